@@ -1,0 +1,38 @@
+# Helpers shared by every area's CMakeLists.txt.
+
+# tramelox_area(NAME [DEPS lib ...])
+# One static library per area from every .cpp below src/<NAME>/ (forms included).
+function(tramelox_area NAME)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE fuentes CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(tramelox_${NAME} STATIC ${fuentes})
+  target_include_directories(tramelox_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tramelox_${NAME} PUBLIC ${A_DEPS})
+  target_compile_options(tramelox_${NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+endfunction()
+
+# tramelox_test(NAME SOURCES f.cpp ... [LIBS lib ...])
+# One GoogleTest executable registered as one CTest test, run with the
+# offscreen Qt platform.
+function(tramelox_test NAME)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${NAME} ${T_SOURCES})
+  target_link_libraries(${NAME} PRIVATE tramelox_pruebas ${T_LIBS})
+  add_test(NAME ${NAME} COMMAND ${NAME})
+  set_tests_properties(${NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    TIMEOUT 600)
+endfunction()
+
+# tramelox_tests_dir(): every tests/<area>/*_test.cpp becomes one test executable
+# linked with the area's library.
+function(tramelox_tests_de_area AREA)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB pruebas CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(p IN LISTS pruebas)
+    get_filename_component(nombre ${p} NAME_WE)
+    tramelox_test(${AREA}_${nombre} SOURCES ${p} LIBS tramelox_${AREA} ${T_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,350 @@
+#include "platform/db/Conexion.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include "platform/db/Dialecto.h"
+
+namespace {
+
+QAtomicInt gContador;
+
+// The register of declared T-SQL types, so that probes answer with the types the
+// schema was declared with on either dialect.
+const QString kTablaTipos = QStringLiteral("TRAMELOX_TIPOS");
+
+bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('_') || c == QChar('$') || c == QChar('#'); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- Registros
+
+Registros::Registros(QSqlQuery consulta) : consulta_(std::move(consulta)) {
+  vacio_ = !consulta_.isSelect() || !consulta_.first();
+  if (!vacio_) consulta_.seek(-1);  // back before the first row
+}
+
+bool Registros::Siguiente() { return consulta_.next(); }
+
+int Registros::Indice(const QString& columna) const {
+  const QSqlRecord r = consulta_.record();
+  for (int i = 0; i < r.count(); ++i)
+    if (r.fieldName(i).compare(columna, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant Registros::Valor(const QString& columna) const {
+  const int i = Indice(columna);
+  return i < 0 ? QVariant() : consulta_.value(i);
+}
+QVariant Registros::Valor(int indice) const { return consulta_.value(indice); }
+QString Registros::Texto(const QString& columna) const {
+  const QVariant v = Valor(columna);
+  return v.isNull() ? QString() : v.toString();
+}
+qint64 Registros::Entero(const QString& columna) const { return Valor(columna).toLongLong(); }
+Decimal Registros::DecimalDe(const QString& columna) const { return Decimal::DeVariant(Valor(columna)); }
+QDateTime Registros::FechaHora(const QString& columna) const {
+  const QVariant v = Valor(columna);
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+  if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+  QString t = v.toString().trimmed();
+  t.replace(QChar(' '), QChar('T'));
+  QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
+  if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
+  if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
+  return d;
+}
+bool Registros::EsNulo(const QString& columna) const { return Valor(columna).isNull(); }
+int Registros::Columnas() const { return consulta_.record().count(); }
+QString Registros::NombreColumna(int indice) const { return consulta_.record().fieldName(indice); }
+
+// ---------------------------------------------------------------- Conexion
+
+Conexion::~Conexion() {
+  if (bd_.isValid()) {
+    if (nivel_ > 0) bd_.rollback();
+    bd_.close();
+  }
+  bd_ = QSqlDatabase();
+  if (!nombreConexion_.isEmpty()) QSqlDatabase::removeDatabase(nombreConexion_);
+}
+
+std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* error) {
+  std::unique_ptr<Conexion> c(new Conexion());
+  c->parametros_ = p;
+  const bool pg = p.motor == ParametrosConexion::Motor::PostgreSQL;
+  c->dialecto_ = Dialecto::Crea(pg);
+  c->nombreConexion_ = QStringLiteral("tramelox_%1").arg(gContador.fetchAndAddRelaxed(1));
+  c->bd_ = QSqlDatabase::addDatabase(c->dialecto_->Driver(), c->nombreConexion_);
+  if (pg) {
+    c->bd_.setHostName(p.servidor);
+    c->bd_.setPort(p.puerto);
+    c->bd_.setUserName(p.usuario);
+    c->bd_.setPassword(p.password);
+    c->bd_.setDatabaseName(p.baseDatos);
+    c->bd_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+  } else {
+    c->bd_.setDatabaseName(p.archivo);
+  }
+  if (!c->bd_.open()) {
+    if (error) *error = c->bd_.lastError().text();
+    return nullptr;
+  }
+  if (!c->dialecto_->Prepara(c->bd_, error)) return nullptr;
+  if (!c->dialecto_->ExisteTabla(c->bd_, kTablaTipos)) {
+    DefTabla tipos{kTablaTipos,
+                   {{"TABLA", "varchar(128)", false}, {"COLUMNA", "varchar(128)", false}, {"TIPO", "varchar(50)", false}},
+                   {"TABLA", "COLUMNA"}};
+    QSqlQuery q(c->bd_);
+    if (!q.exec(c->dialecto_->CreaTabla(tipos)) && !c->dialecto_->ExisteTabla(c->bd_, kTablaTipos)) {
+      if (error) *error = q.lastError().text();
+      return nullptr;
+    }
+  }
+  return c;
+}
+
+QString Conexion::Traduce(const QString& sql) const {
+  // Rewrites identifiers with letters outside ASCII to their one spelling; string
+  // literals, quoted identifiers and comments are left as they are.
+  QString r;
+  r.reserve(sql.size() + 16);
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c == QChar('\'') || c == QChar('"')) {
+      const qsizetype inicio = i++;
+      while (i < n) {
+        if (sql[i] == c) {
+          if (i + 1 < n && sql[i + 1] == c) { i += 2; continue; }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+      r += sql.mid(inicio, i - inicio);
+    } else if (c == QChar('-') && i + 1 < n && sql[i + 1] == QChar('-')) {
+      const qsizetype fin = sql.indexOf(QChar('\n'), i);
+      const qsizetype hasta = fin < 0 ? n : fin;
+      r += sql.mid(i, hasta - i);
+      i = hasta;
+    } else if (c.isLetter() || c == QChar('_')) {
+      const qsizetype inicio = i;
+      bool ascii = true;
+      while (i < n && EsLetraIdentificador(sql[i])) {
+        if (sql[i].unicode() > 127) ascii = false;
+        ++i;
+      }
+      const QString palabra = sql.mid(inicio, i - inicio);
+      r += ascii ? palabra : Dialecto::Identificador(palabra);
+    } else {
+      r += c;
+      ++i;
+    }
+  }
+  return r;
+}
+
+QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) {
+  QSqlQuery q(bd_);
+  q.setForwardOnly(false);
+  // Without parameters the text runs as it is (the server does not prepare DDL).
+  if (parametros.isEmpty()) {
+    if (!q.exec(Traduce(sql)))
+      throw ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"), q.lastError().nativeErrorCode()};
+    return q;
+  }
+  if (!q.prepare(Traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
+  for (const QVariant& v : parametros) {
+    // Amounts and dates travel as plain text, never through locale or time-zone
+    // conversions of the driver.
+    if (v.userType() == qMetaTypeId<Decimal>()) q.addBindValue(v.value<Decimal>().Texto());
+    else if (v.typeId() == QMetaType::QDateTime && !v.isNull())
+      q.addBindValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    else if (v.typeId() == QMetaType::QDate && !v.isNull())
+      q.addBindValue(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    else q.addBindValue(v);
+  }
+  if (!q.exec()) throw ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"),
+                               q.lastError().nativeErrorCode()};
+  return q;
+}
+
+Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros) {
+  return Registros(Prepara(sql, parametros));
+}
+
+int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
+  return Prepara(sql, parametros).numRowsAffected();
+}
+
+QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
+  QSqlQuery q = Prepara(sql, parametros);
+  return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
+  QStringList marcas, nombres;
+  for (const QString& c : columnas) {
+    nombres << c;
+    marcas << QStringLiteral("?");
+  }
+  Ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(", "), marcas.join(", ")), valores);
+  // The identity column, when the table declares one in the type register.
+  const QVariant id = Escalar(QStringLiteral("SELECT COLUMNA FROM TRAMELOX_TIPOS WHERE TABLA = ? AND TIPO = 'identity'"),
+                              {tabla.toUpper()});
+  if (!id.isValid()) return 0;
+  return Escalar(dialecto_->UltimaIdentidad(tabla, id.toString())).toLongLong();
+}
+
+bool Conexion::ExisteTabla(const QString& tabla) { return dialecto_->ExisteTabla(bd_, tabla); }
+
+QStringList Conexion::ColumnasDe(const QString& tabla) {
+  QStringList r;
+  for (const auto& c : dialecto_->Columnas(bd_, tabla)) r << c.first;
+  return r;
+}
+
+InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
+  InfoColumna info;
+  QString nativo;
+  for (const auto& c : dialecto_->Columnas(bd_, tabla)) {
+    if (c.first.compare(columna, Qt::CaseInsensitive) == 0) {
+      info.existe = true;
+      nativo = c.second;
+      break;
+    }
+  }
+  if (!info.existe) return info;
+  TipoSql t;
+  const QVariant registrado = Escalar(QStringLiteral("SELECT TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
+                                      {tabla.toUpper(), columna.toUpper()});
+  if (registrado.isValid() && registrado.toString() != QLatin1String("identity")) t = TipoSql::Analiza(registrado.toString());
+  else if (registrado.isValid()) t = TipoSql::Analiza("int");
+  else t = dialecto_->TipoDesdeNativo(nativo);
+  info.tipo = t.nombre;
+  info.longitud = t.LongitudAlmacenada();
+  info.precision = t.precision;
+  info.escala = t.escala;
+  return info;
+}
+
+void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
+  const QString tipo = columna.identidad ? QStringLiteral("identity") : TipoSql::Analiza(columna.tipo).Texto();
+  Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
+          {tabla.toUpper(), columna.nombre.toUpper()});
+  Ejecuta(QStringLiteral("INSERT INTO TRAMELOX_TIPOS (TABLA, COLUMNA, TIPO) VALUES (?, ?, ?)"),
+          {tabla.toUpper(), columna.nombre.toUpper(), tipo});
+}
+
+namespace {
+template <typename F>
+bool Intenta(QString* error, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const ErrorBD& e) {
+    if (error) *error = e.texto;
+    return false;
+  }
+}
+}  // namespace
+
+bool Conexion::CreaTabla(const DefTabla& tabla, QString* error) {
+  return Intenta(error, [&] {
+    Transaccion t(*this);
+    Ejecuta(dialecto_->CreaTabla(tabla));
+    for (const auto& c : tabla.columnas) RegistraTipo(tabla.nombre, c);
+    t.Confirma();
+  });
+}
+
+bool Conexion::AgregaColumna(const QString& tabla, const DefColumna& columna, QString* error) {
+  return Intenta(error, [&] {
+    Transaccion t(*this);
+    Ejecuta(dialecto_->AgregaColumna(tabla, columna));
+    RegistraTipo(tabla, columna);
+    t.Confirma();
+  });
+}
+
+bool Conexion::CambiaTipoColumna(const QString& tabla, const QString& columna, const QString& tipo, QString* error) {
+  return Intenta(error, [&] {
+    Transaccion t(*this);
+    const QString sql = dialecto_->CambiaTipo(tabla, columna, TipoSql::Analiza(tipo));
+    if (!sql.isEmpty()) Ejecuta(sql);
+    RegistraTipo(tabla, DefColumna{columna, tipo});
+    t.Confirma();
+  });
+}
+
+bool Conexion::BorraColumna(const QString& tabla, const QString& columna, QString* error) {
+  return Intenta(error, [&] {
+    Transaccion t(*this);
+    Ejecuta(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Dialecto::Identificador(tabla), Dialecto::Identificador(columna)));
+    Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"), {tabla.toUpper(), columna.toUpper()});
+    t.Confirma();
+  });
+}
+
+bool Conexion::BorraTabla(const QString& tabla, QString* error) {
+  return Intenta(error, [&] {
+    Transaccion t(*this);
+    Ejecuta(QStringLiteral("DROP TABLE %1").arg(Dialecto::Identificador(tabla)));
+    Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
+    t.Confirma();
+  });
+}
+
+void Conexion::Inicia() {
+  if (nivel_ == 0) {
+    if (!bd_.transaction()) throw ErrorBD{bd_.lastError().text(), bd_.lastError().nativeErrorCode()};
+    revertida_ = false;
+  }
+  ++nivel_;
+}
+
+void Conexion::Confirma() {
+  if (nivel_ <= 0) return;
+  if (--nivel_ == 0) {
+    if (revertida_) {
+      bd_.rollback();
+      throw ErrorBD{QStringLiteral("La transacción fue revertida por un paso anterior")};
+    }
+    if (!bd_.commit()) {
+      const ErrorBD e{bd_.lastError().text(), bd_.lastError().nativeErrorCode()};
+      bd_.rollback();
+      throw e;
+    }
+  }
+}
+
+void Conexion::Revierte() {
+  if (nivel_ <= 0) return;
+  if (--nivel_ == 0) bd_.rollback();
+  else revertida_ = true;  // an inner scope failed: the outermost must not commit
+}
+
+QString Conexion::Pliega(const QString& expresion) const { return dialecto_->Pliega(expresion); }
+
+QString Conexion::EscapaLike(const QString& valor) {
+  QString r;
+  for (QChar c : valor) {
+    if (c == QChar('\\') || c == QChar('%') || c == QChar('_')) r += QChar('\\');
+    r += c;
+  }
+  return r;
+}
+
+QDateTime Conexion::Ahora() const {
+  // Second precision, as the audit columns have always been read back.
+  QDateTime d = QDateTime::currentDateTime().toTimeZone(zona_);
+  d = QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()));
+  return d;
+}

@@ -1,0 +1,138 @@
+#pragma once
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QTimeZone>
+#include <memory>
+#include <optional>
+
+#include "platform/db/Esquema.h"
+#include "platform/numeros/Decimal.h"
+
+class Dialecto;
+
+// Rows of a query. Columns are found by name without regard to case (accents and
+// non-ASCII letters included); the first of two equal names wins.
+class Registros {
+public:
+  explicit Registros(QSqlQuery consulta);
+  bool Siguiente();                       // moves to the next row; false at the end
+  bool Vacio() const { return vacio_; }   // the query returned no row at all
+  QVariant Valor(const QString& columna) const;
+  QVariant Valor(int indice) const;
+  QString Texto(const QString& columna) const;     // NULL as ""
+  qint64 Entero(const QString& columna) const;     // NULL as 0
+  Decimal DecimalDe(const QString& columna) const; // NULL as 0
+  QDateTime FechaHora(const QString& columna) const;  // NULL as an invalid date
+  bool EsNulo(const QString& columna) const;
+  int Columnas() const;
+  QString NombreColumna(int indice) const;
+
+private:
+  int Indice(const QString& columna) const;
+  QSqlQuery consulta_;
+  bool vacio_ = true;
+};
+
+struct ErrorBD {
+  QString texto;
+  QString codigo;  // native error code of the server, when known
+};
+
+struct ParametrosConexion {
+  enum class Motor { SQLite, PostgreSQL };
+  Motor motor = Motor::SQLite;
+  QString archivo;      // SQLite: database file
+  QString servidor;     // PostgreSQL: host
+  int puerto = 5432;
+  QString usuario;
+  QString password;
+  QString baseDatos;    // PostgreSQL database name
+};
+
+// The session's one connection. Statements use positional '?' parameters only;
+// values from users or files are never pasted into SQL text. SQL is written in the
+// portable subset both dialects accept (COALESCE, LIMIT, ||, CASE ...); the
+// dialect-specific parts (DDL, catalog probes, folding for comparisons) live in
+// the dialect classes.
+class Conexion {
+public:
+  ~Conexion();
+  static std::unique_ptr<Conexion> Abre(const ParametrosConexion& p, QString* error = nullptr);
+
+  ParametrosConexion::Motor Motor() const { return parametros_.motor; }
+  bool EsPostgreSQL() const { return Motor() == ParametrosConexion::Motor::PostgreSQL; }
+  const ParametrosConexion& Parametros() const { return parametros_; }
+  QSqlDatabase& Bd() { return bd_; }
+
+  // Runs a statement. Throws ErrorBD on failure.
+  Registros Consulta(const QString& sql, const QVariantList& parametros = {});
+  int Ejecuta(const QString& sql, const QVariantList& parametros = {});  // rows affected
+  // First column of the first row, or an invalid QVariant when there is no row.
+  QVariant Escalar(const QString& sql, const QVariantList& parametros = {});
+  // Inserts one row naming its columns; returns the new identity value when the
+  // table has one (else 0).
+  qint64 Inserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores);
+
+  // Catalog probes, answered in SQL Server terms.
+  bool ExisteTabla(const QString& tabla);
+  InfoColumna Columna(const QString& tabla, const QString& columna);
+  QStringList ColumnasDe(const QString& tabla);  // in table order
+
+  // DDL from a declaration; each returns false and sets *error on failure.
+  bool CreaTabla(const DefTabla& tabla, QString* error = nullptr);
+  bool AgregaColumna(const QString& tabla, const DefColumna& columna, QString* error = nullptr);
+  // Changes a column's declared type (widening, varchar to text, money to decimal).
+  bool CambiaTipoColumna(const QString& tabla, const QString& columna, const QString& tipo,
+                         QString* error = nullptr);
+  bool BorraColumna(const QString& tabla, const QString& columna, QString* error = nullptr);
+  bool BorraTabla(const QString& tabla, QString* error = nullptr);
+
+  // Transactions; nesting is counted, only the outermost commits.
+  void Inicia();
+  void Confirma();
+  void Revierte();
+  bool EnTransaccion() const { return nivel_ > 0; }
+
+  // Case- and accent-insensitive comparison, the same on both dialects:
+  // Pliega("DESCRIPCION") gives an SQL expression to compare with Pliega("?").
+  QString Pliega(const QString& expresion) const;
+  // Escapes % and _ (and the escape character) of a value for LIKE ... ESCAPE '\'.
+  static QString EscapaLike(const QString& valor);
+
+  // Local time of the installation (America/Mexico_City by default).
+  QDateTime Ahora() const;
+  void FijaZonaHoraria(const QTimeZone& zona) { zona_ = zona; }
+
+private:
+  Conexion() = default;
+  QString Traduce(const QString& sql) const;
+  QSqlQuery Prepara(const QString& sql, const QVariantList& parametros);
+  void RegistraTipo(const QString& tabla, const DefColumna& columna);
+
+  ParametrosConexion parametros_;
+  QSqlDatabase bd_;
+  QString nombreConexion_;
+  std::unique_ptr<Dialecto> dialecto_;
+  int nivel_ = 0;
+  bool revertida_ = false;
+  QTimeZone zona_ = QTimeZone("America/Mexico_City");
+};
+
+// Scoped transaction: commits only through Confirma(); rolls back when it goes out
+// of scope unconfirmed (an exception or an early return).
+class Transaccion {
+public:
+  explicit Transaccion(Conexion& c) : c_(c) { c_.Inicia(); }
+  ~Transaccion() { if (!hecha_) try { c_.Revierte(); } catch (...) {} }
+  void Confirma() { c_.Confirma(); hecha_ = true; }
+  Transaccion(const Transaccion&) = delete;
+  Transaccion& operator=(const Transaccion&) = delete;
+
+private:
+  Conexion& c_;
+  bool hecha_ = false;
+};

@@ -1,0 +1,280 @@
+#include "platform/db/Dialecto.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringList>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+bool EsAscii(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() > 127) return false;
+  return true;
+}
+
+// Letters folded for comparisons: lower case without accents.
+const QString kConAcento = QString::fromUtf8("áéíóúàèìòùäëïöüâêîôûñçÁÉÍÓÚÀÈÌÒÙÄËÏÖÜÂÊÎÔÛÑÇ");
+const QString kSinAcento = QString::fromUtf8("aeiouaeiouaeiouaeiouncaeiouaeiouaeiouaeiounc");
+
+QString PliegaTexto(const QString& s) {
+  QString r = s.toLower();
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    const qsizetype k = kConAcento.indexOf(r[i]);
+    if (k >= 0) r[i] = kSinAcento[k];
+  }
+  return r;
+}
+
+void FuncionPliega(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const QByteArray r = PliegaTexto(QString::fromUtf8(texto)).toUtf8();
+  sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+class DialectoSQLite : public Dialecto {
+public:
+  QString Driver() const override { return QStringLiteral("QSQLITE"); }
+
+  bool Prepara(QSqlDatabase& bd, QString* error) override {
+    const QVariant h = bd.driver()->handle();
+    auto* db = h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+    if (!db || sqlite3_create_function(db, "tramelox_pliega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       FuncionPliega, nullptr, nullptr) != SQLITE_OK) {
+      if (error) *error = QStringLiteral("No se pudo registrar la función de comparación");
+      return false;
+    }
+    QSqlQuery q(bd);
+    q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    return true;
+  }
+
+  QString TipoNativo(const TipoSql& t, bool identidad) const override {
+    if (identidad) return QStringLiteral("INTEGER");
+    const QString& n = t.nombre;
+    if (n == "varchar" || n == "nvarchar" || n == "char" || n == "nchar")
+      return t.longitud < 0 ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(%1)").arg(t.longitud);
+    if (n == "text" || n == "ntext" || n == "xml") return QStringLiteral("TEXT");
+    if (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint" || n == "bit") return QStringLiteral("INTEGER");
+    if (n == "money" || n == "smallmoney") return QStringLiteral("NUMERIC(19,4)");
+    if (n == "decimal" || n == "numeric") return QStringLiteral("NUMERIC(%1,%2)").arg(t.precision).arg(t.escala);
+    if (n == "float" || n == "real") return QStringLiteral("REAL");
+    if (n == "datetime" || n == "smalldatetime" || n == "date" || n == "datetime2") return QStringLiteral("DATETIME");
+    if (n == "image" || n == "varbinary" || n == "binary") return QStringLiteral("BLOB");
+    return n.toUpper();
+  }
+
+  QString DefinicionColumna(const DefColumna& c) const override {
+    if (c.identidad)
+      return Identificador(c.nombre) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    return Dialecto::DefinicionColumna(c);
+  }
+
+  QString CreaTabla(const DefTabla& t) const override {
+    // An identity column is the table's rowid key in SQLite; a declared primary
+    // key then becomes a unique key.
+    for (const auto& c : t.columnas) {
+      if (c.identidad && !t.clavePrimaria.isEmpty() &&
+          !(t.clavePrimaria.size() == 1 && t.clavePrimaria[0].compare(c.nombre, Qt::CaseInsensitive) == 0)) {
+        DefTabla copia = t;
+        copia.unicos.push_back(copia.clavePrimaria);
+        copia.clavePrimaria.clear();
+        return Dialecto::CreaTabla(copia);
+      }
+      if (c.identidad) {
+        DefTabla copia = t;
+        copia.clavePrimaria.clear();
+        return Dialecto::CreaTabla(copia);
+      }
+    }
+    return Dialecto::CreaTabla(t);
+  }
+
+  QString CambiaTipo(const QString&, const QString&, const TipoSql&) const override {
+    return {};  // SQLite keeps any length in any column: only the register changes
+  }
+
+  bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND tramelox_pliega(name) = tramelox_pliega(?)"));
+    q.addBindValue(tabla);
+    return q.exec() && q.next();
+  }
+
+  QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
+    QList<QPair<QString, QString>> r;
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND tramelox_pliega(name) = tramelox_pliega(?)"));
+    q.addBindValue(tabla);
+    if (!q.exec() || !q.next()) return r;
+    const QString nombre = q.value(0).toString();
+    QSqlQuery p(bd);
+    if (!p.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(nombre).replace('"', "\"\"")))) return r;
+    while (p.next()) r.append({p.value(1).toString(), p.value(2).toString()});
+    return r;
+  }
+
+  TipoSql TipoDesdeNativo(const QString& nativo) const override {
+    TipoSql t = TipoSql::Analiza(nativo);
+    if (t.nombre == "integer") t.nombre = "int";
+    if (t.nombre == "text") t = TipoSql::Analiza("varchar(MAX)");
+    if (t.nombre == "blob") t.nombre = "image";
+    if (t.nombre == "numeric" && t.precision == 19 && t.escala == 4) t = TipoSql::Analiza("money");
+    return t;
+  }
+
+  QString Pliega(const QString& e) const override { return QStringLiteral("tramelox_pliega(%1)").arg(e); }
+
+  QString UltimaIdentidad(const QString&, const QString&) const override {
+    return QStringLiteral("SELECT last_insert_rowid()");
+  }
+};
+
+class DialectoPostgreSQL : public Dialecto {
+public:
+  QString Driver() const override { return QStringLiteral("QPSQL"); }
+
+  bool Prepara(QSqlDatabase& bd, QString* error) override {
+    QSqlQuery q(bd);
+    const QString funcion = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION tramelox_pliega(text) RETURNS text AS $$ "
+        "SELECT translate(lower($1), '%1', '%2') $$ LANGUAGE sql IMMUTABLE")
+                                .arg(kConAcento, kSinAcento);
+    q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    q.exec(QStringLiteral("SET lock_timeout = '15s'"));
+    if (!q.exec(funcion)) {
+      // Two workstations may race to create it: it is enough that it exists.
+      QSqlQuery existe(bd);
+      if (!(existe.exec(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'tramelox_pliega'")) && existe.next())) {
+        if (error) *error = q.lastError().text();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  QString TipoNativo(const TipoSql& t, bool identidad) const override {
+    if (identidad) return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY");
+    const QString& n = t.nombre;
+    if (n == "varchar" || n == "nvarchar")
+      return t.longitud < 0 ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(%1)").arg(t.longitud);
+    if (n == "char" || n == "nchar") return QStringLiteral("CHAR(%1)").arg(std::max(1, t.longitud));
+    if (n == "text" || n == "ntext" || n == "xml") return QStringLiteral("TEXT");
+    if (n == "int") return QStringLiteral("INTEGER");
+    if (n == "bigint") return QStringLiteral("BIGINT");
+    if (n == "smallint" || n == "tinyint" || n == "bit") return QStringLiteral("SMALLINT");
+    if (n == "money" || n == "smallmoney") return QStringLiteral("NUMERIC(19,4)");
+    if (n == "decimal" || n == "numeric") return QStringLiteral("NUMERIC(%1,%2)").arg(t.precision).arg(t.escala);
+    if (n == "float") return QStringLiteral("DOUBLE PRECISION");
+    if (n == "real") return QStringLiteral("REAL");
+    if (n == "date") return QStringLiteral("DATE");
+    if (n == "datetime" || n == "smalldatetime" || n == "datetime2") return QStringLiteral("TIMESTAMP");
+    if (n == "image" || n == "varbinary" || n == "binary") return QStringLiteral("BYTEA");
+    return n.toUpper();
+  }
+
+  QString CambiaTipo(const QString& tabla, const QString& columna, const TipoSql& tipo) const override {
+    const QString nativo = TipoNativo(tipo, false);
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3")
+        .arg(Identificador(tabla), Identificador(columna), nativo);
+  }
+
+  bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                             "AND table_name = ?"));
+    q.addBindValue(NombreNativo(tabla));
+    return q.exec() && q.next();
+  }
+
+  QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
+    QList<QPair<QString, QString>> r;
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral(
+        "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "
+        "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = ? "
+        "ORDER BY ordinal_position"));
+    q.addBindValue(NombreNativo(tabla));
+    if (!q.exec()) return r;
+    while (q.next()) {
+      QString tipo = q.value(1).toString();
+      if (tipo == "character varying") tipo = QStringLiteral("varchar(%1)").arg(q.value(2).toInt());
+      else if (tipo == "character") tipo = QStringLiteral("char(%1)").arg(q.value(2).toInt());
+      else if (tipo == "numeric") tipo = QStringLiteral("numeric(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
+      r.append({q.value(0).toString(), tipo});
+    }
+    return r;
+  }
+
+  TipoSql TipoDesdeNativo(const QString& nativo) const override {
+    TipoSql t = TipoSql::Analiza(nativo);
+    if (t.nombre == "integer") t.nombre = "int";
+    else if (t.nombre == "text") t = TipoSql::Analiza("varchar(MAX)");
+    else if (t.nombre == "bytea") t.nombre = "image";
+    else if (t.nombre.startsWith("timestamp")) t.nombre = "datetime";
+    else if (t.nombre == "double precision") t.nombre = "float";
+    if (t.nombre == "numeric" && t.precision == 19 && t.escala == 4) t = TipoSql::Analiza("money");
+    else if (t.nombre == "numeric") t.nombre = "decimal";
+    return TipoSql::Analiza(t.Texto());
+  }
+
+  QString Pliega(const QString& e) const override { return QStringLiteral("tramelox_pliega(%1)").arg(e); }
+
+  QString UltimaIdentidad(const QString& tabla, const QString& columna) const override {
+    return QStringLiteral("SELECT currval(pg_get_serial_sequence('%1', '%2'))")
+        .arg(NombreNativo(tabla), NombreNativo(columna));
+  }
+
+private:
+  // How the server stores an identifier written by Identificador().
+  static QString NombreNativo(const QString& nombre) {
+    return nombre.toLower();
+  }
+};
+
+}  // namespace
+
+QString Dialecto::Identificador(const QString& nombre) {
+  if (EsAscii(nombre)) return nombre;
+  return QStringLiteral("\"%1\"").arg(nombre.toLower());
+}
+
+QString Dialecto::DefinicionColumna(const DefColumna& c) const {
+  QString d = Identificador(c.nombre) + QChar(' ') + TipoNativo(TipoSql::Analiza(c.tipo), c.identidad);
+  if (!c.nulo) d += QStringLiteral(" NOT NULL");
+  if (!c.defecto.isEmpty()) d += QStringLiteral(" DEFAULT ") + c.defecto;
+  return d;
+}
+
+QString Dialecto::CreaTabla(const DefTabla& t) const {
+  QStringList partes;
+  for (const auto& c : t.columnas) partes << DefinicionColumna(c);
+  auto lista = [](const QStringList& cols) {
+    QStringList r;
+    for (const auto& c : cols) r << Identificador(c);
+    return r.join(QStringLiteral(", "));
+  };
+  if (!t.clavePrimaria.isEmpty()) partes << QStringLiteral("PRIMARY KEY (%1)").arg(lista(t.clavePrimaria));
+  for (const auto& u : t.unicos) partes << QStringLiteral("UNIQUE (%1)").arg(lista(u));
+  return QStringLiteral("CREATE TABLE %1 (%2)").arg(Identificador(t.nombre), partes.join(QStringLiteral(", ")));
+}
+
+QString Dialecto::AgregaColumna(const QString& tabla, const DefColumna& c) const {
+  return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Identificador(tabla), DefinicionColumna(c));
+}
+
+std::unique_ptr<Dialecto> Dialecto::Crea(bool postgres) {
+  if (postgres) return std::make_unique<DialectoPostgreSQL>();
+  return std::make_unique<DialectoSQLite>();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// How logic talks to the user: it never touches a widget. The application
+// shows message boxes; tests record the texts and script the answers.
+enum class Icono { Ninguno, Informacion, Exclamacion, Critico, Pregunta };
+
+// Title of a message box that has no caption of its own.
+inline const QString kTituloAplicacion = QStringLiteral("TRAMELOX");
+
+class Mensajes {
+public:
+  virtual ~Mensajes() = default;
+  // A message with an OK button.
+  virtual void Muestra(const QString& texto, const QString& titulo = kTituloAplicacion,
+                       Icono icono = Icono::Informacion) = 0;
+  // A yes/no question; true for yes.
+  virtual bool Pregunta(const QString& texto, const QString& titulo = kTituloAplicacion,
+                        Icono icono = Icono::Pregunta) = 0;
+};
+
+// QMessageBox implementation, parented to the active window.
+class MensajesQt : public Mensajes {
+public:
+  void Muestra(const QString& texto, const QString& titulo, Icono icono) override;
+  bool Pregunta(const QString& texto, const QString& titulo, Icono icono) override;
+};

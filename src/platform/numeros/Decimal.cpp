@@ -1,0 +1,147 @@
+#include "platform/numeros/Decimal.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+#include <stdexcept>
+
+Decimal::Mantisa Decimal::Potencia10(int n) {
+  Mantisa p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+Decimal Decimal::AEscala(int escala) const {
+  if (escala <= escala_) return *this;
+  return Decimal(m_ * Potencia10(escala - escala_), escala);
+}
+
+Decimal Decimal::Normaliza() const {
+  return escala_ > kEscalaMaxima ? Redondea(kEscalaMaxima) : *this;
+}
+
+std::optional<Decimal> Decimal::Analiza(const QString& texto) {
+  static const QRegularExpression patron(
+      QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$"));
+  const auto m = patron.match(texto);
+  if (!m.hasMatch()) return std::nullopt;
+  const QString entero = m.captured(2);
+  const QString fraccion = m.captured(3);
+  if (entero.isEmpty() && fraccion.isEmpty()) return std::nullopt;
+  if (entero.size() + fraccion.size() > 36) return std::nullopt;
+  Mantisa v = 0;
+  for (QChar c : entero + fraccion) v = v * 10 + (c.unicode() - '0');
+  int escala = static_cast<int>(fraccion.size());
+  if (!m.captured(4).isEmpty()) {
+    const int exp = m.captured(4).toInt();
+    if (exp > 0) {
+      const int baja = std::min(exp, escala);
+      escala -= baja;
+      if (exp > baja) v *= Potencia10(exp - baja);
+    } else {
+      escala -= exp;
+    }
+  }
+  Decimal d(m.captured(1) == QLatin1String("-") ? -v : v, escala);
+  return d.Normaliza();
+}
+
+Decimal Decimal::De(const QString& texto) { return Analiza(texto).value_or(Decimal()); }
+
+Decimal Decimal::DeDouble(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return De(QString::fromLatin1(buf));
+}
+
+Decimal Decimal::DeVariant(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return Decimal();
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return DeDouble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short: return Decimal(v.toLongLong());
+    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
+    default: return De(v.toString());
+  }
+}
+
+Decimal Decimal::Redondea(int decimales, Redondeo modo) const {
+  if (decimales >= escala_) return AEscala(decimales);
+  const Mantisa divisor = Potencia10(escala_ - decimales);
+  Mantisa q = m_ / divisor;
+  const Mantisa r = m_ % divisor;  // same sign as m_
+  const Mantisa r2 = (r < 0 ? -r : r) * 2;
+  const int signo = m_ < 0 ? -1 : 1;
+  bool sube = false;
+  switch (modo) {
+    case Redondeo::MitadLejosDeCero: sube = r2 >= divisor; break;
+    case Redondeo::MitadPar: sube = r2 > divisor || (r2 == divisor && (q % 2 != 0)); break;
+    case Redondeo::Trunca: sube = false; break;
+  }
+  if (sube) q += signo;
+  return Decimal(q, decimales);
+}
+
+QString Decimal::Texto(int decimales) const {
+  const Decimal d = decimales < 0 ? *this : Redondea(decimales);
+  Mantisa v = d.m_ < 0 ? -d.m_ : d.m_;
+  QString digitos;
+  do {
+    digitos.prepend(QChar('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v > 0);
+  while (digitos.size() <= d.escala_) digitos.prepend(QChar('0'));
+  QString r = d.escala_ > 0 ? digitos.left(digitos.size() - d.escala_) + QChar('.') + digitos.right(d.escala_)
+                            : digitos;
+  if (d.m_ < 0) r.prepend(QChar('-'));
+  return r;
+}
+
+QString Decimal::TextoMinimo() const {
+  QString t = Texto();
+  if (t.contains(QChar('.'))) {
+    while (t.endsWith(QChar('0'))) t.chop(1);
+    if (t.endsWith(QChar('.'))) t.chop(1);
+  }
+  if (t == QLatin1String("-0")) t = QStringLiteral("0");
+  return t;
+}
+
+double Decimal::ADouble() const { return Texto().toDouble(); }
+
+long long Decimal::ParteEntera() const { return static_cast<long long>(m_ / Potencia10(escala_)); }
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+  const int e = std::max(a.escala_, b.escala_);
+  return Decimal(a.AEscala(e).m_ + b.AEscala(e).m_, e);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+
+Decimal operator*(const Decimal& a, const Decimal& b) {
+  return Decimal(a.m_ * b.m_, a.escala_ + b.escala_).Normaliza();
+}
+
+Decimal operator/(const Decimal& a, const Decimal& b) {
+  if (b.m_ == 0) throw std::domain_error("division entre cero");
+  // a/b = (ma / 10^ea) / (mb / 10^eb); carry two extra digits to round.
+  constexpr int kEscala = 20;
+  const int desplaza = kEscala + 1 + b.escala_ - a.escala_;
+  Decimal::Mantisa num = a.m_;
+  Decimal::Mantisa den = b.m_;
+  if (desplaza >= 0) num *= Decimal::Potencia10(desplaza);
+  else den *= Decimal::Potencia10(-desplaza);
+  return Decimal(num / den, kEscala + 1).Redondea(kEscala);
+}
+
+bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  const int e = std::max(a.escala_, b.escala_);
+  const auto x = a.AEscala(e).m_, y = b.AEscala(e).m_;
+  return x < y ? std::strong_ordering::less : x > y ? std::strong_ordering::greater : std::strong_ordering::equal;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <memory>
+
+class Conexion;
+class Mensajes;
+class ConfiguracionInstalacion;
+class AlmacenUsuario;
+
+// The session values of one running program for one signed-in user. Passed by
+// reference to every routine that needs them; tests build one per case.
+struct Sesion {
+  // Connection and its values.
+  Conexion* oConexion = nullptr;
+  QString sServidor;
+  QString sUsuarioBD;
+  QString sPasswordBD;
+  QString sBaseDatos = QStringLiteral("KESTRALIM");
+  QString sNombreBD = QStringLiteral("KESTRALIM");
+  bool bConexionMaster = false;
+
+  // Program, user and workstation.
+  QString sNombreProyecto = QStringLiteral("TRAMELOX");
+  QString sUsuario;
+  QString sNombrePC;
+
+  // Issuer (company record) and the taxpayer identity kept in the settings store.
+  QString sRFCEmisor;
+  QString sNombreEmisor;
+  QString sContribuyente;
+  QString sRFCContribuyente;
+  QString sDireccionContribuyente;
+  QString sColoniaContribuyente;
+  QString sCiudadContribuyente;
+  QString sDelegacionContribuyente;
+  QString sEstadoContribuyente;
+  QString sPaisContribuyente;
+  QString sCPContribuyente;
+  QString sCorreoContribuyente;
+
+  // Permission flags loaded by CargaPermisos ("p_todo" and the p_ flags), by name
+  // in lower case.
+  QMap<QString, int> permisos;
+  bool TienePermiso(const QString& bandera) const {
+    return permisos.value(bandera.toLower()) == 1 || permisos.value(QStringLiteral("p_todo")) == 1;
+  }
+
+  // Shared state of the forms.
+  QString sErrorInsercion;
+  int iOpcionCaptura = 1;
+  QString sRutaRegeneracion;
+
+  // Services of the session.
+  Mensajes* mensajes = nullptr;
+  ConfiguracionInstalacion* instalacion = nullptr;
+  AlmacenUsuario* almacen = nullptr;
+  // Folder of the installation's data (certificates, images, generated files).
+  QString sCarpetaDatos;
+};

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "common/Pruebas.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+
+DefTabla TablaPrueba() {
+  return DefTabla{QStringLiteral("CLIENTES_PRUEBA"),
+                  {{"ID", "int", false, {}, true},
+                   {"NOMBRE", "varchar(50)", false},
+                   {"Año", "int"},
+                   {"IMPORTE", "money"},
+                   {"TASA", "decimal(19,6)"},
+                   {"ACTIVO", "bit", false, "1"},
+                   {"CADENA", "varchar(MAX)"},
+                   {"ALTA", "datetime"}},
+                  {"ID"}};
+}
+
+class ConexionTest : public ::testing::Test {
+protected:
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> c = base.Abre();
+};
+
+TEST_F(ConexionTest, CreaTablaYProbaColumnasEnTerminosDeSqlServer) {
+  ASSERT_FALSE(c->ExisteTabla("CLIENTES_PRUEBA"));
+  QString error;
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba(), &error)) << error.toStdString();
+  EXPECT_TRUE(c->ExisteTabla("clientes_prueba"));
+
+  struct Caso { const char* columna; const char* tipo; int longitud; };
+  const Caso casos[] = {{"NOMBRE", "varchar", 50}, {"IMPORTE", "money", 8}, {"TASA", "decimal", 9},
+                        {"ACTIVO", "bit", 1},      {"CADENA", "varchar", -1}, {"ALTA", "datetime", 8},
+                        {"AÑO", "int", 4}};
+  for (const auto& caso : casos) {
+    const InfoColumna i = c->Columna("CLIENTES_PRUEBA", QString::fromUtf8(caso.columna));
+    EXPECT_TRUE(i.existe) << caso.columna;
+    EXPECT_EQ(i.tipo.toStdString(), caso.tipo) << caso.columna;
+    EXPECT_EQ(i.longitud, caso.longitud) << caso.columna;
+  }
+  EXPECT_FALSE(c->Columna("CLIENTES_PRUEBA", "NO_EXISTE").existe);
+
+  ASSERT_TRUE(c->CambiaTipoColumna("CLIENTES_PRUEBA", "NOMBRE", "varchar(120)", &error)) << error.toStdString();
+  EXPECT_EQ(c->Columna("CLIENTES_PRUEBA", "NOMBRE").longitud, 120);
+  ASSERT_TRUE(c->AgregaColumna("CLIENTES_PRUEBA", {"RFC", "varchar(13)"}, &error)) << error.toStdString();
+  EXPECT_EQ(c->ColumnasDe("CLIENTES_PRUEBA").size(), 9);
+  base.GuardaArtefacto("conexion.db");
+}
+
+TEST_F(ConexionTest, InsertaConParametrosYLeeValoresExactos) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  const QString nombre = QString::fromUtf8("O'Brien; DROP TABLE CLIENTES_PRUEBA; -- Ñandú");
+  const qint64 id = c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "Año", "IMPORTE", "TASA", "ALTA"},
+                               {nombre, 2024, QVariant::fromValue(Decimal::De("1234567.8912")),
+                                QVariant::fromValue(Decimal::De("0.160000")), QDateTime(QDate(2026, 1, 31), QTime(13, 5, 7))});
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"Segundo"}), 2);
+
+  // Non-ASCII identifiers in any spelling name the same column.
+  Registros r = c->Consulta(QString::fromUtf8("SELECT NOMBRE, AÑO, año AS OTRO, IMPORTE, TASA, ACTIVO, ALTA "
+                                              "FROM CLIENTES_PRUEBA WHERE Año = ?"),
+                            {2024});
+  ASSERT_FALSE(r.Vacio());
+  ASSERT_TRUE(r.Siguiente());
+  EXPECT_EQ(r.Texto("nombre"), nombre);
+  EXPECT_EQ(r.Entero(QString::fromUtf8("Año")), 2024);
+  EXPECT_EQ(r.Entero("OTRO"), 2024);
+  EXPECT_EQ(r.DecimalDe("IMPORTE").Texto(4), "1234567.8912");
+  EXPECT_EQ(r.DecimalDe("TASA").Texto(6), "0.160000");
+  EXPECT_EQ(r.Entero("ACTIVO"), 1);
+  EXPECT_EQ(r.FechaHora("ALTA"), QDateTime(QDate(2026, 1, 31), QTime(13, 5, 7)));
+  EXPECT_FALSE(r.Siguiente());
+  EXPECT_TRUE(c->ExisteTabla("CLIENTES_PRUEBA"));
+}
+
+TEST_F(ConexionTest, TransaccionSinConfirmarSeRevierte) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  {
+    Transaccion t(*c);
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"Perdido"});
+  }
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 0);
+  {
+    Transaccion t(*c);
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"Guardado"});
+    t.Confirma();
+  }
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 1);
+  // A failing statement inside a transaction leaves nothing behind.
+  try {
+    Transaccion t(*c);
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"Otro"});
+    c->Ejecuta("INSERT INTO NO_EXISTE (X) VALUES (1)");
+    t.Confirma();
+  } catch (const ErrorBD&) {
+  }
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 1);
+}
+
+TEST_F(ConexionTest, ComparacionSinMayusculasNiAcentosYLikeEscapado) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  for (const char* n : {"Régimen Simplificado de Confianza", "100% natural", "100 natural", "a_b", "axb"})
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString::fromUtf8(n)});
+  const QString igual = QStringLiteral("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE %1 = %2")
+                            .arg(c->Pliega("NOMBRE"), c->Pliega("?"));
+  EXPECT_EQ(c->Escalar(igual, {QString::fromUtf8("REGIMEN SIMPLIFICADO DE CONFIANZA")}).toInt(), 1);
+  const QString like = QStringLiteral("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE %1 LIKE %2 ESCAPE '\\'")
+                           .arg(c->Pliega("NOMBRE"), c->Pliega("?"));
+  EXPECT_EQ(c->Escalar(like, {"%" + Conexion::EscapaLike("100%") + "%"}).toInt(), 1);
+  EXPECT_EQ(c->Escalar(like, {Conexion::EscapaLike("a_b")}).toInt(), 1);
+}
+
+TEST_F(ConexionTest, ErroresDeSqlSeInformanSinRomper) {
+  EXPECT_THROW(c->Consulta("SELECT * FROM TABLA_QUE_NO_EXISTE"), ErrorBD);
+  QString error;
+  EXPECT_FALSE(c->AgregaColumna("TABLA_QUE_NO_EXISTE", {"X", "int"}, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "platform/numeros/Decimal.h"
+
+TEST(Decimal, AritmeticaExactaYRedondeo) {
+  EXPECT_EQ((Decimal::De("0.1") + Decimal::De("0.2")).Texto(), "0.3");
+  EXPECT_EQ((Decimal::De("100.00") * Decimal::De("0.16")).Texto(2), "16.00");
+  EXPECT_EQ((Decimal::De("1") / Decimal::De("3")).Texto(6), "0.333333");
+  struct Caso { const char* valor; int decimales; Redondeo modo; const char* esperado; };
+  const Caso casos[] = {
+      {"2.345", 2, Redondeo::MitadLejosDeCero, "2.35"}, {"-2.345", 2, Redondeo::MitadLejosDeCero, "-2.35"},
+      {"2.345", 2, Redondeo::MitadPar, "2.34"},         {"2.355", 2, Redondeo::MitadPar, "2.36"},
+      {"2.349", 2, Redondeo::Trunca, "2.34"},           {"0.5", 0, Redondeo::MitadLejosDeCero, "1"},
+      {"12", 2, Redondeo::MitadLejosDeCero, "12.00"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(Decimal::De(c.valor).Redondea(c.decimales, c.modo).Texto(), c.esperado) << c.valor;
+  EXPECT_EQ(Decimal::DeDouble(1234567.8912).Texto(4), "1234567.8912");
+  EXPECT_FALSE(Decimal::Analiza("12,5").has_value());
+  EXPECT_EQ(Decimal::De("1.50").TextoMinimo(), "1.5");
+  EXPECT_TRUE(Decimal::De("1.50") == Decimal::De("1.5"));
+  EXPECT_LT(Decimal::De("-1"), Decimal(0));
+}
