@@ -1,0 +1,68 @@
+#include "platform/pki/Sello.h"
+
+#include "platform/archivos/RutaEnCarpeta.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/pki/Pki.h"
+#include "platform/sesion/Sesion.h"
+
+QString SellaCadena(Mensajes& mensajes, const QString& cadena, const LlavePrivada& llave,
+                    const Certificado& certificado) {
+  if (!llave.CorrespondeA(certificado)) {
+    mensajes.Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  return ConvierteBytesABase64(llave.Firma(cadena.toUtf8()));
+}
+
+QString SellaCadena(const Sesion& sesion, const QString& cadena, const QString& password,
+                    const QString& archivoKey, const QString& archivoCer) {
+  const auto llave = LeeLlavePrivada(RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey), password);
+  if (!llave) {
+    sesion.mensajes->Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  const auto certificado = LeeLlavePublicaCertificado(RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
+  if (!certificado) {
+    sesion.mensajes->Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  return SellaCadena(*sesion.mensajes, cadena, *llave, *certificado);
+}
+
+QString FirmaCadenaConLlave(const Sesion& sesion, const QString& texto, const QString& password,
+                            const QString& archivoKey) {
+  const auto llave = LeeLlavePrivada(RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey), password);
+  if (!llave) {
+    sesion.mensajes->Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  return ConvierteBytesABase64(llave->Firma(texto.toUtf8()));
+}
+
+QString VerificaSello(Mensajes& mensajes, const QString& sello, const Certificado* certificado) {
+  if (sello.isEmpty()) {
+    mensajes.Muestra(kMsgSinSello, kTituloAplicacion, Icono::Ninguno);
+    return {};
+  }
+  if (!certificado) {
+    mensajes.Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  const QByteArray bloque = ConvierteBase64ABytes(sello);
+  if (bloque.size() != certificado->BytesLlave()) {
+    mensajes.Muestra(kMsgLargoFirma, kTituloAplicacion, Icono::Critico);
+    return {};
+  }
+  const QByteArray digesto = DigestoDeFirma(*certificado, bloque);
+  if (digesto.isEmpty()) {
+    mensajes.Muestra(kMsgSelloNoAbre, kTituloAplicacion, Icono::Ninguno);
+    return {};
+  }
+  return ConvierteBytesAHex(digesto);
+}
+
+QString VerificaSelloConCertificado(const Sesion& sesion, const QString& sello, const QString& archivoCer) {
+  if (sello.isEmpty()) return VerificaSello(*sesion.mensajes, sello, nullptr);
+  const auto certificado = LeeLlavePublicaCertificado(RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
+  return VerificaSello(*sesion.mensajes, sello, certificado.get());
+}
