@@ -1,5 +1,6 @@
 #include "platform/pki/ChequeosCertificado.h"
 
+#include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/pki/CodigoPagina.h"
 #include "platform/pki/Pki.h"
@@ -42,17 +43,23 @@ bool NombreEnSujeto(const Certificado& c, const QString& contribuyente) {
 }
 }  // namespace
 
-bool PruebaLlaveCertificado(const Sesion& sesion, const QString& archivoCer, const QString& archivoKey,
-                            const QString& password) {
-  const QString sello = FirmaCadenaConLlave(sesion, kCadenaPruebaLlave, password, archivoKey);
-  const QString digesto = VerificaSelloConCertificado(sesion, sello, archivoCer);
+bool PruebaLlaveCertificadoRutas(Mensajes& mensajes, const QString& rutaCer, const QString& rutaKey,
+                                 const QString& password) {
+  const QString sello = FirmaCadenaEnRuta(mensajes, kCadenaPruebaLlave, password, rutaKey);
+  const QString digesto = VerificaSelloEnRuta(mensajes, sello, rutaCer);
   if (sello.isEmpty() || digesto.isEmpty()) return false;
   // A block that opens but carries another digest is not a pair either.
   if (digesto != ConvierteBytesAHex(Sha256(kCadenaPruebaLlave.toUtf8()))) {
-    sesion.mensajes->Muestra(kMsgSelloNoAbre, kTituloAplicacion, Icono::Ninguno);
+    mensajes.Muestra(kMsgSelloNoAbre, kTituloAplicacion, Icono::Ninguno);
     return false;
   }
   return true;
+}
+
+bool PruebaLlaveCertificado(const Sesion& sesion, const QString& archivoCer, const QString& archivoKey,
+                            const QString& password) {
+  return PruebaLlaveCertificadoRutas(*sesion.mensajes, RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer),
+                                     RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey), password);
 }
 
 bool ValidaCertificadoSAT(Mensajes& mensajes, const QString& ruta, const QString& contribuyente,

@@ -14,6 +14,9 @@ inline const QString kCadenaPruebaLlave = QStringLiteral("||2.0|XX|5|2010-06-09T
 // signing and verifying routines' own.
 bool PruebaLlaveCertificado(const Sesion& sesion, const QString& archivoCer, const QString& archivoKey,
                             const QString& password);
+// The same test on full paths (files not yet copied into the data folder).
+bool PruebaLlaveCertificadoRutas(Mensajes& mensajes, const QString& rutaCer, const QString& rutaKey,
+                                 const QString& password);
 
 // True when the certificate at `ruta` may seal the taxpayer's documents: seal key
 // usage, issued by the SAT (or `rfc` equals the installation's exemption RFC),

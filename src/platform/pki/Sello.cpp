@@ -29,14 +29,18 @@ QString SellaCadena(const Sesion& sesion, const QString& cadena, const QString& 
   return SellaCadena(*sesion.mensajes, cadena, *llave, *certificado);
 }
 
-QString FirmaCadenaConLlave(const Sesion& sesion, const QString& texto, const QString& password,
-                            const QString& archivoKey) {
-  const auto llave = LeeLlavePrivada(RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey), password);
+QString FirmaCadenaEnRuta(Mensajes& mensajes, const QString& texto, const QString& password, const QString& rutaKey) {
+  const auto llave = LeeLlavePrivada(rutaKey, password);
   if (!llave) {
-    sesion.mensajes->Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
+    mensajes.Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
     return {};
   }
   return ConvierteBytesABase64(llave->Firma(texto.toUtf8()));
+}
+
+QString FirmaCadenaConLlave(const Sesion& sesion, const QString& texto, const QString& password,
+                            const QString& archivoKey) {
+  return FirmaCadenaEnRuta(*sesion.mensajes, texto, password, RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey));
 }
 
 QString VerificaSello(Mensajes& mensajes, const QString& sello, const Certificado* certificado) {
@@ -61,8 +65,13 @@ QString VerificaSello(Mensajes& mensajes, const QString& sello, const Certificad
   return ConvierteBytesAHex(digesto);
 }
 
+QString VerificaSelloEnRuta(Mensajes& mensajes, const QString& sello, const QString& rutaCer) {
+  // An empty seal is reported before the certificate is looked at.
+  if (sello.isEmpty()) return VerificaSello(mensajes, sello, nullptr);
+  const auto certificado = LeeLlavePublicaCertificado(rutaCer);
+  return VerificaSello(mensajes, sello, certificado.get());
+}
+
 QString VerificaSelloConCertificado(const Sesion& sesion, const QString& sello, const QString& archivoCer) {
-  if (sello.isEmpty()) return VerificaSello(*sesion.mensajes, sello, nullptr);
-  const auto certificado = LeeLlavePublicaCertificado(RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
-  return VerificaSello(*sesion.mensajes, sello, certificado.get());
+  return VerificaSelloEnRuta(*sesion.mensajes, sello, RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
 }

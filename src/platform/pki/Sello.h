@@ -19,6 +19,10 @@ QString FirmaCadenaConLlave(const Sesion& sesion, const QString& texto, const QS
 // in hexadecimal; empty when it carries none.
 QString VerificaSelloConCertificado(const Sesion& sesion, const QString& sello, const QString& archivoCer);
 
+// The same on full paths.
+QString FirmaCadenaEnRuta(Mensajes& mensajes, const QString& texto, const QString& password, const QString& rutaKey);
+QString VerificaSelloEnRuta(Mensajes& mensajes, const QString& sello, const QString& rutaCer);
+
 // The seal of a document: the key is opened and checked against the certificate
 // (parsed once by the caller) before it signs.
 QString SellaCadena(Mensajes& mensajes, const QString& cadena, const LlavePrivada& llave,
