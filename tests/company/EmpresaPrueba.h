@@ -22,7 +22,7 @@ struct EmpresaPrueba {
   std::unique_ptr<Conexion> con = base.Abre();
   QTemporaryDir carpeta;
   ConfiguracionInstalacion instalacion{carpeta.filePath("instalacion.ini")};
-  AlmacenUsuario almacen{carpeta.filePath("usuario")};
+  AlmacenUsuario almacen{carpeta.filePath("usuario"), instalacion.Valor("LlaveCifrador")};
   MensajesGrabados mensajes;
   Sesion sesion;
 
