@@ -1,6 +1,7 @@
 #include "platform/reports/FormatoReporte.h"
 
 #include <QDateTime>
+#include <vector>
 
 #include "platform/numeros/Decimal.h"
 
@@ -13,14 +14,33 @@ QString ComoTexto(const QVariant& v) {
   return v.toString();
 }
 
+// Characters of a mask outside quoted literals ("Documento "0): true where a
+// character is part of a literal.
+std::vector<bool> Literales(const QString& f) {
+  std::vector<bool> r(f.size(), false);
+  bool dentro = false;
+  for (int i = 0; i < f.size(); ++i) {
+    if (f[i] == QLatin1Char('"')) { dentro = !dentro; r[i] = true; }
+    else r[i] = dentro;
+  }
+  return r;
+}
+
+QString SinComillas(QString s) { return s.remove(QLatin1Char('"')); }
+
 bool EsMascaraNumerica(const QString& f) {
-  for (QChar c : f)
-    if (c == QLatin1Char('#') || c == QLatin1Char('0')) return true;
+  const auto literal = Literales(f);
+  for (int i = 0; i < f.size(); ++i)
+    if (!literal[i] && (f[i] == QLatin1Char('#') || f[i] == QLatin1Char('0'))) return true;
   return false;
 }
 
+
 bool EsPatronFecha(const QString& f) {
-  const QString m = f.toLower();
+  QString m;
+  const auto literal = Literales(f);
+  for (int i = 0; i < f.size(); ++i)
+    if (!literal[i]) m += f[i].toLower();
   return m.contains(QLatin1String("dd")) || m.contains(QLatin1String("yy")) || m.contains(QLatin1String("hh"));
 }
 
@@ -53,8 +73,13 @@ QString FormateaNumero(const Decimal& numero, const QString& formatoCompleto) {
   const bool usaNegativa = numero.EsNegativo() && secciones.size() > 1 && !secciones[1].isEmpty();
   const QString f = usaNegativa ? secciones[1] : secciones[0];
   int inicio = -1, fin = -1;
+  const auto literal = Literales(f);
   for (int i = 0; i < f.size(); ++i) {
     const QChar c = f[i];
+    if (literal[i]) {
+      if (inicio >= 0) break;
+      continue;
+    }
     if (c == QLatin1Char('#') || c == QLatin1Char('0')) {
       if (inicio < 0) inicio = i;
       fin = i;
@@ -62,7 +87,7 @@ QString FormateaNumero(const Decimal& numero, const QString& formatoCompleto) {
       fin = i;
     }
   }
-  const QString prefijo = f.left(inicio), sufijo = f.mid(fin + 1), mascara = f.mid(inicio, fin - inicio + 1);
+  const QString prefijo = SinComillas(f.left(inicio)), sufijo = SinComillas(f.mid(fin + 1)), mascara = f.mid(inicio, fin - inicio + 1);
   const int punto = mascara.indexOf(QLatin1Char('.'));
   const QString parteEntera = punto < 0 ? mascara : mascara.left(punto);
   const QString parteDecimal = punto < 0 ? QString() : mascara.mid(punto + 1);
