@@ -1,0 +1,159 @@
+#include "platform/http/ClienteHttp.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+// Transport error numbers the callers know (WinInet numbering, kept because the
+// stored error texts and sStatusHTTP carry them).
+constexpr int kNoConecta = 12029;
+constexpr int kNombreNoResuelto = 12007;
+constexpr int kTiempoAgotado = 12002;
+constexpr int kErrorSeguridad = 12175;
+constexpr int kOtroError = 12152;
+
+void IniciaCurl() {
+  static std::once_flag una;
+  std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int NumeroTransporte(CURLcode codigo) {
+  switch (codigo) {
+    case CURLE_COULDNT_CONNECT: return kNoConecta;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return kNombreNoResuelto;
+    case CURLE_OPERATION_TIMEDOUT: return kTiempoAgotado;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM: return kErrorSeguridad;
+    default: return kOtroError;
+  }
+}
+
+// Reason phrase when the status line carries none (HTTP/2).
+QString TextoEstandar(int status) {
+  switch (status) {
+    case 200: return QStringLiteral("OK");
+    case 400: return QStringLiteral("Bad Request");
+    case 401: return QStringLiteral("Unauthorized");
+    case 403: return QStringLiteral("Forbidden");
+    case 404: return QStringLiteral("Not Found");
+    case 500: return QStringLiteral("Internal Server Error");
+    case 502: return QStringLiteral("Bad Gateway");
+    case 503: return QStringLiteral("Service Unavailable");
+    case 504: return QStringLiteral("Gateway Timeout");
+    default: return {};
+  }
+}
+
+size_t AcumulaCuerpo(char* datos, size_t tam, size_t n, void* destino) {
+  static_cast<QByteArray*>(destino)->append(datos, static_cast<qsizetype>(tam * n));
+  return tam * n;
+}
+
+// Keeps the reason phrase of the last status line ("HTTP/1.1 500 Internal Server Error").
+size_t LeeEncabezado(char* datos, size_t tam, size_t n, void* destino) {
+  const QByteArray linea = QByteArray(datos, static_cast<qsizetype>(tam * n)).trimmed();
+  if (linea.startsWith("HTTP/")) {
+    const QList<QByteArray> partes = linea.split(' ');
+    *static_cast<QString*>(destino) = partes.size() > 2 ? QString::fromLatin1(linea.mid(partes[0].size() + partes[1].size() + 2)) : QString();
+  }
+  return tam * n;
+}
+
+}  // namespace
+
+QString RespuestaHttp::TextoErrorEstado() const {
+  return QStringLiteral("Error Codigo de Estado Web Service Status: ") + StatusHTTP() + QStringLiteral(": ") + sStatusTexto;
+}
+
+QString RespuestaHttp::TextoErrorTransporte() const {
+  const QString base = QStringLiteral("Error: ") + StatusHTTP() + QStringLiteral(": ") + sStatusTexto;
+  if (iStatus == kNoConecta)
+    return base + QStringLiteral(" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado");
+  if (iStatus == kNombreNoResuelto)
+    return base + QStringLiteral(" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver");
+  return base + QStringLiteral("Hubo un problema al Recuperar los datos XML enviados ");
+}
+
+QString ClienteHttp::DireccionSegura(const QString& url) {
+  QUrl u(url.trimmed());
+  if (u.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return u.toString();
+  const QString host = u.host().toLower();
+  if (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost")) return u.toString();
+  u.setScheme(QStringLiteral("https"));
+  if (u.port() == 80) u.setPort(-1);
+  return u.toString();
+}
+
+RespuestaHttp ClienteHttp::PostSoap(const QString& url, const QString& soapAction, const QByteArray& cuerpo,
+                                    const Opciones& opciones) {
+  return Post(url,
+              {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", soapAction.toUtf8()}},
+              cuerpo, opciones);
+}
+
+RespuestaHttp ClienteHttp::Post(const QString& url, const EncabezadosHttp& encabezados, const QByteArray& cuerpo,
+                                const Opciones& opciones) {
+  IniciaCurl();
+  RespuestaHttp r;
+  const QString segura = DireccionSegura(url);
+  const QString esquema = QUrl(segura).scheme().toLower();
+  if (esquema != QLatin1String("http") && esquema != QLatin1String("https")) {
+    r.bErrorTransporte = true;
+    r.iStatus = kOtroError;
+    r.sStatusTexto = QStringLiteral("Dirección no válida");
+    return r;
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    r.bErrorTransporte = true;
+    r.iStatus = kOtroError;
+    return r;
+  }
+  const QByteArray direccion = segura.toUtf8();
+  curl_slist* lista = nullptr;
+  for (const auto& [nombre, valor] : encabezados)
+    lista = curl_slist_append(lista, (nombre + ": " + valor).constData());
+  // An empty Expect keeps curl from waiting for "100 Continue" on large bodies.
+  lista = curl_slist_append(lista, "Expect:");
+  char error[CURL_ERROR_SIZE] = {0};
+
+  curl_easy_setopt(curl, CURLOPT_URL, direccion.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, cuerpo.constData());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo.size()));
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lista);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, opciones.segundosConexion)));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, opciones.segundosEspera)));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AcumulaCuerpo);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.cuerpo);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, LeeEncabezado);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.sStatusTexto);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+
+  const CURLcode codigo = curl_easy_perform(curl);
+  if (codigo != CURLE_OK) {
+    r.bErrorTransporte = true;
+    r.iStatus = NumeroTransporte(codigo);
+    r.sStatusTexto = QString::fromUtf8(error[0] ? error : curl_easy_strerror(codigo));
+    r.cuerpo.clear();
+  } else {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    r.iStatus = static_cast<int>(status);
+    if (r.sStatusTexto.isEmpty()) r.sStatusTexto = TextoEstandar(r.iStatus);
+  }
+  curl_slist_free_all(lista);
+  curl_easy_cleanup(curl);
+  return r;
+}

@@ -1,0 +1,124 @@
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include "platform/settings/Cifrado.h"
+
+namespace {
+
+struct Ajuste {
+  const char* nombre;
+  const char* defecto;
+  bool secreto;
+};
+
+// Every setting of the installation with its default. Secrets are kept encrypted
+// in the file; an empty default means the installer must give the value.
+constexpr Ajuste kAjustes[] = {
+    // Administrator passwords of the SQL Server named instances: the system's own
+    // ("tramelox") and the two of earlier products ("yoqfac", "yoqcbb").
+    {"PasswordAdminTramelox", "", true},
+    {"PasswordAdminYoqfac", "", true},
+    {"PasswordAdminYoqcbb", "", true},
+    // Administrator seeded into a new database (the password is its initial one).
+    {"AdministradorLogin", "ADMIN", false},
+    {"AdministradorPassword", "ADMIN", true},
+    // Reseller account at the Ateb PAC used to sign taxpayers up, with its
+    // registered legal name, and Ateb's administration service.
+    {"AtebUsuario", "", false},
+    {"AtebPassword", "", true},
+    {"AtebRazonSocial", "", false},
+    {"AtebServicioAdmin", "", false},      // https://<host>:8016/ws/AppAdmin.asmx
+    {"AtebNamespaceAdmin", "", false},     // http://<host>/ws/
+    // Name prefixes of earlier products' databases, separated by ';'.
+    {"PrefijosBDAnteriores", "YOQFAC;YOQCBB;YOQ;KESTRA", false},
+    // Key of the per-user store's scrambler (8 characters).
+    {"LlaveCifrador", "Tq7#YoQx", false},
+    // Download address of the remote-support tool's installer (…/exes/Supremo.exe).
+    {"DescargaSoporteRemoto", "", false},
+    // Time zone of the installation's local time.
+    {"ZonaHoraria", "America/Mexico_City", false},
+    {"RFCExentoEmisorSAT", "", false},
+};
+
+const Ajuste* Busca(const QString& nombre) {
+  for (const auto& a : kAjustes)
+    if (nombre.compare(QLatin1String(a.nombre), Qt::CaseInsensitive) == 0) return &a;
+  return nullptr;
+}
+
+}  // namespace
+
+ConfiguracionInstalacion::ConfiguracionInstalacion(const QString& archivo) : archivo_(archivo) {
+  if (archivo_.isEmpty())
+    archivo_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/YOQ/TRAMELOX-instalacion.ini");
+}
+
+QString ConfiguracionInstalacion::ArchivoLlave() const {
+  return QFileInfo(archivo_).absolutePath() + QStringLiteral("/TRAMELOX-instalacion.llave");
+}
+
+bool ConfiguracionInstalacion::EsSecreto(const QString& nombre) {
+  const Ajuste* a = Busca(nombre);
+  return a && a->secreto;
+}
+
+QStringList ConfiguracionInstalacion::Nombres() {
+  QStringList n;
+  for (const auto& a : kAjustes) n << QString::fromLatin1(a.nombre);
+  return n;
+}
+
+QString ConfiguracionInstalacion::Valor(const QString& nombre, bool* ok) const {
+  if (ok) *ok = true;
+  const Ajuste* a = Busca(nombre);
+  const QString clave = a ? QString::fromLatin1(a->nombre) : nombre;
+  QSettings s(archivo_, QSettings::IniFormat);
+  if (!s.contains(clave)) return a ? QString::fromUtf8(a->defecto) : QString();
+  const QString guardado = s.value(clave).toString();
+  if (!a || !a->secreto || guardado.isEmpty()) return guardado;
+  if (!guardado.startsWith(cifrado::kPrefijo)) {
+    // Typed in clear by whoever installed: encrypt it in place from now on.
+    const_cast<ConfiguracionInstalacion*>(this)->FijaValor(clave, guardado);
+    return guardado;
+  }
+  return Descifra(guardado, ok);
+}
+
+void ConfiguracionInstalacion::FijaValor(const QString& nombre, const QString& valor) {
+  const Ajuste* a = Busca(nombre);
+  const QString clave = a ? QString::fromLatin1(a->nombre) : nombre;
+  QDir().mkpath(QFileInfo(archivo_).absolutePath());
+  QSettings s(archivo_, QSettings::IniFormat);
+  s.setValue(clave, a && a->secreto && !valor.isEmpty() ? Cifra(valor) : valor);
+  s.sync();
+  if (s.status() != QSettings::NoError) qWarning() << "No se pudo escribir el ajuste" << clave << "en" << archivo_;
+}
+
+QString ConfiguracionInstalacion::Cifra(const QString& claro) {
+  return cifrado::CifraTexto64(Llave(), claro);
+}
+
+QString ConfiguracionInstalacion::Descifra(const QString& valor, bool* ok) const {
+  if (ok) *ok = true;
+  if (valor.isEmpty()) return {};
+  std::optional<QString> claro;
+  try {
+    claro = cifrado::DescifraTexto64(cifrado::LlaveDeArchivo(ArchivoLlave()), valor);
+  } catch (const std::exception& e) {
+    qWarning() << e.what();
+  }
+  if (claro) return *claro;
+  qWarning() << "Un secreto de la instalación no se pudo descifrar; se lee vacío";
+  if (ok) *ok = false;
+  return {};
+}
+
+QByteArray ConfiguracionInstalacion::Llave() { return cifrado::LlaveDeArchivo(ArchivoLlave()); }
+
+void ConfiguracionInstalacion::FijaLlave(const QByteArray& llave) { cifrado::GuardaLlave(ArchivoLlave(), llave); }

@@ -1,0 +1,104 @@
+#include "shell/ValidacionCampos.h"
+
+#include <regex>
+
+#include "shell/LimpiezaTexto.h"
+
+namespace {
+
+bool EsLetraRFC(QChar c) {
+  const ushort u = c.toUpper().unicode();
+  return (u >= 'A' && u <= 'Z') || u == '&';
+}
+
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool Busca(const QString& patron, const QString& texto) {
+  try {
+    const std::wregex re(patron.toStdWString(), std::regex::ECMAScript);
+    return std::regex_search(texto.toStdWString(), re);
+  } catch (const std::regex_error&) {
+    return false;
+  }
+}
+
+// Looks a key up in an allowed set, letters without regard to case.
+bool Permitida(int tecla, const QString& conjunto) {
+  if (tecla <= 0 || tecla > 0xFFFF) return false;
+  const QChar c(static_cast<char16_t>(tecla));
+  return conjunto.contains(c, Qt::CaseInsensitive);
+}
+
+bool EsEnterORetroceso(int tecla) { return tecla == 13 || tecla == 8; }
+
+}  // namespace
+
+bool ValidaRFC(const QString& texto) {
+  const int letras = texto.size() == 12 ? 3 : texto.size() == 13 ? 4 : -1;
+  if (letras < 0) return true;
+  for (int i = 0; i < texto.size(); ++i) {
+    const QChar c = texto.at(i);
+    const bool valido = i < letras ? EsLetraRFC(c) : i < letras + 6 ? EsDigito(c) : EsLetraRFC(c) || EsDigito(c);
+    if (!valido) return true;
+  }
+  return false;
+}
+
+int FiltraNumeros(int tecla) {
+  if (EsEnterORetroceso(tecla)) return tecla;
+  return Permitida(tecla, QStringLiteral("0123456789")) ? tecla : 0;
+}
+
+int FiltraCaracteres(int tecla) {
+  if (EsEnterORetroceso(tecla)) return tecla;
+  static const QString conjunto = QStringLiteral(
+      "0123456789abcdefghijklmnñopqrstuvwxyzáéíóú\"/-+*.:_,()[]$%&#' ");
+  return Permitida(tecla, conjunto) ? tecla : 0;
+}
+
+int FiltraCaracteresRFC(int tecla) {
+  if (EsEnterORetroceso(tecla)) return tecla;
+  if (!Permitida(tecla, QStringLiteral("0123456789abcdefghijklmnñopqrstuvwxyz&"))) return 0;
+  return (tecla == 0x00D1 || tecla == 0x00F1) ? 'N' : tecla;
+}
+
+bool ValidaCURP(const QString& texto) {
+  return !Busca(QStringLiteral("[A-Z][A,E,I,O,U,X][A-Z]{2}[0-9]{2}[0-1][0-9][0-3][0-9][M,H][A-Z]{2}"
+                               "[B,C,D,F,G,H,J,K,L,M,N,Ñ,P,Q,R,S,T,V,W,X,Y,Z]{3}[0-9,A-Z][0-9]"),
+                texto);
+}
+
+bool ValidaRFCPatron(const QString& texto) {
+  if (RecortaBlancos(texto).size() < 2) return true;
+  return !Busca(QStringLiteral("[A-Z,Ñ,&]{3,4}[0-9]{2}[0-1][0-9][0-3][0-9][A-Z,0-9][A-Z,0-9][0-9,A-Z]"), texto);
+}
+
+QStringList CargaPatronesSAT() {
+  return {
+      QStringLiteral("^([A-Z&Ñ]{3,4}[0-9]{2}(0[1-9]|1[012])(0[1-9]|[12][0-9]|3[01])[A-Z0-9]{2}[0-9A])$"),
+      QStringLiteral("^(OR[0-9]{6})$"),
+      QStringLiteral("^([^|]{1,254})$"),
+      QStringLiteral("^([^|]{6,40})$"),
+      QStringLiteral("^([^|]{1,50})$"),
+      QStringLiteral("^(DE[0-9]{6})$"),
+      QStringLiteral("^([^|]{1,100})$"),
+      QStringLiteral("^([^|]{1,55})$"),
+      QStringLiteral("^([^|]{1,120})$"),
+      QStringLiteral("^([^|]{1,250})$"),
+      QStringLiteral("^([^|]{1,120})$"),
+      QStringLiteral("^([^|]{1,30})$"),
+      QStringLiteral("^([^|]{1,50})$"),
+      QStringLiteral("^([^|]{3,50})$"),
+      QStringLiteral("^([^|]{3,30})$"),
+      QStringLiteral("^([^(?!.*\\s)-]{6,7})$"),
+      QStringLiteral("^((19[0-9]{2}|20[0-9]{2}))$"),
+      QStringLiteral("^([^(?!.*\\s)-]{6,7})$"),
+      QStringLiteral("^([^|]{11,15})$"),
+      QStringLiteral("^([^|]{5,20})$"),
+      QStringLiteral("^([a-f0-9A-F]{8}-[a-f0-9A-F]{4}-[a-f0-9A-F]{4}-[a-f0-9A-F]{4}-[a-f0-9A-F]{12})$"),
+  };
+}
+
+bool CumplePatron(const QString& patron, const QString& texto) {
+  return texto.isEmpty() || Busca(patron, texto);
+}

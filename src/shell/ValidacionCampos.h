@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Shape and pattern checks of typed values, and the key filters of text boxes.
+// Regular expressions are ECMAScript (std::wregex over UTF-32, so Ñ is one
+// character), case-sensitive, matching anywhere unless anchored.
+
+// True when the text is NOT an RFC by shape: 12 characters (three letters or &,
+// six digits, three letters, digits or &) or 13 (four, six, three). Letters
+// without regard to case; Ñ is not a letter here.
+bool ValidaRFC(const QString& texto);
+
+// Key filters: the key code to keep, or 0 to drop it. Enter (13) and Backspace (8)
+// always pass. Letters are compared without regard to case.
+int FiltraNumeros(int tecla);
+int FiltraCaracteres(int tecla);
+// Digits, letters and &; Ñ and ñ come back as N (78).
+int FiltraCaracteresRFC(int tecla);
+
+// True when the text (as it stands) holds no CURP.
+bool ValidaCURP(const QString& texto);
+// True when the text is shorter than two characters after trimming blanks, or
+// holds no RFC by the pattern.
+bool ValidaRFCPatron(const QString& texto);
+
+// The 21 SAT field patterns, keys 0 to 20 (Carta Porte fields, years, UUIDs).
+// Forms that use them keep the list in a member filled at their load.
+QStringList CargaPatronesSAT();
+// True when the text is empty or the pattern matches it somewhere. A pattern that
+// does not compile matches nothing.
+bool CumplePatron(const QString& patron, const QString& texto);

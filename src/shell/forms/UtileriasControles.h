@@ -1,0 +1,35 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+class QWidget;
+class Mensajes;
+
+// Colours of a checked box.
+inline const QColor kColorValido(255, 255, 255);
+inline const QColor kColorAviso(255, 255, 128);
+
+// True while the left mouse button is held down.
+bool BotonIzquierdoPresionado();
+
+// The text of a box: the "text" property (line edits, labels, buttons), the
+// "plainText" one (text edits) or the "currentText" one (combo boxes).
+QString TextoDeControl(const QWidget& control);
+// Paints the box's background (its Base role).
+void ColoreaControl(QWidget& control, const QColor& color);
+
+// Required field: false (and a white box) when the box holds text other than
+// blanks; otherwise a light-yellow box, the message "El campo <name> es
+// requerido" (the object name without its three-letter prefix), the focus moved
+// to the box, and true.
+bool ValidaCampoRequerido(Mensajes& mensajes, QWidget& caja);
+
+// True (white box) when the box's text is empty or matches the pattern; false
+// (light-yellow box) otherwise.
+bool ValidaTextoPatron(QWidget& caja, const QString& patron);
+
+// Disables the controls of a form whose tab position lies in [menor, mayor].
+// A control's tab position is its dynamic property "TabIndex" (an int, set by the
+// form when it builds its controls); controls without it, and labels, pictures and
+// lines, are left as they are. Nothing is enabled.
+void DeshabilitaControles(QWidget& forma, int menor, int mayor);

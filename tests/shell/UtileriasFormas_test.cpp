@@ -1,0 +1,154 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "common/Pruebas.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/ErroresFormas.h"
+#include "shell/forms/UtileriasControles.h"
+
+namespace {
+QColor Fondo(const QWidget& w) { return w.palette().color(QPalette::Base); }
+}  // namespace
+
+TEST(UtileriasFormas, CampoRequerido) {
+  MensajesGrabados mensajes;
+  QWidget forma;
+  auto* caja = new QLineEdit(&forma);
+  caja->setObjectName(QStringLiteral("txtNombreCliente"));
+  forma.show();
+  caja->setText(QStringLiteral("   "));
+  EXPECT_TRUE(ValidaCampoRequerido(mensajes, *caja));
+  EXPECT_EQ(Fondo(*caja), kColorAviso);
+  ASSERT_EQ(mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(mensajes.mensajes[0].texto, "El campo NombreCliente es requerido");
+  EXPECT_EQ(mensajes.mensajes[0].titulo, "YOQFAC (Validando  el campo NombreCliente)");
+  EXPECT_EQ(mensajes.mensajes[0].icono, Icono::Exclamacion);
+  caja->setText(QStringLiteral("ACME"));
+  EXPECT_FALSE(ValidaCampoRequerido(mensajes, *caja));
+  EXPECT_EQ(Fondo(*caja), kColorValido);
+  EXPECT_EQ(mensajes.mensajes.size(), 1u);
+  // Any control with a text: an editable combo box.
+  auto* combo = new QComboBox(&forma);
+  combo->setObjectName(QStringLiteral("cmbSucursal"));
+  EXPECT_TRUE(ValidaCampoRequerido(mensajes, *combo));
+  EXPECT_EQ(mensajes.mensajes.back().texto, "El campo Sucursal es requerido");
+}
+
+TEST(UtileriasFormas, TextoConPatron) {
+  QLineEdit caja;
+  EXPECT_TRUE(ValidaTextoPatron(caja, QStringLiteral("^(OR[0-9]{6})$")));
+  EXPECT_EQ(Fondo(caja), kColorValido);
+  caja.setText(QStringLiteral("OR12"));
+  EXPECT_FALSE(ValidaTextoPatron(caja, QStringLiteral("^(OR[0-9]{6})$")));
+  EXPECT_EQ(Fondo(caja), kColorAviso);
+  caja.setText(QStringLiteral("OR123456"));
+  EXPECT_TRUE(ValidaTextoPatron(caja, QStringLiteral("^(OR[0-9]{6})$")));
+  EXPECT_EQ(Fondo(caja), kColorValido);
+}
+
+TEST(UtileriasFormas, DeshabilitaPorPosicionDeTabulador) {
+  QWidget forma;
+  auto crea = [&](QWidget* w, int tab) {
+    w->setParent(&forma);
+    w->setProperty("TabIndex", tab);
+    return w;
+  };
+  QWidget* t0 = crea(new QLineEdit, 0);
+  QWidget* etiqueta0 = crea(new QLabel(QStringLiteral("Clave")), 0);
+  auto* linea = new QFrame;
+  linea->setFrameShape(QFrame::HLine);
+  crea(linea, 1);
+  QWidget* c1 = crea(new QCheckBox, 1);
+  QWidget* t2 = crea(new QLineEdit, 2);
+  QWidget* sinTab = new QLineEdit(&forma);
+  DeshabilitaControles(forma, 0, 0);
+  EXPECT_FALSE(t0->isEnabled());
+  EXPECT_TRUE(etiqueta0->isEnabled());
+  EXPECT_TRUE(c1->isEnabled());
+  DeshabilitaControles(forma, 1, 30);
+  EXPECT_FALSE(c1->isEnabled());
+  EXPECT_FALSE(t2->isEnabled());
+  EXPECT_TRUE(linea->isEnabled());
+  EXPECT_TRUE(sinTab->isEnabled());
+  // Nothing is enabled again.
+  DeshabilitaControles(forma, 5, 9);
+  EXPECT_FALSE(t0->isEnabled());
+}
+
+TEST(UtileriasFormas, BotonIzquierdo) {
+  QWidget w;
+  w.resize(100, 100);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_FALSE(BotonIzquierdoPresionado());
+  QTest::mousePress(&w, Qt::RightButton);
+  EXPECT_FALSE(BotonIzquierdoPresionado());
+  QTest::mouseRelease(&w, Qt::RightButton);
+  QTest::mousePress(&w, Qt::LeftButton);
+  EXPECT_TRUE(BotonIzquierdoPresionado());
+  QTest::mouseRelease(&w, Qt::LeftButton);
+  EXPECT_FALSE(BotonIzquierdoPresionado());
+}
+
+TEST(UtileriasFormas, ReportaErrorInsercion) {
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  sesion.mensajes = &mensajes;
+  ReportaErrorInsercion(sesion, QStringLiteral("  -2147217900 "), QStringLiteral("-2147217900"), QStringLiteral("x"));
+  EXPECT_EQ(sesion.sErrorInsercion, "-2147217900");
+  ASSERT_EQ(mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(mensajes.mensajes[0].titulo, "Insertando Partidas");
+  EXPECT_EQ(mensajes.mensajes[0].texto,
+            QStringLiteral("Hay mas columnas INSERT que columnas VALUES, ó Cambie en su Sistema Operativo la "
+                           "Configuracion de Idioma Regional a Mexico, e intentelo nuevamente"));
+  sesion.sErrorInsercion.clear();
+  ReportaErrorInsercion(sesion, QStringLiteral("Validate del Splash"), QStringLiteral("3265"),
+                        QStringLiteral("No existe la columna"));
+  EXPECT_TRUE(sesion.sErrorInsercion.isEmpty());
+  ASSERT_EQ(mensajes.mensajes.size(), 2u);
+  EXPECT_EQ(mensajes.mensajes[1].texto, "Ha ocurrido un error, intentelo nuevamente 3265: No existe la columna");
+  EXPECT_EQ(mensajes.mensajes[1].titulo, "TRAMELOX");
+}
+
+TEST(UtileriasFormas, AbreArchivoAsociado) {
+  const QString carpeta = CarpetaTemporal();
+  const QString archivo = carpeta + QStringLiteral("/documento.xyz");
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  // A stand-in for the desktop's opener that ends with a chosen exit code.
+  auto abridor = [&](int codigo) {
+    const QString ruta = carpeta + QStringLiteral("/abre%1.sh").arg(codigo);
+    QFile s(ruta);
+    EXPECT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(QStringLiteral("#!/bin/sh\nexit %1\n").arg(codigo).toUtf8());
+    s.close();
+    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ruta;
+  };
+  struct Caso { const char* nombre; QString ruta; QString programa; int esperado; const char* texto; };
+  const Caso casos[] = {
+      {"abierto", archivo, abridor(0), -1, nullptr},
+      {"sin programa asociado", archivo, abridor(4), 0, nullptr},
+      {"archivo faltante", carpeta + QStringLiteral("/no.pdf"), abridor(0), 2, "Error: Archivo no encontrado."},
+      {"carpeta faltante", carpeta + QStringLiteral("/no/no.pdf"), abridor(0), 3, "Error: Ruta no encontrada."},
+      {"abridor ausente", archivo, carpeta + QStringLiteral("/no-existe"), 0, "Error: Insuficiente Memoria o Recursos."},
+      {"direccion", QStringLiteral("https://example.invalid/"), abridor(0), -1, nullptr},
+  };
+  for (const auto& c : casos) {
+    MensajesGrabados mensajes;
+    EXPECT_EQ(AbreArchivoAsociado(mensajes, c.ruta, 1, c.programa), c.esperado) << c.nombre;
+    if (c.texto) {
+      ASSERT_EQ(mensajes.mensajes.size(), 1u) << c.nombre;
+      EXPECT_EQ(mensajes.mensajes[0].texto, c.texto);
+    } else {
+      EXPECT_TRUE(mensajes.mensajes.empty()) << c.nombre;
+    }
+  }
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "shell/ValidacionCampos.h"
+
+TEST(ValidacionCampos, FormaDelRFC) {
+  struct Caso { const char16_t* rfc; bool invalido; };
+  const Caso casos[] = {
+      {u"ABC010101A1B", false}, {u"A&C010101123", false}, {u"AÑC010101123", true},
+      {u"ABCD010101AB1", false}, {u"ABCD01X101AB1", true}, {u"abcd010101ab1", false},
+      {u"", true},              {u"ABCD010101AB12", true}, {u"ABC0101011", true},
+      {u"AB1010101ABC", true},  {u"ABC010101A-B", true},
+  };
+  for (const auto& c : casos) EXPECT_EQ(ValidaRFC(QString::fromUtf16(c.rfc)), c.invalido) << QString::fromUtf16(c.rfc).toStdString();
+}
+
+TEST(ValidacionCampos, FiltrosDeTeclas) {
+  struct Caso { int tecla, numeros, caracteres, rfc; };
+  const Caso casos[] = {
+      {'5', '5', '5', '5'},       {'a', 0, 'a', 'a'},         {' ', 0, ' ', 0},
+      {'.', 0, '.', 0},           {'-', 0, '-', 0},           {13, 13, 13, 13},
+      {8, 8, 8, 8},               {0x00C1 /*Á*/, 0, 0x00C1, 0}, {0x00FC /*ü*/, 0, 0, 0},
+      {0x00BF /*¿*/, 0, 0, 0},    {0x00D1 /*Ñ*/, 0, 0x00D1, 'N'}, {0x00F1 /*ñ*/, 0, 0x00F1, 'N'},
+      {'&', 0, '&', '&'},         {'\'', 0, '\'', 0},         {'!', 0, 0, 0},
+      {'|', 0, 0, 0},             {'`', 0, 0, 0},             {0x1F600, 0, 0, 0},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(FiltraNumeros(c.tecla), c.numeros) << c.tecla;
+    EXPECT_EQ(FiltraCaracteres(c.tecla), c.caracteres) << c.tecla;
+    EXPECT_EQ(FiltraCaracteresRFC(c.tecla), c.rfc) << c.tecla;
+  }
+}
+
+TEST(ValidacionCampos, CurpYPatronDeRFC) {
+  EXPECT_FALSE(ValidaCURP(QStringLiteral("GODE561231HDFRRN09")));
+  EXPECT_FALSE(ValidaCURP(QStringLiteral("XXGODE561231HDFRRN09XX")));  // no anchors
+  EXPECT_TRUE(ValidaCURP(QStringLiteral("gode561231hdfrrn09")));
+  EXPECT_TRUE(ValidaCURP(QString()));
+  EXPECT_FALSE(ValidaCURP(QStringLiteral("MUÑO561231HDFÑRN09").replace(2, 1, QStringLiteral("N"))));
+  EXPECT_TRUE(ValidaRFCPatron(QString()));
+  EXPECT_TRUE(ValidaRFCPatron(QStringLiteral(" A ")));
+  EXPECT_FALSE(ValidaRFCPatron(QStringLiteral("GODE561231GR8")));
+  EXPECT_FALSE(ValidaRFCPatron(QStringLiteral("AÑO561231GR8")));
+  EXPECT_TRUE(ValidaRFCPatron(QStringLiteral("gode561231gr8")));
+}
+
+TEST(ValidacionCampos, PatronesSAT) {
+  const QStringList p = CargaPatronesSAT();
+  ASSERT_EQ(p.size(), 21);
+  struct Caso { int clave; const char16_t* texto; bool cumple; };
+  const Caso casos[] = {
+      {0, u"EKU9003173C9", true},  {0, u"EKU9013173C9", false}, {0, u"AÑO561231GR8", true},
+      {1, u"OR000123", true},      {1, u"OR12345", false},      {5, u"DE123456", true},
+      {2, u"NOMBRE|CON TUBO", false}, {13, u"AB", false},       {13, u"ABC", true},
+      {15, u"ABC123", true},       {15, u"ABC-123", false},     {15, u"AB 123", false},
+      {15, u"ABC.12", false},      {15, u"ABCDEFGH", false},    {17, u"1234567", true},
+      {16, u"1999", true},         {16, u"2024", true},         {16, u"1899", false},
+      {16, u"99", false},          {16, u"2024\n", false},
+      {20, u"6f1f2b8c-1234-4abc-9def-0123456789ab", true},
+      {20, u"6F1F2B8C-1234-4ABC-9DEF-0123456789AB", true},
+      {20, u"6F1F2B8C12344ABC9DEF0123456789AB", false},
+      {7, u"", true},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(CumplePatron(p.at(c.clave), QString::fromUtf16(c.texto)), c.cumple)
+        << c.clave << " " << QString::fromUtf16(c.texto).toStdString();
+  EXPECT_TRUE(CumplePatron(QStringLiteral("(sin cerrar"), QString()));
+  EXPECT_FALSE(CumplePatron(QStringLiteral("(sin cerrar"), QStringLiteral("x")));
+}
