@@ -43,6 +43,8 @@ constexpr Ajuste kAjustes[] = {
     // Time zone of the installation's local time.
     {"ZonaHoraria", "America/Mexico_City", false},
     {"RFCExentoEmisorSAT", "", false},
+    // Web server of the catalog import templates (https://<host>), before /templates/...
+    {"ServidorPlantillas", "", false},
 };
 
 const Ajuste* Busca(const QString& nombre) {
