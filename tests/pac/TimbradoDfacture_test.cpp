@@ -210,3 +210,38 @@ TEST_F(TimbradoDfacture, UnTrasladoTambienRecibeSuImagenQR) {
   const QByteArray imagen = Columna("DATOSELECTRONICA", "IMGCBBPAC", "T", 7).toByteArray();
   EXPECT_TRUE(LeeQR(imagen, "traslado.bmp").endsWith("&rr=XEXX010101000&tt=0.00&fe=ABCDEFGH"));
 }
+
+TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
+  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1234.5", "");
+  const QString tfd =
+      "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
+      "UUID=\"6128396F-C09B-4EC6-8699-43C5F7E3B230\" FechaTimbrado=\"2024-03-01T10:00:00\" selloCFD=\"abc=\" "
+      "noCertificadoSAT=\"20001000000300022323\" selloSAT=\"XyZ+/9==\"/>";
+  QByteArray devuelto = Archivo("retenciones10.xml");
+  devuelto.replace("</retenciones:Retenciones>",
+                   "<retenciones:Complemento>" + tfd.toUtf8() + "</retenciones:Complemento></retenciones:Retenciones>");
+  responde = [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(Respuesta("TimbrarRetenciones",
+                            "<a:codigo>506</a:codigo><a:xml>" + QString::fromLatin1(devuelto.toBase64()) + "</a:xml>"),
+                  "text/xml");
+  };
+  s.sErrorPAC = "anterior";
+  ASSERT_TRUE(TimbraRetencionMultiPac(s, rutaXml, "R", 7)) << s.sErrorPACRet.toStdString();
+  EXPECT_TRUE(s.bTimbradoRet);
+  EXPECT_EQ(s.sErrorPACRet, "");
+  EXPECT_EQ(s.sErrorPAC, "anterior");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "TIMBRADO", "R", 7).toString(), tfd);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), "XyZ+/9==");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "CERTIFICADOSAT", "R", 7).toString(), "20001000000300022323");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "R", 7).toString(), "6128396F-C09B-4EC6-8699-43C5F7E3B230");
+  EXPECT_EQ(LeeQR(Columna("DATOSELECTRONICA", "IMGCBBPAC", "R", 7).toByteArray(), "retencion.bmp"),
+            "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001234.500000&id=6128396F-C09B-4EC6-8699-43C5F7E3B230");
+  EXPECT_EQ(peticiones.back().soapAction, "");
+  EXPECT_TRUE(peticiones.back().cuerpo.contains("<TimbrarRetenciones xmlns=\"http://tempuri.org/\">"));
+
+  responde = [](const httplib::Request&, httplib::Response& r) { r.status = 404; };
+  EXPECT_FALSE(TimbraRetencionDfacture(s, rutaXml, "R", 7, "accion", "https://otro.example/x"));
+  EXPECT_FALSE(s.bTimbradoRet);
+  EXPECT_EQ(s.sErrorPACRet, "Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar el Recibo: R7");
+  EXPECT_EQ(peticiones.back().soapAction, "accion");
+}
