@@ -69,7 +69,7 @@ struct Encabezado {
 };
 
 QString LugarExpedicion(Conexion& con, const Registros& h) {
-  Registros s = con.Consulta(q::kCpSucursal, {h.Valor("SUCURSAL")});
+  Registros s = con.Consulta(q::kCpSucursal, {h.Texto("SUCURSAL")});
   if (s.Siguiente() && s.Texto("CP") != QLatin1String("0")) return s.Texto("CP").trimmed();
   return h.Texto("LugarExpedicion").trimmed();
 }

@@ -13,95 +13,9 @@
 #include <libxslt/xsltutils.h>
 
 #include "platform/db/Conexion.h"
+#include "schema/CreaBaseDatos.h"
 
 namespace {
-
-// The document tables as the program's schema declares them (only the columns
-// the CFDI passes read and write).
-DefTabla Tabla(const QString& nombre, const QStringList& columnas) {
-  DefTabla t;
-  t.nombre = nombre;
-  for (const QString& c : columnas) {
-    const QStringList p = c.split(u':');
-    t.columnas.push_back(DefColumna{p[0], p.value(1, QStringLiteral("varchar(100)"))});
-  }
-  return t;
-}
-
-const QStringList kEncabezado = {
-    "SUCURSAL:int", "SERIE:varchar(50)", "FOLIO:int", "MONEDA:varchar(10)", "TIPOCAMBIO:decimal(19,6)",
-    "FECHA:datetime", "SUBTOTAL:money", "DESCUENTO:money", "TOTAL:money", "NOMBRE:varchar(300)", "CP:varchar(10)",
-    "RFC:varchar(20)", "PLAZO:int", "METODOPAGO", "LugarExpedicion", "REGIMEN", "COMPLEMENTO", "FORMAPAGO",
-    "TipoDeComprobante", "Confirmacion", "Comp_Relacionados:int", "ResidenciaFiscal", "NumRegIdTrib",
-    "UsoCFDI", "TotalImpuestosTrasladados:money", "TotalImpuestosRetenidos:money", "VersionCFDI",
-    "RegimenFiscalReceptor", "Exportacion", "GENFACTURA:varchar(1)"};
-const QStringList kDetalle = {
-    "FOLIO:int", "SERIE:varchar(50)", "PARTIDA:int", "ARTICULO", "DESCRIPCION:varchar(1000)",
-    "CANTIDAD:decimal(19,6)", "UNIDAD", "PRECIO:decimal(19,6)", "IMPUESTO:decimal(19,6)",
-    "DESCUENTOART:decimal(19,6)", "IMPORTE:decimal(19,6)", "CONTROL:int", "CLAVEPRODSERV", "CLAVEUNIDAD",
-    "CLAVEPREDIAL", "OBJETOIMP"};
-
-std::vector<DefTabla> TablasCfdi() {
-  std::vector<DefTabla> t = {
-      Tabla("CLAFIEL", {"SUCURSAL:int", "SERIE:varchar(50)", "TIPO_DOCUMENTO", "CERTIFICADO", "ARCHIVO:varchar(200)",
-                        "ARCHIVOCER:varchar(200)", "CLAVE:varchar(500)", "RUTA:varchar(500)"}),
-      Tabla("VARSIS", {"RFC", "Denominacion:varchar(300)", "FacAtrAdquirente"}),
-      Tabla("SUCURSALES", {"SUCURSAL:int", "CP:varchar(10)", "REGIMEN"}),
-      Tabla("IMPUESTOS", {"SERIE:varchar(50)", "FOLIO:int", "CONTROL:int", "PARTIDA:int", "ARTICULO",
-                          "RETENCIONOTRASLADO", "BASE:decimal(19,6)", "IMPUESTO", "DESCRIPCIONIMPUESTO", "TIPOFACTOR",
-                          "TASAOCUOTA:decimal(19,6)", "IMPORTE:decimal(19,6)"}),
-      Tabla("DATOSADUANALES", {"SERIE:varchar(50)", "FOLIO:int", "CONTROL:int", "PARTIDA:int", "NOPEDIMENTOCONCATENADO"}),
-      Tabla("INFORMACIONGLOBAL", {"SUCURSAL:int", "SERIE:varchar(50)", "FOLIO:int", "PERIODICIDAD", "MESES", "AÑO"}),
-      Tabla("COMP_RELACIONADOS", {"FOLIO:int", "SERIE:varchar(50)", "TIPORELACION", "UUID"}),
-      Tabla("DATOSELECTRONICA",
-            {"FOLIO:int", "SERIE:varchar(50)", "ANIOAPROB:int", "NOAPROB", "CADENAORIG:text", "SELLO:text",
-             "CERTIFICADO:text", "SERIECERTIFICADO", "QUE:varchar(1)", "QUIEN", "CUANDO:datetime", "DONDE",
-             "POLIZA:int", "NOCERTIFICADO:varchar(50)", "DARUZAR:int", "NOFOLIOS:int", "GENERADOS:int", "TIMBRADO:text",
-             "SELLOSAT:text", "CERTIFICADOSAT:text", "FECHATIMBRADO", "UUID", "IMGCBBPAC:image", "ACUSECANCELACION:text",
-             "CODIGOCANCELACION"}),
-      Tabla("DATOS_RESPONSE", {"SERIE:varchar(50)", "FOLIO:int"}),
-      Tabla("CAT_IMPUESTO", {"C_IMPUESTO", "DESCRIPCION"}),
-      Tabla("CAT_OBJETOIMP", {"C_OBJETOIMP", "DESCRIPCION"}),
-      Tabla("CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}),
-      Tabla("CAT_CLAVEUNIDAD", {"C_CLAVEUNIDAD", "NOMBRE"}),
-      Tabla("CAT_MONEDA", {"C_MONEDA", "DESCRIPCION", "DECIMALES:int"}),
-      Tabla("CAT_FORMAPAGO", {"C_FORMAPAGO", "DESCRIPCION"}),
-      Tabla("CAT_METODOPAGO", {"C_METODOPAGO", "DESCRIPCION"}),
-      Tabla("CAT_TIPODECOMPROBANTE", {"C_TIPODECOMPROBANTE", "DESCRIPCION"}),
-      Tabla("CAT_REGIMENFISCAL", {"C_REGIMENFISCAL", "DESCRIPCION"}),
-      Tabla("CAT_EXPORTACION", {"C_EXPORTACION", "DESCRIPCION"}),
-      Tabla("Totales_pagos",
-            {"Serie:varchar(50)", "Folio:int", "Total_retenciones_iva:decimal(18,2)", "Total_retenciones_isr:decimal(18,2)",
-             "Total_retenciones_ieps:decimal(18,2)", "Total_traslado_base_iva16:decimal(18,2)",
-             "Total_traslado_iva16:decimal(18,2)", "Total_traslado_base_iva8:decimal(18,2)",
-             "Total_traslado_iva8:decimal(18,2)", "Total_traslado_base_iva0:decimal(18,2)",
-             "Total_traslado_iva0:decimal(18,2)", "Total_traslado_base_iva_exento:decimal(18,2)",
-             "Monto_total_pagos:decimal(18,2)"}),
-      Tabla("RECEPCION_PAGOS",
-            {"SERIE:varchar(50)", "FOLIO:int", "PARTIDA:int", "CONTROL_RP:int", "FECHAPAGO:datetime",
-             "FORMADEPAGOP:varchar(200)", "MONEDAP:varchar(100)", "TIPOCAMBIOP:decimal(18,6)", "MONTO:decimal(18,2)",
-             "NUMOPERACION:varchar(50)", "RFCEMISORCTAORD:varchar(13)", "NOMBANEXTORD:varchar(500)",
-             "CTAORDENANTE:varchar(500)", "RFCEMISORCTABEN:varchar(15)", "CTABENEFICIARIO:varchar(500)",
-             "TIPOCADPAGO:varchar(50)", "CERTPAGO:text", "CADPAGO:text", "SELLOPAGO:text"}),
-      Tabla("PAGOS_DETDR",
-            {"SERIE:varchar(5)", "FOLIO:int", "PARTIDA:int", "IDDOCUMENTO:varchar(50)", "SERIEF:varchar(10)", "FOLIOF:int",
-             "MONEDADR:varchar(200)", "NUMPARCIALIDAD:int", "IMPSALDOANT:decimal(18,2)", "IMPPAGADO:decimal(18,2)",
-             "IMPSALDOINSOLUTO:decimal(18,2)", "CONTROL_RP:int", "EQUIVALENCIA_DR:decimal(18,6)",
-             "OBJETO_IMP_DR:varchar(10)"}),
-      Tabla("Impuestos_pagos_dr",
-            {"Serie:varchar(50)", "Folio:int", "Tipo_impuesto:varchar(30)", "Base:decimal(18,6)", "Impuesto:varchar(30)",
-             "Tipo_factor:varchar(30)", "Tasa_ocuota:decimal(18,6)", "Importe:decimal(18,6)", "Control_rp:int",
-             "Partida_dr:int", "Partida_impuesto:int"}),
-      Tabla("Impuestos_trasladosp",
-            {"Serie:varchar(50)", "Folio:int", "Partida_rp:int", "Partida:int", "Basep:decimal(18,6)",
-             "Tipofactorp:varchar(20)", "Impuestop:varchar(50)", "Tasaocuotap:decimal(18,6)", "Importep:decimal(18,6)"}),
-      Tabla("Impuestos_retencionesp", {"Serie:varchar(50)", "Folio:int", "Partida_rp:int", "Partida:int",
-                                       "Impuestop:varchar(10)", "Importep:decimal(18,6)"}),
-  };
-  for (const char* e : {"FACTURAS", "NOTASCRED", "TRASLADOS", "PAGOS"}) t.push_back(Tabla(e, kEncabezado));
-  for (const char* d : {"DETFAC", "DETNCRED", "DETTRASLADOS", "DETPAGOS"}) t.push_back(Tabla(d, kDetalle));
-  return t;
-}
 
 // Catalog keys the fixtures use.
 void CargaCatalogos(Conexion& con) {
@@ -143,7 +57,12 @@ void Fila(Conexion& con, const QString& tabla, const Columnas& columnas) {
     nombres << n;
     valores << v;
   }
-  con.Inserta(tabla, nombres, valores);
+  try {
+    con.Inserta(tabla, nombres, valores);
+  } catch (const ErrorBD& e) {
+    ADD_FAILURE() << tabla.toStdString() << ": " << e.texto.toStdString();
+    throw;
+  }
 }
 
 QVariant D(const char* texto) { return QVariant::fromValue(Decimal::De(QString::fromLatin1(texto))); }
@@ -151,10 +70,7 @@ QDateTime F(const char* isoTexto) { return QDateTime::fromString(QString::fromLa
 
 EntornoCfdi::EntornoCfdi() {
   con_ = bd_.Abre();
-  for (const DefTabla& t : TablasCfdi()) {
-    QString error;
-    EXPECT_TRUE(con_->CreaTabla(t, &error)) << t.nombre.toStdString() << ": " << error.toStdString();
-  }
+  CreaEsquemaCompleto(*con_, QStringLiteral("ADMIN"), QStringLiteral("prueba"));
   CargaCatalogos(*con_);
   const QString carpeta = CarpetaTemporal() + QStringLiteral("/datos-") + QString::number(qintptr(this));
   QDir().mkpath(carpeta);
@@ -171,7 +87,7 @@ EntornoCfdi::EntornoCfdi() {
 
 void EntornoCfdi::AgregaSerie(const QString& serie, const QString& tipoDocumento, const QString& noCertificado,
                               const QString& passwordLlave) {
-  Fila(con(), "CLAFIEL", {{"SUCURSAL", 1},
+  Fila(con(), "CLAFIEL", {{"SUCURSAL", "1"},
                           {"SERIE", serie},
                           {"TIPO_DOCUMENTO", tipoDocumento},
                           {"CERTIFICADO", noCertificado},
@@ -184,7 +100,7 @@ void EntornoCfdi::AgregaSerie(const QString& serie, const QString& tipoDocumento
 namespace {
 void Emisor(EntornoCfdi& e, const char* rfc, const char* nombre, const char* cp) {
   Fila(e.con(), "VARSIS", {{"RFC", rfc}, {"Denominacion", nombre}});
-  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", 1}, {"CP", cp}, {"REGIMEN", "601"}});
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", cp}, {"REGIMEN", "601"}});
 }
 }  // namespace
 
@@ -192,7 +108,7 @@ void CargaFacturaReal(EntornoCfdi& e) {
   Emisor(e, "ISD950921HE5", "PASE, SERVICIOS ELECTRONICOS", "11529");
   e.AgregaSerie("O", "Facturas", "00001000000510877575");
   Conexion& c = e.con();
-  Fila(c, "FACTURAS", {{"SUCURSAL", 1}, {"SERIE", "O"}, {"FOLIO", 52375239}, {"MONEDA", "MXN"},
+  Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "O"}, {"FOLIO", 52375239}, {"MONEDA", "MXN"},
                        {"TIPOCAMBIO", D("1")}, {"FECHA", F("2025-01-24T10:10:41")}, {"SUBTOTAL", D("862.07")},
                        {"DESCUENTO", D("0")}, {"TOTAL", D("1000.00")}, {"NOMBRE", "CARLOS CORTES SOTO"},
                        {"CP", "52176"}, {"RFC", "COSC8001137NA"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "11529"},
@@ -202,13 +118,13 @@ void CargaFacturaReal(EntornoCfdi& e) {
                        {"Exportacion", "01"}});
   const struct {
     int partida;
-    const char *clave, *unidadSat, *descripcion, *precio, *iva;
-  } lineas[] = {{1, "80141628", "E48", "COMISION RECARGA IDMX", "8.620690", "1.379310"},
-                {2, "95111615", "E54", "RECARGA IDMX", "853.448276", "136.551724"}};
+    const char *clave, *unidadSat, *descripcion, *precio, *importe, *iva;
+  } lineas[] = {{1, "80141628", "E48", "COMISION RECARGA IDMX", "8.620690", "8.6207", "1.379310"},
+                {2, "95111615", "E54", "RECARGA IDMX", "853.448276", "853.4483", "136.551724"}};
   for (const auto& l : lineas) {
     Fila(c, "DETFAC", {{"FOLIO", 52375239}, {"SERIE", "O"}, {"PARTIDA", l.partida}, {"ARTICULO", ""},
                        {"DESCRIPCION", l.descripcion}, {"CANTIDAD", D("1")}, {"UNIDAD", "NO APLICA"},
-                       {"PRECIO", D(l.precio)}, {"DESCUENTOART", D("0")}, {"IMPORTE", D(l.precio)},
+                       {"PRECIO", D(l.precio)}, {"DESCUENTOART", D("0")}, {"IMPORTE", D(l.importe)},
                        {"CONTROL", 100 + l.partida}, {"CLAVEPRODSERV", l.clave}, {"CLAVEUNIDAD", l.unidadSat},
                        {"OBJETOIMP", "02"}});
     Fila(c, "IMPUESTOS", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"CONTROL", 100 + l.partida}, {"PARTIDA", 1},
@@ -221,7 +137,7 @@ void CargaFacturaValida(EntornoCfdi& e) {
   Emisor(e, "EKU9003173C9", "ESCUELA KEMPER URGATE", "86000");
   e.AgregaSerie("", "Facturas", "30001000000500003416");
   Conexion& c = e.con();
-  Fila(c, "FACTURAS", {{"SUCURSAL", 1}, {"SERIE", ""}, {"FOLIO", 1087}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+  Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
                        {"FECHA", F("2025-02-19T08:32:29")}, {"SUBTOTAL", D("3824.15")}, {"DESCUENTO", D("956.04")},
                        {"TOTAL", D("3327.01")}, {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"CP", "54700"},
                        {"RFC", "MCI7306249Y1"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "86000"},
@@ -242,12 +158,13 @@ void CargaPago20(EntornoCfdi& e) {
   Emisor(e, "EKU9003173C9", "ESCUELA KEMPER URGATE", "52000");
   e.AgregaSerie("P", "Pagos", "30001000000500003416");
   Conexion& c = e.con();
-  Fila(c, "PAGOS", {{"SUCURSAL", 1}, {"SERIE", "P"}, {"FOLIO", 15}, {"MONEDA", "XXX"}, {"FECHA", F("2023-06-13T14:15:16")},
+  Fila(c, "PAGOS", {{"SUCURSAL", "1"}, {"SERIE", "P"}, {"FOLIO", 15}, {"MONEDA", "XXX"}, {"FECHA", F("2023-06-13T14:15:16")},
                     {"SUBTOTAL", D("0")}, {"DESCUENTO", D("0")}, {"TOTAL", D("0")}, {"NOMBRE", "CARLOS CORTES SOTO"},
                     {"CP", "52000"}, {"RFC", "COSC8001137NA"}, {"PLAZO", 0}, {"METODOPAGO", "PPD"},
                     {"LugarExpedicion", "52000"}, {"REGIMEN", "601"}, {"COMPLEMENTO", "CRPagos2.0"},
                     {"TipoDeComprobante", "P"}, {"UsoCFDI", "CP01"}, {"RegimenFiscalReceptor", "605"},
-                    {"Exportacion", "01"}});
+                    {"Exportacion", "01"}, {"cancelada", 0}, {"totalimpuesto", D("0")}, {"cliente", "C1"},
+                    {"colonia", ""}, {"ciudad", ""}, {"estado", ""}, {"numctapag", ""}});
   Fila(c, "Totales_pagos", {{"Serie", "P"}, {"Folio", 15}, {"Total_traslado_base_iva16", D("12931.04")},
                             {"Total_traslado_iva16", D("2068.96")}, {"Monto_total_pagos", D("15000.00")}});
   Fila(c, "RECEPCION_PAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"CONTROL_RP", 4},

@@ -99,10 +99,10 @@ struct Caso {
 void FacturaBase(EntornoCfdi& e, const QString& serie, const char* tipoDocumento, const char* encabezado,
                  const char* detalle) {
   Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
-  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", 1}, {"CP", "42501"}, {"REGIMEN", "601"}});
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "42501"}, {"REGIMEN", "601"}});
   e.AgregaSerie(serie, tipoDocumento, "30001000000500003416");
   Fila(e.con(), encabezado,
-       {{"SUCURSAL", 1}, {"SERIE", serie}, {"FOLIO", 10}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+       {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", 10}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
         {"FECHA", F("2026-03-02T09:05:07")}, {"SUBTOTAL", D("1000.00")}, {"DESCUENTO", D("0")},
         {"TOTAL", D("1160.00")}, {"NOMBRE", "UNIVERSIDAD ROBOTICA ESPAÑOLA"}, {"CP", "86991"}, {"RFC", "URE180429TM6"},
         {"METODOPAGO", "PPD"}, {"LugarExpedicion", "42501"}, {"REGIMEN", "601"}, {"COMPLEMENTO", ""},
@@ -149,7 +149,7 @@ const Caso kCasos[] = {
     {"global",
      [](Conexion& c) {
        c.Ejecuta("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', UsoCFDI = 'G03'");
-       Fila(c, "INFORMACIONGLOBAL", {{"SUCURSAL", 1}, {"SERIE", "A"}, {"FOLIO", 10}, {"PERIODICIDAD", "05"},
+       Fila(c, "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 10}, {"PERIODICIDAD", "05"},
                                      {"MESES", "13"}, {"AÑO", "2026"}});
        Impuesto(c, 1, 2, "Retencion", "1000", "001", "Tasa", "0.10", "100");
      },

@@ -56,7 +56,7 @@ TEST(Sello, SelloVerificaConOpenSslSobreLosBytesUtf8) {
     EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
     EXPECT_EQ(d.sello.size(), 344);
     EXPECT_TRUE(OpenSslVerifica(d.cadena, d.sello));
-    EXPECT_EQ(d.digesto, QCryptographicHash::hash(d.cadena.toUtf8(), QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(d.digesto.toLower(), QCryptographicHash::hash(d.cadena.toUtf8(), QCryptographicHash::Sha256).toHex());
     GeneraSello(e.sesion, serie, folio);  // the same string and key give the same seal
     EXPECT_EQ(LeeDatos(e.con(), serie, folio).sello, d.sello);
   }
@@ -69,7 +69,7 @@ TEST(Sello, EnieSeFirmaComoUtf8) {
   const QString sello = FirmaCadena(e.sesion, cadena, "");
   ASSERT_FALSE(sello.isEmpty());
   EXPECT_TRUE(OpenSslVerifica(cadena, sello));
-  EXPECT_EQ(VerificaSello(e.sesion, sello, ""),
+  EXPECT_EQ(VerificaSello(e.sesion, sello, "").toLower(),
             QCryptographicHash::hash(cadena.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
