@@ -3,6 +3,7 @@
 #include "platform/sesion/Sesion.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosArranque.h"
+#include "schema/Tablas.h"
 
 bool CreaTablasComercioExterior(Sesion& sesion) {
   PasoEsquema paso(sesion);
@@ -25,14 +26,13 @@ bool CreaTablasComercioExterior(Sesion& sesion) {
   // The dollar exchange rate keeps six decimals, in the data table and in its
   // scratch twin when that exists.
   if (paso.ExisteTabla("COMERCIOEXTERIOR")) paso.AmpliaSiAngosta("COMERCIOEXTERIOR", "TIPOCAMBIOUSD");
-  if (paso.ExisteTabla("TEMP_COMERCIOEXTERIOR")) {
-    const InfoColumna actual = paso.Columna("TEMP_COMERCIOEXTERIOR", "TIPOCAMBIOUSD");
-    if (EsMasAngosta(actual, TipoSql::Analiza("decimal(18,6)")))
-      paso.Intenta([&] {
-        QString error;
-        if (!paso.Con().CambiaTipoColumna("TEMP_COMERCIOEXTERIOR", "TIPOCAMBIOUSD", "decimal(18,6)", &error))
-          throw ErrorBD{error};
-      });
-  }
+  const DefColumna* tipoCambio = BuscaColumna("COMERCIOEXTERIOR", "TIPOCAMBIOUSD");
+  if (paso.ExisteTabla("TEMP_COMERCIOEXTERIOR") &&
+      EsMasAngosta(paso.Columna("TEMP_COMERCIOEXTERIOR", "TIPOCAMBIOUSD"), TipoSql::Analiza(tipoCambio->tipo)))
+    paso.Intenta([&] {
+      QString error;
+      if (!paso.Con().CambiaTipoColumna("TEMP_COMERCIOEXTERIOR", "TIPOCAMBIOUSD", tipoCambio->tipo, &error))
+        throw ErrorBD{error};
+    });
   return paso.Termina() && columnas;
 }

@@ -17,10 +17,19 @@ bool CorrePasos(Sesion& s) {
   return ok;
 }
 
-// Every column of every declared table: name -> type, storage length, precision, scale.
+// The tables that the steps of this area create (other areas add their own
+// declarations, created by their own steps).
+std::vector<DefTabla> TablasNucleo() {
+  std::vector<DefTabla> r;
+  for (auto fuente : {TablasBase, TablasDocumentos, TablasCatalogos, TablasPagos, TablasRetenciones, TablasComercioExterior})
+    for (DefTabla& t : fuente()) r.push_back(std::move(t));
+  return r;
+}
+
+// Every column of every core table: name -> type, storage length, precision, scale.
 QMap<QString, QString> Catalogo(Conexion& c) {
   QMap<QString, QString> r;
-  for (const DefTabla& t : TablasDelSistema()) {
+  for (const DefTabla& t : TablasNucleo()) {
     if (!c.ExisteTabla(t.nombre)) {
       r[t.nombre.toUpper()] = "falta";
       continue;
