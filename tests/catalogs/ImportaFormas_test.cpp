@@ -67,7 +67,6 @@ TEST(ImportaFormas, ImportaCatalogos40) {
   e.mensajes.mensajes.clear();
   todos->setChecked(true);
   int maximo = 0;
-  e.importador.FijaProgreso({});
   QTimer sonda;
   QObject::connect(&sonda, &QTimer::timeout, [&] { if (avance->isVisible()) maximo = std::max(maximo, avance->value()); });
   sonda.start(0);
