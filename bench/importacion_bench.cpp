@@ -2,7 +2,8 @@
 // two sheets of 50,000 rows each, read from .xlsx workbooks and written to the
 // database, beside a bare batched insert of the same rows into the same table.
 // The database is a SQLite file, or the PostgreSQL server that
-// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres.
+// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres. Rates are by
+// wall-clock time, the database server's work included.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -135,10 +136,10 @@ void BM_InsercionDirectaCodigoPostal(benchmark::State& s) {
   InsercionDirecta(s, "CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}, E().filasCodigos);
 }
 
-BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_InsercionDirectaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_InsercionDirectaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsercionDirectaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsercionDirectaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
