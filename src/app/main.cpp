@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -7,11 +9,35 @@
 #include "shell/RegistroModulos.h"
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
+#include "shell/forms/MIDYOQ.h"
+#include "catalogs/importacion/forms/frmImportaCatalogos40.h"
+#include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives.
+// A form shown, not modal, as a child window of the main window's area.
+template <typename Forma>
+static RegistroModulos::AbreForma Hija(bool arriba = false) {
+  return [arriba](Sesion& s, QWidget* principal) {
+    auto* f = new Forma(s);
+    auto* m = qobject_cast<MIDYOQ*>(principal);
+    if (!m) {
+      f->setParent(principal, f->windowFlags());
+      f->show();
+      return;
+    }
+    QMdiSubWindow* ventana = m->Area()->addSubWindow(f);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(f, &QObject::destroyed, ventana, &QWidget::close);
+    if (arriba) ventana->move(0, 0);
+    ventana->show();
+  };
+}
+
 static RegistroModulos RegistroDelPrograma() {
   RegistroModulos r;
+  r.formas[QStringLiteral("frmImportaCatalogos40")] = Hija<frmImportaCatalogos40>();
+  r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = Hija<frmImportaCatalogosCartaPorte>(true);
   return r;
 }
 

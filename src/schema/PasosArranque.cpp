@@ -8,6 +8,7 @@ const std::vector<PasoArranque>& PasosEsquema() {
       {4, QStringLiteral("ActualizaColumnas33"), ActualizaColumnas33},
       {5, QStringLiteral("AmpliaColumnas33"), AmpliaColumnas33},
       {6, QStringLiteral("CreaTablasComercioExterior"), CreaTablasComercioExterior},
+      {22, QStringLiteral("ActualizaCatalogosCartaPorte20"), ActualizaCatalogosCartaPorte20},
       {26, QStringLiteral("CreaCatalogos40"), CreaCatalogos40},
       {27, QStringLiteral("CreaTablasPagos20"), CreaTablasPagos20},
       {28, QStringLiteral("RecreaTablaUsuarios"), RecreaTablaUsuarios},

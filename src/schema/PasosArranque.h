@@ -25,6 +25,8 @@ bool NormalizaRegimenSucursales(Sesion& sesion);
 // The transfer header and lines (TRASLADOS, DETTRASLADOS), each created when
 // missing: the last two steps of the Carta Porte 2.0 tables step.
 bool CreaTablasTraslados(Sesion& sesion);
+// The Carta Porte catalog tables, each created when missing in its 2.0 layout.
+bool ActualizaCatalogosCartaPorte20(Sesion& sesion);
 
 // The steps above in the order of the start-up sequence; `orden` is the step's
 // number in that sequence (1 to 13 are the ones whose unreported failures the

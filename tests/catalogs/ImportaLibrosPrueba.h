@@ -14,7 +14,7 @@
 
 #include "common/Pruebas.h"
 
-inline QJsonObject HojaLibro(const QString& nombre, const QJsonArray& filas) {
+inline QJsonObject HojaLibro(const QString& nombre, QJsonArray filas) {  // by value: {fila} nests
   return QJsonObject{{"nombre", nombre}, {"filas", filas}};
 }
 

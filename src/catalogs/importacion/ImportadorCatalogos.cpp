@@ -113,7 +113,9 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
     }
     case FormaValor::Texto: break;
   }
+  // Text values are never NULL: an empty cell is the empty text.
   QString t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
+  if (t.isNull()) t = QLatin1String("");
   if (col.mascara > 0) {
     const bool numero = celda.EsNumero();
     t = AplicaMascara(t, numero, numero ? celda.numero : 0, col.mascara);

@@ -1,0 +1,152 @@
+// Catalog import speed: a product-key sheet of 50,000 rows and postal codes in
+// two sheets of 50,000 rows each, read from .xlsx workbooks and written to the
+// database, beside a bare batched insert of the same rows into the same table.
+// The database is a SQLite file, or the PostgreSQL server that
+// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres. Rates are by
+// wall-clock time, the database server's work included.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "catalogs/importacion/AlmacenCatalogosSat.h"
+#include "catalogs/importacion/ImportadorCatalogos.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "schema/Tablas.h"
+
+namespace {
+
+constexpr int kFilas = 50000;
+
+class MensajesMudos : public Mensajes {
+public:
+  void Muestra(const QString& texto, const QString&, Icono) override { ultimo = texto; }
+  bool Pregunta(const QString&, const QString&, Icono) override { return true; }
+  QString ultimo;
+};
+
+struct Entorno {
+  QTemporaryDir carpeta;
+  std::unique_ptr<Conexion> con;
+  MensajesMudos mensajes;
+  Sesion sesion;
+  QString productos, codigos;
+  std::vector<QVariantList> filasProductos, filasCodigos;
+
+  Entorno() {
+    ParametrosConexion p;
+    if (qEnvironmentVariable("TRAMELOX_TEST_DB") == QLatin1String("postgres")) {
+      p.motor = ParametrosConexion::Motor::PostgreSQL;
+      p.servidor = qEnvironmentVariable("TRAMELOX_PG_HOST", "127.0.0.1");
+      p.puerto = qEnvironmentVariableIntValue("TRAMELOX_PG_PORT");
+      p.usuario = qEnvironmentVariable("TRAMELOX_PG_USER", "postgres");
+      p.baseDatos = QStringLiteral("postgres");
+    } else {
+      p.archivo = carpeta.filePath("bench.sqlite");
+    }
+    QString error;
+    con = Conexion::Abre(p, &error);
+    if (!con) qFatal("No se pudo abrir la base de datos: %s", qPrintable(error));
+    for (const char* t : {"CAT_CLAVEPRODSERV", "CAT_CODIGOPOSTAL"}) {
+      con->BorraTabla(t);
+      con->CreaTabla(*BuscaTabla(t));
+    }
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+
+    // The rows, and the workbooks that hold them (numbers for the keys, as a
+    // spreadsheet keeps them).
+    QJsonArray hojaProductos{QJsonArray{"C_CLAVEPRODSERV", "DESCRIPCION"}};
+    for (int i = 0; i < kFilas; ++i) {
+      const int clave = 10101500 + i * 7;
+      const QString d = QStringLiteral("Producto o servicio número %1 del catálogo").arg(i);
+      hojaProductos.append(QJsonArray{clave, d});
+      filasProductos.push_back({QString::number(clave).rightJustified(8, '0'), d});
+    }
+    const char* estados[] = {"AGU", "CMX", "JAL", "NLE", "YUC"};
+    QJsonArray partes[2] = {{QJsonArray{"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}},
+                            {QJsonArray{"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}}};
+    for (int i = 0; i < 2 * kFilas; ++i) {
+      const int cp = 1000 + i, municipio = 1 + i % 120, localidad = 1 + i % 40;
+      partes[i / kFilas].append(QJsonArray{cp, estados[i % 5], municipio, localidad});
+      filasCodigos.push_back({QString::number(cp).rightJustified(5, '0'), estados[i % 5],
+                              QString::number(municipio).rightJustified(3, '0'),
+                              QString::number(localidad).rightJustified(2, '0')});
+    }
+    productos = Libro({QJsonObject{{"nombre", "c_ClaveProdServ"}, {"filas", hojaProductos}}}, "productos.xlsx");
+    codigos = Libro({QJsonObject{{"nombre", "c_CodigoPostal_Parte_1"}, {"filas", partes[0]}},
+                     QJsonObject{{"nombre", "c_CodigoPostal_Parte_2"}, {"filas", partes[1]}}},
+                    "codigos.xlsx");
+  }
+
+  QString Libro(const QJsonArray& hojas, const QString& nombre) {
+    const QString json = carpeta.filePath(nombre + ".json"), salida = carpeta.filePath(nombre);
+    QFile f(json);
+    f.open(QIODevice::WriteOnly);
+    f.write(QJsonDocument(QJsonObject{{"hojas", hojas}}).toJson(QJsonDocument::Compact));
+    f.close();
+    QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    QProcess p;
+    p.start(python, {QStringLiteral(TRAMELOX_DATOS) + "/catalogs/genera_libro.py", json, salida});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) qFatal("%s", p.readAllStandardError().constData());
+    return salida;
+  }
+};
+
+Entorno& E() {
+  static Entorno e;
+  return e;
+}
+
+void Importa(benchmark::State& state, const char* catalogo, const QString& ruta, size_t filas) {
+  for (auto _ : state) {
+    ImportadorCatalogos importador(E().sesion);  // a new one parses the workbook each time
+    if (!importador.ImportaHojaCatalogo33(ruta, catalogo)) state.SkipWithError(qPrintable(E().mensajes.ultimo));
+  }
+  state.counters["filas_por_s"] = benchmark::Counter(double(filas) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void InsercionDirecta(benchmark::State& state, const char* tabla, const QStringList& columnas,
+                      const std::vector<QVariantList>& filas) {
+  for (auto _ : state) {
+    Transaccion t(*E().con);
+    AlmacenCatalogosSat almacen(*E().con);
+    almacen.Vacia(tabla);
+    almacen.Inserta(tabla, columnas, filas);
+    t.Confirma();
+  }
+  state.counters["filas_por_s"] = benchmark::Counter(double(filas.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ImportaClaveProdServ(benchmark::State& s) { Importa(s, "ClaveProdServ", E().productos, E().filasProductos.size()); }
+void BM_InsercionDirectaClaveProdServ(benchmark::State& s) {
+  InsercionDirecta(s, "CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}, E().filasProductos);
+}
+void BM_ImportaCodigoPostal(benchmark::State& s) { Importa(s, "CodigoPostal", E().codigos, E().filasCodigos.size()); }
+void BM_InsercionDirectaCodigoPostal(benchmark::State& s) {
+  InsercionDirecta(s, "CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}, E().filasCodigos);
+}
+
+BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsercionDirectaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsercionDirectaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

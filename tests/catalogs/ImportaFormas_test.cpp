@@ -1,0 +1,148 @@
+// The two catalog import forms driven through their controls.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "catalogs/ImportaPrueba.h"
+#include "catalogs/importacion/forms/frmImportaCatalogos40.h"
+#include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+template <typename T>
+T* Hijo(QWidget* w, const char* nombre) {
+  T* c = w->findChild<T*>(QString::fromLatin1(nombre));
+  EXPECT_NE(c, nullptr) << nombre;
+  return c;
+}
+
+void Captura(QWidget* w, const QString& nombre) {
+  const QString archivo = CarpetaTemporal() + "/" + nombre;
+  w->grab().save(archivo);
+  GuardaArtefacto(archivo, nombre);
+}
+
+TEST(ImportaFormas, ImportaCatalogos40) {
+  EntornoImportacion e;
+  QPointer<frmImportaCatalogos40> f = new frmImportaCatalogos40(e.sesion);
+  f->show();
+  EXPECT_EQ(f->windowTitle(), "Importar Catálogos CFDI 4.0");
+  auto* ruta = Hijo<QLineEdit>(f, "txtArchivoExcel");
+  auto* lista = Hijo<QComboBox>(f, "cmbCatalogos40");
+  auto* importar = Hijo<QPushButton>(f, "cmdImportar");
+  auto* todos = Hijo<QCheckBox>(f, "chkTodos");
+  auto* avance = Hijo<QProgressBar>(f, "PBStatus");
+  EXPECT_EQ(importar->geometry(), RectTwips(4800, 1320, 800, 600));
+  EXPECT_EQ(lista->count(), 34);
+  EXPECT_FALSE(avance->isVisible());
+  Captura(f, "frmImportaCatalogos40.png");
+
+  // Empty path; a single import without a name; a name typed with blanks and
+  // one in other letters.
+  ruta->setText("   ");
+  importar->click();
+  ruta->setText("  " + LibroPlantilla("plantilla_cfdi40.json", "xlsx") + " ");
+  lista->setEditText("");
+  importar->click();
+  lista->setEditText("  Moneda ");
+  importar->click();
+  EXPECT_EQ(lista->currentText(), "Moneda");
+  EXPECT_FALSE(ruta->text().endsWith(' '));
+  lista->setEditText("moneda");
+  importar->click();
+  EXPECT_EQ(e.mensajes.Textos(),
+            (QStringList{"Se debe especificar el nombre del Archivo.", "Se debe especificar el Catálogo a importar.",
+                         "Catálogo Importado Exitosamente.", "No se pudo realizar la importación del Catálogo."}));
+  EXPECT_EQ(e.mensajes.mensajes.at(0).titulo, "Importación de Datos");
+  EXPECT_EQ(e.Cuenta("CAT_MONEDA"), 10);
+
+  // "Importar Todos": the progress bar counts catalogs while it runs.
+  e.mensajes.mensajes.clear();
+  todos->setChecked(true);
+  int maximo = 0;
+  QTimer sonda;
+  QObject::connect(&sonda, &QTimer::timeout, [&] { if (avance->isVisible()) maximo = std::max(maximo, avance->value()); });
+  sonda.start(0);
+  importar->click();
+  sonda.stop();
+  EXPECT_EQ(maximo, 34);
+  EXPECT_FALSE(avance->isVisible());
+  EXPECT_EQ(lista->currentText(), "UsoCFDI");
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(e.mensajes.Textos().first().endsWith("Catálogos erroneos: 0. "));
+  EXPECT_TRUE(importar->isEnabled());
+  f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.isNull());
+}
+
+// Closing the window while rows are being written cancels the import: the
+// catalog keeps its rows, and the window closes once the import has stopped.
+TEST(ImportaFormas, CerrarDuranteLaImportacionLaCancela) {
+  EntornoImportacion e;
+  ASSERT_TRUE(e.importador.ImportaHojaCatalogo33(LibroPlantilla("plantilla_cfdi40.json", "xls"), "ClaveProdServ"));
+  const QStringList antes = e.Contenido("CAT_CLAVEPRODSERV");
+  QJsonArray filas{QJsonArray{"C_CLAVEPRODSERV", "DESCRIPCION"}};
+  for (int i = 0; i < 3000; ++i) filas.append(QJsonArray{50000000 + i, QStringLiteral("Producto %1").arg(i)});
+  const QString libro = GeneraLibro({HojaLibro("c_ClaveProdServ", filas)}, "productos_forma.xlsx");
+
+  QPointer<frmImportaCatalogos40> f = new frmImportaCatalogos40(e.sesion);
+  f->show();
+  Hijo<QLineEdit>(f, "txtArchivoExcel")->setText(libro);
+  Hijo<QComboBox>(f, "cmbCatalogos40")->setEditText("ClaveProdServ");
+  bool ocupada = false;
+  QTimer::singleShot(0, f, [&] {
+    ocupada = !Hijo<QPushButton>(f, "cmdSalir")->isEnabled() && f->Importando();
+    f->close();
+  });
+  Hijo<QPushButton>(f, "cmdImportar")->click();
+  EXPECT_TRUE(ocupada);
+  EXPECT_EQ(e.Contenido("CAT_CLAVEPRODSERV"), antes);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.isNull());
+}
+
+TEST(ImportaFormas, ImportaCatalogosCartaPorte) {
+  EntornoImportacion e;
+  QPointer<frmImportaCatalogosCartaPorte> f = new frmImportaCatalogosCartaPorte(e.sesion);
+  f->show();
+  EXPECT_EQ(f->windowTitle(), "Importar Catálogos Carta Porte");
+  auto* ruta = Hijo<QLineEdit>(f, "txtArchivoExcel");
+  auto* lista = Hijo<QComboBox>(f, "cmbCatalogosCartaPorte");
+  auto* importar = Hijo<QPushButton>(f, "cmdImportar");
+  auto* todos = Hijo<QCheckBox>(f, "chkTodos");
+  EXPECT_EQ(lista->count(), 28);
+  EXPECT_FALSE(lista->isEditable());
+  EXPECT_EQ(lista->currentIndex(), -1);
+  Captura(f, "frmImportaCatalogosCartaPorte.png");
+
+  importar->click();
+  ruta->setText(LibroPlantilla("plantilla_cartaporte.json", "xlsx"));
+  importar->click();
+  lista->setCurrentIndex(lista->findText("TipoDeTrafico"));
+  importar->click();
+  todos->setChecked(true);
+  EXPECT_FALSE(lista->isEnabled());
+  EXPECT_EQ(lista->currentIndex(), -1);
+  todos->setChecked(false);
+  EXPECT_TRUE(lista->isEnabled());
+  importar->click();
+  const QString titulo = "Importación de Catálogos Carta Porte";
+  EXPECT_EQ(e.mensajes.Textos(),
+            (QStringList{"Se debe especificar el nombre del Archivo.",
+                         "Seleccione un catálogo de la lista o marque la casilla para importar todos.",
+                         "Catálogo TipoDeTrafico importado correctamente.",
+                         "Seleccione un catálogo de la lista o marque la casilla para importar todos."}));
+  EXPECT_EQ(e.mensajes.mensajes.at(1).titulo, titulo);
+  EXPECT_EQ(e.Cuenta("CAT_TIPODETRAFICO_CP"), 4);
+  f->close();
+}
+
+}  // namespace
