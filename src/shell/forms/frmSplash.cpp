@@ -11,6 +11,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
+#include "schema/Contrasenas.h"
 #include "shell/Acceso.h"
 #include "shell/ErroresFormas.h"
 #include "shell/RegistroModulos.h"
@@ -147,7 +148,7 @@ bool frmSplash::ValidaUsuario(bool alSalirDelCampo) {
 void frmSplash::Iniciar() {
   if (ValidaUsuario()) return;
   const QString tecleado = txtPassword_->text().toUpper();
-  const bool correcto = registro_.verificaPassword && registro_.verificaPassword(tecleado, passwordGuardado_);
+  const bool correcto = !passwordGuardado_.isEmpty() && VerificaContrasena(tecleado, passwordGuardado_);
   if (!correcto) {
     sesion_.mensajes->Muestra(QStringLiteral("¡Password inválido!\nInténtelo nuevamente"), kTituloAplicacion,
                               Icono::Ninguno);
