@@ -54,26 +54,6 @@ bool PrimeraEjecucion(Aplicacion& app, InstalacionPrueba& inst, ClienteHttp::Opc
   return resultado;
 }
 
-// Copies the administrator's row as another user with the given flags.
-void AgregaUsuario(Conexion& con, const QString& login, int activo, const QMap<QString, int>& banderas) {
-  Registros r = con.Consulta(QStringLiteral("SELECT * FROM USUARIOS"));
-  ASSERT_TRUE(r.Siguiente());
-  QStringList columnas;
-  QVariantList valores;
-  for (int i = 0; i < r.Columnas(); ++i) {
-    const QString c = r.NombreColumna(i);
-    const QString n = c.toLower();
-    if (n == QLatin1String("id")) continue;
-    columnas << c;
-    if (n == QLatin1String("login")) valores << login;
-    else if (n == QLatin1String("nombre")) valores << QStringLiteral("Usuario ") + login;
-    else if (n == QLatin1String("activado") || n == QLatin1String("activo")) valores << activo;
-    else if (n.startsWith(QLatin1String("p_"))) valores << banderas.value(n, 0);
-    else valores << r.Valor(i);
-  }
-  con.Inserta(QStringLiteral("USUARIOS"), columnas, valores);
-}
-
 }  // namespace
 
 TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {

@@ -40,6 +40,10 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   setMouseTracking(true);
+  // The layout's twips are those of an 8-point font.
+  QFont letra = font();
+  letra.setPointSize(8);
+  setFont(letra);
 
   lblProductName_ = new QLabel(this);
   lblProductName_->setObjectName(QStringLiteral("lblProductName"));
@@ -47,17 +51,17 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   lblProductName_->setAlignment(Qt::AlignCenter);
   lblProductName_->setStyleSheet(QStringLiteral("color: #000080; font-size: 20px; font-weight: bold;"));
 
-  Etiqueta(this, QStringLiteral("lblLabels(0)"), QStringLiteral("&Usuario:"), RectTwips(225, 1785, 855, 255));
+  QLabel* etiquetaUsuario = Etiqueta(this, QStringLiteral("lblLabels(0)"), QStringLiteral("&Usuario:"), RectTwips(105, 1785, 975, 255));
   txtUserName_ = new QLineEdit(this);
   txtUserName_->setObjectName(QStringLiteral("txtUserName"));
   txtUserName_->setGeometry(RectTwips(1185, 1770, 2565, 285));
   txtUserName_->setMaxLength(15);
   txtUserName_->setToolTip(QStringLiteral("Nombre de usuario"));
-  Etiqueta(this, QStringLiteral("lblLabels(2)"), QStringLiteral("Nombre:"), RectTwips(225, 2130, 855, 255));
+  Etiqueta(this, QStringLiteral("lblLabels(2)"), QStringLiteral("Nombre:"), RectTwips(105, 2130, 975, 255));
   lblNombre_ = Etiqueta(this, QStringLiteral("lblLabels(3)"), QString(), RectTwips(1185, 2130, 3675, 255), false);
   lblNombre_->setStyleSheet(QStringLiteral("font-weight: bold;"));
   lblNombre_->setToolTip(QStringLiteral("Nombre del usuario"));
-  Etiqueta(this, QStringLiteral("lblLabels(1)"), QStringLiteral("&Password:"), RectTwips(225, 2490, 855, 210));
+  QLabel* etiquetaPassword = Etiqueta(this, QStringLiteral("lblLabels(1)"), QStringLiteral("&Password:"), RectTwips(105, 2475, 975, 255));
   txtPassword_ = new QLineEdit(this);
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setGeometry(RectTwips(1185, 2460, 984, 285));
@@ -65,12 +69,14 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setToolTip(QStringLiteral("Contraseña del usuario"));
   for (QLineEdit* caja : {txtUserName_, txtPassword_}) AplicaReglaTeclas(caja, {true, nullptr});
+  etiquetaUsuario->setBuddy(txtUserName_);
+  etiquetaPassword->setBuddy(txtPassword_);
 
   auto* lblAceptar = new EtiquetaBoton(QStringLiteral("lblAceptar"), QStringLiteral("Iniciar"), this);
-  lblAceptar->setGeometry(RectTwips(2535, 2475, 600, 195));
+  lblAceptar->setGeometry(RectTwips(2535, 2475, 660, 255));
   lblAceptar->setToolTip(QStringLiteral("Conectarse al Sistema"));
   auto* lblCancelar = new EtiquetaBoton(QStringLiteral("lblCancelar"), QStringLiteral("Salir"), this);
-  lblCancelar->setGeometry(RectTwips(3210, 2475, 420, 195));
+  lblCancelar->setGeometry(RectTwips(3210, 2475, 600, 255));
   lblCancelar->setToolTip(QStringLiteral("Salir del Sistema"));
   // Keyboard-only buttons, outside the visible area.
   auto* cmdAccept = new QPushButton(QStringLiteral("&Aceptar"), this);
