@@ -106,8 +106,10 @@ void frmSplash::IniciarProyecto() {
 }
 
 bool frmSplash::eventFilter(QObject* objeto, QEvent* evento) {
+  const auto motivo = evento->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(evento)->reason() : Qt::OtherFocusReason;
+  // The focus leaving for another control of the form (not another window).
   if (objeto == txtUserName_ && evento->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(evento)->reason() == Qt::TabFocusReason) {
+      (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason)) {
     // Checked after the focus has moved, so a message box does not fight it.
     QTimer::singleShot(0, this, [this] {
       if (isVisible() && ValidaUsuario(true)) txtUserName_->setFocus();
