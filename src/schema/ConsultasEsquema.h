@@ -45,3 +45,11 @@ inline const QString kLlenaArticulos = QStringLiteral(
     "SELECT DISTINCT ARTICULO, DESCRIPCION, UNIDAD, PRECIO FROM DETFAC");
 
 }  // namespace ConsultasEsquema
+
+namespace ConsultasEsquema {
+// Accounting entries (document table from a fixed list).
+inline const QString kDocumentoPoliza = QStringLiteral(
+    "SELECT SERIE, FOLIO, NOMBRE, TOTAL, SUBTOTAL, TOTALIMPUESTO, INGRESOPOR, FECHA FROM %1 WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kDocumentosMes = QStringLiteral(
+    "SELECT SERIE, FOLIO, NOMBRE, TOTAL, SUBTOTAL, TOTALIMPUESTO, INGRESOPOR, FECHA FROM %1 WHERE FECHA >= ? AND FECHA < ?");
+}  // namespace ConsultasEsquema

@@ -7,6 +7,7 @@ class Conexion;
 class Mensajes;
 class ConfiguracionInstalacion;
 class AlmacenUsuario;
+class EsperaPac;
 class QWidget;
 class AyudaContextual;
 
@@ -53,10 +54,21 @@ struct Sesion {
   int iOpcionCaptura = 1;
   QString sRutaRegeneracion;
 
+  // Stamping state of the document in hand (PAC adapters and dispatchers).
+  QString sStatusHTTP;
+  QString sErrorPAC;
+  QString sErrorPACRet;
+  bool bTimbrado = false;
+  bool bTimbradoRet = false;
+  QString sRutaAcuse;
+
   // Services of the session.
   Mensajes* mensajes = nullptr;
   ConfiguracionInstalacion* instalacion = nullptr;
   AlmacenUsuario* almacen = nullptr;
+  // Runs a PAC post off the user-interface thread behind the wait window; null
+  // runs it on the calling thread (tests, tools).
+  EsperaPac* esperaPac = nullptr;
   // Folder of the installation's data (certificates, images, generated files).
   QString sCarpetaDatos;
 
