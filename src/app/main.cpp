@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include "company/Permisos.h"
+#include "pac/ConfiguracionPacs.h"
+#include "pac/TablasMultiPac.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
@@ -9,9 +12,19 @@
 #include "shell/forms/frmSplash.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
-// its own here as it arrives.
+// its own here as it arrives. A step that reports its own failures returns true.
 static RegistroModulos RegistroDelPrograma() {
   RegistroModulos r;
+  r.cargaPermisos = CargaPermisos;
+  auto paso = [](void (*f)(Sesion&)) {
+    return [f](Sesion& s) {
+      f(s);
+      return true;
+    };
+  };
+  r.pasos[QStringLiteral("CreaTablasMultiPac")] = paso(CreaTablasMultiPac);
+  r.pasos[QStringLiteral("ActualizaConfiguracionPacs")] = paso(ActualizaConfiguracionPacs);
+  r.pasos[QStringLiteral("DescargaUsuariosPacs")] = paso(DescargaUsuariosPacs);
   return r;
 }
 

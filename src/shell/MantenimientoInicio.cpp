@@ -4,7 +4,6 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "schema/PasosArranque.h"
-#include "shell/Acceso.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ QStringList EjecutaMantenimientoInicio(Sesion& s, const RegistroModulos& registr
           VerificaPlantillaCatalogos40(s, abreForma);
         } catch (...) {
         }
-        VerificaDenominacionEmpresa(s, abreForma);
+        VerificaDenominacionEmpresa(s, registro, abreForma);
       } else if (const auto f = BuscaPaso(paso, registro)) {
         ejecutados << paso;
         bien = f(s);
@@ -122,9 +121,10 @@ void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma
   abreForma(QStringLiteral("frmImportaCatalogos40"));
 }
 
-bool VerificaDenominacionEmpresa(Sesion& s, const AbreFormaPorNombre& abreForma) {
+bool VerificaDenominacionEmpresa(Sesion& s, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma) {
   if (!s.oConexion) return true;
-  CargaPermisos(s);
+  // The company form's save reads the flags.
+  if (registro.cargaPermisos) registro.cargaPermisos(s);
   Registros r = s.oConexion->Consulta(QStringLiteral("SELECT COALESCE(DENOMINACION, '') AS DENOMINACION FROM VARSIS"));
   if (!r.Siguiente() || !r.Texto(QStringLiteral("DENOMINACION")).isEmpty()) return true;
   s.mensajes->Muestra(QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin "

@@ -23,5 +23,9 @@ struct RegistroModulos {
   using Paso = std::function<bool(Sesion&)>;
   std::map<QString, Paso> pasos;
 
+  // Reloads the signed-in user's permission flags (sesion.permisos) from USUARIOS;
+  // run before every command. Unset: no flag is granted.
+  std::function<void(Sesion&)> cargaPermisos;
+
   bool TieneForma(const QString& nombre) const { return formas.count(nombre) > 0; }
 };

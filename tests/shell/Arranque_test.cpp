@@ -259,3 +259,31 @@ TEST(Arranque, AccesoYVentanaPrincipal) {
   principal.close();
   EXPECT_EQ(fin.count(), 1);
 }
+
+TEST(Arranque, ServidorErroneoOLoginRechazado) {
+  struct Caso { const char* nombre; QString servidor; QString usuario; };
+  std::vector<Caso> casos = {{"servidor que no responde", QStringLiteral("127.0.0.1:1"), QStringLiteral("postgres")}};
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    const ValoresConexion c = InstalacionPrueba(ServicioAlta()).Conexion();
+    casos.push_back({"login rechazado", c.servidor, QStringLiteral("usuario_que_no_existe")});
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ServicioAlta servicio;
+    InstalacionPrueba inst(servicio);
+    Aplicacion app(inst.sesion, {});
+    bool resultado = true;
+    ConDialogoModal(
+        [&](QWidget* w) {
+          LlenaAlta(w, inst);
+          Caja(w, "txtServerName")->setText(c.servidor);
+          Caja(w, "txtUserName")->setText(c.usuario);
+          QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
+        },
+        [&] { resultado = app.IniciaConexion(); });
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(inst.sesion.oConexion, nullptr);
+    EXPECT_EQ(inst.mensajes.Textos(), QStringList{kSinConexion});
+    EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kServer).isEmpty());
+  }
+}

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "ArranquePrueba.h"
+#include "company/Permisos.h"
 #include "schema/CreaBaseDatos.h"
 #include "shell/Comandos.h"
 #include "shell/RegistroModulos.h"
@@ -23,6 +24,7 @@ protected:
     CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
     sesion.oConexion = con.get();
     sesion.mensajes = &mensajes;
+    registro.cargaPermisos = CargaPermisos;
     registro.formas[QStringLiteral("frmFacturar")] = [this](Sesion&, QWidget*) { abiertas << "frmFacturar"; };
   }
   // What the command did: the form it opened, or the message it showed.

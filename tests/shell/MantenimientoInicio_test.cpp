@@ -1,4 +1,5 @@
 #include "ArranquePrueba.h"
+#include "company/Permisos.h"
 #include "schema/Contrasenas.h"
 #include "schema/CreaBaseDatos.h"
 #include "schema/EsquemaInicial.h"
@@ -20,6 +21,7 @@ protected:
     sesion.mensajes = &mensajes;
     sesion.sUsuario = QStringLiteral("ADMIN");
     sesion.sRFCContribuyente = QStringLiteral("EKU9003173C9");
+    registro.cargaPermisos = CargaPermisos;
     // Every step of the later areas, recorded in the order it runs.
     for (const QString& n : PasosMantenimiento())
       registro.pasos[n] = [this, n](Sesion&) { llamados << n; return true; };

@@ -107,7 +107,7 @@ void MIDYOQ::AbreForma(const QString& forma) {
 void MIDYOQ::EjecutaComando(const QString& id) {
   const Comando* c = BuscaComando(id);
   if (!c) return;
-  if (!AutorizaComando(sesion_, *c)) return;
+  if (!AutorizaComando(sesion_, *c, registro_.cargaPermisos)) return;
   switch (c->accion) {
     case AccionComando::Ninguna: return;
     case AccionComando::Aviso:
