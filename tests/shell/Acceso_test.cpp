@@ -10,17 +10,11 @@
 #include "shell/forms/frmSplash.h"
 
 namespace {
-class AccesoTest : public ::testing::Test {
+class AccesoTest : public SesionSobreBase {
 protected:
-  BaseDatosPrueba base;
-  std::unique_ptr<Conexion> con = base.Abre();
-  MensajesGrabados mensajes;
-  Sesion sesion;
   RegistroModulos registro;
   void SetUp() override {
-    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
+    CreaEsquema();
   }
 };
 }  // namespace

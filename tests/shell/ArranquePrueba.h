@@ -16,6 +16,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "schema/CreaBaseDatos.h"
 #include "shell/AltaAteb.h"
 #include "shell/ConexionSesion.h"
 
@@ -132,6 +133,21 @@ inline void AgregaUsuario(Conexion& con, const QString& login, int activo, const
   con.Inserta(QStringLiteral("USUARIOS"), columnas, valores);
 }
 
+
+// A session over a fresh test database with recorded messages; CreaEsquema()
+// gives it the tables of a new installation.
+class SesionSobreBase : public ::testing::Test {
+protected:
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> con = base.Abre();
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  SesionSobreBase() {
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+  }
+  void CreaEsquema() { CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN")); }
+};
 
 // Runs `accion` on the first modal dialog that opens while `bloque` runs.
 template <typename Accion, typename Bloque>

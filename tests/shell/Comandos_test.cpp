@@ -11,19 +11,13 @@
 
 namespace {
 
-class ComandosTest : public ::testing::Test {
+class ComandosTest : public SesionSobreBase {
 protected:
-  BaseDatosPrueba base;
-  std::unique_ptr<Conexion> con = base.Abre();
-  MensajesGrabados mensajes;
-  Sesion sesion;
   QStringList abiertas;
   RegistroModulos registro;
 
   void SetUp() override {
-    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
+    CreaEsquema();
     registro.cargaPermisos = CargaPermisos;
     registro.formas[QStringLiteral("frmFacturar")] = [this](Sesion&, QWidget*) { abiertas << "frmFacturar"; };
   }

@@ -35,16 +35,11 @@ TEST(ConexionSesion, ParametrosDeLosValores) {
 }
 
 namespace {
-class SincronizaTest : public ::testing::Test {
+class SincronizaTest : public SesionSobreBase {
 protected:
-  BaseDatosPrueba base;
-  std::unique_ptr<Conexion> con = base.Abre();
-  MensajesGrabados mensajes;
-  Sesion s;
+  Sesion& s = sesion;
   void SetUp() override {
-    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
-    s.oConexion = con.get();
-    s.mensajes = &mensajes;
+    CreaEsquema();
     s.sContribuyente = QStringLiteral("O'HARA SA");
     s.sRFCContribuyente = QStringLiteral("OHA010101AB1");
     s.sDireccionContribuyente = QStringLiteral("CALLE NUEVA");

@@ -7,18 +7,12 @@
 
 namespace {
 
-class MantenimientoTest : public ::testing::Test {
+class MantenimientoTest : public SesionSobreBase {
 protected:
-  BaseDatosPrueba base;
-  std::unique_ptr<Conexion> con = base.Abre();
-  MensajesGrabados mensajes;
-  Sesion sesion;
   RegistroModulos registro;
   QStringList llamados, formas;
 
   void SetUp() override {
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
     sesion.sUsuario = QStringLiteral("ADMIN");
     sesion.sRFCContribuyente = QStringLiteral("EKU9003173C9");
     registro.cargaPermisos = CargaPermisos;
@@ -48,7 +42,7 @@ const QString kDenominacion =
 }  // namespace
 
 TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
-  CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  CreaEsquema();
   Varsis();
   const QStringList corridos = Corre();
   EXPECT_EQ(mensajes.Textos(), (QStringList{kPlantilla, kDenominacion}));
@@ -98,7 +92,7 @@ TEST_F(MantenimientoTest, BaseAntiguaSeActualizaSinErrores) {
 }
 
 TEST_F(MantenimientoTest, UnPasoFallidoSeReportaUnaVezYSigue) {
-  CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  CreaEsquema();
   Varsis();
   registro.pasos[QStringLiteral("CreaTablasINE")] = [](Sesion&) { return false; };
   registro.pasos[QStringLiteral("CreaTablasIEDU")] = [](Sesion&) -> bool { throw ErrorBD{QStringLiteral("sin espacio")}; };
