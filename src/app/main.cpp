@@ -2,6 +2,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "company/Permisos.h"
+#include "pac/ConfiguracionPacs.h"
+#include "pac/TablasMultiPac.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
@@ -14,7 +17,8 @@
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
-// its own here as it arrives.
+// its own here as it arrives. A step that reports its own failures returns true.
+
 // A form shown, not modal, as a child window of the main window's area.
 template <typename Forma>
 static RegistroModulos::AbreForma Hija(bool arriba = false) {
@@ -36,6 +40,16 @@ static RegistroModulos::AbreForma Hija(bool arriba = false) {
 
 static RegistroModulos RegistroDelPrograma() {
   RegistroModulos r;
+  r.cargaPermisos = CargaPermisos;
+  auto paso = [](void (*f)(Sesion&)) {
+    return [f](Sesion& s) {
+      f(s);
+      return true;
+    };
+  };
+  r.pasos[QStringLiteral("CreaTablasMultiPac")] = paso(CreaTablasMultiPac);
+  r.pasos[QStringLiteral("ActualizaConfiguracionPacs")] = paso(ActualizaConfiguracionPacs);
+  r.pasos[QStringLiteral("DescargaUsuariosPacs")] = paso(DescargaUsuariosPacs);
   r.formas[QStringLiteral("frmImportaCatalogos40")] = Hija<frmImportaCatalogos40>();
   r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = Hija<frmImportaCatalogosCartaPorte>(true);
   return r;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "schema/CreaBaseDatos.h"
+
 namespace {
 
 bool TienePrefijo(const QString& nombre, const QStringList& prefijos) {
@@ -60,7 +62,7 @@ std::optional<ContribuyenteEncontrado> BuscaContribuyenteExistente(const Valores
   for (const QString& nombre : BasesDelLugar(*lugar)) {
     if (!TienePrefijo(nombre, prefijos)) continue;
     ParametrosConexion p = *lugar;
-    if (p.motor == ParametrosConexion::Motor::SQLite) p.archivo = QDir(carpetaDatos).filePath(nombre + QStringLiteral(".db"));
+    if (p.motor == ParametrosConexion::Motor::SQLite) p.archivo = ArchivoBaseDatosLocal(carpetaDatos, nombre);
     else p.baseDatos = nombre;
     if (auto datos = LeeVarsis(p, rfc)) return ContribuyenteEncontrado{nombre, *datos};
   }

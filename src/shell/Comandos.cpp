@@ -3,7 +3,6 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "shell/Acceso.h"
 
 const std::vector<BotonBarra>& BotonesBarra() {
   static const std::vector<BotonBarra> botones = {
@@ -66,11 +65,12 @@ const Comando* BuscaComando(const QString& id) {
   return nullptr;
 }
 
-bool AutorizaComando(Sesion& s, const Comando& c) {
+bool AutorizaComando(Sesion& s, const Comando& c, const std::function<void(Sesion&)>& cargaPermisos) {
+  // Flags that cannot be read grant nothing.
+  s.permisos.clear();
   try {
-    if (s.oConexion) CargaPermisos(s);
-    else s.permisos.clear();
-  } catch (const ErrorBD&) {
+    if (s.oConexion && cargaPermisos) cargaPermisos(s);
+  } catch (...) {
     s.permisos.clear();
   }
   if (c.permiso.isEmpty() || s.TienePermiso(c.permiso)) return true;

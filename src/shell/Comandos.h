@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 struct Sesion;
@@ -34,7 +35,7 @@ const Comando* BuscaComando(const QString& id);
 
 // Reloads the user's permission flags and checks the command's. A refused
 // command shows "<login> no tiene permisos para este modulo" and gives false.
-bool AutorizaComando(Sesion& sesion, const Comando& comando);
+bool AutorizaComando(Sesion& sesion, const Comando& comando, const std::function<void(Sesion&)>& cargaPermisos);
 
 inline const QString kTextoFormulario = QStringLiteral(
     "Debe dar click a un lado en la Flechita del Menú Formulario para Seleccionar un Tipo de Generación de CFDI. ");

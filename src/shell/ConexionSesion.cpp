@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
+#include "schema/CreaBaseDatos.h"
 
 QString CarpetaDatosEmbebidos() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TRAMELOX");
@@ -15,9 +15,8 @@ QString CarpetaDatosEmbebidos() {
 std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const QString& carpetaDatos,
                                                QString* error) {
   // The name becomes a file name or a database identifier: a plain name only.
-  static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
   const QString base = v.baseDatos.trimmed().isEmpty() ? kBaseDatosPredeterminada : v.baseDatos.trimmed();
-  if (!nombreSimple.match(base).hasMatch()) {
+  if (!Conexion::EsNombreBaseDatos(base)) {
     if (error) *error = QStringLiteral("Nombre de base de datos no válido: ") + base;
     return std::nullopt;
   }
@@ -25,7 +24,7 @@ std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const Q
   const QString servidor = v.servidor.trimmed();
   if (servidor.isEmpty()) {
     p.motor = ParametrosConexion::Motor::SQLite;
-    p.archivo = QDir(carpetaDatos).filePath(base + QStringLiteral(".db"));
+    p.archivo = ArchivoBaseDatosLocal(carpetaDatos, base);
     p.baseDatos = base;
     return p;
   }
@@ -42,8 +41,7 @@ std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const Q
   }
   p.usuario = v.usuario;
   p.password = v.password;
-  // PostgreSQL folds unquoted names to lower case.
-  p.baseDatos = base.toLower();
+  p.baseDatos = base;
   return p;
 }
 

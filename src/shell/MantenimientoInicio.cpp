@@ -3,7 +3,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "shell/Acceso.h"
+#include "schema/PasosArranque.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ const QStringList& Secuencia() {
       kCuentasPac,                                  kEmisor,
       QStringLiteral("CreaCatalogosCartaPorte"),    QStringLiteral("CreaTablasCartaPorte10"),
       QStringLiteral("ActualizaCatalogosCartaPorte20"), QStringLiteral("CreaTablasCartaPorte20"),
-      QStringLiteral("CreaTablasTempCartaPorte20"), QStringLiteral("CreaTablaCancelacion"),
+      QStringLiteral("CreaTablasTraslados"),        QStringLiteral("CreaTablasTempCartaPorte20"),
+      QStringLiteral("CreaTablaCancelacion"),
       QStringLiteral("CreaCatalogos40"),            QStringLiteral("CreaTablasPagos20"),
       QStringLiteral("RecreaTablaUsuarios"),        QStringLiteral("ActualizaColumnas40"),
       QStringLiteral("CompletaTipoDocumentoClafiel"), QStringLiteral("CompletaCertificadoClafiel"),
@@ -37,6 +38,15 @@ const QStringList& Secuencia() {
       kPreparacion40,
   };
   return pasos;
+}
+
+// The step of that name: the schema's own, else the registry's.
+RegistroModulos::Paso BuscaPaso(const QString& nombre, const RegistroModulos& registro) {
+  for (const PasoArranque& p : PasosEsquema())
+    if (p.nombre == nombre) return p.ejecuta;
+  if (nombre == QLatin1String("CreaTablasTraslados")) return CreaTablasTraslados;
+  const auto f = registro.pasos.find(nombre);
+  return f == registro.pasos.end() ? RegistroModulos::Paso() : f->second;
 }
 
 // Step 21: the taxpayer's PAC accounts, fetched when none is stored.
@@ -72,6 +82,7 @@ QStringList EjecutaMantenimientoInicio(Sesion& s, const RegistroModulos& registr
   const QStringList& pasos = Secuencia();
   for (int i = 0; i < pasos.size(); ++i) {
     const QString& paso = pasos.at(i);
+    bool bien = true;
     try {
       if (paso == kMensajeAlterTable) {
         if (fallaSinReportar) s.mensajes->Muestra(kErrorAlterTable, QStringLiteral("YOQFACM"), Icono::Critico);
@@ -84,17 +95,16 @@ QStringList EjecutaMantenimientoInicio(Sesion& s, const RegistroModulos& registr
           VerificaPlantillaCatalogos40(s, abreForma);
         } catch (...) {
         }
-        VerificaDenominacionEmpresa(s, abreForma);
-      } else {
-        const auto f = registro.pasos.find(paso);
-        if (f == registro.pasos.end()) continue;
+        VerificaDenominacionEmpresa(s, registro, abreForma);
+      } else if (const auto f = BuscaPaso(paso, registro)) {
         ejecutados << paso;
-        f->second(s);
+        bien = f(s);
       }
     } catch (...) {
-      // A failed step is passed over; only the first thirteen are reported, once.
-      if (i < kPasosReportados) fallaSinReportar = true;
+      bien = false;
     }
+    // A failed step is passed over; only the first thirteen are reported, once.
+    if (!bien && i < kPasosReportados) fallaSinReportar = true;
   }
   return ejecutados;
 }
@@ -111,9 +121,10 @@ void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma
   abreForma(QStringLiteral("frmImportaCatalogos40"));
 }
 
-bool VerificaDenominacionEmpresa(Sesion& s, const AbreFormaPorNombre& abreForma) {
+bool VerificaDenominacionEmpresa(Sesion& s, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma) {
   if (!s.oConexion) return true;
-  CargaPermisos(s);
+  // The company form's save reads the flags.
+  if (registro.cargaPermisos) registro.cargaPermisos(s);
   Registros r = s.oConexion->Consulta(QStringLiteral("SELECT COALESCE(DENOMINACION, '') AS DENOMINACION FROM VARSIS"));
   if (!r.Siguiente() || !r.Texto(QStringLiteral("DENOMINACION")).isEmpty()) return true;
   s.mensajes->Muestra(QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin "

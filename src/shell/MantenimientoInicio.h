@@ -29,4 +29,4 @@ inline const QString kErrorAlterTable =
 // its corporate regime saved. Each shows its message and opens its form. A
 // missing table or a failing query ends it without a message (ErrorBD passes).
 void VerificaPlantillaCatalogos40(Sesion& sesion, const AbreFormaPorNombre& abreForma);
-bool VerificaDenominacionEmpresa(Sesion& sesion, const AbreFormaPorNombre& abreForma);
+bool VerificaDenominacionEmpresa(Sesion& sesion, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma);

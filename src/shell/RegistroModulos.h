@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 
-#include "platform/db/Conexion.h"
 
 struct Sesion;
 class QWidget;
@@ -18,21 +17,15 @@ struct RegistroModulos {
   using AbreForma = std::function<void(Sesion&, QWidget* principal)>;
   std::map<QString, AbreForma> formas;
 
-  // Start-up upkeep steps by name ("CreaTablasFaltantes", ...). A step reports
-  // the failures it handles itself and throws for any other.
-  using Paso = std::function<void(Sesion&)>;
+  // Start-up upkeep steps of the later areas by name ("CreaTablasINE", ...), and
+  // the update check ("VerificaActualizacion"). A step reports the failures it
+  // handles itself and returns false (or throws) for any other.
+  using Paso = std::function<bool(Sesion&)>;
   std::map<QString, Paso> pasos;
 
-  // Creates the database named by the parameters when its server lacks it (a new
-  // SQLite file, or a database on the PostgreSQL server), with its base tables and
-  // seeded administrator; never drops or changes an existing one. Returns whether
-  // the server answered. Unset: nothing is created and the server counts as
-  // answering.
-  std::function<bool(Sesion&, const ParametrosConexion&)> creaBaseDatos;
-
-  // Tells whether a typed login password (already in capitals) matches the stored
-  // form of the USUARIOS row.
-  std::function<bool(const QString& tecleado, const QString& guardado)> verificaPassword;
+  // Reloads the signed-in user's permission flags (sesion.permisos) from USUARIOS;
+  // run before every command. Unset: no flag is granted.
+  std::function<void(Sesion&)> cargaPermisos;
 
   bool TieneForma(const QString& nombre) const { return formas.count(nombre) > 0; }
 };

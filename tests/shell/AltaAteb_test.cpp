@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Pruebas.h"
-#include "platform/ServidorHttpPrueba.h"
+#include "ArranquePrueba.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/xml/DocumentoXml.h"
 #include "shell/AltaAteb.h"
@@ -11,41 +11,6 @@
 namespace {
 
 const char* kNamespace = "http://admin.pac.prueba/ws/";
-
-std::string Falla(const std::string& texto) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-         "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + texto +
-         "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
-}
-
-const std::string kCreado =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-    "<soap:Body><ClienteAdd2Response xmlns=\"http://admin.pac.prueba/ws/\"><ClienteAdd2Result><TimbradoUsr>U123</TimbradoUsr>"
-    "</ClienteAdd2Result></ClienteAdd2Response></soap:Body></soap:Envelope>";
-
-struct Servicio {
-  ServidorHttpPrueba http;
-  int status = 200;
-  std::string respuesta;
-  int demora = 0;
-  int llamadas = 0;
-  std::string cuerpo, accion, tipo;
-  Servicio() {
-    http.servidor.Post("/ws/AppAdmin.asmx", [this](const httplib::Request& req, httplib::Response& res) {
-      ++llamadas;
-      cuerpo = req.body;
-      accion = req.get_header_value("SOAPAction");
-      tipo = req.get_header_value("Content-Type");
-      if (demora) QThread::msleep(demora);
-      res.status = status;
-      res.set_content(respuesta, "text/xml; charset=utf-8");
-    });
-    http.Inicia();
-  }
-  CuentaAltaAteb Cuenta() const {
-    return {"REVENDEDOR", "secreto", "COMERCIALIZADORA PRUEBA SA DE CV", http.Url("/ws/AppAdmin.asmx"), kNamespace};
-  }
-};
 
 Sesion SesionContribuyente() {
   Sesion s;
@@ -58,15 +23,15 @@ Sesion SesionContribuyente() {
 }  // namespace
 
 TEST(AltaAteb, SolicitudYRespuestas) {
-  Servicio servicio;
+  ServicioAlta servicio;
   const Sesion s = SesionContribuyente();
   const std::string yaExiste =
       "  Server was unable to process request. ---&gt; El RFC ya existe como cliente para COMERCIALIZADORA PRUEBA SA DE CV.  ";
   struct Caso { const char* nombre; int status; std::string respuesta; bool exito; QString error; };
   const Caso casos[] = {
-      {"cliente creado", 200, kCreado, true, {}},
-      {"ya existe (con blancos)", 500, Falla(yaExiste), true, {}},
-      {"otra falla", 500, Falla("  Usuario invalido  "), false, QStringLiteral("Usuario invalido")},
+      {"cliente creado", 200, kClienteCreado, true, {}},
+      {"ya existe (con blancos)", 500, FallaSoap(yaExiste), true, {}},
+      {"otra falla", 500, FallaSoap("  Usuario invalido  "), false, QStringLiteral("Usuario invalido")},
       {"HTTP 500 sin XML", 500, "Error interno", false, QStringLiteral("ErrDescription: Error interno")},
       {"HTTP 404", 404, "no", false, {}},
       {"HTTP 503", 503, "", false, {}},
@@ -95,7 +60,7 @@ TEST(AltaAteb, SolicitudYRespuestas) {
 }
 
 TEST(AltaAteb, SinCuentaNoSeEnvia) {
-  Servicio servicio;
+  ServicioAlta servicio;
   CuentaAltaAteb cuenta = servicio.Cuenta();
   cuenta.password = QStringLiteral("  ");
   const ResultadoAltaAteb r = RegistraClienteATEB(SesionContribuyente(), cuenta, {5, 2});
@@ -105,9 +70,9 @@ TEST(AltaAteb, SinCuentaNoSeEnvia) {
 }
 
 TEST(AltaAteb, SinRespuestaTerminaPorTiempo) {
-  Servicio servicio;
+  ServicioAlta servicio;
   servicio.demora = 3000;
-  servicio.respuesta = kCreado;
+  servicio.respuesta = kClienteCreado;
   QElapsedTimer reloj;
   reloj.start();
   const ResultadoAltaAteb r = RegistraClienteATEB(SesionContribuyente(), servicio.Cuenta(), {1, 1});

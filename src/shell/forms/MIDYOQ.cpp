@@ -51,6 +51,13 @@ MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
   connect(reloj, &QTimer::timeout, this, actualiza);
   reloj->start(1000);
   sesion_.oPrincipal = this;
+  ayuda_ = std::make_unique<AyudaContextual>(this);
+  sesion_.ayuda = ayuda_.get();
+}
+
+MIDYOQ::~MIDYOQ() {
+  if (sesion_.ayuda == ayuda_.get()) sesion_.ayuda = nullptr;
+  if (sesion_.oPrincipal == this) sesion_.oPrincipal = nullptr;
 }
 
 void MIDYOQ::CreaBarra() {
@@ -107,7 +114,7 @@ void MIDYOQ::AbreForma(const QString& forma) {
 void MIDYOQ::EjecutaComando(const QString& id) {
   const Comando* c = BuscaComando(id);
   if (!c) return;
-  if (!AutorizaComando(sesion_, *c)) return;
+  if (!AutorizaComando(sesion_, *c, registro_.cargaPermisos)) return;
   switch (c->accion) {
     case AccionComando::Ninguna: return;
     case AccionComando::Aviso:

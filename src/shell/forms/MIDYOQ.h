@@ -1,5 +1,8 @@
 #pragma once
 #include <QMainWindow>
+#include <memory>
+
+#include "shell/forms/frmAyuda.h"
 
 class QMdiArea;
 class QToolBar;
@@ -12,6 +15,7 @@ class MIDYOQ : public QMainWindow {
   Q_OBJECT
 public:
   MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre = nullptr);
+  ~MIDYOQ() override;
 
   // The load: the start-up upkeep sequence. Returns the registry steps that ran.
   QStringList Carga();
@@ -33,4 +37,6 @@ private:
   const RegistroModulos& registro_;
   QMdiArea* area_;
   bool cerrando_ = false;
+  // The capture forms' context help, reached through sesion.ayuda.
+  std::unique_ptr<AyudaContextual> ayuda_;
 };

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSysInfo>
+#include <QDir>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -14,6 +14,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/ui/Twips.h"
+#include "schema/CreaBaseDatos.h"
 #include "shell/AltaAteb.h"
 #include "shell/LimpiezaTexto.h"
 #include "shell/RegistroModulos.h"
@@ -84,17 +85,17 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
     AgregaCaja(Frame2_, forma2, c.nombre, QString::fromUtf8(c.etiqueta), c.largo, QString::fromUtf8(c.ayuda), regla);
   }
   // The RFC search button beside the RFC box.
+  QLineEdit* rfc = Caja("txtRFC");
   auto* filaRfc = new QWidget(Frame2_);
   auto* hRfc = new QHBoxLayout(filaRfc);
   hRfc->setContentsMargins(0, 0, 0, 0);
-  QLineEdit* rfc = Caja("txtRFC");
-  forma2->removeRow(0);
-  hRfc->addWidget(rfc);
   auto* CmdRFC = new QPushButton(QStringLiteral("…"), filaRfc);
   CmdRFC->setObjectName(QStringLiteral("CmdRFC"));
   CmdRFC->setAutoDefault(false);
+  forma2->replaceWidget(rfc, filaRfc);
+  rfc->setParent(filaRfc);
+  hRfc->addWidget(rfc);
   hRfc->addWidget(CmdRFC);
-  forma2->insertRow(0, QStringLiteral("RFC:"), filaRfc);
   Caja("txtPais")->setText(QStringLiteral("MEXICO"));
   raiz->addWidget(Frame2_);
 
@@ -150,17 +151,23 @@ void frmAltaAteb::FijaDefaultsConexion() {
 
 void frmAltaAteb::Carga(const std::optional<ValoresConexion>& valores) {
   FijaDefaultsConexion();
-  sesion_.sNombrePC = QSysInfo::machineHostName().left(15);
-  const ValoresConexion v = valores.value_or(ValoresDeConexion());
-  sesion_.bConexionMaster = true;
-  if (registro_.creaBaseDatos) {
-    const auto p = ParametrosDe(v, sesion_.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : sesion_.sCarpetaDatos);
-    sesion_.bConexionMaster = p && registro_.creaBaseDatos(sesion_, *p);
-  }
+  sesion_.bConexionMaster = CreaBaseDe(valores.value_or(ValoresDeConexion()));
   if (!sesion_.bConexionMaster) {
     Frame1_->setTitle(kErrorFrame1);
     for (const Campo& c : kCamposConexion) Caja(c.nombre)->clear();
   }
+}
+
+bool frmAltaAteb::CreaBaseDe(const ValoresConexion& valores) {
+  const auto p = ParametrosDe(valores, CarpetaDatos());
+  if (!p) return false;
+  // The data folder of the embedded databases is made on first use.
+  if (p->motor == ParametrosConexion::Motor::SQLite) QDir().mkpath(CarpetaDatos());
+  return CreaBaseDatos(sesion_, *p).conexionMaster;
+}
+
+QString frmAltaAteb::CarpetaDatos() const {
+  return sesion_.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : sesion_.sCarpetaDatos;
 }
 
 void frmAltaAteb::FijaValores(const ValoresGuardados& v) {
@@ -206,7 +213,7 @@ void frmAltaAteb::BuscaRFC() {
       sesion_.instalacion ? sesion_.instalacion->Valor(QStringLiteral("PrefijosBDAnteriores")).split(QLatin1Char(';'))
                           : QStringList();
   const auto encontrado = BuscaContribuyenteExistente(
-      ValoresDeConexion(), sesion_.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : sesion_.sCarpetaDatos, prefijos,
+      ValoresDeConexion(), CarpetaDatos(), prefijos,
       rfc->text());
   if (encontrado) AplicaEncontrado(*encontrado);
 }
@@ -278,12 +285,7 @@ void frmAltaAteb::Acepta() {
     FijaSesionDesdeCampos(true);
     // The database on the server the user typed is created when it lacks it.
     const ValoresConexion valores = ValoresDeConexion();
-    bool servidor = true;
-    if (registro_.creaBaseDatos) {
-      const auto p = ParametrosDe(valores, sesion_.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : sesion_.sCarpetaDatos);
-      servidor = p && registro_.creaBaseDatos(sesion_, *p);
-    }
-    OKCFDi = servidor && conexion_.AbreConexion(sesion_, valores);
+    OKCFDi = CreaBaseDe(valores) && conexion_.AbreConexion(sesion_, valores);
   }
   hide();
   done(OKCFDi ? QDialog::Accepted : QDialog::Rejected);

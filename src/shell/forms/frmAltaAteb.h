@@ -52,6 +52,10 @@ private:
   void AplicaEncontrado(const ContribuyenteEncontrado& e);
   bool CumpleRequeridos();
   void FijaSesionDesdeCampos(bool mayusculas);
+  // Creates the database of the values when its place lacks it; false when the
+  // server (or the data folder) cannot be reached.
+  bool CreaBaseDe(const ValoresConexion& valores);
+  QString CarpetaDatos() const;
 
   Sesion& sesion_;
   const RegistroModulos& registro_;

@@ -11,6 +11,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
+#include "schema/Contrasenas.h"
 #include "shell/Acceso.h"
 #include "shell/ErroresFormas.h"
 #include "shell/RegistroModulos.h"
@@ -39,6 +40,10 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   setMouseTracking(true);
+  // The layout's twips are those of an 8-point font.
+  QFont letra = font();
+  letra.setPointSize(8);
+  setFont(letra);
 
   lblProductName_ = new QLabel(this);
   lblProductName_->setObjectName(QStringLiteral("lblProductName"));
@@ -46,17 +51,17 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   lblProductName_->setAlignment(Qt::AlignCenter);
   lblProductName_->setStyleSheet(QStringLiteral("color: #000080; font-size: 20px; font-weight: bold;"));
 
-  Etiqueta(this, QStringLiteral("lblLabels(0)"), QStringLiteral("&Usuario:"), RectTwips(225, 1785, 855, 255));
+  QLabel* etiquetaUsuario = Etiqueta(this, QStringLiteral("lblLabels(0)"), QStringLiteral("&Usuario:"), RectTwips(105, 1785, 975, 255));
   txtUserName_ = new QLineEdit(this);
   txtUserName_->setObjectName(QStringLiteral("txtUserName"));
   txtUserName_->setGeometry(RectTwips(1185, 1770, 2565, 285));
   txtUserName_->setMaxLength(15);
   txtUserName_->setToolTip(QStringLiteral("Nombre de usuario"));
-  Etiqueta(this, QStringLiteral("lblLabels(2)"), QStringLiteral("Nombre:"), RectTwips(225, 2130, 855, 255));
+  Etiqueta(this, QStringLiteral("lblLabels(2)"), QStringLiteral("Nombre:"), RectTwips(105, 2130, 975, 255));
   lblNombre_ = Etiqueta(this, QStringLiteral("lblLabels(3)"), QString(), RectTwips(1185, 2130, 3675, 255), false);
   lblNombre_->setStyleSheet(QStringLiteral("font-weight: bold;"));
   lblNombre_->setToolTip(QStringLiteral("Nombre del usuario"));
-  Etiqueta(this, QStringLiteral("lblLabels(1)"), QStringLiteral("&Password:"), RectTwips(225, 2490, 855, 210));
+  QLabel* etiquetaPassword = Etiqueta(this, QStringLiteral("lblLabels(1)"), QStringLiteral("&Password:"), RectTwips(105, 2475, 975, 255));
   txtPassword_ = new QLineEdit(this);
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setGeometry(RectTwips(1185, 2460, 984, 285));
@@ -64,12 +69,14 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setToolTip(QStringLiteral("Contraseña del usuario"));
   for (QLineEdit* caja : {txtUserName_, txtPassword_}) AplicaReglaTeclas(caja, {true, nullptr});
+  etiquetaUsuario->setBuddy(txtUserName_);
+  etiquetaPassword->setBuddy(txtPassword_);
 
   auto* lblAceptar = new EtiquetaBoton(QStringLiteral("lblAceptar"), QStringLiteral("Iniciar"), this);
-  lblAceptar->setGeometry(RectTwips(2535, 2475, 600, 195));
+  lblAceptar->setGeometry(RectTwips(2535, 2475, 660, 255));
   lblAceptar->setToolTip(QStringLiteral("Conectarse al Sistema"));
   auto* lblCancelar = new EtiquetaBoton(QStringLiteral("lblCancelar"), QStringLiteral("Salir"), this);
-  lblCancelar->setGeometry(RectTwips(3210, 2475, 420, 195));
+  lblCancelar->setGeometry(RectTwips(3210, 2475, 600, 255));
   lblCancelar->setToolTip(QStringLiteral("Salir del Sistema"));
   // Keyboard-only buttons, outside the visible area.
   auto* cmdAccept = new QPushButton(QStringLiteral("&Aceptar"), this);
@@ -99,8 +106,10 @@ void frmSplash::IniciarProyecto() {
 }
 
 bool frmSplash::eventFilter(QObject* objeto, QEvent* evento) {
+  const auto motivo = evento->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(evento)->reason() : Qt::OtherFocusReason;
+  // The focus leaving for another control of the form (not another window).
   if (objeto == txtUserName_ && evento->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(evento)->reason() == Qt::TabFocusReason) {
+      (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason)) {
     // Checked after the focus has moved, so a message box does not fight it.
     QTimer::singleShot(0, this, [this] {
       if (isVisible() && ValidaUsuario(true)) txtUserName_->setFocus();
@@ -147,7 +156,7 @@ bool frmSplash::ValidaUsuario(bool alSalirDelCampo) {
 void frmSplash::Iniciar() {
   if (ValidaUsuario()) return;
   const QString tecleado = txtPassword_->text().toUpper();
-  const bool correcto = registro_.verificaPassword && registro_.verificaPassword(tecleado, passwordGuardado_);
+  const bool correcto = !passwordGuardado_.isEmpty() && VerificaContrasena(tecleado, passwordGuardado_);
   if (!correcto) {
     sesion_.mensajes->Muestra(QStringLiteral("¡Password inválido!\nInténtelo nuevamente"), kTituloAplicacion,
                               Icono::Ninguno);

@@ -1,0 +1,60 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ArranquePrueba.h"
+#include "schema/CreaBaseDatos.h"
+#include "shell/Acceso.h"
+#include "shell/RegistroModulos.h"
+#include "shell/forms/frmSplash.h"
+
+namespace {
+class AccesoTest : public SesionSobreBase {
+protected:
+  RegistroModulos registro;
+  void SetUp() override {
+    CreaEsquema();
+  }
+};
+}  // namespace
+
+TEST_F(AccesoTest, BuscaSinDistinguirMayusculasYSoloActivos) {
+  AgregaUsuario(*con, QStringLiteral("BAJA"), 0, {});
+  EXPECT_TRUE(BuscaUsuarioActivo(*con, QStringLiteral("admin")));
+  EXPECT_EQ(BuscaUsuarioActivo(*con, QStringLiteral("Admin"))->nombre, "Administrador");
+  EXPECT_FALSE(BuscaUsuarioActivo(*con, QStringLiteral("BAJA")));
+  EXPECT_FALSE(BuscaUsuarioActivo(*con, QStringLiteral("ADMIN' OR '1'='1")));
+}
+
+TEST_F(AccesoTest, SalirDelCampoYSalirDelSistema) {
+  frmSplash forma(sesion, registro);
+  forma.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&forma));
+  auto* usuario = forma.findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+  auto* nombre = forma.findChild<QLabel*>(QStringLiteral("lblLabels(3)"));
+  usuario->setFocus();
+  QTest::keyClicks(usuario, QStringLiteral("admin"));
+  QTest::keyClick(usuario, Qt::Key_Tab);
+  QTest::qWait(50);
+  EXPECT_EQ(nombre->text(), "Administrador");
+  EXPECT_TRUE(mensajes.mensajes.empty());
+  // A login that does not exist, then the mouse on "Salir": no complaint.
+  usuario->setFocus();
+  usuario->clear();
+  QTest::keyClicks(usuario, QStringLiteral("nadie"));
+  QSignalSpy salir(&forma, &frmSplash::salir);
+  QTest::mouseClick(forma.findChild<QWidget*>(QStringLiteral("lblCancelar")), Qt::LeftButton);
+  QTest::qWait(50);
+  EXPECT_EQ(salir.count(), 1);
+  EXPECT_TRUE(mensajes.mensajes.empty());
+  EXPECT_FALSE(forma.OK);
+}
+
+TEST_F(AccesoTest, SinConexionReportaElError) {
+  sesion.oConexion = nullptr;
+  frmSplash forma(sesion, registro);
+  EXPECT_TRUE(forma.ValidaUsuario());
+  ASSERT_EQ(mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(mensajes.mensajes[0].texto.startsWith("Ha ocurrido un error, intentelo nuevamente "));
+}

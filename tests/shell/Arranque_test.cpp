@@ -1,0 +1,289 @@
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QSignalSpy>
+#include <QElapsedTimer>
+
+#include "ArranquePrueba.h"
+#include "shell/forms/Aplicacion.h"
+#include "shell/forms/MIDYOQ.h"
+#include "shell/forms/frmAltaAteb.h"
+#include "shell/forms/frmSplash.h"
+
+namespace {
+
+const QString kErrorAlta = QStringLiteral("No se pudo Genererar el Registro de Alta con el PAC, intente nuevamente: \n"
+                                          " Descripcion del Error: ");
+
+QLineEdit* Caja(QWidget* forma, const char* nombre) {
+  auto* c = forma->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+  EXPECT_NE(c, nullptr) << nombre;
+  return c;
+}
+
+// Types the taxpayer and, for a server, the connection into the first-run form.
+void LlenaAlta(QWidget* forma, const InstalacionPrueba& inst) {
+  const ValoresConexion c = inst.Conexion();
+  Caja(forma, "txtServerName")->setText(c.servidor);
+  Caja(forma, "txtUserName")->setText(c.usuario);
+  Caja(forma, "txtPassword")->setText(c.password);
+  Caja(forma, "txtDatabase")->setText(c.baseDatos);
+  QTest::keyClicks(Caja(forma, "txtRFC"), QStringLiteral("eku9003173c9"));
+  const std::pair<const char*, const char*> campos[] = {
+      {"txtanombrede", "ESCUELA KEMPER URGATE"}, {"txtDireccion", "AV REFORMA"}, {"txtNumExterior", "12"},
+      {"txtNumInterior", "3"}, {"txtColonia", "CENTRO"}, {"txtCiudad", "CUAUHTEMOC"}, {"txtDelegacion", "CUAUHTEMOC"},
+      {"txtEstado", "CIUDAD DE MEXICO"}, {"txtCodigoPostal", "06000"}, {"txtPais", "MEXICO"},
+      {"txtEmail", "facturas@kemper.mx"}};
+  for (const auto& [n, v] : campos) Caja(forma, n)->setText(QString::fromUtf8(v));
+}
+
+// A first run accepted with the fake service answering as set.
+bool PrimeraEjecucion(Aplicacion& app, InstalacionPrueba& inst, ClienteHttp::Opciones opciones = {5, 2}) {
+  bool resultado = false;
+  const bool visto = ConDialogoModal(
+      [&](QWidget* w) {
+        auto* alta = qobject_cast<frmAltaAteb*>(w);
+        ASSERT_NE(alta, nullptr);
+        alta->opcionesAlta = opciones;
+        LlenaAlta(alta, inst);
+        QTest::mouseClick(alta->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
+      },
+      [&] { resultado = app.IniciaConexion(); });
+  EXPECT_TRUE(visto);
+  return resultado;
+}
+
+}  // namespace
+
+TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  Aplicacion app(inst.sesion, {});
+  const bool visto = ConDialogoModal(
+      [&](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmAltaAteb");
+        EXPECT_EQ(w->windowTitle(), " Registro Datos de Alta de Usuario");
+        EXPECT_EQ(Caja(w, "txtServerName")->text(), "");
+        EXPECT_EQ(Caja(w, "txtDatabase")->text(), "KESTRALIM");
+        EXPECT_EQ(Caja(w, "txtRFC")->text(), "");
+        EXPECT_EQ(Caja(w, "txtPais")->text(), "");
+        GuardaCaptura(*w, QStringLiteral("frmAltaAteb.png"));
+        QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblCancelar")), Qt::LeftButton);
+      },
+      [&] { EXPECT_FALSE(app.IniciaConexion()); });
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(servicio.llamadas, 0);
+  ASSERT_FALSE(inst.mensajes.mensajes.empty());
+  EXPECT_EQ(inst.mensajes.mensajes.back().texto, kSinConexion);
+  EXPECT_EQ(inst.mensajes.mensajes.back().titulo, "Conectando a la Base de Datos");
+  EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kDatabase).isEmpty());
+}
+
+TEST(Arranque, AltaConElPacYConexion) {
+  struct Caso { const char* nombre; int status; std::string respuesta; int demora; bool exito; QString error; };
+  const std::string yaExiste =
+      std::string("Server was unable to process request. ---&gt; El RFC ya existe como cliente para ") + kRazonRevendedor + ".";
+  const Caso casos[] = {
+      {"cliente creado", 200, kClienteCreado, 0, true, {}},
+      {"RFC ya existe", 500, FallaSoap(yaExiste), 0, true, {}},
+      {"falla del servicio", 500, FallaSoap("Usuario de revendedor bloqueado"), 0, false,
+       QStringLiteral("Usuario de revendedor bloqueado")},
+      {"HTTP 500 sin SOAP", 500, "Internal Server Error", 0, false, QStringLiteral("ErrDescription: Internal Server Error")},
+      {"sin respuesta", 200, kClienteCreado, 2500, false, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ServicioAlta servicio;
+    servicio.status = c.status;
+    servicio.respuesta = c.respuesta;
+    servicio.demora = c.demora;
+    InstalacionPrueba inst(servicio);
+    Aplicacion app(inst.sesion, {});
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(PrimeraEjecucion(app, inst, {1, 1}), c.exito);
+    EXPECT_LT(reloj.elapsed(), 20000);
+    EXPECT_EQ(servicio.llamadas, 1);
+    if (c.exito) {
+      ASSERT_NE(inst.sesion.oConexion, nullptr);
+      EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
+      EXPECT_EQ(inst.almacen.Lee(AlmacenUsuario::kDatabase), inst.baseDatos);
+      EXPECT_EQ(inst.almacen.LeeCifrado(AlmacenUsuario::kDireccion), "AV REFORMA Num. Ext. 12 Num. Int.3");
+      Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE, DIRECCION FROM VARSIS"));
+      ASSERT_TRUE(r.Siguiente());
+      EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
+      EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
+      EXPECT_EQ(r.Texto("DIRECCION"), "AV REFORMA Num. Ext. 12 Num. Int.3");
+      EXPECT_TRUE(inst.mensajes.mensajes.empty());
+    } else {
+      EXPECT_EQ(inst.sesion.oConexion, nullptr);
+      EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kDatabase).isEmpty());
+      EXPECT_TRUE(inst.almacen.LeeCifrado(AlmacenUsuario::kRFC).isEmpty());
+      ASSERT_EQ(inst.mensajes.mensajes.size(), 2u);
+      EXPECT_EQ(inst.mensajes.mensajes[0].texto, kErrorAlta + c.error);
+      EXPECT_EQ(inst.mensajes.mensajes[1].texto, kSinConexion);
+    }
+  }
+}
+
+TEST(Arranque, ConexionGuardadaNoMuestraElFormulario) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  {
+    Aplicacion app(inst.sesion, {});
+    ASSERT_TRUE(PrimeraEjecucion(app, inst));
+  }
+  // The next start: the stored values work, no form; the stored address replaces
+  // the record's.
+  inst.almacen.EscribeCifrado(AlmacenUsuario::kDireccion, QStringLiteral("CALLE NUEVA Num. Ext.5"));
+  Aplicacion app(inst.sesion, {});
+  bool correcto = false;
+  EXPECT_FALSE(ConDialogoModal([](QWidget* w) { w->close(); }, [&] { correcto = app.IniciaConexion(); }));
+  EXPECT_TRUE(correcto);
+  EXPECT_EQ(inst.sesion.sDireccionContribuyente, "CALLE NUEVA Num. Ext.5");
+  EXPECT_EQ(servicio.llamadas, 1);
+}
+
+TEST(Arranque, BuscaElContribuyenteEnBasesAnteriores) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  // An earlier product's database beside this one, with the taxpayer's record.
+  const QString anterior = InstalacionPrueba::NombreUnico(QStringLiteral("YOQFAC_"));
+  inst.basesCreadas << anterior;
+  {
+    const ParametrosConexion p = inst.Servidor(anterior);
+    if (BaseDatosPrueba::EsPostgreSQL()) {
+      auto admin = Conexion::Abre(inst.Servidor(QStringLiteral("postgres")));
+      ASSERT_TRUE(admin);
+      admin->CreaBaseDatos(anterior);
+    } else {
+      QDir().mkpath(inst.sesion.sCarpetaDatos);
+    }
+    auto con = Conexion::Abre(p);
+    ASSERT_TRUE(con);
+    DefTabla varsis{QStringLiteral("VARSIS"), {}};
+    for (const char* c : {"EMPRESA", "CONTRIBUYENTE", "DIRECCION", "COLONIA", "CIUDAD", "DELEGACION", "ESTADO", "PAIS", "CP",
+                          "LADA", "TELEFONO", "TELEFONO2", "FAX", "RFC", "REMITENTE"})
+      varsis.columnas.push_back({QString::fromLatin1(c), QStringLiteral("varchar(200)")});
+    ASSERT_TRUE(con->CreaTabla(varsis));
+    con->Inserta(QStringLiteral("VARSIS"),
+                 {"CONTRIBUYENTE", "DIRECCION", "COLONIA", "CIUDAD", "DELEGACION", "ESTADO", "PAIS", "CP", "RFC", "REMITENTE"},
+                 {"EMPRESA ANTERIOR", "CALLE 1", "COL", "CD", "DEL", "EDO", "MEXICO", "01000", "EKU9003173C9", "a@b.mx"});
+  }
+  Aplicacion app(inst.sesion, {});
+  ConDialogoModal(
+      [&](QWidget* w) {
+        const ValoresConexion c = inst.Conexion();
+        Caja(w, "txtServerName")->setText(c.servidor);
+        Caja(w, "txtUserName")->setText(c.usuario);
+        Caja(w, "txtPassword")->setText(c.password);
+        // An RFC of the wrong shape is refused before any search.
+        Caja(w, "txtRFC")->setText(QStringLiteral("EKU900317"));
+        QTest::keyClick(Caja(w, "txtRFC"), Qt::Key_Return);
+        ASSERT_FALSE(inst.mensajes.mensajes.empty());
+        EXPECT_EQ(inst.mensajes.mensajes.back().texto, QStringLiteral("Configuracíon del RFC no valida"));
+        Caja(w, "txtRFC")->setText(QStringLiteral("EKU9003173C9"));
+        QTest::keyClick(Caja(w, "txtRFC"), Qt::Key_Return);
+        EXPECT_EQ(Caja(w, "txtanombrede")->text(), "EMPRESA ANTERIOR");
+        EXPECT_EQ(Caja(w, "txtCodigoPostal")->text(), "01000");
+        EXPECT_EQ(Caja(w, "txtEmail")->text(), "a@b.mx");
+        qobject_cast<QDialog*>(w)->reject();
+      },
+      [&] { app.IniciaConexion(); });
+}
+
+// From the first run to the main window, then the login's refusals.
+TEST(Arranque, AccesoYVentanaPrincipal) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  Aplicacion app(inst.sesion, {});
+  ASSERT_TRUE(PrimeraEjecucion(app, inst));
+  frmSplash& splash = *app.Splash();
+  splash.show();
+  GuardaCaptura(splash, QStringLiteral("frmSplash.png"));
+  auto* usuario = Caja(&splash, "txtUserName");
+  auto* password = Caja(&splash, "txtPassword");
+  // The seeded administrator (ADMIN / ADMIN) typed in small letters and blanks.
+  AgregaUsuario(*inst.sesion.oConexion, QStringLiteral("INACTIVO"), 0, {{"p_todo", 1}});
+  struct Caso { const char* nombre; const char* login; const char* clave; QString mensaje; };
+  const Caso casos[] = {
+      {"usuario inexistente", "nadie", "admin", QStringLiteral("¡No existe el Usuario! o Esta Inactivo\nInténtelo nuevamente")},
+      {"usuario inactivo", "inactivo", "admin", QStringLiteral("¡No existe el Usuario! o Esta Inactivo\nInténtelo nuevamente")},
+      {"password incorrecto", "admin", "otra", QStringLiteral("¡Password inválido!\nInténtelo nuevamente")},
+  };
+  for (const auto& c : casos) {
+    usuario->clear();
+    password->clear();
+    QTest::keyClicks(usuario, QString::fromUtf8(c.login));
+    QTest::keyClicks(password, QString::fromUtf8(c.clave));
+    inst.mensajes.mensajes.clear();
+    splash.Iniciar();
+    ASSERT_EQ(inst.mensajes.mensajes.size(), 1u) << c.nombre;
+    EXPECT_EQ(inst.mensajes.mensajes[0].texto, c.mensaje) << c.nombre;
+    EXPECT_EQ(inst.mensajes.mensajes[0].titulo, "TRAMELOX");
+    EXPECT_FALSE(splash.OK);
+    EXPECT_EQ(app.Principal(), nullptr);
+  }
+  usuario->clear();
+  password->clear();
+  QTest::keyClicks(usuario, QStringLiteral(" aDmIn "));
+  QTest::keyClicks(password, QStringLiteral("admin"));
+  inst.mensajes.mensajes.clear();
+  QTest::keyClick(password, Qt::Key_Return);
+  ASSERT_TRUE(splash.OK);
+  EXPECT_EQ(inst.sesion.sUsuario, "ADMIN");
+  ASSERT_NE(app.Principal(), nullptr);
+  MIDYOQ& principal = *app.Principal();
+  EXPECT_EQ(principal.windowTitle(), "TRAMELOX - FACTURACIÓN");
+  auto* barra = principal.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+  ASSERT_NE(barra, nullptr);
+  EXPECT_EQ(barra->findChildren<QToolButton*>(QRegularExpression("^Toolbar1_")).size(), 14);
+  // A new database: the upkeep reported no error; the readiness prompts showed.
+  const QStringList textos = inst.mensajes.Textos();
+  EXPECT_FALSE(textos.contains(QStringLiteral("Hubo un error al crear el AlterTable, Consulte con Soporte Tenico por favor")));
+  EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString& t) { return t.startsWith("Para el uso del Sistema CFDI Versión 4.0, es necesario realizar"); }));
+  EXPECT_TRUE(textos.contains(QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin Régimen Societario.")));
+  EXPECT_EQ(inst.sesion.sRFCEmisor, "EKU9003173C9");
+  EXPECT_EQ(inst.sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
+  principal.resize(1024, 700);
+  GuardaCaptura(principal, QStringLiteral("MIDYOQ.png"));
+  inst.mensajes.mensajes.clear();
+  // "Cerrar" answered No goes on; closing the window ends the program.
+  QSignalSpy fin(&app, &Aplicacion::terminar);
+  inst.mensajes.Responde({false});
+  principal.EjecutaComando(QStringLiteral("Cerrar"));
+  EXPECT_EQ(fin.count(), 0);
+  ASSERT_EQ(inst.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(inst.mensajes.preguntas[0].texto, "En estos momentos se cerrará la aplicación");
+  principal.close();
+  EXPECT_EQ(fin.count(), 1);
+}
+
+TEST(Arranque, ServidorErroneoOLoginRechazado) {
+  struct Caso { const char* nombre; QString servidor; QString usuario; };
+  std::vector<Caso> casos = {{"servidor que no responde", QStringLiteral("127.0.0.1:1"), QStringLiteral("postgres")}};
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    const ValoresConexion c = InstalacionPrueba(ServicioAlta()).Conexion();
+    casos.push_back({"login rechazado", c.servidor, QStringLiteral("usuario_que_no_existe")});
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ServicioAlta servicio;
+    InstalacionPrueba inst(servicio);
+    Aplicacion app(inst.sesion, {});
+    bool resultado = true;
+    ConDialogoModal(
+        [&](QWidget* w) {
+          LlenaAlta(w, inst);
+          Caja(w, "txtServerName")->setText(c.servidor);
+          Caja(w, "txtUserName")->setText(c.usuario);
+          QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
+        },
+        [&] { resultado = app.IniciaConexion(); });
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(inst.sesion.oConexion, nullptr);
+    EXPECT_EQ(inst.mensajes.Textos(), QStringList{kSinConexion});
+    EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kServer).isEmpty());
+  }
+}

@@ -1,0 +1,116 @@
+#include "ArranquePrueba.h"
+#include "company/Permisos.h"
+#include "schema/Contrasenas.h"
+#include "schema/CreaBaseDatos.h"
+#include "schema/EsquemaInicial.h"
+#include "shell/MantenimientoInicio.h"
+
+namespace {
+
+class MantenimientoTest : public SesionSobreBase {
+protected:
+  RegistroModulos registro;
+  QStringList llamados, formas;
+
+  void SetUp() override {
+    sesion.sUsuario = QStringLiteral("ADMIN");
+    sesion.sRFCContribuyente = QStringLiteral("EKU9003173C9");
+    registro.cargaPermisos = CargaPermisos;
+    // Every step of the later areas, recorded in the order it runs.
+    for (const QString& n : PasosMantenimiento())
+      registro.pasos[n] = [this, n](Sesion&) { llamados << n; return true; };
+    registro.pasos[QStringLiteral("DescargaUsuariosPacs")] = [this](Sesion&) {
+      llamados << QStringLiteral("DescargaUsuariosPacs");
+      return true;
+    };
+  }
+  void Varsis() {
+    con->Inserta(QStringLiteral("VARSIS"), {QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC")},
+                 {QStringLiteral("ESCUELA KEMPER URGATE"), QStringLiteral("EKU9003173C9")});
+  }
+  QStringList Corre() {
+    return EjecutaMantenimientoInicio(sesion, registro, [this](const QString& f) { formas << f; });
+  }
+};
+
+const QString kPlantilla = QStringLiteral(
+    "Para el uso del Sistema CFDI Versión 4.0, es necesario realizar la Importación Completa de la Plantilla de "
+    "Importación CFDI 4.0 con los Catalogos que el SAT  esta Indicando, ¿Desea descargar e Importar la Plantilla?");
+const QString kDenominacion =
+    QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin Régimen Societario.");
+
+}  // namespace
+
+TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
+  CreaEsquema();
+  Varsis();
+  const QStringList corridos = Corre();
+  EXPECT_EQ(mensajes.Textos(), (QStringList{kPlantilla, kDenominacion}));
+  EXPECT_EQ(mensajes.mensajes[0].titulo, "Descargar Plantilla");
+  EXPECT_EQ(mensajes.mensajes[1].titulo, QStringLiteral("Denominación sin Régimen Societario"));
+  EXPECT_EQ(formas, (QStringList{"frmImportaCatalogos40", "frmEmpresasuc"}));
+  EXPECT_EQ(sesion.sRFCEmisor, "EKU9003173C9");
+  EXPECT_EQ(sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
+  // The fixed order: the later areas' steps between the schema's own, and the PAC
+  // accounts fetched because none is stored for the RFC.
+  const QStringList esperado = {
+      "CreaTablasImpLocales", "CreaTablasINE", "CreaTablasTempCE", "CreaTablasNotarios", "CreaTablasSPConstruccion",
+      "CreaTablasIEDU", "CreaTablasVehiculosUsados", "RegistraVersionInstalada", "CreaTablasMultiPac",
+      "ActualizaConfiguracionPacs", "CreaTablasCancelacionReceptor", "DepuraTablasCancelacionReceptor",
+      "CreaTablasCancelacionReceptor", "DescargaUsuariosPacs", "CreaCatalogosCartaPorte", "CreaTablasCartaPorte10",
+      "ActualizaCatalogosCartaPorte20", "CreaTablasCartaPorte20", "CreaTablasTempCartaPorte20", "CreaTablaCancelacion",
+      "ActualizaTablaRetenciones"};
+  EXPECT_EQ(llamados, esperado);
+  EXPECT_EQ(corridos.first(), "CreaTablasFaltantes");
+  EXPECT_TRUE(corridos.contains("RecreaTablaUsuarios"));
+  // Accounts stored, catalogs imported and the name saved: no download, no prompt.
+  con->Inserta(QStringLiteral("USUARIOSPACS"), {QStringLiteral("RFC"), QStringLiteral("PAC")}, {"EKU9003173C9", "ATEB"});
+  con->Inserta(QStringLiteral("CAT_EXPORTACION"), {QStringLiteral("C_EXPORTACION"), QStringLiteral("DESCRIPCION")},
+               {"01", "No aplica"});
+  con->Ejecuta(QStringLiteral("UPDATE VARSIS SET DENOMINACION = ?"), {QStringLiteral("   ")});
+  llamados.clear();
+  mensajes.mensajes.clear();
+  Corre();
+  EXPECT_FALSE(llamados.contains("DescargaUsuariosPacs"));
+  EXPECT_TRUE(mensajes.mensajes.empty()) << mensajes.Textos().join('|').toStdString();
+  base.GuardaArtefacto(QStringLiteral("KESTRALIM.db"));
+}
+
+TEST_F(MantenimientoTest, BaseAntiguaSeActualizaSinErrores) {
+  for (const DefTabla& t : EsquemaInicial()) ASSERT_TRUE(con->CreaTabla(t)) << t.nombre.toStdString();
+  con->Inserta(QStringLiteral("USUARIOS"), {"LOGIN", "PASSWORD", "NOMBRE", "PDOCUMENTOS", "PTODOS", "ACTIVADO"},
+               {"ADMIN", HashContrasena("ADMIN"), "Administrador", 0, 1, 1});
+  Varsis();
+  Corre();
+  EXPECT_FALSE(mensajes.Textos().contains(kErrorAlterTable));
+  EXPECT_TRUE(con->Columna(QStringLiteral("USUARIOS"), QStringLiteral("p_visualizar_documentos")).existe);
+  EXPECT_EQ(sesion.sRFCEmisor, "EKU9003173C9");
+  // A second start finds everything in place.
+  mensajes.mensajes.clear();
+  Corre();
+  EXPECT_FALSE(mensajes.Textos().contains(kErrorAlterTable));
+}
+
+TEST_F(MantenimientoTest, UnPasoFallidoSeReportaUnaVezYSigue) {
+  CreaEsquema();
+  Varsis();
+  registro.pasos[QStringLiteral("CreaTablasINE")] = [](Sesion&) { return false; };
+  registro.pasos[QStringLiteral("CreaTablasIEDU")] = [](Sesion&) -> bool { throw ErrorBD{QStringLiteral("sin espacio")}; };
+  registro.pasos[QStringLiteral("CreaTablaCancelacion")] = [](Sesion&) { return false; };  // later: not reported
+  Corre();
+  EXPECT_EQ(mensajes.Textos().count(kErrorAlterTable), 1);
+  const auto it = std::find_if(mensajes.mensajes.begin(), mensajes.mensajes.end(),
+                               [](const auto& m) { return m.texto == kErrorAlterTable; });
+  EXPECT_EQ(it->titulo, "YOQFACM");
+  EXPECT_EQ(it->icono, Icono::Critico);
+  EXPECT_TRUE(llamados.contains("CreaTablasVehiculosUsados"));
+  EXPECT_TRUE(llamados.contains("ActualizaTablaRetenciones"));
+  EXPECT_EQ(sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
+}
+
+TEST_F(MantenimientoTest, SinConexionNoSeCae) {
+  sesion.oConexion = nullptr;
+  registro.pasos.clear();
+  Corre();
+  EXPECT_TRUE(sesion.sRFCEmisor.isEmpty());
+}
