@@ -22,15 +22,8 @@
 
 namespace {
 
-struct SesionFormas : BaseMaestros {
-  MensajesGrabados mensajes;
-  Sesion sesion;
-  SesionFormas() {
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
-    sesion.sUsuario = QStringLiteral("ADMIN");
-    sesion.permisos[QStringLiteral("p_todo")] = 1;
-  }
+struct SesionFormas : SesionMaestros {
+  SesionFormas() { sesion.permisos[QStringLiteral("p_todo")] = 1; }
 };
 
 // The receptor boxes of a capture form, with a postal-code reaction that fills the
@@ -168,7 +161,7 @@ TEST(FormasMaestros, ClienteModificadoConDescripcionGuardadaYPermisos) {
   EXPECT_EQ(e->txtRegimenFiscalReceptor->currentText(), QStringLiteral("999"));
   s.sesion.permisos.clear();
   e->cmdAceptar->click();
-  EXPECT_EQ(s.mensajes.Textos().value(0), QStringLiteral("ADMIN no tiene permisos para este modulo"));
+  EXPECT_EQ(s.mensajes.Textos().value(0), QStringLiteral("CAPTURISTA no tiene permisos para este modulo"));
   s.sesion.permisos[QStringLiteral("p_modificar_clientes")] = 1;
   e->cmdAceptar->click();
   const auto guardado = AlmacenMaestros(*s.con).Clientes().at(0);
@@ -235,10 +228,14 @@ TEST(FormasMaestros, ArticuloConImpuestosSeGuardaYSeReabreIgual) {
 
   // Reopened from the list, the editor shows exactly what was stored.
   lista.CargaCompleta();
+  EXPECT_EQ(lista.DataGrid1->model()->index(0, 3).data().toString(), QStringLiteral("$15,999.90"));
   lista.cmdModificar->click();
   frmArticulos* m = lista.Editor();
   ASSERT_NE(m, nullptr);
   ASSERT_NE(m, e);
+  const QString imagen = CarpetaTemporal() + QStringLiteral("/frmArticulos.png");
+  ASSERT_TRUE(m->grab().save(imagen));
+  GuardaArtefacto(imagen, QStringLiteral("frmArticulos.png"));
   const Articulo visto = m->ArticuloCapturado();
   EXPECT_EQ(visto.id, guardado.id);
   EXPECT_EQ(visto.articulo, guardado.articulo);

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "catalogs/ItemsCatalogo.h"
+#include "platform/numeros/Formato.h"
 #include "platform/ui/Twips.h"
 
 FiltroTeclas::FiltroTeclas(QWidget* caja, std::function<int(int)> filtro, bool mayusculas)
@@ -47,8 +48,11 @@ void CargaGrid(QTableView& grid, QStandardItemModel& modelo, const std::vector<C
   modelo.setHorizontalHeaderLabels(titulos);
   for (const QStringList& fila : filas) {
     QList<QStandardItem*> celdas;
-    for (const QString& t : fila) {
-      auto* item = new QStandardItem(t);
+    for (int i = 0; i < fila.size(); ++i) {
+      const char* mascara = i < int(columnas.size()) ? columnas[i].mascara : nullptr;
+      auto* item = new QStandardItem(mascara ? FormatoMascara(Decimal::De(fila[i]), QString::fromLatin1(mascara)) : fila[i]);
+      item->setData(fila[i], Qt::UserRole);
+      if (mascara) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       item->setEditable(false);
       celdas << item;
     }
@@ -65,7 +69,7 @@ void CargaGrid(QTableView& grid, QStandardItemModel& modelo, const std::vector<C
 QString CeldaActual(const QTableView& grid, int columna) {
   if (!grid.model() || grid.model()->rowCount() == 0) return {};
   const int fila = grid.currentIndex().isValid() ? grid.currentIndex().row() : 0;
-  return grid.model()->index(fila, columna).data().toString();
+  return grid.model()->index(fila, columna).data(Qt::UserRole).toString();
 }
 
 void AgregaFila(QGridLayout& rejilla, const QString& etiqueta, QWidget* control) {

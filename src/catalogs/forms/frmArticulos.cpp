@@ -47,14 +47,6 @@ int SoloLetrasUnidad(const QComboBox* combo, int tecla) {
   return tecla;
 }
 
-template <typename T>
-T* Control(QWidget* padre, const char* nombre, int tab) {
-  auto* w = new T(padre);
-  w->setObjectName(QString::fromLatin1(nombre));
-  w->setProperty("TabIndex", tab);
-  return w;
-}
-
 QComboBox* Combo(QWidget* padre, const char* nombre, int tab, bool editable) {
   auto* c = Control<QComboBox>(padre, nombre, tab);
   c->setEditable(editable);

@@ -12,6 +12,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ frmCatalogoClaves33::frmCatalogoClaves33(Sesion& sesion, const QString& catalogo
       modelo_(new QStandardItemModel(this)) {
   setObjectName(QStringLiteral("frmCatalogoClaves33"));
   setWindowTitle(QStringLiteral("Catálogo de Claves"));
+  setFixedSize(TwipsAPixeles(7020), TwipsAPixeles(6810));
   cmbBuscarPor = new QComboBox(this);
   cmbBuscarPor->setObjectName(QStringLiteral("cmbBuscarPor"));
   cmbBuscarPor->setEditable(true);

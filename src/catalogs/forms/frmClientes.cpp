@@ -34,14 +34,6 @@ int SoloLetrasCliente(int tecla) {
   return permitidos.contains(QChar(char16_t(tecla))) ? tecla : 0;
 }
 
-template <typename T>
-T* Control(QWidget* padre, const char* nombre, int tab) {
-  auto* w = new T(padre);
-  w->setObjectName(QString::fromLatin1(nombre));
-  w->setProperty("TabIndex", tab);
-  return w;
-}
-
 QLineEdit* Caja(QWidget* padre, const char* nombre, int tab, int largo) {
   auto* c = Control<QLineEdit>(padre, nombre, tab);
   c->setMaxLength(largo);

@@ -14,6 +14,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmArticulos.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ enum Col { kClave, kArticulo, kDescripcion, kPrecio, kUnidad, kGravado, kPGravad
            kClaveProdServ, kClaveUnidad, kObjetoImp };
 
 const std::vector<ColumnaGrid> kColumnas = {
-    {"CLAVE", 700}, {"ARTICULO", 1500}, {"DESCRIPCION", 3800}, {"PRECIO", 1100}, {"UNIDAD", 0}, {"GRAVADO", 1100},
+    {"CLAVE", 700}, {"ARTICULO", 1500}, {"DESCRIPCION", 3800}, {"PRECIO", 1100, "$#,###,##0.00"}, {"UNIDAD", 0}, {"GRAVADO", 1100},
     {"PGRAVADO", 1100}, {"DESCRIPDESCUENTO", 1100}, {"PDESCUENTO", 1100}, {"CLAVEPRODSERV", 1100},
     {"CLAVEUNIDAD", 1100}, {"ObjetoImp", 0}};
 
@@ -31,6 +32,7 @@ frmGridArticulos::frmGridArticulos(Sesion& sesion, QWidget* padre)
     : ListaMaestros(sesion, {QStringLiteral("Articulo"), QStringLiteral("Descripcion")}, padre) {
   setObjectName(QStringLiteral("frmGridArticulos"));
   setWindowTitle(QStringLiteral("Catálogo de Artículos"));
+  setFixedSize(TwipsAPixeles(7560), TwipsAPixeles(6435));
   CargaCompleta();
 }
 
@@ -41,7 +43,6 @@ void frmGridArticulos::Carga(const QString& columna, const QString& texto, bool 
                      a.pGravado.TextoMinimo(), a.descripDescuento, a.pDescuento.TextoMinimo(), a.clavePRODSERV, a.claveUnidad,
                      a.objetoImp});
   CargaGrid(*DataGrid1, *modelo_, kColumnas, filas);
-  DataGrid1->model()->setHeaderData(kPrecio, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
 }
 
 void frmGridArticulos::AbreEditor(int modo) {
