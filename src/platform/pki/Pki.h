@@ -1,0 +1,89 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+// RSA keys, X.509 certificates and the hex and base64 conversions of byte data,
+// over OpenSSL 3.
+
+struct evp_pkey_st;
+struct x509_st;
+
+// Key usage bits as the certificate checks read them.
+enum UsoLlave : unsigned {
+  kFirmaDigital = 1,
+  kNoRepudio = 2,
+  kCifradoLlave = 4,
+  kCifradoDatos = 8,
+  kAcuerdoLlave = 16,
+};
+
+// A certificate, parsed once from its DER bytes.
+class Certificado {
+public:
+  static std::unique_ptr<Certificado> DeArchivo(const QString& ruta);  // null when unreadable
+  static std::unique_ptr<Certificado> DeDER(const QByteArray& der);
+  ~Certificado();
+
+  QByteArray DER() const { return der_; }
+  QString Base64() const;              // the DER bytes in padded base64, for the XML
+  QByteArray NumeroSerie() const;      // the serial's bytes, big-endian
+  QString NumeroCertificado() const;   // the SAT number: the serial's bytes read as ASCII
+  QDateTime VigenteDesde() const;      // UTC
+  QDateTime VigenteHasta() const;      // UTC
+  unsigned UsosLlave() const;          // UsoLlave bits; 0 when the extension is absent
+  // Attribute=value pairs in the order the certificate holds them (the subject's
+  // first pair is its common name "CN"); values as text.
+  QList<QPair<QString, QString>> Emisor() const;
+  QList<QPair<QString, QString>> Sujeto() const;
+  static QString Une(const QList<QPair<QString, QString>>& nombre, QChar delimitador);
+  int BytesLlave() const;  // modulus length of the public key
+
+  evp_pkey_st* LlavePublica() const { return llave_; }
+  x509_st* X509() const { return x509_; }
+
+private:
+  Certificado() = default;
+  QByteArray der_;
+  x509_st* x509_ = nullptr;
+  evp_pkey_st* llave_ = nullptr;
+};
+
+// An RSA private key opened from an encrypted PKCS#8 DER file (the SAT's .key).
+class LlavePrivada {
+public:
+  // Null for a wrong password or a missing or damaged file. The password is
+  // taken as Windows-1252 bytes, as the key files are made.
+  static std::unique_ptr<LlavePrivada> DeArchivo(const QString& ruta, const QString& password);
+  static std::unique_ptr<LlavePrivada> DeDER(const QByteArray& der, const QString& password);
+  ~LlavePrivada();
+
+  int BytesLlave() const;
+  bool CorrespondeA(const Certificado& certificado) const;
+  // RSASSA-PKCS1-v1_5 with SHA-256; empty on failure.
+  QByteArray Firma(const QByteArray& datos) const;
+
+private:
+  LlavePrivada() = default;
+  evp_pkey_st* llave_ = nullptr;
+};
+
+// Opens a PKCS#1 v1.5 SHA-256 signature block with the certificate's public key
+// and returns the digest it carries; empty when it holds none.
+QByteArray DigestoDeFirma(const Certificado& certificado, const QByteArray& firma);
+// True when `firma` is the SHA-256 signature of `datos` under the certificate.
+bool VerificaFirma(const Certificado& certificado, const QByteArray& datos, const QByteArray& firma);
+QByteArray Sha256(const QByteArray& datos);
+
+// Conversions of byte data (hex in capitals, base64 padded without line breaks).
+QString ConvierteBytesAHex(const QByteArray& bytes);
+QByteArray ConvierteHexABytes(const QString& hex);          // empty when not hex
+QString ConvierteBytesABase64(const QByteArray& bytes);
+QByteArray ConvierteBase64ABytes(const QString& base64);    // empty when not base64
+
+// Key readers: null on failure, as above.
+std::unique_ptr<LlavePrivada> LeeLlavePrivada(const QString& ruta, const QString& password);
+std::unique_ptr<Certificado> LeeLlavePublicaCertificado(const QString& ruta);

@@ -1,0 +1,77 @@
+#include "platform/pki/Sello.h"
+
+#include "platform/archivos/RutaEnCarpeta.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/pki/Pki.h"
+#include "platform/sesion/Sesion.h"
+
+QString SellaCadena(Mensajes& mensajes, const QString& cadena, const LlavePrivada& llave,
+                    const Certificado& certificado) {
+  if (!llave.CorrespondeA(certificado)) {
+    mensajes.Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  return ConvierteBytesABase64(llave.Firma(cadena.toUtf8()));
+}
+
+QString SellaCadena(const Sesion& sesion, const QString& cadena, const QString& password,
+                    const QString& archivoKey, const QString& archivoCer) {
+  const auto llave = LeeLlavePrivada(RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey), password);
+  if (!llave) {
+    sesion.mensajes->Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  const auto certificado = LeeLlavePublicaCertificado(RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
+  if (!certificado) {
+    sesion.mensajes->Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  return SellaCadena(*sesion.mensajes, cadena, *llave, *certificado);
+}
+
+QString FirmaCadenaEnRuta(Mensajes& mensajes, const QString& texto, const QString& password, const QString& rutaKey) {
+  const auto llave = LeeLlavePrivada(rutaKey, password);
+  if (!llave) {
+    mensajes.Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  return ConvierteBytesABase64(llave->Firma(texto.toUtf8()));
+}
+
+QString FirmaCadenaConLlave(const Sesion& sesion, const QString& texto, const QString& password,
+                            const QString& archivoKey) {
+  return FirmaCadenaEnRuta(*sesion.mensajes, texto, password, RutaEnCarpeta(sesion.sCarpetaDatos, archivoKey));
+}
+
+QString VerificaSello(Mensajes& mensajes, const QString& sello, const Certificado* certificado) {
+  if (sello.isEmpty()) {
+    mensajes.Muestra(kMsgSinSello, kTituloAplicacion, Icono::Ninguno);
+    return {};
+  }
+  if (!certificado) {
+    mensajes.Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
+    return {};
+  }
+  const QByteArray bloque = ConvierteBase64ABytes(sello);
+  if (bloque.size() != certificado->BytesLlave()) {
+    mensajes.Muestra(kMsgLargoFirma, kTituloAplicacion, Icono::Critico);
+    return {};
+  }
+  const QByteArray digesto = DigestoDeFirma(*certificado, bloque);
+  if (digesto.isEmpty()) {
+    mensajes.Muestra(kMsgSelloNoAbre, kTituloAplicacion, Icono::Ninguno);
+    return {};
+  }
+  return ConvierteBytesAHex(digesto);
+}
+
+QString VerificaSelloEnRuta(Mensajes& mensajes, const QString& sello, const QString& rutaCer) {
+  // An empty seal is reported before the certificate is looked at.
+  if (sello.isEmpty()) return VerificaSello(mensajes, sello, nullptr);
+  const auto certificado = LeeLlavePublicaCertificado(rutaCer);
+  return VerificaSello(mensajes, sello, certificado.get());
+}
+
+QString VerificaSelloConCertificado(const Sesion& sesion, const QString& sello, const QString& archivoCer) {
+  return VerificaSelloEnRuta(*sesion.mensajes, sello, RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
+}
