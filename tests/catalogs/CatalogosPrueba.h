@@ -7,6 +7,7 @@
 
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
 #include "schema/Tablas.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -62,4 +63,15 @@ public:
   }
   BaseDatosPrueba bd;
   std::unique_ptr<Conexion> con;
+};
+
+// The same with a session over it (login CAPTURISTA, no permission flag).
+struct SesionMaestros : BaseMaestros {
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  SesionMaestros() {
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+    sesion.sUsuario = QStringLiteral("CAPTURISTA");
+  }
 };

@@ -6,16 +6,6 @@
 
 namespace {
 
-struct SesionMaestros : BaseMaestros {
-  MensajesGrabados mensajes;
-  Sesion sesion;
-  SesionMaestros() {
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
-    sesion.sUsuario = QStringLiteral("CAPTURISTA");
-  }
-};
-
 ImpuestoArticulo Imp(const char* tipo, const char* impuesto, const char* factor, const char* tasa) {
   return {0, QString::fromLatin1(tipo), QString::fromLatin1(impuesto), QString::fromLatin1(factor), Decimal::De(tasa)};
 }

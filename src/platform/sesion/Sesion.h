@@ -50,6 +50,10 @@ struct Sesion {
   }
 
   // Shared state of the forms.
+  // Receiver regime and CFDI use last chosen on the invoice form (kept while the
+  // program runs; read by the regime and use filters).
+  QString sClaveRegimenReceptor;
+  QString sClaveUsoCFDI;
   QString sErrorInsercion;
   int iOpcionCaptura = 1;
   QString sRutaRegeneracion;

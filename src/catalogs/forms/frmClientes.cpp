@@ -1,0 +1,252 @@
+#include "catalogs/forms/frmClientes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+#include "catalogs/CatalogosSat.h"
+#include "catalogs/Maestros.h"
+#include "catalogs/forms/ControlesMaestros.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/ValidacionCampos.h"
+#include "shell/forms/UtileriasControles.h"
+
+namespace {
+
+const QString kGenericoNacional = QStringLiteral("XAXX010101000");
+const QString kGenericoExtranjero = QStringLiteral("XEXX010101000");
+
+// The client editor's own letter filter (payment-form combo).
+int SoloLetrasCliente(int tecla) {
+  if (tecla == 8 || tecla == 13) return tecla;
+  static const QString permitidos = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-., ");
+  return permitidos.contains(QChar(char16_t(tecla))) ? tecla : 0;
+}
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, int tab, int largo) {
+  auto* c = Control<QLineEdit>(padre, nombre, tab);
+  c->setMaxLength(largo);
+  return c;
+}
+
+}  // namespace
+
+frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWidget* padre)
+    : QDialog(padre), Accion(accion), sesion_(sesion), lista_(lista) {
+  setObjectName(QStringLiteral("frmClientes"));
+  setModal(true);
+  tdbCliente = Control<QSpinBox>(this, "tdbCliente", 0);
+  tdbCliente->setRange(0, std::numeric_limits<int>::max());
+  txtNombreCliente = Caja(this, "txtNombreCliente", 1, 190);
+  txtRFC = Caja(this, "txtRFC", 2, 13);
+  txtDireccion = Caja(this, "txtDireccion", 3, 190);
+  txtColonia = Caja(this, "txtColonia", 4, 190);
+  txtCiudad = Caja(this, "txtCiudad", 5, 190);
+  txtDelegacion = Caja(this, "txtDelegacion", 6, 100);
+  txtEstado = Caja(this, "txtEstado", 7, 100);
+  txtCodigoPostal = Caja(this, "txtCodigoPostal", 8, 5);
+  txtPais = Caja(this, "txtPais", 9, 150);
+  txtPais->setText(QStringLiteral("MEXICO"));
+  tdbPlazo = Control<QSpinBox>(this, "tdbPlazo", 10);
+  tdbPlazo->setRange(-99999, 99999);
+  txtCorreoElectronico = Caja(this, "txtCorreoElectronico", 11, 400);
+  txtMetodoPago = Control<QComboBox>(this, "txtMetodoPago", 12);
+  txtMetodoPago->setEditable(true);
+  txtNumCtaPag = Caja(this, "txtNumCtaPag", 13, 100);
+  // The boxes are no wider than their columns: nothing typed is cut at save.
+  txtCurp = Caja(this, "txtCurp", 14, 20);
+  txtNumReg = Caja(this, "txtNumReg", 15, 25);
+  txtRegimenFiscalReceptor = Control<QComboBox>(this, "txtRegimenFiscalReceptor", 16);
+  txtRegimenFiscalReceptor->setEditable(true);
+  txtRegimenFiscalReceptor->lineEdit()->setReadOnly(true);
+  auto* fraGenerico = Control<QGroupBox>(this, "fraGenerico", 17);
+  optNacional = Control<QRadioButton>(fraGenerico, "optNacional", 18);
+  optNacional->setText(QStringLiteral("Nacional"));
+  optExtranjero = Control<QRadioButton>(fraGenerico, "optExtranjero", 19);
+  optExtranjero->setText(QStringLiteral("Extranjero"));
+  fraNacionalidad = Control<QGroupBox>(this, "fraNacionalidad", 31);
+  fraNacionalidad->setTitle(QStringLiteral("Nacionalidad"));
+  opttnacional = Control<QRadioButton>(fraNacionalidad, "opttnacional", 32);
+  opttnacional->setText(QStringLiteral("Nacional"));
+  opttextranjero = Control<QRadioButton>(fraNacionalidad, "opttextranjero", 33);
+  opttextranjero->setText(QStringLiteral("Extranjero"));
+  cmdAceptar = Control<QPushButton>(this, "cmdAceptar", 34);
+  cmdAceptar->setText(QStringLiteral("Aceptar"));
+  Command2 = Control<QPushButton>(this, "Command2", 35);
+  Command2->setText(QStringLiteral("&Salir"));
+
+  auto* generico = new QHBoxLayout(fraGenerico);
+  generico->addWidget(optNacional);
+  generico->addWidget(optExtranjero);
+  auto* nacionalidad = new QHBoxLayout(fraNacionalidad);
+  nacionalidad->addWidget(opttnacional);
+  nacionalidad->addWidget(opttextranjero);
+  auto* rejilla = new QGridLayout;
+  const std::pair<const char*, QWidget*> filas[] = {
+      {"Cliente:", tdbCliente}, {"Nombre/Razón Social:", txtNombreCliente}, {"RFC: (???*######???)", txtRFC},
+      {"", fraGenerico}, {"Dirección:", txtDireccion}, {"Colonia:", txtColonia}, {"Ciudad:", txtCiudad},
+      {"Delegación:", txtDelegacion}, {"Estado:", txtEstado}, {"Código Postal:", txtCodigoPostal}, {"País:", txtPais},
+      {"Plazo: (Dias)", tdbPlazo}, {"Correo Electrónico:", txtCorreoElectronico}, {"Forma Pago:", txtMetodoPago},
+      {"Num. de Cuenta:", txtNumCtaPag}, {"", fraNacionalidad}, {"Curp:", txtCurp},
+      {"Número de Registro de Identificación Fiscal", txtNumReg}, {"Régimen Fiscal Receptor:", txtRegimenFiscalReceptor}};
+  for (const auto& [etiqueta, control] : filas) AgregaFila(*rejilla, QString::fromUtf8(etiqueta), control);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(cmdAceptar);
+  botones->addWidget(Command2);
+  auto* principal = new QVBoxLayout(this);
+  principal->addLayout(rejilla);
+  principal->addLayout(botones);
+
+  // Key filters of the boxes.
+  for (QLineEdit* c : {txtNombreCliente, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado, txtPais})
+    FiltraTeclas(c, FiltraCaracteres, true);
+  FiltraTeclas(txtRFC, FiltraCaracteresRFC, true);
+  FiltraTeclas(txtCodigoPostal, FiltraNumeros, false);
+  FiltraTeclas(txtMetodoPago, SoloLetrasCliente, true);
+  FiltraTeclas(txtCurp, nullptr, true);
+  FiltraTeclas(txtNumReg, nullptr, true);
+
+  // Load: the two catalog combos, the caption, the disabled boxes.
+  const ListaCatalogo formas = CargaLista(*sesion_.oConexion, Lista::FormaPagoFactura);
+  clavesFormaPago_ = formas.claves;
+  itemsFormaPago_ = formas.items;
+  txtMetodoPago->addItems(itemsFormaPago_);
+  txtMetodoPago->setCurrentIndex(-1);
+  const ListaCatalogo regimenes = CargaLista(*sesion_.oConexion, Lista::RegimenReceptorFactura);
+  clavesRegimen_ = regimenes.claves;
+  itemsRegimen_ = regimenes.items;
+  txtRegimenFiscalReceptor->addItems(itemsRegimen_);
+  txtRegimenFiscalReceptor->setCurrentIndex(-1);
+  static const char* const titulos[] = {"Catálogo de Clientes", "Agregando un cliente", "Modificando un cliente",
+                                        "Eliminando un cliente"};
+  setWindowTitle(QString::fromUtf8(titulos[(Accion >= 1 && Accion <= 3) ? Accion : 0]));
+  DeshabilitaControles(*this, 0, Accion == 3 ? 30 : 0);
+  txtCurp->setEnabled(false);
+  txtNumReg->setEnabled(false);
+
+  connect(txtMetodoPago, &QComboBox::activated, this, [this](int i) { METODOPAGO = clavesFormaPago_.value(i); });
+  connect(txtRegimenFiscalReceptor, &QComboBox::activated, this,
+          [this](int i) { RegimenFiscalReceptorC = clavesRegimen_.value(i); });
+  connect(optNacional, &QRadioButton::clicked, this, [this] { txtRFC->setText(kGenericoNacional); });
+  connect(optExtranjero, &QRadioButton::clicked, this, [this] { txtRFC->setText(kGenericoExtranjero); });
+  connect(txtRFC, &QLineEdit::editingFinished, this, [this] {
+    if (txtRFC->text() == kGenericoNacional || txtRFC->text() == kGenericoExtranjero) return;
+    for (QRadioButton* o : {optNacional, optExtranjero}) {
+      o->setAutoExclusive(false);
+      o->setChecked(false);
+      o->setAutoExclusive(true);
+    }
+  });
+  auto nacionalidad_cambia = [this] {
+    if (Accion == 3) return;
+    txtCurp->setEnabled(opttnacional->isChecked());
+    txtNumReg->setEnabled(opttextranjero->isChecked());
+    if (opttnacional->isChecked()) txtNumReg->clear();
+    if (opttextranjero->isChecked()) txtCurp->clear();
+  };
+  connect(opttnacional, &QRadioButton::toggled, this, nacionalidad_cambia);
+  connect(opttextranjero, &QRadioButton::toggled, this, nacionalidad_cambia);
+  connect(txtNumCtaPag, &QLineEdit::editingFinished, this, [this] {
+    const int n = int(txtNumCtaPag->text().trimmed().size());
+    if (n >= 1 && n <= 3) {
+      ColoreaControl(*txtNumCtaPag, kColorAviso);
+      if (sesion_.mensajes)
+        sesion_.mensajes->Muestra(QStringLiteral("La longitud minima para esta campo es de 4 digitos"), QStringLiteral("YOQFAC"),
+                                  Icono::Informacion);
+      txtNumCtaPag->setFocus();
+    } else {
+      ColoreaControl(*txtNumCtaPag, kColorValido);
+    }
+  });
+  connect(cmdAceptar, &QPushButton::clicked, this, &frmClientes::cmdAceptar_Click);
+  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmClientes::DespliegaCampos() {
+  if (txtRFC->text().isEmpty() || tdbCliente->value() == 0) return;
+  if (METODOPAGO.isEmpty()) txtMetodoPago->setEditText(QString());
+  if (RegimenFiscalReceptorC.isEmpty()) txtRegimenFiscalReceptor->setEditText(QString());
+  if (!METODOPAGO.isEmpty()) {
+    const ValorCombo v = ResuelveClaveLista(clavesFormaPago_, itemsFormaPago_, METODOPAGO, true);
+    txtMetodoPago->setEditText(v.texto);
+    METODOPAGO = v.clave;
+  }
+  if (!RegimenFiscalReceptorC.isEmpty()) {
+    const ValorCombo v = ResuelveClaveLista(clavesRegimen_, itemsRegimen_, RegimenFiscalReceptorC, false);
+    txtRegimenFiscalReceptor->setEditText(v.texto);
+  }
+}
+
+bool frmClientes::CamposValidos() {
+  Mensajes& m = *sesion_.mensajes;
+  if (ValidaCampoRequerido(m, *txtNombreCliente) || ValidaCampoRequerido(m, *txtRFC)) return false;
+  if (RFCClienteInvalido(txtRFC->text())) {
+    ColoreaControl(*txtRFC, kColorAviso);
+    m.Muestra(QStringLiteral("Configuracíon del RFC no valida"), QStringLiteral("YOQFAC (validando RFC)"), Icono::Exclamacion);
+    txtRFC->setFocus();
+    return false;
+  }
+  ColoreaControl(*txtRFC, kColorValido);
+  for (QLineEdit* c : {txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
+    if (ValidaCampoRequerido(m, *c)) return false;
+  if (opttnacional->isChecked() && ValidaCampoRequerido(m, *txtCurp)) return false;
+  if (opttextranjero->isChecked() && ValidaCampoRequerido(m, *txtNumReg)) return false;
+  return true;
+}
+
+Cliente frmClientes::ClienteCapturado() const {
+  Cliente c;
+  c.id = tdbCliente->value();
+  c.contribuyente = txtNombreCliente->text();
+  c.rfc = txtRFC->text();
+  c.direccion = txtDireccion->text();
+  c.colonia = txtColonia->text();
+  c.ciudad = txtCiudad->text();
+  c.delegacion = txtDelegacion->text();
+  c.estado = txtEstado->text();
+  c.cp = txtCodigoPostal->text();
+  c.pais = txtPais->text();
+  c.plazo = tdbPlazo->value();
+  c.correo = txtCorreoElectronico->text();
+  c.metodoPago = METODOPAGO;
+  c.numCtaPag = txtNumCtaPag->text();
+  c.nacionalidad = opttnacional->isChecked() ? QStringLiteral("Nacional")
+                   : opttextranjero->isChecked() ? QStringLiteral("Extranjero") : QString();
+  c.curp = txtCurp->text();
+  c.numRegIdTrib = txtNumReg->text();
+  c.regimenFiscalReceptor = RegimenFiscalReceptorC;
+  return c;
+}
+
+void frmClientes::cmdAceptar_Click() {
+  Cliente c = ClienteCapturado();
+  if (Accion != 3) {
+    if (!CamposValidos()) return;
+    LimpiaCliente(c);
+    // The user sees the cleaned texts.
+    const std::pair<QLineEdit*, QString> limpias[] = {
+        {txtNombreCliente, c.contribuyente}, {txtDireccion, c.direccion}, {txtColonia, c.colonia}, {txtCiudad, c.ciudad},
+        {txtEstado, c.estado}, {txtCodigoPostal, c.cp}, {txtPais, c.pais}, {txtNumCtaPag, c.numCtaPag}};
+    for (const auto& [caja, texto] : limpias) caja->setText(texto);
+  }
+  try {
+    if (!GuardaCliente(sesion_, static_cast<ModoEdicion>(Accion), c)) return;
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(QStringLiteral("No se pudo guardar el cliente: ") + e.texto, kTituloAplicacion, Icono::Critico);
+    return;
+  }
+  if (lista_) lista_->ActualizaGridClientes();
+  accept();
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+#include "catalogs/AlmacenMaestros.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+struct Sesion;
+class frmGridClientes;
+
+// Client editor ("Catálogo de Clientes"): adds, changes or deletes one CLIENTES
+// row. The list sets Accion (1 add, 2 modify, 3 delete), fills the boxes, calls
+// DespliegaCampos and opens it modally.
+class frmClientes : public QDialog {
+  Q_OBJECT
+public:
+  frmClientes(Sesion& sesion, int accion, frmGridClientes* lista = nullptr, QWidget* padre = nullptr);
+
+  void DespliegaCampos();
+  void cmdAceptar_Click();
+  Cliente ClienteCapturado() const;
+
+  int Accion = 0;
+  QString METODOPAGO;
+  QString RegimenFiscalReceptorC;
+
+  QSpinBox *tdbCliente, *tdbPlazo;
+  QLineEdit *txtNombreCliente, *txtRFC, *txtDireccion, *txtColonia, *txtCiudad, *txtDelegacion, *txtEstado,
+      *txtCodigoPostal, *txtPais, *txtCorreoElectronico, *txtNumCtaPag, *txtCurp, *txtNumReg;
+  QComboBox *txtMetodoPago, *txtRegimenFiscalReceptor;
+  QRadioButton *optNacional, *optExtranjero, *opttnacional, *opttextranjero;
+  QGroupBox* fraNacionalidad;
+  QPushButton *cmdAceptar, *Command2;
+
+private:
+  bool CamposValidos();
+  Sesion& sesion_;
+  frmGridClientes* lista_;
+  QStringList clavesFormaPago_, itemsFormaPago_, clavesRegimen_, itemsRegimen_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <QPointer>
+
+#include "catalogs/forms/ListaMaestros.h"
+
+class frmClientes;
+
+// The client list ("Catálogo de Clientes"). With Accion 5 it is a picker: its
+// buttons are hidden and a double-click writes the client into the receptor boxes
+// of the capture form that opened it (`origen`), then closes.
+class frmGridClientes : public ListaMaestros {
+  Q_OBJECT
+public:
+  frmGridClientes(Sesion& sesion, int accion = 0, QWidget* origen = nullptr, QWidget* padre = nullptr);
+  void ActualizaGridClientes() { CargaCompleta(); }
+  void Elige();                       // the double-click
+  frmClientes* Editor() const { return editor_; }  // the editor last opened
+
+  int Accion = 0;
+
+protected:
+  void Carga(const QString& columna, const QString& texto, bool completa) override;
+  void AbreEditor(int modo) override;
+  QString PermisoAgregar() const override { return QStringLiteral("p_agregar_clientes"); }
+
+private:
+  QPointer<QWidget> origen_;
+  QPointer<frmClientes> editor_;
+};

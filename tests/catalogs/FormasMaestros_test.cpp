@@ -1,0 +1,338 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "catalogs/CatalogosPrueba.h"
+#include "catalogs/Maestros.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "catalogs/forms/frmArticulos.h"
+#include "catalogs/forms/frmCatalogoClaves33.h"
+#include "catalogs/forms/frmClientes.h"
+#include "catalogs/forms/frmGridArticulos.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "platform/sesion/Sesion.h"
+
+namespace {
+
+struct SesionFormas : SesionMaestros {
+  SesionFormas() { sesion.permisos[QStringLiteral("p_todo")] = 1; }
+};
+
+// The receptor boxes of a capture form, with a postal-code reaction that fills the
+// colonia as the capture form's lookup would.
+struct CapturaFalsa : QWidget {
+  QComboBox* Combo(const char* nombre) {
+    auto* c = new QComboBox(this);
+    c->setEditable(true);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+  }
+  QLineEdit* Caja(const char* nombre) {
+    auto* l = new QLineEdit(this);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+  }
+  CapturaFalsa() {
+    for (const char* n : {"txtRFC", "txtNombreCliente", "txtColonia", "txtCiudad", "txtEstado", "txtDelegacion", "txtPais"}) Combo(n);
+    for (const char* n : {"txtCodigoPostal", "txtDireccion", "txtPlazo", "txtCorreoElectronico", "txtNumCtaPag"}) Caja(n);
+    connect(findChild<QLineEdit*>(QStringLiteral("txtCodigoPostal")), &QLineEdit::textChanged, this,
+            [this] { findChild<QComboBox*>(QStringLiteral("txtColonia"))->setEditText(QStringLiteral("DEL CODIGO POSTAL")); });
+  }
+  QString Texto(const char* nombre) const {
+    const QWidget* w = findChild<QWidget*>(QString::fromLatin1(nombre));
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    return qobject_cast<const QLineEdit*>(w)->text();
+  }
+};
+
+// Types a text key by key (QTest::keyClicks takes ASCII only).
+void Teclea(QWidget* caja, const QString& texto) {
+  for (QChar c : texto) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(caja, char(c.unicode()));
+    } else {
+      QTest::sendKeyEvent(QTest::Press, caja, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, caja, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
+void Escribe(QLineEdit* caja, const QString& texto) {
+  caja->clear();
+  Teclea(caja, texto);
+}
+
+void Elige(QComboBox* combo, const QString& prefijo) {
+  const int i = combo->findText(prefijo, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << prefijo.toStdString();
+  combo->setCurrentIndex(i);
+  emit combo->activated(i);
+}
+
+}  // namespace
+
+TEST(FormasMaestros, ClienteGuardadoSeEncuentraYElSelectorLoEntrega) {
+  SesionFormas s;
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  lista.cmdAgregar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->windowTitle(), QStringLiteral("Agregando un cliente"));
+  Escribe(e->txtNombreCliente, QStringLiteral("comercializadora peña"));
+  EXPECT_EQ(e->txtNombreCliente->text(), QStringLiteral("COMERCIALIZADORA PEÑA"));
+  Escribe(e->txtRFC, QStringLiteral("cpe0101019a1"));
+  Escribe(e->txtDireccion, QStringLiteral("av. juárez 10"));
+  Escribe(e->txtColonia, QStringLiteral("centro"));
+  Escribe(e->txtCiudad, QStringLiteral("guadalajara"));
+  Escribe(e->txtEstado, QStringLiteral("jalisco"));
+  e->tdbPlazo->setValue(30);
+  Escribe(e->txtCorreoElectronico, QStringLiteral("pagos@pena.mx"));
+  Escribe(e->txtNumCtaPag, QStringLiteral("1234"));
+  Elige(e->txtMetodoPago, QStringLiteral("03 "));
+  Elige(e->txtRegimenFiscalReceptor, QStringLiteral("601 "));
+
+  // A required box left empty stops the save with its message.
+  e->cmdAceptar->click();
+  EXPECT_EQ(s.mensajes.Textos().value(0), QStringLiteral("El campo CodigoPostal es requerido"));
+  Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
+  e->cmdAceptar->click();
+  EXPECT_EQ(s.mensajes.Textos().size(), 1);
+  EXPECT_FALSE(e->isVisible());
+  s.bd.GuardaArtefacto(QStringLiteral("clientes.db"));
+
+  const auto guardados = AlmacenMaestros(*s.con).Clientes();
+  ASSERT_EQ(guardados.size(), 1u);
+  EXPECT_EQ(guardados[0].rfc, QStringLiteral("CPE0101019A1"));
+  EXPECT_EQ(guardados[0].metodoPago, QStringLiteral("03"));
+  EXPECT_EQ(guardados[0].regimenFiscalReceptor, QStringLiteral("601"));
+
+  // The list's search finds it by RFC as typed in small letters.
+  lista.cmbBuscar->setCurrentIndex(1);
+  Teclea(lista.Text1, QStringLiteral("cpe01"));
+  EXPECT_EQ(lista.Text1->text(), QStringLiteral("CPE01"));
+  ASSERT_EQ(lista.DataGrid1->model()->rowCount(), 1);
+  EXPECT_EQ(lista.DataGrid1->model()->index(0, 2).data().toString(), QStringLiteral("COMERCIALIZADORA PEÑA"));
+  lista.Text1->setText(QStringLiteral("XAXX"));
+  EXPECT_EQ(lista.DataGrid1->model()->rowCount(), 0);
+
+  // The picker writes the receptor boxes, the postal code before the address.
+  CapturaFalsa captura;
+  frmGridClientes selector(s.sesion, 5, &captura);
+  selector.show();
+  EXPECT_FALSE(selector.cmdAgregar->isVisible());
+  Teclea(selector.Text1, QStringLiteral("comer"));
+  ASSERT_EQ(selector.DataGrid1->model()->rowCount(), 1);
+  selector.Elige();
+  EXPECT_FALSE(selector.isVisible());
+  const std::pair<const char*, const char*> esperados[] = {
+      {"txtRFC", "CPE0101019A1"}, {"txtNombreCliente", "COMERCIALIZADORA PEÑA"}, {"txtCodigoPostal", "44100"},
+      {"txtDireccion", "AV. JUÁREZ 10"}, {"txtColonia", "CENTRO"}, {"txtCiudad", "GUADALAJARA"}, {"txtEstado", "JALISCO"},
+      {"txtDelegacion", ""}, {"txtPais", "MEXICO"}, {"txtPlazo", "30"}, {"txtCorreoElectronico", "pagos@pena.mx"},
+      {"txtNumCtaPag", "1234"}};
+  for (const auto& [caja, valor] : esperados) EXPECT_EQ(captura.Texto(caja), QString::fromUtf8(valor)) << caja;
+}
+
+TEST(FormasMaestros, ClienteModificadoConDescripcionGuardadaYPermisos) {
+  SesionFormas s;
+  Cliente c;
+  c.contribuyente = QStringLiteral("OTRO CLIENTE");
+  c.rfc = QStringLiteral("OCL010101AB1");
+  c.direccion = c.colonia = c.ciudad = c.estado = QStringLiteral("X");
+  c.cp = QStringLiteral("06600");
+  c.pais = QStringLiteral("MEXICO");
+  c.metodoPago = QStringLiteral("Efectivo");           // a description stored by an older version
+  c.regimenFiscalReceptor = QStringLiteral("999");     // a key the catalog lacks
+  AlmacenMaestros(*s.con).InsertaCliente(c);
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  lista.cmdModificar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->txtMetodoPago->currentText(), QStringLiteral("01 - Efectivo"));
+  EXPECT_EQ(e->txtRegimenFiscalReceptor->currentText(), QStringLiteral("999"));
+  s.sesion.permisos.clear();
+  e->cmdAceptar->click();
+  EXPECT_EQ(s.mensajes.Textos().value(0), QStringLiteral("CAPTURISTA no tiene permisos para este modulo"));
+  s.sesion.permisos[QStringLiteral("p_modificar_clientes")] = 1;
+  e->cmdAceptar->click();
+  const auto guardado = AlmacenMaestros(*s.con).Clientes().at(0);
+  EXPECT_EQ(guardado.metodoPago, QStringLiteral("01"));
+  EXPECT_EQ(guardado.regimenFiscalReceptor, QStringLiteral("999"));
+}
+
+TEST(FormasMaestros, ArticuloConImpuestosSeGuardaYSeReabreIgual) {
+  SesionFormas s;
+  frmGridArticulos lista(s.sesion);
+  lista.show();
+  lista.cmdAgregar->click();
+  frmArticulos* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  Escribe(e->txtArticulo, QStringLiteral("lap-14"));
+  Teclea(e->txtDescripcion, QStringLiteral("laptop de 14 pulgadas"));
+  e->tdbPrecio->setText(QStringLiteral("15999.90"));
+  e->txtClaveProdServ->setText(QStringLiteral("  43211503 "));
+  e->txtClaveUnidad->setText(QStringLiteral("H87"));
+  e->tdbPorcentajeDscto->setValue(5);
+  SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("02"));
+
+  auto agrega = [&](const char* tipo, const char* impuesto, const char* factor, const char* tasa) {
+    e->txtTipoImpuesto->setCurrentText(QString::fromLatin1(tipo));
+    e->txtImpuesto->setEditText(QString::fromLatin1(impuesto));
+    e->txtTipoFactor->setEditText(QString::fromLatin1(factor));
+    if (tasa) {
+      const int i = e->txtTasaOCuota->findText(QString::fromLatin1(tasa));
+      ASSERT_GE(i, 0) << tasa;
+      e->txtTasaOCuota->setCurrentIndex(i);
+    }
+    e->cmdAgregaImpuesto->click();
+  };
+  agrega("Traslado", "IVA", "Tasa", "0.160000");
+  // Withholding: no "Exento"; the ISR rate is a range up to 0.35.
+  e->txtTipoImpuesto->setCurrentText(QStringLiteral("Retencion"));
+  EXPECT_EQ(e->txtTipoFactor->findText(QStringLiteral("Exento")), -1);
+  e->txtImpuesto->setEditText(QStringLiteral("ISR"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  e->txtTasaOCuota->setCurrentIndex(e->txtTasaOCuota->findText(QStringLiteral("Rango")));
+  EXPECT_TRUE(e->tdbRangoTasaOCuota->isEnabled());
+  EXPECT_EQ(e->lblRangoTasaOCuota->text(), QStringLiteral("0.000000 - 0.350000"));
+  e->tdbRangoTasaOCuota->setValue(0.9);  // beyond the maximum: brought back to it
+  EXPECT_DOUBLE_EQ(e->tdbRangoTasaOCuota->value(), 0.35);
+  e->tdbRangoTasaOCuota->setValue(0.0125);
+  e->cmdAgregaImpuesto->click();
+  agrega("Traslado", "IEPS", "Exento", nullptr);
+  EXPECT_EQ(e->MSFGImpuestosArticulo->rowCount(), 3);
+  e->cmdAceptar->click();
+  EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join(QLatin1Char('|')).toStdString();
+  s.bd.GuardaArtefacto(QStringLiteral("articulos.db"));
+
+  const Articulo guardado = [&] {
+    Articulo a = AlmacenMaestros(*s.con).Articulos().at(0);
+    a.impuestos = AlmacenMaestros(*s.con).ImpuestosDe(a.id);
+    return a;
+  }();
+  EXPECT_EQ(guardado.articulo, QStringLiteral("LAP-14"));
+  EXPECT_EQ(guardado.clavePRODSERV, QStringLiteral("43211503"));
+  EXPECT_EQ(guardado.objetoImp, QStringLiteral("02"));
+  ASSERT_EQ(guardado.impuestos.size(), 3u);
+  EXPECT_EQ(guardado.impuestos[1].tasaOCuota.Texto(6), QStringLiteral("0.012500"));
+  EXPECT_EQ(guardado.impuestos[2].tasaOCuota.Texto(6), QStringLiteral("0.000000"));
+
+  // Reopened from the list, the editor shows exactly what was stored.
+  lista.CargaCompleta();
+  EXPECT_EQ(lista.DataGrid1->model()->index(0, 3).data().toString(), QStringLiteral("$15,999.90"));
+  lista.cmdModificar->click();
+  frmArticulos* m = lista.Editor();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m, e);
+  const QString imagen = CarpetaTemporal() + QStringLiteral("/frmArticulos.png");
+  ASSERT_TRUE(m->grab().save(imagen));
+  GuardaArtefacto(imagen, QStringLiteral("frmArticulos.png"));
+  const Articulo visto = m->ArticuloCapturado();
+  EXPECT_EQ(visto.id, guardado.id);
+  EXPECT_EQ(visto.articulo, guardado.articulo);
+  EXPECT_EQ(visto.descripcion, guardado.descripcion);
+  EXPECT_EQ(visto.precio, guardado.precio);
+  EXPECT_EQ(visto.pDescuento, guardado.pDescuento);
+  EXPECT_EQ(visto.unidad, guardado.unidad);
+  EXPECT_EQ(visto.clavePRODSERV, guardado.clavePRODSERV);
+  EXPECT_EQ(visto.claveUnidad, guardado.claveUnidad);
+  EXPECT_EQ(visto.objetoImp, guardado.objetoImp);
+  ASSERT_EQ(visto.impuestos.size(), guardado.impuestos.size());
+  for (size_t i = 0; i < visto.impuestos.size(); ++i) {
+    EXPECT_EQ(visto.impuestos[i].partida, guardado.impuestos[i].partida);
+    EXPECT_EQ(visto.impuestos[i].retencionOTraslado, guardado.impuestos[i].retencionOTraslado);
+    EXPECT_EQ(visto.impuestos[i].impuesto, guardado.impuestos[i].impuesto);
+    EXPECT_EQ(visto.impuestos[i].tipoFactor, guardado.impuestos[i].tipoFactor);
+    EXPECT_EQ(visto.impuestos[i].tasaOCuota, guardado.impuestos[i].tasaOCuota);
+  }
+  // Saved again untouched: nothing changes.
+  m->cmdAceptar->click();
+  EXPECT_EQ(AlmacenMaestros(*s.con).ImpuestosDe(guardado.id).size(), 3u);
+  m->close();
+}
+
+TEST(FormasMaestros, TasaGuardadaFueraDeLaListaSeConserva) {
+  SesionFormas s;
+  Articulo a;
+  a.articulo = QStringLiteral("X1");
+  a.impuestos = {{0, QStringLiteral("Traslado"), QStringLiteral("IVA"), QStringLiteral("Tasa"), Decimal::De("0.123456")}};
+  ASSERT_EQ(GuardaArticulo(s.sesion, ModoEdicion::Agregar, a), ResultadoArticulo::Guardado);
+  frmArticulos e(s.sesion, 2, a.id);
+  e.MSFGImpuestosArticulo->setCurrentCell(0, 0);
+  e.cmdModificaImpuesto->click();
+  EXPECT_EQ(e.txtTasaOCuota->currentText(), QStringLiteral("0.123456"));
+  e.cmdAgregaImpuesto->click();
+  EXPECT_EQ(e.MSFGImpuestosArticulo->item(0, 3)->text(), QStringLiteral("0.123456"));
+  EXPECT_EQ(e.MSFGImpuestosArticulo->rowCount(), 1);
+}
+
+TEST(FormasMaestros, BusquedaDeClavesYRellenosDeCombos) {
+  SesionFormas s;
+  QWidget origen;
+  auto* caja = new QLineEdit(&origen);
+  caja->setObjectName(QStringLiteral("txtClaveUnidad"));
+  caja->setText(QStringLiteral("previa"));
+  {
+    frmCatalogoClaves33 d(s.sesion, QStringLiteral("claveunidad"), &origen);
+    d.cmbBuscarPor->setEditText(QStringLiteral("Buscar por Clave"));
+    d.Text1->setText(QStringLiteral("H8"));
+    ASSERT_GT(d.DataGrid1->model()->rowCount(), 0);
+    for (int r = 0; r < d.DataGrid1->model()->rowCount(); ++r)
+      EXPECT_TRUE(d.DataGrid1->model()->index(r, 0).data().toString().startsWith(QStringLiteral("H8")));
+    d.Text1->setText(QStringLiteral("ZZZZ"));
+    d.cmdAceptar_Click();
+    EXPECT_EQ(caja->text(), QStringLiteral("previa"));
+  }
+  {
+    frmCatalogoClaves33 d(s.sesion, QStringLiteral("ClaveUnidad"), &origen);
+    d.Text1->setText(QStringLiteral("Pieza"));  // names that begin with it, in name order
+    ASSERT_GT(d.DataGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(d.DataGrid1->model()->index(0, 1).data().toString(), QStringLiteral("Pieza"));
+    d.cmdAceptar_Click();
+    EXPECT_EQ(caja->text(), QStringLiteral("H87"));
+  }
+  {
+    caja->setObjectName(QStringLiteral("txtClaveProdServ"));
+    frmCatalogoClaves33 d(s.sesion, QStringLiteral("ClaveProdServ"), &origen);
+    d.Text1->setText(QStringLiteral("escritorio"));  // anywhere in the description
+    EXPECT_EQ(d.DataGrid1->model()->rowCount(), 2);
+    d.Text1->setText(QStringLiteral("100%"));
+    EXPECT_EQ(d.DataGrid1->model()->rowCount(), 0);
+  }
+
+  QComboBox moneda, pais, residencia;
+  QSignalSpy elecciones(&moneda, &QComboBox::currentIndexChanged);
+  LlenaComboMonedaFactura(s.sesion, moneda);
+  EXPECT_EQ(moneda.currentText(), QStringLiteral("MXN - Peso Mexicano"));
+  EXPECT_EQ(elecciones.count(), 1);
+  LlenaCombosPaisFactura(s.sesion, residencia, pais);
+  EXPECT_EQ(pais.currentText(), QStringLiteral("MEX - México"));
+  EXPECT_EQ(residencia.currentText(), QStringLiteral("MEX - México"));
+  QComboBox formas;
+  LlenaComboFormaPagoP(s.sesion, formas);
+  EXPECT_EQ(formas.currentIndex(), -1);
+  EXPECT_EQ(formas.findText(QStringLiteral("99 - Por definir")), -1);
+
+  QComboBox uso, regimen;
+  uso.setEditable(true);
+  regimen.setEditable(true);
+  s.sesion.sClaveRegimenReceptor = QStringLiteral("616");
+  s.sesion.sClaveUsoCFDI = QStringLiteral("G01");
+  FiltraUsoCFDIPorRegimen(s.sesion, uso, regimen, QStringLiteral("616"));
+  QStringList items;
+  for (int i = 0; i < uso.count(); ++i) items << uso.itemText(i);
+  EXPECT_EQ(items, (QStringList{QStringLiteral("CP01 - Pagos"), QStringLiteral("G02 - Devoluciones, descuentos o bonificaciones."),
+                                QStringLiteral("S01 - Sin efectos fiscales.")}));
+  // The use chosen before stays shown, even when the regime does not allow it.
+  EXPECT_EQ(uso.currentText(), QStringLiteral("G01 - Adquisición de mercancías."));
+  EXPECT_EQ(regimen.currentText(), QStringLiteral("616 - Sin obligaciones fiscales"));
+}
