@@ -1,7 +1,10 @@
 #pragma once
 // A session over a fresh test database with every table of the system, a data
 // folder of its own and the installation settings in a scratch file.
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +16,19 @@
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "schema/CreaBaseDatos.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+// Types a text key by key (accented letters included) into a box.
+inline void Teclea(QWidget* caja, const QString& texto) {
+  for (const QChar c : texto) {
+    QKeyEvent presiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &presiona);
+    QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &suelta);
+  }
+}
 
 // Readable texts in failure reports.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
