@@ -3,6 +3,7 @@
 // folder of its own and the installation settings in a scratch file.
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QFile>
@@ -28,6 +29,21 @@ inline void Teclea(QWidget* caja, const QString& texto) {
     QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QApplication::sendEvent(caja, &suelta);
   }
+}
+
+// A control of a form by its object name.
+template <typename T>
+T* Control(QWidget& forma, const char* nombre) {
+  T* c = forma.findChild<T*>(nombre);
+  EXPECT_NE(c, nullptr) << nombre;
+  return c;
+}
+
+// Leaves a picture of the form among the test's artefacts.
+inline void Captura(QWidget& forma, const QString& nombre) {
+  const QString archivo = CarpetaTemporal() + "/" + nombre;
+  forma.grab().save(archivo);
+  GuardaArtefacto(archivo, nombre);
 }
 
 // Readable texts in failure reports.

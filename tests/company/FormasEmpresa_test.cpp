@@ -11,12 +11,6 @@
 #include "company/forms/frmEmpresasuc.h"
 
 namespace {
-template <typename T>
-T* Control(QWidget& forma, const char* nombre) {
-  T* c = forma.findChild<T*>(nombre);
-  EXPECT_NE(c, nullptr) << nombre;
-  return c;
-}
 
 void Elige(QComboBox* combo, const QString& texto) {
   combo->setCurrentIndex(combo->findText(texto));
@@ -56,9 +50,7 @@ TEST(FormasEmpresa, CargaPreajustesDeCorreoYGuardado) {
 
   QTest::keyClicks(Control<QLineEdit>(forma, "txtUsuarioCorreo"), "ventas");
   QTest::keyClicks(Control<QLineEdit>(forma, "txtPasswordCorreo"), "clave-correo");
-  const QString archivo = CarpetaTemporal() + "/frmEmpresasuc.png";
-  forma.grab().save(archivo);
-  GuardaArtefacto(archivo, "frmEmpresasuc.png");
+  Captura(forma, "frmEmpresasuc.png");
   QTest::mouseClick(Control<QPushButton>(forma, "CmdGuardar"), Qt::LeftButton);
   EXPECT_TRUE(p.mensajes.Textos().isEmpty()) << p.mensajes.Textos().join('|').toStdString();
   auto r = p.con->Consulta("SELECT * FROM VARSIS");

@@ -10,12 +10,6 @@
 #include "platform/pki/ChequeosCertificado.h"
 
 namespace {
-template <typename T>
-T* Control(QWidget& forma, const char* nombre) {
-  T* c = forma.findChild<T*>(nombre);
-  EXPECT_NE(c, nullptr) << nombre;
-  return c;
-}
 
 struct SeriesFormas : EmpresaPrueba {
   SeriesFormas() {
@@ -45,9 +39,7 @@ TEST(FormasSeries, AltaDesdeLaListaYEliminacion) {
   Control<QLineEdit>(*fiel, "txtUbicacion")->setText(p.Ruta("salida") + "/");
   Control<QLineEdit>(*fiel, "txtContraseña")->setText("12345678a");
   Control<QComboBox>(*fiel, "cmbTipoDocumento")->setEditText("NotasCargo");  // not a kind: "Facturas" stays
-  const QString archivo = CarpetaTemporal() + "/frmFiel.png";
-  fiel->grab().save(archivo);
-  GuardaArtefacto(archivo, "frmFiel.png");
+  Captura(*fiel, "frmFiel.png");
   QTest::mouseClick(Control<QPushButton>(*fiel, "cmdGuardar"), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_TRUE(p.mensajes.Textos().isEmpty()) << p.mensajes.Textos().join('|').toStdString();

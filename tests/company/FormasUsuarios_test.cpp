@@ -10,21 +10,6 @@
 #include "company/forms/brwusuarios.h"
 #include "schema/Contrasenas.h"
 
-namespace {
-template <typename T>
-T* Control(QWidget& forma, const char* nombre) {
-  T* c = forma.findChild<T*>(nombre);
-  EXPECT_NE(c, nullptr) << nombre;
-  return c;
-}
-
-void Captura(QWidget& forma, const QString& nombre) {
-  const QString archivo = CarpetaTemporal() + "/" + nombre;
-  forma.grab().save(archivo);
-  GuardaArtefacto(archivo, nombre);
-}
-}  // namespace
-
 TEST(FormasUsuarios, ElEditorGuardaElHashNuncaLaContrasena) {
   EmpresaPrueba p;
   brwusuarios lista(p.sesion);

@@ -13,6 +13,7 @@
 #include "company/Usuarios.h"
 #include "company/forms/FiltroTeclas.h"
 #include "company/forms/FrmUsuarios.h"
+#include "company/forms/Rejillas.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
 
@@ -33,13 +34,7 @@ brwusuarios::brwusuarios(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Wi
   Combo1->setObjectName("Combo1");
   Combo1->setEditable(true);
   Combo1->addItems({"Login", "Nombre"});
-  DGRIDCLIENTE = new QTableWidget(0, 2);
-  DGRIDCLIENTE->setObjectName("DGRIDCLIENTE");
-  DGRIDCLIENTE->setHorizontalHeaderLabels({"Login", "Nombre"});
-  DGRIDCLIENTE->setToolTip("U S U A R I O S   R E G I S T R A D O S");
-  DGRIDCLIENTE->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DGRIDCLIENTE->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DGRIDCLIENTE->setSelectionMode(QAbstractItemView::SingleSelection);
+  DGRIDCLIENTE = NuevaRejilla("DGRIDCLIENTE", "U S U A R I O S   R E G I S T R A D O S", {"Login", "Nombre"});
 
   auto* rejilla = new QGridLayout(this);
   rejilla->addWidget(Label1, 0, 0);
@@ -77,15 +72,9 @@ void brwusuarios::Activa() {
 }
 
 void brwusuarios::Consulta(const QString& columna) {
-  const auto usuarios = BuscaUsuarios(sesion_, columna, Text1->text());
-  DGRIDCLIENTE->setRowCount(0);
-  for (const auto& [login, nombre] : usuarios) {
-    const int fila = DGRIDCLIENTE->rowCount();
-    DGRIDCLIENTE->insertRow(fila);
-    DGRIDCLIENTE->setItem(fila, 0, new QTableWidgetItem(login));
-    DGRIDCLIENTE->setItem(fila, 1, new QTableWidgetItem(nombre));
-  }
-  if (DGRIDCLIENTE->rowCount() > 0) DGRIDCLIENTE->setCurrentCell(0, 0);
+  QList<QStringList> filas;
+  for (const auto& [login, nombre] : BuscaUsuarios(sesion_, columna, Text1->text())) filas.append({login, nombre});
+  LlenaRejilla(*DGRIDCLIENTE, filas);
 }
 
 void brwusuarios::AbreEditor(int accion) {

@@ -20,6 +20,7 @@
 #include "company/forms/FiltroTeclas.h"
 #include "company/forms/frmDatosSucursales.h"
 #include "company/forms/frmFormatoImagenes.h"
+#include "company/forms/Rejillas.h"
 #include "company/Permisos.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -233,12 +234,7 @@ frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt
   static_cast<QComboBox*>(C("cboPlazo"))
       ->addItems({"Ninguno", "Semanal", "Quincenal", "Mensual", "Bimestral", "Trimestral", "Anual"});
 
-  DataGridSucursales = new QTableWidget(0, 4);
-  DataGridSucursales->setObjectName("DataGridSucursales");
-  DataGridSucursales->setToolTip("S U C U R S A L E S");
-  DataGridSucursales->setHorizontalHeaderLabels({"Sucursal", "Descripcion", "Ciudad", "Estado"});
-  DataGridSucursales->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DataGridSucursales->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DataGridSucursales = NuevaRejilla("DataGridSucursales", "S U C U R S A L E S", {"Sucursal", "Descripcion", "Ciudad", "Estado"});
   rejillas[3]->addWidget(DataGridSucursales, 0, 0, 1, 3);
   const char* botonesSucursal[][2] = {{"Command1", "Agregar Sucursal"}, {"Command2", "Actualizar Sucursal"}, {"Command3", "Eliminar Sucursal"}};
   for (int i = 0; i < 3; ++i) {
@@ -353,13 +349,7 @@ bool frmEmpresasuc::event(QEvent* evento) {
 }
 
 void frmEmpresasuc::VisualizarGridSucursales() {
-  DataGridSucursales->setRowCount(0);
-  for (const QStringList& fila : ListaSucursales(sesion_)) {
-    const int n = DataGridSucursales->rowCount();
-    DataGridSucursales->insertRow(n);
-    for (int c = 0; c < 4; ++c) DataGridSucursales->setItem(n, c, new QTableWidgetItem(fila.value(c)));
-  }
-  if (DataGridSucursales->rowCount() > 0) DataGridSucursales->setCurrentCell(0, 0);
+  LlenaRejilla(*DataGridSucursales, ListaSucursales(sesion_));
 }
 
 void frmEmpresasuc::AbreSucursal(const QString& modo) {

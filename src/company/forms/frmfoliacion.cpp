@@ -13,6 +13,7 @@
 #include "company/Series.h"
 #include "company/forms/FiltroTeclas.h"
 #include "company/forms/frmFiel.h"
+#include "company/forms/Rejillas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
@@ -30,12 +31,8 @@ frmfoliacion::frmfoliacion(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::
   cmbTipoDocumento = new QComboBox;
   cmbTipoDocumento->setObjectName("cmbTipoDocumento");
   cmbTipoDocumento->setEditable(true);
-  FIELES = new QTableWidget(0, 4);
-  FIELES->setObjectName("FIELES");
-  FIELES->setToolTip("R E G I S T R O   D E   F O L I O S");
-  FIELES->setHorizontalHeaderLabels({"Sucursal", "Tipo Documento", "Serie", "Ubicacion de los documentos"});
-  FIELES->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FIELES->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FIELES = NuevaRejilla("FIELES", "R E G I S T R O   D E   F O L I O S",
+                        {"Sucursal", "Tipo Documento", "Serie", "Ubicacion de los documentos"});
 
   auto* rejilla = new QGridLayout(this);
   rejilla->addWidget(new QLabel("Búsqueda por:"), 0, 0);
@@ -94,14 +91,9 @@ void frmfoliacion::Busca() {
   const bool porSerie = cmbBusqueda->currentText() == QLatin1String("Serie");
   const auto series = porSerie ? BuscaSeries(sesion_, "SERIE", txtBusqueda->text())
                                : BuscaSeries(sesion_, "TIPO_DOCUMENTO", cmbTipoDocumento->currentText().trimmed());
-  FIELES->setRowCount(0);
-  for (const auto& s : series) {
-    const int fila = FIELES->rowCount();
-    FIELES->insertRow(fila);
-    const QString valores[] = {s.sucursal, s.tipoDocumento, s.serie, s.ruta};
-    for (int c = 0; c < 4; ++c) FIELES->setItem(fila, c, new QTableWidgetItem(valores[c]));
-  }
-  if (FIELES->rowCount() > 0) FIELES->setCurrentCell(0, 0);
+  QList<QStringList> filas;
+  for (const auto& s : series) filas.append({s.sucursal, s.tipoDocumento, s.serie, s.ruta});
+  LlenaRejilla(*FIELES, filas);
 }
 
 void frmfoliacion::AbreFiel(int accion) {
