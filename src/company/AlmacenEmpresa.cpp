@@ -50,7 +50,8 @@ QList<QPair<QString, QString>> AlmacenEmpresa::BuscaUsuarios(const QString& colu
   QString sql = QStringLiteral("SELECT LOGIN, NOMBRE FROM USUARIOS");
   QVariantList p;
   if (col == QLatin1String("LOGIN") || col == QLatin1String("NOMBRE")) {
-    sql += QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\' ORDER BY NOMBRE").arg(col);
+    // Names and logins compare without regard to case or accents, on both engines.
+    sql += QStringLiteral(" WHERE %1 LIKE %2 ESCAPE '\\' ORDER BY NOMBRE").arg(c_.Pliega(col), c_.Pliega("?"));
     p << QStringLiteral("%") + Conexion::EscapaLike(texto) + QStringLiteral("%");
   }
   auto r = c_.Consulta(sql, p);

@@ -136,6 +136,18 @@ ResultadoCaptura GuardaSerie(Sesion& sesion, int accion, const QString& serieOri
   return {};
 }
 
+QList<DatosSerie> BuscaSeries(Sesion& sesion, const QString& columna, const QString& valor) {
+  return AlmacenEmpresa(*sesion.oConexion).BuscaSeries(columna, valor);
+}
+
+void EliminaSerie(Sesion& sesion, const QString& serie) { AlmacenEmpresa(*sesion.oConexion).BorraSerie(serie); }
+
+QStringList ClavesSucursales(Sesion& sesion) {
+  QStringList claves;
+  for (const auto& fila : AlmacenEmpresa(*sesion.oConexion).Sucursales()) claves << fila.value("SUCURSAL").toString();
+  return claves;
+}
+
 std::optional<SelloSerie> SelloDeSerie(Sesion& sesion, const QString& serie) {
   const auto d = AlmacenEmpresa(*sesion.oConexion).LeeSerie(serie);
   if (!d) return std::nullopt;

@@ -31,6 +31,13 @@ std::optional<EntradaSerie> LeeEntradaSerie(Sesion& sesion, const QString& serie
 // certificate, number and password into every series.
 ResultadoCaptura GuardaSerie(Sesion& sesion, int accion, const QString& serieOriginal, const EntradaSerie& e);
 
+// The series whose column ("SERIE" or "TIPO_DOCUMENTO") equals `valor`, by series.
+QList<DatosSerie> BuscaSeries(Sesion& sesion, const QString& columna, const QString& valor);
+// Deletes a series' row (its files and documents stay).
+void EliminaSerie(Sesion& sesion, const QString& serie);
+// Branch keys for the series form, in the order the database returns them.
+QStringList ClavesSucursales(Sesion& sesion);
+
 // The seal data of a series for the signers: file names and the key password in
 // clear. Empty when the series has no row.
 struct SelloSerie {

@@ -201,3 +201,15 @@ std::optional<EntradaSucursal> LeeEntradaSucursal(Sesion& sesion, const QString&
   e.regimen = e.textoRegimen = kNoIdentificado;
   return e;
 }
+
+QList<QStringList> ListaSucursales(Sesion& sesion) {
+  QList<QStringList> filas;
+  for (const auto& f : AlmacenEmpresa(*sesion.oConexion).Sucursales())
+    filas.append({f.value("SUCURSAL").toString(), f.value("DESCRIPCION").toString(), f.value("CIUDAD").toString(),
+                  f.value("ESTADO").toString()});
+  return filas;
+}
+
+void EliminaSucursal(Sesion& sesion, const QString& sucursal) { AlmacenEmpresa(*sesion.oConexion).BorraSucursal(sucursal); }
+
+QList<QPair<QString, QString>> RegimenesFiscales(Sesion& sesion) { return AlmacenEmpresa(*sesion.oConexion).Regimenes(); }

@@ -1,6 +1,11 @@
 #pragma once
 #include <QMap>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include "company/Captura.h"
 
@@ -29,6 +34,12 @@ struct EntradaSucursal {
 // Checks and writes a branch. `opcion` "NUEVO" inserts, "ACTUALIZAR" updates
 // `idSucursal` (its key may change). Cleans the address boxes of `e` in place.
 ResultadoCaptura GuardaSucursal(Sesion& sesion, const QString& opcion, const QString& idSucursal, EntradaSucursal& e);
+
+// Rows of the company form's branch grid (SUCURSAL, DESCRIPCION, CIUDAD, ESTADO).
+QList<QStringList> ListaSucursales(Sesion& sesion);
+void EliminaSucursal(Sesion& sesion, const QString& sucursal);
+// The tax regimes (key, description) by key.
+QList<QPair<QString, QString>> RegimenesFiscales(Sesion& sesion);
 
 // The stored branch as the editor shows it; the regime resolved against the
 // catalog (key, or a description in capitals, else "NO IDENTIFICADO").

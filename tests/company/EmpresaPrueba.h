@@ -1,7 +1,11 @@
 #pragma once
 // A session over a fresh test database with every table of the system, a data
 // folder of its own and the installation settings in a scratch file.
+#include <QApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +17,34 @@
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "schema/CreaBaseDatos.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+// Types a text key by key (accented letters included) into a box.
+inline void Teclea(QWidget* caja, const QString& texto) {
+  for (const QChar c : texto) {
+    QKeyEvent presiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &presiona);
+    QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &suelta);
+  }
+}
+
+// A control of a form by its object name.
+template <typename T>
+T* Control(QWidget& forma, const char* nombre) {
+  T* c = forma.findChild<T*>(nombre);
+  EXPECT_NE(c, nullptr) << nombre;
+  return c;
+}
+
+// Leaves a picture of the form among the test's artefacts.
+inline void Captura(QWidget& forma, const QString& nombre) {
+  const QString archivo = CarpetaTemporal() + "/" + nombre;
+  forma.grab().save(archivo);
+  GuardaArtefacto(archivo, nombre);
+}
 
 // Readable texts in failure reports.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

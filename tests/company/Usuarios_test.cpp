@@ -103,7 +103,7 @@ TEST(Usuarios, PermisosYBusqueda) {
   struct Caso { QString columna, texto; QStringList logins; };
   const Caso casos[] = {
       {"Nombre", "", {"P100", "ADMIN", "JUAN"}},  // by name: "AL 100% SEGURO", "Administrador", "JUAN"
-      {"", "JU", {"JUAN"}},
+      {"", "ju", {"JUAN"}},
       {"LOGIN", "SIN", {"SINNOMBRE"}},
       {"Nombre", "100%", {"P100"}},
       {"Nombre", "1_0", {}},

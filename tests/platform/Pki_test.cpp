@@ -152,6 +152,10 @@ TEST(Sello, FirmaVerificableConOpenssl) {
   Escribe(publica, Openssl({"x509", "-inform", "DER", "-in", Pki("EKU9003173C9.cer"), "-pubkey", "-noout"}));
   EXPECT_TRUE(Openssl({"dgst", "-sha256", "-verify", publica, "-signature", firma, datos}).contains("Verified OK"));
 
+  const auto certificado = Certificado::DeArchivo(Pki("EKU9003173C9.cer"));
+  ASSERT_TRUE(certificado);
+  EXPECT_TRUE(VerificaFirma(*certificado, cadena.toUtf8(), ConvierteBase64ABytes(sello)));
+  EXPECT_FALSE(VerificaFirma(*certificado, cadena.toUtf8() + " ", ConvierteBase64ABytes(sello)));
   const QString digesto = VerificaSelloConCertificado(e.sesion, sello, "EKU9003173C9.cer");
   EXPECT_EQ(digesto, QString::fromLatin1(QCryptographicHash::hash(cadena.toUtf8(), QCryptographicHash::Sha256).toHex()).toUpper());
   EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();

@@ -195,8 +195,7 @@ QByteArray Sha256(const QByteArray& datos) {
 
 bool VerificaFirma(const Certificado& certificado, const QByteArray& datos, const QByteArray& firma) {
   const QByteArray digesto = DigestoDeFirma(certificado, firma);
-  return !digesto.isEmpty() && CRYPTO_memcmp(digesto.constData(), Sha256(datos).constData(), 32) == 0 &&
-         digesto.size() == 32;
+  return digesto.size() == 32 && CRYPTO_memcmp(digesto.constData(), Sha256(datos).constData(), 32) == 0;
 }
 
 // ---- Conversions

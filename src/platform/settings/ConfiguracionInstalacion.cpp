@@ -43,6 +43,12 @@ constexpr Ajuste kAjustes[] = {
     // Time zone of the installation's local time.
     {"ZonaHoraria", "America/Mexico_City", false},
     {"RFCExentoEmisorSAT", "", false},
+    // SMTP servers that the company form's mail-provider list fills in.
+    {"SmtpWindowsLiveHotmail", "smtp-mail.outlook.com", false},
+    {"SmtpGmail", "smtp.gmail.com", false},
+    {"SmtpYahoo", "smtp.mail.yahoo.com", false},
+    {"SmtpProdigyTelmex", "smtp.prodigy.net.mx", false},
+    {"SmtpAOL", "smtp.aol.com", false},
     // Web server of the catalog import templates (https://<host>), before /templates/...
     {"ServidorPlantillas", "", false},
     // PAC services: Dfacture (address, service namespace ending in "/", account

@@ -1,0 +1,10 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+
+class QTableWidget;
+
+// A read-only grid of whole rows with its column captions and caption text.
+QTableWidget* NuevaRejilla(const QString& nombre, const QString& titulo, const QStringList& columnas);
+// Replaces the grid's rows and makes the first one current.
+void LlenaRejilla(QTableWidget& rejilla, const QList<QStringList>& filas);

@@ -1,0 +1,174 @@
+#include "company/forms/frmFiel.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "company/Series.h"
+#include "company/forms/FiltroTeclas.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/forms/UtileriasControles.h"
+
+frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
+  setObjectName("frmFiel");
+  setWindowTitle("CSD Certificados Sellos Digitales");
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* rejilla = new QGridLayout(this);
+  auto nuevaLinea = [](const char* nombre) {
+    auto* l = new QLineEdit;
+    l->setObjectName(QString::fromUtf8(nombre));
+    return l;
+  };
+  cmbSucursal = new QComboBox;
+  cmbSucursal->setObjectName("cmbSucursal");
+  cmbSucursal->setEditable(true);
+  cmbTipoDocumento = new QComboBox;
+  cmbTipoDocumento->setObjectName("cmbTipoDocumento");
+  cmbTipoDocumento->setEditable(true);
+  cmbTipoDocumento->addItems(TiposDocumentoSerie());
+  Txtserie = nuevaLinea("Txtserie");
+  InstalaFiltro(Txtserie, {}, true);
+  txtUbicacion = nuevaLinea("txtUbicacion");
+  txtllave = nuevaLinea("txtllave");
+  TxtArchiCerti = nuevaLinea("TxtArchiCerti");
+  TxtCertificado = nuevaLinea("TxtCertificado");
+  txtContrasena = nuevaLinea("txtContraseña");
+  txtContrasena->setEchoMode(QLineEdit::Password);
+
+  auto boton = [this](const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nombre);
+    return b;
+  };
+  auto* cmdBrowser = boton("cmdBrowser", "...");
+  auto* Command1 = boton("Command1", "...");
+  auto* Command2 = boton("Command2", "...");
+  auto* cmdGuardar = boton("cmdGuardar", "&Guardar");
+  auto* cmdCancel = boton("cmdCancel", "&Cancelar");
+
+  const std::pair<const char*, QWidget*> filas[] = {
+      {"&Sucursal:", cmbSucursal},          {"&Tipo Documento:", cmbTipoDocumento},
+      {"&Serie:", Txtserie},                {"Ubicación documentos electrónicos:", txtUbicacion},
+      {"Archivo de LLave:", txtllave},      {"Archivo de Certificado:", TxtArchiCerti},
+      {"Certificado:", TxtCertificado},     {"Contraseña de Clave Privada:", txtContrasena},
+  };
+  int f = 0;
+  for (const auto& [etiqueta, control] : filas) {
+    rejilla->addWidget(new QLabel(QString::fromUtf8(etiqueta)), f, 0);
+    rejilla->addWidget(control, f++, 1);
+  }
+  rejilla->addWidget(cmdBrowser, 3, 2);
+  rejilla->addWidget(Command1, 4, 2);
+  rejilla->addWidget(Command2, 5, 2);
+  rejilla->addWidget(cmdGuardar, f, 1, Qt::AlignRight);
+  rejilla->addWidget(cmdCancel, f, 2);
+
+  connect(cmbTipoDocumento, &QComboBox::currentTextChanged, this, &frmFiel::FijaTipo);
+  connect(cmdBrowser, &QPushButton::clicked, this, [this] {
+    const QString carpeta = QFileDialog::getExistingDirectory(this, {}, txtUbicacion->text());
+    if (!carpeta.isEmpty()) txtUbicacion->setText(QDir::toNativeSeparators(carpeta + "/"));
+  });
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    const QString ruta = QFileDialog::getOpenFileName(this, {}, QDir::homePath(), "Archivo de Llave *.key (*.key)");
+    if (!ruta.isEmpty()) EligeLlave(ruta);
+  });
+  connect(Command2, &QPushButton::clicked, this, [this] {
+    const QString ruta = QFileDialog::getOpenFileName(this, {}, QDir::homePath(), "Archivo de Certificado *.cer (*.cer)");
+    if (!ruta.isEmpty()) EligeCertificado(ruta);
+  });
+  connect(cmdGuardar, &QPushButton::clicked, this, &frmFiel::cmdGuardar_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmFiel::FijaTipo(const QString& texto) {
+  if (TiposDocumentoSerie().contains(texto)) tipo_ = texto;
+}
+
+void frmFiel::Carga() {
+  cmbSucursal->clear();
+  cmbSucursal->addItems(ClavesSucursales(sesion_));
+  if (cmbSucursal->count() == 0) {
+    cmbSucursal->setEditText("Seleccione Sucursal");
+    sesion_.mensajes->Muestra("Necesita primero dar de Alta una Sucursal", kTituloAplicacion, Icono::Ninguno);
+    return;
+  }
+  const EntradaSerie d = ValoresInicialesSerie(sesion_);
+  txtllave->setText(d.archivoKey);
+  TxtArchiCerti->setText(d.archivoCer);
+  TxtCertificado->setText(d.certificado);
+  txtContrasena->setText(d.password);
+  cmbTipoDocumento->setCurrentIndex(0);
+  FijaTipo(cmbTipoDocumento->currentText());
+  // A modify never renames its series: the box only shows it.
+  Txtserie->setEnabled(ACTION == 1);
+  if (ACTION == 1) {
+    setWindowTitle("Insertando Datos Hacienda");
+  } else {
+    setWindowTitle("Modificando Datos Hacienda ");
+    DespliegaCampos();
+  }
+}
+
+void frmFiel::DespliegaCampos() {
+  const auto e = LeeEntradaSerie(sesion_, serie);
+  if (!e) return;
+  cmbSucursal->setEditText(e->sucursal);
+  cmbTipoDocumento->setEditText(e->tipoDocumento);
+  FijaTipo(e->tipoDocumento);
+  Txtserie->setText(e->serie);
+  if (!e->archivoKey.isEmpty()) txtllave->setText(e->archivoKey);
+  if (!e->archivoCer.isEmpty()) TxtArchiCerti->setText(e->archivoCer);
+  if (!e->certificado.isEmpty()) TxtCertificado->setText(e->certificado);
+  txtContrasena->setText(e->password);
+  txtUbicacion->setText(e->ruta);
+}
+
+void frmFiel::EligeLlave(const QString& ruta) {
+  rutaKey_ = ruta;
+  txtllave->setText(QFileInfo(ruta).fileName());
+}
+
+void frmFiel::EligeCertificado(const QString& ruta) {
+  // A refused certificate leaves the window as it was.
+  const QString numero = NumeroCertificadoElegido(sesion_, ruta);
+  if (numero.isEmpty()) return;
+  rutaCer_ = ruta;
+  TxtCertificado->setText(numero);
+  TxtArchiCerti->setText(QFileInfo(ruta).fileName());
+}
+
+void frmFiel::cmdGuardar_Click() {
+  EntradaSerie e;
+  e.sucursal = cmbSucursal->currentText();
+  e.tipoDocumento = tipo_;
+  e.serie = Txtserie->text();
+  e.ruta = txtUbicacion->text();
+  e.archivoKey = txtllave->text();
+  e.archivoCer = TxtArchiCerti->text();
+  e.rutaKeyElegida = rutaKey_;
+  e.rutaCerElegida = rutaCer_;
+  e.certificado = TxtCertificado->text();
+  e.password = txtContrasena->text();
+  const ResultadoCaptura r = GuardaSerie(sesion_, ACTION, serie, e);
+  if (r.ok) {
+    close();
+    return;
+  }
+  if (auto* caja = findChild<QWidget*>(r.control)) {
+    ColoreaControl(*caja, kColorAviso);
+    caja->setFocus();
+  }
+}
+
+void frmFiel::closeEvent(QCloseEvent* evento) {
+  txtContrasena->clear();
+  emit Cerrado();
+  evento->accept();
+}

@@ -1,0 +1,100 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include "EmpresaPrueba.h"
+#include "company/forms/frmDatosSucursales.h"
+#include "company/forms/frmEmpresasuc.h"
+
+namespace {
+
+void Elige(QComboBox* combo, const QString& texto) {
+  combo->setCurrentIndex(combo->findText(texto));
+  emit combo->activated(combo->currentIndex());
+}
+}  // namespace
+
+TEST(FormasEmpresa, CargaPreajustesDeCorreoYGuardado) {
+  EmpresaPrueba p;
+  p.con->Inserta("VARSIS", {"EMPRESA", "CONTRIBUYENTE", "Denominacion", "DIRECCION", "COLONIA", "CIUDAD", "CP",
+                            "DELEGACION", "ESTADO", "PAIS", "RFC", "TELEFONO", "DOMINIO", "REMITENTE", "PUERTOCORREO"},
+                 {"ESCUELA", "ESCUELA KEMPER URGATE SA DE CV", "ESCUELA KEMPER URGATE", "CALLE 1", "CENTRO", "MEXICO",
+                  "06300", "CUAUHTEMOC", "CDMX", "MEXICO", "EKU9003173C9", "0055", "smtp.viejo.mx", "a@empresa.mx", "25"});
+  frmEmpresasuc forma(p.sesion);
+  forma.Carga();
+  forma.show();
+  EXPECT_EQ(forma.opcion, 2);
+  EXPECT_FALSE(Control<QLineEdit>(forma, "txtRFC")->isEnabled());
+  EXPECT_EQ(Control<QLineEdit>(forma, "txtTelefono")->text(), "0055");
+  EXPECT_TRUE(Control<QCheckBox>(forma, "chckip")->isChecked());
+  EXPECT_FALSE(Control<QLineEdit>(forma, "txtUsuarioCorreo")->isEnabled());
+
+  auto* proveedor = Control<QComboBox>(forma, "CmbProveedor");
+  Elige(proveedor, "Gmail");
+  EXPECT_EQ(Control<QLineEdit>(forma, "txtServer")->text(), "smtp.gmail.com");
+  Elige(proveedor, "Prodigy Telmex");
+  EXPECT_EQ(Control<QLineEdit>(forma, "txtPuerto")->text(), "587");
+  EXPECT_FALSE(Control<QCheckBox>(forma, "ChkSSL")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(forma, "chckAutenticacion")->isChecked());
+  EXPECT_TRUE(Control<QLineEdit>(forma, "txtUsuarioCorreo")->isEnabled());
+
+  // Keys typed into the boxes pass their filters: "ñ" becomes "N" in the colony.
+  auto* colonia = Control<QLineEdit>(forma, "txtColonia");
+  colonia->clear();
+  Teclea(colonia, QStringLiteral("niño 5"));
+  EXPECT_EQ(colonia->text(), "NINO 5");
+
+  QTest::keyClicks(Control<QLineEdit>(forma, "txtUsuarioCorreo"), "ventas");
+  QTest::keyClicks(Control<QLineEdit>(forma, "txtPasswordCorreo"), "clave-correo");
+  Captura(forma, "frmEmpresasuc.png");
+  QTest::mouseClick(Control<QPushButton>(forma, "CmdGuardar"), Qt::LeftButton);
+  EXPECT_TRUE(p.mensajes.Textos().isEmpty()) << p.mensajes.Textos().join('|').toStdString();
+  auto r = p.con->Consulta("SELECT * FROM VARSIS");
+  ASSERT_TRUE(r.Siguiente());
+  EXPECT_EQ(r.Texto("COLONIA"), "NINO 5");
+  EXPECT_EQ(r.Texto("PUERTOCORREO"), "587");
+  EXPECT_EQ(r.Texto("PROVEEDORCORREO"), "Prodigy Telmex");
+  EXPECT_EQ(r.Texto("TELEFONO"), "0055");
+  EXPECT_FALSE(r.Texto("PASSWORDCORREO").contains("clave-correo"));
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM VARSIS").toInt(), 1);
+}
+
+TEST(FormasEmpresa, EditorDeSucursales) {
+  EmpresaPrueba p;
+  frmDatosSucursales editor(p.sesion);
+  editor.opcion = "NUEVO";
+  editor.Carga();
+  const std::pair<const char*, const char*> datos[] = {
+      {"txtSucursalSuc", "01"},      {"txtEmpresaSuc", "MATRIZ"}, {"txtDireccionSuc", "CALLE 1"},
+      {"txtColoniaSuc", "CENTRO"},   {"txtCiudadSuc", "MEXICO"},  {"txtDelegacionSuc", "CUAUHTEMOC"},
+      {"txtEstadoSuc", "CDMX"},      {"txtPaisSuc", "MEXICO"},    {"txtCPSuc", "06300"}};
+  for (const auto& [control, texto] : datos) Control<QLineEdit>(editor, control)->setText(texto);
+  Teclea(Control<QLineEdit>(editor, "txtSerieFactura"), QStringLiteral("a1ñ"));
+  EXPECT_EQ(Control<QLineEdit>(editor, "txtSerieFactura")->text(), "AN");
+  Control<QComboBox>(editor, "CmbRegimen")->setEditText("NO IDENTIFICADO");
+  Control<QSpinBox>(editor, "TDBNImpuesto")->setValue(16);
+  p.mensajes.Responde({false});
+  editor.cmdGuardarSuc_Click();
+  ASSERT_EQ(p.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(p.mensajes.preguntas[0].texto, "Datos de Sucursal registrados...¿Desea Agregar otra Sucursal?");
+  auto r = p.con->Consulta("SELECT * FROM SUCURSALES");
+  ASSERT_TRUE(r.Siguiente());
+  EXPECT_EQ(r.Texto("SERIEFACTURA"), "AN");
+  EXPECT_EQ(r.Entero("IVA"), 16);
+  EXPECT_TRUE(Control<QLineEdit>(editor, "txtSucursalSuc")->text().isEmpty());
+
+  // The company form lists it; deleting asks first.
+  frmEmpresasuc forma(p.sesion);
+  forma.VisualizarGridSucursales();
+  auto* grid = Control<QTableWidget>(forma, "DataGridSucursales");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 1)->text(), "MATRIZ");
+  p.mensajes.Responde({true});
+  forma.EliminaSucursal_Click();
+  EXPECT_EQ(p.mensajes.preguntas.back().texto, "¿Esta seguro de Eliminar la Sucursal: -- 01 --");
+  EXPECT_EQ(grid->rowCount(), 0);
+}
