@@ -165,16 +165,17 @@ TEST(ReporteMotor, OrdenDeEventosYCambiosQuePersisten) {
       log << (rep.FinDeDatos() ? nombre : QStringLiteral("%1:%2").arg(nombre, rep.Texto("N")));
     };
   // The first page footer hides the page header for good; its event still runs.
+  // The second pass knows which page is the last.
   r.SeccionDe("PF").alFormatear = [&](Reporte& rep) {
-    log << QStringLiteral("PF:%1").arg(rep.ControlDe("txtN").texto);
+    log << QStringLiteral("PF:%1%2").arg(rep.ControlDe("txtN").texto, rep.EsUltimaPagina() ? "U" : "");
     rep.SeccionDe("PH").visible = false;
   };
   r.Ejecuta();
   // Six thousand twips a row: two rows a page. Row 3 opens a new group and,
   // not fitting, a new page (its footer and header run once it is formatted).
-  const QStringList esperado = {"inicio", "RH:1", "PH:1", "GH2:1", "GH1:1", "D:1", "D:2", "GF1:2", "GH1:3", "D:3",
-                                "PF:3", "PH:3", "GF1:3", "GF2:3", "RF:3", "PF:3", "fin:0"};
-  EXPECT_EQ(log, esperado);
+  const QStringList pasada = {"inicio", "RH:1", "PH:1", "GH2:1", "GH1:1", "D:1", "D:2", "GF1:2", "GH1:3", "D:3",
+                              "PF:3", "PH:3", "GF1:3", "GF2:3", "RF:3", "PF:3"};
+  EXPECT_EQ(log, pasada + pasada.mid(0, pasada.size() - 1) + QStringList({"PF:3U", "fin:0"}));
   ASSERT_EQ(r.PaginasGeneradas()->size(), 2u);
   auto tiene = [](const Pagina& p, const QString& t) {
     return std::any_of(p.elementos.begin(), p.elementos.end(), [&](const Elemento& e) { return e.texto == t; });

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -133,6 +134,9 @@ TEST(ReporteVisor, HerramientasYTeclas) {
   EXPECT_EQ(v->Zoom(), 75);
   Accion(v, "MultiplesPaginas")->trigger();
   EXPECT_TRUE(v->VariasPaginas());
+  v->Herramienta(4)->trigger();  // copy: the current page as picture and text
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Renglon 1 1,000.50")));
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 
   // Find goes to the page of the text, then to the next occurrence, and says
   // when there is none.

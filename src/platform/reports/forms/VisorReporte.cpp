@@ -440,7 +440,9 @@ void VisorReporte::Copia() {
 
 void ConfiguraVisorReporte(Reporte& reporte) {
   auto* v = qobject_cast<VisorReporte*>(reporte.visor);
-  if (v) {
+  // Report start runs in both passes of a run: the toolbar is dressed once.
+  const bool hecho = v && v->Barra()->findChild<QAction*>(QStringLiteral("Herramienta%1").arg(kHerramientaExportar));
+  if (v && !hecho) {
     // Each position refers to the toolbar as it stands at that step.
     struct Paso {
       int posicion;
