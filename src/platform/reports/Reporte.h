@@ -9,7 +9,6 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/reports/PaginaReporte.h"
@@ -121,6 +120,12 @@ private:
 // take the current row before their section's event runs (the last row for
 // group footers and the report footer). With no data row no group section and
 // no Detail is printed.
+//
+// A sub-report area runs its layout completely each time its section is laid
+// out (report start, its sections, report end) and prints it in place: the
+// area grows to the rows, the controls under it move down, and its rows may go
+// on on the next page between two of its sections. Page header and footer of a
+// sub-report are not printed.
 class Reporte {
 public:
   Reporte();
