@@ -346,6 +346,12 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   EXPECT_TRUE(contenido.contains(QStringLiteral("Primero 1;1,000.50\r\n"))) << contenido.toStdString();
   EXPECT_TRUE(contenido.contains(QStringLiteral("\fPrimero 4;4,002.00\r\n"))) << contenido.toStdString();
 
+  // Escape closes it like "&Cancelar".
+  d = frmDestinoExportar::Abre(primero, &mensajes);
+  QTest::keyClick(d, Qt::Key_Escape);
+  EliminaPendientes();
+  EXPECT_FALSE(d);
+
   // A report without pages: nothing is written and the window stays.
   auto vacio = std::make_shared<Reporte>();
   d = frmDestinoExportar::Abre(vacio, &mensajes);

@@ -1,9 +1,9 @@
 #include "platform/reports/Reporte.h"
 
 #include <QFont>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/db/Conexion.h"
 #include "platform/reports/MotorReporte.h"
