@@ -8,9 +8,8 @@ QString AjustesPac::Valor(Sesion& s, const char* nombre) {
 }
 
 QString AjustesPac::Secreto(Sesion& s, const char* nombre) {
-  const QString cifrado = Valor(s, nombre);
-  if (!s.instalacion || cifrado.isEmpty()) return {};
-  return s.instalacion->Descifra(cifrado);
+  // Secrets of the settings file are kept encrypted there and read back in clear.
+  return s.instalacion ? s.instalacion->Valor(QString::fromLatin1(nombre)) : QString();
 }
 
 ClienteHttp::Opciones AjustesPac::Tiempos(Sesion& s) {

@@ -11,7 +11,7 @@ namespace AjustesPac {
 inline constexpr const char* kDfactureDireccion = "DfactureDireccion";        // scheme and host
 inline constexpr const char* kDfactureEspacio = "DfactureEspacio";            // service namespace, ends with "/"
 inline constexpr const char* kDfactureUsuario = "DfactureUsuario";
-inline constexpr const char* kDfacturePassword = "DfacturePassword";          // encrypted (Cifra)
+inline constexpr const char* kDfacturePassword = "DfacturePassword";          // secret of the settings file
 inline constexpr const char* kDfactureUsuarioDemo = "DfactureUsuarioDemo";
 inline constexpr const char* kProdigiaDireccion = "ProdigiaDireccion";        // host of the default post URLs
 inline constexpr const char* kVerificacionSAT = "VerificacionCFDISAT";        // SAT verification page

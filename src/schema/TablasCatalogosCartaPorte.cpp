@@ -1,6 +1,6 @@
 // The Carta Porte catalog tables in their 2.0 layout: every column a nullable
 // varchar, no key. CONTENEDOR of CAT_TIPOSERVICIOS_CP is filled by no import.
-#include "platform/db/Esquema.h"
+#include "schema/Tablas.h"
 
 namespace {
 

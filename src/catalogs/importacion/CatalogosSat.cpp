@@ -28,7 +28,8 @@ DefCatalogo Ce2(const char* nombre, const char* clave, int mascara = 0, const ch
 }
 
 // Carta Porte catalog: sheet c_<nombre>, every value trimmed, the whole row as
-// the key unless `clave` names one.
+// the key unless `clave` names one. Two-digit SAT codes (transport, station
+// type, transport figure) are masked like the other catalogs' numeric keys.
 DefCatalogo Cp(const char* nombre, const char* tabla, std::vector<ColumnaCatalogo> columnas, QStringList clave = {}) {
   const QString n = QString::fromLatin1(nombre);
   return {n, F::CartaPorte, {"c_" + n}, tabla, std::move(columnas), std::move(clave)};
@@ -69,7 +70,7 @@ std::vector<DefCatalogo> Construye() {
                 C("FACTOR"), C("TRASLADO"), C("RETENCION")},
                {}});
   r.push_back({"TipoDeComprobante", F::Cfdi, {"c_TipoDeComprobante"}, "CAT_TIPODECOMPROBANTE",
-               {C("C_TIPODECOMPROBANTE"), L("DESCRIPCION"), T("VALORMAXIMO", V::Entero), T("VALORMAXIMONDS", V::Entero)},
+               {C("C_TIPODECOMPROBANTE"), L("DESCRIPCION"), T("VALORMAXIMO", V::EnteroONulo), T("VALORMAXIMONDS", V::EnteroONulo)},
                {"C_TIPODECOMPROBANTE"}});
   r.push_back({"TipoFactor", F::Cfdi, {"c_TipoFactor"}, "CAT_TIPOFACTOR", {C("C_TIPOFACTOR")}, {}});
   r.push_back(Cfdi2("TipoRelacion", "C_TIPORELACION", 2));
@@ -78,7 +79,7 @@ std::vector<DefCatalogo> Construye() {
   r.push_back(Cfdi2("Exportacion", "C_EXPORTACION", 2));
   r.push_back(Cfdi2("Periodicidad", "C_PERIODICIDAD", 2));
   r.push_back(Cfdi2("Meses", "C_MESES", 2));
-  r.push_back(Cfdi2("ObjetoImp", "C_OBJETOIMP"));
+  r.push_back(Cfdi2("ObjetoImp", "C_OBJETOIMP", 2));
 
   // Payment-chain types and the notaries' catalogs.
   r.push_back({"TipoCadenaPago", F::TipoCadenaPago, {"c_TipoCadenaPago"}, "CAT_TIPOCADENAPAGO",
@@ -107,14 +108,14 @@ std::vector<DefCatalogo> Construye() {
   r.push_back({"Municipio", F::ComercioExterior, {"c_Municipio"}, "CAT_MUNICIPIO",
                {C("C_MUNICIPIO", 3), C("C_ESTADO"), L("C_DESCRIPCION")}, {"C_MUNICIPIO", "C_ESTADO"}});
   r.push_back(Ce2("TipoOperacion", "C_TIPOOPERACION"));
-  r.push_back(Ce2("UnidadAduana", "C_UNIDADMEDIDA"));
+  r.push_back(Ce2("UnidadAduana", "C_UNIDADMEDIDA", 2));
 
   // Carta Porte catalogs, in the order of the form's list.
-  r.push_back(Cp("CveTransporte", "CAT_TRANSPORTE_CP", {P("C_TRANSPORTE", "C_TRANSPORTE"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("CveTransporte", "CAT_TRANSPORTE_CP", {P("C_TRANSPORTE", "C_TRANSPORTE", 2), P("Descripcion", "DESCRIPCION")}));
   r.push_back(Cp("TipoEstacion", "CAT_TIPOESTACION_CP",
-                 {P("C_ESTACION", "C_ESTACION"), P("Descripcion", "DESCRIPCION"), P("C_TRANSPORTE", "C_TRANSPORTE")}));
+                 {P("C_ESTACION", "C_ESTACION", 2), P("Descripcion", "DESCRIPCION"), P("C_TRANSPORTE", "C_TRANSPORTE")}));
   r.push_back(Cp("Estaciones", "CAT_ESTACIONES_CP",
-                 {P("C_TRANSPORTE", "C_TRANSPORTE"), P("C_IDENTIFICACION", "C_IDENTIFICACION"), P("Descripcion", "DESCRIPCION"),
+                 {P("C_TRANSPORTE", "C_TRANSPORTE", 2), P("C_IDENTIFICACION", "C_IDENTIFICACION"), P("Descripcion", "DESCRIPCION"),
                   P("Nacionalidad", "NACIONALIDAD"), P("IATA", "IATA"), P("LINEA_FERREA", "LINEA_FERREA")}));
   r.push_back(Cp("ClaveUnidadPeso", "CAT_CLAVEUNIDADPESO_CP",
                  {P("C_UNIDAD", "C_UNIDAD"), P("Nombre", "NOMBRE"), P("Descripcion", "DESCRIPCION"), P("NOTA", "NOTA"),
@@ -127,7 +128,7 @@ std::vector<DefCatalogo> Construye() {
                   P("P_SECUNDARIO", "P_SECUNDARIO"), P("NOMBRE_TECNICO", "NOMBRE_TECNICO")}));
   r.push_back(Cp("TipoEmbalaje", "CAT_TIPOEMBALAJE_CP", {P("C_DESIGNACION", "C_DESIGNACION"), P("Descripcion", "DESCRIPCION")}));
   r.push_back(Cp("TipoPermiso", "CAT_TIPOPERMISO_CP",
-                 {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION"), P("C_TRANSPORTE", "C_TRANSPORTE")}));
+                 {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION"), P("C_TRANSPORTE", "C_TRANSPORTE", 2)}));
   r.push_back(Cp("ConfigAutotransporte", "CAT_CONFIGAUTOTRANSPORTE_CP",
                  {P("C_NOMENCLATURA", "C_NOMENCLATURA"), P("Descripcion", "DESCRIPCION"), P("NUM_EJES", "NUM_EJES"),
                   P("NUM_LLANTAS", "NUM_LLANTAS"), P("Remolque", "REMOLQUE")}));
@@ -151,7 +152,7 @@ std::vector<DefCatalogo> Construye() {
   r.push_back(Cp("Contenedor", "CAT_CONTENEDOR_CP",
                  {P("CLAVE", "CLAVE"), P("TIPO_CONTENEDOR", "TIPO_CONTENEDOR"), P("Descripcion", "DESCRIPCION")}));
   r.push_back(Cp("ParteTransporte", "CAT_PARTETRANSPORTE_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
-  r.push_back(Cp("FiguraTransporte", "CAT_FIGURATRANSPORTE_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("FiguraTransporte", "CAT_FIGURATRANSPORTE_CP", {P("CLAVE", "CLAVE", 2), P("Descripcion", "DESCRIPCION")}));
   r.push_back(Cp("TipoDeTrafico", "CAT_TIPODETRAFICO_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
   for (const char* n : {"Colonia_1", "Colonia_2", "Colonia_3"}) r.push_back(CpColonia(n));
   r.push_back(Cp("Localidad", "CAT_LOCALIDAD",

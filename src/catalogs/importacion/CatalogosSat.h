@@ -13,6 +13,7 @@ enum class FamiliaCatalogo { Cfdi, ComercioExterior, TipoCadenaPago, Notarios, C
 enum class FormaValor {
   Texto,       // the cell as text (numbers in plain decimal form)
   Entero,      // a whole number (int column)
+  EnteroONulo, // a whole number, or NULL for an empty cell
   Decimal,     // an exact decimal (decimal column)
   Porcentaje,  // a currency's variation: empty 0, a fraction below 1 times 100, rounded half to even
 };

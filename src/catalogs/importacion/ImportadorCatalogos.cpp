@@ -89,6 +89,9 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
       r.valor = int(p);
       return r;
     }
+    case FormaValor::EnteroONulo:
+      if (celda.EsVacia()) { r.valor = QVariant(QMetaType(QMetaType::Int)); return r; }
+      [[fallthrough]];
     case FormaValor::Entero:
       if (!ComoNumero(celda, &n) || n != std::floor(n) || n < -2147483648.0 || n > 2147483647.0) {
         r.falla = Falla::Valor;
