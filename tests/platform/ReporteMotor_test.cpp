@@ -165,16 +165,17 @@ TEST(ReporteMotor, OrdenDeEventosYCambiosQuePersisten) {
       log << (rep.FinDeDatos() ? nombre : QStringLiteral("%1:%2").arg(nombre, rep.Texto("N")));
     };
   // The first page footer hides the page header for good; its event still runs.
+  // The second pass knows which page is the last.
   r.SeccionDe("PF").alFormatear = [&](Reporte& rep) {
-    log << QStringLiteral("PF:%1").arg(rep.ControlDe("txtN").texto);
+    log << QStringLiteral("PF:%1%2").arg(rep.ControlDe("txtN").texto, rep.EsUltimaPagina() ? "U" : "");
     rep.SeccionDe("PH").visible = false;
   };
   r.Ejecuta();
   // Six thousand twips a row: two rows a page. Row 3 opens a new group and,
   // not fitting, a new page (its footer and header run once it is formatted).
-  const QStringList esperado = {"inicio", "RH:1", "PH:1", "GH2:1", "GH1:1", "D:1", "D:2", "GF1:2", "GH1:3", "D:3",
-                                "PF:3", "PH:3", "GF1:3", "GF2:3", "RF:3", "PF:3", "fin:0"};
-  EXPECT_EQ(log, esperado);
+  const QStringList pasada = {"inicio", "RH:1", "PH:1", "GH2:1", "GH1:1", "D:1", "D:2", "GF1:2", "GH1:3", "D:3",
+                              "PF:3", "PH:3", "GF1:3", "GF2:3", "RF:3", "PF:3"};
+  EXPECT_EQ(log, pasada + pasada.mid(0, pasada.size() - 1) + QStringList({"PF:3U", "fin:0"}));
   ASSERT_EQ(r.PaginasGeneradas()->size(), 2u);
   auto tiene = [](const Pagina& p, const QString& t) {
     return std::any_of(p.elementos.begin(), p.elementos.end(), [&](const Elemento& e) { return e.texto == t; });
@@ -297,17 +298,23 @@ TEST(ReporteMotor, MarcoOcultoImagenLigadaYMarcaDeAgua) {
   con->Inserta(QStringLiteral("FOTOS"), {"ID", "NOMBRE", "FOTO"}, {1, QStringLiteral("con marco"), png});
   con->Inserta(QStringLiteral("FOTOS"), {"ID", "NOMBRE", "FOTO"}, {2, QStringLiteral("sin marco"), png});
 
+  QImage azul(30, 30, QImage::Format_RGB32);
+  azul.fill(QColor(20, 20, 220));
+  const QString archivoAzul = QDir(CarpetaTemporal()).filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(azul.save(archivoAzul));
+
   Reporte r;
   r.CargaDescripcion(QStringLiteral(R"({"secciones": [
       {"tipo": "Detalle", "nombre": "Detail", "alto": 2000, "controles": [
         {"tipo": "Imagen", "nombre": "imgFoto", "pos": [0, 0, 1440, 1440], "campo": "FOTO", "ajuste": "Estira"},
+        {"tipo": "Imagen", "nombre": "imgLogo", "pos": [7920, 0, 1440, 720], "imagen": "%1", "ajuste": "Ajusta"},
         {"tipo": "Marco", "nombre": "frameDatos", "pos": [2000, 0, 5000, 900], "controles": [
           {"tipo": "Etiqueta", "nombre": "lblMarco", "pos": [0, 0, 3000, 250], "texto": "DENTRO DEL MARCO"},
           {"tipo": "Campo", "nombre": "txtNombre", "pos": [0, 300, 3000, 250], "campo": "NOMBRE"},
           {"tipo": "Forma", "nombre": "Shape1", "pos": [0, 0, 5000, 900]}]},
         {"tipo": "Campo", "nombre": "txtLargo", "pos": [2000, 1000, 1500, 250]},
         {"tipo": "Etiqueta", "nombre": "lblDebajo", "pos": [2000, 1300, 3000, 250], "texto": "DEBAJO"},
-        {"tipo": "SaltoPagina", "nombre": "PageBreak1", "pos": [0, 1999, 100, 0]}]}]})"));
+        {"tipo": "SaltoPagina", "nombre": "PageBreak1", "pos": [0, 1999, 100, 0]}]}]})").arg(archivoAzul));
   r.FijaConsulta(*con, QStringLiteral("SELECT ID, NOMBRE, FOTO FROM FOTOS WHERE ID >= ? ORDER BY ID"), {1});
   r.marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
   // The second row hides the frame (and takes its room away); a long text grows
@@ -340,6 +347,15 @@ TEST(ReporteMotor, MarcoOcultoImagenLigadaYMarcaDeAgua) {
     ASSERT_FALSE(img.isNull());
     // The bound picture: one inch square at the top-left margin.
     EXPECT_GT(PixelesRojizos(img, QRect(80, 80, 56, 56)), 56 * 56 * 9 / 10) << pagina;
+    // The picture from a file, zoomed into its box keeping its shape: a half-inch
+    // square at the right margin.
+    int azules = 0;
+    for (int y = 66; y < 116; ++y)
+      for (int x = 460; x < 545; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.blue() > 180 && c.red() < 80) ++azules;
+      }
+    EXPECT_NEAR(azules, 36 * 36, 36 * 3) << pagina;
     // The watermark crosses the middle of the page.
     EXPECT_GT(PixelesRojizos(img, QRect(206, 296, 200, 200)), 500) << pagina;
     GuardaArtefacto(QDir(CarpetaTemporal()).filePath(QStringLiteral("pagina.png")), QStringLiteral("pagina%1.png").arg(pagina));

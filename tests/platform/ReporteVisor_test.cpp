@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -133,6 +134,9 @@ TEST(ReporteVisor, HerramientasYTeclas) {
   EXPECT_EQ(v->Zoom(), 75);
   Accion(v, "MultiplesPaginas")->trigger();
   EXPECT_TRUE(v->VariasPaginas());
+  v->Herramienta(4)->trigger();  // copy: the current page as picture and text
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Renglon 1 1,000.50")));
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 
   // Find goes to the page of the text, then to the next occurrence, and says
   // when there is none.
@@ -341,6 +345,12 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   const QString contenido = QString::fromLatin1(texto.readAll());
   EXPECT_TRUE(contenido.contains(QStringLiteral("Primero 1;1,000.50\r\n"))) << contenido.toStdString();
   EXPECT_TRUE(contenido.contains(QStringLiteral("\fPrimero 4;4,002.00\r\n"))) << contenido.toStdString();
+
+  // Escape closes it like "&Cancelar".
+  d = frmDestinoExportar::Abre(primero, &mensajes);
+  QTest::keyClick(d, Qt::Key_Escape);
+  EliminaPendientes();
+  EXPECT_FALSE(d);
 
   // A report without pages: nothing is written and the window stays.
   auto vacio = std::make_shared<Reporte>();

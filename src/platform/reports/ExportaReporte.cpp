@@ -1,14 +1,13 @@
 #include "platform/reports/ExportaReporte.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QSaveFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStringEncoder>
 #include <algorithm>
-#include <map>
 
 #include "platform/reports/Reporte.h"
 
@@ -17,10 +16,10 @@ ResultadoExportacion Falla(const QString& archivo, int codigo, const QString& de
   return {false, codigo, QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, detalle)};
 }
 
-// Checks that the file can be created before a painter is opened on it.
-ResultadoExportacion PruebaArchivo(const QString& archivo) {
-  QFile f(archivo);
-  if (!f.open(QIODevice::WriteOnly)) return Falla(archivo, f.error(), f.errorString());
+// Files are written beside their destination and replace it only once complete,
+// so a failed export leaves an earlier file as it was.
+ResultadoExportacion Confirma(QSaveFile& f, const QString& archivo) {
+  if (!f.commit()) return Falla(archivo, f.error(), f.errorString());
   return {};
 }
 
@@ -38,8 +37,9 @@ void PintaPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Paginas& pa
 }  // namespace
 
 ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo) {
-  if (auto r = PruebaArchivo(archivo); !r.ok) return r;
-  QPdfWriter pdf(archivo);
+  QSaveFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly)) return Falla(archivo, f.error(), f.errorString());
+  QPdfWriter pdf(&f);
   pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
   pdf.setResolution(1440);  // one device unit per twip
   pdf.setCreator(QStringLiteral("TRAMELOX"));
@@ -48,7 +48,7 @@ ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, 
   if (!p.begin(&pdf)) return Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
   PintaPaginas(p, pdf, paginas, 1, static_cast<int>(paginas.size()), 1.0);
   if (!p.end()) return Falla(archivo, QFileDevice::WriteError, QStringLiteral("error al escribir"));
-  return {};
+  return Confirma(f, archivo);
 }
 
 QStringList LineasDePagina(const Pagina& pagina, const QString& delimitador) {
@@ -86,13 +86,13 @@ ResultadoExportacion ExportaTexto(const Paginas& paginas, const QString& archivo
     for (const QString& l : LineasDePagina(pagina, opciones.delimitador))
       if (!(opciones.quitaLineasVacias && l.trimmed().isEmpty())) texto += l + QStringLiteral("\r\n");
   }
-  QFile f(archivo);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Falla(archivo, f.error(), f.errorString());
+  QSaveFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly)) return Falla(archivo, f.error(), f.errorString());
   QStringEncoder cod(opciones.unicode ? QStringConverter::Utf16LE : QStringConverter::Latin1,
                      opciones.unicode ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
   const QByteArray bytes = cod.encode(texto);
-  if (f.write(bytes) != bytes.size() || !f.flush()) return Falla(archivo, f.error(), f.errorString());
-  return {};
+  if (f.write(bytes) != bytes.size()) return Falla(archivo, f.error(), f.errorString());
+  return Confirma(f, archivo);
 }
 
 ResultadoExportacion ImprimePaginas(const Paginas& paginas, QPrinter& impresora, int desde, int hasta) {

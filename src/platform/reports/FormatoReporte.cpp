@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/numeros/Decimal.h"
+#include "platform/numeros/Formato.h"
 
 namespace {
 QString ComoTexto(const QVariant& v) {
@@ -26,7 +27,6 @@ std::vector<bool> Literales(const QString& f) {
   return r;
 }
 
-QString SinComillas(QString s) { return s.remove(QLatin1Char('"')); }
 
 bool EsMascaraNumerica(const QString& f) {
   const auto literal = Literales(f);
@@ -53,60 +53,6 @@ std::optional<Decimal> Numero(const QVariant& v) {
   }
   if (v.typeId() == QMetaType::fromType<Decimal>().id()) return v.value<Decimal>();
   return Decimal::Analiza(v.toString().trimmed());
-}
-
-QString AgrupaMiles(const QString& entero) {
-  QString r;
-  const int n = entero.size();
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char(',');
-    r += entero[i];
-  }
-  return r;
-}
-
-// A number mask: literal prefix, digits with optional thousands comma and
-// decimal point, literal suffix; a second section after ';' is used for
-// negative numbers.
-QString FormateaNumero(const Decimal& numero, const QString& formatoCompleto) {
-  const QStringList secciones = formatoCompleto.split(QLatin1Char(';'));
-  const bool usaNegativa = numero.EsNegativo() && secciones.size() > 1 && !secciones[1].isEmpty();
-  const QString f = usaNegativa ? secciones[1] : secciones[0];
-  int inicio = -1, fin = -1;
-  const auto literal = Literales(f);
-  for (int i = 0; i < f.size(); ++i) {
-    const QChar c = f[i];
-    if (literal[i]) {
-      if (inicio >= 0) break;
-      continue;
-    }
-    if (c == QLatin1Char('#') || c == QLatin1Char('0')) {
-      if (inicio < 0) inicio = i;
-      fin = i;
-    } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && inicio >= 0) {
-      fin = i;
-    }
-  }
-  const QString prefijo = SinComillas(f.left(inicio)), sufijo = SinComillas(f.mid(fin + 1)), mascara = f.mid(inicio, fin - inicio + 1);
-  const int punto = mascara.indexOf(QLatin1Char('.'));
-  const QString parteEntera = punto < 0 ? mascara : mascara.left(punto);
-  const QString parteDecimal = punto < 0 ? QString() : mascara.mid(punto + 1);
-  const bool miles = parteEntera.contains(QLatin1Char(','));
-  const int minEnteros = parteEntera.count(QLatin1Char('0'));
-  const int minDecimales = parteDecimal.count(QLatin1Char('0'));
-  const int maxDecimales = minDecimales + parteDecimal.count(QLatin1Char('#'));
-
-  const Decimal redondeado = numero.Abs().Redondea(maxDecimales);
-  QString texto = redondeado.Texto(maxDecimales);
-  QString entero = texto.section(QLatin1Char('.'), 0, 0);
-  QString fraccion = texto.section(QLatin1Char('.'), 1);
-  while (fraccion.size() > minDecimales && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
-  if (entero == QLatin1String("0") && minEnteros == 0) entero.clear();
-  while (entero.size() < minEnteros) entero.prepend(QLatin1Char('0'));
-  if (miles) entero = AgrupaMiles(entero);
-  QString r = prefijo + entero + (fraccion.isEmpty() ? QString() : QLatin1Char('.') + fraccion) + sufijo;
-  if (numero.EsNegativo() && !usaNegativa && !redondeado.EsCero()) r.prepend(QLatin1Char('-'));
-  return r;
 }
 
 QString FormateaFecha(const QDateTime& f, const QString& patron) {
@@ -150,7 +96,7 @@ QString AplicaFormato(const QVariant& valor, const QString& formato) {
   }
   if (EsMascaraNumerica(formato)) {
     const auto n = Numero(valor);
-    return n ? FormateaNumero(*n, formato) : ComoTexto(valor);
+    return n ? FormatoMascara(*n, formato) : ComoTexto(valor);
   }
   return ComoTexto(valor);
 }

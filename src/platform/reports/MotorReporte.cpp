@@ -49,6 +49,20 @@ Elemento ElementoDe(const Control& c, int alto) {
 int Arriba(const Control& c) { return c.tipo == TipoControl::Linea ? std::min(c.arriba, c.arriba + c.alto) : c.arriba; }
 int Abajo(const Control& c) { return c.tipo == TipoControl::Linea ? std::max(c.arriba, c.arriba + c.alto) : c.arriba + c.alto; }
 
+// Height that controls take as they stand, without running sub-reports (the
+// room kept for the page footer before its event runs).
+int AltoDiseno(const std::vector<std::unique_ptr<Control>>& controles, int alto) {
+  for (const auto& c : controles) {
+    if (!c->visible) continue;
+    int abajo = Abajo(*c);
+    if (c->tipo == TipoControl::Marco) abajo = c->arriba + AltoDiseno(c->controles, c->alto);
+    if ((c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && c->crece)
+      abajo = c->arriba + std::max(c->alto, AltoTexto(c->texto, c->letra, c->ancho));
+    alto = std::max(alto, abajo);
+  }
+  return alto;
+}
+
 bool SeParte(const Elemento& e) {
   return e.tipo == Elemento::Tipo::Rectangulo || e.tipo == Elemento::Tipo::RectanguloRedondeado ||
          (e.tipo == Elemento::Tipo::Linea && e.rect.width() == 0);
@@ -183,9 +197,10 @@ void MotorReporte::EnlazaControles(std::vector<std::unique_ptr<Control>>& contro
     Control& c = *p;
     if (c.tipo == TipoControl::Marco) EnlazaControles(c.controles);
     if (c.resumen != ResumenCampo::Ninguno) {
-      // While laying out, the page number and the count of pages so far; the
-      // drawn page shows the final count (see TextoElemento).
-      c.texto = enPaginas_ ? AplicaFormato(static_cast<int>(paginas_.size()), c.formato) : QString();
+      // While laying out, the page number and the page count of the first pass;
+      // a drawn page shows the final count (see TextoElemento).
+      const int n = c.resumen == ResumenCampo::NumeroPagina ? r_.paginaActual_ : r_.totalPaginas_;
+      c.texto = enPaginas_ ? AplicaFormato(n, c.formato) : QString();
       continue;
     }
     if (c.campo.isEmpty() || (c.tipo != TipoControl::Campo && c.tipo != TipoControl::Imagen)) continue;
@@ -311,9 +326,11 @@ void MotorReporte::NuevaPagina(bool conEncabezado) {
   p.alto = r_.altoPagina;
   p.marcaAgua = r_.marcaAgua;
   paginas_.push_back(std::move(p));
+  r_.paginaActual_ = static_cast<int>(paginas_.size());
+  if (r_.pasada_ == 1) r_.totalPaginas_ = r_.paginaActual_;
   y_ = inicioCuerpo_ = r_.margenSuperior;
   Seccion* pie = Unica(TipoSeccion::PiePagina);
-  reservaPie_ = pie && pie->visible ? Maqueta(pie->controles, pie->alto).alto : 0;
+  reservaPie_ = pie && pie->visible ? AltoDiseno(pie->controles, pie->alto) : 0;
   if (conEncabezado) ColocaEncabezadoPagina();
 }
 

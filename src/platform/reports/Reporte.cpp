@@ -1,9 +1,9 @@
 #include "platform/reports/Reporte.h"
 
 #include <QFont>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/db/Conexion.h"
 #include "platform/reports/MotorReporte.h"
@@ -27,10 +27,12 @@ Control* Busca(std::vector<std::unique_ptr<Control>>& controles, const QString& 
 }  // namespace
 
 int DatosReporte::Indice(const QString& columna) const {
-  const QString buscada = Pliega(columna);
-  for (int i = 0; i < columnas.size(); ++i)
-    if (Pliega(columnas[i]) == buscada) return i;
-  return -1;
+  if (indexadas_ != columnas) {
+    indices_.clear();
+    for (int i = columnas.size() - 1; i >= 0; --i) indices_.insert(Pliega(columnas[i]), i);
+    indexadas_ = columnas;
+  }
+  return indices_.value(Pliega(columna), -1);
 }
 
 bool Control::CargaImagen(const QString& archivo) {
@@ -118,9 +120,49 @@ QString Reporte::Texto(const QString& columna) const {
   return v.isNull() ? QString() : v.toString();
 }
 
+namespace {
+// State of the sections and controls, kept to start the second pass as the first.
+struct EstadoDiseno {
+  struct Seccion {
+    int alto;
+    bool visible;
+    QString columnaCorte;
+  };
+  std::vector<Seccion> secciones;
+  std::vector<PropiedadesControl> controles;  // depth first
+};
+
+void Recorre(std::vector<std::unique_ptr<Control>>& controles, const std::function<void(Control&)>& f) {
+  for (auto& c : controles) {
+    f(*c);
+    Recorre(c->controles, f);
+  }
+}
+}  // namespace
+
 void Reporte::Ejecuta() {
   paginas_.reset();
-  paginas_ = std::make_shared<Paginas>(MotorReporte(*this).EjecutaEnPaginas());
+  EstadoDiseno estado;
+  for (auto& s : secciones_) {
+    estado.secciones.push_back({s->alto, s->visible, s->columnaCorte});
+    Recorre(s->controles, [&](Control& c) { estado.controles.push_back(c); });
+  }
+  pasada_ = 1;
+  totalPaginas_ = 0;
+  const int primera = static_cast<int>(MotorReporte(*this).EjecutaEnPaginas().size());
+  size_t i = 0, k = 0;
+  for (auto& s : secciones_) {
+    s->alto = estado.secciones[i].alto;
+    s->visible = estado.secciones[i].visible;
+    s->columnaCorte = estado.secciones[i++].columnaCorte;
+    Recorre(s->controles, [&](Control& c) { static_cast<PropiedadesControl&>(c) = estado.controles[k++]; });
+  }
+  pasada_ = 2;
+  totalPaginas_ = primera;
+  auto paginas = std::make_shared<Paginas>(MotorReporte(*this).EjecutaEnPaginas());
+  pasada_ = 0;
+  paginaActual_ = totalPaginas_ = static_cast<int>(paginas->size());
+  paginas_ = std::move(paginas);
   // Report end sees the finished pages (a layout may export them there).
   if (alTerminar) alTerminar(*this);
 }

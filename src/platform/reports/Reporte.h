@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/reports/PaginaReporte.h"
@@ -27,9 +27,9 @@ enum class TipoForma { Rectangulo, RectanguloRedondeado, Elipse };
 
 class Reporte;
 
-// One control of a section. Positions and sizes are in twips, relative to the
-// section (or to the frame that holds the control).
-struct Control {
+// What a control shows and where. Positions and sizes are in twips, relative to
+// the section (or to the frame that holds the control).
+struct PropiedadesControl {
   TipoControl tipo = TipoControl::Etiqueta;
   QString nombre;
   int izquierda = 0, arriba = 0, ancho = 0, alto = 0;
@@ -58,7 +58,11 @@ struct Control {
 
   bool habilitado = true;  // page break: when enabled the section goes on on a new page
   std::shared_ptr<Reporte> subreporte;             // sub-report area
-  std::vector<std::unique_ptr<Control>> controles;  // frame children
+};
+
+// One control of a section; a frame holds its children.
+struct Control : PropiedadesControl {
+  std::vector<std::unique_ptr<Control>> controles;
 
   // Loads the picture of a file; false (and the picture emptied) when it cannot be read.
   bool CargaImagen(const QString& archivo);
@@ -81,15 +85,27 @@ struct Seccion {
 // Rows that feed a layout: column names (found without regard to case, the
 // first of two equal names wins) and values.
 struct DatosReporte {
+  DatosReporte() = default;
+  DatosReporte(QStringList c, std::vector<QVariantList> f = {}) : columnas(std::move(c)), filas(std::move(f)) {}
   QStringList columnas;
   std::vector<QVariantList> filas;
   int Indice(const QString& columna) const;  // -1 when absent
+
+private:
+  mutable QStringList indexadas_;            // the columns `indices_` was built for
+  mutable QHash<QString, int> indices_;      // folded name -> first column
 };
 
 // A report layout: its sections in layout order, its data source, its events
 // and, after a run, its pages.
 //
-// Order of events of a run (Ejecuta):
+// A run lays the report out twice, so that the page count is known while the
+// pages are laid out the second time (page N of M, the last page): before the
+// second pass every section and control gets back the state it had when the run
+// began, and report start runs again, where handlers set up what they keep for
+// a run. Report end runs once, after the second pass.
+//
+// Order of events of each pass:
 //   1. alIniciar (report start);
 //   2. the format event of the report header, then of the page header of page 1;
 //   3. for each data row: the group headers that open (outermost first), then
@@ -98,12 +114,18 @@ struct DatosReporte {
 //   4. after the last row the group footers (innermost first), then the report footer;
 //   5. the page footer's format event runs when its page is complete, and the
 //      page header's when a new page starts;
-//   6. alTerminar (report end), once every page is laid out.
+//   6. alTerminar (report end), once every page is laid out (second pass only).
 // A section's format event runs even when the section is hidden, so that it can
 // show it; what a handler changes stays so for the rest of the run. Bound fields
 // take the current row before their section's event runs (the last row for
 // group footers and the report footer). With no data row no group section and
 // no Detail is printed.
+//
+// A sub-report area runs its layout completely each time its section is laid
+// out (report start, its sections, report end) and prints it in place: the
+// area grows to the rows, the controls under it move down, and its rows may go
+// on on the next page between two of its sections. Page header and footer of a
+// sub-report are not printed.
 class Reporte {
 public:
   Reporte();
@@ -132,8 +154,15 @@ public:
   const DatosReporte& Datos() const { return datos_; }
 
   // Runs the layout and keeps its pages. An error thrown by a handler, by the
-  // data source or by the layout ends the run with no pages and is passed on.
+  // data source or by the layout ends the run with no pages and is passed on;
+  // report end sees the finished pages, which stay when its handler fails.
   void Ejecuta();
+  // While it runs: the page being laid out (from 1), the number of pages (known
+  // in the second pass; the pages so far in the first) and the pass (1 or 2).
+  int PaginaActual() const { return paginaActual_; }
+  int TotalPaginas() const { return totalPaginas_; }
+  int Pasada() const { return pasada_; }
+  bool EsUltimaPagina() const { return pasada_ == 2 && paginaActual_ == totalPaginas_; }
   const Paginas* PaginasGeneradas() const { return paginas_ ? &*paginas_ : nullptr; }
   std::shared_ptr<const Paginas> CompartePaginas() const { return paginas_; }
 
@@ -164,7 +193,7 @@ private:
   struct Consulta;
   std::unique_ptr<Consulta> consulta_;
   std::shared_ptr<Paginas> paginas_;
-  int profundidad_ = 0;  // nesting depth while it runs as a sub-report
+  int paginaActual_ = 0, totalPaginas_ = 0, pasada_ = 0;
   void CargaDatos();
 };
 

@@ -219,7 +219,10 @@ void VisorReporte::CreaBarra() {
       connect(spnPagina_, &QSpinBox::editingFinished, this, [this] { MuestraPagina(spnPagina_->value() - 1); });
       a = barra_->addWidget(spnPagina_);
     } else {
-      a = barra_->addAction(style()->standardIcon(d.icono), QLatin1String(d.caption));
+      const QIcon icono = nombre == QLatin1String("Imprimir")
+                              ? QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_ComputerIcon))
+                              : style()->standardIcon(d.icono);
+      a = barra_->addAction(icono, QLatin1String(d.caption));
     }
     a->setObjectName(nombre);
     FijaTooltip(barra_->actions().size() - 1, QLatin1String(d.tooltip));
@@ -326,6 +329,7 @@ void VisorReporte::ActualizaPaginas() {
   vista_->paginas = reporte_->CompartePaginas();
   setWindowTitle(reporte_->caption);
   spnPagina_->setRange(1, std::max(1, TotalPaginas()));
+  spnPagina_->setSuffix(QStringLiteral(" de %1").arg(TotalPaginas()));
   pagina_ = 0;
   atras_.clear();
   adelante_.clear();
@@ -440,7 +444,9 @@ void VisorReporte::Copia() {
 
 void ConfiguraVisorReporte(Reporte& reporte) {
   auto* v = qobject_cast<VisorReporte*>(reporte.visor);
-  if (v) {
+  // Report start runs in both passes of a run: the toolbar is dressed once.
+  const bool hecho = v && v->Barra()->findChild<QAction*>(QStringLiteral("Herramienta%1").arg(kHerramientaExportar));
+  if (v && !hecho) {
     // Each position refers to the toolbar as it stands at that step.
     struct Paso {
       int posicion;
@@ -498,8 +504,7 @@ VisorReporte* MuestraReporte(std::shared_ptr<Reporte> reporte, Mensajes& mensaje
     error = QString::fromLocal8Bit(e.what());
   }
   if (!error.isEmpty()) {
-    mensajes.Muestra(QStringLiteral("No se pudo generar el reporte: %1").arg(error), QStringLiteral("Reporte"),
-                     Icono::Critico);
+    mensajes.Muestra(QStringLiteral("No se pudo generar el reporte: %1").arg(error), kTituloAplicacion, Icono::Critico);
     if (v) v->deleteLater();
     return nullptr;
   }
