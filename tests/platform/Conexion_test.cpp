@@ -119,4 +119,41 @@ TEST_F(ConexionTest, ErroresDeSqlSeInformanSinRomper) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+TEST_F(ConexionTest, ClavesUnicasYCuentaDeSentenciasDeEsquema) {
+  const int antes = c->ContadorDDL();
+  DefTabla t{"DOCS_PRUEBA", {{"SUCURSAL", "varchar(10)", false}, {"SERIE", "varchar(10)", false}, {"FOLIO", "int", false}},
+             {"SUCURSAL", "SERIE", "FOLIO"}};
+  ASSERT_TRUE(c->CreaTabla(t));
+  EXPECT_EQ(c->ContadorDDL(), antes + 1);
+  EXPECT_TRUE(c->TieneClaveUnica("DOCS_PRUEBA", {"FOLIO", "SERIE", "SUCURSAL"}));
+  EXPECT_FALSE(c->TieneClaveUnica("DOCS_PRUEBA", {"SERIE", "FOLIO"}));
+  c->Inserta("DOCS_PRUEBA", {"SUCURSAL", "SERIE", "FOLIO"}, {"A", "X", 1});
+  QString error;
+  ASSERT_TRUE(c->CreaClaveUnica("DOCS_PRUEBA", {"SERIE", "FOLIO"}, &error)) << error.toStdString();
+  EXPECT_EQ(c->ContadorDDL(), antes + 2);
+  EXPECT_TRUE(c->TieneClaveUnica("docs_prueba", {"folio", "serie"}));
+  EXPECT_THROW(c->Inserta("DOCS_PRUEBA", {"SUCURSAL", "SERIE", "FOLIO"}, {"B", "X", 1}), ErrorBD);
+  // Probes and plain statements are not schema changes.
+  c->Columna("DOCS_PRUEBA", "SERIE");
+  c->Ejecuta("DELETE FROM DOCS_PRUEBA");
+  EXPECT_EQ(c->ContadorDDL(), antes + 2);
+}
+
+TEST_F(ConexionTest, BasesDeDatosDelServidor) {
+  EXPECT_TRUE(Conexion::EsNombreBaseDatos("KESTRALIM"));
+  for (const char* malo : {"", "1ABC", "KES TRALIM", "x\"; DROP DATABASE postgres; --", "a-b"})
+    EXPECT_FALSE(Conexion::EsNombreBaseDatos(malo)) << malo;
+  if (!BaseDatosPrueba::EsPostgreSQL()) {
+    EXPECT_THROW(c->ExisteBaseDatos("KESTRALIM"), ErrorBD);
+    return;
+  }
+  const QString nombre = "Kestralim_Prueba_" + QString::number(QDateTime::currentMSecsSinceEpoch());
+  EXPECT_FALSE(c->ExisteBaseDatos(nombre));
+  EXPECT_THROW(c->CreaBaseDatos("x\"; DROP"), ErrorBD);
+  c->CreaBaseDatos(nombre);
+  EXPECT_TRUE(c->ExisteBaseDatos(nombre));  // the name keeps its letter case
+  c->BorraBaseDatos(nombre);
+  EXPECT_FALSE(c->ExisteBaseDatos(nombre));
+}
+
 }  // namespace

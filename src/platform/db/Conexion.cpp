@@ -1,6 +1,7 @@
 #include "platform/db/Conexion.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -258,6 +259,7 @@ bool Intenta(QString* error, F&& f) {
 
 bool Conexion::CreaTabla(const DefTabla& tabla, QString* error) {
   return Intenta(error, [&] {
+    ++ddl_;
     Transaccion t(*this);
     Ejecuta(dialecto_->CreaTabla(tabla));
     for (const auto& c : tabla.columnas) RegistraTipo(tabla.nombre, c);
@@ -267,6 +269,7 @@ bool Conexion::CreaTabla(const DefTabla& tabla, QString* error) {
 
 bool Conexion::AgregaColumna(const QString& tabla, const DefColumna& columna, QString* error) {
   return Intenta(error, [&] {
+    ++ddl_;
     Transaccion t(*this);
     Ejecuta(dialecto_->AgregaColumna(tabla, columna));
     RegistraTipo(tabla, columna);
@@ -276,6 +279,7 @@ bool Conexion::AgregaColumna(const QString& tabla, const DefColumna& columna, QS
 
 bool Conexion::CambiaTipoColumna(const QString& tabla, const QString& columna, const QString& tipo, QString* error) {
   return Intenta(error, [&] {
+    ++ddl_;
     Transaccion t(*this);
     const QString sql = dialecto_->CambiaTipo(tabla, columna, TipoSql::Analiza(tipo));
     if (!sql.isEmpty()) Ejecuta(sql);
@@ -286,6 +290,7 @@ bool Conexion::CambiaTipoColumna(const QString& tabla, const QString& columna, c
 
 bool Conexion::BorraColumna(const QString& tabla, const QString& columna, QString* error) {
   return Intenta(error, [&] {
+    ++ddl_;
     Transaccion t(*this);
     Ejecuta(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Dialecto::Identificador(tabla), Dialecto::Identificador(columna)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"), {tabla.toUpper(), columna.toUpper()});
@@ -295,11 +300,58 @@ bool Conexion::BorraColumna(const QString& tabla, const QString& columna, QStrin
 
 bool Conexion::BorraTabla(const QString& tabla, QString* error) {
   return Intenta(error, [&] {
+    ++ddl_;
     Transaccion t(*this);
     Ejecuta(QStringLiteral("DROP TABLE %1").arg(Dialecto::Identificador(tabla)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
     t.Confirma();
   });
+}
+
+bool Conexion::TieneClaveUnica(const QString& tabla, const QStringList& columnas) {
+  QStringList buscadas;
+  for (const auto& c : columnas) buscadas << Dialecto::Identificador(c).remove(QChar('"')).toLower();
+  buscadas.sort();
+  for (const QStringList& u : dialecto_->ClavesUnicas(bd_, tabla))
+    if (u == buscadas) return true;
+  return false;
+}
+
+bool Conexion::CreaClaveUnica(const QString& tabla, const QStringList& columnas, QString* error) {
+  return Intenta(error, [&] {
+    ++ddl_;
+    Ejecuta(dialecto_->CreaIndiceUnico(tabla, columnas));
+  });
+}
+
+bool Conexion::EsNombreBaseDatos(const QString& nombre) {
+  static const QRegularExpression patron(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+  return patron.match(nombre).hasMatch();
+}
+
+namespace {
+void ExigeServidor(const QString& sql, const QString& nombre) {
+  if (sql.isEmpty()) throw ErrorBD{QStringLiteral("Esta base de datos no está en un servidor")};
+  if (!Conexion::EsNombreBaseDatos(nombre))
+    throw ErrorBD{QStringLiteral("Nombre de base de datos no válido: %1").arg(nombre)};
+}
+}  // namespace
+
+bool Conexion::ExisteBaseDatos(const QString& nombre) {
+  ExigeServidor(dialecto_->ConsultaExisteBaseDatos(), nombre);
+  return Escalar(dialecto_->ConsultaExisteBaseDatos(), {nombre}).isValid();
+}
+
+void Conexion::CreaBaseDatos(const QString& nombre) {
+  ExigeServidor(dialecto_->CreaBaseDatos(nombre), nombre);
+  ++ddl_;
+  Ejecuta(dialecto_->CreaBaseDatos(nombre));
+}
+
+void Conexion::BorraBaseDatos(const QString& nombre) {
+  ExigeServidor(dialecto_->BorraBaseDatos(nombre), nombre);
+  ++ddl_;
+  Ejecuta(dialecto_->BorraBaseDatos(nombre));
 }
 
 void Conexion::Inicia() {

@@ -90,6 +90,21 @@ public:
                          QString* error = nullptr);
   bool BorraColumna(const QString& tabla, const QString& columna, QString* error = nullptr);
   bool BorraTabla(const QString& tabla, QString* error = nullptr);
+  // Unique keys: whether the table has one on exactly these columns (in any
+  // order), and adding one as a unique index.
+  bool TieneClaveUnica(const QString& tabla, const QStringList& columnas);
+  bool CreaClaveUnica(const QString& tabla, const QStringList& columnas, QString* error = nullptr);
+  // Schema statements run through this connection (creations, additions, type
+  // changes, drops), so that callers can tell whether an upkeep changed anything.
+  int ContadorDDL() const { return ddl_; }
+
+  // Databases of the server this connection reaches (PostgreSQL): whether one
+  // exists, creating and dropping one. The name must be a plain identifier
+  // (letters, digits, underscore); it is kept in its letter case. Throw ErrorBD.
+  bool ExisteBaseDatos(const QString& nombre);
+  void CreaBaseDatos(const QString& nombre);
+  void BorraBaseDatos(const QString& nombre);
+  static bool EsNombreBaseDatos(const QString& nombre);
 
   // Transactions; nesting is counted, only the outermost commits.
   void Inicia();
@@ -118,6 +133,7 @@ private:
   QString nombreConexion_;
   std::unique_ptr<Dialecto> dialecto_;
   int nivel_ = 0;
+  int ddl_ = 0;
   bool revertida_ = false;
   QTimeZone zona_ = QTimeZone("America/Mexico_City");
 };

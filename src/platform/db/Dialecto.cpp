@@ -139,6 +139,28 @@ public:
   QString UltimaIdentidad(const QString&, const QString&) const override {
     return QStringLiteral("SELECT last_insert_rowid()");
   }
+
+  QList<QStringList> ClavesUnicas(QSqlDatabase& bd, const QString& tabla) const override {
+    QList<QStringList> r;
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND tramelox_pliega(name) = tramelox_pliega(?)"));
+    q.addBindValue(tabla);
+    if (!q.exec() || !q.next()) return r;
+    const QString nombre = q.value(0).toString().replace('"', "\"\"");
+    QSqlQuery indices(bd);
+    if (!indices.exec(QStringLiteral("PRAGMA index_list(\"%1\")").arg(nombre))) return r;
+    while (indices.next()) {
+      if (indices.value(2).toInt() != 1) continue;
+      QSqlQuery info(bd);
+      if (!info.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(indices.value(1).toString().replace('"', "\"\""))))
+        continue;
+      QStringList columnas;
+      while (info.next()) columnas << info.value(2).toString().toLower();
+      columnas.sort();
+      r << columnas;
+    }
+    return r;
+  }
 };
 
 class DialectoPostgreSQL : public Dialecto {
@@ -236,6 +258,28 @@ public:
         .arg(NombreNativo(tabla), NombreNativo(columna));
   }
 
+  QList<QStringList> ClavesUnicas(QSqlDatabase& bd, const QString& tabla) const override {
+    QList<QStringList> r;
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral(
+        "SELECT string_agg(a.attname, ',' ORDER BY a.attname) FROM pg_index i "
+        "JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+        "WHERE i.indisunique AND n.nspname = current_schema() AND c.relname = ? GROUP BY i.indexrelid"));
+    q.addBindValue(NombreNativo(tabla));
+    if (!q.exec()) return r;
+    while (q.next()) r << q.value(0).toString().toLower().split(QChar(','));
+    return r;
+  }
+
+  QString ConsultaExisteBaseDatos() const override { return QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"); }
+  QString CreaBaseDatos(const QString& nombre) const override {
+    return QStringLiteral("CREATE DATABASE \"%1\"").arg(nombre);
+  }
+  QString BorraBaseDatos(const QString& nombre) const override {
+    return QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(nombre);
+  }
+
 private:
   // How the server stores an identifier written by Identificador().
   static QString NombreNativo(const QString& nombre) {
@@ -268,6 +312,14 @@ QString Dialecto::CreaTabla(const DefTabla& t) const {
   if (!t.clavePrimaria.isEmpty()) partes << QStringLiteral("PRIMARY KEY (%1)").arg(lista(t.clavePrimaria));
   for (const auto& u : t.unicos) partes << QStringLiteral("UNIQUE (%1)").arg(lista(u));
   return QStringLiteral("CREATE TABLE %1 (%2)").arg(Identificador(t.nombre), partes.join(QStringLiteral(", ")));
+}
+
+QString Dialecto::CreaIndiceUnico(const QString& tabla, const QStringList& columnas) const {
+  QStringList cols;
+  for (const auto& c : columnas) cols << Identificador(c);
+  QString nombre = QStringLiteral("UX_%1_%2").arg(tabla, columnas.join(QChar('_'))).toUpper();
+  return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+      .arg(Identificador(nombre), Identificador(tabla), cols.join(QStringLiteral(", ")));
 }
 
 QString Dialecto::AgregaColumna(const QString& tabla, const DefColumna& c) const {

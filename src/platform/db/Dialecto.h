@@ -29,6 +29,13 @@ public:
   virtual QString Pliega(const QString& expresion) const = 0;
   // Identity value of the last insert into `tabla` (column `columna`).
   virtual QString UltimaIdentidad(const QString& tabla, const QString& columna) const = 0;
+  // The column sets (lower case, sorted) of the table's unique indexes and keys.
+  virtual QList<QStringList> ClavesUnicas(QSqlDatabase& bd, const QString& tabla) const = 0;
+  QString CreaIndiceUnico(const QString& tabla, const QStringList& columnas) const;
+  // Databases of a server (empty texts where the dialect has no server).
+  virtual QString ConsultaExisteBaseDatos() const { return {}; }
+  virtual QString CreaBaseDatos(const QString&) const { return {}; }
+  virtual QString BorraBaseDatos(const QString&) const { return {}; }
 
   // Identifier as written in SQL text for this dialect: names with letters
   // outside ASCII are folded to one spelling and quoted, so Año and AÑO name

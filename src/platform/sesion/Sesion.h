@@ -8,6 +8,8 @@ class Mensajes;
 class ConfiguracionInstalacion;
 class AlmacenUsuario;
 class EsperaPac;
+class QWidget;
+class AyudaContextual;
 
 // The session values of one running program for one signed-in user. Passed by
 // reference to every routine that needs them; tests build one per case.
@@ -69,4 +71,9 @@ struct Sesion {
   EsperaPac* esperaPac = nullptr;
   // Folder of the installation's data (certificates, images, generated files).
   QString sCarpetaDatos;
+
+  // The main window (MIDYOQ), parent of every form of the session.
+  QWidget* oPrincipal = nullptr;
+  // The context help of the capture forms (bAyudaActiva and its panel).
+  AyudaContextual* ayuda = nullptr;
 };

@@ -43,6 +43,8 @@ constexpr Ajuste kAjustes[] = {
     // Time zone of the installation's local time.
     {"ZonaHoraria", "America/Mexico_City", false},
     {"RFCExentoEmisorSAT", "", false},
+    // Web server of the catalog import templates (https://<host>), before /templates/...
+    {"ServidorPlantillas", "", false},
     // PAC services: Dfacture (address, service namespace ending in "/", account
     // and the demo account's user), the host of the default post URLs (Prodigia),
     // the SAT verification page of the QR text, the maker's configuration service,

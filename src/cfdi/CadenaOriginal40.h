@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+#include "cfdi/DocumentoCfdi.h"
+
+struct Sesion;
+
+// The CFDI 4.0 original string of a document, built from its tree.
+QString CadenaOriginal40(const DocumentoCfdi& documento);
+
+// Builds the original string of the saved document (serie, folio) and stores it,
+// once, in a new DATOSELECTRONICA row (with its DATOS_RESPONSE row). A document
+// that already has its row keeps it unchanged. Returns false when nothing was
+// stored because the document cannot be built whole (the message is shown);
+// true otherwise, also for a series without tables, which is left alone.
+// Database errors throw ErrorBD.
+bool GeneraCadenaOriginal40(Sesion& sesion, const QString& serie, int folio,
+                            const ComplementosCfdi* complementos = nullptr);
+
+// The same for a payment receipt (series kind "Pagos"); a series of another kind
+// is left alone.
+bool GeneraCadenaOriginalPago40(Sesion& sesion, const QString& serie, int folio);

@@ -1,0 +1,91 @@
+#pragma once
+#include <QString>
+
+// Every statement of the CFDI 4.0 original strings, seal and XML writers, with
+// '?' parameters. A "%1" stands for a document table name, taken only from the
+// fixed list of TablasDocumento (never from a value).
+namespace consultas_cfdi {
+
+inline const QString kTipoDocumentoSerie = QStringLiteral(
+    "SELECT TIPO_DOCUMENTO, CERTIFICADO, ARCHIVO, ARCHIVOCER, CLAVE, RUTA FROM CLAFIEL WHERE SERIE = ?");
+inline const QString kExisteDatosElectronica = QStringLiteral(
+    "SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kDatosElectronica = QStringLiteral(
+    "SELECT CADENAORIG, SELLO, CERTIFICADO, NOCERTIFICADO FROM DATOSELECTRONICA "
+    "WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kActualizaSello = QStringLiteral(
+    "UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?");
+
+inline const QString kEncabezado = QStringLiteral("SELECT * FROM %1 WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kCpSucursal = QStringLiteral("SELECT CP FROM SUCURSALES WHERE SUCURSAL = ?");
+inline const QString kEmisor = QStringLiteral(
+    "SELECT RFC, Denominacion, FacAtrAdquirente FROM VARSIS LIMIT 1");
+inline const QString kInformacionGlobal = QStringLiteral(
+    "SELECT PERIODICIDAD, MESES, AÑO AS ANIO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kTiposRelacion = QStringLiteral(
+    "SELECT DISTINCT TIPORELACION FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ? "
+    "ORDER BY TIPORELACION");
+inline const QString kUuidsRelacion = QStringLiteral(
+    "SELECT UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ? AND TIPORELACION = ? ORDER BY UUID");
+inline const QString kUuidsRelacionNulos = QStringLiteral(
+    "SELECT UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ? AND TIPORELACION IS NULL ORDER BY UUID");
+
+// Lines joined to the three catalogs they must be in, and the first line that is not.
+inline const QString kPartidas = QStringLiteral(
+    "SELECT D.PARTIDA, D.ARTICULO, D.DESCRIPCION, D.CANTIDAD, D.UNIDAD, D.PRECIO, D.DESCUENTOART, "
+    "D.IMPORTE, D.CONTROL, D.CLAVEPREDIAL, D.OBJETOIMP, P.C_CLAVEPRODSERV, U.C_CLAVEUNIDAD "
+    "FROM %1 D INNER JOIN CAT_CLAVEPRODSERV P ON D.CLAVEPRODSERV = P.C_CLAVEPRODSERV "
+    "INNER JOIN CAT_OBJETOIMP O ON O.C_OBJETOIMP = D.OBJETOIMP "
+    "INNER JOIN CAT_CLAVEUNIDAD U ON D.CLAVEUNIDAD = U.C_CLAVEUNIDAD "
+    "WHERE D.SERIE = ? AND D.FOLIO = ? ORDER BY D.PARTIDA");
+inline const QString kPartidaFueraDeCatalogo = QStringLiteral(
+    "SELECT D.PARTIDA FROM %1 D WHERE D.SERIE = ? AND D.FOLIO = ? AND ("
+    "NOT EXISTS (SELECT 1 FROM CAT_CLAVEPRODSERV P WHERE P.C_CLAVEPRODSERV = D.CLAVEPRODSERV) OR "
+    "NOT EXISTS (SELECT 1 FROM CAT_OBJETOIMP O WHERE O.C_OBJETOIMP = D.OBJETOIMP) OR "
+    "NOT EXISTS (SELECT 1 FROM CAT_CLAVEUNIDAD U WHERE U.C_CLAVEUNIDAD = D.CLAVEUNIDAD)) "
+    "ORDER BY D.PARTIDA LIMIT 1");
+inline const QString kImpuestosPartida = QStringLiteral(
+    "SELECT I.BASE, C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, I.IMPORTE FROM IMPUESTOS I "
+    "INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "
+    "WHERE I.SERIE = ? AND I.FOLIO = ? AND I.CONTROL = ? AND I.RETENCIONOTRASLADO = ? ORDER BY I.PARTIDA");
+inline const QString kAduanasPartida = QStringLiteral(
+    "SELECT NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND FOLIO = ? AND CONTROL = ? "
+    "ORDER BY PARTIDA");
+
+inline const QString kHayImpuestos = QStringLiteral(
+    "SELECT COUNT(*) FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kSumaImpuestos = QStringLiteral(
+    "SELECT SUM(IMPORTE) FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ? AND RETENCIONOTRASLADO = ?");
+inline const QString kGruposRetencion = QStringLiteral(
+    "SELECT C.C_IMPUESTO, SUM(I.IMPORTE) AS IMPORTE FROM IMPUESTOS I "
+    "INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "
+    "WHERE I.SERIE = ? AND I.FOLIO = ? AND I.RETENCIONOTRASLADO = 'Retencion' "
+    "GROUP BY C.C_IMPUESTO ORDER BY C.C_IMPUESTO");
+inline const QString kGruposTraslado = QStringLiteral(
+    "SELECT C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, SUM(I.BASE) AS BASE, SUM(I.IMPORTE) AS IMPORTE "
+    "FROM IMPUESTOS I INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "
+    "WHERE I.SERIE = ? AND I.FOLIO = ? AND I.RETENCIONOTRASLADO = 'Traslado' "
+    "GROUP BY C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA ORDER BY C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA");
+
+// Catalog keys: "%1" and "%2" are a catalog table and its key column from the
+// fixed list of the loader.
+inline const QString kClaveCatalogo = QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?");
+inline const QString kDecimalesMoneda = QStringLiteral(
+    "SELECT C_MONEDA, DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ?");
+
+// Payments 2.0.
+inline const QString kTotalesPagos = QStringLiteral(
+    "SELECT * FROM Totales_pagos WHERE Serie = ? AND Folio = ? LIMIT 1");
+inline const QString kPagos = QStringLiteral(
+    "SELECT * FROM RECEPCION_PAGOS WHERE SERIE = ? AND FOLIO = ? ORDER BY PARTIDA");
+inline const QString kDocumentosPago = QStringLiteral(
+    "SELECT * FROM PAGOS_DETDR WHERE SERIE = ? AND FOLIO = ? AND CONTROL_RP = ? ORDER BY PARTIDA");
+inline const QString kImpuestosDocumentoPago = QStringLiteral(
+    "SELECT * FROM Impuestos_pagos_dr WHERE Serie = ? AND Folio = ? AND Tipo_impuesto = ? "
+    "AND Partida_dr = ? AND Control_rp = ? ORDER BY Partida_impuesto");
+inline const QString kRetencionesPago = QStringLiteral(
+    "SELECT * FROM Impuestos_retencionesp WHERE Serie = ? AND Folio = ? AND Partida_rp = ? ORDER BY Partida");
+inline const QString kTrasladosPago = QStringLiteral(
+    "SELECT * FROM Impuestos_trasladosp WHERE Serie = ? AND Folio = ? AND Partida_rp = ? ORDER BY Partida");
+
+}  // namespace consultas_cfdi

@@ -1,0 +1,393 @@
+#include "cfdi/DocumentoCfdi.h"
+
+#include <QByteArray>
+
+#include "cfdi/ConsultasCfdi.h"
+#include "cfdi/Pagos20.h"
+#include "cfdi/TextoCfdi.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+using namespace cfdi;
+namespace q = consultas_cfdi;
+
+namespace {
+
+const QString kRfcPublico = QStringLiteral("XAXX010101000");
+const QString kRfcExtranjero = QStringLiteral("XEXX010101000");
+const QString kComercioExterior = QStringLiteral("CExterior");
+const QString kPagos20 = QStringLiteral("CRPagos2.0");
+
+struct ParTablas {
+  const char* tipo;
+  const char* encabezado;
+  const char* detalle;
+};
+constexpr ParTablas kTablas[] = {
+    {"Facturas", "FACTURAS", "DETFAC"},   {"NotasCred", "NOTASCRED", "DETNCRED"},
+    {"NotasCargo", "NOTASCARGO", "DETNCARGO"}, {"NotasDesc", "NOTASDESC", "DETNDESC"},
+    {"Pagos", "PAGOS", "DETPAGOS"},       {"Traslados", "TRASLADOS", "DETTRASLADOS"},
+};
+
+// The key as the catalog holds it, or nothing when the catalog lacks it.
+std::optional<QString> ClaveCatalogo(Conexion& con, const char* tabla, const char* columna,
+                                     const QString& valor) {
+  Registros r = con.Consulta(q::kClaveCatalogo.arg(QLatin1String(tabla), QLatin1String(columna)), {valor});
+  if (!r.Siguiente()) return std::nullopt;
+  return r.Texto(QLatin1String(columna));
+}
+
+QString ClaveOValor(Conexion& con, const char* tabla, const char* columna, const QString& valor) {
+  return ClaveCatalogo(con, tabla, columna, valor).value_or(valor);
+}
+
+// Key and decimals of a currency; decimals -1 when the catalog lacks it.
+struct Moneda {
+  QString clave;
+  int decimales = -1;
+};
+Moneda LeeMoneda(Conexion& con, const QString& valor) {
+  Registros r = con.Consulta(q::kDecimalesMoneda, {valor.trimmed()});
+  if (!r.Siguiente()) return {valor, -1};
+  return {r.Texto("C_MONEDA"), int(r.Entero("DECIMALES"))};
+}
+
+QString Fecha(const QDateTime& f) {
+  return f.isValid() ? f.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}
+
+// What the header rows give to both kinds of document.
+struct Encabezado {
+  Registros* fila = nullptr;
+  QString tipo;          // kind letter
+  QString metodoPago;
+  QString lugarExpedicion;
+  QString regimen;
+  QString exportacion;
+  QString complemento;
+  bool global = false;
+};
+
+QString LugarExpedicion(Conexion& con, const Registros& h) {
+  Registros s = con.Consulta(q::kCpSucursal, {h.Texto("SUCURSAL")});
+  if (s.Siguiente() && s.Texto("CP") != QLatin1String("0")) return s.Texto("CP").trimmed();
+  return h.Texto("LugarExpedicion").trimmed();
+}
+
+void AgregaInformacionGlobal(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz, QString* periodicidad) {
+  Registros r = con.Consulta(q::kInformacionGlobal, {d.serie, d.folio});
+  if (!r.Siguiente()) return;
+  *periodicidad = r.Texto("PERIODICIDAD");
+  raiz.Hijo(QStringLiteral("cfdi:InformacionGlobal"))
+      .Atributo(QStringLiteral("Periodicidad"), r.Texto("PERIODICIDAD").trimmed())
+      .Atributo(QStringLiteral("Meses"), r.Texto("MESES").trimmed())
+      .Atributo(QStringLiteral("Año"), r.Texto("ANIO").trimmed());
+}
+
+void AgregaRelacionados(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz) {
+  Registros tipos = con.Consulta(q::kTiposRelacion, {d.serie, d.folio});
+  while (tipos.Siguiente()) {
+    const bool nulo = tipos.EsNulo("TIPORELACION");
+    const QString tipo = tipos.Texto("TIPORELACION");
+    Registros uuids = nulo ? con.Consulta(q::kUuidsRelacionNulos, {d.serie, d.folio})
+                           : con.Consulta(q::kUuidsRelacion, {d.serie, d.folio, tipo});
+    NodoCfdi& grupo = raiz.Hijo(QStringLiteral("cfdi:CfdiRelacionados"));
+    grupo.Atributo(QStringLiteral("TipoRelacion"), tipo.trimmed());
+    while (uuids.Siguiente())
+      grupo.Hijo(QStringLiteral("cfdi:CfdiRelacionado")).Atributo(QStringLiteral("UUID"), uuids.Texto("UUID").trimmed());
+  }
+}
+
+void AgregaEmisor(Conexion& con, NodoCfdi& raiz, const QString& regimen) {
+  Registros v = con.Consulta(q::kEmisor);
+  v.Siguiente();
+  NodoCfdi& e = raiz.Hijo(QStringLiteral("cfdi:Emisor"));
+  e.Atributo(QStringLiteral("Rfc"), v.Texto("RFC").toUpper().trimmed())
+      .Atributo(QStringLiteral("Nombre"), v.Texto("Denominacion").toUpper().trimmed())
+      .Atributo(QStringLiteral("RegimenFiscal"), regimen.trimmed());
+  if (!v.EsNulo("FacAtrAdquirente") && !v.Texto("FacAtrAdquirente").isEmpty())
+    e.Atributo(QStringLiteral("FacAtrAdquirente"), v.Texto("FacAtrAdquirente").trimmed());
+}
+
+void AgregaReceptor(const Registros& h, const Encabezado& e, NodoCfdi& raiz) {
+  const QString rfc = h.Texto("RFC");
+  const bool generico = rfc == kRfcPublico || rfc == kRfcExtranjero;
+  NodoCfdi& r = raiz.Hijo(QStringLiteral("cfdi:Receptor"));
+  r.Atributo(QStringLiteral("Rfc"), rfc.toUpper().trimmed())
+      .Atributo(QStringLiteral("Nombre"), h.Texto("NOMBRE").toUpper().trimmed())
+      .Atributo(QStringLiteral("DomicilioFiscalReceptor"),
+                generico ? e.lugarExpedicion : Limpia(h.Texto("CP")));
+  const QString residencia = h.Texto("ResidenciaFiscal").trimmed();
+  const QString registro = h.Texto("NumRegIdTrib").trimmed();
+  // Foreign-trade documents are the ones of the kind the forms store, "CExterior".
+  if (!e.global && e.complemento == kComercioExterior && !residencia.isEmpty() && !registro.isEmpty()) {
+    r.Atributo(QStringLiteral("ResidenciaFiscal"), Limpia(residencia));
+    r.Atributo(QStringLiteral("NumRegIdTrib"), Limpia(registro));
+  }
+  r.Atributo(QStringLiteral("RegimenFiscalReceptor"),
+             generico ? QStringLiteral("616") : h.Texto("RegimenFiscalReceptor").trimmed());
+  r.Atributo(QStringLiteral("UsoCFDI"), e.global ? QStringLiteral("S01") : Limpia(h.Texto("UsoCFDI")));
+}
+
+bool TasaOCuota(const QString& factor) {
+  return factor == QLatin1String("Tasa") || factor == QLatin1String("Cuota");
+}
+
+void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 control, bool global,
+                             NodoCfdi& concepto) {
+  NodoCfdi impuestos{QStringLiteral("cfdi:Impuestos"), {}, {}};
+  for (const bool traslado : {true, false}) {
+    if (!traslado && global) break;
+    Registros t = con.Consulta(q::kImpuestosPartida,
+                               {d.serie, d.folio, control, traslado ? "Traslado" : "Retencion"});
+    NodoCfdi grupo{traslado ? QStringLiteral("cfdi:Traslados") : QStringLiteral("cfdi:Retenciones"), {}, {}};
+    while (t.Siguiente()) {
+      const QString factor = t.Texto("TIPOFACTOR");
+      const bool completo = !traslado || TasaOCuota(factor);
+      grupo.Hijo(traslado ? QStringLiteral("cfdi:Traslado") : QStringLiteral("cfdi:Retencion"))
+          .Atributo(QStringLiteral("Base"), Numero(t.DecimalDe("BASE"), 6))
+          .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(t.Texto("C_IMPUESTO")))
+          .Atributo(QStringLiteral("TipoFactor"), Limpia(factor))
+          .AtributoSi(completo, QStringLiteral("TasaOCuota"), Numero(t.DecimalDe("TASAOCUOTA"), 6))
+          .AtributoSi(completo, QStringLiteral("Importe"), Numero(t.DecimalDe("IMPORTE"), 6));
+    }
+    if (!grupo.hijos.empty()) impuestos.hijos.push_back(std::move(grupo));
+  }
+  // An element with neither transfers nor retentions is left out: it says nothing.
+  if (!impuestos.hijos.empty()) concepto.hijos.push_back(std::move(impuestos));
+}
+
+void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detalle, const Encabezado& e,
+                     NodoCfdi& raiz, const ComplementosCfdi* complementos) {
+  NodoCfdi& conceptos = raiz.Hijo(QStringLiteral("cfdi:Conceptos"));
+  Registros l = con.Consulta(q::kPartidas.arg(detalle), {d.serie, d.folio});
+  while (l.Siguiente()) {
+    const QString articulo = l.Texto("ARTICULO").trimmed();
+    const QString objeto = l.Texto("OBJETOIMP").trimmed();
+    const qint64 control = l.Entero("CONTROL");
+    NodoCfdi& c = conceptos.Hijo(QStringLiteral("cfdi:Concepto"));
+    c.Atributo(QStringLiteral("ClaveProdServ"), e.global ? QStringLiteral("01010101") : l.Texto("C_CLAVEPRODSERV").trimmed())
+        .AtributoSi(!articulo.isEmpty(), QStringLiteral("NoIdentificacion"), Limpia(articulo))
+        .Atributo(QStringLiteral("Cantidad"), Numero(e.global ? Decimal(1) : l.DecimalDe("CANTIDAD"), 6))
+        .Atributo(QStringLiteral("ClaveUnidad"), e.global ? QStringLiteral("ACT") : Limpia(l.Texto("C_CLAVEUNIDAD")))
+        .AtributoSi(!e.global && !l.Texto("UNIDAD").trimmed().isEmpty(), QStringLiteral("Unidad"),
+                    Limpia(l.Texto("UNIDAD")))
+        .Atributo(QStringLiteral("Descripcion"), e.global ? QStringLiteral("Venta") : Limpia(l.Texto("DESCRIPCION")))
+        .Atributo(QStringLiteral("ValorUnitario"), Numero(l.DecimalDe("PRECIO"), 6))
+        .Atributo(QStringLiteral("Importe"), Numero(l.DecimalDe("IMPORTE"), 6))
+        .AtributoSi(l.DecimalDe("DESCUENTOART") > Decimal(0), QStringLiteral("Descuento"),
+                    Numero(l.DecimalDe("DESCUENTOART"), 6))
+        .Atributo(QStringLiteral("ObjetoImp"), objeto);
+    if (objeto == QLatin1String("02")) AgregaImpuestosConcepto(con, d, control, e.global, c);
+    if (!e.global) {
+      if (e.complemento != kComercioExterior) {
+        Registros a = con.Consulta(q::kAduanasPartida, {d.serie.trimmed(), d.folio, control});
+        while (a.Siguiente())
+          c.Hijo(QStringLiteral("cfdi:InformacionAduanera"))
+              .Atributo(QStringLiteral("NumeroPedimento"), a.Texto("NOPEDIMENTOCONCATENADO").trimmed());
+      }
+      const QString predial = l.Texto("CLAVEPREDIAL").trimmed();
+      if (!predial.isEmpty()) c.Hijo(QStringLiteral("cfdi:CuentaPredial")).Atributo(QStringLiteral("Numero"), predial);
+    }
+    if (complementos && complementos->concepto) complementos->concepto(con, d, int(control), c);
+  }
+}
+
+void AgregaResumenImpuestos(Conexion& con, const DocumentoCfdi& d, const Encabezado& e, int decimales,
+                            NodoCfdi& raiz) {
+  if (con.Escalar(q::kHayImpuestos, {d.serie, d.folio}).toLongLong() == 0) return;
+  const Registros& h = *e.fila;
+  NodoCfdi impuestos{QStringLiteral("cfdi:Impuestos"), {}, {}};
+  auto hay = [&](const char* tipo) {
+    return !con.Escalar(q::kSumaImpuestos, {d.serie, d.folio, QLatin1String(tipo)}).isNull();
+  };
+  if (!e.global && hay("Retencion")) {
+    impuestos.Atributo(QStringLiteral("TotalImpuestosRetenidos"), Numero(h.DecimalDe("TotalImpuestosRetenidos"), decimales));
+    NodoCfdi& ret = impuestos.Hijo(QStringLiteral("cfdi:Retenciones"));
+    Registros g = con.Consulta(q::kGruposRetencion, {d.serie, d.folio});
+    while (g.Siguiente())
+      ret.Hijo(QStringLiteral("cfdi:Retencion"))
+          .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(g.Texto("C_IMPUESTO")))
+          .Atributo(QStringLiteral("Importe"), Numero(g.DecimalDe("IMPORTE"), decimales));
+    if (ret.hijos.empty()) impuestos.hijos.pop_back();
+  }
+  if (hay("Traslado")) {
+    impuestos.Atributo(QStringLiteral("TotalImpuestosTrasladados"),
+                       Numero(h.DecimalDe("TotalImpuestosTrasladados"), decimales));
+    NodoCfdi& tra = impuestos.Hijo(QStringLiteral("cfdi:Traslados"));
+    Registros g = con.Consulta(q::kGruposTraslado, {d.serie, d.folio});
+    while (g.Siguiente()) {
+      const QString factor = g.Texto("TIPOFACTOR");
+      tra.Hijo(QStringLiteral("cfdi:Traslado"))
+          .Atributo(QStringLiteral("Base"), Numero(g.DecimalDe("BASE"), decimales))
+          .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(g.Texto("C_IMPUESTO")))
+          .Atributo(QStringLiteral("TipoFactor"), factor.trimmed())
+          .AtributoSi(TasaOCuota(factor), QStringLiteral("TasaOCuota"), Numero(g.DecimalDe("TASAOCUOTA"), 6))
+          .AtributoSi(TasaOCuota(factor), QStringLiteral("Importe"), Numero(g.DecimalDe("IMPORTE"), decimales));
+    }
+    if (tra.hijos.empty()) impuestos.hijos.pop_back();
+  }
+  if (!impuestos.Vacio()) raiz.hijos.push_back(std::move(impuestos));
+}
+
+const EspacioCfdi kEspacioCfdi{QStringLiteral("cfdi"), QStringLiteral("http://www.sat.gob.mx/cfd/4"),
+                               QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd")};
+const EspacioCfdi kEspacioPagos{QStringLiteral("pago20"), QStringLiteral("http://www.sat.gob.mx/Pagos20"),
+                                QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos20.xsd")};
+
+// Values that both builders resolve from the header row in the same way.
+Encabezado ResuelveEncabezado(Conexion& con, Registros& h) {
+  Encabezado e;
+  e.fila = &h;
+  e.tipo = ClaveCatalogo(con, "CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE", h.Texto("TipoDeComprobante"))
+               .value_or(QString());
+  e.metodoPago = ClaveOValor(con, "CAT_METODOPAGO", "C_METODOPAGO", h.Texto("METODOPAGO")).trimmed();
+  e.lugarExpedicion = LugarExpedicion(con, h);
+  e.regimen = ClaveOValor(con, "CAT_REGIMENFISCAL", "C_REGIMENFISCAL", h.Texto("REGIMEN"));
+  e.exportacion = ClaveOValor(con, "CAT_EXPORTACION", "C_EXPORTACION", h.Texto("Exportacion").trimmed()).trimmed();
+  e.complemento = h.Texto("COMPLEMENTO");
+  e.global = h.Texto("RFC") == kRfcPublico && h.Texto("NOMBRE") == QLatin1String("PUBLICO EN GENERAL");
+  return e;
+}
+
+void ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h,
+                 const ComplementosCfdi* complementos) {
+  const Encabezado e = ResuelveEncabezado(con, h);
+  const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
+  const Moneda moneda = LeeMoneda(con, h.Texto("MONEDA"));
+  const int dec = moneda.decimales;
+  const QString formaPago =
+      ClaveCatalogo(con, "CAT_FORMAPAGO", "C_FORMAPAGO", h.Texto("FORMAPAGO")).value_or(QString()).trimmed();
+  NodoCfdi& c = d.comprobante;
+  c.Atributo(QStringLiteral("Version"), QStringLiteral("4.0"))
+      .AtributoSi(!d.serie.trimmed().isEmpty(), QStringLiteral("Serie"), d.serie.trimmed())
+      .Atributo(QStringLiteral("Folio"), QString::number(d.folio))
+      .Atributo(QStringLiteral("Fecha"), Fecha(h.FechaHora("FECHA")))
+      .AtributoSi(!tp && e.complemento != QLatin1String("RECEPCION_DE_PAGOS") && !formaPago.isEmpty(),
+                  QStringLiteral("FormaPago"), formaPago)
+      .Atributo(QStringLiteral("NoCertificado"), d.noCertificado.trimmed())
+      .AtributoSi(!tp, QStringLiteral("CondicionesDePago"),
+                  e.metodoPago == QLatin1String("PUE") ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"))
+      .Atributo(QStringLiteral("SubTotal"), Numero(tp ? Decimal(0) : h.DecimalDe("SUBTOTAL"), dec))
+      .AtributoSi(!tp && h.DecimalDe("DESCUENTO") > Decimal(0), QStringLiteral("Descuento"),
+                  Numero(h.DecimalDe("DESCUENTO"), dec))
+      .Atributo(QStringLiteral("Moneda"), moneda.clave)
+      .AtributoSi(moneda.clave != QLatin1String("MXN") && moneda.clave != QLatin1String("XXX"),
+                  QStringLiteral("TipoCambio"), Numero(h.DecimalDe("TIPOCAMBIO"), 6))
+      .Atributo(QStringLiteral("Total"), Numero(tp ? Decimal(0) : h.DecimalDe("TOTAL"), dec))
+      .Atributo(QStringLiteral("TipoDeComprobante"), e.tipo.trimmed())
+      .Atributo(QStringLiteral("Exportacion"), e.exportacion)
+      .AtributoSi(!tp && !e.metodoPago.isEmpty(), QStringLiteral("MetodoPago"), e.metodoPago)
+      .Atributo(QStringLiteral("LugarExpedicion"), e.lugarExpedicion)
+      .AtributoSi(!h.Texto("Confirmacion").trimmed().isEmpty(), QStringLiteral("Confirmacion"),
+                  h.Texto("Confirmacion").trimmed());
+  QString periodicidad;
+  if (e.global) AgregaInformacionGlobal(con, d, c, &periodicidad);
+  if (h.Entero("Comp_Relacionados") == 1) AgregaRelacionados(con, d, c);
+  AgregaEmisor(con, c, periodicidad == QLatin1String("05") ? QStringLiteral("621") : e.regimen);
+  AgregaReceptor(h, e, c);
+  AgregaConceptos(con, d, detalle, e, c, complementos);
+  if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
+  if (complementos && complementos->documento) {
+    NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
+    complementos->documento(con, d, complemento);
+    if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
+  }
+}
+
+void ArmaReciboPago(Conexion& con, DocumentoCfdi& d, Registros& h) {
+  const Encabezado e = ResuelveEncabezado(con, h);
+  const QString complemento = e.complemento.trimmed();
+  const Decimal total = h.DecimalDe("SUBTOTAL") - h.DecimalDe("DESCUENTO") +
+                        h.DecimalDe("TotalImpuestosTrasladados") - h.DecimalDe("TotalImpuestosRetenidos");
+  d.espacios.push_back(kEspacioPagos);
+  NodoCfdi& c = d.comprobante;
+  c.Atributo(QStringLiteral("Version"), QStringLiteral("4.0"))
+      .AtributoSi(!d.serie.trimmed().isEmpty(), QStringLiteral("Serie"), d.serie.trimmed())
+      .Atributo(QStringLiteral("Folio"), QString::number(d.folio))
+      .Atributo(QStringLiteral("Fecha"), Fecha(h.FechaHora("FECHA")))
+      .Atributo(QStringLiteral("NoCertificado"), d.noCertificado.trimmed())
+      .AtributoSi(complemento != kPagos20, QStringLiteral("CondicionesDePago"),
+                  !h.EsNulo("PLAZO") && h.Entero("PLAZO") == 0 ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"))
+      .Atributo(QStringLiteral("SubTotal"), Numero(h.DecimalDe("SUBTOTAL"), 0))
+      .Atributo(QStringLiteral("Moneda"), LeeMoneda(con, h.Texto("MONEDA")).clave)
+      .Atributo(QStringLiteral("Total"), Numero(total, 0))
+      .AtributoSi(e.tipo != QLatin1String("T") && e.tipo != QLatin1String("N"), QStringLiteral("TipoDeComprobante"),
+                  e.tipo.trimmed())
+      .Atributo(QStringLiteral("Exportacion"), e.exportacion)
+      .AtributoSi(e.tipo != QLatin1String("T") && e.tipo != QLatin1String("P") && !e.metodoPago.isEmpty(),
+                  QStringLiteral("MetodoPago"), e.metodoPago)
+      .Atributo(QStringLiteral("LugarExpedicion"), e.lugarExpedicion)
+      .AtributoSi(!h.Texto("Confirmacion").trimmed().isEmpty(), QStringLiteral("Confirmacion"),
+                  h.Texto("Confirmacion").trimmed());
+  QString periodicidad;
+  if (e.global) AgregaInformacionGlobal(con, d, c, &periodicidad);
+  if (h.Entero("Comp_Relacionados") == 1) AgregaRelacionados(con, d, c);
+  AgregaEmisor(con, c, e.regimen);
+  AgregaReceptor(h, e, c);
+  c.Hijo(QStringLiteral("cfdi:Conceptos"))
+      .Hijo(QStringLiteral("cfdi:Concepto"))
+      .Atributo(QStringLiteral("ClaveProdServ"), QStringLiteral("84111506"))
+      .Atributo(QStringLiteral("Cantidad"), QStringLiteral("1"))
+      .Atributo(QStringLiteral("ClaveUnidad"), QStringLiteral("ACT"))
+      .Atributo(QStringLiteral("Descripcion"), QStringLiteral("Pago"))
+      .Atributo(QStringLiteral("ValorUnitario"), QStringLiteral("0"))
+      .Atributo(QStringLiteral("Importe"), QStringLiteral("0"))
+      .Atributo(QStringLiteral("ObjetoImp"), QStringLiteral("01"));
+  if (auto pagos = NodoPagos20(con, d.serie, d.folio, complemento))
+    c.Hijo(QStringLiteral("cfdi:Complemento")).hijos.push_back(std::move(*pagos));
+}
+
+}  // namespace
+
+bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString* detalle) {
+  for (const auto& t : kTablas) {
+    if (tipoDocumento == QLatin1String(t.tipo)) {
+      *encabezado = QLatin1String(t.encabezado);
+      *detalle = QLatin1String(t.detalle);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                                const ComplementosCfdi* complementos) {
+  error->clear();
+  Conexion& con = *sesion.oConexion;
+  Registros serieR = con.Consulta(q::kTipoDocumentoSerie, {serie});
+  if (!serieR.Siguiente()) return std::nullopt;
+  DocumentoCfdi d;
+  QString detalle;
+  if (!TablasDocumento(serieR.Texto("TIPO_DOCUMENTO"), &d.tablaEncabezado, &detalle)) return std::nullopt;
+  d.serie = serie;
+  d.folio = folio;
+  d.esPago = d.tablaEncabezado == QLatin1String("PAGOS");
+  d.noCertificado = serieR.Texto("CERTIFICADO");
+  d.espacios.push_back(kEspacioCfdi);
+  d.comprobante.nombre = QStringLiteral("cfdi:Comprobante");
+
+  Registros h = con.Consulta(q::kEncabezado.arg(d.tablaEncabezado), {serie, folio});
+  if (!h.Siguiente()) {
+    *error = QStringLiteral("No se encontró el documento %1 %2").arg(serie.trimmed()).arg(folio);
+    return std::nullopt;
+  }
+  d.complemento = h.Texto("COMPLEMENTO");
+  if (d.esPago) {
+    ArmaReciboPago(con, d, h);
+    return d;
+  }
+  // A line whose keys are missing from the SAT catalogs would be dropped from the
+  // string and the XML while its amounts still count in the totals.
+  const QVariant fuera = con.Escalar(q::kPartidaFueraDeCatalogo.arg(detalle), {serie, folio});
+  if (fuera.isValid()) {
+    *error = QStringLiteral("La partida %1 del documento %2 %3 tiene una clave de producto o servicio, de "
+                            "unidad o de objeto de impuesto que no está en los catálogos del SAT; corrija la "
+                            "partida antes de sellar el documento")
+                 .arg(fuera.toString(), serie.trimmed())
+                 .arg(folio);
+    return std::nullopt;
+  }
+  ArmaFactura(con, d, detalle, h, complementos);
+  return d;
+}

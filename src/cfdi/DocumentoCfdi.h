@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "cfdi/NodoCfdi.h"
+
+struct Sesion;
+class Conexion;
+
+// One saved CFDI 4.0 document (invoice, note, transfer or payment receipt) read
+// once from its rows into the tree that both its original string and its XML
+// come from.
+struct DocumentoCfdi {
+  QString serie;           // as the series is stored
+  int folio = 0;
+  bool esPago = false;     // payment receipt (series kind "Pagos")
+  QString tablaEncabezado;
+  QString complemento;     // the document's TipoComplemento
+  QString noCertificado;   // the series' certificate number, as stored
+  NodoCfdi comprobante;
+  std::vector<EspacioCfdi> espacios;  // namespaces the root declares
+};
+
+// Places where the complements of other areas add their nodes. Each adds
+// children to the node it is given (a concept, or the document's
+// cfdi:Complemento) and may add the namespace it needs.
+struct ComplementosCfdi {
+  std::function<void(Conexion&, const DocumentoCfdi&, int control, NodoCfdi& concepto)> concepto;
+  std::function<void(Conexion&, DocumentoCfdi&, NodoCfdi& complemento)> documento;
+};
+
+// Header and detail tables of a series kind ("Facturas" -> FACTURAS, DETFAC ...);
+// false for a kind that names none.
+bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString* detalle);
+
+// Reads the document (serie, folio). Returns nothing, with *error empty, when the
+// series has no CLAFIEL row or a kind without tables (the callers then stop
+// silently); with *error set when the document cannot be built whole (a line whose
+// keys are missing from the SAT catalogs). Database errors throw ErrorBD.
+std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio,
+                                                QString* error,
+                                                const ComplementosCfdi* complementos = nullptr);

@@ -1,0 +1,108 @@
+#include "cfdi/NodoCfdi.h"
+
+#include "cfdi/TextoCfdi.h"
+
+const AtributoCfdi* NodoCfdi::Busca(const QString& n) const {
+  for (const auto& a : atributos)
+    if (a.nombre == n) return &a;
+  return nullptr;
+}
+
+AtributoCfdi* NodoCfdi::Busca(const QString& n) {
+  for (auto& a : atributos)
+    if (a.nombre == n) return &a;
+  return nullptr;
+}
+
+void NodoCfdi::InsertaDespues(const QString& despuesDe, const QString& n, const QString& v) {
+  auto it = atributos.begin();
+  while (it != atributos.end() && it->nombre != despuesDe) ++it;
+  if (it != atributos.end()) ++it;
+  atributos.insert(it, AtributoCfdi{n, v, false});
+}
+
+namespace {
+
+void AgregaValor(QString& cadena, const QString& valor) {
+  cadena += u'|';
+  cadena += cfdi::NormalizaEspacios(valor);
+}
+
+void AgregaAtributos(QString& cadena, const NodoCfdi& nodo) {
+  for (const auto& a : nodo.atributos)
+    if (a.enCadena) AgregaValor(cadena, a.valor);
+}
+
+void AgregaNodo(QString& cadena, const NodoCfdi& nodo);
+
+// The document's tax summary is the one element whose totals follow its groups
+// in the transform: retentions, their total, transfers, their total.
+void AgregaResumenImpuestos(QString& cadena, const NodoCfdi& nodo) {
+  auto grupo = [&](const QString& hijo, const QString& total) {
+    for (const auto& h : nodo.hijos)
+      if (h.nombre == hijo)
+        for (const auto& g : h.hijos) AgregaAtributos(cadena, g);
+    if (const auto* t = nodo.Busca(total)) AgregaValor(cadena, t->valor);
+  };
+  grupo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("TotalImpuestosRetenidos"));
+  grupo(QStringLiteral("cfdi:Traslados"), QStringLiteral("TotalImpuestosTrasladados"));
+}
+
+void AgregaNodo(QString& cadena, const NodoCfdi& nodo) {
+  AgregaAtributos(cadena, nodo);
+  for (const auto& h : nodo.hijos) {
+    if (nodo.nombre == QLatin1String("cfdi:Comprobante") && h.nombre == QLatin1String("cfdi:Impuestos"))
+      AgregaResumenImpuestos(cadena, h);
+    else
+      AgregaNodo(cadena, h);
+  }
+}
+
+void EscribeNodo(QString& xml, const NodoCfdi& nodo, int nivel, const QString& extra = {}) {
+  xml += QString(nivel, u'\t');
+  xml += u'<' + nodo.nombre + extra;
+  for (const auto& a : nodo.atributos)
+    xml += u' ' + a.nombre + QStringLiteral("=\"") + cfdi::EscapaXML(a.valor) + u'"';
+  if (nodo.hijos.empty()) {
+    xml += QStringLiteral("/>\r\n");
+    return;
+  }
+  xml += QStringLiteral(">\r\n");
+  for (const auto& h : nodo.hijos) EscribeNodo(xml, h, nivel + 1);
+  xml += QString(nivel, u'\t') + QStringLiteral("</") + nodo.nombre + QStringLiteral(">\r\n");
+}
+
+}  // namespace
+
+QString CadenaDeNodo(const NodoCfdi& comprobante) {
+  QString cadena = QStringLiteral("|");
+  AgregaNodo(cadena, comprobante);
+  return cadena + QStringLiteral("||");
+}
+
+QString ValoresDeNodo(const NodoCfdi& nodo) {
+  QString cadena;
+  AgregaNodo(cadena, nodo);
+  return cadena;
+}
+
+QString XmlDeFragmento(const NodoCfdi& nodo, int nivel) {
+  QString xml;
+  EscribeNodo(xml, nodo, nivel);
+  return xml;
+}
+
+QString XmlDeNodo(const NodoCfdi& comprobante, const std::vector<EspacioCfdi>& espacios) {
+  QString extra;
+  QStringList ubicaciones;
+  for (const auto& e : espacios) {
+    extra += QStringLiteral(" xmlns:%1=\"%2\"").arg(e.prefijo, e.uri);
+    if (!e.esquema.isEmpty()) ubicaciones << e.uri << e.esquema;
+  }
+  extra += QStringLiteral(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+  if (!ubicaciones.isEmpty())
+    extra += QStringLiteral(" xsi:schemaLocation=\"%1\"").arg(ubicaciones.join(u' '));
+  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
+  EscribeNodo(xml, comprobante, 0, extra);
+  return xml;
+}

@@ -1,0 +1,74 @@
+#include "cfdi/Sello.h"
+
+#include "cfdi/ConsultasCfdi.h"
+#include "platform/archivos/RutaEnCarpeta.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/pki/Pki.h"
+#include "platform/pki/Sello.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace q = consultas_cfdi;
+
+namespace {
+
+Registros Serie(Sesion& sesion, const QString& serie) {
+  Registros r = sesion.oConexion->Consulta(q::kTipoDocumentoSerie, {serie});
+  if (!r.Siguiente()) throw ErrorBD{QStringLiteral("La serie %1 no tiene certificado registrado").arg(serie), {}};
+  return r;
+}
+
+// The key password kept in CLAFIEL.CLAVE: encrypted with the installation key;
+// a value stored by an earlier installation as bare base64 text is read as such.
+QString PasswordLlave(Sesion& sesion, const QString& clave) {
+  bool ok = false;
+  const QString claro = sesion.instalacion ? sesion.instalacion->Descifra(clave, &ok) : QString();
+  return ok ? claro : QString::fromLatin1(ConvierteBase64ABytes(clave));
+}
+
+}  // namespace
+
+QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie) {
+  Registros r = Serie(sesion, serie);
+  QString password = PasswordLlave(sesion, r.Texto("CLAVE"));
+  const QString sello = FirmaCadenaConLlave(sesion, cadena, password, r.Texto("ARCHIVO"));
+  password.fill(u'\0');
+  return sello;
+}
+
+QString VerificaSello(Sesion& sesion, const QString& sello, const QString& serie) {
+  if (sello.isEmpty()) return VerificaSello(*sesion.mensajes, sello, nullptr);
+  return VerificaSelloConCertificado(sesion, sello, Serie(sesion, serie).Texto("ARCHIVOCER"));
+}
+
+QString CertificadoSerie(Sesion& sesion, const QString& serie) {
+  Registros r = sesion.oConexion->Consulta(q::kTipoDocumentoSerie, {serie.trimmed()});
+  if (!r.Siguiente()) return {};
+  const auto certificado = Certificado::DeArchivo(RutaEnCarpeta(sesion.sCarpetaDatos, r.Texto("ARCHIVOCER")));
+  return certificado ? certificado->Base64() : QString();
+}
+
+void GeneraSello(Sesion& sesion, const QString& serie, int folio) {
+  Conexion& con = *sesion.oConexion;
+  Registros r = con.Consulta(q::kDatosElectronica, {serie, folio});
+  if (!r.Siguiente()) {
+    sesion.mensajes->Muestra(QStringLiteral("Aun no se genera la Cadena Original del documento"),
+                             QStringLiteral("Generador de Sellos"), Icono::Informacion);
+    return;
+  }
+  const QString cadena = r.Texto("CADENAORIG");
+  if (cadena.isEmpty()) return;
+  const QString sello = FirmaCadena(sesion, cadena, serie);
+  const QString digesto = VerificaSello(sesion, sello, serie);
+  if (digesto.isEmpty()) return;
+  // A seal is kept only when it carries the digest of the stored string: any
+  // other seal would be rejected by the PAC.
+  if (digesto.compare(ConvierteBytesAHex(Sha256(cadena.toUtf8())), Qt::CaseInsensitive) != 0) {
+    sesion.mensajes->Muestra(kMsgSelloNoAbre, kTituloAplicacion, Icono::Ninguno);
+    return;
+  }
+  Transaccion t(con);
+  con.Ejecuta(q::kActualizaSello, {sello, digesto, folio, serie});
+  t.Confirma();
+}

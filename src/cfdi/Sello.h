@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+struct Sesion;
+
+// The seal of a document's original string with its series' key and certificate
+// (CLAFIEL ARCHIVO, CLAVE and ARCHIVOCER; files in the installation's data
+// folder). Signing and opening seals are the PKI layer's; failures show their
+// message and give "".
+
+// Seals `cadena` with the series' key and the password kept in CLAFIEL.CLAVE.
+QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie);
+// Opens the seal with the series' certificate: the digest it carries, in hex.
+QString VerificaSello(Sesion& sesion, const QString& sello, const QString& serie);
+
+// Seal pass: signs the stored original string of (serie, folio) and stores seal
+// and digest in its DATOSELECTRONICA row, only when the seal opens under the
+// series' certificate into the digest of that very string.
+void GeneraSello(Sesion& sesion, const QString& serie, int folio);
+
+// The series' certificate file as one line of base64 text; "" when it cannot be read.
+QString CertificadoSerie(Sesion& sesion, const QString& serie);

@@ -1,0 +1,258 @@
+#include "AyudaCfdi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cstdarg>
+#include <gtest/gtest.h>
+#include <libexslt/exslt.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include "platform/db/Conexion.h"
+#include "schema/CreaBaseDatos.h"
+
+namespace {
+
+// Catalog keys the fixtures use.
+void CargaCatalogos(Conexion& con) {
+  const std::vector<std::pair<const char*, QStringList>> claves = {
+      {"CAT_IMPUESTO", {"001", "002", "003"}},
+      {"CAT_OBJETOIMP", {"01", "02", "03"}},
+      {"CAT_CLAVEPRODSERV", {"80141628", "95111615", "52161557", "01010101", "84111506", "43211503"}},
+      {"CAT_CLAVEUNIDAD", {"E48", "E54", "H87", "ACT", "KGM"}},
+      {"CAT_FORMAPAGO", {"01", "03", "04", "99"}},
+      {"CAT_METODOPAGO", {"PUE", "PPD"}},
+      {"CAT_TIPODECOMPROBANTE", {"I", "E", "T", "P"}},
+      {"CAT_REGIMENFISCAL", {"601", "603", "605", "612", "616"}},
+      {"CAT_EXPORTACION", {"01", "02"}},
+  };
+  for (const auto& [tabla, lista] : claves) {
+    const QString columna = QStringLiteral("C_") + QString::fromLatin1(tabla).mid(4);
+    for (const QString& c : lista) Fila(con, tabla, {{columna, c}});
+  }
+  for (const auto& [m, d] : std::vector<std::pair<const char*, int>>{{"MXN", 2}, {"USD", 2}, {"XXX", 0}, {"JPY", 0}})
+    Fila(con, "CAT_MONEDA", {{"C_MONEDA", m}, {"DECIMALES", d}});
+}
+
+QString RutaSat(const QString& relativo) { return DatoPrueba(QStringLiteral("cfdi/sat/sitio_internet/cfd/") + relativo); }
+
+void SinMensajes(void*, const char*, ...) {}
+
+}  // namespace
+
+QByteArray LeeDato(const QString& relativo) {
+  QFile f(DatoPrueba(relativo));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relativo.toStdString();
+  return f.readAll();
+}
+
+void Fila(Conexion& con, const QString& tabla, const Columnas& columnas) {
+  QStringList nombres;
+  QVariantList valores;
+  for (const auto& [n, v] : columnas) {
+    nombres << n;
+    valores << v;
+  }
+  try {
+    con.Inserta(tabla, nombres, valores);
+  } catch (const ErrorBD& e) {
+    ADD_FAILURE() << tabla.toStdString() << ": " << e.texto.toStdString();
+    throw;
+  }
+}
+
+QVariant D(const char* texto) { return QVariant::fromValue(Decimal::De(QString::fromLatin1(texto))); }
+QDateTime F(const char* isoTexto) { return QDateTime::fromString(QString::fromLatin1(isoTexto), Qt::ISODate); }
+
+EntornoCfdi::EntornoCfdi() {
+  con_ = bd_.Abre();
+  CreaEsquemaCompleto(*con_, QStringLiteral("ADMIN"), QStringLiteral("prueba"));
+  CargaCatalogos(*con_);
+  const QString carpeta = CarpetaTemporal() + QStringLiteral("/datos-") + QString::number(qintptr(this));
+  QDir().mkpath(carpeta);
+  for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
+    QFile::copy(DatoPrueba(QStringLiteral("cfdi/csd/") + QLatin1String(f)), carpeta + u'/' + QLatin1String(f));
+  instalacion_ = std::make_unique<ConfiguracionInstalacion>(carpeta + QStringLiteral("/instalacion.ini"));
+  sesion.oConexion = con_.get();
+  sesion.mensajes = &mensajes;
+  sesion.instalacion = instalacion_.get();
+  sesion.sCarpetaDatos = carpeta;
+  sesion.sUsuario = QStringLiteral("ADMIN");
+  sesion.sNombrePC = QStringLiteral("PRUEBAS");
+}
+
+void EntornoCfdi::AgregaSerie(const QString& serie, const QString& tipoDocumento, const QString& noCertificado,
+                              const QString& passwordLlave) {
+  Fila(con(), "CLAFIEL", {{"SUCURSAL", "1"},
+                          {"SERIE", serie},
+                          {"TIPO_DOCUMENTO", tipoDocumento},
+                          {"CERTIFICADO", noCertificado},
+                          {"ARCHIVO", "EKU9003173C9.key"},
+                          {"ARCHIVOCER", "EKU9003173C9.cer"},
+                          {"CLAVE", instalacion_->Cifra(passwordLlave)},
+                          {"RUTA", sesion.sCarpetaDatos + u'/'}});
+}
+
+namespace {
+void Emisor(EntornoCfdi& e, const char* rfc, const char* nombre, const char* cp) {
+  Fila(e.con(), "VARSIS", {{"RFC", rfc}, {"Denominacion", nombre}});
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", cp}, {"REGIMEN", "601"}});
+}
+}  // namespace
+
+void CargaFacturaReal(EntornoCfdi& e) {
+  Emisor(e, "ISD950921HE5", "PASE, SERVICIOS ELECTRONICOS", "11529");
+  e.AgregaSerie("O", "Facturas", "00001000000510877575");
+  Conexion& c = e.con();
+  Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "O"}, {"FOLIO", 52375239}, {"MONEDA", "MXN"},
+                       {"TIPOCAMBIO", D("1")}, {"FECHA", F("2025-01-24T10:10:41")}, {"SUBTOTAL", D("862.07")},
+                       {"DESCUENTO", D("0")}, {"TOTAL", D("1000.00")}, {"NOMBRE", "CARLOS CORTES SOTO"},
+                       {"CP", "52176"}, {"RFC", "COSC8001137NA"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "11529"},
+                       {"REGIMEN", "601"}, {"COMPLEMENTO", ""}, {"FORMAPAGO", "04"}, {"TipoDeComprobante", "I"},
+                       {"Comp_Relacionados", 0}, {"UsoCFDI", "G03"}, {"TotalImpuestosTrasladados", D("137.93")},
+                       {"TotalImpuestosRetenidos", D("0")}, {"VersionCFDI", "4.0"}, {"RegimenFiscalReceptor", "612"},
+                       {"Exportacion", "01"}});
+  const struct {
+    int partida;
+    const char *clave, *unidadSat, *descripcion, *precio, *importe, *iva;
+  } lineas[] = {{1, "80141628", "E48", "COMISION RECARGA IDMX", "8.620690", "8.6207", "1.379310"},
+                {2, "95111615", "E54", "RECARGA IDMX", "853.448276", "853.4483", "136.551724"}};
+  for (const auto& l : lineas) {
+    Fila(c, "DETFAC", {{"FOLIO", 52375239}, {"SERIE", "O"}, {"PARTIDA", l.partida}, {"ARTICULO", ""},
+                       {"DESCRIPCION", l.descripcion}, {"CANTIDAD", D("1")}, {"UNIDAD", "NO APLICA"},
+                       {"PRECIO", D(l.precio)}, {"DESCUENTOART", D("0")}, {"IMPORTE", D(l.importe)},
+                       {"CONTROL", 100 + l.partida}, {"CLAVEPRODSERV", l.clave}, {"CLAVEUNIDAD", l.unidadSat},
+                       {"OBJETOIMP", "02"}});
+    Fila(c, "IMPUESTOS", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"CONTROL", 100 + l.partida}, {"PARTIDA", 1},
+                          {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D(l.precio)}, {"IMPUESTO", "002"},
+                          {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D(l.iva)}});
+  }
+}
+
+void CargaFacturaValida(EntornoCfdi& e) {
+  Emisor(e, "EKU9003173C9", "ESCUELA KEMPER URGATE", "86000");
+  e.AgregaSerie("", "Facturas", "30001000000500003416");
+  Conexion& c = e.con();
+  Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+                       {"FECHA", F("2025-02-19T08:32:29")}, {"SUBTOTAL", D("3824.15")}, {"DESCUENTO", D("956.04")},
+                       {"TOTAL", D("3327.01")}, {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"CP", "54700"},
+                       {"RFC", "MCI7306249Y1"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "86000"},
+                       {"REGIMEN", "601"}, {"FORMAPAGO", "01"}, {"TipoDeComprobante", "I"}, {"UsoCFDI", "G03"},
+                       {"TotalImpuestosTrasladados", D("458.90")}, {"VersionCFDI", "4.0"},
+                       {"RegimenFiscalReceptor", "603"}, {"Exportacion", "01"}});
+  Fila(c, "DETFAC", {{"FOLIO", 1087}, {"SERIE", ""}, {"PARTIDA", 1}, {"ARTICULO", "GAMEPAD007"},
+                     {"DESCRIPCION", QStringLiteral("Portable tetris gamepad pro++ \u23FB")}, {"CANTIDAD", D("4")},
+                     {"UNIDAD", "PIEZA"}, {"PRECIO", D("956.04")}, {"DESCUENTOART", D("956.04")},
+                     {"IMPORTE", D("3824.15")}, {"CONTROL", 7}, {"CLAVEPRODSERV", "52161557"}, {"CLAVEUNIDAD", "H87"},
+                     {"OBJETOIMP", "02"}});
+  Fila(c, "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 7}, {"PARTIDA", 1},
+                        {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D("2868.11")}, {"IMPUESTO", "002"},
+                        {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D("458.90")}});
+}
+
+void CargaPago20(EntornoCfdi& e) {
+  Emisor(e, "EKU9003173C9", "ESCUELA KEMPER URGATE", "52000");
+  e.AgregaSerie("P", "Pagos", "30001000000500003416");
+  Conexion& c = e.con();
+  Fila(c, "PAGOS", {{"SUCURSAL", "1"}, {"SERIE", "P"}, {"FOLIO", 15}, {"MONEDA", "XXX"}, {"FECHA", F("2023-06-13T14:15:16")},
+                    {"SUBTOTAL", D("0")}, {"DESCUENTO", D("0")}, {"TOTAL", D("0")}, {"NOMBRE", "CARLOS CORTES SOTO"},
+                    {"CP", "52000"}, {"RFC", "COSC8001137NA"}, {"PLAZO", 0}, {"METODOPAGO", "PPD"},
+                    {"LugarExpedicion", "52000"}, {"REGIMEN", "601"}, {"COMPLEMENTO", "CRPagos2.0"},
+                    {"TipoDeComprobante", "P"}, {"UsoCFDI", "CP01"}, {"RegimenFiscalReceptor", "605"},
+                    {"Exportacion", "01"}, {"cancelada", 0}, {"totalimpuesto", D("0")}, {"cliente", "C1"},
+                    {"colonia", ""}, {"ciudad", ""}, {"estado", ""}, {"numctapag", ""}});
+  Fila(c, "Totales_pagos", {{"Serie", "P"}, {"Folio", 15}, {"Total_traslado_base_iva16", D("12931.04")},
+                            {"Total_traslado_iva16", D("2068.96")}, {"Monto_total_pagos", D("15000.00")}});
+  Fila(c, "RECEPCION_PAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"CONTROL_RP", 4},
+                              {"FECHAPAGO", F("2023-06-12T17:18:19")}, {"FORMADEPAGOP", "03"}, {"MONEDAP", "MXN"},
+                              {"TIPOCAMBIOP", D("1")}, {"MONTO", D("15000.00")}, {"NUMOPERACION", "963852"},
+                              {"RFCEMISORCTAORD", "BMI9704113PA"}, {"CTAORDENANTE", "0001970000"},
+                              {"RFCEMISORCTABEN", "BBA830831LJ2"}, {"CTABENEFICIARIO", "0198005000"}});
+  const struct {
+    int partida;
+    const char *uuid, *parcialidad, *anterior, *pagado, *insoluto, *base, *iva;
+  } docs[] = {{1, "00000000-1111-2222-3333-00000000000A", "2", "12000.00", "12000.00", "0", "10344.83", "1655.17"},
+              {2, "00000000-1111-2222-3333-00000000000B", "1", "10000.00", "3000.00", "7000.00", "2586.21", "413.79"}};
+  for (const auto& d : docs) {
+    Fila(c, "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", d.partida}, {"IDDOCUMENTO", d.uuid},
+                            {"SERIEF", ""}, {"FOLIOF", 0}, {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", QString(d.parcialidad).toInt()},
+                            {"IMPSALDOANT", D(d.anterior)}, {"IMPPAGADO", D(d.pagado)}, {"IMPSALDOINSOLUTO", D(d.insoluto)},
+                            {"CONTROL_RP", 4}, {"EQUIVALENCIA_DR", D("1")}, {"OBJETO_IMP_DR", "02"}});
+    Fila(c, "Impuestos_pagos_dr", {{"Serie", "P"}, {"Folio", 15}, {"Tipo_impuesto", "Traslado"}, {"Base", D(d.base)},
+                                   {"Impuesto", "002"}, {"Tipo_factor", "Tasa"}, {"Tasa_ocuota", D("0.16")},
+                                   {"Importe", D(d.iva)}, {"Control_rp", 4}, {"Partida_dr", d.partida},
+                                   {"Partida_impuesto", 1}});
+  }
+  Fila(c, "Impuestos_trasladosp", {{"Serie", "P"}, {"Folio", 15}, {"Partida_rp", 1}, {"Partida", 1},
+                                   {"Basep", D("12931.04")}, {"Tipofactorp", "Tasa"}, {"Impuestop", "002"},
+                                   {"Tasaocuotap", D("0.16")}, {"Importep", D("2068.96")}});
+}
+
+QString CadenaSat(const QByteArray& xml) {
+  static xsltStylesheetPtr hoja = [] {
+    xsltSetGenericErrorFunc(nullptr, SinMensajes);
+    exsltRegisterAll();
+    const QByteArray ruta = QFile::encodeName(RutaSat(QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")));
+    return xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.constData()));
+  }();
+  if (!hoja) {
+    ADD_FAILURE() << "no se pudo leer la transformación del SAT";
+    return {};
+  }
+  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
+  if (!doc) {
+    ADD_FAILURE() << "XML mal formado";
+    return {};
+  }
+  xmlDocPtr res = xsltApplyStylesheet(hoja, doc, nullptr);
+  xmlChar* texto = nullptr;
+  int largo = 0;
+  if (res) xsltSaveResultToString(&texto, &largo, res, hoja);
+  const QString r = QString::fromUtf8(reinterpret_cast<const char*>(texto), largo);
+  xmlFree(texto);
+  xmlFreeDoc(res);
+  xmlFreeDoc(doc);
+  return r;
+}
+
+namespace {
+void JuntaError(void* destino, const char* formato, ...) {
+  char buf[1024];
+  va_list args;
+  va_start(args, formato);
+  vsnprintf(buf, sizeof buf, formato, args);
+  va_end(args);
+  *static_cast<QString*>(destino) += QString::fromUtf8(buf);
+}
+}  // namespace
+
+QString ErroresEsquema(const QByteArray& xml) {
+  static xmlSchemaPtr esquema = [] {
+    const QString envoltura = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+        "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/></xs:schema>")
+        .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString());
+    const QByteArray b = envoltura.toUtf8();
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
+    xmlSchemaPtr s = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    return s;
+  }();
+  if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
+  QString errores;
+  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
+  if (!doc) return QStringLiteral("XML mal formado");
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(esquema);
+  xmlSchemaSetValidErrors(vc, JuntaError, JuntaError, &errores);
+  const int r = xmlSchemaValidateDoc(vc, doc);
+  xmlSchemaFreeValidCtxt(vc);
+  xmlFreeDoc(doc);
+  if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
+  return errores;
+}

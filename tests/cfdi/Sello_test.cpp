@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+
+#include "AyudaCfdi.h"
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/Sello.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+
+struct Datos {
+  QString cadena, sello, digesto;
+};
+
+Datos LeeDatos(Conexion& con, const QString& serie, int folio) {
+  Registros r = con.Consulta("SELECT CADENAORIG, SELLO, CERTIFICADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?",
+                             {serie, folio});
+  if (!r.Siguiente()) return {};
+  return {r.Texto("CADENAORIG"), r.Texto("SELLO"), r.Texto("CERTIFICADO")};
+}
+
+QString Escribe(const QString& nombre, const QByteArray& bytes) {
+  const QString ruta = CarpetaTemporal() + u'/' + nombre;
+  QFile f(ruta);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(bytes);
+  return ruta;
+}
+
+// OpenSSL's own verdict on a seal over the stored string.
+bool OpenSslVerifica(const QString& cadena, const QString& sello) {
+  QProcess x509;
+  x509.start("openssl", {"x509", "-inform", "DER", "-in", DatoPrueba("cfdi/csd/EKU9003173C9.cer"), "-pubkey", "-noout"});
+  x509.waitForFinished();
+  const QString llave = Escribe("publica.pem", x509.readAllStandardOutput());
+  const QString firma = Escribe("sello.bin", QByteArray::fromBase64(sello.toLatin1()));
+  const QString texto = Escribe("cadena.txt", cadena.toUtf8());
+  QProcess dgst;
+  dgst.start("openssl", {"dgst", "-sha256", "-verify", llave, "-signature", firma, texto});
+  dgst.waitForFinished();
+  return dgst.exitCode() == 0 && dgst.readAllStandardOutput().contains("Verified OK");
+}
+
+TEST(Sello, SelloVerificaConOpenSslSobreLosBytesUtf8) {
+  for (auto carga : {CargaFacturaValida, CargaFacturaReal}) {
+    EntornoCfdi e;
+    carga(e);
+    const QString serie = carga == CargaFacturaValida ? "" : "O";
+    const int folio = carga == CargaFacturaValida ? 1087 : 52375239;
+    ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, serie, folio));
+    GeneraSello(e.sesion, serie, folio);
+    const Datos d = LeeDatos(e.con(), serie, folio);
+    EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
+    EXPECT_EQ(d.sello.size(), 344);
+    EXPECT_TRUE(OpenSslVerifica(d.cadena, d.sello));
+    EXPECT_EQ(d.digesto.toLower(), QCryptographicHash::hash(d.cadena.toUtf8(), QCryptographicHash::Sha256).toHex());
+    GeneraSello(e.sesion, serie, folio);  // the same string and key give the same seal
+    EXPECT_EQ(LeeDatos(e.con(), serie, folio).sello, d.sello);
+  }
+}
+
+TEST(Sello, EnieSeFirmaComoUtf8) {
+  EntornoCfdi e;
+  CargaFacturaValida(e);
+  const QString cadena = QStringLiteral("||4.0|PEÑA|");
+  const QString sello = FirmaCadena(e.sesion, cadena, "");
+  ASSERT_FALSE(sello.isEmpty());
+  EXPECT_TRUE(OpenSslVerifica(cadena, sello));
+  EXPECT_EQ(VerificaSello(e.sesion, sello, "").toLower(),
+            QCryptographicHash::hash(cadena.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// Failures of the seal pass: the messages in the order the user sees them, and
+// no seal stored.
+struct Falla {
+  const char* nombre;
+  const char* cambio;  // UPDATE of CLAFIEL, or "" for none
+  bool conCadena;
+  std::vector<std::pair<const char*, const char*>> mensajes;  // text, title
+};
+
+void PrintTo(const Falla& f, std::ostream* os) { *os << f.nombre; }
+
+class SelloFalla : public ::testing::TestWithParam<Falla> {};
+
+TEST_P(SelloFalla, NoGuardaSello) {
+  const Falla& f = GetParam();
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  QFile::copy(DatoPrueba("cfdi/csd/CSD01_AAA010101AAA.cer"), e.sesion.sCarpetaDatos + "/otro.cer");
+  if (f.conCadena) ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
+  if (*f.cambio) e.con().Ejecuta(QString::fromLatin1(f.cambio));
+  GeneraSello(e.sesion, "O", 52375239);
+  ASSERT_EQ(e.mensajes.mensajes.size(), f.mensajes.size()) << e.mensajes.Textos().join('\n').toStdString();
+  for (size_t i = 0; i < f.mensajes.size(); ++i) {
+    EXPECT_EQ(e.mensajes.mensajes[i].texto, QString::fromUtf8(f.mensajes[i].first));
+    EXPECT_EQ(e.mensajes.mensajes[i].titulo, QString::fromUtf8(f.mensajes[i].second));
+  }
+  EXPECT_TRUE(LeeDatos(e.con(), "O", 52375239).sello.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SelloFalla,
+    ::testing::Values(
+        Falla{"sin_cadena", "", false, {{"Aun no se genera la Cadena Original del documento", "Generador de Sellos"}}},
+        Falla{"password_equivocado",
+              "UPDATE CLAFIEL SET CLAVE = 'MTIzNDU2Nzhi'",
+              true,
+              {{"La contraseña no corresponde al archivo key", "Generador de Sello"},
+               {"A ocurrido un error en su certificado, archivo key o contraseña", "TRAMELOX"}}},
+        Falla{"llave_fuera_de_carpeta",
+              "UPDATE CLAFIEL SET ARCHIVO = '../EKU9003173C9.key'",
+              true,
+              {{"La contraseña no corresponde al archivo key", "Generador de Sello"},
+               {"A ocurrido un error en su certificado, archivo key o contraseña", "TRAMELOX"}}},
+        Falla{"certificado_de_otra_llave",
+              "UPDATE CLAFIEL SET ARCHIVOCER = 'otro.cer'",
+              true,
+              {{"A ocurrido un error en su certificado,archivo key o contraseña", "TRAMELOX"}}},
+        Falla{"certificado_ilegible",
+              "UPDATE CLAFIEL SET ARCHIVOCER = 'EKU9003173C9.key'",
+              true,
+              {{"El certificado no corresponde a la llave proporcionada", "Generador de Sello"}}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST(Sello, PasswordGuardadoComoBase64DeUnaInstalacionAnterior) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  e.con().Ejecuta("UPDATE CLAFIEL SET CLAVE = 'MTIzNDU2Nzhh'");  // base64 of 12345678a
+  ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
+  GeneraSello(e.sesion, "O", 52375239);
+  EXPECT_TRUE(OpenSslVerifica(LeeDatos(e.con(), "O", 52375239).cadena, LeeDatos(e.con(), "O", 52375239).sello));
+}
+
+TEST(Sello, SelloDeOtraLongitud) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  EXPECT_TRUE(VerificaSello(e.sesion, QByteArray(128, 'x').toBase64(), "O").isEmpty());
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(e.mensajes.mensajes[0].texto, "Key length does not match length of signature block");
+  EXPECT_EQ(e.mensajes.mensajes[0].icono, Icono::Critico);
+}
+
+}  // namespace
