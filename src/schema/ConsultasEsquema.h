@@ -44,9 +44,6 @@ inline const QString kLlenaArticulos = QStringLiteral(
     "INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, UNIDAD, PRECIO) "
     "SELECT DISTINCT ARTICULO, DESCRIPCION, UNIDAD, PRECIO FROM DETFAC");
 
-}  // namespace ConsultasEsquema
-
-namespace ConsultasEsquema {
 // Accounting entries (document table from a fixed list).
 inline const QString kDocumentoPoliza = QStringLiteral(
     "SELECT SERIE, FOLIO, NOMBRE, TOTAL, SUBTOTAL, TOTALIMPUESTO, INGRESOPOR, FECHA FROM %1 WHERE SERIE = ? AND FOLIO = ?");

@@ -103,14 +103,14 @@ ResultadoCreaBaseDatos CreaArchivo(const ParametrosConexion& p, const Administra
       return r;
     }
   }
-  if (destino.exists() && QFileInfo(p.archivo).size() > 0) {  // another workstation finished first
-    borraTemporal();
-    return r;
-  }
-  QFile::remove(p.archivo);
+  // The database holds password hashes and encrypted secrets: its owner only.
+  QFile::setPermissions(temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QFileInfo ahora(p.archivo);
+  if (ahora.exists() && ahora.size() == 0) QFile::remove(p.archivo);
+  // rename never replaces a file: when another program finished first, its database stays.
   if (!QFile::rename(temporal, p.archivo)) {
-    r.error = QStringLiteral("No se pudo crear el archivo %1").arg(p.archivo);
     borraTemporal();
+    if (QFileInfo(p.archivo).size() == 0) r.error = QStringLiteral("No se pudo crear el archivo %1").arg(p.archivo);
     return r;
   }
   borraTemporal();

@@ -20,6 +20,9 @@ TEST_F(CreaBaseDatosTest, NuevaBaseTieneCadaTablaDeclaradaLasSemillasYElAdminist
   EXPECT_TRUE(r.conexionMaster);
   EXPECT_TRUE(s.sesion.bConexionMaster);
   EXPECT_LE(s.sesion.sNombrePC.size(), 15);
+  if (!BaseDatosPrueba::EsPostgreSQL())  // hashes and encrypted secrets: readable by its owner only
+    EXPECT_FALSE(QFileInfo(destino.Parametros().archivo).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 
   auto con = Conexion::Abre(destino.Parametros());
   ASSERT_TRUE(con);
