@@ -35,8 +35,8 @@ protected:
     QDir().mkpath(salida);
     AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "10", "");
     con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'U-1', ACUSECANCELACION = 'previo'");
-    con->Inserta("APROBACION", {"SERIE", "ACTIVO", "ARCHCERTIFCADO", "SELLO", "CONTRAS"},
-                 {"R", 1, "EKU9003173C9.cer", "EKU9003173C9.key", instalacion->Cifra("12345678a  ")});
+    con->Inserta("APROBACION", {"SERIE", "ANIOAPROB", "NOAPROB", "ACTIVO", "ARCHCERTIFCADO", "SELLO", "CONTRAS"},
+                 {"R", 2024, "1", 1, "EKU9003173C9.cer", "EKU9003173C9.key", instalacion->Cifra("12345678a  ")});
     con->Inserta("CLAFIEL", {"SERIE", "RUTA"}, {"R", salida});
     con->Inserta("PACS", {"PAC", "URLSOAPRETCAN", "URLPOSTRETCAN"},
                  {"DFACTURE", "urn:cancela", dfacture.Url("/WSTimbradoSOAP.svc")});

@@ -92,7 +92,7 @@ TEST_F(RecuperaTimbreAteb, SinCuentaNoSeEnviaNada) {
   EXPECT_EQ(mensajes.mensajes.size(), 1u);
   EXPECT_TRUE(recibidas.isEmpty());
   // A server that does not answer: "Error" and no text.
-  con->Inserta("VARSIS", {"RFC", "USUARIOPAC", "PASSWORDPAC"}, {"X", "u", "p"});
+  Inserta("VARSIS", {{"RFC", "X"}, {"USUARIOPAC", "u"}, {"PASSWORDPAC", "p"}});
   ateb.Detiene();
   EXPECT_EQ(RecuperaTimbreATEB(s, ruta, "A", 15), "Error");
   EXPECT_EQ(s.sErrorPAC, "");
