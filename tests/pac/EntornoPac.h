@@ -7,44 +7,22 @@
 
 #include "common/Pruebas.h"
 #include "pac/TablasMultiPac.h"
+#include "schema/Tablas.h"
 #include "platform/ServidorHttpPrueba.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 
-// The tables the PAC area reads and writes, with the columns it uses.
+// The system's tables that the PAC area reads and writes, as the schema declares them.
 inline std::vector<DefTabla> TablasNucleoPrueba() {
-  auto documento = [](const char* nombre, const char* receptor, const char* total) {
-    return DefTabla{nombre, {{"SERIE", "varchar(25)"}, {"FOLIO", "int"}, {receptor, "varchar(20)"},
-                             {total, "money"}, {"CANCELADA", "bit", true, "0"}}};
-  };
-  return {
-      {"DATOS_RESPONSE", {{"SERIE", "varchar(25)"}, {"FOLIO", "int"}}},
-      {"DATOSELECTRONICA",
-       {{"SERIE", "varchar(25)"}, {"FOLIO", "int"}, {"SELLO", "text"}, {"TIMBRADO", "text"}, {"SELLOSAT", "text"},
-        {"CERTIFICADOSAT", "varchar(50)"}, {"FECHATIMBRADO", "varchar(50)"}, {"UUID", "varchar(50)"},
-        {"IMGCBBPAC", "image"}, {"CODIGOCANCELACION", "varchar(10)"}, {"ACUSECANCELACION", "text"}}},
-      {"VARSIS", {{"RFC", "varchar(20)"}, {"USUARIOPAC", "varchar(100)"}, {"PASSWORDPAC", "varchar(500)"}}},
-      {"SUCURSALES",
-       {{"SERIEFACTURA", "varchar(25)"}, {"SERIENOTACREDITO", "varchar(25)"}, {"SERIENOTACARGO", "varchar(25)"},
-        {"SERIENOTADESCUENTO", "varchar(25)"}, {"SERIEPAGO", "varchar(25)"}, {"SERIETRASLADO", "varchar(25)"}}},
-      documento("FACTURAS", "RFC", "TOTAL"),
-      documento("PAGOS", "RFC", "TOTAL"),
-      documento("TRASLADOS", "RFC", "TOTAL"),
-      documento("RETENCIONES", "RFCRECEP", "MONTOTOTOPERACION"),
-      {"PACS",
-       {{"ID", "int"}, {"PAC", "varchar(50)"}, {"PARTIDA", "int"}, {"PRINCIPAL", "int"}, {"URLSOAP", "varchar(500)"},
-        {"URLPOST", "varchar(500)"}, {"URLSOAPCAN", "varchar(500)"}, {"URLPOSTCAN", "varchar(500)"},
-        {"URLSOAPRET", "varchar(500)"}, {"URLPOSTRET", "varchar(500)"}, {"URLSOAPRETCAN", "varchar(500)"},
-        {"URLPOSTRETCAN", "varchar(500)"}, {"USUARIOPAC", "varchar(100)"}, {"PASSWORDPAC", "varchar(500)"}}},
-      {"USUARIOSPACS",
-       {{"RFC", "varchar(20)"}, {"PAC", "varchar(50)"}, {"USUARIOPAC", "varchar(100)"},
-        {"PASSWORDPAC", "varchar(500)"}, {"CONTRATO", "varchar(100)"}}},
-      {"APROBACION",
-       {{"SERIE", "varchar(25)"}, {"ACTIVO", "int"}, {"ARCHCERTIFCADO", "varchar(250)"}, {"SELLO", "varchar(250)"},
-        {"CONTRAS", "varchar(250)"}}},
-      {"CLAFIEL", {{"SERIE", "varchar(25)"}, {"RUTA", "varchar(250)"}}},
-  };
+  std::vector<DefTabla> r;
+  for (const char* t : {"DATOS_RESPONSE", "DATOSELECTRONICA", "VARSIS", "SUCURSALES", "FACTURAS", "PAGOS", "TRASLADOS",
+                        "RETENCIONES", "PACS", "USUARIOSPACS", "APROBACION", "CLAFIEL"}) {
+    const DefTabla* d = BuscaTabla(t);
+    EXPECT_TRUE(d) << t;
+    if (d) r.push_back(*d);
+  }
+  return r;
 }
 
 // A fresh database with the tables above and the multi-PAC tables, a session on
@@ -63,7 +41,7 @@ protected:
     s.sRFCContribuyente = "EKU9003173C9";
     CreaTablasMultiPac(s);
     ASSERT_TRUE(mensajes.mensajes.empty());
-    con->Inserta("VARSIS", {"RFC"}, {"EKU9003173C9"});
+    Inserta("VARSIS", {{"RFC", "EKU9003173C9"}});
 
     dfacture.servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
       {
@@ -87,12 +65,40 @@ protected:
   // series is recorded in the branches' column `columnaSerie`.
   void AgregaDocumento(const QString& tabla, const QString& columnaSerie, const QString& serie, int folio,
                        const QString& receptor, const QString& total, const QString& sello) {
-    const bool retencion = tabla == "RETENCIONES";
-    con->Inserta(tabla, {"SERIE", "FOLIO", retencion ? "RFCRECEP" : "RFC", retencion ? "MONTOTOTOPERACION" : "TOTAL"},
-                 {serie, folio, receptor, QVariant::fromValue(Decimal::De(total))});
-    con->Inserta("DATOSELECTRONICA", {"SERIE", "FOLIO", "SELLO"}, {serie, folio, sello});
-    con->Inserta("DATOS_RESPONSE", {"SERIE", "FOLIO"}, {serie, folio});
-    if (!columnaSerie.isEmpty()) con->Inserta("SUCURSALES", {columnaSerie}, {serie});
+    try {
+      const bool retencion = tabla == "RETENCIONES";
+      Inserta(tabla, {{"SERIE", serie}, {"FOLIO", folio}, {retencion ? "RFCRECEP" : "RFC", receptor},
+                      {retencion ? "MONTOTOTOPERACION" : "TOTAL", QVariant::fromValue(Decimal::De(total))}});
+      Inserta("DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"SELLO", sello}});
+      Inserta("DATOS_RESPONSE", {{"SERIE", serie}, {"FOLIO", folio}});
+      if (!columnaSerie.isEmpty()) Inserta("SUCURSALES", {{"SUCURSAL", "S-" + serie}, {columnaSerie, serie}});
+    } catch (const ErrorBD& e) {
+      ADD_FAILURE() << e.texto.toStdString();
+    }
+  }
+
+  // Inserts a row with the given values; the other NOT NULL columns without a
+  // default get a neutral value of their type.
+  void Inserta(const QString& tabla, const std::vector<std::pair<QString, QVariant>>& valores) {
+    QStringList columnas;
+    QVariantList datos;
+    for (const auto& [c, v] : valores) {
+      columnas << c;
+      datos << v;
+    }
+    if (const DefTabla* d = BuscaTabla(tabla))
+      for (const DefColumna& c : d->columnas) {
+        if (c.nulo || c.identidad || !c.defecto.isEmpty() || columnas.contains(c.nombre, Qt::CaseInsensitive)) continue;
+        const QString tipo = TipoSql::Analiza(c.tipo).nombre;
+        columnas << c.nombre;
+        if (tipo == "datetime" || tipo == "smalldatetime")
+          datos << con->Ahora();
+        else if (tipo.contains("char") || tipo == "text")
+          datos << QString("0");
+        else
+          datos << 0;
+      }
+    con->Inserta(tabla, columnas, datos);
   }
 
   void AgregaPac(int id, const QString& pac, int activo, int principal) {
@@ -130,6 +136,16 @@ protected:
   std::vector<Peticion> peticiones;
   ServidorHttpPrueba dfacture;  // last: stopped before the handler's state goes
 };
+
+// A Dfacture reply: <op>Response / <op>Result holding the members (prefix a).
+inline std::string RespuestaDfacture(const QString& operacion, const QString& miembros) {
+  return QStringLiteral(
+             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+             "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
+             "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%2</%1Result></%1Response></s:Body></s:Envelope>")
+      .arg(operacion, miembros)
+      .toStdString();
+}
 
 // What zbarimg reads from an image held in memory.
 inline QString LeeQR(const QByteArray& imagen, const QString& nombre) {

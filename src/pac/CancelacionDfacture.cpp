@@ -1,0 +1,191 @@
+#include "pac/CancelacionDfacture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/EsperaPac.h"
+#include "pac/ServicioDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/pki/Base64.h"
+#include "platform/pki/Pfx.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+constexpr int kIntentos = 3;
+const QString kSinConexion = QStringLiteral("Sin conexión a internet");
+const QString kYoqfac = QStringLiteral("YOQFAC");
+
+// Posts `solicitud` until an answer that loads as XML (into `d`) comes back and
+// `acepta` takes it; false after the last attempt. An attempt without a readable
+// answer leaves "Sin conexión a internet" in sErrorPAC.
+template <typename Acepta>
+bool PostaConReintentos(Sesion& s, const QString& url, const QString& accion, const QByteArray& solicitud,
+                        DocumentoXml& d, Acepta acepta) {
+  for (int intento = 0; intento < kIntentos; ++intento) {
+    const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, accion, solicitud);
+    if (r.bErrorTransporte || !d.Carga(r.Texto())) {
+      s.sErrorPAC = kSinConexion;
+      continue;
+    }
+    if (acepta(d)) return true;
+  }
+  return false;
+}
+
+bool NombreSeguro(const QString& nombre) {
+  return !nombre.isEmpty() && !nombre.contains(QLatin1Char('/')) && !nombre.contains(QLatin1Char('\\')) &&
+         !nombre.contains(QLatin1String(".."));
+}
+
+QByteArray LeeArchivo(const QString& ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+QString PasswordLlaveSerie(Sesion& s, const QString& guardado) {
+  return AjustesPac::SecretoGuardado(s, guardado, &DecodificaBase64).trimmed();
+}
+
+bool ConsultaAcuseDfacture(Sesion& s, const QString& serie, int folio, QString& acuse) {
+  const ServicioDfacture::Cuenta cuenta = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, cuenta, &s.sErrorPAC)) return false;
+  const std::optional<QString> uuid = AlmacenPac::UuidDe(*s.oConexion, serie, folio);
+  if (!uuid) return false;
+  const QString op = QStringLiteral("AcuseCancelacion");
+  const QByteArray solicitud = ServicioDfacture::Solicitud(
+      cuenta, op, {{"user", cuenta.usuario}, {"password", cuenta.password}, {"uuid", *uuid}});
+  s.sErrorPAC.clear();
+  DocumentoXml d;
+  if (!PostaConReintentos(s, ServicioDfacture::Url(cuenta), ServicioDfacture::AccionSoap(cuenta, op), solicitud, d,
+                          [](const DocumentoXml&) { return true; }))
+    return false;
+  QByteArray bytes = QByteArray::fromBase64(
+      d.TextoDe(ServicioDfacture::RutaResultado(op, "acuse")).value_or(QString()).trimmed().toLatin1());
+  bytes.replace("\xEF\xBB\xBF", "");
+  const qsizetype inicio = bytes.indexOf('<');
+  acuse = QString::fromUtf8(inicio > 0 ? bytes.mid(inicio) : bytes);
+  return true;
+}
+
+bool CreaPFXDfacture(Sesion& s, const QString& serie, ArchivoPFX& pfx) {
+  if (const auto ruta = AlmacenPac::RutaSerie(*s.oConexion, serie)) s.sRutaAcuse = *ruta;
+  const auto aprobacion = AlmacenPac::AprobacionActiva(*s.oConexion, serie);
+  if (!aprobacion) return false;
+  pfx.archivo_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pfxpkcs12-XXXXXX.pfx"));
+  QByteArray bytes;
+  if (NombreSeguro(aprobacion->certificado) && NombreSeguro(aprobacion->llave)) {
+    const QDir datos(s.sCarpetaDatos);
+    bytes = CreaPFX(LeeArchivo(datos.filePath(aprobacion->certificado)), LeeArchivo(datos.filePath(aprobacion->llave)),
+                    PasswordLlaveSerie(s, aprobacion->contras), PasswordLlaveSerie(s, aprobacion->contras));
+  }
+  if (!bytes.isEmpty() && pfx.archivo_->open()) {
+    pfx.archivo_->write(bytes);
+    pfx.archivo_->flush();
+  }
+  if (pfx.Existe()) return true;
+  if (s.mensajes) {
+    s.mensajes->Muestra(QStringLiteral("El Archivo Especificado en : ") + pfx.Ruta() +
+                            QStringLiteral(" de YOQ No Existe o no Contiene el Archivo"),
+                        kYoqfac, Icono::Informacion);
+    s.mensajes->Muestra(QStringLiteral("Error al crear el Archivo PFX"), kYoqfac, Icono::Critico);
+  }
+  return false;
+}
+
+bool SubePFXDfacture(Sesion& s, const QString& serie, int folio, const ArchivoPFX& pfx) {
+  const ServicioDfacture::Cuenta cuenta = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, cuenta, &s.sErrorPAC)) return false;
+  const QByteArray bytes = LeeArchivo(pfx.Ruta());
+  const auto datos = AlmacenPac::DatosCancelacionDe(*s.oConexion, serie, folio);
+  if (!datos) return false;
+  const QString op = QStringLiteral("SubirPFX");
+  const QByteArray solicitud = ServicioDfacture::Solicitud(cuenta, op,
+                                                           {{"user", cuenta.usuario},
+                                                            {"password", cuenta.password},
+                                                            {"rfc", datos->rfc},
+                                                            {"pfx", QString::fromLatin1(bytes.toBase64())}});
+  s.sErrorPAC.clear();
+  DocumentoXml d;
+  return PostaConReintentos(s, ServicioDfacture::Url(cuenta), ServicioDfacture::AccionSoap(cuenta, op), solicitud, d,
+                            [&](const DocumentoXml& r) {
+                              return r.TextoDe(ServicioDfacture::RutaResultado(op, "codigo")) == QStringLiteral("100");
+                            });
+}
+
+bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const QString& soapAction,
+                              const QString& url) {
+  const ServicioDfacture::Cuenta cuenta = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, cuenta, &s.sErrorPAC)) return false;
+  const auto datos = AlmacenPac::DatosCancelacionDe(*s.oConexion, serie, folio);
+  if (!datos) return false;
+  const QString op = QStringLiteral("CancelacionRetenciones");
+  const QByteArray solicitud = ServicioDfacture::Solicitud(cuenta, op,
+                                                           {{"user", cuenta.usuario},
+                                                            {"password", cuenta.password},
+                                                            {"rfc", datos->rfc},
+                                                            {"uuid", datos->uuid},
+                                                            {"password_pfx", PasswordLlaveSerie(s, datos->contras)}});
+  s.sErrorPAC.clear();
+  DocumentoXml d;
+  if (!PostaConReintentos(s, url, soapAction, solicitud, d, [](const DocumentoXml&) { return true; })) return false;
+  const QString codigo = d.TextoDe(ServicioDfacture::RutaResultado(op, "codigo")).value_or(QString());
+  const QString mensaje = d.TextoDe(ServicioDfacture::RutaResultado(op, "mensaje")).value_or(QString());
+  QString acuse;
+  if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) ConsultaAcuseDfacture(s, serie, folio, acuse);
+  return ProcesaCancelacionRetencionDfacture(s, acuse, serie, folio, codigo, mensaje);
+}
+
+bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const QString& serie, int folio,
+                                         const QString& codigo, const QString& mensaje) {
+  struct Aviso {
+    const char* codigo;
+    const char* texto;
+  };
+  static const Aviso kAvisos[] = {{"201", "El Documento Electronico ha sido Cancelalado"},
+                                  {"202", "El UUID ha sido Previamente Cancelado"},
+                                  {"203", "UUID No aplicable para cancelación"},
+                                  {"205", "UUID No existe"}};
+  auto muestra = [&](const QString& texto, const QString& titulo, Icono icono) {
+    if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
+  };
+  QString aviso;
+  for (const auto& a : kAvisos)
+    if (codigo == QLatin1String(a.codigo)) aviso = QString::fromUtf8(a.texto);
+  try {
+    if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, acuse);
+      const QString archivo = NombreSeguro(serie)
+                                  ? s.sRutaAcuse + QStringLiteral("CancelXMLAcuse") + serie + QString::number(folio) +
+                                        QStringLiteral(".xml")
+                                  : QString();
+      if (GuardaAcuseCancelacion(s, archivo, acuse)) muestra(aviso, kTituloAplicacion, Icono::Ninguno);
+    } else if (!aviso.isEmpty()) {
+      muestra(aviso, kTituloAplicacion, Icono::Ninguno);
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
+    } else {
+      muestra(QStringLiteral("Error al Procesar la Cancelacion.\r\nDetalles:\r\nCódigo ") + codigo +
+                  QStringLiteral(": ") + mensaje,
+              kYoqfac, Icono::Critico);
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, QString());
+    }
+  } catch (const ErrorBD&) {
+    // A failed update is not reported; the dispatcher reads the stored code.
+  }
+  return true;
+}
+
+bool GuardaAcuseCancelacion(Sesion& s, const QString& ruta, const QString& texto) {
+  QFile f(ruta);
+  if (!ruta.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto.toUtf8()) >= 0) return true;
+  if (s.mensajes)
+    s.mensajes->Muestra(QStringLiteral("Fallo la Creacion del Archivo de Acuse de Cancelacion"), kTituloAplicacion,
+                        Icono::Critico);
+  return false;
+}

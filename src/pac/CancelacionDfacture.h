@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QTemporaryFile>
+#include <memory>
+
+struct Sesion;
+
+// The PFX of a series while one cancellation uses it: a private temporary file
+// (owner-only), removed when the object goes.
+class ArchivoPFX {
+public:
+  QString Ruta() const { return archivo_ ? archivo_->fileName() : QString(); }
+  bool Existe() const { return archivo_ && archivo_->size() > 0; }
+  std::unique_ptr<QTemporaryFile> archivo_;
+};
+
+// Dfacture operations of the cancellation side. Their posts follow the Dfacture
+// conventions and leave sStatusHTTP alone; a post without answer, or an answer
+// that is not XML, is tried again up to three times and leaves "Sin conexión a
+// internet" in sErrorPAC.
+
+// The SAT acknowledgement of the document's cancellation, as XML text.
+bool ConsultaAcuseDfacture(Sesion& s, const QString& serie, int folio, QString& acuse);
+// Builds the series' PFX from the active approval row's certificate, key and key
+// password (files in the installation's data folder); sets sRutaAcuse to the
+// series' output folder. Shows its two messages when no PFX comes out.
+bool CreaPFXDfacture(Sesion& s, const QString& serie, ArchivoPFX& pfx);
+// Uploads the PFX for the company's RFC; true when the service answers "100".
+bool SubePFXDfacture(Sesion& s, const QString& serie, int folio, const ArchivoPFX& pfx);
+// Cancels a withholding document at the post URL given, stores the code and the
+// acknowledgement and tells the user the outcome.
+bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const QString& soapAction,
+                              const QString& url);
+bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const QString& serie, int folio,
+                                         const QString& codigo, const QString& mensaje);
+// Writes an acknowledgement file; shows its failure message and returns false
+// when it cannot.
+bool GuardaAcuseCancelacion(Sesion& s, const QString& ruta, const QString& texto);
+
+// The key password of a series in clear: the stored value decrypted with the
+// installation key (base64 of an older store is still read).
+QString PasswordLlaveSerie(Sesion& s, const QString& guardado);

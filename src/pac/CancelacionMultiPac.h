@@ -1,0 +1,42 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <functional>
+
+struct Sesion;
+
+// The PAC calls of a cancellation, by PAC name: (request path, serie, folio,
+// header table, SOAP action, post URL) -> true when the dispatcher goes on to read
+// the stored cancellation code, false when the cancellation ends there.
+using OperacionCancelacion = std::function<bool(Sesion&, const QString& rutaSolicitud, const QString& serie,
+                                                int folio, const QString& tabla, const QString& soapAction,
+                                                const QString& url)>;
+
+struct OperacionesCancelacion {
+  QMap<QString, OperacionCancelacion> cfdi;
+  QMap<QString, OperacionCancelacion> retencion;
+  // The SAT status query in its silent mode, run after a CFDI cancellation.
+  std::function<void(Sesion&, const QString& serie, int folio)> consultaEstatusSAT;
+  // Receiver-side operations of the Dfacture service.
+  std::function<bool(Sesion&, const QString& rfc)> consultaPendientes;
+  std::function<bool(Sesion&, const QString& rfc, const QString& uuid, const QString& respuesta)> respondeSolicitud;
+  std::function<bool(Sesion&, const QString& rfc, const QString& uuid)> consultaRelacionados;
+  // What this area provides (withholding cancellation through Dfacture); the
+  // cancellation area adds its own operations.
+  static OperacionesCancelacion Predeterminadas();
+};
+
+// Cancels through the first PAC of the rotation only, then marks the document
+// cancelled in its header table when the stored code is a cancelled one for
+// that PAC. True when the document is now marked cancelled.
+bool CancelaCFDIMultiPac(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                         const QString& tabla, const OperacionesCancelacion& op);
+bool CancelaRetencionMultiPac(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                              const QString& tabla, const OperacionesCancelacion& op);
+
+// Receiver-side requests, always to Dfacture: up to four attempts, ended by a true
+// result or an answer with HTTP status 200.
+bool ConsultaPendientesMultiPac(Sesion& s, const QString& rfc, const OperacionesCancelacion& op);
+bool RespondePendientesMultiPac(Sesion& s, const QString& rfc, const QString& uuid, const QString& respuesta,
+                                const OperacionesCancelacion& op);
+bool ConsultaRelacionadosMultiPac(Sesion& s, const QString& rfc, const QString& uuid, const OperacionesCancelacion& op);

@@ -1,0 +1,205 @@
+#include "pac/EntornoPac.h"
+
+#include <QDir>
+
+#include "pac/CancelacionDfacture.h"
+#include "pac/CancelacionMultiPac.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+const QString kAcuse = "<Acuse Fecha=\"2024-03-01\"><Folios><UUID>U-1</UUID><EstatusUUID>201</EstatusUUID></Folios>"
+                       "<Nota>it's ok</Nota></Acuse>";
+
+QStringList TemporalesPFX() {
+  return QDir(QDir::tempPath()).entryList({"pfxpkcs12-*"}, QDir::Files);
+}
+}  // namespace
+
+class CancelacionMultiPac : public EntornoPac {
+protected:
+  void SetUp() override {
+    EntornoPac::SetUp();
+    s.sCarpetaDatos = carpeta.path() + "/datos";
+    QDir().mkpath(s.sCarpetaDatos);
+    for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
+      ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pac/") + f), s.sCarpetaDatos + "/" + f));
+    salida = carpeta.path() + "/salida/";
+    QDir().mkpath(salida);
+    AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "10", "");
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'U-1', ACUSECANCELACION = 'previo'");
+    con->Inserta("APROBACION", {"SERIE", "ANIOAPROB", "NOAPROB", "ACTIVO", "ARCHCERTIFCADO", "SELLO", "CONTRAS"},
+                 {"R", 2024, "1", 1, "EKU9003173C9.cer", "EKU9003173C9.key", instalacion->Cifra("12345678a  ")});
+    con->Inserta("CLAFIEL", {"SERIE", "RUTA"}, {"R", salida});
+    con->Inserta("PACS", {"PAC", "URLSOAPRETCAN", "URLPOSTRETCAN"},
+                 {"DFACTURE", "urn:cancela", dfacture.Url("/WSTimbradoSOAP.svc")});
+    respuestaCancelacion = "<a:codigo>201</a:codigo><a:mensaje>ok</a:mensaje>";
+    responde = [this](const httplib::Request& req, httplib::Response& r) {
+      const QString accion = QString::fromStdString(req.get_header_value("SOAPAction"));
+      if (accion.endsWith("SubirPFX")) {
+        DocumentoXml d;
+        d.Carga(QString::fromUtf8(req.body.c_str()));
+        pfxSubido = QByteArray::fromBase64(d.TextoDe("//pfx").value_or("").toLatin1());
+        r.set_content(RespuestaDfacture("SubirPFX", "<a:codigo>" + codigoSubida + "</a:codigo>"), "text/xml");
+      } else if (accion.endsWith("AcuseCancelacion")) {
+        r.set_content(RespuestaDfacture("AcuseCancelacion",
+                                "<a:acuse>" + ("\xEF\xBB\xBF\r\n" + kAcuse.toUtf8()).toBase64() + "</a:acuse>"),
+                      "text/xml");
+      } else {
+        r.set_content(RespuestaDfacture("CancelacionRetenciones", respuestaCancelacion), "text/xml");
+      }
+    };
+  }
+  QString salida;
+  QString respuestaCancelacion;
+  QString codigoSubida = "100";
+  QByteArray pfxSubido;
+};
+
+TEST_F(CancelacionMultiPac, RetencionPorDfactureConPFXYAcuse) {
+  const QStringList antes = TemporalesPFX();
+  EXPECT_TRUE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
+  EXPECT_EQ(Columna("RETENCIONES", "CANCELADA", "R", 7).toInt(), 1);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "CODIGOCANCELACION", "R", 7).toString(), "201");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "ACUSECANCELACION", "R", 7).toString(), kAcuse);
+  QFile acuse(salida + "CancelXMLAcuseR7.xml");
+  ASSERT_TRUE(acuse.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(acuse.readAll()), kAcuse);
+  GuardaArtefacto(acuse.fileName(), "CancelXMLAcuseR7.xml");
+  EXPECT_EQ(mensajes.Textos(), QStringList{"El Documento Electronico ha sido Cancelalado"});
+  // Upload, cancellation (to the endpoint's URL and action) and acknowledgement.
+  ASSERT_EQ(Peticiones(), 3u);
+  EXPECT_TRUE(peticiones[0].soapAction.endsWith("IWSTimbradoSOAP/SubirPFX"));
+  EXPECT_EQ(peticiones[1].soapAction, "urn:cancela");
+  EXPECT_TRUE(peticiones[1].cuerpo.contains("<password_pfx>12345678a</password_pfx>"));
+  EXPECT_TRUE(peticiones[1].cuerpo.contains("<uuid>U-1</uuid>"));
+  // The uploaded PFX opens with the key password, and its file is gone.
+  const QString pfx = carpeta.path() + "/subido.pfx";
+  QFile f(pfx);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(pfxSubido);
+  f.close();
+  QProcess openssl;
+  openssl.start("openssl", {"pkcs12", "-in", pfx, "-passin", "pass:12345678a", "-nokeys"});
+  ASSERT_TRUE(openssl.waitForFinished(30000));
+  EXPECT_EQ(openssl.exitCode(), 0);
+  EXPECT_EQ(TemporalesPFX(), antes);
+}
+
+TEST_F(CancelacionMultiPac, CodigosDeRespuestaDeLaCancelacion) {
+  struct Caso {
+    const char* nombre;
+    QString respuesta;
+    QString codigo, acuse, mensaje;
+  };
+  const Caso casos[] = {
+      {"203", "<a:codigo>203</a:codigo>", "203", "previo", "UUID No aplicable para cancelación"},
+      {"205", "<a:codigo>205</a:codigo>", "205", "previo", "UUID No existe"},
+      {"211", "<a:codigo>211</a:codigo><a:mensaje>En proceso</a:mensaje>", "211", "",
+       "Error al Procesar la Cancelacion.\r\nDetalles:\r\nCódigo 211: En proceso"},
+      {"sin código", "", "", "", "Error al Procesar la Cancelacion.\r\nDetalles:\r\nCódigo : "},
+  };
+  for (const auto& c : casos) {
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET ACUSECANCELACION = 'previo'");
+    mensajes.mensajes.clear();
+    respuestaCancelacion = c.respuesta;
+    EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()))
+        << c.nombre;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "CODIGOCANCELACION", "R", 7).toString(), c.codigo) << c.nombre;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "ACUSECANCELACION", "R", 7).toString(), c.acuse) << c.nombre;
+    EXPECT_EQ(mensajes.Textos(), QStringList{c.mensaje}) << c.nombre;
+    EXPECT_EQ(Columna("RETENCIONES", "CANCELADA", "R", 7).toInt(), 0) << c.nombre;
+  }
+}
+
+TEST_F(CancelacionMultiPac, FallasAntesDeCancelar) {
+  // A refused upload is posted again three times; the cancellation still goes.
+  codigoSubida = "300";
+  EXPECT_TRUE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
+  EXPECT_EQ(Peticiones(), 5u);
+  // No active approval row: nothing is posted, nothing shown.
+  con->Ejecuta("UPDATE APROBACION SET ACTIVO = 0");
+  con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = NULL");
+  mensajes.mensajes.clear();
+  EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
+  EXPECT_EQ(Peticiones(), 5u);
+  EXPECT_TRUE(mensajes.mensajes.empty());
+  // A key that does not open: the two messages, no post.
+  con->Ejecuta("UPDATE APROBACION SET ACTIVO = 1, CONTRAS = ?", {instalacion->Cifra("otra")});
+  EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
+  ASSERT_EQ(mensajes.mensajes.size(), 2u);
+  EXPECT_TRUE(mensajes.Textos()[0].startsWith("El Archivo Especificado en : "));
+  EXPECT_EQ(mensajes.Textos()[1], "Error al crear el Archivo PFX");
+  EXPECT_EQ(Peticiones(), 5u);
+  // A header table outside the list is refused.
+  EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "VARSIS; --", OperacionesCancelacion::Predeterminadas()));
+  // A service that does not answer: "Sin conexión a internet".
+  con->Ejecuta("UPDATE APROBACION SET CONTRAS = ?", {instalacion->Cifra("12345678a")});
+  dfacture.Detiene();
+  EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
+  EXPECT_EQ(s.sErrorPAC, "Sin conexión a internet");
+}
+
+TEST_F(CancelacionMultiPac, PrimerPacDeLaListaYCodigosQueCuentan) {
+  AgregaDocumento("FACTURAS", "SERIEFACTURA", "A", 1, "XAXX010101000", "10", "");
+  AgregaPac(1, "ATEB", 1, 2);
+  AgregaPac(2, "PRODIGIA", 1, 1);
+  QString codigo;
+  QStringList llamadas;
+  OperacionesCancelacion op;
+  auto guarda = [&](const QString& pac, bool sigue) {
+    return [&, pac, sigue](Sesion& ses, const QString&, const QString& serie, int folio, const QString&,
+                           const QString&, const QString& url) {
+      llamadas << pac + " " + url;
+      ses.oConexion->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ? WHERE SERIE = ? AND FOLIO = ?",
+                             {codigo, serie, folio});
+      return sigue;
+    };
+  };
+  op.cfdi["PRODIGIA"] = guarda("PRODIGIA", true);
+  op.retencion["PRODIGIA"] = guarda("PRODIGIA", true);
+  op.cfdi["ATEB"] = guarda("ATEB", false);
+  struct Caso { bool retencion; QString codigo; bool cancelada; };
+  const Caso casos[] = {{false, "202", true}, {false, "1202", false}, {true, "1202", true}, {true, "201", false}};
+  for (const auto& c : casos) {
+    codigo = c.codigo;
+    const QString serie = c.retencion ? "R" : "A";
+    const int folio = c.retencion ? 7 : 1;
+    const QString tabla = c.retencion ? "RETENCIONES" : "FACTURAS";
+    con->Ejecuta(QString("UPDATE %1 SET CANCELADA = 0").arg(tabla));
+    EXPECT_EQ(c.retencion ? CancelaRetencionMultiPac(s, "x.xml", serie, folio, tabla, op)
+                          : CancelaCFDIMultiPac(s, "x.xml", serie, folio, tabla, op),
+              c.cancelada)
+        << c.codigo.toStdString();
+    EXPECT_EQ(Columna(tabla, "CANCELADA", serie, folio).toInt(), c.cancelada ? 1 : 0);
+  }
+  EXPECT_EQ(llamadas.size(), 4);
+  EXPECT_TRUE(llamadas.first().startsWith("PRODIGIA "));
+  // With ATEB first and its request not built, nothing follows.
+  con->Ejecuta("UPDATE YOQ_MULTIPAC SET PRINCIPAL = 0 WHERE PAC = 'ATEB'");
+  bool consultado = false;
+  op.consultaEstatusSAT = [&](Sesion&, const QString&, int) { consultado = true; };
+  codigo = "201";
+  EXPECT_FALSE(CancelaCFDIMultiPac(s, "x.xml", "A", 1, "FACTURAS", op));
+  EXPECT_FALSE(consultado);
+}
+
+TEST_F(CancelacionMultiPac, OperacionesDelReceptor) {
+  int llamadas = 0;
+  QString status;
+  OperacionesCancelacion op;
+  op.consultaRelacionados = [&](Sesion& ses, const QString& rfc, const QString& uuid) {
+    ++llamadas;
+    EXPECT_EQ(rfc + uuid, "EKU9003173C9U-9");
+    ses.sStatusHTTP = status;
+    return false;
+  };
+  status = "200";
+  EXPECT_FALSE(ConsultaRelacionadosMultiPac(s, "EKU9003173C9", "U-9", op));
+  EXPECT_EQ(llamadas, 1);
+  status = "12029";
+  EXPECT_FALSE(ConsultaRelacionadosMultiPac(s, "EKU9003173C9", "U-9", op));
+  EXPECT_EQ(llamadas, 5);
+  op.respondeSolicitud = [&](Sesion&, const QString&, const QString&, const QString& r) { return r == "Aceptacion"; };
+  EXPECT_TRUE(RespondePendientesMultiPac(s, "EKU9003173C9", "U-9", "Aceptacion", op));
+  EXPECT_FALSE(ConsultaPendientesMultiPac(s, "EKU9003173C9", op));
+}
