@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,21 @@ QDateTime F(const char* isoTexto);
 void CargaFacturaReal(EntornoCfdi& e);      // series "O", folio 52375239
 void CargaFacturaValida(EntornoCfdi& e);    // series "", folio 1087
 void CargaPago20(EntornoCfdi& e);           // series "P", folio 15
+
+// One invoice of series "A", folio 10, and a change made to it: the cases that the
+// original string and the XML writer are tried on.
+struct CasoDocumento {
+  const char* nombre;
+  std::function<void(Conexion&)> cambia;
+  const char* tipoDocumento;  // series kind, header and detail tables
+  const char* encabezado;
+  const char* detalle;
+  std::vector<const char*> contiene;    // pieces the string must show
+  std::vector<const char*> noContiene;  // and must not
+};
+inline void PrintTo(const CasoDocumento& c, std::ostream* os) { *os << c.nombre; }
+const std::vector<CasoDocumento>& CasosDocumento();
+void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
