@@ -373,6 +373,11 @@ const std::vector<CasoDocumento>& CasosDocumento() {
      "Facturas", "FACTURAS", "DETFAC",
      {"|1000.00|USD|17.500000|1160.00|I|"},
      {}},
+    {"yenes",
+     [](Conexion& c) { c.Ejecuta("UPDATE FACTURAS SET MONEDA = 'JPY', TIPOCAMBIO = ?", {D("0.125")}); },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|CREDITO|1000|JPY|0.125000|1160|I|", "|0.160000|160.000000|1000|002|Tasa|0.160000|160|160||"},
+     {}},
     {"aduanas_y_predial",
      [](Conexion& c) {
        Fila(c, "DATOSADUANALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", 1},

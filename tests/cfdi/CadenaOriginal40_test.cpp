@@ -75,6 +75,22 @@ TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
 }
 
+TEST(CadenaOriginal40, ReciboSinComplementoDePagos) {
+  EntornoCfdi e;
+  CargaPago20(e);
+  e.con().Ejecuta("UPDATE PAGOS SET COMPLEMENTO = 'CRPagos', PLAZO = NULL, SUBTOTAL = ?", {D("12.5")});
+  ASSERT_TRUE(GeneraCadenaOriginalPago40(e.sesion, "P", 15));
+  const QString cadena = CadenaGuardada(e.con(), "P", 15);
+  EXPECT_TRUE(cadena.startsWith("||4.0|P|15|2023-06-13T14:15:16|30001000000500003416|CREDITO|13|XXX|13|P|01|52000|"))
+      << cadena.toStdString();
+  EXPECT_TRUE(cadena.endsWith("|84111506|1|ACT|Pago|0|0|01||")) << cadena.toStdString();
+  // The receipt's builder leaves series of other kinds alone.
+  EntornoCfdi f;
+  CargaFacturaReal(f);
+  EXPECT_TRUE(GeneraCadenaOriginalPago40(f.sesion, "O", 52375239));
+  EXPECT_EQ(f.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
+}
+
 TEST(CadenaOriginal40, SerieSinTablasNoEscribeNada) {
   EntornoCfdi e;
   CargaFacturaReal(e);
