@@ -22,7 +22,7 @@ inline const QString kSeriesSucursales = QStringLiteral(
     "COALESCE(SERIENOTADESCUENTO, '') AS SERIENOTADESCUENTO, COALESCE(SERIEPAGO, '') AS SERIEPAGO, "
     "COALESCE(SERIETRASLADO, '') AS SERIETRASLADO, COALESCE(SERIERET, '') AS SERIERET FROM SUCURSALES ORDER BY SUCURSAL");
 inline const QString kFijaTipoSerie = QStringLiteral(
-    "UPDATE CLAFIEL SET TIPO_DOCUMENTO = ?, SUCURSAL = ? WHERE TRIM(serie) = ?");
+    "UPDATE CLAFIEL SET TIPO_DOCUMENTO = ?, SUCURSAL = ? WHERE TRIM(serie) = ? AND COALESCE(TIPO_DOCUMENTO, '') = ''");
 inline const QString kCertificadoAprobacion = QStringLiteral(
     "SELECT COALESCE(CERTIFICADO, '') FROM APROBACION WHERE ACTIVO = 1 AND COALESCE(CERTIFICADO, '') <> '' "
     "ORDER BY CUANDO DESC LIMIT 1");
@@ -44,4 +44,12 @@ inline const QString kLlenaArticulos = QStringLiteral(
     "INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, UNIDAD, PRECIO) "
     "SELECT DISTINCT ARTICULO, DESCRIPCION, UNIDAD, PRECIO FROM DETFAC");
 
+}  // namespace ConsultasEsquema
+
+namespace ConsultasEsquema {
+// Accounting entries (document table from a fixed list).
+inline const QString kDocumentoPoliza = QStringLiteral(
+    "SELECT SERIE, FOLIO, NOMBRE, TOTAL, SUBTOTAL, TOTALIMPUESTO, INGRESOPOR, FECHA FROM %1 WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kDocumentosMes = QStringLiteral(
+    "SELECT SERIE, FOLIO, NOMBRE, TOTAL, SUBTOTAL, TOTALIMPUESTO, INGRESOPOR, FECHA FROM %1 WHERE FECHA >= ? AND FECHA < ?");
 }  // namespace ConsultasEsquema

@@ -6,6 +6,7 @@ namespace {
 using Fuente = std::vector<DefTabla> (*)();
 const Fuente kFuentes[] = {
     TablasBase, TablasDocumentos, TablasCatalogos, TablasPagos, TablasRetenciones, TablasComercioExterior,
+    TablasCatalogosCartaPorte,
 };
 
 std::vector<DefTabla> Reune() {

@@ -38,3 +38,4 @@ std::vector<DefTabla> TablasCatalogos();
 std::vector<DefTabla> TablasPagos();
 std::vector<DefTabla> TablasRetenciones();
 std::vector<DefTabla> TablasComercioExterior();
+std::vector<DefTabla> TablasCatalogosCartaPorte();

@@ -15,7 +15,7 @@ std::vector<DefTabla> TablasCatalogos() {
       Catalogo("CAT_CLAVEPRODSERV", {Col("C_CLAVEPRODSERV", "varchar(20)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_CLAVEUNIDAD", {Col("C_CLAVEUNIDAD", "varchar(20)"), Col("NOMBRE", "varchar(200)")}),
       Catalogo("CAT_FORMAPAGO", {Col("C_FORMAPAGO", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
-      Catalogo("CAT_IMPUESTO", {Col("C_IMPUESTO", "varchar(10)"), Col("DESCRIPCION", "varchar(50)")}),
+      Catalogo("CAT_IMPUESTO", {Col("C_IMPUESTO", "varchar(10)"), Col("DESCRIPCION", "varchar(100)")}),
       Catalogo("CAT_METODOPAGO", {Col("C_METODOPAGO", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_MONEDA", {Col("C_MONEDA", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"), Col("DECIMALES", "int"),
                               Col("PORCENTAJEVARIACION", "int")}),

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the schema tests: a session over a test database and the place
 // where CreaBaseDatos builds the program's database.
+#include <QFileInfo>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ public:
   explicit DestinoCreacion(const BaseDatosPrueba& base) : p_(base.Parametros()) {
     if (BaseDatosPrueba::EsPostgreSQL())
       p_.baseDatos = QStringLiteral("KESTRALIM_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    else if (QFileInfo::exists(p_.archivo))  // the test database is in use: a file beside it
+      p_.archivo = QFileInfo(p_.archivo).absolutePath() + QStringLiteral("/KESTRALIM_nueva.db");
   }
   ~DestinoCreacion() {
     if (!BaseDatosPrueba::EsPostgreSQL()) return;

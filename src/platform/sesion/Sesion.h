@@ -7,6 +7,9 @@ class Conexion;
 class Mensajes;
 class ConfiguracionInstalacion;
 class AlmacenUsuario;
+class EsperaPac;
+class QWidget;
+class AyudaContextual;
 
 // The session values of one running program for one signed-in user. Passed by
 // reference to every routine that needs them; tests build one per case.
@@ -51,10 +54,26 @@ struct Sesion {
   int iOpcionCaptura = 1;
   QString sRutaRegeneracion;
 
+  // Stamping state of the document in hand (PAC adapters and dispatchers).
+  QString sStatusHTTP;
+  QString sErrorPAC;
+  QString sErrorPACRet;
+  bool bTimbrado = false;
+  bool bTimbradoRet = false;
+  QString sRutaAcuse;
+
   // Services of the session.
   Mensajes* mensajes = nullptr;
   ConfiguracionInstalacion* instalacion = nullptr;
   AlmacenUsuario* almacen = nullptr;
+  // Runs a PAC post off the user-interface thread behind the wait window; null
+  // runs it on the calling thread (tests, tools).
+  EsperaPac* esperaPac = nullptr;
   // Folder of the installation's data (certificates, images, generated files).
   QString sCarpetaDatos;
+
+  // The main window (MIDYOQ), parent of every form of the session.
+  QWidget* oPrincipal = nullptr;
+  // The context help of the capture forms (bAyudaActiva and its panel).
+  AyudaContextual* ayuda = nullptr;
 };

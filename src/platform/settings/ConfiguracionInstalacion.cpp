@@ -43,6 +43,25 @@ constexpr Ajuste kAjustes[] = {
     // Time zone of the installation's local time.
     {"ZonaHoraria", "America/Mexico_City", false},
     {"RFCExentoEmisorSAT", "", false},
+    // Web server of the catalog import templates (https://<host>), before /templates/...
+    {"ServidorPlantillas", "", false},
+    // PAC services: Dfacture (address, service namespace ending in "/", account
+    // and the demo account's user), the host of the default post URLs (Prodigia),
+    // the SAT verification page of the QR text, the maker's configuration service,
+    // Ateb's stamping namespace and recovery endpoint, and the time-outs of every
+    // PAC call in seconds.
+    {"DfactureDireccion", "", false},
+    {"DfactureEspacio", "http://tempuri.org/", false},
+    {"DfactureUsuario", "", false},
+    {"DfacturePassword", "", true},
+    {"DfactureUsuarioDemo", "", false},
+    {"ProdigiaDireccion", "", false},
+    {"VerificacionCFDISAT", "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx", false},
+    {"ConfiguracionPacsDireccion", "", false},
+    {"AtebEspacioTimbrado", "", false},
+    {"AtebRecuperacionDireccion", "", false},
+    {"PacSegundosEspera", "120", false},
+    {"PacSegundosConexion", "20", false},
 };
 
 const Ajuste* Busca(const QString& nombre) {

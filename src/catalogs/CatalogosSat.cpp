@@ -1,0 +1,192 @@
+#include "catalogs/CatalogosSat.h"
+
+#include "catalogs/AlmacenMaestros.h"
+#include "catalogs/ItemsCatalogo.h"
+
+namespace {
+
+struct DefIndice {
+  const char* tabla;
+  const char* clave;
+  const char* descripcion;  // nullptr: the key is compared without regard to case
+};
+
+// Catalog indexes 0 to 14, in their fixed order.
+constexpr DefIndice kIndices[] = {
+    {"CAT_FORMAPAGO", "C_FORMAPAGO", "DESCRIPCION"},
+    {"CAT_METODOPAGO", "C_METODOPAGO", "DESCRIPCION"},
+    {"CAT_MONEDA", "C_MONEDA", "DESCRIPCION"},
+    {"CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "DESCRIPCION"},
+    {"CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "NOMBRE"},
+    {"CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE", "DESCRIPCION"},
+    {"CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION"},
+    {"CAT_TIPORELACION", "C_TIPORELACION", "DESCRIPCION"},
+    {"CAT_PAIS", "C_PAIS", "DESCRIPCION"},
+    {"CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL", nullptr},
+    {"CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION"},
+    {"CAT_OBJETOIMP", "C_OBJETOIMP", "DESCRIPCION"},
+    {"CAT_PERIODICIDAD", "C_PERIODICIDAD", "DESCRIPCION"},
+    {"CAT_MESES", "C_MESES", "DESCRIPCION"},
+    {"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION"},
+};
+
+enum class Forma { Catalogo, Descripcion, Clave, Tasa };
+enum class Defecto { Ninguno, Primero, PorClave };
+
+struct DefLista {
+  Lista lista;
+  ConsultaLista consulta;
+  Forma forma;
+  bool vaciaPrimero;
+  Defecto defecto;
+  const char* claveDefecto;
+  bool sinPorDefinir;  // leaves out rows described exactly "Por definir" or without description
+};
+
+// Lists for which the forms ask no order are read by key, so they always come
+// out the same.
+constexpr DefLista kListas[] = {
+    {Lista::FormaPagoP, {"CAT_FORMAPAGO", "C_FORMAPAGO", "DESCRIPCION", "C_FORMAPAGO"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, true},
+    {Lista::MonedaP, {"CAT_MONEDA", "C_MONEDA", "DESCRIPCION", "DESCRIPCION"}, Forma::Catalogo, false, Defecto::PorClave, "MXN", false},
+    {Lista::AduanaPartida, {"CAT_ADUANA", "C_ADUANA", "DESCRIPCION", "DESCRIPCION"}, Forma::Descripcion, false, Defecto::Ninguno, nullptr, false},
+    {Lista::PatentePartida, {"CAT_PATENTEADUANAL", "C_PATENTEADUANAL", nullptr, "C_PATENTEADUANAL"}, Forma::Clave, false, Defecto::Ninguno, nullptr, false},
+    {Lista::RegimenReceptorFactura, {"CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION", "C_REGIMENFISCAL"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::ExportacionFactura, {"CAT_EXPORTACION", "C_EXPORTACION", "DESCRIPCION", "C_EXPORTACION"}, Forma::Catalogo, false, Defecto::Primero, nullptr, false},
+    {Lista::PeriodicidadFactura, {"CAT_PERIODICIDAD", "C_PERIODICIDAD", "DESCRIPCION", "C_PERIODICIDAD"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::MesesFactura, {"CAT_MESES", "C_MESES", "DESCRIPCION", "C_MESES"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::FormaPagoFactura, {"CAT_FORMAPAGO", "C_FORMAPAGO", "DESCRIPCION", "C_FORMAPAGO"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::MonedaFactura, {"CAT_MONEDA", "C_MONEDA", "DESCRIPCION", "DESCRIPCION"}, Forma::Catalogo, false, Defecto::PorClave, "MXN", false},
+    {Lista::MetodoPagoFactura, {"CAT_METODOPAGO", "C_METODOPAGO", "DESCRIPCION", "C_METODOPAGO"}, Forma::Catalogo, true, Defecto::Ninguno, nullptr, false},
+    {Lista::TipoRelacion, {"CAT_TIPORELACION", "C_TIPORELACION", "DESCRIPCION", "C_TIPORELACION"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::PaisFactura, {"CAT_PAIS", "C_PAIS", "DESCRIPCION", "DESCRIPCION"}, Forma::Catalogo, false, Defecto::PorClave, "MEX", false},
+    {Lista::UsoCFDIFactura, {"CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION", "C_USOCFDI"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::ObjetoImpPartida, {"CAT_OBJETOIMP", "C_OBJETOIMP", "DESCRIPCION", "C_OBJETOIMP"}, Forma::Catalogo, false, Defecto::Primero, nullptr, false},
+    {Lista::TasaOCuotaPartida, {"CAT_TASAOCUOTA", "C_TASAOCUOTA_VALORMAXIMO", nullptr, "IMPUESTO"}, Forma::Tasa, false, Defecto::Ninguno, nullptr, false},
+    {Lista::TipoFactorPartida, {"CAT_TIPOFACTOR", "C_TIPOFACTOR", nullptr, "C_TIPOFACTOR"}, Forma::Clave, false, Defecto::Ninguno, nullptr, false},
+    {Lista::ImpuestoPartida, {"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION", "C_IMPUESTO"}, Forma::Descripcion, false, Defecto::Ninguno, nullptr, false},
+    {Lista::Pais, {"CAT_PAIS", "C_PAIS", "DESCRIPCION", "DESCRIPCION"}, Forma::Descripcion, false, Defecto::PorClave, "MEX", false},
+    {Lista::TipoCadenaPago, {"CAT_TIPOCADENAPAGO", "C_TIPOCADENA", "DESCRIPCION", "DESCRIPCION"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::RegimenFiscal, {"CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION", "C_REGIMENFISCAL"}, Forma::Catalogo, true, Defecto::Ninguno, nullptr, false},
+    {Lista::Exportacion, {"CAT_EXPORTACION", "C_EXPORTACION", "DESCRIPCION", "C_EXPORTACION"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::UsoCFDI, {"CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION", "C_USOCFDI"}, Forma::Catalogo, true, Defecto::Ninguno, nullptr, false},
+    {Lista::Impuesto, {"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION", "C_IMPUESTO"}, Forma::Descripcion, false, Defecto::Ninguno, nullptr, false},
+    {Lista::Moneda, {"CAT_MONEDA", "C_MONEDA", "DESCRIPCION", "C_MONEDA"}, Forma::Catalogo, false, Defecto::PorClave, "MXN", false},
+    {Lista::MetodoPago, {"CAT_METODOPAGO", "C_METODOPAGO", "DESCRIPCION", "C_METODOPAGO"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+    {Lista::ObjetoImp, {"CAT_OBJETOIMP", "C_OBJETOIMP", "DESCRIPCION", "C_OBJETOIMP"}, Forma::Catalogo, false, Defecto::Ninguno, nullptr, false},
+};
+
+QString Item(Forma forma, const FilaCatalogo& f) {
+  switch (forma) {
+    case Forma::Catalogo: return ItemCatalogo(f.clave, f.descripcion);
+    case Forma::Descripcion: return f.descripcion;
+    case Forma::Clave: return f.clave;
+    case Forma::Tasa: return TextoTasa(Decimal::De(f.clave));
+  }
+  return {};
+}
+
+QStringList Items(const std::vector<FilaCatalogo>& filas) {
+  QStringList items;
+  for (const auto& f : filas) items << ItemCatalogo(f.clave, f.descripcion);
+  return items;
+}
+
+QString TraeTexto(Conexion& c, const char* tabla, const char* clave, const QString& valor) {
+  const auto fila = AlmacenMaestros(c).FilaPorClave(tabla, clave, "DESCRIPCION", valor);
+  return fila ? ItemCatalogo(fila->clave, fila->descripcion) : QString();
+}
+
+}  // namespace
+
+QString ObtenerClaveCatalogo(Conexion& c, const QString& valor, int indice) {
+  if (indice < 0 || indice >= int(std::size(kIndices))) return {};
+  const DefIndice& d = kIndices[indice];
+  return AlmacenMaestros(c).BuscaClave(d.tabla, d.clave, d.descripcion, valor).value_or(QString());
+}
+
+bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice) {
+  return !ObtenerClaveCatalogo(c, valor, indice).isEmpty();
+}
+
+QString TraeTextoRegimenFiscal(Conexion& c, const QString& clave) {
+  return TraeTexto(c, "CAT_REGIMENFISCAL", "C_REGIMENFISCAL", clave);
+}
+QString TraeTextoUsoCFDI(Conexion& c, const QString& clave) { return TraeTexto(c, "CAT_USOCFDI", "C_USOCFDI", clave); }
+QString TraeTextoMetodoPago(Conexion& c, const QString& clave) {
+  return TraeTexto(c, "CAT_METODOPAGO", "C_METODOPAGO", clave);
+}
+
+ListaCatalogo CargaLista(Conexion& c, Lista lista) {
+  ListaCatalogo r;
+  for (const DefLista& d : kListas) {
+    if (d.lista != lista) continue;
+    r.vaciaPrimero = d.vaciaPrimero;
+    for (const FilaCatalogo& f : AlmacenMaestros(c).LeeCatalogo(d.consulta)) {
+      // A NULL description reads as empty text: such a row is no "Por definir".
+      if (d.sinPorDefinir && (f.descripcion.isEmpty() || f.descripcion == QLatin1String("Por definir"))) continue;
+      r.items << Item(d.forma, f);
+      r.claves << f.clave;
+    }
+    if (d.defecto == Defecto::Primero && !r.items.isEmpty()) r.defecto = 0;
+    if (d.defecto == Defecto::PorClave) r.defecto = int(r.claves.indexOf(QLatin1String(d.claveDefecto)));
+    break;
+  }
+  return r;
+}
+
+QStringList UsosPorRegimen(Conexion& c, const QString& regimen) { return Items(AlmacenMaestros(c).UsosConRegimen(regimen)); }
+
+QStringList RegimenesPorUso(Conexion& c, const QString& uso) {
+  AlmacenMaestros a(c);
+  const auto lista = a.RegimenesDeUso(uso);
+  if (!lista) return {};
+  const auto todos = a.LeeCatalogo({"CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION", "C_REGIMENFISCAL"});
+  if (lista->trimmed().isEmpty()) return uso == QLatin1String("CN01") ? QStringList() : Items(todos);
+  QStringList permitidos;
+  for (const QString& k : lista->split(QLatin1Char(','))) permitidos << k.trimmed();
+  std::vector<FilaCatalogo> filas;
+  for (const auto& f : todos)
+    if (permitidos.contains(f.clave)) filas.push_back(f);
+  return Items(filas);
+}
+
+QStringList MesesPorPeriodicidad(Conexion& c, const QString& periodicidad) {
+  AlmacenMaestros a(c);
+  if (periodicidad == QLatin1String("05")) return Items(a.MesesEntre(QStringLiteral("13"), QStringLiteral("18")));
+  return Items(a.LeeCatalogo({"CAT_MESES", "C_MESES", "DESCRIPCION", "C_MESES"}));
+}
+
+QStringList TiposComprobante(Conexion& c, const QString& documento, VarianteTipoComprobante variante) {
+  struct Par {
+    const char* descripcion;
+    QStringList documentos;
+  };
+  const bool conGlobal = variante == VarianteTipoComprobante::Factura;
+  const Par pares[] = {
+      {"Ingreso", conGlobal ? QStringList{QStringLiteral("Factura"), QStringLiteral("Factura Global"), QStringLiteral("Nota de Cargo")}
+                            : QStringList{QStringLiteral("Factura"), QStringLiteral("Nota de Cargo")}},
+      {"Egreso", {QStringLiteral("Nota de Crédito"), QStringLiteral("Nota de Descuento")}},
+      {"Traslado", {QStringLiteral("Traslado")}},
+      {"Pago", {QStringLiteral("Recibo de Pago")}},
+  };
+  QStringList items;
+  for (const FilaCatalogo& f :
+       AlmacenMaestros(c).LeeCatalogo({"CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE", "DESCRIPCION", "C_TIPODECOMPROBANTE"})) {
+    for (const Par& p : pares) {
+      const QString d = QString::fromUtf8(p.descripcion);
+      const bool igual = variante == VarianteTipoComprobante::Carga ? f.descripcion.toUpper() == d.toUpper() : f.descripcion == d;
+      if (igual && p.documentos.contains(documento)) items << ItemCatalogo(f.clave, f.descripcion);
+    }
+  }
+  return items;
+}
+
+std::optional<CPRegimen> TraeCPRegimenSucursal(Conexion& c, const QString& sucursal) {
+  const auto r = AlmacenMaestros(c).CPRegimenSucursal(sucursal);
+  if (!r) return std::nullopt;
+  return CPRegimen{r->first, r->second};
+}
+
+void ActualizaRegimenCliente(Conexion& c, const QString& rfc, const QString& regimen) {
+  AlmacenMaestros(c).FijaRegimenCliente(rfc, regimen);
+}

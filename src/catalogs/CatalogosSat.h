@@ -1,0 +1,76 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/numeros/Decimal.h"
+
+class Conexion;
+
+// Catalog lookups: the key of a value in a SAT catalog table, the item text of a
+// key, and the contents of every catalog list the forms fill.
+
+// ObtenerClaveCatalogo: the key of the first row of catalog `indice` (0 to 14)
+// whose key equals the value or whose description equals it without regard to
+// case and accents (index 9, postal codes: the key compared that way, no
+// description). Empty text for no match or an index outside 0..14 (no query).
+QString ObtenerClaveCatalogo(Conexion& c, const QString& valor, int indice);
+bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice);
+
+// The catalog indexes of ObtenerClaveCatalogo.
+enum IndiceCatalogo {
+  kCatFormaPago = 0, kCatMetodoPago = 1, kCatMoneda = 2, kCatClaveProdServ = 3, kCatClaveUnidad = 4,
+  kCatTipoComprobante = 5, kCatUsoCFDI = 6, kCatTipoRelacion = 7, kCatPais = 8, kCatCodigoPostal = 9,
+  kCatRegimenFiscal = 10, kCatObjetoImp = 11, kCatPeriodicidad = 12, kCatMeses = 13, kCatImpuesto = 14,
+};
+
+// Catalog item ("key - description") of a key; empty text when the key is absent.
+QString TraeTextoRegimenFiscal(Conexion& c, const QString& clave);
+QString TraeTextoUsoCFDI(Conexion& c, const QString& clave);
+QString TraeTextoMetodoPago(Conexion& c, const QString& clave);
+
+// The catalog lists of the forms, each with its table, item form, order and
+// default choice. Defaults that name a catalog row are chosen by key (the
+// currency MXN, the country MEX), not by position in the list.
+enum class Lista {
+  FormaPagoP, MonedaP, AduanaPartida, PatentePartida,                             // payment form, line dialog
+  RegimenReceptorFactura, ExportacionFactura, PeriodicidadFactura, MesesFactura,  // invoice form
+  FormaPagoFactura, MonedaFactura, MetodoPagoFactura, TipoRelacion, PaisFactura, UsoCFDIFactura,
+  ObjetoImpPartida, TasaOCuotaPartida, TipoFactorPartida, ImpuestoPartida,        // line dialog
+  Pais, TipoCadenaPago, RegimenFiscal, Exportacion, UsoCFDI, Impuesto, Moneda,   // lists given their combo
+  MetodoPago, ObjetoImp,
+};
+
+struct ListaCatalogo {
+  QStringList items;
+  QStringList claves;         // the key of each item
+  int defecto = -1;           // item to select after filling; -1 none
+  bool vaciaPrimero = false;  // the combo is emptied before it is filled
+};
+ListaCatalogo CargaLista(Conexion& c, Lista lista);
+
+// FiltraUsoCFDIPorRegimen: the CFDI uses whose regime list holds the regime key
+// (every use for an empty key), by key.
+QStringList UsosPorRegimen(Conexion& c, const QString& regimen);
+// FiltraRegimenPorUsoCFDI: the regimes that the first use holding the key allows:
+// those of its list; every regime when the list is empty, except for CN01 (none);
+// nothing when no use holds the key.
+QStringList RegimenesPorUso(Conexion& c, const QString& uso);
+// The months of a periodicity: "05" the rows 13 to 18, otherwise every row.
+QStringList MesesPorPeriodicidad(Conexion& c, const QString& periodicidad);
+
+// The voucher type of a document kind.
+enum class VarianteTipoComprobante {
+  Factura,        // invoice form: exact description, "Factura Global" known
+  Carga,          // payment form load: description compared in capitals
+  PorDocumento,   // payment form kind change: exact description
+};
+QStringList TiposComprobante(Conexion& c, const QString& documento, VarianteTipoComprobante variante);
+
+// The branch's postal code and regime.
+struct CPRegimen {
+  QString cp, regimen;
+};
+std::optional<CPRegimen> TraeCPRegimenSucursal(Conexion& c, const QString& sucursal);
+// Stores the regime key in every client with that RFC.
+void ActualizaRegimenCliente(Conexion& c, const QString& rfc, const QString& regimen);

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+#include "platform/db/Conexion.h"
+
+// The SQL of the catalog imports. Table and column names come from the catalog
+// definitions, never from a workbook; every value is a bound parameter.
+class AlmacenCatalogosSat {
+public:
+  // Reports rows written so far and the total; false asks to stop.
+  using Progreso = std::function<bool(qint64 hechos, qint64 total)>;
+
+  explicit AlmacenCatalogosSat(Conexion& c) : c_(c) {}
+
+  // Column names of the table, upper-cased, in table order; empty when the
+  // database has no such table.
+  QStringList ColumnasTabla(const QString& tabla);
+  // Longest text a column takes, in characters; 0 when it has no such limit.
+  int LongitudTexto(const QString& tabla, const QString& columna);
+
+  void Vacia(const QString& tabla);
+  // Inserts the rows in batches (one multi-row INSERT per batch). Returns false
+  // when `progreso` asked to stop; the caller's transaction then rolls back.
+  bool Inserta(const QString& tabla, const QStringList& columnas, const std::vector<QVariantList>& filas,
+               const Progreso& progreso = {});
+
+private:
+  Conexion& c_;
+};

@@ -1,0 +1,178 @@
+#include "catalogs/importacion/CatalogosSat.h"
+
+namespace {
+
+using F = FamiliaCatalogo;
+using V = FormaValor;
+
+// A plain column: the header is the table column's name.
+ColumnaCatalogo C(const char* nombre, int mascara = 0) { return {nombre, nombre, mascara, false}; }
+// A cleaned column.
+ColumnaCatalogo L(const char* nombre) { return {nombre, nombre, 0, true}; }
+ColumnaCatalogo T(const char* nombre, V forma) { return {nombre, nombre, 0, false, forma}; }
+// A Carta Porte column: header and table column may differ; the value is trimmed.
+ColumnaCatalogo P(const char* encabezado, const char* columna, int mascara = 0) {
+  return {encabezado, columna, mascara, true};
+}
+
+// Two-column CFDI catalog: key and cleaned description.
+DefCatalogo Cfdi2(const char* nombre, const char* clave, int mascara = 0, const char* descripcion = "DESCRIPCION") {
+  const QString n = QString::fromLatin1(nombre);
+  return {n, F::Cfdi, {"c_" + n}, "CAT_" + n.toUpper(), {C(clave, mascara), L(descripcion)}, {clave}};
+}
+
+// Two-column foreign-trade catalog.
+DefCatalogo Ce2(const char* nombre, const char* clave, int mascara = 0, const char* descripcion = "C_DESCRIPCION") {
+  const QString n = QString::fromLatin1(nombre);
+  return {n, F::ComercioExterior, {"c_" + n}, "CAT_" + n.toUpper(), {C(clave, mascara), L(descripcion)}, {clave}};
+}
+
+// Carta Porte catalog: sheet c_<nombre>, every value trimmed, the whole row as
+// the key unless `clave` names one. Two-digit SAT codes (transport, station
+// type, transport figure) are masked like the other catalogs' numeric keys.
+DefCatalogo Cp(const char* nombre, const char* tabla, std::vector<ColumnaCatalogo> columnas, QStringList clave = {}) {
+  const QString n = QString::fromLatin1(nombre);
+  return {n, F::CartaPorte, {"c_" + n}, tabla, std::move(columnas), std::move(clave)};
+}
+
+// The colony catalog of the Carta Porte workbook is three sheets of one table:
+// any of its three entries loads all three together.
+DefCatalogo CpColonia(const char* nombre) {
+  return {nombre, F::CartaPorte, {"c_Colonia_1", "c_Colonia_2", "c_Colonia_3"}, "CAT_COLONIA",
+          {P("CLAVE", "CLAVECOLONIA", 4), P("CLAVECP", "CLAVECP", 5), P("DESCOLONIA", "DESCOLONIA")},
+          {"CLAVECOLONIA", "CLAVECP"}};
+}
+
+std::vector<DefCatalogo> Construye() {
+  std::vector<DefCatalogo> r;
+  // CFDI 3.3 and 4.0 catalogs, in the order of their dispatch.
+  r.push_back(Cfdi2("Aduana", "C_ADUANA", 2));
+  r.push_back(Cfdi2("ClaveProdServ", "C_CLAVEPRODSERV", 8));
+  r.back().tituloError = QStringLiteral("Importación de Catálogo");
+  r.push_back(Cfdi2("ClaveUnidad", "C_CLAVEUNIDAD", 0, "NOMBRE"));
+  // Postal codes carry the municipality and locality keys in the form the
+  // municipality and locality catalogs store them.
+  r.push_back({"CodigoPostal", F::Cfdi, {"c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"}, "CAT_CODIGOPOSTAL",
+               {C("C_CODIGOPOSTAL", 5), C("C_ESTADO"), C("C_MUNICIPIO", 3), C("C_LOCALIDAD", 2)}, {}});
+  r.push_back(Cfdi2("FormaPago", "C_FORMAPAGO", 2));
+  r.push_back(Cfdi2("Impuesto", "C_IMPUESTO", 3));
+  r.push_back(Cfdi2("MetodoPago", "C_METODOPAGO"));
+  r.push_back({"Moneda", F::Cfdi, {"c_Moneda"}, "CAT_MONEDA",
+               {C("C_MONEDA"), L("DESCRIPCION"), T("DECIMALES", V::Entero), T("PORCENTAJEVARIACION", V::Porcentaje)},
+               {"C_MONEDA"}});
+  r.push_back({"NumPedimentoAduana", F::Cfdi, {"c_NumPedimentoAduana"}, "CAT_NUMPEDIMENTOADUANA",
+               {C("C_ADUANA", 2), C("PATENTE", 4), C("EJERCICIO"), C("CANTIDAD", 6)}, {}});
+  r.push_back(Cfdi2("Pais", "C_PAIS"));
+  r.push_back({"PatenteAduanal", F::Cfdi, {"c_PatenteAduanal"}, "CAT_PATENTEADUANAL", {C("C_PATENTEADUANAL")}, {}});
+  r.push_back(Cfdi2("RegimenFiscal", "C_REGIMENFISCAL"));
+  r.push_back({"TasaOCuota", F::Cfdi, {"c_TasaOCuota"}, "CAT_TASAOCUOTA",
+               {C("RANGOOFIJO"), C("C_TASAOCUOTA_VALORMINIMO"), T("C_TASAOCUOTA_VALORMAXIMO", V::Decimal), C("IMPUESTO"),
+                C("FACTOR"), C("TRASLADO"), C("RETENCION")},
+               {}});
+  r.push_back({"TipoDeComprobante", F::Cfdi, {"c_TipoDeComprobante"}, "CAT_TIPODECOMPROBANTE",
+               {C("C_TIPODECOMPROBANTE"), L("DESCRIPCION"), T("VALORMAXIMO", V::EnteroONulo), T("VALORMAXIMONDS", V::EnteroONulo)},
+               {"C_TIPODECOMPROBANTE"}});
+  r.push_back({"TipoFactor", F::Cfdi, {"c_TipoFactor"}, "CAT_TIPOFACTOR", {C("C_TIPOFACTOR")}, {}});
+  r.push_back(Cfdi2("TipoRelacion", "C_TIPORELACION", 2));
+  r.push_back({"UsoCFDI", F::Cfdi, {"c_UsoCFDI"}, "CAT_USOCFDI",
+               {C("C_USOCFDI"), L("DESCRIPCION"), L("C_REGIMENFISCALRECEPTOR")}, {"C_USOCFDI"}});
+  r.push_back(Cfdi2("Exportacion", "C_EXPORTACION", 2));
+  r.push_back(Cfdi2("Periodicidad", "C_PERIODICIDAD", 2));
+  r.push_back(Cfdi2("Meses", "C_MESES", 2));
+  r.push_back(Cfdi2("ObjetoImp", "C_OBJETOIMP", 2));
+
+  // Payment-chain types and the notaries' catalogs.
+  r.push_back({"TipoCadenaPago", F::TipoCadenaPago, {"c_TipoCadenaPago"}, "CAT_TIPOCADENAPAGO",
+               {C("C_TIPOCADENA", 2), L("DESCRIPCION")}, {"C_TIPOCADENA"}});
+  for (const char* n : {"TipoInmueble", "EntidadesFederativas"}) {
+    const QString nombre = QString::fromLatin1(n);
+    r.push_back({nombre, F::Notarios, {"c_" + nombre}, "CAT_" + nombre.toUpper(), {C("CLAVE", 2), L("DESCRIPCION")}, {"CLAVE"}});
+  }
+
+  // Foreign-trade catalogs. Colonies, localities and municipalities are keyed
+  // with their postal code or state, states with their country.
+  r.push_back(Ce2("ClavePedimento", "C_CLAVEPEDIMENTO"));
+  r.push_back({"Colonia", F::ComercioExterior, {"c_Colonia_Parte_1", "c_Colonia_Parte_2", "c_Colonia_Parte_3"}, "CAT_COLONIA",
+               {C("CLAVECOLONIA", 4), C("CLAVECP", 5), L("DESCOLONIA")}, {"CLAVECOLONIA", "CLAVECP"}});
+  r.push_back({"Estados", F::ComercioExterior, {"c_Estados"}, "CAT_ESTADOS",
+               {C("C_ESTADO"), {"C_Pais", "C_PAIS"}, L("C_DESCRIPCION")}, {"C_ESTADO", "C_PAIS"}});
+  r.push_back({"FraccionArancelaria", F::ComercioExterior, {"c_FraccionArancelaria"}, "CAT_FRACCIONARANCELARIA",
+               {C("C_FRACCIONARANCELARIA", 8), L("C_DESCRIPCION"), C("C_CRITERIO"), C("C_UNIDAD", 2), C("C_IMPUESTO"),
+                C("C_EXP")},
+               {"C_FRACCIONARANCELARIA"}});
+  r.push_back({"INCOTERM", F::ComercioExterior, {"c_INCOTERM"}, "CAT_INCOTERM",
+               {C("C_INCOTERM"), {"Descripcion", "DESCRIPCION", 0, true}}, {"C_INCOTERM"}});
+  r.push_back({"Localidad", F::ComercioExterior, {"c_Localidad"}, "CAT_LOCALIDAD",
+               {C("C_LOCALIDAD", 2), C("C_ESTADO"), L("C_DESCRIPCION")}, {"C_LOCALIDAD", "C_ESTADO"}});
+  r.push_back(Ce2("MotivoTraslado", "C_MOTIVOTRASLADO", 2));
+  r.push_back({"Municipio", F::ComercioExterior, {"c_Municipio"}, "CAT_MUNICIPIO",
+               {C("C_MUNICIPIO", 3), C("C_ESTADO"), L("C_DESCRIPCION")}, {"C_MUNICIPIO", "C_ESTADO"}});
+  r.push_back(Ce2("TipoOperacion", "C_TIPOOPERACION"));
+  r.push_back(Ce2("UnidadAduana", "C_UNIDADMEDIDA", 2));
+
+  // Carta Porte catalogs, in the order of the form's list.
+  r.push_back(Cp("CveTransporte", "CAT_TRANSPORTE_CP", {P("C_TRANSPORTE", "C_TRANSPORTE", 2), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("TipoEstacion", "CAT_TIPOESTACION_CP",
+                 {P("C_ESTACION", "C_ESTACION", 2), P("Descripcion", "DESCRIPCION"), P("C_TRANSPORTE", "C_TRANSPORTE")}));
+  r.push_back(Cp("Estaciones", "CAT_ESTACIONES_CP",
+                 {P("C_TRANSPORTE", "C_TRANSPORTE", 2), P("C_IDENTIFICACION", "C_IDENTIFICACION"), P("Descripcion", "DESCRIPCION"),
+                  P("Nacionalidad", "NACIONALIDAD"), P("IATA", "IATA"), P("LINEA_FERREA", "LINEA_FERREA")}));
+  r.push_back(Cp("ClaveUnidadPeso", "CAT_CLAVEUNIDADPESO_CP",
+                 {P("C_UNIDAD", "C_UNIDAD"), P("Nombre", "NOMBRE"), P("Descripcion", "DESCRIPCION"), P("NOTA", "NOTA"),
+                  P("SIMBOLO", "SIMBOLO"), P("BANDERA", "BANDERA")}));
+  r.push_back(Cp("ClaveProdServCP", "CAT_CLAVEPRODSERVCP_CP",
+                 {P("C_PRODUCTO", "C_PRODUCTO"), P("Descripcion", "DESCRIPCION"), P("P_SIMILARES", "P_SIMILARES"),
+                  P("M_PELIGROSO", "M_PELIGROSO")}));
+  r.push_back(Cp("MaterialPeligroso", "CAT_MATERIALPELIGROSO_CP",
+                 {P("C_MATERIALPELIGROSO", "C_MATERIALPELIGROSO"), P("Descripcion", "DESCRIPCION"), P("CLASE_DIV", "CLASE_DIV"),
+                  P("P_SECUNDARIO", "P_SECUNDARIO"), P("NOMBRE_TECNICO", "NOMBRE_TECNICO")}));
+  r.push_back(Cp("TipoEmbalaje", "CAT_TIPOEMBALAJE_CP", {P("C_DESIGNACION", "C_DESIGNACION"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("TipoPermiso", "CAT_TIPOPERMISO_CP",
+                 {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION"), P("C_TRANSPORTE", "C_TRANSPORTE", 2)}));
+  r.push_back(Cp("ConfigAutotransporte", "CAT_CONFIGAUTOTRANSPORTE_CP",
+                 {P("C_NOMENCLATURA", "C_NOMENCLATURA"), P("Descripcion", "DESCRIPCION"), P("NUM_EJES", "NUM_EJES"),
+                  P("NUM_LLANTAS", "NUM_LLANTAS"), P("Remolque", "REMOLQUE")}));
+  r.push_back(Cp("SubTipoRem", "CAT_TIPOREMOLQUE_CP", {P("C_TIPOREMOLQUE", "C_TIPOREMOLQUE"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("ConfigMaritima", "CAT_CONFMARITIMA_CP", {P("C_CONFIGMARITIMA", "C_CONFIGMARITIMA"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("ClaveTipoCarga", "CAT_TIPOCARGA_CP", {P("C_TIPOCARGA", "C_TIPOCARGA"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("ContenedorMaritimo", "CAT_CONTENEDORMARITIMO_CP",
+                 {P("C_CONTENEDORMARITIMO", "C_CONTENEDORMARITIMO"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("NumAutorizacionNaviero", "CAT_NUMAUTORIZACIONNAVIERO_CP",
+                 {P("C_NUMAUTORIZACIONNAVIERO", "C_NUMAUTORIZACIONNAVIERO")}));
+  r.push_back(Cp("CodigoTransporteAereo", "CAT_CODIGOTRANSPORTEAEREO_CP",
+                 {P("C_IDENTIFICACION", "C_IDENTIFICACION"), P("Nacionalidad", "NACIONALIDAD"),
+                  P("NOMBRE_AEROLINEA", "NOMBRE_AEROLINEA"), P("D_OACI", "D_OACI")}));
+  r.push_back(Cp("ClaveProdSTCC", "CAT_CLAVEPRODSTCC_CP", {P("C_STCC", "C_STCC"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("TipoDeServicio", "CAT_TIPOSERVICIOS_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("DerechosDePaso", "CAT_DERECHOSDEPASO_CP",
+                 {P("C_DERECHOSDEPASO", "C_DERECHOSDEPASO"), P("DERECHO_PASO", "DERECHO_PASO"), P("ENTRE", "ENTRE"),
+                  P("HASTA", "HASTA"), P("OTORGA_RECIBE", "OTORGA_RECIBE"), P("CONSECIONARIO", "CONSECIONARIO")}));
+  r.push_back(Cp("TipoCarro", "CAT_TIPOCARRO_CP",
+                 {P("CLAVE", "CLAVE"), P("TIPO_CARRO", "TIPO_CARRO"), P("CONTENEDOR", "CONTENEDOR")}));
+  r.push_back(Cp("Contenedor", "CAT_CONTENEDOR_CP",
+                 {P("CLAVE", "CLAVE"), P("TIPO_CONTENEDOR", "TIPO_CONTENEDOR"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("ParteTransporte", "CAT_PARTETRANSPORTE_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("FiguraTransporte", "CAT_FIGURATRANSPORTE_CP", {P("CLAVE", "CLAVE", 2), P("Descripcion", "DESCRIPCION")}));
+  r.push_back(Cp("TipoDeTrafico", "CAT_TIPODETRAFICO_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
+  for (const char* n : {"Colonia_1", "Colonia_2", "Colonia_3"}) r.push_back(CpColonia(n));
+  r.push_back(Cp("Localidad", "CAT_LOCALIDAD",
+                 {P("C_LOCALIDAD", "C_LOCALIDAD", 2), P("C_ESTADO", "C_ESTADO"), P("C_DESCRIPCION", "C_DESCRIPCION")},
+                 {"C_LOCALIDAD", "C_ESTADO"}));
+  r.push_back(Cp("Municipio", "CAT_MUNICIPIO",
+                 {P("C_MUNICIPIO", "C_MUNICIPIO", 3), P("C_ESTADO", "C_ESTADO"), P("C_DESCRIPCION", "C_DESCRIPCION")},
+                 {"C_MUNICIPIO", "C_ESTADO"}));
+  return r;
+}
+
+}  // namespace
+
+const std::vector<DefCatalogo>& CatalogosSat() {
+  static const std::vector<DefCatalogo> catalogos = Construye();
+  return catalogos;
+}
+
+const DefCatalogo* BuscaCatalogo(FamiliaCatalogo familia, const QString& nombre) {
+  for (const DefCatalogo& d : CatalogosSat())
+    if (d.familia == familia && d.nombre == nombre) return &d;
+  return nullptr;
+}

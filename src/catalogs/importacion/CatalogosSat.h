@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The SAT catalogs that the imports load: which sheets feed which table, how
+// each sheet column becomes a table value, and which columns make a row's key.
+
+// Importer family: each has its own cleaner, messages and catalog names.
+enum class FamiliaCatalogo { Cfdi, ComercioExterior, TipoCadenaPago, Notarios, CartaPorte };
+
+// How a cell becomes the value written.
+enum class FormaValor {
+  Texto,       // the cell as text (numbers in plain decimal form)
+  Entero,      // a whole number (int column)
+  EnteroONulo, // a whole number, or NULL for an empty cell
+  Decimal,     // an exact decimal (decimal column)
+  Porcentaje,  // a currency's variation: empty 0, a fraction below 1 times 100, rounded half to even
+};
+
+struct ColumnaCatalogo {
+  QString encabezado;  // header looked up in the sheet (letter case and blanks around do not matter)
+  QString columna;     // table column written
+  int mascara = 0;     // zeros of the key mask ("00" is 2); 0 for none
+  bool limpia = false; // passes through the family's cleaner
+  FormaValor forma = FormaValor::Texto;
+};
+
+struct DefCatalogo {
+  QString nombre;           // catalog name as the forms list it
+  FamiliaCatalogo familia;
+  QStringList hojas;        // sheets read, in order, into one table
+  QString tabla;
+  std::vector<ColumnaCatalogo> columnas;
+  // Columns of a row's key: a later row with the same key is left out. Empty:
+  // the whole row is the key.
+  QStringList clave;
+  QString tituloError = QStringLiteral("Importaciòn de Catálogo");
+};
+
+// The catalog of a family by its exact name (letter case included); nullptr
+// when the family has none of that name.
+const DefCatalogo* BuscaCatalogo(FamiliaCatalogo familia, const QString& nombre);
+const std::vector<DefCatalogo>& CatalogosSat();

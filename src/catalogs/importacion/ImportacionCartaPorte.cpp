@@ -1,0 +1,72 @@
+#include "catalogs/importacion/ImportacionCartaPorte.h"
+
+#include <QFileInfo>
+
+#include "catalogs/importacion/CatalogosSat.h"
+#include "catalogs/importacion/ImportadorCatalogos.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+
+const QStringList& ImportacionCartaPorte::Catalogos() {
+  static const QStringList lista{
+      "CveTransporte", "TipoEstacion", "Estaciones", "ClaveUnidadPeso", "ClaveProdServCP", "MaterialPeligroso",
+      "TipoEmbalaje", "TipoPermiso", "ConfigAutotransporte", "SubTipoRem", "ConfigMaritima", "ClaveTipoCarga",
+      "ContenedorMaritimo", "NumAutorizacionNaviero", "CodigoTransporteAereo", "ClaveProdSTCC", "TipoDeServicio",
+      "DerechosDePaso", "TipoCarro", "Contenedor", "ParteTransporte", "FiguraTransporte", "TipoDeTrafico",
+      "Colonia_1", "Colonia_2", "Colonia_3", "Localidad", "Municipio"};
+  return lista;
+}
+
+ImportacionCartaPorte::Resultado ImportacionCartaPorte::ImportaCatalogo(const QString& ruta, const QString& catalogo) {
+  const DefCatalogo* def = BuscaCatalogo(FamiliaCatalogo::CartaPorte, catalogo);
+  const bool grupo = def && def->hojas.size() > 1;
+  if (grupo && grupos_.contains(def->tabla)) return grupos_.value(def->tabla);
+  Resultado r;
+  r.proveedor = imp_.AbreLibroCP(ruta);
+  if (r.proveedor) r.importado = imp_.CargaHojaCatalogoCP(catalogo, &r.motivo);
+  if (grupo) grupos_.insert(def->tabla, r);
+  return r;
+}
+
+QString ImportacionCartaPorte::Resumen(const QStringList& importados, const QStringList& errores) {
+  QString r;
+  if (!importados.isEmpty())
+    r = QStringLiteral("Catálogos importados correctamente:\r\n") + importados.join(QChar(','));
+  if (!errores.isEmpty()) r += QStringLiteral("Catálogos con error: \r\n") + errores.join(QStringLiteral("\r\n"));
+  return r;
+}
+
+void ImportacionCartaPorte::Importa(const QString& ruta, const QString& catalogo, bool todos, const Avance& avance) {
+  Mensajes& m = *s_.mensajes;
+  const QFileInfo f(ruta);
+  if (!f.exists() || f.isDir()) {
+    m.Muestra(QStringLiteral("El archivo ") + ruta + QStringLiteral(" no existe."), QStringLiteral("TRAMELOX"),
+              Icono::Exclamacion);
+    return;
+  }
+  grupos_.clear();
+  if (todos) {
+    QStringList importados, errores;
+    for (int i = 0; i < Catalogos().size(); ++i) {
+      const QString& nombre = Catalogos()[i];
+      if (avance) avance(i + 1, nombre);
+      const Resultado r = ImportaCatalogo(ruta, nombre);
+      if (!r.proveedor) errores << QStringLiteral(" ") + nombre + QStringLiteral(": Catalogo no válido o con estructura incorrecta.");
+      else if (r.importado) importados << nombre;
+      else errores << QStringLiteral(" ") + nombre + QStringLiteral(": ") + r.motivo + QStringLiteral(".");
+    }
+    m.Muestra(Resumen(importados, errores), QStringLiteral("TRAMELOX"), Icono::Informacion);
+    return;
+  }
+  const Resultado r = ImportaCatalogo(ruta, catalogo);
+  if (!r.proveedor)
+    m.Muestra(QStringLiteral("No se pudo importar Catálogo ") + catalogo +
+                  QStringLiteral(": No es un catálogo válido o no cuenta con la estructura correcta"),
+              QStringLiteral("TRAMELOX"), Icono::Ninguno);
+  else if (r.importado)
+    m.Muestra(QStringLiteral("Catálogo ") + catalogo + QStringLiteral(" importado correctamente."), QStringLiteral("TRAMELOX"),
+              Icono::Informacion);
+  else
+    m.Muestra(QStringLiteral("No se pudo importar Catálogo ") + catalogo + QStringLiteral(": ") + r.motivo,
+              QStringLiteral("TRAMELOX"), Icono::Ninguno);
+}

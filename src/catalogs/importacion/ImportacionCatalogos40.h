@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct Sesion;
+class ImportadorCatalogos;
+
+// What the CFDI 4.0 catalog form does with a workbook path and a catalog name,
+// without its widgets.
+class ImportacionCatalogos40 {
+public:
+  // Called before each catalog of an "Importar Todos" run: its position from 1
+  // and its name.
+  using Avance = std::function<void(int posicion, const QString& nombre)>;
+
+  ImportacionCatalogos40(Sesion& sesion, ImportadorCatalogos& importador) : s_(sesion), imp_(importador) {}
+
+  // The 34 catalog names of the form's list, in their stored order.
+  static const QStringList& Catalogos();
+
+  // Sends one catalog name to its importer; true when its table was rewritten.
+  bool ImportaCatalogo(const QString& ruta, const QString& catalogo);
+
+  // The "Importar" command: path and name already trimmed. With `todos` every
+  // catalog of the list is imported in order and a summary is shown.
+  void Importa(const QString& ruta, const QString& catalogo, bool todos, const Avance& avance = {});
+
+  // Summary of a run.
+  static QString Resumen(const QStringList& importados, const QStringList& erroneos);
+
+private:
+  Sesion& s_;
+  ImportadorCatalogos& imp_;
+};

@@ -1,0 +1,370 @@
+#include "catalogs/importacion/ImportadorCatalogos.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cfenv>
+#include <cmath>
+
+#include "catalogs/importacion/AlmacenCatalogosSat.h"
+#include "catalogs/importacion/LimpiaTextoCatalogo.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/Decimal.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/workbook/LibroTrabajo.h"
+
+namespace {
+
+const QString kTitulo = QStringLiteral("TRAMELOX");
+const QString kTituloProveedor = QStringLiteral("Importaciòn de Documentos");
+const QString kSinProveedor = QStringLiteral("Ocurrio un error, no cuenta con el proveedor especificado");
+const QString kSinRegistros = QStringLiteral("No Existen registros ");
+const QString kErrorLectura = QStringLiteral("Ocurrio un error intentelo mas tarde");
+
+struct Cancelada {};
+
+bool ExisteArchivo(const QString& ruta) {
+  const QFileInfo f(ruta);
+  return !ruta.isEmpty() && f.exists() && !f.isDir();
+}
+
+// Sheets that the sheet check asks for: the catalog's own, or its parts.
+QStringList HojasEsperadas(FamiliaCatalogo familia, const QString& catalogo) {
+  const QString base = QStringLiteral("c_") + catalogo;
+  if (familia == FamiliaCatalogo::TipoCadenaPago) return {QStringLiteral("c_TipoCadenaPago")};
+  if (familia == FamiliaCatalogo::Cfdi && catalogo.toUpper() == QLatin1String("CODIGOPOSTAL"))
+    return {base + "_Parte_1", base + "_Parte_2"};
+  if (familia == FamiliaCatalogo::ComercioExterior && catalogo.toUpper() == QLatin1String("COLONIA"))
+    return {base + "_Parte_1", base + "_Parte_2", base + "_Parte_3"};
+  return {base};
+}
+
+QString Limpia(FamiliaCatalogo familia, const QString& texto) {
+  switch (familia) {
+    case FamiliaCatalogo::ComercioExterior: return LimpiaTextoCatalogoCE(texto);
+    case FamiliaCatalogo::CartaPorte: return LimpiaValorCP(texto);
+    default: return LimpiaTextoCatalogo(texto).trimmed();
+  }
+}
+
+// A cell that reads as a number: a number cell, or a text that parses as one.
+bool ComoNumero(const Celda& c, double* n) {
+  if (c.EsNumero()) { *n = c.numero; return true; }
+  if (c.tipo != Celda::Tipo::Texto) return false;
+  bool ok = false;
+  *n = c.texto.trimmed().toDouble(&ok);
+  return ok && std::isfinite(*n);
+}
+
+// Half to even, whatever the rounding mode of the moment.
+double RedondeaPar(double v) {
+  const int modo = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(v);
+  std::fesetround(modo);
+  return r;
+}
+
+// The two ways a value can fail: the reader's own failure (shown with the
+// reader's message) or a value that its column cannot hold.
+enum class Falla { Ninguna, Lectura, Valor };
+
+struct Conversion {
+  QVariant valor;
+  Falla falla = Falla::Ninguna;
+  QString detalle;
+};
+
+Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const Celda& celda, int longitud) {
+  Conversion r;
+  double n = 0;
+  switch (col.forma) {
+    case FormaValor::Porcentaje: {
+      if (celda.EsVacia()) { r.valor = 0; return r; }
+      if (!ComoNumero(celda, &n)) { r.falla = Falla::Lectura; return r; }
+      const double p = RedondeaPar(n >= 1 ? n : n * 100);
+      if (p < -32768 || p > 32767) { r.falla = Falla::Lectura; return r; }
+      r.valor = int(p);
+      return r;
+    }
+    case FormaValor::EnteroONulo:
+      if (celda.EsVacia()) { r.valor = QVariant(QMetaType(QMetaType::Int)); return r; }
+      [[fallthrough]];
+    case FormaValor::Entero:
+      if (!ComoNumero(celda, &n) || n != std::floor(n) || n < -2147483648.0 || n > 2147483647.0) {
+        r.falla = Falla::Valor;
+        r.detalle = QStringLiteral("no es un número entero");
+        return r;
+      }
+      r.valor = int(n);
+      return r;
+    case FormaValor::Decimal: {
+      const auto d = celda.EsNumero() ? Decimal::Analiza(TextoNumero(celda.numero))
+                                      : Decimal::Analiza(celda.Texto().trimmed());
+      if (!d || celda.EsVacia()) {
+        r.falla = Falla::Valor;
+        r.detalle = QStringLiteral("no es un número");
+        return r;
+      }
+      r.valor = QVariant::fromValue(*d);
+      return r;
+    }
+    case FormaValor::Texto: break;
+  }
+  QString t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
+  if (col.mascara > 0) {
+    const bool numero = celda.EsNumero();
+    t = AplicaMascara(t, numero, numero ? celda.numero : 0, col.mascara);
+  }
+  if (longitud > 0 && t.size() > longitud) {
+    r.falla = Falla::Valor;
+    r.detalle = QStringLiteral("excede los %1 caracteres de la columna").arg(longitud);
+  }
+  r.valor = t;
+  return r;
+}
+
+// Key of a row for the repeat test: the key columns' values, compared as the
+// catalogs' server compared them (letter case and trailing blanks ignored).
+QString ClaveFila(const QVariantList& fila, const std::vector<int>& indices) {
+  QString r;
+  for (int i : indices) {
+    QString v = fila[i].userType() == qMetaTypeId<Decimal>() ? fila[i].value<Decimal>().TextoMinimo()
+                                                                : fila[i].toString();
+    while (v.endsWith(QChar(' '))) v.chop(1);
+    r += v.toUpper();
+    r += QChar(0x1F);
+  }
+  return r;
+}
+
+}  // namespace
+
+QString AplicaMascara(const QString& valor, bool esNumero, double numero, int ceros) {
+  static const QRegularExpression kDigitos(QStringLiteral("^\\s*(\\d+)\\s*$"));
+  QString digitos;
+  if (esNumero) {
+    if (numero < 0 || numero != std::floor(numero) || numero >= 1e18) return valor;
+    digitos = QString::number(qulonglong(numero));
+  } else {
+    const auto m = kDigitos.match(valor);
+    if (!m.hasMatch()) return valor;
+    bool ok = false;
+    const qulonglong v = m.captured(1).toULongLong(&ok);
+    if (!ok) return valor;
+    digitos = QString::number(v);
+  }
+  return digitos.rightJustified(ceros, QChar('0'));
+}
+
+// What a reader leaves for its writer, or why it stopped.
+struct ImportadorCatalogos::Lectura {
+  std::vector<QVariantList> filas;
+  enum class Estado { Bien, ErrorLectura, SinRegistros, SinHoja, SinColumna, Valor } estado = Estado::Bien;
+  QString detalle;
+};
+
+ImportadorCatalogos::ImportadorCatalogos(Sesion& sesion) : s_(sesion) {}
+ImportadorCatalogos::~ImportadorCatalogos() = default;
+
+QString ImportadorCatalogos::MotivoHojaNoValida() {
+  return QStringLiteral("No se pudo cargar el catálogo, no existe o la estructura no es correcta");
+}
+
+void ImportadorCatalogos::Muestra(const QString& texto, const QString& titulo) {
+  if (s_.mensajes) s_.mensajes->Muestra(texto, titulo, Icono::Informacion);
+}
+
+LibroTrabajo* ImportadorCatalogos::AbreLibro(const QString& ruta) {
+  const QFileInfo f(ruta);
+  if (libro_ && rutaLibro_ == ruta && f.lastModified() == modificacionLibro_ && f.size() == tamanoLibro_)
+    return libro_.get();
+  libro_.reset();
+  hayEncabezados_ = false;
+  QString error;
+  libro_ = LibroTrabajo::Abre(ruta, &error);
+  if (!libro_) {
+    Muestra(kSinProveedor, kTituloProveedor);
+    return nullptr;
+  }
+  rutaLibro_ = ruta;
+  modificacionLibro_ = f.lastModified();
+  tamanoLibro_ = f.size();
+  return libro_.get();
+}
+
+QStringList ImportadorCatalogos::EncabezadosLibro() {
+  if (!hayEncabezados_) {
+    encabezados_.clear();
+    for (const QString& e : libro_->Encabezados())
+      if (!e.trimmed().isEmpty()) encabezados_ << e.trimmed().toUpper();
+    hayEncabezados_ = true;
+  }
+  return encabezados_;
+}
+
+bool ImportadorCatalogos::ImportaHojaCatalogo33(const QString& ruta, const QString& catalogo) {
+  return Importa(FamiliaCatalogo::Cfdi, ruta, catalogo);
+}
+bool ImportadorCatalogos::ImportaHojaCatalogoCE(const QString& ruta, const QString& catalogo) {
+  return Importa(FamiliaCatalogo::ComercioExterior, ruta, catalogo);
+}
+bool ImportadorCatalogos::ImportaCatalogoTipoCadenaPago(const QString& ruta, const QString& catalogo) {
+  return Importa(FamiliaCatalogo::TipoCadenaPago, ruta, catalogo);
+}
+bool ImportadorCatalogos::ImportaCatalogoNotarios(const QString& ruta, const QString& catalogo) {
+  return Importa(FamiliaCatalogo::Notarios, ruta, catalogo);
+}
+
+bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, const QString& catalogo) {
+  if (!ExisteArchivo(ruta)) return false;
+  if (!AbreLibro(ruta)) {
+    Muestra(QStringLiteral("No se encontro el proveedor de servicios"), kTitulo);
+    return false;
+  }
+  for (const QString& hoja : HojasEsperadas(familia, catalogo))
+    if (!libro_->ExisteHoja(hoja)) {
+      Muestra(QStringLiteral("No se encontró el Catalogo en el archivo Excel."), kTitulo);
+      return false;
+    }
+  // The payment-chain table is named after its own catalog whatever name came.
+  const QString tabla = familia == FamiliaCatalogo::TipoCadenaPago ? QStringLiteral("CAT_TIPOCADENAPAGO")
+                                                                   : QStringLiteral("CAT_") + catalogo.toUpper();
+  try {
+    AlmacenCatalogosSat almacen(*s_.oConexion);
+    const QStringList columnas = almacen.ColumnasTabla(tabla);
+    if (columnas.isEmpty()) {
+      Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
+      return false;
+    }
+    // Every column of the table needs a header somewhere in the workbook.
+    const QStringList encabezados = EncabezadosLibro();
+    for (const QString& c : columnas)
+      if (!encabezados.contains(c)) return false;
+    const DefCatalogo* def = BuscaCatalogo(familia, catalogo);
+    if (!def) return false;
+
+    Lectura l;
+    if (!Lee(*def, &l)) {
+      switch (l.estado) {
+        case Lectura::Estado::SinRegistros: Muestra(kSinRegistros, kTitulo); break;
+        case Lectura::Estado::Valor:
+          Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, l.detalle), kTitulo);
+          break;
+        default: Muestra(kErrorLectura, def->tituloError); break;
+      }
+      return false;
+    }
+    return Escribe(*def, l.filas);
+  } catch (const ErrorBD& e) {
+    Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, e.texto), kTitulo);
+  } catch (const Cancelada&) {
+  }
+  return false;
+}
+
+bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
+  using Estado = Lectura::Estado;
+  std::vector<int> longitudes;
+  {
+    AlmacenCatalogosSat almacen(*s_.oConexion);
+    for (const ColumnaCatalogo& c : def.columnas) longitudes.push_back(almacen.LongitudTexto(def.tabla, c.columna));
+  }
+  std::vector<int> indicesClave;
+  for (int i = 0; i < int(def.columnas.size()); ++i)
+    if (def.clave.isEmpty() || def.clave.contains(def.columnas[size_t(i)].columna)) indicesClave.push_back(i);
+  QSet<QString> vistas;
+
+  for (const QString& nombreHoja : def.hojas) {
+    Hoja hoja;
+    if (!libro_->LeeHoja(nombreHoja, &hoja, &l->detalle)) {
+      l->estado = libro_->ExisteHoja(nombreHoja) ? Estado::ErrorLectura : Estado::SinHoja;
+      return false;
+    }
+    std::vector<int> indices;
+    for (const ColumnaCatalogo& c : def.columnas) {
+      indices.push_back(hoja.Columna(c.encabezado));
+      if (indices.back() < 0) {
+        l->estado = Estado::SinColumna;
+        l->detalle = QStringLiteral("la hoja %1 no tiene la columna %2").arg(hoja.nombre, c.encabezado);
+        return false;
+      }
+    }
+    if (hoja.filas.empty()) {
+      l->estado = Estado::SinRegistros;
+      return false;
+    }
+    for (size_t f = 0; f < hoja.filas.size(); ++f) {
+      QVariantList valores;
+      valores.reserve(qsizetype(def.columnas.size()));
+      for (size_t j = 0; j < def.columnas.size(); ++j) {
+        const ColumnaCatalogo& col = def.columnas[j];
+        const Celda& celda = hoja.Valor(f, indices[j]);
+        Conversion c = Convierte(col, def.familia, celda, longitudes[j]);
+        if (c.falla != Falla::Ninguna) {
+          l->estado = c.falla == Falla::Lectura ? Estado::ErrorLectura : Estado::Valor;
+          l->detalle = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
+                           .arg(celda.Texto(), col.encabezado)
+                           .arg(f + 2)
+                           .arg(hoja.nombre, c.detalle);
+          return false;
+        }
+        valores << c.valor;
+      }
+      if (!vistas.contains(ClaveFila(valores, indicesClave))) {
+        vistas.insert(ClaveFila(valores, indicesClave));
+        l->filas.push_back(std::move(valores));
+      }
+    }
+  }
+  return true;
+}
+
+bool ImportadorCatalogos::Escribe(const DefCatalogo& def, const std::vector<QVariantList>& filas) {
+  QStringList columnas;
+  for (const ColumnaCatalogo& c : def.columnas) columnas << c.columna;
+  Conexion& con = *s_.oConexion;
+  AlmacenCatalogosSat almacen(con);
+  Transaccion t(con);
+  almacen.Vacia(def.tabla);
+  if (progreso_ && !progreso_(0, qint64(filas.size()))) throw Cancelada{};
+  if (!almacen.Inserta(def.tabla, columnas, filas, progreso_)) throw Cancelada{};
+  t.Confirma();
+  return true;
+}
+
+bool ImportadorCatalogos::AbreLibroCP(const QString& ruta) {
+  if (AbreLibro(ruta)) return true;
+  Muestra(QStringLiteral("No se encontró el proveedor de servicios"), kTitulo);
+  return false;
+}
+
+bool ImportadorCatalogos::CargaHojaCatalogoCP(const QString& catalogo, QString* motivo) {
+  const DefCatalogo* def = BuscaCatalogo(FamiliaCatalogo::CartaPorte, catalogo);
+  if (!def) return true;
+  if (!libro_) {
+    *motivo = MotivoHojaNoValida();
+    return false;
+  }
+  try {
+    Lectura l;
+    if (!Lee(*def, &l)) {
+      switch (l.estado) {
+        case Lectura::Estado::SinHoja:
+        case Lectura::Estado::SinRegistros: *motivo = MotivoHojaNoValida(); break;
+        case Lectura::Estado::ErrorLectura:
+        case Lectura::Estado::Bien: *motivo = kErrorLectura; break;
+        default: *motivo = l.detalle; break;
+      }
+      return false;
+    }
+    return Escribe(*def, l.filas);
+  } catch (const ErrorBD& e) {
+    *motivo = e.texto;
+  } catch (const Cancelada&) {
+    *motivo = QStringLiteral("Importación cancelada");
+  }
+  return false;
+}

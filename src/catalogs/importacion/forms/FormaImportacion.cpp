@@ -1,0 +1,149 @@
+#include "catalogs/importacion/forms/FormaImportacion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+#include "catalogs/importacion/ImportadorCatalogos.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+QRect R(const QRect& twips) { return RectTwips(twips.x(), twips.y(), twips.width(), twips.height()); }
+
+template <typename T>
+T* Control(QWidget* padre, const char* nombre, const QRect& twips) {
+  auto* c = new T(padre);
+  c->setObjectName(QString::fromLatin1(nombre));
+  c->setGeometry(R(twips));
+  return c;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& twips, bool negrita) {
+  auto* l = Control<QLabel>(padre, nombre, twips);
+  l->setText(texto);
+  if (negrita) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+}  // namespace
+
+FormaImportacion::FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget* padre)
+    : QWidget(padre, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      s_(sesion),
+      importador_(new ImportadorCatalogos(sesion)),
+      rutaPlantilla_(d.rutaPlantilla) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  const QRect forma = R(d.forma);
+  move(forma.topLeft());
+  setFixedSize(forma.size());
+
+  cmdDescargarPlantilla = Control<QPushButton>(this, "cmdDescargarPlantilla", d.descargar);
+  cmdDescargarPlantilla->setText(QStringLiteral("Descargar Plantilla"));
+  Frame1 = Control<QFrame>(this, "Frame1", d.marco);
+  Frame1->setFrameShape(QFrame::Box);
+  Label1 = Etiqueta(Frame1, "Label1", QStringLiteral("Archivo Excel:"), {120, 240, 1335, 255}, true);
+  txtArchivoExcel = Control<QLineEdit>(Frame1, "txtArchivoExcel", {120, 480, 4575, 285});
+  cmdCargar = Control<QPushButton>(Frame1, "cmdCargar", {4800, 435, 800, 600});
+  cmdCargar->setText(QStringLiteral("Buscar"));
+  Label2 = Etiqueta(Frame1, "Label2", QStringLiteral("Catálogo a Importar:"), {120, 1080, 1815, 255}, true);
+  lista_ = Control<QComboBox>(Frame1, d.nombreLista, {120, 1320, 4575, 315});
+  lista_->setEditable(d.listaEditable);
+  cmdImportar = Control<QPushButton>(Frame1, "cmdImportar", {4800, 1320, 800, 600});
+  cmdImportar->setText(QStringLiteral("Importar"));
+  chkTodos = Control<QCheckBox>(Frame1, "chkTodos", {120, 1680, 1455, 255});
+  chkTodos->setText(QStringLiteral("Importar Todos"));
+  Label3 = Etiqueta(this, "Label3",
+                    QStringLiteral("La importación de algunos catálogos puede demorar varios minutos. Por favor no "
+                                   "interrumpa el proceso."),
+                    d.etiquetaAviso, false);
+  Label3->setWordWrap(true);
+  cmdSalir = Control<QPushButton>(this, "cmdSalir", d.salir);
+  cmdSalir->setText(QStringLiteral("Salir"));
+  PBStatus = Control<QProgressBar>(this, "PBStatus", d.avance);
+  PBStatus->hide();
+  PBRegistros = Control<QProgressBar>(this, "PBRegistros", d.avance.translated(0, d.avance.height() + 45));
+  PBRegistros->hide();
+
+  connect(cmdCargar, &QPushButton::clicked, this, &FormaImportacion::cmdCargar_Click);
+  connect(cmdImportar, &QPushButton::clicked, this, &FormaImportacion::cmdImportar_Click);
+  connect(cmdDescargarPlantilla, &QPushButton::clicked, this, &FormaImportacion::cmdDescargarPlantilla_Click);
+  connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+  importador_->FijaProgreso([this](qint64 hechos, qint64 total) { return Progreso(hechos, total); });
+}
+
+FormaImportacion::~FormaImportacion() { delete importador_; }
+
+void FormaImportacion::cmdCargar_Click() {
+  const QString archivo = QFileDialog::getOpenFileName(this, QString(), QCoreApplication::applicationDirPath() + "/");
+  if (!archivo.isEmpty()) txtArchivoExcel->setText(archivo);
+}
+
+void FormaImportacion::cmdDescargarPlantilla_Click() {
+  const QString servidor = s_.instalacion ? s_.instalacion->Valor(QStringLiteral("ServidorPlantillas")) : QString();
+  if (servidor.isEmpty()) {
+    s_.mensajes->Muestra(QStringLiteral("No está configurado el servidor de plantillas (ServidorPlantillas)."),
+                         kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(servidor + rutaPlantilla_));
+}
+
+void FormaImportacion::cmdImportar_Click() {
+  if (importando_) return;
+  txtArchivoExcel->setText(txtArchivoExcel->text().trimmed());
+  if (lista_->isEditable()) lista_->setEditText(lista_->currentText().trimmed());
+  importando_ = true;
+  cancelar_ = false;
+  Importa();
+  PBStatus->hide();
+  PBRegistros->hide();
+  importando_ = false;
+  if (cerrarAlTerminar_) close();
+}
+
+void FormaImportacion::Ocupada(bool ocupada) {
+  for (QPushButton* b : {cmdImportar, cmdSalir, cmdCargar}) b->setEnabled(!ocupada);
+}
+
+void FormaImportacion::Avanza(int posicion, int total) {
+  PBStatus->setRange(0, total);
+  PBStatus->setValue(posicion);
+  PBStatus->show();
+  QApplication::processEvents();
+}
+
+bool FormaImportacion::Progreso(qint64 hechos, qint64 total) {
+  // Rows are written in batches: between two batches the window repaints and
+  // takes clicks (the buttons that could start another import are disabled).
+  PBRegistros->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+  PBRegistros->setValue(int(std::min<qint64>(hechos, INT_MAX)));
+  PBRegistros->show();
+  QApplication::processEvents();
+  return !cancelar_;
+}
+
+void FormaImportacion::closeEvent(QCloseEvent* e) {
+  if (importando_) {
+    cancelar_ = true;
+    cerrarAlTerminar_ = true;
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}

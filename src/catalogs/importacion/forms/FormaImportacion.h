@@ -1,0 +1,69 @@
+#pragma once
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+struct Sesion;
+class ImportadorCatalogos;
+
+// What the two catalog import forms share: the workbook path with its file
+// dialog, the catalog list, "Importar Todos", the template download, the
+// progress bars and an import that keeps the window responsive. While an import
+// runs, the buttons are disabled; closing the window cancels the import (the
+// catalog under way keeps its previous rows) and closes it when it has stopped.
+class FormaImportacion : public QWidget {
+  Q_OBJECT
+public:
+  // Places in twips (left, top, width, height) of the controls that differ.
+  struct Disposicion {
+    QRect forma, descargar, marco, etiquetaAviso, salir, avance;
+    const char* nombreLista;
+    bool listaEditable;
+    QString rutaPlantilla;  // path of the template on the templates server
+  };
+
+  FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget* padre = nullptr);
+  ~FormaImportacion() override;
+  bool Importando() const { return importando_; }
+
+protected:
+  // The form's own import, after the path and list texts were trimmed.
+  virtual void Importa() = 0;
+  // Disables or enables the buttons an import must not retrigger.
+  void Ocupada(bool ocupada);
+  // Shows the position of a run in PBStatus.
+  void Avanza(int posicion, int total);
+  void closeEvent(QCloseEvent* e) override;
+
+  Sesion& s_;
+  ImportadorCatalogos* importador_;
+  QPushButton* cmdDescargarPlantilla;
+  QFrame* Frame1;
+  QLabel* Label1;
+  QLineEdit* txtArchivoExcel;
+  QPushButton* cmdCargar;
+  QLabel* Label2;
+  QComboBox* lista_;
+  QPushButton* cmdImportar;
+  QCheckBox* chkTodos;
+  QLabel* Label3;
+  QPushButton* cmdSalir;
+  QProgressBar* PBStatus;
+  QProgressBar* PBRegistros;  // rows written of the catalog under way
+
+private:
+  void cmdCargar_Click();
+  void cmdImportar_Click();
+  void cmdDescargarPlantilla_Click();
+  bool Progreso(qint64 hechos, qint64 total);
+
+  QString rutaPlantilla_;
+  bool importando_ = false;
+  bool cancelar_ = false;
+  bool cerrarAlTerminar_ = false;
+};

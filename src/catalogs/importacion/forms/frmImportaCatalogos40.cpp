@@ -1,0 +1,32 @@
+#include "catalogs/importacion/forms/frmImportaCatalogos40.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "catalogs/importacion/ImportacionCatalogos40.h"
+
+frmImportaCatalogos40::frmImportaCatalogos40(Sesion& sesion, QWidget* padre)
+    : FormaImportacion(sesion,
+                       {{5400, 1500, 5865, 4020}, {3300, 0, 2535, 615}, {70, 600, 5775, 2055}, {240, 2880, 4455, 495},
+                        {4920, 2880, 800, 600}, {240, 3360, 4095, 255}, "cmbCatalogos40", true,
+                        QStringLiteral("/templates/PlantillaCatalogosCFDI4.0.xls")},
+                       padre) {
+  setObjectName(QStringLiteral("frmImportaCatalogos40"));
+  setWindowTitle(QStringLiteral("Importar Catálogos CFDI 4.0"));
+  cmbCatalogos40 = lista_;
+  cmbCatalogos40->addItems(ImportacionCatalogos40::Catalogos());
+  cmbCatalogos40->setCurrentIndex(-1);
+  cmbCatalogos40->setEditText(QString());
+}
+
+void frmImportaCatalogos40::Importa() {
+  Ocupada(true);
+  ImportacionCatalogos40 importacion(s_, *importador_);
+  importacion.Importa(txtArchivoExcel->text(), cmbCatalogos40->currentText(), chkTodos->isChecked(),
+                      [this](int posicion, const QString&) {
+                        cmbCatalogos40->setCurrentIndex(posicion - 1);
+                        Avanza(posicion, int(ImportacionCatalogos40::Catalogos().size()));
+                      });
+  Ocupada(false);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "company/AlmacenEmpresa.h"
+#include "company/Captura.h"
+
+struct Sesion;
+
+// The users whose column ("Login" or "Nombre", without regard to case; empty
+// counts as "Nombre") contains `texto`, ordered by name; any other column lists
+// every user.
+QList<QPair<QString, QString>> BuscaUsuarios(Sesion& sesion, const QString& columna, const QString& texto);
+
+// Writes the editor's user: accion 1 add, 2 modify, 3 delete (`loginMostrado` is
+// the login the editor shows; modify and delete never reach another row). Tests
+// the modify and delete rights, refuses a login already taken, values over the
+// column limits, and rights the signed-in user would grant without holding them.
+// The password is stored as its salted hash; an empty password keeps the stored
+// one on modify. Reloads the session's flags afterwards.
+ResultadoCaptura GuardaUsuario(Sesion& sesion, int accion, const QString& loginMostrado, const DatosUsuario& u);
+
+inline const QString kMsgCambiosRealizados = QStringLiteral(" Se han realizado los cambios en la base de datos");

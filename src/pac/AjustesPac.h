@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include "platform/http/ClienteHttp.h"
+
+struct Sesion;
+
+// Installation settings of the PAC services (addresses, namespaces, accounts,
+// time-outs). Every endpoint comes from here or from the database, never from code.
+namespace AjustesPac {
+inline constexpr const char* kDfactureDireccion = "DfactureDireccion";        // scheme and host
+inline constexpr const char* kDfactureEspacio = "DfactureEspacio";            // service namespace, ends with "/"
+inline constexpr const char* kDfactureUsuario = "DfactureUsuario";
+inline constexpr const char* kDfacturePassword = "DfacturePassword";          // secret of the settings file
+inline constexpr const char* kDfactureUsuarioDemo = "DfactureUsuarioDemo";
+inline constexpr const char* kProdigiaDireccion = "ProdigiaDireccion";        // host of the default post URLs
+inline constexpr const char* kVerificacionSAT = "VerificacionCFDISAT";        // SAT verification page
+inline constexpr const char* kConfiguracionDireccion = "ConfiguracionPacsDireccion";  // maker's configuration service
+inline constexpr const char* kAtebEspacio = "AtebEspacioTimbrado";
+inline constexpr const char* kAtebRecuperacion = "AtebRecuperacionDireccion";
+inline constexpr const char* kSegundosEspera = "PacSegundosEspera";
+inline constexpr const char* kSegundosConexion = "PacSegundosConexion";
+
+QString Valor(Sesion& s, const char* nombre);
+// A secret kept encrypted in the settings, in clear.
+QString Secreto(Sesion& s, const char* nombre);
+// Time-outs of every PAC and configuration call.
+ClienteHttp::Opciones Tiempos(Sesion& s);
+}  // namespace AjustesPac

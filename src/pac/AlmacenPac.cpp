@@ -1,0 +1,225 @@
+#include "pac/AlmacenPac.h"
+
+#include "platform/db/Conexion.h"
+
+namespace {
+struct ColumnasServicio {
+  const char* soap;
+  const char* post;
+};
+ColumnasServicio Columnas(AlmacenPac::Servicio s) {
+  switch (s) {
+    case AlmacenPac::Servicio::Timbrado: return {"URLSOAP", "URLPOST"};
+    case AlmacenPac::Servicio::Cancelacion: return {"URLSOAPCAN", "URLPOSTCAN"};
+    case AlmacenPac::Servicio::TimbradoRetencion: return {"URLSOAPRET", "URLPOSTRET"};
+    case AlmacenPac::Servicio::CancelacionRetencion: return {"URLSOAPRETCAN", "URLPOSTRETCAN"};
+  }
+  return {"URLSOAP", "URLPOST"};
+}
+
+// Series column of SUCURSALES and the header table it names; a later match wins.
+struct SerieTabla {
+  const char* columna;
+  const char* tabla;
+};
+const SerieTabla kSeriesTablas[] = {
+    {"SERIEFACTURA", "FACTURAS"},     {"SERIENOTACREDITO", "NOTASCRED"}, {"SERIENOTACARGO", "NOTASCARGO"},
+    {"SERIENOTADESCUENTO", "NOTASDESC"}, {"SERIEPAGO", "PAGOS"},         {"SERIETRASLADO", "TRASLADOS"},
+};
+
+const QStringList kTablasEncabezado = {"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC",
+                                       "PAGOS",    "RETENCIONES", "TRASLADOS"};
+}  // namespace
+
+namespace AlmacenPac {
+
+bool EsTablaEncabezado(const QString& tabla) { return kTablasEncabezado.contains(tabla.toUpper()); }
+
+QStringList PacsActivos(Conexion& con) {
+  QStringList r;
+  Registros f = con.Consulta("SELECT PAC FROM YOQ_MULTIPAC WHERE ACTIVO = 1 ORDER BY PRINCIPAL");
+  while (f.Siguiente()) r << f.Texto("PAC");
+  return r;
+}
+
+Endpoint EndpointDe(Conexion& con, const QString& pac, Servicio servicio) {
+  const ColumnasServicio c = Columnas(servicio);
+  Registros f = con.Consulta(QStringLiteral("SELECT %1 AS SOAP, %2 AS POST FROM PACS WHERE UPPER(PAC) = ?")
+                                 .arg(c.soap, c.post),
+                             {pac.toUpper()});
+  Endpoint e;
+  if (!f.Siguiente()) return e;
+  e.existe = true;
+  if (!f.EsNulo("SOAP")) e.soap = f.Texto("SOAP");
+  if (!f.EsNulo("POST")) e.post = f.Texto("POST");
+  return e;
+}
+
+void AnotaIntento(Conexion& con, const QString& serie, int folio, const QString& pac, const QString& error) {
+  QString texto = error;
+  texto.replace(QLatin1Char('\''), QLatin1Char('"'));
+  con.Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = ?, ERRORTIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?",
+              {pac, texto, serie, folio});
+}
+
+void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde) {
+  const QDateTime hoy(con.Ahora().date(), QTime(0, 0));
+  Transaccion t(con);
+  const qint64 filas =
+      con.Escalar("SELECT COUNT(*) FROM YOQ_CONSUMOTIMBRADO WHERE FECHA >= ?", {hoy}).toLongLong();
+  if (filas == 0)
+    con.Inserta("YOQ_CONSUMOTIMBRADO", {"RFC", "FOLIOSCONSUMIDOS", "FECHA", "DONDE"}, {rfc, 1, hoy, donde});
+  else
+    con.Ejecuta("UPDATE YOQ_CONSUMOTIMBRADO SET FOLIOSCONSUMIDOS = COALESCE(FOLIOSCONSUMIDOS, 0) + 1, DONDE = ? "
+                "WHERE FECHA >= ?",
+                {donde, hoy});
+  t.Confirma();
+}
+
+bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t) {
+  return con.Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, FECHATIMBRADO = ?, "
+                     "UUID = ? WHERE SERIE = ? AND FOLIO = ?",
+                     {t.timbrado, t.selloSAT, t.certificadoSAT, t.fechaTimbrado, t.uuid, serie, folio}) > 0;
+}
+
+bool GuardaImagenCBB(Conexion& con, const QString& serie, int folio, const QByteArray& imagen) {
+  return con.Ejecuta("UPDATE DATOSELECTRONICA SET IMGCBBPAC = ? WHERE SERIE = ? AND FOLIO = ?",
+                     {imagen, serie, folio}) > 0;
+}
+
+QString TablaDeSerie(Conexion& con, const QString& serie) {
+  QString tabla;
+  Registros f = con.Consulta("SELECT * FROM SUCURSALES");
+  while (f.Siguiente())
+    for (const auto& st : kSeriesTablas)
+      if (!serie.isEmpty() && f.Texto(QString::fromLatin1(st.columna)) == serie)
+        tabla = QString::fromLatin1(st.tabla);
+  return tabla;
+}
+
+std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& tabla, const QString& serie, int folio) {
+  if (!EsTablaEncabezado(tabla)) return std::nullopt;
+  Registros f = con.Consulta(
+      QStringLiteral("SELECT (SELECT RFC FROM VARSIS LIMIT 1) AS EMISOR, H.RFC AS RECEPTOR, H.TOTAL, D.UUID, D.SELLO "
+                     "FROM %1 H INNER JOIN DATOSELECTRONICA D ON D.SERIE = H.SERIE AND D.FOLIO = H.FOLIO "
+                     "WHERE H.FOLIO = ? AND H.SERIE = ?")
+          .arg(tabla.toUpper()),
+      {folio, serie});
+  if (!f.Siguiente()) return std::nullopt;
+  return DatosQR{f.Texto("EMISOR"), f.Texto("RECEPTOR"), f.Texto("UUID"), f.Texto("SELLO"), f.DecimalDe("TOTAL")};
+}
+
+std::optional<DatosQR> DatosQRRetencion(Conexion& con, const QString& serie, int folio) {
+  Registros f = con.Consulta(
+      "SELECT (SELECT RFC FROM VARSIS LIMIT 1) AS EMISOR, R.RFCRECEP AS RECEPTOR, R.MONTOTOTOPERACION AS TOTAL, D.UUID "
+      "FROM RETENCIONES R INNER JOIN DATOSELECTRONICA D ON D.SERIE = R.SERIE AND D.FOLIO = R.FOLIO "
+      "WHERE R.FOLIO = ? AND R.SERIE = ?",
+      {folio, serie});
+  if (!f.Siguiente()) return std::nullopt;
+  return DatosQR{f.Texto("EMISOR"), f.Texto("RECEPTOR"), f.Texto("UUID"), {}, f.DecimalDe("TOTAL")};
+}
+
+std::optional<QString> RfcEmpresa(Conexion& con) {
+  Registros f = con.Consulta("SELECT RFC FROM VARSIS LIMIT 1");
+  if (!f.Siguiente()) return std::nullopt;
+  return f.Texto("RFC");
+}
+
+std::optional<CuentaVarsis> CuentaPacVarsis(Conexion& con) {
+  Registros f = con.Consulta("SELECT USUARIOPAC, PASSWORDPAC FROM VARSIS LIMIT 1");
+  if (!f.Siguiente()) return std::nullopt;
+  CuentaVarsis c;
+  if (!f.EsNulo("USUARIOPAC")) c.usuario = f.Texto("USUARIOPAC");
+  if (!f.EsNulo("PASSWORDPAC")) c.password = f.Texto("PASSWORDPAC");
+  return c;
+}
+
+void ReemplazaMultiPac(Conexion& con, const std::vector<FilaMultiPac>& filas) {
+  Transaccion t(con);
+  con.Ejecuta("DELETE FROM YOQ_MULTIPAC");
+  const QDateTime ahora = con.Ahora();
+  for (const auto& f : filas)
+    con.Inserta("YOQ_MULTIPAC", {"ID", "PAC", "ACTIVO", "PRINCIPAL", "FECHA", "HORAACTUALIZACION"},
+                {f.id, f.pac, f.activo, f.principal, ahora, f.horas});
+  t.Confirma();
+}
+
+void ReemplazaPacs(Conexion& con, const std::vector<FilaPacs>& filas) {
+  static const QStringList kColumnas = {"ID",         "PAC",        "PARTIDA",       "PRINCIPAL",
+                                        "URLSOAP",    "URLPOST",    "URLSOAPCAN",    "URLPOSTCAN",
+                                        "URLSOAPRET", "URLPOSTRET", "URLSOAPRETCAN", "URLPOSTRETCAN"};
+  Transaccion t(con);
+  con.Ejecuta("DELETE FROM PACS");
+  for (const auto& f : filas) {
+    QVariantList valores = {f.id, f.pac, f.partida, f.principal};
+    for (const QString& u : f.urls) valores << u;
+    con.Inserta("PACS", kColumnas, valores);
+  }
+  t.Confirma();
+}
+
+void ReemplazaUsuariosPacs(Conexion& con, const std::vector<FilaUsuarioPac>& filas) {
+  Transaccion t(con);
+  con.Ejecuta("DELETE FROM USUARIOSPACS");
+  for (const auto& f : filas) {
+    con.Inserta("USUARIOSPACS", {"RFC", "PAC", "USUARIOPAC", "PASSWORDPAC", "CONTRATO"},
+                {f.rfc, f.pac, f.usuario, f.passwordCifrado, f.contrato});
+    con.Ejecuta("UPDATE PACS SET USUARIOPAC = ?, PASSWORDPAC = ? WHERE PAC = ?", {f.usuario, f.passwordCifrado, f.pac});
+  }
+  t.Confirma();
+}
+
+bool TieneUsuariosPacs(Conexion& con, const QString& rfc) {
+  return con.Escalar("SELECT COUNT(*) FROM USUARIOSPACS WHERE RFC = ?", {rfc}).toLongLong() > 0;
+}
+
+QString CodigoCancelacion(Conexion& con, const QString& serie, int folio) {
+  return con.Escalar("SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {serie, folio})
+      .toString();
+}
+
+void MarcaCancelada(Conexion& con, const QString& tabla, const QString& serie, int folio) {
+  if (!EsTablaEncabezado(tabla)) throw ErrorBD{QStringLiteral("Tabla de documento no válida: ") + tabla, {}};
+  con.Ejecuta(QStringLiteral("UPDATE %1 SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla.toUpper()),
+              {serie, folio});
+}
+
+std::optional<QString> UuidDe(Conexion& con, const QString& serie, int folio) {
+  Registros f = con.Consulta("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+  if (!f.Siguiente()) return std::nullopt;
+  return f.Texto("UUID");
+}
+
+std::optional<Aprobacion> AprobacionActiva(Conexion& con, const QString& serie) {
+  Registros f = con.Consulta("SELECT ARCHCERTIFCADO, SELLO, CONTRAS FROM APROBACION WHERE SERIE = ? AND ACTIVO = 1",
+                             {serie});
+  if (!f.Siguiente()) return std::nullopt;
+  return Aprobacion{f.Texto("ARCHCERTIFCADO"), f.Texto("SELLO"), f.Texto("CONTRAS")};
+}
+
+std::optional<QString> RutaSerie(Conexion& con, const QString& serie) {
+  Registros f = con.Consulta("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?", {serie});
+  if (!f.Siguiente()) return std::nullopt;
+  return f.Texto("RUTA");
+}
+
+std::optional<DatosCancelacion> DatosCancelacionDe(Conexion& con, const QString& serie, int folio) {
+  Registros f = con.Consulta(
+      "SELECT V.RFC, D.UUID, A.CONTRAS FROM VARSIS V, DATOSELECTRONICA D, APROBACION A "
+      "WHERE D.SERIE = ? AND D.FOLIO = ? AND A.SERIE = ? AND A.ACTIVO = 1",
+      {serie, folio, serie});
+  if (!f.Siguiente()) return std::nullopt;
+  return DatosCancelacion{f.Texto("RFC"), f.Texto("UUID"), f.Texto("CONTRAS")};
+}
+
+void GuardaCancelacion(Conexion& con, const QString& serie, int folio, const QString& codigo,
+                       const std::optional<QString>& acuse) {
+  if (acuse)
+    con.Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ?, ACUSECANCELACION = ? WHERE SERIE = ? AND FOLIO = ?",
+                {codigo, *acuse, serie, folio});
+  else
+    con.Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ? WHERE SERIE = ? AND FOLIO = ?",
+                {codigo, serie, folio});
+}
+
+}  // namespace AlmacenPac

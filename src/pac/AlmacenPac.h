@@ -1,0 +1,101 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "platform/numeros/Decimal.h"
+
+class Conexion;
+
+// The SQL of the PAC area, one named, parameter-bound statement per need. Table
+// and column names that vary come from the fixed lists below, never from input.
+namespace AlmacenPac {
+
+// Header tables a document may live in; anything else is refused.
+bool EsTablaEncabezado(const QString& tabla);
+
+// PAC names of the active YOQ_MULTIPAC rows, by ascending PRINCIPAL.
+QStringList PacsActivos(Conexion& con);
+
+// SOAP action and post URL of one service of a PAC (null columns stay invalid).
+enum class Servicio { Timbrado, Cancelacion, TimbradoRetencion, CancelacionRetencion };
+struct Endpoint {
+  bool existe = false;
+  QVariant soap, post;
+};
+Endpoint EndpointDe(Conexion& con, const QString& pac, Servicio servicio);
+
+// PROVEEDORTIMBRADO and ERRORTIMBRADO of the document's DATOS_RESPONSE row.
+void AnotaIntento(Conexion& con, const QString& serie, int folio, const QString& pac, const QString& error);
+
+// Adds one stamp to today's counter row (or starts it).
+void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde);
+
+struct Timbre {
+  QString timbrado, selloSAT, certificadoSAT, fechaTimbrado, uuid;
+};
+// Stores a stamp in the document's DATOSELECTRONICA row; false when there is none.
+bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t);
+// Stores the QR image; false when the document has no DATOSELECTRONICA row.
+bool GuardaImagenCBB(Conexion& con, const QString& serie, int folio, const QByteArray& imagen);
+
+// The header table of a series from the branches' series columns (empty: none).
+QString TablaDeSerie(Conexion& con, const QString& serie);
+
+struct DatosQR {
+  QString emisor, receptor, uuid, sello;
+  Decimal total;
+};
+std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& tabla, const QString& serie, int folio);
+std::optional<DatosQR> DatosQRRetencion(Conexion& con, const QString& serie, int folio);
+
+// The company's RFC (the one VARSIS row); nullopt without a row, empty when null.
+std::optional<QString> RfcEmpresa(Conexion& con);
+struct CuentaVarsis {
+  QVariant usuario, password;
+};
+std::optional<CuentaVarsis> CuentaPacVarsis(Conexion& con);
+
+// Configuration refresh: each replaces its table's rows with the given ones.
+struct FilaMultiPac {
+  qint64 id = 0;
+  QString pac;
+  qint64 activo = 0, principal = 0, horas = 0;
+};
+void ReemplazaMultiPac(Conexion& con, const std::vector<FilaMultiPac>& filas);
+struct FilaPacs {
+  qint64 id = 0;
+  QString pac;
+  qint64 partida = 0, principal = 0;
+  QStringList urls;  // the eight SOAP action / post URL columns, in table order
+};
+void ReemplazaPacs(Conexion& con, const std::vector<FilaPacs>& filas);
+struct FilaUsuarioPac {
+  QString rfc, pac, usuario, passwordCifrado, contrato;
+};
+void ReemplazaUsuariosPacs(Conexion& con, const std::vector<FilaUsuarioPac>& filas);
+bool TieneUsuariosPacs(Conexion& con, const QString& rfc);
+
+// Cancellation.
+QString CodigoCancelacion(Conexion& con, const QString& serie, int folio);
+void MarcaCancelada(Conexion& con, const QString& tabla, const QString& serie, int folio);
+std::optional<QString> UuidDe(Conexion& con, const QString& serie, int folio);
+struct Aprobacion {
+  QString certificado, llave, contras;
+};
+std::optional<Aprobacion> AprobacionActiva(Conexion& con, const QString& serie);
+std::optional<QString> RutaSerie(Conexion& con, const QString& serie);
+// RFC of the company, UUID of the document and stored key password of the series
+// in one row (all three must exist).
+struct DatosCancelacion {
+  QString rfc, uuid, contras;
+};
+std::optional<DatosCancelacion> DatosCancelacionDe(Conexion& con, const QString& serie, int folio);
+void GuardaCancelacion(Conexion& con, const QString& serie, int folio, const QString& codigo,
+                       const std::optional<QString>& acuse);
+
+}  // namespace AlmacenPac

@@ -1,0 +1,105 @@
+#include "pac/RotacionPacs.h"
+
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+namespace {
+
+constexpr int kIntentosMaximos = 4;
+
+// What differs between the CFDI and the withholding dispatch.
+struct ClaseTimbrado {
+  AlmacenPac::Servicio servicio;
+  const char* rutaPredeterminada;  // default post URL path on the Prodigia host
+  QString Sesion::*error;
+  bool Sesion::*timbrado;
+  bool terminaCon200;
+  QMap<QString, AdaptadorTimbrado> AdaptadoresPac::*adaptadores;
+};
+
+const ClaseTimbrado kCFDI{AlmacenPac::Servicio::Timbrado, "/servicio/Timbrado4.0", &Sesion::sErrorPAC,
+                          &Sesion::bTimbrado, true, &AdaptadoresPac::cfdi};
+const ClaseTimbrado kRetencion{AlmacenPac::Servicio::TimbradoRetencion, "/PadeApp/TimbradoRet2.0",
+                               &Sesion::sErrorPACRet, &Sesion::bTimbradoRet, false, &AdaptadoresPac::retencion};
+
+// A PAC whose adapter this installation does not have fails its attempt.
+bool SinAdaptador(Sesion& s, const ClaseTimbrado& clase, const QString& pac) {
+  s.*clase.error = QStringLiteral("No hay un adaptador de timbrado para el PAC ") + pac;
+  return false;
+}
+
+bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXml, const QString& serie, int folio,
+                    const AdaptadoresPac& adaptadores) {
+  s.*clase.timbrado = false;
+  s.*clase.error = QString();
+  try {
+    const QStringList lista = CargaRotacionPacs(s);
+    const QString urlPredeterminada = AjustesPac::Valor(s, AjustesPac::kProdigiaDireccion) + clase.rutaPredeterminada;
+    QString soap, url;
+    bool resultado = false;
+    qsizetype posicion = 0;
+    for (int intento = 0; intento < kIntentosMaximos; ++intento) {
+      const QString pac = lista.at(posicion);
+      posicion = (posicion + 1) % lista.size();
+      const AlmacenPac::Endpoint e = AlmacenPac::EndpointDe(*s.oConexion, pac, clase.servicio);
+      if (e.existe) {
+        if (e.soap.isValid()) soap = e.soap.toString();
+        url = e.post.isValid() ? e.post.toString() : urlPredeterminada;
+      }
+      s.sStatusHTTP.clear();
+      const auto adaptador = (adaptadores.*clase.adaptadores).value(pac);
+      resultado = adaptador ? adaptador(s, rutaXml, serie, folio, soap, url) : SinAdaptador(s, clase, pac);
+      // A stamp that was stored is the document's stamp, whatever failed after it.
+      resultado = resultado || s.*clase.timbrado;
+      AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
+      if (resultado || (clase.terminaCon200 && s.sStatusHTTP == QLatin1String("200"))) break;
+    }
+    return resultado;
+  } catch (const ErrorBD& e) {
+    if ((s.*clase.error).isEmpty()) s.*clase.error = e.texto;
+    return s.*clase.timbrado;
+  }
+}
+
+}  // namespace
+
+QStringList CargaRotacionPacs(Sesion& s) {
+  QStringList lista;
+  try {
+    for (const QString& pac : AlmacenPac::PacsActivos(*s.oConexion)) {
+      const QString nombre = pac.toUpper();
+      if (nombre == kPacAteb || nombre == kPacDfacture || nombre == kPacProdigia) lista << nombre;
+    }
+  } catch (const ErrorBD&) {
+    lista.clear();
+  }
+  if (lista.isEmpty()) lista << kPacDfacture;
+  return lista;
+}
+
+AdaptadoresPac AdaptadoresPac::Predeterminados() {
+  AdaptadoresPac a;
+  a.cfdi.insert(kPacDfacture, &TimbraDfacture);
+  a.retencion.insert(kPacDfacture, &TimbraRetencionDfacture);
+  return a;
+}
+
+bool TimbraCFDIMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
+                        const AdaptadoresPac& adaptadores) {
+  return TimbraMultiPac(s, kCFDI, rutaXml, serie, folio, adaptadores);
+}
+
+bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
+                             const AdaptadoresPac& adaptadores) {
+  return TimbraMultiPac(s, kRetencion, rutaXml, serie, folio, adaptadores);
+}
+
+void RegistraConsumoTimbre(Sesion& s) {
+  try {
+    AlmacenPac::CuentaTimbre(*s.oConexion, s.sRFCContribuyente, s.sNombrePC);
+  } catch (const ErrorBD&) {
+  }
+}

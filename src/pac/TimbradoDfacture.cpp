@@ -1,0 +1,237 @@
+#include "pac/TimbradoDfacture.h"
+
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/EsperaPac.h"
+#include "pac/ImagenQRTimbre.h"
+#include "pac/RotacionPacs.h"
+#include "pac/ServicioDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kErrorDatosTimbre = QStringLiteral("Error al obtener los datos del timbre");
+const QString kEspacioTFD = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
+const QString kEsquemaTFD =
+    QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd");
+const QString kEspacioXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+
+struct ClaseDfacture {
+  const char* operacion;
+  const char* frase;  // of the text of a status other than 200
+  QString Sesion::*error;
+  bool Sesion::*timbrado;
+  // Stores the stamp of an answer with code "100" or "506" and makes the QR image.
+  bool (*procesa)(Sesion&, const DocumentoXml&, const QString& codigo, const QString& serie, int folio);
+};
+
+// The stamped document that the answer carries in a:xml, decoded.
+std::optional<QString> DocumentoTimbrado(const DocumentoXml& d, const char* operacion) {
+  const auto xml = d.TextoDe(ServicioDfacture::RutaResultado(QString::fromLatin1(operacion), "xml"));
+  if (!xml) return std::nullopt;
+  const auto bytes = QByteArray::fromBase64Encoding(xml->trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!bytes || bytes.decoded.isEmpty()) return std::nullopt;
+  return QString::fromUtf8(*bytes);
+}
+
+// The stamp element as stored for a CFDI: TFD 1.1, attributes in the SAT's order,
+// values escaped so the element stays well formed.
+QString ElementoTFD11(const AlmacenPac::Timbre& t, const QString& rfcProv, const QString& selloCFD) {
+  auto a = [](const QString& nombre, const QString& valor) {
+    return QStringLiteral(" %1=\"%2\"").arg(nombre, valor.toHtmlEscaped());
+  };
+  return QStringLiteral("<tfd:TimbreFiscalDigital") + a("xmlns:tfd", kEspacioTFD) + a("xmlns:xsi", kEspacioXsi) +
+         a("xsi:schemaLocation", kEspacioTFD + QLatin1Char(' ') + kEsquemaTFD) + a("Version", "1.1") +
+         a("UUID", t.uuid) + a("FechaTimbrado", t.fechaTimbrado) + a("RfcProvCertif", rfcProv) +
+         a("SelloCFD", selloCFD) + a("NoCertificadoSAT", t.certificadoSAT) + a("SelloSAT", t.selloSAT) +
+         QStringLiteral("  />");
+}
+
+// Stores the stamp and sets the flag; false with the stamp-data text when the row
+// is missing or the update fails.
+bool GuardaTimbre(Sesion& s, const ClaseDfacture& c, const AlmacenPac::Timbre& t, const QString& serie, int folio) {
+  bool guardado = false;
+  try {
+    guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t);
+  } catch (const ErrorBD&) {
+  }
+  if (!guardado) {
+    s.*c.error = kErrorDatosTimbre;
+    return false;
+  }
+  s.*c.timbrado = !t.uuid.trimmed().isEmpty();
+  if (s.*c.timbrado) RegistraConsumoTimbre(s);
+  return s.*c.timbrado;
+}
+
+// QR image of a stored stamp; its failure is noted and the stamp stays a success.
+void ImagenDelTimbre(Sesion& s, const ClaseDfacture& c, const std::optional<QString>& textoQR, const QString& serie,
+                     int folio) {
+  if (!textoQR) {
+    s.*c.error = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
+    return;
+  }
+  QString error;
+  if (!GeneraImagenQR(s, *textoQR, serie, folio, &error)) s.*c.error = error;
+}
+
+bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, const QString& serie, int folio);
+bool ProcesaTimbreRetencion(Sesion& s, const DocumentoXml& d, const QString& codigo, const QString& serie, int folio);
+
+const ClaseDfacture kCFDI{"TimbrarCFDI33", "Al Timbrar la Factura: ", &Sesion::sErrorPAC, &Sesion::bTimbrado,
+                          &ProcesaTimbreCFDI};
+const ClaseDfacture kRetencion{"TimbrarRetenciones", "Al Timbrar el Recibo: ", &Sesion::sErrorPACRet,
+                               &Sesion::bTimbradoRet, &ProcesaTimbreRetencion};
+
+bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, const QString& serie, int folio) {
+  static const char* const kNombres[] = {"UUID", "FechaTimbrado", "RfcProvCertif", "SelloCFD", "NoCertificadoSAT",
+                                         "SelloSAT"};
+  QStringList valores;
+  if (codigo == QLatin1String("100")) {
+    for (const char* n : kNombres)
+      valores << d.TextoDe(ServicioDfacture::RutaResultado(kCFDI.operacion, QStringLiteral("Timbre/a:") + n))
+                     .value_or(QString());
+  } else {
+    const QString elemento = CortaTimbre(DocumentoTimbrado(d, kCFDI.operacion).value_or(QString()));
+    for (const char* n : kNombres) valores << AtributoDeTexto(elemento, QString::fromLatin1(n));
+  }
+  // A stamp without its UUID, date or seals is not stored.
+  for (const QString& v : valores)
+    if (v.trimmed().isEmpty()) {
+      s.sErrorPAC = kErrorDatosTimbre;
+      return false;
+    }
+  AlmacenPac::Timbre t;
+  t.uuid = valores[0];
+  t.fechaTimbrado = valores[1];
+  t.certificadoSAT = valores[4];
+  t.selloSAT = valores[5];
+  t.timbrado = ElementoTFD11(t, valores[2], valores[3]);
+  if (!GuardaTimbre(s, kCFDI, t, serie, folio)) return false;
+
+  std::optional<QString> textoQR;
+  try {
+    const QString tabla = AlmacenPac::TablaDeSerie(*s.oConexion, serie);
+    if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, tabla, serie, folio))
+      textoQR = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor, q->receptor,
+                            q->total, q->sello);
+  } catch (const ErrorBD&) {
+  }
+  ImagenDelTimbre(s, kCFDI, textoQR, serie, folio);
+  return true;
+}
+
+bool ProcesaTimbreRetencion(Sesion& s, const DocumentoXml& d, const QString&, const QString& serie, int folio) {
+  AlmacenPac::Timbre t;
+  t.timbrado = CortaTimbre(DocumentoTimbrado(d, kRetencion.operacion).value_or(QString()));
+  t.selloSAT = AtributoDeTexto(t.timbrado, "selloSAT");
+  t.certificadoSAT = AtributoDeTexto(t.timbrado, "noCertificadoSAT");
+  t.uuid = AtributoDeTexto(t.timbrado, "UUID");
+  t.fechaTimbrado = AtributoDeTexto(t.timbrado, "FechaTimbrado");
+  if (t.timbrado.isEmpty() || t.uuid.trimmed().isEmpty()) {
+    s.sErrorPACRet = kErrorDatosTimbre;
+    return false;
+  }
+  if (!GuardaTimbre(s, kRetencion, t, serie, folio)) return false;
+  std::optional<QString> textoQR;
+  try {
+    if (const auto q = AlmacenPac::DatosQRRetencion(*s.oConexion, serie, folio))
+      textoQR = TextoQRRetencion(q->emisor, q->receptor, q->total, q->uuid);
+  } catch (const ErrorBD&) {
+  }
+  ImagenDelTimbre(s, kRetencion, textoQR, serie, folio);
+  return true;
+}
+
+bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QString& serie, int folio,
+            const QString& soapAction) {
+  s.*c.timbrado = false;
+  QString& error = s.*c.error;
+  const ServicioDfacture::Cuenta cuenta = ServicioDfacture::LeeCuenta(s);
+  try {
+    if (!ServicioDfacture::PasaGuardia(s, cuenta, &error)) return false;
+  } catch (const ErrorBD& e) {
+    error = e.texto;
+    return false;
+  }
+  const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
+  if (!archivo) {
+    error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
+    return false;
+  }
+  const QString operacion = QString::fromLatin1(c.operacion);
+  const QByteArray solicitud = ServicioDfacture::Solicitud(
+      cuenta, operacion,
+      {{"user", cuenta.usuario}, {"password", cuenta.password}, {"xml", QString::fromLatin1(archivo->toBase64())}});
+  error.clear();
+
+  const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, ServicioDfacture::Url(cuenta), soapAction, solicitud);
+  s.sStatusHTTP = r.StatusHTTP();
+  if (r.bErrorTransporte) {
+    error = r.TextoErrorTransporte();
+    return false;
+  }
+  if (r.iStatus != 200) {
+    error = r.TextoErrorEstado() + QString::fromLatin1(c.frase) + serie + QString::number(folio);
+    return false;
+  }
+  DocumentoXml d;
+  if (!d.Carga(r.Texto())) {
+    error = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
+                .arg(d.CodigoError())
+                .arg(d.RazonError());
+    return false;
+  }
+  const QString rutaCodigo = ServicioDfacture::RutaResultado(operacion, "codigo");
+  const auto codigo = d.TextoDe(rutaCodigo);
+  if (!codigo) {
+    error = QStringLiteral(" Error: 424\r\nDescripciónLa respuesta no contiene el elemento ") + rutaCodigo;
+    return false;
+  }
+  if (*codigo != QLatin1String("100") && *codigo != QLatin1String("506")) {
+    error = QStringLiteral("Problema: \r\nDocumento: ") + serie + QString::number(folio) +
+            QStringLiteral("\r\n Código: ") + *codigo + QStringLiteral("\r\n Mensaje: ") +
+            d.TextoDe(ServicioDfacture::RutaResultado(operacion, "mensaje")).value_or(QString()) +
+            QStringLiteral("\r\n Detalle: ") +
+            d.TextoDe(ServicioDfacture::RutaResultado(operacion, "mensajedetallado")).value_or(QString());
+    return false;
+  }
+  return c.procesa(s, d, *codigo, serie, folio);
+}
+
+}  // namespace
+
+QString AtributoDeTexto(const QString& elemento, const QString& nombre) {
+  for (const QChar comilla : {QLatin1Char('"'), QLatin1Char('\'')}) {
+    const QString buscado = nombre + QLatin1Char('=') + comilla;
+    qsizetype i = 0;
+    // The name must start an attribute, not end another one ("UUID" in "xUUID").
+    while ((i = elemento.indexOf(buscado, i)) >= 0 && i > 0 && !elemento.at(i - 1).isSpace()) ++i;
+    if (i < 0) continue;
+    const qsizetype inicio = i + buscado.size();
+    const qsizetype fin = elemento.indexOf(comilla, inicio);
+    if (fin < 0) return {};
+    return elemento.mid(inicio, fin - inicio);
+  }
+  return {};
+}
+
+QString CortaTimbre(const QString& documento) {
+  const qsizetype inicio = documento.indexOf(QLatin1String("<tfd:TimbreFiscalDigital"));
+  if (inicio < 0) return {};
+  const qsizetype fin = documento.indexOf(QLatin1String("/>"), inicio);
+  if (fin < 0) return {};
+  return documento.mid(inicio, fin + 2 - inicio);
+}
+
+bool TimbraDfacture(Sesion& s, const QString& rutaXml, const QString& serie, int folio, const QString& soapAction,
+                    const QString&) {
+  return Timbra(s, kCFDI, rutaXml, serie, folio, soapAction);
+}
+
+bool TimbraRetencionDfacture(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
+                             const QString& soapAction, const QString&) {
+  return Timbra(s, kRetencion, rutaXml, serie, folio, soapAction);
+}

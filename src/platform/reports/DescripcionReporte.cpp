@@ -1,0 +1,149 @@
+// Layout descriptions as data. A layout's code loads its description and then
+// completes it (events, sub-reports, pictures from the installation):
+//
+// {
+//   "pagina": {"ancho": 12240, "alto": 15840, "margenes": [izq, arriba, der, abajo]},
+//   "secciones": [
+//     {"tipo": "EncabezadoReporte" | "EncabezadoPagina" | "EncabezadoGrupo" | "Detalle" |
+//              "PieGrupo" | "PiePagina" | "PieReporte",
+//      "nombre": "GroupHeader1", "alto": 300, "visible": true, "corte": "COLUMNA",
+//      "controles": [
+//        {"tipo": "Etiqueta" | "Campo" | "Linea" | "Forma" | "Imagen" | "Marco" | "SaltoPagina" | "SubReporte",
+//         "nombre": "Field1", "pos": [izquierda, arriba, ancho, alto], "visible": true,
+//         "texto": "...", "campo": "COLUMNA", "formato": "#,##0.00", "resumen": "NumeroPagina" | "TotalPaginas",
+//         "fuente": "Arial", "puntos": 8, "negrita": false, "cursiva": false, "subrayado": false,
+//         "alineacion": "Izquierda" | "Centro" | "Derecha", "color": "#000000", "fondo": "#ffffff",
+//         "crece": true, "grosor": 15, "forma": "Rectangulo" | "RectanguloRedondeado" | "Elipse",
+//         "ajuste": "Recorta" | "Estira" | "Ajusta", "imagen": "archivo", "habilitado": true,
+//         "controles": [ ...the children of a frame... ]}]}]
+// }
+//
+// Sections are listed in layout order: group headers from the outermost in,
+// group footers from the innermost out. Every size is in twips.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include "platform/reports/Reporte.h"
+
+namespace {
+template <typename E>
+struct Nombre {
+  const char* texto;
+  E valor;
+};
+
+constexpr Nombre<TipoSeccion> kSecciones[] = {
+    {"EncabezadoReporte", TipoSeccion::EncabezadoReporte}, {"EncabezadoPagina", TipoSeccion::EncabezadoPagina},
+    {"EncabezadoGrupo", TipoSeccion::EncabezadoGrupo},     {"Detalle", TipoSeccion::Detalle},
+    {"PieGrupo", TipoSeccion::PieGrupo},                   {"PiePagina", TipoSeccion::PiePagina},
+    {"PieReporte", TipoSeccion::PieReporte}};
+constexpr Nombre<TipoControl> kControles[] = {
+    {"Etiqueta", TipoControl::Etiqueta}, {"Campo", TipoControl::Campo},   {"Linea", TipoControl::Linea},
+    {"Forma", TipoControl::Forma},       {"Imagen", TipoControl::Imagen}, {"Marco", TipoControl::Marco},
+    {"SaltoPagina", TipoControl::SaltoPagina}, {"SubReporte", TipoControl::SubReporte}};
+constexpr Nombre<Alineacion> kAlineaciones[] = {
+    {"Izquierda", Alineacion::Izquierda}, {"Centro", Alineacion::Centro}, {"Derecha", Alineacion::Derecha}};
+constexpr Nombre<ResumenCampo> kResumenes[] = {
+    {"Ninguno", ResumenCampo::Ninguno}, {"NumeroPagina", ResumenCampo::NumeroPagina},
+    {"TotalPaginas", ResumenCampo::TotalPaginas}};
+constexpr Nombre<TipoForma> kFormas[] = {
+    {"Rectangulo", TipoForma::Rectangulo}, {"RectanguloRedondeado", TipoForma::RectanguloRedondeado},
+    {"Elipse", TipoForma::Elipse}};
+constexpr Nombre<AjusteImagen> kAjustes[] = {
+    {"Recorta", AjusteImagen::Recorta}, {"Estira", AjusteImagen::Estira}, {"Ajusta", AjusteImagen::Ajusta}};
+
+const QSet<QString> kClavesSeccion = {"tipo", "nombre", "alto", "visible", "corte", "controles"};
+const QSet<QString> kClavesControl = {"tipo", "nombre", "pos", "visible", "texto", "campo", "formato", "resumen",
+                                      "fuente", "puntos", "negrita", "cursiva", "subrayado", "alineacion", "color",
+                                      "fondo", "crece", "grosor", "forma", "ajuste", "imagen", "habilitado", "controles"};
+
+[[noreturn]] void Falla(const QString& texto) { throw ErrorReporte{QStringLiteral("Descripción de reporte: ") + texto}; }
+
+template <typename E, size_t N>
+E Enumerado(const QJsonObject& o, const char* clave, const Nombre<E> (&tabla)[N], E defecto) {
+  if (!o.contains(QLatin1String(clave))) return defecto;
+  const QString v = o.value(QLatin1String(clave)).toString();
+  for (const auto& n : tabla)
+    if (v == QLatin1String(n.texto)) return n.valor;
+  Falla(QStringLiteral("valor «%1» no válido para «%2» (%3).").arg(v, QLatin1String(clave), o.value("nombre").toString()));
+}
+
+void RevisaClaves(const QJsonObject& o, const QSet<QString>& validas) {
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (!validas.contains(it.key()))
+      Falla(QStringLiteral("clave desconocida «%1» en %2.").arg(it.key(), o.value("nombre").toString()));
+}
+
+QColor Color(const QJsonObject& o, const char* clave, const QColor& defecto) {
+  if (!o.contains(QLatin1String(clave))) return defecto;
+  const QColor c = QColor::fromString(o.value(QLatin1String(clave)).toString());
+  if (!c.isValid()) Falla(QStringLiteral("color no válido en %1.").arg(o.value("nombre").toString()));
+  return c;
+}
+
+std::unique_ptr<Control> LeeControl(const QJsonObject& o) {
+  RevisaClaves(o, kClavesControl);
+  auto c = std::make_unique<Control>();
+  if (!o.contains("tipo")) Falla(QStringLiteral("el control %1 no tiene tipo.").arg(o.value("nombre").toString()));
+  c->tipo = Enumerado(o, "tipo", kControles, TipoControl::Etiqueta);
+  c->nombre = o.value("nombre").toString();
+  const QJsonArray pos = o.value("pos").toArray();
+  if (pos.size() != 4) Falla(QStringLiteral("el control %1 necesita \"pos\": [izquierda, arriba, ancho, alto].").arg(c->nombre));
+  c->izquierda = pos[0].toInt();
+  c->arriba = pos[1].toInt();
+  c->ancho = pos[2].toInt();
+  c->alto = pos[3].toInt();
+  c->visible = o.value("visible").toBool(true);
+  c->texto = o.value("texto").toString();
+  c->campo = o.value("campo").toString();
+  c->formato = o.value("formato").toString();
+  c->resumen = Enumerado(o, "resumen", kResumenes, ResumenCampo::Ninguno);
+  c->letra.familia = o.value("fuente").toString(c->letra.familia);
+  c->letra.puntos = o.value("puntos").toDouble(c->letra.puntos);
+  c->letra.negrita = o.value("negrita").toBool(false);
+  c->letra.cursiva = o.value("cursiva").toBool(false);
+  c->letra.subrayado = o.value("subrayado").toBool(false);
+  c->alineacion = Enumerado(o, "alineacion", kAlineaciones, Alineacion::Izquierda);
+  c->color = Color(o, "color", Qt::black);
+  c->fondo = Color(o, "fondo", Qt::transparent);
+  c->crece = o.value("crece").toBool(true);
+  c->grosor = o.value("grosor").toInt(15);
+  c->forma = Enumerado(o, "forma", kFormas, TipoForma::Rectangulo);
+  c->ajuste = Enumerado(o, "ajuste", kAjustes, AjusteImagen::Recorta);
+  c->habilitado = o.value("habilitado").toBool(true);
+  if (o.contains("imagen")) c->CargaImagen(o.value("imagen").toString());
+  for (const QJsonValue& h : o.value("controles").toArray()) c->controles.push_back(LeeControl(h.toObject()));
+  return c;
+}
+}  // namespace
+
+void Reporte::CargaDescripcion(const QJsonObject& d) {
+  const QJsonObject pagina = d.value("pagina").toObject();
+  anchoPagina = pagina.value("ancho").toInt(anchoPagina);
+  altoPagina = pagina.value("alto").toInt(altoPagina);
+  const QJsonArray m = pagina.value("margenes").toArray();
+  if (m.size() == 4) {
+    margenIzquierdo = m[0].toInt();
+    margenSuperior = m[1].toInt();
+    margenDerecho = m[2].toInt();
+    margenInferior = m[3].toInt();
+  }
+  for (const QJsonValue& v : d.value("secciones").toArray()) {
+    const QJsonObject o = v.toObject();
+    RevisaClaves(o, kClavesSeccion);
+    if (!o.contains("tipo")) Falla(QStringLiteral("la sección %1 no tiene tipo.").arg(o.value("nombre").toString()));
+    Seccion& s = AgregaSeccion(Enumerado(o, "tipo", kSecciones, TipoSeccion::Detalle), o.value("nombre").toString(),
+                               o.value("alto").toInt());
+    s.visible = o.value("visible").toBool(true);
+    s.columnaCorte = o.value("corte").toString();
+    for (const QJsonValue& c : o.value("controles").toArray()) s.controles.push_back(LeeControl(c.toObject()));
+  }
+}
+
+void Reporte::CargaDescripcion(const QString& jsonTexto) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(jsonTexto.toUtf8(), &error);
+  if (!doc.isObject()) Falla(error.errorString());
+  CargaDescripcion(doc.object());
+}

@@ -1,0 +1,384 @@
+#include "platform/reports/MotorReporte.h"
+
+#include <algorithm>
+
+#include "platform/reports/FormatoReporte.h"
+
+namespace {
+constexpr int kProfundidadMaxima = 16;
+
+Elemento::Tipo TipoDeForma(TipoForma f) {
+  switch (f) {
+    case TipoForma::Elipse: return Elemento::Tipo::Elipse;
+    case TipoForma::RectanguloRedondeado: return Elemento::Tipo::RectanguloRedondeado;
+    case TipoForma::Rectangulo: break;
+  }
+  return Elemento::Tipo::Rectangulo;
+}
+
+Elemento ElementoDe(const Control& c, int alto) {
+  Elemento e;
+  e.nombre = c.nombre;
+  e.rect = QRect(c.izquierda, c.arriba, c.ancho, alto);
+  e.color = c.color;
+  e.fondo = c.fondo;
+  e.grosor = c.grosor;
+  switch (c.tipo) {
+    case TipoControl::Etiqueta:
+    case TipoControl::Campo:
+      e.tipo = Elemento::Tipo::Texto;
+      e.texto = c.texto;
+      e.letra = c.letra;
+      e.alineacion = c.alineacion;
+      e.resumen = c.resumen;
+      e.formato = c.formato;
+      break;
+    case TipoControl::Linea: e.tipo = Elemento::Tipo::Linea; break;
+    case TipoControl::Forma: e.tipo = TipoDeForma(c.forma); break;
+    case TipoControl::Imagen:
+      e.tipo = Elemento::Tipo::Imagen;
+      e.imagen = c.imagen;
+      e.ajuste = c.ajuste;
+      break;
+    default: break;
+  }
+  return e;
+}
+
+// Top and bottom of the area a control takes at design (lines may run upwards).
+int Arriba(const Control& c) { return c.tipo == TipoControl::Linea ? std::min(c.arriba, c.arriba + c.alto) : c.arriba; }
+int Abajo(const Control& c) { return c.tipo == TipoControl::Linea ? std::max(c.arriba, c.arriba + c.alto) : c.arriba + c.alto; }
+
+bool SeParte(const Elemento& e) {
+  return e.tipo == Elemento::Tipo::Rectangulo || e.tipo == Elemento::Tipo::RectanguloRedondeado ||
+         (e.tipo == Elemento::Tipo::Linea && e.rect.width() == 0);
+}
+}  // namespace
+
+void Bloque::Anexa(const Bloque& otro) {
+  cortes.push_back(alto);
+  for (Elemento e : otro.elementos) {
+    e.rect.translate(0, alto);
+    elementos.push_back(std::move(e));
+  }
+  for (int c : otro.cortes) cortes.push_back(alto + c);
+  for (int s : otro.saltos) saltos.push_back(alto + s);
+  alto += otro.alto;
+}
+
+Bloque Bloque::Divide(int corte) {
+  Bloque resto;
+  resto.alto = std::max(0, alto - corte);
+  std::vector<Elemento> quedan;
+  for (Elemento& e : elementos) {
+    const int arriba = std::min(e.rect.top(), e.rect.top() + e.rect.height());
+    if (arriba >= corte) {
+      e.rect.translate(0, -corte);
+      resto.elementos.push_back(std::move(e));
+      continue;
+    }
+    const int abajo = e.rect.y() + e.rect.height();
+    if (SeParte(e) && abajo > corte && e.rect.height() > 0) {
+      // A box or a vertical line that runs across the cut goes on on the next page.
+      Elemento sigue = e;
+      sigue.rect = QRect(e.rect.x(), 0, e.rect.width(), abajo - corte);
+      e.rect.setHeight(corte - e.rect.y());
+      resto.elementos.push_back(std::move(sigue));
+    }
+    quedan.push_back(std::move(e));
+  }
+  elementos = std::move(quedan);
+  for (int c : cortes)
+    if (c > corte) resto.cortes.push_back(c - corte);
+  for (int s : saltos)
+    if (s > corte) resto.saltos.push_back(s - corte);
+  std::erase_if(cortes, [&](int c) { return c >= corte; });
+  std::erase_if(saltos, [&](int s) { return s >= corte; });
+  alto = corte;
+  return resto;
+}
+
+Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& controles, int altoMinimo) {
+  struct Item {
+    const Control* c;
+    int alto;         // height after growth
+    Bloque interior;  // frame children or sub-report rows, from the control's corner
+    int desplazamiento = 0;
+  };
+  std::vector<Item> items;
+  for (const auto& p : controles) {
+    const Control& c = *p;
+    if (!c.visible) continue;
+    Item it{&c, c.alto, {}};
+    switch (c.tipo) {
+      case TipoControl::Etiqueta:
+      case TipoControl::Campo:
+        if (c.crece) it.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
+        break;
+      case TipoControl::Marco:
+        it.interior = Maqueta(c.controles, c.alto);
+        it.alto = it.interior.alto;
+        break;
+      case TipoControl::SubReporte:
+        if (c.subreporte) {
+          it.interior = MotorReporte(*c.subreporte).EjecutaComoSubreporte(profundidad_ + 1);
+          it.interior.cortes.push_back(0);
+          it.interior.cortes.push_back(it.interior.alto);
+          it.alto = std::max(c.alto, it.interior.alto);
+        }
+        break;
+      case TipoControl::SaltoPagina:
+        it.alto = 0;
+        break;
+      default: break;
+    }
+    items.push_back(std::move(it));
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return Arriba(*a.c) < Arriba(*b.c); });
+  // A control moves down by the growth of every control that ends above it.
+  for (size_t i = 0; i < items.size(); ++i)
+    for (size_t j = 0; j < i; ++j) {
+      const Item& g = items[j];
+      const int crecimiento = g.c->tipo == TipoControl::Linea ? 0 : g.alto - g.c->alto;
+      if (Abajo(*g.c) <= Arriba(*items[i].c))
+        items[i].desplazamiento = std::max(items[i].desplazamiento, g.desplazamiento + std::max(0, crecimiento));
+    }
+
+  Bloque b;
+  b.alto = altoMinimo;
+  for (const Item& it : items) {
+    const Control& c = *it.c;
+    const int y = c.arriba + it.desplazamiento;
+    switch (c.tipo) {
+      case TipoControl::Marco:
+      case TipoControl::SubReporte:
+        for (Elemento e : it.interior.elementos) {
+          e.rect.translate(c.izquierda, y);
+          b.elementos.push_back(std::move(e));
+        }
+        for (int k : it.interior.cortes) b.cortes.push_back(y + k);
+        for (int k : it.interior.saltos) b.saltos.push_back(y + k);
+        break;
+      case TipoControl::SaltoPagina:
+        if (c.habilitado) b.saltos.push_back(y);
+        break;
+      default: {
+        Elemento e = ElementoDe(c, it.alto);
+        e.rect.moveTop(y);
+        if (c.tipo == TipoControl::Linea) e.rect = QRect(c.izquierda, y, c.ancho, c.alto);
+        b.elementos.push_back(std::move(e));
+      }
+    }
+    b.alto = std::max(b.alto, std::max(y, y + (c.tipo == TipoControl::Linea ? c.alto : it.alto)));
+  }
+  std::sort(b.cortes.begin(), b.cortes.end());
+  std::sort(b.saltos.begin(), b.saltos.end());
+  return b;
+}
+
+void MotorReporte::EnlazaControles(std::vector<std::unique_ptr<Control>>& controles) {
+  const DatosReporte& d = r_.datos_;
+  const bool hayFila = r_.filaActual_ >= 0 && r_.filaActual_ < static_cast<int>(d.filas.size());
+  for (auto& p : controles) {
+    Control& c = *p;
+    if (c.tipo == TipoControl::Marco) EnlazaControles(c.controles);
+    if (c.resumen != ResumenCampo::Ninguno) {
+      // While laying out, the page number and the count of pages so far; the
+      // drawn page shows the final count (see TextoElemento).
+      c.texto = enPaginas_ ? AplicaFormato(static_cast<int>(paginas_.size()), c.formato) : QString();
+      continue;
+    }
+    if (c.campo.isEmpty() || (c.tipo != TipoControl::Campo && c.tipo != TipoControl::Imagen)) continue;
+    if (!hayFila) {
+      c.valor = QVariant();
+      if (c.tipo == TipoControl::Campo) c.texto.clear();
+      else c.imagen = QImage();
+      continue;
+    }
+    const int i = d.Indice(c.campo);
+    if (i < 0)
+      throw ErrorReporte{QStringLiteral("El control %1 está ligado a la columna «%2», que el origen de datos no tiene.")
+                             .arg(c.nombre, c.campo)};
+    c.valor = d.filas[r_.filaActual_].value(i);
+    if (c.tipo == TipoControl::Campo) c.texto = AplicaFormato(c.valor, c.formato);
+    else c.imagen = QImage::fromData(c.valor.toByteArray());
+  }
+}
+
+void MotorReporte::Enlaza(Seccion& s) { EnlazaControles(s.controles); }
+
+bool MotorReporte::Formatea(Seccion& s) {
+  Enlaza(s);
+  if (s.alFormatear) s.alFormatear(r_);
+  return s.visible;
+}
+
+Seccion* MotorReporte::Unica(TipoSeccion tipo) {
+  for (Seccion* s : r_.Secciones())
+    if (s->tipo == tipo) return s;
+  return nullptr;
+}
+
+void MotorReporte::Recorre(const std::function<void(Seccion&)>& procesa) {
+  std::vector<Seccion*> encabezados, pies;
+  Seccion* detalle = nullptr;
+  for (Seccion* s : r_.Secciones()) {
+    if (s->tipo == TipoSeccion::EncabezadoGrupo) encabezados.push_back(s);
+    if (s->tipo == TipoSeccion::PieGrupo) pies.push_back(s);
+    if (s->tipo == TipoSeccion::Detalle && !detalle) detalle = s;
+  }
+  if (encabezados.size() != pies.size())
+    throw ErrorReporte{QStringLiteral("El diseño tiene %1 encabezados de grupo y %2 pies de grupo.")
+                           .arg(encabezados.size()).arg(pies.size())};
+  const int grupos = static_cast<int>(encabezados.size());
+  // Footers are declared innermost first: group g (outermost 0) closes with pies[grupos - 1 - g].
+  auto pie = [&](int g) -> Seccion& { return *pies[grupos - 1 - g]; };
+  const DatosReporte& d = r_.datos_;
+  const int filas = static_cast<int>(d.filas.size());
+  auto corte = [&](int g, int fila) {
+    const QString& col = encabezados[g]->columnaCorte;
+    if (col.isEmpty()) return QVariant();
+    const int i = d.Indice(col);
+    if (i < 0)
+      throw ErrorReporte{QStringLiteral("El grupo %1 se corta por la columna «%2», que el origen de datos no tiene.")
+                             .arg(encabezados[g]->nombre, col)};
+    return d.filas[fila].value(i);
+  };
+
+  r_.filaActual_ = filas > 0 ? 0 : -1;
+  if (Seccion* s = Unica(TipoSeccion::EncabezadoReporte)) procesa(*s);
+  for (int i = 0; i < filas; ++i) {
+    r_.filaActual_ = i;
+    int abre = i == 0 ? 0 : grupos;
+    for (int g = 0; i > 0 && g < grupos; ++g)
+      if (!encabezados[g]->columnaCorte.isEmpty() && corte(g, i - 1).toString() != corte(g, i).toString()) {
+        abre = g;
+        break;
+      }
+    if (i > 0 && abre < grupos) {
+      r_.filaActual_ = i - 1;
+      for (int g = grupos - 1; g >= abre; --g) procesa(pie(g));
+      r_.filaActual_ = i;
+    }
+    for (int g = abre; g < grupos; ++g) procesa(*encabezados[g]);
+    if (detalle) procesa(*detalle);
+  }
+  if (filas > 0) {
+    r_.filaActual_ = filas - 1;
+    for (int g = grupos - 1; g >= 0; --g) procesa(pie(g));
+  }
+  if (Seccion* s = Unica(TipoSeccion::PieReporte)) procesa(*s);
+}
+
+Bloque MotorReporte::EjecutaComoSubreporte(int profundidad) {
+  if (profundidad > kProfundidadMaxima)
+    throw ErrorReporte{QStringLiteral("Los subreportes se anidan más de %1 niveles (¿un subreporte se contiene a sí mismo?).")
+                           .arg(kProfundidadMaxima)};
+  profundidad_ = profundidad;
+  if (r_.alIniciar) r_.alIniciar(r_);
+  r_.CargaDatos();
+  Bloque flujo;
+  Recorre([&](Seccion& s) {
+    if (Formatea(s)) flujo.Anexa(Maqueta(s.controles, s.alto));
+  });
+  if (!flujo.cortes.empty() && flujo.cortes.front() == 0) flujo.cortes.erase(flujo.cortes.begin());
+  if (r_.alTerminar) r_.alTerminar(r_);
+  return flujo;
+}
+
+Paginas MotorReporte::EjecutaEnPaginas() {
+  enPaginas_ = true;
+  if (r_.alIniciar) r_.alIniciar(r_);
+  r_.CargaDatos();
+  // The page header of page 1 goes under the report header.
+  const bool conEncabezadoReporte = Unica(TipoSeccion::EncabezadoReporte) != nullptr;
+  NuevaPagina(!conEncabezadoReporte);
+  Recorre([&](Seccion& s) {
+    if (s.tipo == TipoSeccion::EncabezadoPagina || s.tipo == TipoSeccion::PiePagina) return;
+    if (Formatea(s)) Coloca(Maqueta(s.controles, s.alto));
+    if (s.tipo == TipoSeccion::EncabezadoReporte && paginas_.size() == 1) ColocaEncabezadoPagina();
+  });
+  TerminaPagina();
+  return std::move(paginas_);
+}
+
+int MotorReporte::Limite() const { return r_.altoPagina - r_.margenInferior - reservaPie_; }
+
+void MotorReporte::NuevaPagina(bool conEncabezado) {
+  if (!paginas_.empty()) TerminaPagina();
+  Pagina p;
+  p.ancho = r_.anchoPagina;
+  p.alto = r_.altoPagina;
+  p.marcaAgua = r_.marcaAgua;
+  paginas_.push_back(std::move(p));
+  y_ = inicioCuerpo_ = r_.margenSuperior;
+  Seccion* pie = Unica(TipoSeccion::PiePagina);
+  reservaPie_ = pie && pie->visible ? Maqueta(pie->controles, pie->alto).alto : 0;
+  if (conEncabezado) ColocaEncabezadoPagina();
+}
+
+void MotorReporte::ColocaEncabezadoPagina() {
+  Seccion* s = Unica(TipoSeccion::EncabezadoPagina);
+  if (s && Formatea(*s)) {
+    const Bloque b = Maqueta(s->controles, s->alto);
+    ColocaEn(b, y_);
+    y_ += b.alto;
+  }
+  inicioCuerpo_ = y_;
+}
+
+void MotorReporte::TerminaPagina() {
+  Seccion* s = Unica(TipoSeccion::PiePagina);
+  if (s && Formatea(*s)) {
+    const Bloque b = Maqueta(s->controles, s->alto);
+    ColocaEn(b, r_.altoPagina - r_.margenInferior - b.alto);
+  }
+}
+
+void MotorReporte::ColocaEn(const Bloque& b, int y) {
+  Pagina& p = paginas_.back();
+  for (Elemento e : b.elementos) {
+    e.rect.translate(r_.margenIzquierdo, y);
+    p.elementos.push_back(std::move(e));
+  }
+}
+
+void MotorReporte::Coloca(Bloque b) {
+  for (;;) {
+    const int disponible = Limite() - y_;
+    const bool paginaVacia = y_ <= inicioCuerpo_;
+    const auto salto = std::find_if(b.saltos.begin(), b.saltos.end(), [&](int s) { return s > 0 && s < b.alto; });
+    const int parte = salto != b.saltos.end() ? *salto : b.alto;
+    if (parte <= disponible) {
+      if (salto == b.saltos.end()) {
+        ColocaEn(b, y_);
+        y_ += b.alto;
+        return;
+      }
+      Bloque resto = b.Divide(parte);
+      ColocaEn(b, y_);
+      NuevaPagina(true);
+      b = std::move(resto);
+      continue;
+    }
+    int corte = 0;
+    for (int c : b.cortes)
+      if (c > 0 && c <= disponible && c < parte) corte = c;
+    if (corte == 0 && !paginaVacia) {
+      NuevaPagina(true);
+      continue;
+    }
+    if (corte == 0) {
+      if (disponible <= 0) {  // page header and footer leave no room: print it anyway
+        ColocaEn(b, y_);
+        y_ += b.alto;
+        return;
+      }
+      corte = disponible;
+    }
+    Bloque resto = b.Divide(corte);
+    ColocaEn(b, y_);
+    NuevaPagina(true);
+    b = std::move(resto);
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/reports/Reporte.h"
+
+// Laid-out content of a section, or of a whole sub-report, in twips from its own
+// top-left corner. `cortes` are the offsets where the content may go on on a
+// new page (between the sections of a sub-report); `saltos` are the offsets of
+// enabled page breaks.
+struct Bloque {
+  int alto = 0;
+  std::vector<Elemento> elementos;
+  std::vector<int> cortes;
+  std::vector<int> saltos;
+  // Appends another block under this one; its start becomes a place to cut.
+  void Anexa(const Bloque& otro);
+  // Splits at `corte`: this keeps what starts above it, the result is the rest.
+  Bloque Divide(int corte);
+};
+
+// Runs a layout: events, data rows, section layout and pagination. Used by
+// Reporte::Ejecuta (pages) and by the sub-report areas (a block that flows
+// inside its parent's section).
+class MotorReporte {
+public:
+  explicit MotorReporte(Reporte& r) : r_(r) {}
+  Paginas EjecutaEnPaginas();
+  Bloque EjecutaComoSubreporte(int profundidad);
+
+  // Lays out controls under the growth rules: a label or field grows to its
+  // wrapped text, a frame to its children, a sub-report to its rows; what lies
+  // below a grown control moves down with it.
+  Bloque Maqueta(const std::vector<std::unique_ptr<Control>>& controles, int altoMinimo);
+
+private:
+  void Recorre(const std::function<void(Seccion&)>& procesa);
+  void Enlaza(Seccion& s);
+  void EnlazaControles(std::vector<std::unique_ptr<Control>>& controles);
+  bool Formatea(Seccion& s);  // binds, runs the event; true when the section is to be printed
+  Seccion* Unica(TipoSeccion tipo);
+
+  // Pagination (top level only).
+  void NuevaPagina(bool conEncabezado);
+  void ColocaEncabezadoPagina();
+  void TerminaPagina();
+  void Coloca(Bloque b);
+  void ColocaEn(const Bloque& b, int y);
+  int Limite() const;
+
+  Reporte& r_;
+  int profundidad_ = 0;
+  bool enPaginas_ = false;
+  Paginas paginas_;
+  int y_ = 0, inicioCuerpo_ = 0, reservaPie_ = 0;
+};

@@ -1,0 +1,135 @@
+#include "platform/reports/PaginaReporte.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/reports/FormatoReporte.h"
+
+namespace {
+// Families the layouts name, as Windows knows them, and the installed family
+// with the same metrics that stands in for each (fonts-liberation, fonts-dejavu).
+struct Sustituto {
+  const char* windows;
+  const char* instalada;
+};
+constexpr Sustituto kSustitutos[] = {
+    {"Arial", "Liberation Sans"},          {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},  {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Calibri", "Liberation Sans"},        {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},    {"Courier", "Liberation Mono"},
+    {"Tahoma", "DejaVu Sans"},             {"Verdana", "DejaVu Sans"},
+};
+const char* const kFamiliaDeReserva = "DejaVu Sans";
+
+QString FamiliaInstalada(const QString& familia) {
+  static QHash<QString, QString> cache;
+  auto it = cache.constFind(familia);
+  if (it != cache.constEnd()) return *it;
+  QString r;
+  for (const auto& s : kSustitutos)
+    if (familia.compare(QLatin1String(s.windows), Qt::CaseInsensitive) == 0 &&
+        QFontDatabase::hasFamily(QLatin1String(s.instalada)))
+      r = QLatin1String(s.instalada);
+  if (r.isEmpty()) r = QFontDatabase::hasFamily(familia) ? familia : QString::fromLatin1(kFamiliaDeReserva);
+  cache.insert(familia, r);
+  return r;
+}
+
+int Flags(Alineacion a) {
+  const int h = a == Alineacion::Centro ? Qt::AlignHCenter : a == Alineacion::Derecha ? Qt::AlignRight : Qt::AlignLeft;
+  return h | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+QRectF AreaImagen(const QRect& r, const QSize& tam, AjusteImagen ajuste) {
+  if (ajuste == AjusteImagen::Estira || tam.isEmpty()) return r;
+  QSizeF s = tam;
+  if (ajuste == AjusteImagen::Ajusta) s.scale(r.size(), Qt::KeepAspectRatio);
+  else s *= 15.0;  // clip: the picture at its own size, one pixel being 15 twips
+  return QRectF(r.topLeft(), s);
+}
+}  // namespace
+
+QFont Letra::Fuente() const {
+  QFont f(FamiliaInstalada(familia));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 20))));
+  f.setBold(negrita);
+  f.setItalic(cursiva);
+  f.setUnderline(subrayado);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+QString TextoElemento(const Elemento& e, int numero, int total) {
+  switch (e.resumen) {
+    case ResumenCampo::NumeroPagina: return AplicaFormato(numero, e.formato);
+    case ResumenCampo::TotalPaginas: return AplicaFormato(total, e.formato);
+    case ResumenCampo::Ninguno: break;
+  }
+  return e.texto;
+}
+
+void PintaPagina(QPainter& p, const Pagina& pagina, int numero, int total) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  if (!pagina.marcaAgua.isNull()) {
+    QSizeF s = pagina.marcaAgua.size();
+    s.scale(QSizeF(pagina.ancho, pagina.alto), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(QPointF((pagina.ancho - s.width()) / 2, (pagina.alto - s.height()) / 2), s), pagina.marcaAgua);
+  }
+  for (const Elemento& e : pagina.elementos) {
+    const QPen pluma(e.color, e.grosor);
+    switch (e.tipo) {
+      case Elemento::Tipo::Texto: {
+        if (e.fondo.alpha() > 0) p.fillRect(e.rect, e.fondo);
+        p.setPen(e.color);
+        p.setFont(e.letra.Fuente());
+        p.drawText(e.rect, Flags(e.alineacion), TextoElemento(e, numero, total));
+        break;
+      }
+      case Elemento::Tipo::Linea:
+        p.setPen(pluma);
+        p.drawLine(e.rect.topLeft(), QPoint(e.rect.x() + e.rect.width(), e.rect.y() + e.rect.height()));
+        break;
+      case Elemento::Tipo::Rectangulo:
+      case Elemento::Tipo::RectanguloRedondeado:
+      case Elemento::Tipo::Elipse:
+        p.setPen(e.grosor > 0 ? pluma : QPen(Qt::NoPen));
+        p.setBrush(e.fondo.alpha() > 0 ? QBrush(e.fondo) : QBrush(Qt::NoBrush));
+        if (e.tipo == Elemento::Tipo::Elipse) p.drawEllipse(e.rect);
+        else if (e.tipo == Elemento::Tipo::RectanguloRedondeado) p.drawRoundedRect(e.rect, 150, 150);
+        else p.drawRect(e.rect);
+        p.setBrush(Qt::NoBrush);
+        break;
+      case Elemento::Tipo::Imagen:
+        if (e.imagen.isNull()) break;
+        p.save();
+        p.setClipRect(e.rect);
+        p.drawImage(AreaImagen(e.rect, e.imagen.size(), e.ajuste), e.imagen);
+        p.restore();
+        break;
+    }
+  }
+  p.restore();
+}
+
+QImage ImagenPagina(const Pagina& pagina, int numero, int total, double dpi) {
+  const double escala = dpi / 1440.0;
+  QImage img(std::max(1, static_cast<int>(std::lround(pagina.ancho * escala))),
+             std::max(1, static_cast<int>(std::lround(pagina.alto * escala))), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(escala, escala);
+  PintaPagina(p, pagina, numero, total);
+  return img;
+}
+
+int AltoTexto(const QString& texto, const Letra& letra, int ancho) {
+  if (texto.isEmpty()) return 0;
+  const QFontMetrics m(letra.Fuente());
+  return m.boundingRect(QRect(0, 0, std::max(1, ancho), 1 << 24), Flags(Alineacion::Izquierda), texto).height();
+}

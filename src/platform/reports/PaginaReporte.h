@@ -1,0 +1,59 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+enum class Alineacion { Izquierda, Centro, Derecha };
+enum class AjusteImagen { Recorta, Estira, Ajusta };
+enum class ResumenCampo { Ninguno, NumeroPagina, TotalPaginas };
+
+// Font of a control as the layout names it ("Arial", 8 points).
+struct Letra {
+  QString familia = QStringLiteral("Arial");
+  double puntos = 8;
+  bool negrita = false, cursiva = false, subrayado = false;
+  // The font to draw with: the family mapped to an installed one, its size in
+  // twips as pixel size so that it measures the same on every device.
+  QFont Fuente() const;
+};
+
+// One laid-out item of a page, in twips from the page's top-left corner.
+struct Elemento {
+  enum class Tipo { Texto, Linea, Rectangulo, RectanguloRedondeado, Elipse, Imagen };
+  Tipo tipo = Tipo::Texto;
+  QRect rect;
+  QString texto;
+  Letra letra;
+  Alineacion alineacion = Alineacion::Izquierda;
+  QColor color = Qt::black;
+  QColor fondo = Qt::transparent;
+  int grosor = 15;
+  QImage imagen;
+  AjusteImagen ajuste = AjusteImagen::Recorta;
+  ResumenCampo resumen = ResumenCampo::Ninguno;  // text replaced by the page number or count when drawn
+  QString formato;
+  QString nombre;  // name of the control it comes from
+};
+
+struct Pagina {
+  int ancho = 12240, alto = 15840;
+  QImage marcaAgua;
+  std::vector<Elemento> elementos;
+};
+
+using Paginas = std::vector<Pagina>;
+
+// Text that an element shows on page `numero` (1-based) of `total`.
+QString TextoElemento(const Elemento& e, int numero, int total);
+// Draws a page with the painter's coordinates in twips (the caller scales).
+void PintaPagina(QPainter& p, const Pagina& pagina, int numero, int total);
+// A page as an image at the given resolution (dots per inch), white background.
+QImage ImagenPagina(const Pagina& pagina, int numero, int total, double dpi);
+// Measures text in twips for a font made by Letra::Fuente(): the height that
+// `texto` takes wrapped in `ancho`.
+int AltoTexto(const QString& texto, const Letra& letra, int ancho);

@@ -1,0 +1,149 @@
+#include "platform/reports/Reporte.h"
+
+#include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+
+#include "platform/db/Conexion.h"
+#include "platform/reports/MotorReporte.h"
+
+namespace {
+// Column names compare without regard to case or accents.
+QString Pliega(const QString& s) {
+  QString r;
+  for (QChar c : s.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) r += c.toUpper();
+  return r;
+}
+
+Control* Busca(std::vector<std::unique_ptr<Control>>& controles, const QString& nombre) {
+  for (auto& c : controles) {
+    if (c->nombre.compare(nombre, Qt::CaseInsensitive) == 0) return c.get();
+    if (Control* h = Busca(c->controles, nombre)) return h;
+  }
+  return nullptr;
+}
+}  // namespace
+
+int DatosReporte::Indice(const QString& columna) const {
+  const QString buscada = Pliega(columna);
+  for (int i = 0; i < columnas.size(); ++i)
+    if (Pliega(columnas[i]) == buscada) return i;
+  return -1;
+}
+
+bool Control::CargaImagen(const QString& archivo) {
+  imagen = QImage(archivo);
+  return !imagen.isNull();
+}
+
+struct Reporte::Consulta {
+  Conexion* conexion;
+  QString sql;
+  QVariantList parametros;
+};
+
+Reporte::Reporte() = default;
+Reporte::~Reporte() = default;
+
+Seccion& Reporte::AgregaSeccion(TipoSeccion tipo, const QString& nombre, int alto) {
+  auto s = std::make_unique<Seccion>();
+  s->tipo = tipo;
+  s->nombre = nombre;
+  s->alto = alto;
+  secciones_.push_back(std::move(s));
+  return *secciones_.back();
+}
+
+Seccion& Reporte::SeccionDe(const QString& nombre) {
+  for (auto& s : secciones_)
+    if (s->nombre.compare(nombre, Qt::CaseInsensitive) == 0) return *s;
+  throw ErrorReporte{QStringLiteral("El reporte no tiene la sección %1.").arg(nombre)};
+}
+
+Control& Reporte::ControlDe(const QString& nombre) {
+  for (auto& s : secciones_)
+    if (Control* c = Busca(s->controles, nombre)) return *c;
+  throw ErrorReporte{QStringLiteral("El reporte no tiene el control %1.").arg(nombre)};
+}
+
+bool Reporte::TieneControl(const QString& nombre) const {
+  for (auto& s : secciones_)
+    if (Busca(s->controles, nombre)) return true;
+  return false;
+}
+
+std::vector<Seccion*> Reporte::Secciones() {
+  std::vector<Seccion*> r;
+  for (auto& s : secciones_) r.push_back(s.get());
+  return r;
+}
+
+void Reporte::FijaConsulta(Conexion& conexion, const QString& sql, const QVariantList& parametros) {
+  consulta_ = std::make_unique<Consulta>(Consulta{&conexion, sql, parametros});
+}
+
+void Reporte::FijaFilas(DatosReporte filas) {
+  consulta_.reset();
+  datos_ = std::move(filas);
+}
+
+void Reporte::CargaDatos() {
+  filaActual_ = -1;
+  if (!consulta_) return;
+  Registros rs = consulta_->conexion->Consulta(consulta_->sql, consulta_->parametros);
+  DatosReporte d;
+  for (int i = 0; i < rs.Columnas(); ++i) d.columnas << rs.NombreColumna(i);
+  while (rs.Siguiente()) {
+    QVariantList fila;
+    fila.reserve(d.columnas.size());
+    for (int i = 0; i < d.columnas.size(); ++i) fila << rs.Valor(i);
+    d.filas.push_back(std::move(fila));
+  }
+  datos_ = std::move(d);
+}
+
+bool Reporte::FinDeDatos() const { return filaActual_ < 0 || filaActual_ >= static_cast<int>(datos_.filas.size()); }
+
+QVariant Reporte::Valor(const QString& columna) const {
+  const int i = datos_.Indice(columna);
+  if (i < 0) throw ErrorReporte{QStringLiteral("El origen de datos del reporte no tiene la columna «%1».").arg(columna)};
+  if (FinDeDatos()) throw ErrorReporte{QStringLiteral("No hay renglón actual para leer la columna «%1».").arg(columna)};
+  return datos_.filas[filaActual_].value(i);
+}
+
+QString Reporte::Texto(const QString& columna) const {
+  const QVariant v = Valor(columna);
+  return v.isNull() ? QString() : v.toString();
+}
+
+void Reporte::Ejecuta() {
+  paginas_.reset();
+  paginas_ = std::make_shared<Paginas>(MotorReporte(*this).EjecutaEnPaginas());
+  // Report end sees the finished pages (a layout may export them there).
+  if (alTerminar) alTerminar(*this);
+}
+
+QImage ImagenMarcaAgua(const QString& texto, const QColor& color) {
+  // A Letter-proportioned picture with the text along its rising diagonal.
+  QImage img(816, 1056, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  Letra l;
+  l.negrita = true;
+  QFont f = l.Fuente();
+  f.setPixelSize(200);
+  const double diagonal = std::hypot(img.width(), img.height());
+  QFontMetricsF m(f);
+  const double ancho = std::max(1.0, m.horizontalAdvance(texto));
+  f.setPixelSize(std::max(10, static_cast<int>(200 * diagonal * 0.8 / ancho)));
+  p.setFont(f);
+  p.setPen(color);
+  p.translate(img.width() / 2.0, img.height() / 2.0);
+  p.rotate(-std::atan2(img.height(), img.width()) * 180.0 / M_PI);
+  p.drawText(QRectF(-diagonal / 2, -diagonal / 4, diagonal, diagonal / 2), Qt::AlignCenter, texto);
+  return img;
+}

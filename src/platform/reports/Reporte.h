@@ -1,0 +1,172 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/reports/PaginaReporte.h"
+
+class Conexion;
+class QWidget;
+
+// Error of a layout or of its run: a missing control, section or column, a
+// description that does not parse, a sub-report nested into itself.
+struct ErrorReporte {
+  QString texto;
+};
+
+enum class TipoControl { Etiqueta, Campo, Linea, Forma, Imagen, Marco, SaltoPagina, SubReporte };
+enum class TipoForma { Rectangulo, RectanguloRedondeado, Elipse };
+
+class Reporte;
+
+// One control of a section. Positions and sizes are in twips, relative to the
+// section (or to the frame that holds the control).
+struct Control {
+  TipoControl tipo = TipoControl::Etiqueta;
+  QString nombre;
+  int izquierda = 0, arriba = 0, ancho = 0, alto = 0;
+  bool visible = true;
+
+  // Label caption or field text. A bound field gets the formatted value of its
+  // column for every row; code may write it afterwards.
+  QString texto;
+  QString campo;     // bound column (fields and images)
+  QString formato;   // output format of a bound field's value
+  QVariant valor;    // value bound to the field for the current row
+  ResumenCampo resumen = ResumenCampo::Ninguno;  // page number or page count fields
+
+  Letra letra;
+  Alineacion alineacion = Alineacion::Izquierda;
+  QColor color = Qt::black;
+  QColor fondo = Qt::transparent;
+  bool crece = true;  // a label or field grows downwards to show all its wrapped text
+
+  // Lines run from (izquierda, arriba) to (izquierda + ancho, arriba + alto).
+  int grosor = 15;
+  TipoForma forma = TipoForma::Rectangulo;
+
+  QImage imagen;  // loaded from a file or from the bound column
+  AjusteImagen ajuste = AjusteImagen::Recorta;
+
+  bool habilitado = true;  // page break: when enabled the section goes on on a new page
+  std::shared_ptr<Reporte> subreporte;             // sub-report area
+  std::vector<std::unique_ptr<Control>> controles;  // frame children
+
+  // Loads the picture of a file; false (and the picture emptied) when it cannot be read.
+  bool CargaImagen(const QString& archivo);
+};
+
+enum class TipoSeccion { EncabezadoReporte, EncabezadoPagina, EncabezadoGrupo, Detalle, PieGrupo, PiePagina, PieReporte };
+
+using EventoReporte = std::function<void(Reporte&)>;
+
+struct Seccion {
+  TipoSeccion tipo = TipoSeccion::Detalle;
+  QString nombre;
+  int alto = 0;        // set by code it is a minimum: the section grows to its visible controls
+  bool visible = true;
+  QString columnaCorte;  // group header: the column whose change breaks the group
+  std::vector<std::unique_ptr<Control>> controles;
+  EventoReporte alFormatear;
+};
+
+// Rows that feed a layout: column names (found without regard to case, the
+// first of two equal names wins) and values.
+struct DatosReporte {
+  QStringList columnas;
+  std::vector<QVariantList> filas;
+  int Indice(const QString& columna) const;  // -1 when absent
+};
+
+// A report layout: its sections in layout order, its data source, its events
+// and, after a run, its pages.
+//
+// Order of events of a run (Ejecuta):
+//   1. alIniciar (report start);
+//   2. the format event of the report header, then of the page header of page 1;
+//   3. for each data row: the group headers that open (outermost first), then
+//      Detail; when a break column changes, the group footers that close
+//      (innermost first) run before the headers that open again;
+//   4. after the last row the group footers (innermost first), then the report footer;
+//   5. the page footer's format event runs when its page is complete, and the
+//      page header's when a new page starts;
+//   6. alTerminar (report end), once every page is laid out.
+// A section's format event runs even when the section is hidden, so that it can
+// show it; what a handler changes stays so for the rest of the run. Bound fields
+// take the current row before their section's event runs (the last row for
+// group footers and the report footer). With no data row no group section and
+// no Detail is printed.
+class Reporte {
+public:
+  Reporte();
+  ~Reporte();
+  Reporte(const Reporte&) = delete;
+  Reporte& operator=(const Reporte&) = delete;
+
+  // Loads sections and controls from a description (see DescripcionReporte.h).
+  void CargaDescripcion(const QJsonObject& descripcion);
+  void CargaDescripcion(const QString& jsonTexto);
+
+  Seccion& AgregaSeccion(TipoSeccion tipo, const QString& nombre, int alto);
+  Seccion& SeccionDe(const QString& nombre);
+  Control& ControlDe(const QString& nombre);
+  bool TieneControl(const QString& nombre) const;
+  std::vector<Seccion*> Secciones();
+
+  // Data source: a SELECT with bound parameters on a connection, or rows in memory.
+  void FijaConsulta(Conexion& conexion, const QString& sql, const QVariantList& parametros = {});
+  void FijaFilas(DatosReporte filas);
+
+  // Current row, for event handlers.
+  bool FinDeDatos() const;  // no current row
+  QVariant Valor(const QString& columna) const;  // a missing column is an error
+  QString Texto(const QString& columna) const;   // NULL as ""
+  const DatosReporte& Datos() const { return datos_; }
+
+  // Runs the layout and keeps its pages. An error thrown by a handler, by the
+  // data source or by the layout ends the run with no pages and is passed on.
+  void Ejecuta();
+  const Paginas* PaginasGeneradas() const { return paginas_ ? &*paginas_ : nullptr; }
+  std::shared_ptr<const Paginas> CompartePaginas() const { return paginas_; }
+
+  // Page geometry in twips (Letter by default, margins of one inch).
+  int anchoPagina = 12240, altoPagina = 15840;
+  int margenIzquierdo = 1440, margenDerecho = 1440, margenSuperior = 1440, margenInferior = 1440;
+  int AnchoImpresion() const { return anchoPagina - margenIzquierdo - margenDerecho; }
+
+  QString caption;        // title of the viewer window
+  QImage marcaAgua;       // drawn behind every page; a null image means none
+  bool reglaVisible = false;
+  int desdePagina = -1, hastaPagina = -1;  // printer range; -1 = all
+
+  EventoReporte alIniciar;
+  EventoReporte alTerminar;
+  // Viewer: a tool with an identifier was clicked / a key was pressed.
+  std::function<void(Reporte&, int idHerramienta)> alPulsarHerramienta;
+  std::function<void(Reporte&, int codigoTecla)> alPulsarTecla;
+
+  // The viewer window showing this layout, when there is one.
+  QWidget* visor = nullptr;
+
+private:
+  friend class MotorReporte;
+  std::vector<std::unique_ptr<Seccion>> secciones_;
+  DatosReporte datos_;
+  int filaActual_ = -1;
+  struct Consulta;
+  std::unique_ptr<Consulta> consulta_;
+  std::shared_ptr<Paginas> paginas_;
+  int profundidad_ = 0;  // nesting depth while it runs as a sub-report
+  void CargaDatos();
+};
+
+// The picture of a watermark: a text written diagonally across a page, in a pale colour.
+QImage ImagenMarcaAgua(const QString& texto, const QColor& color = QColor(255, 160, 160));

@@ -1,0 +1,206 @@
+#include "platform/reports/forms/frmDestinoExportar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/mensajes/Mensajes.h"
+#include "platform/reports/ExportaReporte.h"
+#include "platform/reports/Reporte.h"
+
+namespace {
+QPointer<frmDestinoExportar> gAbierto;
+
+// The formats offered: list text, forced extension, filter of the save dialog,
+// tooltip of the browse button.
+struct DefFormato {
+  int indice;
+  const char* texto;
+  const char* extension;
+  const char* filtro;
+  const char* tooltipBuscar;
+};
+constexpr DefFormato kFormatos[] = {
+    {frmDestinoExportar::kPdf, "Portable Document Format (PDF)", "pdf", "Portable Document Format (*.pdf)|*.pdf",
+     "Seleccionar el Archivo"},
+    {frmDestinoExportar::kTexto, "Text", "txt", "Documento de Texto (*.txt)|*.txt", "Seleccionar Archivo"},
+};
+
+const DefFormato* DefDe(int indice) {
+  for (const auto& f : kFormatos)
+    if (f.indice == indice) return &f;
+  return nullptr;
+}
+
+QString Nombre(const char* control, int indice) { return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(indice); }
+}  // namespace
+
+frmDestinoExportar* frmDestinoExportar::Abre(std::shared_ptr<::Reporte> reporte, Mensajes* mensajes) {
+  if (!gAbierto) gAbierto = new frmDestinoExportar(mensajes);
+  gAbierto->Reporte = std::move(reporte);
+  gAbierto->show();
+  gAbierto->raise();
+  gAbierto->activateWindow();
+  return gAbierto;
+}
+
+frmDestinoExportar* frmDestinoExportar::Abierto() { return gAbierto; }
+
+frmDestinoExportar::frmDestinoExportar(Mensajes* mensajes) : QDialog(nullptr), mensajes_(mensajes) {
+  setObjectName(QStringLiteral("frmDestinoExportar"));
+  setWindowTitle(QStringLiteral("Exportar"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  auto* capas = new QVBoxLayout(this);
+
+  auto* titulo = new QLabel(QStringLiteral("Exportar el Reporte"), this);
+  QFont negrita = titulo->font();
+  negrita.setBold(true);
+  negrita.setPointSizeF(negrita.pointSizeF() * 1.2);
+  titulo->setFont(negrita);
+  capas->addWidget(titulo);
+  capas->addWidget(new QLabel(QStringLiteral("Seleccionar las opciones del archivo a exportar"), this));
+
+  auto* forma = new QFormLayout;
+  cboExportFormat_ = new QComboBox(this);
+  cboExportFormat_->setObjectName(QStringLiteral("cboExportFormat"));
+  for (const auto& f : kFormatos) cboExportFormat_->addItem(QString::fromUtf8(f.texto), f.indice);
+  cboExportFormat_->setCurrentIndex(-1);
+  auto* lblFormato = new QLabel(QStringLiteral("&Formato Destino:"), this);
+  lblFormato->setBuddy(cboExportFormat_);
+  forma->addRow(lblFormato, cboExportFormat_);
+  areaOpciones_ = new QWidget(this);
+  auto* pila = new QVBoxLayout(areaOpciones_);
+  pila->setContentsMargins(0, 0, 0, 0);
+  for (const auto& f : kFormatos) pila->addWidget(CreaPanel(f.indice));
+  forma->addRow(new QLabel(QStringLiteral("&Opciones:"), this), areaOpciones_);
+  capas->addLayout(forma, 1);
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* btnOK = new QPushButton(QStringLiteral("&Aceptar"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setToolTip(QStringLiteral("Aceptar los datos"));
+  btnOK->setDefault(true);
+  auto* btnCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel->setToolTip(QStringLiteral("Cancelar la acción"));
+  botones->addWidget(btnOK);
+  botones->addWidget(btnCancel);
+  capas->addLayout(botones);
+
+  connect(cboExportFormat_, &QComboBox::activated, this, &frmDestinoExportar::cboExportFormat_Click);
+  connect(btnOK, &QPushButton::clicked, this, &frmDestinoExportar::btnOK_Click);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);  // Escape closes it as well
+  cboExportFormat_Click();
+}
+
+QWidget* frmDestinoExportar::CreaPanel(int indice) {
+  auto* panel = new QWidget(areaOpciones_);
+  panel->setObjectName(Nombre("picOptions", indice));
+  auto* forma = new QFormLayout(panel);
+  auto* archivo = new QLineEdit(panel);
+  archivo->setObjectName(Nombre("txtFilename", indice));
+  auto* buscar = new QPushButton(QStringLiteral("..."), panel);
+  buscar->setObjectName(Nombre("btnBrowse", indice));
+  buscar->setToolTip(QString::fromUtf8(DefDe(indice)->tooltipBuscar));
+  connect(buscar, &QPushButton::clicked, this, [this, indice] { btnBrowse_Click(indice); });
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(archivo, 1);
+  fila->addWidget(buscar);
+  forma->addRow(QStringLiteral("Archivo:"), fila);
+
+  if (indice == kPdf) {
+    auto* version = new QComboBox(panel);
+    version->setObjectName(QStringLiteral("cboAcrobatVersion"));
+    version->addItems({QStringLiteral("0 - Acrobat 2.1"), QStringLiteral("1 - Acrobat 3.x"), QStringLiteral("2 - Acrobat 4.x")});
+    version->setCurrentIndex(1);
+    forma->addRow(QStringLiteral("Versión de Acrobat:"), version);
+    auto* calidad = new QComboBox(panel);
+    calidad->setObjectName(QStringLiteral("cboPDFJPGQuality"));
+    calidad->addItems({QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100")});
+    calidad->setCurrentIndex(2);
+    forma->addRow(QStringLiteral("Calidad del JPG:"), calidad);
+    auto* fuentes = new QListWidget(panel);
+    fuentes->setObjectName(QStringLiteral("lstPDFFonts"));
+    fuentes->setSelectionMode(QAbstractItemView::MultiSelection);
+    fuentes->addItems(QFontDatabase::families());
+    fuentes->setMaximumHeight(90);
+    forma->addRow(QStringLiteral("Fuentes No Incorporadas:"), fuentes);
+  } else if (indice == kTexto) {
+    auto* delimitador = new QLineEdit(QStringLiteral(","), panel);
+    delimitador->setObjectName(QStringLiteral("txtTXTTextDelimiter"));
+    forma->addRow(QStringLiteral("Delimitador de Texto:"), delimitador);
+    auto* unicode = new QCheckBox(QStringLiteral("Unicode"), panel);
+    unicode->setObjectName(QStringLiteral("chkTXTUnicode"));
+    forma->addRow(unicode);
+    auto* vacias = new QCheckBox(QStringLiteral("Quitar Líneas Vacías"), panel);
+    vacias->setObjectName(QStringLiteral("chkTXTSupressEmptyLines"));
+    forma->addRow(vacias);
+  }
+  return panel;
+}
+
+QLineEdit* frmDestinoExportar::Archivo(int indice) const { return findChild<QLineEdit*>(Nombre("txtFilename", indice)); }
+
+QString frmDestinoExportar::ChangeFileExtension(const QString& fileName, const QString& extension, bool addIfMissing) {
+  for (int i = fileName.size() - 1; i >= 0; --i) {
+    const QChar c = fileName[i];
+    if (c == QLatin1Char('.')) return fileName.left(i + 1) + extension;
+    // "/" separates folders here as well as "\" does.
+    if (c == QLatin1Char(':') || c == QLatin1Char('\\') || c == QLatin1Char('/')) break;
+  }
+  return addIfMissing ? fileName + QLatin1Char('.') + extension : fileName;
+}
+
+void frmDestinoExportar::cboExportFormat_Click() {
+  const int elegido = cboExportFormat_->currentIndex() < 0 ? -1 : cboExportFormat_->currentData().toInt();
+  for (const auto& f : kFormatos)
+    if (auto* panel = findChild<QWidget*>(Nombre("picOptions", f.indice))) panel->setVisible(f.indice == elegido);
+}
+
+void frmDestinoExportar::btnBrowse_Click(int indice) {
+  const QStringList filtro = QString::fromUtf8(DefDe(indice)->filtro).split(QLatin1Char('|'));
+  const QString nombre = QFileDialog::getSaveFileName(this, QString(), Archivo(indice)->text(),
+                                                      QStringLiteral("%1").arg(filtro.value(0)));
+  if (!nombre.isEmpty()) Archivo(indice)->setText(nombre);
+}
+
+void frmDestinoExportar::btnOK_Click() {
+  const Paginas* paginas = Reporte ? Reporte->PaginasGeneradas() : nullptr;
+  if (!paginas || cboExportFormat_->currentIndex() < 0) return;
+  const DefFormato* f = DefDe(cboExportFormat_->currentData().toInt());
+  const QString archivo = Archivo(f->indice)->text();
+  if (archivo.isEmpty()) return;
+  const QString destino = ChangeFileExtension(archivo, QString::fromUtf8(f->extension), true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ResultadoExportacion r;
+  if (f->indice == kPdf) {
+    r = ExportaPdf(*paginas, destino, Reporte->caption);
+  } else {
+    OpcionesTexto o;
+    o.delimitador = findChild<QLineEdit*>(QStringLiteral("txtTXTTextDelimiter"))->text();
+    o.unicode = findChild<QCheckBox*>(QStringLiteral("chkTXTUnicode"))->isChecked();
+    o.quitaLineasVacias = findChild<QCheckBox*>(QStringLiteral("chkTXTSupressEmptyLines"))->isChecked();
+    r = ExportaTexto(*paginas, destino, o);
+  }
+  QApplication::restoreOverrideCursor();
+  if (!r.ok) {
+    const QString texto = QStringLiteral("%1 - %2").arg(r.codigo).arg(r.texto);
+    const QString titulo = QStringLiteral("Error al Exportar el Documento");
+    if (mensajes_) mensajes_->Muestra(texto, titulo, Icono::Exclamacion);
+    else MensajesQt().Muestra(texto, titulo, Icono::Exclamacion);
+    return;
+  }
+  close();
+}

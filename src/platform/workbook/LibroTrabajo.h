@@ -1,0 +1,78 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// One cell of a worksheet, typed as the workbook stores it.
+struct Celda {
+  enum class Tipo { Vacia, Texto, Numero, Fecha };
+  Tipo tipo = Tipo::Vacia;
+  QString texto;      // Texto
+  double numero = 0;  // Numero (booleans as 0 and 1)
+  QDateTime fecha;    // Fecha (dates and times, without a zone)
+
+  bool EsVacia() const { return tipo == Tipo::Vacia; }
+  bool EsNumero() const { return tipo == Tipo::Numero; }
+  // The cell as text: a number in plain decimal form (no thousands separator, a
+  // point before the decimals, no zeros added: 0.16, 601), a date as
+  // yyyy-MM-dd or yyyy-MM-dd HH:mm:ss, an empty cell as "".
+  QString Texto() const;
+};
+
+// Plain decimal text of a number, as Celda::Texto writes it.
+QString TextoNumero(double valor);
+
+// One worksheet read as a table: its first used row gives the column names and
+// every later row of the used range is one record, blank rows included.
+struct Hoja {
+  QString nombre;
+  QStringList columnas;                  // header texts as written; "F<n>" for a blank one
+  std::vector<std::vector<Celda>> filas; // each as wide as `columnas`
+
+  // Index of the column whose header equals `nombre` after trimming, without
+  // regard to letter case; -1 when there is none.
+  int Columna(const QString& nombre) const;
+  const Celda& Valor(size_t fila, int columna) const { return filas[fila][size_t(columna)]; }
+};
+
+// An .xls (BIFF, through FreeXL) or .xlsx (Office Open XML) workbook, chosen by
+// the last letter of the path: S for .xls, X for .xlsx.
+class LibroTrabajo {
+public:
+  virtual ~LibroTrabajo() = default;
+  // Opens the workbook; nullptr (and *error) when the path names neither kind or
+  // the file is not a readable workbook.
+  static std::unique_ptr<LibroTrabajo> Abre(const QString& ruta, QString* error = nullptr);
+
+  virtual QStringList Hojas() const = 0;
+  // Reads the sheet named `nombre` (letter case does not matter). With
+  // `soloEncabezados` only the column names are read. False (and *error) when
+  // there is no such sheet or it cannot be read.
+  virtual bool LeeHoja(const QString& nombre, Hoja* hoja, QString* error = nullptr,
+                       bool soloEncabezados = false) = 0;
+
+  bool ExisteHoja(const QString& nombre) const;
+  // The column names of every sheet of the workbook, as written.
+  QStringList Encabezados();
+};
+
+namespace libro_detalle {
+// Builds a sheet from cells gathered by row and column (both from 0), dropping
+// the rows before the first used one and after the last one with a value.
+class Armador {
+public:
+  void Pon(int fila, int columna, Celda celda);
+  Hoja Arma(const QString& nombre, bool soloEncabezados);
+  int UltimaFila() const { return ultimaFila_; }
+
+private:
+  std::vector<std::vector<std::pair<int, Celda>>> filas_;
+  int primeraFila_ = -1;
+  int ultimaFila_ = -1;
+  int ancho_ = 0;
+};
+std::unique_ptr<LibroTrabajo> AbreXls(const QString& ruta, QString* error);
+std::unique_ptr<LibroTrabajo> AbreXlsx(const QString& ruta, QString* error);
+}  // namespace libro_detalle

@@ -1,0 +1,33 @@
+// The CFDI 4.0 and payments 2.0 columns.
+#include "platform/sesion/Sesion.h"
+#include "schema/PasoEsquema.h"
+#include "schema/PasosArranque.h"
+
+bool ActualizaColumnas40(Sesion& sesion) {
+  PasoEsquema paso(sesion);
+  if (!paso.Conectado()) return paso.Termina();
+  struct Agregado {
+    QStringList tablas;
+    QStringList columnas;
+  };
+  const Agregado agregados[] = {
+      {{"VARSIS"}, {"Denominacion", "FacAtrAdquirente"}},
+      {{"CLAFIEL"}, {"TIPO_DOCUMENTO", "SUCURSAL", "CERTIFICADO"}},
+      {{"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC", "PAGOS", "TRASLADOS"},
+       {"VersionCFDI", "RegimenFiscalReceptor", "Exportacion"}},
+      {{"DETFAC", "DETNCRED", "DETNDESC", "DETNCARGO", "DETPAGOS", "DETTRASLADOS"}, {"ObjetoImp"}},
+      {{"CAT_USOCFDI"}, {"C_REGIMENFISCALRECEPTOR"}},
+      {{"CLIENTES"}, {"RegimenFiscalReceptor"}},
+      {{"ARTICULOS"}, {"ObjetoImp"}},
+      {{"RECEPCION_PAGOS"}, {"PARTIDA", "CONTROL_RP"}},
+      {{"PAGOS_DETDR"}, {"CONTROL_RP", "EQUIVALENCIA_DR", "OBJETO_IMP_DR"}},
+  };
+  for (const auto& a : agregados)
+    for (const QString& c : a.columnas)
+      for (const QString& t : a.tablas) paso.AgregaSiFalta(t, c);
+  paso.Revisa(QStringLiteral("Ha ocurrio un Error al procesar la conexion a TRAMELOX para el Alter Table"),
+              QStringLiteral("TRAMELOX"));
+  if (paso.ExisteTabla("Impuestos_trasladosp")) paso.AmpliaSiAngosta("Impuestos_trasladosp", "Importep");
+  paso.Revisa(QStringLiteral("Ha ocurrio un Error al procesar el Alter Table"), QStringLiteral("TRAMELOX"));
+  return paso.Termina();
+}

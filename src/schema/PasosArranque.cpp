@@ -1,0 +1,20 @@
+#include "schema/PasosArranque.h"
+
+const std::vector<PasoArranque>& PasosEsquema() {
+  static const std::vector<PasoArranque> pasos = {
+      {1, QStringLiteral("CreaTablasFaltantes"), CreaTablasFaltantes},
+      {2, QStringLiteral("CreaTablasCatalogos33"), CreaTablasCatalogos33},
+      {3, QStringLiteral("ActualizaEsquemaBase"), ActualizaEsquemaBase},
+      {4, QStringLiteral("ActualizaColumnas33"), ActualizaColumnas33},
+      {5, QStringLiteral("AmpliaColumnas33"), AmpliaColumnas33},
+      {6, QStringLiteral("CreaTablasComercioExterior"), CreaTablasComercioExterior},
+      {26, QStringLiteral("CreaCatalogos40"), CreaCatalogos40},
+      {27, QStringLiteral("CreaTablasPagos20"), CreaTablasPagos20},
+      {28, QStringLiteral("RecreaTablaUsuarios"), RecreaTablaUsuarios},
+      {29, QStringLiteral("ActualizaColumnas40"), ActualizaColumnas40},
+      {30, QStringLiteral("CompletaTipoDocumentoClafiel"), CompletaTipoDocumentoClafiel},
+      {31, QStringLiteral("CompletaCertificadoClafiel"), CompletaCertificadoClafiel},
+      {32, QStringLiteral("NormalizaRegimenSucursales"), NormalizaRegimenSucursales},
+  };
+  return pasos;
+}

@@ -1,0 +1,163 @@
+#include "shell/ConexionSesion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/AlmacenUsuario.h"
+
+QString CarpetaDatosEmbebidos() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TRAMELOX");
+}
+
+std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const QString& carpetaDatos,
+                                               QString* error) {
+  // The name becomes a file name or a database identifier: a plain name only.
+  static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+  const QString base = v.baseDatos.trimmed().isEmpty() ? kBaseDatosPredeterminada : v.baseDatos.trimmed();
+  if (!nombreSimple.match(base).hasMatch()) {
+    if (error) *error = QStringLiteral("Nombre de base de datos no válido: ") + base;
+    return std::nullopt;
+  }
+  ParametrosConexion p;
+  const QString servidor = v.servidor.trimmed();
+  if (servidor.isEmpty()) {
+    p.motor = ParametrosConexion::Motor::SQLite;
+    p.archivo = QDir(carpetaDatos).filePath(base + QStringLiteral(".db"));
+    p.baseDatos = base;
+    return p;
+  }
+  p.motor = ParametrosConexion::Motor::PostgreSQL;
+  const int dosPuntos = static_cast<int>(servidor.lastIndexOf(QLatin1Char(':')));
+  p.servidor = dosPuntos > 0 ? servidor.left(dosPuntos) : servidor;
+  if (dosPuntos > 0) {
+    bool ok = false;
+    p.puerto = servidor.mid(dosPuntos + 1).toInt(&ok);
+    if (!ok || p.puerto <= 0 || p.puerto > 65535) {
+      if (error) *error = QStringLiteral("Puerto no válido: ") + servidor.mid(dosPuntos + 1);
+      return std::nullopt;
+    }
+  }
+  p.usuario = v.usuario;
+  p.password = v.password;
+  // PostgreSQL folds unquoted names to lower case.
+  p.baseDatos = base.toLower();
+  return p;
+}
+
+QString ComponeDireccion(const QString& calle, const QString& exterior, const QString& interior) {
+  const bool ext = !exterior.trimmed().isEmpty(), inte = !interior.trimmed().isEmpty();
+  if (ext && inte) return calle + QStringLiteral(" Num. Ext. ") + exterior + QStringLiteral(" Num. Int.") + interior;
+  if (inte) return calle + QStringLiteral(" Num. Int.") + interior;
+  if (ext) return calle + QStringLiteral(" Num. Ext.") + exterior;
+  return calle;
+}
+
+ValoresGuardados LeeValoresGuardados(const AlmacenUsuario& a) {
+  ValoresGuardados v;
+  v.conexion = {a.Lee(AlmacenUsuario::kServer), a.Lee(AlmacenUsuario::kUserName),
+                a.LeeProtegido(AlmacenUsuario::kPassword), a.Lee(AlmacenUsuario::kDatabase)};
+  v.identidad = {a.LeeCifrado(AlmacenUsuario::kCopyRegC), a.LeeCifrado(AlmacenUsuario::kRFC),
+                 a.LeeCifrado(AlmacenUsuario::kDireccion), a.LeeCifrado(AlmacenUsuario::kColonia),
+                 a.LeeCifrado(AlmacenUsuario::kCiudad), a.LeeCifrado(AlmacenUsuario::kDelegacion),
+                 a.LeeCifrado(AlmacenUsuario::kEstado), a.LeeCifrado(AlmacenUsuario::kPais),
+                 a.LeeCifrado(AlmacenUsuario::kCP), a.LeeCifrado(AlmacenUsuario::kEmail)};
+  return v;
+}
+
+void GuardaValores(AlmacenUsuario& a, const ValoresGuardados& v) {
+  a.Escribe(AlmacenUsuario::kServer, v.conexion.servidor);
+  a.Escribe(AlmacenUsuario::kUserName, v.conexion.usuario);
+  a.EscribeProtegido(AlmacenUsuario::kPassword, v.conexion.password);
+  a.Escribe(AlmacenUsuario::kDatabase, v.conexion.baseDatos);
+  const IdentidadContribuyente& i = v.identidad;
+  const std::pair<const QString&, const QString&> cifrados[] = {
+      {AlmacenUsuario::kCopyRegC, i.nombre},   {AlmacenUsuario::kRFC, i.rfc},
+      {AlmacenUsuario::kDireccion, i.direccion}, {AlmacenUsuario::kColonia, i.colonia},
+      {AlmacenUsuario::kCiudad, i.ciudad},     {AlmacenUsuario::kDelegacion, i.delegacion},
+      {AlmacenUsuario::kEstado, i.estado},     {AlmacenUsuario::kPais, i.pais},
+      {AlmacenUsuario::kCP, i.cp},             {AlmacenUsuario::kEmail, i.correo}};
+  for (const auto& [nombre, valor] : cifrados) a.EscribeCifrado(nombre, valor);
+}
+
+namespace {
+const QString kLeeVarsis = QStringLiteral(
+    "SELECT CONTRIBUYENTE, RFC, EMPRESA, DIRECCION, COLONIA, CIUDAD, DELEGACION, ESTADO, PAIS, CP, REMITENTE "
+    "FROM VARSIS");
+}  // namespace
+
+void SincronizaVarsis(Sesion& s) {
+  Conexion& con = *s.oConexion;
+  bool hayFila = false, empresaNula = false;
+  QString contribuyente, rfc;
+  {
+    Registros r = con.Consulta(kLeeVarsis);
+    if (r.Siguiente()) {
+      hayFila = true;
+      contribuyente = r.Texto(QStringLiteral("CONTRIBUYENTE")).replace(QStringLiteral("''"), QStringLiteral("'"));
+      rfc = r.Texto(QStringLiteral("RFC"));
+      empresaNula = r.EsNulo(QStringLiteral("EMPRESA"));
+    }
+  }
+  const QVariantList domicilio = {s.sDireccionContribuyente, s.sColoniaContribuyente, s.sCiudadContribuyente,
+                                  s.sDelegacionContribuyente, s.sEstadoContribuyente, s.sPaisContribuyente,
+                                  s.sCPContribuyente, s.sCorreoContribuyente};
+  if (!hayFila) {
+    con.Inserta(QStringLiteral("VARSIS"),
+                {QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC"), QStringLiteral("DIRECCION"),
+                 QStringLiteral("COLONIA"), QStringLiteral("CIUDAD"), QStringLiteral("DELEGACION"),
+                 QStringLiteral("ESTADO"), QStringLiteral("PAIS"), QStringLiteral("CP"), QStringLiteral("REMITENTE")},
+                QVariantList{s.sContribuyente, s.sRFCContribuyente} + domicilio);
+    return;
+  }
+  if (contribuyente != s.sContribuyente || rfc != s.sRFCContribuyente) return;
+  Transaccion t(con);
+  if (empresaNula)
+    con.Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = ?"), {s.sContribuyente});
+  con.Ejecuta(QStringLiteral("UPDATE VARSIS SET DIRECCION = ?, COLONIA = ?, CIUDAD = ?, DELEGACION = ?, "
+                             "ESTADO = ?, PAIS = ?, CP = ?, REMITENTE = ?"),
+              domicilio);
+  t.Confirma();
+}
+
+bool ConexionSesion::AbreConexion(Sesion& s, const ValoresConexion& valores, QString* error) {
+  Cierra(s);
+  const auto parametros = ParametrosDe(valores, s.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : s.sCarpetaDatos, error);
+  if (!parametros) return false;
+  // An embedded database that is not there is missing, not to be made empty here.
+  if (parametros->motor == ParametrosConexion::Motor::SQLite && !QFileInfo::exists(parametros->archivo)) {
+    if (error) *error = QStringLiteral("No existe la base de datos ") + parametros->archivo;
+    return false;
+  }
+  conexion_ = Conexion::Abre(*parametros, error);
+  if (!conexion_) return false;
+  s.oConexion = conexion_.get();
+  try {
+    SincronizaVarsis(s);
+    Registros r = conexion_->Consulta(kLeeVarsis);
+    if (r.Siguiente()) {
+      s.sContribuyente = r.Texto(QStringLiteral("CONTRIBUYENTE"));
+      s.sRFCContribuyente = r.Texto(QStringLiteral("RFC"));
+      s.sDireccionContribuyente = r.Texto(QStringLiteral("DIRECCION"));
+      s.sColoniaContribuyente = r.Texto(QStringLiteral("COLONIA"));
+      s.sCiudadContribuyente = r.Texto(QStringLiteral("CIUDAD"));
+      s.sDelegacionContribuyente = r.Texto(QStringLiteral("DELEGACION"));
+      s.sEstadoContribuyente = r.Texto(QStringLiteral("ESTADO"));
+      s.sPaisContribuyente = r.Texto(QStringLiteral("PAIS"));
+      s.sCPContribuyente = r.Texto(QStringLiteral("CP"));
+      s.sCorreoContribuyente = r.Texto(QStringLiteral("REMITENTE"));
+      return true;
+    }
+  } catch (const ErrorBD& e) {
+    if (error) *error = e.texto;
+  }
+  Cierra(s);
+  return false;
+}
+
+void ConexionSesion::Cierra(Sesion& s) {
+  if (s.oConexion == conexion_.get()) s.oConexion = nullptr;
+  conexion_.reset();
+}

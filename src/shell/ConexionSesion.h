@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/db/Conexion.h"
+
+struct Sesion;
+class AlmacenUsuario;
+
+// Connection values as the first-run form and the settings store hold them. An
+// empty server is the embedded SQLite database in the user's data folder; a
+// server ("host" or "host:port") is PostgreSQL with the typed login.
+struct ValoresConexion {
+  QString servidor, usuario, password, baseDatos;
+};
+
+// The taxpayer's identity kept in the settings store.
+struct IdentidadContribuyente {
+  QString nombre, rfc, direccion, colonia, ciudad, delegacion, estado, pais, cp, correo;
+};
+
+inline const QString kBaseDatosPredeterminada = QStringLiteral("KESTRALIM");
+
+// ~/.local/share/TRAMELOX: the folder of the embedded databases.
+QString CarpetaDatosEmbebidos();
+
+// The connection parameters of the values; nullopt (and *error) for a database
+// name that is not a plain name (letters, digits, _) or a bad port.
+std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const QString& carpetaDatos,
+                                               QString* error = nullptr);
+
+// The street with its house numbers, as the settings store keeps "sDireccion".
+QString ComponeDireccion(const QString& calle, const QString& exterior, const QString& interior);
+
+// The fourteen values of the settings store.
+struct ValoresGuardados {
+  ValoresConexion conexion;
+  IdentidadContribuyente identidad;
+  bool Vacios() const { return conexion.baseDatos.trimmed().isEmpty(); }
+};
+ValoresGuardados LeeValoresGuardados(const AlmacenUsuario& almacen);
+// Writes them in the store's order (the address already composed).
+void GuardaValores(AlmacenUsuario& almacen, const ValoresGuardados& valores);
+
+// The session's one connection. Opening replaces the previous one.
+class ConexionSesion {
+public:
+  // Opens the connection, brings VARSIS in line with the session's taxpayer and
+  // reads it into the session. False (and the connection closed) when the server
+  // does not answer, the login is refused, the database is missing, or the
+  // company record can be neither read nor created.
+  bool AbreConexion(Sesion& sesion, const ValoresConexion& valores, QString* error = nullptr);
+  void Cierra(Sesion& sesion);
+  Conexion* Actual() const { return conexion_.get(); }
+
+private:
+  std::unique_ptr<Conexion> conexion_;
+};
+
+// Creates the company record from the session's taxpayer when VARSIS is empty, or
+// copies the session's address into it when the record names the same taxpayer
+// and RFC. Throws ErrorBD.
+void SincronizaVarsis(Sesion& sesion);

@@ -1,0 +1,124 @@
+#include "shell/MantenimientoInicio.h"
+
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/Acceso.h"
+
+namespace {
+
+// Marks in the step list for the shell's own steps.
+const QString kMensajeAlterTable = QStringLiteral("<mensaje AlterTable>");
+const QString kCuentasPac = QStringLiteral("<cuentas PAC>");
+const QString kEmisor = QStringLiteral("<emisor>");
+const QString kPreparacion40 = QStringLiteral("<preparacion 4.0>");
+constexpr int kPasosReportados = 13;
+
+const QStringList& Secuencia() {
+  static const QStringList pasos = {
+      QStringLiteral("CreaTablasFaltantes"),        QStringLiteral("CreaTablasCatalogos33"),
+      QStringLiteral("ActualizaEsquemaBase"),       QStringLiteral("ActualizaColumnas33"),
+      QStringLiteral("AmpliaColumnas33"),           QStringLiteral("CreaTablasComercioExterior"),
+      QStringLiteral("CreaTablasImpLocales"),       QStringLiteral("CreaTablasINE"),
+      QStringLiteral("CreaTablasTempCE"),           QStringLiteral("CreaTablasNotarios"),
+      QStringLiteral("CreaTablasSPConstruccion"),   QStringLiteral("CreaTablasIEDU"),
+      QStringLiteral("CreaTablasVehiculosUsados"),  kMensajeAlterTable,
+      QStringLiteral("RegistraVersionInstalada"),   QStringLiteral("CreaTablasMultiPac"),
+      QStringLiteral("ActualizaConfiguracionPacs"), QStringLiteral("CreaTablasCancelacionReceptor"),
+      QStringLiteral("DepuraTablasCancelacionReceptor"), QStringLiteral("CreaTablasCancelacionReceptor"),
+      kCuentasPac,                                  kEmisor,
+      QStringLiteral("CreaCatalogosCartaPorte"),    QStringLiteral("CreaTablasCartaPorte10"),
+      QStringLiteral("ActualizaCatalogosCartaPorte20"), QStringLiteral("CreaTablasCartaPorte20"),
+      QStringLiteral("CreaTablasTempCartaPorte20"), QStringLiteral("CreaTablaCancelacion"),
+      QStringLiteral("CreaCatalogos40"),            QStringLiteral("CreaTablasPagos20"),
+      QStringLiteral("RecreaTablaUsuarios"),        QStringLiteral("ActualizaColumnas40"),
+      QStringLiteral("CompletaTipoDocumentoClafiel"), QStringLiteral("CompletaCertificadoClafiel"),
+      QStringLiteral("NormalizaRegimenSucursales"), QStringLiteral("ActualizaTablaRetenciones"),
+      kPreparacion40,
+  };
+  return pasos;
+}
+
+// Step 21: the taxpayer's PAC accounts, fetched when none is stored.
+void CuentasPac(Sesion& s, const RegistroModulos& registro) {
+  const auto descarga = registro.pasos.find(QStringLiteral("DescargaUsuariosPacs"));
+  if (descarga == registro.pasos.end() || !s.oConexion) return;
+  bool hay = true;
+  try {
+    hay = s.oConexion->Consulta(QStringLiteral("SELECT RFC FROM USUARIOSPACS WHERE RFC = ?"), {s.sRFCContribuyente})
+              .Siguiente();
+  } catch (const ErrorBD&) {
+    return;
+  }
+  if (!hay) descarga->second(s);
+}
+
+// Steps 22 and 23: the issuer from the company record.
+void Emisor(Sesion& s) {
+  if (!s.oConexion) return;
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM VARSIS"));
+  if (!r.Siguiente()) return;
+  if (!r.EsNulo(QStringLiteral("RFC"))) s.sRFCEmisor = r.Texto(QStringLiteral("RFC"));
+  if (!r.EsNulo(QStringLiteral("CONTRIBUYENTE"))) s.sNombreEmisor = r.Texto(QStringLiteral("CONTRIBUYENTE"));
+}
+
+}  // namespace
+
+const QStringList& PasosMantenimiento() { return Secuencia(); }
+
+QStringList EjecutaMantenimientoInicio(Sesion& s, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma) {
+  QStringList ejecutados;
+  bool fallaSinReportar = false;
+  const QStringList& pasos = Secuencia();
+  for (int i = 0; i < pasos.size(); ++i) {
+    const QString& paso = pasos.at(i);
+    try {
+      if (paso == kMensajeAlterTable) {
+        if (fallaSinReportar) s.mensajes->Muestra(kErrorAlterTable, QStringLiteral("YOQFACM"), Icono::Critico);
+      } else if (paso == kCuentasPac) {
+        CuentasPac(s, registro);
+      } else if (paso == kEmisor) {
+        Emisor(s);
+      } else if (paso == kPreparacion40) {
+        try {
+          VerificaPlantillaCatalogos40(s, abreForma);
+        } catch (...) {
+        }
+        VerificaDenominacionEmpresa(s, abreForma);
+      } else {
+        const auto f = registro.pasos.find(paso);
+        if (f == registro.pasos.end()) continue;
+        ejecutados << paso;
+        f->second(s);
+      }
+    } catch (...) {
+      // A failed step is passed over; only the first thirteen are reported, once.
+      if (i < kPasosReportados) fallaSinReportar = true;
+    }
+  }
+  return ejecutados;
+}
+
+void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma) {
+  if (!s.oConexion) return;
+  const bool vacio = !s.oConexion->Consulta(QStringLiteral("SELECT * FROM CAT_EXPORTACION LIMIT 1")).Siguiente();
+  if (!vacio) return;
+  s.mensajes->Muestra(
+      QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario realizar la Importación Completa de la "
+                     "Plantilla de Importación CFDI 4.0 con los Catalogos que el SAT  esta Indicando, ¿Desea descargar e "
+                     "Importar la Plantilla?"),
+      QStringLiteral("Descargar Plantilla"), Icono::Exclamacion);
+  abreForma(QStringLiteral("frmImportaCatalogos40"));
+}
+
+bool VerificaDenominacionEmpresa(Sesion& s, const AbreFormaPorNombre& abreForma) {
+  if (!s.oConexion) return true;
+  CargaPermisos(s);
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT COALESCE(DENOMINACION, '') AS DENOMINACION FROM VARSIS"));
+  if (!r.Siguiente() || !r.Texto(QStringLiteral("DENOMINACION")).isEmpty()) return true;
+  s.mensajes->Muestra(QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin "
+                                     "Régimen Societario."),
+                      QStringLiteral("Denominación sin Régimen Societario"), Icono::Exclamacion);
+  abreForma(QStringLiteral("frmEmpresasuc"));
+  return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "shell/RegistroModulos.h"
+
+struct Sesion;
+
+// Opens a form of the registry by name beside the main window.
+using AbreFormaPorNombre = std::function<void(const QString& forma)>;
+
+// The start-up upkeep of the main window's load, in its fixed order: the schema
+// and table steps of the registry (a step not provided is skipped), the one
+// message for unhandled failures of the first thirteen, the taxpayer's PAC
+// accounts, the issuer's RFC and name, and last the two CFDI 4.0 readiness
+// prompts. Every step runs whatever the earlier ones did. Returns the names of
+// the steps that ran, in order.
+QStringList EjecutaMantenimientoInicio(Sesion& sesion, const RegistroModulos& registro,
+                                       const AbreFormaPorNombre& abreForma);
+
+// The names of the registry's steps, in run order (a name may repeat).
+const QStringList& PasosMantenimiento();
+
+inline const QString kErrorAlterTable =
+    QStringLiteral("Hubo un error al crear el AlterTable, Consulte con Soporte Tenico por favor");
+
+// Readiness prompts: the CFDI 4.0 catalogs imported, the company's name without
+// its corporate regime saved. Each shows its message and opens its form. A
+// missing table or a failing query ends it without a message (ErrorBD passes).
+void VerificaPlantillaCatalogos40(Sesion& sesion, const AbreFormaPorNombre& abreForma);
+bool VerificaDenominacionEmpresa(Sesion& sesion, const AbreFormaPorNombre& abreForma);

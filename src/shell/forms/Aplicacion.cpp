@@ -1,0 +1,87 @@
+#include "shell/forms/Aplicacion.h"
+
+#include "platform/mensajes/Mensajes.h"
+#include "platform/settings/AlmacenUsuario.h"
+#include "shell/forms/MIDYOQ.h"
+#include "shell/forms/frmAltaAteb.h"
+#include "shell/forms/frmSplash.h"
+
+Aplicacion::Aplicacion(Sesion& sesion, RegistroModulos registro) : sesion_(sesion), registro_(std::move(registro)) {
+  splash_ = std::make_unique<frmSplash>(sesion_, registro_);
+  connect(splash_.get(), &frmSplash::sesionIniciada, this, &Aplicacion::IniciaSesion);
+  connect(splash_.get(), &frmSplash::salir, this, &Aplicacion::terminar);
+}
+
+Aplicacion::~Aplicacion() {
+  principal_.reset();
+  conexion_.Cierra(sesion_);
+}
+
+bool Aplicacion::Inicia() {
+  splash_->IniciarProyecto();
+  const bool conectado = IniciaConexion();
+  if (!conectado) return false;
+  // The update check; its failures end the load without a message.
+  const auto actualiza = registro_.pasos.find(QStringLiteral("VerificaActualizacion"));
+  if (actualiza != registro_.pasos.end()) {
+    try {
+      actualiza->second(sesion_);
+    } catch (...) {
+    }
+  }
+  return true;
+}
+
+bool Aplicacion::IniciaConexion() {
+  const ValoresGuardados guardados = sesion_.almacen ? LeeValoresGuardados(*sesion_.almacen) : ValoresGuardados{};
+  frmAltaAteb alta(sesion_, registro_, conexion_);
+  // The database creation runs on the stored connection, or on the defaults of a
+  // first run.
+  alta.Carga(guardados.Vacios() ? std::nullopt : std::optional<ValoresConexion>(guardados.conexion));
+  const IdentidadContribuyente& i = guardados.identidad;
+  sesion_.sDireccionContribuyente = i.direccion;
+  sesion_.sColoniaContribuyente = i.colonia;
+  sesion_.sCiudadContribuyente = i.ciudad;
+  sesion_.sDelegacionContribuyente = i.delegacion;
+  sesion_.sEstadoContribuyente = i.estado;
+  sesion_.sPaisContribuyente = i.pais;
+  sesion_.sCPContribuyente = i.cp;
+  sesion_.sCorreoContribuyente = i.correo;
+  auto fijaConexion = [this](const ValoresConexion& c) {
+    sesion_.sServidor = c.servidor;
+    sesion_.sUsuarioBD = c.usuario;
+    sesion_.sPasswordBD = c.password;
+    sesion_.sBaseDatos = c.baseDatos.trimmed();
+    sesion_.sNombreBD = sesion_.sBaseDatos;
+  };
+  if (!guardados.Vacios()) {
+    fijaConexion(guardados.conexion);
+    sesion_.sContribuyente = i.nombre;
+    sesion_.sRFCContribuyente = i.rfc;
+    if (conexion_.AbreConexion(sesion_, guardados.conexion)) return true;
+  }
+  alta.FijaValores(guardados);
+  if (guardados.Vacios() && sesion_.bConexionMaster) alta.FijaDefaultsConexion();
+  alta.exec();
+  if (!alta.OKCFDi) {
+    sesion_.mensajes->Muestra(kSinConexion, QStringLiteral("Conectando a la Base de Datos"), Icono::Critico);
+    conexion_.Cierra(sesion_);
+    emit terminar();
+    return false;
+  }
+  const ValoresGuardados nuevos = alta.Valores();
+  if (sesion_.almacen) GuardaValores(*sesion_.almacen, nuevos);
+  fijaConexion(nuevos.conexion);
+  sesion_.sContribuyente = nuevos.identidad.nombre;
+  sesion_.sRFCContribuyente = nuevos.identidad.rfc;
+  return true;
+}
+
+void Aplicacion::IniciaSesion() {
+  IniciaConexion();
+  principal_ = std::make_unique<MIDYOQ>(sesion_, registro_);
+  connect(principal_.get(), &MIDYOQ::terminar, this, &Aplicacion::terminar);
+  conexion_.AbreConexion(sesion_, {sesion_.sServidor, sesion_.sUsuarioBD, sesion_.sPasswordBD, sesion_.sBaseDatos});
+  principal_->showMaximized();
+  principal_->Carga();
+}

@@ -1,0 +1,136 @@
+#include "shell/forms/MIDYOQ.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/Comandos.h"
+#include "shell/MantenimientoInicio.h"
+#include "shell/RegistroModulos.h"
+#include "shell/forms/frmDescargas.h"
+
+MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
+    : QMainWindow(padre), sesion_(sesion), registro_(registro) {
+  setObjectName(QStringLiteral("MIDYOQ"));
+  setWindowTitle(QStringLiteral("TRAMELOX - FACTURACIÓN"));
+  area_ = new QMdiArea(this);
+  area_->setObjectName(QStringLiteral("logotipo"));
+  area_->setBackground(Qt::white);
+  setCentralWidget(area_);
+  CreaBarra();
+
+  auto* barra = new QStatusBar(this);
+  barra->setObjectName(QStringLiteral("StatusBar1"));
+  auto* fecha = new QLabel(barra);
+  fecha->setObjectName(QStringLiteral("StatusBar1_Fecha"));
+  fecha->setToolTip(QStringLiteral("Fecha Actual"));
+  auto* hora = new QLabel(barra);
+  hora->setObjectName(QStringLiteral("StatusBar1_Hora"));
+  hora->setToolTip(QStringLiteral("Hora Actual"));
+  barra->addWidget(fecha);
+  barra->addWidget(new QLabel(barra), 1);
+  barra->addWidget(new QLabel(barra), 1);
+  barra->addPermanentWidget(hora);
+  setStatusBar(barra);
+  auto actualiza = [fecha, hora] {
+    const QDateTime ahora = QDateTime::currentDateTime();
+    fecha->setText(ahora.toString(QStringLiteral("dd/MM/yyyy")));
+    hora->setText(ahora.toString(QStringLiteral("HH:mm")));
+  };
+  actualiza();
+  auto* reloj = new QTimer(this);
+  connect(reloj, &QTimer::timeout, this, actualiza);
+  reloj->start(1000);
+  sesion_.oPrincipal = this;
+}
+
+void MIDYOQ::CreaBarra() {
+  auto* Toolbar1 = new QToolBar(this);
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setMovable(false);
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  for (const BotonBarra& b : BotonesBarra()) {
+    auto* boton = new QToolButton(Toolbar1);
+    boton->setObjectName(QStringLiteral("Toolbar1_%1").arg(b.posicion));
+    boton->setText(b.titulo);
+    boton->setToolTip(b.ayuda);
+    boton->setEnabled(b.disponible);
+    boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(boton, &QToolButton::clicked, this, [this, t = b.titulo] { EjecutaComando(t); });
+    if (!b.entradas.isEmpty()) {
+      auto* menu = new QMenu(boton);
+      for (const QString& e : b.entradas) {
+        QAction* a = menu->addAction(e);
+        a->setObjectName(e);
+        connect(a, &QAction::triggered, this, [this, e] { EjecutaComando(e); });
+      }
+      boton->setMenu(menu);
+      boton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    Toolbar1->addWidget(boton);
+  }
+  addToolBar(Qt::TopToolBarArea, Toolbar1);
+}
+
+QStringList MIDYOQ::Carga() {
+  return EjecutaMantenimientoInicio(sesion_, registro_, [this](const QString& forma) { AbreForma(forma); });
+}
+
+void MIDYOQ::AbreForma(const QString& forma) {
+  if (forma == QLatin1String("frmDescargas")) {
+    for (QMdiSubWindow* w : area_->subWindowList())
+      if (w->widget() && w->widget()->objectName() == forma) {
+        area_->setActiveSubWindow(w);
+        return;
+      }
+    auto* descargas = new frmDescargas(sesion_);
+    QMdiSubWindow* sub = area_->addSubWindow(descargas, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(descargas, &frmDescargas::cerrar, sub, &QWidget::close);
+    sub->show();
+    return;
+  }
+  const auto f = registro_.formas.find(forma);
+  if (f != registro_.formas.end()) f->second(sesion_, this);
+  else sesion_.mensajes->Muestra(TextoModuloNoDisponible(forma), kTituloAplicacion, Icono::Informacion);
+}
+
+void MIDYOQ::EjecutaComando(const QString& id) {
+  const Comando* c = BuscaComando(id);
+  if (!c) return;
+  if (!AutorizaComando(sesion_, *c)) return;
+  switch (c->accion) {
+    case AccionComando::Ninguna: return;
+    case AccionComando::Aviso:
+      sesion_.mensajes->Muestra(kTextoFormulario, kTituloAplicacion, Icono::Ninguno);
+      return;
+    case AccionComando::Cerrar:
+      if (sesion_.mensajes->Pregunta(kPreguntaCerrar, kTituloAplicacion, Icono::Ninguno)) {
+        cerrando_ = true;
+        emit terminar();
+      }
+      return;
+    case AccionComando::Forma:
+      if (c->forma == QLatin1String("frmDescargas") || registro_.TieneForma(c->forma)) AbreForma(c->forma);
+      else sesion_.mensajes->Muestra(TextoModuloNoDisponible(id), kTituloAplicacion, Icono::Informacion);
+      return;
+  }
+}
+
+void MIDYOQ::closeEvent(QCloseEvent* e) {
+  // Closing the main window ends the program at once, without a question.
+  e->accept();
+  if (!cerrando_) {
+    cerrando_ = true;
+    emit terminar();
+  }
+}

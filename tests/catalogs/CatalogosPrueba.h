@@ -1,0 +1,65 @@
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "common/Pruebas.h"
+#include "platform/db/Conexion.h"
+#include "schema/Tablas.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Master-data tables and the SAT catalog fixtures of tests/data/catalogs/maestros.
+
+inline void CreaTablasMaestros(Conexion& c) {
+  for (const char* nombre : {"CLIENTES", "ARTICULOS", "IMPUESTOS_ARTICULOS", "SUCURSALES"}) {
+    const DefTabla* t = BuscaTabla(QString::fromLatin1(nombre));
+    ASSERT_NE(t, nullptr) << nombre;
+    QString error;
+    ASSERT_TRUE(c.CreaTabla(*t, &error)) << error.toStdString();
+  }
+}
+
+// Loads one fixture into its table (created from its declaration when missing).
+inline void CargaCatalogo(Conexion& c, const QString& tabla) {
+  QFile f(DatoPrueba(QStringLiteral("catalogs/maestros/%1.tsv").arg(tabla)));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+  QTextStream s(&f);
+  s.setEncoding(QStringConverter::Utf8);
+  const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
+  if (!c.ExisteTabla(tabla)) {
+    const DefTabla* t = BuscaTabla(tabla);
+    ASSERT_NE(t, nullptr) << tabla.toStdString();
+    QString error;
+    ASSERT_TRUE(c.CreaTabla(*t, &error)) << error.toStdString();
+  }
+  Transaccion tr(c);
+  while (!s.atEnd()) {
+    const QStringList valores = s.readLine().split(QLatin1Char('\t'));
+    QVariantList v;
+    for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+    c.Inserta(tabla, columnas, v);
+  }
+  tr.Confirma();
+}
+
+inline QStringList CatalogosFixture() {
+  QStringList n;
+  for (const auto& a : QDir(DatoPrueba(QStringLiteral("catalogs/maestros"))).entryList({QStringLiteral("*.tsv")}))
+    n << a.chopped(4);
+  return n;
+}
+
+// A database with the master-data tables and every catalog fixture.
+class BaseMaestros {
+public:
+  BaseMaestros() {
+    con = bd.Abre();
+    CreaTablasMaestros(*con);
+    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
+  }
+  BaseDatosPrueba bd;
+  std::unique_ptr<Conexion> con;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// A session over a fresh test database with every table of the system, a data
+// folder of its own and the installation settings in a scratch file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "common/Pruebas.h"
+#include "company/Permisos.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/AlmacenUsuario.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "schema/CreaBaseDatos.h"
+
+// Readable texts in failure reports.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct EmpresaPrueba {
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> con = base.Abre();
+  QTemporaryDir carpeta;
+  ConfiguracionInstalacion instalacion{carpeta.filePath("instalacion.ini")};
+  AlmacenUsuario almacen{carpeta.filePath("usuario"), instalacion.Valor("LlaveCifrador")};
+  MensajesGrabados mensajes;
+  Sesion sesion;
+
+  EmpresaPrueba() {
+    CreaEsquemaCompleto(*con, "ADMIN", "ADMIN");
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+    sesion.instalacion = &instalacion;
+    sesion.almacen = &almacen;
+    sesion.sUsuario = "ADMIN";
+    sesion.sNombrePC = "PC-PRUEBA";
+    sesion.sCarpetaDatos = carpeta.filePath("datos");
+    QDir().mkpath(sesion.sCarpetaDatos);
+    CargaPermisos(sesion);
+  }
+  QString Ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
+  // Copies a file of tests/data/pki into the scratch folder (as a user's file
+  // picked from anywhere).
+  QString CopiaPki(const QString& nombre, const QString& sub = "origen") {
+    QDir().mkpath(carpeta.filePath(sub));
+    const QString destino = carpeta.filePath(sub + "/" + nombre);
+    QFile::copy(DatoPrueba("pki/" + nombre), destino);
+    return destino;
+  }
+  // A user with only the given flags (p_todo 0), signed in.
+  void EntraComo(const QString& login, const QStringList& banderas) {
+    QStringList columnas{"login", "password", "nombre", "sucursal", "Activado"};
+    QVariantList valores{login, "x", login, 0, 1};
+    for (const QString& b : banderas) {
+      columnas << b;
+      valores << 1;
+    }
+    con->Inserta("USUARIOS", columnas, valores);
+    sesion.sUsuario = login;
+    CargaPermisos(sesion);
+  }
+};

@@ -1,0 +1,103 @@
+#include "EmpresaPrueba.h"
+#include "company/Sucursales.h"
+
+namespace {
+EntradaSucursal Sucursal(const QString& clave, const QString& factura) {
+  EntradaSucursal e;
+  for (const auto& c : CamposSucursal()) e.textos[c.control] = c.requerido ? "DATO" : "";
+  e.textos["txtSucursalSuc"] = clave;
+  e.textos["txtEmpresaSuc"] = "  MI   EMPRESA\t";
+  e.textos["txtTelefonoSuc"] = "0055123";
+  e.textos["txtSerieFactura"] = factura;
+  e.iva = 16;
+  e.textoRegimen = "601 - General de Ley Personas Morales";
+  e.regimen = "601";
+  return e;
+}
+}  // namespace
+
+TEST(Sucursales, AltaActualizacionYClaveNueva) {
+  EmpresaPrueba p;
+  EntradaSucursal e = Sucursal("01", "A");
+  ASSERT_TRUE(GuardaSucursal(p.sesion, "NUEVO", {}, e).ok) << p.mensajes.Textos().join('|').toStdString();
+  EXPECT_EQ(e.textos["txtEmpresaSuc"], "MI EMPRESA");
+  auto r = p.con->Consulta("SELECT * FROM SUCURSALES");
+  ASSERT_TRUE(r.Siguiente());
+  EXPECT_EQ(r.Texto("DESCRIPCION"), "MI EMPRESA");
+  EXPECT_EQ(r.Texto("TELEFONO"), "0055123");
+  EXPECT_EQ(r.Entero("IVA"), 16);
+  EXPECT_EQ(r.Texto("REGIMEN"), "601");
+  EXPECT_EQ(r.Texto("QUIEN"), "ADMIN");
+
+  // Updating without changing the key never finds its own series taken; a new key moves the row.
+  EntradaSucursal u = Sucursal("02", "A");
+  ASSERT_TRUE(GuardaSucursal(p.sesion, "ACTUALIZAR", "01", u).ok) << p.mensajes.Textos().join('|').toStdString();
+  EXPECT_EQ(p.con->Escalar("SELECT SUCURSAL FROM SUCURSALES").toString(), "02");
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM SUCURSALES").toInt(), 1);
+
+  const auto leida = LeeEntradaSucursal(p.sesion, "02");
+  ASSERT_TRUE(leida);
+  EXPECT_EQ(leida->textos.value("txtSerieFactura"), "A");
+  EXPECT_EQ(leida->regimen, "NO IDENTIFICADO");  // the catalog is empty here
+}
+
+TEST(Sucursales, ReglasDeSeries) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(EntradaSucursal&)> cambia;
+    QString mensaje;  // empty: accepted
+  };
+  const Caso casos[] = {
+      {"clave repetida", [](EntradaSucursal& e) { e.textos["txtSucursalSuc"] = "02"; },
+       "El número de Sucursal ya existe, por Favor cambie el Número de Sucursal"},
+      {"factura igual a nota de crédito", [](EntradaSucursal& e) { e.textos["txtnotadecredito"] = "C"; },
+       "La Serie Factura y Serie Nota de Credito deben ser Diferentes"},
+      {"pago igual a retención",
+       [](EntradaSucursal& e) { e.textos["txtSeriePago"] = e.textos["txtSerieRet"] = "P"; },
+       "La serie Pago y Serie Retencion No pueden ser iguales"},
+      {"pago igual a factura propia", [](EntradaSucursal& e) { e.textos["txtSeriePago"] = "C"; }, ""},
+      {"traslado igual a nota de crédito de otra", [](EntradaSucursal& e) { e.textos["txtSerieTraslado"] = "B"; },
+       "Ya existe la serie: B en la Sucursal: 02"},
+      {"pago igual a factura de otra", [](EntradaSucursal& e) { e.textos["txtSeriePago"] = "F2"; },
+       "Ya existe la serie: F2 en la Sucursal: 02"},
+      {"retención igual a retención de otra", [](EntradaSucursal& e) { e.textos["txtSerieRet"] = "R2"; }, ""},
+      {"sin régimen", [](EntradaSucursal& e) { e.textoRegimen.clear(); }, "Debe registrar el regimen fiscal del contribuyente"},
+      {"sin serie de factura", [](EntradaSucursal& e) { e.textos["txtSerieFactura"] = " "; }, "El campo SerieFactura es requerido"},
+      {"sin clave", [](EntradaSucursal& e) { e.textos["txtSucursalSuc"] = ""; }, "El campo SucursalSuc es requerido"},
+  };
+  for (const auto& c : casos) {
+    EmpresaPrueba p;
+    EntradaSucursal otra = Sucursal("02", "F2");
+    otra.textos["txtnotadecredito"] = "B";
+    otra.textos["txtSerieRet"] = "R2";
+    ASSERT_TRUE(GuardaSucursal(p.sesion, "NUEVO", {}, otra).ok);
+    EntradaSucursal e = Sucursal("03", "C");
+    c.cambia(e);
+    const bool aceptada = c.mensaje.isEmpty();
+    EXPECT_EQ(GuardaSucursal(p.sesion, "NUEVO", {}, e).ok, aceptada) << c.nombre;
+    EXPECT_EQ(p.mensajes.Textos(), aceptada ? QStringList{} : QStringList{c.mensaje}) << c.nombre;
+    EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM SUCURSALES").toInt(), aceptada ? 2 : 1) << c.nombre;
+  }
+}
+
+TEST(Sucursales, RegimenGuardadoContraElCatalogo) {
+  EmpresaPrueba p;
+  p.con->Inserta("CAT_REGIMENFISCAL", {"C_REGIMENFISCAL", "DESCRIPCION"}, {"601", "GENERAL DE LEY PERSONAS MORALES"});
+  struct Caso { QVariant guardado; QString texto, clave; };
+  const Caso casos[] = {
+      {"601", "601 - GENERAL DE LEY PERSONAS MORALES", "601"},
+      {"General de Ley Personas Morales", "601 - GENERAL DE LEY PERSONAS MORALES", "601"},
+      {"OTRO", "NO IDENTIFICADO", "NO IDENTIFICADO"},
+      {QVariant(), "NO IDENTIFICADO", "NO IDENTIFICADO"},
+      {"NO IDENTIFICADO", "", "NO IDENTIFICADO"},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    const QString clave = QString::number(++n);
+    p.con->Inserta("SUCURSALES", {"SUCURSAL", "REGIMEN"}, {clave, c.guardado});
+    const auto e = LeeEntradaSucursal(p.sesion, clave);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->textoRegimen, c.texto) << c.guardado.toString().toStdString();
+    EXPECT_EQ(e->regimen, c.clave) << c.guardado.toString().toStdString();
+  }
+}

@@ -1,0 +1,160 @@
+#include "pac/EntornoPac.h"
+
+#include "pac/RotacionPacs.h"
+
+namespace {
+// A scripted PAC: each call takes the next outcome (HTTP status, stamped?, error).
+struct Resultado {
+  QString status;
+  bool timbra;
+  QString error;
+  bool guardaSinExito = false;  // stores the stamp and still returns false
+};
+}  // namespace
+
+class RotacionPacs : public EntornoPac {
+protected:
+  void SetUp() override {
+    EntornoPac::SetUp();
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "A", 15, "XAXX010101000", "100", "S");
+  }
+  // Adapters of the three PACs that record each call as "PAC" and play the script.
+  AdaptadoresPac Guionados(std::map<QString, std::vector<Resultado>> guion, bool retencion = false) {
+    guion_ = std::move(guion);
+    AdaptadoresPac a;
+    for (const QString pac : {kPacAteb, kPacDfacture, kPacProdigia}) {
+      auto adaptador = [this, pac, retencion](Sesion& ses, const QString&, const QString&, int, const QString& soap,
+                                              const QString& url) {
+        llamadas << pac;
+        endpoints << soap + "|" + url;
+        auto& cola = guion_[pac];
+        const Resultado r = cola.empty() ? Resultado{"500", false, pac + " fallo"} : cola.front();
+        if (!cola.empty()) cola.erase(cola.begin());
+        ses.sStatusHTTP = r.status;
+        (retencion ? ses.sErrorPACRet : ses.sErrorPAC) = r.error;
+        (retencion ? ses.bTimbradoRet : ses.bTimbrado) = r.timbra || r.guardaSinExito;
+        return r.timbra;
+      };
+      (retencion ? a.retencion : a.cfdi)[pac] = adaptador;
+    }
+    return a;
+  }
+  std::map<QString, std::vector<Resultado>> guion_;
+  QStringList llamadas, endpoints;
+};
+
+TEST_F(RotacionPacs, ListaDeRotacion) {
+  struct Caso {
+    const char* nombre;
+    std::vector<std::tuple<QString, int, int>> filas;  // PAC, ACTIVO, PRINCIPAL
+    QStringList lista;
+  };
+  const Caso casos[] = {
+      {"vacía", {}, {"DFACTURE"}},
+      {"inactivas", {{"ATEB", 0, 1}, {"PRODIGIA", 2, 2}}, {"DFACTURE"}},
+      {"otros nombres", {{"FINKOK", 1, 1}, {" ATEB", 1, 2}}, {"DFACTURE"}},
+      {"mayúsculas y orden", {{"ateb", 1, 3}, {"Prodigia", 1, 1}, {"DFACTURE", 1, 2}}, {"PRODIGIA", "DFACTURE", "ATEB"}},
+  };
+  for (const auto& c : casos) {
+    con->Ejecuta("DELETE FROM YOQ_MULTIPAC");
+    int id = 0;
+    for (const auto& [pac, activo, principal] : c.filas) AgregaPac(++id, pac, activo, principal);
+    EXPECT_EQ(CargaRotacionPacs(s), c.lista) << c.nombre;
+  }
+  // A list that cannot be read gives Dfacture alone.
+  ASSERT_TRUE(con->BorraTabla("YOQ_MULTIPAC"));
+  EXPECT_EQ(CargaRotacionPacs(s), QStringList{"DFACTURE"});
+}
+
+TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
+  AgregaPac(1, "ATEB", 1, 1);
+  AgregaPac(2, "DFACTURE", 1, 2);
+  AgregaPac(3, "PRODIGIA", 1, 3);
+  struct Caso {
+    const char* nombre;
+    std::map<QString, std::vector<Resultado>> guion;
+    bool resultado;
+    QStringList llamadas;
+    QString proveedor, error;
+  };
+  const Caso casos[] = {
+      {"el primero timbra", {{"ATEB", {{"200", true, ""}}}}, true, {"ATEB"}, "ATEB", ""},
+      {"500 y luego rechazo con 200",
+       {{"ATEB", {{"500", false, "ateb 500"}}}, {"DFACTURE", {{"200", false, "can't stamp"}}}},
+       false, {"ATEB", "DFACTURE"}, "DFACTURE", "can\"t stamp"},
+      {"falla el primero y el segundo timbra",
+       {{"ATEB", {{"12029", false, "sin conexion"}}}, {"DFACTURE", {{"200", true, ""}}}},
+       true, {"ATEB", "DFACTURE"}, "DFACTURE", ""},
+      {"todos fallan", {}, false, {"ATEB", "DFACTURE", "PRODIGIA", "ATEB"}, "ATEB", "ATEB fallo"},
+      {"timbre guardado sin éxito detiene la rotación",
+       {{"ATEB", {{"500", false, "Encode Error", true}}}}, true, {"ATEB"}, "ATEB", "Encode Error"},
+  };
+  for (const auto& c : casos) {
+    llamadas.clear();
+    const bool r = TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados(c.guion));
+    EXPECT_EQ(r, c.resultado) << c.nombre;
+    EXPECT_EQ(llamadas, c.llamadas) << c.nombre;
+    EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", "A", 15).toString(), c.proveedor) << c.nombre;
+    EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "A", 15).toString(), c.error) << c.nombre;
+  }
+  // Two PACs alternate: 1, 2, 1, 2.
+  con->Ejecuta("DELETE FROM YOQ_MULTIPAC WHERE PAC = 'PRODIGIA'");
+  llamadas.clear();
+  EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
+  EXPECT_EQ(llamadas, (QStringList{"ATEB", "DFACTURE", "ATEB", "DFACTURE"}));
+}
+
+TEST_F(RotacionPacs, RetencionesSiguenTrasUnRechazoYNoSeTimbranDosVeces) {
+  AgregaPac(1, "PRODIGIA", 1, 1);
+  AgregaPac(2, "DFACTURE", 1, 2);
+  // A refusal with status 200 goes on to the next PAC.
+  EXPECT_TRUE(TimbraRetencionMultiPac(
+      s, "r.xml", "A", 15,
+      Guionados({{"PRODIGIA", {{"200", false, "rechazo"}}}, {"DFACTURE", {{"200", true, ""}}}}, true)));
+  EXPECT_EQ(llamadas, (QStringList{"PRODIGIA", "DFACTURE"}));
+  // A stamp stored by an attempt that failed afterwards ends the dispatch.
+  llamadas.clear();
+  EXPECT_TRUE(TimbraRetencionMultiPac(s, "r.xml", "A", 15,
+                                      Guionados({{"PRODIGIA", {{"200", false, "Encode Error", true}}}}, true)));
+  EXPECT_EQ(llamadas, QStringList{"PRODIGIA"});
+  EXPECT_TRUE(s.bTimbradoRet);
+  // All refuse: four attempts.
+  llamadas.clear();
+  EXPECT_FALSE(TimbraRetencionMultiPac(s, "r.xml", "A", 15, Guionados({}, true)));
+  EXPECT_EQ(llamadas.size(), 4);
+  EXPECT_FALSE(s.bTimbradoRet);
+  EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "A", 15).toString(), "DFACTURE fallo");
+}
+
+TEST_F(RotacionPacs, EndpointDelPacODireccionPredeterminada) {
+  AgregaPac(1, "PRODIGIA", 1, 1);
+  AgregaPac(2, "ATEB", 1, 2);
+  con->Inserta("PACS", {"PAC", "URLSOAP", "URLPOSTRET"}, {"PRODIGIA", "accion", "https://p/ret"});
+  con->Inserta("PACS", {"PAC", "URLSOAP", "URLPOST"}, {"ATEB", "accion-ateb", "https://a/post"});
+  TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({}));
+  EXPECT_EQ(endpoints.mid(0, 2),
+            (QStringList{"accion|https://prodigia.invalid/servicio/Timbrado4.0", "accion-ateb|https://a/post"}));
+  endpoints.clear();
+  TimbraRetencionMultiPac(s, "f.xml", "A", 15, Guionados({}, true));
+  EXPECT_EQ(endpoints.first(), "|https://p/ret");
+}
+
+TEST_F(RotacionPacs, ContadorDiarioDeTimbres) {
+  RegistraConsumoTimbre(s);
+  {
+    Registros f = con->Consulta("SELECT RFC, FOLIOSCONSUMIDOS, FECHA, DONDE FROM YOQ_CONSUMOTIMBRADO");
+    ASSERT_TRUE(f.Siguiente());
+    EXPECT_EQ(f.Texto("RFC"), "EKU9003173C9");
+    EXPECT_EQ(f.Entero("FOLIOSCONSUMIDOS"), 1);
+    EXPECT_EQ(f.FechaHora("FECHA").time(), QTime(0, 0));
+  }
+  s.sNombrePC = "CAJA2";
+  RegistraConsumoTimbre(s);
+  RegistraConsumoTimbre(s);
+  EXPECT_EQ(con->Escalar("SELECT COUNT(*) FROM YOQ_CONSUMOTIMBRADO").toInt(), 1);
+  EXPECT_EQ(con->Escalar("SELECT FOLIOSCONSUMIDOS FROM YOQ_CONSUMOTIMBRADO").toInt(), 3);
+  EXPECT_EQ(con->Escalar("SELECT DONDE FROM YOQ_CONSUMOTIMBRADO").toString(), "CAJA2");
+  // A failure of the counter is ignored.
+  ASSERT_TRUE(con->BorraTabla("YOQ_CONSUMOTIMBRADO"));
+  RegistraConsumoTimbre(s);
+}

@@ -1,0 +1,247 @@
+#include "pac/EntornoPac.h"
+
+#include <QRegularExpression>
+
+#include "pac/RotacionPacs.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kSello = "WZzQVFmM/0E21+v4Th3K9K3a8yfN8TPwABCDEFGH";
+
+QByteArray Archivo(const QString& nombre) {
+  QFile f(DatoPrueba("pac/" + nombre));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fixture's own stamp element: the reference for what is stored.
+QString AtributoTFD(const QString& nombre) {
+  return AtributoDeTexto(CortaTimbre(QString::fromUtf8(Archivo("cfdi40-real.xml"))), nombre);
+}
+
+std::string Respuesta(const QString& operacion, const QString& miembros) {
+  return QStringLiteral(
+             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+             "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
+             "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%2</%1Result></%1Response></s:Body></s:Envelope>")
+      .arg(operacion, miembros)
+      .toStdString();
+}
+
+std::string TimbreCodigo100() {
+  QString timbre;
+  for (const char* n : {"FechaTimbrado", "NoCertificadoSAT", "RfcProvCertif", "SelloCFD", "SelloSAT", "UUID"})
+    timbre += QStringLiteral("<a:%1>%2</a:%1>").arg(n, AtributoTFD(n));
+  return Respuesta("TimbrarCFDI33", "<a:Timbre>" + timbre + "</a:Timbre><a:codigo>100</a:codigo>");
+}
+
+std::string TimbreCodigo506() {
+  return Respuesta("TimbrarCFDI33", "<a:codigo>506</a:codigo><a:mensaje>Previamente timbrado</a:mensaje><a:xml>" +
+                                        QString::fromLatin1(Archivo("cfdi40-real.xml").toBase64()) + "</a:xml>");
+}
+
+}  // namespace
+
+class TimbradoDfacture : public EntornoPac {
+protected:
+  void SetUp() override {
+    EntornoPac::SetUp();
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "XAXX010101000", "1160", kSello);
+    rutaXml = carpeta.path() + "/O52375239.xml";
+    QFile f(rutaXml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Archivo("cfdi40-real.xml").replace("\n", "\r\n"));
+  }
+  QString TextoQREsperado() {
+    return "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=" + AtributoTFD("UUID") +
+           "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.00&fe=ABCDEFGH";
+  }
+  void EsperaTimbreGuardado(const char* caso) {
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).toString(), AtributoTFD("UUID")) << caso;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "O", 52375239).toString(), AtributoTFD("SelloSAT")) << caso;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "CERTIFICADOSAT", "O", 52375239).toString(), AtributoTFD("NoCertificadoSAT"));
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "FECHATIMBRADO", "O", 52375239).toString(), AtributoTFD("FechaTimbrado"));
+    const QString timbrado = Columna("DATOSELECTRONICA", "TIMBRADO", "O", 52375239).toString();
+    EXPECT_TRUE(timbrado.startsWith("<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\""));
+    EXPECT_TRUE(timbrado.endsWith("  />"));
+    // The stored element is well formed and carries the fixture's values.
+    DocumentoXml d;
+    ASSERT_TRUE(d.Carga(timbrado)) << caso;
+    for (const char* n : {"Version", "UUID", "FechaTimbrado", "RfcProvCertif", "SelloCFD", "NoCertificadoSAT", "SelloSAT"})
+      EXPECT_EQ(d.Raiz().Atributo(n), AtributoTFD(n)) << caso << " " << n;
+    const QByteArray imagen = Columna("DATOSELECTRONICA", "IMGCBBPAC", "O", 52375239).toByteArray();
+    EXPECT_TRUE(imagen.startsWith("BM")) << caso;
+    EXPECT_EQ(LeeQR(imagen, QString("qr-%1.bmp").arg(caso)), TextoQREsperado()) << caso;
+  }
+  QString rutaXml;
+};
+
+TEST_F(TimbradoDfacture, Codigos100Y506GuardanElTimbreYSuImagenQR) {
+  struct Caso { const char* nombre; std::string respuesta; };
+  const Caso casos[] = {{"100", TimbreCodigo100()}, {"506", TimbreCodigo506()}};
+  for (const auto& c : casos) {
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL, IMGCBBPAC = NULL");
+    responde = [&](const httplib::Request&, httplib::Response& r) { r.set_content(c.respuesta, "text/xml"); };
+    const qint64 antes = TimbresDeHoy();
+    ASSERT_TRUE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << c.nombre << s.sErrorPAC.toStdString();
+    EXPECT_TRUE(s.bTimbrado);
+    EXPECT_EQ(s.sErrorPAC, "") << c.nombre;
+    EXPECT_EQ(s.sStatusHTTP, "200");
+    EXPECT_EQ(TimbresDeHoy(), antes + 1) << c.nombre;
+    EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", "O", 52375239).toString(), "DFACTURE");
+    EsperaTimbreGuardado(c.nombre);
+  }
+  bd.GuardaArtefacto("timbrado.sqlite");
+
+  // The request: account and the sealed file without its line ends, in base64.
+  ASSERT_EQ(Peticiones(), 2u);
+  DocumentoXml peticion;
+  ASSERT_TRUE(peticion.Carga(peticiones[0].cuerpo));
+  EXPECT_EQ(peticion.TextoDe("/s:Envelope/s:Body/TimbrarCFDI33/user").value_or(""), "usuario.pruebas");
+  EXPECT_EQ(peticion.TextoDe("/s:Envelope/s:Body/TimbrarCFDI33/password").value_or(""), "clave&secreta");
+  const QByteArray enviado = QByteArray::fromBase64(peticion.TextoDe("//xml").value_or("").toLatin1());
+  EXPECT_EQ(enviado, Archivo("cfdi40-real.xml").replace("\r", "").replace("\n", ""));
+  EXPECT_EQ(peticion.Raiz().PrimerHijo().PrimerHijo().Atributo("xmlns"), "http://tempuri.org/");
+}
+
+TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
+  // Only Dfacture is in the rotation: a 200 answer ends the dispatch at once, any
+  // other outcome is tried four times.
+  struct Caso {
+    const char* nombre;
+    std::function<void(httplib::Response&)> respuesta;
+    QString inicioError;
+    QString status;
+    size_t posts;
+  };
+  const Caso casos[] = {
+      {"http 500", [](httplib::Response& r) { r.status = 500; r.set_content("<fault/>", "text/xml"); },
+       "Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: O52375239", "500", 4},
+      {"refusal 301",
+       [](httplib::Response& r) {
+         r.set_content(Respuesta("TimbrarCFDI33", "<a:codigo>301</a:codigo><a:mensaje>XML mal formado</a:mensaje>"
+                                                  "<a:mensajedetallado>Sello 'no' valido</a:mensajedetallado>"),
+                       "text/xml");
+       },
+       "Problema: \r\nDocumento: O52375239\r\n Código: 301\r\n Mensaje: XML mal formado\r\n Detalle: Sello 'no' valido",
+       "200", 1},
+      {"garbage", [](httplib::Response& r) { r.set_content("<html><body>Oops", "text/html"); },
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ", "200", 1},
+      {"empty body", [](httplib::Response& r) { r.set_content("", "text/xml"); },
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ", "200", 1},
+      {"soap fault with 200",
+       [](httplib::Response& r) {
+         r.set_content("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                       "<faultstring>x</faultstring></s:Fault></s:Body></s:Envelope>", "text/xml");
+       },
+       " Error: ", "200", 1},
+      {"code 100 without stamp", [](httplib::Response& r) {
+         r.set_content(Respuesta("TimbrarCFDI33", "<a:codigo>100</a:codigo>"), "text/xml"); },
+       "Error al obtener los datos del timbre", "200", 1},
+  };
+  for (const auto& c : casos) {
+    {
+      std::lock_guard<std::mutex> l(candado);
+      peticiones.clear();
+    }
+    responde = [&](const httplib::Request&, httplib::Response& r) { c.respuesta(r); };
+    EXPECT_FALSE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << c.nombre;
+    EXPECT_FALSE(s.bTimbrado) << c.nombre;
+    EXPECT_TRUE(s.sErrorPAC.startsWith(c.inicioError)) << c.nombre << ": " << s.sErrorPAC.toStdString();
+    EXPECT_EQ(s.sStatusHTTP, c.status) << c.nombre;
+    EXPECT_EQ(Peticiones(), c.posts) << c.nombre;
+    QString guardado = s.sErrorPAC;
+    EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "O", 52375239).toString(), guardado.replace('\'', '"'))
+        << c.nombre;
+    EXPECT_TRUE(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).isNull()) << c.nombre;
+  }
+  EXPECT_EQ(TimbresDeHoy(), 0);
+  EXPECT_TRUE(mensajes.mensajes.empty());
+}
+
+TEST_F(TimbradoDfacture, UnPacQueNoContestaAgotaElTiempoYSePruebaElSiguiente) {
+  responde = [](const httplib::Request&, httplib::Response& r) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    r.set_content(TimbreCodigo100(), "text/xml");
+  };
+  // Dfacture first, then a second PAC played by a test adapter that stamps.
+  AgregaPac(1, "Dfacture", 1, 1);
+  AgregaPac(2, "prodigia", 1, 2);
+  con->Inserta("PACS", {"PAC", "URLSOAP", "URLPOST"}, {"PRODIGIA", "accion-prodigia", "https://prodigia.example/t"});
+  QStringList llamadas;
+  AdaptadoresPac adaptadores = AdaptadoresPac::Predeterminados();
+  adaptadores.cfdi["PRODIGIA"] = [&](Sesion& ses, const QString&, const QString& serie, int folio, const QString& soap,
+                                     const QString& url) {
+    llamadas << soap + " " + url;
+    ses.sStatusHTTP = "200";
+    ses.bTimbrado = con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'U-2' WHERE SERIE = ? AND FOLIO = ?",
+                                 {serie, folio}) == 1;
+    return ses.bTimbrado;
+  };
+  QElapsedTimer reloj;
+  reloj.start();
+  EXPECT_TRUE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239, adaptadores));
+  EXPECT_LT(reloj.elapsed(), 3400);
+  EXPECT_EQ(llamadas, QStringList{"accion-prodigia https://prodigia.example/t"});
+  EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", "O", 52375239).toString(), "PRODIGIA");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).toString(), "U-2");
+}
+
+TEST_F(TimbradoDfacture, GuardiaDeLaCuentaDemo) {
+  instalacion->FijaValor("DfactureUsuarioDemo", "usuario.pruebas");
+  responde = [](const httplib::Request&, httplib::Response& r) { r.set_content(TimbreCodigo100(), "text/xml"); };
+  EXPECT_FALSE(TimbraDfacture(s, rutaXml, "O", 52375239, "a", "u"));
+  EXPECT_EQ(s.sErrorPAC, "Error en UsuarioPacDfacture. Contacte a soporte Técnico YOQ.");
+  EXPECT_EQ(mensajes.Textos(), QStringList{s.sErrorPAC});
+  EXPECT_EQ(s.sStatusHTTP, "");
+  EXPECT_EQ(Peticiones(), 0u);
+  // The SAT's test RFC may use the demo account.
+  con->Ejecuta("UPDATE VARSIS SET RFC = 'AAA010101AAA'");
+  EXPECT_TRUE(TimbraDfacture(s, rutaXml, "O", 52375239, "a", "u"));
+  EXPECT_EQ(Peticiones(), 1u);
+}
+
+TEST_F(TimbradoDfacture, UnTrasladoTambienRecibeSuImagenQR) {
+  AgregaDocumento("TRASLADOS", "SERIETRASLADO", "T", 7, "XEXX010101000", "0", kSello);
+  responde = [](const httplib::Request&, httplib::Response& r) { r.set_content(TimbreCodigo100(), "text/xml"); };
+  EXPECT_TRUE(TimbraDfacture(s, rutaXml, "T", 7, "a", "u"));
+  EXPECT_EQ(s.sErrorPAC, "");
+  const QByteArray imagen = Columna("DATOSELECTRONICA", "IMGCBBPAC", "T", 7).toByteArray();
+  EXPECT_TRUE(LeeQR(imagen, "traslado.bmp").endsWith("&rr=XEXX010101000&tt=0.00&fe=ABCDEFGH"));
+}
+
+TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
+  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1234.5", "");
+  const QString tfd =
+      "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
+      "UUID=\"6128396F-C09B-4EC6-8699-43C5F7E3B230\" FechaTimbrado=\"2024-03-01T10:00:00\" selloCFD=\"abc=\" "
+      "noCertificadoSAT=\"20001000000300022323\" selloSAT=\"XyZ+/9==\"/>";
+  QByteArray devuelto = Archivo("retenciones10.xml");
+  devuelto.replace("</retenciones:Retenciones>",
+                   "<retenciones:Complemento>" + tfd.toUtf8() + "</retenciones:Complemento></retenciones:Retenciones>");
+  responde = [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(Respuesta("TimbrarRetenciones",
+                            "<a:codigo>506</a:codigo><a:xml>" + QString::fromLatin1(devuelto.toBase64()) + "</a:xml>"),
+                  "text/xml");
+  };
+  s.sErrorPAC = "anterior";
+  ASSERT_TRUE(TimbraRetencionMultiPac(s, rutaXml, "R", 7)) << s.sErrorPACRet.toStdString();
+  EXPECT_TRUE(s.bTimbradoRet);
+  EXPECT_EQ(s.sErrorPACRet, "");
+  EXPECT_EQ(s.sErrorPAC, "anterior");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "TIMBRADO", "R", 7).toString(), tfd);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), "XyZ+/9==");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "CERTIFICADOSAT", "R", 7).toString(), "20001000000300022323");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "R", 7).toString(), "6128396F-C09B-4EC6-8699-43C5F7E3B230");
+  EXPECT_EQ(LeeQR(Columna("DATOSELECTRONICA", "IMGCBBPAC", "R", 7).toByteArray(), "retencion.bmp"),
+            "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001234.500000&id=6128396F-C09B-4EC6-8699-43C5F7E3B230");
+  EXPECT_EQ(peticiones.back().soapAction, "");
+  EXPECT_TRUE(peticiones.back().cuerpo.contains("<TimbrarRetenciones xmlns=\"http://tempuri.org/\">"));
+
+  responde = [](const httplib::Request&, httplib::Response& r) { r.status = 404; };
+  EXPECT_FALSE(TimbraRetencionDfacture(s, rutaXml, "R", 7, "accion", "https://otro.example/x"));
+  EXPECT_FALSE(s.bTimbradoRet);
+  EXPECT_EQ(s.sErrorPACRet, "Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar el Recibo: R7");
+  EXPECT_EQ(peticiones.back().soapAction, "accion");
+}

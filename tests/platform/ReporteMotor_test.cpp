@@ -1,0 +1,420 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "common/Pruebas.h"
+#include "platform/db/Conexion.h"
+#include "platform/numeros/Decimal.h"
+#include "platform/reports/ExportaReporte.h"
+#include "platform/reports/FormatoReporte.h"
+#include "platform/reports/Reporte.h"
+#include "platform/ReportePruebas.h"
+
+namespace {
+void Exporta(Reporte& r, const QString& archivo) {
+  ASSERT_NE(r.PaginasGeneradas(), nullptr);
+  const auto res = ExportaPdf(*r.PaginasGeneradas(), archivo);
+  ASSERT_TRUE(res.ok) << res.texto.toStdString();
+  GuardaArtefacto(archivo);
+}
+
+DatosReporte Filas(const QStringList& columnas, std::vector<QVariantList> filas) { return {columnas, std::move(filas)}; }
+
+// ---- layouts of the tests ------------------------------------------------------
+
+const char* kListado = R"({
+  "secciones": [
+    {"tipo": "EncabezadoReporte", "nombre": "ReportHeader", "alto": 600, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblTitulo", "pos": [0, 0, 9360, 400], "texto": "LISTADO DE PARTIDAS", "puntos": 14, "negrita": true}]},
+    {"tipo": "EncabezadoPagina", "nombre": "PageHeader", "alto": 300, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblClave", "pos": [0, 0, 1400, 250], "texto": "Clave", "negrita": true},
+      {"tipo": "Etiqueta", "nombre": "lblDescripcion", "pos": [1500, 0, 5000, 250], "texto": "Descripción", "negrita": true},
+      {"tipo": "Etiqueta", "nombre": "lblImporte", "pos": [7000, 0, 2360, 250], "texto": "Importe", "negrita": true, "alineacion": "Derecha"},
+      {"tipo": "Linea", "nombre": "Line1", "pos": [0, 280, 9360, 0]}]},
+    {"tipo": "EncabezadoGrupo", "nombre": "GroupHeader1", "alto": 300, "corte": "GRUPO", "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblGrupo", "pos": [0, 0, 1000, 250], "texto": "Grupo"},
+      {"tipo": "Campo", "nombre": "txtGrupo", "pos": [1000, 0, 1000, 250], "campo": "grupo"}]},
+    {"tipo": "Detalle", "nombre": "Detail", "alto": 240, "controles": [
+      {"tipo": "Campo", "nombre": "txtClave", "pos": [0, 0, 1400, 240], "campo": "clave"},
+      {"tipo": "Campo", "nombre": "txtDescripcion", "pos": [1500, 0, 5000, 240], "campo": "DESCRIPCION"},
+      {"tipo": "Campo", "nombre": "txtImporte", "pos": [7000, 0, 2360, 240], "campo": "Importe", "formato": "#,##0.00", "alineacion": "Derecha"}]},
+    {"tipo": "PieGrupo", "nombre": "GroupFooter1", "alto": 300, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblTotal", "pos": [4000, 0, 2900, 250], "texto": "Total del grupo"},
+      {"tipo": "Campo", "nombre": "txtTotal", "pos": [7000, 0, 2360, 250], "alineacion": "Derecha", "negrita": true}]},
+    {"tipo": "PiePagina", "nombre": "PageFooter", "alto": 300, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblPagina", "pos": [6000, 0, 700, 250], "texto": "Página"},
+      {"tipo": "Campo", "nombre": "Field20", "pos": [6700, 0, 400, 250], "resumen": "NumeroPagina"},
+      {"tipo": "Etiqueta", "nombre": "lblDe", "pos": [7100, 0, 300, 250], "texto": "de"},
+      {"tipo": "Campo", "nombre": "Field24", "pos": [7400, 0, 400, 250], "resumen": "TotalPaginas"}]},
+    {"tipo": "PieReporte", "nombre": "ReportFooter", "alto": 300, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblFin", "pos": [0, 0, 4000, 250], "texto": "FIN DEL LISTADO"}]}
+  ]})";
+
+// The 100-row listing, fed by a query with a bound parameter; the duplicated
+// column name "clave" must yield the first column of that name.
+void CreaPartidas(Conexion& con) {
+  DefTabla t{QStringLiteral("PARTIDAS"),
+             {DefColumna{QStringLiteral("ID"), QStringLiteral("int")}, DefColumna{QStringLiteral("CLAVE"), QStringLiteral("varchar(20)")},
+              DefColumna{QStringLiteral("DESCRIPCION"), QStringLiteral("varchar(100)")},
+              DefColumna{QStringLiteral("IMPORTE"), QStringLiteral("decimal(19,6)")}, DefColumna{QStringLiteral("GRUPO"), QStringLiteral("int")}}};
+  QString error;
+  ASSERT_TRUE(con.CreaTabla(t, &error)) << error.toStdString();
+  Transaccion tx(con);
+  for (int i = 1; i <= 100; ++i)
+    con.Inserta(QStringLiteral("PARTIDAS"), {"ID", "CLAVE", "DESCRIPCION", "IMPORTE", "GRUPO"},
+                {i, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Artículo número %1").arg(i),
+                 QVariant::fromValue(Decimal(1000) + Decimal::De("1.5") * Decimal(i)), (i - 1) / 50 + 1});
+  tx.Confirma();
+}
+
+void PreparaListado(Reporte& r, Conexion& con) {
+  r.CargaDescripcion(QString::fromUtf8(kListado));
+  r.FijaConsulta(con, QStringLiteral("SELECT CLAVE, DESCRIPCION, IMPORTE, GRUPO, DESCRIPCION AS clave FROM PARTIDAS "
+                                     "WHERE ID <= ? ORDER BY ID"),
+                 {100});
+  auto total = std::make_shared<Decimal>();
+  r.SeccionDe("Detail").alFormatear = [total](Reporte& rep) { *total += Decimal::DeVariant(rep.Valor("IMPORTE")); };
+  r.SeccionDe("GroupFooter1").alFormatear = [total](Reporte& rep) {
+    rep.ControlDe("txtTotal").texto = AplicaFormato(QVariant::fromValue(*total), QStringLiteral("#,##0.00"));
+    *total = Decimal();
+  };
+}
+}  // namespace
+
+TEST(ReporteMotor, ListadoDeCienRenglonesConPaginasYGrupos) {
+  BaseDatosPrueba bd;
+  auto con = bd.Abre();
+  ASSERT_TRUE(con);
+  CreaPartidas(*con);
+  Reporte r;
+  PreparaListado(r, *con);
+  r.Ejecuta();
+  const QString pdf = Pdf("listado.pdf");
+  Exporta(r, pdf);
+
+  const int total = PaginasPdf(pdf);
+  ASSERT_EQ(total, static_cast<int>(r.PaginasGeneradas()->size()));
+  ASSERT_GE(total, 3);
+  const auto palabras = Palabras(pdf);
+  int siguiente = 1;  // every row once, in order, over the pages
+  for (int p = 1; p <= total; ++p) {
+    const QString texto = TextoPagina(pdf, p);
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Página\\s+%1\\s+de\\s+%2").arg(p).arg(total))))
+        << "página " << p << "\n" << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Descripción"))) << p;
+    for (const QString& linea : texto.split(QLatin1Char('\n'))) {
+      const auto m = QRegularExpression(QStringLiteral("^\\s*P(\\d{3})\\s+Artículo número (\\d+)\\s+([\\d,.]+)\\s*$")).match(linea);
+      if (!m.hasMatch()) continue;
+      const int i = m.captured(1).toInt();
+      EXPECT_EQ(i, siguiente) << linea.toStdString();
+      EXPECT_EQ(m.captured(2).toInt(), i);
+      EXPECT_EQ(m.captured(3), AplicaFormato(QVariant::fromValue(Decimal(1000) + Decimal::De("1.5") * Decimal(i)),
+                                             QStringLiteral("#,##0.00")));
+      siguiente = i + 1;
+    }
+  }
+  EXPECT_EQ(siguiente, 101);
+  const QString ultima = TextoPagina(pdf, total);
+  EXPECT_TRUE(ultima.contains(QRegularExpression(QStringLiteral("Total del grupo\\s+55,662.50")))) << ultima.toStdString();
+  EXPECT_TRUE(ultima.contains(QStringLiteral("FIN DEL LISTADO")));
+  const QString todo = Corre("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(todo.contains(QRegularExpression(QStringLiteral("Total del grupo\\s+51,912.50"))));
+  EXPECT_EQ(todo.count(QStringLiteral("LISTADO DE PARTIDAS")), 1);
+
+  // Positions: the title and page header at the top margin (1 inch = 72 pt),
+  // the footer at the foot, the amounts ending at the right margin.
+  const auto titulo = Buscar(palabras, QStringLiteral("PARTIDAS"));
+  ASSERT_EQ(titulo.size(), 1u);
+  EXPECT_NEAR(titulo[0].y0, 72, 4);
+  const auto encabezados = Buscar(palabras, QStringLiteral("Clave"));
+  ASSERT_EQ(static_cast<int>(encabezados.size()), total);
+  EXPECT_NEAR(encabezados[0].y0, 72 + 600 / 20.0, 4);  // under the report header on page 1
+  for (size_t i = 1; i < encabezados.size(); ++i) EXPECT_NEAR(encabezados[i].y0, 72, 4);
+  for (const auto& p : Buscar(palabras, QStringLiteral("Página"))) EXPECT_NEAR(p.y0, 792 - 72 - 300 / 20.0, 4);
+  for (const auto& w : palabras)
+    if (w.texto.contains(QRegularExpression(QStringLiteral("^1,\\d{3}\\.\\d\\d$")))) {
+      EXPECT_NEAR(w.x1, 72 + 9360 / 20.0, 2) << w.texto.toStdString();
+      EXPECT_LT(w.y1, 792 - 72 - 300 / 20.0 + 1) << "un renglón invade el pie de página";
+    }
+}
+
+TEST(ReporteMotor, OrdenDeEventosYCambiosQuePersisten) {
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "EncabezadoReporte", "nombre": "RH", "alto": 100},
+      {"tipo": "EncabezadoPagina", "nombre": "PH", "alto": 200, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblPH", "pos": [0, 0, 2000, 200], "texto": "TITULOS"}]},
+      {"tipo": "EncabezadoGrupo", "nombre": "GH2", "alto": 0},
+      {"tipo": "EncabezadoGrupo", "nombre": "GH1", "alto": 0, "corte": "G"},
+      {"tipo": "Detalle", "nombre": "D", "alto": 6000, "controles": [
+        {"tipo": "Campo", "nombre": "txtN", "pos": [0, 0, 2000, 200], "campo": "N"}]},
+      {"tipo": "PieGrupo", "nombre": "GF1", "alto": 0},
+      {"tipo": "PieGrupo", "nombre": "GF2", "alto": 0},
+      {"tipo": "PiePagina", "nombre": "PF", "alto": 200},
+      {"tipo": "PieReporte", "nombre": "RF", "alto": 100}]})"));
+  r.FijaFilas(Filas({"N", "G"}, {{1, "a"}, {2, "a"}, {3, "b"}}));
+  QStringList log;
+  r.alIniciar = [&](Reporte&) { log << "inicio"; };
+  r.alTerminar = [&](Reporte& rep) { log << QStringLiteral("fin:%1").arg(rep.PaginasGeneradas() ? 0 : -1); };
+  for (Seccion* s : r.Secciones())
+    s->alFormatear = [&log, nombre = s->nombre](Reporte& rep) {
+      log << (rep.FinDeDatos() ? nombre : QStringLiteral("%1:%2").arg(nombre, rep.Texto("N")));
+    };
+  // The first page footer hides the page header for good; its event still runs.
+  r.SeccionDe("PF").alFormatear = [&](Reporte& rep) {
+    log << QStringLiteral("PF:%1").arg(rep.ControlDe("txtN").texto);
+    rep.SeccionDe("PH").visible = false;
+  };
+  r.Ejecuta();
+  // Six thousand twips a row: two rows a page. Row 3 opens a new group and,
+  // not fitting, a new page (its footer and header run once it is formatted).
+  const QStringList esperado = {"inicio", "RH:1", "PH:1", "GH2:1", "GH1:1", "D:1", "D:2", "GF1:2", "GH1:3", "D:3",
+                                "PF:3", "PH:3", "GF1:3", "GF2:3", "RF:3", "PF:3", "fin:0"};
+  EXPECT_EQ(log, esperado);
+  ASSERT_EQ(r.PaginasGeneradas()->size(), 2u);
+  auto tiene = [](const Pagina& p, const QString& t) {
+    return std::any_of(p.elementos.begin(), p.elementos.end(), [&](const Elemento& e) { return e.texto == t; });
+  };
+  EXPECT_TRUE(tiene((*r.PaginasGeneradas())[0], "TITULOS"));
+  EXPECT_FALSE(tiene((*r.PaginasGeneradas())[1], "TITULOS"));
+}
+
+namespace {
+// Three levels: each document prints its lines through a sub-report, and each
+// line a note through a sub-report of its own. The child instances are created
+// once and fed again for every parent row.
+const char* kDocumento = R"({"secciones": [
+    {"tipo": "EncabezadoPagina", "nombre": "PageHeader", "alto": 300, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblTitulos", "pos": [0, 0, 4000, 250], "texto": "ENCABEZADO DE PAGINA"}]},
+    {"tipo": "Detalle", "nombre": "Detail", "alto": 900, "controles": [
+      {"tipo": "Campo", "nombre": "txtDoc", "pos": [0, 0, 4000, 250], "campo": "DOC", "formato": "\"Documento \"0"},
+      {"tipo": "SubReporte", "nombre": "SubLineas", "pos": [300, 300, 8000, 200]},
+      {"tipo": "Campo", "nombre": "txtCierre", "pos": [0, 600, 4000, 250], "campo": "DOC"}]}]})";
+const char* kLineas = R"({"secciones": [
+    {"tipo": "EncabezadoGrupo", "nombre": "GroupHeader1", "alto": 250, "controles": [
+      {"tipo": "Etiqueta", "nombre": "lblLineas", "pos": [0, 0, 3000, 250], "texto": "Lineas"}]},
+    {"tipo": "Detalle", "nombre": "Detail", "alto": 250, "controles": [
+      {"tipo": "Campo", "nombre": "txtLinea", "pos": [0, 0, 4000, 250], "campo": "LINEA"},
+      {"tipo": "SubReporte", "nombre": "SubNota", "pos": [4200, 0, 3000, 250]}]},
+    {"tipo": "PieGrupo", "nombre": "GroupFooter1", "alto": 0}]})";
+const char* kNota = R"({"secciones": [
+    {"tipo": "Detalle", "nombre": "Detail", "alto": 250, "controles": [
+      {"tipo": "Campo", "nombre": "txtNota", "pos": [0, 0, 3000, 250], "campo": "NOTA"}]}]})";
+
+std::shared_ptr<Reporte> Carga(const char* json) {
+  auto r = std::make_shared<Reporte>();
+  r->CargaDescripcion(QString::fromUtf8(json));
+  return r;
+}
+}  // namespace
+
+TEST(ReporteMotor, SubreportesAnidadosQueCruzanPaginas) {
+  Reporte r;
+  r.CargaDescripcion(QString::fromUtf8(kDocumento));
+  r.FijaFilas(Filas({"DOC"}, {{1}, {2}, {3}, {4}}));
+  std::shared_ptr<Reporte> lineas, nota;
+  int instancias = 0;
+  r.SeccionDe("Detail").alFormatear = [&](Reporte& rep) {
+    if (!lineas) {
+      lineas = Carga(kLineas);
+      ++instancias;
+      lineas->SeccionDe("Detail").alFormatear = [&](Reporte& sub) {
+        if (!nota) { nota = Carga(kNota); ++instancias; }
+        nota->FijaFilas(Filas({"NOTA"}, {{QStringLiteral("nota-%1").arg(sub.Texto("LINEA"))}}));
+        sub.ControlDe("SubNota").subreporte = nota;
+      };
+    }
+    const int doc = rep.Valor("DOC").toInt();
+    std::vector<QVariantList> filas;
+    for (int i = 1; i <= 20; ++i) filas.push_back({QStringLiteral("D%1L%2").arg(doc).arg(i)});
+    lineas->FijaFilas(Filas({"LINEA"}, filas));
+    rep.ControlDe("SubLineas").subreporte = lineas;
+    rep.ControlDe("txtCierre").texto = QStringLiteral("Cierre %1").arg(doc);
+  };
+  r.Ejecuta();
+  const QString pdf = Pdf("subreportes.pdf");
+  Exporta(r, pdf);
+  EXPECT_EQ(instancias, 2);
+
+  const int total = PaginasPdf(pdf);
+  ASSERT_GE(total, 2);
+  const auto palabras = Palabras(pdf);
+  // Every line and its note once, on the same page and row; the lines of a
+  // document in order; its closing field under its last line.
+  int paginasDelDoc3 = 0, ultimaPagina = 0;
+  for (int doc = 1; doc <= 4; ++doc) {
+    double yAnterior = -1;
+    int paginaAnterior = 0;
+    for (int i = 1; i <= 20; ++i) {
+      const QString linea = QStringLiteral("D%1L%2").arg(doc).arg(i);
+      const auto w = Buscar(palabras, linea);
+      const auto n = Buscar(palabras, QStringLiteral("nota-") + linea);
+      ASSERT_EQ(w.size(), 1u) << linea.toStdString();
+      ASSERT_EQ(n.size(), 1u) << linea.toStdString();
+      EXPECT_EQ(w[0].pagina, n[0].pagina);
+      EXPECT_NEAR(w[0].y0, n[0].y0, 0.5);
+      EXPECT_TRUE(w[0].pagina > paginaAnterior || w[0].y0 > yAnterior) << linea.toStdString();
+      EXPECT_LT(w[0].y1, 792 - 72 + 0.5) << "renglón bajo el margen";
+      if (doc == 3 && w[0].pagina != paginaAnterior) ++paginasDelDoc3;
+      paginaAnterior = w[0].pagina;
+      yAnterior = w[0].y0;
+    }
+    const auto cierre = Buscar(palabras, QString::number(doc));
+    const auto tituloDoc = Buscar(palabras, QStringLiteral("Documento"));
+    EXPECT_EQ(tituloDoc.size(), 4u);
+    bool cierreDebajo = false;
+    for (const auto& c : cierre)
+      if (c.pagina > paginaAnterior || (c.pagina == paginaAnterior && c.y0 > yAnterior)) cierreDebajo = true;
+    EXPECT_TRUE(cierreDebajo) << "doc " << doc;
+    ultimaPagina = paginaAnterior;
+  }
+  EXPECT_EQ(paginasDelDoc3, 2) << "el subreporte del documento 3 debe cruzar un salto de página";
+  EXPECT_EQ(static_cast<int>(Buscar(palabras, QStringLiteral("ENCABEZADO")).size()), total);
+  EXPECT_EQ(ultimaPagina, total);
+}
+
+TEST(ReporteMotor, MarcoOcultoImagenLigadaYMarcaDeAgua) {
+  BaseDatosPrueba bd;
+  auto con = bd.Abre();
+  ASSERT_TRUE(con);
+  QString error;
+  ASSERT_TRUE(con->CreaTabla(DefTabla{QStringLiteral("FOTOS"),
+                                      {DefColumna{QStringLiteral("ID"), QStringLiteral("int")},
+                                       DefColumna{QStringLiteral("NOMBRE"), QStringLiteral("varchar(50)")},
+                                       DefColumna{QStringLiteral("FOTO"), QStringLiteral("image")}}},
+                             &error))
+      << error.toStdString();
+  QImage roja(60, 60, QImage::Format_RGB32);
+  roja.fill(QColor(220, 20, 20));
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  roja.save(&buf, "PNG");
+  con->Inserta(QStringLiteral("FOTOS"), {"ID", "NOMBRE", "FOTO"}, {1, QStringLiteral("con marco"), png});
+  con->Inserta(QStringLiteral("FOTOS"), {"ID", "NOMBRE", "FOTO"}, {2, QStringLiteral("sin marco"), png});
+
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 2000, "controles": [
+        {"tipo": "Imagen", "nombre": "imgFoto", "pos": [0, 0, 1440, 1440], "campo": "FOTO", "ajuste": "Estira"},
+        {"tipo": "Marco", "nombre": "frameDatos", "pos": [2000, 0, 5000, 900], "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblMarco", "pos": [0, 0, 3000, 250], "texto": "DENTRO DEL MARCO"},
+          {"tipo": "Campo", "nombre": "txtNombre", "pos": [0, 300, 3000, 250], "campo": "NOMBRE"},
+          {"tipo": "Forma", "nombre": "Shape1", "pos": [0, 0, 5000, 900]}]},
+        {"tipo": "Campo", "nombre": "txtLargo", "pos": [2000, 1000, 1500, 250]},
+        {"tipo": "Etiqueta", "nombre": "lblDebajo", "pos": [2000, 1300, 3000, 250], "texto": "DEBAJO"},
+        {"tipo": "SaltoPagina", "nombre": "PageBreak1", "pos": [0, 1999, 100, 0]}]}]})"));
+  r.FijaConsulta(*con, QStringLiteral("SELECT ID, NOMBRE, FOTO FROM FOTOS WHERE ID >= ? ORDER BY ID"), {1});
+  r.marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
+  // The second row hides the frame (and takes its room away); a long text grows
+  // its field and pushes the label under it down.
+  r.SeccionDe("Detail").alFormatear = [](Reporte& rep) {
+    const bool oculto = rep.Valor("ID").toInt() == 2;
+    Control& marco = rep.ControlDe("frameDatos");
+    marco.visible = !oculto;
+    rep.ControlDe("txtLargo").texto = oculto ? QStringLiteral("uno dos tres cuatro cinco seis siete ocho nueve diez")
+                                             : QStringLiteral("corto");
+  };
+  r.Ejecuta();
+  const QString pdf = Pdf("controles.pdf");
+  Exporta(r, pdf);
+  ASSERT_EQ(PaginasPdf(pdf), 2);  // the enabled page break at the foot of Detail
+
+  const QString p1 = TextoPagina(pdf, 1), p2 = TextoPagina(pdf, 2);
+  EXPECT_TRUE(p1.contains(QStringLiteral("DENTRO DEL MARCO")) && p1.contains(QStringLiteral("con marco")));
+  EXPECT_FALSE(p2.contains(QStringLiteral("DENTRO DEL MARCO")) || p2.contains(QStringLiteral("sin marco")));
+  const auto palabras = Palabras(pdf);
+  const auto debajo = Buscar(palabras, QStringLiteral("DEBAJO"));
+  ASSERT_EQ(debajo.size(), 2u);
+  const auto diez = Buscar(palabras, QStringLiteral("diez"));
+  ASSERT_EQ(diez.size(), 1u);
+  EXPECT_NEAR(debajo[0].y0, 72 + 1300 / 20.0, 3);
+  EXPECT_GT(debajo[1].y0, diez[0].y1) << "el texto que crece empuja lo que está debajo";
+
+  for (int pagina = 1; pagina <= 2; ++pagina) {
+    const QImage img = PaginaComoImagen(pdf, pagina);
+    ASSERT_FALSE(img.isNull());
+    // The bound picture: one inch square at the top-left margin.
+    EXPECT_GT(PixelesRojizos(img, QRect(80, 80, 56, 56)), 56 * 56 * 9 / 10) << pagina;
+    // The watermark crosses the middle of the page.
+    EXPECT_GT(PixelesRojizos(img, QRect(206, 296, 200, 200)), 500) << pagina;
+    GuardaArtefacto(QDir(CarpetaTemporal()).filePath(QStringLiteral("pagina.png")), QStringLiteral("pagina%1.png").arg(pagina));
+  }
+  // Without watermark the middle of the page stays white.
+  r.marcaAgua = QImage();
+  r.Ejecuta();
+  const QString limpio = Pdf("sin-marca.pdf");
+  Exporta(r, limpio);
+  EXPECT_EQ(PixelesRojizos(PaginaComoImagen(limpio, 1), QRect(206, 296, 200, 200)), 0);
+}
+
+TEST(ReporteMotor, ErroresDeDisenoYDeDatos) {
+  struct Caso {
+    const char* json;
+    const char* mensaje;  // part of the error text
+  };
+  const Caso casos[] = {
+      {R"({"secciones": [{"tipo": "Detalle", "nombre": "D", "alto": 10, "controles": [
+          {"tipo": "Campo", "nombre": "txtX", "pos": [0, 0, 10, 10], "campo": "NOEXISTE"}]}]})", "NOEXISTE"},
+      {R"({"secciones": [{"tipo": "Detalle", "nombre": "D", "alto": 10, "controles": [
+          {"tipo": "Campo", "nombre": "txtX", "pos": [0, 0, 10, 10], "campoo": "A"}]}]})", "campoo"},
+      {R"({"secciones": [{"tipo": "Detail", "nombre": "D"}]})", "Detail"},
+      {R"({"secciones": [{"tipo": "EncabezadoGrupo", "nombre": "GH"}, {"tipo": "Detalle", "nombre": "D"}]})", "grupo"},
+      {R"({"secciones": [{"tipo": "EncabezadoGrupo", "nombre": "GH", "corte": "Z"}, {"tipo": "Detalle", "nombre": "D"},
+          {"tipo": "PieGrupo", "nombre": "GF"}]})", "Z"},
+      {R"({"secciones": [)", ""},
+  };
+  for (const auto& c : casos) {
+    Reporte r;
+    r.FijaFilas(Filas({"A"}, {{1}, {2}}));
+    try {
+      r.CargaDescripcion(QString::fromUtf8(c.json));
+      r.Ejecuta();
+      ADD_FAILURE() << "sin error: " << c.json;
+    } catch (const ErrorReporte& e) {
+      EXPECT_TRUE(e.texto.contains(QLatin1String(c.mensaje))) << e.texto.toStdString();
+    }
+    EXPECT_EQ(r.PaginasGeneradas(), nullptr) << "un reporte que falla no deja páginas";
+  }
+  // A sub-report that holds itself ends with an error instead of recursing forever.
+  auto r = std::make_shared<Reporte>();
+  r->CargaDescripcion(QStringLiteral(R"({"secciones": [{"tipo": "Detalle", "nombre": "D", "alto": 10, "controles": [
+      {"tipo": "SubReporte", "nombre": "Sub", "pos": [0, 0, 10, 10]}]}]})"));
+  r->FijaFilas(Filas({"A"}, {{1}}));
+  r->ControlDe("Sub").subreporte = r;
+  EXPECT_THROW(r->Ejecuta(), ErrorReporte);
+  r->ControlDe("Sub").subreporte.reset();
+}
+
+TEST(ReporteMotor, FormatosDeSalida) {
+  struct Caso {
+    QVariant valor;
+    const char* formato;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {QVariant::fromValue(Decimal::De("1234567.891")), "#,##0.00", "1,234,567.89"},
+      {1234.5, "$###,###,##0.00", "$1,234.50"},
+      {QStringLiteral("1234.5"), "€###,###,##0.00", "€1,234.50"},
+      {-1234.5, "#,##0.00", "-1,234.50"},
+      {0.125, "#,##0.00", "0.13"},
+      {16, "##0", "16"},
+      {0, "##0", "0"},
+      {QVariant::fromValue(Decimal::De("12.5")), "#,##0.00##", "12.50"},
+      {QVariant::fromValue(Decimal::De("12.34567")), "#,##0.00##", "12.3457"},
+      {QVariant::fromValue(Decimal::De("0.16")), "#,##0.000000", "0.160000"},
+      {1500, "$ #,##0.00", "$ 1,500.00"},
+      {QDate(2023, 7, 4), "mm/dd/yyyy", "07/04/2023"},
+      {QDateTime(QDate(2023, 7, 4), QTime(13, 5)), "dd/mm/yyyy hh:mm", "04/07/2023 13:05"},
+      {QStringLiteral("2023-07-04T10:00:00"), "dd/mm/yyyy", "04/07/2023"},
+      {QStringLiteral("ABC"), "#,##0.00", "ABC"},
+      {QVariant(), "#,##0.00", ""},
+      {2.5, "", "2.5"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(AplicaFormato(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.esperado)) << c.formato;
+}
