@@ -2,6 +2,17 @@
 
 #include "cfdi/TextoCfdi.h"
 
+QString TextoXmlValido(const QString& valor) {
+  QString r;
+  r.reserve(valor.size());
+  for (QChar c : valor) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) continue;
+    r += c;
+  }
+  return r;
+}
+
 const AtributoCfdi* NodoCfdi::Busca(const QString& n) const {
   for (const auto& a : atributos)
     if (a.nombre == n) return &a;

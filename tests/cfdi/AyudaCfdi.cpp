@@ -313,7 +313,7 @@ const std::vector<CasoDocumento>& CasosDocumento() {
                  {QStringLiteral("  Tornillo d\u00B4acero  &  <tuerca> \u201Cgrande\u201D ni\u00F1o \u2014 \u2026 "
                                  "\u20AC \u2122 caf\u00E9   "),
                   QStringLiteral("O'HARA\u2019S"), QStringLiteral("Pieza   ")});
-       c.Ejecuta("UPDATE FACTURAS SET NOMBRE = ?", {QStringLiteral("Pe\u00F1a & O'Brien   Asociados")});
+       c.Ejecuta("UPDATE FACTURAS SET NOMBRE = ?", {QStringLiteral("Pe\u00F1a & O'Brien \t Asociados\u0002")});
      },
      "Facturas", "FACTURAS", "DETFAC",
      {"|O'HARA'S|", "|Tornillo d'acero & <tuerca> \"grande\u201D ni\u00D1o \u2014 \u2026 \u20AC \u2122 café|",

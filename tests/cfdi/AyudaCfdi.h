@@ -23,6 +23,8 @@ public:
   Sesion sesion;
   MensajesGrabados mensajes;
   Conexion& con() { return *con_; }
+  // Leaves a copy of the database in the test's artefact folder (SQLite only).
+  void GuardaBaseDatos(const QString& nombre) const { bd_.GuardaArtefacto(nombre); }
   // A series with the test key and certificate (key password kept encrypted).
   void AgregaSerie(const QString& serie, const QString& tipoDocumento, const QString& noCertificado,
                    const QString& passwordLlave = QStringLiteral("12345678a"));

@@ -44,6 +44,7 @@ TEST_P(CadenaDorada, IgualALaTransformacionDelSat) {
   EXPECT_EQ(r.Texto("DONDE"), "PRUEBAS");
   EXPECT_TRUE(r.Texto("SELLO").isEmpty());
   EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
+  e.GuardaBaseDatos(QStringLiteral("%1.db").arg(c.nombre));
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentosReales, CadenaDorada,

@@ -115,6 +115,7 @@ TEST(XmlCfdi40, ReciboDePagoConDosPagos) {
   const ResultadoXML r = GeneraXMLPago40(e.sesion, "P", 15);
   RevisaDocumento(e, "P", 15, r);
   GuardaArtefacto(r.archivo);
+  e.GuardaBaseDatos("recibo.db");
   const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE FOLIO = 15").toString();
   // The first payment's taxes come before the second payment's date.
   EXPECT_TRUE(cadena.contains("|2068.960000|2023-06-13T12:00:00|03|USD|17.500000|140.00|A&B <1>|XEXX010101000|"
