@@ -39,9 +39,14 @@ void AgregaValor(QString& cadena, const QString& valor) {
   cadena += cfdi::NormalizaEspacios(valor);
 }
 
+// Namespace declarations and schema locations are not values of the document.
+bool EsDeclaracion(const QString& nombre) {
+  return nombre.startsWith(QLatin1String("xmlns")) || nombre.startsWith(QLatin1String("xsi:"));
+}
+
 void AgregaAtributos(QString& cadena, const NodoCfdi& nodo) {
   for (const auto& a : nodo.atributos)
-    if (a.enCadena) AgregaValor(cadena, a.valor);
+    if (a.enCadena && !EsDeclaracion(a.nombre)) AgregaValor(cadena, a.valor);
 }
 
 void AgregaNodo(QString& cadena, const NodoCfdi& nodo);

@@ -236,9 +236,13 @@ QString ErroresEsquema(const QByteArray& xml) {
     const QString envoltura = QStringLiteral(
         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
         "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/></xs:schema>")
+        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/></xs:schema>")
         .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString());
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString());
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);

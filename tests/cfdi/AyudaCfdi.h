@@ -64,6 +64,6 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
-// Validation against cfdv40.xsd and Pagos20.xsd (libxml2); "" when valid, else the errors.
+// Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd and iedu.xsd (libxml2); "" when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
 QByteArray LeeDato(const QString& relativo);

@@ -34,7 +34,7 @@ void RevisaDocumento(EntornoCfdi& e, const QString& serie, int folio, const Resu
   ASSERT_TRUE(xml.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));
   EXPECT_FALSE(QFile::exists(QString(r.archivo).replace(".xml", "Temp.xml")));
   EXPECT_EQ(xml.count("\n"), xml.count("\r\n"));
-  EXPECT_EQ(xml.count("<cfdi:Complemento>"), xml.contains("pago20:Pagos") ? 1 : 0);
+  EXPECT_LE(xml.count("<cfdi:Complemento>"), 1);
   EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
   const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?",
                                          {serie, folio}).toString();
@@ -126,6 +126,44 @@ TEST(XmlCfdi40, ReciboDePagoConDosPagos) {
       << cadena.toStdString();
   EXPECT_EQ(GeneraCadenaPagos20(e.sesion, "P", 15, "CRPagos2.0 "), "");
   EXPECT_TRUE(GeneraXMLPagos20(e.sesion, "P", 15, "CRPagos2.0").startsWith("\t<pago20:Pagos Version=\"2.0\">\r\n"));
+}
+
+// The places where the complements of other areas add their nodes: a concept's
+// complement and a document complement with its own namespace go into the string
+// and the XML alike.
+TEST(XmlCfdi40, ComplementosDeOtrasAreas) {
+  EntornoCfdi e;
+  DocumentoBase(e, CasosDocumento().front());
+  ComplementosCfdi complementos;
+  complementos.concepto = [](Conexion&, const DocumentoCfdi&, int, NodoCfdi& concepto) {
+    concepto.Hijo("cfdi:ComplementoConcepto")
+        .Hijo("iedu:instEducativas")
+        .Atributo("xmlns:iedu", "http://www.sat.gob.mx/iedu")
+        .Atributo("version", "1.0")
+        .Atributo("nombreAlumno", "ANA  PEREZ")
+        .Atributo("CURP", "PEAA000101MDFRNNA1")
+        .Atributo("nivelEducativo", "Primaria")
+        .Atributo("autRVOE", "1234");
+  };
+  complementos.documento = [](Conexion&, DocumentoCfdi& d, NodoCfdi& complemento) {
+    d.espacios.push_back({"implocal", "http://www.sat.gob.mx/implocal",
+                          "http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd"});
+    complemento.Hijo("implocal:ImpuestosLocales")
+        .Atributo("version", "1.0")
+        .Atributo("TotaldeRetenciones", "0.00")
+        .Atributo("TotaldeTraslados", "20.00")
+        .Hijo("implocal:TrasladosLocales")
+        .Atributo("ImpLocTrasladado", "ISH")
+        .Atributo("TasadeTraslado", "2.00")
+        .Atributo("Importe", "20.00");
+  };
+  ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "A", 10, &complementos));
+  GeneraSello(e.sesion, "A", 10);
+  const ResultadoXML r = GeneraXML40(e.sesion, "A", 10, {}, {}, &complementos);
+  RevisaDocumento(e, "A", 10, r);
+  const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE FOLIO = 10").toString();
+  EXPECT_TRUE(cadena.contains("|1.0|ANA PEREZ|PEAA000101MDFRNNA1|Primaria|1234|")) << cadena.toStdString();
+  EXPECT_TRUE(cadena.endsWith("|160.00|1.0|0.00|20.00|ISH|2.00|20.00||")) << cadena.toStdString();
 }
 
 TEST(XmlCfdi40, DocumentoSinSelloNoSeEscribe) {
