@@ -1,6 +1,5 @@
 #include "cfdi/XmlCfdi40.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
