@@ -11,7 +11,12 @@ function(tramelox_area NAME)
   target_include_directories(tramelox_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(tramelox_${NAME} PUBLIC ${A_DEPS})
   target_compile_options(tramelox_${NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  target_precompile_headers(tramelox_${NAME} PRIVATE ${TRAMELOX_ENCABEZADOS_COMUNES})
 endfunction()
+
+# Headers that nearly every unit includes, precompiled once per target.
+set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMap> <QDateTime>
+    <QWidget> <QSqlQuery> <memory> <vector> <functional> <map>)
 
 # tramelox_test(NAME SOURCES f.cpp ... [LIBS lib ...])
 # One GoogleTest executable registered as one CTest test, run with the
@@ -20,6 +25,7 @@ function(tramelox_test NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE tramelox_pruebas ${T_LIBS})
+  target_precompile_headers(${NAME} REUSE_FROM tramelox_pruebas)
   add_test(NAME ${NAME} COMMAND ${NAME})
   set_tests_properties(${NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
