@@ -1,7 +1,5 @@
 #include "cfdi/DocumentoCfdi.h"
 
-#include <QByteArray>
-
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
@@ -129,10 +127,6 @@ void AgregaReceptor(const Registros& h, const Encabezado& e, NodoCfdi& raiz) {
   r.Atributo(QStringLiteral("UsoCFDI"), e.global ? QStringLiteral("S01") : Limpia(h.Texto("UsoCFDI")));
 }
 
-bool TasaOCuota(const QString& factor) {
-  return factor == QLatin1String("Tasa") || factor == QLatin1String("Cuota");
-}
-
 void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 control, bool global,
                              NodoCfdi& concepto) {
   NodoCfdi impuestos{QStringLiteral("cfdi:Impuestos"), {}, {}};
@@ -143,7 +137,7 @@ void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 contr
     NodoCfdi grupo{traslado ? QStringLiteral("cfdi:Traslados") : QStringLiteral("cfdi:Retenciones"), {}, {}};
     while (t.Siguiente()) {
       const QString factor = t.Texto("TIPOFACTOR");
-      const bool completo = !traslado || TasaOCuota(factor);
+      const bool completo = !traslado || EsTasaOCuota(factor);
       grupo.Hijo(traslado ? QStringLiteral("cfdi:Traslado") : QStringLiteral("cfdi:Retencion"))
           .Atributo(QStringLiteral("Base"), Numero(t.DecimalDe("BASE"), 6))
           .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(t.Texto("C_IMPUESTO")))
@@ -222,8 +216,8 @@ void AgregaResumenImpuestos(Conexion& con, const DocumentoCfdi& d, const Encabez
           .Atributo(QStringLiteral("Base"), Numero(g.DecimalDe("BASE"), decimales))
           .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(g.Texto("C_IMPUESTO")))
           .Atributo(QStringLiteral("TipoFactor"), factor.trimmed())
-          .AtributoSi(TasaOCuota(factor), QStringLiteral("TasaOCuota"), Numero(g.DecimalDe("TASAOCUOTA"), 6))
-          .AtributoSi(TasaOCuota(factor), QStringLiteral("Importe"), Numero(g.DecimalDe("IMPORTE"), decimales));
+          .AtributoSi(EsTasaOCuota(factor), QStringLiteral("TasaOCuota"), Numero(g.DecimalDe("TASAOCUOTA"), 6))
+          .AtributoSi(EsTasaOCuota(factor), QStringLiteral("Importe"), Numero(g.DecimalDe("IMPORTE"), decimales));
     }
     if (tra.hijos.empty()) impuestos.hijos.pop_back();
   }

@@ -25,7 +25,10 @@ struct DocumentoCfdi {
 
 // Places where the complements of other areas add their nodes. Each adds
 // children to the node it is given (a concept, or the document's
-// cfdi:Complemento) and may add the namespace it needs.
+// cfdi:Complemento) and may add the namespace it needs to the document, or
+// declare it on its own element (xmlns and xsi attributes are XML only). The
+// original string takes the attributes of every node in the order they are
+// added, so a complement adds them in the order of its SAT transform.
 struct ComplementosCfdi {
   std::function<void(Conexion&, const DocumentoCfdi&, int control, NodoCfdi& concepto)> concepto;
   std::function<void(Conexion&, DocumentoCfdi&, NodoCfdi& complemento)> documento;

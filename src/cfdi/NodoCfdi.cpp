@@ -2,6 +2,17 @@
 
 #include "cfdi/TextoCfdi.h"
 
+QString TextoXmlValido(const QString& valor) {
+  QString r;
+  r.reserve(valor.size());
+  for (QChar c : valor) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) continue;
+    r += c;
+  }
+  return r;
+}
+
 const AtributoCfdi* NodoCfdi::Busca(const QString& n) const {
   for (const auto& a : atributos)
     if (a.nombre == n) return &a;
@@ -28,9 +39,14 @@ void AgregaValor(QString& cadena, const QString& valor) {
   cadena += cfdi::NormalizaEspacios(valor);
 }
 
+// Namespace declarations and schema locations are not values of the document.
+bool EsDeclaracion(const QString& nombre) {
+  return nombre.startsWith(QLatin1String("xmlns")) || nombre.startsWith(QLatin1String("xsi:"));
+}
+
 void AgregaAtributos(QString& cadena, const NodoCfdi& nodo) {
   for (const auto& a : nodo.atributos)
-    if (a.enCadena) AgregaValor(cadena, a.valor);
+    if (a.enCadena && !EsDeclaracion(a.nombre)) AgregaValor(cadena, a.valor);
 }
 
 void AgregaNodo(QString& cadena, const NodoCfdi& nodo);

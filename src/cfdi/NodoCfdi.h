@@ -13,18 +13,21 @@ struct AtributoCfdi {
   bool enCadena = true; // Sello and Certificado are in the XML only
 };
 
+// The value without the characters that XML 1.0 cannot carry (control
+// characters other than tab, CR and LF), so that string and XML hold the same text.
+QString TextoXmlValido(const QString& valor);
+
 struct NodoCfdi {
   QString nombre;  // with its prefix: "cfdi:Concepto"
   std::vector<AtributoCfdi> atributos;
   std::vector<NodoCfdi> hijos;
 
   NodoCfdi& Atributo(const QString& n, const QString& v) {
-    atributos.push_back({n, v, true});
+    atributos.push_back({n, TextoXmlValido(v), true});
     return *this;
   }
   NodoCfdi& AtributoSi(bool condicion, const QString& n, const QString& v) {
-    if (condicion) atributos.push_back({n, v, true});
-    return *this;
+    return condicion ? Atributo(n, v) : *this;
   }
   NodoCfdi& Hijo(const QString& n) {
     hijos.push_back(NodoCfdi{n, {}, {}});

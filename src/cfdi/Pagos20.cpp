@@ -47,10 +47,6 @@ QString Seis(const Registros& r, const char* columna, const Decimal& siNulo = De
   return Numero(r.EsNulo(QLatin1String(columna)) ? siNulo : r.DecimalDe(QLatin1String(columna)), 6);
 }
 
-bool TasaOCuota(const QString& factor) {
-  return factor == QLatin1String("Tasa") || factor == QLatin1String("Cuota");
-}
-
 const Decimal kMinimo = Decimal::De(QStringLiteral("0.000001"));
 
 void AgregaPago(Conexion& con, const QString& serie, int folio, Registros& p, NodoCfdi& pagos) {
@@ -115,7 +111,7 @@ void AgregaPago(Conexion& con, const QString& serie, int folio, Registros& p, No
       NodoCfdi grupo{traslado ? QStringLiteral("pago20:TrasladosDR") : QStringLiteral("pago20:RetencionesDR"), {}, {}};
       while (t.Siguiente()) {
         const QString factor = t.Texto("Tipo_factor");
-        const bool completo = !traslado || TasaOCuota(factor);
+        const bool completo = !traslado || EsTasaOCuota(factor);
         grupo.Hijo(traslado ? QStringLiteral("pago20:TrasladoDR") : QStringLiteral("pago20:RetencionDR"))
             .Atributo(QStringLiteral("BaseDR"), Seis(t, "Base", kMinimo))
             .Atributo(QStringLiteral("ImpuestoDR"), t.Texto("Impuesto"))

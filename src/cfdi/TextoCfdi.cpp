@@ -49,4 +49,8 @@ QString ClaveImpuesto(const QString& clave) {
   return ok && n >= 0 ? QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) : c;
 }
 
+bool EsTasaOCuota(const QString& factor) {
+  return factor == QLatin1String("Tasa") || factor == QLatin1String("Cuota");
+}
+
 }  // namespace cfdi

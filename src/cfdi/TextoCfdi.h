@@ -23,4 +23,7 @@ QString Numero(const Decimal& valor, int decimales);
 // A tax key in the pattern "000" ("2" -> "002"); a key that is not a number stays.
 QString ClaveImpuesto(const QString& clave);
 
+// A factor type that carries a rate and an amount ("Tasa" or "Cuota", exactly).
+bool EsTasaOCuota(const QString& factor);
+
 }  // namespace cfdi

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <QUuid>
 #include <cstdarg>
 #include <gtest/gtest.h>
 #include <libexslt/exslt.h>
@@ -72,7 +73,7 @@ EntornoCfdi::EntornoCfdi() {
   con_ = bd_.Abre();
   CreaEsquemaCompleto(*con_, QStringLiteral("ADMIN"), QStringLiteral("prueba"));
   CargaCatalogos(*con_);
-  const QString carpeta = CarpetaTemporal() + QStringLiteral("/datos-") + QString::number(qintptr(this));
+  const QString carpeta = CarpetaTemporal() + QStringLiteral("/datos-") + QUuid::createUuid().toString(QUuid::Id128);
   QDir().mkpath(carpeta);
   for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
     QFile::copy(DatoPrueba(QStringLiteral("cfdi/csd/") + QLatin1String(f)), carpeta + u'/' + QLatin1String(f));
@@ -235,9 +236,13 @@ QString ErroresEsquema(const QByteArray& xml) {
     const QString envoltura = QStringLiteral(
         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
         "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/></xs:schema>")
+        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/></xs:schema>")
         .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString());
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString());
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);
@@ -255,4 +260,147 @@ QString ErroresEsquema(const QByteArray& xml) {
   xmlFreeDoc(doc);
   if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
   return errores;
+}
+
+namespace {
+
+void Impuesto(Conexion& c, int control, int partida, const char* tipo, const char* base, const char* impuesto,
+              const char* factor, const char* tasa, const char* importe) {
+  Fila(c, "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", control}, {"PARTIDA", partida},
+                        {"RETENCIONOTRASLADO", tipo}, {"BASE", D(base)}, {"IMPUESTO", impuesto},
+                        {"TIPOFACTOR", factor}, {"TASAOCUOTA", D(tasa)}, {"IMPORTE", D(importe)}});
+}
+
+void Linea(Conexion& c, int partida, const char* descripcion, const char* importe, const char* objeto = "02") {
+  Fila(c, "DETFAC", {{"FOLIO", 10}, {"SERIE", "A"}, {"PARTIDA", partida}, {"ARTICULO", ""},
+                     {"DESCRIPCION", descripcion}, {"CANTIDAD", D("1")}, {"UNIDAD", "Pieza"}, {"PRECIO", D(importe)},
+                     {"DESCUENTOART", D("0")}, {"IMPORTE", D(importe)}, {"CONTROL", partida},
+                     {"CLAVEPRODSERV", "43211503"}, {"CLAVEUNIDAD", "H87"}, {"OBJETOIMP", objeto}});
+}
+
+}  // namespace
+
+void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso) {
+  const QString serie = QStringLiteral("A");
+  const QString encabezado = QString::fromLatin1(caso.encabezado);
+  const QString detalle = QString::fromLatin1(caso.detalle);
+  Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "42501"}, {"REGIMEN", "601"}});
+  e.AgregaSerie(serie, caso.tipoDocumento, "30001000000500003416");
+  Fila(e.con(), encabezado,
+       {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", 10}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+        {"FECHA", F("2026-03-02T09:05:07")}, {"SUBTOTAL", D("1000.00")}, {"DESCUENTO", D("0")},
+        {"TOTAL", D("1160.00")}, {"NOMBRE", "UNIVERSIDAD ROBOTICA ESPAÑOLA"}, {"CP", "86991"}, {"RFC", "URE180429TM6"},
+        {"METODOPAGO", "PPD"}, {"LugarExpedicion", "42501"}, {"REGIMEN", "601"}, {"COMPLEMENTO", ""},
+        {"FORMAPAGO", "99"}, {"TipoDeComprobante", "I"}, {"Comp_Relacionados", 0}, {"UsoCFDI", "G01"},
+        {"TotalImpuestosTrasladados", D("160.00")}, {"TotalImpuestosRetenidos", D("0")}, {"VersionCFDI", "4.0"},
+        {"RegimenFiscalReceptor", "601"}, {"Exportacion", "01"}});
+  Fila(e.con(), detalle,
+       {{"FOLIO", 10}, {"SERIE", serie}, {"PARTIDA", 1}, {"ARTICULO", "ART-1"}, {"DESCRIPCION", "Servicio de soporte"},
+        {"CANTIDAD", D("2")}, {"UNIDAD", "Servicio"}, {"PRECIO", D("500")}, {"DESCUENTOART", D("0")},
+        {"IMPORTE", D("1000")}, {"CONTROL", 1}, {"CLAVEPRODSERV", "43211503"}, {"CLAVEUNIDAD", "H87"},
+        {"OBJETOIMP", "02"}});
+  Fila(e.con(), "IMPUESTOS", {{"SERIE", serie}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", 1},
+                              {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D("1000")}, {"IMPUESTO", "002"},
+                              {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D("160")}});
+  caso.cambia(e.con());
+}
+
+
+
+
+const std::vector<CasoDocumento>& CasosDocumento() {
+  static const std::vector<CasoDocumento> casos = {
+    {"textos",
+     [](Conexion& c) {
+       c.Ejecuta("UPDATE DETFAC SET DESCRIPCION = ?, ARTICULO = ?, UNIDAD = ?",
+                 {QStringLiteral("  Tornillo d\u00B4acero  &  <tuerca> \u201Cgrande\u201D ni\u00F1o \u2014 \u2026 "
+                                 "\u20AC \u2122 caf\u00E9   "),
+                  QStringLiteral("O'HARA\u2019S"), QStringLiteral("Pieza   ")});
+       c.Ejecuta("UPDATE FACTURAS SET NOMBRE = ?", {QStringLiteral("Pe\u00F1a & O'Brien \t Asociados\u0002")});
+     },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|O'HARA'S|", "|Tornillo d'acero & <tuerca> \"grande\u201D ni\u00D1o \u2014 \u2026 \u20AC \u2122 café|",
+      "|PEÑA & O'BRIEN ASOCIADOS|", "|Pieza|"},
+     {"''", "&amp;", "&lt;"}},
+    {"global",
+     [](Conexion& c) {
+       c.Ejecuta("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', UsoCFDI = 'G03'");
+       Fila(c, "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 10}, {"PERIODICIDAD", "05"},
+                                     {"MESES", "13"}, {"AÑO", "2026"}});
+       Impuesto(c, 1, 2, "Retencion", "1000", "001", "Tasa", "0.10", "100");
+     },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|05|13|2026|EKU9003173C9|ESCUELA KEMPER URGATE|621|XAXX010101000|PUBLICO EN GENERAL|42501|616|S01|",
+      "|01010101|ART-1|1.000000|ACT|Venta|500.000000|1000.000000|02|1000.000000|002|Tasa|0.160000|160.000000|1000.00|"},
+     {"|001|", "|Servicio|"}},
+    {"nota_credito_relacionados",
+     [](Conexion& c) {
+       c.Ejecuta("UPDATE NOTASCRED SET TipoDeComprobante = 'E', Comp_Relacionados = 1");
+       for (const char* u : {"B2C3D4E5-0000-4000-8000-000000000002", "A1B2C3D4-0000-4000-8000-000000000001"})
+         Fila(c, "COMP_RELACIONADOS", {{"FOLIO", 10}, {"SERIE", "A"}, {"TIPORELACION", "01"}, {"UUID", u}});
+       Fila(c, "COMP_RELACIONADOS", {{"FOLIO", 10}, {"SERIE", "A"}, {"TIPORELACION", "07"},
+                                     {"UUID", "C0000000-0000-4000-8000-000000000003"}});
+     },
+     "NotasCred", "NOTASCRED", "DETNCRED",
+     {"|E|01|PPD|42501|01|A1B2C3D4-0000-4000-8000-000000000001|B2C3D4E5-0000-4000-8000-000000000002|07|"
+      "C0000000-0000-4000-8000-000000000003|EKU9003173C9|"},
+     {}},
+    {"traslado",
+     [](Conexion& c) {
+       c.Ejecuta("UPDATE TRASLADOS SET TipoDeComprobante = 'T', RFC = 'EKU9003173C9', NOMBRE = 'ESCUELA KEMPER URGATE', "
+                 "CP = '42501', UsoCFDI = 'S01'");
+       c.Ejecuta("UPDATE DETTRASLADOS SET OBJETOIMP = '01'");
+     },
+     "Traslados", "TRASLADOS", "DETTRASLADOS",
+     {"|A|10|2026-03-02T09:05:07|30001000000500003416|0.00|MXN|0.00|T|01|42501|", "|1000.000000|01||"},
+     {"|99|", "CREDITO", "|PPD|", "|160.00|"}},
+    {"impuestos",
+     [](Conexion& c) {
+       Linea(c, 2, "Libro", "300");
+       Impuesto(c, 2, 1, "Traslado", "300", "002", "Exento", "0", "0");
+       Linea(c, 3, "Refresco", "200");
+       Impuesto(c, 3, 1, "Traslado", "200", "003", "Cuota", "1.5", "15");
+       Impuesto(c, 1, 2, "Retencion", "1000", "001", "Tasa", "0.10", "100");
+       Impuesto(c, 1, 3, "Retencion", "1000", "002", "Tasa", "0.106667", "106.67");
+       c.Ejecuta("UPDATE FACTURAS SET SUBTOTAL = ?, TOTAL = ?, TotalImpuestosTrasladados = ?, TotalImpuestosRetenidos = ?",
+                 {D("1500.00"), D("1468.33"), D("175.00"), D("206.67")});
+     },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|300.000000|002|Exento|", "|200.000000|003|Cuota|1.500000|15.000000|",
+      "|1000.000000|001|Tasa|0.100000|100.000000|1000.000000|002|Tasa|0.106667|106.670000|",
+      "|001|100.00|002|106.67|206.67|300.00|002|Exento|1000.00|002|Tasa|0.160000|160.00|200.00|003|Cuota|1.500000|"
+      "15.00|175.00||"},
+     {}},
+    {"dolares",
+     [](Conexion& c) { c.Ejecuta("UPDATE FACTURAS SET MONEDA = 'USD', TIPOCAMBIO = ?", {D("17.5")}); },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|1000.00|USD|17.500000|1160.00|I|"},
+     {}},
+    {"yenes",
+     [](Conexion& c) { c.Ejecuta("UPDATE FACTURAS SET MONEDA = 'JPY', TIPOCAMBIO = ?", {D("0.125")}); },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|CREDITO|1000|JPY|0.125000|1160|I|", "|0.160000|160.000000|1000|002|Tasa|0.160000|160|160||"},
+     {}},
+    {"aduanas_y_predial",
+     [](Conexion& c) {
+       Fila(c, "DATOSADUANALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", 1},
+                                  {"NOPEDIMENTOCONCATENADO", "23  47  3807  3002321"}});
+       c.Ejecuta("UPDATE DETFAC SET CLAVEPREDIAL = '12345678'");
+     },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|160.000000|23 47 3807 3002321|12345678|"},
+     {}},
+    {"comercio_exterior",
+     [](Conexion& c) {
+       c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'CExterior', RFC = 'XEXX010101000', NOMBRE = 'ACME INC', "
+                 "ResidenciaFiscal = 'USA', NumRegIdTrib = '123456789', UsoCFDI = 'S01', Exportacion = '02'");
+       Fila(c, "DATOSADUANALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", 1},
+                                  {"NOPEDIMENTOCONCATENADO", "23  47  3807  3002321"}});
+     },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"|XEXX010101000|ACME INC|42501|USA|123456789|616|S01|"},
+     {"3002321"}},
+  };
+  return casos;
 }

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
   Sesion sesion;
   MensajesGrabados mensajes;
   Conexion& con() { return *con_; }
+  // Leaves a copy of the database in the test's artefact folder (SQLite only).
+  void GuardaBaseDatos(const QString& nombre) const { bd_.GuardaArtefacto(nombre); }
   // A series with the test key and certificate (key password kept encrypted).
   void AgregaSerie(const QString& serie, const QString& tipoDocumento, const QString& noCertificado,
                    const QString& passwordLlave = QStringLiteral("12345678a"));
@@ -43,8 +47,23 @@ void CargaFacturaReal(EntornoCfdi& e);      // series "O", folio 52375239
 void CargaFacturaValida(EntornoCfdi& e);    // series "", folio 1087
 void CargaPago20(EntornoCfdi& e);           // series "P", folio 15
 
+// One invoice of series "A", folio 10, and a change made to it: the cases that the
+// original string and the XML writer are tried on.
+struct CasoDocumento {
+  const char* nombre;
+  std::function<void(Conexion&)> cambia;
+  const char* tipoDocumento;  // series kind, header and detail tables
+  const char* encabezado;
+  const char* detalle;
+  std::vector<const char*> contiene;    // pieces the string must show
+  std::vector<const char*> noContiene;  // and must not
+};
+inline void PrintTo(const CasoDocumento& c, std::ostream* os) { *os << c.nombre; }
+const std::vector<CasoDocumento>& CasosDocumento();
+void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
+
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
-// Validation against cfdv40.xsd and Pagos20.xsd (libxml2); "" when valid, else the errors.
+// Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd and iedu.xsd (libxml2); "" when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
 QByteArray LeeDato(const QString& relativo);

@@ -1,0 +1,123 @@
+#include "cfdi/XmlCfdi40.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/ConsultasCfdi.h"
+#include "cfdi/Sello.h"
+#include "platform/archivos/RutaEnCarpeta.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+namespace q = consultas_cfdi;
+
+namespace {
+
+// Temporary and final names: the folder, the trimmed series, the folio; or the
+// caller's file name.
+bool NombresArchivo(Sesion& sesion, const QString& serie, int folio, const QString& ruta, const QString& archivo,
+                    QString* temporal, QString* final) {
+  if (!archivo.trimmed().isEmpty()) {
+    *final = archivo.trimmed();
+    *temporal = final->left(final->size() - 4) + QStringLiteral("Temp.xml");
+    return true;
+  }
+  const QString carpeta = sesion.sRutaRegeneracion.isEmpty() ? ruta : sesion.sRutaRegeneracion;
+  const QString base = serie.trimmed() + QString::number(folio);
+  if (carpeta.isEmpty() || !EsNombreArchivoSeguro(base + QStringLiteral(".xml"))) return false;
+  const QString prefijo = carpeta.endsWith(u'/') || carpeta.endsWith(u'\\') ? carpeta : carpeta + u'/';
+  *final = prefijo + base + QStringLiteral(".xml");
+  *temporal = prefijo + base + QStringLiteral("Temp.xml");
+  return true;
+}
+
+ResultadoXML Falla(const QString& texto) {
+  ResultadoXML r;
+  r.error = texto;
+  return r;
+}
+
+ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                     const DespachoTimbrado& despacho, const ComplementosCfdi* complementos, bool pago) {
+  Conexion& con = *sesion.oConexion;
+  const QString clave = QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio);
+  Registros s = con.Consulta(q::kTipoDocumentoSerie, {serie});
+  if (!s.Siguiente()) return Falla(QStringLiteral("La serie %1 no está registrada").arg(serie.trimmed()));
+  const bool esPago = s.Texto("TIPO_DOCUMENTO") == QLatin1String("Pagos");
+  if (esPago != pago)
+    return Falla(QStringLiteral("La serie %1 no es de %2").arg(serie.trimmed(),
+                                                              pago ? QStringLiteral("recibos de pago")
+                                                                   : QStringLiteral("facturas, notas o traslados")));
+  const QString certificado = CertificadoSerie(sesion, serie);
+  if (certificado.isEmpty())
+    return Falla(QStringLiteral("No se pudo leer el certificado de la serie %1").arg(serie.trimmed()));
+  QString temporal, final;
+  if (!NombresArchivo(sesion, serie, folio, s.Texto("RUTA"), archivo, &temporal, &final))
+    return Falla(QStringLiteral("La serie %1 no tiene una carpeta de salida válida").arg(serie.trimmed()));
+
+  Registros de = con.Consulta(q::kDatosElectronica, {serie, folio});
+  if (!de.Siguiente() || de.Texto("SELLO").isEmpty())
+    return Falla(QStringLiteral("El documento %1 no está sellado; no se escribe su XML").arg(clave));
+  QString error;
+  auto documento = CargaDocumentoCfdi(sesion, serie, folio, &error, complementos);
+  if (!documento) return Falla(error.isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : error);
+  NodoCfdi& raiz = documento->comprobante;
+  if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = de.Texto("NOCERTIFICADO").trimmed();
+  // The XML carries the sealed values or nothing: rows changed after sealing
+  // would give a document whose seal the PAC rejects.
+  if (CadenaOriginal40(*documento) != de.Texto("CADENAORIG"))
+    return Falla(QStringLiteral("Los datos del documento %1 ya no corresponden a su cadena original sellada; "
+                                "no se escribe su XML")
+                     .arg(clave));
+  raiz.InsertaDespues(QStringLiteral("Fecha"), QStringLiteral("Sello"), de.Texto("SELLO"));
+  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), certificado);
+
+  {
+    QSaveFile f(temporal);
+    if (!f.open(QIODevice::WriteOnly) || f.write(XmlDeNodo(raiz, documento->espacios).toUtf8()) < 0 || !f.commit())
+      return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
+  }
+  if (!ConvierteArchivoUTF8(temporal, final))
+    return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(final));
+  ResultadoXML r;
+  r.escrito = true;
+  r.archivo = final;
+  if (despacho.timbra) {
+    r.timbrado = despacho.timbra(sesion, final, serie, folio);
+    if (r.timbrado && despacho.escribeTimbrado) despacho.escribeTimbrado(sesion, serie, folio);
+  }
+  return r;
+}
+
+}  // namespace
+
+bool ConvierteArchivoUTF8(const QString& origen, const QString& destino) {
+  QFile fuente(origen);
+  if (!fuente.open(QIODevice::ReadOnly)) return false;
+  const QString texto = QString::fromUtf8(fuente.readAll());
+  fuente.close();
+  QByteArray salida("\xEF\xBB\xBF");
+  qsizetype inicio = 0;
+  while (inicio < texto.size()) {
+    qsizetype fin = texto.indexOf(u'\r', inicio);
+    if (fin < 0) fin = texto.size();
+    salida += texto.mid(inicio, fin - inicio).toUtf8() + "\r\n";
+    inicio = fin + 1;
+    if (inicio < texto.size() && texto.at(inicio) == u'\n') ++inicio;
+  }
+  QSaveFile f(destino);
+  if (!f.open(QIODevice::WriteOnly) || f.write(salida) != salida.size() || !f.commit()) return false;
+  QFile::remove(origen);
+  return true;
+}
+
+ResultadoXML GeneraXML40(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                         const DespachoTimbrado& despacho, const ComplementosCfdi* complementos) {
+  return Escribe(sesion, serie, folio, archivo, despacho, complementos, false);
+}
+
+ResultadoXML GeneraXMLPago40(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                             const DespachoTimbrado& despacho) {
+  return Escribe(sesion, serie, folio, archivo, despacho, nullptr, true);
+}

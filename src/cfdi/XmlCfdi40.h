@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "cfdi/DocumentoCfdi.h"
+
+struct Sesion;
+
+// What the writer hands the written file to: the stamping dispatcher, and after a
+// stamp the stamped-file rewrite. Either may be empty.
+struct DespachoTimbrado {
+  // Stamps the file; true when a PAC stamped it and the stamp was stored.
+  std::function<bool(Sesion&, const QString& archivo, const QString& serie, int folio)> timbra;
+  // Rewrites the final file with the stored stamp.
+  std::function<void(Sesion&, const QString& serie, int folio)> escribeTimbrado;
+};
+
+struct ResultadoXML {
+  bool escrito = false;  // the final file holds the document
+  bool timbrado = false; // and the dispatcher stamped it
+  QString archivo;       // the final file
+  QString error;         // why nothing was written
+};
+
+// Writes the CFDI 4.0 XML of a saved and sealed invoice, note or transfer
+// (GeneraXML40) or payment receipt (GeneraXMLPago40) from the same document model
+// its original string came from, into the series' folder (sRutaRegeneracion when
+// set) as series, folio and ".xml", or into `archivo` when given; then hands it
+// to the stamping dispatcher. A document that is not sealed, or whose rows no
+// longer give its stored original string, is not written. The final file is
+// replaced only once the new one is complete.
+ResultadoXML GeneraXML40(Sesion& sesion, const QString& serie, int folio, const QString& archivo = {},
+                         const DespachoTimbrado& despacho = {}, const ComplementosCfdi* complementos = nullptr);
+ResultadoXML GeneraXMLPago40(Sesion& sesion, const QString& serie, int folio, const QString& archivo = {},
+                             const DespachoTimbrado& despacho = {});
+
+// Rewrites the text file `origen` (UTF-8) as `destino`: a UTF-8 byte-order mark,
+// then each line ended by CR LF (a line ends at CR LF or a lone CR). The target is
+// replaced only when complete; the source is deleted afterwards. False, with the
+// target untouched, when the source cannot be read or the target written.
+bool ConvierteArchivoUTF8(const QString& origen, const QString& destino);
