@@ -52,17 +52,19 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   EXPECT_EQ(sesion.sRFCEmisor, "EKU9003173C9");
   EXPECT_EQ(sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
   // The fixed order: the later areas' steps between the schema's own, and the PAC
-  // accounts fetched because none is stored for the RFC.
+  // accounts fetched because none is stored for the RFC. The Carta Porte catalog
+  // upgrade is the schema's own step.
   const QStringList esperado = {
       "CreaTablasImpLocales", "CreaTablasINE", "CreaTablasTempCE", "CreaTablasNotarios", "CreaTablasSPConstruccion",
       "CreaTablasIEDU", "CreaTablasVehiculosUsados", "RegistraVersionInstalada", "CreaTablasMultiPac",
       "ActualizaConfiguracionPacs", "CreaTablasCancelacionReceptor", "DepuraTablasCancelacionReceptor",
       "CreaTablasCancelacionReceptor", "DescargaUsuariosPacs", "CreaCatalogosCartaPorte", "CreaTablasCartaPorte10",
-      "ActualizaCatalogosCartaPorte20", "CreaTablasCartaPorte20", "CreaTablasTempCartaPorte20", "CreaTablaCancelacion",
+      "CreaTablasCartaPorte20", "CreaTablasTempCartaPorte20", "CreaTablaCancelacion",
       "ActualizaTablaRetenciones"};
   EXPECT_EQ(llamados, esperado);
   EXPECT_EQ(corridos.first(), "CreaTablasFaltantes");
   EXPECT_TRUE(corridos.contains("RecreaTablaUsuarios"));
+  EXPECT_TRUE(corridos.contains("ActualizaCatalogosCartaPorte20"));
   // Accounts stored, catalogs imported and the name saved: no download, no prompt.
   con->Inserta(QStringLiteral("USUARIOSPACS"), {QStringLiteral("RFC"), QStringLiteral("PAC")}, {"EKU9003173C9", "ATEB"});
   con->Inserta(QStringLiteral("CAT_EXPORTACION"), {QStringLiteral("C_EXPORTACION"), QStringLiteral("DESCRIPCION")},
