@@ -28,7 +28,7 @@ bool PostaConReintentos(Sesion& s, const QString& url, const QString& accion, co
                         DocumentoXml& d, Acepta acepta) {
   for (int intento = 0; intento < kIntentos; ++intento) {
     const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, accion, solicitud);
-    if (r.bErrorTransporte || !d.Carga(r.Texto())) {
+    if (r.bErrorTransporte || !d.CargaBytes(r.cuerpo)) {
       s.sErrorPAC = kSinConexion;
       continue;
     }

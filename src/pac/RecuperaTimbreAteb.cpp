@@ -46,7 +46,7 @@ QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, in
     return kError;
   }
   DocumentoXml d;
-  if (!d.Carga(r.Texto())) {
+  if (!d.CargaBytes(r.cuerpo)) {
     s.sErrorPAC = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                       .arg(d.CodigoError())
                       .arg(d.RazonError());
