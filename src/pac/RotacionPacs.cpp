@@ -2,6 +2,7 @@
 
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
+#include "pac/TimbradoAteb.h"
 #include "pac/TimbradoDfacture.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -82,6 +83,7 @@ QStringList CargaRotacionPacs(Sesion& s) {
 
 AdaptadoresPac AdaptadoresPac::Predeterminados() {
   AdaptadoresPac a;
+  a.cfdi.insert(kPacAteb, &TimbraATEB);
   a.cfdi.insert(kPacDfacture, &TimbraDfacture);
   a.retencion.insert(kPacDfacture, &TimbraRetencionDfacture);
   return a;
