@@ -4,6 +4,7 @@
 #include "pac/AlmacenPac.h"
 #include "pac/TimbradoAteb.h"
 #include "pac/TimbradoDfacture.h"
+#include "pac/TimbradoProdigia.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -85,7 +86,9 @@ AdaptadoresPac AdaptadoresPac::Predeterminados() {
   AdaptadoresPac a;
   a.cfdi.insert(kPacAteb, &TimbraATEB);
   a.cfdi.insert(kPacDfacture, &TimbraDfacture);
+  a.cfdi.insert(kPacProdigia, &TimbraProdigia);
   a.retencion.insert(kPacDfacture, &TimbraRetencionDfacture);
+  a.retencion.insert(kPacProdigia, &TimbraRetencionProdigia);
   return a;
 }
 
