@@ -117,6 +117,9 @@ TEST_F(TimbradoProdigia, TimbreNuevoY307SeGuardanConSuImagenQR) {
   EXPECT_EQ(d.TextoDe(base + "contrato").value_or(""), "1f2e3d4c-0000-4abc-8def-0123456789ab");
   EXPECT_EQ(d.TextoDe(base + "usuario").value_or(""), "usuarioprod1");
   EXPECT_EQ(d.TextoDe(base + "passwd").value_or(""), "clave<&>ok1");
+  QFile ini(instalacion->Archivo());  // kept encrypted in the settings
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ini.readAll().contains("clave<&>ok1"));
   EXPECT_EQ(d.TextoDe(base + "opciones").value_or(""), "REGRESAR_CON_ERROR_307_XML");
   EXPECT_TRUE(r.cuerpo.contains("<cfdiXml><![CDATA["));
   DocumentoXml enviado;
