@@ -24,6 +24,10 @@ inline constexpr const char* kSegundosConexion = "PacSegundosConexion";
 QString Valor(Sesion& s, const char* nombre);
 // A secret kept encrypted in the settings, in clear.
 QString Secreto(Sesion& s, const char* nombre);
+// A secret kept in the database (PAC and key passwords) in clear: decrypted with
+// the installation key; a value stored by the older product before encryption is
+// read through `anterior` (none: taken as it is).
+QString SecretoGuardado(Sesion& s, const QString& guardado, QString (*anterior)(const QString&) = nullptr);
 // Time-outs of every PAC and configuration call.
 ClienteHttp::Opciones Tiempos(Sesion& s);
 }  // namespace AjustesPac

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/EsperaPac.h"
 #include "pac/ServicioDfacture.h"
@@ -11,7 +12,6 @@
 #include "platform/pki/Base64.h"
 #include "platform/pki/Pfx.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
@@ -28,7 +28,7 @@ bool PostaConReintentos(Sesion& s, const QString& url, const QString& accion, co
                         DocumentoXml& d, Acepta acepta) {
   for (int intento = 0; intento < kIntentos; ++intento) {
     const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, accion, solicitud);
-    if (r.bErrorTransporte || !d.Carga(r.Texto())) {
+    if (r.bErrorTransporte || !d.CargaBytes(r.cuerpo)) {
       s.sErrorPAC = kSinConexion;
       continue;
     }
@@ -50,10 +50,7 @@ QByteArray LeeArchivo(const QString& ruta) {
 }  // namespace
 
 QString PasswordLlaveSerie(Sesion& s, const QString& guardado) {
-  bool ok = false;
-  QString claro = s.instalacion ? s.instalacion->Descifra(guardado, &ok) : QString();
-  if (!ok) claro = DecodificaBase64(guardado);
-  return claro.trimmed();
+  return AjustesPac::SecretoGuardado(s, guardado, &DecodificaBase64).trimmed();
 }
 
 bool ConsultaAcuseDfacture(Sesion& s, const QString& serie, int folio, QString& acuse) {

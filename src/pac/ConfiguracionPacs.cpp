@@ -22,10 +22,10 @@ const Operacion kUsuariosPacs{"ConsultaUsuariosPacs", "/yoqfac/yoq/ConsultaUsuar
 
 const QString kTituloConsulta = QStringLiteral(" Consultando la configuración de los PAC... ");
 
-RespuestaConfiguracion LeeRespuesta(const Operacion& op, const QString& texto) {
+RespuestaConfiguracion LeeRespuesta(const Operacion& op, const QByteArray& texto) {
   RespuestaConfiguracion r;
   DocumentoXml d;
-  if (!d.Carga(texto)) {
+  if (!d.CargaBytes(texto)) {
     r.error = QStringLiteral("ErrDescription: ") + d.RazonError();
     return r;
   }
@@ -72,7 +72,7 @@ RespuestaConfiguracion Arma(Sesion& s, const Operacion& op) {
     r.error = http.TextoErrorTransporte();
     return r;
   }
-  if (http.iStatus == 200) return LeeRespuesta(op, http.Texto());
+  if (http.iStatus == 200) return LeeRespuesta(op, http.cuerpo);
   if (http.iStatus == 500 || http.iStatus == 404) r.error = http.TextoErrorEstado();
   return r;
 }

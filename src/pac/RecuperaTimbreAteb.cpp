@@ -7,19 +7,10 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
 const QString kError = QStringLiteral("Error");
-
-// The Ateb password of VARSIS in clear (kept encrypted with the installation key;
-// a value stored before encryption is taken as it is).
-QString PasswordAteb(Sesion& s, const QString& guardado) {
-  bool ok = false;
-  const QString claro = s.instalacion ? s.instalacion->Descifra(guardado, &ok) : QString();
-  return ok ? claro : guardado;
-}
 }  // namespace
 
 QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, int) {
@@ -45,7 +36,7 @@ QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, in
           "<UserName>%2</UserName><Password>%3</Password></AuthenticationHeader></soap:Header><soap:Body>"
           "<GeneraTimbreRec xmlns=\"%1\"><cfdiBytes>%4</cfdiBytes></GeneraTimbreRec></soap:Body></soap:Envelope>")
           .arg(espacio.toHtmlEscaped(), cuenta->usuario.toString().toHtmlEscaped(),
-               PasswordAteb(s, cuenta->password.toString()).toHtmlEscaped(), QString::fromLatin1(archivo->toBase64()));
+               AjustesPac::SecretoGuardado(s, cuenta->password.toString()).toHtmlEscaped(), QString::fromLatin1(archivo->toBase64()));
   s.sErrorPAC.clear();
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, AjustesPac::Valor(s, AjustesPac::kAtebRecuperacion),
                                          espacio + QStringLiteral("/GeneraTimbreRec"), sobre.toUtf8());
@@ -55,7 +46,7 @@ QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, in
     return kError;
   }
   DocumentoXml d;
-  if (!d.Carga(r.Texto())) {
+  if (!d.CargaBytes(r.cuerpo)) {
     s.sErrorPAC = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                       .arg(d.CodigoError())
                       .arg(d.RazonError());

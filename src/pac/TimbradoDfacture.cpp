@@ -178,7 +178,7 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
     return false;
   }
   DocumentoXml d;
-  if (!d.Carga(r.Texto())) {
+  if (!d.CargaBytes(r.cuerpo)) {
     error = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                 .arg(d.CodigoError())
                 .arg(d.RazonError());

@@ -7,14 +7,6 @@
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
-std::string Respuesta(const QString& operacion, const QString& miembros) {
-  return QStringLiteral(
-             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-             "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"urn:a\">%2</%1Result></%1Response>"
-             "</s:Body></s:Envelope>")
-      .arg(operacion, miembros)
-      .toStdString();
-}
 const QString kAcuse = "<Acuse Fecha=\"2024-03-01\"><Folios><UUID>U-1</UUID><EstatusUUID>201</EstatusUUID></Folios>"
                        "<Nota>it's ok</Nota></Acuse>";
 
@@ -47,13 +39,13 @@ protected:
         DocumentoXml d;
         d.Carga(QString::fromUtf8(req.body.c_str()));
         pfxSubido = QByteArray::fromBase64(d.TextoDe("//pfx").value_or("").toLatin1());
-        r.set_content(Respuesta("SubirPFX", "<a:codigo>" + codigoSubida + "</a:codigo>"), "text/xml");
+        r.set_content(RespuestaDfacture("SubirPFX", "<a:codigo>" + codigoSubida + "</a:codigo>"), "text/xml");
       } else if (accion.endsWith("AcuseCancelacion")) {
-        r.set_content(Respuesta("AcuseCancelacion",
+        r.set_content(RespuestaDfacture("AcuseCancelacion",
                                 "<a:acuse>" + ("\xEF\xBB\xBF\r\n" + kAcuse.toUtf8()).toBase64() + "</a:acuse>"),
                       "text/xml");
       } else {
-        r.set_content(Respuesta("CancelacionRetenciones", respuestaCancelacion), "text/xml");
+        r.set_content(RespuestaDfacture("CancelacionRetenciones", respuestaCancelacion), "text/xml");
       }
     };
   }

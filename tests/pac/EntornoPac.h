@@ -137,6 +137,16 @@ protected:
   ServidorHttpPrueba dfacture;  // last: stopped before the handler's state goes
 };
 
+// A Dfacture reply: <op>Response / <op>Result holding the members (prefix a).
+inline std::string RespuestaDfacture(const QString& operacion, const QString& miembros) {
+  return QStringLiteral(
+             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+             "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
+             "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%2</%1Result></%1Response></s:Body></s:Envelope>")
+      .arg(operacion, miembros)
+      .toStdString();
+}
+
 // What zbarimg reads from an image held in memory.
 inline QString LeeQR(const QByteArray& imagen, const QString& nombre) {
   const QString archivo = CarpetaTemporal() + "/" + nombre;

@@ -20,24 +20,16 @@ QString AtributoTFD(const QString& nombre) {
   return AtributoDeTexto(CortaTimbre(QString::fromUtf8(Archivo("cfdi40-real.xml"))), nombre);
 }
 
-std::string Respuesta(const QString& operacion, const QString& miembros) {
-  return QStringLiteral(
-             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-             "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
-             "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%2</%1Result></%1Response></s:Body></s:Envelope>")
-      .arg(operacion, miembros)
-      .toStdString();
-}
 
 std::string TimbreCodigo100() {
   QString timbre;
   for (const char* n : {"FechaTimbrado", "NoCertificadoSAT", "RfcProvCertif", "SelloCFD", "SelloSAT", "UUID"})
     timbre += QStringLiteral("<a:%1>%2</a:%1>").arg(n, AtributoTFD(n));
-  return Respuesta("TimbrarCFDI33", "<a:Timbre>" + timbre + "</a:Timbre><a:codigo>100</a:codigo>");
+  return RespuestaDfacture("TimbrarCFDI33", "<a:Timbre>" + timbre + "</a:Timbre><a:codigo>100</a:codigo>");
 }
 
 std::string TimbreCodigo506() {
-  return Respuesta("TimbrarCFDI33", "<a:codigo>506</a:codigo><a:mensaje>Previamente timbrado</a:mensaje><a:xml>" +
+  return RespuestaDfacture("TimbrarCFDI33", "<a:codigo>506</a:codigo><a:mensaje>Previamente timbrado</a:mensaje><a:xml>" +
                                         QString::fromLatin1(Archivo("cfdi40-real.xml").toBase64()) + "</a:xml>");
 }
 
@@ -120,7 +112,7 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
        "Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: O52375239", "500", 4},
       {"refusal 301",
        [](httplib::Response& r) {
-         r.set_content(Respuesta("TimbrarCFDI33", "<a:codigo>301</a:codigo><a:mensaje>XML mal formado</a:mensaje>"
+         r.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:codigo>301</a:codigo><a:mensaje>XML mal formado</a:mensaje>"
                                                   "<a:mensajedetallado>Sello 'no' valido</a:mensajedetallado>"),
                        "text/xml");
        },
@@ -137,7 +129,7 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
        },
        " Error: ", "200", 1},
       {"code 100 without stamp", [](httplib::Response& r) {
-         r.set_content(Respuesta("TimbrarCFDI33", "<a:codigo>100</a:codigo>"), "text/xml"); },
+         r.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:codigo>100</a:codigo>"), "text/xml"); },
        "Error al obtener los datos del timbre", "200", 1},
   };
   for (const auto& c : casos) {
@@ -221,7 +213,7 @@ TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
   devuelto.replace("</retenciones:Retenciones>",
                    "<retenciones:Complemento>" + tfd.toUtf8() + "</retenciones:Complemento></retenciones:Retenciones>");
   responde = [&](const httplib::Request&, httplib::Response& r) {
-    r.set_content(Respuesta("TimbrarRetenciones",
+    r.set_content(RespuestaDfacture("TimbrarRetenciones",
                             "<a:codigo>506</a:codigo><a:xml>" + QString::fromLatin1(devuelto.toBase64()) + "</a:xml>"),
                   "text/xml");
   };
