@@ -177,7 +177,7 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   }
   const QString texto = r.Texto();
   DocumentoXml d;
-  if (!d.Carga(texto)) {
+  if (!d.CargaBytes(r.cuerpo)) {
     s.sErrorPAC = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                       .arg(d.CodigoError())
                       .arg(d.RazonError());
