@@ -2,7 +2,9 @@
 
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
+#include "pac/TimbradoAteb.h"
 #include "pac/TimbradoDfacture.h"
+#include "pac/TimbradoProdigia.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -82,8 +84,11 @@ QStringList CargaRotacionPacs(Sesion& s) {
 
 AdaptadoresPac AdaptadoresPac::Predeterminados() {
   AdaptadoresPac a;
+  a.cfdi.insert(kPacAteb, &TimbraATEB);
   a.cfdi.insert(kPacDfacture, &TimbraDfacture);
+  a.cfdi.insert(kPacProdigia, &TimbraProdigia);
   a.retencion.insert(kPacDfacture, &TimbraRetencionDfacture);
+  a.retencion.insert(kPacProdigia, &TimbraRetencionProdigia);
   return a;
 }
 

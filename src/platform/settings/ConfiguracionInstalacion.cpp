@@ -62,6 +62,13 @@ constexpr Ajuste kAjustes[] = {
     {"DfacturePassword", "", true},
     {"DfactureUsuarioDemo", "", false},
     {"ProdigiaDireccion", "", false},
+    // Prodigia's account (contract GUID, user, password) and the namespaces of its
+    // stamping and withholding-document services.
+    {"ProdigiaContrato", "", false},
+    {"ProdigiaUsuario", "", false},
+    {"ProdigiaPassword", "", true},
+    {"ProdigiaEspacioTimbrado", "", false},
+    {"ProdigiaEspacioRetenciones", "", false},
     {"VerificacionCFDISAT", "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx", false},
     {"ConfiguracionPacsDireccion", "", false},
     {"AtebEspacioTimbrado", "", false},

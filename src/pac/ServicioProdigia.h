@@ -1,0 +1,46 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+struct Sesion;
+
+// Requests to the Prodigia services: operation element names, request frames
+// with the account of the installation settings, and the post.
+namespace ServicioProdigia {
+
+inline const QString kProduccion = QStringLiteral("PRODUCTION");
+inline const QString kPrueba = QStringLiteral("TEST");
+// The environment in force; nothing switches it.
+inline const QString kAmbienteProdigia = kProduccion;
+
+// Request and response element of an operation key ("TIMBRADO",
+// "TIMBRADORETENCION", "CANCELACION", "CANCELACIONRETENCIONES"), exact upper
+// case; empty for any other key.
+QString ElementoSolicitudProdigia(const QString& clave, const QString& ambiente = kAmbienteProdigia);
+QString ElementoRespuestaProdigia(const QString& clave, const QString& ambiente = kAmbienteProdigia);
+
+struct Cuenta {
+  QString contrato, usuario, password, espacioTimbrado, espacioRetenciones;
+};
+// The account and namespaces of the installation settings (password in clear).
+Cuenta LeeCuenta(Sesion& s);
+
+// The request of a key on one line: envelope, operation element, the account's
+// three fields and the operation's own fields in order, every value escaped; a
+// field whose value is marked as document goes out in a CDATA section. Empty for
+// an unknown key.
+struct Campo {
+  QString nombre, valor;
+  bool documento = false;
+};
+QByteArray SolicitudProdigia(const QString& clave, const Cuenta& c, const QList<Campo>& campos,
+                             const QString& ambiente = kAmbienteProdigia);
+
+// Posts a request behind the wait window. Returns the body of a 200 answer, or an
+// empty text with the failure's text in *error; sets sStatusHTTP.
+QString EnviaSolicitudProdigia(Sesion& s, const QString& url, const QString& soapAction, const QByteArray& solicitud,
+                               QString* error);
+
+}  // namespace ServicioProdigia

@@ -1,0 +1,215 @@
+#include "pac/TimbradoAteb.h"
+
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/AlmacenTimbradoPac.h"
+#include "pac/EsperaPac.h"
+#include "pac/ImagenQRTimbre.h"
+#include "pac/RecuperaTimbreAteb.h"
+#include "pac/RotacionPacs.h"
+#include "pac/ServicioDfacture.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kErrorDatosTimbre = QStringLiteral("Error al obtener los datos del timbre");
+const QString kRutaResultado = QStringLiteral("/soap:Envelope/soap:Body/GeneraTimbreResponse/GeneraTimbreResult");
+
+QString TextoDocumento(const QString& serie, int folio) {
+  return QStringLiteral("\r\nDocumento: ") + serie + QString::number(folio);
+}
+
+// Stores the stamp, counts it and has its QR image made. True once stored.
+bool GuardaTimbreAteb(Sesion& s, const QString& resultado, const QString& serie, int folio) {
+  AlmacenPac::Timbre t;
+  t.timbrado = resultado;
+  t.uuid = AtributoDeTexto(resultado, "UUID");
+  t.fechaTimbrado = AtributoDeTexto(resultado, "FechaTimbrado");
+  t.certificadoSAT = AtributoDeTexto(resultado, "NoCertificadoSAT");
+  t.selloSAT = AtributoDeTexto(resultado, "SelloSAT");
+  bool guardado = false;
+  // A stamp without its UUID, date or seal is not stored.
+  if (!t.uuid.trimmed().isEmpty() && !t.fechaTimbrado.isEmpty() && !t.certificadoSAT.isEmpty() &&
+      !t.selloSAT.isEmpty()) {
+    try {
+      guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t);
+    } catch (const ErrorBD&) {
+    }
+  }
+  if (!guardado) {
+    s.sErrorPAC = kErrorDatosTimbre;
+    return false;
+  }
+  s.bTimbrado = true;
+  RegistraConsumoTimbre(s);
+
+  // The stamp is stored: from here on a failure only leaves its text.
+  std::optional<QString> textoQR;
+  try {
+    const QString tabla =
+        AlmacenPac::TablaDeTipoDocumento(AlmacenPac::TipoDocumentoDeSerie(*s.oConexion, serie).value_or(QString()));
+    if (!tabla.isEmpty())
+      if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, tabla, serie, folio))
+        textoQR = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor, q->receptor,
+                              q->total, q->sello);
+  } catch (const ErrorBD&) {
+  }
+  QString error;
+  if (!textoQR)
+    s.sErrorPAC = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
+  else if (!GeneraImagenQR(s, *textoQR, serie, folio, &error))
+    s.sErrorPAC = error;
+  return true;
+}
+
+bool ProcesaTimbreATEB(Sesion& s, const QString& rutaXml, const QString& resultado, const QString& serie, int folio) {
+  s.bTimbrado = false;
+  if (!resultado.contains(QLatin1String("Error"))) return GuardaTimbreAteb(s, resultado, serie, folio);
+
+  s.sErrorPAC = QStringLiteral("Problema: ") + TextoDocumento(serie, folio) + DescripcionesAteb(resultado);
+  if (!s.sErrorPAC.contains(QLatin1String("El documento ya fue timbrado."))) return false;
+
+  // Stamped before: fetch that stamp. The refusal text stays as the note of why.
+  const QString rechazo = s.sErrorPAC;
+  const QString recuperado = RecuperaTimbreATEB(s, rutaXml, serie, folio);
+  if (recuperado.contains(QLatin1String("Error"))) {
+    s.sErrorPAC = QStringLiteral("ProblemaRec: ") + TextoDocumento(serie, folio) + DescripcionesAteb(recuperado);
+    return false;
+  }
+  s.sErrorPAC = rechazo;
+  return GuardaTimbreAteb(s, recuperado, serie, folio);
+}
+
+}  // namespace
+
+QByteArray SobreAteb(const QString& espacio, const QString& operacion, const QString& usuario,
+                     const QString& password, const QByteArray& documento) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+             "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Header><AuthenticationHeader xmlns=\"%1\">"
+             "<UserName>%2</UserName><Password>%3</Password></AuthenticationHeader></soap:Header><soap:Body>"
+             "<%4 xmlns=\"%1\"><cfdiBytes>%5</cfdiBytes></%4></soap:Body></soap:Envelope>")
+      .arg(espacio.toHtmlEscaped(), usuario.toHtmlEscaped(), password.toHtmlEscaped(), operacion,
+           QString::fromLatin1(documento.toBase64()))
+      .toUtf8();
+}
+
+QString DescripcionesAteb(const QString& resultado) {
+  static const QString kEtiqueta = QStringLiteral("Descripcion=");
+  QString r;
+  for (qsizetype i = resultado.indexOf(kEtiqueta); i >= 0; i = resultado.indexOf(kEtiqueta, i + kEtiqueta.size())) {
+    const qsizetype inicio = i + kEtiqueta.size();
+    if (resultado.indexOf(QLatin1String("/>"), inicio) < 0) continue;
+    const qsizetype mayor = resultado.indexOf(QLatin1Char('>'), inicio);
+    const qsizetype cierre = resultado.indexOf(QLatin1String("/>"), inicio);
+    const qsizetype fin = mayor >= 0 && mayor < cierre ? mayor : cierre;
+    r += QStringLiteral("\r\n") + resultado.mid(inicio, fin - inicio);
+  }
+  return r;
+}
+
+std::optional<QStringList> ValoresEncabezadoAteb(const QString& encabezado) {
+  // Label and end mark of each value, in the order of the DATOS_RESPONSE columns;
+  // a null end mark is the first ">" from the fifteenth character on.
+  static const std::pair<const char*, const char*> kCortes[] = {
+      {" trackId=", " RequestDateTime="}, {" RequestDateTime=", " IPCaller="}, {" IPCaller=", " ClienteId="},
+      {" ClienteId=", " Estatus="},       {" Estatus=", " ID="},               {" ID=", " Detail="},
+      {" Detail=", " Ambiente="},         {" Ambiente=", " xmlns="},           {" xmlns=", nullptr},
+      {"CFDI Id=", " FechaHora="},        {" FechaHora=", " RFCEmisor="},      {" RFCEmisor=", " RFCReceptor="},
+      {" RFCReceptor=", " />"}};
+  QStringList valores;
+  for (const auto& [etiqueta, marca] : kCortes) {
+    const qsizetype i = encabezado.indexOf(QLatin1String(etiqueta));
+    if (i < 0) {
+      valores << QString();
+      continue;
+    }
+    const qsizetype fin = marca ? encabezado.indexOf(QLatin1String(marca)) : encabezado.indexOf(QLatin1Char('>'), 14);
+    if (fin < 0) return std::nullopt;
+    // Between the quotes that follow the label and precede the end mark.
+    const qsizetype inicio = i + qsizetype(qstrlen(etiqueta)) + 1;
+    valores << (fin - 1 > inicio ? encabezado.mid(inicio, fin - 1 - inicio) : QString());
+  }
+  return valores;
+}
+
+bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int folio, const QString& soapAction,
+                const QString& url) {
+  const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
+  if (!archivo) {
+    s.sErrorPAC = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
+    return false;
+  }
+  std::optional<AlmacenPac::CuentaVarsis> cuenta;
+  try {
+    cuenta = AlmacenPac::CuentaPacVarsis(*s.oConexion);
+  } catch (const ErrorBD& e) {
+    s.sErrorPAC = e.texto;
+    return false;
+  }
+  if (!cuenta) return false;
+  if (!cuenta->usuario.isValid() || !cuenta->password.isValid()) {
+    s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado, TRAMELOX");
+    return false;
+  }
+  // The password is kept encrypted; a value stored before that is taken as it is.
+  bool ok = false;
+  const QString guardado = cuenta->password.toString();
+  const QString claro = s.instalacion ? s.instalacion->Descifra(guardado, &ok) : QString();
+  const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacio), QStringLiteral("GeneraTimbre"),
+                                     cuenta->usuario.toString(), ok ? claro : guardado, *archivo);
+  s.sErrorPAC.clear();
+
+  const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, soapAction, sobre);
+  s.sStatusHTTP = r.StatusHTTP();
+  if (r.bErrorTransporte) {
+    s.sErrorPAC = r.TextoErrorTransporte();
+    return false;
+  }
+  if (r.iStatus != 200) {
+    s.sErrorPAC = r.TextoErrorEstado() + QStringLiteral("Al Timbrar la Factura: ") + serie + QString::number(folio);
+    return false;
+  }
+  const QString texto = r.Texto();
+  DocumentoXml d;
+  if (!d.CargaBytes(r.cuerpo)) {
+    s.sErrorPAC = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
+                      .arg(d.CodigoError())
+                      .arg(d.RazonError());
+    return false;
+  }
+  const auto falla = [&](const QString& descripcion) {
+    s.sErrorPAC = QStringLiteral(" Error: 424\r\nDescripción") + descripcion;
+    return false;
+  };
+  const auto resultado = d.TextoDe(kRutaResultado);
+  if (!resultado) return falla(QStringLiteral("La respuesta no contiene el elemento ") + kRutaResultado);
+
+  // Ateb's response header is kept with the document, refusals included.
+  if (texto.contains(QLatin1String("ResponseHeader"))) {
+    const qsizetype inicio = texto.indexOf(QLatin1String("<soap:Header>"));
+    const qsizetype cierre = texto.indexOf(QLatin1String("</soap:Header>"));
+    if (inicio < 0 || cierre < inicio) return falla(QStringLiteral("La respuesta no contiene el encabezado completo"));
+    const QString encabezado = texto.mid(inicio, cierre + 14 - inicio);
+    const auto valores = ValoresEncabezadoAteb(encabezado);
+    if (!valores) return falla(QStringLiteral("El encabezado de la respuesta no se pudo leer"));
+    try {
+      AlmacenPac::GuardaEncabezadoAteb(*s.oConexion, serie, folio, encabezado, *valores);
+    } catch (const ErrorBD&) {
+    }
+  }
+
+  QString valor = *resultado;
+  if (valor.isEmpty()) {
+    const QString abre = QStringLiteral("<GeneraTimbreResult>"), cierra = QStringLiteral("</GeneraTimbreResult>");
+    const qsizetype i = texto.indexOf(abre);
+    const qsizetype f = i < 0 ? -1 : texto.indexOf(cierra, i + abre.size());
+    if (f >= 0) valor = texto.mid(i + abre.size(), f - i - abre.size());
+  }
+  return ProcesaTimbreATEB(s, rutaXml, valor, serie, folio);
+}

@@ -1,0 +1,167 @@
+#include "pac/TimbradoProdigia.h"
+
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/FormateaXmlTimbrado.h"
+#include "pac/ImagenQRTimbre.h"
+#include "pac/RotacionPacs.h"
+#include "pac/ServicioProdigia.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kTituloError = QStringLiteral("Error al Timbrar");
+const QString kMarcaPrueba = QStringLiteral("*** generado en modo de pruebas ***");
+
+struct ClaseProdigia {
+  const char* clave;
+  const char* campoDocumento;
+  const char* rutaTimbre;
+  bool enviaSoapAction;
+  QString Sesion::*error;
+  bool Sesion::*timbrado;
+};
+
+const ClaseProdigia kCFDI{"TIMBRADO", "cfdiXml", "cfdi:Comprobante/cfdi:Complemento/tfd:TimbreFiscalDigital", false,
+                          &Sesion::sErrorPAC, &Sesion::bTimbrado};
+const ClaseProdigia kRetencion{"TIMBRADORETENCION", "xml",
+                               "retenciones:Retenciones/retenciones:Complemento/tfd:TimbreFiscalDigital", true,
+                               &Sesion::sErrorPACRet, &Sesion::bTimbradoRet};
+
+void Muestra(Sesion& s, const QString& texto, Icono icono) {
+  if (s.mensajes) s.mensajes->Muestra(texto, kTituloError, icono);
+}
+
+// QR text of the stamped document: a CFDI from the document itself, a
+// withholding document from the database.
+std::optional<QString> TextoQR(Sesion& s, const ClaseProdigia& c, const DocumentoXml& timbrado, const QString& serie,
+                               int folio) {
+  if (&c == &kRetencion) {
+    const auto q = AlmacenPac::DatosQRRetencion(*s.oConexion, serie, folio);
+    if (!q) return std::nullopt;
+    return TextoQRRetencion(q->emisor, q->receptor, q->total, q->uuid);
+  }
+  const NodoXml tfd = timbrado.SeleccionaNodo(QString::fromLatin1(c.rutaTimbre));
+  const NodoXml emisor = timbrado.SeleccionaNodo("cfdi:Comprobante/cfdi:Emisor");
+  const NodoXml receptor = timbrado.SeleccionaNodo("cfdi:Comprobante/cfdi:Receptor");
+  if (!tfd || !emisor || !receptor) return std::nullopt;
+  const NodoXml raiz = timbrado.Raiz();
+  return TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), tfd.Atributo("UUID"),
+                     emisor.Atributo("Rfc"), receptor.Atributo("Rfc"), Decimal::De(raiz.Atributo("Total")),
+                     raiz.Atributo("Sello"));
+}
+
+bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QString& serie, int folio,
+            const QString& soapAction, const QString& url) {
+  s.*c.timbrado = false;
+  QString& error = s.*c.error;
+  // A failure is the adapter's error text (recorded by the rotation) and, past
+  // the post, a message.
+  const auto falla = [&](const QString& texto, Icono icono) {
+    error = texto;
+    if (&c == &kRetencion && icono != Icono::Ninguno && texto.startsWith("Error al timbrar")) s.sErrorPAC = texto;
+    if (icono != Icono::Ninguno) Muestra(s, texto, icono);
+    return false;
+  };
+  const auto inesperado = [&](const QString& descripcion) {
+    return falla(QStringLiteral("Ha ocurrido un error inesperado: ") + descripcion, Icono::Critico);
+  };
+
+  DocumentoXml documento;
+  if (!documento.CargaArchivo(rutaXml))
+    return inesperado(QStringLiteral("No se pudo leer el archivo ") + rutaXml);
+  const QString xml = &c == &kCFDI ? MueveNamespacesRaiz(documento.Xml()) : documento.Xml();
+
+  const ServicioProdigia::Cuenta cuenta = ServicioProdigia::LeeCuenta(s);
+  const QString clave = QString::fromLatin1(c.clave);
+  const QByteArray solicitud = ServicioProdigia::SolicitudProdigia(
+      clave, cuenta,
+      {{QString::fromLatin1(c.campoDocumento), xml, true}, {"opciones", "REGRESAR_CON_ERROR_307_XML", false}});
+  QString errorPost;
+  const QString respuesta = ServicioProdigia::EnviaSolicitudProdigia(s, url, c.enviaSoapAction ? soapAction : QString(),
+                                                                     solicitud, &errorPost);
+  if (respuesta.isEmpty()) return falla(errorPost, Icono::Ninguno);
+
+  DocumentoXml d;
+  if (!d.Carga(respuesta))
+    return falla(QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
+                     .arg(d.CodigoError())
+                     .arg(d.RazonError()),
+                 Icono::Exclamacion);
+  const auto retorno = d.TextoDe("//return");
+  if (!retorno)
+    return falla(QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error: No se encontró el "
+                                "nodo Return en la respuesta"),
+                 Icono::Exclamacion);
+  DocumentoXml interno;
+  if (!interno.Carga(*retorno)) return inesperado(QStringLiteral("La respuesta interna no es XML válido"));
+  const auto ok = interno.TextoDe("servicioTimbrado/timbradoOk");
+  const auto codigo = interno.TextoDe("servicioTimbrado/codigo");
+  if (!ok || !codigo) return inesperado(QStringLiteral("La respuesta no contiene timbradoOk o codigo"));
+  const auto mensaje = interno.TextoDe("servicioTimbrado/mensaje");
+  if (*codigo != QLatin1String("307") && *ok != QLatin1String("true")) {
+    if (!mensaje && &c == &kRetencion) return inesperado(QStringLiteral("La respuesta no contiene mensaje"));
+    return falla(QStringLiteral("Error al timbrar\r\nCódigo de respuesta: ") + *codigo +
+                     QStringLiteral(".\r\n Mensaje de respuesta: ") + mensaje.value_or(QString()),
+                 Icono::Exclamacion);
+  }
+
+  // Stamp obtained: the stamped document comes whole, base64 of its UTF-8 text.
+  const auto base64 = QByteArray::fromBase64Encoding(
+      interno.TextoDe("servicioTimbrado/xmlBase64").value_or(QString()).trimmed().toLatin1(),
+      QByteArray::AbortOnBase64DecodingErrors);
+  DocumentoXml timbrado;
+  if (!base64 || !timbrado.Carga(QString::fromUtf8(*base64)))
+    return inesperado(QStringLiteral("El documento timbrado de la respuesta no se pudo leer"));
+  const NodoXml tfd = timbrado.SeleccionaNodo(QString::fromLatin1(c.rutaTimbre));
+  if (!tfd) return inesperado(QStringLiteral("El documento timbrado no contiene el timbre"));
+  AlmacenPac::Timbre t;
+  t.timbrado = tfd.Xml();
+  t.selloSAT = interno.TextoDe("servicioTimbrado/selloSAT").value_or(QString());
+  t.certificadoSAT = interno.TextoDe("servicioTimbrado/noCertificadoSAT").value_or(QString());
+  t.fechaTimbrado = interno.TextoDe("servicioTimbrado/FechaTimbrado").value_or(QString());
+  t.uuid = interno.TextoDe("servicioTimbrado/UUID").value_or(QString());
+  if (t.uuid.trimmed().isEmpty()) return inesperado(QStringLiteral("La respuesta no contiene el UUID"));
+  try {
+    if (!AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t))
+      return inesperado(QStringLiteral("No existe el registro del documento ") + serie + QString::number(folio));
+  } catch (const ErrorBD& e) {
+    return inesperado(e.texto);
+  }
+  s.*c.timbrado = true;
+  RegistraConsumoTimbre(s);
+  error.clear();
+
+  // The stamp is stored: from here on a failure only leaves its text.
+  std::optional<QString> textoQR;
+  try {
+    textoQR = TextoQR(s, c, timbrado, serie, folio);
+  } catch (const ErrorBD&) {
+  }
+  QString errorQR;
+  if (!textoQR)
+    error = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
+  else if (!GeneraImagenQR(s, *textoQR, serie, folio, &errorQR))
+    error = errorQR;
+  if (mensaje && mensaje->trimmed() == kMarcaPrueba && s.mensajes)
+    s.mensajes->Muestra(QStringLiteral("El Comprobante se ha timbrado correctamente pero se ha detectado que ha sido en "
+                                       "modo pruebas por lo que el comprobante posiblemente no sea válido, si es usted "
+                                       "cliente final contacte a soporte técnico YOQ"),
+                        QStringLiteral("Alerta De Timbrado"), Icono::Critico);
+  return true;
+}
+
+}  // namespace
+
+bool TimbraProdigia(Sesion& s, const QString& rutaXml, const QString& serie, int folio, const QString& soapAction,
+                    const QString& url) {
+  return Timbra(s, kCFDI, rutaXml, serie, folio, soapAction, url);
+}
+
+bool TimbraRetencionProdigia(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
+                             const QString& soapAction, const QString& url) {
+  return Timbra(s, kRetencion, rutaXml, serie, folio, soapAction, url);
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "common/Pruebas.h"
+#include "pac/FormateaXmlTimbrado.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const char* const kSatCfd = "cfdi/sat/sitio_internet/cfd/";
+const QString kImpLocal =
+    "<implocal:ImpuestosLocales xmlns:implocal=\"http://www.sat.gob.mx/implocal\" "
+    "xsi:schemaLocation=\"http://www.sat.gob.mx/implocal "
+    "http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd\" version=\"1.0\" TotaldeRetenciones=\"0.00\" "
+    "TotaldeTraslados=\"0.00\"/>";
+
+QByteArray Lee(const QString& ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void Escribe(const QString& ruta, const QByteArray& bytes) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray Ejecuta(const QString& programa, const QStringList& argumentos, int* codigo = nullptr) {
+  QProcess p;
+  p.start(programa, argumentos);
+  p.waitForFinished(60000);
+  if (codigo) *codigo = p.exitCode();
+  return p.readAllStandardOutput();
+}
+
+// The SAT's original string of a CFDI 4.0 file, by its own transform.
+QByteArray CadenaOriginal(const QString& ruta) {
+  return Ejecuta("xsltproc",
+                 {DatoPrueba(QString(kSatCfd) + "4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"), ruta});
+}
+
+// OpenSSL checks the document's seal over its original string with the
+// certificate the document carries.
+bool SelloVerifica(const QString& ruta, const QString& carpeta) {
+  DocumentoXml d;
+  if (!d.CargaArchivo(ruta)) return false;
+  const NodoXml raiz = d.Raiz();
+  const QString cer = carpeta + "/c.der", pub = carpeta + "/p.pem", firma = carpeta + "/s.bin", cadena = carpeta + "/o.txt";
+  QFile f(cer);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(QByteArray::fromBase64(raiz.Atributo("Certificado").toLatin1()));
+  f.close();
+  QFile s(firma);
+  if (!s.open(QIODevice::WriteOnly)) return false;
+  s.write(QByteArray::fromBase64(raiz.Atributo("Sello").toLatin1()));
+  s.close();
+  QFile c(cadena);
+  if (!c.open(QIODevice::WriteOnly)) return false;
+  c.write(CadenaOriginal(ruta));
+  c.close();
+  const QByteArray llave = Ejecuta("openssl", {"x509", "-inform", "DER", "-in", cer, "-pubkey", "-noout"});
+  QFile k(pub);
+  if (!k.open(QIODevice::WriteOnly)) return false;
+  k.write(llave);
+  k.close();
+  int codigo = -1;
+  Ejecuta("openssl", {"dgst", "-sha256", "-verify", pub, "-signature", firma, cadena}, &codigo);
+  return codigo == 0;
+}
+
+}  // namespace
+
+TEST(FormateaXmlTimbrado, DocumentoRealConservaSuSelloYUnaSegundaPasadaNoCambiaNada) {
+  QTemporaryDir carpeta;
+  const QString ruta = carpeta.path() + "/O52375239.xml";
+  Escribe(ruta, Lee(DatoPrueba("pac/cfdi40-real.xml")));
+  ASSERT_TRUE(SelloVerifica(ruta, carpeta.path()));
+  const QByteArray cadena = CadenaOriginal(ruta);
+  ASSERT_FALSE(cadena.isEmpty());
+
+  FormateaXMLTimbrado(ruta);
+  const QByteArray una = Lee(ruta);
+  GuardaArtefacto(ruta, "formateado.xml");
+  EXPECT_TRUE(una.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  EXPECT_EQ(una.count("<?xml"), 1);
+  EXPECT_FALSE(una.contains("&#13;"));
+  EXPECT_EQ(una.count("\n"), una.count("\r\n"));  // every line ends in CR LF
+  EXPECT_TRUE(una.contains("\r\n  <cfdi:Complemento>\r\n    <tfd:TimbreFiscalDigital "));
+  EXPECT_TRUE(una.endsWith("\r\n</cfdi:Comprobante>") || una.endsWith("\r\n</cfdi:Comprobante>\r\n"));
+  // The SAT's transform reads the same original string and the seal still holds.
+  EXPECT_EQ(CadenaOriginal(ruta), cadena);
+  EXPECT_TRUE(SelloVerifica(ruta, carpeta.path()));
+
+  FormateaXMLTimbrado(ruta);
+  EXPECT_EQ(Lee(ruta), una);
+}
+
+TEST(FormateaXmlTimbrado, LosEspaciosDeLosComplementosPasanALaRaiz) {
+  QTemporaryDir carpeta;
+  const QString ruta = carpeta.path() + "/O52375239.xml";
+  QByteArray xml = Lee(DatoPrueba("pac/cfdi40-real.xml"));
+  xml.replace("<cfdi:Complemento>", "<cfdi:Complemento>" + kImpLocal.toUtf8());
+  Escribe(ruta, xml);
+  const QByteArray cadena = CadenaOriginal(ruta);
+  ASSERT_TRUE(cadena.contains("|1.0|0.00|0.00"));  // the complement is in the original string
+
+  FormateaXMLTimbrado(ruta);
+  GuardaArtefacto(ruta, "implocal.xml");
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaArchivo(ruta));
+  const NodoXml raiz = d.Raiz();
+  const NodoXml impLocal = d.SeleccionaNodo("cfdi:Comprobante/cfdi:Complemento/implocal:ImpuestosLocales");
+  ASSERT_FALSE(impLocal.EsNulo());
+  EXPECT_EQ(raiz.Atributo("xmlns:implocal"), "http://www.sat.gob.mx/implocal");
+  EXPECT_TRUE(raiz.Atributo("xsi:schemaLocation")
+                  .endsWith(" http://www.sat.gob.mx/implocal "
+                            "http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd"));
+  EXPECT_FALSE(impLocal.TieneAtributo("xmlns:implocal"));
+  EXPECT_FALSE(impLocal.TieneAtributo("xsi:schemaLocation"));
+  EXPECT_EQ(impLocal.Atributo("TotaldeTraslados"), "0.00");
+  // The declaration really moved: the element is still in the local-taxes namespace.
+  EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(impLocal.Nativo()->ns->href)),
+            "http://www.sat.gob.mx/implocal");
+  EXPECT_EQ(CadenaOriginal(ruta), cadena);
+}
+
+TEST(FormateaXmlTimbrado, MovimientosParcialesYSoloElPrimerIedu) {
+  const QString raiz = "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"a b\">";
+  struct Caso {
+    const char* nombre;
+    QString cuerpo;
+    QString declaracionRaiz, ubicacionRaiz;
+    QString quedaEnElemento;  // what the first moved element still writes
+  };
+  const Caso casos[] = {
+      {"solo declaración",
+       "<cfdi:Complemento><ine:INE xmlns:ine=\"urn:ine\" Version=\"1.1\"/></cfdi:Complemento>", "urn:ine", "a b",
+       "<ine:INE Version=\"1.1\"/>"},
+      {"solo ubicación",
+       "<cfdi:Complemento xmlns:ine=\"urn:ine\"><ine:INE xsi:schemaLocation=\"urn:ine ine.xsd\"/></cfdi:Complemento>",
+       "", "a b urn:ine ine.xsd", "<ine:INE/>"},
+      {"dos iedu sin complemento",
+       "<cfdi:Conceptos><cfdi:Concepto><iedu:instEducativas xmlns:iedu=\"urn:iedu\" xsi:schemaLocation=\"urn:iedu i.xsd\"/>"
+       "</cfdi:Concepto><cfdi:Concepto><iedu:instEducativas xmlns:iedu=\"urn:iedu\" xsi:schemaLocation=\"urn:iedu i.xsd\"/>"
+       "</cfdi:Concepto></cfdi:Conceptos>",
+       "urn:iedu", "a b urn:iedu i.xsd", "<iedu:instEducativas/>"},
+  };
+  for (const auto& c : casos) {
+    DocumentoXml d;
+    ASSERT_TRUE(d.Carga(MueveNamespacesRaiz(raiz + c.cuerpo + "</cfdi:Comprobante>"))) << c.nombre;
+    const QString prefijo = QString(c.quedaEnElemento).section(':', 0, 0).mid(1);
+    EXPECT_EQ(d.Raiz().Atributo("xmlns:" + prefijo), c.declaracionRaiz) << c.nombre;
+    EXPECT_EQ(d.Raiz().Atributo("xsi:schemaLocation"), c.ubicacionRaiz) << c.nombre;
+    const auto elementos = d.ElementosPorNombre(QString(c.quedaEnElemento).mid(1).section(QRegularExpression("[ />]"), 0, 0));
+    ASSERT_FALSE(elementos.isEmpty()) << c.nombre;
+    EXPECT_EQ(elementos.first().Xml(), c.quedaEnElemento) << c.nombre;
+    // A second iedu keeps its own declaration and pair.
+    if (elementos.size() > 1) {
+      EXPECT_TRUE(elementos[1].TieneAtributo("xsi:schemaLocation")) << c.nombre;
+      EXPECT_TRUE(elementos[1].Xml().contains("xmlns:iedu=\"urn:iedu\"")) << c.nombre;
+    }
+  }
+  EXPECT_EQ(MueveNamespacesRaiz("<a><b></a>"), "<a><b></a>");
+}
+
+TEST(FormateaXmlTimbrado, SangriaDeDosBlancosPorNivel) {
+  QTemporaryDir carpeta;
+  const QString ruta = carpeta.path() + "/s.xml";
+  Escribe(ruta, "<cfdi:Comprobante xmlns:cfdi=\"urn:c\">\n\t<cfdi:Emisor/>\n\t<cfdi:Conceptos>\n\t\t<cfdi:Concepto/>\n"
+                "\t</cfdi:Conceptos>\n\t<cfdi:Addenda><Campo>texto</Campo></cfdi:Addenda>\n</cfdi:Comprobante>");
+  FormateaXMLTimbrado(ruta);
+  const QByteArray esperado =
+      "<cfdi:Comprobante xmlns:cfdi=\"urn:c\">\r\n  <cfdi:Emisor/>\r\n  <cfdi:Conceptos>\r\n    <cfdi:Concepto/>\r\n"
+      "  </cfdi:Conceptos>\r\n  <cfdi:Addenda>\r\n    <Campo>texto</Campo>\r\n  </cfdi:Addenda>\r\n</cfdi:Comprobante>";
+  const QByteArray escrito = Lee(ruta);
+  EXPECT_EQ(escrito.mid(escrito.indexOf("<cfdi:Comprobante")).trimmed(), esperado);
+  // A file that does not load stays as it is.
+  Escribe(ruta, "<roto>");
+  FormateaXMLTimbrado(ruta);
+  EXPECT_EQ(Lee(ruta), "<roto>");
+}

@@ -1,0 +1,254 @@
+#include "pac/EntornoPac.h"
+
+#include "pac/RotacionPacs.h"
+#include "pac/TimbradoAteb.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kSello = "WZzQVFmM/0E21+v4Th3K9K3a8yfN8TPwABCDEFGH";
+const QString kEspacio = "https://ateb.example/timbradov2";
+
+QByteArray Archivo(const QString& nombre) {
+  QFile f(DatoPrueba("pac/" + nombre));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fixture's own stamp element, as Ateb returns it, and its values.
+QString Timbre() { return CortaTimbre(QString::fromUtf8(Archivo("cfdi40-real.xml"))); }
+QString AtributoTFD(const QString& nombre) { return AtributoDeTexto(Timbre(), nombre); }
+
+const QString kEncabezado =
+    "<soap:Header><ResponseHeader trackId=\"T-1\" RequestDateTime=\"2026-12-16T10:00:00\" IPCaller=\"10.0.0.9\" "
+    "ClienteId=\"77\" Estatus=\"OK\" ID=\"5\" Detail=\"Sin detalle\" Ambiente=\"PROD\" "
+    "xmlns=\"https://ateb.example/h\"><CFDI Id=\"C9\" FechaHora=\"2026-12-16T10:00:01\" RFCEmisor=\"EKU9003173C9\" "
+    "RFCReceptor=\"XAXX010101000\" /></ResponseHeader></soap:Header>";
+
+// A GeneraTimbre reply whose result holds `resultado` (escaped as element text).
+std::string Respuesta(const QString& resultado, const QString& encabezado = {}) {
+  return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">" +
+          encabezado + "<soap:Body><GeneraTimbreResponse xmlns=\"" + kEspacio + "\"><GeneraTimbreResult>" +
+          resultado.toHtmlEscaped() + "</GeneraTimbreResult></GeneraTimbreResponse></soap:Body></soap:Envelope>")
+      .toStdString();
+}
+
+QString Rechazo(const QStringList& descripciones) {
+  QString r = "<Error Codigo=\"301\">";
+  for (const QString& d : descripciones) r += "<Problema Descripcion=\"" + d + "\"/>";
+  return r + "</Error>";
+}
+
+}  // namespace
+
+class TimbradoAteb : public EntornoPac {
+protected:
+  void SetUp() override {
+    EntornoPac::SetUp();
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "XAXX010101000", "1160.5", kSello);
+    Inserta("CLAFIEL", {{"serie", "O"}, {"TIPO_DOCUMENTO", "Facturas"}});
+    rutaXml = carpeta.path() + "/O52375239.xml";
+    QFile f(rutaXml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Archivo("cfdi40-real.xml").replace("\n", "\r\n"));
+    f.close();
+    for (const char* ruta : {"/timbradov2/wsTimbrado.asmx", "/wsTimbradoRec.asmx"})
+      ateb.servidor.Post(ruta, [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> l(candado);
+        recibidas.push_back({QString::fromStdString(req.get_header_value("SOAPAction")),
+                             QString::fromStdString(req.get_header_value("Content-Type")),
+                             QString::fromUtf8(req.body.c_str())});
+        const bool recuperacion = req.path == "/wsTimbradoRec.asmx";
+        res.status = recuperacion ? 200 : status;
+        res.set_content(recuperacion ? recuperado : cuerpo, "text/xml; charset=utf-8");
+      });
+    ateb.Inicia();
+    instalacion->FijaValor("AtebEspacioTimbrado", kEspacio);
+    instalacion->FijaValor("AtebRecuperacionDireccion", ateb.Url("/wsTimbradoRec.asmx"));
+    con->Ejecuta("UPDATE VARSIS SET USUARIOPAC = 'ateb.user', PASSWORDPAC = ?", {instalacion->Cifra("p&ss<1>")});
+  }
+  bool Timbra() {
+    return TimbraATEB(s, rutaXml, "O", 52375239, kEspacio + "/GeneraTimbre", ateb.Url("/timbradov2/wsTimbrado.asmx"));
+  }
+  void Limpia() {
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL, SELLOSAT = NULL, IMGCBBPAC = NULL");
+    con->Ejecuta("UPDATE DATOS_RESPONSE SET ENCABEZADO = NULL, TRACKID = NULL");
+    recibidas.clear();
+    s.sErrorPAC = "previo";
+    s.sStatusHTTP.clear();
+  }
+  QVariant Dato(const QString& tabla, const QString& columna) { return Columna(tabla, columna, "O", 52375239); }
+
+  struct Recibida {
+    QString soapAction, contentType, cuerpo;
+  };
+  QString rutaXml;
+  int status = 200;
+  std::string cuerpo, recuperado;
+  std::vector<Recibida> recibidas;
+  ServidorHttpPrueba ateb;
+};
+
+TEST_F(TimbradoAteb, TimbreNuevoYRecuperadoSeGuardanCuentanYDanImagenQR) {
+  struct Caso {
+    const char* nombre;
+    std::string respuesta, recuperacion;
+    QString error;  // sErrorPAC after success
+    size_t peticiones;
+  };
+  const QString yaTimbrado = "Problema: \r\nDocumento: O52375239\r\n\"El documento ya fue timbrado.\"";
+  const Caso casos[] = {
+      {"nuevo", Respuesta(Timbre(), kEncabezado), "", "", 1},
+      {"ya timbrado", Respuesta(Rechazo({"El documento ya fue timbrado."})),
+       QStringLiteral("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                      "<GeneraTimbreRecResponse xmlns=\"%1\"><GeneraTimbreRecResult>%2</GeneraTimbreRecResult>"
+                      "</GeneraTimbreRecResponse></soap:Body></soap:Envelope>")
+           .arg(kEspacio, Timbre().toHtmlEscaped())
+           .toStdString(),
+       yaTimbrado, 2},
+  };
+  for (const auto& c : casos) {
+    Limpia();
+    cuerpo = c.respuesta;
+    recuperado = c.recuperacion;
+    const qint64 antes = TimbresDeHoy();
+    EXPECT_TRUE(Timbra()) << c.nombre << s.sErrorPAC.toStdString();
+    EXPECT_TRUE(s.bTimbrado) << c.nombre;
+    EXPECT_EQ(s.sErrorPAC, c.error) << c.nombre;
+    EXPECT_EQ(s.sStatusHTTP, "200");
+    EXPECT_EQ(TimbresDeHoy(), antes + 1) << c.nombre;
+    EXPECT_EQ(recibidas.size(), c.peticiones) << c.nombre;
+    EXPECT_EQ(Dato("DATOSELECTRONICA", "TIMBRADO").toString(), Timbre()) << c.nombre;
+    for (const auto& [columna, atributo] : {std::pair{"UUID", "UUID"}, {"FECHATIMBRADO", "FechaTimbrado"},
+                                            {"CERTIFICADOSAT", "NoCertificadoSAT"}, {"SELLOSAT", "SelloSAT"}})
+      EXPECT_EQ(Dato("DATOSELECTRONICA", columna).toString(), AtributoTFD(atributo)) << c.nombre << columna;
+    const QByteArray imagen = Dato("DATOSELECTRONICA", "IMGCBBPAC").toByteArray();
+    EXPECT_EQ(LeeQR(imagen, QString("qr-ateb-%1.bmp").arg(c.peticiones)),
+              "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=" + AtributoTFD("UUID") +
+                  "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.50&fe=ABCDEFGH")
+        << c.nombre;
+  }
+  bd.GuardaArtefacto("timbrado-ateb.sqlite");
+
+  // The stamping request: SOAP 1.1 headers, the account in clear, the sealed file
+  // without its line ends in base64.
+  const Recibida& r = recibidas.front();
+  EXPECT_EQ(r.soapAction, kEspacio + "/GeneraTimbre");
+  EXPECT_EQ(r.contentType, "text/xml; charset=utf-8");
+  DocumentoXml d;
+  ASSERT_TRUE(d.Carga(r.cuerpo));
+  EXPECT_EQ(d.TextoDe("/soap:Envelope/soap:Header/AuthenticationHeader/UserName").value_or(""), "ateb.user");
+  EXPECT_EQ(d.TextoDe("/soap:Envelope/soap:Header/AuthenticationHeader/Password").value_or(""), "p&ss<1>");
+  EXPECT_EQ(d.SeleccionaNodo("/soap:Envelope/soap:Body/GeneraTimbre").Atributo("xmlns"), kEspacio);
+  EXPECT_EQ(QByteArray::fromBase64(d.TextoDe("/soap:Envelope/soap:Body/GeneraTimbre/cfdiBytes").value_or("").toLatin1()),
+            Archivo("cfdi40-real.xml").replace("\r", "").replace("\n", ""));
+}
+
+TEST_F(TimbradoAteb, EncabezadoDeRespuestaSeGuardaAunEnUnRechazo) {
+  cuerpo = Respuesta(Rechazo({"CFDI40101 Fecha fuera de rango", "CFDI40102 Sello inválido"}), kEncabezado);
+  EXPECT_FALSE(Timbra());
+  EXPECT_FALSE(s.bTimbrado);
+  EXPECT_EQ(s.sErrorPAC, "Problema: \r\nDocumento: O52375239\r\n\"CFDI40101 Fecha fuera de rango\"\r\n"
+                         "\"CFDI40102 Sello inválido\"");
+  EXPECT_TRUE(Dato("DATOSELECTRONICA", "TIMBRADO").isNull());
+  EXPECT_EQ(TimbresDeHoy(), 0);
+  EXPECT_EQ(Dato("DATOS_RESPONSE", "ENCABEZADO").toString(), kEncabezado);
+  const std::pair<const char*, const char*> esperados[] = {
+      {"TRACKID", "T-1"},       {"REQUESTDATETIME", "2026-12-16T10:00:00"}, {"IPCALLER", "10.0.0.9"},
+      {"CLIENTEID", "77"},      {"ESTATUS", "OK"},                          {"ID", "5"},
+      {"DETAIL", "Sin detalle"}, {"AMBIENTE", "PROD"},                      {"XMLNS", "https://ateb.example/h"},
+      {"CFDIID", "C9"},         {"FECHAHORA", "2026-12-16T10:00:01"},       {"RFCEMISOR", "EKU9003173C9"},
+      {"RFCRECEPTOR", "XAXX010101000"}};
+  for (const auto& [columna, valor] : esperados) EXPECT_EQ(Dato("DATOS_RESPONSE", columna).toString(), valor) << columna;
+}
+
+TEST_F(TimbradoAteb, FallasDejanSuTextoYNadaGuardado) {
+  struct Caso {
+    const char* nombre;
+    int status;
+    std::string cuerpo;
+    QString error;  // exact, or the start when it ends in "..."
+    QString statusHTTP;
+  };
+  const Caso casos[] = {
+      {"falla SOAP", 500, "<soap:Envelope><soap:Body><soap:Fault/></soap:Body></soap:Envelope>",
+       "Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: O52375239", "500"},
+      {"no es XML", 200, "Service Unavailable",
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", "200"},
+      {"sin resultado", 200, "<soap:Envelope xmlns:soap=\"x\"><soap:Body/></soap:Envelope>", " Error: 424\r\nDescripción...",
+       "200"},
+      {"encabezado sin cierre", 200, Respuesta(Timbre(), "<soap:Header><ResponseHeader trackId=\"1\"/></soap:Header>"),
+       " Error: 424\r\nDescripción...", "200"},
+      {"timbre sin UUID", 200, Respuesta("<tfd:TimbreFiscalDigital FechaTimbrado=\"x\" />"),
+       "Error al obtener los datos del timbre", "200"},
+      {"un solo rechazo", 200, Respuesta(Rechazo({"Emisor no registrado"})),
+       "Problema: \r\nDocumento: O52375239\r\n\"Emisor no registrado\"", "200"},
+  };
+  for (const auto& c : casos) {
+    Limpia();
+    status = c.status;
+    cuerpo = c.cuerpo;
+    EXPECT_FALSE(Timbra()) << c.nombre;
+    EXPECT_FALSE(s.bTimbrado) << c.nombre;
+    if (c.error.endsWith("..."))
+      EXPECT_TRUE(s.sErrorPAC.startsWith(c.error.chopped(3))) << c.nombre << ": " << s.sErrorPAC.toStdString();
+    else
+      EXPECT_EQ(s.sErrorPAC, c.error) << c.nombre;
+    EXPECT_EQ(s.sStatusHTTP, c.statusHTTP) << c.nombre;
+    EXPECT_TRUE(Dato("DATOSELECTRONICA", "UUID").isNull()) << c.nombre;
+    EXPECT_TRUE(Dato("DATOS_RESPONSE", "ENCABEZADO").isNull()) << c.nombre;
+  }
+  EXPECT_EQ(TimbresDeHoy(), 0);
+  // The recovery fails: its own text, nothing stored.
+  Limpia();
+  cuerpo = Respuesta(Rechazo({"El documento ya fue timbrado."}));
+  recuperado = "no es XML";
+  EXPECT_FALSE(Timbra());
+  EXPECT_TRUE(s.sErrorPAC.startsWith("ProblemaRec: \r\nDocumento: O52375239")) << s.sErrorPAC.toStdString();
+  EXPECT_TRUE(Dato("DATOSELECTRONICA", "UUID").isNull());
+  // Unreachable server.
+  Limpia();
+  ateb.Detiene();
+  EXPECT_FALSE(Timbra());
+  EXPECT_EQ(s.sStatusHTTP, "12029");
+  EXPECT_TRUE(s.sErrorPAC.startsWith("Error: 12029")) << s.sErrorPAC.toStdString();
+}
+
+TEST_F(TimbradoAteb, CuentaFaltanteNoEnviaNada) {
+  con->Ejecuta("UPDATE VARSIS SET USUARIOPAC = NULL");
+  EXPECT_FALSE(Timbra());
+  EXPECT_EQ(s.sErrorPAC, "Debe especificar usuario y contraseña para timbrado, TRAMELOX");
+  // Empty texts are an account and are sent as they are.
+  con->Ejecuta("UPDATE VARSIS SET USUARIOPAC = '', PASSWORDPAC = ''");
+  cuerpo = Respuesta(Rechazo({"Usuario invalido"}));
+  EXPECT_FALSE(Timbra());
+  ASSERT_EQ(recibidas.size(), 1u);
+  DocumentoXml d;
+  ASSERT_TRUE(d.Carga(recibidas[0].cuerpo));
+  EXPECT_EQ(d.TextoDe("/soap:Envelope/soap:Header/AuthenticationHeader/UserName").value_or("?"), "");
+}
+
+// A stored stamp is a success even when the series' kind names no header table:
+// the stamp is kept and counted, only the QR image is missing.
+TEST_F(TimbradoAteb, TimbreGuardadoEsExitoAunSinImagenQR) {
+  con->Ejecuta("UPDATE CLAFIEL SET TIPO_DOCUMENTO = 'facturas'");
+  cuerpo = Respuesta(Timbre());
+  EXPECT_TRUE(Timbra());
+  EXPECT_TRUE(s.bTimbrado);
+  EXPECT_EQ(Dato("DATOSELECTRONICA", "UUID").toString(), AtributoTFD("UUID"));
+  EXPECT_TRUE(Dato("DATOSELECTRONICA", "IMGCBBPAC").isNull());
+  EXPECT_EQ(TimbresDeHoy(), 1);
+  EXPECT_TRUE(s.sErrorPAC.contains("imagen QR")) << s.sErrorPAC.toStdString();
+}
+
+// The rotation reaches Ateb through the PAC list's post address.
+TEST_F(TimbradoAteb, LaRotacionLlamaAlAdaptadorDeAteb) {
+  AgregaPac(1, "ATEB", 1, 1);
+  Inserta("PACS", {{"ID", 1}, {"PAC", "ATEB"}, {"URLSOAP", kEspacio + "/GeneraTimbre"},
+                   {"URLPOST", ateb.Url("/timbradov2/wsTimbrado.asmx")}});
+  cuerpo = Respuesta(Timbre());
+  EXPECT_TRUE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << s.sErrorPAC.toStdString();
+  EXPECT_EQ(Dato("DATOS_RESPONSE", "PROVEEDORTIMBRADO").toString(), "ATEB");
+  EXPECT_EQ(recibidas.size(), 1u);
+}

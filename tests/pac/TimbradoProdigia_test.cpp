@@ -1,0 +1,238 @@
+#include "pac/EntornoPac.h"
+
+#include "pac/RotacionPacs.h"
+#include "pac/ServicioProdigia.h"
+#include "pac/TimbradoDfacture.h"
+#include "pac/TimbradoProdigia.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+QByteArray Archivo(const QString& nombre) {
+  QFile f(DatoPrueba("pac/" + nombre));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+QString AtributoTFD(const QString& nombre) {
+  return AtributoDeTexto(CortaTimbre(QString::fromUtf8(Archivo("cfdi40-real.xml"))), nombre);
+}
+
+// A Prodigia answer: the inner servicioTimbrado document as the escaped text of "return".
+std::string Respuesta(const QString& ok, const QString& codigo, const QString& mensaje, const QByteArray& timbrado) {
+  QString interno = "<servicioTimbrado><timbradoOk>" + ok + "</timbradoOk><codigo>" + codigo + "</codigo><mensaje>" +
+                    mensaje.toHtmlEscaped() + "</mensaje>";
+  if (!timbrado.isEmpty())
+    interno += "<UUID>" + AtributoTFD("UUID") + "</UUID><FechaTimbrado>" + AtributoTFD("FechaTimbrado") +
+               "</FechaTimbrado><noCertificadoSAT>" + AtributoTFD("NoCertificadoSAT") + "</noCertificadoSAT><selloSAT>" +
+               AtributoTFD("SelloSAT") + "</selloSAT><xmlBase64>" + QString::fromLatin1(timbrado.toBase64()) +
+               "</xmlBase64>";
+  interno += "</servicioTimbrado>";
+  return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+          "<ns2:timbradoResponse xmlns:ns2=\"urn:prodigia\"><return>" +
+          interno.toHtmlEscaped() + "</return></ns2:timbradoResponse></soap:Body></soap:Envelope>")
+      .toStdString();
+}
+
+}  // namespace
+
+class TimbradoProdigia : public EntornoPac {
+protected:
+  void SetUp() override {
+    EntornoPac::SetUp();
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "COSC8001137NA", "1000", "x");
+    rutaXml = carpeta.path() + "/O52375239.xml";
+    QFile f(rutaXml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Archivo("cfdi40-real.xml"));
+    f.close();
+    for (const char* ruta : {"/servicio/Timbrado4.0", "/PadeApp/TimbradoRet2.0"})
+      prodigia.servidor.Post(ruta, [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> l(candado);
+        recibidas.push_back({QString::fromStdString(req.get_header_value("SOAPAction")),
+                             QString::fromUtf8(req.body.c_str())});
+        res.status = status;
+        res.set_content(cuerpo, "text/xml;charset=UTF-8");
+      });
+    prodigia.Inicia();
+    const std::pair<const char*, QString> ajustes[] = {
+        {"ProdigiaContrato", "1f2e3d4c-0000-4abc-8def-0123456789ab"}, {"ProdigiaUsuario", "usuarioprod1"},
+        {"ProdigiaPassword", "clave<&>ok1"},                         {"ProdigiaEspacioTimbrado", "urn:tim"},
+        {"ProdigiaEspacioRetenciones", "urn:timret"}};
+    for (const auto& [nombre, valor] : ajustes) instalacion->FijaValor(nombre, valor);
+  }
+  bool Timbra() { return TimbraProdigia(s, rutaXml, "O", 52375239, "accion", prodigia.Url("/servicio/Timbrado4.0")); }
+  QVariant Dato(const QString& columna) { return Columna("DATOSELECTRONICA", columna, "O", 52375239); }
+
+  struct Recibida {
+    QString soapAction, cuerpo;
+  };
+  QString rutaXml;
+  int status = 200;
+  std::string cuerpo;
+  std::vector<Recibida> recibidas;
+  ServidorHttpPrueba prodigia;
+};
+
+TEST_F(TimbradoProdigia, TimbreNuevoY307SeGuardanConSuImagenQR) {
+  struct Caso {
+    const char* nombre;
+    std::string respuesta;
+    QStringList avisos;
+  };
+  const QString prueba = "El Comprobante se ha timbrado correctamente pero se ha detectado que ha sido en modo pruebas "
+                         "por lo que el comprobante posiblemente no sea válido, si es usted cliente final contacte a "
+                         "soporte técnico YOQ";
+  const Caso casos[] = {
+      {"nuevo", Respuesta("true", "200", "OK", Archivo("cfdi40-real.xml")), {}},
+      {"307", Respuesta("false", "307", "  *** generado en modo de pruebas *** ", Archivo("cfdi40-real.xml")),
+       {prueba}},
+  };
+  for (const auto& c : casos) {
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL, IMGCBBPAC = NULL");
+    mensajes.mensajes.clear();
+    cuerpo = c.respuesta;
+    const qint64 antes = TimbresDeHoy();
+    EXPECT_TRUE(Timbra()) << c.nombre << s.sErrorPAC.toStdString();
+    EXPECT_TRUE(s.bTimbrado);
+    EXPECT_EQ(s.sErrorPAC, "") << c.nombre;
+    EXPECT_EQ(TimbresDeHoy(), antes + 1);
+    EXPECT_EQ(mensajes.Textos(), c.avisos) << c.nombre;
+    for (const auto& [columna, atributo] : {std::pair{"UUID", "UUID"}, {"FECHATIMBRADO", "FechaTimbrado"},
+                                            {"CERTIFICADOSAT", "NoCertificadoSAT"}, {"SELLOSAT", "SelloSAT"}})
+      EXPECT_EQ(Dato(columna).toString(), AtributoTFD(atributo)) << c.nombre << columna;
+    DocumentoXml tfd;
+    ASSERT_TRUE(tfd.Carga(Dato("TIMBRADO").toString())) << c.nombre;
+    EXPECT_EQ(tfd.Raiz().Nombre(), "tfd:TimbreFiscalDigital");
+    EXPECT_EQ(tfd.Raiz().Atributo("SelloCFD"), AtributoTFD("SelloCFD"));
+    EXPECT_EQ(LeeQR(Dato("IMGCBBPAC").toByteArray(), QString("prodigia-%1.bmp").arg(c.nombre)),
+              "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=" + AtributoTFD("UUID") +
+                  "&re=ISD950921HE5&rr=COSC8001137NA&tt=1000.00&fe=hNjeNw==");
+  }
+  // The request: empty SOAPAction header, the account, the document in CDATA.
+  const Recibida& r = recibidas.front();
+  EXPECT_EQ(r.soapAction, "");
+  EXPECT_FALSE(r.cuerpo.section("<![CDATA[", 0, 0).contains('\n'));  // the frame is one line
+  DocumentoXml d;
+  ASSERT_TRUE(d.Carga(r.cuerpo));
+  const QString base = "/soapenv:Envelope/soapenv:Body/tim:timbrado/";
+  EXPECT_EQ(d.TextoDe(base + "contrato").value_or(""), "1f2e3d4c-0000-4abc-8def-0123456789ab");
+  EXPECT_EQ(d.TextoDe(base + "usuario").value_or(""), "usuarioprod1");
+  EXPECT_EQ(d.TextoDe(base + "passwd").value_or(""), "clave<&>ok1");
+  QFile ini(instalacion->Archivo());  // kept encrypted in the settings
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ini.readAll().contains("clave<&>ok1"));
+  EXPECT_EQ(d.TextoDe(base + "opciones").value_or(""), "REGRESAR_CON_ERROR_307_XML");
+  EXPECT_TRUE(r.cuerpo.contains("<cfdiXml><![CDATA["));
+  DocumentoXml enviado;
+  ASSERT_TRUE(enviado.Carga(d.TextoDe(base + "cfdiXml").value_or("")));
+  DocumentoXml original;
+  ASSERT_TRUE(original.CargaBytes(Archivo("cfdi40-real.xml")));
+  EXPECT_EQ(enviado.Raiz().Atributo("Sello"), original.Raiz().Atributo("Sello"));
+  EXPECT_EQ(enviado.Raiz().Atributo("xsi:schemaLocation"), original.Raiz().Atributo("xsi:schemaLocation"));
+}
+
+TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
+  AgregaPac(1, "PRODIGIA", 1, 1);
+  Inserta("PACS", {{"ID", 1}, {"PAC", "PRODIGIA"}, {"URLPOST", prodigia.Url("/servicio/Timbrado4.0")}});
+  struct Caso {
+    const char* nombre;
+    int status;
+    std::string cuerpo;
+    QString error;  // exact, or its start when it ends in "..."
+    bool mensaje;
+  };
+  const Caso casos[] = {
+      {"rechazo con True", 200, Respuesta("True", "301", "Sello inválido", {}),
+       "Error al timbrar\r\nCódigo de respuesta: 301.\r\n Mensaje de respuesta: Sello inválido", true},
+      {"500", 500, "<fault/>",
+       "Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: <fault/>", false},
+      {"no es XML", 200, "Service Unavailable",
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", true},
+      {"sin return", 200, "<a><b/></a>",
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error: No se encontró el nodo Return en la "
+       "respuesta",
+       true},
+      {"sin codigo", 200, "<a><return>&lt;servicioTimbrado/&gt;</return></a>", "Ha ocurrido un error inesperado: ...",
+       true},
+  };
+  for (const auto& c : casos) {
+    mensajes.mensajes.clear();
+    status = c.status;
+    cuerpo = c.cuerpo;
+    EXPECT_FALSE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << c.nombre;
+    EXPECT_FALSE(s.bTimbrado);
+    const QString registrado = Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "O", 52375239).toString();
+    if (c.error.endsWith("...")) {
+      EXPECT_TRUE(s.sErrorPAC.startsWith(c.error.chopped(3))) << c.nombre << ": " << s.sErrorPAC.toStdString();
+    } else {
+      EXPECT_EQ(s.sErrorPAC, c.error) << c.nombre;
+    }
+    EXPECT_EQ(registrado, QString(s.sErrorPAC).replace('\'', '"')) << c.nombre;
+    EXPECT_TRUE(Dato("TIMBRADO").isNull()) << c.nombre;
+    EXPECT_TRUE(Dato("UUID").isNull()) << c.nombre;
+    EXPECT_EQ(mensajes.mensajes.size(), c.mensaje ? 1u : 0u) << c.nombre;
+  }
+  EXPECT_EQ(TimbresDeHoy(), 0);
+  prodigia.Detiene();
+  EXPECT_FALSE(Timbra());
+  EXPECT_EQ(s.sStatusHTTP, "12029");
+  EXPECT_TRUE(s.sErrorPAC.startsWith("Error: 12029")) << s.sErrorPAC.toStdString();
+}
+
+TEST_F(TimbradoProdigia, RetencionConSuAccionSoapYSusDosErrores) {
+  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1160.5", "");
+  const QString tfd =
+      "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
+      "UUID=\"" + AtributoTFD("UUID") + "\" FechaTimbrado=\"2024-03-01T10:00:00\" selloCFD=\"abc=\" "
+      "noCertificadoSAT=\"20001000000300022323\" selloSAT=\"XyZ+/9==\"/>";
+  QByteArray devuelto = Archivo("retenciones10.xml");
+  devuelto.replace("</retenciones:Retenciones>",
+                   "<retenciones:Complemento>" + tfd.toUtf8() + "</retenciones:Complemento></retenciones:Retenciones>");
+  const QString ruta = carpeta.path() + "/R7.xml";
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Archivo("retenciones10.xml"));
+  f.close();
+  const QString url = prodigia.Url("/PadeApp/TimbradoRet2.0");
+  cuerpo = Respuesta("true", "200", "OK", devuelto);
+  ASSERT_TRUE(TimbraRetencionProdigia(s, ruta, "R", 7, "accionRet", url)) << s.sErrorPACRet.toStdString();
+  EXPECT_TRUE(s.bTimbradoRet);
+  DocumentoXml guardado;
+  ASSERT_TRUE(guardado.Carga(Columna("DATOSELECTRONICA", "TIMBRADO", "R", 7).toString()));
+  EXPECT_EQ(guardado.Raiz().Atributo("selloSAT"), "XyZ+/9==");
+  EXPECT_EQ(LeeQR(Columna("DATOSELECTRONICA", "IMGCBBPAC", "R", 7).toByteArray(), "prodigia-ret.bmp"),
+            "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001160.500000&id=" + AtributoTFD("UUID"));
+  EXPECT_EQ(recibidas.back().soapAction, "accionRet");
+  DocumentoXml d;
+  ASSERT_TRUE(d.Carga(recibidas.back().cuerpo));
+  const QString base = "/soapenv:Envelope/soapenv:Body/timret:timbradoRet/";
+  EXPECT_EQ(d.TextoDe(base + "password").value_or(""), "clave<&>ok1");
+  EXPECT_EQ(d.TextoDe(base + "modoPrueba").value_or(""), "false");
+  EXPECT_TRUE(d.TextoDe(base + "xml").value_or("").contains("retenciones:Retenciones"));
+
+  cuerpo = Respuesta("false", "301", "Rechazado", {});
+  EXPECT_FALSE(TimbraRetencionProdigia(s, ruta, "R", 7, "accionRet", url));
+  EXPECT_FALSE(s.bTimbradoRet);
+  const QString rechazo = "Error al timbrar\r\nCódigo de respuesta: 301.\r\n Mensaje de respuesta: Rechazado";
+  EXPECT_EQ(s.sErrorPACRet, rechazo);
+  EXPECT_EQ(s.sErrorPAC, rechazo);
+  EXPECT_EQ(guardado.Raiz().Atributo("selloSAT"), "XyZ+/9==");  // the stored stamp stays
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), AtributoTFD("SelloSAT"));
+}
+
+TEST(ServicioProdigia, NombresDeOperacionYPlantillas) {
+  using namespace ServicioProdigia;
+  EXPECT_EQ(ElementoSolicitudProdigia("TIMBRADO"), "tim:timbrado");
+  EXPECT_EQ(ElementoSolicitudProdigia("TIMBRADO", kPrueba), "tim:timbradoPrueba");
+  EXPECT_EQ(ElementoRespuestaProdigia("CANCELACIONRETENCIONES"), "ns2:cancelarRetResponse");
+  EXPECT_EQ(ElementoRespuestaProdigia("timbrado"), "");
+  const Cuenta c{"c", "u", "p", "urn:tim", "urn:timret"};
+  const QByteArray t = SolicitudProdigia("TIMBRADO", c, {});
+  EXPECT_TRUE(t.startsWith("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                           "xmlns:tim=\"urn:tim\"><soapenv:Header/><soapenv:Body>    <tim:timbrado>"
+                           "        <contrato>c</contrato>        <usuario>u</usuario>        <passwd>p</passwd>"));
+  EXPECT_TRUE(t.endsWith("    </tim:timbrado></soapenv:Body></soapenv:Envelope>"));
+  EXPECT_TRUE(SolicitudProdigia("CANCELACION", c, {}, kPrueba)
+                  .endsWith("    <opciones>MODO_PRUEBA:3</opciones>    </tim:cancelarConOpciones></soapenv:Body>"
+                            "</soapenv:Envelope>"));
+  EXPECT_TRUE(SolicitudProdigia("OTRA", c, {}).isEmpty());
+}
