@@ -15,15 +15,27 @@
 #include "shell/forms/MIDYOQ.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
+#include "catalogs/forms/frmArticulos.h"
+#include "catalogs/forms/frmClientes.h"
+#include "catalogs/forms/frmGridArticulos.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "company/forms/FrmUsuarios.h"
+#include "company/forms/brwusuarios.h"
+#include "company/forms/frmFiel.h"
+#include "company/forms/frmEmpresasuc.h"
+#include "company/forms/frmfoliacion.h"
+#include "pac/forms/EsperaTimbrado.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
 
 // A form shown, not modal, as a child window of the main window's area.
+// `prepara` runs on the new form before it shows (its load, members set first).
 template <typename Forma>
-static RegistroModulos::AbreForma Hija(bool arriba = false) {
-  return [arriba](Sesion& s, QWidget* principal) {
+static RegistroModulos::AbreForma Hija(bool arriba = false, std::function<void(Forma&)> prepara = {}) {
+  return [arriba, prepara](Sesion& s, QWidget* principal) {
     auto* f = new Forma(s);
+    if (prepara) prepara(*f);
     auto* m = qobject_cast<MIDYOQ*>(principal);
     if (!m) {
       f->setParent(principal, f->windowFlags());
@@ -52,6 +64,15 @@ static RegistroModulos RegistroDelPrograma() {
   r.pasos[QStringLiteral("DescargaUsuariosPacs")] = paso(DescargaUsuariosPacs);
   r.formas[QStringLiteral("frmImportaCatalogos40")] = Hija<frmImportaCatalogos40>();
   r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = Hija<frmImportaCatalogosCartaPorte>(true);
+  r.formas[QStringLiteral("frmEmpresasuc")] = Hija<frmEmpresasuc>(false, [](frmEmpresasuc& f) { f.Carga(); });
+  r.formas[QStringLiteral("frmEmpresasuc:1")] = Hija<frmEmpresasuc>(false, [](frmEmpresasuc& f) {
+    f.Carga();
+    f.opcion = 1;
+  });
+  r.formas[QStringLiteral("brwusuarios")] = Hija<brwusuarios>();
+  r.formas[QStringLiteral("frmfoliacion")] = Hija<frmfoliacion>();
+  r.formas[QStringLiteral("frmGridClientes")] = Hija<frmGridClientes>(true);
+  r.formas[QStringLiteral("frmGridArticulos")] = Hija<frmGridArticulos>(true);
   return r;
 }
 
@@ -66,6 +87,8 @@ int main(int argc, char** argv) {
   sesion.mensajes = &mensajes;
   sesion.instalacion = &instalacion;
   sesion.almacen = &almacen;
+  EsperaTimbrado espera;
+  sesion.esperaPac = &espera;
 
   Aplicacion aplicacion(sesion, RegistroDelPrograma());
   QObject::connect(&aplicacion, &Aplicacion::terminar, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -152,13 +152,6 @@ void AgregaPago(Conexion& con, const QString& serie, int folio, Registros& p, No
 
 }  // namespace
 
-QString TextoABase64(const QString& texto) {
-  QByteArray bytes;
-  bytes.reserve(texto.size());
-  for (QChar c : texto) bytes += c.unicode() > 255 ? '?' : char(c.unicode());
-  return QString::fromLatin1(bytes.toBase64());
-}
-
 std::optional<NodoCfdi> NodoPagos20(Conexion& con, const QString& serie, int folio, const QString& complemento) {
   if (complemento != kPagos20) return std::nullopt;
   NodoCfdi pagos{QStringLiteral("pago20:Pagos"), {}, {}};

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/pki/Base64.h"  // TextoABase64
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,3 @@ QString GeneraCadenaPagos20(Sesion& sesion, const QString& serie, int folio, con
 // is "CRPagos2.0".
 QString GeneraXMLPagos20(Sesion& sesion, const QString& serie, int folio, const QString& complemento);
 
-// Standard base64 of a text taken one byte per character (a character above 255
-// counts as "?").
-QString TextoABase64(const QString& texto);

@@ -1,6 +1,7 @@
 #include "cfdi/Sello.h"
 
 #include "cfdi/ConsultasCfdi.h"
+#include "company/Secretos.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -19,19 +20,11 @@ Registros Serie(Sesion& sesion, const QString& serie) {
   return r;
 }
 
-// The key password kept in CLAFIEL.CLAVE: encrypted with the installation key;
-// a value stored by an earlier installation as bare base64 text is read as such.
-QString PasswordLlave(Sesion& sesion, const QString& clave) {
-  bool ok = false;
-  const QString claro = sesion.instalacion ? sesion.instalacion->Descifra(clave, &ok) : QString();
-  return ok ? claro : QString::fromLatin1(ConvierteBase64ABytes(clave));
-}
-
 }  // namespace
 
 QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie) {
   Registros r = Serie(sesion, serie);
-  QString password = PasswordLlave(sesion, r.Texto("CLAVE"));
+  QString password = DescifraSecreto(sesion, r.Texto("CLAVE"));
   const QString sello = FirmaCadenaConLlave(sesion, cadena, password, r.Texto("ARCHIVO"));
   password.fill(u'\0');
   return sello;

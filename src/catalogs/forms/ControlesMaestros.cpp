@@ -14,10 +14,10 @@
 #include "platform/numeros/Formato.h"
 #include "platform/ui/Twips.h"
 
-FiltroTeclas::FiltroTeclas(QWidget* caja, std::function<int(int)> filtro, bool mayusculas)
+FiltroTeclasCatalogo::FiltroTeclasCatalogo(QWidget* caja, std::function<int(int)> filtro, bool mayusculas)
     : QObject(caja), filtro_(std::move(filtro)), mayusculas_(mayusculas) {}
 
-bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
+bool FiltroTeclasCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() != QEvent::KeyPress) return false;
   auto* tecla = static_cast<QKeyEvent*>(evento);
   const QString texto = tecla->text();
@@ -37,7 +37,7 @@ bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
 void FiltraTeclas(QWidget* caja, std::function<int(int)> filtro, bool mayusculas) {
   QWidget* destino = caja;
   if (auto* combo = qobject_cast<QComboBox*>(caja); combo && combo->lineEdit()) destino = combo->lineEdit();
-  destino->installEventFilter(new FiltroTeclas(destino, std::move(filtro), mayusculas));
+  destino->installEventFilter(new FiltroTeclasCatalogo(destino, std::move(filtro), mayusculas));
 }
 
 void CargaGrid(QTableView& grid, QStandardItemModel& modelo, const std::vector<ColumnaGrid>& columnas,

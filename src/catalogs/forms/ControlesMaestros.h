@@ -18,9 +18,9 @@ class QWidget;
 // Filters the keys typed into a box: optionally turned to capitals first, then
 // passed through `filtro` (0 drops the key). Text that arrives by program is not
 // filtered.
-class FiltroTeclas : public QObject {
+class FiltroTeclasCatalogo : public QObject {
 public:
-  FiltroTeclas(QWidget* caja, std::function<int(int)> filtro, bool mayusculas);
+  FiltroTeclasCatalogo(QWidget* caja, std::function<int(int)> filtro, bool mayusculas);
 
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
