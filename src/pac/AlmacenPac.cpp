@@ -256,7 +256,8 @@ std::vector<QStringList> Filas(Conexion& con, const QString& tabla, const QStrin
   QVariantList parametros;
   if (!columnaBusqueda.isEmpty()) {
     if (!kBusquedas.contains(columnaBusqueda)) return {};
-    sql += QStringLiteral(" WHERE %1 LIKE ?").arg(columnaBusqueda);
+    // Without regard to case or accents on both engines, as the search always was.
+    sql += QStringLiteral(" WHERE %1 LIKE %2").arg(con.Pliega(columnaBusqueda), con.Pliega(QStringLiteral("?")));
     parametros << texto + QLatin1Char('%');
   }
   sql += QStringLiteral(" ORDER BY ") + orden;
