@@ -193,25 +193,23 @@ bool ProcesaCancelacionRetencionATEB(Sesion& s, const QByteArray& cuerpo, const 
 
 }  // namespace
 
-QString DesescapaXMLAcuseRet(const QString& texto) {
+namespace {
+// The five entities restored in order; `mayor` is the text taken for ">".
+QString Restaura(const QString& texto, const QString& mayor) {
+  const std::pair<QString, QString> kEntidades[] = {{QStringLiteral("&amp;"), QStringLiteral("&")},
+                                                    {mayor, QStringLiteral(">")},
+                                                    {QStringLiteral("&lt;"), QStringLiteral("<")},
+                                                    {QStringLiteral("&quot;"), QStringLiteral("\"")},
+                                                    {QStringLiteral("&apos;"), QStringLiteral("'")}};
   QString r = texto;
-  r.replace(QLatin1String("&amp;"), QLatin1String("&"));
-  r.replace(QLatin1String("&gt"), QLatin1String(">"));
-  r.replace(QLatin1String("&lt;"), QLatin1String("<"));
-  r.replace(QLatin1String("&quot;"), QLatin1String("\""));
-  r.replace(QLatin1String("&apos;"), QLatin1String("'"));
+  for (const auto& [entidad, caracter] : kEntidades) r.replace(entidad, caracter);
   return r;
 }
+}  // namespace
 
-QString DesescapaXMLAcuse(const QString& texto) {
-  QString r = texto;
-  r.replace(QLatin1String("&amp;"), QLatin1String("&"));
-  r.replace(QLatin1String("&gt;"), QLatin1String(">"));
-  r.replace(QLatin1String("&lt;"), QLatin1String("<"));
-  r.replace(QLatin1String("&quot;"), QLatin1String("\""));
-  r.replace(QLatin1String("&apos;"), QLatin1String("'"));
-  return r;
-}
+QString DesescapaXMLAcuseRet(const QString& texto) { return Restaura(texto, QStringLiteral("&gt")); }
+
+QString DesescapaXMLAcuse(const QString& texto) { return Restaura(texto, QStringLiteral("&gt;")); }
 
 QString ExtraeCodEstatus(const QString& texto) {
   return EntreMarcas(texto, QStringLiteral("<CodEstatus>"), QStringLiteral("</CodEstatus>"));
