@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -16,6 +17,8 @@
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
+#include "shell/forms/UtileriasControles.h"
+#include "shell/forms/frmAyuda.h"
 #include "EntornoCaptura.h"
 
 namespace {
@@ -443,4 +446,120 @@ TEST(FormasCaptura, CapturasDePantallaDeAmbasFormas) {
   GuardaCaptura(p, QStringLiteral("frmFacturar_Pagos_pagos.png"));
   f.forma.close();
   p.close();
+}
+
+namespace {
+
+// Types each character as a key press carrying that text (accented letters too).
+void Teclea(QWidget* caja, const QString& texto) {
+  for (const QChar c : texto) {
+    QKeyEvent e(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &e);
+  }
+}
+
+void Envia(QWidget* w, QEvent::Type tipo) {
+  if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+    QFocusEvent e(tipo, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+  } else {
+    QEvent e(tipo);
+    QApplication::sendEvent(w, &e);
+  }
+}
+
+}  // namespace
+
+TEST(FormasCaptura, FiltrosDeTeclasYCuentaDePago) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  m.show();
+  struct Caso {
+    QWidget* caja;
+    const char* tecleado;
+    const char* queda;
+  };
+  const Caso casos[] = {
+      {m.txtDireccion, "ñé@!a\"&#%$;=<?", "ÑÉA\"&#%$"},
+      {m.txtColonia->lineEdit(), "centro ü", "CENTRO "},
+      {m.txtCodigoPostal, "44a1 00", "44100"},
+      {m.txtFolioAnterior, "12x3", "123"},
+      {m.txtIngresoPor, "x@", "VENTAX@"},
+      {m.txtMetodoPago->lineEdit(), "pó1ñ", "P1"},
+      {m.txtNumCtaPag, "ab-1", "AB-1"},
+  };
+  for (const Caso& c : casos) {
+    auto* l = qobject_cast<QLineEdit*>(c.caja);
+    ASSERT_NE(l, nullptr);
+    if (l != m.txtIngresoPor) l->clear();
+    l->end(false);
+    Teclea(c.caja, QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(l->text(), QString::fromUtf8(c.queda)) << c.tecleado;
+  }
+  // With the foreign-trade complement a postal code takes any character.
+  m.txtComplementos->setEditText(QStringLiteral("COMERCIO EXTERIOR"));
+  m.txtCodigoPostal->clear();
+  Teclea(m.txtCodigoPostal, QStringLiteral("sw1a 1aa"));
+  EXPECT_EQ(m.txtCodigoPostal->text(), QStringLiteral("sw1a 1aa"));
+
+  // The account number needs at least four characters when it holds any.
+  const std::pair<const char*, bool> cuentas[] = {{"123", true}, {" 12 ", true}, {"", false}, {"1234", false}};
+  for (const auto& [cuenta, aviso] : cuentas) {
+    f.mensajes.mensajes.clear();
+    m.txtNumCtaPag->setText(QString::fromLatin1(cuenta));
+    Envia(m.txtNumCtaPag, QEvent::FocusOut);
+    EXPECT_EQ(f.mensajes.mensajes.size(), aviso ? 1u : 0u) << cuenta;
+    if (aviso) EXPECT_EQ(f.mensajes.mensajes[0].titulo, QStringLiteral("YOQFAC"));
+    EXPECT_EQ(m.txtNumCtaPag->palette().color(QPalette::Base), aviso ? kColorAviso : kColorValido) << cuenta;
+  }
+}
+
+TEST(FormasCaptura, AyudaPorFocoRatonYPanelPlegado) {
+  Factura f;
+  AyudaContextual ayuda(nullptr);
+  f.sesion.ayuda = &ayuda;
+  frmFacturar& m = f.forma;
+  Envia(m.txtRFC, QEvent::FocusIn);  // help off: nothing asked
+  m.cmdAyuda->click();
+  ASSERT_TRUE(ayuda.bAyudaActiva());
+  struct Caso {
+    QWidget* control;
+    QEvent::Type evento;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {m.txtRFC, QEvent::FocusIn, "Seleccione el RFC del cliente al que se le generará este documento."},
+      {m.cmdGenerar, QEvent::Enter, "Genera el documento y lo manda a timbrar."},
+      {m.MSFGImpuestos, QEvent::Enter, "Genera el documento y lo manda a timbrar."},  // a key without text
+      {m.txtRFC, QEvent::Enter, "Genera el documento y lo manda a timbrar."},         // focus only
+      {&m, QEvent::Enter, "Seleccione un componente del formulario para obtener información acerca de él."},
+  };
+  for (const Caso& c : casos) {
+    Envia(c.control, c.evento);
+    EXPECT_EQ(ayuda.Panel()->Texto(), QString::fromUtf8(c.texto)) << c.control->objectName().toStdString();
+  }
+  // A click on a folded panel's title asks for the panel's text; unfolded, nothing.
+  QTest::mouseClick(m.lblFrameDatosCliente, Qt::LeftButton);
+  EXPECT_TRUE(ayuda.Panel()->Texto().startsWith(QStringLiteral("Ingrese los datos del cliente")));
+  m.frameDatosCliente->Alterna();
+  Envia(m.cmdGenerar, QEvent::Enter);
+  QTest::mouseClick(m.lblFrameDatosCliente, Qt::LeftButton);
+  EXPECT_EQ(ayuda.Panel()->Texto(), QStringLiteral("Genera el documento y lo manda a timbrar."));
+  m.cmdAyuda->click();
+  EXPECT_FALSE(ayuda.bAyudaActiva());
+}
+
+TEST(FormasCaptura, LimpiaCamposConservaLosEtiquetados) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  m.txtObservaciones->setText(QStringLiteral("ENTREGA EN ALMACEN"));
+  m.tdbTotal->setValor(Decimal::De(QStringLiteral("116.00")));
+  m.txtDescuento->setText(QStringLiteral("Descuento"));
+  m.LimpiaCamposCaptura();
+  EXPECT_EQ(m.txtIngresoPor->text(), QStringLiteral("VENTA"));
+  EXPECT_EQ(m.tdbPorcentajeIva->Valor().TextoMinimo(), QStringLiteral("16"));
+  EXPECT_EQ(m.txtDescuento->text(), QStringLiteral("Descuento"));
+  EXPECT_TRUE(m.txtObservaciones->text().isEmpty());
+  EXPECT_TRUE(m.tdbTotal->Valor().EsCero());
+  EXPECT_EQ(m.tdbTotal->text(), QStringLiteral("$0.00"));
 }
