@@ -12,6 +12,7 @@
 
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
@@ -562,4 +563,30 @@ TEST(FormasCaptura, LimpiaCamposConservaLosEtiquetados) {
   EXPECT_TRUE(m.txtObservaciones->text().isEmpty());
   EXPECT_TRUE(m.tdbTotal->Valor().EsCero());
   EXPECT_EQ(m.tdbTotal->text(), QStringLiteral("$0.00"));
+}
+
+TEST(FormasCaptura, ComboDistingueEleccionDeEscritura) {
+  ComboCaptura c(true);
+  int clics = 0, cambios = 0;
+  QObject::connect(&c, &ComboCaptura::clic, [&] { ++clics; });
+  QObject::connect(&c, &ComboCaptura::cambio, [&] { ++cambios; });
+  LlenaSinElegir(c, {QStringLiteral("A - Uno"), QStringLiteral("B - Dos")});
+  struct Paso {
+    std::function<void()> accion;
+    int clics, cambios, elegido;
+  };
+  const Paso pasos[] = {
+      {[&] { c.setCurrentIndex(1); }, 1, 0, 1},           // a choice by index is a click only
+      {[&] { c.setCurrentIndex(1); }, 1, 0, 1},           // the same item again: nothing
+      {[&] { c.setEditText(QStringLiteral("Z")); }, 1, 1, -1},  // a written text is a change only
+      {[&] { c.setCurrentIndex(0); }, 2, 1, 0},
+      {[&] { LlenaSinElegir(c, {QStringLiteral("C - Tres")}); }, 2, 1, -1},
+      {[&] { c.setCurrentIndex(0); }, 3, 1, 0},           // in step after a quiet refill
+  };
+  for (size_t i = 0; i < std::size(pasos); ++i) {
+    pasos[i].accion();
+    EXPECT_EQ(clics, pasos[i].clics) << i;
+    EXPECT_EQ(cambios, pasos[i].cambios) << i;
+    EXPECT_EQ(c.IndiceElegido(), pasos[i].elegido) << i;
+  }
 }

@@ -14,6 +14,12 @@ public:
   // The item chosen from the list, or -1 once the text was typed or written after
   // the choice.
   int IndiceElegido() const { return elegido_ ? currentIndex() : -1; }
+  // After a change made with the signals blocked: takes the current item as the
+  // last one reported, chosen by nobody.
+  void Sincroniza() {
+    indiceAnterior_ = currentIndex();
+    elegido_ = false;
+  }
 
 signals:
   void clic();

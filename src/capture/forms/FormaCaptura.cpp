@@ -197,12 +197,7 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
   }
   frameDatosGenerales->hide();
 
-  frameFondoEncabezado = Nuevo<QScrollArea>(this, "frameFondoEncabezado");
-  frameFondoEncabezado->setWidgetResizable(true);
-  frameFondoEncabezado->setFrameShape(QFrame::NoFrame);
-  frameFondoEncabezado->verticalScrollBar()->setObjectName(QStringLiteral("ScrollBarEncabezado"));
-  frameFondoEncabezado->verticalScrollBar()->setSingleStep(TwipsAPixeles(100));
-  frameFondoEncabezado->verticalScrollBar()->setPageStep(TwipsAPixeles(500));
+  frameFondoEncabezado = ColumnaDesplazable(this, "frameFondoEncabezado", "ScrollBarEncabezado");
   frameMovilEncabezado = Nuevo<QWidget>(this, "frameMovilEncabezado");
 
   abreFoliacion = [this] {
@@ -479,13 +474,13 @@ bool FormaCaptura::FiltraEvento(QObject* objeto, QEvent* evento) {
 
 void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) {
   const std::vector<SucursalCaptura> sucursales = almacen_->Sucursales();
+  QStringList nombres;
+  for (const auto& s : sucursales) nombres << s.sucursal;
+  LlenaSinElegir(*cmbSucursal, nombres);
   {
-    const QSignalBlocker b1(cmbSucursal), b2(txtNombreCliente), b3(txtRFC);
-    cmbSucursal->clear();
+    const QSignalBlocker b1(txtNombreCliente), b2(txtRFC);
     txtNombreCliente->clear();
     txtRFC->clear();
-    for (const auto& s : sucursales) cmbSucursal->addItem(s.sucursal);
-    cmbSucursal->setCurrentIndex(-1);
   }
   if (cmbSucursal->count() == 0) return;
   cmbSucursal->setCurrentIndex(0);  // runs the branch's click handling
@@ -497,12 +492,13 @@ void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) 
   if (trasSucursal) trasSucursal();
   txtNombreCliente->setEditText(QString());
   txtRFC->setEditText(QString());
-  {
-    const QSignalBlocker b2(txtNombreCliente), b3(txtRFC);
-    for (const auto& c : almacen_->ClientesPorRFC()) txtRFC->addItem(c.texto, c.id);
-    for (const auto& c : almacen_->ClientesPorNombre()) txtNombreCliente->addItem(c.texto, c.id);
-    txtRFC->setCurrentIndex(-1);
-    txtNombreCliente->setCurrentIndex(-1);
+  const std::pair<ComboCaptura*, std::vector<ItemCliente>> listas[] = {{txtRFC, almacen_->ClientesPorRFC()},
+                                                                          {txtNombreCliente, almacen_->ClientesPorNombre()}};
+  for (const auto& [combo, items] : listas) {
+    const QSignalBlocker b(combo);
+    for (const ItemCliente& c : items) combo->addItem(c.texto, c.id);
+    combo->setCurrentIndex(-1);
+    combo->Sincroniza();
   }
 }
 
@@ -532,11 +528,7 @@ void FormaCaptura::CargaOpciones() {
 void FormaCaptura::LlenaSeries(const QString& documento) {
   txtSerie->setEditText(QString());
   const QStringList series = almacen_->Series(cmbSucursal->currentText(), sTipoDocumentoSerie);
-  {
-    const QSignalBlocker b(txtSerie);
-    txtSerie->clear();
-    txtSerie->setEditText(QString());
-  }
+  LlenaSinElegir(*txtSerie, {});
   if (series.isEmpty()) {
     sesion_.mensajes->Muestra(QStringLiteral("La Sucursal no cuenta con Serie para ese Tipo de Documento ") + documento +
                                   QStringLiteral(", Ingrese una Serie en Sellos Digitales"),
@@ -544,12 +536,9 @@ void FormaCaptura::LlenaSeries(const QString& documento) {
     if (abreFoliacion) abreFoliacion();
     return;
   }
-  {
-    const QSignalBlocker b(txtSerie);
-    for (const QString& s : series) txtSerie->addItem(s.trimmed().isEmpty() ? QStringLiteral(" ") : s);
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
-  }
+  QStringList items;
+  for (const QString& s : series) items << (s.trimmed().isEmpty() ? QStringLiteral(" ") : s);
+  LlenaSinElegir(*txtSerie, items);
   txtSerie->setCurrentIndex(0);
 }
 
@@ -698,47 +687,55 @@ void FormaCaptura::cmdAgregaRelacionado_Click() {
   if (ValidaCampoRequerido(*sesion_.mensajes, *txtUUID)) return;
   const QString tipo = txtTipoRelacion->currentText().trimmed();
   const QString uuid = txtUUID->text().trimmed();
-  auto pon = [this](int fila, const QString& a, const QString& b) {
-    MSFGrelacionados->setItem(fila, 0, new QTableWidgetItem(a));
-    MSFGrelacionados->setItem(fila, 1, new QTableWidgetItem(b));
-  };
   if (bModificaRelacionado) {
-    pon(std::max(0, MSFGrelacionados->currentRow()), tipo, uuid);
+    const int fila = std::max(0, MSFGrelacionados->currentRow());
+    MSFGrelacionados->setItem(fila, 0, new QTableWidgetItem(tipo));
+    MSFGrelacionados->setItem(fila, 1, new QTableWidgetItem(uuid));
     txtTipoRelacion->setEditText(QString());
     txtUUID->clear();
     bModificaRelacionado = false;
     return;
   }
-  if (PartidaRelacionados > 0) MSFGrelacionados->setRowCount(MSFGrelacionados->rowCount() + 1);
-  ++PartidaRelacionados;
-  pon(PartidaRelacionados - 1, tipo, uuid);
+  AgregaRenglon(*MSFGrelacionados, PartidaRelacionados, tipo, uuid);
   txtUUID->clear();
 }
 
 void FormaCaptura::cmdModificaRelacionado_Click() {
   const int fila = std::max(0, MSFGrelacionados->currentRow());
-  auto celda = [&](int c) {
-    const QTableWidgetItem* i = MSFGrelacionados->item(fila, c);
-    return i ? i->text() : QString();
-  };
-  txtTipoRelacion->setEditText(celda(0));
+  txtTipoRelacion->setEditText(Celda(*MSFGrelacionados, fila, 0));
   txtTipoRelacion->setFocus();
-  txtUUID->setText(celda(1));
+  txtUUID->setText(Celda(*MSFGrelacionados, fila, 1));
   txtUUID->setFocus();
   bModificaRelacionado = true;
 }
 
 void FormaCaptura::cmdEliminaRelacionado_Click() {
-  const int fila = std::max(0, MSFGrelacionados->currentRow());
-  if (PartidaRelacionados <= 1) {
-    MSFGrelacionados->setRowCount(MSFGrelacionados->rowCount() + 1);
-    MSFGrelacionados->removeRow(fila);
-    sesion_.mensajes->Muestra(QStringLiteral("No existen partidas de Comprobantes Relacionados"),
-                              QStringLiteral("YOQFAC (validando partidas)"), Icono::Informacion);
+  EliminaRenglon(*MSFGrelacionados, PartidaRelacionados, QStringLiteral("No existen partidas de Comprobantes Relacionados"));
+}
+
+void FormaCaptura::AgregaRenglon(QTableWidget& grid, short& contador, const QString& columna0,
+                                 const QString& columna1) {
+  if (contador > 0) grid.setRowCount(grid.rowCount() + 1);
+  ++contador;
+  grid.setItem(contador - 1, 0, new QTableWidgetItem(columna0));
+  grid.setItem(contador - 1, 1, new QTableWidgetItem(columna1));
+}
+
+void FormaCaptura::EliminaRenglon(QTableWidget& grid, short& contador, const QString& aviso) {
+  const int fila = std::max(0, grid.currentRow());
+  if (contador <= 1) {
+    grid.setRowCount(grid.rowCount() + 1);
+    grid.removeRow(fila);
+    sesion_.mensajes->Muestra(aviso, QStringLiteral("YOQFAC (validando partidas)"), Icono::Informacion);
   } else {
-    MSFGrelacionados->removeRow(fila);
+    grid.removeRow(fila);
   }
-  if (PartidaRelacionados > 0) --PartidaRelacionados;
+  if (contador > 0) --contador;
+}
+
+void FormaCaptura::showEvent(QShowEvent* e) {
+  if (!cargada_) Protegido([this] { Form_Load(); });
+  QWidget::showEvent(e);
 }
 
 // ---- Clearing and reading ----
@@ -796,13 +793,8 @@ CapturaFactura FormaCaptura::Captura() const {
   r.txtNumIdentificadorReceptor = txtNumIdentificadorReceptor->text();
   c.chkTipoRelacion = chkTipoRelacion->isChecked();
   c.txtTipoRelacion = txtTipoRelacion->currentText();
-  for (int f = 0; f < PartidaRelacionados && f < MSFGrelacionados->rowCount(); ++f) {
-    auto celda = [&](int col) {
-      const QTableWidgetItem* i = MSFGrelacionados->item(f, col);
-      return i ? i->text() : QString();
-    };
-    c.relacionados.push_back({celda(0), celda(1)});
-  }
+  for (int f = 0; f < PartidaRelacionados && f < MSFGrelacionados->rowCount(); ++f)
+    c.relacionados.push_back({Celda(*MSFGrelacionados, f, 0), Celda(*MSFGrelacionados, f, 1)});
   CompletaCaptura(c);
   return c;
 }

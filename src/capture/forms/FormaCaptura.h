@@ -35,6 +35,9 @@ class FormaCaptura : public QWidget {
 public:
   ~FormaCaptura() override;
 
+  // The load sequence; the first showing runs it.
+  virtual void Form_Load() = 0;
+
   // The document in progress as the controls hold it.
   CapturaFactura Captura() const;
   // The type-ahead fill of a stored client: the RFC written into the RFC box and
@@ -186,6 +189,13 @@ protected:
   virtual void CompletaCaptura(CapturaFactura&) const {}
 
   void MuestraAyuda(const QString& control);
+  void showEvent(QShowEvent* e) override;
+
+  // Rows of the captured grids, counted beside them: an append uses the empty
+  // row while the count is 0; removing the last row leaves one empty row and
+  // tells the user there are none.
+  static void AgregaRenglon(QTableWidget& grid, short& contador, const QString& columna0, const QString& columna1);
+  void EliminaRenglon(QTableWidget& grid, short& contador, const QString& aviso);
 
   // Runs a handler; a failed statement stops it and is reported, and the form
   // stays open.

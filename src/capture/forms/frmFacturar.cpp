@@ -191,10 +191,7 @@ void frmFacturar::ConstruyeAddendasComplementos(QVBoxLayout* columna) {
 }
 
 void frmFacturar::ConstruyeDetalle() {
-  frameFondoDetalle = Nuevo<QScrollArea>(this, "frameFondoDetalle");
-  frameFondoDetalle->setWidgetResizable(true);
-  frameFondoDetalle->setFrameShape(QFrame::NoFrame);
-  frameFondoDetalle->verticalScrollBar()->setObjectName(QStringLiteral("ScrollBarDetalle"));
+  frameFondoDetalle = ColumnaDesplazable(this, "frameFondoDetalle", "ScrollBarDetalle");
   frameMovilDetalle = Nuevo<QWidget>(this, "frameMovilDetalle");
   auto* columna = new QVBoxLayout(frameMovilDetalle);
 
@@ -277,11 +274,6 @@ void frmFacturar::ConstruyeDetalle() {
 
 // ---- Load and leave ----
 
-void frmFacturar::showEvent(QShowEvent* e) {
-  if (!cargada_) Protegido([this] { Form_Load(); });
-  FormaCaptura::showEvent(e);
-}
-
 void frmFacturar::Form_Load() {
   cargada_ = true;
   move(0, 0);
@@ -290,12 +282,7 @@ void frmFacturar::Form_Load() {
   LimpiarGridDocPagos();
   sTipoDocumentoSerie.clear();
   CargaDatosEmisor();
-  {
-    const QSignalBlocker b(cmbDocumento);
-    cmbDocumento->clear();
-    for (const char* d : {"Factura", "Factura Global", "Nota de Crédito", "Traslado"}) cmbDocumento->addItem(QString::fromUtf8(d));
-    cmbDocumento->setCurrentIndex(-1);
-  }
+  LlenaSinElegir(*cmbDocumento, {QStringLiteral("Factura"), kGlobal, QStringLiteral("Nota de Crédito"), kTraslado});
   CargaListasFactura();
   CargaSeriesFactura();
   FolioTempImpuestos = FolioTempAduanas = 0;
@@ -321,18 +308,8 @@ void frmFacturar::Form_Load() {
   bDetalleImpuestosPDF = 0;
   TabControl->setCurrentIndex(0);
   TraeTablas();
-  {
-    const QSignalBlocker b1(txtComplementos), b2(txtTitulo);
-    txtComplementos->clear();
-    txtComplementos->setEditText(QString());
-    txtTitulo->clear();
-    txtTitulo->addItems(kAddendas);
-    txtComplementos->addItems(kComplementos);
-    for (ComboCaptura* c : {txtTitulo, txtComplementos}) {
-      c->setCurrentIndex(-1);
-      c->setEditText(QString());
-    }
-  }
+  LlenaSinElegir(*txtComplementos, kComplementos);
+  LlenaSinElegir(*txtTitulo, kAddendas);
   BorraTemporalesAlCargar(kTemporalesCarga);
   ContraerSecciones();
   if (sesion_.ayuda && sesion_.ayuda->bAyudaActiva()) sesion_.ayuda->MostrarAyuda(*this);
@@ -619,28 +596,16 @@ void frmFacturar::txtTitulo_Click() {
 void frmFacturar::cmdAgregaCampo_Click() {
   if (ValidaCampoRequerido(*sesion_.mensajes, *txtNombreCampo) || ValidaCampoRequerido(*sesion_.mensajes, *txtValorCampo))
     return;
-  if (PartidaAddenda > 0) MSFGaddenda->setRowCount(MSFGaddenda->rowCount() + 1);
-  ++PartidaAddenda;
   txtNombreCampo->setText(LimpiaTexto(txtNombreCampo->text()));
   txtValorCampo->setText(LimpiaTexto(txtValorCampo->text()));
-  MSFGaddenda->setItem(PartidaAddenda - 1, 0, new QTableWidgetItem(txtNombreCampo->text()));
-  MSFGaddenda->setItem(PartidaAddenda - 1, 1, new QTableWidgetItem(txtValorCampo->text()));
+  AgregaRenglon(*MSFGaddenda, PartidaAddenda, txtNombreCampo->text(), txtValorCampo->text());
   txtNombreCampo->clear();
   txtValorCampo->clear();
   txtNombreCampo->setFocus();
 }
 
 void frmFacturar::cmdEliminaCampo_Click() {
-  const int fila = std::max(0, MSFGaddenda->currentRow());
-  if (PartidaAddenda <= 1) {
-    MSFGaddenda->setRowCount(MSFGaddenda->rowCount() + 1);
-    MSFGaddenda->removeRow(fila);
-    sesion_.mensajes->Muestra(QStringLiteral("No existen partidas en la Addenda"),
-                              QStringLiteral("YOQFAC (validando partidas)"), Icono::Informacion);
-  } else {
-    MSFGaddenda->removeRow(fila);
-  }
-  if (PartidaAddenda > 0) --PartidaAddenda;
+  EliminaRenglon(*MSFGaddenda, PartidaAddenda, QStringLiteral("No existen partidas en la Addenda"));
 }
 
 void frmFacturar::CompletaCaptura(CapturaFactura& c) const {
@@ -654,13 +619,8 @@ void frmFacturar::CompletaCaptura(CapturaFactura& c) const {
   c.dtpAnio = dtpAnio->date().year();
   c.chkAddenda = chkAddenda->isChecked();
   c.txtTitulo = txtTitulo->currentText();
-  for (int f = 0; f < PartidaAddenda && f < MSFGaddenda->rowCount(); ++f) {
-    auto celda = [&](int col) {
-      const QTableWidgetItem* i = MSFGaddenda->item(f, col);
-      return i ? i->text() : QString();
-    };
-    c.addenda.push_back({celda(0), celda(1)});
-  }
+  for (int f = 0; f < PartidaAddenda && f < MSFGaddenda->rowCount(); ++f)
+    c.addenda.push_back({Celda(*MSFGaddenda, f, 0), Celda(*MSFGaddenda, f, 1)});
   c.chkAddendaPdf = chkAddendaPdf->isChecked();
   c.chkComplemento = chkComplemento->isChecked();
   c.txtComplementos = txtComplementos->currentText();

@@ -14,7 +14,7 @@ public:
   ~frmFacturar() override;
 
   // The load sequence (also run by the first showing).
-  void Form_Load();
+  void Form_Load() override;
   // "&Salir": this user's scratch rows of the capture, then close.
   void cmdSalir_Click();
 
@@ -133,7 +133,6 @@ protected:
   QLineEdit* CajaPlazo() const override { return txtPlazo; }
   void LlenaRegimenPorNombre(const QString& regimen) override;
   QString TituloCuenta() const override { return QStringLiteral("YOQFAC"); }
-  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
 private:

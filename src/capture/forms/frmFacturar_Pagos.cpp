@@ -53,6 +53,8 @@ void Filas(QWidget* marco, const std::vector<std::pair<QString, QWidget*>>& fila
     }
     ++i;
   }
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
 }
 
 }  // namespace
@@ -97,10 +99,7 @@ frmFacturar_Pagos::frmFacturar_Pagos(Sesion& sesion, QWidget* padre) : FormaCapt
 frmFacturar_Pagos::~frmFacturar_Pagos() = default;
 
 void frmFacturar_Pagos::ConstruyePagos() {
-  frameFondoPagos = Nuevo<QScrollArea>(this, "frameFondoPagos");
-  frameFondoPagos->setWidgetResizable(true);
-  frameFondoPagos->setFrameShape(QFrame::NoFrame);
-  frameFondoPagos->verticalScrollBar()->setObjectName(QStringLiteral("ScrollBarPagos"));
+  frameFondoPagos = ColumnaDesplazable(this, "frameFondoPagos", "ScrollBarPagos");
   frameMovilPagos = Nuevo<QWidget>(this, "frameMovilPagos");
   auto* columna = new QVBoxLayout(frameMovilPagos);
 
@@ -207,24 +206,14 @@ void frmFacturar_Pagos::ConstruyePagos() {
 
 // ---- Load and leave ----
 
-void frmFacturar_Pagos::showEvent(QShowEvent* e) {
-  if (!cargada_) Protegido([this] { Form_Load(); });
-  FormaCaptura::showEvent(e);
-}
-
 void frmFacturar_Pagos::Form_Load() {
   cargada_ = true;
   move(0, 0);
   Partida = 0;
   if (ganchos.InicializarGrids) ganchos.InicializarGrids(*this);
-  {
-    const QSignalBlocker b(cmbDocumento);
-    cmbDocumento->clear();
-    for (const char* d : {"Factura", "Nota de Crédito", "Nota de Cargo", "Nota de Descuento", "Recibo de Pago",
-                          "Factura Global", "Traslado"})
-      cmbDocumento->addItem(QString::fromUtf8(d));
-    cmbDocumento->setCurrentIndex(-1);
-  }
+  LlenaSinElegir(*cmbDocumento, {QStringLiteral("Factura"), QStringLiteral("Nota de Crédito"),
+                                  QStringLiteral("Nota de Cargo"), QStringLiteral("Nota de Descuento"), kReciboPago,
+                                  QStringLiteral("Factura Global"), QStringLiteral("Traslado")});
   TraeTablas();
   sTipoDocumentoSerie.clear();
   CargaListasPago();

@@ -15,7 +15,7 @@ public:
   explicit frmFacturar_Pagos(Sesion& sesion, QWidget* padre = nullptr);
   ~frmFacturar_Pagos() override;
 
-  void Form_Load();
+  void Form_Load() override;
   void cmdSalir_Click();
   void CargaListasPago();
   void CargaSeriesPago();
@@ -91,7 +91,6 @@ protected:
   void LlenaRegimenPorNombre(const QString& regimen) override;
   QString TituloCuenta() const override { return QStringLiteral("TRAMELOX"); }
   QString RegimenSucursal(const QString& regimen) override;
-  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
 private:
