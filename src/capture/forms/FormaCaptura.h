@@ -159,12 +159,9 @@ protected:
 
   // Each form's own pieces.
   virtual void cmbDocumento_Click() = 0;
-  virtual void CargaSeries() = 0;
-  virtual bool TienePlazo() const { return false; }
   virtual QLineEdit* CajaPlazo() const { return nullptr; }
   virtual void LlenaRegimenPorNombre(const QString& regimen) = 0;
   virtual QString TituloCuenta() const = 0;  // title of the account-number warning
-  virtual int FolioTempPropio() const { return 0; }
 
   // Builders used by the forms' constructors: the fixed header fields (the
   // common ones and the form's own, label and control), the client and related

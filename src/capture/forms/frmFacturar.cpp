@@ -376,7 +376,7 @@ void frmFacturar::cmdSalir_Click() {
 }
 
 void frmFacturar::closeEvent(QCloseEvent* e) {
-  Form_Unload();
+  Protegido([this] { Form_Unload(); });
   FormaCaptura::closeEvent(e);
 }
 

@@ -128,8 +128,6 @@ public:
 protected:
   CajaNumero* CajaIva() const override { return tdbPorcentajeIva; }
   void CompletaCaptura(CapturaFactura& c) const override;
-  void CargaSeries() override { CargaSeriesFactura(); }
-  bool TienePlazo() const override { return true; }
   QLineEdit* CajaPlazo() const override { return txtPlazo; }
   void LlenaRegimenPorNombre(const QString& regimen) override;
   QString TituloCuenta() const override { return QStringLiteral("YOQFAC"); }

@@ -314,7 +314,7 @@ void frmFacturar_Pagos::cmdSalir_Click() {
 }
 
 void frmFacturar_Pagos::closeEvent(QCloseEvent* e) {
-  Form_Unload();
+  Protegido([this] { Form_Unload(); });
   FormaCaptura::closeEvent(e);
 }
 

@@ -87,7 +87,6 @@ public:
   void cmbSucursal_Click();
 
 protected:
-  void CargaSeries() override { CargaSeriesPago(); }
   void LlenaRegimenPorNombre(const QString& regimen) override;
   QString TituloCuenta() const override { return QStringLiteral("TRAMELOX"); }
   QString RegimenSucursal(const QString& regimen) override;
