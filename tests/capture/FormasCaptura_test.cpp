@@ -302,12 +302,23 @@ TEST(FormasCaptura, CfdiRelacionadoPorSerieYFolio) {
     EXPECT_EQ(f.mensajes.Textos(), c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList{}) << c.folio;
     EXPECT_EQ(m.txtSerieRelacionado->text(), QString::fromLatin1(c.serie));
   }
-  const CapturaFactura k = m.Captura();
+  CapturaFactura k = m.Captura();
   ASSERT_EQ(k.relacionados.size(), 2u);
   for (const CfdiRelacionado& r : k.relacionados) {
     EXPECT_EQ(r.uuid, QStringLiteral("6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"));
     EXPECT_EQ(r.ClaveTipoRelacion(), QStringLiteral("04"));
   }
+  EXPECT_TRUE(m.txtUUID->text().isEmpty());
+
+  // A row loaded for change is written back in place with the new relation type.
+  m.MSFGrelacionados->setCurrentCell(1, 0);
+  m.cmdModificaRelacionado_Click();
+  EXPECT_EQ(m.txtUUID->text(), QStringLiteral("6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"));
+  m.txtTipoRelacion->setCurrentIndex(0);
+  QTest::keyClick(m.txtUUID, Qt::Key_Return);
+  EXPECT_EQ(m.PartidaRelacionados, 2);
+  EXPECT_TRUE(m.Captura().relacionados[1].tipoRelacion.startsWith(QStringLiteral("01")));
+  EXPECT_TRUE(m.txtTipoRelacion->currentText().isEmpty());
   EXPECT_TRUE(m.txtUUID->text().isEmpty());
 
   // A blank UUID is refused; removing the last rows leaves one empty row.
