@@ -1,6 +1,8 @@
 #include "capture/partidas/forms/PartidasFacturar.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <tuple>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 
 #include "PartidasPrueba.h"
 #include "capture/partidas/forms/CajaNumerica.h"
+#include "catalogs/forms/CombosCatalogo.h"
 
 namespace {
 
@@ -198,6 +201,84 @@ TEST(PartidasFacturar, RechazosDelDialogoYRangoDeTasa) {
   EXPECT_EQ(b.mensajes.Textos().mid(2),
             (QStringList{QStringLiteral("El tipo de Impuesto Retencion no está permitido para una Factura Global."),
                          QStringLiteral("No está permitido ingresar Informacion Aduanera para una Factura Global.")}));
+}
+
+TEST(PartidasFacturar, ArticuloBuscadoYElegidoConSusImpuestos) {
+  BasePartidas b;
+  const qint64 id = b.con->Inserta(
+      QStringLiteral("ARTICULOS"),
+      {"ARTICULO", "DESCRIPCION", "UNIDAD", "PRECIO", "CLAVEPRODSERV", "CLAVEUNIDAD", "OBJETOIMP", "PDESCUENTO"},
+      {"CAJA-1", "CAJA DE CARTON", "PZA", QVariant::fromValue(D("12.5")), "Animales vivos de granja", "H87", "02",
+       QVariant::fromValue(D("10"))});
+  b.con->Inserta(QStringLiteral("ARTICULOS"), {"ARTICULO", "DESCRIPCION"}, {"XCAJA", "OTRA"});
+  for (const auto& [partida, tipo, impuesto, tasa] :
+       std::vector<std::tuple<int, const char*, const char*, const char*>>{{1, "Traslado", "IVA", "0.16"},
+                                                                          {2, "Traslado", "IEPS", "0.08"}})
+    b.con->Inserta(QStringLiteral("IMPUESTOS_ARTICULOS"),
+                   {"IDARTICULO", "PARTIDA", "ARTICULO", "RETENCIONOTRASLADO", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA"},
+                   {id, partida, "CAJA-1", tipo, impuesto, "Tasa", QVariant::fromValue(D(tasa))});
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  d->TxtBusqueda->setText(QStringLiteral("CAJA"));
+  EXPECT_EQ(d->DataGridPartidas->rowCount(), 1);  // begins with CAJA
+  d->cmbBuscarFiltros->setCurrentText(QStringLiteral("Buscar en Medio"));
+  d->TxtBusqueda->setText(QStringLiteral("CAJ"));
+  ASSERT_EQ(d->DataGridPartidas->rowCount(), 2);
+  d->EligeArticulo(0);
+  EXPECT_EQ(d->txtDescripcion->toPlainText(), QStringLiteral("CAJA DE CARTON"));
+  EXPECT_EQ(d->txtClaveProdServ->text(), QStringLiteral("10101500"));
+  ASSERT_EQ(d->partidaDetImpuesto(), 2);
+  EXPECT_EQ(d->MSFGDetImpuestos->item(1, 5)->text(), QStringLiteral("0.080000"));
+  d->tdbCantidad->FijaValor(Decimal(4));
+  d->CalcularValores();  // 50 less 10 % discount: base 45
+  EXPECT_EQ(d->Impuestos()[1].base, D("45"));
+  EXPECT_EQ(d->Impuestos()[1].importe, D("3.6"));
+  d->cmdAceptar->click();
+  ASSERT_EQ(p.Captura().Partida(), 1);
+  EXPECT_EQ(p.Captura().oPartidas[0].descripcion, QStringLiteral("CAJA DE CARTON\r - 10 % Desc $5.00"));
+  EXPECT_EQ(f.Valor("TDBTotalImpuestosTraslados"), D("10.80"));
+  EXPECT_EQ(f.Valor("tdbTotal"), D("55.80"));
+}
+
+TEST(PartidasFacturar, DatosAduanalesDeLaLinea) {
+  BasePartidas b;
+  b.con->Inserta(QStringLiteral("CAT_NUMPEDIMENTOADUANA"), {"C_ADUANA", "PATENTE", "EJERCICIO"}, {"01", "3420", "2023"});
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  EligeTexto(d->txtAduana, QStringLiteral("ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
+  EXPECT_EQ(d->txtPatente->count(), 1);
+  d->txtPatente->setEditText(QStringLiteral("123"));
+  d->txtNumPedimento->setText(QStringLiteral("12345678"));
+  EXPECT_EQ(d->txtNumPedimento->text(), QStringLiteral("1234567"));
+  d->DTPFecha->setDate(QDate(2023, 3, 1));
+  d->cmdAgregarAduana->click();
+  ASSERT_EQ(d->partidaDetAduana(), 1);
+  EXPECT_EQ(d->Aduanas()[0].patente, QStringLiteral("0123"));
+  EXPECT_TRUE(d->txtNumPedimento->text().isEmpty());
+  d->cmdAgregarAduana->click();  // nothing typed
+  EXPECT_EQ(b.mensajes.Textos(), QStringList{QStringLiteral("Ingrese la información faltante.")});
+  EXPECT_EQ(d->partidaDetAduana(), 1);
+  d->cmdModificarAduana->click();
+  d->txtNumPedimento->clear();
+  d->cmdAgregarAduana->click();
+  EXPECT_EQ(b.mensajes.Textos().value(1), QStringLiteral("Ingrese un Número de Pedimento."));
+  EXPECT_EQ(d->VAduana, 2);
+
+  d->txtDescripcion->setPlainText(QStringLiteral("CAJA"));
+  d->tdbCantidad->FijaValor(Decimal(1));
+  d->tdbPrecio->FijaValor(Decimal(1));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("H87"));
+  SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
+  d->cmdAceptar->click();
+  EXPECT_EQ(b.con->Escalar(QStringLiteral("SELECT NOPEDIMENTOCONCATENADO FROM TEMP_DATOSADUANALES")).toString(),
+            QStringLiteral("23  01  0123  1234567"));
+  EXPECT_EQ(p.Captura().FolioTempAduanas, 1);
+  EXPECT_EQ(p.Captura().FolioTempImpuestos, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct CasoTotales {
   const char* retenidos;
   const char* total;
   int gruposTraslado;
+  const char* documento = "Factura";
 };
 
 class TotalesFacturaTest : public ::testing::TestWithParam<CasoTotales> {};
@@ -21,8 +22,14 @@ class TotalesFacturaTest : public ::testing::TestWithParam<CasoTotales> {};
 TEST_P(TotalesFacturaTest, SumaPorGrupoYRedondeaUnaVezALaMoneda) {
   const CasoTotales& caso = GetParam();
   BasePartidas b;
+  // Another user's scratch tax under the same folio counts in nobody else's totals.
+  b.con->Inserta(QStringLiteral("TEMP_IMPUESTOS"),
+                 {"CONTROL", "PARTIDA", "RETENCIONOTRASLADO", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE",
+                  "FOLIO_TEMP", "QUIEN"},
+                 {1, 1, "Traslado", "IVA", "Tasa", QVariant::fromValue(D("0.16")), QVariant::fromValue(D("999")), 1, "OTRO"});
   CapturaPartidas c;
-  for (const auto& l : caso.lineas) ASSERT_TRUE(AgregaPartida(b.sesion, c, l, QStringLiteral("Factura"), Decimal(0)));
+  for (const auto& l : caso.lineas)
+    ASSERT_TRUE(AgregaPartida(b.sesion, c, l, QString::fromUtf8(caso.documento), Decimal(0)));
   OpcionesTotales o;
   o.moneda = QString::fromLatin1(caso.moneda);
   o.decimales = DecimalesDeMoneda(b.sesion, o.moneda, 2);
@@ -44,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTotales{"SinLineas", {}, "MXN", "0", "0", "0", "0", "0", 0},
         CasoTotales{"Iva16", {Linea("2", "50", "0", {Imp(T, "IVA", "Tasa", "0.16", "100", "16")})},
                     "MXN - Peso Mexicano", "100", "0", "16", "0", "116", 1},
+        CasoTotales{"FacturaGlobal",
+                    {Linea("1", "86.21", "0", {Imp(T, "IVA", "Tasa", "0.16", "86.21", "13.7936")}),
+                     Linea("1", "43.10", "0", {Imp(T, "IVA", "Tasa", "0.16", "43.10", "6.896")})},
+                    "MXN", "129.31", "0", "20.69", "0", "150.00", 1, "Factura Global"},
         CasoTotales{"Iva0YExento",
                     {Linea("1", "100", "0", {Imp(T, "IVA", "Tasa", "0", "100", "0")}),
                      Linea("1", "50", "0", {Imp(T, "IVA", "Exento", "0", "50", "0")})},

@@ -214,6 +214,7 @@ QWidget* frmDetFactura::CreaArticulo() {
   tdbImpuesto = new CajaNumerica(QStringLiteral("tdbImpuesto"),
                                  QStringLiteral("$#,###,###,###,##0.00; -$#,###,###,###,##0.00"), marco);
   txtDescuento = Caja(QStringLiteral("txtDescuento"), marco);
+  txtDescuento->setText(QStringLiteral("Descuento:"));
   tdbPorcentajeDscto = new CajaNumerica(QStringLiteral("tdbPorcentajeDscto"), QStringLiteral("#0.00"), marco);
   tdbDescuentoArt = new CajaNumerica(QStringLiteral("tdbDescuentoArt"), kMascaraImporte, marco);
   tdbImporte = new CajaNumerica(QStringLiteral("tdbImporte"), kMascaraImporte, marco);
