@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/partidas/forms/RejillasPartidas.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -32,26 +32,6 @@ const std::vector<CajaRevisada> kCajasRevisadas = {
     {"tdbPorcentajeIva", std::nullopt},             {"tdbTotal", std::nullopt}};
 const char* const kCajasMoneda[] = {"tdbSubtotal", "tdbDescuento", "TDBTotalImpuestosTraslados",
                                     "TDBTotalImpuestosRetenidos", "tdbTotal"};
-
-void Encabeza(QTableWidget* g, const std::vector<ColumnaGrid>& columnas) {
-  if (!g) return;
-  g->setColumnCount(static_cast<int>(columnas.size()));
-  QStringList t;
-  for (const auto& c : columnas) t << QString::fromUtf8(c.titulo);
-  g->setHorizontalHeaderLabels(t);
-  for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-    g->setColumnWidth(i, TwipsAPixeles(columnas[i].ancho));
-    g->setColumnHidden(i, columnas[i].ancho == 0);
-  }
-}
-
-void Escribe(QTableWidget* g, const std::vector<QStringList>& filas) {
-  if (!g) return;
-  g->clearContents();
-  g->setRowCount(std::max<int>(1, static_cast<int>(filas.size())));
-  for (int r = 0; r < static_cast<int>(filas.size()); ++r)
-    for (int c = 0; c < filas[r].size(); ++c) g->setItem(r, c, new QTableWidgetItem(filas[r][c]));
-}
 
 void ReportaError(Sesion& s, const ErrorBD& e) {
   s.mensajes->Muestra(QStringLiteral("Ha ocurrido un error, intentelo nuevamente: ") + e.texto, kTituloAplicacion,
@@ -112,16 +92,16 @@ QString PartidasFacturar::Documento() const { return cmbDocumento_ ? cmbDocument
 int PartidasFacturar::OpcionCaptura() const { return sesion_.iOpcionCaptura; }
 
 void PartidasFacturar::InicializarGrids() {
-  Encabeza(MSFGfactura_, ColumnasGridPartidas());
-  if (auto* a = Control<QTableWidget>("MSFGaddenda")) Encabeza(a, {{"Etiqueta", 2000}, {"Contenido", 6600}});
+  EncabezaRejilla(MSFGfactura_, ColumnasGridPartidas());
+  if (auto* a = Control<QTableWidget>("MSFGaddenda")) EncabezaRejilla(a, {{"Etiqueta", 2000}, {"Contenido", 6600}});
   InicializarGridImpuestos();
   PintaPartidas();
 }
 
-void PartidasFacturar::InicializarGridImpuestos() { Encabeza(MSFGImpuestos_, ColumnasGridImpuestos()); }
+void PartidasFacturar::InicializarGridImpuestos() { EncabezaRejilla(MSFGImpuestos_, ColumnasGridImpuestos()); }
 
 void PartidasFacturar::LimpiarGridImpuestos() {
-  Escribe(MSFGImpuestos_, {});
+  EscribeRenglones(MSFGImpuestos_, {});
   partidaImpuesto = 0;
   InicializarGridImpuestos();
 }
@@ -132,14 +112,14 @@ void PartidasFacturar::ActualizarGridImpuestos() {
     for (const auto& i : AlmacenPartidas(*sesion_.oConexion, sesion_.sUsuario.trimmed()).ImpuestosDeCaptura(captura_.FolioTempImpuestos))
       filas.push_back(TextosGridImpuestos(i));
   LimpiarGridImpuestos();
-  Escribe(MSFGImpuestos_, filas);
+  EscribeRenglones(MSFGImpuestos_, filas);
   partidaImpuesto = static_cast<int>(filas.size());
 }
 
 void PartidasFacturar::PintaPartidas() {
   std::vector<QStringList> filas;
   for (const auto& l : captura_.oPartidas) filas.push_back(TextosGridPartida(l));
-  Escribe(MSFGfactura_, filas);
+  EscribeRenglones(MSFGfactura_, filas);
 }
 
 OpcionesTotales PartidasFacturar::Opciones() const {
