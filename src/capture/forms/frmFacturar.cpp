@@ -20,6 +20,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/PanelPlegable.h"
+#include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
@@ -164,6 +165,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
                false);
   FiltraTeclas(txtMetodoPago, [this](int t) { return SoloLetras(t); }, true);
   InstalaAyuda();
+  partidas = InstalaPartidas(sesion_, *this);
 }
 
 frmFacturar::~frmFacturar() = default;

@@ -49,22 +49,26 @@ T* PartidasFacturar::Control(const char* nombre) const {
   return forma_->findChild<T*>(QString::fromLatin1(nombre));
 }
 
-PartidasFacturar::PartidasFacturar(Sesion& sesion, QWidget* forma) : QObject(forma), sesion_(sesion), forma_(forma) {
+PartidasFacturar::PartidasFacturar(Sesion& sesion, QWidget* forma, bool conectaControles)
+    : QObject(forma), sesion_(sesion), forma_(forma) {
   cmbDocumento_ = Control<QComboBox>("cmbDocumento");
   txtMoneda_ = Control<QComboBox>("txtMoneda");
   MSFGfactura_ = Control<QTableWidget>("MSFGfactura");
   MSFGImpuestos_ = Control<QTableWidget>("MSFGImpuestos");
   chkImpuestoPartida_ = Control<QCheckBox>("chkImpuestoPartida");
   txtImporteLetra_ = Control<QLineEdit>("txtImporteLetra");
-  if (auto* b = Control<QPushButton>("cmdAgregar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdAgregar_Click);
-  if (auto* b = Control<QPushButton>("cmdModificar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdModificar_Click);
-  if (auto* b = Control<QPushButton>("cmdEliminar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdEliminar_Click);
+  if (conectaControles) {
+    if (auto* b = Control<QPushButton>("cmdAgregar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdAgregar_Click);
+    if (auto* b = Control<QPushButton>("cmdModificar"))
+      connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdModificar_Click);
+    if (auto* b = Control<QPushButton>("cmdEliminar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdEliminar_Click);
+    if (MSFGfactura_) connect(MSFGfactura_, &QTableWidget::cellDoubleClicked, this, &PartidasFacturar::cmdModificar_Click);
+    if (txtMoneda_) connect(txtMoneda_, &QComboBox::currentTextChanged, this, &PartidasFacturar::CambiaMoneda);
+  }
   if (MSFGfactura_) {
     MSFGfactura_->setToolTip(QStringLiteral("Doble clic para modificar."));
-    connect(MSFGfactura_, &QTableWidget::cellDoubleClicked, this, &PartidasFacturar::cmdModificar_Click);
     MSFGfactura_->installEventFilter(this);
   }
-  if (txtMoneda_) connect(txtMoneda_, &QComboBox::currentTextChanged, this, &PartidasFacturar::CambiaMoneda);
   for (const auto& c : kCajasRevisadas) {
     QWidget* caja = Control<QWidget>(c.nombre);
     if (auto* n = qobject_cast<CajaNumerica*>(caja))
@@ -74,6 +78,7 @@ PartidasFacturar::PartidasFacturar(Sesion& sesion, QWidget* forma) : QObject(for
   }
   InicializarGrids();
   LimpiarGridImpuestos();
+  if (alCambiar) alCambiar();
 }
 
 bool PartidasFacturar::eventFilter(QObject* o, QEvent* e) {
@@ -196,9 +201,11 @@ void PartidasFacturar::CambiaMoneda() {
 void PartidasFacturar::Refresca(bool conTotales) {
   PintaPartidas();
   ActualizarGridImpuestos();
-  if (!conTotales) return;
-  CalculaTotales();
-  CalculaTotalesImpuestos();
+  if (conTotales) {
+    CalculaTotales();
+    CalculaTotalesImpuestos();
+  }
+  if (alCambiar) alCambiar();
 }
 
 AnfitrionPartidas::Guardado PartidasFacturar::GuardaPartida(const PartidaCapturada& p, int fila) {
@@ -260,4 +267,5 @@ void PartidasFacturar::Reinicia() {
   if (chkImpuestoPartida_) chkImpuestoPartida_->setEnabled(true);
   InicializarGrids();
   LimpiarGridImpuestos();
+  if (alCambiar) alCambiar();
 }
