@@ -46,9 +46,12 @@ TotalesFactura CalculaTotales(const CapturaPartidas& c, const OpcionesTotales& o
 }
 
 void CalculaTotalesImpuestos(Sesion& s, int folioTemp, const OpcionesTotales& o, TotalesFactura& t) {
-  AlmacenPartidas a(*s.oConexion, s.sUsuario.trimmed());
-  t.retenciones = a.GruposImpuestos(folioTemp, QStringLiteral("Retencion"));
-  t.traslados = a.GruposImpuestos(folioTemp, QStringLiteral("Traslado"));
+  // Folio 0: the capture has no scratch tax row.
+  if (folioTemp != 0) {
+    AlmacenPartidas a(*s.oConexion, s.sUsuario.trimmed());
+    t.retenciones = a.GruposImpuestos(folioTemp, QStringLiteral("Retencion"));
+    t.traslados = a.GruposImpuestos(folioTemp, QStringLiteral("Traslado"));
+  }
   t.totalRetenidos = SumaRedondeada(t.retenciones, o.decimales).Redondea(o.decimales);
   t.totalTraslados = SumaRedondeada(t.traslados, o.decimales).Redondea(o.decimales);
   t.total = (t.subtotal - t.descuento + t.totalTraslados - t.totalRetenidos).Redondea(o.decimales);
