@@ -27,6 +27,7 @@
 #include "pac/forms/EsperaTimbrado.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
+#include "pac/forms/frmGridPacs.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -77,6 +78,8 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmGridArticulos")] = Hija<frmGridArticulos>(true);
   r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = Hija<frmFacturar_Pagos>(true);
+  r.formas[QStringLiteral("frmGridUsuariosPac")] = Hija<frmGridUsuariosPac>();
+  r.formas[QStringLiteral("frmGridPacs")] = Hija<frmGridPacs>();
   return r;
 }
 

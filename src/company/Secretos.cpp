@@ -2,6 +2,7 @@
 
 #include "platform/pki/Base64.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/settings/Cifrado.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 
 QString CifraSecreto(const Sesion& sesion, const QString& claro) {
@@ -9,9 +10,8 @@ QString CifraSecreto(const Sesion& sesion, const QString& claro) {
   return sesion.instalacion->Cifra(claro);
 }
 
-QString DescifraSecreto(const Sesion& sesion, const QString& guardado) {
+QString DescifraSecreto(const Sesion& sesion, const QString& guardado, FormaAnterior anterior) {
   if (guardado.isEmpty()) return {};
-  bool ok = false;
-  const QString claro = sesion.instalacion->Descifra(guardado, &ok);
-  return ok ? claro : DecodificaBase64(guardado);
+  if (guardado.startsWith(cifrado::kPrefijo)) return sesion.instalacion ? sesion.instalacion->Descifra(guardado) : QString();
+  return anterior == FormaAnterior::Base64 ? DecodificaBase64(guardado) : guardado;
 }

@@ -21,10 +21,3 @@ ClienteHttp::Opciones AjustesPac::Tiempos(Sesion& s) {
   if (ok && conexion > 0) o.segundosConexion = conexion;
   return o;
 }
-
-QString AjustesPac::SecretoGuardado(Sesion& s, const QString& guardado, QString (*anterior)(const QString&)) {
-  bool ok = false;
-  const QString claro = s.instalacion ? s.instalacion->Descifra(guardado, &ok) : QString();
-  if (ok) return claro;
-  return anterior ? anterior(guardado) : guardado;
-}

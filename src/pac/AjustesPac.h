@@ -18,16 +18,15 @@ inline constexpr const char* kVerificacionSAT = "VerificacionCFDISAT";        //
 inline constexpr const char* kConfiguracionDireccion = "ConfiguracionPacsDireccion";  // maker's configuration service
 inline constexpr const char* kAtebEspacio = "AtebEspacioTimbrado";
 inline constexpr const char* kAtebRecuperacion = "AtebRecuperacionDireccion";
+inline constexpr const char* kAtebEspacioCancelacion = "AtebEspacioCancelacion";
+inline constexpr const char* kAtebEspacioCancelacionRet = "AtebEspacioCancelacionRetenciones";
+inline constexpr const char* kAtebCancelacion = "AtebCancelacionDireccion";
 inline constexpr const char* kSegundosEspera = "PacSegundosEspera";
 inline constexpr const char* kSegundosConexion = "PacSegundosConexion";
 
 QString Valor(Sesion& s, const char* nombre);
 // A secret kept encrypted in the settings, in clear.
 QString Secreto(Sesion& s, const char* nombre);
-// A secret kept in the database (PAC and key passwords) in clear: decrypted with
-// the installation key; a value stored by the older product before encryption is
-// read through `anterior` (none: taken as it is).
-QString SecretoGuardado(Sesion& s, const QString& guardado, QString (*anterior)(const QString&) = nullptr);
 // Time-outs of every PAC and configuration call.
 ClienteHttp::Opciones Tiempos(Sesion& s);
 }  // namespace AjustesPac

@@ -222,4 +222,101 @@ void GuardaCancelacion(Conexion& con, const QString& serie, int folio, const QSt
                 {codigo, serie, folio});
 }
 
+void GuardaAcuseCancelacion(Conexion& con, const QString& serie, int folio, const QString& acuse) {
+  con.Ejecuta("UPDATE DATOSELECTRONICA SET ACUSECANCELACION = ? WHERE SERIE = ? AND FOLIO = ?", {acuse, serie, folio});
+}
+
+void GuardaCodigoCancelacion(Conexion& con, const QString& serie, int folio, const QString& codigo,
+                             const QString& acuse) {
+  GuardaCancelacion(con, serie, folio, codigo, acuse);
+  con.Ejecuta("UPDATE CANCELACION SET CODIGOCANCELACION = ?, ACUSECANCELACION = ? WHERE SERIE = ? AND FOLIO = ?",
+              {codigo, acuse, serie, folio});
+}
+
+std::optional<ArchivosSerie> ArchivosDeSerie(Conexion& con, const QString& serie) {
+  Registros f = con.Consulta("SELECT ARCHIVOCER, ARCHIVO, CLAVE FROM CLAFIEL WHERE SERIE = ? LIMIT 1", {serie});
+  if (!f.Siguiente()) return std::nullopt;
+  return ArchivosSerie{f.Texto("ARCHIVOCER"), f.Texto("ARCHIVO"), f.Texto("CLAVE")};
+}
+
+SolicitudCancelacion SolicitudCancelacionDe(Conexion& con, const QString& serie, int folio) {
+  Registros f = con.Consulta(
+      "SELECT UUID, RFCRECEPTOR, MOTIVO, UUIDSUSTITUYE, TOTAL FROM CANCELACION WHERE SERIE = ? AND FOLIO = ? LIMIT 1",
+      {serie, folio});
+  if (!f.Siguiente()) return {};
+  return {f.Texto("UUID"), f.Texto("RFCRECEPTOR"), f.Texto("MOTIVO"), f.Texto("UUIDSUSTITUYE"), f.DecimalDe("TOTAL")};
+}
+
+namespace {
+// Rows of a list query; the search column comes from the fixed choices only.
+std::vector<QStringList> Filas(Conexion& con, const QString& tabla, const QStringList& columnas,
+                               const QString& orden, const QString& columnaBusqueda, const QString& texto) {
+  static const QStringList kBusquedas = {"PAC", "USUARIOPAC"};
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnas.join(QStringLiteral(", ")), tabla);
+  QVariantList parametros;
+  if (!columnaBusqueda.isEmpty()) {
+    if (!kBusquedas.contains(columnaBusqueda)) return {};
+    // Without regard to case or accents on both engines, as the search always was.
+    sql += QStringLiteral(" WHERE %1 LIKE %2").arg(con.Pliega(columnaBusqueda), con.Pliega(QStringLiteral("?")));
+    parametros << texto + QLatin1Char('%');
+  }
+  sql += QStringLiteral(" ORDER BY ") + orden;
+  std::vector<QStringList> r;
+  Registros f = con.Consulta(sql, parametros);
+  while (f.Siguiente()) {
+    QStringList fila;
+    for (const QString& c : columnas) fila << f.Texto(c);
+    r.push_back(fila);
+  }
+  return r;
+}
+}  // namespace
+
+std::vector<QStringList> FilasPacs(Conexion& con, const QString& columnaBusqueda, const QString& texto) {
+  return Filas(con, QStringLiteral("PACS"), kColumnasListaPacs, QStringLiteral("ID"), columnaBusqueda, texto);
+}
+
+std::vector<QStringList> FilasUsuariosPacs(Conexion& con, const QString& columnaBusqueda, const QString& texto) {
+  return Filas(con, QStringLiteral("USUARIOSPACS"), kColumnasListaUsuariosPacs, QStringLiteral("PAC"),
+               columnaBusqueda, texto);
+}
+
+QStringList NombresPacs(Conexion& con) {
+  QStringList r;
+  Registros f = con.Consulta("SELECT PAC FROM PACS ORDER BY ID");
+  while (f.Siguiente()) r << f.Texto("PAC");
+  return r;
+}
+
+qint64 TraeIDMaximo(Conexion& con) {
+  return con.Escalar("SELECT COALESCE(MAX(ID), 0) + 1 FROM PACS").toLongLong();
+}
+
+namespace {
+const QStringList kColumnasUrls = {"URLSOAP",    "URLPOST",    "URLSOAPCAN",    "URLPOSTCAN",
+                                   "URLSOAPRET", "URLPOSTRET", "URLSOAPRETCAN", "URLPOSTRETCAN"};
+}
+
+void AgregaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls) {
+  QVariantList valores = {id, pac, id, id};
+  for (const QString& u : urls) valores << u;
+  valores << QString() << QString();
+  con.Inserta("PACS", QStringList{"ID", "PAC", "PARTIDA", "PRINCIPAL"} + kColumnasUrls + QStringList{"USUARIOPAC", "PASSWORDPAC"},
+              valores);
+}
+
+void ModificaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls) {
+  QVariantList valores;
+  for (const QString& u : urls) valores << u;
+  valores << pac << id;
+  con.Ejecuta(QStringLiteral("UPDATE PACS SET %1 = ? WHERE PAC = ? AND ID = ?").arg(kColumnasUrls.join(" = ?, ")),
+              valores);
+}
+
+void ModificaUsuarioPac(Conexion& con, const QString& pac, const QString& usuario, const QString& passwordCifrado,
+                        const QString& contrato) {
+  con.Ejecuta("UPDATE USUARIOSPACS SET USUARIOPAC = ?, PASSWORDPAC = ?, CONTRATO = ? WHERE PAC = ?",
+              {usuario, passwordCifrado, contrato, pac});
+}
+
 }  // namespace AlmacenPac

@@ -97,5 +97,44 @@ struct DatosCancelacion {
 std::optional<DatosCancelacion> DatosCancelacionDe(Conexion& con, const QString& serie, int folio);
 void GuardaCancelacion(Conexion& con, const QString& serie, int folio, const QString& codigo,
                        const std::optional<QString>& acuse);
+// The acknowledgement column alone (an answer that could not be read).
+void GuardaAcuseCancelacion(Conexion& con, const QString& serie, int folio, const QString& acuse);
+// Code and acknowledgement on DATOSELECTRONICA and then on CANCELACION.
+void GuardaCodigoCancelacion(Conexion& con, const QString& serie, int folio, const QString& codigo,
+                             const QString& acuse);
+// Certificate and key file names and the stored key password of a series' CLAFIEL
+// row (nulls read as empty); nullopt when the series has none.
+struct ArchivosSerie {
+  QString certificado, llave, clave;
+};
+std::optional<ArchivosSerie> ArchivosDeSerie(Conexion& con, const QString& serie);
+// The document's CANCELACION row; without one every text is empty and the total 0.
+struct SolicitudCancelacion {
+  QString uuid, rfcReceptor, motivo, uuidSustituye;
+  Decimal total;
+};
+SolicitudCancelacion SolicitudCancelacionDe(Conexion& con, const QString& serie, int folio);
+
+// PAC endpoint rows (PACS) and PAC accounts (USUARIOSPACS) kept by hand.
+inline const QStringList kColumnasListaPacs = {"ID",         "Pac",        "Partida",       "Principal",
+                                               "URLSoap",    "URLPost",    "URLSoapCan",    "URLPostCan",
+                                               "URLSoapRet", "URLPostRet", "URLSoapRetCan", "URLPostRetCan",
+                                               "UsuarioPac", "PasswordPac"};
+inline const QStringList kColumnasListaUsuariosPacs = {"RFC", "Pac", "UsuarioPac", "PasswordPac", "Contrato"};
+// The rows of a list, every column as text; with a search column (one of
+// "PAC", "USUARIOPAC") only those whose value begins with the pattern.
+std::vector<QStringList> FilasPacs(Conexion& con, const QString& columnaBusqueda = {}, const QString& texto = {});
+std::vector<QStringList> FilasUsuariosPacs(Conexion& con, const QString& columnaBusqueda = {},
+                                           const QString& texto = {});
+QStringList NombresPacs(Conexion& con);
+// The highest PACS ID plus 1 (1 for an empty table).
+qint64 TraeIDMaximo(Conexion& con);
+// A new row (ID, PARTIDA and PRINCIPAL = id, empty account) and the change of
+// the eight endpoints of the rows of that PAC and ID.
+void AgregaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls);
+void ModificaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls);
+// Every account row of that PAC name, whatever its RFC.
+void ModificaUsuarioPac(Conexion& con, const QString& pac, const QString& usuario, const QString& passwordCifrado,
+                        const QString& contrato);
 
 }  // namespace AlmacenPac

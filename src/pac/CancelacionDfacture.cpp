@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "company/Secretos.h"
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
+#include "pac/ArchivosPac.h"
 #include "pac/EsperaPac.h"
 #include "pac/ServicioDfacture.h"
 #include "platform/db/Conexion.h"
@@ -37,20 +39,12 @@ bool PostaConReintentos(Sesion& s, const QString& url, const QString& accion, co
   return false;
 }
 
-bool NombreSeguro(const QString& nombre) {
-  return !nombre.isEmpty() && !nombre.contains(QLatin1Char('/')) && !nombre.contains(QLatin1Char('\\')) &&
-         !nombre.contains(QLatin1String(".."));
-}
-
-QByteArray LeeArchivo(const QString& ruta) {
-  QFile f(ruta);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray LeeArchivo(const QString& ruta) { return LeeArchivoCompleto(ruta).value_or(QByteArray()); }
 
 }  // namespace
 
 QString PasswordLlaveSerie(Sesion& s, const QString& guardado) {
-  return AjustesPac::SecretoGuardado(s, guardado, &DecodificaBase64).trimmed();
+  return DescifraSecreto(s, guardado).trimmed();
 }
 
 bool ConsultaAcuseDfacture(Sesion& s, const QString& serie, int folio, QString& acuse) {
@@ -80,10 +74,11 @@ bool CreaPFXDfacture(Sesion& s, const QString& serie, ArchivoPFX& pfx) {
   if (!aprobacion) return false;
   pfx.archivo_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pfxpkcs12-XXXXXX.pfx"));
   QByteArray bytes;
-  if (NombreSeguro(aprobacion->certificado) && NombreSeguro(aprobacion->llave)) {
-    const QDir datos(s.sCarpetaDatos);
-    bytes = CreaPFX(LeeArchivo(datos.filePath(aprobacion->certificado)), LeeArchivo(datos.filePath(aprobacion->llave)),
-                    PasswordLlaveSerie(s, aprobacion->contras), PasswordLlaveSerie(s, aprobacion->contras));
+  const auto certificado = RutaEnCarpetaDatos(s, aprobacion->certificado);
+  const auto llave = RutaEnCarpetaDatos(s, aprobacion->llave);
+  if (certificado && llave) {
+    bytes = CreaPFX(LeeArchivo(*certificado), LeeArchivo(*llave), PasswordLlaveSerie(s, aprobacion->contras),
+                    PasswordLlaveSerie(s, aprobacion->contras));
   }
   if (!bytes.isEmpty() && pfx.archivo_->open()) {
     pfx.archivo_->write(bytes);
@@ -161,11 +156,7 @@ bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const 
   try {
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, acuse);
-      const QString archivo = NombreSeguro(serie)
-                                  ? s.sRutaAcuse + QStringLiteral("CancelXMLAcuse") + serie + QString::number(folio) +
-                                        QStringLiteral(".xml")
-                                  : QString();
-      if (GuardaAcuseCancelacion(s, archivo, acuse)) muestra(aviso, kTituloAplicacion, Icono::Ninguno);
+      if (GuardaAcuseCancelacion(s, RutaAcuseCancelacion(s.sRutaAcuse, serie, folio), acuse)) muestra(aviso, kTituloAplicacion, Icono::Ninguno);
     } else if (!aviso.isEmpty()) {
       muestra(aviso, kTituloAplicacion, Icono::Ninguno);
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);

@@ -2,7 +2,9 @@
 
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
+#include "pac/CancelacionAteb.h"
 #include "pac/CancelacionDfacture.h"
+#include "pac/CancelacionProdigia.h"
 #include "pac/RotacionPacs.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -44,6 +46,8 @@ bool Cancela(Sesion& s, const ClaseCancelacion& clase, const QString& rutaSolici
       s.sErrorPAC = QStringLiteral("No hay una operación de cancelación para el PAC ") + pac;
       return false;
     }
+    if (pac == kPacAteb && op.generaSolicitudCancelacion && !op.generaSolicitudCancelacion(s, serie, folio, tabla))
+      return false;
     if (!operacion(s, rutaSolicitud, serie, folio, tabla, soap, url)) return false;
     if (clase.consultaSAT && op.consultaEstatusSAT) op.consultaEstatusSAT(s, serie, folio);
     if (!CodigoCancelado(pac, AlmacenPac::CodigoCancelacion(*s.oConexion, serie, folio), !clase.consultaSAT))
@@ -84,11 +88,30 @@ bool CancelaRetencionPorDfacture(Sesion& s, const QString&, const QString& serie
   return true;
 }
 
+// The dispatcher does not go by the adapters' results but by the code they
+// stored; it stops only where an adapter could not run at all.
+template <bool (*Adaptador)(Sesion&, const QString&, const QString&, int, const QString&, const QString&)>
+bool PorAteb(Sesion& s, const QString& ruta, const QString& serie, int folio, const QString&, const QString& soap,
+             const QString& url) {
+  Adaptador(s, ruta, serie, folio, soap, url);
+  return true;
+}
+
+template <bool retencion>
+bool PorProdigia(Sesion& s, const QString& ruta, const QString& serie, int folio, const QString&, const QString&,
+                 const QString& url) {
+  return CancelaProdigia(s, ruta, serie, folio, url, retencion) != ResultadoProdigia::Interrumpida;
+}
+
 }  // namespace
 
 OperacionesCancelacion OperacionesCancelacion::Predeterminadas() {
   OperacionesCancelacion o;
+  o.cfdi.insert(kPacAteb, &PorAteb<&CancelaCFDIATEB>);
+  o.cfdi.insert(kPacProdigia, &PorProdigia<false>);
+  o.retencion.insert(kPacAteb, &PorAteb<&CancelaRetencionATEB>);
   o.retencion.insert(kPacDfacture, &CancelaRetencionPorDfacture);
+  o.retencion.insert(kPacProdigia, &PorProdigia<true>);
   return o;
 }
 

@@ -15,14 +15,18 @@ using OperacionCancelacion = std::function<bool(Sesion&, const QString& rutaSoli
 struct OperacionesCancelacion {
   QMap<QString, OperacionCancelacion> cfdi;
   QMap<QString, OperacionCancelacion> retencion;
+  // Writes the signed SAT cancellation request at the request path (and records
+  // the series' folder in sRutaAcuse) before an Ateb cancellation; false stops
+  // it. Unset: the file already at the request path is sent.
+  std::function<bool(Sesion&, const QString& serie, int folio, const QString& tabla)> generaSolicitudCancelacion;
   // The SAT status query in its silent mode, run after a CFDI cancellation.
   std::function<void(Sesion&, const QString& serie, int folio)> consultaEstatusSAT;
   // Receiver-side operations of the Dfacture service.
   std::function<bool(Sesion&, const QString& rfc)> consultaPendientes;
   std::function<bool(Sesion&, const QString& rfc, const QString& uuid, const QString& respuesta)> respondeSolicitud;
   std::function<bool(Sesion&, const QString& rfc, const QString& uuid)> consultaRelacionados;
-  // What this area provides (withholding cancellation through Dfacture); the
-  // cancellation area adds its own operations.
+  // What this area provides (Ateb and Prodigia cancellations, withholding
+  // cancellation through Dfacture); the cancellation area adds its own operations.
   static OperacionesCancelacion Predeterminadas();
 };
 

@@ -1,5 +1,6 @@
 #include "pac/RecuperaTimbreAteb.h"
 
+#include "company/Secretos.h"
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/EsperaPac.h"
@@ -36,7 +37,7 @@ QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, in
           "<UserName>%2</UserName><Password>%3</Password></AuthenticationHeader></soap:Header><soap:Body>"
           "<GeneraTimbreRec xmlns=\"%1\"><cfdiBytes>%4</cfdiBytes></GeneraTimbreRec></soap:Body></soap:Envelope>")
           .arg(espacio.toHtmlEscaped(), cuenta->usuario.toString().toHtmlEscaped(),
-               AjustesPac::SecretoGuardado(s, cuenta->password.toString()).toHtmlEscaped(), QString::fromLatin1(archivo->toBase64()));
+               DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano).toHtmlEscaped(), QString::fromLatin1(archivo->toBase64()));
   s.sErrorPAC.clear();
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, AjustesPac::Valor(s, AjustesPac::kAtebRecuperacion),
                                          espacio + QStringLiteral("/GeneraTimbreRec"), sobre.toUtf8());

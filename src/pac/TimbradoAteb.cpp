@@ -1,5 +1,6 @@
 #include "pac/TimbradoAteb.h"
 
+#include "company/Secretos.h"
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/AlmacenTimbradoPac.h"
@@ -11,7 +12,6 @@
 #include "pac/TimbradoDfacture.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
@@ -87,15 +87,15 @@ bool ProcesaTimbreATEB(Sesion& s, const QString& rutaXml, const QString& resulta
 }  // namespace
 
 QByteArray SobreAteb(const QString& espacio, const QString& operacion, const QString& usuario,
-                     const QString& password, const QByteArray& documento) {
+                     const QString& password, const QByteArray& documento, const QString& campo) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
              "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Header><AuthenticationHeader xmlns=\"%1\">"
              "<UserName>%2</UserName><Password>%3</Password></AuthenticationHeader></soap:Header><soap:Body>"
-             "<%4 xmlns=\"%1\"><cfdiBytes>%5</cfdiBytes></%4></soap:Body></soap:Envelope>")
+             "<%4 xmlns=\"%1\"><%6>%5</%6></%4></soap:Body></soap:Envelope>")
       .arg(espacio.toHtmlEscaped(), usuario.toHtmlEscaped(), password.toHtmlEscaped(), operacion,
-           QString::fromLatin1(documento.toBase64()))
+           QString::fromLatin1(documento.toBase64()), campo)
       .toUtf8();
 }
 
@@ -157,12 +157,9 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
     s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado, TRAMELOX");
     return false;
   }
-  // The password is kept encrypted; a value stored before that is taken as it is.
-  bool ok = false;
-  const QString guardado = cuenta->password.toString();
-  const QString claro = s.instalacion ? s.instalacion->Descifra(guardado, &ok) : QString();
-  const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacio), QStringLiteral("GeneraTimbre"),
-                                     cuenta->usuario.toString(), ok ? claro : guardado, *archivo);
+  const QByteArray sobre =
+      SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacio), QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(),
+                DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano), *archivo);
   s.sErrorPAC.clear();
 
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, soapAction, sobre);

@@ -13,10 +13,12 @@ struct Sesion;
 bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int folio, const QString& soapAction,
                 const QString& url);
 
-// SOAP 1.1 envelope of an Ateb stamping operation: account in the header, the
-// document's base64 in "cfdiBytes", every value escaped.
+// SOAP 1.1 envelope of an Ateb operation: account in the header, the document's
+// base64 in `campo` ("cfdiBytes" for stamping, "xmlBytes" for cancellation), every
+// value escaped.
 QByteArray SobreAteb(const QString& espacio, const QString& operacion, const QString& usuario,
-                     const QString& password, const QByteArray& documento);
+                     const QString& password, const QByteArray& documento,
+                     const QString& campo = QStringLiteral("cfdiBytes"));
 
 // The refusal items of an Ateb result: CR LF and the quoted text of each
 // "Descripcion=" item that a "/>" follows, in order.

@@ -198,6 +198,12 @@ std::vector<DefTabla> TablasDocumentos() {
                 Col("TASAOCUOTA", "decimal(19,6)")},
                {QStringLiteral("IDARTICULO"), QStringLiteral("PARTIDA")}},
       DefTabla{QStringLiteral("PAGOS_IMPUESTOS"), {Col("SERIE", "varchar(10)"), Col("FOLIO", "int")}},
+      // The cancellation request of a document and the PAC's answer to it.
+      DefTabla{QStringLiteral("CANCELACION"),
+               {Col("SERIE", "varchar(10)"), Col("FOLIO", "int"), Col("PARTIDA", "int"), Col("UUID", "varchar(50)"),
+                Col("RFCRECEPTOR", "varchar(15)"), Col("MOTIVO", "varchar(200)"), Col("UUIDSUSTITUYE", "varchar(100)"),
+                Col("TOTAL", "decimal(18,2)"), Col("CODIGOCANCELACION", "varchar(50)"),
+                Col("ACUSECANCELACION", "varchar(8000)")}},
       TempImpuestos(),
       TempDatosAduanales(),
       // Scratch folios taken by the captures: the unique key keeps two programs

@@ -117,8 +117,10 @@ RespuestaHttp ClienteHttp::Post(const QString& url, const EncabezadosHttp& encab
   }
   const QByteArray direccion = segura.toUtf8();
   curl_slist* lista = nullptr;
+  // "Name;" is libcurl's form of a header sent with an empty value ("Name:" alone
+  // would drop it).
   for (const auto& [nombre, valor] : encabezados)
-    lista = curl_slist_append(lista, (nombre + ": " + valor).constData());
+    lista = curl_slist_append(lista, (valor.isEmpty() ? nombre + ";" : nombre + ": " + valor).constData());
   // An empty Expect keeps curl from waiting for "100 Continue" on large bodies.
   lista = curl_slist_append(lista, "Expect:");
   char error[CURL_ERROR_SIZE] = {0};

@@ -73,6 +73,12 @@ constexpr Ajuste kAjustes[] = {
     {"ConfiguracionPacsDireccion", "", false},
     {"AtebEspacioTimbrado", "", false},
     {"AtebRecuperacionDireccion", "", false},
+    // Ateb's cancellation services: CFDI namespace (https://<host>/cancelaservices),
+    // withholding namespace (https://<host>/cancelaret/) and the related-documents
+    // endpoint (https://<host>/CancelacionServices/CancelacionServices.asmx).
+    {"AtebEspacioCancelacion", "", false},
+    {"AtebEspacioCancelacionRetenciones", "", false},
+    {"AtebCancelacionDireccion", "", false},
     {"PacSegundosEspera", "120", false},
     {"PacSegundosConexion", "20", false},
 };

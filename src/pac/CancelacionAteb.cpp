@@ -1,0 +1,254 @@
+#include "pac/CancelacionAteb.h"
+
+#include <QFile>
+#include <optional>
+
+#include "company/Secretos.h"
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/ArchivosPac.h"
+#include "pac/CancelacionDfacture.h"
+#include "pac/EsperaPac.h"
+#include "pac/ServicioDfacture.h"
+#include "pac/TimbradoAteb.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+constexpr int kIntentos = 3;
+const QString kSinConexion = QStringLiteral("Sin conexión a internet");
+const QString kErrorDatos = QStringLiteral("Error al obtener los datos del timbre");
+const QString kYoqfac = QStringLiteral("YOQFAC");
+const QString kErrorProcesar = QStringLiteral("Error al Procesar la Cancelacion: Detalles: ");
+const QString kSoporte = QStringLiteral("Error al procesar la cancelacion, consulte soporte tecnico YOQ: Detalles: ");
+
+void Muestra(Sesion& s, const QString& texto, const QString& titulo, Icono icono) {
+  if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
+}
+
+// The request file and the account, ready to post.
+struct Solicitud {
+  QByteArray documento;
+  QString usuario, password;
+};
+
+std::optional<Solicitud> PreparaSolicitud(Sesion& s, const QString& ruta) {
+  const auto archivo = ServicioDfacture::LeeSinSaltos(ruta);
+  if (!archivo) {
+    s.sErrorPAC = QStringLiteral("No se pudo leer el archivo ") + ruta;
+    return std::nullopt;
+  }
+  std::optional<AlmacenPac::CuentaVarsis> cuenta;
+  try {
+    cuenta = AlmacenPac::CuentaPacVarsis(*s.oConexion);
+  } catch (const ErrorBD& e) {
+    s.sErrorPAC = e.texto;
+    return std::nullopt;
+  }
+  if (!cuenta) return std::nullopt;
+  if (!cuenta->usuario.isValid() || !cuenta->password.isValid()) {
+    s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado");
+    return std::nullopt;
+  }
+  return Solicitud{*archivo, cuenta->usuario.toString(),
+                   DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano)};
+}
+
+void BorraSolicitud(const QString& ruta) {
+  if (QFile::exists(ruta)) QFile::remove(ruta);
+}
+
+// Posts until one attempt's reply is processed; an attempt without a reply leaves
+// "Sin conexión a internet" in sErrorPAC.
+bool EnviaConReintentos(Sesion& s, const QString& url, const QString& soapAction, const QByteArray& sobre,
+                        const std::function<bool(const RespuestaHttp&)>& procesa) {
+  bool resultado = false;
+  for (int intento = 0; intento < kIntentos && !resultado; ++intento) {
+    const RespuestaHttp r = EnviaSinEspera(s, url, soapAction, sobre);
+    if (r.bErrorTransporte) {
+      s.sErrorPAC = kSinConexion;
+      continue;
+    }
+    try {
+      resultado = procesa(r);
+    } catch (const ErrorBD& e) {
+      // A failed store ends that reply's processing; the attempt counts as failed.
+      s.sErrorPAC = e.texto;
+      resultado = false;
+    }
+  }
+  return resultado;
+}
+
+bool Cancela(Sesion& s, const QString& ruta, const char* espacio, const QString& operacion, const QString& soapAction,
+             const QString& url, const std::function<bool(const RespuestaHttp&)>& procesa) {
+  const auto solicitud = PreparaSolicitud(s, ruta);
+  if (!solicitud) return false;
+  const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, espacio), operacion, solicitud->usuario, solicitud->password,
+                                     solicitud->documento, QStringLiteral("xmlBytes"));
+  s.sErrorPAC.clear();
+  const bool resultado = EnviaConReintentos(s, url, soapAction, sobre, procesa);
+  BorraSolicitud(ruta);
+  return resultado;
+}
+
+// Stores the accepted answer, writes its file and, once written, says so.
+void GuardaAceptada(Sesion& s, const QString& serie, int folio, const QString& codigo, const QString& acuse,
+                    const QString& aviso) {
+  AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, acuse);
+  if (GuardaAcuseCancelacion(s, RutaAcuseCancelacion(s.sRutaAcuse, serie, folio), acuse))
+    Muestra(s, aviso, kTituloAplicacion, Icono::Ninguno);
+}
+
+// Shows the refusal's notice, then stores its code only.
+void GuardaRechazada(Sesion& s, const QString& serie, int folio, const QString& codigo, const QString& aviso) {
+  Muestra(s, aviso, kTituloAplicacion, Icono::Ninguno);
+  AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
+}
+
+const QString kCancelado = QStringLiteral("El Documento Electronico ha sido Cancelalado");
+const QString kPrevio = QStringLiteral("El UUID ha sido Previamente Cancelado");
+const QString kNoExiste = QStringLiteral("UUID No existe");
+
+bool ProcesaCancelacionATEB(Sesion& s, const QByteArray& cuerpo, const QString& serie, int folio) {
+  static const QString kRuta = QStringLiteral("/soap:Envelope/soap:Body/CancelaCFDIsResponse/CancelaCFDIsResult/");
+  DocumentoXml d;
+  if (!d.CargaBytes(cuerpo) || !d.SeleccionaNodo(QStringLiteral("/soap:Envelope/soap:Body"))) {
+    s.sErrorPAC = kSinConexion;
+    AlmacenPac::GuardaAcuseCancelacion(*s.oConexion, serie, folio, kSinConexion);
+    return false;
+  }
+  const auto codigo = d.TextoDe(kRuta + QStringLiteral("CodigoError"));
+  const auto mensaje = d.TextoDe(kRuta + QStringLiteral("Mensaje"));
+  if (!codigo || !mensaje) {
+    s.sErrorPAC = kErrorDatos;
+    return false;
+  }
+  const QString texto = QString::fromUtf8(cuerpo);
+  if (!codigo->isEmpty()) {
+    Muestra(s, kErrorProcesar + *codigo + QStringLiteral(" Mensaje: ") + *mensaje, kYoqfac, Icono::Critico);
+    AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, *codigo, DesescapaXMLAcuse(texto));
+    return true;
+  }
+  const auto acuse = d.TextoDe(kRuta + QStringLiteral("XmlAcuseSAT"));
+  DocumentoXml documentoAcuse;
+  const auto estatus = acuse && documentoAcuse.Carga(*acuse)
+                           ? documentoAcuse.TextoDe(QStringLiteral("/Acuse/Folios/EstatusUUID"))
+                           : std::nullopt;
+  if (!estatus) {
+    s.sErrorPAC = kErrorDatos;
+    return false;
+  }
+  const QString guardado = QString(*acuse).remove(QLatin1Char('\n'));
+  if (*estatus == QLatin1String("201"))
+    GuardaAceptada(s, serie, folio, QStringLiteral("211"), guardado, kCancelado);
+  else if (*estatus == QLatin1String("202"))
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), guardado, kPrevio);
+  else if (*estatus == QLatin1String("203"))
+    GuardaRechazada(s, serie, folio, *estatus, QStringLiteral("UUID No aplicable para cancelación"));
+  else if (*estatus == QLatin1String("205"))
+    GuardaRechazada(s, serie, folio, *estatus, kNoExiste);
+  else
+    Muestra(s, kSoporte + texto, kYoqfac, Icono::Critico);
+  return true;
+}
+
+// The text between the first `abre` and the first `cierra` after it.
+QString EntreMarcas(const QString& texto, const QString& abre, const QString& cierra) {
+  const qsizetype inicio = texto.indexOf(abre);
+  const qsizetype fin = texto.indexOf(cierra);
+  if (inicio < 0 || fin < 0) return {};
+  const qsizetype largo = fin - inicio - abre.size();
+  return largo > 0 ? texto.mid(inicio + abre.size(), largo) : QString();
+}
+
+bool ProcesaCancelacionRetencionATEB(Sesion& s, const QByteArray& cuerpo, const QString& serie, int folio) {
+  const QString restaurada = DesescapaXMLAcuseRet(QString::fromUtf8(cuerpo));
+  const QString estatus = ExtraeCodEstatus(restaurada);
+  auto es = [&estatus](const char* codigo) {
+    return estatus == QLatin1Char(';') + QLatin1String(codigo) || estatus == QLatin1String(";1") + QLatin1String(codigo);
+  };
+  if (es("201")) {
+    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, kCancelado);
+  } else if (es("202")) {
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, kPrevio);
+  } else if (es("203")) {
+    GuardaRechazada(s, serie, folio, QStringLiteral("203"), QStringLiteral("UUID No encontrado o no corresponde en el emisor"));
+  } else if (es("205")) {
+    GuardaRechazada(s, serie, folio, QStringLiteral("205"), kNoExiste);
+  } else {
+    const QString resultado = ExtraeResultadoCancelacionSimple(restaurada);
+    if (resultado.trimmed().isEmpty()) {
+      Muestra(s, kSoporte + restaurada, kYoqfac, Icono::Critico);
+    } else {
+      Muestra(s, kErrorProcesar + resultado, kYoqfac, Icono::Critico);
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, QStringLiteral("500"), restaurada);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+// The five entities restored in order; `mayor` is the text taken for ">".
+QString Restaura(const QString& texto, const QString& mayor) {
+  const std::pair<QString, QString> kEntidades[] = {{QStringLiteral("&amp;"), QStringLiteral("&")},
+                                                    {mayor, QStringLiteral(">")},
+                                                    {QStringLiteral("&lt;"), QStringLiteral("<")},
+                                                    {QStringLiteral("&quot;"), QStringLiteral("\"")},
+                                                    {QStringLiteral("&apos;"), QStringLiteral("'")}};
+  QString r = texto;
+  for (const auto& [entidad, caracter] : kEntidades) r.replace(entidad, caracter);
+  return r;
+}
+}  // namespace
+
+QString DesescapaXMLAcuseRet(const QString& texto) { return Restaura(texto, QStringLiteral("&gt")); }
+
+QString DesescapaXMLAcuse(const QString& texto) { return Restaura(texto, QStringLiteral("&gt;")); }
+
+QString ExtraeCodEstatus(const QString& texto) {
+  return EntreMarcas(texto, QStringLiteral("<CodEstatus>"), QStringLiteral("</CodEstatus>"));
+}
+
+QString ExtraeResultadoCancelacionSimple(const QString& texto) {
+  return EntreMarcas(texto, QStringLiteral("<CancelacionSimpleResult>"), QStringLiteral("</CancelacionSimpleResult>"));
+}
+
+bool CancelaCFDIATEB(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                     const QString& soapAction, const QString& url) {
+  return Cancela(s, rutaSolicitud, AjustesPac::kAtebEspacioCancelacion, QStringLiteral("CancelaCFDIs"), soapAction,
+                 url, [&](const RespuestaHttp& r) { return ProcesaCancelacionATEB(s, r.cuerpo, serie, folio); });
+}
+
+bool CancelaRetencionATEB(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                          const QString& soapAction, const QString& url) {
+  return Cancela(s, rutaSolicitud, AjustesPac::kAtebEspacioCancelacionRet, QStringLiteral("CancelacionSimple"),
+                 soapAction, url,
+                 [&](const RespuestaHttp& r) { return ProcesaCancelacionRetencionATEB(s, r.cuerpo, serie, folio); });
+}
+
+bool ConsultaRelacionadosATEB(Sesion& s, const QString& rutaSolicitud, const LectorRelacionados& lee) {
+  const auto solicitud = PreparaSolicitud(s, rutaSolicitud);
+  if (!solicitud) return false;
+  const QString espacio = AjustesPac::Valor(s, AjustesPac::kAtebEspacioCancelacion);
+  const QString operacion = QStringLiteral("ConsultaRelacionados");
+  const QByteArray sobre = SobreAteb(espacio, operacion, solicitud->usuario, solicitud->password,
+                                     solicitud->documento, QStringLiteral("xmlBytes"));
+  s.sErrorPAC.clear();
+  const RespuestaHttp r = EnviaSinEspera(s, AjustesPac::Valor(s, AjustesPac::kAtebCancelacion),
+                                         espacio + QLatin1Char('/') + operacion, sobre);
+  bool resultado = false;
+  if (r.bErrorTransporte) {
+    s.sErrorPAC = kSinConexion;
+  } else {
+    s.sStatusHTTP = r.StatusHTTP();
+    resultado = lee && lee(s, r.Texto());
+  }
+  BorraSolicitud(rutaSolicitud);
+  return resultado;
+}

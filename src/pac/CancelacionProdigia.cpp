@@ -1,0 +1,195 @@
+#include "pac/CancelacionProdigia.h"
+
+#include <QFile>
+
+#include "company/Secretos.h"
+#include "pac/AlmacenPac.h"
+#include "pac/ArchivosPac.h"
+#include "pac/FormateaXmlTimbrado.h"
+#include "pac/ServicioProdigia.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Error al Cancelar");
+const QString kNoSePudo = QStringLiteral("No se pudo cancelar");
+const QString kErrorRespuesta = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error");
+
+// Withholding result codes and their messages.
+const std::pair<const char*, const char*> kCodigosRetencion[] = {
+    {"1201", "UUID Cancelado"},
+    {"1202", "UUID Previamente cancelado"},
+    {"1203", "UUID no corresponde en el emisor"},
+    {"1204", "UUID No aplicable para cancelación"},
+    {"1205", "UUID No existe"},
+    {"1301", "XML mal formado"},
+    {"1302", "Estructura de folios no válida"},
+    {"1306", "Certificado no vigente"},
+    {"1307", "Uso de FIEL no permitido"},
+    {"1308", "Certificado revocado o caduco"},
+};
+
+QString MensajeRetencion(const QString& codigo) {
+  for (const auto& [c, m] : kCodigosRetencion)
+    if (codigo == QLatin1String(c)) return QString::fromUtf8(m);
+  return {};
+}
+
+QString ErrorCancelacion(const QString& codigo, const QString& separador, const QString& mensaje) {
+  return QStringLiteral("Error al cancelar\r\nCódigo de respuesta: ") + codigo + QStringLiteral(".\r\n") + separador +
+         QStringLiteral("Mensaje de respuesta: ") + mensaje;
+}
+
+// The series' certificate, key and key password; nullopt when a file name is
+// unsafe or a file cannot be read.
+struct LlavesSerie {
+  QByteArray certificado, llave;
+  QString password;
+};
+std::optional<LlavesSerie> LeeLlavesSerie(Sesion& s, const QString& serie) {
+  const auto archivos = AlmacenPac::ArchivosDeSerie(*s.oConexion, serie);
+  if (!archivos) return std::nullopt;
+  const auto rutaCer = RutaEnCarpetaDatos(s, archivos->certificado);
+  const auto rutaKey = RutaEnCarpetaDatos(s, archivos->llave);
+  const auto cer = rutaCer ? LeeArchivoCompleto(*rutaCer) : std::nullopt;
+  const auto key = rutaKey ? LeeArchivoCompleto(*rutaKey) : std::nullopt;
+  if (!cer || !key) return std::nullopt;
+  return LlavesSerie{*cer, *key, DescifraSecreto(s, archivos->clave)};
+}
+
+// The acknowledgement text of an accepted answer and, in production, its file.
+QString GuardaAcuse(const QString& base64, const QString& archivo) {
+  const auto bytes = QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!bytes) return {};
+  DocumentoXml acuse;
+  // A text that is not XML is kept as it came and no file is written.
+  if (!acuse.CargaBytes(*bytes)) return QString::fromUtf8(*bytes);
+  const QString texto = acuse.Xml();
+  IndentaNodoXML(acuse.Raiz(), 0);
+  if (!archivo.isEmpty()) {
+    QFile::remove(archivo);
+    acuse.Guarda(archivo);
+  }
+  return texto;
+}
+
+ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& errorPost, const QString& carpeta,
+                          const QString& serie, int folio, bool retencion) {
+  Conexion& con = *s.oConexion;
+  const auto falla = [&](const QString& codigo, const QString& texto, Icono icono) {
+    AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, QString());
+    if (s.mensajes) s.mensajes->Muestra(texto, kTitulo, icono);
+    return ResultadoProdigia::Rechazada;
+  };
+  if (!errorPost.isEmpty() && respuesta.isEmpty())
+    return falla(kNoSePudo, QStringLiteral("No se pudo Cancelar: ") + errorPost, Icono::Exclamacion);
+  DocumentoXml d;
+  if (!d.Carga(respuesta))
+    return falla(kNoSePudo,
+                 kErrorRespuesta + QStringLiteral(" Code: %1 Razon:  %2").arg(d.CodigoError()).arg(d.RazonError()),
+                 Icono::Critico);
+  const QString rutaRetorno =
+      retencion ? QStringLiteral("S:Envelope/S:Body/") +
+                      ServicioProdigia::ElementoRespuestaProdigia(QStringLiteral("CANCELACIONRETENCIONES")) +
+                      QStringLiteral("/return")
+                : QStringLiteral("//return");
+  const auto retorno = d.TextoDe(rutaRetorno);
+  if (!retorno)
+    return falla(kNoSePudo, kErrorRespuesta + QStringLiteral(": No se encontró el nodo Return en la respuesta"),
+                 Icono::Critico);
+  DocumentoXml interno;
+  const auto statusOk = interno.Carga(*retorno) ? interno.TextoDe(QStringLiteral("servicioCancel/statusOk")) : std::nullopt;
+  if (!statusOk)
+    return falla(kNoSePudo, kErrorRespuesta + QStringLiteral(": La respuesta no contiene el estado de la cancelación"),
+                 Icono::Critico);
+
+  if (*statusOk != QLatin1String("true")) {
+    const QString codigo = interno.TextoDe(QStringLiteral("servicioCancel/codigo")).value_or(QString());
+    s.sErrorPAC = ErrorCancelacion(codigo, retencion ? QString() : QStringLiteral(" "),
+                                   interno.TextoDe(QStringLiteral("servicioCancel/mensaje")).value_or(QString()));
+    return falla(codigo, s.sErrorPAC, Icono::Critico);
+  }
+
+  const auto codigoSAT = interno.TextoDe(QStringLiteral("servicioCancel/cancelaciones/cancelacion/codigo"));
+  if (!codigoSAT)
+    return falla(kNoSePudo, kErrorRespuesta + QStringLiteral(": La respuesta no contiene el código de la cancelación"),
+                 Icono::Critico);
+  QString codigo = codigoSAT->trimmed();
+  const QString acuse =
+      GuardaAcuse(interno.TextoDe(QStringLiteral("servicioCancel/acuseCancelBase64")).value_or(QString()),
+                  RutaAcuseCancelacion(carpeta, serie, folio));
+  if (!retencion) {
+    if (codigo == QLatin1String("201")) codigo = QStringLiteral("211");
+    AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, acuse);
+    return ResultadoProdigia::Aceptada;
+  }
+  AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, acuse);
+  if (codigo == QLatin1String("1201") || codigo == QLatin1String("1202")) return ResultadoProdigia::Aceptada;
+  s.sErrorPAC = ErrorCancelacion(codigo, QString(), MensajeRetencion(codigo));
+  if (s.mensajes) s.mensajes->Muestra(s.sErrorPAC, kTitulo, Icono::Critico);
+  return ResultadoProdigia::Rechazada;
+}
+
+}  // namespace
+
+QString CarpetaDeRuta(const QString& ruta) {
+  const qsizetype i = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
+  return i < 0 ? QString() : ruta.left(i + 1);
+}
+
+QString ArmaUUIDsCancelacion(Sesion& s, const QString& serie, int folio) {
+  const auto c = AlmacenPac::SolicitudCancelacionDe(*s.oConexion, serie, folio);
+  QStringList campos = {c.uuid, c.rfcReceptor, AlmacenPac::RfcEmpresa(*s.oConexion).value_or(QString()),
+                        c.total.Texto(2), c.motivo};
+  if (c.motivo == QLatin1String("01")) campos << c.uuidSustituye;
+  return campos.join(QLatin1Char('|'));
+}
+
+QString ArmaUUIDsCancelacionRet(Sesion& s, const QString& serie, int folio) {
+  const auto c = AlmacenPac::SolicitudCancelacionDe(*s.oConexion, serie, folio);
+  QStringList campos = {c.uuid, c.motivo};
+  if (c.motivo == QLatin1String("01")) campos << c.uuidSustituye;
+  return campos.join(QLatin1Char('|'));
+}
+
+ResultadoProdigia CancelaProdigia(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                                  const QString& url, bool retencion) {
+  try {
+    const auto llaves = LeeLlavesSerie(s, serie);
+    if (!llaves) {
+      s.sErrorPAC = QStringLiteral("No se pudieron leer el certificado y la llave de la serie ") + serie;
+      return ResultadoProdigia::Interrumpida;
+    }
+    const QString clave = retencion ? QStringLiteral("CANCELACIONRETENCIONES") : QStringLiteral("CANCELACION");
+    const QByteArray solicitud = ServicioProdigia::SolicitudProdigia(
+        clave, ServicioProdigia::LeeCuenta(s),
+        {{QStringLiteral("rfcEmisor"), AlmacenPac::RfcEmpresa(*s.oConexion).value_or(QString())},
+         {QStringLiteral("arregloUUID"),
+          retencion ? ArmaUUIDsCancelacionRet(s, serie, folio) : ArmaUUIDsCancelacion(s, serie, folio)},
+         {QStringLiteral("cert"), QString::fromLatin1(llaves->certificado.toBase64())},
+         {QStringLiteral("key"), QString::fromLatin1(llaves->llave.toBase64())},
+         {QStringLiteral("keyPass"), llaves->password}});
+    QString errorPost;
+    const QString respuesta = ServicioProdigia::EnviaSolicitudProdigia(s, url, QString(), solicitud, &errorPost);
+    const ResultadoProdigia r =
+        Procesa(s, respuesta, errorPost, CarpetaDeRuta(rutaSolicitud), serie, folio, retencion);
+    if (QFile::exists(rutaSolicitud)) QFile::remove(rutaSolicitud);
+    return r;
+  } catch (const ErrorBD& e) {
+    s.sErrorPAC = e.texto;
+    return ResultadoProdigia::Interrumpida;
+  }
+}
+
+bool CancelaCFDIProdigia(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio, const QString&,
+                         const QString&, const QString& url) {
+  return CancelaProdigia(s, rutaSolicitud, serie, folio, url, false) == ResultadoProdigia::Aceptada;
+}
+
+bool CancelaRetencionProdigia(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                              const QString&, const QString&, const QString& url) {
+  return CancelaProdigia(s, rutaSolicitud, serie, folio, url, true) == ResultadoProdigia::Aceptada;
+}
