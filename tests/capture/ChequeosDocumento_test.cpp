@@ -196,7 +196,7 @@ TEST_F(ChequeosDocumento, RequeridosEnSuOrdenPorComando) {
   };
   for (const auto& caso : casos) {
     CapturaDocumento c = Captura(QString::fromUtf8(caso.documento));
-    c.textos["txtSerie"] = QString::fromUtf8(caso.documento) == kTraslado ? "TR" : "A";
+    c.textos["txtSerie"] = QString::fromUtf8(caso.documento) == kDocTraslado ? "TR" : "A";
     for (const QString& b : caso.blancos) c.textos[b] = "";
     EXPECT_FALSE(Chequea(c, caso.vistaPrevia)) << caso.nombre;
     EXPECT_EQ(e.mensajes.Textos(), caso.mensajes) << caso.nombre;

@@ -60,7 +60,7 @@ protected:
     };
     for (const auto& [control, valor] : valores)
       c.valores[QString::fromLatin1(control)] = Decimal::De(QString::fromLatin1(valor));
-    LineaDocumento l;
+    LineaPartida l;
     l.articulo = "GAMEPAD007";
     l.descripcion = QStringLiteral("control de juego  ñandú");
     l.cantidad = Decimal::De("2");

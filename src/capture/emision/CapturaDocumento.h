@@ -3,24 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "capture/partidas/Partidas.h"
 #include "platform/numeros/Decimal.h"
-
-// One line of the document being captured, as the line buffer holds it.
-struct LineaDocumento {
-  QString articulo;
-  QString descripcion;
-  Decimal cantidad;
-  QString unidad;
-  Decimal precio;
-  Decimal impuesto;
-  Decimal descuento;
-  Decimal importe;
-  QString claveProdServ;
-  QString claveUnidad;
-  qint32 control = 0;      // ties the line to its tax and customs scratch rows
-  QString cuentaPredial;
-  QString objetoImp;
-};
 
 // A related CFDI of the related-documents grid.
 struct RelacionadoDocumento {
@@ -46,7 +30,7 @@ struct CapturaDocumento {
   QMap<QString, Decimal> valores;
   QMap<QString, bool> marcas;
 
-  std::vector<LineaDocumento> partidas;
+  std::vector<LineaPartida> partidas;  // the line buffer, rows in grid order
   int partidasImpuesto = 0;  // rows of the tax grid
   std::vector<RelacionadoDocumento> relacionados;
   std::vector<CampoAddenda> addenda;

@@ -244,7 +244,7 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
   const QString documento = c.Texto(QStringLiteral("cmbDocumento"));
   sesion.iOpcionCaptura = vistaPrevia ? 2 : 1;
 
-  if (documento == kFacturaGlobal && PresetsGlobal(sesion, c, e)) return false;
+  if (documento == kDocFacturaGlobal && PresetsGlobal(sesion, c, e)) return false;
   if (c.Texto(QStringLiteral("cmbSucursal")).isEmpty() &&
       ValidaRequeridoFactura(m, QStringLiteral("cmbSucursal"), {}, e))
     return false;
@@ -258,7 +258,7 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
                                                c.Texto(QStringLiteral("txtLugarExpedicion")), e);
   if (sinSerie || sinLugar) return false;
 
-  const bool faltan = documento == kTraslado ? Requeridos(m, c, e, kRequeridosTraslado)
+  const bool faltan = documento == kDocTraslado ? Requeridos(m, c, e, kRequeridosTraslado)
                       : vistaPrevia          ? Requeridos(m, c, e, kRequeridosVistaPrevia)
                                              : Requeridos(m, c, e, kRequeridosEmision);
   if (faltan) return false;
@@ -278,7 +278,7 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
     m.Muestra(QStringLiteral("Debe insertar partidas en la factura"), kTituloPartidas, Icono::Exclamacion);
     return false;
   }
-  if ((documento == kFactura || documento == kNotaCredito) && c.partidasImpuesto < 1 &&
+  if ((documento == kDocFactura || documento == kDocNotaCredito) && c.partidasImpuesto < 1 &&
       !m.Pregunta(QStringLiteral("No se han agregado impuestos a la Factura, ¿Desea continuar?"), kTituloPartidas,
                   Icono::Ninguno))
     return false;

@@ -2,6 +2,7 @@
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/TiposDocumento.h"
+#include "capture/partidas/AlmacenPartidas.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -37,6 +38,9 @@ void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const Gan
   const QString quien = sesion.sUsuario;
   AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_IMPUESTOS"), c.folioTempImpuestos, quien);
   AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_DATOSADUANALES"), c.folioTempAduanas, quien);
+  AlmacenPartidas partidas(con, quien);
+  partidas.LiberaFolio(TablaTemporal::Impuestos, c.folioTempImpuestos);
+  partidas.LiberaFolio(TablaTemporal::Aduanas, c.folioTempAduanas);
   AlmacenEmision::BorraAddendaTemporal(con, c.folioTempAddLiverpool, quien);
   AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_PAGOS_DETDR"), c.folioTempDRPago, quien);
   if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
@@ -51,7 +55,7 @@ ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, cons
   if (r.emitido) {
     sesion.mensajes->Muestra(documento + u' ' + QString::number(folio) + QStringLiteral(" GENERADA EXITOSAMENTE"),
                              QStringLiteral("YOQFAC"), Icono::Informacion);
-    if (documento == kFactura && EmisorConAddendaPemex(sesion) && ganchos.abreAddendaPemex)
+    if (documento == kDocFactura && EmisorConAddendaPemex(sesion) && ganchos.abreAddendaPemex)
       ganchos.abreAddendaPemex(r.serieDocumento, folio);
   } else if (r.guardado.guardado) {
     // The save's own failures were reported by the save; here the pipeline's.

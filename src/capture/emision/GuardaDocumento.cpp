@@ -136,7 +136,7 @@ void InsertaPartidas(Conexion& con, const Contexto& x, const QString& tabla) {
                                         "IMPORTE",   "QUE",      "QUIEN",        "CUANDO",        "DONDE",
                                         "CONTROL",   "CLAVEPRODSERV", "CLAVEUNIDAD", "CLAVEPREDIAL", "OBJETOIMP"};
   int n = 0;
-  for (const LineaDocumento& l : x.captura.partidas) {
+  for (const LineaPartida& l : x.captura.partidas) {
     ++n;
     almacen::Inserta(con, tabla, kColumnas,
                      {x.folio, x.serie, n, l.articulo, CONVERTIRMAY(l.descripcion), QVariant::fromValue(l.cantidad),
@@ -184,9 +184,9 @@ void EscribeDocumento(Conexion& con, const Contexto& x, const TipoDocumento& tip
   if (g.trasEncabezado) g.trasEncabezado(x.sesion, x.serie, x.folio);
   InsertaPartidas(con, x, QString::fromLatin1(tipo.detalle));
   const QString documento = x.captura.Texto(QStringLiteral("cmbDocumento"));
-  if (documento != kTraslado)
+  if (documento != kDocTraslado)
     almacen::CopiaImpuestos(con, x.serie, x.folio, x.captura.folioTempImpuestos, x.sesion.sUsuario);
-  if (documento == kFacturaGlobal) InsertaInformacionGlobal(con, x);
+  if (documento == kDocFacturaGlobal) InsertaInformacionGlobal(con, x);
   almacen::CopiaAduanas(con, x.serie, x.folio, x.captura.folioTempAduanas, x.sesion.sUsuario);
   if (x.captura.Marca(QStringLiteral("chkTipoRelacion"))) InsertaRelacionados(con, x);
   InsertaAddenda(con, x, x.sesion.iOpcionCaptura == 1);

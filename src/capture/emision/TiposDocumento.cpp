@@ -47,7 +47,7 @@ const TipoDocumento* TipoPorDetalle(const QString& detalle) {
 
 void TraeTablas(const QString& documento, QString& encabezado, QString& detalle) {
   const TipoDocumento* t = BuscaTipoDocumento(documento);
-  if (!t || documento == kTraslado) return;
+  if (!t || documento == kDocTraslado) return;
   encabezado = QString::fromLatin1(t->encabezado);
   detalle = QString::fromLatin1(t->detalle);
 }

@@ -10,10 +10,10 @@ struct TipoDocumento {
   const char* tipoSerie;    // CLAFIEL.TIPO_DOCUMENTO of its series
 };
 
-inline const QString kFactura = QStringLiteral("Factura");
-inline const QString kFacturaGlobal = QStringLiteral("Factura Global");
-inline const QString kNotaCredito = QStringLiteral("Nota de Crédito");
-inline const QString kTraslado = QStringLiteral("Traslado");
+inline const QString kDocFactura = QStringLiteral("Factura");
+inline const QString kDocFacturaGlobal = QStringLiteral("Factura Global");
+inline const QString kDocNotaCredito = QStringLiteral("Nota de Crédito");
+inline const QString kDocTraslado = QStringLiteral("Traslado");
 
 // The kind of a cmbDocumento text (exact); nullptr when none.
 const TipoDocumento* BuscaTipoDocumento(const QString& texto);
