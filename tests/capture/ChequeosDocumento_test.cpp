@@ -1,7 +1,7 @@
 #include "capture/EmisionPrueba.h"
 
 #include "capture/emision/ChequeosDocumento.h"
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "platform/sesion/Sesion.h"
 
 class ChequeosDocumento : public EntornoEmision {

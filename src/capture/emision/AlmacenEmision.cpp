@@ -1,6 +1,6 @@
 #include "capture/emision/AlmacenEmision.h"
 
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "platform/db/Conexion.h"
 
 namespace AlmacenEmision {
@@ -93,7 +93,7 @@ const struct {
 
 // A document table named by the caller, checked against the fixed list.
 QString Tabla(const QString& nombre, bool detalle = false) {
-  const TipoDocumento* t = detalle ? TipoPorDetalle(nombre) : TipoPorEncabezado(nombre);
+  const ClaseDocumento* t = detalle ? ClasePorDetalle(nombre) : ClasePorEncabezado(nombre);
   if (!t) throw ErrorBD{QStringLiteral("Tabla de documento desconocida: ") + nombre, {}};
   return QString::fromLatin1(detalle ? t->detalle : t->encabezado);
 }

@@ -9,7 +9,7 @@ class Registros;
 
 // Every statement of the issue command, the document save and the issue
 // pipeline, with '?' parameters. Table names come only from the fixed list of
-// document kinds (TiposDocumento), never from a value.
+// document kinds (ClasesDocumento), never from a value.
 namespace AlmacenEmision {
 
 // The series of the branch and kind whose SERIE equals the typed series (first

@@ -7,13 +7,13 @@
 #include "platform/numeros/Decimal.h"
 
 // A related CFDI of the related-documents grid.
-struct RelacionadoDocumento {
+struct CfdiRelacionadoDocumento {
   QString tipoRelacion;  // as the grid shows it: key, " - ", description
   QString uuid;
 };
 
 // A row of the free addenda grid.
-struct CampoAddenda {
+struct FilaAddenda {
   QString nombre;
   QString valor;
 };
@@ -32,8 +32,8 @@ struct CapturaDocumento {
 
   std::vector<LineaPartida> partidas;  // the line buffer, rows in grid order
   int partidasImpuesto = 0;  // rows of the tax grid
-  std::vector<RelacionadoDocumento> relacionados;
-  std::vector<CampoAddenda> addenda;
+  std::vector<CfdiRelacionadoDocumento> relacionados;
+  std::vector<FilaAddenda> addenda;
   int anioGlobal = 0;        // year of a global invoice (dtpAño)
 
   qint32 folioTempImpuestos = 0;

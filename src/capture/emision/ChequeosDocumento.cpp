@@ -1,7 +1,7 @@
 #include "capture/emision/ChequeosDocumento.h"
 
 #include "capture/emision/AlmacenEmision.h"
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "company/VigenciaCertificado.h"
@@ -228,7 +228,7 @@ bool ValidaCampoDocumento(Sesion& sesion, const CapturaDocumento& captura, QStri
   serieDocumento.clear();
   const QString documento = captura.Texto(QStringLiteral("cmbDocumento"));
   if (documento.isEmpty()) return ValidaRequeridoFactura(*sesion.mensajes, QStringLiteral("cmbDocumento"), {}, estado);
-  const TipoDocumento* tipo = BuscaTipoDocumento(documento);
+  const ClaseDocumento* tipo = BuscaClaseDocumento(documento);
   if (!tipo) return true;
   const auto serie =
       AlmacenEmision::SerieDeCaptura(*sesion.oConexion, captura.Texto(QStringLiteral("cmbSucursal")),

@@ -1,7 +1,7 @@
 #include "capture/emision/ComandosEmision.h"
 
 #include "capture/emision/AlmacenEmision.h"
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "capture/partidas/AlmacenPartidas.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"

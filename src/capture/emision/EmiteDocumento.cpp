@@ -1,7 +1,7 @@
 #include "capture/emision/EmiteDocumento.h"
 
 #include "capture/emision/AlmacenEmision.h"
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/Sello.h"
 #include "cfdi/XmlCfdi40.h"
@@ -109,7 +109,7 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   sesion.sErrorPAC.clear();
   const QString clave = serie.trimmed() + QString::number(folio);
 
-  if (!TipoPorEncabezado(encabezado) || !GeneraCadenaOriginal40(sesion, serie, folio)) {
+  if (!ClasePorEncabezado(encabezado) || !GeneraCadenaOriginal40(sesion, serie, folio)) {
     r.error = QStringLiteral("No se generó la cadena original del documento ") + clave;
     return r;
   }

@@ -1,7 +1,7 @@
 #include "capture/emision/GuardaDocumento.h"
 
 #include "capture/emision/AlmacenEmision.h"
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -157,7 +157,7 @@ void InsertaInformacionGlobal(Conexion& con, const Contexto& x) {
 }
 
 void InsertaRelacionados(Conexion& con, const Contexto& x) {
-  for (const RelacionadoDocumento& r : x.captura.relacionados)
+  for (const CfdiRelacionadoDocumento& r : x.captura.relacionados)
     almacen::Inserta(con, QStringLiteral("COMP_RELACIONADOS"), {"FOLIO", "SERIE", "TIPORELACION", "UUID", "FECHA"},
                      {x.folio, x.serie, r.tipoRelacion.left(2), r.uuid, x.ahora});
 }
@@ -167,7 +167,7 @@ void InsertaAddenda(Conexion& con, const Contexto& x, bool emision) {
   if (titulo == kTituloLiverpool)
     almacen::CopiaAddendaLiverpool(con, x.serie, x.folio, x.captura.folioTempAddLiverpool, x.sesion.sUsuario, emision);
   int n = 0;
-  for (const CampoAddenda& a : x.captura.addenda)
+  for (const FilaAddenda& a : x.captura.addenda)
     almacen::Inserta(con, QStringLiteral("ADDENDA"),
                      {"FOLIO", "SERIE", "PARTIDA", "NOMBREADDENDA", "NOMCAMPO", "VALORCAMPO"},
                      {x.folio, x.serie, ++n, titulo, a.nombre, a.valor});
@@ -176,7 +176,7 @@ void InsertaAddenda(Conexion& con, const Contexto& x, bool emision) {
 
 // Every row of the document, inside the caller's transaction. `encabezadoHecho`
 // tells the caller whether a failure came after the header row was in.
-void EscribeDocumento(Conexion& con, const Contexto& x, const TipoDocumento& tipo, const GanchosEmision& g,
+void EscribeDocumento(Conexion& con, const Contexto& x, const ClaseDocumento& tipo, const GanchosEmision& g,
                       bool* encabezadoHecho) {
   const QString encabezado = QString::fromLatin1(tipo.encabezado);
   InsertaEncabezado(con, x, encabezado);
@@ -214,7 +214,7 @@ QString CONVERTIRMAY(const QString& texto) {
 
 int TraeFolio(Sesion& sesion, const CapturaDocumento& captura, const QString& serie, QString& encabezado,
               QString& detalle) {
-  const TipoDocumento* tipo = BuscaTipoDocumento(captura.Texto(QStringLiteral("cmbDocumento")));
+  const ClaseDocumento* tipo = BuscaClaseDocumento(captura.Texto(QStringLiteral("cmbDocumento")));
   if (tipo) {
     encabezado = QString::fromLatin1(tipo->encabezado);
     detalle = QString::fromLatin1(tipo->detalle);
@@ -241,7 +241,7 @@ ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, con
     ReportaError(sesion, e);
     return r;
   }
-  const TipoDocumento& tipo = *BuscaTipoDocumento(captura.Texto(QStringLiteral("cmbDocumento")));
+  const ClaseDocumento& tipo = *BuscaClaseDocumento(captura.Texto(QStringLiteral("cmbDocumento")));
 
   const QString tipoComprobante = ObtenerClaveTexto(captura.Texto(QStringLiteral("txtTipoDeComprobante")));
   if (tipoComprobante == QLatin1String("T") || tipoComprobante == QLatin1String("P"))

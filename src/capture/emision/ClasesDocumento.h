@@ -2,7 +2,7 @@
 #include <QString>
 
 // The document kinds of the invoice form and the tables each one is stored in.
-struct TipoDocumento {
+struct ClaseDocumento {
   const char* texto;        // as cmbDocumento shows it
   const char* encabezado;   // header table
   const char* detalle;      // line table
@@ -16,10 +16,10 @@ inline const QString kDocNotaCredito = QStringLiteral("Nota de Crédito");
 inline const QString kDocTraslado = QStringLiteral("Traslado");
 
 // The kind of a cmbDocumento text (exact); nullptr when none.
-const TipoDocumento* BuscaTipoDocumento(const QString& texto);
+const ClaseDocumento* BuscaClaseDocumento(const QString& texto);
 // The kind whose header table is `encabezado` (any case); nullptr when none.
-const TipoDocumento* TipoPorEncabezado(const QString& encabezado);
-const TipoDocumento* TipoPorDetalle(const QString& detalle);
+const ClaseDocumento* ClasePorEncabezado(const QString& encabezado);
+const ClaseDocumento* ClasePorDetalle(const QString& detalle);
 
 // TraeTablas: the pair of the kind; "Traslado" and unknown texts leave both as
 // they were (the save sets the transfer pair).

@@ -1,9 +1,9 @@
-#include "capture/emision/TiposDocumento.h"
+#include "capture/emision/ClasesDocumento.h"
 
 namespace {
 
 // "Recibo de Pago" keeps its pair for TraeTablas; the invoice form never saves it.
-const TipoDocumento kTipos[] = {
+const ClaseDocumento kTipos[] = {
     {"Factura", "FACTURAS", "DETFAC", "FACTURAS", "Facturas"},
     {"Factura Global", "FACTURAS", "DETFAC", "FACTURAS", "Facturas"},
     {"Nota de Crédito", "NOTASCRED", "DETNCRED", "NOTAS DE CREDITO", "NotasCred"},
@@ -27,26 +27,26 @@ const struct {
 
 }  // namespace
 
-const TipoDocumento* BuscaTipoDocumento(const QString& texto) {
+const ClaseDocumento* BuscaClaseDocumento(const QString& texto) {
   for (const auto& t : kTipos)
     if (texto == QString::fromUtf8(t.texto)) return &t;
   return nullptr;
 }
 
-const TipoDocumento* TipoPorEncabezado(const QString& encabezado) {
+const ClaseDocumento* ClasePorEncabezado(const QString& encabezado) {
   for (const auto& t : kTipos)
     if (encabezado.compare(QLatin1String(t.encabezado), Qt::CaseInsensitive) == 0) return &t;
   return nullptr;
 }
 
-const TipoDocumento* TipoPorDetalle(const QString& detalle) {
+const ClaseDocumento* ClasePorDetalle(const QString& detalle) {
   for (const auto& t : kTipos)
     if (detalle.compare(QLatin1String(t.detalle), Qt::CaseInsensitive) == 0) return &t;
   return nullptr;
 }
 
 void TraeTablas(const QString& documento, QString& encabezado, QString& detalle) {
-  const TipoDocumento* t = BuscaTipoDocumento(documento);
+  const ClaseDocumento* t = BuscaClaseDocumento(documento);
   if (!t || documento == kDocTraslado) return;
   encabezado = QString::fromLatin1(t->encabezado);
   detalle = QString::fromLatin1(t->detalle);
