@@ -21,6 +21,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
+#include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
@@ -146,6 +147,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
                false);
   FiltraTeclas(txtMetodoPago, [this](int t) { return SoloLetras(t); }, true);
   InstalaAyuda();
+  partidas = InstalaPartidas(sesion_, *this);
 }
 
 frmFacturar::~frmFacturar() = default;
