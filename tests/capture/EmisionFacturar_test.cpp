@@ -32,8 +32,9 @@ protected:
     e.sesion.sRFCEmisor = "EKU9003173C9";
     forma = std::make_unique<frmFacturar>(e.sesion);
     forma->Form_Load();
-    partidas = std::make_unique<PartidasFacturar>(e.sesion, forma.get());
-    emision = std::make_unique<EmisionFacturar>(e.sesion, *forma, partidas.get());
+    partidas = forma->partidas;
+    emision = forma->emision;
+    ASSERT_TRUE(partidas && emision);
     emision->ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
   }
 
@@ -67,8 +68,8 @@ protected:
   }
 
   std::unique_ptr<frmFacturar> forma;
-  std::unique_ptr<PartidasFacturar> partidas;
-  std::unique_ptr<EmisionFacturar> emision;
+  PartidasFacturar* partidas = nullptr;
+  EmisionFacturar* emision = nullptr;
 };
 
 TEST_F(EmisionFacturarPrueba, GenerarDocumentoGuardaConFolios1Y2) {

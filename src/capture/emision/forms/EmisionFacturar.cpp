@@ -1,5 +1,7 @@
 #include "capture/emision/forms/EmisionFacturar.h"
 
+#include "capture/emision/forms/EmisionEnFacturar.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,7 +38,7 @@ void FijaTexto(QWidget* w, const QString& texto) {
 }  // namespace
 
 EmisionFacturar::EmisionFacturar(Sesion& sesion, frmFacturar& forma, PartidasFacturar* partidas)
-    : sesion_(sesion), forma_(forma), partidas_(partidas) {
+    : QObject(&forma), sesion_(sesion), forma_(forma), partidas_(partidas) {
   forma_.ganchos.GeneraDocumento = [this](frmFacturar&) { cmdGenerar_Click(); };
   forma_.ganchos.VistaPreviaDocumento = [this](frmFacturar&) { cmdPreview_Click(); };
 }
@@ -87,7 +89,7 @@ void EmisionFacturar::LimpiaCaptura() {
   forma_.FolioTempCP = 0;
   forma_.LimpiaCamposCaptura();
   if (partidas_) partidas_->Reinicia();
-  if (forma_.ganchos.InicializarGrids) forma_.ganchos.InicializarGrids(forma_);
+  else if (forma_.ganchos.InicializarGrids) forma_.ganchos.InicializarGrids(forma_);
   forma_.MSFGaddenda->clearContents();
   forma_.MSFGaddenda->setRowCount(1);
   forma_.PartidaAddenda = 0;
@@ -115,4 +117,8 @@ void EmisionFacturar::Ejecuta(bool vistaPrevia) {
   Muestra(captura, estado);
   if (ultimo.limpiaCaptura) LimpiaCaptura();
   forma_.bGenerando = false;
+}
+
+EmisionFacturar* InstalaEmision(Sesion& sesion, frmFacturar& forma) {
+  return new EmisionFacturar(sesion, forma, forma.partidas);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QObject>
+
 #include "capture/emision/ComandosEmision.h"
 
 class frmFacturar;
@@ -10,8 +12,10 @@ struct Sesion;
 // folios, runs the issue or preview command, and shows back what the checks and
 // the save changed (presets, cleaned texts, zeroed amounts, marks, focus); after
 // an issue that stored the document it clears the capture for the next one.
-class EmisionFacturar {
+class EmisionFacturar : public QObject {
+  Q_OBJECT
 public:
+  // A child of the form; the form's hooks of both buttons call it.
   EmisionFacturar(Sesion& sesion, frmFacturar& forma, PartidasFacturar* partidas);
 
   void cmdGenerar_Click();
