@@ -21,6 +21,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
+#include "capture/emision/forms/EmisionEnFacturar.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -148,6 +149,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   FiltraTeclas(txtMetodoPago, [this](int t) { return SoloLetras(t); }, true);
   InstalaAyuda();
   partidas = InstalaPartidas(sesion_, *this);
+  emision = InstalaEmision(sesion_, *this);
 }
 
 frmFacturar::~frmFacturar() = default;

@@ -5,6 +5,7 @@
 #include "capture/forms/FormaCaptura.h"
 
 class PartidasFacturar;
+class EmisionFacturar;
 
 // The invoice capture form ("Insertar un documento"): "Factura", "Factura Global",
 // "Nota de Crédito" and "Traslado". The line dialog, the totals and the issue
@@ -40,6 +41,8 @@ public:
   Ganchos ganchos;
   // The lines, tax grid and totals (set up by the constructor through the hooks).
   PartidasFacturar* partidas = nullptr;
+  // "Generar Documento" and "Vista Previa" (set up by the constructor through the hooks).
+  EmisionFacturar* emision = nullptr;
 
   // Opening a complement or addenda form by its list entry: given this form and
   // the entry's form when it is still open (null otherwise), returns the form to
