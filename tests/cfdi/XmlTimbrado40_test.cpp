@@ -78,6 +78,14 @@ void RevisaTimbrado(EntornoCfdi& e, const QString& serie, int folio, const Resul
 class EmisionTimbrada : public ::testing::Test {
 protected:
   void SetUp() override { pac.ConfiguraDfacture(e.sesion); }
+  // The real invoice, sealed and issued: its stamped file.
+  QString EmiteFacturaReal() {
+    CargaFacturaReal(e);
+    Sella(e, "O", 52375239);
+    const ResultadoXML r = Emite(e, "O", 52375239);
+    EXPECT_TRUE(r.escrito) << r.error.toStdString();
+    return r.archivo;
+  }
   EntornoCfdi e;
   PacFalso pac;
 };
@@ -134,11 +142,8 @@ TEST_F(EmisionTimbrada, ReciboDePago) {
 // Another name for the file: the temporary file lies beside it, the default file
 // is not touched.
 TEST_F(EmisionTimbrada, ArchivoConOtroNombre) {
-  CargaFacturaReal(e);
-  Sella(e, "O", 52375239);
-  const ResultadoXML emitido = Emite(e, "O", 52375239);
-  ASSERT_TRUE(emitido.escrito);
-  const QByteArray original = LeeArchivo(emitido.archivo);
+  const QString emitido = EmiteFacturaReal();
+  const QByteArray original = LeeArchivo(emitido);
   const QString copias = e.sesion.sCarpetaDatos + "/copias";
   QDir().mkpath(copias);
   for (const QString nombre : {"ADuplicado15.XML", "sin-extension"}) {
@@ -147,7 +152,7 @@ TEST_F(EmisionTimbrada, ArchivoConOtroNombre) {
     EXPECT_EQ(LeeArchivo(r.archivo), original);
   }
   EXPECT_EQ(QDir(copias).entryList(QDir::Files), QStringList({"ADuplicado15.XML", "sin-extension"}));
-  EXPECT_EQ(LeeArchivo(emitido.archivo), original);
+  EXPECT_EQ(LeeArchivo(emitido), original);
 }
 
 // The customer addenda go after the complements, outside the original string.
@@ -177,9 +182,7 @@ TEST_F(EmisionTimbrada, Addenda) {
        "<cfdi:Addenda>\r\n    <mabe:Moneda xmlns:mabe=\"urn:m\" tipoMoneda=\"MXN\"/>\r\n    <Pemex orden=\"7\"/>\r\n"
        "  </cfdi:Addenda>"},
   };
-  CargaFacturaReal(e);
-  Sella(e, "O", 52375239);
-  ASSERT_TRUE(Emite(e, "O", 52375239).escrito);
+  ASSERT_FALSE(EmiteFacturaReal().isEmpty());
   for (const auto& c : casos) {
     e.con().Ejecuta("DELETE FROM ADDENDA");
     int partida = 0;
@@ -205,11 +208,8 @@ TEST_F(EmisionTimbrada, Addenda) {
 // A stamped document whose file cannot be rebuilt keeps its previous file, and the
 // user is told that it is stamped and can be regenerated, not issued again.
 TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
-  CargaFacturaReal(e);
-  Sella(e, "O", 52375239);
-  const ResultadoXML emitido = Emite(e, "O", 52375239);
-  ASSERT_TRUE(emitido.escrito);
-  const QByteArray bueno = LeeArchivo(emitido.archivo);
+  const QString emitido = EmiteFacturaReal();
+  const QByteArray bueno = LeeArchivo(emitido);
   const QString temporal = e.sesion.sCarpetaDatos + "/O52375239Temp.xml";
   const QString timbre = Dato(e, "TIMBRADO", "O", 52375239);
   const QString uuid = Dato(e, "UUID", "O", 52375239);
@@ -259,7 +259,7 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
     EXPECT_FALSE(r.escrito) << c.nombre;
     EXPECT_TRUE(r.timbrado) << c.nombre;
     EXPECT_TRUE(r.error.startsWith(c.error)) << c.nombre << ": " << r.error.toStdString();
-    EXPECT_EQ(LeeArchivo(emitido.archivo), bueno) << c.nombre;
+    EXPECT_EQ(LeeArchivo(emitido), bueno) << c.nombre;
     EXPECT_FALSE(QFileInfo(temporal).isFile()) << c.nombre;
     ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << c.nombre;
     EXPECT_EQ(e.mensajes.mensajes[0].texto,
