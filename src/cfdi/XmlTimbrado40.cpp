@@ -39,7 +39,7 @@ bool EsAddendaDeLineas(const QString& nombre) {
 
 // Why `xml` is not well-formed XML with its namespaces declared; empty when it is.
 // Nothing outside the text is read: no DTD, no network, no entity expansion.
-QString ErrorXml(const QString& xml) {
+QString ErrorDeFragmento(const QString& xml) {
   const QByteArray b = xml.toUtf8();
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
   if (!ctx) return QStringLiteral("sin memoria para leer el XML");
@@ -75,7 +75,7 @@ std::optional<QString> TimbreDelDocumento(const DocumentoSellado& d, QString* er
   if (!timbre.contains(QStringLiteral("xmlns:tfd=")))
     timbre.insert(kElementoTfd.size() + 1, QStringLiteral(" xmlns:tfd=\"%1\"").arg(kEspacioTfd));
   const QString enRaiz = EnRaiz(d.documento, timbre);
-  if (const QString e = ErrorXml(enRaiz); !e.isEmpty()) {
+  if (const QString e = ErrorDeFragmento(enRaiz); !e.isEmpty()) {
     *error = QStringLiteral("el timbre guardado no es XML bien formado (%1)").arg(e);
     return std::nullopt;
   }
@@ -90,7 +90,7 @@ std::optional<QString> TimbreDelDocumento(const DocumentoSellado& d, QString* er
   }
   if (t.Atributo(QStringLiteral("UUID")).trimmed().compare(d.uuid, Qt::CaseInsensitive) != 0 ||
       t.Atributo(QStringLiteral("SelloCFD")) != d.sello) {
-    *error = QStringLiteral("el timbre guardado no corresponde al folio fiscal ni al sello del documento");
+    *error = QStringLiteral("el timbre guardado no corresponde al folio fiscal o al sello del documento");
     return std::nullopt;
   }
   return timbre;
@@ -125,7 +125,7 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
   while (r.Siguiente()) lineas.push_back({r.Texto("NOMBREADDENDA"), r.Texto("NOMCAMPO"), r.Texto("VALORCAMPO")});
   if (lineas.empty()) return QString();
   const QString texto = TextoAddenda(lineas);
-  const QString e = ErrorXml(EnRaiz(d.documento, texto));
+  const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto));
   if (e.isEmpty()) return texto;
   // Name the addenda whose own lines are at fault; all of them when it is their joining.
   QStringList nombres, culpables;
@@ -136,7 +136,7 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
       std::vector<LineaAddenda> propias;
       for (const auto& l : lineas)
         if (l.nombre == n) propias.push_back(l);
-      if (!ErrorXml(EnRaiz(d.documento, TextoAddenda(propias))).isEmpty()) culpables << n;
+      if (!ErrorDeFragmento(EnRaiz(d.documento, TextoAddenda(propias))).isEmpty()) culpables << n;
     }
   if (culpables.isEmpty()) culpables = nombres;
   *error = QStringLiteral("la addenda %1 no es XML bien formado (%2); corríjala y vuelva a guardarla")
