@@ -299,14 +299,26 @@ TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
   CargaFacturaReal(e);
   Sella(e, "O", 52375239);
   const QString sello = Dato(e, "SELLO", "O", 52375239);
-  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {QString(sello).replace(0, 4, "AAAA")});
-  const ResultadoXML rechazado = GeneraXML40(e.sesion, "O", 52375239, {}, {[](Sesion& s, const QString& a, const QString& se, int fo) {
-    return TimbraCFDIMultiPac(s, a, se, fo);
-  }, {}});
-  EXPECT_FALSE(rechazado.timbrado);
-  EXPECT_TRUE(e.sesion.sErrorPAC.contains("302")) << e.sesion.sErrorPAC.toStdString();
+  auto fijaSello = [&](const QString& valor) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {valor}); };
+  const struct {
+    const char* nombre;
+    std::function<void()> prepara, deshace;
+    const char* error;
+  } rechazos[] = {
+      {"sello_que_no_verifica", [&] { fijaSello(QString(sello).replace(0, 4, "AAAA")); }, [&] { fijaSello(sello); },
+       "302"},
+      {"pac_con_error", [&] { pac.FallaConEstado(500); }, [&] { pac.FallaConEstado(0); }, "Status: 500"},
+  };
+  DespachoTimbrado soloTimbra;
+  soloTimbra.timbra = [](Sesion& s, const QString& a, const QString& se, int fo) { return TimbraCFDIMultiPac(s, a, se, fo); };
+  for (const auto& c : rechazos) {
+    c.prepara();
+    EXPECT_FALSE(GeneraXML40(e.sesion, "O", 52375239, {}, soloTimbra).timbrado) << c.nombre;
+    EXPECT_TRUE(e.sesion.sErrorPAC.contains(c.error)) << c.nombre << ": " << e.sesion.sErrorPAC.toStdString();
+    EXPECT_EQ(Dato(e, "UUID", "O", 52375239), "") << c.nombre;
+    c.deshace();
+  }
   EXPECT_TRUE(pac.Timbres().empty());
-  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {sello});
 
   const int antes = pac.Peticiones();
   const ResultadoXML r = Emite(e, "O", 52375239);
