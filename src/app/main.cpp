@@ -25,6 +25,7 @@
 #include "company/forms/frmEmpresasuc.h"
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
+#include "capture/forms/frmFacturar.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -73,6 +74,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmfoliacion")] = Hija<frmfoliacion>();
   r.formas[QStringLiteral("frmGridClientes")] = Hija<frmGridClientes>(true);
   r.formas[QStringLiteral("frmGridArticulos")] = Hija<frmGridArticulos>(true);
+  r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
   return r;
 }
 

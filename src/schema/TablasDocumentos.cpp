@@ -200,6 +200,13 @@ std::vector<DefTabla> TablasDocumentos() {
       DefTabla{QStringLiteral("PAGOS_IMPUESTOS"), {Col("SERIE", "varchar(10)"), Col("FOLIO", "int")}},
       TempImpuestos(),
       TempDatosAduanales(),
+      // Scratch folios taken by the captures: the unique key keeps two programs
+      // signed in with the same login from drawing the same number.
+      DefTabla{QStringLiteral("FOLIOS_TEMP"),
+               {Col("TABLA", "varchar(50)"), Col("QUIEN", "varchar(20)"), Col("FOLIO_TEMP", "int"),
+                Col("CUANDO", "datetime")},
+               {},
+               {{QStringLiteral("TABLA"), QStringLiteral("QUIEN"), QStringLiteral("FOLIO_TEMP")}}},
       GemelaTemporal(Addenda(), QStringLiteral("TEMP_ADDENDA")),
       DefTabla{QStringLiteral("COMP_RELACIONADOS"),
                {Col("FECHAOPE", "datetime"), Col("NUMSUC", "int"), Col("CAJERO", "int"), Col("CAJA", "int"),

@@ -43,6 +43,8 @@ constexpr Ajuste kAjustes[] = {
     // Time zone of the installation's local time.
     {"ZonaHoraria", "America/Mexico_City", false},
     {"RFCExentoEmisorSAT", "", false},
+    // Issuer RFCs (separated by ";") for which the PEMEX addenda form opens after an invoice is issued.
+    {"RFCEmisorAddendaPemex", "K&T870512QRB;TVA981122PX4", false},
     // SMTP servers that the company form's mail-provider list fills in.
     {"SmtpWindowsLiveHotmail", "smtp-mail.outlook.com", false},
     {"SmtpGmail", "smtp.gmail.com", false},

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+class Conexion;
+class Registros;
+
+// Every statement of the issue command, the document save and the issue
+// pipeline, with '?' parameters. Table names come only from the fixed list of
+// document kinds (ClasesDocumento), never from a value.
+namespace AlmacenEmision {
+
+// The series of the branch and kind whose SERIE equals the typed series (first
+// row, as stored); nullopt when there is none.
+std::optional<QString> SerieDeCaptura(Conexion& con, const QString& sucursal, const QString& tipoSerie,
+                                      const QString& serie);
+// Whether CLAFIEL has the series for that branch and kind.
+bool ExisteSerie(Conexion& con, const QString& serie, const QString& sucursal, const QString& tipoSerie);
+
+// Whether an address catalog of the foreign-trade checks has a row whose column
+// equals the value: CAT_PAIS.C_PAIS, CAT_ESTADOS.C_DESCRIPCION,
+// CAT_CODIGOPOSTAL.C_CODIGOPOSTAL, CAT_COLONIA.DESCOLONIA, CAT_LOCALIDAD.C_DESCRIPCION,
+// CAT_MUNICIPIO.C_DESCRIPCION; any other pair is refused.
+bool ExisteEnCatalogo(Conexion& con, const QString& tabla, const QString& columna, const QString& valor);
+
+// The next folio of a series in a header table: the highest plus 1, 1 when none.
+// The header tables are unique on series and folio, so the count runs per series.
+int SiguienteFolio(Conexion& con, const QString& encabezado, const QString& serie);
+bool ExisteDocumento(Conexion& con, const QString& encabezado, const QString& serie, int folio);
+
+// Rows of a table naming their columns.
+void Inserta(Conexion& con, const QString& tabla, const QStringList& columnas, const QVariantList& valores);
+
+// Copies the user's scratch rows of one temporary folio into the document's
+// final rows (taxes with their SAT tax key, customs data, addenda). Return the
+// rows copied.
+int CopiaImpuestos(Conexion& con, const QString& serie, int folio, int folioTemp, const QString& quien);
+int CopiaAduanas(Conexion& con, const QString& serie, int folio, int folioTemp, const QString& quien);
+// LIVERPOOL lines parked under series "TEMPO" and their temporary folio; with
+// `mueve` they leave the scratch table, otherwise they stay for the next save.
+int CopiaAddendaLiverpool(Conexion& con, const QString& serie, int folio, int folioTemp, const QString& quien,
+                          bool mueve);
+// Other addenda rows of the capture (empty series, folio 0), the same way.
+int CopiaAddendaCaptura(Conexion& con, const QString& serie, int folio, const QString& quien, bool mueve);
+
+// Deletes the user's scratch rows of one temporary folio from a scratch table
+// keyed by FOLIO_TEMP and QUIEN (TEMP_IMPUESTOS, TEMP_DATOSADUANALES, TEMP_ADDENDA,
+// TEMP_PAGOS_DETDR); a table that does not exist is skipped.
+void BorraTemporales(Conexion& con, const QString& tabla, int folioTemp, const QString& quien);
+// The user's LIVERPOOL and capture addenda rows left in TEMP_ADDENDA.
+void BorraAddendaTemporal(Conexion& con, int folioTempLiverpool, const QString& quien);
+
+// GENFACTURA of a document.
+void MarcaGenerado(Conexion& con, const QString& encabezado, const QString& serie, int folio, const QString& marca);
+// COMPLEMENTO of a header row ("" when NULL or missing).
+QString ComplementoDe(Conexion& con, const QString& encabezado, const QString& serie, int folio);
+// Addenda rows of a document, in the order the table returns them.
+Registros AddendaDe(Conexion& con, const QString& serie, int folio);
+// Stamp values of a document's electronic data.
+Registros TimbreDe(Conexion& con, const QString& serie, int folio);
+
+// The document query: one row per line in PARTIDA order, with the stamp text and
+// the addenda text as parameters. Returns the SQL; its parameters are, in order,
+// the stamp text, the addenda text, the folio and the series.
+QString ConsultaDocumento(const QString& encabezado, const QString& detalle);
+
+}  // namespace AlmacenEmision

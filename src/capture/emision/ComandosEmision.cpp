@@ -1,0 +1,82 @@
+#include "capture/emision/ComandosEmision.h"
+
+#include "capture/emision/AlmacenEmision.h"
+#include "capture/emision/ClasesDocumento.h"
+#include "capture/partidas/AlmacenPartidas.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace {
+
+bool EmisorConAddendaPemex(Sesion& s) {
+  if (!s.instalacion) return false;
+  const QStringList rfcs = s.instalacion->Valor(QStringLiteral("RFCEmisorAddendaPemex")).split(u';', Qt::SkipEmptyParts);
+  for (const QString& r : rfcs)
+    if (r.trimmed() == s.sRFCEmisor.trimmed() && !r.trimmed().isEmpty()) return true;
+  return false;
+}
+
+ResultadoComando Ejecuta(Sesion& s, CapturaDocumento& c, const GanchosEmision& g, EstadoCampos& e, bool vistaPrevia) {
+  ResultadoComando r;
+  s.sErrorInsercion.clear();
+  s.bTimbrado = false;
+  s.sErrorPAC.clear();
+  r.chequeado = ChequeaCaptura(s, c, vistaPrevia, g, r.serieDocumento, e);
+  if (!r.chequeado) return r;
+  r.guardado = GuardaDocumento(s, c, r.serieDocumento, g);
+  r.emitido = s.sErrorInsercion.isEmpty() && r.guardado.folio > 0 && r.guardado.emision.timbrado && s.bTimbrado;
+  return r;
+}
+
+}  // namespace
+
+void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const GanchosEmision& g, const QString& serie,
+                            int folio) {
+  Conexion& con = *sesion.oConexion;
+  const QString quien = sesion.sUsuario;
+  AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_IMPUESTOS"), c.folioTempImpuestos, quien);
+  AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_DATOSADUANALES"), c.folioTempAduanas, quien);
+  AlmacenPartidas partidas(con, quien);
+  partidas.LiberaFolio(TablaTemporal::Impuestos, c.folioTempImpuestos);
+  partidas.LiberaFolio(TablaTemporal::Aduanas, c.folioTempAduanas);
+  AlmacenEmision::BorraAddendaTemporal(con, c.folioTempAddLiverpool, quien);
+  AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_PAGOS_DETDR"), c.folioTempDRPago, quien);
+  if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
+}
+
+ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,
+                                 EstadoCampos& estado) {
+  ResultadoComando r = Ejecuta(sesion, captura, ganchos, estado, false);
+  if (!r.chequeado) return r;
+  const int folio = r.guardado.folio;
+  const QString documento = captura.Texto(QStringLiteral("cmbDocumento"));
+  if (r.emitido) {
+    sesion.mensajes->Muestra(documento + u' ' + QString::number(folio) + QStringLiteral(" GENERADA EXITOSAMENTE"),
+                             QStringLiteral("YOQFAC"), Icono::Informacion);
+    if (documento == kDocFactura && EmisorConAddendaPemex(sesion) && ganchos.abreAddendaPemex)
+      ganchos.abreAddendaPemex(r.serieDocumento, folio);
+  } else if (r.guardado.guardado) {
+    // The save's own failures were reported by the save; here the pipeline's.
+    const QString texto = sesion.sErrorPAC.isEmpty() ? r.guardado.emision.error : sesion.sErrorPAC;
+    if (!texto.isEmpty()) sesion.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
+  }
+  if (r.guardado.guardado) {
+    r.limpiaCaptura = true;
+    try {
+      BorraTemporalesCaptura(sesion, captura, ganchos, r.serieDocumento, folio);
+    } catch (const ErrorBD& e) {
+      sesion.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    }
+  }
+  sesion.sErrorInsercion.clear();
+  return r;
+}
+
+ResultadoComando VistaPreviaDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,
+                                      EstadoCampos& estado) {
+  ResultadoComando r = Ejecuta(sesion, captura, ganchos, estado, true);
+  sesion.sErrorInsercion.clear();
+  return r;
+}

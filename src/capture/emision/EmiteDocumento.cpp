@@ -1,0 +1,156 @@
+#include "capture/emision/EmiteDocumento.h"
+
+#include "capture/emision/AlmacenEmision.h"
+#include "capture/emision/ClasesDocumento.h"
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/Sello.h"
+#include "cfdi/XmlCfdi40.h"
+#include "pac/RotacionPacs.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+namespace {
+
+namespace almacen = AlmacenEmision;
+
+// How a launcher takes its arguments after the query.
+enum class Familia {
+  Complemento,      // serie, folio, option 1, 0, breakdown 1
+  NotaComplemento,  // serie, folio, option 1, note kind 1, 0, 1
+  Reporte,          // "4.0", serie, folio, 1, 0, 1, addenda in the PDF, preview, keep open
+  ReporteNota,      // "4.0", serie, folio, 1, note kind 1, 0, 1, preview, keep open
+};
+
+// The printout of each header table and complement kind; the first row that fits
+// wins, a null complement fits any.
+const struct Lanzador {
+  const char* encabezado;
+  const char* complemento;
+  const char* emision;
+  const char* vistaPrevia;
+  bool consultaComercioExterior;
+  Familia familia;
+} kLanzadores[] = {
+    {"FACTURAS", "INE", "ImprimeFacturaINE", "VistaPreviaFacturaINE", false, Familia::Complemento},
+    {"FACTURAS", "CExterior", "ImprimeFacturaCE", "VistaPreviaFacturaCE", true, Familia::Complemento},
+    {"FACTURAS", "SPCONSTRUCCION", "ImprimeFacturaSPC", "VistaPreviaFacturaSPC", false, Familia::Complemento},
+    {"FACTURAS", "IEDU", "ImprimeFacturaIEDU", "VistaPreviaFacturaIEDU", false, Familia::Complemento},
+    {"FACTURAS", "VEHICULOSUSADOS", "ImprimeFacturaVU", "VistaPreviaFacturaVU", false, Familia::Complemento},
+    {"FACTURAS", nullptr, "GeneraReporteFactura", "GeneraReporteFactura", false, Familia::Reporte},
+    {"NOTASCRED", "INE", "ImprimeNotaINE", "VistaPreviaNotaINE", false, Familia::NotaComplemento},
+    {"NOTASCRED", "CExterior", "ImprimeNotaCE", "VistaPreviaNotaCE", true, Familia::NotaComplemento},
+    {"NOTASCRED", nullptr, "GeneraReporteNota", "GeneraReporteNota", false, Familia::ReporteNota},
+    {"TRASLADOS", "INE", "ImprimeFacturaINE", "VistaPreviaFacturaINE", false, Familia::Complemento},
+    {"TRASLADOS", "SPCONSTRUCCION", "ImprimeFacturaSPC", "VistaPreviaFacturaSPC", false, Familia::Complemento},
+    {"TRASLADOS", "IEDU", "ImprimeFacturaIEDU", "VistaPreviaFacturaIEDU", false, Familia::Complemento},
+    {"TRASLADOS", "VEHICULOSUSADOS", "ImprimeFacturaVU", "VistaPreviaFacturaVU", false, Familia::Complemento},
+    {"TRASLADOS", nullptr, "GeneraReporteTraslado", "GeneraReporteTraslado", false, Familia::Reporte},
+};
+
+const Lanzador* BuscaLanzador(const QString& encabezado, const QString& complemento) {
+  for (const Lanzador& l : kLanzadores)
+    if (encabezado.compare(QLatin1String(l.encabezado), Qt::CaseInsensitive) == 0 &&
+        (!l.complemento || complemento == QLatin1String(l.complemento)))
+      return &l;
+  return nullptr;
+}
+
+bool TimbraConRotacion(Sesion& s, const QString& archivo, const QString& serie, int folio) {
+  return TimbraCFDIMultiPac(s, archivo, serie, folio);
+}
+
+}  // namespace
+
+QString TextoAddenda(Sesion& sesion, const QString& serie, int folio) {
+  Registros r = almacen::AddendaDe(*sesion.oConexion, serie, folio);
+  QString texto;
+  while (r.Siguiente()) {
+    if (texto.isEmpty()) texto = QStringLiteral("ADDENDA ") + r.Texto(QStringLiteral("NOMBREADDENDA")) + u'\r';
+    texto += r.Texto(QStringLiteral("NOMCAMPO")) + QStringLiteral(" = ") + r.Texto(QStringLiteral("VALORCAMPO")) + u'\r';
+  }
+  return texto;
+}
+
+QString CadenaTimbre(Sesion& sesion, const QString& serie, int folio) {
+  Registros r = almacen::TimbreDe(*sesion.oConexion, serie, folio);
+  const bool hay = r.Siguiente();
+  auto v = [&](const char* columna) { return hay ? r.Texto(QString::fromLatin1(columna)) : QString(); };
+  const QString rfcProveedor = AtributoDeTexto(v("TIMBRADO"), QStringLiteral("RfcProvCertif"));
+  return QStringLiteral("||1.1|") + v("UUID") + u'|' + v("FECHATIMBRADO") + u'|' + rfcProveedor + u'|' + v("SELLO") +
+         u'|' + v("CERTIFICADOSAT") + QStringLiteral("||");
+}
+
+PeticionImpresion ImpresionDe(const QString& encabezado, const QString& complemento, bool vistaPrevia,
+                              bool addendaPdf) {
+  PeticionImpresion p;
+  const Lanzador* l = BuscaLanzador(encabezado, complemento);
+  if (!l) return p;
+  p.lanzador = QString::fromLatin1(vistaPrevia ? l->vistaPrevia : l->emision);
+  p.tipoNota = l->familia == Familia::NotaComplemento || l->familia == Familia::ReporteNota ? 1 : 0;
+  if (l->familia == Familia::Reporte || l->familia == Familia::ReporteNota) {
+    p.vistaPrevia = vistaPrevia;
+    p.mantenAbierto = vistaPrevia;
+  }
+  if (l->familia == Familia::Reporte) p.addendaPdf = addendaPdf ? 1 : 0;
+  return p;
+}
+
+bool UsaConsultaComercioExterior(const QString& encabezado, const QString& complemento) {
+  const Lanzador* l = BuscaLanzador(encabezado, complemento);
+  return l && l->consultaComercioExterior;
+}
+
+ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const QString& detalle,
+                                const QString& serie, int folio, bool addendaPdf, const GanchosEmision& ganchos) {
+  ResultadoEmision r;
+  Conexion& con = *sesion.oConexion;
+  sesion.bTimbrado = false;
+  sesion.sErrorPAC.clear();
+  const QString clave = serie.trimmed() + QString::number(folio);
+
+  if (!ClasePorEncabezado(encabezado) || !GeneraCadenaOriginal40(sesion, serie, folio)) {
+    r.error = QStringLiteral("No se generó la cadena original del documento ") + clave;
+    return r;
+  }
+  GeneraSello(sesion, serie, folio);
+  {
+    Registros s = almacen::TimbreDe(con, serie, folio);
+    if (!s.Siguiente() || s.Texto(QStringLiteral("SELLO")).isEmpty()) {
+      r.error = QStringLiteral("No se generó el sello del documento ") + clave;
+      return r;
+    }
+  }
+
+  const QString complemento = almacen::ComplementoDe(con, encabezado, serie, folio);
+  const bool vistaPrevia = sesion.iOpcionCaptura == 2;
+  PeticionImpresion impresion = ImpresionDe(encabezado, complemento, vistaPrevia, addendaPdf);
+  impresion.consulta = UsaConsultaComercioExterior(encabezado, complemento) && ganchos.consultaComercioExterior
+                           ? ganchos.consultaComercioExterior(encabezado, detalle)
+                           : almacen::ConsultaDocumento(encabezado, detalle);
+  impresion.serie = serie;
+  impresion.folio = folio;
+
+  if (!vistaPrevia) {
+    DespachoTimbrado despacho;
+    despacho.timbra = ganchos.timbra ? ganchos.timbra : TimbraConRotacion;
+    despacho.escribeTimbrado = ganchos.escribeTimbrado;
+    const ResultadoXML xml = GeneraXML40(sesion, serie, folio, {}, despacho);
+    if (!xml.escrito) {
+      r.error = xml.error;
+      return r;
+    }
+    r.timbrado = xml.timbrado && sesion.bTimbrado;
+    if (!r.timbrado) {
+      r.error = sesion.sErrorPAC.isEmpty() ? QStringLiteral("El documento ") + clave +
+                                                 QStringLiteral(" no fue timbrado")
+                                           : sesion.sErrorPAC;
+      return r;
+    }
+    almacen::MarcaGenerado(con, encabezado, serie, folio, QStringLiteral("A"));
+  }
+  // The query's parameters are read after the stamp, so that the printout shows it.
+  impresion.parametros = {CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio), folio, serie};
+  if (!impresion.lanzador.isEmpty() && ganchos.imprime) ganchos.imprime(sesion, impresion);
+  return r;
+}

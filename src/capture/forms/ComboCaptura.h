@@ -1,0 +1,29 @@
+#pragma once
+#include <QComboBox>
+
+// A combo box of the capture forms with the events the forms' handlers rely on:
+//  - clic: an item was chosen by its index, by the user or by code (choosing the
+//    item already chosen, or emptying the list, raises nothing);
+//  - cambio: the shown text changed by typing or by code (setEditText), not by
+//    choosing an item;
+//  - perdioFoco: the focus left the box (not into its own drop-down list).
+class ComboCaptura : public QComboBox {
+  Q_OBJECT
+public:
+  explicit ComboCaptura(bool editable, QWidget* padre = nullptr);
+  // The item chosen from the list, or -1 once the text was typed or written after
+  // the choice.
+  int IndiceElegido() const { return elegido_ ? currentIndex() : -1; }
+
+signals:
+  void clic();
+  void cambio();
+  void perdioFoco();
+
+protected:
+  void focusOutEvent(QFocusEvent* e) override;
+
+private:
+  int indiceAnterior_ = -1;
+  bool elegido_ = false;
+};

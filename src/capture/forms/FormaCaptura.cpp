@@ -1,0 +1,808 @@
+#include "capture/forms/FormaCaptura.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "capture/AlmacenCaptura.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/PanelPlegable.h"
+#include "catalogs/forms/ControlesMaestros.h"
+#include "catalogs/forms/frmClientes.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "company/forms/frmFiel.h"
+#include "company/forms/frmfoliacion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/ui/Twips.h"
+#include "shell/TextosAyuda.h"
+#include "shell/ValidacionCampos.h"
+#include "shell/forms/UtileriasControles.h"
+#include "shell/forms/frmAyuda.h"
+
+namespace {
+
+template <typename T, typename... A>
+T* Nuevo(QWidget* padre, const char* nombre, A&&... a) {
+  auto* w = new T(std::forward<A>(a)..., padre);
+  w->setObjectName(QString::fromUtf8(nombre));
+  return w;
+}
+
+ComboCaptura* Combo(QWidget* padre, const char* nombre, bool editable = true) {
+  auto* c = new ComboCaptura(editable, padre);
+  c->setObjectName(QString::fromUtf8(nombre));
+  return c;
+}
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, int longitud = 0) {
+  auto* c = Nuevo<QLineEdit>(padre, nombre);
+  if (longitud > 0) c->setMaxLength(longitud);
+  return c;
+}
+
+// Writes the shown text of a box as code does (its change handling runs).
+void Escribe(QWidget* caja, const QString& texto) {
+  if (auto* l = qobject_cast<QLineEdit*>(caja)) l->setText(texto);
+  else if (auto* c = qobject_cast<QComboBox*>(caja)) c->setEditText(texto);
+}
+
+// Empties a combo and fills it with `items`, the first one shown.
+void LlenaLista(ComboCaptura* combo, const QStringList& items) {
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(items.isEmpty() ? -1 : 0);
+  combo->setEditText(items.value(0));
+}
+
+const QString kPrefijoAyuda = QStringLiteral("FRMFACTURAR_");
+
+// Controls that ask for help on the mouse only (no focus help).
+bool SoloRaton(const QString& nombre) {
+  static const QStringList kSolo = {QStringLiteral("frameRFC"), QStringLiteral("MSFGImpuestos"),
+                                    QStringLiteral("cmdAgregaCampo"), QStringLiteral("optAgregaPagoUUID"),
+                                    QStringLiteral("optBuscaPagoFolio")};
+  return kSolo.contains(nombre);
+}
+
+}  // namespace
+
+FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
+    : QWidget(padre), sesion_(sesion), almacen_(std::make_unique<AlmacenCaptura>(*sesion.oConexion)) {
+  setWindowTitle(QStringLiteral("Insertar un documento"));
+  TabControl = Nuevo<QTabWidget>(this, "TabControl");
+
+  // Header fields.
+  cmbDocumento = Combo(this, "cmbDocumento", false);
+  cmbSucursal = Combo(this, "cmbSucursal", false);
+  txtSerie = Combo(this, "txtSerie");
+  txtTipoDeComprobante = Combo(this, "txtTipoDeComprobante");
+  txtUsoCFDI = Combo(this, "txtUsoCFDI");
+  txtRegimenFiscalReceptor = Combo(this, "txtRegimenFiscalReceptor");
+  txtExportacion = Combo(this, "txtExportacion");
+  txtLugarExpedicion = Caja(this, "txtLugarExpedicion");
+  chckDetallado = Nuevo<QCheckBox>(this, "chckDetallado", QStringLiteral("Incluir detalle de impuestos en PDF"));
+  txtObservaciones = Caja(this, "txtObservaciones");
+  cmdGenerar = Nuevo<QPushButton>(this, "cmdGenerar", QStringLiteral("Generar Documento"));
+  cmdPreview = Nuevo<QPushButton>(this, "cmdPreview", QStringLiteral("Vista Previa"));
+  cmdSalir = Nuevo<QPushButton>(this, "cmdSalir", QStringLiteral("&Salir"));
+  cmdAyuda = Nuevo<QPushButton>(this, "cmdAyuda", QStringLiteral("Ayuda"));
+
+  // Receptor.
+  txtRFC = Combo(this, "txtRFC");
+  txtRFC->setToolTip(QStringLiteral("Escriba y Busque a su Cliente por su RFC"));
+  txtNombreCliente = Combo(this, "txtNombreCliente");
+  txtNombreCliente->setToolTip(QStringLiteral("Escriba y Busque a su Cliente por su Nombre"));
+  cmdBuscar = Nuevo<QPushButton>(this, "cmdBuscar", QStringLiteral("Buscar Cliente"));
+  frameRFC = Nuevo<QGroupBox>(this, "frameRFC", QStringLiteral("RFC Genérico"));
+  optNacional = Nuevo<QRadioButton>(frameRFC, "optNacional", QStringLiteral("Nacional"));
+  optExtranjero = Nuevo<QRadioButton>(frameRFC, "optExtranjero", QStringLiteral("Extranjero"));
+  auto* rfcGenerico = new QHBoxLayout(frameRFC);
+  rfcGenerico->addWidget(optNacional);
+  rfcGenerico->addWidget(optExtranjero);
+
+  lblFrameDatosCliente = Nuevo<QLabel>(this, "lblFrameDatosCliente", QStringLiteral("Datos del Cliente"));
+  frameDatosCliente = new PanelPlegable(QStringLiteral("frameDatosCliente"), lblFrameDatosCliente,
+                                        QStringLiteral("cmdVerDatosCliente"), false, this);
+  QWidget* cli = frameDatosCliente->Cuerpo();
+  txtCodigoPostal = Caja(cli, "txtCodigoPostal", 50);
+  txtDireccion = Caja(cli, "txtDireccion", 190);
+  txtColonia = Combo(cli, "txtColonia");
+  txtCiudad = Combo(cli, "txtCiudad");
+  txtEstado = Combo(cli, "txtEstado");
+  txtDelegacion = Combo(cli, "txtDelegacion");
+  txtPais = Combo(cli, "txtPais");
+  txtCorreoElectronico = Caja(cli, "txtCorreoElectronico", 400);
+  txtNumCtaPag = Caja(cli, "txtNumCtaPag", 100);
+  txtNumCtaPag->setToolTip(
+      QStringLiteral("Escriba por lo Menos los ultimos 4 Digitos de la Tarjeta de Crédito, Débito, etc"));
+  txtResidenciaFiscal = Combo(cli, "txtResidenciaFiscal");
+  txtNumIdentificadorReceptor = Caja(cli, "txtNumIdentificadorReceptor");
+
+  // Related CFDIs.
+  chkTipoRelacion = Nuevo<QCheckBox>(this, "chkTipoRelacion", QStringLiteral("¿Agregar Documentos Relacionados?"));
+  frameRelacionados = new PanelPlegable(QStringLiteral("frameRelacionados"), chkTipoRelacion,
+                                        QStringLiteral("cmdVerCompRelacionados"), true, this);
+  QWidget* rel = frameRelacionados->Cuerpo();
+  lblTipoRelacion = Nuevo<QLabel>(rel, "lblTipoRelacion", QStringLiteral("Tipo Relación:"));
+  txtTipoRelacion = Combo(rel, "txtTipoRelacion");
+  frmTipoRel = Nuevo<QGroupBox>(rel, "frmTipoRel", QStringLiteral("Comprobantes Relacionados "));
+  const QString enter = QStringLiteral("Presione Enter para agregar el documento.");
+  txtSerieRelacionado = Caja(frmTipoRel, "txtSerieRelacionado");
+  txtFolioRelacionado = Caja(frmTipoRel, "txtFolioRelacionado");
+  txtUUID = Caja(frmTipoRel, "txtUUID", 150);
+  for (QLineEdit* c : {txtSerieRelacionado, txtFolioRelacionado, txtUUID}) c->setToolTip(enter);
+  cmdBuscaRelacionado = Nuevo<QPushButton>(frmTipoRel, "cmdBuscaRelacionado");
+  cmdAgregaRelacionado = Nuevo<QPushButton>(frmTipoRel, "cmdAgregaRelacionado", QStringLiteral("Agregar partida"));
+  cmdModificaRelacionado =
+      Nuevo<QPushButton>(frmTipoRel, "cmdModificaRelacionado", QStringLiteral("Modificar Partida"));
+  cmdEliminaRelacionado = Nuevo<QPushButton>(frmTipoRel, "cmdEliminaRelacionado", QStringLiteral("Eliminar partida"));
+  MSFGrelacionados = Nuevo<QTableWidget>(frmTipoRel, "MSFGrelacionados");
+  MSFGrelacionados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSFGrelacionados->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MSFGrelacionados->setMinimumHeight(TwipsAPixeles(1800));
+  {
+    auto* g = new QGridLayout(frmTipoRel);
+    g->addWidget(new QLabel(QStringLiteral("Serie:"), frmTipoRel), 0, 0);
+    g->addWidget(txtSerieRelacionado, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Folio:"), frmTipoRel), 0, 2);
+    g->addWidget(txtFolioRelacionado, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("UUID:"), frmTipoRel), 1, 0);
+    g->addWidget(txtUUID, 1, 1, 1, 3);
+    g->addWidget(cmdEliminaRelacionado, 1, 4);
+    g->addWidget(MSFGrelacionados, 2, 0, 1, 5);
+    for (QPushButton* b : {cmdBuscaRelacionado, cmdAgregaRelacionado, cmdModificaRelacionado}) b->hide();
+    auto* r = new QGridLayout(rel);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->addWidget(lblTipoRelacion, 0, 0);
+    r->addWidget(txtTipoRelacion, 0, 1);
+    r->addWidget(frmTipoRel, 1, 0, 1, 2);
+  }
+
+  // General data: built, read and written like any other panel, never in view.
+  txtSerieAnterior = Caja(this, "txtSerieAnterior", 10);
+  txtFolioAnterior = Caja(this, "txtFolioAnterior");
+  txtIngresoPor = Caja(this, "txtIngresoPor", 190);
+  txtIngresoPor->setText(QStringLiteral("VENTA"));
+  txtIngresoPor->setProperty("Tag", QStringLiteral("Ingresopor"));
+  txtRegimen = Caja(this, "txtRegimen", 200);
+  chkPagare = Nuevo<QCheckBox>(this, "chkPagare", QStringLiteral("Pagaré"));
+  chkGarantia = Nuevo<QCheckBox>(this, "chkGarantia", QStringLiteral("Garantía"));
+  chkServicio = Nuevo<QCheckBox>(this, "chkServicio", QStringLiteral("Servicio"));
+  chkPromocion = Nuevo<QCheckBox>(this, "chkPromocion", QStringLiteral("Promociones"));
+  chkCupon = Nuevo<QCheckBox>(this, "chkCupon", QStringLiteral("Cupón"));
+  frameDatosGenerales = new PanelPlegable(QStringLiteral("frameDatosGenerales"),
+                                          new QLabel(QStringLiteral("Datos Generales"), this),
+                                          QStringLiteral("cmdVerDatosGenerales"), false, this);
+  {
+    auto* g = new QGridLayout(frameDatosGenerales->Cuerpo());
+    int f = 0;
+    for (auto [texto, caja] : {std::pair<const char*, QWidget*>{"Serie Referencia:", txtSerieAnterior},
+                               {"Folio Referencia:", txtFolioAnterior},
+                               {"Ingreso por:", txtIngresoPor},
+                               {"Regimen Fiscal:", txtRegimen}}) {
+      g->addWidget(new QLabel(QString::fromUtf8(texto), frameDatosGenerales->Cuerpo()), f, 0);
+      caja->setParent(frameDatosGenerales->Cuerpo());
+      g->addWidget(caja, f++, 1);
+    }
+    for (QCheckBox* c : {chkPagare, chkGarantia, chkServicio, chkPromocion, chkCupon}) {
+      c->setParent(frameDatosGenerales->Cuerpo());
+      g->addWidget(c, f++, 0);
+    }
+  }
+  frameDatosGenerales->hide();
+
+  frameFondoEncabezado = Nuevo<QScrollArea>(this, "frameFondoEncabezado");
+  frameFondoEncabezado->setWidgetResizable(true);
+  frameFondoEncabezado->setFrameShape(QFrame::NoFrame);
+  frameFondoEncabezado->verticalScrollBar()->setObjectName(QStringLiteral("ScrollBarEncabezado"));
+  frameFondoEncabezado->verticalScrollBar()->setSingleStep(TwipsAPixeles(100));
+  frameFondoEncabezado->verticalScrollBar()->setPageStep(TwipsAPixeles(500));
+  frameMovilEncabezado = Nuevo<QWidget>(this, "frameMovilEncabezado");
+
+  abreFoliacion = [this] {
+    auto* f = new frmfoliacion(sesion_, nullptr);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+  };
+}
+
+FormaCaptura::~FormaCaptura() = default;
+
+void FormaCaptura::ConstruyeEncabezado(QVBoxLayout* columna, const std::vector<std::pair<QString, QWidget*>>& propios) {
+  auto* fijos = new QWidget(frameMovilEncabezado);
+  auto* g = new QGridLayout(fijos);
+  const std::pair<QString, QWidget*> comunes[] = {
+      {QStringLiteral("Tipo de Documento"), cmbDocumento},
+      {QStringLiteral("Sucursal:"), cmbSucursal},
+      {QStringLiteral("Serie:"), txtSerie},
+      {QStringLiteral("Tipo Comprobante:"), txtTipoDeComprobante},
+      {QStringLiteral("Lugar de Expedición:"), txtLugarExpedicion},
+      {QStringLiteral("Cliente:"), txtNombreCliente},
+      {QStringLiteral("RFC:"), txtRFC},
+      {QStringLiteral("Uso CFDI:"), txtUsoCFDI},
+      {QStringLiteral("Rég Fiscal Receptor:"), txtRegimenFiscalReceptor},
+      {QStringLiteral("Exportación:"), txtExportacion},
+  };
+  int i = 0;
+  auto pon = [&](const QString& etiqueta, QWidget* w) {
+    const int fila = i / 2, col = (i % 2) * 2;
+    g->addWidget(new QLabel(etiqueta, fijos), fila, col);
+    w->setParent(fijos);
+    g->addWidget(w, fila, col + 1);
+    ++i;
+  };
+  for (const auto& [e, w] : comunes) pon(e, w);
+  for (const auto& [e, w] : propios) pon(e, w);
+  const int fila = (i + 1) / 2;
+  cmdBuscar->setParent(fijos);
+  frameRFC->setParent(fijos);
+  chckDetallado->setParent(fijos);
+  g->addWidget(cmdBuscar, fila, 0, 1, 1);
+  g->addWidget(frameRFC, fila, 1, 1, 1);
+  g->addWidget(chckDetallado, fila, 2, 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("Observaciones:"), fijos), fila + 1, 0);
+  txtObservaciones->setParent(fijos);
+  g->addWidget(txtObservaciones, fila + 1, 1, 1, 3);
+  columna->addWidget(fijos);
+
+  auto* c = new QGridLayout(frameDatosCliente->Cuerpo());
+  c->setContentsMargins(0, 0, 0, 0);
+  const std::pair<const char*, QWidget*> cliente[] = {
+      {"Código Postal:", txtCodigoPostal}, {"Dirección:", txtDireccion},
+      {"Colonia:", txtColonia},            {"Ciudad:", txtCiudad},
+      {"Estado:", txtEstado},              {"Delegación:", txtDelegacion},
+      {"País:", txtPais},                  {"Correo Electrónico:", txtCorreoElectronico},
+      {"Num. Cta.", txtNumCtaPag},         {"Residencia Fiscal:", txtResidenciaFiscal},
+      {"Num. Reg. Id. Trib.:", txtNumIdentificadorReceptor}};
+  int k = 0;
+  for (const auto& [e, w] : cliente) {
+    c->addWidget(new QLabel(QString::fromUtf8(e), frameDatosCliente->Cuerpo()), k / 2, (k % 2) * 2);
+    c->addWidget(w, k / 2, (k % 2) * 2 + 1);
+    ++k;
+  }
+  if (QLineEdit* plazo = CajaPlazo()) {
+    plazo->setParent(frameDatosCliente->Cuerpo());
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(plazo);
+    fila->addWidget(new QLabel(QStringLiteral("(Dias)"), frameDatosCliente->Cuerpo()));
+    c->addWidget(new QLabel(QStringLiteral("Plazo:"), frameDatosCliente->Cuerpo()), k / 2, (k % 2) * 2);
+    c->addLayout(fila, k / 2, (k % 2) * 2 + 1);
+  }
+  columna->addWidget(frameDatosCliente);
+  columna->addWidget(frameRelacionados);
+}
+
+void FormaCaptura::TerminaColumna(QVBoxLayout* columna) {
+  columna->addStretch();
+  frameFondoEncabezado->setWidget(frameMovilEncabezado);
+  auto* botones = new QHBoxLayout;
+  botones->addWidget(cmdAyuda);
+  botones->addStretch();
+  for (QPushButton* b : {cmdPreview, cmdGenerar, cmdSalir}) botones->addWidget(b);
+  auto* forma = new QVBoxLayout(this);
+  forma->addWidget(TabControl);
+  forma->addLayout(botones);
+}
+
+void FormaCaptura::ConectaComunes() {
+  // Receptor.
+  connect(txtRFC, &ComboCaptura::cambio, this, [this] {
+    BorrarAutoCompletar(txtRFC);
+    AutoCompletar(txtRFC);
+  });
+  connect(txtNombreCliente, &ComboCaptura::cambio, this, [this] {
+    BorrarAutoCompletar(txtNombreCliente);
+    AutoCompletar(txtNombreCliente);
+  });
+  connect(txtRFC, &ComboCaptura::clic, this, [this] {
+    if (!txtRFC->currentText().trimmed().isEmpty()) LlenarCampos(false);
+  });
+  connect(txtNombreCliente, &ComboCaptura::clic, this, [this] {
+    if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos(true);
+  });
+  connect(txtRFC, &ComboCaptura::perdioFoco, this, [this] {
+    if (txtRFC->currentText().trimmed().isEmpty()) return;
+    LlenarCampos(false);
+    const QString rfc = txtRFC->currentText();
+    if (rfc != kRFCGenericoNacional && rfc != kRFCGenericoExtranjero) {
+      // Both options off: an exclusive group keeps one on, so lift it meanwhile.
+      const bool exclusivo = optNacional->autoExclusive();
+      optNacional->setAutoExclusive(false);
+      optExtranjero->setAutoExclusive(false);
+      optNacional->setChecked(false);
+      optExtranjero->setChecked(false);
+      optNacional->setAutoExclusive(exclusivo);
+      optExtranjero->setAutoExclusive(exclusivo);
+    }
+  });
+  connect(txtNombreCliente, &ComboCaptura::perdioFoco, this, [this] {
+    if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos(true);
+  });
+  for (ComboCaptura* c : {txtRFC, txtNombreCliente}) c->lineEdit()->installEventFilter(this);
+  connect(optNacional, &QRadioButton::clicked, this, [this] { txtRFC->setEditText(kRFCGenericoNacional); });
+  connect(optExtranjero, &QRadioButton::clicked, this, [this] { txtRFC->setEditText(kRFCGenericoExtranjero); });
+  connect(cmdBuscar, &QPushButton::clicked, this, &FormaCaptura::cmdBuscar_Click);
+
+  // Postal code: every change looks it up; leaving the box looks it up again
+  // only when the code differs from the last one looked up, so that a colonia or
+  // locality picked since is kept.
+  connect(txtCodigoPostal, &QLineEdit::textChanged, this, [this] {
+    ultimoCP_ = txtCodigoPostal->text();
+    BuscaCodigoPostal();
+  });
+  txtCodigoPostal->installEventFilter(this);
+  txtNumCtaPag->installEventFilter(this);
+
+  // Related CFDIs.
+  connect(chkTipoRelacion, &QCheckBox::clicked, this, [this] {
+    const bool marcada = chkTipoRelacion->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel})
+      w->setEnabled(marcada);
+    if (marcada == frameRelacionados->Plegado()) frameRelacionados->Alterna();
+    if (frameRelacionados->Plegado()) MuestraAyuda(QStringLiteral("frameRelacionados"));
+  });
+  connect(cmdBuscaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdBuscaRelacionado_Click);
+  connect(cmdAgregaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdAgregaRelacionado_Click);
+  connect(cmdModificaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdModificaRelacionado_Click);
+  connect(cmdEliminaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdEliminaRelacionado_Click);
+  connect(txtSerieRelacionado, &QLineEdit::returnPressed, this, &FormaCaptura::cmdBuscaRelacionado_Click);
+  connect(txtFolioRelacionado, &QLineEdit::returnPressed, this, &FormaCaptura::cmdBuscaRelacionado_Click);
+  connect(txtUUID, &QLineEdit::returnPressed, this, &FormaCaptura::cmdAgregaRelacionado_Click);
+  connect(MSFGrelacionados, &QTableWidget::cellDoubleClicked, this, &FormaCaptura::cmdModificaRelacionado_Click);
+  MSFGrelacionados->installEventFilter(this);
+
+  // Header.
+  connect(chckDetallado, &QCheckBox::toggled, this, [this](bool m) { bDetalleImpuestosPDF = m ? 1 : 0; });
+  const std::pair<QCheckBox*, QString LeyendasDocumento::*> opciones[] = {
+      {chkPagare, &LeyendasDocumento::sTextoPagare},
+      {chkGarantia, &LeyendasDocumento::sTextoGarantia},
+      {chkServicio, &LeyendasDocumento::sTextoServicio},
+      {chkPromocion, &LeyendasDocumento::sTextoPromocion},
+      {chkCupon, &LeyendasDocumento::sTextoCupon}};
+  for (const auto& [caja, campo] : opciones)
+    connect(caja, &QCheckBox::toggled, this, [this, campo = campo](bool marcada) {
+      if (marcada) {
+        leyendas.*campo = leyendasGuardadas.*campo;
+      } else {
+        leyendasGuardadas.*campo = leyendas.*campo;
+        leyendas.*campo = QString();
+      }
+    });
+
+  // Panels, help and key filters.
+  connect(frameDatosCliente, &PanelPlegable::clicPlegado, this, [this] { MuestraAyuda(QStringLiteral("frameDatosCliente")); });
+  connect(frameRelacionados, &PanelPlegable::clicPlegado, this, [this] { MuestraAyuda(QStringLiteral("frameRelacionados")); });
+  connect(cmdAyuda, &QPushButton::clicked, this, [this] {
+    if (!sesion_.ayuda) return;
+    if (sesion_.ayuda->bAyudaActiva()) sesion_.ayuda->OcultarAyuda();
+    else sesion_.ayuda->MostrarAyuda(*this);
+  });
+  for (QWidget* w : std::initializer_list<QWidget*>{txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado,
+                                                   txtPais, txtSerieAnterior, txtRegimen, txtNumCtaPag})
+    FiltraTeclas(w, FiltraCaracteres, true);
+  FiltraTeclas(txtFolioAnterior, FiltraNumeros, false);
+  FiltraTeclas(txtIngresoPor, nullptr, true);
+  FiltraTeclas(txtRFC, FiltraCaracteresRFC, true);
+  FiltraTeclas(txtNombreCliente, FiltraCaracteres, true);
+}
+
+void FormaCaptura::InstalaAyuda() {
+  setMouseTracking(true);
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const QString nombre = w->objectName();
+    if (nombre.isEmpty()) continue;
+    const QString clave = kPrefijoAyuda + nombre.toUpper();
+    if (TextoAyuda(clave) || nombre == QLatin1String("MSFGImpuestos") || nombre == QLatin1String("cmdVerPagoImpuestos")) {
+      w->setProperty("ClaveAyuda", clave);
+      w->installEventFilter(this);
+    }
+  }
+}
+
+void FormaCaptura::MuestraAyuda(const QString& control) {
+  if (sesion_.ayuda) sesion_.ayuda->MuestraAyudaControl(kPrefijoAyuda + control.toUpper());
+}
+
+bool FormaCaptura::eventFilter(QObject* objeto, QEvent* evento) {
+  auto* w = qobject_cast<QWidget*>(objeto);
+  const QEvent::Type tipo = evento->type();
+  if (w == this) {
+    if (tipo == QEvent::Enter) MuestraAyuda(QStringLiteral("FORM"));
+    return false;
+  }
+  // Help: focus, and the mouse over buttons, grids and the generic-RFC frame.
+  if (w && w->property("ClaveAyuda").isValid()) {
+    const bool raton = qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) || qobject_cast<QGroupBox*>(w);
+    if ((tipo == QEvent::FocusIn && !SoloRaton(w->objectName())) || (tipo == QEvent::Enter && raton))
+      MuestraAyuda(w->objectName());
+  }
+  if (tipo == QEvent::FocusOut && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+    if (w == txtCodigoPostal && txtCodigoPostal->text() != ultimoCP_) {
+      ultimoCP_ = txtCodigoPostal->text();
+      BuscaCodigoPostal();
+    }
+    if (w == txtNumCtaPag) {
+      const auto n = txtNumCtaPag->text().trimmed().size();
+      if (n >= 1 && n <= 3) {
+        sesion_.mensajes->Muestra(QStringLiteral("En el NumDeCuenta La longitud minima para esta campo es de 4 digitos"),
+                                  TituloCuenta(), Icono::Informacion);
+        ColoreaControl(*txtNumCtaPag, kColorAviso);
+        txtNumCtaPag->setFocus();
+      } else {
+        ColoreaControl(*txtNumCtaPag, kColorValido);
+      }
+    }
+  }
+  if (tipo == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    for (ComboCaptura* c : {txtRFC, txtNombreCliente}) {
+      if (objeto != c->lineEdit()) continue;
+      if ((tecla == Qt::Key_Backspace || tecla == Qt::Key_Delete) && !c->currentText().isEmpty()) bTeclaBorrado = true;
+      if (enter) {
+        c->hidePopup();
+        if (!c->currentText().trimmed().isEmpty()) LlenarCampos(c == txtNombreCliente);
+        return true;
+      }
+    }
+    if (objeto == MSFGrelacionados && enter) {
+      cmdModificaRelacionado_Click();
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Lists ----
+
+void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) {
+  const std::vector<SucursalCaptura> sucursales = almacen_->Sucursales();
+  {
+    const QSignalBlocker b1(cmbSucursal), b2(txtNombreCliente), b3(txtRFC);
+    cmbSucursal->clear();
+    txtNombreCliente->clear();
+    txtRFC->clear();
+    for (const auto& s : sucursales) cmbSucursal->addItem(s.sucursal);
+    cmbSucursal->setCurrentIndex(-1);
+  }
+  if (cmbSucursal->count() == 0) return;
+  cmbSucursal->setCurrentIndex(0);  // runs the branch's click handling
+  if (const auto s = almacen_->Sucursal(cmbSucursal->currentText())) {
+    txtRegimen->setText(RegimenSucursal(s->regimen));
+    txtLugarExpedicion->setText(s->cp);
+    if (CajaNumero* iva = CajaIva()) iva->setValor(s->iva);
+  }
+  if (trasSucursal) trasSucursal();
+  txtNombreCliente->setEditText(QString());
+  txtRFC->setEditText(QString());
+  {
+    const QSignalBlocker b2(txtNombreCliente), b3(txtRFC);
+    for (const auto& c : almacen_->ClientesPorRFC()) txtRFC->addItem(c.texto, c.id);
+    for (const auto& c : almacen_->ClientesPorNombre()) txtNombreCliente->addItem(c.texto, c.id);
+    txtRFC->setCurrentIndex(-1);
+    txtNombreCliente->setCurrentIndex(-1);
+  }
+}
+
+void FormaCaptura::CargaOpciones() {
+  leyendas = {};
+  leyendasGuardadas = {};
+  const auto e = almacen_->Empresa();
+  if (!e) return;
+  const std::tuple<QCheckBox*, const EmpresaCaptura::Opcion*, QString LeyendasDocumento::*> opciones[] = {
+      {chkPagare, &e->pagare, &LeyendasDocumento::sTextoPagare},
+      {chkServicio, &e->servicio, &LeyendasDocumento::sTextoServicio},
+      {chkGarantia, &e->garantia, &LeyendasDocumento::sTextoGarantia},
+      {chkPromocion, &e->promociones, &LeyendasDocumento::sTextoPromocion},
+      {chkCupon, &e->cupones, &LeyendasDocumento::sTextoCupon}};
+  for (const auto& [caja, opcion, campo] : opciones) {
+    if (opcion->activa) {
+      leyendas.*campo = opcion->texto;
+      leyendasGuardadas.*campo = opcion->texto;
+      caja->setEnabled(true);
+      caja->setChecked(true);
+    } else {
+      caja->setEnabled(false);
+    }
+  }
+}
+
+void FormaCaptura::LlenaSeries(const QString& documento) {
+  txtSerie->setEditText(QString());
+  const QStringList series = almacen_->Series(cmbSucursal->currentText(), sTipoDocumentoSerie);
+  {
+    const QSignalBlocker b(txtSerie);
+    txtSerie->clear();
+    txtSerie->setEditText(QString());
+  }
+  if (series.isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("La Sucursal no cuenta con Serie para ese Tipo de Documento ") + documento +
+                                  QStringLiteral(", Ingrese una Serie en Sellos Digitales"),
+                              sesion_.sNombreProyecto, Icono::Ninguno);
+    if (abreFoliacion) abreFoliacion();
+    return;
+  }
+  {
+    const QSignalBlocker b(txtSerie);
+    for (const QString& s : series) txtSerie->addItem(s.trimmed().isEmpty() ? QStringLiteral(" ") : s);
+    txtSerie->setCurrentIndex(-1);
+    txtSerie->setEditText(QString());
+  }
+  txtSerie->setCurrentIndex(0);
+}
+
+void FormaCaptura::TraeTablas() {
+  const TipoDocumentoCaptura* t = BuscaTipoDocumento(cmbDocumento->currentText());
+  if (!t || QString::fromLatin1(t->encabezado).isEmpty()) return;
+  tablaEncabezado = QString::fromLatin1(t->encabezado);
+  tablaDetalle = QString::fromLatin1(t->detalle);
+}
+
+bool FormaCaptura::ValidaCampoDocumento() {
+  sSerieDocumento.clear();
+  if (cmbDocumento->currentText().isEmpty()) {
+    ValidaCampoRequerido(*sesion_.mensajes, *cmbDocumento);
+    return true;
+  }
+  const auto serie = almacen_->SerieRegistrada(cmbSucursal->currentText(), sTipoDocumentoSerie, txtSerie->currentText());
+  if (!serie) return true;
+  if (serie->trimmed().isEmpty()) {
+    const TipoDocumentoCaptura* t = BuscaTipoDocumento(cmbDocumento->currentText());
+    sesion_.mensajes->Muestra(QStringLiteral("No ha ingresado la Serie en Formato de Impresion para ") +
+                                  (t ? QString::fromUtf8(t->tipoSerie) : sTipoDocumentoSerie) +
+                                  QStringLiteral(" en los Sellos Digitales."),
+                              sesion_.sNombreProyecto, Icono::Exclamacion);
+    return true;
+  }
+  sSerieDocumento = serie->trimmed();
+  return false;
+}
+
+// ---- Receptor ----
+
+void FormaCaptura::AutoCompletar(ComboCaptura* caja) {
+  if (completando_) return;
+  const QString texto = caja->currentText();
+  if (texto.isEmpty() || bTeclaBorrado) {
+    bTeclaBorrado = false;
+    return;
+  }
+  for (int i = 0; i < caja->count(); ++i) {
+    const QString item = caja->itemText(i);
+    if (!item.startsWith(texto, Qt::CaseInsensitive)) continue;
+    QLineEdit* l = caja->lineEdit();
+    const int inicio = l->cursorPosition();
+    completando_ = true;
+    caja->setEditText(item);
+    completando_ = false;
+    l->setSelection(int(item.size()), inicio - int(item.size()));
+    return;
+  }
+}
+
+void FormaCaptura::BorrarAutoCompletar(ComboCaptura* vigilada) {
+  if (!vigilada->currentText().trimmed().isEmpty()) return;
+  for (QWidget* c : std::initializer_list<QWidget*>{txtRFC, txtNombreCliente, txtDireccion, txtColonia, txtCiudad,
+                                                   txtEstado, txtDelegacion, txtPais, txtCodigoPostal})
+    Escribe(c, QString());
+  if (QLineEdit* plazo = CajaPlazo(); plazo && !plazo->text().isEmpty()) plazo->setText(QStringLiteral("0"));
+  txtCorreoElectronico->clear();
+  txtNumCtaPag->clear();
+}
+
+void FormaCaptura::LlenarCampos(bool porNombre) {
+  ComboCaptura* caja = porNombre ? txtNombreCliente : txtRFC;
+  const int indice = caja->IndiceElegido();
+  const qint64 id = indice >= 0 ? caja->itemData(indice).toLongLong() : 0;
+  for (const ClienteCaptura& c : almacen_->BuscaClientes(porNombre, caja->currentText().trimmed(), id))
+    EscribeReceptor(c, porNombre);
+}
+
+void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
+  txtRFC->setEditText(c.rfc);
+  txtNombreCliente->setEditText(c.contribuyente);
+  txtCodigoPostal->setText(c.cp);
+  txtDireccion->setText(c.direccion);
+  const std::pair<ComboCaptura*, const QString*> combos[] = {
+      {txtColonia, &c.colonia}, {txtCiudad, &c.ciudad}, {txtEstado, &c.estado}, {txtDelegacion, &c.delegacion},
+      {txtPais, &c.pais}};
+  for (const auto& [combo, texto] : combos) combo->setEditText(*texto);
+  if (QLineEdit* plazo = CajaPlazo())
+    plazo->setText(plazo->text().isEmpty() ? QStringLiteral("0") : QString::number(c.plazo));
+  txtCorreoElectronico->setText(c.correo);
+  txtNumCtaPag->setText(c.numCtaPag);
+  if (porNombre) LlenaRegimenPorNombre(c.regimenFiscalReceptor);
+}
+
+void FormaCaptura::CargaClientePorRFC(const QString& rfc) {
+  txtRFC->setEditText(rfc);
+  if (!txtRFC->currentText().trimmed().isEmpty()) LlenarCampos(false);
+}
+
+void FormaCaptura::cmdBuscar_Click() {
+  auto* lista = new frmGridClientes(sesion_, 5, this, nullptr);
+  lista->setAttribute(Qt::WA_DeleteOnClose);
+  lista->show();
+  lista->setFocus();
+  ultimaLista_ = lista;
+}
+
+void FormaCaptura::BuscaCodigoPostal() {
+  const QString cp = txtCodigoPostal->text();
+  if (cp.isEmpty()) return;
+  const auto d = almacen_->Domicilio(cp);
+  if (!d) return;
+  LlenaLista(txtEstado, d->estados);
+  LlenaLista(txtDelegacion, d->municipios);
+  LlenaLista(txtCiudad, d->localidades);
+  LlenaLista(txtColonia, d->colonias);
+}
+
+// ---- Related CFDIs ----
+
+void FormaCaptura::InicializarGridRelacionados() {
+  MSFGrelacionados->setColumnCount(2);
+  MSFGrelacionados->setHorizontalHeaderLabels({QStringLiteral("TipoRelacion"), QStringLiteral("UUID")});
+  MSFGrelacionados->setColumnWidth(0, TwipsAPixeles(5200));
+  MSFGrelacionados->setColumnWidth(1, TwipsAPixeles(4000));
+  if (MSFGrelacionados->rowCount() == 0) MSFGrelacionados->setRowCount(1);
+}
+
+void FormaCaptura::LimpiarGridRelacionados() {
+  MSFGrelacionados->clearContents();
+  MSFGrelacionados->setRowCount(1);
+  PartidaRelacionados = 0;
+  InicializarGridRelacionados();
+}
+
+void FormaCaptura::cmdBuscaRelacionado_Click() {
+  bool numero = false;
+  const qint64 folio = txtFolioRelacionado->text().trimmed().toLongLong(&numero);
+  if (!numero) return;
+  txtUUID->clear();
+  bModificaRelacionado = false;
+  const DocumentoRelacionado d = almacen_->BuscaRelacionado(txtSerieRelacionado->text().trimmed(), folio);
+  if (!d.existe) {
+    sesion_.mensajes->Muestra(QStringLiteral("No existe ese documento"), sesion_.sNombreProyecto, Icono::Ninguno);
+  } else if (d.uuid.isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("Ese documento no está timbrado"), sesion_.sNombreProyecto, Icono::Ninguno);
+  } else {
+    txtUUID->setText(d.uuid);
+    cmdAgregaRelacionado_Click();
+  }
+}
+
+void FormaCaptura::cmdAgregaRelacionado_Click() {
+  if (ValidaCampoRequerido(*sesion_.mensajes, *txtUUID)) return;
+  const QString tipo = txtTipoRelacion->currentText().trimmed();
+  const QString uuid = txtUUID->text().trimmed();
+  auto pon = [this](int fila, const QString& a, const QString& b) {
+    MSFGrelacionados->setItem(fila, 0, new QTableWidgetItem(a));
+    MSFGrelacionados->setItem(fila, 1, new QTableWidgetItem(b));
+  };
+  if (bModificaRelacionado) {
+    pon(std::max(0, MSFGrelacionados->currentRow()), tipo, uuid);
+    txtTipoRelacion->setEditText(QString());
+    txtUUID->clear();
+    bModificaRelacionado = false;
+    return;
+  }
+  if (PartidaRelacionados > 0) MSFGrelacionados->setRowCount(MSFGrelacionados->rowCount() + 1);
+  ++PartidaRelacionados;
+  pon(PartidaRelacionados - 1, tipo, uuid);
+  txtUUID->clear();
+}
+
+void FormaCaptura::cmdModificaRelacionado_Click() {
+  const int fila = std::max(0, MSFGrelacionados->currentRow());
+  auto celda = [&](int c) {
+    const QTableWidgetItem* i = MSFGrelacionados->item(fila, c);
+    return i ? i->text() : QString();
+  };
+  txtTipoRelacion->setEditText(celda(0));
+  txtTipoRelacion->setFocus();
+  txtUUID->setText(celda(1));
+  txtUUID->setFocus();
+  bModificaRelacionado = true;
+}
+
+void FormaCaptura::cmdEliminaRelacionado_Click() {
+  const int fila = std::max(0, MSFGrelacionados->currentRow());
+  if (PartidaRelacionados <= 1) {
+    MSFGrelacionados->setRowCount(MSFGrelacionados->rowCount() + 1);
+    MSFGrelacionados->removeRow(fila);
+    sesion_.mensajes->Muestra(QStringLiteral("No existen partidas de Comprobantes Relacionados"),
+                              QStringLiteral("YOQFAC (validando partidas)"), Icono::Informacion);
+  } else {
+    MSFGrelacionados->removeRow(fila);
+  }
+  if (PartidaRelacionados > 0) --PartidaRelacionados;
+}
+
+// ---- Clearing and reading ----
+
+void FormaCaptura::LimpiaCamposCaptura() {
+  static const QStringList kConservadas = {QStringLiteral("ingresopor"), QStringLiteral("descuento"),
+                                           QStringLiteral("descripret1"), QStringLiteral("descripret2")};
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const QString tag = w->property("Tag").toString().toLower();
+    if (auto* n = qobject_cast<CajaNumero*>(w)) {
+      if (tag != QLatin1String("impuesto")) n->setValor(Decimal());
+    } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
+      if (!kConservadas.contains(tag) && !qobject_cast<QComboBox*>(l->parentWidget()) &&
+          !qobject_cast<QAbstractSpinBox*>(l->parentWidget()))
+        l->setText(QString());
+    }
+  }
+}
+
+CapturaFactura FormaCaptura::Captura() const {
+  CapturaFactura c;
+  c.cmbDocumento = cmbDocumento->currentText();
+  c.cmbSucursal = cmbSucursal->currentText();
+  c.txtSerie = txtSerie->currentText();
+  c.sSerieDocumento = sSerieDocumento;
+  c.sTipoDocumentoSerie = sTipoDocumentoSerie;
+  c.tablaEncabezado = tablaEncabezado;
+  c.tablaDetalle = tablaDetalle;
+  c.txtTipoDeComprobante = txtTipoDeComprobante->currentText();
+  c.txtIngresoPor = txtIngresoPor->text();
+  c.txtRegimen = txtRegimen->text();
+  c.txtLugarExpedicion = txtLugarExpedicion->text();
+  c.txtUsoCFDI = txtUsoCFDI->currentText();
+  c.txtExportacion = txtExportacion->currentText();
+  c.txtObservaciones = txtObservaciones->text();
+  c.txtSerieAnterior = txtSerieAnterior->text();
+  c.txtFolioAnterior = txtFolioAnterior->text();
+  c.chckDetallado = chckDetallado->isChecked();
+  c.leyendas = leyendas;
+  ReceptorCaptura& r = c.receptor;
+  r.txtRFC = txtRFC->currentText();
+  r.txtNombreCliente = txtNombreCliente->currentText();
+  r.txtCodigoPostal = txtCodigoPostal->text();
+  r.txtDireccion = txtDireccion->text();
+  r.txtColonia = txtColonia->currentText();
+  r.txtCiudad = txtCiudad->currentText();
+  r.txtEstado = txtEstado->currentText();
+  r.txtDelegacion = txtDelegacion->currentText();
+  r.txtPais = txtPais->currentText();
+  r.txtPlazo = CajaPlazo() ? CajaPlazo()->text() : QString();
+  r.txtCorreoElectronico = txtCorreoElectronico->text();
+  r.txtNumCtaPag = txtNumCtaPag->text();
+  r.txtRegimenFiscalReceptor = txtRegimenFiscalReceptor->currentText();
+  r.txtResidenciaFiscal = txtResidenciaFiscal->currentText();
+  r.txtNumIdentificadorReceptor = txtNumIdentificadorReceptor->text();
+  c.chkTipoRelacion = chkTipoRelacion->isChecked();
+  c.txtTipoRelacion = txtTipoRelacion->currentText();
+  for (int f = 0; f < PartidaRelacionados && f < MSFGrelacionados->rowCount(); ++f) {
+    auto celda = [&](int col) {
+      const QTableWidgetItem* i = MSFGrelacionados->item(f, col);
+      return i ? i->text() : QString();
+    };
+    c.relacionados.push_back({celda(0), celda(1)});
+  }
+  CompletaCaptura(c);
+  return c;
+}
+
+void FormaCaptura::BorraTemporalesAlCargar(const QStringList& tablas) {
+  for (const QString& t : tablas) almacen_->BorraTemporal(t, sesion_.sUsuario);
+}

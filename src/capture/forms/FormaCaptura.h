@@ -1,0 +1,204 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <functional>
+
+#include "capture/CapturaFactura.h"
+
+class CajaNumero;
+class ComboCaptura;
+class PanelPlegable;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class AlmacenCaptura;
+struct Sesion;
+
+// What the two capture forms share: the header (kind, branch, series, voucher
+// type, use, regime, export), the receptor with its type-ahead and postal-code
+// lookup, the related CFDIs, the general-data panel, the document legends, the
+// folding panels of the header column, the key filters and the context help.
+// Object names are the controls' names; help keys are "FRMFACTURAR_" and the
+// name in capitals on both forms.
+class FormaCaptura : public QWidget {
+  Q_OBJECT
+public:
+  ~FormaCaptura() override;
+
+  // The document in progress as the controls hold it.
+  CapturaFactura Captura() const;
+  // The type-ahead fill of a stored client: the RFC written into the RFC box and
+  // confirmed (as Enter does), filling the receptor from the client record.
+  void CargaClientePorRFC(const QString& rfc);
+
+  // Header.
+  QTabWidget* TabControl;
+  ComboCaptura* cmbDocumento;
+  ComboCaptura* cmbSucursal;
+  ComboCaptura* txtSerie;
+  ComboCaptura* txtTipoDeComprobante;
+  ComboCaptura* txtUsoCFDI;
+  ComboCaptura* txtRegimenFiscalReceptor;
+  ComboCaptura* txtExportacion;
+  QLineEdit* txtLugarExpedicion;
+  QCheckBox* chckDetallado;
+  QLineEdit* txtObservaciones;
+  QPushButton* cmdGenerar;
+  QPushButton* cmdPreview;
+  QPushButton* cmdSalir;
+  QPushButton* cmdAyuda;
+
+  // Receptor.
+  ComboCaptura* txtRFC;
+  ComboCaptura* txtNombreCliente;
+  QPushButton* cmdBuscar;
+  QGroupBox* frameRFC;
+  QRadioButton* optNacional;
+  QRadioButton* optExtranjero;
+  PanelPlegable* frameDatosCliente;
+  QLabel* lblFrameDatosCliente;
+  QLineEdit* txtCodigoPostal;
+  QLineEdit* txtDireccion;
+  ComboCaptura* txtColonia;
+  ComboCaptura* txtCiudad;
+  ComboCaptura* txtEstado;
+  ComboCaptura* txtDelegacion;
+  ComboCaptura* txtPais;
+  QLineEdit* txtCorreoElectronico;
+  QLineEdit* txtNumCtaPag;
+  ComboCaptura* txtResidenciaFiscal;
+  QLineEdit* txtNumIdentificadorReceptor;
+
+  // Related CFDIs.
+  PanelPlegable* frameRelacionados;
+  QCheckBox* chkTipoRelacion;
+  QLabel* lblTipoRelacion;
+  ComboCaptura* txtTipoRelacion;
+  QGroupBox* frmTipoRel;
+  QLineEdit* txtSerieRelacionado;
+  QLineEdit* txtFolioRelacionado;
+  QLineEdit* txtUUID;
+  QPushButton* cmdBuscaRelacionado;
+  QPushButton* cmdAgregaRelacionado;
+  QPushButton* cmdModificaRelacionado;
+  QPushButton* cmdEliminaRelacionado;
+  QTableWidget* MSFGrelacionados;
+
+  // General data (placed out of view) and the document legends.
+  PanelPlegable* frameDatosGenerales;
+  QLineEdit* txtSerieAnterior;
+  QLineEdit* txtFolioAnterior;
+  QLineEdit* txtIngresoPor;
+  QLineEdit* txtRegimen;
+  QCheckBox* chkPagare;
+  QCheckBox* chkGarantia;
+  QCheckBox* chkServicio;
+  QCheckBox* chkPromocion;
+  QCheckBox* chkCupon;
+
+  // Header scroll column.
+  QScrollArea* frameFondoEncabezado;
+  QWidget* frameMovilEncabezado;
+
+  // Public members other modules read and write.
+  short Partida = 0;
+  short partidaImpuesto = 0;
+  int partidaID = 0;
+  short PartidaRelacionados = 0;
+  int FolioTempImpuestos = 0;
+  int FolioTempAduanas = 0;
+  short FolioTempINE = 0;
+  short FolioTempAddLiverpool = 0;
+  short FolioTempCP = 0;
+  bool bGenerando = false;  // "Generar Documento" or "Vista Previa" running
+
+  QString sSerieDocumento;
+  QString sTipoDocumentoSerie;
+  QString tablaEncabezado, tablaDetalle;
+  LeyendasDocumento leyendas;
+  LeyendasDocumento leyendasGuardadas;
+  QString sFormatoMoneda = QStringLiteral("$##,###,###,##0.00");
+  int bDetalleImpuestosPDF = 0;
+
+  // Shared procedures.
+  void TraeTablas();
+  // Checks the series shown against the series register; true means stop.
+  bool ValidaCampoDocumento();
+  void LimpiarGridRelacionados();
+  void BuscaCodigoPostal();
+  // Blanks the form's text boxes and zeroes its number boxes, except the tagged
+  // ones (Ingresopor, Descuento, DescripRet1, DescripRet2, Impuesto).
+  void LimpiaCamposCaptura();
+
+  // Opens the series register when a branch has no series for the kind.
+  std::function<void()> abreFoliacion;
+  QWidget* UltimaListaClientes() const { return ultimaLista_; }
+
+  // Related-CFDI operations (their hidden buttons' clicks).
+  void cmdBuscaRelacionado_Click();
+  void cmdAgregaRelacionado_Click();
+  void cmdModificaRelacionado_Click();
+  void cmdEliminaRelacionado_Click();
+  void cmdBuscar_Click();
+
+protected:
+  FormaCaptura(Sesion& sesion, QWidget* padre);
+
+  // Each form's own pieces.
+  virtual void cmbDocumento_Click() = 0;
+  virtual void CargaSeries() = 0;
+  virtual bool TienePlazo() const { return false; }
+  virtual QLineEdit* CajaPlazo() const { return nullptr; }
+  virtual void LlenaRegimenPorNombre(const QString& regimen) = 0;
+  virtual QString TituloCuenta() const = 0;  // title of the account-number warning
+  virtual int FolioTempPropio() const { return 0; }
+
+  // Builders used by the forms' constructors: the fixed header fields (the
+  // common ones and the form's own, label and control), the client and related
+  // panels; then the column's end and the form's buttons.
+  void ConstruyeEncabezado(QVBoxLayout* columna, const std::vector<std::pair<QString, QWidget*>>& propios);
+  void TerminaColumna(QVBoxLayout* columna);
+  void ConectaComunes();
+  void InstalaAyuda();
+  // Branches and clients: the first branch chosen (its click handling runs), its
+  // regime, place of issue and IVA rate shown, `trasSucursal` run, the RFC and
+  // name boxes emptied, the client lists filled.
+  void CargaSucursalesYClientes(std::function<void()> trasSucursal);
+  void CargaOpciones();
+  // The series of the branch for sTipoDocumentoSerie; none: the message and the
+  // series register; otherwise the first one chosen.
+  void LlenaSeries(const QString& documento);
+  void InicializarGridRelacionados();
+  // Empties the current user's rows of the scratch tables at load.
+  void BorraTemporalesAlCargar(const QStringList& tablas);
+  virtual QString RegimenSucursal(const QString& regimen) { return regimen; }
+  virtual CajaNumero* CajaIva() const { return nullptr; }
+  virtual void CompletaCaptura(CapturaFactura&) const {}
+
+  void MuestraAyuda(const QString& control);
+
+  Sesion& sesion_;
+  std::unique_ptr<AlmacenCaptura> almacen_;
+  bool bTeclaBorrado = false;
+  bool bModificaRelacionado = false;
+  bool cargada_ = false;
+  bool completando_ = false;
+  QPointer<QWidget> ultimaLista_;  // the client list last opened
+  QString ultimoCP_;  // last postal code looked up
+
+  // Receptor handling.
+  void AutoCompletar(ComboCaptura* caja);
+  void BorrarAutoCompletar(ComboCaptura* vigilada);
+  void LlenarCampos(bool porNombre);
+  void EscribeReceptor(const struct ClienteCaptura& c, bool porNombre);
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+};

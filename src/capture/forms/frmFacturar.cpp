@@ -1,0 +1,685 @@
+#include "capture/forms/frmFacturar.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "capture/AlmacenCaptura.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/PanelPlegable.h"
+#include "catalogs/CatalogosSat.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "catalogs/forms/ControlesMaestros.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/ui/Twips.h"
+#include "shell/LimpiezaTexto.h"
+#include "shell/ValidacionCampos.h"
+#include "shell/forms/UtileriasControles.h"
+#include "shell/forms/frmAyuda.h"
+
+namespace {
+
+const QString kGlobal = QStringLiteral("Factura Global");
+const QString kTraslado = QStringLiteral("Traslado");
+const QString kComercioExterior = QStringLiteral("COMERCIO EXTERIOR");
+const QString kMetodoPPD = QStringLiteral("PPD - Pago en parcialidades o diferido");
+
+// The complement and addenda list entries, in their order.
+const QStringList kComplementos = {QStringLiteral("IMPLOCALES"),        QStringLiteral("INE"),
+                                   kComercioExterior,                   QStringLiteral("NOTARIOS PUBLICOS"),
+                                   QStringLiteral("SER. PAR. CONSTRUCCION"), QStringLiteral("IEDU"),
+                                   QStringLiteral("CARTA PORTE")};
+const QStringList kAddendas = {QStringLiteral("VAZED"),   QStringLiteral("GAMESA"),   QStringLiteral("MABE"),
+                               QStringLiteral("DUPONT"),  QStringLiteral("PILGRIMS"), QStringLiteral("LIVERPOOL"),
+                               QStringLiteral("SANMINA"), QStringLiteral("PEPSICO"),  QStringLiteral("ASOFARMA"),
+                               QStringLiteral("SANOFI"),  QStringLiteral("COMMSA"),   QStringLiteral("PEMEX")};
+
+// Scratch tables of earlier captures emptied at load (the user's rows), and at
+// unload.
+const QStringList kTemporalesCarga = {
+    QStringLiteral("TEMP_ADDENDA"),          QStringLiteral("TEMP_IMPLOCALES"),      QStringLiteral("TEMP_REGINE"),
+    QStringLiteral("TEMP_COMERCIOEXTERIOR"), QStringLiteral("TEMP_CE_MERCANCIA"),    QStringLiteral("TEMP_CE_DESCESPECIFICAS"),
+    QStringLiteral("TEMP_REGSPCONSTRUCCION"), QStringLiteral("TEMP_REGIEDU")};
+const QStringList kTemporalesDescarga = {QStringLiteral("TEMP_ADDENDA"), QStringLiteral("TEMP_VEHICULOS_USADOS"),
+                                         QStringLiteral("TEMP_VEHICULOS_ADUANEROS")};
+
+template <typename T, typename... A>
+T* Nuevo(QWidget* padre, const char* nombre, A&&... a) {
+  auto* w = new T(std::forward<A>(a)..., padre);
+  w->setObjectName(QString::fromUtf8(nombre));
+  return w;
+}
+
+ComboCaptura* Combo(QWidget* padre, const char* nombre) {
+  auto* c = new ComboCaptura(true, padre);
+  c->setObjectName(QString::fromUtf8(nombre));
+  return c;
+}
+
+QTableWidget* Rejilla(QWidget* padre, const char* nombre, int altoTwips) {
+  auto* g = Nuevo<QTableWidget>(padre, nombre);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setMinimumHeight(TwipsAPixeles(altoTwips));
+  return g;
+}
+
+}  // namespace
+
+frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, padre) {
+  setObjectName(QStringLiteral("frmFacturar"));
+  txtMetodoPago = Combo(this, "txtMetodoPago");
+  txtFormaPago = Combo(this, "txtFormaPago");
+  txtPeriodicidad = Combo(this, "txtPeriodicidad");
+  txtMeses = Combo(this, "txtMeses");
+  dtpAnio = Nuevo<QDateEdit>(this, "dtpAño");
+  dtpAnio->setDisplayFormat(QStringLiteral("yyyy"));
+  txtPlazo = Nuevo<QLineEdit>(this, "txtPlazo");
+  txtDescuento = Nuevo<QLineEdit>(this, "txtDescuento");
+  txtDescuento->setProperty("Tag", QStringLiteral("Descuento"));
+  txtDescripRet1 = Nuevo<QLineEdit>(this, "txtDescripRet1");
+  txtDescripRet1->setProperty("Tag", QStringLiteral("DescripRet1"));
+  txtDescripRet2 = Nuevo<QLineEdit>(this, "txtDescripRet2");
+  txtDescripRet2->setProperty("Tag", QStringLiteral("DescripRet2"));
+  for (QWidget* w : std::initializer_list<QWidget*>{txtDescuento, txtDescripRet1, txtDescripRet2}) w->hide();
+
+  auto* columna = new QVBoxLayout(frameMovilEncabezado);
+  ConstruyeEncabezado(columna, {{QStringLiteral("Metodo de Pago:"), txtMetodoPago},
+                                {QStringLiteral("Forma Pago:"), txtFormaPago},
+                                {QStringLiteral("Periodicidad:"), txtPeriodicidad},
+                                {QStringLiteral("Meses:"), txtMeses},
+                                {QStringLiteral("Año"), dtpAnio}});
+  ConstruyeAddendasComplementos(columna);
+  TerminaColumna(columna);
+  TabControl->addTab(frameFondoEncabezado, QStringLiteral("Datos Generales"));
+  ConstruyeDetalle();
+  setFixedSize(TwipsAPixeles(10965), TwipsAPixeles(9000));
+
+  // Design state of the optional sections: off and disabled.
+  for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel, lblTitulo, txtTitulo,
+                                                   txtNombreCampo, txtValorCampo, cmdAgregaCampo, chkAddendaPdf,
+                                                   lblTipoComplemento, txtComplementos})
+    w->setEnabled(false);
+
+  ConectaComunes();
+  connect(cmbSucursal, &ComboCaptura::clic, this, &frmFacturar::cmbSucursal_Click);
+  connect(cmbDocumento, &ComboCaptura::clic, this, &frmFacturar::cmbDocumento_Click);
+  connect(txtSerie, &ComboCaptura::clic, this, &frmFacturar::txtSerie_Click);
+  connect(txtPeriodicidad, &ComboCaptura::clic, this, &frmFacturar::txtPeriodicidad_Click);
+  connect(txtRegimenFiscalReceptor, &ComboCaptura::clic, this, [this] { txtRegimenFiscalReceptor_Click(true); });
+  connect(txtRegimenFiscalReceptor, &ComboCaptura::perdioFoco, this, [this] { txtRegimenFiscalReceptor_Click(false); });
+  connect(txtUsoCFDI, &ComboCaptura::clic, this, &frmFacturar::txtUsoCFDI_Click);
+  connect(txtUsoCFDI, &ComboCaptura::perdioFoco, this, &frmFacturar::txtUsoCFDI_Click);
+  connect(txtExportacion, &ComboCaptura::clic, this, &frmFacturar::txtExportacion_Click);
+  connect(txtMetodoPago, &ComboCaptura::cambio, this, &frmFacturar::txtMetodoPago_Change);
+  connect(txtMetodoPago, &ComboCaptura::clic, this, &frmFacturar::txtMetodoPago_Click);
+  // Leaving the method box keeps the payment means the user chose; a deferred
+  // method still forces "99 - Por definir".
+  connect(txtMetodoPago, &ComboCaptura::perdioFoco, this, [this] {
+    if (txtMetodoPago->currentText() == kMetodoPPD) txtFormaPago->setEditText(QStringLiteral("99 - Por definir"));
+  });
+  connect(txtMoneda, &ComboCaptura::cambio, this, &frmFacturar::txtMoneda_Change);
+  connect(txtMoneda, &ComboCaptura::clic, this, &frmFacturar::txtMoneda_Change);
+  connect(txtMoneda, &ComboCaptura::perdioFoco, this, &frmFacturar::txtMoneda_LostFocus);
+  connect(txtTipoDeComprobante, &ComboCaptura::cambio, this, &frmFacturar::txtTipoDeComprobante_Click);
+  connect(txtTipoDeComprobante, &ComboCaptura::clic, this, &frmFacturar::txtTipoDeComprobante_Click);
+  connect(chkComplemento, &QCheckBox::clicked, this, &frmFacturar::chkComplemento_Click);
+  connect(chkAddenda, &QCheckBox::clicked, this, &frmFacturar::chkAddenda_Click);
+  connect(txtComplementos, &ComboCaptura::clic, this, &frmFacturar::txtComplementos_Click);
+  connect(txtTitulo, &ComboCaptura::clic, this, &frmFacturar::txtTitulo_Click);
+  connect(cmdAgregaCampo, &QPushButton::clicked, this, &frmFacturar::cmdAgregaCampo_Click);
+  connect(cmdEliminaCampo, &QPushButton::clicked, this, &frmFacturar::cmdEliminaCampo_Click);
+  connect(cmdSalir, &QPushButton::clicked, this, &frmFacturar::cmdSalir_Click);
+  auto gancho = [this](std::function<void(frmFacturar&)>& g) {
+    return [this, &g] {
+      if (g) g(*this);
+    };
+  };
+  connect(cmdAgregar, &QPushButton::clicked, this, gancho(ganchos.AgregarPartida));
+  connect(cmdEliminar, &QPushButton::clicked, this, gancho(ganchos.EliminarPartida));
+  connect(cmdGenerar, &QPushButton::clicked, this, gancho(ganchos.GeneraDocumento));
+  connect(cmdPreview, &QPushButton::clicked, this, gancho(ganchos.VistaPreviaDocumento));
+  connect(MSFGfactura, &QTableWidget::cellDoubleClicked, this, [this](int fila) {
+    if (ganchos.ModificarPartida) ganchos.ModificarPartida(*this, fila);
+  });
+  for (PanelPlegable* p : {frameAddendas, frameComplementos, frameImpuestos})
+    connect(p, &PanelPlegable::clicPlegado, this, [this, p] { MuestraAyuda(p->objectName()); });
+
+  // Key filters of the invoice form's own boxes.
+  FiltraTeclas(txtCodigoPostal, [this](int t) { return txtComplementos->currentText() == kComercioExterior ? t : FiltraNumeros(t); },
+               false);
+  FiltraTeclas(txtMetodoPago, [this](int t) { return SoloLetras(t); }, true);
+  InstalaAyuda();
+}
+
+frmFacturar::~frmFacturar() = default;
+
+void frmFacturar::ConstruyeAddendasComplementos(QVBoxLayout* columna) {
+  chkAddenda = Nuevo<QCheckBox>(this, "chkAddenda", QStringLiteral("¿Incluir Addenda?"));
+  frameAddendas = new PanelPlegable(QStringLiteral("frameAddendas"), chkAddenda, QStringLiteral("cmdVerAddenda"), true,
+                                    frameMovilEncabezado);
+  QWidget* a = frameAddendas->Cuerpo();
+  lblTitulo = Nuevo<QLabel>(a, "lblTitulo", QStringLiteral("Título de la Addenda"));
+  txtTitulo = Combo(a, "txtTitulo");
+  txtNombreCampo = Nuevo<QLineEdit>(a, "txtNombreCampo");
+  txtNombreCampo->setMaxLength(100);
+  txtValorCampo = Nuevo<QLineEdit>(a, "txtValorCampo");
+  txtValorCampo->setMaxLength(200);
+  cmdAgregaCampo = Nuevo<QPushButton>(a, "cmdAgregaCampo", QStringLiteral("Agregar partida"));
+  cmdEliminaCampo = Nuevo<QPushButton>(a, "cmdEliminaCampo", QStringLiteral("Eliminar partida"));
+  MSFGaddenda = Rejilla(a, "MSFGaddenda", 1500);
+  chkAddendaPdf = Nuevo<QCheckBox>(a, "chkAddendaPdf", QStringLiteral("Incluir Addenda en PDF"));
+  auto* g = new QGridLayout(a);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->addWidget(lblTitulo, 0, 0);
+  g->addWidget(txtTitulo, 0, 1);
+  g->addWidget(chkAddendaPdf, 0, 2, 1, 2);
+  g->addWidget(txtNombreCampo, 1, 0);
+  g->addWidget(txtValorCampo, 1, 1);
+  g->addWidget(cmdAgregaCampo, 1, 2);
+  g->addWidget(cmdEliminaCampo, 1, 3);
+  g->addWidget(MSFGaddenda, 2, 0, 1, 4);
+  columna->addWidget(frameAddendas);
+
+  chkComplemento = Nuevo<QCheckBox>(this, "chkComplemento", QStringLiteral("¿Incluir Complemento?"));
+  frameComplementos = new PanelPlegable(QStringLiteral("frameComplementos"), chkComplemento,
+                                        QStringLiteral("cmdVerComplemento"), true, frameMovilEncabezado);
+  QWidget* c = frameComplementos->Cuerpo();
+  lblTipoComplemento = Nuevo<QLabel>(c, "lblTipoComplemento", QStringLiteral("Tipo de Complemento:"));
+  txtComplementos = Combo(c, "txtComplementos");
+  auto* h = new QHBoxLayout(c);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(lblTipoComplemento);
+  h->addWidget(txtComplementos, 1);
+  columna->addWidget(frameComplementos);
+}
+
+void frmFacturar::ConstruyeDetalle() {
+  frameFondoDetalle = Nuevo<QScrollArea>(this, "frameFondoDetalle");
+  frameFondoDetalle->setWidgetResizable(true);
+  frameFondoDetalle->setFrameShape(QFrame::NoFrame);
+  frameFondoDetalle->verticalScrollBar()->setObjectName(QStringLiteral("ScrollBarDetalle"));
+  frameMovilDetalle = Nuevo<QWidget>(this, "frameMovilDetalle");
+  auto* columna = new QVBoxLayout(frameMovilDetalle);
+
+  framePartidas = Nuevo<QWidget>(frameMovilDetalle, "framePartidas");
+  MSFGfactura = Rejilla(framePartidas, "MSFGfactura", 1800);
+  cmdAgregar = Nuevo<QPushButton>(framePartidas, "cmdAgregar", QStringLiteral("Agregar partida"));
+  cmdEliminar = Nuevo<QPushButton>(framePartidas, "cmdEliminar", QStringLiteral("Eliminar partida"));
+  {
+    auto* g = new QGridLayout(framePartidas);
+    g->addWidget(MSFGfactura, 0, 0, 1, 3);
+    g->addWidget(cmdAgregar, 1, 1);
+    g->addWidget(cmdEliminar, 1, 2);
+  }
+  columna->addWidget(framePartidas);
+
+  lblFrameImpuestos = Nuevo<QLabel>(this, "lblFrameImpuestos", QStringLiteral("Detalle Impuestos por Partida "));
+  frameImpuestos = new PanelPlegable(QStringLiteral("frameImpuestos"), lblFrameImpuestos,
+                                     QStringLiteral("cmdVerDetalleImpuestos"), false, frameMovilDetalle);
+  MSFGImpuestos = Rejilla(frameImpuestos->Cuerpo(), "MSFGImpuestos", 1500);
+  (new QVBoxLayout(frameImpuestos->Cuerpo()))->addWidget(MSFGImpuestos);
+  columna->addWidget(frameImpuestos);
+
+  frameTotales = Nuevo<QWidget>(frameMovilDetalle, "frameTotales");
+  txtMoneda = Combo(frameTotales, "txtMoneda");
+  auto numero = [this](const char* nombre) {
+    auto* n = Nuevo<CajaNumero>(frameTotales, nombre);
+    n->setFormato(sFormatoMoneda);
+    return n;
+  };
+  tdbTipoCambio = Nuevo<CajaNumero>(frameTotales, "tdbTipoCambio");
+  tdbSubtotal = numero("tdbSubtotal");
+  tdbDescuento = numero("tdbDescuento");
+  tdbImpuesto = numero("tdbImpuesto");
+  tdbIeps = numero("tdbIeps");
+  tdbRetencionISR = numero("tdbRetencionISR");
+  tdbRetencionIVA = numero("tdbRetencionIVA");
+  tdbOtrasRetenciones = numero("tdbOtrasRetenciones");
+  TDBTotalImpuestosTraslados = numero("TDBTotalImpuestosTraslados");
+  TDBTotalImpuestosRetenidos = numero("TDBTotalImpuestosRetenidos");
+  tdbTotal = numero("tdbTotal");
+  tdbPorcentajeIva = Nuevo<CajaNumero>(frameTotales, "tdbPorcentajeIva");
+  tdbPorcentajeIva->setProperty("Tag", QStringLiteral("Impuesto"));
+  txtImporteLetra = Nuevo<QLineEdit>(frameTotales, "txtImporteLetra");
+  for (CajaNumero* n : {tdbSubtotal, tdbDescuento, tdbImpuesto, tdbIeps, tdbRetencionISR, tdbRetencionIVA,
+                        tdbOtrasRetenciones, TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos, tdbTotal,
+                        tdbPorcentajeIva})
+    n->setReadOnly(true);
+  {
+    auto* g = new QGridLayout(frameTotales);
+    const std::pair<const char*, QWidget*> izquierda[] = {{"Tipo de Moneda:", txtMoneda},
+                                                          {"Tipo de Cambio:", tdbTipoCambio},
+                                                          {"% IVA:", tdbPorcentajeIva},
+                                                          {"Ret. ISR:", tdbRetencionISR},
+                                                          {"Ret. IVA:", tdbRetencionIVA},
+                                                          {"Otras Ret.:", tdbOtrasRetenciones}};
+    const std::pair<const char*, QWidget*> derecha[] = {{"Subtotal:", tdbSubtotal},
+                                                        {"Descuento:", tdbDescuento},
+                                                        {"IVA:", tdbImpuesto},
+                                                        {"IEPS:", tdbIeps},
+                                                        {"Impuestos Trasladados:", TDBTotalImpuestosTraslados},
+                                                        {"Impuestos Retenidos:", TDBTotalImpuestosRetenidos},
+                                                        {"Total:", tdbTotal}};
+    int f = 0;
+    for (const auto& [e, w] : izquierda) {
+      g->addWidget(new QLabel(QString::fromUtf8(e), frameTotales), f, 0);
+      g->addWidget(w, f++, 1);
+    }
+    f = 0;
+    for (const auto& [e, w] : derecha) {
+      g->addWidget(new QLabel(QString::fromUtf8(e), frameTotales), f, 2);
+      g->addWidget(w, f++, 3);
+    }
+    g->addWidget(txtImporteLetra, f, 0, 1, 4);
+  }
+  columna->addWidget(frameTotales);
+  columna->addStretch();
+  frameFondoDetalle->setWidget(frameMovilDetalle);
+  TabControl->addTab(frameFondoDetalle, QStringLiteral("Detalle Articulos"));
+}
+
+// ---- Load and leave ----
+
+void frmFacturar::showEvent(QShowEvent* e) {
+  if (!cargada_) Form_Load();
+  FormaCaptura::showEvent(e);
+}
+
+void frmFacturar::Form_Load() {
+  cargada_ = true;
+  move(0, 0);
+  Partida = 0;
+  PartidaAddenda = 0;
+  LimpiarGridDocPagos();
+  sTipoDocumentoSerie.clear();
+  CargaDatosEmisor();
+  {
+    const QSignalBlocker b(cmbDocumento);
+    cmbDocumento->clear();
+    for (const char* d : {"Factura", "Factura Global", "Nota de Crédito", "Traslado"}) cmbDocumento->addItem(QString::fromUtf8(d));
+    cmbDocumento->setCurrentIndex(-1);
+  }
+  CargaListasFactura();
+  CargaSeriesFactura();
+  FolioTempImpuestos = FolioTempAduanas = 0;
+  FolioTempINE = FolioTempAddLiverpool = 0;
+  partidaImpuesto = 0;
+  if (ganchos.InicializarGridImpuestos) ganchos.InicializarGridImpuestos(*this);
+  sFormatoMoneda = QStringLiteral("$##,###,###,##0.00");
+  LlenaComboRegimenReceptorFactura(sesion_, *txtRegimenFiscalReceptor);
+  LlenaComboExportacionFactura(sesion_, *txtExportacion);
+  LlenaComboPeriodicidadFactura(sesion_, *txtPeriodicidad);
+  LlenaComboMesesFactura(sesion_, *txtMeses);
+  LlenaComboFormaPagoFactura(sesion_, *txtFormaPago);
+  LlenaComboMonedaFactura(sesion_, *txtMoneda);
+  LlenaComboMetodoPagoFactura(sesion_, *txtMetodoPago);
+  LlenaComboTipoRelacionFactura(sesion_, *txtTipoRelacion);
+  LlenaCombosPaisFactura(sesion_, *txtResidenciaFiscal, *txtPais);
+  LlenaComboUsoCFDIFactura(sesion_, *txtUsoCFDI);
+  dtpAnio->setDate(QDate::currentDate());
+  InicializarGridRelacionados();
+  PartidaRelacionados = 0;
+  partidaID = 0;
+  chckDetallado->setChecked(false);
+  bDetalleImpuestosPDF = 0;
+  TabControl->setCurrentIndex(0);
+  TraeTablas();
+  {
+    const QSignalBlocker b1(txtComplementos), b2(txtTitulo);
+    txtComplementos->clear();
+    txtComplementos->setEditText(QString());
+    txtTitulo->clear();
+    txtTitulo->addItems(kAddendas);
+    txtComplementos->addItems(kComplementos);
+    for (ComboCaptura* c : {txtTitulo, txtComplementos}) {
+      c->setCurrentIndex(-1);
+      c->setEditText(QString());
+    }
+  }
+  BorraTemporalesAlCargar(kTemporalesCarga);
+  ContraerSecciones();
+  if (sesion_.ayuda && sesion_.ayuda->bAyudaActiva()) sesion_.ayuda->MostrarAyuda(*this);
+  bGenerando = false;
+  txtPlazo->setText(QStringLiteral("0"));
+  sesion_.sErrorInsercion.clear();
+  FolioTempCP = 0;
+}
+
+void frmFacturar::ContraerSecciones() {
+  for (PanelPlegable* p : {frameDatosCliente, frameDatosGenerales, frameRelacionados, frameAddendas, frameComplementos,
+                           frameImpuestos})
+    p->Pliega(true);
+  frameFondoEncabezado->verticalScrollBar()->setValue(0);
+  frameFondoDetalle->verticalScrollBar()->setValue(0);
+}
+
+void frmFacturar::LimpiarGridDocPagos() {
+  MSFGaddenda->clearContents();
+  MSFGaddenda->setColumnCount(2);
+  MSFGaddenda->setRowCount(1);
+  MSFGaddenda->setHorizontalHeaderLabels({QStringLiteral("Etiqueta"), QStringLiteral("Contenido")});
+  MSFGaddenda->setColumnWidth(0, TwipsAPixeles(2000));
+  MSFGaddenda->setColumnWidth(1, TwipsAPixeles(6600));
+  if (ganchos.InicializarGrids) ganchos.InicializarGrids(*this);
+}
+
+void frmFacturar::CargaDatosEmisor() {
+  if (const auto e = almacen_->Empresa()) sRFCEmisorCE = e->rfc;
+}
+
+void frmFacturar::CargaListasFactura() {
+  CargaSucursalesYClientes([this] { txtMetodoPago->setEditText(QString()); });
+  cmbDocumento->setCurrentIndex(0);
+  CargaOpciones();
+}
+
+void frmFacturar::CargaSeriesFactura() {
+  txtSerie->setEditText(QString());
+  const QString documento = cmbDocumento->currentText();
+  if (documento.isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("Debe Seleccionar primero un Tipo de Documento."), QStringLiteral("TRAMELOX"),
+                              Icono::Critico);
+    return;
+  }
+  if (const TipoDocumentoCaptura* t = BuscaTipoDocumento(documento); t && *t->tipoSerie)
+    sTipoDocumentoSerie = QString::fromLatin1(t->tipoSerie);
+  LlenaSeries(documento);
+}
+
+void frmFacturar::cmbSucursal_Click() {
+  ColoreaControl(*cmbSucursal, kColorValido);
+  // The IVA rate shown is the chosen branch's.
+  if (const auto s = almacen_->Sucursal(cmbSucursal->currentText())) tdbPorcentajeIva->setValor(s->iva);
+  if (!cmbSucursal->currentText().isEmpty() && !cmbDocumento->currentText().isEmpty()) cmbDocumento_Click();
+}
+
+void frmFacturar::txtSerie_Click() { sSerieDocumento = txtSerie->currentText().trimmed(); }
+
+void frmFacturar::cmdSalir_Click() {
+  almacen_->BorraTemporal(QStringLiteral("TEMP_IMPUESTOS"), sesion_.sUsuario, FolioTempImpuestos);
+  almacen_->BorraTemporal(QStringLiteral("TEMP_DATOSADUANALES"), sesion_.sUsuario, FolioTempAduanas);
+  close();
+}
+
+void frmFacturar::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  FormaCaptura::closeEvent(e);
+}
+
+void frmFacturar::Form_Unload() {
+  if (descargada_) return;
+  descargada_ = true;
+  for (const QString& t : kTemporalesDescarga) almacen_->BorraTemporal(t, sesion_.sUsuario);
+  FolioTempCP = 0;
+}
+
+// ---- Document kind and header fields ----
+
+void frmFacturar::cmbDocumento_Click() {
+  const QString documento = cmbDocumento->currentText();
+  TraeTablas();
+  const TipoDocumentoCaptura* tipo = BuscaTipoDocumento(documento);
+  if (tipo && documento != kGlobal) txtIngresoPor->setText(QString::fromUtf8(tipo->ingresoPor));
+  LlenaComboTipoComprobanteFactura(sesion_, *txtTipoDeComprobante, *cmbDocumento);
+  const bool global = documento == kGlobal;
+  txtNombreCliente->setEnabled(!global);
+  txtRFC->setEnabled(!global);
+  if (!global) {
+    for (ComboCaptura* c : {txtNombreCliente, txtRFC, txtMetodoPago, txtUsoCFDI, txtRegimenFiscalReceptor})
+      c->setEditText(QString());
+    txtCodigoPostal->setText(QStringLiteral("00000"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtPeriodicidad, txtMeses, dtpAnio}) w->setEnabled(false);
+    txtPeriodicidad->setEditText(QString());
+    txtMeses->setEditText(QString());
+  } else {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtPeriodicidad, txtMeses, dtpAnio}) w->setEnabled(true);
+    Conexion& c = *sesion_.oConexion;
+    txtIngresoPor->setText(QStringLiteral("VENTA GLOBAL"));
+    txtTipoDeComprobante->setEditText(QStringLiteral("I - Ingreso"));
+    txtNombreCliente->setEditText(QStringLiteral("PUBLICO EN GENERAL"));
+    txtMetodoPago->setEditText(TraeTextoMetodoPago(c, QStringLiteral("PUE")));
+    txtUsoCFDI->setEditText(TraeTextoUsoCFDI(c, QStringLiteral("S01")));
+    txtRFC->setEditText(kRFCGenericoNacional);
+    txtRegimenFiscalReceptor->setEditText(TraeTextoRegimenFiscal(c, QStringLiteral("616")));
+    if (const auto e = almacen_->Empresa()) {
+      txtCodigoPostal->setText(e->cp);
+      txtCiudad->setEditText(e->ciudad);
+      txtDireccion->setText(e->direccion);
+    }
+  }
+  if (documento == kTraslado) {
+    txtMetodoPago->setEditText(QString());
+    txtFormaPago->setEditText(QString());
+    SeleccionaItemPorClaveODescripcion(*txtUsoCFDI, QStringLiteral("S01"));
+    txtMoneda->setEditText(QStringLiteral("XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda"));
+    if (const auto s = TraeCPRegimenSucursal(*sesion_.oConexion, cmbSucursal->currentText())) {
+      txtRegimen->setText(s->regimen);
+      txtCodigoPostal->setText(s->cp);
+    }
+    for (CajaNumero* n : {tdbSubtotal, TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos, tdbTotal})
+      n->setValor(Decimal());
+    if (const auto e = almacen_->Empresa()) {
+      txtNombreCliente->setEditText(e->denominacion);
+      txtRFC->setEditText(e->rfc);
+      txtCodigoPostal->setText(e->cp);
+      txtCiudad->setEditText(e->ciudad);
+      txtDireccion->setText(e->direccion);
+    }
+  }
+  CargaSeriesFactura();
+  ValidaCampoDocumento();
+}
+
+void frmFacturar::txtPeriodicidad_Click() {
+  if (txtPeriodicidad->currentText().left(2) == QLatin1String("05")) {
+    txtRegimen->setText(QStringLiteral("621"));
+    LlenaComboMesesPorPeriodicidad(sesion_, *txtMeses, QStringLiteral("05"));
+    return;
+  }
+  LlenaComboMesesPorPeriodicidad(sesion_, *txtMeses, QString());
+  if (const auto s = TraeCPRegimenSucursal(*sesion_.oConexion, cmbSucursal->currentText())) {
+    txtRegimen->setText(s->regimen);
+    txtCodigoPostal->setText(s->cp);
+  }
+}
+
+void frmFacturar::txtRegimenFiscalReceptor_Click(bool clic) {
+  if (cmbDocumento->currentText() == kGlobal) return;
+  const QString clave = txtRegimenFiscalReceptor->currentText().left(3);
+  sesion_.sClaveRegimenReceptor = clave;
+  FiltraUsoCFDIPorRegimen(sesion_, *txtUsoCFDI, *txtRegimenFiscalReceptor, clave);
+  if (!clic || txtRegimenFiscalReceptor->currentText().isEmpty()) return;
+  ActualizaRegimenCliente(*sesion_.oConexion, txtRFC->currentText().trimmed(),
+                          txtRegimenFiscalReceptor->currentText().left(3));
+}
+
+void frmFacturar::txtUsoCFDI_Click() {
+  if (cmbDocumento->currentText() == kGlobal) return;
+  const QString clave = txtUsoCFDI->currentText().left(4).trimmed();
+  sesion_.sClaveUsoCFDI = clave;
+  FiltraRegimenPorUsoCFDI(sesion_, *txtUsoCFDI, *txtRegimenFiscalReceptor, clave);
+}
+
+void frmFacturar::txtExportacion_Click() {
+  if (txtExportacion->currentText().left(2) != QLatin1String("02") || txtComplementos->currentText() == kComercioExterior)
+    return;
+  sesion_.mensajes->Muestra(QStringLiteral("Para este Tipo de Exportación ") + txtExportacion->currentText() +
+                                QStringLiteral(", debe de Incluir el Complemento de \"Comercio Exterior\" "),
+                            sesion_.sNombreProyecto, Icono::Ninguno);
+}
+
+void frmFacturar::txtMetodoPago_Change() {
+  txtFormaPago->setEditText(txtMetodoPago->currentText() == kMetodoPPD ? QStringLiteral("99 - Por definir") : QString());
+}
+
+void frmFacturar::txtMetodoPago_Click() {
+  if (txtTipoDeComprobante->currentText().isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("Seleccione primero un Tipo de Comprobante"), sesion_.sNombreProyecto,
+                              Icono::Ninguno);
+    return;
+  }
+  txtMetodoPago_Change();
+}
+
+void frmFacturar::txtMoneda_Change() {
+  if (const auto decimales = almacen_->DecimalesMoneda(ObtenerClaveCombo(*txtMoneda))) {
+    sFormatoMoneda = QStringLiteral("$##,###,###,##0");
+    if (*decimales >= 1) sFormatoMoneda += QLatin1Char('.') + QString(*decimales, QLatin1Char('0'));
+  }
+  for (CajaNumero* n : {tdbSubtotal, tdbDescuento, TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos, tdbTotal})
+    n->setFormato(sFormatoMoneda);
+  if (ganchos.CalculaTotales) ganchos.CalculaTotales(*this);
+}
+
+void frmFacturar::txtMoneda_LostFocus() {
+  const QString clave = ObtenerClaveCombo(*txtMoneda);
+  const bool sinCambio = (clave == QLatin1String("XXX") || clave == QLatin1String("MXN")) &&
+                         almacen_->DecimalesMoneda(clave).has_value();
+  if (sinCambio) tdbTipoCambio->setValor(Decimal::De(QStringLiteral("1")));
+  else
+    sesion_.mensajes->Muestra(QStringLiteral("Debe Ingresar un Tipo de Cambio"), sesion_.sNombreProyecto, Icono::Ninguno);
+}
+
+void frmFacturar::txtTipoDeComprobante_Click() {
+  const QString tipo = txtTipoDeComprobante->currentText();
+  if (tipo != QLatin1String("Ingreso") && tipo != QLatin1String("Egreso")) return;
+  LlenaComboMetodoPagoFactura(sesion_, *txtMetodoPago);
+  txtUsoCFDI->setEditText(QString());
+  TabControl->setTabVisible(1, true);
+  txtMoneda->clear();
+  txtMoneda->setEditText(QString());
+  LlenaComboMonedaFactura(sesion_, *txtMoneda);
+  txtFormaPago->setEditText(QString());
+}
+
+int frmFacturar::SoloLetras(int tecla) const {
+  if (tecla == 13 || tecla == 8) return tecla;
+  static const QString kPermitidas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-., ");
+  if (txtMetodoPago->currentText().trimmed().size() >= 99 || !kPermitidas.contains(QChar(char16_t(tecla)))) return 0;
+  return tecla;
+}
+
+void frmFacturar::LlenaRegimenPorNombre(const QString& regimen) {
+  txtRegimenFiscalReceptor->setEditText(regimen);
+  SeleccionaItemPorClaveODescripcion(*txtRegimenFiscalReceptor, regimen);
+}
+
+// ---- Addenda and complements ----
+
+void frmFacturar::chkComplemento_Click() {
+  const bool marcada = chkComplemento->isChecked();
+  if (!marcada) {
+    lblTipoComplemento->setEnabled(false);
+    txtComplementos->setEnabled(false);
+    txtComplementos->setEditText(QString());
+  } else {
+    lblTipoComplemento->setEnabled(true);
+    txtComplementos->setEnabled(true);
+  }
+  if (marcada == frameComplementos->Plegado()) frameComplementos->Alterna();
+  if (frameComplementos->Plegado()) MuestraAyuda(QStringLiteral("frameComplementos"));
+}
+
+void frmFacturar::chkAddenda_Click() {
+  const bool marcada = chkAddenda->isChecked();
+  if (!marcada) txtTitulo->setEditText(QString());
+  for (QWidget* w : std::initializer_list<QWidget*>{lblTitulo, txtTitulo, txtNombreCampo, txtValorCampo, cmdAgregaCampo,
+                                                   MSFGaddenda, chkAddendaPdf})
+    w->setEnabled(marcada);
+  if (marcada == frameAddendas->Plegado()) frameAddendas->Alterna();
+  if (frameAddendas->Plegado()) MuestraAyuda(QStringLiteral("frameAddendas"));
+}
+
+void frmFacturar::AbreDe(std::map<QString, AbreModulo>& tabla, const QString& entrada) {
+  const auto it = tabla.find(entrada);
+  if (it == tabla.end() || !it->second) {
+    sesion_.mensajes->Muestra(QStringLiteral("El módulo ") + entrada + QStringLiteral(" aún no está disponible."),
+                              sesion_.sNombreProyecto, Icono::Informacion);
+    return;
+  }
+  QPointer<QWidget>& abierta = abiertas_[entrada];
+  QWidget* forma = it->second(*this, abierta.data());
+  if (!forma) return;
+  abierta = forma;
+  forma->show();
+  forma->raise();
+  forma->activateWindow();
+}
+
+void frmFacturar::txtComplementos_Click() {
+  if (ganchos.CalculaTotales) ganchos.CalculaTotales(*this);
+  const QString entrada = txtComplementos->currentText();
+  if (!kComplementos.contains(entrada)) return;
+  if (entrada == kComercioExterior) SeleccionaItemPorClaveODescripcion(*txtExportacion, QStringLiteral("02"));
+  AbreDe(formasComplemento, entrada);
+}
+
+void frmFacturar::txtTitulo_Click() {
+  const QString entrada = txtTitulo->currentText();
+  if (kAddendas.contains(entrada)) AbreDe(formasAddenda, entrada);
+}
+
+void frmFacturar::cmdAgregaCampo_Click() {
+  if (ValidaCampoRequerido(*sesion_.mensajes, *txtNombreCampo) || ValidaCampoRequerido(*sesion_.mensajes, *txtValorCampo))
+    return;
+  if (PartidaAddenda > 0) MSFGaddenda->setRowCount(MSFGaddenda->rowCount() + 1);
+  ++PartidaAddenda;
+  txtNombreCampo->setText(LimpiaTexto(txtNombreCampo->text()));
+  txtValorCampo->setText(LimpiaTexto(txtValorCampo->text()));
+  MSFGaddenda->setItem(PartidaAddenda - 1, 0, new QTableWidgetItem(txtNombreCampo->text()));
+  MSFGaddenda->setItem(PartidaAddenda - 1, 1, new QTableWidgetItem(txtValorCampo->text()));
+  txtNombreCampo->clear();
+  txtValorCampo->clear();
+  txtNombreCampo->setFocus();
+}
+
+void frmFacturar::cmdEliminaCampo_Click() {
+  const int fila = std::max(0, MSFGaddenda->currentRow());
+  if (PartidaAddenda <= 1) {
+    MSFGaddenda->setRowCount(MSFGaddenda->rowCount() + 1);
+    MSFGaddenda->removeRow(fila);
+    sesion_.mensajes->Muestra(QStringLiteral("No existen partidas en la Addenda"),
+                              QStringLiteral("YOQFAC (validando partidas)"), Icono::Informacion);
+  } else {
+    MSFGaddenda->removeRow(fila);
+  }
+  if (PartidaAddenda > 0) --PartidaAddenda;
+}
+
+void frmFacturar::CompletaCaptura(CapturaFactura& c) const {
+  c.txtMetodoPago = txtMetodoPago->currentText();
+  c.txtFormaPago = txtFormaPago->currentText();
+  c.txtMoneda = txtMoneda->currentText();
+  c.tdbTipoCambio = tdbTipoCambio->Valor();
+  c.tdbPorcentajeIva = tdbPorcentajeIva->Valor();
+  c.txtPeriodicidad = txtPeriodicidad->currentText();
+  c.txtMeses = txtMeses->currentText();
+  c.dtpAnio = dtpAnio->date().year();
+  c.chkAddenda = chkAddenda->isChecked();
+  c.txtTitulo = txtTitulo->currentText();
+  for (int f = 0; f < PartidaAddenda && f < MSFGaddenda->rowCount(); ++f) {
+    auto celda = [&](int col) {
+      const QTableWidgetItem* i = MSFGaddenda->item(f, col);
+      return i ? i->text() : QString();
+    };
+    c.addenda.push_back({celda(0), celda(1)});
+  }
+  c.chkAddendaPdf = chkAddendaPdf->isChecked();
+  c.chkComplemento = chkComplemento->isChecked();
+  c.txtComplementos = txtComplementos->currentText();
+}

@@ -1,0 +1,112 @@
+#include "capture/partidas/ReglasPartida.h"
+
+#include "capture/partidas/Partidas.h"
+#include "catalogs/CatalogosSat.h"
+#include "catalogs/ItemsCatalogo.h"
+
+namespace {
+
+const QString kTituloCampo = QStringLiteral("TRAMELOX (Validando campo)");
+
+std::optional<Rechazo> Requerido(const QString& control, const QString& texto) {
+  if (!texto.trimmed().isEmpty()) return std::nullopt;
+  const QString nombre = control.mid(3);
+  return Rechazo{control, QStringLiteral("El campo %1 es requerido").arg(nombre),
+                 QStringLiteral("YOQFAC (Validando  el campo %1)").arg(nombre)};
+}
+
+// A SAT key box: its text is a key or a description of the catalog; the box then
+// holds the key.
+std::optional<Rechazo> ClaveCatalogo(Conexion& c, QString& valor, int catalogo, const QString& control,
+                                     const QString& mensaje) {
+  const QString clave = ObtenerClaveCatalogo(c, valor, catalogo);
+  if (clave.isEmpty()) return Rechazo{control, mensaje, QStringLiteral("TRAMELOX")};
+  valor = clave;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Rechazo> RevisaPartida(Conexion& c, CamposPartida& p) {
+  const bool global = p.documento == kFacturaGlobal;
+  if (global) {
+    p.claveProdServ = QStringLiteral("01010101");
+    p.claveUnidad = QStringLiteral("ACT");
+    p.unidad.clear();
+    p.descripcion = QStringLiteral("Venta");
+    p.cantidad = Decimal(1);
+    p.cuentaPredial.clear();
+  }
+  if (!global && p.unidad.isEmpty())
+    return Rechazo{QStringLiteral("CmbUnidad"), QStringLiteral("El campo Unidad es requerido"), kTituloCampo};
+  if (auto r = Requerido(QStringLiteral("txtDescripcion"), p.descripcion)) return r;
+  if (p.descripcion.size() >= 1500)
+    return Rechazo{QStringLiteral("txtDescripcion"),
+                   QStringLiteral("Descripcion muy grande, Reduzca el tamaño hasta 1500 letras, a capturado: %1")
+                       .arg(p.descripcion.size()),
+                   QStringLiteral("YOQFAC"), Icono::Critico, false};
+  if (p.documento != kTraslado) {
+    if (p.cantidad <= Decimal(0))
+      return Rechazo{QStringLiteral("tdbCantidad"), QStringLiteral("La Cantidad debe ser mayor a cero."), kTituloCampo};
+    if (p.precio <= Decimal(0))
+      return Rechazo{QStringLiteral("tdbPrecio"), QStringLiteral("El Precio debe ser mayor a cero."), kTituloCampo};
+  }
+  p.claveObjetoImp = p.documento == kTraslado ? QStringLiteral("01") : ObtenerClaveTexto(p.objetoImp, QStringLiteral("-"), -1);
+  p.claveProdServ = p.claveProdServ.trimmed();
+  p.claveUnidad = p.claveUnidad.trimmed();
+  if (auto r = Requerido(QStringLiteral("txtClaveProdServ"), p.claveProdServ)) return r;
+  if (auto r = Requerido(QStringLiteral("txtClaveUnidad"), p.claveUnidad)) return r;
+  if (auto r = ClaveCatalogo(c, p.claveProdServ, kCatClaveProdServ, QStringLiteral("txtClaveProdServ"),
+                             QStringLiteral("La Clave Producto/Servicio no es Válido.")))
+    return r;
+  if (auto r = ClaveCatalogo(c, p.claveUnidad, kCatClaveUnidad, QStringLiteral("txtClaveUnidad"),
+                             QStringLiteral("La Clave Unidad no es Válido.")))
+    return r;
+  if (p.claveObjetoImp == QStringLiteral("02") && p.impuestos == 0) {
+    const QChar q = QLatin1Char('"');
+    return Rechazo{QStringLiteral("txtObjetoImp"),
+                   QStringLiteral("Si el valor de Objeto De Imp es ") + q + p.objetoImp + q +
+                       QStringLiteral(" se deben agregar Impuestos, si no agregará impuestos puede indicar el valor ") +
+                       q + QStringLiteral("01 - No objeto de impuesto") + q + QStringLiteral(" en el campo Objeto De Imp"),
+                   QStringLiteral("Validando Partida"), Icono::Exclamacion, false};
+  }
+  return std::nullopt;
+}
+
+std::optional<Rechazo> RevisaImpuesto(const QString& documento, const QString& tipo, const QString& impuesto,
+                                      const QString& factor, const QString& tasa) {
+  const QString titulo = QStringLiteral("TRAMELOX");
+  if (documento == kFacturaGlobal && tipo == QStringLiteral("Retencion"))
+    return Rechazo{QStringLiteral("txtTipoImpuesto"),
+                   QStringLiteral("El tipo de Impuesto Retencion no está permitido para una Factura Global."), titulo,
+                   Icono::Exclamacion, false};
+  if (tipo != QStringLiteral("Traslado") && tipo != QStringLiteral("Retencion"))
+    return Rechazo{QStringLiteral("txtTipoImpuesto"), QStringLiteral("El tipo de Impuesto es requerido."), titulo};
+  if (impuesto.trimmed().isEmpty())
+    return Rechazo{QStringLiteral("txtImpuesto"), QStringLiteral("El Impuesto es requerido."), titulo};
+  if (factor.trimmed().isEmpty())
+    return Rechazo{QStringLiteral("txtTipoFactor"), QStringLiteral("El Tipo Factor es requerido."), titulo};
+  if (factor != QStringLiteral("Exento") && tasa.trimmed().isEmpty())
+    return Rechazo{QStringLiteral("txtTasaOCuota"), QStringLiteral("La Tasa O Cuota es requerido."), titulo};
+  return std::nullopt;
+}
+
+Decimal ImporteImpuesto(const QString& tasa, const Decimal& valorRango, const Decimal& base) {
+  if (auto n = Decimal::Analiza(tasa.trimmed())) return *n * base;
+  if (tasa == QStringLiteral("Rango")) return valorRango * base;
+  return Decimal(0);
+}
+
+Decimal AcotaRango(const Decimal& valor, const Decimal& maximo) {
+  if (valor > maximo) return maximo;
+  if (valor < Decimal(0)) return Decimal(0);
+  return valor;
+}
+
+int SoloLetras(int tecla, const QString& unidadActual) {
+  if (tecla == 13 || tecla == 8) return tecla;
+  static const QString kPermitidos = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-. ");
+  if (tecla > 0 && tecla < 0x10000 && kPermitidos.contains(QChar(tecla)) && unidadActual.trimmed().size() < 10)
+    return tecla;
+  return 0;
+}

@@ -1,0 +1,104 @@
+#include "capture/partidas/TotalesFactura.h"
+
+#include <QList>
+#include <QPair>
+
+#include "catalogs/ItemsCatalogo.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/ImporteLetra.h"
+
+namespace {
+
+const Decimal kMaximoLetra = Decimal::De(QStringLiteral("999999999.99"));
+const Decimal kMaximoDocumento = Decimal::De(QStringLiteral("9999999999999.99"));
+
+QString ClaveMoneda(const QString& moneda) { return ObtenerClaveTexto(moneda, QStringLiteral("-"), -1).toUpper(); }
+
+// Sums the groups, each rounded first.
+Decimal SumaRedondeada(std::vector<GrupoImpuesto>& grupos, int decimales) {
+  Decimal suma;
+  for (auto& g : grupos) {
+    g.importe = g.importe.Redondea(decimales);
+    suma += g.importe;
+  }
+  return suma;
+}
+
+}  // namespace
+
+TotalesFactura CalculaTotales(const CapturaPartidas& c, const OpcionesTotales& o) {
+  TotalesFactura t;
+  Decimal importes, descuentos;
+  for (const auto& l : c.oPartidas) {
+    // The values as the line grid shows them: amounts with six decimals, the
+    // line's tax with two.
+    importes += l.importe.Redondea(6);
+    descuentos += l.descuento.Redondea(6);
+    if (o.impuestoPorPartida) t.impuesto += l.impuesto.Redondea(2);
+  }
+  if (!o.impuestoPorPartida && !c.oPartidas.empty())
+    t.impuesto = (importes - descuentos) * o.porcentajeIva * Decimal::De(QStringLiteral("0.01"));
+  t.subtotal = importes.Redondea(o.decimales);
+  t.descuento = descuentos.Redondea(o.decimales);
+  t.total = t.subtotal - t.descuento + t.impuesto - o.retencionISR - o.retencionIVA - o.otrasRetenciones + o.ieps;
+  t.importeLetra = ImporteEnLetra(t.total, o.moneda);
+  return t;
+}
+
+void CalculaTotalesImpuestos(Sesion& s, int folioTemp, const OpcionesTotales& o, TotalesFactura& t) {
+  AlmacenPartidas a(*s.oConexion, s.sUsuario.trimmed());
+  t.retenciones = a.GruposImpuestos(folioTemp, QStringLiteral("Retencion"));
+  t.traslados = a.GruposImpuestos(folioTemp, QStringLiteral("Traslado"));
+  t.totalRetenidos = SumaRedondeada(t.retenciones, o.decimales).Redondea(o.decimales);
+  t.totalTraslados = SumaRedondeada(t.traslados, o.decimales).Redondea(o.decimales);
+  t.total = (t.subtotal - t.descuento + t.totalTraslados - t.totalRetenidos).Redondea(o.decimales);
+  t.importeLetra = ImporteEnLetra(t.total, o.moneda);
+}
+
+TotalesFactura CalculaTotalFactura(Sesion& s, const CapturaPartidas& c, const OpcionesTotales& o) {
+  TotalesFactura t = CalculaTotales(c, o);
+  CalculaTotalesImpuestos(s, c.FolioTempImpuestos, o, t);
+  return t;
+}
+
+Decimal TotalDeCajas(const Decimal& subtotal, const Decimal& descuento, const Decimal& traslados,
+                     const Decimal& retenidos) {
+  return subtotal - descuento + traslados - retenidos;
+}
+
+QString ImporteEnLetra(const Decimal& total, const QString& moneda) {
+  const QString clave = ClaveMoneda(moneda);
+  if (clave.isEmpty() || total > kMaximoLetra) return QString();
+  static const QList<QPair<QString, QString>> kPalabras = {
+      {QStringLiteral("MXN"), QStringLiteral("PESOS")},
+      {QStringLiteral("USD"), QStringLiteral("DOLARES")},
+      {QStringLiteral("EUR"), QStringLiteral("EUROS")}};
+  QString palabra = clave;
+  for (const auto& [k, p] : kPalabras)
+    if (k == clave) palabra = p;
+  return ConvierteImporteALetra(total, palabra);
+}
+
+int DecimalesDeMoneda(Sesion& s, const QString& moneda, int actual) {
+  const QString clave = ClaveMoneda(moneda);
+  if (clave.isEmpty()) return actual;
+  return AlmacenPartidas(*s.oConexion, s.sUsuario).DecimalesMoneda(clave).value_or(actual);
+}
+
+std::optional<QString> RevisaCajaImporte(CajaImporte caja, const Decimal& valor, const Decimal& total) {
+  switch (caja) {
+    case CajaImporte::Descuento:
+      if (total - valor < Decimal(0)) return QStringLiteral("El Monto total por factura no puede ser menor que cero");
+      break;
+    case CajaImporte::RetencionISR:
+    case CajaImporte::RetencionIVA:
+    case CajaImporte::OtrasRetenciones:
+      if (total - valor < Decimal(0)) return QStringLiteral("El Monto total por factura no puede ser menor de cero");
+      break;
+    case CajaImporte::Subtotal:
+    case CajaImporte::Ieps:
+      if (valor + total > kMaximoDocumento) return QStringLiteral("El Monto total por factura ha sido excedido");
+      break;
+  }
+  return std::nullopt;
+}

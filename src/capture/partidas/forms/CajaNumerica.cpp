@@ -1,0 +1,74 @@
+#include "capture/partidas/forms/CajaNumerica.h"
+
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+
+#include "platform/numeros/Formato.h"
+
+namespace {
+Decimal DeTexto(QString t) {
+  t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+  return Decimal::De(t);
+}
+}  // namespace
+
+CajaNumerica::CajaNumerica(const QString& nombre, const QString& mascara, QWidget* padre)
+    : QLineEdit(padre), mascara_(mascara) {
+  setObjectName(nombre);
+  setAlignment(Qt::AlignRight);
+  Muestra();
+}
+
+void CajaNumerica::FijaValor(const Decimal& v) {
+  valor_ = v;
+  Muestra();
+  emit valorCambiado();
+}
+
+void CajaNumerica::FijaMascara(const QString& mascara) {
+  mascara_ = mascara;
+  Muestra();
+}
+
+void CajaNumerica::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  setText(valor_.TextoMinimo());
+}
+
+void CajaNumerica::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  TomaTexto();
+  emit validar();
+}
+
+void CajaNumerica::TomaTexto() {
+  const Decimal v = DeTexto(text());
+  if (!(v == valor_)) {
+    valor_ = v;
+    emit valorCambiado();
+  }
+  Muestra();
+}
+
+void CajaNumerica::Muestra() {
+  setText(hasFocus() ? valor_.TextoMinimo() : FormatoMascara(valor_, mascara_));
+}
+
+Girador::Girador(const QString& nombre, QWidget* padre) : QAbstractSpinBox(padre) {
+  setObjectName(nombre);
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setFixedWidth(18);
+}
+
+Decimal ValorDe(const QWidget* caja) {
+  if (auto* c = qobject_cast<const CajaNumerica*>(caja)) return c->Valor();
+  if (auto* d = qobject_cast<const QDoubleSpinBox*>(caja)) return Decimal::DeDouble(d->value());
+  if (auto* l = qobject_cast<const QLineEdit*>(caja)) return DeTexto(l->text());
+  return Decimal(0);
+}
+
+void FijaValorDe(QWidget* caja, const Decimal& v) {
+  if (auto* c = qobject_cast<CajaNumerica*>(caja)) c->FijaValor(v);
+  else if (auto* d = qobject_cast<QDoubleSpinBox*>(caja)) d->setValue(v.ADouble());
+  else if (auto* l = qobject_cast<QLineEdit*>(caja)) l->setText(FormatoMascara(v, QStringLiteral("$##,###,###,##0.00####")));
+}

@@ -1,0 +1,76 @@
+#include "capture/EmisionPrueba.h"
+
+#include "capture/emision/ComandosEmision.h"
+#include "platform/sesion/Sesion.h"
+
+// The issue and preview commands end to end, with the stamping replaced.
+class ComandosEmision : public EntornoEmision {
+protected:
+  qint64 Temporales(const QString& quien) {
+    return e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = ?", {quien}).toLongLong() +
+           e.con().Escalar("SELECT COUNT(*) FROM TEMP_DATOSADUANALES WHERE QUIEN = ?", {quien}).toLongLong();
+  }
+};
+
+TEST_F(ComandosEmision, DesenlaceAddendaPemexYLimpieza) {
+  const struct {
+    const char* nombre;
+    const char* documento;
+    const char* serie;
+    bool timbra;
+    bool fallaGuardado;
+    bool vistaPrevia;
+    QStringList mensajes;  // after the checks
+    bool limpia;
+    bool pemex;
+  } casos[] = {
+      {"factura emitida", "Factura", "A", true, false, false, {"Factura 1 GENERADA EXITOSAMENTE"}, true, true},
+      {"nota emitida", "Nota de Crédito", "NC", true, false, false, {QStringLiteral("Nota de Crédito 1 GENERADA EXITOSAMENTE")},
+       true, false},
+      {"sin timbre", "Factura", "A", false, false, false, {"PAC fuera de servicio"}, true, false},
+      {"guardado fallido", "Factura", "A", true, true, false,
+       {"Ha ocurrido un error, intentelo nuevamente 7: sin espacio", "sin espacio"}, false, false},
+      {"vista previa", "Factura", "A", true, false, true, {}, false, false},
+  };
+  e.sesion.sRFCEmisor = "TVA981122PX4";
+  for (const auto& caso : casos) {
+    e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS");
+    e.con().Ejecuta("DELETE FROM TEMP_DATOSADUANALES");
+    TemporalesDe("ADMIN");
+    TemporalesDe("OTRO");
+    std::vector<std::pair<QString, int>> pemex;
+    ganchos.abreAddendaPemex = [&](const QString& s, int f) { pemex.push_back({s, f}); };
+    ganchos.timbra = [&](Sesion& s, const QString&, const QString&, int) {
+      s.bTimbrado = caso.timbra;
+      if (!caso.timbra) s.sErrorPAC = "PAC fuera de servicio";
+      return caso.timbra;
+    };
+    ganchos.trasEncabezado = [&](Sesion&, const QString&, int) {
+      if (caso.fallaGuardado) throw ErrorBD{QStringLiteral("sin espacio"), QStringLiteral("7")};
+    };
+    CapturaDocumento c = Captura(QString::fromUtf8(caso.documento));
+    c.textos["txtSerie"] = caso.serie;
+    e.sesion.sErrorPAC = "de otro documento";
+    e.sesion.bTimbrado = true;
+    EstadoCampos estado;
+    e.mensajes.mensajes.clear();
+    const ResultadoComando r = caso.vistaPrevia ? VistaPreviaDocumento(e.sesion, c, ganchos, estado)
+                                                : GeneraDocumento(e.sesion, c, ganchos, estado);
+    ASSERT_TRUE(r.chequeado) << caso.nombre;
+    // A certificate close to its end may add a warning before the save.
+    QStringList mensajes = e.mensajes.Textos();
+    mensajes.erase(std::remove_if(mensajes.begin(), mensajes.end(),
+                                  [](const QString& m) { return m.contains("Certificado"); }),
+                   mensajes.end());
+    EXPECT_EQ(mensajes, caso.mensajes) << caso.nombre;
+    EXPECT_EQ(r.limpiaCaptura, caso.limpia) << caso.nombre;
+    EXPECT_EQ(Temporales("ADMIN"), caso.limpia ? 0 : 2) << caso.nombre;
+    EXPECT_EQ(Temporales("OTRO"), 2) << caso.nombre;
+    EXPECT_EQ(pemex.size(), caso.pemex ? 1u : 0u) << caso.nombre;
+    if (caso.pemex) EXPECT_EQ(pemex[0], std::make_pair(QString("A"), 1)) << caso.nombre;
+    EXPECT_EQ(e.sesion.sErrorInsercion, "") << caso.nombre;
+    e.con().Ejecuta("DELETE FROM FACTURAS");
+    e.con().Ejecuta("DELETE FROM NOTASCRED");
+    e.con().Ejecuta("DELETE FROM DATOSELECTRONICA");
+  }
+}

@@ -1,0 +1,205 @@
+#include "capture/EmisionPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <atomic>
+
+#include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/GuardaDocumento.h"
+#include "pac/EntornoPac.h"
+#include "pac/TablasMultiPac.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace {
+
+const QString kUuid = QStringLiteral("6F3E1C4A-52B8-4C1D-9E7A-0B2D4F6A8C11");
+const QString kFechaTimbrado = QStringLiteral("2025-03-01T10:11:12");
+const QString kRfcProveedor = QStringLiteral("SPR190613I52");
+const QString kCertificadoSat = QStringLiteral("30001000000500003456");
+
+// The Sello attribute of the CFDI the stamping request carries in base64.
+QString SelloDeSolicitud(const std::string& cuerpo) {
+  const auto xml = QRegularExpression("<xml>([^<]*)</xml>").match(QString::fromStdString(cuerpo)).captured(1);
+  const QString documento = QString::fromUtf8(QByteArray::fromBase64(xml.toLatin1()));
+  return QRegularExpression(" Sello=\"([^\"]*)\"").match(documento).captured(1);
+}
+
+}  // namespace
+
+// A fake Dfacture service on 127.0.0.1 that stamps what it is sent (code 100) or
+// refuses it; the session's installation points at it.
+class EmiteDocumentoPrueba : public EntornoEmision {
+protected:
+  void SetUp() override {
+    CreaTablasMultiPac(e.sesion);
+    pac.servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
+      ++solicitudes;
+      if (!timbra) {
+        res.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:codigo>301</a:codigo><a:mensaje>XML mal formado</a:mensaje>"
+                                                           "<a:mensajedetallado>Sello no valido</a:mensajedetallado>"),
+                        "text/xml");
+        return;
+      }
+      const std::pair<const char*, QString> timbre[] = {
+          {"FechaTimbrado", kFechaTimbrado}, {"NoCertificadoSAT", kCertificadoSat}, {"RfcProvCertif", kRfcProveedor},
+          {"SelloCFD", SelloDeSolicitud(req.body)}, {"SelloSAT", "c2VsbG8gZGVsIFNBVA=="}, {"UUID", kUuid}};
+      QString miembros;
+      for (const auto& [n, v] : timbre) miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(n, v);
+      res.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>"),
+                      "text/xml");
+    });
+    pac.Inicia();
+    const std::pair<const char*, QString> ajustes[] = {
+        {"DfactureDireccion", pac.Url()}, {"DfactureUsuario", "usuario.pruebas"}, {"DfacturePassword", "secreto"},
+        {"PacSegundosEspera", "5"},       {"PacSegundosConexion", "5"}};
+    for (const auto& [n, v] : ajustes) e.sesion.instalacion->FijaValor(n, v);
+    ganchos.timbra = nullptr;  // the PAC rotation
+    ganchos.imprime = [this](Sesion&, const PeticionImpresion& p) { impresiones.push_back(p); };
+    ganchos.escribeTimbrado = [this](Sesion&, const QString&, int) { ++escritos; };
+  }
+
+  ResultadoGuardado Emite(int opcion = 1) {
+    TemporalesDe("ADMIN");
+    CapturaDocumento c = Captura();
+    c.marcas["chkAddendaPdf"] = true;
+    c.textos["txtTitulo"] = "SORIANA";
+    c.addenda = {{"PEDIDO", "123"}, {"TIENDA", "9"}};
+    e.sesion.iOpcionCaptura = opcion;
+    return GuardaDocumento(e.sesion, c, "A", ganchos);
+  }
+
+  QString Columna(const QString& tabla, const QString& columna) {
+    return e.con().Escalar(QStringLiteral("SELECT %1 FROM %2 WHERE SERIE = 'A' AND FOLIO = 1").arg(columna, tabla))
+        .toString();
+  }
+  QString ArchivoXml() { return e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml"); }
+
+  ServidorHttpPrueba pac;
+  std::atomic<bool> timbra{true};
+  std::atomic<int> solicitudes{0};
+  std::vector<PeticionImpresion> impresiones;
+  int escritos = 0;
+};
+
+TEST_F(EmiteDocumentoPrueba, FacturaCapturadaSeSellaTimbraMarcaEImprime) {
+  const ResultadoGuardado r = Emite();
+  ASSERT_EQ(r.folio, 1);
+  EXPECT_TRUE(r.emision.timbrado) << r.emision.error.toStdString() << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(e.sesion.bTimbrado);
+  EXPECT_EQ(Columna("FACTURAS", "GENFACTURA"), "A");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID"), kUuid);
+  EXPECT_EQ(escritos, 1);
+  e.GuardaBaseDatos("emision.sqlite");
+
+  // The written XML is what the SAT's schema and transform accept for the stored
+  // original string.
+  QFile f(ArchivoXml());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray xml = f.readAll();
+  GuardaArtefacto(ArchivoXml(), "A1.xml");
+  EXPECT_EQ(ErroresEsquema(xml), "");
+  EXPECT_EQ(CadenaSat(xml), Columna("DATOSELECTRONICA", "CADENAORIG"));
+
+  ASSERT_EQ(impresiones.size(), 1u);
+  const PeticionImpresion& p = impresiones[0];
+  EXPECT_EQ(p.lanzador, "GeneraReporteFactura");
+  EXPECT_EQ(p.addendaPdf, 1);
+  EXPECT_FALSE(p.vistaPrevia);
+  EXPECT_FALSE(p.mantenAbierto);
+  EXPECT_EQ(p.serie + QString::number(p.folio), "A1");
+  // The document query the printout reads: one row per line, the stamp text and
+  // the addenda text first of their names.
+  Registros q = e.con().Consulta(p.consulta, p.parametros);
+  ASSERT_TRUE(q.Siguiente());
+  EXPECT_EQ(q.Texto("CADENATIMBRE"), "||1.1|" + kUuid + "|" + kFechaTimbrado + "|" + kRfcProveedor + "|" +
+                                         Columna("DATOSELECTRONICA", "SELLO") + "|" + kCertificadoSat + "||");
+  EXPECT_EQ(q.Texto("ADDENDA"), "ADDENDA SORIANA\rPEDIDO = 123\rTIENDA = 9\r");
+  EXPECT_EQ(q.Texto("COMPLEMENTO"), "SORIANA");
+  EXPECT_EQ(q.Texto("DESCRIPCION"), QStringLiteral("CONTROL DE JUEGO ÑANDÚ"));
+  EXPECT_EQ(q.Texto("CERTIFICADO"), "30001000000500003416");
+  EXPECT_EQ(q.Columnas(), 84);
+  EXPECT_FALSE(q.Siguiente());
+}
+
+TEST_F(EmiteDocumentoPrueba, SinTimbreNoSeMarcaNiSeImprime) {
+  timbra = false;
+  const ResultadoGuardado r = Emite();
+  ASSERT_EQ(r.folio, 1);
+  EXPECT_FALSE(r.emision.timbrado);
+  EXPECT_FALSE(e.sesion.bTimbrado);
+  EXPECT_TRUE(r.emision.error.contains("Sello no valido")) << r.emision.error.toStdString();
+  EXPECT_EQ(r.emision.error, e.sesion.sErrorPAC);
+  EXPECT_EQ(Columna("FACTURAS", "GENFACTURA"), "S");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID"), "");
+  EXPECT_TRUE(impresiones.empty());
+  EXPECT_EQ(escritos, 0);
+  EXPECT_GE(solicitudes.load(), 1);
+}
+
+TEST_F(EmiteDocumentoPrueba, UnaFallaTrasElTimbreNoLoDeshace) {
+  ganchos.escribeTimbrado = [](Sesion&, const QString&, int) {
+    throw ErrorBD{QStringLiteral("disco lleno"), QStringLiteral("28")};
+  };
+  const ResultadoGuardado r = Emite();
+  ASSERT_EQ(r.folio, 1);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID"), kUuid);
+  EXPECT_EQ(Columna("FACTURAS", "GENFACTURA"), "S");
+  EXPECT_TRUE(impresiones.empty());
+  EXPECT_EQ(e.mensajes.Textos().mid(e.mensajes.Textos().size() - 2),
+            QStringList({"Ha ocurrido un error, intentelo nuevamente 28: disco lleno", "disco lleno"}));
+}
+
+TEST_F(EmiteDocumentoPrueba, VistaPreviaNoEscribeXmlNiTimbra) {
+  const ResultadoGuardado r = Emite(2);
+  ASSERT_EQ(r.folio, 1);
+  EXPECT_EQ(r.emision.error, "");
+  EXPECT_FALSE(QFile::exists(ArchivoXml()));
+  EXPECT_EQ(solicitudes.load(), 0);
+  EXPECT_EQ(Columna("FACTURAS", "GENFACTURA"), "S");
+  EXPECT_FALSE(Columna("DATOSELECTRONICA", "SELLO").isEmpty());
+  ASSERT_EQ(impresiones.size(), 1u);
+  EXPECT_EQ(impresiones[0].lanzador, "GeneraReporteFactura");
+  EXPECT_TRUE(impresiones[0].vistaPrevia);
+  EXPECT_TRUE(impresiones[0].mantenAbierto);
+  // Before the stamp the stamp text carries only the seal.
+  EXPECT_EQ(impresiones[0].parametros.value(0).toString(),
+            "||1.1||||" + Columna("DATOSELECTRONICA", "SELLO") + "|||");
+}
+
+TEST(ImpresionDe, ElLanzadorDeCadaClaseYComplemento) {
+  const struct {
+    const char* encabezado;
+    const char* complemento;
+    bool vistaPrevia;
+    const char* lanzador;
+    int tipoNota;
+    int addendaPdf;
+    bool comercioExterior;
+  } casos[] = {
+      {"FACTURAS", "", false, "GeneraReporteFactura", 0, 1, false},
+      {"FACTURAS", "LIVERPOOL", true, "GeneraReporteFactura", 0, 1, false},
+      {"FACTURAS", "INE", false, "ImprimeFacturaINE", 0, 0, false},
+      {"FACTURAS", "CExterior", true, "VistaPreviaFacturaCE", 0, 0, true},
+      {"FACTURAS", "IEDU", false, "ImprimeFacturaIEDU", 0, 0, false},
+      {"NOTASCRED", "CExterior", false, "ImprimeNotaCE", 1, 0, true},
+      {"NOTASCRED", "INE", true, "VistaPreviaNotaINE", 1, 0, false},
+      {"NOTASCRED", "", false, "GeneraReporteNota", 1, 0, false},
+      {"TRASLADOS", "CExterior", false, "GeneraReporteTraslado", 0, 1, false},
+      {"TRASLADOS", "INE", false, "ImprimeFacturaINE", 0, 0, false},
+      {"TRASLADOS", "VEHICULOSUSADOS", true, "VistaPreviaFacturaVU", 0, 0, false},
+      {"NOTASCARGO", "", false, "", 0, 0, false},
+      {"NOTASDESC", "INE", false, "", 0, 0, false},
+  };
+  for (const auto& c : casos) {
+    const PeticionImpresion p = ImpresionDe(c.encabezado, c.complemento, c.vistaPrevia, true);
+    const std::string nombre = std::string(c.encabezado) + "/" + c.complemento;
+    EXPECT_EQ(p.lanzador, c.lanzador) << nombre;
+    EXPECT_EQ(p.tipoNota, c.tipoNota) << nombre;
+    EXPECT_EQ(p.addendaPdf, c.addendaPdf) << nombre;
+    EXPECT_EQ(UsaConsultaComercioExterior(c.encabezado, c.complemento), c.comercioExterior) << nombre;
+    const bool plano = p.lanzador.startsWith("GeneraReporte");
+    EXPECT_EQ(p.vistaPrevia, plano && c.vistaPrevia) << nombre;
+  }
+}

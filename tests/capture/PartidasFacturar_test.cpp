@@ -1,0 +1,284 @@
+#include "capture/partidas/forms/PartidasFacturar.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <tuple>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "PartidasPrueba.h"
+#include "capture/partidas/forms/CajaNumerica.h"
+#include "catalogs/forms/CombosCatalogo.h"
+
+namespace {
+
+// An invoice form with the controls the lines, taxes and totals work on.
+struct FormaFactura {
+  QWidget forma;
+  FormaFactura() {
+    forma.setObjectName(QStringLiteral("frmFacturar"));
+    auto* l = new QVBoxLayout(&forma);
+    auto combo = [&](const char* nombre, QStringList items) {
+      auto* c = new QComboBox(&forma);
+      c->setObjectName(QString::fromLatin1(nombre));
+      c->addItems(items);
+      l->addWidget(c);
+    };
+    combo("cmbDocumento", {QStringLiteral("Factura"), kFacturaGlobal, kTraslado});
+    combo("txtMoneda", {QStringLiteral("MXN - Peso Mexicano"), QStringLiteral("USD - Dólar americano"),
+                        QStringLiteral("JPY - Yen")});
+    for (const char* g : {"MSFGfactura", "MSFGImpuestos", "MSFGaddenda"}) {
+      auto* t = new QTableWidget(&forma);
+      t->setObjectName(QString::fromLatin1(g));
+      l->addWidget(t);
+    }
+    for (const char* b : {"cmdAgregar", "cmdModificar", "cmdEliminar"}) {
+      auto* p = new QPushButton(QString::fromLatin1(b), &forma);
+      p->setObjectName(QString::fromLatin1(b));
+      l->addWidget(p);
+    }
+    for (const char* c : {"tdbSubtotal", "tdbDescuento", "TDBTotalImpuestosTraslados", "TDBTotalImpuestosRetenidos",
+                          "tdbTotal", "tdbImpuesto", "tdbPorcentajeIva", "tdbIeps", "tdbRetencionISR", "tdbRetencionIVA",
+                          "tdbOtrasRetenciones"})
+      l->addWidget(new CajaNumerica(QString::fromLatin1(c), QStringLiteral("$##,###,###,##0.00"), &forma));
+    auto* letra = new QLineEdit(&forma);
+    letra->setObjectName(QStringLiteral("txtImporteLetra"));
+    l->addWidget(letra);
+    auto* chk = new QCheckBox(QStringLiteral("Impuesto por partida?"), &forma);
+    chk->setObjectName(QStringLiteral("chkImpuestoPartida"));
+    l->addWidget(chk);
+  }
+  template <typename T>
+  T* C(const char* n) { return forma.findChild<T*>(QString::fromLatin1(n)); }
+  Decimal Valor(const char* n) { return C<CajaNumerica>(n)->Valor(); }
+  QString Celda(const char* grid, int r, int c) {
+    auto* i = C<QTableWidget>(grid)->item(r, c);
+    return i ? i->text() : QString();
+  }
+};
+
+int Filas(Conexion& c, const QString& condicion = QStringLiteral("1 = 1")) {
+  return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE ") + condicion).toInt();
+}
+
+void EligeTexto(QComboBox* c, const QString& t) {
+  const int i = c->findText(t);
+  ASSERT_GE(i, 0) << t.toStdString();
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+
+void AgregaIva16(frmDetFactura* d) {
+  EligeTexto(d->txtTipoImpuesto, QStringLiteral("Traslado"));
+  d->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  d->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EligeTexto(d->txtTasaOCuota, QStringLiteral("0.160000"));
+  d->cmdAgregaImpuesto->click();
+}
+
+TEST(PartidasFacturar, AgregarModificarYEliminarUnaLinea) {
+  BasePartidas b;
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->txtObjetoImp->currentText().left(2), QStringLiteral("02"));
+  d->txtArticulo->setText(QStringLiteral("A1"));
+  d->txtDescripcion->setPlainText(QStringLiteral("CAJA"));
+  d->tdbCantidad->FijaValor(Decimal(2));
+  d->tdbPrecio->FijaValor(Decimal(50));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("pieza"));
+  AgregaIva16(d);
+  EXPECT_EQ(d->partidaDetImpuesto(), 1);
+  d->cmdAceptar->click();
+  ASSERT_TRUE(b.mensajes.mensajes.empty()) << b.mensajes.Textos().join(QLatin1Char('|')).toStdString();
+
+  // The line is in the grid, its tax in the scratch table and the tax grid, the
+  // totals follow; the dialog stays open, cleared.
+  EXPECT_EQ(p.Captura().Partida(), 1);
+  EXPECT_EQ(f.Celda("MSFGfactura", 0, 1), QStringLiteral("CAJA"));
+  EXPECT_EQ(f.Celda("MSFGfactura", 0, 7), QStringLiteral("$100.000000"));
+  EXPECT_EQ(f.Celda("MSFGfactura", 0, 12), QStringLiteral("H87"));
+  EXPECT_EQ(Filas(*b.con, QStringLiteral("CONTROL = 1 AND IMPORTE = 16")), 1);
+  EXPECT_EQ(f.Celda("MSFGImpuestos", 0, 6), QStringLiteral("16.000000"));
+  EXPECT_EQ(f.Valor("tdbSubtotal"), Decimal(100));
+  EXPECT_EQ(f.Valor("TDBTotalImpuestosTraslados"), Decimal(16));
+  EXPECT_EQ(f.Valor("tdbTotal"), Decimal(116));
+  EXPECT_EQ(f.C<QLineEdit>("txtImporteLetra")->text(), QStringLiteral("(CIENTO DIECISEIS PESOS 00/100 M.N.)"));
+  EXPECT_FALSE(f.C<QCheckBox>("chkImpuestoPartida")->isEnabled());
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_TRUE(d->txtArticulo->text().isEmpty());
+  EXPECT_EQ(d->partidaDetImpuesto(), 0);
+
+  // The currency changes the words; a currency with no decimals rounds the totals.
+  f.C<QComboBox>("txtMoneda")->setCurrentIndex(1);
+  EXPECT_EQ(f.C<QLineEdit>("txtImporteLetra")->text(), QStringLiteral("CIENTO DIECISEIS 00/100 DOLARES"));
+  f.C<QComboBox>("txtMoneda")->setCurrentIndex(0);
+
+  // Change the quantity: the dialog closes, grid, scratch rows and totals follow.
+  d->close();
+  f.C<QTableWidget>("MSFGfactura")->setCurrentCell(0, 0);
+  f.C<QPushButton>("cmdModificar")->click();
+  d = p.Dialogo();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->partidaDetImpuesto(), 1);
+  EXPECT_EQ(d->partidasel, 0);
+  EXPECT_EQ(d->tdbBaseImpuesto->Valor(), Decimal(100));
+  d->tdbCantidad->FijaValor(Decimal(3));
+  d->CalcularValores();
+  d->cmdAceptar->click();
+  EXPECT_FALSE(d != nullptr && p.Dialogo() && p.Dialogo()->isVisible());
+  EXPECT_EQ(f.Celda("MSFGfactura", 0, 2), QStringLiteral("3"));
+  EXPECT_EQ(Filas(*b.con, QStringLiteral("CONTROL = 1 AND PARTIDA = 1 AND IMPORTE = 24")), 1);
+  EXPECT_EQ(f.Valor("tdbTotal"), Decimal(174));
+
+  // Delete it: grid, scratch rows and totals are empty.
+  f.C<QPushButton>("cmdEliminar")->click();
+  EXPECT_EQ(p.Captura().Partida(), 0);
+  EXPECT_EQ(f.C<QTableWidget>("MSFGfactura")->rowCount(), 1);
+  EXPECT_TRUE(f.Celda("MSFGfactura", 0, 0).isEmpty());
+  EXPECT_EQ(Filas(*b.con), 0);
+  EXPECT_EQ(p.Captura().FolioTempImpuestos, 0);
+  EXPECT_EQ(f.Valor("tdbTotal"), Decimal(0));
+  EXPECT_EQ(f.Valor("TDBTotalImpuestosTraslados"), Decimal(0));
+  EXPECT_EQ(b.mensajes.Textos(), QStringList{QStringLiteral("No existen partidas en la factura")});
+}
+
+TEST(PartidasFacturar, RechazosDelDialogoYRangoDeTasa) {
+  BasePartidas b;
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  d->txtDescripcion->setPlainText(QStringLiteral("CAJA"));
+  d->tdbCantidad->FijaValor(Decimal(1));
+  d->tdbPrecio->FijaValor(Decimal(10));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("NO ES UNIDAD"));
+  d->cmdAceptar->click();
+  EXPECT_EQ(b.mensajes.Textos().value(0), QStringLiteral("La Clave Unidad no es Válido."));
+  EXPECT_EQ(d->txtClaveUnidad->palette().color(QPalette::Base), QColor(255, 255, 128));
+  EXPECT_EQ(p.Captura().Partida(), 0);
+  d->txtClaveUnidad->setText(QStringLiteral("H87"));
+  d->cmdAceptar->click();  // tax object 02 without taxes
+  EXPECT_TRUE(b.mensajes.Textos().value(1).startsWith(QStringLiteral("Si el valor de Objeto De Imp es \"02")));
+
+  // A withheld IVA at a range rate: the spinner moves by 0.001 inside the range.
+  EligeTexto(d->txtTipoImpuesto, QStringLiteral("Retencion"));
+  EXPECT_EQ(d->txtTipoFactor->findText(QStringLiteral("Exento")), -1);
+  d->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  d->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EligeTexto(d->txtTasaOCuota, QStringLiteral("Rango"));
+  EXPECT_EQ(d->lblRangoTasaOCuota->text(), QStringLiteral("0.000000 - 0.160000"));
+  EXPECT_TRUE(d->tdbRangoTasaOCuota->isEnabled());
+  d->tdbBaseImpuesto->FijaValor(Decimal(1000));
+  for (int i = 0; i < 3; ++i) d->updRangoTasaOCuota->stepBy(1);
+  d->updRangoTasaOCuota->stepBy(-5);
+  EXPECT_EQ(Decimal::DeDouble(d->tdbRangoTasaOCuota->value()), Decimal(0));
+  d->tdbRangoTasaOCuota->setValue(0.106667);
+  EXPECT_EQ(d->tdbImporteImpuesto->Valor(), D("106.667"));
+  d->cmdAgregaImpuesto->click();
+  ASSERT_EQ(d->partidaDetImpuesto(), 1);
+  EXPECT_EQ(d->Impuestos()[0].tasa, D("0.106667"));
+  const QString captura = CarpetaTemporal() + QStringLiteral("/frmDetFactura.png");
+  d->grab().save(captura);
+  GuardaArtefacto(captura, QStringLiteral("frmDetFactura.png"));
+
+  // On a global invoice a withholding is refused and so is customs data.
+  f.C<QComboBox>("cmbDocumento")->setCurrentText(kFacturaGlobal);
+  d->txtTipoImpuesto->setCurrentText(QStringLiteral("Retencion"));
+  d->cmdAgregaImpuesto->click();
+  d->cmdAgregarAduana->click();
+  EXPECT_EQ(b.mensajes.Textos().mid(2),
+            (QStringList{QStringLiteral("El tipo de Impuesto Retencion no está permitido para una Factura Global."),
+                         QStringLiteral("No está permitido ingresar Informacion Aduanera para una Factura Global.")}));
+}
+
+TEST(PartidasFacturar, ArticuloBuscadoYElegidoConSusImpuestos) {
+  BasePartidas b;
+  const qint64 id = b.con->Inserta(
+      QStringLiteral("ARTICULOS"),
+      {"ARTICULO", "DESCRIPCION", "UNIDAD", "PRECIO", "CLAVEPRODSERV", "CLAVEUNIDAD", "OBJETOIMP", "PDESCUENTO"},
+      {"CAJA-1", "CAJA DE CARTON", "PZA", QVariant::fromValue(D("12.5")), "Animales vivos de granja", "H87", "02",
+       QVariant::fromValue(D("10"))});
+  b.con->Inserta(QStringLiteral("ARTICULOS"), {"ARTICULO", "DESCRIPCION"}, {"XCAJA", "OTRA"});
+  for (const auto& [partida, tipo, impuesto, tasa] :
+       std::vector<std::tuple<int, const char*, const char*, const char*>>{{1, "Traslado", "IVA", "0.16"},
+                                                                          {2, "Traslado", "IEPS", "0.08"}})
+    b.con->Inserta(QStringLiteral("IMPUESTOS_ARTICULOS"),
+                   {"IDARTICULO", "PARTIDA", "ARTICULO", "RETENCIONOTRASLADO", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA"},
+                   {id, partida, "CAJA-1", tipo, impuesto, "Tasa", QVariant::fromValue(D(tasa))});
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  d->TxtBusqueda->setText(QStringLiteral("CAJA"));
+  EXPECT_EQ(d->DataGridPartidas->rowCount(), 1);  // begins with CAJA
+  d->cmbBuscarFiltros->setCurrentText(QStringLiteral("Buscar en Medio"));
+  d->TxtBusqueda->setText(QStringLiteral("CAJ"));
+  ASSERT_EQ(d->DataGridPartidas->rowCount(), 2);
+  d->EligeArticulo(0);
+  EXPECT_EQ(d->txtDescripcion->toPlainText(), QStringLiteral("CAJA DE CARTON"));
+  EXPECT_EQ(d->txtClaveProdServ->text(), QStringLiteral("10101500"));
+  ASSERT_EQ(d->partidaDetImpuesto(), 2);
+  EXPECT_EQ(d->MSFGDetImpuestos->item(1, 5)->text(), QStringLiteral("0.080000"));
+  d->tdbCantidad->FijaValor(Decimal(4));
+  d->CalcularValores();  // 50 less 10 % discount: base 45
+  EXPECT_EQ(d->Impuestos()[1].base, D("45"));
+  EXPECT_EQ(d->Impuestos()[1].importe, D("3.6"));
+  d->cmdAceptar->click();
+  ASSERT_EQ(p.Captura().Partida(), 1);
+  EXPECT_EQ(p.Captura().oPartidas[0].descripcion, QStringLiteral("CAJA DE CARTON\r - 10 % Desc $5.00"));
+  EXPECT_EQ(f.Valor("TDBTotalImpuestosTraslados"), D("10.80"));
+  EXPECT_EQ(f.Valor("tdbTotal"), D("55.80"));
+}
+
+TEST(PartidasFacturar, DatosAduanalesDeLaLinea) {
+  BasePartidas b;
+  b.con->Inserta(QStringLiteral("CAT_NUMPEDIMENTOADUANA"), {"C_ADUANA", "PATENTE", "EJERCICIO"}, {"01", "3420", "2023"});
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  EligeTexto(d->txtAduana, QStringLiteral("ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
+  EXPECT_EQ(d->txtPatente->count(), 1);
+  d->txtPatente->setEditText(QStringLiteral("123"));
+  d->txtNumPedimento->setText(QStringLiteral("12345678"));
+  EXPECT_EQ(d->txtNumPedimento->text(), QStringLiteral("1234567"));
+  d->DTPFecha->setDate(QDate(2023, 3, 1));
+  d->cmdAgregarAduana->click();
+  ASSERT_EQ(d->partidaDetAduana(), 1);
+  EXPECT_EQ(d->Aduanas()[0].patente, QStringLiteral("0123"));
+  EXPECT_TRUE(d->txtNumPedimento->text().isEmpty());
+  d->cmdAgregarAduana->click();  // nothing typed
+  EXPECT_EQ(b.mensajes.Textos(), QStringList{QStringLiteral("Ingrese la información faltante.")});
+  EXPECT_EQ(d->partidaDetAduana(), 1);
+  d->cmdModificarAduana->click();
+  d->txtNumPedimento->clear();
+  d->cmdAgregarAduana->click();
+  EXPECT_EQ(b.mensajes.Textos().value(1), QStringLiteral("Ingrese un Número de Pedimento."));
+  EXPECT_EQ(d->VAduana, 2);
+
+  d->txtDescripcion->setPlainText(QStringLiteral("CAJA"));
+  d->tdbCantidad->FijaValor(Decimal(1));
+  d->tdbPrecio->FijaValor(Decimal(1));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("H87"));
+  SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
+  d->cmdAceptar->click();
+  EXPECT_EQ(b.con->Escalar(QStringLiteral("SELECT NOPEDIMENTOCONCATENADO FROM TEMP_DATOSADUANALES")).toString(),
+            QStringLiteral("23  01  0123  1234567"));
+  EXPECT_EQ(p.Captura().FolioTempAduanas, 1);
+  EXPECT_EQ(p.Captura().FolioTempImpuestos, 0);
+}
+
+}  // namespace
