@@ -1,6 +1,8 @@
 #include "PacFalso.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -158,4 +160,41 @@ void PacFalso::ProdigiaCaido(Sesion& s) {
   // Its PACS row without a post URL: the rotation then posts to that address.
   s.oConexion->Ejecuta(QStringLiteral("DELETE FROM PACS WHERE UPPER(PAC) = 'PRODIGIA'"));
   s.oConexion->Inserta(QStringLiteral("PACS"), {"ID", "PAC", "PARTIDA", "PRINCIPAL"}, {1, QStringLiteral("PRODIGIA"), 1, 1});
+}
+
+void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const QString& archivo,
+                           const PacFalso& pac) {
+  auto dato = [&](const char* columna) {
+    return con.Escalar(QStringLiteral("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?").arg(columna),
+                       {serie, folio})
+        .toString();
+  };
+  EXPECT_FALSE(QFile::exists(QString(archivo).replace(".xml", "Temp.xml")));
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
+  const QString cadena = CadenaSat(xml);
+  EXPECT_EQ(cadena.toStdString(), dato("CADENAORIG").toStdString());
+
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaBytes(xml)) << archivo.toStdString();
+  const NodoXml raiz = d.Raiz();
+  const auto certificado = Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo("Certificado").toLatin1()));
+  ASSERT_TRUE(certificado);
+  EXPECT_TRUE(VerificaFirma(*certificado, cadena.toUtf8(), QByteArray::fromBase64(raiz.Atributo("Sello").toLatin1())));
+
+  const auto timbres = d.ElementosPorNombre("tfd:TimbreFiscalDigital");
+  ASSERT_EQ(timbres.size(), 1);
+  const NodoXml tfd = timbres.first();
+  EXPECT_EQ(tfd.Padre().Nombre(), "cfdi:Complemento");
+  EXPECT_TRUE(tfd.Siguiente().EsNulo());
+  EXPECT_EQ(tfd.Atributo("SelloCFD"), raiz.Atributo("Sello"));
+  EXPECT_EQ(tfd.Atributo("UUID"), dato("UUID"));
+  ASSERT_FALSE(pac.Timbres().empty());
+  const PacFalso::Timbre dado = pac.Timbres().back();
+  EXPECT_EQ(tfd.Atributo("UUID"), dado.uuid);
+  const QString cadenaTimbre = CadenaTimbreSat(tfd.Xml().toUtf8());
+  EXPECT_EQ(cadenaTimbre, PacFalso::CadenaTimbre(dado));
+  const auto sat = Certificado::DeArchivo(DatoPrueba("cfdi/csd/EKU9003173C9.cer"));
+  ASSERT_TRUE(sat);
+  EXPECT_TRUE(VerificaFirma(*sat, cadenaTimbre.toUtf8(), QByteArray::fromBase64(tfd.Atributo("SelloSAT").toLatin1())));
 }

@@ -8,6 +8,7 @@
 
 struct Sesion;
 class ServidorHttpPrueba;
+class Conexion;
 
 // A stamping service on 127.0.0.1 that speaks the Dfacture protocol (operation
 // TimbrarCFDI33, answer code 100) and stamps every CFDI 4.0 it receives whose seal
@@ -53,3 +54,11 @@ private:
   int peticiones_ = 0;
   int falla_ = 0;
 };
+
+// What every stamped file of (serie, folio) must satisfy, checked against what no
+// one here wrote: valid against the SAT schemas, its SAT original string is the
+// stored one and its seal verifies with the certificate it carries; one stamp, the
+// last complement, of this seal, the last stamp that `pac` gave, whose SAT stamp
+// string and SelloSAT verify. No temporary file is left beside it.
+void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const QString& archivo,
+                           const PacFalso& pac);

@@ -38,41 +38,11 @@ ResultadoXML Emite(EntornoCfdi& e, const QString& serie, int folio, bool pago = 
   return timbrado;
 }
 
-// What every stamped file must satisfy, checked against what no one here wrote:
-// the SAT schemas, the SAT's two original-string transforms and OpenSSL.
 void RevisaTimbrado(EntornoCfdi& e, const QString& serie, int folio, const ResultadoXML& r, const PacFalso& pac) {
   ASSERT_TRUE(r.escrito) << r.error.toStdString();
   EXPECT_TRUE(r.timbrado);
   EXPECT_EQ(r.error, "");
-  EXPECT_FALSE(QFile::exists(QString(r.archivo).replace(".xml", "Temp.xml")));
-  const QByteArray xml = LeeArchivo(r.archivo);
-  EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
-  const QString cadena = CadenaSat(xml);
-  EXPECT_EQ(cadena.toStdString(), Dato(e, "CADENAORIG", serie, folio).toStdString());
-
-  DocumentoXml d;
-  ASSERT_TRUE(d.CargaBytes(xml));
-  const NodoXml raiz = d.Raiz();
-  const auto certificado = Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo("Certificado").toLatin1()));
-  ASSERT_TRUE(certificado);
-  EXPECT_TRUE(VerificaFirma(*certificado, cadena.toUtf8(), QByteArray::fromBase64(raiz.Atributo("Sello").toLatin1())));
-
-  // One stamp, the last complement, of this seal, the stamp the PAC gave.
-  const auto timbres = d.ElementosPorNombre("tfd:TimbreFiscalDigital");
-  ASSERT_EQ(timbres.size(), 1);
-  const NodoXml tfd = timbres.first();
-  EXPECT_EQ(tfd.Padre().Nombre(), "cfdi:Complemento");
-  EXPECT_TRUE(tfd.Siguiente().EsNulo());
-  EXPECT_EQ(tfd.Atributo("SelloCFD"), raiz.Atributo("Sello"));
-  EXPECT_EQ(tfd.Atributo("UUID"), Dato(e, "UUID", serie, folio));
-  ASSERT_FALSE(pac.Timbres().empty());
-  const PacFalso::Timbre dado = pac.Timbres().back();
-  EXPECT_EQ(tfd.Atributo("UUID"), dado.uuid);
-  const QString cadenaTimbre = CadenaTimbreSat(tfd.Xml().toUtf8());
-  EXPECT_EQ(cadenaTimbre, PacFalso::CadenaTimbre(dado));
-  const auto sat = Certificado::DeArchivo(DatoPrueba("cfdi/csd/EKU9003173C9.cer"));
-  ASSERT_TRUE(sat);
-  EXPECT_TRUE(VerificaFirma(*sat, cadenaTimbre.toUtf8(), QByteArray::fromBase64(tfd.Atributo("SelloSAT").toLatin1())));
+  RevisaArchivoTimbrado(e.con(), serie, folio, r.archivo, pac);
 }
 
 class EmisionTimbrada : public ::testing::Test {
