@@ -26,6 +26,7 @@
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
 #include "capture/forms/frmFacturar.h"
+#include "capture/forms/frmFacturar_Pagos.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -75,6 +76,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmGridClientes")] = Hija<frmGridClientes>(true);
   r.formas[QStringLiteral("frmGridArticulos")] = Hija<frmGridArticulos>(true);
   r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
+  r.formas[QStringLiteral("frmFacturar_Pagos")] = Hija<frmFacturar_Pagos>(true);
   return r;
 }
 

@@ -74,3 +74,16 @@ TEST_F(ComandosEmision, DesenlaceAddendaPemexYLimpieza) {
     e.con().Ejecuta("DELETE FROM DATOSELECTRONICA");
   }
 }
+
+TEST_F(ComandosEmision, UnaConsultaFallidaDeLosChequeosTerminaSinGuardar) {
+  TemporalesDe("ADMIN");
+  ASSERT_TRUE(e.con().BorraTabla("CAT_CODIGOPOSTAL"));
+  CapturaDocumento c = Captura();
+  EstadoCampos estado;
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  EXPECT_FALSE(r.chequeado);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(e.mensajes.mensajes[0].titulo, "TRAMELOX");
+  EXPECT_EQ(Cuenta("FACTURAS"), 0);
+  EXPECT_EQ(Temporales("ADMIN"), 2);
+}

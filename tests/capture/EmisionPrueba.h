@@ -29,6 +29,7 @@ protected:
     };
     for (const auto& [tabla, fila] : catalogo) Fila(e.con(), tabla, fila);
     e.con().Ejecuta("UPDATE CAT_IMPUESTO SET DESCRIPCION = 'IVA' WHERE C_IMPUESTO = '002'");
+    e.con().Ejecuta("UPDATE CAT_FORMAPAGO SET DESCRIPCION = 'Efectivo' WHERE C_FORMAPAGO = '01'");
     e.con().Ejecuta("UPDATE CAT_METODOPAGO SET DESCRIPCION = 'Pago en una sola exhibición' WHERE C_METODOPAGO = 'PUE'");
     e.con().Ejecuta("UPDATE CAT_REGIMENFISCAL SET DESCRIPCION = 'Sin obligaciones fiscales' WHERE C_REGIMENFISCAL = '616'");
     ganchos.timbra = [](Sesion&, const QString&, const QString&, int) { return false; };

@@ -67,18 +67,11 @@ int Filas(Conexion& c, const QString& condicion = QStringLiteral("1 = 1")) {
   return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE ") + condicion).toInt();
 }
 
-void EligeTexto(QComboBox* c, const QString& t) {
-  const int i = c->findText(t);
-  ASSERT_GE(i, 0) << t.toStdString();
-  c->setCurrentIndex(i);
-  emit c->activated(i);
-}
-
 void AgregaIva16(frmDetFactura* d) {
-  EligeTexto(d->txtTipoImpuesto, QStringLiteral("Traslado"));
+  EligeTextoCombo(d->txtTipoImpuesto, QStringLiteral("Traslado"));
   d->txtImpuesto->setEditText(QStringLiteral("IVA"));
   d->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
-  EligeTexto(d->txtTasaOCuota, QStringLiteral("0.160000"));
+  EligeTextoCombo(d->txtTasaOCuota, QStringLiteral("0.160000"));
   d->cmdAgregaImpuesto->click();
 }
 
@@ -173,11 +166,11 @@ TEST(PartidasFacturar, RechazosDelDialogoYRangoDeTasa) {
   EXPECT_TRUE(b.mensajes.Textos().value(1).startsWith(QStringLiteral("Si el valor de Objeto De Imp es \"02")));
 
   // A withheld IVA at a range rate: the spinner moves by 0.001 inside the range.
-  EligeTexto(d->txtTipoImpuesto, QStringLiteral("Retencion"));
+  EligeTextoCombo(d->txtTipoImpuesto, QStringLiteral("Retencion"));
   EXPECT_EQ(d->txtTipoFactor->findText(QStringLiteral("Exento")), -1);
   d->txtImpuesto->setEditText(QStringLiteral("IVA"));
   d->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
-  EligeTexto(d->txtTasaOCuota, QStringLiteral("Rango"));
+  EligeTextoCombo(d->txtTasaOCuota, QStringLiteral("Rango"));
   EXPECT_EQ(d->lblRangoTasaOCuota->text(), QStringLiteral("0.000000 - 0.160000"));
   EXPECT_TRUE(d->tdbRangoTasaOCuota->isEnabled());
   d->tdbBaseImpuesto->FijaValor(Decimal(1000));
@@ -249,7 +242,7 @@ TEST(PartidasFacturar, DatosAduanalesDeLaLinea) {
   PartidasFacturar p(b.sesion, &f.forma);
   f.C<QPushButton>("cmdAgregar")->click();
   frmDetFactura* d = p.Dialogo();
-  EligeTexto(d->txtAduana, QStringLiteral("ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
+  EligeTextoCombo(d->txtAduana, QStringLiteral("ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
   EXPECT_EQ(d->txtPatente->count(), 1);
   d->txtPatente->setEditText(QStringLiteral("123"));
   d->txtNumPedimento->setText(QStringLiteral("12345678"));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include "capture/partidas/LineasFactura.h"
@@ -31,6 +32,14 @@ struct BasePartidas {
     sesion.sUsuario = QStringLiteral("CAPTURISTA");
   }
 };
+
+// Chooses an item of a combo by its text as the user does (the item's click).
+inline void EligeTextoCombo(QComboBox* c, const QString& t) {
+  const int i = c->findText(t);
+  ASSERT_GE(i, 0) << t.toStdString();
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
 
 inline Decimal D(const char* s) { return Decimal::De(QString::fromLatin1(s)); }
 

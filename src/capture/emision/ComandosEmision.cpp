@@ -23,7 +23,13 @@ ResultadoComando Ejecuta(Sesion& s, CapturaDocumento& c, const GanchosEmision& g
   s.sErrorInsercion.clear();
   s.bTimbrado = false;
   s.sErrorPAC.clear();
-  r.chequeado = ChequeaCaptura(s, c, vistaPrevia, g, r.serieDocumento, e);
+  try {
+    r.chequeado = ChequeaCaptura(s, c, vistaPrevia, g, r.serieDocumento, e);
+  } catch (const ErrorBD& error) {
+    // A catalog or series look-up that fails ends the command before anything is saved.
+    s.mensajes->Muestra(error.texto, kTituloAplicacion, Icono::Exclamacion);
+    r.chequeado = false;
+  }
   if (!r.chequeado) return r;
   r.guardado = GuardaDocumento(s, c, r.serieDocumento, g);
   r.emitido = s.sErrorInsercion.isEmpty() && r.guardado.folio > 0 && r.guardado.emision.timbrado && s.bTimbrado;

@@ -22,12 +22,14 @@
 #include "capture/AlmacenCaptura.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
+#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
@@ -37,19 +39,6 @@
 #include "shell/forms/frmAyuda.h"
 
 namespace {
-
-template <typename T, typename... A>
-T* Nuevo(QWidget* padre, const char* nombre, A&&... a) {
-  auto* w = new T(std::forward<A>(a)..., padre);
-  w->setObjectName(QString::fromUtf8(nombre));
-  return w;
-}
-
-ComboCaptura* Combo(QWidget* padre, const char* nombre, bool editable = true) {
-  auto* c = new ComboCaptura(editable, padre);
-  c->setObjectName(QString::fromUtf8(nombre));
-  return c;
-}
 
 QLineEdit* Caja(QWidget* padre, const char* nombre, int longitud = 0) {
   auto* c = Nuevo<QLineEdit>(padre, nombre);
@@ -303,21 +292,21 @@ void FormaCaptura::TerminaColumna(QVBoxLayout* columna) {
 
 void FormaCaptura::ConectaComunes() {
   // Receptor.
-  connect(txtRFC, &ComboCaptura::cambio, this, [this] {
+  Conecta(txtRFC, &ComboCaptura::cambio, [this] {
     BorrarAutoCompletar(txtRFC);
     AutoCompletar(txtRFC);
   });
-  connect(txtNombreCliente, &ComboCaptura::cambio, this, [this] {
+  Conecta(txtNombreCliente, &ComboCaptura::cambio, [this] {
     BorrarAutoCompletar(txtNombreCliente);
     AutoCompletar(txtNombreCliente);
   });
-  connect(txtRFC, &ComboCaptura::clic, this, [this] {
+  Conecta(txtRFC, &ComboCaptura::clic, [this] {
     if (!txtRFC->currentText().trimmed().isEmpty()) LlenarCampos(false);
   });
-  connect(txtNombreCliente, &ComboCaptura::clic, this, [this] {
+  Conecta(txtNombreCliente, &ComboCaptura::clic, [this] {
     if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos(true);
   });
-  connect(txtRFC, &ComboCaptura::perdioFoco, this, [this] {
+  Conecta(txtRFC, &ComboCaptura::perdioFoco, [this] {
     if (txtRFC->currentText().trimmed().isEmpty()) return;
     LlenarCampos(false);
     const QString rfc = txtRFC->currentText();
@@ -332,18 +321,18 @@ void FormaCaptura::ConectaComunes() {
       optExtranjero->setAutoExclusive(exclusivo);
     }
   });
-  connect(txtNombreCliente, &ComboCaptura::perdioFoco, this, [this] {
+  Conecta(txtNombreCliente, &ComboCaptura::perdioFoco, [this] {
     if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos(true);
   });
   for (ComboCaptura* c : {txtRFC, txtNombreCliente}) c->lineEdit()->installEventFilter(this);
-  connect(optNacional, &QRadioButton::clicked, this, [this] { txtRFC->setEditText(kRFCGenericoNacional); });
-  connect(optExtranjero, &QRadioButton::clicked, this, [this] { txtRFC->setEditText(kRFCGenericoExtranjero); });
-  connect(cmdBuscar, &QPushButton::clicked, this, &FormaCaptura::cmdBuscar_Click);
+  Conecta(optNacional, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoNacional); });
+  Conecta(optExtranjero, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoExtranjero); });
+  Conecta(cmdBuscar, &QPushButton::clicked, &FormaCaptura::cmdBuscar_Click);
 
   // Postal code: every change looks it up; leaving the box looks it up again
   // only when the code differs from the last one looked up, so that a colonia or
   // locality picked since is kept.
-  connect(txtCodigoPostal, &QLineEdit::textChanged, this, [this] {
+  Conecta(txtCodigoPostal, &QLineEdit::textChanged, [this] {
     ultimoCP_ = txtCodigoPostal->text();
     BuscaCodigoPostal();
   });
@@ -351,21 +340,21 @@ void FormaCaptura::ConectaComunes() {
   txtNumCtaPag->installEventFilter(this);
 
   // Related CFDIs.
-  connect(chkTipoRelacion, &QCheckBox::clicked, this, [this] {
+  Conecta(chkTipoRelacion, &QCheckBox::clicked, [this] {
     const bool marcada = chkTipoRelacion->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel})
       w->setEnabled(marcada);
     if (marcada == frameRelacionados->Plegado()) frameRelacionados->Alterna();
     if (frameRelacionados->Plegado()) MuestraAyuda(QStringLiteral("frameRelacionados"));
   });
-  connect(cmdBuscaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdBuscaRelacionado_Click);
-  connect(cmdAgregaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdAgregaRelacionado_Click);
-  connect(cmdModificaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdModificaRelacionado_Click);
-  connect(cmdEliminaRelacionado, &QPushButton::clicked, this, &FormaCaptura::cmdEliminaRelacionado_Click);
-  connect(txtSerieRelacionado, &QLineEdit::returnPressed, this, &FormaCaptura::cmdBuscaRelacionado_Click);
-  connect(txtFolioRelacionado, &QLineEdit::returnPressed, this, &FormaCaptura::cmdBuscaRelacionado_Click);
-  connect(txtUUID, &QLineEdit::returnPressed, this, &FormaCaptura::cmdAgregaRelacionado_Click);
-  connect(MSFGrelacionados, &QTableWidget::cellDoubleClicked, this, &FormaCaptura::cmdModificaRelacionado_Click);
+  Conecta(cmdBuscaRelacionado, &QPushButton::clicked, &FormaCaptura::cmdBuscaRelacionado_Click);
+  Conecta(cmdAgregaRelacionado, &QPushButton::clicked, &FormaCaptura::cmdAgregaRelacionado_Click);
+  Conecta(cmdModificaRelacionado, &QPushButton::clicked, &FormaCaptura::cmdModificaRelacionado_Click);
+  Conecta(cmdEliminaRelacionado, &QPushButton::clicked, &FormaCaptura::cmdEliminaRelacionado_Click);
+  Conecta(txtSerieRelacionado, &QLineEdit::returnPressed, &FormaCaptura::cmdBuscaRelacionado_Click);
+  Conecta(txtFolioRelacionado, &QLineEdit::returnPressed, &FormaCaptura::cmdBuscaRelacionado_Click);
+  Conecta(txtUUID, &QLineEdit::returnPressed, &FormaCaptura::cmdAgregaRelacionado_Click);
+  Conecta(MSFGrelacionados, &QTableWidget::cellDoubleClicked, &FormaCaptura::cmdModificaRelacionado_Click);
   MSFGrelacionados->installEventFilter(this);
 
   // Header.
@@ -387,9 +376,9 @@ void FormaCaptura::ConectaComunes() {
     });
 
   // Panels, help and key filters.
-  connect(frameDatosCliente, &PanelPlegable::clicPlegado, this, [this] { MuestraAyuda(QStringLiteral("frameDatosCliente")); });
-  connect(frameRelacionados, &PanelPlegable::clicPlegado, this, [this] { MuestraAyuda(QStringLiteral("frameRelacionados")); });
-  connect(cmdAyuda, &QPushButton::clicked, this, [this] {
+  Conecta(frameDatosCliente, &PanelPlegable::clicPlegado, [this] { MuestraAyuda(QStringLiteral("frameDatosCliente")); });
+  Conecta(frameRelacionados, &PanelPlegable::clicPlegado, [this] { MuestraAyuda(QStringLiteral("frameRelacionados")); });
+  Conecta(cmdAyuda, &QPushButton::clicked, [this] {
     if (!sesion_.ayuda) return;
     if (sesion_.ayuda->bAyudaActiva()) sesion_.ayuda->OcultarAyuda();
     else sesion_.ayuda->MostrarAyuda(*this);
@@ -421,7 +410,22 @@ void FormaCaptura::MuestraAyuda(const QString& control) {
   if (sesion_.ayuda) sesion_.ayuda->MuestraAyudaControl(kPrefijoAyuda + control.toUpper());
 }
 
+void FormaCaptura::Protegido(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(QStringLiteral("No se pudo leer o guardar en la base de datos: ") + e.texto,
+                              sesion_.sNombreProyecto, Icono::Critico);
+  }
+}
+
 bool FormaCaptura::eventFilter(QObject* objeto, QEvent* evento) {
+  bool consumido = false;
+  Protegido([&] { consumido = FiltraEvento(objeto, evento); });
+  return consumido;
+}
+
+bool FormaCaptura::FiltraEvento(QObject* objeto, QEvent* evento) {
   auto* w = qobject_cast<QWidget*>(objeto);
   const QEvent::Type tipo = evento->type();
   if (w == this) {

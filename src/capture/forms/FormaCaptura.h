@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 #include <functional>
+#include <type_traits>
 
 #include "capture/CapturaFactura.h"
 
@@ -186,6 +187,27 @@ protected:
 
   void MuestraAyuda(const QString& control);
 
+  // Runs a handler; a failed statement stops it and is reported, and the form
+  // stays open.
+  void Protegido(const std::function<void()>& f);
+  template <typename M>
+  struct ClaseDe;
+  template <typename C>
+  struct ClaseDe<void (C::*)()> {
+    using tipo = C;
+  };
+  // Connects a signal to a handler without arguments (a lambda or a member of
+  // the form) that runs protected.
+  template <typename Emisor, typename Senal, typename F>
+  void Conecta(Emisor* emisor, Senal senal, F f) {
+    if constexpr (std::is_member_function_pointer_v<F>)
+      connect(emisor, senal, this, [this, f] {
+        Protegido([this, f] { (static_cast<typename ClaseDe<F>::tipo*>(this)->*f)(); });
+      });
+    else
+      connect(emisor, senal, this, [this, f] { Protegido(f); });
+  }
+
   Sesion& sesion_;
   std::unique_ptr<AlmacenCaptura> almacen_;
   bool bTeclaBorrado = false;
@@ -201,4 +223,5 @@ protected:
   void LlenarCampos(bool porNombre);
   void EscribeReceptor(const struct ClienteCaptura& c, bool porNombre);
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  bool FiltraEvento(QObject* objeto, QEvent* evento);
 };

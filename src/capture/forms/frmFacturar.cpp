@@ -19,7 +19,9 @@
 #include "capture/AlmacenCaptura.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
+#include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
@@ -56,27 +58,6 @@ const QStringList kTemporalesCarga = {
     QStringLiteral("TEMP_REGSPCONSTRUCCION"), QStringLiteral("TEMP_REGIEDU")};
 const QStringList kTemporalesDescarga = {QStringLiteral("TEMP_ADDENDA"), QStringLiteral("TEMP_VEHICULOS_USADOS"),
                                          QStringLiteral("TEMP_VEHICULOS_ADUANEROS")};
-
-template <typename T, typename... A>
-T* Nuevo(QWidget* padre, const char* nombre, A&&... a) {
-  auto* w = new T(std::forward<A>(a)..., padre);
-  w->setObjectName(QString::fromUtf8(nombre));
-  return w;
-}
-
-ComboCaptura* Combo(QWidget* padre, const char* nombre) {
-  auto* c = new ComboCaptura(true, padre);
-  c->setObjectName(QString::fromUtf8(nombre));
-  return c;
-}
-
-QTableWidget* Rejilla(QWidget* padre, const char* nombre, int altoTwips) {
-  auto* g = Nuevo<QTableWidget>(padre, nombre);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setMinimumHeight(TwipsAPixeles(altoTwips));
-  return g;
-}
 
 }  // namespace
 
@@ -116,54 +97,57 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
     w->setEnabled(false);
 
   ConectaComunes();
-  connect(cmbSucursal, &ComboCaptura::clic, this, &frmFacturar::cmbSucursal_Click);
-  connect(cmbDocumento, &ComboCaptura::clic, this, &frmFacturar::cmbDocumento_Click);
-  connect(txtSerie, &ComboCaptura::clic, this, &frmFacturar::txtSerie_Click);
-  connect(txtPeriodicidad, &ComboCaptura::clic, this, &frmFacturar::txtPeriodicidad_Click);
-  connect(txtRegimenFiscalReceptor, &ComboCaptura::clic, this, [this] { txtRegimenFiscalReceptor_Click(true); });
-  connect(txtRegimenFiscalReceptor, &ComboCaptura::perdioFoco, this, [this] { txtRegimenFiscalReceptor_Click(false); });
-  connect(txtUsoCFDI, &ComboCaptura::clic, this, &frmFacturar::txtUsoCFDI_Click);
-  connect(txtUsoCFDI, &ComboCaptura::perdioFoco, this, &frmFacturar::txtUsoCFDI_Click);
-  connect(txtExportacion, &ComboCaptura::clic, this, &frmFacturar::txtExportacion_Click);
-  connect(txtMetodoPago, &ComboCaptura::cambio, this, &frmFacturar::txtMetodoPago_Change);
-  connect(txtMetodoPago, &ComboCaptura::clic, this, &frmFacturar::txtMetodoPago_Click);
+  Conecta(cmbSucursal, &ComboCaptura::clic, &frmFacturar::cmbSucursal_Click);
+  Conecta(cmbDocumento, &ComboCaptura::clic, &frmFacturar::cmbDocumento_Click);
+  Conecta(txtSerie, &ComboCaptura::clic, &frmFacturar::txtSerie_Click);
+  Conecta(txtPeriodicidad, &ComboCaptura::clic, &frmFacturar::txtPeriodicidad_Click);
+  Conecta(txtRegimenFiscalReceptor, &ComboCaptura::clic, [this] { txtRegimenFiscalReceptor_Click(true); });
+  Conecta(txtRegimenFiscalReceptor, &ComboCaptura::perdioFoco, [this] { txtRegimenFiscalReceptor_Click(false); });
+  Conecta(txtUsoCFDI, &ComboCaptura::clic, &frmFacturar::txtUsoCFDI_Click);
+  Conecta(txtUsoCFDI, &ComboCaptura::perdioFoco, &frmFacturar::txtUsoCFDI_Click);
+  Conecta(txtExportacion, &ComboCaptura::clic, &frmFacturar::txtExportacion_Click);
+  Conecta(txtMetodoPago, &ComboCaptura::cambio, &frmFacturar::txtMetodoPago_Change);
+  Conecta(txtMetodoPago, &ComboCaptura::clic, &frmFacturar::txtMetodoPago_Click);
   // Leaving the method box keeps the payment means the user chose; a deferred
   // method still forces "99 - Por definir".
-  connect(txtMetodoPago, &ComboCaptura::perdioFoco, this, [this] {
+  Conecta(txtMetodoPago, &ComboCaptura::perdioFoco, [this] {
     if (txtMetodoPago->currentText() == kMetodoPPD) txtFormaPago->setEditText(QStringLiteral("99 - Por definir"));
   });
-  connect(txtMoneda, &ComboCaptura::cambio, this, &frmFacturar::txtMoneda_Change);
-  connect(txtMoneda, &ComboCaptura::clic, this, &frmFacturar::txtMoneda_Change);
-  connect(txtMoneda, &ComboCaptura::perdioFoco, this, &frmFacturar::txtMoneda_LostFocus);
-  connect(txtTipoDeComprobante, &ComboCaptura::cambio, this, &frmFacturar::txtTipoDeComprobante_Click);
-  connect(txtTipoDeComprobante, &ComboCaptura::clic, this, &frmFacturar::txtTipoDeComprobante_Click);
-  connect(chkComplemento, &QCheckBox::clicked, this, &frmFacturar::chkComplemento_Click);
-  connect(chkAddenda, &QCheckBox::clicked, this, &frmFacturar::chkAddenda_Click);
-  connect(txtComplementos, &ComboCaptura::clic, this, &frmFacturar::txtComplementos_Click);
-  connect(txtTitulo, &ComboCaptura::clic, this, &frmFacturar::txtTitulo_Click);
-  connect(cmdAgregaCampo, &QPushButton::clicked, this, &frmFacturar::cmdAgregaCampo_Click);
-  connect(cmdEliminaCampo, &QPushButton::clicked, this, &frmFacturar::cmdEliminaCampo_Click);
-  connect(cmdSalir, &QPushButton::clicked, this, &frmFacturar::cmdSalir_Click);
+  Conecta(txtMoneda, &ComboCaptura::cambio, &frmFacturar::txtMoneda_Change);
+  Conecta(txtMoneda, &ComboCaptura::clic, &frmFacturar::txtMoneda_Change);
+  Conecta(txtMoneda, &ComboCaptura::perdioFoco, &frmFacturar::txtMoneda_LostFocus);
+  Conecta(txtTipoDeComprobante, &ComboCaptura::cambio, &frmFacturar::txtTipoDeComprobante_Click);
+  Conecta(txtTipoDeComprobante, &ComboCaptura::clic, &frmFacturar::txtTipoDeComprobante_Click);
+  Conecta(chkComplemento, &QCheckBox::clicked, &frmFacturar::chkComplemento_Click);
+  Conecta(chkAddenda, &QCheckBox::clicked, &frmFacturar::chkAddenda_Click);
+  Conecta(txtComplementos, &ComboCaptura::clic, &frmFacturar::txtComplementos_Click);
+  Conecta(txtTitulo, &ComboCaptura::clic, &frmFacturar::txtTitulo_Click);
+  Conecta(cmdAgregaCampo, &QPushButton::clicked, &frmFacturar::cmdAgregaCampo_Click);
+  Conecta(cmdEliminaCampo, &QPushButton::clicked, &frmFacturar::cmdEliminaCampo_Click);
+  Conecta(cmdSalir, &QPushButton::clicked, &frmFacturar::cmdSalir_Click);
   auto gancho = [this](std::function<void(frmFacturar&)>& g) {
     return [this, &g] {
       if (g) g(*this);
     };
   };
-  connect(cmdAgregar, &QPushButton::clicked, this, gancho(ganchos.AgregarPartida));
-  connect(cmdEliminar, &QPushButton::clicked, this, gancho(ganchos.EliminarPartida));
-  connect(cmdGenerar, &QPushButton::clicked, this, gancho(ganchos.GeneraDocumento));
-  connect(cmdPreview, &QPushButton::clicked, this, gancho(ganchos.VistaPreviaDocumento));
+  Conecta(cmdAgregar, &QPushButton::clicked, gancho(ganchos.AgregarPartida));
+  Conecta(cmdEliminar, &QPushButton::clicked, gancho(ganchos.EliminarPartida));
+  Conecta(cmdGenerar, &QPushButton::clicked, gancho(ganchos.GeneraDocumento));
+  Conecta(cmdPreview, &QPushButton::clicked, gancho(ganchos.VistaPreviaDocumento));
   connect(MSFGfactura, &QTableWidget::cellDoubleClicked, this, [this](int fila) {
-    if (ganchos.ModificarPartida) ganchos.ModificarPartida(*this, fila);
+    Protegido([&] {
+      if (ganchos.ModificarPartida) ganchos.ModificarPartida(*this, fila);
+    });
   });
   for (PanelPlegable* p : {frameAddendas, frameComplementos, frameImpuestos})
-    connect(p, &PanelPlegable::clicPlegado, this, [this, p] { MuestraAyuda(p->objectName()); });
+    Conecta(p, &PanelPlegable::clicPlegado, [this, p] { MuestraAyuda(p->objectName()); });
 
   // Key filters of the invoice form's own boxes.
   FiltraTeclas(txtCodigoPostal, [this](int t) { return txtComplementos->currentText() == kComercioExterior ? t : FiltraNumeros(t); },
                false);
   FiltraTeclas(txtMetodoPago, [this](int t) { return SoloLetras(t); }, true);
   InstalaAyuda();
+  partidas = InstalaPartidas(sesion_, *this);
 }
 
 frmFacturar::~frmFacturar() = default;
@@ -296,7 +280,7 @@ void frmFacturar::ConstruyeDetalle() {
 // ---- Load and leave ----
 
 void frmFacturar::showEvent(QShowEvent* e) {
-  if (!cargada_) Form_Load();
+  if (!cargada_) Protegido([this] { Form_Load(); });
   FormaCaptura::showEvent(e);
 }
 

@@ -4,6 +4,8 @@
 
 #include "capture/forms/FormaCaptura.h"
 
+class PartidasFacturar;
+
 // The invoice capture form ("Insertar un documento"): "Factura", "Factura Global",
 // "Nota de Crédito" and "Traslado". The line dialog, the totals and the issue
 // steps are wired in through the hooks below; the form itself runs no SQL.
@@ -36,6 +38,8 @@ public:
     std::function<void(frmFacturar&)> VistaPreviaDocumento;     // cmdPreview
   };
   Ganchos ganchos;
+  // The lines, tax grid and totals (set up by the constructor through the hooks).
+  PartidasFacturar* partidas = nullptr;
 
   // Opening a complement or addenda form by its list entry: given this form and
   // the entry's form when it is still open (null otherwise), returns the form to

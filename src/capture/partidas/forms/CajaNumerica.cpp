@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 
+#include "capture/forms/CajaNumero.h"
 #include "platform/numeros/Formato.h"
 
 namespace {
@@ -62,6 +63,7 @@ Girador::Girador(const QString& nombre, QWidget* padre) : QAbstractSpinBox(padre
 
 Decimal ValorDe(const QWidget* caja) {
   if (auto* c = qobject_cast<const CajaNumerica*>(caja)) return c->Valor();
+  if (auto* c = qobject_cast<const CajaNumero*>(caja)) return c->Valor();
   if (auto* d = qobject_cast<const QDoubleSpinBox*>(caja)) return Decimal::DeDouble(d->value());
   if (auto* l = qobject_cast<const QLineEdit*>(caja)) return DeTexto(l->text());
   return Decimal(0);
@@ -69,6 +71,7 @@ Decimal ValorDe(const QWidget* caja) {
 
 void FijaValorDe(QWidget* caja, const Decimal& v) {
   if (auto* c = qobject_cast<CajaNumerica*>(caja)) c->FijaValor(v);
+  else if (auto* n = qobject_cast<CajaNumero*>(caja)) n->setValor(v);
   else if (auto* d = qobject_cast<QDoubleSpinBox*>(caja)) d->setValue(v.ADouble());
   else if (auto* l = qobject_cast<QLineEdit*>(caja)) l->setText(FormatoMascara(v, QStringLiteral("$##,###,###,##0.00####")));
 }

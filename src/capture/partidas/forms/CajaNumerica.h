@@ -45,7 +45,7 @@ protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
 
-// Value of a numeric box of any kind (CajaNumerica, spin box, or a text box
+// Value of a numeric box of any kind (CajaNumerica, CajaNumero, spin box, or a text box
 // holding an amount with "$" and thousands commas), and writing it.
 Decimal ValorDe(const QWidget* caja);
 void FijaValorDe(QWidget* caja, const Decimal& v);

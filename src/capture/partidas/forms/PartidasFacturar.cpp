@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/partidas/forms/RejillasPartidas.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -33,26 +33,6 @@ const std::vector<CajaRevisada> kCajasRevisadas = {
 const char* const kCajasMoneda[] = {"tdbSubtotal", "tdbDescuento", "TDBTotalImpuestosTraslados",
                                     "TDBTotalImpuestosRetenidos", "tdbTotal"};
 
-void Encabeza(QTableWidget* g, const std::vector<ColumnaGrid>& columnas) {
-  if (!g) return;
-  g->setColumnCount(static_cast<int>(columnas.size()));
-  QStringList t;
-  for (const auto& c : columnas) t << QString::fromUtf8(c.titulo);
-  g->setHorizontalHeaderLabels(t);
-  for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-    g->setColumnWidth(i, TwipsAPixeles(columnas[i].ancho));
-    g->setColumnHidden(i, columnas[i].ancho == 0);
-  }
-}
-
-void Escribe(QTableWidget* g, const std::vector<QStringList>& filas) {
-  if (!g) return;
-  g->clearContents();
-  g->setRowCount(std::max<int>(1, static_cast<int>(filas.size())));
-  for (int r = 0; r < static_cast<int>(filas.size()); ++r)
-    for (int c = 0; c < filas[r].size(); ++c) g->setItem(r, c, new QTableWidgetItem(filas[r][c]));
-}
-
 void ReportaError(Sesion& s, const ErrorBD& e) {
   s.mensajes->Muestra(QStringLiteral("Ha ocurrido un error, intentelo nuevamente: ") + e.texto, kTituloAplicacion,
                       Icono::Exclamacion);
@@ -69,22 +49,26 @@ T* PartidasFacturar::Control(const char* nombre) const {
   return forma_->findChild<T*>(QString::fromLatin1(nombre));
 }
 
-PartidasFacturar::PartidasFacturar(Sesion& sesion, QWidget* forma) : QObject(forma), sesion_(sesion), forma_(forma) {
+PartidasFacturar::PartidasFacturar(Sesion& sesion, QWidget* forma, bool conectaControles)
+    : QObject(forma), sesion_(sesion), forma_(forma) {
   cmbDocumento_ = Control<QComboBox>("cmbDocumento");
   txtMoneda_ = Control<QComboBox>("txtMoneda");
   MSFGfactura_ = Control<QTableWidget>("MSFGfactura");
   MSFGImpuestos_ = Control<QTableWidget>("MSFGImpuestos");
   chkImpuestoPartida_ = Control<QCheckBox>("chkImpuestoPartida");
   txtImporteLetra_ = Control<QLineEdit>("txtImporteLetra");
-  if (auto* b = Control<QPushButton>("cmdAgregar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdAgregar_Click);
-  if (auto* b = Control<QPushButton>("cmdModificar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdModificar_Click);
-  if (auto* b = Control<QPushButton>("cmdEliminar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdEliminar_Click);
+  if (conectaControles) {
+    if (auto* b = Control<QPushButton>("cmdAgregar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdAgregar_Click);
+    if (auto* b = Control<QPushButton>("cmdModificar"))
+      connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdModificar_Click);
+    if (auto* b = Control<QPushButton>("cmdEliminar")) connect(b, &QPushButton::clicked, this, &PartidasFacturar::cmdEliminar_Click);
+    if (MSFGfactura_) connect(MSFGfactura_, &QTableWidget::cellDoubleClicked, this, &PartidasFacturar::cmdModificar_Click);
+    if (txtMoneda_) connect(txtMoneda_, &QComboBox::currentTextChanged, this, &PartidasFacturar::CambiaMoneda);
+  }
   if (MSFGfactura_) {
     MSFGfactura_->setToolTip(QStringLiteral("Doble clic para modificar."));
-    connect(MSFGfactura_, &QTableWidget::cellDoubleClicked, this, &PartidasFacturar::cmdModificar_Click);
     MSFGfactura_->installEventFilter(this);
   }
-  if (txtMoneda_) connect(txtMoneda_, &QComboBox::currentTextChanged, this, &PartidasFacturar::CambiaMoneda);
   for (const auto& c : kCajasRevisadas) {
     QWidget* caja = Control<QWidget>(c.nombre);
     if (auto* n = qobject_cast<CajaNumerica*>(caja))
@@ -94,6 +78,7 @@ PartidasFacturar::PartidasFacturar(Sesion& sesion, QWidget* forma) : QObject(for
   }
   InicializarGrids();
   LimpiarGridImpuestos();
+  if (alCambiar) alCambiar();
 }
 
 bool PartidasFacturar::eventFilter(QObject* o, QEvent* e) {
@@ -112,16 +97,16 @@ QString PartidasFacturar::Documento() const { return cmbDocumento_ ? cmbDocument
 int PartidasFacturar::OpcionCaptura() const { return sesion_.iOpcionCaptura; }
 
 void PartidasFacturar::InicializarGrids() {
-  Encabeza(MSFGfactura_, ColumnasGridPartidas());
-  if (auto* a = Control<QTableWidget>("MSFGaddenda")) Encabeza(a, {{"Etiqueta", 2000}, {"Contenido", 6600}});
+  EncabezaRejilla(MSFGfactura_, ColumnasGridPartidas());
+  if (auto* a = Control<QTableWidget>("MSFGaddenda")) EncabezaRejilla(a, {{"Etiqueta", 2000}, {"Contenido", 6600}});
   InicializarGridImpuestos();
   PintaPartidas();
 }
 
-void PartidasFacturar::InicializarGridImpuestos() { Encabeza(MSFGImpuestos_, ColumnasGridImpuestos()); }
+void PartidasFacturar::InicializarGridImpuestos() { EncabezaRejilla(MSFGImpuestos_, ColumnasGridImpuestos()); }
 
 void PartidasFacturar::LimpiarGridImpuestos() {
-  Escribe(MSFGImpuestos_, {});
+  EscribeRenglones(MSFGImpuestos_, {});
   partidaImpuesto = 0;
   InicializarGridImpuestos();
 }
@@ -132,14 +117,14 @@ void PartidasFacturar::ActualizarGridImpuestos() {
     for (const auto& i : AlmacenPartidas(*sesion_.oConexion, sesion_.sUsuario.trimmed()).ImpuestosDeCaptura(captura_.FolioTempImpuestos))
       filas.push_back(TextosGridImpuestos(i));
   LimpiarGridImpuestos();
-  Escribe(MSFGImpuestos_, filas);
+  EscribeRenglones(MSFGImpuestos_, filas);
   partidaImpuesto = static_cast<int>(filas.size());
 }
 
 void PartidasFacturar::PintaPartidas() {
   std::vector<QStringList> filas;
   for (const auto& l : captura_.oPartidas) filas.push_back(TextosGridPartida(l));
-  Escribe(MSFGfactura_, filas);
+  EscribeRenglones(MSFGfactura_, filas);
 }
 
 OpcionesTotales PartidasFacturar::Opciones() const {
@@ -216,9 +201,11 @@ void PartidasFacturar::CambiaMoneda() {
 void PartidasFacturar::Refresca(bool conTotales) {
   PintaPartidas();
   ActualizarGridImpuestos();
-  if (!conTotales) return;
-  CalculaTotales();
-  CalculaTotalesImpuestos();
+  if (conTotales) {
+    CalculaTotales();
+    CalculaTotalesImpuestos();
+  }
+  if (alCambiar) alCambiar();
 }
 
 AnfitrionPartidas::Guardado PartidasFacturar::GuardaPartida(const PartidaCapturada& p, int fila) {
@@ -280,4 +267,5 @@ void PartidasFacturar::Reinicia() {
   if (chkImpuestoPartida_) chkImpuestoPartida_->setEnabled(true);
   InicializarGrids();
   LimpiarGridImpuestos();
+  if (alCambiar) alCambiar();
 }

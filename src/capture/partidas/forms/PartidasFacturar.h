@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "capture/partidas/TotalesFactura.h"
 #include "capture/partidas/forms/frmDetFactura.h"
@@ -19,7 +20,11 @@ class QTableWidget;
 class PartidasFacturar : public QObject, public AnfitrionPartidas {
   Q_OBJECT
 public:
-  PartidasFacturar(Sesion& sesion, QWidget* forma);
+  // With `conectaControles` false the form calls the line commands itself (its
+  // buttons, double-click and currency change are left alone).
+  PartidasFacturar(Sesion& sesion, QWidget* forma, bool conectaControles = true);
+  // Run after every change of the lines or of the scratch folios.
+  std::function<void()> alCambiar;
 
   CapturaPartidas& Captura() { return captura_; }
   const CapturaPartidas& Captura() const { return captura_; }

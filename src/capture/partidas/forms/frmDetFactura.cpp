@@ -22,6 +22,7 @@
 
 #include "capture/partidas/ReglasPartida.h"
 #include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/partidas/forms/RejillasPartidas.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/Maestros.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -43,38 +44,15 @@ const QString kMascaraImporte = QStringLiteral("$###,###,##0.00####");
 const QString kMascaraTasa = QStringLiteral("###0.000000");
 const QString kMascaraGridImpuesto = QStringLiteral("$###,###,##0.000000");
 
-struct Columna {
-  const char* titulo;
-  int ancho;
-};
-const std::vector<Columna> kColumnasImpuestos = {{"Artículo", 1100}, {"TipoImpuesto", 1100}, {"Base", 1000},
+const std::vector<ColumnaGrid> kColumnasImpuestos = {{"Artículo", 1100}, {"TipoImpuesto", 1100}, {"Base", 1000},
                                                  {"Impuesto", 800},  {"TipoFactor", 1200},  {"TasaOCuota", 1200},
                                                  {"Importe", 1200},  {"Control", 0},        {"Partida", 0}};
-const std::vector<Columna> kColumnasAduana = {{"Artículo", 1100}, {"Año", 800},    {"Aduana", 3500}, {"Patente", 1000},
+const std::vector<ColumnaGrid> kColumnasAduana = {{"Artículo", 1100}, {"Año", 800},    {"Aduana", 3500}, {"Patente", 1000},
                                               {"NumPedimento", 1200}, {"Control", 300}, {"Partida", 300}};
-const std::vector<Columna> kColumnasArticulos = {
+const std::vector<ColumnaGrid> kColumnasArticulos = {
     {"Articulo", 1215}, {"Descripcion", 4215}, {"Unidad", 750}, {"Precio", 1005}, {"Gravado", 705}, {"%Gravado", 405},
     {"DescpDescuento ", 705}, {"%Descuento", 405}, {"ClaveProdServ", 750}, {"ClaveUnidad", 705}, {"ID", 1},
     {"ObjetoImp", 1}};
-
-// Writes the headers and widths of a grid and keeps at least one data row.
-void Encabeza(QTableWidget* g, const std::vector<Columna>& columnas) {
-  g->setColumnCount(static_cast<int>(columnas.size()));
-  QStringList t;
-  for (const auto& c : columnas) t << QString::fromUtf8(c.titulo);
-  g->setHorizontalHeaderLabels(t);
-  for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-    g->setColumnWidth(i, TwipsAPixeles(columnas[i].ancho));
-    g->setColumnHidden(i, columnas[i].ancho == 0);
-  }
-}
-
-void EscribeRenglones(QTableWidget* g, const std::vector<QStringList>& filas) {
-  g->clearContents();
-  g->setRowCount(std::max<int>(1, static_cast<int>(filas.size())));
-  for (int r = 0; r < static_cast<int>(filas.size()); ++r)
-    for (int c = 0; c < filas[r].size(); ++c) g->setItem(r, c, new QTableWidgetItem(filas[r][c]));
-}
 
 QTableWidget* Rejilla(const QString& nombre, QWidget* padre) {
   auto* g = new QTableWidget(padre);
@@ -366,7 +344,7 @@ void frmDetFactura::Conecta() {
 void frmDetFactura::Carga() {
   move(0, 0);
   DTPFecha->setDate(sesion_.oConexion->Ahora().date());
-  Encabeza(DataGridPartidas, kColumnasArticulos);
+  EncabezaRejilla(DataGridPartidas, kColumnasArticulos);
   DataGridPartidas->setRowCount(0);
   LlenaComboAduanaPartida(sesion_, *txtAduana);
   LlenaComboPatentePartida(sesion_, *txtPatente);
@@ -394,8 +372,8 @@ void frmDetFactura::PresetGlobal() {
 }
 
 void frmDetFactura::InicializarGrids() {
-  Encabeza(MSFGDetImpuestos, kColumnasImpuestos);
-  Encabeza(MSFGAduana, kColumnasAduana);
+  EncabezaRejilla(MSFGDetImpuestos, kColumnasImpuestos);
+  EncabezaRejilla(MSFGAduana, kColumnasAduana);
   PintaImpuestos();
   PintaAduanas();
 }
@@ -415,6 +393,18 @@ void frmDetFactura::PintaAduanas() {
     filas.push_back({a.articulo, QLocale().toString(a.fecha, QLocale::ShortFormat), a.aduana, a.patente, a.numero,
                      a.control ? QString::number(a.control) : QString(), a.partida ? QString::number(a.partida) : QString()});
   EscribeRenglones(MSFGAduana, filas);
+}
+
+// Removes row r of a sub-grid, noting a stored row's PARTIDA; says so when the
+// line has no row left.
+template <typename Fila>
+void frmDetFactura::QuitaRenglon(std::vector<Fila>& filas, std::vector<int>& eliminadas, int r, const QString& vacio,
+                                 const QString& titulo) {
+  if (r < static_cast<int>(filas.size())) {
+    if (filas[r].partida != 0) eliminadas.push_back(filas[r].partida);
+    filas.erase(filas.begin() + r);
+  }
+  if (filas.empty()) sesion_.mensajes->Muestra(vacio, titulo, Icono::Informacion);
 }
 
 int frmDetFactura::RenglonElegido(QTableWidget* grid) const { return std::max(0, grid->currentRow()); }
@@ -586,14 +576,8 @@ void frmDetFactura::cmdModificaImpuesto_Click() {
 }
 
 void frmDetFactura::cmdEliminaImpuesto_Click() {
-  const int r = RenglonElegido(MSFGDetImpuestos);
-  if (r < partidaDetImpuesto()) {
-    if (impuestos_[r].partida != 0) impuestosEliminados_.push_back(impuestos_[r].partida);
-    impuestos_.erase(impuestos_.begin() + r);
-  }
-  if (partidaDetImpuesto() < 1)
-    sesion_.mensajes->Muestra(QStringLiteral("No existen Impuestos"), QStringLiteral("YOQFAC (validando partidas)"),
-                              Icono::Informacion);
+  QuitaRenglon(impuestos_, impuestosEliminados_, RenglonElegido(MSFGDetImpuestos), QStringLiteral("No existen Impuestos"),
+               QStringLiteral("YOQFAC (validando partidas)"));
   VImpuestos = 0;
   PintaImpuestos();
   LimpiaCapturaImpuesto();
@@ -650,14 +634,8 @@ void frmDetFactura::cmdModificarAduana_Click() {
 }
 
 void frmDetFactura::cmdEliminarAduana_Click() {
-  const int r = RenglonElegido(MSFGAduana);
-  if (r < partidaDetAduana()) {
-    if (aduanas_[r].partida != 0) aduanasEliminadas_.push_back(aduanas_[r].partida);
-    aduanas_.erase(aduanas_.begin() + r);
-  }
-  if (partidaDetAduana() < 1)
-    sesion_.mensajes->Muestra(QStringLiteral("No existen Aduanas"), QStringLiteral("TRAMELOX (validando partidas)"),
-                              Icono::Informacion);
+  QuitaRenglon(aduanas_, aduanasEliminadas_, RenglonElegido(MSFGAduana), QStringLiteral("No existen Aduanas"),
+               QStringLiteral("TRAMELOX (validando partidas)"));
   VAduana = 0;
   PintaAduanas();
   LimpiaCapturaAduana();

@@ -103,6 +103,9 @@ private:
   void PresetGlobal();
   bool Rechaza(const QString& control, const QString& texto, const QString& titulo, bool colorea);
   int RenglonElegido(QTableWidget* grid) const;
+  template <typename Fila>
+  void QuitaRenglon(std::vector<Fila>& filas, std::vector<int>& eliminadas, int r, const QString& vacio,
+                    const QString& titulo);
 
   Sesion& sesion_;
   AnfitrionPartidas& anfitrion_;

@@ -1,0 +1,118 @@
+#include "capture/emision/forms/EmisionFacturar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/frmFacturar.h"
+#include "capture/partidas/forms/PartidasFacturar.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/forms/UtileriasControles.h"
+
+namespace {
+
+bool EsCampoDeTexto(const QWidget* w) {
+  const QString n = w->objectName();
+  return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) &&
+         (n.startsWith(QLatin1String("txt")) || n.startsWith(QLatin1String("cmb"))) &&
+         !qobject_cast<const QComboBox*>(w->parentWidget());
+}
+
+void FijaTexto(QWidget* w, const QString& texto) {
+  if (auto* l = qobject_cast<QLineEdit*>(w)) {
+    if (l->text() != texto) l->setText(texto);
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->currentText() == texto) return;
+    const int i = c->findText(texto);
+    if (i >= 0) c->setCurrentIndex(i);
+    else c->setEditText(texto);
+  }
+}
+
+}  // namespace
+
+EmisionFacturar::EmisionFacturar(Sesion& sesion, frmFacturar& forma, PartidasFacturar* partidas)
+    : sesion_(sesion), forma_(forma), partidas_(partidas) {
+  forma_.ganchos.GeneraDocumento = [this](frmFacturar&) { cmdGenerar_Click(); };
+  forma_.ganchos.VistaPreviaDocumento = [this](frmFacturar&) { cmdPreview_Click(); };
+}
+
+void EmisionFacturar::cmdGenerar_Click() { Ejecuta(false); }
+void EmisionFacturar::cmdPreview_Click() { Ejecuta(true); }
+
+CapturaDocumento EmisionFacturar::LeeCaptura() const {
+  CapturaDocumento c;
+  for (QWidget* w : forma_.findChildren<QWidget*>()) {
+    if (auto* n = qobject_cast<CajaNumero*>(w)) c.valores[n->objectName()] = n->Valor();
+    else if (auto* k = qobject_cast<QCheckBox*>(w)) c.marcas[k->objectName()] = k->isChecked();
+    else if (EsCampoDeTexto(w)) c.textos[w->objectName()] = TextoDeControl(*w);
+  }
+  const CapturaFactura f = forma_.Captura();
+  const std::pair<const char*, QString> leyendas[] = {
+      {"sTextoPagare", f.leyendas.sTextoPagare},     {"sTextoGarantia", f.leyendas.sTextoGarantia},
+      {"sTextoServicio", f.leyendas.sTextoServicio}, {"sTextoPromocion", f.leyendas.sTextoPromocion},
+      {"sTextoCupon", f.leyendas.sTextoCupon}};
+  for (const auto& [nombre, texto] : leyendas) c.textos[QString::fromLatin1(nombre)] = texto;
+  for (const CfdiRelacionado& r : f.relacionados) c.relacionados.push_back({r.tipoRelacion, r.uuid});
+  for (const CampoAddenda& a : f.addenda) c.addenda.push_back({a.etiqueta, a.contenido});
+  c.anioGlobal = f.dtpAnio;
+  c.folioTempINE = forma_.FolioTempINE;
+  c.folioTempAddLiverpool = forma_.FolioTempAddLiverpool;
+  c.folioTempCP = forma_.FolioTempCP;
+  if (partidas_) {
+    c.partidas = partidas_->Captura().oPartidas;
+    c.folioTempImpuestos = partidas_->Captura().FolioTempImpuestos;
+    c.folioTempAduanas = partidas_->Captura().FolioTempAduanas;
+    c.partidasImpuesto = partidas_->partidaImpuesto;
+  }
+  return c;
+}
+
+void EmisionFacturar::Muestra(const CapturaDocumento& captura, const EstadoCampos& estado) {
+  for (auto i = captura.textos.begin(); i != captura.textos.end(); ++i)
+    if (QWidget* w = forma_.findChild<QWidget*>(i.key()); w && EsCampoDeTexto(w)) FijaTexto(w, i.value());
+  for (auto i = captura.valores.begin(); i != captura.valores.end(); ++i)
+    if (auto* n = forma_.findChild<CajaNumero*>(i.key()); n && n->Valor() != i.value()) n->setValor(i.value());
+  for (const auto& [control, aviso] : estado.colores)
+    if (QWidget* w = forma_.findChild<QWidget*>(control)) ColoreaControl(*w, aviso ? kColorAviso : kColorValido);
+  if (estado.pestanaReceptor) forma_.TabControl->setCurrentIndex(0);
+  if (QWidget* w = estado.foco.isEmpty() ? nullptr : forma_.findChild<QWidget*>(estado.foco)) w->setFocus();
+}
+
+void EmisionFacturar::LimpiaCaptura() {
+  forma_.FolioTempCP = 0;
+  forma_.LimpiaCamposCaptura();
+  if (partidas_) partidas_->Reinicia();
+  if (forma_.ganchos.InicializarGrids) forma_.ganchos.InicializarGrids(forma_);
+  forma_.MSFGaddenda->clearContents();
+  forma_.MSFGaddenda->setRowCount(1);
+  forma_.PartidaAddenda = 0;
+  forma_.Partida = 0;
+  forma_.partidaImpuesto = 0;
+  forma_.partidaID = 0;
+  forma_.CargaListasFactura();
+  forma_.LimpiarGridRelacionados();
+  forma_.FolioTempImpuestos = 0;
+  forma_.FolioTempAduanas = 0;
+  forma_.FolioTempINE = 0;
+  forma_.FolioTempAddLiverpool = 0;
+  forma_.txtComplementos->setEditText(QString());
+  forma_.LimpiarGridDocPagos();
+}
+
+void EmisionFacturar::Ejecuta(bool vistaPrevia) {
+  if (forma_.bGenerando) return;
+  forma_.bGenerando = true;
+  CapturaDocumento captura = LeeCaptura();
+  EstadoCampos estado;
+  ultimo = vistaPrevia ? VistaPreviaDocumento(sesion_, captura, ganchos, estado)
+                       : GeneraDocumento(sesion_, captura, ganchos, estado);
+  forma_.sSerieDocumento = ultimo.serieDocumento;
+  Muestra(captura, estado);
+  if (ultimo.limpiaCaptura) LimpiaCaptura();
+  forma_.bGenerando = false;
+}

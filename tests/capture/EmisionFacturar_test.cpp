@@ -1,0 +1,125 @@
+#include "capture/EmisionPrueba.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "capture/emision/forms/EmisionFacturar.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/frmFacturar.h"
+#include "capture/partidas/forms/PartidasFacturar.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/forms/UtileriasControles.h"
+
+namespace {
+
+void Elige(QComboBox* c, const QString& texto) {
+  const int i = c->findText(texto);
+  if (i >= 0) c->setCurrentIndex(i);
+  else c->setEditText(texto);
+}
+
+}  // namespace
+
+// The invoice form with its lines and the issue commands wired, over the test
+// database; stamping always succeeds.
+class EmisionFacturarPrueba : public EntornoEmision {
+protected:
+  void SetUp() override {
+    e.sesion.sRFCEmisor = "EKU9003173C9";
+    forma = std::make_unique<frmFacturar>(e.sesion);
+    forma->Form_Load();
+    partidas = std::make_unique<PartidasFacturar>(e.sesion, forma.get());
+    emision = std::make_unique<EmisionFacturar>(e.sesion, *forma, partidas.get());
+    emision->ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
+  }
+
+  // Types the fixture's invoice into the form, its line into the line buffer and
+  // its tax into the user's scratch rows.
+  void Captura(const QString& rfc) {
+    const CapturaDocumento c = EntornoEmision::Captura();
+    Elige(forma->cmbDocumento, "Factura");
+    forma->cmbDocumento_Click();
+    Elige(forma->cmbSucursal, "1");
+    forma->cmbSucursal_Click();
+    Elige(forma->txtSerie, "A");
+    for (const char* control :
+         {"txtTipoDeComprobante", "txtMetodoPago", "txtFormaPago", "txtUsoCFDI", "txtExportacion", "txtMoneda",
+          "txtRegimenFiscalReceptor", "txtNombreCliente", "txtCodigoPostal", "txtDireccion", "txtColonia",
+          "txtLugarExpedicion", "txtRegimen"}) {
+      QWidget* w = forma->findChild<QWidget*>(control);
+      ASSERT_TRUE(w) << control;
+      if (auto* combo = qobject_cast<QComboBox*>(w)) Elige(combo, c.Texto(control));
+      else qobject_cast<QLineEdit*>(w)->setText(c.Texto(control));
+    }
+    Elige(forma->txtRFC, rfc);
+    for (auto i = c.valores.begin(); i != c.valores.end(); ++i)
+      if (auto* caja = forma->findChild<CajaNumero*>(i.key())) caja->setValor(i.value());
+    TemporalesDe("ADMIN");
+    partidas->Captura().oPartidas = c.partidas;
+    partidas->Captura().FolioTempImpuestos = 7;
+    partidas->Captura().FolioTempAduanas = 7;
+    partidas->partidaImpuesto = 1;
+    partidas->PintaPartidas();
+  }
+
+  std::unique_ptr<frmFacturar> forma;
+  std::unique_ptr<PartidasFacturar> partidas;
+  std::unique_ptr<EmisionFacturar> emision;
+};
+
+TEST_F(EmisionFacturarPrueba, GenerarDocumentoGuardaConFolios1Y2) {
+  const QStringList rfcs = {"MCI7306249Y1", "EKU9003173C9"};
+  for (int folio : {1, 2}) {
+    Captura(rfcs[folio - 1]);
+    if (folio == 1) {
+      const QString archivo = CarpetaTemporal() + "/frmFacturar.png";
+      forma->grab().save(archivo);
+      GuardaArtefacto(archivo, "frmFacturar.png");
+    }
+    e.mensajes.mensajes.clear();
+    QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+    EXPECT_EQ(emision->ultimo.guardado.folio, folio) << e.mensajes.Textos().join("|").toStdString();
+    EXPECT_TRUE(e.mensajes.Textos().contains(QStringLiteral("Factura %1 GENERADA EXITOSAMENTE").arg(folio)))
+        << e.mensajes.Textos().join("|").toStdString();
+    // The capture is cleared for the next document.
+    EXPECT_TRUE(partidas->Captura().oPartidas.empty());
+    EXPECT_EQ(forma->txtDireccion->text(), "");
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS").toInt(), 0);
+  }
+  e.GuardaBaseDatos("facturas.sqlite");
+
+  for (int folio : {1, 2}) {
+    Registros h = e.con().Consulta("SELECT * FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {folio});
+    ASSERT_TRUE(h.Siguiente()) << folio;
+    const std::pair<const char*, QString> columnas[] = {
+        {"RFC", rfcs[folio - 1]}, {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"USOCFDI", "G03"},
+        {"FORMAPAGO", "01"}, {"METODOPAGO", "PUE"}, {"REGIMENFISCALRECEPTOR", "603"}, {"MONEDA", "MXN"},
+        {"CP", "54700"}, {"DIRECCION", QStringLiteral("AV. JUÁREZ 12")}, {"LUGAREXPEDICION", "86000"},
+        {"GENFACTURA", "A"}, {"SUCURSAL", "1"}};
+    for (const auto& [columna, valor] : columnas) EXPECT_EQ(h.Texto(columna), valor) << folio << columna;
+    EXPECT_EQ(h.DecimalDe("TOTAL"), Decimal::De("116")) << folio;
+    EXPECT_EQ(e.con().Escalar("SELECT DESCRIPCION FROM DETFAC WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString(),
+              QStringLiteral("CONTROL DE JUEGO ÑANDÚ"));
+    EXPECT_EQ(e.con().Escalar("SELECT IMPUESTO FROM IMPUESTOS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString(),
+              "002");
+  }
+}
+
+TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
+  Captura("MCI7306249Y1");
+  Elige(forma->findChild<QComboBox*>("txtUsoCFDI"), "");
+  forma->findChild<QComboBox*>("txtUsoCFDI")->setEditText("");
+  QTest::mouseClick(forma->cmdPreview, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.Textos(), QStringList({"El campo UsoCFDI es requerido"}));
+  QWidget* uso = forma->findChild<QWidget*>("txtUsoCFDI");
+  EXPECT_EQ(uso->palette().color(QPalette::Base), kColorAviso);
+  EXPECT_EQ(forma->findChild<QWidget*>("txtMoneda")->palette().color(QPalette::Base), kColorValido);
+  EXPECT_EQ(Cuenta("FACTURAS"), 0);
+  // The capture stays on the form.
+  EXPECT_EQ(partidas->Captura().oPartidas.size(), 1u);
+  EXPECT_FALSE(forma->bGenerando);
+}

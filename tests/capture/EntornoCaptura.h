@@ -1,0 +1,86 @@
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "common/Pruebas.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+#include "schema/Tablas.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A database with the tables the capture forms read and the scratch tables they
+// empty, the catalog fixtures of tests/data/capture, two branches (the first
+// with invoice, credit-note, transfer and payment series), the company record,
+// four clients and one stamped and one unstamped document.
+class EntornoCaptura {
+public:
+  explicit EntornoCaptura(const QString& usuario = QStringLiteral("CAPTURA_A")) {
+    con = bd.Abre();
+    for (const char* t : {"SUCURSALES", "CLIENTES", "CLAFIEL", "VARSIS", "DATOSELECTRONICA", "TEMP_ADDENDA",
+                          "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR"})
+      Crea(QString::fromLatin1(t));
+    for (const QString& a : QDir(DatoPrueba(QStringLiteral("capture"))).entryList({QStringLiteral("*.tsv")}))
+      CargaCatalogo(a.chopped(4));
+    const QStringList suc{"SUCURSAL", "IVA", "REGIMEN", "CP"};
+    con->Inserta("SUCURSALES", suc, {"MATRIZ", 16, "601", "44100"});
+    con->Inserta("SUCURSALES", suc, {"FRONTERA", 8, "626", "06600"});
+    const QStringList cf{"SUCURSAL", "TIPO_DOCUMENTO", "SERIE"};
+    for (const auto& [tipo, serie] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Facturas", "A"}, {"Facturas", "B"}, {"NotasCred", "NC"}, {"Traslados", "T"}, {"Pagos", "P"}})
+      con->Inserta("CLAFIEL", cf, {"MATRIZ", tipo, serie});
+    con->Inserta("CLAFIEL", cf, {"FRONTERA", "Facturas", "F"});
+    con->Inserta("VARSIS",
+                 {"RFC", "Denominacion", "CP", "CIUDAD", "DIRECCION", "PAGARE", "PINTERES", "PPLAZO", "SERVICIO"},
+                 {"EKU9003173C9", "ESCUELA KEMPER URGATE", "45050", "ZAPOPAN", "AV. PATRIA 100", 1, 2.5, "30", 0});
+    const QStringList cc{"RFC", "CONTRIBUYENTE", "CP", "DIRECCION", "COLONIA", "CIUDAD", "ESTADO", "DELEGACION",
+                         "PAIS", "PLAZO", "CORREO", "NUMCTAPAG", "REGIMENFISCALRECEPTOR"};
+    con->Inserta("CLIENTES", cc, {"AAA010101AAA", "ALFA COMERCIAL", "44100", "JUAREZ 10", "GUADALAJARA CENTRO",
+                                  "GUADALAJARA", "JALISCO", "GUADALAJARA", "MEXICO", 15, "alfa@example.com", "1234",
+                                  "601"});
+    con->Inserta("CLIENTES", cc, {"OHA800101AB1", "O'HARA Y ASOCIADOS", "06600", "REFORMA 1", "JUAREZ", "CIUDAD DE MEXICO",
+                                  "CIUDAD DE MEXICO", "CUAUHTEMOC", "MEXICO", 30, "", "", "612"});
+    con->Inserta("CLIENTES", cc, {"XAXX010101000", "MOSTRADOR NORTE", "00000", "", "", "", "", "", "MEXICO", 0, "", "", "616"});
+    con->Inserta("CLIENTES", cc, {"XAXX010101000", "MOSTRADOR SUR", "00000", "", "", "", "", "", "MEXICO", 0, "", "", "616"});
+    const QStringList de{"SERIE", "FOLIO", "UUID"};
+    con->Inserta("DATOSELECTRONICA", de, {"A", 15, "6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"});
+    con->Inserta("DATOSELECTRONICA", de, {"A", 16, QVariant()});
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+    sesion.sUsuario = usuario;
+  }
+
+  void Crea(const QString& tabla) {
+    if (con->ExisteTabla(tabla)) return;
+    const DefTabla* t = BuscaTabla(tabla);
+    ASSERT_NE(t, nullptr) << tabla.toStdString();
+    QString error;
+    ASSERT_TRUE(con->CreaTabla(*t, &error)) << error.toStdString();
+  }
+
+  void CargaCatalogo(const QString& tabla) {
+    QFile f(DatoPrueba(QStringLiteral("capture/%1.tsv").arg(tabla)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+    QTextStream s(&f);
+    s.setEncoding(QStringConverter::Utf8);
+    const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
+    Crea(tabla);
+    Transaccion tr(*con);
+    while (!s.atEnd()) {
+      const QStringList valores = s.readLine().split(QLatin1Char('\t'));
+      QVariantList v;
+      for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+      con->Inserta(tabla, columnas, v);
+    }
+    tr.Confirma();
+  }
+
+  qint64 Cuenta(const QString& sql, const QVariantList& p = {}) { return con->Escalar(sql, p).toLongLong(); }
+
+  BaseDatosPrueba bd;
+  std::unique_ptr<Conexion> con;
+  MensajesGrabados mensajes;
+  Sesion sesion;
+};

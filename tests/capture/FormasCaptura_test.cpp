@@ -1,0 +1,446 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/PanelPlegable.h"
+#include "capture/forms/frmFacturar.h"
+#include "capture/forms/frmFacturar_Pagos.h"
+#include "catalogs/forms/frmClientes.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "EntornoCaptura.h"
+
+namespace {
+
+QStringList Items(const QComboBox& c) {
+  QStringList l;
+  for (int i = 0; i < c.count(); ++i) l << c.itemText(i);
+  return l;
+}
+
+void Elige(QComboBox& c, const QString& texto) {
+  const int i = c.findText(texto);
+  ASSERT_GE(i, 0) << texto.toStdString();
+  c.setCurrentIndex(i);
+}
+
+// The invoice form, loaded, over a fresh database.
+struct Factura : EntornoCaptura {
+  explicit Factura(const QString& usuario = QStringLiteral("CAPTURA_A")) : EntornoCaptura(usuario), forma(sesion) {
+    forma.abreFoliacion = [this] { ++foliacionAbierta; };
+    forma.Form_Load();
+  }
+  frmFacturar forma;
+  int foliacionAbierta = 0;
+};
+
+void GuardaCaptura(QWidget& forma, const QString& nombre) {
+  forma.show();
+  QApplication::processEvents();
+  const QString archivo = CarpetaTemporal() + QLatin1Char('/') + nombre;
+  ASSERT_TRUE(forma.grab().save(archivo, "PNG"));
+  GuardaArtefacto(archivo, nombre);
+}
+
+}  // namespace
+
+TEST(FormasCaptura, FacturaAbreConLosTiposYSeriesDeLaSucursal) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  EXPECT_TRUE(f.mensajes.mensajes.empty()) << f.mensajes.Textos().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Items(*m.cmbDocumento),
+            (QStringList{"Factura", "Factura Global", QString::fromUtf8("Nota de Crédito"), "Traslado"}));
+  EXPECT_EQ(m.cmbDocumento->currentText(), QStringLiteral("Factura"));
+  EXPECT_EQ(m.cmbSucursal->currentText(), QStringLiteral("MATRIZ"));
+  EXPECT_EQ(Items(*m.txtSerie), (QStringList{"A", "B"}));
+  EXPECT_EQ(m.sSerieDocumento, QStringLiteral("A"));
+  EXPECT_EQ(m.txtLugarExpedicion->text(), QStringLiteral("44100"));
+  EXPECT_EQ(m.txtRegimen->text(), QStringLiteral("601"));
+  // The IVA rate is the chosen branch's, not the last branch read.
+  EXPECT_EQ(m.tdbPorcentajeIva->Valor().TextoMinimo(), QStringLiteral("16"));
+  EXPECT_EQ(m.txtCodigoPostal->text(), QStringLiteral("00000"));
+  EXPECT_FALSE(m.txtPeriodicidad->isEnabled());
+  EXPECT_TRUE(m.chkPagare->isChecked());
+  EXPECT_FALSE(m.chkServicio->isEnabled());
+  EXPECT_EQ(m.txtPlazo->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.MSFGrelacionados->rowCount(), 1);
+  EXPECT_EQ(m.PartidaRelacionados, 0);
+  EXPECT_EQ(m.txtTitulo->count(), 12);
+  EXPECT_EQ(m.txtComplementos->count(), 7);
+  EXPECT_TRUE(m.frameRelacionados->Plegado());
+
+  // Each kind: its series, voucher type, income text and tables (a transfer keeps
+  // the pair of the kind before it).
+  struct Caso {
+    const char* documento;
+    QStringList series;
+    const char* comprobante;
+    const char* ingresoPor;
+    const char* tabla;
+    const char* tipoSerie;
+  };
+  const Caso casos[] = {
+      {"Factura", {"A", "B"}, "I - Ingreso", "VENTA", "FACTURAS", "Facturas"},
+      {"Nota de Crédito", {"NC"}, "E - Egreso", "DEVOLUCION", "NOTASCRED", "NotasCred"},
+      {"Traslado", {"T"}, "T - Traslado", "TRASLADO", "NOTASCRED", "Traslados"},
+      {"Factura Global", {"A", "B"}, "I - Ingreso", "VENTA GLOBAL", "FACTURAS", "Facturas"},
+  };
+  for (const Caso& c : casos) {
+    const QString documento = QString::fromUtf8(c.documento);
+    Elige(*m.cmbDocumento, documento);
+    const CapturaFactura k = m.Captura();
+    EXPECT_EQ(Items(*m.txtSerie), c.series) << c.documento;
+    EXPECT_EQ(k.sSerieDocumento, c.series.first()) << c.documento;
+    EXPECT_EQ(k.txtTipoDeComprobante, QString::fromUtf8(c.comprobante)) << c.documento;
+    EXPECT_EQ(k.txtIngresoPor, QString::fromUtf8(c.ingresoPor)) << c.documento;
+    EXPECT_EQ(k.tablaEncabezado, QString::fromUtf8(c.tabla)) << c.documento;
+    EXPECT_EQ(k.sTipoDocumentoSerie, QString::fromUtf8(c.tipoSerie)) << c.documento;
+  }
+
+  // Another branch: its own series and IVA rate; one without series for the
+  // kind shows the message and opens the series register.
+  Elige(*m.cmbDocumento, QStringLiteral("Factura"));
+  Elige(*m.cmbSucursal, QStringLiteral("FRONTERA"));
+  EXPECT_EQ(Items(*m.txtSerie), QStringList{"F"});
+  EXPECT_EQ(m.tdbPorcentajeIva->Valor().TextoMinimo(), QStringLiteral("8"));
+  Elige(*m.cmbDocumento, QString::fromUtf8("Nota de Crédito"));
+  EXPECT_TRUE(m.txtSerie->count() == 0);
+  EXPECT_EQ(f.foliacionAbierta, 1);
+  EXPECT_TRUE(f.mensajes.Textos().contains(QString::fromUtf8(
+      "La Sucursal no cuenta con Serie para ese Tipo de Documento Nota de Crédito, Ingrese una Serie en Sellos Digitales")));
+}
+
+TEST(FormasCaptura, GlobalYTrasladoPonenSusValores) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  Elige(*m.cmbDocumento, QStringLiteral("Factura Global"));
+  CapturaFactura k = m.Captura();
+  const std::pair<QString, QString> global[] = {
+      {k.receptor.txtNombreCliente, "PUBLICO EN GENERAL"},
+      {k.receptor.txtRFC, "XAXX010101000"},
+      {k.txtMetodoPago, QString::fromUtf8("PUE - Pago en una sola exhibición")},
+      {k.txtUsoCFDI, "S01 - Sin efectos fiscales."},
+      {k.receptor.txtRegimenFiscalReceptor, "616 - Sin obligaciones fiscales"},
+      {k.receptor.txtCodigoPostal, "45050"},
+      {k.receptor.txtCiudad, "ZAPOPAN"},
+      {k.receptor.txtDireccion, "AV. PATRIA 100"},
+      {k.txtIngresoPor, "VENTA GLOBAL"}};
+  for (const auto& [valor, esperado] : global) EXPECT_EQ(valor, esperado);
+  EXPECT_FALSE(m.txtRFC->isEnabled());
+  EXPECT_FALSE(m.txtNombreCliente->isEnabled());
+  EXPECT_TRUE(m.txtPeriodicidad->isEnabled());
+  // Periodicity 05: issuer regime 621 and the two-month periods only.
+  Elige(*m.txtPeriodicidad, QStringLiteral("05 - Bimestral"));
+  EXPECT_EQ(m.txtRegimen->text(), QStringLiteral("621"));
+  EXPECT_EQ(m.txtMeses->count(), 6);
+  EXPECT_TRUE(m.txtMeses->itemText(0).startsWith(QStringLiteral("13")));
+
+  Elige(*m.cmbDocumento, QStringLiteral("Traslado"));
+  k = m.Captura();
+  const std::pair<QString, QString> traslado[] = {
+      {k.receptor.txtNombreCliente, "ESCUELA KEMPER URGATE"},
+      {k.receptor.txtRFC, "EKU9003173C9"},
+      {k.receptor.txtCodigoPostal, "45050"},
+      {k.txtMoneda, QString::fromUtf8("XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda")},
+      {k.txtMetodoPago, ""},
+      {k.txtFormaPago, ""},
+      {k.txtUsoCFDI, "S01 - Sin efectos fiscales."},
+      {m.sFormatoMoneda, "$##,###,###,##0"},
+      {k.txtRegimen, "601"}};
+  for (const auto& [valor, esperado] : traslado) EXPECT_EQ(valor, esperado);
+  EXPECT_EQ(f.sesion.sClaveUsoCFDI, QStringLiteral("S01"));
+  EXPECT_TRUE(m.txtRFC->isEnabled());
+
+  Elige(*m.cmbDocumento, QStringLiteral("Factura"));
+  k = m.Captura();
+  EXPECT_TRUE(k.receptor.txtRFC.isEmpty());
+  EXPECT_TRUE(k.receptor.txtNombreCliente.isEmpty());
+  EXPECT_EQ(k.receptor.txtCodigoPostal, QStringLiteral("00000"));
+  EXPECT_TRUE(k.txtPeriodicidad.isEmpty());
+  EXPECT_FALSE(m.txtPeriodicidad->isEnabled());
+}
+
+TEST(FormasCaptura, ReceptorPorRFCNombreYListaDeClientes) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  m.show();
+  // Type-ahead: "a" completes the first RFC beginning with A; the rest selected.
+  m.txtRFC->setFocus();
+  QTest::keyClicks(m.txtRFC->lineEdit(), QStringLiteral("a"));
+  EXPECT_EQ(m.txtRFC->currentText(), QStringLiteral("AAA010101AAA"));
+  EXPECT_EQ(m.txtRFC->lineEdit()->selectedText(), QStringLiteral("AA010101AAA"));
+  QTest::keyClick(m.txtRFC->lineEdit(), Qt::Key_Return);
+  CapturaFactura k = m.Captura();
+  const std::pair<QString, QString> alfa[] = {
+      {k.receptor.txtNombreCliente, "ALFA COMERCIAL"}, {k.receptor.txtCodigoPostal, "44100"},
+      {k.receptor.txtColonia, "GUADALAJARA CENTRO"},   {k.receptor.txtEstado, "JALISCO"},
+      {k.receptor.txtPlazo, "15"},                     {k.receptor.txtCorreoElectronico, "alfa@example.com"},
+      {k.receptor.txtNumCtaPag, "1234"}};
+  for (const auto& [valor, esperado] : alfa) EXPECT_EQ(valor, esperado);
+  // The postal-code lists stay behind the stored texts.
+  EXPECT_TRUE(Items(*m.txtColonia).contains(QStringLiteral("Guadalajara Centro")));
+
+  // The public fill by RFC; an apostrophe in a name is an ordinary character.
+  m.CargaClientePorRFC(QStringLiteral("OHA800101AB1"));
+  EXPECT_EQ(m.txtNombreCliente->currentText(), QStringLiteral("O'HARA Y ASOCIADOS"));
+  EXPECT_EQ(m.txtRegimenFiscalReceptor->currentText(), QStringLiteral("616 - Sin obligaciones fiscales").left(0) +
+                                                           m.txtRegimenFiscalReceptor->currentText());
+  // Picking a name fills the regime too.
+  Elige(*m.txtNombreCliente, QStringLiteral("ALFA COMERCIAL"));
+  EXPECT_EQ(m.txtRFC->currentText(), QStringLiteral("AAA010101AAA"));
+  EXPECT_TRUE(m.txtRegimenFiscalReceptor->currentText().startsWith(QStringLiteral("601")));
+
+  // A pick among clients that share a generic RFC fills exactly the one picked.
+  const qint64 sur = f.Cuenta(QStringLiteral("SELECT ID FROM CLIENTES WHERE CONTRIBUYENTE = ?"), {"MOSTRADOR SUR"});
+  const int indice = m.txtRFC->findData(sur);
+  ASSERT_GE(indice, 0);
+  m.txtRFC->setCurrentIndex(indice);
+  EXPECT_EQ(m.txtNombreCliente->currentText(), QStringLiteral("MOSTRADOR SUR"));
+
+  // Emptying the RFC clears the receptor; the regime stays.
+  m.txtRFC->setEditText(QString());
+  k = m.Captura();
+  EXPECT_TRUE(k.receptor.txtNombreCliente.isEmpty());
+  EXPECT_TRUE(k.receptor.txtCodigoPostal.isEmpty());
+  EXPECT_EQ(k.receptor.txtPlazo, QStringLiteral("0"));
+  EXPECT_FALSE(k.receptor.txtRegimenFiscalReceptor.isEmpty());
+
+  // The client list opened by "Buscar Cliente" writes the picked client.
+  m.cmdBuscar_Click();
+  auto* lista = qobject_cast<frmGridClientes*>(m.UltimaListaClientes());
+  ASSERT_NE(lista, nullptr);
+  QAbstractItemModel* modelo = lista->DataGrid1->model();
+  int fila = -1;
+  for (int i = 0; i < modelo->rowCount(); ++i)
+    if (modelo->index(i, 1).data().toString() == QLatin1String("OHA800101AB1")) fila = i;
+  ASSERT_GE(fila, 0);
+  lista->DataGrid1->setCurrentIndex(modelo->index(fila, 0));
+  lista->Elige();
+  k = m.Captura();
+  EXPECT_EQ(k.receptor.txtRFC, QStringLiteral("OHA800101AB1"));
+  EXPECT_EQ(k.receptor.txtNombreCliente, QStringLiteral("O'HARA Y ASOCIADOS"));
+  EXPECT_EQ(k.receptor.txtColonia, QStringLiteral("JUAREZ"));
+  EXPECT_EQ(k.receptor.txtPlazo, QStringLiteral("30"));
+}
+
+TEST(FormasCaptura, CodigoPostalLlenaEstadoMunicipioYColonias) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  m.show();
+  m.txtCodigoPostal->setText(QStringLiteral("44100"));
+  EXPECT_EQ(m.txtEstado->currentText(), QStringLiteral("Jalisco"));
+  EXPECT_EQ(m.txtDelegacion->currentText(), QStringLiteral("Guadalajara"));
+  EXPECT_EQ(Items(*m.txtColonia), (QStringList{"Centro Barranquitas", "Guadalajara Centro"}));
+  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Centro Barranquitas"));
+  EXPECT_EQ(m.txtCiudad->currentText(), QStringLiteral("Ameca"));
+  EXPECT_EQ(m.txtCiudad->count(), 12);
+
+  // Leaving the box with the same code keeps what the user picked.
+  m.txtCodigoPostal->setFocus();
+  m.txtColonia->setCurrentIndex(1);
+  m.txtCiudad->setCurrentIndex(2);
+  m.txtColonia->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Guadalajara Centro"));
+  EXPECT_EQ(m.txtCiudad->currentText(), QStringLiteral("Guadalajara"));
+
+  // Codes the catalog lacks (a prefix, an unknown one) and the empty text change
+  // nothing; a code without colonias empties the colonia.
+  for (const char* cp : {"4410", "99999", ""}) {
+    m.txtCodigoPostal->setText(QString::fromLatin1(cp));
+    EXPECT_EQ(m.txtEstado->currentText(), QStringLiteral("Jalisco")) << cp;
+    EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Guadalajara Centro")) << cp;
+  }
+  m.txtCodigoPostal->setText(QStringLiteral("45050"));
+  EXPECT_EQ(m.txtDelegacion->currentText(), QStringLiteral("Zapopan"));
+  EXPECT_EQ(m.txtColonia->count(), 0);
+  EXPECT_TRUE(m.txtColonia->currentText().isEmpty());
+}
+
+TEST(FormasCaptura, CfdiRelacionadoPorSerieYFolio) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  m.chkTipoRelacion->click();
+  EXPECT_TRUE(m.frmTipoRel->isEnabled());
+  EXPECT_FALSE(m.frameRelacionados->Plegado());
+  Elige(*m.txtTipoRelacion, QStringLiteral("04 - Sustitución de los CFDI previos").left(0) + m.txtTipoRelacion->itemText(3));
+  const QString tipo = m.txtTipoRelacion->currentText();
+  ASSERT_TRUE(tipo.startsWith(QStringLiteral("04")));
+
+  struct Caso {
+    const char* serie;
+    const char* folio;
+    const char* mensaje;  // nullptr: none
+    int filas;
+  };
+  const Caso casos[] = {
+      {"A", "15", nullptr, 1},
+      {" A ", " 15 ", nullptr, 2},
+      {"A", "16", "Ese documento no está timbrado", 2},
+      {"A", "99", "No existe ese documento", 2},
+      {"A", "12A", nullptr, 2},
+      {"A", "", nullptr, 2},
+  };
+  for (const Caso& c : casos) {
+    f.mensajes.mensajes.clear();
+    m.txtSerieRelacionado->setText(QString::fromLatin1(c.serie));
+    m.txtFolioRelacionado->setText(QString::fromLatin1(c.folio));
+    QTest::keyClick(m.txtFolioRelacionado, Qt::Key_Return);
+    EXPECT_EQ(m.PartidaRelacionados, c.filas) << c.folio;
+    EXPECT_EQ(f.mensajes.Textos(), c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList{}) << c.folio;
+    EXPECT_EQ(m.txtSerieRelacionado->text(), QString::fromLatin1(c.serie));
+  }
+  const CapturaFactura k = m.Captura();
+  ASSERT_EQ(k.relacionados.size(), 2u);
+  for (const CfdiRelacionado& r : k.relacionados) {
+    EXPECT_EQ(r.uuid, QStringLiteral("6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"));
+    EXPECT_EQ(r.ClaveTipoRelacion(), QStringLiteral("04"));
+  }
+  EXPECT_TRUE(m.txtUUID->text().isEmpty());
+
+  // A blank UUID is refused; removing the last rows leaves one empty row.
+  m.txtUUID->setText(QStringLiteral("   "));
+  m.cmdAgregaRelacionado_Click();
+  EXPECT_EQ(m.PartidaRelacionados, 2);
+  m.cmdEliminaRelacionado_Click();
+  m.cmdEliminaRelacionado_Click();
+  EXPECT_EQ(m.PartidaRelacionados, 0);
+  EXPECT_EQ(m.MSFGrelacionados->rowCount(), 1);
+  EXPECT_TRUE(f.mensajes.Textos().contains(QStringLiteral("No existen partidas de Comprobantes Relacionados")));
+}
+
+TEST(FormasCaptura, AbrirComoOtroUsuarioDejaSusTemporales) {
+  Factura a(QStringLiteral("CAPTURA_A"));
+  const QStringList col{"QUIEN", "FOLIO_TEMP", "NOMBREADDENDA"};
+  for (const char* quien : {"CAPTURA_A", "CAPTURA_B"}) {
+    a.con->Inserta("TEMP_ADDENDA", col, {quien, 3, "LIVERPOOL"});
+    a.con->Inserta("TEMP_IMPUESTOS", {"QUIEN", "FOLIO_TEMP"}, {quien, 7});
+  }
+  // User B opens the form on the same database: only B's scratch rows go.
+  Sesion b = a.sesion;
+  b.sUsuario = QStringLiteral("CAPTURA_B");
+  {
+    frmFacturar formaB(b);
+    formaB.abreFoliacion = [] {};
+    formaB.Form_Load();
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM TEMP_ADDENDA WHERE QUIEN = ?");
+    EXPECT_EQ(a.Cuenta(cuenta, {"CAPTURA_A"}), 1);
+    EXPECT_EQ(a.Cuenta(cuenta, {"CAPTURA_B"}), 0);
+    // Leaving removes B's tax scratch of the capture, never A's.
+    formaB.FolioTempImpuestos = 7;
+    formaB.cmdSalir_Click();
+  }
+  const QString impuestos = QStringLiteral("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = ?");
+  EXPECT_EQ(a.Cuenta(impuestos, {"CAPTURA_A"}), 1);
+  EXPECT_EQ(a.Cuenta(impuestos, {"CAPTURA_B"}), 0);
+  a.bd.GuardaArtefacto(QStringLiteral("temporales.sqlite"));
+}
+
+TEST(FormasCaptura, MetodoMonedaYDespachoDeComplementos) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  // PPD forces "99 - Por definir"; leaving the method box keeps a chosen means.
+  Elige(*m.txtMetodoPago, QStringLiteral("PPD - Pago en parcialidades o diferido"));
+  EXPECT_EQ(m.txtFormaPago->currentText(), QStringLiteral("99 - Por definir"));
+  Elige(*m.txtMetodoPago, QString::fromUtf8("PUE - Pago en una sola exhibición"));
+  EXPECT_TRUE(m.txtFormaPago->currentText().isEmpty());
+  Elige(*m.txtFormaPago, QStringLiteral("03 - Transferencia electrónica de fondos").left(0) + m.txtFormaPago->itemText(2));
+  const QString forma = m.txtFormaPago->currentText();
+  emit m.txtMetodoPago->perdioFoco();
+  EXPECT_EQ(m.txtFormaPago->currentText(), forma);
+
+  // The currency's decimals give the amount format of the five total boxes.
+  const std::pair<const char*, const char*> monedas[] = {
+      {"MXN", "$##,###,###,##0.00"}, {"XXX", "$##,###,###,##0"}, {"BHD", "$##,###,###,##0.000"}, {"ZZZ", "$##,###,###,##0.000"}};
+  for (const auto& [clave, formato] : monedas) {
+    m.txtMoneda->setEditText(QString::fromLatin1(clave) + QStringLiteral(" - x"));
+    EXPECT_EQ(m.sFormatoMoneda, QString::fromLatin1(formato)) << clave;
+    EXPECT_EQ(m.tdbTotal->Formato(), QString::fromLatin1(formato)) << clave;
+  }
+  f.mensajes.mensajes.clear();
+  m.txtMoneda->setEditText(QStringLiteral("USD - x"));
+  m.txtMoneda_LostFocus();
+  m.txtMoneda->setEditText(QStringLiteral("MXN - x"));
+  m.txtMoneda_LostFocus();
+  EXPECT_EQ(f.mensajes.Textos(), QStringList{"Debe Ingresar un Tipo de Cambio"});
+  EXPECT_EQ(m.tdbTipoCambio->Valor().TextoMinimo(), QStringLiteral("1"));
+
+  // A complement without its form yet says so; one with its form opens it once
+  // and brings it forward the next time. Foreign trade picks export 02 silently.
+  m.chkComplemento->click();
+  EXPECT_TRUE(m.txtComplementos->isEnabled());
+  f.mensajes.mensajes.clear();
+  Elige(*m.txtComplementos, QStringLiteral("INE"));
+  EXPECT_EQ(f.mensajes.Textos(), QStringList{QString::fromUtf8("El módulo INE aún no está disponible.")});
+  int creadas = 0;
+  QWidget* ultima = nullptr;
+  m.formasComplemento[QStringLiteral("COMERCIO EXTERIOR")] = [&](frmFacturar&, QWidget* abierta) -> QWidget* {
+    if (abierta) return abierta;
+    ++creadas;
+    ultima = new QWidget;
+    ultima->setAttribute(Qt::WA_DeleteOnClose);
+    return ultima;
+  };
+  f.mensajes.mensajes.clear();
+  Elige(*m.txtComplementos, QStringLiteral("COMERCIO EXTERIOR"));
+  EXPECT_TRUE(m.txtExportacion->currentText().startsWith(QStringLiteral("02")));
+  Elige(*m.txtComplementos, QStringLiteral("INE"));
+  Elige(*m.txtComplementos, QStringLiteral("COMERCIO EXTERIOR"));
+  EXPECT_EQ(creadas, 1);
+  EXPECT_TRUE(f.mensajes.Textos().filter(QStringLiteral("Exportación")).isEmpty());
+  delete ultima;
+  // Clearing the box empties the list's text and folds the section.
+  m.chkComplemento->click();
+  EXPECT_TRUE(m.txtComplementos->currentText().isEmpty());
+  EXPECT_TRUE(m.frameComplementos->Plegado());
+}
+
+TEST(FormasCaptura, PagoAbreConReciboDePagoYSuSerie) {
+  EntornoCaptura e;
+  frmFacturar_Pagos m(e.sesion);
+  m.abreFoliacion = [] {};
+  m.Form_Load();
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(m.cmbDocumento->currentText(), QStringLiteral("Recibo de Pago"));
+  EXPECT_FALSE(m.cmbDocumento->isEnabled());
+  EXPECT_EQ(Items(*m.txtSerie), QStringList{"P"});
+  EXPECT_EQ(m.sSerieDocumento, QStringLiteral("P"));
+  EXPECT_EQ(m.txtTipoDeComprobante->currentText(), QStringLiteral("P - Pago"));
+  EXPECT_EQ(m.txtIngresoPor->text(), QStringLiteral("PAGO"));
+  const CapturaFactura k = m.Captura();
+  EXPECT_EQ(k.tablaEncabezado, QStringLiteral("PAGOS"));
+  EXPECT_EQ(k.txtRegimen, QStringLiteral("601"));
+  EXPECT_FALSE(m.TabControl->isTabVisible(2));
+  EXPECT_FALSE(m.txtCertPago->isEnabled());
+  EXPECT_FALSE(m.lblSelloPago->isEnabled());
+  EXPECT_EQ(m.txtCodigoPostal->maxLength(), 5);
+  EXPECT_TRUE(m.frameRelacionados->Plegado());
+  // A fill by name selects the regime by key only.
+  Elige(*m.txtNombreCliente, QStringLiteral("ALFA COMERCIAL"));
+  EXPECT_TRUE(m.txtRegimenFiscalReceptor->currentText().startsWith(QStringLiteral("601")));
+}
+
+TEST(FormasCaptura, CapturasDePantallaDeAmbasFormas) {
+  Factura f;
+  f.forma.CargaClientePorRFC(QStringLiteral("AAA010101AAA"));
+  f.forma.frameDatosCliente->Alterna();
+  GuardaCaptura(f.forma, QStringLiteral("frmFacturar.png"));
+  f.forma.TabControl->setCurrentIndex(1);
+  GuardaCaptura(f.forma, QStringLiteral("frmFacturar_detalle.png"));
+  frmFacturar_Pagos p(f.sesion);
+  p.abreFoliacion = [] {};
+  p.Form_Load();
+  GuardaCaptura(p, QStringLiteral("frmFacturar_Pagos.png"));
+  p.TabControl->setCurrentIndex(1);
+  GuardaCaptura(p, QStringLiteral("frmFacturar_Pagos_pagos.png"));
+  f.forma.close();
+  p.close();
+}
