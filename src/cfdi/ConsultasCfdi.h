@@ -11,8 +11,14 @@ inline const QString kTipoDocumentoSerie = QStringLiteral(
 inline const QString kExisteDatosElectronica = QStringLiteral(
     "SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
 inline const QString kDatosElectronica = QStringLiteral(
-    "SELECT CADENAORIG, SELLO, CERTIFICADO, NOCERTIFICADO FROM DATOSELECTRONICA "
+    "SELECT CADENAORIG, SELLO, CERTIFICADO, NOCERTIFICADO, UUID, TIMBRADO FROM DATOSELECTRONICA "
     "WHERE SERIE = ? AND FOLIO = ?");
+inline const QString kUuidDocumento = QStringLiteral(
+    "SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
+// Customer addenda lines; LIVERPOOL rows are the detallista complement, not addenda.
+inline const QString kAddenda = QStringLiteral(
+    "SELECT NOMBREADDENDA, NOMCAMPO, VALORCAMPO FROM ADDENDA "
+    "WHERE SERIE = ? AND FOLIO = ? AND NOMBREADDENDA <> 'LIVERPOOL' ORDER BY PARTIDA");
 inline const QString kActualizaSello = QStringLiteral(
     "UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?");
 

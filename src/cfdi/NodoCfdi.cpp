@@ -1,5 +1,7 @@
 #include "cfdi/NodoCfdi.h"
 
+#include <QRegularExpression>
+
 #include "cfdi/TextoCfdi.h"
 
 QString TextoXmlValido(const QString& valor) {
@@ -65,6 +67,7 @@ void AgregaResumenImpuestos(QString& cadena, const NodoCfdi& nodo) {
 }
 
 void AgregaNodo(QString& cadena, const NodoCfdi& nodo) {
+  if (!nodo.xmlLiteral.isEmpty()) return;
   AgregaAtributos(cadena, nodo);
   for (const auto& h : nodo.hijos) {
     if (nodo.nombre == QLatin1String("cfdi:Comprobante") && h.nombre == QLatin1String("cfdi:Impuestos"))
@@ -75,6 +78,11 @@ void AgregaNodo(QString& cadena, const NodoCfdi& nodo) {
 }
 
 void EscribeNodo(QString& xml, const NodoCfdi& nodo, int nivel, const QString& extra = {}) {
+  if (!nodo.xmlLiteral.isEmpty()) {
+    static const QRegularExpression kFinDeLinea(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& linea : nodo.xmlLiteral.split(kFinDeLinea)) xml += QString(nivel, u'\t') + linea + QStringLiteral("\r\n");
+    return;
+  }
   xml += QString(nivel, u'\t');
   xml += u'<' + nodo.nombre + extra;
   for (const auto& a : nodo.atributos)

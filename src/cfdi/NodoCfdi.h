@@ -21,6 +21,11 @@ struct NodoCfdi {
   QString nombre;  // with its prefix: "cfdi:Concepto"
   std::vector<AtributoCfdi> atributos;
   std::vector<NodoCfdi> hijos;
+  // Stored XML that goes into the file as it stands (the stamp, addenda lines),
+  // one line per line at the node's indentation, outside the original string.
+  QString xmlLiteral;
+
+  static NodoCfdi Literal(const QString& xml) { return NodoCfdi{{}, {}, {}, xml}; }
 
   NodoCfdi& Atributo(const QString& n, const QString& v) {
     atributos.push_back({n, TextoXmlValido(v), true});
@@ -30,14 +35,14 @@ struct NodoCfdi {
     return condicion ? Atributo(n, v) : *this;
   }
   NodoCfdi& Hijo(const QString& n) {
-    hijos.push_back(NodoCfdi{n, {}, {}});
+    hijos.push_back(NodoCfdi{n, {}, {}, {}});
     return hijos.back();
   }
   const AtributoCfdi* Busca(const QString& n) const;
   AtributoCfdi* Busca(const QString& n);
   // Inserts an XML-only attribute right after `despuesDe` (at the end when absent).
   void InsertaDespues(const QString& despuesDe, const QString& n, const QString& v);
-  bool Vacio() const { return atributos.empty() && hijos.empty(); }
+  bool Vacio() const { return atributos.empty() && hijos.empty() && xmlLiteral.isEmpty(); }
 };
 
 // A namespace that the root declares.

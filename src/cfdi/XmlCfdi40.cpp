@@ -5,6 +5,7 @@
 
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/ConsultasCfdi.h"
+#include "cfdi/DocumentoSellado.h"
 #include "cfdi/Sello.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
@@ -15,15 +16,16 @@ namespace q = consultas_cfdi;
 namespace {
 
 // Temporary and final names: the folder, the trimmed series, the folio; or the
-// caller's file name.
+// caller's file name, whose temporary file lies beside it.
 bool NombresArchivo(Sesion& sesion, const QString& serie, int folio, const QString& ruta, const QString& archivo,
-                    QString* temporal, QString* final) {
+                    bool regeneracion, QString* temporal, QString* final) {
   if (!archivo.trimmed().isEmpty()) {
     *final = archivo.trimmed();
-    *temporal = final->left(final->size() - 4) + QStringLiteral("Temp.xml");
+    const bool xml = final->endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+    *temporal = (xml ? final->left(final->size() - 4) : *final) + QStringLiteral("Temp.xml");
     return true;
   }
-  const QString carpeta = sesion.sRutaRegeneracion.isEmpty() ? ruta : sesion.sRutaRegeneracion;
+  const QString carpeta = regeneracion && !sesion.sRutaRegeneracion.isEmpty() ? sesion.sRutaRegeneracion : ruta;
   const QString base = serie.trimmed() + QString::number(folio);
   if (carpeta.isEmpty() || !EsNombreArchivoSeguro(base + QStringLiteral(".xml"))) return false;
   const QString prefijo = carpeta.endsWith(u'/') || carpeta.endsWith(u'\\') ? carpeta : carpeta + u'/';
@@ -40,42 +42,15 @@ ResultadoXML Falla(const QString& texto) {
 
 ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
                      const DespachoTimbrado& despacho, const ComplementosCfdi* complementos, bool pago) {
-  Conexion& con = *sesion.oConexion;
-  const QString clave = QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio);
-  Registros s = con.Consulta(q::kTipoDocumentoSerie, {serie});
-  if (!s.Siguiente()) return Falla(QStringLiteral("La serie %1 no está registrada").arg(serie.trimmed()));
-  const bool esPago = s.Texto("TIPO_DOCUMENTO") == QLatin1String("Pagos");
-  if (esPago != pago)
-    return Falla(QStringLiteral("La serie %1 no es de %2").arg(serie.trimmed(),
-                                                              pago ? QStringLiteral("recibos de pago")
-                                                                   : QStringLiteral("facturas, notas o traslados")));
-  const QString certificado = CertificadoSerie(sesion, serie);
-  if (certificado.isEmpty())
-    return Falla(QStringLiteral("No se pudo leer el certificado de la serie %1").arg(serie.trimmed()));
-  QString temporal, final;
-  if (!NombresArchivo(sesion, serie, folio, s.Texto("RUTA"), archivo, &temporal, &final))
-    return Falla(QStringLiteral("La serie %1 no tiene una carpeta de salida válida").arg(serie.trimmed()));
-
-  Registros de = con.Consulta(q::kDatosElectronica, {serie, folio});
-  if (!de.Siguiente() || de.Texto("SELLO").isEmpty())
-    return Falla(QStringLiteral("El documento %1 no está sellado; no se escribe su XML").arg(clave));
   QString error;
-  auto documento = CargaDocumentoCfdi(sesion, serie, folio, &error, complementos);
-  if (!documento) return Falla(error.isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : error);
-  NodoCfdi& raiz = documento->comprobante;
-  if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = de.Texto("NOCERTIFICADO").trimmed();
-  // The XML carries the sealed values or nothing: rows changed after sealing
-  // would give a document whose seal the PAC rejects.
-  if (CadenaOriginal40(*documento) != de.Texto("CADENAORIG"))
-    return Falla(QStringLiteral("Los datos del documento %1 ya no corresponden a su cadena original sellada; "
-                                "no se escribe su XML")
-                     .arg(clave));
-  raiz.InsertaDespues(QStringLiteral("Fecha"), QStringLiteral("Sello"), de.Texto("SELLO"));
-  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), certificado);
-
+  const auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, true, &error);
+  if (!sellado) return Falla(error);
+  const QString& temporal = sellado->temporal;
+  const QString& final = sellado->final;
   {
     QSaveFile f(temporal);
-    if (!f.open(QIODevice::WriteOnly) || f.write(XmlDeNodo(raiz, documento->espacios).toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios).toUtf8()) < 0 || !f.commit())
       return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
   }
   if (!ConvierteArchivoUTF8(temporal, final))
@@ -91,6 +66,52 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
 }
 
 }  // namespace
+
+std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QString& serie, int folio,
+                                                      const QString& archivo, const ComplementosCfdi* complementos,
+                                                      bool pago, bool regeneracion, QString* error) {
+  Conexion& con = *sesion.oConexion;
+  const QString clave = QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio);
+  auto falla = [error](const QString& texto) {
+    *error = texto;
+    return std::nullopt;
+  };
+  Registros s = con.Consulta(q::kTipoDocumentoSerie, {serie});
+  if (!s.Siguiente()) return falla(QStringLiteral("La serie %1 no está registrada").arg(serie.trimmed()));
+  const bool esPago = s.Texto("TIPO_DOCUMENTO") == QLatin1String("Pagos");
+  if (esPago != pago)
+    return falla(QStringLiteral("La serie %1 no es de %2").arg(serie.trimmed(),
+                                                              pago ? QStringLiteral("recibos de pago")
+                                                                   : QStringLiteral("facturas, notas o traslados")));
+  const QString certificado = CertificadoSerie(sesion, serie);
+  if (certificado.isEmpty())
+    return falla(QStringLiteral("No se pudo leer el certificado de la serie %1").arg(serie.trimmed()));
+  DocumentoSellado d;
+  if (!NombresArchivo(sesion, serie, folio, s.Texto("RUTA"), archivo, regeneracion, &d.temporal, &d.final))
+    return falla(QStringLiteral("La serie %1 no tiene una carpeta de salida válida").arg(serie.trimmed()));
+
+  Registros de = con.Consulta(q::kDatosElectronica, {serie, folio});
+  if (!de.Siguiente() || de.Texto("SELLO").isEmpty())
+    return falla(QStringLiteral("El documento %1 no está sellado; no se escribe su XML").arg(clave));
+  d.sello = de.Texto("SELLO");
+  d.uuid = de.Texto("UUID").trimmed();
+  d.timbrado = de.Texto("TIMBRADO");
+  auto documento = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
+  if (!documento)
+    return falla(error->isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : *error);
+  d.documento = std::move(*documento);
+  NodoCfdi& raiz = d.documento.comprobante;
+  if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = de.Texto("NOCERTIFICADO").trimmed();
+  // The XML carries the sealed values or nothing: rows changed after sealing
+  // would give a document whose seal the PAC rejects.
+  if (CadenaOriginal40(d.documento) != de.Texto("CADENAORIG"))
+    return falla(QStringLiteral("Los datos del documento %1 ya no corresponden a su cadena original sellada; "
+                                "no se escribe su XML")
+                     .arg(clave));
+  raiz.InsertaDespues(QStringLiteral("Fecha"), QStringLiteral("Sello"), d.sello);
+  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), certificado);
+  return d;
+}
 
 bool ConvierteArchivoUTF8(const QString& origen, const QString& destino) {
   QFile fuente(origen);

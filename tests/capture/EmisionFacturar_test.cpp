@@ -11,6 +11,8 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
+#include "cfdi/PacFalso.h"
+#include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -123,4 +125,28 @@ TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
   // The capture stays on the form.
   EXPECT_EQ(partidas->Captura().oPartidas.size(), 1u);
   EXPECT_FALSE(forma->bGenerando);
+}
+
+// "Generar Documento" to the stamped file, with the real PAC rotation: the first
+// PAC is down, the second (a fake on 127.0.0.1) stamps; the file is checked
+// against the SAT schemas and transforms.
+TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
+  PacFalso::ProdigiaCaido(e.sesion);
+  emision->ganchos.timbra = nullptr;  // the rotation
+  emision->ganchos.escribeTimbrado = [](Sesion& s, const QString& serie, int folio) {
+    GeneraXMLTimbrado40(s, serie, folio);
+  };
+  Captura("MCI7306249Y1");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_EQ(e.con().Escalar("SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 1").toString(),
+            "DFACTURE");
+  GuardaArtefacto(archivo);
 }

@@ -1,10 +1,13 @@
 #include "AyudaCfdi.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QUrl>
 #include <QUuid>
 #include <cstdarg>
+#include <map>
+#include <string>
 #include <gtest/gtest.h>
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
@@ -13,6 +16,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/Sello.h"
 #include "platform/db/Conexion.h"
 #include "schema/CreaBaseDatos.h"
 
@@ -193,15 +198,20 @@ void CargaPago20(EntornoCfdi& e) {
                                    {"Tasaocuotap", D("0.16")}, {"Importep", D("2068.96")}});
 }
 
-QString CadenaSat(const QByteArray& xml) {
-  static xsltStylesheetPtr hoja = [] {
+namespace {
+
+// The text that a SAT original-string transform gives for an XML text.
+QString Transforma(const char* relativo, const QByteArray& xml) {
+  static std::map<std::string, xsltStylesheetPtr> hojas;
+  xsltStylesheetPtr& hoja = hojas[relativo];
+  if (!hoja) {
     xsltSetGenericErrorFunc(nullptr, SinMensajes);
     exsltRegisterAll();
-    const QByteArray ruta = QFile::encodeName(RutaSat(QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")));
-    return xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.constData()));
-  }();
+    const QByteArray ruta = QFile::encodeName(RutaSat(QString::fromLatin1(relativo)));
+    hoja = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.constData()));
+  }
   if (!hoja) {
-    ADD_FAILURE() << "no se pudo leer la transformación del SAT";
+    ADD_FAILURE() << "no se pudo leer la transformación del SAT " << relativo;
     return {};
   }
   xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
@@ -218,6 +228,31 @@ QString CadenaSat(const QByteArray& xml) {
   xmlFreeDoc(res);
   xmlFreeDoc(doc);
   return r;
+}
+
+}  // namespace
+
+QString CadenaSat(const QByteArray& xml) { return Transforma("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt", xml); }
+
+QString CadenaTimbreSat(const QByteArray& timbre) {
+  return Transforma("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", timbre);
+}
+
+void Sella(EntornoCfdi& e, const QString& serie, int folio, bool pago) {
+  ASSERT_TRUE(pago ? GeneraCadenaOriginalPago40(e.sesion, serie, folio) : GeneraCadenaOriginal40(e.sesion, serie, folio));
+  GeneraSello(e.sesion, serie, folio);
+  ASSERT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
+}
+
+QByteArray LeeArchivo(const QString& ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString AtributoXml(const QByteArray& xml, const char* nombre) {
+  const auto m = QRegularExpression(QStringLiteral("\\s%1=\"([^\"]*)\"").arg(QLatin1String(nombre)))
+                     .match(QString::fromUtf8(xml));
+  return m.hasMatch() ? m.captured(1) : QString();
 }
 
 namespace {
@@ -238,11 +273,13 @@ QString ErroresEsquema(const QByteArray& xml) {
         "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
         "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
         "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/></xs:schema>")
+        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/></xs:schema>")
         .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
              QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
              QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString());
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString());
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);

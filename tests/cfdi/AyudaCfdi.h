@@ -64,6 +64,16 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
-// Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd and iedu.xsd (libxml2); "" when valid, else the errors.
+// The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
+QString CadenaTimbreSat(const QByteArray& timbre);
+// Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd and
+// TimbreFiscalDigitalv11.xsd (libxml2); "" when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
 QByteArray LeeDato(const QString& relativo);
+QByteArray LeeArchivo(const QString& ruta);  // empty when it cannot be read
+// The value of the first attribute of that name in an XML text; "" when absent.
+QString AtributoXml(const QByteArray& xml, const char* nombre);
+
+// Stores the original string of the saved document and seals it (test key);
+// fails the test when either shows a message.
+void Sella(EntornoCfdi& e, const QString& serie, int folio, bool pago = false);

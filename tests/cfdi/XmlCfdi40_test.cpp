@@ -14,23 +14,12 @@
 
 namespace {
 
-QByteArray Lee(const QString& ruta) {
-  QFile f(ruta);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString Atributo(const QByteArray& xml, const char* nombre) {
-  const auto m = QRegularExpression(QStringLiteral("\\s%1=\"([^\"]*)\"").arg(QLatin1String(nombre)))
-                     .match(QString::fromUtf8(xml));
-  return m.hasMatch() ? m.captured(1) : QString();
-}
-
 // What every written document must satisfy: valid against the SAT schemas, its SAT
 // original string is the stored one, and its seal verifies with the certificate it
 // carries.
 void RevisaDocumento(EntornoCfdi& e, const QString& serie, int folio, const ResultadoXML& r) {
   ASSERT_TRUE(r.escrito) << r.error.toStdString();
-  const QByteArray xml = Lee(r.archivo);
+  const QByteArray xml = LeeArchivo(r.archivo);
   ASSERT_TRUE(xml.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));
   EXPECT_FALSE(QFile::exists(QString(r.archivo).replace(".xml", "Temp.xml")));
   EXPECT_EQ(xml.count("\n"), xml.count("\r\n"));
@@ -40,17 +29,11 @@ void RevisaDocumento(EntornoCfdi& e, const QString& serie, int folio, const Resu
                                          {serie, folio}).toString();
   const QString sat = CadenaSat(xml);
   EXPECT_EQ(sat.toStdString(), cadena.toStdString());
-  const auto certificado = Certificado::DeDER(QByteArray::fromBase64(Atributo(xml, "Certificado").toLatin1()));
+  const auto certificado = Certificado::DeDER(QByteArray::fromBase64(AtributoXml(xml, "Certificado").toLatin1()));
   ASSERT_TRUE(certificado);
-  EXPECT_TRUE(VerificaFirma(*certificado, sat.toUtf8(), QByteArray::fromBase64(Atributo(xml, "Sello").toLatin1())));
-  EXPECT_EQ(Atributo(xml, "NoCertificado"),
+  EXPECT_TRUE(VerificaFirma(*certificado, sat.toUtf8(), QByteArray::fromBase64(AtributoXml(xml, "Sello").toLatin1())));
+  EXPECT_EQ(AtributoXml(xml, "NoCertificado"),
             e.con().Escalar("SELECT NOCERTIFICADO FROM DATOSELECTRONICA WHERE FOLIO = ?", {folio}).toString());
-}
-
-void Sella(EntornoCfdi& e, const QString& serie, int folio, bool pago = false) {
-  ASSERT_TRUE(pago ? GeneraCadenaOriginalPago40(e.sesion, serie, folio) : GeneraCadenaOriginal40(e.sesion, serie, folio));
-  GeneraSello(e.sesion, serie, folio);
-  ASSERT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
 }
 
 class XmlCasos : public ::testing::TestWithParam<CasoDocumento> {};
@@ -182,7 +165,7 @@ TEST(XmlCfdi40, FallaDejaElArchivoAnterior) {
   Sella(e, "O", 52375239);
   const ResultadoXML r = GeneraXML40(e.sesion, "O", 52375239);
   ASSERT_TRUE(r.escrito);
-  const QByteArray antes = Lee(r.archivo);
+  const QByteArray antes = LeeArchivo(r.archivo);
   // Rows changed after sealing: the sealed string no longer matches.
   e.con().Ejecuta("UPDATE FACTURAS SET TOTAL = ? WHERE FOLIO = ?", {D("999.00"), 52375239});
   ResultadoXML otra = GeneraXML40(e.sesion, "O", 52375239);
@@ -192,7 +175,7 @@ TEST(XmlCfdi40, FallaDejaElArchivoAnterior) {
   e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'falta.cer'");
   otra = GeneraXML40(e.sesion, "O", 52375239);
   EXPECT_EQ(otra.error, "No se pudo leer el certificado de la serie O");
-  EXPECT_EQ(Lee(r.archivo), antes);
+  EXPECT_EQ(LeeArchivo(r.archivo), antes);
   // A payment series is not written by the invoice writer.
   EXPECT_FALSE(GeneraXMLPago40(e.sesion, "O", 52375239).escrito);
 }
@@ -248,12 +231,12 @@ TEST(XmlCfdi40, ConvierteArchivoUTF8) {
     o.write(c.fuente);
     o.close();
     EXPECT_TRUE(ConvierteArchivoUTF8(origen, destino)) << c.nombre;
-    EXPECT_EQ(Lee(destino), c.destino) << c.nombre;
+    EXPECT_EQ(LeeArchivo(destino), c.destino) << c.nombre;
     EXPECT_FALSE(QFile::exists(origen)) << c.nombre;
   }
   const QString destino = carpeta + "/destino.xml";
   EXPECT_FALSE(ConvierteArchivoUTF8(carpeta + "/no-existe.txt", destino));
-  EXPECT_EQ(Lee(destino), casos[3].destino);
+  EXPECT_EQ(LeeArchivo(destino), casos[3].destino);
 }
 
 }  // namespace

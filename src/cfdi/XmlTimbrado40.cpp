@@ -1,0 +1,234 @@
+#include "cfdi/XmlTimbrado40.h"
+
+#include <libxml/parser.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <filesystem>
+
+#include "cfdi/ConsultasCfdi.h"
+#include "cfdi/DocumentoSellado.h"
+#include "cfdi/TextoCfdi.h"
+#include "pac/FormateaXmlTimbrado.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace q = consultas_cfdi;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("TRAMELOX (XML timbrado)");
+const QString kEspacioTfd = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
+const QString kEspacioXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString kElementoTfd = QStringLiteral("tfd:TimbreFiscalDigital");
+
+// Firms whose addenda forms store whole lines of XML; rows under any other name
+// are fields (NOMCAMPO, VALORCAMPO) written inside cfdi:Documento.
+const char* const kAddendasDeLineas[] = {"VAZED",   "DUPONT", "GAMESA", "MABE",   "PILGRIMS",
+                                         "PEPSICO", "ASOFARMA", "SANOFI", "COMMSA", "COMPLEMENTO_SANOFI",
+                                         "SANMINA", "PEMEX",  "LOREAL"};
+
+bool EsAddendaDeLineas(const QString& nombre) {
+  for (const char* n : kAddendasDeLineas)
+    if (nombre == QLatin1String(n)) return true;
+  return false;
+}
+
+// Why `xml` is not well-formed XML with its namespaces declared; empty when it is.
+// Nothing outside the text is read: no DTD, no network, no entity expansion.
+QString ErrorDeFragmento(const QString& xml) {
+  const QByteArray b = xml.toUtf8();
+  xmlParserCtxtPtr ctx = xmlNewParserCtxt();
+  if (!ctx) return QStringLiteral("sin memoria para leer el XML");
+  xmlDocPtr doc = xmlCtxtReadMemory(ctx, b.constData(), int(b.size()), nullptr, "UTF-8",
+                                    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+  QString error;
+  if (!doc || !ctx->wellFormed || !ctx->nsWellFormed) {
+    const xmlError* e = xmlCtxtGetLastError(ctx);
+    error = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("XML mal formado");
+  }
+  if (doc) xmlFreeDoc(doc);
+  xmlFreeParserCtxt(ctx);
+  return error;
+}
+
+// The text inside an element that declares what the document's root declares,
+// so that a fragment is read as it will stand in the file.
+QString EnRaiz(const DocumentoCfdi& d, const QString& fragmento) {
+  QString declaraciones = QStringLiteral(" xmlns:xsi=\"%1\"").arg(kEspacioXsi);
+  for (const auto& e : d.espacios) declaraciones += QStringLiteral(" xmlns:%1=\"%2\"").arg(e.prefijo, e.uri);
+  return QStringLiteral("<raiz%1>%2</raiz>").arg(declaraciones, fragmento);
+}
+
+// The stored stamp as it goes into the file. It must be one TimbreFiscalDigital
+// 1.1 of this document: its UUID and the seal it stamped (SelloCFD).
+std::optional<QString> TimbreDelDocumento(const DocumentoSellado& d, QString* error) {
+  QString timbre = d.timbrado.trimmed();
+  if (!timbre.startsWith(QLatin1Char('<') + kElementoTfd)) {
+    *error = QStringLiteral("el timbre guardado no es un TimbreFiscalDigital");
+    return std::nullopt;
+  }
+  // A stamp cut out of a PAC's reply may rely on a declaration of its root.
+  if (!timbre.contains(QStringLiteral("xmlns:tfd=")))
+    timbre.insert(kElementoTfd.size() + 1, QStringLiteral(" xmlns:tfd=\"%1\"").arg(kEspacioTfd));
+  const QString enRaiz = EnRaiz(d.documento, timbre);
+  if (const QString e = ErrorDeFragmento(enRaiz); !e.isEmpty()) {
+    *error = QStringLiteral("el timbre guardado no es XML bien formado (%1)").arg(e);
+    return std::nullopt;
+  }
+  DocumentoXml x;
+  x.Carga(enRaiz);
+  const QList<NodoXml> hijos = x.Raiz().Hijos();
+  const NodoXml t = hijos.value(0);
+  if (hijos.size() != 1 || t.Nombre() != kElementoTfd || t.Atributo(QStringLiteral("xmlns:tfd")) != kEspacioTfd ||
+      t.Atributo(QStringLiteral("Version")) != QLatin1String("1.1")) {
+    *error = QStringLiteral("el timbre guardado no es un TimbreFiscalDigital 1.1");
+    return std::nullopt;
+  }
+  if (t.Atributo(QStringLiteral("UUID")).trimmed().compare(d.uuid, Qt::CaseInsensitive) != 0 ||
+      t.Atributo(QStringLiteral("SelloCFD")) != d.sello) {
+    *error = QStringLiteral("el timbre guardado no corresponde al folio fiscal o al sello del documento");
+    return std::nullopt;
+  }
+  return timbre;
+}
+
+struct LineaAddenda {
+  QString nombre, campo, valor;
+};
+
+// The XML of one run of addenda rows in the form its first row chooses.
+QString TextoAddenda(const std::vector<LineaAddenda>& lineas) {
+  QStringList texto;
+  const QString& primera = lineas.front().nombre;
+  if (EsAddendaDeLineas(primera)) {
+    for (const auto& l : lineas) texto << l.valor;
+    return texto.join(QStringLiteral("\r\n"));
+  }
+  texto << QStringLiteral("<cfdi:Documento>") << QStringLiteral("\t<%1>").arg(cfdi::EscapaXML(primera));
+  for (const auto& l : lineas) {
+    const QString campo = cfdi::EscapaXML(l.campo);
+    texto << QStringLiteral("\t\t<%1>%2</%1>").arg(campo, cfdi::EscapaXML(l.valor));
+  }
+  texto << QStringLiteral("\t</%1>").arg(cfdi::EscapaXML(primera)) << QStringLiteral("</cfdi:Documento>");
+  return texto.join(QStringLiteral("\r\n"));
+}
+
+// The cfdi:Addenda content of the document's addenda rows, or empty when it has
+// none. An addenda whose lines do not make well-formed XML stops the file, named.
+std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado& d, QString* error) {
+  std::vector<LineaAddenda> lineas;
+  Registros r = con.Consulta(q::kAddenda, {d.documento.serie, d.documento.folio});
+  while (r.Siguiente()) lineas.push_back({r.Texto("NOMBREADDENDA"), r.Texto("NOMCAMPO"), r.Texto("VALORCAMPO")});
+  if (lineas.empty()) return QString();
+  const QString texto = TextoAddenda(lineas);
+  const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto));
+  if (e.isEmpty()) return texto;
+  // Name the addenda whose own lines are at fault; all of them when it is their joining.
+  QStringList nombres, culpables;
+  for (const auto& l : lineas)
+    if (!nombres.contains(l.nombre)) nombres << l.nombre;
+  if (EsAddendaDeLineas(lineas.front().nombre))
+    for (const QString& n : nombres) {
+      std::vector<LineaAddenda> propias;
+      for (const auto& l : lineas)
+        if (l.nombre == n) propias.push_back(l);
+      if (!ErrorDeFragmento(EnRaiz(d.documento, TextoAddenda(propias))).isEmpty()) culpables << n;
+    }
+  if (culpables.isEmpty()) culpables = nombres;
+  *error = QStringLiteral("la addenda %1 no es XML bien formado (%2); corríjala y vuelva a guardarla")
+               .arg(culpables.join(QStringLiteral(", ")), e);
+  return std::nullopt;
+}
+
+// Writes the finished text next to the final file, gives it its final form and
+// only then puts it in place of the final file, which otherwise stays as it was.
+bool ReemplazaArchivo(const QString& temporal, const QString& final, const QString& texto, QString* error) {
+  auto falla = [&](const QString& e) {
+    if (QFileInfo(temporal).isFile()) QFile::remove(temporal);
+    *error = e;
+    return false;
+  };
+  {
+    QSaveFile f(temporal);
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+      return falla(QStringLiteral("no se pudo escribir el archivo %1 (%2)").arg(temporal, f.errorString()));
+  }
+  FormateaXMLTimbrado(temporal);
+  DocumentoXml revisado;
+  if (!revisado.CargaArchivo(temporal) || revisado.Raiz().Nombre() != QLatin1String("cfdi:Comprobante") ||
+      revisado.ElementosPorNombre(kElementoTfd).size() != 1)
+    return falla(QStringLiteral("el archivo %1 quedó incompleto").arg(temporal));
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
+                          std::filesystem::path(final.toStdU16String()), ec);
+  if (ec)
+    return falla(QStringLiteral("no se pudo reemplazar el archivo %1 (%2)")
+                     .arg(final, QString::fromLocal8Bit(ec.message().c_str())));
+  return true;
+}
+
+// The stamped file of a document that has its stamp; false with the reason.
+bool EscribeTimbrado(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                     const ComplementosCfdi* complementos, bool pago, QString* final, QString* error) {
+  auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, false, error);
+  if (!sellado) return false;
+  *final = sellado->final;
+  const auto timbre = TimbreDelDocumento(*sellado, error);
+  if (!timbre) return false;
+  const auto addenda = AddendaDelDocumento(*sesion.oConexion, *sellado, error);
+  if (!addenda) return false;
+
+  NodoCfdi& raiz = sellado->documento.comprobante;
+  auto complemento = std::find_if(raiz.hijos.begin(), raiz.hijos.end(),
+                                  [](const NodoCfdi& h) { return h.nombre == QLatin1String("cfdi:Complemento"); });
+  NodoCfdi& nodoComplemento = complemento != raiz.hijos.end() ? *complemento : raiz.Hijo(QStringLiteral("cfdi:Complemento"));
+  // The stamp is the last complement; the addenda follow all complements.
+  nodoComplemento.hijos.push_back(NodoCfdi::Literal(*timbre));
+  if (!addenda->isEmpty()) raiz.Hijo(QStringLiteral("cfdi:Addenda")).hijos.push_back(NodoCfdi::Literal(*addenda));
+  return ReemplazaArchivo(sellado->temporal, sellado->final, XmlDeNodo(raiz, sellado->documento.espacios), error);
+}
+
+ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                     const ComplementosCfdi* complementos, bool pago) {
+  const QString clave = QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio);
+  ResultadoXML r;
+  QString uuid;
+  try {
+    uuid = sesion.oConexion->Escalar(q::kUuidDocumento, {serie, folio}).toString().trimmed();
+    r.timbrado = !uuid.isEmpty();
+    if (!r.timbrado) {
+      r.error = QStringLiteral("El documento %1 no está timbrado; su XML timbrado se escribe al timbrarlo").arg(clave);
+      return r;
+    }
+    r.escrito = EscribeTimbrado(sesion, serie, folio, archivo, complementos, pago, &r.archivo, &r.error);
+  } catch (const ErrorBD& e) {
+    r.error = e.texto;
+  }
+  if (r.escrito || !r.timbrado) return r;
+  // A stamped document without its file must not look unissued: issuing it again
+  // would stamp a second, different CFDI.
+  if (sesion.mensajes)
+    sesion.mensajes->Muestra(QStringLiteral("El documento %1 ya está timbrado (folio fiscal %2), pero no se pudo "
+                                            "escribir su archivo XML timbrado: %3.\r\n\r\nNo vuelva a emitir el "
+                                            "documento: corrija la causa y regenere su XML desde Documentos. El "
+                                            "archivo anterior, si lo había, se conservó.")
+                                 .arg(clave, uuid, r.error),
+                             kTitulo, Icono::Exclamacion);
+  return r;
+}
+
+}  // namespace
+
+ResultadoXML GeneraXMLTimbrado40(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                                 const ComplementosCfdi* complementos) {
+  return Escribe(sesion, serie, folio, archivo, complementos, false);
+}
+
+ResultadoXML GeneraXMLTimbradoPago40(Sesion& sesion, const QString& serie, int folio, const QString& archivo) {
+  return Escribe(sesion, serie, folio, archivo, nullptr, true);
+}

@@ -1,0 +1,200 @@
+#include "PacFalso.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include "AyudaCfdi.h"
+#include "common/Pruebas.h"
+#include "pac/TablasMultiPac.h"
+#include "platform/ServidorHttpPrueba.h"
+#include "platform/db/Conexion.h"
+#include "platform/pki/Pki.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const char* const kOperacion = "TimbrarCFDI33";
+const QString kRfcProveedor = QStringLiteral("SPR190613I52");
+
+// A Dfacture reply: <op>Response / <op>Result holding the members (prefix a).
+std::string Respuesta(const QString& miembros) {
+  return QStringLiteral(
+             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+             "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
+             "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%2</%1Result></%1Response></s:Body></s:Envelope>")
+      .arg(QLatin1String(kOperacion), miembros)
+      .toStdString();
+}
+
+std::string Rechazo(const char* codigo, const QString& mensaje) {
+  return Respuesta(QStringLiteral("<a:codigo>%1</a:codigo><a:mensaje>%2</a:mensaje>")
+                       .arg(QLatin1String(codigo), mensaje.toHtmlEscaped()));
+}
+
+// True when the document's Sello is the signature of its SAT original string
+// under the certificate it carries.
+bool SelloVerifica(const QByteArray& xml, const DocumentoXml& d) {
+  const NodoXml raiz = d.Raiz();
+  const auto certificado =
+      Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));
+  const QString cadena = CadenaSat(xml);
+  return certificado && !cadena.isEmpty() &&
+         VerificaFirma(*certificado, cadena.toUtf8(),
+                       QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1()));
+}
+
+}  // namespace
+
+PacFalso::PacFalso() : servidor_(std::make_unique<ServidorHttpPrueba>()) {
+  servidor_->servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
+    int status = 200;
+    std::string respuesta;
+    Atiende(QByteArray::fromStdString(req.body), &status, &respuesta);
+    res.status = status;
+    if (!respuesta.empty()) res.set_content(respuesta, "text/xml; charset=utf-8");
+  });
+  servidor_->Inicia();
+}
+
+PacFalso::~PacFalso() { servidor_->Detiene(); }
+
+QString PacFalso::Url() const { return servidor_->Url(); }
+
+void PacFalso::FallaConEstado(int status) {
+  std::lock_guard<std::mutex> l(candado_);
+  falla_ = status;
+}
+
+std::vector<PacFalso::Timbre> PacFalso::Timbres() const {
+  std::lock_guard<std::mutex> l(candado_);
+  return timbres_;
+}
+
+int PacFalso::Peticiones() const {
+  std::lock_guard<std::mutex> l(candado_);
+  return peticiones_;
+}
+
+QString PacFalso::CadenaTimbre(const Timbre& t) {
+  return QStringLiteral("||1.1|%1|%2|%3|%4|%5||").arg(t.uuid, t.fecha, t.rfcProvCertif, t.selloCFD, t.noCertificadoSAT);
+}
+
+void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respuesta) {
+  {
+    std::lock_guard<std::mutex> l(candado_);
+    ++peticiones_;
+    if (falla_ != 0) {
+      *status = falla_;
+      return;
+    }
+  }
+  static const QRegularExpression kXml(QStringLiteral("<xml>([A-Za-z0-9+/=\\s]*)</xml>"));
+  const auto m = kXml.match(QString::fromUtf8(cuerpo));
+  const QByteArray xml = m.hasMatch() ? QByteArray::fromBase64(m.captured(1).toLatin1()) : QByteArray();
+  DocumentoXml d;
+  if (xml.isEmpty() || !d.CargaBytes(xml) || d.Raiz().Nombre() != QLatin1String("cfdi:Comprobante")) {
+    *respuesta = Rechazo("301", QStringLiteral("XML mal formado"));
+    return;
+  }
+  if (!SelloVerifica(xml, d)) {
+    *respuesta = Rechazo("302", QStringLiteral("Sello mal formado o inválido"));
+    return;
+  }
+  const auto llave = LlavePrivada::DeArchivo(DatoPrueba(QStringLiteral("cfdi/csd/EKU9003173C9.key")),
+                                             QStringLiteral("12345678a"));
+  const auto certificado = Certificado::DeArchivo(DatoPrueba(QStringLiteral("cfdi/csd/EKU9003173C9.cer")));
+  if (!llave || !certificado) {
+    *status = 500;
+    return;
+  }
+  Timbre t;
+  t.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+  t.fecha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  t.rfcProvCertif = kRfcProveedor;
+  t.selloCFD = d.Raiz().Atributo(QStringLiteral("Sello"));
+  t.noCertificadoSAT = certificado->NumeroCertificado();
+  t.selloSAT = QString::fromLatin1(llave->Firma(CadenaTimbre(t).toUtf8()).toBase64());
+  t.xml = xml;
+  QString miembros;
+  for (const auto& [nombre, valor] : {std::pair{"FechaTimbrado", t.fecha}, {"NoCertificadoSAT", t.noCertificadoSAT},
+                                      {"RfcProvCertif", t.rfcProvCertif}, {"SelloCFD", t.selloCFD},
+                                      {"SelloSAT", t.selloSAT}, {"UUID", t.uuid}})
+    miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(nombre), valor.toHtmlEscaped());
+  *respuesta = Respuesta("<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>");
+  std::lock_guard<std::mutex> l(candado_);
+  timbres_.push_back(std::move(t));
+}
+
+void PacFalso::ConfiguraDfacture(Sesion& s) const {
+  const std::pair<const char*, QString> ajustes[] = {
+      {"DfactureDireccion", Url()},           {"DfactureEspacio", QStringLiteral("http://tempuri.org/")},
+      {"DfactureUsuario", "usuario.pruebas"}, {"DfacturePassword", "clave.pruebas"},
+      {"PacSegundosEspera", "5"},             {"PacSegundosConexion", "2"},
+  };
+  for (const auto& [nombre, valor] : ajustes) s.instalacion->FijaValor(QString::fromLatin1(nombre), valor);
+}
+
+void PacFalso::FijaRotacion(Sesion& s, const QStringList& pacs) {
+  CreaTablasMultiPac(s);
+  Conexion& con = *s.oConexion;
+  con.Ejecuta(QStringLiteral("DELETE FROM YOQ_MULTIPAC"));
+  for (int i = 0; i < pacs.size(); ++i)
+    con.Inserta(QStringLiteral("YOQ_MULTIPAC"), {"ID", "PAC", "ACTIVO", "PRINCIPAL"}, {i + 1, pacs[i], 1, i + 1});
+}
+
+void PacFalso::ProdigiaCaido(Sesion& s) {
+  // Port 1 of the loopback: the connection is refused at once.
+  const std::pair<const char*, QString> ajustes[] = {
+      {"ProdigiaDireccion", QStringLiteral("http://127.0.0.1:1")},
+      {"ProdigiaContrato", QStringLiteral("1f2e3d4c-0000-4abc-8def-0123456789ab")},
+      {"ProdigiaUsuario", QStringLiteral("usuarioprod1")},
+      {"ProdigiaPassword", QStringLiteral("clave.prodigia")},
+      {"ProdigiaEspacioTimbrado", QStringLiteral("urn:tim")},
+  };
+  for (const auto& [nombre, valor] : ajustes) s.instalacion->FijaValor(QString::fromLatin1(nombre), valor);
+  // Its PACS row without a post URL: the rotation then posts to that address.
+  s.oConexion->Ejecuta(QStringLiteral("DELETE FROM PACS WHERE UPPER(PAC) = 'PRODIGIA'"));
+  s.oConexion->Inserta(QStringLiteral("PACS"), {"ID", "PAC", "PARTIDA", "PRINCIPAL"}, {1, QStringLiteral("PRODIGIA"), 1, 1});
+}
+
+void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const QString& archivo,
+                           const PacFalso& pac) {
+  auto dato = [&](const char* columna) {
+    return con.Escalar(QStringLiteral("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?").arg(columna),
+                       {serie, folio})
+        .toString();
+  };
+  EXPECT_FALSE(QFile::exists(QString(archivo).replace(".xml", "Temp.xml")));
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
+  const QString cadena = CadenaSat(xml);
+  EXPECT_EQ(cadena.toStdString(), dato("CADENAORIG").toStdString());
+
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaBytes(xml)) << archivo.toStdString();
+  const NodoXml raiz = d.Raiz();
+  const auto certificado = Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo("Certificado").toLatin1()));
+  ASSERT_TRUE(certificado);
+  EXPECT_TRUE(VerificaFirma(*certificado, cadena.toUtf8(), QByteArray::fromBase64(raiz.Atributo("Sello").toLatin1())));
+
+  const auto timbres = d.ElementosPorNombre("tfd:TimbreFiscalDigital");
+  ASSERT_EQ(timbres.size(), 1);
+  const NodoXml tfd = timbres.first();
+  EXPECT_EQ(tfd.Padre().Nombre(), "cfdi:Complemento");
+  EXPECT_TRUE(tfd.Siguiente().EsNulo());
+  EXPECT_EQ(tfd.Atributo("SelloCFD"), raiz.Atributo("Sello"));
+  EXPECT_EQ(tfd.Atributo("UUID"), dato("UUID"));
+  ASSERT_FALSE(pac.Timbres().empty());
+  const PacFalso::Timbre dado = pac.Timbres().back();
+  EXPECT_EQ(tfd.Atributo("UUID"), dado.uuid);
+  const QString cadenaTimbre = CadenaTimbreSat(tfd.Xml().toUtf8());
+  EXPECT_EQ(cadenaTimbre, PacFalso::CadenaTimbre(dado));
+  const auto sat = Certificado::DeArchivo(DatoPrueba("cfdi/csd/EKU9003173C9.cer"));
+  ASSERT_TRUE(sat);
+  EXPECT_TRUE(VerificaFirma(*sat, cadenaTimbre.toUtf8(), QByteArray::fromBase64(tfd.Atributo("SelloSAT").toLatin1())));
+}

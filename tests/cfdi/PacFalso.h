@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct Sesion;
+class ServidorHttpPrueba;
+class Conexion;
+
+// A stamping service on 127.0.0.1 that speaks the Dfacture protocol (operation
+// TimbrarCFDI33, answer code 100) and stamps every CFDI 4.0 it receives whose seal
+// verifies (SAT transform of the received file, certificate it carries) with a
+// TimbreFiscalDigital 1.1 in the patterns of the SAT schema: a new UUID, the time
+// of the stamp, SelloCFD = the document's Sello, the number of the SAT test
+// certificate EKU9003173C9 and a SelloSAT made with its key over the stamp's
+// original string. A document whose seal does not verify gets code 302 and no
+// stamp, as a real PAC answers. Link library `pac_falso`.
+class PacFalso {
+public:
+  struct Timbre {
+    QString uuid, fecha, rfcProvCertif, selloCFD, noCertificadoSAT, selloSAT;
+    QByteArray xml;  // the file as received
+  };
+
+  PacFalso();  // listening from here on
+  ~PacFalso();
+
+  QString Url() const;  // scheme, host and port
+  // From now on every request gets this HTTP status and no stamp (0: stamp again).
+  void FallaConEstado(int status);
+  std::vector<Timbre> Timbres() const;
+  int Peticiones() const;
+
+  // Points the session at this service as its Dfacture PAC (installation
+  // settings), with short time-outs.
+  void ConfiguraDfacture(Sesion& s) const;
+  // The PAC rotation: the given names in order, all active (YOQ_MULTIPAC, created
+  // when missing).
+  static void FijaRotacion(Sesion& s, const QStringList& pacs);
+  // A Prodigia account whose service address has nobody listening: a PAC that is down.
+  static void ProdigiaCaido(Sesion& s);
+
+  // The stamp's original string as the SAT's TFD 1.1 transform gives it.
+  static QString CadenaTimbre(const Timbre& t);
+
+private:
+  void Atiende(const QByteArray& cuerpo, int* status, std::string* respuesta);
+  std::unique_ptr<ServidorHttpPrueba> servidor_;
+  mutable std::mutex candado_;
+  std::vector<Timbre> timbres_;
+  int peticiones_ = 0;
+  int falla_ = 0;
+};
+
+// What every stamped file of (serie, folio) must satisfy, checked against what no
+// one here wrote: valid against the SAT schemas, its SAT original string is the
+// stored one and its seal verifies with the certificate it carries; one stamp, the
+// last complement, of this seal, the last stamp that `pac` gave, whose SAT stamp
+// string and SelloSAT verify. No temporary file is left beside it.
+void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const QString& archivo,
+                           const PacFalso& pac);

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "AyudaCfdi.h"
+#include "PacFalso.h"
+#include "cfdi/XmlCfdi40.h"
+#include "cfdi/XmlTimbrado40.h"
+#include "pac/RotacionPacs.h"
+#include "platform/db/Conexion.h"
+#include "platform/pki/Pki.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+QString Dato(EntornoCfdi& e, const char* columna, const QString& serie, int folio) {
+  return e.con()
+      .Escalar(QStringLiteral("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?").arg(columna),
+               {serie, folio})
+      .toString();
+}
+
+// Issues a sealed document the way the program does: its file goes through the
+// PAC rotation and, once stamped, the stamped writer rewrites it.
+ResultadoXML Emite(EntornoCfdi& e, const QString& serie, int folio, bool pago = false) {
+  ResultadoXML timbrado;
+  DespachoTimbrado despacho;
+  despacho.timbra = [](Sesion& s, const QString& archivo, const QString& se, int fo) {
+    return TimbraCFDIMultiPac(s, archivo, se, fo);
+  };
+  despacho.escribeTimbrado = [&](Sesion& s, const QString& se, int fo) {
+    timbrado = pago ? GeneraXMLTimbradoPago40(s, se, fo) : GeneraXMLTimbrado40(s, se, fo);
+  };
+  const ResultadoXML sellado = pago ? GeneraXMLPago40(e.sesion, serie, folio, {}, despacho)
+                                    : GeneraXML40(e.sesion, serie, folio, {}, despacho);
+  EXPECT_TRUE(sellado.timbrado) << sellado.error.toStdString() << " / " << e.sesion.sErrorPAC.toStdString();
+  return timbrado;
+}
+
+void RevisaTimbrado(EntornoCfdi& e, const QString& serie, int folio, const ResultadoXML& r, const PacFalso& pac) {
+  ASSERT_TRUE(r.escrito) << r.error.toStdString();
+  EXPECT_TRUE(r.timbrado);
+  EXPECT_EQ(r.error, "");
+  RevisaArchivoTimbrado(e.con(), serie, folio, r.archivo, pac);
+}
+
+class EmisionTimbrada : public ::testing::Test {
+protected:
+  void SetUp() override { pac.ConfiguraDfacture(e.sesion); }
+  // The real invoice, sealed and issued: its stamped file.
+  QString EmiteFacturaReal() {
+    CargaFacturaReal(e);
+    Sella(e, "O", 52375239);
+    const ResultadoXML r = Emite(e, "O", 52375239);
+    EXPECT_TRUE(r.escrito) << r.error.toStdString();
+    return r.archivo;
+  }
+  EntornoCfdi e;
+  PacFalso pac;
+};
+
+class TimbradoCasos : public ::testing::TestWithParam<CasoDocumento> {};
+
+TEST_P(TimbradoCasos, ValidoConLaCadenaElSelloYElTimbre) {
+  EntornoCfdi e;
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  DocumentoBase(e, GetParam());
+  Sella(e, "A", 10);
+  const ResultadoXML r = Emite(e, "A", 10);
+  RevisaTimbrado(e, "A", 10, r, pac);
+  EXPECT_EQ(r.archivo, e.sesion.sCarpetaDatos + "/A10.xml");
+  GuardaArtefacto(r.archivo, QString::fromLatin1(GetParam().nombre) + ".xml");
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, TimbradoCasos, ::testing::ValuesIn(CasosDocumento()),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST(XmlTimbrado40, DocumentosReales) {
+  for (auto [carga, serie, folio] : {std::tuple{&CargaFacturaReal, "O", 52375239}, std::tuple{&CargaFacturaValida, "", 1087}}) {
+    EntornoCfdi e;
+    PacFalso pac;
+    pac.ConfiguraDfacture(e.sesion);
+    carga(e);
+    Sella(e, serie, folio);
+    const ResultadoXML r = Emite(e, serie, folio);
+    RevisaTimbrado(e, serie, folio, r, pac);
+    GuardaArtefacto(r.archivo);
+    // Rebuilt from the same rows, the file comes out the same.
+    const QByteArray antes = LeeArchivo(r.archivo);
+    EXPECT_TRUE(GeneraXMLTimbrado40(e.sesion, serie, folio).escrito);
+    EXPECT_EQ(LeeArchivo(r.archivo), antes);
+  }
+}
+
+TEST_F(EmisionTimbrada, ReciboDePago) {
+  CargaPago20(e);
+  Sella(e, "P", 15, true);
+  const ResultadoXML r = Emite(e, "P", 15, true);
+  RevisaTimbrado(e, "P", 15, r, pac);
+  GuardaArtefacto(r.archivo);
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaArchivo(r.archivo));
+  QStringList complementos;
+  for (const NodoXml& h : d.SeleccionaNodo("cfdi:Comprobante/cfdi:Complemento").Hijos()) complementos << h.Nombre();
+  EXPECT_EQ(complementos, QStringList({"pago20:Pagos", "tfd:TimbreFiscalDigital"}));
+  // Each writer writes its own kind only.
+  EXPECT_FALSE(GeneraXMLTimbrado40(e.sesion, "P", 15).escrito);
+}
+
+// Another name for the file: the temporary file lies beside it, the default file
+// is not touched.
+TEST_F(EmisionTimbrada, ArchivoConOtroNombre) {
+  const QString emitido = EmiteFacturaReal();
+  const QByteArray original = LeeArchivo(emitido);
+  const QString copias = e.sesion.sCarpetaDatos + "/copias";
+  QDir().mkpath(copias);
+  for (const QString nombre : {"ADuplicado15.XML", "sin-extension"}) {
+    const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "O", 52375239, " " + copias + "/" + nombre + " ");
+    EXPECT_EQ(r.archivo, copias + "/" + nombre);
+    EXPECT_EQ(LeeArchivo(r.archivo), original);
+  }
+  EXPECT_EQ(QDir(copias).entryList(QDir::Files), QStringList({"ADuplicado15.XML", "sin-extension"}));
+  EXPECT_EQ(LeeArchivo(emitido), original);
+}
+
+// The customer addenda go after the complements, outside the original string.
+TEST_F(EmisionTimbrada, Addenda) {
+  struct Fila {
+    const char* nombre;
+    const char* campo;
+    const char* valor;
+  };
+  struct Caso {
+    const char* nombre;
+    std::vector<Fila> filas;
+    const char* esperado;  // the cfdi:Addenda element once indented; "" for none
+  };
+  const char* kMabe = "http://recepcionfe.mabempresa.com/cfd/addenda/v1";
+  const QString abreMabe = QStringLiteral("<mabe:Factura xmlns:mabe=\"%1\" version=\"1.0\" folio=\"52375239\">").arg(kMabe);
+  const std::string abre = abreMabe.toStdString();
+  const Caso casos[] = {
+      {"mabe", {{"MABE", "", abre.c_str()}, {"MABE", "", "<mabe:Moneda tipoMoneda=\"MXN\"/>"}, {"MABE", "", "</mabe:Factura>"}},
+       "<cfdi:Addenda>\r\n    <mabe:Factura xmlns:mabe=\"http://recepcionfe.mabempresa.com/cfd/addenda/v1\" version=\"1.0\" "
+       "folio=\"52375239\">\r\n      <mabe:Moneda tipoMoneda=\"MXN\"/>\r\n    </mabe:Factura>\r\n  </cfdi:Addenda>"},
+      {"solo_liverpool", {{"LIVERPOOL", "", "<detallista:detallista/>"}}, ""},
+      {"campos", {{"ACME", "Pedido", "A&B <1>"}, {"LIVERPOOL", "", "x"}, {"ACME", "Tienda", "12"}},
+       "<cfdi:Addenda>\r\n    <cfdi:Documento>\r\n      <ACME>\r\n        <Pedido>A&amp;B &lt;1&gt;</Pedido>\r\n"
+       "        <Tienda>12</Tienda>\r\n      </ACME>\r\n    </cfdi:Documento>\r\n  </cfdi:Addenda>"},
+      {"mabe_y_pemex", {{"MABE", "", "<mabe:Moneda xmlns:mabe=\"urn:m\" tipoMoneda=\"MXN\"/>"}, {"PEMEX", "", "<Pemex orden=\"7\"/>"}},
+       "<cfdi:Addenda>\r\n    <mabe:Moneda xmlns:mabe=\"urn:m\" tipoMoneda=\"MXN\"/>\r\n    <Pemex orden=\"7\"/>\r\n"
+       "  </cfdi:Addenda>"},
+  };
+  ASSERT_FALSE(EmiteFacturaReal().isEmpty());
+  for (const auto& c : casos) {
+    e.con().Ejecuta("DELETE FROM ADDENDA");
+    int partida = 0;
+    for (const auto& f : c.filas)
+      ::Fila(e.con(), "ADDENDA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"PARTIDA", ++partida},
+                                  {"NOMBREADDENDA", f.nombre}, {"NOMCAMPO", f.campo}, {"VALORCAMPO", f.valor}});
+    const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "O", 52375239);
+    ASSERT_TRUE(r.escrito) << c.nombre << r.error.toStdString();
+    GuardaArtefacto(r.archivo, QString::fromLatin1(c.nombre) + ".xml");
+    const QByteArray xml = LeeArchivo(r.archivo);
+    EXPECT_EQ(CadenaSat(xml), Dato(e, "CADENAORIG", "O", 52375239)) << c.nombre;
+    const qsizetype inicio = xml.indexOf("<cfdi:Addenda>");
+    const QByteArray addenda = inicio < 0 ? QByteArray() : xml.mid(inicio, xml.indexOf("</cfdi:Addenda>") + 15 - inicio);
+    EXPECT_EQ(addenda.toStdString(), c.esperado) << c.nombre;
+    // The addenda is the root's last child, right after the complements.
+    if (inicio >= 0) EXPECT_TRUE(xml.mid(0, inicio).trimmed().endsWith("</cfdi:Complemento>")) << c.nombre;
+    EXPECT_TRUE(xml.trimmed().endsWith(inicio >= 0 ? "</cfdi:Addenda>\r\n</cfdi:Comprobante>" : "</cfdi:Complemento>\r\n</cfdi:Comprobante>"))
+        << c.nombre;
+    EXPECT_FALSE(xml.contains("detallista")) << c.nombre;
+  }
+}
+
+// A stamped document whose file cannot be rebuilt keeps its previous file, and the
+// user is told that it is stamped and can be regenerated, not issued again.
+TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
+  const QString emitido = EmiteFacturaReal();
+  const QByteArray bueno = LeeArchivo(emitido);
+  const QString temporal = e.sesion.sCarpetaDatos + "/O52375239Temp.xml";
+  const QString timbre = Dato(e, "TIMBRADO", "O", 52375239);
+  const QString uuid = Dato(e, "UUID", "O", 52375239);
+  auto addenda = [this](const char* nombre, const char* campo, std::initializer_list<const char*> lineas) {
+    int partida = 0;
+    for (const char* l : lineas)
+      Fila(e.con(), "ADDENDA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"PARTIDA", ++partida}, {"NOMBREADDENDA", nombre},
+                                {"NOMCAMPO", campo}, {"VALORCAMPO", l}});
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> cambia;
+    const char* error;  // the start of the reason
+  } casos[] = {
+      {"temporal_bloqueado", [&] { QDir().mkpath(temporal); }, "no se pudo escribir el archivo "},
+      {"addenda_sin_cerrar", [&] { addenda("MABE", "", {"<mabe:Factura xmlns:mabe=\"urn:m\">", "<mabe:Moneda/>"}); },
+       "la addenda MABE no es XML bien formado"},
+      {"addenda_prefijo_sin_declarar", [&] { addenda("SANOFI", "", {"<sanofi:Documento/>"}); },
+       "la addenda SANOFI no es XML bien formado"},
+      {"addenda_campo_sin_nombre", [&] { addenda("ACME", "", {"valor"}); }, "la addenda ACME no es XML bien formado"},
+      {"una_addenda_de_dos",
+       [&] {
+         addenda("MABE", "", {"<m/>"});
+         Fila(e.con(), "ADDENDA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"PARTIDA", 5}, {"NOMBREADDENDA", "PEMEX"},
+                                   {"NOMCAMPO", ""}, {"VALORCAMPO", "<p>"}});
+       },
+       "la addenda PEMEX no es XML bien formado"},
+      {"timbre_de_otro_sello",
+       [&] {
+         e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?",
+                         {QString(timbre).replace("SelloCFD=\"", "SelloCFD=\"x")});
+       },
+       "el timbre guardado no corresponde"},
+      {"timbre_roto", [&] { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?", {timbre.left(80)}); },
+       "el timbre guardado no es XML bien formado"},
+      {"datos_cambiados_tras_timbrar",
+       [&] { e.con().Ejecuta("UPDATE FACTURAS SET TOTAL = ? WHERE FOLIO = ?", {D("999.00"), 52375239}); },
+       "Los datos del documento O 52375239 ya no corresponden"},
+      {"certificado_perdido", [&] { e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'falta.cer'"); },
+       "No se pudo leer el certificado de la serie O"},
+  };
+  for (const auto& c : casos) {
+    Transaccion t(e.con());  // undone after each case
+    e.mensajes.mensajes.clear();
+    c.cambia();
+    const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "O", 52375239);
+    EXPECT_FALSE(r.escrito) << c.nombre;
+    EXPECT_TRUE(r.timbrado) << c.nombre;
+    EXPECT_TRUE(r.error.startsWith(c.error)) << c.nombre << ": " << r.error.toStdString();
+    EXPECT_EQ(LeeArchivo(emitido), bueno) << c.nombre;
+    EXPECT_FALSE(QFileInfo(temporal).isFile()) << c.nombre;
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << c.nombre;
+    EXPECT_EQ(e.mensajes.mensajes[0].texto,
+              "El documento O 52375239 ya está timbrado (folio fiscal " + uuid +
+                  "), pero no se pudo escribir su archivo XML timbrado: " + r.error +
+                  ".\r\n\r\nNo vuelva a emitir el documento: corrija la causa y regenere su XML desde Documentos. "
+                  "El archivo anterior, si lo había, se conservó.")
+        << c.nombre;
+    QDir(temporal).removeRecursively();
+  }
+  // A stamp cut out of a reply without its own namespace declaration still makes a valid file.
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?",
+                  {QString(timbre).replace(" xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\"", "")});
+  const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "O", 52375239);
+  RevisaTimbrado(e, "O", 52375239, r, pac);
+}
+
+// A document without a stamp gets no stamped file and no warning: it is not issued yet.
+TEST_F(EmisionTimbrada, SinTimbreNoSeEscribe) {
+  CargaFacturaValida(e);
+  Sella(e, "", 1087);
+  ASSERT_TRUE(GeneraXML40(e.sesion, "", 1087).escrito);
+  const QByteArray sellado = LeeArchivo(e.sesion.sCarpetaDatos + "/1087.xml");
+  const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "", 1087);
+  EXPECT_FALSE(r.escrito);
+  EXPECT_FALSE(r.timbrado);
+  EXPECT_EQ(r.error, "El documento  1087 no está timbrado; su XML timbrado se escribe al timbrarlo");
+  EXPECT_TRUE(e.mensajes.mensajes.empty());
+  EXPECT_EQ(LeeArchivo(e.sesion.sCarpetaDatos + "/1087.xml"), sellado);
+}
+
+// The fake PAC behind a rotation whose first PAC is down; a seal that does not
+// verify is refused as a real PAC does.
+TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
+  PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
+  PacFalso::ProdigiaCaido(e.sesion);
+  CargaFacturaReal(e);
+  Sella(e, "O", 52375239);
+  const QString sello = Dato(e, "SELLO", "O", 52375239);
+  auto fijaSello = [&](const QString& valor) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {valor}); };
+  const struct {
+    const char* nombre;
+    std::function<void()> prepara, deshace;
+    const char* error;
+  } rechazos[] = {
+      {"sello_que_no_verifica", [&] { fijaSello(QString(sello).replace(0, 4, "AAAA")); }, [&] { fijaSello(sello); },
+       "302"},
+      {"pac_con_error", [&] { pac.FallaConEstado(500); }, [&] { pac.FallaConEstado(0); }, "Status: 500"},
+  };
+  DespachoTimbrado soloTimbra;
+  soloTimbra.timbra = [](Sesion& s, const QString& a, const QString& se, int fo) { return TimbraCFDIMultiPac(s, a, se, fo); };
+  for (const auto& c : rechazos) {
+    c.prepara();
+    EXPECT_FALSE(GeneraXML40(e.sesion, "O", 52375239, {}, soloTimbra).timbrado) << c.nombre;
+    EXPECT_TRUE(e.sesion.sErrorPAC.contains(c.error)) << c.nombre << ": " << e.sesion.sErrorPAC.toStdString();
+    EXPECT_EQ(Dato(e, "UUID", "O", 52375239), "") << c.nombre;
+    c.deshace();
+  }
+  EXPECT_TRUE(pac.Timbres().empty());
+
+  const int antes = pac.Peticiones();
+  const ResultadoXML r = Emite(e, "O", 52375239);
+  RevisaTimbrado(e, "O", 52375239, r, pac);
+  EXPECT_EQ(pac.Peticiones(), antes + 1);
+  EXPECT_EQ(e.con().Escalar("SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE FOLIO = ?", {52375239}).toString(),
+            "DFACTURE");
+}
+
+}  // namespace
