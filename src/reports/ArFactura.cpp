@@ -85,7 +85,11 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
   CargaDescripcion(DisenoFactura());
   if (version_ == Version::V33) {
     for (const auto& [de, a] : kNombres33) ControlDe(QLatin1String(de)).nombre = QLatin1String(a);
-    for (const char* n : kSolo40) ControlDe(QLatin1String(n)).visible = false;
+    for (const char* n : kSolo40) {
+      Control& c = ControlDe(QLatin1String(n));
+      c.visible = false;
+      c.campo.clear();  // the 3.3 query has no such column
+    }
     SeccionDe(QStringLiteral("ReportHeader")).alto = 4500;
     SeccionDe(QStringLiteral("Detail")).alto = 1065;
     SeccionDe(QStringLiteral("GroupFooter1")).alto = 465;

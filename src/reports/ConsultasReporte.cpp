@@ -140,14 +140,14 @@ Consulta Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& 
                      "INNER JOIN SUCURSALES D ON D.SUCURSAL = B.SUCURSAL "
                      "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA")
           .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
-  return {sql, {rfcProvCertif, folio, serie}};
+  return {sql, {rfcProvCertif, folio, Serie(serie)}};
 }
 
 }  // namespace ConsultasReporte
 
 QString ObtenRfcProvCertif(Conexion& con, const QString& serie, qint32 folio) {
   const QString timbrado =
-      con.Escalar(QStringLiteral("SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio})
+      con.Escalar(QStringLiteral("SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {ConsultasReporte::Serie(serie), folio})
           .toString();
   if (timbrado.isEmpty()) return {};
   // The stamp fragment as the PAC returned it: its root element by its prefixed
@@ -185,5 +185,5 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
   if (par->pago) sql += QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
   sql += QStringLiteral("WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA");
   if (par->pago) sql += QStringLiteral(" LIMIT 1");
-  return {sql, {rfc, folio, serie}};
+  return {sql, {rfc, folio, ConsultasReporte::Serie(serie)}};
 }

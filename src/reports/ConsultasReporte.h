@@ -21,6 +21,9 @@ struct Consulta {
 Consulta Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
                     const QString& tablaEncabezado, const QString& tablaDetalle);
 
+// A series as a statement parameter: a null text is the empty series, never NULL.
+inline QString Serie(const QString& serie) { return serie.isNull() ? QStringLiteral("") : serie; }
+
 // Lines table of a header table of the document kinds that print ("" for others).
 QString TablaDetalleDe(const QString& tablaEncabezado);
 

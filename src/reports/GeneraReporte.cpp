@@ -43,7 +43,7 @@ LineasEmisor LeeEmisor(Conexion& con) {
 
 QString RutaSalida(Sesion& s, const QString& serie) {
   if (!s.sRutaRegeneracion.isEmpty()) return s.sRutaRegeneracion;
-  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?"), {serie.trimmed()});
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?"), {ConsultasReporte::Serie(serie.trimmed())});
   if (!r.Siguiente()) Falla(QStringLiteral("La serie %1 no está dada de alta.").arg(serie));
   return r.Texto(QStringLiteral("RUTA"));
 }
@@ -101,7 +101,7 @@ std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const Q
 }
 
 double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint32 folio) {
-  return con.Escalar(QStringLiteral("SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(tabla)), {serie.trimmed(), folio})
+  return con.Escalar(QStringLiteral("SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(tabla)), {ConsultasReporte::Serie(serie.trimmed()), folio})
       .toDouble();
 }
 
@@ -113,14 +113,15 @@ void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
 }  // namespace
 
 QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio) {
-  return RutaPdfDocumento(RutaSalida(sesion, serie), serie, folio);
+  return RutaPdfDocumento(RutaSalida(sesion, ConsultasReporte::Serie(serie)), serie, folio);
 }
 
-std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& version, const QString& serie, qint32 folio,
+std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& version, const QString& serieDada, qint32 folio,
                                                  int opcion, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
   Conexion& con = *s.oConexion;
+  const QString serie = ConsultasReporte::Serie(serieDada);
   auto a = CreaLayout(s, version, serie, folio, "FACTURAS", "DETFAC");
-  const QString clave = serie.trimmed();
+  const QString clave = ConsultasReporte::Serie(serie.trimmed());
   a->VCartaPorte = Existe(con, QStringLiteral("CP2_CartaPorte"), clave, folio) ? 1 : 0;
   a->registros = CuentaLineas(con, "DETFAC", serie, folio);
   const QString ruta = RutaSalida(s, serie);
@@ -199,10 +200,11 @@ std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& versi
   return a;
 }
 
-std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version, const QString& serie, qint32 folio, int opcion,
+std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version, const QString& serieDada, qint32 folio, int opcion,
                                               bool IsPreview, bool MustStateOpen) {
   Conexion& con = *s.oConexion;
-  const QString clave = serie.trimmed();
+  const QString serie = ConsultasReporte::Serie(serieDada);
+  const QString clave = ConsultasReporte::Serie(serie.trimmed());
   const double registros = CuentaLineas(con, "DETNCRED", serie, folio);
   auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED");
   const QString ruta = RutaSalida(s, serie);

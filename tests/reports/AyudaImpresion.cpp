@@ -25,20 +25,20 @@ QString TimbrePrueba::CadenaTimbre() const {
 TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QString& cadena, const QString& rfcEmisor,
                     const QString& rfcReceptor, const Decimal& total, const QString& noCertificado) {
   TimbrePrueba t;
-  t.sello = FirmaCadena(e.sesion, cadena, serie);
+  t.sello = FirmaCadena(e.sesion, cadena, serie.isNull() ? QStringLiteral("") : serie);
   EXPECT_FALSE(t.sello.isEmpty());
   const QString tfd = QStringLiteral(
                           "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"1.1\" "
                           "UUID=\"%1\" FechaTimbrado=\"%2\" RfcProvCertif=\"%3\" SelloCFD=\"%4\" NoCertificadoSAT=\"%5\" SelloSAT=\"%6\"/>")
                           .arg(t.uuid, t.fecha, t.rfcPac, t.sello, t.noCertificadoSat, t.selloSat);
-  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"CADENAORIG", cadena}, {"SELLO", t.sello},
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie.isNull() ? QStringLiteral("") : serie}, {"FOLIO", folio}, {"CADENAORIG", cadena}, {"SELLO", t.sello},
                                      {"NOCERTIFICADO", noCertificado}, {"TIMBRADO", tfd}, {"UUID", t.uuid},
                                      {"FECHATIMBRADO", t.fecha}, {"SELLOSAT", t.selloSat},
                                      {"CERTIFICADOSAT", t.noCertificadoSat}});
   t.textoQR = TextoQRCFDI(QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx"), t.uuid,
                           rfcEmisor, rfcReceptor, total, t.sello);
   QString error;
-  EXPECT_TRUE(GeneraImagenQR(e.sesion, t.textoQR, serie, folio, &error)) << error.toStdString();
+  EXPECT_TRUE(GeneraImagenQR(e.sesion, t.textoQR, serie.isNull() ? QStringLiteral("") : serie, folio, &error)) << error.toStdString();
   return t;
 }
 
