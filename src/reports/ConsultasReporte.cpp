@@ -137,7 +137,8 @@ Consulta Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& 
   const QString sql =
       QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
                      "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
-                     "INNER JOIN SUCURSALES D ON D.SUCURSAL = B.SUCURSAL "
+                     // branch codes are text in some document tables and numbers in others
+                     "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) "
                      "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA")
           .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
   return {sql, {rfcProvCertif, folio, Serie(serie)}};
@@ -180,7 +181,7 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
   Agrega(c, kColumnas40Fin, "");
   QString sql = QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
                                "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
-                               "INNER JOIN SUCURSALES D ON D.SUCURSAL = B.SUCURSAL ")
+                               "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) ")
                     .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
   if (par->pago) sql += QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
   sql += QStringLiteral("WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA");

@@ -49,7 +49,7 @@ QString RutaSalida(Sesion& s, const QString& serie) {
 }
 
 QString CiudadSucursal(Conexion& con, const QString& sucursal) {
-  Registros r = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE SUCURSAL = ?"), {sucursal});
+  Registros r = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"), {sucursal});
   if (!r.Siguiente()) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
   return r.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + r.Texto(QStringLiteral("ESTADO"));
 }

@@ -118,7 +118,11 @@ TEST(ArmaConsultaReporte40, SoloParesDeTablasConocidos) {
     EXPECT_TRUE(ArmaConsultaReporte40(e.con(), QStringLiteral("A"), 1, Str(enc), Str(det)).sql.isEmpty()) << enc << " " << det;
   const ConsultaReporte pago = ArmaConsultaReporte40(e.con(), QStringLiteral("P"), 15, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
   CargaPago20(e);
-  EXPECT_EQ(Corre(e.con(), pago.sql, pago.parametros).columnas.size(), 103);
+  try {
+    EXPECT_EQ(Corre(e.con(), pago.sql, pago.parametros).columnas.size(), 103);
+  } catch (const ErrorBD& x) {
+    FAIL() << x.texto.toStdString();
+  }
 }
 
 TEST(ConsultaReporte33, CatalogosPorClaveSinPerderNiRepetirPartidas) {
