@@ -218,6 +218,37 @@ TEST(LayoutFactura, MonedaEuroPorClaveSatOPorNombre) {
   }
 }
 
+TEST(LayoutFactura, FacturaGlobalRelacionadosYAddenda) {
+  EntornoCfdi e;
+  FacturaTimbrada(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', COMP_RELACIONADOS = 1"));
+  Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
+  Fila(e.con(), "CAT_PERIODICIDAD", {{"C_PERIODICIDAD", "04"}, {"DESCRIPCION", "Mensual"}});
+  Fila(e.con(), "CAT_MESES", {{"C_MESES", "02"}, {"DESCRIPCION", "Febrero"}});
+  // A related invoice issued here (series R, folio 7) and one issued elsewhere.
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "R"}, {"FOLIO", 7}, {"UUID", "AAAAAAAA-1111-2222-3333-444444444444"}});
+  for (const char* uuid : {"AAAAAAAA-1111-2222-3333-444444444444", "BBBBBBBB-1111-2222-3333-444444444444"})
+    Fila(e.con(), "COMP_RELACIONADOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"TIPORELACION", "04"}, {"UUID", uuid}});
+  // Addenda lines written out of order; the last one is plain XML text.
+  const std::tuple<int, const char*, const char*> lineas[] = {{3, "", "<ext:Pedido numero=\"88\"/>"}, {1, "Pedido", "4500012345"}, {2, "Proveedor", "998877"}};
+  for (const auto& [partida, campo, valor] : lineas)
+    Fila(e.con(), "ADDENDA", {{"SERIE", ""}, {"FOLIO", 1087}, {"PARTIDA", partida}, {"NOMBREADDENDA", "SORIANA"}, {"NOMCAMPO", campo}, {"VALORCAMPO", valor}});
+  auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 1, 1, false, false);
+  const QString t = SinBlancos(TextoPdf(Imprime(e, *a, QString(), 1087)));
+  for (const char* s : {"FACTURAGLOBAL", "InformaciónGlobal", "04-Mensual", "02-Febrero", "2025", "CFDIRelacionados:",
+                        "R7", "AAAAAAAA-1111-2222-3333-444444444444", "BBBBBBBB-1111-2222-3333-444444444444", "ADDENDASORIANA"})
+    EXPECT_TRUE(t.contains(Str(s))) << s;
+  EXPECT_LT(t.indexOf(QStringLiteral("4500012345")), t.indexOf(QStringLiteral("998877")));
+  EXPECT_LT(t.indexOf(QStringLiteral("998877")), t.indexOf(QStringLiteral("<ext:Pedido")));
+  EXPECT_FALSE(t.contains(QStringLiteral("$0.00"))) << "DESGLOCE 1 keeps the amounts of a generic receiver";
+  // Without the breakdown a generic receiver's subtotal, discount and tax total print as 0.00.
+  auto sinDesglose = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+  sinDesglose->Ejecuta();
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field18")).texto, QStringLiteral("0.00"));
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field21")).texto, QStringLiteral("0.00"));
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("SubAddenda")).subreporte, nullptr);
+}
+
 TEST(LanzadorFactura, ImagenesSoloDeLaCarpetaDeImagenes) {
   EntornoCfdi e;
   FacturaTimbrada(e);
