@@ -155,7 +155,6 @@ void ArFactura::AlTerminar() {
   if (IsPreview) LimpiaVistaPrevia();
   if (!MustStateOpen) {
     const ResultadoExportacion r = Esporto(*this, RUTA, sSerie, lFolio);
-    pdfEscrito = r.ok && PaginasGeneradas();
     if (!r.ok && sesion_.mensajes)
       sesion_.mensajes->Muestra(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto),
                                 QStringLiteral("TRAMELOX"), Icono::Critico);
@@ -228,15 +227,12 @@ void ArFactura::EncabezadoReporte() {
   }
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {
-    if (v40) marcoCE.visible = true;
-    else SeccionDe(QStringLiteral("ReportHeader")).alto = 5000;
     Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
                                 {lFolio, sSerie});
     const bool hay = ce.Siguiente();
     sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
     sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
     sTipoComprobanteCE = tipo;
-    // In 3.3 the three sub-reports lie at the foot of the band, out of the frame.
     marcoCE.visible = true;
     const QVariantList clave = {lFolio, sSerie};
     if (sTipoOperacionCE != QLatin1String("A"))
@@ -253,8 +249,8 @@ void ArFactura::EncabezadoReporte() {
                clave);
     else if (!v40) ControlDe(QStringLiteral("SubDestinatario")).visible = false;
   }
-  // Hidden frames take no room; the foreign-trade frame follows the receiver box,
-  // or the global-invoice frame when that shows.
+  // Both layouts: hidden frames take no room; the foreign-trade frame follows the
+  // receiver box, or the global-invoice frame when that shows.
   Control& global = ControlDe(QStringLiteral("frameGlobal"));
   const Control& caja = ControlDe(QStringLiteral("Shape3"));
   for (Control* m : {&global, &marcoCE})
@@ -393,8 +389,8 @@ void ArFactura::Complementos() {
 }
 
 bool ArFactura::EsEuro() {
-  // The header of the document kind being printed holds its currency.
-  const QString tabla = TipoDeComprobante == QLatin1String("E") ? QStringLiteral("NOTASCRED") : QStringLiteral("FACTURAS");
+  // The document's own header holds its currency (a note's is in NOTASCRED on both layouts).
+  const QString tabla = tablaEncabezado == QLatin1String("NOTASCRED") ? tablaEncabezado : QStringLiteral("FACTURAS");
   const QString moneda =
       sesion_.oConexion->Escalar(QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
           .toString()

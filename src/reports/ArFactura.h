@@ -46,13 +46,12 @@ public:
   // clean-up leaves Carta Porte rows alone.
   std::function<void(const QString&, qint32)> borraCartaPorte;
 
-  // Result of the last PDF written at report end (ok when none was due).
-  bool pdfEscrito = false;
-
-  // The sub-report instance of a name (created on first use, then reused).
-  std::shared_ptr<Reporte> Subreporte(const QString& nombre);
+  // Header table of the document printed ("FACTURAS" or "NOTASCRED"): where its currency is read.
+  QString tablaEncabezado = QStringLiteral("FACTURAS");
 
 private:
+  // The sub-report instance of a name (created on first use, then reused).
+  std::shared_ptr<Reporte> Subreporte(const QString& nombre);
   void AlIniciar();
   void AlTerminar();
   void EncabezadoReporte();

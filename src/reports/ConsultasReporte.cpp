@@ -82,11 +82,14 @@ const QStringList& TablasLimpiezaVistaPrevia() {
   static const QStringList tablas = {
       "FACTURAS", "DETFAC", "INFORMACIONGLOBAL", "NOTASCRED", "DETNCRED", "CADENAS", "DATOSELECTRONICA",
       "DATOS_RESPONSE", "ADDENDA", "DATOSADUANALES", "IMPUESTOS", "COMP_RELACIONADOS", "RECEPCION_PAGOS",
-      "PAGOS_IMPUESTOS", "PAGOS_DETDR", "IMPLOCALES"};
+      "PAGOS_IMPUESTOS", "PAGOS_DETDR", "IMPLOCALES",
+      // complement rows saved with the document
+      "COMERCIOEXTERIOR", "COMERCIOEXTERIORMERCANCIA", "DESCRIPCIONESESPECIFICAS", "REGIEDU", "REGSPCONSTRUCCION",
+      "VEHICULOS_USADOS", "VEHICULOS_ADUANEROS"};
   return tablas;
 }
 
-Consulta Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
+ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
                     const QString& tablaEncabezado, const QString& tablaDetalle) {
   const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
   if (!par || par->pago || tablaEncabezado == QLatin1String("TRASLADOS")) return {};

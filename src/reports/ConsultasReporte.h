@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "reports/GeneraReporte.h"
+
 class Conexion;
 
 // The statements of the invoice and note printouts, in one place. Document
@@ -14,11 +16,7 @@ namespace ConsultasReporte {
 // ("NOTASCRED"/"DETNCRED"); empty `sql` for any other pair. Catalog texts are
 // looked up one row each, by key or by description, so a line whose text a
 // catalog lacks or repeats prints once.
-struct Consulta {
-  QString sql;
-  QVariantList parametros;
-};
-Consulta Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
+ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
                     const QString& tablaEncabezado, const QString& tablaDetalle);
 
 // A series as a statement parameter: a null text is the empty series, never NULL.

@@ -62,6 +62,28 @@ QString ImporteEnLetra(const Decimal& total, const QString& moneda) {
   return {};
 }
 
+// The promissory note: "rate/period" split at its first "/", dates from the issue
+// date and the days of term (none counts as 0: due on the issue date).
+std::vector<std::pair<QString, QString>> TextosPagare(const QString& pagare, const QDate& fecha, qint64 plazo, const Decimal& importe) {
+  const int barra = pagare.indexOf(QLatin1Char('/'));
+  const QLocale es(QLocale::Spanish, QLocale::Mexico);
+  const QString monto = FormatoMascara(importe, QStringLiteral("$ ###,##0.00"));
+  return {{"LBLPORINT", (barra < 0 ? pagare : pagare.left(barra)) + QLatin1Char('%')},
+          {"LBLPPLAZO", barra < 0 ? QString() : pagare.mid(barra + 1).remove(QLatin1Char('/'))},
+          {"ANIPAGA", QString::number(fecha.year())},
+          {"FECHAPAGA", fecha.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + es.toString(fecha, QStringLiteral("MMM"))},
+          {"DIAPAGARE", fecha.addDays(plazo).toString(QStringLiteral("dd/MM/yyyy"))},
+          {"IMPAGARE", monto},
+          {"IMPPAGARE", monto}};
+}
+
+// Controls of the promissory note hidden when there is none.
+const char* const kPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGARE", "LBLPPLAZO", "IMPAGARE", "LBLPORINT",
+                               "Label46", "Label49", "Label42", "Label43", "Label44", "Label45", "Label47", "Label73",
+                               "Label72", "Label48", "Label50", "Label52", "Label53", "Label54", "Label55", "Label56",
+                               "Label57", "Label58", "Label59", "Shape4", "Shape5", "Line3", "Line4", "Label60",
+                               "Label61", "Label62", "Label51", "Label63"};
+
 bool Existe(Conexion& con, const QString& tabla, const QString& serie, qint32 folio) {
   return con.ExisteTabla(tabla) &&
          !con.Consulta(QStringLiteral("SELECT 1 FROM %1 WHERE SERIE = ? AND FOLIO = ? LIMIT 1").arg(tabla), {serie, folio}).Vacio();
@@ -88,15 +110,11 @@ std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const Q
   Conexion& con = *s.oConexion;
   const bool v33 = version.isEmpty();
   auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40);
-  ConsultaReporte q;
-  if (v33) {
-    const auto c = ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
-                                                QLatin1String(encabezado), QLatin1String(detalle));
-    q = {c.sql, c.parametros};
-  } else {
-    q = ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
-  }
+  const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
+                                                                QLatin1String(encabezado), QLatin1String(detalle))
+                                 : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
   a->FijaConsulta(con, q.sql, q.parametros);
+  a->tablaEncabezado = QLatin1String(encabezado);
   return a;
 }
 
@@ -149,27 +167,15 @@ std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& versi
   if (!cancelada) a->marcaAgua = QImage();
 
   // Promissory note.
-  static const char* const kPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGARE", "LBLPPLAZO", "IMPAGARE", "LBLPORINT",
-                                        "Label46", "Label49", "Label42", "Label43", "Label44", "Label45", "Label47", "Label73",
-                                        "Label72", "Label48", "Label50", "Label52", "Label53", "Label54", "Label55", "Label56",
-                                        "Label57", "Label58", "Label59", "Shape4", "Shape5", "Line3", "Line4", "Label60",
-                                        "Label61", "Label62", "Label51", "Label63"};
   if (!pagare.isEmpty()) {
-    const int barra = pagare.indexOf(QLatin1Char('/'));
-    const QString tasa = (barra < 0 ? pagare : pagare.left(barra)) + QLatin1Char('%');
-    const QString plazoTexto = barra < 0 ? QString() : pagare.mid(barra + 1).remove(QLatin1Char('/'));
-    const QDate fecha = f.FechaHora(QStringLiteral("FECHA")).date();
-    // A missing term counts as no days: the note falls due on the issue date.
-    const QDate vence = fecha.addDays(f.Entero(QStringLiteral("PLAZO")));
-    const QLocale es(QLocale::Spanish, QLocale::Mexico);
-    const QString importe = FormatoMascara(f.DecimalDe(QStringLiteral("TOTAL")), QStringLiteral("$ ###,##0.00"));
-    const std::pair<const char*, QString> textos[] = {
-        {"ANIPAGA", QString::number(fecha.year())}, {"FECHAPAGA", fecha.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + es.toString(fecha, QStringLiteral("MMM"))},
-        {"DIAPAGARE", vence.toString(QStringLiteral("dd/MM/yyyy"))}, {"IMPAGARE", importe}, {"IMPPAGARE", importe},
-        {"Label46", e.nombre}, {"Label54", t("NOMBRE")}, {"Label43", ciudad}, {"Label73", ciudad},
-        {"Label55", serie + QStringLiteral("   ") + QString::number(folio)}, {"Label57", t("DIRECCION")}, {"Label59", t("COLONIA")},
-        {"LBLPORINT", tasa}, {"LBLPPLAZO", plazoTexto}};
-    for (const auto& [c, v] : textos) a->ControlDe(QLatin1String(c)).texto = v;
+    auto textos = TextosPagare(pagare, f.FechaHora(QStringLiteral("FECHA")).date(), f.Entero(QStringLiteral("PLAZO")),
+                               f.DecimalDe(QStringLiteral("TOTAL")));
+    textos.insert(textos.end(), {{"Label46", e.nombre}, {"Label54", t("NOMBRE")}, {"Label43", ciudad}, {"Label73", ciudad},
+                                 {"Label55", serie + QStringLiteral("   ") + QString::number(folio)},
+                                 {"Label57", t("DIRECCION")}, {"Label59", t("COLONIA")},
+                                 // the line band puts the stored amount in words here when there is one
+                                 {"Label49", a->ControlDe(QStringLiteral("lblLetra")).texto}});
+    for (const auto& [c, v] : textos) a->ControlDe(c).texto = v;
     a->SeccionDe(QStringLiteral("GroupFooter4")).visible = true;
   } else {
     for (const char* c : kPagare) a->ControlDe(QLatin1String(c)).visible = false;
@@ -247,13 +253,70 @@ void GeneraReporteNota(Sesion& sesion, const QString& /*sql*/, const QString& ve
   Muestra(sesion, PreparaReporteNota(sesion, version, serie, folio, opcion, IsPreview, MustStateOpen));
 }
 
-void GeneraReportePago(Sesion& sesion, const QString& /*sql*/, const QString& version, const QString& serie, qint32 folio,
-                       int /*opcion*/, int /*impuestoPartida*/, int /*desglose*/, bool /*IsPreview*/, bool /*MustStateOpen*/) {
-  Conexion& con = *sesion.oConexion;
-  // What the receipt layouts will be given; the layouts themselves come with the
-  // payment printing, so the printout stops here, before anything is shown or written.
-  if (!version.isEmpty()) ArmaConsultaReporte40(con, serie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
-  RutaSalida(sesion, serie);
-  LeeEmisor(con);
+ImpresionPago PreparaImpresionPago(Sesion& s, const QString& sql, const QString& version, const QString& serieDada, qint32 folio,
+                                   int opcion, int desglose, bool IsPreview, bool MustStateOpen) {
+  Conexion& con = *s.oConexion;
+  const QString serie = ConsultasReporte::Serie(serieDada);
+  const QString clave = ConsultasReporte::Serie(serie.trimmed());
+  ImpresionPago p;
+  p.version40 = !version.isEmpty();
+  p.consulta = p.version40 ? ArmaConsultaReporte40(con, serie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"))
+                           : ConsultaReporte{sql, {}};
+  p.registros = CuentaLineas(con, "PAGOS_DETDR", serie, folio);
+  p.RUTA = RutaSalida(s, serie);
+  Registros r = con.Consulta(QStringLiteral("SELECT SUCURSAL, CANCELADA, PAGARE, PLAZO, PROMOCION, CUPON, SERVICIO, GARANTIA, "
+                                            "DIRECCION, NOMBRE, COLONIA, FECHA FROM PAGOS WHERE SERIE = ? AND FOLIO = ?"),
+                             {clave, folio});
+  const bool hay = r.Siguiente();
+  auto t = [&](const char* c) { return hay ? r.Texto(QLatin1String(c)) : QString(); };
+  p.cancelada = hay && r.Entero(QStringLiteral("CANCELADA")) != 0;
+  const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
+  const LineasEmisor e = LeeEmisor(con);
+  const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
+  p.caption = serie + QStringLiteral("  ") + QString::number(folio);
+  p.sSerie = serie;
+  p.lFolio = folio;
+  p.IsPreview = IsPreview;
+  p.MustStateOpen = MustStateOpen;
+  p.logo = ImagenDeCarpeta(s, e.logotipo);
+  p.DESGLOCE = desglose;
+  p.textos = {{"Label15", e.nombre}, {"Label16", e.direccion}, {"Label17", e.ciudad}, {"Label39", e.denominacion}, {"Label33", e.rfc}};
+  const bool n = !pagare.isEmpty();
+  if (n) {
+    // The note is for what the receipt's payments add up to.
+    const Decimal pagado = Decimal::DeVariant(con.Escalar(QStringLiteral("SELECT COALESCE(SUM(MONTO), 0) FROM RECEPCION_PAGOS WHERE SERIE = ? AND FOLIO = ?"), {clave, folio}));
+    for (const auto& [c, v] : TextosPagare(pagare, r.FechaHora(QStringLiteral("FECHA")).date(), r.Entero(QStringLiteral("PLAZO")), pagado))
+      p.textos[c] = v;
+    p.textos[QStringLiteral("Label49")] = ConvierteImporteALetra(pagado, QStringLiteral("PESOS"));
+    const std::pair<const char*, QString> otros[] = {{"Label46", e.nombre}, {"Label54", t("NOMBRE")}, {"Label43", ciudad}, {"Label73", ciudad},
+                                                     {"Label55", serie + QStringLiteral("   ") + QString::number(folio)},
+                                                     {"Label57", t("DIRECCION")}, {"Label59", t("COLONIA")}};
+    for (const auto& [c, v] : otros) p.textos[QLatin1String(c)] = v;
+  } else {
+    for (const char* c : kPagare) p.ocultos << QLatin1String(c);
+  }
+  const bool g = !garantia.isEmpty(), c = !cupon.isEmpty(), sv = !servicio.isEmpty(), pr = !promocion.isEmpty();
+  for (const auto& [control, muestra] : {std::pair{"LBLGARANTIA", g}, std::pair{"IMGCUPON", c}, std::pair{"LBLSERVICIO", sv}, std::pair{"ImgPromocion", pr}})
+    if (!muestra) p.ocultos << QLatin1String(control);
+  if (g) p.textos[QStringLiteral("LBLGARANTIA")] = garantia;
+  if (sv) p.textos[QStringLiteral("LBLSERVICIO")] = servicio;
+  if (g && !n) p.arribaGarantia = 5670;
+  p.cupon = c ? ImagenDeCarpeta(s, cupon) : QImage();
+  p.promocion = pr ? ImagenDeCarpeta(s, promocion) : QImage();
+  // Footer height: just below the lowest item shown.
+  const int items = g + c + sv + pr;
+  if (n) p.altoPie = pr ? 10895 : sv ? 9450 : c ? 8925 : g ? 7500 : 6855;
+  else if (items == 0) p.altoPie = 3570;
+  else if (items == 1) p.altoPie = g ? 7500 : c ? 8925 : sv ? 9450 : 10895;
+  else if (items == 4) p.altoPie = 10895;
+  p.mostrarimg = n || items > 0 ? 1 : 0;
+  p.opcion = opcion;
+  return p;
+}
+
+void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
+                       int opcion, int /*impuestoPartida*/, int desglose, bool IsPreview, bool MustStateOpen) {
+  PreparaImpresionPago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
+  // Here the receipt's layout is created, given these values and shown.
   Falla(QStringLiteral("La impresión de recibos de pago todavía no está disponible."));
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <QImage>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -35,8 +38,9 @@ void GeneraReporteFactura(Sesion& sesion, const QString& sql, const QString& ver
 void GeneraReporteNota(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int tipoNota, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
 // Payment receipts: `sql` is the caller's query of a 3.3 receipt (used only when
-// `version` is empty). The receipt layouts come with the payment printing; until
-// then this throws ErrorReporte after the receipt's values are read.
+// `version` is empty). The receipt layouts come with the payment printing: they
+// are to be given what PreparaImpresionPago gathers. Until then this throws
+// ErrorReporte once those values are read, before anything is shown or written.
 void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
 
@@ -66,3 +70,22 @@ struct ConsultaReporte {
 };
 ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
                                       const QString& tablaEncabezado, const QString& tablaDetalle);
+
+// What a payment-receipt layout (ArPago33 / ArPago40) is given.
+struct ImpresionPago {
+  bool version40 = false;
+  ConsultaReporte consulta;  // the caller's 3.3 query, or the built 4.0 one
+  QString caption, sSerie, RUTA;
+  qint32 lFolio = 0;
+  bool IsPreview = false, MustStateOpen = false, cancelada = false;
+  int DESGLOCE = 0, opcion = 0, mostrarimg = 0;
+  double registros = 0;             // related documents of the receipt
+  QImage logo;                      // null: Image2 hidden
+  QMap<QString, QString> textos;    // captions by control name (company lines, promissory note, texts)
+  QStringList ocultos;              // controls hidden
+  QImage cupon, promocion;          // IMGCUPON, ImgPromocion
+  int altoPie = 11010;              // height of ReportFooter
+  int arribaGarantia = -1;          // LBLGARANTIA moved to this top (-1: where designed)
+};
+ImpresionPago PreparaImpresionPago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
+                                   qint32 folio, int opcion, int desglose, bool IsPreview, bool MustStateOpen);
