@@ -57,6 +57,9 @@ struct Sesion {
   QString sErrorInsercion;
   int iOpcionCaptura = 1;
   QString sRutaRegeneracion;
+  // 1 when the user asked for the tax and customs detail of the lines in the PDF
+  // ("Incluir detalle de impuestos en PDF"); read by the invoice printouts.
+  int bDetalleImpuestosPDF = 0;
 
   // Stamping state of the document in hand (PAC adapters and dispatchers).
   QString sStatusHTTP;

@@ -83,6 +83,8 @@ constexpr Ajuste kAjustes[] = {
     {"AtebCancelacionDireccion", "", false},
     {"PacSegundosEspera", "120", false},
     {"PacSegundosConexion", "20", false},
+    // Issuer RFCs whose credit notes print the title "Recibo de Inversión" (separated by ';').
+    {"RfcTituloReciboInversion", "WEZ071119BQ5;NOR850612TK8", false},
 };
 
 const Ajuste* Busca(const QString& nombre) {

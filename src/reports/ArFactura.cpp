@@ -1,0 +1,612 @@
+#include "reports/ArFactura.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+#include "company/Empresa.h"
+#include "platform/archivos/RutaEnCarpeta.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/Decimal.h"
+#include "platform/numeros/Formato.h"
+#include "platform/reports/ExportaReporte.h"
+#include "platform/reports/FormatoReporte.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "platform/sesion/Sesion.h"
+#include "reports/CatalogosPDF.h"
+#include "reports/ConsultasReporte.h"
+
+static void IniciaRecursosDisenos() { Q_INIT_RESOURCE(disenos); }
+
+namespace {
+
+QJsonObject LeeJson(const QString& recurso) {
+  IniciaRecursosDisenos();
+  QFile f(recurso);
+  if (!f.open(QIODevice::ReadOnly)) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(recurso)};
+  return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+const QJsonObject& DisenoFactura() {
+  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArFactura.json"));
+  return d;
+}
+const QJsonObject& DisenosSubreportes() {
+  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/Subreportes.json"));
+  return d;
+}
+
+const QString kMonedaPesos = QStringLiteral("$###,###,##0.00");
+const QString kMonedaEuros = QStringLiteral("€###,###,##0.00");
+const QStringList kRfcGenericos = {QStringLiteral("XAXX010101000"), QStringLiteral("XEXX010101000")};
+
+// Controls the 3.3 layout names apart from the 4.0 design, and the 4.0 controls it lacks.
+const std::pair<const char*, const char*> kNombres33[] = {
+    {"txtClaveUnidad", "Field42"}, {"txtClaveProdServ", "Field43"}, {"Label99", "lblClaveUnidad"},
+    {"Label100", "Label80"},       {"txtUsoCFDI", "Field53"},       {"txtResidenciaFiscal", "Field52"},
+    {"txtTipoDeComprobante", "Field37"}, {"txtMoneda", "Field36"}, {"txtMetodoPago", "Field54"},
+    {"txtFormaPago", "txtMetodoPago"}};
+const char* const kSolo40[] = {"lblObjetoImp", "txtObjetoImp", "lblRegimenFiscalReceptor", "txtRegimenFiscalReceptor",
+                               "lblFacAtrAdquierente", "txtFacAtrAdquierente", "frameGlobal"};
+
+Decimal Numero(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::DeVariant(v); }
+QString Formatea(const QString& texto, const QString& mascara) {
+  const auto d = Decimal::Analiza(texto.trimmed().remove(QLatin1Char(',')).remove(QLatin1Char('$')).remove(QStringLiteral("€")).trimmed());
+  return d ? FormatoMascara(*d, mascara) : texto;
+}
+int Abajo(const Control& c) { return c.arriba + c.alto; }
+
+// Seals and stamp strings are long runs without blanks: they are cut into lines
+// of the field's width here, so that no part runs off the page.
+QString CortaPorAncho(const QString& texto, const Letra& letra, int ancho) {
+  const QFontMetricsF m(letra.Fuente());
+  QString r, linea;
+  for (QChar c : texto) {
+    if (!linea.isEmpty() && m.horizontalAdvance(linea + c) > ancho) {
+      r += linea + QLatin1Char('\n');
+      linea.clear();
+    }
+    linea += c;
+  }
+  return r + linea;
+}
+
+}  // namespace
+
+QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
+  const QString ruta = RutaEnCarpeta(CarpetaImagenes(sesion), nombre);
+  return ruta.isEmpty() ? QImage() : QImage(ruta);
+}
+
+ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version_(version) {
+  CargaDescripcion(DisenoFactura());
+  if (version_ == Version::V33) {
+    for (const auto& [de, a] : kNombres33) ControlDe(QLatin1String(de)).nombre = QLatin1String(a);
+    for (const char* n : kSolo40) {
+      Control& c = ControlDe(QLatin1String(n));
+      c.visible = false;
+      c.campo.clear();  // the 3.3 query has no such column
+    }
+    SeccionDe(QStringLiteral("ReportHeader")).alto = 4500;
+    SeccionDe(QStringLiteral("Detail")).alto = 1065;
+    SeccionDe(QStringLiteral("GroupFooter1")).alto = 465;
+    SeccionDe(QStringLiteral("GroupFooter3")).alto = 120;
+    SeccionDe(QStringLiteral("GroupFooter8")).visible = false;
+    ControlDe(QStringLiteral("Field33")).arriba = 1170;
+  }
+  marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
+  alIniciar = [this](Reporte&) { AlIniciar(); };
+  alTerminar = [this](Reporte&) { AlTerminar(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
+  SeccionDe(QStringLiteral("PageHeader")).alFormatear = [this](Reporte&) { EncabezadoPagina(); };
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Complementos(); };
+  SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Totales(); };
+  SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
+}
+
+std::shared_ptr<Reporte> ArFactura::Subreporte(const QString& nombre) {
+  auto& s = subreportes_[nombre];
+  if (!s) {
+    s = std::make_shared<Reporte>();
+    s->CargaDescripcion(DisenosSubreportes().value(nombre).toObject());
+    if (nombre == QLatin1String("ArDocRelacionados")) {
+      Reporte* sub = s.get();
+      sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [this, sub](Reporte&) {
+        // Series and folio of a related document issued here; blank for one issued elsewhere.
+        Registros rs = sesion_.oConexion->Consulta(QStringLiteral("SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ?"),
+                                                   {sub->Texto(QStringLiteral("UUID"))});
+        const bool hay = rs.Siguiente();
+        sub->ControlDe(QStringLiteral("fldSerie")).texto = hay ? rs.Texto(QStringLiteral("SERIE")) : QString();
+        sub->ControlDe(QStringLiteral("fldFolio")).texto = hay ? rs.Texto(QStringLiteral("FOLIO")) : QString();
+      };
+    }
+    if (nombre == QLatin1String("ArAddenda")) {
+      Reporte* sub = s.get();
+      sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [sub](Reporte&) {
+        // A line of plain XML text runs across the whole row.
+        const bool soloTexto = !sub->Valor(QStringLiteral("NOMCAMPO")).isNull() && sub->Texto(QStringLiteral("NOMCAMPO")).isEmpty();
+        Control& nombre = sub->ControlDe(QStringLiteral("Field2"));
+        Control& valor = sub->ControlDe(QStringLiteral("txtAddenda"));
+        nombre.visible = !soloTexto;
+        valor.izquierda = soloTexto ? 0 : 2409;
+        valor.ancho = soloTexto ? 11480 : 9071;
+      };
+    }
+  }
+  return s;
+}
+
+void ArFactura::Alimenta(const QString& control, const QString& subreporte, const QString& sql, const QVariantList& parametros) {
+  auto s = Subreporte(subreporte);
+  s->FijaConsulta(*sesion_.oConexion, sql, parametros);
+  ControlDe(control).subreporte = s;
+}
+
+void ArFactura::AlIniciar() {
+  ConfiguraVisorReporte(*this);
+  iPartidasFormateadas_ = 0;
+}
+
+void ArFactura::AlTerminar() {
+  if (IsPreview) LimpiaVistaPrevia();
+  if (!MustStateOpen) {
+    const ResultadoExportacion r = Esporto(*this, RUTA, sSerie, lFolio);
+    if (!r.ok && sesion_.mensajes)
+      sesion_.mensajes->Muestra(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto),
+                                QStringLiteral("TRAMELOX"), Icono::Critico);
+    CierraVisor(*this);
+  }
+}
+
+void ArFactura::LimpiaVistaPrevia() {
+  Conexion& con = *sesion_.oConexion;
+  // A stamped document is an issued one: its rows stay whatever the caller asked.
+  const QString uuid = con.Escalar(QStringLiteral("SELECT COALESCE(UUID, '') || COALESCE(TIMBRADO, '') FROM DATOSELECTRONICA "
+                                                  "WHERE SERIE = ? AND FOLIO = ?"),
+                                   {sSerie, lFolio})
+                           .toString();
+  if (!uuid.trimmed().isEmpty()) {
+    if (sesion_.mensajes)
+      sesion_.mensajes->Muestra(QStringLiteral("El documento %1 %2 está timbrado; la vista previa no lo borra.").arg(sSerie).arg(lFolio),
+                                QStringLiteral("TRAMELOX"), Icono::Exclamacion);
+    return;
+  }
+  Transaccion t(con);
+  for (const QString& tabla : ConsultasReporte::TablasLimpiezaVistaPrevia())
+    if (con.ExisteTabla(tabla))
+      con.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio});
+  if (con.ExisteTabla(QStringLiteral("TEMP_ADDENDA")))
+    con.Ejecuta(QStringLiteral("UPDATE TEMP_ADDENDA SET SERIE = '', FOLIO = 0 WHERE SERIE = ? AND FOLIO = ?"), {sSerie, lFolio});
+  if (Complemento == QLatin1String("CPorte2.0") && borraCartaPorte) borraCartaPorte(sSerie, lFolio);
+  t.Confirma();
+}
+
+void ArFactura::EncabezadoReporte() {
+  Conexion& con = *sesion_.oConexion;
+  const bool v40 = version_ == Version::V40;
+  // Place of issue: the postal code, then the city and state of a branch there.
+  Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
+  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
+  if (suc.Siguiente())
+    expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  const QString tipo = FinDeDatos() ? QString() : Texto(QStringLiteral("TipodeComprobante"));
+  if (v40) {
+    Control& titulo = ControlDe(QStringLiteral("lblFactura"));
+    if (tipo == QLatin1String("I")) {
+      TipoDeComprobante = tipo;
+      const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
+                          ControlDe(QStringLiteral("txtNombre")).texto == QLatin1String("PUBLICO EN GENERAL");
+      titulo.texto = global ? QStringLiteral("FACTURA GLOBAL") : QStringLiteral("FACTURA");
+    } else if (tipo == QLatin1String("E")) {
+      TipoDeComprobante = tipo;
+      titulo.texto = QStringLiteral("NOTA DE CRÉDITO");
+    }
+    Registros g = con.Consulta(QStringLiteral("SELECT PERIODICIDAD, MESES, AÑO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"),
+                               {sSerie, lFolio});
+    if (g.Siguiente()) {
+      ControlDe(QStringLiteral("frameGlobal")).visible = true;
+      ControlDe(QStringLiteral("txtAnio")).texto = g.Texto(QStringLiteral("AÑO"));
+      const QString periodo = g.Texto(QStringLiteral("PERIODICIDAD")), meses = g.Texto(QStringLiteral("MESES"));
+      if (!periodo.isEmpty())
+        ControlDe(QStringLiteral("txtPeriodicidad")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_PERIODICIDAD"), QStringLiteral("Clave"), periodo);
+      if (!meses.isEmpty())
+        ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses);
+    }
+    const std::pair<const char*, const char*> catalogos[] = {{"txtRegimen", "CAT_REGIMENFISCAL"},
+                                                             {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+                                                             {"txtUsoCFDI", "CAT_USOCFDI"},
+                                                             {"txtResidenciaFiscal", "CAT_PAIS"}};
+    for (const auto& [campo, tabla] : catalogos) {
+      Control& c = ControlDe(QLatin1String(campo));
+      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
+    }
+  }
+  Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
+  if (Complemento == QLatin1String("CExterior")) {
+    Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+                                {lFolio, sSerie});
+    const bool hay = ce.Siguiente();
+    sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
+    sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
+    sTipoComprobanteCE = tipo;
+    marcoCE.visible = true;
+    const QVariantList clave = {lFolio, sSerie};
+    if (sTipoOperacionCE != QLatin1String("A"))
+      Alimenta(QStringLiteral("SubCE"), QStringLiteral("ArCompExt"), QStringLiteral("SELECT * FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), clave);
+    else ControlDe(QStringLiteral("SubCE")).visible = false;
+    if (sMotivoTrasladoCE == QLatin1String("05"))
+      Alimenta(QStringLiteral("SubPropietario"), QStringLiteral("ArPropietario"),
+               QStringLiteral("SELECT PNUMREGIDTRIB, PRESIDENCIAFISCAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), clave);
+    else if (!v40) ControlDe(QStringLiteral("SubPropietario")).visible = false;
+    if (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado"))
+      Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
+               QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
+                              "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+               clave);
+    else if (!v40) ControlDe(QStringLiteral("SubDestinatario")).visible = false;
+  }
+  // Both layouts: hidden frames take no room; the foreign-trade frame follows the
+  // receiver box, or the global-invoice frame when that shows.
+  Control& global = ControlDe(QStringLiteral("frameGlobal"));
+  const Control& caja = ControlDe(QStringLiteral("Shape3"));
+  for (Control* m : {&global, &marcoCE})
+    if (!m->visible) m->alto = m->arriba = 0;
+  if (marcoCE.visible) marcoCE.arriba = (global.visible ? Abajo(global) : Abajo(caja)) + 100;
+  SeccionDe(QStringLiteral("ReportHeader")).alto = marcoCE.visible ? Abajo(marcoCE) : (global.visible ? Abajo(global) : Abajo(caja));
+}
+
+void ArFactura::EncabezadoPagina() {
+  // Once every line is out, the pages that follow carry no column titles.
+  if (registros > 0 && iPartidasFormateadas_ >= registros) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+}
+
+void ArFactura::Detalle() {
+  Conexion& con = *sesion_.oConexion;
+  const bool v40 = version_ == Version::V40;
+  // Each step stands alone: a failing one is passed over and the line still prints.
+  auto paso = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const ErrorBD&) {
+    } catch (const ErrorReporte&) {
+    }
+  };
+  paso([&] { paginas = registros > 16 ? std::ceil(registros / 16.0) : 1; });
+  paso([&] {
+    if (Texto(QStringLiteral("ADDENDA")).isEmpty()) {
+      ControlDe(QStringLiteral("PageBreak1")).habilitado = false;
+      Control& f = ControlDe(QStringLiteral("Field19"));
+      f.visible = false;
+      f.alto = 0;
+    } else {
+      ControlDe(QStringLiteral("PageBreak1")).habilitado = true;
+    }
+  });
+  paso([&] {
+    const QVariant cantidad = Valor(QStringLiteral("CANTIDAD")), precio = Valor(QStringLiteral("PRECIO")), importe = Valor(QStringLiteral("importe"));
+    auto cero = [](const QVariant& v) { return !v.isNull() && Numero(v).EsCero(); };
+    if (cero(precio) && cero(cantidad))
+      for (const char* c : {"Field27", "txtPrecio", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
+    if (cero(importe) && cero(cantidad))
+      for (const char* c : {"Field27", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
+  });
+  paso([&] {
+    if (!Valor(QStringLiteral("DESCRIPDESCUENTO")).isNull()) ControlDe(QStringLiteral("Label40")).texto = Texto(QStringLiteral("DESCRIPDESCUENTO"));
+    if (!Valor(QStringLiteral("LETRA")).isNull()) ControlDe(QStringLiteral("lblLetra")).texto = Texto(QStringLiteral("LETRA"));
+  });
+  paso([&] {
+    if (ControlDe(QStringLiteral("ANIPAGA")).visible && !Valor(QStringLiteral("LETRA")).isNull())
+      ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
+  });
+  const qint64 control = FinDeDatos() ? 0 : Valor(QStringLiteral("control")).toLongLong();
+  const QVariantList claveLinea = {lFolio, sSerie, control};
+  // Each per-line sub-report shows this line's rows or nothing: an instance left
+  // from the line before is always taken out first.
+  for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"}) ControlDe(QLatin1String(s)).subreporte.reset();
+  paso([&] {
+    Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
+    const QString sql = QStringLiteral("SELECT CLAVEPREDIAL FROM DETFAC WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
+    sub.visible = !Texto(QStringLiteral("clavepredial")).isEmpty() && !con.Consulta(sql, claveLinea).Vacio();
+    if (sub.visible) Alimenta(sub.nombre, QStringLiteral("ArCuentaPredial"), sql, claveLinea);
+  });
+  paso([&] {
+    if (!v40) return;
+    const std::pair<const char*, const char*> claves[] = {{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, {"txtClaveProdServ", "CAT_CLAVEPRODSERV"}};
+    for (const auto& [campo, tabla] : claves) {
+      Control& c = ControlDe(QLatin1String(campo));
+      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
+    }
+    const QString objeto = Texto(QStringLiteral("OBJETOIMP"));
+    if (!objeto.isEmpty())
+      ControlDe(QStringLiteral("txtObjetoImp")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto);
+  });
+  paso([&] {
+    const QString sql = QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
+    const bool muestra = v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
+                             : sesion_.bDetalleImpuestosPDF == 1 && !con.Consulta(sql, claveLinea).Vacio();
+    ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
+    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, claveLinea);
+  });
+  paso([&] {
+    const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
+    const bool muestra = sesion_.bDetalleImpuestosPDF == 1 && DAduanales == 1 && !con.Consulta(sql, claveLinea).Vacio();
+    ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
+    if (muestra) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
+  });
+  paso([&] {
+    if (v40) return;
+    // 3.3: the withholding and IEPS rows of the totals band.
+    ControlDe(QStringLiteral("Label68")).texto = Texto(QStringLiteral("DESCRIPRET1"));
+    ControlDe(QStringLiteral("Label69")).texto = Texto(QStringLiteral("DESCRIPRET2"));
+    ControlDe(QStringLiteral("Label70")).texto = Texto(QStringLiteral("PORIEPS"));
+  });
+  Complemento.clear();
+  paso([&] { Complemento = Texto(QStringLiteral("Complemento")); });
+  // The rows under the tax-object row close up over the sub-reports this line does not show.
+  int y = ControlDe(QStringLiteral("SubImpuestos")).arriba + 195;
+  for (const char* n : {"SubAduanales", "SubClavPredial"}) {
+    Control& c = ControlDe(QLatin1String(n));
+    c.arriba = y;
+    if (c.visible) y += c.alto + 45;
+  }
+  ControlDe(QStringLiteral("Line13")).arriba = y;
+  SeccionDe(QStringLiteral("Detail")).alto = y;
+  ++iPartidasFormateadas_;
+}
+
+void ArFactura::Complementos() {
+  Conexion& con = *sesion_.oConexion;
+  const QVariantList clave = {lFolio, sSerie};
+  const QString filtro = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
+  if (DRelacionados == 1)
+    Alimenta(QStringLiteral("SubRelacionados"), QStringLiteral("ArDocRelacionados"), QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
+  else ControlDe(QStringLiteral("SubRelacionados")).visible = false;
+  // The Carta Porte sub-report comes with the Carta Porte layouts; until then the
+  // band leaves its place empty.
+  ControlDe(QStringLiteral("SubCartaPorte")).visible = false;
+  if (Complemento == QLatin1String("IEDU") && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
+    ControlDe(QStringLiteral("SubIEDU")).visible = true;
+    Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU") + filtro, clave);
+  }
+  if (Complemento != QLatin1String("CExterior")) return;
+  Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION FROM COMERCIOEXTERIOR") + filtro, clave);
+  if (ce.Siguiente()) sTipoOperacionCE = ce.Texto(QStringLiteral("TIPOOPERACION"));
+  if (sTipoOperacionCE == QLatin1String("A")) {
+    ControlDe(QStringLiteral("SubMerca")).visible = false;
+    return;
+  }
+  ControlDe(QStringLiteral("SubMerca")).visible = true;
+  Alimenta(QStringLiteral("SubMerca"), QStringLiteral("ArMercancias"), QStringLiteral("SELECT * FROM COMERCIOEXTERIORMERCANCIA") + filtro, clave);
+  const QString descripciones = QStringLiteral("SELECT * FROM DESCRIPCIONESESPECIFICAS") + filtro;
+  if (!con.Consulta(descripciones, clave).Vacio()) {
+    ControlDe(QStringLiteral("SubDescEspe")).visible = true;
+    Alimenta(QStringLiteral("SubDescEspe"), QStringLiteral("ArDescEspecificas"), descripciones + QStringLiteral(" ORDER BY PARTIDA"), clave);
+  }
+}
+
+bool ArFactura::EsEuro() {
+  // The document's own header holds its currency (a note's is in NOTASCRED on both layouts).
+  const QString tabla = tablaEncabezado == QLatin1String("NOTASCRED") ? tablaEncabezado : QStringLiteral("FACTURAS");
+  const QString moneda =
+      sesion_.oConexion->Escalar(QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
+          .toString()
+          .trimmed();
+  static const QStringList euros = {QStringLiteral("Euro"), QStringLiteral("EUROS"), QStringLiteral("E"), QStringLiteral("EUR")};
+  return euros.contains(moneda);
+}
+
+void ArFactura::Totales() {
+  Conexion& con = *sesion_.oConexion;
+  const bool v40 = version_ == Version::V40;
+  if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  const bool euro = EsEuro();
+  if (euro)
+    for (const char* c : {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28",
+                          "txtTotalImpuestosRetenidos", "txtTotalImpuestosTrasladados"}) {
+      Control& f = ControlDe(QLatin1String(c));
+      f.texto = AplicaFormato(f.valor, kMonedaEuros);
+    }
+  ImpuestosLocales();
+  ResumenImpuestos();
+  AcomodaImpuestos();
+  for (const char* c : {"txtIvaTras", "txtIepsTras", "txtIsrTras", "txtIvaRet", "txtIepsRet", "txtIsrRet", "txtIvaExento",
+                        "txtIepsExento", "txtIsrExento"}) {
+    Control& f = ControlDe(QLatin1String(c));
+    f.texto = Formatea(f.texto, euro ? kMonedaEuros : kMonedaPesos);
+  }
+  if (v40) {
+    const std::pair<const char*, const char*> catalogos[] = {{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"},
+                                                             {"txtMoneda", "CAT_MONEDA"}, {"txtTipoDeComprobante", "CAT_TIPODECOMPROBANTE"}};
+    for (const auto& [campo, tabla] : catalogos) {
+      Control& c = ControlDe(QLatin1String(campo));
+      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
+    }
+  }
+  // This band closes the document, so it carries what belongs to the last page:
+  // the amount in words, the seals, the stamp string and the totals.
+  for (const char* c : {"Label28", "lblLetra", "Label23", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
+                        "Label30", "Field18", "Field21"})
+    ControlDe(QLatin1String(c)).visible = true;
+  if (kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
+    for (const char* c : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(c)).texto = QStringLiteral("0.00");
+  AcomodaBloqueInferior();
+}
+
+void ArFactura::ImpuestosLocales() {
+  Conexion& con = *sesion_.oConexion;
+  if (!con.ExisteTabla(QStringLiteral("IMPLOCALES"))) return;
+  struct Grupo {
+    const char *total, *importe, *descripcion, *tasa;
+    const char *campoDesc, *campoTasa, *etiquetaPorc, *campoImporte;
+  };
+  static const Grupo grupos[] = {
+      {"TOTALTRASLADADOS", "IMPORTETRASLADADOS", "DESCTRASLADADOS", "TASATRASLADADOS", "txtDescTraslados", "txtTasaTraslado", "lblporc1", "txtTotalTraslados"},
+      {"TOTALRETENCIONES", "IMPORTERETENCIONES", "DESCRETENCIONES", "TASARETENCIONES", "txtDescRetenciones", "txtTasaRetenciones", "lblporc2", "txtRetenciones"}};
+  Registros rs = con.Consulta(QStringLiteral("SELECT * FROM IMPLOCALES WHERE FOLIO = ? AND SERIE = ?"), {lFolio, sSerie});
+  while (rs.Siguiente())
+    for (const Grupo& g : grupos) {
+      if (rs.EsNulo(QLatin1String(g.total)) || rs.EsNulo(QLatin1String(g.importe)) || rs.DecimalDe(QLatin1String(g.total)).EsCero() ||
+          rs.DecimalDe(QLatin1String(g.importe)).EsCero())
+        continue;
+      for (int i = 1; i <= 4; ++i) {
+        const QString suf = i == 1 ? QString() : QString::number(i);
+        Control& importe = ControlDe(QLatin1String(g.campoImporte) + suf);
+        if (importe.texto != QLatin1String("0")) continue;  // taken
+        ControlDe(QLatin1String(g.campoDesc) + suf).texto = rs.Texto(QLatin1String(g.descripcion));
+        ControlDe(QLatin1String(g.campoTasa) + suf).texto = rs.Texto(QLatin1String(g.tasa));
+        importe.texto = FormatoMascara(rs.DecimalDe(QLatin1String(g.importe)), kMonedaPesos);
+        for (const QString& n : {QLatin1String(g.campoDesc) + suf, QLatin1String(g.campoTasa) + suf,
+                                 QLatin1String(g.etiquetaPorc) + (i == 1 ? QString() : QString::number(i)), QLatin1String(g.campoImporte) + suf})
+          ControlDe(n).visible = true;
+        break;
+      }
+    }
+}
+
+void ArFactura::ResumenImpuestos() {
+  Conexion& con = *sesion_.oConexion;
+  const bool v40 = version_ == Version::V40;
+  enum { IVA, IEPS, ISR };
+  Decimal tras[3], ret[3];
+  bool ceroTras[3] = {}, presente[3] = {}, exento[3] = {}, ceroRet[3] = {};
+  const QString union_ = v40 ? QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)") : QStringLiteral("A.IMPUESTO = B.DESCRIPCION");
+  auto cual = [&](const QString& imp, bool contiene) -> int {
+    if (contiene ? imp.contains(QLatin1String("IVA")) || (v40 && imp.contains(QLatin1String("002")))
+                 : imp == QLatin1String("IVA") || (v40 && imp == QLatin1String("002")))
+      return IVA;
+    if (imp == QLatin1String("IEPS") || (v40 && imp == QLatin1String("003"))) return IEPS;
+    if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return ISR;
+    return -1;
+  };
+  Registros t = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
+                                            "WHERE A.SERIE = ? AND A.FOLIO = ? AND A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO")
+                                 .arg(union_),
+                             {sSerie, lFolio});
+  while (t.Siguiente()) {
+    const int i = cual(t.Texto(QStringLiteral("IMPUESTO")), true);
+    if (i < 0 || t.EsNulo(QStringLiteral("TIPOFACTOR"))) continue;
+    const Decimal importe = t.DecimalDe(QStringLiteral("IMPORTE"));
+    if (t.Texto(QStringLiteral("TIPOFACTOR")) == QLatin1String("Exento")) {
+      exento[i] = true;
+    } else if (i == IVA) {
+      if (importe.EsCero() && tras[IVA].EsCero()) ceroTras[IVA] = true;
+      else {
+        tras[IVA] = tras[IVA] + importe;
+        ceroTras[IVA] = false;
+      }
+    } else {
+      if (!(importe.EsCero() && tras[i].EsCero())) tras[i] = tras[i] + importe;
+      presente[i] = true;
+    }
+  }
+  Registros r = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
+                                            "WHERE A.SERIE = ? AND A.FOLIO = ? AND A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
+                                 .arg(union_),
+                             {sSerie, lFolio});
+  while (r.Siguiente()) {
+    const int i = cual(r.Texto(QStringLiteral("IMPUESTO")), false);
+    if (i < 0) continue;
+    const Decimal importe = r.DecimalDe(QStringLiteral("IMPORTE"));
+    if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
+    else ret[i] = importe;
+  }
+  const char* const nombres[3] = {"Iva", "Ieps", "Isr"};
+  for (int i = 0; i < 3; ++i) {
+    const QString n = QLatin1String(nombres[i]);
+    ControlDe(QStringLiteral("txt%1Tras").arg(n)).texto = tras[i].TextoMinimo();
+    ControlDe(QStringLiteral("txt%1Ret").arg(n)).texto = ret[i].TextoMinimo();
+    const bool verTras = !tras[i].EsCero() || (i == IVA ? ceroTras[i] : presente[i]);
+    const bool verRet = !ret[i].EsCero() || ceroRet[i];
+    for (const QString& c : {QStringLiteral("lblTitulo%1Tras").arg(n), QStringLiteral("txt%1Tras").arg(n)}) ControlDe(c).visible = verTras;
+    for (const QString& c : {QStringLiteral("lblTitulo%1Ret").arg(n), QStringLiteral("txt%1Ret").arg(n)}) ControlDe(c).visible = verRet;
+    for (const QString& c : {QStringLiteral("lbl%1Exento").arg(n), QStringLiteral("txt%1Exento").arg(n)}) ControlDe(c).visible = exento[i];
+  }
+  ControlDe(QStringLiteral("lblImpuestosRetenidos")).visible =
+      ControlDe(QStringLiteral("lblTituloIvaRet")).visible || ControlDe(QStringLiteral("lblTituloIepsRet")).visible ||
+      ControlDe(QStringLiteral("lblTituloIsrRet")).visible;
+}
+
+void ArFactura::AcomodaImpuestos() {
+  // A line goes under the one above it: at its top when that one is hidden.
+  auto bajo = [](const Control& a) { return a.visible ? Abajo(a) : a.arriba; };
+  auto linea = [&](const char* arribaEtq, const char* arribaCampo, const char* etq, const char* campo) {
+    const Control& a = ControlDe(QLatin1String(arribaEtq));
+    const Control& af = ControlDe(QLatin1String(arribaCampo));
+    ControlDe(QLatin1String(etq)).arriba = bajo(a);
+    ControlDe(QLatin1String(campo)).arriba = a.visible ? Abajo(af) : af.arriba;
+  };
+  linea("lblTituloIvaTras", "txtIvaTras", "lblIvaExento", "txtIvaExento");
+  linea("lblIvaExento", "txtIvaExento", "lblTituloIepsTras", "txtIepsTras");
+  linea("lblTituloIepsTras", "txtIepsTras", "lblIepsExento", "txtIepsExento");
+  linea("lblIepsExento", "txtIepsExento", "lblTituloIsrTras", "txtIsrTras");
+  linea("lblTituloIsrTras", "txtIsrTras", "lblIsrExento", "txtIsrExento");
+  const int retenidos = Abajo(ControlDe(QStringLiteral("lblIsrExento")));
+  for (const char* c : {"lblImpuestosRetenidos", "lblTituloIvaRet", "txtIvaRet"}) ControlDe(QLatin1String(c)).arriba = retenidos;
+  linea("lblTituloIvaRet", "txtIvaRet", "lblTituloIepsRet", "txtIepsRet");
+  linea("lblTituloIepsRet", "txtIepsRet", "lblTituloIsrRet", "txtIsrRet");
+  // Local-tax rows: four controls a row, each row under the one before.
+  QStringList filas;
+  for (const char* base : {"Traslados", "Retenciones"})
+    for (int i = 1; i <= 4; ++i) filas << QLatin1String(base) + (i == 1 ? QString() : QString::number(i));
+  const Control* anterior = &ControlDe(QStringLiteral("lblTituloIsrRet"));
+  for (const QString& fila : filas) {
+    const bool tras = fila.startsWith(QLatin1String("Traslados"));
+    const QString suf = fila.mid(tras ? 9 : 11);
+    const int y = bajo(*anterior);
+    const QStringList controles = tras ? QStringList{"txtDescTraslados" + suf, "txtTasaTraslado" + suf, "lblporc1" + suf, "txtTotalTraslados" + suf}
+                                       : QStringList{"txtDescRetenciones" + suf, "txtTasaRetenciones" + suf, "lblporc2" + suf, "txtRetenciones" + suf};
+    for (const QString& c : controles) ControlDe(c).arriba = y;
+    anterior = &ControlDe(controles.first());
+  }
+  const Control& ultima = *anterior;
+  const bool v40 = version_ == Version::V40;
+  const int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
+  ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = total;
+}
+
+void ArFactura::AcomodaBloqueInferior() {
+  const bool v40 = version_ == Version::V40;
+  Control& obs = ControlDe(QStringLiteral("Field33"));
+  const Control& total = ControlDe(QStringLiteral("Field28"));
+  int ancla;
+  if (obs.texto.isEmpty()) {
+    obs.alto = 0;
+    ancla = Abajo(total) + (v40 ? 100 : 0);
+  } else {
+    ancla = std::max(Abajo(obs), Abajo(total));
+  }
+  Control& metodo = ControlDe(QStringLiteral("Label78"));
+  metodo.arriba = ControlDe(v40 ? QStringLiteral("txtMetodoPago") : QStringLiteral("Field54")).arriba = ancla + 90;
+  // The seals grow to their text: the frame is sized to what they take.
+  const Control* anterior = &metodo;
+  for (const char* n : {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"}) {
+    Control& c = ControlDe(QLatin1String(n));
+    c.arriba = Abajo(*anterior);
+    if (c.tipo == TipoControl::Campo) {
+      c.texto = CortaPorAncho(c.texto, c.letra, c.ancho - 30);
+      c.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
+    }
+    anterior = &c;
+  }
+  ControlDe(QStringLiteral("imgCBB")).arriba = metodo.arriba + 60;
+  Control& marco = ControlDe(QStringLiteral("Shape6"));
+  marco.alto = Abajo(*anterior) + 200 - marco.arriba;
+  SeccionDe(QStringLiteral("GroupFooter2")).alto = Abajo(marco) + 30;
+}
+
+void ArFactura::Addenda() {
+  Seccion& banda = SeccionDe(QStringLiteral("GroupFooter3"));
+  if (INCLUIRADDENDA != 1) {
+    banda.alto = 0;
+    return;
+  }
+  const QString sql = QStringLiteral("SELECT * FROM ADDENDA WHERE FOLIO = ? AND SERIE = ? ORDER BY PARTIDA");
+  if (sesion_.oConexion->Consulta(sql, {lFolio, sSerie}).Vacio()) return;
+  Alimenta(QStringLiteral("SubAddenda"), QStringLiteral("ArAddenda"), sql, {lFolio, sSerie});
+  ControlDe(QStringLiteral("SubAddenda")).visible = true;
+  banda.visible = true;
+}

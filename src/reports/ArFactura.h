@@ -1,0 +1,80 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/reports/Reporte.h"
+
+struct Sesion;
+
+// The invoice and credit-note layout of CFDI 3.3 and 4.0 (ArFactura33 and
+// ArFactura40): one design (disenos/ArFactura.json) completed by the band
+// handlers of this class. A launcher creates it for one document, sets its data
+// source and members, and runs it; at report end it removes a previewed
+// document's rows and, unless its viewer is to stay open, writes the PDF and
+// closes the viewer.
+class ArFactura : public Reporte {
+public:
+  enum class Version { V33, V40 };
+  ArFactura(Sesion& sesion, Version version);
+  Version Cual() const { return version_; }
+
+  // Public members the launchers set and the bands read.
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0;   // line rows of the document
+  double paginas = 0;     // pages of lines, 16 a page (set by the line band)
+  QString RUTA;           // folder of the PDF; the file name is appended directly
+  int mostrarimg = 0;
+  int DESGLOCE = 0;        // 1 = keep the amounts of generic-RFC receivers
+  int INCLUIRADDENDA = 0;  // 1 = print the addenda band
+  int DRelacionados = 0;   // 1 = print the related documents
+  int DAduanales = 0;      // 1 = the lines may carry customs data
+  QString TipoDeComprobante;
+  QString Complemento;
+  bool IsPreview = false;
+  bool MustStateOpen = false;
+  int opcion = 0;
+  int VCartaPorte = 0;
+
+  // Foreign-trade values of the document being printed.
+  QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
+
+  // Undoes the Carta Porte save of a previewed "CPorte2.0" document (series,
+  // folio); set by the capture side that owns those rows. Unset, the preview
+  // clean-up leaves Carta Porte rows alone.
+  std::function<void(const QString&, qint32)> borraCartaPorte;
+
+  // Header table of the document printed ("FACTURAS" or "NOTASCRED"): where its currency is read.
+  QString tablaEncabezado = QStringLiteral("FACTURAS");
+
+private:
+  // The sub-report instance of a name (created on first use, then reused).
+  std::shared_ptr<Reporte> Subreporte(const QString& nombre);
+  void AlIniciar();
+  void AlTerminar();
+  void EncabezadoReporte();
+  void EncabezadoPagina();
+  void Detalle();
+  void Complementos();
+  void Totales();
+  void ImpuestosLocales();
+  void ResumenImpuestos();
+  void AcomodaImpuestos();
+  void AcomodaBloqueInferior();
+  void Addenda();
+  void LimpiaVistaPrevia();
+  // Gives a sub-report its query and places it in a sub-report control.
+  void Alimenta(const QString& control, const QString& subreporte, const QString& sql, const QVariantList& parametros);
+  bool EsEuro();
+
+  Sesion& sesion_;
+  Version version_;
+  int iPartidasFormateadas_ = 0;
+  QMap<QString, std::shared_ptr<Reporte>> subreportes_;
+};
+
+// Picture of a file named by the database, inside the installation's images
+// folder: null when the name is not a bare file name or the file cannot be read.
+QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre);

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+class Conexion;
+
+// The text a CFDI 4.0 printout shows for a SAT catalog code: the key, " - " and
+// its description, from the first catalog row whose column captioned `titulo`
+// ("Clave" for the key, "Descripcion" for the description) equals `valor`
+// without its surrounding blanks. "" when no row matches, when the catalog has
+// no definition or no column of that caption.
+QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor);

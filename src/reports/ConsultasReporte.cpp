@@ -1,0 +1,193 @@
+#include "reports/ConsultasReporte.h"
+
+#include <QXmlStreamReader>
+
+#include "platform/db/Conexion.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+// Header tables of the document kinds and their lines tables.
+struct ParTablas {
+  const char* encabezado;
+  const char* detalle;
+  bool pago;  // payment variant of the 4.0 query
+};
+constexpr ParTablas kPares[] = {{"FACTURAS", "DETFAC", false},   {"NOTASCRED", "DETNCRED", false},
+                                {"TRASLADOS", "DETTRASLADOS", false}, {"PAGOS", "DETPAGOS", true},
+                                {"RETENCIONES", "DETRETENCIONES", true}};
+
+const ParTablas* Par(const QString& encabezado, const QString& detalle) {
+  for (const auto& p : kPares)
+    if (encabezado == QLatin1String(p.encabezado) && detalle == QLatin1String(p.detalle)) return &p;
+  return nullptr;
+}
+
+// "||1.1|UUID|FechaTimbrado|RfcProvCertif|SelloCFD|NoCertificadoSAT||", joined by
+// the database (NULL when a part is NULL); the RFC is the first parameter.
+const char* const kCadenaTimbre =
+    "'||1.1|' || A.UUID || '|' || A.FECHATIMBRADO || '|' || ? || '|' || A.SELLO || '|' || A.CERTIFICADOSAT || '||'";
+
+QString Delegacion(const char* prefijo) {
+  return QStringLiteral("CASE WHEN LENGTH(TRIM(B.DELEGACION)) = 0 THEN '' ELSE '%1' || B.DELEGACION END").arg(QLatin1String(prefijo));
+}
+
+// Columns 1 to 30 of the 4.0 document variant.
+const char* const kColumnas40Inicio[] = {
+    "B.SUCURSAL", "B.FOLIO", "B.SERIE", "B.FECHA", "B.TIPOCAMBIO", "A.IMGCBBPAC", "A.SELLOSAT", "A.UUID",
+    "A.FECHATIMBRADO", "A.ANIOAPROB", "A.NOAPROB",
+    "CAST(A.ANIOAPROB AS VARCHAR(4)) || '/' || A.NOAPROB AS ANIONO", "'' AS TIPOCOMPROBANTE", "@CADENA",
+    "A.CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO", "C.DESCRIPCION", "C.PRECIO", "C.IMPUESTO",
+    "C.IMPORTE", "B.TOTAL", "C.UNIDAD", "B.COLONIA", "B.CIUDAD", "B.ESTADO", "B.CP", "B.RFC", "B.NOMBRE"};
+// Columns 31 to 77.
+const char* const kColumnas40Medio[] = {
+    "B.DIRECCION", "B.DESCUENTO", "B.RETIVA", "B.PORCENTAJEIEPS", "B.PAIS", "B.CLIENTE", "B.SUBTOTAL",
+    "B.TOTALIMPUESTO", "B.MONEDA", "B.PORCENTAJEIVA", "@DELEGACION", "B.OBSERVACIONES", "B.VENDEDOR", "A.SELLO",
+    "A.CERTIFICADO AS CERTI", "A.CERTIFICADOSAT", "B.PLAZO", "A.NOCERTIFICADO AS CERTIFICADO", "'' AS ADDENDA",
+    "B.IEPS", "'IEPS ' || CAST(B.PORCENTAJEIEPS AS VARCHAR(5)) || ' %' AS PORIEPS", "B.RETENCION1",
+    "B.RETENCION2", "B.DESCRIPRET1", "B.DESCRIPRET2", "B.DESCRIPDESCUENTO", "B.RETISR", "B.LETRA",
+    "B.METODOPAGO", "B.LUGAREXPEDICION", "B.REGIMEN", "B.NUMCTAPAG", "B.ADDENDA", "B.COMPLEMENTO",
+    "B.FORMAPAGO", "B.TIPODECOMPROBANTE", "B.CONFIRMACION", "B.COMP_RELACIONADOS", "B.RESIDENCIAFISCAL",
+    "B.NUMREGIDTRIB", "B.USOCFDI", "B.TOTALIMPUESTOSTRASLADADOS", "B.TOTALIMPUESTOSRETENIDOS", "C.CLAVEUNIDAD",
+    "C.CLAVEPRODSERV", "C.CONTROL", "C.DESCUENTOART"};
+const char* const kColumnasPago[] = {
+    "E.VERSION", "E.FECHAPAGO", "E.FORMADEPAGOP", "E.MONEDAP", "E.TIPOCAMBIOP", "E.MONTO", "E.NUMOPERACION",
+    "E.RFCEMISORCTAORD", "E.NOMBANEXTORD", "E.CTAORDENANTE", "E.RFCEMISORCTABEN", "E.CTABENEFICIARIO",
+    "E.TIPOCADPAGO", "E.CERTPAGO", "E.CADPAGO", "E.SELLOPAGO", "E.CONTROL_RP"};
+const char* const kColumnas40Fin[] = {"B.EXPORTACION", "B.REGIMENFISCALRECEPTOR", "C.OBJETOIMP",
+                                      "B.VERSIONCFDI",  "B.CANCELADA",             "B.COMPLEMENTO"};
+
+template <size_t N>
+void Agrega(QStringList& l, const char* const (&columnas)[N], const char* prefijoDelegacion) {
+  for (const char* c : columnas) {
+    const QString t = QString::fromLatin1(c);
+    if (t == QLatin1String("@CADENA")) l << QString::fromLatin1(kCadenaTimbre) + QStringLiteral(" AS CADENATIMBRE");
+    else if (t == QLatin1String("@DELEGACION")) l << Delegacion(prefijoDelegacion) + QStringLiteral(" AS DELEGACION");
+    else l << t;
+  }
+}
+
+}  // namespace
+
+namespace ConsultasReporte {
+
+QString TablaDetalleDe(const QString& tablaEncabezado) {
+  for (const auto& p : kPares)
+    if (tablaEncabezado == QLatin1String(p.encabezado)) return QString::fromLatin1(p.detalle);
+  return {};
+}
+
+const QStringList& TablasLimpiezaVistaPrevia() {
+  // The document's own rows, its stamp data and the complement rows saved with it.
+  static const QStringList tablas = {
+      "FACTURAS", "DETFAC", "INFORMACIONGLOBAL", "NOTASCRED", "DETNCRED", "CADENAS", "DATOSELECTRONICA",
+      "DATOS_RESPONSE", "ADDENDA", "DATOSADUANALES", "IMPUESTOS", "COMP_RELACIONADOS", "RECEPCION_PAGOS",
+      "PAGOS_IMPUESTOS", "PAGOS_DETDR", "IMPLOCALES",
+      // complement rows saved with the document
+      "COMERCIOEXTERIOR", "COMERCIOEXTERIORMERCANCIA", "DESCRIPCIONESESPECIFICAS", "REGIEDU", "REGSPCONSTRUCCION",
+      "VEHICULOS_USADOS", "VEHICULOS_ADUANEROS"};
+  return tablas;
+}
+
+ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
+                    const QString& tablaEncabezado, const QString& tablaDetalle) {
+  const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
+  if (!par || par->pago || tablaEncabezado == QLatin1String("TRASLADOS")) return {};
+  // One catalog row for a stored value that is its key or its description.
+  auto de = [&](const char* tabla, const char* colClave, const char* colDesc, const char* valor, const char* columna) {
+    return QStringLiteral("(SELECT MIN(X.%6) FROM %1 X WHERE X.%2 = %4 OR %3 = %5)")
+        .arg(QLatin1String(tabla), QLatin1String(colClave), con.Pliega(QStringLiteral("X.") + QLatin1String(colDesc)),
+             QLatin1String(valor), con.Pliega(QLatin1String(valor)), QLatin1String(columna));
+  };
+  // Key, " - " and description; the stored value stands in for what the catalog lacks.
+  auto texto = [&](const char* tabla, const char* colClave, const char* colDesc, const char* valor, const char* alias) {
+    const QString k = de(tabla, colClave, colDesc, valor, colClave);
+    return QStringLiteral("COALESCE(%1, '') || ' - ' || COALESCE(%2, CASE WHEN %1 IS NULL THEN %3 END, '') AS %4")
+        .arg(k, de(tabla, colClave, colDesc, valor, colDesc), QLatin1String(valor), QLatin1String(alias));
+  };
+  QStringList c;
+  for (const char* x : {"B.SUCURSAL", "B.FOLIO", "B.SERIE", "B.FECHA", "B.TIPOCAMBIO", "A.IMGCBBPAC", "A.SELLOSAT",
+                        "A.UUID", "A.FECHATIMBRADO", "A.ANIOAPROB", "A.NOAPROB",
+                        "CAST(A.ANIOAPROB AS VARCHAR(4)) || '/' || A.NOAPROB AS ANIONO", "'' AS TIPOCOMPROBANTE",
+                        "'' AS REMITENTE"})
+    c << QString::fromLatin1(x);
+  c << QString::fromLatin1(kCadenaTimbre) + QStringLiteral(" AS CADENATIMBRE");
+  for (const char* x : {"A.CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO", "C.DESCRIPCION", "C.PRECIO",
+                        "C.IMPUESTO", "C.IMPORTE", "B.TOTAL", "C.UNIDAD", "B.COLONIA", "B.CIUDAD", "B.ESTADO", "B.CP",
+                        "B.RFC", "B.NOMBRE", "B.DIRECCION", "B.DESCUENTO", "B.RETIVA", "B.PORCENTAJEIEPS", "B.PAIS",
+                        "B.CLIENTE", "B.SUBTOTAL", "B.TOTALIMPUESTO"})
+    c << QString::fromLatin1(x);
+  c << texto("CAT_MONEDA", "C_MONEDA", "DESCRIPCION", "B.MONEDA", "MONEDA");
+  c << QStringLiteral("B.PORCENTAJEIVA") << Delegacion("MPO. / ALCALD. ") + QStringLiteral(" AS DELEGACION");
+  for (const char* x : {"B.OBSERVACIONES", "B.VENDEDOR", "A.SELLO", "A.CERTIFICADO AS CERTI", "A.CERTIFICADOSAT",
+                        "B.PLAZO", "A.NOCERTIFICADO AS CERTIFICADO", "'' AS ADDENDA", "B.IEPS",
+                        "'IEPS ' || CAST(B.PORCENTAJEIEPS AS VARCHAR(5)) || ' %' AS PORIEPS", "B.RETENCION1",
+                        "B.RETENCION2", "B.DESCRIPRET1", "B.DESCRIPRET2", "B.DESCRIPDESCUENTO", "B.RETISR", "B.LETRA"})
+    c << QString::fromLatin1(x);
+  c << texto("CAT_METODOPAGO", "C_METODOPAGO", "DESCRIPCION", "B.METODOPAGO", "METODOPAGO");
+  c << QStringLiteral("B.LUGAREXPEDICION");
+  c << texto("CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION", "B.REGIMEN", "REGIMEN");
+  c << QStringLiteral("B.NUMCTAPAG") << QStringLiteral("B.ADDENDA") << QStringLiteral("B.COMPLEMENTO");
+  c << texto("CAT_FORMAPAGO", "C_FORMAPAGO", "DESCRIPCION", "B.FORMAPAGO", "FORMAPAGO");
+  for (const char* x : {"B.TIPODECOMPROBANTE", "B.CONFIRMACION", "B.COMP_RELACIONADOS", "B.RESIDENCIAFISCAL",
+                        "B.NUMREGIDTRIB"})
+    c << QString::fromLatin1(x);
+  c << texto("CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION", "B.USOCFDI", "USOCFDI");
+  c << QStringLiteral("B.TOTALIMPUESTOSTRASLADADOS") << QStringLiteral("B.TOTALIMPUESTOSRETENIDOS");
+  c << texto("CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "NOMBRE", "C.CLAVEUNIDAD", "CLAVEUNIDAD");
+  c << texto("CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "DESCRIPCION", "C.CLAVEPRODSERV", "CLAVEPRODSERV");
+  c << QStringLiteral("C.CONTROL") << QStringLiteral("C.DESCUENTOART") << QStringLiteral("C.CLAVEPREDIAL");
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
+                     "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
+                     // branch codes are text in some document tables and numbers in others
+                     "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) "
+                     "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA")
+          .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
+  return {sql, {rfcProvCertif, folio, Serie(serie)}};
+}
+
+}  // namespace ConsultasReporte
+
+QString ObtenRfcProvCertif(Conexion& con, const QString& serie, qint32 folio) {
+  const QString timbrado =
+      con.Escalar(QStringLiteral("SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {ConsultasReporte::Serie(serie), folio})
+          .toString();
+  if (timbrado.isEmpty()) return {};
+  // The stamp fragment as the PAC returned it: its root element by its prefixed
+  // name; a text that is not well-formed gives "".
+  QXmlStreamReader xml(timbrado);
+  xml.setNamespaceProcessing(false);
+  QString rfc;
+  bool raiz = true;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && raiz) {
+      raiz = false;
+      if (xml.qualifiedName() == QLatin1String("tfd:TimbreFiscalDigital"))
+        rfc = xml.attributes().value(QLatin1String("RfcProvCertif")).toString();
+    }
+  }
+  return xml.hasError() ? QString() : rfc;
+}
+
+ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
+                                      const QString& tablaEncabezado, const QString& tablaDetalle) {
+  const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
+  if (!par) return {};
+  const QString rfc = ObtenRfcProvCertif(con, serie, folio);
+  QStringList c;
+  Agrega(c, kColumnas40Inicio, "DELEG. ");
+  if (par->pago) c << QStringLiteral("C.OBJETOIMP") << QStringLiteral("B.EXPORTACION") << QStringLiteral("B.REGIMENFISCALRECEPTOR");
+  Agrega(c, kColumnas40Medio, "DELEG. ");
+  if (par->pago) Agrega(c, kColumnasPago, "");
+  else c << QStringLiteral("C.CLAVEPREDIAL");
+  Agrega(c, kColumnas40Fin, "");
+  QString sql = QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
+                               "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
+                               "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) ")
+                    .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
+  if (par->pago) sql += QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
+  sql += QStringLiteral("WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA");
+  if (par->pago) sql += QStringLiteral(" LIMIT 1");
+  return {sql, {rfc, folio, ConsultasReporte::Serie(serie)}};
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "reports/GeneraReporte.h"
+
+class Conexion;
+
+// The statements of the invoice and note printouts, in one place. Document
+// values always travel as parameters; table names come only from the fixed
+// lists below.
+namespace ConsultasReporte {
+
+// The CFDI 3.3 printout query of an invoice ("FACTURAS"/"DETFAC") or a note
+// ("NOTASCRED"/"DETNCRED"); empty `sql` for any other pair. Catalog texts are
+// looked up one row each, by key or by description, so a line whose text a
+// catalog lacks or repeats prints once.
+ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
+                    const QString& tablaEncabezado, const QString& tablaDetalle);
+
+// A series as a statement parameter: a null text is the empty series, never NULL.
+inline QString Serie(const QString& serie) { return serie.isNull() ? QStringLiteral("") : serie; }
+
+// Lines table of a header table of the document kinds that print ("" for others).
+QString TablaDetalleDe(const QString& tablaEncabezado);
+
+// Tables from which the preview of a document removes its rows, in order.
+const QStringList& TablasLimpiezaVistaPrevia();
+
+}  // namespace ConsultasReporte

@@ -1,0 +1,322 @@
+#include "reports/GeneraReporte.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/Formato.h"
+#include "platform/reports/ExportaReporte.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArFactura.h"
+#include "reports/ConsultasReporte.h"
+#include "shell/ImporteLetra.h"
+
+namespace {
+
+[[noreturn]] void Falla(const QString& texto) { throw ErrorReporte{texto}; }
+
+// The issuer's printed lines, from the company row.
+struct LineasEmisor {
+  QString nombre, denominacion, direccion, ciudad, rfc, logotipo, rfcEmisor;
+};
+
+LineasEmisor LeeEmisor(Conexion& con) {
+  Registros v = con.Consulta(QStringLiteral("SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, COLONIA, CIUDAD, ESTADO, DELEGACION, "
+                                            "RFC, CP, LADA, TELEFONO FROM VARSIS LIMIT 1"));
+  if (!v.Siguiente()) Falla(QStringLiteral("No están capturados los datos de la empresa."));
+  auto t = [&](const char* c) { return v.Texto(QLatin1String(c)); };
+  LineasEmisor e;
+  e.nombre = t("EMPRESA");
+  e.denominacion = t("DENOMINACION") == e.nombre ? QString() : t("DENOMINACION");
+  e.direccion = t("DIRECCION") + (t("COLONIA").startsWith(QLatin1String("COL.")) ? QString() : QStringLiteral(" COL. ")) + t("COLONIA");
+  e.ciudad = t("CIUDAD") + QLatin1Char(',') + t("ESTADO");
+  if (!t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD")) e.ciudad += QStringLiteral(" MPO. / ALCALD. ") + t("DELEGACION");
+  e.rfcEmisor = t("RFC");
+  e.rfc = QStringLiteral("RFC: ") + e.rfcEmisor.left(13) + QStringLiteral(" C.P. ") + t("CP") + QStringLiteral(" TEL:(") + t("LADA") +
+          QStringLiteral(") ") + t("TELEFONO");
+  e.logotipo = t("LOGOTIPO");
+  return e;
+}
+
+QString RutaSalida(Sesion& s, const QString& serie) {
+  if (!s.sRutaRegeneracion.isEmpty()) return s.sRutaRegeneracion;
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?"), {ConsultasReporte::Serie(serie.trimmed())});
+  if (!r.Siguiente()) Falla(QStringLiteral("La serie %1 no está dada de alta.").arg(serie));
+  return r.Texto(QStringLiteral("RUTA"));
+}
+
+QString CiudadSucursal(Conexion& con, const QString& sucursal) {
+  Registros r = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"), {sucursal});
+  if (!r.Siguiente()) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
+  return r.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + r.Texto(QStringLiteral("ESTADO"));
+}
+
+// The amount in words of the currencies that have a word; "" for the others.
+QString ImporteEnLetra(const Decimal& total, const QString& moneda) {
+  static const std::pair<const char*, const char*> palabras[] = {{"MXN", "PESOS"}, {"USD", "DOLARES"}, {"EUR", "EUROS"}};
+  for (const auto& [clave, palabra] : palabras)
+    if (moneda.trimmed().toUpper() == QLatin1String(clave)) return ConvierteImporteALetra(total, QLatin1String(palabra));
+  return {};
+}
+
+// The promissory note: "rate/period" split at its first "/", dates from the issue
+// date and the days of term (none counts as 0: due on the issue date).
+std::vector<std::pair<QString, QString>> TextosPagare(const QString& pagare, const QDate& fecha, qint64 plazo, const Decimal& importe) {
+  const int barra = pagare.indexOf(QLatin1Char('/'));
+  const QLocale es(QLocale::Spanish, QLocale::Mexico);
+  const QString monto = FormatoMascara(importe, QStringLiteral("$ ###,##0.00"));
+  return {{"LBLPORINT", (barra < 0 ? pagare : pagare.left(barra)) + QLatin1Char('%')},
+          {"LBLPPLAZO", barra < 0 ? QString() : pagare.mid(barra + 1).remove(QLatin1Char('/'))},
+          {"ANIPAGA", QString::number(fecha.year())},
+          {"FECHAPAGA", fecha.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + es.toString(fecha, QStringLiteral("MMM"))},
+          {"DIAPAGARE", fecha.addDays(plazo).toString(QStringLiteral("dd/MM/yyyy"))},
+          {"IMPAGARE", monto},
+          {"IMPPAGARE", monto}};
+}
+
+// Controls of the promissory note hidden when there is none.
+const char* const kPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGARE", "LBLPPLAZO", "IMPAGARE", "LBLPORINT",
+                               "Label46", "Label49", "Label42", "Label43", "Label44", "Label45", "Label47", "Label73",
+                               "Label72", "Label48", "Label50", "Label52", "Label53", "Label54", "Label55", "Label56",
+                               "Label57", "Label58", "Label59", "Shape4", "Shape5", "Line3", "Line4", "Label60",
+                               "Label61", "Label62", "Label51", "Label63"};
+
+bool Existe(Conexion& con, const QString& tabla, const QString& serie, qint32 folio) {
+  return con.ExisteTabla(tabla) &&
+         !con.Consulta(QStringLiteral("SELECT 1 FROM %1 WHERE SERIE = ? AND FOLIO = ? LIMIT 1").arg(tabla), {serie, folio}).Vacio();
+}
+
+// What both launchers set the same way on the layout, in their order.
+void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString& serie, qint32 folio) {
+  a.caption = serie + QStringLiteral("  ") + QString::number(folio);
+  a.sSerie = serie;
+  a.lFolio = folio;
+  Control& logo = a.ControlDe(QStringLiteral("Image2"));
+  logo.imagen = ImagenDeCarpeta(s, e.logotipo);
+  logo.ajuste = AjusteImagen::Estira;
+  logo.visible = !logo.imagen.isNull();
+  a.ControlDe(QStringLiteral("Label15")).texto = e.nombre;
+  a.ControlDe(QStringLiteral("Label16")).texto = e.direccion;
+  a.ControlDe(QStringLiteral("Label17")).texto = e.ciudad;
+  a.ControlDe(QStringLiteral("Label39")).texto = e.denominacion;
+  a.ControlDe(QStringLiteral("Label33")).texto = e.rfc;
+}
+
+std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const QString& serie, qint32 folio,
+                                      const char* encabezado, const char* detalle) {
+  Conexion& con = *s.oConexion;
+  const bool v33 = version.isEmpty();
+  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40);
+  const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
+                                                                QLatin1String(encabezado), QLatin1String(detalle))
+                                 : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
+  a->FijaConsulta(con, q.sql, q.parametros);
+  a->tablaEncabezado = QLatin1String(encabezado);
+  return a;
+}
+
+double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint32 folio) {
+  return con.Escalar(QStringLiteral("SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(tabla)), {ConsultasReporte::Serie(serie.trimmed()), folio})
+      .toDouble();
+}
+
+void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
+  static MensajesQt enPantalla;
+  MuestraReporte(std::move(a), s.mensajes ? *s.mensajes : enPantalla);
+}
+
+}  // namespace
+
+QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio) {
+  return RutaPdfDocumento(RutaSalida(sesion, ConsultasReporte::Serie(serie)), serie, folio);
+}
+
+std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& version, const QString& serieDada, qint32 folio,
+                                                 int opcion, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
+  Conexion& con = *s.oConexion;
+  const QString serie = ConsultasReporte::Serie(serieDada);
+  auto a = CreaLayout(s, version, serie, folio, "FACTURAS", "DETFAC");
+  const QString clave = ConsultasReporte::Serie(serie.trimmed());
+  a->VCartaPorte = Existe(con, QStringLiteral("CP2_CartaPorte"), clave, folio) ? 1 : 0;
+  a->registros = CuentaLineas(con, "DETFAC", serie, folio);
+  const QString ruta = RutaSalida(s, serie);
+  Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
+                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA "
+                                            "FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"),
+                             {clave, folio});
+  if (!f.Siguiente()) Falla(QStringLiteral("No existe la factura %1 %2.").arg(serie).arg(folio));
+  auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
+  const bool cancelada = f.Entero(QStringLiteral("CANCELADA")) != 0;
+  const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
+  a->DAduanales = Existe(con, QStringLiteral("DATOSADUANALES"), clave, folio) ? 1 : 0;
+  const LineasEmisor e = LeeEmisor(con);
+  const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
+
+  ComunALayout(s, *a, e, serie, folio);
+  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(f.DecimalDe(QStringLiteral("TOTAL")), t("MONEDA"));
+  a->DRelacionados = static_cast<int>(f.Entero(QStringLiteral("COMP_RELACIONADOS")));
+  a->Complemento = t("COMPLEMENTO");
+  a->IsPreview = IsPreview;
+  a->MustStateOpen = MustStateOpen;
+  a->DESGLOCE = desglose;
+  a->INCLUIRADDENDA = addendaPdf;
+  a->RUTA = ruta;
+  if (!cancelada) a->marcaAgua = QImage();
+
+  // Promissory note.
+  if (!pagare.isEmpty()) {
+    auto textos = TextosPagare(pagare, f.FechaHora(QStringLiteral("FECHA")).date(), f.Entero(QStringLiteral("PLAZO")),
+                               f.DecimalDe(QStringLiteral("TOTAL")));
+    textos.insert(textos.end(), {{"Label46", e.nombre}, {"Label54", t("NOMBRE")}, {"Label43", ciudad}, {"Label73", ciudad},
+                                 {"Label55", serie + QStringLiteral("   ") + QString::number(folio)},
+                                 {"Label57", t("DIRECCION")}, {"Label59", t("COLONIA")},
+                                 // the line band puts the stored amount in words here when there is one
+                                 {"Label49", a->ControlDe(QStringLiteral("lblLetra")).texto}});
+    for (const auto& [c, v] : textos) a->ControlDe(c).texto = v;
+    a->SeccionDe(QStringLiteral("GroupFooter4")).visible = true;
+  } else {
+    for (const char* c : kPagare) a->ControlDe(QLatin1String(c)).visible = false;
+  }
+  // Guarantee, coupon, service and promotion bands. A picture that is not a bare
+  // name of the images folder, or cannot be read, leaves its band out.
+  struct Opcional {
+    const char *banda, *control;
+    QString valor;
+    bool imagen;
+  };
+  const Opcional opcionales[] = {{"GroupFooter5", "LBLGARANTIA", garantia, false},
+                                 {"GroupFooter6", "IMGCUPON", cupon, true},
+                                 {"GroupFooter7", "LBLSERVICIO", servicio, false},
+                                 {"GroupFooter8", "ImgPromocion", promocion, true}};
+  for (const Opcional& o : opcionales) {
+    Control& c = a->ControlDe(QLatin1String(o.control));
+    if (o.imagen) c.imagen = o.valor.isEmpty() ? QImage() : ImagenDeCarpeta(s, o.valor);
+    else c.texto = o.valor;
+    const bool muestra = o.imagen ? !c.imagen.isNull() : !o.valor.isEmpty();
+    c.visible = muestra;
+    if (!muestra) c.alto = 0;
+    a->SeccionDe(QLatin1String(o.banda)).visible = muestra;
+  }
+  a->mostrarimg = (!promocion.isEmpty() || !pagare.isEmpty() || !garantia.isEmpty() || !cupon.isEmpty() || !servicio.isEmpty()) ? 1 : 0;
+  a->TipoDeComprobante.clear();
+  a->opcion = opcion;
+  return a;
+}
+
+std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version, const QString& serieDada, qint32 folio, int opcion,
+                                              bool IsPreview, bool MustStateOpen) {
+  Conexion& con = *s.oConexion;
+  const QString serie = ConsultasReporte::Serie(serieDada);
+  const QString clave = ConsultasReporte::Serie(serie.trimmed());
+  const double registros = CuentaLineas(con, "DETNCRED", serie, folio);
+  auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED");
+  const QString ruta = RutaSalida(s, serie);
+  Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS "
+                                            "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"),
+                             {clave, folio});
+  if (!n.Siguiente()) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
+  const bool cancelada = n.Entero(QStringLiteral("CANCELADA")) != 0;
+  const int daduanales = Existe(con, QStringLiteral("DATOSADUANALES"), clave, folio) ? 1 : 0;
+  const LineasEmisor e = LeeEmisor(con);
+  CiudadSucursal(con, n.Texto(QStringLiteral("SUCURSAL")));
+  const QStringList recibos = s.instalacion ? s.instalacion->Valor(QStringLiteral("RfcTituloReciboInversion")).split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                                            : QStringList();
+  const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
+
+  ComunALayout(s, *a, e, serie, folio);
+  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
+  a->DRelacionados = static_cast<int>(n.Entero(QStringLiteral("COMP_RELACIONADOS")));
+  a->DAduanales = daduanales;
+  a->Complemento = n.Texto(QStringLiteral("COMPLEMENTO"));
+  a->IsPreview = IsPreview;
+  a->MustStateOpen = MustStateOpen;
+  a->registros = registros;
+  a->RUTA = ruta;
+  if (!cancelada) {
+    a->marcaAgua = QImage();
+    a->ControlDe(QStringLiteral("lblFactura")).texto = titulo;
+  }
+  a->opcion = opcion;
+  return a;
+}
+
+void GeneraReporteFactura(Sesion& sesion, const QString& /*sql*/, const QString& version, const QString& serie, qint32 folio,
+                          int opcion, int /*impuestoPartida*/, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
+  Muestra(sesion, PreparaReporteFactura(sesion, version, serie, folio, opcion, desglose, addendaPdf, IsPreview, MustStateOpen));
+}
+
+void GeneraReporteNota(Sesion& sesion, const QString& /*sql*/, const QString& version, const QString& serie, qint32 folio,
+                       int opcion, int /*tipoNota*/, int /*impuestoPartida*/, int /*desglose*/, bool IsPreview, bool MustStateOpen) {
+  Muestra(sesion, PreparaReporteNota(sesion, version, serie, folio, opcion, IsPreview, MustStateOpen));
+}
+
+ImpresionPago PreparaImpresionPago(Sesion& s, const QString& sql, const QString& version, const QString& serieDada, qint32 folio,
+                                   int opcion, int desglose, bool IsPreview, bool MustStateOpen) {
+  Conexion& con = *s.oConexion;
+  const QString serie = ConsultasReporte::Serie(serieDada);
+  const QString clave = ConsultasReporte::Serie(serie.trimmed());
+  ImpresionPago p;
+  p.version40 = !version.isEmpty();
+  p.consulta = p.version40 ? ArmaConsultaReporte40(con, serie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"))
+                           : ConsultaReporte{sql, {}};
+  p.registros = CuentaLineas(con, "PAGOS_DETDR", serie, folio);
+  p.RUTA = RutaSalida(s, serie);
+  Registros r = con.Consulta(QStringLiteral("SELECT SUCURSAL, CANCELADA, PAGARE, PLAZO, PROMOCION, CUPON, SERVICIO, GARANTIA, "
+                                            "DIRECCION, NOMBRE, COLONIA, FECHA FROM PAGOS WHERE SERIE = ? AND FOLIO = ?"),
+                             {clave, folio});
+  const bool hay = r.Siguiente();
+  auto t = [&](const char* c) { return hay ? r.Texto(QLatin1String(c)) : QString(); };
+  p.cancelada = hay && r.Entero(QStringLiteral("CANCELADA")) != 0;
+  const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
+  const LineasEmisor e = LeeEmisor(con);
+  const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
+  p.caption = serie + QStringLiteral("  ") + QString::number(folio);
+  p.sSerie = serie;
+  p.lFolio = folio;
+  p.IsPreview = IsPreview;
+  p.MustStateOpen = MustStateOpen;
+  p.logo = ImagenDeCarpeta(s, e.logotipo);
+  p.DESGLOCE = desglose;
+  p.textos = {{"Label15", e.nombre}, {"Label16", e.direccion}, {"Label17", e.ciudad}, {"Label39", e.denominacion}, {"Label33", e.rfc}};
+  const bool n = !pagare.isEmpty();
+  if (n) {
+    // The note is for what the receipt's payments add up to.
+    const Decimal pagado = Decimal::DeVariant(con.Escalar(QStringLiteral("SELECT COALESCE(SUM(MONTO), 0) FROM RECEPCION_PAGOS WHERE SERIE = ? AND FOLIO = ?"), {clave, folio}));
+    for (const auto& [c, v] : TextosPagare(pagare, r.FechaHora(QStringLiteral("FECHA")).date(), r.Entero(QStringLiteral("PLAZO")), pagado))
+      p.textos[c] = v;
+    p.textos[QStringLiteral("Label49")] = ConvierteImporteALetra(pagado, QStringLiteral("PESOS"));
+    const std::pair<const char*, QString> otros[] = {{"Label46", e.nombre}, {"Label54", t("NOMBRE")}, {"Label43", ciudad}, {"Label73", ciudad},
+                                                     {"Label55", serie + QStringLiteral("   ") + QString::number(folio)},
+                                                     {"Label57", t("DIRECCION")}, {"Label59", t("COLONIA")}};
+    for (const auto& [c, v] : otros) p.textos[QLatin1String(c)] = v;
+  } else {
+    for (const char* c : kPagare) p.ocultos << QLatin1String(c);
+  }
+  const bool g = !garantia.isEmpty(), c = !cupon.isEmpty(), sv = !servicio.isEmpty(), pr = !promocion.isEmpty();
+  for (const auto& [control, muestra] : {std::pair{"LBLGARANTIA", g}, std::pair{"IMGCUPON", c}, std::pair{"LBLSERVICIO", sv}, std::pair{"ImgPromocion", pr}})
+    if (!muestra) p.ocultos << QLatin1String(control);
+  if (g) p.textos[QStringLiteral("LBLGARANTIA")] = garantia;
+  if (sv) p.textos[QStringLiteral("LBLSERVICIO")] = servicio;
+  if (g && !n) p.arribaGarantia = 5670;
+  p.cupon = c ? ImagenDeCarpeta(s, cupon) : QImage();
+  p.promocion = pr ? ImagenDeCarpeta(s, promocion) : QImage();
+  // Footer height: just below the lowest item shown.
+  const int items = g + c + sv + pr;
+  if (n) p.altoPie = pr ? 10895 : sv ? 9450 : c ? 8925 : g ? 7500 : 6855;
+  else if (items == 0) p.altoPie = 3570;
+  else if (items == 1) p.altoPie = g ? 7500 : c ? 8925 : sv ? 9450 : 10895;
+  else if (items == 4) p.altoPie = 10895;
+  p.mostrarimg = n || items > 0 ? 1 : 0;
+  p.opcion = opcion;
+  return p;
+}
+
+void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
+                       int opcion, int /*impuestoPartida*/, int desglose, bool IsPreview, bool MustStateOpen) {
+  PreparaImpresionPago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
+  // Here the receipt's layout is created, given these values and shown.
+  Falla(QStringLiteral("La impresión de recibos de pago todavía no está disponible."));
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class Conexion;
+struct Sesion;
+class ArFactura;
+
+// Printout launchers. Each prints one stored document, named by its series and
+// folio, on the layout of its CFDI version: the empty `version` selects the 3.3
+// layout, any other text (callers pass "4.0") the 4.0 layout.
+//
+// What the layout does once the report has run is chosen by two flags:
+//
+//   mode                     IsPreview  MustStateOpen  at the end of the report
+//   issue (after stamping)   false      false          PDF written, viewer closed
+//   view an issued document  false      true           viewer stays open, nothing written
+//   preview                  true       true           the document's rows are removed, viewer stays open
+//
+// The PDF is RUTA + series + folio + ".PDF", where RUTA is
+// sesion.sRutaRegeneracion while that is not empty, else the series' folder
+// (CLAFIEL.RUTA, with its trailing separator): RutaPdfImpresion() gives it.
+// IsPreview is true only for a document saved just to be shown in this preview:
+// its rows are removed in one transaction, and a stamped document is never removed.
+//
+// A launcher that fails (no series folder, no document, no branch, no company
+// row, a database error) throws ErrorBD or ErrorReporte before anything is shown
+// or written. An error while the report runs is shown through sesion.mensajes.
+// The launchers return once the viewer is shown (or closed again when the PDF
+// was written).
+void GeneraReporteFactura(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
+                          qint32 folio, int opcion, int impuestoPartida, int desglose, int addendaPdf, bool IsPreview,
+                          bool MustStateOpen);
+void GeneraReporteNota(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
+                       int opcion, int tipoNota, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
+// Payment receipts: `sql` is the caller's query of a 3.3 receipt (used only when
+// `version` is empty). The receipt layouts come with the payment printing: they
+// are to be given what PreparaImpresionPago gathers. Until then this throws
+// ErrorReporte once those values are read, before anything is shown or written.
+void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
+                       int opcion, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
+
+// The invoice and note launchers without a viewer: the layout set up and ready
+// to run (Reporte::Ejecuta lays it out and then acts on the two flags).
+std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& sesion, const QString& version, const QString& serie,
+                                                 qint32 folio, int opcion, int desglose, int addendaPdf,
+                                                 bool IsPreview, bool MustStateOpen);
+std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& sesion, const QString& version, const QString& serie,
+                                              qint32 folio, int opcion, bool IsPreview, bool MustStateOpen);
+
+// The file a printout that is not kept open writes.
+QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio);
+
+// The RFC of the certification provider that stamped a document, as its stored
+// stamp (DATOSELECTRONICA.TIMBRADO) records it; "" when there is no stamp or it
+// cannot be read.
+QString ObtenRfcProvCertif(Conexion& con, const QString& serie, qint32 folio);
+
+// The printout query of a stored CFDI 4.0 document: one row per line with the
+// header, stamp and line columns. `tablaEncabezado` is one of "FACTURAS",
+// "NOTASCRED", "TRASLADOS", "PAGOS", "RETENCIONES" and `tablaDetalle` its own
+// lines table; any other pair gives the empty query (empty `sql`).
+struct ConsultaReporte {
+  QString sql;
+  QVariantList parametros;
+};
+ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
+                                      const QString& tablaEncabezado, const QString& tablaDetalle);
+
+// What a payment-receipt layout (ArPago33 / ArPago40) is given.
+struct ImpresionPago {
+  bool version40 = false;
+  ConsultaReporte consulta;  // the caller's 3.3 query, or the built 4.0 one
+  QString caption, sSerie, RUTA;
+  qint32 lFolio = 0;
+  bool IsPreview = false, MustStateOpen = false, cancelada = false;
+  int DESGLOCE = 0, opcion = 0, mostrarimg = 0;
+  double registros = 0;             // related documents of the receipt
+  QImage logo;                      // null: Image2 hidden
+  QMap<QString, QString> textos;    // captions by control name (company lines, promissory note, texts)
+  QStringList ocultos;              // controls hidden
+  QImage cupon, promocion;          // IMGCUPON, ImgPromocion
+  int altoPie = 11010;              // height of ReportFooter
+  int arribaGarantia = -1;          // LBLGARANTIA moved to this top (-1: where designed)
+};
+ImpresionPago PreparaImpresionPago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
+                                   qint32 folio, int opcion, int desglose, bool IsPreview, bool MustStateOpen);

@@ -1,0 +1,83 @@
+#include "AyudaImpresion.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "cfdi/Sello.h"
+#include "pac/ImagenQRTimbre.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+QString Corre(const QString& programa, const QStringList& argumentos) {
+  QProcess p;
+  p.start(programa, argumentos);
+  EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+}  // namespace
+
+QString TimbrePrueba::CadenaTimbre() const {
+  return QStringLiteral("||1.1|%1|%2|%3|%4|%5||").arg(uuid, fecha, rfcPac, sello, noCertificadoSat);
+}
+
+TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QString& cadena, const QString& rfcEmisor,
+                    const QString& rfcReceptor, const Decimal& total, const QString& noCertificado) {
+  TimbrePrueba t;
+  t.sello = FirmaCadena(e.sesion, cadena, serie.isNull() ? QStringLiteral("") : serie);
+  EXPECT_FALSE(t.sello.isEmpty());
+  const QString tfd = QStringLiteral(
+                          "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"1.1\" "
+                          "UUID=\"%1\" FechaTimbrado=\"%2\" RfcProvCertif=\"%3\" SelloCFD=\"%4\" NoCertificadoSAT=\"%5\" SelloSAT=\"%6\"/>")
+                          .arg(t.uuid, t.fecha, t.rfcPac, t.sello, t.noCertificadoSat, t.selloSat);
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie.isNull() ? QStringLiteral("") : serie}, {"FOLIO", folio}, {"CADENAORIG", cadena}, {"SELLO", t.sello},
+                                     {"NOCERTIFICADO", noCertificado}, {"TIMBRADO", tfd}, {"UUID", t.uuid},
+                                     {"FECHATIMBRADO", t.fecha}, {"SELLOSAT", t.selloSat},
+                                     {"CERTIFICADOSAT", t.noCertificadoSat}});
+  t.textoQR = TextoQRCFDI(QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx"), t.uuid,
+                          rfcEmisor, rfcReceptor, total, t.sello);
+  QString error;
+  EXPECT_TRUE(GeneraImagenQR(e.sesion, t.textoQR, serie.isNull() ? QStringLiteral("") : serie, folio, &error)) << error.toStdString();
+  return t;
+}
+
+void CompletaEmpresa(EntornoCfdi& e, const QString& nombre) {
+  e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = ?, DIRECCION = ?, COLONIA = ?, CIUDAD = ?, ESTADO = ?, "
+                                 "DELEGACION = ?, CP = ?, LADA = ?, TELEFONO = ?"),
+                  {nombre, QStringLiteral("AV. INSURGENTES SUR 1234"), QStringLiteral("DEL VALLE"), QStringLiteral("CIUDAD DE MEXICO"),
+                   QStringLiteral("CDMX"), QStringLiteral("BENITO JUAREZ"), QStringLiteral("03100"), QStringLiteral("55"),
+                   QStringLiteral("55551234")});
+  e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CIUDAD = ?, ESTADO = ?"), {QStringLiteral("CIUDAD DE MEXICO"), QStringLiteral("CDMX")});
+}
+
+QString TextoPdf(const QString& archivo, int pagina) {
+  QStringList a{QStringLiteral("-layout")};
+  if (pagina > 0) a << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
+  return Corre(QStringLiteral("pdftotext"), a << archivo << QStringLiteral("-"));
+}
+
+int PaginasPdf(const QString& archivo) {
+  for (const QString& l : Corre(QStringLiteral("pdfinfo"), {archivo}).split(QLatin1Char('\n')))
+    if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
+  return 0;
+}
+
+QString PngPagina1(const QString& pdf) {
+  const QString base = pdf + QStringLiteral("-p1");
+  Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+  return base + QStringLiteral(".png");
+}
+
+QStringList CodigosQR(const QString& png) {
+  QStringList r;
+  for (const QString& l : Corre(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png}).split(QLatin1Char('\n')))
+    if (!l.trimmed().isEmpty()) r << l.trimmed();
+  return r;
+}
+
+QString SinBlancos(QString t) {
+  t.remove(QRegularExpression(QStringLiteral("\\s")));
+  return t;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "cfdi/AyudaCfdi.h"
+#include "platform/numeros/Decimal.h"
+
+class Reporte;
+
+// A stamp stored for a document the way the PAC step leaves it: the stamp
+// fragment, UUID, date, seals, certificate numbers and the QR image of the
+// verification text.
+struct TimbrePrueba {
+  QString uuid = QStringLiteral("9FB6ED1A-5F37-4FEF-980A-7F8C83F51894");
+  QString fecha = QStringLiteral("2025-02-19T08:33:10");
+  QString rfcPac = QStringLiteral("SPR190613I52");
+  QString noCertificadoSat = QStringLiteral("30001000000500003456");
+  QString selloSat = QStringLiteral("Ym9uaXRvIHNlbGxvIGRlbCBTQVQgcGFyYSBwcnVlYmFzIGRlIGltcHJlc2lvbg==");
+  QString sello;             // the issuer's seal: the series' key signs the original string
+  QString textoQR;           // what the QR image holds
+  QString CadenaTimbre() const;
+};
+
+// Stores the stamp of (serie, folio); `cadena` is the document's original string.
+TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QString& cadena, const QString& rfcEmisor,
+                    const QString& rfcReceptor, const Decimal& total, const QString& noCertificado);
+
+// Company row with every printed line filled.
+void CompletaEmpresa(EntornoCfdi& e, const QString& nombre);
+
+// Text of a PDF (pdftotext -layout), of all pages or of page `pagina`.
+QString TextoPdf(const QString& archivo, int pagina = 0);
+int PaginasPdf(const QString& archivo);
+// Page 1 as PNG (pdftoppm) and the QR codes zbarimg reads on it.
+QString PngPagina1(const QString& pdf);
+QStringList CodigosQR(const QString& png);
+// A text without any blank, to find wrapped seals and strings.
+QString SinBlancos(QString t);

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "platform/db/Conexion.h"
+#include "reports/CatalogosPDF.h"
+#include "reports/ConsultasReporte.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+TEST(ObtenRfcProvCertif, LeeElRfcDelTimbreGuardado) {
+  struct Caso {
+    const char* nombre;
+    QVariant timbrado;  // invalid: no row
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"sin renglon", QVariant(), ""},
+      {"sin timbre (vista previa)", QStringLiteral(""), ""},
+      {"timbre", QStringLiteral("<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+                                "RfcProvCertif=\"SPR190613I52\" UUID=\"X\"/>"),
+       "SPR190613I52"},
+      {"tal como se guardo", QStringLiteral("<tfd:TimbreFiscalDigital RfcProvCertif=\" spr190613i52\"/>"), " spr190613i52"},
+      {"no es XML", QStringLiteral("<tfd:TimbreFiscalDigital RfcProvCertif=\"SPR190613I52\""), ""},
+      {"otra raiz", QStringLiteral("<cfdi:Complemento><tfd:TimbreFiscalDigital RfcProvCertif=\"SPR190613I52\"/></cfdi:Complemento>"), ""},
+      {"sin atributo", QStringLiteral("<tfd:TimbreFiscalDigital UUID=\"X\"/>"), ""},
+      {"nulo", QVariant(QMetaType(QMetaType::QString)), ""},
+  };
+  EntornoCfdi e;
+  int folio = 0;
+  for (const Caso& c : casos) {
+    ++folio;
+    if (c.timbrado.isValid()) Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", folio}, {"TIMBRADO", c.timbrado}});
+    EXPECT_EQ(ObtenRfcProvCertif(e.con(), QStringLiteral("A"), folio), Str(c.esperado)) << c.nombre;
+  }
+  // The series is used as given: "A " is another document.
+  EXPECT_EQ(ObtenRfcProvCertif(e.con(), QStringLiteral("A "), 3), QString());
+}
+
+TEST(TraeClaveDescripcionPDF40, ClaveYDescripcionDelCatalogo) {
+  EntornoCfdi e;
+  Fila(e.con(), "CAT_USOCFDI", {{"C_USOCFDI", "G03"}, {"DESCRIPCION", "Gastos en general."}, {"C_RegimenFiscalReceptor", "601, 603"}});
+  Fila(e.con(), "CAT_CLAVEUNIDAD", {{"C_CLAVEUNIDAD", "XBX"}, {"NOMBRE", "Caja"}});
+  Fila(e.con(), "CAT_MESES", {{"C_MESES", "01"}, {"DESCRIPCION", "Enero"}});
+  Fila(e.con(), "CAT_MESES", {{"C_MESES", "02"}, {"DESCRIPCION", "Febrero"}});
+  struct Caso {
+    const char *tabla, *titulo, *valor, *esperado;
+  };
+  const Caso casos[] = {
+      {"CAT_USOCFDI", "Clave", "G03", "G03 - Gastos en general."},
+      {"CAT_USOCFDI", "Clave", "  G03 ", "G03 - Gastos en general."},
+      {"CAT_USOCFDI", "Descripcion", "Gastos en general.", "G03 - Gastos en general."},
+      {"CAT_CLAVEUNIDAD", "Clave", "XBX", "XBX - Caja"},
+      {"CAT_CLAVEUNIDAD", "Clave", "H87", "H87 - "},  // in the catalog without a name: the separator stays
+      {"CAT_USOCFDI", "Clave", "P01", ""},
+      {"CAT_MESES", "clave", "01", ""},  // another caption matches nothing
+      {"CAT_MESES", "Clave", "", ""},
+      {"CAT_TIPOFACTOR", "Clave", "Tasa", ""},  // no definition
+      {"CAT_PATENTEADUANAL", "Clave", "1234", ""},
+      {"cat_meses", "Clave", "01", ""},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(TraeClaveDescripcionPDF40(e.con(), Str(c.tabla), Str(c.titulo), Str(c.valor)), Str(c.esperado))
+        << c.tabla << " " << c.titulo << " [" << c.valor << "]";
+}
+
+// Rows of a printout query.
+struct Resultado {
+  QStringList columnas;
+  std::vector<QVariantList> filas;
+};
+Resultado Corre(Conexion& con, const QString& sql, const QVariantList& p) {
+  Resultado r;
+  Registros rs = con.Consulta(sql, p);
+  for (int i = 0; i < rs.Columnas(); ++i) r.columnas << rs.NombreColumna(i).toUpper();
+  while (rs.Siguiente()) {
+    QVariantList f;
+    for (int i = 0; i < r.columnas.size(); ++i) f << rs.Valor(i);
+    r.filas.push_back(f);
+  }
+  return r;
+}
+
+TEST(ArmaConsultaReporte40, UnRenglonPorPartidaConElTimbreEnCadaUno) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  Fila(e.con(), "DATOSELECTRONICA",
+       {{"SERIE", "O"}, {"FOLIO", 52375239}, {"UUID", "U-1"}, {"FECHATIMBRADO", "2025-01-24T10:11:00"}, {"SELLO", "S=="},
+        {"CERTIFICADOSAT", "300"}, {"TIMBRADO", "<tfd:TimbreFiscalDigital RfcProvCertif=\"SPR190613I52\"/>"}});
+  const ConsultaReporte q = ArmaConsultaReporte40(e.con(), QStringLiteral("O"), 52375239, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
+  const Resultado r = Corre(e.con(), q.sql, q.parametros);
+  ASSERT_EQ(r.columnas.size(), 84);
+  EXPECT_EQ(r.columnas.indexOf("ADDENDA"), 48);
+  EXPECT_EQ(r.columnas.lastIndexOf("ADDENDA"), 62);
+  EXPECT_EQ(r.columnas.indexOf("COMPLEMENTO"), 63);
+  EXPECT_EQ(r.columnas.at(13), QStringLiteral("CADENATIMBRE"));
+  ASSERT_EQ(r.filas.size(), 2u);
+  EXPECT_EQ(r.filas[0][18].toString(), QStringLiteral("COMISION RECARGA IDMX"));
+  EXPECT_EQ(r.filas[1][18].toString(), QStringLiteral("RECARGA IDMX"));
+  for (const auto& f : r.filas) {
+    EXPECT_EQ(f[13].toString(), QStringLiteral("||1.1|U-1|2025-01-24T10:11:00|SPR190613I52|S==|300||"));
+    EXPECT_EQ(f[48].toString(), QString());
+    EXPECT_EQ(f[40].toString(), QString());  // DELEGACION empty
+  }
+  // A document without stamp date: the stamp string is NULL.
+  e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET FECHATIMBRADO = NULL"));
+  EXPECT_TRUE(Corre(e.con(), q.sql, q.parametros).filas[0][13].isNull());
+}
+
+TEST(ArmaConsultaReporte40, SoloParesDeTablasConocidos) {
+  EntornoCfdi e;
+  const std::pair<const char*, const char*> vacias[] = {{"facturas", "DETFAC"},     {"FACTURAS", "DETNCRED"},
+                                                         {"FACTURAS", "DETFAC; DROP TABLE VARSIS"}, {"CLIENTES", "DETFAC"},
+                                                         {"", ""}};
+  for (const auto& [enc, det] : vacias)
+    EXPECT_TRUE(ArmaConsultaReporte40(e.con(), QStringLiteral("A"), 1, Str(enc), Str(det)).sql.isEmpty()) << enc << " " << det;
+  const ConsultaReporte pago = ArmaConsultaReporte40(e.con(), QStringLiteral("P"), 15, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
+  CargaPago20(e);
+  try {
+    EXPECT_EQ(Corre(e.con(), pago.sql, pago.parametros).columnas.size(), 103);
+  } catch (const ErrorBD& x) {
+    FAIL() << x.texto.toStdString();
+  }
+}
+
+TEST(ConsultaReporte33, CatalogosPorClaveSinPerderNiRepetirPartidas) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"UUID", "U-1"}});
+  // E48 has its text twice in the unit catalog; E54 and the product keys have none.
+  e.con().Ejecuta(QStringLiteral("UPDATE CAT_CLAVEUNIDAD SET NOMBRE = 'Unidad de servicio' WHERE C_CLAVEUNIDAD = 'E48'"));
+  Fila(e.con(), "CAT_CLAVEUNIDAD", {{"C_CLAVEUNIDAD", "E48X"}, {"NOMBRE", "Unidad de servicio"}});
+  Fila(e.con(), "CAT_METODOPAGO", {{"C_METODOPAGO", "PPD"}, {"DESCRIPCION", "Pago en parcialidades"}});
+  e.con().Ejecuta(QStringLiteral("UPDATE CAT_METODOPAGO SET DESCRIPCION = 'Pago en una sola exhibición' WHERE C_METODOPAGO = 'PUE'"));
+  const auto q = ConsultasReporte::Consulta33(e.con(), QString(), QStringLiteral("O"), 52375239, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
+  const Resultado r = Corre(e.con(), q.sql, q.parametros);
+  ASSERT_EQ(r.filas.size(), 2u);
+  const int unidad = r.columnas.indexOf("CLAVEUNIDAD"), metodo = r.columnas.indexOf("METODOPAGO");
+  EXPECT_EQ(r.filas[0][unidad].toString(), QStringLiteral("E48 - Unidad de servicio"));
+  EXPECT_EQ(r.filas[1][unidad].toString(), QStringLiteral("E54 - "));
+  EXPECT_EQ(r.filas[0][metodo].toString(), QStringLiteral("PUE - Pago en una sola exhibición"));
+  // A method stored by its description (older documents) finds its key, whatever its case and accents.
+  e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET METODOPAGO = 'PAGO EN UNA SOLA EXHIBICION'"));
+  EXPECT_EQ(Corre(e.con(), q.sql, q.parametros).filas[0][metodo].toString(), QStringLiteral("PUE - Pago en una sola exhibición"));
+  EXPECT_EQ(r.columnas.size(), 79);
+  EXPECT_TRUE(ConsultasReporte::Consulta33(e.con(), QString(), QStringLiteral("O"), 1, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS")).sql.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "platform/db/Conexion.h"
+#include "platform/reports/ExportaReporte.h"
+#include "reports/ArFactura.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+// A seeded real document, stamped, and what its printout must show.
+struct CasoTimbrado {
+  const char* nombre;
+  void (*carga)(EntornoCfdi&);
+  const char* serie;
+  int folio;
+  const char* xml;  // the document, for its original string (SAT transform)
+  const char* rfcEmisor;
+  const char* rfcReceptor;
+  const char* total;
+  const char* noCertificado;
+  std::vector<const char*> muestra;
+};
+void PrintTo(const CasoTimbrado& c, std::ostream* os) { *os << c.nombre; }
+
+class FacturaTimbrada : public ::testing::TestWithParam<CasoTimbrado> {};
+
+TEST_P(FacturaTimbrada, PdfMuestraDocumentoSellosYTimbreConQRLegible) {
+  const CasoTimbrado& c = GetParam();
+  EntornoCfdi e;
+  c.carga(e);
+  CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+  // Descriptions of the catalog keys the printout completes.
+  e.con().Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET DESCRIPCION = 'General de Ley Personas Morales' WHERE C_REGIMENFISCAL = '601'"));
+  e.con().Ejecuta(QStringLiteral("UPDATE CAT_METODOPAGO SET DESCRIPCION = 'Pago en una sola exhibicion' WHERE C_METODOPAGO = 'PUE'"));
+  e.con().Ejecuta(QStringLiteral("UPDATE CAT_CLAVEUNIDAD SET NOMBRE = 'Pieza' WHERE C_CLAVEUNIDAD = 'H87'"));
+  Fila(e.con(), "CAT_USOCFDI", {{"C_USOCFDI", "G03"}, {"DESCRIPCION", "Gastos en general"}});
+  const QString serie = Str(c.serie);
+  const QString cadena = CadenaSat(LeeDato(Str(c.xml)));
+  ASSERT_FALSE(cadena.isEmpty());
+  const TimbrePrueba t = Timbra(e, serie, c.folio, cadena, Str(c.rfcEmisor), Str(c.rfcReceptor), Decimal::De(Str(c.total)),
+                                Str(c.noCertificado));
+
+  auto layout = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), serie, c.folio, 1, 0, 0, false, false);
+  layout->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, serie, c.folio);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << e.mensajes.Textos().join('|').toStdString();
+  EXPECT_TRUE(pdf.endsWith(serie + QString::number(c.folio) + QStringLiteral(".PDF")));
+  GuardaArtefacto(pdf);
+  const QString png = PngPagina1(pdf);
+  GuardaArtefacto(png);
+
+  const QString texto = TextoPdf(pdf);
+  const QString compacto = SinBlancos(texto);
+  for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+  for (const QString& m : {t.uuid, t.sello, t.selloSat, t.noCertificadoSat, Str(c.noCertificado), t.CadenaTimbre()})
+    EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString();
+  // The QR on page 1 takes the reader to the SAT verification page of this document.
+  const QStringList qr = CodigosQR(png);
+  ASSERT_EQ(qr.size(), 1);
+  EXPECT_EQ(qr[0], t.textoQR);
+  for (const QString& parte : {QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") + t.uuid,
+                               QStringLiteral("&re=") + Str(c.rfcEmisor), QStringLiteral("&rr=") + Str(c.rfcReceptor),
+                               QStringLiteral("&fe=") + t.sello.right(8)})
+    EXPECT_TRUE(qr[0].contains(parte)) << parte.toStdString();
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reales, FacturaTimbrada,
+    ::testing::Values(
+        CasoTimbrado{"FacturaReal", CargaFacturaReal, "O", 52375239, "cfdi/factura-real-editada.xml", "ISD950921HE5",
+                     "COSC8001137NA", "1000.00", "00001000000510877575",
+                     {"COMERCIALIZADORA DE PRUEBA", "PASE, SERVICIOS ELECTRONICOS", "CARLOS CORTES SOTO", "COSC8001137NA",
+                      "COMISION RECARGA IDMX", "RECARGA IDMX", "E48", "95111615", "SUBTOTAL:", "$862.07", "TOTAL:", "$1,000.00",
+                      "IVA:", "$137.93", "(UN MIL PESOS 00/100 M.N.)", "FACTURA", "O", "52375239", "PUE", "04",
+                      "ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI", "1 / 1",
+                      "601 - General de Ley Personas Morales", "G03 - Gastos en general", "PUE - Pago en una sola exhibicion"}},
+        CasoTimbrado{"FacturaValida", CargaFacturaValida, "", 1087, "cfdi/factura-valida-editada.xml", "EKU9003173C9",
+                     "MCI7306249Y1", "3327.01", "30001000000500003416",
+                     {"MUNICIPIO DE CUAUTITLAN IZCALLI", "MCI7306249Y1", "Portable tetris gamepad pro++", "GAMEPAD007",
+                      "52161557", "H87 - Pieza", "$3,824.15", "$ 956.04", "$458.90", "$3,327.01",
+                      "(TRES MIL TRESCIENTOS VEINTISIETE PESOS 01/100 M.N.)", "1087"}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+}  // namespace

@@ -1,0 +1,346 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "company/Empresa.h"
+#include "platform/db/Conexion.h"
+#include "platform/qr/ImagenQR.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "reports/ArFactura.h"
+#include "reports/ConsultasReporte.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+// The valid invoice (series "", folio 1087), stamped, with `lineas` lines in all.
+void FacturaTimbrada(EntornoCfdi& e, int lineas = 1) {
+  CargaFacturaValida(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  for (int i = 2; i <= lineas; ++i) {
+    Fila(e.con(), "DETFAC", {{"FOLIO", 1087}, {"SERIE", ""}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("ART%1").arg(i)},
+                             {"DESCRIPCION", QStringLiteral("PARTIDA NUMERO %1").arg(i)}, {"CANTIDAD", D("1")}, {"UNIDAD", "PIEZA"},
+                             {"PRECIO", D("10")}, {"DESCUENTOART", D("0")}, {"IMPORTE", D("10")}, {"CONTROL", 100 + i},
+                             {"CLAVEPRODSERV", "52161557"}, {"CLAVEUNIDAD", "H87"}, {"OBJETOIMP", "02"}});
+    Fila(e.con(), "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 100 + i}, {"PARTIDA", 1}, {"RETENCIONOTRASLADO", "Traslado"},
+                                {"BASE", D("10")}, {"IMPUESTO", "002"}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D("1.6")}});
+  }
+  Timbra(e, QString(), 1087, QStringLiteral("||4.0|1087||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
+         Decimal::De(QStringLiteral("3327.01")), QStringLiteral("30001000000500003416"));
+}
+
+// Runs a prepared layout and returns its PDF (written at report end).
+QString Imprime(EntornoCfdi& e, ArFactura& a, const QString& serie, int folio) {
+  a.Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, serie, folio);
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf);
+  return pdf;
+}
+
+int Cuenta(const Pagina& p, const QString& nombre) {
+  return static_cast<int>(std::count_if(p.elementos.begin(), p.elementos.end(), [&](const Elemento& x) { return x.nombre == nombre; }));
+}
+
+TEST(LayoutFactura, CuarentaPartidasEnVariasPaginasConTotalesYSellosSoloEnLaUltima) {
+  EntornoCfdi e;
+  FacturaTimbrada(e, 40);
+  auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+  const QString pdf = Imprime(e, *a, QString(), 1087);
+  const int n = PaginasPdf(pdf);
+  ASSERT_GE(n, 2);
+  EXPECT_EQ(a->paginas, 3);  // the line band's own count (16 lines a page) is not what paging follows
+  for (int p = 1; p <= n; ++p) {
+    const QString t = TextoPdf(pdf, p);
+    const bool ultima = p == n;
+    EXPECT_TRUE(t.contains(QStringLiteral("%1 / %2").arg(p).arg(n))) << p;
+    for (const char* s : {"TOTAL:", "SUBTOTAL:", "IMPORTE CON LETRA", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT",
+                          "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION", "$3,327.01"})
+      EXPECT_EQ(t.contains(Str(s)), ultima) << s << " page " << p;
+  }
+  const QString todo = TextoPdf(pdf);
+  for (int i = 2; i <= 40; ++i) EXPECT_EQ(todo.count(QStringLiteral("PARTIDA NUMERO %1 ").arg(i)) + todo.count(QStringLiteral("PARTIDA NUMERO %1\n").arg(i)), 1) << i;
+  // The first page carries the header once; the QR image is drawn with the totals.
+  EXPECT_EQ(Cuenta(a->PaginasGeneradas()->front(), QStringLiteral("txtFolio")), 1);
+  EXPECT_EQ(Cuenta(a->PaginasGeneradas()->back(), QStringLiteral("imgCBB")), 1);
+  EXPECT_EQ(Cuenta(a->PaginasGeneradas()->front(), QStringLiteral("imgCBB")), 0);
+}
+
+TEST(LayoutFactura, CanceladaConMarcaDeAguaYVigenteSinElla) {
+  for (const bool cancelada : {true, false}) {
+    EntornoCfdi e;
+    FacturaTimbrada(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET CANCELADA = ?"), {cancelada ? 1 : 0});
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+    const QString pdf = Imprime(e, *a, QString(), 1087);
+    EXPECT_EQ(a->PaginasGeneradas()->front().marcaAgua.isNull(), !cancelada);
+    EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("FACTURA")));
+    const QImage pagina(PngPagina1(pdf));
+    // Pale red of the watermark across the page.
+    int rojos = 0;
+    for (int y = 0; y < pagina.height(); y += 4)
+      for (int x = 0; x < pagina.width(); x += 4) {
+        const QColor c = pagina.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 215 && c.blue() < 215 && c.red() - c.green() > 30) ++rojos;
+      }
+    EXPECT_EQ(rojos > 500, cancelada) << rojos;
+    if (cancelada) GuardaArtefacto(PngPagina1(pdf), QStringLiteral("cancelada-p1.png"));
+  }
+}
+
+// A credit note of series NC, folio 5, stamped.
+void NotaTimbrada(EntornoCfdi& e, const char* version) {
+  CargaFacturaValida(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  e.AgregaSerie(QStringLiteral("NC"), QStringLiteral("NotasCred"), QStringLiteral("30001000000500003416"));
+  Fila(e.con(), "NOTASCRED", {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+                              {"FECHA", F("2025-03-01T09:00:00")}, {"SUBTOTAL", D("100")}, {"DESCUENTO", D("0")}, {"TOTAL", D("116")},
+                              {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"RFC", "MCI7306249Y1"}, {"CP", "54700"},
+                              {"METODOPAGO", "PUE"}, {"LugarExpedicion", "86000"}, {"REGIMEN", "601"}, {"FORMAPAGO", "01"},
+                              {"TipoDeComprobante", "E"}, {"UsoCFDI", "G02"}, {"VersionCFDI", version}, {"Exportacion", "01"},
+                              {"RegimenFiscalReceptor", "603"}, {"CANCELADA", 0}});
+  Fila(e.con(), "DETNCRED", {{"FOLIO", 5}, {"SERIE", "NC"}, {"PARTIDA", 1}, {"ARTICULO", "DEV"}, {"DESCRIPCION", "DEVOLUCION DE MERCANCIA"},
+                             {"CANTIDAD", D("1")}, {"UNIDAD", "ACTIVIDAD"}, {"PRECIO", D("100")}, {"IMPORTE", D("100")}, {"CONTROL", 9},
+                             {"CLAVEPRODSERV", "84111506"}, {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "02"}});
+  Timbra(e, QStringLiteral("NC"), 5, QStringLiteral("||4.0|NC|5||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
+         Decimal::De(QStringLiteral("116")), QStringLiteral("30001000000500003416"));
+}
+
+TEST(LayoutFactura, NotaDeCreditoConSuTitulo) {
+  struct Caso {
+    const char* version;
+    const char* rfcEmisor;
+    bool cancelada;
+    const char* titulo;  // "" = no title printed
+    bool marca;
+  };
+  const Caso casos[] = {{"4.0", "EKU9003173C9", false, "NOTA DE CRÉDITO", false},
+                        {"4.0", "WEZ071119BQ5", true, "NOTA DE CRÉDITO", true},
+                        {"", "WEZ071119BQ5", false, "Recibo de Inversión", false},
+                        {"", "WEZ071119BQ5", true, "FACTURA", true},
+                        {"", "EKU9003173C9", false, "", false}};
+  for (const Caso& c : casos) {
+    EntornoCfdi e;
+    NotaTimbrada(e, *c.version ? c.version : "3.3");
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET RFC = ?"), {Str(c.rfcEmisor)});
+    e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET CANCELADA = ?"), {c.cancelada ? 1 : 0});
+    std::shared_ptr<ArFactura> a;
+    QString pdf;
+    try {
+      a = PreparaReporteNota(e.sesion, Str(c.version), QStringLiteral("NC"), 5, 1, false, false);
+      pdf = Imprime(e, *a, QStringLiteral("NC"), 5);
+    } catch (const ErrorBD& x) { FAIL() << x.texto.toStdString(); } catch (const ErrorReporte& x) { FAIL() << x.texto.toStdString(); }
+    const QString t = TextoPdf(pdf);
+    EXPECT_EQ(a->ControlDe(QStringLiteral("lblFactura")).texto, Str(c.titulo)) << c.version << c.rfcEmisor << c.cancelada;
+    if (*c.titulo) EXPECT_TRUE(t.contains(Str(c.titulo))) << c.titulo;
+    EXPECT_TRUE(t.contains(QStringLiteral("DEVOLUCION DE MERCANCIA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("$116.00")));
+    EXPECT_EQ(a->PaginasGeneradas()->front().marcaAgua.isNull(), !c.marca);
+    EXPECT_EQ(a->INCLUIRADDENDA, 0);
+  }
+}
+
+// Rows of the document key in each table the preview writes.
+int Renglones(Conexion& con, const QString& tabla, int folio) {
+  return con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = '' AND FOLIO = ?").arg(tabla), {folio}).toInt();
+}
+
+void SiembraTablas(EntornoCfdi& e, int folio) {
+  for (const QString& t : ConsultasReporte::TablasLimpiezaVistaPrevia())
+    if (e.con().ExisteTabla(t) && Renglones(e.con(), t, folio) == 0) {
+      Columnas c = {{"SERIE", ""}, {"FOLIO", folio}};
+      if (e.con().ColumnasDe(t).contains(QStringLiteral("SUCURSAL"), Qt::CaseInsensitive)) c.push_back({"SUCURSAL", "1"});
+      Fila(e.con(), t, c);
+    }
+}
+
+TEST(LayoutFactura, VistaPreviaBorraLoQueGuardoYNuncaUnDocumentoTimbrado) {
+  for (const bool timbrado : {false, true}) {
+    EntornoCfdi e;
+    CargaFacturaValida(e);
+    CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+    if (timbrado) Timbra(e, QString(), 1087, QStringLiteral("||x||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
+                         Decimal::De(QStringLiteral("1")), QStringLiteral("1"));
+    SiembraTablas(e, 1087);
+    SiembraTablas(e, 1088);  // another document under the same series
+    Fila(e.con(), "TEMP_ADDENDA", {{"SERIE", ""}, {"FOLIO", 1087}, {"NOMCAMPO", "Pedido"}});
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, true, true);
+    a->Ejecuta();
+    ASSERT_TRUE(a->PaginasGeneradas());
+    EXPECT_FALSE(a->PaginasGeneradas()->empty());  // the preview still shows its pages
+    for (const QString& t : ConsultasReporte::TablasLimpiezaVistaPrevia()) {
+      if (!e.con().ExisteTabla(t)) continue;
+      EXPECT_EQ(Renglones(e.con(), t, 1087) == 0, !timbrado) << t.toStdString();
+      EXPECT_GE(Renglones(e.con(), t, 1088), 1) << t.toStdString();
+    }
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_ADDENDA WHERE FOLIO = 0 AND SERIE = ''")).toInt(), timbrado ? 0 : 1);
+    EXPECT_FALSE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QString(), 1087)));
+    EXPECT_EQ(e.mensajes.mensajes.size(), timbrado ? 1u : 0u);
+    e.GuardaBaseDatos(timbrado ? QStringLiteral("timbrado.db") : QStringLiteral("vista-previa.db"));
+  }
+}
+
+TEST(LayoutFactura, CadaPartidaMuestraSoloSusImpuestos) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  CompletaEmpresa(e, QStringLiteral("PASE"));
+  Timbra(e, QStringLiteral("O"), 52375239, QStringLiteral("||x||"), QStringLiteral("ISD950921HE5"), QStringLiteral("COSC8001137NA"),
+         Decimal::De(QStringLiteral("1000")), QStringLiteral("1"));
+  // The first line is not subject to tax; the second keeps its own IVA row.
+  e.con().Ejecuta(QStringLiteral("UPDATE DETFAC SET OBJETOIMP = '01' WHERE PARTIDA = 1"));
+  e.con().Ejecuta(QStringLiteral("DELETE FROM IMPUESTOS WHERE CONTROL = 101"));
+  auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QStringLiteral("O"), 52375239, 1, 0, 0, false, false);
+  const QString pdf = Imprime(e, *a, QStringLiteral("O"), 52375239);
+  const Pagina& p = a->PaginasGeneradas()->front();
+  EXPECT_EQ(Cuenta(p, QStringLiteral("txtImporteImpuesto")), 1);
+  EXPECT_EQ(TextoPdf(pdf).count(QStringLiteral("Impuestos por Partida")), 1);
+  EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("Objeto Imp: 01 -")));  // the tax-object key of the first line
+}
+
+TEST(LayoutFactura, MonedaEuroPorClaveSatOPorNombre) {
+  struct Caso {
+    const char* moneda;
+    bool euro;
+  };
+  for (const Caso& c : {Caso{"EUR", true}, Caso{" EUROS ", true}, Caso{"Euro", true}, Caso{"MXN", false}, Caso{"eur", false}}) {
+    EntornoCfdi e;
+    FacturaTimbrada(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET MONEDA = ?"), {Str(c.moneda)});
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+    const QString t = TextoPdf(Imprime(e, *a, QString(), 1087));
+    EXPECT_EQ(t.contains(QStringLiteral("€3,327.01")), c.euro) << c.moneda;
+    EXPECT_EQ(t.contains(QStringLiteral("€458.90")), c.euro) << c.moneda;
+    EXPECT_EQ(t.contains(QStringLiteral("$3,327.01")), !c.euro) << c.moneda;
+  }
+}
+
+TEST(LayoutFactura, FacturaGlobalRelacionadosYAddenda) {
+  EntornoCfdi e;
+  FacturaTimbrada(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', COMP_RELACIONADOS = 1"));
+  Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
+  Fila(e.con(), "CAT_PERIODICIDAD", {{"C_PERIODICIDAD", "04"}, {"DESCRIPCION", "Mensual"}});
+  Fila(e.con(), "CAT_MESES", {{"C_MESES", "02"}, {"DESCRIPCION", "Febrero"}});
+  // A related invoice issued here (series R, folio 7) and one issued elsewhere.
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "R"}, {"FOLIO", 7}, {"UUID", "AAAAAAAA-1111-2222-3333-444444444444"}});
+  for (const char* uuid : {"AAAAAAAA-1111-2222-3333-444444444444", "BBBBBBBB-1111-2222-3333-444444444444"})
+    Fila(e.con(), "COMP_RELACIONADOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"TIPORELACION", "04"}, {"UUID", uuid}});
+  // Addenda lines written out of order; the last one is plain XML text.
+  const std::tuple<int, const char*, const char*> lineas[] = {{3, "", "<ext:Pedido numero=\"88\"/>"}, {1, "Pedido", "4500012345"}, {2, "Proveedor", "998877"}};
+  for (const auto& [partida, campo, valor] : lineas)
+    Fila(e.con(), "ADDENDA", {{"SERIE", ""}, {"FOLIO", 1087}, {"PARTIDA", partida}, {"NOMBREADDENDA", "SORIANA"}, {"NOMCAMPO", campo}, {"VALORCAMPO", valor}});
+  auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 1, 1, false, false);
+  const QString t = SinBlancos(TextoPdf(Imprime(e, *a, QString(), 1087)));
+  for (const char* s : {"FACTURAGLOBAL", "InformaciónGlobal", "04-Mensual", "02-Febrero", "2025", "CFDIRelacionados:",
+                        "R7", "AAAAAAAA-1111-2222-3333-444444444444", "BBBBBBBB-1111-2222-3333-444444444444", "ADDENDASORIANA"})
+    EXPECT_TRUE(t.contains(Str(s))) << s;
+  EXPECT_LT(t.indexOf(QStringLiteral("4500012345")), t.indexOf(QStringLiteral("998877")));
+  EXPECT_LT(t.indexOf(QStringLiteral("998877")), t.indexOf(QStringLiteral("<ext:Pedido")));
+  EXPECT_FALSE(t.contains(QStringLiteral("$0.00"))) << "DESGLOCE 1 keeps the amounts of a generic receiver";
+  // Without the breakdown a generic receiver's subtotal, discount and tax total print as 0.00.
+  auto sinDesglose = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+  sinDesglose->Ejecuta();
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field18")).texto, QStringLiteral("0.00"));
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field21")).texto, QStringLiteral("0.00"));
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("SubAddenda")).subreporte, nullptr);
+}
+
+TEST(LanzadorFactura, ImagenesSoloDeLaCarpetaDeImagenes) {
+  EntornoCfdi e;
+  FacturaTimbrada(e);
+  const QString carpeta = CarpetaImagenes(e.sesion);
+  QDir().mkpath(carpeta + QStringLiteral("/sub"));
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  img.save(carpeta + QStringLiteral("/promo.png"));
+  img.save(carpeta + QStringLiteral("/sub/promo.png"));
+  img.save(e.sesion.sCarpetaDatos + QStringLiteral("/fuera.png"));
+  struct Caso {
+    const char* nombre;
+    bool muestra;
+  };
+  for (const Caso& c : {Caso{"promo.png", true}, Caso{"sub/promo.png", false}, Caso{"../fuera.png", false},
+                        Caso{"sub\\promo.png", false}, Caso{"falta.png", false}, Caso{"", false}}) {
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET PROMOCION = ?, CUPON = ?"), {Str(c.nombre), Str(c.nombre)});
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+    for (const char* banda : {"GroupFooter6", "GroupFooter8"}) EXPECT_EQ(a->SeccionDe(Str(banda)).visible, c.muestra) << c.nombre << banda;
+    EXPECT_EQ(a->ControlDe(QStringLiteral("ImgPromocion")).imagen.isNull(), !c.muestra) << c.nombre;
+    EXPECT_EQ(a->mostrarimg, *c.nombre ? 1 : 0) << c.nombre;
+  }
+  // The logo comes from the same folder.
+  e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET LOGOTIPO = 'promo.png'"));
+  EXPECT_TRUE(PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true)->ControlDe(QStringLiteral("Image2")).visible);
+  e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET LOGOTIPO = '../fuera.png'"));
+  EXPECT_FALSE(PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true)->ControlDe(QStringLiteral("Image2")).visible);
+}
+
+TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
+  struct Caso {
+    const char *pagare, *fecha;
+    int plazo;
+    const char *tasa, *periodo, *vence, *colonia, *delegacion, *moneda, *letra;
+  };
+  const Caso casos[] = {
+      {"3/MENSUAL", "2025-01-28T10:00:00", 5, "3%", "MENSUAL", "02/02/2025", "CENTRO", "", "usd ", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
+      {"3/30/DIAS", "2024-12-31T10:00:00", 0, "3%", "30DIAS", "31/12/2024", "COL. CENTRO", "CIUDAD DE MEXICO", "JPY", ""},
+      {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "Col. Centro", "COYOACAN", "EUR", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 EUROS"},
+  };
+  const char* const direcciones[] = {"AV. INSURGENTES SUR 1234 COL. CENTRO", "AV. INSURGENTES SUR 1234COL. CENTRO",
+                                     "AV. INSURGENTES SUR 1234 COL. Col. Centro"};
+  const char* const ciudades[] = {"CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX MPO. / ALCALD. COYOACAN"};
+  int i = 0;
+  for (const Caso& c : casos) {
+    EntornoCfdi e;
+    FacturaTimbrada(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET PAGARE = ?, FECHA = ?, PLAZO = ?, MONEDA = ?"),
+                    {Str(c.pagare), F(c.fecha), c.plazo, Str(c.moneda)});
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET COLONIA = ?, DELEGACION = ?"), {Str(c.colonia), Str(c.delegacion)});
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+    auto texto = [&](const char* n) { return a->ControlDe(Str(n)).texto; };
+    EXPECT_EQ(texto("LBLPORINT"), Str(c.tasa));
+    EXPECT_EQ(texto("LBLPPLAZO"), Str(c.periodo));
+    EXPECT_EQ(texto("DIAPAGARE"), Str(c.vence));
+    EXPECT_EQ(texto("IMPAGARE"), QStringLiteral("$ 3,327.01"));
+    EXPECT_EQ(texto("Label55"), QStringLiteral("   1087"));
+    EXPECT_TRUE(a->SeccionDe(QStringLiteral("GroupFooter4")).visible);
+    EXPECT_EQ(texto("Label16"), Str(direcciones[i]));
+    EXPECT_EQ(texto("Label17"), Str(ciudades[i]));
+    EXPECT_EQ(texto("lblLetra"), Str(c.letra));
+    EXPECT_EQ(texto("Label39"), QString()) << "a trade name equal to the company name is not repeated";
+    ++i;
+  }
+}
+
+TEST(LanzadorFactura, EmisionEscribeElPdfYCierraElVisor) {
+  EntornoCfdi e;
+  FacturaTimbrada(e);
+  e.sesion.sRutaRegeneracion = CarpetaTemporal() + QStringLiteral("/regenera-") + QString::number(QCoreApplication::applicationPid()) + u'/';
+  QDir().mkpath(e.sesion.sRutaRegeneracion);
+  const QString pdf = e.sesion.sRutaRegeneracion + QStringLiteral("1087.PDF");
+  QFile::remove(pdf);
+  GeneraReporteFactura(e.sesion, QString(), QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, 0, false, false);
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+  QApplication::processEvents();
+  // Viewing keeps the viewer open and writes nothing.
+  QFile::remove(pdf);
+  GeneraReporteFactura(e.sesion, QString(), QStringLiteral("4.0"), QString(), 1087, 0, 0, 0, 0, false, true);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+  int visores = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible() && v->windowTitle().contains(QStringLiteral("1087"))) {
+      ++visores;
+      v->close();
+    }
+  EXPECT_EQ(visores, 1);
+  // A series without its row ends the printout before anything is shown.
+  e.sesion.sRutaRegeneracion.clear();
+  EXPECT_THROW(GeneraReporteFactura(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("ZZ"), 1, 1, 0, 0, 0, false, false), ErrorReporte);
+  EXPECT_THROW(GeneraReporteFactura(e.sesion, QString(), QStringLiteral("4.0"), QString(), 999, 1, 0, 0, 0, false, false), ErrorReporte);
+  EXPECT_THROW(GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QString(), 1087, 1, 0, 1, false, false), ErrorReporte);
+}
+
+}  // namespace
