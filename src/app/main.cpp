@@ -28,9 +28,6 @@
 #include "pac/forms/frmGridPacs.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
-#include "capture/forms/frmFacturar.h"
-#include "capture/forms/frmFacturar_Pagos.h"
-#include "pac/forms/frmGridPacs.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -83,10 +80,6 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmGridPacs")] = Hija<frmGridPacs>();
   r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = Hija<frmFacturar_Pagos>(true);
-  r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
-  r.formas[QStringLiteral("frmFacturar_Pagos")] = Hija<frmFacturar_Pagos>(true);
-  r.formas[QStringLiteral("frmGridUsuariosPac")] = Hija<frmGridUsuariosPac>();
-  r.formas[QStringLiteral("frmGridPacs")] = Hija<frmGridPacs>();
   return r;
 }
 
