@@ -2,6 +2,7 @@
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
+#include "capture/emision/ImpresionEmision.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/Sello.h"
 #include "cfdi/XmlCfdi40.h"
@@ -134,7 +135,7 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   if (!vistaPrevia) {
     DespachoTimbrado despacho;
     despacho.timbra = ganchos.timbra ? ganchos.timbra : TimbraConRotacion;
-    despacho.escribeTimbrado = ganchos.escribeTimbrado;
+    despacho.escribeTimbrado = ganchos.escribeTimbrado ? ganchos.escribeTimbrado : EscribeArchivoTimbrado;
     const ResultadoXML xml = GeneraXML40(sesion, serie, folio, {}, despacho);
     if (!xml.escrito) {
       r.error = xml.error;
@@ -151,6 +152,6 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   }
   // The query's parameters are read after the stamp, so that the printout shows it.
   impresion.parametros = {CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio), folio, serie};
-  if (!impresion.lanzador.isEmpty() && ganchos.imprime) ganchos.imprime(sesion, impresion);
+  if (!impresion.lanzador.isEmpty()) (ganchos.imprime ? ganchos.imprime : ImprimeDocumento)(sesion, impresion);
   return r;
 }

@@ -33,10 +33,10 @@ struct GanchosEmision {
   // Stamping of the written XML; true when the stamp is stored. Default: the PAC
   // rotation.
   std::function<bool(Sesion&, const QString& archivo, const QString& serie, int folio)> timbra;
-  // Rewrites the stamped file with the stored stamp and the addenda. No-op until
-  // the stamped-file writer is built.
+  // Rewrites the stamped file with the stored stamp and the addenda. Default:
+  // EscribeArchivoTimbrado.
   std::function<void(Sesion&, const QString& serie, int folio)> escribeTimbrado;
-  // The printout launcher. No-op until the invoice layouts are built.
+  // The printout launcher. Default: ImprimeDocumento.
   std::function<void(Sesion&, const PeticionImpresion&)> imprime;
   // The foreign-trade print query of a document. Default (until the foreign-trade
   // complement is built): the document query.

@@ -43,8 +43,8 @@ QStringList TextosGridPartida(const LineaPartida& l) {
           l.objetoImp};
 }
 
-const std::vector<ColumnaGrid>& ColumnasGridPartidas() {
-  static const std::vector<ColumnaGrid> c = {
+const std::vector<ColumnaRejilla>& ColumnasGridPartidas() {
+  static const std::vector<ColumnaRejilla> c = {
       {"Artículo", 1200}, {"Descripción", 2300}, {"Cantidad", 800}, {"Unidad", 800},
       {"Precio", 1200}, {"Impuesto", 0}, {"Descuento", 1200}, {"Importe", 1200},
       {"NoPedimento", 0}, {"FechaPedimento", 0}, {"Aduana", 0}, {"ClaveProdServ", 1200},
@@ -52,8 +52,8 @@ const std::vector<ColumnaGrid>& ColumnasGridPartidas() {
   return c;
 }
 
-const std::vector<ColumnaGrid>& ColumnasGridImpuestos() {
-  static const std::vector<ColumnaGrid> c = {
+const std::vector<ColumnaRejilla>& ColumnasGridImpuestos() {
+  static const std::vector<ColumnaRejilla> c = {
       {"Artículo", 1100}, {"TipoImpuesto", 1100}, {"Base", 1000}, {"Impuesto", 800}, {"TipoFactor", 1200},
       {"TasaOCuota", 1200}, {"Importe", 1200}, {"Control", 0}, {"Partida", 0}};
   return c;

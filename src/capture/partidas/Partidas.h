@@ -83,12 +83,12 @@ QString DescripcionLineaAgregada(const QString& texto, const Decimal& porcentaje
 QStringList TextosGridPartida(const LineaPartida& l);
 inline constexpr int kColumnasGridPartidas = 16;
 // Header texts and widths (twips) of the invoice line grid and of the tax grid.
-struct ColumnaGrid {
+struct ColumnaRejilla {
   const char* titulo;
   int ancho;
 };
-const std::vector<ColumnaGrid>& ColumnasGridPartidas();
-const std::vector<ColumnaGrid>& ColumnasGridImpuestos();
+const std::vector<ColumnaRejilla>& ColumnasGridPartidas();
+const std::vector<ColumnaRejilla>& ColumnasGridImpuestos();
 // The nine texts of a scratch tax row in the invoice tax grid.
 QStringList TextosGridImpuestos(const ImpuestoPartida& i);
 

@@ -5,7 +5,7 @@
 
 #include "platform/ui/Twips.h"
 
-void EncabezaRejilla(QTableWidget* g, const std::vector<ColumnaGrid>& columnas) {
+void EncabezaRejilla(QTableWidget* g, const std::vector<ColumnaRejilla>& columnas) {
   if (!g) return;
   g->setColumnCount(static_cast<int>(columnas.size()));
   QStringList t;

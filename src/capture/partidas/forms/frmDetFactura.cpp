@@ -44,12 +44,12 @@ const QString kMascaraImporte = QStringLiteral("$###,###,##0.00####");
 const QString kMascaraTasa = QStringLiteral("###0.000000");
 const QString kMascaraGridImpuesto = QStringLiteral("$###,###,##0.000000");
 
-const std::vector<ColumnaGrid> kColumnasImpuestos = {{"Artículo", 1100}, {"TipoImpuesto", 1100}, {"Base", 1000},
+const std::vector<ColumnaRejilla> kColumnasImpuestos = {{"Artículo", 1100}, {"TipoImpuesto", 1100}, {"Base", 1000},
                                                  {"Impuesto", 800},  {"TipoFactor", 1200},  {"TasaOCuota", 1200},
                                                  {"Importe", 1200},  {"Control", 0},        {"Partida", 0}};
-const std::vector<ColumnaGrid> kColumnasAduana = {{"Artículo", 1100}, {"Año", 800},    {"Aduana", 3500}, {"Patente", 1000},
+const std::vector<ColumnaRejilla> kColumnasAduana = {{"Artículo", 1100}, {"Año", 800},    {"Aduana", 3500}, {"Patente", 1000},
                                               {"NumPedimento", 1200}, {"Control", 300}, {"Partida", 300}};
-const std::vector<ColumnaGrid> kColumnasArticulos = {
+const std::vector<ColumnaRejilla> kColumnasArticulos = {
     {"Articulo", 1215}, {"Descripcion", 4215}, {"Unidad", 750}, {"Precio", 1005}, {"Gravado", 705}, {"%Gravado", 405},
     {"DescpDescuento ", 705}, {"%Descuento", 405}, {"ClaveProdServ", 750}, {"ClaveUnidad", 705}, {"ID", 1},
     {"ObjetoImp", 1}};
