@@ -1,22 +1,39 @@
 #include "capture/EmisionPrueba.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "capture/emision/forms/EmisionFacturar.h"
+#include "catalogs/CatalogosPrueba.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
+#include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/partidas/forms/frmDetFactura.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "cfdi/EstadoDocumento.h"
 #include "cfdi/PacFalso.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
+
+// Chooses an item of a combo as the user does (the item's click).
+void EligeConClic(QComboBox* c, const QString& texto) {
+  const int i = c->findText(texto);
+  ASSERT_GE(i, 0) << texto.toStdString();
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
 
 void Elige(QComboBox* c, const QString& texto) {
   const int i = c->findText(texto);
@@ -43,6 +60,18 @@ protected:
   // Types the fixture's invoice into the form, its line into the line buffer and
   // its tax into the user's scratch rows.
   void Captura(const QString& rfc) {
+    CapturaEncabezado(rfc);
+    const CapturaDocumento c = EntornoEmision::Captura();
+    TemporalesDe("ADMIN");
+    partidas->Captura().oPartidas = c.partidas;
+    partidas->Captura().FolioTempImpuestos = 7;
+    partidas->Captura().FolioTempAduanas = 7;
+    partidas->partidaImpuesto = 1;
+    partidas->PintaPartidas();
+  }
+
+  // The header of the fixture's invoice typed into the form.
+  void CapturaEncabezado(const QString& rfc) {
     const CapturaDocumento c = EntornoEmision::Captura();
     Elige(forma->cmbDocumento, "Factura");
     forma->cmbDocumento_Click();
@@ -61,12 +90,25 @@ protected:
     Elige(forma->txtRFC, rfc);
     for (auto i = c.valores.begin(); i != c.valores.end(); ++i)
       if (auto* caja = forma->findChild<CajaNumero*>(i.key())) caja->setValor(i.value());
-    TemporalesDe("ADMIN");
-    partidas->Captura().oPartidas = c.partidas;
-    partidas->Captura().FolioTempImpuestos = 7;
-    partidas->Captura().FolioTempAduanas = 7;
-    partidas->partidaImpuesto = 1;
-    partidas->PintaPartidas();
+  }
+
+  // One line with IVA 16% through the line-item dialog, as a user adds it.
+  void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio) {
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtDescripcion->setPlainText(descripcion);
+    d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
+    d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("E48");
+    EligeConClic(d->txtTipoImpuesto, "Traslado");
+    d->txtImpuesto->setEditText("IVA");
+    d->txtTipoFactor->setEditText("Tasa");
+    EligeConClic(d->txtTasaOCuota, "0.160000");
+    d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    d->close();
   }
 
   std::unique_ptr<frmFacturar> forma;
@@ -135,12 +177,18 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   pac.ConfiguraDfacture(e.sesion);
   PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
   PacFalso::ProdigiaCaido(e.sesion);
-  emision->ganchos.timbra = nullptr;  // the rotation
-  emision->ganchos.escribeTimbrado = [](Sesion& s, const QString& serie, int folio) {
-    GeneraXMLTimbrado40(s, serie, folio);
-  };
-  Captura("MCI7306249Y1");
+  emision->ganchos.timbra = nullptr;  // the rotation, then the stamped file and the PDF by default
+  emision->ganchos.escribeTimbrado = nullptr;
+  emision->ganchos.imprime = nullptr;
+  for (const char* catalogo : {"CAT_TASAOCUOTA", "CAT_TIPOFACTOR"})
+    if (e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + catalogo).toInt() == 0)
+      CargaCatalogo(e.con(), catalogo);
+  CapturaEncabezado("MCI7306249Y1");
   e.mensajes.mensajes.clear();
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO ÑANDÚ"), "2", "50");
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("406.58"));
   QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
   EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
   const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
@@ -148,5 +196,42 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   EXPECT_EQ(pac.Timbres().size(), 1u);
   EXPECT_EQ(e.con().Escalar("SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 1").toString(),
             "DFACTURE");
+  EXPECT_EQ(EstadoDocumento(e.con(), "FACTURAS", "A", 1), QStringLiteral("Timbrada"));
   GuardaArtefacto(archivo);
+
+  // The printout of the issued invoice, written beside its XML.
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString impreso = QString::fromUtf8(texto.readAllStandardOutput());
+  const QString uuid = e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
+  ASSERT_FALSE(uuid.isEmpty());
+  for (const QString& t : {uuid, QStringLiteral("MCI7306249Y1"), QStringLiteral("EKU9003173C9"),
+                           QStringLiteral("CONTROL DE JUEGO")})
+    EXPECT_TRUE(impreso.contains(t, Qt::CaseInsensitive)) << t.toStdString();
+  GuardaArtefacto(pdf);
+}
+
+// "Vista Previa" saves the document just to lay it out on the invoice layout; the
+// viewer shows it, and no row of it is left behind once the viewer closes.
+TEST_F(EmisionFacturarPrueba, VistaPreviaMuestraElDocumentoYNoDejaFilas) {
+  emision->ganchos.imprime = nullptr;  // the invoice launcher
+  Captura("MCI7306249Y1");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdPreview, Qt::LeftButton);
+  VisorReporte* visor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible()) visor = v;
+  ASSERT_TRUE(visor) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_GE(visor->TotalPaginas(), 1);
+  const QString guardado = CarpetaTemporal() + "/vista-previa.png";
+  visor->grab().save(guardado);
+  GuardaArtefacto(guardado);
+  visor->close();
+  QCoreApplication::processEvents();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+    EXPECT_EQ(Cuenta(tabla), 0) << tabla;
+  EXPECT_FALSE(QFile::exists(e.sesion.sCarpetaDatos + "/A1.xml"));
 }

@@ -1,0 +1,34 @@
+#include "cfdi/EstadoDocumento.h"
+
+#include "platform/db/Conexion.h"
+
+QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion) {
+  if (cancelada) return QStringLiteral("Cancelada");
+  if (uuid.trimmed().isEmpty()) return QStringLiteral("Sin Timbrar");
+  const QString codigo = codigoCancelacion.trimmed();
+  if (codigo == QLatin1String("211") || codigo == QLatin1String("214"))
+    return QStringLiteral("En Proceso De Cancelación");
+  return QStringLiteral("Timbrada");
+}
+
+QString EstadoDocumento(Conexion& con, const QString& tablaEncabezado, const QString& serie, int folio) {
+  // The header table is one of the fixed document tables, never a caller's text.
+  QString encabezado;
+  for (const char* t : {"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC", "PAGOS", "TRASLADOS", "RETENCIONES"})
+    if (tablaEncabezado.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) encabezado = QLatin1String(t);
+  if (encabezado.isEmpty()) return {};
+  bool cancelada = false;
+  {
+    Registros h = con.Consulta(QStringLiteral("SELECT CANCELADA FROM ") + encabezado +
+                                   QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"),
+                               {serie, folio});
+    if (!h.Siguiente()) return {};
+    cancelada = h.Entero(QStringLiteral("CANCELADA")) != 0;
+  }
+  Registros d = con.Consulta(
+      QStringLiteral("SELECT UUID, CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
+      {serie, folio});
+  const bool hay = d.Siguiente();
+  return EstadoDocumento(cancelada, hay ? d.Texto(QStringLiteral("UUID")) : QString(),
+                         hay ? d.Texto(QStringLiteral("CODIGOCANCELACION")) : QString());
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+class Conexion;
+
+// The status of a document as every list and printout shows it: "Cancelada" when
+// cancelled; else "Sin Timbrar" without a UUID; else "En Proceso De Cancelación"
+// while the cancellation code is 211 or 214; else "Timbrada".
+QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion);
+// The same for a stored document: its header's CANCELADA flag and its electronic data.
+QString EstadoDocumento(Conexion& con, const QString& tablaEncabezado, const QString& serie, int folio);
