@@ -176,6 +176,7 @@ TEST_F(GuardaDocumentoPrueba, DosConexionesNuncaTomanElMismoFolio) {
     s.sUsuario = QStringLiteral("CAJA%1").arg(n);
     s.iOpcionCaptura = 2;  // no stamping: the pipeline stops at the printout
     GanchosEmision g;
+    g.imprime = [](Sesion&, const PeticionImpresion&) {};  // a preview would remove the saved rows again
     for (int i = 0; i < kPorEstacion; ++i) {
       CapturaDocumento c = Captura();
       folios[n].push_back(GuardaDocumento(s, c, "A", g).folio);
