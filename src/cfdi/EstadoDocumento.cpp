@@ -1,5 +1,6 @@
 #include "cfdi/EstadoDocumento.h"
 
+#include "pac/AlmacenPac.h"
 #include "platform/db/Conexion.h"
 
 QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion) {
@@ -13,10 +14,8 @@ QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codi
 
 QString EstadoDocumento(Conexion& con, const QString& tablaEncabezado, const QString& serie, int folio) {
   // The header table is one of the fixed document tables, never a caller's text.
-  QString encabezado;
-  for (const char* t : {"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC", "PAGOS", "TRASLADOS", "RETENCIONES"})
-    if (tablaEncabezado.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) encabezado = QLatin1String(t);
-  if (encabezado.isEmpty()) return {};
+  if (!AlmacenPac::EsTablaEncabezado(tablaEncabezado)) return {};
+  const QString encabezado = tablaEncabezado.toUpper();
   bool cancelada = false;
   {
     Registros h = con.Consulta(QStringLiteral("SELECT CANCELADA FROM ") + encabezado +

@@ -19,10 +19,7 @@ class CancelacionMultiPac : public EntornoPac {
 protected:
   void SetUp() override {
     EntornoPac::SetUp();
-    s.sCarpetaDatos = carpeta.path() + "/datos";
-    QDir().mkpath(s.sCarpetaDatos);
-    for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
-      ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pac/") + f), s.sCarpetaDatos + "/" + f));
+    ASSERT_NO_FATAL_FAILURE(CarpetaDatosConCertificado());
     salida = carpeta.path() + "/salida/";
     QDir().mkpath(salida);
     AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "10", "");

@@ -42,10 +42,7 @@ protected:
     const DefTabla* cancelacion = BuscaTabla("CANCELACION");
     ASSERT_TRUE(cancelacion);
     ASSERT_TRUE(con->CreaTabla(*cancelacion));
-    s.sCarpetaDatos = carpeta.path() + "/datos";
-    QDir().mkpath(s.sCarpetaDatos);
-    for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
-      ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pac/") + f), s.sCarpetaDatos + "/" + f));
+    ASSERT_NO_FATAL_FAILURE(CarpetaDatosConCertificado());
     salida = carpeta.path() + "/salida/";
     QDir().mkpath(salida);
     s.sRutaAcuse = salida;

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <mutex>
@@ -99,6 +100,14 @@ protected:
           datos << 0;
       }
     con->Inserta(tabla, columnas, datos);
+  }
+
+  // The session's data folder with the SAT test certificate and key in it.
+  void CarpetaDatosConCertificado() {
+    s.sCarpetaDatos = carpeta.path() + "/datos";
+    QDir().mkpath(s.sCarpetaDatos);
+    for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
+      ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pac/") + f), s.sCarpetaDatos + "/" + f));
   }
 
   void AgregaPac(int id, const QString& pac, int activo, int principal) {

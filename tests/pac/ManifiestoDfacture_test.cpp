@@ -40,10 +40,7 @@ class ManifiestoDfacture : public EntornoPac {
 protected:
   void SetUp() override {
     EntornoPac::SetUp();
-    s.sCarpetaDatos = carpeta.path() + "/datos";
-    QDir().mkpath(s.sCarpetaDatos);
-    for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
-      ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pac/") + f), s.sCarpetaDatos + "/" + f));
+    ASSERT_NO_FATAL_FAILURE(CarpetaDatosConCertificado());
     pdf = PdfManifiesto(carpeta.path());
     // The SAT's test certificate is accepted for the SAT's test RFC only.
     instalacion->FijaValor("RFCExentoEmisorSAT", "EKU9003173C9");

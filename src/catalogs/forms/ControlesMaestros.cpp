@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 
 #include "catalogs/ItemsCatalogo.h"
+#include "catalogs/Maestros.h"
 #include "platform/numeros/Formato.h"
 #include "platform/ui/Twips.h"
 
@@ -76,4 +78,17 @@ void AgregaFila(QGridLayout& rejilla, const QString& etiqueta, QWidget* control)
   const int fila = rejilla.rowCount();
   rejilla.addWidget(new QLabel(etiqueta), fila, 0);
   rejilla.addWidget(control, fila, 1);
+}
+
+void VaciaComboSinEventos(QComboBox& combo) {
+  const QSignalBlocker b(&combo);
+  combo.clear();
+  combo.setEditText(QString());
+}
+
+void AgregaFactoresSinEventos(Conexion& c, QComboBox& txtTipoFactor, const QString& tipoImpuesto) {
+  const QSignalBlocker b(&txtTipoFactor);
+  txtTipoFactor.addItems(FactoresPorTipo(c, tipoImpuesto));
+  txtTipoFactor.setCurrentIndex(-1);
+  txtTipoFactor.setEditText(QString());
 }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+class Conexion;
+class QComboBox;
+
 class QAbstractItemModel;
 class QGridLayout;
 class QLabel;
@@ -30,6 +33,12 @@ private:
   bool mayusculas_;
 };
 void FiltraTeclas(QWidget* caja, std::function<int(int)> filtro, bool mayusculas);
+
+// Empties a combo, items and text, without raising its change events.
+void VaciaComboSinEventos(QComboBox& combo);
+// Adds the tax factors of a tax kind ("Traslado", "Retencion") to the factor
+// combo with none chosen, without raising its change events.
+void AgregaFactoresSinEventos(Conexion& c, QComboBox& txtTipoFactor, const QString& tipoImpuesto);
 
 // A read-only grid bound to a list of rows: headers, texts, widths in twips
 // (0 hides a column but keeps its value), and for amounts a display mask (the

@@ -252,25 +252,14 @@ void frmArticulos::FijaRango(bool activo) {
 }
 
 void frmArticulos::CambiaTipoImpuesto() {
-  {
-    const QSignalBlocker b(txtTipoFactor);
-    txtTipoFactor->clear();
-    txtTipoFactor->setEditText(QString());
-  }
+  VaciaComboSinEventos(*txtTipoFactor);
   txtImpuesto->setEditText(QString());
   CambiaTasas(false);
-  const QSignalBlocker b(txtTipoFactor);
-  txtTipoFactor->addItems(FactoresPorTipo(*sesion_.oConexion, txtTipoImpuesto->currentText()));
-  txtTipoFactor->setCurrentIndex(-1);
-  txtTipoFactor->setEditText(QString());
+  AgregaFactoresSinEventos(*sesion_.oConexion, *txtTipoFactor, txtTipoImpuesto->currentText());
 }
 
 void frmArticulos::CambiaTasas(bool porFactor) {
-  {
-    const QSignalBlocker b(txtTasaOCuota);
-    txtTasaOCuota->clear();
-    txtTasaOCuota->setEditText(QString());
-  }
+  VaciaComboSinEventos(*txtTasaOCuota);
   tdbRangoTasaOCuota->setRange(0, 0);
   tdbRangoTasaOCuota->setValue(0);
   lblRangoTasaOCuota->setText(QStringLiteral("- - -"));

@@ -26,6 +26,7 @@
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/Maestros.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
 #include "catalogs/forms/frmArticulos.h"
 #include "catalogs/forms/frmGridArticulos.h"
@@ -455,25 +456,14 @@ void frmDetFactura::FijaRango(bool activo) {
 }
 
 void frmDetFactura::CambiaTipoImpuesto() {
-  {
-    const QSignalBlocker b(txtTipoFactor);
-    txtTipoFactor->clear();
-    txtTipoFactor->setEditText(QString());
-  }
+  VaciaComboSinEventos(*txtTipoFactor);
   txtImpuesto->setEditText(QString());
   CambiaTasas(false);
-  const QSignalBlocker b(txtTipoFactor);
-  txtTipoFactor->addItems(FactoresPorTipo(*sesion_.oConexion, txtTipoImpuesto->currentText()));
-  txtTipoFactor->setCurrentIndex(-1);
-  txtTipoFactor->setEditText(QString());
+  AgregaFactoresSinEventos(*sesion_.oConexion, *txtTipoFactor, txtTipoImpuesto->currentText());
 }
 
 void frmDetFactura::CambiaTasas(bool porFactor) {
-  {
-    const QSignalBlocker b(txtTasaOCuota);
-    txtTasaOCuota->clear();
-    txtTasaOCuota->setEditText(QString());
-  }
+  VaciaComboSinEventos(*txtTasaOCuota);
   tdbImporteImpuesto->FijaValor(Decimal(0));
   {
     const QSignalBlocker b(tdbRangoTasaOCuota);
