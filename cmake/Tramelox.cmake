@@ -15,36 +15,77 @@ function(tramelox_area NAME)
   target_link_libraries(tramelox_${NAME} PUBLIC ${A_DEPS})
   target_compile_options(tramelox_${NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   target_precompile_headers(tramelox_${NAME} PRIVATE ${TRAMELOX_ENCABEZADOS_COMUNES})
+  if(TRAMELOX_UNITY)
+    set_target_properties(tramelox_${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TRAMELOX_UNITY_LOTE})
+    foreach(f IN LISTS TRAMELOX_FUERA_DE_LOTE)
+      if(f MATCHES "^${NAME}/" AND EXISTS ${CMAKE_SOURCE_DIR}/src/${f})
+        set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
 endfunction()
+
+# Files compiled on their own, outside the unity batches: each defines, in its
+# anonymous namespace, a name that another file of its area also defines (or an
+# overload that could be taken in place of the other's). A file that joins a
+# batch and clashes with another is added here.
+set(TRAMELOX_FUERA_DE_LOTE
+    schema/Columnas33.cpp
+    platform/reports/DescripcionReporte.cpp
+    capture/emision/GuardaDocumento.cpp capture/emision/AlmacenEmision.cpp capture/forms/frmFacturar_Pagos.cpp
+    capture/partidas/forms/frmDetFactura.cpp capture/forms/frmFacturar.cpp
+    catalogs/forms/frmGridArticulos.cpp catalogs/forms/CombosCatalogo.cpp
+    cfdi/Pagos20.cpp cfdi/XmlTimbrado40.cpp
+    company/forms/frmEmpresasuc.cpp company/Sucursales.cpp company/AlmacenEmpresa.cpp
+    pac/CancelacionAteb.cpp pac/ServicioProdigia.cpp pac/TimbradoProdigia.cpp pac/TimbradoAteb.cpp
+    pac/TablasMultiPac.cpp pac/forms/frmPacs.cpp pac/RotacionPacs.cpp pac/CancelacionMultiPac.cpp
+    reports/CatalogosPDF.cpp)
 
 # Headers that nearly every unit includes, precompiled once per target.
 set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMap> <QDateTime>
     <QWidget> <QSqlQuery> <memory> <vector> <functional> <map>)
 
-# tramelox_test(NAME SOURCES f.cpp ... [LIBS lib ...])
-# One GoogleTest executable registered as one CTest test, run with the
-# offscreen Qt platform.
-function(tramelox_test NAME)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${NAME} ${T_SOURCES})
-  target_link_libraries(${NAME} PRIVATE tramelox_pruebas ${T_LIBS})
-  target_precompile_headers(${NAME} REUSE_FROM tramelox_pruebas)
-  add_test(NAME ${NAME} COMMAND ${NAME})
-  set_tests_properties(${NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-    TIMEOUT 600)
-endfunction()
-
-# tramelox_tests_dir(): every tests/<area>/*_test.cpp becomes one test executable
-# linked with the area's library.
+# tramelox_tests_de_area(AREA [LIBS lib ...])
+# Every tests/<area>/*_test.cpp is compiled into one GoogleTest program per area,
+# pruebas_<area>, linked once with the area's library. Each test file stays one
+# CTest test, <area>_<File>_test, that runs the suites the file defines (a filter
+# built from its TEST, TEST_F and TEST_P lines) with the offscreen Qt platform.
 function(tramelox_tests_de_area AREA)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB pruebas CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  if(NOT TARGET tramelox_${AREA})
+  if(NOT TARGET tramelox_${AREA} OR NOT pruebas)
     return()
   endif()
+  set(programa pruebas_${AREA})
+  add_executable(${programa} ${pruebas})
+  target_link_libraries(${programa} PRIVATE tramelox_pruebas tramelox_${AREA} ${T_LIBS})
+  target_precompile_headers(${programa} REUSE_FROM tramelox_pruebas)
+  # Test files keep helpers of the same name in their anonymous namespaces.
+  set_target_properties(${programa} PROPERTIES UNITY_BUILD OFF)
   foreach(p IN LISTS pruebas)
     get_filename_component(nombre ${p} NAME_WE)
-    tramelox_test(${AREA}_${nombre} SOURCES ${p} LIBS tramelox_${AREA} ${T_LIBS})
+    file(STRINGS ${p} lineas REGEX "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z0-9_]+")
+    set(suites)
+    foreach(l IN LISTS lineas)
+      if(l MATCHES "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+)")
+        list(APPEND suites ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    if(NOT suites)
+      message(FATAL_ERROR "${p}: no TEST, TEST_F or TEST_P line found")
+    endif()
+    list(REMOVE_DUPLICATES suites)
+    set(filtro)
+    foreach(suite IN LISTS suites)
+      # Parameterised suites are named <Prefix>/<Suite>.
+      list(APPEND filtro "${suite}.*" "*/${suite}.*")
+    endforeach()
+    list(JOIN filtro ":" filtro)
+    add_test(NAME ${AREA}_${nombre} COMMAND ${programa} --gtest_filter=${filtro})
+    # A filter that selects nothing (a stale program, a suite renamed) fails.
+    set_tests_properties(${AREA}_${nombre} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+      FAIL_REGULAR_EXPRESSION "Running 0 tests from 0 test suites"
+      TIMEOUT 600)
   endforeach()
 endfunction()
