@@ -11,6 +11,8 @@ namespace {
 const QString kSoap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 }
 
+bool CuentaAltaAteb::Configurada() const { return !RecortaBlancos(direccion).isEmpty(); }
+
 CuentaAltaAteb CuentaAltaAteb::DeInstalacion(const ConfiguracionInstalacion& i) {
   return {i.Valor(QStringLiteral("AtebUsuario")), i.Valor(QStringLiteral("AtebPassword")),
           i.Valor(QStringLiteral("AtebRazonSocial")), i.Valor(QStringLiteral("AtebServicioAdmin")),
@@ -72,7 +74,9 @@ ResultadoAltaAteb RegistraClienteATEB(const Sesion& s, const CuentaAltaAteb& cue
   const RespuestaHttp http = ClienteHttp::PostSoap(cuenta.direccion, cuenta.espacioNombres + QStringLiteral("ClienteAdd2"),
                                                    SolicitudAltaATEB(s, cuenta), opciones);
   // SOAP 1.1 services answer faults with status 500; any other status, or no
-  // answer at all, is a failure with an empty error text.
-  if (http.bErrorTransporte || (http.iStatus != 200 && http.iStatus != 500)) return {};
+  // answer at all, is a failure whose text says what happened, so that the
+  // first-run form can show the real cause.
+  if (http.bErrorTransporte) return {false, http.TextoErrorTransporte()};
+  if (http.iStatus != 200 && http.iStatus != 500) return {false, http.TextoErrorEstado()};
   return LeeRespuestaAltaATEB(http.Texto(), cuenta);
 }

@@ -15,6 +15,8 @@ struct CuentaAltaAteb {
   QString direccion;           // the administration service's address
   QString espacioNombres;      // the service namespace, start of the SOAP action
   static CuentaAltaAteb DeInstalacion(const ConfiguracionInstalacion& instalacion);
+  // The sign-up is attempted only when the installation names its service.
+  bool Configurada() const;
 };
 
 struct ResultadoAltaAteb {

@@ -33,8 +33,8 @@ TEST(AltaAteb, SolicitudYRespuestas) {
       {"ya existe (con blancos)", 500, FallaSoap(yaExiste), true, {}},
       {"otra falla", 500, FallaSoap("  Usuario invalido  "), false, QStringLiteral("Usuario invalido")},
       {"HTTP 500 sin XML", 500, "Error interno", false, QStringLiteral("ErrDescription: Error interno")},
-      {"HTTP 404", 404, "no", false, {}},
-      {"HTTP 503", 503, "", false, {}},
+      {"HTTP 404", 404, "no", false, QStringLiteral("Error Codigo de Estado Web Service Status: 404: Not Found")},
+      {"HTTP 503", 503, "", false, QStringLiteral("Error Codigo de Estado Web Service Status: 503: Service Unavailable")},
       {"200 sin cliente", 200, "<r><x/></r>", false, QStringLiteral("ErrDescription: <r><x/></r>")},
   };
   for (const auto& c : casos) {
@@ -77,10 +77,18 @@ TEST(AltaAteb, SinRespuestaTerminaPorTiempo) {
   reloj.start();
   const ResultadoAltaAteb r = RegistraClienteATEB(SesionContribuyente(), servicio.Cuenta(), {1, 1});
   EXPECT_FALSE(r.exito);
-  EXPECT_TRUE(r.sErrorAltaATEB.isEmpty());
+  // The error text names the transport failure, so the user sees the real cause.
+  EXPECT_TRUE(r.sErrorAltaATEB.startsWith(QStringLiteral("Error: 12002: "))) << r.sErrorAltaATEB.toStdString();
   EXPECT_LT(reloj.elapsed(), 2500);
   // A port where nothing listens.
   CuentaAltaAteb cuenta = servicio.Cuenta();
   cuenta.direccion = QStringLiteral("http://127.0.0.1:1/ws/AppAdmin.asmx");
-  EXPECT_FALSE(RegistraClienteATEB(SesionContribuyente(), cuenta, {2, 1}).exito);
+  const ResultadoAltaAteb sinServidor = RegistraClienteATEB(SesionContribuyente(), cuenta, {2, 1});
+  EXPECT_FALSE(sinServidor.exito);
+  EXPECT_TRUE(sinServidor.sErrorAltaATEB.contains(QStringLiteral("ERROR_INTERNET_CANNOT_CONNECT")))
+      << sinServidor.sErrorAltaATEB.toStdString();
+  // With no service address in the installation the sign-up is not attempted.
+  EXPECT_TRUE(servicio.Cuenta().Configurada());
+  cuenta.direccion = QStringLiteral("  ");
+  EXPECT_FALSE(cuenta.Configurada());
 }

@@ -69,13 +69,17 @@ struct InstalacionPrueba {
   QString baseDatos;  // the database the first-run form is given
   QStringList basesCreadas;
 
-  explicit InstalacionPrueba(const ServicioAlta& servicio) {
-    const CuentaAltaAteb c = servicio.Cuenta();
-    instalacion.FijaValor(QStringLiteral("AtebUsuario"), c.usuario);
-    instalacion.FijaValor(QStringLiteral("AtebPassword"), c.password);
-    instalacion.FijaValor(QStringLiteral("AtebRazonSocial"), c.razonSocial);
-    instalacion.FijaValor(QStringLiteral("AtebServicioAdmin"), c.direccion);
-    instalacion.FijaValor(QStringLiteral("AtebNamespaceAdmin"), c.espacioNombres);
+  // With `servicio` the installation names the fake sign-up service; without it,
+  // the installation settings are the defaults of a new installation.
+  explicit InstalacionPrueba(const ServicioAlta* servicio) {
+    if (servicio) {
+      const CuentaAltaAteb c = servicio->Cuenta();
+      instalacion.FijaValor(QStringLiteral("AtebUsuario"), c.usuario);
+      instalacion.FijaValor(QStringLiteral("AtebPassword"), c.password);
+      instalacion.FijaValor(QStringLiteral("AtebRazonSocial"), c.razonSocial);
+      instalacion.FijaValor(QStringLiteral("AtebServicioAdmin"), c.direccion);
+      instalacion.FijaValor(QStringLiteral("AtebNamespaceAdmin"), c.espacioNombres);
+    }
     sesion.mensajes = &mensajes;
     sesion.instalacion = &instalacion;
     sesion.almacen = &almacen;
@@ -83,6 +87,7 @@ struct InstalacionPrueba {
     baseDatos = BaseDatosPrueba::EsPostgreSQL() ? NombreUnico(QStringLiteral("KESTRALIM_")) : kBaseDatosPredeterminada;
     basesCreadas << baseDatos;
   }
+  explicit InstalacionPrueba(const ServicioAlta& servicio) : InstalacionPrueba(&servicio) {}
   ~InstalacionPrueba() {
     if (!BaseDatosPrueba::EsPostgreSQL()) return;
     if (auto admin = Conexion::Abre(Servidor(QStringLiteral("postgres")))) {

@@ -80,8 +80,10 @@ TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {
   EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kDatabase).isEmpty());
 }
 
+// The database and the company record are created whatever the sign-up's outcome;
+// a failed sign-up shows its cause once, and no database failure is reported.
 TEST(Arranque, AltaConElPacYConexion) {
-  struct Caso { const char* nombre; int status; std::string respuesta; int demora; bool exito; QString error; };
+  struct Caso { const char* nombre; int status; std::string respuesta; int demora; bool alta; QString error; };
   const std::string yaExiste =
       std::string("Server was unable to process request. ---&gt; El RFC ya existe como cliente para ") + kRazonRevendedor + ".";
   const Caso casos[] = {
@@ -90,7 +92,8 @@ TEST(Arranque, AltaConElPacYConexion) {
       {"falla del servicio", 500, FallaSoap("Usuario de revendedor bloqueado"), 0, false,
        QStringLiteral("Usuario de revendedor bloqueado")},
       {"HTTP 500 sin SOAP", 500, "Internal Server Error", 0, false, QStringLiteral("ErrDescription: Internal Server Error")},
-      {"sin respuesta", 200, kClienteCreado, 2500, false, {}},
+      {"HTTP 404", 404, "", 0, false, QStringLiteral("Error Codigo de Estado Web Service Status: 404")},
+      {"sin respuesta", 200, kClienteCreado, 2500, false, QStringLiteral("Error: 12002: ")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -102,29 +105,89 @@ TEST(Arranque, AltaConElPacYConexion) {
     Aplicacion app(inst.sesion, {});
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_EQ(PrimeraEjecucion(app, inst, {1, 1}), c.exito);
+    EXPECT_TRUE(PrimeraEjecucion(app, inst, {1, 1}));
     EXPECT_LT(reloj.elapsed(), 20000);
     EXPECT_EQ(servicio.llamadas, 1);
-    if (c.exito) {
-      ASSERT_NE(inst.sesion.oConexion, nullptr);
-      EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
-      EXPECT_EQ(inst.almacen.Lee(AlmacenUsuario::kDatabase), inst.baseDatos);
-      EXPECT_EQ(inst.almacen.LeeCifrado(AlmacenUsuario::kDireccion), "AV REFORMA Num. Ext. 12 Num. Int.3");
-      Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE, DIRECCION FROM VARSIS"));
-      ASSERT_TRUE(r.Siguiente());
-      EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
-      EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
-      EXPECT_EQ(r.Texto("DIRECCION"), "AV REFORMA Num. Ext. 12 Num. Int.3");
+    ASSERT_NE(inst.sesion.oConexion, nullptr);
+    EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
+    EXPECT_EQ(inst.almacen.Lee(AlmacenUsuario::kDatabase), inst.baseDatos);
+    EXPECT_EQ(inst.almacen.LeeCifrado(AlmacenUsuario::kDireccion), "AV REFORMA Num. Ext. 12 Num. Int.3");
+    Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE, DIRECCION FROM VARSIS"));
+    ASSERT_TRUE(r.Siguiente());
+    EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
+    EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
+    EXPECT_EQ(r.Texto("DIRECCION"), "AV REFORMA Num. Ext. 12 Num. Int.3");
+    if (c.alta) {
       EXPECT_TRUE(inst.mensajes.mensajes.empty());
     } else {
-      EXPECT_EQ(inst.sesion.oConexion, nullptr);
-      EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kDatabase).isEmpty());
-      EXPECT_TRUE(inst.almacen.LeeCifrado(AlmacenUsuario::kRFC).isEmpty());
-      ASSERT_EQ(inst.mensajes.mensajes.size(), 2u);
-      EXPECT_EQ(inst.mensajes.mensajes[0].texto, kErrorAlta + c.error);
-      EXPECT_EQ(inst.mensajes.mensajes[1].texto, kSinConexion);
+      ASSERT_EQ(inst.mensajes.mensajes.size(), 1u) << inst.mensajes.Textos().join("|").toStdString();
+      EXPECT_TRUE(inst.mensajes.mensajes[0].texto.startsWith(kErrorAlta + c.error))
+          << inst.mensajes.mensajes[0].texto.toStdString();
     }
   }
+}
+
+// A new user's first run with the installation's defaults (no sign-up service):
+// nothing is sent, the database and the company are created, no message names a
+// database failure, and the login form leads to the main window. A second start
+// finds the stored values and does not show the first-run form again.
+TEST(Arranque, PrimeraEjecucionSinServicioDeAlta) {
+  ServicioAlta servicio;  // running, but not named in the installation
+  InstalacionPrueba inst(nullptr);
+  {
+    Aplicacion app(inst.sesion, {});
+    bool iniciado = false;
+    const bool visto = ConDialogoModal(
+        [&](QWidget* w) {
+          LlenaAlta(w, inst);
+          GuardaCaptura(*w, QStringLiteral("frmAltaAteb-lleno.png"));
+          QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
+        },
+        [&] { iniciado = app.Inicia(); });
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(iniciado);
+    EXPECT_EQ(servicio.llamadas, 0);
+    EXPECT_TRUE(inst.mensajes.mensajes.empty()) << inst.mensajes.Textos().join("|").toStdString();
+    ASSERT_NE(inst.sesion.oConexion, nullptr);
+    Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM VARSIS"));
+    ASSERT_TRUE(r.Siguiente());
+    EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
+    EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
+    frmSplash& splash = *app.Splash();
+    splash.show();
+    GuardaCaptura(splash, QStringLiteral("frmSplash-primera.png"));
+    QTest::keyClicks(Caja(&splash, "txtUserName"), QStringLiteral("admin"));
+    QTest::keyClicks(Caja(&splash, "txtPassword"), QStringLiteral("admin"));
+    splash.Iniciar();
+    ASSERT_TRUE(splash.OK);
+    ASSERT_NE(app.Principal(), nullptr);
+    EXPECT_FALSE(inst.mensajes.Textos().contains(kSinConexion));
+    app.Principal()->resize(1280, 800);
+    GuardaCaptura(*app.Principal(), QStringLiteral("MIDYOQ-primera.png"));
+  }
+  inst.mensajes.mensajes.clear();
+  Aplicacion otra(inst.sesion, {});
+  bool correcto = false;
+  EXPECT_FALSE(ConDialogoModal([](QWidget* w) { w->close(); }, [&] { correcto = otra.Inicia(); }));
+  EXPECT_TRUE(correcto);
+  EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
+}
+
+// "Aceptar" with an RFC of the wrong shape says so and leaves the form open.
+TEST(Arranque, AceptarConRFCInvalidoLoDice) {
+  InstalacionPrueba inst(nullptr);
+  Aplicacion app(inst.sesion, {});
+  ConDialogoModal(
+      [&](QWidget* w) {
+        LlenaAlta(w, inst);
+        Caja(w, "txtRFC")->setText(QStringLiteral("EKU90031"));
+        QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(inst.mensajes.Textos(), QStringList{QStringLiteral("Configuracíon del RFC no valida")});
+        qobject_cast<QDialog*>(w)->reject();
+      },
+      [&] { app.IniciaConexion(); });
+  EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kDatabase).isEmpty());
 }
 
 TEST(Arranque, ConexionGuardadaNoMuestraElFormulario) {

@@ -202,13 +202,7 @@ ValoresGuardados frmAltaAteb::Valores() const {
 
 void frmAltaAteb::BuscaRFC() {
   QLineEdit* rfc = Caja("txtRFC");
-  if (ValidaRFC(rfc->text())) {
-    ColoreaControl(*rfc, kColorAviso);
-    sesion_.mensajes->Muestra(QStringLiteral("Configuracíon del RFC no valida"), QStringLiteral("YOQFAC (validando RFC)"),
-                              Icono::Exclamacion);
-    rfc->setFocus();
-    return;
-  }
+  if (RFCRechazado()) return;
   const QStringList prefijos =
       sesion_.instalacion ? sesion_.instalacion->Valor(QStringLiteral("PrefijosBDAnteriores")).split(QLatin1Char(';'))
                           : QStringList();
@@ -241,9 +235,21 @@ bool frmAltaAteb::ValidaMailCliente(QLineEdit* caja) {
   return true;
 }
 
+bool frmAltaAteb::RFCRechazado() {
+  QLineEdit* rfc = Caja("txtRFC");
+  if (!ValidaRFC(rfc->text())) return false;
+  ColoreaControl(*rfc, kColorAviso);
+  sesion_.mensajes->Muestra(QStringLiteral("Configuracíon del RFC no valida"), QStringLiteral("YOQFAC (validando RFC)"),
+                            Icono::Exclamacion);
+  rfc->setFocus();
+  return true;
+}
+
 bool frmAltaAteb::CumpleRequeridos() {
   if (ValidaCampoRequerido(*sesion_.mensajes, *Caja("txtRFC"))) return false;
-  if (ValidaRFC(Caja("txtRFC")->text())) return false;
+  // An RFC of the wrong shape is reported as the RFC search reports it, so that
+  // "Aceptar" never does nothing silently.
+  if (RFCRechazado()) return false;
   for (const char* nombre : kRequeridos)
     if (ValidaCampoRequerido(*sesion_.mensajes, *Caja(nombre))) return false;
   return !ValidaMailCliente(Caja("txtEmail"));
@@ -271,22 +277,25 @@ void frmAltaAteb::Acepta() {
   sesion_.sDireccionContribuyente = Valores().identidad.direccion;
   const CuentaAltaAteb cuenta =
       sesion_.instalacion ? CuentaAltaAteb::DeInstalacion(*sesion_.instalacion) : CuentaAltaAteb{};
-  const Sesion& s = sesion_;
-  const ClienteHttp::Opciones opciones = opcionesAlta;
-  const ResultadoAltaAteb alta = EsperaTrabajo(this, QStringLiteral("Registrando el alta con el PAC..."),
-                                               [&s, cuenta, opciones] { return RegistraClienteATEB(s, cuenta, opciones); });
-  OKCFDi = false;
-  if (!alta.exito) {
-    sesion_.mensajes->Muestra(QStringLiteral("No se pudo Genererar el Registro de Alta con el PAC, intente nuevamente: \n"
-                                             " Descripcion del Error: ") +
-                                  alta.sErrorAltaATEB,
-                              kTituloAplicacion, Icono::Ninguno);
-  } else {
-    FijaSesionDesdeCampos(true);
-    // The database on the server the user typed is created when it lacks it.
-    const ValoresConexion valores = ValoresDeConexion();
-    OKCFDi = CreaBaseDe(valores) && conexion_.AbreConexion(sesion_, valores);
+  // The sign-up is attempted only when the installation names its service. Its
+  // failure is shown once with its cause and does not stop the installation: the
+  // database and the company record are created all the same.
+  if (cuenta.Configurada()) {
+    const Sesion& s = sesion_;
+    const ClienteHttp::Opciones opciones = opcionesAlta;
+    const ResultadoAltaAteb alta =
+        EsperaTrabajo(this, QStringLiteral("Registrando el alta con el PAC..."),
+                      [&s, cuenta, opciones] { return RegistraClienteATEB(s, cuenta, opciones); });
+    if (!alta.exito)
+      sesion_.mensajes->Muestra(QStringLiteral("No se pudo Genererar el Registro de Alta con el PAC, intente nuevamente: \n"
+                                               " Descripcion del Error: ") +
+                                    alta.sErrorAltaATEB,
+                                kTituloAplicacion, Icono::Ninguno);
   }
+  FijaSesionDesdeCampos(true);
+  // The database on the server the user typed is created when it lacks it.
+  const ValoresConexion valores = ValoresDeConexion();
+  OKCFDi = CreaBaseDe(valores) && conexion_.AbreConexion(sesion_, valores);
   hide();
   done(OKCFDi ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -51,6 +51,8 @@ private:
                         int largo, const QString& ayuda, const struct ReglaTeclas& regla);
   void AplicaEncontrado(const ContribuyenteEncontrado& e);
   bool CumpleRequeridos();
+  // Reports an RFC of the wrong shape (colour, message, focus); true when refused.
+  bool RFCRechazado();
   void FijaSesionDesdeCampos(bool mayusculas);
   // Creates the database of the values when its place lacks it; false when the
   // server (or the data folder) cannot be reached.
