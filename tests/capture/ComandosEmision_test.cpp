@@ -1,6 +1,8 @@
 #include "capture/EmisionPrueba.h"
 
 #include "capture/emision/ComandosEmision.h"
+#include "capture/emision/PacConfigurado.h"
+#include "cfdi/PacFalso.h"
 #include "platform/sesion/Sesion.h"
 
 // The issue and preview commands end to end, with the stamping replaced.
@@ -86,4 +88,38 @@ TEST_F(ComandosEmision, UnaConsultaFallidaDeLosChequeosTerminaSinGuardar) {
   EXPECT_EQ(e.mensajes.mensajes[0].titulo, "TRAMELOX");
   EXPECT_EQ(Cuenta("FACTURAS"), 0);
   EXPECT_EQ(Temporales("ADMIN"), 2);
+}
+
+// With the PAC rotation and no PAC that has an address and an account, the issue
+// command refuses before saving: the message names what to configure, no folio
+// is spent and the capture keeps its scratch rows. Once a PAC is configured, the
+// same capture is saved with the series' first folio.
+TEST_F(ComandosEmision, SinPacConfiguradoNoGuardaNiGastaFolio) {
+  ganchos.timbra = nullptr;
+  ganchos.escribeTimbrado = [](Sesion&, const QString&, int) {};
+  ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+  TemporalesDe("ADMIN");
+  CapturaDocumento c = Captura();
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  EXPECT_FALSE(r.chequeado);
+  EXPECT_EQ(r.guardado.folio, 0);
+  EXPECT_FALSE(r.limpiaCaptura);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("No hay un PAC configurado para timbrar")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("DfactureDireccion, DfactureUsuario y DfacturePassword")) << textos[0].toStdString();
+  EXPECT_FALSE(textos[0].contains("12152"));
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toInt(), 0);
+  EXPECT_EQ(Temporales("ADMIN"), 2);
+
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  EXPECT_EQ(FaltaConfiguracionPac(e.sesion), QString());
+  e.mensajes.mensajes.clear();
+  r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.chequeado) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(r.guardado.folio, 1);
+  EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM FACTURAS WHERE SERIE = 'A'").toInt(), 1);
 }

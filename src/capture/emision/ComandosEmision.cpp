@@ -2,6 +2,7 @@
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
+#include "capture/emision/PacConfigurado.h"
 #include "capture/partidas/AlmacenPartidas.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -31,6 +32,17 @@ ResultadoComando Ejecuta(Sesion& s, CapturaDocumento& c, const GanchosEmision& g
     r.chequeado = false;
   }
   if (!r.chequeado) return r;
+  // With the PAC rotation (no stamping of the caller's own) and no PAC ready to
+  // stamp, nothing is saved: a folio is not spent on a document that cannot be
+  // stamped.
+  if (!vistaPrevia && !g.timbra) {
+    const QString falta = FaltaConfiguracionPac(s);
+    if (!falta.isEmpty()) {
+      s.mensajes->Muestra(falta, kTituloAplicacion, Icono::Exclamacion);
+      r.chequeado = false;
+      return r;
+    }
+  }
   r.guardado = GuardaDocumento(s, c, r.serieDocumento, g);
   r.emitido = s.sErrorInsercion.isEmpty() && r.guardado.folio > 0 && r.guardado.emision.timbrado && s.bTimbrado;
   return r;
