@@ -137,6 +137,23 @@ ResultadoCaptura GuardaSucursal(Sesion& sesion, const QString& opcion, const QSt
               Icono::Informacion);
     return ResultadoCaptura::Falla(QStringLiteral("CmbRegimen"));
   }
+  // A regime typed but not picked from the catalog has no key: refused with a
+  // message instead of being saved empty.
+  if (e.regimen.trimmed().isEmpty()) {
+    bool catalogoVacio = true;
+    try {
+      catalogoVacio = AlmacenEmpresa(*sesion.oConexion).Regimenes().isEmpty();
+    } catch (const ErrorBD&) {
+    }
+    m.Muestra(catalogoVacio
+                  ? QStringLiteral("No se puede registrar el régimen fiscal \"") + e.textoRegimen.trimmed() +
+                        QStringLiteral("\": el catálogo de regímenes fiscales está vacío. Importe los catálogos del SAT "
+                                       "(Importación Catálogos 4.0) y elija el régimen de la lista.")
+                  : QStringLiteral("El régimen fiscal \"") + e.textoRegimen.trimmed() +
+                        QStringLiteral("\" no está en el catálogo; elija el régimen de la lista."),
+              QStringLiteral("YOQFAC"), Icono::Exclamacion);
+    return ResultadoCaptura::Falla(QStringLiteral("CmbRegimen"));
+  }
   if (T(e, "txtSerieFactura").trimmed().isEmpty()) return MuestraRequerido(m, QStringLiteral("txtSerieFactura"));
   for (const auto& c : CamposSucursal())
     if (c.limpia) e.textos[QString::fromLatin1(c.control)] = LimpiaTexto(T(e, c.control));

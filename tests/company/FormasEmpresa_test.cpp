@@ -65,6 +65,7 @@ TEST(FormasEmpresa, CargaPreajustesDeCorreoYGuardado) {
 
 TEST(FormasEmpresa, EditorDeSucursales) {
   EmpresaPrueba p;
+  p.con->Inserta("CAT_REGIMENFISCAL", {"C_REGIMENFISCAL", "DESCRIPCION"}, {"601", "GENERAL DE LEY PERSONAS MORALES"});
   frmDatosSucursales editor(p.sesion);
   editor.opcion = "NUEVO";
   editor.Carga();
@@ -75,7 +76,16 @@ TEST(FormasEmpresa, EditorDeSucursales) {
   for (const auto& [control, texto] : datos) Control<QLineEdit>(editor, control)->setText(texto);
   Teclea(Control<QLineEdit>(editor, "txtSerieFactura"), QStringLiteral("a1ñ"));
   EXPECT_EQ(Control<QLineEdit>(editor, "txtSerieFactura")->text(), "AN");
-  Control<QComboBox>(editor, "CmbRegimen")->setEditText("NO IDENTIFICADO");
+  // A regime typed but not picked is refused with a message; the one picked
+  // from the catalog is saved with its key.
+  auto* regimen = Control<QComboBox>(editor, "CmbRegimen");
+  regimen->setEditText("NO IDENTIFICADO");
+  editor.cmdGuardarSuc_Click();
+  ASSERT_EQ(p.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(p.mensajes.Textos()[0].startsWith(QStringLiteral("El régimen fiscal \"NO IDENTIFICADO\" no está")));
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM SUCURSALES").toInt(), 0);
+  regimen->setCurrentIndex(0);
+  emit regimen->activated(0);
   Control<QSpinBox>(editor, "TDBNImpuesto")->setValue(16);
   p.mensajes.Responde({false});
   editor.cmdGuardarSuc_Click();
@@ -85,6 +95,7 @@ TEST(FormasEmpresa, EditorDeSucursales) {
   ASSERT_TRUE(r.Siguiente());
   EXPECT_EQ(r.Texto("SERIEFACTURA"), "AN");
   EXPECT_EQ(r.Entero("IVA"), 16);
+  EXPECT_EQ(r.Texto("REGIMEN"), "601");
   EXPECT_TRUE(Control<QLineEdit>(editor, "txtSucursalSuc")->text().isEmpty());
 
   // The company form lists it; deleting asks first.

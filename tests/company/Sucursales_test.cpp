@@ -80,6 +80,31 @@ TEST(Sucursales, ReglasDeSeries) {
   }
 }
 
+// A regime typed into the combo but not picked from the catalog has no key: the
+// save refuses it with a message (the catalog empty or not) and stores nothing.
+TEST(Sucursales, RegimenEscritoSinClaveSeRechaza) {
+  struct Caso { const char* nombre; bool conCatalogo; QString mensaje; };
+  const Caso casos[] = {
+      {"catálogo vacío", false,
+       QStringLiteral("No se puede registrar el régimen fiscal \"601\": el catálogo de regímenes fiscales está vacío. "
+                      "Importe los catálogos del SAT (Importación Catálogos 4.0) y elija el régimen de la lista.")},
+      {"texto fuera del catálogo", true,
+       QStringLiteral("El régimen fiscal \"601\" no está en el catálogo; elija el régimen de la lista.")},
+  };
+  for (const auto& c : casos) {
+    EmpresaPrueba p;
+    if (c.conCatalogo)
+      p.con->Inserta("CAT_REGIMENFISCAL", {"C_REGIMENFISCAL", "DESCRIPCION"}, {"603", "PERSONAS MORALES CON FINES NO LUCRATIVOS"});
+    EntradaSucursal e = Sucursal("01", "A");
+    e.textoRegimen = "601";
+    e.regimen.clear();
+    const ResultadoCaptura r = GuardaSucursal(p.sesion, "NUEVO", {}, e);
+    EXPECT_FALSE(r.ok) << c.nombre;
+    EXPECT_EQ(p.mensajes.Textos(), QStringList{c.mensaje}) << c.nombre;
+    EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM SUCURSALES").toInt(), 0) << c.nombre;
+  }
+}
+
 TEST(Sucursales, RegimenGuardadoContraElCatalogo) {
   EmpresaPrueba p;
   p.con->Inserta("CAT_REGIMENFISCAL", {"C_REGIMENFISCAL", "DESCRIPCION"}, {"601", "GENERAL DE LEY PERSONAS MORALES"});
