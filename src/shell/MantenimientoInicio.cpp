@@ -1,5 +1,7 @@
 #include "shell/MantenimientoInicio.h"
 
+#include "platform/settings/ConfiguracionInstalacion.h"
+
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -119,6 +121,21 @@ void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma
                      "Importar la Plantilla?"),
       QStringLiteral("Descargar Plantilla"), Icono::Exclamacion);
   abreForma(QStringLiteral("frmImportaCatalogos40"));
+  if (!HayServidorPlantillas(s))
+    s.mensajes->Muestra(GuiaLibroCatalogosSat(QStringLiteral("catCFDI.xls")), QStringLiteral("Descargar Plantilla"),
+                        Icono::Informacion);
+}
+
+bool HayServidorPlantillas(const Sesion& s) {
+  return s.instalacion && !s.instalacion->Valor(QStringLiteral("ServidorPlantillas")).trimmed().isEmpty();
+}
+
+QString GuiaLibroCatalogosSat(const QString& libro) {
+  return QStringLiteral("No está configurado un servidor de plantillas. Importe el libro de catálogos del SAT tal como "
+                        "el SAT lo publica (") +
+         libro +
+         QStringLiteral(", en la página de catálogos del Anexo 20 del SAT): elija el archivo con \"Buscar\", marque "
+                        "\"Importar Todos\" y pulse \"Importar\".");
 }
 
 bool VerificaDenominacionEmpresa(Sesion& s, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma) {

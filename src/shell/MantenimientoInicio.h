@@ -28,5 +28,14 @@ inline const QString kErrorAlterTable =
 // Readiness prompts: the CFDI 4.0 catalogs imported, the company's name without
 // its corporate regime saved. Each shows its message and opens its form. A
 // missing table or a failing query ends it without a message (ErrorBD passes).
+// With no template server configured (setting ServidorPlantillas), the import
+// form is opened pointed at a local workbook and the user is told which workbook
+// of the SAT to import.
 void VerificaPlantillaCatalogos40(Sesion& sesion, const AbreFormaPorNombre& abreForma);
+
+// Whether the installation names a template server to download from.
+bool HayServidorPlantillas(const Sesion& sesion);
+// What to do when there is none: import the SAT's catalog workbook as the SAT
+// publishes it (`libro`, e.g. "catCFDI.xls").
+QString GuiaLibroCatalogosSat(const QString& libro);
 bool VerificaDenominacionEmpresa(Sesion& sesion, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma);

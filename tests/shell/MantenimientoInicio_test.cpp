@@ -45,9 +45,11 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   CreaEsquema();
   Varsis();
   const QStringList corridos = Corre();
-  EXPECT_EQ(mensajes.Textos(), (QStringList{kPlantilla, kDenominacion}));
+  // No template server is configured: after the prompt, the user is told to
+  // import the SAT's catalog workbook.
+  EXPECT_EQ(mensajes.Textos(), (QStringList{kPlantilla, GuiaLibroCatalogosSat("catCFDI.xls"), kDenominacion}));
   EXPECT_EQ(mensajes.mensajes[0].titulo, "Descargar Plantilla");
-  EXPECT_EQ(mensajes.mensajes[1].titulo, QStringLiteral("Denominación sin Régimen Societario"));
+  EXPECT_EQ(mensajes.mensajes[2].titulo, QStringLiteral("Denominación sin Régimen Societario"));
   EXPECT_EQ(formas, (QStringList{"frmImportaCatalogos40", "frmEmpresasuc"}));
   EXPECT_EQ(sesion.sRFCEmisor, "EKU9003173C9");
   EXPECT_EQ(sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
@@ -76,6 +78,32 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   EXPECT_FALSE(llamados.contains("DescargaUsuariosPacs"));
   EXPECT_TRUE(mensajes.mensajes.empty()) << mensajes.Textos().join('|').toStdString();
   base.GuardaArtefacto(QStringLiteral("KESTRALIM.db"));
+}
+
+// The prompt of the catalogs names the SAT's workbook only when there is no
+// template server to download from.
+TEST_F(MantenimientoTest, AvisoDeCatalogosSegunElServidorDePlantillas) {
+  CreaEsquema();
+  const QString guia = GuiaLibroCatalogosSat(QStringLiteral("catCFDI.xls"));
+  EXPECT_TRUE(guia.contains(QStringLiteral("catCFDI.xls")));
+  EXPECT_TRUE(guia.contains(QStringLiteral("Anexo 20")));
+  struct Caso { const char* nombre; QString servidor; QStringList mensajes; };
+  const Caso casos[] = {
+      {"sin servidor", QString(), {kPlantilla, guia}},
+      {"con servidor", QStringLiteral("https://plantillas.ejemplo.mx"), {kPlantilla}},
+  };
+  for (const auto& c : casos) {
+    QTemporaryDir carpeta;
+    ConfiguracionInstalacion instalacion(carpeta.filePath(QStringLiteral("instalacion.ini")));
+    instalacion.FijaValor(QStringLiteral("ServidorPlantillas"), c.servidor);
+    sesion.instalacion = &instalacion;
+    mensajes.mensajes.clear();
+    formas.clear();
+    VerificaPlantillaCatalogos40(sesion, [this](const QString& f) { formas << f; });
+    EXPECT_EQ(mensajes.Textos(), c.mensajes) << c.nombre;
+    EXPECT_EQ(formas, QStringList{"frmImportaCatalogos40"}) << c.nombre;
+    sesion.instalacion = nullptr;
+  }
 }
 
 TEST_F(MantenimientoTest, BaseAntiguaSeActualizaSinErrores) {

@@ -5,19 +5,24 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/TextoCompleto.h"
 #include "platform/ui/Twips.h"
+#include "shell/MantenimientoInicio.h"
 
 namespace {
 QRect R(const QRect& twips) { return RectTwips(twips.x(), twips.y(), twips.width(), twips.height()); }
@@ -47,7 +52,8 @@ FormaImportacion::FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget
     : QWidget(padre, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(sesion),
       importador_(new ImportadorCatalogos(sesion)),
-      rutaPlantilla_(d.rutaPlantilla) {
+      rutaPlantilla_(d.rutaPlantilla),
+      libroSat_(d.libroSat) {
   setAttribute(Qt::WA_DeleteOnClose);
   const QRect forma = R(d.forma);
   move(forma.topLeft());
@@ -85,17 +91,48 @@ FormaImportacion::FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget
   connect(cmdDescargarPlantilla, &QPushButton::clicked, this, &FormaImportacion::cmdDescargarPlantilla_Click);
   connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
   importador_->FijaProgreso([this](qint64 hechos, qint64 total) { return Progreso(hechos, total); });
+  MuestraTextosCompletos(this);
+  if (!HayServidorPlantillas(s_)) ApuntaLibroLocal();
+}
+
+void FormaImportacion::ApuntaLibroLocal() {
+  if (libroSat_.isEmpty()) return;
+  const QString base = QFileInfo(libroSat_).completeBaseName();
+  const QString casa = QDir::homePath();
+  const QStringList carpetas = {QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                                casa + QStringLiteral("/Descargas"), casa + QStringLiteral("/Downloads"), casa};
+  for (const QString& carpeta : carpetas) {
+    // The SAT names its file with the version and date (catCFDI_V_4_20240101.xls).
+    const QFileInfoList libros = QDir(carpeta).entryInfoList({base + QStringLiteral("*.xls"), base + QStringLiteral("*.xlsx")},
+                                                             QDir::Files | QDir::Readable, QDir::Time);
+    if (libros.isEmpty()) continue;
+    txtArchivoExcel->setText(QDir::toNativeSeparators(libros.first().absoluteFilePath()));
+    chkTodos->setChecked(true);
+    return;
+  }
 }
 
 FormaImportacion::~FormaImportacion() { delete importador_; }
 
 void FormaImportacion::cmdCargar_Click() {
-  const QString archivo = QFileDialog::getOpenFileName(this, QString(), QCoreApplication::applicationDirPath() + "/");
+  // The dialog starts where the workbook in the box is, else in the download folder.
+  const QFileInfo actual(txtArchivoExcel->text().trimmed());
+  const QString carpeta = !txtArchivoExcel->text().trimmed().isEmpty() && actual.dir().exists()
+                              ? actual.absolutePath()
+                              : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  const QString archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Libro de catálogos"), carpeta,
+                                                       QStringLiteral("Libros de Excel (*.xls *.xlsx);;Todos los archivos (*)"));
   if (!archivo.isEmpty()) txtArchivoExcel->setText(archivo);
 }
 
 void FormaImportacion::cmdDescargarPlantilla_Click() {
   const QString servidor = s_.instalacion ? s_.instalacion->Valor(QStringLiteral("ServidorPlantillas")) : QString();
+  if (servidor.trimmed().isEmpty() && !libroSat_.isEmpty()) {
+    // Nothing to download from: the user imports the SAT's own workbook.
+    ApuntaLibroLocal();
+    s_.mensajes->Muestra(GuiaLibroCatalogosSat(libroSat_), QStringLiteral("Descargar Plantilla"), Icono::Informacion);
+    return;
+  }
   if (servidor.isEmpty()) {
     s_.mensajes->Muestra(QStringLiteral("No está configurado el servidor de plantillas (ServidorPlantillas)."),
                          kTituloAplicacion, Icono::Exclamacion);

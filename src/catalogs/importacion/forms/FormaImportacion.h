@@ -25,6 +25,9 @@ public:
     const char* nombreLista;
     bool listaEditable;
     QString rutaPlantilla;  // path of the template on the templates server
+    // The SAT's own workbook of these catalogs ("catCFDI.xls"), which the user
+    // imports when no template server is configured; empty when none is named.
+    QString libroSat = {};
   };
 
   FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget* padre = nullptr);
@@ -61,8 +64,12 @@ private:
   void cmdImportar_Click();
   void cmdDescargarPlantilla_Click();
   bool Progreso(qint64 hechos, qint64 total);
+  // Puts the SAT workbook found in the user's download or home folder into the
+  // path box, with "Importar Todos" ticked.
+  void ApuntaLibroLocal();
 
   QString rutaPlantilla_;
+  QString libroSat_;
   bool importando_ = false;
   bool cancelar_ = false;
   bool cerrarAlTerminar_ = false;
