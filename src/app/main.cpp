@@ -13,6 +13,7 @@
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/MIDYOQ.h"
+#include "shell/forms/TraduccionesQt.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
 #include "catalogs/forms/frmArticulos.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));
+  InstalaTraduccionesQt();
   MensajesQt mensajes;
   ConfiguracionInstalacion instalacion;
   AlmacenUsuario almacen({}, instalacion.Valor(QStringLiteral("LlaveCifrador")));
