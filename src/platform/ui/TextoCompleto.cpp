@@ -1,0 +1,37 @@
+#include "platform/ui/TextoCompleto.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+bool EnLayout(QWidget* w) {
+  QWidget* padre = w->parentWidget();
+  return padre && padre->layout() && padre->layout()->indexOf(w) >= 0;
+}
+}  // namespace
+
+void MuestraTextoCompleto(QWidget* control) {
+  if (!control || EnLayout(control)) return;
+  if (auto* l = qobject_cast<QLabel*>(control); l && (l->wordWrap() || l->text().isEmpty())) return;
+  if (auto* b = qobject_cast<QAbstractButton*>(control); b && b->text().isEmpty()) return;
+  QSize necesita = control->sizeHint();
+  if (auto* b = qobject_cast<QPushButton*>(control)) {
+    // A push button keeps the size it was given unless its text does not fit:
+    // the style's minimum width would otherwise widen every small button.
+    QString texto = b->text();
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    necesita = QSize(b->fontMetrics().horizontalAdvance(texto) + 12, 0);
+  }
+  if (!necesita.isValid()) return;
+  const QSize actual = control->size();
+  const QSize nuevo(std::max(actual.width(), necesita.width()), std::max(actual.height(), necesita.height()));
+  if (nuevo != actual) control->resize(nuevo);
+}
+
+void MuestraTextosCompletos(QWidget* forma) {
+  for (QLabel* l : forma->findChildren<QLabel*>()) MuestraTextoCompleto(l);
+  for (QAbstractButton* b : forma->findChildren<QAbstractButton*>()) MuestraTextoCompleto(b);
+}

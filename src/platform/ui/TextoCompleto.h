@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+// Forms laid out in twips were drawn for a narrower font than the ones Linux
+// offers in its place: a label, check box or button placed at its twips width
+// may cut its text. These widen (and heighten) a control placed by geometry to
+// what its text needs, keeping its top-left corner; a control that already fits
+// keeps its size.
+void MuestraTextoCompleto(QWidget* control);
+// The same for every label, check box, option button and push button below
+// `forma` that is placed by geometry (not by a layout).
+void MuestraTextosCompletos(QWidget* forma);
