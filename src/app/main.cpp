@@ -9,6 +9,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/TextoCompleto.h"
 #include "shell/RegistroModulos.h"
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));
   InstalaTraduccionesQt();
+  InstalaTextosCompletos();
   MensajesQt mensajes;
   ConfiguracionInstalacion instalacion;
   AlmacenUsuario almacen({}, instalacion.Valor(QStringLiteral("LlaveCifrador")));

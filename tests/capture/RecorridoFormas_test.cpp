@@ -16,14 +16,19 @@
 #include "common/Pruebas.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/TextoCompleto.h"
 #include "schema/CreaBaseDatos.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
+#include "catalogs/forms/frmArticulos.h"
+#include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridArticulos.h"
 #include "catalogs/forms/frmGridClientes.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
+#include "company/forms/FrmUsuarios.h"
 #include "company/forms/brwusuarios.h"
+#include "company/forms/frmFiel.h"
 #include "company/forms/frmEmpresasuc.h"
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/frmGridPacs.h"
@@ -90,6 +95,8 @@ TEST(RecorridoFormas, NingunaEtiquetaCortadaNiConAmpersand) {
   sesion.sRFCEmisor = sesion.sRFCContribuyente = QStringLiteral("EKU9003173C9");
   sesion.sCarpetaDatos = carpeta.path();
 
+  // As the program does: controls widen to their text when a window shows.
+  InstalaTextosCompletos();
   // The main window's area at the smallest screen the program is used on.
   QMainWindow principal;
   auto* area = new QMdiArea(&principal);

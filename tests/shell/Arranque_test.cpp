@@ -39,7 +39,8 @@ void LlenaAlta(QWidget* forma, const InstalacionPrueba& inst) {
 }
 
 // A first run accepted with the fake service answering as set.
-bool PrimeraEjecucion(Aplicacion& app, InstalacionPrueba& inst, ClienteHttp::Opciones opciones = {5, 2}) {
+bool PrimeraEjecucion(Aplicacion& app, InstalacionPrueba& inst, ClienteHttp::Opciones opciones = {5, 2},
+                      const std::function<void()>& antesDeAceptar = {}) {
   bool resultado = false;
   const bool visto = ConDialogoModal(
       [&](QWidget* w) {
@@ -47,6 +48,7 @@ bool PrimeraEjecucion(Aplicacion& app, InstalacionPrueba& inst, ClienteHttp::Opc
         ASSERT_NE(alta, nullptr);
         alta->opcionesAlta = opciones;
         LlenaAlta(alta, inst);
+        if (antesDeAceptar) antesDeAceptar();
         QTest::mouseClick(alta->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
       },
       [&] { resultado = app.IniciaConexion(); });
@@ -80,6 +82,16 @@ TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {
   EXPECT_TRUE(inst.almacen.Lee(AlmacenUsuario::kDatabase).isEmpty());
 }
 
+// Records when the first message showed, counted from the click on "Aceptar".
+struct MensajesConReloj : MensajesGrabados {
+  QElapsedTimer reloj;
+  qint64 alPrimero = -1;
+  void Muestra(const QString& texto, const QString& titulo, Icono icono) override {
+    if (alPrimero < 0) alPrimero = reloj.elapsed();
+    MensajesGrabados::Muestra(texto, titulo, icono);
+  }
+};
+
 // The database and the company record are created whatever the sign-up's outcome;
 // a failed sign-up shows its cause once, and no database failure is reported.
 TEST(Arranque, AltaConElPacYConexion) {
@@ -102,11 +114,10 @@ TEST(Arranque, AltaConElPacYConexion) {
     servicio.respuesta = c.respuesta;
     servicio.demora = c.demora;
     InstalacionPrueba inst(servicio);
+    MensajesConReloj mensajes;
+    inst.sesion.mensajes = &mensajes;
     Aplicacion app(inst.sesion, {});
-    QElapsedTimer reloj;
-    reloj.start();
-    EXPECT_TRUE(PrimeraEjecucion(app, inst, {1, 1}));
-    EXPECT_LT(reloj.elapsed(), 20000);
+    EXPECT_TRUE(PrimeraEjecucion(app, inst, {1, 1}, [&] { mensajes.reloj.start(); }));
     EXPECT_EQ(servicio.llamadas, 1);
     ASSERT_NE(inst.sesion.oConexion, nullptr);
     EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
@@ -118,11 +129,12 @@ TEST(Arranque, AltaConElPacYConexion) {
     EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
     EXPECT_EQ(r.Texto("DIRECCION"), "AV REFORMA Num. Ext. 12 Num. Int.3");
     if (c.alta) {
-      EXPECT_TRUE(inst.mensajes.mensajes.empty());
+      EXPECT_TRUE(mensajes.mensajes.empty());
     } else {
-      ASSERT_EQ(inst.mensajes.mensajes.size(), 1u) << inst.mensajes.Textos().join("|").toStdString();
-      EXPECT_TRUE(inst.mensajes.mensajes[0].texto.startsWith(kErrorAlta + c.error))
-          << inst.mensajes.mensajes[0].texto.toStdString();
+      ASSERT_EQ(mensajes.mensajes.size(), 1u) << mensajes.Textos().join("|").toStdString();
+      EXPECT_TRUE(mensajes.mensajes[0].texto.startsWith(kErrorAlta + c.error)) << mensajes.mensajes[0].texto.toStdString();
+      // The sign-up's own time-out bounds the wait, not the platform's defaults.
+      EXPECT_LT(mensajes.alPrimero, 20000);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/TextoCompleto.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -34,4 +36,28 @@ void MuestraTextoCompleto(QWidget* control) {
 void MuestraTextosCompletos(QWidget* forma) {
   for (QLabel* l : forma->findChildren<QLabel*>()) MuestraTextoCompleto(l);
   for (QAbstractButton* b : forma->findChildren<QAbstractButton*>()) MuestraTextoCompleto(b);
+}
+
+namespace {
+class FiltroTextosCompletos : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() != QEvent::Show || !objeto->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(objeto);
+    const bool hija = w->parentWidget() && w->parentWidget()->inherits("QMdiSubWindow");
+    if ((w->isWindow() || hija) && !w->property("tramelox_textos_completos").toBool()) {
+      w->setProperty("tramelox_textos_completos", true);
+      MuestraTextosCompletos(w);
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void InstalaTextosCompletos() {
+  static FiltroTextosCompletos* filtro = nullptr;
+  if (filtro || !qApp) return;
+  filtro = new FiltroTextosCompletos(qApp);
+  qApp->installEventFilter(filtro);
 }

@@ -11,3 +11,6 @@ void MuestraTextoCompleto(QWidget* control);
 // The same for every label, check box, option button and push button below
 // `forma` that is placed by geometry (not by a layout).
 void MuestraTextosCompletos(QWidget* forma);
+// Applies MuestraTextosCompletos to every window and every MDI child form when it
+// is first shown, for the whole application.
+void InstalaTextosCompletos();
