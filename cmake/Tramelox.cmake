@@ -15,7 +15,7 @@ function(tramelox_area NAME)
   target_link_libraries(tramelox_${NAME} PUBLIC ${A_DEPS})
   target_compile_options(tramelox_${NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   target_precompile_headers(tramelox_${NAME} PRIVATE ${TRAMELOX_ENCABEZADOS_COMUNES})
-  if(TRAMELOX_UNITY)
+  if(TRAMELOX_UNITY AND NOT NAME IN_LIST TRAMELOX_AREAS_SIN_LOTE)
     set_target_properties(tramelox_${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TRAMELOX_UNITY_LOTE})
     foreach(f IN LISTS TRAMELOX_FUERA_DE_LOTE)
       if(f MATCHES "^${NAME}/" AND EXISTS ${CMAKE_SOURCE_DIR}/src/${f})
@@ -40,6 +40,10 @@ set(TRAMELOX_FUERA_DE_LOTE
     pac/CancelacionAteb.cpp pac/ServicioProdigia.cpp pac/TimbradoProdigia.cpp pac/TimbradoAteb.cpp
     pac/TablasMultiPac.cpp pac/forms/frmPacs.cpp pac/RotacionPacs.cpp pac/CancelacionMultiPac.cpp
     reports/CatalogosPDF.cpp)
+
+# Areas compiled file by file: the capture area's files share helper names whose
+# overloads a batch would mix up.
+set(TRAMELOX_AREAS_SIN_LOTE capture)
 
 # Headers that nearly every unit includes, precompiled once per target.
 set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMap> <QDateTime>

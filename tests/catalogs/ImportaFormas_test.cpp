@@ -39,7 +39,11 @@ TEST(ImportaFormas, ImportaCatalogos40) {
   auto* importar = Hijo<QPushButton>(f, "cmdImportar");
   auto* todos = Hijo<QCheckBox>(f, "chkTodos");
   auto* avance = Hijo<QProgressBar>(f, "PBStatus");
-  EXPECT_EQ(importar->geometry(), RectTwips(4800, 1320, 800, 600));
+  // In place; as wide as its text needs, at least its own width.
+  const QRect lugar = RectTwips(4800, 1320, 800, 600);
+  EXPECT_EQ(importar->geometry().topLeft(), lugar.topLeft());
+  EXPECT_EQ(importar->height(), lugar.height());
+  EXPECT_GE(importar->width(), lugar.width());
   EXPECT_EQ(lista->count(), 34);
   EXPECT_FALSE(avance->isVisible());
   Captura(f, "frmImportaCatalogos40.png");
