@@ -49,47 +49,30 @@ set(TRAMELOX_AREAS_SIN_LOTE capture)
 set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMap> <QDateTime>
     <QWidget> <QSqlQuery> <memory> <vector> <functional> <map>)
 
-# tramelox_tests_de_area(AREA [LIBS lib ...])
-# Every tests/<area>/*_test.cpp is compiled into one GoogleTest program per area,
-# pruebas_<area>, linked once with the area's library. Each test file stays one
-# CTest test, <area>_<File>_test, that runs the suites the file defines (a filter
-# built from its TEST, TEST_F and TEST_P lines) with the offscreen Qt platform.
+# tramelox_test(NAME SOURCES f.cpp ... [LIBS lib ...])
+# One GoogleTest executable registered as one CTest test, run with the
+# offscreen Qt platform.
+function(tramelox_test NAME)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${NAME} ${T_SOURCES})
+  target_link_libraries(${NAME} PRIVATE tramelox_pruebas ${T_LIBS})
+  target_precompile_headers(${NAME} REUSE_FROM tramelox_pruebas)
+  add_test(NAME ${NAME} COMMAND ${NAME})
+  set_tests_properties(${NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    TIMEOUT 600)
+endfunction()
+
+# tramelox_tests_dir(): every tests/<area>/*_test.cpp becomes one test executable
+# linked with the area's library.
 function(tramelox_tests_de_area AREA)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB pruebas CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  if(NOT TARGET tramelox_${AREA} OR NOT pruebas)
+  if(NOT TARGET tramelox_${AREA})
     return()
   endif()
-  set(programa pruebas_${AREA})
-  add_executable(${programa} ${pruebas})
-  target_link_libraries(${programa} PRIVATE tramelox_pruebas tramelox_${AREA} ${T_LIBS})
-  target_precompile_headers(${programa} REUSE_FROM tramelox_pruebas)
-  # Test files keep helpers of the same name in their anonymous namespaces.
-  set_target_properties(${programa} PROPERTIES UNITY_BUILD OFF)
   foreach(p IN LISTS pruebas)
     get_filename_component(nombre ${p} NAME_WE)
-    file(STRINGS ${p} lineas REGEX "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z0-9_]+")
-    set(suites)
-    foreach(l IN LISTS lineas)
-      if(l MATCHES "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+)")
-        list(APPEND suites ${CMAKE_MATCH_2})
-      endif()
-    endforeach()
-    if(NOT suites)
-      message(FATAL_ERROR "${p}: no TEST, TEST_F or TEST_P line found")
-    endif()
-    list(REMOVE_DUPLICATES suites)
-    set(filtro)
-    foreach(suite IN LISTS suites)
-      # Parameterised suites are named <Prefix>/<Suite>.
-      list(APPEND filtro "${suite}.*" "*/${suite}.*")
-    endforeach()
-    list(JOIN filtro ":" filtro)
-    add_test(NAME ${AREA}_${nombre} COMMAND ${programa} --gtest_filter=${filtro})
-    # A filter that selects nothing (a stale program, a suite renamed) fails.
-    set_tests_properties(${AREA}_${nombre} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-      FAIL_REGULAR_EXPRESSION "Running 0 tests from 0 test suites"
-      TIMEOUT 600)
+    tramelox_test(${AREA}_${nombre} SOURCES ${p} LIBS tramelox_${AREA} ${T_LIBS})
   endforeach()
 endfunction()
