@@ -21,6 +21,10 @@ public:
     elegido_ = false;
   }
 
+  // The list opens at least as wide as its longest item, so that no item shows
+  // cut.
+  void showPopup() override;
+
 signals:
   void clic();
   void cambio();
@@ -32,4 +36,5 @@ protected:
 private:
   int indiceAnterior_ = -1;
   bool elegido_ = false;
+  QString textoAyuda_;  // the tooltip this box wrote (its text), not one of the form's
 };
