@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -16,8 +15,6 @@ ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
   // A text longer than the box reads whole in its tooltip (unless the form gave
   // the box a tooltip of its own).
   connect(this, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
-    // A text written by code or chosen reads from its start (the key first).
-    if (lineEdit() && !lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
     if (!toolTip().isEmpty() && toolTip() != textoAyuda_) return;
     textoAyuda_ = texto;
     setToolTip(texto);

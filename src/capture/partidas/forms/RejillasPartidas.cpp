@@ -26,7 +26,8 @@ void EscribeRenglones(QTableWidget* g, const std::vector<QStringList>& filas) {
     for (int c = 0; c < filas[r].size(); ++c) g->setItem(r, c, new QTableWidgetItem(filas[r][c]));
   // A shown column is at least as wide as its heading and its values, so that
   // amounts read whole; its given width stays the least.
+  const QAbstractItemView* vista = g;
   for (int c = 0; c < g->columnCount(); ++c)
     if (!g->isColumnHidden(c))
-      g->setColumnWidth(c, std::max({g->columnWidth(c), g->sizeHintForColumn(c), g->horizontalHeader()->sectionSizeHint(c)}));
+      g->setColumnWidth(c, std::max({g->columnWidth(c), vista->sizeHintForColumn(c), g->horizontalHeader()->sectionSizeHint(c)}));
 }
