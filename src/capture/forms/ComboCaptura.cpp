@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSignalBlocker>
 
 ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
   setEditable(editable);
@@ -33,6 +34,15 @@ ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
     elegido_ = false;
     emit cambio();
   });
+}
+
+void ComboCaptura::EligeSinEventos(int indice) {
+  if (indice < 0 || indice >= count()) return;
+  const QSignalBlocker bloqueo(this);
+  setCurrentIndex(indice);
+  if (isEditable()) setEditText(itemText(indice));
+  indiceAnterior_ = indice;
+  elegido_ = true;
 }
 
 void ComboCaptura::focusOutEvent(QFocusEvent* e) {

@@ -25,6 +25,10 @@ public:
   // cut.
   void showPopup() override;
 
+  // Chooses an item from code without raising clic or cambio, as if the user had
+  // picked it: the box shows the item's text and IndiceElegido() gives it.
+  void EligeSinEventos(int indice);
+
 signals:
   void clic();
   void cambio();
