@@ -110,7 +110,6 @@ QMdiSubWindow* MIDYOQ::MuestraHija(QWidget* forma, bool arriba) {
   // A form closed by its own buttons is deleted, and its window with it, so
   // that no empty frame stays in the area.
   forma->setAttribute(Qt::WA_DeleteOnClose);
-  // A form that gave itself a starting size opens at that size (within the area).
   const bool conTamano = forma->testAttribute(Qt::WA_Resized);
   const QSize tamano = forma->size();
   QMdiSubWindow* ventana = area_->addSubWindow(forma);
@@ -118,10 +117,12 @@ QMdiSubWindow* MIDYOQ::MuestraHija(QWidget* forma, bool arriba) {
   connect(forma, &QObject::destroyed, ventana, &QObject::deleteLater);
   if (arriba) ventana->move(0, 0);
   ventana->show();
-  if (conTamano) {
-    const QSize marco = ventana->size() - forma->size();
-    ventana->resize((tamano + marco).boundedTo(area_->viewport()->size()).expandedTo(ventana->minimumSizeHint()));
-  }
+  // A form that gave itself a starting size opens at that size; none opens
+  // taller or wider than the area where it can be helped.
+  const QSize marco = ventana->size() - forma->size();
+  QSize medida = conTamano ? tamano + marco : ventana->size();
+  if (isVisible()) medida = medida.boundedTo(area_->viewport()->size());
+  ventana->resize(medida.expandedTo(ventana->minimumSizeHint()));
   area_->setActiveSubWindow(ventana);
   return ventana;
 }
