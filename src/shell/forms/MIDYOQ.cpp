@@ -119,7 +119,8 @@ QMdiSubWindow* MIDYOQ::MuestraHija(QWidget* forma, bool arriba) {
   ventana->show();
   // A form that gave itself a starting size opens at that size; none opens
   // taller or wider than the area where it can be helped.
-  const QSize marco = ventana->size() - forma->size();
+  // The window's title bar and borders: what it adds to the form's own size.
+  const QSize marco = ventana->sizeHint() - forma->sizeHint();
   QSize medida = conTamano ? tamano + marco : ventana->size();
   if (isVisible()) medida = medida.boundedTo(area_->viewport()->size());
   ventana->resize(medida.expandedTo(ventana->minimumSizeHint()));
