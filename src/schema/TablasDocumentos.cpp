@@ -203,7 +203,7 @@ std::vector<DefTabla> TablasDocumentos() {
                {Col("SERIE", "varchar(10)"), Col("FOLIO", "int"), Col("PARTIDA", "int"), Col("UUID", "varchar(50)"),
                 Col("RFCRECEPTOR", "varchar(15)"), Col("MOTIVO", "varchar(200)"), Col("UUIDSUSTITUYE", "varchar(100)"),
                 Col("TOTAL", "decimal(18,2)"), Col("CODIGOCANCELACION", "varchar(50)"),
-                Col("ACUSECANCELACION", "varchar(8000)")}},
+                Col("ACUSECANCELACION", "varchar(MAX)")}},
       TempImpuestos(),
       TempDatosAduanales(),
       // Scratch folios taken by the captures: the unique key keeps two programs

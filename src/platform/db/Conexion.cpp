@@ -96,7 +96,7 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
     if (error) *error = c->bd_.lastError().text();
     return nullptr;
   }
-  if (!c->dialecto_->Prepara(c->bd_, error)) return nullptr;
+  if (!c->dialecto_->Prepara(c->bd_, false, error)) return nullptr;
   if (!c->dialecto_->ExisteTabla(c->bd_, kTablaTipos)) {
     DefTabla tipos{kTablaTipos,
                    {{"TABLA", "varchar(128)", false}, {"COLUMNA", "varchar(128)", false}, {"TIPO", "varchar(50)", false}},
