@@ -26,6 +26,7 @@
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
 #include "pac/forms/frmGridPacs.h"
+#include "pac/forms/frmManifiestoDfacture.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 
@@ -78,6 +79,10 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmGridArticulos")] = Hija<frmGridArticulos>(true);
   r.formas[QStringLiteral("frmGridUsuariosPac")] = Hija<frmGridUsuariosPac>();
   r.formas[QStringLiteral("frmGridPacs")] = Hija<frmGridPacs>();
+  // No menu entry opens it yet; registered so an opener by name finds it.
+  r.formas[QStringLiteral("frmManifiestoDfacture")] = [](Sesion& s, QWidget* principal) {
+    AbreManifiestoDfacture(s, principal);
+  };
   r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = Hija<frmFacturar_Pagos>(true);
   return r;
