@@ -51,6 +51,10 @@ struct DatosQR {
   Decimal total;
 };
 std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& tabla, const QString& serie, int folio);
+// The same for a document of any series: its header table is the one of the
+// series' kind, else the one a branch's series column names, else whichever
+// header table holds (serie, folio).
+std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& serie, int folio);
 std::optional<DatosQR> DatosQRRetencion(Conexion& con, const QString& serie, int folio);
 
 // The company's RFC (the one VARSIS row); nullopt without a row, empty when null.
@@ -133,6 +137,9 @@ qint64 TraeIDMaximo(Conexion& con);
 // the eight endpoints of the rows of that PAC and ID.
 void AgregaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls);
 void ModificaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls);
+// One account row of the taxpayer's RFC, without contract.
+void AgregaUsuarioPac(Conexion& con, const QString& rfc, const QString& pac, const QString& usuario,
+                      const QString& passwordCifrado);
 // Every account row of that PAC name, whatever its RFC.
 void ModificaUsuarioPac(Conexion& con, const QString& pac, const QString& usuario, const QString& passwordCifrado,
                         const QString& contrato);

@@ -66,15 +66,10 @@ bool GuardaTimbre(Sesion& s, const ClaseDfacture& c, const AlmacenPac::Timbre& t
   return s.*c.timbrado;
 }
 
-// QR image of a stored stamp; its failure is noted and the stamp stays a success.
+// QR image of a stored stamp; its failure is reported and the stamp stays a success.
 void ImagenDelTimbre(Sesion& s, const ClaseDfacture& c, const std::optional<QString>& textoQR, const QString& serie,
                      int folio) {
-  if (!textoQR) {
-    s.*c.error = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
-    return;
-  }
-  QString error;
-  if (!GeneraImagenQR(s, *textoQR, serie, folio, &error)) s.*c.error = error;
+  ImagenQRDelTimbre(s, textoQR, serie, folio, &(s.*c.error));
 }
 
 bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, const QString& serie, int folio);
@@ -113,8 +108,7 @@ bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, 
 
   std::optional<QString> textoQR;
   try {
-    const QString tabla = AlmacenPac::TablaDeSerie(*s.oConexion, serie);
-    if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, tabla, serie, folio))
+    if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, serie, folio))
       textoQR = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor, q->receptor,
                             q->total, q->sello);
   } catch (const ErrorBD&) {
@@ -171,6 +165,7 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   s.sStatusHTTP = r.StatusHTTP();
   if (r.bErrorTransporte) {
     error = r.TextoErrorTransporte();
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
     return false;
   }
   if (r.iStatus != 200) {
@@ -179,6 +174,8 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   }
   DocumentoXml d;
   if (!d.CargaBytes(r.cuerpo)) {
+    // An empty or cut answer: the service may have stamped the document.
+    MarcaTimbreIncierto(s);
     error = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                 .arg(d.CodigoError())
                 .arg(d.RazonError());
@@ -198,7 +195,11 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
             d.TextoDe(ServicioDfacture::RutaResultado(operacion, "mensajedetallado")).value_or(QString());
     return false;
   }
-  return c.procesa(s, d, *codigo, serie, folio);
+  // Code 100 or 506 says the service holds a stamp: when it could not be stored
+  // here, asking again gives it back with code 506.
+  const bool guardado = c.procesa(s, d, *codigo, serie, folio);
+  if (!(s.*c.timbrado)) MarcaTimbreIncierto(s);
+  return guardado;
 }
 
 }  // namespace
