@@ -9,7 +9,9 @@ namespace {
 const QString kSucursales = QStringLiteral("SELECT SUCURSAL, IVA, REGIMEN, CP FROM SUCURSALES");
 const QString kSucursal = QStringLiteral("SELECT SUCURSAL, IVA, REGIMEN, CP FROM SUCURSALES WHERE SUCURSAL = ?");
 const QString kClientesPorRFC = QStringLiteral("SELECT ID, RFC FROM CLIENTES ORDER BY RFC");
-const QString kClientesPorNombre = QStringLiteral("SELECT ID, CONTRIBUYENTE FROM CLIENTES ORDER BY CONTRIBUYENTE");
+// Names in order without regard to case (and accents), the same on both engines;
+// equal names by their ID.
+const QString kClientesPorNombre = QStringLiteral("SELECT ID, CONTRIBUYENTE FROM CLIENTES ORDER BY %1, ID");
 const QString kCamposCliente = QStringLiteral(
     "SELECT ID, RFC, CONTRIBUYENTE, CP, DIRECCION, COLONIA, CIUDAD, ESTADO, DELEGACION, PAIS, PLAZO, CORREO, "
     "NUMCTAPAG, REGIMENFISCALRECEPTOR FROM CLIENTES WHERE ");
@@ -65,7 +67,7 @@ std::optional<SucursalCaptura> AlmacenCaptura::Sucursal(const QString& sucursal)
 std::vector<ItemCliente> AlmacenCaptura::ClientesPorRFC() { return Items(c_, kClientesPorRFC, QStringLiteral("RFC")); }
 
 std::vector<ItemCliente> AlmacenCaptura::ClientesPorNombre() {
-  return Items(c_, kClientesPorNombre, QStringLiteral("CONTRIBUYENTE"));
+  return Items(c_, kClientesPorNombre.arg(c_.Pliega(QStringLiteral("CONTRIBUYENTE"))), QStringLiteral("CONTRIBUYENTE"));
 }
 
 std::vector<ClienteCaptura> AlmacenCaptura::BuscaClientes(bool porNombre, const QString& texto, qint64 id) {

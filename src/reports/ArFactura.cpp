@@ -49,6 +49,13 @@ const std::pair<const char*, const char*> kNombres33[] = {
     {"Label100", "Label80"},       {"txtUsoCFDI", "Field53"},       {"txtResidenciaFiscal", "Field52"},
     {"txtTipoDeComprobante", "Field37"}, {"txtMoneda", "Field36"}, {"txtMetodoPago", "Field54"},
     {"txtFormaPago", "txtMetodoPago"}};
+// The 3.3 tax line of the totals band, in the right-hand column above the total.
+struct LugarLineaIva {
+  const char* nombre;
+  int izquierda, ancho;
+};
+constexpr LugarLineaIva kLineaIva33[] = {{"Label19", 6315, 450}, {"txtIva", 6765, 400}, {"Label5", 7200, 300}, {"Field17", 9945, 1380}};
+constexpr int kAltoLineaIva33 = 195;
 const char* const kSolo40[] = {"lblObjetoImp", "txtObjetoImp", "lblRegimenFiscalReceptor", "txtRegimenFiscalReceptor",
                                "lblFacAtrAdquierente", "txtFacAtrAdquierente", "frameGlobal"};
 
@@ -96,6 +103,22 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
     SeccionDe(QStringLiteral("GroupFooter3")).alto = 120;
     SeccionDe(QStringLiteral("GroupFooter8")).visible = false;
     ControlDe(QStringLiteral("Field33")).arriba = 1170;
+    // The tax line (IVA, its rate, "%:", the tax total) and the withholding
+    // fields lie hidden in the totals band; the last page shows the tax line.
+    Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+    auto& totales = SeccionDe(QStringLiteral("GroupFooter2")).controles;
+    for (auto& c : pie.controles) {
+      c->visible = false;
+      totales.push_back(std::move(c));
+    }
+    pie.controles.clear();
+    for (const auto& [nombre, izquierda, ancho] : kLineaIva33) {
+      Control& c = ControlDe(QLatin1String(nombre));
+      c.izquierda = izquierda;
+      c.ancho = ancho;
+      c.alto = kAltoLineaIva33;
+    }
+    ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
   marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
   alIniciar = [this](Reporte&) { AlIniciar(); };
@@ -427,12 +450,18 @@ void ArFactura::Totales() {
     }
   }
   // This band closes the document, so it carries what belongs to the last page:
-  // the amount in words, the seals, the stamp string and the totals.
-  for (const char* c : {"Label28", "lblLetra", "Label23", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
+  // the amount in words, the seals, the stamp string and the totals (and in 3.3
+  // the tax line). The amounts are the document's own whoever the receiver is: a
+  // generic RFC without breakdown still prints the subtotal and discount that
+  // its IVA and total come from.
+  for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
                         "Label30", "Field18", "Field21"})
     ControlDe(QLatin1String(c)).visible = true;
-  if (kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
-    for (const char* c : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(c)).texto = QStringLiteral("0.00");
+  if (!v40)
+    for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
+  // "Pago en una sola exhibición" only for a document paid that way (PUE).
+  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
   AcomodaBloqueInferior();
 }
 
@@ -564,7 +593,11 @@ void ArFactura::AcomodaImpuestos() {
   }
   const Control& ultima = *anterior;
   const bool v40 = version_ == Version::V40;
-  const int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
+  int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
+  if (!v40) {
+    for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).arriba = total;
+    total += kAltoLineaIva33;
+  }
   ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = total;
 }
 

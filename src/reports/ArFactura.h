@@ -27,7 +27,7 @@ public:
   double paginas = 0;     // pages of lines, 16 a page (set by the line band)
   QString RUTA;           // folder of the PDF; the file name is appended directly
   int mostrarimg = 0;
-  int DESGLOCE = 0;        // 1 = keep the amounts of generic-RFC receivers
+  int DESGLOCE = 0;        // tax breakdown flag of the launcher (amounts print in full either way)
   int INCLUIRADDENDA = 0;  // 1 = print the addenda band
   int DRelacionados = 0;   // 1 = print the related documents
   int DAduanales = 0;      // 1 = the lines may carry customs data

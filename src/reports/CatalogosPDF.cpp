@@ -46,19 +46,20 @@ QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QSt
   const DefCatalogo* def = nullptr;
   for (const auto& d : Definiciones())
     if (tabla == QLatin1String(d.tabla)) def = &d;
-  if (!def || def->pares.size() < 2) return {};
+  const QString sinBlancos = valor.trimmed();
+  if (!def || def->pares.size() < 2) return sinBlancos;
   // Only the key or the description is matched; any other caption matches nothing
   // (an unfiltered lookup would print the first row of the whole catalog).
   const Par* filtro = nullptr;
   for (const auto& p : def->pares)
     if (titulo == QLatin1String(p.titulo) && (titulo == QLatin1String("Clave") || titulo == QLatin1String("Descripcion")))
       filtro = &p;
-  if (!filtro) return {};
+  if (!filtro) return sinBlancos;
   QStringList columnas;
   for (const auto& p : def->pares) columnas << QStringLiteral("%1 AS %2").arg(QLatin1String(p.columna), QLatin1String(p.titulo));
   Registros rs = con.Consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
                                   .arg(columnas.join(QStringLiteral(", ")), QLatin1String(def->tabla), QLatin1String(filtro->columna)),
-                              {valor.trimmed()});
-  if (!rs.Siguiente()) return {};
+                              {sinBlancos});
+  if (!rs.Siguiente()) return sinBlancos;
   return rs.Valor(0).toString() + QStringLiteral(" - ") + rs.Valor(1).toString();
 }

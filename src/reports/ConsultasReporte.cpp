@@ -99,10 +99,10 @@ ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QS
         .arg(QLatin1String(tabla), QLatin1String(colClave), con.Pliega(QStringLiteral("X.") + QLatin1String(colDesc)),
              QLatin1String(valor), con.Pliega(QLatin1String(valor)), QLatin1String(columna));
   };
-  // Key, " - " and description; the stored value stands in for what the catalog lacks.
+  // Key, " - " and description; a value the catalog lacks prints alone.
   auto texto = [&](const char* tabla, const char* colClave, const char* colDesc, const char* valor, const char* alias) {
     const QString k = de(tabla, colClave, colDesc, valor, colClave);
-    return QStringLiteral("COALESCE(%1, '') || ' - ' || COALESCE(%2, CASE WHEN %1 IS NULL THEN %3 END, '') AS %4")
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN COALESCE(%3, '') ELSE %1 || ' - ' || COALESCE(%2, '') END AS %4")
         .arg(k, de(tabla, colClave, colDesc, valor, colDesc), QLatin1String(valor), QLatin1String(alias));
   };
   QStringList c;

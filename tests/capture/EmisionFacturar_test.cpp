@@ -19,6 +19,7 @@
 #include "capture/partidas/forms/CajaNumerica.h"
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "platform/reports/forms/VisorReporte.h"
+#include "platform/xml/DocumentoXml.h"
 #include "cfdi/EstadoDocumento.h"
 #include "cfdi/PacFalso.h"
 #include "cfdi/XmlTimbrado40.h"
@@ -70,18 +71,19 @@ protected:
     partidas->PintaPartidas();
   }
 
-  // The header of the fixture's invoice typed into the form.
-  void CapturaEncabezado(const QString& rfc) {
+  // The header of the fixture's invoice typed into the form, on a branch and one
+  // of its series (the branch brings its regime and place of issue).
+  void CapturaEncabezado(const QString& rfc, const QString& sucursal = QStringLiteral("1"),
+                         const QString& serie = QStringLiteral("A")) {
     const CapturaDocumento c = EntornoEmision::Captura();
     Elige(forma->cmbDocumento, "Factura");
     forma->cmbDocumento_Click();
-    Elige(forma->cmbSucursal, "1");
+    Elige(forma->cmbSucursal, sucursal);
     forma->cmbSucursal_Click();
-    Elige(forma->txtSerie, "A");
+    Elige(forma->txtSerie, serie);
     for (const char* control :
          {"txtTipoDeComprobante", "txtMetodoPago", "txtFormaPago", "txtUsoCFDI", "txtExportacion", "txtMoneda",
-          "txtRegimenFiscalReceptor", "txtNombreCliente", "txtCodigoPostal", "txtDireccion", "txtColonia",
-          "txtLugarExpedicion", "txtRegimen"}) {
+          "txtRegimenFiscalReceptor", "txtNombreCliente", "txtCodigoPostal", "txtDireccion", "txtColonia"}) {
       QWidget* w = forma->findChild<QWidget*>(control);
       ASSERT_TRUE(w) << control;
       if (auto* combo = qobject_cast<QComboBox*>(w)) Elige(combo, c.Texto(control));
@@ -109,6 +111,20 @@ protected:
     d->cmdAgregaImpuesto->click();
     d->cmdAceptar->click();
     d->close();
+  }
+
+  // Stamping through the real PAC rotation: the first PAC is down, the second (a
+  // fake on 127.0.0.1) stamps; the stamped file and the PDF are written.
+  void TimbraConPacFalso(PacFalso& pac) {
+    pac.ConfiguraDfacture(e.sesion);
+    PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
+    PacFalso::ProdigiaCaido(e.sesion);
+    emision->ganchos.timbra = nullptr;
+    emision->ganchos.escribeTimbrado = nullptr;
+    emision->ganchos.imprime = nullptr;
+    for (const char* catalogo : {"CAT_TASAOCUOTA", "CAT_TIPOFACTOR"})
+      if (e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + catalogo).toInt() == 0)
+        CargaCatalogo(e.con(), catalogo);
   }
 
   std::unique_ptr<frmFacturar> forma;
@@ -174,15 +190,7 @@ TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
 // against the SAT schemas and transforms.
 TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   PacFalso pac;
-  pac.ConfiguraDfacture(e.sesion);
-  PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
-  PacFalso::ProdigiaCaido(e.sesion);
-  emision->ganchos.timbra = nullptr;  // the rotation, then the stamped file and the PDF by default
-  emision->ganchos.escribeTimbrado = nullptr;
-  emision->ganchos.imprime = nullptr;
-  for (const char* catalogo : {"CAT_TASAOCUOTA", "CAT_TIPOFACTOR"})
-    if (e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + catalogo).toInt() == 0)
-      CargaCatalogo(e.con(), catalogo);
+  TimbraConPacFalso(pac);
   CapturaEncabezado("MCI7306249Y1");
   e.mensajes.mensajes.clear();
   AgregaLinea(QStringLiteral("CONTROL DE JUEGO ÑANDÚ"), "2", "50");
@@ -234,4 +242,38 @@ TEST_F(EmisionFacturarPrueba, VistaPreviaMuestraElDocumentoYNoDejaFilas) {
   for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
     EXPECT_EQ(Cuenta(tabla), 0) << tabla;
   EXPECT_FALSE(QFile::exists(e.sesion.sCarpetaDatos + "/A1.xml"));
+}
+
+// An invoice issued on the second branch: its header and its stamped CFDI carry
+// that branch's regime and postal code, not the first branch's.
+TEST_F(EmisionFacturarPrueba, OtraSucursalVaAlEncabezadoYAlXml) {
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "2"}, {"CP", "06600"}, {"REGIMEN", "626"}, {"IVA", 16}});
+  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "06600"}});
+  e.AgregaSerie("F", "Facturas", "30001000000500003416");
+  e.con().Ejecuta("UPDATE CLAFIEL SET SUCURSAL = '2' WHERE SERIE = 'F'");
+  forma->CargaListasFactura();
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  CapturaEncabezado("MCI7306249Y1", "2", "F");
+  EXPECT_EQ(forma->txtLugarExpedicion->text(), "06600");
+  e.mensajes.mensajes.clear();
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  e.GuardaBaseDatos("sucursal2.sqlite");
+
+  Registros h = e.con().Consulta("SELECT * FROM FACTURAS WHERE SERIE = 'F' AND FOLIO = 1");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.Texto("SUCURSAL"), "2");
+  EXPECT_EQ(h.Texto("REGIMEN"), "626");
+  EXPECT_EQ(h.Texto("LUGAREXPEDICION"), "06600");
+  const QString archivo = e.sesion.sCarpetaDatos + "/F1.xml";
+  RevisaArchivoTimbrado(e.con(), "F", 1, archivo, pac);
+  GuardaArtefacto(archivo);
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(archivo));
+  EXPECT_EQ(xml.Raiz().Atributo("LugarExpedicion"), "06600");
+  const auto emisores = xml.ElementosPorNombre("cfdi:Emisor");
+  ASSERT_EQ(emisores.size(), 1);
+  EXPECT_EQ(emisores.first().Atributo("RegimenFiscal"), "626");
 }

@@ -235,6 +235,81 @@ TEST(FormasCaptura, ReceptorPorRFCNombreYListaDeClientes) {
   EXPECT_EQ(k.receptor.txtPlazo, QStringLiteral("30"));
 }
 
+// Names that differ only in letter case, and one that begins like them: the
+// list runs without regard to case, and every way of taking a client (its RFC,
+// its name, the client list) shows exactly that client's RFC and name, though the
+// type-ahead of the boxes completes to the first item that begins alike.
+TEST(FormasCaptura, ReceptorExactoConNombresQueSoloDifierenEnMayusculas) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  const std::pair<const char*, const char*> clientes[] = {
+      {"ACM010101AB1", "Acme"}, {"ACM010101AB", "ACME SA DE CV"}, {"ACE010101AB3", "ACME"}, {"ACM0101011A2", "acme sa"}};
+  for (const auto& [rfc, nombre] : clientes)
+    f.con->Inserta("CLIENTES", {"RFC", "CONTRIBUYENTE", "PAIS", "PLAZO"}, {rfc, nombre, "MEXICO", 0});
+  m.CargaListasFactura();
+  EXPECT_EQ(Items(*m.txtNombreCliente),
+            (QStringList{"Acme", "ACME", "acme sa", "ACME SA DE CV", "ALFA COMERCIAL", "MOSTRADOR NORTE",
+                         "MOSTRADOR SUR", "O'HARA Y ASOCIADOS"}));
+
+  auto porLista = [&](const QString& rfc) {
+    m.cmdBuscar_Click();
+    auto* lista = qobject_cast<frmGridClientes*>(m.UltimaListaClientes());
+    ASSERT_NE(lista, nullptr);
+    QAbstractItemModel* modelo = lista->DataGrid1->model();
+    for (int i = 0; i < modelo->rowCount(); ++i)
+      if (modelo->index(i, 1).data().toString() == rfc) lista->DataGrid1->setCurrentIndex(modelo->index(i, 0));
+    lista->Elige();
+  };
+  const std::pair<const char*, std::function<void(const QString&, const QString&)>> formas[] = {
+      {"RFC escrito", [&](const QString& rfc, const QString&) { m.CargaClientePorRFC(rfc); }},
+      {"RFC de la lista", [&](const QString& rfc, const QString&) { Elige(*m.txtRFC, rfc); }},
+      {"nombre de la lista", [&](const QString&, const QString& nombre) { Elige(*m.txtNombreCliente, nombre); }},
+      {"lista de clientes", [&](const QString& rfc, const QString&) { porLista(rfc); }},
+  };
+  for (const auto& [forma, toma] : formas)
+    for (const auto& [rfc, nombre] : clientes) {
+      m.txtRFC->setEditText(QString());
+      toma(QString::fromLatin1(rfc), QString::fromLatin1(nombre));
+      EXPECT_EQ(m.txtNombreCliente->currentText(), QString::fromLatin1(nombre)) << forma << " " << rfc;
+      EXPECT_EQ(m.txtRFC->currentText(), QString::fromLatin1(rfc)) << forma << " " << nombre;
+    }
+  // Enter in the name box after a fill takes that same client again.
+  m.CargaClientePorRFC(QStringLiteral("ACE010101AB3"));
+  m.txtNombreCliente->lineEdit()->setFocus();
+  QTest::keyClick(m.txtNombreCliente->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(m.txtRFC->currentText(), QStringLiteral("ACE010101AB3"));
+  EXPECT_EQ(m.txtNombreCliente->currentText(), QStringLiteral("ACME"));
+}
+
+// Choosing another branch shows its regime, place of issue and IVA rate, on both
+// capture forms, and the captured header carries them.
+TEST(FormasCaptura, OtraSucursalTraeSuRegimenYLugarDeExpedicion) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  frmFacturar_Pagos p(f.sesion);
+  p.abreFoliacion = [] {};
+  p.Form_Load();
+  struct Caso {
+    const char* sucursal;
+    const char* regimen;
+    const char* cp;
+    const char* iva;
+  };
+  const Caso casos[] = {{"FRONTERA", "626", "06600", "8"}, {"MATRIZ", "601", "44100", "16"}};
+  for (const Caso& c : casos) {
+    Elige(*m.cmbSucursal, QString::fromLatin1(c.sucursal));
+    const CapturaFactura k = m.Captura();
+    EXPECT_EQ(k.cmbSucursal, QString::fromLatin1(c.sucursal));
+    EXPECT_EQ(k.txtRegimen, QString::fromLatin1(c.regimen)) << c.sucursal;
+    EXPECT_EQ(k.txtLugarExpedicion, QString::fromLatin1(c.cp)) << c.sucursal;
+    EXPECT_EQ(k.tdbPorcentajeIva.TextoMinimo(), QString::fromLatin1(c.iva)) << c.sucursal;
+    Elige(*p.cmbSucursal, QString::fromLatin1(c.sucursal));
+    EXPECT_EQ(p.Captura().txtLugarExpedicion, QString::fromLatin1(c.cp)) << c.sucursal;
+    EXPECT_EQ(p.txtRegimen->text().left(3), QString::fromLatin1(c.regimen)) << c.sucursal;
+  }
+  p.close();
+}
+
 TEST(FormasCaptura, CodigoPostalLlenaEstadoMunicipioYColonias) {
   Factura f;
   frmFacturar& m = f.forma;

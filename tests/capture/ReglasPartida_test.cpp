@@ -34,9 +34,29 @@ TEST(ReglasPartida, CadenaDeAceptacionEnSuOrden) {
       {"UnidadDeBlancos", [](CamposPartida& p) { p.unidad = QStringLiteral("  "); }, nullptr, nullptr},
       {"DescripcionVacia", [](CamposPartida& p) { p.descripcion = QStringLiteral("  "); }, "txtDescripcion",
        "El campo Descripcion es requerido"},
-      {"Descripcion1499", [](CamposPartida& p) { p.descripcion = QString(1499, QLatin1Char('A')); }, nullptr, nullptr},
-      {"Descripcion1500", [](CamposPartida& p) { p.descripcion = QString(1500, QLatin1Char('A')); }, "txtDescripcion",
-       "Descripcion muy grande, Reduzca el tamaño hasta 1500 letras, a capturado: 1500"},
+      // The CFDI's description: at most 1,000 characters once its blanks are
+      // collapsed, discount note included, and no "|".
+      {"Descripcion1000", [](CamposPartida& p) { p.descripcion = QString(1000, QLatin1Char('A')); }, nullptr, nullptr},
+      {"Descripcion1001", [](CamposPartida& p) { p.descripcion = QString(1001, QLatin1Char('A')); }, "txtDescripcion",
+       "Descripcion muy grande, Reduzca el tamaño hasta 1000 letras, a capturado: 1001"},
+      {"Descripcion1000ConBlancosSobrantes",
+       [](CamposPartida& p) { p.descripcion = QStringLiteral("  ") + QString(998, QLatin1Char('A')) + QStringLiteral(" \r\n B \n"); },
+       nullptr, nullptr},
+      {"Descripcion990ConNotaDeDescuento",
+       [](CamposPartida& p) {
+         p.descripcion = QString(990, QLatin1Char('A'));
+         p.porcentajeDescuento = Decimal(10);
+       },
+       "txtDescripcion", "Descripcion muy grande, Reduzca el tamaño hasta 1000 letras, a capturado: 1008"},
+      {"Descripcion990ConDescuentoAlModificar",
+       [](CamposPartida& p) {
+         p.descripcion = QString(990, QLatin1Char('A'));
+         p.porcentajeDescuento = Decimal(10);
+         p.agregar = false;
+       },
+       nullptr, nullptr},
+      {"DescripcionConBarra", [](CamposPartida& p) { p.descripcion = QStringLiteral("TORNILLO|TUERCA"); }, "txtDescripcion",
+       "La Descripcion no puede contener el caracter \"|\"."},
       {"CantidadCero", [](CamposPartida& p) { p.cantidad = Decimal(0); }, "tdbCantidad", "La Cantidad debe ser mayor a cero."},
       {"PrecioNegativo", [](CamposPartida& p) { p.precio = Decimal(-1); }, "tdbPrecio", "El Precio debe ser mayor a cero."},
       {"TrasladoAceptaCeros",
@@ -141,6 +161,37 @@ TEST(ReglasPartida, EntradaDeImpuestoYRango) {
   EXPECT_EQ(AcotaRango(D("0.161"), D("0.16")), D("0.16"));
   EXPECT_EQ(AcotaRango(D("-0.001"), D("0.16")), Decimal(0));
   EXPECT_EQ(AcotaRango(D("0.159"), D("0.16")), D("0.159"));
+}
+
+// The tax entry against the catalog fixtures: names, factors and rates as the
+// catalogs write them, rates from either list of the cascade.
+TEST(ReglasPartida, ImpuestoContraLosCatalogos) {
+  BasePartidas b;
+  struct Caso {
+    const char *tipo, *impuesto, *factor, *tasa, *control;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"Traslado", "IVA", "Tasa", "0.160000", nullptr},
+           {"Traslado", "IVA", "Tasa", " 0.16", nullptr},
+           {"Traslado", "IVA", "Tasa", "0.080000", nullptr},  // listed for the factor (IVA Crédito aplicado del 50%)
+           {"Traslado", "IVA", "Exento", "0", nullptr},
+           {"Retencion", "ISR", "Tasa", "Rango", nullptr},
+           {"Traslado", "IEPS", "Cuota", "Rango", nullptr},
+           {"Traslado", "iva", "Tasa", "0.160000", "txtImpuesto"},
+           {"Traslado", "IVA ", "Tasa", "0.160000", "txtImpuesto"},
+           {"Traslado", "ISH", "Tasa", "0.030000", "txtImpuesto"},
+           {"Traslado", "IVA", "tasa", "0.160000", "txtTipoFactor"},
+           {"Retencion", "IVA", "Exento", "0", "txtTipoFactor"},
+           {"Traslado", "IVA", "Tasa", "0.150000", "txtTasaOCuota"},
+           {"Traslado", "IVA", "Tasa", "Rango", "txtTasaOCuota"},
+           {"Traslado", "IVA", "Tasa", "16%", "txtTasaOCuota"},
+           {"Traslado", "IVA", "Cuota", "0.160000", "txtTasaOCuota"},
+       }) {
+    const auto r = RevisaImpuestoCatalogo(*b.con, QString::fromLatin1(c.tipo), QString::fromLatin1(c.impuesto),
+                                          QString::fromLatin1(c.factor), QString::fromLatin1(c.tasa));
+    EXPECT_EQ(r ? r->control : QString(), c.control ? QString::fromLatin1(c.control) : QString())
+        << c.tipo << " " << c.impuesto << " " << c.factor << " " << c.tasa;
+  }
 }
 
 TEST(ReglasPartida, FiltroDeLaUnidad) {

@@ -68,7 +68,19 @@ std::unique_ptr<Conexion> BaseDatosPrueba::Abre() const {
 }
 
 void BaseDatosPrueba::GuardaArtefacto(const QString& nombre) const {
-  if (!EsPostgreSQL()) ::GuardaArtefacto(parametros_.archivo, nombre);
+  if (EsPostgreSQL() || Entorno("TRAMELOX_TEST_ARTIFACTS").isEmpty()) return;
+  // The open connections keep recent rows in the write-ahead log beside the file:
+  // a plain copy of the file alone can miss them, so the copy is a snapshot of
+  // everything committed.
+  const QString copia = carpeta_.filePath(QStringLiteral("artefacto-") + QFileInfo(nombre).fileName());
+  QFile::remove(copia);
+  try {
+    Abre()->Ejecuta(QStringLiteral("VACUUM INTO ?"), {copia});
+  } catch (const ErrorBD& e) {
+    ADD_FAILURE() << "No se copió la base de prueba: " << e.texto.toStdString();
+    return;
+  }
+  ::GuardaArtefacto(copia, nombre);
 }
 
 void MensajesGrabados::Muestra(const QString& texto, const QString& titulo, Icono icono) {

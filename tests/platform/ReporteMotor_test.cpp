@@ -434,3 +434,68 @@ TEST(ReporteMotor, FormatosDeSalida) {
   for (const auto& c : casos)
     EXPECT_EQ(AplicaFormato(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.esperado)) << c.formato;
 }
+
+// A field far taller than a page goes on over the following pages: every line
+// once, in order, none over the page footer; a word longer than its field's width
+// is broken at the edge instead of running out of the field.
+TEST(ReporteMotor, SeccionMasAltaQueLaPaginaSeParteSinPerderNada) {
+  QStringList renglones;
+  for (int i = 1; i <= 120; ++i) renglones << QStringLiteral("Renglon%1").arg(i, 3, 10, QLatin1Char('0'));
+  const QString palabra = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ").repeated(6);
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "EncabezadoReporte", "nombre": "ReportHeader", "alto": 600, "controles": [
+        {"tipo": "Campo", "nombre": "txtPalabra", "pos": [0, 0, 2000, 250]}]},
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 400, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblAntes", "pos": [0, 0, 3000, 250], "texto": "ANTES"},
+        {"tipo": "Campo", "nombre": "txtAlto", "pos": [0, 300, 6000, 250], "puntos": 12},
+        {"tipo": "Campo", "nombre": "txtLado", "pos": [6500, 300, 3000, 250], "texto": "AL LADO"},
+        {"tipo": "Etiqueta", "nombre": "lblDespues", "pos": [0, 600, 3000, 250], "texto": "DESPUES"}]},
+      {"tipo": "PiePagina", "nombre": "PageFooter", "alto": 400, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblPie", "pos": [0, 0, 4000, 250], "texto": "PIEDEPAGINA"}]}]})"));
+  r.ControlDe("txtPalabra").texto = palabra;
+  r.ControlDe("txtAlto").texto = renglones.join(QLatin1Char('\n'));
+  r.FijaFilas(Filas({"X"}, {{1}}));
+  r.Ejecuta();
+  const QString pdf = Pdf("seccion-alta.pdf");
+  Exporta(r, pdf);
+  const int paginas = PaginasPdf(pdf);
+  ASSERT_GE(paginas, 3);
+
+  const auto palabras = Palabras(pdf);
+  int anterior = 0;
+  double yAnterior = 0;
+  for (const QString& renglon : renglones) {
+    const auto hallados = Buscar(palabras, renglon);
+    ASSERT_EQ(hallados.size(), 1u) << renglon.toStdString();
+    const Palabra& p = hallados[0];
+    // In reading order, and above the footer of its own page.
+    EXPECT_TRUE(p.pagina > anterior || (p.pagina == anterior && p.y0 > yAnterior)) << renglon.toStdString();
+    anterior = p.pagina;
+    yAnterior = p.y0;
+    const auto pies = Buscar(palabras, QStringLiteral("PIEDEPAGINA"));
+    const auto pie = std::find_if(pies.begin(), pies.end(), [&](const Palabra& x) { return x.pagina == p.pagina; });
+    ASSERT_NE(pie, pies.end()) << p.pagina;
+    EXPECT_LT(p.y1, pie->y0) << renglon.toStdString();
+  }
+  EXPECT_EQ(Buscar(palabras, QStringLiteral("PIEDEPAGINA")).size(), static_cast<size_t>(paginas));
+  // What lies under the tall field follows its last line.
+  const auto despues = Buscar(palabras, QStringLiteral("DESPUES"));
+  const auto ultimo = Buscar(palabras, QStringLiteral("Renglon120"));
+  ASSERT_EQ(despues.size(), 1u);
+  EXPECT_EQ(despues[0].pagina, ultimo[0].pagina);
+  EXPECT_GT(despues[0].y0, ultimo[0].y1);
+  EXPECT_EQ(Buscar(palabras, QStringLiteral("ANTES")).size(), 1u);
+
+  // The long word: whole over several lines of its field, none past its right edge.
+  const QString primera = TextoPagina(pdf, 1);
+  EXPECT_TRUE(QString(primera).remove(QRegularExpression(QStringLiteral("\\s"))).contains(palabra)) << primera.toStdString();
+  const double bordeDerecho = (r.margenIzquierdo + 2000) / 20.0;
+  int trozos = 0;
+  for (const Palabra& p : palabras)
+    if (p.pagina == 1 && palabra.contains(p.texto) && p.texto.size() > 3) {
+      ++trozos;
+      EXPECT_LE(p.x1, bordeDerecho + 1) << p.texto.toStdString();
+    }
+  EXPECT_GE(trozos, 3);
+}

@@ -17,6 +17,7 @@
 #include "platform/reports/Reporte.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/reports/forms/frmDestinoExportar.h"
+#include "platform/workbook/LibroTrabajo.h"
 
 namespace {
 // A report of `filas` rows, three to a page, with the row's text on it.
@@ -63,7 +64,7 @@ TEST(ReporteVisor, ConfiguraVisorReporteDejaLaBarraEnEspanol) {
       {0, 0, "Tabla de Contenido", nullptr},
       {2, 0, "Imprimir el Reporte", ""},
       {4, 0, "Copiar al Portapapeles", nullptr},
-      {5, 5, "Exportar a Excel, PDF, RTF, HTML, TIFF o Texto", "Exportar"},
+      {5, 5, "Exportar a Excel, PDF, RTF o Texto", "Exportar"},  // only the formats the dialog writes
       {7, 0, "Buscar", nullptr},
       {8, 8, "Ver/Ocultar la regla", ""},
       {10, 0, "Una Página", nullptr},
@@ -265,6 +266,22 @@ TEST(ReporteVisor, CambioDeExtension) {
             QStringLiteral("C:\\factura"));
 }
 
+TEST(ReporteVisor, NumeroDeLasCajasDeTamano) {
+  struct Caso {
+    const char* texto;
+    int numero;
+    bool cabe;
+  };
+  const Caso casos[] = {{"59", 59, true},        {"12.5", 12, true},  {"13.5", 14, true}, {"1,011", 1, true},
+                        {"", 0, true},           {"128abc", 128, true}, {"  7", 7, true},  {"abc", 0, true},
+                        {"99999999999", 0, false}, {"-3", -3, true}};
+  for (const auto& c : casos) {
+    bool cabe = !c.cabe;
+    EXPECT_EQ(frmDestinoExportar::NumeroDeCaja(QString::fromUtf8(c.texto), &cabe), c.numero) << c.texto;
+    EXPECT_EQ(cabe, c.cabe) << c.texto;
+  }
+}
+
 TEST(ReporteVisor, DialogoDeExportacion) {
   MensajesGrabados mensajes;
   auto primero = ReporteDe(4, QStringLiteral("Primero"));
@@ -295,7 +312,7 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   // Only the formats that are really written are offered.
   QStringList ofrecidos;
   for (int i = 0; i < formato->count(); ++i) ofrecidos << formato->itemText(i);
-  EXPECT_EQ(ofrecidos, (QStringList{"Portable Document Format (PDF)", "Text"}));
+  EXPECT_EQ(ofrecidos, (QStringList{"Rich Text Format (RTF)", "Portable Document Format (PDF)", "Microsoft Excel Worksheet (XLSX)", "Text"}));
 
   // No format, or an empty file box: nothing happens and the window stays.
   auto* aceptar = d->findChild<QPushButton*>(QStringLiteral("btnOK"));
@@ -342,9 +359,53 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   EXPECT_FALSE(d);
   QFile texto(base + QStringLiteral(".txt"));
   ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
-  const QString contenido = QString::fromLatin1(texto.readAll());
+  const QString contenido = QString::fromUtf8(texto.readAll());
   EXPECT_TRUE(contenido.contains(QStringLiteral("Primero 1;1,000.50\r\n"))) << contenido.toStdString();
   EXPECT_TRUE(contenido.contains(QStringLiteral("\fPrimero 4;4,002.00\r\n"))) << contenido.toStdString();
+
+  // Excel with its options: one sheet, sizes read from the start of their boxes.
+  d = frmDestinoExportar::Abre(primero, &mensajes);
+  formato = d->findChild<QComboBox*>(QStringLiteral("cboExportFormat"));
+  formato->setCurrentIndex(formato->findData(frmDestinoExportar::kExcel));
+  d->cboExportFormat_Click();
+  EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("picOptions(3)"))->isVisibleTo(d));
+  EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtXLSMinColWidth"))->text(), QStringLiteral("1011"));
+  EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtXLSMinRowHeight"))->text(), QStringLiteral("128"));
+  for (const char* c : {"chkXLSAutoRowHeight", "chkXLSGenPageBreaks", "chkXLSMultisheet", "chkXLSShowMarginSpace", "chkXLSTrimEmptySpace"})
+    EXPECT_TRUE(d->findChild<QCheckBox*>(QLatin1String(c))->isChecked()) << c;
+  d->findChild<QCheckBox*>(QStringLiteral("chkXLSMultisheet"))->setChecked(false);
+  d->findChild<QLineEdit*>(QStringLiteral("txtXLSMinColWidth"))->setText(QStringLiteral("99999999999"));
+  d->findChild<QLineEdit*>(QStringLiteral("txtFilename(3)"))->setText(base + QStringLiteral(".XLS"));
+  d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+  ASSERT_EQ(mensajes.mensajes.size(), 2u);  // a size that does not fit: told, the window stays
+  EXPECT_EQ(mensajes.mensajes[1].titulo, QStringLiteral("Error al Exportar el Documento"));
+  EXPECT_TRUE(d && d->isVisible());
+  d->findChild<QLineEdit*>(QStringLiteral("txtXLSMinColWidth"))->setText(QStringLiteral(" 1011abc"));
+  d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+  EliminaPendientes();
+  EXPECT_FALSE(d);
+  QString error;
+  auto libro = LibroTrabajo::Abre(base + QStringLiteral(".xlsx"), &error);
+  ASSERT_TRUE(libro) << error.toStdString();
+  EXPECT_EQ(libro->Hojas(), QStringList{"Hoja1"});
+  Hoja hoja;
+  ASSERT_TRUE(libro->LeeHoja(QStringLiteral("Hoja1"), &hoja, &error));
+  EXPECT_TRUE(hoja.columnas.contains(QStringLiteral("Primero 1"))) << hoja.columnas.join(QLatin1Char('|')).toStdString();
+  GuardaArtefacto(base + QStringLiteral(".xlsx"));
+
+  // Rich Text of the same report.
+  d = frmDestinoExportar::Abre(primero, &mensajes);
+  formato = d->findChild<QComboBox*>(QStringLiteral("cboExportFormat"));
+  formato->setCurrentIndex(formato->findData(frmDestinoExportar::kRtf));
+  d->cboExportFormat_Click();
+  d->findChild<QLineEdit*>(QStringLiteral("txtFilename(0)"))->setText(base);
+  d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+  EliminaPendientes();
+  EXPECT_FALSE(d);
+  QFile rtf(base + QStringLiteral(".rtf"));
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QByteArray rtfBytes = rtf.readAll();
+  EXPECT_TRUE(rtfBytes.startsWith("{\\rtf1") && rtfBytes.contains("Primero 4")) << rtfBytes.left(300).toStdString();
 
   // Escape closes it like "&Cancelar".
   d = frmDestinoExportar::Abre(primero, &mensajes);

@@ -42,6 +42,21 @@ TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QStri
   return t;
 }
 
+void TimbraFacturaValida(EntornoCfdi& e, int lineas) {
+  CargaFacturaValida(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  for (int i = 2; i <= lineas; ++i) {
+    Fila(e.con(), "DETFAC", {{"FOLIO", 1087}, {"SERIE", ""}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("ART%1").arg(i)},
+                             {"DESCRIPCION", QStringLiteral("PARTIDA NUMERO %1").arg(i)}, {"CANTIDAD", D("1")}, {"UNIDAD", "PIEZA"},
+                             {"PRECIO", D("10")}, {"DESCUENTOART", D("0")}, {"IMPORTE", D("10")}, {"CONTROL", 100 + i},
+                             {"CLAVEPRODSERV", "52161557"}, {"CLAVEUNIDAD", "H87"}, {"OBJETOIMP", "02"}});
+    Fila(e.con(), "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 100 + i}, {"PARTIDA", 1}, {"RETENCIONOTRASLADO", "Traslado"},
+                                {"BASE", D("10")}, {"IMPUESTO", "002"}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D("1.6")}});
+  }
+  Timbra(e, QString(), 1087, QStringLiteral("||4.0|1087||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
+         Decimal::De(QStringLiteral("3327.01")), QStringLiteral("30001000000500003416"));
+}
+
 void CompletaEmpresa(EntornoCfdi& e, const QString& nombre) {
   e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = ?, DIRECCION = ?, COLONIA = ?, CIUDAD = ?, ESTADO = ?, "
                                  "DELEGACION = ?, CP = ?, LADA = ?, TELEFONO = ?"),

@@ -25,6 +25,9 @@ struct TimbrePrueba {
 TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QString& cadena, const QString& rfcEmisor,
                     const QString& rfcReceptor, const Decimal& total, const QString& noCertificado);
 
+// The valid invoice (series "", folio 1087), stamped, with `lineas` lines in all.
+void TimbraFacturaValida(EntornoCfdi& e, int lineas = 1);
+
 // Company row with every printed line filled.
 void CompletaEmpresa(EntornoCfdi& e, const QString& nombre);
 

@@ -54,12 +54,13 @@ TEST(TraeClaveDescripcionPDF40, ClaveYDescripcionDelCatalogo) {
       {"CAT_USOCFDI", "Descripcion", "Gastos en general.", "G03 - Gastos en general."},
       {"CAT_CLAVEUNIDAD", "Clave", "XBX", "XBX - Caja"},
       {"CAT_CLAVEUNIDAD", "Clave", "H87", "H87 - "},  // in the catalog without a name: the separator stays
-      {"CAT_USOCFDI", "Clave", "P01", ""},
-      {"CAT_MESES", "clave", "01", ""},  // another caption matches nothing
+      // Nothing found: the key itself, trimmed, so that it never vanishes from a printout.
+      {"CAT_USOCFDI", "Clave", " P01 ", "P01"},
+      {"CAT_MESES", "clave", "01", "01"},  // another caption matches nothing
       {"CAT_MESES", "Clave", "", ""},
-      {"CAT_TIPOFACTOR", "Clave", "Tasa", ""},  // no definition
-      {"CAT_PATENTEADUANAL", "Clave", "1234", ""},
-      {"cat_meses", "Clave", "01", ""},
+      {"CAT_TIPOFACTOR", "Clave", "Tasa", "Tasa"},  // no definition
+      {"CAT_PATENTEADUANAL", "Clave", "1234", "1234"},
+      {"cat_meses", "Clave", "01", "01"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(TraeClaveDescripcionPDF40(e.con(), Str(c.tabla), Str(c.titulo), Str(c.valor)), Str(c.esperado))
@@ -145,6 +146,11 @@ TEST(ConsultaReporte33, CatalogosPorClaveSinPerderNiRepetirPartidas) {
   e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET METODOPAGO = 'PAGO EN UNA SOLA EXHIBICION'"));
   EXPECT_EQ(Corre(e.con(), q.sql, q.parametros).filas[0][metodo].toString(), QStringLiteral("PUE - Pago en una sola exhibición"));
   EXPECT_EQ(r.columnas.size(), 79);
+  // A key its catalog lacks prints alone.
+  e.con().Ejecuta(QStringLiteral("DELETE FROM CAT_CLAVEPRODSERV"));
+  e.con().Ejecuta(QStringLiteral("UPDATE DETFAC SET CLAVEPRODSERV = '99999999' WHERE PARTIDA = 1"));
+  const Resultado sin = Corre(e.con(), q.sql, q.parametros);
+  EXPECT_EQ(sin.filas[0][sin.columnas.indexOf("CLAVEPRODSERV")].toString(), QStringLiteral("99999999"));
   EXPECT_TRUE(ConsultasReporte::Consulta33(e.con(), QString(), QStringLiteral("O"), 1, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS")).sql.isEmpty());
 }
 

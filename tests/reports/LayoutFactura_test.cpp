@@ -17,22 +17,6 @@ namespace {
 
 QString Str(const char* s) { return QString::fromUtf8(s); }
 
-// The valid invoice (series "", folio 1087), stamped, with `lineas` lines in all.
-void FacturaTimbrada(EntornoCfdi& e, int lineas = 1) {
-  CargaFacturaValida(e);
-  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
-  for (int i = 2; i <= lineas; ++i) {
-    Fila(e.con(), "DETFAC", {{"FOLIO", 1087}, {"SERIE", ""}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("ART%1").arg(i)},
-                             {"DESCRIPCION", QStringLiteral("PARTIDA NUMERO %1").arg(i)}, {"CANTIDAD", D("1")}, {"UNIDAD", "PIEZA"},
-                             {"PRECIO", D("10")}, {"DESCUENTOART", D("0")}, {"IMPORTE", D("10")}, {"CONTROL", 100 + i},
-                             {"CLAVEPRODSERV", "52161557"}, {"CLAVEUNIDAD", "H87"}, {"OBJETOIMP", "02"}});
-    Fila(e.con(), "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 100 + i}, {"PARTIDA", 1}, {"RETENCIONOTRASLADO", "Traslado"},
-                                {"BASE", D("10")}, {"IMPUESTO", "002"}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D("1.6")}});
-  }
-  Timbra(e, QString(), 1087, QStringLiteral("||4.0|1087||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
-         Decimal::De(QStringLiteral("3327.01")), QStringLiteral("30001000000500003416"));
-}
-
 // Runs a prepared layout and returns its PDF (written at report end).
 QString Imprime(EntornoCfdi& e, ArFactura& a, const QString& serie, int folio) {
   a.Ejecuta();
@@ -48,7 +32,7 @@ int Cuenta(const Pagina& p, const QString& nombre) {
 
 TEST(LayoutFactura, CuarentaPartidasEnVariasPaginasConTotalesYSellosSoloEnLaUltima) {
   EntornoCfdi e;
-  FacturaTimbrada(e, 40);
+  TimbraFacturaValida(e, 40);
   auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
   const QString pdf = Imprime(e, *a, QString(), 1087);
   const int n = PaginasPdf(pdf);
@@ -73,7 +57,7 @@ TEST(LayoutFactura, CuarentaPartidasEnVariasPaginasConTotalesYSellosSoloEnLaUlti
 TEST(LayoutFactura, CanceladaConMarcaDeAguaYVigenteSinElla) {
   for (const bool cancelada : {true, false}) {
     EntornoCfdi e;
-    FacturaTimbrada(e);
+    TimbraFacturaValida(e);
     e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET CANCELADA = ?"), {cancelada ? 1 : 0});
     auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
     const QString pdf = Imprime(e, *a, QString(), 1087);
@@ -208,7 +192,7 @@ TEST(LayoutFactura, MonedaEuroPorClaveSatOPorNombre) {
   };
   for (const Caso& c : {Caso{"EUR", true}, Caso{" EUROS ", true}, Caso{"Euro", true}, Caso{"MXN", false}, Caso{"eur", false}}) {
     EntornoCfdi e;
-    FacturaTimbrada(e);
+    TimbraFacturaValida(e);
     e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET MONEDA = ?"), {Str(c.moneda)});
     auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
     const QString t = TextoPdf(Imprime(e, *a, QString(), 1087));
@@ -220,7 +204,7 @@ TEST(LayoutFactura, MonedaEuroPorClaveSatOPorNombre) {
 
 TEST(LayoutFactura, FacturaGlobalRelacionadosYAddenda) {
   EntornoCfdi e;
-  FacturaTimbrada(e);
+  TimbraFacturaValida(e);
   e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', COMP_RELACIONADOS = 1"));
   Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
   Fila(e.con(), "CAT_PERIODICIDAD", {{"C_PERIODICIDAD", "04"}, {"DESCRIPCION", "Mensual"}});
@@ -241,17 +225,79 @@ TEST(LayoutFactura, FacturaGlobalRelacionadosYAddenda) {
   EXPECT_LT(t.indexOf(QStringLiteral("4500012345")), t.indexOf(QStringLiteral("998877")));
   EXPECT_LT(t.indexOf(QStringLiteral("998877")), t.indexOf(QStringLiteral("<ext:Pedido")));
   EXPECT_FALSE(t.contains(QStringLiteral("$0.00"))) << "DESGLOCE 1 keeps the amounts of a generic receiver";
-  // Without the breakdown a generic receiver's subtotal, discount and tax total print as 0.00.
+  // Without the breakdown a generic receiver's subtotal and discount are still the document's own.
   auto sinDesglose = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
   sinDesglose->Ejecuta();
-  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field18")).texto, QStringLiteral("0.00"));
-  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field21")).texto, QStringLiteral("0.00"));
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field18")).texto, QStringLiteral("$3,824.15"));
+  EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("Field21")).texto, QStringLiteral("$ 956.04"));
   EXPECT_EQ(sinDesglose->ControlDe(QStringLiteral("SubAddenda")).subreporte, nullptr);
+}
+
+// What a fiscal printout keeps on paper: every catalog key (alone when its
+// catalog lacks it), a generic receiver's real amounts, the single-payment text
+// only for a single payment, the line discount as an amount, and on the 3.3
+// layout the IVA line with its rate.
+TEST(LayoutFactura, LoQueUnaImpresionFiscalNoPierde) {
+  struct Caso {
+    const char* nombre;
+    const char* version;  // "" = the 3.3 layout
+    std::vector<const char*> sql;
+    std::vector<const char*> muestra;    // in the PDF text, blanks removed
+    std::vector<const char*> noMuestra;
+    std::vector<std::pair<const char*, const char*>> textos;  // control, text
+  };
+  const Caso casos[] = {
+      {"claves-sin-catalogo", "4.0",
+       {"DELETE FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = '52161557'", "DELETE FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'I'",
+        "DELETE FROM CAT_USOCFDI WHERE C_USOCFDI = 'G03'", "DELETE FROM CAT_PERIODICIDAD WHERE C_PERIODICIDAD = '04'"},
+       {"CLAVEPROD52161557", "USOCFDI:G03"},
+       {},
+       {{"txtClaveProdServ", "52161557"}, {"txtTipoDeComprobante", "I"}, {"txtUsoCFDI", "G03"}, {"txtPeriodicidad", "04"}}},
+      {"rfc-generico-sin-desglose", "4.0",
+       {"UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL'"},
+       {"FACTURAGLOBAL", "SUBTOTAL:$3,824.15", "DESCUENTO:$956.04", "$458.90", "TOTAL:$3,327.01"},
+       {"SUBTOTAL:0.00", "DESCUENTO:0.00"},
+       {}},
+      {"ppd", "4.0",
+       {"UPDATE FACTURAS SET METODOPAGO = 'PPD', FORMAPAGO = '99'"},
+       {"MetododePago:PPD"},
+       {"solaexhibici"},
+       {}},
+      {"pue", "4.0", {}, {"Pagoenunasolaexhibición"}, {}, {}},
+      {"descuento-de-partida", "4.0",
+       {"UPDATE DETFAC SET DESCUENTOART = 290.888146"},
+       {"290.89"},
+       {"290.888"},
+       {{"txtDescuentoArt", "290.89"}}},
+      {"iva-y-claves-3.3", "",
+       {"UPDATE FACTURAS SET PORCENTAJEIVA = 16, TOTALIMPUESTO = 458.90, VERSIONCFDI = '3.3'",
+        "UPDATE DETFAC SET CLAVEPRODSERV = '99999999'"},
+       {"IVA16%:$458.90", "CLAVEPROD99999999"},
+       {"-99999999"},
+       {}},
+  };
+  for (const Caso& c : casos) {
+    EntornoCfdi e;
+    TimbraFacturaValida(e);
+    for (const char* sql : c.sql) e.con().Ejecuta(Str(sql));
+    if (QByteArray(c.nombre) == "claves-sin-catalogo")  // a global invoice: its period is printed too
+      Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
+    auto a = PreparaReporteFactura(e.sesion, Str(c.version), QString(), 1087, 1, 0, 0, false, false);
+    const QString pdf = Imprime(e, *a, QString(), 1087);
+    GuardaArtefacto(pdf, Str(c.nombre) + QStringLiteral(".pdf"));
+    GuardaArtefacto(PngPagina1(pdf), Str(c.nombre) + QStringLiteral(".png"));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(Str(m))) << c.nombre << ": " << m << "\n" << texto.toStdString();
+    for (const char* m : c.noMuestra) EXPECT_FALSE(compacto.contains(Str(m))) << c.nombre << ": " << m;
+    for (const auto& [control, t] : c.textos) EXPECT_EQ(a->ControlDe(Str(control)).texto, Str(t)) << c.nombre << " " << control;
+    EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+  }
 }
 
 TEST(LanzadorFactura, ImagenesSoloDeLaCarpetaDeImagenes) {
   EntornoCfdi e;
-  FacturaTimbrada(e);
+  TimbraFacturaValida(e);
   const QString carpeta = CarpetaImagenes(e.sesion);
   QDir().mkpath(carpeta + QStringLiteral("/sub"));
   QImage img(40, 20, QImage::Format_RGB32);
@@ -295,7 +341,7 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
   int i = 0;
   for (const Caso& c : casos) {
     EntornoCfdi e;
-    FacturaTimbrada(e);
+    TimbraFacturaValida(e);
     e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET PAGARE = ?, FECHA = ?, PLAZO = ?, MONEDA = ?"),
                     {Str(c.pagare), F(c.fecha), c.plazo, Str(c.moneda)});
     e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET COLONIA = ?, DELEGACION = ?"), {Str(c.colonia), Str(c.delegacion)});
@@ -317,7 +363,7 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
 
 TEST(LanzadorFactura, EmisionEscribeElPdfYCierraElVisor) {
   EntornoCfdi e;
-  FacturaTimbrada(e);
+  TimbraFacturaValida(e);
   e.sesion.sRutaRegeneracion = CarpetaTemporal() + QStringLiteral("/regenera-") + QString::number(QCoreApplication::applicationPid()) + u'/';
   QDir().mkpath(e.sesion.sRutaRegeneracion);
   const QString pdf = e.sesion.sRutaRegeneracion + QStringLiteral("1087.PDF");

@@ -1,6 +1,7 @@
 #include "capture/forms/ComboCaptura.h"
 
 #include <QFocusEvent>
+#include <QSignalBlocker>
 
 ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
   setEditable(editable);
@@ -19,6 +20,15 @@ ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
     elegido_ = false;
     emit cambio();
   });
+}
+
+void ComboCaptura::EligeSinEventos(int indice) {
+  if (indice < 0 || indice >= count()) return;
+  const QSignalBlocker bloqueo(this);
+  setCurrentIndex(indice);
+  if (isEditable()) setEditText(itemText(indice));
+  indiceAnterior_ = indice;
+  elegido_ = true;
 }
 
 void ComboCaptura::focusOutEvent(QFocusEvent* e) {

@@ -21,6 +21,10 @@ public:
     elegido_ = false;
   }
 
+  // Chooses an item from code without raising clic or cambio, as if the user had
+  // picked it: the box shows the item's text and IndiceElegido() gives it.
+  void EligeSinEventos(int indice);
+
 signals:
   void clic();
   void cambio();

@@ -484,11 +484,7 @@ void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) 
   }
   if (cmbSucursal->count() == 0) return;
   cmbSucursal->setCurrentIndex(0);  // runs the branch's click handling
-  if (const auto s = almacen_->Sucursal(cmbSucursal->currentText())) {
-    txtRegimen->setText(RegimenSucursal(s->regimen));
-    txtLugarExpedicion->setText(s->cp);
-    if (CajaNumero* iva = CajaIva()) iva->setValor(s->iva);
-  }
+  MuestraSucursal();
   if (trasSucursal) trasSucursal();
   txtNombreCliente->setEditText(QString());
   txtRFC->setEditText(QString());
@@ -500,6 +496,14 @@ void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) 
     combo->setCurrentIndex(-1);
     combo->Sincroniza();
   }
+}
+
+void FormaCaptura::MuestraSucursal() {
+  const auto s = almacen_->Sucursal(cmbSucursal->currentText());
+  if (!s) return;
+  txtRegimen->setText(RegimenSucursal(s->regimen));
+  txtLugarExpedicion->setText(s->cp);
+  if (CajaNumero* iva = CajaIva()) iva->setValor(s->iva);
 }
 
 void FormaCaptura::CargaOpciones() {
@@ -623,6 +627,11 @@ void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
   txtCorreoElectronico->setText(c.correo);
   txtNumCtaPag->setText(c.numCtaPag);
   if (porNombre) LlenaRegimenPorNombre(c.regimenFiscalReceptor);
+  EligeCliente(c.id);
+}
+
+void FormaCaptura::EligeCliente(qint64 id) {
+  for (ComboCaptura* caja : {txtRFC, txtNombreCliente}) caja->EligeSinEventos(caja->findData(id));
 }
 
 void FormaCaptura::CargaClientePorRFC(const QString& rfc) {
@@ -633,6 +642,9 @@ void FormaCaptura::CargaClientePorRFC(const QString& rfc) {
 void FormaCaptura::cmdBuscar_Click() {
   auto* lista = new frmGridClientes(sesion_, 5, this, nullptr);
   lista->setAttribute(Qt::WA_DeleteOnClose);
+  lista->alElegir = [forma = QPointer<FormaCaptura>(this)](qint64 id) {
+    if (forma) forma->EligeCliente(id);
+  };
   lista->show();
   lista->setFocus();
   ultimaLista_ = lista;

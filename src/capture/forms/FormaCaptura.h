@@ -175,6 +175,8 @@ protected:
   // name boxes emptied, the client lists filled.
   void CargaSucursalesYClientes(std::function<void()> trasSucursal);
   void CargaOpciones();
+  // The chosen branch's regime, place of issue and IVA rate shown.
+  void MuestraSucursal();
   // The series of the branch for sTipoDocumentoSerie; none: the message and the
   // series register; otherwise the first one chosen.
   void LlenaSeries(const QString& documento);
@@ -228,6 +230,9 @@ protected:
   void AutoCompletar(ComboCaptura* caja);
   void BorrarAutoCompletar(ComboCaptura* vigilada);
   void LlenarCampos(bool porNombre);
+  // The client of that ID chosen in the RFC and name lists (no fill follows), so
+  // both boxes show exactly its RFC and name whatever the type-ahead completed.
+  void EligeCliente(qint64 id);
   void EscribeReceptor(const struct ClienteCaptura& c, bool porNombre);
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   bool FiltraEvento(QObject* objeto, QEvent* evento);

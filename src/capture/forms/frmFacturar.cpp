@@ -133,6 +133,9 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   };
   Conecta(cmdAgregar, &QPushButton::clicked, gancho(ganchos.AgregarPartida));
   Conecta(cmdEliminar, &QPushButton::clicked, gancho(ganchos.EliminarPartida));
+  Conecta(cmdModificar, &QPushButton::clicked, [this] {
+    if (ganchos.ModificarPartida) ganchos.ModificarPartida(*this, MSFGfactura->currentRow());
+  });
   Conecta(cmdGenerar, &QPushButton::clicked, gancho(ganchos.GeneraDocumento));
   Conecta(cmdPreview, &QPushButton::clicked, gancho(ganchos.VistaPreviaDocumento));
   connect(MSFGfactura, &QTableWidget::cellDoubleClicked, this, [this](int fila) {
@@ -202,12 +205,16 @@ void frmFacturar::ConstruyeDetalle() {
   framePartidas = Nuevo<QWidget>(frameMovilDetalle, "framePartidas");
   MSFGfactura = Rejilla(framePartidas, "MSFGfactura", 1800);
   cmdAgregar = Nuevo<QPushButton>(framePartidas, "cmdAgregar", QStringLiteral("Agregar partida"));
+  cmdModificar = Nuevo<QPushButton>(framePartidas, "cmdModificar", QStringLiteral("Modificar Partida"));
   cmdEliminar = Nuevo<QPushButton>(framePartidas, "cmdEliminar", QStringLiteral("Eliminar partida"));
+  chkImpuestoPartida = Nuevo<QCheckBox>(framePartidas, "chkImpuestoPartida", QStringLiteral("Impuesto por partida?"));
   {
     auto* g = new QGridLayout(framePartidas);
-    g->addWidget(MSFGfactura, 0, 0, 1, 3);
+    g->addWidget(MSFGfactura, 0, 0, 1, 4);
+    g->addWidget(chkImpuestoPartida, 1, 0);
     g->addWidget(cmdAgregar, 1, 1);
-    g->addWidget(cmdEliminar, 1, 2);
+    g->addWidget(cmdModificar, 1, 2);
+    g->addWidget(cmdEliminar, 1, 3);
   }
   columna->addWidget(framePartidas);
 
@@ -366,8 +373,12 @@ void frmFacturar::CargaSeriesFactura() {
 
 void frmFacturar::cmbSucursal_Click() {
   ColoreaControl(*cmbSucursal, kColorValido);
-  // The IVA rate shown is the chosen branch's.
-  if (const auto s = almacen_->Sucursal(cmbSucursal->currentText())) tdbPorcentajeIva->setValor(s->iva);
+  // The issuer's regime, place of issue and IVA rate are the chosen branch's (the
+  // saved document and its CFDI take them from here); a bimonthly global invoice
+  // keeps its regime 621.
+  MuestraSucursal();
+  if (cmbDocumento->currentText() == kGlobal && txtPeriodicidad->currentText().left(2) == QLatin1String("05"))
+    txtRegimen->setText(QStringLiteral("621"));
   if (!cmbSucursal->currentText().isEmpty() && !cmbDocumento->currentText().isEmpty()) cmbDocumento_Click();
 }
 

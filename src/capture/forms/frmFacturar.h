@@ -34,7 +34,7 @@ public:
     std::function<void(frmFacturar&)> CalculaTotales;           // totals, taxes and amount in words
     std::function<void(frmFacturar&)> AgregarPartida;           // cmdAgregar
     std::function<void(frmFacturar&)> EliminarPartida;          // cmdEliminar
-    std::function<void(frmFacturar&, int fila)> ModificarPartida;  // double-click on MSFGfactura
+    std::function<void(frmFacturar&, int fila)> ModificarPartida;  // cmdModificar, double-click on MSFGfactura
     std::function<void(frmFacturar&)> GeneraDocumento;          // cmdGenerar
     std::function<void(frmFacturar&)> VistaPreviaDocumento;     // cmdPreview
   };
@@ -86,7 +86,9 @@ public:
   QWidget* framePartidas;
   QTableWidget* MSFGfactura;
   QPushButton* cmdAgregar;
+  QPushButton* cmdModificar;
   QPushButton* cmdEliminar;
+  QCheckBox* chkImpuestoPartida;  // the document tax as the sum of the lines' taxes
   PanelPlegable* frameImpuestos;
   QLabel* lblFrameImpuestos;
   QTableWidget* MSFGImpuestos;

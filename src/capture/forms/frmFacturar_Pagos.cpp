@@ -292,6 +292,7 @@ void frmFacturar_Pagos::CargaSeriesPago() {
 
 void frmFacturar_Pagos::cmbSucursal_Click() {
   ColoreaControl(*cmbSucursal, kColorValido);
+  MuestraSucursal();  // the receipt carries the chosen branch's regime and place of issue
   if (!cmbSucursal->currentText().isEmpty() && !cmbDocumento->currentText().isEmpty()) cmbDocumento_Click();
 }
 

@@ -1,8 +1,12 @@
 #include "capture/partidas/ReglasPartida.h"
 
+#include <QRegularExpression>
+
 #include "capture/partidas/Partidas.h"
 #include "catalogs/CatalogosSat.h"
+#include "catalogs/AlmacenMaestros.h"
 #include "catalogs/ItemsCatalogo.h"
+#include "catalogs/Maestros.h"
 
 namespace {
 
@@ -40,10 +44,26 @@ std::optional<Rechazo> RevisaPartida(Conexion& c, CamposPartida& p) {
   if (!global && p.unidad.isEmpty())
     return Rechazo{QStringLiteral("CmbUnidad"), QStringLiteral("El campo Unidad es requerido"), kTituloCampo};
   if (auto r = Requerido(QStringLiteral("txtDescripcion"), p.descripcion)) return r;
-  if (p.descripcion.size() >= 1500)
+  // The CFDI takes no "|" in a description (typed, pasted or from an article) and
+  // at most 1,000 characters, counted on the text the line store writes (the
+  // discount note included).
+  if (p.descripcion.contains(QLatin1Char('|')))
     return Rechazo{QStringLiteral("txtDescripcion"),
-                   QStringLiteral("Descripcion muy grande, Reduzca el tamaño hasta 1500 letras, a capturado: %1")
-                       .arg(p.descripcion.size()),
+                   QStringLiteral("La Descripcion no puede contener el caracter \"|\"."), kTituloCampo};
+  ValoresLinea v;
+  v.cantidad = p.cantidad;
+  v.precio = p.precio;
+  v.porcentajeDescuento = p.porcentajeDescuento;
+  v.descuento = p.descuento;
+  const QString escrita = p.agregar ? DescripcionLineaAgregada(p.descripcion, p.porcentajeDescuento,
+                                                               CalcularValores(v).descuento, global)
+                                    : p.descripcion;
+  const int longitud = LongitudDescripcion(escrita);
+  if (longitud > kMaximoDescripcion)
+    return Rechazo{QStringLiteral("txtDescripcion"),
+                   QStringLiteral("Descripcion muy grande, Reduzca el tamaño hasta %1 letras, a capturado: %2")
+                       .arg(kMaximoDescripcion)
+                       .arg(longitud),
                    QStringLiteral("YOQFAC"), Icono::Critico, false};
   if (p.documento != kTraslado) {
     if (p.cantidad <= Decimal(0))
@@ -89,6 +109,32 @@ std::optional<Rechazo> RevisaImpuesto(const QString& documento, const QString& t
   if (factor != QStringLiteral("Exento") && tasa.trimmed().isEmpty())
     return Rechazo{QStringLiteral("txtTasaOCuota"), QStringLiteral("La Tasa O Cuota es requerido."), titulo};
   return std::nullopt;
+}
+
+std::optional<Rechazo> RevisaImpuestoCatalogo(Conexion& c, const QString& tipo, const QString& impuesto,
+                                              const QString& factor, const QString& tasa) {
+  const QString titulo = QStringLiteral("TRAMELOX");
+  bool existe = false;
+  for (const FilaCatalogo& f : AlmacenMaestros(c).LeeCatalogo({"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION", nullptr}))
+    existe = existe || f.descripcion == impuesto;
+  if (!existe) return Rechazo{QStringLiteral("txtImpuesto"), QStringLiteral("El Impuesto no es Válido."), titulo};
+  if (!FactoresPorTipo(c, tipo).contains(factor))
+    return Rechazo{QStringLiteral("txtTipoFactor"), QStringLiteral("El Tipo Factor no es Válido."), titulo};
+  if (factor == QStringLiteral("Exento")) return std::nullopt;
+  // The rates the cascade lists after a change of the tax and after a change of
+  // the factor type.
+  QStringList tasas = TasasDeImpuesto(c, tipo, impuesto, factor).items;
+  tasas << TasasDeFactor(c, tipo, impuesto, factor).items;
+  const QString texto = tasa.trimmed();
+  const std::optional<Decimal> valor = Decimal::Analiza(texto);
+  for (const QString& t : tasas)
+    if (texto == QStringLiteral("Rango") ? t == texto : (valor && Decimal::Analiza(t) == valor)) return std::nullopt;
+  return Rechazo{QStringLiteral("txtTasaOCuota"), QStringLiteral("La Tasa O Cuota no es Válida."), titulo};
+}
+
+int LongitudDescripcion(const QString& descripcion) {
+  static const QRegularExpression kBlancos(QStringLiteral("[ \\t\\r\\n]+"));
+  return static_cast<int>(QString(descripcion).replace(kBlancos, QStringLiteral(" ")).trimmed().toUcs4().size());
 }
 
 Decimal ImporteImpuesto(const QString& tasa, const Decimal& valorRango, const Decimal& base) {

@@ -24,6 +24,8 @@ struct CamposPartida {
   QString unidad;
   QString descripcion;
   Decimal cantidad, precio;
+  Decimal porcentajeDescuento, descuento;  // as the boxes hold them before the arithmetic
+  bool agregar = true;    // a new line (its description gets the discount note)
   QString claveProdServ, claveUnidad;
   QString cuentaPredial;
   QString objetoImp;      // text of the tax-object combo
@@ -40,6 +42,18 @@ std::optional<Rechazo> RevisaPartida(Conexion& c, CamposPartida& p);
 // The checks of the tax entry's "Agregar".
 std::optional<Rechazo> RevisaImpuesto(const QString& documento, const QString& tipo, const QString& impuesto,
                                       const QString& factor, const QString& tasa);
+// The tax entry against the catalogs, after RevisaImpuesto: the tax as
+// CAT_IMPUESTO describes it, a factor type that CAT_TIPOFACTOR offers for the tax
+// type, and (but for "Exento") a rate of the lists the cascade offers for that
+// tax and factor ("Rango" only where the catalog has a range). Texts compare
+// exactly: a tax written otherwise would count in no total of the document.
+std::optional<Rechazo> RevisaImpuestoCatalogo(Conexion& c, const QString& tipo, const QString& impuesto,
+                                              const QString& factor, const QString& tasa);
+
+// Length of a line description as the CFDI schema counts it: characters, after
+// the blanks (line breaks included) are collapsed and trimmed.
+int LongitudDescripcion(const QString& descripcion);
+inline constexpr int kMaximoDescripcion = 1000;
 
 // Amount of a tax row: the rate text as a number (the range value for "Rango",
 // 0 for any other text) times the base.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <functional>
 
 #include "catalogs/forms/ListaMaestros.h"
 
@@ -17,6 +18,9 @@ public:
   frmClientes* Editor() const { return editor_; }  // the editor last opened
 
   int Accion = 0;
+  // Picker: run after the boxes are written, with the picked client's ID, so the
+  // capture form can take exactly that client.
+  std::function<void(qint64 id)> alElegir;
 
 protected:
   void Carga(const QString& columna, const QString& texto, bool completa) override;

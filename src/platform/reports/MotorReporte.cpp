@@ -80,7 +80,47 @@ void Bloque::Anexa(const Bloque& otro) {
   alto += otro.alto;
 }
 
+namespace {
+bool EsTextoPartible(const Elemento& e) {
+  return e.tipo == Elemento::Tipo::Texto && e.resumen == ResumenCampo::Ninguno && !e.texto.isEmpty();
+}
+
+// Where a text that runs across `corte` may be cut: the end of its last line
+// that ends above the cut (its own top when none does). -1 when all its lines fit
+// above the cut.
+int CorteDeTexto(const Elemento& e, int corte) {
+  const auto lineas = LineasTexto(e.texto, e.letra, e.rect.width());
+  if (lineas.empty() || e.rect.y() + lineas.back().abajo <= corte) return -1;
+  int r = e.rect.y();
+  for (const LineaTexto& l : lineas)
+    if (e.rect.y() + l.abajo <= corte) r = e.rect.y() + l.abajo;
+  return r;
+}
+
+// The first lines of a text, up to the character `hasta`, without the line end there.
+QString Primeras(const QString& texto, int hasta) {
+  QString r = texto.left(hasta);
+  while (r.endsWith(QLatin1Char('\n')) || r.endsWith(QLatin1Char('\r'))) r.chop(1);
+  return r;
+}
+}  // namespace
+
 Bloque Bloque::Divide(int corte) {
+  // A text that runs across the cut is cut between two of its lines: the cut
+  // moves up to the last line end that every such text shares, so that no line
+  // is lost at the foot of a page or drawn over it. A text whose first line
+  // cannot fit at the very top is left as it is.
+  for (bool cambia = true; cambia;) {
+    cambia = false;
+    for (const Elemento& e : elementos) {
+      if (!EsTextoPartible(e) || e.rect.y() >= corte || e.rect.y() + e.rect.height() <= corte) continue;
+      const int c = CorteDeTexto(e, corte);
+      if (c > 0 && c < corte) {
+        corte = c;
+        cambia = true;
+      }
+    }
+  }
   Bloque resto;
   resto.alto = std::max(0, alto - corte);
   std::vector<Elemento> quedan;
@@ -92,7 +132,22 @@ Bloque Bloque::Divide(int corte) {
       continue;
     }
     const int abajo = e.rect.y() + e.rect.height();
-    if (SeParte(e) && abajo > corte && e.rect.height() > 0) {
+    if (EsTextoPartible(e) && abajo > corte && CorteDeTexto(e, corte) == corte) {
+      // Its lines below the cut go on at the top of the rest.
+      const auto lineas = LineasTexto(e.texto, e.letra, e.rect.width());
+      int desde = static_cast<int>(e.texto.size());
+      for (const LineaTexto& l : lineas)
+        if (e.rect.y() + l.abajo > corte) {
+          desde = l.inicio;
+          break;
+        }
+      Elemento sigue = e;
+      sigue.texto = e.texto.mid(desde);
+      sigue.rect = QRect(e.rect.x(), 0, e.rect.width(), abajo - corte);
+      e.texto = Primeras(e.texto, desde);
+      e.rect.setHeight(corte - e.rect.y());
+      resto.elementos.push_back(std::move(sigue));
+    } else if (SeParte(e) && abajo > corte && e.rect.height() > 0) {
       // A box or a vertical line that runs across the cut goes on on the next page.
       Elemento sigue = e;
       sigue.rect = QRect(e.rect.x(), 0, e.rect.width(), abajo - corte);

@@ -15,7 +15,9 @@ struct Bloque {
   std::vector<int> saltos;
   // Appends another block under this one; its start becomes a place to cut.
   void Anexa(const Bloque& otro);
-  // Splits at `corte`: this keeps what starts above it, the result is the rest.
+  // Splits at `corte`, or higher up at a line end of a text that runs across it:
+  // this keeps what starts above the cut, the result is the rest. A text across
+  // the cut keeps its lines above it here and goes on with the others in the rest.
   Bloque Divide(int corte);
 };
 

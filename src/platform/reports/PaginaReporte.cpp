@@ -1,9 +1,9 @@
 #include "platform/reports/PaginaReporte.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
 
 #include "platform/reports/FormatoReporte.h"
@@ -39,9 +39,33 @@ QString FamiliaInstalada(const QString& familia) {
   return r;
 }
 
-int Flags(Alineacion a) {
-  const int h = a == Alineacion::Centro ? Qt::AlignHCenter : a == Alineacion::Derecha ? Qt::AlignRight : Qt::AlignLeft;
-  return h | Qt::AlignTop | Qt::TextWordWrap;
+Qt::Alignment Horizontal(Alineacion a) {
+  return a == Alineacion::Centro ? Qt::AlignHCenter : a == Alineacion::Derecha ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// Lays a text out in `ancho` twips, one line under the other. A word wider than
+// the line is broken where the line ends instead of running past it. Line ends
+// keep their place in the text ("\r" counts as a blank), so that the lines
+// point back into it.
+void Compone(QTextLayout& l, const QString& texto, const Letra& letra, int ancho, Alineacion a) {
+  QString t = texto;
+  for (QChar& c : t) {
+    if (c == QLatin1Char('\n')) c = QChar::LineSeparator;
+    else if (c == QLatin1Char('\r')) c = QLatin1Char(' ');
+  }
+  l.setText(t);
+  l.setFont(letra.Fuente());
+  QTextOption o(Horizontal(a));
+  o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  l.setTextOption(o);
+  l.beginLayout();
+  double y = 0;
+  for (QTextLine linea = l.createLine(); linea.isValid(); linea = l.createLine()) {
+    linea.setLineWidth(std::max(1, ancho));
+    linea.setPosition(QPointF(0, y));
+    y += linea.height();
+  }
+  l.endLayout();
 }
 
 QRectF AreaImagen(const QRect& r, const QSize& tam, AjusteImagen ajuste) {
@@ -86,8 +110,16 @@ void PintaPagina(QPainter& p, const Pagina& pagina, int numero, int total) {
       case Elemento::Tipo::Texto: {
         if (e.fondo.alpha() > 0) p.fillRect(e.rect, e.fondo);
         p.setPen(e.color);
-        p.setFont(e.letra.Fuente());
-        p.drawText(e.rect, Flags(e.alineacion), TextoElemento(e, numero, total));
+        QTextLayout l;
+        Compone(l, TextoElemento(e, numero, total), e.letra, e.rect.width(), e.alineacion);
+        // What does not fit the control's box is not drawn over its neighbours.
+        const bool recorta = !QRectF(e.rect).contains(l.boundingRect().translated(e.rect.topLeft()));
+        if (recorta) {
+          p.save();
+          p.setClipRect(e.rect, Qt::IntersectClip);
+        }
+        l.draw(&p, e.rect.topLeft());
+        if (recorta) p.restore();
         break;
       }
       case Elemento::Tipo::Linea:
@@ -128,8 +160,19 @@ QImage ImagenPagina(const Pagina& pagina, int numero, int total, double dpi) {
   return img;
 }
 
+std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, int ancho) {
+  std::vector<LineaTexto> r;
+  if (texto.isEmpty()) return r;
+  QTextLayout l;
+  Compone(l, texto, letra, ancho, Alineacion::Izquierda);
+  for (int i = 0; i < l.lineCount(); ++i) {
+    const QTextLine linea = l.lineAt(i);
+    r.push_back({linea.textStart(), linea.textLength(), static_cast<int>(std::ceil(linea.y() + linea.height()))});
+  }
+  return r;
+}
+
 int AltoTexto(const QString& texto, const Letra& letra, int ancho) {
-  if (texto.isEmpty()) return 0;
-  const QFontMetrics m(letra.Fuente());
-  return m.boundingRect(QRect(0, 0, std::max(1, ancho), 1 << 24), Flags(Alineacion::Izquierda), texto).height();
+  const auto lineas = LineasTexto(texto, letra, ancho);
+  return lineas.empty() ? 0 : lineas.back().abajo;
 }

@@ -54,6 +54,16 @@ QString TextoElemento(const Elemento& e, int numero, int total);
 void PintaPagina(QPainter& p, const Pagina& pagina, int numero, int total);
 // A page as an image at the given resolution (dots per inch), white background.
 QImage ImagenPagina(const Pagina& pagina, int numero, int total, double dpi);
+// One line of a text wrapped in a width: where it starts in the text, how many
+// characters it takes, and its bottom in twips from the top of the text.
+struct LineaTexto {
+  int inicio = 0, largo = 0;
+  int abajo = 0;
+};
+// Wraps `texto` in `ancho` twips as the pages draw it: at word boundaries, a
+// word longer than the line broken where the line ends, and a new line at every
+// "\n".
+std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, int ancho);
 // Measures text in twips for a font made by Letra::Fuente(): the height that
 // `texto` takes wrapped in `ancho`.
 int AltoTexto(const QString& texto, const Letra& letra, int ancho);

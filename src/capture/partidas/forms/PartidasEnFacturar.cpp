@@ -21,7 +21,7 @@ PartidasFacturar* InstalaPartidas(Sesion& sesion, frmFacturar& f) {
   f.ganchos.AgregarPartida = [p](frmFacturar&) { p->cmdAgregar_Click(); };
   f.ganchos.EliminarPartida = [p](frmFacturar&) { p->cmdEliminar_Click(); };
   f.ganchos.ModificarPartida = [p](frmFacturar& forma, int fila) {
-    forma.MSFGfactura->setCurrentCell(fila, 0);
+    if (fila >= 0) forma.MSFGfactura->setCurrentCell(fila, 0);
     p->cmdModificar_Click();
   };
   return p;

@@ -512,8 +512,12 @@ void frmDetFactura::LimpiaCapturaImpuesto() {
 
 void frmDetFactura::cmdAgregaImpuesto_Click() {
   const QString tipo = txtTipoImpuesto->currentText();
-  if (auto r = RevisaImpuesto(anfitrion_.Documento(), tipo, txtImpuesto->currentText(), txtTipoFactor->currentText(),
-                              txtTasaOCuota->currentText())) {
+  auto r = RevisaImpuesto(anfitrion_.Documento(), tipo, txtImpuesto->currentText(), txtTipoFactor->currentText(),
+                          txtTasaOCuota->currentText());
+  if (!r)
+    r = RevisaImpuestoCatalogo(*sesion_.oConexion, tipo, txtImpuesto->currentText(), txtTipoFactor->currentText(),
+                               txtTasaOCuota->currentText());
+  if (r) {
     Rechaza(r->control, r->texto, r->titulo, r->colorea);
     if (!r->colorea) findChild<QWidget*>(r->control)->setFocus();
     return;
@@ -748,6 +752,9 @@ void frmDetFactura::cmdAceptar_Click() {
   p.descripcion = txtDescripcion->toPlainText();
   p.cantidad = tdbCantidad->Valor();
   p.precio = tdbPrecio->Valor();
+  p.porcentajeDescuento = tdbPorcentajeDscto->Valor();
+  p.descuento = tdbDescuentoArt->Valor();
+  p.agregar = anfitrion_.OpcionCaptura() == 1;
   p.claveProdServ = txtClaveProdServ->text();
   p.claveUnidad = txtClaveUnidad->text();
   p.cuentaPredial = txtCuentaPredial->text();

@@ -458,7 +458,7 @@ void ConfiguraVisorReporte(Reporte& reporte) {
         {0, "Tabla de Contenido", 0, nullptr},
         {2, "Imprimir el Reporte", 0, nullptr},
         {4, "Copiar al Portapapeles", 0, nullptr},
-        {5, "Exportar a Excel, PDF, RTF, HTML, TIFF o Texto", kHerramientaExportar, "Exportar"},
+        {5, "Exportar a Excel, PDF, RTF o Texto", kHerramientaExportar, "Exportar"},
         {7, "Buscar", 0, nullptr},
         {8, "Ver/Ocultar la regla", kHerramientaRegla, "Regla"},
         {10, "Una Página", 0, nullptr},

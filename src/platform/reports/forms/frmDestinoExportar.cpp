@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <limits>
 
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/ExportaReporte.h"
@@ -31,8 +33,12 @@ struct DefFormato {
   const char* tooltipBuscar;
 };
 constexpr DefFormato kFormatos[] = {
+    {frmDestinoExportar::kRtf, "Rich Text Format (RTF)", "rtf", "Rich Text Format (*.RTF)|*.rtf", "Seleccionar el Archivo"},
     {frmDestinoExportar::kPdf, "Portable Document Format (PDF)", "pdf", "Portable Document Format (*.pdf)|*.pdf",
      "Seleccionar el Archivo"},
+    // Workbooks are written in the format of today's Excel (.xlsx).
+    {frmDestinoExportar::kExcel, "Microsoft Excel Worksheet (XLSX)", "xlsx", "Microsoft Excel Document (*.xlsx)|*.xlsx",
+     "Seleccionar Archivo"},
     {frmDestinoExportar::kTexto, "Text", "txt", "Documento de Texto (*.txt)|*.txt", "Seleccionar Archivo"},
 };
 
@@ -43,6 +49,24 @@ const DefFormato* DefDe(int indice) {
 }
 
 QString Nombre(const char* control, int indice) { return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(indice); }
+
+// Excel options: the size boxes (twips) and the switches, with their captions and values at open.
+struct DefTamano {
+  const char* nombre;
+  const char* etiqueta;
+  const char* valor;
+};
+constexpr DefTamano kTamanosExcel[] = {{"txtXLSMinColWidth", "Ancho Mín Columna:", "1011"},
+                                       {"txtXLSMinRowHeight", "Altura Mín Renglón:", "128"}};
+struct DefCasilla {
+  const char* nombre;
+  const char* caption;
+};
+constexpr DefCasilla kCasillasExcel[] = {{"chkXLSAutoRowHeight", "Altura de Renglón Automática"},
+                                         {"chkXLSGenPageBreaks", "Generar Saltos de Página"},
+                                         {"chkXLSMultisheet", "Generar Múltiples Hojas"},
+                                         {"chkXLSShowMarginSpace", "Mostrar Margen"},
+                                         {"chkXLSTrimEmptySpace", "Quitar Espacios Vacíos"}};
 }  // namespace
 
 frmDestinoExportar* frmDestinoExportar::Abre(std::shared_ptr<::Reporte> reporte, Mensajes* mensajes) {
@@ -137,6 +161,21 @@ QWidget* frmDestinoExportar::CreaPanel(int indice) {
     fuentes->addItems(QFontDatabase::families());
     fuentes->setMaximumHeight(90);
     forma->addRow(QStringLiteral("Fuentes No Incorporadas:"), fuentes);
+  } else if (indice == kExcel) {
+    for (const auto& t : kTamanosExcel) {
+      auto* caja = new QLineEdit(QString::fromUtf8(t.valor), panel);
+      caja->setObjectName(QLatin1String(t.nombre));
+      auto* fila = new QHBoxLayout;
+      fila->addWidget(caja, 1);
+      fila->addWidget(new QLabel(QStringLiteral("Twips"), panel));
+      forma->addRow(QString::fromUtf8(t.etiqueta), fila);
+    }
+    for (const auto& c : kCasillasExcel) {
+      auto* casilla = new QCheckBox(QString::fromUtf8(c.caption), panel);
+      casilla->setObjectName(QLatin1String(c.nombre));
+      casilla->setChecked(true);
+      forma->addRow(casilla);
+    }
   } else if (indice == kTexto) {
     auto* delimitador = new QLineEdit(QStringLiteral(","), panel);
     delimitador->setObjectName(QStringLiteral("txtTXTTextDelimiter"));
@@ -163,6 +202,28 @@ QString frmDestinoExportar::ChangeFileExtension(const QString& fileName, const Q
   return addIfMissing ? fileName + QLatin1Char('.') + extension : fileName;
 }
 
+int frmDestinoExportar::NumeroDeCaja(const QString& texto, bool* cabe) {
+  if (cabe) *cabe = true;
+  int i = 0;
+  while (i < texto.size() && texto[i] == QLatin1Char(' ')) ++i;
+  const int inicio = i;
+  if (i < texto.size() && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) ++i;
+  while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) ++i;
+  if (i < texto.size() && texto[i] == QLatin1Char('.')) {
+    ++i;
+    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) ++i;
+  }
+  bool ok = false;
+  const double valor = texto.mid(inicio, i - inicio).toDouble(&ok);
+  if (!ok) return 0;
+  const double redondo = std::nearbyint(valor);  // the default rounding mode takes halves to the even neighbour
+  if (redondo > std::numeric_limits<qint32>::max() || redondo < std::numeric_limits<qint32>::min()) {
+    if (cabe) *cabe = false;
+    return 0;
+  }
+  return static_cast<int>(redondo);
+}
+
 void frmDestinoExportar::cboExportFormat_Click() {
   const int elegido = cboExportFormat_->currentIndex() < 0 ? -1 : cboExportFormat_->currentData().toInt();
   for (const auto& f : kFormatos)
@@ -187,6 +248,21 @@ void frmDestinoExportar::btnOK_Click() {
   ResultadoExportacion r;
   if (f->indice == kPdf) {
     r = ExportaPdf(*paginas, destino, Reporte->caption);
+  } else if (f->indice == kRtf) {
+    r = ExportaRtf(*paginas, destino);
+  } else if (f->indice == kExcel) {
+    OpcionesExcel o;
+    auto marcada = [this](const char* n) { return findChild<QCheckBox*>(QLatin1String(n))->isChecked(); };
+    o.altoAutomatico = marcada("chkXLSAutoRowHeight");
+    o.saltosPagina = marcada("chkXLSGenPageBreaks");
+    o.variasHojas = marcada("chkXLSMultisheet");
+    o.muestraMargen = marcada("chkXLSShowMarginSpace");
+    o.quitaEspacios = marcada("chkXLSTrimEmptySpace");
+    bool cabeAncho = true, cabeAlto = true;
+    o.anchoMinimoColumna = NumeroDeCaja(findChild<QLineEdit*>(QStringLiteral("txtXLSMinColWidth"))->text(), &cabeAncho);
+    o.altoMinimoRenglon = NumeroDeCaja(findChild<QLineEdit*>(QStringLiteral("txtXLSMinRowHeight"))->text(), &cabeAlto);
+    if (cabeAncho && cabeAlto) r = ExportaExcel(*paginas, destino, o);
+    else r = {false, 6, QStringLiteral("Desbordamiento: un tamaño no cabe en un número entero.")};
   } else {
     OpcionesTexto o;
     o.delimitador = findChild<QLineEdit*>(QStringLiteral("txtTXTTextDelimiter"))->text();

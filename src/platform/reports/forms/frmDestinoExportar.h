@@ -12,13 +12,13 @@ class Reporte;
 
 // Export dialog of the report viewers (caption "Exportar"): writes the pages of
 // the report it is bound to in one of the formats that this engine writes
-// (PDF and plain text). One shared window serves every viewer; the last viewer
-// that opens it binds it to its report.
+// (Rich Text, PDF, Excel workbook and plain text). One shared window serves every
+// viewer; the last viewer that opens it binds it to its report.
 class frmDestinoExportar : public QDialog {
   Q_OBJECT
 public:
   // Indexes of the formats in the list's data (the panel and file box of each).
-  enum FormatoExportacion { kPdf = 1, kTexto = 5 };
+  enum FormatoExportacion { kRtf = 0, kPdf = 1, kExcel = 3, kTexto = 5 };
 
   // Shows the shared window bound to `reporte` (modeless), creating it when it
   // is not open; an open window comes to the front with its entries unchanged.
@@ -31,6 +31,10 @@ public:
   // Replaces (or adds) the extension of a file name: the text up to its last
   // '.' and `extension`; a path separator met first means there is none.
   static QString ChangeFileExtension(const QString& fileName, const QString& extension, bool addIfMissing);
+  // The whole number at the start of a size box: leading blanks skipped, "." as
+  // the decimal point, halves to the even neighbour, 0 without a number; false
+  // in *cabe when it does not fit a 32-bit integer.
+  static int NumeroDeCaja(const QString& texto, bool* cabe = nullptr);
 
   void cboExportFormat_Click();
   void btnBrowse_Click(int indice);
