@@ -13,6 +13,7 @@
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/MIDYOQ.h"
+#include "shell/forms/FormasHijas.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
 #include "catalogs/forms/frmArticulos.h"
@@ -22,7 +23,7 @@
 #include "company/forms/FrmUsuarios.h"
 #include "company/forms/brwusuarios.h"
 #include "company/forms/frmFiel.h"
-#include "company/forms/frmEmpresasuc.h"
+#include "company/forms/FormasEmpresa.h"
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
 #include "pac/forms/frmGridPacs.h"
@@ -31,27 +32,6 @@
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
-
-// A form shown, not modal, as a child window of the main window's area.
-// `prepara` runs on the new form before it shows (its load, members set first).
-template <typename Forma>
-static RegistroModulos::AbreForma Hija(bool arriba = false, std::function<void(Forma&)> prepara = {}) {
-  return [arriba, prepara](Sesion& s, QWidget* principal) {
-    auto* f = new Forma(s);
-    if (prepara) prepara(*f);
-    auto* m = qobject_cast<MIDYOQ*>(principal);
-    if (!m) {
-      f->setParent(principal, f->windowFlags());
-      f->show();
-      return;
-    }
-    QMdiSubWindow* ventana = m->Area()->addSubWindow(f);
-    ventana->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(f, &QObject::destroyed, ventana, &QWidget::close);
-    if (arriba) ventana->move(0, 0);
-    ventana->show();
-  };
-}
 
 static RegistroModulos RegistroDelPrograma() {
   RegistroModulos r;
@@ -65,21 +45,17 @@ static RegistroModulos RegistroDelPrograma() {
   r.pasos[QStringLiteral("CreaTablasMultiPac")] = paso(CreaTablasMultiPac);
   r.pasos[QStringLiteral("ActualizaConfiguracionPacs")] = paso(ActualizaConfiguracionPacs);
   r.pasos[QStringLiteral("DescargaUsuariosPacs")] = paso(DescargaUsuariosPacs);
-  r.formas[QStringLiteral("frmImportaCatalogos40")] = Hija<frmImportaCatalogos40>();
-  r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = Hija<frmImportaCatalogosCartaPorte>(true);
-  r.formas[QStringLiteral("frmEmpresasuc")] = Hija<frmEmpresasuc>(false, [](frmEmpresasuc& f) { f.Carga(); });
-  r.formas[QStringLiteral("frmEmpresasuc:1")] = Hija<frmEmpresasuc>(false, [](frmEmpresasuc& f) {
-    f.Carga();
-    f.opcion = 1;
-  });
-  r.formas[QStringLiteral("brwusuarios")] = Hija<brwusuarios>();
-  r.formas[QStringLiteral("frmfoliacion")] = Hija<frmfoliacion>();
-  r.formas[QStringLiteral("frmGridClientes")] = Hija<frmGridClientes>(true);
-  r.formas[QStringLiteral("frmGridArticulos")] = Hija<frmGridArticulos>(true);
-  r.formas[QStringLiteral("frmGridUsuariosPac")] = Hija<frmGridUsuariosPac>();
-  r.formas[QStringLiteral("frmGridPacs")] = Hija<frmGridPacs>();
-  r.formas[QStringLiteral("frmFacturar")] = Hija<frmFacturar>(true);
-  r.formas[QStringLiteral("frmFacturar_Pagos")] = Hija<frmFacturar_Pagos>(true);
+  r.formas[QStringLiteral("frmImportaCatalogos40")] = FormaHija<frmImportaCatalogos40>();
+  r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = FormaHija<frmImportaCatalogosCartaPorte>(true);
+  RegistraFormasEmpresa(r);
+  r.formas[QStringLiteral("brwusuarios")] = FormaHija<brwusuarios>();
+  r.formas[QStringLiteral("frmfoliacion")] = FormaHija<frmfoliacion>();
+  r.formas[QStringLiteral("frmGridClientes")] = FormaHija<frmGridClientes>(true);
+  r.formas[QStringLiteral("frmGridArticulos")] = FormaHija<frmGridArticulos>(true);
+  r.formas[QStringLiteral("frmGridUsuariosPac")] = FormaHija<frmGridUsuariosPac>();
+  r.formas[QStringLiteral("frmGridPacs")] = FormaHija<frmGridPacs>();
+  r.formas[QStringLiteral("frmFacturar")] = FormaHija<frmFacturar>(true);
+  r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   return r;
 }
 

@@ -8,6 +8,9 @@ namespace consultas_cfdi {
 
 inline const QString kTipoDocumentoSerie = QStringLiteral(
     "SELECT TIPO_DOCUMENTO, CERTIFICADO, ARCHIVO, ARCHIVOCER, CLAVE, RUTA FROM CLAFIEL WHERE SERIE = ?");
+// Certificate files that the installation keeps, to find the one that sealed a document.
+inline const QString kCertificadosSeries = QStringLiteral("SELECT DISTINCT ARCHIVOCER FROM CLAFIEL");
+inline const QString kCertificadosAprobaciones = QStringLiteral("SELECT DISTINCT ARCHCERTIFCADO FROM APROBACION");
 inline const QString kExisteDatosElectronica = QStringLiteral(
     "SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
 inline const QString kDatosElectronica = QStringLiteral(

@@ -1,5 +1,7 @@
 #include "cfdi/Sello.h"
 
+#include <QDir>
+
 #include "cfdi/ConsultasCfdi.h"
 #include "company/Secretos.h"
 #include "platform/archivos/RutaEnCarpeta.h"
@@ -64,4 +66,38 @@ void GeneraSello(Sesion& sesion, const QString& serie, int folio) {
   Transaccion t(con);
   con.Ejecuta(q::kActualizaSello, {sello, digesto, folio, serie});
   t.Confirma();
+}
+
+std::unique_ptr<Certificado> CertificadoQueSello(Sesion& sesion, const QString& serie, const QString& numero) {
+  Conexion& con = *sesion.oConexion;
+  QStringList archivos;
+  auto agrega = [&](const QString& a) {
+    if (!a.trimmed().isEmpty() && !archivos.contains(a.trimmed())) archivos << a.trimmed();
+  };
+  QString actual;
+  {
+    Registros r = con.Consulta(q::kTipoDocumentoSerie, {serie.trimmed()});
+    if (r.Siguiente()) actual = r.Texto("ARCHIVOCER").trimmed();
+  }
+  agrega(actual);
+  {
+    Registros r = con.Consulta(q::kCertificadosSeries);
+    while (r.Siguiente()) agrega(r.Texto("ARCHIVOCER"));
+  }
+  if (con.ExisteTabla(QStringLiteral("APROBACION"))) {
+    Registros r = con.Consulta(q::kCertificadosAprobaciones);
+    while (r.Siguiente()) agrega(r.Texto("ARCHCERTIFCADO"));
+  }
+  if (!sesion.sCarpetaDatos.isEmpty())
+    for (const QString& f : QDir(sesion.sCarpetaDatos).entryList({QStringLiteral("*.cer")}, QDir::Files, QDir::Name))
+      agrega(f);
+  const QString buscado = numero.trimmed();
+  if (!buscado.isEmpty())
+    for (const QString& a : archivos) {
+      // Only bare names inside the data folder are read (RutaEnCarpeta refuses others).
+      auto c = Certificado::DeArchivo(RutaEnCarpeta(sesion.sCarpetaDatos, a));
+      if (c && c->NumeroCertificado().trimmed() == buscado) return c;
+    }
+  if (actual.isEmpty()) return nullptr;
+  return Certificado::DeArchivo(RutaEnCarpeta(sesion.sCarpetaDatos, actual));
 }

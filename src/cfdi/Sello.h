@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <memory>
 
+class Certificado;
 struct Sesion;
 
 // The seal of a document's original string with its series' key and certificate
@@ -20,3 +22,11 @@ void GeneraSello(Sesion& sesion, const QString& serie, int folio);
 
 // The series' certificate file as one line of base64 text; "" when it cannot be read.
 QString CertificadoSerie(Sesion& sesion, const QString& serie);
+
+// The certificate that sealed a document of `serie`, found by the number stored
+// with its seal (`numero`): the series' own certificate, or another one that the
+// installation keeps (any series' or approval's certificate file, or a .cer file
+// of the data folder), so that a document sealed before the series' certificate
+// was renewed keeps its own. When none has that number, the series' current
+// certificate (its seal must then verify with it). nullptr when that cannot be read.
+std::unique_ptr<Certificado> CertificadoQueSello(Sesion& sesion, const QString& serie, const QString& numero);

@@ -10,6 +10,7 @@
 #include "cfdi/Sello.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
+#include "platform/pki/Pki.h"
 #include "platform/sesion/Sesion.h"
 
 namespace q = consultas_cfdi;
@@ -80,7 +81,8 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
 
 std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QString& serie, int folio,
                                                       const QString& archivo, const ComplementosCfdi* complementos,
-                                                      bool pago, bool regeneracion, QString* error) {
+                                                      bool pago, bool regeneracion, QString* error,
+                                                      QString* archivoFinal) {
   Conexion& con = *sesion.oConexion;
   const QString clave = QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio);
   auto falla = [error](const QString& texto) {
@@ -94,12 +96,10 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
     return falla(QStringLiteral("La serie %1 no es de %2").arg(serie.trimmed(),
                                                               pago ? QStringLiteral("recibos de pago")
                                                                    : QStringLiteral("facturas, notas o traslados")));
-  const QString certificado = CertificadoSerie(sesion, serie);
-  if (certificado.isEmpty())
-    return falla(QStringLiteral("No se pudo leer el certificado de la serie %1").arg(serie.trimmed()));
   DocumentoSellado d;
   if (!NombresArchivo(sesion, serie, folio, s.Texto("RUTA"), archivo, regeneracion, &d.temporal, &d.final))
     return falla(QStringLiteral("La serie %1 no tiene una carpeta de salida válida").arg(serie.trimmed()));
+  if (archivoFinal) *archivoFinal = d.final;
 
   Registros de = con.Consulta(q::kDatosElectronica, {serie, folio});
   if (!de.Siguiente() || de.Texto("SELLO").isEmpty())
@@ -107,20 +107,30 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
   d.sello = de.Texto("SELLO");
   d.uuid = de.Texto("UUID").trimmed();
   d.timbrado = de.Texto("TIMBRADO");
+  const QString noCertificado = de.Texto("NOCERTIFICADO").trimmed();
+  const QString cadena = de.Texto("CADENAORIG");
+  // The certificate that sealed the document, which may no longer be the series' one.
+  const auto certificado = CertificadoQueSello(sesion, serie, noCertificado);
+  if (!certificado)
+    return falla(QStringLiteral("No se pudo leer el certificado de la serie %1").arg(serie.trimmed()));
+  if (!VerificaFirma(*certificado, cadena.toUtf8(), ConvierteBase64ABytes(d.sello)))
+    d.errorSello = QStringLiteral("el sello del documento %1 no se verifica con el certificado %2 (el certificado "
+                                  "número %3 con el que se selló no se encontró en la carpeta de datos)")
+                       .arg(clave, certificado->NumeroCertificado(), noCertificado);
   auto documento = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
   if (!documento)
     return falla(error->isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : *error);
   d.documento = std::move(*documento);
   NodoCfdi& raiz = d.documento.comprobante;
-  if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = de.Texto("NOCERTIFICADO").trimmed();
+  if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = noCertificado;
   // The XML carries the sealed values or nothing: rows changed after sealing
   // would give a document whose seal the PAC rejects.
-  if (CadenaOriginal40(d.documento) != de.Texto("CADENAORIG"))
+  if (CadenaOriginal40(d.documento) != cadena)
     return falla(QStringLiteral("Los datos del documento %1 ya no corresponden a su cadena original sellada; "
                                 "no se escribe su XML")
                      .arg(clave));
   raiz.InsertaDespues(QStringLiteral("Fecha"), QStringLiteral("Sello"), d.sello);
-  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), certificado);
+  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), certificado->Base64());
   return d;
 }
 

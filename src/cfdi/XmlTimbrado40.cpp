@@ -172,12 +172,22 @@ bool ReemplazaArchivo(const QString& temporal, const QString& final, const QStri
   return true;
 }
 
+// Whether the file at `ruta` holds a stamp (a stamped file written before).
+bool TieneTimbre(const QString& ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) && f.readAll().contains("<tfd:TimbreFiscalDigital");
+}
+
 // The stamped file of a document that has its stamp; false with the reason.
 bool EscribeTimbrado(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
                      const ComplementosCfdi* complementos, bool pago, QString* final, QString* error) {
-  auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, false, error);
+  auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, false, error, final);
   if (!sellado) return false;
-  *final = sellado->final;
+  // A stamped file is a valid CFDI or nothing: its seal opens with the certificate it carries.
+  if (!sellado->errorSello.isEmpty()) {
+    *error = sellado->errorSello;
+    return false;
+  }
   const auto timbre = TimbreDelDocumento(*sellado, error);
   if (!timbre) return false;
   const auto addenda = AddendaDelDocumento(*sesion.oConexion, *sellado, error);
@@ -210,13 +220,16 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
     r.error = e.texto;
   }
   if (r.escrito || !r.timbrado) return r;
+  // The sealed file sent to the PAC must not pass for the CFDI under the final
+  // name; a stamped file written before stays.
+  if (archivo.trimmed().isEmpty() && !r.archivo.isEmpty() && QFileInfo(r.archivo).isFile() && !TieneTimbre(r.archivo))
+    QFile::remove(r.archivo);
   // A stamped document without its file must not look unissued: issuing it again
   // would stamp a second, different CFDI.
   if (sesion.mensajes)
-    sesion.mensajes->Muestra(QStringLiteral("El documento %1 ya está timbrado (folio fiscal %2), pero no se pudo "
-                                            "escribir su archivo XML timbrado: %3.\r\n\r\nNo vuelva a emitir el "
-                                            "documento: corrija la causa y regenere su XML desde Documentos. El "
-                                            "archivo anterior, si lo había, se conservó.")
+    sesion.mensajes->Muestra(QStringLiteral("El documento %1 ya está timbrado (folio fiscal %2) y su timbre quedó "
+                                            "guardado, pero no se pudo escribir su archivo XML timbrado: %3.\r\n\r\n"
+                                            "No vuelva a emitir el documento.")
                                  .arg(clave, uuid, r.error),
                              kTitulo, Icono::Exclamacion);
   return r;

@@ -19,13 +19,16 @@ struct Sesion;
 // complete, checked file replaces the previous one, which otherwise stays as it was.
 //
 // Nothing is written when the document is not sealed and stamped, when its rows no
-// longer give its stored original string, when the stored stamp is not a
-// TimbreFiscalDigital of this seal, or when an addenda is not well-formed XML
-// (the error names the addenda). For a stamped document whose file could not be
-// written the writer also tells the user, through the session's messages, that the
-// document is stamped and its file can be regenerated, so that nobody issues it
-// again; `error` holds the same reason. `timbrado` is true when the document has
-// its stamp. The database is only read.
+// longer give its stored original string, when its seal does not verify with the
+// certificate that sealed it (found by the number stored with the seal, even after
+// the series' certificate was renewed), when the stored stamp is not a
+// TimbreFiscalDigital of this seal, or when an addenda is not well-formed XML (the
+// error names the addenda). For a stamped document whose file could not be
+// written the writer removes an unstamped file left under the default final name
+// (the sealed file sent to the PAC), keeps a stamped one, and tells the user,
+// through the session's messages, that the document is stamped and its stamp
+// stored, so that nobody issues it again; `error` holds the same reason.
+// `timbrado` is true when the document has its stamp. The database is only read.
 //
 // `complementos` must be the same that sealed the document (see GeneraXML40).
 ResultadoXML GeneraXMLTimbrado40(Sesion& sesion, const QString& serie, int folio, const QString& archivo = {},

@@ -1,5 +1,6 @@
 #include "pac/AlmacenPac.h"
 
+#include "pac/AlmacenTimbradoPac.h"
 #include "platform/db/Conexion.h"
 
 namespace {
@@ -107,6 +108,21 @@ std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& tabla, con
       {folio, serie});
   if (!f.Siguiente()) return std::nullopt;
   return DatosQR{f.Texto("EMISOR"), f.Texto("RECEPTOR"), f.Texto("UUID"), f.Texto("SELLO"), f.DecimalDe("TOTAL")};
+}
+
+std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& serie, int folio) {
+  QStringList tablas;
+  auto agrega = [&](const QString& t) {
+    if (!t.isEmpty() && !tablas.contains(t)) tablas << t;
+  };
+  agrega(TablaDeTipoDocumento(TipoDocumentoDeSerie(con, serie).value_or(QString())));
+  agrega(TablaDeSerie(con, serie));
+  for (const QString& t : kTablasEncabezado)
+    if (t != QLatin1String("RETENCIONES")) agrega(t);
+  for (const QString& t : tablas)
+    if (con.ExisteTabla(t))
+      if (auto q = DatosQRDocumento(con, t, serie, folio)) return q;
+  return std::nullopt;
 }
 
 std::optional<DatosQR> DatosQRRetencion(Conexion& con, const QString& serie, int folio) {

@@ -51,6 +51,10 @@ struct DatosQR {
   Decimal total;
 };
 std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& tabla, const QString& serie, int folio);
+// The same for a document of any series: its header table is the one of the
+// series' kind, else the one a branch's series column names, else whichever
+// header table holds (serie, folio).
+std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& serie, int folio);
 std::optional<DatosQR> DatosQRRetencion(Conexion& con, const QString& serie, int folio);
 
 // The company's RFC (the one VARSIS row); nullopt without a row, empty when null.

@@ -13,6 +13,8 @@ std::optional<QString> TipoDocumentoDeSerie(Conexion& con, const QString& serie)
 QString TablaDeTipoDocumento(const QString& tipo) {
   static const std::pair<const char*, const char*> kTablas[] = {{"Facturas", "FACTURAS"},
                                                                 {"NotasCred", "NOTASCRED"},
+                                                                {"NotasCargo", "NOTASCARGO"},
+                                                                {"NotasDesc", "NOTASDESC"},
                                                                 {"Pagos", "PAGOS"},
                                                                 {"Traslados", "TRASLADOS"},
                                                                 {"Retenciones", "RETENCIONES"}};

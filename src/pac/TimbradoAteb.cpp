@@ -50,19 +50,12 @@ bool GuardaTimbreAteb(Sesion& s, const QString& resultado, const QString& serie,
   // The stamp is stored: from here on a failure only leaves its text.
   std::optional<QString> textoQR;
   try {
-    const QString tabla =
-        AlmacenPac::TablaDeTipoDocumento(AlmacenPac::TipoDocumentoDeSerie(*s.oConexion, serie).value_or(QString()));
-    if (!tabla.isEmpty())
-      if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, tabla, serie, folio))
-        textoQR = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor, q->receptor,
-                              q->total, q->sello);
+    if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, serie, folio))
+      textoQR = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor, q->receptor,
+                            q->total, q->sello);
   } catch (const ErrorBD&) {
   }
-  QString error;
-  if (!textoQR)
-    s.sErrorPAC = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
-  else if (!GeneraImagenQR(s, *textoQR, serie, folio, &error))
-    s.sErrorPAC = error;
+  ImagenQRDelTimbre(s, textoQR, serie, folio, &s.sErrorPAC);
   return true;
 }
 

@@ -66,15 +66,10 @@ bool GuardaTimbre(Sesion& s, const ClaseDfacture& c, const AlmacenPac::Timbre& t
   return s.*c.timbrado;
 }
 
-// QR image of a stored stamp; its failure is noted and the stamp stays a success.
+// QR image of a stored stamp; its failure is reported and the stamp stays a success.
 void ImagenDelTimbre(Sesion& s, const ClaseDfacture& c, const std::optional<QString>& textoQR, const QString& serie,
                      int folio) {
-  if (!textoQR) {
-    s.*c.error = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
-    return;
-  }
-  QString error;
-  if (!GeneraImagenQR(s, *textoQR, serie, folio, &error)) s.*c.error = error;
+  ImagenQRDelTimbre(s, textoQR, serie, folio, &(s.*c.error));
 }
 
 bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, const QString& serie, int folio);
@@ -113,8 +108,7 @@ bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, 
 
   std::optional<QString> textoQR;
   try {
-    const QString tabla = AlmacenPac::TablaDeSerie(*s.oConexion, serie);
-    if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, tabla, serie, folio))
+    if (const auto q = AlmacenPac::DatosQRDocumento(*s.oConexion, serie, folio))
       textoQR = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor, q->receptor,
                             q->total, q->sello);
   } catch (const ErrorBD&) {

@@ -141,11 +141,7 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
     textoQR = TextoQR(s, c, timbrado, serie, folio);
   } catch (const ErrorBD&) {
   }
-  QString errorQR;
-  if (!textoQR)
-    error = QStringLiteral("No se encontró el documento %1%2 para generar su imagen QR").arg(serie).arg(folio);
-  else if (!GeneraImagenQR(s, *textoQR, serie, folio, &errorQR))
-    error = errorQR;
+  ImagenQRDelTimbre(s, textoQR, serie, folio, &error);
   if (mensaje && mensaje->trimmed() == kMarcaPrueba && s.mensajes)
     s.mensajes->Muestra(QStringLiteral("El Comprobante se ha timbrado correctamente pero se ha detectado que ha sido en "
                                        "modo pruebas por lo que el comprobante posiblemente no sea válido, si es usted "

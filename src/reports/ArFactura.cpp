@@ -627,7 +627,13 @@ void ArFactura::AcomodaBloqueInferior() {
   }
   ControlDe(QStringLiteral("imgCBB")).arriba = metodo.arriba + 60;
   Control& marco = ControlDe(QStringLiteral("Shape6"));
-  marco.alto = Abajo(*anterior) + 200 - marco.arriba;
+  // A text above the lower block that grows to more lines (a caption that wraps,
+  // long observations) pushes the block down on paper: the frame grows with it.
+  int crecimiento = 0;
+  for (const auto& c : SeccionDe(QStringLiteral("GroupFooter2")).controles)
+    if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && Abajo(*c) <= metodo.arriba)
+      crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
+  marco.alto = Abajo(*anterior) + 200 + crecimiento - marco.arriba;
   SeccionDe(QStringLiteral("GroupFooter2")).alto = Abajo(marco) + 30;
 }
 

@@ -24,8 +24,11 @@ std::vector<DefTabla> TablasCatalogos() {
       Catalogo("CAT_TASAOCUOTA", {Col("RANGOOFIJO", "varchar(20)"), Col("C_TASAOCUOTA_VALORMINIMO", "varchar(20)"),
                                   Col("C_TASAOCUOTA_VALORMAXIMO", "decimal(18,6)"), Col("IMPUESTO", "varchar(50)"),
                                   Col("FACTOR", "varchar(10)"), Col("TRASLADO", "varchar(10)"), Col("RETENCION", "varchar(10)")}),
+      // The maximum amounts as the SAT writes them: its "no limit" value,
+      // 999999999999999999.999999, fits no int and keeps its digits only as text
+      // (SQLite's numeric keeps 15).
       Catalogo("CAT_TIPODECOMPROBANTE", {Col("C_TIPODECOMPROBANTE", "varchar(10)"), Col("DESCRIPCION", "varchar(50)"),
-                                         Col("VALORMAXIMO", "int"), Col("VALORMAXIMONDS", "int")}),
+                                         Col("VALORMAXIMO", "varchar(30)"), Col("VALORMAXIMONDS", "varchar(30)")}),
       Catalogo("CAT_TIPOFACTOR", {Col("C_TIPOFACTOR", "varchar(20)")}),
       Catalogo("CAT_TIPORELACION", {Col("C_TIPORELACION", "varchar(10)"), Col("DESCRIPCION", "varchar(100)")}),
       Catalogo("CAT_USOCFDI", {Col("C_USOCFDI", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"),

@@ -3,15 +3,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "capture/emision/forms/EmisionFacturar.h"
 #include "catalogs/CatalogosPrueba.h"
+#include "catalogs/ImportaLibrosPrueba.h"
+#include "catalogs/importacion/CatalogosSat.h"
+#include "catalogs/importacion/ImportadorCatalogos.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar.h"
@@ -24,6 +30,7 @@
 #include "cfdi/PacFalso.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -34,6 +41,23 @@ void EligeConClic(QComboBox* c, const QString& texto) {
   ASSERT_GE(i, 0) << texto.toStdString();
   c->setCurrentIndex(i);
   emit c->activated(i);
+}
+
+// The QR symbols that zbarimg reads on the pages of a PDF rendered by pdftoppm.
+QStringList QRsDelPdf(const QString& pdf) {
+  const QString base = CarpetaTemporal() + "/qr-pagina";
+  QProcess pagina;
+  pagina.start("pdftoppm", {"-r", "200", "-png", pdf, base});
+  if (!pagina.waitForFinished(60000)) return {};
+  QStringList imagenes;
+  for (const QString& f : QDir(CarpetaTemporal()).entryList({"qr-pagina*.png"}, QDir::Files, QDir::Name))
+    imagenes << CarpetaTemporal() + "/" + f;
+  if (imagenes.isEmpty()) return {};
+  GuardaArtefacto(imagenes.front(), "pagina-1.png");
+  QProcess lector;
+  lector.start("zbarimg", QStringList{"--quiet", "--raw", "-Sdisable", "-Sqrcode.enable"} + imagenes);
+  lector.waitForFinished(60000);
+  return QString::fromUtf8(lector.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void Elige(QComboBox* c, const QString& texto) {
@@ -191,6 +215,8 @@ TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
 TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   PacFalso pac;
   TimbraConPacFalso(pac);
+  // The branch invoices under another series: "A" is an invoice series of its own.
+  e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = '1'");
   CapturaEncabezado("MCI7306249Y1");
   e.mensajes.mensajes.clear();
   AgregaLinea(QStringLiteral("CONTROL DE JUEGO ÑANDÚ"), "2", "50");
@@ -220,6 +246,67 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
                            QStringLiteral("CONTROL DE JUEGO")})
     EXPECT_TRUE(impreso.contains(t, Qt::CaseInsensitive)) << t.toStdString();
   GuardaArtefacto(pdf);
+
+  // The printout's QR, read by zbarimg, carries the stamped file's values.
+  const QStringList qrs = QRsDelPdf(pdf);
+  ASSERT_EQ(qrs.size(), 1) << qrs.join("|").toStdString();
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(archivo));
+  const NodoXml raiz = xml.Raiz();
+  const QString sello = raiz.Atributo("Sello");
+  const QUrl url(qrs.front());
+  EXPECT_EQ(url.toString(QUrl::RemoveQuery), "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx");
+  const QUrlQuery q(url.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QLatin1String("%20")));
+  EXPECT_EQ(q.queryItemValue("id", QUrl::FullyDecoded), xml.ElementosPorNombre("tfd:TimbreFiscalDigital").value(0).Atributo("UUID"));
+  EXPECT_EQ(q.queryItemValue("re", QUrl::FullyDecoded), xml.SeleccionaNodo("cfdi:Comprobante/cfdi:Emisor").Atributo("Rfc"));
+  EXPECT_EQ(q.queryItemValue("rr", QUrl::FullyDecoded), xml.SeleccionaNodo("cfdi:Comprobante/cfdi:Receptor").Atributo("Rfc"));
+  EXPECT_EQ(Decimal::De(q.queryItemValue("tt", QUrl::FullyDecoded)), Decimal::De(raiz.Atributo("Total")));
+  EXPECT_EQ(q.queryItemValue("fe", QUrl::FullyDecoded), sello.right(8));
+  EXPECT_EQ(q.queryItemValue("id", QUrl::FullyDecoded), uuid);
+}
+
+// A new installation's catalogs replaced by the SAT's CFDI catalog sheets as
+// published (every sheet, imported from the workbook), then an invoice issued on
+// them through the form to its stamped file: the voucher type comes from the
+// SAT's c_TipoDeComprobante.
+TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
+  QFile descripcion(DatoPrueba("catalogs/catalogos_sat_cfdi.json"));
+  ASSERT_TRUE(descripcion.open(QIODevice::ReadOnly));
+  const QString libro = GeneraLibro(QJsonDocument::fromJson(descripcion.readAll()).object().value("hojas").toArray(),
+                                    "catalogos-sat-emision.xlsx");
+  ImportadorCatalogos importador(e.sesion);
+  for (const DefCatalogo& d : CatalogosSat())
+    if (d.familia == FamiliaCatalogo::Cfdi)
+      ASSERT_TRUE(importador.ImportaHojaCatalogo33(libro, d.nombre)) << d.nombre.toStdString() << " "
+                                                                      << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT VALORMAXIMO FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'I'").toString(),
+            "999999999999999999.999999");
+  // The SAT's postal codes are not in the published source: the branch's is added.
+  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
+  e.GuardaBaseDatos("catalogos-sat-emision.sqlite");
+
+  // The form as a user opens it on that database.
+  forma = std::make_unique<frmFacturar>(e.sesion);
+  forma->Form_Load();
+  partidas = forma->partidas;
+  emision = forma->emision;
+  ASSERT_TRUE(partidas && emision);
+  EXPECT_GE(forma->findChild<QComboBox*>("txtTipoDeComprobante")->findText("I - Ingreso"), 0);
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  emision->ganchos.timbra = nullptr;
+  emision->ganchos.escribeTimbrado = nullptr;
+  emision->ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+  CapturaEncabezado("MCI7306249Y1");
+  e.mensajes.mensajes.clear();
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  EXPECT_EQ(AtributoXml(LeeArchivo(archivo), "TipoDeComprobante"), "I");
+  GuardaArtefacto(archivo, "factura-catalogos-sat.xml");
 }
 
 // "Vista Previa" saves the document just to lay it out on the invoice layout; the

@@ -52,7 +52,9 @@ TEST(ImportaCatalogos, EntradaNoValidaDejaElCatalogoComoEstaba) {
       {"falta una columna en el libro",
        GeneraLibro(Moneda({"C_MONEDA", "DESCRIPCION", "PORCENTAJEVARIACION"}, {QJsonArray{"USD", "Dolar", 5}}),
                    "sin_columna.xlsx"),
-       "Moneda", {}},
+       "Moneda",
+       {"No se pudo importar el Catálogo Moneda: la hoja c_Moneda no tiene la columna DECIMALES en su renglón de "
+        "encabezados (se buscó en sus primeros 11 renglones)"}},
       {"la columna solo en otra hoja",
        GeneraLibro({HojaLibro("c_Moneda", {QJsonArray{"C_MONEDA", "DESCRIPCION", "PORCENTAJEVARIACION"},
                                            QJsonArray{"USD", "Dolar", 5}}),
@@ -288,19 +290,18 @@ TEST(ImportaCatalogos, LimpiezaDeCeldas) {
         << m.valor << " " << m.n;
 }
 
-TEST(ImportaCatalogos, MaximoDelSatQueNoCabeEnSuColumna) {
+// The SAT's "no limit" maximum amount is stored as the SAT writes it.
+TEST(ImportaCatalogos, MaximoDelSatCabeEnSuColumna) {
   EntornoImportacion e;
-  ASSERT_TRUE(e.importador.ImportaHojaCatalogo33(LibroPlantilla("plantilla_cfdi40.json", "xlsx"), "TipoDeComprobante"));
-  const QStringList antes = e.Contenido("CAT_TIPODECOMPROBANTE");
   const QString ruta = GeneraLibro(
       {HojaLibro("c_TipoDeComprobante", {QJsonArray{"C_TIPODECOMPROBANTE", "DESCRIPCION", "VALORMAXIMO", "VALORMAXIMONDS"},
-                                         QJsonArray{"I", "Ingreso", "999999999999999999.999999", N}})},
+                                         QJsonArray{"I", "Ingreso", "999999999999999999.999999", N},
+                                         QJsonArray{"T", "Traslado", 0, N}})},
       "maximo.xlsx");
-  EXPECT_FALSE(e.importador.ImportaHojaCatalogo33(ruta, "TipoDeComprobante"));
-  EXPECT_EQ(e.mensajes.Textos(),
-            QStringList{"No se pudo importar el Catálogo TipoDeComprobante: el valor \"999999999999999999.999999\" de la "
-                        "columna VALORMAXIMO (renglón 2 de la hoja c_TipoDeComprobante) no es un número entero"});
-  EXPECT_EQ(e.Contenido("CAT_TIPODECOMPROBANTE"), antes);
+  EXPECT_TRUE(e.importador.ImportaHojaCatalogo33(ruta, "TipoDeComprobante"));
+  EXPECT_EQ(e.mensajes.Textos(), QStringList());
+  EXPECT_EQ(e.Contenido("CAT_TIPODECOMPROBANTE"),
+            QStringList({"I|Ingreso|999999999999999999.999999|", "T|Traslado|0|"}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include "catalogs/ImportaPrueba.h"
+#include "catalogs/importacion/ImportacionCatalogos33.h"
+#include "catalogs/importacion/forms/frmImportaCatalogos33.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
 #include "platform/ui/Twips.h"
@@ -78,6 +80,73 @@ TEST(ImportaFormas, ImportaCatalogos40) {
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
   EXPECT_TRUE(e.mensajes.Textos().first().endsWith("Catálogos erroneos: 0. "));
   EXPECT_TRUE(importar->isEnabled());
+  f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.isNull());
+}
+
+// The older CFDI 3.3 form: its 28 names, and its three-way routing in which the
+// CFDI 4.0 catalogs (Exportacion ...) and the notaries' go to the foreign-trade
+// importer, which has none of them.
+TEST(ImportaFormas, ImportaCatalogos33) {
+  using I = ImportacionCatalogos33::Importador;
+  const struct { const char* nombre; I importador; } rutas[] = {
+      {"Aduana", I::Cfdi},           {"ClaveProdServ", I::Cfdi},      {"CodigoPostal", I::Cfdi},
+      {"TipoDeComprobante", I::Cfdi}, {"UsoCFDI", I::Cfdi},           {"NumPedimentoAduana", I::Cfdi},
+      {"TipoCadenaPago", I::TipoCadenaPago},
+      {"Exportacion", I::ComercioExterior}, {"Periodicidad", I::ComercioExterior}, {"Meses", I::ComercioExterior},
+      {"ObjetoImp", I::ComercioExterior},   {"EntidadesFederativas", I::ComercioExterior},
+      {"TipoInmueble", I::ComercioExterior}, {"Colonia", I::ComercioExterior}, {"UnidadAduana", I::ComercioExterior},
+      {"moneda", I::ComercioExterior},      {"", I::ComercioExterior},
+  };
+  for (const auto& r : rutas) EXPECT_EQ(ImportacionCatalogos33::Ruta(r.nombre), r.importador) << r.nombre;
+  int cfdi = 0;
+  for (const QString& n : ImportacionCatalogos33::Catalogos()) cfdi += ImportacionCatalogos33::Ruta(n) == I::Cfdi;
+  EXPECT_EQ(cfdi, 17);
+
+  EntornoImportacion e;
+  QPointer<frmImportaCatalogos33> f = new frmImportaCatalogos33(e.sesion);
+  f->show();
+  EXPECT_EQ(f->windowTitle(), "Importar Catálogos CFDI 3.3");
+  auto* ruta = Hijo<QLineEdit>(f, "txtArchivoExcel");
+  auto* lista = Hijo<QComboBox>(f, "cmbCatalogos33");
+  auto* importar = Hijo<QPushButton>(f, "cmdImportar");
+  auto* todos = Hijo<QCheckBox>(f, "chkTodos");
+  auto* avance = Hijo<QProgressBar>(f, "PBStatus");
+  EXPECT_FALSE(Hijo<QPushButton>(f, "cmdDescargarPlantilla")->isVisible());
+  EXPECT_EQ(Hijo<QPushButton>(f, "cmdSalir")->geometry(), RectTwips(4920, 2280, 800, 600));
+  EXPECT_EQ(lista->count(), 28);
+  EXPECT_EQ(lista->itemText(0), "Aduana");
+  EXPECT_EQ(lista->itemText(27), "UnidadAduana");
+  Captura(f, "frmImportaCatalogos33.png");
+
+  // The same workbook: a CFDI 3.3 catalog and the payment chains are imported,
+  // a CFDI 4.0 one is not.
+  ruta->setText(LibroPlantilla("plantilla_cfdi40.json", "xlsx"));
+  for (const char* nombre : {"Moneda", "TipoCadenaPago", "Exportacion"}) {
+    lista->setEditText(nombre);
+    importar->click();
+  }
+  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"Catálogo Importado Exitosamente.", "Catálogo Importado Exitosamente.",
+                                              "No se pudo realizar la importación del Catálogo."}));
+  EXPECT_EQ(e.Cuenta("CAT_MONEDA"), 10);
+  EXPECT_EQ(e.Cuenta("CAT_TIPOCADENAPAGO"), 1);
+  EXPECT_EQ(e.Cuenta("CAT_EXPORTACION"), 0);
+
+  // "Importar Todos" goes through the 28 names without a progress bar.
+  e.mensajes.mensajes.clear();
+  todos->setChecked(true);
+  bool visto = false;
+  QTimer sonda;
+  QObject::connect(&sonda, &QTimer::timeout, [&] { visto = visto || avance->isVisible(); });
+  sonda.start(0);
+  importar->click();
+  sonda.stop();
+  EXPECT_FALSE(visto);
+  EXPECT_EQ(lista->currentText(), "UnidadAduana");
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{"Cátalogos importados correctamente: " + ImportacionCatalogos33::Catalogos().join(", ") +
+                        ". \r\nCatálogos erroneos: 0. "});
   f->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(f.isNull());

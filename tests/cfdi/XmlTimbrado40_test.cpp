@@ -175,8 +175,8 @@ TEST_F(EmisionTimbrada, Addenda) {
   }
 }
 
-// A stamped document whose file cannot be rebuilt keeps its previous file, and the
-// user is told that it is stamped and can be regenerated, not issued again.
+// A stamped document whose file cannot be rebuilt keeps its previous stamped file,
+// and the user is told that it is stamped and its stamp stored, not to issue it again.
 TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
   const QString emitido = EmiteFacturaReal();
   const QByteArray bueno = LeeArchivo(emitido);
@@ -234,9 +234,8 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
     ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << c.nombre;
     EXPECT_EQ(e.mensajes.mensajes[0].texto,
               "El documento O 52375239 ya está timbrado (folio fiscal " + uuid +
-                  "), pero no se pudo escribir su archivo XML timbrado: " + r.error +
-                  ".\r\n\r\nNo vuelva a emitir el documento: corrija la causa y regenere su XML desde Documentos. "
-                  "El archivo anterior, si lo había, se conservó.")
+                  ") y su timbre quedó guardado, pero no se pudo escribir su archivo XML timbrado: " + r.error +
+                  ".\r\n\r\nNo vuelva a emitir el documento.")
         << c.nombre;
     QDir(temporal).removeRecursively();
   }
@@ -245,6 +244,56 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
                   {QString(timbre).replace(" xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\"", "")});
   const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "O", 52375239);
   RevisaTimbrado(e, "O", 52375239, r, pac);
+}
+
+// After the company renews its certificate the series seals with the new one, but
+// a document sealed before keeps the certificate that sealed it: its stamped file,
+// rebuilt, carries that certificate and its number beside the seal, and the seal
+// verifies (OpenSSL) over the SAT transform's original string. Without the old
+// certificate the file is refused, the stamped file written before stays, and an
+// unstamped file under the final name (the sealed file sent to the PAC) goes.
+TEST_F(EmisionTimbrada, CertificadoRenovadoConservaElQueSello) {
+  DocumentoBase(e, CasosDocumento().front());
+  Sella(e, "A", 10);
+  RevisaTimbrado(e, "A", 10, Emite(e, "A", 10), pac);
+  const auto selloOriginal = Certificado::DeArchivo(e.sesion.sCarpetaDatos + "/EKU9003173C9.cer");
+  ASSERT_TRUE(selloOriginal);
+
+  for (const char* f : {"CSD01_AAA010101AAA.cer", "CSD01_AAA010101AAA.key"})
+    ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pki/") + f), e.sesion.sCarpetaDatos + "/" + f));
+  const auto nuevo = Certificado::DeArchivo(e.sesion.sCarpetaDatos + "/CSD01_AAA010101AAA.cer");
+  ASSERT_TRUE(nuevo);
+  e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVO = 'CSD01_AAA010101AAA.key', ARCHIVOCER = 'CSD01_AAA010101AAA.cer', "
+                  "CERTIFICADO = ?",
+                  {nuevo->NumeroCertificado()});
+  const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "A", 10);
+  RevisaTimbrado(e, "A", 10, r, pac);
+  GuardaArtefacto(r.archivo, "renovado.xml");
+  const QByteArray xml = LeeArchivo(r.archivo);
+  EXPECT_EQ(AtributoXml(xml, "Certificado"), selloOriginal->Base64());
+  EXPECT_EQ(AtributoXml(xml, "NoCertificado"), selloOriginal->NumeroCertificado());
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+
+  // The certificate that sealed the document is gone.
+  ASSERT_TRUE(QFile::remove(e.sesion.sCarpetaDatos + "/EKU9003173C9.cer"));
+  const ResultadoXML sinCertificado = GeneraXMLTimbrado40(e.sesion, "A", 10);
+  EXPECT_FALSE(sinCertificado.escrito);
+  EXPECT_TRUE(sinCertificado.error.startsWith("el sello del documento A 10 no se verifica con el certificado " +
+                                              nuevo->NumeroCertificado()))
+      << sinCertificado.error.toStdString();
+  EXPECT_EQ(LeeArchivo(r.archivo), xml);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(e.mensajes.Textos().front().contains("y su timbre quedó guardado"));
+  EXPECT_FALSE(e.mensajes.Textos().front().contains("regenere"));
+
+  // The sealed file, as it stands under the final name between stamping and the
+  // stamped file, is not left there.
+  QFile sellado(r.archivo);
+  ASSERT_TRUE(sellado.open(QIODevice::WriteOnly));
+  sellado.write(QByteArray(xml).replace("tfd:TimbreFiscalDigital", "sin:Timbre"));
+  sellado.close();
+  EXPECT_FALSE(GeneraXMLTimbrado40(e.sesion, "A", 10).escrito);
+  EXPECT_FALSE(QFile::exists(r.archivo));
 }
 
 // A document without a stamp gets no stamped file and no warning: it is not issued yet.

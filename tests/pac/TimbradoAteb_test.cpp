@@ -229,10 +229,12 @@ TEST_F(TimbradoAteb, CuentaFaltanteNoEnviaNada) {
   EXPECT_EQ(d.TextoDe("/soap:Envelope/soap:Header/AuthenticationHeader/UserName").value_or("?"), "");
 }
 
-// A stored stamp is a success even when the series' kind names no header table:
-// the stamp is kept and counted, only the QR image is missing.
+// A stored stamp is a success even when its QR image cannot be made (the
+// document is in no header table, whatever its series' kind says): the stamp is
+// kept and counted, and the user is told that the QR image is missing.
 TEST_F(TimbradoAteb, TimbreGuardadoEsExitoAunSinImagenQR) {
   con->Ejecuta("UPDATE CLAFIEL SET TIPO_DOCUMENTO = 'facturas'");
+  con->Ejecuta("DELETE FROM FACTURAS");
   cuerpo = Respuesta(Timbre());
   EXPECT_TRUE(Timbra());
   EXPECT_TRUE(s.bTimbrado);
@@ -240,6 +242,8 @@ TEST_F(TimbradoAteb, TimbreGuardadoEsExitoAunSinImagenQR) {
   EXPECT_TRUE(Dato("DATOSELECTRONICA", "IMGCBBPAC").isNull());
   EXPECT_EQ(TimbresDeHoy(), 1);
   EXPECT_TRUE(s.sErrorPAC.contains("imagen QR")) << s.sErrorPAC.toStdString();
+  ASSERT_EQ(mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(mensajes.Textos().front().contains("quedó timbrado y su timbre está guardado"));
 }
 
 // The rotation reaches Ateb through the PAC list's post address.

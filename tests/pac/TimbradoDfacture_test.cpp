@@ -237,3 +237,47 @@ TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
   EXPECT_EQ(s.sErrorPACRet, "Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar el Recibo: R7");
   EXPECT_EQ(peticiones.back().soapAction, "accion");
 }
+
+// The QR image follows the document wherever its series is declared: by its kind
+// in CLAFIEL only, by no branch column nor CLAFIEL row at all (found in its header
+// table), or by a branch column; a document found nowhere keeps its stamp and the
+// user is told that its QR image is missing.
+TEST_F(TimbradoDfacture, LaImagenQRNoDependeDeLaSerieDeLaSucursal) {
+  con->Inserta("CLAFIEL", {"SERIE", "TIPO_DOCUMENTO"}, {"FX", "Facturas"});
+  AgregaDocumento("FACTURAS", "", "FX", 3, "K&T870512QRB", "99.5", kSello);
+  AgregaDocumento("PAGOS", "", "PX", 4, "XAXX010101000", "0", kSello);
+  AgregaDocumento("TRASLADOS", "SERIETRASLADO", "TX", 5, "XEXX010101000", "0", kSello);
+  Inserta("DATOSELECTRONICA", {{"SERIE", "SIN"}, {"FOLIO", 6}, {"SELLO", kSello}});
+  struct Caso {
+    const char* serie;
+    int folio;
+    const char* finQR;  // empty: no image
+  };
+  const Caso casos[] = {{"FX", 3, "&re=EKU9003173C9&rr=K%26T870512QRB&tt=99.50&fe=ABCDEFGH"},
+                        {"PX", 4, "&rr=XAXX010101000&tt=0.00&fe=ABCDEFGH"},
+                        {"TX", 5, "&rr=XEXX010101000&tt=0.00&fe=ABCDEFGH"},
+                        {"SIN", 6, ""}};
+  responde = [](const httplib::Request&, httplib::Response& r) { r.set_content(TimbreCodigo100(), "text/xml"); };
+  for (const Caso& c : casos) {
+    mensajes.mensajes.clear();
+    EXPECT_TRUE(TimbraDfacture(s, rutaXml, c.serie, c.folio, "a", "u")) << c.serie;
+    EXPECT_TRUE(s.bTimbrado) << c.serie;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", c.serie, c.folio).toString(), AtributoTFD("UUID")) << c.serie;
+    const QByteArray imagen = Columna("DATOSELECTRONICA", "IMGCBBPAC", c.serie, c.folio).toByteArray();
+    if (*c.finQR) {
+      EXPECT_EQ(s.sErrorPAC, "") << c.serie;
+      EXPECT_TRUE(mensajes.mensajes.empty()) << c.serie;
+      const QString leido = LeeQR(imagen, QString("qr-serie-%1.bmp").arg(c.serie));
+      EXPECT_TRUE(leido.startsWith("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=" +
+                                   AtributoTFD("UUID")))
+          << leido.toStdString();
+      EXPECT_TRUE(leido.endsWith(c.finQR)) << leido.toStdString();
+    } else {
+      EXPECT_TRUE(imagen.isEmpty()) << c.serie;
+      EXPECT_TRUE(s.sErrorPAC.contains("imagen QR")) << s.sErrorPAC.toStdString();
+      ASSERT_EQ(mensajes.mensajes.size(), 1u) << c.serie;
+      EXPECT_TRUE(mensajes.Textos().front().contains("quedó timbrado y su timbre está guardado"))
+          << mensajes.Textos().front().toStdString();
+    }
+  }
+}

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -322,6 +323,9 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   d->cboExportFormat_Click();
   EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("picOptions(1)"))->isVisibleTo(d));
   EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("picOptions(5)"))->isVisibleTo(d));
+  // "&Opciones:" shows its mnemonic (a label without a buddy shows the "&") and leads to the file box.
+  for (QLabel* l : d->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("&Opciones:")) EXPECT_EQ(l->buddy(), archivoPdf);
   archivoPdf->clear();
   aceptar->click();
   EXPECT_TRUE(d && d->isVisible());

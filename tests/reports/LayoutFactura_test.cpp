@@ -291,6 +291,13 @@ TEST(LayoutFactura, LoQueUnaImpresionFiscalNoPierde) {
     for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(Str(m))) << c.nombre << ": " << m << "\n" << texto.toStdString();
     for (const char* m : c.noMuestra) EXPECT_FALSE(compacto.contains(Str(m))) << c.nombre << ": " << m;
     for (const auto& [control, t] : c.textos) EXPECT_EQ(a->ControlDe(Str(control)).texto, Str(t)) << c.nombre << " " << control;
+    // The frame of the totals closes under the stamp string, whatever grew above it.
+    const Pagina& ultima = a->PaginasGeneradas()->back();
+    auto lugar = [&](const char* n) {
+      const auto it = std::find_if(ultima.elementos.begin(), ultima.elementos.end(), [&](const Elemento& x) { return x.nombre == Str(n); });
+      return it == ultima.elementos.end() ? QRect() : it->rect;
+    };
+    EXPECT_GE(lugar("Shape6").bottom(), lugar("Field16").bottom() + 100) << c.nombre;
     EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
   }
 }

@@ -1,11 +1,14 @@
 #include "capture/forms/CajaNumero.h"
 
 #include <QFocusEvent>
+#include <algorithm>
 
 #include "platform/numeros/Formato.h"
+#include "shell/forms/UtileriasControles.h"
 
 CajaNumero::CajaNumero(QWidget* padre) : QLineEdit(padre) {
   setAlignment(Qt::AlignRight);
+  SeleccionaAlEnfocar(*this);
   Muestra();
 }
 
@@ -23,6 +26,20 @@ void CajaNumero::setFormato(const QString& formato) {
 QString CajaNumero::Formatea(const Decimal& valor, const QString& formato) {
   return formato.isEmpty() ? valor.TextoMinimo() : FormatoMascara(valor, formato);
 }
+
+QSize CajaNumero::minimumSizeHint() const {
+  QSize m = QLineEdit::minimumSizeHint();
+  // Amounts up to 13 whole digits; unformatted boxes (rates, percentages) take
+  // smaller numbers with six decimals.
+  const QString mayor = formato_.isEmpty() ? QStringLiteral("9999999.999999")
+                                           : Formatea(Decimal::De(QStringLiteral("-9999999999999.99")), formato_);
+  const QMargins margenes = textMargins() + contentsMargins();
+  // Text plus the frame and the line edit's inner margins on both sides.
+  m.setWidth(std::max(m.width(), fontMetrics().horizontalAdvance(mayor) + margenes.left() + margenes.right() + 12));
+  return m;
+}
+
+QSize CajaNumero::sizeHint() const { return QLineEdit::sizeHint().expandedTo(minimumSizeHint()); }
 
 void CajaNumero::Muestra() { setText(Formatea(valor_, formato_)); }
 

@@ -16,6 +16,10 @@ public:
   void setFormato(const QString& formato);
   // The value as the format shows it.
   static QString Formatea(const Decimal& valor, const QString& formato);
+  // Wide enough for an amount of thirteen whole digits in the box's format, so
+  // that a layout never cuts the value shown.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
 
 signals:
   void valorCambiado();

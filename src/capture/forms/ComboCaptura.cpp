@@ -1,11 +1,25 @@
 #include "capture/forms/ComboCaptura.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 
 ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
   setEditable(editable);
   setInsertPolicy(QComboBox::NoInsert);
+  // A long item does not widen the box beyond a usual width (the layout may give
+  // it more); its list opens as wide as the items need (showPopup).
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(12);
+  // A text longer than the box reads whole in its tooltip (unless the form gave
+  // the box a tooltip of its own).
+  connect(this, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
+    if (!toolTip().isEmpty() && toolTip() != textoAyuda_) return;
+    textoAyuda_ = texto;
+    setToolTip(texto);
+  });
   if (editable) setCompleter(nullptr);  // the forms complete by themselves
   // An index change writes the item's text first and reports the index after it:
   // a text change seen while the index differs from the last reported one belongs
@@ -34,4 +48,12 @@ void ComboCaptura::EligeSinEventos(int indice) {
 void ComboCaptura::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
   if (e->reason() != Qt::PopupFocusReason) emit perdioFoco();
+}
+
+void ComboCaptura::showPopup() {
+  QAbstractItemView* lista = view();
+  const int barra = count() > maxVisibleItems() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+  lista->setTextElideMode(Qt::ElideNone);
+  lista->setMinimumWidth(lista->sizeHintForColumn(0) + barra + 2 * lista->frameWidth() + 8);
+  QComboBox::showPopup();
 }

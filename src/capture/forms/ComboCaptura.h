@@ -21,6 +21,10 @@ public:
     elegido_ = false;
   }
 
+  // The list opens at least as wide as its longest item, so that no item shows
+  // cut.
+  void showPopup() override;
+
   // Chooses an item from code without raising clic or cambio, as if the user had
   // picked it: the box shows the item's text and IndiceElegido() gives it.
   void EligeSinEventos(int indice);
@@ -36,4 +40,5 @@ protected:
 private:
   int indiceAnterior_ = -1;
   bool elegido_ = false;
+  QString textoAyuda_;  // the tooltip this box wrote (its text), not one of the form's
 };

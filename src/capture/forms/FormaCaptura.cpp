@@ -29,6 +29,7 @@
 #include "catalogs/forms/frmGridClientes.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
+#include "shell/forms/MIDYOQ.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -201,6 +202,12 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
   frameMovilEncabezado = Nuevo<QWidget>(this, "frameMovilEncabezado");
 
   abreFoliacion = [this] {
+    // Inside the main window's area, as its toolbar opens it (brought forward
+    // when already open).
+    if (auto* principal = qobject_cast<MIDYOQ*>(sesion_.oPrincipal)) {
+      principal->AbreForma(QStringLiteral("frmfoliacion"));
+      return;
+    }
     auto* f = new frmfoliacion(sesion_, nullptr);
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->show();

@@ -71,6 +71,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   dtpAnio = Nuevo<QDateEdit>(this, "dtpAño");
   dtpAnio->setDisplayFormat(QStringLiteral("yyyy"));
   txtPlazo = Nuevo<QLineEdit>(this, "txtPlazo");
+  SeleccionaAlEnfocar(*txtPlazo);  // shows "0": typing replaces it
   txtDescuento = Nuevo<QLineEdit>(this, "txtDescuento");
   txtDescuento->setProperty("Tag", QStringLiteral("Descuento"));
   txtDescripRet1 = Nuevo<QLineEdit>(this, "txtDescripRet1");
@@ -89,7 +90,9 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   TerminaColumna(columna);
   TabControl->addTab(frameFondoEncabezado, QStringLiteral("Datos Generales"));
   ConstruyeDetalle();
-  setFixedSize(TwipsAPixeles(10965), TwipsAPixeles(9000));
+  // The form's size is its starting size: its window can grow, and the grids
+  // and panels grow with it.
+  resize(TwipsAPixeles(10965), TwipsAPixeles(9000));
 
   // Design state of the optional sections: off and disabled.
   for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel, lblTitulo, txtTitulo,
@@ -227,6 +230,10 @@ void frmFacturar::ConstruyeDetalle() {
 
   frameTotales = Nuevo<QWidget>(frameMovilDetalle, "frameTotales");
   txtMoneda = Combo(frameTotales, "txtMoneda");
+  // The currency list holds long descriptions: the box keeps a usual width and
+  // its list opens as wide as they need.
+  txtMoneda->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  txtMoneda->setMinimumContentsLength(22);
   auto numero = [this](const char* nombre) {
     auto* n = Nuevo<CajaNumero>(frameTotales, nombre);
     n->setFormato(sFormatoMoneda);

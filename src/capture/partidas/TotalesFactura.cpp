@@ -64,6 +64,18 @@ TotalesFactura CalculaTotalFactura(Sesion& s, const CapturaPartidas& c, const Op
   return t;
 }
 
+ImportesPorImpuesto SumaPorImpuesto(const TotalesFactura& t) {
+  ImportesPorImpuesto s;
+  for (const auto& g : t.retenciones) {
+    if (g.clave == QLatin1String("001")) s.retencionISR += g.importe;
+    else if (g.clave == QLatin1String("002")) s.retencionIVA += g.importe;
+    else s.otrasRetenciones += g.importe;
+  }
+  for (const auto& g : t.traslados)
+    if (g.clave == QLatin1String("003")) s.ieps += g.importe;
+  return s;
+}
+
 Decimal TotalDeCajas(const Decimal& subtotal, const Decimal& descuento, const Decimal& traslados,
                      const Decimal& retenidos) {
   return subtotal - descuento + traslados - retenidos;

@@ -42,6 +42,14 @@ void CalculaTotalesImpuestos(Sesion& s, int folioTemp, const OpcionesTotales& o,
 // Both, as after every change of the lines.
 TotalesFactura CalculaTotalFactura(Sesion& s, const CapturaPartidas& c, const OpcionesTotales& o);
 
+// The document's taxes by kind, from the rounded groups of CalculaTotalesImpuestos:
+// withheld ISR (001), withheld IVA (002), other withholdings, and transferred
+// IEPS (003). Each amount box of the totals shows its own.
+struct ImportesPorImpuesto {
+  Decimal retencionISR, retencionIVA, otrasRetenciones, ieps;
+};
+ImportesPorImpuesto SumaPorImpuesto(const TotalesFactura& t);
+
 // Total of the amount boxes after the user edits one: subtotal - discount +
 // transferred - withheld, not rounded.
 Decimal TotalDeCajas(const Decimal& subtotal, const Decimal& descuento, const Decimal& traslados,

@@ -32,7 +32,7 @@ frmGridArticulos::frmGridArticulos(Sesion& sesion, QWidget* padre)
     : ListaMaestros(sesion, {QStringLiteral("Articulo"), QStringLiteral("Descripcion")}, padre) {
   setObjectName(QStringLiteral("frmGridArticulos"));
   setWindowTitle(QStringLiteral("Catálogo de Artículos"));
-  setFixedSize(TwipsAPixeles(7560), TwipsAPixeles(6435));
+  resize(TwipsAPixeles(7560), TwipsAPixeles(6435));
   CargaCompleta();
 }
 

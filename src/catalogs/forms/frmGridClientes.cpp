@@ -47,7 +47,7 @@ frmGridClientes::frmGridClientes(Sesion& sesion, int accion, QWidget* origen, QW
     : ListaMaestros(sesion, {QStringLiteral("Contribuyente"), QStringLiteral("RFC")}, padre), Accion(accion), origen_(origen) {
   setObjectName(QStringLiteral("frmGridClientes"));
   setWindowTitle(QStringLiteral("Catálogo de Clientes"));
-  setFixedSize(TwipsAPixeles(9105), TwipsAPixeles(6390));
+  resize(TwipsAPixeles(9105), TwipsAPixeles(6390));
   if (Accion == 5)
     for (QPushButton* b : {cmdAgregar, cmdModificar, cmdEliminar}) b->hide();
   connect(DataGrid1, &QTableView::doubleClicked, this, [this] {

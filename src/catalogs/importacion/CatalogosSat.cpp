@@ -70,7 +70,7 @@ std::vector<DefCatalogo> Construye() {
                 C("FACTOR"), C("TRASLADO"), C("RETENCION")},
                {}});
   r.push_back({"TipoDeComprobante", F::Cfdi, {"c_TipoDeComprobante"}, "CAT_TIPODECOMPROBANTE",
-               {C("C_TIPODECOMPROBANTE"), L("DESCRIPCION"), T("VALORMAXIMO", V::EnteroONulo), T("VALORMAXIMONDS", V::EnteroONulo)},
+               {C("C_TIPODECOMPROBANTE"), L("DESCRIPCION"), C("VALORMAXIMO"), C("VALORMAXIMONDS")},
                {"C_TIPODECOMPROBANTE"}});
   r.push_back({"TipoFactor", F::Cfdi, {"c_TipoFactor"}, "CAT_TIPOFACTOR", {C("C_TIPOFACTOR")}, {}});
   r.push_back(Cfdi2("TipoRelacion", "C_TIPORELACION", 2));

@@ -31,7 +31,14 @@ QString ImportacionCatalogos40::Resumen(const QStringList& importados, const QSt
 }
 
 void ImportacionCatalogos40::Importa(const QString& ruta, const QString& catalogo, bool todos, const Avance& avance) {
-  Mensajes& m = *s_.mensajes;
+  ImportaConLista(s_, Catalogos(), [this, &ruta](const QString& nombre) { return ImportaCatalogo(ruta, nombre); }, ruta,
+                  catalogo, todos, avance);
+}
+
+void ImportacionCatalogos40::ImportaConLista(Sesion& sesion, const QStringList& lista,
+                                             const std::function<bool(const QString&)>& importa, const QString& ruta,
+                                             const QString& catalogo, bool todos, const Avance& avance) {
+  Mensajes& m = *sesion.mensajes;
   const QString titulo = QStringLiteral("Importación de Datos");
   if (ruta.isEmpty()) {
     m.Muestra(QStringLiteral("Se debe especificar el nombre del Archivo."), titulo, Icono::Informacion);
@@ -39,10 +46,10 @@ void ImportacionCatalogos40::Importa(const QString& ruta, const QString& catalog
   }
   if (todos) {
     QStringList importados, erroneos;
-    for (int i = 0; i < Catalogos().size(); ++i) {
-      const QString& nombre = Catalogos()[i];
+    for (int i = 0; i < lista.size(); ++i) {
+      const QString& nombre = lista[i];
       if (avance) avance(i + 1, nombre);
-      (ImportaCatalogo(ruta, nombre) ? importados : erroneos) << nombre;
+      (importa(nombre) ? importados : erroneos) << nombre;
     }
     m.Muestra(Resumen(importados, erroneos), QStringLiteral("TRAMELOX"), Icono::Informacion);
     return;
@@ -51,7 +58,7 @@ void ImportacionCatalogos40::Importa(const QString& ruta, const QString& catalog
     m.Muestra(QStringLiteral("Se debe especificar el Catálogo a importar."), titulo, Icono::Informacion);
     return;
   }
-  m.Muestra(ImportaCatalogo(ruta, catalogo) ? QStringLiteral("Catálogo Importado Exitosamente.")
-                                            : QStringLiteral("No se pudo realizar la importación del Catálogo."),
+  m.Muestra(importa(catalogo) ? QStringLiteral("Catálogo Importado Exitosamente.")
+                              : QStringLiteral("No se pudo realizar la importación del Catálogo."),
             QStringLiteral("TRAMELOX"), Icono::Informacion);
 }

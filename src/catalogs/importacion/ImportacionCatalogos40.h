@@ -29,6 +29,12 @@ public:
   // Summary of a run.
   static QString Resumen(const QStringList& importados, const QStringList& erroneos);
 
+  // The "Importar" command of a catalog form over its own list and routing:
+  // the path and name checks, the single import or the run with its summary.
+  static void ImportaConLista(Sesion& sesion, const QStringList& lista,
+                              const std::function<bool(const QString&)>& importa, const QString& ruta,
+                              const QString& catalogo, bool todos, const Avance& avance);
+
 private:
   Sesion& s_;
   ImportadorCatalogos& imp_;

@@ -77,7 +77,64 @@ struct Conversion {
   QString detalle;
 };
 
-Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const Celda& celda, int longitud) {
+// Header comparison of the sheet layouts: letter case, accents and blanks do not matter.
+QString PliegaEncabezado(const QString& texto) {
+  QString r;
+  for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+    if (!c.isMark() && !c.isSpace()) r += c.toUpper();
+  return r;
+}
+
+// Rows above the headers that a sheet may have: the SAT publishes its catalogs
+// with title rows above each sheet's column names.
+constexpr size_t kRenglonesTitulo = 10;
+
+// Finds the sheet's header row: the first row, or the first of the rows below it
+// (up to kRenglonesTitulo) that names every column in `encabezados`. The rows
+// above it are dropped and the matching names take the catalog's spelling. The
+// number of rows dropped; -1 when no row names them all, with the names missing
+// from the row that came closest.
+int UbicaEncabezados(Hoja* hoja, const QStringList& encabezados, QStringList* faltan) {
+  auto faltantes = [&](const QStringList& nombres) {
+    QSet<QString> presentes;
+    for (const QString& n : nombres) presentes.insert(PliegaEncabezado(n));
+    QStringList r;
+    for (const QString& e : encabezados)
+      if (!presentes.contains(PliegaEncabezado(e))) r << e;
+    return r;
+  };
+  auto canoniza = [&](QStringList nombres) {
+    for (QString& n : nombres)
+      for (const QString& e : encabezados)
+        if (PliegaEncabezado(n) == PliegaEncabezado(e)) n = e;
+    return nombres;
+  };
+  *faltan = faltantes(hoja->columnas);
+  if (faltan->isEmpty()) {
+    hoja->columnas = canoniza(hoja->columnas);
+    return 0;
+  }
+  for (size_t i = 0; i < std::min(kRenglonesTitulo, hoja->filas.size()); ++i) {
+    QStringList nombres;
+    for (const Celda& c : hoja->filas[i]) nombres << c.Texto();
+    const QStringList aqui = faltantes(nombres);
+    if (aqui.size() < faltan->size()) *faltan = aqui;
+    if (!aqui.isEmpty()) continue;
+    hoja->columnas = canoniza(nombres);
+    hoja->filas.erase(hoja->filas.begin(), hoja->filas.begin() + qsizetype(i) + 1);
+    return int(i) + 1;
+  }
+  return -1;
+}
+
+// Key columns: a catalog's key, a masked column or a SAT key column (C_...).
+// Their blanks around are dropped, leading ones as trailing ones.
+bool EsClave(const DefCatalogo& def, const ColumnaCatalogo& col) {
+  return def.clave.contains(col.columna) || col.mascara > 0 || col.columna.startsWith(QLatin1String("C_"));
+}
+
+Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const Celda& celda, int longitud,
+                     bool clave) {
   Conversion r;
   double n = 0;
   switch (col.forma) {
@@ -115,6 +172,7 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
   }
   // Text values are never NULL: an empty cell is the empty text.
   QString t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
+  if (clave) t = t.trimmed();
   if (t.isNull()) t = QLatin1String("");
   if (col.mascara > 0) {
     const bool numero = celda.EsNumero();
@@ -241,10 +299,13 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
       Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
       return false;
     }
-    // Every column of the table needs a header somewhere in the workbook.
+    // Every column of the table has a header in the workbook's first rows, or the
+    // catalog's sheets have title rows above their headers (the SAT's layout), which
+    // the reader finds or refuses, saying why.
     const QStringList encabezados = EncabezadosLibro();
+    bool enPrimerRenglon = true;
     for (const QString& c : columnas)
-      if (!encabezados.contains(c)) return false;
+      if (!encabezados.contains(c)) enPrimerRenglon = false;
     const DefCatalogo* def = BuscaCatalogo(familia, catalogo);
     if (!def) return false;
 
@@ -252,6 +313,10 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
     if (!Lee(*def, &l)) {
       switch (l.estado) {
         case Lectura::Estado::SinRegistros: Muestra(kSinRegistros, kTitulo); break;
+        case Lectura::Estado::SinColumna:
+          if (enPrimerRenglon) Muestra(kErrorLectura, def->tituloError);
+          else Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, l.detalle), kTitulo);
+          break;
         case Lectura::Estado::Valor:
           Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, l.detalle), kTitulo);
           break;
@@ -285,15 +350,19 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
       l->estado = libro_->ExisteHoja(nombreHoja) ? Estado::ErrorLectura : Estado::SinHoja;
       return false;
     }
-    std::vector<int> indices;
-    for (const ColumnaCatalogo& c : def.columnas) {
-      indices.push_back(hoja.Columna(c.encabezado));
-      if (indices.back() < 0) {
-        l->estado = Estado::SinColumna;
-        l->detalle = QStringLiteral("la hoja %1 no tiene la columna %2").arg(hoja.nombre, c.encabezado);
-        return false;
-      }
+    QStringList nombres, faltan;
+    for (const ColumnaCatalogo& c : def.columnas) nombres << c.encabezado;
+    const int desplazamiento = UbicaEncabezados(&hoja, nombres, &faltan);
+    if (desplazamiento < 0) {
+      l->estado = Estado::SinColumna;
+      l->detalle = QStringLiteral("la hoja %1 no tiene la columna %2").arg(hoja.nombre, faltan.value(0));
+      if (def.familia != FamiliaCatalogo::CartaPorte)
+        l->detalle += QStringLiteral(" en su renglón de encabezados (se buscó en sus primeros %1 renglones)")
+                          .arg(kRenglonesTitulo + 1);
+      return false;
     }
+    std::vector<int> indices;
+    for (const ColumnaCatalogo& c : def.columnas) indices.push_back(hoja.Columna(c.encabezado));
     if (hoja.filas.empty()) {
       l->estado = Estado::SinRegistros;
       return false;
@@ -304,12 +373,12 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
       for (size_t j = 0; j < def.columnas.size(); ++j) {
         const ColumnaCatalogo& col = def.columnas[j];
         const Celda& celda = hoja.Valor(f, indices[j]);
-        Conversion c = Convierte(col, def.familia, celda, longitudes[j]);
+        Conversion c = Convierte(col, def.familia, celda, longitudes[j], EsClave(def, col));
         if (c.falla != Falla::Ninguna) {
           l->estado = c.falla == Falla::Lectura ? Estado::ErrorLectura : Estado::Valor;
           l->detalle = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
                            .arg(celda.Texto(), col.encabezado)
-                           .arg(f + 2)
+                           .arg(f + 2 + size_t(desplazamiento))
                            .arg(hoja.nombre, c.detalle);
           return false;
         }

@@ -14,6 +14,10 @@ bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
   const auto* tecla = static_cast<QKeyEvent*>(evento);
   const QString texto = tecla->text();
   if (texto.size() != 1) return false;  // navigation keys carry no character
+  // Shortcuts (Ctrl+A, Ctrl+C, ...) and control characters other than
+  // Backspace and Enter are the box's own.
+  if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (texto[0].unicode() < 32 && texto[0].unicode() != 8 && texto[0].unicode() != 13) return false;
   QChar c = texto[0];
   if (mayusculas_) c = c.toUpper();
   const int resultado = filtro_.isEmpty() ? c.unicode() : FiltraTecla(filtro_, c.unicode());

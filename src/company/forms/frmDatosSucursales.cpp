@@ -13,6 +13,7 @@
 #include "company/forms/FiltroTeclas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -48,6 +49,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
     caja->setObjectName(nombre);
     if (c.largo > 0) caja->setMaxLength(c.largo);
     InstalaFiltro(caja, QString::fromLatin1(c.filtro), c.mayusculas);
+    if (QByteArray(c.filtro) == "SoloNumeros") SeleccionaAlEnfocar(*caja);
     cajas_.insert(nombre, caja);
     const bool esSerie = nombre.startsWith("txtSerie") || nombre == "txtnotadecredito";
     QGridLayout* r = esSerie ? rejillaSeries : rejillaDatos;
@@ -65,6 +67,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   TDBNImpuesto->setObjectName("TDBNImpuesto");
   TDBNImpuesto->setRange(0, 99);
   TDBNImpuesto->setToolTip("Impuesto IVA");
+  SeleccionaAlEnfocar(*TDBNImpuesto);
   rejillaSeries->addWidget(new QLabel("*Tasa de Impuesto:"), fs, 0);
   rejillaSeries->addWidget(TDBNImpuesto, fs, 1);
 
@@ -84,6 +87,8 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   connect(CmbRegimen, &QComboBox::activated, this, [this](int i) {
     if (i >= 0 && i < arrRegimenes.size()) sRegimenSucursal = arrRegimenes[i].first;
   });
+  // Esc leaves without storing, after a question when something was typed.
+  guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { reject(); });
 }
 
 void frmDatosSucursales::Carga() {
@@ -95,15 +100,20 @@ void frmDatosSucursales::Carga() {
   sRegimenSucursal.clear();
   if (opcion != QLatin1String("ACTUALIZAR")) {
     guardar->setText("Guardar Sucursal");
+    guardia_->Marca();
     return;
   }
   guardar->setText("Actualizar Datos");
   const auto e = LeeEntradaSucursal(sesion_, IDSUCURSAL);
-  if (!e) return;
+  if (!e) {
+    guardia_->Marca();
+    return;
+  }
   for (auto it = cajas_.begin(); it != cajas_.end(); ++it) it.value()->setText(e->textos.value(it.key()));
   TDBNImpuesto->setValue(e->iva);
   sRegimenSucursal = e->regimen;
   CmbRegimen->setEditText(e->textoRegimen);
+  guardia_->Marca();
 }
 
 void frmDatosSucursales::LimpiaCamposSucursal() {

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+class GuardiaCambios;
 struct Sesion;
 
 // The branch editor: adds branches or changes one (modal over the company form).
@@ -31,4 +32,5 @@ private:
   QComboBox* CmbRegimen;
   QString sRegimenSucursal;
   QList<QPair<QString, QString>> arrRegimenes;
+  GuardiaCambios* guardia_ = nullptr;
 };

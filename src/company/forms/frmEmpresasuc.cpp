@@ -211,6 +211,9 @@ frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt
     w->setObjectName(QString::fromUtf8(c.nombre));
     if (*c.ayuda) w->setToolTip(QString::fromUtf8(c.ayuda));
     InstalaFiltro(w, QString::fromLatin1(c.filtro), c.mayusculas);
+    // Number boxes show "0" when empty: typing replaces it.
+    if (QByteArray(c.filtro).startsWith("SoloNumeros") && QByteArray(c.filtro) != "SoloNumerosLetras")
+      SeleccionaAlEnfocar(*w);
     const bool conEtiqueta = c.tipo != Tipo::Opcion && c.tipo != Tipo::Boton && c.tipo != Tipo::Etiqueta;
     if (conEtiqueta) {
       auto* etiqueta = new QLabel(titulo);
@@ -322,6 +325,9 @@ void frmEmpresasuc::Proveedor(const QString& proveedor) {
 void frmEmpresasuc::Carga() {
   const EntradaEmpresa e = LeeEntradaEmpresa(sesion_);
   opcion = e.opcion;
+  // The branch list shows from the start, not only once the window is
+  // activated again.
+  VisualizarGridSucursales();
   if (opcion == 1) {
     for (const auto& o : Gobernados().keys()) AplicaOpcion(o);
     return;

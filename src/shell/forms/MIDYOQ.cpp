@@ -92,17 +92,52 @@ QStringList MIDYOQ::Carga() {
   return EjecutaMantenimientoInicio(sesion_, registro_, [this](const QString& forma) { AbreForma(forma); });
 }
 
+QMdiSubWindow* MIDYOQ::VentanaDe(const QMetaObject& clase) const {
+  for (QMdiSubWindow* w : area_->subWindowList())
+    if (w->widget() && w->widget()->metaObject() == &clase) return w;
+  return nullptr;
+}
+
+void MIDYOQ::TraeAlFrente(QMdiSubWindow* ventana) {
+  if (ventana->isMinimized()) ventana->showNormal();
+  ventana->show();
+  area_->setActiveSubWindow(ventana);
+  ventana->raise();
+  if (ventana->widget()) ventana->widget()->setFocus();
+}
+
+QMdiSubWindow* MIDYOQ::MuestraHija(QWidget* forma, bool arriba) {
+  // A form closed by its own buttons is deleted, and its window with it, so
+  // that no empty frame stays in the area.
+  forma->setAttribute(Qt::WA_DeleteOnClose);
+  const bool conTamano = forma->testAttribute(Qt::WA_Resized);
+  const QSize tamano = forma->size();
+  QMdiSubWindow* ventana = area_->addSubWindow(forma);
+  ventana->setAttribute(Qt::WA_DeleteOnClose);
+  connect(forma, &QObject::destroyed, ventana, &QObject::deleteLater);
+  if (arriba) ventana->move(0, 0);
+  ventana->show();
+  // A form that gave itself a starting size opens at that size; none opens
+  // taller or wider than the area where it can be helped.
+  // The window's title bar and borders: what it adds to the form's own size.
+  const QSize marco = ventana->sizeHint() - forma->sizeHint();
+  QSize medida = conTamano ? tamano + marco : ventana->size();
+  if (isVisible()) medida = medida.boundedTo(area_->viewport()->size());
+  ventana->resize(medida.expandedTo(ventana->minimumSizeHint()));
+  area_->setActiveSubWindow(ventana);
+  return ventana;
+}
+
 void MIDYOQ::AbreForma(const QString& forma) {
   if (forma == QLatin1String("frmDescargas")) {
-    for (QMdiSubWindow* w : area_->subWindowList())
-      if (w->widget() && w->widget()->objectName() == forma) {
-        area_->setActiveSubWindow(w);
-        return;
-      }
+    if (QMdiSubWindow* w = VentanaDe(frmDescargas::staticMetaObject)) {
+      TraeAlFrente(w);
+      return;
+    }
     auto* descargas = new frmDescargas(sesion_);
-    QMdiSubWindow* sub = area_->addSubWindow(descargas, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(descargas, &frmDescargas::cerrar, sub, &QWidget::close);
+    QMdiSubWindow* sub = MuestraHija(descargas);
+    sub->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    connect(descargas, &frmDescargas::cerrar, descargas, &QWidget::close);
     sub->show();
     return;
   }

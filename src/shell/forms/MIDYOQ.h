@@ -5,6 +5,7 @@
 #include "shell/forms/frmAyuda.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 struct Sesion;
 struct RegistroModulos;
@@ -24,6 +25,16 @@ public:
   // Opens a form by name: the shell's own, or one of the registry.
   void AbreForma(const QString& forma);
   QMdiArea* Area() const { return area_; }
+
+  // The child window that holds a form of exactly this class, or null when none
+  // is open.
+  QMdiSubWindow* VentanaDe(const QMetaObject& clase) const;
+  // Brings an open child window forward, restored when it was minimised.
+  void TraeAlFrente(QMdiSubWindow* ventana);
+  // Shows a form as a child window of the area. The window goes when the form
+  // closes (its save or exit button, or the window's own close box); `arriba`
+  // places it at the area's top left corner.
+  QMdiSubWindow* MuestraHija(QWidget* forma, bool arriba = false);
 
 signals:
   void terminar();  // the program must end

@@ -1,9 +1,16 @@
 #include "shell/forms/UtileriasControles.h"
 
+#include <algorithm>
+
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/mensajes/Mensajes.h"
@@ -60,4 +67,45 @@ void DeshabilitaControles(QWidget& forma, int menor, int mayor) {
     const int tab = control->property("TabIndex").toInt(&ok);
     if (ok && tab >= menor && tab <= mayor) control->setEnabled(false);
   }
+}
+
+namespace {
+class SeleccionTotal : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+      // After the box's own handling of the focus and of the click that gave it.
+      QPointer<QObject> caja = objeto;
+      QTimer::singleShot(0, this, [caja] {
+        if (caja) QMetaObject::invokeMethod(caja, "selectAll");
+      });
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void SeleccionaAlEnfocar(QWidget& caja) { caja.installEventFilter(new SeleccionTotal(&caja)); }
+
+void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
+  QScreen* pantalla = principal ? principal->screen() : ventana.screen();
+  if (!pantalla) return;
+  const QRect libre = pantalla->availableGeometry();
+  // The frame (title bar and borders) is known once the window shows; until
+  // then a usual one is assumed.
+  QSize marco(8, 38);
+  if (ventana.isVisible() && ventana.frameGeometry().size() != ventana.size())
+    marco = ventana.frameGeometry().size() - ventana.size();
+  QPoint origen = libre.topLeft();
+  if (const auto* m = qobject_cast<const QMainWindow*>(principal); m && m->isVisible() && m->centralWidget())
+    origen = m->centralWidget()->mapToGlobal(QPoint(0, 0));
+  const QSize minimo = ventana.minimumSizeHint().expandedTo(ventana.minimumSize());
+  if (origen.y() + minimo.height() + marco.height() > libre.bottom() + 1) origen.setY(libre.top());
+  if (origen.x() + minimo.width() + marco.width() > libre.right() + 1) origen.setX(libre.left());
+  origen.setX(std::max(origen.x(), libre.left()));
+  origen.setY(std::max(origen.y(), libre.top()));
+  const QSize cabe(libre.right() + 1 - origen.x() - marco.width(), libre.bottom() + 1 - origen.y() - marco.height());
+  ventana.resize(ventana.size().boundedTo(cabe));
+  ventana.move(origen);
 }

@@ -33,3 +33,15 @@ bool ValidaTextoPatron(QWidget& caja, const QString& patron);
 // form when it builds its controls); controls without it, and labels, pictures and
 // lines, are left as they are. Nothing is enabled.
 void DeshabilitaControles(QWidget& forma, int menor, int mayor);
+
+// A box that selects its whole text when it takes the focus (by key or by
+// mouse), so that typing replaces the value shown ("0" becomes what is typed).
+// Takes line edits and spin boxes.
+void SeleccionaAlEnfocar(QWidget& caja);
+
+// Places a top-level window inside the screen that `principal` is on (the
+// screen of the window itself without one): at the top left of the main
+// window's form area, below its menu and toolbar, or at the screen's top left
+// when that leaves too little room; the window is shrunk to the free space so
+// that its title bar and buttons stay visible.
+void ColocaEnPantalla(QWidget& ventana, const QWidget* principal);

@@ -32,8 +32,8 @@ def filas(sql, limite=None):
 
 
 def numero(clave):
-    """A key of digits as the number a spreadsheet keeps."""
-    return int(clave) if clave.isdigit() else clave
+    """A key as the SAT writes it: text, its leading zeros kept."""
+    return clave
 
 
 def hoja(nombre, encabezados, datos):
@@ -135,10 +135,8 @@ cfdi = [
          [[r, mn, float(mx), i, f, "Sí" if t else "No", "Sí" if re else "No"]
           for r, mn, mx, i, f, t, re in filas("SELECT tipo, minimo, valor, impuesto, factor, traslado, retencion "
                                               "FROM cfdi_40_reglas_tasa_cuota")]),
-    # The SAT's "no limit" sentinel 999999999999999999.999999 does not fit the
-    # int columns: left blank here (a test feeds the real value on its own).
     hoja("c_TipoDeComprobante", ["C_TIPODECOMPROBANTE", "DESCRIPCION", "VALORMAXIMO", "VALORMAXIMONDS"],
-         [[c, d, 0 if m == "0" else None, None] for c, d, m in filas("SELECT id, texto, valor_maximo FROM cfdi_40_tipos_comprobantes")]),
+         [[c, d, m, None] for c, d, m in filas("SELECT id, texto, valor_maximo FROM cfdi_40_tipos_comprobantes")]),
     hoja("c_TipoFactor", ["C_TIPOFACTOR"], filas("SELECT id FROM cfdi_40_tipos_factores")),
     hoja("c_TipoRelacion", ["C_TIPORELACION", "DESCRIPCION"], [[numero(a), d] for a, d in filas("SELECT id, texto FROM cfdi_40_tipos_relaciones")]),
     hoja("c_UsoCFDI", ["C_USOCFDI", "DESCRIPCION", "C_REGIMENFISCALRECEPTOR"],

@@ -5,6 +5,7 @@
 
 #include "capture/forms/CajaNumero.h"
 #include "platform/numeros/Formato.h"
+#include "shell/forms/UtileriasControles.h"
 
 namespace {
 Decimal DeTexto(QString t) {
@@ -17,6 +18,7 @@ CajaNumerica::CajaNumerica(const QString& nombre, const QString& mascara, QWidge
     : QLineEdit(padre), mascara_(mascara) {
   setObjectName(nombre);
   setAlignment(Qt::AlignRight);
+  SeleccionaAlEnfocar(*this);
   Muestra();
 }
 

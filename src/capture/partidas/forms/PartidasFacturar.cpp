@@ -150,6 +150,11 @@ void PartidasFacturar::MuestraTotales(const TotalesFactura& t, bool conImpuestos
   if (conImpuestos) {
     fija("TDBTotalImpuestosTraslados", t.totalTraslados);
     fija("TDBTotalImpuestosRetenidos", t.totalRetenidos);
+    const ImportesPorImpuesto porImpuesto = SumaPorImpuesto(t);
+    fija("tdbRetencionISR", porImpuesto.retencionISR);
+    fija("tdbRetencionIVA", porImpuesto.retencionIVA);
+    fija("tdbOtrasRetenciones", porImpuesto.otrasRetenciones);
+    fija("tdbIeps", porImpuesto.ieps);
   } else {
     fija("tdbSubtotal", t.subtotal);
     fija("tdbDescuento", t.descuento);

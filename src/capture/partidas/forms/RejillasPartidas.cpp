@@ -1,5 +1,6 @@
 #include "capture/partidas/forms/RejillasPartidas.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -23,4 +24,10 @@ void EscribeRenglones(QTableWidget* g, const std::vector<QStringList>& filas) {
   g->setRowCount(std::max<int>(1, static_cast<int>(filas.size())));
   for (int r = 0; r < static_cast<int>(filas.size()); ++r)
     for (int c = 0; c < filas[r].size(); ++c) g->setItem(r, c, new QTableWidgetItem(filas[r][c]));
+  // A shown column is at least as wide as its heading and its values, so that
+  // amounts read whole; its given width stays the least.
+  const QAbstractItemView* vista = g;
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (!g->isColumnHidden(c))
+      g->setColumnWidth(c, std::max({g->columnWidth(c), vista->sizeHintForColumn(c), g->horizontalHeader()->sectionSizeHint(c)}));
 }

@@ -10,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -36,6 +38,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
+#include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -132,9 +135,17 @@ frmDetFactura::frmDetFactura(Sesion& sesion, AnfitrionPartidas& anfitrion, QWidg
   raiz->addWidget(CreaBusqueda());
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
-  SSTab1->addTab(CreaArticulo(), QStringLiteral("Articulos"));
-  SSTab1->addTab(CreaImpuestos(), QStringLiteral("Impuestos Articulos"));
-  SSTab1->addTab(CreaAduana(), QStringLiteral("Información Aduana"));
+  // Each tab scrolls when the screen leaves the dialog too little height.
+  auto desplazable = [this](QWidget* pagina) {
+    auto* a = new QScrollArea(this);
+    a->setWidgetResizable(true);
+    a->setFrameShape(QFrame::NoFrame);
+    a->setWidget(pagina);
+    return a;
+  };
+  SSTab1->addTab(desplazable(CreaArticulo()), QStringLiteral("Articulos"));
+  SSTab1->addTab(desplazable(CreaImpuestos()), QStringLiteral("Impuestos Articulos"));
+  SSTab1->addTab(desplazable(CreaAduana()), QStringLiteral("Información Aduana"));
   raiz->addWidget(SSTab1);
   auto* botones = new QHBoxLayout;
   cmdAceptar = Boton(QStringLiteral("cmdAceptar"), QStringLiteral("Agregar a Factura"), this);
@@ -145,6 +156,14 @@ frmDetFactura::frmDetFactura(Sesion& sesion, AnfitrionPartidas& anfitrion, QWidg
   raiz->addLayout(botones);
   Conecta();
   Carga();
+  // Esc is "Atrás", after a question when something was typed.
+  guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { CmdCancelar_Click(); });
+}
+
+void frmDetFactura::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Inside the screen, below the main window's toolbar.
+  if (!e->spontaneous()) ColocaEnPantalla(*this, sesion_.oPrincipal);
 }
 
 QWidget* frmDetFactura::CreaBusqueda() {
@@ -743,6 +762,7 @@ void frmDetFactura::LlenaPartida(const PartidaGuardada& g, int fila) {
   aduanasEliminadas_.clear();
   PintaImpuestos();
   PintaAduanas();
+  if (guardia_) guardia_->Marca();
 }
 
 void frmDetFactura::cmdAceptar_Click() {
@@ -810,6 +830,7 @@ void frmDetFactura::cmdAceptar_Click() {
   InicializarGrids();
   txtArticulo->setFocus();
   SSTab1->setCurrentIndex(0);
+  guardia_->Marca();
 }
 
 void frmDetFactura::LimpiaCamposCaptura() {

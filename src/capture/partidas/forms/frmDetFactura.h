@@ -33,6 +33,8 @@ public:
 // The line dialog "Partida del documento": one line with its taxes and customs
 // documents, filled by hand or from the article catalog. Modeless; adding keeps
 // it open and cleared for the next line, changing closes it.
+class GuardiaCambios;
+
 class frmDetFactura : public QWidget {
   Q_OBJECT
 public:
@@ -82,6 +84,9 @@ public:
       *cmdAgregarAduana, *cmdModificarAduana, *cmdEliminarAduana, *cmdBuscarClaveProdServ, *CmdBuscarClaveUnidad,
       *CmdNuevo;
 
+protected:
+  void showEvent(QShowEvent* e) override;
+
 private:
   QWidget* CreaArticulo();
   QWidget* CreaImpuestos();
@@ -109,6 +114,7 @@ private:
 
   Sesion& sesion_;
   AnfitrionPartidas& anfitrion_;
+  GuardiaCambios* guardia_ = nullptr;
   std::vector<ImpuestoPartida> impuestos_;
   std::vector<AduanaPartida> aduanas_;
   std::vector<int> impuestosEliminados_, aduanasEliminadas_;

@@ -107,7 +107,10 @@ frmDestinoExportar::frmDestinoExportar(Mensajes* mensajes) : QDialog(nullptr), m
   auto* pila = new QVBoxLayout(areaOpciones_);
   pila->setContentsMargins(0, 0, 0, 0);
   for (const auto& f : kFormatos) pila->addWidget(CreaPanel(f.indice));
-  forma->addRow(new QLabel(QStringLiteral("&Opciones:"), this), areaOpciones_);
+  // Alt+O goes to the options of the chosen format (the format list while there is none).
+  lblOpciones_ = new QLabel(QStringLiteral("&Opciones:"), this);
+  lblOpciones_->setBuddy(cboExportFormat_);
+  forma->addRow(lblOpciones_, areaOpciones_);
   capas->addLayout(forma, 1);
 
   auto* botones = new QHBoxLayout;
@@ -135,7 +138,9 @@ QWidget* frmDestinoExportar::CreaPanel(int indice) {
   auto* forma = new QFormLayout(panel);
   auto* archivo = new QLineEdit(panel);
   archivo->setObjectName(Nombre("txtFilename", indice));
+  archivo->setMinimumWidth(260);  // room for a path
   auto* buscar = new QPushButton(QStringLiteral("..."), panel);
+  buscar->setFixedWidth(buscar->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
   buscar->setObjectName(Nombre("btnBrowse", indice));
   buscar->setToolTip(QString::fromUtf8(DefDe(indice)->tooltipBuscar));
   connect(buscar, &QPushButton::clicked, this, [this, indice] { btnBrowse_Click(indice); });
@@ -228,6 +233,7 @@ void frmDestinoExportar::cboExportFormat_Click() {
   const int elegido = cboExportFormat_->currentIndex() < 0 ? -1 : cboExportFormat_->currentData().toInt();
   for (const auto& f : kFormatos)
     if (auto* panel = findChild<QWidget*>(Nombre("picOptions", f.indice))) panel->setVisible(f.indice == elegido);
+  if (elegido >= 0) lblOpciones_->setBuddy(Archivo(elegido));
 }
 
 void frmDestinoExportar::btnBrowse_Click(int indice) {

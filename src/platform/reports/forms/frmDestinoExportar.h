@@ -6,6 +6,7 @@
 class Mensajes;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class Reporte;
@@ -48,4 +49,5 @@ private:
   Mensajes* mensajes_;
   QComboBox* cboExportFormat_ = nullptr;
   QWidget* areaOpciones_ = nullptr;
+  QLabel* lblOpciones_ = nullptr;
 };

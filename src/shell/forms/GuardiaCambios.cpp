@@ -1,0 +1,63 @@
+#include "shell/forms/GuardiaCambios.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "platform/mensajes/Mensajes.h"
+
+GuardiaCambios::GuardiaCambios(QWidget& dialogo, Mensajes& mensajes, std::function<void()> salir)
+    : QObject(&dialogo), dialogo_(dialogo), mensajes_(mensajes), salir_(std::move(salir)) {
+  dialogo_.installEventFilter(this);
+  Marca();
+}
+
+void GuardiaCambios::Marca() { marca_ = Estado(); }
+
+bool GuardiaCambios::HayCambios() const { return Estado() != marca_; }
+
+QStringList GuardiaCambios::Estado() const {
+  QStringList estado;
+  for (const QWidget* w : dialogo_.findChildren<QWidget*>()) {
+    const QString nombre = w->objectName() + QLatin1Char('=');
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+      estado << nombre + c->currentText();
+    } else if (const auto* l = qobject_cast<const QLineEdit*>(w)) {
+      // The line edits inside combo and spin boxes are read through their owner.
+      if (!qobject_cast<const QComboBox*>(l->parentWidget()) && !qobject_cast<const QAbstractSpinBox*>(l->parentWidget()))
+        estado << nombre + l->text();
+    } else if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+      estado << nombre + p->toPlainText();
+    } else if (const auto* t = qobject_cast<const QTextEdit*>(w)) {
+      estado << nombre + t->toPlainText();
+    } else if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) {
+      estado << nombre + s->text();
+    } else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+      estado << nombre + (b->isChecked() ? QLatin1Char('1') : QLatin1Char('0'));
+    } else if (const auto* g = qobject_cast<const QTableWidget*>(w)) {
+      QString celdas = QString::number(g->rowCount());
+      for (int f = 0; f < g->rowCount(); ++f)
+        for (int c = 0; c < g->columnCount(); ++c)
+          if (const QTableWidgetItem* i = g->item(f, c)) celdas += QLatin1Char('|') + i->text();
+      estado << nombre + celdas;
+    }
+  }
+  return estado;
+}
+
+bool GuardiaCambios::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto != &dialogo_ || evento->type() != QEvent::KeyPress) return false;
+  const auto* tecla = static_cast<QKeyEvent*>(evento);
+  if (tecla->key() != Qt::Key_Escape || tecla->modifiers() != Qt::NoModifier) return false;
+  if (HayCambios() &&
+      !mensajes_.Pregunta(QStringLiteral("¿Esta seguro de salir sin Guardar Cambios?"), kTituloAplicacion, Icono::Exclamacion))
+    return true;
+  salir_();
+  return true;
+}

@@ -1,0 +1,315 @@
+// The invoice form as a person reads it and types into it: whole amounts and
+// list items, each tax box with its own sum, number boxes that take what is
+// typed, Ctrl+A and Esc, and the line dialog inside the screen.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTest>
+
+#include "PartidasPrueba.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/PanelPlegable.h"
+#include "capture/forms/frmFacturar.h"
+#include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/partidas/forms/PartidasFacturar.h"
+#include "schema/CreaBaseDatos.h"
+#include "shell/RegistroModulos.h"
+#include "shell/forms/FormasHijas.h"
+#include "shell/forms/MIDYOQ.h"
+#include "company/forms/frmFiel.h"
+#include "company/forms/frmfoliacion.h"
+
+namespace {
+
+struct BaseFactura {
+  BaseDatosPrueba bd;
+  std::unique_ptr<Conexion> con;
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  BaseFactura() {
+    con = bd.Abre();
+    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("clave"));
+    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+    sesion.sUsuario = QStringLiteral("CAPTURISTA");
+  }
+};
+
+// The main window with an invoice form open in its area, as the toolbar opens it.
+struct FacturaEnPrincipal {
+  BaseFactura b;
+  RegistroModulos registro;
+  std::unique_ptr<MIDYOQ> m;
+  frmFacturar* f = nullptr;
+  QMdiSubWindow* ventana = nullptr;
+  explicit FacturaEnPrincipal(QSize tamano = QSize(1280, 800)) {
+    registro.formas[QStringLiteral("frmfoliacion")] = FormaHija<frmfoliacion>();
+    m = std::make_unique<MIDYOQ>(b.sesion, registro);
+    m->resize(tamano);
+    m->show();
+    QApplication::setActiveWindow(m.get());
+    f = new frmFacturar(b.sesion);
+    ventana = m->MuestraHija(f, true);
+    f->cmbDocumento->setCurrentIndex(f->cmbDocumento->findText(QStringLiteral("Factura")));
+    b.mensajes.mensajes.clear();
+  }
+};
+
+void Elige(ComboCaptura* c, const QString& inicio) {
+  const int i = c->findText(inicio, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << inicio.toStdString();
+  c->setCurrentIndex(i);
+}
+
+// One line through the line dialog: quantity 1 at `precio`, IVA 16 % and, when
+// given, an ISR withholding at `isr`.
+void AgregaLinea(frmFacturar& f, const char* descripcion, const char* precio, double isr = 0) {
+  f.cmdAgregar->click();
+  frmDetFactura* d = f.partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  d->txtDescripcion->setPlainText(QString::fromLatin1(descripcion));
+  d->tdbCantidad->FijaValor(Decimal(1));
+  d->tdbPrecio->FijaValor(D(precio));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("E48"));
+  EligeTextoCombo(d->txtTipoImpuesto, QStringLiteral("Traslado"));
+  d->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  d->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EligeTextoCombo(d->txtTasaOCuota, QStringLiteral("0.160000"));
+  d->cmdAgregaImpuesto->click();
+  if (isr > 0) {
+    EligeTextoCombo(d->txtTipoImpuesto, QStringLiteral("Retencion"));
+    d->txtImpuesto->setEditText(QStringLiteral("ISR"));
+    d->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+    EligeTextoCombo(d->txtTasaOCuota, QStringLiteral("Rango"));
+    d->tdbRangoTasaOCuota->setValue(isr);
+    d->cmdAgregaImpuesto->click();
+  }
+  d->cmdAceptar->click();
+  d->close();
+}
+
+// The width a line edit gives its text.
+int AnchoTexto(const QLineEdit* caja) {
+  const int marco = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja);
+  const QMargins m = caja->textMargins();
+  return caja->width() - 2 * marco - m.left() - m.right() - 4;
+}
+
+void RevisaTotalesCompletos(frmFacturar& f) {
+  for (CajaNumero* c : f.frameTotales->findChildren<CajaNumero*>()) {
+    SCOPED_TRACE(c->objectName().toStdString() + " " + c->text().toStdString());
+    EXPECT_LE(c->fontMetrics().horizontalAdvance(c->text()), AnchoTexto(c));
+  }
+}
+
+void Guarda(QWidget& w, const QString& nombre) {
+  const QString archivo = CarpetaTemporal() + QLatin1Char('/') + nombre;
+  ASSERT_TRUE(w.grab().save(archivo));
+  GuardaArtefacto(archivo, nombre);
+}
+
+TEST(VentanaFactura, TotalesImpuestosYListasSeLeenCompletos) {
+  for (const QSize tamano : {QSize(1280, 800), QSize(1920, 1080)}) {
+    const QString nombre = QStringLiteral("%1x%2").arg(tamano.width()).arg(tamano.height());
+    SCOPED_TRACE(nombre.toStdString());
+    FacturaEnPrincipal x(tamano);
+    frmFacturar& f = *x.f;
+    Elige(f.txtUsoCFDI, QStringLiteral("G03"));
+    Elige(f.txtMetodoPago, QStringLiteral("PUE"));
+    Elige(f.txtFormaPago, QStringLiteral("03"));
+    Elige(f.txtMoneda, QStringLiteral("MXN"));
+    AgregaLinea(f, "SERVICIO DE CONSULTORIA", "15000");
+    AgregaLinea(f, "HONORARIOS", "1200.50", 0.1);
+    ASSERT_TRUE(x.b.mensajes.mensajes.empty()) << x.b.mensajes.Textos().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(f.tdbSubtotal->Valor(), D("16200.50"));
+    EXPECT_EQ(f.TDBTotalImpuestosTraslados->Valor(), D("2592.08"));
+    EXPECT_EQ(f.TDBTotalImpuestosRetenidos->Valor(), D("120.05"));
+    EXPECT_EQ(f.tdbTotal->Valor(), D("18672.53"));
+    // Each tax box its own sum.
+    EXPECT_EQ(f.tdbRetencionISR->Valor(), D("120.05"));
+    EXPECT_EQ(f.tdbRetencionISR->text(), QStringLiteral("$120.05"));
+    EXPECT_EQ(f.tdbRetencionIVA->Valor(), Decimal(0));
+    EXPECT_EQ(f.tdbOtrasRetenciones->Valor(), Decimal(0));
+    EXPECT_EQ(f.tdbIeps->Valor(), Decimal(0));
+    EXPECT_EQ(f.tdbTotal->text(), QStringLiteral("$18,672.53"));
+
+    f.TabControl->setCurrentWidget(f.frameFondoDetalle);
+    f.frameFondoDetalle->ensureWidgetVisible(f.frameTotales);
+    QCoreApplication::processEvents();
+    RevisaTotalesCompletos(f);
+    Guarda(*x.m, QStringLiteral("frmFacturar_totales_%1.png").arg(nombre));
+
+    // Maximised inside the main window.
+    x.ventana->showMaximized();
+    QCoreApplication::processEvents();
+    f.frameFondoDetalle->ensureWidgetVisible(f.frameTotales);
+    RevisaTotalesCompletos(f);
+    Guarda(*x.m, QStringLiteral("frmFacturar_totales_maximizada_%1.png").arg(nombre));
+    x.ventana->showNormal();
+
+    // The lists open as wide as their longest item; a box too narrow for its
+    // text shows it whole in its tooltip.
+    f.TabControl->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    for (ComboCaptura* c : {f.txtUsoCFDI, f.txtFormaPago, f.txtRegimenFiscalReceptor, f.txtMoneda}) {
+      SCOPED_TRACE(c->objectName().toStdString());
+      c->showPopup();
+      QAbstractItemView* lista = c->view();
+      EXPECT_GE(lista->viewport()->width(), lista->sizeHintForColumn(0));
+      if (c == f.txtUsoCFDI) {
+        Guarda(*lista->window(), QStringLiteral("lista_UsoCFDI_%1.png").arg(nombre));
+        Guarda(*x.m, QStringLiteral("frmFacturar_encabezado_%1.png").arg(nombre));
+      }
+      c->hidePopup();
+      EXPECT_EQ(c->toolTip(), c->currentText());
+    }
+    EXPECT_TRUE(f.txtUsoCFDI->currentText().startsWith(QStringLiteral("G03 - Gastos en general")));
+  }
+}
+
+// Focus by a click on the left side of a number box, then "2": the value is 2.
+void TecleaDosTrasClic(QLineEdit* caja, QWidget* siguiente) {
+  QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(3, caja->height() / 2));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(caja, QStringLiteral("2"));
+  siguiente->setFocus();
+  QCoreApplication::processEvents();
+}
+
+TEST(VentanaFactura, NumerosTecleadosReemplazanElCero) {
+  FacturaEnPrincipal x;
+  frmFacturar& f = *x.f;
+  f.cmdAgregar->click();
+  frmDetFactura* d = f.partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  QApplication::setActiveWindow(d);
+  for (CajaNumerica* c : {d->tdbCantidad, d->tdbPrecio, d->tdbDescuentoArt, d->tdbPorcentajeDscto, d->tdbPorcentajeIva}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    c->FijaValor(Decimal(0));
+    TecleaDosTrasClic(c, d->txtArticulo);
+    EXPECT_EQ(c->Valor(), Decimal(2));
+  }
+  d->close();
+
+  // The invoice form's own: the exchange rate and the term in days.
+  QApplication::setActiveWindow(x.m.get());
+  f.TabControl->setCurrentWidget(f.frameFondoDetalle);
+  f.tdbTipoCambio->setValor(Decimal(0));
+  TecleaDosTrasClic(f.tdbTipoCambio, f.txtImporteLetra);
+  EXPECT_EQ(f.tdbTipoCambio->Valor(), Decimal(2));
+  f.TabControl->setCurrentIndex(0);
+  f.frameDatosCliente->Pliega(false);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f.txtPlazo->text(), QStringLiteral("0"));
+  TecleaDosTrasClic(f.txtPlazo, f.txtObservaciones);
+  EXPECT_EQ(f.txtPlazo->text(), QStringLiteral("2"));
+}
+
+// Ctrl+A as the keyboard sends it (text "\x01").
+void SeleccionaTodo(QWidget* caja) {
+  QKeyEvent presiona(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+  QApplication::sendEvent(caja, &presiona);
+  QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+  QApplication::sendEvent(caja, &suelta);
+}
+
+void RevisaCtrlA(QWidget& forma) {
+  int revisadas = 0;
+  for (QLineEdit* l : forma.findChildren<QLineEdit*>()) {
+    if (!l->isEnabled() || l->isReadOnly()) continue;
+    SCOPED_TRACE(l->objectName().isEmpty() ? l->parentWidget()->objectName().toStdString() : l->objectName().toStdString());
+    if (l->text().isEmpty()) l->setText(QStringLiteral("123"));
+    l->deselect();
+    SeleccionaTodo(l);
+    EXPECT_EQ(l->selectedText(), l->text());
+    ++revisadas;
+  }
+  for (QPlainTextEdit* t : forma.findChildren<QPlainTextEdit*>()) {
+    if (!t->isEnabled()) continue;
+    SCOPED_TRACE(t->objectName().toStdString());
+    t->setPlainText(QStringLiteral("LINEA UNO\nLINEA DOS"));
+    SeleccionaTodo(t);
+    EXPECT_EQ(t->textCursor().selectedText().size(), t->toPlainText().size());
+  }
+  EXPECT_GT(revisadas, 0);
+}
+
+TEST(VentanaFactura, CtrlASeleccionaTodoEnCadaCaja) {
+  FacturaEnPrincipal x;
+  RevisaCtrlA(*x.f);
+  x.f->cmdAgregar->click();
+  ASSERT_NE(x.f->partidas->Dialogo(), nullptr);
+  RevisaCtrlA(*x.f->partidas->Dialogo());
+}
+
+TEST(VentanaFactura, EscEnLaPartidaPreguntaSiHayCambios) {
+  struct Caso {
+    const char* nombre;
+    bool teclea;
+    std::vector<bool> respuestas;
+    size_t preguntas;
+    bool sigueAbierta;
+  };
+  const Caso casos[] = {
+      {"sin cambios", false, {}, 0, false},
+      {"con cambios, no", true, {false}, 1, true},
+      {"con cambios, si", true, {true}, 1, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    FacturaEnPrincipal x;
+    x.f->cmdAgregar->click();
+    QPointer<frmDetFactura> d = x.f->partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(d);
+    d->txtArticulo->setFocus();
+    if (c.teclea) QTest::keyClicks(d->txtArticulo, QStringLiteral("ART-1"));
+    x.b.mensajes.Responde(c.respuestas);
+    QTest::keyClick(d->txtArticulo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(x.b.mensajes.preguntas.size(), c.preguntas);
+    if (c.preguntas) EXPECT_EQ(x.b.mensajes.preguntas[0].texto, QStringLiteral("¿Esta seguro de salir sin Guardar Cambios?"));
+    EXPECT_EQ(d && d->isVisible(), c.sigueAbierta);
+    if (c.sigueAbierta) EXPECT_EQ(d->txtArticulo->text(), QStringLiteral("ART-1"));
+    EXPECT_EQ(x.f->Partida, 0);
+  }
+}
+
+TEST(VentanaFactura, PartidaDentroDeLaPantallaBajoLaBarra) {
+  BaseFactura b;
+  RegistroModulos registro;
+  registro.formas[QStringLiteral("frmfoliacion")] = FormaHija<frmfoliacion>();
+  MIDYOQ m(b.sesion, registro);
+  m.showMaximized();
+  QCoreApplication::processEvents();
+  auto* f = new frmFacturar(b.sesion);
+  m.MuestraHija(f, true);
+  f->cmdAgregar->click();
+  frmDetFactura* d = f->partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  QCoreApplication::processEvents();
+  const QRect pantalla = m.screen()->availableGeometry();
+  EXPECT_TRUE(pantalla.contains(d->frameGeometry())) << d->frameGeometry().y() << " " << d->frameGeometry().height();
+  // Below the toolbar when the screen leaves room for the whole dialog there.
+  const int arribaArea = m.Area()->mapToGlobal(QPoint(0, 0)).y();
+  if (arribaArea + d->minimumSizeHint().height() <= pantalla.bottom()) EXPECT_GE(d->frameGeometry().top(), arribaArea);
+  Guarda(*d, QStringLiteral("frmDetFactura.png"));
+}
+
+}  // namespace
