@@ -29,6 +29,7 @@
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
 #include "pac/forms/frmGridPacs.h"
+#include "pac/forms/frmManifiestoDfacture.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 
@@ -56,6 +57,10 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmGridArticulos")] = FormaHija<frmGridArticulos>(true);
   r.formas[QStringLiteral("frmGridUsuariosPac")] = FormaHija<frmGridUsuariosPac>();
   r.formas[QStringLiteral("frmGridPacs")] = FormaHija<frmGridPacs>();
+  // No menu entry opens it yet; registered so an opener by name finds it.
+  r.formas[QStringLiteral("frmManifiestoDfacture")] = [](Sesion& s, QWidget* principal) {
+    AbreManifiestoDfacture(s, principal);
+  };
   r.formas[QStringLiteral("frmFacturar")] = FormaHija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   return r;

@@ -53,6 +53,13 @@ inline const QString kPartidaFueraDeCatalogo = QStringLiteral(
     "NOT EXISTS (SELECT 1 FROM CAT_OBJETOIMP O WHERE O.C_OBJETOIMP = D.OBJETOIMP) OR "
     "NOT EXISTS (SELECT 1 FROM CAT_CLAVEUNIDAD U WHERE U.C_CLAVEUNIDAD = D.CLAVEUNIDAD)) "
     "ORDER BY D.PARTIDA LIMIT 1");
+// The first line with a tax row whose tax is not in the catalog (such a row would
+// vanish from the concept and the summary while the total keeps it).
+inline const QString kImpuestoFueraDeCatalogo = QStringLiteral(
+    "SELECT D.PARTIDA FROM %1 D INNER JOIN IMPUESTOS I ON I.SERIE = D.SERIE AND I.FOLIO = D.FOLIO "
+    "AND I.CONTROL = D.CONTROL WHERE D.SERIE = ? AND D.FOLIO = ? AND "
+    "NOT EXISTS (SELECT 1 FROM CAT_IMPUESTO C WHERE C.C_IMPUESTO = I.IMPUESTO) "
+    "ORDER BY D.PARTIDA LIMIT 1");
 inline const QString kImpuestosPartida = QStringLiteral(
     "SELECT I.BASE, C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, I.IMPORTE FROM IMPUESTOS I "
     "INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "

@@ -127,7 +127,19 @@ void AgregaReceptor(const Registros& h, const Encabezado& e, NodoCfdi& raiz) {
   r.Atributo(QStringLiteral("UsoCFDI"), e.global ? QStringLiteral("S01") : Limpia(h.Texto("UsoCFDI")));
 }
 
-void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 control, bool global,
+// A concept's amount, or its tax's, is written with the decimals its rounding gave
+// it: the product (Cantidad x ValorUnitario, Base x TasaOCuota) rounded to six
+// decimals with six; an amount rounded to the currency instead (2868.11 x 0.16
+// kept as 458.90) with the currency's decimals, as the SAT checks it against the
+// product at the decimals it is written with.
+QString ImporteRedondeado(const Decimal& producto, const Decimal& importe, int decimalesMoneda) {
+  if (producto.Redondea(6) != importe && decimalesMoneda >= 0 && decimalesMoneda < 6 &&
+      importe.Redondea(decimalesMoneda) == importe)
+    return Numero(importe, decimalesMoneda);
+  return Numero(importe, 6);
+}
+
+void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 control, bool global, int decimales,
                              NodoCfdi& concepto) {
   NodoCfdi impuestos{QStringLiteral("cfdi:Impuestos"), {}, {}};
   for (const bool traslado : {true, false}) {
@@ -143,7 +155,8 @@ void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 contr
           .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(t.Texto("C_IMPUESTO")))
           .Atributo(QStringLiteral("TipoFactor"), Limpia(factor))
           .AtributoSi(completo, QStringLiteral("TasaOCuota"), Numero(t.DecimalDe("TASAOCUOTA"), 6))
-          .AtributoSi(completo, QStringLiteral("Importe"), Numero(t.DecimalDe("IMPORTE"), 6));
+          .AtributoSi(completo, QStringLiteral("Importe"), ImporteRedondeado(t.DecimalDe("BASE") * t.DecimalDe("TASAOCUOTA"),
+                                                                         t.DecimalDe("IMPORTE"), decimales));
     }
     if (!grupo.hijos.empty()) impuestos.hijos.push_back(std::move(grupo));
   }
@@ -152,27 +165,29 @@ void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 contr
 }
 
 void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detalle, const Encabezado& e,
-                     NodoCfdi& raiz, const ComplementosCfdi* complementos) {
+                     int decimales, NodoCfdi& raiz, const ComplementosCfdi* complementos) {
   NodoCfdi& conceptos = raiz.Hijo(QStringLiteral("cfdi:Conceptos"));
   Registros l = con.Consulta(q::kPartidas.arg(detalle), {d.serie, d.folio});
   while (l.Siguiente()) {
     const QString articulo = l.Texto("ARTICULO").trimmed();
     const QString objeto = l.Texto("OBJETOIMP").trimmed();
     const qint64 control = l.Entero("CONTROL");
+    const Decimal cantidad = e.global ? Decimal(1) : l.DecimalDe("CANTIDAD");
     NodoCfdi& c = conceptos.Hijo(QStringLiteral("cfdi:Concepto"));
     c.Atributo(QStringLiteral("ClaveProdServ"), e.global ? QStringLiteral("01010101") : l.Texto("C_CLAVEPRODSERV").trimmed())
         .AtributoSi(!articulo.isEmpty(), QStringLiteral("NoIdentificacion"), Limpia(articulo))
-        .Atributo(QStringLiteral("Cantidad"), Numero(e.global ? Decimal(1) : l.DecimalDe("CANTIDAD"), 6))
+        .Atributo(QStringLiteral("Cantidad"), Numero(cantidad, 6))
         .Atributo(QStringLiteral("ClaveUnidad"), e.global ? QStringLiteral("ACT") : Limpia(l.Texto("C_CLAVEUNIDAD")))
         .AtributoSi(!e.global && !l.Texto("UNIDAD").trimmed().isEmpty(), QStringLiteral("Unidad"),
                     Limpia(l.Texto("UNIDAD")))
         .Atributo(QStringLiteral("Descripcion"), e.global ? QStringLiteral("Venta") : Limpia(l.Texto("DESCRIPCION")))
         .Atributo(QStringLiteral("ValorUnitario"), Numero(l.DecimalDe("PRECIO"), 6))
-        .Atributo(QStringLiteral("Importe"), Numero(l.DecimalDe("IMPORTE"), 6))
+        .Atributo(QStringLiteral("Importe"),
+                   ImporteRedondeado(cantidad * l.DecimalDe("PRECIO"), l.DecimalDe("IMPORTE"), decimales))
         .AtributoSi(l.DecimalDe("DESCUENTOART") > Decimal(0), QStringLiteral("Descuento"),
                     Numero(l.DecimalDe("DESCUENTOART"), 6))
         .Atributo(QStringLiteral("ObjetoImp"), objeto);
-    if (objeto == QLatin1String("02")) AgregaImpuestosConcepto(con, d, control, e.global, c);
+    if (objeto == QLatin1String("02")) AgregaImpuestosConcepto(con, d, control, e.global, decimales, c);
     if (!e.global) {
       if (e.complemento != kComercioExterior) {
         Registros a = con.Consulta(q::kAduanasPartida, {d.serie.trimmed(), d.folio, control});
@@ -280,7 +295,7 @@ void ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Regist
   if (h.Entero("Comp_Relacionados") == 1) AgregaRelacionados(con, d, c);
   AgregaEmisor(con, c, periodicidad == QLatin1String("05") ? QStringLiteral("621") : e.regimen);
   AgregaReceptor(h, e, c);
-  AgregaConceptos(con, d, detalle, e, c, complementos);
+  AgregaConceptos(con, d, detalle, e, dec, c, complementos);
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
   if (complementos && complementos->documento) {
     NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
@@ -371,15 +386,23 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& s
     ArmaReciboPago(con, d, h);
     return d;
   }
-  // A line whose keys are missing from the SAT catalogs would be dropped from the
-  // string and the XML while its amounts still count in the totals.
-  const QVariant fuera = con.Escalar(q::kPartidaFueraDeCatalogo.arg(detalle), {serie, folio});
-  if (fuera.isValid()) {
-    *error = QStringLiteral("La partida %1 del documento %2 %3 tiene una clave de producto o servicio, de "
-                            "unidad o de objeto de impuesto que no está en los catálogos del SAT; corrija la "
-                            "partida antes de sellar el documento")
+  // A line whose keys or taxes are missing from the SAT catalogs would be dropped
+  // from the string and the XML while its amounts still count in the totals.
+  const struct {
+    const QString& consulta;
+    const char* falta;
+  } revisiones[] = {
+      {q::kPartidaFueraDeCatalogo, "una clave de producto o servicio, de unidad o de objeto de impuesto"},
+      {q::kImpuestoFueraDeCatalogo, "un impuesto"},
+  };
+  for (const auto& r : revisiones) {
+    const QVariant fuera = con.Escalar(r.consulta.arg(detalle), {serie, folio});
+    if (!fuera.isValid()) continue;
+    *error = QStringLiteral("La partida %1 del documento %2 %3 tiene %4 que no está en los catálogos del SAT; "
+                            "corrija la partida antes de sellar el documento")
                  .arg(fuera.toString(), serie.trimmed())
-                 .arg(folio);
+                 .arg(folio)
+                 .arg(QLatin1String(r.falta));
     return std::nullopt;
   }
   ArmaFactura(con, d, detalle, h, complementos);

@@ -86,7 +86,7 @@ void EscribeNodo(QString& xml, const NodoCfdi& nodo, int nivel, const QString& e
   xml += QString(nivel, u'\t');
   xml += u'<' + nodo.nombre + extra;
   for (const auto& a : nodo.atributos)
-    xml += u' ' + a.nombre + QStringLiteral("=\"") + cfdi::EscapaXML(a.valor) + u'"';
+    xml += u' ' + a.nombre + QStringLiteral("=\"") + cfdi::EscapaAtributoXML(a.valor) + u'"';
   if (nodo.hijos.empty()) {
     xml += QStringLiteral("/>\r\n");
     return;

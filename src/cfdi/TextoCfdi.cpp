@@ -36,6 +36,14 @@ QString EscapaXML(const QString& texto) {
   return r;
 }
 
+QString EscapaAtributoXML(const QString& texto) {
+  QString r = EscapaXML(texto);
+  r.replace(u'\r', QStringLiteral("&#13;"));
+  r.replace(u'\n', QStringLiteral("&#10;"));
+  r.replace(u'\t', QStringLiteral("&#9;"));
+  return r;
+}
+
 QString Limpia(const QString& texto) { return LimpiaTexto(texto).trimmed(); }
 
 QString Numero(const Decimal& valor, int decimales) {

@@ -12,6 +12,11 @@ QString NormalizaEspacios(const QString& texto);
 
 // "&", ">", "<", '"' and "'" as entities, in that order.
 QString EscapaXML(const QString& texto);
+// An attribute value: EscapaXML, and CR, LF and tab as character references, so
+// the written file has line ends only between elements. The PAC posts strip line
+// ends from the file; a raw one inside a value would change the value the PAC
+// reads and its original string would no longer match the seal.
+QString EscapaAtributoXML(const QString& texto);
 
 // LimpiaTexto of the shell, trimmed: the form of a captured text in a document.
 QString Limpia(const QString& texto);

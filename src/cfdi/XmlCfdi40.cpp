@@ -6,6 +6,7 @@
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/DocumentoSellado.h"
+#include "cfdi/EsquemasSat.h"
 #include "cfdi/Sello.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
@@ -60,6 +61,16 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
   r.escrito = true;
   r.archivo = final;
   if (despacho.timbra) {
+    // Nothing goes to a PAC that the SAT schemas refuse: the document stays
+    // unstamped and the message names what to correct.
+    QFile escrito(final);
+    const QString invalido = escrito.open(QIODevice::ReadOnly) ? RevisaEsquemasSat(escrito.readAll())
+                                                               : QStringLiteral("No se pudo leer el archivo %1").arg(final);
+    if (!invalido.isEmpty()) {
+      r.error = invalido;
+      sesion.sErrorPAC = invalido;
+      return r;
+    }
     r.timbrado = despacho.timbra(sesion, final, serie, folio);
     if (r.timbrado && despacho.escribeTimbrado) despacho.escribeTimbrado(sesion, serie, folio);
   }

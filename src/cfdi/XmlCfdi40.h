@@ -19,14 +19,14 @@ struct ResultadoXML {
   bool escrito = false;  // the final file holds the document
   bool timbrado = false; // and the dispatcher stamped it
   QString archivo;       // the final file
-  QString error;         // why nothing was written
+  QString error;         // why nothing was written, or why it was not sent to stamping
 };
 
 // Writes the CFDI 4.0 XML of a saved and sealed invoice, note or transfer
 // (GeneraXML40) or payment receipt (GeneraXMLPago40) from the same document model
 // its original string came from, into the series' folder (sRutaRegeneracion when
-// set) as series, folio and ".xml", or into `archivo` when given; then hands it
-// to the stamping dispatcher. A document that is not sealed, or whose rows no
+// set) as series, folio and ".xml", or into `archivo` when given; then, when the
+// SAT schemas accept it, hands it to the stamping dispatcher. A document that is not sealed, or whose rows no
 // longer give its stored original string, is not written. The final file is
 // replaced only once the new one is complete.
 ResultadoXML GeneraXML40(Sesion& sesion, const QString& serie, int folio, const QString& archivo = {},

@@ -4,6 +4,7 @@
 
 #include "company/Permisos.h"
 #include "platform/db/Conexion.h"
+#include "schema/Contrasenas.h"
 
 namespace {
 QStringList ColumnasBanderas() {
@@ -38,7 +39,8 @@ const QString kColumnasSerie =
 
 QMap<QString, int> AlmacenEmpresa::BanderasDeUsuario(const QString& login) {
   const QStringList columnas = ColumnasBanderas();
-  auto r = c_.Consulta(QStringLiteral("SELECT %1 FROM USUARIOS WHERE login=?").arg(columnas.join(", ")), {login});
+  auto r = c_.Consulta(QStringLiteral("SELECT %1 FROM USUARIOS WHERE %2").arg(columnas.join(", "), CondicionLogin()),
+                       {login});
   QMap<QString, int> banderas;
   if (!r.Siguiente()) return banderas;
   for (const auto& c : columnas) banderas.insert(c, static_cast<int>(r.Entero(c)));
@@ -63,18 +65,21 @@ QList<QPair<QString, QString>> AlmacenEmpresa::BuscaUsuarios(const QString& colu
 std::optional<DatosUsuario> AlmacenEmpresa::LeeUsuario(const QString& login) {
   const QStringList columnas = ColumnasBanderas();
   auto r = c_.Consulta(
-      QStringLiteral("SELECT login, nombre, Activado, %1 FROM USUARIOS WHERE login=?").arg(columnas.join(", ")), {login});
+      QStringLiteral("SELECT login, nombre, Activado, COALESCE(password, '') AS password, %1 FROM USUARIOS WHERE %2")
+          .arg(columnas.join(", "), CondicionLogin()),
+      {login});
   if (!r.Siguiente()) return std::nullopt;
   DatosUsuario u;
   u.login = r.Texto("login");
   u.nombre = r.Texto("nombre");
   u.activado = r.Entero("Activado") == 1;
+  u.conPassword = !r.Texto("password").isEmpty();
   for (const auto& c : columnas) u.banderas.insert(c, r.Entero(c) == 1 ? 1 : 0);
   return u;
 }
 
 bool AlmacenEmpresa::ExisteLogin(const QString& login) {
-  return c_.Escalar(QStringLiteral("SELECT 1 FROM USUARIOS WHERE login=?"), {login}).isValid();
+  return c_.Escalar(QStringLiteral("SELECT 1 FROM USUARIOS WHERE %1").arg(CondicionLogin()), {login}).isValid();
 }
 
 void AlmacenEmpresa::InsertaUsuario(const DatosUsuario& u, const QString& hash) {
@@ -99,11 +104,20 @@ int AlmacenEmpresa::ActualizaUsuario(const DatosUsuario& u, const QString& hash)
     valores << hash;
   }
   valores << u.login;
-  return c_.Ejecuta(QStringLiteral("UPDATE USUARIOS SET %1 WHERE login=?").arg(Asignaciones(columnas)), valores);
+  return c_.Ejecuta(QStringLiteral("UPDATE USUARIOS SET %1 WHERE %2").arg(Asignaciones(columnas), CondicionLogin()),
+                    valores);
 }
 
 int AlmacenEmpresa::BorraUsuario(const QString& login) {
-  return c_.Ejecuta(QStringLiteral("DELETE FROM USUARIOS WHERE login=?"), {login});
+  return c_.Ejecuta(QStringLiteral("DELETE FROM USUARIOS WHERE %1").arg(CondicionLogin()), {login});
+}
+
+int AlmacenEmpresa::AdministradoresDeUsuarios(const QString& exceptoLogin) {
+  return c_.Escalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE Activado = 1 AND COALESCE(password, '') <> '' "
+                                   "AND (p_todo = 1 OR p_modificar_usuarios = 1) AND NOT (%1)")
+                        .arg(CondicionLogin()),
+                    {exceptoLogin})
+      .toInt();
 }
 
 // ---- VARSIS

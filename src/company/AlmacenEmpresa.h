@@ -16,6 +16,7 @@ struct DatosUsuario {
   QString nombre;
   bool activado = false;
   QMap<QString, int> banderas;  // flag column -> 0/1, p_todo included
+  bool conPassword = false;     // read back: the row holds a password
 };
 
 // A series' row of CLAFIEL.
@@ -39,6 +40,9 @@ public:
   // `hash` empty keeps the stored password.
   int ActualizaUsuario(const DatosUsuario& u, const QString& hash);
   int BorraUsuario(const QString& login);
+  // Active users with a password who may change users (p_todo or
+  // p_modificar_usuarios), other than `exceptoLogin`.
+  int AdministradoresDeUsuarios(const QString& exceptoLogin);
 
   // VARSIS (one row)
   std::optional<QMap<QString, QVariant>> LeeEmpresa();

@@ -20,3 +20,9 @@ ResultadoCaptura MuestraRequerido(Mensajes& mensajes, const QString& control);
 ResultadoCaptura MuestraCampoRequerido(Mensajes& mensajes, const QString& control);
 // A statement the database refused: its text, and nothing written.
 void MuestraErrorBD(Mensajes& mensajes, const ErrorBD& error);
+
+// A series names a folder and files and fills a 10-character column: 1 to 10
+// letters, digits or "-" (so no path separator, blank or "..").
+bool EsNombreSerie(const QString& serie);
+// Tells the user why `serie` is refused; returns the failed result naming the control.
+ResultadoCaptura MuestraSerieInvalida(Mensajes& mensajes, const QString& serie, const QString& control);

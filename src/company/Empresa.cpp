@@ -222,11 +222,18 @@ EntradaEmpresa LeeEntradaEmpresa(Sesion& sesion) {
   const auto fila = AlmacenEmpresa(*sesion.oConexion).LeeEmpresa();
   if (!fila) return e;
   e.opcion = 2;
+  QStringList ilegibles;  // controls whose stored secret did not decrypt
   for (const auto& c : CamposEmpresa()) {
     const QVariant v = fila->value(QString::fromLatin1(c.columna).toUpper());
     switch (c.tipo) {
       case T::Opcion: e.opciones.insert(c.control, !v.isNull() && v.toInt() != 0); break;
-      case T::Secreto: e.textos.insert(c.control, DescifraSecreto(sesion, v.toString())); break;
+      case T::Secreto: {
+        bool ok = true;
+        e.textos.insert(c.control, DescifraSecretoDe(sesion, QStringLiteral("VARSIS"), QString::fromLatin1(c.columna),
+                                                     v.toString(), &ok));
+        if (!ok) ilegibles << QString::fromLatin1(c.control);
+        break;
+      }
       case T::Importe: e.textos.insert(c.control, v.isNull() ? QString() : Decimal::DeVariant(v).TextoMinimo()); break;
       case T::Plazo: e.textos.insert(c.control, v.toString().isEmpty() ? QStringLiteral("Ninguno") : v.toString()); break;
       case T::Proveedor: e.textos.insert(c.control, v.isNull() ? QStringLiteral("Otro") : v.toString()); break;
@@ -246,6 +253,14 @@ EntradaEmpresa LeeEntradaEmpresa(Sesion& sesion) {
     for (const char* c : {"txtUsuarioCorreo", "txtPasswordCorreo"}) e.textos[c].clear();
   else
     e.opciones["chckAutenticacion"] = !e.textos.value("txtUsuarioCorreo").isEmpty();
+  // A stored password that does not decrypt is told, so it is typed again
+  // rather than sent empty.
+  const std::pair<const char*, const char*> secretos[] = {{"txtPasswordPac", "la contraseña del PAC"},
+                                                         {"txtPasswordCorreo", "la contraseña del correo"}};
+  for (const auto& [control, que] : secretos)
+    if (ilegibles.contains(QLatin1String(control)) &&
+        (QLatin1String(control) != QLatin1String("txtPasswordCorreo") || e.opciones["chckAutenticacion"]))
+      sesion.mensajes->Muestra(TextoSecretoIlegible(QString::fromUtf8(que)), kTituloAplicacion, Icono::Exclamacion);
   return e;
 }
 

@@ -48,7 +48,10 @@ EntradaSerie DeFila(const Sesion& s, const DatosSerie& d) {
   e.archivoKey = d.archivoKey;
   e.archivoCer = d.archivoCer;
   e.certificado = d.certificado;
-  e.password = DescifraSecreto(s, d.clave);
+  bool ok = true;
+  e.password = DescifraSecretoDe(s, QStringLiteral("CLAFIEL"), QStringLiteral("clave"), d.clave, &ok);
+  if (!ok) s.mensajes->Muestra(TextoSecretoIlegible(QStringLiteral("la contraseña de la llave privada")),
+                               kTituloAplicacion, Icono::Exclamacion);
   return e;
 }
 }  // namespace
@@ -92,6 +95,9 @@ ResultadoCaptura GuardaSerie(Sesion& sesion, int accion, const QString& serieOri
                                                     {"Txtserie", accion == 1 ? e.serie : serieOriginal}};
   for (const auto& [control, valor] : requeridos)
     if (valor.trimmed().isEmpty()) return MuestraRequerido(m, control);
+  // The series names the documents' folder and files.
+  if (accion == 1 && !EsNombreSerie(e.serie.trimmed()))
+    return MuestraSerieInvalida(m, e.serie.trimmed(), QStringLiteral("Txtserie"));
 
   const QString origenKey = Origen(sesion, e.rutaKeyElegida, e.archivoKey.trimmed());
   const QString origenCer = Origen(sesion, e.rutaCerElegida, e.archivoCer.trimmed());

@@ -1,6 +1,7 @@
 #include "company/Sucursales.h"
 
 #include "company/AlmacenEmpresa.h"
+#include "company/Captura.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -157,6 +158,11 @@ ResultadoCaptura GuardaSucursal(Sesion& sesion, const QString& opcion, const QSt
   if (T(e, "txtSerieFactura").trimmed().isEmpty()) return MuestraRequerido(m, QStringLiteral("txtSerieFactura"));
   for (const auto& c : CamposSucursal())
     if (c.limpia) e.textos[QString::fromLatin1(c.control)] = LimpiaTexto(T(e, c.control));
+  for (const auto& serie : kSeries) {
+    const QString texto = T(e, serie.control).trimmed();
+    if (!texto.isEmpty() && !EsNombreSerie(texto))
+      return MuestraSerieInvalida(m, texto, QString::fromLatin1(serie.control));
+  }
   if (SeriesIgualesEnSucursal(m, e)) return ResultadoCaptura::Falla();
 
   try {

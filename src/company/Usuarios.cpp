@@ -13,15 +13,21 @@ struct Limite {
   int largo;
 };
 
-// Rights the user would be given that the signed-in user does not hold himself.
-QStringList PermisosAjenos(const Sesion& s, const DatosUsuario& nuevo, const QMap<QString, int>& antes) {
+// Rights among `banderas` that the signed-in user does not hold himself.
+QStringList PermisosAjenos(const Sesion& s, const QMap<QString, int>& banderas) {
   QStringList ajenos;
   for (const auto& b : TablaPermisos()) {
     const QString columna = QString::fromLatin1(b.columna);
-    if (nuevo.banderas.value(columna) != 1 || antes.value(columna) == 1) continue;
-    if (!s.TienePermiso(columna)) ajenos << QString::fromLatin1(b.columna);
+    if (banderas.value(columna) == 1 && !s.TienePermiso(columna)) ajenos << columna;
   }
   return ajenos;
+}
+
+// Whether a user may change users: active, with a password, and p_todo or
+// p_modificar_usuarios.
+bool AdministraUsuarios(bool activado, bool conPassword, const QMap<QString, int>& banderas) {
+  return activado && conPassword &&
+         (banderas.value(QStringLiteral("p_todo")) == 1 || banderas.value(QStringLiteral("p_modificar_usuarios")) == 1);
 }
 
 ResultadoCaptura Refusa(Mensajes& m, const QString& texto, const QString& control = {}) {
@@ -32,43 +38,62 @@ ResultadoCaptura Refusa(Mensajes& m, const QString& texto, const QString& contro
 ResultadoCaptura Escribe(Sesion& s, int accion, const QString& loginMostrado, const DatosUsuario& u) {
   AlmacenEmpresa almacen(*s.oConexion);
   Mensajes& m = *s.mensajes;
-  if (accion == 3) {
-    if (!PermiteOMuestraNegativa(s, QStringLiteral("p_eliminar_usuarios"))) return ResultadoCaptura::Falla();
-    if (almacen.BorraUsuario(loginMostrado) == 0)
-      return Refusa(m, QStringLiteral("El usuario ") + loginMostrado + QStringLiteral(" ya no existe"));
-    return {};
-  }
-  if (accion == 2 && !PermiteOMuestraNegativa(s, QStringLiteral("p_modificar_usuarios"))) return ResultadoCaptura::Falla();
+  const QString flag = accion == 3 ? QStringLiteral("p_eliminar_usuarios") : QStringLiteral("p_modificar_usuarios");
+  if (accion != 1 && !PermiteOMuestraNegativa(s, flag)) return ResultadoCaptura::Falla();
 
   static constexpr Limite kLimites[] = {{"TxtLogin", "Login", 20}, {"TxtContra", "Contraseña", 20}, {"TxtNombre", "Nombre", 200}};
-  const QString valores[] = {accion == 1 ? u.login : loginMostrado, u.password, u.nombre};
-  for (int i = 0; i < 3; ++i)
+  const QString login = (accion == 1 ? u.login : loginMostrado).trimmed();
+  const QString valores[] = {login, u.password, u.nombre};
+  for (int i = 0; accion != 3 && i < 3; ++i)
     if (valores[i].size() > kLimites[i].largo)
       return Refusa(m, QStringLiteral("El campo %1 admite %2 caracteres como máximo").arg(kLimites[i].campo).arg(kLimites[i].largo),
                     kLimites[i].control);
 
-  QMap<QString, int> antes;
+  std::optional<DatosUsuario> actual;
   if (accion == 1) {
-    if (almacen.ExisteLogin(u.login))
-      return Refusa(m, QStringLiteral("El login ") + u.login + QStringLiteral(" ya está registrado"), "TxtLogin");
+    if (almacen.ExisteLogin(login))
+      return Refusa(m, QStringLiteral("El login ") + login + QStringLiteral(" ya está registrado"), "TxtLogin");
   } else {
-    const auto actual = almacen.LeeUsuario(loginMostrado);
-    if (!actual) return Refusa(m, QStringLiteral("El usuario ") + loginMostrado + QStringLiteral(" ya no existe"));
-    antes = actual->banderas;
+    actual = almacen.LeeUsuario(login);
+    if (!actual) return Refusa(m, QStringLiteral("El usuario ") + login + QStringLiteral(" ya no existe"));
+    // Only an account whose rights the signed-in user holds may be changed or deleted.
+    const QStringList ajenos = PermisosAjenos(s, actual->banderas);
+    if (!ajenos.isEmpty()) {
+      m.Muestra(s.sUsuario + QStringLiteral(" no puede cambiar ni eliminar al usuario ") + actual->login +
+                    QStringLiteral(", que tiene permisos que ") + s.sUsuario + QStringLiteral(" no tiene: ") +
+                    ajenos.join(", "),
+                kTituloAplicacion, Icono::Informacion);
+      return ResultadoCaptura::Falla();
+    }
   }
-  const QStringList ajenos = PermisosAjenos(s, u, antes);
-  if (!ajenos.isEmpty()) {
-    m.Muestra(s.sUsuario + QStringLiteral(" no puede otorgar permisos que no tiene: ") + ajenos.join(", "),
-              kTituloAplicacion, Icono::Informacion);
-    return ResultadoCaptura::Falla();
+  if (accion != 3) {
+    const QStringList ajenos = PermisosAjenos(s, u.banderas);
+    if (!ajenos.isEmpty()) {
+      m.Muestra(s.sUsuario + QStringLiteral(" no puede otorgar permisos que no tiene: ") + ajenos.join(", "),
+                kTituloAplicacion, Icono::Informacion);
+      return ResultadoCaptura::Falla();
+    }
   }
+  // The last account that can change users stays able to.
+  if (actual && AdministraUsuarios(actual->activado, actual->conPassword, actual->banderas) &&
+      (accion == 3 || !AdministraUsuarios(u.activado, actual->conPassword || !u.password.isEmpty(), u.banderas)) &&
+      almacen.AdministradoresDeUsuarios(actual->login) == 0)
+    return Refusa(m, QStringLiteral("El usuario ") + actual->login +
+                         QStringLiteral(" es el último que puede administrar usuarios: no se puede eliminar, desactivar "
+                                        "ni quitarle ese permiso"));
 
+  if (accion == 3) {
+    if (almacen.BorraUsuario(actual->login) == 0)
+      return Refusa(m, QStringLiteral("El usuario ") + login + QStringLiteral(" ya no existe"));
+    return {};
+  }
   DatosUsuario fila = u;
   fila.banderas[QStringLiteral("p_importar_documentos")] = 0;
   if (accion == 1) {
+    fila.login = login;
     almacen.InsertaUsuario(fila, HashContrasena(u.password));
   } else {
-    fila.login = loginMostrado;
+    fila.login = actual->login;
     almacen.ActualizaUsuario(fila, u.password.isEmpty() ? QString() : HashContrasena(u.password));
   }
   return {};

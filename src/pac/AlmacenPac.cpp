@@ -329,6 +329,11 @@ void ModificaPac(Conexion& con, qint64 id, const QString& pac, const QStringList
               valores);
 }
 
+void AgregaUsuarioPac(Conexion& con, const QString& rfc, const QString& pac, const QString& usuario,
+                      const QString& passwordCifrado) {
+  con.Inserta("USUARIOSPACS", {"RFC", "PAC", "USUARIOPAC", "PASSWORDPAC"}, {rfc, pac, usuario, passwordCifrado});
+}
+
 void ModificaUsuarioPac(Conexion& con, const QString& pac, const QString& usuario, const QString& passwordCifrado,
                         const QString& contrato) {
   con.Ejecuta("UPDATE USUARIOSPACS SET USUARIOPAC = ?, PASSWORDPAC = ?, CONTRATO = ? WHERE PAC = ?",

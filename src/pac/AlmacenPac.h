@@ -137,6 +137,9 @@ qint64 TraeIDMaximo(Conexion& con);
 // the eight endpoints of the rows of that PAC and ID.
 void AgregaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls);
 void ModificaPac(Conexion& con, qint64 id, const QString& pac, const QStringList& urls);
+// One account row of the taxpayer's RFC, without contract.
+void AgregaUsuarioPac(Conexion& con, const QString& rfc, const QString& pac, const QString& usuario,
+                      const QString& passwordCifrado);
 // Every account row of that PAC name, whatever its RFC.
 void ModificaUsuarioPac(Conexion& con, const QString& pac, const QString& usuario, const QString& passwordCifrado,
                         const QString& contrato);

@@ -4,6 +4,7 @@
 #include "pac/AlmacenPac.h"
 #include "pac/EsperaPac.h"
 #include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/xml/DocumentoXml.h"
@@ -97,14 +98,32 @@ std::optional<qint64> Entero(const QString& campo, bool guionCero) {
   return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
+const QString kLista = QStringLiteral("la lista de PAC");
+const QString kUrls = QStringLiteral("las direcciones de los PAC");
+const QString kCuentas = QStringLiteral("las cuentas de los PAC");
+
+bool Rechaza(QString* motivo, const QString& tabla, const QString& porque) {
+  if (motivo) *motivo = tabla + QStringLiteral(": ") + porque;
+  return false;
+}
+
 template <typename F>
-bool Reemplaza(F&& f) {
+bool Reemplaza(QString* motivo, const QString& tabla, F&& f) {
   try {
     f();
     return true;
-  } catch (const ErrorBD&) {
-    return false;
+  } catch (const ErrorBD& e) {
+    return Rechaza(motivo, tabla, e.texto);
   }
+}
+
+// A reply that came but could not be used is told to the user once; the tables
+// keep the configuration they had.
+void AvisaConfiguracionRechazada(Sesion& s, const QString& motivo) {
+  if (!s.mensajes) return;
+  s.mensajes->Muestra(QStringLiteral("La configuración de los PAC recibida del servicio no se pudo usar y se conserva "
+                                     "la anterior (") + motivo + QStringLiteral(")."),
+                      kTituloAplicacion, Icono::Exclamacion);
 }
 
 }  // namespace
@@ -113,20 +132,24 @@ RespuestaConfiguracion ArmaConsultaMultipac(Sesion& s) { return Arma(s, kMultipa
 RespuestaConfiguracion ArmaConsultaURLMultipac(Sesion& s) { return Arma(s, kURLMultipac); }
 RespuestaConfiguracion ArmaConsultaUsuariosPacs(Sesion& s) { return Arma(s, kUsuariosPacs); }
 
-bool GuardaListaPacs(Sesion& s, const QString& texto) {
+bool GuardaListaPacs(Sesion& s, const QString& texto, QString* motivo) {
   const auto registros = RegistrosDe(texto, 7);
-  if (!registros) return false;
+  if (!registros) return Rechaza(motivo, kLista, QStringLiteral("un registro está incompleto"));
   std::vector<AlmacenPac::FilaMultiPac> filas;
   for (const QStringList& c : *registros) {
     const auto id = Entero(c[0], false), activo = Entero(c[2], true), principal = Entero(c[3], true),
                horas = Entero(c[6], false);
-    if (!id || !activo || !principal || !horas) return false;
+    if (!id || !activo || !principal || !horas || c[1].trimmed().isEmpty())
+      return Rechaza(motivo, kLista, QStringLiteral("un registro tiene un valor no válido"));
     filas.push_back({*id, c[1], *activo, *principal, *horas});
   }
-  return Reemplaza([&] { AlmacenPac::ReemplazaMultiPac(*s.oConexion, filas); });
+  return Reemplaza(motivo, kLista, [&] { AlmacenPac::ReemplazaMultiPac(*s.oConexion, filas); });
 }
 
-bool GuardaURLsPacs(Sesion& s, const QString& texto) {
+bool GuardaURLsPacs(Sesion& s, const QString& texto, QString* motivo) {
+  // Walked with a bar counter: a record is "||" + twelve fields + "||". Only a
+  // reply made wholly of complete records replaces the table, so a cut or
+  // garbled reply never leaves the PACs without their addresses.
   std::vector<AlmacenPac::FilaPacs> filas;
   int barras = 0;
   QString id;
@@ -137,11 +160,14 @@ bool GuardaURLsPacs(Sesion& s, const QString& texto) {
         id += c;
       else if (barras >= 3 && barras <= 13)
         campos[barras - 3] += c;
+      else
+        return Rechaza(motivo, kUrls, QStringLiteral("hay texto fuera de los registros"));
       continue;
     }
     if (++barras == 15) {
       const auto numero = Entero(id, false), partida = Entero(campos[1], false), principal = Entero(campos[2], false);
-      if (!numero || !partida || !principal) return false;
+      if (!numero || !partida || !principal || campos[0].trimmed().isEmpty())
+        return Rechaza(motivo, kUrls, QStringLiteral("un registro tiene un valor no válido"));
       filas.push_back({*numero, campos[0], *partida, *principal, campos.mid(3)});
     } else if (barras == 16) {
       barras = 1;
@@ -149,28 +175,36 @@ bool GuardaURLsPacs(Sesion& s, const QString& texto) {
       campos = QStringList(11);
     }
   }
-  // A record whose closing bars are missing is not written.
-  return Reemplaza([&] { AlmacenPac::ReemplazaPacs(*s.oConexion, filas); });
+  if (barras != 15) return Rechaza(motivo, kUrls, QStringLiteral("el último registro está incompleto"));
+  return Reemplaza(motivo, kUrls, [&] { AlmacenPac::ReemplazaPacs(*s.oConexion, filas); });
 }
 
-bool GuardaUsuariosPacs(Sesion& s, const QString& texto) {
+bool GuardaUsuariosPacs(Sesion& s, const QString& texto, QString* motivo) {
   const auto registros = RegistrosDe(texto, 5);
-  if (!registros || !s.instalacion) return false;
+  if (!registros) return Rechaza(motivo, kCuentas, QStringLiteral("un registro está incompleto"));
+  if (!s.instalacion) return Rechaza(motivo, kCuentas, QStringLiteral("no hay configuración de la instalación"));
   std::vector<AlmacenPac::FilaUsuarioPac> filas;
   for (const QStringList& c : *registros) filas.push_back({c[0], c[1], c[2], s.instalacion->Cifra(c[3]), c[4]});
-  return Reemplaza([&] { AlmacenPac::ReemplazaUsuariosPacs(*s.oConexion, filas); });
+  return Reemplaza(motivo, kCuentas, [&] { AlmacenPac::ReemplazaUsuariosPacs(*s.oConexion, filas); });
 }
 
 void ActualizaConfiguracionPacs(Sesion& s) {
+  QString motivo;
   const RespuestaConfiguracion lista = ArmaConsultaMultipac(s);
-  if (lista.ok && !lista.respuesta.isEmpty() && !GuardaListaPacs(s, lista.respuesta)) return;
+  if (lista.ok && !lista.respuesta.isEmpty() && !GuardaListaPacs(s, lista.respuesta, &motivo)) {
+    AvisaConfiguracionRechazada(s, motivo);
+    return;
+  }
   const RespuestaConfiguracion urls = ArmaConsultaURLMultipac(s);
-  if (urls.ok && !urls.respuesta.isEmpty()) GuardaURLsPacs(s, urls.respuesta);
+  if (urls.ok && !urls.respuesta.isEmpty() && !GuardaURLsPacs(s, urls.respuesta, &motivo))
+    AvisaConfiguracionRechazada(s, motivo);
 }
 
 void DescargaUsuariosPacs(Sesion& s) {
   const RespuestaConfiguracion r = ArmaConsultaUsuariosPacs(s);
-  if (r.ok && !r.respuesta.isEmpty()) GuardaUsuariosPacs(s, r.respuesta);
+  QString motivo;
+  if (r.ok && !r.respuesta.isEmpty() && !GuardaUsuariosPacs(s, r.respuesta, &motivo))
+    AvisaConfiguracionRechazada(s, motivo);
 }
 
 bool FaltanUsuariosPacs(Sesion& s) {

@@ -19,13 +19,14 @@ RespuestaConfiguracion ArmaConsultaURLMultipac(Sesion& s);
 RespuestaConfiguracion ArmaConsultaUsuariosPacs(Sesion& s);  // sends sRFCContribuyente
 
 // Each replaces its table from a reply text only when the whole reply reads
-// well: a bad record leaves the table as it was (false).
-bool GuardaListaPacs(Sesion& s, const QString& texto);
-bool GuardaURLsPacs(Sesion& s, const QString& texto);
-bool GuardaUsuariosPacs(Sesion& s, const QString& texto);  // passwords stored encrypted
-
+// into complete, valid records: anything else (no record, a cut or bad record, a
+// failed write) leaves the table as it was, returns false and says why in *motivo.
+bool GuardaListaPacs(Sesion& s, const QString& texto, QString* motivo = nullptr);
+bool GuardaURLsPacs(Sesion& s, const QString& texto, QString* motivo = nullptr);
+bool GuardaUsuariosPacs(Sesion& s, const QString& texto, QString* motivo = nullptr);  // passwords stored encrypted
 // The start-up refresh: the PAC list, then (unless the list reply was refused)
-// the endpoints. Silent: a failed or empty reply changes nothing.
+// the endpoints. A failed or empty request changes nothing and says nothing; a
+// reply that cannot be used changes nothing and its reason is shown once.
 void ActualizaConfiguracionPacs(Sesion& s);
 // The taxpayer's PAC accounts; run at start only while FaltanUsuariosPacs().
 void DescargaUsuariosPacs(Sesion& s);

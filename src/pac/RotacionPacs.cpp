@@ -1,11 +1,15 @@
 #include "pac/RotacionPacs.h"
 
+#include <mutex>
+#include <set>
+
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/TimbradoAteb.h"
 #include "pac/TimbradoDfacture.h"
 #include "pac/TimbradoProdigia.h"
 #include "platform/db/Conexion.h"
+#include "platform/http/ClienteHttp.h"
 #include "platform/sesion/Sesion.h"
 
 namespace {
@@ -33,10 +37,28 @@ bool SinAdaptador(Sesion& s, const ClaseTimbrado& clase, const QString& pac) {
   return false;
 }
 
+// What the user reads when a PAC may have stamped the document but its answer
+// never arrived whole: the document is left unstamped and issuing it again asks
+// that same PAC, whose "already stamped" answer gives the stamp back.
+QString TextoTimbreIncierto(const QString& pac, const QString& serie, int folio, const QString& detalle) {
+  QString t = QStringLiteral("No se recibió una respuesta completa del PAC %1 para el documento %2%3: el PAC pudo haber "
+                             "timbrado el documento. Vuelva a emitir este mismo documento (serie y folio) para recuperar "
+                             "el timbre; no capture otro documento para la misma operación. No se envió a otro PAC "
+                             "para no timbrarlo dos veces.")
+                  .arg(pac, serie.trimmed())
+                  .arg(folio);
+  if (!detalle.isEmpty()) t += QStringLiteral("\r\n") + detalle;
+  return t;
+}
+
 bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXml, const QString& serie, int folio,
                     const AdaptadoresPac& adaptadores) {
   s.*clase.timbrado = false;
   s.*clase.error = QString();
+  OlvidaTimbreIncierto(s);
+  // Once a PAC may have stamped the document, no other PAC is asked: only that
+  // one can give its stamp back instead of making a second CFDI of the same sale.
+  QString pacIncierto;
   try {
     const QStringList lista = CargaRotacionPacs(s);
     const QString urlPredeterminada = AjustesPac::Valor(s, AjustesPac::kProdigiaDireccion) + clase.rutaPredeterminada;
@@ -44,20 +66,32 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     bool resultado = false;
     qsizetype posicion = 0;
     for (int intento = 0; intento < kIntentosMaximos; ++intento) {
-      const QString pac = lista.at(posicion);
-      posicion = (posicion + 1) % lista.size();
+      QString pac = pacIncierto;
+      if (pac.isEmpty()) {
+        pac = lista.at(posicion);
+        posicion = (posicion + 1) % lista.size();
+      }
       const AlmacenPac::Endpoint e = AlmacenPac::EndpointDe(*s.oConexion, pac, clase.servicio);
       if (e.existe) {
         if (e.soap.isValid()) soap = e.soap.toString();
         url = e.post.isValid() ? e.post.toString() : urlPredeterminada;
       }
       s.sStatusHTTP.clear();
+      OlvidaTimbreIncierto(s);
       const auto adaptador = (adaptadores.*clase.adaptadores).value(pac);
       resultado = adaptador ? adaptador(s, rutaXml, serie, folio, soap, url) : SinAdaptador(s, clase, pac);
       // A stamp that was stored is the document's stamp, whatever failed after it.
       resultado = resultado || s.*clase.timbrado;
+      const bool incierto = !resultado && TimbreIncierto(s);
+      if (incierto) pacIncierto = pac;
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
-      if (resultado || (clase.terminaCon200 && s.sStatusHTTP == QLatin1String("200"))) break;
+      // A refusal the PAC answered with status 200 ends the CFDI dispatch.
+      if (resultado || (!incierto && clase.terminaCon200 && s.sStatusHTTP == QLatin1String("200"))) break;
+    }
+    if (!resultado && !pacIncierto.isEmpty()) {
+      MarcaTimbreIncierto(s);
+      s.*clase.error = TextoTimbreIncierto(pacIncierto, serie, folio, s.*clase.error);
+      AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pacIncierto, s.*clase.error);
     }
     return resultado;
   } catch (const ErrorBD& e) {
@@ -101,6 +135,29 @@ bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& s
                              const AdaptadoresPac& adaptadores) {
   return TimbraMultiPac(s, kRetencion, rutaXml, serie, folio, adaptadores);
 }
+
+namespace {
+// The sessions whose last stamping outcome is unknown.
+std::mutex candadoInciertos;
+std::set<const Sesion*> inciertos;
+}  // namespace
+
+void MarcaTimbreIncierto(Sesion& s) {
+  std::lock_guard<std::mutex> l(candadoInciertos);
+  inciertos.insert(&s);
+}
+
+bool TimbreIncierto(const Sesion& s) {
+  std::lock_guard<std::mutex> l(candadoInciertos);
+  return inciertos.count(&s) > 0;
+}
+
+void OlvidaTimbreIncierto(Sesion& s) {
+  std::lock_guard<std::mutex> l(candadoInciertos);
+  inciertos.erase(&s);
+}
+
+bool PostIncierto(const RespuestaHttp& r) { return r.bErrorTransporte && r.bSolicitudEnviada; }
 
 void RegistraConsumoTimbre(Sesion& s) {
   try {

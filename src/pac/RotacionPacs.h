@@ -17,8 +17,9 @@ inline const QString kPacProdigia = QStringLiteral("PRODIGIA");
 QStringList CargaRotacionPacs(Sesion& s);
 
 // One stamping attempt through one PAC: (xml path, serie, folio, SOAP action, post
-// URL) -> true when the stamp is stored. It sets sStatusHTTP when it posts and
-// leaves its error text in sErrorPAC (CFDI) or sErrorPACRet (withholding).
+// URL) -> true when the stamp is stored. It sets sStatusHTTP when it posts,
+// leaves its error text in sErrorPAC (CFDI) or sErrorPACRet (withholding) and sets
+// TimbreIncierto() when the PAC may have stamped without the answer arriving.
 using AdaptadorTimbrado = std::function<bool(Sesion&, const QString& rutaXml, const QString& serie, int folio,
                                              const QString& soapAction, const QString& url)>;
 
@@ -32,12 +33,32 @@ struct AdaptadoresPac {
 
 // Tries the PACs of the rotation in turn, at most four attempts, recording the PAC
 // and its error text in DATOS_RESPONSE after each. A stored stamp (bTimbrado /
-// bTimbradoRet) counts as success and ends the rotation, so no document is stamped
-// twice. The CFDI dispatch also ends at the first answer with HTTP status 200.
+// bTimbradoRet) counts as success and ends the rotation. Only a definite refusal
+// or a post that never reached the PAC moves on to the next PAC; after an attempt
+// whose outcome is unknown (TimbreIncierto()) every further attempt goes to that
+// same PAC, which answers "already stamped" with the stamp, so one document never
+// gets two CFDIs. Still unknown at the end: false, TimbreIncierto() set and the
+// error text says that the PAC may have stamped it. The CFDI dispatch also ends
+// at the first definite answer with HTTP status 200.
 bool TimbraCFDIMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
                         const AdaptadoresPac& adaptadores = AdaptadoresPac::Predeterminados());
 bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
                              const AdaptadoresPac& adaptadores = AdaptadoresPac::Predeterminados());
+
+// The outcome of the session's last stamping attempt is unknown: its post may
+// have reached the PAC but no readable answer came (time-out or cut connection
+// after the request went out, an empty or unreadable answer, a stamp announced
+// but not readable), so the PAC may hold a stamp this program does not know yet.
+// Set by the adapters; the dispatchers clear it before each attempt and leave it
+// set when they end with the outcome still unknown.
+void MarcaTimbreIncierto(Sesion& s);
+bool TimbreIncierto(const Sesion& s);
+void OlvidaTimbreIncierto(Sesion& s);
+
+// True when a failed post may still have reached the PAC: a time-out or a cut
+// connection after the request went out.
+struct RespuestaHttp;
+bool PostIncierto(const RespuestaHttp& r);
 
 // Counts one stamp in today's row of YOQ_CONSUMOTIMBRADO; failures are ignored.
 void RegistraConsumoTimbre(Sesion& s);

@@ -2,6 +2,7 @@
 
 #include "pac/AjustesPac.h"
 #include "pac/EsperaPac.h"
+#include "pac/RotacionPacs.h"
 #include "platform/sesion/Sesion.h"
 
 namespace ServicioProdigia {
@@ -86,11 +87,12 @@ QByteArray SolicitudProdigia(const QString& clave, const Cuenta& c, const QList<
 }
 
 QString EnviaSolicitudProdigia(Sesion& s, const QString& url, const QString& soapAction, const QByteArray& solicitud,
-                               QString* error) {
+                               QString* error, bool* incierto) {
   error->clear();
   const RespuestaHttp r =
       EnviaConEspera(s, QStringLiteral(" Enviando petición, espere un momento... "), url, soapAction, solicitud);
   s.sStatusHTTP = r.StatusHTTP();
+  if (incierto) *incierto = PostIncierto(r);
   if (r.bErrorTransporte) {
     *error = r.TextoErrorTransporte();
     return {};

@@ -38,9 +38,11 @@ struct Campo {
 QByteArray SolicitudProdigia(const QString& clave, const Cuenta& c, const QList<Campo>& campos,
                              const QString& ambiente = kAmbienteProdigia);
 
-// Posts a request behind the wait window. Returns the body of a 200 answer, or an
-// empty text with the failure's text in *error; sets sStatusHTTP.
+// Posts a request behind the wait window. Returns the body of a 200 answer (empty
+// when the answer came without one, *error then empty too), or an empty text with
+// the failure's text in *error; sets sStatusHTTP. *incierto, when given, tells a
+// transport failure after the request went out.
 QString EnviaSolicitudProdigia(Sesion& s, const QString& url, const QString& soapAction, const QByteArray& solicitud,
-                               QString* error);
+                               QString* error, bool* incierto = nullptr);
 
 }  // namespace ServicioProdigia

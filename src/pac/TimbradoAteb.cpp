@@ -41,7 +41,9 @@ bool GuardaTimbreAteb(Sesion& s, const QString& resultado, const QString& serie,
     }
   }
   if (!guardado) {
+    // Ateb answered with a stamp that is not stored here: asking again recovers it.
     s.sErrorPAC = kErrorDatosTimbre;
+    MarcaTimbreIncierto(s);
     return false;
   }
   s.bTimbrado = true;
@@ -70,7 +72,9 @@ bool ProcesaTimbreATEB(Sesion& s, const QString& rutaXml, const QString& resulta
   const QString rechazo = s.sErrorPAC;
   const QString recuperado = RecuperaTimbreATEB(s, rutaXml, serie, folio);
   if (recuperado.contains(QLatin1String("Error"))) {
+    // Stamped at Ateb but not recovered: only Ateb can give that stamp back.
     s.sErrorPAC = QStringLiteral("ProblemaRec: ") + TextoDocumento(serie, folio) + DescripcionesAteb(recuperado);
+    MarcaTimbreIncierto(s);
     return false;
   }
   s.sErrorPAC = rechazo;
@@ -159,6 +163,7 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   s.sStatusHTTP = r.StatusHTTP();
   if (r.bErrorTransporte) {
     s.sErrorPAC = r.TextoErrorTransporte();
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
     return false;
   }
   if (r.iStatus != 200) {
@@ -168,6 +173,8 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   const QString texto = r.Texto();
   DocumentoXml d;
   if (!d.CargaBytes(r.cuerpo)) {
+    // An empty or cut answer: Ateb may have stamped the document.
+    MarcaTimbreIncierto(s);
     s.sErrorPAC = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                       .arg(d.CodigoError())
                       .arg(d.RazonError());

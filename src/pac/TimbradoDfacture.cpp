@@ -165,6 +165,7 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   s.sStatusHTTP = r.StatusHTTP();
   if (r.bErrorTransporte) {
     error = r.TextoErrorTransporte();
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
     return false;
   }
   if (r.iStatus != 200) {
@@ -173,6 +174,8 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   }
   DocumentoXml d;
   if (!d.CargaBytes(r.cuerpo)) {
+    // An empty or cut answer: the service may have stamped the document.
+    MarcaTimbreIncierto(s);
     error = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
                 .arg(d.CodigoError())
                 .arg(d.RazonError());
@@ -192,7 +195,11 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
             d.TextoDe(ServicioDfacture::RutaResultado(operacion, "mensajedetallado")).value_or(QString());
     return false;
   }
-  return c.procesa(s, d, *codigo, serie, folio);
+  // Code 100 or 506 says the service holds a stamp: when it could not be stored
+  // here, asking again gives it back with code 506.
+  const bool guardado = c.procesa(s, d, *codigo, serie, folio);
+  if (!(s.*c.timbrado)) MarcaTimbreIncierto(s);
+  return guardado;
 }
 
 }  // namespace

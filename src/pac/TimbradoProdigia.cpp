@@ -81,23 +81,35 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
       clave, cuenta,
       {{QString::fromLatin1(c.campoDocumento), xml, true}, {"opciones", "REGRESAR_CON_ERROR_307_XML", false}});
   QString errorPost;
+  bool postIncierto = false;
   const QString respuesta = ServicioProdigia::EnviaSolicitudProdigia(s, url, c.enviaSoapAction ? soapAction : QString(),
-                                                                     solicitud, &errorPost);
-  if (respuesta.isEmpty()) return falla(errorPost, Icono::Ninguno);
+                                                                     solicitud, &errorPost, &postIncierto);
+  if (!errorPost.isEmpty() && respuesta.isEmpty()) {
+    if (postIncierto) MarcaTimbreIncierto(s);
+    return falla(errorPost, Icono::Ninguno);
+  }
 
+  // An answer that is empty, cut or not XML leaves the outcome unknown: Prodigia
+  // may have stamped the document, and asking again gives that stamp (code 307).
+  // Its text is kept, with no message box of its own: the rotation asks again and
+  // the issue shows the outcome once.
+  const auto incierto = [&](const QString& texto) {
+    MarcaTimbreIncierto(s);
+    return falla(texto, Icono::Ninguno);
+  };
   DocumentoXml d;
   if (!d.Carga(respuesta))
-    return falla(QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
-                     .arg(d.CodigoError())
-                     .arg(d.RazonError()),
-                 Icono::Exclamacion);
+    return incierto(QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
+                        .arg(d.CodigoError())
+                        .arg(d.RazonError()));
   const auto retorno = d.TextoDe("//return");
   if (!retorno)
     return falla(QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error: No se encontró el "
                                 "nodo Return en la respuesta"),
                  Icono::Exclamacion);
   DocumentoXml interno;
-  if (!interno.Carga(*retorno)) return inesperado(QStringLiteral("La respuesta interna no es XML válido"));
+  if (!interno.Carga(*retorno))
+    return incierto(QStringLiteral("Ha ocurrido un error inesperado: La respuesta interna no es XML válido"));
   const auto ok = interno.TextoDe("servicioTimbrado/timbradoOk");
   const auto codigo = interno.TextoDe("servicioTimbrado/codigo");
   if (!ok || !codigo) return inesperado(QStringLiteral("La respuesta no contiene timbradoOk o codigo"));
@@ -110,26 +122,30 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
   }
 
   // Stamp obtained: the stamped document comes whole, base64 of its UTF-8 text.
+  // Until it is stored here, a failure leaves Prodigia holding a stamp we lack.
+  const auto sinGuardar = [&](const QString& descripcion) {
+    return incierto(QStringLiteral("Ha ocurrido un error inesperado: ") + descripcion);
+  };
   const auto base64 = QByteArray::fromBase64Encoding(
       interno.TextoDe("servicioTimbrado/xmlBase64").value_or(QString()).trimmed().toLatin1(),
       QByteArray::AbortOnBase64DecodingErrors);
   DocumentoXml timbrado;
   if (!base64 || !timbrado.Carga(QString::fromUtf8(*base64)))
-    return inesperado(QStringLiteral("El documento timbrado de la respuesta no se pudo leer"));
+    return sinGuardar(QStringLiteral("El documento timbrado de la respuesta no se pudo leer"));
   const NodoXml tfd = timbrado.SeleccionaNodo(QString::fromLatin1(c.rutaTimbre));
-  if (!tfd) return inesperado(QStringLiteral("El documento timbrado no contiene el timbre"));
+  if (!tfd) return sinGuardar(QStringLiteral("El documento timbrado no contiene el timbre"));
   AlmacenPac::Timbre t;
   t.timbrado = tfd.Xml();
   t.selloSAT = interno.TextoDe("servicioTimbrado/selloSAT").value_or(QString());
   t.certificadoSAT = interno.TextoDe("servicioTimbrado/noCertificadoSAT").value_or(QString());
   t.fechaTimbrado = interno.TextoDe("servicioTimbrado/FechaTimbrado").value_or(QString());
   t.uuid = interno.TextoDe("servicioTimbrado/UUID").value_or(QString());
-  if (t.uuid.trimmed().isEmpty()) return inesperado(QStringLiteral("La respuesta no contiene el UUID"));
+  if (t.uuid.trimmed().isEmpty()) return sinGuardar(QStringLiteral("La respuesta no contiene el UUID"));
   try {
     if (!AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t))
-      return inesperado(QStringLiteral("No existe el registro del documento ") + serie + QString::number(folio));
+      return sinGuardar(QStringLiteral("No existe el registro del documento ") + serie + QString::number(folio));
   } catch (const ErrorBD& e) {
-    return inesperado(e.texto);
+    return sinGuardar(e.texto);
   }
   s.*c.timbrado = true;
   RegistraConsumoTimbre(s);

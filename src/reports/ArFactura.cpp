@@ -188,24 +188,13 @@ void ArFactura::AlTerminar() {
 void ArFactura::LimpiaVistaPrevia() {
   Conexion& con = *sesion_.oConexion;
   // A stamped document is an issued one: its rows stay whatever the caller asked.
-  const QString uuid = con.Escalar(QStringLiteral("SELECT COALESCE(UUID, '') || COALESCE(TIMBRADO, '') FROM DATOSELECTRONICA "
-                                                  "WHERE SERIE = ? AND FOLIO = ?"),
-                                   {sSerie, lFolio})
-                           .toString();
-  if (!uuid.trimmed().isEmpty()) {
+  if (!ConsultasReporte::BorraVistaPrevia(con, sSerie, lFolio)) {
     if (sesion_.mensajes)
       sesion_.mensajes->Muestra(QStringLiteral("El documento %1 %2 está timbrado; la vista previa no lo borra.").arg(sSerie).arg(lFolio),
                                 QStringLiteral("TRAMELOX"), Icono::Exclamacion);
     return;
   }
-  Transaccion t(con);
-  for (const QString& tabla : ConsultasReporte::TablasLimpiezaVistaPrevia())
-    if (con.ExisteTabla(tabla))
-      con.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio});
-  if (con.ExisteTabla(QStringLiteral("TEMP_ADDENDA")))
-    con.Ejecuta(QStringLiteral("UPDATE TEMP_ADDENDA SET SERIE = '', FOLIO = 0 WHERE SERIE = ? AND FOLIO = ?"), {sSerie, lFolio});
   if (Complemento == QLatin1String("CPorte2.0") && borraCartaPorte) borraCartaPorte(sSerie, lFolio);
-  t.Confirma();
 }
 
 void ArFactura::EncabezadoReporte() {

@@ -80,13 +80,31 @@ QString TablaDetalleDe(const QString& tablaEncabezado) {
 const QStringList& TablasLimpiezaVistaPrevia() {
   // The document's own rows, its stamp data and the complement rows saved with it.
   static const QStringList tablas = {
-      "FACTURAS", "DETFAC", "INFORMACIONGLOBAL", "NOTASCRED", "DETNCRED", "CADENAS", "DATOSELECTRONICA",
+      "FACTURAS", "DETFAC", "INFORMACIONGLOBAL", "NOTASCRED", "DETNCRED", "TRASLADOS", "DETTRASLADOS", "CADENAS",
+      "DATOSELECTRONICA",
       "DATOS_RESPONSE", "ADDENDA", "DATOSADUANALES", "IMPUESTOS", "COMP_RELACIONADOS", "RECEPCION_PAGOS",
       "PAGOS_IMPUESTOS", "PAGOS_DETDR", "IMPLOCALES",
       // complement rows saved with the document
       "COMERCIOEXTERIOR", "COMERCIOEXTERIORMERCANCIA", "DESCRIPCIONESESPECIFICAS", "REGIEDU", "REGSPCONSTRUCCION",
       "VEHICULOS_USADOS", "VEHICULOS_ADUANEROS"};
   return tablas;
+}
+
+bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio) {
+  const QString timbre = con.Escalar(QStringLiteral("SELECT COALESCE(UUID, '') || COALESCE(TIMBRADO, '') FROM "
+                                                    "DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
+                                     {Serie(serie), folio})
+                             .toString();
+  if (!timbre.trimmed().isEmpty()) return false;
+  Transaccion t(con);
+  for (const QString& tabla : TablasLimpiezaVistaPrevia())
+    if (con.ExisteTabla(tabla))
+      con.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {Serie(serie), folio});
+  if (con.ExisteTabla(QStringLiteral("TEMP_ADDENDA")))
+    con.Ejecuta(QStringLiteral("UPDATE TEMP_ADDENDA SET SERIE = '', FOLIO = 0 WHERE SERIE = ? AND FOLIO = ?"),
+                {Serie(serie), folio});
+  t.Confirma();
+  return true;
 }
 
 ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,

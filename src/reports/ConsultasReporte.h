@@ -28,4 +28,9 @@ QString TablaDetalleDe(const QString& tablaEncabezado);
 // Tables from which the preview of a document removes its rows, in order.
 const QStringList& TablasLimpiezaVistaPrevia();
 
+// Removes a previewed document's rows from the tables above and frees the
+// addenda scratch rows it took, in one transaction, so its folio is free again.
+// A stamped document is an issued one: nothing is removed and false returned.
+bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio);
+
 }  // namespace ConsultasReporte

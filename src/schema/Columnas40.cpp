@@ -28,6 +28,18 @@ bool ActualizaColumnas40(Sesion& sesion) {
   paso.Revisa(QStringLiteral("Ha ocurrio un Error al procesar la conexion a TRAMELOX para el Alter Table"),
               QStringLiteral("TRAMELOX"));
   if (paso.ExisteTabla("Impuestos_trasladosp")) paso.AmpliaSiAngosta("Impuestos_trasladosp", "Importep");
+  // Concept values keep six decimals: databases made when line amounts were
+  // money (four decimals on the server) are widened.
+  const std::pair<QStringList, QStringList> seisDecimales[] = {
+      {{"DETFAC", "DETNCRED", "DETNDESC", "DETNCARGO", "DETTRASLADOS"},
+       {"CANTIDAD", "PRECIO", "DESCUENTOART", "IMPORTE"}},
+      {{"IMPUESTOS", "TEMP_IMPUESTOS"}, {"BASE", "TASAOCUOTA", "IMPORTE"}},
+  };
+  for (const auto& [tablas, columnas] : seisDecimales)
+    for (const QString& t : tablas)
+      if (paso.ExisteTabla(t))
+        for (const QString& c : columnas)
+          if (paso.ExisteColumna(t, c)) paso.AmpliaSiAngosta(t, c);
   paso.Revisa(QStringLiteral("Ha ocurrio un Error al procesar el Alter Table"), QStringLiteral("TRAMELOX"));
   return paso.Termina();
 }

@@ -47,3 +47,15 @@ bool VerificaContrasena(const QString& password, const QString& almacenada) {
   return calculado.size() == esperado.size() &&
          CRYPTO_memcmp(calculado.constData(), esperado.constData(), static_cast<size_t>(esperado.size())) == 0;
 }
+
+QString CondicionLogin(const QString& columna) {
+  // LOWER() lowers every letter on both dialects (the db layer sees to it).
+  return QStringLiteral("LOWER(TRIM(%1)) = LOWER(TRIM(?))").arg(columna);
+}
+
+QString ClaveLogin(const QString& login) {
+  qsizetype i = 0, j = login.size();
+  while (i < j && login[i] == QChar(' ')) ++i;
+  while (j > i && login[j - 1] == QChar(' ')) --j;
+  return login.mid(i, j - i).toLower();
+}

@@ -50,10 +50,11 @@ DefTabla Encabezado(const char* nombre, bool tipoAdd, Retenciones orden, bool co
   return t;
 }
 
-// The lines of a document kind. Quantities and unit prices keep six decimals in
-// every line table.
-DefTabla Lineas(const char* nombre, bool comoTraslado = false) {
-  const char* importe = comoTraslado ? "decimal(19,6)" : "money";
+// The lines of a document kind. Quantities, unit prices, discounts and amounts
+// keep the six decimals a CFDI concept carries, in every line table and on both
+// engines.
+DefTabla Lineas(const char* nombre) {
+  const char* importe = "decimal(19,6)";
   return DefTabla{QString::fromUtf8(nombre),
                   {Col("FOLIO", "int"), Col("SERIE", "varchar(10)"), Col("PARTIDA", "int"), Col("ARTICULO", "varchar(25)"),
                    Col("DESCRIPCION", "varchar(1500)"), Col("CANTIDAD", "decimal(19,6)"), Col("UNIDAD", "varchar(10)"),
@@ -203,7 +204,7 @@ std::vector<DefTabla> TablasDocumentos() {
                {Col("SERIE", "varchar(10)"), Col("FOLIO", "int"), Col("PARTIDA", "int"), Col("UUID", "varchar(50)"),
                 Col("RFCRECEPTOR", "varchar(15)"), Col("MOTIVO", "varchar(200)"), Col("UUIDSUSTITUYE", "varchar(100)"),
                 Col("TOTAL", "decimal(18,2)"), Col("CODIGOCANCELACION", "varchar(50)"),
-                Col("ACUSECANCELACION", "varchar(8000)")}},
+                Col("ACUSECANCELACION", "varchar(MAX)")}},
       TempImpuestos(),
       TempDatosAduanales(),
       // Scratch folios taken by the captures: the unique key keeps two programs
@@ -224,6 +225,6 @@ std::vector<DefTabla> TablasDocumentos() {
                 Col("Periodicidad", "varchar(50)"), Col("Meses", "varchar(50)"), Col("Año", "varchar(4)"), Col("Que", "char(1)"),
                 Col("Quien", "varchar(15)"), Col("Cuando", "datetime"), Col("Donde", "varchar(15)")}},
       traslados,
-      Lineas("DETTRASLADOS", true),
+      Lineas("DETTRASLADOS"),
   };
 }

@@ -59,6 +59,8 @@ bool CreaTablasFaltantes(Sesion& sesion) {
   // final table takes every value of its scratch twin.
   for (const char* c : {"QUIEN", "FOLIO_TEMP"}) paso.AgregaSiFalta("TEMP_ADDENDA", c);
   for (const char* c : {"NOMBREADDENDA", "NOMCAMPO", "VALORCAMPO"}) paso.AmpliaSiAngosta("ADDENDA", c);
+  // The cancellation acknowledgement is a long text, like the others.
+  paso.AmpliaSiAngosta("CANCELACION", "ACUSECANCELACION");
   paso.Revisa(kCreacionFallida, QStringLiteral("TRAMELOX"));
   return paso.Termina();
 }

@@ -1,10 +1,13 @@
 // The users table in its current layout: one flag per right, the accounts of the
-// first layout carried over with their passwords, and the seeded administrator.
+// first layout carried over with their passwords and active state, and the
+// seeded administrator.
 #include <QMap>
 
+#include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "schema/ConsultasEsquema.h"
+#include "schema/Contrasenas.h"
 #include "schema/CreaBaseDatos.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosArranque.h"
@@ -30,40 +33,79 @@ const QMap<QString, QStringList>& EquivalenciasBanderas() {
       {"PCANCELAR", {"p_cancelar_documentos"}},
       {"PMAIL", {"p_enviar_documentos"}},
       {"PRESPALDO", {"p_respaldo_info"}},
-      {"ACTIVADO", {"Activado"}},
   };
   return m;
 }
 
 struct Cuenta {
+  QString clave;  // the login under the rule of logins
+  bool entra = false;  // active and with a password
   QStringList columnas;
   QVariantList valores;
 };
 
-// The accounts of the first layout, as rows of the current one: login, password
-// and name as they are, each flag 1 only where an old flag of the same meaning
-// was 1, 0 elsewhere.
-std::vector<Cuenta> CuentasAnteriores(Conexion& con) {
-  std::vector<Cuenta> r;
+struct Cuentas {
+  std::vector<Cuenta> conservadas;
+  QStringList repetidas;  // logins left out: another account has the same login
+};
+
+// The accounts of the first layout, as rows of the current one: login (trimmed),
+// password and name as they are, each flag 1 only where an old flag of the same
+// meaning was 1, 0 elsewhere. The active state comes from ACTIVO where the table
+// has that column (the sign-in reads it there), else from ACTIVADO. An account
+// without a password is carried with an empty one: it cannot sign in until an
+// administrator gives it one. Of several accounts with one login under the rule
+// of logins, the first that can sign in is kept.
+Cuentas CuentasAnteriores(Conexion& con) {
+  const QString activo = con.Columna("USUARIOS", "ACTIVO").existe ? QStringLiteral("ACTIVO") : QStringLiteral("ACTIVADO");
+  std::vector<Cuenta> todas;
   Registros u = con.Consulta(ConsultasEsquema::kUsuariosPrimeraVersion);
   while (u.Siguiente()) {
     QMap<QString, int> banderas;
     banderas["p_todo"] = 0;
-    banderas["Activado"] = 0;
     for (const QString& b : BanderasPermiso()) banderas[b] = 0;
     for (auto it = EquivalenciasBanderas().cbegin(); it != EquivalenciasBanderas().cend(); ++it)
       if (!u.EsNulo(it.key()) && u.Entero(it.key()) == 1)
         for (const QString& nueva : it.value()) banderas[nueva] = 1;
+    const int activado = !u.EsNulo(activo) && u.Entero(activo) == 1 ? 1 : 0;
     Cuenta c;
-    c.columnas = {"login", "password", "nombre", "sucursal"};
-    c.valores = {u.Texto("LOGIN"), u.Texto("PASSWORD"), u.Valor("NOMBRE"), 1};
+    const QString login = u.Texto("LOGIN").trimmed();
+    // NULL becomes the empty password, which no typed password matches.
+    const QString password = u.EsNulo("PASSWORD") ? QStringLiteral("") : u.Texto("PASSWORD");
+    c.clave = ClaveLogin(login);
+    c.entra = activado == 1 && !password.isEmpty();
+    c.columnas = {"login", "password", "nombre", "sucursal", "Activado"};
+    c.valores = {login, password, u.Valor("NOMBRE"), 1, activado};
     for (auto it = banderas.cbegin(); it != banderas.cend(); ++it) {
       c.columnas << it.key();
       c.valores << it.value();
     }
-    r.push_back(std::move(c));
+    todas.push_back(std::move(c));
+  }
+  Cuentas r;
+  QMap<QString, size_t> elegida;  // login key -> index in todas
+  for (size_t i = 0; i < todas.size(); ++i) {
+    const auto it = elegida.find(todas[i].clave);
+    if (it == elegida.end()) elegida.insert(todas[i].clave, i);
+    else if (todas[i].entra && !todas[*it].entra) *it = i;
+  }
+  for (size_t i = 0; i < todas.size(); ++i) {
+    if (elegida.value(todas[i].clave) == i) r.conservadas.push_back(todas[i]);
+    else r.repetidas << todas[i].valores[0].toString();
   }
   return r;
+}
+
+// The seeded administrator: added when no carried account has its login; a
+// carried account with its login but without a password takes the
+// installation's first password, so the administrator is never locked out.
+void SiembraAdministrador(Conexion& con, const QString& login, const QString& password) {
+  if (InsertaAdministrador(con, login, password)) return;
+  const QString hash = HashContrasena(password);
+  if (hash.isEmpty()) throw ErrorBD{QStringLiteral("No se pudo calcular la contraseña del administrador")};
+  con.Ejecuta(QStringLiteral("UPDATE USUARIOS SET password = ? WHERE %1 AND COALESCE(password, '') = ''")
+                  .arg(CondicionLogin()),
+              {hash, login});
 }
 
 }  // namespace
@@ -76,23 +118,50 @@ bool RecreaTablaUsuarios(Sesion& sesion) {
   if (!probada || actual) return paso.Termina();
 
   const DefTabla* def = BuscaTabla("USUARIOS");
+  bool passwordLegible = true;
   const QString login = sesion.instalacion ? sesion.instalacion->Valor(kAjusteAdministradorLogin).trimmed() : QString();
-  const QString password = sesion.instalacion ? sesion.instalacion->Valor(kAjusteAdministradorPassword) : QString();
-  // All or nothing: the old table is replaced only when every account is in the new one.
-  paso.Intenta([&] {
+  const QString password =
+      sesion.instalacion ? sesion.instalacion->Valor(kAjusteAdministradorPassword, &passwordLegible) : QString();
+  // All or nothing: the old table is replaced only when every account is in the
+  // new one. A failure leaves the old table as it was and is told with its cause.
+  QStringList repetidas;
+  QString causa;
+  try {
     Conexion& con = paso.Con();
     Transaccion t(con);
-    std::vector<Cuenta> cuentas;
+    Cuentas cuentas;
     QString error;
     if (con.ExisteTabla("USUARIOS")) {
       cuentas = CuentasAnteriores(con);
       if (!con.BorraTabla("USUARIOS", &error)) throw ErrorBD{error};
     }
     if (!con.CreaTabla(*def, &error)) throw ErrorBD{error};
-    for (const Cuenta& c : cuentas) con.Inserta("USUARIOS", c.columnas, c.valores);
-    if (!login.isEmpty() && !password.isEmpty()) InsertaAdministrador(con, login, password);
-    else if (cuentas.empty()) throw ErrorBD{QStringLiteral("La configuración de la instalación no tiene el usuario administrador")};
+    for (const Cuenta& c : cuentas.conservadas) con.Inserta("USUARIOS", c.columnas, c.valores);
+    if (!login.isEmpty() && !password.isEmpty()) SiembraAdministrador(con, login, password);
+    else if (cuentas.conservadas.empty())
+      throw ErrorBD{passwordLegible
+                        ? QStringLiteral("La configuración de la instalación no tiene el usuario administrador")
+                        : QStringLiteral("La contraseña del administrador en la configuración de la instalación no se "
+                                         "pudo descifrar")};
     t.Confirma();
-  });
+    repetidas = cuentas.repetidas;
+  } catch (const ErrorBD& e) {
+    causa = e.texto;
+  }
+  if (!causa.isEmpty()) {
+    sesion.mensajes->Muestra(QStringLiteral("No se pudo actualizar la tabla de usuarios; conserva su forma anterior "
+                                            "y los permisos no se podrán leer hasta corregirlo.\n") +
+                                 causa,
+                             kTituloAplicacion, Icono::Critico);
+    return paso.Termina();
+  }
+  if (!passwordLegible)
+    sesion.mensajes->Muestra(QStringLiteral("La contraseña del administrador en la configuración de la instalación no "
+                                            "se pudo descifrar: el administrador no se agregó a la tabla de usuarios"),
+                             kTituloAplicacion, Icono::Exclamacion);
+  if (!repetidas.isEmpty())
+    sesion.mensajes->Muestra(QStringLiteral("Estas cuentas repetían el login de otra cuenta y no se conservaron: ") +
+                                 repetidas.join(QStringLiteral(", ")),
+                             kTituloAplicacion, Icono::Exclamacion);
   return paso.Termina();
 }

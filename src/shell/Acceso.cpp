@@ -1,16 +1,17 @@
 #include "shell/Acceso.h"
 
 #include "platform/db/Conexion.h"
+#include "schema/Contrasenas.h"
 
 std::optional<UsuarioActivo> BuscaUsuarioActivo(Conexion& con, const QString& login) {
   // The flag's column is one of two fixed names, never the user's input.
   const QString bandera = con.Columna(QStringLiteral("USUARIOS"), QStringLiteral("ACTIVO")).existe
                               ? QStringLiteral("ACTIVO")
                               : QStringLiteral("ACTIVADO");
-  Registros r = con.Consulta(QStringLiteral("SELECT LOGIN, NOMBRE, PASSWORD FROM USUARIOS WHERE %1 = 1 AND %2 = %3")
-                                 .arg(bandera, con.Pliega(QStringLiteral("LOGIN")), con.Pliega(QStringLiteral("?"))),
+  Registros r = con.Consulta(QStringLiteral("SELECT LOGIN, NOMBRE, PASSWORD FROM USUARIOS WHERE %1 = 1 AND %2")
+                                 .arg(bandera, CondicionLogin(QStringLiteral("LOGIN"))),
                              {login});
   if (!r.Siguiente()) return std::nullopt;
-  return UsuarioActivo{r.Texto(QStringLiteral("LOGIN")), r.Texto(QStringLiteral("NOMBRE")),
+  return UsuarioActivo{r.Texto(QStringLiteral("LOGIN")).trimmed(), r.Texto(QStringLiteral("NOMBRE")),
                        r.Texto(QStringLiteral("PASSWORD"))};
 }

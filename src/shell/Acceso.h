@@ -4,12 +4,12 @@
 
 class Conexion;
 
-// The USUARIOS row of an active user.
+// The USUARIOS row of an active user; `login` is the login as stored, trimmed.
 struct UsuarioActivo {
   QString login, nombre, password;
 };
 
-// Looks the login up (compared as the database compares text: without regard to
-// case) among the active users; the active flag is ACTIVO where the table has
-// that column, else ACTIVADO. Throws ErrorBD.
+// Looks the login up among the active users under the one rule of logins
+// (trimmed, letter case ignored, accents counting); the active flag is ACTIVO
+// where the table has that column, else ACTIVADO. Throws ErrorBD.
 std::optional<UsuarioActivo> BuscaUsuarioActivo(Conexion& con, const QString& login);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/db/ConexionSoloLectura.h"
 #include "schema/CreaBaseDatos.h"
 
 namespace {
@@ -24,27 +25,29 @@ QStringList BasesDelLugar(const ParametrosConexion& lugar) {
   }
   ParametrosConexion mantenimiento = lugar;
   mantenimiento.baseDatos = QStringLiteral("postgres");
-  auto con = Conexion::Abre(mantenimiento);
+  auto con = ConexionSoloLectura::Abre(mantenimiento);
   if (!con) return nombres;
   try {
-    Registros r = con->Consulta(QStringLiteral(
-        "SELECT datname FROM pg_database WHERE NOT datistemplate AND datallowconn ORDER BY datname"));
-    while (r.Siguiente()) nombres << r.Texto(QStringLiteral("datname"));
+    for (const QVariantMap& f : con->Consulta(QStringLiteral(
+             "SELECT datname FROM pg_database WHERE NOT datistemplate AND datallowconn ORDER BY datname")))
+      nombres << f.value(QStringLiteral("DATNAME")).toString();
   } catch (const ErrorBD&) {
   }
   return nombres;
 }
 
+// The database of another installation is only looked at: it is opened read-only.
 std::optional<IdentidadContribuyente> LeeVarsis(const ParametrosConexion& p, const QString& rfc) {
-  auto con = Conexion::Abre(p);
+  auto con = ConexionSoloLectura::Abre(p);
   if (!con) return std::nullopt;
   try {
-    Registros r = con->Consulta(
+    const auto filas = con->Consulta(
         QStringLiteral("SELECT CONTRIBUYENTE, DIRECCION, COLONIA, CIUDAD, DELEGACION, ESTADO, PAIS, CP, RFC, "
                        "REMITENTE FROM VARSIS WHERE RFC = ?"),
         {rfc});
-    if (!r.Siguiente()) return std::nullopt;
-    auto t = [&](const char* c) { return r.Texto(QString::fromLatin1(c)); };
+    if (filas.empty()) return std::nullopt;
+    const QVariantMap& r = filas.front();
+    auto t = [&](const char* c) { return r.value(QString::fromLatin1(c)).toString(); };
     return IdentidadContribuyente{t("CONTRIBUYENTE"), t("RFC"),    t("DIRECCION"), t("COLONIA"), t("CIUDAD"),
                                   t("DELEGACION"),    t("ESTADO"), t("PAIS"),      t("CP"),      t("REMITENTE")};
   } catch (const ErrorBD&) {

@@ -55,8 +55,10 @@ QString ComponeDireccion(const QString& calle, const QString& exterior, const QS
 
 ValoresGuardados LeeValoresGuardados(const AlmacenUsuario& a) {
   ValoresGuardados v;
+  bool legible = true;
   v.conexion = {a.Lee(AlmacenUsuario::kServer), a.Lee(AlmacenUsuario::kUserName),
-                a.LeeProtegido(AlmacenUsuario::kPassword), a.Lee(AlmacenUsuario::kDatabase)};
+                a.LeeProtegido(AlmacenUsuario::kPassword, &legible), a.Lee(AlmacenUsuario::kDatabase)};
+  v.passwordIlegible = !legible;
   v.identidad = {a.LeeCifrado(AlmacenUsuario::kCopyRegC), a.LeeCifrado(AlmacenUsuario::kRFC),
                  a.LeeCifrado(AlmacenUsuario::kDireccion), a.LeeCifrado(AlmacenUsuario::kColonia),
                  a.LeeCifrado(AlmacenUsuario::kCiudad), a.LeeCifrado(AlmacenUsuario::kDelegacion),

@@ -37,9 +37,13 @@ QString ComponeDireccion(const QString& calle, const QString& exterior, const QS
 struct ValoresGuardados {
   ValoresConexion conexion;
   IdentidadContribuyente identidad;
+  bool passwordIlegible = false;  // the stored database password did not decrypt
   bool Vacios() const { return conexion.baseDatos.trimmed().isEmpty(); }
 };
 ValoresGuardados LeeValoresGuardados(const AlmacenUsuario& almacen);
+inline const QString kPasswordBDIlegible = QStringLiteral(
+    "No se pudo descifrar la contraseña guardada de la base de datos: la llave de este usuario no es la que la cifró. "
+    "Escríbala de nuevo en los datos de conexión.");
 // Writes them in the store's order (the address already composed).
 void GuardaValores(AlmacenUsuario& almacen, const ValoresGuardados& valores);
 

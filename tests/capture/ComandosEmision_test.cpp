@@ -123,3 +123,55 @@ TEST_F(ComandosEmision, SinPacConfiguradoNoGuardaNiGastaFolio) {
   EXPECT_EQ(r.guardado.folio, 1);
   EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM FACTURAS WHERE SERIE = 'A'").toInt(), 1);
 }
+
+// A preview saves the document only to show it: whatever its printout does (not
+// available yet for a transfer, or failing), the rows go and no folio is spent.
+TEST_F(ComandosEmision, LasVistasPreviasNoDejanFilasNiGastanFolios) {
+  const struct {
+    const char* nombre;
+    std::function<void(Sesion&, const PeticionImpresion&)> imprime;  // null: the program's own
+  } casos[] = {
+      {"impresión no disponible", nullptr},
+      {"impresión que falla",
+       [](Sesion&, const PeticionImpresion&) { throw ErrorBD{QStringLiteral("sin impresora"), QStringLiteral("9")}; }},
+  };
+  const QStringList tablas = {"TRASLADOS", "DETTRASLADOS", "DATOSELECTRONICA", "DATOS_RESPONSE", "DATOSADUANALES",
+                              "CADENAS"};
+  auto filas = [&] {
+    qint64 n = 0;
+    for (const QString& t : tablas)
+      if (e.con().ExisteTabla(t)) n += Cuenta(t, "TR");
+    return n;
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    for (const QString& t : tablas)
+      if (e.con().ExisteTabla(t)) e.con().Ejecuta(QStringLiteral("DELETE FROM %1").arg(t));
+    TemporalesDe("ADMIN");
+    ganchos.imprime = caso.imprime;
+    QStringList lanzadores;
+    for (int i = 0; i < 2; ++i) {
+      CapturaDocumento c = Captura(QStringLiteral("Traslado"));
+      c.textos["txtSerie"] = "TR";
+      c.textos["txtTipoDeComprobante"] = "T - Traslado";
+      EstadoCampos estado;
+      const ResultadoComando r = VistaPreviaDocumento(e.sesion, c, ganchos, estado);
+      ASSERT_TRUE(r.chequeado);
+      EXPECT_EQ(r.guardado.folio, 1) << "preview " << i;
+      EXPECT_EQ(filas(), 0) << "preview " << i;
+    }
+    CapturaDocumento c = Captura(QStringLiteral("Traslado"));
+    c.textos["txtSerie"] = "TR";
+    c.textos["txtTipoDeComprobante"] = "T - Traslado";
+    ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+    ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
+    EstadoCampos estado;
+    const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+    EXPECT_TRUE(r.emitido);
+    EXPECT_EQ(r.guardado.folio, 1);
+    EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM TRASLADOS WHERE SERIE = 'TR'").toInt(), 1);
+    EXPECT_EQ(Cuenta("TRASLADOS", "TR"), 1);
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'TR' AND FOLIO = 1").toInt(), 1);
+  }
+  e.GuardaBaseDatos("vistas-previas.sqlite");
+}

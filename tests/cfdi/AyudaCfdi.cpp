@@ -1,6 +1,7 @@
 #include "AyudaCfdi.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QFile>
 #include <QUrl>
@@ -18,6 +19,7 @@
 
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/Sello.h"
+#include "platform/xml/DocumentoXml.h"
 #include "platform/db/Conexion.h"
 #include "schema/CreaBaseDatos.h"
 
@@ -125,8 +127,8 @@ void CargaFacturaReal(EntornoCfdi& e) {
   const struct {
     int partida;
     const char *clave, *unidadSat, *descripcion, *precio, *importe, *iva;
-  } lineas[] = {{1, "80141628", "E48", "COMISION RECARGA IDMX", "8.620690", "8.6207", "1.379310"},
-                {2, "95111615", "E54", "RECARGA IDMX", "853.448276", "853.4483", "136.551724"}};
+  } lineas[] = {{1, "80141628", "E48", "COMISION RECARGA IDMX", "8.620690", "8.620690", "1.379310"},
+                {2, "95111615", "E54", "RECARGA IDMX", "853.448276", "853.448276", "136.551724"}};
   for (const auto& l : lineas) {
     Fila(c, "DETFAC", {{"FOLIO", 52375239}, {"SERIE", "O"}, {"PARTIDA", l.partida}, {"ARTICULO", ""},
                        {"DESCRIPCION", l.descripcion}, {"CANTIDAD", D("1")}, {"UNIDAD", "NO APLICA"},
@@ -296,7 +298,143 @@ QString ErroresEsquema(const QByteArray& xml) {
   xmlSchemaFreeValidCtxt(vc);
   xmlFreeDoc(doc);
   if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
-  return errores;
+  return errores + ErroresAritmetica(xml);
+}
+
+namespace {
+
+int DecimalesEscritos(const QString& valor) {
+  const int punto = valor.indexOf(u'.');
+  return punto < 0 ? 0 : int(valor.size()) - punto - 1;
+}
+
+// Half a unit of the last decimal a value is written with: 10^-d / 2.
+Decimal MediaUnidad(int decimales) {
+  return Decimal::De(QStringLiteral("5e-%1").arg(decimales + 1));
+}
+
+Decimal Abajo(const Decimal& v, int decimales) {
+  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
+  return t > v ? t - Decimal::De(QStringLiteral("1e-%1").arg(decimales)) : t;
+}
+
+Decimal Arriba(const Decimal& v, int decimales) {
+  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
+  return t < v ? t + Decimal::De(QStringLiteral("1e-%1").arg(decimales)) : t;
+}
+
+struct Revision {
+  QStringList errores;
+  void Acota(const QString& donde, const QString& escrito, const Decimal& inferior, const Decimal& superior) {
+    const int d = DecimalesEscritos(escrito);
+    const Decimal lo = Abajo(inferior, d), hi = Arriba(superior, d);
+    const Decimal v = Decimal::De(escrito);
+    if (v < lo || v > hi)
+      errores << QStringLiteral("%1: Importe %2 fuera de [%3, %4]").arg(donde, escrito, lo.Texto(), hi.Texto());
+  }
+  void Igual(const QString& donde, const QString& escrito, const Decimal& suma, int decimales) {
+    const Decimal esperado = suma.Redondea(std::max(decimales, 0));
+    if (Decimal::De(escrito) != esperado)
+      errores << QStringLiteral("%1: %2 no es la suma %3").arg(donde, escrito, esperado.Texto());
+  }
+};
+
+// Name as written without its prefix.
+QString Local(const NodoXml& n) { return n.Nombre().section(u':', -1); }
+
+QList<NodoXml> HijosLlamados(const NodoXml& n, const char* local) {
+  QList<NodoXml> r;
+  if (n.EsNulo()) return r;
+  for (const NodoXml& h : n.Hijos())
+    if (Local(h) == QLatin1String(local)) r << h;
+  return r;
+}
+
+NodoXml Hijo(const NodoXml& n, const char* local) {
+  const auto l = HijosLlamados(n, local);
+  return l.isEmpty() ? NodoXml() : l.first();
+}
+
+}  // namespace
+
+QString ErroresAritmetica(const QByteArray& xml) {
+  DocumentoXml doc;
+  if (!doc.CargaBytes(xml)) return QStringLiteral("XML mal formado");
+  const NodoXml raiz = doc.Raiz();
+  Revision r;
+  // Sums of the concepts: amounts, discounts, and tax amounts and bases by group.
+  Decimal importes, descuentos;
+  QMap<QString, Decimal> trasladosImporte, trasladosBase, retenciones;
+  int n = 0;
+  for (const NodoXml& c : HijosLlamados(Hijo(raiz, "Conceptos"), "Concepto")) {
+    ++n;
+    const QString cantidad = c.Atributo("Cantidad"), valor = c.Atributo("ValorUnitario");
+    const Decimal q = Decimal::De(cantidad), p = Decimal::De(valor);
+    const Decimal mq = MediaUnidad(DecimalesEscritos(cantidad)), mp = MediaUnidad(DecimalesEscritos(valor));
+    r.Acota(QStringLiteral("Concepto %1").arg(n), c.Atributo("Importe"), (q - mq) * (p - mp), (q + mq) * (p + mp));
+    importes += Decimal::De(c.Atributo("Importe"));
+    descuentos += Decimal::De(c.Atributo("Descuento"));
+    const NodoXml impuestos = Hijo(c, "Impuestos");
+    for (const char* grupo : {"Traslados", "Retenciones"}) {
+      const bool traslado = QLatin1String(grupo) == QLatin1String("Traslados");
+      for (const NodoXml& t : HijosLlamados(Hijo(impuestos, grupo), traslado ? "Traslado" : "Retencion")) {
+        const QString base = t.Atributo("Base");
+        const Decimal b = Decimal::De(base), m = MediaUnidad(DecimalesEscritos(base));
+        if (t.TieneAtributo("Importe")) {
+          const Decimal tasa = Decimal::De(t.Atributo("TasaOCuota"));
+          r.Acota(QStringLiteral("Concepto %1, %2 %3").arg(n).arg(Local(t), t.Atributo("Impuesto")),
+                  t.Atributo("Importe"), (b - m) * tasa, (b + m) * tasa);
+        }
+        const QString clave = t.Atributo("Impuesto") + u'|' + t.Atributo("TipoFactor") + u'|' +
+                              Decimal::De(t.Atributo("TasaOCuota")).Texto(6);
+        if (traslado) {
+          trasladosImporte[clave] += Decimal::De(t.Atributo("Importe"));
+          trasladosBase[clave] += b;
+        } else {
+          retenciones[t.Atributo("Impuesto")] += Decimal::De(t.Atributo("Importe"));
+        }
+      }
+    }
+  }
+  // Totals of income and expense documents (transfers and payments carry zeros).
+  const QString tipo = raiz.Atributo("TipoDeComprobante");
+  if (tipo == QLatin1String("I") || tipo == QLatin1String("E")) {
+    const int d = DecimalesEscritos(raiz.Atributo("SubTotal"));
+    r.Igual(QStringLiteral("SubTotal"), raiz.Atributo("SubTotal"), importes, d);
+    r.Igual(QStringLiteral("Descuento"), raiz.TieneAtributo("Descuento") ? raiz.Atributo("Descuento") : "0",
+            descuentos, d);
+    const NodoXml resumen = Hijo(raiz, "Impuestos");
+    Decimal totalTraslados, totalRetenidos;
+    for (const NodoXml& t : HijosLlamados(Hijo(resumen, "Traslados"), "Traslado")) {
+      const QString clave = t.Atributo("Impuesto") + u'|' + t.Atributo("TipoFactor") + u'|' +
+                            Decimal::De(t.Atributo("TasaOCuota")).Texto(6);
+      const QString donde = QStringLiteral("Traslado %1").arg(clave);
+      r.Igual(donde + QStringLiteral(" Base"), t.Atributo("Base"), trasladosBase.value(clave), d);
+      if (t.TieneAtributo("Importe"))
+        r.Igual(donde + QStringLiteral(" Importe"), t.Atributo("Importe"), trasladosImporte.value(clave), d);
+      totalTraslados += Decimal::De(t.Atributo("Importe"));
+    }
+    for (const NodoXml& t : HijosLlamados(Hijo(resumen, "Retenciones"), "Retencion")) {
+      r.Igual(QStringLiteral("Retencion %1").arg(t.Atributo("Impuesto")), t.Atributo("Importe"),
+              retenciones.value(t.Atributo("Impuesto")), d);
+      totalRetenidos += Decimal::De(t.Atributo("Importe"));
+    }
+    if (resumen.TieneAtributo("TotalImpuestosTrasladados"))
+      r.Igual(QStringLiteral("TotalImpuestosTrasladados"), resumen.Atributo("TotalImpuestosTrasladados"),
+              totalTraslados, d);
+    if (resumen.TieneAtributo("TotalImpuestosRetenidos"))
+      r.Igual(QStringLiteral("TotalImpuestosRetenidos"), resumen.Atributo("TotalImpuestosRetenidos"),
+              totalRetenidos, d);
+    // Local taxes add to the total as their complement states them.
+    Decimal locales;
+    for (const NodoXml& l : doc.ElementosPorNombre(QStringLiteral("implocal:ImpuestosLocales")))
+      locales += Decimal::De(l.Atributo("TotaldeTraslados")) - Decimal::De(l.Atributo("TotaldeRetenciones"));
+    r.Igual(QStringLiteral("Total"), raiz.Atributo("Total"),
+            Decimal::De(raiz.Atributo("SubTotal")) - Decimal::De(raiz.Atributo("Descuento")) + totalTraslados -
+                totalRetenidos + locales,
+            d);
+  }
+  return r.errores.join(u'\n');
 }
 
 namespace {
@@ -363,13 +501,15 @@ const std::vector<CasoDocumento>& CasosDocumento() {
     {"global",
      [](Conexion& c) {
        c.Ejecuta("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', UsoCFDI = 'G03'");
+       // A global invoice's lines are captured with quantity 1.
+       c.Ejecuta("UPDATE DETFAC SET CANTIDAD = ?, PRECIO = ?", {D("1"), D("1000")});
        Fila(c, "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 10}, {"PERIODICIDAD", "05"},
                                      {"MESES", "13"}, {"AÑO", "2026"}});
        Impuesto(c, 1, 2, "Retencion", "1000", "001", "Tasa", "0.10", "100");
      },
      "Facturas", "FACTURAS", "DETFAC",
      {"|05|13|2026|EKU9003173C9|ESCUELA KEMPER URGATE|621|XAXX010101000|PUBLICO EN GENERAL|42501|616|S01|",
-      "|01010101|ART-1|1.000000|ACT|Venta|500.000000|1000.000000|02|1000.000000|002|Tasa|0.160000|160.000000|1000.00|"},
+      "|01010101|ART-1|1.000000|ACT|Venta|1000.000000|1000.000000|02|1000.000000|002|Tasa|0.160000|160.000000|1000.00|"},
      {"|001|", "|Servicio|"}},
     {"nota_credito_relacionados",
      [](Conexion& c) {
@@ -397,17 +537,32 @@ const std::vector<CasoDocumento>& CasosDocumento() {
        Linea(c, 2, "Libro", "300");
        Impuesto(c, 2, 1, "Traslado", "300", "002", "Exento", "0", "0");
        Linea(c, 3, "Refresco", "200");
-       Impuesto(c, 3, 1, "Traslado", "200", "003", "Cuota", "1.5", "15");
+       Impuesto(c, 3, 1, "Traslado", "200", "003", "Cuota", "1.5", "300");
        Impuesto(c, 1, 2, "Retencion", "1000", "001", "Tasa", "0.10", "100");
        Impuesto(c, 1, 3, "Retencion", "1000", "002", "Tasa", "0.106667", "106.67");
        c.Ejecuta("UPDATE FACTURAS SET SUBTOTAL = ?, TOTAL = ?, TotalImpuestosTrasladados = ?, TotalImpuestosRetenidos = ?",
-                 {D("1500.00"), D("1468.33"), D("175.00"), D("206.67")});
+                 {D("1500.00"), D("1753.33"), D("460.00"), D("206.67")});
      },
      "Facturas", "FACTURAS", "DETFAC",
-     {"|300.000000|002|Exento|", "|200.000000|003|Cuota|1.500000|15.000000|",
-      "|1000.000000|001|Tasa|0.100000|100.000000|1000.000000|002|Tasa|0.106667|106.670000|",
+     {"|300.000000|002|Exento|", "|200.000000|003|Cuota|1.500000|300.000000|",
+      // A retention rounded to the currency is written with its decimals.
+      "|1000.000000|001|Tasa|0.100000|100.000000|1000.000000|002|Tasa|0.106667|106.67|",
       "|001|100.00|002|106.67|206.67|300.00|002|Exento|1000.00|002|Tasa|0.160000|160.00|200.00|003|Cuota|1.500000|"
-      "15.00|175.00||"},
+      "300.00|460.00||"},
+     {}},
+    // Quantities and prices of six decimals: the same amounts, and so the same
+    // string, on both engines, and each Importe is Cantidad x ValorUnitario.
+    {"seis_decimales",
+     [](Conexion& c) {
+       c.Ejecuta("UPDATE DETFAC SET CANTIDAD = ?, PRECIO = ?, IMPORTE = ?", {D("5"), D("0.536750"), D("2.683750")});
+       c.Ejecuta("UPDATE IMPUESTOS SET BASE = ?, IMPORTE = ?", {D("2.683750"), D("0.429400")});
+       c.Ejecuta("UPDATE FACTURAS SET SUBTOTAL = ?, TOTAL = ?, TotalImpuestosTrasladados = ?",
+                 {D("2.68"), D("3.11"), D("0.43")});
+     },
+     "Facturas", "FACTURAS", "DETFAC",
+     {"||4.0|A|10|2026-03-02T09:05:07|99|30001000000500003416|CREDITO|2.68|MXN|3.11|I|01|PPD|42501|",
+      "|43211503|ART-1|5.000000|H87|Servicio|Servicio de soporte|0.536750|2.683750|02|2.683750|002|Tasa|0.160000|"
+      "0.429400|2.68|002|Tasa|0.160000|0.43|0.43||"},
      {}},
     {"dolares",
      [](Conexion& c) { c.Ejecuta("UPDATE FACTURAS SET MONEDA = 'USD', TIPOCAMBIO = ?", {D("17.5")}); },

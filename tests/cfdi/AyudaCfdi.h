@@ -67,8 +67,16 @@ QString CadenaSat(const QByteArray& xml);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd and
-// TimbreFiscalDigitalv11.xsd (libxml2); "" when valid, else the errors.
+// TimbreFiscalDigitalv11.xsd (libxml2), then the SAT's arithmetic (below); ""
+// when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
+// The arithmetic a PAC checks (Anexo 20 guide): each concept's Importe within the
+// bounds of Cantidad x ValorUnitario and each of its taxes' Importe within those
+// of Base x TasaOCuota, computed at the decimals each value is written with
+// (lower bound rounded down, upper bound up, at the Importe's decimals); the
+// document's SubTotal, Descuento, tax summary, tax totals and Total equal their
+// sums at the currency's decimals. "" when every rule holds, else one line each.
+QString ErroresAritmetica(const QByteArray& xml);
 QByteArray LeeDato(const QString& relativo);
 QByteArray LeeArchivo(const QString& ruta);  // empty when it cannot be read
 // The value of the first attribute of that name in an XML text; "" when absent.

@@ -34,7 +34,9 @@ TEST_P(CadenaDorada, IgualALaTransformacionDelSat) {
   const bool pago = QString::fromLatin1(c.serie) == QLatin1String("P");
   ASSERT_TRUE(pago ? GeneraCadenaOriginalPago40(e.sesion, c.serie, c.folio)
                    : GeneraCadenaOriginal40(e.sesion, c.serie, c.folio));
-  const QString esperada = CadenaSat(LeeDato(QStringLiteral("cfdi/") + QLatin1String(c.xml)));
+  const QByteArray fijo = LeeDato(QStringLiteral("cfdi/") + QLatin1String(c.xml));
+  EXPECT_EQ(ErroresAritmetica(fijo).toStdString(), "");
+  const QString esperada = CadenaSat(fijo);
   ASSERT_FALSE(esperada.isEmpty());
   EXPECT_EQ(CadenaGuardada(e.con(), c.serie, c.folio).toStdString(), esperada.toStdString());
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?", {c.serie, c.folio}).toInt(), 1);
@@ -65,15 +67,30 @@ TEST(CadenaOriginal40, UnaFilaExistenteNoSeReescribe) {
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOS_RESPONSE").toInt(), 1);
 }
 
+// A line whose keys or tax rows do not resolve in the SAT catalogs stops the
+// build with a message naming the line: nothing is stored, so nothing is sealed.
 TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
-  EntornoCfdi e;
-  CargaFacturaReal(e);
-  e.con().Ejecuta("UPDATE DETFAC SET CLAVEUNIDAD = 'ZZZ' WHERE PARTIDA = 2");
-  EXPECT_FALSE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
-  ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
-  EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith("La partida 2 del documento O 52375239"));
-  EXPECT_EQ(e.mensajes.mensajes[0].titulo, "TRAMELOX (generando cadena original)");
-  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
+  const struct {
+    const char* cambio;
+    const char* falta;
+  } casos[] = {
+      {"UPDATE DETFAC SET CLAVEUNIDAD = 'ZZZ' WHERE PARTIDA = 2", "una clave de producto"},
+      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA' WHERE CONTROL = 102", "un impuesto que no está en los catálogos"},
+  };
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    CargaFacturaReal(e);
+    e.con().Ejecuta(c.cambio);
+    EXPECT_FALSE(GeneraCadenaOriginal40(e.sesion, "O", 52375239)) << c.cambio;
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << c.cambio;
+    EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith("La partida 2 del documento O 52375239 tiene"));
+    EXPECT_TRUE(e.mensajes.mensajes[0].texto.contains(c.falta)) << e.mensajes.mensajes[0].texto.toStdString();
+    EXPECT_EQ(e.mensajes.mensajes[0].titulo, "TRAMELOX (generando cadena original)");
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
+    QString error;
+    EXPECT_FALSE(CargaDocumentoCfdi(e.sesion, "O", 52375239, &error));
+    EXPECT_EQ(error, e.mensajes.mensajes[0].texto);
+  }
 }
 
 TEST(CadenaOriginal40, ReciboSinComplementoDePagos) {

@@ -140,6 +140,8 @@ TEST(XmlCfdi40, ComplementosDeOtrasAreas) {
         .Atributo("TasadeTraslado", "2.00")
         .Atributo("Importe", "20.00");
   };
+  // The local tax counts in the document's total.
+  e.con().Ejecuta("UPDATE FACTURAS SET TOTAL = ?", {D("1180.00")});
   ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "A", 10, &complementos));
   GeneraSello(e.sesion, "A", 10);
   const ResultadoXML r = GeneraXML40(e.sesion, "A", 10, {}, {}, &complementos);

@@ -347,4 +347,53 @@ TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
             "DFACTURE");
 }
 
+// A document the SAT schemas refuse never reaches a PAC: its file is written, it
+// stays unstamped, and the message names the element, the attribute and the
+// schema's reason.
+TEST(XmlTimbrado40, EsquemaInvalidoNoLlegaAlPac) {
+  const struct {
+    const char* nombre;
+    std::function<void(Conexion&)> cambia;
+    const char* razon;
+  } casos[] = {
+      {"moneda de cuatro letras", [](Conexion& c) { c.Ejecuta("UPDATE FACTURAS SET MONEDA = 'ABCD'"); },
+       "en el elemento cfdi:Comprobante, atributo Moneda, el valor \"ABCD\" no está en el catálogo del SAT."},
+      {"descuento del cien por ciento",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE DETFAC SET DESCUENTOART = IMPORTE");
+         c.Ejecuta("UPDATE IMPUESTOS SET BASE = ?, IMPORTE = ?", {D("0"), D("0")});
+         c.Ejecuta("UPDATE FACTURAS SET DESCUENTO = ?, TOTAL = ?, TotalImpuestosTrasladados = ?",
+                   {D("1000"), D("0"), D("0")});
+       },
+       "en el elemento cfdi:Traslado, atributo Base, el valor 0.000000 es menor que el mínimo permitido, 0.000001."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EntornoCfdi e;
+    PacFalso pac;
+    pac.ConfiguraDfacture(e.sesion);
+    DocumentoBase(e, CasoDocumento{caso.nombre, caso.cambia, "Facturas", "FACTURAS", "DETFAC", {}, {}});
+    Sella(e, "A", 10);
+    bool llamado = false;
+    DespachoTimbrado despacho;
+    despacho.timbra = [&](Sesion& s, const QString& archivo, const QString& se, int fo) {
+      llamado = true;
+      return TimbraCFDIMultiPac(s, archivo, se, fo);
+    };
+    const ResultadoXML r = GeneraXML40(e.sesion, "A", 10, {}, despacho);
+    EXPECT_TRUE(r.escrito);
+    EXPECT_FALSE(r.timbrado);
+    EXPECT_FALSE(llamado);
+    EXPECT_EQ(pac.Peticiones(), 0);
+    EXPECT_TRUE(r.error.startsWith("El documento no cumple los esquemas del SAT y no se envió a timbrar: "))
+        << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QString::fromUtf8(caso.razon))) << r.error.toStdString();
+    EXPECT_EQ(e.sesion.sErrorPAC, r.error);
+    EXPECT_FALSE(e.sesion.bTimbrado);
+    EXPECT_EQ(Dato(e, "UUID", "A", 10), "");
+    // The SAT schemas, as the tests keep them, refuse the file too.
+    EXPECT_NE(ErroresEsquema(LeeArchivo(r.archivo)).toStdString(), "");
+  }
+}
+
 }  // namespace

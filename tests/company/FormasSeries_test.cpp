@@ -89,3 +89,35 @@ TEST(FormasSeries, NegativasYVentanaSinSucursales) {
   ASSERT_NE(lista.Fiel(), nullptr);
   EXPECT_EQ(p.mensajes.Textos(), QStringList{"Necesita primero dar de Alta una Sucursal"});
 }
+
+TEST(FormasSeries, SerieQueNoEsNombreDeCarpetaSeRechaza) {
+  SeriesFormas p;
+  p.instalacion.FijaValor("RFCExentoEmisorSAT", "EKU9003173C9");
+  frmfoliacion lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
+  frmFiel* fiel = lista.Fiel();
+  ASSERT_NE(fiel, nullptr);
+  fiel->EligeLlave(p.CopiaPki("EKU9003173C9.key"));
+  fiel->EligeCertificado(p.CopiaPki("EKU9003173C9.cer"));
+  Control<QLineEdit>(*fiel, "txtUbicacion")->setText(p.Ruta("salida"));
+  Control<QLineEdit>(*fiel, "txtContraseña")->setText("12345678a");
+  // Each refusal leaves the editor open with what was typed, for the next try.
+  for (const QString serie : {"../X", "A/B", "ABCDEFGHIJK"}) {
+    Control<QLineEdit>(*fiel, "Txtserie")->setText(serie);  // pasted, past the key filter
+    p.mensajes.mensajes.clear();
+    QTest::mouseClick(Control<QPushButton>(*fiel, "cmdGuardar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.mensajes.Textos(), QStringList{"La serie \"" + serie +
+                                               "\" no es válida: admite de 1 a 10 caracteres, solo letras, números y "
+                                               "guion (-)"})
+        << serie.toStdString();
+    ASSERT_TRUE(fiel->isVisible()) << serie.toStdString();
+    EXPECT_EQ(Control<QLineEdit>(*fiel, "Txtserie")->text(), serie);
+    if (serie == "../X") Captura(*fiel, "frmFiel-serie-rechazada.png");
+  }
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM CLAFIEL").toInt(), 0);
+  EXPECT_FALSE(QFileInfo::exists(p.Ruta("X")));
+  fiel->close();
+}

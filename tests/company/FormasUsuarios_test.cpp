@@ -82,3 +82,27 @@ TEST(FormasUsuarios, SinDerechosNoSeAbreNiSeEscribe) {
   EXPECT_TRUE(editor->isVisible());
   EXPECT_FALSE(p.con->Escalar("SELECT nombre FROM USUARIOS WHERE login=?", {login}).toString().contains("CAMBIADO"));
 }
+
+TEST(FormasUsuarios, QuienSoloModificaUsuariosNoTocaAlAdministrador) {
+  EmpresaPrueba p;
+  const QString hash = p.con->Escalar("SELECT password FROM USUARIOS WHERE login='ADMIN'").toString();
+  p.EntraComo("JUAN", {"p_visualizar_usuarios", "p_modificar_usuarios"});
+  brwusuarios lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  auto* grid = Control<QTableWidget>(lista, "DGRIDCLIENTE");
+  ASSERT_EQ(grid->rowCount(), 2);
+  const int filaAdmin = grid->item(0, 0)->text() == "ADMIN" ? 0 : 1;
+  grid->setCurrentCell(filaAdmin, 0);
+  QTest::mouseClick(Control<QPushButton>(lista, "Command2"), Qt::LeftButton);
+  FrmUsuarios* editor = lista.Editor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(Control<QLineEdit>(*editor, "TxtContra"), "tomada");
+  p.mensajes.mensajes.clear();
+  QTest::mouseClick(Control<QPushButton>(*editor, "cmdAceptar"), Qt::LeftButton);
+  ASSERT_EQ(p.mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(p.mensajes.mensajes[0].texto.startsWith("JUAN no puede cambiar ni eliminar al usuario ADMIN"));
+  EXPECT_TRUE(editor->isVisible());
+  Captura(*editor, "FrmUsuarios-negativa.png");
+  EXPECT_EQ(p.con->Escalar("SELECT password FROM USUARIOS WHERE login='ADMIN'").toString(), hash);
+}

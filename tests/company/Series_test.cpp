@@ -10,6 +10,10 @@
 namespace {
 const QString kPassword = "12345678a";
 
+QString SerieInvalida(const QString& serie) {
+  return "La serie \"" + serie + "\" no es válida: admite de 1 a 10 caracteres, solo letras, números y guion (-)";
+}
+
 struct SeriesPrueba : EmpresaPrueba {
   QString salida = Ruta("salida");
   SeriesPrueba() {
@@ -89,6 +93,11 @@ TEST(Series, EntradasRechazadasNoGuardanNada) {
       {"sin carpeta", [](EntradaSerie& e) { e.ruta = " "; }, {requerido.arg("Ubicacion")}},
       {"sin contraseña", [](EntradaSerie& e) { e.password.clear(); }, {requerido.arg("Contraseña")}},
       {"sin serie", [](EntradaSerie& e) { e.serie = ""; }, {requerido.arg("serie")}},
+      {"serie que sube de carpeta", [](EntradaSerie& e) { e.serie = "../X"; }, {SerieInvalida("../X")}},
+      {"serie con separador", [](EntradaSerie& e) { e.serie = "A/B"; }, {SerieInvalida("A/B")}},
+      {"serie con separador de Windows", [](EntradaSerie& e) { e.serie = "A\\B"; }, {SerieInvalida("A\\B")}},
+      {"serie de 11 caracteres", [](EntradaSerie& e) { e.serie = "ABCDEFGHIJK"; }, {SerieInvalida("ABCDEFGHIJK")}},
+      {"serie con blanco", [](EntradaSerie& e) { e.serie = "A B"; }, {SerieInvalida("A B")}},
   };
   for (const auto& c : casos) {
     SeriesPrueba p;
@@ -160,4 +169,26 @@ TEST(Series, NumeroDelCertificadoElegido) {
     EXPECT_EQ(NumeroCertificadoElegido(p.sesion, DatoPrueba("pki/" + c.archivo)), c.numero) << c.nombre;
     EXPECT_EQ(p.mensajes.Textos(), c.mensajes) << c.nombre;
   }
+}
+
+TEST(Series, NombresDeSerieAceptados) {
+  for (const QString serie : {"F-2026", "ABCDEFGHIJ", "Ñ1"}) {
+    SeriesPrueba p;
+    EXPECT_TRUE(GuardaSerie(p.sesion, 1, {}, p.Entrada(serie)).ok) << p.mensajes.Textos().join('|').toStdString();
+    EXPECT_EQ(p.con->Escalar("SELECT SERIE FROM CLAFIEL").toString(), serie);
+  }
+}
+
+TEST(Series, ClaveQueNoSeDescifraSeInforma) {
+  SeriesPrueba p;
+  // Encrypted with another installation's key.
+  ConfiguracionInstalacion otra(p.Ruta("otra/instalacion.ini"));
+  p.con->Inserta("CLAFIEL", {"SERIE", "ARCHIVO", "ARCHIVOCER", "CLAVE"},
+                 {"V", "EKU9003173C9.key", "EKU9003173C9.cer", otra.Cifra(kPassword)});
+  const auto e = LeeEntradaSerie(p.sesion, "V");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->password, "");
+  EXPECT_EQ(p.mensajes.Textos(),
+            QStringList{"No se pudo descifrar la contraseña de la llave privada guardada: la llave de la instalación "
+                        "de este equipo no es la que la cifró. Escríbala de nuevo."});
 }

@@ -2,6 +2,10 @@
 #include "company/Sucursales.h"
 
 namespace {
+QString SerieInvalida(const QString& serie) {
+  return "La serie \"" + serie + "\" no es válida: admite de 1 a 10 caracteres, solo letras, números y guion (-)";
+}
+
 EntradaSucursal Sucursal(const QString& clave, const QString& factura) {
   EntradaSucursal e;
   for (const auto& c : CamposSucursal()) e.textos[c.control] = c.requerido ? "DATO" : "";
@@ -64,6 +68,11 @@ TEST(Sucursales, ReglasDeSeries) {
       {"sin régimen", [](EntradaSucursal& e) { e.textoRegimen.clear(); }, "Debe registrar el regimen fiscal del contribuyente"},
       {"sin serie de factura", [](EntradaSucursal& e) { e.textos["txtSerieFactura"] = " "; }, "El campo SerieFactura es requerido"},
       {"sin clave", [](EntradaSucursal& e) { e.textos["txtSucursalSuc"] = ""; }, "El campo SucursalSuc es requerido"},
+      {"pago de 11 caracteres", [](EntradaSucursal& e) { e.textos["txtSeriePago"] = "ABCDEFGHIJK"; },
+       SerieInvalida("ABCDEFGHIJK")},
+      {"retención que sube de carpeta", [](EntradaSucursal& e) { e.textos["txtSerieRet"] = "../X"; }, SerieInvalida("../X")},
+      {"factura con separador", [](EntradaSucursal& e) { e.textos["txtSerieFactura"] = "A/B"; }, SerieInvalida("A/B")},
+      {"pago de 10 caracteres con guion", [](EntradaSucursal& e) { e.textos["txtSeriePago"] = "PAGO-12345"; }, ""},
   };
   for (const auto& c : casos) {
     EmpresaPrueba p;

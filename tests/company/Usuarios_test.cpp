@@ -1,6 +1,8 @@
 #include "EmpresaPrueba.h"
 #include "company/Usuarios.h"
 #include "schema/Contrasenas.h"
+#include "schema/CreaBaseDatos.h"
+#include "shell/Acceso.h"
 
 namespace {
 DatosUsuario Usuario(const QString& login, const QString& password, const QStringList& banderas = {}) {
@@ -113,4 +115,129 @@ TEST(Usuarios, PermisosYBusqueda) {
     for (const auto& [login, nombre] : BuscaUsuarios(p.sesion, c.columna, c.texto)) logins << login;
     EXPECT_EQ(logins, c.logins) << c.columna.toStdString() << " " << c.texto.toStdString();
   }
+}
+
+TEST(Usuarios, UnaSolaReglaDeLogins) {
+  // Sign-in and rights: the login typed finds the stored one under the rule
+  // (blanks at the ends and letter case do not count, accents do).
+  struct Caso {
+    const char* nombre;
+    QString tecleado;
+    QString encontrado;  // stored login of the row found; empty: none
+  };
+  const Caso casos[] = {
+      {"minúsculas guardadas, mayúsculas tecleadas", "PEPE", "pepe"},
+      {"blanco final guardado", "juan", "juan "},
+      {"blancos tecleados", "  Juan  ", "juan "},
+      {"mayúsculas guardadas", "admin", "ADMIN"},
+      {"acento que coincide", "josé", "JOSÉ"},
+      {"sin acento halla la cuenta sin acento", "JOSE", "JOSE"},
+      {"acento sin cuenta", "PEPÉ", ""},
+  };
+  EmpresaPrueba p;
+  for (const char* login : {"pepe", "juan ", "JOSÉ", "JOSE"}) {
+    p.con->Inserta("USUARIOS", {"login", "password", "nombre", "sucursal", "Activado", "p_visualizar_clientes"},
+                   {login, HashContrasena("clave"), QString("Nombre de ") + login, 0, 1, 1});
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto u = BuscaUsuarioActivo(*p.con, c.tecleado);
+    EXPECT_EQ(u ? u->login : QString(), c.encontrado.trimmed());
+    if (u) EXPECT_TRUE(VerificaContrasena("CLAVE", u->password) || u->login == "ADMIN");
+    p.sesion.sUsuario = c.tecleado;
+    CargaPermisos(p.sesion);
+    EXPECT_EQ(p.sesion.TienePermiso("p_visualizar_clientes"), !c.encontrado.isEmpty());
+  }
+
+  // Uniqueness under the same rule: the editor and the seeded administrator.
+  struct Alta {
+    QString login;
+    bool aceptado;
+  };
+  const Alta altas[] = {{"Pepe", false}, {" pepe", false}, {"admin", false}, {"josé", false}, {"JOSÈ", true}, {"PEPA", true}};
+  for (const auto& a : altas) {
+    p.mensajes.mensajes.clear();
+    EXPECT_EQ(GuardaUsuario(p.sesion, 1, {}, Usuario(a.login, "x")).ok, a.aceptado) << a.login.toStdString();
+    if (!a.aceptado)
+      EXPECT_EQ(p.mensajes.Textos(), QStringList{"El login " + a.login.trimmed() + " ya está registrado"});
+  }
+  EXPECT_FALSE(InsertaAdministrador(*p.con, "Admin", "otra"));
+  EXPECT_FALSE(InsertaAdministrador(*p.con, "PEPE", "otra"));
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM USUARIOS").toInt(), 7);
+}
+
+TEST(Usuarios, SoloSeCambiaUnaCuentaCuyosDerechosSeTienen) {
+  EmpresaPrueba p;
+  const QString hashAdmin = Hash(*p.con, "ADMIN");
+  p.EntraComo("JUAN", {"p_modificar_usuarios", "p_eliminar_usuarios", "p_visualizar_clientes"});
+  p.con->Inserta("USUARIOS", {"login", "password", "nombre", "sucursal", "Activado", "p_visualizar_clientes"},
+                 {"CAJA", HashContrasena("caja"), "Caja", 0, 1, 1});
+
+  // Neither the administrator's password nor his rights, nor deleting him.
+  struct Intento {
+    const char* nombre;
+    int accion;
+    DatosUsuario usuario;
+  };
+  DatosUsuario admin = Usuario("ADMIN", "tomada");
+  admin.banderas["p_todo"] = 1;
+  const Intento intentos[] = {
+      {"contraseña", 2, Usuario("ADMIN", "tomada")},
+      {"derechos", 2, Usuario("ADMIN", "", {"p_visualizar_clientes"})},
+      {"conservando sus derechos", 2, admin},
+      {"eliminar", 3, {}},
+  };
+  for (const auto& i : intentos) {
+    p.mensajes.mensajes.clear();
+    EXPECT_FALSE(GuardaUsuario(p.sesion, i.accion, "ADMIN", i.usuario).ok) << i.nombre;
+    ASSERT_EQ(p.mensajes.mensajes.size(), 1u) << i.nombre;
+    const QString texto = p.mensajes.mensajes[0].texto;
+    EXPECT_TRUE(texto.startsWith("JUAN no puede cambiar ni eliminar al usuario ADMIN, que tiene permisos que JUAN no "
+                                 "tiene: p_agregar_contribuyente, "))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(", p_reportes, p_todo")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("p_modificar_usuarios")) << i.nombre;
+    EXPECT_EQ(Hash(*p.con, "ADMIN"), hashAdmin) << i.nombre;
+    EXPECT_EQ(p.con->Escalar("SELECT p_todo FROM USUARIOS WHERE login='ADMIN'").toInt(), 1) << i.nombre;
+  }
+  // An account within his own rights he may change.
+  p.mensajes.mensajes.clear();
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 2, "CAJA", Usuario("CAJA", "nueva", {"p_visualizar_clientes"})).ok);
+  EXPECT_TRUE(VerificaContrasena("nueva", Hash(*p.con, "CAJA")));
+
+  // The administrator may change anyone, and a new password of his lets him in.
+  p.sesion.sUsuario = "ADMIN";
+  CargaPermisos(p.sesion);
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 2, "JUAN", Usuario("JUAN", "juan", {"p_visualizar_clientes"})).ok);
+  EXPECT_EQ(p.con->Escalar("SELECT p_modificar_usuarios FROM USUARIOS WHERE login='JUAN'").toInt(), 0);
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 2, "ADMIN", admin).ok);
+  EXPECT_TRUE(VerificaContrasena("tomada", Hash(*p.con, "ADMIN")));
+  p.base.GuardaArtefacto("usuarios-derechos.db");
+}
+
+TEST(Usuarios, NuncaSeQuedaSinQuienAdministreUsuarios) {
+  EmpresaPrueba p;
+  DatosUsuario inactivo = Usuario("ADMIN", "");
+  inactivo.activado = false;
+  inactivo.banderas["p_todo"] = 1;
+  const std::pair<const char*, std::pair<int, DatosUsuario>> intentos[] = {
+      {"eliminarse", {3, {}}},
+      {"desactivarse", {2, inactivo}},
+      {"quitarse el permiso", {2, Usuario("ADMIN", "", {"p_visualizar_clientes"})}},
+  };
+  const QString ultimo = "El usuario ADMIN es el último que puede administrar usuarios: no se puede eliminar, "
+                         "desactivar ni quitarle ese permiso";
+  for (const auto& [nombre, intento] : intentos) {
+    p.mensajes.mensajes.clear();
+    EXPECT_FALSE(GuardaUsuario(p.sesion, intento.first, "ADMIN", intento.second).ok) << nombre;
+    EXPECT_EQ(p.mensajes.Textos(), QStringList{ultimo}) << nombre;
+    EXPECT_EQ(p.con->Escalar("SELECT p_todo + Activado FROM USUARIOS WHERE login='ADMIN'").toInt(), 2) << nombre;
+  }
+  // With a second one (an inactive or password-less account does not count) it can go.
+  p.con->Inserta("USUARIOS", {"login", "password", "nombre", "sucursal", "Activado", "p_todo"}, {"OTRO", "", "Otro", 0, 1, 1});
+  p.mensajes.mensajes.clear();
+  EXPECT_FALSE(GuardaUsuario(p.sesion, 3, "ADMIN", {}).ok);
+  ASSERT_TRUE(GuardaUsuario(p.sesion, 1, {}, Usuario("SEGUNDO", "x", {"p_modificar_usuarios"})).ok);
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 3, "ADMIN", {}).ok);
+  EXPECT_FALSE(p.con->Escalar("SELECT 1 FROM USUARIOS WHERE login='ADMIN'").isValid());
 }

@@ -76,40 +76,78 @@ TEST_F(ConfiguracionPacs, RefrescaListaYEndpoints) {
   EXPECT_TRUE(recibidas[0].startsWith(servicio.Url("/yoqfac/yoq/ConsultaMultipac.php#ConsultaMultipac ")));
   EXPECT_TRUE(recibidas[0].contains("<ConsultaMultipac/>"));
 
-  // Without its last two bars only the first record is written.
+  EXPECT_TRUE(mensajes.mensajes.empty());
+
+  // A reply cut inside its last record is not a configuration: the endpoints of
+  // the last refresh stay (the cut one would have left DFACTURE without them).
   respuestas["ConsultaMultipac"] = {500, ""};
   QString corta = RegistroUrls(1, "ATEB") + RegistroUrls(2, "DFACTURE");
   corta.chop(2);
   respuestas["ConsultaURLMultipac"] = {200, corta};
   ActualizaConfiguracionPacs(s);
-  EXPECT_EQ(Filas("SELECT PAC FROM PACS"), QStringList{"ATEB"});
+  EXPECT_EQ(Filas("SELECT PAC FROM PACS ORDER BY ID"), (QStringList{"ATEB", "DFACTURE"}));
+  EXPECT_EQ(mensajes.Textos(), QStringList{"La configuración de los PAC recibida del servicio no se pudo usar y se "
+                                           "conserva la anterior (las direcciones de los PAC: el último registro está "
+                                           "incompleto)."});
   // A failed list request left the list as it was.
   EXPECT_EQ(Filas("SELECT PAC FROM YOQ_MULTIPAC ORDER BY ID"), (QStringList{"ATEB", "DFACTURE"}));
   bd.GuardaArtefacto("configuracion.sqlite");
 }
 
 TEST_F(ConfiguracionPacs, UnaRespuestaMalaNoTocaLasTablas) {
+  // A reply that came but holds no complete, valid record is told once; a failed
+  // or empty request is not (the service may just be out of reach).
   struct Caso {
     const char* nombre;
     std::pair<int, QString> lista, urls;
     bool pideUrls;
+    const char* aviso;  // the reason shown, or nothing
   };
+  QString urlsCortas = RegistroUrls(1, "ATEB");
+  urlsCortas.chop(1);
   const Caso casos[] = {
-      {"registro con letras", {200, "||1|ATEB|1|2|-|-|24||||x|DFACTURE|1|1|-|-|24||"}, {200, RegistroUrls(1, "A")}, false},
-      {"registro corto", {200, "||1|ATEB|1||"}, {200, RegistroUrls(1, "A")}, false},
-      {"solo blancos", {200, "   "}, {200, "   "}, true},
-      {"urls con partida no numérica", {503, ""}, {200, "||1|ATEB|x|1|a|b|c|d|e|f|g|h||"}, true},
-      {"no es xml", {200, "<SOAP-ENV:Envelope"}, {200, "<<<Envelope"}, true},
+      {"registro con letras", {200, "||1|ATEB|1|2|-|-|24||||x|DFACTURE|1|1|-|-|24||"}, {200, RegistroUrls(1, "A")}, false,
+       "la lista de PAC: un registro tiene un valor no válido"},
+      {"registro corto", {200, "||1|ATEB|1||"}, {200, RegistroUrls(1, "A")}, false,
+       "la lista de PAC: un registro está incompleto"},
+      {"solo blancos", {200, "   "}, {200, "   "}, true, nullptr},
+      {"urls con partida no numérica", {503, ""}, {200, "||1|ATEB|x|1|a|b|c|d|e|f|g|h||"}, true,
+       "las direcciones de los PAC: un registro tiene un valor no válido"},
+      {"no es xml", {200, "<SOAP-ENV:Envelope"}, {200, "<<<Envelope"}, true, nullptr},
+      {"error interno en la lista", {200, "Error interno: sin datos"}, {200, RegistroUrls(1, "A")}, false,
+       "la lista de PAC: un registro está incompleto"},
+      {"error interno en las urls", {503, ""}, {200, "Error interno: sin datos"}, true,
+       "las direcciones de los PAC: hay texto fuera de los registros"},
+      {"urls sin el cierre del registro", {503, ""}, {200, urlsCortas}, true,
+       "las direcciones de los PAC: el último registro está incompleto"},
+      {"urls con texto tras el registro", {503, ""}, {200, RegistroUrls(1, "ATEB") + "Error"}, true,
+       "las direcciones de los PAC: hay texto fuera de los registros"},
+      {"urls sin nombre de PAC", {503, ""}, {200, "||1||1|1|a|b|c|d|e|f|g|h||"}, true,
+       "las direcciones de los PAC: un registro tiene un valor no válido"},
   };
   for (const auto& c : casos) {
     respuestas["ConsultaMultipac"] = c.lista;
     respuestas["ConsultaURLMultipac"] = c.urls;
     recibidas.clear();
+    mensajes.mensajes.clear();
     ActualizaConfiguracionPacs(s);
     EXPECT_EQ(Filas("SELECT ID, PAC FROM YOQ_MULTIPAC"), QStringList{"9,PRODIGIA"}) << c.nombre;
     EXPECT_EQ(Filas("SELECT ID, PAC FROM PACS"), QStringList{"9,VIEJO"}) << c.nombre;
     EXPECT_EQ(recibidas.size(), c.pideUrls ? 2 : 1) << c.nombre;
+    const QStringList avisos =
+        c.aviso ? QStringList{QStringLiteral("La configuración de los PAC recibida del servicio no se pudo usar y se "
+                                             "conserva la anterior (%1).")
+                                  .arg(QString::fromUtf8(c.aviso))}
+                : QStringList{};
+    EXPECT_EQ(mensajes.Textos(), avisos) << c.nombre;
   }
+  // The accounts likewise.
+  con->Inserta("USUARIOSPACS", {"RFC", "PAC", "USUARIOPAC"}, {"EKU9003173C9", "DFACTURE", "u1"});
+  respuestas["ConsultaUsuariosPacs"] = {200, "Error interno: sin datos"};
+  mensajes.mensajes.clear();
+  DescargaUsuariosPacs(s);
+  EXPECT_EQ(Filas("SELECT PAC, USUARIOPAC FROM USUARIOSPACS"), QStringList{"DFACTURE,u1"});
+  EXPECT_EQ(mensajes.mensajes.size(), 1u);
 }
 
 TEST_F(ConfiguracionPacs, CuentasConPasswordCifrado) {

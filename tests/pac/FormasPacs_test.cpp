@@ -162,3 +162,96 @@ TEST_F(FormasPacs, PacsAgregaYModifica) {
   QTest::keyClicks(lista.Text1, "sel");
   EXPECT_EQ(lista.DataGrid1->model()->rowCount(), 1);
 }
+
+// The modes no command opens are built all the same.
+TEST_F(FormasPacs, ModosQueNingunComandoAbre) {
+  con->Inserta("PACS", {"ID", "PAC", "PARTIDA", "PRINCIPAL", "URLSOAP", "URLPOST", "URLSOAPCAN", "URLPOSTCAN"},
+               {4, "PRODIGIA", 2, 3, "urn:s", "https://p.invalid/t", "urn:c", "https://p.invalid/c"});
+
+  // The list as a picker: no add or change buttons; a double-click copies the row
+  // into the endpoint window (its mode untouched, not shown) and closes the list.
+  frmGridPacs selector(s);
+  selector.Accion = 5;
+  selector.show();
+  Captura(selector, "frmGridPacs-selector.png");
+  EXPECT_FALSE(selector.cmdAgregar->isVisible());
+  EXPECT_FALSE(selector.cmdModificar->isVisible());
+  ASSERT_EQ(selector.DataGrid1->model()->rowCount(), 1);
+  const QModelIndex celda = selector.DataGrid1->model()->index(0, 1);
+  selector.DataGrid1->setCurrentIndex(celda);
+  emit selector.DataGrid1->doubleClicked(celda);
+  frmPacs* copiado = selector.Editor();
+  ASSERT_TRUE(copiado);
+  EXPECT_EQ(copiado->TDBNID->value(), 4);
+  EXPECT_EQ(copiado->TDBNPartida->value(), 2);
+  EXPECT_EQ(copiado->cmbPac->currentText(), "PRODIGIA");
+  EXPECT_EQ(copiado->txtUrlPost->text(), "https://p.invalid/t");
+  EXPECT_EQ(copiado->Accion, 0);
+  EXPECT_FALSE(copiado->isVisible());
+  EXPECT_FALSE(selector.isVisible());
+  // Outside picker mode a double-click does nothing.
+  frmGridPacs lista(s);
+  lista.show();
+  emit lista.DataGrid1->doubleClicked(lista.DataGrid1->model()->index(0, 1));
+  EXPECT_FALSE(lista.Editor());
+  EXPECT_TRUE(lista.isVisible());
+
+  // "Eliminando un Pac": the fields of change mode disabled; Aceptar checks the
+  // required fields and closes without writing (deleting a PAC is not offered).
+  frmPacs eliminando(s);
+  eliminando.Accion = 3;
+  eliminando.TDBNID->setValue(4);
+  eliminando.cmbPac->setEditText("PRODIGIA");
+  eliminando.txtURLSoap->setText("urn:s");
+  eliminando.txtUrlPost->setText("https://otro.invalid/t");
+  eliminando.txtUrlSoapCancelacion->setText("urn:c");
+  eliminando.show();
+  Captura(eliminando, "frmPacs-eliminando.png");
+  EXPECT_EQ(eliminando.windowTitle(), "Eliminando un Pac");
+  for (QWidget* w : std::initializer_list<QWidget*>{eliminando.TDBNID, eliminando.TDBNPartida, eliminando.TDBNPrincipal,
+                                                    eliminando.cmbPac})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(eliminando.txtUrlPost->isEnabled());
+  eliminando.cmdAceptar->click();
+  EXPECT_EQ(mensajes.Textos(), QStringList{"El campo UrlPostCancelacion es requerido"});
+  EXPECT_TRUE(eliminando.isVisible());
+  eliminando.txtUrlPostCancelacion->setText("https://p.invalid/c");
+  mensajes.mensajes.clear();
+  eliminando.cmdAceptar->click();
+  EXPECT_TRUE(mensajes.mensajes.empty());
+  EXPECT_FALSE(eliminando.isVisible());
+  EXPECT_EQ(con->Escalar("SELECT COUNT(*) FROM PACS").toInt(), 1);
+  EXPECT_EQ(con->Escalar("SELECT URLPOST FROM PACS WHERE ID = 4").toString(), "https://p.invalid/t");
+
+  // Adding an account: design caption, nothing disabled, no PAC choices; one row
+  // of the taxpayer's RFC with the password encrypted and no contract.
+  con->Inserta("USUARIOSPACS", {"RFC", "PAC", "USUARIOPAC", "PASSWORDPAC"}, {"XAXX010101000", "ATEB", "a", "x"});
+  frmUsuariosPacs agrega(s);
+  agrega.Accion = 1;
+  agrega.show();
+  EXPECT_EQ(agrega.windowTitle(), "Configuración de Usuarios Pacs");
+  EXPECT_EQ(agrega.cmbPac->count(), 0);
+  for (QWidget* w : std::initializer_list<QWidget*>{agrega.cmbPac, agrega.txtUserPac, agrega.txtPasswordPac,
+                                                    agrega.txtContrato})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  agrega.cmbPac->setEditText("ATEB");
+  agrega.txtUserPac->setText("ateb.nuevo");
+  agrega.txtPasswordPac->setText("cl'ave<1>");
+  agrega.txtContrato->setText("no se guarda");
+  Captura(agrega, "frmUsuariosPacs-agregando.png");
+  mensajes.mensajes.clear();
+  agrega.CmdGuardar->click();
+  EXPECT_EQ(mensajes.Textos(), QStringList{"Datos Modificados Correctamente."});
+  EXPECT_FALSE(agrega.isVisible());
+  Registros r = con->Consulta("SELECT RFC, USUARIOPAC, PASSWORDPAC, CONTRATO FROM USUARIOSPACS WHERE PAC = 'ATEB' "
+                              "ORDER BY RFC");
+  ASSERT_TRUE(r.Siguiente());
+  EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
+  EXPECT_EQ(r.Texto("USUARIOPAC"), "ateb.nuevo");
+  EXPECT_TRUE(r.Texto("PASSWORDPAC").startsWith("gcm1:"));
+  EXPECT_EQ(DescifraSecreto(s, r.Texto("PASSWORDPAC"), FormaAnterior::TextoPlano), "cl'ave<1>");
+  EXPECT_TRUE(r.EsNulo("CONTRATO"));
+  ASSERT_TRUE(r.Siguiente());
+  EXPECT_EQ(r.Texto("USUARIOPAC"), "a");  // the other account untouched
+  bd.GuardaArtefacto("formas-pacs-modos.db");
+}

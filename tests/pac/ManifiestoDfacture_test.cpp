@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTimer>
 
 #include "pac/EntornoPac.h"
 #include "pac/ManifiestoDfacture.h"
@@ -198,5 +199,39 @@ TEST_F(ManifiestoDfacture, SinPosponerYConDatosIncompletos) {
   mensajes.mensajes.clear();
   h->txtContraseña->setText("otra");
   h->cmdFirmar->click();
+  EXPECT_EQ(Peticiones(), 1u);
+}
+
+// The opener registered with the program's forms: the session's taxpayer, the
+// choice to sign later, modal until the form hides; its result is FirmoManifiesto.
+TEST_F(ManifiestoDfacture, ElAbridorMuestraAlContribuyenteYEsperaLaRespuesta) {
+  SerieConArchivos("EKU9003173C9.cer");
+  cuerpo = Respuesta(QString::fromLatin1(pdf.toBase64()));
+  s.sRFCContribuyente = "EKU9003173C9";
+  s.sContribuyente = kNombre;
+  for (const bool firma : {false, true}) {
+    SCOPED_TRACE(firma ? "firma y acepta" : "más tarde");
+    QStringList vistos;
+    const bool firmado = AbreManifiestoDfacture(s, nullptr, [&](frmManifiestoDfacture& f) {
+      f.abrePdf = [this](const QString& ruta) { abiertos << ruta; };
+      f.eligeArchivo = [](const QString&) { return QString(); };
+      QTimer::singleShot(0, &f, [&f, &vistos, firma, this] {
+        vistos << f.lblRFC->text() << f.lblContribuyente->text() << f.windowTitle();
+        EXPECT_TRUE(f.isModal());
+        EXPECT_TRUE(f.cmdCancelar->isVisible());
+        const QString captura = carpeta.path() + "/frmManifiestoDfacture-abridor.png";
+        f.grab().save(captura);
+        GuardaArtefacto(captura);
+        if (firma) {
+          f.cmdFirmar->click();
+          f.cmdAceptar->click();
+        } else {
+          f.cmdCancelar->click();
+        }
+      });
+    });
+    EXPECT_EQ(firmado, firma);
+    EXPECT_EQ(vistos, (QStringList{"EKU9003173C9", kNombre, "Manifiesto DFacture"}));
+  }
   EXPECT_EQ(Peticiones(), 1u);
 }

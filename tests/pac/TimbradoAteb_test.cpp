@@ -3,6 +3,7 @@
 #include "pac/RotacionPacs.h"
 #include "pac/TimbradoAteb.h"
 #include "pac/TimbradoDfacture.h"
+#include "company/Empresa.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
@@ -255,4 +256,40 @@ TEST_F(TimbradoAteb, LaRotacionLlamaAlAdaptadorDeAteb) {
   EXPECT_TRUE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << s.sErrorPAC.toStdString();
   EXPECT_EQ(Dato("DATOS_RESPONSE", "PROVEEDORTIMBRADO").toString(), "ATEB");
   EXPECT_EQ(recibidas.size(), 1u);
+}
+
+TEST_F(TimbradoAteb, ContrasenaAnteriorEnClaroSobreviveAUnGuardadoDeLaEmpresa) {
+  // An earlier installation kept the account's password in clear.
+  con->Ejecuta("UPDATE VARSIS SET PASSWORDPAC = 'p&ss<1>', EMPRESA = 'E', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+               "Denominacion = 'ESCUELA KEMPER URGATE', DIRECCION = 'D', COLONIA = 'C', CIUDAD = 'C', CP = '86400', "
+               "DELEGACION = 'D', ESTADO = 'E', PAIS = 'MEX', TELEFONO = '5550000000'");
+  s.permisos["p_modificar_contribuyente"] = 1;
+  s.sUsuario = "ADMIN";
+  s.sCarpetaDatos = carpeta.path() + "/datos";
+  EntradaEmpresa e = LeeEntradaEmpresa(s);
+  EXPECT_EQ(e.textos.value("txtPasswordPac"), "p&ss<1>");
+  e.textos["txtTelefono"] = "5551112222";  // the only change
+  ASSERT_TRUE(GuardaEmpresa(s, e).ok) << mensajes.Textos().join('|').toStdString();
+  EXPECT_TRUE(mensajes.mensajes.empty());
+  EXPECT_EQ(con->Escalar("SELECT TELEFONO FROM VARSIS").toString(), "5551112222");
+  EXPECT_FALSE(con->Escalar("SELECT PASSWORDPAC FROM VARSIS").toString().contains("p&ss"));  // stored encrypted now
+
+  // The stamping adapter sends the original password.
+  cuerpo = Respuesta(Timbre());
+  ASSERT_TRUE(Timbra()) << s.sErrorPAC.toStdString();
+  ASSERT_EQ(recibidas.size(), 1u);
+  DocumentoXml d;
+  ASSERT_TRUE(d.Carga(recibidas.front().cuerpo));
+  EXPECT_EQ(d.TextoDe("/soap:Envelope/soap:Header/AuthenticationHeader/Password").value_or(""), "p&ss<1>");
+  bd.GuardaArtefacto("empresa-contrasena-pac.sqlite");
+}
+
+TEST_F(TimbradoAteb, ContrasenaQueNoSeDescifraSeInformaAlAbrirLaEmpresa) {
+  ConfiguracionInstalacion otra(carpeta.path() + "/otra/instalacion.ini");
+  con->Ejecuta("UPDATE VARSIS SET PASSWORDPAC = ?", {otra.Cifra("p&ss<1>")});
+  const EntradaEmpresa e = LeeEntradaEmpresa(s);
+  EXPECT_EQ(e.textos.value("txtPasswordPac"), "");
+  EXPECT_EQ(mensajes.Textos(),
+            QStringList{"No se pudo descifrar la contraseña del PAC guardada: la llave de la instalación de este "
+                        "equipo no es la que la cifró. Escríbala de nuevo."});
 }

@@ -117,6 +117,8 @@ TEST(TimbradoConComplemento, LosEspaciosPasanALaRaizYElSelloSigueValido) {
         .Atributo("TasadeTraslado", "2.00")
         .Atributo("Importe", "20.00");
   };
+  // The local tax counts in the document's total.
+  e.con().Ejecuta("UPDATE FACTURAS SET TOTAL = ?", {D("1180.00")});
   ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "A", 10, &complementos));
   GeneraSello(e.sesion, "A", 10);
   ASSERT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
@@ -171,6 +173,7 @@ TEST(TimbradoConComplemento, LosEspaciosPasanALaRaizYElSelloSigueValido) {
   // string, and OpenSSL verifies the seal with the certificate it carries.
   QTemporaryDir carpeta;
   EXPECT_EQ(ErroresXmllint(r.archivo, carpeta.path()).toStdString(), "");
+  EXPECT_EQ(ErroresAritmetica(xml).toStdString(), "");
   const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 10")
                              .toString();
   const QString sat = CadenaSat(xml);

@@ -1,6 +1,7 @@
 #include "pac/EntornoPac.h"
 
 #include <QRegularExpression>
+#include <atomic>
 
 #include "pac/RotacionPacs.h"
 #include "pac/TimbradoDfacture.h"
@@ -98,14 +99,16 @@ TEST_F(TimbradoDfacture, Codigos100Y506GuardanElTimbreYSuImagenQR) {
 }
 
 TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
-  // Only Dfacture is in the rotation: a 200 answer ends the dispatch at once, any
-  // other outcome is tried four times.
+  // Only Dfacture is in the rotation: a definite 200 answer ends the dispatch at
+  // once; a refusal with another status, or an answer that leaves unknown whether
+  // the document was stamped, is tried four times.
   struct Caso {
     const char* nombre;
     std::function<void(httplib::Response&)> respuesta;
     QString inicioError;
     QString status;
     size_t posts;
+    bool incierto = false;
   };
   const Caso casos[] = {
       {"http 500", [](httplib::Response& r) { r.status = 500; r.set_content("<fault/>", "text/xml"); },
@@ -119,9 +122,9 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
        "Problema: \r\nDocumento: O52375239\r\n Código: 301\r\n Mensaje: XML mal formado\r\n Detalle: Sello 'no' valido",
        "200", 1},
       {"garbage", [](httplib::Response& r) { r.set_content("<html><body>Oops", "text/html"); },
-       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ", "200", 1},
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ", "200", 4, true},
       {"empty body", [](httplib::Response& r) { r.set_content("", "text/xml"); },
-       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ", "200", 1},
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ", "200", 4, true},
       {"soap fault with 200",
        [](httplib::Response& r) {
          r.set_content("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
@@ -130,7 +133,7 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
        " Error: ", "200", 1},
       {"code 100 without stamp", [](httplib::Response& r) {
          r.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:codigo>100</a:codigo>"), "text/xml"); },
-       "Error al obtener los datos del timbre", "200", 1},
+       "Error al obtener los datos del timbre", "200", 4, true},
   };
   for (const auto& c : casos) {
     {
@@ -140,7 +143,12 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
     responde = [&](const httplib::Request&, httplib::Response& r) { c.respuesta(r); };
     EXPECT_FALSE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << c.nombre;
     EXPECT_FALSE(s.bTimbrado) << c.nombre;
-    EXPECT_TRUE(s.sErrorPAC.startsWith(c.inicioError)) << c.nombre << ": " << s.sErrorPAC.toStdString();
+    // An unknown outcome is told first, with the PAC's own text after it.
+    const QString aviso = "No se recibió una respuesta completa del PAC DFACTURE para el documento O52375239: ";
+    EXPECT_EQ(TimbreIncierto(s), c.incierto) << c.nombre;
+    EXPECT_EQ(s.sErrorPAC.startsWith(aviso), c.incierto) << c.nombre;
+    EXPECT_TRUE(s.sErrorPAC.startsWith(c.inicioError) || (c.incierto && s.sErrorPAC.contains("\r\n" + c.inicioError)))
+        << c.nombre << ": " << s.sErrorPAC.toStdString();
     EXPECT_EQ(s.sStatusHTTP, c.status) << c.nombre;
     EXPECT_EQ(Peticiones(), c.posts) << c.nombre;
     QString guardado = s.sErrorPAC;
@@ -152,12 +160,19 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
   EXPECT_TRUE(mensajes.mensajes.empty());
 }
 
-TEST_F(TimbradoDfacture, UnPacQueNoContestaAgotaElTiempoYSePruebaElSiguiente) {
-  responde = [](const httplib::Request&, httplib::Response& r) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-    r.set_content(TimbreCodigo100(), "text/xml");
+TEST_F(TimbradoDfacture, UnPacQueContestaTardeSeVuelveAPreguntarYNoSePruebaElSiguiente) {
+  // Dfacture stamps the first post but answers after the client's time-out; asked
+  // again, it answers "already stamped" (506) with that stamp. The next PAC of the
+  // rotation would stamp the same sale a second time: it is never asked.
+  std::atomic<int> posts = 0;
+  responde = [&posts](const httplib::Request&, httplib::Response& r) {
+    if (++posts == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      r.set_content(TimbreCodigo100(), "text/xml");
+    } else {
+      r.set_content(TimbreCodigo506(), "text/xml");
+    }
   };
-  // Dfacture first, then a second PAC played by a test adapter that stamps.
   AgregaPac(1, "Dfacture", 1, 1);
   AgregaPac(2, "prodigia", 1, 2);
   con->Inserta("PACS", {"PAC", "URLSOAP", "URLPOST"}, {"PRODIGIA", "accion-prodigia", "https://prodigia.example/t"});
@@ -171,13 +186,12 @@ TEST_F(TimbradoDfacture, UnPacQueNoContestaAgotaElTiempoYSePruebaElSiguiente) {
                                  {serie, folio}) == 1;
     return ses.bTimbrado;
   };
-  QElapsedTimer reloj;
-  reloj.start();
-  EXPECT_TRUE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239, adaptadores));
-  EXPECT_LT(reloj.elapsed(), 3400);
-  EXPECT_EQ(llamadas, QStringList{"accion-prodigia https://prodigia.example/t"});
-  EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", "O", 52375239).toString(), "PRODIGIA");
-  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).toString(), "U-2");
+  EXPECT_TRUE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239, adaptadores)) << s.sErrorPAC.toStdString();
+  EXPECT_EQ(llamadas, QStringList{});
+  EXPECT_EQ(posts, 2);
+  EXPECT_FALSE(TimbreIncierto(s));
+  EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", "O", 52375239).toString(), "DFACTURE");
+  EsperaTimbreGuardado("tarde");
 }
 
 TEST_F(TimbradoDfacture, GuardiaDeLaCuentaDemo) {

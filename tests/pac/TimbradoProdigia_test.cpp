@@ -139,6 +139,7 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
     std::string cuerpo;
     QString error;  // exact, or its start when it ends in "..."
     bool mensaje;
+    bool incierto = false;  // Prodigia may have stamped it: asked again, no box
   };
   const Caso casos[] = {
       {"rechazo con True", 200, Respuesta("True", "301", "Sello inválido", {}),
@@ -146,7 +147,9 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
       {"500", 500, "<fault/>",
        "Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: <fault/>", false},
       {"no es XML", 200, "Service Unavailable",
-       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", true},
+       "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", false, true},
+      {"200 sin cuerpo", 200, "", "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", false,
+       true},
       {"sin return", 200, "<a><b/></a>",
        "Ocurrio un error al procesar la respuesta XML del Web Service Error: No se encontró el nodo Return en la "
        "respuesta",
@@ -161,8 +164,13 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
     EXPECT_FALSE(TimbraCFDIMultiPac(s, rutaXml, "O", 52375239)) << c.nombre;
     EXPECT_FALSE(s.bTimbrado);
     const QString registrado = Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "O", 52375239).toString();
+    EXPECT_EQ(TimbreIncierto(s), c.incierto) << c.nombre;
+    // An unknown outcome is told first, with Prodigia's own text after it.
+    const QString propio = c.incierto ? s.sErrorPAC.mid(s.sErrorPAC.indexOf("\r\n") + 2) : s.sErrorPAC;
+    if (c.incierto)
+      EXPECT_TRUE(s.sErrorPAC.startsWith("No se recibió una respuesta completa del PAC PRODIGIA")) << c.nombre;
     if (c.error.endsWith("...")) {
-      EXPECT_TRUE(s.sErrorPAC.startsWith(c.error.chopped(3))) << c.nombre << ": " << s.sErrorPAC.toStdString();
+      EXPECT_TRUE(propio.startsWith(c.error.chopped(3))) << c.nombre << ": " << s.sErrorPAC.toStdString();
     } else {
       EXPECT_EQ(s.sErrorPAC, c.error) << c.nombre;
     }

@@ -75,6 +75,30 @@ TEST_F(ConexionTest, InsertaConParametrosYLeeValoresExactos) {
   EXPECT_TRUE(c->ExisteTabla("CLIENTES_PRUEBA"));
 }
 
+// Decimal columns read back every digit they were given, never through a double
+// (which keeps only 15 significant digits).
+TEST_F(ConexionTest, DecimalesSeLeenExactos) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  struct Caso { const char* importe; const char* tasa; };
+  const Caso casos[] = {{"123456789012.3456", "1234567.123456"},
+                        {"-98765432109.8765", "0.000001"},
+                        {"0.0001", "9999999.999999"},
+                        {"0.1000", "1.100000"}};
+  int id = 0;
+  for (const auto& caso : casos) {
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "Año", "IMPORTE", "TASA"},
+               {"exacto", ++id, QVariant::fromValue(Decimal::De(caso.importe)), QVariant::fromValue(Decimal::De(caso.tasa))});
+    Registros r = c->Consulta("SELECT IMPORTE, TASA FROM CLIENTES_PRUEBA WHERE Año = ?", {id});
+    ASSERT_TRUE(r.Siguiente());
+    EXPECT_EQ(r.DecimalDe("IMPORTE").Texto(4).toStdString(), caso.importe);
+    EXPECT_EQ(r.DecimalDe("TASA").Texto(6).toStdString(), caso.tasa);
+    EXPECT_EQ(r.Entero("TASA"), Decimal::De(caso.tasa).Redondea(0).ParteEntera()) << caso.tasa;
+  }
+  // A sum made in binary by the engine reads as the decimal it stands for.
+  EXPECT_EQ(c->EscalarDecimal("SELECT SUM(TASA) FROM CLIENTES_PRUEBA WHERE Año IN (2, 4)").Texto(6), "1.100001");
+  EXPECT_EQ(c->EscalarDecimal("SELECT IMPORTE FROM CLIENTES_PRUEBA WHERE Año = 1").Texto(4), "123456789012.3456");
+}
+
 TEST_F(ConexionTest, TransaccionSinConfirmarSeRevierte) {
   ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
   {

@@ -118,6 +118,14 @@ TEST_F(ActualizacionTest, BaseInicialQuedaComoUnaNuevaConSusUsuariosYDatos) {
   ASSERT_TRUE(d.Siguiente());
   EXPECT_EQ(d.DecimalDe("CANTIDAD"), Decimal::De("1.1234"));
   EXPECT_EQ(d.DecimalDe("PRECIO"), Decimal::De("123456.7891"));
+  // Line amounts keep the six decimals of the concept on both engines once widened.
+  con->Inserta("DETFAC", {"SERIE", "FOLIO", "PARTIDA", "CANTIDAD", "PRECIO", "IMPORTE", "DESCUENTOART"},
+               {"A", 1, 2, QVariant::fromValue(Decimal(5)), QVariant::fromValue(Decimal::De("0.536750")),
+                QVariant::fromValue(Decimal::De("2.683750")), QVariant::fromValue(Decimal::De("0.000050"))});
+  Registros l = con->Consulta("SELECT IMPORTE, DESCUENTOART FROM DETFAC WHERE PARTIDA = 2");
+  ASSERT_TRUE(l.Siguiente());
+  EXPECT_EQ(l.DecimalDe("IMPORTE").Texto(6), "2.683750");
+  EXPECT_EQ(l.DecimalDe("DESCUENTOART").Texto(6), "0.000050");
   EXPECT_EQ(con->Escalar("SELECT COUNT(*) FROM CAT_PAISES").toInt(), 247);
   EXPECT_EQ(con->Escalar("SELECT COUNT(*) FROM CAT_TIPOCONTRIBUYENTE").toInt(), 9);
 

@@ -40,6 +40,7 @@ inline std::vector<DefTabla> EsquemaInicial() {
       else if (c.nombre == "MONEDA" && t.nombre == "FACTURAS") c.tipo = "char(4)";
       else if (c.nombre == "CANTIDAD" && t.nombre.startsWith("DET")) c.tipo = "decimal(12,4)";
       else if (c.nombre == "PRECIO" && t.nombre.startsWith("DET")) c.tipo = "money";
+      else if ((c.nombre == "IMPORTE" || c.nombre == "DESCUENTOART") && t.nombre.startsWith("DET")) c.tipo = "money";
     }
     r.push_back(t);
   }

@@ -130,6 +130,28 @@ TEST_F(PasosEsquemaTest, SerieYFolioRepetidosSeReportanYElArranqueSigue) {
   EXPECT_TRUE(con->ExisteTabla("CAT_PAISES"));
 }
 
+TEST_F(PasosEsquemaTest, AcuseDeCancelacionEsTextoLargo) {
+  EXPECT_EQ(BuscaColumna("CANCELACION", "ACUSECANCELACION")->tipo, "varchar(MAX)");
+  // An older database declared it varchar(8000): widened at start-up, rows kept.
+  DefTabla anterior = *BuscaTabla("CANCELACION");
+  for (DefColumna& c : anterior.columnas)
+    if (c.nombre == "ACUSECANCELACION") c.tipo = "varchar(8000)";
+  ASSERT_TRUE(con->CreaTabla(anterior));
+  Crea({"FACTURAS", "DETFAC"});
+  con->Inserta("CANCELACION", {"SERIE", "FOLIO", "ACUSECANCELACION"}, {"A", 1, "acuse previo"});
+  EXPECT_TRUE(CreaTablasFaltantes(s.sesion));
+  EXPECT_TRUE(s.mensajes.mensajes.empty()) << s.mensajes.Textos().join('|').toStdString();
+  const InfoColumna acuse = con->Columna("CANCELACION", "ACUSECANCELACION");
+  EXPECT_EQ(acuse.tipo, "varchar");
+  EXPECT_EQ(acuse.longitud, -1);
+  const QString largo(12000, QChar('x'));
+  con->Ejecuta("UPDATE CANCELACION SET ACUSECANCELACION = ACUSECANCELACION || ?", {largo});
+  EXPECT_EQ(con->Escalar("SELECT ACUSECANCELACION FROM CANCELACION").toString(), "acuse previo" + largo);
+  const int ddl = con->ContadorDDL();
+  EXPECT_TRUE(CreaTablasFaltantes(s.sesion));
+  EXPECT_EQ(con->ContadorDDL(), ddl);
+}
+
 TEST_F(PasosEsquemaTest, TablaDeUsuarios) {
   // Missing: created with only the administrator.
   EXPECT_TRUE(RecreaTablaUsuarios(s.sesion));

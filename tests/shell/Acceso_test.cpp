@@ -58,3 +58,22 @@ TEST_F(AccesoTest, SinConexionReportaElError) {
   ASSERT_EQ(mensajes.mensajes.size(), 1u);
   EXPECT_TRUE(mensajes.mensajes[0].texto.startsWith("Ha ocurrido un error, intentelo nuevamente "));
 }
+
+TEST_F(AccesoTest, LaSesionLlevaElLoginGuardado) {
+  // Typed in another letter case and with blanks: the session takes the login as
+  // stored, so rights, audit columns and scratch rows find the same user.
+  AgregaUsuario(*con, QStringLiteral("pepe"), 1, {{"p_visualizar_clientes", 1}});
+  con->Ejecuta("UPDATE USUARIOS SET password = (SELECT password FROM USUARIOS WHERE login = 'ADMIN') WHERE login = 'pepe'");
+  frmSplash forma(sesion, registro);
+  forma.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&forma));
+  auto* usuario = forma.findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+  auto* password = forma.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+  usuario->setText(QStringLiteral("  PEPE "));
+  password->setText(QStringLiteral("ADMIN"));
+  QSignalSpy iniciada(&forma, &frmSplash::sesionIniciada);
+  QTest::mouseClick(forma.findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
+  ASSERT_EQ(iniciada.count(), 1) << mensajes.Textos().join('|').toStdString();
+  EXPECT_TRUE(forma.OK);
+  EXPECT_EQ(sesion.sUsuario, "pepe");
+}

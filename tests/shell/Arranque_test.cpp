@@ -220,6 +220,23 @@ TEST(Arranque, ConexionGuardadaNoMuestraElFormulario) {
   EXPECT_EQ(servicio.llamadas, 1);
 }
 
+TEST(Arranque, ContrasenaGuardadaQueNoSeDescifraSeInforma) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  {
+    Aplicacion app(inst.sesion, {});
+    ASSERT_TRUE(PrimeraEjecucion(app, inst));
+  }
+  // Protected with a key this user no longer has.
+  inst.almacen.Escribe(AlmacenUsuario::kPassword, QStringLiteral("gcm1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+  inst.mensajes.mensajes.clear();
+  Aplicacion app(inst.sesion, {});
+  ConDialogoModal([](QWidget* w) { w->close(); }, [&] { app.IniciaConexion(); });
+  ASSERT_FALSE(inst.mensajes.mensajes.empty());
+  EXPECT_EQ(inst.mensajes.mensajes[0].texto, kPasswordBDIlegible);
+  EXPECT_EQ(inst.mensajes.mensajes[0].icono, Icono::Exclamacion);
+}
+
 TEST(Arranque, BuscaElContribuyenteEnBasesAnteriores) {
   ServicioAlta servicio;
   InstalacionPrueba inst(servicio);

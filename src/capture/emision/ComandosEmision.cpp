@@ -8,6 +8,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ConsultasReporte.h"
 
 namespace {
 
@@ -95,6 +96,15 @@ ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, cons
 ResultadoComando VistaPreviaDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,
                                       EstadoCampos& estado) {
   ResultadoComando r = Ejecuta(sesion, captura, ganchos, estado, true);
+  // The previewed document leaves nothing, whatever its printout did (shown, not
+  // available, failed): its rows go and its folio stays free for the issue.
+  if (r.guardado.guardado) {
+    try {
+      ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio);
+    } catch (const ErrorBD& e) {
+      sesion.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    }
+  }
   sesion.sErrorInsercion.clear();
   return r;
 }

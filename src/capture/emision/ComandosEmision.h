@@ -27,7 +27,8 @@ ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, cons
                                  EstadoCampos& estado);
 // VistaPreviaDocumento, the body of "Vista Previa": the same checks (CFDI use
 // before the receptor's regime) and save in preview mode; no message after the
-// save, and the capture stays on the form.
+// save, and the capture stays on the form. The previewed document's rows are
+// removed afterwards whatever its printout did, so a preview spends no folio.
 ResultadoComando VistaPreviaDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,
                                       EstadoCampos& estado);
 

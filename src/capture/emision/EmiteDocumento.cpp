@@ -143,9 +143,10 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
     }
     r.timbrado = xml.timbrado && sesion.bTimbrado;
     if (!r.timbrado) {
-      r.error = sesion.sErrorPAC.isEmpty() ? QStringLiteral("El documento ") + clave +
-                                                 QStringLiteral(" no fue timbrado")
-                                           : sesion.sErrorPAC;
+      r.error = !xml.error.isEmpty()           ? xml.error
+                : sesion.sErrorPAC.isEmpty() ? QStringLiteral("El documento ") + clave +
+                                                   QStringLiteral(" no fue timbrado")
+                                             : sesion.sErrorPAC;
       return r;
     }
     almacen::MarcaGenerado(con, encabezado, serie, folio, QStringLiteral("A"));

@@ -216,3 +216,14 @@ void frmManifiestoDfacture::cmdFirmar_Click() {
     sesion_.mensajes->Muestra(r.error, QStringLiteral("Error al Firmar acuerdo"), Icono::Critico);
   }
 }
+
+bool AbreManifiestoDfacture(Sesion& sesion, QWidget* padre, const std::function<void(frmManifiestoDfacture&)>& prepara) {
+  frmManifiestoDfacture f(sesion, padre);
+  f.SRfcCliente = sesion.sRFCContribuyente;
+  f.SNombreContribuyente = sesion.sContribuyente;
+  f.NVeces = 1;
+  if (prepara) prepara(f);
+  // "He leído y acepto" and "Más tarde" hide the form, which ends exec().
+  f.exec();
+  return f.FirmoManifiesto;
+}

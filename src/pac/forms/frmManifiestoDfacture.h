@@ -46,3 +46,9 @@ private:
   bool cargada_ = false;
   QString rutaCertificado_, rutaLlave_, nombreLlave_;
 };
+
+// The form's opener: the session's taxpayer RFC and name, the choice to sign
+// later offered, shown modally; true when the manifesto was signed and accepted.
+// `prepara` runs on the form before it shows (tests drive it from there).
+bool AbreManifiestoDfacture(Sesion& sesion, QWidget* padre,
+                            const std::function<void(frmManifiestoDfacture&)>& prepara = {});

@@ -137,8 +137,8 @@ void frmPacs::Carga() {
       Muestra(sesion_, QStringLiteral("No se pudo leer la lista de PACs: ") + e.texto, Icono::Critico);
     }
     cmbPac->setEditText(texto);
-  } else if (Accion == 2) {
-    setWindowTitle(QStringLiteral("Modificando un Pac"));
+  } else if (Accion == 2 || Accion == 3) {
+    setWindowTitle(Accion == 2 ? QStringLiteral("Modificando un Pac") : QStringLiteral("Eliminando un Pac"));
     DeshabilitaControles(*this, 0, 3);
   }
 }
@@ -223,10 +223,15 @@ void frmUsuariosPacs::showEvent(QShowEvent* e) {
 }
 
 void frmUsuariosPacs::Guardar() {
-  if (Accion != 2) return;
+  if (Accion != 1 && Accion != 2) return;
   try {
-    AlmacenPac::ModificaUsuarioPac(*sesion_.oConexion, cmbPac->currentText(), txtUserPac->text(),
-                                   CifraSecreto(sesion_, txtPasswordPac->text()), txtContrato->text());
+    const QString cifrado = CifraSecreto(sesion_, txtPasswordPac->text());
+    if (Accion == 1)
+      AlmacenPac::AgregaUsuarioPac(*sesion_.oConexion, sesion_.sRFCContribuyente, cmbPac->currentText(),
+                                   txtUserPac->text(), cifrado);
+    else
+      AlmacenPac::ModificaUsuarioPac(*sesion_.oConexion, cmbPac->currentText(), txtUserPac->text(), cifrado,
+                                     txtContrato->text());
   } catch (const ErrorBD& e) {
     Muestra(sesion_, QStringLiteral("No se pudieron guardar los datos del usuario: ") + e.texto, Icono::Critico);
     return;

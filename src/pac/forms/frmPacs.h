@@ -9,8 +9,10 @@ class QSpinBox;
 struct Sesion;
 
 // "Consulta de Acceso de Pacs": adds a PACS row (Accion 1) or changes the eight
-// endpoints of the row shown (Accion 2). The mode's caption, disabled fields and
-// PAC choices are applied once, when the window first shows.
+// endpoints of the row shown (Accion 2). Accion 3 ("Eliminando un Pac", fields
+// disabled as in change mode) writes nothing: deleting a PAC row is not offered.
+// The mode's caption, disabled fields and PAC choices are applied once, when the
+// window first shows.
 class frmPacs : public QWidget {
   Q_OBJECT
 public:
@@ -40,7 +42,8 @@ private:
 };
 
 // "Configuración de Usuarios Pacs": changes the user, the password (stored
-// encrypted) and the contract of every USUARIOSPACS row of the PAC shown.
+// encrypted) and the contract of every USUARIOSPACS row of the PAC shown
+// (Accion 2), or adds one account of the taxpayer's RFC (Accion 1, no contract).
 class frmUsuariosPacs : public QWidget {
   Q_OBJECT
 public:

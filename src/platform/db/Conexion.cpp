@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -37,17 +38,38 @@ int Registros::Indice(const QString& columna) const {
   return -1;
 }
 
+namespace {
+// Decimal columns come from the server as their exact text; a plain value keeps
+// the number type that both engines have always given (exact readers use
+// DecimalDe).
+QVariant ComoNumero(const QSqlQuery& q, int i) {
+  const QVariant v = q.value(i);
+  if (v.typeId() == QMetaType::QString && q.record().field(i).metaType().id() == QMetaType::Double)
+    return Decimal::De(v.toString()).ADouble();
+  return v;
+}
+}  // namespace
+
 QVariant Registros::Valor(const QString& columna) const {
+  const int i = Indice(columna);
+  return i < 0 ? QVariant() : ComoNumero(consulta_, i);
+}
+QVariant Registros::Valor(int indice) const { return ComoNumero(consulta_, indice); }
+QVariant Registros::Exacto(const QString& columna) const {
   const int i = Indice(columna);
   return i < 0 ? QVariant() : consulta_.value(i);
 }
-QVariant Registros::Valor(int indice) const { return consulta_.value(indice); }
 QString Registros::Texto(const QString& columna) const {
   const QVariant v = Valor(columna);
   return v.isNull() ? QString() : v.toString();
 }
-qint64 Registros::Entero(const QString& columna) const { return Valor(columna).toLongLong(); }
-Decimal Registros::DecimalDe(const QString& columna) const { return Decimal::DeVariant(Valor(columna)); }
+qint64 Registros::Entero(const QString& columna) const {
+  const QVariant v = Exacto(columna);
+  // Exact decimals come as text ("5.000000"): rounded, as a double would be.
+  if (v.typeId() == QMetaType::QString) return Decimal::De(v.toString()).Redondea(0).ParteEntera();
+  return v.toLongLong();
+}
+Decimal Registros::DecimalDe(const QString& columna) const { return Decimal::DeVariant(Exacto(columna)); }
 QDateTime Registros::FechaHora(const QString& columna) const {
   const QVariant v = Valor(columna);
   if (v.isNull()) return {};
@@ -96,7 +118,7 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
     if (error) *error = c->bd_.lastError().text();
     return nullptr;
   }
-  if (!c->dialecto_->Prepara(c->bd_, error)) return nullptr;
+  if (!c->dialecto_->Prepara(c->bd_, false, error)) return nullptr;
   if (!c->dialecto_->ExisteTabla(c->bd_, kTablaTipos)) {
     DefTabla tipos{kTablaTipos,
                    {{"TABLA", "varchar(128)", false}, {"COLUMNA", "varchar(128)", false}, {"TIPO", "varchar(50)", false}},
@@ -155,6 +177,8 @@ QString Conexion::Traduce(const QString& sql) const {
 QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) {
   QSqlQuery q(bd_);
   q.setForwardOnly(false);
+  // Decimal columns come back as their exact text, never through a double.
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
   // Without parameters the text runs as it is (the server does not prepare DDL).
   if (parametros.isEmpty()) {
     if (!q.exec(Traduce(sql)))
@@ -187,7 +211,12 @@ int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
 
 QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
   QSqlQuery q = Prepara(sql, parametros);
-  return q.next() ? q.value(0) : QVariant();
+  return q.next() ? ComoNumero(q, 0) : QVariant();
+}
+
+Decimal Conexion::EscalarDecimal(const QString& sql, const QVariantList& parametros) {
+  QSqlQuery q = Prepara(sql, parametros);
+  return q.next() ? Decimal::DeVariant(q.value(0)) : Decimal();
 }
 
 qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {

@@ -21,11 +21,14 @@ public:
   explicit Registros(QSqlQuery consulta);
   bool Siguiente();                       // moves to the next row; false at the end
   bool Vacio() const { return vacio_; }   // the query returned no row at all
+  // A decimal column's value as a double, as both engines have always given it.
   QVariant Valor(const QString& columna) const;
   QVariant Valor(int indice) const;
+  // The value as the engine gives it: a decimal column's exact text on the server.
+  QVariant Exacto(const QString& columna) const;
   QString Texto(const QString& columna) const;     // NULL as ""
   qint64 Entero(const QString& columna) const;     // NULL as 0
-  Decimal DecimalDe(const QString& columna) const; // NULL as 0
+  Decimal DecimalDe(const QString& columna) const; // exact; NULL as 0
   QDateTime FechaHora(const QString& columna) const;  // NULL as an invalid date
   bool EsNulo(const QString& columna) const;
   int Columnas() const;
@@ -71,8 +74,10 @@ public:
   // Runs a statement. Throws ErrorBD on failure.
   Registros Consulta(const QString& sql, const QVariantList& parametros = {});
   int Ejecuta(const QString& sql, const QVariantList& parametros = {});  // rows affected
-  // First column of the first row, or an invalid QVariant when there is no row.
+  // First column of the first row, or an invalid QVariant when there is no row
+  // (a decimal as a double, as Registros::Valor).
   QVariant Escalar(const QString& sql, const QVariantList& parametros = {});
+  Decimal EscalarDecimal(const QString& sql, const QVariantList& parametros = {});  // exact; none as 0
   // Inserts one row naming its columns; returns the new identity value when the
   // table has one (else 0).
   qint64 Inserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores);

@@ -31,6 +31,18 @@ QString PliegaTexto(const QString& s) {
   return r;
 }
 
+// LOWER() of the embedded database for every letter, not only ASCII, as the
+// server's lower() does.
+void FuncionMinusculas(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const QByteArray r = QString::fromUtf8(texto).toLower().toUtf8();
+  sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
 void FuncionPliega(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
     sqlite3_result_null(ctx);
@@ -45,17 +57,22 @@ class DialectoSQLite : public Dialecto {
 public:
   QString Driver() const override { return QStringLiteral("QSQLITE"); }
 
-  bool Prepara(QSqlDatabase& bd, QString* error) override {
+  bool Prepara(QSqlDatabase& bd, bool soloLectura, QString* error) override {
+    // Functions registered on the connection live in this program only.
     const QVariant h = bd.driver()->handle();
     auto* db = h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
-    if (!db || sqlite3_create_function(db, "tramelox_pliega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                       FuncionPliega, nullptr, nullptr) != SQLITE_OK) {
+    if (!db ||
+        sqlite3_create_function(db, "tramelox_pliega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionPliega,
+                                nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionMinusculas,
+                                nullptr, nullptr) != SQLITE_OK) {
       if (error) *error = QStringLiteral("No se pudo registrar la función de comparación");
       return false;
     }
     QSqlQuery q(bd);
-    q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    if (soloLectura) return true;
+    q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     return true;
   }
@@ -167,8 +184,16 @@ class DialectoPostgreSQL : public Dialecto {
 public:
   QString Driver() const override { return QStringLiteral("QPSQL"); }
 
-  bool Prepara(QSqlDatabase& bd, QString* error) override {
+  bool Prepara(QSqlDatabase& bd, bool soloLectura, QString* error) override {
     QSqlQuery q(bd);
+    if (soloLectura) {
+      q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+      if (!q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) {
+        if (error) *error = q.lastError().text();
+        return false;
+      }
+      return true;
+    }
     const QString funcion = QStringLiteral(
         "CREATE OR REPLACE FUNCTION tramelox_pliega(text) RETURNS text AS $$ "
         "SELECT translate(lower($1), '%1', '%2') $$ LANGUAGE sql IMMUTABLE")

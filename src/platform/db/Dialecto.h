@@ -13,7 +13,11 @@ public:
   virtual ~Dialecto() = default;
   virtual QString Driver() const = 0;
   // Runs once after the connection opens (functions, pragmas, session settings).
-  virtual bool Prepara(QSqlDatabase& bd, QString* error) = 0;
+  // LOWER() then turns every capital into its small letter on both dialects
+  // (the embedded one's own knows ASCII only and is replaced). A read-only
+  // connection changes nothing in the database: no function or journal mode is
+  // created or switched there, and the server refuses its writes.
+  virtual bool Prepara(QSqlDatabase& bd, bool soloLectura, QString* error) = 0;
   virtual QString TipoNativo(const TipoSql& tipo, bool identidad) const = 0;
   virtual QString DefinicionColumna(const DefColumna& c) const;
   virtual QString CreaTabla(const DefTabla& t) const;

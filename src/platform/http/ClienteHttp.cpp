@@ -144,6 +144,11 @@ RespuestaHttp ClienteHttp::Post(const QString& url, const EncabezadosHttp& encab
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
   const CURLcode codigo = curl_easy_perform(curl);
+  long enviado = 0;
+  curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &enviado);
+  curl_off_t inicioTransferencia = 0;
+  curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &inicioTransferencia);
+  r.bSolicitudEnviada = enviado > 0 || inicioTransferencia > 0;
   if (codigo != CURLE_OK) {
     r.bErrorTransporte = true;
     r.iStatus = NumeroTransporte(codigo);

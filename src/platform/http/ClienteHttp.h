@@ -12,6 +12,10 @@ struct RespuestaHttp {
   QString sStatusTexto;
   QByteArray cuerpo;
   bool bErrorTransporte = false;
+  // Set when the request left this machine (connection made, request written),
+  // so a transport failure after it leaves the peer's outcome unknown; clear
+  // when the post never reached the peer (refused, name not resolved, TLS).
+  bool bSolicitudEnviada = false;
 
   QString Texto() const { return QString::fromUtf8(cuerpo); }
   // The status as the callers keep it in sStatusHTTP ("200", "500", "12029").

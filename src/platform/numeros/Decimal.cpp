@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <cstdio>
+#include <charconv>
+#include <string_view>
 #include <stdexcept>
 
 Decimal::Mantisa Decimal::Potencia10(int n) {
@@ -53,11 +55,30 @@ Decimal Decimal::DeDouble(double v) {
   return De(QString::fromLatin1(buf));
 }
 
+Decimal Decimal::DeDoubleGuardado(double v) {
+  // The shortest text that gives back the same double; more than 16 significant
+  // digits means the double came from binary arithmetic, not from a stored text.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  if (r.ec != std::errc()) return DeDouble(v);
+  const std::string_view texto(buf, r.ptr - buf);
+  const auto exponente = texto.find_first_of("eE");
+  int cifras = 0;
+  bool inicio = false;
+  for (char c : texto.substr(0, exponente)) {
+    if (c >= '1' && c <= '9') inicio = true;
+    if (inicio && c >= '0' && c <= '9') ++cifras;
+  }
+  if (cifras > 16) return DeDouble(v);
+  return De(QString::fromLatin1(buf, int(texto.size())));
+}
+
 Decimal Decimal::DeVariant(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return Decimal();
+  if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
   switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return DeDouble(v.toDouble());
+    case QMetaType::Float: return DeDoubleGuardado(v.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

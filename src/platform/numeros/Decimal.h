@@ -28,7 +28,11 @@ public:
   // A double taken at its 15 significant digits (how databases without an exact
   // type give decimals back).
   static Decimal DeDouble(double v);
-  // From a database value: numbers, numeric text, NULL as 0.
+  // A double that stands for a stored decimal: its 16 significant digits when
+  // those give back exactly the same double (a stored 123456789012.3456), else
+  // its 15 (so 0.1 + 0.2 summed in binary reads 0.3).
+  static Decimal DeDoubleGuardado(double v);
+  // From a database value: numbers, numeric text (exact), NULL as 0.
   static Decimal DeVariant(const QVariant& v);
 
   Decimal Redondea(int decimales, Redondeo modo = Redondeo::MitadLejosDeCero) const;

@@ -34,6 +34,9 @@ bool Aplicacion::Inicia() {
 
 bool Aplicacion::IniciaConexion() {
   const ValoresGuardados guardados = sesion_.almacen ? LeeValoresGuardados(*sesion_.almacen) : ValoresGuardados{};
+  // Told before it is used: an empty password would fail without saying why.
+  if (guardados.passwordIlegible)
+    sesion_.mensajes->Muestra(kPasswordBDIlegible, QStringLiteral("Conectando a la Base de Datos"), Icono::Exclamacion);
   frmAltaAteb alta(sesion_, registro_, conexion_);
   // The database creation runs on the stored connection, or on the defaults of a
   // first run.

@@ -133,6 +133,7 @@ bool frmSplash::ValidaUsuario(bool alSalirDelCampo) {
   if (alSalirDelCampo && BotonIzquierdoPresionado() && zonaPuntero_ != 0) return false;
   // A lookup always starts from nothing: no earlier user's password is kept.
   passwordGuardado_.clear();
+  loginGuardado_.clear();
   lblNombre_->clear();
   txtUserName_->setText(txtUserName_->text().trimmed());
   try {
@@ -144,6 +145,7 @@ bool frmSplash::ValidaUsuario(bool alSalirDelCampo) {
       return true;
     }
     passwordGuardado_ = usuario->password;
+    loginGuardado_ = usuario->login;
     ColoreaControl(*txtUserName_, kColorValido);
     lblNombre_->setText(usuario->nombre);
     return false;
@@ -165,7 +167,9 @@ void frmSplash::Iniciar() {
     return;
   }
   OK = true;
-  sesion_.sUsuario = txtUserName_->text();
+  // The login as stored: rights, audit columns and each user's scratch rows
+  // then find the same user whatever letter case was typed.
+  sesion_.sUsuario = loginGuardado_;
   hide();
   emit sesionIniciada();
 }

@@ -45,5 +45,6 @@ private:
   QLabel* lblNombre_;
   QLabel* lblProductName_;
   QString passwordGuardado_;
+  QString loginGuardado_;  // the login of the user found, as stored
   int zonaPuntero_ = 0;
 };

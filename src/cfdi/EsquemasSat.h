@@ -1,0 +1,11 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Checks a CFDI 4.0 document (or payment receipt) against the SAT schemas of its
+// version and of the complements it carries, as the program ships them (compiled
+// into the program, never fetched). Returns "" when the document is valid; else
+// a message in Spanish that names the first element and attribute at fault and
+// the schema's reason. A complement for which the program ships no schema is
+// left to the PAC.
+QString RevisaEsquemasSat(const QByteArray& xml);

@@ -1,0 +1,226 @@
+#pragma once
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/Pruebas.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/ServidorHttpPrueba.h"
+#include "platform/xml/DocumentoXml.h"
+
+// A PAC on 127.0.0.1 speaking one adapter's protocol, as a PAC on a real network
+// behaves: the first post of a document stamps it (the stamp of the fixture
+// cfdi40-real.xml) and every later post answers "already stamped" with that same
+// stamp (Dfacture code 506, Prodigia code 307, Ateb's refusal and its recovery
+// call). Faults are scripted for the next posts; the ones that lose the answer
+// stamp first, as a PAC does when the network fails after the request arrived.
+class PacConFallas {
+public:
+  enum class Protocolo { Ateb, Dfacture, Prodigia };
+  enum class Falla {
+    Ninguna,
+    Tarde,      // stamps, then answers after the client's time-out
+    Cortada,    // stamps, then closes the connection in the middle of the body
+    Truncada,   // stamps, then a complete 200 answer whose XML is cut short
+    Vacia,      // stamps, then a 200 answer with no body
+    Estado500,  // refuses with HTTP 500 and an HTML page, no stamp
+    FallaSoap,  // refuses with HTTP 500 and a SOAP fault, no stamp
+  };
+
+  static inline const char* kRutaAteb = "/timbradov2/wsTimbrado.asmx";
+  static inline const char* kRutaAtebRecuperacion = "/wsTimbradoRec.asmx";
+  static inline const char* kRutaDfacture = "/WSTimbradoSOAP.svc";
+  static inline const char* kRutaProdigia = "/servicio/Timbrado4.0";
+  static inline const QString kEspacioAteb = QStringLiteral("https://ateb.example/timbradov2");
+
+  explicit PacConFallas(Protocolo p) : protocolo_(p) {
+    for (const char* ruta : {kRutaAteb, kRutaAtebRecuperacion, kRutaDfacture, kRutaProdigia})
+      servidor_.servidor.Post(ruta, [this](const httplib::Request& req, httplib::Response& res) { Atiende(req, res); });
+    servidor_.Inicia();
+  }
+  ~PacConFallas() { servidor_.Detiene(); }
+
+  QString Url(const QString& ruta = {}) const { return servidor_.Url(ruta); }
+  void Guion(std::initializer_list<Falla> fallas) {
+    std::lock_guard<std::mutex> l(candado_);
+    guion_.assign(fallas);
+  }
+  // The document was stamped here before (an earlier issue).
+  void YaTimbrado() {
+    std::lock_guard<std::mutex> l(candado_);
+    timbrado_ = true;
+  }
+  int Posts() const {
+    std::lock_guard<std::mutex> l(candado_);
+    return posts_;
+  }
+  int Timbres() const {
+    std::lock_guard<std::mutex> l(candado_);
+    return timbres_;
+  }
+  // The documents the stamping posts carried, as the PAC reads them out of the
+  // protocol's request (Ateb's and Dfacture's base64, Prodigia's CDATA).
+  std::vector<QByteArray> Documentos() const {
+    std::lock_guard<std::mutex> l(candado_);
+    std::vector<QByteArray> r;
+    for (const std::string& cuerpo : cuerpos_) {
+      DocumentoXml d;
+      if (!d.Carga(QString::fromStdString(cuerpo))) {
+        r.emplace_back();
+        continue;
+      }
+      switch (protocolo_) {
+        case Protocolo::Ateb: r.push_back(QByteArray::fromBase64(d.TextoDe("//cfdiBytes").value_or("").toLatin1())); break;
+        case Protocolo::Dfacture: r.push_back(QByteArray::fromBase64(d.TextoDe("//xml").value_or("").toLatin1())); break;
+        case Protocolo::Prodigia: r.push_back(d.TextoDe("//cfdiXml").value_or("").toUtf8()); break;
+      }
+    }
+    return r;
+  }
+
+  static QByteArray Fixture() {
+    QFile f(DatoPrueba(QStringLiteral("pac/cfdi40-real.xml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QString TimbreFixture() { return CortaTimbre(QString::fromUtf8(Fixture())); }
+  static QString AtributoTFD(const char* nombre) {
+    return AtributoDeTexto(TimbreFixture(), QString::fromLatin1(nombre));
+  }
+
+private:
+  void Atiende(const httplib::Request& req, httplib::Response& res) {
+    Falla falla = Falla::Ninguna;
+    bool yaEstaba = false;
+    {
+      std::lock_guard<std::mutex> l(candado_);
+      if (req.path == kRutaAtebRecuperacion) {
+        res.set_content(RecuperacionAteb(), "text/xml; charset=utf-8");
+        return;
+      }
+      ++posts_;
+      cuerpos_.push_back(req.body);
+      if (!guion_.empty()) {
+        falla = guion_.front();
+        guion_.pop_front();
+      }
+      if (falla != Falla::Estado500 && falla != Falla::FallaSoap) {
+        yaEstaba = timbrado_;
+        if (!timbrado_) ++timbres_;
+        timbrado_ = true;
+      }
+    }
+    const std::string cuerpo = yaEstaba ? YaTimbradoProtocolo() : TimbreNuevo();
+    switch (falla) {
+      case Falla::Ninguna: res.set_content(cuerpo, "text/xml; charset=utf-8"); break;
+      case Falla::Tarde:
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+        res.set_content(cuerpo, "text/xml; charset=utf-8");
+        break;
+      case Falla::Cortada: {
+        const std::string mitad = cuerpo.substr(0, cuerpo.size() / 2);
+        res.set_content_provider(cuerpo.size(), "text/xml; charset=utf-8",
+                                 [mitad](size_t, size_t, httplib::DataSink& sink) {
+                                   sink.write(mitad.data(), mitad.size());
+                                   return false;  // the connection drops
+                                 });
+        break;
+      }
+      case Falla::Truncada: {
+        const std::string mitad = cuerpo.substr(0, cuerpo.size() / 2);
+        res.set_chunked_content_provider("text/xml; charset=utf-8", [mitad](size_t, httplib::DataSink& sink) {
+          sink.write(mitad.data(), mitad.size());
+          sink.done();
+          return true;
+        });
+        break;
+      }
+      case Falla::Vacia: res.status = 200; break;
+      case Falla::Estado500:
+        res.status = 500;
+        res.set_content("<html><body>Internal Server Error</body></html>", "text/html");
+        break;
+      case Falla::FallaSoap:
+        res.status = 500;
+        res.set_content("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                        "<faultcode>s:Server</faultcode><faultstring>Servicio no disponible</faultstring>"
+                        "</s:Fault></s:Body></s:Envelope>",
+                        "text/xml; charset=utf-8");
+        break;
+    }
+  }
+
+  std::string TimbreNuevo() const {
+    switch (protocolo_) {
+      case Protocolo::Ateb: return Ateb(TimbreFixture());
+      case Protocolo::Dfacture: {
+        QString timbre;
+        for (const char* n : {"FechaTimbrado", "NoCertificadoSAT", "RfcProvCertif", "SelloCFD", "SelloSAT", "UUID"})
+          timbre += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(n), AtributoTFD(n));
+        return Dfacture("<a:Timbre>" + timbre + "</a:Timbre><a:codigo>100</a:codigo>");
+      }
+      case Protocolo::Prodigia: return Prodigia("true", "200", "Timbrado exitoso");
+    }
+    return {};
+  }
+
+  std::string YaTimbradoProtocolo() const {
+    switch (protocolo_) {
+      case Protocolo::Ateb:
+        return Ateb("<Error Codigo=\"307\"><Problema Descripcion=\"El documento ya fue timbrado.\"/></Error>");
+      case Protocolo::Dfacture:
+        return Dfacture("<a:codigo>506</a:codigo><a:mensaje>Previamente timbrado</a:mensaje><a:xml>" +
+                        QString::fromLatin1(Fixture().toBase64()) + "</a:xml>");
+      case Protocolo::Prodigia: return Prodigia("false", "307", "El CFDI ya fue timbrado previamente");
+    }
+    return {};
+  }
+
+  static std::string Ateb(const QString& resultado) {
+    return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><GeneraTimbreResponse xmlns=\"" +
+            kEspacioAteb + "\"><GeneraTimbreResult>" + resultado.toHtmlEscaped() +
+            "</GeneraTimbreResult></GeneraTimbreResponse></soap:Body></soap:Envelope>")
+        .toStdString();
+  }
+  static std::string RecuperacionAteb() {
+    return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+            "<GeneraTimbreRecResponse xmlns=\"" +
+            kEspacioAteb + "\"><GeneraTimbreRecResult>" + TimbreFixture().toHtmlEscaped() +
+            "</GeneraTimbreRecResult></GeneraTimbreRecResponse></soap:Body></soap:Envelope>")
+        .toStdString();
+  }
+  static std::string Dfacture(const QString& miembros) {
+    return QStringLiteral(
+               "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+               "<TimbrarCFDI33Response xmlns=\"http://tempuri.org/\"><TimbrarCFDI33Result "
+               "xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
+               "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%1</TimbrarCFDI33Result>"
+               "</TimbrarCFDI33Response></s:Body></s:Envelope>")
+        .arg(miembros)
+        .toStdString();
+  }
+  static std::string Prodigia(const QString& ok, const QString& codigo, const QString& mensaje) {
+    const QString interno =
+        "<servicioTimbrado><timbradoOk>" + ok + "</timbradoOk><codigo>" + codigo + "</codigo><mensaje>" + mensaje +
+        "</mensaje><UUID>" + AtributoTFD("UUID") + "</UUID><FechaTimbrado>" + AtributoTFD("FechaTimbrado") +
+        "</FechaTimbrado><noCertificadoSAT>" + AtributoTFD("NoCertificadoSAT") + "</noCertificadoSAT><selloSAT>" +
+        AtributoTFD("SelloSAT") + "</selloSAT><xmlBase64>" + QString::fromLatin1(Fixture().toBase64()) +
+        "</xmlBase64></servicioTimbrado>";
+    return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+            "<ns2:timbradoResponse xmlns:ns2=\"urn:prodigia\"><return>" +
+            interno.toHtmlEscaped() + "</return></ns2:timbradoResponse></soap:Body></soap:Envelope>")
+        .toStdString();
+  }
+
+  Protocolo protocolo_;
+  mutable std::mutex candado_;
+  std::deque<Falla> guion_;
+  bool timbrado_ = false;
+  int posts_ = 0, timbres_ = 0;
+  std::vector<std::string> cuerpos_;
+  ServidorHttpPrueba servidor_;  // last: stopped before the state above goes
+};
