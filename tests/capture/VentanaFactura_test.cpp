@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "PartidasPrueba.h"
+#include "common/TecladoPrueba.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/PanelPlegable.h"
@@ -222,32 +223,8 @@ TEST(VentanaFactura, NumerosTecleadosReemplazanElCero) {
 }
 
 // Ctrl+A as the keyboard sends it (text "\x01").
-void SeleccionaTodo(QWidget* caja) {
-  QKeyEvent presiona(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-  QApplication::sendEvent(caja, &presiona);
-  QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-  QApplication::sendEvent(caja, &suelta);
-}
-
 void RevisaCtrlA(QWidget& forma) {
-  int revisadas = 0;
-  for (QLineEdit* l : forma.findChildren<QLineEdit*>()) {
-    if (!l->isEnabled() || l->isReadOnly()) continue;
-    SCOPED_TRACE(l->objectName().isEmpty() ? l->parentWidget()->objectName().toStdString() : l->objectName().toStdString());
-    if (l->text().isEmpty()) l->setText(QStringLiteral("123"));
-    l->deselect();
-    SeleccionaTodo(l);
-    EXPECT_EQ(l->selectedText(), l->text());
-    ++revisadas;
-  }
-  for (QPlainTextEdit* t : forma.findChildren<QPlainTextEdit*>()) {
-    if (!t->isEnabled()) continue;
-    SCOPED_TRACE(t->objectName().toStdString());
-    t->setPlainText(QStringLiteral("LINEA UNO\nLINEA DOS"));
-    SeleccionaTodo(t);
-    EXPECT_EQ(t->textCursor().selectedText().size(), t->toPlainText().size());
-  }
-  EXPECT_GT(revisadas, 0);
+  ::RevisaCtrlA(forma, [](const QLineEdit& l) { return l.isEnabled() && !l.isReadOnly(); });
 }
 
 TEST(VentanaFactura, CtrlASeleccionaTodoEnCadaCaja) {

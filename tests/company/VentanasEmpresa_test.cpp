@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "EmpresaPrueba.h"
+#include "common/TecladoPrueba.h"
 #include "company/forms/FormasEmpresa.h"
 #include "company/forms/frmDatosSucursales.h"
 #include "company/forms/frmEmpresasuc.h"
@@ -143,33 +144,10 @@ TEST(VentanasEmpresa, SucursalesListadasDesdeLaCarga) {
   Captura(*x.m, "MIDYOQ_frmEmpresasuc.png");
 }
 
-// Ctrl+A as the keyboard sends it (text "\x01"), in every box of the form.
-void SeleccionaTodo(QWidget* caja) {
-  QKeyEvent presiona(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-  QApplication::sendEvent(caja, &presiona);
-  QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-  QApplication::sendEvent(caja, &suelta);
-}
-
 void RevisaCtrlA(QWidget& forma) {
-  int revisadas = 0;
-  for (QLineEdit* l : forma.findChildren<QLineEdit*>()) {
-    if (l->echoMode() != QLineEdit::Normal || !l->isEnabled() || !l->isVisibleTo(&forma)) continue;
-    SCOPED_TRACE(l->objectName().isEmpty() ? l->parentWidget()->objectName().toStdString() : l->objectName().toStdString());
-    l->setText(l->text().isEmpty() ? QStringLiteral("123") : l->text());
-    l->deselect();
-    SeleccionaTodo(l);
-    EXPECT_EQ(l->selectedText(), l->text());
-    ++revisadas;
-  }
-  for (QPlainTextEdit* t : forma.findChildren<QPlainTextEdit*>()) {
-    if (!t->isEnabled()) continue;
-    SCOPED_TRACE(t->objectName().toStdString());
-    t->setPlainText(QStringLiteral("LINEA UNO\nLINEA DOS"));
-    SeleccionaTodo(t);
-    EXPECT_EQ(t->textCursor().selectedText().size(), t->toPlainText().size());
-  }
-  EXPECT_GT(revisadas, 0);
+  ::RevisaCtrlA(forma, [&forma](const QLineEdit& l) {
+    return l.echoMode() == QLineEdit::Normal && l.isEnabled() && l.isVisibleTo(&forma);
+  });
 }
 
 TEST(VentanasEmpresa, TecleoEnLasCajas) {

@@ -1,0 +1,34 @@
+#include "TecladoPrueba.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+void SeleccionaTodo(QWidget* caja) {
+  QKeyEvent presiona(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+  QApplication::sendEvent(caja, &presiona);
+  QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+  QApplication::sendEvent(caja, &suelta);
+}
+
+void RevisaCtrlA(QWidget& forma, const std::function<bool(const QLineEdit&)>& revisar) {
+  int revisadas = 0;
+  for (QLineEdit* l : forma.findChildren<QLineEdit*>()) {
+    if (!revisar(*l)) continue;
+    SCOPED_TRACE(l->objectName().isEmpty() ? l->parentWidget()->objectName().toStdString() : l->objectName().toStdString());
+    if (l->text().isEmpty()) l->setText(QStringLiteral("123"));
+    l->deselect();
+    SeleccionaTodo(l);
+    EXPECT_EQ(l->selectedText(), l->text());
+    ++revisadas;
+  }
+  for (QPlainTextEdit* t : forma.findChildren<QPlainTextEdit*>()) {
+    if (!t->isEnabled()) continue;
+    SCOPED_TRACE(t->objectName().toStdString());
+    t->setPlainText(QStringLiteral("LINEA UNO\nLINEA DOS"));
+    SeleccionaTodo(t);
+    EXPECT_EQ(t->textCursor().selectedText().size(), t->toPlainText().size());
+  }
+  EXPECT_GT(revisadas, 0);
+}
