@@ -20,22 +20,6 @@
 
 namespace {
 
-// The whole schema with the SAT catalogs the invoice form and the line dialog read.
-struct BaseFactura {
-  BaseDatosPrueba bd;
-  std::unique_ptr<Conexion> con;
-  MensajesGrabados mensajes;
-  Sesion sesion;
-  BaseFactura() {
-    con = bd.Abre();
-    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("clave"));
-    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
-    sesion.sUsuario = QStringLiteral("CAPTURISTA");
-  }
-};
-
 int FilasImpuestos(Conexion& c) { return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_IMPUESTOS")).toInt(); }
 
 TEST(PartidasEnFacturar, LineaAgregadaModificadaYBorradaEnLaFormaDeFactura) {

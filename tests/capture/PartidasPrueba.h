@@ -6,6 +6,7 @@
 #include "catalogs/CatalogosPrueba.h"
 #include "common/Pruebas.h"
 #include "platform/sesion/Sesion.h"
+#include "schema/CreaBaseDatos.h"
 
 // A database with the scratch tables of a capture, the article and invoice-line
 // tables and the SAT catalogs the line dialog reads, with a session over it.
@@ -72,3 +73,19 @@ inline PartidaCapturada Linea(const char* cantidad, const char* precio, const ch
   p.impuestos = std::move(impuestos);
   return p;
 }
+
+// The whole schema with the SAT catalogs the invoice form and the line dialog read.
+struct BaseFactura {
+  BaseDatosPrueba bd;
+  std::unique_ptr<Conexion> con;
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  BaseFactura() {
+    con = bd.Abre();
+    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("clave"));
+    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+    sesion.sUsuario = QStringLiteral("CAPTURISTA");
+  }
+};

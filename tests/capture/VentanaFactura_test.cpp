@@ -35,21 +35,6 @@
 
 namespace {
 
-struct BaseFactura {
-  BaseDatosPrueba bd;
-  std::unique_ptr<Conexion> con;
-  MensajesGrabados mensajes;
-  Sesion sesion;
-  BaseFactura() {
-    con = bd.Abre();
-    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("clave"));
-    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
-    sesion.sUsuario = QStringLiteral("CAPTURISTA");
-  }
-};
-
 // The main window with an invoice form open in its area, as the toolbar opens it.
 struct FacturaEnPrincipal {
   BaseFactura b;
