@@ -1,6 +1,7 @@
 #include "capture/pagos/forms/PagosEnFacturar.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,7 @@ PagosFacturar::PagosFacturar(Sesion& sesion, frmFacturar_Pagos& f) : QObject(&f)
   };
   captura.alCambiarDocumentos = [this] {
     modeloDR_->Refresca();
+    AjustaColumnas(f_.MSFGDR);
     Sincroniza();
   };
   captura.alCambiarTotales = [this] { lista->MuestraTotales(); };
@@ -142,7 +144,28 @@ PagosFacturar::PagosFacturar(Sesion& sesion, frmFacturar_Pagos& f) : QObject(&f)
     connect(caja, &QLineEdit::textChanged, this,
             [this, campo](const QString& t) { Escribe([campo, t](PagoCapturado& p) { p.*campo = t; }); });
 
-  // Adding related documents.
+  // The payment fields as they show: rate with sign and four decimals, dates in
+  // numbers (no month names of the system's language).
+  f.TDBTipoCambioP->setFormato(QStringLiteral("$###,###,##0.0000"));
+  f.DTPFechaPago->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  f.txtFormaDePagoP->setToolTip(QStringLiteral("Seleccione la Forma de Pago de Recepcion de Pagos"));
+  f.txtMonedaP->setToolTip(QStringLiteral("Seleccione la Moneda de Recepción de Pagos"));
+
+  // Adding related documents: the boxes with their labels.
+  if (auto* fila = qobject_cast<QHBoxLayout*>(f.framePagosBuscar->layout())) {
+    auto etiqueta = [&f](const char* nombre, const QString& texto) {
+      auto* l = new QLabel(texto, f.framePagosBuscar);
+      l->setObjectName(QString::fromLatin1(nombre));
+      return l;
+    };
+    lblUUIDPagoRel_ = etiqueta("lblUUIDPagoRel", QStringLiteral("Folio Fiscal:"));
+    lblSerieDR_ = etiqueta("lblSerieDR", QStringLiteral("Serie del Documento:"));
+    lblFolioDR_ = etiqueta("lblFolioDR", QStringLiteral("Folio:"));
+    fila->insertWidget(fila->indexOf(f.txtUUIDPagoRel), lblUUIDPagoRel_);
+    fila->insertWidget(fila->indexOf(f.txtSerieDR), lblSerieDR_);
+    fila->insertWidget(fila->indexOf(f.txtFolioDR), lblFolioDR_);
+    lblUUIDPagoRel_->setVisible(false);
+  }
   FiltraTeclas(f.txtSerieDR, FiltraCaracteres, true);
   FiltraTeclas(f.txtFolioDR, FiltraNumeros, false);
   for (QLineEdit* c : {f.txtSerieDR, f.txtFolioDR}) {
@@ -162,14 +185,14 @@ PagosFacturar::PagosFacturar(Sesion& sesion, frmFacturar_Pagos& f) : QObject(&f)
   f.optBuscaPagoFolio->setText(QStringLiteral("Buscar por Folio"));
   f.optBuscaPagoFolio->setChecked(true);
   f.txtUUIDPagoRel->setVisible(false);
-  connect(f.optAgregaPagoUUID, &QRadioButton::clicked, this, [this] {
-    for (QWidget* w : std::initializer_list<QWidget*>{f_.txtSerieDR, f_.txtFolioDR, f_.CmdBuscarDR}) w->setVisible(false);
-    f_.txtUUIDPagoRel->setVisible(true);
-  });
-  connect(f.optBuscaPagoFolio, &QRadioButton::clicked, this, [this] {
-    for (QWidget* w : std::initializer_list<QWidget*>{f_.txtSerieDR, f_.txtFolioDR, f_.CmdBuscarDR}) w->setVisible(true);
-    f_.txtUUIDPagoRel->setVisible(false);
-  });
+  auto modo = [this](bool uuid) {
+    for (QWidget* w : std::initializer_list<QWidget*>{f_.txtSerieDR, f_.txtFolioDR, f_.CmdBuscarDR, lblSerieDR_, lblFolioDR_})
+      if (w) w->setVisible(!uuid);
+    for (QWidget* w : std::initializer_list<QWidget*>{f_.txtUUIDPagoRel, lblUUIDPagoRel_})
+      if (w) w->setVisible(uuid);
+  };
+  connect(f.optAgregaPagoUUID, &QRadioButton::clicked, this, [modo] { modo(true); });
+  connect(f.optBuscaPagoFolio, &QRadioButton::clicked, this, [modo] { modo(false); });
   connect(f.CmdBuscarDR, &QPushButton::clicked, this, &PagosFacturar::AbreBusqueda);
   connect(f.MSFGDR, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { AbreEditor(i.row() + 1); });
   f.MSFGDR->installEventFilter(this);

@@ -37,6 +37,7 @@ private:
   void Escribe(const std::function<void(PagoCapturado&)>& f);
   frmFacturar_Pagos& f_;
   ModeloDocumentosPago* modeloDR_;
+  QPointer<QWidget> lblUUIDPagoRel_, lblSerieDR_, lblFolioDR_;
   bool mostrando_ = false;
 };
 

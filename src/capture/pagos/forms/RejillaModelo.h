@@ -21,7 +21,22 @@ inline QTableView* RejillaModelo(QWidget* padre, const char* nombre, ModeloPagos
     v->setColumnHidden(i, columnas[i].ancho == 0);
     if (columnas[i].ancho > 0) v->setColumnWidth(i, std::max(TwipsAPixeles(columnas[i].ancho), 40));
   }
+  v->setWordWrap(false);
+  AjustaColumnas(v);
   return v;
+}
+
+// Visible columns at least as wide as their header and their texts, never
+// narrower than the grid's own width.
+inline void AjustaColumnas(QTableView* v) {
+  auto* m = qobject_cast<ModeloPagosBase*>(v->model());
+  if (!m) return;
+  const auto& columnas = m->Columnas();
+  for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
+    if (v->isColumnHidden(i)) continue;
+    v->resizeColumnToContents(i);
+    v->setColumnWidth(i, std::max(v->columnWidth(i), TwipsAPixeles(columnas[i].ancho)));
+  }
 }
 
 // The selected row of a grid view counted from 1 (0 when none).

@@ -120,6 +120,8 @@ void frmBuscarFacPago::BuscarDocumentos() {
   }
   filas_ = std::move(nuevas);
   modelo_->Refresca();
+  AjustaColumnas(MSFGDocumentos);
+  MSFGDocumentos->setColumnWidth(0, 28);
 }
 
 void frmBuscarFacPago::cmdAceptar_Click() {

@@ -193,7 +193,10 @@ bool frmDetPago::Abre(int fila) {
   return true;
 }
 
-void frmDetPago::MuestraImpuestos() { modelo_->Refresca(); }
+void frmDetPago::MuestraImpuestos() {
+  modelo_->Refresca();
+  AjustaColumnas(MSFGDetImpuestos);
+}
 
 void frmDetPago::TomaCampos() {
   DocumentoPago& d = detalle.documento;

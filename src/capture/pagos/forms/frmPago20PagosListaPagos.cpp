@@ -93,5 +93,6 @@ void frmPago20PagosListaPagos::MuestraTotales() {
 
 void frmPago20PagosListaPagos::Refresca() {
   modelo_->Refresca();
+  AjustaColumnas(MSFGPagos);
   if (captura_.partidaIDPago > 0) MSFGPagos->setCurrentIndex(modelo_->index(captura_.partidaIDPago - 1, 0));
 }
