@@ -172,6 +172,13 @@ TEST_F(CapturaPagosTest, LlavesYPosicionesTrasBorrarPagos) {
   EXPECT_EQ(c.pagos.at(0).fecha, QDate::currentDate());
   EXPECT_EQ(c.pagos.at(0).moneda, "MXN - Peso Mexicano");
   EXPECT_EQ(Filas(), 0);
+  // After an issue the next receipt starts again at key 1, without scratch rows.
+  ASSERT_TRUE(c.AgregaDocRelSerieFolio(QStringLiteral("A"), QStringLiteral("1")));
+  c.Reinicia();
+  EXPECT_EQ(c.PartidaPago(), 1);
+  EXPECT_EQ(c.pagos.at(0).controlRP, 1);
+  EXPECT_EQ(c.FolioTempDRPago, 0);
+  EXPECT_EQ(Filas(), 0);
 }
 
 TEST_F(CapturaPagosTest, ValidaPagoActualNombraElPago) {

@@ -3,6 +3,7 @@
 // rows, and screenshots of the form, the search and the editor.
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -12,6 +13,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar_Pagos.h"
+#include "capture/pagos/ModelosPago.h"
 #include "capture/pagos/forms/PagosEnFacturar.h"
 #include "capture/pagos/forms/frmBuscarFacPago.h"
 #include "capture/pagos/forms/frmDetPago.h"
@@ -153,6 +155,13 @@ TEST_F(FormasPagoTest, CapturasDeLaFormaConDosPagosYDeLaBusqueda) {
   ASSERT_TRUE(b);
   ASSERT_EQ(b->PartidaDoc(), 4);
   EXPECT_EQ(b->MSFGDocumentos->model()->index(0, 8).data().toString(), "$1,000.00");
+  EXPECT_EQ(b->MSFGDocumentos->model()->index(0, 3).data().toString(), FechaCorta(QDate::currentDate().addDays(-3)));
+  // Month names are Spanish whatever the locale.
+  QLocale::setDefault(QLocale(QLocale::English));
+  for (const auto& [fecha, texto] : {std::pair{QDate(2026, 1, 5), "05/ene/2026"}, std::pair{QDate(2025, 8, 31), "31/ago/2025"},
+                                     std::pair{QDate(2024, 12, 1), "01/dic/2024"}})
+    EXPECT_EQ(FechaCorta(fecha), texto);
+  QLocale::setDefault(QLocale::system());
   // A click on a mark ticks it; "Agregar a Factura" adds it and closes.
   emit b->MSFGDocumentos->clicked(b->MSFGDocumentos->model()->index(1, 0));
   GuardaCaptura(*b, QStringLiteral("frmBuscarFacPago.png"));

@@ -224,6 +224,11 @@ void CapturaPagos::BorraTemporales() {
   }
 }
 
+void CapturaPagos::Reinicia() {
+  BorraTemporales();
+  Inicia();
+}
+
 // ---- Related documents ----
 
 bool CapturaPagos::VerificaExisteDocPago(const QString& uuid) const {

@@ -62,6 +62,9 @@ public:
   bool CargaPagoDeLista(int fila);
   bool EliminaPago(int fila);                       // "Eliminar Pago"
   void BorraTemporales();                           // the user's rows of this capture
+  // The clearing after a receipt was issued: its scratch rows go and a fresh
+  // payment 1 with key 1 is being edited.
+  void Reinicia();
 
   // Related documents of the payment being edited.
   bool VerificaExisteDocPago(const QString& uuid) const;

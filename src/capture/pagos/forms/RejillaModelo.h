@@ -5,6 +5,19 @@
 #include "capture/pagos/ModelosPago.h"
 #include "platform/ui/Twips.h"
 
+// Visible columns at least as wide as their header and their texts, never
+// narrower than the grid's own width.
+inline void AjustaColumnas(QTableView* v) {
+  auto* m = qobject_cast<ModeloPagosBase*>(v->model());
+  if (!m) return;
+  const auto& columnas = m->Columnas();
+  for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
+    if (v->isColumnHidden(i)) continue;
+    v->resizeColumnToContents(i);
+    v->setColumnWidth(i, std::max(v->columnWidth(i), TwipsAPixeles(columnas[i].ancho)));
+  }
+}
+
 // A read-only grid view of whole rows over one of the payment models, with the
 // model's headers and widths (a width of 0 hides the column).
 inline QTableView* RejillaModelo(QWidget* padre, const char* nombre, ModeloPagosBase* modelo, int altoTwips) {
@@ -24,19 +37,6 @@ inline QTableView* RejillaModelo(QWidget* padre, const char* nombre, ModeloPagos
   v->setWordWrap(false);
   AjustaColumnas(v);
   return v;
-}
-
-// Visible columns at least as wide as their header and their texts, never
-// narrower than the grid's own width.
-inline void AjustaColumnas(QTableView* v) {
-  auto* m = qobject_cast<ModeloPagosBase*>(v->model());
-  if (!m) return;
-  const auto& columnas = m->Columnas();
-  for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-    if (v->isColumnHidden(i)) continue;
-    v->resizeColumnToContents(i);
-    v->setColumnWidth(i, std::max(v->columnWidth(i), TwipsAPixeles(columnas[i].ancho)));
-  }
 }
 
 // The selected row of a grid view counted from 1 (0 when none).
