@@ -145,6 +145,11 @@ TEST_F(Correo, EnvioSencilloConSusAdjuntos) {
   const Recibido r = Separa(c[0].mensaje);
   EXPECT_EQ(r.Valores("Subject"), QStringList{"Envío de Comprobante Fiscal Digital: FACTURAS/A1 COMERCIAL DEL NORTE"});
   EXPECT_EQ(r.Valores("To"), QStringList{"<cliente@example.com>"});
+  ASSERT_EQ(r.Valores("Date").size(), 1);
+  EXPECT_TRUE(QRegularExpression("^\\w{3}, \\d{2} \\w{3} \\d{4} \\d{2}:\\d{2}:\\d{2} [+-]\\d{4}$")
+                  .match(r.Valores("Date")[0])
+                  .hasMatch())
+      << r.Valores("Date")[0].toStdString();
   EXPECT_EQ(r.cuerpo, "Estimado cliente, ");
   ASSERT_EQ(r.adjuntos.size(), 2);
   EXPECT_EQ(r.adjuntos[0].first, "A1.PDF");

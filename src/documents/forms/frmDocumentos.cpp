@@ -94,6 +94,7 @@ frmDocumentos::frmDocumentos(Sesion& sesion, QWidget* padre)
   GridDocumentos->setSelectionMode(QAbstractItemView::SingleSelection);
   GridDocumentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridDocumentos->verticalHeader()->hide();
+  GridDocumentos->setWordWrap(false);
   for (const DefComandoDocumento& d : ComandosDocumentos()) {
     QPushButton* b = boton(d.boton, QString::fromUtf8(d.titulo));
     connect(b, &QPushButton::clicked, this, [this, c = d.comando] { Ejecuta(c); });
@@ -238,6 +239,18 @@ void frmDocumentos::ConfiguraGridDocumentos() {
     GridDocumentos->setColumnHidden(i, c[i].ancho == 0);
   }
   GridDocumentos->setRowCount(1);
+  AjustaColumnas();
+}
+
+void frmDocumentos::AjustaColumnas() {
+  // Each shown column is at least as wide as the form's design, and wide enough
+  // for its title and values, so nothing shows cut.
+  const ColumnaGridDocumentos* c = ColumnasGridDocumentos();
+  for (int i = 0; i < kColumnasDocumentos; ++i) {
+    if (c[i].ancho == 0) continue;
+    GridDocumentos->resizeColumnToContents(i);
+    GridDocumentos->setColumnWidth(i, std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->columnWidth(i)));
+  }
 }
 
 void frmDocumentos::LlenaComboSucursales() {
@@ -350,6 +363,7 @@ void frmDocumentos::cmdbuscar_Click() {
       for (int i = 0; i < int(filas.size()); ++i)
         for (int c = 0; c < kColumnasDocumentos; ++c) GridDocumentos->setItem(i, c, new QTableWidgetItem(filas[i][c]));
     }
+    AjustaColumnas();
     GridDocumentos->setUpdatesEnabled(true);
   } catch (const ErrorBD& e) {
     GridDocumentos->setUpdatesEnabled(true);

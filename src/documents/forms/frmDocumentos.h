@@ -75,6 +75,7 @@ private:
   const TipoDocumento* Tipo() const;
   FiltrosDocumentos Filtros() const;
   void ConfiguraGridDocumentos();
+  void AjustaColumnas();
   void LlenaComboSucursales();
   void LlenaCombosCliente();
   void LlenaComboSeries();

@@ -118,7 +118,7 @@ QByteArray clsCDOmail::ArmaMensaje(const QString& de, const QString& para, const
   const int minutos = fecha.offsetFromUtc() / 60;
   m += "Date: " + QLocale::c().toString(fecha, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() +
        QStringLiteral("%1%2%3")
-           .arg(minutos < 0 ? u'-' : u'+')
+           .arg(minutos < 0 ? QStringLiteral("-") : QStringLiteral("+"))
            .arg(qAbs(minutos) / 60, 2, 10, QLatin1Char('0'))
            .arg(qAbs(minutos) % 60, 2, 10, QLatin1Char('0'))
            .toLatin1() +
