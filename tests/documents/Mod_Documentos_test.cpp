@@ -6,6 +6,7 @@
 
 #include "EntornoDocumentos.h"
 #include "cfdi/PacFalso.h"
+#include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ImpresionEmision.h"
 #include "cfdi/XmlCfdi40.h"
 #include "cfdi/XmlTimbrado40.h"
@@ -215,6 +216,43 @@ TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
   EXPECT_FALSE(e.mensajes.Textos()[0].startsWith("Documento Generado"));
   EXPECT_TRUE(e.mensajes.Textos()[0].contains("Traslado"));
+}
+
+}  // namespace
+
+namespace {
+
+// The document query the actions read: one row per line, the kind's CFDI letter;
+// a payment receipt's gives one row with its payment, however many lines it has.
+TEST(ConsultaDocumentoAcciones, FilasYColumnasPorTipo) {
+  const struct {
+    const char *tabla, *detalle, *serie;
+    int folio, filas;
+    const char* letra;
+  } casos[] = {{"FACTURAS", "DETFAC", "O", 52375239, 2, "I"}, {"PAGOS", "DETPAGOS", "P", 15, 1, "P"}};
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    const bool pago = QLatin1String(c.tabla) == QLatin1String("PAGOS");
+    if (pago) {
+      CargaPago20(e);
+      for (int p = 1; p <= 3; ++p)
+        Fila(e.con(), "DETPAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", p}, {"ARTICULO", ""}, {"CANTIDAD", 1},
+                                   {"PRECIO", D("0")}, {"UNIDAD", "ACT"}, {"CLAVEPRODSERV", "84111506"},
+                                   {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "01"}});
+    } else {
+      CargaFacturaReal(e);
+    }
+    Sella(e, c.serie, c.folio, pago);
+    Registros r = e.con().Consulta(AlmacenEmision::ConsultaDocumento(c.tabla, c.detalle),
+                                   {QStringLiteral("||1.1|||"), QString(), c.folio, QString::fromLatin1(c.serie)});
+    int filas = 0;
+    while (r.Siguiente()) {
+      ++filas;
+      EXPECT_EQ(r.Texto("TIPOCOMPROBANTE"), c.letra) << c.tabla;
+      if (pago) EXPECT_EQ(r.DecimalDe("MONTO").Texto(2), "15000.00");
+    }
+    EXPECT_EQ(filas, c.filas) << c.tabla;
+  }
 }
 
 }  // namespace
