@@ -243,8 +243,14 @@ TEST(ConsultaDocumentoAcciones, FilasYColumnasPorTipo) {
       CargaFacturaReal(e);
     }
     Sella(e, c.serie, c.folio, pago);
-    Registros r = e.con().Consulta(AlmacenEmision::ConsultaDocumento(c.tabla, c.detalle),
-                                   {QStringLiteral("||1.1|||"), QString(), c.folio, QString::fromLatin1(c.serie)});
+    std::optional<Registros> consulta;
+    try {
+      consulta.emplace(e.con().Consulta(AlmacenEmision::ConsultaDocumento(c.tabla, c.detalle),
+                                        {QStringLiteral("||1.1|||"), QString(), c.folio, QString::fromLatin1(c.serie)}));
+    } catch (const ErrorBD& error) {
+      FAIL() << c.tabla << ": " << error.texto.toStdString();
+    }
+    Registros& r = *consulta;
     int filas = 0;
     while (r.Siguiente()) {
       ++filas;
