@@ -60,7 +60,12 @@ QString PreguntaTimbradoTardio(qint64 dias) {
          cola;
 }
 
-Mod_Documentos::Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos) : s_(sesion), g_(std::move(ganchos)) {
+Mod_Documentos::Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos) : s_(sesion) {
+  FijaGanchos(std::move(ganchos));
+}
+
+void Mod_Documentos::FijaGanchos(GanchosDocumentos ganchos) {
+  g_ = std::move(ganchos);
   if (!g_.timbra)
     g_.timbra = [](Sesion& s, const QString& archivo, const QString& serie, int folio) {
       return TimbraCFDIMultiPac(s, archivo, serie, folio);

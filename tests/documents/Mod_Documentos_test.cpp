@@ -199,6 +199,28 @@ TEST_F(Acciones, RechazosYCasosSinEscritor) {
   EXPECT_EQ(pac.Peticiones(), 0);
 }
 
+// A stamped credit note, with a complement code or without, opens its viewer and
+// nothing more.
+TEST(AccionesNota, NotaTimbradaAbreSoloSuVisor) {
+  for (const char* complemento : {"", "INE"}) {
+    EntornoCfdi e;
+    for (const CasoDocumento& c : CasosDocumento())
+      if (QLatin1String(c.nombre) == QLatin1String("nota_credito_relacionados")) DocumentoBase(e, c);
+    e.con().Ejecuta("UPDATE NOTASCRED SET COMPLEMENTO = ?, CANCELADA = 0", {QString::fromLatin1(complemento)});
+    Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 10}, {"UUID", "11111111-2222-4333-8444-555555555510"}});
+    QStringList impresiones;
+    GanchosDocumentos g;
+    g.imprime = [&](Sesion&, const PeticionImpresion& p) {
+      impresiones << QStringLiteral("%1 %2 %3 %4").arg(p.lanzador, p.version).arg(p.opcion).arg(p.mantenAbierto);
+    };
+    Mod_Documentos m(e.sesion, g);
+    m.MuestraDocumento("PDF", "NOTASCRED", "A", 10);
+    EXPECT_EQ(impresiones, QStringList{"GeneraReporteNota 4.0 0 1"}) << complemento;
+    EXPECT_EQ(m.sComplementoDocumento, complemento);
+    EXPECT_TRUE(e.mensajes.preguntas.empty());
+  }
+}
+
 TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {
   EntornoCfdi e;
   for (const CasoDocumento& c : CasosDocumento())
