@@ -92,6 +92,38 @@ TEST_F(FormasPagoTest, DejarUnPagoSinFormaDePagoNombraSuNumero) {
   f.forma->close();
 }
 
+TEST_F(FormasPagoTest, EfectivoVaciaYDeshabilitaLosDatosBancariosDelPago) {
+  FormaPagos f;
+  auto elige = [&](const QString& texto) {
+    const int i = f.forma->txtFormaDePagoP->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    f.forma->txtFormaDePagoP->setCurrentIndex(i);
+  };
+  elige(QStringLiteral("03 - Transferencia electrónica de fondos"));
+  f.forma->txtCtaOrdenante->setText(QStringLiteral("1234567890"));
+  f.forma->txtRFCEmisorCtaOrd->setText(QStringLiteral("BBA830831LJ2"));
+  QAbstractItemModel* lista = f.p().lista->MSFGPagos->model();
+  EXPECT_EQ(lista->index(0, 9).data().toString(), "1234567890");
+  EXPECT_TRUE(f.forma->txtCtaOrdenante->isEnabled());
+  EXPECT_FALSE(f.forma->txtCertPago->isEnabled());
+  elige(QStringLiteral("01 - Efectivo"));
+  for (QLineEdit* c : {f.forma->txtCtaOrdenante, f.forma->txtRFCEmisorCtaOrd}) {
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(c->text().isEmpty()) << c->objectName().toStdString();
+  }
+  EXPECT_EQ(lista->index(0, 3).data().toString(), "01 - Efectivo");
+  EXPECT_TRUE(lista->index(0, 9).data().toString().isEmpty());
+  EXPECT_TRUE(lista->index(0, 7).data().toString().isEmpty());
+  // A currency other than pesos keeps its rate; pesos set it to 1.
+  f.forma->TDBTipoCambioP->setValor(D("18.25"));
+  EXPECT_EQ(lista->index(0, 5).data().toString(), "18.25");
+  const int mxn = f.forma->txtMonedaP->findText(QStringLiteral("MXN - Peso Mexicano"));
+  f.forma->txtMonedaP->setCurrentIndex(mxn > 0 ? 0 : 1);
+  f.forma->txtMonedaP->setCurrentIndex(mxn);
+  EXPECT_EQ(lista->index(0, 5).data().toString(), "1");
+  f.forma->close();
+}
+
 TEST_F(FormasPagoTest, ElEditorGuardaEnElPagoEnQueSeAbrio) {
   FormaPagos f;
   f.AgregaPorFolio("A", "3");  // payment 1: 2000 USD invoice, taxes on 1000
