@@ -61,4 +61,7 @@ struct GanchosEmision {
   // Runs inside the save's transaction right after the header row is inserted;
   // tests throw from it to try a failing save.
   std::function<void(Sesion&, const QString& serie, int folio)> trasEncabezado;
+  // Runs inside a payment receipt's save after each payment's rows (`partida`
+  // from 1); tests throw from it.
+  std::function<void(Sesion&, const QString& serie, int folio, int partida)> trasPago;
 };

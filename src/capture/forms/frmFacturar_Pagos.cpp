@@ -21,6 +21,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
+#include "capture/pagos/forms/EmisionPagos.h"
 #include "capture/pagos/forms/PagosEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -97,6 +98,7 @@ frmFacturar_Pagos::frmFacturar_Pagos(Sesion& sesion, QWidget* padre) : FormaCapt
   }
   InstalaAyuda();
   pagos = InstalaPagos(sesion_, *this);
+  emision = InstalaEmisionPagos(sesion_, *this);
 }
 
 frmFacturar_Pagos::~frmFacturar_Pagos() = default;

@@ -6,6 +6,7 @@
 class QDateEdit;
 class QTableView;
 class PagosFacturar;
+class EmisionPagos;
 
 // The payment-receipt capture form ("Insertar un documento", "Recibo de Pago"):
 // the invoice form's header, receptor and related CFDIs with a payments tab. The
@@ -87,6 +88,7 @@ public:
   PanelPlegable* framePagosListaPagos;
 
   PagosFacturar* pagos = nullptr;  // the payments, their documents and totals
+  EmisionPagos* emision = nullptr; // "Generar Documento" and "Vista Previa"
 
   void cmbDocumento_Click() override;
   void cmbSucursal_Click();

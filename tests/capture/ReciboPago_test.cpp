@@ -1,0 +1,312 @@
+#include "capture/EmisionPrueba.h"
+#include "capture/EntornoCaptura.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <set>
+
+#include "capture/pagos/ReciboPago.h"
+#include "pac/EntornoPac.h"
+#include "pac/TablasMultiPac.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace {
+
+const QString kUuid = QStringLiteral("7A1C2E3F-52B8-4C1D-9E7A-0B2D4F6A8C22");
+const char* const kUuidMxn = "11111111-AAAA-4BBB-8CCC-000000000001";
+const char* const kUuidUsd = "11111111-AAAA-4BBB-8CCC-000000000003";
+
+QString SelloDeSolicitud(const std::string& cuerpo) {
+  const auto xml = QRegularExpression("<xml>([^<]*)</xml>").match(QString::fromStdString(cuerpo)).captured(1);
+  const QString documento = QString::fromUtf8(QByteArray::fromBase64(xml.toLatin1()));
+  return QRegularExpression(" Sello=\"([^\"]*)\"").match(documento).captured(1);
+}
+
+// OpenSSL's own verdict on a seal over a string, with the test certificate's key.
+bool OpenSslVerifica(const QString& cadena, const QString& sello) {
+  QTemporaryDir dir;
+  auto escribe = [&](const char* nombre, const QByteArray& datos) {
+    QFile f(dir.filePath(nombre));
+    f.open(QIODevice::WriteOnly);
+    f.write(datos);
+    return f.fileName();
+  };
+  QProcess x509;
+  x509.start("openssl", {"x509", "-inform", "DER", "-in", DatoPrueba("cfdi/csd/EKU9003173C9.cer"), "-pubkey", "-noout"});
+  x509.waitForFinished();
+  const QString llave = escribe("publica.pem", x509.readAllStandardOutput());
+  const QString firma = escribe("sello.bin", QByteArray::fromBase64(sello.toLatin1()));
+  const QString texto = escribe("cadena.txt", cadena.toUtf8());
+  QProcess dgst;
+  dgst.start("openssl", {"dgst", "-sha256", "-verify", llave, "-signature", firma, texto});
+  dgst.waitForFinished();
+  return dgst.exitCode() == 0 && dgst.readAllStandardOutput().contains("Verified OK");
+}
+
+}  // namespace
+
+// The invoice fixture with a "Pagos" series "P", two stamped PPD invoices (MXN and
+// USD) and a fake PAC on 127.0.0.1 that stamps what it is sent or refuses it.
+class ReciboPagoPrueba : public EntornoEmision {
+public:
+  void SetUp() override {
+    e.AgregaSerie("P", "Pagos", "30001000000500003416");
+    Fila(e.con(), "CAT_USOCFDI", {{"C_USOCFDI", "CP01"}, {"DESCRIPCION", "Pagos"}});
+    CreaTablasMultiPac(e.sesion);
+    pac.servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
+      ++solicitudes;
+      if (!timbra) {
+        res.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:codigo>301</a:codigo><a:mensaje>XML mal formado</a:mensaje>"
+                                                           "<a:mensajedetallado>Sello no valido</a:mensajedetallado>"),
+                        "text/xml");
+        return;
+      }
+      const std::pair<const char*, QString> timbre[] = {
+          {"FechaTimbrado", "2025-03-01T10:11:12"}, {"NoCertificadoSAT", "30001000000500003456"},
+          {"RfcProvCertif", "SPR190613I52"},        {"SelloCFD", SelloDeSolicitud(req.body)},
+          {"SelloSAT", "c2VsbG8gZGVsIFNBVA=="},    {"UUID", kUuid}};
+      QString miembros;
+      for (const auto& [n, v] : timbre) miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(n, v);
+      res.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>"),
+                      "text/xml");
+    });
+    pac.Inicia();
+    const std::pair<const char*, QString> ajustes[] = {
+        {"DfactureDireccion", pac.Url()}, {"DfactureUsuario", "usuario.pruebas"}, {"DfacturePassword", "secreto"},
+        {"PacSegundosEspera", "5"},       {"PacSegundosConexion", "5"}};
+    for (const auto& [n, v] : ajustes) e.sesion.instalacion->FijaValor(n, v);
+    ganchos.timbra = nullptr;  // the PAC rotation
+    ganchos.escribeTimbrado = nullptr;
+  }
+
+  // A receipt of two payments: payment 1 (key 1) pays the MXN invoice with IVA
+  // written as "IVA"; payment 2 (key 2) the USD invoice with IVA transferred and
+  // withheld. The scratch rows are the user's under temporary folio 9.
+  ReciboCapturado Recibo() {
+    ReciboCapturado r;
+    r.captura = Captura();
+    const std::pair<const char*, const char*> textos[] = {
+        {"cmbDocumento", "Recibo de Pago"}, {"txtSerie", "P"}, {"txtTipoDeComprobante", "P - Pago"},
+        {"txtUsoCFDI", "CP01 - Pagos"}, {"txtVersion", "2.0"}, {"txtIngresoPor", "PAGO"},
+        {"txtRegimenFiscalReceptor", "603 - Personas Morales con Fines no Lucrativos"}};
+    for (const auto& [c, t] : textos) r.captura.textos[c] = QString::fromUtf8(t);
+    r.pagos = {Pago(1, "MXN - Peso Mexicano", "1", "1160"), Pago(2, "USD - Dolar americano", "20", "116")};
+    r.folioTempDRPago = 9;
+    Documento(1, kUuidMxn, "MXN", "1160");
+    ImpuestoDR(1, "Traslado", "IVA", "1000", "0.160000", "160");
+    Documento(2, kUuidUsd, "USD", "116");
+    ImpuestoDR(2, "Traslado", "002", "100", "0.160000", "16");
+    ImpuestoDR(2, "Retencion", "002", "100", "0.106667", "10.6667");
+    return r;
+  }
+
+  static PagoCapturado Pago(int control, const char* moneda, const char* tc, const char* monto) {
+    PagoCapturado p;
+    p.controlRP = control;
+    p.fecha = QDate(2024, 3, 5);
+    p.formaPago = QStringLiteral("03 - Transferencia electrónica de fondos");
+    p.moneda = QString::fromUtf8(moneda);
+    p.tipoCambio = Decimal::De(tc);
+    p.monto = Decimal::De(monto);
+    p.numOperacion = QStringLiteral(" 963852 ");
+    return p;
+  }
+
+  void Documento(int control, const char* uuid, const char* moneda, const char* pagado, const QString& quien = "ADMIN") {
+    Fila(e.con(), "TEMP_PAGOS_DETDR",
+         {{"PARTIDA", 1}, {"IDDOCUMENTO", uuid}, {"SERIEF", " A "}, {"FOLIOF", control}, {"MONEDADR", moneda},
+          {"TIPOCAMBIODR", D("1")}, {"METODOPAGODR", "PPD"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D(pagado)},
+          {"IMPPAGADO", D(pagado)}, {"IMPSALDOINSOLUTO", D("0")}, {"ESTA_EN_EL_SISTEMA", 1}, {"CONTROL_RP", control},
+          {"FOLIO_TEMP", 9}, {"QUIEN", quien}, {"EQUIVALENCIA_DR", D("1")}, {"OBJETO_IMP_DR", "02"}});
+  }
+
+  void ImpuestoDR(int control, const char* tipo, const char* impuesto, const char* base, const char* tasa,
+                  const char* importe, const QString& quien = "ADMIN") {
+    const int partida =
+        e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE CONTROL_RP = ? AND QUIEN = ?",
+                        {control, quien}).toInt() + 1;
+    Fila(e.con(), "TEMP_IMPUESTOS_PAGOS_DR",
+         {{"TIPO_IMPUESTO", tipo}, {"BASE", D(base)}, {"IMPUESTO", impuesto}, {"TIPO_FACTOR", "Tasa"},
+          {"TASA_OCUOTA", D(tasa)}, {"IMPORTE", D(importe)}, {"CONTROL_RP", control}, {"PARTIDA_DR", 1},
+          {"PARTIDA_IMPUESTO", partida}, {"FOLIO_TEMP", 9}, {"QUIEN", quien}});
+  }
+
+  QString Columna(const QString& tabla, const QString& columna, int folio = 1) {
+    return e.con()
+        .Escalar(QStringLiteral("SELECT %1 FROM %2 WHERE SERIE = 'P' AND FOLIO = ?").arg(columna, tabla), {folio})
+        .toString();
+  }
+  QStringList Filas(const QString& sql) {
+    QStringList v;
+    Registros r = e.con().Consulta(sql);
+    while (r.Siguiente()) {
+      QStringList campos;
+      for (int i = 0; i < r.Columnas(); ++i) {
+        const QVariant x = r.Valor(i);
+        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]{2,}$"));
+        const bool numero = x.typeId() == QMetaType::Double || decimal.match(x.toString()).hasMatch();
+        campos << (x.isNull() ? QStringLiteral("NULL") : numero ? Decimal::De(x.toString()).TextoMinimo() : x.toString());
+      }
+      v << campos.join(u'|');
+    }
+    return v;
+  }
+  qint64 FilasDelRecibo() {
+    qint64 n = 0;
+    for (const char* t : {"PAGOS", "DETPAGOS", "RECEPCION_PAGOS", "PAGOS_DETDR", "Impuestos_pagos_dr",
+                          "Impuestos_trasladosp", "Impuestos_retencionesp", "Totales_pagos", "COMP_RELACIONADOS"})
+      n += Cuenta(QString::fromLatin1(t), "P");
+    return n;
+  }
+
+  ServidorHttpPrueba pac;
+  std::atomic<bool> timbra{true};
+  std::atomic<int> solicitudes{0};
+};
+
+TEST_F(ReciboPagoPrueba, GuardaCadaPagoConSusDocumentosImpuestosYTotales) {
+  e.sesion.iOpcionCaptura = 2;  // the save and the seal only
+  ReciboCapturado r = Recibo();
+  r.captura.textos["txtDireccion"] = QStringLiteral("av. juárez  12");
+  r.captura.textos["txtNombreCliente"] = QStringLiteral("O'HARA Y ASOCIADOS");
+  const ResultadoGuardado g = GuardaReciboPago(e.sesion, r, "P", ganchos);
+  ASSERT_EQ(g.folio, 1) << e.mensajes.Textos().join("|").toStdString() << e.mensajes.mensajes.size();
+  EXPECT_EQ(g.emision.error, "");
+  EXPECT_EQ(Filas("SELECT MONEDA, TIPOCAMBIO, SUBTOTAL, TOTAL, DIRECCION, NOMBRE, GENFACTURA, COMPLEMENTO, "
+                  "TIPODECOMPROBANTE, USOCFDI, LETRA, EXPORTACION, VERSIONCFDI FROM PAGOS"),
+            QStringList({"XXX|0|0|0|AV. JUÁREZ 12|O'HARA Y ASOCIADOS|S|CRPagos2.0|P|CP01|(CERO PESOS 00/100 M.N.)|01|4.0"}));
+  EXPECT_EQ(Filas("SELECT PARTIDA, DESCRIPCION, CANTIDAD, UNIDAD, CLAVEPRODSERV, CLAVEUNIDAD, OBJETOIMP FROM DETPAGOS"),
+            QStringList({"1|PAGO|1|ACT|84111506|ACT|01"}));
+  EXPECT_EQ(Filas("SELECT PARTIDA, CONTROL_RP, FORMADEPAGOP, MONEDAP, TIPOCAMBIOP, MONTO, NUMOPERACION, "
+                  "VERSION FROM RECEPCION_PAGOS ORDER BY PARTIDA"),
+            QStringList({"1|1|03|MXN|1|1160|963852|2.0", "2|2|03|USD|20|116|963852|2.0"}));
+  {
+    Registros f = e.con().Consulta("SELECT FECHAPAGO FROM RECEPCION_PAGOS");
+    while (f.Siguiente()) EXPECT_EQ(f.FechaHora("FECHAPAGO"), QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
+  }
+  EXPECT_EQ(Filas("SELECT CONTROL_RP, SERIEF, FOLIOF, IDDOCUMENTO, IMPPAGADO FROM PAGOS_DETDR ORDER BY CONTROL_RP"),
+            QStringList({QStringLiteral("1|A|1|%1|1160").arg(kUuidMxn), QStringLiteral("2|A|2|%1|116").arg(kUuidUsd)}));
+  // "IVA" is stored as its catalog key.
+  EXPECT_EQ(Filas("SELECT CONTROL_RP, TIPO_IMPUESTO, IMPUESTO, IMPORTE FROM IMPUESTOS_PAGOS_DR "
+                  "ORDER BY CONTROL_RP, PARTIDA_IMPUESTO"),
+            QStringList({"1|Traslado|002|160", "2|Traslado|002|16", "2|Retencion|002|10.6667"}));
+  EXPECT_EQ(Filas("SELECT PARTIDA_RP, IMPUESTOP, BASEP, IMPORTEP FROM IMPUESTOS_TRASLADOSP ORDER BY PARTIDA_RP"),
+            QStringList({"1|002|1000|160", "2|002|100|16"}));
+  EXPECT_EQ(Filas("SELECT PARTIDA_RP, IMPUESTOP, IMPORTEP FROM IMPUESTOS_RETENCIONESP"), QStringList({"2|002|10.6667"}));
+  // Totals of the saved payments: the USD amounts at rate 20.
+  EXPECT_EQ(Filas("SELECT MONTO_TOTAL_PAGOS, TOTAL_TRASLADO_BASE_IVA16, TOTAL_TRASLADO_IVA16, TOTAL_RETENCIONES_IVA "
+                  "FROM TOTALES_PAGOS"),
+            QStringList({"3480|3000|480|213.33"}));
+  EXPECT_FALSE(Columna("DATOSELECTRONICA", "SELLO").isEmpty());
+  // The scratch rows stay until the command clears them.
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR").toInt(), 2);
+}
+
+TEST_F(ReciboPagoPrueba, UnaFallaNoDejaNadaDelReciboNiGastaElFolio) {
+  e.sesion.iOpcionCaptura = 2;
+  const struct {
+    const char* caso;
+    std::function<void(GanchosEmision&)> falla;
+    std::function<void(ReciboPagoPrueba&)> prepara;
+    QStringList mensajes;
+  } casos[] = {
+      {"tras el encabezado",
+       [](GanchosEmision& g) {
+         g.trasEncabezado = [](Sesion&, const QString&, int) { throw ErrorBD{"sin espacio", "28"}; };
+       },
+       nullptr, {"Ha ocurrido un error, intentelo nuevamente 28: sin espacio"}},
+      {"tras el primer pago",
+       [](GanchosEmision& g) {
+         g.trasPago = [](Sesion&, const QString&, int, int partida) {
+           if (partida == 1) throw ErrorBD{"columna", "-2147217900"};
+         };
+       },
+       nullptr,
+       {"Hay mas columnas INSERT que columnas VALUES, ó Cambie en su Sistema Operativo la Configuracion de Idioma "
+        "Regional a Mexico, e intentelo nuevamente"}},
+      {"impuesto fuera del catálogo", nullptr,
+       [](ReciboPagoPrueba& p) { p.ImpuestoDR(2, "Traslado", "ISH", "100", "0.030000", "3"); },
+       {QStringLiteral("El Impuesto ISH no es Válido.")}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    e.con().Ejecuta("DELETE FROM TEMP_PAGOS_DETDR");
+    e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS_PAGOS_DR");
+    e.mensajes.mensajes.clear();
+    ReciboCapturado r = Recibo();
+    if (c.prepara) c.prepara(*this);
+    GanchosEmision g = ganchos;
+    if (c.falla) c.falla(g);
+    const ResultadoGuardado res = GuardaReciboPago(e.sesion, r, "P", g);
+    EXPECT_EQ(res.folio, 0);
+    EXPECT_FALSE(res.guardado);
+    EXPECT_EQ(FilasDelRecibo(), 0);
+    EXPECT_EQ(e.mensajes.Textos().mid(0, 1), c.mensajes);
+    e.sesion.sErrorInsercion.clear();
+  }
+  // The next receipt takes the folio no failed save spent.
+  ReciboCapturado r = Recibo();
+  e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE IMPUESTO = 'ISH'");
+  EXPECT_EQ(GuardaReciboPago(e.sesion, r, "P", ganchos).folio, 1);
+}
+
+TEST_F(ReciboPagoPrueba, SerieSinFoliosDePagosNoEscribeNada) {
+  ReciboCapturado r = Recibo();
+  EXPECT_EQ(GuardaReciboPago(e.sesion, r, "A", ganchos).folio, 0);
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList({"No existe la Serie:\" A\" para RECIBOS DE PAGO , Ingrese la Serie en Foliacion por favor."}));
+  EXPECT_EQ(FilasDelRecibo() + Cuenta("PAGOS", "A"), 0);
+}
+
+TEST_F(ReciboPagoPrueba, DosConexionesNuncaTomanElMismoFolio) {
+  if (!BaseDatosPrueba::EsPostgreSQL()) GTEST_SKIP() << "folios concurrentes: solo en PostgreSQL";
+  constexpr int kPorEstacion = 5;
+  std::vector<int> folios[2];
+  QString errores[2];
+  for (const QString& quien : {QStringLiteral("CAJA0"), QStringLiteral("CAJA1")}) {
+    Documento(1, kUuidMxn, "MXN", "1160", quien);
+    ImpuestoDR(1, "Traslado", "002", "1000", "0.160000", "160", quien);
+  }
+  auto estacion = [&](int n) {
+    std::unique_ptr<Conexion> con = Conexion::Abre(e.con().Parametros());
+    if (!con) {
+      errores[n] = "sin conexión";
+      return;
+    }
+    MensajesGrabados mensajes;
+    Sesion s = e.sesion;
+    s.oConexion = con.get();
+    s.mensajes = &mensajes;
+    s.sUsuario = QStringLiteral("CAJA%1").arg(n);
+    s.iOpcionCaptura = 2;
+    for (int i = 0; i < kPorEstacion; ++i) {
+      ReciboCapturado r;
+      r.captura = Captura();
+      r.captura.textos["txtTipoDeComprobante"] = "P - Pago";
+      r.pagos = {Pago(1, "MXN - Peso Mexicano", "1", "1160")};
+      r.folioTempDRPago = 9;
+      folios[n].push_back(GuardaReciboPago(s, r, "P", ganchos).folio);
+    }
+    errores[n] = mensajes.Textos().join("|");
+  };
+  std::unique_ptr<QThread> hilos[2] = {std::unique_ptr<QThread>(QThread::create(estacion, 0)),
+                                       std::unique_ptr<QThread>(QThread::create(estacion, 1))};
+  for (auto& h : hilos) h->start();
+  for (auto& h : hilos) ASSERT_TRUE(h->wait(120000));
+  std::set<int> todos;
+  for (int n : {0, 1}) {
+    EXPECT_EQ(errores[n], "") << n;
+    for (int f : folios[n]) {
+      EXPECT_GT(f, 0);
+      EXPECT_TRUE(todos.insert(f).second) << "folio repetido " << f;
+    }
+  }
+  EXPECT_EQ(todos.size(), size_t(2 * kPorEstacion));
+  // Each receipt holds its own user's payment rows only.
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM PAGOS_DETDR WHERE SERIE = 'P'").toInt(), 2 * kPorEstacion);
+}
