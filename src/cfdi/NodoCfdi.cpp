@@ -67,7 +67,10 @@ void AgregaResumenImpuestos(QString& cadena, const NodoCfdi& nodo) {
 }
 
 void AgregaNodo(QString& cadena, const NodoCfdi& nodo) {
-  if (!nodo.xmlLiteral.isEmpty()) return;
+  if (!nodo.xmlLiteral.isEmpty()) {
+    for (const QString& v : nodo.valoresCadena) AgregaValor(cadena, v);
+    return;
+  }
   AgregaAtributos(cadena, nodo);
   for (const auto& h : nodo.hijos) {
     if (nodo.nombre == QLatin1String("cfdi:Comprobante") && h.nombre == QLatin1String("cfdi:Impuestos"))

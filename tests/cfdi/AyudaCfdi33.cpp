@@ -179,9 +179,11 @@ QString ErroresEsquema33(const QByteArray& xml) {
                        "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%2\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%3\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%4\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>"
                        "</xs:schema>")
             .arg(RutaSat("3/cfdv33.xsd"), RutaSat("implocal/implocal.xsd"), RutaSat("iedu/iedu.xsd"),
-                 RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"));
+                 RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"),
+                 RutaSat("detallista/detallista.xsd"));
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);
@@ -199,6 +201,47 @@ QString ErroresEsquema33(const QByteArray& xml) {
   xmlFreeDoc(doc);
   if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
   return errores;
+}
+
+const QStringList& LineasDetallista() {
+  static const QStringList lineas = {
+      "<detallista:detallista type=\"SimpleInvoiceType\" contentVersion=\"1.3.1\" documentStructureVersion=\"AMC8.1\" "
+      "documentStatus=\"ORIGINAL\">",
+      "\t<detallista:requestForPaymentIdentification>",
+      "\t\t<detallista:entityType>INVOICE</detallista:entityType>",
+      "\t</detallista:requestForPaymentIdentification>",
+      "\t<detallista:orderIdentification>",
+      "\t\t<detallista:referenceIdentification type=\"ON\">4500123456</detallista:referenceIdentification>",
+      "\t\t<detallista:ReferenceDate>2026-02-27</detallista:ReferenceDate>",
+      "\t</detallista:orderIdentification>",
+      "\t<detallista:AdditionalInformation>",
+      "\t\t<detallista:referenceIdentification type=\"ATZ\">A10</detallista:referenceIdentification>",
+      "\t</detallista:AdditionalInformation>",
+      "\t<detallista:buyer>",
+      "\t\t<detallista:gln>0007504000019</detallista:gln>",
+      "\t</detallista:buyer>",
+      "\t<detallista:seller>",
+      "\t\t<detallista:gln>0000000012345</detallista:gln>",
+      "\t\t<detallista:alternatePartyIdentification type=\"SELLER_ASSIGNED_IDENTIFIER_FOR_A_PARTY\">"
+      "123456</detallista:alternatePartyIdentification>",
+      "\t</detallista:seller>",
+      "\t<detallista:totalAmount>",
+      "\t\t<detallista:Amount>1000.00</detallista:Amount>",
+      "\t</detallista:totalAmount>",
+      "\t<detallista:TotalAllowanceCharge allowanceOrChargeType=\"ALLOWANCE\">",
+      "\t\t<detallista:specialServicesType>AJ</detallista:specialServicesType>",
+      "\t\t<detallista:Amount>0.00</detallista:Amount>",
+      "\t</detallista:TotalAllowanceCharge>",
+      "</detallista:detallista>",
+  };
+  return lineas;
+}
+
+void AgregaLineasAddenda(Conexion& c, const char* addenda, const QStringList& lineas) {
+  int partida = c.Escalar("SELECT COUNT(*) FROM ADDENDA").toInt();
+  for (const QString& l : lineas)
+    Fila(c, "ADDENDA", {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", ++partida}, {"NOMBREADDENDA", addenda},
+                        {"NOMCAMPO", "LINEA"}, {"VALORCAMPO", l}});
 }
 
 void DocumentoBase33(EntornoCfdi& e, const Caso33& caso) {
@@ -315,6 +358,15 @@ const std::vector<Caso33>& Casos33() {
        },
        "SERIEFACTURA", "FACTURAS", "DETFAC", {"|160.00|160.00|1.0|10.00|25.00|CEDULAR & CO|1.00|10.00|ISH|2.50|25.00||"},
        {}},
+      {"detallista",
+       [](Conexion& c) {
+         // Lines of another company's addenda are not part of the complement.
+         AgregaLineasAddenda(c, "SORIANA", {"<soriana>1</soriana>"});
+         AgregaLineasAddenda(c, "LIVERPOOL", LineasDetallista());
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|160.00|160.00|AMC8.1|4500123456|2026-02-27|0007504000019|0000000012345|123456|1000.00|AJ|0.00||"},
+       {"soriana", "INVOICE", "ATZ"}},
   };
   return casos;
 }

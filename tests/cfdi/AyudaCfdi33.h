@@ -41,3 +41,7 @@ struct Caso33 {
 inline void PrintTo(const Caso33& c, std::ostream* os) { *os << c.nombre; }
 const std::vector<Caso33>& Casos33();
 void DocumentoBase33(EntornoCfdi& e, const Caso33& caso);
+// The lines of a detallista complement as the LIVERPOOL addenda capture stores
+// them, and the storing of addenda lines for the document A 10.
+const QStringList& LineasDetallista();
+void AgregaLineasAddenda(Conexion& c, const char* addenda, const QStringList& lineas);

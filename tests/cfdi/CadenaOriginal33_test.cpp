@@ -107,6 +107,19 @@ TEST(CadenaOriginal33, DescripcionFueraDeCatalogo) {
   }
 }
 
+// Stored detallista lines that are not XML stop the pass with a message naming the
+// addenda; nothing is stored.
+TEST(CadenaOriginal33, DetallistaQueNoEsXml) {
+  EntornoCfdi e;
+  DocumentoBase33(e, Casos33().front());
+  AgregaLineasAddenda(e.con(), "LIVERPOOL", {"<detallista:detallista documentStructureVersion=\"AMC8.1\">",
+                                             "<detallista:buyer>"});
+  EXPECT_FALSE(GeneraCadenaOriginal33(e.sesion, "A", 10));
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(e.mensajes.Textos().first().contains("addenda LIVERPOOL")) << e.mensajes.Textos().first().toStdString();
+  EXPECT_EQ(Filas(e, "DATOSELECTRONICA"), 0);
+}
+
 // The number the string carries is the approval's, and it must be that of the
 // series' certificate; a series named by two kinds has no single table pair.
 TEST(CadenaOriginal33, CertificadoYSerie) {

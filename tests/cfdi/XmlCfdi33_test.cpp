@@ -166,6 +166,9 @@ TEST_F(XmlCfdi33Fallas, PasoFallidoDetieneLaCorrida) {
       {"sin_sello", [](EntornoCfdi& x) { x.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ''"); }, "no está sellado"},
       {"descripcion_desconocida", [](EntornoCfdi& x) { x.con().Ejecuta("UPDATE DETFAC SET CLAVEUNIDAD = 'Piezas'"); },
        "\"Piezas\""},
+      // Last: its lines stay.
+      {"detallista_no_xml", [](EntornoCfdi& x) { AgregaLineasAddenda(x.con(), "LIVERPOOL", {"<detallista:detallista>"}); },
+       "addenda LIVERPOOL"},
   };
   const QByteArray antes = EscritoSinTimbre();
   ASSERT_FALSE(antes.isEmpty());
