@@ -102,6 +102,11 @@ void CargaFacturaReal33(EntornoCfdi& e) {
   Fila(e.con(), "VARSIS", {{"RFC", "POT9207213D6"}, {"CONTRIBUYENTE", "PROMOTORA OTIR SA DE CV"}});
   Serie33(e, "H", "SERIEFACTURA", "00001000000401220451");
   Conexion& c = e.con();
+  // The real invoice's unit text ("UNIDAD DE SERVICIO") is longer than the ten
+  // characters the line tables keep; PostgreSQL would refuse it.
+  QString error;
+  ASSERT_TRUE(c.CambiaTipoColumna(QStringLiteral("DETFAC"), QStringLiteral("UNIDAD"), QStringLiteral("varchar(50)"), &error))
+      << error.toStdString();
   Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "H"}, {"FOLIO", 11541}, {"FECHA", F("2018-01-12T08:15:01")},
                        {"FORMAPAGO", "Tarjeta de crédito"}, {"MONEDA", "Peso Mexicano"}, {"TIPOCAMBIO", D("1")},
                        {"SUBTOTAL", D("1709.12")}, {"DESCUENTO", D("0")}, {"TOTAL", D("2010.01")},
