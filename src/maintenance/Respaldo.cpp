@@ -59,6 +59,9 @@ bool EjecutaPostgreSQL(const ParametrosConexion& p, const QString& programa, QSt
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
   entorno.insert(QStringLiteral("PGPASSWORD"), p.password);
   entorno.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("20"));
+  // A table another workstation is using makes the restore fail (and roll back)
+  // instead of waiting for it without end.
+  entorno.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=15000"));
   QProcess proceso;
   proceso.setProcessEnvironment(entorno);
   argumentos << QStringLiteral("--no-password");

@@ -57,6 +57,18 @@ TEST_F(Respaldo, RespaldoCambioYRestauracion) {
   Integra();
 }
 
+TEST_F(Respaldo, UnRespaldoQueNoSeEscribeNoEsExito) {
+  // The data folder cannot hold the backup (a file stands in its place).
+  QFile bloqueo(e.Ruta("bloqueo"));
+  ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+  bloqueo.close();
+  e.sesion.sCarpetaDatos = bloqueo.fileName();
+  const ResultadoRespaldo r = CrearRespaldo(e.sesion);
+  EXPECT_FALSE(r.creado);
+  EXPECT_TRUE(r.archivo.isEmpty());
+  EXPECT_FALSE(r.descripcion.isEmpty());
+}
+
 TEST_F(Respaldo, UnArchivoQueNoEsRespaldoNoCambiaNada) {
   const QString falso = e.Ruta("falso.bak");
   QFile f(falso);

@@ -37,16 +37,12 @@ bool PasoVerificaActualizacion(Sesion& s) {
     dialogo.exec();
     return dialogo.Pospuesta();
   });
-  if (termina) QCoreApplication::exit(0);
+  if (termina) TerminaPrograma(s);
   return true;
 }
 
 }  // namespace
 
-void TerminaPrograma(Sesion& s) {
-  if (auto* m = qobject_cast<MIDYOQ*>(s.oPrincipal)) emit m->terminar();
-  else QCoreApplication::exit(0);
-}
 
 void RegistraMantenimiento(RegistroModulos& r) {
   r.pasos[QStringLiteral("VerificaActualizacion")] = PasoVerificaActualizacion;
@@ -59,4 +55,11 @@ void RegistraMantenimiento(RegistroModulos& r) {
   });
   r.formas[QStringLiteral("frmAbout")] = FormaHija<frmAbout>(true);
   r.formas[QStringLiteral("FrmReinicializarSistema")] = FormaHija<FrmReinicializarSistema>(true);
+}
+
+void TerminaPrograma(Sesion& s) {
+  if (auto* m = qobject_cast<MIDYOQ*>(s.oPrincipal)) emit m->terminar();
+  // Queued, so that it also ends a program whose event loop has not started yet
+  // (the update check runs before it).
+  else QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -31,19 +31,22 @@ FrmActualizacion::FrmActualizacion(Sesion& sesion, const OfertaActualizacion& of
 
   auto* frame2 = new QGroupBox(this);
   frame2->setObjectName(QStringLiteral("Frame2"));
-  frame2->setGeometry(RectTwips(120, 3360, 6135, 1215));
+  frame2->setGeometry(RectTwips(120, 3360, 6135, 1380));
   auto* label1 = new QLabel(
       QStringLiteral("En caso de presentar problemas con la actualización, puede realizar la descarga manualmente, "
                      "copiando y pegando en su navegador la siguiente URL, y copiando el ejecutable descargado a la "
                      "carpeta del sistema."),
       frame2);
   label1->setObjectName(QStringLiteral("Label1"));
-  label1->setGeometry(RectTwips(120, 120, 5895, 615));
+  label1->setGeometry(RectTwips(120, 60, 5895, 840));
+  QFont chica = label1->font();
+  chica.setPointSizeF(chica.pointSizeF() * 0.9);
+  label1->setFont(chica);
   label1->setWordWrap(true);
   label1->setStyleSheet(QStringLiteral("color: grey"));
   auto* txtURL = new QLineEdit(oferta.sURLActualizacion, frame2);
   txtURL->setObjectName(QStringLiteral("txtURL"));
-  txtURL->setGeometry(RectTwips(120, 840, 5895, 285));
+  txtURL->setGeometry(RectTwips(120, 960, 5895, 300));
   txtURL->setReadOnly(true);
   txtURL->setStyleSheet(QStringLiteral("color: grey"));
   txtURL->setCursorPosition(0);

@@ -22,6 +22,13 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const
   l->setGeometry(lugar);
   return l;
 }
+
+// Columns 1000 twips wide, or wider when the heading or a value needs it.
+void AnchoColumnas(QTableWidget* grid) {
+  grid->resizeColumnsToContents();
+  for (int c = 0; c < grid->columnCount(); ++c)
+    grid->setColumnWidth(c, std::max(grid->columnWidth(c), TwipsAPixeles(1000)));
+}
 }  // namespace
 
 FrmMigrarDatos::FrmMigrarDatos(Sesion& sesion, QWidget* padre)
@@ -30,53 +37,54 @@ FrmMigrarDatos::FrmMigrarDatos(Sesion& sesion, QWidget* padre)
   setObjectName(QStringLiteral("FrmMigrarDatos"));
   setWindowTitle(QStringLiteral("Migracion de Datos"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(TwipsAPixeles(12210), TwipsAPixeles(4875));
+  // Wider than the original 12210 twips so that captions and headings show whole.
+  setFixedSize(TwipsAPixeles(13260), TwipsAPixeles(4875));
   auto* marco = new QGroupBox(QStringLiteral("CFD"), this);
   marco->setObjectName(QStringLiteral("FrameCFD"));
-  marco->setGeometry(RectTwips(0, 0, 12210, 4875));
+  marco->setGeometry(RectTwips(0, 0, 13260, 4875));
 
   auto* lblInstancia = Etiqueta(marco, "LblInstanciaYOQFAC", QStringLiteral("Seleccione su Sistema Anterior a Copiar:"),
-                                RectTwips(120, 330, 3135, 255));
+                                RectTwips(120, 330, 3720, 255));
   lblInstancia->setAlignment(Qt::AlignCenter);
   Option1 = new QRadioButton(QStringLiteral("CFD (yoqfac)"), marco);
   Option1->setObjectName(QStringLiteral("Option1"));
-  Option1->setGeometry(RectTwips(165, 600, 1335, 255));
+  Option1->setGeometry(RectTwips(165, 600, 1740, 255));
   Option1->setChecked(true);
   Option2 = new QRadioButton(QStringLiteral("CBB (yoqcbb)"), marco);
   Option2->setObjectName(QStringLiteral("Option2"));
-  Option2->setGeometry(RectTwips(1725, 585, 1335, 255));
+  Option2->setGeometry(RectTwips(1980, 600, 1740, 255));
   // The source the chosen edition's settings name, and the login it takes.
-  LblOrigenDatos = Etiqueta(marco, "LblOrigenDatos", {}, RectTwips(120, 870, 3135, 225));
+  LblOrigenDatos = Etiqueta(marco, "LblOrigenDatos", {}, RectTwips(120, 870, 3720, 225));
   QFont chica = LblOrigenDatos->font();
   chica.setPointSizeF(chica.pointSizeF() * 0.85);
   LblOrigenDatos->setFont(chica);
   txtUsuario = new QLineEdit(marco);
   txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
   txtUsuario->setPlaceholderText(QStringLiteral("Usuario"));
-  txtUsuario->setGeometry(RectTwips(120, 1110, 1515, 285));
+  txtUsuario->setGeometry(RectTwips(120, 1110, 1800, 300));
   txtPassword = new QLineEdit(marco);
   txtPassword->setObjectName(QStringLiteral("txtPassword"));
   txtPassword->setPlaceholderText(QStringLiteral("Contraseña"));
   txtPassword->setEchoMode(QLineEdit::Password);
-  txtPassword->setGeometry(RectTwips(1740, 1110, 1515, 285));
+  txtPassword->setGeometry(RectTwips(2040, 1110, 1800, 300));
   auto* conectar = new QPushButton(QStringLiteral("Conectar"), marco);
   conectar->setObjectName(QStringLiteral("CmdConectarYoqfac"));
-  conectar->setGeometry(RectTwips(240, 1440, 1215, 435));
+  conectar->setGeometry(RectTwips(240, 1470, 1560, 435));
   auto* desconectar = new QPushButton(QStringLiteral("Desconectar"), marco);
   desconectar->setObjectName(QStringLiteral("CmdDesconectarYoqfac"));
-  desconectar->setGeometry(RectTwips(1800, 1440, 1335, 435));
-  auto* lblBd = Etiqueta(marco, "LblBdYoqfac", QStringLiteral("Seleccione Base De Datos:"), RectTwips(120, 1920, 3015, 255));
+  desconectar->setGeometry(RectTwips(2160, 1470, 1560, 435));
+  auto* lblBd = Etiqueta(marco, "LblBdYoqfac", QStringLiteral("Seleccione Base De Datos:"), RectTwips(120, 1950, 3720, 255));
   lblBd->setAlignment(Qt::AlignCenter);
   CmbBDYoqfac = new QComboBox(marco);
   CmbBDYoqfac->setObjectName(QStringLiteral("CmbBDYoqfac"));
-  CmbBDYoqfac->setGeometry(RectTwips(120, 2160, 3015, 315));
+  CmbBDYoqfac->setGeometry(RectTwips(120, 2190, 3720, 315));
   auto* copiar = new QPushButton(QStringLiteral("Copiar a CFDi"), marco);
   copiar->setObjectName(QStringLiteral("CmdCopiarCFDaCFDi"));
-  copiar->setGeometry(RectTwips(960, 2640, 1215, 495));
-  Etiqueta(marco, "LblOrigen", QStringLiteral("RFC Origen:"), RectTwips(120, 3360, 1095, 255));
-  LblRfcOrigen = Etiqueta(marco, "LblRfcOrigen", {}, RectTwips(1200, 3360, 2175, 255));
-  Etiqueta(marco, "LblDestino", QStringLiteral("RFC Destino:"), RectTwips(120, 3720, 1095, 255));
-  LblRfcDestino = Etiqueta(marco, "LblRfcDestino", {}, RectTwips(1200, 3720, 2175, 255));
+  copiar->setGeometry(RectTwips(1140, 2640, 1680, 495));
+  Etiqueta(marco, "LblOrigen", QStringLiteral("RFC Origen:"), RectTwips(120, 3360, 1320, 255));
+  LblRfcOrigen = Etiqueta(marco, "LblRfcOrigen", {}, RectTwips(1440, 3360, 2400, 255));
+  Etiqueta(marco, "LblDestino", QStringLiteral("RFC Destino:"), RectTwips(120, 3720, 1320, 255));
+  LblRfcDestino = Etiqueta(marco, "LblRfcDestino", {}, RectTwips(1440, 3720, 2400, 255));
   QFont negrita = LblRfcOrigen->font();
   negrita.setBold(true);
   LblRfcOrigen->setFont(negrita);
@@ -89,17 +97,17 @@ FrmMigrarDatos::FrmMigrarDatos(Sesion& sesion, QWidget* padre)
     QRect lugarCasilla, lugarTitulo, lugarGrid, lugarTotal;
   } secciones[] = {
       {"ChkContribuyente", "LblDatosContribuyenteCFD", "MSFGContribuyenteCFD", "LblTotalRegistrosContribuyente",
-       "Datos Contribuyente", false, RectTwips(3375, 330, 855, 255), RectTwips(4320, 360, 1800, 255),
-       RectTwips(3360, 600, 4095, 1095), RectTwips(3360, 1695, 4095, 255)},
+       "Datos Contribuyente", false, RectTwips(3960, 330, 1020, 255), RectTwips(5040, 330, 2400, 255),
+       RectTwips(3960, 600, 4500, 1095), RectTwips(3960, 1695, 4500, 255)},
       {"ChkSucursales", "LblDatosSucursalesCFD", "MSFGSucursalesCFD", "LblTotalRegistrosSucursales", "Sucursales", false,
-       RectTwips(7680, 360, 855, 255), RectTwips(8520, 360, 1215, 255), RectTwips(7680, 600, 3975, 1095),
-       RectTwips(7680, 1680, 3975, 255)},
+       RectTwips(8640, 330, 1020, 255), RectTwips(9720, 330, 2400, 255), RectTwips(8640, 600, 4500, 1095),
+       RectTwips(8640, 1695, 4500, 255)},
       {"ChkClientes", "LblCatClientesCFD", "MSFGClientesCFD", "LblTotalRegistrosClientes", "Catalogo de Cientes", true,
-       RectTwips(3360, 2025, 855, 255), RectTwips(4320, 2040, 2535, 255), RectTwips(3360, 2280, 4095, 1455),
-       RectTwips(3360, 3720, 4095, 255)},
+       RectTwips(3960, 2010, 1020, 255), RectTwips(5040, 2010, 2535, 255), RectTwips(3960, 2280, 4500, 1455),
+       RectTwips(3960, 3720, 4500, 255)},
       {"ChkArticulos", "LblCatArticulosCFD", "MSFGArticulosCFD", "LblTotalRegistrosArticulos", "Catalogo de Articulos",
-       true, RectTwips(7680, 2010, 855, 255), RectTwips(8520, 2040, 2655, 255), RectTwips(7680, 2280, 4095, 1455),
-       RectTwips(7680, 3720, 4095, 255)},
+       true, RectTwips(8640, 2010, 1020, 255), RectTwips(9720, 2010, 2655, 255), RectTwips(8640, 2280, 4500, 1455),
+       RectTwips(8640, 3720, 4500, 255)},
   };
   for (int i = 0; i < kSecciones; ++i) {
     const auto& d = secciones[i];
@@ -113,6 +121,7 @@ FrmMigrarDatos::FrmMigrarDatos(Sesion& sesion, QWidget* padre)
     grid->setGeometry(d.lugarGrid);
     grid->setHorizontalHeaderLabels(SeccionesMigracion()[i].encabezados);
     grid->horizontalHeader()->setDefaultSectionSize(TwipsAPixeles(1000));
+    AnchoColumnas(grid);
     grid->verticalHeader()->setDefaultSectionSize(TwipsAPixeles(240));
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -122,7 +131,7 @@ FrmMigrarDatos::FrmMigrarDatos(Sesion& sesion, QWidget* padre)
   }
   List1 = new QListWidget(marco);
   List1->setObjectName(QStringLiteral("List1"));
-  List1->setGeometry(RectTwips(120, 4020, 11775, 735));
+  List1->setGeometry(RectTwips(120, 4020, 13020, 735));
 
   auto origen = [this] {
     const QString o = migracion_->Origen(Instancia());
@@ -188,6 +197,7 @@ void FrmMigrarDatos::LlenaGrid(int seccion) {
   for (int f = 0; f < filas; ++f)
     for (int c = 0; c < g->columnCount(); ++c)
       g->setItem(f, c, new QTableWidgetItem(migracion_->TextoCelda(seccion, f, c)));
+  AnchoColumnas(g);
   totales_[seccion]->setText(QString::number(filas) + QStringLiteral(" Registros"));
 }
 

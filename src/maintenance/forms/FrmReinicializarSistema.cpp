@@ -21,10 +21,10 @@ const QString kAviso = QStringLiteral("escriba los datos como aparece en su Cert
 
 QLineEdit* Caja(QWidget* padre, const char* nombre, const QString& etiqueta, int izquierda, int arriba, int ancho) {
   auto* l = new QLabel(etiqueta, padre);
-  l->setGeometry(RectTwips(izquierda, arriba, 1500, 285));
+  l->setGeometry(RectTwips(izquierda, arriba, 1740, 285));
   auto* c = new QLineEdit(padre);
   c->setObjectName(QString::fromLatin1(nombre));
-  c->setGeometry(RectTwips(izquierda + 1560, arriba, ancho, 285));
+  c->setGeometry(RectTwips(izquierda + 1800, arriba, ancho, 300));
   // Typed in capitals, as the certificate writes them.
   QObject::connect(c, &QLineEdit::textEdited, c, [c](const QString& t) {
     const int pos = c->cursorPosition();
@@ -45,7 +45,7 @@ FrmReinicializarSistema::FrmReinicializarSistema(Sesion& sesion, QWidget* padre)
   QFont negrita = superior->font();
   negrita.setBold(true);
   superior->setFont(negrita);
-  txtContribuyente = Caja(superior, "txtContribuyente", QStringLiteral("*Contribuyente:"), 240, 420, 6300);
+  txtContribuyente = Caja(superior, "txtContribuyente", QStringLiteral("*Contribuyente:"), 240, 420, 6000);
   txtRFC = Caja(superior, "txtRFC", QStringLiteral("*RFC:"), 240, 840, 2400);
   auto* aviso = new QLabel(kAviso, superior);
   aviso->setGeometry(RectTwips(240, 1320, 7800, 285));
@@ -60,25 +60,29 @@ FrmReinicializarSistema::FrmReinicializarSistema(Sesion& sesion, QWidget* padre)
   DGEmpresas = new QTableWidget(0, 3, marcoEmpresas_);
   DGEmpresas->setObjectName(QStringLiteral("DGEmpresas"));
   DGEmpresas->setHorizontalHeaderLabels({QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC"), QStringLiteral("BD")});
-  DGEmpresas->setGeometry(RectTwips(240, 300, 7680, 1100));
+  DGEmpresas->setGeometry(RectTwips(240, 300, 7680, 1380));
+  DGEmpresas->verticalHeader()->hide();
   DGEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DGEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
   DGEmpresas->setColumnWidth(0, TwipsAPixeles(4700));
   DGEmpresas->setColumnWidth(1, TwipsAPixeles(1500));
   DGEmpresas->setColumnWidth(2, TwipsAPixeles(1300));
   auto* pista = new QLabel(QStringLiteral("Presione doble clic en la Empresa a Modificar..."), marcoEmpresas_);
-  pista->setGeometry(RectTwips(240, 1420, 7000, 255));
+  pista->setGeometry(RectTwips(240, 1720, 7000, 255));
   txtContribuyenteMultiContribuyente =
-      Caja(marcoEmpresas_, "txtContribuyenteMultiContribuyente", QStringLiteral("*Contribuyente"), 240, 1740, 6300);
-  txtRFCMultiContribuyente = Caja(marcoEmpresas_, "txtRFCMultiContribuyente", QStringLiteral("*RFC"), 240, 2100, 2400);
+      Caja(marcoEmpresas_, "txtContribuyenteMultiContribuyente", QStringLiteral("*Contribuyente"), 240, 2040, 6000);
+  txtRFCMultiContribuyente = Caja(marcoEmpresas_, "txtRFCMultiContribuyente", QStringLiteral("*RFC"), 240, 2400, 2400);
   TxtDB = new QLineEdit(marcoEmpresas_);
   TxtDB->setObjectName(QStringLiteral("TxtDB"));
   TxtDB->hide();
   auto* actualizarEmpresa = new QPushButton(QStringLiteral("Actualizar"), marcoEmpresas_);
   actualizarEmpresa->setObjectName(QStringLiteral("CmdActualizarMultiContribuyente"));
   actualizarEmpresa->setToolTip(QStringLiteral("Actualiza los Datos de Razon Social de la Empresa Seleccionada"));
-  actualizarEmpresa->setGeometry(RectTwips(6480, 2100, 1440, 435));
+  actualizarEmpresa->setGeometry(RectTwips(6480, 2340, 1440, 435));
 
+  // Only the two frames' captions are bold.
+  for (QGroupBox* marco : {superior, marcoEmpresas_})
+    for (QWidget* w : marco->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->setFont(font());
   connect(actualizar, &QPushButton::clicked, this, &FrmReinicializarSistema::ActualizarContribuyente);
   connect(actualizarEmpresa, &QPushButton::clicked, this, &FrmReinicializarSistema::ActualizarMultiContribuyente);
   connect(DGEmpresas, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { EligeEmpresa(fila); });

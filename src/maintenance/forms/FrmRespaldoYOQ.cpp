@@ -24,10 +24,11 @@ const QString kFiltro = QStringLiteral("Respaldo (*.bak)");
 FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion) {
   setObjectName(QStringLiteral("FrmRespaldoYOQ"));
   setWindowTitle(QStringLiteral("Restaurar/Respaldar Base de Datos YOQFAC"));
-  setFixedSize(TwipsAPixeles(4710), TwipsAPixeles(3540));
+  // Wider than the original 4710 twips so that the terms show whole.
+  setFixedSize(TwipsAPixeles(5700), TwipsAPixeles(3540));
 
   auto* titulo = new QLabel(QStringLiteral("Seleccione la opción que desee realizar:"), this);
-  titulo->setGeometry(RectTwips(120, 60, 4470, 255));
+  titulo->setGeometry(RectTwips(120, 60, 5460, 255));
   titulo->setAlignment(Qt::AlignCenter);
   QFont negrita = titulo->font();
   negrita.setBold(true);
@@ -41,7 +42,7 @@ FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre),
   cmdRespaldar->setObjectName(QStringLiteral("CmdRespaldar"));
   cmdRespaldar->setToolTip(QStringLiteral("Almacenar Respaldo"));
   cmdRespaldar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  cmdRespaldar->setGeometry(RectTwips(3720, 330, 855, 495));
+  cmdRespaldar->setGeometry(RectTwips(4710, 330, 855, 495));
 
   OptRestaurar = new QRadioButton(QStringLiteral("Restaurar Base de Datos"), this);
   OptRestaurar->setObjectName(QStringLiteral("OptRestaurar"));
@@ -51,16 +52,16 @@ FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre),
   cmdRestaurar->setObjectName(QStringLiteral("CmdRestaurar"));
   cmdRestaurar->setToolTip(QStringLiteral("Restaurar Base de Datos"));
   cmdRestaurar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  cmdRestaurar->setGeometry(RectTwips(3720, 870, 855, 495));
+  cmdRestaurar->setGeometry(RectTwips(4710, 870, 855, 495));
 
   auto* frameTerminos = new QGroupBox(this);
   frameTerminos->setObjectName(QStringLiteral("FrameTerminos"));
-  frameTerminos->setGeometry(RectTwips(120, 1440, 4470, 1980));
+  frameTerminos->setGeometry(RectTwips(120, 1440, 5460, 1980));
   LblAdvertencia = new QLabel(QStringLiteral("A D V E R T E N C I A !!"), frameTerminos);
   LblAdvertencia->setObjectName(QStringLiteral("LblAdvertencia"));
   LblAdvertencia->setAlignment(Qt::AlignCenter);
   LblAdvertencia->setFont(negrita);
-  LblAdvertencia->setGeometry(RectTwips(60, 120, 4350, 255));
+  LblAdvertencia->setGeometry(RectTwips(60, 120, 5340, 255));
   const struct {
     QCheckBox** caja;
     const char* nombre;
@@ -75,7 +76,7 @@ FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre),
     *c.caja = new QCheckBox(QString::fromUtf8(c.texto), frameTerminos);
     (*c.caja)->setObjectName(QString::fromLatin1(c.nombre));
     (*c.caja)->setChecked(c.marcada);
-    (*c.caja)->setGeometry(RectTwips(240, arriba, 4110, 300));
+    (*c.caja)->setGeometry(RectTwips(240, arriba, 5100, 300));
     arriba += 360;
   }
   ChkAcepto->setToolTip(QStringLiteral("Acepto los Terminos Anteriores"));

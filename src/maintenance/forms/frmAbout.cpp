@@ -37,12 +37,12 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const
 frmAbout::frmAbout(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("Acerca de ") + sesion.sNombreProyecto);
-  setFixedSize(TwipsAPixeles(7200), TwipsAPixeles(4800));
+  setFixedSize(TwipsAPixeles(7200), TwipsAPixeles(3900));
 
-  const QString fecha = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(
-      QLocale::system().dateTimeFormat(QLocale::ShortFormat));
+  const QString fecha =
+      QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   Etiqueta(this, "lblFechaVersion", fecha, RectTwips(1200, 1320, 3800, 255));
-  auto* titulo = Etiqueta(this, "lblTitle", sesion.sNombreProyecto, RectTwips(1200, 240, 4200, 480));
+  auto* titulo = Etiqueta(this, "lblTitle", sesion.sNombreProyecto, RectTwips(1200, 240, 3600, 480));
   QFont grande = titulo->font();
   grande.setPointSize(grande.pointSize() + 6);
   grande.setBold(true);
@@ -69,8 +69,8 @@ frmAbout::frmAbout(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(ses
     QRect lugar;
     void (frmAbout::*accion)();
   } botones[] = {
-      {"cmdOK", "Aceptar", RectTwips(5520, 240, 1560, 375), nullptr},
-      {"cmdSysInfo", "&Info. del sistema...", RectTwips(5520, 720, 1560, 375), &frmAbout::StartSysInfo},
+      {"cmdOK", "Aceptar", RectTwips(4920, 240, 2160, 375), nullptr},
+      {"cmdSysInfo", "&Info. del sistema...", RectTwips(4920, 720, 2160, 375), &frmAbout::StartSysInfo},
       {"CmdImportarCatalgoso", "Importar Catalogos", RectTwips(240, 2700, 2160, 375), &frmAbout::ImportarCatalogos},
       {"cmdRegenerador", "&Regenerador", RectTwips(2520, 2700, 2160, 375), nullptr},
       {"cmdRegeneradorCBB", "Regenerar  &CBB", RectTwips(4800, 2700, 2160, 375), nullptr},
