@@ -9,7 +9,15 @@
 #include <atomic>
 #include <set>
 
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/frmFacturar_Pagos.h"
 #include "capture/pagos/ReciboPago.h"
+#include "capture/pagos/forms/EmisionPagos.h"
+#include "capture/pagos/forms/PagosEnFacturar.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include "pac/EntornoPac.h"
 #include "pac/TablasMultiPac.h"
 #include "platform/sesion/Sesion.h"
@@ -309,4 +317,249 @@ TEST_F(ReciboPagoPrueba, DosConexionesNuncaTomanElMismoFolio) {
   EXPECT_EQ(todos.size(), size_t(2 * kPorEstacion));
   // Each receipt holds its own user's payment rows only.
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM PAGOS_DETDR WHERE SERIE = 'P'").toInt(), 2 * kPorEstacion);
+}
+
+// The whole command on a captured receipt: stamped by the fake PAC, its XML what
+// the SAT's schemas and transform accept for the stored string, its seal what
+// OpenSSL verifies; then every PAC failing on the next receipt.
+TEST_F(ReciboPagoPrueba, GeneraTimbraYLuegoReportaLaFallaDelPac) {
+  ReciboCapturado r = Recibo();
+  EstadoCampos estado;
+  const ResultadoComando c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  ASSERT_TRUE(c.chequeado) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(c.emitido) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(c.limpiaCaptura);
+  EXPECT_EQ(e.mensajes.Textos().last(), "Recibo de Pago 1 GENERADA EXITOSAMENTE");
+  EXPECT_EQ(e.mensajes.mensajes.back().icono, Icono::Informacion);
+  EXPECT_EQ(Columna("PAGOS", "GENFACTURA"), "A");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID"), kUuid);
+  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/P1.xml");
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+  const QByteArray xml = f.readAll();
+  GuardaArtefacto(archivo, "P1.xml");
+  EXPECT_EQ(ErroresEsquema(xml), "");
+  EXPECT_TRUE(xml.contains("TimbreFiscalDigital"));
+  const QString cadena = Columna("DATOSELECTRONICA", "CADENAORIG");
+  EXPECT_EQ(CadenaSat(xml), cadena);
+  EXPECT_TRUE(OpenSslVerifica(cadena, Columna("DATOSELECTRONICA", "SELLO")));
+  // Each payment carries its own document and taxes; the dollar one its rate.
+  EXPECT_TRUE(xml.contains("MonedaP=\"USD\" TipoCambioP=\"20.000000\"")) << xml.toStdString();
+  EXPECT_EQ(xml.count("<pago20:DoctoRelacionado "), 2);
+  EXPECT_EQ(xml.count("<pago20:RetencionP "), 1);
+  // The receipt statement gives one row, its first payment.
+  Registros q = e.con().Consulta(ConsultaReciboPago(), {QString(), QString(), 1, "P"});
+  ASSERT_TRUE(q.Siguiente());
+  EXPECT_EQ(q.Texto("MONEDAP"), "MXN");
+  EXPECT_FALSE(q.Siguiente());
+
+  // The next receipt: every PAC refuses it; the earlier stamp counts for nothing.
+  timbra = false;
+  e.mensajes.mensajes.clear();
+  ReciboCapturado otro = Recibo();
+  const ResultadoComando d = GeneraReciboPago(e.sesion, otro, ganchos, estado);
+  ASSERT_EQ(d.guardado.folio, 2);
+  EXPECT_FALSE(d.emitido);
+  EXPECT_TRUE(d.limpiaCaptura);
+  ASSERT_FALSE(e.mensajes.Textos().isEmpty());
+  EXPECT_TRUE(e.mensajes.Textos().last().contains("Sello no valido")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_FALSE(e.mensajes.Textos().join("|").contains("GENERADA EXITOSAMENTE"));
+  EXPECT_EQ(Columna("PAGOS", "GENFACTURA", 2), "S");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", 2), "");
+  EXPECT_FALSE(Columna("DATOSELECTRONICA", "SELLO", 2).isEmpty());
+}
+
+// The first of three payments deleted before the issue: the others keep their
+// keys and take positions 1 and 2; the deleted one's scratch rows stay out.
+TEST_F(ReciboPagoPrueba, PagoBorradoNoDejaRastroEnElXml) {
+  ReciboCapturado r = Recibo();
+  Documento(3, "11111111-AAAA-4BBB-8CCC-000000000007", "MXN", "300");
+  ImpuestoDR(3, "Traslado", "002", "258.62", "0.160000", "41.38");
+  r.pagos = {Pago(2, "USD - Dolar americano", "20", "116"), Pago(3, "MXN - Peso Mexicano", "0", "300")};
+  EstadoCampos estado;
+  const ResultadoComando c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  ASSERT_TRUE(c.emitido) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(Filas("SELECT PARTIDA, CONTROL_RP, TIPOCAMBIOP FROM RECEPCION_PAGOS ORDER BY PARTIDA"),
+            QStringList({"1|2|20", "2|3|1"}));
+  EXPECT_EQ(Filas("SELECT DISTINCT CONTROL_RP FROM PAGOS_DETDR ORDER BY CONTROL_RP"), QStringList({"2", "3"}));
+  EXPECT_EQ(Filas("SELECT PARTIDA_RP, IMPORTEP FROM IMPUESTOS_TRASLADOSP ORDER BY PARTIDA_RP"),
+            QStringList({"1|16", "2|41.38"}));
+  QFile f(e.sesion.sCarpetaDatos + QStringLiteral("/P1.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray xml = f.readAll();
+  GuardaArtefacto(f.fileName(), "P1.xml");
+  EXPECT_EQ(ErroresEsquema(xml), "");
+  EXPECT_FALSE(xml.contains(kUuidMxn));
+  EXPECT_EQ(xml.count("<pago20:Pago "), 2);
+  EXPECT_EQ(Filas("SELECT MONTO_TOTAL_PAGOS FROM TOTALES_PAGOS"), QStringList({"2620"}));
+}
+
+// The checks of "Generar Documento" and "Vista Previa" in their order, each case
+// a change to a valid receipt: the messages shown, and whether it may be saved.
+TEST_F(ReciboPagoPrueba, ChequeosEnSuOrden) {
+  using Cambio = std::function<void(ReciboCapturado&)>;
+  auto texto = [](const char* control, const char* valor) {
+    return Cambio([=](ReciboCapturado& r) { r.captura.textos[control] = QString::fromUtf8(valor); });
+  };
+  auto pago = [](std::function<void(PagoCapturado&)> f, int i = 0) {
+    return Cambio([=](ReciboCapturado& r) { f(r.pagos[i]); });
+  };
+  const struct {
+    const char* caso;
+    Cambio cambio;
+    bool vistaPrevia;
+    QStringList mensajes;
+  } casos[] = {
+      {"válido", nullptr, false, {}},
+      {"sin sucursal", texto("cmbSucursal", ""), false, {"El campo Sucursal es requerido"}},
+      {"serie de facturas", texto("txtSerie", "A"), false,
+       {"No ha ingresado la Serie en Formato de Impresion para Pagos en los Sellos Digitales."}},
+      {"dos combos vacíos",
+       [](ReciboCapturado& r) { r.captura.textos["txtUsoCFDI"] = r.captura.textos["txtRegimenFiscalReceptor"] = ""; },
+       false, {"El campo UsoCFDI es requerido", "El campo RegimenFiscalReceptor es requerido"}},
+      {"dos combos vacíos en vista previa",
+       [](ReciboCapturado& r) { r.captura.textos["txtUsoCFDI"] = r.captura.textos["txtRegimenFiscalReceptor"] = ""; },
+       true, {"El campo RegimenFiscalReceptor es requerido", "El campo UsoCFDI es requerido"}},
+      {"relación sin tipo", [](ReciboCapturado& r) { r.captura.marcas["chkTipoRelacion"] = true; }, false,
+       {"El campo TipoRelacion es requerido"}},
+      {"relación sin comprobantes",
+       [](ReciboCapturado& r) {
+         r.captura.marcas["chkTipoRelacion"] = true;
+         r.captura.textos["txtTipoRelacion"] = QStringLiteral("04 - Sustitución de los CFDI previos");
+       },
+       false, {"Debe insertar comprobantes relacionados en la factura"}},
+      {"sin RFC", texto("txtRFC", " "), false, {"El RFC es requerido,"}},
+      {"RFC en minúsculas", texto("txtRFC", "mci7306249Y1"), false, {"Configuracíon del RFC no valida"}},
+      {"uso fuera del catálogo", texto("txtUsoCFDI", "G99 - Otro"), false, {"El Uso CFDI no es Válido."}},
+      {"lugar fuera del catálogo", texto("txtLugarExpedicion", "99999"), false,
+       {"El Lugar de Expedición no es Válido."}},
+      {"lista vacía", [](ReciboCapturado& r) { r.pagos.clear(); }, false, {"No hay pagos capturados en el recibo."}},
+      {"sin forma de pago", pago([](PagoCapturado& p) { p.formaPago.clear(); }, 1), false,
+       {"Seleccione una Forma de Pago para el Pago 2"}},
+      {"dólares a tipo cero", pago([](PagoCapturado& p) { p.tipoCambio = Decimal(); }, 1), false,
+       {"El Tipo de cambio del Pago 2, no puede ser Cero."}},
+      {"pesos a tipo cero", pago([](PagoCapturado& p) { p.tipoCambio = Decimal(); }), false, {}},
+      {"sin monto", pago([](PagoCapturado& p) { p.monto = Decimal(); }), false, {"El Monto del Pago 1 es Requerido"}},
+      {"RFC ordenante inválido", pago([](PagoCapturado& p) { p.rfcEmisorCtaOrd = "BMI97041"; }), false,
+       {"Configuracíon del RFC no valida", "El RFC Emisor Cuenta Ordenante no es válido para el Pago 1"}},
+      {"banco extranjero sin nombre", pago([](PagoCapturado& p) { p.rfcEmisorCtaOrd = "XEXX010101000"; }), false,
+       {"El campo Nombre del Banco Ordenante es requerido para el Pago 1"}},
+      {"cadena sin texto", pago([](PagoCapturado& p) { p.tipoCadPago = "01 - SPEI"; }), false,
+       {"El campo Cadena Pago es requerido para el Pago 1"}},
+      {"cuenta de 17", pago([](PagoCapturado& p) { p.ctaOrdenante = "12345678901234567"; }), false,
+       {"La cuenta Ordenante del Pago 1 no cumple con el patrón requerido (10, 16 o 18 dígitos)."}},
+      {"cuenta de 16", pago([](PagoCapturado& p) { p.ctaOrdenante = "1234567890123456"; }), false, {}},
+      {"beneficiaria de 16", pago([](PagoCapturado& p) { p.ctaBeneficiario = "1234567890123456"; }), false,
+       {"La cuenta Beneficiario del Pago 1 no cumple con el patrón requerido (10 o 18 dígitos)."}},
+      {"pago sin documentos", [](ReciboCapturado& r) { r.pagos.push_back(Pago(7, "MXN - Peso Mexicano", "1", "5")); },
+       false, {"No se han ingresado Documentos relacionados al pago 3."}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    e.con().Ejecuta("DELETE FROM TEMP_PAGOS_DETDR");
+    e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS_PAGOS_DR");
+    e.mensajes.mensajes.clear();
+    ReciboCapturado r = Recibo();
+    if (c.cambio) c.cambio(r);
+    EstadoCampos estado;
+    QString serie;
+    EXPECT_EQ(ChequeaRecibo(e.sesion, r, c.vistaPrevia, serie, estado), c.mensajes.isEmpty());
+    EXPECT_EQ(e.mensajes.Textos(), c.mensajes);
+    EXPECT_EQ(e.sesion.iOpcionCaptura, c.vistaPrevia ? 2 : 1);
+  }
+}
+
+// A payment in pesos gets rate 1 in its own entry only: the dollar payment's
+// rate stays.
+TEST_F(ReciboPagoPrueba, TipoUnoSoloEnElPagoEnPesos) {
+  ReciboCapturado r = Recibo();
+  r.pagos[0].tipoCambio = Decimal::De("17.5");
+  EstadoCampos estado;
+  ASSERT_TRUE(ValidaPagos(e.sesion, r.pagos, r.folioTempDRPago, estado));
+  EXPECT_EQ(r.pagos[0].tipoCambio, Decimal(1));
+  EXPECT_EQ(r.pagos[1].tipoCambio, Decimal(20));
+  EXPECT_TRUE(estado.colores.empty());
+}
+
+// Through the form: a peso payment at rate 0 and a dollar one being edited at 20,
+// issued with "Generar Documento"; the dollar rate reaches the XML and the form is
+// left with one fresh payment with key 1 and no scratch rows.
+TEST_F(ReciboPagoPrueba, FormaGeneraConElDolarEnEdicionYQuedaConUnPagoNuevo) {
+  const ReciboCapturado base = Recibo();
+  frmFacturar_Pagos forma(e.sesion);
+  forma.abreFoliacion = [] {};
+  forma.Form_Load();
+  e.mensajes.mensajes.clear();
+  for (auto i = base.captura.textos.begin(); i != base.captura.textos.end(); ++i) {
+    if (i.key() == QLatin1String("cmbDocumento")) continue;
+    if (auto* c = forma.findChild<QComboBox*>(i.key())) {
+      const int k = c->findText(i.value());
+      if (k >= 0) c->setCurrentIndex(k);
+      else c->setEditText(i.value());
+    } else if (auto* l = forma.findChild<QLineEdit*>(i.key())) {
+      l->setText(i.value());
+    }
+  }
+  ASSERT_EQ(forma.cmbSucursal->currentText(), "1");
+  ASSERT_EQ(forma.cmbDocumento->currentText(), "Recibo de Pago");
+  CapturaPagos& p = forma.pagos->captura;
+  p.pagos = base.pagos;
+  p.pagos[0].tipoCambio = Decimal();
+  p.Control_RP = 2;
+  p.FolioTempDRPago = 9;
+  ASSERT_TRUE(p.CargaPagoDeLista(2));
+  ASSERT_EQ(forma.TDBTipoCambioP->Valor(), Decimal(20));
+  forma.show();
+  QApplication::processEvents();
+  forma.cmdGenerar->click();
+  ASSERT_FALSE(e.mensajes.Textos().isEmpty());
+  EXPECT_EQ(e.mensajes.Textos().last(), "Recibo de Pago 1 GENERADA EXITOSAMENTE") << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(Columna("PAGOS", "GENFACTURA"), "A");
+  EXPECT_EQ(Filas("SELECT PARTIDA, TIPOCAMBIOP FROM RECEPCION_PAGOS ORDER BY PARTIDA"), QStringList({"1|1", "2|20"}));
+  QFile f(e.sesion.sCarpetaDatos + QStringLiteral("/P1.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray xml = f.readAll();
+  GuardaArtefacto(f.fileName(), "P1.xml");
+  EXPECT_EQ(ErroresEsquema(xml), "");
+  EXPECT_TRUE(xml.contains("MonedaP=\"USD\" TipoCambioP=\"20.000000\""));
+  // The form is ready for the next receipt.
+  ASSERT_EQ(p.PartidaPago(), 1);
+  EXPECT_EQ(p.pagos[0].controlRP, 1);
+  EXPECT_EQ(p.FolioTempDRPago, 0);
+  EXPECT_FALSE(forma.bGenerando);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR").toInt() +
+                e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR").toInt(),
+            0);
+  const QString captura = CarpetaTemporal() + QStringLiteral("/recibo-generado.png");
+  ASSERT_TRUE(forma.grab().save(captura, "PNG"));
+  GuardaArtefacto(captura, "recibo-generado.png");
+}
+
+// "Vista Previa" runs the checks and, while the payment layout is missing, stops
+// with a notice and saves nothing; the preview's clearing leaves one fresh payment
+// and none of the user's scratch rows.
+TEST_F(ReciboPagoPrueba, VistaPreviaNoGuardaYSuLimpiezaDejaUnPagoNuevo) {
+  ReciboCapturado r = Recibo();
+  EstadoCampos estado;
+  const ResultadoComando c = VistaPreviaReciboPago(e.sesion, r, ganchos, estado);
+  EXPECT_TRUE(c.chequeado);
+  EXPECT_FALSE(c.limpiaCaptura);
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList({"El módulo de \"Vista Previa del Recibo de Pago\" aún no está disponible en esta versión."}));
+  EXPECT_EQ(FilasDelRecibo(), 0);
+  EXPECT_EQ(solicitudes.load(), 0);
+
+  frmFacturar_Pagos forma(e.sesion);
+  forma.abreFoliacion = [] {};
+  forma.Form_Load();
+  CapturaPagos& p = forma.pagos->captura;
+  p.pagos = r.pagos;
+  p.Control_RP = 2;
+  p.FolioTempDRPago = 9;
+  forma.emision->LimpiaCaptura(true);
+  ASSERT_EQ(p.PartidaPago(), 1);
+  EXPECT_EQ(p.pagos[0].controlRP, 1);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR").toInt() +
+                e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR").toInt(),
+            0);
 }
