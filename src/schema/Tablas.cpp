@@ -56,7 +56,7 @@ DefTabla Gemela(const DefTabla& final, const QString& nombre) {
   return t;
 }
 
-std::vector<DefColumna> Columnas(const char* lista) {
+std::vector<DefColumna> ListaColumnas(const char* lista) {
   std::vector<DefColumna> r;
   const QString texto = QString::fromUtf8(lista);
   QString actual;

@@ -25,7 +25,7 @@ DefTabla GemelaTemporal(const DefTabla& final, const QString& nombre);
 DefTabla Gemela(const DefTabla& final, const QString& nombre);
 
 // Columns from a list "SERIE varchar(10), FOLIO int, ...", all admitting NULL.
-std::vector<DefColumna> Columnas(const char* lista);
+std::vector<DefColumna> ListaColumnas(const char* lista);
 
 // The 36 permission flags of USUARIOS (p_todo aside), in column order.
 const QStringList& BanderasPermiso();

@@ -21,7 +21,7 @@ QString ConDomicilio(const char* primeras) { return QString::fromUtf8(primeras) 
 DefTabla ConMarco(const Propias& p) {
   const QString todas = QStringLiteral("Sucursal varchar(20), Serie varchar(20), Folio int, ") + p.columnas +
                         QStringLiteral(", Que varchar(1), Quien varchar(20), Cuando datetime, Donde varchar(20)");
-  return DefTabla{QString::fromUtf8(p.nombre), Columnas(todas.toUtf8().constData())};
+  return DefTabla{QString::fromUtf8(p.nombre), ListaColumnas(todas.toUtf8().constData())};
 }
 
 const std::vector<Propias>& CartaPorte10() {

@@ -7,7 +7,7 @@
 
 namespace {
 
-DefTabla T(const char* nombre, const char* columnas) { return DefTabla{QString::fromUtf8(nombre), Columnas(columnas)}; }
+DefTabla T(const char* nombre, const char* columnas) { return DefTabla{QString::fromUtf8(nombre), ListaColumnas(columnas)}; }
 
 // The twin of a final table of this file: its columns, then QUIEN and FOLIO_TEMP.
 DefTabla Temporal(const DefTabla& final) { return GemelaTemporal(final, QStringLiteral("TEMP_") + final.nombre); }
@@ -52,13 +52,13 @@ std::vector<DefTabla> TablasComplementos() {
       "APELLIDOMATERNO varchar(300), RFC varchar(50), CURP varchar(50), PORCENTAJE decimal(19,6)";
   auto final = [](const char* nombre, const char* columnas) {
     DefTabla t = T(nombre, columnas);
-    const auto clave = Columnas("SERIE varchar(10), FOLIO int");
+    const auto clave = ListaColumnas("SERIE varchar(10), FOLIO int");
     t.columnas.insert(t.columnas.begin(), clave.begin(), clave.end());
     return t;
   };
   auto temporalNotarios = [](const char* nombre, const char* columnas) {
     DefTabla t = T(nombre, columnas);
-    for (const DefColumna& c : Columnas("FOLIO_Temp int, QUIEN varchar(20)")) t.columnas.push_back(c);
+    for (const DefColumna& c : ListaColumnas("FOLIO_Temp int, QUIEN varchar(20)")) t.columnas.push_back(c);
     return t;
   };
 

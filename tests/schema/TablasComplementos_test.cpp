@@ -48,7 +48,7 @@ QStringList ColumnasNativas(Conexion& c, const QString& tabla) {
 
 QStringList Esperadas(const char* lista) {
   QStringList r;
-  for (const DefColumna& c : Columnas(lista)) r << c.nombre.toUpper() + " " + c.tipo;
+  for (const DefColumna& c : ListaColumnas(lista)) r << c.nombre.toUpper() + " " + c.tipo;
   return r;
 }
 
@@ -183,7 +183,7 @@ TEST_F(TablasComplementosTest, BaseAnteriorGanaGemelasColumnasYCatalogos20SinPer
     if (++n > 20) break;
     DefTabla vieja = t;
     for (const auto& [nombre, columnas] : primeras)
-      if (t.nombre == nombre) vieja.columnas = Columnas(columnas);
+      if (t.nombre == nombre) vieja.columnas = ListaColumnas(columnas);
     ASSERT_TRUE(con->CreaTabla(vieja));
     con->Ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES ('X1')").arg(t.nombre, vieja.columnas.front().nombre));
     if (vieja.columnas.size() == t.columnas.size() && !t.nombre.startsWith("CAT_TIPOCARRO")) conservados << t.nombre;
@@ -319,7 +319,7 @@ TEST_F(TablasComplementosTest, LaTasaRetenidaSeAmpliaTablaPorTablaSoloSiEsMasAng
 }
 
 TEST_F(TablasComplementosTest, UnCatalogoQueNoSePuedeRecrearConservaSuTablaYSusFilas) {
-  ASSERT_TRUE(con->CreaTabla(DefTabla{"CAT_TIPOCARRO_CP", Columnas("CLAVE varchar(50), TIPO_CARRO varchar(1000), DESCRIPCION varchar(2000)")}));
+  ASSERT_TRUE(con->CreaTabla(DefTabla{"CAT_TIPOCARRO_CP", ListaColumnas("CLAVE varchar(50), TIPO_CARRO varchar(1000), DESCRIPCION varchar(2000)")}));
   con->Ejecuta("INSERT INTO CAT_TIPOCARRO_CP (CLAVE, TIPO_CARRO, DESCRIPCION) VALUES ('TC01', 'Furgón', 'Carro cerrado')");
   falla = QRegularExpression("^CREATE TABLE CAT_TIPOCARRO_CP ", QRegularExpression::CaseInsensitiveOption);
   ActualizaCatalogosCartaPorte20(s.sesion);
