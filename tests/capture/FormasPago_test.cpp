@@ -2,6 +2,8 @@
 // storing to the payment it was opened on, one user's form and another's scratch
 // rows, and screenshots of the form, the search and the editor.
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -92,6 +94,38 @@ TEST_F(FormasPagoTest, DejarUnPagoSinFormaDePagoNombraSuNumero) {
   f.forma->close();
 }
 
+TEST_F(FormasPagoTest, EfectivoVaciaYDeshabilitaLosDatosBancariosDelPago) {
+  FormaPagos f;
+  auto elige = [&](const QString& texto) {
+    const int i = f.forma->txtFormaDePagoP->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    f.forma->txtFormaDePagoP->setCurrentIndex(i);
+  };
+  elige(QStringLiteral("03 - Transferencia electrónica de fondos"));
+  f.forma->txtCtaOrdenante->setText(QStringLiteral("1234567890"));
+  f.forma->txtRFCEmisorCtaOrd->setText(QStringLiteral("BBA830831LJ2"));
+  QAbstractItemModel* lista = f.p().lista->MSFGPagos->model();
+  EXPECT_EQ(lista->index(0, 9).data().toString(), "1234567890");
+  EXPECT_TRUE(f.forma->txtCtaOrdenante->isEnabled());
+  EXPECT_FALSE(f.forma->txtCertPago->isEnabled());
+  elige(QStringLiteral("01 - Efectivo"));
+  for (QLineEdit* c : {f.forma->txtCtaOrdenante, f.forma->txtRFCEmisorCtaOrd}) {
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(c->text().isEmpty()) << c->objectName().toStdString();
+  }
+  EXPECT_EQ(lista->index(0, 3).data().toString(), "01 - Efectivo");
+  EXPECT_TRUE(lista->index(0, 9).data().toString().isEmpty());
+  EXPECT_TRUE(lista->index(0, 7).data().toString().isEmpty());
+  // A currency other than pesos keeps its rate; pesos set it to 1.
+  f.forma->TDBTipoCambioP->setValor(D("18.25"));
+  EXPECT_EQ(lista->index(0, 5).data().toString(), "18.25");
+  const int mxn = f.forma->txtMonedaP->findText(QStringLiteral("MXN - Peso Mexicano"));
+  f.forma->txtMonedaP->setCurrentIndex(mxn > 0 ? 0 : 1);
+  f.forma->txtMonedaP->setCurrentIndex(mxn);
+  EXPECT_EQ(lista->index(0, 5).data().toString(), "1");
+  f.forma->close();
+}
+
 TEST_F(FormasPagoTest, ElEditorGuardaEnElPagoEnQueSeAbrio) {
   FormaPagos f;
   f.AgregaPorFolio("A", "3");  // payment 1: 2000 USD invoice, taxes on 1000
@@ -122,6 +156,49 @@ TEST_F(FormasPagoTest, ElEditorGuardaEnElPagoEnQueSeAbrio) {
   EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 2).data().toString(), "1");
   EXPECT_EQ(f.p().captura.pagos.at(0).monto, D("1000"));
   EXPECT_EQ(f.p().lista->MSFGPagos->model()->index(0, 2).data().toString(), "1000");
+  f.forma->close();
+}
+
+TEST_F(FormasPagoTest, CascadaDelCatalogoDeTasas) {
+  FormaPagos f;
+  f.AgregaPorFolio("A", "1");
+  f.p().AbreEditor(1);
+  QPointer<frmDetPago> e = f.p().editor;
+  ASSERT_TRUE(e);
+  auto items = [](QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  };
+  auto tipo = [&](const char* t) {
+    e->txtTipoImpuesto->setCurrentIndex(e->txtTipoImpuesto->findText(QString::fromLatin1(t)));
+  };
+  tipo("Retencion");
+  EXPECT_FALSE(items(e->txtTipoFactor).contains("Exento"));
+  tipo("Traslado");
+  EXPECT_TRUE(items(e->txtTipoFactor).contains("Exento"));
+  // Factor after tax: the rates of every tax whose name begins with the text.
+  e->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EXPECT_EQ(items(e->txtTasaOCuota), QStringList({"0.000000", "0.160000", "0.080000"}));
+  // A pattern character typed in the tax is a plain character.
+  e->txtImpuesto->setEditText(QStringLiteral("IV%"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EXPECT_TRUE(items(e->txtTasaOCuota).isEmpty());
+  // A range: its maximum bounds the value; "Exento" disables the rate.
+  tipo("Retencion");
+  e->txtImpuesto->setEditText(QStringLiteral("ISR"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  ASSERT_EQ(items(e->txtTasaOCuota), QStringList{"Rango"});
+  e->txtTasaOCuota->setCurrentIndex(0);
+  EXPECT_EQ(e->lblRangoTasaOCuota->text(), "0.000000 - 0.350000");
+  e->tdbRangoTasaOCuota->setValor(D("0.4"));
+  EXPECT_EQ(T(e->tdbRangoTasaOCuota->Valor()), "0.35");
+  tipo("Traslado");
+  e->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Exento"));
+  EXPECT_FALSE(e->txtTasaOCuota->isEnabled());
+  e->close();
   f.forma->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "capture/pagos/forms/RejillaModelo.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/frmAyuda.h"
 
 frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), captura_(captura) {
   setObjectName(QStringLiteral("frmBuscarFacPago"));
@@ -72,6 +74,9 @@ frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDia
   MSFGDocumentos->setToolTip(QStringLiteral("Marque la casilla a la izquierda de los documentos que desea agregar."));
   MSFGDocumentos->horizontalHeader()->setMinimumSectionSize(24);
   MSFGDocumentos->setColumnWidth(0, 28);
+  MSFGDocumentos->installEventFilter(this);
+  MSFGDocumentos->viewport()->setMouseTracking(true);
+  MSFGDocumentos->viewport()->installEventFilter(this);
 
   auto* v = new QVBoxLayout(this);
   auto* cliente = new QHBoxLayout;
@@ -96,6 +101,15 @@ frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDia
     const bool marcado = filas_.at(i.row()).marcado;
     modelo_->setData(i, marcado ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
   });
+}
+
+bool frmBuscarFacPago::eventFilter(QObject* o, QEvent* e) {
+  if ((o == MSFGDocumentos && e->type() == QEvent::FocusIn) ||
+      (o == MSFGDocumentos->viewport() && e->type() == QEvent::MouseMove)) {
+    Sesion& s = captura_.sesion();
+    if (s.ayuda) s.ayuda->MuestraAyudaControl(QStringLiteral("FRMBUSCARFACPAGO_MSFGDOCUMENTOS"));
+  }
+  return QDialog::eventFilter(o, e);
 }
 
 void frmBuscarFacPago::Carga() {

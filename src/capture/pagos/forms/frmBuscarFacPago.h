@@ -34,6 +34,9 @@ public:
   void cmdAceptar_Click();
   std::function<void()> alAgregar;  // the payment form shows the grid, amount and totals again
 
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
   CapturaPagos& captura_;
   std::vector<FilaBusqueda> filas_;

@@ -1,5 +1,6 @@
 #include "capture/pagos/forms/frmDetPago.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
+#include "shell/forms/frmAyuda.h"
 
 namespace {
 
@@ -117,7 +119,12 @@ frmDetPago::frmDetPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), 
   v->addWidget(datos);
   v->addWidget(impuestos);
   v->addWidget(cmdAgregarPartidaDR, 0, Qt::AlignRight);
-  resize(TwipsAPixeles(11000), TwipsAPixeles(8000));
+  resize(TwipsAPixeles(13500), TwipsAPixeles(8000));
+  // Context help of the fields as they take the focus (and of "Aceptar" under the mouse).
+  for (QWidget* w : std::initializer_list<QWidget*>{txtSerieDR, tdbFolioDR, txtNumParcialidad, txtMetodoPagoDR, txtMonedaDR,
+                                                   TDBTCambioDR, TDBImpSaldoAnt, TDBImpPagado, TDBImpSaldoInsoluto,
+                                                   cmdAgregarPartidaDR})
+    w->installEventFilter(this);
 
   LlenaComboImpuesto(s, *txtImpuesto);
   LlenaComboMoneda(s, *txtMonedaDR);
@@ -163,6 +170,17 @@ frmDetPago::frmDetPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), 
   connect(cmdModificaImpuesto, &QPushButton::clicked, this, &frmDetPago::cmdModificaImpuesto_Click);
   connect(cmdEliminaImpuesto, &QPushButton::clicked, this, &frmDetPago::cmdEliminaImpuesto_Click);
   connect(cmdAgregarPartidaDR, &QPushButton::clicked, this, &frmDetPago::cmdAgregarPartidaDR_Click);
+}
+
+bool frmDetPago::eventFilter(QObject* o, QEvent* e) {
+  const bool boton = o == cmdAgregarPartidaDR;
+  if ((boton && e->type() == QEvent::Enter) || (!boton && e->type() == QEvent::FocusIn)) {
+    Sesion& s = captura_.sesion();
+    // The folio box shares the help text of the folio.
+    const QString nombre = o == tdbFolioDR ? QStringLiteral("txtFolioDR") : o->objectName();
+    if (s.ayuda) s.ayuda->MuestraAyudaControl(QStringLiteral("FRMDETPAGO_") + nombre.toUpper());
+  }
+  return QDialog::eventFilter(o, e);
 }
 
 bool frmDetPago::Abre(int fila) {

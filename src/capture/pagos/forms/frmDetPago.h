@@ -47,6 +47,9 @@ public:
   // After a store: the payment form shows the grid, amount and totals again.
   std::function<void()> alGuardar;
 
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
   void CascadaFactor();
   void CascadaTasaPorImpuesto();
