@@ -73,7 +73,7 @@ protected:
         case Respuesta::Timbre: return Responde(res, Timbre(sello, "/>"));
         case Respuesta::TimbreConBlanco: return Responde(res, Timbre(sello, " />"));
         case Respuesta::Estado500: res.status = 500; return res.set_content("falla", "text/plain");
-        case Respuesta::Lenta: QThread::sleep(3); return Responde(res, Timbre(sello, "/>"));
+        case Respuesta::Lenta: QThread::sleep(3); return Responde(res, "");
         case Respuesta::NoXml: return res.set_content("<html>no es xml", "text/xml");
         case Respuesta::SinResultado:
           return res.set_content(Sobre("Otra", "x"), "text/xml; charset=utf-8");
@@ -109,6 +109,12 @@ protected:
     Pac(1, "ATEB", ateb.Url("/retencion/wsTimbrado.asmx"));
     Pac(2, "DFACTURE", otroPac.Url("/otro"));
     PacFalso::FijaRotacion(e.sesion, {"ATEB"});
+  }
+
+  // The services stop before the state their handlers use goes away.
+  void TearDown() override {
+    ateb.Detiene();
+    otroPac.Detiene();
   }
 
   void Pac(int id, const QString& nombre, const QString& url) {
