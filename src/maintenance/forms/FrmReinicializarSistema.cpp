@@ -94,6 +94,7 @@ FrmReinicializarSistema::~FrmReinicializarSistema() = default;
 void FrmReinicializarSistema::MostrarBD() {
   const bool multi = cambio_->Edicion().multiempresa;
   setFixedSize(TwipsAPixeles(8400), TwipsAPixeles(multi ? 5745 : 2760));
+  resize(size());  // the child window opens at this size
   marcoEmpresas_->setVisible(multi);
   QString nombre, rfc;
   std::vector<EmpresaRegistrada> empresas;

@@ -26,6 +26,7 @@ FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre),
   setWindowTitle(QStringLiteral("Restaurar/Respaldar Base de Datos YOQFAC"));
   // Wider than the original 4710 twips so that the terms show whole.
   setFixedSize(TwipsAPixeles(5700), TwipsAPixeles(3540));
+  resize(size());  // the child window opens at this size
 
   auto* titulo = new QLabel(QStringLiteral("Seleccione la opción que desee realizar:"), this);
   titulo->setGeometry(RectTwips(120, 60, 5460, 255));

@@ -38,6 +38,7 @@ frmAbout::frmAbout(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(ses
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("Acerca de ") + sesion.sNombreProyecto);
   setFixedSize(TwipsAPixeles(7200), TwipsAPixeles(3900));
+  resize(size());  // the child window opens at this size
 
   const QString fecha =
       QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
