@@ -115,6 +115,12 @@ void EmisionPagos::LimpiaCaptura(bool vistaPrevia) {
   }
   forma_.FolioTempImpuestos = 0;
   if (vistaPrevia) forma_.FolioTempAduanas = 0;
+  // The complement scratch rows (local taxes, IEDU, ...) of this capture's key only.
+  try {
+    forma_.RenuevaClaveCaptura();
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+  }
   // The related documents and their taxes go; the list starts again with one
   // fresh payment with key 1.
   if (forma_.pagos) forma_.pagos->captura.Reinicia();
