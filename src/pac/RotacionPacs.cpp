@@ -68,7 +68,11 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     // A document sent before (a program that stopped before the answer was
     // stored) goes first to the PAC it was last sent to, whose "already stamped"
     // answer gives its stamp back.
-    QString anterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
+    QString anterior;
+    try {
+      anterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
+    } catch (const ErrorBD&) {
+    }
     if (!(adaptadores.*clase.adaptadores).contains(anterior)) anterior.clear();
     if (lista.contains(anterior)) {
       posicion = lista.indexOf(anterior);
@@ -90,7 +94,12 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       }
       s.sStatusHTTP.clear();
       OlvidaTimbreIncierto(s);
-      AlmacenPac::AnotaEnvio(*s.oConexion, serie, folio, pac);
+      try {
+        AlmacenPac::AnotaEnvio(*s.oConexion, serie, folio, pac);
+      } catch (const ErrorBD&) {
+        // Without the column the attempt is still made; only the recovery after a
+        // crash is lost.
+      }
       const auto adaptador = (adaptadores.*clase.adaptadores).value(pac);
       resultado = adaptador ? adaptador(s, rutaXml, serie, folio, soap, url) : SinAdaptador(s, clase, pac);
       // A stamp that was stored is the document's stamp, whatever failed after it.
