@@ -1,5 +1,6 @@
 #include "platform/settings/LlaveInstalacion.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/db/Conexion.h"
