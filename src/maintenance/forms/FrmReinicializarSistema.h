@@ -15,6 +15,8 @@ class FrmReinicializarSistema : public QWidget {
   Q_OBJECT
 public:
   explicit FrmReinicializarSistema(Sesion& sesion, QWidget* padre = nullptr);
+  // Its fixed size (the controls are placed without a layout).
+  QSize sizeHint() const override { return minimumSize(); }
   ~FrmReinicializarSistema() override;
   void MostrarBD();
   void EligeEmpresa(int fila);            // double-click on the grid

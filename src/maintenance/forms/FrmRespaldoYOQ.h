@@ -13,6 +13,8 @@ class FrmRespaldoYOQ : public QWidget {
   Q_OBJECT
 public:
   explicit FrmRespaldoYOQ(Sesion& sesion, QWidget* padre = nullptr);
+  // Its fixed size (the controls are placed without a layout).
+  QSize sizeHint() const override { return minimumSize(); }
   ~FrmRespaldoYOQ() override;
   void Respaldar();  // CmdRespaldar
   void Restaurar();  // CmdRestaurar

@@ -10,6 +10,8 @@ class frmAbout : public QWidget {
   Q_OBJECT
 public:
   explicit frmAbout(Sesion& sesion, QWidget* padre = nullptr);
+  // Its fixed size (the controls are placed without a layout).
+  QSize sizeHint() const override { return minimumSize(); }
   void ImportarCatalogos();  // the migration form, modal (all rights)
   void Regenerador(const QString& comando);
   void Restaurar();
