@@ -175,6 +175,7 @@ QString Conexion::Traduce(const QString& sql) const {
 }
 
 QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) {
+  if (observador_) observador_(sql);
   QSqlQuery q(bd_);
   q.setForwardOnly(false);
   // Decimal columns come back as their exact text, never through a double.
@@ -233,9 +234,13 @@ qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, cons
   return Escalar(dialecto_->UltimaIdentidad(tabla, id.toString())).toLongLong();
 }
 
-bool Conexion::ExisteTabla(const QString& tabla) { return dialecto_->ExisteTabla(bd_, tabla); }
+bool Conexion::ExisteTabla(const QString& tabla) {
+  if (observador_) observador_(QStringLiteral("EXISTE ") + tabla);
+  return dialecto_->ExisteTabla(bd_, tabla);
+}
 
 QStringList Conexion::ColumnasDe(const QString& tabla) {
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
   QStringList r;
   for (const auto& c : dialecto_->Columnas(bd_, tabla)) r << c.first;
   return r;
@@ -244,6 +249,7 @@ QStringList Conexion::ColumnasDe(const QString& tabla) {
 InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
   InfoColumna info;
   QString nativo;
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
   for (const auto& c : dialecto_->Columnas(bd_, tabla)) {
     if (c.first.compare(columna, Qt::CaseInsensitive) == 0) {
       info.existe = true;
