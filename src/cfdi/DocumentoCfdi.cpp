@@ -391,8 +391,39 @@ bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString*
   return false;
 }
 
+namespace {
+thread_local CargaUnicaDocumento* gCargaUnica = nullptr;
+
+std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                   const ComplementosCfdi* complementos);
+}  // namespace
+
+CargaUnicaDocumento::CargaUnicaDocumento(Sesion& s, const QString& serie_, int folio_)
+    : sesion(&s), serie(serie_), folio(folio_), anterior_(gCargaUnica) {
+  gCargaUnica = this;
+}
+
+CargaUnicaDocumento::~CargaUnicaDocumento() { gCargaUnica = anterior_; }
+
 std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
                                                 const ComplementosCfdi* complementos) {
+  CargaUnicaDocumento* u = gCargaUnica;
+  if (!u || u->sesion != &sesion || u->serie != serie || u->folio != folio) return Carga(sesion, serie, folio, error, complementos);
+  if (u->documento && u->complementos == complementos) {
+    error->clear();
+    return u->documento;
+  }
+  auto d = Carga(sesion, serie, folio, error, complementos);
+  if (d) {
+    u->documento = d;
+    u->complementos = complementos;
+  }
+  return d;
+}
+
+namespace {
+std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                   const ComplementosCfdi* complementos) {
   error->clear();
   Conexion& con = *sesion.oConexion;
   Registros serieR = con.Consulta(q::kTipoDocumentoSerie, {serie});
@@ -439,3 +470,4 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& s
   ArmaFactura(con, d, detalle, h, complementos);
   return d;
 }
+}  // namespace
