@@ -32,6 +32,7 @@
 #include "pac/forms/frmManifiestoDfacture.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
+#include "documents/forms/frmDocumentos.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -63,6 +64,7 @@ static RegistroModulos RegistroDelPrograma() {
   };
   r.formas[QStringLiteral("frmFacturar")] = FormaHija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
+  r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
   return r;
 }
 

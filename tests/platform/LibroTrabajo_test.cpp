@@ -114,4 +114,59 @@ TEST(LibroTrabajo, RechazaLoQueNoEsUnLibro) {
   EXPECT_EQ(LibroTrabajo::Abre(carpeta + "/no_existe.xlsx", &error), nullptr);
 }
 
+// Workbooks that once crashed the readers or exhausted their memory: each is
+// refused with a message, and the program goes on.
+TEST(LibroTrabajo, RechazaLibrosDanadosConMensaje) {
+  const struct { const char* archivo; const char* mensaje; } casos[] = {
+      {"workbook/danado.xls", "No se pudo"},
+      {"workbook/dimension_enorme.xlsx",
+       "la hoja c_Moneda tiene celdas fuera de los límites de un libro (1,048,576 renglones, 16,384 columnas)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    QString error;
+    Hoja h;
+    auto libro = LibroTrabajo::Abre(DatoPrueba(c.archivo), &error);
+    if (libro) EXPECT_FALSE(libro->LeeHoja(libro->Hojas().value(0), &h, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.mensaje))) << error.toStdString();
+  }
+}
+
+// A sheet whose last cell is the last one a workbook can have costs what its
+// cells cost, not rows x columns.
+TEST(LibroTrabajo, HojaDispersaHastaLaUltimaCelda) {
+  QString error;
+  auto libro = LibroTrabajo::Abre(DatoPrueba("workbook/ultima_celda.xlsx"), &error);
+  ASSERT_TRUE(libro) << error.toStdString();
+  Hoja h;
+  ASSERT_TRUE(libro->LeeHoja("c_Moneda", &h, &error)) << error.toStdString();
+  ASSERT_EQ(h.columnas.size(), kMaxColumnasHoja);
+  EXPECT_EQ(h.columnas.first(), "c_Moneda");
+  EXPECT_EQ(h.columnas.last(), QStringLiteral("F%1").arg(kMaxColumnasHoja));
+  ASSERT_EQ(h.filas.size(), size_t(kMaxFilasHoja - 1));
+  EXPECT_EQ(h.Valor(0, 1).Texto(), "Peso Mexicano");
+  EXPECT_TRUE(h.Valor(1, 0).EsVacia());
+  EXPECT_EQ(h.Valor(h.filas.size() - 1, kMaxColumnasHoja - 1).Texto(), "1");
+  size_t celdas = 0;
+  for (const FilaHoja& f : h.filas) celdas += f.size();
+  EXPECT_EQ(celdas, 3u);
+}
+
+// Cell references out of order, repeated or past the last column.
+TEST(LibroTrabajo, ReferenciasDeCeldaFueraDeOrden) {
+  libro_detalle::Armador a;
+  auto texto = [](const char* t) { Celda c; c.tipo = Celda::Tipo::Texto; c.texto = t; return c; };
+  EXPECT_TRUE(a.Pon(0, 3, texto("D")));
+  EXPECT_TRUE(a.Pon(0, 1, texto("B")));
+  EXPECT_TRUE(a.Pon(2, 2, texto("primero")));
+  EXPECT_TRUE(a.Pon(2, 2, texto("segundo")));
+  EXPECT_FALSE(a.Pon(1, kMaxColumnasHoja, texto("fuera")));
+  EXPECT_FALSE(a.Pon(kMaxFilasHoja, 0, texto("fuera")));
+  const Hoja h = a.Arma("h", false);
+  EXPECT_EQ(h.columnas, (QStringList{"B", "F2", "D"}));
+  ASSERT_EQ(h.filas.size(), 2u);
+  EXPECT_EQ(h.Valor(1, 1).Texto(), "segundo");
+  EXPECT_EQ(h.Textos(1), (QStringList{"", "segundo", ""}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -136,6 +138,31 @@ TEST(Certificado, LeeLosDatosDelCertificadoSAT) {
 
 // A seal made here verifies with the openssl command line over the same bytes,
 // and the digest it carries is the SHA-256 of the UTF-8 text.
+// A key whose derivation claims 2^31-1 rounds would take minutes to open: it is
+// refused at once, as a damaged key is.
+TEST(LlavePrivada, RechazaIteracionesDesmedidas) {
+  QFile f(Pki("EKU9003173C9.key"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray original = f.readAll();
+  QByteArray der = original;
+  // The PBKDF2 count is INTEGER 0x0800 at byte 44; it becomes 0x7FFFFFFF and the
+  // lengths of the four enclosing sequences grow by two.
+  ASSERT_EQ(der.mid(44, 4), QByteArray::fromHex("02020800"));
+  der.replace(44, 4, QByteArray::fromHex("02047FFFFFFF"));
+  const struct { int posicion; int longitud; } sobres[] = {{33, 14}, {18, 51}, {5, 64}};
+  for (const auto& s : sobres) {
+    ASSERT_EQ(quint8(der[s.posicion]), s.longitud);
+    der[s.posicion] = char(s.longitud + 2);
+  }
+  ASSERT_EQ(der.mid(1, 3), QByteArray::fromHex("82050E"));
+  der[3] = char(0x10);
+  QElapsedTimer reloj;
+  reloj.start();
+  EXPECT_FALSE(LlavePrivada::DeDER(der, kPassword));
+  EXPECT_LT(reloj.elapsed(), 5000);
+  EXPECT_TRUE(LlavePrivada::DeDER(original, kPassword));
+}
+
 TEST(Sello, FirmaVerificableConOpenssl) {
   Entorno e;
   const QString cadena = QStringLiteral("||4.0|A|1|2026-12-16T10:00:00|PEÑA Y ÁLVAREZ|€ 100.00||");

@@ -1,5 +1,7 @@
 #include "capture/emision/AlmacenEmision.h"
 
+#include <map>
+
 #include "capture/emision/ClasesDocumento.h"
 #include "platform/db/Conexion.h"
 
@@ -90,6 +92,22 @@ const struct {
     {"B.REGIMENFISCALRECEPTOR", "REGIMENFISCALRECEPTOR"}, {"C.OBJETOIMP", "OBJETOIMP"},
     {"B.VERSIONCFDI", "VERSIONCFDI"}, {"B.CANCELADA", "CANCELADA"}, {"B.COMPLEMENTO", "COMPLEMENTO"},
 };
+
+// The payment columns of a receipt's document query, after the line discount.
+const char* const kColumnasPagoRecibo[] = {
+    "VERSION",         "FECHAPAGO",   "FORMADEPAGOP", "MONEDAP",         "TIPOCAMBIOP", "MONTO",
+    "NUMOPERACION",    "RFCEMISORCTAORD", "NOMBANEXTORD", "CTAORDENANTE", "RFCEMISORCTABEN", "CTABENEFICIARIO",
+    "TIPOCADPAGO",     "CERTPAGO",    "CADPAGO",      "SELLOPAGO",       "CONTROL_RP"};
+
+// The CFDI type letter of a header table's documents ("" for the notes without one).
+QString LetraTipo(const QString& encabezado) {
+  static const std::map<QString, QString> letras = {{QStringLiteral("FACTURAS"), QStringLiteral("I")},
+                                                    {QStringLiteral("NOTASCRED"), QStringLiteral("E")},
+                                                    {QStringLiteral("PAGOS"), QStringLiteral("P")},
+                                                    {QStringLiteral("TRASLADOS"), QStringLiteral("T")}};
+  const auto l = letras.find(encabezado);
+  return l == letras.end() ? QString() : l->second;
+}
 
 // A document table named by the caller, checked against the fixed list.
 QString Tabla(const QString& nombre, bool detalle = false) {
@@ -198,15 +216,40 @@ Registros AddendaDe(Conexion& con, const QString& serie, int folio) { return con
 Registros TimbreDe(Conexion& con, const QString& serie, int folio) { return con.Consulta(kTimbre, {serie, folio}); }
 
 QString ConsultaDocumento(const QString& encabezado, const QString& detalle) {
+  const QString b = Tabla(encabezado);
+  const bool pago = b == QLatin1String("PAGOS");
   QStringList columnas;
-  for (const auto& c : kColumnasDocumento)
-    columnas << QStringLiteral("%1 AS %2").arg(QLatin1String(c.expresion), QLatin1String(c.nombre));
+  auto agrega = [&](const QString& expresion, const QString& nombre) {
+    columnas << QStringLiteral("%1 AS %2").arg(expresion, nombre);
+  };
+  for (const auto& c : kColumnasDocumento) {
+    const QString nombre = QLatin1String(c.nombre);
+    QString expresion = QLatin1String(c.expresion);
+    if (nombre == QLatin1String("TIPOCOMPROBANTE")) expresion = u'\'' + LetraTipo(b) + u'\'';
+    // A receipt's query: no property key, the receipt's own columns after the
+    // receiver's name and its payment after the line discount.
+    if (pago && nombre == QLatin1String("CLAVEPREDIAL")) continue;
+    if (pago && (nombre == QLatin1String("OBJETOIMP") || nombre == QLatin1String("EXPORTACION") ||
+                 nombre == QLatin1String("REGIMENFISCALRECEPTOR")))
+      continue;
+    agrega(expresion, nombre);
+    if (pago && nombre == QLatin1String("NOMBRE")) {
+      agrega(QStringLiteral("C.OBJETOIMP"), QStringLiteral("OBJETOIMP"));
+      agrega(QStringLiteral("B.EXPORTACION"), QStringLiteral("EXPORTACION"));
+      agrega(QStringLiteral("B.REGIMENFISCALRECEPTOR"), QStringLiteral("REGIMENFISCALRECEPTOR"));
+    }
+    if (pago && nombre == QLatin1String("DESCUENTOART"))
+      for (const char* e : kColumnasPagoRecibo) agrega(QStringLiteral("E.") + QLatin1String(e), QLatin1String(e));
+  }
   return QStringLiteral(
              "SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
              "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
-             "INNER JOIN SUCURSALES D ON D.SUCURSAL = B.SUCURSAL "
-             "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA")
-      .arg(columnas.join(QStringLiteral(", ")), Tabla(encabezado), Tabla(detalle, true));
+             "INNER JOIN SUCURSALES D ON D.SUCURSAL = B.SUCURSAL %4"
+             "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA%5")
+      .arg(columnas.join(QStringLiteral(", ")), b, Tabla(detalle, true),
+           pago ? QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON B.SERIE = E.SERIE AND B.FOLIO = E.FOLIO ")
+                : QString(),
+           pago ? QStringLiteral(" LIMIT 1") : QString());
 }
 
 }  // namespace AlmacenEmision

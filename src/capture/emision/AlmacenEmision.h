@@ -63,7 +63,9 @@ Registros TimbreDe(Conexion& con, const QString& serie, int folio);
 
 // The document query: one row per line in PARTIDA order, with the stamp text and
 // the addenda text as parameters. Returns the SQL; its parameters are, in order,
-// the stamp text, the addenda text, the folio and the series.
+// the stamp text, the addenda text, the folio and the series. TIPOCOMPROBANTE is
+// the kind's CFDI letter (I, E, P, T). A payment receipt's query gives its first
+// row only, with its payment's columns (RECEPCION_PAGOS) and no CLAVEPREDIAL.
 QString ConsultaDocumento(const QString& encabezado, const QString& detalle);
 
 }  // namespace AlmacenEmision

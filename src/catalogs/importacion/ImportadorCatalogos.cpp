@@ -115,8 +115,7 @@ int UbicaEncabezados(Hoja* hoja, const QStringList& encabezados, QStringList* fa
     return 0;
   }
   for (size_t i = 0; i < std::min(kRenglonesTitulo, hoja->filas.size()); ++i) {
-    QStringList nombres;
-    for (const Celda& c : hoja->filas[i]) nombres << c.Texto();
+    const QStringList nombres = hoja->Textos(i);
     const QStringList aqui = faltantes(nombres);
     if (aqui.size() < faltan->size()) *faltan = aqui;
     if (!aqui.isEmpty()) continue;

@@ -50,6 +50,45 @@ QList<QPair<QString, QString>> Pares(const X509_NAME* nombre) {
   }
   return pares;
 }
+
+// Key-derivation rounds above this bound make opening a key take minutes; the
+// SAT's keys use 2048.
+constexpr long kMaxIteracionesLlave = 10000000;
+
+// The iteration count of an encrypted PKCS#8 key (PBES2 with PBKDF2, or a PBES1
+// or PKCS#12 scheme); -1 when the structure cannot be read.
+long IteracionesDeLlave(const QByteArray& der) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+  X509_SIG* sig = d2i_X509_SIG(nullptr, &p, der.size());
+  if (!sig) return -1;
+  const X509_ALGOR* alg = nullptr;
+  X509_SIG_get0(sig, &alg, nullptr);
+  const ASN1_OBJECT* oid = nullptr;
+  int tipo = 0;
+  const void* valor = nullptr;
+  X509_ALGOR_get0(&oid, &tipo, &valor, alg);
+  long iteraciones = -1;
+  const ASN1_TYPE* parametro = tipo == V_ASN1_SEQUENCE ? alg->parameter : nullptr;
+  if (parametro && OBJ_obj2nid(oid) == NID_pbes2) {
+    auto* pbe2 = static_cast<PBE2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), parametro));
+    if (pbe2 && pbe2->keyfunc && OBJ_obj2nid(pbe2->keyfunc->algorithm) == NID_id_pbkdf2 && pbe2->keyfunc->parameter &&
+        pbe2->keyfunc->parameter->type == V_ASN1_SEQUENCE) {
+      auto* kdf = static_cast<PBKDF2PARAM*>(
+          ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbe2->keyfunc->parameter));
+      if (kdf && kdf->iter) iteraciones = ASN1_INTEGER_get(kdf->iter);
+      PBKDF2PARAM_free(kdf);
+    } else if (pbe2 && pbe2->keyfunc) {
+      iteraciones = 0;  // scrypt and others: OpenSSL bounds their cost itself
+    }
+    PBE2PARAM_free(pbe2);
+  } else if (parametro) {
+    auto* pbe = static_cast<PBEPARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), parametro));
+    if (pbe && pbe->iter) iteraciones = ASN1_INTEGER_get(pbe->iter);
+    PBEPARAM_free(pbe);
+  }
+  X509_SIG_free(sig);
+  return iteraciones;
+}
 }  // namespace
 
 // ---- Certificado
@@ -122,6 +161,8 @@ std::unique_ptr<LlavePrivada> LlavePrivada::DeArchivo(const QString& ruta, const
 
 std::unique_ptr<LlavePrivada> LlavePrivada::DeDER(const QByteArray& der, const QString& password) {
   if (der.isEmpty()) return nullptr;
+  const long iteraciones = IteracionesDeLlave(der);
+  if (iteraciones < 0 || iteraciones > kMaxIteracionesLlave) return nullptr;
   QByteArray clave = ACodigoPagina(password);
   BIO* bio = BIO_new_mem_buf(der.constData(), static_cast<int>(der.size()));
   // A null callback makes OpenSSL take the last argument as the password.

@@ -51,6 +51,8 @@ constexpr Ajuste kAjustes[] = {
     {"SmtpYahoo", "smtp.mail.yahoo.com", false},
     {"SmtpProdigyTelmex", "smtp.prodigy.net.mx", false},
     {"SmtpAOL", "smtp.aol.com", false},
+    // Authorities (PEM file) that verify the mail server's certificate; empty: the system's.
+    {"CorreoArchivoCA", "", false},
     // Web server of the catalog import templates (https://<host>), before /templates/...
     {"ServidorPlantillas", "", false},
     // PAC services: Dfacture (address, service namespace ending in "/", account

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 QString TextoNumero(double valor) {
   if (valor == 0) return QStringLiteral("0");  // also -0
   return QString::number(valor, 'f', QLocale::FloatingPointShortest);
@@ -47,15 +49,37 @@ QStringList LibroTrabajo::Encabezados() {
   return r;
 }
 
+const Celda& Hoja::Valor(size_t fila, int columna) const {
+  static const Celda vacia;
+  const FilaHoja& f = filas[fila];
+  const auto it = std::lower_bound(f.begin(), f.end(), columna,
+                                   [](const std::pair<int, Celda>& c, int col) { return c.first < col; });
+  return it != f.end() && it->first == columna ? it->second : vacia;
+}
+
+QStringList Hoja::Textos(size_t fila) const {
+  QStringList r;
+  for (int c = 0; c < columnas.size(); ++c) r << Valor(fila, c).Texto();
+  return r;
+}
+
 namespace libro_detalle {
 
-void Armador::Pon(int fila, int columna, Celda celda) {
-  if (fila < 0 || columna < 0 || celda.EsVacia()) return;
-  if (size_t(fila) >= filas_.size()) filas_.resize(size_t(fila) + 1);
-  filas_[size_t(fila)].emplace_back(columna, std::move(celda));
+QString TextoFueraDeLimites(const QString& hoja) {
+  return QStringLiteral("la hoja %1 tiene celdas fuera de los límites de un libro (%2 renglones, %3 columnas)")
+      .arg(hoja)
+      .arg(QLocale(QLocale::English).toString(kMaxFilasHoja))
+      .arg(QLocale(QLocale::English).toString(kMaxColumnasHoja));
+}
+
+bool Armador::Pon(int fila, int columna, Celda celda) {
+  if (fila >= kMaxFilasHoja || columna >= kMaxColumnasHoja) return false;
+  if (fila < 0 || columna < 0 || celda.EsVacia()) return true;
+  filas_[fila].emplace_back(columna, std::move(celda));
   if (primeraFila_ < 0 || fila < primeraFila_) primeraFila_ = fila;
   if (fila > ultimaFila_) ultimaFila_ = fila;
   if (columna + 1 > ancho_) ancho_ = columna + 1;
+  return true;
 }
 
 Hoja Armador::Arma(const QString& nombre, bool soloEncabezados) {
@@ -64,22 +88,33 @@ Hoja Armador::Arma(const QString& nombre, bool soloEncabezados) {
   if (primeraFila_ < 0) return h;
   // Columns start at the first used one, as the used range of the sheet does.
   int primeraColumna = ancho_;
-  for (int f = primeraFila_; f <= ultimaFila_; ++f)
-    for (const auto& [c, celda] : filas_[size_t(f)]) primeraColumna = std::min(primeraColumna, c);
+  for (const auto& [f, celdas] : filas_)
+    for (const auto& [c, celda] : celdas) primeraColumna = std::min(primeraColumna, c);
+  // Each row by column; where a column comes twice the later cell holds.
+  auto ordena = [primeraColumna](FilaHoja& fila) {
+    std::stable_sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    FilaHoja r;
+    r.reserve(fila.size());
+    for (auto& c : fila) {
+      c.first -= primeraColumna;
+      if (!r.empty() && r.back().first == c.first) r.back() = std::move(c);
+      else r.push_back(std::move(c));
+    }
+    return r;
+  };
   const int ancho = ancho_ - primeraColumna;
-  std::vector<Celda> encabezado{size_t(ancho)};
-  for (auto& [c, celda] : filas_[size_t(primeraFila_)]) encabezado[size_t(c - primeraColumna)] = celda;
-  for (int i = 0; i < ancho; ++i) {
-    const QString t = encabezado[size_t(i)].Texto();
-    h.columnas << (t.trimmed().isEmpty() ? QStringLiteral("F%1").arg(i + 1) : t);
-  }
+  const FilaHoja encabezado = ordena(filas_.begin()->second);
+  Hoja soloEncabezado;
+  soloEncabezado.filas.push_back(encabezado);
+  soloEncabezado.columnas = QStringList(ancho, QString());
+  const QStringList textos = soloEncabezado.Textos(0);
+  for (int i = 0; i < ancho; ++i)
+    h.columnas << (textos[i].trimmed().isEmpty() ? QStringLiteral("F%1").arg(i + 1) : textos[i]);
   if (soloEncabezados) return h;
-  h.filas.reserve(size_t(ultimaFila_ - primeraFila_));
-  for (int f = primeraFila_ + 1; f <= ultimaFila_; ++f) {
-    std::vector<Celda> fila{size_t(ancho)};
-    for (auto& [c, celda] : filas_[size_t(f)]) fila[size_t(c - primeraColumna)] = std::move(celda);
-    h.filas.push_back(std::move(fila));
-  }
+  h.filas.resize(size_t(ultimaFila_ - primeraFila_));
+  for (auto it = std::next(filas_.begin()); it != filas_.end(); ++it)
+    h.filas[size_t(it->first - primeraFila_ - 1)] = ordena(it->second);
+  filas_.clear();
   return h;
 }
 

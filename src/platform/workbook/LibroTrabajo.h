@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,17 +25,30 @@ struct Celda {
 // Plain decimal text of a number, as Celda::Texto writes it.
 QString TextoNumero(double valor);
 
+// The limits of a worksheet in either format; a sheet that claims a cell beyond
+// them is refused.
+inline constexpr int kMaxFilasHoja = 1048576;
+inline constexpr int kMaxColumnasHoja = 16384;
+
+// The cells present in one row of a sheet, by column (from the sheet's first
+// column), without duplicates; blank cells are not stored.
+using FilaHoja = std::vector<std::pair<int, Celda>>;
+
 // One worksheet read as a table: its first used row gives the column names and
-// every later row of the used range is one record, blank rows included.
+// every later row of the used range is one record, blank rows included. Only
+// the cells present are kept, so a sparse sheet costs what its cells cost.
 struct Hoja {
   QString nombre;
-  QStringList columnas;                  // header texts as written; "F<n>" for a blank one
-  std::vector<std::vector<Celda>> filas; // each as wide as `columnas`
+  QStringList columnas;        // header texts as written; "F<n>" for a blank one
+  std::vector<FilaHoja> filas; // one per record; a blank row holds no cells
 
   // Index of the column whose header equals `nombre` after trimming, without
   // regard to letter case; -1 when there is none.
   int Columna(const QString& nombre) const;
-  const Celda& Valor(size_t fila, int columna) const { return filas[fila][size_t(columna)]; }
+  // The cell of `fila` in `columna`; an empty cell where the sheet has none.
+  const Celda& Valor(size_t fila, int columna) const;
+  // The texts of row `fila`, one per column of the sheet.
+  QStringList Textos(size_t fila) const;
 };
 
 // An .xls (BIFF, through FreeXL) or .xlsx (Office Open XML) workbook, chosen by
@@ -61,18 +75,22 @@ public:
 namespace libro_detalle {
 // Builds a sheet from cells gathered by row and column (both from 0), dropping
 // the rows before the first used one and after the last one with a value.
+// Memory grows with the cells given, whatever their row and column numbers.
 class Armador {
 public:
-  void Pon(int fila, int columna, Celda celda);
+  // False (and nothing kept) when the cell lies beyond the limits of a sheet.
+  bool Pon(int fila, int columna, Celda celda);
   Hoja Arma(const QString& nombre, bool soloEncabezados);
   int UltimaFila() const { return ultimaFila_; }
 
 private:
-  std::vector<std::vector<std::pair<int, Celda>>> filas_;
+  std::map<int, FilaHoja> filas_;
   int primeraFila_ = -1;
   int ultimaFila_ = -1;
   int ancho_ = 0;
 };
 std::unique_ptr<LibroTrabajo> AbreXls(const QString& ruta, QString* error);
 std::unique_ptr<LibroTrabajo> AbreXlsx(const QString& ruta, QString* error);
+// The message of a sheet that claims a cell beyond the limits of the format.
+QString TextoFueraDeLimites(const QString& hoja);
 }  // namespace libro_detalle

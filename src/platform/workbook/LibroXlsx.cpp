@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -14,6 +15,10 @@
 
 namespace libro_detalle {
 namespace {
+
+// The largest part of a package that is read (a sheet of the SAT's largest
+// catalog is a few tens of megabytes).
+constexpr qsizetype kMaxParte = qsizetype(512) << 20;
 
 // Streaming walk over one XML part.
 class LectorXml {
@@ -73,12 +78,15 @@ private:
   bool error_ = false;
 };
 
-// "AB12" -> column 27 (from 0); -1 when the reference holds no letters.
+// "AB12" -> column 27 (from 0); -1 when the reference holds no letters. A
+// column past the last one a sheet can have reads as kMaxColumnasHoja.
 int ColumnaDeReferencia(const QString& ref) {
   int c = 0, letras = 0;
   for (const QChar ch : ref) {
-    if (ch.isLetter()) { c = c * 26 + (ch.toUpper().unicode() - 'A' + 1); ++letras; }
-    else break;
+    const char32_t u = QChar::toUpper(ch.unicode());
+    if (u < 'A' || u > 'Z') break;
+    c = std::min(c * 26 + int(u - 'A' + 1), kMaxColumnasHoja + 1);
+    ++letras;
   }
   return letras ? c - 1 : -1;
 }
@@ -149,14 +157,16 @@ public:
       if (x.EsInicio("row")) {
         if (soloEncabezados && a.UltimaFila() >= 0) break;
         const QString r = x.Atributo("r");
-        fila = r.isEmpty() ? fila + 1 : r.toInt() - 1;
+        bool ok = true;
+        fila = r.isEmpty() ? fila + 1 : int(std::clamp<qlonglong>(r.toLongLong(&ok), 0, kMaxFilasHoja + 1)) - 1;
+        if (!ok) fila = kMaxFilasHoja;
         columna = -1;
       } else if (x.EsInicio("c")) {
         const QString ref = x.Atributo("r");
         const int c = ColumnaDeReferencia(ref);
         columna = c >= 0 ? c : columna + 1;
         Celda celda = LeeCelda(x);
-        a.Pon(fila, columna, std::move(celda));
+        if (!a.Pon(fila, columna, std::move(celda))) return Falla(error, TextoFueraDeLimites(nombres_[indice]));
       }
     }
     if (x.Error()) return Falla(error, QStringLiteral("la hoja %1 no se pudo leer").arg(nombre));
@@ -170,20 +180,22 @@ private:
     return false;
   }
 
+  // Reads one part of the package. The size its header claims is not trusted:
+  // the part is read as it inflates, up to kMaxParte.
   bool Parte(const char* nombre, QByteArray* datos) const {
-    zip_stat_t st;
-    if (zip_stat(zip_, nombre, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
-    zip_file_t* f = zip_fopen(zip_, nombre, 0);
+    zip_file_t* f = zip_fopen(zip_, nombre, ZIP_FL_ENC_GUESS);
     if (!f) return false;
-    datos->resize(qsizetype(st.size));
-    zip_int64_t leido = 0;
-    while (leido < zip_int64_t(st.size)) {
-      const zip_int64_t n = zip_fread(f, datos->data() + leido, st.size - zip_uint64_t(leido));
-      if (n <= 0) break;
-      leido += n;
+    datos->clear();
+    char bloque[65536];
+    bool ok = true;
+    for (;;) {
+      const zip_int64_t n = zip_fread(f, bloque, sizeof bloque);
+      if (n < 0 || datos->size() + n > kMaxParte) { ok = false; break; }
+      if (n == 0) break;
+      datos->append(bloque, qsizetype(n));
     }
     zip_fclose(f);
-    return leido == zip_int64_t(st.size);
+    return ok;
   }
 
   void CargaCadenas() {

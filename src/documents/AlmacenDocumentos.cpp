@@ -1,0 +1,94 @@
+#include "documents/AlmacenDocumentos.h"
+
+#include "documents/TiposDocumento.h"
+#include "platform/db/Conexion.h"
+
+namespace AlmacenDocumentos {
+
+namespace {
+
+QStringList Lista(Registros r) {
+  QStringList l;
+  while (r.Siguiente()) l << r.Texto(QStringLiteral("V"));
+  return l;
+}
+
+}  // namespace
+
+QStringList Sucursales(Conexion& con) {
+  return Lista(con.Consulta(QStringLiteral("SELECT SUCURSAL AS V FROM SUCURSALES")));
+}
+
+QStringList Series(Conexion& con, const QString& sucursal, const QString& tipoSerie) {
+  return Lista(con.Consulta(
+      QStringLiteral("SELECT SERIE AS V FROM CLAFIEL WHERE SUCURSAL = ? AND UPPER(TIPO_DOCUMENTO) = UPPER(?)"),
+      {sucursal, tipoSerie}));
+}
+
+QStringList Rfcs(Conexion& con, const TipoDocumento& t) {
+  return Lista(con.Consulta(QStringLiteral("SELECT DISTINCT COALESCE(%1, '') AS V FROM %2 ORDER BY 1")
+                                .arg(t.columnaRfc, t.tabla)));
+}
+
+QStringList Nombres(Conexion& con, const TipoDocumento& t) {
+  return Lista(con.Consulta(QStringLiteral("SELECT DISTINCT COALESCE(%1, '') AS V FROM %2 ORDER BY 1")
+                                .arg(t.columnaNombre, t.tabla)));
+}
+
+std::vector<std::pair<QString, QString>> ClientesPorRfc(Conexion& con, const TipoDocumento& t, const QString& rfc) {
+  std::vector<std::pair<QString, QString>> l;
+  Registros r = con.Consulta(QStringLiteral("SELECT %1 AS R, %2 AS N FROM %3 WHERE %1 = ?")
+                                 .arg(t.columnaRfc, t.columnaNombre, t.tabla),
+                             {rfc});
+  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("R")), r.Texto(QStringLiteral("N")));
+  return l;
+}
+
+std::vector<std::pair<QString, QString>> ClientesPorNombre(Conexion& con, const TipoDocumento& t,
+                                                           const QString& nombre) {
+  std::vector<std::pair<QString, QString>> l;
+  Registros r = con.Consulta(QStringLiteral("SELECT DISTINCT %1 AS N, %2 AS R FROM %3 WHERE %1 = ? ORDER BY 1, 2")
+                                 .arg(t.columnaNombre, t.columnaRfc, t.tabla),
+                             {nombre});
+  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("R")), r.Texto(QStringLiteral("N")));
+  return l;
+}
+
+int TotalTimbrados(Conexion& con) {
+  return con.Escalar(QStringLiteral("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE LENGTH(UUID) > 0")).toInt();
+}
+
+std::optional<std::pair<QString, int>> DocumentoEnCancelacion(Conexion& con) {
+  Registros r = con.Consulta(QStringLiteral(
+      "SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE CODIGOCANCELACION IN ('211', '214') LIMIT 1"));
+  if (!r.Siguiente()) return std::nullopt;
+  return std::pair{r.Texto(QStringLiteral("SERIE")), int(r.Entero(QStringLiteral("FOLIO")))};
+}
+
+std::optional<std::pair<QString, int>> PagoActivoDe(Conexion& con, const QString& serie, int folio) {
+  Registros r = con.Consulta(QStringLiteral(
+                                 "SELECT P.SERIE, P.FOLIO FROM PAGOS P INNER JOIN PAGOS_DETDR R ON R.SERIE = P.SERIE "
+                                 "AND R.FOLIO = P.FOLIO WHERE R.SERIEF = ? AND R.FOLIOF = ? AND P.CANCELADA = 0 "
+                                 "ORDER BY P.SERIE, P.FOLIO LIMIT 1"),
+                             {serie, folio});
+  if (!r.Siguiente()) return std::nullopt;
+  return std::pair{r.Texto(QStringLiteral("SERIE")), int(r.Entero(QStringLiteral("FOLIO")))};
+}
+
+void CancelaInterna(Conexion& con, const TipoDocumento& t, const QString& serie, int folio) {
+  con.Ejecuta(QStringLiteral("UPDATE %1 SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?").arg(t.tabla), {serie, folio});
+}
+
+std::optional<QString> RutaSerie(Conexion& con, const QString& serie) {
+  Registros r = con.Consulta(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?"), {serie});
+  if (!r.Siguiente()) return std::nullopt;
+  return r.Texto(QStringLiteral("RUTA"));
+}
+
+QDateTime FechaDocumento(Conexion& con, const TipoDocumento& t, const QString& serie, int folio) {
+  Registros r = con.Consulta(QStringLiteral("SELECT FECHA FROM %1 WHERE FOLIO = ? AND SERIE = ?").arg(t.tabla),
+                             {folio, serie});
+  return r.Siguiente() ? r.FechaHora(QStringLiteral("FECHA")) : QDateTime();
+}
+
+}  // namespace AlmacenDocumentos

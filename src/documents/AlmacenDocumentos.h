@@ -1,0 +1,42 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Conexion;
+struct TipoDocumento;
+
+// Every statement of the documents browser and its actions, with '?' parameters.
+// Table and column names come only from the kinds table (TiposDocumento), never
+// from a value.
+namespace AlmacenDocumentos {
+
+QStringList Sucursales(Conexion& con);
+// Series of a branch and kind (TIPO_DOCUMENTO compared without regard to case).
+QStringList Series(Conexion& con, const QString& sucursal, const QString& tipoSerie);
+// Distinct receiver RFCs or names of a kind's documents, NULL as "", ascending.
+QStringList Rfcs(Conexion& con, const TipoDocumento& tipo);
+QStringList Nombres(Conexion& con, const TipoDocumento& tipo);
+// (RFC, name) of the documents whose RFC equals `rfc`, in the order read; the
+// distinct (name, RFC) pairs of those whose name equals `nombre`.
+std::vector<std::pair<QString, QString>> ClientesPorRfc(Conexion& con, const TipoDocumento& tipo, const QString& rfc);
+std::vector<std::pair<QString, QString>> ClientesPorNombre(Conexion& con, const TipoDocumento& tipo,
+                                                           const QString& nombre);
+// Electronic-data rows with a UUID, of every kind and branch.
+int TotalTimbrados(Conexion& con);
+// The first document left in cancellation (code 211 or 214).
+std::optional<std::pair<QString, int>> DocumentoEnCancelacion(Conexion& con);
+
+// A payment receipt, not cancelled, that cites the document; its series and folio.
+std::optional<std::pair<QString, int>> PagoActivoDe(Conexion& con, const QString& serie, int folio);
+// Internal cancellation: the header's CANCELADA = 1, nothing else.
+void CancelaInterna(Conexion& con, const TipoDocumento& tipo, const QString& serie, int folio);
+
+// The series' output folder (CLAFIEL.RUTA), when the series has a row.
+std::optional<QString> RutaSerie(Conexion& con, const QString& serie);
+// The document's date (FECHA); an invalid date when there is none.
+QDateTime FechaDocumento(Conexion& con, const TipoDocumento& tipo, const QString& serie, int folio);
+
+}  // namespace AlmacenDocumentos

@@ -1,0 +1,101 @@
+#include "documents/BusquedaDocumentos.h"
+
+#include "cfdi/EstadoDocumento.h"
+#include "documents/TiposDocumento.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+
+const ColumnaGridDocumentos kColumnas[kColumnasDocumentos] = {
+    {"Serie", 800},  {"Folio", 800},      {"Serie Referencia", 1500}, {"Folio Referencia", 1500},
+    {"Fecha", 1200}, {"Nombre", 4500},    {"Status", 2100},           {"Correo", 3000},
+    {"Sucursal", 0}, {"Total", 0},        {"UUID", 0},                {"RFCReceptor", 0}};
+
+// The list's columns of a kind; withholding documents have no reference, e-mail or total.
+QString Columnas(const TipoDocumento& t) {
+  if (t.retencion())
+    return QStringLiteral("F.SERIE, F.FOLIO, '' AS SERIEANTERIOR, 0 AS FOLIOANTERIOR, F.FECHA, "
+                          "F.NOMBDENRAZSOCR AS NOMBRE, '' AS CORREO, F.SUCURSAL, 0 AS TOTAL, F.RFCRECEP AS RFC");
+  return QStringLiteral("F.SERIE, F.FOLIO, F.SERIEANTERIOR, F.FOLIOANTERIOR, F.FECHA, F.NOMBRE, F.CORREO, "
+                        "F.SUCURSAL, F.TOTAL, F.RFC");
+}
+
+}  // namespace
+
+const ColumnaGridDocumentos* ColumnasGridDocumentos() { return kColumnas; }
+
+FallaFiltros ValidaFiltrosBusqueda(const FiltrosDocumentos& f) {
+  if (f.sucursal.trimmed().isEmpty()) return FallaFiltros::Sucursal;
+  if (!f.tipo) return FallaFiltros::Tipo;
+  if (f.conFecha && f.desde > f.hasta) return FallaFiltros::Fechas;
+  return FallaFiltros::Ninguna;
+}
+
+QString TextoFallaFiltros(FallaFiltros falla) {
+  switch (falla) {
+    case FallaFiltros::Sucursal:
+      return QStringLiteral("Seleccione una Sucursal para realizar la busqueda del Documento Fiscal.");
+    case FallaFiltros::Tipo:
+      return QStringLiteral("Seleccione un Tipo de Documento para realizar la busqueda del Documento Fiscal.");
+    case FallaFiltros::Fechas: return QStringLiteral("La Fecha Inicial no puede ser mayor que la Fecha Final.");
+    case FallaFiltros::Ninguna: break;
+  }
+  return {};
+}
+
+std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f) {
+  const TipoDocumento& t = *f.tipo;
+  QStringList condiciones;
+  QVariantList parametros;
+  auto condicion = [&](const QString& texto, const QVariant& valor) {
+    condiciones << texto;
+    parametros << valor;
+  };
+  if (!f.nombre.trimmed().isEmpty()) condicion(QStringLiteral("F.%1 = ?").arg(t.columnaNombre), f.nombre.trimmed());
+  if (!f.rfc.trimmed().isEmpty()) condicion(QStringLiteral("F.%1 = ?").arg(t.columnaRfc), f.rfc.trimmed());
+  // The blank entry of the series list selects the documents of the empty series.
+  if (!f.serie.isEmpty()) condicion(QStringLiteral("F.SERIE = ?"), f.serie.trimmed());
+  if (f.folio != 0) condicion(QStringLiteral("F.FOLIO = ?"), f.folio);
+  if (f.conFecha) {
+    condicion(QStringLiteral("F.FECHA >= ?"), QDateTime(f.desde, QTime(0, 0)));
+    condicion(QStringLiteral("F.FECHA < ?"), QDateTime(f.hasta.addDays(1), QTime(0, 0)));
+  }
+  const bool filtrado = !condiciones.isEmpty();
+  condicion(QStringLiteral("F.SUCURSAL = ?"), f.sucursal.trimmed());
+  const QString sql =
+      QStringLiteral("SELECT %1, F.CANCELADA, D.UUID, D.CODIGOCANCELACION FROM %2 F INNER JOIN DATOSELECTRONICA D "
+                     "ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO WHERE %3 ORDER BY %4")
+          .arg(Columnas(t), t.tabla, condiciones.join(QStringLiteral(" AND ")),
+               filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
+  std::vector<QStringList> filas;
+  Registros r = con.Consulta(sql, parametros);
+  while (r.Siguiente()) {
+    auto texto = [&](const char* c) { return r.Texto(QLatin1String(c)); };
+    auto numero = [&](const char* c) { return r.EsNulo(QLatin1String(c)) ? QStringLiteral("0") : r.DecimalDe(QLatin1String(c)).TextoMinimo(); };
+    // A header whose cancelled flag has no value counts as cancelled.
+    const bool cancelada = r.EsNulo(QStringLiteral("CANCELADA")) || r.Entero(QStringLiteral("CANCELADA")) != 0;
+    const QDateTime fecha = r.FechaHora(QStringLiteral("FECHA"));
+    QStringList fila(kColumnasDocumentos);
+    fila[kColSerie] = texto("SERIE");
+    fila[kColFolio] = texto("FOLIO");
+    fila[kColSerieReferencia] = texto("SERIEANTERIOR");
+    fila[kColFolioReferencia] = numero("FOLIOANTERIOR");
+    fila[kColFecha] = fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    fila[kColNombre] = texto("NOMBRE");
+    fila[kColStatus] = EstadoDocumento(cancelada, texto("UUID"), texto("CODIGOCANCELACION"));
+    fila[kColCorreo] = texto("CORREO");
+    fila[kColSucursal] = texto("SUCURSAL");
+    fila[kColTotal] = numero("TOTAL");
+    fila[kColUUID] = texto("UUID");
+    fila[kColRFCReceptor] = texto("RFC");
+    filas.push_back(fila);
+  }
+  return filas;
+}
+
+QString CompletaTexto(const QStringList& entradas, const QString& texto) {
+  if (texto.isEmpty()) return {};
+  for (const QString& e : entradas)
+    if (e.startsWith(texto, Qt::CaseInsensitive)) return e;
+  return {};
+}

@@ -1,0 +1,223 @@
+#include "documents/Mod_Documentos.h"
+
+#include <QFileInfo>
+
+#include "capture/emision/AlmacenEmision.h"
+#include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/ImpresionEmision.h"
+#include "cfdi/XmlTimbrado40.h"
+#include "documents/AlmacenDocumentos.h"
+#include "documents/TiposDocumento.h"
+#include "pac/RotacionPacs.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/Comandos.h"
+
+namespace {
+
+const QString k40 = QStringLiteral("4.0");
+
+// The printout launcher of each CFDI kind.
+const std::map<QString, QString>& Lanzadores() {
+  static const std::map<QString, QString> l = {{QStringLiteral("FACTURAS"), QStringLiteral("GeneraReporteFactura")},
+                                               {QStringLiteral("NOTASCRED"), QStringLiteral("GeneraReporteNota")},
+                                               {QStringLiteral("PAGOS"), QStringLiteral("GeneraReportePago")},
+                                               {QStringLiteral("TRASLADOS"), QStringLiteral("GeneraReporteTraslado")}};
+  return l;
+}
+
+}  // namespace
+
+QString PreguntaTimbradoTardio(qint64 dias) {
+  const QString cola = QStringLiteral(
+      " , ¿Desea Intentar Timbrarlo? Presione Si para Intentar Timbrarlo ó Presione No para Cerrar..");
+  return (dias > 3 ? QStringLiteral("Sólo tiene hasta 72Hrs, Para Timbrar Documentos Que estan Sin Timbrar, Apartir "
+                                    "de la Fecha de Generación ")
+                   : QStringLiteral("El Documento No esta Timbrado")) +
+         cola;
+}
+
+Mod_Documentos::Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos) : s_(sesion), g_(std::move(ganchos)) {
+  if (!g_.timbra)
+    g_.timbra = [](Sesion& s, const QString& archivo, const QString& serie, int folio) {
+      return TimbraCFDIMultiPac(s, archivo, serie, folio);
+    };
+  if (!g_.imprime) g_.imprime = ImprimeDocumento;
+}
+
+void Mod_Documentos::NoDisponible(const QString& modulo) {
+  s_.mensajes->Muestra(TextoModuloNoDisponible(modulo), kTituloAplicacion, Icono::Informacion);
+}
+
+void Mod_Documentos::Busca() {
+  if (g_.buscar) g_.buscar();
+}
+
+std::optional<Mod_Documentos::Documento> Mod_Documentos::LeeDocumento(const TipoDocumento& t, const QString& serie,
+                                                                      int folio) {
+  Conexion& con = *s_.oConexion;
+  Documento d{&t, serie, folio, {}, {}, false, {}, {}};
+  if (t.retencion()) {
+    // Withholding documents: their version, stamp and cancelled flag.
+    const bool conVersion = con.ColumnasDe(t.tabla).contains(QStringLiteral("VERSION"), Qt::CaseInsensitive);
+    d.consulta = QStringLiteral("SELECT %1 AS VERSIONCFDI, '' AS COMPLEMENTO, a.UUID, b.CANCELADA FROM "
+                                "DATOSELECTRONICA a INNER JOIN RETENCIONES b ON a.SERIE = b.SERIE AND a.FOLIO = b.FOLIO "
+                                "WHERE a.FOLIO = ? AND a.SERIE = ?")
+                     .arg(conVersion ? QStringLiteral("COALESCE(b.VERSION, '1.0')") : QStringLiteral("'1.0'"));
+    d.parametros = {folio, serie};
+  } else {
+    d.consulta = AlmacenEmision::ConsultaDocumento(t.tabla, t.detalle);
+    d.parametros = {CadenaTimbre(s_, serie, folio), QString(), folio, serie};
+  }
+  Registros r = con.Consulta(d.consulta, d.parametros);
+  if (!r.Siguiente()) return std::nullopt;
+  d.version = r.Texto(QStringLiteral("VERSIONCFDI")).trimmed();
+  d.cancelado = r.Entero(QStringLiteral("CANCELADA")) != 0;
+  sComplementoDocumento = r.Texto(QStringLiteral("COMPLEMENTO"));
+  d.uuid = r.Texto(QStringLiteral("UUID")).trimmed();
+  return d;
+}
+
+void Mod_Documentos::MuestraDocumento(const QString& modo, const QString& tabla, const QString& serie, int folio) {
+  sIntentoTimbrado = QStringLiteral("NO");
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t) {
+    s_.mensajes->Muestra(QStringLiteral("Hubo un detalle con el nombre del Tipo de Documeno."), kTituloAplicacion,
+                         Icono::Exclamacion);
+    return;
+  }
+  bDocumentoTimbrado = false;
+  const std::optional<Documento> d = LeeDocumento(*t, serie, folio);
+  if (!d) return;
+  if (modo == QLatin1String("PDF")) {
+    if (!d->cancelado && d->uuid.isEmpty()) RetimbraDocumento(*d);
+    else bDocumentoTimbrado = true;
+    if (sIntentoTimbrado == QLatin1String("SI") || bDocumentoTimbrado) ImprimeDocumentoBrowser(*d);
+  } else if (modo == QLatin1String("XML")) {
+    if (d->uuid.isEmpty()) {
+      s_.mensajes->Muestra(QStringLiteral("El Documento aún no Esta Timbrado"), kTituloAplicacion, Icono::Exclamacion);
+      return;
+    }
+    sArchivoDuplicado = QStringLiteral("Duplicado") + serie + QString::number(folio) + QStringLiteral(".XML");
+    // A cancelled save dialog writes nothing.
+    const std::optional<QString> elegido = g_.pideArchivo ? g_.pideArchivo(sArchivoDuplicado) : std::nullopt;
+    if (!elegido || elegido->isEmpty()) return;
+    sArchivoDuplicado = *elegido;
+    if (t->retencion()) NoDisponible(d->version == QLatin1String("1.0") ? QStringLiteral("GeneraXMLRetencion10")
+                                                                        : QStringLiteral("GeneraXMLRetencion20"));
+    else RegeneraTimbradoBrowser(*d, sArchivoDuplicado, true);
+  }
+}
+
+void Mod_Documentos::RetimbraDocumento(const Documento& d) {
+  Conexion& con = *s_.oConexion;
+  // The age counts the installation's local days from the document's date.
+  const QDateTime fecha = AlmacenDocumentos::FechaDocumento(con, *d.tipo, d.serie, d.folio);
+  const qint64 dias = fecha.isValid() ? fecha.date().daysTo(con.Ahora().date()) : 0;
+  if (!s_.mensajes->Pregunta(PreguntaTimbradoTardio(dias), kTituloAplicacion, Icono::Exclamacion)) {
+    sIntentoTimbrado = QStringLiteral("NO");
+    return;
+  }
+  if (d.tipo->retencion()) {
+    if (d.version == QLatin1String("1.0"))
+      s_.mensajes->Muestra(QStringLiteral("Ya no es Posible Timbrar Documentos De Retenciones Versión 1.0"),
+                           kTituloAplicacion, Icono::Exclamacion);
+    else NoDisponible(QStringLiteral("TimbraRetencion20"));
+    bDocumentoTimbrado = false;
+    sIntentoTimbrado = QStringLiteral("SI");
+    return;
+  }
+  const auto ruta = AlmacenDocumentos::RutaSerie(con, d.serie.trimmed());
+  if (!ruta) return;
+  if (d.version != k40) {
+    s_.mensajes->Muestra(QStringLiteral("Ya no es Posible Timbrar Documentos Versión 3.3"), kTituloAplicacion,
+                         Icono::Exclamacion);
+    return;
+  }
+  // The stamp counts only once it is stored, never from an empty error text.
+  s_.bTimbrado = false;
+  s_.sErrorPAC.clear();
+  const QString archivo = *ruta + d.serie.trimmed() + QString::number(d.folio) + QStringLiteral(".xml");
+  if (QFileInfo::exists(archivo)) {
+    bDocumentoTimbrado = g_.timbra(s_, archivo, d.serie, d.folio) && s_.bTimbrado;
+    if (bDocumentoTimbrado) RegeneraTimbradoBrowser(d, QString(), false);
+  } else {
+    const ResultadoXML r = RegeneraXMLBrowser(d);
+    bDocumentoTimbrado = r.timbrado && s_.bTimbrado;
+  }
+  sIntentoTimbrado = QStringLiteral("SI");
+}
+
+void Mod_Documentos::Imprime(const Documento& d, int opcion, bool mantenAbierto) {
+  PeticionImpresion p;
+  p.lanzador = Lanzadores().at(d.tipo->tabla);
+  p.consulta = d.consulta;
+  p.parametros = d.parametros;
+  p.version = d.version;
+  p.serie = d.serie;
+  p.folio = d.folio;
+  p.opcion = opcion;
+  p.tipoNota = 0;
+  p.impuestoPartida = 0;
+  p.desglose = 1;
+  p.addendaPdf = 0;
+  p.vistaPrevia = false;
+  p.mantenAbierto = mantenAbierto;
+  g_.imprime(s_, p);
+}
+
+void Mod_Documentos::ImprimeDocumentoBrowser(const Documento& d) {
+  if (d.tipo->retencion()) {
+    NoDisponible(d.version == QLatin1String("1.0") ? QStringLiteral("ImprimeRetencion10")
+                                                   : QStringLiteral("ImprimeRetencion20"));
+    return;
+  }
+  const bool recienTimbrado = sIntentoTimbrado == QLatin1String("SI") && bDocumentoTimbrado;
+  if (recienTimbrado) Imprime(d, 1, false);
+  // A credit note with a complement code opens its viewer like any other.
+  Imprime(d, 0, true);
+}
+
+void Mod_Documentos::RegeneraTimbradoBrowser(const Documento& d, const QString& archivo, bool conDialogo) {
+  const QString& tabla = d.tipo->tabla;
+  if (d.version == k40) {
+    const ResultadoXML r = tabla == QLatin1String("PAGOS") ? GeneraXMLTimbradoPago40(s_, d.serie, d.folio, archivo)
+                                                           : GeneraXMLTimbrado40(s_, d.serie, d.folio, archivo);
+    Busca();
+    if (!r.escrito) {
+      s_.mensajes->Muestra(QStringLiteral("No se generó el XML del documento ") + d.serie.trimmed() +
+                               QString::number(d.folio) + QStringLiteral(": ") + r.error,
+                           kTituloAplicacion, Icono::Exclamacion);
+      return;
+    }
+  } else if (tabla == QLatin1String("TRASLADOS")) {
+    // A 3.3 transfer has no stamped-file writer: nothing is written.
+    Busca();
+    s_.mensajes->Muestra(QStringLiteral("No es posible generar el XML timbrado de un Traslado versión 3.3; no se "
+                                        "generó ningún archivo."),
+                         kTituloAplicacion, Icono::Exclamacion);
+    return;
+  } else {
+    NoDisponible(tabla == QLatin1String("PAGOS") ? QStringLiteral("GeneraXMLTimbradoPago33")
+                                                 : QStringLiteral("GeneraXMLTimbrado33"));
+    return;
+  }
+  s_.mensajes->Muestra(QStringLiteral("Documento Generado ") + tabla + QStringLiteral("  ") +
+                           (conDialogo ? QFileInfo(archivo).fileName() : QString()),
+                       kTituloAplicacion, Icono::Ninguno);
+}
+
+ResultadoXML Mod_Documentos::RegeneraXMLBrowser(const Documento& d) {
+  const bool pago = d.tipo->tabla == QLatin1String("PAGOS");
+  DespachoTimbrado despacho;
+  despacho.timbra = g_.timbra;
+  despacho.escribeTimbrado = [pago](Sesion& s, const QString& serie, int folio) {
+    if (pago) GeneraXMLTimbradoPago40(s, serie, folio);
+    else GeneraXMLTimbrado40(s, serie, folio);
+  };
+  const ResultadoXML r = pago ? GeneraXMLPago40(s_, d.serie, d.folio, {}, despacho)
+                              : GeneraXML40(s_, d.serie, d.folio, {}, despacho);
+  Busca();
+  return r;
+}

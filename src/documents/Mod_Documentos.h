@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+#include "capture/emision/GanchosEmision.h"
+#include "cfdi/XmlCfdi40.h"
+
+struct Sesion;
+struct TipoDocumento;
+
+// The neighbours the document actions call through; each has a working default
+// and tests replace them.
+struct GanchosDocumentos {
+  // Stamps a sealed file; true when the PAC stamped it. Default: the PAC rotation.
+  std::function<bool(Sesion&, const QString& archivo, const QString& serie, int folio)> timbra;
+  // Opens a printout (write the PDF, or a viewer). Default: the issue pipeline's launcher.
+  std::function<void(Sesion&, const PeticionImpresion&)> imprime;
+  // The save dialog of "Duplicar XML": the file chosen, none when cancelled.
+  std::function<std::optional<QString>(const QString& sugerido)> pideArchivo;
+  // Re-runs the browser's search (cmdbuscar_Click).
+  std::function<void()> buscar;
+};
+
+// What the documents browser asks of one document (the module of its actions):
+// view it on its layout, offering first to stamp it late when it has no stamp,
+// and write a duplicate of its stamped XML.
+class Mod_Documentos {
+public:
+  Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos = {});
+
+  // mode "PDF" or "XML" for the document of `tabla` (the browser's sTablaDocumento).
+  void MuestraDocumento(const QString& modo, const QString& tabla, const QString& serie, int folio);
+
+  // Module state, kept between actions.
+  bool bDocumentoTimbrado = false;
+  QString sIntentoTimbrado = QStringLiteral("NO");
+  QString sComplementoDocumento;
+  QString sArchivoDuplicado;
+
+private:
+  struct Documento {
+    const TipoDocumento* tipo;
+    QString serie;
+    int folio;
+    QString version, uuid;
+    bool cancelado;
+    QString consulta;
+    QVariantList parametros;
+  };
+  std::optional<Documento> LeeDocumento(const TipoDocumento& tipo, const QString& serie, int folio);
+  void RetimbraDocumento(const Documento& d);
+  void ImprimeDocumentoBrowser(const Documento& d);
+  void RegeneraTimbradoBrowser(const Documento& d, const QString& archivo, bool conDialogo);
+  ResultadoXML RegeneraXMLBrowser(const Documento& d);
+  void Imprime(const Documento& d, int opcion, bool mantenAbierto);
+  void NoDisponible(const QString& modulo);
+  void Busca();
+
+  Sesion& s_;
+  GanchosDocumentos g_;
+};
+
+// The question of a late stamping by the document's age in local days.
+QString PreguntaTimbradoTardio(qint64 dias);

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "EntornoDocumentos.h"
+#include "documents/BusquedaDocumentos.h"
+#include "documents/TiposDocumento.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+
+struct CasoBusqueda {
+  const char* nombre;
+  std::function<void(FiltrosDocumentos&)> ajusta;
+  QStringList esperado;  // serie+folio and status, in list order
+};
+void PrintTo(const CasoBusqueda& c, std::ostream* os) { *os << c.nombre; }
+
+FiltrosDocumentos Base(const char* tipo = "Facturas") {
+  FiltrosDocumentos f;
+  f.sucursal = QStringLiteral("1");
+  f.tipo = TipoPorTexto(QString::fromUtf8(tipo));
+  return f;
+}
+
+const QString kEnProceso = QStringLiteral("En Proceso De Cancelación");
+
+class Busqueda : public ::testing::TestWithParam<CasoBusqueda> {};
+
+TEST_P(Busqueda, ListaLosDocumentosConSuEstatus) {
+  EntornoCfdi e;
+  SiembraDocumentos(e);
+  FiltrosDocumentos f = Base();
+  GetParam().ajusta(f);
+  ASSERT_EQ(ValidaFiltrosBusqueda(f), FallaFiltros::Ninguna);
+  EXPECT_EQ(Resumen(BuscaDocumentos(e.con(), f)), GetParam().esperado);
+}
+
+// Without optional filters by series and folio; with any of them by folio alone.
+// A6 (no electronic data) and A8 (branch 2) are never listed.
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, Busqueda,
+    ::testing::Values(
+        CasoBusqueda{"sin_filtros_por_serie_y_folio", [](FiltrosDocumentos&) {},
+                     {"7 Timbrada", "A1 Timbrada", "A2 Cancelada", "A3 Cancelada", "A4 Sin Timbrar",
+                      "A5 " + kEnProceso, "B9 " + kEnProceso}},
+        CasoBusqueda{"fecha_sin_marcar_ignora_fechas_invertidas",
+                     [](FiltrosDocumentos& f) {
+                       f.desde = QDate(2026, 3, 9);
+                       f.hasta = QDate(2026, 3, 1);
+                     },
+                     {"7 Timbrada", "A1 Timbrada", "A2 Cancelada", "A3 Cancelada", "A4 Sin Timbrar",
+                      "A5 " + kEnProceso, "B9 " + kEnProceso}},
+        CasoBusqueda{"con_filtro_por_folio_solo",
+                     [](FiltrosDocumentos& f) {
+                       f.conFecha = true;
+                       f.desde = QDate(2026, 1, 1);
+                       f.hasta = QDate(2026, 12, 31);
+                     },
+                     {"A1 Timbrada", "A2 Cancelada", "A3 Cancelada", "A4 Sin Timbrar", "A5 " + kEnProceso,
+                      "7 Timbrada", "B9 " + kEnProceso}},
+        CasoBusqueda{"fechas_iguales_todo_el_dia",
+                     [](FiltrosDocumentos& f) {
+                       f.conFecha = true;
+                       f.desde = f.hasta = QDate(2026, 3, 2);
+                     },
+                     {"A1 Timbrada", "A4 Sin Timbrar"}},
+        CasoBusqueda{"folio", [](FiltrosDocumentos& f) { f.folio = 9; }, {"B9 " + kEnProceso}},
+        CasoBusqueda{"folio_cero_es_cualquiera", [](FiltrosDocumentos& f) { f.folio = 0; f.serie = "B"; },
+                     {"B9 " + kEnProceso}},
+        CasoBusqueda{"serie_en_blanco", [](FiltrosDocumentos& f) { f.serie = " "; }, {"7 Timbrada"}},
+        CasoBusqueda{"nombre_con_apostrofe", [](FiltrosDocumentos& f) { f.nombre = " O'HARA Y ASOCIADOS "; },
+                     {"7 Timbrada"}},
+        CasoBusqueda{"rfc", [](FiltrosDocumentos& f) { f.rfc = "PSU020202BB2"; },
+                     {"A3 Cancelada", "A4 Sin Timbrar", "A5 " + kEnProceso}},
+        CasoBusqueda{"sin_resultados", [](FiltrosDocumentos& f) { f.tipo = TipoPorTabla("NOTASCRED"); }, {}},
+        CasoBusqueda{"retenciones", [](FiltrosDocumentos& f) { f.tipo = TipoPorTabla("RETENCIONES"); },
+                     {"R1 Timbrada"}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST(Busqueda, CeldasDeUnaFactura) {
+  EntornoCfdi e;
+  SiembraDocumentos(e);
+  FiltrosDocumentos f = Base();
+  f.folio = 1;
+  const auto filas = BuscaDocumentos(e.con(), f);
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0], (QStringList{"A", "1", "Z", "77", "2026-03-02", "COMERCIAL DEL NORTE", "Timbrada",
+                                   "cliente@example.com", "1", "1160", kUuidA1, "CNO010101AA1"}));
+}
+
+TEST(Busqueda, RetencionesSinReferenciaCorreoNiTotal) {
+  EntornoCfdi e;
+  SiembraDocumentos(e);
+  FiltrosDocumentos f = Base("Retenciones");
+  const auto filas = BuscaDocumentos(e.con(), f);
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0], (QStringList{"R", "1", "", "0", "2026-03-01", "RETENIDO SA", "Timbrada", "", "1", "0",
+                                   "11111111-2222-4333-8444-5555555555R1", "RET040404DD4"}));
+  EXPECT_FALSE(TipoPorTabla("RETENCIONES")->estatusSat);
+  for (const TipoDocumento& t : TiposDocumento())
+    if (!t.retencion()) EXPECT_TRUE(t.estatusSat) << t.texto.toStdString();
+}
+
+TEST(Busqueda, ValidacionDeFiltros) {
+  const struct {
+    const char* nombre;
+    std::function<void(FiltrosDocumentos&)> ajusta;
+    FallaFiltros falla;
+    const char* texto;
+  } casos[] = {
+      {"sin_sucursal", [](FiltrosDocumentos& f) { f.sucursal.clear(); f.tipo = nullptr; }, FallaFiltros::Sucursal,
+       "Seleccione una Sucursal para realizar la busqueda del Documento Fiscal."},
+      {"sin_tipo", [](FiltrosDocumentos& f) { f.tipo = nullptr; }, FallaFiltros::Tipo,
+       "Seleccione un Tipo de Documento para realizar la busqueda del Documento Fiscal."},
+      {"fechas_invertidas",
+       [](FiltrosDocumentos& f) {
+         f.conFecha = true;
+         f.desde = QDate(2026, 3, 2);
+         f.hasta = QDate(2026, 3, 1);
+       },
+       FallaFiltros::Fechas, "La Fecha Inicial no puede ser mayor que la Fecha Final."},
+  };
+  for (const auto& c : casos) {
+    FiltrosDocumentos f = Base();
+    c.ajusta(f);
+    EXPECT_EQ(ValidaFiltrosBusqueda(f), c.falla) << c.nombre;
+    EXPECT_EQ(TextoFallaFiltros(c.falla), QString::fromUtf8(c.texto)) << c.nombre;
+  }
+}
+
+TEST(Busqueda, CompletaDesdeLaLista) {
+  const QStringList l = {"CNO010101AA1", "OHA030303CC3", "PSU020202BB2"};
+  EXPECT_EQ(CompletaTexto(l, "ps"), "PSU020202BB2");
+  EXPECT_EQ(CompletaTexto(l, "O"), "OHA030303CC3");
+  EXPECT_EQ(CompletaTexto(l, "X"), "");
+  EXPECT_EQ(CompletaTexto(l, ""), "");
+}
+
+}  // namespace

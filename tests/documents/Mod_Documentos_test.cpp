@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "EntornoDocumentos.h"
+#include "cfdi/PacFalso.h"
+#include "capture/emision/ImpresionEmision.h"
+#include "cfdi/XmlCfdi40.h"
+#include "cfdi/XmlTimbrado40.h"
+#include "documents/BusquedaDocumentos.h"
+#include "documents/Mod_Documentos.h"
+#include "documents/TiposDocumento.h"
+#include "pac/RotacionPacs.h"
+#include "platform/db/Conexion.h"
+#include "reports/AyudaImpresion.h"
+
+namespace {
+
+const QString kSerie = QStringLiteral("O");
+constexpr int kFolio = 52375239;
+
+// The real invoice O 52375239, saved and sealed, with its sealed XML written in
+// its series' folder as the issue leaves it when the PAC did not answer.
+class Acciones : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pac.ConfiguraDfacture(e.sesion);
+    CargaFacturaReal(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0");
+    Sella(e, kSerie, kFolio);
+    ASSERT_TRUE(GeneraXML40(e.sesion, kSerie, kFolio).escrito);
+    ASSERT_TRUE(QFileInfo::exists(Xml()));
+  }
+  QString Xml() const { return e.sesion.sCarpetaDatos + QStringLiteral("/O52375239.xml"); }
+  QString Pdf() const { return e.sesion.sCarpetaDatos + QStringLiteral("/O52375239.PDF"); }
+  QString Uuid() {
+    return e.con().Escalar("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?",
+                           {kSerie, kFolio}).toString();
+  }
+  QString Estado() {
+    FiltrosDocumentos f;
+    f.sucursal = QStringLiteral("1");
+    f.tipo = TipoPorTabla(QStringLiteral("FACTURAS"));
+    const auto filas = BuscaDocumentos(e.con(), f);
+    return filas.size() == 1 ? filas[0][kColStatus] : QString();
+  }
+  // Hooks that record the printouts (writing the PDF for real) and the searches.
+  GanchosDocumentos Ganchos() {
+    GanchosDocumentos g;
+    g.imprime = [this](Sesion& s, const PeticionImpresion& p) {
+      impresiones << QStringLiteral("%1 opcion %2 %3").arg(p.lanzador).arg(p.opcion).arg(p.mantenAbierto ? "visor" : "archivo");
+      if (!p.mantenAbierto) ImprimeDocumento(s, p);
+    };
+    g.buscar = [this] { ++busquedas; };
+    g.pideArchivo = [this](const QString& sugerido) -> std::optional<QString> {
+      sugeridos << sugerido;
+      return elegido;
+    };
+    return g;
+  }
+  EntornoCfdi e;
+  PacFalso pac;
+  QStringList impresiones, sugeridos;
+  std::optional<QString> elegido;
+  int busquedas = 0;
+};
+
+TEST_F(Acciones, VisualizarPdfTimbraTardeYEscribeElPdf) {
+  e.mensajes.Responde({true});
+  Mod_Documentos m(e.sesion, Ganchos());
+  m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_TRUE(e.mensajes.preguntas[0].texto.startsWith("Sólo tiene hasta 72Hrs"));
+  EXPECT_EQ(e.mensajes.preguntas[0].titulo, "TRAMELOX");
+  EXPECT_TRUE(m.bDocumentoTimbrado);
+  EXPECT_EQ(m.sIntentoTimbrado, "SI");
+  const QString uuid = Uuid();
+  ASSERT_FALSE(uuid.isEmpty());
+  EXPECT_EQ(impresiones, (QStringList{"GeneraReporteFactura opcion 1 archivo", "GeneraReporteFactura opcion 0 visor"}));
+  ASSERT_TRUE(QFileInfo::exists(Pdf())) << e.mensajes.Textos().join('|').toStdString();
+  EXPECT_TRUE(SinBlancos(TextoPdf(Pdf())).contains(uuid));
+  GuardaArtefacto(Pdf());
+  // The stamped file replaced the sealed one, and the list shows the stamp.
+  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, Xml(), pac);
+  EXPECT_EQ(Estado(), "Timbrada");
+  EXPECT_GE(busquedas, 1);
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Generado FACTURAS  "});
+  e.GuardaBaseDatos("timbrado-tardio.db");
+}
+
+TEST_F(Acciones, ConElPacCaidoSoloElVisorSinTimbre) {
+  pac.FallaConEstado(500);
+  e.mensajes.Responde({true});
+  Mod_Documentos m(e.sesion, Ganchos());
+  m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+  EXPECT_FALSE(m.bDocumentoTimbrado);
+  EXPECT_EQ(m.sIntentoTimbrado, "SI");
+  EXPECT_EQ(impresiones, QStringList{"GeneraReporteFactura opcion 0 visor"});
+  EXPECT_FALSE(QFileInfo::exists(Pdf()));
+  EXPECT_EQ(Uuid(), "");
+  EXPECT_EQ(Estado(), "Sin Timbrar");
+}
+
+// The stamp counts only once stored: a stamping that reports no error text but
+// stored nothing leaves the document unstamped, by either road.
+TEST_F(Acciones, TimbreSoloCuandoQuedaGuardado) {
+  for (const bool conArchivo : {true, false}) {
+    impresiones.clear();
+    if (!conArchivo) QFile::remove(Xml());
+    e.mensajes.Responde({true});
+    GanchosDocumentos g = Ganchos();
+    g.timbra = [](Sesion& s, const QString&, const QString&, int) {
+      s.sErrorPAC.clear();
+      return true;  // said so, but no stamp was stored
+    };
+    Mod_Documentos m(e.sesion, g);
+    m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+    EXPECT_FALSE(m.bDocumentoTimbrado) << conArchivo;
+    EXPECT_EQ(impresiones, QStringList{"GeneraReporteFactura opcion 0 visor"}) << conArchivo;
+  }
+}
+
+TEST_F(Acciones, RedaccionPorEdadEnDiasLocales) {
+  const struct {
+    int dias;
+    const char* inicio;
+  } casos[] = {{3, "El Documento No esta Timbrado , ¿Desea Intentar"}, {4, "Sólo tiene hasta 72Hrs"}};
+  for (const auto& c : casos) {
+    // Late in the evening of that day, local time.
+    const QDateTime fecha(e.con().Ahora().date().addDays(-c.dias), QTime(23, 30));
+    e.con().Ejecuta("UPDATE FACTURAS SET FECHA = ?", {fecha});
+    e.mensajes.preguntas.clear();
+    e.mensajes.Responde({false});
+    Mod_Documentos m(e.sesion, Ganchos());
+    m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+    ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+    EXPECT_TRUE(e.mensajes.preguntas[0].texto.startsWith(QString::fromUtf8(c.inicio)))
+        << e.mensajes.preguntas[0].texto.toStdString();
+    EXPECT_EQ(m.sIntentoTimbrado, "NO");
+  }
+  EXPECT_TRUE(impresiones.isEmpty());
+  EXPECT_EQ(pac.Peticiones(), 0);
+}
+
+TEST_F(Acciones, DuplicarXmlDeUnaFacturaTimbrada) {
+  ASSERT_TRUE(TimbraCFDIMultiPac(e.sesion, Xml(), kSerie, kFolio));
+  // The user's own name for the copy, in a folder of his.
+  const QString destino = CarpetaTemporal() + QStringLiteral("/copia-O52375239.xml");
+  QFile::remove(destino);
+  elegido = destino;
+  Mod_Documentos m(e.sesion, Ganchos());
+  m.MuestraDocumento("XML", "FACTURAS", kSerie, kFolio);
+  EXPECT_EQ(sugeridos, QStringList{"DuplicadoO52375239.XML"});
+  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, destino, pac);
+  const QByteArray xml = LeeArchivo(destino);
+  EXPECT_EQ(ErroresEsquema(xml), "");
+  EXPECT_EQ(CadenaSat(xml),
+            e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {kSerie, kFolio})
+                .toString());
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Generado FACTURAS  copia-O52375239.xml"});
+  EXPECT_EQ(busquedas, 1);
+  GuardaArtefacto(destino);
+
+  // A cancelled dialog writes nothing.
+  QFile::remove(destino);
+  elegido.reset();
+  e.mensajes.mensajes.clear();
+  m.MuestraDocumento("XML", "FACTURAS", kSerie, kFolio);
+  EXPECT_FALSE(QFileInfo::exists(destino));
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty());
+}
+
+TEST_F(Acciones, RechazosYCasosSinEscritor) {
+  Mod_Documentos m(e.sesion, Ganchos());
+  m.MuestraDocumento("XML", "FACTURAS", kSerie, kFolio);
+  m.MuestraDocumento("PDF", "NOTASCARGO", kSerie, kFolio);
+  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El Documento aún no Esta Timbrado",
+                                              "Hubo un detalle con el nombre del Tipo de Documeno."}));
+  EXPECT_TRUE(sugeridos.isEmpty());
+
+  // A cancelled document without a stamp opens its viewer without a question.
+  e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 1");
+  m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+  EXPECT_TRUE(e.mensajes.preguntas.empty());
+  EXPECT_EQ(impresiones, QStringList{"GeneraReporteFactura opcion 0 visor"});
+
+  // A 3.3 document is not stamped late and nothing is shown.
+  impresiones.clear();
+  e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0, VERSIONCFDI = NULL");
+  e.mensajes.mensajes.clear();
+  e.mensajes.Responde({true});
+  m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Ya no es Posible Timbrar Documentos Versión 3.3"});
+  EXPECT_TRUE(impresiones.isEmpty());
+  EXPECT_EQ(pac.Peticiones(), 0);
+}
+
+TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {
+  EntornoCfdi e;
+  for (const CasoDocumento& c : CasosDocumento())
+    if (QLatin1String(c.nombre) == QLatin1String("traslado")) DocumentoBase(e, c);  // series A folio 10
+  e.con().Ejecuta("UPDATE TRASLADOS SET VERSIONCFDI = NULL");
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 10}, {"UUID", "11111111-2222-4333-8444-555555555510"}});
+  const QString destino = CarpetaTemporal() + QStringLiteral("/DuplicadoA10.XML");
+  QFile::remove(destino);
+  GanchosDocumentos g;
+  g.pideArchivo = [&](const QString&) -> std::optional<QString> { return destino; };
+  g.buscar = [] {};
+  Mod_Documentos m(e.sesion, g);
+  m.MuestraDocumento("XML", "TRASLADOS", "A", 10);
+  EXPECT_FALSE(QFileInfo::exists(destino));
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_FALSE(e.mensajes.Textos()[0].startsWith("Documento Generado"));
+  EXPECT_TRUE(e.mensajes.Textos()[0].contains("Traslado"));
+}
+
+}  // namespace
