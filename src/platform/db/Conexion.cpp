@@ -324,16 +324,19 @@ qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, cons
   for (qsizetype i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
   const QString insercion =
       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(", "), marcas.join(", "));
-  // The identity column, when the table declares one in the type register, comes
-  // back from the insert itself: one statement per row.
+  // The identity column, when the table declares one in the type register (read
+  // once per table and connection), comes back from the insert itself: one
+  // statement per row.
   EstadoConexion& estado = Estado(this);
-  if (!estado.identidades) {
-    QHash<QString, QString> identidades;
-    Registros r = Consulta(QStringLiteral("SELECT TABLA, COLUMNA FROM TRAMELOX_TIPOS WHERE TIPO = 'identity'"));
-    while (r.Siguiente()) identidades.insert(r.Texto(QStringLiteral("TABLA")), r.Texto(QStringLiteral("COLUMNA")));
-    estado.identidades = std::move(identidades);
+  if (!estado.identidades) estado.identidades.emplace();
+  const QString clave = tabla.toUpper();
+  auto hallada = estado.identidades->constFind(clave);
+  if (hallada == estado.identidades->constEnd()) {
+    const QVariant columna = Escalar(
+        QStringLiteral("SELECT COLUMNA FROM TRAMELOX_TIPOS WHERE TABLA = ? AND TIPO = 'identity'"), {clave});
+    hallada = estado.identidades->insert(clave, columna.isValid() ? columna.toString() : QString());
   }
-  const QString identidad = estado.identidades->value(tabla.toUpper());
+  const QString identidad = hallada.value();
   if (identidad.isEmpty()) {
     Ejecuta(insercion, valores);
     return 0;
