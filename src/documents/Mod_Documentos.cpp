@@ -1,6 +1,7 @@
 #include "documents/Mod_Documentos.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
@@ -27,6 +28,27 @@ const std::map<QString, QString>& Lanzadores() {
   return l;
 }
 
+// The stamped-file writer of each version and kind; a writer of a module not in
+// this version yet has no function.
+using EscritorTimbrado = ResultadoXML (*)(Sesion&, const QString&, int, const QString&);
+ResultadoXML Timbrado40(Sesion& s, const QString& serie, int folio, const QString& archivo) {
+  return GeneraXMLTimbrado40(s, serie, folio, archivo);
+}
+const struct {
+  const char* version;
+  const char* tabla;
+  const char* escritor;
+  EscritorTimbrado funcion;
+} kEscritoresTimbrado[] = {
+    {"4.0", "FACTURAS", "GeneraXMLTimbrado40", Timbrado40},
+    {"4.0", "NOTASCRED", "GeneraXMLTimbrado40", Timbrado40},
+    {"4.0", "TRASLADOS", "GeneraXMLTimbrado40", Timbrado40},
+    {"4.0", "PAGOS", "GeneraXMLTimbradoPago40", GeneraXMLTimbradoPago40},
+    {"", "FACTURAS", "GeneraXMLTimbrado33", nullptr},
+    {"", "NOTASCRED", "GeneraXMLTimbrado33", nullptr},
+    {"", "PAGOS", "GeneraXMLTimbradoPago33", nullptr},
+};
+
 }  // namespace
 
 QString PreguntaTimbradoTardio(qint64 dias) {
@@ -38,7 +60,12 @@ QString PreguntaTimbradoTardio(qint64 dias) {
          cola;
 }
 
-Mod_Documentos::Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos) : s_(sesion), g_(std::move(ganchos)) {
+Mod_Documentos::Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos) : s_(sesion) {
+  FijaGanchos(std::move(ganchos));
+}
+
+void Mod_Documentos::FijaGanchos(GanchosDocumentos ganchos) {
+  g_ = std::move(ganchos);
   if (!g_.timbra)
     g_.timbra = [](Sesion& s, const QString& archivo, const QString& serie, int folio) {
       return TimbraCFDIMultiPac(s, archivo, serie, folio);
@@ -181,26 +208,28 @@ void Mod_Documentos::ImprimeDocumentoBrowser(const Documento& d) {
 
 void Mod_Documentos::RegeneraTimbradoBrowser(const Documento& d, const QString& archivo, bool conDialogo) {
   const QString& tabla = d.tipo->tabla;
-  if (d.version == k40) {
-    const ResultadoXML r = tabla == QLatin1String("PAGOS") ? GeneraXMLTimbradoPago40(s_, d.serie, d.folio, archivo)
-                                                           : GeneraXMLTimbrado40(s_, d.serie, d.folio, archivo);
+  const auto* escritor = std::find_if(std::begin(kEscritoresTimbrado), std::end(kEscritoresTimbrado), [&](const auto& e) {
+    return d.version == QLatin1String(e.version) && tabla == QLatin1String(e.tabla);
+  });
+  if (escritor == std::end(kEscritoresTimbrado)) {
+    // A 3.3 transfer has no stamped-file writer: nothing is written, and the user is told so.
     Busca();
-    if (!r.escrito) {
-      s_.mensajes->Muestra(QStringLiteral("No se generó el XML del documento ") + d.serie.trimmed() +
-                               QString::number(d.folio) + QStringLiteral(": ") + r.error,
-                           kTituloAplicacion, Icono::Exclamacion);
-      return;
-    }
-  } else if (tabla == QLatin1String("TRASLADOS")) {
-    // A 3.3 transfer has no stamped-file writer: nothing is written.
-    Busca();
-    s_.mensajes->Muestra(QStringLiteral("No es posible generar el XML timbrado de un Traslado versión 3.3; no se "
-                                        "generó ningún archivo."),
+    s_.mensajes->Muestra(QStringLiteral("No es posible generar el XML timbrado de %1 versión %2; no se generó ningún "
+                                        "archivo.")
+                             .arg(d.tipo->texto, d.version.isEmpty() ? QStringLiteral("3.3") : d.version),
                          kTituloAplicacion, Icono::Exclamacion);
     return;
-  } else {
-    NoDisponible(tabla == QLatin1String("PAGOS") ? QStringLiteral("GeneraXMLTimbradoPago33")
-                                                 : QStringLiteral("GeneraXMLTimbrado33"));
+  }
+  if (!escritor->funcion) {
+    NoDisponible(QLatin1String(escritor->escritor));
+    return;
+  }
+  const ResultadoXML r = escritor->funcion(s_, d.serie, d.folio, archivo);
+  Busca();
+  if (!r.escrito) {
+    s_.mensajes->Muestra(QStringLiteral("No se generó el XML del documento ") + d.serie.trimmed() +
+                             QString::number(d.folio) + QStringLiteral(": ") + r.error,
+                         kTituloAplicacion, Icono::Exclamacion);
     return;
   }
   s_.mensajes->Muestra(QStringLiteral("Documento Generado ") + tabla + QStringLiteral("  ") +

@@ -29,6 +29,8 @@ struct GanchosDocumentos {
 class Mod_Documentos {
 public:
   Mod_Documentos(Sesion& sesion, GanchosDocumentos ganchos = {});
+  // Replaces the hooks (an empty one takes its default); the state is kept.
+  void FijaGanchos(GanchosDocumentos ganchos);
 
   // mode "PDF" or "XML" for the document of `tabla` (the browser's sTablaDocumento).
   void MuestraDocumento(const QString& modo, const QString& tabla, const QString& serie, int folio);

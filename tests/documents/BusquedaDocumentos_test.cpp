@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBusqueda{"rfc", [](FiltrosDocumentos& f) { f.rfc = "PSU020202BB2"; },
                      {"A3 Cancelada", "A4 Sin Timbrar", "A5 " + kEnProceso}},
         CasoBusqueda{"sin_resultados", [](FiltrosDocumentos& f) { f.tipo = TipoPorTabla("NOTASCRED"); }, {}},
+        CasoBusqueda{"recibos_de_pago", [](FiltrosDocumentos& f) { f.tipo = TipoPorTabla("PAGOS"); }, {"Q1 Timbrada"}},
         CasoBusqueda{"retenciones", [](FiltrosDocumentos& f) { f.tipo = TipoPorTabla("RETENCIONES"); },
                      {"R1 Timbrada"}}),
     [](const auto& i) { return std::string(i.param.nombre); });

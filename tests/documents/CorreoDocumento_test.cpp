@@ -223,6 +223,18 @@ TEST_F(Correo, SinStarttlsNoHayCredenciales) {
   }
 }
 
+TEST_F(Correo, CertificadoNoConfiableNoRecibeNada) {
+  ServidorSmtpPrueba s({true, "facturas", "s3creto"});
+  Ajustes(QString::number(s.Puerto()), true, true);  // the test's certificate is not trusted
+  Envia();
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(e.mensajes.Textos()[0].contains("certificado")) << e.mensajes.Textos()[0].toStdString();
+  for (const auto& c : s.Conversaciones()) {
+    EXPECT_FALSE(c.autenticado);
+    EXPECT_TRUE(c.mailFrom.isEmpty());
+  }
+}
+
 TEST_F(Correo, AdjuntoFaltanteNoEnviaNada) {
   ServidorSmtpPrueba s({});
   Confia(s);
@@ -296,6 +308,21 @@ TEST(EnvioCorreo, LineaCaidaNoSeQuedaEsperando) {
     EXPECT_FALSE(completo);
     EXPECT_FALSE(error.isEmpty());
   }
+}
+
+TEST(EnvioCorreo, SinNombreDeServidorNoHayConexion) {
+  clsCDOmail m;
+  m.Servidor = QString();
+  m.puerto = 25;
+  QString error;
+  QVariant numero;
+  m.Error = [&](const QString& d, const QVariant& n) {
+    error = d;
+    numero = n;
+  };
+  EXPECT_FALSE(m.Enviar_Backup());
+  EXPECT_EQ(error, "No se puede enviar el correo. Verificar la conexión a internet si está disponible");
+  EXPECT_EQ(numero.toString(), "0");
 }
 
 }  // namespace

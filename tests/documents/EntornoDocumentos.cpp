@@ -56,6 +56,12 @@ void SiembraDocumentos(EntornoCfdi& e) {
       Fila(c, "DATOSELECTRONICA", {{"SERIE", d.serie}, {"FOLIO", d.folio}, {"UUID", d.uuid},
                                    {"CODIGOCANCELACION", d.codigo}});
   }
+  Fila(c, "PAGOS", {{"SUCURSAL", 1}, {"SERIE", "Q"}, {"FOLIO", 1}, {"CANCELADA", 0}, {"FECHA", F("2026-03-01T10:00:00")},
+                    {"SUBTOTAL", D("0")}, {"TOTALIMPUESTO", D("0")}, {"TOTAL", D("0")}, {"CLIENTE", "1"},
+                    {"NOMBRE", "COMERCIAL DEL NORTE"}, {"COLONIA", ""}, {"CIUDAD", ""}, {"ESTADO", ""}, {"CP", "42501"},
+                    {"RFC", "CNO010101AA1"}, {"REGIMEN", "601"}, {"NUMCTAPAG", ""}, {"METODOPAGO", "PPD"},
+                    {"LUGAREXPEDICION", "42501"}, {"CORREO", "cliente@example.com"}});
+  Fila(c, "DATOSELECTRONICA", {{"SERIE", "Q"}, {"FOLIO", 1}, {"UUID", "11111111-2222-4333-8444-5555555555Q1"}});
   Fila(c, "RETENCIONES", {{"SUCURSAL", "1"}, {"SERIE", "R"}, {"FOLIO", 1}, {"CANCELADA", 0},
                           {"FECHA", F("2026-03-01T10:00:00")}, {"NOMBDENRAZSOCR", "RETENIDO SA"},
                           {"RFCRECEP", "RET040404DD4"}});

@@ -16,6 +16,7 @@
 //              "" 7 (blank series)    stamped, O'HARA Y ASOCIADOS
 //              A8  branch "2"
 //   NOTASCRED  none
+//   PAGOS      Q1 stamped (its branch kept as a number)
 //   RETENCIONES R1 stamped
 // Series A, B and "" are invoice series of branch 1, R a withholding one.
 void SiembraDocumentos(EntornoCfdi& e);

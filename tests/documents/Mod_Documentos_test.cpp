@@ -6,6 +6,7 @@
 
 #include "EntornoDocumentos.h"
 #include "cfdi/PacFalso.h"
+#include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ImpresionEmision.h"
 #include "cfdi/XmlCfdi40.h"
 #include "cfdi/XmlTimbrado40.h"
@@ -198,6 +199,28 @@ TEST_F(Acciones, RechazosYCasosSinEscritor) {
   EXPECT_EQ(pac.Peticiones(), 0);
 }
 
+// A stamped credit note, with a complement code or without, opens its viewer and
+// nothing more.
+TEST(AccionesNota, NotaTimbradaAbreSoloSuVisor) {
+  for (const char* complemento : {"", "INE"}) {
+    EntornoCfdi e;
+    for (const CasoDocumento& c : CasosDocumento())
+      if (QLatin1String(c.nombre) == QLatin1String("nota_credito_relacionados")) DocumentoBase(e, c);
+    e.con().Ejecuta("UPDATE NOTASCRED SET COMPLEMENTO = ?, CANCELADA = 0", {QString::fromLatin1(complemento)});
+    Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 10}, {"UUID", "11111111-2222-4333-8444-555555555510"}});
+    QStringList impresiones;
+    GanchosDocumentos g;
+    g.imprime = [&](Sesion&, const PeticionImpresion& p) {
+      impresiones << QStringLiteral("%1 %2 %3 %4").arg(p.lanzador, p.version).arg(p.opcion).arg(p.mantenAbierto);
+    };
+    Mod_Documentos m(e.sesion, g);
+    m.MuestraDocumento("PDF", "NOTASCRED", "A", 10);
+    EXPECT_EQ(impresiones, QStringList{"GeneraReporteNota 4.0 0 1"}) << complemento;
+    EXPECT_EQ(m.sComplementoDocumento, complemento);
+    EXPECT_TRUE(e.mensajes.preguntas.empty());
+  }
+}
+
 TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {
   EntornoCfdi e;
   for (const CasoDocumento& c : CasosDocumento())
@@ -215,6 +238,49 @@ TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
   EXPECT_FALSE(e.mensajes.Textos()[0].startsWith("Documento Generado"));
   EXPECT_TRUE(e.mensajes.Textos()[0].contains("Traslado"));
+}
+
+}  // namespace
+
+namespace {
+
+// The document query the actions read: one row per line, the kind's CFDI letter;
+// a payment receipt's gives one row with its payment, however many lines it has.
+TEST(ConsultaDocumentoAcciones, FilasYColumnasPorTipo) {
+  const struct {
+    const char *tabla, *detalle, *serie;
+    int folio, filas;
+    const char* letra;
+  } casos[] = {{"FACTURAS", "DETFAC", "O", 52375239, 2, "I"}, {"PAGOS", "DETPAGOS", "P", 15, 1, "P"}};
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    const bool pago = QLatin1String(c.tabla) == QLatin1String("PAGOS");
+    if (pago) {
+      CargaPago20(e);
+      for (int p = 1; p <= 3; ++p)
+        Fila(e.con(), "DETPAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", p}, {"ARTICULO", ""}, {"CANTIDAD", 1},
+                                   {"PRECIO", D("0")}, {"UNIDAD", "ACT"}, {"CLAVEPRODSERV", "84111506"},
+                                   {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "01"}});
+    } else {
+      CargaFacturaReal(e);
+    }
+    Sella(e, c.serie, c.folio, pago);
+    std::optional<Registros> consulta;
+    try {
+      consulta.emplace(e.con().Consulta(AlmacenEmision::ConsultaDocumento(c.tabla, c.detalle),
+                                        {QStringLiteral("||1.1|||"), QString(), c.folio, QString::fromLatin1(c.serie)}));
+    } catch (const ErrorBD& error) {
+      FAIL() << c.tabla << ": " << error.texto.toStdString();
+    }
+    Registros& r = *consulta;
+    int filas = 0;
+    while (r.Siguiente()) {
+      ++filas;
+      EXPECT_EQ(r.Texto("TIPOCOMPROBANTE"), c.letra) << c.tabla;
+      if (pago) EXPECT_EQ(r.DecimalDe("MONTO").Texto(2), "15000.00");
+    }
+    EXPECT_EQ(filas, c.filas) << c.tabla;
+  }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(FormaDocumentos, CargaTipoSucursalYBusqueda) {
   f.show();
   // The load: the count of stamped documents of every kind and branch, and the
   // offer to query the document left in cancellation.
-  EXPECT_EQ(f.lblTotalDocumentos->text(), "TOTAL DE DOCUMENTOS TIMBRADOS: 8");
+  EXPECT_EQ(f.lblTotalDocumentos->text(), "TOTAL DE DOCUMENTOS TIMBRADOS: 9");
   ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
   EXPECT_TRUE(e.mensajes.preguntas[0].texto.startsWith("Tiene Documentos con Estatus"));
   EXPECT_EQ(Entradas(f.cmbSucursal), (QStringList{"1", "2"}));

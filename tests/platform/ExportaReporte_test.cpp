@@ -109,7 +109,7 @@ TEST(ExportaReporte, ExcelUnaHojaPorPaginaOTodasEnUna) {
   auto textosDe = [](const Hoja& h) {
     QStringList t = h.columnas;
     for (const auto& fila : h.filas)
-      for (const Celda& c : fila)
+      for (const auto& [columna, c] : fila)
         if (!c.EsVacia()) t << c.Texto();
     return t;
   };
@@ -130,11 +130,11 @@ TEST(ExportaReporte, ExcelUnaHojaPorPaginaOTodasEnUna) {
   for (const char* s : {"Octavo renglón 4", "6,172.50", "Página"}) EXPECT_TRUE(t2.contains(QString::fromUtf8(s))) << s;
   // Texts of one line share a row, each in its own column, amounts right-aligned beside their text.
   const int fila = static_cast<int>(std::find_if(h1.filas.begin(), h1.filas.end(), [](const auto& f) {
-                                      return std::any_of(f.begin(), f.end(), [](const Celda& c) { return c.Texto() == QStringLiteral("1,234.50"); });
+                                      return std::any_of(f.begin(), f.end(), [](const auto& c) { return c.second.Texto() == QStringLiteral("1,234.50"); });
                                     }) - h1.filas.begin());
   ASSERT_LT(fila, static_cast<int>(h1.filas.size()));
   QStringList renglon;
-  for (const Celda& c : h1.filas[size_t(fila)])
+  for (const auto& [columna, c] : h1.filas[size_t(fila)])
     if (!c.EsVacia()) renglon << c.Texto();
   EXPECT_EQ(renglon, (QStringList{QString::fromUtf8("Café “de olla” 1"), QStringLiteral("1,234.50")}));
 

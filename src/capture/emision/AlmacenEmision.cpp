@@ -226,7 +226,8 @@ QString ConsultaDocumento(const QString& encabezado, const QString& detalle) {
     const QString nombre = QLatin1String(c.nombre);
     QString expresion = QLatin1String(c.expresion);
     if (nombre == QLatin1String("TIPOCOMPROBANTE")) expresion = u'\'' + LetraTipo(b) + u'\'';
-    // A receipt's query: no property key, the receipt's own columns after the
+    // A receipt's query (its header keeps the branch as a number, compared as
+    // text with the branches' key): no property key, the receipt's own columns after the
     // receiver's name and its payment after the line discount.
     if (pago && nombre == QLatin1String("CLAVEPREDIAL")) continue;
     if (pago && (nombre == QLatin1String("OBJETOIMP") || nombre == QLatin1String("EXPORTACION") ||
@@ -244,7 +245,7 @@ QString ConsultaDocumento(const QString& encabezado, const QString& detalle) {
   return QStringLiteral(
              "SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
              "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
-             "INNER JOIN SUCURSALES D ON D.SUCURSAL = B.SUCURSAL %4"
+             "INNER JOIN SUCURSALES D ON D.SUCURSAL = CAST(B.SUCURSAL AS VARCHAR(10)) %4"
              "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA%5")
       .arg(columnas.join(QStringLiteral(", ")), b, Tabla(detalle, true),
            pago ? QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON B.SERIE = E.SERIE AND B.FOLIO = E.FOLIO ")

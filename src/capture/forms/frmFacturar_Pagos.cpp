@@ -14,12 +14,14 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "capture/AlmacenCaptura.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
+#include "capture/pagos/forms/PagosEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
@@ -94,6 +96,7 @@ frmFacturar_Pagos::frmFacturar_Pagos(Sesion& sesion, QWidget* padre) : FormaCapt
     FiltraTeclas(c, FiltraCaracteres, true);
   }
   InstalaAyuda();
+  pagos = InstalaPagos(sesion_, *this);
 }
 
 frmFacturar_Pagos::~frmFacturar_Pagos() = default;
@@ -122,7 +125,8 @@ void frmFacturar_Pagos::ConstruyePagos() {
   columna->addWidget(framePagosBuscar);
 
   framePagosGridRelacionados = Nuevo<QWidget>(frameMovilPagos, "framePagosGridRelacionados");
-  MSFGDR = Rejilla(framePagosGridRelacionados, "MSFGDR", 2200);
+  MSFGDR = Nuevo<QTableView>(framePagosGridRelacionados, "MSFGDR");
+  MSFGDR->setMinimumHeight(TwipsAPixeles(2200));
   cmdEliminarPartidaDR =
       Nuevo<QPushButton>(framePagosGridRelacionados, "cmdEliminarPartidaDR", QStringLiteral("Eliminar partida"));
   {
@@ -266,6 +270,7 @@ void frmFacturar_Pagos::Form_Load() {
   if (txtExportacion->count() > 0) txtExportacion->setCurrentIndex(0);
   if (txtTipoDeComprobante->count() > 0) txtTipoDeComprobante->setCurrentIndex(0);
   if (txtUsoCFDI->count() > 1) txtUsoCFDI->setCurrentIndex(1);
+  if (ganchos.CargaTerminada) ganchos.CargaTerminada(*this);
 }
 
 QString frmFacturar_Pagos::RegimenSucursal(const QString& regimen) {

@@ -4,6 +4,8 @@
 #include "capture/forms/FormaCaptura.h"
 
 class QDateEdit;
+class QTableView;
+class PagosFacturar;
 
 // The payment-receipt capture form ("Insertar un documento", "Recibo de Pago"):
 // the invoice form's header, receptor and related CFDIs with a payments tab. The
@@ -32,6 +34,7 @@ public:
     std::function<void(frmFacturar_Pagos&)> ActualizaRenglonPago;
     std::function<void(frmFacturar_Pagos&)> GeneraRecibo;          // cmdGenerar
     std::function<void(frmFacturar_Pagos&)> VistaPreviaRecibo;     // cmdPreview
+    std::function<void(frmFacturar_Pagos&)> CargaTerminada;        // the lists are filled: show the payment
   };
   Ganchos ganchos;
 
@@ -55,7 +58,7 @@ public:
   QLineEdit* txtFolioDR;
   QPushButton* CmdBuscarDR;
   QWidget* framePagosGridRelacionados;
-  QTableWidget* MSFGDR;
+  QTableView* MSFGDR;
   QPushButton* cmdEliminarPartidaDR;
   QWidget* framePagosDatosPag;
   QDateEdit* DTPFechaPago;
@@ -82,6 +85,8 @@ public:
   QLineEdit* txtCadPago;
   QLineEdit* txtSelloPago;
   PanelPlegable* framePagosListaPagos;
+
+  PagosFacturar* pagos = nullptr;  // the payments, their documents and totals
 
   void cmbDocumento_Click() override;
   void cmbSucursal_Click();

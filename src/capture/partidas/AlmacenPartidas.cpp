@@ -7,10 +7,15 @@
 namespace {
 
 QString Tabla(TablaTemporal t) {
-  return t == TablaTemporal::Impuestos ? QStringLiteral("TEMP_IMPUESTOS") : QStringLiteral("TEMP_DATOSADUANALES");
+  switch (t) {
+    case TablaTemporal::Impuestos: return QStringLiteral("TEMP_IMPUESTOS");
+    case TablaTemporal::Aduanas: return QStringLiteral("TEMP_DATOSADUANALES");
+    case TablaTemporal::PagosDR: return QStringLiteral("TEMP_PAGOS_DETDR");
+  }
+  return {};
 }
 
-// Statements on either scratch table (%1 is one of the two constant names above).
+// Statements on a scratch table (%1 is one of the constant names above).
 const char* const kMaximoFolio = "SELECT MAX(FOLIO_TEMP) FROM %1 WHERE QUIEN = ?";
 const char* const kMaximoReservado = "SELECT MAX(FOLIO_TEMP) FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ?";
 const char* const kLiberaFolio = "DELETE FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ? AND FOLIO_TEMP = ?";

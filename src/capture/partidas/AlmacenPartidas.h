@@ -12,8 +12,9 @@ class Conexion;
 // the scratch folio reservations, the catalog reads of the line dialog and the
 // grouped tax sums of the totals. Every value is a bound parameter.
 
-// The two scratch tables of a capture.
-enum class TablaTemporal { Impuestos, Aduanas };
+// The scratch tables whose FOLIO_TEMP a capture draws (the invoice's taxes and
+// customs rows, the payment receipt's related documents).
+enum class TablaTemporal { Impuestos, Aduanas, PagosDR };
 
 // One group of scratch tax rows as the CFDI totals group them.
 struct GrupoImpuesto {

@@ -202,19 +202,11 @@ void frmDocumentos::PonServiciosPredeterminados() {
     return f;
   };
   servicios.buscar = [this] { cmdbuscar_Click(); };
-  servicios.muestraDocumento = [this](Sesion& s, const QString& modo, const QString& tabla, const QString& serie,
+  servicios.muestraDocumento = [this](Sesion&, const QString& modo, const QString& tabla, const QString& serie,
                                       int folio) {
-    // The module is built afresh with the form's current hooks and keeps its state.
-    Mod_Documentos m(s, ganchos);
-    m.bDocumentoTimbrado = modulo_.bDocumentoTimbrado;
-    m.sIntentoTimbrado = modulo_.sIntentoTimbrado;
-    m.sComplementoDocumento = modulo_.sComplementoDocumento;
-    m.sArchivoDuplicado = modulo_.sArchivoDuplicado;
-    m.MuestraDocumento(modo, tabla, serie, folio);
-    modulo_.bDocumentoTimbrado = m.bDocumentoTimbrado;
-    modulo_.sIntentoTimbrado = m.sIntentoTimbrado;
-    modulo_.sComplementoDocumento = m.sComplementoDocumento;
-    modulo_.sArchivoDuplicado = m.sArchivoDuplicado;
+    // The form's current hooks; the module keeps its state between actions.
+    modulo_.FijaGanchos(ganchos);
+    modulo_.MuestraDocumento(modo, tabla, serie, folio);
   };
   servicios.enviaCorreo = [](Sesion& s, const QString& tabla, const QString& serie, int folio, const QString& nombre,
                              const QString& correo) {

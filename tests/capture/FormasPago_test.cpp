@@ -1,0 +1,210 @@
+// The payments tab of the payment form, offscreen: leaving a payment, the editor
+// storing to the payment it was opened on, one user's form and another's scratch
+// rows, and screenshots of the form, the search and the editor.
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "PagosPrueba.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/frmFacturar_Pagos.h"
+#include "capture/pagos/ModelosPago.h"
+#include "capture/pagos/forms/PagosEnFacturar.h"
+#include "capture/pagos/forms/frmBuscarFacPago.h"
+#include "capture/pagos/forms/frmDetPago.h"
+#include "capture/pagos/forms/frmPago20PagosListaPagos.h"
+
+namespace {
+
+void GuardaCaptura(QWidget& w, const QString& nombre) {
+  w.show();
+  QApplication::processEvents();
+  const QString archivo = CarpetaTemporal() + QLatin1Char('/') + nombre;
+  ASSERT_TRUE(w.grab().save(archivo, "PNG"));
+  GuardaArtefacto(archivo, nombre);
+}
+
+struct FormaPagos : BasePagos {
+  explicit FormaPagos(const QString& usuario = QStringLiteral("CAPTURISTA")) {
+    sesion.sUsuario = usuario;
+    forma = std::make_unique<frmFacturar_Pagos>(sesion);
+    forma->abreFoliacion = [] {};
+    forma->Form_Load();
+    forma->TabControl->setCurrentIndex(1);
+  }
+  PagosFacturar& p() { return *forma->pagos; }
+  void AgregaPorFolio(const char* serie, const char* folio) {
+    forma->txtSerieDR->setText(QString::fromLatin1(serie));
+    forma->txtFolioDR->setText(QString::fromLatin1(folio));
+    emit forma->txtFolioDR->returnPressed();
+  }
+  void EligeFormaPago() {
+    const int i = forma->txtFormaDePagoP->findText(QStringLiteral("01 - Efectivo"));
+    ASSERT_GE(i, 0);
+    forma->txtFormaDePagoP->setCurrentIndex(i);
+  }
+  void ClicPago(int fila) {
+    QTableView* v = p().lista->MSFGPagos;
+    const QModelIndex i = v->model()->index(fila - 1, 0);
+    v->setCurrentIndex(i);
+    emit v->clicked(i);
+  }
+  QString Ultimo() const { return mensajes.mensajes.empty() ? QString() : mensajes.mensajes.back().texto; }
+  std::unique_ptr<frmFacturar_Pagos> forma;
+};
+
+class FormasPagoTest : public ::testing::Test {};
+
+TEST_F(FormasPagoTest, DejarUnPagoSinFormaDePagoNombraSuNumero) {
+  FormaPagos f;
+  EXPECT_TRUE(f.mensajes.mensajes.empty()) << f.mensajes.Textos().join(" | ").toStdString();
+  EXPECT_EQ(f.forma->txtMonedaP->currentText(), "MXN - Peso Mexicano");
+  EXPECT_EQ(T(f.forma->TDBTipoCambioP->Valor()), "1");
+  f.AgregaPorFolio("A", "1");
+  EXPECT_TRUE(f.forma->txtFolioDR->text().isEmpty());
+  EXPECT_EQ(f.forma->txtSerieDR->text(), "A");
+  EXPECT_EQ(T(f.forma->TDBMontoP->Valor()), "1000");
+  f.p().lista->cmdNuevoPago->click();
+  EXPECT_EQ(f.Ultimo(), "Seleccione una Forma de Pago para el Pago 1");
+  EXPECT_EQ(f.forma->PartidaPago, 1);
+  f.EligeFormaPago();
+  f.p().lista->cmdNuevoPago->click();
+  ASSERT_EQ(f.forma->PartidaPago, 2);
+  EXPECT_EQ(f.forma->partidaIDPago, 2);
+  f.AgregaPorFolio("A", "3");
+  f.ClicPago(1);
+  EXPECT_EQ(f.Ultimo(), "Seleccione una Forma de Pago para el Pago 2");
+  EXPECT_EQ(f.forma->partidaIDPago, 2);
+  EXPECT_EQ(f.p().lista->MSFGPagos->currentIndex().row(), 1);
+  // With a form of payment it may be left; payment 1 shows its own values again.
+  f.EligeFormaPago();
+  f.ClicPago(1);
+  EXPECT_EQ(f.forma->partidaIDPago, 1);
+  EXPECT_EQ(T(f.forma->TDBMontoP->Valor()), "1000");
+  EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 1).data().toString(), "A");
+  EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 4).data().toString(), "$1,000.00");
+  EXPECT_EQ(f.p().lista->TDBNMontoTotalPagos->Valor(), D("3000"));
+  f.forma->close();
+}
+
+TEST_F(FormasPagoTest, EfectivoVaciaYDeshabilitaLosDatosBancariosDelPago) {
+  FormaPagos f;
+  auto elige = [&](const QString& texto) {
+    const int i = f.forma->txtFormaDePagoP->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    f.forma->txtFormaDePagoP->setCurrentIndex(i);
+  };
+  elige(QStringLiteral("03 - Transferencia electrónica de fondos"));
+  f.forma->txtCtaOrdenante->setText(QStringLiteral("1234567890"));
+  f.forma->txtRFCEmisorCtaOrd->setText(QStringLiteral("BBA830831LJ2"));
+  QAbstractItemModel* lista = f.p().lista->MSFGPagos->model();
+  EXPECT_EQ(lista->index(0, 9).data().toString(), "1234567890");
+  EXPECT_TRUE(f.forma->txtCtaOrdenante->isEnabled());
+  EXPECT_FALSE(f.forma->txtCertPago->isEnabled());
+  elige(QStringLiteral("01 - Efectivo"));
+  for (QLineEdit* c : {f.forma->txtCtaOrdenante, f.forma->txtRFCEmisorCtaOrd}) {
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(c->text().isEmpty()) << c->objectName().toStdString();
+  }
+  EXPECT_EQ(lista->index(0, 3).data().toString(), "01 - Efectivo");
+  EXPECT_TRUE(lista->index(0, 9).data().toString().isEmpty());
+  EXPECT_TRUE(lista->index(0, 7).data().toString().isEmpty());
+  // A currency other than pesos keeps its rate; pesos set it to 1.
+  f.forma->TDBTipoCambioP->setValor(D("18.25"));
+  EXPECT_EQ(lista->index(0, 5).data().toString(), "18.25");
+  const int mxn = f.forma->txtMonedaP->findText(QStringLiteral("MXN - Peso Mexicano"));
+  f.forma->txtMonedaP->setCurrentIndex(mxn > 0 ? 0 : 1);
+  f.forma->txtMonedaP->setCurrentIndex(mxn);
+  EXPECT_EQ(lista->index(0, 5).data().toString(), "1");
+  f.forma->close();
+}
+
+TEST_F(FormasPagoTest, ElEditorGuardaEnElPagoEnQueSeAbrio) {
+  FormaPagos f;
+  f.AgregaPorFolio("A", "3");  // payment 1: 2000 USD invoice, taxes on 1000
+  f.EligeFormaPago();
+  f.p().lista->cmdNuevoPago->click();
+  f.AgregaPorFolio("A", "1");  // payment 2
+  f.EligeFormaPago();
+  f.ClicPago(1);
+  ASSERT_EQ(f.forma->partidaIDPago, 1);
+  emit f.forma->MSFGDR->doubleClicked(f.forma->MSFGDR->model()->index(0, 0));
+  QPointer<frmDetPago> e = f.p().editor;
+  ASSERT_TRUE(e);
+  EXPECT_FALSE(e->txtSerieDR->isEnabled());
+  EXPECT_EQ(e->txtMonedaDR->currentText().left(3), "USD");
+  GuardaCaptura(*e, QStringLiteral("frmDetPago.png"));
+  f.ClicPago(2);
+  ASSERT_EQ(f.forma->partidaIDPago, 2);
+  e->TDBImpPagado->setValor(D("1000"));
+  EXPECT_EQ(T(e->TDBImpSaldoInsoluto->Valor()), "1000");
+  e->cmdAgregarPartidaDR->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(e);
+  EXPECT_EQ(f.con->EscalarDecimal("SELECT IMPPAGADO FROM TEMP_PAGOS_DETDR WHERE CONTROL_RP = 1"), D("1000"));
+  EXPECT_EQ(f.con->EscalarDecimal("SELECT SUM(BASE) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE CONTROL_RP = 1"), D("1000"));
+  EXPECT_EQ(f.con->EscalarDecimal("SELECT IMPPAGADO FROM TEMP_PAGOS_DETDR WHERE CONTROL_RP = 2"), D("1000"));
+  EXPECT_EQ(f.con->EscalarDecimal("SELECT SUM(BASE) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE CONTROL_RP = 2"), D("1000"));
+  // The grid shown is payment 2's, unchanged; payment 1's amount followed.
+  EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 2).data().toString(), "1");
+  EXPECT_EQ(f.p().captura.pagos.at(0).monto, D("1000"));
+  EXPECT_EQ(f.p().lista->MSFGPagos->model()->index(0, 2).data().toString(), "1000");
+  f.forma->close();
+}
+
+TEST_F(FormasPagoTest, OtroUsuarioAlAbrirYCerrarDejaLasFilasDelPrimero) {
+  FormaPagos a;
+  a.AgregaPorFolio("A", "1");
+  ASSERT_EQ(a.Cuenta("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR WHERE QUIEN = 'CAPTURISTA'"), 1);
+  {
+    Sesion otra = a.sesion;
+    otra.sUsuario = QStringLiteral("OTRO");
+    frmFacturar_Pagos b(otra);
+    b.abreFoliacion = [] {};
+    b.Form_Load();
+    b.close();
+  }
+  EXPECT_EQ(a.Cuenta("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR WHERE QUIEN = 'CAPTURISTA'"), 1);
+  EXPECT_EQ(a.Cuenta("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE QUIEN = 'CAPTURISTA'"), 1);
+  a.forma->close();
+  EXPECT_EQ(a.Cuenta("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR"), 0);
+}
+
+TEST_F(FormasPagoTest, CapturasDeLaFormaConDosPagosYDeLaBusqueda) {
+  FormaPagos f;
+  f.forma->txtRFC->setEditText(QStringLiteral("AAA010101AAA"));
+  f.forma->txtNombreCliente->setEditText(QStringLiteral("ALFA COMERCIAL"));
+  f.AgregaPorFolio("A", "1");
+  f.EligeFormaPago();
+  f.p().lista->cmdNuevoPago->click();
+  f.forma->CmdBuscarDR->click();
+  QPointer<frmBuscarFacPago> b = f.p().busqueda;
+  ASSERT_TRUE(b);
+  ASSERT_EQ(b->PartidaDoc(), 4);
+  EXPECT_EQ(b->MSFGDocumentos->model()->index(0, 8).data().toString(), "$1,000.00");
+  EXPECT_EQ(b->MSFGDocumentos->model()->index(0, 3).data().toString(), FechaCorta(QDate::currentDate().addDays(-3)));
+  // Month names are Spanish whatever the locale.
+  QLocale::setDefault(QLocale(QLocale::English));
+  for (const auto& [fecha, texto] : {std::pair{QDate(2026, 1, 5), "05/ene/2026"}, std::pair{QDate(2025, 8, 31), "31/ago/2025"},
+                                     std::pair{QDate(2024, 12, 1), "01/dic/2024"}})
+    EXPECT_EQ(FechaCorta(fecha), texto);
+  QLocale::setDefault(QLocale::system());
+  // A click on a mark ticks it; "Agregar a Factura" adds it and closes.
+  emit b->MSFGDocumentos->clicked(b->MSFGDocumentos->model()->index(1, 0));
+  GuardaCaptura(*b, QStringLiteral("frmBuscarFacPago.png"));
+  b->cmdAceptar->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(b);
+  EXPECT_EQ(f.forma->partidaDR, 1);
+  EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 2).data().toString(), "3");
+  f.forma->resize(1200, 760);
+  GuardaCaptura(*f.forma, QStringLiteral("frmFacturar_Pagos_dos_pagos.png"));
+  f.forma->close();
+}
+
+}  // namespace
