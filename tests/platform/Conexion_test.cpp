@@ -177,8 +177,8 @@ TEST_F(ConexionTest, SentenciasReusadasYUnaSentenciaPorInsercion) {
     EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ID <= ?", {i}).toInt(), i);
   }
   ObservaSentencias(*c, {});
-  EXPECT_EQ(sentencias, 101);  // and, once, the tables' identity columns
-  EXPECT_EQ(SentenciasPreparadas(*c), preparadas + 2);
+  EXPECT_EQ(sentencias, 101);  // and, once, the table's identity column
+  EXPECT_EQ(SentenciasPreparadas(*c), preparadas + 3);
   if (BaseDatosPrueba::EsPostgreSQL()) {
     const int antes = c->Escalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE ? = ?", {1, 1}).toInt();
     for (int i = 0; i < 20; ++i) c->Escalar("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE ID = ?", {i});
