@@ -11,7 +11,9 @@ namespace {
 
 const QString kTitulo = QStringLiteral("TRAMELOX (generando cadena original)");
 
-void GuardaCadena(Sesion& sesion, const DocumentoCfdi& d, const QString& cadena) {
+}  // namespace
+
+void GuardaCadenaOriginal(Sesion& sesion, const DocumentoCfdi& d, const QString& cadena) {
   Conexion& con = *sesion.oConexion;
   Transaccion t(con);
   con.Inserta(QStringLiteral("DATOSELECTRONICA"),
@@ -26,6 +28,8 @@ void GuardaCadena(Sesion& sesion, const DocumentoCfdi& d, const QString& cadena)
   t.Confirma();
 }
 
+namespace {
+
 bool Genera(Sesion& sesion, const QString& serie, int folio, bool soloPagos, const ComplementosCfdi* complementos) {
   Conexion& con = *sesion.oConexion;
   if (con.Escalar(q::kExisteDatosElectronica, {serie, folio}).toLongLong() > 0) return true;
@@ -37,7 +41,7 @@ bool Genera(Sesion& sesion, const QString& serie, int folio, bool soloPagos, con
     return false;
   }
   if (soloPagos && !documento->esPago) return true;
-  GuardaCadena(sesion, *documento, CadenaOriginal40(*documento));
+  GuardaCadenaOriginal(sesion, *documento, CadenaOriginal40(*documento));
   return true;
 }
 

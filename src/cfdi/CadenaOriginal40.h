@@ -20,3 +20,8 @@ bool GeneraCadenaOriginal40(Sesion& sesion, const QString& serie, int folio,
 // The same for a payment receipt (series kind "Pagos"); a series of another kind
 // is left alone.
 bool GeneraCadenaOriginalPago40(Sesion& sesion, const QString& serie, int folio);
+
+// Stores a document's original string in a new DATOSELECTRONICA row (its seal,
+// certificate and stamp columns empty, NOCERTIFICADO the document's) and its new
+// DATOS_RESPONSE row, in one transaction. Database errors throw ErrorBD.
+void GuardaCadenaOriginal(Sesion& sesion, const DocumentoCfdi& documento, const QString& cadena);

@@ -30,6 +30,7 @@ const struct {
   const char* esquema;
 } kEsquemas[] = {
     {"http://www.sat.gob.mx/cfd/4", "4/cfdv40.xsd"},
+    {"http://www.sat.gob.mx/cfd/3", "3/cfdv33.xsd"},
     {"http://www.sat.gob.mx/Pagos20", "Pagos/Pagos20.xsd"},
     {"http://www.sat.gob.mx/implocal", "implocal/implocal.xsd"},
     {"http://www.sat.gob.mx/iedu", "iedu/iedu.xsd"},
@@ -40,7 +41,13 @@ const struct {
     {"http://www.sat.gob.mx/detallista", "detallista/detallista.xsd"},
     {"http://www.sat.gob.mx/TimbreFiscalDigital", "TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"},
 };
-const char kEspacioCfdi[] = "http://www.sat.gob.mx/cfd/4";
+// The document namespaces whose unknown children (complements and addenda the
+// program ships no schema for) are left out of the copy checked.
+bool EsEspacioCfdi(const xmlNs* ns) {
+  if (!ns || !ns->href) return false;
+  const char* href = reinterpret_cast<const char*>(ns->href);
+  return std::strcmp(href, "http://www.sat.gob.mx/cfd/4") == 0 || std::strcmp(href, "http://www.sat.gob.mx/cfd/3") == 0;
+}
 
 const char* EsquemaDe(const xmlNs* ns) {
   if (!ns || !ns->href) return nullptr;
@@ -113,8 +120,7 @@ void Recorre(xmlNodePtr nodo, std::set<std::string>& archivos) {
       if (const char* e = EsquemaDe(h->ns)) {
         archivos.insert(e);
         Recorre(h, archivos);
-      } else if (nodo->ns && nodo->ns->href &&
-                 std::strcmp(reinterpret_cast<const char*>(nodo->ns->href), kEspacioCfdi) == 0) {
+      } else if (EsEspacioCfdi(nodo->ns)) {
         xmlUnlinkNode(h);
         xmlFreeNode(h);
       } else {

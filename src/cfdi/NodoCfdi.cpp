@@ -67,7 +67,10 @@ void AgregaResumenImpuestos(QString& cadena, const NodoCfdi& nodo) {
 }
 
 void AgregaNodo(QString& cadena, const NodoCfdi& nodo) {
-  if (!nodo.xmlLiteral.isEmpty()) return;
+  if (!nodo.xmlLiteral.isEmpty()) {
+    for (const QString& v : nodo.valoresCadena) AgregaValor(cadena, v);
+    return;
+  }
   AgregaAtributos(cadena, nodo);
   for (const auto& h : nodo.hijos) {
     if (nodo.nombre == QLatin1String("cfdi:Comprobante") && h.nombre == QLatin1String("cfdi:Impuestos"))
@@ -75,6 +78,18 @@ void AgregaNodo(QString& cadena, const NodoCfdi& nodo) {
     else
       AgregaNodo(cadena, h);
   }
+}
+
+// An attribute value as written: escaped, and CR, LF and tab as character
+// references, so the file has line ends only between elements. The PAC posts
+// strip line ends from the file; a raw one inside a value would change the value
+// the PAC reads and its original string would no longer match the seal.
+QString ValorAtributo(const QString& valor) {
+  QString r = EscapaAtributoXML(valor);
+  r.replace(u'\r', QStringLiteral("&#13;"));
+  r.replace(u'\n', QStringLiteral("&#10;"));
+  r.replace(u'\t', QStringLiteral("&#9;"));
+  return r;
 }
 
 void EscribeNodo(QString& xml, const NodoCfdi& nodo, int nivel, const QString& extra = {}) {
@@ -86,7 +101,7 @@ void EscribeNodo(QString& xml, const NodoCfdi& nodo, int nivel, const QString& e
   xml += QString(nivel, u'\t');
   xml += u'<' + nodo.nombre + extra;
   for (const auto& a : nodo.atributos)
-    xml += u' ' + a.nombre + QStringLiteral("=\"") + cfdi::EscapaAtributoXML(a.valor) + u'"';
+    xml += u' ' + a.nombre + QStringLiteral("=\"") + ValorAtributo(a.valor) + u'"';
   if (nodo.hijos.empty()) {
     xml += QStringLiteral("/>\r\n");
     return;

@@ -24,6 +24,9 @@ struct NodoCfdi {
   // Stored XML that goes into the file as it stands (the stamp, addenda lines),
   // one line per line at the node's indentation, outside the original string.
   QString xmlLiteral;
+  // The values that the SAT transform takes from such stored XML, in its order;
+  // they go into the original string in the literal's place.
+  QStringList valoresCadena;
 
   static NodoCfdi Literal(const QString& xml) { return NodoCfdi{{}, {}, {}, xml}; }
 

@@ -26,24 +26,6 @@ QString NormalizaEspacios(const QString& texto) {
   return r;
 }
 
-QString EscapaXML(const QString& texto) {
-  QString r = texto;
-  r.replace(u'&', QStringLiteral("&amp;"));
-  r.replace(u'>', QStringLiteral("&gt;"));
-  r.replace(u'<', QStringLiteral("&lt;"));
-  r.replace(u'"', QStringLiteral("&quot;"));
-  r.replace(u'\'', QStringLiteral("&apos;"));
-  return r;
-}
-
-QString EscapaAtributoXML(const QString& texto) {
-  QString r = EscapaXML(texto);
-  r.replace(u'\r', QStringLiteral("&#13;"));
-  r.replace(u'\n', QStringLiteral("&#10;"));
-  r.replace(u'\t', QStringLiteral("&#9;"));
-  return r;
-}
-
 QString Limpia(const QString& texto) { return LimpiaTexto(texto).trimmed(); }
 
 QString Numero(const Decimal& valor, int decimales) {
@@ -62,3 +44,29 @@ bool EsTasaOCuota(const QString& factor) {
 }
 
 }  // namespace cfdi
+
+QString NormalizaTextoCadena(const QString& texto) {
+  QString r = texto;
+  // Blanks (U+0020 only) at both ends.
+  qsizetype i = 0, j = r.size();
+  while (i < j && r.at(i) == u' ') ++i;
+  while (j > i && r.at(j - 1) == u' ') --j;
+  r = r.mid(i, j - i);
+  static const struct {
+    char16_t busca;
+    const char16_t* pone;
+  } kReemplazos[] = {
+      {u'\r', u""},     {u'\n', u""},     {u'\t', u""},     {u'\v', u""},     {u'\b', u""},
+      {u'\u00F8', u""}, {u'`', u""},       {u'\u00C1', u"\u00E1"}, {u'\u00C9', u"\u00E9"}, {u'\u00CD', u"\u00ED"},
+      {u'\u00D3', u"\u00F3"}, {u'\u00DA', u"\u00FA"}, {u'\u00C0', u"\u00E1"}, {u'\u00C8', u"\u00E9"},
+      {u'\u00CC', u"\u00ED"}, {u'\u00D2', u"\u00F3"}, {u'\u00D9', u"\u00FA"}, {u'\u00B0', u"o"},
+      {u'\u00AA', u"a"}, {u'\u00BA', u"o"}, {u'\'', u""},      {u'\u00B4', u"''"}, {u'\u2019', u"''"},
+      {u'\u201C', u"\""}, {u'\u201D', u"\""},
+  };
+  for (const auto& c : kReemplazos) r.replace(QChar(c.busca), QString::fromUtf16(c.pone));
+  QString s;
+  s.reserve(r.size());
+  for (QChar c : r)
+    if (!(c == u' ' && s.endsWith(u' '))) s += c;
+  return s;
+}

@@ -2,6 +2,14 @@
 #include <QString>
 
 #include "platform/numeros/Decimal.h"
+#include "platform/xml/EscapaXml.h"
+
+// A value before it goes into a CFDI 3.3 original string: trimmed of blanks;
+// CR, LF, tab, vertical tab, backspace, "ø" and the backquote removed; the capital
+// acute and grave vowels turned into small acute ones; "°", "ª" and "º" into o, a
+// and o; apostrophes removed, then "´" and "’" into two apostrophes; curly double
+// quotes into straight ones; runs of blanks collapsed to one. Exact comparisons.
+QString NormalizaTextoCadena(const QString& texto);
 
 // Text and number renderings shared by the original strings and the XML writers.
 namespace cfdi {
@@ -10,13 +18,9 @@ namespace cfdi {
 // CR, LF) removed and every inner run of them turned into one space.
 QString NormalizaEspacios(const QString& texto);
 
-// "&", ">", "<", '"' and "'" as entities, in that order.
-QString EscapaXML(const QString& texto);
-// An attribute value: EscapaXML, and CR, LF and tab as character references, so
-// the written file has line ends only between elements. The PAC posts strip line
-// ends from the file; a raw one inside a value would change the value the PAC
-// reads and its original string would no longer match the seal.
-QString EscapaAtributoXML(const QString& texto);
+// The escaping of the platform's XML layer (platform/xml/EscapaXml.h).
+using ::EscapaAtributoXML;
+using ::EscapaXML;
 
 // LimpiaTexto of the shell, trimmed: the form of a captured text in a document.
 QString Limpia(const QString& texto);

@@ -54,6 +54,10 @@ const std::vector<Comando>& Comandos() {
       {QStringLiteral("Clientes"), QStringLiteral("p_visualizar_clientes"), A::Forma, QStringLiteral("frmGridClientes")},
       {QStringLiteral("Articulos"), QStringLiteral("p_visualizar_articulos"), A::Forma, QStringLiteral("frmGridArticulos")},
       {QStringLiteral("Descargas"), {}, A::Forma, QStringLiteral("frmDescargas")},
+      // The about box's migration and regenerators ask for every right.
+      {QStringLiteral("Importar Catalogos"), QStringLiteral("p_todo"), A::Forma, QStringLiteral("FrmMigrarDatos")},
+      {QStringLiteral("Regenerador"), QStringLiteral("p_todo"), A::Forma, QStringLiteral("frmRegenerador")},
+      {QStringLiteral("Regenerador CBB"), QStringLiteral("p_todo"), A::Forma, QStringLiteral("frmRegeneradorCBB")},
   };
   return comandos;
 }

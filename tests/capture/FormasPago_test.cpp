@@ -2,6 +2,8 @@
 // storing to the payment it was opened on, one user's form and another's scratch
 // rows, and screenshots of the form, the search and the editor.
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -154,6 +156,49 @@ TEST_F(FormasPagoTest, ElEditorGuardaEnElPagoEnQueSeAbrio) {
   EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 2).data().toString(), "1");
   EXPECT_EQ(f.p().captura.pagos.at(0).monto, D("1000"));
   EXPECT_EQ(f.p().lista->MSFGPagos->model()->index(0, 2).data().toString(), "1000");
+  f.forma->close();
+}
+
+TEST_F(FormasPagoTest, CascadaDelCatalogoDeTasas) {
+  FormaPagos f;
+  f.AgregaPorFolio("A", "1");
+  f.p().AbreEditor(1);
+  QPointer<frmDetPago> e = f.p().editor;
+  ASSERT_TRUE(e);
+  auto items = [](QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  };
+  auto tipo = [&](const char* t) {
+    e->txtTipoImpuesto->setCurrentIndex(e->txtTipoImpuesto->findText(QString::fromLatin1(t)));
+  };
+  tipo("Retencion");
+  EXPECT_FALSE(items(e->txtTipoFactor).contains("Exento"));
+  tipo("Traslado");
+  EXPECT_TRUE(items(e->txtTipoFactor).contains("Exento"));
+  // Factor after tax: the rates of every tax whose name begins with the text.
+  e->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EXPECT_EQ(items(e->txtTasaOCuota), QStringList({"0.000000", "0.160000", "0.080000"}));
+  // A pattern character typed in the tax is a plain character.
+  e->txtImpuesto->setEditText(QStringLiteral("IV%"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  EXPECT_TRUE(items(e->txtTasaOCuota).isEmpty());
+  // A range: its maximum bounds the value; "Exento" disables the rate.
+  tipo("Retencion");
+  e->txtImpuesto->setEditText(QStringLiteral("ISR"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Tasa"));
+  ASSERT_EQ(items(e->txtTasaOCuota), QStringList{"Rango"});
+  e->txtTasaOCuota->setCurrentIndex(0);
+  EXPECT_EQ(e->lblRangoTasaOCuota->text(), "0.000000 - 0.350000");
+  e->tdbRangoTasaOCuota->setValor(D("0.4"));
+  EXPECT_EQ(T(e->tdbRangoTasaOCuota->Valor()), "0.35");
+  tipo("Traslado");
+  e->txtImpuesto->setEditText(QStringLiteral("IVA"));
+  e->txtTipoFactor->setEditText(QStringLiteral("Exento"));
+  EXPECT_FALSE(e->txtTasaOCuota->isEnabled());
+  e->close();
   f.forma->close();
 }
 

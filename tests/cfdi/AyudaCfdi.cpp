@@ -236,6 +236,8 @@ QString Transforma(const char* relativo, const QByteArray& xml) {
 
 QString CadenaSat(const QByteArray& xml) { return Transforma("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt", xml); }
 
+QString CadenaSat33(const QByteArray& xml) { return Transforma("3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", xml); }
+
 QString CadenaTimbreSat(const QByteArray& timbre) {
   return Transforma("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", timbre);
 }

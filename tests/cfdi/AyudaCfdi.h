@@ -64,6 +64,8 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
+// The SAT's CFDI 3.3 original-string transform applied to an XML text (libxslt).
+QString CadenaSat33(const QByteArray& xml);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd and

@@ -42,7 +42,8 @@ bool SelloVerifica(const QByteArray& xml, const DocumentoXml& d) {
   const NodoXml raiz = d.Raiz();
   const auto certificado =
       Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));
-  const QString cadena = CadenaSat(xml);
+  const QString cadena =
+      raiz.Atributo(QStringLiteral("Version")) == QLatin1String("3.3") ? CadenaSat33(xml) : CadenaSat(xml);
   return certificado && !cadena.isEmpty() &&
          VerificaFirma(*certificado, cadena.toUtf8(),
                        QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1()));

@@ -11,7 +11,7 @@ class ServidorHttpPrueba;
 class Conexion;
 
 // A stamping service on 127.0.0.1 that speaks the Dfacture protocol (operation
-// TimbrarCFDI33, answer code 100) and stamps every CFDI 4.0 it receives whose seal
+// TimbrarCFDI33, answer code 100) and stamps every CFDI 4.0 or 3.3 it receives whose seal
 // verifies (SAT transform of the received file, certificate it carries) with a
 // TimbreFiscalDigital 1.1 in the patterns of the SAT schema: a new UUID, the time
 // of the stamp, SelloCFD = the document's Sello, the number of the SAT test

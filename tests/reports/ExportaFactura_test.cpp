@@ -74,7 +74,7 @@ TEST(ExportaFactura, RtfExcelYTextoDeUnaFacturaDeDosPaginas) {
     ASSERT_TRUE(libro->LeeHoja(nombre, &h, &error)) << error.toStdString();
     celdas += h.columnas.join(QLatin1Char('\n'));
     for (const auto& fila : h.filas)
-      for (const Celda& c : fila) celdas += QLatin1Char('\n') + c.Texto();
+      for (const auto& [columna, c] : fila) celdas += QLatin1Char('\n') + c.Texto();
   }
   // Every text of the pages is in a cell (texts that share a cell are joined).
   for (size_t i = 0; i < paginas.size(); ++i)

@@ -495,6 +495,15 @@ void Conexion::BorraBaseDatos(const QString& nombre) {
   Ejecuta(dialecto_->BorraBaseDatos(nombre));
 }
 
+QStringList Conexion::BasesDatos() {
+  const QString sql = dialecto_->ConsultaBasesDatos();
+  if (sql.isEmpty()) throw ErrorBD{QStringLiteral("Esta base de datos no está en un servidor")};
+  QStringList nombres;
+  Registros r = Consulta(sql);
+  while (r.Siguiente()) nombres << r.Texto(QStringLiteral("datname"));
+  return nombres;
+}
+
 void Conexion::Inicia() {
   if (nivel_ == 0) {
     if (!bd_.transaction()) throw ErrorBD{bd_.lastError().text(), bd_.lastError().nativeErrorCode()};

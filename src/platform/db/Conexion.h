@@ -109,6 +109,7 @@ public:
   bool ExisteBaseDatos(const QString& nombre);
   void CreaBaseDatos(const QString& nombre);
   void BorraBaseDatos(const QString& nombre);
+  QStringList BasesDatos();  // the server's user databases, by name
   static bool EsNombreBaseDatos(const QString& nombre);
 
   // Transactions; nesting is counted, only the outermost commits.

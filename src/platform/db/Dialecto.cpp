@@ -322,6 +322,10 @@ public:
   QString BorraBaseDatos(const QString& nombre) const override {
     return QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(nombre);
   }
+  QString ConsultaBasesDatos() const override {
+    return QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
+                          "ORDER BY datname");
+  }
 
 private:
   // How the server stores an identifier written by Identificador().

@@ -46,6 +46,8 @@ public:
   virtual QString ConsultaExisteBaseDatos() const { return {}; }
   virtual QString CreaBaseDatos(const QString&) const { return {}; }
   virtual QString BorraBaseDatos(const QString&) const { return {}; }
+  // The user databases of the server (system and template databases left out).
+  virtual QString ConsultaBasesDatos() const { return {}; }
 
   // Identifier as written in SQL text for this dialect: names with letters
   // outside ASCII are folded to one spelling and quoted, so Año and AÑO name

@@ -50,8 +50,16 @@ QString TextoEstandar(int status) {
   }
 }
 
+struct Cuerpo {
+  QByteArray* datos;
+  qint64 limite;
+};
+
 size_t AcumulaCuerpo(char* datos, size_t tam, size_t n, void* destino) {
-  static_cast<QByteArray*>(destino)->append(datos, static_cast<qsizetype>(tam * n));
+  auto* c = static_cast<Cuerpo*>(destino);
+  // Returning less than was given makes libcurl abort the transfer.
+  if (c->limite > 0 && c->datos->size() + static_cast<qint64>(tam * n) > c->limite) return 0;
+  c->datos->append(datos, static_cast<qsizetype>(tam * n));
   return tam * n;
 }
 
@@ -99,6 +107,15 @@ RespuestaHttp ClienteHttp::PostSoap(const QString& url, const QString& soapActio
 
 RespuestaHttp ClienteHttp::Post(const QString& url, const EncabezadosHttp& encabezados, const QByteArray& cuerpo,
                                 const Opciones& opciones) {
+  return Transfiere(url, encabezados, &cuerpo, opciones);
+}
+
+RespuestaHttp ClienteHttp::Get(const QString& url, const Opciones& opciones) {
+  return Transfiere(url, {}, nullptr, opciones);
+}
+
+RespuestaHttp ClienteHttp::Transfiere(const QString& url, const EncabezadosHttp& encabezados, const QByteArray* cuerpo,
+                                      const Opciones& opciones) {
   IniciaCurl();
   RespuestaHttp r;
   const QString segura = DireccionSegura(url);
@@ -127,9 +144,14 @@ RespuestaHttp ClienteHttp::Post(const QString& url, const EncabezadosHttp& encab
 
   curl_easy_setopt(curl, CURLOPT_URL, direccion.constData());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, cuerpo.constData());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo.size()));
+  if (cuerpo) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, cuerpo->constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo->size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  Cuerpo recibido{&r.cuerpo, opciones.limiteBytes};
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lista);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -138,7 +160,7 @@ RespuestaHttp ClienteHttp::Post(const QString& url, const EncabezadosHttp& encab
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, opciones.segundosConexion)));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, opciones.segundosEspera)));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AcumulaCuerpo);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.cuerpo);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &recibido);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, LeeEncabezado);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.sStatusTexto);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);

@@ -39,6 +39,7 @@ public:
   struct Opciones {
     int segundosEspera = 120;   // whole call
     int segundosConexion = 20;  // connection set-up
+    qint64 limiteBytes = 0;     // largest body taken (0: no limit); a larger one fails the call
   };
 
   // SOAP 1.1 post: Content-Type "text/xml; charset=utf-8" and the SOAPAction header
@@ -49,6 +50,14 @@ public:
   static RespuestaHttp Post(const QString& url, const EncabezadosHttp& encabezados, const QByteArray& cuerpo,
                             const Opciones& opciones);
 
+  // Plain GET of a file; the whole body, or a transport failure when it was cut short.
+  static RespuestaHttp Get(const QString& url, const Opciones& opciones);
+
   // The address a call really uses (http upgraded to https away from loopback).
   static QString DireccionSegura(const QString& url);
+
+private:
+  // One exchange: a POST of `cuerpo`, or a GET when it is null.
+  static RespuestaHttp Transfiere(const QString& url, const EncabezadosHttp& encabezados, const QByteArray* cuerpo,
+                                  const Opciones& opciones);
 };

@@ -30,6 +30,13 @@ void AlmacenUsuario::Escribe(const QString& nombre, const QString& valor) {
   if (s.status() != QSettings::NoError) qWarning() << "No se pudo escribir el valor" << nombre << "en" << ArchivoValores();
 }
 
+bool AlmacenUsuario::BorraTodo() {
+  QSettings s(ArchivoValores(), QSettings::IniFormat);
+  s.clear();
+  s.sync();
+  return s.status() == QSettings::NoError;
+}
+
 QString AlmacenUsuario::LeeProtegido(const QString& nombre, bool* ok) const {
   if (ok) *ok = true;
   const QString guardado = Lee(nombre);

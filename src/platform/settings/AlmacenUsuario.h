@@ -21,6 +21,9 @@ public:
   void EscribeProtegido(const QString& nombre, const QString& valor);
   QString LeeCifrado(const QString& nombre) const;          // through CifraTexto
   void EscribeCifrado(const QString& nombre, const QString& valor);
+  // Removes every value of the program's section (the connection values and the
+  // taxpayer's copy); false when the store could not be written.
+  bool BorraTodo();
   QString ArchivoValores() const;
   QString ArchivoLlave() const;
 

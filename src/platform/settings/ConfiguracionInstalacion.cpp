@@ -87,6 +87,25 @@ constexpr Ajuste kAjustes[] = {
     {"PacSegundosConexion", "20", false},
     // Issuer RFCs whose credit notes print the title "Recibo de Inversión" (separated by ';').
     {"RfcTituloReciboInversion", "WEZ071119BQ5;NOR850612TK8", false},
+    // The maker's update server: its host (host or host:port; empty: no check and
+    // no version report), the paths of its update query, version report (and the
+    // report's namespace script), the folder of the updater files and their names,
+    // and the time-outs of its calls in seconds.
+    {"ActualizacionServidor", "", false},
+    {"ActualizacionRutaConsulta", "/yoqfac/yoq/ConsultaActualizacion.php", false},
+    {"ActualizacionRutaRegistro", "/yoqfac/vazed/webservice_cfdi2.php", false},
+    {"ActualizacionRutaEspacioRegistro", "/yoqfac/vazed/xmlservidor.php", false},
+    {"ActualizacionRutaArchivos", "/exes/", false},
+    {"ActualizacionArchivoUpdater", "YOQUPDATER.exe", false},
+    {"ActualizacionArchivoLoader", "loader.gif", false},
+    {"ActualizacionSegundosEspera", "30", false},
+    // Sources of the migration from an older installation, one per edition: a
+    // PostgreSQL server (host or host:port) or, when it is empty, a folder of
+    // SQLite files.
+    {"MigracionServidorYoqfac", "", false},
+    {"MigracionCarpetaYoqfac", "", false},
+    {"MigracionServidorYoqcbb", "", false},
+    {"MigracionCarpetaYoqcbb", "", false},
 };
 
 const Ajuste* Busca(const QString& nombre) {

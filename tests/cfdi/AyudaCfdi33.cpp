@@ -1,0 +1,377 @@
+#include "AyudaCfdi33.h"
+
+#include <QUrl>
+#include <cstdarg>
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include "platform/db/Conexion.h"
+#include "schema/Tablas.h"
+
+namespace {
+
+// Key, description as the SAT publishes them.
+struct Fila33 {
+  const char* clave;
+  const char* descripcion;
+};
+
+void Describe(Conexion& con, const char* tabla, const char* columnaClave, const char* columnaDescripcion,
+              const std::vector<Fila33>& filas) {
+  for (const auto& f : filas) {
+    const int n = con.Ejecuta(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                  .arg(QLatin1String(tabla), QLatin1String(columnaDescripcion), QLatin1String(columnaClave)),
+                              {QString::fromUtf8(f.descripcion), QString::fromUtf8(f.clave)});
+    if (n == 0)
+      Fila(con, QLatin1String(tabla),
+           {{QLatin1String(columnaClave), QString::fromUtf8(f.clave)},
+            {QLatin1String(columnaDescripcion), QString::fromUtf8(f.descripcion)}});
+  }
+}
+
+QString RutaSat(const char* relativo) {
+  return QUrl::fromLocalFile(DatoPrueba(QStringLiteral("cfdi/sat/sitio_internet/cfd/") + QLatin1String(relativo))).toString();
+}
+
+void JuntaError(void* destino, const char* formato, ...) {
+  char buf[1024];
+  va_list args;
+  va_start(args, formato);
+  vsnprintf(buf, sizeof buf, formato, args);
+  va_end(args);
+  *static_cast<QString*>(destino) += QString::fromUtf8(buf);
+}
+
+void Impuesto(Conexion& c, int control, int partida, const char* tipo, const char* base, const char* impuesto,
+              const char* factor, const char* tasa, const char* importe) {
+  Fila(c, "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", control}, {"PARTIDA", partida},
+                        {"RETENCIONOTRASLADO", tipo}, {"BASE", D(base)}, {"IMPUESTO", impuesto},
+                        {"TIPOFACTOR", factor}, {"TASAOCUOTA", D(tasa)}, {"IMPORTE", D(importe)}});
+}
+
+}  // namespace
+
+void CargaCatalogos33(Conexion& con) {
+  Describe(con, "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "DESCRIPCION",
+           {{"90111501", "Hoteles"}, {"90101501", "Restaurantes"}, {"01010101", "No existe en el catálogo"},
+            {"43211503", "Computadores notebook"}});
+  Describe(con, "CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "NOMBRE",
+           {{"E48", "Unidad de servicio"}, {"F52", "Metro por kelvin"}, {"H87", "Pieza"}, {"ACT", "Actividad"}});
+  Describe(con, "CAT_FORMAPAGO", "C_FORMAPAGO", "DESCRIPCION",
+           {{"01", "Efectivo"}, {"03", "Transferencia electrónica de fondos"}, {"04", "Tarjeta de crédito"},
+            {"99", "Por definir"}});
+  Describe(con, "CAT_MONEDA", "C_MONEDA", "DESCRIPCION",
+           {{"MXN", "Peso Mexicano"}, {"USD", "Dólar americano"},
+            {"XXX", "Los códigos asignados para las transacciones en que intervenga ninguna moneda"}});
+  Describe(con, "CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE", "DESCRIPCION",
+           {{"I", "Ingreso"}, {"E", "Egreso"}, {"T", "Traslado"}});
+  Describe(con, "CAT_METODOPAGO", "C_METODOPAGO", "DESCRIPCION",
+           {{"PUE", "Pago en una sola exhibición"}, {"PPD", "Pago en parcialidades o diferido"}});
+  Describe(con, "CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION",
+           {{"601", "General de Ley Personas Morales"}, {"612", "Personas Físicas con Actividades Empresariales y Profesionales"}});
+  Describe(con, "CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION",
+           {{"G01", "Adquisición de mercancías"}, {"G03", "Gastos en general"}, {"P01", "Por definir"}});
+  Describe(con, "CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION", {{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}});
+  Describe(con, "CAT_TIPORELACION", "C_TIPORELACION", "DESCRIPCION",
+           {{"01", "Nota de crédito de los documentos relacionados"}, {"04", "Sustitución de los CFDI previos"}});
+  Describe(con, "CAT_PAIS", "C_PAIS", "DESCRIPCION", {{"USA", "Estados Unidos (los)"}});
+}
+
+void Serie33(EntornoCfdi& e, const QString& serie, const char* columna, const QString& noCertificado) {
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "42501"}, {"REGIMEN", "601"}, {QLatin1String(columna), serie}});
+  e.AgregaSerie(serie, "Facturas", noCertificado);
+  Fila(e.con(), "APROBACION", {{"SERIE", serie}, {"ANIOAPROB", 2017}, {"NOAPROB", "1"}, {"CERTIFICADO", noCertificado}});
+}
+
+void TablaImpuestosLocales(Conexion& con) {
+  if (con.ExisteTabla(QStringLiteral("IMPLOCALES"))) return;
+  DefTabla t{QStringLiteral("IMPLOCALES"),
+             {Col("SERIE", "varchar(20)"), Col("FOLIO", "int"), Col("VERSION", "varchar(50)"),
+              Col("TOTALTRASLADADOS", "decimal(19,2)"), Col("IMPORTETRASLADADOS", "decimal(19,2)"),
+              Col("TASATRASLADADOS", "decimal(19,2)"), Col("DESCTRASLADADOS", "varchar(100)"),
+              Col("TOTALRETENCIONES", "decimal(19,2)"), Col("IMPORTERETENCIONES", "decimal(19,2)"),
+              Col("TASARETENCIONES", "decimal(19,6)"), Col("DESCRETENCIONES", "varchar(100)")}};
+  QString error;
+  ASSERT_TRUE(con.CreaTabla(t, &error)) << error.toStdString();
+}
+
+void CargaFacturaReal33(EntornoCfdi& e) {
+  CargaCatalogos33(e.con());
+  TablaImpuestosLocales(e.con());
+  Fila(e.con(), "VARSIS", {{"RFC", "POT9207213D6"}, {"CONTRIBUYENTE", "PROMOTORA OTIR SA DE CV"}});
+  Serie33(e, "H", "SERIEFACTURA", "00001000000401220451");
+  Conexion& c = e.con();
+  // The real invoice's unit text ("UNIDAD DE SERVICIO") is longer than the ten
+  // characters the line tables keep; PostgreSQL would refuse it.
+  QString error;
+  ASSERT_TRUE(c.CambiaTipoColumna(QStringLiteral("DETFAC"), QStringLiteral("UNIDAD"), QStringLiteral("varchar(50)"), &error))
+      << error.toStdString();
+  Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "H"}, {"FOLIO", 11541}, {"FECHA", F("2018-01-12T08:15:01")},
+                       {"FORMAPAGO", "Tarjeta de crédito"}, {"MONEDA", "Peso Mexicano"}, {"TIPOCAMBIO", D("1")},
+                       {"SUBTOTAL", D("1709.12")}, {"DESCUENTO", D("0")}, {"TOTAL", D("2010.01")},
+                       {"TIPODECOMPROBANTE", "Ingreso"}, {"METODOPAGO", "Pago en una sola exhibición"},
+                       {"LUGAREXPEDICION", "76802"}, {"REGIMEN", "General de Ley Personas Morales"},
+                       {"RFC", "DIM8701081LA"}, {"NOMBRE", "DAY INTERNATIONAL DE MEXICO SA DE CV"},
+                       {"USOCFDI", "Gastos en general"}, {"COMP_RELACIONADOS", 0}, {"COMPLEMENTO", ""},
+                       {"TOTALIMPUESTOSTRASLADADOS", D("273.46")}, {"TOTALIMPUESTOSRETENIDOS", D("0")}});
+  const struct {
+    int partida;
+    const char *producto, *descripcion, *cantidad, *precio, *importe, *iva;
+  } lineas[] = {{1, "Hoteles", "Paquete", "2", "677.83", "1355.67", "216.91"},
+                {2, "Restaurantes", "Restaurante", "1", "353.45", "353.45", "56.55"}};
+  for (const auto& l : lineas) {
+    Fila(c, "DETFAC", {{"FOLIO", 11541}, {"SERIE", "H"}, {"PARTIDA", l.partida}, {"ARTICULO", ""},
+                       {"DESCRIPCION", l.descripcion}, {"CANTIDAD", D(l.cantidad)}, {"UNIDAD", "UNIDAD DE SERVICIO"},
+                       {"PRECIO", D(l.precio)}, {"DESCUENTOART", D("0")}, {"IMPORTE", D(l.importe)},
+                       {"CONTROL", l.partida}, {"CLAVEPRODSERV", l.producto}, {"CLAVEUNIDAD", "Unidad de servicio"}});
+    Fila(c, "IMPUESTOS", {{"SERIE", "H"}, {"FOLIO", 11541}, {"CONTROL", l.partida}, {"PARTIDA", 1},
+                          {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D(l.importe)}, {"IMPUESTO", "IVA"},
+                          {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D(l.iva)}});
+  }
+  Fila(c, "IMPLOCALES", {{"SERIE", "H"}, {"FOLIO", 11541}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("27.43")},
+                         {"IMPORTETRASLADADOS", D("27.43")}, {"TASATRASLADADOS", D("2.50")}, {"DESCTRASLADADOS", "IH"},
+                         {"TOTALRETENCIONES", D("0")}, {"IMPORTERETENCIONES", D("0")}, {"TASARETENCIONES", D("0")},
+                         {"DESCRETENCIONES", ""}});
+}
+
+void CargaFacturaValida33(EntornoCfdi& e) {
+  CargaCatalogos33(e.con());
+  Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"CONTRIBUYENTE", "ESCUELA KEMPER URGATE SA DE CV"}});
+  Serie33(e, "A", "SERIEFACTURA", "30001000000400002434");
+  Conexion& c = e.con();
+  Fila(c, "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 167}, {"FECHA", F("2021-01-13T14:15:16")},
+                       {"FORMAPAGO", "Efectivo"}, {"MONEDA", "Peso Mexicano"}, {"TIPOCAMBIO", D("1")},
+                       {"SUBTOTAL", D("2269400")}, {"DESCUENTO", D("0")}, {"TOTAL", D("2382870")},
+                       {"TIPODECOMPROBANTE", "Ingreso"}, {"METODOPAGO", "Pago en una sola exhibición"},
+                       {"LUGAREXPEDICION", "45079"}, {"REGIMEN", "General de Ley Personas Morales"},
+                       {"RFC", "COSC8001137NA"}, {"NOMBRE", "CARLOS CORTES SOTO"}, {"USOCFDI", "Adquisición de mercancías"},
+                       {"COMP_RELACIONADOS", 1}, {"COMPLEMENTO", ""}, {"TOTALIMPUESTOSTRASLADADOS", D("363104")},
+                       {"TOTALIMPUESTOSRETENIDOS", D("249634")}});
+  Fila(c, "COMP_RELACIONADOS", {{"SERIE", "A"}, {"FOLIO", 167},
+                                {"TIPORELACION", "Nota de crédito de los documentos relacionados"},
+                                {"UUID", "A39DA66B-52CA-49E3-879B-5C05185B0EF7"}});
+  const struct {
+    int partida;
+    const char *articulo, *descripcion, *cantidad, *precio, *importe, *iva, *retencion;
+  } lineas[] = {{1, "00001", "ACERO", "1.5", "1500000", "2250000", "360000", "247500"},
+                {2, "00002", "ALUMINIO", "1.6", "1500", "2400", "384", "264"},
+                {3, "00003", "ZAMAC", "1.7", "10000", "17000", "2720", "1870"}};
+  for (const auto& l : lineas) {
+    Fila(c, "DETFAC", {{"FOLIO", 167}, {"SERIE", "A"}, {"PARTIDA", l.partida}, {"ARTICULO", l.articulo},
+                       {"DESCRIPCION", l.descripcion}, {"CANTIDAD", D(l.cantidad)}, {"UNIDAD", "TONELADA"},
+                       {"PRECIO", D(l.precio)}, {"DESCUENTOART", D("0")}, {"IMPORTE", D(l.importe)},
+                       {"CONTROL", 10 + l.partida}, {"CLAVEPRODSERV", "No existe en el catálogo"},
+                       {"CLAVEUNIDAD", "Metro por kelvin"}, {"CLAVEPREDIAL", l.partida == 1 ? "51888" : ""}});
+    for (const auto& [tipo, impuesto, tasa, importe] :
+         {std::tuple{"Traslado", "ISR", "0.16", l.iva}, std::tuple{"Retencion", "IVA", "0.11", l.retencion}})
+      Fila(c, "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 167}, {"CONTROL", 10 + l.partida}, {"PARTIDA", 1},
+                            {"RETENCIONOTRASLADO", tipo}, {"BASE", D(l.importe)}, {"IMPUESTO", impuesto},
+                            {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D(tasa)}, {"IMPORTE", D(importe)}});
+  }
+  Fila(c, "DATOSADUANALES", {{"SERIE", "A"}, {"FOLIO", 167}, {"CONTROL", 12}, {"PARTIDA", 1},
+                             {"NOPEDIMENTOCONCATENADO", "15  48  4567  6001234"}});
+}
+
+QString ErroresEsquema33(const QByteArray& xml) {
+  static xmlSchemaPtr esquema = [] {
+    const QString envoltura =
+        QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                       // The 3.3 catalog types (with "P01") are read before cfdv33.xsd imports
+                       // the 4.0 ones: the first import of a namespace is the one kept.
+                       "<xs:import namespace=\"http://www.sat.gob.mx/sitio_internet/cfd/catalogos\" schemaLocation=\"%5\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/cfd/3\" schemaLocation=\"%1\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%2\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%3\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%4\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>"
+                       "</xs:schema>")
+            .arg(RutaSat("3/cfdv33.xsd"), RutaSat("implocal/implocal.xsd"), RutaSat("iedu/iedu.xsd"),
+                 RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"),
+                 RutaSat("detallista/detallista.xsd"));
+    const QByteArray b = envoltura.toUtf8();
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
+    xmlSchemaPtr s = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    return s;
+  }();
+  if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
+  QString errores;
+  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
+  if (!doc) return QStringLiteral("XML mal formado");
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(esquema);
+  xmlSchemaSetValidErrors(vc, JuntaError, JuntaError, &errores);
+  const int r = xmlSchemaValidateDoc(vc, doc);
+  xmlSchemaFreeValidCtxt(vc);
+  xmlFreeDoc(doc);
+  if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
+  return errores;
+}
+
+const QStringList& LineasDetallista() {
+  static const QStringList lineas = {
+      "<detallista:detallista type=\"SimpleInvoiceType\" contentVersion=\"1.3.1\" documentStructureVersion=\"AMC8.1\" "
+      "documentStatus=\"ORIGINAL\">",
+      "\t<detallista:requestForPaymentIdentification>",
+      "\t\t<detallista:entityType>INVOICE</detallista:entityType>",
+      "\t</detallista:requestForPaymentIdentification>",
+      "\t<detallista:orderIdentification>",
+      "\t\t<detallista:referenceIdentification type=\"ON\">4500123456</detallista:referenceIdentification>",
+      "\t\t<detallista:ReferenceDate>2026-02-27</detallista:ReferenceDate>",
+      "\t</detallista:orderIdentification>",
+      "\t<detallista:AdditionalInformation>",
+      "\t\t<detallista:referenceIdentification type=\"ATZ\">A10</detallista:referenceIdentification>",
+      "\t</detallista:AdditionalInformation>",
+      "\t<detallista:buyer>",
+      "\t\t<detallista:gln>0007504000019</detallista:gln>",
+      "\t</detallista:buyer>",
+      "\t<detallista:seller>",
+      "\t\t<detallista:gln>0000000012345</detallista:gln>",
+      "\t\t<detallista:alternatePartyIdentification type=\"SELLER_ASSIGNED_IDENTIFIER_FOR_A_PARTY\">"
+      "123456</detallista:alternatePartyIdentification>",
+      "\t</detallista:seller>",
+      "\t<detallista:totalAmount>",
+      "\t\t<detallista:Amount>1000.00</detallista:Amount>",
+      "\t</detallista:totalAmount>",
+      "\t<detallista:TotalAllowanceCharge allowanceOrChargeType=\"ALLOWANCE\">",
+      "\t\t<detallista:specialServicesType>AJ</detallista:specialServicesType>",
+      "\t\t<detallista:Amount>0.00</detallista:Amount>",
+      "\t</detallista:TotalAllowanceCharge>",
+      "</detallista:detallista>",
+  };
+  return lineas;
+}
+
+void AgregaLineasAddenda(Conexion& c, const char* addenda, const QStringList& lineas) {
+  int partida = c.Escalar("SELECT COUNT(*) FROM ADDENDA").toInt();
+  for (const QString& l : lineas)
+    Fila(c, "ADDENDA", {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", ++partida}, {"NOMBREADDENDA", addenda},
+                        {"NOMCAMPO", "LINEA"}, {"VALORCAMPO", l}});
+}
+
+void DocumentoBase33(EntornoCfdi& e, const Caso33& caso) {
+  Conexion& c = e.con();
+  CargaCatalogos33(c);
+  Fila(c, "VARSIS", {{"RFC", "EKU9003173C9"}, {"CONTRIBUYENTE", "ESCUELA KEMPER URGATE SA DE CV"}});
+  Serie33(e, "A", caso.columnaSerie, "30001000000500003416");
+  const QString encabezado = QString::fromLatin1(caso.encabezado);
+  const QString detalle = QString::fromLatin1(caso.detalle);
+  Fila(c, encabezado,
+       {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 10}, {"FECHA", F("2026-03-02T09:05:07")},
+        {"FORMAPAGO", "Transferencia electrónica de fondos"}, {"MONEDA", "Peso Mexicano"}, {"TIPOCAMBIO", D("1")},
+        {"SUBTOTAL", D("1000.00")}, {"DESCUENTO", D("0")}, {"TOTAL", D("1160.00")}, {"TIPODECOMPROBANTE", "Ingreso"},
+        {"METODOPAGO", "Pago en parcialidades o diferido"}, {"LUGAREXPEDICION", "42501"},
+        {"REGIMEN", "General de Ley Personas Morales"}, {"RFC", "URE180429TM6"},
+        {"NOMBRE", "UNIVERSIDAD ROBOTICA ESPAÑOLA"}, {"USOCFDI", "Gastos en general"}, {"COMP_RELACIONADOS", 0},
+        {"COMPLEMENTO", ""}, {"INGRESOPOR", "VENTA"}, {"TOTALIMPUESTOSTRASLADADOS", D("160.00")},
+        {"TOTALIMPUESTOSRETENIDOS", D("0")}});
+  Fila(c, detalle,
+       {{"FOLIO", 10}, {"SERIE", "A"}, {"PARTIDA", 1}, {"ARTICULO", "ART-1"}, {"DESCRIPCION", "Servicio de soporte"},
+        {"CANTIDAD", D("2")}, {"UNIDAD", "Servicio"}, {"PRECIO", D("500")}, {"DESCUENTOART", D("0")},
+        {"IMPORTE", D("1000")}, {"CONTROL", 1}, {"CLAVEPRODSERV", "Computadores notebook"}, {"CLAVEUNIDAD", "Pieza"}});
+  Impuesto(c, 1, 1, "Traslado", "1000", "IVA", "Tasa", "0.16", "160");
+  caso.cambia(c);
+}
+
+const std::vector<Caso33>& Casos33() {
+  static const std::vector<Caso33> casos = {
+      {"ingreso", [](Conexion&) {}, "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"||3.3|A|10|2026-03-02T09:05:07|03|30001000000500003416|CREDITO|1000.00|MXN|1160.00|I|PPD|42501|EKU9003173C9|"
+        "ESCUELA KEMPER URGATE SA DE CV|601|URE180429TM6|UNIVERSIDAD ROBOTICA ESPAÑOLA|G03|43211503|ART-1|2.000000|H87|"
+        "Servicio|Servicio de soporte|500.000000|1000.000000|1000.000000|002|Tasa|0.160000|160.000000|002|Tasa|"
+        "0.160000|160.00|160.00||"},
+       {}},
+      {"egreso_relacionado",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE NOTASCRED SET TIPODECOMPROBANTE = 'Egreso', COMP_RELACIONADOS = 1, USOCFDI = ?",
+                   {QStringLiteral("Devoluciones, descuentos o bonificaciones")});
+         Fila(c, "CAT_USOCFDI", {{"C_USOCFDI", "G02"}, {"DESCRIPCION", "Devoluciones, descuentos o bonificaciones"}});
+         for (const char* u : {"B2C3D4E5-0000-4000-8000-000000000002", "A1B2C3D4-0000-4000-8000-000000000001"})
+           Fila(c, "COMP_RELACIONADOS", {{"FOLIO", 10}, {"SERIE", "A"},
+                                         {"TIPORELACION", "NOTA DE CRÉDITO DE LOS DOCUMENTOS RELACIONADOS"}, {"UUID", u}});
+       },
+       "SERIENOTACREDITO", "NOTASCRED", "DETNCRED",
+       {"|1160.00|E|PPD|42501|01|A1B2C3D4-0000-4000-8000-000000000001|B2C3D4E5-0000-4000-8000-000000000002|"
+        "EKU9003173C9|", "|G02|"},
+       {}},
+      {"traslado_xxx",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE FACTURAS SET TIPODECOMPROBANTE = 'Traslado', MONEDA = ?, TOTALIMPUESTOSTRASLADADOS = 0, "
+                   "RFC = 'EKU9003173C9', NOMBRE = 'ESCUELA KEMPER URGATE SA DE CV', USOCFDI = 'Por definir'",
+                   {QStringLiteral("Los códigos asignados para las transacciones en que intervenga ninguna moneda")});
+         c.Ejecuta("DELETE FROM IMPUESTOS");
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|A|10|2026-03-02T09:05:07|30001000000500003416|0|XXX|0|T|42501|", "|P01|43211503|", "|1000.000000||"},
+       {"|03|", "CREDITO", "|PPD|", "TipoCambio"}},
+      {"dolares",
+       [](Conexion& c) { c.Ejecuta("UPDATE FACTURAS SET MONEDA = ?, TIPOCAMBIO = ?", {QStringLiteral("DÓLAR AMERICANO"), D("19.5")}); },
+       "SERIEFACTURA", "FACTURAS", "DETFAC", {"|1000.00|USD|19.500000|1160.00|I|"}, {}},
+      {"venta_global",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE FACTURAS SET INGRESOPOR = 'VENTA GLOBAL', RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', "
+                   "USOCFDI = 'Por definir', METODOPAGO = ?", {QStringLiteral("Pago en una sola exhibición")});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|03|30001000000500003416|1000.00|MXN|", "|601|XAXX010101000|P01|43211503|ART-1|2.000000|H87|Servicio de soporte|"},
+       {"CONTADO", "PUBLICO", "|Servicio|"}},
+      {"solo_exentos",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE IMPUESTOS SET TIPOFACTOR = 'Exento', TASAOCUOTA = 0, IMPORTE = 0");
+         c.Ejecuta("UPDATE FACTURAS SET TOTAL = ?, TOTALIMPUESTOSTRASLADADOS = 0", {D("1000")});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC", {"|1000.000000|1000.000000|002|Exento||"}, {"|0.00|"}},
+      {"textos",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE DETFAC SET DESCRIPCION = ?, ARTICULO = ?, UNIDAD = ?",
+                   {QStringLiteral("  Tornillo d\u00B4acero  &  <tuerca> \"grande\" ni\u00F1o   caf\u00E9   "),
+                    QStringLiteral("O'HARA\u2019S"), QStringLiteral("Pieza   ")});
+         c.Ejecuta("UPDATE FACTURAS SET NOMBRE = ?", {QStringLiteral("Pe\u00F1a & O'Brien \t  Asociados")});
+         c.Ejecuta("UPDATE VARSIS SET CONTRIBUYENTE = ?", {QStringLiteral("ESCUELA KEMPER   URGATE´S")});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|43211503|O'HARA'S|2.000000|", "|Tornillo d'acero & <tuerca> \"grande\" ni\u00D1o café|",
+        "|Pe\u00D1a & O'Brien Asociados|",
+        "|ESCUELA KEMPER URGATE'S|", "|Pieza|"},
+       {"''", "&amp;", "&lt;", "  "}},
+      {"retenciones_aduanas_predial",
+       [](Conexion& c) {
+         Impuesto(c, 1, 2, "Retencion", "1000", "ISR", "Tasa", "0.10", "100");
+         Impuesto(c, 1, 3, "Retencion", "1000", "IVA", "Tasa", "0.106667", "106.67");
+         c.Ejecuta("UPDATE FACTURAS SET TOTAL = ?, TOTALIMPUESTOSRETENIDOS = ?", {D("953.33"), D("206.67")});
+         for (int p : {1, 2})
+           Fila(c, "DATOSADUANALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", p},
+                                      {"NOPEDIMENTOCONCATENADO", p == 1 ? "23  47  3807  3002321" : "23  47  3807  3002322"}});
+         c.Ejecuta("UPDATE DETFAC SET CLAVEPREDIAL = '12345678'");
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|1000.000000|001|Tasa|0.100000|100.000000|1000.000000|002|Tasa|0.106667|106.670000|23 47 3807 3002321|"
+        "23 47 3807 3002322|12345678|001|100.00|002|106.67|206.67|002|Tasa|0.160000|160.00|160.00||"},
+       {}},
+      {"impuestos_locales",
+       [](Conexion& c) {
+         TablaImpuestosLocales(c);
+         Fila(c, "IMPLOCALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("25")},
+                                {"IMPORTETRASLADADOS", D("25")}, {"TASATRASLADADOS", D("2.5")},
+                                {"DESCTRASLADADOS", "ISH"}, {"TOTALRETENCIONES", D("0")}, {"IMPORTERETENCIONES", D("0")},
+                                {"TASARETENCIONES", D("0")}, {"DESCRETENCIONES", ""}});
+         Fila(c, "IMPLOCALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("0")},
+                                {"IMPORTETRASLADADOS", D("0")}, {"TASATRASLADADOS", D("0")}, {"DESCTRASLADADOS", ""},
+                                {"TOTALRETENCIONES", D("10")}, {"IMPORTERETENCIONES", D("10")},
+                                {"TASARETENCIONES", D("1")}, {"DESCRETENCIONES", "CEDULAR & CO"}});
+         c.Ejecuta("UPDATE FACTURAS SET TOTAL = ?", {D("1175.00")});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC", {"|160.00|160.00|1.0|10.00|25.00|CEDULAR & CO|1.00|10.00|ISH|2.50|25.00||"},
+       {}},
+      {"detallista",
+       [](Conexion& c) {
+         // Lines of another company's addenda are not part of the complement.
+         AgregaLineasAddenda(c, "SORIANA", {"<soriana>1</soriana>"});
+         AgregaLineasAddenda(c, "LIVERPOOL", LineasDetallista());
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|160.00|160.00|AMC8.1|4500123456|2026-02-27|0007504000019|0000000012345|123456|1000.00|AJ|0.00||"},
+       {"soriana", "INVOICE", "ATZ"}},
+  };
+  return casos;
+}
