@@ -34,6 +34,7 @@
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "documents/forms/frmDocumentos.h"
 #include "maintenance/forms/FormasMantenimiento.h"
+#include "withholding/TablaRetenciones.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -50,6 +51,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.pasos[QStringLiteral("CreaTablasMultiPac")] = paso(CreaTablasMultiPac);
   r.pasos[QStringLiteral("ActualizaConfiguracionPacs")] = paso(ActualizaConfiguracionPacs);
   r.pasos[QStringLiteral("DescargaUsuariosPacs")] = paso(DescargaUsuariosPacs);
+  r.pasos[QStringLiteral("ActualizaTablaRetenciones")] = paso(ActualizaTablaRetenciones);
   r.formas[QStringLiteral("frmImportaCatalogos40")] = FormaHija<frmImportaCatalogos40>();
   r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = FormaHija<frmImportaCatalogosCartaPorte>(true);
   RegistraFormasEmpresa(r);

@@ -21,6 +21,8 @@ const QString kRetencion = QStringLiteral("Retencion");
 
 const EspacioCfdi kEspacioImpLocal{QStringLiteral("implocal"), QStringLiteral("http://www.sat.gob.mx/implocal"),
                                    QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd")};
+const EspacioCfdi kEspacioIne{QStringLiteral("ine"), QStringLiteral("http://www.sat.gob.mx/ine"),
+                              QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/ine/ine11.xsd")};
 const EspacioCfdi kEspacioDetallista{QStringLiteral("detallista"), QStringLiteral("http://www.sat.gob.mx/detallista"),
                                      QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/detallista/detallista.xsd")};
 
@@ -297,6 +299,34 @@ void AgregaImpuestosLocales(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemen
   d.espacios.push_back(kEspacioImpLocal);
 }
 
+// INE 1.1 from the document's REGINE rows, values as stored: the first row gives
+// the process, committee and accounting; every row an entity, unless the first
+// row's committee is the national executive one.
+void AgregaIne(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemento) {
+  if (d.complemento.trimmed() != QLatin1String("INE") || !con.ExisteTabla(QStringLiteral("REGINE"))) return;
+  Registros r = con.Consulta(q::kRegistrosIne, {d.serie, d.folio});
+  if (!r.Siguiente()) return;
+  const QString proceso = r.Texto("TIPOPROCESO"), comite = r.Texto("TIPOCOMITE");
+  const bool ordinario = proceso == QLatin1String("Ordinario");
+  const bool nacional = comite == QLatin1String("Ejecutivo Nacional");
+  NodoCfdi& ine = complemento.Hijo(QStringLiteral("ine:INE"));
+  ine.Atributo(QStringLiteral("Version"), QStringLiteral("1.1"))
+      .Atributo(QStringLiteral("TipoProceso"), proceso)
+      .AtributoSi(ordinario && !comite.isEmpty(), QStringLiteral("TipoComite"), comite)
+      .AtributoSi(ordinario && nacional && !r.Texto("CONTABILIDAD").isEmpty(), QStringLiteral("IdContabilidad"),
+                  r.Texto("CONTABILIDAD"));
+  d.espacios.push_back(kEspacioIne);
+  if (nacional || r.EsNulo("TIPOCOMITE")) return;
+  do {
+    NodoCfdi& entidad = ine.Hijo(QStringLiteral("ine:Entidad"));
+    entidad.Atributo(QStringLiteral("ClaveEntidad"), r.Texto("CLAVEENTIDAD"))
+        .AtributoSi(r.Texto("TIPOPROCESO") != QLatin1String("Ordinario") && !r.Texto("AMBITO").isEmpty(),
+                    QStringLiteral("Ambito"), r.Texto("AMBITO"));
+    if (!r.Texto("IDCONTABILIDAD").isEmpty())
+      entidad.Hijo(QStringLiteral("ine:Contabilidad")).Atributo(QStringLiteral("IdContabilidad"), r.Texto("IDCONTABILIDAD"));
+  } while (r.Siguiente());
+}
+
 QString Local(const NodoXml& n) { return n.Nombre().section(u':', -1); }
 
 // The children of `n` (any depth of the path) with these local names, in
@@ -461,6 +491,7 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
   // One cfdi:Complemento holds every complement, in the order of the writers.
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}, {}};
   AgregaImpuestosLocales(con, d, complemento);
+  AgregaIne(con, d, complemento);
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
   AgregaDetallista(con, d, complemento);
   if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));

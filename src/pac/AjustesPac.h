@@ -18,6 +18,7 @@ inline constexpr const char* kVerificacionSAT = "VerificacionCFDISAT";        //
 inline constexpr const char* kConfiguracionDireccion = "ConfiguracionPacsDireccion";  // maker's configuration service
 inline constexpr const char* kAtebEspacio = "AtebEspacioTimbrado";
 inline constexpr const char* kAtebRecuperacion = "AtebRecuperacionDireccion";
+inline constexpr const char* kAtebEspacioRetenciones = "AtebEspacioRetenciones";
 inline constexpr const char* kAtebEspacioCancelacion = "AtebEspacioCancelacion";
 inline constexpr const char* kAtebEspacioCancelacionRet = "AtebEspacioCancelacionRetenciones";
 inline constexpr const char* kAtebCancelacion = "AtebCancelacionDireccion";

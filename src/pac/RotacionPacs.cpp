@@ -6,6 +6,7 @@
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/TimbradoAteb.h"
+#include "pac/TimbradoRetencionAteb.h"
 #include "pac/TimbradoDfacture.h"
 #include "pac/TimbradoProdigia.h"
 #include "platform/db/Conexion.h"
@@ -121,6 +122,7 @@ AdaptadoresPac AdaptadoresPac::Predeterminados() {
   a.cfdi.insert(kPacAteb, &TimbraATEB);
   a.cfdi.insert(kPacDfacture, &TimbraDfacture);
   a.cfdi.insert(kPacProdigia, &TimbraProdigia);
+  a.retencion.insert(kPacAteb, &TimbraRetencionATEB);
   a.retencion.insert(kPacDfacture, &TimbraRetencionDfacture);
   a.retencion.insert(kPacProdigia, &TimbraRetencionProdigia);
   return a;

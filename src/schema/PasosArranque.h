@@ -25,8 +25,27 @@ bool NormalizaRegimenSucursales(Sesion& sesion);
 // The transfer header and lines (TRASLADOS, DETTRASLADOS), each created when
 // missing: the last two steps of the Carta Porte 2.0 tables step.
 bool CreaTablasTraslados(Sesion& sesion);
-// The Carta Porte catalog tables, each created when missing in its 2.0 layout.
+
+// The complement tables. Each routine probes every table on its own, creates
+// the missing ones in their declared layout, shows its own messages in the
+// section where a statement failed, and never leaves a failure pending.
+bool CreaTablasImpLocales(Sesion& sesion);  // also widens TASARETENCIONES
+bool CreaTablasINE(Sesion& sesion);
+bool CreaTablasTempCE(Sesion& sesion);
+bool CreaTablasNotarios(Sesion& sesion);
+bool CreaTablasSPConstruccion(Sesion& sesion);
+bool CreaTablasIEDU(Sesion& sesion);
+bool CreaTablasVehiculosUsados(Sesion& sesion);
+bool CreaCatalogosCartaPorte(Sesion& sesion);
+bool CreaTablasCartaPorte10(Sesion& sesion);
+// The Carta Porte catalogs in their 2.0 layout: a catalog still in its first
+// layout is dropped and created again in one transaction, and the user is told
+// once which catalogs that held rows must be imported again.
 bool ActualizaCatalogosCartaPorte20(Sesion& sesion);
+// The Carta Porte 2.0 tables, then the transfer tables (steps 24 and 25).
+bool CreaTablasCartaPorte20(Sesion& sesion);
+// The Carta Porte 2.0 twins, then the transfer tables once more.
+bool CreaTablasTempCartaPorte20(Sesion& sesion);
 
 // The steps above in the order of the start-up sequence; `orden` is the step's
 // number in that sequence (1 to 13 are the ones whose unreported failures the

@@ -6,7 +6,7 @@ namespace {
 using Fuente = std::vector<DefTabla> (*)();
 const Fuente kFuentes[] = {
     TablasBase, TablasDocumentos, TablasCatalogos, TablasPagos, TablasRetenciones, TablasComercioExterior,
-    TablasCatalogosCartaPorte,
+    TablasCatalogosCartaPorte, TablasComplementos, TablasCartaPorte,
 };
 
 std::vector<DefTabla> Reune() {
@@ -47,4 +47,33 @@ DefTabla GemelaTemporal(const DefTabla& final, const QString& nombre) {
   if (!t.Columna(QStringLiteral("QUIEN"))) t.columnas.push_back(Col("QUIEN", "varchar(20)"));
   if (!t.Columna(QStringLiteral("FOLIO_TEMP"))) t.columnas.push_back(Col("FOLIO_TEMP", "int"));
   return t;
+}
+
+DefTabla Gemela(const DefTabla& final, const QString& nombre) {
+  DefTabla t;
+  t.nombre = nombre;
+  t.columnas = final.columnas;
+  return t;
+}
+
+std::vector<DefColumna> ListaColumnas(const char* lista) {
+  std::vector<DefColumna> r;
+  const QString texto = QString::fromUtf8(lista);
+  QString actual;
+  int parentesis = 0;
+  auto cierra = [&] {
+    const QString c = actual.trimmed();
+    actual.clear();
+    if (c.isEmpty()) return;
+    const qsizetype blanco = c.indexOf(QChar(' '));
+    r.push_back(DefColumna{c.left(blanco), c.mid(blanco + 1).trimmed()});
+  };
+  for (QChar ch : texto) {
+    if (ch == QChar('(')) ++parentesis;
+    else if (ch == QChar(')')) --parentesis;
+    if (ch == QChar(',') && parentesis == 0) cierra();
+    else actual += ch;
+  }
+  cierra();
+  return r;
 }

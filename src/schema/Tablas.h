@@ -20,6 +20,13 @@ const DefColumna* BuscaColumna(const QString& tabla, const QString& columna);
 // user's login) and FOLIO_TEMP (the user's temporary folio) when missing.
 DefTabla GemelaTemporal(const DefTabla& final, const QString& nombre);
 
+// The same columns under another name, nothing added: the Carta Porte twins,
+// which keep their users apart by Quien and their capture by Folio.
+DefTabla Gemela(const DefTabla& final, const QString& nombre);
+
+// Columns from a list "SERIE varchar(10), FOLIO int, ...", all admitting NULL.
+std::vector<DefColumna> ListaColumnas(const char* lista);
+
 // The 36 permission flags of USUARIOS (p_todo aside), in column order.
 const QStringList& BanderasPermiso();
 
@@ -39,3 +46,5 @@ std::vector<DefTabla> TablasPagos();
 std::vector<DefTabla> TablasRetenciones();
 std::vector<DefTabla> TablasComercioExterior();
 std::vector<DefTabla> TablasCatalogosCartaPorte();
+std::vector<DefTabla> TablasComplementos();
+std::vector<DefTabla> TablasCartaPorte();

@@ -1,7 +1,5 @@
 // The Carta Porte catalog tables in their 2.0 layout: every column a nullable
 // varchar, no key. CONTENEDOR of CAT_TIPOSERVICIOS_CP is filled by no import.
-#include "schema/PasoEsquema.h"
-#include "schema/PasosArranque.h"
 #include "schema/Tablas.h"
 
 namespace {
@@ -45,14 +43,4 @@ std::vector<DefTabla> TablasCatalogosCartaPorte() {
       {"CAT_FIGURATRANSPORTE_CP", {V("CLAVE", 50), V("DESCRIPCION", 2000)}},
       {"CAT_TIPODETRAFICO_CP", {V("CLAVE", 50), V("DESCRIPCION", 2000)}},
   };
-}
-
-// Start-up step: each Carta Porte catalog table created, in the layout above,
-// when the database lacks it.
-bool ActualizaCatalogosCartaPorte20(Sesion& sesion) {
-  PasoEsquema paso(sesion);
-  if (!paso.Conectado()) return paso.Termina();
-  for (const DefTabla& t : TablasCatalogosCartaPorte()) paso.CreaSiFalta(t.nombre);
-  paso.Revisa(QStringLiteral("Ha ocurrio un Error al procesar el Create Table"), QStringLiteral("TRAMELOX"));
-  return paso.Termina();
 }

@@ -11,7 +11,11 @@ std::vector<DefTabla> TablasRetenciones() {
                 Col("MESINI", "smalldatetime"), Col("MESFIN", "smalldatetime"), Col("EJERCICIO", "smalldatetime"),
                 Col("MONTOTOTOPERACION", "money"), Col("MONTOTOTGRAV", "money"), Col("MONTOTOTEXENT", "money"),
                 Col("MONTOTOTRET", "money"), Col("QUE", "char(1)"), Col("QUIEN", "varchar(15)"), Col("CUANDO", "datetime"),
-                Col("DONDE", "varchar(20)"), Col("GENFACTURA", "varchar(2)")},
+                Col("DONDE", "varchar(20)"), Col("GENFACTURA", "varchar(2)"),
+                // Added by the withholding upkeep for documents 2.0.
+                Col("VERSION", "varchar(10)"), Col("REGIMENFISCALE", "varchar(100)"),
+                Col("DOMICILIOFISCALR", "varchar(30)"), Col("UTILIDADBIMESTRAL", "money"),
+                Col("ISRCORRESPONDIENTE", "money"), Col("LUGAREXPRETENC", "varchar(20)")},
                {},
                // One document per series and folio.
                {{QStringLiteral("SERIE"), QStringLiteral("FOLIO")}}},

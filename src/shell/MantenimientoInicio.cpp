@@ -31,7 +31,7 @@ const QStringList& Secuencia() {
       kCuentasPac,                                  kEmisor,
       QStringLiteral("CreaCatalogosCartaPorte"),    QStringLiteral("CreaTablasCartaPorte10"),
       QStringLiteral("ActualizaCatalogosCartaPorte20"), QStringLiteral("CreaTablasCartaPorte20"),
-      QStringLiteral("CreaTablasTraslados"),        QStringLiteral("CreaTablasTempCartaPorte20"),
+      QStringLiteral("CreaTablasTempCartaPorte20"),
       QStringLiteral("CreaTablaCancelacion"),
       QStringLiteral("CreaCatalogos40"),            QStringLiteral("CreaTablasPagos20"),
       QStringLiteral("RecreaTablaUsuarios"),        QStringLiteral("ActualizaColumnas40"),
@@ -46,7 +46,6 @@ const QStringList& Secuencia() {
 RegistroModulos::Paso BuscaPaso(const QString& nombre, const RegistroModulos& registro) {
   for (const PasoArranque& p : PasosEsquema())
     if (p.nombre == nombre) return p.ejecuta;
-  if (nombre == QLatin1String("CreaTablasTraslados")) return CreaTablasTraslados;
   const auto f = registro.pasos.find(nombre);
   return f == registro.pasos.end() ? RegistroModulos::Paso() : f->second;
 }

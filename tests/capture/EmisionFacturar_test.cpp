@@ -364,3 +364,27 @@ TEST_F(EmisionFacturarPrueba, OtraSucursalVaAlEncabezadoYAlXml) {
   ASSERT_EQ(emisores.size(), 1);
   EXPECT_EQ(emisores.first().Atributo("RegimenFiscal"), "626");
 }
+
+// The capture key of the complement rows: a preview keeps it with its rows; an
+// issue deletes the user's rows under it and draws a new key.
+TEST_F(EmisionFacturarPrueba, LaEmisionRenuevaLaClaveDeCapturaYLaVistaPreviaLaConserva) {
+  emision->ganchos.imprime = nullptr;
+  const int clave = forma->FolioTempCaptura;
+  ASSERT_GT(clave, 0);
+  for (const char* quien : {"ADMIN", "OTRO"})
+    e.con().Inserta("TEMP_IMPLOCALES", {"QUIEN", "FOLIO_TEMP", "DESCRETENCIONES"}, {quien, clave, "ISN"});
+  const QString filas = "SELECT COUNT(*) FROM TEMP_IMPLOCALES WHERE QUIEN = ? AND FOLIO_TEMP = ?";
+  Captura("MCI7306249Y1");
+  QTest::mouseClick(forma->cmdPreview, Qt::LeftButton);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<VisorReporte*>(w)) v->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(forma->FolioTempCaptura, clave);
+  EXPECT_EQ(e.con().Escalar(filas, {"ADMIN", clave}).toInt(), 1);
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_EQ(emision->ultimo.guardado.folio, 1) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_NE(forma->FolioTempCaptura, clave);
+  EXPECT_GT(forma->FolioTempCaptura, 0);
+  EXPECT_EQ(e.con().Escalar(filas, {"ADMIN", clave}).toInt(), 0);
+  EXPECT_EQ(e.con().Escalar(filas, {"OTRO", clave}).toInt(), 1);
+}

@@ -20,7 +20,7 @@ public:
   explicit EntornoCaptura(const QString& usuario = QStringLiteral("CAPTURA_A")) {
     con = bd.Abre();
     for (const char* t : {"SUCURSALES", "CLIENTES", "CLAFIEL", "VARSIS", "DATOSELECTRONICA", "TEMP_ADDENDA",
-                          "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR"})
+                          "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR", "FOLIOS_TEMP"})
       Crea(QString::fromLatin1(t));
     for (const QString& a : QDir(DatoPrueba(QStringLiteral("capture"))).entryList({QStringLiteral("*.tsv")}))
       CargaCatalogo(a.chopped(4));

@@ -96,6 +96,16 @@ void TablaImpuestosLocales(Conexion& con) {
   ASSERT_TRUE(con.CreaTabla(t, &error)) << error.toStdString();
 }
 
+void TablaIne(Conexion& con) {
+  if (con.ExisteTabla(QStringLiteral("REGINE"))) return;
+  DefTabla t{QStringLiteral("REGINE"),
+             {Col("SERIE", "varchar(10)"), Col("FOLIO", "int"), Col("PARTIDA", "int"), Col("TIPOPROCESO", "varchar(50)"),
+              Col("TIPOCOMITE", "varchar(50)"), Col("CONTABILIDAD", "varchar(50)"), Col("CLAVEENTIDAD", "varchar(50)"),
+              Col("AMBITO", "varchar(50)"), Col("IDCONTABILIDAD", "varchar(50)")}};
+  QString error;
+  ASSERT_TRUE(con.CreaTabla(t, &error)) << error.toStdString();
+}
+
 void CargaFacturaReal33(EntornoCfdi& e) {
   CargaCatalogos33(e.con());
   TablaImpuestosLocales(e.con());
@@ -185,10 +195,11 @@ QString ErroresEsquema33(const QByteArray& xml) {
                        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%3\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%4\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%7\"/>"
                        "</xs:schema>")
             .arg(RutaSat("3/cfdv33.xsd"), RutaSat("implocal/implocal.xsd"), RutaSat("iedu/iedu.xsd"),
                  RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"),
-                 RutaSat("detallista/detallista.xsd"));
+                 RutaSat("detallista/detallista.xsd"), RutaSat("ine/ine11.xsd"));
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);
@@ -363,6 +374,26 @@ const std::vector<Caso33>& Casos33() {
        },
        "SERIEFACTURA", "FACTURAS", "DETFAC", {"|160.00|160.00|1.0|10.00|25.00|CEDULAR & CO|1.00|10.00|ISH|2.50|25.00||"},
        {}},
+      {"ine_con_impuestos_locales",
+       [](Conexion& c) {
+         TablaIne(c);
+         TablaImpuestosLocales(c);
+         c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = ' INE '");
+         for (const auto& [p, entidad, contabilidad] : {std::tuple{2, "COL", ""}, std::tuple{1, "JAL", "123456"}})
+           Fila(c, "REGINE", {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", p}, {"TIPOPROCESO", "Ordinario"},
+                              {"TIPOCOMITE", "Ejecutivo Estatal"}, {"CONTABILIDAD", ""}, {"CLAVEENTIDAD", entidad},
+                              {"AMBITO", "Local"}, {"IDCONTABILIDAD", contabilidad}});
+         Fila(c, "IMPLOCALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("25")},
+                                {"IMPORTETRASLADADOS", D("25")}, {"TASATRASLADADOS", D("2.5")},
+                                {"DESCTRASLADADOS", "ISH"}, {"TOTALRETENCIONES", D("0")}, {"IMPORTERETENCIONES", D("0")},
+                                {"TASARETENCIONES", D("0")}, {"DESCRETENCIONES", ""}});
+         c.Ejecuta("UPDATE FACTURAS SET TOTAL = ?", {D("1185.00")});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       // Local taxes first, then INE: its first row gives the committee, every row an
+       // entity; "Local" is no scope of an ordinary process.
+       {"|160.00|160.00|1.0|0.00|25.00|ISH|2.50|25.00|1.1|Ordinario|Ejecutivo Estatal|JAL|123456|COL||"},
+       {"Local"}},
       {"detallista",
        [](Conexion& c) {
          // Lines of another company's addenda are not part of the complement.

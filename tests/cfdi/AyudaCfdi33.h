@@ -18,6 +18,8 @@ void CargaCatalogos33(Conexion& con);
 void Serie33(EntornoCfdi& e, const QString& serie, const char* columna, const QString& noCertificado);
 // The local-taxes table, until the complement tables are created by the schema.
 void TablaImpuestosLocales(Conexion& con);
+// The INE table, likewise.
+void TablaIne(Conexion& con);
 
 // The rows of the edited real documents (see tests/data/cfdi/README.md).
 void CargaFacturaReal33(EntornoCfdi& e);    // series "H", folio 11541, local taxes

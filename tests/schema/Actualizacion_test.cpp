@@ -11,10 +11,7 @@ namespace {
 // Runs every schema step in start-up order; false when one left a failure unreported.
 bool CorrePasos(Sesion& s) {
   bool ok = true;
-  for (const PasoArranque& p : PasosEsquema()) {
-    if (p.orden == 26) ok = CreaTablasTraslados(s) && ok;  // step 24 runs before the 4.0 catalogs
-    ok = p.ejecuta(s) && ok;
-  }
+  for (const PasoArranque& p : PasosEsquema()) ok = p.ejecuta(s) && ok;
   return ok;
 }
 

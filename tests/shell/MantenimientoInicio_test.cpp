@@ -56,17 +56,21 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   // The fixed order: the later areas' steps between the schema's own, and the PAC
   // accounts fetched because none is stored for the RFC. The Carta Porte catalog
   // upgrade is the schema's own step.
-  const QStringList esperado = {
-      "CreaTablasImpLocales", "CreaTablasINE", "CreaTablasTempCE", "CreaTablasNotarios", "CreaTablasSPConstruccion",
-      "CreaTablasIEDU", "CreaTablasVehiculosUsados", "RegistraVersionInstalada", "CreaTablasMultiPac",
-      "ActualizaConfiguracionPacs", "CreaTablasCancelacionReceptor", "DepuraTablasCancelacionReceptor",
-      "CreaTablasCancelacionReceptor", "DescargaUsuariosPacs", "CreaCatalogosCartaPorte", "CreaTablasCartaPorte10",
-      "CreaTablasCartaPorte20", "CreaTablasTempCartaPorte20", "CreaTablaCancelacion",
-      "ActualizaTablaRetenciones"};
+  const QStringList esperado = {"RegistraVersionInstalada", "CreaTablasMultiPac", "ActualizaConfiguracionPacs",
+                                 "CreaTablasCancelacionReceptor", "DepuraTablasCancelacionReceptor",
+                                 "CreaTablasCancelacionReceptor", "DescargaUsuariosPacs", "CreaTablaCancelacion",
+                                 "ActualizaTablaRetenciones"};
   EXPECT_EQ(llamados, esperado);
   EXPECT_EQ(corridos.first(), "CreaTablasFaltantes");
   EXPECT_TRUE(corridos.contains("RecreaTablaUsuarios"));
-  EXPECT_TRUE(corridos.contains("ActualizaCatalogosCartaPorte20"));
+  // The complement table steps are the schema's own, in the order of the sequence.
+  const QStringList complementos = {
+      "CreaTablasComercioExterior", "CreaTablasImpLocales", "CreaTablasINE", "CreaTablasTempCE", "CreaTablasNotarios",
+      "CreaTablasSPConstruccion", "CreaTablasIEDU", "CreaTablasVehiculosUsados", "RegistraVersionInstalada"};
+  EXPECT_EQ(corridos.mid(corridos.indexOf("CreaTablasComercioExterior"), complementos.size()), complementos);
+  const QStringList cartaPorte = {"CreaCatalogosCartaPorte", "CreaTablasCartaPorte10", "ActualizaCatalogosCartaPorte20",
+                                  "CreaTablasCartaPorte20", "CreaTablasTempCartaPorte20", "CreaTablaCancelacion"};
+  EXPECT_EQ(corridos.mid(corridos.indexOf("CreaCatalogosCartaPorte"), cartaPorte.size()), cartaPorte);
   // Accounts stored, catalogs imported and the name saved: no download, no prompt.
   con->Inserta(QStringLiteral("USUARIOSPACS"), {QStringLiteral("RFC"), QStringLiteral("PAC")}, {"EKU9003173C9", "ATEB"});
   con->Inserta(QStringLiteral("CAT_EXPORTACION"), {QStringLiteral("C_EXPORTACION"), QStringLiteral("DESCRIPCION")},
@@ -124,16 +128,23 @@ TEST_F(MantenimientoTest, BaseAntiguaSeActualizaSinErrores) {
 TEST_F(MantenimientoTest, UnPasoFallidoSeReportaUnaVezYSigue) {
   CreaEsquema();
   Varsis();
-  registro.pasos[QStringLiteral("CreaTablasINE")] = [](Sesion&) { return false; };
-  registro.pasos[QStringLiteral("CreaTablasIEDU")] = [](Sesion&) -> bool { throw ErrorBD{QStringLiteral("sin espacio")}; };
-  registro.pasos[QStringLiteral("CreaTablaCancelacion")] = [](Sesion&) { return false; };  // later: not reported
+  // A table of the first steps that cannot be created (a failure its step does
+  // not report), and later steps that fail (not reported).
+  ASSERT_TRUE(con->BorraTabla(QStringLiteral("PACS")));
+  con->FijaObservador([](const QString& sql) {
+    if (sql.startsWith(QStringLiteral("CREATE TABLE PACS "))) throw ErrorBD{QStringLiteral("sin espacio")};
+  });
+  registro.pasos[QStringLiteral("RegistraVersionInstalada")] = [](Sesion&) -> bool {
+    throw ErrorBD{QStringLiteral("sin espacio")};
+  };
+  registro.pasos[QStringLiteral("CreaTablaCancelacion")] = [](Sesion&) { return false; };
   Corre();
   EXPECT_EQ(mensajes.Textos().count(kErrorAlterTable), 1);
   const auto it = std::find_if(mensajes.mensajes.begin(), mensajes.mensajes.end(),
                                [](const auto& m) { return m.texto == kErrorAlterTable; });
   EXPECT_EQ(it->titulo, "YOQFACM");
   EXPECT_EQ(it->icono, Icono::Critico);
-  EXPECT_TRUE(llamados.contains("CreaTablasVehiculosUsados"));
+  EXPECT_TRUE(llamados.contains("CreaTablasMultiPac"));
   EXPECT_TRUE(llamados.contains("ActualizaTablaRetenciones"));
   EXPECT_EQ(sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
 }

@@ -42,6 +42,7 @@ struct CapturaDocumento {
   qint32 folioTempINE = 0;
   qint32 folioTempCP = 0;
   qint32 folioTempDRPago = 0;
+  qint32 folioTempCaptura = 0;  // the capture key of the complement scratch rows
 
   QString Texto(const QString& control) const { return textos.value(control); }
   Decimal Valor(const QString& control) const { return valores.value(control); }

@@ -1,5 +1,7 @@
 #include "capture/forms/FormaCaptura.h"
 
+#include "capture/ClaveCaptura.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -820,4 +822,18 @@ CapturaFactura FormaCaptura::Captura() const {
 
 void FormaCaptura::BorraTemporalesAlCargar(const QStringList& tablas) {
   for (const QString& t : tablas) almacen_->BorraTemporal(t, sesion_.sUsuario);
+}
+
+void FormaCaptura::CargaClaveCaptura() {
+  ClaveCaptura::LimpiaSobrantes(sesion_);
+  RenuevaClaveCaptura();
+}
+
+void FormaCaptura::SueltaClaveCaptura() { ClaveCaptura::Suelta(sesion_, FolioTempCaptura); }
+
+void FormaCaptura::RenuevaClaveCaptura() {
+  // The new key is drawn before the old one is freed, so it is another number.
+  const int nueva = ClaveCaptura::Toma(sesion_);
+  ClaveCaptura::Suelta(sesion_, FolioTempCaptura);
+  FolioTempCaptura = nueva;
 }

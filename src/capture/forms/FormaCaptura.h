@@ -123,6 +123,11 @@ public:
   short FolioTempINE = 0;
   short FolioTempAddLiverpool = 0;
   short FolioTempCP = 0;
+  // The capture key (ClaveCaptura): drawn at load and at each issue reset, freed
+  // with the user's rows under it at close. Complement forms take it from here.
+  int FolioTempCaptura = 0;
+  // The issue reset: the key's rows deleted, the key freed and a new one drawn.
+  void RenuevaClaveCaptura();
   bool bGenerando = false;  // "Generar Documento" or "Vista Previa" running
 
   QString sSerieDocumento;
@@ -183,6 +188,10 @@ protected:
   void InicializarGridRelacionados();
   // Empties the current user's rows of the scratch tables at load.
   void BorraTemporalesAlCargar(const QStringList& tablas);
+  // Load: the user's complement rows under keys no program holds are deleted and
+  // the capture key drawn. Close: the key's rows deleted and the key freed.
+  void CargaClaveCaptura();
+  void SueltaClaveCaptura();
   virtual QString RegimenSucursal(const QString& regimen) { return regimen; }
   virtual CajaNumero* CajaIva() const { return nullptr; }
   virtual void CompletaCaptura(CapturaFactura&) const {}

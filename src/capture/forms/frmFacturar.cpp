@@ -51,14 +51,10 @@ const QStringList kAddendas = {QStringLiteral("VAZED"),   QStringLiteral("GAMESA
                                QStringLiteral("SANMINA"), QStringLiteral("PEPSICO"),  QStringLiteral("ASOFARMA"),
                                QStringLiteral("SANOFI"),  QStringLiteral("COMMSA"),   QStringLiteral("PEMEX")};
 
-// Scratch tables of earlier captures emptied at load (the user's rows), and at
-// unload.
-const QStringList kTemporalesCarga = {
-    QStringLiteral("TEMP_ADDENDA"),          QStringLiteral("TEMP_IMPLOCALES"),      QStringLiteral("TEMP_REGINE"),
-    QStringLiteral("TEMP_COMERCIOEXTERIOR"), QStringLiteral("TEMP_CE_MERCANCIA"),    QStringLiteral("TEMP_CE_DESCESPECIFICAS"),
-    QStringLiteral("TEMP_REGSPCONSTRUCCION"), QStringLiteral("TEMP_REGIEDU")};
-const QStringList kTemporalesDescarga = {QStringLiteral("TEMP_ADDENDA"), QStringLiteral("TEMP_VEHICULOS_USADOS"),
-                                         QStringLiteral("TEMP_VEHICULOS_ADUANEROS")};
+// Scratch rows emptied at load and at unload (the user's); the complement
+// tables go by the capture key.
+const QStringList kTemporalesCarga = {QStringLiteral("TEMP_ADDENDA")};
+const QStringList kTemporalesDescarga = {QStringLiteral("TEMP_ADDENDA")};
 
 }  // namespace
 
@@ -329,6 +325,7 @@ void frmFacturar::Form_Load() {
   LlenaSinElegir(*txtComplementos, kComplementos);
   LlenaSinElegir(*txtTitulo, kAddendas);
   BorraTemporalesAlCargar(kTemporalesCarga);
+  CargaClaveCaptura();
   ContraerSecciones();
   if (sesion_.ayuda && sesion_.ayuda->bAyudaActiva()) sesion_.ayuda->MostrarAyuda(*this);
   bGenerando = false;
@@ -406,6 +403,7 @@ void frmFacturar::Form_Unload() {
   if (descargada_) return;
   descargada_ = true;
   for (const QString& t : kTemporalesDescarga) almacen_->BorraTemporal(t, sesion_.sUsuario);
+  SueltaClaveCaptura();
   FolioTempCP = 0;
 }
 

@@ -36,10 +36,9 @@ namespace {
 const QString kReciboPago = QStringLiteral("Recibo de Pago");
 constexpr int kIndiceRecibo = 4;
 
-const QStringList kTemporalesCarga = {QStringLiteral("TEMP_ADDENDA"),          QStringLiteral("TEMP_IMPLOCALES"),
-                                      QStringLiteral("TEMP_REGINE"),           QStringLiteral("TEMP_COMERCIOEXTERIOR"),
-                                      QStringLiteral("TEMP_CE_MERCANCIA"),     QStringLiteral("TEMP_CE_DESCESPECIFICAS"),
-                                      QStringLiteral("TEMP_REGSPCONSTRUCCION")};
+// Scratch rows emptied at load (the user's); the complement tables go by the
+// capture key.
+const QStringList kTemporalesCarga = {QStringLiteral("TEMP_ADDENDA")};
 
 // Label-and-control rows in a two-column grid.
 void Filas(QWidget* marco, const std::vector<std::pair<QString, QWidget*>>& filas) {
@@ -254,6 +253,7 @@ void frmFacturar_Pagos::Form_Load() {
   bDetalleImpuestosPDF = 0;
   TabControl->setCurrentIndex(0);
   BorraTemporalesAlCargar(kTemporalesCarga);
+  CargaClaveCaptura();
   for (PanelPlegable* p : {frameDatosGenerales, frameRelacionados, framePagoBancario, framePagoSPEI}) p->Pliega(true);
   frameDatosCliente->Pliega(true);
   framePagosListaPagos->Pliega(false);
@@ -330,5 +330,6 @@ void frmFacturar_Pagos::Form_Unload() {
   almacen_->BorraTemporal(QStringLiteral("TEMP_ADDENDA"), sesion_.sUsuario);
   almacen_->BorraTemporal(QStringLiteral("TEMP_PAGOS_DETDR"), sesion_.sUsuario, FolioTempDRPago);
   almacen_->BorraTemporal(QStringLiteral("TEMP_IMPUESTOS_PAGOS_DR"), sesion_.sUsuario, FolioTempDRPago);
+  SueltaClaveCaptura();
   if (listaPagos_) listaPagos_->deleteLater();
 }

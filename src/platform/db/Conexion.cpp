@@ -247,6 +247,7 @@ QString Conexion::Traduce(const QString& sql) const {
 }
 
 QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) {
+  if (observador_) observador_(sql);
   EstadoConexion& estado = Estado(this);
   if (estado.observador) estado.observador(sql, parametros);
   QSqlQuery q = NuevaSentencia(bd_);
@@ -269,7 +270,9 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
 // again with new values; it is reset right after, so that it holds nothing open.
 template <typename Lee>
 static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros,
-                    const std::function<QString(const QString&)>& traduce, Lee&& lee) {
+                    const std::function<QString(const QString&)>& traduce, const Conexion::Observador& observador,
+                    Lee&& lee) {
+  if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
   auto hallada = estado.sentencias.find(sql);
@@ -298,7 +301,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
 int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
   if (parametros.isEmpty()) return Prepara(sql, parametros).numRowsAffected();
   return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); },
-                        [](QSqlQuery& q) { return q.numRowsAffected(); });
+                        observador_, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
@@ -307,7 +310,8 @@ QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
     QSqlQuery q = Prepara(sql, parametros);
     return primera(q);
   }
-  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, primera);
+  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
+                        primera);
 }
 
 Decimal Conexion::EscalarDecimal(const QString& sql, const QVariantList& parametros) {
@@ -316,7 +320,8 @@ Decimal Conexion::EscalarDecimal(const QString& sql, const QVariantList& paramet
     QSqlQuery q = Prepara(sql, parametros);
     return primera(q);
   }
-  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, primera);
+  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
+                        primera);
 }
 
 qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
@@ -344,9 +349,13 @@ qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, cons
   return Escalar(insercion + QStringLiteral(" RETURNING ") + Dialecto::Identificador(identidad), valores).toLongLong();
 }
 
-bool Conexion::ExisteTabla(const QString& tabla) { return dialecto_->ExisteTabla(bd_, tabla); }
+bool Conexion::ExisteTabla(const QString& tabla) {
+  if (observador_) observador_(QStringLiteral("EXISTE ") + tabla);
+  return dialecto_->ExisteTabla(bd_, tabla);
+}
 
 QStringList Conexion::ColumnasDe(const QString& tabla) {
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
   QStringList r;
   for (const auto& c : dialecto_->Columnas(bd_, tabla)) r << c.first;
   return r;
@@ -355,6 +364,7 @@ QStringList Conexion::ColumnasDe(const QString& tabla) {
 InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
   InfoColumna info;
   QString nativo;
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
   for (const auto& c : dialecto_->Columnas(bd_, tabla)) {
     if (c.first.compare(columna, Qt::CaseInsensitive) == 0) {
       info.existe = true;

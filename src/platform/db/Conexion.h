@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QTimeZone>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -103,6 +104,12 @@ public:
   // changes, drops), so that callers can tell whether an upkeep changed anything.
   int ContadorDDL() const { return ddl_; }
 
+  // Sees every statement before it runs, the catalog probes as "EXISTE <tabla>"
+  // and "COLUMNAS <tabla>"; an ErrorBD thrown by it fails that statement. Tests
+  // log statements and make one fail through it.
+  using Observador = std::function<void(const QString& sentencia)>;
+  void FijaObservador(Observador observador) { observador_ = std::move(observador); }
+
   // Databases of the server this connection reaches (PostgreSQL): whether one
   // exists, creating and dropping one. The name must be a plain identifier
   // (letters, digits, underscore); it is kept in its letter case. Throw ErrorBD.
@@ -140,6 +147,7 @@ private:
   std::unique_ptr<Dialecto> dialecto_;
   int nivel_ = 0;
   int ddl_ = 0;
+  Observador observador_;
   bool revertida_ = false;
   QTimeZone zona_ = QTimeZone("America/Mexico_City");
 };

@@ -77,6 +77,8 @@ constexpr Ajuste kAjustes[] = {
     {"ConfiguracionPacsDireccion", "", false},
     {"AtebEspacioTimbrado", "", false},
     {"AtebRecuperacionDireccion", "", false},
+    // Ateb's withholding-document stamping namespace (https://<host>/retencion/).
+    {"AtebEspacioRetenciones", "", false},
     // Ateb's cancellation services: CFDI namespace (https://<host>/cancelaservices),
     // withholding namespace (https://<host>/cancelaret/) and the related-documents
     // endpoint (https://<host>/CancelacionServices/CancelacionServices.asmx).

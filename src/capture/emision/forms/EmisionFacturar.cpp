@@ -65,6 +65,7 @@ CapturaDocumento EmisionFacturar::LeeCaptura() const {
   c.folioTempINE = forma_.FolioTempINE;
   c.folioTempAddLiverpool = forma_.FolioTempAddLiverpool;
   c.folioTempCP = forma_.FolioTempCP;
+  c.folioTempCaptura = forma_.FolioTempCaptura;
   if (partidas_) {
     c.partidas = partidas_->Captura().oPartidas;
     c.folioTempImpuestos = partidas_->Captura().FolioTempImpuestos;
@@ -102,6 +103,7 @@ void EmisionFacturar::LimpiaCaptura() {
   forma_.FolioTempAduanas = 0;
   forma_.FolioTempINE = 0;
   forma_.FolioTempAddLiverpool = 0;
+  forma_.RenuevaClaveCaptura();
   forma_.txtComplementos->setEditText(QString());
   forma_.LimpiarGridDocPagos();
 }

@@ -1,0 +1,192 @@
+#include "pac/TimbradoRetencionAteb.h"
+
+#include <optional>
+
+#include "company/Secretos.h"
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/EsperaPac.h"
+#include "pac/ImagenQRTimbre.h"
+#include "pac/RecuperaTimbreAteb.h"
+#include "pac/RotacionPacs.h"
+#include "pac/ServicioDfacture.h"
+#include "pac/TimbradoAteb.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+const QString kErrorDatosTimbre = QStringLiteral("Error al obtener los datos del timbre");
+const QString kYaTimbrado = QStringLiteral("Problema: Ya existe un timbre para el CFDI [ El documento ya fué timbrado ]");
+const QString kRutaResultado = QStringLiteral("/soap:Envelope/soap:Body/GeneraTimbreResponse/GeneraTimbreResult");
+
+// The PAC's description inside an error result; nullopt when the tags are missing.
+std::optional<QString> DescripcionError(const QString& texto) {
+  const QString abre = QStringLiteral("<DescripcionError>"), cierra = QStringLiteral("</DescripcionError>");
+  const qsizetype i = texto.indexOf(abre);
+  const qsizetype f = texto.indexOf(cierra);
+  if (i < 0 || f < i + abre.size()) return std::nullopt;
+  return texto.mid(i + abre.size(), f - i - abre.size());
+}
+
+// The stamp's values as its element holds them (TimbreFiscalDigital 1.0 names,
+// or 1.1 ones); nullopt when the text is no stamp element.
+std::optional<AlmacenPac::Timbre> LeeTimbre(const QString& texto, QString* selloCFD) {
+  DocumentoXml d;
+  if (!d.Carga(texto)) return std::nullopt;
+  const NodoXml t = d.Raiz();
+  if (t.Nombre().section(u':', -1) != QLatin1String("TimbreFiscalDigital")) return std::nullopt;
+  const bool v11 = t.TieneAtributo(QStringLiteral("Version"));
+  AlmacenPac::Timbre r;
+  r.timbrado = texto;
+  r.uuid = t.Atributo(QStringLiteral("UUID")).trimmed();
+  r.fechaTimbrado = t.Atributo(QStringLiteral("FechaTimbrado"));
+  r.certificadoSAT = t.Atributo(v11 ? QStringLiteral("NoCertificadoSAT") : QStringLiteral("noCertificadoSAT"));
+  r.selloSAT = t.Atributo(v11 ? QStringLiteral("SelloSAT") : QStringLiteral("selloSAT"));
+  *selloCFD = t.Atributo(v11 ? QStringLiteral("SelloCFD") : QStringLiteral("selloCFD"));
+  return r;
+}
+
+// The seal stored with the document.
+QString SelloDocumento(Conexion& con, const QString& serie, int folio) {
+  return con.Escalar(QStringLiteral("SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio})
+      .toString();
+}
+
+// Stores a stamp of this document, counts it and makes its QR image.
+bool GuardaTimbreRetencion(Sesion& s, const QString& texto, const QString& serie, int folio) {
+  QString selloCFD;
+  const auto t = LeeTimbre(texto, &selloCFD);
+  if (!t || t->uuid.isEmpty() || t->fechaTimbrado.isEmpty() || t->certificadoSAT.isEmpty() || t->selloSAT.isEmpty()) {
+    // Ateb may hold a stamp this program could not read: asking it again gives it back.
+    s.sErrorPACRet = kErrorDatosTimbre;
+    MarcaTimbreIncierto(s);
+    return false;
+  }
+  bool guardado = false;
+  try {
+    if (selloCFD != SelloDocumento(*s.oConexion, serie, folio)) {
+      s.sErrorPACRet = QStringLiteral("El timbre recibido no corresponde al sello del documento %1%2")
+                           .arg(serie.trimmed())
+                           .arg(folio);
+      MarcaTimbreIncierto(s);
+      return false;
+    }
+    guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, *t);
+  } catch (const ErrorBD&) {
+  }
+  if (!guardado) {
+    s.sErrorPACRet = kErrorDatosTimbre;
+    MarcaTimbreIncierto(s);
+    return false;
+  }
+  s.bTimbradoRet = true;
+  RegistraConsumoTimbre(s);
+
+  // The stamp is stored: from here on a failure only leaves its text.
+  std::optional<QString> textoQR;
+  try {
+    if (const auto q = AlmacenPac::DatosQRRetencion(*s.oConexion, serie, folio))
+      textoQR = TextoQRRetencion(q->emisor, q->receptor, q->total, q->uuid);
+  } catch (const ErrorBD&) {
+  }
+  QString error;
+  ImagenQRDelTimbre(s, textoQR, serie, folio, &error);
+  if (!error.isEmpty())
+    s.sErrorPACRet = QStringLiteral("No se pudo inicializar el codificador de la imagen QR: ") + error;
+  else
+    AvisaTimbrePrueba(s, texto);
+  return true;
+}
+
+bool ProcesaTimbreRetencionATEB(Sesion& s, const QString& rutaXml, const QString& resultado, const QString& serie,
+                                int folio) {
+  s.bTimbradoRet = false;
+  if (!resultado.contains(QLatin1String("Error"))) return GuardaTimbreRetencion(s, resultado, serie, folio);
+  if (const auto d = DescripcionError(resultado)) s.sErrorPACRet = QStringLiteral("Problema: ") + *d;
+  if (s.sErrorPACRet != kYaTimbrado) return false;
+
+  // Stamped before: that stamp is fetched and stored like a new one.
+  const QString recuperado = RecuperaTimbreATEB(s, rutaXml, serie, folio);
+  if (recuperado.contains(QLatin1String("Error"))) {
+    if (const auto d = DescripcionError(recuperado)) s.sErrorPACRet = QStringLiteral("ProblemaRec: ") + *d;
+    // Only Ateb can give that stamp back.
+    MarcaTimbreIncierto(s);
+    return false;
+  }
+  return GuardaTimbreRetencion(s, recuperado, serie, folio);
+}
+
+}  // namespace
+
+void AvisaTimbrePrueba(Sesion& s, const QString& timbre) {
+  DocumentoXml d;
+  if (!s.mensajes || !d.Carga(timbre)) return;
+  if (d.Raiz().Atributo(QStringLiteral("Leyenda")) == QLatin1String("Timbre de prueba"))
+    s.mensajes->Muestra(QStringLiteral("El Comprobante se ha timbrado correctamente pero se ha detectado que ha sido en "
+                                       "modo pruebas por lo que el comprobante posiblemente no sea válido, si es usted "
+                                       "cliente final contacte a soporte técnico YOQ"),
+                        QStringLiteral("Alerta De Timbrado"), Icono::Critico);
+}
+
+bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
+                         const QString& soapAction, const QString& url) {
+  const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
+  if (!archivo) {
+    s.sErrorPACRet = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
+    return false;
+  }
+  std::optional<AlmacenPac::CuentaVarsis> cuenta;
+  try {
+    cuenta = AlmacenPac::CuentaPacVarsis(*s.oConexion);
+  } catch (const ErrorBD& e) {
+    s.sErrorPACRet = e.texto;
+    return false;
+  }
+  if (!cuenta) return false;
+  if (!cuenta->usuario.isValid() || !cuenta->password.isValid()) {
+    s.sErrorPACRet = QStringLiteral("Debe especificar usuario y contraseña para timbrado, YOQFAC");
+    return false;
+  }
+  bool legible = true;
+  QString password = DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano, &legible);
+  if (!legible) {
+    s.sErrorPACRet = TextoSecretoIlegible(QStringLiteral("la contraseña del PAC"));
+    return false;
+  }
+  const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacioRetenciones),
+                                     QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), password, *archivo,
+                                     QStringLiteral("xmlBytes"));
+  password.fill(u'\0');
+  s.sErrorPACRet.clear();
+
+  const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, soapAction, sobre);
+  s.sStatusHTTP = r.StatusHTTP();
+  if (r.bErrorTransporte) {
+    s.sErrorPACRet = r.TextoErrorTransporte();
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
+    return false;
+  }
+  if (r.iStatus != 200) {
+    s.sErrorPACRet = r.TextoErrorEstado() + QStringLiteral("Al Timbrar el Recibo: ") + serie + QString::number(folio);
+    return false;
+  }
+  DocumentoXml d;
+  if (!d.CargaBytes(r.cuerpo)) {
+    // An empty or cut answer: Ateb may have stamped the document.
+    MarcaTimbreIncierto(s);
+    s.sErrorPACRet = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")
+                         .arg(d.CodigoError())
+                         .arg(d.RazonError());
+    return false;
+  }
+  const auto resultado = d.TextoDe(kRutaResultado);
+  if (!resultado) {
+    MarcaTimbreIncierto(s);
+    s.sErrorPACRet = QStringLiteral(" Error: 424\r\nDescripciónLa respuesta no contiene el elemento ") + kRutaResultado;
+    return false;
+  }
+  return ProcesaTimbreRetencionATEB(s, rutaXml, *resultado, serie, folio);
+}
