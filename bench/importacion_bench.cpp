@@ -1,6 +1,6 @@
 // Catalog import speed: a product-key sheet of 50,000 rows and postal codes in
 // two sheets of 50,000 rows each, read from .xlsx workbooks and written to the
-// database, beside a bare batched insert of the same rows into the same table.
+// database, beside a bare sqlite3 prepared insert of the same rows into the same table.
 // The database is a SQLite file, or the PostgreSQL server that
 // TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres. Rates are by
 // wall-clock time, the database server's work included.
@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include "catalogs/importacion/AlmacenCatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
@@ -115,14 +117,34 @@ void Importa(benchmark::State& state, const char* catalogo, const QString& ruta,
   state.counters["filas_por_s"] = benchmark::Counter(double(filas) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The baseline: a bare sqlite3 prepared single-row insert of the same rows in
+// one transaction, on the same connection (SQLite only), not the project's code.
 void InsercionDirecta(benchmark::State& state, const char* tabla, const QStringList& columnas,
                       const std::vector<QVariantList>& filas) {
+  if (E().con->EsPostgreSQL()) {
+    state.SkipWithError("la base de comparación es sqlite3");
+    return;
+  }
+  const QVariant h = E().con->Bd().driver()->handle();
+  sqlite3* bd = *static_cast<sqlite3* const*>(h.data());
+  const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(tabla, columnas.join(','), QStringList(columnas.size(), "?").join(','))
+                             .toUtf8();
   for (auto _ : state) {
-    Transaccion t(*E().con);
-    AlmacenCatalogosSat almacen(*E().con);
-    almacen.Vacia(tabla);
-    almacen.Inserta(tabla, columnas, filas);
-    t.Confirma();
+    sqlite3_exec(bd, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(bd, QByteArray("DELETE FROM ").append(tabla).constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(bd, sql.constData(), int(sql.size()), &st, nullptr);
+    for (const QVariantList& f : filas) {
+      for (int i = 0; i < f.size(); ++i) {
+        const QByteArray v = f[i].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(bd, "COMMIT", nullptr, nullptr, nullptr);
   }
   state.counters["filas_por_s"] = benchmark::Counter(double(filas.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -60,12 +60,14 @@ inline const QString kImpuestoFueraDeCatalogo = QStringLiteral(
     "AND I.CONTROL = D.CONTROL WHERE D.SERIE = ? AND D.FOLIO = ? AND "
     "NOT EXISTS (SELECT 1 FROM CAT_IMPUESTO C WHERE C.C_IMPUESTO = I.IMPUESTO) "
     "ORDER BY D.PARTIDA LIMIT 1");
-inline const QString kImpuestosPartida = QStringLiteral(
-    "SELECT I.BASE, C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, I.IMPORTE FROM IMPUESTOS I "
-    "INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "
-    "WHERE I.SERIE = ? AND I.FOLIO = ? AND I.CONTROL = ? AND I.RETENCIONOTRASLADO = ? ORDER BY I.PARTIDA");
-inline const QString kAduanasPartida = QStringLiteral(
-    "SELECT NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND FOLIO = ? AND CONTROL = ? "
+// The tax and customs rows of every line of a document, read once and handed to
+// each line by its CONTROL.
+inline const QString kImpuestosPartidas = QStringLiteral(
+    "SELECT I.CONTROL, I.RETENCIONOTRASLADO, I.BASE, C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, I.IMPORTE "
+    "FROM IMPUESTOS I INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "
+    "WHERE I.SERIE = ? AND I.FOLIO = ? ORDER BY I.PARTIDA");
+inline const QString kAduanasPartidas = QStringLiteral(
+    "SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND FOLIO = ? "
     "ORDER BY PARTIDA");
 
 inline const QString kHayImpuestos = QStringLiteral(

@@ -1,5 +1,7 @@
 #include "cfdi/DocumentoCfdi.h"
 
+#include <QHash>
+
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
@@ -139,24 +141,53 @@ QString ImporteRedondeado(const Decimal& producto, const Decimal& importe, int d
   return Numero(importe, 6);
 }
 
-void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 control, bool global, int decimales,
-                             NodoCfdi& concepto) {
+// One tax row of a line.
+struct ImpuestoPartida {
+  Decimal base, tasa, importe;
+  QString impuesto, factor;
+};
+// The tax rows of each line (by CONTROL), transfers and retentions apart, in the
+// order of the rows.
+struct ImpuestosPartida {
+  std::vector<ImpuestoPartida> traslados, retenciones;
+};
+QHash<qint64, ImpuestosPartida> LeeImpuestos(Conexion& con, const DocumentoCfdi& d) {
+  QHash<qint64, ImpuestosPartida> r;
+  Registros t = con.Consulta(q::kImpuestosPartidas, {d.serie, d.folio});
+  while (t.Siguiente()) {
+    if (t.EsNulo("CONTROL")) continue;  // belongs to no line
+    const QString tipo = t.Texto("RETENCIONOTRASLADO");
+    const bool traslado = tipo == QLatin1String("Traslado");
+    if (!traslado && tipo != QLatin1String("Retencion")) continue;
+    ImpuestosPartida& p = r[t.Entero("CONTROL")];
+    (traslado ? p.traslados : p.retenciones)
+        .push_back({t.DecimalDe("BASE"), t.DecimalDe("TASAOCUOTA"), t.DecimalDe("IMPORTE"), t.Texto("C_IMPUESTO"),
+                    t.Texto("TIPOFACTOR")});
+  }
+  return r;
+}
+
+QHash<qint64, QStringList> LeeAduanas(Conexion& con, const DocumentoCfdi& d) {
+  QHash<qint64, QStringList> r;
+  Registros a = con.Consulta(q::kAduanasPartidas, {d.serie.trimmed(), d.folio});
+  while (a.Siguiente())
+    if (!a.EsNulo("CONTROL")) r[a.Entero("CONTROL")] << a.Texto("NOPEDIMENTOCONCATENADO").trimmed();
+  return r;
+}
+
+void AgregaImpuestosConcepto(const ImpuestosPartida& filas, bool global, int decimales, NodoCfdi& concepto) {
   NodoCfdi impuestos{QStringLiteral("cfdi:Impuestos"), {}, {}};
   for (const bool traslado : {true, false}) {
     if (!traslado && global) break;
-    Registros t = con.Consulta(q::kImpuestosPartida,
-                               {d.serie, d.folio, control, traslado ? "Traslado" : "Retencion"});
     NodoCfdi grupo{traslado ? QStringLiteral("cfdi:Traslados") : QStringLiteral("cfdi:Retenciones"), {}, {}};
-    while (t.Siguiente()) {
-      const QString factor = t.Texto("TIPOFACTOR");
-      const bool completo = !traslado || EsTasaOCuota(factor);
+    for (const ImpuestoPartida& t : traslado ? filas.traslados : filas.retenciones) {
+      const bool completo = !traslado || EsTasaOCuota(t.factor);
       grupo.Hijo(traslado ? QStringLiteral("cfdi:Traslado") : QStringLiteral("cfdi:Retencion"))
-          .Atributo(QStringLiteral("Base"), Numero(t.DecimalDe("BASE"), 6))
-          .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(t.Texto("C_IMPUESTO")))
-          .Atributo(QStringLiteral("TipoFactor"), Limpia(factor))
-          .AtributoSi(completo, QStringLiteral("TasaOCuota"), Numero(t.DecimalDe("TASAOCUOTA"), 6))
-          .AtributoSi(completo, QStringLiteral("Importe"), ImporteRedondeado(t.DecimalDe("BASE") * t.DecimalDe("TASAOCUOTA"),
-                                                                         t.DecimalDe("IMPORTE"), decimales));
+          .Atributo(QStringLiteral("Base"), Numero(t.base, 6))
+          .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(t.impuesto))
+          .Atributo(QStringLiteral("TipoFactor"), Limpia(t.factor))
+          .AtributoSi(completo, QStringLiteral("TasaOCuota"), Numero(t.tasa, 6))
+          .AtributoSi(completo, QStringLiteral("Importe"), ImporteRedondeado(t.base * t.tasa, t.importe, decimales));
     }
     if (!grupo.hijos.empty()) impuestos.hijos.push_back(std::move(grupo));
   }
@@ -167,6 +198,10 @@ void AgregaImpuestosConcepto(Conexion& con, const DocumentoCfdi& d, qint64 contr
 void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detalle, const Encabezado& e,
                      int decimales, NodoCfdi& raiz, const ComplementosCfdi* complementos) {
   NodoCfdi& conceptos = raiz.Hijo(QStringLiteral("cfdi:Conceptos"));
+  // A fixed number of statements whatever the number of lines.
+  const QHash<qint64, ImpuestosPartida> impuestos = LeeImpuestos(con, d);
+  const QHash<qint64, QStringList> aduanas =
+      !e.global && e.complemento != kComercioExterior ? LeeAduanas(con, d) : QHash<qint64, QStringList>();
   Registros l = con.Consulta(q::kPartidas.arg(detalle), {d.serie, d.folio});
   while (l.Siguiente()) {
     const QString articulo = l.Texto("ARTICULO").trimmed();
@@ -187,14 +222,10 @@ void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detal
         .AtributoSi(l.DecimalDe("DESCUENTOART") > Decimal(0), QStringLiteral("Descuento"),
                     Numero(l.DecimalDe("DESCUENTOART"), 6))
         .Atributo(QStringLiteral("ObjetoImp"), objeto);
-    if (objeto == QLatin1String("02")) AgregaImpuestosConcepto(con, d, control, e.global, decimales, c);
+    if (objeto == QLatin1String("02")) AgregaImpuestosConcepto(impuestos.value(control), e.global, decimales, c);
     if (!e.global) {
-      if (e.complemento != kComercioExterior) {
-        Registros a = con.Consulta(q::kAduanasPartida, {d.serie.trimmed(), d.folio, control});
-        while (a.Siguiente())
-          c.Hijo(QStringLiteral("cfdi:InformacionAduanera"))
-              .Atributo(QStringLiteral("NumeroPedimento"), a.Texto("NOPEDIMENTOCONCATENADO").trimmed());
-      }
+      for (const QString& pedimento : aduanas.value(control))
+        c.Hijo(QStringLiteral("cfdi:InformacionAduanera")).Atributo(QStringLiteral("NumeroPedimento"), pedimento);
       const QString predial = l.Texto("CLAVEPREDIAL").trimmed();
       if (!predial.isEmpty()) c.Hijo(QStringLiteral("cfdi:CuentaPredial")).Atributo(QStringLiteral("Numero"), predial);
     }
@@ -360,8 +391,39 @@ bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString*
   return false;
 }
 
+namespace {
+thread_local CargaUnicaDocumento* gCargaUnica = nullptr;
+
+std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                   const ComplementosCfdi* complementos);
+}  // namespace
+
+CargaUnicaDocumento::CargaUnicaDocumento(Sesion& s, const QString& serie_, int folio_)
+    : sesion(&s), serie(serie_), folio(folio_), anterior_(gCargaUnica) {
+  gCargaUnica = this;
+}
+
+CargaUnicaDocumento::~CargaUnicaDocumento() { gCargaUnica = anterior_; }
+
 std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
                                                 const ComplementosCfdi* complementos) {
+  CargaUnicaDocumento* u = gCargaUnica;
+  if (!u || u->sesion != &sesion || u->serie != serie || u->folio != folio) return Carga(sesion, serie, folio, error, complementos);
+  if (u->documento && u->complementos == complementos) {
+    error->clear();
+    return u->documento;
+  }
+  auto d = Carga(sesion, serie, folio, error, complementos);
+  if (d) {
+    u->documento = d;
+    u->complementos = complementos;
+  }
+  return d;
+}
+
+namespace {
+std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                   const ComplementosCfdi* complementos) {
   error->clear();
   Conexion& con = *sesion.oConexion;
   Registros serieR = con.Consulta(q::kTipoDocumentoSerie, {serie});
@@ -408,3 +470,4 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& s
   ArmaFactura(con, d, detalle, h, complementos);
   return d;
 }
+}  // namespace

@@ -38,6 +38,26 @@ struct ComplementosCfdi {
 // false for a kind that names none.
 bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString* detalle);
 
+// While one lives on a thread, the document (serie, folio) of its session is
+// read from its rows once: the original string, the XML and the stamped file of
+// one issue take the values of that one load. Scopes do not nest.
+class CargaUnicaDocumento {
+public:
+  CargaUnicaDocumento(Sesion& sesion, const QString& serie, int folio);
+  ~CargaUnicaDocumento();
+  CargaUnicaDocumento(const CargaUnicaDocumento&) = delete;
+  CargaUnicaDocumento& operator=(const CargaUnicaDocumento&) = delete;
+
+  const Sesion* sesion;
+  QString serie;
+  int folio;
+  const ComplementosCfdi* complementos = nullptr;
+  std::optional<DocumentoCfdi> documento;
+
+private:
+  CargaUnicaDocumento* anterior_;
+};
+
 // Reads the document (serie, folio). Returns nothing, with *error empty, when the
 // series has no CLAFIEL row or a kind without tables (the callers then stop
 // silently); with *error set when the document cannot be built whole (a line whose

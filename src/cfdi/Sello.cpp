@@ -7,6 +7,7 @@
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
+#include "platform/pki/LlavesAbiertas.h"
 #include "platform/pki/Pki.h"
 #include "platform/pki/Sello.h"
 #include "platform/sesion/Sesion.h"
@@ -22,19 +23,39 @@ Registros Serie(Sesion& sesion, const QString& serie) {
   return r;
 }
 
+LlavesAbiertas& Abiertas(Sesion&) { return LlavesAbiertas::DelPrograma(); }
+
 }  // namespace
 
 QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie) {
   Registros r = Serie(sesion, serie);
-  QString password = DescifraSecreto(sesion, r.Texto("CLAVE"));
-  const QString sello = FirmaCadenaConLlave(sesion, cadena, password, r.Texto("ARCHIVO"));
-  password.fill(u'\0');
-  return sello;
+  // The key is decrypted once while the program runs; a failure is not kept, so that every
+  // attempt shows its message.
+  const QString ruta = RutaEnCarpeta(sesion.sCarpetaDatos, r.Texto("ARCHIVO"));
+  const QString claveGuardada = r.Texto("CLAVE");
+  std::shared_ptr<const LlavePrivada> llave = Abiertas(sesion).Llave(ruta, claveGuardada);
+  if (!llave) {
+    QString password = DescifraSecreto(sesion, claveGuardada);
+    llave = LeeLlavePrivada(ruta, password);
+    password.fill(u'\0');
+    if (!llave) {
+      sesion.mensajes->Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
+      return {};
+    }
+    Abiertas(sesion).GuardaLlave(ruta, claveGuardada, llave);
+  }
+  return ConvierteBytesABase64(llave->Firma(cadena.toUtf8()));
 }
 
 QString VerificaSello(Sesion& sesion, const QString& sello, const QString& serie) {
   if (sello.isEmpty()) return VerificaSello(*sesion.mensajes, sello, nullptr);
-  return VerificaSelloConCertificado(sesion, sello, Serie(sesion, serie).Texto("ARCHIVOCER"));
+  const QString ruta = RutaEnCarpeta(sesion.sCarpetaDatos, Serie(sesion, serie).Texto("ARCHIVOCER"));
+  std::shared_ptr<const Certificado> certificado = Abiertas(sesion).CertificadoDe(ruta);
+  if (!certificado) {
+    certificado = LeeLlavePublicaCertificado(ruta);
+    if (certificado) Abiertas(sesion).GuardaCertificado(ruta, certificado);
+  }
+  return VerificaSello(*sesion.mensajes, sello, certificado.get());
 }
 
 QString CertificadoSerie(Sesion& sesion, const QString& serie) {

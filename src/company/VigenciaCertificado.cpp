@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include "company/AlmacenEmpresa.h"
+#include "company/Secretos.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
+#include "platform/pki/ChequeosCertificado.h"
 #include "platform/pki/Pki.h"
 #include "platform/sesion/Sesion.h"
 
@@ -67,5 +69,26 @@ bool ValidaVigenciaCertificado(Sesion& sesion, const QString& serie, QDateTime a
   } catch (const ErrorBD& e) {
     MuestraError(sesion, e.codigo, e.texto);
     return false;
+  }
+}
+
+bool ValidaLlaveSerie(Sesion& sesion, const QString& serie) {
+  try {
+    AlmacenEmpresa almacen(*sesion.oConexion);
+    const auto fila = almacen.LeeSerie(serie);
+    if (!fila) return false;
+    bool legible = true;
+    QString password = DescifraSecreto(sesion, fila->clave, FormaAnterior::Base64, &legible);
+    if (!legible) {
+      sesion.mensajes->Muestra(TextoSecretoIlegible(QStringLiteral("la contraseña de la llave de la serie ") + serie),
+                               kTituloAplicacion, Icono::Exclamacion);
+      return true;
+    }
+    const bool pasa = PruebaLlaveCertificado(sesion, fila->archivoCer, fila->archivoKey, password);
+    password.fill(u'\0');
+    return !pasa;
+  } catch (const ErrorBD& e) {
+    MuestraError(sesion, e.codigo, e.texto);
+    return true;
   }
 }

@@ -63,24 +63,54 @@ void AnotaIntento(Conexion& con, const QString& serie, int folio, const QString&
               {pac, texto, serie, folio});
 }
 
-void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde) {
+void AnotaEnvio(Conexion& con, const QString& serie, int folio, const QString& pac) {
+  con.Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?", {pac, serie, folio});
+}
+
+QString UltimoPac(Conexion& con, const QString& serie, int folio) {
+  return con.Escalar("SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?", {serie, folio})
+      .toString()
+      .trimmed()
+      .toUpper();
+}
+
+namespace {
+// Adds one to today's counter. Only the day's first row is raised, so a second
+// row that two workstations started at once never counts a stamp twice: the
+// day's total is the sum of its rows.
+void SumaTimbre(Conexion& con, const QString& rfc, const QString& donde) {
   const QDateTime hoy(con.Ahora().date(), QTime(0, 0));
+  const int n = con.Ejecuta(
+      "UPDATE YOQ_CONSUMOTIMBRADO SET FOLIOSCONSUMIDOS = COALESCE(FOLIOSCONSUMIDOS, 0) + 1, DONDE = ? "
+      "WHERE ID = (SELECT MIN(ID) FROM YOQ_CONSUMOTIMBRADO WHERE FECHA >= ?)",
+      {donde, hoy});
+  if (n == 0) con.Inserta("YOQ_CONSUMOTIMBRADO", {"RFC", "FOLIOSCONSUMIDOS", "FECHA", "DONDE"}, {rfc, 1, hoy, donde});
+}
+}  // namespace
+
+void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde) {
   Transaccion t(con);
-  const qint64 filas =
-      con.Escalar("SELECT COUNT(*) FROM YOQ_CONSUMOTIMBRADO WHERE FECHA >= ?", {hoy}).toLongLong();
-  if (filas == 0)
-    con.Inserta("YOQ_CONSUMOTIMBRADO", {"RFC", "FOLIOSCONSUMIDOS", "FECHA", "DONDE"}, {rfc, 1, hoy, donde});
-  else
-    con.Ejecuta("UPDATE YOQ_CONSUMOTIMBRADO SET FOLIOSCONSUMIDOS = COALESCE(FOLIOSCONSUMIDOS, 0) + 1, DONDE = ? "
-                "WHERE FECHA >= ?",
-                {donde, hoy});
+  SumaTimbre(con, rfc, donde);
   t.Confirma();
 }
 
-bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t) {
-  return con.Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, FECHATIMBRADO = ?, "
-                     "UUID = ? WHERE SERIE = ? AND FOLIO = ?",
-                     {t.timbrado, t.selloSAT, t.certificadoSAT, t.fechaTimbrado, t.uuid, serie, folio}) > 0;
+bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t, const QString& rfc,
+                  const QString& donde) {
+  Transaccion tx(con);
+  // A document's first stamp is stored and counted together.
+  const int nuevo = con.Ejecuta(
+      "UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, FECHATIMBRADO = ?, UUID = ? "
+      "WHERE SERIE = ? AND FOLIO = ? AND COALESCE(UUID, '') = ''",
+      {t.timbrado, t.selloSAT, t.certificadoSAT, t.fechaTimbrado, t.uuid, serie, folio});
+  bool guardado = nuevo > 0;
+  if (guardado && !t.uuid.trimmed().isEmpty() && con.ExisteTabla(QStringLiteral("YOQ_CONSUMOTIMBRADO")))
+    SumaTimbre(con, rfc, donde);
+  if (!guardado)
+    guardado = con.Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, "
+                           "FECHATIMBRADO = ?, UUID = ? WHERE SERIE = ? AND FOLIO = ?",
+                           {t.timbrado, t.selloSAT, t.certificadoSAT, t.fechaTimbrado, t.uuid, serie, folio}) > 0;
+  tx.Confirma();
+  return guardado;
 }
 
 bool GuardaImagenCBB(Conexion& con, const QString& serie, int folio, const QByteArray& imagen) {

@@ -31,6 +31,12 @@ Endpoint EndpointDe(Conexion& con, const QString& pac, Servicio servicio);
 
 // PROVEEDORTIMBRADO and ERRORTIMBRADO of the document's DATOS_RESPONSE row.
 void AnotaIntento(Conexion& con, const QString& serie, int folio, const QString& pac, const QString& error);
+// PROVEEDORTIMBRADO alone, committed before the document is posted to `pac`: a
+// program killed while it waits for the answer still knows which PAC may hold
+// the stamp.
+void AnotaEnvio(Conexion& con, const QString& serie, int folio, const QString& pac);
+// The PAC the document was last sent to; empty when it never was.
+QString UltimoPac(Conexion& con, const QString& serie, int folio);
 
 // Adds one stamp to today's counter row (or starts it).
 void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde);
@@ -39,7 +45,11 @@ struct Timbre {
   QString timbrado, selloSAT, certificadoSAT, fechaTimbrado, uuid;
 };
 // Stores a stamp in the document's DATOSELECTRONICA row; false when there is none.
-bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t);
+// Stores the document's stamp; a first stamp is counted in today's row (as
+// CuentaTimbre, for `rfc` at workstation `donde`) in the same transaction, so
+// every stored stamp is counted exactly once. False when the document has no row.
+bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t, const QString& rfc,
+                  const QString& donde);
 // Stores the QR image; false when the document has no DATOSELECTRONICA row.
 bool GuardaImagenCBB(Conexion& con, const QString& serie, int folio, const QByteArray& imagen);
 

@@ -66,9 +66,25 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     QString soap, url;
     bool resultado = false;
     qsizetype posicion = 0;
+    // A document sent before (a program that stopped before the answer was
+    // stored) goes first to the PAC it was last sent to, whose "already stamped"
+    // answer gives its stamp back.
+    QString anterior;
+    try {
+      anterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
+    } catch (const ErrorBD&) {
+    }
+    if (!(adaptadores.*clase.adaptadores).contains(anterior)) anterior.clear();
+    if (lista.contains(anterior)) {
+      posicion = lista.indexOf(anterior);
+      anterior.clear();
+    }
     for (int intento = 0; intento < kIntentosMaximos; ++intento) {
       QString pac = pacIncierto;
-      if (pac.isEmpty()) {
+      if (pac.isEmpty() && !anterior.isEmpty()) {
+        pac = anterior;
+        anterior.clear();
+      } else if (pac.isEmpty()) {
         pac = lista.at(posicion);
         posicion = (posicion + 1) % lista.size();
       }
@@ -79,6 +95,12 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       }
       s.sStatusHTTP.clear();
       OlvidaTimbreIncierto(s);
+      try {
+        AlmacenPac::AnotaEnvio(*s.oConexion, serie, folio, pac);
+      } catch (const ErrorBD&) {
+        // Without the column the attempt is still made; only the recovery after a
+        // crash is lost.
+      }
       const auto adaptador = (adaptadores.*clase.adaptadores).value(pac);
       resultado = adaptador ? adaptador(s, rutaXml, serie, folio, soap, url) : SinAdaptador(s, clase, pac);
       // A stamp that was stored is the document's stamp, whatever failed after it.

@@ -36,7 +36,7 @@ bool GuardaTimbreAteb(Sesion& s, const QString& resultado, const QString& serie,
   if (!t.uuid.trimmed().isEmpty() && !t.fechaTimbrado.isEmpty() && !t.certificadoSAT.isEmpty() &&
       !t.selloSAT.isEmpty()) {
     try {
-      guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t);
+      guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t, s.sRFCContribuyente, s.sNombrePC);
     } catch (const ErrorBD&) {
     }
   }
@@ -47,7 +47,6 @@ bool GuardaTimbreAteb(Sesion& s, const QString& resultado, const QString& serie,
     return false;
   }
   s.bTimbrado = true;
-  RegistraConsumoTimbre(s);
 
   // The stamp is stored: from here on a failure only leaves its text.
   std::optional<QString> textoQR;

@@ -54,7 +54,7 @@ QString ElementoTFD11(const AlmacenPac::Timbre& t, const QString& rfcProv, const
 bool GuardaTimbre(Sesion& s, const ClaseDfacture& c, const AlmacenPac::Timbre& t, const QString& serie, int folio) {
   bool guardado = false;
   try {
-    guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t);
+    guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t, s.sRFCContribuyente, s.sNombrePC);
   } catch (const ErrorBD&) {
   }
   if (!guardado) {
@@ -62,7 +62,6 @@ bool GuardaTimbre(Sesion& s, const ClaseDfacture& c, const AlmacenPac::Timbre& t
     return false;
   }
   s.*c.timbrado = !t.uuid.trimmed().isEmpty();
-  if (s.*c.timbrado) RegistraConsumoTimbre(s);
   return s.*c.timbrado;
 }
 

@@ -142,13 +142,12 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
   t.uuid = interno.TextoDe("servicioTimbrado/UUID").value_or(QString());
   if (t.uuid.trimmed().isEmpty()) return sinGuardar(QStringLiteral("La respuesta no contiene el UUID"));
   try {
-    if (!AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t))
+    if (!AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, t, s.sRFCContribuyente, s.sNombrePC))
       return sinGuardar(QStringLiteral("No existe el registro del documento ") + serie + QString::number(folio));
   } catch (const ErrorBD& e) {
     return sinGuardar(e.texto);
   }
   s.*c.timbrado = true;
-  RegistraConsumoTimbre(s);
   error.clear();
 
   // The stamp is stored: from here on a failure only leaves its text.

@@ -74,7 +74,7 @@ bool GuardaTimbreRetencion(Sesion& s, const QString& texto, const QString& serie
       MarcaTimbreIncierto(s);
       return false;
     }
-    guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, *t);
+    guardado = AlmacenPac::GuardaTimbre(*s.oConexion, serie, folio, *t, s.sRFCContribuyente, s.sNombrePC);
   } catch (const ErrorBD&) {
   }
   if (!guardado) {
@@ -83,7 +83,6 @@ bool GuardaTimbreRetencion(Sesion& s, const QString& texto, const QString& serie
     return false;
   }
   s.bTimbradoRet = true;
-  RegistraConsumoTimbre(s);
 
   // The stamp is stored: from here on a failure only leaves its text.
   std::optional<QString> textoQR;

@@ -120,7 +120,6 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
-  marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
   alIniciar = [this](Reporte&) { AlIniciar(); };
   alTerminar = [this](Reporte&) { AlTerminar(); };
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };

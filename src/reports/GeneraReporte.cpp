@@ -125,7 +125,24 @@ double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint
 
 void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
   static MensajesQt enPantalla;
-  MuestraReporte(std::move(a), s.mensajes ? *s.mensajes : enPantalla);
+  Mensajes& mensajes = s.mensajes ? *s.mensajes : enPantalla;
+  if (a->MustStateOpen) {
+    MuestraReporte(std::move(a), mensajes);
+    return;
+  }
+  // Issuing writes the PDF and keeps nothing open: no viewer is built for it.
+  QString error;
+  try {
+    a->Ejecuta();
+  } catch (const ErrorReporte& e) {
+    error = e.texto;
+  } catch (const ErrorBD& e) {
+    error = e.texto;
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  if (!error.isEmpty())
+    mensajes.Muestra(QStringLiteral("No se pudo generar el reporte: %1").arg(error), kTituloAplicacion, Icono::Critico);
 }
 
 }  // namespace
@@ -164,7 +181,8 @@ std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& versi
   a->DESGLOCE = desglose;
   a->INCLUIRADDENDA = addendaPdf;
   a->RUTA = ruta;
-  if (!cancelada) a->marcaAgua = QImage();
+  // The watermark is drawn only for a cancelled document.
+  if (cancelada) a->marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
 
   // Promissory note.
   if (!pagare.isEmpty()) {
@@ -235,10 +253,8 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   a->MustStateOpen = MustStateOpen;
   a->registros = registros;
   a->RUTA = ruta;
-  if (!cancelada) {
-    a->marcaAgua = QImage();
-    a->ControlDe(QStringLiteral("lblFactura")).texto = titulo;
-  }
+  if (cancelada) a->marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
+  else a->ControlDe(QStringLiteral("lblFactura")).texto = titulo;
   a->opcion = opcion;
   return a;
 }

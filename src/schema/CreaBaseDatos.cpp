@@ -1,4 +1,5 @@
 #include "schema/CreaBaseDatos.h"
+#include "schema/Indices.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ void CreaEsquemaCompleto(Conexion& con, const QString& loginAdministrador, const
   for (const DefTabla& tabla : TablasDelSistema()) {
     QString error;
     if (!con.CreaTabla(tabla, &error)) throw ErrorBD{error};
+    CreaIndices(con, tabla);
   }
   if (!SiembraPaises(con) || !SiembraTiposContribuyente(con))
     throw ErrorBD{QStringLiteral("No se pudieron sembrar los catálogos de países y tipos de contribuyente")};

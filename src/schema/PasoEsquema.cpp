@@ -1,5 +1,7 @@
 #include "schema/PasoEsquema.h"
 
+#include "schema/Indices.h"
+
 #include "platform/sesion/Sesion.h"
 #include "schema/Tablas.h"
 
@@ -89,6 +91,7 @@ bool PasoEsquema::CreaSiFalta(const QString& tabla) {
     pendiente_ = true;
     return false;
   }
+  Intenta([&] { CreaIndices(*con_, *def); });
   return true;
 }
 

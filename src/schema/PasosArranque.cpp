@@ -1,5 +1,7 @@
 #include "schema/PasosArranque.h"
 
+#include "schema/Indices.h"
+
 const std::vector<PasoArranque>& PasosEsquema() {
   static const std::vector<PasoArranque> pasos = {
       {1, QStringLiteral("CreaTablasFaltantes"), CreaTablasFaltantes},
@@ -27,6 +29,7 @@ const std::vector<PasoArranque>& PasosEsquema() {
       {30, QStringLiteral("CompletaTipoDocumentoClafiel"), CompletaTipoDocumentoClafiel},
       {31, QStringLiteral("CompletaCertificadoClafiel"), CompletaCertificadoClafiel},
       {32, QStringLiteral("NormalizaRegimenSucursales"), NormalizaRegimenSucursales},
+      {33, QStringLiteral("CreaIndicesFaltantes"), CreaIndicesFaltantes},
   };
   return pasos;
 }

@@ -1,5 +1,8 @@
 #include "shell/ConexionSesion.h"
 
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/settings/LlaveInstalacion.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -135,6 +138,21 @@ bool ConexionSesion::AbreConexion(Sesion& s, const ValoresConexion& valores, QSt
   if (!conexion_) return false;
   s.oConexion = conexion_.get();
   try {
+    if (s.instalacion && RevisaLlaveInstalacion(*conexion_, *s.instalacion) == EstadoLlaveInstalacion::Ajena) {
+      bool adoptada = false;
+      QString motivo = kMsgLlaveInstalacionAjena;
+      while (!adoptada && pideLlave) {
+        const QString dada = pideLlave(motivo);
+        if (dada.trimmed().isEmpty()) break;
+        adoptada = AdoptaLlaveInstalacion(*conexion_, *s.instalacion, dada);
+        motivo = QStringLiteral("La llave escrita no es la de esta instalación.\n\n") + kMsgLlaveInstalacionAjena;
+      }
+      if (!adoptada) {
+        if (error) *error = kMsgLlaveInstalacionAjena;
+        Cierra(s);
+        return false;
+      }
+    }
     SincronizaVarsis(s);
     Registros r = conexion_->Consulta(kLeeVarsis);
     if (r.Siguiente()) {

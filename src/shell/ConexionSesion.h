@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -54,9 +55,16 @@ public:
   // reads it into the session. False (and the connection closed) when the server
   // does not answer, the login is refused, the database is missing, or the
   // company record can be neither read nor created.
+  // A workstation whose installation key is not the database's (a second
+  // workstation joining a shared database) is asked for it through `pideLlave`
+  // until it gives the right one or gives up (an empty answer): then the
+  // connection is refused with kMsgLlaveInstalacionAjena.
   bool AbreConexion(Sesion& sesion, const ValoresConexion& valores, QString* error = nullptr);
   void Cierra(Sesion& sesion);
   Conexion* Actual() const { return conexion_.get(); }
+
+  // Asks the user for the installation key (its exported text or file); empty to give up.
+  std::function<QString(const QString& motivo)> pideLlave;
 
 private:
   std::unique_ptr<Conexion> conexion_;

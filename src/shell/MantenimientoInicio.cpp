@@ -37,7 +37,7 @@ const QStringList& Secuencia() {
       QStringLiteral("RecreaTablaUsuarios"),        QStringLiteral("ActualizaColumnas40"),
       QStringLiteral("CompletaTipoDocumentoClafiel"), QStringLiteral("CompletaCertificadoClafiel"),
       QStringLiteral("NormalizaRegimenSucursales"), QStringLiteral("ActualizaTablaRetenciones"),
-      kPreparacion40,
+      QStringLiteral("CreaIndicesFaltantes"),       kPreparacion40,
   };
   return pasos;
 }

@@ -3,7 +3,13 @@
 #include "capture/emision/ComandosEmision.h"
 #include "capture/emision/PacConfigurado.h"
 #include "cfdi/PacFalso.h"
+#include "company/Secretos.h"
+#include "platform/pki/Sello.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/settings/Cifrado.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+#include <QFile>
 
 // The issue and preview commands end to end, with the stamping replaced.
 class ComandosEmision : public EntornoEmision {
@@ -122,6 +128,45 @@ TEST_F(ComandosEmision, SinPacConfiguradoNoGuardaNiGastaFolio) {
   ASSERT_TRUE(r.chequeado) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(r.guardado.folio, 1);
   EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM FACTURAS WHERE SERIE = 'A'").toInt(), 1);
+}
+
+// A series whose key cannot seal: the issue stops before the save, so no folio
+// goes to a document that could never be stamped.
+TEST_F(ComandosEmision, LlaveQueNoSellaNoGuardaNiGastaFolio) {
+  QFile::copy(DatoPrueba("pki/CSD01_AAA010101AAA.key"), e.sesion.sCarpetaDatos + "/CSD01_AAA010101AAA.key");
+  const QString claveBuena = e.con().Escalar("SELECT CLAVE FROM CLAFIEL WHERE SERIE = 'A'").toString();
+  const struct {
+    const char* nombre;
+    const char* columna;
+    QString valor;
+    QString mensaje;
+  } casos[] = {
+      {"llave de otro certificado", "ARCHIVO", "CSD01_AAA010101AAA.key", kMsgSelloNoAbre},
+      {"contraseña equivocada", "CLAVE", e.sesion.instalacion->Cifra("otra"), kMsgPasswordLlave},
+      {"contraseña de otra instalación", "CLAVE",
+       cifrado::CifraTexto64(QByteArray(cifrado::kLargoLlave, 'x'), "12345678a"),
+       TextoSecretoIlegible("la contraseña de la llave de la serie A")},
+  };
+  TemporalesDe("ADMIN");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    e.con().Ejecuta(QStringLiteral("UPDATE CLAFIEL SET %1 = ? WHERE SERIE = 'A'").arg(caso.columna), {caso.valor});
+    CapturaDocumento c = Captura();
+    EstadoCampos estado;
+    e.mensajes.mensajes.clear();
+    const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+    EXPECT_FALSE(r.chequeado);
+    EXPECT_EQ(r.guardado.folio, 0);
+    EXPECT_TRUE(e.mensajes.Textos().contains(caso.mensaje)) << e.mensajes.Textos().join("|").toStdString();
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toInt(), 0);
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
+    e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVO = 'EKU9003173C9.key', CLAVE = ? WHERE SERIE = 'A'", {claveBuena});
+  }
+  // Mended, the series issues its first folio.
+  CapturaDocumento c = Captura();
+  EstadoCampos estado;
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  EXPECT_EQ(r.guardado.folio, 1) << e.mensajes.Textos().join("|").toStdString();
 }
 
 // A preview saves the document only to show it: whatever its printout does (not

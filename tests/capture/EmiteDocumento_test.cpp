@@ -7,6 +7,8 @@
 
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GuardaDocumento.h"
+#include "cfdi/ConsultasCfdi.h"
+#include "platform/db/SentenciasConexion.h"
 #include "pac/EntornoPac.h"
 #include "pac/TablasMultiPac.h"
 #include "platform/sesion/Sesion.h"
@@ -84,7 +86,13 @@ protected:
 };
 
 TEST_F(EmiteDocumentoPrueba, FacturaCapturadaSeSellaTimbraMarcaEImprime) {
+  int lecturas = 0;
+  ObservaSentencias(e.con(), [&](const QString& sql, const QVariantList&) {
+    lecturas += sql == consultas_cfdi::kEncabezado.arg("FACTURAS") ? 1 : 0;
+  });
   const ResultadoGuardado r = Emite();
+  ObservaSentencias(e.con(), {});
+  EXPECT_EQ(lecturas, 1);  // the original string and the XML take one read of the document
   ASSERT_EQ(r.folio, 1);
   EXPECT_TRUE(r.emision.timbrado) << r.emision.error.toStdString() << e.mensajes.Textos().join("|").toStdString();
   EXPECT_TRUE(e.sesion.bTimbrado);

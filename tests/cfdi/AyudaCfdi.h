@@ -25,6 +25,8 @@ public:
   Conexion& con() { return *con_; }
   // Leaves a copy of the database in the test's artefact folder (SQLite only).
   void GuardaBaseDatos(const QString& nombre) const { bd_.GuardaArtefacto(nombre); }
+  // The test's database, for a second connection (another process's).
+  const BaseDatosPrueba& bd() const { return bd_; }
   // A series with the test key and certificate (key password kept encrypted).
   void AgregaSerie(const QString& serie, const QString& tipoDocumento, const QString& noCertificado,
                    const QString& passwordLlave = QStringLiteral("12345678a"));

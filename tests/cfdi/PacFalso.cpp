@@ -71,6 +71,11 @@ void PacFalso::FallaConEstado(int status) {
   falla_ = status;
 }
 
+void PacFalso::AlTimbrar(std::function<void()> accion) {
+  std::lock_guard<std::mutex> l(candado_);
+  alTimbrar_ = std::move(accion);
+}
+
 std::vector<PacFalso::Timbre> PacFalso::Timbres() const {
   std::lock_guard<std::mutex> l(candado_);
   return timbres_;
@@ -106,6 +111,26 @@ void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respu
     *respuesta = Rechazo("302", QStringLiteral("Sello mal formado o inválido"));
     return;
   }
+  {
+    // A document stamped before: its stamp again, inside the stamped document.
+    std::lock_guard<std::mutex> l(candado_);
+    for (const Timbre& previo : timbres_)
+      if (previo.selloCFD == d.Raiz().Atributo(QStringLiteral("Sello"))) {
+        const QString tfd =
+            QStringLiteral("<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+                           "Version=\"1.1\" UUID=\"%1\" FechaTimbrado=\"%2\" RfcProvCertif=\"%3\" SelloCFD=\"%4\" "
+                           "NoCertificadoSAT=\"%5\" SelloSAT=\"%6\"/>")
+                .arg(previo.uuid, previo.fecha, previo.rfcProvCertif, previo.selloCFD, previo.noCertificadoSAT,
+                     previo.selloSAT);
+        QString timbrado = QString::fromUtf8(previo.xml);
+        timbrado.replace(QStringLiteral("</cfdi:Comprobante>"),
+                         QStringLiteral("<cfdi:Complemento>") + tfd + QStringLiteral("</cfdi:Complemento></cfdi:Comprobante>"));
+        *respuesta = Respuesta(QStringLiteral("<a:codigo>506</a:codigo><a:mensaje>CFDI previamente timbrado</a:mensaje>"
+                                              "<a:xml>%1</a:xml>")
+                                   .arg(QString::fromLatin1(timbrado.toUtf8().toBase64())));
+        return;
+      }
+  }
   const auto llave = LlavePrivada::DeArchivo(DatoPrueba(QStringLiteral("cfdi/csd/EKU9003173C9.key")),
                                              QStringLiteral("12345678a"));
   const auto certificado = Certificado::DeArchivo(DatoPrueba(QStringLiteral("cfdi/csd/EKU9003173C9.cer")));
@@ -127,8 +152,13 @@ void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respu
                                       {"SelloSAT", t.selloSAT}, {"UUID", t.uuid}})
     miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(nombre), valor.toHtmlEscaped());
   *respuesta = Respuesta("<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>");
-  std::lock_guard<std::mutex> l(candado_);
-  timbres_.push_back(std::move(t));
+  std::function<void()> alTimbrar;
+  {
+    std::lock_guard<std::mutex> l(candado_);
+    timbres_.push_back(std::move(t));
+    alTimbrar = alTimbrar_;
+  }
+  if (alTimbrar) alTimbrar();
 }
 
 void PacFalso::ConfiguraDfacture(Sesion& s) const {

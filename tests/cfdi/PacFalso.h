@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,7 +18,9 @@ class Conexion;
 // of the stamp, SelloCFD = the document's Sello, the number of the SAT test
 // certificate EKU9003173C9 and a SelloSAT made with its key over the stamp's
 // original string. A document whose seal does not verify gets code 302 and no
-// stamp, as a real PAC answers. Link library `pac_falso`.
+// stamp, as a real PAC answers; a document it already stamped (same seal) gets
+// code 506 with the stamped document, as Dfacture answers. Link library
+// `pac_falso`.
 class PacFalso {
 public:
   struct Timbre {
@@ -32,6 +35,9 @@ public:
   // From now on every request gets this HTTP status and no stamp (0: stamp again).
   void FallaConEstado(int status);
   std::vector<Timbre> Timbres() const;
+  // Runs after each new stamp is made and before its answer goes out (a test
+  // kills the issuing process there).
+  void AlTimbrar(std::function<void()> accion);
   int Peticiones() const;
 
   // Points the session at this service as its Dfacture PAC (installation
@@ -53,6 +59,7 @@ private:
   std::vector<Timbre> timbres_;
   int peticiones_ = 0;
   int falla_ = 0;
+  std::function<void()> alTimbrar_;
 };
 
 // What every stamped file of (serie, folio) must satisfy, checked against what no

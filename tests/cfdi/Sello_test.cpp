@@ -8,6 +8,7 @@
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/Sello.h"
 #include "platform/db/Conexion.h"
+#include "platform/pki/LlavesAbiertas.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
               true,
               {{"El certificado no corresponde a la llave proporcionada", "Generador de Sello"}}}),
     [](const auto& i) { return std::string(i.param.nombre); });
+
+// The key is decrypted once and kept; a key file replaced afterwards is opened
+// again (here a damaged one, which then fails as any unreadable key does).
+TEST(Sello, LlaveAbiertaUnaVezYReabiertaAlCambiarSuArchivo) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
+  GeneraSello(e.sesion, "O", 52375239);
+  ASSERT_FALSE(LeeDatos(e.con(), "O", 52375239).sello.isEmpty());
+  const QString ruta = e.sesion.sCarpetaDatos + "/EKU9003173C9.key";
+  const QString clave = e.con().Escalar("SELECT CLAVE FROM CLAFIEL WHERE SERIE = ?", {"O"}).toString();
+  EXPECT_TRUE(LlavesAbiertas::DelPrograma().Llave(ruta, clave));
+  EXPECT_FALSE(LlavesAbiertas::DelPrograma().Llave(ruta, clave + "x"));  // another stored password
+
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ''");
+  QFile llave(ruta);
+  ASSERT_TRUE(llave.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  llave.write("no es una llave");
+  llave.close();
+  GeneraSello(e.sesion, "O", 52375239);
+  ASSERT_FALSE(e.mensajes.mensajes.empty());
+  EXPECT_EQ(e.mensajes.mensajes[0].texto, "La contraseña no corresponde al archivo key");
+  EXPECT_TRUE(LeeDatos(e.con(), "O", 52375239).sello.isEmpty());
+}
 
 TEST(Sello, PasswordGuardadoComoBase64DeUnaInstalacionAnterior) {
   EntornoCfdi e;

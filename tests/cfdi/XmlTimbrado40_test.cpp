@@ -331,6 +331,8 @@ TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
   DespachoTimbrado soloTimbra;
   soloTimbra.timbra = [](Sesion& s, const QString& a, const QString& se, int fo) { return TimbraCFDIMultiPac(s, a, se, fo); };
   for (const auto& c : rechazos) {
+    // Each refusal as on a document never sent (a resent one asks its last PAC first).
+    e.con().Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = NULL");
     c.prepara();
     EXPECT_FALSE(GeneraXML40(e.sesion, "O", 52375239, {}, soloTimbra).timbrado) << c.nombre;
     EXPECT_TRUE(e.sesion.sErrorPAC.contains(c.error)) << c.nombre << ": " << e.sesion.sErrorPAC.toStdString();

@@ -39,6 +39,11 @@ protected:
     }
     return a;
   }
+  // Document A15 as never sent: a document sent before goes first to the PAC
+  // it was last sent to.
+  void SinEnvios() {
+    con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = NULL WHERE SERIE = 'A' AND FOLIO = 15");
+  }
   std::map<QString, std::vector<Resultado>> guion_;
   QStringList llamadas, endpoints;
 };
@@ -91,15 +96,23 @@ TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
   };
   for (const auto& c : casos) {
     llamadas.clear();
+    SinEnvios();
     const bool r = TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados(c.guion));
     EXPECT_EQ(r, c.resultado) << c.nombre;
     EXPECT_EQ(llamadas, c.llamadas) << c.nombre;
     EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", "A", 15).toString(), c.proveedor) << c.nombre;
     EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "A", 15).toString(), c.error) << c.nombre;
   }
+  // A document last sent to Prodigia (a program stopped before its answer)
+  // asks Prodigia first, then goes on in the rotation's order.
+  con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = 'PRODIGIA' WHERE SERIE = 'A' AND FOLIO = 15");
+  llamadas.clear();
+  EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
+  EXPECT_EQ(llamadas, (QStringList{"PRODIGIA", "ATEB", "DFACTURE", "PRODIGIA"}));
   // Two PACs alternate: 1, 2, 1, 2.
   con->Ejecuta("DELETE FROM YOQ_MULTIPAC WHERE PAC = 'PRODIGIA'");
   llamadas.clear();
+  SinEnvios();
   EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
   EXPECT_EQ(llamadas, (QStringList{"ATEB", "DFACTURE", "ATEB", "DFACTURE"}));
 }
@@ -114,12 +127,14 @@ TEST_F(RotacionPacs, RetencionesSiguenTrasUnRechazoYNoSeTimbranDosVeces) {
   EXPECT_EQ(llamadas, (QStringList{"PRODIGIA", "DFACTURE"}));
   // A stamp stored by an attempt that failed afterwards ends the dispatch.
   llamadas.clear();
+  SinEnvios();
   EXPECT_TRUE(TimbraRetencionMultiPac(s, "r.xml", "A", 15,
                                       Guionados({{"PRODIGIA", {{"200", false, "Encode Error", true}}}}, true)));
   EXPECT_EQ(llamadas, QStringList{"PRODIGIA"});
   EXPECT_TRUE(s.bTimbradoRet);
   // All refuse: four attempts.
   llamadas.clear();
+  SinEnvios();
   EXPECT_FALSE(TimbraRetencionMultiPac(s, "r.xml", "A", 15, Guionados({}, true)));
   EXPECT_EQ(llamadas.size(), 4);
   EXPECT_FALSE(s.bTimbradoRet);
@@ -135,6 +150,7 @@ TEST_F(RotacionPacs, EndpointDelPacODireccionPredeterminada) {
   EXPECT_EQ(endpoints.mid(0, 2),
             (QStringList{"accion|https://prodigia.invalid/servicio/Timbrado4.0", "accion-ateb|https://a/post"}));
   endpoints.clear();
+  SinEnvios();
   TimbraRetencionMultiPac(s, "f.xml", "A", 15, Guionados({}, true));
   EXPECT_EQ(endpoints.first(), "|https://p/ret");
 }

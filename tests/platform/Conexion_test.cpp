@@ -2,6 +2,7 @@
 
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/SentenciasConexion.h"
 
 namespace {
 
@@ -161,6 +162,42 @@ TEST_F(ConexionTest, ClavesUnicasYCuentaDeSentenciasDeEsquema) {
   c->Columna("DOCS_PRUEBA", "SERIE");
   c->Ejecuta("DELETE FROM DOCS_PRUEBA");
   EXPECT_EQ(c->ContadorDDL(), antes + 2);
+}
+
+// Statements whose rows are read at once are prepared once and run again; an
+// insert is one statement, its identity included; a schema change or a failed
+// run never leaves a stale statement behind.
+TEST_F(ConexionTest, SentenciasReusadasYUnaSentenciaPorInsercion) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  const int preparadas = SentenciasPreparadas(*c);
+  int sentencias = 0;
+  ObservaSentencias(*c, [&](const QString&, const QVariantList&) { ++sentencias; });
+  for (int i = 1; i <= 50; ++i) {
+    EXPECT_EQ(c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "IMPORTE"}, {QStringLiteral("N%1").arg(i), i}), i);
+    EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ID <= ?", {i}).toInt(), i);
+  }
+  ObservaSentencias(*c, {});
+  EXPECT_EQ(sentencias, 101);  // and, once, the table's identity column
+  EXPECT_EQ(SentenciasPreparadas(*c), preparadas + 3);
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    const int antes = c->Escalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE ? = ?", {1, 1}).toInt();
+    for (int i = 0; i < 20; ++i) c->Escalar("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE ID = ?", {i});
+    EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE ? = ?", {1, 1}).toInt(), antes + 1);
+  }
+
+  // A column added after a statement was kept: the statement sees it.
+  ASSERT_TRUE(c->AgregaColumna("CLIENTES_PRUEBA", {"RFC", "varchar(13)"}));
+  EXPECT_EQ(c->Ejecuta("UPDATE CLIENTES_PRUEBA SET RFC = ? WHERE ID <= ?", {"XAXX010101000", 10}), 10);
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE RFC = ? AND ID <= ?", {"XAXX010101000", 50}).toInt(), 10);
+  // A failed run is reported; the next one runs.
+  {
+    Transaccion t(*c);
+    EXPECT_THROW(c->Ejecuta("INSERT INTO CLIENTES_PRUEBA (ID, NOMBRE) VALUES (?, ?)", {1, "repetido"}), ErrorBD);
+  }
+  EXPECT_EQ(c->Ejecuta("INSERT INTO CLIENTES_PRUEBA (ID, NOMBRE) VALUES (?, ?)", {51, "nuevo"}), 1);
+  // Nothing kept open holds the table.
+  QString error;
+  EXPECT_TRUE(c->BorraTabla("CLIENTES_PRUEBA", &error)) << error.toStdString();
 }
 
 TEST_F(ConexionTest, BasesDeDatosDelServidor) {

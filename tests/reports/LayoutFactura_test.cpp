@@ -55,6 +55,11 @@ TEST(LayoutFactura, CuarentaPartidasEnVariasPaginasConTotalesYSellosSoloEnLaUlti
 }
 
 TEST(LayoutFactura, CanceladaConMarcaDeAguaYVigenteSinElla) {
+  {
+    // The layout draws no watermark until a cancelled document asks for it.
+    EntornoCfdi e;
+    EXPECT_TRUE(ArFactura(e.sesion, ArFactura::Version::V40).marcaAgua.isNull());
+  }
   for (const bool cancelada : {true, false}) {
     EntornoCfdi e;
     TimbraFacturaValida(e);
@@ -375,8 +380,16 @@ TEST(LanzadorFactura, EmisionEscribeElPdfYCierraElVisor) {
   QDir().mkpath(e.sesion.sRutaRegeneracion);
   const QString pdf = e.sesion.sRutaRegeneracion + QStringLiteral("1087.PDF");
   QFile::remove(pdf);
+  auto cuentaVisores = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<VisorReporte*>(w) ? 1 : 0;
+    return n;
+  };
+  const int antes = cuentaVisores();
   GeneraReporteFactura(e.sesion, QString(), QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, 0, false, false);
   EXPECT_TRUE(QFileInfo::exists(pdf));
+  // Issuing builds no viewer at all (not even one closed at once).
+  EXPECT_EQ(cuentaVisores(), antes);
   QApplication::processEvents();
   // Viewing keeps the viewer open and writes nothing.
   QFile::remove(pdf);

@@ -1,6 +1,7 @@
 #include <QSet>
 
 #include "schema/Contrasenas.h"
+#include "schema/Indices.h"
 #include "schema/PasosArranque.h"
 #include "EsquemaInicial.h"
 #include "EsquemaPrueba.h"
@@ -38,6 +39,8 @@ QMap<QString, QString> Catalogo(Conexion& c) {
     }
     for (const QStringList& u : t.unicos)
       r[t.nombre.toUpper() + " UNICA " + u.join(",")] = c.TieneClaveUnica(t.nombre, u) ? "si" : "no";
+    for (const QStringList& i : IndicesDeclarados(*BuscaTabla(t.nombre)))
+      r[t.nombre.toUpper() + " INDICE " + i.join(",")] = TieneIndice(c, t.nombre, i) ? "si" : "no";
   }
   return r;
 }

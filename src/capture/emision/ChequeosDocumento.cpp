@@ -291,5 +291,5 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
     if (ganchos.validaComercioExterior && !ganchos.validaComercioExterior(sesion, c)) return false;
     if (DireccionExtranjero(sesion, c, e)) return false;
   }
-  return !ValidaVigenciaCertificado(sesion, serieDocumento);
+  return !ValidaVigenciaCertificado(sesion, serieDocumento) && !ValidaLlaveSerie(sesion, serieDocumento);
 }

@@ -4,6 +4,7 @@
 #include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/ImpresionEmision.h"
 #include "cfdi/CadenaOriginal40.h"
+#include "cfdi/DocumentoCfdi.h"
 #include "cfdi/Sello.h"
 #include "cfdi/XmlCfdi40.h"
 #include "pac/RotacionPacs.h"
@@ -109,6 +110,8 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   sesion.bTimbrado = false;
   sesion.sErrorPAC.clear();
   const QString clave = serie.trimmed() + QString::number(folio);
+  // The string, the XML and the stamped file take one read of the document.
+  CargaUnicaDocumento unaLectura(sesion, serie, folio);
 
   if (!ClasePorEncabezado(encabezado) || !GeneraCadenaOriginal40(sesion, serie, folio)) {
     r.error = QStringLiteral("No se generó la cadena original del documento ") + clave;

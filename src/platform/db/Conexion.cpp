@@ -1,6 +1,8 @@
 #include "platform/db/Conexion.h"
 
 #include <QAtomicInt>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -9,6 +11,7 @@
 #include <QStringList>
 
 #include "platform/db/Dialecto.h"
+#include "platform/db/SentenciasConexion.h"
 
 namespace {
 
@@ -20,7 +23,75 @@ const QString kTablaTipos = QStringLiteral("TRAMELOX_TIPOS");
 
 bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('_') || c == QChar('$') || c == QChar('#'); }
 
+// What a connection keeps between statements: the statements prepared once and
+// run again (those whose rows are read at once: changes and single values), the
+// identity column of each table, and the observer of the tests.
+struct EstadoConexion {
+  QHash<QString, QSqlQuery> sentencias;
+  std::optional<QHash<QString, QString>> identidades;
+  std::function<void(const QString&, const QVariantList&)> observador;
+};
+constexpr int kMaxSentencias = 256;
+
+QMutex gMutexEstados;
+QHash<const Conexion*, std::shared_ptr<EstadoConexion>> gEstados;
+
+EstadoConexion& Estado(const Conexion* c) {
+  QMutexLocker bloqueo(&gMutexEstados);
+  std::shared_ptr<EstadoConexion>& e = gEstados[c];
+  if (!e) e = std::make_shared<EstadoConexion>();
+  return *e;
+}
+
+void OlvidaEstado(const Conexion* c) {
+  std::shared_ptr<EstadoConexion> e;
+  {
+    QMutexLocker bloqueo(&gMutexEstados);
+    e = gEstados.take(c);
+  }
+  // The statements go before the connection closes.
+}
+
+// Statements that change the schema the kept statements were prepared against.
+bool CambiaEsquema(const QString& sql) {
+  const QString inicio = sql.trimmed().left(6).toUpper();
+  return inicio.startsWith(QLatin1String("CREATE")) || inicio.startsWith(QLatin1String("ALTER")) ||
+         inicio.startsWith(QLatin1String("DROP"));
+}
+
+QSqlQuery NuevaSentencia(QSqlDatabase& bd) {
+  QSqlQuery q(bd);
+  q.setForwardOnly(false);
+  // Decimal columns come back as their exact text, never through a double.
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  return q;
+}
+
+void Vincula(QSqlQuery& q, const QVariantList& parametros) {
+  for (int i = 0; i < parametros.size(); ++i) {
+    const QVariant& v = parametros.at(i);
+    // Amounts and dates travel as plain text, never through locale or time-zone
+    // conversions of the driver.
+    if (v.userType() == qMetaTypeId<Decimal>()) q.bindValue(i, v.value<Decimal>().Texto());
+    else if (v.typeId() == QMetaType::QDateTime && !v.isNull())
+      q.bindValue(i, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    else if (v.typeId() == QMetaType::QDate && !v.isNull())
+      q.bindValue(i, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    else q.bindValue(i, v);
+  }
+}
+
+ErrorBD ErrorDe(const QSqlQuery& q, const QString& sql) {
+  return ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"), q.lastError().nativeErrorCode()};
+}
+
 }  // namespace
+
+void ObservaSentencias(Conexion& con, std::function<void(const QString&, const QVariantList&)> observador) {
+  Estado(&con).observador = std::move(observador);
+}
+
+int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentencias.size()); }
 
 // ---------------------------------------------------------------- Registros
 
@@ -89,6 +160,7 @@ QString Registros::NombreColumna(int indice) const { return consulta_.record().f
 // ---------------------------------------------------------------- Conexion
 
 Conexion::~Conexion() {
+  OlvidaEstado(this);
   if (bd_.isValid()) {
     if (nivel_ > 0) bd_.rollback();
     bd_.close();
@@ -176,30 +248,50 @@ QString Conexion::Traduce(const QString& sql) const {
 
 QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) {
   if (observador_) observador_(sql);
-  QSqlQuery q(bd_);
-  q.setForwardOnly(false);
-  // Decimal columns come back as their exact text, never through a double.
-  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  EstadoConexion& estado = Estado(this);
+  if (estado.observador) estado.observador(sql, parametros);
+  QSqlQuery q = NuevaSentencia(bd_);
   // Without parameters the text runs as it is (the server does not prepare DDL).
   if (parametros.isEmpty()) {
-    if (!q.exec(Traduce(sql)))
-      throw ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"), q.lastError().nativeErrorCode()};
+    if (CambiaEsquema(sql)) {
+      estado.sentencias.clear();
+      estado.identidades.reset();
+    }
+    if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
   if (!q.prepare(Traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
-  for (const QVariant& v : parametros) {
-    // Amounts and dates travel as plain text, never through locale or time-zone
-    // conversions of the driver.
-    if (v.userType() == qMetaTypeId<Decimal>()) q.addBindValue(v.value<Decimal>().Texto());
-    else if (v.typeId() == QMetaType::QDateTime && !v.isNull())
-      q.addBindValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    else if (v.typeId() == QMetaType::QDate && !v.isNull())
-      q.addBindValue(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-    else q.addBindValue(v);
-  }
-  if (!q.exec()) throw ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"),
-                               q.lastError().nativeErrorCode()};
+  Vincula(q, parametros);
+  if (!q.exec()) throw ErrorDe(q, sql);
   return q;
+}
+
+// A statement whose rows are read at once is prepared once per connection and run
+// again with new values; it is reset right after, so that it holds nothing open.
+template <typename Lee>
+static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros,
+                    const std::function<QString(const QString&)>& traduce, const Conexion::Observador& observador,
+                    Lee&& lee) {
+  if (observador) observador(sql);
+  EstadoConexion& estado = Estado(&con);
+  if (estado.observador) estado.observador(sql, parametros);
+  auto hallada = estado.sentencias.find(sql);
+  if (hallada == estado.sentencias.end()) {
+    QSqlQuery q = NuevaSentencia(bd);
+    if (!q.prepare(traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
+    if (estado.sentencias.size() >= kMaxSentencias) estado.sentencias.clear();
+    hallada = estado.sentencias.insert(sql, q);
+  }
+  QSqlQuery& q = hallada.value();
+  Vincula(q, parametros);
+  if (!q.exec()) {
+    const ErrorBD e = ErrorDe(q, sql);
+    estado.sentencias.erase(hallada);
+    throw e;
+  }
+  auto r = lee(q);
+  q.finish();
+  return r;
 }
 
 Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros) {
@@ -207,31 +299,54 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
 }
 
 int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
-  return Prepara(sql, parametros).numRowsAffected();
+  if (parametros.isEmpty()) return Prepara(sql, parametros).numRowsAffected();
+  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); },
+                        observador_, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
-  QSqlQuery q = Prepara(sql, parametros);
-  return q.next() ? ComoNumero(q, 0) : QVariant();
+  auto primera = [](QSqlQuery& q) { return q.next() ? ComoNumero(q, 0) : QVariant(); };
+  if (parametros.isEmpty()) {
+    QSqlQuery q = Prepara(sql, parametros);
+    return primera(q);
+  }
+  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
+                        primera);
 }
 
 Decimal Conexion::EscalarDecimal(const QString& sql, const QVariantList& parametros) {
-  QSqlQuery q = Prepara(sql, parametros);
-  return q.next() ? Decimal::DeVariant(q.value(0)) : Decimal();
+  auto primera = [](QSqlQuery& q) { return q.next() ? Decimal::DeVariant(q.value(0)) : Decimal(); };
+  if (parametros.isEmpty()) {
+    QSqlQuery q = Prepara(sql, parametros);
+    return primera(q);
+  }
+  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
+                        primera);
 }
 
 qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
-  QStringList marcas, nombres;
-  for (const QString& c : columnas) {
-    nombres << c;
-    marcas << QStringLiteral("?");
+  QStringList marcas;
+  for (qsizetype i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
+  const QString insercion =
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(", "), marcas.join(", "));
+  // The identity column, when the table declares one in the type register (read
+  // once per table and connection), comes back from the insert itself: one
+  // statement per row.
+  EstadoConexion& estado = Estado(this);
+  if (!estado.identidades) estado.identidades.emplace();
+  const QString clave = tabla.toUpper();
+  auto hallada = estado.identidades->constFind(clave);
+  if (hallada == estado.identidades->constEnd()) {
+    const QVariant columna = Escalar(
+        QStringLiteral("SELECT COLUMNA FROM TRAMELOX_TIPOS WHERE TABLA = ? AND TIPO = 'identity'"), {clave});
+    hallada = estado.identidades->insert(clave, columna.isValid() ? columna.toString() : QString());
   }
-  Ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(", "), marcas.join(", ")), valores);
-  // The identity column, when the table declares one in the type register.
-  const QVariant id = Escalar(QStringLiteral("SELECT COLUMNA FROM TRAMELOX_TIPOS WHERE TABLA = ? AND TIPO = 'identity'"),
-                              {tabla.toUpper()});
-  if (!id.isValid()) return 0;
-  return Escalar(dialecto_->UltimaIdentidad(tabla, id.toString())).toLongLong();
+  const QString identidad = hallada.value();
+  if (identidad.isEmpty()) {
+    Ejecuta(insercion, valores);
+    return 0;
+  }
+  return Escalar(insercion + QStringLiteral(" RETURNING ") + Dialecto::Identificador(identidad), valores).toLongLong();
 }
 
 bool Conexion::ExisteTabla(const QString& tabla) {
@@ -272,6 +387,7 @@ InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
 }
 
 void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
+  Estado(this).identidades.reset();
   const QString tipo = columna.identidad ? QStringLiteral("identity") : TipoSql::Analiza(columna.tipo).Texto();
   Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
           {tabla.toUpper(), columna.nombre.toUpper()});

@@ -1,5 +1,7 @@
 #include "platform/db/Dialecto.h"
 
+#include <QCryptographicHash>
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -178,6 +180,14 @@ public:
     }
     return r;
   }
+
+  QStringList Indices(QSqlDatabase& bd) const override {
+    QStringList r;
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) return r;
+    while (q.next()) r << q.value(0).toString().toLower();
+    return r;
+  }
 };
 
 class DialectoPostgreSQL : public Dialecto {
@@ -297,6 +307,14 @@ public:
     return r;
   }
 
+  QStringList Indices(QSqlDatabase& bd) const override {
+    QStringList r;
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"))) return r;
+    while (q.next()) r << q.value(0).toString().toLower();
+    return r;
+  }
+
   QString ConsultaExisteBaseDatos() const override { return QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"); }
   QString CreaBaseDatos(const QString& nombre) const override {
     return QStringLiteral("CREATE DATABASE \"%1\"").arg(nombre);
@@ -349,6 +367,24 @@ QString Dialecto::CreaIndiceUnico(const QString& tabla, const QStringList& colum
   QString nombre = QStringLiteral("UX_%1_%2").arg(tabla, columnas.join(QChar('_'))).toUpper();
   return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
       .arg(Identificador(nombre), Identificador(tabla), cols.join(QStringLiteral(", ")));
+}
+
+QString Dialecto::NombreIndice(const QString& tabla, const QStringList& columnas) {
+  QString nombre = QStringLiteral("ix_%1_%2").arg(tabla, columnas.join(QChar('_'))).toLower();
+  // The server keeps 63 bytes of a name: a longer one ends in a hash of the whole.
+  if (!EsAscii(nombre) || nombre.size() > 60)
+    nombre = nombre.left(40) + QChar('_') +
+             QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
+  QString r;
+  for (QChar c : nombre) r += c.unicode() < 128 && (c.isLetterOrNumber() || c == QChar('_')) ? c : QChar('_');
+  return r;
+}
+
+QString Dialecto::CreaIndice(const QString& tabla, const QStringList& columnas) {
+  QStringList cols;
+  for (const auto& c : columnas) cols << Identificador(c);
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+      .arg(NombreIndice(tabla, columnas), Identificador(tabla), cols.join(QStringLiteral(", ")));
 }
 
 QString Dialecto::AgregaColumna(const QString& tabla, const DefColumna& c) const {

@@ -36,6 +36,12 @@ public:
   // The column sets (lower case, sorted) of the table's unique indexes and keys.
   virtual QList<QStringList> ClavesUnicas(QSqlDatabase& bd, const QString& tabla) const = 0;
   QString CreaIndiceUnico(const QString& tabla, const QStringList& columnas) const;
+  // A plain index: its one name (lower case, derived from table and columns), the
+  // statement that creates it when missing, and the names of every index of the
+  // database (lower case).
+  static QString NombreIndice(const QString& tabla, const QStringList& columnas);
+  static QString CreaIndice(const QString& tabla, const QStringList& columnas);
+  virtual QStringList Indices(QSqlDatabase& bd) const = 0;
   // Databases of a server (empty texts where the dialect has no server).
   virtual QString ConsultaExisteBaseDatos() const { return {}; }
   virtual QString CreaBaseDatos(const QString&) const { return {}; }

@@ -1,5 +1,7 @@
 #include "shell/forms/Aplicacion.h"
 
+#include <QInputDialog>
+
 #include "platform/mensajes/Mensajes.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "shell/forms/MIDYOQ.h"
@@ -33,6 +35,10 @@ bool Aplicacion::Inicia() {
 }
 
 bool Aplicacion::IniciaConexion() {
+  // A workstation joining a shared database is asked for the installation key.
+  conexion_.pideLlave = [](const QString& motivo) {
+    return QInputDialog::getText(nullptr, QStringLiteral("Llave de la instalación"), motivo);
+  };
   const ValoresGuardados guardados = sesion_.almacen ? LeeValoresGuardados(*sesion_.almacen) : ValoresGuardados{};
   // Told before it is used: an empty password would fail without saying why.
   if (guardados.passwordIlegible)

@@ -1,0 +1,191 @@
+// Issuing costs beside bare baselines measured in the same run, on databases that
+// hold earlier invoices: the original string of a 100-line invoice read from its
+// rows beside libxslt applying the SAT transform (compiled once, in-process) to
+// the same document's XML; the 2,000-line global invoice's string beside the
+// 100-line one's; the seal beside a bare EVP_DigestSign with the same key. Each
+// prints the CPU-time medians of both sides and their ratio. The database is
+// SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres (TRAMELOX_PG_HOST/PORT/USER).
+#include <benchmark/benchmark.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+#include "cfdi/AyudaCfdi.h"
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/DocumentoCfdi.h"
+#include "cfdi/NodoCfdi.h"
+#include "cfdi/Sello.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Times `proyecto` and `base` once per iteration and reports both medians and
+// their ratio.
+template <typename P, typename B>
+void Par(benchmark::State& estado, P&& proyecto, B&& base) {
+  std::vector<double> p, b;
+  for (auto _ : estado) {
+    double t = CpuMs();
+    proyecto();
+    p.push_back(CpuMs() - t);
+    t = CpuMs();
+    base();
+    b.push_back(CpuMs() - t);
+  }
+  estado.counters["proyecto_ms"] = Mediana(p);
+  estado.counters["base_ms"] = Mediana(b);
+  estado.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
+}
+
+void Partidas(Conexion& c, const QString& serie, int folio, int desde, int hasta) {
+  for (int p = desde; p <= hasta; ++p) {
+    Fila(c, "DETFAC", {{"FOLIO", folio}, {"SERIE", serie}, {"PARTIDA", p}, {"ARTICULO", QStringLiteral("ART-%1").arg(p)},
+                       {"DESCRIPCION", QStringLiteral("Artículo número %1 del inventario").arg(p)},
+                       {"CANTIDAD", D("1")}, {"UNIDAD", "Pieza"}, {"PRECIO", D("100")}, {"DESCUENTOART", D("0")},
+                       {"IMPORTE", D("100")}, {"CONTROL", p}, {"CLAVEPRODSERV", "43211503"}, {"CLAVEUNIDAD", "H87"},
+                       {"OBJETOIMP", "02"}});
+    Fila(c, "IMPUESTOS", {{"SERIE", serie}, {"FOLIO", folio}, {"CONTROL", p}, {"PARTIDA", p},
+                          {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D("100")}, {"IMPUESTO", "002"},
+                          {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D("16")}});
+  }
+}
+
+void Copia(Conexion& c, const QString& tabla, const QString& filtro, const QString& folio, const QString& serie) {
+  QStringList columnas = c.ColumnasDe(tabla);
+  columnas.removeIf([](const QString& n) {
+    return n.compare(QLatin1String("FOLIO"), Qt::CaseInsensitive) == 0 || n.compare(QLatin1String("SERIE"), Qt::CaseInsensitive) == 0;
+  });
+  c.Ejecuta(QStringLiteral("INSERT INTO %1 (FOLIO, SERIE, %2) SELECT %3, %4, %2 FROM %1 WHERE %5")
+                .arg(tabla, columnas.join(", "), folio, serie, filtro));
+}
+
+// A database with invoice A-10 (100 lines), the global invoice A-20 (2,000
+// lines), and `guardadas` earlier sealed 100-line invoices of series B.
+struct Base {
+  EntornoCfdi e;
+  QByteArray xml100;
+  QString cadena100;
+
+  explicit Base(int guardadas) {
+    const CasoDocumento factura{"factura", [](Conexion&) {}, "Facturas", "FACTURAS", "DETFAC", {}, {}};
+    DocumentoBase(e, factura);
+    e.AgregaSerie("B", "Facturas", "30001000000500003416");
+    Conexion& c = e.con();
+    Partidas(c, "A", 10, 2, 100);
+    Sella(e, "A", 10);
+    // The global invoice.
+    Copia(c, "FACTURAS", "SERIE = 'A' AND FOLIO = 10", "20", "SERIE");
+    c.Ejecuta("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL', UsoCFDI = 'S01' WHERE FOLIO = 20");
+    Fila(c, "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 20}, {"PERIODICIDAD", "04"},
+                                  {"MESES", "01"}, {"AÑO", "2026"}});
+    {
+      Transaccion t(c);
+      Partidas(c, "A", 20, 1, 2000);
+      t.Confirma();
+    }
+    // Earlier invoices: A-10 as B-1, then doubled until there are enough.
+    const QStringList tablas{"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"};
+    if (guardadas > 0)
+      for (const QString& t : tablas) Copia(c, t, "SERIE = 'A' AND FOLIO = 10", "1", "'B'");
+    for (int hay = 1; hay < guardadas; hay *= 2) {
+      const int agrega = std::min(hay, guardadas - hay);
+      Transaccion t(c);
+      for (const QString& tabla : tablas)
+        Copia(c, tabla, QStringLiteral("SERIE = 'B' AND FOLIO <= %1").arg(agrega), QStringLiteral("FOLIO + %1").arg(hay),
+              "SERIE");
+      t.Confirma();
+    }
+    if (c.EsPostgreSQL()) c.Ejecuta("ANALYZE");
+    QString error;
+    const auto d = CargaDocumentoCfdi(e.sesion, "A", 10, &error);
+    if (!d) qFatal("no se cargó el documento: %s", qPrintable(error));
+    cadena100 = CadenaOriginal40(*d);
+    NodoCfdi raiz = d->comprobante;
+    raiz.InsertaDespues("Fecha", "Sello", "c2VsbG8=");
+    raiz.InsertaDespues("NoCertificado", "Certificado", "Y2VydGlmaWNhZG8=");
+    xml100 = XmlDeNodo(raiz, d->espacios).toUtf8();
+    if (CadenaSat(xml100) != cadena100) qFatal("la cadena no es la del SAT");
+  }
+};
+
+Base& BaseCon(int guardadas) {
+  static std::map<int, std::unique_ptr<Base>> bases;
+  auto& b = bases[guardadas];
+  if (!b) b = std::make_unique<Base>(guardadas);
+  return *b;
+}
+
+QString CadenaDeFilas(Base& b, int folio) {
+  QString error;
+  const auto d = CargaDocumentoCfdi(b.e.sesion, "A", folio, &error);
+  return d ? CadenaOriginal40(*d) : QString();
+}
+
+// The original string of the 100-line invoice from its rows, beside libxslt.
+void BM_CadenaDesdeFilas(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  Par(s, [&] { benchmark::DoNotOptimize(CadenaDeFilas(b, 10)); }, [&] { benchmark::DoNotOptimize(CadenaSat(b.xml100)); });
+}
+BENCHMARK(BM_CadenaDesdeFilas)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The 2,000-line global invoice's string beside the 100-line invoice's.
+void BM_CadenaGlobal2000(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  Par(s, [&] { benchmark::DoNotOptimize(CadenaDeFilas(b, 20)); }, [&] { benchmark::DoNotOptimize(CadenaDeFilas(b, 10)); });
+}
+BENCHMARK(BM_CadenaGlobal2000)->Arg(0)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The seal beside a bare EVP_DigestSign with the same key.
+void BM_Sello(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  QFile f(b.e.sesion.sCarpetaDatos + "/EKU9003173C9.key");
+  f.open(QIODevice::ReadOnly);
+  const QByteArray der = f.readAll();
+  BIO* bio = BIO_new_mem_buf(der.constData(), int(der.size()));
+  char password[] = "12345678a";
+  EVP_PKEY* llave = d2i_PKCS8PrivateKey_bio(bio, nullptr, nullptr, password);
+  BIO_free(bio);
+  if (!llave) qFatal("no se abrió la llave");
+  const QByteArray datos = b.cadena100.toUtf8();
+  FirmaCadena(b.e.sesion, b.cadena100, "A");  // the key opened once, as in a session
+  Par(s, [&] { benchmark::DoNotOptimize(FirmaCadena(b.e.sesion, b.cadena100, "A")); },
+      [&] {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        unsigned char firma[512];
+        size_t largo = sizeof firma;
+        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, llave);
+        EVP_DigestSign(ctx, firma, &largo, reinterpret_cast<const unsigned char*>(datos.constData()), size_t(datos.size()));
+        EVP_MD_CTX_free(ctx);
+        benchmark::DoNotOptimize(firma);
+      });
+  EVP_PKEY_free(llave);
+}
+BENCHMARK(BM_Sello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,41 @@
+#include "platform/pki/LlavesAbiertas.h"
+
+#include <QFileInfo>
+
+#include "platform/pki/Pki.h"
+
+LlavesAbiertas::Huella LlavesAbiertas::HuellaDe(const QString& ruta) {
+  const QFileInfo f(ruta);
+  if (!f.exists()) return {};
+  return {f.size(), f.lastModified()};
+}
+
+LlavesAbiertas& LlavesAbiertas::DelPrograma() {
+  static LlavesAbiertas llaves;
+  return llaves;
+}
+
+std::shared_ptr<const LlavePrivada> LlavesAbiertas::Llave(const QString& ruta, const QString& claveGuardada) const {
+  QMutexLocker bloqueo(&mutex_);
+  const auto e = llaves_.constFind(ruta);
+  if (e == llaves_.constEnd() || e->claveGuardada != claveGuardada || !(e->huella == HuellaDe(ruta))) return nullptr;
+  return e->llave;
+}
+
+void LlavesAbiertas::GuardaLlave(const QString& ruta, const QString& claveGuardada,
+                                 std::shared_ptr<const LlavePrivada> llave) {
+  QMutexLocker bloqueo(&mutex_);
+  llaves_.insert(ruta, EntradaLlave{HuellaDe(ruta), claveGuardada, std::move(llave)});
+}
+
+std::shared_ptr<const Certificado> LlavesAbiertas::CertificadoDe(const QString& ruta) const {
+  QMutexLocker bloqueo(&mutex_);
+  const auto e = certificados_.constFind(ruta);
+  if (e == certificados_.constEnd() || !(e->huella == HuellaDe(ruta))) return nullptr;
+  return e->certificado;
+}
+
+void LlavesAbiertas::GuardaCertificado(const QString& ruta, std::shared_ptr<const Certificado> certificado) {
+  QMutexLocker bloqueo(&mutex_);
+  certificados_.insert(ruta, EntradaCertificado{HuellaDe(ruta), std::move(certificado)});
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+class Certificado;
+class LlavePrivada;
+
+// The keys and certificates the running program has opened, so that a key is
+// decrypted (PBKDF2 and the cipher of its PKCS#8 file) and a certificate parsed
+// once instead of once per seal. An entry is found by its file's path, size and
+// modification time, and a key also by the stored (encrypted) form of its
+// password: a file replaced or a password changed opens afresh, and the entry
+// it replaces is dropped. Safe to use from several threads.
+class LlavesAbiertas {
+public:
+  // The program's one set (the keys stay in memory while the program runs, as
+  // the session that opened them does).
+  static LlavesAbiertas& DelPrograma();
+
+  // The key of `ruta` opened earlier with the password stored as `claveGuardada`;
+  // null when it was not opened or the file changed since.
+  std::shared_ptr<const LlavePrivada> Llave(const QString& ruta, const QString& claveGuardada) const;
+  void GuardaLlave(const QString& ruta, const QString& claveGuardada, std::shared_ptr<const LlavePrivada> llave);
+  std::shared_ptr<const Certificado> CertificadoDe(const QString& ruta) const;
+  void GuardaCertificado(const QString& ruta, std::shared_ptr<const Certificado> certificado);
+
+private:
+  struct Huella {
+    qint64 tamano = -1;
+    QDateTime modificado;
+    bool operator==(const Huella&) const = default;
+  };
+  static Huella HuellaDe(const QString& ruta);
+  struct EntradaLlave {
+    Huella huella;
+    QString claveGuardada;
+    std::shared_ptr<const LlavePrivada> llave;
+  };
+  struct EntradaCertificado {
+    Huella huella;
+    std::shared_ptr<const Certificado> certificado;
+  };
+  mutable QMutex mutex_;
+  QHash<QString, EntradaLlave> llaves_;
+  QHash<QString, EntradaCertificado> certificados_;
+};

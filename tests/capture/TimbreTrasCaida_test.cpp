@@ -1,0 +1,89 @@
+// A program killed after the PAC stamped a document and before the stamp was
+// stored: issuing the same document again recovers that stamp.
+#include "capture/EmisionPrueba.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/GuardaDocumento.h"
+#include "cfdi/PacFalso.h"
+#include "pac/RotacionPacs.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace {
+
+class TimbreTrasCaida : public EntornoEmision {
+protected:
+  // The rotation asks "PRODIGIA" first: here a second fake Dfacture service, so
+  // that a retry that asked it first would get a second stamp.
+  bool Timbra(Sesion& s, const QString& archivo, const QString& serie, int folio) {
+    AdaptadoresPac a;
+    a.cfdi.insert(kPacDfacture, &TimbraDfacture);
+    a.cfdi.insert(kPacProdigia, [this](Sesion& s, const QString& archivo, const QString& serie, int folio,
+                                       const QString& soap, const QString& url) {
+      const QString propio = s.instalacion->Valor(QStringLiteral("DfactureDireccion"));
+      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), otro.Url());
+      const bool r = TimbraDfacture(s, archivo, serie, folio, soap, url);
+      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), propio);
+      return r;
+    });
+    return TimbraCFDIMultiPac(s, archivo, serie, folio, a);
+  }
+
+  PacFalso pac;
+  PacFalso otro;
+};
+
+TEST_F(TimbreTrasCaida, ElReintentoRecuperaElTimbreDelPacQueTimbro) {
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {kPacProdigia, kPacDfacture});
+  // The document is saved and sealed; its stamping fails for now.
+  TemporalesDe("ADMIN");
+  CapturaDocumento c = Captura();
+  e.sesion.iOpcionCaptura = 1;
+  const ResultadoGuardado guardado = GuardaDocumento(e.sesion, c, "A", ganchos);
+  ASSERT_EQ(guardado.folio, 1);
+  ASSERT_FALSE(guardado.emision.timbrado);
+
+  // Another process issues it: the second PAC is down, the first stamps it and
+  // the process is killed before the answer arrives.
+  otro.FallaConEstado(503);
+  std::atomic<pid_t> hijo{0};
+  pac.AlTimbrar([&hijo] { ::kill(hijo.load(), SIGKILL); });
+  ganchos.timbra = [this](Sesion& s, const QString& a, const QString& serie, int folio) {
+    return Timbra(s, a, serie, folio);
+  };
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto con = e.bd().Abre();
+    e.sesion.oConexion = con.get();
+    EmiteDocumento(e.sesion, "FACTURAS", "DETFAC", "A", 1, false, ganchos);
+    ::_exit(3);  // reached only when nobody killed it
+  }
+  hijo = pid;
+  int estado = 0;
+  ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(estado)) << "el proceso terminó sin ser detenido";
+  pac.AlTimbrar(nullptr);
+  ASSERT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_EQ(e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString(), "");
+
+  // Issued again with both PACs answering: the stored stamp is the first one.
+  otro.FallaConEstado(0);
+  const ResultadoEmision r = EmiteDocumento(e.sesion, "FACTURAS", "DETFAC", "A", 1, false, ganchos);
+  EXPECT_TRUE(r.timbrado) << r.error.toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString().toStdString(),
+            pac.Timbres().front().uuid.toStdString());
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_TRUE(otro.Timbres().empty());
+  e.GuardaBaseDatos("timbre_tras_caida.sqlite");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "PlanesConsulta.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+
+#include "platform/db/SentenciasConexion.h"
+#include "platform/numeros/Decimal.h"
+
+namespace {
+
+// The statement with its parameters written as literals by the driver (EXPLAIN
+// takes no parameters on the server).
+QString ConLiterales(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  QString r;
+  int n = 0;
+  QChar comilla;
+  for (QChar c : sql) {
+    if (!comilla.isNull()) {
+      if (c == comilla) comilla = QChar();
+    } else if (c == QChar('\'') || c == QChar('"')) {
+      comilla = c;
+    } else if (c == QChar('?') && n < parametros.size()) {
+      QVariant v = parametros.at(n++);
+      if (v.userType() == qMetaTypeId<Decimal>()) v = v.value<Decimal>().Texto();
+      QSqlField campo(QStringLiteral("p"), v.metaType());
+      campo.setValue(v);
+      r += con.Bd().driver()->formatValue(campo);
+      continue;
+    }
+    r += c;
+  }
+  return r;
+}
+
+}  // namespace
+
+QStringList TablasRecorridas(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  const QString literal = ConLiterales(con, sql, parametros);
+  QStringList r;
+  if (!con.EsPostgreSQL()) {
+    static const QRegularExpression recorrido(QStringLiteral("^(?:SCAN|SEARCH) (\\S+)(.*)$"));
+    Registros p = con.Consulta(QStringLiteral("EXPLAIN QUERY PLAN ") + literal);
+    while (p.Siguiente()) {
+      const auto m = recorrido.match(p.Texto(QStringLiteral("detail")));
+      if (!m.hasMatch() || m.captured(1) == QLatin1String("CONSTANT")) continue;
+      if (p.Texto(QStringLiteral("detail")).startsWith(QLatin1String("SCAN")) ||
+          m.captured(2).contains(QLatin1String("AUTOMATIC")))
+        r << m.captured(1).toUpper();
+    }
+    return r;
+  }
+  static const QRegularExpression secuencial(QStringLiteral("Seq Scan on (\\S+)"));
+  con.Ejecuta(QStringLiteral("SET enable_seqscan = off"));
+  Registros p = con.Consulta(QStringLiteral("EXPLAIN ") + literal);
+  while (p.Siguiente()) {
+    const auto m = secuencial.match(p.Valor(0).toString());
+    if (m.hasMatch()) r << m.captured(1).toUpper();
+  }
+  con.Ejecuta(QStringLiteral("RESET enable_seqscan"));
+  return r;
+}
+
+BitacoraSentencias::BitacoraSentencias(Conexion& con) : con_(con) {
+  ObservaSentencias(con_, [this](const QString& sql, const QVariantList& parametros) {
+    sentencias_.push_back({sql, parametros});
+  });
+}
+
+BitacoraSentencias::~BitacoraSentencias() { ObservaSentencias(con_, {}); }
