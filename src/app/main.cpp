@@ -10,6 +10,7 @@
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/ui/TextoCompleto.h"
+#include "schema/PasosArranque.h"
 #include "shell/RegistroModulos.h"
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
@@ -52,6 +53,9 @@ static RegistroModulos RegistroDelPrograma() {
   r.pasos[QStringLiteral("ActualizaConfiguracionPacs")] = paso(ActualizaConfiguracionPacs);
   r.pasos[QStringLiteral("DescargaUsuariosPacs")] = paso(DescargaUsuariosPacs);
   r.pasos[QStringLiteral("ActualizaTablaRetenciones")] = paso(ActualizaTablaRetenciones);
+  r.pasos[QStringLiteral("CreaTablaCancelacion")] = CreaTablaCancelacion;
+  r.pasos[QStringLiteral("CreaTablasCancelacionReceptor")] = CreaTablasCancelacionReceptor;
+  r.pasos[QStringLiteral("DepuraTablasCancelacionReceptor")] = DepuraTablasCancelacionReceptor;
   r.formas[QStringLiteral("frmImportaCatalogos40")] = FormaHija<frmImportaCatalogos40>();
   r.formas[QStringLiteral("frmImportaCatalogosCartaPorte")] = FormaHija<frmImportaCatalogosCartaPorte>(true);
   RegistraFormasEmpresa(r);

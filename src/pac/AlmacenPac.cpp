@@ -236,13 +236,6 @@ std::optional<QString> UuidDe(Conexion& con, const QString& serie, int folio) {
   return f.Texto("UUID");
 }
 
-std::optional<Aprobacion> AprobacionActiva(Conexion& con, const QString& serie) {
-  Registros f = con.Consulta("SELECT ARCHCERTIFCADO, SELLO, CONTRAS FROM APROBACION WHERE SERIE = ? AND ACTIVO = 1",
-                             {serie});
-  if (!f.Siguiente()) return std::nullopt;
-  return Aprobacion{f.Texto("ARCHCERTIFCADO"), f.Texto("SELLO"), f.Texto("CONTRAS")};
-}
-
 std::optional<QString> RutaSerie(Conexion& con, const QString& serie) {
   Registros f = con.Consulta("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?", {serie});
   if (!f.Siguiente()) return std::nullopt;
@@ -251,11 +244,11 @@ std::optional<QString> RutaSerie(Conexion& con, const QString& serie) {
 
 std::optional<DatosCancelacion> DatosCancelacionDe(Conexion& con, const QString& serie, int folio) {
   Registros f = con.Consulta(
-      "SELECT V.RFC, D.UUID, A.CONTRAS FROM VARSIS V, DATOSELECTRONICA D, APROBACION A "
-      "WHERE D.SERIE = ? AND D.FOLIO = ? AND A.SERIE = ? AND A.ACTIVO = 1",
+      "SELECT V.RFC, D.UUID, C.CLAVE FROM VARSIS V, DATOSELECTRONICA D, CLAFIEL C "
+      "WHERE D.SERIE = ? AND D.FOLIO = ? AND C.SERIE = ? LIMIT 1",
       {serie, folio, serie});
   if (!f.Siguiente()) return std::nullopt;
-  return DatosCancelacion{f.Texto("RFC"), f.Texto("UUID"), f.Texto("CONTRAS")};
+  return DatosCancelacion{f.Texto("RFC"), f.Texto("UUID"), f.Texto("CLAVE")};
 }
 
 void GuardaCancelacion(Conexion& con, const QString& serie, int folio, const QString& codigo,

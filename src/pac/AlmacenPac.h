@@ -98,13 +98,9 @@ bool TieneUsuariosPacs(Conexion& con, const QString& rfc);
 QString CodigoCancelacion(Conexion& con, const QString& serie, int folio);
 void MarcaCancelada(Conexion& con, const QString& tabla, const QString& serie, int folio);
 std::optional<QString> UuidDe(Conexion& con, const QString& serie, int folio);
-struct Aprobacion {
-  QString certificado, llave, contras;
-};
-std::optional<Aprobacion> AprobacionActiva(Conexion& con, const QString& serie);
 std::optional<QString> RutaSerie(Conexion& con, const QString& serie);
-// RFC of the company, UUID of the document and stored key password of the series
-// in one row (all three must exist).
+// RFC of the company, UUID of the document and stored key password of the
+// series' CLAFIEL row in one row (all three must exist).
 struct DatosCancelacion {
   QString rfc, uuid, contras;
 };

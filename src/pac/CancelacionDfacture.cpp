@@ -68,18 +68,30 @@ bool ConsultaAcuseDfacture(Sesion& s, const QString& serie, int folio, QString& 
   return true;
 }
 
+std::optional<SellosSerie> LeeSellosSerie(Sesion& s, const QString& serie, FaltaSellos* falta) {
+  FaltaSellos ignorada;
+  if (!falta) falta = &ignorada;
+  const auto archivos = AlmacenPac::ArchivosDeSerie(*s.oConexion, serie);
+  const auto certificado = archivos ? RutaEnCarpetaDatos(s, archivos->certificado) : std::nullopt;
+  const auto llave = archivos ? RutaEnCarpetaDatos(s, archivos->llave) : std::nullopt;
+  if (!certificado || !llave) {
+    *falta = FaltaSellos::SinRegistro;
+    return std::nullopt;
+  }
+  SellosSerie r{LeeArchivo(*certificado), LeeArchivo(*llave), PasswordLlaveSerie(s, archivos->clave)};
+  if (r.certificado.isEmpty() || r.llave.isEmpty()) {
+    *falta = FaltaSellos::SinArchivo;
+    return std::nullopt;
+  }
+  return r;
+}
+
 bool CreaPFXDfacture(Sesion& s, const QString& serie, ArchivoPFX& pfx) {
   if (const auto ruta = AlmacenPac::RutaSerie(*s.oConexion, serie)) s.sRutaAcuse = *ruta;
-  const auto aprobacion = AlmacenPac::AprobacionActiva(*s.oConexion, serie);
-  if (!aprobacion) return false;
+  const auto sellos = LeeSellosSerie(s, serie);
+  if (!sellos) return false;
   pfx.archivo_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pfxpkcs12-XXXXXX.pfx"));
-  QByteArray bytes;
-  const auto certificado = RutaEnCarpetaDatos(s, aprobacion->certificado);
-  const auto llave = RutaEnCarpetaDatos(s, aprobacion->llave);
-  if (certificado && llave) {
-    bytes = CreaPFX(LeeArchivo(*certificado), LeeArchivo(*llave), PasswordLlaveSerie(s, aprobacion->contras),
-                    PasswordLlaveSerie(s, aprobacion->contras));
-  }
+  const QByteArray bytes = CreaPFX(sellos->certificado, sellos->llave, sellos->password, sellos->password);
   if (!bytes.isEmpty() && pfx.archivo_->open()) {
     pfx.archivo_->write(bytes);
     pfx.archivo_->flush();
@@ -179,4 +191,125 @@ bool GuardaAcuseCancelacion(Sesion& s, const QString& ruta, const QString& texto
     s.mensajes->Muestra(QStringLiteral("Fallo la Creacion del Archivo de Acuse de Cancelacion"), kTituloAplicacion,
                         Icono::Critico);
   return false;
+}
+
+namespace {
+
+// Answer codes of a CFDI cancellation and what the user is told. Codes 201 and
+// 202 store the acknowledgement and write its file; the others store the code.
+struct AvisoCancelacion {
+  const char* codigo;
+  const char* texto;
+  Icono icono;
+};
+const AvisoCancelacion kAvisosCFDI[] = {
+    {"201", "El Documento Electronico ha sido Cancelalado", Icono::Ninguno},
+    {"202", "El UUID ha sido Previamente Cancelado", Icono::Ninguno},
+    {"203", "UUID No aplicable para cancelación", Icono::Ninguno},
+    {"205", "UUID No existe", Icono::Ninguno},
+    {"402", "El UUID enviado no tiene un formato correcto", Icono::Ninguno},
+    {"602", "Comprobante no encontrado.", Icono::Critico},
+    {"211", "Comprobante enviado a Cancelar, Pendiente de respuesta.", Icono::Exclamacion},
+    {"214", "Comprobante en Proceso de cancelación.", Icono::Exclamacion},
+};
+
+// The document's receiver RFC and total as the request carries them (both empty
+// when the header row is missing).
+std::pair<QString, QString> ReceptorYTotal(Conexion& con, const QString& tabla, const QString& serie, int folio) {
+  if (!AlmacenPac::EsTablaEncabezado(tabla) || tabla.toUpper() == QLatin1String("RETENCIONES")) return {};
+  Registros r = con.Consulta(QStringLiteral("SELECT RFC, TOTAL FROM %1 WHERE SERIE = ? AND FOLIO = ? LIMIT 1")
+                                 .arg(tabla.toUpper()),
+                             {serie, folio});
+  if (!r.Siguiente()) return {};
+  return {r.Texto("RFC"), r.DecimalDe("TOTAL").TextoMinimo()};
+}
+
+}  // namespace
+
+bool CancelaCFDIDfacture(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                         const QString& tabla, const QString& soapAction, const QString& url) {
+  const ServicioDfacture::Cuenta cuenta = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, cuenta, &s.sErrorPAC)) return false;
+  FaltaSellos falta;
+  const auto sellos = LeeSellosSerie(s, serie, &falta);
+  if (!sellos) {
+    if (falta == FaltaSellos::SinRegistro && s.mensajes)
+      s.mensajes->Muestra(QStringLiteral("Ocurrió un error al obtener los sellos digitales"), kTituloAplicacion,
+                          Icono::Critico);
+    s.sErrorPAC = QStringLiteral("Ocurrió un error al obtener los sellos digitales");
+    return false;
+  }
+  const auto [receptor, total] = ReceptorYTotal(*s.oConexion, tabla, serie, folio);
+  const auto datos = AlmacenPac::DatosCancelacionDe(*s.oConexion, serie, folio);
+  if (!datos) return false;
+  const QString op = QStringLiteral("CancelarCFDI");
+  const QByteArray solicitud = ServicioDfacture::Solicitud(
+      cuenta, op,
+      {{"user", cuenta.usuario},
+       {"password", cuenta.password},
+       {"rfcEmisor", datos->rfc},
+       {"rfcReceptor", receptor},
+       {"uuid", datos->uuid},
+       {"total", total},
+       {"certificado", QString::fromLatin1(sellos->certificado.toBase64())},
+       {"llave", QString::fromLatin1(sellos->llave.toBase64())},
+       {"password_llave", sellos->password}});
+  s.sErrorPAC.clear();
+  DocumentoXml d;
+  // Only an answer that carries a code is an answer: a fault, an error page or an
+  // empty body changes nothing and counts as a failed attempt.
+  const QString rutaCodigo = ServicioDfacture::RutaResultado(op, QStringLiteral("codigo"));
+  if (!PostaConReintentos(s, url, soapAction, solicitud, d, [&](const DocumentoXml& r) {
+        if (!r.TextoDe(rutaCodigo).value_or(QString()).isEmpty()) return true;
+        s.sErrorPAC = kSinConexion;
+        return false;
+      })) {
+    s.sErrorPAC = kSinConexion;
+    return false;
+  }
+  if (QFile::exists(rutaSolicitud)) QFile::remove(rutaSolicitud);
+  const QString codigo = d.TextoDe(rutaCodigo).value_or(QString());
+  const QString mensaje = d.TextoDe(ServicioDfacture::RutaResultado(op, QStringLiteral("mensaje"))).value_or(QString());
+  std::optional<QString> acuse;
+  if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
+    QString texto;
+    if (ConsultaAcuseDfacture(s, serie, folio, texto) && !texto.trimmed().isEmpty()) acuse = texto;
+  }
+  return RegistraCodigoCancelacionDfacture(s, acuse, serie, folio, codigo, mensaje);
+}
+
+bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& acuse, const QString& serie,
+                                       int folio, const QString& codigo, const QString& mensaje) {
+  auto muestra = [&](const QString& texto, const QString& titulo, Icono icono) {
+    if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
+  };
+  const AvisoCancelacion* aviso = nullptr;
+  for (const auto& a : kAvisosCFDI)
+    if (codigo == QLatin1String(a.codigo)) aviso = &a;
+  try {
+    const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
+    if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
+      // Without the acknowledgement the code is stored and the earlier
+      // acknowledgement stays; no empty file is written.
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, acuse);
+      if (!acuse) {
+        muestra(QStringLiteral("El Documento fue Cancelado, pero no se pudo obtener su Acuse de Cancelación; "
+                               "consulte su estatus más tarde."),
+                kTituloAplicacion, Icono::Exclamacion);
+      } else if (GuardaAcuseCancelacion(s, RutaAcuseCancelacion(carpeta, serie, folio), *acuse)) {
+        muestra(QString::fromUtf8(aviso->texto), kTituloAplicacion, aviso->icono);
+      }
+    } else if (aviso) {
+      muestra(QString::fromUtf8(aviso->texto), kTituloAplicacion, aviso->icono);
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
+    } else {
+      muestra(QStringLiteral("Error al Procesar la Cancelacion.\r\nDetalles:\r\nCódigo ") + codigo +
+                  QStringLiteral(": ") + mensaje,
+              kYoqfac, Icono::Critico);
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, QStringLiteral(""));
+    }
+  } catch (const ErrorBD&) {
+    s.sErrorPAC = QStringLiteral("Error al obtener los datos del timbre");
+  }
+  return true;
 }

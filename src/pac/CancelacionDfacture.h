@@ -2,6 +2,7 @@
 #include <QString>
 #include <QTemporaryFile>
 #include <memory>
+#include <optional>
 
 struct Sesion;
 
@@ -36,6 +37,29 @@ bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const 
 // Writes an acknowledgement file; shows its failure message and returns false
 // when it cannot.
 bool GuardaAcuseCancelacion(Sesion& s, const QString& ruta, const QString& texto);
+
+// The signing material of a series: its certificate and key files (CLAFIEL's
+// ARCHIVOCER and ARCHIVO, in the installation's data folder) and the key password
+// in clear. The one reader of every Dfacture call that sends or packs a key.
+struct SellosSerie {
+  QByteArray certificado, llave;
+  QString password;
+};
+enum class FaltaSellos { SinRegistro, SinArchivo };
+// nullopt with the reason in *falta (no CLAFIEL row or no file names; a file that
+// is missing, empty or unreadable).
+std::optional<SellosSerie> LeeSellosSerie(Sesion& s, const QString& serie, FaltaSellos* falta = nullptr);
+
+// Cancels a CFDI through Dfacture's CancelarCFDI at the post URL given, stores the
+// answer code (and, for 201 and 202, the acknowledgement and its file) and tells
+// the user the outcome. True when an answer with a code was recorded; false when
+// the guard refused, the signing material or the document's data are missing, or
+// no answer with a code came (nothing is then stored and the request file stays).
+bool CancelaCFDIDfacture(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
+                         const QString& tabla, const QString& soapAction, const QString& url);
+// Records one answer code of a CFDI cancellation (the table of codes); true.
+bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& acuse, const QString& serie,
+                                       int folio, const QString& codigo, const QString& mensaje);
 
 // The key password of a series in clear: the stored value decrypted with the
 // installation key (base64 of an older store is still read).

@@ -5,7 +5,9 @@
 #include "pac/CancelacionAteb.h"
 #include "pac/CancelacionDfacture.h"
 #include "pac/CancelacionProdigia.h"
+#include "pac/ConsultaEstatusSAT.h"
 #include "pac/RotacionPacs.h"
+#include "pac/SolicitudesFirmadas.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -108,10 +110,15 @@ bool PorProdigia(Sesion& s, const QString& ruta, const QString& serie, int folio
 OperacionesCancelacion OperacionesCancelacion::Predeterminadas() {
   OperacionesCancelacion o;
   o.cfdi.insert(kPacAteb, &PorAteb<&CancelaCFDIATEB>);
+  o.cfdi.insert(kPacDfacture, &CancelaCFDIDfacture);
   o.cfdi.insert(kPacProdigia, &PorProdigia<false>);
   o.retencion.insert(kPacAteb, &PorAteb<&CancelaRetencionATEB>);
   o.retencion.insert(kPacDfacture, &CancelaRetencionPorDfacture);
   o.retencion.insert(kPacProdigia, &PorProdigia<true>);
+  o.generaSolicitudCancelacion = GeneraSolicitudCancelacion;
+  o.consultaEstatusSAT = [](Sesion& s, const QString& serie, int folio) {
+    ConsultaEstatusSAT(s, serie, folio, QStringLiteral("MASIVO"));
+  };
   return o;
 }
 

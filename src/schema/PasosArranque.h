@@ -47,6 +47,16 @@ bool CreaTablasCartaPorte20(Sesion& sesion);
 // The Carta Porte 2.0 twins, then the transfer tables once more.
 bool CreaTablasTempCartaPorte20(Sesion& sesion);
 
+// The cancellation request table, created when missing and given the columns
+// of its current layout when an earlier release left it narrower.
+bool CreaTablaCancelacion(Sesion& sesion);
+// The receiver-side cancellation tables (PPENDIENTES, ARECHAZO, CRELACIONADO),
+// each created when missing.
+bool CreaTablasCancelacionReceptor(Sesion& sesion);
+// A receiver-side table still in its earlier layout is dropped and created
+// again in one transaction; ARECHAZO keeps the answers it held.
+bool DepuraTablasCancelacionReceptor(Sesion& sesion);
+
 // The steps above in the order of the start-up sequence; `orden` is the step's
 // number in that sequence (1 to 13 are the ones whose unreported failures the
 // main window reports with its general message).

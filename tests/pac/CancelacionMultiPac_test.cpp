@@ -24,9 +24,8 @@ protected:
     QDir().mkpath(salida);
     AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "10", "");
     con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'U-1', ACUSECANCELACION = 'previo'");
-    con->Inserta("APROBACION", {"SERIE", "ANIOAPROB", "NOAPROB", "ACTIVO", "ARCHCERTIFCADO", "SELLO", "CONTRAS"},
-                 {"R", 2024, "1", 1, "EKU9003173C9.cer", "EKU9003173C9.key", instalacion->Cifra("12345678a  ")});
-    con->Inserta("CLAFIEL", {"SERIE", "RUTA"}, {"R", salida});
+    con->Inserta("CLAFIEL", {"SERIE", "RUTA", "ARCHIVOCER", "ARCHIVO", "CLAVE"},
+                 {"R", salida, "EKU9003173C9.cer", "EKU9003173C9.key", instalacion->Cifra("12345678a  ")});
     con->Inserta("PACS", {"PAC", "URLSOAPRETCAN", "URLPOSTRETCAN"},
                  {"DFACTURE", "urn:cancela", dfacture.Url("/WSTimbradoSOAP.svc")});
     respuestaCancelacion = "<a:codigo>201</a:codigo><a:mensaje>ok</a:mensaje>";
@@ -113,15 +112,15 @@ TEST_F(CancelacionMultiPac, FallasAntesDeCancelar) {
   codigoSubida = "300";
   EXPECT_TRUE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
   EXPECT_EQ(Peticiones(), 5u);
-  // No active approval row: nothing is posted, nothing shown.
-  con->Ejecuta("UPDATE APROBACION SET ACTIVO = 0");
+  // No certificate file named for the series: nothing is posted, nothing shown.
+  con->Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = NULL");
   con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = NULL");
   mensajes.mensajes.clear();
   EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
   EXPECT_EQ(Peticiones(), 5u);
   EXPECT_TRUE(mensajes.mensajes.empty());
   // A key that does not open: the two messages, no post.
-  con->Ejecuta("UPDATE APROBACION SET ACTIVO = 1, CONTRAS = ?", {instalacion->Cifra("otra")});
+  con->Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'EKU9003173C9.cer', CLAVE = ?", {instalacion->Cifra("otra")});
   EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
   ASSERT_EQ(mensajes.mensajes.size(), 2u);
   EXPECT_TRUE(mensajes.Textos()[0].startsWith("El Archivo Especificado en : "));
@@ -130,7 +129,7 @@ TEST_F(CancelacionMultiPac, FallasAntesDeCancelar) {
   // A header table outside the list is refused.
   EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "VARSIS; --", OperacionesCancelacion::Predeterminadas()));
   // A service that does not answer: "Sin conexión a internet".
-  con->Ejecuta("UPDATE APROBACION SET CONTRAS = ?", {instalacion->Cifra("12345678a")});
+  con->Ejecuta("UPDATE CLAFIEL SET CLAVE = ?", {instalacion->Cifra("12345678a")});
   dfacture.Detiene();
   EXPECT_FALSE(CancelaRetencionMultiPac(s, "", "R", 7, "RETENCIONES", OperacionesCancelacion::Predeterminadas()));
   EXPECT_EQ(s.sErrorPAC, "Sin conexión a internet");

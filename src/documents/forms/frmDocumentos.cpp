@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -21,7 +22,10 @@
 #include "documents/CorreoDocumento.h"
 #include "documents/TiposDocumento.h"
 #include "documents/forms/frmEMail.h"
+#include "pac/ConsultaEstatusSAT.h"
+#include "pac/forms/frmCancelacionMotivoV20.h"
 #include "platform/db/Conexion.h"
+#include "shell/forms/MIDYOQ.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
@@ -202,6 +206,28 @@ void frmDocumentos::PonServiciosPredeterminados() {
     return f;
   };
   servicios.buscar = [this] { cmdbuscar_Click(); };
+  servicios.consultaEstatusSAT = ConsultaEstatusSAT;
+  servicios.abreCancelacion = [this](Sesion& s, const DatosCancelacion& d) {
+    auto* f = new frmCancelacionMotivoV20(s);
+    f->SucursalCan = d.SucursalCan;
+    f->SerieCan = d.SerieCan;
+    f->FolioCan = d.FolioCan;
+    f->TotalFacCan = d.TotalFacCan;
+    f->UUIDCan = d.UUIDCan;
+    f->TipoDocumentoCan = d.TipoDocumentoCan;
+    f->RFCReceptorCan = d.RFCReceptorCan;
+    f->alTerminar = [navegador = QPointer<frmDocumentos>(this)] {
+      if (navegador) navegador->cmdbuscar_Click();
+    };
+    f->Form_Load();
+    if (auto* principal = qobject_cast<MIDYOQ*>(window())) {
+      principal->MuestraHija(f, true);
+      return;
+    }
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->setParent(this, f->windowFlags());
+    f->show();
+  };
   servicios.muestraDocumento = [this](Sesion&, const QString& modo, const QString& tabla, const QString& serie,
                                       int folio) {
     // The form's current hooks; the module keeps its state between actions.

@@ -187,12 +187,13 @@ bool LlavePrivada::CorrespondeA(const Certificado& certificado) const {
   return X509_check_private_key(certificado.X509(), llave_) == 1;
 }
 
-QByteArray LlavePrivada::Firma(const QByteArray& datos) const {
+namespace {
+QByteArray FirmaCon(EVP_PKEY* llave, const EVP_MD* digesto, const QByteArray& datos) {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   QByteArray firma;
   size_t largo = 0;
   EVP_PKEY_CTX* pctx = nullptr;
-  if (EVP_DigestSignInit(ctx, &pctx, EVP_sha256(), nullptr, llave_) == 1 &&
+  if (EVP_DigestSignInit(ctx, &pctx, digesto, nullptr, llave) == 1 &&
       EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
       EVP_DigestSign(ctx, nullptr, &largo, reinterpret_cast<const unsigned char*>(datos.constData()),
                      datos.size()) == 1) {
@@ -206,6 +207,11 @@ QByteArray LlavePrivada::Firma(const QByteArray& datos) const {
   EVP_MD_CTX_free(ctx);
   return firma;
 }
+}  // namespace
+
+QByteArray LlavePrivada::Firma(const QByteArray& datos) const { return FirmaCon(llave_, EVP_sha256(), datos); }
+
+QByteArray LlavePrivada::FirmaSha1(const QByteArray& datos) const { return FirmaCon(llave_, EVP_sha1(), datos); }
 
 // ---- Signatures
 

@@ -65,6 +65,8 @@ public:
   bool CorrespondeA(const Certificado& certificado) const;
   // RSASSA-PKCS1-v1_5 with SHA-256; empty on failure.
   QByteArray Firma(const QByteArray& datos) const;
+  // RSASSA-PKCS1-v1_5 with SHA-1, as the SAT's cancellation requests are signed.
+  QByteArray FirmaSha1(const QByteArray& datos) const;
 
 private:
   LlavePrivada() = default;

@@ -1,0 +1,305 @@
+#include "pac/forms/frmCancelacionMotivoV20.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/CombosCatalogo.h"
+#include "pac/AlmacenCancelacion.h"
+#include "pac/SolicitudCancelacion.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/ValidacionCampos.h"
+
+namespace {
+
+// The SAT reasons: item text, what it means, what the user must do; reason 01
+// is the one that takes a substitute document.
+struct MotivoSat {
+  const char* item;
+  const char* descripcion;
+  const char* accion;
+};
+const MotivoSat kMotivos[] = {
+    {"01 Comprobante emitido con errores con relación.",
+     "Aplica cuando la factura generada contiene un error en la clave del producto, valor unitario, descuento o "
+     "cualquier otro dato, por lo que se debe reexpedir.",
+     "Primero se Genera un Nuevo Documento, y a este se le tiene que Relacionar el Folio Fiscal de la Factura que se "
+     "desea Cancelar. Una vez Generado el Documento, se utiliza el Nuevo Folio Fiscal y se coloca en Folio Fiscal "
+     "Sustitucion."},
+    {"02 Comprobante emitido con errores sin relación.",
+     "Aplica cuando la factura generada contiene un error en la clave del producto, valor unitario, descuento o "
+     "cualquier otro dato y no se requiera relacionar con otra factura generada.",
+     "No hay acción adicional requerida."},
+    {"03 No se llevó a cabo la operación.", "Aplica cuando se facturó una operación que no se concreta.",
+     "No hay acción adicional requerida."},
+    {"04 Operación nominativa relacionada en la factura global.",
+     "Aplica cuando se incluye una venta en la factura global de operaciones con el público en general y, posterior a "
+     "ello, el cliente solicita su factura nominativa; es decir, a su nombre y RFC.",
+     "Se cancela la factura global, se reexpide sin incluir la operación por la que se solicita factura. Se expide la "
+     "factura nominativa."},
+};
+constexpr int kPatronUUID = 20;
+
+}  // namespace
+
+frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
+    : QDialog(padre), sesion_(sesion) {
+  setObjectName(QStringLiteral("frmCancelacionMotivoV20"));
+  setWindowTitle(QStringLiteral("Cancelación Motivo V2.0"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto linea = [this](const char* nombre) {
+    auto* l = new QLineEdit(this);
+    l->setObjectName(QLatin1String(nombre));
+    return l;
+  };
+  auto numero = [this](const char* nombre) {
+    auto* n = new QSpinBox(this);
+    n->setObjectName(QLatin1String(nombre));
+    n->setRange(0, 999999999);
+    n->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return n;
+  };
+  auto boton = [this](const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(QLatin1String(nombre));
+    return b;
+  };
+  txtSucursal = linea("txtSucursal");
+  txtSerie = linea("txtSerie");
+  TDBFolio = numero("TDBFolio");
+  TDBTotalFac = new QDoubleSpinBox(this);
+  TDBTotalFac->setObjectName(QStringLiteral("TDBTotalFac"));
+  TDBTotalFac->setRange(0, 1e15);
+  TDBTotalFac->setDecimals(2);
+  TDBTotalFac->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  txtUUID = linea("txtUUID");
+  cmbMotivoCancelacion = new QComboBox(this);
+  cmbMotivoCancelacion->setObjectName(QStringLiteral("cmbMotivoCancelacion"));
+  for (const MotivoSat& m : kMotivos) cmbMotivoCancelacion->addItem(QString::fromUtf8(m.item));
+  cmbMotivoCancelacion->setCurrentIndex(-1);
+  lblDescripcion = new QLabel(this);
+  lblDescripcion->setObjectName(QStringLiteral("lblDescripcion"));
+  lblAccion = new QLabel(this);
+  lblAccion->setObjectName(QStringLiteral("lblAccion"));
+  for (QLabel* l : {lblDescripcion, lblAccion}) {
+    l->setWordWrap(true);
+    l->setMinimumHeight(90);
+    l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    l->setStyleSheet(QStringLiteral("font-weight: bold; color: #0000C0;"));
+  }
+  frameBuscador = new QGroupBox(QStringLiteral("Buscador de Folios Fiscales:"), this);
+  frameBuscador->setObjectName(QStringLiteral("frameBuscador"));
+  txtSerieBuscar = linea("txtSerieBuscar");
+  TDBNFolioBuscar = numero("TDBNFolioBuscar");
+  cmdbuscar = boton("cmdbuscar", QStringLiteral("Buscar"));
+  auto* lb = new QHBoxLayout(frameBuscador);
+  lb->addWidget(new QLabel(QStringLiteral("Serie:"), frameBuscador));
+  lb->addWidget(txtSerieBuscar);
+  lb->addWidget(new QLabel(QStringLiteral("Folio:"), frameBuscador));
+  lb->addWidget(TDBNFolioBuscar);
+  lb->addWidget(cmdbuscar);
+  txtUUIDSustituye = linea("txtUUIDSustituye");
+  cmdEnviarCancelacion = boton("cmdEnviarCancelacion", QStringLiteral("&Envíar a Cancelar Documento"));
+  cmdSalir = boton("cmdSalir", QStringLiteral("&Salir"));
+
+  for (QWidget* w : {static_cast<QWidget*>(txtSucursal), static_cast<QWidget*>(txtSerie), static_cast<QWidget*>(txtUUID),
+                     static_cast<QWidget*>(frameBuscador), static_cast<QWidget*>(txtUUIDSustituye)})
+    w->setEnabled(false);
+  txtUUID->setMinimumWidth(300);
+  // The folio and total are the document's: shown, not edited.
+  TDBFolio->setReadOnly(true);
+  TDBTotalFac->setReadOnly(true);
+
+  auto* datos = new QGridLayout;
+  int fila = 0;
+  auto agrega = [&](const QString& etiqueta, QWidget* w) {
+    datos->addWidget(new QLabel(etiqueta, this), fila, 0);
+    datos->addWidget(w, fila++, 1);
+  };
+  agrega(QStringLiteral("Sucursal:"), txtSucursal);
+  agrega(QStringLiteral("Serie:"), txtSerie);
+  agrega(QStringLiteral("Folio:"), TDBFolio);
+  agrega(QStringLiteral("Total Factura:"), TDBTotalFac);
+  agrega(QStringLiteral("Folio Fiscal a Cancelar:"), txtUUID);
+  agrega(QStringLiteral("Motivo Cancelación:"), cmbMotivoCancelacion);
+  auto* textos = new QHBoxLayout;
+  textos->addWidget(lblDescripcion, 1);
+  textos->addWidget(lblAccion, 1);
+  auto* sustituye = new QGridLayout;
+  sustituye->addWidget(new QLabel(QStringLiteral("Folio Fiscal Sustitución:"), this), 0, 0);
+  sustituye->addWidget(txtUUIDSustituye, 0, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(cmdEnviarCancelacion);
+  botones->addWidget(cmdSalir);
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(datos);
+  todo->addLayout(textos);
+  todo->addWidget(frameBuscador);
+  todo->addLayout(sustituye);
+  todo->addLayout(botones);
+  setMinimumWidth(720);
+
+  connect(cmbMotivoCancelacion, qOverload<int>(&QComboBox::activated), this, [this] { cmbMotivoCancelacion_Click(); });
+  connect(cmdbuscar, &QPushButton::clicked, this, [this] { cmdBuscar_Click(); });
+  connect(cmdEnviarCancelacion, &QPushButton::clicked, this, [this] { cmdEnviarCancelacion_Click(); });
+  connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+  for (QLineEdit* l : {txtSerieBuscar, txtUUIDSustituye}) l->installEventFilter(this);
+}
+
+bool frmCancelacionMotivoV20::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == txtUUIDSustituye && evento->type() == QEvent::MouseButtonPress) Colorea(txtUUIDSustituye, true);
+  if (objeto == txtUUIDSustituye && evento->type() == QEvent::FocusOut && !ValidaPatronUUID())
+    sesion_.mensajes->Muestra(QStringLiteral("El Folio Fiscal que esta Ingresando, No cuenta con el Patrón recomendado "
+                                             "por el SAT."),
+                              kTituloAplicacion, Icono::Ninguno);
+  if (evento->type() == QEvent::KeyPress) {
+    // Typed characters arrive in upper case.
+    auto* k = static_cast<QKeyEvent*>(evento);
+    const QString texto = k->text();
+    if (!texto.isEmpty() && texto != texto.toUpper() && texto.at(0).isPrint()) {
+      static_cast<QLineEdit*>(objeto)->insert(texto.toUpper());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(objeto, evento);
+}
+
+void frmCancelacionMotivoV20::Colorea(QWidget* w, bool valido) {
+  w->setStyleSheet(valido ? QString() : QStringLiteral("background-color: #FFFF80;"));
+}
+
+QString frmCancelacionMotivoV20::Motivo() const { return ObtenerClaveComboEspacio(*cmbMotivoCancelacion); }
+
+bool frmCancelacionMotivoV20::ValidaPatronUUID() {
+  const bool valido = CumplePatron(patrones_.value(kPatronUUID), txtUUIDSustituye->text());
+  Colorea(txtUUIDSustituye, valido);
+  return valido;
+}
+
+void frmCancelacionMotivoV20::Form_Load() {
+  patrones_ = CargaPatronesSAT();
+  txtSucursal->setText(SucursalCan);
+  txtSerie->setText(SerieCan);
+  TDBFolio->setValue(FolioCan);
+  TDBTotalFac->setValue(TotalFacCan);
+  txtUUID->setText(UUIDCan);
+  try {
+    const AlmacenCancelacion::Solicitud previa =
+        AlmacenCancelacion::SolicitudPrevia(*sesion_.oConexion, SerieCan, FolioCan);
+    partida_ = previa.partida;
+    if (partida_ != 0) {
+      cmdEnviarCancelacion->setText(QStringLiteral("Cancelada"));
+      SeleccionaItemPorClaveEspacio(*cmbMotivoCancelacion, previa.motivo);
+      cmbMotivoCancelacion_Click();
+      txtUUIDSustituye->setText(previa.uuidSustituye);
+    }
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(QStringLiteral("No se pudo leer la solicitud de cancelación anterior: ") + e.texto,
+                              kTituloAplicacion, Icono::Critico);
+  }
+}
+
+void frmCancelacionMotivoV20::cmbMotivoCancelacion_Click() {
+  txtUUIDSustituye->clear();
+  const QString clave = Motivo();
+  const MotivoSat* motivo = nullptr;
+  for (const MotivoSat& m : kMotivos)
+    if (QString::fromUtf8(m.item).startsWith(clave + QLatin1Char(' ')) && !clave.isEmpty()) motivo = &m;
+  if (!motivo) {
+    lblDescripcion->clear();
+    lblAccion->clear();
+    return;
+  }
+  lblDescripcion->setText(QString::fromUtf8(motivo->descripcion));
+  lblAccion->setText(QString::fromUtf8(motivo->accion));
+  const bool conRelacion = motivo == &kMotivos[0];
+  txtUUIDSustituye->setEnabled(conRelacion);
+  frameBuscador->setEnabled(conRelacion);
+  if (!conRelacion) {
+    txtSerieBuscar->clear();
+    TDBNFolioBuscar->setValue(0);
+  }
+}
+
+void frmCancelacionMotivoV20::cmdBuscar_Click() {
+  Mensajes& m = *sesion_.mensajes;
+  if (TDBNFolioBuscar->value() == 0) {
+    m.Muestra(QStringLiteral("Debe Ingresar Serie y Folio Interno del Documento al que desea Traerse su Folio Fiscal."),
+              kTituloAplicacion, Icono::Ninguno);
+    return;
+  }
+  std::optional<QString> uuid;
+  try {
+    uuid = AlmacenCancelacion::UuidSustituto(*sesion_.oConexion, txtSerieBuscar->text(), TDBNFolioBuscar->value());
+  } catch (const ErrorBD& e) {
+    m.Muestra(QStringLiteral("No se pudo buscar el Documento: ") + e.texto, kTituloAplicacion, Icono::Critico);
+    return;
+  }
+  if (!uuid) {
+    m.Muestra(QStringLiteral("Es posible que el Documento no Exista o que sea un Documento en Proceso de Cancelación."),
+              kTituloAplicacion, Icono::Ninguno);
+    txtUUIDSustituye->clear();
+  } else if (!uuid->isEmpty()) {
+    txtUUIDSustituye->setText(*uuid);
+  } else {
+    m.Muestra(QStringLiteral("El Documento que Consultó, No cuenta con un Folio Fiscal. (UUID)"), kTituloAplicacion,
+              Icono::Ninguno);
+    txtUUIDSustituye->clear();
+  }
+}
+
+bool frmCancelacionMotivoV20::ValidaMotivoCancelacion() {
+  Mensajes& m = *sesion_.mensajes;
+  const QString clave = Motivo();
+  if (clave.isEmpty()) {
+    m.Muestra(QStringLiteral("Seleccione un Tipo de Motivo para realizar la Cancelación."), kTituloAplicacion,
+              Icono::Exclamacion);
+    return false;
+  }
+  if (clave == QLatin1String("01") && txtUUIDSustituye->text().isEmpty()) {
+    Colorea(txtUUIDSustituye, false);
+    m.Muestra(QStringLiteral("Debe Ingresar un Folio Fiscal que va a Sustituir el Documento que Cancelara."),
+              kTituloAplicacion, Icono::Exclamacion);
+    txtUUIDSustituye->setFocus();
+    return false;
+  }
+  if (!ValidaPatronUUID()) {
+    m.Muestra(QStringLiteral("El Folio Fiscal que esta Ingresando, No cuenta con el Patrón recomendado por el SAT."),
+              kTituloAplicacion, Icono::Ninguno);
+    return false;
+  }
+  return true;
+}
+
+void frmCancelacionMotivoV20::cmdEnviarCancelacion_Click() {
+  if (!ValidaMotivoCancelacion()) return;
+  PeticionCancelacion p;
+  p.sucursal = txtSucursal->text();
+  p.serie = SerieCan;
+  p.folio = FolioCan;
+  p.total = TotalFacCan;
+  p.uuid = txtUUID->text();
+  p.tabla = TipoDocumentoCan;
+  p.rfcReceptor = RFCReceptorCan;
+  p.motivo = Motivo();
+  p.uuidSustituye = txtUUIDSustituye->text();
+  const bool cancelada = EnviaSolicitudCancelacion(sesion_, p, partida_ != 0, operaciones);
+  if (cancelada)
+    sesion_.mensajes->Muestra(QStringLiteral("Factura Electrónica Cancelada"),
+                              QStringLiteral("Cancelación de ") + TipoDocumentoCan, Icono::Informacion);
+  else
+    sesion_.mensajes->Muestra(QStringLiteral("No se pudo Cancelar el Documento"), kTituloAplicacion, Icono::Critico);
+  if (alTerminar) alTerminar();
+  close();
+}

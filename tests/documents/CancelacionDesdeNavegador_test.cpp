@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "EntornoDocumentos.h"
+#include "cfdi/PacFalso.h"
+#include "documents/forms/frmDocumentos.h"
+#include "pac/SatFalso.h"
+#include "pac/forms/frmCancelacionMotivoV20.h"
+#include "platform/db/Conexion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "schema/PasosArranque.h"
+
+namespace {
+
+// Dfacture's cancellation service on 127.0.0.1: CancelarCFDI answers the
+// scripted code, AcuseCancelacion the acknowledgement.
+struct DfactureCancelacion {
+  DfactureCancelacion() {
+    servidor.servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string accion = req.get_header_value("SOAPAction");
+      const bool acuse = accion.find("AcuseCancelacion") != std::string::npos;
+      const QString op = acuse ? "AcuseCancelacion" : "CancelarCFDI";
+      const QString miembros = acuse ? "<a:acuse>" + QString::fromLatin1(kAcuse.toUtf8().toBase64()) + "</a:acuse>"
+                                     : "<a:codigo>" + codigo + "</a:codigo><a:mensaje>ok</a:mensaje>";
+      res.set_content(QStringLiteral("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                                     "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"urn:ws\">%2"
+                                     "</%1Result></%1Response></s:Body></s:Envelope>")
+                          .arg(op, miembros)
+                          .toStdString(),
+                      "text/xml");
+    });
+    servidor.Inicia();
+  }
+  static inline const QString kAcuse = "<Acuse><Folios><UUID>U</UUID><EstatusUUID>201</EstatusUUID></Folios></Acuse>";
+  QString codigo;
+  ServidorHttpPrueba servidor;
+};
+
+class CancelacionDesdeNavegador : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SiembraDocumentos(e);
+    e.con().Ejecuta("UPDATE USUARIOS SET p_todo = 1 WHERE LOGIN = ?", {e.sesion.sUsuario});
+    PacFalso::FijaRotacion(e.sesion, {"DFACTURE"});
+    Fila(e.con(), "PACS", {{"PAC", "DFACTURE"}, {"URLSOAPCAN", "http://tempuri.org/IWSTimbradoSOAP/CancelarCFDI"},
+                           {"URLPOSTCAN", dfacture.servidor.Url("/WSTimbradoSOAP.svc")}});
+    const std::pair<const char*, QString> ajustes[] = {
+        {"DfactureDireccion", dfacture.servidor.Url()}, {"DfactureEspacio", "http://tempuri.org/"},
+        {"DfactureUsuario", "usuario"},                 {"DfacturePassword", "clave"},
+        {"ConsultaCFDISATDireccion", sat.servidor.Url()}, {"PacSegundosEspera", "5"}};
+    for (const auto& [nombre, valor] : ajustes) e.sesion.instalacion->FijaValor(nombre, valor);
+  }
+  // Lists the invoices of branch 1 and selects A1.
+  void SeleccionaA1(frmDocumentos& f) {
+    f.cmbDocumento->setCurrentIndex(f.cmbDocumento->findText("Facturas"));
+    f.cmbDocumento_Click();
+    f.cmbSucursal->setCurrentIndex(f.cmbSucursal->findText("1"));
+    f.cmbSucursal_Click();
+    f.cmdbuscar->click();
+    for (int r = 0; r < f.GridDocumentos->rowCount(); ++r)
+      if (f.GridDocumentos->item(r, kColSerie)->text() == "A" && f.GridDocumentos->item(r, kColFolio)->text() == "1")
+        f.GridDocumentos->selectRow(r);
+  }
+  QString StatusA1(frmDocumentos& f) {
+    for (int r = 0; r < f.GridDocumentos->rowCount(); ++r)
+      if (f.GridDocumentos->item(r, kColSerie)->text() == "A" && f.GridDocumentos->item(r, kColFolio)->text() == "1")
+        return f.GridDocumentos->item(r, kColStatus)->text();
+    return "(sin fila)";
+  }
+  QString Solicitud(const char* columna) {
+    return e.con().Escalar(QString("SELECT %1 FROM CANCELACION WHERE SERIE = 'A' AND FOLIO = 1").arg(columna)).toString();
+  }
+  void Captura(QWidget& w, const QString& nombre) {
+    const QString png = CarpetaTemporal() + u'/' + nombre;
+    w.grab().save(png);
+    GuardaArtefacto(png, nombre);
+  }
+
+  EntornoCfdi e;
+  DfactureCancelacion dfacture;
+  SatFalso sat;
+};
+
+TEST_F(CancelacionDesdeNavegador, MotivoSustitutoEnProcesoYCancelada) {
+  e.mensajes.Responde({false});  // no status sweep at load
+  frmDocumentos f(e.sesion);
+  f.show();
+  SeleccionaA1(f);
+  f.Ejecuta(ComandoDocumento::Cancelar);
+  auto* motivo = f.findChild<frmCancelacionMotivoV20*>();
+  ASSERT_TRUE(motivo);
+  EXPECT_EQ(motivo->txtUUID->text(), kUuidA1);
+  EXPECT_EQ(motivo->cmdEnviarCancelacion->text(), QString::fromUtf8("&Envíar a Cancelar Documento"));
+  // Reason 01: the substitute is found by series and folio among documents never
+  // sent to cancellation.
+  motivo->cmbMotivoCancelacion->setCurrentIndex(0);
+  motivo->cmbMotivoCancelacion_Click();
+  EXPECT_TRUE(motivo->txtUUIDSustituye->isEnabled());
+  motivo->txtSerieBuscar->setText("A");
+  motivo->TDBNFolioBuscar->setValue(8);
+  motivo->cmdbuscar->click();
+  EXPECT_EQ(motivo->txtUUIDSustituye->text(), "11111111-2222-4333-8444-555555555508");
+  Captura(*motivo, "frmCancelacionMotivoV20.png");
+  // Dfacture leaves it pending the receiver's answer; SAT agrees.
+  dfacture.codigo = "211";
+  sat.estatus = "En proceso";
+  e.mensajes.mensajes.clear();
+  motivo->cmdEnviarCancelacion->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"Comprobante enviado a Cancelar, Pendiente de respuesta.",
+                                              "No se pudo Cancelar el Documento"}));
+  EXPECT_EQ(StatusA1(f), QString::fromUtf8("En Proceso De Cancelación"));
+  EXPECT_EQ(Solicitud("QUE") + Solicitud("MOTIVO") + Solicitud("PARTIDA"), "A011");
+  EXPECT_EQ(Solicitud("UUIDSUSTITUYE"), "11111111-2222-4333-8444-555555555508");
+  EXPECT_EQ(Solicitud("QUIEN") + Solicitud("DONDE") + Solicitud("SUCURSAL"), "ADMINPRUEBAS1");
+  EXPECT_EQ(sat.expresiones.back(), "?re=EKU9003173C9&rr=CNO010101AA1&tt=1160.00&id=" + kUuidA1);
+
+  // Sent again: no new SAT query first, then the earlier request comes back.
+  SeleccionaA1(f);
+  e.mensajes.Responde({false, true});
+  e.mensajes.mensajes.clear();
+  f.Ejecuta(ComandoDocumento::Cancelar);
+  motivo = f.findChild<frmCancelacionMotivoV20*>();
+  ASSERT_TRUE(motivo);
+  EXPECT_EQ(motivo->cmdEnviarCancelacion->text(), "Cancelada");
+  EXPECT_EQ(motivo->cmbMotivoCancelacion->currentIndex(), 0);
+  EXPECT_EQ(motivo->txtUUIDSustituye->text(), "11111111-2222-4333-8444-555555555508");
+  dfacture.codigo = "201";
+  sat.estado = "Cancelado";
+  sat.estatus = "";
+  motivo->cmdEnviarCancelacion->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El Documento Electronico ha sido Cancelalado",
+                                              QString::fromUtf8("Factura Electrónica Cancelada")}));
+  EXPECT_EQ(e.mensajes.mensajes.back().titulo, QString::fromUtf8("Cancelación de FACTURAS"));
+  EXPECT_EQ(StatusA1(f), "Cancelada");
+  EXPECT_EQ(Solicitud("QUE") + Solicitud("PARTIDA"), "C1");
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM CANCELACION").toInt(), 1);
+  e.GuardaBaseDatos("cancelacion.db");
+}
+
+TEST_F(CancelacionDesdeNavegador, ValidacionesDelMotivo) {
+  e.mensajes.Responde({false});
+  frmDocumentos f(e.sesion);
+  SeleccionaA1(f);
+  f.Ejecuta(ComandoDocumento::Cancelar);
+  auto* motivo = f.findChild<frmCancelacionMotivoV20*>();
+  ASSERT_TRUE(motivo);
+  struct Caso {
+    int motivo;  // -1: none
+    const char* sustituye;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {-1, "", "Seleccione un Tipo de Motivo para realizar la Cancelación."},
+      {0, "", "Debe Ingresar un Folio Fiscal que va a Sustituir el Documento que Cancelara."},
+      {0, "no-es-uuid", "El Folio Fiscal que esta Ingresando, No cuenta con el Patrón recomendado por el SAT."},
+  };
+  for (const Caso& c : casos) {
+    motivo->cmbMotivoCancelacion->setCurrentIndex(c.motivo);
+    motivo->cmbMotivoCancelacion_Click();
+    motivo->txtUUIDSustituye->setText(c.sustituye);
+    e.mensajes.mensajes.clear();
+    motivo->cmdEnviarCancelacion->click();
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(c.mensaje)}) << c.mensaje;
+  }
+  // A substitute already in cancellation is not offered; reason 02 clears the search.
+  motivo->cmbMotivoCancelacion->setCurrentIndex(0);
+  motivo->cmbMotivoCancelacion_Click();
+  motivo->txtSerieBuscar->setText("A");
+  motivo->TDBNFolioBuscar->setValue(5);
+  e.mensajes.mensajes.clear();
+  motivo->cmdbuscar->click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(
+                                     "Es posible que el Documento no Exista o que sea un Documento en Proceso de "
+                                     "Cancelación.")});
+  motivo->cmbMotivoCancelacion->setCurrentIndex(1);
+  motivo->cmbMotivoCancelacion_Click();
+  EXPECT_FALSE(motivo->frameBuscador->isEnabled());
+  EXPECT_EQ(motivo->txtSerieBuscar->text() + QString::number(motivo->TDBNFolioBuscar->value()), "0");
+  EXPECT_TRUE(motivo->TDBFolio->isReadOnly());
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM CANCELACION").toInt(), 0);
+}
+
+}  // namespace
