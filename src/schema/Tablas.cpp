@@ -6,7 +6,7 @@ namespace {
 using Fuente = std::vector<DefTabla> (*)();
 const Fuente kFuentes[] = {
     TablasBase, TablasDocumentos, TablasCatalogos, TablasPagos, TablasRetenciones, TablasComercioExterior,
-    TablasCatalogosCartaPorte, TablasComplementos, TablasCartaPorte,
+    TablasCatalogosCartaPorte, TablasComplementos, TablasCartaPorte, TablasCancelacionReceptor,
 };
 
 std::vector<DefTabla> Reune() {

@@ -48,3 +48,4 @@ std::vector<DefTabla> TablasComercioExterior();
 std::vector<DefTabla> TablasCatalogosCartaPorte();
 std::vector<DefTabla> TablasComplementos();
 std::vector<DefTabla> TablasCartaPorte();
+std::vector<DefTabla> TablasCancelacionReceptor();  // created by the cancellation steps

@@ -48,6 +48,20 @@ void Reconstruye(Conexion& con, const DefTabla& t, bool conservaFilas) {
 
 }  // namespace
 
+// Receiver side of cancellations: requests awaiting the company's answer,
+// answers sent, and the documents related to the last queried UUID.
+std::vector<DefTabla> TablasCancelacionReceptor() {
+  return {
+      DefTabla{QStringLiteral("PPENDIENTES"),
+               ListaColumnas("UUID varchar(100), RESPUESTA varchar(15), STATUS varchar(100), FECHA datetime")},
+      DefTabla{QStringLiteral("ARECHAZO"),
+               ListaColumnas("UUID varchar(100), RESPUESTA varchar(15), STATUS varchar(100), FECHA datetime")},
+      DefTabla{QStringLiteral("CRELACIONADO"),
+               ListaColumnas("RELACIONADOS int, UUID varchar(100), UUIDREL varchar(100), RFCEMISOR varchar(20), "
+                             "STATUS varchar(100), TIPORELACIONADO varchar(20), FECHA datetime")},
+  };
+}
+
 bool CreaTablaCancelacion(Sesion& sesion) {
   PasoEsquema paso(sesion);
   if (!paso.Conectado()) return paso.Termina();

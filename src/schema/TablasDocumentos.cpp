@@ -207,15 +207,6 @@ std::vector<DefTabla> TablasDocumentos() {
                 Col("UUIDSUSTITUYE", "varchar(100)"), Col("TOTAL", "decimal(18,2)"),
                 Col("CODIGOCANCELACION", "varchar(50)"), Col("ACUSECANCELACION", "varchar(MAX)"), Col("QUE", "varchar(2)"),
                 Col("QUIEN", "varchar(20)"), Col("CUANDO", "datetime"), Col("DONDE", "varchar(20)")}},
-      // Receiver side of cancellations: requests awaiting the company's answer,
-      // answers sent, and the documents related to the last queried UUID.
-      DefTabla{QStringLiteral("PPENDIENTES"), ListaColumnas("UUID varchar(100), RESPUESTA varchar(15), "
-                                                            "STATUS varchar(100), FECHA datetime")},
-      DefTabla{QStringLiteral("ARECHAZO"), ListaColumnas("UUID varchar(100), RESPUESTA varchar(15), "
-                                                         "STATUS varchar(100), FECHA datetime")},
-      DefTabla{QStringLiteral("CRELACIONADO"),
-               ListaColumnas("RELACIONADOS int, UUID varchar(100), UUIDREL varchar(100), RFCEMISOR varchar(20), "
-                             "STATUS varchar(100), TIPORELACIONADO varchar(20), FECHA datetime")},
       TempImpuestos(),
       TempDatosAduanales(),
       // Scratch folios taken by the captures: the unique key keeps two programs
