@@ -1,6 +1,7 @@
 #include "platform/db/Conexion.h"
 
 #include <QAtomicInt>
+#include <QDebug>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -10,7 +11,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "platform/db/CamposSentencia.h"
 #include "platform/db/Dialecto.h"
+#include "platform/db/SeguridadPostgreSQL.h"
 #include "platform/db/SentenciasConexion.h"
 
 namespace {
@@ -29,6 +32,10 @@ bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('
 struct EstadoConexion {
   QHash<QString, QSqlQuery> sentencias;
   std::optional<QHash<QString, QString>> identidades;
+  // Columns written by each INSERT or UPDATE text, and the declared text
+  // lengths of each table (upper-case names), for the length check.
+  QHash<QString, CamposSentencia> campos;
+  QHash<QString, QHash<QString, int>> largos;
   std::function<void(const QString&, const QVariantList&)> observador;
 };
 constexpr int kMaxSentencias = 256;
@@ -81,8 +88,61 @@ void Vincula(QSqlQuery& q, const QVariantList& parametros) {
   }
 }
 
+// The user is told what failed; the statement goes to the log only.
 ErrorBD ErrorDe(const QSqlQuery& q, const QString& sql) {
-  return ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"), q.lastError().nativeErrorCode()};
+  const QSqlError e = q.lastError();
+  qWarning().noquote() << "Error de base de datos:" << e.text() << "en la sentencia:" << sql;
+  const QString texto = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
+  return ErrorBD{texto, e.nativeErrorCode()};
+}
+
+// Declared text lengths of a table's columns (from the type register).
+const QHash<QString, int>& LargosDe(EstadoConexion& estado, QSqlDatabase& bd, const QString& tabla) {
+  auto hallada = estado.largos.constFind(tabla);
+  if (hallada != estado.largos.constEnd()) return hallada.value();
+  QHash<QString, int> largos;
+  QSqlQuery q(bd);
+  q.prepare(QStringLiteral("SELECT COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ?"));
+  q.addBindValue(tabla);
+  if (q.exec())
+    while (q.next()) {
+      const TipoSql t = TipoSql::Analiza(q.value(1).toString());
+      if (t.longitud > 0 && (t.nombre.endsWith(QLatin1String("char")))) largos.insert(q.value(0).toString().toUpper(), t.longitud);
+    }
+  return estado.largos.insert(tabla, largos).value();
+}
+
+// A text value longer than its column is refused before it reaches the server,
+// the same on both engines, naming the column and its limit.
+void RevisaLongitudes(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros) {
+  bool hayTexto = false;
+  for (const QVariant& v : parametros)
+    if (v.typeId() == QMetaType::QString) { hayTexto = true; break; }
+  if (!hayTexto) return;
+  auto hallados = estado.campos.constFind(sql);
+  if (hallados == estado.campos.constEnd()) {
+    if (estado.campos.size() >= 1024) estado.campos.clear();
+    hallados = estado.campos.insert(sql, AnalizaCamposSentencia(sql));
+  }
+  const CamposSentencia& campos = hallados.value();
+  if (campos.tabla.isEmpty()) return;
+  const QHash<QString, int>& largos = LargosDe(estado, bd, campos.tabla);
+  if (largos.isEmpty()) return;
+  for (qsizetype i = 0; i < parametros.size() && i < campos.columnas.size(); ++i) {
+    const QVariant& v = parametros.at(i);
+    if (v.typeId() != QMetaType::QString || campos.columnas[i].isEmpty()) continue;
+    const int maximo = largos.value(campos.columnas[i], 0);
+    if (maximo <= 0 || v.toString().size() <= maximo) continue;
+    const qsizetype caracteres = CaracteresDe(v.toString());
+    if (caracteres <= maximo) continue;
+    qWarning().noquote() << "Valor demasiado largo para" << campos.tabla + QLatin1Char('.') + campos.columnas[i]
+                         << "en la sentencia:" << sql;
+    throw ErrorBD{QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
+                      .arg(campos.columnas[i])
+                      .arg(maximo)
+                      .arg(caracteres),
+                  QStringLiteral("22001")};
+  }
 }
 
 }  // namespace
@@ -182,12 +242,12 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
     c->bd_.setUserName(p.usuario);
     c->bd_.setPassword(p.password);
     c->bd_.setDatabaseName(p.baseDatos);
-    c->bd_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    c->bd_.setConnectOptions(OpcionesPostgreSQL(p.servidor));
   } else {
     c->bd_.setDatabaseName(p.archivo);
   }
   if (!c->bd_.open()) {
-    if (error) *error = c->bd_.lastError().text();
+    if (error) *error = pg ? ErrorConexionPostgreSQL(p.servidor, c->bd_.lastError().text()) : c->bd_.lastError().text();
     return nullptr;
   }
   if (!c->dialecto_->Prepara(c->bd_, false, error)) return nullptr;
@@ -256,11 +316,13 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (CambiaEsquema(sql)) {
       estado.sentencias.clear();
       estado.identidades.reset();
+      estado.largos.clear();
     }
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  if (!q.prepare(Traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
+  RevisaLongitudes(estado, bd_, sql, parametros);
+  if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
   Vincula(q, parametros);
   if (!q.exec()) throw ErrorDe(q, sql);
   return q;
@@ -275,10 +337,11 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
+  RevisaLongitudes(estado, bd, sql, parametros);
   auto hallada = estado.sentencias.find(sql);
   if (hallada == estado.sentencias.end()) {
     QSqlQuery q = NuevaSentencia(bd);
-    if (!q.prepare(traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
+    if (!q.prepare(traduce(sql))) throw ErrorDe(q, sql);
     if (estado.sentencias.size() >= kMaxSentencias) estado.sentencias.clear();
     hallada = estado.sentencias.insert(sql, q);
   }
@@ -388,6 +451,7 @@ InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
 
 void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
   Estado(this).identidades.reset();
+  Estado(this).largos.remove(tabla.toUpper());
   const QString tipo = columna.identidad ? QStringLiteral("identity") : TipoSql::Analiza(columna.tipo).Texto();
   Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
           {tabla.toUpper(), columna.nombre.toUpper()});
