@@ -240,6 +240,7 @@ TEST_F(ConexionTest, ValorDemasiadoLargoNombraCampoYLimite) {
        [&] { c->Ejecuta("UPDATE CLIENTES_PRUEBA SET CADENA = ?, NOMBRE = ? WHERE ID = ?", {"x", largo, 1}); }, true},
       {"justo en el limite", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {conAcentos}); }, false},
       {"caracteres fuera del plano basico", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {emoji}); }, false},
+      {"blancos tras el limite", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString(50, 'B') + QString(9, ' ')}); }, false},
       {"sin limite", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {"x", largo}); }, false},
       {"valor largo en la condicion", [&] { c->Ejecuta("DELETE FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {largo}); }, false},
       {"actualizacion con condicion larga",

@@ -135,6 +135,10 @@ void RevisaLongitudes(EstadoConexion& estado, QSqlDatabase& bd, const QString& s
     if (maximo <= 0 || v.toString().size() <= maximo) continue;
     const qsizetype caracteres = CaracteresDe(v.toString());
     if (caracteres <= maximo) continue;
+    // As the server does, blanks beyond the limit are no error.
+    qsizetype fin = v.toString().size();
+    while (fin > 0 && v.toString().at(fin - 1) == QChar(' ')) --fin;
+    if (CaracteresDe(v.toString().left(fin)) <= maximo) continue;
     qWarning().noquote() << "Valor demasiado largo para" << campos.tabla + QLatin1Char('.') + campos.columnas[i]
                          << "en la sentencia:" << sql;
     throw ErrorBD{QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
