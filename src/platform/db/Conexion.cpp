@@ -96,25 +96,28 @@ ErrorBD ErrorDe(const QSqlQuery& q, const QString& sql) {
   return ErrorBD{texto, e.nativeErrorCode()};
 }
 
-// Declared text lengths of a table's columns (from the type register).
-const QHash<QString, int>& LargosDe(EstadoConexion& estado, QSqlDatabase& bd, const QString& tabla) {
-  auto hallada = estado.largos.constFind(tabla);
-  if (hallada != estado.largos.constEnd()) return hallada.value();
-  QHash<QString, int> largos;
+// The declared length of a text type; 0 for any other type or MAX.
+int LargoDeclarado(const QString& tipo) {
+  const TipoSql t = TipoSql::Analiza(tipo);
+  return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
+}
+
+// The declared text lengths of every table, read once when the connection opens
+// (never inside a transaction, where a read before a write would keep an
+// embedded database's writer waiting on another's) and kept up to date by the
+// connection's own schema changes.
+void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
+  estado.largos.clear();
   QSqlQuery q(bd);
-  q.prepare(QStringLiteral("SELECT COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ?"));
-  q.addBindValue(tabla);
-  if (q.exec())
-    while (q.next()) {
-      const TipoSql t = TipoSql::Analiza(q.value(1).toString());
-      if (t.longitud > 0 && (t.nombre.endsWith(QLatin1String("char")))) largos.insert(q.value(0).toString().toUpper(), t.longitud);
-    }
-  return estado.largos.insert(tabla, largos).value();
+  if (!q.exec(QStringLiteral("SELECT TABLA, COLUMNA, TIPO FROM TRAMELOX_TIPOS"))) return;
+  while (q.next())
+    if (const int largo = LargoDeclarado(q.value(2).toString()); largo > 0)
+      estado.largos[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), largo);
 }
 
 // A text value longer than its column is refused before it reaches the server,
 // the same on both engines, naming the column and its limit.
-void RevisaLongitudes(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros) {
+void RevisaLongitudes(EstadoConexion& estado, const QString& sql, const QVariantList& parametros) {
   bool hayTexto = false;
   for (const QVariant& v : parametros)
     if (v.typeId() == QMetaType::QString) { hayTexto = true; break; }
@@ -126,8 +129,9 @@ void RevisaLongitudes(EstadoConexion& estado, QSqlDatabase& bd, const QString& s
   }
   const CamposSentencia& campos = hallados.value();
   if (campos.tabla.isEmpty()) return;
-  const QHash<QString, int>& largos = LargosDe(estado, bd, campos.tabla);
-  if (largos.isEmpty()) return;
+  const auto tabla = estado.largos.constFind(campos.tabla);
+  if (tabla == estado.largos.constEnd()) return;
+  const QHash<QString, int>& largos = tabla.value();
   for (qsizetype i = 0; i < parametros.size() && i < campos.columnas.size(); ++i) {
     const QVariant& v = parametros.at(i);
     if (v.typeId() != QMetaType::QString || campos.columnas[i].isEmpty()) continue;
@@ -265,6 +269,7 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
       return nullptr;
     }
   }
+  CargaLargos(Estado(c.get()), c->bd_);
   return c;
 }
 
@@ -320,12 +325,11 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (CambiaEsquema(sql)) {
       estado.sentencias.clear();
       estado.identidades.reset();
-      estado.largos.clear();
     }
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  RevisaLongitudes(estado, bd_, sql, parametros);
+  RevisaLongitudes(estado, sql, parametros);
   if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
   Vincula(q, parametros);
   if (!q.exec()) throw ErrorDe(q, sql);
@@ -341,7 +345,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaLongitudes(estado, bd, sql, parametros);
+  RevisaLongitudes(estado, sql, parametros);
   auto hallada = estado.sentencias.find(sql);
   if (hallada == estado.sentencias.end()) {
     QSqlQuery q = NuevaSentencia(bd);
@@ -454,8 +458,11 @@ InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
 }
 
 void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
-  Estado(this).identidades.reset();
-  Estado(this).largos.remove(tabla.toUpper());
+  EstadoConexion& estado = Estado(this);
+  estado.identidades.reset();
+  const int largo = columna.identidad ? 0 : LargoDeclarado(columna.tipo);
+  if (largo > 0) estado.largos[tabla.toUpper()].insert(columna.nombre.toUpper(), largo);
+  else if (auto t = estado.largos.find(tabla.toUpper()); t != estado.largos.end()) t->remove(columna.nombre.toUpper());
   const QString tipo = columna.identidad ? QStringLiteral("identity") : TipoSql::Analiza(columna.tipo).Texto();
   Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
           {tabla.toUpper(), columna.nombre.toUpper()});
@@ -514,6 +521,7 @@ bool Conexion::BorraColumna(const QString& tabla, const QString& columna, QStrin
     Ejecuta(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Dialecto::Identificador(tabla), Dialecto::Identificador(columna)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"), {tabla.toUpper(), columna.toUpper()});
     t.Confirma();
+    if (auto l = Estado(this).largos.find(tabla.toUpper()); l != Estado(this).largos.end()) l->remove(columna.toUpper());
   });
 }
 
@@ -524,6 +532,7 @@ bool Conexion::BorraTabla(const QString& tabla, QString* error) {
     Ejecuta(QStringLiteral("DROP TABLE %1").arg(Dialecto::Identificador(tabla)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
     t.Confirma();
+    Estado(this).largos.remove(tabla.toUpper());
   });
 }
 
