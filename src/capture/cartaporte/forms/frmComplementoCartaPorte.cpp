@@ -410,7 +410,9 @@ void frmComplementoCartaPorte::Form_Load() {
     QStringList titulos;
     for (const auto& [titulo, ancho] : d.columnas) titulos << QString::fromUtf8(titulo);
     g->setHorizontalHeaderLabels(titulos);
-    for (int c = 0; c < int(d.columnas.size()); ++c) g->setColumnWidth(c, TwipsAPixeles(d.columnas[c].second));
+    // The given widths, or the caption's when it needs more (no caption shows cut).
+    for (int c = 0; c < int(d.columnas.size()); ++c)
+      g->setColumnWidth(c, std::max(TwipsAPixeles(d.columnas[c].second), g->horizontalHeader()->sectionSizeHint(c)));
   }
   for (int t = 1; t <= 4; ++t) TabTipoDeTransporte->setTabVisible(t, false);
   for (QRadioButton* o : {OptAutotrasportefederal, OptTrasporteMaritimo, OptTrasporteAereo, OptTrasporteFerroviario}) {
