@@ -396,7 +396,7 @@ void ImportacionDatos::CargarDatos() {
   }
   const auto& columnas = ColumnasBuffer();
   std::vector<int> indices;
-  for (const ColumnaDocumento& c : columnas) indices.push_back(c.hoja ? hoja.Columna(QLatin1String(c.hoja)) : -1);
+  for (const ColumnaDocumento& c : columnas) indices.push_back(c.hoja ? hoja.Columna(QString::fromUtf8(c.hoja)) : -1);
   const int iFolio = hoja.Columna(QStringLiteral("FOLIO"));
   const int aduanas[] = {hoja.Columna(QStringLiteral("NOPEDIMENTO")), hoja.Columna(QStringLiteral("FECHAPEDIMENTO")),
                          hoja.Columna(QStringLiteral("ADUANA")), hoja.Columna(QStringLiteral("PATENTE"))};
@@ -529,7 +529,7 @@ void ImportacionDatos::CargaHojaSecundaria(const HojaSecundaria& h) {
       return;
     }
     std::vector<int> indices;
-    for (const ColumnaSecundaria& c : h.columnas) indices.push_back(c.hoja ? hoja.Columna(QLatin1String(c.hoja)) : -1);
+    for (const ColumnaSecundaria& c : h.columnas) indices.push_back(c.hoja ? hoja.Columna(QString::fromUtf8(c.hoja)) : -1);
     const int total = int(hoja.filas.size());
     for (int n = 1; n <= total; ++n) {
       const size_t i = size_t(n - 1);
@@ -654,11 +654,15 @@ bool ImportacionDatos::ValidaCampoDocumento() {
   return false;
 }
 
-bool ImportacionDatos::Generar() {
+void ImportacionDatos::IniciaCorrida() {
   totalduplicados = totalmalregistrados = totalregistrados = totalregistros = 0;
   Mensaje.clear();
   sTablaDocumento.clear();
   sTablaDetalle.clear();
+}
+
+bool ImportacionDatos::Generar() {
+  IniciaCorrida();
 
   const bool tipoValido = sDocumento == QLatin1String("FACTURA") || sDocumento == QLatin1String("NOTACREDITO");
   const std::pair<bool, QString> rechazos[] = {

@@ -80,6 +80,8 @@ public:
   // "NOTACREDITO" and "PAGO" (exact text); true when the text was one of them.
   bool FijaTipoDocumento(const QString& documento);
 
+  // What a run resets before it loads: the counters, Mensaje and the table pair.
+  void IniciaCorrida();
   // The run of "Generar". True when it reached the load of the workbook (the
   // window then empties the file box and moves the focus to "Buscar").
   bool Generar();

@@ -31,11 +31,7 @@ QString TextoValorLibro(const QVariant& valor) {
   switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: return TextoNumero(valor.toDouble());
-    case QMetaType::QDateTime: {
-      const QDateTime f = valor.toDateTime();
-      return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy"))
-                                      : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
+    case QMetaType::QDateTime: return valor.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDate: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     default: return valor.toString();
   }

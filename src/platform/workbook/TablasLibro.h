@@ -20,5 +20,6 @@ bool ColumnasDelLibro(LibroTrabajo& libro, QStringList* columnas, QString* error
 QVariant ValorCelda(const Celda& celda);
 
 // A value read from a workbook as text: a number in its shortest form (1234,
-// 0.16), a date as day/month/year (with the time when it has one), null as "".
+// 0.16), a date as day/month/year (its last two characters are the year's),
+// null as "".
 QString TextoValorLibro(const QVariant& valor);
