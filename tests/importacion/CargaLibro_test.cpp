@@ -355,3 +355,46 @@ INSTANTIATE_TEST_SUITE_P(Formatos, CargaLibro, ::testing::ValuesIn(kFormatos),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace
+
+namespace {
+
+// The older driver of the note sheets: the sheet by note kind, its 50 columns,
+// and the note loader it hands over to.
+TEST(CargaLibroNotas, HojaPorTipoDeNota) {
+  QStringList incompletas = ImportacionDatos::ColumnasNotas();
+  incompletas.removeAll("RETENCION2");
+  const QString libro = GeneraLibro(
+      QJsonArray{Hoja_("NOTACARGO", ImportacionDatos::ColumnasNotas(), {}), Hoja_("NOTADESCUENTO", incompletas, {})},
+      "notas.xls");
+  const QString sinRetencion = GeneraLibro(QJsonArray{Hoja_("NOTADESCUENTO", incompletas, {})}, "notas_incompletas.xls");
+  struct Caso {
+    const char* nombre;
+    QString libro;
+    int tipo;
+    QStringList mensajes;
+    int cargas;
+  };
+  const Caso casos[] = {
+      {"crédito sin su hoja", libro, 1, {"No existe la hoja de NOTACREDITO en el archivo"}, 0},
+      {"cargo con sus columnas", libro, 2, {}, 1},
+      {"descuento: las columnas de otra hoja cuentan", libro, 3, {}, 1},
+      {"descuento sin RETENCION2", sinRetencion, 3, {"El archivo no contiene la estructura solicitada"}, 0},
+      {"tipo desconocido", libro, 4, {}, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SesionImportacion s;
+    int cargas = 0;
+    s.datos.cargarDatos2 = [&](ImportacionDatos& d) {
+      ++cargas;
+      EXPECT_TRUE(d.cnn);
+    };
+    s.datos.sNomArchivo = c.libro;
+    s.datos.CargarLibroNotas(c.tipo);
+    EXPECT_EQ(s.mensajes.Textos(), c.mensajes);
+    EXPECT_EQ(cargas, c.cargas);
+    EXPECT_FALSE(s.datos.cnn);
+  }
+}
+
+}  // namespace

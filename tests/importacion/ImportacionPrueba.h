@@ -9,10 +9,10 @@
 #include <QMap>
 
 #include "catalogs/ImportaLibrosPrueba.h"
+#include "company/EmpresaPrueba.h"
 #include "importacion/ImportacionDatos.h"
 #include "platform/sesion/Sesion.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
   *os << "{";
   for (const QString& s : l) *os << " \"" << s.toStdString() << "\"";

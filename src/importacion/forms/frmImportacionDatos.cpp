@@ -56,7 +56,7 @@ frmImportacionDatos::frmImportacionDatos(Sesion& sesion, QWidget* padre)
   setObjectName(QStringLiteral("frmImportacionDatos"));
   setWindowTitle(QStringLiteral("Importación de Datos "));
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(RectTwips(0, 0, 9360, 7560).size());
+  setFixedSize(RectTwips(0, 0, 9360, 7980).size());
 
   Etiqueta(this, QStringLiteral("Sucursal:"), 240, 240, 1200);
   cmbsucursal = Control<QComboBox>(this, "cmbsucursal", 1560, 200, 2400, 315);
@@ -75,7 +75,7 @@ frmImportacionDatos::frmImportacionDatos(Sesion& sesion, QWidget* padre)
   cmdArchivo = Control<QPushButton>(this, "cmdArchivo", 7800, 1800, 1320, 420);
   cmdArchivo->setText(QStringLiteral("Buscar"));
 
-  auto* marco = Control<QGroupBox>(this, "Frame1", 240, 2400, 8880, 1440);
+  auto* marco = Control<QGroupBox>(this, "Frame1", 240, 2400, 8880, 1860);
   marco->setTitle(QStringLiteral("Indique los elementos adicionales que puede mostrar en el documentos "));
   chkgarantia = Casilla(marco, "chkgarantia", QStringLiteral("Garantía"), 240, 360, 1500);
   CHKSERVICIO = Casilla(marco, "CHKSERVICIO", QStringLiteral("Servicio"), 1920, 360, 1500);
@@ -84,16 +84,16 @@ frmImportacionDatos::frmImportacionDatos(Sesion& sesion, QWidget* padre)
   CHKPAGARE = Casilla(marco, "CHKPAGARE", QStringLiteral("Pagaré"), 7000, 360, 1500);
   ChkDesgloce = Casilla(marco, "ChkDesgloce", QStringLiteral("Desglose de impuesto por articulo"), 240, 720, 4200);
   chkDesgloceIva = Casilla(marco, "chkDesgloceIva", QStringLiteral("Desglose de iva para contribuyentes genéricos"),
-                           4440, 720, 4300);
-  chkAddendaPdf = Casilla(marco, "chkAddendaPdf", QStringLiteral("Addenda"), 240, 1080, 1500);
-  chkReporteDetallado = Casilla(marco, "chkReporteDetallado", QStringLiteral(" Incluir Detalles en PDF"), 1920, 1080, 3000);
+                           240, 1080, 5000);
+  chkAddendaPdf = Casilla(marco, "chkAddendaPdf", QStringLiteral("Addenda"), 240, 1440, 1500);
+  chkReporteDetallado = Casilla(marco, "chkReporteDetallado", QStringLiteral(" Incluir Detalles en PDF"), 1920, 1440, 3000);
 
-  ListStatus = Control<QListWidget>(this, "ListStatus", 240, 3960, 8880, 2340);
-  PBAvance = Control<QProgressBar>(this, "PBAvance", 240, 6420, 8880, 255);
+  ListStatus = Control<QListWidget>(this, "ListStatus", 240, 4380, 8880, 2340);
+  PBAvance = Control<QProgressBar>(this, "PBAvance", 240, 6840, 8880, 255);
   PBAvance->hide();
-  cmdGenerar = Control<QPushButton>(this, "cmdGenerar", 5520, 6840, 1680, 480);
+  cmdGenerar = Control<QPushButton>(this, "cmdGenerar", 5520, 7260, 1680, 480);
   cmdGenerar->setText(QStringLiteral("Generar"));
-  Command2 = Control<QPushButton>(this, "Command2", 7440, 6840, 1680, 480);
+  Command2 = Control<QPushButton>(this, "Command2", 7440, 7260, 1680, 480);
   Command2->setText(QStringLiteral("&Salir"));
 
   connect(cmbDocumento, &QComboBox::activated, this, [this] { cmbDocumento_Click(); });
