@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QKeyEvent>
 
 #include "EntornoRetencion.h"
 #include "capture/forms/CajaNumero.h"
@@ -393,4 +394,39 @@ TEST_F(FormaRetenciones, VistaPreviaMuestraElSiguienteFolioYNoDejaNada) {
   EXPECT_TRUE(x.e.mensajes.Textos().isEmpty()) << x.e.mensajes.Textos().join('\n').toStdString();
   W<QPushButton>("cmdGenerar")->click();
   EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+}
+
+// The boxes of the payments-to-foreigners tab take capitals and the program's
+// characters only; ConfiguraRFC checks an RFC's shape exactly.
+TEST_F(FormaRetenciones, FiltroDeTeclasYFormaDelRfc) {
+  W<QCheckBox>("chkPagosExtranjero")->setChecked(true);
+  f->SSTab1->setCurrentIndex(3);
+  struct Tecleo {
+    const char* caja;
+    const char* teclas;
+    const char* queda;
+  };
+  const Tecleo tecleos[] = {{"txtNomDenRazSocB", "peña ü, s.a.", "PEÑA , S.A."},
+                            {"txtRFCBeneficiario", "eku9003173c9", "EKU9003173C9"},
+                            {"txtDescripcionConceptoBeneficiario", "pagó #1 <x>", "PAGÓ #1 X"}};
+  for (const Tecleo& t : tecleos) {
+    QLineEdit* caja = T(t.caja);
+    caja->setFocus();
+    for (const QChar ch : QString::fromUtf8(t.teclas)) {
+      QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(caja, &tecla);
+    }
+    EXPECT_EQ(caja->text(), QString::fromUtf8(t.queda)) << t.caja;
+  }
+  struct Rfc {
+    const char* texto;
+    bool invalido;
+  };
+  const Rfc rfcs[] = {{"EKU900317AB1", false}, {"GODE561231GR8", false}, {"eku900317ab1", true},
+                      {"GODE561231GR-", true},  {"EKU90031731", true},    {"&KU900317AB1", false}};
+  for (const Rfc& r : rfcs) {
+    x.e.mensajes.mensajes.clear();
+    EXPECT_EQ(f->ConfiguraRFC(QString::fromLatin1(r.texto)), r.invalido) << r.texto;
+    EXPECT_EQ(x.e.mensajes.Textos(), r.invalido ? QStringList{"Configuracíon del RFC no valida"} : QStringList{}) << r.texto;
+  }
 }
