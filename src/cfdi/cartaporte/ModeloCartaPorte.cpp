@@ -88,6 +88,7 @@ QString ValorCp(const AtributoCp& a, const FilaCp& fila) {
   QString v;
   switch (a.formato) {
     case Formato::Tal: v = fila.Texto(a.columna).trimmed(); break;
+    case Formato::Crudo: v = fila.Texto(a.columna); break;
     case Formato::Limpio: v = cfdi::Limpia(fila.Texto(a.columna)); break;
     case Formato::Fecha: {
       const QDateTime f = fila.Fecha(a.columna);
@@ -104,7 +105,7 @@ QString ValorCp(const AtributoCp& a, const FilaCp& fila) {
   }
   if (a.corte > 0 && v.size() > a.corte) {
     v.truncate(a.corte);
-    v = v.trimmed();
+    if (a.formato != Formato::Crudo) v = v.trimmed();
   }
   return v;
 }

@@ -61,12 +61,15 @@ struct ContextoCp {
   QString transpInternac;  // "Sí" or "No"
   QString marcaPeligro;    // hazard mark of the current goods line's key ("0", "1", "0,1", "")
   bool peligroso = false;  // some goods key of the document is hazardous in the catalog
+  QString tipoComprobante; // "I", "E", "T", "P"
+  qint64 lineas = 0;       // the document's lines (1.0 goods)
 };
 
 using Condicion = bool (*)(const ContextoCp&, const FilaCp&);
 
 enum class Formato {
   Tal,       // as stored, trimmed
+  Crudo,     // as stored
   Limpio,    // LimpiaTexto and trimmed (after the cut, trimmed again)
   Fecha,     // yyyy-MM-ddTHH:mm:ss
   Dec2,      // 0.00
