@@ -11,7 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <algorithm>
 #include <ctime>
@@ -133,8 +133,7 @@ struct Base {
     PacFalso::FijaRotacion(e.sesion, {kPacDfacture});
   }
 
-  // An unstamped copy of A-<desde> (rows, taxes, global-information row and the
-  // electronic-data row of A-10 without its string and seal) under a new folio, ready to issue.
+  // An unstamped copy of A-<desde> (rows, taxes and global-information row) under a new folio, ready to issue.
   int NuevaCopia(int desde) {
     const int folio = siguiente++;
     Conexion& c = e.con();
@@ -142,8 +141,6 @@ struct Base {
     Transaccion t(c);
     for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "INFORMACIONGLOBAL"})
       Copia(c, QString::fromLatin1(tabla), filtro, QString::number(folio), "SERIE");
-    Copia(c, "DATOSELECTRONICA", "SERIE = 'A' AND FOLIO = 10", QString::number(folio), "SERIE");
-    c.Ejecuta("UPDATE DATOSELECTRONICA SET CADENAORIG = NULL, SELLO = NULL WHERE SERIE = 'A' AND FOLIO = ?", {folio});
     t.Confirma();
     return folio;
   }
@@ -257,7 +254,9 @@ BENCHMARK(BM_Sello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The issue's printout lays text out: a GUI application, without a screen.
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
