@@ -12,6 +12,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/workbook/LibroTrabajo.h"
 #include "platform/workbook/TablasLibro.h"
+#include "shell/Comandos.h"
 #include "shell/LimpiezaTexto.h"
 
 namespace {
@@ -691,7 +692,10 @@ bool ImportacionDatos::Generar() {
   QString resumen = linea(QStringLiteral("Total Documentos: "), totalregistros) + QLatin1Char('\n') +
                     linea(QStringLiteral("Total Documentos Duplicados: "), totalduplicados);
   if (opi == 1) {
+    // Without the generation step in the build nothing is issued, and the
+    // summary says so instead of reporting a clean run.
     if (generaDocumentos) generaDocumentos(*this);
+    else Mensaje += TextoModuloNoDisponible(QStringLiteral("Generación de documentos importados")) + QLatin1Char('\n');
     sNomArchivo.clear();
     if (Mensaje.isEmpty()) Mensaje = QStringLiteral("No se encontraron errores \n");
     resumen += QLatin1Char('\n') + linea(QStringLiteral("Total Documentos Erroneos:"), totalmalregistrados) +

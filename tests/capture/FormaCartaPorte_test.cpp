@@ -286,10 +286,12 @@ TEST(FormaCartaPorte, ListasRellenosYBorrado) {
   const QString archivo = CarpetaTemporal() + QStringLiteral("/frmComplementoCartaPorte.png");
   ASSERT_TRUE(f.forma.grab().save(archivo, "PNG"));
   GuardaArtefacto(archivo, QStringLiteral("frmComplementoCartaPorte.png"));
-  f.forma.SSCartaPorte->setCurrentIndex(3);
-  QApplication::processEvents();
-  ASSERT_TRUE(f.forma.grab().save(archivo, "PNG"));
-  GuardaArtefacto(archivo, QStringLiteral("frmComplementoCartaPorte_mercancias.png"));
+  for (int t : {0, 1, 3, 4}) {
+    f.forma.SSCartaPorte->setCurrentIndex(t);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.forma.grab().save(archivo, "PNG"));
+    GuardaArtefacto(archivo, QStringLiteral("frmComplementoCartaPorte_%1.png").arg(t));
+  }
 }
 
 TEST(FormaCartaPorte, PrellenadoDeTrasladoYReabierto) {
@@ -384,6 +386,41 @@ TEST(FormaCartaPorte, LaFacturaLaAbreUnaVezYLaTraeAlFrente) {
   cp->cmdGuardar_Click();
   EXPECT_EQ(m.FolioTempCP, 1);
   QApplication::processEvents();
+  // Leaving the invoice form drops the stored capture and frees its folio.
+  EXPECT_EQ(e.Cuenta("SELECT COUNT(*) FROM TEMP_CP2_CARTAPORTE"), 1);
+  m.close();
+  EXPECT_EQ(m.FolioTempCP, 0);
+  EXPECT_EQ(e.Cuenta("SELECT COUNT(*) FROM TEMP_CP2_CARTAPORTE"), 0);
+  EXPECT_EQ(e.Cuenta("SELECT COUNT(*) FROM FOLIOS_TEMP WHERE TABLA = 'TEMP_CP2_CARTAPORTE'"), 0);
+}
+
+TEST(FormaCartaPorte, AgregarYModificarAbrenSuSubforma) {
+  Forma f;
+  f.forma.Form_Load();
+  std::vector<std::pair<ListaCP, int>> abiertas;
+  f.forma.abreSubforma = [&](frmComplementoCartaPorte&, ListaCP l, int partida) { abiertas.push_back({l, partida}); };
+  // Goods need the international-transport choice; locations a saved section.
+  f.forma.Agrega(ListaCP::Mercancias);
+  f.forma.Agrega(ListaCP::Ubicaciones);
+  EXPECT_EQ(f.mensajes.Textos(), (QStringList{"Primero debe definir el Transporte Internacional",
+                                              "Para agregar Ubicaciones primero seleccione, llene y guarde el Tipo De "
+                                              "Transporte"}));
+  EXPECT_EQ(f.mensajes.mensajes[1].titulo, QStringLiteral("Agregar Ubicaciones"));
+  EXPECT_TRUE(f.forma.CmbTrasporteInternacional->styleSheet().contains(QStringLiteral("255, 255, 128")));
+  EXPECT_TRUE(abiertas.empty());
+  f.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+  EXPECT_TRUE(f.forma.CmbTrasporteInternacional->styleSheet().isEmpty());
+  f.forma.TipoCartaPorte = QStringLiteral("Federal");
+  f.forma.Agrega(ListaCP::Mercancias);
+  f.forma.Agrega(ListaCP::Ubicaciones);
+  // Modifying an empty list does nothing; a selected row opens with its number.
+  f.forma.Modifica(ListaCP::TiposFigura);
+  EntornoCartaPorte::Fila(*f.con, "TEMP_CP2_FT_TIPOSFIGURA", kA, "", f.forma.FOLIOCP, {"PARTIDATIPOSFIG"}, {7});
+  f.forma.LlenarGridTiposFigura();
+  f.forma.Grid(ListaCP::TiposFigura)->setCurrentCell(0, 0);
+  f.forma.Modifica(ListaCP::TiposFigura);
+  EXPECT_EQ(abiertas, (std::vector<std::pair<ListaCP, int>>{
+                          {ListaCP::Mercancias, 0}, {ListaCP::Ubicaciones, 0}, {ListaCP::TiposFigura, 7}}));
 }
 
 }  // namespace

@@ -398,3 +398,21 @@ TEST(CargaLibroNotas, HojaPorTipoDeNota) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counters, folios and row numbers hold more than 32,767 (a large workbook).
+TEST(CargaLibroContadores, SonDeTreintaYDosBits) {
+  ImportacionDatos* d = nullptr;
+  static_assert(sizeof(d->totalregistros) == 4 && sizeof(d->totalmalregistrados) == 4 &&
+                sizeof(d->totalduplicados) == 4 && sizeof(d->totalregistrados) == 4 && sizeof(d->totalfolios) == 4);
+  TablaVariante folios(1);
+  for (int i = 0; i < 40000; ++i) folios.Fija(folios.AgregaFila(), 1, 40000 + i);
+  EXPECT_EQ(folios.Filas(), 40000);
+  EXPECT_EQ(folios.Busca(1, 79999), 40000);
+  folios.BorraFila(1);
+  EXPECT_EQ(folios.Busca(1, 40000), 0);
+  EXPECT_EQ(folios.Valor(1, 1).toInt(), 40001);
+}
+
+}  // namespace

@@ -193,6 +193,8 @@ TEST(frmImportacionDatos, CuadrosDeResumen) {
     const char* nombre;
     QString libro;
     QStringList mensajes;
+    bool conGeneracion = true;
+    int generaciones = 0;
   };
   const Caso casos[] = {
       {"sin hoja de documentos",
@@ -204,15 +206,30 @@ TEST(frmImportacionDatos, CuadrosDeResumen) {
       {"libro sin errores", LibroValido("valido.xls"),
        {"No Existen registros de Información Global", "No Existen registros de Impuestos",
         "Total Documentos: 1\nTotal Documentos Duplicados: 0\nTotal Documentos Erroneos:0\n"
-        "Total Documentos Registrados: 0\nMensaje de error:\nNo se encontraron errores \n"}},
+        "Total Documentos Registrados: 0\nMensaje de error:\nNo se encontraron errores \n"},
+       true, 1},
+      {"sin el paso de generación", LibroValido("valido_sin_generacion.xls"),
+       {"No Existen registros de Información Global", "No Existen registros de Impuestos",
+        "Total Documentos: 1\nTotal Documentos Duplicados: 0\nTotal Documentos Erroneos:0\n"
+        "Total Documentos Registrados: 0\nMensaje de error:\n"
+        "El módulo de \"Generación de documentos importados\" aún no está disponible en esta versión.\n"},
+       false, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     FormaPrueba p;
     Forma v(p);
+    int generaciones = 0;
+    if (c.conGeneracion)
+      v.f.Datos().generaDocumentos = [&](ImportacionDatos& d) {
+        ++generaciones;
+        EXPECT_EQ(d.sTablaDocumento, "FACTURAS");
+        EXPECT_EQ(d.sSerieValida, "A");
+      };
     v.serie->setEditText("A");
     v.archivo->setText(c.libro);
     v.generar->click();
+    EXPECT_EQ(generaciones, c.generaciones);
     EXPECT_EQ(p.mensajes.Textos(), c.mensajes);
     EXPECT_EQ(p.mensajes.mensajes.back().titulo, "Importación Documentos");
     EXPECT_EQ(p.mensajes.mensajes.back().icono, Icono::Informacion);

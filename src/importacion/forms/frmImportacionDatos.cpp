@@ -116,7 +116,7 @@ frmImportacionDatos::frmImportacionDatos(Sesion& sesion, QWidget* padre)
 }
 
 void frmImportacionDatos::Form_Load() {
-  move(RectTwips(100, 0, 0, 0).topLeft());
+  // Placed at the top of the window area by the main window.
   datos_.REGERRORES.Redimensiona(0, 72);
   datos_.REGFOLIOS.Redimensiona(0, 1);
   datos_.totalfolios = 0;

@@ -21,6 +21,8 @@ public:
   explicit frmImportacionDatos(Sesion& sesion, QWidget* padre = nullptr);
 
   ImportacionDatos& Datos() { return datos_; }
+  // The form is laid out by position: its size is its fixed size.
+  QSize sizeHint() const override { return size(); }
   // The open-file dialog of "Buscar": the chosen path, empty when cancelled.
   // Tests replace it.
   std::function<QString(const QString& carpeta)> eligeArchivo;
