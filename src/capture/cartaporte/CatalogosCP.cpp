@@ -41,7 +41,7 @@ const std::vector<Catalogo>& CatalogosTabla() {
 }
 
 // The parent value of a catalog among the caller's parameters.
-QString ValorPadre(int numero, const CatalogosCP::Parametros& p) {
+QString ValorPadreCP(int numero, const CatalogosCP::Parametros& p) {
   switch (numero) {
     case 2: return p.tipoTransporte;
     case 13: return p.pais;
@@ -54,7 +54,7 @@ QString ValorPadre(int numero, const CatalogosCP::Parametros& p) {
 }
 
 // The list statement of a catalog with its parent filter and one more condition.
-std::vector<QStringList> Filas(Sesion& s, int numero, const CatalogosCP::Parametros& p, const QString& condicion,
+std::vector<QStringList> FilasCP(Sesion& s, int numero, const CatalogosCP::Parametros& p, const QString& condicion,
                                const QVariant& valor) {
   const Catalogo* c = CatalogosCP::Busca(numero);
   if (!c) return {};
@@ -64,7 +64,7 @@ std::vector<QStringList> Filas(Sesion& s, int numero, const CatalogosCP::Paramet
   if (c->padre) {
     // An empty parent value lists the rows whose parent is empty.
     filtros << QStringLiteral("COALESCE(%1, '') = ?").arg(QLatin1String(c->padre));
-    params << ValorPadre(numero, p);
+    params << ValorPadreCP(numero, p);
   }
   if (!condicion.isEmpty()) {
     filtros << condicion;
@@ -97,18 +97,18 @@ std::vector<QStringList> Lista(Sesion& s, int numero, const Parametros& p, int c
   const Catalogo* c = Busca(numero);
   if (!c) return {};
   const QString t = texto.trimmed();
-  if (t.isEmpty() || columna < 0 || columna >= int(c->columnas.size())) return Filas(s, numero, p, {}, {});
+  if (t.isEmpty() || columna < 0 || columna >= int(c->columnas.size())) return FilasCP(s, numero, p, {}, {});
   const QString patron = condicion == Condicion::Inicia   ? t + u'%'
                          : condicion == Condicion::Termina ? u'%' + t
                                                            : u'%' + t + u'%';
-  return Filas(s, numero, p,
+  return FilasCP(s, numero, p,
                QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(QLatin1String(c->columnas[columna].columna)), patron);
 }
 
 std::optional<QStringList> PorClave(Sesion& s, int numero, const Parametros& p, const QString& clave) {
   const Catalogo* c = Busca(numero);
   if (!c) return std::nullopt;
-  const auto filas = Filas(s, numero, p, QStringLiteral("%1 = ?").arg(QLatin1String(c->columnas[0].columna)), clave);
+  const auto filas = FilasCP(s, numero, p, QStringLiteral("%1 = ?").arg(QLatin1String(c->columnas[0].columna)), clave);
   if (filas.empty()) return std::nullopt;
   return filas.front();
 }

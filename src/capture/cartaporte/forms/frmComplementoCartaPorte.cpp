@@ -80,15 +80,15 @@ const DefGridCP& DefDe(ListaCP l) {
   return kGridsCP[0];
 }
 
-QLabel* Etiqueta(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
+QLabel* EtiquetaCP(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
 
-CajaNumero* Numero(QWidget* padre, const char* nombre, const char* formato) {
+CajaNumero* NumeroCP(QWidget* padre, const char* nombre, const char* formato) {
   auto* c = Nuevo<CajaNumero>(padre, nombre);
   c->setFormato(QString::fromLatin1(formato));
   return c;
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto) {
+QPushButton* BotonCP(QWidget* padre, const char* nombre, const QString& texto) {
   auto* b = Nuevo<QPushButton>(padre, nombre);
   b->setText(texto);
   return b;
@@ -118,8 +118,8 @@ frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padr
   (new QVBoxLayout(figuras))->addWidget(ConjuntoLista(figuras, ListaCP::TiposFigura));
   SSCartaPorte->addTab(figuras, QStringLiteral("Figura Transporte (4)"));
 
-  cmdGuardar = Boton(this, "cmdGuardar", QStringLiteral("Guardar"));
-  cmdCancelar = Boton(this, "cmdCancelar", QStringLiteral("Cancelar"));
+  cmdGuardar = BotonCP(this, "cmdGuardar", QStringLiteral("Guardar"));
+  cmdCancelar = BotonCP(this, "cmdCancelar", QStringLiteral("Cancelar"));
   auto* columna = new QVBoxLayout(this);
   columna->addWidget(SSCartaPorte, 1);
   auto* botones = new QHBoxLayout;
@@ -146,7 +146,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeEncabezado() {
   CmbEntradaOSalidaMercancia->addItems({QString(), QStringLiteral("Entrada"), QStringLiteral("Salida")});
   CmbViaEntradaOSalida = Combo(p, "CmbViaEntradaOSalida", false);
   cmbPaisOrigenDestino = Combo(p, "cmbPaisOrigenDestino", false);
-  TxtTotalDistanciaRecorrida = Numero(p, "TxtTotalDistanciaRecorrida", "#,##0.00");
+  TxtTotalDistanciaRecorrida = NumeroCP(p, "TxtTotalDistanciaRecorrida", "#,##0.00");
   const std::pair<const char*, QWidget*> filas[] = {
       {"*Transporte Internacional:", CmbTrasporteInternacional},
       {"Entrada o salida de Mercancías:", CmbEntradaOSalidaMercancia},
@@ -156,23 +156,23 @@ QWidget* frmComplementoCartaPorte::ConstruyeEncabezado() {
   };
   int f = 0;
   for (const auto& [texto, control] : filas) {
-    g->addWidget(Etiqueta(p, QString::fromUtf8(texto)), f, 0);
+    g->addWidget(EtiquetaCP(p, QString::fromUtf8(texto)), f, 0);
     g->addWidget(control, f++, 1);
   }
   connect(CmbTrasporteInternacional, &ComboCaptura::clic, this, [this] { CmbTrasporteInternacional_Click(); });
 
   auto* plantilla = new QGroupBox(QStringLiteral("Prellenado"), p);
   auto* pg = new QGridLayout(plantilla);
-  auto* nota = Etiqueta(plantilla, QStringLiteral(" Si cuenta con un comprobante en el sistema ya generado y desea generar este "
+  auto* nota = EtiquetaCP(plantilla, QStringLiteral(" Si cuenta con un comprobante en el sistema ya generado y desea generar este "
                                                   "a partir de dicho complemento, ingrese Serie y Folio y de click en Cargar."));
   nota->setWordWrap(true);
   TxtSeriePlantilla = Nuevo<QLineEdit>(plantilla, "TxtSeriePlantilla");
-  TxtFolioPlantilla = Numero(plantilla, "TxtFolioPlantilla", "0");
-  CmdCargarPlantilla = Boton(plantilla, "CmdCargarPlantilla", QStringLiteral("Cargar"));
+  TxtFolioPlantilla = NumeroCP(plantilla, "TxtFolioPlantilla", "0");
+  CmdCargarPlantilla = BotonCP(plantilla, "CmdCargarPlantilla", QStringLiteral("Cargar"));
   pg->addWidget(nota, 0, 0, 1, 5);
-  pg->addWidget(Etiqueta(plantilla, QStringLiteral("Serie:")), 1, 0);
+  pg->addWidget(EtiquetaCP(plantilla, QStringLiteral("Serie:")), 1, 0);
   pg->addWidget(TxtSeriePlantilla, 1, 1);
-  pg->addWidget(Etiqueta(plantilla, QStringLiteral("Folio:")), 1, 2);
+  pg->addWidget(EtiquetaCP(plantilla, QStringLiteral("Folio:")), 1, 2);
   pg->addWidget(TxtFolioPlantilla, 1, 3);
   pg->addWidget(CmdCargarPlantilla, 1, 4);
   g->addWidget(plantilla, f++, 0, 1, 2);
@@ -197,7 +197,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
 
   auto* general = new QWidget;
   auto* gv = new QVBoxLayout(general);
-  auto* nota = Etiqueta(general, QStringLiteral(
+  auto* nota = EtiquetaCP(general, QStringLiteral(
                                      "Seleccione el tipo de transporte mediante el cual transporta sus mercancías y llene "
                                      "los datos correspondientes, cuando los llene, vuelva a está pestaña para guardar los "
                                      "datos y continuar con la siguente sección (Ubicaciones)."));
@@ -214,7 +214,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
   for (QRadioButton* o : {OptAutotrasportefederal, OptTrasporteMaritimo, OptTrasporteAereo, OptTrasporteFerroviario})
     gv->addWidget(o);
   CmdGuardarTipoDeTransporte =
-      Boton(general, "CmdGuardarTipoDeTransporte", QStringLiteral("Guardar Sección Tipo De Transporte"));
+      BotonCP(general, "CmdGuardarTipoDeTransporte", QStringLiteral("Guardar Sección Tipo De Transporte"));
   gv->addWidget(CmdGuardarTipoDeTransporte, 0, Qt::AlignLeft);
   gv->addStretch(1);
   TabTipoDeTransporte->addTab(general, QStringLiteral("General"));
@@ -228,7 +228,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
     int f = 0;
     for (auto& [texto, combo, catalogo] : combos) {
       combo->setParent(p);
-      g->addWidget(Etiqueta(p, QString::fromUtf8(texto)), f, 0);
+      g->addWidget(EtiquetaCP(p, QString::fromUtf8(texto)), f, 0);
       g->addWidget(combo, f, 1);
       if (catalogo >= 0) {
         auto* b = new QPushButton(QStringLiteral("..."), p);
@@ -257,9 +257,9 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
   FrameRemolques = new QGroupBox(QStringLiteral("Remolques"));
   FrameRemolques->setObjectName(QStringLiteral("FrameRemolques"));
   auto* rg = new QGridLayout(FrameRemolques);
-  rg->addWidget(Etiqueta(FrameRemolques, QStringLiteral("Subtipo Remolque 1:")), 0, 0);
+  rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque 1:")), 0, 0);
   rg->addWidget(CmbSubtipoRemolque1, 0, 1);
-  rg->addWidget(Etiqueta(FrameRemolques, QStringLiteral("Subtipo Remolque 2:")), 1, 0);
+  rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque 2:")), 1, 0);
   rg->addWidget(CmbSubtipoRemolque2, 1, 1);
   seccion(QStringLiteral("Autotransporte Federal"),
           {{"Permiso SCT:", CmbPermisoSCTFederal, -1}, {"Configuración Vehicular:", CmbConfiguracionVehicular, 5}},
@@ -336,21 +336,21 @@ QWidget* frmComplementoCartaPorte::ConstruyeMercancias() {
   marco->setToolTip(QStringLiteral("Orden de llenado sugerido: Llenar Tercero"));
   auto* g = new QGridLayout(marco);
   CmbUnidadPesoMercancias = Combo(marco, "CmbUnidadPesoMercancias");
-  auto* buscar = Boton(marco, "CmdAbrirUnidadPeso", QStringLiteral("..."));
-  TxtPesoBrutoTotalMercancias = Numero(marco, "TxtPesoBrutoTotalMercancias", "#,##0.000");
-  TxtPesoNetoTotalMercancias = Numero(marco, "TxtPesoNetoTotalMercancias", "#,##0.000");
-  TxtNumTotalMercancias = Numero(marco, "TxtNumTotalMercancias", "0");
-  TxtCargoPorTasacionMercancias = Numero(marco, "TxtCargoPorTasacionMercancias", "#,##0.00");
-  g->addWidget(Etiqueta(marco, QStringLiteral("Unidad Peso:")), 0, 0);
+  auto* buscar = BotonCP(marco, "CmdAbrirUnidadPeso", QStringLiteral("..."));
+  TxtPesoBrutoTotalMercancias = NumeroCP(marco, "TxtPesoBrutoTotalMercancias", "#,##0.000");
+  TxtPesoNetoTotalMercancias = NumeroCP(marco, "TxtPesoNetoTotalMercancias", "#,##0.000");
+  TxtNumTotalMercancias = NumeroCP(marco, "TxtNumTotalMercancias", "0");
+  TxtCargoPorTasacionMercancias = NumeroCP(marco, "TxtCargoPorTasacionMercancias", "#,##0.00");
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Unidad Peso:")), 0, 0);
   g->addWidget(CmbUnidadPesoMercancias, 0, 1);
   g->addWidget(buscar, 0, 2);
-  g->addWidget(Etiqueta(marco, QStringLiteral("Peso Bruto Total:")), 1, 0);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Peso Bruto Total:")), 1, 0);
   g->addWidget(TxtPesoBrutoTotalMercancias, 1, 1);
-  g->addWidget(Etiqueta(marco, QStringLiteral("Peso Neto Total:")), 1, 3);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Peso Neto Total:")), 1, 3);
   g->addWidget(TxtPesoNetoTotalMercancias, 1, 4);
-  g->addWidget(Etiqueta(marco, QStringLiteral("Num. Total Mercancías:")), 2, 0);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Num. Total Mercancías:")), 2, 0);
   g->addWidget(TxtNumTotalMercancias, 2, 1);
-  g->addWidget(Etiqueta(marco, QStringLiteral("Cargo Por Tasacion:")), 2, 3);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Cargo Por Tasacion:")), 2, 3);
   g->addWidget(TxtCargoPorTasacionMercancias, 2, 4);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(4, 1);
@@ -372,7 +372,7 @@ QWidget* frmComplementoCartaPorte::ConjuntoLista(QWidget* padre, ListaCP lista) 
   auto* botones = new QHBoxLayout;
   const char* nombres[] = {d.agregar, d.modificar, d.eliminar};
   for (int i = 0; i < 3; ++i) {
-    auto* b = Boton(w, nombres[i], QString::fromUtf8(d.textos[i]));
+    auto* b = BotonCP(w, nombres[i], QString::fromUtf8(d.textos[i]));
     botones->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, lista, i] {
       if (i == 0) Agrega(lista);

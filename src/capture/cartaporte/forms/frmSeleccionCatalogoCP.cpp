@@ -15,7 +15,7 @@
 namespace {
 
 template <typename T>
-T* Control(QWidget* padre, const char* nombre) {
+T* ControlCP(QWidget* padre, const char* nombre) {
   auto* w = new T(padre);
   w->setObjectName(QString::fromLatin1(nombre));
   return w;
@@ -29,27 +29,27 @@ frmSeleccionCatalogoCP::frmSeleccionCatalogoCP(Sesion& sesion, QWidget* padre)
   setObjectName(QStringLiteral("frmSeleccionCatalogoCP"));
   setWindowTitle(QStringLiteral("Selección Catálogo Complemento Carta Porte"));
   setFixedSize(TwipsAPixeles(7275), TwipsAPixeles(7035));
-  Label1 = Control<QLabel>(this, "Label1");
+  Label1 = ControlCP<QLabel>(this, "Label1");
   QFont negrita = Label1->font();
   negrita.setBold(true);
   Label1->setFont(negrita);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setWordWrap(true);
-  Label2 = Control<QLabel>(this, "Label2");
+  Label2 = ControlCP<QLabel>(this, "Label2");
   Label2->setText(QStringLiteral("Buscar Por:"));
-  CmbBuscarPor = Control<QComboBox>(this, "CmbBuscarPor");
+  CmbBuscarPor = ControlCP<QComboBox>(this, "CmbBuscarPor");
   CmbBuscarPor->setEditable(true);
-  TxtValor = Control<QLineEdit>(this, "TxtValor");
-  CmbCondiciones = Control<QComboBox>(this, "CmbCondiciones");
+  TxtValor = ControlCP<QLineEdit>(this, "TxtValor");
+  CmbCondiciones = ControlCP<QComboBox>(this, "CmbCondiciones");
   CmbCondiciones->addItems(CatalogosCP::kCondiciones);
-  DataGrid = Control<QTableWidget>(this, "DataGrid");
+  DataGrid = ControlCP<QTableWidget>(this, "DataGrid");
   DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   DataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   DataGrid->verticalHeader()->setVisible(false);
-  cmdAceptar = Control<QPushButton>(this, "cmdAceptar");
+  cmdAceptar = ControlCP<QPushButton>(this, "cmdAceptar");
   cmdAceptar->setText(QStringLiteral("Aceptar"));
-  cmdCerrar = Control<QPushButton>(this, "cmdCerrar");
+  cmdCerrar = ControlCP<QPushButton>(this, "cmdCerrar");
   cmdCerrar->setText(QStringLiteral("Cerrar"));
 
   auto* columna = new QVBoxLayout(this);

@@ -103,7 +103,6 @@ void EmisionFacturar::LimpiaCaptura() {
   forma_.FolioTempAduanas = 0;
   forma_.FolioTempINE = 0;
   forma_.FolioTempAddLiverpool = 0;
-  forma_.FolioTempCP = 0;
   forma_.RenuevaClaveCaptura();
   forma_.txtComplementos->setEditText(QString());
   forma_.LimpiarGridDocPagos();
