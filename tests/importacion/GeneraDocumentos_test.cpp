@@ -4,6 +4,7 @@
 #include "ImportacionPrueba.h"
 #include "importacion/GeneraDocumentosImportados.h"
 #include "platform/db/Conexion.h"
+#include "schema/PasosArranque.h"
 
 namespace {
 
@@ -181,6 +182,17 @@ TEST(GeneraDocumentos, FallaAMitadDeUnDocumento) {
   EXPECT_EQ(otra.totalduplicados, 3);
   EXPECT_EQ(b.Filas("SELECT FOLIO, FOLIOANTERIOR FROM FACTURAS WHERE FOLIO = 10"), (QList<QStringList>{{"10", "3"}}));
   EXPECT_EQ(b.Cuenta("INFORMACIONGLOBAL", 10), 1);
+}
+
+// A database made before the import mark gets it from the start-up upkeep.
+TEST(GeneraDocumentos, MarcaDeImportadoEnBasesExistentes) {
+  EmpresaPrueba b;
+  for (const char* t : {"FACTURAS", "NOTASCRED"}) {
+    QString error;
+    ASSERT_TRUE(b.con->BorraColumna(t, "IMPORTADO", &error)) << error.toStdString();
+  }
+  ActualizaColumnas40(b.sesion);
+  for (const char* t : {"FACTURAS", "NOTASCRED"}) EXPECT_TRUE(b.con->ColumnasDe(t).contains("IMPORTADO", Qt::CaseInsensitive)) << t;
 }
 
 }  // namespace
