@@ -209,7 +209,30 @@ QString Restaura(const QString& texto, const QString& mayor) {
 
 QString DesescapaXMLAcuseRet(const QString& texto) { return Restaura(texto, QStringLiteral("&gt")); }
 
-QString DesescapaXMLAcuse(const QString& texto) { return Restaura(texto, QStringLiteral("&gt;")); }
+QString DesescapaXMLAcuse(const QString& texto) {
+  // One pass: a reference produced by restoring another ("&amp;lt;" gives
+  // "&lt;") is text of the acknowledgement and stays as it is.
+  static const std::pair<QLatin1String, QChar> kEntidades[] = {{QLatin1String("&amp;"), QLatin1Char('&')},
+                                                               {QLatin1String("&gt;"), QLatin1Char('>')},
+                                                               {QLatin1String("&lt;"), QLatin1Char('<')},
+                                                               {QLatin1String("&quot;"), QLatin1Char('"')},
+                                                               {QLatin1String("&apos;"), QLatin1Char('\'')}};
+  QString r;
+  r.reserve(texto.size());
+  for (qsizetype i = 0; i < texto.size();) {
+    bool hecho = false;
+    if (texto.at(i) == QLatin1Char('&'))
+      for (const auto& [entidad, caracter] : kEntidades)
+        if (QStringView(texto).mid(i).startsWith(entidad)) {
+          r += caracter;
+          i += entidad.size();
+          hecho = true;
+          break;
+        }
+    if (!hecho) r += texto.at(i++);
+  }
+  return r;
+}
 
 QString ExtraeCodEstatus(const QString& texto) {
   return EntreMarcas(texto, QStringLiteral("<CodEstatus>"), QStringLiteral("</CodEstatus>"));

@@ -6,6 +6,7 @@
 #include "pac/CancelacionDfacture.h"
 #include "pac/CancelacionProdigia.h"
 #include "pac/ConsultaEstatusSAT.h"
+#include "pac/ReceptorDfacture.h"
 #include "pac/RotacionPacs.h"
 #include "pac/SolicitudesFirmadas.h"
 #include "platform/db/Conexion.h"
@@ -116,6 +117,9 @@ OperacionesCancelacion OperacionesCancelacion::Predeterminadas() {
   o.retencion.insert(kPacDfacture, &CancelaRetencionPorDfacture);
   o.retencion.insert(kPacProdigia, &PorProdigia<true>);
   o.generaSolicitudCancelacion = GeneraSolicitudCancelacion;
+  o.consultaPendientes = ConsultaPendientesDfacture;
+  o.respondeSolicitud = RespondeSolicitudDfacture;
+  o.consultaRelacionados = ConsultaRelacionadosDfacture;
   o.consultaEstatusSAT = [](Sesion& s, const QString& serie, int folio) {
     ConsultaEstatusSAT(s, serie, folio, QStringLiteral("MASIVO"));
   };

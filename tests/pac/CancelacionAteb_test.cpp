@@ -181,6 +181,8 @@ TEST_F(CancelacionAteb, RetencionLeeElEstatusEscapadoDelTexto) {
   // Every escaped ">" keeps its semicolon in the restored reply.
   EXPECT_EQ(DesescapaXMLAcuseRet("&lt;a&gt;x&amp;amp;y&lt;/a&gt;&apos;&quot;"), "<a>;x&amp;y</a>;'\"");
   EXPECT_EQ(DesescapaXMLAcuse("&lt;a&gt;x&amp;amp;y&lt;/a&gt;"), "<a>x&amp;y</a>");
+  // One pass: what a restored ampersand starts is not restored again.
+  EXPECT_EQ(DesescapaXMLAcuse("&amp;lt;b&amp;gt; &amp;quot;&amp;amp;"), "&lt;b&gt; &quot;&amp;");
   // A closing marker without its opening one gives no status.
   EXPECT_EQ(ExtraeCodEstatus("0123456789abcdef</CodEstatus>"), "");
   EXPECT_EQ(ExtraeCodEstatus("<CodEstatus></CodEstatus>"), "");

@@ -1,0 +1,205 @@
+#include "pac/ReceptorDfacture.h"
+
+#include "pac/AlmacenCancelacion.h"
+#include "pac/CancelacionDfacture.h"
+#include "pac/EsperaPac.h"
+#include "pac/ServicioDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace {
+
+constexpr int kIntentos = 3;
+const QString kSinConexion = QStringLiteral("Sin conexión a internet");
+const QString kProblemas = QStringLiteral("Ocurrieron problemas al consultar los documentos pendientes: ");
+const QString kErrorSellos = QStringLiteral("Ocurrió un error al obtener los sellos digitales");
+
+void Muestra(Sesion& s, const QString& texto, Icono icono) {
+  if (s.mensajes) s.mensajes->Muestra(texto, kTituloAplicacion, icono);
+}
+
+// Posts until a reply loads as XML (into `d`); false, with "Sin conexión a
+// internet", after the last attempt.
+bool Posta(Sesion& s, const ServicioDfacture::Cuenta& c, const QString& op, const QByteArray& solicitud,
+           DocumentoXml& d) {
+  s.sErrorPAC.clear();
+  for (int intento = 0; intento < kIntentos; ++intento) {
+    const RespuestaHttp r = EnviaSinEspera(s, ServicioDfacture::Url(c), ServicioDfacture::AccionSoap(c, op), solicitud);
+    if (!r.bErrorTransporte && !r.cuerpo.isEmpty() && d.CargaBytes(r.cuerpo)) return true;
+  }
+  s.sErrorPAC = kSinConexion;
+  return false;
+}
+
+QString Miembro(const DocumentoXml& d, const QString& op, const char* nombre) {
+  return d.TextoDe(ServicioDfacture::RutaResultado(op, QString::fromLatin1(nombre))).value_or(QString());
+}
+
+// Texts of the per-UUID answer codes 1001 to 1006 (also the top-level warnings
+// of 1002 to 1006).
+const char* const kTextosRespuesta[] = {
+    "No existen peticiones de cancelación en espera de respuesta para el UUID.",
+    "Ya se recibió una respuesta para la petición de cancelación del UUID.",
+    "Sello No Corresponde al RFC Receptor.",
+    "Existe más de una petición de cancelación para el mismo UUID.",
+    "El UUID es nulo no posee el formato correcto.",
+    "Se rebaso el número máximo de solicitudes permitidas.",
+};
+QString TextoRespuesta(const QString& codigo) {
+  bool ok = false;
+  const int n = codigo.toInt(&ok);
+  return ok && n >= 1001 && n <= 1006 && codigo.size() == 4 ? QString::fromUtf8(kTextosRespuesta[n - 1001]) : QString();
+}
+
+bool Guarda(Sesion& s, const std::function<void()>& trabajo) {
+  try {
+    trabajo();
+    return true;
+  } catch (const ErrorBD& e) {
+    s.sErrorPAC = e.texto;
+    Muestra(s, QStringLiteral("No se pudo guardar la respuesta del PAC: ") + e.texto, Icono::Critico);
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ConsultaPendientesDfacture(Sesion& s, const QString& rfc) {
+  const ServicioDfacture::Cuenta c = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, c, &s.sErrorPAC) || rfc.isEmpty()) return false;
+  const QString op = QStringLiteral("ConsultarPendientesCFDI");
+  DocumentoXml d;
+  if (!Posta(s, c, op,
+             ServicioDfacture::Solicitud(c, op, {{"user", c.usuario}, {"password", c.password}, {"rfcReceptor", rfc}}),
+             d))
+    return false;
+  const QString codigo = Miembro(d, op, "codigo");
+  const QString mensaje = Miembro(d, op, "mensaje");
+  if (codigo == QLatin1String("1100")) {
+    QStringList uuids;
+    for (const NodoXml& n : d.ElementosPorNombre(QStringLiteral("a:uuids")))
+      if (!n.Texto().isEmpty()) uuids << n.Texto();
+    return Guarda(s, [&] { AlmacenCancelacion::ReemplazaPendientes(*s.oConexion, uuids, QStringLiteral("")); });
+  }
+  if (codigo == QLatin1String("1101"))
+    Muestra(s, mensaje.isEmpty() ? QStringLiteral("No hay documentos pendientes") : mensaje, Icono::Informacion);
+  else
+    Muestra(s, kProblemas + mensaje, Icono::Critico);
+  return true;
+}
+
+bool RespondeSolicitudDfacture(Sesion& s, const QString& rfc, const QString& uuid, const QString& respuesta) {
+  const ServicioDfacture::Cuenta c = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, c, &s.sErrorPAC)) return false;
+  std::optional<SellosSerie> sellos;
+  try {
+    sellos = LeeSellosSerie(s, AlmacenCancelacion::SerieFactura(*s.oConexion));
+  } catch (const ErrorBD&) {
+  }
+  if (!sellos) {
+    Muestra(s, kErrorSellos, Icono::Critico);
+    return false;
+  }
+  if (rfc.isEmpty()) return false;
+  const QString palabra = respuesta.toUpper();
+  const bool acepta = palabra == QLatin1String("ACEPTACION");
+  const bool rechaza = palabra == QLatin1String("RECHAZO");
+  const QString op = QStringLiteral("AceptacionRechazoCFDI");
+  DocumentoXml d;
+  if (!Posta(s, c, op,
+             ServicioDfacture::Solicitud(c, op,
+                                         {{"user", c.usuario},
+                                          {"password", c.password},
+                                          {"rfc", rfc},
+                                          {"certificado", QString::fromLatin1(sellos->certificado.toBase64())},
+                                          {"llave", QString::fromLatin1(sellos->llave.toBase64())},
+                                          {"password_llave", sellos->password},
+                                          {"aceptacion", acepta ? uuid : QString()},
+                                          {"rechazo", rechaza ? uuid : QString()}}),
+             d))
+    return false;
+  const QString codigo = Miembro(d, op, "codigo");
+  const QString mensaje = Miembro(d, op, "mensaje");
+  if (codigo == QLatin1String("1000")) {
+    std::vector<AlmacenCancelacion::Respuesta> filas;
+    for (const NodoXml& item : d.ElementosPorNombre(QStringLiteral("a:ListaResultado"))) {
+      const QString codigoItem = d.TextoDe(QStringLiteral("a:codigo"), item).value_or(QString());
+      if (codigoItem.isEmpty()) continue;
+      QString status = TextoRespuesta(codigoItem);
+      if (codigoItem == QLatin1String("1000"))
+        status = acepta ? QString::fromUtf8("Aceptación") : rechaza ? QStringLiteral("Rechazo") : QString();
+      // Answered (1000), nothing left to answer (1001) or answered before (1002):
+      // the request is no longer pending; any other code leaves it pending.
+      const bool respondida = codigoItem == QLatin1String("1000") || codigoItem == QLatin1String("1001") ||
+                              codigoItem == QLatin1String("1002");
+      filas.push_back({d.TextoDe(QStringLiteral("a:uuid"), item).value_or(QString()), codigoItem, status, respondida});
+    }
+    return Guarda(s, [&] { AlmacenCancelacion::GuardaRespuestas(*s.oConexion, filas); });
+  }
+  if (codigo == QLatin1String("1101")) {
+    if (mensaje.isEmpty())
+      Muestra(s, TextoRespuesta(QStringLiteral("1001")), Icono::Exclamacion);
+    else
+      Muestra(s, mensaje, Icono::Informacion);
+  } else if (codigo != QLatin1String("1001") && !TextoRespuesta(codigo).isEmpty()) {
+    Muestra(s, TextoRespuesta(codigo), Icono::Exclamacion);
+  } else {
+    Muestra(s, kProblemas + mensaje, Icono::Critico);
+  }
+  return true;
+}
+
+bool ConsultaRelacionadosDfacture(Sesion& s, const QString& rfc, const QString& uuid) {
+  const ServicioDfacture::Cuenta c = ServicioDfacture::LeeCuenta(s);
+  if (!ServicioDfacture::PasaGuardia(s, c, &s.sErrorPAC)) return false;
+  std::optional<SellosSerie> sellos;
+  try {
+    sellos = LeeSellosSerie(s, AlmacenCancelacion::SerieFactura(*s.oConexion));
+  } catch (const ErrorBD&) {
+  }
+  if (!sellos) return false;
+  const QString op = QStringLiteral("ConsultarRelacionadosCFDI");
+  const QByteArray solicitud = ServicioDfacture::Solicitud(
+      c, op,
+      {{"user", c.usuario},
+       {"password", c.password},
+       {"uuid", uuid},
+       {"rfc", rfc},
+       {"certificado", QString::fromLatin1(sellos->certificado.toBase64())},
+       {"llave", QString::fromLatin1(sellos->llave.toBase64())},
+       {"password_llave", sellos->password}});
+  s.sErrorPAC.clear();
+  const RespuestaHttp r = EnviaSinEspera(s, ServicioDfacture::Url(c), ServicioDfacture::AccionSoap(c, op), solicitud);
+  if (r.bErrorTransporte) return false;
+  s.sStatusHTTP = r.StatusHTTP();
+  DocumentoXml d;
+  d.CargaBytes(r.cuerpo);  // a reply that is not XML has no code
+  const QString codigo = Miembro(d, op, "codigo");
+  if (codigo == QLatin1String("2000")) {
+    // The related documents, children then parents, read by element name.
+    std::vector<AlmacenCancelacion::Relacionado> filas;
+    const std::pair<const char*, const char*> listas[] = {{"a:UuidsRelacionadosHijos", "HIJO"},
+                                                          {"a:UuidsRelacionadosPadres", "PADRE"}};
+    for (const auto& [lista, tipo] : listas)
+      for (const NodoXml& bloque : d.ElementosPorNombre(QString::fromLatin1(lista)))
+        for (const NodoXml& valor : d.SeleccionaNodos(QStringLiteral("a:value"), bloque))
+          filas.push_back({d.TextoDe(QStringLiteral("a:Uuid"), valor).value_or(QString()),
+                           d.TextoDe(QStringLiteral("a:RfcEmisor"), valor).value_or(QString()),
+                           QString::fromLatin1(tipo)});
+    return Guarda(s, [&] { AlmacenCancelacion::ReemplazaRelacionados(*s.oConexion, uuid, filas); });
+  }
+  QString aviso;
+  if (codigo == QLatin1String("2001"))
+    aviso = QStringLiteral("No existen documentos relacionados al Folio Fiscal '") + uuid + QLatin1Char('\'');
+  else if (codigo == QLatin1String("2002"))
+    aviso = QStringLiteral("El Folio Fiscal '") + uuid + QStringLiteral("' no pertenece al receptor");
+  else if (codigo == QLatin1String("1101"))
+    aviso = QStringLiteral("No existen peticiones para el RFC receptor");
+  if (!aviso.isEmpty()) {
+    s.sErrorPAC = aviso;
+    Muestra(s, aviso, Icono::Ninguno);
+  }
+  return false;
+}

@@ -1,0 +1,163 @@
+#include "pac/ReceptorDfacture.h"
+
+#include "pac/CancelacionMultiPac.h"
+#include "pac/EntornoPac.h"
+#include "platform/xml/DocumentoXml.h"
+#include "schema/Tablas.h"
+
+namespace {
+
+// The company as receiver: invoice series A of a branch with its signing
+// material, the three receiver tables, and Dfacture answering by operation.
+class ReceptorDfacture : public EntornoPac {
+protected:
+  void SetUp() override {
+    EntornoPac::SetUp();
+    for (const char* t : {"PPENDIENTES", "ARECHAZO", "CRELACIONADO"}) ASSERT_TRUE(con->CreaTabla(*BuscaTabla(t)));
+    ASSERT_NO_FATAL_FAILURE(CarpetaDatosConCertificado());
+    Inserta("SUCURSALES", {{"SUCURSAL", "1"}, {"SERIEFACTURA", "A"}});
+    con->Inserta("CLAFIEL", {"SERIE", "RUTA", "ARCHIVOCER", "ARCHIVO", "CLAVE"},
+                 {"A", carpeta.path() + "/", "EKU9003173C9.cer", "EKU9003173C9.key", instalacion->Cifra("12345678a")});
+    responde = [this](const httplib::Request& req, httplib::Response& r) {
+      const QString accion = QString::fromStdString(req.get_header_value("SOAPAction"));
+      const QString op = accion.mid(accion.lastIndexOf('/') + 1);
+      r.status = status;
+      r.set_content(cuerpo.isEmpty() ? RespuestaDfacture(op, miembros) : cuerpo.toStdString(), "text/xml");
+    };
+  }
+  QStringList Filas(const QString& sql) {
+    QStringList r;
+    Registros f = con->Consulta(sql);
+    while (f.Siguiente()) {
+      QStringList celdas;
+      for (int i = 0; i < f.Columnas(); ++i) celdas << f.Valor(i).toString();
+      r << celdas.join('|');
+    }
+    return r;
+  }
+  QString Miembro(const QString& op, const QString& nombre) {
+    std::lock_guard<std::mutex> l(candado);
+    DocumentoXml d;
+    d.Carga(peticiones.back().cuerpo);
+    return d.TextoDe("/s:Envelope/s:Body/" + op + "/" + nombre).value_or("(falta)");
+  }
+  QString miembros, cuerpo;
+  int status = 200;
+};
+
+TEST_F(ReceptorDfacture, PendientesReemplazaLaLista) {
+  miembros = "<a:codigo>1100</a:codigo><a:mensaje/><a:uuids>U-1</a:uuids><a:uuids/><a:uuids>U-2</a:uuids>";
+  con->Inserta("PPENDIENTES", {"UUID", "STATUS"}, {"VIEJO", "Pendientes"});
+  for (int vez = 0; vez < 2; ++vez) EXPECT_TRUE(ConsultaPendientesDfacture(s, "EKU9003173C9"));
+  EXPECT_EQ(Filas("SELECT UUID, RESPUESTA, STATUS FROM PPENDIENTES ORDER BY UUID"),
+            (QStringList{"U-1||Pendientes", "U-2||Pendientes"}));
+  EXPECT_TRUE(Peticiones() == 2u && Miembro("ConsultarPendientesCFDI", "rfcReceptor") == "EKU9003173C9");
+  EXPECT_TRUE(mensajes.mensajes.empty());
+  // Other answers show their message and keep the list.
+  struct Caso {
+    const char* miembros;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"<a:codigo>1101</a:codigo><a:mensaje/>", "No hay documentos pendientes"},
+      {"<a:codigo>1101</a:codigo><a:mensaje>Sin peticiones</a:mensaje>", "Sin peticiones"},
+      {"<a:codigo>301</a:codigo><a:mensaje>RFC invalido</a:mensaje>",
+       "Ocurrieron problemas al consultar los documentos pendientes: RFC invalido"},
+  };
+  for (const Caso& c : casos) {
+    miembros = c.miembros;
+    mensajes.mensajes.clear();
+    EXPECT_TRUE(ConsultaPendientesDfacture(s, "EKU9003173C9")) << c.texto;
+    EXPECT_EQ(mensajes.Textos(), QStringList{QString::fromUtf8(c.texto)});
+  }
+  // A list that cannot be stored leaves the old one.
+  miembros = "<a:codigo>1100</a:codigo><a:uuids>U-3</a:uuids>";
+  con->FijaObservador([](const QString& sql) {
+    if (sql.startsWith("INSERT INTO PPENDIENTES")) throw ErrorBD{"sin espacio"};
+  });
+  EXPECT_FALSE(ConsultaPendientesDfacture(s, "EKU9003173C9"));
+  con->FijaObservador({});
+  EXPECT_EQ(Filas("SELECT UUID FROM PPENDIENTES ORDER BY UUID"), (QStringList{"U-1", "U-2"}));
+  // Without RFC nothing is posted; without a service, the attempts end.
+  const size_t antes = Peticiones();
+  EXPECT_FALSE(ConsultaPendientesDfacture(s, ""));
+  EXPECT_EQ(Peticiones(), antes);
+  dfacture.Detiene();
+  EXPECT_FALSE(ConsultaPendientesDfacture(s, "EKU9003173C9"));
+  EXPECT_EQ(s.sErrorPAC, "Sin conexión a internet");
+}
+
+TEST_F(ReceptorDfacture, RespuestasDejanPendientesLasNoAtendidas) {
+  for (const char* u : {"U-1", "U-2", "U-3"}) con->Inserta("PPENDIENTES", {"UUID", "STATUS"}, {u, "Pendientes"});
+  miembros = "<a:codigo>1000</a:codigo><a:mensaje/>"
+             "<a:ListaResultado><a:codigo>1000</a:codigo><a:respuesta>A</a:respuesta><a:uuid>U-1</a:uuid></a:ListaResultado>"
+             "<a:ListaResultado><a:codigo>1003</a:codigo><a:respuesta>A</a:respuesta><a:uuid>U-2</a:uuid></a:ListaResultado>"
+             "<a:ListaResultado><a:codigo/><a:uuid>U-3</a:uuid></a:ListaResultado>";
+  EXPECT_TRUE(RespondeSolicitudDfacture(s, "EKU9003173C9", "U-1", "aceptacion"));
+  EXPECT_EQ(Miembro("AceptacionRechazoCFDI", "aceptacion"), "U-1");
+  EXPECT_EQ(Miembro("AceptacionRechazoCFDI", "rechazo"), "");
+  EXPECT_EQ(Miembro("AceptacionRechazoCFDI", "password_llave"), "12345678a");
+  EXPECT_EQ(Filas("SELECT UUID, RESPUESTA, STATUS FROM ARECHAZO ORDER BY UUID"),
+            (QStringList{QString::fromUtf8("U-1|1000|Aceptación"), "U-2|1003|Sello No Corresponde al RFC Receptor."}));
+  EXPECT_EQ(Filas("SELECT UUID FROM PPENDIENTES ORDER BY UUID"), (QStringList{"U-2", "U-3"}));
+  // Top-level codes: their warnings; "1001" is the general error.
+  struct Caso {
+    const char* codigo;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"1101", "No existen peticiones de cancelación en espera de respuesta para el UUID."},
+      {"1002", "Ya se recibió una respuesta para la petición de cancelación del UUID."},
+      {"1006", "Se rebaso el número máximo de solicitudes permitidas."},
+      {"1001", "Ocurrieron problemas al consultar los documentos pendientes: falla"},
+  };
+  for (const Caso& c : casos) {
+    miembros = QString("<a:codigo>%1</a:codigo><a:mensaje>%2</a:mensaje>").arg(c.codigo, c.codigo == QString("1101") ? "" : "falla");
+    mensajes.mensajes.clear();
+    EXPECT_TRUE(RespondeSolicitudDfacture(s, "EKU9003173C9", "U-2", "Rechazo")) << c.codigo;
+    EXPECT_EQ(mensajes.Textos(), QStringList{QString::fromUtf8(c.texto)}) << c.codigo;
+  }
+  EXPECT_EQ(Miembro("AceptacionRechazoCFDI", "rechazo"), "U-2");
+  EXPECT_EQ(Filas("SELECT UUID FROM ARECHAZO").size(), 2);
+  // No signing material: the message, nothing posted.
+  con->Ejecuta("DELETE FROM CLAFIEL");
+  mensajes.mensajes.clear();
+  const size_t antes = Peticiones();
+  EXPECT_FALSE(RespondeSolicitudDfacture(s, "EKU9003173C9", "U-2", "Rechazo"));
+  EXPECT_EQ(mensajes.Textos(), QStringList{QString::fromUtf8("Ocurrió un error al obtener los sellos digitales")});
+  EXPECT_EQ(Peticiones(), antes);
+}
+
+TEST_F(ReceptorDfacture, RelacionadosPorElementos) {
+  con->Inserta("CRELACIONADO", {"UUID", "UUIDREL"}, {"ANTES", "X"});
+  miembros = "<a:codigo>2000</a:codigo><a:Resultado>ok</a:Resultado>"
+             "<a:UuidsRelacionadosHijos><a:UuidHijo/></a:UuidsRelacionadosHijos>"
+             "<a:UuidsRelacionadosPadres>"
+             "<a:value><a:RfcEmisor>AAA010101AAA</a:RfcEmisor><a:RfcReceptor>EKU9003173C9</a:RfcReceptor>"
+             "<a:Uuid>P-1</a:Uuid></a:value>"
+             "<a:value><a:RfcEmisor>BBB010101BBB</a:RfcEmisor><a:RfcReceptor>EKU9003173C9</a:RfcReceptor>"
+             "<a:Uuid>P-2</a:Uuid></a:value></a:UuidsRelacionadosPadres>";
+  OperacionesCancelacion op = OperacionesCancelacion::Predeterminadas();
+  EXPECT_TRUE(ConsultaRelacionadosMultiPac(s, "EKU9003173C9", "U-9", op));
+  EXPECT_EQ(Filas("SELECT RELACIONADOS, UUID, UUIDREL, RFCEMISOR, STATUS, TIPORELACIONADO FROM CRELACIONADO "
+                  "ORDER BY UUIDREL"),
+            (QStringList{"2000|U-9|P-1|AAA010101AAA|2000|PADRE", "2000|U-9|P-2|BBB010101BBB|2000|PADRE"}));
+  EXPECT_EQ(s.sStatusHTTP, "200");
+  // 2001: the list stays, the message is shown and kept; the dispatcher stops on 200.
+  miembros = "<a:codigo>2001</a:codigo>";
+  const size_t antes = Peticiones();
+  EXPECT_FALSE(ConsultaRelacionadosMultiPac(s, "EKU9003173C9", "U-9", op));
+  EXPECT_EQ(Peticiones() - antes, 1u);
+  EXPECT_EQ(s.sErrorPAC, "No existen documentos relacionados al Folio Fiscal 'U-9'");
+  EXPECT_EQ(mensajes.Textos().last(), s.sErrorPAC);
+  EXPECT_EQ(Filas("SELECT UUIDREL FROM CRELACIONADO ORDER BY UUIDREL"), (QStringList{"P-1", "P-2"}));
+  // A fault with HTTP 500: four attempts, nothing changed.
+  cuerpo = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+           "<faultstring>error</faultstring></s:Fault></s:Body></s:Envelope>";
+  status = 500;
+  EXPECT_FALSE(ConsultaRelacionadosMultiPac(s, "EKU9003173C9", "U-9", op));
+  EXPECT_EQ(Peticiones() - antes, 5u);
+  EXPECT_EQ(Filas("SELECT UUIDREL FROM CRELACIONADO ORDER BY UUIDREL"), (QStringList{"P-1", "P-2"}));
+}
+
+}  // namespace
