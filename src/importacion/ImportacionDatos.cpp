@@ -8,6 +8,7 @@
 #include "catalogs/importacion/LimpiaTextoCatalogo.h"
 #include "company/VigenciaCertificado.h"
 #include "importacion/AlmacenImportacion.h"
+#include "importacion/GeneraDocumentosImportados.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/workbook/LibroTrabajo.h"
@@ -192,7 +193,9 @@ struct ImportacionDatos::HojaSecundaria {
   std::vector<ColumnaSecundaria> columnas;
 };
 
-ImportacionDatos::ImportacionDatos(Sesion& sesion) : s_(sesion) {}
+ImportacionDatos::ImportacionDatos(Sesion& sesion) : s_(sesion) {
+  generaDocumentos = [this](ImportacionDatos& d) { GeneraDocumentosImportados(s_, d); };
+}
 ImportacionDatos::~ImportacionDatos() = default;
 
 const QStringList& ImportacionDatos::ColumnasDocumento() {

@@ -67,8 +67,8 @@ public:
   // The open workbook (the workbook connection cnn) while a load runs.
   std::unique_ptr<LibroTrabajo> cnn;
 
-  // The generation of the loaded documents, and the older note-sheet loader;
-  // empty until those steps are part of the build.
+  // The generation of the loaded documents (GeneraDocumentosImportados unless
+  // replaced), and the older note-sheet loader (empty until it is built).
   std::function<void(ImportacionDatos&)> generaDocumentos;
   std::function<void(ImportacionDatos&)> cargarDatos2;
   // Progress of a sheet being read (row, rows); the window shows it.

@@ -220,6 +220,7 @@ TEST(frmImportacionDatos, CuadrosDeResumen) {
     FormaPrueba p;
     Forma v(p);
     int generaciones = 0;
+    if (!c.conGeneracion) v.f.Datos().generaDocumentos = nullptr;
     if (c.conGeneracion)
       v.f.Datos().generaDocumentos = [&](ImportacionDatos& d) {
         ++generaciones;
