@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 #include "reports/GeneraReporte.h"
 
@@ -32,5 +33,9 @@ const QStringList& TablasLimpiezaVistaPrevia();
 // addenda scratch rows it took, in one transaction, so its folio is free again.
 // A stamped document is an issued one: nothing is removed and false returned.
 bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio);
+// The same for a kind of document with its own list of tables; `dentro` runs in
+// the same transaction after the deletes (complement undo routines).
+bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio, const QStringList& tablas,
+                      const std::function<void()>& dentro = {}, bool liberaAddenda = false);
 
 }  // namespace ConsultasReporte
