@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "pac/EntornoPac.h"
+#include "pac/ImagenQRTimbre.h"
 #include "pac/TablasMultiPac.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
@@ -362,8 +363,9 @@ TEST_F(ReciboPagoPrueba, GeneraTimbraYLuegoReportaLaFallaDelPac) {
   const QString pdf = e.sesion.sCarpetaDatos + QStringLiteral("/P1.PDF");
   ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
   GuardaArtefacto(pdf, "P1.PDF");
-  const QString png = PngPagina1(pdf);
-  GuardaArtefacto(png, "P1-p1.png");
+  GuardaArtefacto(PngPagina1(pdf), "P1-p1.png");
+  const QString png = PngPagina(pdf, PaginasPdf(pdf));  // the stamp block closes the receipt
+  GuardaArtefacto(png, "P1-ultima.png");
   const QString texto = SinBlancos(TextoPdf(pdf));
   const QString sello = Columna("DATOSELECTRONICA", "SELLO");
   for (const QString& m : {QStringLiteral("RECEPCION DE PAGO"), kUuid, QStringLiteral("$1,160.00"), QStringLiteral("$116.00"),
@@ -372,7 +374,8 @@ TEST_F(ReciboPagoPrueba, GeneraTimbraYLuegoReportaLaFallaDelPac) {
                            QStringLiteral("SELLO DIGITAL DEL EMISOR"), sello, QStringLiteral("c2VsbG8gZGVsIFNBVA=="),
                            QStringLiteral("||1.1|%1|2025-03-01T10:11:12|SPR190613I52|%2|30001000000500003456||").arg(kUuid, sello)})
     EXPECT_TRUE(texto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
-  const int segundo = texto.indexOf(QString::fromLatin1(kUuidUsd));
+  const QString bloque = QStringLiteral("DATOSDERECEPCIONDEPAGO");
+  const int segundo = texto.indexOf(bloque, texto.indexOf(bloque) + 1);
   ASSERT_GT(segundo, 0);
   const QString pago1 = texto.left(segundo), pago2 = texto.mid(segundo);
   EXPECT_EQ(pago1.count(QStringLiteral("NumOperacion")), 1);
