@@ -35,6 +35,7 @@
 #include "documents/forms/frmDocumentos.h"
 #include "maintenance/forms/FormasMantenimiento.h"
 #include "withholding/TablaRetenciones.h"
+#include "withholding/forms/frmRetenciones.h"
 
 // The forms and upkeep steps of the areas built after the shell: each area adds
 // its own here as it arrives. A step that reports its own failures returns true.
@@ -68,6 +69,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmFacturar")] = FormaHija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
+  r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);
   return r;
 }

@@ -32,6 +32,7 @@ const struct {
     {"http://www.sat.gob.mx/cfd/4", "4/cfdv40.xsd"},
     {"http://www.sat.gob.mx/cfd/3", "3/cfdv33.xsd"},
     {"http://www.sat.gob.mx/Pagos20", "Pagos/Pagos20.xsd"},
+    {"http://www.sat.gob.mx/Pagos", "Pagos/Pagos10.xsd"},
     {"http://www.sat.gob.mx/implocal", "implocal/implocal.xsd"},
     {"http://www.sat.gob.mx/iedu", "iedu/iedu.xsd"},
     {"http://www.sat.gob.mx/ine", "ine/ine11.xsd"},

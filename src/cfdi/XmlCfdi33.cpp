@@ -7,7 +7,9 @@
 #include "cfdi/ConsultasCfdi33.h"
 #include "cfdi/DocumentoCfdi33.h"
 #include "cfdi/EsquemasSat.h"
+#include "cfdi/Pagos33.h"
 #include "cfdi/Sello.h"
+#include "cfdi/XmlTimbrado33.h"
 #include "pac/RotacionPacs.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
@@ -21,24 +23,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("TRAMELOX (generando XML)");
 
-// Temporary and final names: the series' folder, the trimmed series and the
-// folio; or the caller's file, whose temporary file lies beside it.
-bool NombresArchivo(const QString& serie, int folio, const QString& ruta, const QString& archivo, QString* temporal,
-                    QString* final) {
-  if (!archivo.trimmed().isEmpty()) {
-    *final = archivo.trimmed();
-    const bool xml = final->endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
-    *temporal = (xml ? final->left(final->size() - 4) : *final) + QStringLiteral("Temp.xml");
-    return true;
-  }
-  const QString base = serie.trimmed() + QString::number(folio);
-  if (ruta.trimmed().isEmpty() || !EsNombreArchivoSeguro(base + QStringLiteral(".xml"))) return false;
-  const QString carpeta = ruta.endsWith(u'/') || ruta.endsWith(u'\\') ? ruta : ruta + u'/';
-  *final = carpeta + base + QStringLiteral(".xml");
-  *temporal = carpeta + base + QStringLiteral("Temp.xml");
-  return true;
-}
-
 struct Corrida {
   Sesion& sesion;
   ResultadoXML resultado;
@@ -51,11 +35,10 @@ struct Corrida {
   }
 };
 
-}  // namespace
+using CargaDocumento33 = std::function<std::optional<DocumentoCfdi>(QString* error)>;
 
-ResultadoXML GeneraXML33(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
-                         const ComplementosCfdi* complementos,
-                         const std::function<void(Sesion&, const QString&, int)>& escribeTimbrado) {
+ResultadoXML Escribe33(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                       const CargaDocumento33& carga, const EscribeTimbrado33& escribeTimbrado) {
   sesion.bTimbrado = false;
   sesion.sErrorPAC.clear();
   Corrida c{sesion, {}};
@@ -77,7 +60,7 @@ ResultadoXML GeneraXML33(Sesion& sesion, const QString& serie, int folio, const 
   Registros cf = con.Consulta(q::kClafielSerie, {serie.trimmed()});
   if (!cf.Siguiente()) return c.Falla(QStringLiteral("La serie %1 no tiene certificado registrado").arg(serie.trimmed()));
   QString temporal, final;
-  if (!NombresArchivo(serie, folio, cf.Texto("RUTA"), archivo, &temporal, &final))
+  if (!NombresArchivo33(serie, folio, cf.Texto("RUTA"), archivo, &temporal, &final))
     return c.Falla(QStringLiteral("La serie %1 no tiene una carpeta de salida válida").arg(serie.trimmed()));
   c.resultado.archivo = final;
   const auto certificado = CertificadoQueSello(sesion, serie, noCertificado);
@@ -87,7 +70,7 @@ ResultadoXML GeneraXML33(Sesion& sesion, const QString& serie, int folio, const 
                        .arg(serie.trimmed(), cf.Texto("ARCHIVOCER").trimmed(), clave));
 
   QString error;
-  auto documento = CargaDocumentoCfdi33(sesion, serie, folio, &error, complementos);
+  auto documento = carga(&error);
   if (!documento) return c.Falla(error);
   NodoCfdi& raiz = documento->comprobante;
   if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = noCertificado;
@@ -123,6 +106,47 @@ ResultadoXML GeneraXML33(Sesion& sesion, const QString& serie, int folio, const 
     c.resultado.error = sesion.sErrorPAC;
     return c.resultado;
   }
-  if (escribeTimbrado) escribeTimbrado(sesion, serie, folio);
+  // The stamped rewrite decides what the final file holds and says so.
+  const ResultadoXML t = escribeTimbrado(sesion, serie, folio);
+  c.resultado.escrito = t.escrito;
+  if (!t.archivo.isEmpty()) c.resultado.archivo = t.archivo;
+  c.resultado.error = t.error;
   return c.resultado;
+}
+
+}  // namespace
+
+bool NombresArchivo33(const QString& serie, int folio, const QString& ruta, const QString& archivo, QString* temporal,
+                      QString* final) {
+  if (!archivo.trimmed().isEmpty()) {
+    *final = archivo.trimmed();
+    const bool xml = final->endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+    *temporal = (xml ? final->left(final->size() - 4) : *final) + QStringLiteral("Temp.xml");
+    return true;
+  }
+  const QString base = serie.trimmed() + QString::number(folio);
+  if (ruta.trimmed().isEmpty() || !EsNombreArchivoSeguro(base + QStringLiteral(".xml"))) return false;
+  const QString carpeta = ruta.endsWith(u'/') || ruta.endsWith(u'\\') ? ruta : ruta + u'/';
+  *final = carpeta + base + QStringLiteral(".xml");
+  *temporal = carpeta + base + QStringLiteral("Temp.xml");
+  return true;
+}
+
+ResultadoXML GeneraXML33(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                         const ComplementosCfdi* complementos, const EscribeTimbrado33& escribeTimbrado) {
+  return Escribe33(
+      sesion, serie, folio, archivo,
+      [&](QString* error) { return CargaDocumentoCfdi33(sesion, serie, folio, error, complementos); },
+      escribeTimbrado ? escribeTimbrado : EscribeTimbrado33([complementos](Sesion& s, const QString& se, int fo) {
+        return GeneraXMLTimbrado33(s, se, fo, {}, complementos);
+      }));
+}
+
+ResultadoXML GeneraXMLPago33(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                             const EscribeTimbrado33& escribeTimbrado) {
+  return Escribe33(
+      sesion, serie, folio, archivo, [&](QString* error) { return CargaPago33(sesion, serie, folio, error); },
+      escribeTimbrado ? escribeTimbrado : EscribeTimbrado33([](Sesion& s, const QString& se, int fo) {
+        return GeneraXMLTimbradoPago33(s, se, fo);
+      }));
 }

@@ -1,5 +1,7 @@
 #include "cfdi/XmlTimbrado40.h"
 
+#include <libxml/tree.h>
+
 #include <libxml/parser.h>
 
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QSaveFile>
 #include <filesystem>
 
+#include "cfdi/ArchivoTimbrado.h"
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/DocumentoSellado.h"
 #include "cfdi/TextoCfdi.h"
@@ -124,6 +127,16 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
   Registros r = con.Consulta(q::kAddenda, {d.documento.serie, d.documento.folio});
   while (r.Siguiente()) lineas.push_back({r.Texto("NOMBREADDENDA"), r.Texto("NOMCAMPO"), r.Texto("VALORCAMPO")});
   if (lineas.empty()) return QString();
+  // The generic form makes elements of the addenda's and its fields' names.
+  if (!EsAddendaDeLineas(lineas.front().nombre))
+    for (const auto& l : lineas)
+      for (const QString& nombre : {lineas.front().nombre, l.campo})
+        if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(nombre.toUtf8().constData()), 0) != 0) {
+          *error = QStringLiteral("la addenda %1 no es XML bien formado (\"%2\" no es un nombre de elemento XML); "
+                                  "corríjala y vuelva a guardarla")
+                       .arg(lineas.front().nombre, nombre);
+          return std::nullopt;
+        }
   const QString texto = TextoAddenda(lineas);
   const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto));
   if (e.isEmpty()) return texto;
@@ -179,9 +192,8 @@ bool TieneTimbre(const QString& ruta) {
 }
 
 // The stamped file of a document that has its stamp; false with the reason.
-bool EscribeTimbrado(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
-                     const ComplementosCfdi* complementos, bool pago, QString* final, QString* error) {
-  auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, false, error, final);
+bool EscribeTimbrado(Sesion& sesion, const CargaSellado& carga, QString* final, QString* error) {
+  auto sellado = carga(error, final);
   if (!sellado) return false;
   // A stamped file is a valid CFDI or nothing: its seal opens with the certificate it carries.
   if (!sellado->errorSello.isEmpty()) {
@@ -203,8 +215,10 @@ bool EscribeTimbrado(Sesion& sesion, const QString& serie, int folio, const QStr
   return ReemplazaArchivo(sellado->temporal, sellado->final, XmlDeNodo(raiz, sellado->documento.espacios), error);
 }
 
-ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
-                     const ComplementosCfdi* complementos, bool pago) {
+}  // namespace
+
+ResultadoXML EscribeArchivoTimbrado(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
+                                    const CargaSellado& carga, const QString& aviso) {
   const QString clave = QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio);
   ResultadoXML r;
   QString uuid;
@@ -215,7 +229,7 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
       r.error = QStringLiteral("El documento %1 no está timbrado; su XML timbrado se escribe al timbrarlo").arg(clave);
       return r;
     }
-    r.escrito = EscribeTimbrado(sesion, serie, folio, archivo, complementos, pago, &r.archivo, &r.error);
+    r.escrito = EscribeTimbrado(sesion, carga, &r.archivo, &r.error);
   } catch (const ErrorBD& e) {
     r.error = e.texto;
   }
@@ -229,19 +243,21 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
   if (sesion.mensajes)
     sesion.mensajes->Muestra(QStringLiteral("El documento %1 ya está timbrado (folio fiscal %2) y su timbre quedó "
                                             "guardado, pero no se pudo escribir su archivo XML timbrado: %3.\r\n\r\n"
-                                            "No vuelva a emitir el documento.")
-                                 .arg(clave, uuid, r.error),
+                                            "No vuelva a emitir el documento.%4")
+                                 .arg(clave, uuid, r.error, aviso.isEmpty() ? QString() : u' ' + aviso),
                              kTitulo, Icono::Exclamacion);
   return r;
 }
 
-}  // namespace
-
 ResultadoXML GeneraXMLTimbrado40(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
                                  const ComplementosCfdi* complementos) {
-  return Escribe(sesion, serie, folio, archivo, complementos, false);
+  return EscribeArchivoTimbrado(sesion, serie, folio, archivo, [&](QString* error, QString* final) {
+    return CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, false, false, error, final);
+  });
 }
 
 ResultadoXML GeneraXMLTimbradoPago40(Sesion& sesion, const QString& serie, int folio, const QString& archivo) {
-  return Escribe(sesion, serie, folio, archivo, nullptr, true);
+  return EscribeArchivoTimbrado(sesion, serie, folio, archivo, [&](QString* error, QString* final) {
+    return CargaDocumentoSellado(sesion, serie, folio, archivo, nullptr, true, false, error, final);
+  });
 }

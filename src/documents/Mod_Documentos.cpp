@@ -6,6 +6,7 @@
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/ImpresionEmision.h"
+#include "cfdi/XmlTimbrado33.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "documents/AlmacenDocumentos.h"
 #include "documents/TiposDocumento.h"
@@ -34,6 +35,9 @@ using EscritorTimbrado = ResultadoXML (*)(Sesion&, const QString&, int, const QS
 ResultadoXML Timbrado40(Sesion& s, const QString& serie, int folio, const QString& archivo) {
   return GeneraXMLTimbrado40(s, serie, folio, archivo);
 }
+ResultadoXML Timbrado33(Sesion& s, const QString& serie, int folio, const QString& archivo) {
+  return GeneraXMLTimbrado33(s, serie, folio, archivo);
+}
 const struct {
   const char* version;
   const char* tabla;
@@ -44,9 +48,9 @@ const struct {
     {"4.0", "NOTASCRED", "GeneraXMLTimbrado40", Timbrado40},
     {"4.0", "TRASLADOS", "GeneraXMLTimbrado40", Timbrado40},
     {"4.0", "PAGOS", "GeneraXMLTimbradoPago40", GeneraXMLTimbradoPago40},
-    {"", "FACTURAS", "GeneraXMLTimbrado33", nullptr},
-    {"", "NOTASCRED", "GeneraXMLTimbrado33", nullptr},
-    {"", "PAGOS", "GeneraXMLTimbradoPago33", nullptr},
+    {"", "FACTURAS", "GeneraXMLTimbrado33", Timbrado33},
+    {"", "NOTASCRED", "GeneraXMLTimbrado33", Timbrado33},
+    {"", "PAGOS", "GeneraXMLTimbradoPago33", GeneraXMLTimbradoPago33},
 };
 
 }  // namespace

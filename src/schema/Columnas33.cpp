@@ -56,6 +56,11 @@ bool ActualizaColumnas33(Sesion& sesion) {
   // Keys of the articles and the line and order of each customs row.
   for (const char* c : {"ClaveProdServ", "CLAVEUNIDAD"}) paso.AgregaSiFalta("ARTICULOS", c);
   for (const char* c : {"PATENTE", "CONTROL", "PARTIDA", "NOPEDIMENTOCONCATENADO"}) paso.AgregaSiFalta("DATOSADUANALES", c);
+  // The payment receipt's total, which its original string and XML carry: 0 for
+  // every receipt, as their seals signed it.
+  paso.AgregaYLlena("PAGOS", "TOTAL", 0);
+  if (paso.ExisteTabla("PAGOS") && paso.ExisteColumna("PAGOS", "TOTAL"))
+    paso.Intenta([&] { paso.Con().Ejecuta(QStringLiteral("UPDATE PAGOS SET TOTAL = 0 WHERE TOTAL IS NULL")); });
   return paso.Termina();
 }
 

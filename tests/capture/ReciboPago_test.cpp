@@ -24,6 +24,7 @@
 #include "pac/EntornoPac.h"
 #include "pac/ImagenQRTimbre.h"
 #include "pac/TablasMultiPac.h"
+#include "platform/pki/Sello.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 
@@ -266,6 +267,19 @@ TEST_F(ReciboPagoPrueba, UnaFallaNoDejaNadaDelReciboNiGastaElFolio) {
   ReciboCapturado r = Recibo();
   e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE IMPUESTO = 'ISH'");
   EXPECT_EQ(GuardaReciboPago(e.sesion, r, "P", ganchos).folio, 1);
+}
+
+// A receipt series whose key belongs to another certificate is refused by the
+// checks, before any folio is drawn.
+TEST_F(ReciboPagoPrueba, LlaveDeOtroCertificadoSeRechazaAntesDeGuardar) {
+  QFile::copy(DatoPrueba("pki/CSD01_AAA010101AAA.key"), e.sesion.sCarpetaDatos + "/CSD01_AAA010101AAA.key");
+  e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVO = 'CSD01_AAA010101AAA.key' WHERE SERIE = 'P'");
+  ReciboCapturado r = Recibo();
+  EstadoCampos estado;
+  QString serie;
+  EXPECT_FALSE(ChequeaRecibo(e.sesion, r, false, serie, estado));
+  EXPECT_TRUE(e.mensajes.Textos().contains(kMsgSelloNoAbre)) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(Cuenta("PAGOS", "P"), 0);
 }
 
 TEST_F(ReciboPagoPrueba, SerieSinFoliosDePagosNoEscribeNada) {

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <cstdarg>
+#include <optional>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -183,6 +184,62 @@ void CargaFacturaValida33(EntornoCfdi& e) {
                              {"NOPEDIMENTOCONCATENADO", "15  48  4567  6001234"}});
 }
 
+void CargaReciboPago33(EntornoCfdi& e) {
+  Conexion& c = e.con();
+  CargaCatalogos33(c);
+  Describe(c, "CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE", "DESCRIPCION", {{"P", "Pago"}});
+  Describe(c, "CAT_TIPOCADENAPAGO", "C_TIPOCADENA", "DESCRIPCION", {{"01", "SPEI"}});
+  Fila(c, "VARSIS", {{"RFC", "EKU9003173C9"}, {"CONTRIBUYENTE", "ESCUELA KEMPER URGATE SA DE CV"}});
+  Fila(c, "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "42501"}, {"REGIMEN", "601"}, {"SERIEFACTURA", "A"}});
+  Fila(c, "SUCURSALES", {{"SUCURSAL", "2"}, {"CP", "42501"}, {"REGIMEN", "601"}, {"SERIEPAGO", "PB"}});
+  e.AgregaSerie("PB", "Pagos", "30001000000500003416");
+  Fila(c, "APROBACION", {{"SERIE", "PB"}, {"ANIOAPROB", 2017}, {"NOAPROB", "1"}, {"CERTIFICADO", "30001000000500003416"}});
+  Fila(c, "PAGOS", {{"SUCURSAL", 2}, {"SERIE", "PB"}, {"FOLIO", 7}, {"FECHA", F("2026-03-05T10:11:12")},
+                    {"MONEDA", "Los códigos asignados para las transacciones en que intervenga ninguna moneda"},
+                    {"SUBTOTAL", D("0")}, {"TOTAL", D("0")}, {"TIPODECOMPROBANTE", "Pago"}, {"METODOPAGO", ""},
+                    {"LUGAREXPEDICION", "42501"}, {"REGIMEN", "General de Ley Personas Morales"},
+                    {"RFC", "URE180429TM6"}, {"NOMBRE", "UNIVERSIDAD ROBOTICA ESPAÑOLA"}, {"USOCFDI", "Por definir"},
+                    {"COMP_RELACIONADOS", 0}, {"COMPLEMENTO", "CRPagos"}, {"CANCELADA", 0}, {"TOTALIMPUESTO", D("0")},
+                    {"CLIENTE", "C1"}, {"COLONIA", ""}, {"CIUDAD", ""}, {"ESTADO", ""}, {"CP", "42501"},
+                    {"NUMCTAPAG", ""}});
+  Fila(c, "RECEPCION_PAGOS",
+       {{"SERIE", "PB"}, {"FOLIO", 7}, {"PARTIDA", 1}, {"CONTROL_RP", 11}, {"FECHAPAGO", F("2026-03-04T13:05:09")},
+        {"FORMADEPAGOP", "Transferencia electrónica de fondos"}, {"MONEDAP", "Peso Mexicano"}, {"TIPOCAMBIOP", D("1")},
+        {"MONTO", D("1500")}, {"NUMOPERACION", "OP-7 & 8"}, {"RFCEMISORCTAORD", "BMI9704113PA"},
+        {"CTAORDENANTE", "0001970000"}, {"RFCEMISORCTABEN", "BBA830831LJ2"}, {"CTABENEFICIARIO", "0198005000"},
+        {"TIPOCADPAGO", "SPEI"}, {"CERTPAGO", "  certificado del banco  "}, {"CADPAGO", "||1|20260304|cadena del pago||"},
+        {"SELLOPAGO", "c2VsbG8gZGVsIGJhbmNv"}});
+  Fila(c, "RECEPCION_PAGOS",
+       {{"SERIE", "PB"}, {"FOLIO", 7}, {"PARTIDA", 2}, {"CONTROL_RP", 12}, {"FECHAPAGO", F("2026-03-05T09:00:00")},
+        {"FORMADEPAGOP", "Transferencia electrónica de fondos"}, {"MONEDAP", "Dólar americano"},
+        {"TIPOCAMBIOP", D("19.5")}, {"MONTO", D("100")}, {"NUMOPERACION", "X<9"},
+        {"NOMBANEXTORD", "Banco <Extranjero> & Cía"}, {"TIPOCADPAGO", "SPEI"}, {"CADPAGO", "sin sello"}});
+  const struct {
+    int control, partida;
+    const char *uuid, *serie;
+    std::optional<int> folio;
+    const char *moneda, *tipoCambio, *metodo;
+    int parcialidad;
+    const char *anterior, *pagado, *insoluto;
+  } docs[] = {
+      {11, 1, "B2C3D4E5-0000-4000-8000-000000000003", "", std::nullopt, "Dólar americano", "0.05",
+       "Pago en una sola exhibición", 1, "25", "25", "0"},
+      {11, 2, "B2C3D4E5-0000-4000-8000-000000000002", "A", 10, "Peso Mexicano", "1", "Pago en parcialidades o diferido", 1,
+       "1160", "1000", "160"},
+      {12, 1, "B2C3D4E5-0000-4000-8000-000000000004", "A", 11, "Dólar americano", "1", "Pago en parcialidades o diferido",
+       2, "80", "80", "0"},
+      {12, 2, "B2C3D4E5-0000-4000-8000-000000000005", "A", 12, "Peso Mexicano", "19.5", "Pago en una sola exhibición", 1,
+       "390", "390", "0"},
+  };
+  for (const auto& d : docs)
+    Fila(c, "PAGOS_DETDR",
+         {{"SERIE", "PB"}, {"FOLIO", 7}, {"PARTIDA", d.partida}, {"CONTROL_RP", d.control}, {"IDDOCUMENTO", d.uuid},
+          {"SERIEF", d.serie}, {"FOLIOF", d.folio ? QVariant(*d.folio) : QVariant(QMetaType(QMetaType::Int))},
+          {"MONEDADR", QString::fromUtf8(d.moneda)}, {"TIPOCAMBIODR", D(d.tipoCambio)},
+          {"METODOPAGODR", QString::fromUtf8(d.metodo)}, {"NUMPARCIALIDAD", d.parcialidad},
+          {"IMPSALDOANT", D(d.anterior)}, {"IMPPAGADO", D(d.pagado)}, {"IMPSALDOINSOLUTO", D(d.insoluto)}});
+}
+
 QString ErroresEsquema33(const QByteArray& xml) {
   static xmlSchemaPtr esquema = [] {
     const QString envoltura =
@@ -196,10 +253,11 @@ QString ErroresEsquema33(const QByteArray& xml) {
                        "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%4\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%7\"/>"
+                       "<xs:import namespace=\"http://www.sat.gob.mx/Pagos\" schemaLocation=\"%8\"/>"
                        "</xs:schema>")
             .arg(RutaSat("3/cfdv33.xsd"), RutaSat("implocal/implocal.xsd"), RutaSat("iedu/iedu.xsd"),
                  RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"),
-                 RutaSat("detallista/detallista.xsd"), RutaSat("ine/ine11.xsd"));
+                 RutaSat("detallista/detallista.xsd"), RutaSat("ine/ine11.xsd"), RutaSat("Pagos/Pagos10.xsd"));
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);

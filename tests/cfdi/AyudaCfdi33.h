@@ -25,6 +25,12 @@ void TablaIne(Conexion& con);
 void CargaFacturaReal33(EntornoCfdi& e);    // series "H", folio 11541, local taxes
 void CargaFacturaValida33(EntornoCfdi& e);  // series "A", folio 167
 
+// A 3.3 payment receipt (series "PB", folio 7, Pagos 1.0) on the payment series of
+// the second branch, the first branch holding series "A": a payment in MXN and
+// one in USD, related documents in both currencies, PPD and PUE, one with a Null
+// FOLIOF, one payment chain, "&" and "<" in bank values.
+void CargaReciboPago33(EntornoCfdi& e);
+
 // Validation against cfdv33.xsd and the complements' SAT schemas (libxml2); ""
 // when valid, else the errors.
 QString ErroresEsquema33(const QByteArray& xml);

@@ -1,5 +1,7 @@
 #include "PacFalso.h"
 
+#include "AyudaCfdi33.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -194,7 +196,7 @@ void PacFalso::ProdigiaCaido(Sesion& s) {
 }
 
 void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const QString& archivo,
-                           const PacFalso& pac) {
+                           const PacFalso& pac, bool cfdi33) {
   auto dato = [&](const char* columna) {
     return con.Escalar(QStringLiteral("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?").arg(columna),
                        {serie, folio})
@@ -202,8 +204,8 @@ void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const
   };
   EXPECT_FALSE(QFile::exists(QString(archivo).replace(".xml", "Temp.xml")));
   const QByteArray xml = LeeArchivo(archivo);
-  EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
-  const QString cadena = CadenaSat(xml);
+  EXPECT_EQ((cfdi33 ? ErroresEsquema33(xml) : ErroresEsquema(xml)).toStdString(), "");
+  const QString cadena = cfdi33 ? CadenaSat33(xml) : CadenaSat(xml);
   EXPECT_EQ(cadena.toStdString(), dato("CADENAORIG").toStdString());
 
   DocumentoXml d;

@@ -66,6 +66,7 @@ private:
 // one here wrote: valid against the SAT schemas, its SAT original string is the
 // stored one and its seal verifies with the certificate it carries; one stamp, the
 // last complement, of this seal, the last stamp that `pac` gave, whose SAT stamp
-// string and SelloSAT verify. No temporary file is left beside it.
+// string and SelloSAT verify. No temporary file is left beside it. `cfdi33`: a
+// CFDI 3.3 file, checked against the 3.3 schemas and transform.
 void RevisaArchivoTimbrado(Conexion& con, const QString& serie, int folio, const QString& archivo,
-                           const PacFalso& pac);
+                           const PacFalso& pac, bool cfdi33 = false);

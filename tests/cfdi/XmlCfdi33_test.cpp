@@ -74,10 +74,11 @@ TEST_P(Xml33Casos, ValidoConLaCadenaElSelloYTimbrado) {
   DocumentoBase33(e, GetParam());
   Sella33(e);
   int rescritos = 0;
-  const ResultadoXML r = GeneraXML33(e.sesion, "A", 10, {}, nullptr, [&](Sesion&, const QString& s, int f) {
+  const ResultadoXML r = GeneraXML33(e.sesion, "A", 10, {}, nullptr, [&](Sesion& x, const QString& s, int f) {
     EXPECT_EQ(s, "A");
     EXPECT_EQ(f, 10);
     ++rescritos;
+    return ResultadoXML{true, true, x.sCarpetaDatos + "/A10.xml", {}};
   });
   RevisaXml33(e, r);
   EXPECT_EQ(r.archivo, e.sesion.sCarpetaDatos + "/A10.xml");

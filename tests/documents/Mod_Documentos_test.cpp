@@ -5,9 +5,13 @@
 #include <QFileInfo>
 
 #include "EntornoDocumentos.h"
+#include "cfdi/AyudaCfdi33.h"
 #include "cfdi/PacFalso.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ImpresionEmision.h"
+#include "cfdi/CadenaOriginal33.h"
+#include "cfdi/Sello.h"
+#include "cfdi/XmlCfdi33.h"
 #include "cfdi/XmlCfdi40.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "documents/BusquedaDocumentos.h"
@@ -219,6 +223,35 @@ TEST(AccionesNota, NotaTimbradaAbreSoloSuVisor) {
     EXPECT_EQ(m.sComplementoDocumento, complemento);
     EXPECT_TRUE(e.mensajes.preguntas.empty());
   }
+}
+
+// "Duplicar XML" of a stamped 3.3 invoice writes its stamped file at the chosen path.
+TEST(AccionesCfdi33, DuplicarXmlDeUnaFactura33) {
+  EntornoCfdi e;
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  DocumentoBase33(e, Casos33().front());
+  e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0, VERSIONCFDI = NULL");
+  ASSERT_TRUE(GeneraCadenaOriginal33(e.sesion, "A", 10));
+  GeneraSello(e.sesion, "A", 10);
+  const ResultadoXML emitido = GeneraXML33(e.sesion, "A", 10);
+  ASSERT_TRUE(emitido.escrito && emitido.timbrado) << emitido.error.toStdString();
+  const QString destino = CarpetaTemporal() + QStringLiteral("/copia-A10.xml");
+  QFile::remove(destino);
+  GanchosDocumentos g;
+  QStringList sugeridos;
+  g.pideArchivo = [&](const QString& sugerido) -> std::optional<QString> {
+    sugeridos << sugerido;
+    return destino;
+  };
+  g.buscar = [] {};
+  e.mensajes.mensajes.clear();
+  Mod_Documentos m(e.sesion, g);
+  m.MuestraDocumento("XML", "FACTURAS", "A", 10);
+  EXPECT_EQ(sugeridos, QStringList{"DuplicadoA10.XML"});
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Generado FACTURAS  copia-A10.xml"});
+  EXPECT_EQ(LeeArchivo(destino), LeeArchivo(emitido.archivo));
+  RevisaArchivoTimbrado(e.con(), "A", 10, destino, pac, true);
 }
 
 TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {

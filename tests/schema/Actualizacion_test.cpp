@@ -159,3 +159,34 @@ TEST_F(ActualizacionTest, SinConexionCadaPasoInformaElFallo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A payment receipt table made before its total was declared, or with the total
+// added empty: the upkeep gives every existing receipt the total 0 it was sealed with.
+TEST_F(ActualizacionTest, TotalDeRecibosDePagoEnCero) {
+  for (const bool conColumna : {false, true}) {
+    SCOPED_TRACE(conColumna ? "columna vacia" : "sin columna");
+    if (con->ExisteTabla("PAGOS")) ASSERT_TRUE(con->BorraTabla("PAGOS"));
+    DefTabla t = *BuscaTabla("PAGOS");
+    if (!conColumna)
+      t.columnas.erase(std::remove_if(t.columnas.begin(), t.columnas.end(),
+                                      [](const DefColumna& c) { return c.nombre.toUpper() == "TOTAL"; }),
+                       t.columnas.end());
+    t.unicos.clear();
+    ASSERT_TRUE(con->CreaTabla(t));
+    con->Inserta("PAGOS", {"CANCELADA", "SUCURSAL", "SERIE", "FOLIO", "SUBTOTAL", "TOTALIMPUESTO", "CLIENTE", "NOMBRE",
+                           "COLONIA", "CIUDAD", "ESTADO", "CP", "RFC", "REGIMEN", "NUMCTAPAG", "METODOPAGO",
+                           "LUGAREXPEDICION"},
+                 {0, 1, "PB", 7, 0, 0, "C1", "N", "", "", "", "", "URE180429TM6", "601", "", "", "42501"});
+    EXPECT_EQ(con->Columna("PAGOS", "TOTAL").existe, conColumna);
+    EXPECT_TRUE(ActualizaColumnas33(s.sesion));
+    EXPECT_TRUE(s.mensajes.mensajes.empty()) << s.mensajes.Textos().join(" | ").toStdString();
+    Registros r = con->Consulta("SELECT TOTAL FROM PAGOS WHERE FOLIO = 7");
+    ASSERT_TRUE(r.Siguiente());
+    EXPECT_FALSE(r.EsNulo("TOTAL"));
+    EXPECT_EQ(r.DecimalDe("TOTAL"), Decimal(0));
+  }
+}
+
+}  // namespace

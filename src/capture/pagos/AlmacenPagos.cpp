@@ -142,11 +142,17 @@ std::vector<ImpuestoDR> AlmacenPagos::Impuestos(int folioTemp, int control, int 
 void AlmacenPagos::ReemplazaImpuestos(int folioTemp, int control, int partidaDR, const std::vector<ImpuestoDR>& impuestos) {
   c_.Ejecuta("DELETE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL_RP = ? AND PARTIDA_DR = ?",
              {folioTemp, quien_, control, partidaDR});
+  InsertaImpuestos(folioTemp, control, partidaDR, impuestos);
+}
+
+int AlmacenPagos::InsertaImpuestos(int folioTemp, int control, int partidaDR, const std::vector<ImpuestoDR>& impuestos) {
+  // Numbered from 1 in the order given.
   int n = 0;
   for (const ImpuestoDR& i : impuestos)
     c_.Inserta(QStringLiteral("TEMP_IMPUESTOS_PAGOS_DR"), kColumnasImpuesto,
                {i.tipo, V(i.base.Redondea(6)), i.impuesto, i.tipoFactor, V(i.tasa.Redondea(6)), V(i.importe.Redondea(6)),
                 control, partidaDR, ++n, folioTemp, quien_});
+  return n;
 }
 
 int AlmacenPagos::PrecargaImpuestosDR(const QString& serie, qint64 folio, int folioTemp, int partidaDR, int control) {
@@ -173,12 +179,7 @@ int AlmacenPagos::PrecargaImpuestosDR(const QString& serie, qint64 folio, int fo
     i.importe = (i.tasa * i.base).Redondea(6);
     v.push_back(i);
   }
-  int n = 0;
-  for (const ImpuestoDR& i : v)
-    c_.Inserta(QStringLiteral("TEMP_IMPUESTOS_PAGOS_DR"), kColumnasImpuesto,
-               {i.tipo, V(i.base.Redondea(6)), i.impuesto, i.tipoFactor, V(i.tasa.Redondea(6)), V(i.importe), control,
-                partidaDR, ++n, folioTemp, quien_});
-  return n;
+  return InsertaImpuestos(folioTemp, control, partidaDR, v);
 }
 
 std::vector<AlmacenPagos::ImpuestoCaptura> AlmacenPagos::ImpuestosCaptura(int folioTemp) {

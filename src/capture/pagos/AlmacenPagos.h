@@ -121,6 +121,9 @@ public:
   bool ExisteMoneda(const QString& clave);
 
 private:
+  // Writes a document's taxes numbered from 1; the number of rows written.
+  int InsertaImpuestos(int folioTemp, int control, int partidaDR, const std::vector<ImpuestoDR>& impuestos);
+
   Conexion& c_;
   QString quien_;
 };

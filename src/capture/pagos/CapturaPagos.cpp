@@ -35,6 +35,23 @@ const std::vector<ReglaCuenta> kReglasCuenta = {
 
 Rechazo Simple(const QString& control, const QString& texto) { return Rechazo{control, texto, kTitulo, Icono::Ninguno, false}; }
 
+// A payment applies only to a document paid in parts (PPD): one without a
+// method, or paid in one exhibition, is refused with its message.
+bool AdmitePago(const DocumentoSistema& doc, Mensajes& m) {
+  if (!doc.metodoPago) {
+    m.Muestra(QStringLiteral("El Documento no cuenta con un Metodo de Pago, por lo que no se le puede aplicar un Pago."),
+              kTitulo, Icono::Exclamacion);
+    return false;
+  }
+  if (*doc.metodoPago == QLatin1String("PUE") || *doc.metodoPago == QStringLiteral("Pago en una sola exhibición")) {
+    m.Muestra(QStringLiteral("El Documento tiene un Metodo de Pago: ") + *doc.metodoPago +
+                  QStringLiteral(", por lo que no se le puede aplicar un Pago."),
+              kTitulo, Icono::Exclamacion);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CapturaPagos::CapturaPagos(Sesion& s) : s_(s) {}
@@ -339,17 +356,7 @@ bool CapturaPagos::AgregaDocRelSerieFolio(const QString& serieTexto, const QStri
       m.Muestra(QStringLiteral("No existe ese folio"), kTitulo, Icono::Ninguno);
       return false;
     }
-    if (!doc->metodoPago) {
-      m.Muestra(QStringLiteral("El Documento no cuenta con un Metodo de Pago, por lo que no se le puede aplicar un Pago."),
-                kTitulo, Icono::Exclamacion);
-      return false;
-    }
-    if (*doc->metodoPago == QLatin1String("PUE") || *doc->metodoPago == QStringLiteral("Pago en una sola exhibición")) {
-      m.Muestra(QStringLiteral("El Documento tiene un Metodo de Pago: ") + *doc->metodoPago +
-                    QStringLiteral(", por lo que no se le puede aplicar un Pago."),
-                kTitulo, Icono::Exclamacion);
-      return false;
-    }
+    if (!AdmitePago(*doc, m)) return false;
     if (doc->uuid.trimmed().isEmpty()) {
       m.Muestra(QStringLiteral("Ese documento no está timbrado"), kTitulo, Icono::Ninguno);
       return false;
@@ -392,17 +399,7 @@ bool CapturaPagos::AgregaDocRelUUID(QString& uuid, const QString& sucursal) {
         m.Muestra(QStringLiteral("No existe ese folio"), kTitulo, Icono::Ninguno);
         return true;
       }
-      if (!doc->metodoPago) {
-        m.Muestra(QStringLiteral("El Documento no cuenta con un Metodo de Pago, por lo que no se le puede aplicar un Pago."),
-                  kTitulo, Icono::Exclamacion);
-        return false;
-      }
-      if (*doc->metodoPago == QLatin1String("PUE") || *doc->metodoPago == QStringLiteral("Pago en una sola exhibición")) {
-        m.Muestra(QStringLiteral("El Documento tiene un Metodo de Pago: ") + *doc->metodoPago +
-                      QStringLiteral(", por lo que no se le puede aplicar un Pago."),
-                  kTitulo, Icono::Exclamacion);
-        return false;
-      }
+      if (!AdmitePago(*doc, m)) return false;
       if (VerificaExisteDocPago(doc->uuid)) {
         m.Muestra(kYaRegistrado, kTitulo, Icono::Exclamacion);
         return true;

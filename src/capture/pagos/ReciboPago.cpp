@@ -433,7 +433,7 @@ bool ChequeaRecibo(Sesion& s, ReciboCapturado& recibo, bool vistaPrevia, QString
   }
   if (c.Texto(QStringLiteral("txtVersion")).isEmpty()) c.textos[QStringLiteral("txtVersion")] = QStringLiteral("2.0");
   if (!ValidaPagos(s, recibo.pagos, recibo.folioTempDRPago, e)) return false;
-  return !ValidaVigenciaCertificado(s, serie);
+  return !ValidaVigenciaCertificado(s, serie) && !ValidaLlaveSerie(s, serie);
 }
 
 int TraeFolioPago(Sesion& sesion, const QString& sucursal, const QString& serie) {

@@ -17,7 +17,13 @@ bool EnLayout(QWidget* w) {
 
 void MuestraTextoCompleto(QWidget* control) {
   if (!control || EnLayout(control)) return;
-  if (auto* l = qobject_cast<QLabel*>(control); l && (l->wordWrap() || l->text().isEmpty())) return;
+  if (auto* l = qobject_cast<QLabel*>(control); l && l->text().isEmpty()) return;
+  if (auto* l = qobject_cast<QLabel*>(control); l && l->wordWrap()) {
+    // A wrapped label keeps its width and grows down to its last line.
+    const int alto = l->heightForWidth(l->width());
+    if (alto > l->height()) l->resize(l->width(), alto);
+    return;
+  }
   if (auto* b = qobject_cast<QAbstractButton*>(control); b && b->text().isEmpty()) return;
   QSize necesita = control->sizeHint();
   if (auto* b = qobject_cast<QPushButton*>(control)) {

@@ -1,5 +1,7 @@
 #include "shell/forms/Aplicacion.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 
 #include "platform/mensajes/Mensajes.h"
@@ -91,6 +93,9 @@ void Aplicacion::IniciaSesion() {
   principal_ = std::make_unique<MIDYOQ>(sesion_, registro_);
   connect(principal_.get(), &MIDYOQ::terminar, this, &Aplicacion::terminar);
   conexion_.AbreConexion(sesion_, {sesion_.sServidor, sesion_.sUsuarioBD, sesion_.sPasswordBD, sesion_.sBaseDatos});
+  // Without a window manager (kiosk sessions) a maximise request is ignored:
+  // the window takes the screen's free area itself.
+  if (QScreen* pantalla = QGuiApplication::primaryScreen()) principal_->setGeometry(pantalla->availableGeometry());
   principal_->showMaximized();
   principal_->Carga();
 }

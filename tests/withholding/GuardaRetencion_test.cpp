@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <thread>
+
+#include "EntornoRetencion.h"
+#include "pac/ImagenQRTimbre.h"
+#include "platform/db/Conexion.h"
+#include "platform/reports/Reporte.h"
+#include "withholding/GuardaRetencion.h"
+
+namespace {
+
+const QStringList kTablasDocumento = {"RETENCIONES",           "DETRETENCIONES",    "DATOSELECTRONICA", "DIVIDENDOS",
+                                      "COMP_INTERESES",        "COMP_PAGOS_EXTRANJERO", "COMP_RELACIONADOS",
+                                      "DATOS_RESPONSE"};
+
+class GuardaRetencionPrueba : public ::testing::Test {
+protected:
+  // No printout unless a test asks for it; a preview's printout removes the
+  // document as its layout's end does.
+  GanchosRetencion SinImpresion() {
+    GanchosRetencion g;
+    g.imprime = [this](Sesion& s, const ConsultaRetencion&, const QString& serie, int folio, int, bool preview, bool,
+                       const QString&) {
+      ++impresiones;
+      if (preview) {
+        filasEnVistaPrevia = x.Cuenta("RETENCIONES", folio);
+        BorraVistaPreviaRetencion(*s.oConexion, serie, folio);
+      }
+    };
+    return g;
+  }
+  int Filas(int folio) {
+    int n = 0;
+    for (const QString& t : kTablasDocumento) n += x.Cuenta(t, folio);
+    return n;
+  }
+  EntornoRetencion x;
+  int impresiones = 0;
+  int filasEnVistaPrevia = -1;
+};
+
+struct CasoChequeo {
+  const char* nombre;
+  std::function<void(CapturaRetencion&)> cambia;
+  int numero;
+  const char* mensaje;
+  const char* titulo;
+  const char* foco;
+};
+void PrintTo(const CasoChequeo& c, std::ostream* os) { *os << c.nombre; }
+
+void Beneficiario(CapturaRetencion& c) {
+  c.marcas["chkBeneficiario"] = true;
+  c.textos["txtRFCBeneficiario"] = "EKU9003173C9";
+  c.textos["txtCURPBeneficiario"] = "GODE561231HDFRRN09";
+  c.textos["txtNomDenRazSocB"] = "ESCUELA";
+  c.textos["cmbConceptoPagoBeneficiario"] = "Otras personas físicas";
+  c.textos["txtDescripcionConceptoBeneficiario"] = "PAGO";
+}
+void NoBeneficiario(CapturaRetencion& c) {
+  c.marcas["chkNoBeneficiario"] = true;
+  c.textos["cmbPaisDeResidParaEfecFisc"] = "ANDORRA (PRINCIPADO DE)";
+  c.textos["cmbConceptoPagoNoBeneficiario"] = "Otras personas físicas";
+  c.textos["txtDescripcionConceptoNoBeneficiario"] = "PAGO";
+}
+
+const QString kClave28 = "28 - Pagos y retenciones a Contribuyentes del RIF";
+
+const CasoChequeo kChequeos[] = {
+    {"SinSucursal", [](CapturaRetencion& c) { c.textos["cmbSucursal"] = " "; }, 1, "Debe de cargar una sucursal:...",
+     "TRAMELOX", "cmbSucursal"},
+    {"SinLugar", [](CapturaRetencion& c) { c.textos["txtLugarExpedicion"] = ""; }, 2,
+     "Debe de indicar el Lugar Expedición:...", "TRAMELOX", "txtLugarExpedicion"},
+    {"SinClave", [](CapturaRetencion& c) { c.textos["txtClavRet"] = ""; }, 3, "Seleccione la Clave Retención:...",
+     "TRAMELOX", "txtClavRet"},
+    {"SinCliente", [](CapturaRetencion& c) { c.textos["txtNombreCliente"] = ""; }, 4,
+     "Seleccione Nombre de Cliente :...", "TRAMELOX", "txtNombreCliente"},
+    {"RelacionadoSinUuid", [](CapturaRetencion& c) { c.marcas["ChkAgregarRelacionado"] = true; }, 5,
+     "Para especificar un Relacionado debe de indicar el \"UUID:\"...", "TRAMELOX", "txtUUIDRelacionado"},
+    {"RelacionadoSinTipo",
+     [](CapturaRetencion& c) {
+       c.marcas["ChkAgregarRelacionado"] = true;
+       c.textos["txtUUIDRelacionado"] = "1474B7D3-61FC-41C4-A8B8-3F22E1161BB4";
+     },
+     6, "Para especificar un Relacionado debe de indicar el \"Tipo De Relación:\"...", "TRAMELOX", "txtTipoRelacion"},
+    {"NacionalSinDomicilio", [](CapturaRetencion& c) { c.textos["txtDomicilioFiscalReceptor"] = " "; }, 7,
+     "Cuando el Receptor es \"Nacional\" Debe de indicar el \"Domicilio Fiscal (CP):\"...", "TRAMELOX",
+     "txtDomicilioFiscalReceptor"},
+    {"SinPais", [](CapturaRetencion& c) { NoBeneficiario(c); c.textos["cmbPaisDeResidParaEfecFisc"] = ""; }, 8,
+     "compl. Pagos Extranjero: Debe de Seleccionar el Pais...", "TRAMELOX", ""},
+    {"PaisFueraDelCatalogo", [](CapturaRetencion& c) { NoBeneficiario(c); c.textos["cmbPaisDeResidParaEfecFisc"] = "NARNIA"; },
+     9, "El pais no Corresponde al Catalogo del SAT...", "TRAMELOX", ""},
+    {"SinConceptoNoBeneficiario",
+     [](CapturaRetencion& c) { NoBeneficiario(c); c.textos["cmbConceptoPagoNoBeneficiario"] = ""; }, 10,
+     "compl. Pagos Extranjero: Debe de Seleccionar el ConceptoPago No beneficiario...", "TRAMELOX", ""},
+    {"ConceptoNoBeneficiarioFueraDelCatalogo",
+     [](CapturaRetencion& c) { NoBeneficiario(c); c.textos["cmbConceptoPagoNoBeneficiario"] = "Marciano"; }, 11,
+     "Concepto Pago NoBeneficiario No Corresponde al Catalogo del SAT...", "TRAMELOX", ""},
+    {"SinDescripcionNoBeneficiario",
+     [](CapturaRetencion& c) { NoBeneficiario(c); c.textos["txtDescripcionConceptoNoBeneficiario"] = ""; }, 12,
+     "compl. Pagos Extranjero: Debe Escribir DescripcionConcepto No beneficiario...", "TRAMELOX", ""},
+    {"SinRfcBeneficiario", [](CapturaRetencion& c) { Beneficiario(c); c.textos["txtRFCBeneficiario"] = ""; }, 13,
+     "compl. Pagos Extranjero: Debe capturar el RFC del Beneficiario...", "TRAMELOX", ""},
+    {"RfcBeneficiarioSinPatron", [](CapturaRetencion& c) { Beneficiario(c); c.textos["txtRFCBeneficiario"] = "EKU-900317"; },
+     14, "El Campo RFC Beneficiario No es válido", "TRAMELOX", "txtRFCBeneficiario"},
+    {"SinCurpBeneficiario", [](CapturaRetencion& c) { Beneficiario(c); c.textos["txtCURPBeneficiario"] = ""; }, 15,
+     "compl. Pagos Extranjero: Debe capturar el CURP del Beneficiario...", "TRAMELOX", ""},
+    {"CurpBeneficiarioSinPatron",
+     [](CapturaRetencion& c) { Beneficiario(c); c.textos["txtCURPBeneficiario"] = "GODE561231HDFRRN0"; }, 16,
+     "El Campo CURP Beneficiario No es válido", "TRAMELOX", "txtCURPBeneficiario"},
+    {"SinNombreBeneficiario", [](CapturaRetencion& c) { Beneficiario(c); c.textos["txtNomDenRazSocB"] = ""; }, 17,
+     "compl. Pagos Extranjero: Debe capturar Nombre,Denominacion Social del Beneficiario...", "TRAMELOX", ""},
+    {"SinConceptoBeneficiario", [](CapturaRetencion& c) { Beneficiario(c); c.textos["cmbConceptoPagoBeneficiario"] = ""; },
+     18, "compl. Pagos Extranjero: Debe de Seleccionar el ConceptoPago beneficiario...", "TRAMELOX", ""},
+    {"ConceptoBeneficiarioFueraDelCatalogo",
+     [](CapturaRetencion& c) { Beneficiario(c); c.textos["cmbConceptoPagoBeneficiario"] = "Marciano"; }, 19,
+     "Concepto Pago Beneficiario No Corresponde al Catalogo del SAT...", "TRAMELOX", ""},
+    {"SinDescripcionBeneficiario",
+     [](CapturaRetencion& c) { Beneficiario(c); c.textos["txtDescripcionConceptoBeneficiario"] = " "; }, 20,
+     "compl. Pagos Extranjero: Debe Escribir DescripcionConcepto beneficiario...", "TRAMELOX", ""},
+    {"Clave28SinUtilidad",
+     [](CapturaRetencion& c) {
+       c.textos["txtClavRet"] = kClave28;
+       c.valores["tdbISRCorrespondiente"] = Decimal::De("10");
+     },
+     21,
+     "Si la Clave de Retención es 28 - Pagos y retenciones a Contribuyentes del RIF el valor de \"Utilidad Bimestral\" "
+     "debe ser mayor a cero",
+     "Validando Retenciones", ""},
+    {"Clave28SinIsr",
+     [](CapturaRetencion& c) {
+       c.textos["txtClavRet"] = kClave28;
+       c.valores["tdbUtilidadBimestral"] = Decimal::De("10");
+     },
+     22,
+     "Si la Clave de Retención es 28 - Pagos y retenciones a Contribuyentes del RIF el valor de \"ISR Correspondiente\" "
+     "debe ser mayor a cero",
+     "Validando Retenciones", ""},
+};
+
+class ChequeosRetencion : public GuardaRetencionPrueba, public ::testing::WithParamInterface<CasoChequeo> {};
+
+}  // namespace
+
+// Each check refuses with its text, caption and focus, and nothing is written:
+// the capture passes every earlier check, so the table also fixes their order.
+TEST_P(ChequeosRetencion, RechazaConSuTextoYNoEscribeNada) {
+  const CasoChequeo& k = GetParam();
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  k.cambia(c);
+  const ResultadoRetencion r = GuardaRetencion(x.e.sesion, c, "R", SinImpresion());
+  ASSERT_TRUE(r.chequeo);
+  EXPECT_EQ(r.chequeo->numero, k.numero);
+  EXPECT_EQ(r.chequeo->foco, QString::fromLatin1(k.foco));
+  EXPECT_EQ(r.chequeo->pestana, k.numero == 5 || k.numero == 6 ? 4 : -1);
+  ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(x.e.mensajes.mensajes[0].texto, QString::fromUtf8(k.mensaje));
+  EXPECT_EQ(x.e.mensajes.mensajes[0].titulo, QString::fromUtf8(k.titulo));
+  EXPECT_EQ(x.e.mensajes.mensajes[0].icono, k.numero == 14 || k.numero == 16 ? Icono::Informacion : Icono::Exclamacion);
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES").toInt(), 0);
+  EXPECT_EQ(impresiones, 0);
+}
+INSTANTIATE_TEST_SUITE_P(LosVeintidos, ChequeosRetencion, ::testing::ValuesIn(kChequeos),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST_F(GuardaRetencionPrueba, LosBotonesParanAntesDeGuardar) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(CapturaRetencion&)> cambia;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"sin serie", [](CapturaRetencion& c) { c.textos["txtSerie"] = ""; },
+       "Seleccione una Serie, si no ha asignado una Serie para Retenciones ingrese una en Sellos Digitales"},
+      {"detalle sin partidas", [](CapturaRetencion& c) { c.marcas["chckDetalle"] = true; },
+       "Debe insertar partidas en el Recibo"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    x.e.mensajes.mensajes.clear();
+    CapturaRetencion c = EntornoRetencion::CapturaValida();
+    k.cambia(c);
+    const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, SinImpresion());
+    EXPECT_FALSE(r.guardado);
+    ASSERT_EQ(x.e.mensajes.Textos(), QStringList{QString::fromUtf8(k.mensaje)});
+  }
+  // A series whose certificate file is gone, and one whose certificate expired.
+  QFile::remove(x.e.sesion.sCarpetaDatos + "/EKU9003173C9.cer");
+  x.e.mensajes.mensajes.clear();
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  EXPECT_FALSE(GeneraRetencion(x.e.sesion, c, SinImpresion()).guardado);
+  ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(x.e.mensajes.mensajes[0].texto.startsWith("El Certificado Especificado en: "));
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES").toInt(), 0);
+}
+
+TEST_F(GuardaRetencionPrueba, GeneraTimbraEImprimeYLuegoTomaElSiguienteFolio) {
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  c.iIdCliente = 70000;  // wider than 16 bits
+  c.marcas["chckDetalle"] = true;
+  c.partidas = {{1, "R", Decimal::De("1500"), "001 - ISR", Decimal::De("150"), "04 - Pago provisional ISR"}};
+  c.marcas["ChkAgregarRelacionado"] = true;
+  c.textos["txtTipoRelacion"] = "04 - Sustitución de los CFDI previos";
+  c.textos["txtUUIDRelacionado"] = "1474B7D3-61FC-41C4-A8B8-3F22E1161BB4";
+  c.marcas["chkIntereses"] = true;
+  c.valores["tdbMontIntNominal"] = Decimal::De("1500");
+  c.valores["tdbMontIntReal"] = Decimal::De("1400");
+  const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c);
+  ASSERT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+  EXPECT_EQ(x.e.mensajes.mensajes[0].icono, Icono::Informacion);
+  EXPECT_TRUE(r.exito && r.timbrado && r.reinicia && r.reiniciaComplementos);
+  EXPECT_EQ(r.folio, 1);
+
+  // The stored rows are the capture's.
+  Registros h = x.e.con().Consulta("SELECT * FROM RETENCIONES WHERE SERIE = 'R' AND FOLIO = 1");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.Entero("CLIENTE"), 70000);
+  EXPECT_EQ(h.Texto("CVERETENC"), "16");
+  EXPECT_EQ(h.Texto("DESCRETENC"), "Intereses.");
+  EXPECT_EQ(h.Texto("NACIONALIDAD"), "Nacional");
+  EXPECT_EQ(h.Texto("RFCRECEP"), "XAXX010101000");
+  EXPECT_EQ(h.Texto("GENFACTURA"), "A");
+  EXPECT_EQ(h.Texto("VERSION"), "2.0");
+  EXPECT_EQ(h.Texto("REGIMENFISCALE"), "601");
+  EXPECT_EQ(h.Texto("LUGAREXPRETENC"), "91778");
+  EXPECT_EQ(h.DecimalDe("MONTOTOTRET"), Decimal::De("150"));
+  EXPECT_EQ(h.FechaHora("MESFIN").date(), QDate(2024, 5, 1));
+  Registros d = x.e.con().Consulta("SELECT * FROM DETRETENCIONES WHERE SERIE = 'R' AND FOLIO = 1");
+  ASSERT_TRUE(d.Siguiente());
+  EXPECT_EQ(d.Texto("IMPUESTO"), "001");
+  EXPECT_EQ(d.Texto("TIPOPAGRET"), "04");
+  EXPECT_EQ(d.Entero("PARTIDA"), 1);
+  EXPECT_EQ(x.Dato("SELECT TIPORELACION FROM COMP_RELACIONADOS WHERE SERIE = 'R' AND FOLIO = 1"), "04");
+  EXPECT_EQ(x.Cuenta("COMP_INTERESES", 1), 1);
+  EXPECT_EQ(x.Dato("SELECT DARUZAR FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1").toInt(), 1);
+  const QString uuid = x.Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1");
+  EXPECT_FALSE(uuid.isEmpty());
+
+  // The stamped XML validates and its seal verifies.
+  const QString xmlArchivo = x.e.sesion.sCarpetaDatos + "/R1.xml";
+  const QByteArray xml = LeeArchivo(xmlArchivo);
+  GuardaArtefacto(xmlArchivo, "R1.xml");
+  EXPECT_EQ(ErroresEsquemaRetencion(xml, 2), "");
+  const QString cadena = x.Dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1");
+  EXPECT_EQ(CadenaSatRetencion(xml, 2), cadena);
+  EXPECT_EQ(VerificaConOpenssl(cadena, AtributoDe(xml, "retenciones:Retenciones", "Sello")), "");
+
+  // The PDF in the series' folder.
+  const QString pdf = x.e.sesion.sCarpetaDatos + "/R1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf));
+  GuardaArtefacto(pdf, "R1.PDF");
+  const QString texto = TextoPdf(pdf);
+  const QString sello = x.Dato("SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1");
+  const QString selloSat = x.Dato("SELECT SELLOSAT FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1");
+  QString seguido = texto;
+  seguido.remove(QRegularExpression("\\s"));
+  for (const QString& parte : {QString("CONSTANCIA DE PAGOS Y RETENCIONES DEL ISR, IVA E IEPS"), QString("EKU9003173C9"),
+                               QString("XAXX010101000"), QString("$1,500.00"), QString("$150.00"), uuid,
+                               QString("ESCUELA KEMPER URGATE")})
+    EXPECT_TRUE(texto.contains(parte)) << parte.toStdString();
+  for (const QString& largo : {sello, selloSat, CadenaTimbreRetencion(x.ultimoTimbre).toString()})
+    EXPECT_TRUE(seguido.contains(QString(largo).remove(QRegularExpression("\\s")))) << largo.toStdString();
+  EXPECT_EQ(QrDePdf(pdf), TextoQRRetencion("EKU9003173C9", "XAXX010101000", Decimal::De("1500"), uuid));
+
+  // The next document takes folio 2.
+  x.e.mensajes.mensajes.clear();
+  CapturaRetencion otra = EntornoRetencion::CapturaValida();
+  EXPECT_EQ(GeneraRetencion(x.e.sesion, otra).folio, 2);
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 2 GENERADA EXITOSAMENTE"});
+  x.e.GuardaBaseDatos("retenciones.db");
+}
+
+TEST_F(GuardaRetencionPrueba, ConElPacRechazandoNoHayExitoNiMarcaDeGenerado) {
+  for (const EntornoRetencion::Pac modo : {EntornoRetencion::Pac::Rechaza, EntornoRetencion::Pac::Falla500}) {
+    SCOPED_TRACE(modo == EntornoRetencion::Pac::Rechaza ? "rechaza" : "500");
+    // A stamped document before, so that no flag of it carries over.
+    x.pac = EntornoRetencion::Pac::Timbra;
+    CapturaRetencion buena = EntornoRetencion::CapturaValida();
+    ASSERT_TRUE(GeneraRetencion(x.e.sesion, buena, SinImpresion()).exito);
+    x.e.mensajes.mensajes.clear();
+    x.pac = modo;
+    CapturaRetencion c = EntornoRetencion::CapturaValida();
+    const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, SinImpresion());
+    EXPECT_FALSE(r.exito);
+    EXPECT_FALSE(r.timbrado);
+    EXPECT_TRUE(r.reinicia);
+    ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
+    const auto& m = x.e.mensajes.mensajes[0];
+    EXPECT_FALSE(m.texto.contains("GENERADA EXITOSAMENTE"));
+    EXPECT_FALSE(m.texto.trimmed().isEmpty());
+    EXPECT_EQ(m.icono, Icono::Exclamacion);
+    if (modo == EntornoRetencion::Pac::Rechaza) EXPECT_TRUE(m.texto.contains("El RFC del emisor no está autorizado"));
+    EXPECT_EQ(x.Dato("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = ?", {r.folio}), "");
+    EXPECT_EQ(x.Dato("SELECT GENFACTURA FROM RETENCIONES WHERE SERIE = 'R' AND FOLIO = ?", {r.folio}), "S");
+  }
+}
+
+TEST_F(GuardaRetencionPrueba, LaVistaPreviaNoDejaNadaYNoTocaLosTimbrados) {
+  CapturaRetencion timbrada = EntornoRetencion::CapturaValida();
+  ASSERT_TRUE(GeneraRetencion(x.e.sesion, timbrada, SinImpresion()).exito);
+  const int filasTimbrada = Filas(1);
+  x.e.mensajes.mensajes.clear();
+
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  c.iOpcionRetencion = 2;
+  c.marcas["chckDetalle"] = true;
+  c.partidas = {{1, "R", Decimal::De("1500"), "001 - ISR", Decimal::De("150"), "04 - Pago provisional ISR"}};
+  c.marcas["ChkAgregarRelacionado"] = true;
+  c.textos["txtTipoRelacion"] = "01 - Nota de crédito de los documentos relacionados";
+  c.textos["txtUUIDRelacionado"] = "1474B7D3-61FC-41C4-A8B8-3F22E1161BB4";
+  for (const char* k : {"ChckDividendos", "chkIntereses", "chkPagosExtranjero"}) c.marcas[k] = true;
+  const int peticiones = x.peticiones;
+  const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, SinImpresion());
+  EXPECT_EQ(r.folio, 2);
+  EXPECT_EQ(filasEnVistaPrevia, 1);  // the layout showed the saved document
+  EXPECT_EQ(Filas(2), 0);
+  EXPECT_EQ(x.peticiones, peticiones);  // nothing was sent to stamp
+  EXPECT_TRUE(x.e.mensajes.Textos().isEmpty()) << x.e.mensajes.Textos().join('\n').toStdString();
+  EXPECT_EQ(Filas(1), filasTimbrada);
+  // A stamped document is never removed by a clean-up.
+  EXPECT_FALSE(BorraVistaPreviaRetencion(x.e.con(), "R", 1));
+  EXPECT_EQ(Filas(1), filasTimbrada);
+
+  // A preview whose printout fails removes what its save wrote.
+  GanchosRetencion falla = SinImpresion();
+  falla.imprime = [](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {
+    throw ErrorReporte{"sin diseño"};
+  };
+  EXPECT_EQ(GeneraRetencion(x.e.sesion, c, falla).folio, 2);
+  EXPECT_EQ(Filas(2), 0);
+
+  // The next generate takes the previewed folio.
+  CapturaRetencion siguiente = EntornoRetencion::CapturaValida();
+  EXPECT_EQ(GeneraRetencion(x.e.sesion, siguiente, SinImpresion()).folio, 2);
+}
+
+TEST_F(GuardaRetencionPrueba, UnaFallaDelGuardadoNoDejaNadaNiGastaFolio) {
+  GanchosRetencion g = SinImpresion();
+  g.trasEncabezado = [](Sesion&, const QString&, int) { throw ErrorBD{"se cayó la conexión", "08006"}; };
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, g);
+  EXPECT_FALSE(r.guardado);
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES").toInt(), 0);
+  ASSERT_FALSE(x.e.mensajes.Textos().isEmpty());
+  EXPECT_TRUE(x.e.mensajes.Textos().join('\n').contains("se cayó la conexión"));
+  EXPECT_EQ(TraeFolio(x.e.con(), "R"), 1);
+}
+
+// Two workstations saving in one series at the same moment get distinct folios.
+TEST_F(GuardaRetencionPrueba, DosConexionesNoTomanElMismoFolio) {
+  if (!BaseDatosPrueba::EsPostgreSQL()) GTEST_SKIP() << "SQLite admits one writer at a time";
+  GanchosRetencion g = SinImpresion();
+  g.timbra = [](Sesion&, const QString&, int) { return false; };
+  int folioOtro = 0;
+  std::thread otro;
+  bool iniciado = false;
+  g.trasEncabezado = [&](Sesion&, const QString&, int) {
+    if (iniciado) return;
+    iniciado = true;
+    otro = std::thread([&] {
+      std::unique_ptr<Conexion> con = x.e.bd().Abre();
+      MensajesGrabados mensajes;
+      Sesion s = x.e.sesion;
+      s.oConexion = con.get();
+      s.mensajes = &mensajes;
+      GanchosRetencion h;
+      h.timbra = [](Sesion&, const QString&, int) { return false; };
+      h.imprime = [](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {};
+      CapturaRetencion c = EntornoRetencion::CapturaValida();
+      folioOtro = GuardaRetencion(s, c, "R", h).folio;
+    });
+    // The other save reads the same highest folio and waits on this one's row.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  };
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  const int folio = GuardaRetencion(x.e.sesion, c, "R", g).folio;
+  otro.join();
+  EXPECT_EQ(folio, 1);
+  EXPECT_EQ(folioOtro, 2);
+  EXPECT_EQ(x.Dato("SELECT COUNT(DISTINCT FOLIO) FROM RETENCIONES WHERE SERIE = 'R'").toInt(), 2);
+}
