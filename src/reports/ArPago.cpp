@@ -33,6 +33,10 @@ const QJsonObject& DisenoPago40() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArPago40.json"));
   return d;
 }
+const QJsonObject& DisenoPago33() {
+  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArPago33.json"));
+  return d;
+}
 const QJsonObject& DisenosSubPagos() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/SubreportesPagos.json"));
   return d;
@@ -264,6 +268,16 @@ void ConfiguraSubreporte(Sesion& s, const QString& nombre, Reporte& r) {
               QStringLiteral("SELECT * FROM PAGOS_DETDR WHERE FOLIO = ? AND SERIE = ? AND CONTROL_RP = ? AND PARTIDA = ?"),
               {x.Valor(QStringLiteral("FOLIO")), x.Texto(QStringLiteral("SERIE")), x.Valor(QStringLiteral("CONTROL_RP")), partida});
     });
+  } else if (nombre == QLatin1String("ArDocRelPagos")) {
+    detalle([](Reporte& x) {
+      const QString mascara = x.ControlDe(QStringLiteral("Field47")).texto.trimmed() == QLatin1String("Euro")
+                                  ? QStringLiteral("€###,###,###,##0.00####")
+                                  : QStringLiteral("$###,###,###,##0.00####");
+      for (const char* c : {"Field50", "Field51", "Field52"}) {
+        Control& f = x.ControlDe(QLatin1String(c));
+        f.texto = f.valor.isNull() ? QString() : FormatoMascara(Decimal::DeVariant(f.valor), mascara);
+      }
+    });
   } else if (nombre == QLatin1String("ArSubImpTrasP")) {
     detalle([](Reporte& x) { Rellena(x, std::begin(kTrasP), std::end(kTrasP)); });
   } else if (nombre == QLatin1String("ArSubImpRetP")) {
@@ -331,16 +345,76 @@ ArPago40::ArPago40(Sesion& sesion) : sesion_(sesion) {
   SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
 }
 
-void ArPago40::EncabezadoReporte() {
-  Conexion& con = *sesion_.oConexion;
-  Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
+namespace {
+// Place of issue and branch: the branch of that postal code completes both.
+void LugarYSucursal(Conexion& con, Reporte& r) {
+  Control& expedido = r.ControlDe(QStringLiteral("txtExpedidoEn"));
   Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"),
                                {expedido.texto.trimmed()});
-  if (suc.Siguiente()) {
-    expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
-    Control& sucursal = ControlDe(QStringLiteral("txtSucursal"));
-    sucursal.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("DESCRIPCION"));
+  if (!suc.Siguiente()) return;
+  expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  Control& sucursal = r.ControlDe(QStringLiteral("txtSucursal"));
+  sucursal.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("DESCRIPCION"));
+}
+
+// The related CFDI band of a receipt: hidden, with no height, when there are none.
+void RelacionadosRecibo(Sesion& s, Reporte& r, const QString& banda, const QString& linea, const QString& serie, qint32 folio) {
+  const QString sql = QStringLiteral("SELECT * FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?");
+  Control& c = r.ControlDe(QStringLiteral("SubReportRelacionados"));
+  if (s.oConexion->Consulta(sql, {serie, folio}).Vacio()) {
+    c.visible = false;
+    r.SeccionDe(banda).alto = 0;
+    r.ControlDe(linea).visible = false;
+    return;
   }
+  auto sub = CreaSubreporteFactura(s, QStringLiteral("ArDocRelacionados"));
+  sub->FijaConsulta(*s.oConexion, sql + QStringLiteral(" ORDER BY UUID"), {serie, folio});
+  c.subreporte = sub;
+  c.visible = true;
+}
+
+// The stamp block of a receipt prints whole, its fields grown to their text;
+// the promissory note and the optional items follow, what is hidden taking no room.
+void PieRecibo(Reporte& r) {
+  Seccion& pie = r.SeccionDe(QStringLiteral("ReportFooter"));
+  pie.alto = 2620;
+  Control& metodo = r.ControlDe(QStringLiteral("Field43"));
+  metodo.texto = metodo.texto.toUpper();
+  int y = r.ControlDe(QStringLiteral("Label30")).arriba;
+  for (const char* n : {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"}) {
+    Control& c = r.ControlDe(QLatin1String(n));
+    c.visible = true;
+    c.arriba = y;
+    if (c.tipo == TipoControl::Campo) c.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
+    y += c.alto;
+  }
+  Control& marco = r.ControlDe(QStringLiteral("Shape6"));
+  const Control& qr = r.ControlDe(QStringLiteral("imgCBB"));
+  marco.alto = std::max(y, qr.arriba + qr.alto) + 60 - marco.arriba;
+  y = marco.arriba + marco.alto + 60;
+  const int inicioPagare = r.ControlDe(QStringLiteral("Shape4")).arriba;
+  const int finPagare = r.ControlDe(QStringLiteral("Shape5")).arriba + r.ControlDe(QStringLiteral("Shape5")).alto;
+  const QStringList opcionales = {QStringLiteral("LBLGARANTIA"), QStringLiteral("IMGCUPON"), QStringLiteral("LBLSERVICIO"),
+                                  QStringLiteral("ImgPromocion")};
+  if (r.ControlDe(QStringLiteral("Shape4")).visible) {
+    const int desplaza = y - inicioPagare;
+    for (auto& c : pie.controles)
+      if (c->arriba >= inicioPagare && c->arriba < finPagare && !opcionales.contains(c->nombre)) c->arriba += desplaza;
+    y = finPagare + desplaza + 60;
+  }
+  for (const QString& n : opcionales) {
+    Control& c = r.ControlDe(n);
+    if (c.tipo == TipoControl::Imagen && c.imagen.isNull()) c.visible = false;
+    if (!c.visible) continue;
+    c.arriba = y;
+    y += c.alto + 60;
+  }
+}
+}  // namespace
+
+void ArPago40::EncabezadoReporte() {
+  Conexion& con = *sesion_.oConexion;
+  LugarYSucursal(con, *this);
   const QString fac = con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString().trimmed();
   ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = ControlDe(QStringLiteral("txtFacAtrAdquierente")).visible = !fac.isEmpty();
   ControlDe(QStringLiteral("txtFacAtrAdquierente")).texto = fac;
@@ -391,18 +465,7 @@ void ArPago40::Complemento() {
 }
 
 void ArPago40::Relacionados() {
-  const QString sql = QStringLiteral("SELECT * FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?");
-  Control& c = ControlDe(QStringLiteral("SubReportRelacionados"));
-  if (sesion_.oConexion->Consulta(sql, {sSerie, lFolio}).Vacio()) {
-    c.visible = false;
-    SeccionDe(QStringLiteral("GroupFooter1")).alto = 0;
-    ControlDe(QStringLiteral("Line13")).visible = false;
-    return;
-  }
-  auto sub = CreaSubreporteFactura(sesion_, QStringLiteral("ArDocRelacionados"));
-  sub->FijaConsulta(*sesion_.oConexion, sql + QStringLiteral(" ORDER BY UUID"), {sSerie, lFolio});
-  c.subreporte = sub;
-  c.visible = true;
+  RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line13"), sSerie, lFolio);
 }
 
 void ArPago40::PiePagina() {
@@ -414,45 +477,84 @@ void ArPago40::PiePagina() {
   else if (pagina < paginas) ControlDe(QStringLiteral("Label30")).visible = false;
 }
 
-void ArPago40::PieReporte() {
-  Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
-  pie.alto = 2620;
-  Control& metodo = ControlDe(QStringLiteral("Field43"));
-  metodo.texto = metodo.texto.toUpper();
-  // The stamp block prints whole: a caption hidden at the foot of an earlier page shows again.
-  int y = ControlDe(QStringLiteral("Label30")).arriba;
-  for (const char* n : {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"}) {
-    Control& c = ControlDe(QLatin1String(n));
-    c.visible = true;
-    c.arriba = y;
-    if (c.tipo == TipoControl::Campo) c.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
-    y += c.alto;
-  }
-  Control& marco = ControlDe(QStringLiteral("Shape6"));
-  const int baseQr = ControlDe(QStringLiteral("imgCBB")).arriba + ControlDe(QStringLiteral("imgCBB")).alto;
-  marco.alto = std::max(y, baseQr) + 60 - marco.arriba;
-  y = marco.arriba + marco.alto + 60;
-  // Promissory note and the optional items follow, each under the one before;
-  // what is hidden takes no room.
-  const int inicioPagare = ControlDe(QStringLiteral("Shape4")).arriba;
-  const int finPagare = ControlDe(QStringLiteral("Shape5")).arriba + ControlDe(QStringLiteral("Shape5")).alto;
-  const QStringList opcionales = {QStringLiteral("LBLGARANTIA"), QStringLiteral("IMGCUPON"), QStringLiteral("LBLSERVICIO"),
-                                  QStringLiteral("ImgPromocion")};
-  if (ControlDe(QStringLiteral("Shape4")).visible) {
-    const int desplaza = y - inicioPagare;
-    for (auto& c : pie.controles)
-      if (c->arriba >= inicioPagare && c->arriba < finPagare && !opcionales.contains(c->nombre)) c->arriba += desplaza;
-    y = finPagare + desplaza + 60;
-  }
-  for (const QString& n : opcionales) {
-    Control& c = ControlDe(n);
-    if (c.tipo == TipoControl::Imagen && c.imagen.isNull()) c.visible = false;
-    if (!c.visible) continue;
-    c.arriba = y;
-    y += c.alto + 60;
-  }
-}
+void ArPago40::PieReporte() { PieRecibo(*this); }
 
 void ArPago40::AlTerminar() {
   TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, MustStateOpen, RUTA, sSerie, lFolio);
 }
+
+ArPago33::ArPago33(Sesion& sesion) : sesion_(sesion) {
+  CargaDescripcion(DisenoPago33());
+  for (const auto& c : SeccionDe(QStringLiteral("GroupHeader1")).controles) {
+    disenoPago_.push_back({c->nombre, c->visible});
+    if (c->tipo == TipoControl::Linea && c->ancho == 0) lineasPago_.push_back({c->nombre, c->alto});
+  }
+  alIniciar = [this](Reporte&) { ConfiguraVisorReporte(*this); };
+  alTerminar = [this](Reporte&) {
+    TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, MustStateOpen, RUTA, sSerie, lFolio);
+  };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
+  SeccionDe(QStringLiteral("GroupHeader1")).alFormatear = [this](Reporte&) { Pago(); };
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
+}
+
+void ArPago33::EncabezadoReporte() { LugarYSucursal(*sesion_.oConexion, *this); }
+
+void ArPago33::Pago() {
+  // Every payment starts from the block as designed.
+  for (const auto& [nombre, visible] : disenoPago_) ControlDe(nombre).visible = visible;
+  for (const auto& [nombre, alto] : lineasPago_) ControlDe(nombre).alto = alto;
+  Seccion& banda = SeccionDe(QStringLiteral("GroupHeader1"));
+  Control& monto = ControlDe(QStringLiteral("Field74"));
+  const bool euro = ControlDe(QStringLiteral("Field75")).texto.trimmed() == QLatin1String("Euro");
+  monto.texto = monto.valor.isNull() ? QString()
+                                     : FormatoMascara(Decimal::DeVariant(monto.valor),
+                                                      euro ? QStringLiteral("€###,###,###,##0.00####") : QStringLiteral("$###,###,###,##0.00####"));
+  auto vacios = [&](std::initializer_list<const char*> campos) {
+    for (const char* c : campos)
+      if (!ControlDe(QLatin1String(c)).texto.trimmed().isEmpty()) return false;
+    return true;
+  };
+  auto oculta = [&](std::initializer_list<const char*> controles) {
+    for (const char* c : controles) ControlDe(QLatin1String(c)).visible = false;
+  };
+  auto corta = [&](int alto) {
+    for (const char* l : {"Line22", "Line23"}) ControlDe(QLatin1String(l)).alto = alto;
+    banda.alto = alto;
+  };
+  const auto cadena = {"Label119", "Label120", "Label121", "Label122", "Field79", "Field80", "Field81", "Field82", "Line21"};
+  if (vacios({"Field68", "Field69", "Field70", "Field71", "Field72"})) {
+    oculta({"Label108", "Label109", "Label110", "Label111", "Label112", "Field68", "Field69", "Field70", "Field71", "Field72", "Line24"});
+    oculta(cadena);
+    corta(1230);
+  } else if (vacios({"Field79", "Field80", "Field81", "Field82"})) {
+    oculta(cadena);
+    corta(2085);
+  } else {
+    banda.alto = 3075;
+  }
+}
+
+void ArPago33::Detalle() {
+  const QString sql = QStringLiteral("SELECT * FROM PAGOS_DETDR WHERE SERIE = ? AND FOLIO = ? AND CONTROL_RP = ? ORDER BY PARTIDA");
+  const QVariantList p = {sSerie, lFolio, ControlDe(QStringLiteral("txtControl_RP")).valor};
+  Control& c = ControlDe(QStringLiteral("SubReportPagosRel"));
+  if (sesion_.oConexion->Consulta(sql, p).Vacio()) {
+    c.visible = false;
+    SeccionDe(QStringLiteral("Detail")).alto = 0;
+    return;
+  }
+  auto sub = CreaSubreportePagos(sesion_, QStringLiteral("ArDocRelPagos"));
+  sub->FijaConsulta(*sesion_.oConexion, sql, p);
+  c.subreporte = sub;
+  c.visible = true;
+  SeccionDe(QStringLiteral("Detail")).alto = 195;
+}
+
+void ArPago33::Relacionados() {
+  RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line25"), sSerie, lFolio);
+}
+
+void ArPago33::PieReporte() { PieRecibo(*this); }

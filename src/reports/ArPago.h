@@ -2,6 +2,7 @@
 #include <QMap>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/reports/Reporte.h"
 
@@ -37,6 +38,35 @@ private:
 
   Sesion& sesion_;
   std::shared_ptr<Reporte> subPagos_;
+};
+
+// The payment receipt of CFDI 3.3 with the payments complement 1.0 (ArPago33):
+// one block per payment (its row of the data source; rows of one CONTROL_RP form
+// one payment), the documents it settles (ArDocRelPagos), the related CFDI and the
+// stamp block. Each payment's block starts from its design, then hides the rows
+// that payment does not have.
+class ArPago33 : public Reporte {
+public:
+  explicit ArPago33(Sesion& sesion);
+
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0, paginas = 0;
+  QString RUTA;
+  bool IsPreview = false;
+  bool MustStateOpen = false;
+  int opcion = 0, mostrarimg = 0, DESGLOCE = 0;
+
+private:
+  void EncabezadoReporte();
+  void Pago();
+  void Detalle();
+  void Relacionados();
+  void PieReporte();
+
+  Sesion& sesion_;
+  std::vector<std::pair<QString, bool>> disenoPago_;  // the payment band's controls as designed: name, visible
+  std::vector<std::pair<QString, int>> lineasPago_;   // its side lines as designed: name, height
 };
 
 // The tables a previewed payment receipt is removed from, in order.

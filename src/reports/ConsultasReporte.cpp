@@ -116,7 +116,7 @@ bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio, const Q
 ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
                     const QString& tablaEncabezado, const QString& tablaDetalle) {
   const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
-  if (!par || par->pago || tablaEncabezado == QLatin1String("TRASLADOS")) return {};
+  if (!par || par->pago) return {};
   // One catalog row for a stored value that is its key or its description.
   auto de = [&](const char* tabla, const char* colClave, const char* colDesc, const char* valor, const char* columna) {
     return QStringLiteral("(SELECT MIN(X.%6) FROM %1 X WHERE X.%2 = %4 OR %3 = %5)")

@@ -13,8 +13,9 @@ class Conexion;
 // lists below.
 namespace ConsultasReporte {
 
-// The CFDI 3.3 printout query of an invoice ("FACTURAS"/"DETFAC") or a note
-// ("NOTASCRED"/"DETNCRED"); empty `sql` for any other pair. Catalog texts are
+// The CFDI 3.3 printout query of an invoice ("FACTURAS"/"DETFAC"), a note
+// ("NOTASCRED"/"DETNCRED") or a transfer ("TRASLADOS"/"DETTRASLADOS"); empty
+// `sql` for any other pair. Catalog texts are
 // looked up one row each, by key or by description, so a line whose text a
 // catalog lacks or repeats prints once.
 ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,

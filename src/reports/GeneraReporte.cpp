@@ -254,7 +254,6 @@ std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& versi
 
 std::shared_ptr<ArFactura> PreparaReporteTraslado(Sesion& s, const QString& version, const QString& serie, qint32 folio, int opcion,
                                                   int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
-  if (version.isEmpty()) Falla(QStringLiteral("La impresión de traslados CFDI 3.3 todavía no está disponible."));
   return PreparaFacturaOTraslado(s, version, serie, folio, opcion, desglose, addendaPdf, IsPreview, MustStateOpen, true);
 }
 
@@ -369,12 +368,11 @@ ImpresionPago PreparaImpresionPago(Sesion& s, const QString& sql, const QString&
   return p;
 }
 
-std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
-                                            qint32 folio, int opcion, int desglose, bool IsPreview, bool MustStateOpen) {
-  const ImpresionPago p = PreparaImpresionPago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
-  if (!p.version40) Falla(QStringLiteral("La impresión de recibos de pago CFDI 3.3 todavía no está disponible."));
-  auto a = std::make_shared<ArPago40>(sesion);
-  a->FijaConsulta(*sesion.oConexion, p.consulta.sql, p.consulta.parametros);
+namespace {
+// What the payment launcher sets on either receipt layout.
+template <typename Layout>
+std::shared_ptr<Reporte> PreparaLayoutPago(Conexion& con, std::shared_ptr<Layout> a, const ImpresionPago& p, const ConsultaReporte& q) {
+  a->FijaConsulta(con, q.sql, q.parametros);
   a->caption = p.caption;
   a->sSerie = p.sSerie;
   a->lFolio = p.lFolio;
@@ -396,8 +394,20 @@ std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, 
   a->opcion = p.opcion;
   return a;
 }
+}  // namespace
+
+std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
+                                            qint32 folio, int opcion, int desglose, bool IsPreview, bool MustStateOpen) {
+  const ImpresionPago p = PreparaImpresionPago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
+  if (p.version40) return PreparaLayoutPago(*sesion.oConexion, std::make_shared<ArPago40>(sesion), p, p.consulta);
+  // A 3.3 receipt prints every one of its payments, one row each.
+  ConsultaReporte q = ArmaConsultaReporte40(*sesion.oConexion, p.sSerie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
+  q.sql.replace(QStringLiteral(" LIMIT 1"), QString());
+  return PreparaLayoutPago(*sesion.oConexion, std::make_shared<ArPago33>(sesion), p, q);
+}
 
 void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int /*impuestoPartida*/, int desglose, bool IsPreview, bool MustStateOpen) {
   Muestra(sesion, PreparaReportePago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen), MustStateOpen);
 }
+

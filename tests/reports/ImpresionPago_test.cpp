@@ -287,3 +287,89 @@ TEST(ImpresionPago, EntradaInvalidaDaUnMensaje) {
 }
 
 }  // namespace
+
+namespace {
+
+// The receipt P 15 as a 3.3 receipt (no CFDI version) with the given payments
+// replacing its own: control key, currency, amount, account values, chain values.
+struct Pago33 {
+  int control;
+  const char *moneda, *monto;
+  bool cuentas, cadena;
+};
+void Recibo33(EntornoCfdi& e, const std::vector<Pago33>& pagos) {
+  ReciboTimbrado(e);
+  Conexion& c = e.con();
+  c.Ejecuta(QStringLiteral("UPDATE PAGOS SET VERSIONCFDI = NULL"));
+  c.Ejecuta(QStringLiteral("DELETE FROM RECEPCION_PAGOS"));
+  int partida = 0;
+  for (const Pago33& p : pagos) {
+    const QString cta = p.cuentas ? QStringLiteral("0001970000") : QStringLiteral("  ");
+    Fila(c, "RECEPCION_PAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", ++partida}, {"CONTROL_RP", p.control},
+                                {"FECHAPAGO", F("2017-09-01T10:15:00")}, {"FORMADEPAGOP", "03"}, {"MONEDAP", Str(p.moneda)},
+                                {"TIPOCAMBIOP", D("1")}, {"MONTO", D(p.monto)}, {"NUMOPERACION", QStringLiteral("OP%1").arg(p.control)},
+                                {"RFCEMISORCTAORD", cta}, {"CTAORDENANTE", cta}, {"RFCEMISORCTABEN", cta}, {"CTABENEFICIARIO", cta},
+                                {"NOMBANEXTORD", QStringLiteral(" ")},
+                                {"TIPOCADPAGO", p.cadena ? QStringLiteral("01") : QString()},
+                                {"CERTPAGO", p.cadena ? QStringLiteral("CERTIFICADO%1").arg(p.control) : QString()},
+                                {"CADPAGO", p.cadena ? QStringLiteral("CADENA%1").arg(p.control) : QString()},
+                                {"SELLOPAGO", p.cadena ? QStringLiteral("SELLO%1").arg(p.control) : QString()}});
+  }
+}
+
+// Each payment's block keeps only the rows it has: accounts and chain (3075),
+// accounts only (2085), neither (1230, chain values or not).
+TEST(ImpresionPago, Recibo33AltoDelBloqueDePago) {
+  const struct {
+    Pago33 pago;
+    int alto;
+  } casos[] = {{{4, "MXN", "10", true, true}, 3075}, {{4, "MXN", "10", true, false}, 2085}, {{4, "MXN", "10", false, true}, 1230}};
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    Recibo33(e, {c.pago});
+    auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 0, 1, false, true);
+    r->Ejecuta();
+    EXPECT_EQ(r->SeccionDe(QStringLiteral("GroupHeader1")).alto, c.alto) << c.pago.cuentas << c.pago.cadena;
+    EXPECT_EQ(r->ControlDe(QStringLiteral("Line22")).alto, c.alto);
+  }
+}
+
+// Every payment of a 3.3 receipt prints, each from its designed block: a payment
+// with accounts after one without shows them again. Amounts print in euros only
+// for the currency text "Euro".
+TEST(ImpresionPago, Recibo33CadaPagoDesdeSuDisenoYMontosEnEuros) {
+  EntornoCfdi e;
+  Recibo33(e, {{4, " Euro ", "1234.5", true, true}, {7, "EUR", "1234.5", false, true}, {9, "MXN", "0.1234567", true, false}});
+  e.con().Ejecuta(QStringLiteral("UPDATE PAGOS_DETDR SET MONEDADR = 'Euro' WHERE PARTIDA = 1"));
+  Fila(e.con(), "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"IDDOCUMENTO", "00000000-1111-2222-3333-00000000000C"},
+                                {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D("0.1234567")}, {"IMPPAGADO", D("0.12")},
+                                {"IMPSALDOINSOLUTO", D("0")}, {"CONTROL_RP", 9}});
+  auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 0, 1, false, false);
+  r->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("P"), 15);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("P15-33.PDF"));
+  GuardaArtefacto(PngPagina1(pdf), QStringLiteral("P15-33-p1.png"));
+  const QString texto = SinBlancos(TextoPdf(pdf));
+  // One block per payment, from its first caption to the next block (the last to the stamp block).
+  QList<int> inicios;
+  for (int i = texto.indexOf(QStringLiteral("FECHADEPAGO:")); i >= 0; i = texto.indexOf(QStringLiteral("FECHADEPAGO:"), i + 1)) inicios << i;
+  ASSERT_EQ(inicios.size(), 3) << texto.toStdString();
+  inicios << texto.indexOf(QStringLiteral("SELLODIGITALDELEMISOR"));
+  const QString p4 = texto.mid(inicios[0], inicios[1] - inicios[0]), p7 = texto.mid(inicios[1], inicios[2] - inicios[1]),
+                p9 = texto.mid(inicios[2], inicios[3] - inicios[2]);
+  ASSERT_FALSE(p4.isEmpty() || p7.isEmpty() || p9.isEmpty()) << texto.toStdString();
+  for (const char* m : {"€1,234.50", "RFCEMISORCTA.ORDENANTE", "CADENA4", "SELLO4"}) EXPECT_TRUE(p4.contains(Str(m))) << m << p4.toStdString();
+  EXPECT_TRUE(p4.contains(QStringLiteral("€12,000.00"))) << p4.toStdString();  // its Euro document
+  EXPECT_TRUE(p7.contains(QStringLiteral("$1,234.50"))) << p7.toStdString();
+  EXPECT_FALSE(p7.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
+  EXPECT_FALSE(p7.contains(QStringLiteral("SELLO7")));
+  EXPECT_FALSE(p7.contains(QStringLiteral("DOCUMENTOSRELACIONADOS")));  // no paid documents
+  EXPECT_TRUE(p9.contains(QStringLiteral("$0.123457"))) << p9.toStdString();
+  EXPECT_TRUE(p9.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
+  EXPECT_FALSE(p9.contains(QStringLiteral("TIPOCADENADEPAGO")));
+  EXPECT_TRUE(p9.contains(QStringLiteral("00000000-1111-2222-3333-00000000000C")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("2023-06-13T14:15:16")));
+}
+
+}  // namespace
