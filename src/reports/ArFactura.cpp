@@ -219,10 +219,7 @@ void ArFactura::EncabezadoReporte() {
   if (v40) {
     Control& titulo = ControlDe(QStringLiteral("lblFactura"));
     if (tablaEncabezado == QLatin1String("TRASLADOS")) {
-      // A transfer keeps its title but for a global receiver.
-      const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
-                          ControlDe(QStringLiteral("txtNombre")).texto == QLatin1String("PUBLICO EN GENERAL");
-      titulo.texto = global ? QStringLiteral("FACTURA GLOBAL") : QStringLiteral("TRASLADO");
+      // The transfer's title is set for both versions below.
     } else if (tipo == QLatin1String("I")) {
       TipoDeComprobante = tipo;
       const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
@@ -251,6 +248,12 @@ void ArFactura::EncabezadoReporte() {
       Control& c = ControlDe(QLatin1String(campo));
       if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
     }
+  }
+  if (tablaEncabezado == QLatin1String("TRASLADOS")) {
+    // A transfer keeps its title but for a global receiver.
+    const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
+                        ControlDe(QStringLiteral("txtNombre")).texto == QLatin1String("PUBLICO EN GENERAL");
+    ControlDe(QStringLiteral("lblFactura")).texto = global ? QStringLiteral("FACTURA GLOBAL") : QStringLiteral("TRASLADO");
   }
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {

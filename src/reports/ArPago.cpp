@@ -42,6 +42,13 @@ const QJsonObject& DisenosSubPagos() {
   return d;
 }
 
+// A 3.3 receipt's amounts are in euros when its currency is the euro, by its
+// catalog description or its SAT key.
+bool EsEuro(const QString& moneda) {
+  const QString m = moneda.trimmed();
+  return m == QLatin1String("Euro") || m == QLatin1String("EUR");
+}
+
 QString Clave(Conexion& con, const char* catalogo, const QString& valor) {
   return valor.isEmpty() ? valor : TraeClaveDescripcionPDF40(con, QLatin1String(catalogo), QStringLiteral("Clave"), valor);
 }
@@ -270,7 +277,7 @@ void ConfiguraSubreporte(Sesion& s, const QString& nombre, Reporte& r) {
     });
   } else if (nombre == QLatin1String("ArDocRelPagos")) {
     detalle([](Reporte& x) {
-      const QString mascara = x.ControlDe(QStringLiteral("Field47")).texto.trimmed() == QLatin1String("Euro")
+      const QString mascara = EsEuro(x.ControlDe(QStringLiteral("Field47")).texto)
                                   ? QStringLiteral("€###,###,###,##0.00####")
                                   : QStringLiteral("$###,###,###,##0.00####");
       for (const char* c : {"Field50", "Field51", "Field52"}) {
@@ -508,7 +515,7 @@ void ArPago33::Pago() {
   for (const auto& [nombre, alto] : lineasPago_) ControlDe(nombre).alto = alto;
   Seccion& banda = SeccionDe(QStringLiteral("GroupHeader1"));
   Control& monto = ControlDe(QStringLiteral("Field74"));
-  const bool euro = ControlDe(QStringLiteral("Field75")).texto.trimmed() == QLatin1String("Euro");
+  const bool euro = EsEuro(ControlDe(QStringLiteral("Field75")).texto);
   monto.texto = monto.valor.isNull() ? QString()
                                      : FormatoMascara(Decimal::DeVariant(monto.valor),
                                                       euro ? QStringLiteral("€###,###,###,##0.00####") : QStringLiteral("$###,###,###,##0.00####"));

@@ -6,6 +6,7 @@
 #include "AyudaImpresion.h"
 #include "platform/db/Conexion.h"
 #include "platform/reports/ExportaReporte.h"
+#include "reports/ArFactura.h"
 #include "reports/ArPago.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/GeneraReporte.h"
@@ -335,11 +336,12 @@ TEST(ImpresionPago, Recibo33AltoDelBloqueDePago) {
 }
 
 // Every payment of a 3.3 receipt prints, each from its designed block: a payment
-// with accounts after one without shows them again. Amounts print in euros only
-// for the currency text "Euro".
+// with accounts after one without shows them again. Amounts print in euros for
+// the euro by its description or its key.
 TEST(ImpresionPago, Recibo33CadaPagoDesdeSuDisenoYMontosEnEuros) {
   EntornoCfdi e;
-  Recibo33(e, {{4, " Euro ", "1234.5", true, true}, {7, "EUR", "1234.5", false, true}, {9, "MXN", "0.1234567", true, false}});
+  Recibo33(e, {{4, " Euro ", "1234.5", true, true}, {7, "EUR", "1234.5", false, true}, {9, "MXN", "0.1234567", true, false},
+                {11, "euro", "1234.5", false, false}});
   e.con().Ejecuta(QStringLiteral("UPDATE PAGOS_DETDR SET MONEDADR = 'Euro' WHERE PARTIDA = 1"));
   Fila(e.con(), "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"IDDOCUMENTO", "00000000-1111-2222-3333-00000000000C"},
                                 {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D("0.1234567")}, {"IMPPAGADO", D("0.12")},
@@ -354,14 +356,15 @@ TEST(ImpresionPago, Recibo33CadaPagoDesdeSuDisenoYMontosEnEuros) {
   // One block per payment, from its first caption to the next block (the last to the stamp block).
   QList<int> inicios;
   for (int i = texto.indexOf(QStringLiteral("FECHADEPAGO:")); i >= 0; i = texto.indexOf(QStringLiteral("FECHADEPAGO:"), i + 1)) inicios << i;
-  ASSERT_EQ(inicios.size(), 3) << texto.toStdString();
+  ASSERT_EQ(inicios.size(), 4) << texto.toStdString();
   inicios << texto.indexOf(QStringLiteral("SELLODIGITALDELEMISOR"));
   const QString p4 = texto.mid(inicios[0], inicios[1] - inicios[0]), p7 = texto.mid(inicios[1], inicios[2] - inicios[1]),
-                p9 = texto.mid(inicios[2], inicios[3] - inicios[2]);
+                p9 = texto.mid(inicios[2], inicios[3] - inicios[2]), p11 = texto.mid(inicios[3], inicios[4] - inicios[3]);
   ASSERT_FALSE(p4.isEmpty() || p7.isEmpty() || p9.isEmpty()) << texto.toStdString();
   for (const char* m : {"€1,234.50", "RFCEMISORCTA.ORDENANTE", "CADENA4", "SELLO4"}) EXPECT_TRUE(p4.contains(Str(m))) << m << p4.toStdString();
   EXPECT_TRUE(p4.contains(QStringLiteral("€12,000.00"))) << p4.toStdString();  // its Euro document
-  EXPECT_TRUE(p7.contains(QStringLiteral("$1,234.50"))) << p7.toStdString();
+  EXPECT_TRUE(p7.contains(QStringLiteral("€1,234.50"))) << p7.toStdString();
+  EXPECT_TRUE(p11.contains(QStringLiteral("$1,234.50"))) << p11.toStdString();
   EXPECT_FALSE(p7.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
   EXPECT_FALSE(p7.contains(QStringLiteral("SELLO7")));
   EXPECT_FALSE(p7.contains(QStringLiteral("DOCUMENTOSRELACIONADOS")));  // no paid documents
@@ -370,6 +373,84 @@ TEST(ImpresionPago, Recibo33CadaPagoDesdeSuDisenoYMontosEnEuros) {
   EXPECT_FALSE(p9.contains(QStringLiteral("TIPOCADENADEPAGO")));
   EXPECT_TRUE(p9.contains(QStringLiteral("00000000-1111-2222-3333-00000000000C")));
   EXPECT_TRUE(texto.contains(QStringLiteral("2023-06-13T14:15:16")));
+}
+
+}  // namespace
+
+#include "cfdi/AyudaCfdi33.h"
+
+namespace {
+
+// A 3.3 transfer (series "A", folio 10, catalog values stored as descriptions),
+// stamped, in pesos or in euros.
+TimbrePrueba Traslado33(EntornoCfdi& e, const char* moneda) {
+  Caso33 caso{"traslado", [](Conexion&) {}, "SERIETRASLADO", "TRASLADOS", "DETTRASLADOS", {}, {}};
+  DocumentoBase33(e, caso);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  Fila(e.con(), "CAT_MONEDA", {{"C_MONEDA", "EUR"}, {"DESCRIPCION", "Euro"}, {"DECIMALES", 2}});
+  e.con().Ejecuta(QStringLiteral("UPDATE TRASLADOS SET MONEDA = ?, TIPODECOMPROBANTE = 'Traslado', SUBTOTAL = 1000.57, "
+                                 "TOTAL = 1160.66, TOTALIMPUESTO = 160.09, PORCENTAJEIVA = 16"),
+                  {Str(moneda)});
+  return Timbra(e, QStringLiteral("A"), 10, QStringLiteral("||3.3|A|10||"), QStringLiteral("EKU9003173C9"),
+                QStringLiteral("URE180429TM6"), Decimal::De(QStringLiteral("1160.66")), QStringLiteral("30001000000500003416"));
+}
+
+// A 3.3 transfer prints on its layout with the catalog texts its statement
+// gives, its totals with their cents (in euros for a euro transfer), the amount
+// in words of its currency's description, and its stamp block; a line whose
+// unit is not in the catalog still prints, once.
+TEST(ImpresionTraslado, Traslado33TotalesConCentavosEnPesosYEuros) {
+  const struct {
+    const char* moneda;
+    std::vector<const char*> muestra;
+  } casos[] = {
+      {"Peso Mexicano", {"$1,000.57", "$1,160.66", "$160.09", "(UN MIL CIENTO SESENTA PESOS 66/100 M.N.)"}},
+      {"Euro", {"€1,000.57", "€1,160.66", "€160.09", "UN MIL CIENTO SESENTA 66/100 EUROS"}},
+  };
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    const TimbrePrueba t = Traslado33(e, c.moneda);
+    Fila(e.con(), "DETTRASLADOS", {{"FOLIO", 10}, {"SERIE", "A"}, {"PARTIDA", 2}, {"ARTICULO", "ART-2"}, {"DESCRIPCION", "Linea sin unidad"},
+                                   {"CANTIDAD", D("1")}, {"UNIDAD", "Caja"}, {"PRECIO", D("0.57")}, {"IMPORTE", D("0.57")}, {"CONTROL", 2},
+                                   {"CLAVEPRODSERV", "Computadores notebook"}, {"CLAVEUNIDAD", "Unidad que no existe"}});
+    auto r = PreparaReporteTraslado(e.sesion, QString(), QStringLiteral("A"), 10, 1, 1, 0, false, false);
+    r->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 10);
+    ASSERT_TRUE(pdf.endsWith(QStringLiteral("/A10.PDF"))) << pdf.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A10-%1.PDF").arg(QString::fromUtf8(c.moneda).left(4)));
+    GuardaArtefacto(PngPagina1(pdf), QStringLiteral("A10-%1-p1.png").arg(QString::fromUtf8(c.moneda).left(4)));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << c.moneda << " " << m << "\n" << texto.toStdString();
+    for (const QString& m : {QStringLiteral("TRASLADO"), QStringLiteral("Servicio de soporte"), QStringLiteral("H87 - Pieza"),
+                             QStringLiteral("43211503 - Computadores notebook"), t.sello, t.CadenaTimbre()})
+      EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString();
+    EXPECT_EQ(compacto.count(QStringLiteral("Lineasinunidad")), 1);
+  }
+}
+
+// The 3.3 receipt of the real fixture PB 7, from the browser: its two payments,
+// its paid documents in both currencies and its stamp block.
+TEST(ImpresionPago, Recibo33RealDesdeElNavegador) {
+  EntornoCfdi e;
+  CargaReciboPago33(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  Fila(e.con(), "DETPAGOS", {{"SERIE", "PB"}, {"FOLIO", 7}, {"PARTIDA", 1}, {"ARTICULO", "84111506"}, {"CANTIDAD", D("1")},
+                             {"PRECIO", D("0")}, {"IMPORTE", D("0")}, {"UNIDAD", "ACT"}, {"DESCRIPCION", "Pago"}});
+  e.con().Ejecuta(QStringLiteral("DELETE FROM DATOSELECTRONICA WHERE SERIE = 'PB'"));
+  const TimbrePrueba t = Timbra(e, QStringLiteral("PB"), 7, QStringLiteral("||3.3|PB|7||"), QStringLiteral("EKU9003173C9"),
+                                QStringLiteral("XAXX010101000"), Decimal(), QStringLiteral("30001000000500003416"));
+  auto r = PreparaReportePago(e.sesion, QStringLiteral("SELECT 1"), QString(), QStringLiteral("PB"), 7, 0, 1, false, false);
+  r->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("PB"), 7);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("PB7.PDF"));
+  const QString texto = SinBlancos(TextoPdf(pdf));
+  EXPECT_EQ(texto.count(QStringLiteral("FECHADEPAGO:")), 2) << texto.toStdString();
+  for (const QString& m : {QStringLiteral("RECEPCION DE PAGO"), QStringLiteral("2026-03-04"), QStringLiteral("2026-03-05T10:11:12"),
+                           t.uuid, t.sello, t.CadenaTimbre(), QStringLiteral("SELLO DIGITAL DEL EMISOR")})
+    EXPECT_TRUE(texto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
 }
 
 }  // namespace
