@@ -368,11 +368,20 @@ TEST(ImpresionPago, Recibo33CadaPagoDesdeSuDisenoYMontosEnEuros) {
   EXPECT_FALSE(p7.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
   EXPECT_FALSE(p7.contains(QStringLiteral("SELLO7")));
   EXPECT_FALSE(p7.contains(QStringLiteral("DOCUMENTOSRELACIONADOS")));  // no paid documents
-  EXPECT_TRUE(p9.contains(QStringLiteral("$0.123457"))) << p9.toStdString();
+  EXPECT_TRUE(p9.contains(QStringLiteral("$0.12"))) << p9.toStdString();
   EXPECT_TRUE(p9.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
   EXPECT_FALSE(p9.contains(QStringLiteral("TIPOCADENADEPAGO")));
   EXPECT_TRUE(p9.contains(QStringLiteral("00000000-1111-2222-3333-00000000000C")));
   EXPECT_TRUE(texto.contains(QStringLiteral("2023-06-13T14:15:16")));
+  EXPECT_TRUE(p4.contains(QStringLiteral("2017-09-01T10:15:00"))) << p4.toStdString();
+  // Up to six decimals when the amount has them.
+  auto doc = CreaSubreportePagos(e.sesion, QStringLiteral("ArDocRelPagos"));
+  doc->FijaFilas(DatosReporte({"SERIEF", "FOLIOF", "NUMPARCIALIDAD", "IDDOCUMENTO", "METODOPAGODR", "MONEDADR", "TIPOCAMBIODR",
+                               "IMPSALDOANT", "IMPPAGADO", "IMPSALDOINSOLUTO"},
+                              {{"", 1, 1, "X", "PPD", "MXN", D("1"), D("0.1234567"), D("1234.5"), D("0")}}));
+  doc->Ejecuta();
+  EXPECT_EQ(doc->ControlDe(QStringLiteral("Field50")).texto, QStringLiteral("$0.123457"));
+  EXPECT_EQ(doc->ControlDe(QStringLiteral("Field51")).texto, QStringLiteral("$1,234.50"));
 }
 
 }  // namespace
