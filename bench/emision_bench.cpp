@@ -11,17 +11,21 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <algorithm>
 #include <ctime>
 #include <map>
 
+#include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/GanchosEmision.h"
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/DocumentoCfdi.h"
 #include "cfdi/NodoCfdi.h"
+#include "cfdi/PacFalso.h"
 #include "cfdi/Sello.h"
+#include "pac/RotacionPacs.h"
 #include "platform/db/Conexion.h"
 
 namespace {
@@ -83,6 +87,8 @@ struct Base {
   EntornoCfdi e;
   QByteArray xml100;
   QString cadena100;
+  PacFalso pac;
+  int siguiente = 100000;  // folios of the copies issued by the benchmark
 
   explicit Base(int guardadas) {
     const CasoDocumento factura{"factura", [](Conexion&) {}, "Facturas", "FACTURAS", "DETFAC", {}, {}};
@@ -123,6 +129,20 @@ struct Base {
     raiz.InsertaDespues("NoCertificado", "Certificado", "Y2VydGlmaWNhZG8=");
     xml100 = XmlDeNodo(raiz, d->espacios).toUtf8();
     if (CadenaSat(xml100) != cadena100) qFatal("la cadena no es la del SAT");
+    pac.ConfiguraDfacture(e.sesion);
+    PacFalso::FijaRotacion(e.sesion, {kPacDfacture});
+  }
+
+  // An unstamped copy of A-<desde> (rows, taxes and global-information row) under a new folio, ready to issue.
+  int NuevaCopia(int desde) {
+    const int folio = siguiente++;
+    Conexion& c = e.con();
+    const QString filtro = QStringLiteral("SERIE = 'A' AND FOLIO = %1").arg(desde);
+    Transaccion t(c);
+    for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "INFORMACIONGLOBAL"})
+      Copia(c, QString::fromLatin1(tabla), filtro, QString::number(folio), "SERIE");
+    t.Confirma();
+    return folio;
   }
 };
 
@@ -138,6 +158,57 @@ QString CadenaDeFilas(Base& b, int folio) {
   const auto d = CargaDocumentoCfdi(b.e.sesion, "A", folio, &error);
   return d ? CadenaOriginal40(*d) : QString();
 }
+
+// Issues an unstamped copy of A-<desde>: string, seal, XML, stamp by the fake
+// PAC, stamped file and the issue-mode printout.
+void Emite(Base& b, int folio) {
+  const ResultadoEmision r = EmiteDocumento(b.e.sesion, "FACTURAS", "DETFAC", "A", folio, false, GanchosEmision{});
+  if (!r.timbrado) qFatal("no se timbró A-%d: %s", folio, qPrintable(r.error));
+}
+
+// Like Par, with a preparation outside the timing before each side.
+template <typename PP, typename P, typename PB, typename B>
+void ParPreparado(benchmark::State& estado, PP&& preparaP, P&& proyecto, PB&& preparaB, B&& base) {
+  std::vector<double> p, b;
+  for (auto _ : estado) {
+    estado.PauseTiming();
+    auto x = preparaP();
+    estado.ResumeTiming();
+    double t = CpuMs();
+    proyecto(x);
+    p.push_back(CpuMs() - t);
+    estado.PauseTiming();
+    auto y = preparaB();
+    estado.ResumeTiming();
+    t = CpuMs();
+    base(y);
+    b.push_back(CpuMs() - t);
+  }
+  estado.counters["proyecto_ms"] = Mediana(p);
+  estado.counters["base_ms"] = Mediana(b);
+  estado.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
+}
+
+// The issue of a 100-line invoice on a database with N stored invoices, beside
+// the same issue on the database with none.
+void BM_Emision100(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  Base& vacia = BaseCon(0);
+  ParPreparado(
+      s, [&] { return b.NuevaCopia(10); }, [&](int folio) { Emite(b, folio); }, [&] { return vacia.NuevaCopia(10); },
+      [&](int folio) { Emite(vacia, folio); });
+}
+BENCHMARK(BM_Emision100)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The issue of the 2,000-line global invoice beside the 100-line invoice's, on
+// a database with N stored invoices.
+void BM_EmisionGlobal2000(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  ParPreparado(
+      s, [&] { return b.NuevaCopia(20); }, [&](int folio) { Emite(b, folio); }, [&] { return b.NuevaCopia(10); },
+      [&](int folio) { Emite(b, folio); });
+}
+BENCHMARK(BM_EmisionGlobal2000)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The original string of the 100-line invoice from its rows, beside libxslt.
 void BM_CadenaDesdeFilas(benchmark::State& s) {
@@ -183,7 +254,9 @@ BENCHMARK(BM_Sello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The issue's printout lays text out: a GUI application, without a screen.
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -33,6 +33,7 @@
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "documents/forms/frmDocumentos.h"
+#include "importacion/forms/frmImportacionDatos.h"
 #include "maintenance/forms/FormasMantenimiento.h"
 #include "withholding/TablaRetenciones.h"
 #include "withholding/forms/frmRetenciones.h"
@@ -69,6 +70,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmFacturar")] = FormaHija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
+  r.formas[QStringLiteral("frmImportacionDatos")] = FormaHija<frmImportacionDatos>(true);
   r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);
   return r;

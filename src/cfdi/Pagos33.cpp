@@ -77,11 +77,14 @@ QString TipoCadenaPago33(Conexion& con, const QString& valor) {
   return r.Texto("CLAVE").trimmed();
 }
 
-// A bank value as stored; one made only of blanks is no value.
-QString ValorBanco(const Registros& r, const char* columna) {
-  const QString v = r.Texto(QLatin1String(columna));
-  return v.trimmed().isEmpty() ? QString() : v;
-}
+// The bank values of a payment, written as stored when not empty, in this order.
+const struct {
+  const char* columna;
+  const char* atributo;
+} kValoresBanco[] = {
+    {"NUMOPERACION", "NumOperacion"},       {"RFCEMISORCTAORD", "RfcEmisorCtaOrd"}, {"NOMBANEXTORD", "NomBancoOrdExt"},
+    {"CTAORDENANTE", "CtaOrdenante"},       {"RFCEMISORCTABEN", "RfcEmisorCtaBen"}, {"CTABENEFICIARIO", "CtaBeneficiario"},
+};
 
 // One related document as stored, read once for every payment of the receipt.
 struct DocumentoPagado33 {
@@ -160,14 +163,9 @@ void AgregaPagos10(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemento) {
         .Atributo(QStringLiteral("MonedaP"), moneda.clave)
         .AtributoSi(extranjera, QStringLiteral("TipoCambioP"), Numero(p.DecimalDe("TIPOCAMBIOP"), 6))
         .Atributo(QStringLiteral("Monto"), Numero(p.DecimalDe("MONTO"), moneda.decimales));
-    for (const char* c : {"NUMOPERACION", "RFCEMISORCTAORD", "NOMBANEXTORD", "CTAORDENANTE", "RFCEMISORCTABEN",
-                          "CTABENEFICIARIO"}) {
-      static const std::map<QString, QString> kNombres = {
-          {"NUMOPERACION", "NumOperacion"},       {"RFCEMISORCTAORD", "RfcEmisorCtaOrd"},
-          {"NOMBANEXTORD", "NomBancoOrdExt"},     {"CTAORDENANTE", "CtaOrdenante"},
-          {"RFCEMISORCTABEN", "RfcEmisorCtaBen"}, {"CTABENEFICIARIO", "CtaBeneficiario"}};
-      const QString v = ValorBanco(p, c);
-      pago.AtributoSi(!v.isEmpty(), kNombres.at(QLatin1String(c)), v);
+    for (const auto& b : kValoresBanco) {
+      const QString v = p.Texto(QLatin1String(b.columna));
+      pago.AtributoSi(!v.isEmpty(), QLatin1String(b.atributo), v);
     }
     pago.AtributoSi(conCadena, QStringLiteral("TipoCadPago"), tipoCadena)
         .AtributoSi(conCadena, QStringLiteral("CertPago"), TextoABase64(certificado))

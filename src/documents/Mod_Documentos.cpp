@@ -14,7 +14,12 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/reports/Reporte.h"
 #include "shell/Comandos.h"
+#include "withholding/ConsultaReporteRetencion.h"
+#include "withholding/ImprimeRetencion.h"
+#include "withholding/TimbradoRetencion.h"
+#include "withholding/XmlRetencion.h"
 
 namespace {
 
@@ -135,8 +140,7 @@ void Mod_Documentos::MuestraDocumento(const QString& modo, const QString& tabla,
     const std::optional<QString> elegido = g_.pideArchivo ? g_.pideArchivo(sArchivoDuplicado) : std::nullopt;
     if (!elegido || elegido->isEmpty()) return;
     sArchivoDuplicado = *elegido;
-    if (t->retencion()) NoDisponible(d->version == QLatin1String("1.0") ? QStringLiteral("GeneraXMLRetencion10")
-                                                                        : QStringLiteral("GeneraXMLRetencion20"));
+    if (t->retencion()) DuplicaXmlRetencion(*d, sArchivoDuplicado);
     else RegeneraTimbradoBrowser(*d, sArchivoDuplicado, true);
   }
 }
@@ -154,8 +158,7 @@ void Mod_Documentos::RetimbraDocumento(const Documento& d) {
     if (d.version == QLatin1String("1.0"))
       s_.mensajes->Muestra(QStringLiteral("Ya no es Posible Timbrar Documentos De Retenciones Versión 1.0"),
                            kTituloAplicacion, Icono::Exclamacion);
-    else NoDisponible(QStringLiteral("TimbraRetencion20"));
-    bDocumentoTimbrado = false;
+    else TimbraRetencionBrowser(d);
     sIntentoTimbrado = QStringLiteral("SI");
     return;
   }
@@ -200,8 +203,7 @@ void Mod_Documentos::Imprime(const Documento& d, int opcion, bool mantenAbierto)
 
 void Mod_Documentos::ImprimeDocumentoBrowser(const Documento& d) {
   if (d.tipo->retencion()) {
-    NoDisponible(d.version == QLatin1String("1.0") ? QStringLiteral("ImprimeRetencion10")
-                                                   : QStringLiteral("ImprimeRetencion20"));
+    ImprimeRetencionBrowser(d);
     return;
   }
   const bool recienTimbrado = sIntentoTimbrado == QLatin1String("SI") && bDocumentoTimbrado;
@@ -253,4 +255,45 @@ ResultadoXML Mod_Documentos::RegeneraXMLBrowser(const Documento& d) {
                               : GeneraXML40(s_, d.serie, d.folio, {}, despacho);
   Busca();
   return r;
+}
+
+void Mod_Documentos::TimbraRetencionBrowser(const Documento& d) {
+  bDocumentoTimbrado = TimbraRetencion20(s_, d.serie, d.folio) && s_.bTimbradoRet;
+  if (bDocumentoTimbrado) {
+    s_.oConexion->Ejecuta(QStringLiteral("UPDATE RETENCIONES SET GENFACTURA = 'A' WHERE SERIE = ? AND FOLIO = ?"),
+                          {d.serie, d.folio});
+  } else if (!s_.sErrorPACRet.trimmed().isEmpty()) {
+    s_.mensajes->Muestra(s_.sErrorPACRet, kTituloAplicacion, Icono::Exclamacion);
+  }
+}
+
+void Mod_Documentos::ImprimeRetencionBrowser(const Documento& d) {
+  const bool v10 = d.version == QLatin1String("1.0");
+  QString error;
+  try {
+    const ConsultaRetencion sql =
+        ConsultaReporteRetencion(s_, v10 ? QStringLiteral("1.0") : QStringLiteral("2.0"), d.serie, d.folio);
+    if (v10) {
+      ImprimeRetencion10(s_, sql, d.serie, d.folio, 0);
+      return;
+    }
+    // A document stamped just now gets its PDF, then the viewer.
+    if (sIntentoTimbrado == QLatin1String("SI") && bDocumentoTimbrado)
+      ImprimeRetencion20(s_, sql, d.serie, d.folio, 1, false, false, QStringLiteral("2.0"));
+    ImprimeRetencion20(s_, sql, d.serie, d.folio, 1, false, true, QString());
+    return;
+  } catch (const ErrorReporte& e) {
+    error = e.texto;
+  } catch (const ErrorBD& e) {
+    error = e.texto;
+  }
+  s_.mensajes->Muestra(QStringLiteral("No se pudo imprimir el documento ") + d.serie.trimmed() + QString::number(d.folio) +
+                           QStringLiteral(": ") + error,
+                       kTituloAplicacion, Icono::Exclamacion);
+}
+
+void Mod_Documentos::DuplicaXmlRetencion(const Documento& d, const QString& archivo) {
+  const ResultadoXMLRetencion r = d.version == QLatin1String("1.0") ? GeneraXMLRetencion10(s_, d.serie, d.folio, archivo)
+                                                                    : GeneraXMLRetencion20(s_, d.serie, d.folio, archivo);
+  if (!r.escrito) s_.mensajes->Muestra(r.error, kTituloAplicacion, Icono::Exclamacion);
 }

@@ -57,6 +57,11 @@ private:
   void RegeneraTimbradoBrowser(const Documento& d, const QString& archivo, bool conDialogo);
   ResultadoXML RegeneraXMLBrowser(const Documento& d);
   void Imprime(const Documento& d, int opcion, bool mantenAbierto);
+  // Withholding documents: late stamping (2.0), printout on the layout of their
+  // version, duplicate of their XML.
+  void TimbraRetencionBrowser(const Documento& d);
+  void ImprimeRetencionBrowser(const Documento& d);
+  void DuplicaXmlRetencion(const Documento& d, const QString& archivo);
   void NoDisponible(const QString& modulo);
   void Busca();
 

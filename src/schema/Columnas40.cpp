@@ -18,6 +18,7 @@ bool ActualizaColumnas40(Sesion& sesion) {
       {{"DETFAC", "DETNCRED", "DETNDESC", "DETNCARGO", "DETPAGOS", "DETTRASLADOS"}, {"ObjetoImp"}},
       {{"CAT_USOCFDI"}, {"C_REGIMENFISCALRECEPTOR"}},
       {{"CLIENTES"}, {"RegimenFiscalReceptor"}},
+      {{"FACTURAS", "NOTASCRED"}, {"IMPORTADO"}},
       {{"ARTICULOS"}, {"ObjetoImp"}},
       {{"RECEPCION_PAGOS"}, {"PARTIDA", "CONTROL_RP"}},
       {{"PAGOS_DETDR"}, {"CONTROL_RP", "EQUIVALENCIA_DR", "OBJETO_IMP_DR"}},

@@ -50,6 +50,13 @@ DefTabla Encabezado(const char* nombre, bool tipoAdd, Retenciones orden, bool co
   return t;
 }
 
+// The headers the workbook import fills: IMPORTADO 1 marks the documents it
+// saved, the ones its issue step takes.
+DefTabla Importable(DefTabla t) {
+  Agrega(t, {Col("IMPORTADO", "int")});
+  return t;
+}
+
 // The lines of a document kind. Quantities, unit prices, discounts and amounts
 // keep the six decimals a CFDI concept carries, in every line table and on both
 // engines.
@@ -179,9 +186,9 @@ std::vector<DefTabla> TablasDocumentos() {
       Lineas("DETFAC"),
       DatosAdendaSor(),
       Encabezado("NOTASCARGO", false, Retenciones::IvaIsr),
-      Encabezado("NOTASCRED", false, Retenciones::IvaIsr),
+      Importable(Encabezado("NOTASCRED", false, Retenciones::IvaIsr)),
       Encabezado("NOTASDESC", false, Retenciones::IsrIva),
-      Encabezado("FACTURAS", true, Retenciones::IvaIsr),
+      Importable(Encabezado("FACTURAS", true, Retenciones::IvaIsr)),
       Lineas("DETNCARGO"),
       Lineas("DETNDESC"),
       Lineas("DETNCRED"),

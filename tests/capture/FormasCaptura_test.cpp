@@ -676,3 +676,25 @@ TEST(FormasCaptura, ComboDistingueEleccionDeEscritura) {
     EXPECT_EQ(c.IndiceElegido(), pasos[i].elegido) << i;
   }
 }
+
+// Typing stops at the length of the column (or SAT attribute) that keeps the value.
+TEST(FormasCaptura, CajasDejanDeEscribirEnSuLongitudMaxima) {
+  Factura f;
+  struct Caso { const char* nombre; int largo; char letra = '7'; };  // letter the box accepts
+  const Caso casos[] = {{"txtLugarExpedicion", 5}, {"txtObservaciones", 5000}, {"txtRFC", 13},
+                        {"txtNombreCliente", 200}, {"txtColonia", 200},      {"txtCiudad", 200},
+                        {"txtEstado", 100},        {"txtDelegacion", 100},   {"txtPais", 150},
+                        {"txtCodigoPostal", 10},   {"txtDireccion", 190},    {"txtNumIdentificadorReceptor", 40},
+                        {"txtSerieRelacionado", 10, 'A'}};
+  for (const Caso& caso : casos) {
+    QWidget* control = f.forma.findChild<QWidget*>(QString::fromUtf8(caso.nombre));
+    ASSERT_NE(control, nullptr) << caso.nombre;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    auto* caja = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+    ASSERT_NE(caja, nullptr) << caso.nombre;
+    caja->clear();
+    const QString texto(caso.largo + 1, QChar(caso.letra));
+    caja->insert(texto);  // as typed or pasted (a box of a closed panel takes no keys)
+    EXPECT_EQ(caja->text().size(), caso.largo) << caso.nombre;
+  }
+}

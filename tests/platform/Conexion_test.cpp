@@ -218,3 +218,63 @@ TEST_F(ConexionTest, BasesDeDatosDelServidor) {
 }
 
 }  // namespace
+
+// A text longer than its column is refused on both engines with a message that
+// names the column and its limit; the statement and the other values stay out of
+// the message, and nothing is written.
+TEST_F(ConexionTest, ValorDemasiadoLargoNombraCampoYLimite) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  const QString largo(5000, QChar('N'));
+  const QString conAcentos = QString(50, QChar(u'Ñ'));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(50);  // 50 characters, 100 UTF-16 units
+  struct Caso {
+    const char* nombre;
+    std::function<void()> ejecuta;
+    bool falla;
+  };
+  const Caso casos[] = {
+      {"insercion", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {largo, "secreto"}); }, true},
+      {"insercion texto",
+       [&] { c->Ejecuta("INSERT INTO CLIENTES_PRUEBA (IMPORTE, NOMBRE) VALUES (COALESCE(?, 0), ?)", {1, largo}); }, true},
+      {"actualizacion",
+       [&] { c->Ejecuta("UPDATE CLIENTES_PRUEBA SET CADENA = ?, NOMBRE = ? WHERE ID = ?", {"x", largo, 1}); }, true},
+      {"justo en el limite", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {conAcentos}); }, false},
+      {"caracteres fuera del plano basico", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {emoji}); }, false},
+      {"blancos tras el limite", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString(50, 'B') + QString(9, ' ')}); }, false},
+      {"sin limite", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {"x", largo}); }, false},
+      {"valor largo en la condicion", [&] { c->Ejecuta("DELETE FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {largo}); }, false},
+      {"actualizacion con condicion larga",
+       [&] { c->Ejecuta("UPDATE CLIENTES_PRUEBA SET NOMBRE = ? WHERE NOMBRE = ?", {"corto", largo}); }, false},
+  };
+  for (const Caso& caso : casos) {
+    const int filas = c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ? = ?", {1, 1}).toInt();
+    try {
+      caso.ejecuta();
+      EXPECT_FALSE(caso.falla) << caso.nombre;
+    } catch (const ErrorBD& e) {
+      EXPECT_TRUE(caso.falla) << caso.nombre << ": " << e.texto.toStdString();
+      EXPECT_EQ(e.texto, QString::fromUtf8("El campo NOMBRE admite como máximo 50 caracteres y el valor capturado tiene 5000."))
+          << caso.nombre;
+      EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ? = ?", {1, 1}).toInt(), filas) << caso.nombre;
+    }
+  }
+  EXPECT_EQ(c->Escalar("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {emoji}).toString(), emoji);
+}
+
+// A failing statement's message carries the server's reason, not the statement
+// nor its values.
+TEST_F(ConexionTest, ErrorDeBaseDeDatosSinLaSentencia) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  c->Inserta("CLIENTES_PRUEBA", {"ID", "NOMBRE"}, {7, "Primero"});
+  for (const bool reusada : {false, true}) {
+    try {
+      if (reusada) c->Ejecuta("INSERT INTO CLIENTES_PRUEBA (ID, NOMBRE) VALUES (?, ?)", {7, "Valor privado"});
+      else c->Consulta("INSERT INTO CLIENTES_PRUEBA (ID, NOMBRE) VALUES (?, ?) RETURNING ID", {7, "Valor privado"});
+      ADD_FAILURE() << "aceptó una clave repetida";
+    } catch (const ErrorBD& e) {
+      EXPECT_FALSE(e.texto.isEmpty());
+      EXPECT_FALSE(e.texto.contains("INSERT", Qt::CaseInsensitive)) << e.texto.toStdString();
+      EXPECT_FALSE(e.texto.contains("Valor privado")) << e.texto.toStdString();
+    }
+  }
+}

@@ -427,6 +427,8 @@ TEST(ReporteMotor, FormatosDeSalida) {
       {QDate(2023, 7, 4), "mm/dd/yyyy", "07/04/2023"},
       {QDateTime(QDate(2023, 7, 4), QTime(13, 5)), "dd/mm/yyyy hh:mm", "04/07/2023 13:05"},
       {QStringLiteral("2023-07-04T10:00:00"), "dd/mm/yyyy", "04/07/2023"},
+      {QDateTime(QDate(2023, 7, 4), QTime(0, 0)), "MM", "07"},
+      {QDateTime(QDate(2023, 7, 4), QTime(0, 0)), "YYYY", "2023"},
       {QStringLiteral("ABC"), "#,##0.00", "ABC"},
       {QVariant(), "#,##0.00", ""},
       {2.5, "", "2.5"},

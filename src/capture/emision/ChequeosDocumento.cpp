@@ -1,5 +1,7 @@
 #include "capture/emision/ChequeosDocumento.h"
 
+#include "capture/cartaporte/CartaPorte20.h"
+
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "catalogs/CatalogosSat.h"
@@ -285,6 +287,12 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
   if (c.Marca(QStringLiteral("chkTipoRelacion")) && c.relacionados.empty()) {
     m.Muestra(QStringLiteral("Debe insertar comprobantes relacionados en la factura"), kTituloPartidas,
               Icono::Exclamacion);
+    return false;
+  }
+  if (c.Texto(QStringLiteral("txtComplementos")) == QLatin1String("CARTA PORTE") &&
+      !CartaPorte20::CapturaGuardada(sesion, c.folioTempCP)) {
+    m.Muestra(QStringLiteral("Capture el Complemento Carta Porte y dé click en Guardar antes de generar el documento"),
+              QStringLiteral("Validando Complemento Carta Porte"), Icono::Exclamacion);
     return false;
   }
   if (c.Texto(QStringLiteral("txtComplementos")) == QLatin1String("COMERCIO EXTERIOR")) {

@@ -1,5 +1,7 @@
 #include "capture/emision/ComandosEmision.h"
 
+#include "capture/cartaporte/CartaPorte20.h"
+
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/PacConfigurado.h"
@@ -11,6 +13,8 @@
 #include "reports/ConsultasReporte.h"
 
 namespace {
+
+const QString kCartaPorte = QStringLiteral("CARTA PORTE");
 
 bool EmisorConAddendaPemex(Sesion& s) {
   if (!s.instalacion) return false;
@@ -62,6 +66,10 @@ void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const Gan
   partidas.LiberaFolio(TablaTemporal::Aduanas, c.folioTempAduanas);
   AlmacenEmision::BorraAddendaTemporal(con, c.folioTempAddLiverpool, quien);
   AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_PAGOS_DETDR"), c.folioTempDRPago, quien);
+  if (c.Texto(QStringLiteral("txtComplementos")) == kCartaPorte && c.folioTempCP != 0) {
+    CartaPorte20::BorraTempCartaPorte20(sesion, serie, folio);
+    CartaPorte20::SueltaFolio(sesion, c.folioTempCP);
+  }
   if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
 }
 
@@ -100,7 +108,13 @@ ResultadoComando VistaPreviaDocumento(Sesion& sesion, CapturaDocumento& captura,
   // available, failed): its rows go and its folio stays free for the issue.
   if (r.guardado.guardado) {
     try {
-      ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio);
+      // The previewed Carta Porte goes back under its temporary key with the
+      // document's removal, in one transaction.
+      Transaccion t(*sesion.oConexion);
+      if (ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio) &&
+          captura.Texto(QStringLiteral("txtComplementos")) == kCartaPorte)
+        CartaPorte20::BorraCartaPorte20(sesion, r.serieDocumento, r.guardado.folio, captura.folioTempCP);
+      t.Confirma();
     } catch (const ErrorBD& e) {
       sesion.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
     }

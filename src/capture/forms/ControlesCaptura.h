@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -22,6 +23,13 @@ inline ComboCaptura* Combo(QWidget* padre, const char* nombre, bool editable = t
   auto* c = new ComboCaptura(editable, padre);
   c->setObjectName(QString::fromUtf8(nombre));
   return c;
+}
+
+// Typing stops at `largo` characters, in a box or in an editable combo.
+inline void LimitaLargo(QWidget* control, int largo) {
+  if (auto* caja = qobject_cast<QLineEdit*>(control)) caja->setMaxLength(largo);
+  else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+    combo->lineEdit()->setMaxLength(largo);
 }
 
 // Replaces a combo's list without choosing an item and without raising its

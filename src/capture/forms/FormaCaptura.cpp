@@ -113,7 +113,7 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
   frameDatosCliente = new PanelPlegable(QStringLiteral("frameDatosCliente"), lblFrameDatosCliente,
                                         QStringLiteral("cmdVerDatosCliente"), false, this);
   QWidget* cli = frameDatosCliente->Cuerpo();
-  txtCodigoPostal = Caja(cli, "txtCodigoPostal", 50);
+  txtCodigoPostal = Caja(cli, "txtCodigoPostal", 10);
   txtDireccion = Caja(cli, "txtDireccion", 190);
   txtColonia = Combo(cli, "txtColonia");
   txtCiudad = Combo(cli, "txtCiudad");
@@ -166,6 +166,14 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     r->addWidget(txtTipoRelacion, 0, 1);
     r->addWidget(frmTipoRel, 1, 0, 1, 2);
   }
+
+  // Typing stops at the stored column's length, or the SAT attribute's where it
+  // is shorter (issue place: a postal code; foreign tax id: 40).
+  const std::pair<QWidget*, int> largos[] = {
+      {txtLugarExpedicion, 5}, {txtObservaciones, 5000},   {txtRFC, 13},      {txtNombreCliente, 200},
+      {txtColonia, 200},       {txtCiudad, 200},           {txtEstado, 100},  {txtDelegacion, 100},
+      {txtPais, 150},          {txtNumIdentificadorReceptor, 40}, {txtSerieRelacionado, 10}};
+  for (const auto& [control, largo] : largos) LimitaLargo(control, largo);
 
   // General data: built, read and written like any other panel, never in view.
   txtSerieAnterior = Caja(this, "txtSerieAnterior", 10);

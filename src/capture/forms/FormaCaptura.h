@@ -122,7 +122,7 @@ public:
   int FolioTempAduanas = 0;
   short FolioTempINE = 0;
   short FolioTempAddLiverpool = 0;
-  short FolioTempCP = 0;
+  int FolioTempCP = 0;
   // The capture key (ClaveCaptura): drawn at load and at each issue reset, freed
   // with the user's rows under it at close. Complement forms take it from here.
   int FolioTempCaptura = 0;
@@ -158,6 +158,9 @@ public:
   void cmdModificaRelacionado_Click();
   void cmdEliminaRelacionado_Click();
   void cmdBuscar_Click();
+
+  // The session, for the complement forms this form opens.
+  Sesion& SesionCaptura() { return sesion_; }
 
 protected:
   FormaCaptura(Sesion& sesion, QWidget* padre);

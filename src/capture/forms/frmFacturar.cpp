@@ -22,6 +22,7 @@
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
 #include "capture/emision/forms/EmisionEnFacturar.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -152,6 +153,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   InstalaAyuda();
   partidas = InstalaPartidas(sesion_, *this);
   emision = InstalaEmision(sesion_, *this);
+  InstalaCartaPorte(*this);
 }
 
 frmFacturar::~frmFacturar() = default;
@@ -404,6 +406,10 @@ void frmFacturar::Form_Unload() {
   descargada_ = true;
   for (const QString& t : kTemporalesDescarga) almacen_->BorraTemporal(t, sesion_.sUsuario);
   SueltaClaveCaptura();
+  if (FolioTempCP != 0) {
+    CartaPorte20::BorraTempCartaPorte20(sesion_, QString(), FolioTempCP);
+    CartaPorte20::SueltaFolio(sesion_, FolioTempCP);
+  }
   FolioTempCP = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/Conexion.h"
 
 #include <QAtomicInt>
+#include <QDebug>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -10,7 +11,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "platform/db/CamposSentencia.h"
 #include "platform/db/Dialecto.h"
+#include "platform/db/SeguridadPostgreSQL.h"
 #include "platform/db/SentenciasConexion.h"
 
 namespace {
@@ -29,6 +32,10 @@ bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('
 struct EstadoConexion {
   QHash<QString, QSqlQuery> sentencias;
   std::optional<QHash<QString, QString>> identidades;
+  // Columns written by each INSERT or UPDATE text, and the declared text
+  // lengths of each table (upper-case names), for the length check.
+  QHash<QString, CamposSentencia> campos;
+  QHash<QString, QHash<QString, int>> largos;
   std::function<void(const QString&, const QVariantList&)> observador;
 };
 constexpr int kMaxSentencias = 256;
@@ -81,8 +88,69 @@ void Vincula(QSqlQuery& q, const QVariantList& parametros) {
   }
 }
 
+// The user is told what failed; the statement goes to the log only.
 ErrorBD ErrorDe(const QSqlQuery& q, const QString& sql) {
-  return ErrorBD{q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"), q.lastError().nativeErrorCode()};
+  const QSqlError e = q.lastError();
+  qWarning().noquote() << "Error de base de datos:" << e.text() << "en la sentencia:" << sql;
+  const QString texto = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
+  return ErrorBD{texto, e.nativeErrorCode()};
+}
+
+// The declared length of a text type; 0 for any other type or MAX.
+int LargoDeclarado(const QString& tipo) {
+  const TipoSql t = TipoSql::Analiza(tipo);
+  return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
+}
+
+// The declared text lengths of every table, read once when the connection opens
+// (never inside a transaction, where a read before a write would keep an
+// embedded database's writer waiting on another's) and kept up to date by the
+// connection's own schema changes.
+void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
+  estado.largos.clear();
+  QSqlQuery q(bd);
+  if (!q.exec(QStringLiteral("SELECT TABLA, COLUMNA, TIPO FROM TRAMELOX_TIPOS"))) return;
+  while (q.next())
+    if (const int largo = LargoDeclarado(q.value(2).toString()); largo > 0)
+      estado.largos[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), largo);
+}
+
+// A text value longer than its column is refused before it reaches the server,
+// the same on both engines, naming the column and its limit.
+void RevisaLongitudes(EstadoConexion& estado, const QString& sql, const QVariantList& parametros) {
+  bool hayTexto = false;
+  for (const QVariant& v : parametros)
+    if (v.typeId() == QMetaType::QString) { hayTexto = true; break; }
+  if (!hayTexto) return;
+  auto hallados = estado.campos.constFind(sql);
+  if (hallados == estado.campos.constEnd()) {
+    if (estado.campos.size() >= 1024) estado.campos.clear();
+    hallados = estado.campos.insert(sql, AnalizaCamposSentencia(sql));
+  }
+  const CamposSentencia& campos = hallados.value();
+  if (campos.tabla.isEmpty()) return;
+  const auto tabla = estado.largos.constFind(campos.tabla);
+  if (tabla == estado.largos.constEnd()) return;
+  const QHash<QString, int>& largos = tabla.value();
+  for (qsizetype i = 0; i < parametros.size() && i < campos.columnas.size(); ++i) {
+    const QVariant& v = parametros.at(i);
+    if (v.typeId() != QMetaType::QString || campos.columnas[i].isEmpty()) continue;
+    const int maximo = largos.value(campos.columnas[i], 0);
+    if (maximo <= 0 || v.toString().size() <= maximo) continue;
+    const qsizetype caracteres = CaracteresDe(v.toString());
+    if (caracteres <= maximo) continue;
+    // As the server does, blanks beyond the limit are no error.
+    qsizetype fin = v.toString().size();
+    while (fin > 0 && v.toString().at(fin - 1) == QChar(' ')) --fin;
+    if (CaracteresDe(v.toString().left(fin)) <= maximo) continue;
+    qWarning().noquote() << "Valor demasiado largo para" << campos.tabla + QLatin1Char('.') + campos.columnas[i]
+                         << "en la sentencia:" << sql;
+    throw ErrorBD{QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
+                      .arg(campos.columnas[i])
+                      .arg(maximo)
+                      .arg(caracteres),
+                  QStringLiteral("22001")};
+  }
 }
 
 }  // namespace
@@ -182,12 +250,12 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
     c->bd_.setUserName(p.usuario);
     c->bd_.setPassword(p.password);
     c->bd_.setDatabaseName(p.baseDatos);
-    c->bd_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    c->bd_.setConnectOptions(OpcionesPostgreSQL(p.servidor));
   } else {
     c->bd_.setDatabaseName(p.archivo);
   }
   if (!c->bd_.open()) {
-    if (error) *error = c->bd_.lastError().text();
+    if (error) *error = pg ? ErrorConexionPostgreSQL(p.servidor, c->bd_.lastError().text()) : c->bd_.lastError().text();
     return nullptr;
   }
   if (!c->dialecto_->Prepara(c->bd_, false, error)) return nullptr;
@@ -201,6 +269,7 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
       return nullptr;
     }
   }
+  CargaLargos(Estado(c.get()), c->bd_);
   return c;
 }
 
@@ -260,7 +329,8 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  if (!q.prepare(Traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
+  RevisaLongitudes(estado, sql, parametros);
+  if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
   Vincula(q, parametros);
   if (!q.exec()) throw ErrorDe(q, sql);
   return q;
@@ -275,10 +345,11 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
+  RevisaLongitudes(estado, sql, parametros);
   auto hallada = estado.sentencias.find(sql);
   if (hallada == estado.sentencias.end()) {
     QSqlQuery q = NuevaSentencia(bd);
-    if (!q.prepare(traduce(sql))) throw ErrorBD{q.lastError().text(), q.lastError().nativeErrorCode()};
+    if (!q.prepare(traduce(sql))) throw ErrorDe(q, sql);
     if (estado.sentencias.size() >= kMaxSentencias) estado.sentencias.clear();
     hallada = estado.sentencias.insert(sql, q);
   }
@@ -387,7 +458,11 @@ InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
 }
 
 void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
-  Estado(this).identidades.reset();
+  EstadoConexion& estado = Estado(this);
+  estado.identidades.reset();
+  const int largo = columna.identidad ? 0 : LargoDeclarado(columna.tipo);
+  if (largo > 0) estado.largos[tabla.toUpper()].insert(columna.nombre.toUpper(), largo);
+  else if (auto t = estado.largos.find(tabla.toUpper()); t != estado.largos.end()) t->remove(columna.nombre.toUpper());
   const QString tipo = columna.identidad ? QStringLiteral("identity") : TipoSql::Analiza(columna.tipo).Texto();
   Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
           {tabla.toUpper(), columna.nombre.toUpper()});
@@ -446,6 +521,7 @@ bool Conexion::BorraColumna(const QString& tabla, const QString& columna, QStrin
     Ejecuta(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Dialecto::Identificador(tabla), Dialecto::Identificador(columna)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"), {tabla.toUpper(), columna.toUpper()});
     t.Confirma();
+    if (auto l = Estado(this).largos.find(tabla.toUpper()); l != Estado(this).largos.end()) l->remove(columna.toUpper());
   });
 }
 
@@ -456,6 +532,7 @@ bool Conexion::BorraTabla(const QString& tabla, QString* error) {
     Ejecuta(QStringLiteral("DROP TABLE %1").arg(Dialecto::Identificador(tabla)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
     t.Confirma();
+    Estado(this).largos.remove(tabla.toUpper());
   });
 }
 

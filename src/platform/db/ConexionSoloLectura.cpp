@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "platform/db/Dialecto.h"
+#include "platform/db/SeguridadPostgreSQL.h"
 
 namespace {
 QAtomicInt gContador;
@@ -32,13 +33,13 @@ std::unique_ptr<ConexionSoloLectura> ConexionSoloLectura::Abre(const ParametrosC
     bd.setUserName(p.usuario);
     bd.setPassword(p.password);
     bd.setDatabaseName(p.baseDatos);
-    bd.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    bd.setConnectOptions(OpcionesPostgreSQL(p.servidor));
   } else {
     bd.setDatabaseName(p.archivo);
     bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (!bd.open()) {
-    if (error) *error = bd.lastError().text();
+    if (error) *error = pg ? ErrorConexionPostgreSQL(p.servidor, bd.lastError().text()) : bd.lastError().text();
     return nullptr;
   }
   if (!dialecto->Prepara(bd, true, error)) return nullptr;

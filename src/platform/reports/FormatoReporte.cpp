@@ -41,7 +41,9 @@ bool EsPatronFecha(const QString& f) {
   const auto literal = Literales(f);
   for (int i = 0; i < f.size(); ++i)
     if (!literal[i]) m += f[i].toLower();
-  return m.contains(QLatin1String("dd")) || m.contains(QLatin1String("yy")) || m.contains(QLatin1String("hh"));
+  // "MM" alone is the two-digit month.
+  return m.contains(QLatin1String("dd")) || m.contains(QLatin1String("yy")) || m.contains(QLatin1String("hh")) ||
+         m == QLatin1String("mm");
 }
 
 std::optional<Decimal> Numero(const QVariant& v) {

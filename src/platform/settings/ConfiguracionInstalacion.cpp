@@ -34,6 +34,9 @@ constexpr Ajuste kAjustes[] = {
     {"AtebRazonSocial", "", false},
     {"AtebServicioAdmin", "", false},      // https://<host>:8016/ws/AppAdmin.asmx
     {"AtebNamespaceAdmin", "", false},     // http://<host>/ws/
+    // CA certificate file that verifies a PostgreSQL server on another machine
+    // (empty: libpq's ~/.postgresql/root.crt).
+    {"PostgreSQLCertificadoCA", "", false},
     // Name prefixes of earlier products' databases, separated by ';'.
     {"PrefijosBDAnteriores", "YOQFAC;YOQCBB;YOQ;KESTRA", false},
     // Key of the per-user store's scrambler (8 characters).

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/workbook/LibroTrabajo.h"
 
@@ -36,33 +39,60 @@ public:
   }
   bool Error() const { return error_; }
   bool EsInicio(const char* nombre) const {
-    return xmlTextReaderNodeType(r_) == XML_READER_TYPE_ELEMENT && Local() == nombre;
+    return xmlTextReaderNodeType(r_) == XML_READER_TYPE_ELEMENT && Local(nombre);
   }
   bool EsFin(const char* nombre) const {
     const int t = xmlTextReaderNodeType(r_);
     return (t == XML_READER_TYPE_END_ELEMENT || (t == XML_READER_TYPE_ELEMENT && xmlTextReaderIsEmptyElement(r_))) &&
-           Local() == nombre;
+           Local(nombre);
   }
   bool Vacio() const { return xmlTextReaderIsEmptyElement(r_) == 1; }
   int Profundidad() const { return xmlTextReaderDepth(r_); }
-  QByteArray Local() const {
+  // Names and values are compared and read where the parser keeps them: reading
+  // a cell allocates nothing but the text it holds.
+  bool Local(const char* nombre) const {
     const xmlChar* n = xmlTextReaderConstLocalName(r_);
-    return n ? QByteArray(reinterpret_cast<const char*>(n)) : QByteArray();
+    return n && qstrcmp(reinterpret_cast<const char*>(n), nombre) == 0;
   }
-  QString Atributo(const char* nombre) const {
-    // Attributes are looked up by local name, whatever their prefix.
-    QString r;
+  // The attribute's value copied into `destino` (whose storage is reused);
+  // false when the element has no such attribute. Attributes are looked up by
+  // local name, whatever their prefix.
+  bool AtributoEn(const char* nombre, std::string* destino) const {
+    destino->clear();
+    bool hallado = false;
     if (xmlTextReaderMoveToFirstAttribute(r_) == 1) {
       do {
         const xmlChar* n = xmlTextReaderConstLocalName(r_);
         if (n && qstrcmp(reinterpret_cast<const char*>(n), nombre) == 0) {
-          r = QString::fromUtf8(reinterpret_cast<const char*>(xmlTextReaderConstValue(r_)));
+          if (const xmlChar* v = xmlTextReaderConstValue(r_)) destino->append(reinterpret_cast<const char*>(v));
+          hallado = true;
           break;
         }
       } while (xmlTextReaderMoveToNextAttribute(r_) == 1);
       xmlTextReaderMoveToElement(r_);
     }
-    return r;
+    return hallado;
+  }
+  QString Atributo(const char* nombre) const {
+    std::string v;
+    AtributoEn(nombre, &v);
+    return QString::fromStdString(v);
+  }
+  // The text of the current element into `destino` (storage reused), leaving the
+  // reader on its end.
+  void TextoEn(std::string* destino) {
+    destino->clear();
+    if (Vacio()) return;
+    const int profundidad = Profundidad();
+    while (Siguiente()) {
+      const int t = xmlTextReaderNodeType(r_);
+      if (t == XML_READER_TYPE_TEXT || t == XML_READER_TYPE_CDATA || t == XML_READER_TYPE_SIGNIFICANT_WHITESPACE ||
+          t == XML_READER_TYPE_WHITESPACE) {
+        if (const xmlChar* v = xmlTextReaderConstValue(r_)) destino->append(reinterpret_cast<const char*>(v));
+      } else if (t == XML_READER_TYPE_END_ELEMENT && Profundidad() == profundidad) {
+        break;
+      }
+    }
   }
   // Text of the current element (all its descendants' text), leaving the reader
   // on it.
@@ -80,15 +110,31 @@ private:
 
 // "AB12" -> column 27 (from 0); -1 when the reference holds no letters. A
 // column past the last one a sheet can have reads as kMaxColumnasHoja.
-int ColumnaDeReferencia(const QString& ref) {
+int ColumnaDeReferencia(std::string_view ref) {
   int c = 0, letras = 0;
-  for (const QChar ch : ref) {
-    const char32_t u = QChar::toUpper(ch.unicode());
+  for (const char ch : ref) {
+    const char u = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
     if (u < 'A' || u > 'Z') break;
     c = std::min(c * 26 + int(u - 'A' + 1), kMaxColumnasHoja + 1);
     ++letras;
   }
   return letras ? c - 1 : -1;
+}
+
+// The bytes without the blanks around them and a leading '+', as numbers are
+// written.
+std::string_view Numerica(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+  if (t.size() > 1 && t.front() == '+' && t[1] != '-') t.remove_prefix(1);
+  return t;
+}
+
+template <typename T>
+bool LeeNumero(std::string_view t, T* n) {
+  t = Numerica(t);
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), *n);
+  return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
 bool EsFormatoFecha(int id, const QString& codigo) {
@@ -156,14 +202,14 @@ public:
     while (x.Siguiente()) {
       if (x.EsInicio("row")) {
         if (soloEncabezados && a.UltimaFila() >= 0) break;
-        const QString r = x.Atributo("r");
-        bool ok = true;
-        fila = r.isEmpty() ? fila + 1 : int(std::clamp<qlonglong>(r.toLongLong(&ok), 0, kMaxFilasHoja + 1)) - 1;
-        if (!ok) fila = kMaxFilasHoja;
+        long long r = 0;
+        if (!x.AtributoEn("r", &atributo_) || atributo_.empty()) fila = fila + 1;
+        else if (LeeNumero(atributo_, &r)) fila = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
+        else fila = kMaxFilasHoja;
         columna = -1;
       } else if (x.EsInicio("c")) {
-        const QString ref = x.Atributo("r");
-        const int c = ColumnaDeReferencia(ref);
+        x.AtributoEn("r", &atributo_);
+        const int c = ColumnaDeReferencia(atributo_);
         columna = c >= 0 ? c : columna + 1;
         Celda celda = LeeCelda(x);
         if (!a.Pon(fila, columna, std::move(celda))) return Falla(error, TextoFueraDeLimites(nombres_[indice]));
@@ -238,34 +284,36 @@ private:
   }
 
   Celda LeeCelda(LectorXml& x) {
-    const QString tipo = x.Atributo("t");
-    const QString estilo = x.Atributo("s");
+    // The type ("s", "str", "inlineStr", "b", "e", "n") and the style index.
+    char tipo[10] = {};
+    if (x.AtributoEn("t", &atributo_)) atributo_.copy(tipo, sizeof tipo - 1);
+    int estilo = -1;
+    if (x.AtributoEn("s", &atributo_) && !LeeNumero(atributo_, &estilo)) estilo = -1;
+    const std::string_view t(tipo);
     Celda c;
     if (x.Vacio()) return c;
-    QString valor;
     bool hayValor = false;
+    valor_.clear();
     while (x.Siguiente()) {
-      if (x.EsInicio("v")) { valor = x.TextoElemento(); hayValor = true; }
-      else if (x.EsInicio("is")) { valor = TextoRico(x, "is"); hayValor = true; }
+      if (x.EsInicio("v")) { x.TextoEn(&valor_); hayValor = true; }
+      else if (x.EsInicio("is")) { valor_ = TextoRico(x, "is").toStdString(); hayValor = true; }
       else if (x.EsFin("c")) break;
     }
-    if (!hayValor || tipo == "e") return c;  // an error value (#N/A) reads as empty
-    auto comoTexto = [&c](const QString& t) {
-      c.texto = t;
-      c.tipo = t.isEmpty() ? Celda::Tipo::Vacia : Celda::Tipo::Texto;
+    if (!hayValor || t == "e") return c;  // an error value (#N/A) reads as empty
+    auto comoTexto = [&c](const QString& texto) {
+      c.texto = texto;
+      c.tipo = texto.isEmpty() ? Celda::Tipo::Vacia : Celda::Tipo::Texto;
       return c;
     };
-    if (tipo == "s") {
-      const int i = valor.toInt();
-      return comoTexto(i >= 0 && i < cadenas_.size() ? cadenas_[i] : QString());
+    if (t == "s") {
+      int i = -1;
+      return comoTexto(LeeNumero(valor_, &i) && i >= 0 && i < cadenas_.size() ? cadenas_[i] : QString());
     }
-    if (tipo == "inlineStr" || tipo == "str") return comoTexto(valor);
-    bool ok = false;
-    const double n = valor.toDouble(&ok);
-    if (!ok) return comoTexto(valor);
-    if (tipo == "b") { c.tipo = Celda::Tipo::Numero; c.numero = n; return c; }
-    const int s = estilo.toInt();
-    if (!estilo.isEmpty() && s >= 0 && size_t(s) < esFecha_.size() && esFecha_[size_t(s)]) {
+    if (t == "inlineStr" || t == "str") return comoTexto(QString::fromStdString(valor_));
+    double n = 0;
+    if (!LeeNumero(valor_, &n)) return comoTexto(QString::fromStdString(valor_));
+    if (t == "b") { c.tipo = Celda::Tipo::Numero; c.numero = n; return c; }
+    if (estilo >= 0 && size_t(estilo) < esFecha_.size() && esFecha_[size_t(estilo)]) {
       // Serial day number from 1899-12-30 (or 1904-01-01), fraction of a day.
       const QDateTime base(fecha1904_ ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
       const double dias = std::floor(n);
@@ -279,6 +327,8 @@ private:
     return c;
   }
 
+  // Scratch storage of attribute and value bytes, reused from cell to cell.
+  std::string atributo_, valor_;
   zip_t* zip_;
   QString ruta_;
   QStringList nombres_;

@@ -249,6 +249,7 @@ QWidget* frmRetenciones::PestanaRetenciones() {
   const char* const etiquetas[] = {"Mes Inicial:", "Mes Final:", "Año:"};
   for (int i = 0; i < 3; ++i) {
     auto* d = Nuevo<QDateEdit>(fechas[i].first);
+    d->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
     d->setDisplayFormat(QString::fromLatin1(fechas[i].second));
     Fila(gp, 0, etiquetas[i], d, i * 2);
   }
@@ -283,14 +284,14 @@ QWidget* frmRetenciones::PestanaRetenciones() {
   connect(optNacional, &QRadioButton::toggled, this, [this](bool on) { if (on) optNacional_Click(); });
   connect(optExtranjero, &QRadioButton::toggled, this, [this](bool on) { if (on) optExtranjero_Click(); });
   connect(txtNombreCliente, &ComboCaptura::clic, this, [this] { txtNombreCliente_Click(); });
-  connect(Hijo<QCheckBox>("chckDetalle"), &QCheckBox::toggled, this, [this] { chckDetalle_Click(); });
+  connect(p->findChild<QCheckBox*>(QStringLiteral("chckDetalle")), &QCheckBox::toggled, this, [this] { chckDetalle_Click(); });
   connect(chk, &QCheckBox::toggled, this, [this](bool on) {
     MuestraPestana(4, on);
     if (on) SSTab1->setCurrentIndex(4);
   });
-  connect(Hijo<QPushButton>("cmdBuscar"), &QPushButton::clicked, this, [this] { cmdBuscar_Click(); });
+  connect(p->findChild<QPushButton*>(QStringLiteral("cmdBuscar")), &QPushButton::clicked, this, [this] { cmdBuscar_Click(); });
   connect(agregar, &QPushButton::clicked, this, [this] { cmdAgregarPartida_Click(); });
-  connect(Hijo<QPushButton>("cmdEliminar"), &QPushButton::clicked, this, [this] { cmdEliminar_Click(); });
+  connect(p->findChild<QPushButton*>(QStringLiteral("cmdEliminar")), &QPushButton::clicked, this, [this] { cmdEliminar_Click(); });
   return p;
 }
 
@@ -466,9 +467,9 @@ QWidget* frmRetenciones::PanelInferior() {
       {"cmdPreview", "Vista Previa"}, {"cmdGenerar", "Generar Documento"}, {"cmdSalir", "&Salir"}};
   for (const auto& [nombre, texto] : kBotones) botones->addWidget(Nuevo<QPushButton>(nombre, QString::fromUtf8(texto)));
   g->addLayout(botones, 3, 0, 1, 3);
-  connect(Hijo<QPushButton>("cmdPreview"), &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
-  connect(Hijo<QPushButton>("cmdGenerar"), &QPushButton::clicked, this, [this] { cmdGenerar_Click(); });
-  connect(Hijo<QPushButton>("cmdSalir"), &QPushButton::clicked, this, [this] { cmdSalir_Click(); });
+  connect(p->findChild<QPushButton*>(QStringLiteral("cmdPreview")), &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+  connect(p->findChild<QPushButton*>(QStringLiteral("cmdGenerar")), &QPushButton::clicked, this, [this] { cmdGenerar_Click(); });
+  connect(p->findChild<QPushButton*>(QStringLiteral("cmdSalir")), &QPushButton::clicked, this, [this] { cmdSalir_Click(); });
   return p;
 }
 
@@ -645,6 +646,9 @@ void frmRetenciones::InicializarGrids() {
       g->setColumnWidth(i, TwipsAPixeles(columnas[i].ancho));
     }
     g->setHorizontalHeaderLabels(titulos);
+    // No heading shows cut.
+    for (int i = 0; i < n; ++i)
+      g->setColumnWidth(i, std::max(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)));
     if (g->rowCount() < 1) g->setRowCount(1);
   };
   arma(MSFGRetencion, kColumnasLineas, 6);
@@ -661,7 +665,12 @@ void frmRetenciones::AgregaLinea(const LineaCapturaRetencion& l) {
   const int r = Partida - 1;
   const QString celdas[] = {QString::number(l.folioRef), l.serieRef, FormatoMascara(l.base, kFormatoGrid), l.impuesto,
                             FormatoMascara(l.monto, kFormatoGrid), l.tipoPago};
-  for (int c = 0; c < 6; ++c) MSFGRetencion->setItem(r, c, new QTableWidgetItem(celdas[c]));
+  for (int c = 0; c < 6; ++c) {
+    MSFGRetencion->setItem(r, c, new QTableWidgetItem(celdas[c]));
+    // Values show in full.
+    const int ancho = MSFGRetencion->fontMetrics().horizontalAdvance(celdas[c]) + 16;
+    if (ancho > MSFGRetencion->columnWidth(c)) MSFGRetencion->setColumnWidth(c, ancho);
+  }
   oPartidasRet.push_back(l);
 }
 

@@ -1,0 +1,104 @@
+// A one-page stamped invoice printed to PDF by its layout (data read, bands laid
+// out, page written), beside Qt's own QPdfWriter drawing the same texts, lines
+// and boxes of that page. Prints the CPU-time medians of both sides and their
+// ratio. The database is SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <ctime>
+
+#include "AyudaImpresion.h"
+#include "reports/ArFactura.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The texts, lines and boxes of a page drawn straight with QPainter on a Letter
+// QPdfWriter, in twips.
+void PdfDirecto(const Pagina& pagina, const QString& archivo) {
+  QPdfWriter w(archivo);
+  w.setPageSize(QPageSize(QPageSize::Letter));
+  w.setPageMargins(QMarginsF(0, 0, 0, 0));
+  w.setResolution(1440);
+  QPainter p(&w);
+  for (const Elemento& e : pagina.elementos) {
+    switch (e.tipo) {
+      case Elemento::Tipo::Texto: {
+        p.setFont(e.letra.Fuente());
+        p.setPen(e.color);
+        const int alineacion = e.alineacion == Alineacion::Derecha ? Qt::AlignRight
+                               : e.alineacion == Alineacion::Centro ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+        p.drawText(e.rect, alineacion | Qt::TextWordWrap, TextoElemento(e, 1, 1));
+        break;
+      }
+      case Elemento::Tipo::Linea:
+        p.setPen(QPen(e.color, e.grosor));
+        p.drawLine(e.rect.topLeft(), QPoint(e.rect.x() + e.rect.width(), e.rect.y() + e.rect.height()));
+        break;
+      case Elemento::Tipo::Rectangulo:
+      case Elemento::Tipo::RectanguloRedondeado:
+        p.setPen(QPen(e.color, e.grosor));
+        p.drawRect(e.rect);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void BM_PdfFactura(benchmark::State& estado) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 1);
+  QTemporaryDir dir;
+  const QString directo = dir.filePath(QStringLiteral("directo.pdf"));
+  Pagina pagina;
+  {
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+    a->Ejecuta();
+    if (!a->PaginasGeneradas() || a->PaginasGeneradas()->size() != 1) qFatal("la factura no ocupa una página");
+    pagina = a->PaginasGeneradas()->front();
+  }
+  std::vector<double> p, b;
+  for (auto _ : estado) {
+    double t = CpuMs();
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+    a->Ejecuta();
+    p.push_back(CpuMs() - t);
+    t = CpuMs();
+    PdfDirecto(pagina, directo);
+    b.push_back(CpuMs() - t);
+  }
+  if (!QFile::exists(RutaPdfImpresion(e.sesion, QString(), 1087))) estado.SkipWithError("no se escribió el PDF");
+  estado.counters["proyecto_ms"] = Mediana(p);
+  estado.counters["base_ms"] = Mediana(b);
+  estado.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
+}
+BENCHMARK(BM_PdfFactura)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

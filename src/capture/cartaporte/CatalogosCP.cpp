@@ -1,0 +1,116 @@
+#include "capture/cartaporte/CatalogosCP.h"
+
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+namespace {
+
+using CatalogosCP::Catalogo;
+
+const std::vector<Catalogo>& CatalogosTabla() {
+  static const std::vector<Catalogo> t = {
+      {"Clave Unidad Peso", "CAT_CLAVEUNIDADPESO_CP", {{"Clave", "C_UNIDAD"}, {"Nombre", "NOMBRE"}}, nullptr},
+      {"Clave ProdServ", "CAT_CLAVEPRODSERVCP_CP", {{"Clave", "C_PRODUCTO"}, {"Descripción", "DESCRIPCION"}}, nullptr},
+      {"Estaciones", "CAT_ESTACIONES_CP",
+       {{"Clave", "C_IDENTIFICACION"}, {"Descripción", "DESCRIPCION"}, {"Tipo_Transporte", "C_TRANSPORTE"}}, "C_TRANSPORTE"},
+      {"Material Peligroso", "CAT_MATERIALPELIGROSO_CP", {{"Clave", "C_MATERIALPELIGROSO"}, {"Descripción", "DESCRIPCION"}},
+       nullptr},
+      {"Tipo Embalaje", "CAT_TIPOEMBALAJE_CP", {{"Designación", "C_DESIGNACION"}, {"Descripción", "DESCRIPCION"}}, nullptr},
+      {"Config Autotransporte", "CAT_CONFIGAUTOTRANSPORTE_CP",
+       {{"Nomenclatura", "C_NOMENCLATURA"}, {"Descripción", "DESCRIPCION"}}, nullptr},
+      {"Número Autorización Naviero", "CAT_NUMAUTORIZACIONNAVIERO_CP",
+       {{"Num_Autorización_Naviero", "C_NUMAUTORIZACIONNAVIERO"}}, nullptr},
+      {"Código Transporte Aéreo", "CAT_CODIGOTRANSPORTEAEREO_CP",
+       {{"Identificación", "C_IDENTIFICACION"}, {"Nombre_Aerolínea", "NOMBRE_AEROLINEA"}, {"Nacionalidad", "NACIONALIDAD"}},
+       nullptr},
+      {"Clave Prod STCC", "CAT_CLAVEPRODSTCC_CP", {{"Clave", "C_STCC"}, {"Descripción", "DESCRIPCION"}}, nullptr},
+      {"Derechos De Paso", "CAT_DERECHOSDEPASO_CP",
+       {{"Clave", "C_DERECHOSDEPASO"}, {"Derecho_Paso", "DERECHO_PASO"}, {"Consecionario", "CONSECIONARIO"}}, nullptr},
+      {"País", "CAT_PAIS", {{"Clave", "C_PAIS"}, {"Descripción", "DESCRIPCION"}}, nullptr},
+      {"Moneda", "CAT_MONEDA", {{"Clave", "C_MONEDA"}, {"Descripción", "DESCRIPCION"}}, nullptr},
+      {"Fracción Arancelaria", "CAT_FRACCIONARANCELARIA",
+       {{"Clave", "C_FRACCIONARANCELARIA"}, {"Descripción", "C_DESCRIPCION"}}, nullptr},
+      {"Estado", "CAT_ESTADOS", {{"Clave", "C_ESTADO"}, {"Descripción", "C_DESCRIPCION"}}, "C_PAIS"},
+      {"Código Postal", "CAT_CODIGOPOSTAL", {{"Código", "C_CODIGOPOSTAL"}}, "C_ESTADO"},
+      {"Municipio", "CAT_MUNICIPIO", {{"Clave", "C_MUNICIPIO"}, {"Descripción", "C_DESCRIPCION"}}, "C_ESTADO"},
+      {"Localidad", "CAT_LOCALIDAD", {{"Clave", "C_LOCALIDAD"}, {"Descripción", "C_DESCRIPCION"}}, "C_ESTADO"},
+      {"Colonia", "CAT_COLONIA", {{"Clave", "CLAVECOLONIA"}, {"Descripción", "DESCOLONIA"}}, "CLAVECP"},
+      {"Clave Unidad", "CAT_CLAVEUNIDAD", {{"Clave", "C_CLAVEUNIDAD"}, {"Nombre", "NOMBRE"}}, nullptr},
+  };
+  return t;
+}
+
+// The parent value of a catalog among the caller's parameters.
+QString ValorPadreCP(int numero, const CatalogosCP::Parametros& p) {
+  switch (numero) {
+    case 2: return p.tipoTransporte;
+    case 13: return p.pais;
+    case 14:
+    case 15:
+    case 16: return p.estado;
+    case 17: return p.codigoPostal;
+    default: return {};
+  }
+}
+
+// The list statement of a catalog with its parent filter and one more condition.
+std::vector<QStringList> FilasCP(Sesion& s, int numero, const CatalogosCP::Parametros& p, const QString& condicion,
+                               const QVariant& valor) {
+  const Catalogo* c = CatalogosCP::Busca(numero);
+  if (!c) return {};
+  QStringList columnas, filtros;
+  QVariantList params;
+  for (const auto& col : c->columnas) columnas << QString::fromLatin1(col.columna);
+  if (c->padre) {
+    // An empty parent value lists the rows whose parent is empty.
+    filtros << QStringLiteral("COALESCE(%1, '') = ?").arg(QLatin1String(c->padre));
+    params << ValorPadreCP(numero, p);
+  }
+  if (!condicion.isEmpty()) {
+    filtros << condicion;
+    params << valor;
+  }
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnas.join(QStringLiteral(", ")), QLatin1String(c->tabla));
+  if (!filtros.isEmpty()) sql += QStringLiteral(" WHERE ") + filtros.join(QStringLiteral(" AND "));
+  sql += QStringLiteral(" ORDER BY ") + columnas.first();
+  std::vector<QStringList> filas;
+  Registros r = s.oConexion->Consulta(sql, params);
+  while (r.Siguiente()) {
+    QStringList f;
+    for (int i = 0; i < columnas.size(); ++i) f << r.Valor(i).toString();
+    filas.push_back(f);
+  }
+  return filas;
+}
+
+}  // namespace
+
+namespace CatalogosCP {
+
+const Catalogo* Busca(int numero) {
+  const auto& t = CatalogosTabla();
+  return numero >= 0 && numero < int(t.size()) ? &t[numero] : nullptr;
+}
+
+std::vector<QStringList> Lista(Sesion& s, int numero, const Parametros& p, int columna, Condicion condicion,
+                               const QString& texto) {
+  const Catalogo* c = Busca(numero);
+  if (!c) return {};
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || columna < 0 || columna >= int(c->columnas.size())) return FilasCP(s, numero, p, {}, {});
+  const QString patron = condicion == Condicion::Inicia   ? t + u'%'
+                         : condicion == Condicion::Termina ? u'%' + t
+                                                           : u'%' + t + u'%';
+  return FilasCP(s, numero, p,
+               QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(QLatin1String(c->columnas[columna].columna)), patron);
+}
+
+std::optional<QStringList> PorClave(Sesion& s, int numero, const Parametros& p, const QString& clave) {
+  const Catalogo* c = Busca(numero);
+  if (!c) return std::nullopt;
+  const auto filas = FilasCP(s, numero, p, QStringLiteral("%1 = ?").arg(QLatin1String(c->columnas[0].columna)), clave);
+  if (filas.empty()) return std::nullopt;
+  return filas.front();
+}
+
+}  // namespace CatalogosCP

@@ -1,0 +1,809 @@
+#include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
+#include "capture/forms/frmFacturar.h"
+#include "capture/partidas/forms/PartidasFacturar.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+using CartaPorte20::ListaCP;
+
+namespace {
+
+const QString kValidando = QStringLiteral("Validando Complemento Carta Porte");
+
+// Each list: its grid, buttons, captions, the grid's columns and widths (twips),
+// the end of the delete question and the name of its capture for the user.
+struct DefGridCP {
+  ListaCP lista;
+  const char* grid;
+  const char* agregar;
+  const char* modificar;
+  const char* eliminar;
+  const char* textos[3];
+  std::vector<std::pair<const char*, int>> columnas;
+  const char* finPregunta;
+  const char* modulo;
+};
+const DefGridCP kGridsCP[] = {
+    {ListaCP::Ubicaciones, "GridUbicaciones", "CmdAgregarUbicacion", "CmdModificarUbicacion", "CmdEliminarUbicacion",
+     {"Agregar Ubicación", "Modificar Ubicación", "Eliminar Ubicación"},
+     {{"Partida", 1067}, {"Tipo Ubicación", 1500}, {"ID Ubicación", 1250}, {"Distancia Recorrida", 1600},
+      {"Tipo Estación", 1200}, {"Domicilio", 9000}},
+     " de Ubicaciones?", "Ubicación"},
+    {ListaCP::Mercancias, "GridMercancias", "CmdAgregarMercancia", "CmdModificarMercancia", "CmdEliminarMercancia",
+     {"Agregar Mercancía", "Modificar Mercancía", "Eliminar Mercancía"},
+     {{"Partida", 1100}, {"Cantidad", 1400}, {"Unidad", 1400}, {"Descripción", 2600}, {"Clave Unidad", 1800},
+      {"Clave STCC", 1800}, {"Peso En KG.", 1400}, {"Valor Mercacancía", 1800}},
+     " de Mercancías?", "Mercancía"},
+    {ListaCP::ContenedoresMaritimo, "GridContenedoresMaritimo", "CmdAgregarContenedoresMaritimo",
+     "CmdModificarContenedorMaritimo", "CmdEliminarContenedorMaritimo", {"Agregar", "Modificar", "Eliminar"},
+     {{"Partida", 1100}, {"Matrícula Contenedor", 1400}, {"Tipo Contenedor", 1400}, {"Número Precinto", 1400}},
+     " de contenedor marítimo?", "Contenedor Marítimo"},
+    {ListaCP::DerechosDePaso, "GridDerechosDePasoFerroviario", "CmdAgregarDerechosDePasoFerroviario",
+     "CmdModificarDerechosDePasoFerroviario", "CmdEliminarDerechosDePasoFerroviario", {"Agregar", "Modificar", "Eliminar"},
+     {{"Partida", 1100}, {"Tipo Derecho de Paso", 1800}, {"Kilometraje Pagado", 1800}},
+     " de Derechos de paso de Transporte Ferroviario?", "Derechos de Paso"},
+    {ListaCP::CarroFerroviario, "GridCarroFerroviario", "CmdAgregarCarroFerroviario", "CmdModificarCarroFerroviario",
+     "CmdEliminarCarroFerroviario", {"Agregar", "Modificar", "Eliminar"},
+     {{"Partida", 1100}, {"Tipo Carro", 1800}, {"Matrícula Carro", 1800}, {"Toneladas Netas", 1800}},
+     " de Carro de Transporte Ferroviario?", "Carro Ferroviario"},
+    {ListaCP::TiposFigura, "GridTiposFigura", "cmdAgregarTiposFigura", "cmdModificarTiposFigura", "cmdEliminarTiposFigura",
+     {"Agregar", "Modificar", "Eliminar"},
+     {{"Partida", 1067}, {"Tipo Figura", 1500}, {"Partes Figura", 1500}, {"Domicilio", 9000}},
+     " de Tipos Figura?", "Figura Transporte"},
+};
+
+const DefGridCP& DefDe(ListaCP l) {
+  for (const DefGridCP& d : kGridsCP)
+    if (d.lista == l) return d;
+  return kGridsCP[0];
+}
+
+QLabel* EtiquetaCP(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
+
+CajaNumero* NumeroCP(QWidget* padre, const char* nombre, const char* formato) {
+  auto* c = Nuevo<CajaNumero>(padre, nombre);
+  c->setFormato(QString::fromLatin1(formato));
+  return c;
+}
+
+QPushButton* BotonCP(QWidget* padre, const char* nombre, const QString& texto) {
+  auto* b = Nuevo<QPushButton>(padre, nombre);
+  b->setText(texto);
+  return b;
+}
+
+}  // namespace
+
+frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padre)
+    : QWidget(padre, Qt::Window), sesion_(sesion) {
+  setObjectName(QStringLiteral("frmComplementoCartaPorte"));
+  setWindowTitle(QStringLiteral("Complemento Carta Porte "));
+  selector_ = new frmSeleccionCatalogoCP(sesion_, this);
+  abreDireccion = [](const QUrl& u) { QDesktopServices::openUrl(u); };
+
+  SSCartaPorte = Nuevo<QTabWidget>(this, "SSCartaPorte");
+  SSCartaPorte->addTab(ConstruyeEncabezado(), QStringLiteral("Carta Porte "));
+  SSCartaPorte->addTab(ConstruyeTransporte(), QStringLiteral("Tipo De Transporte (1)"));
+  auto* ubicaciones = new QWidget;
+  auto* u = new QVBoxLayout(ubicaciones);
+  auto* marcoUbic = new QGroupBox(QStringLiteral("Ubicaciones"), ubicaciones);
+  marcoUbic->setToolTip(QStringLiteral("Orden de llenado sugerido: Llenar Segundo"));
+  (new QVBoxLayout(marcoUbic))->addWidget(ConjuntoLista(marcoUbic, ListaCP::Ubicaciones));
+  u->addWidget(marcoUbic);
+  SSCartaPorte->addTab(ubicaciones, QStringLiteral("Ubicaciones (2)"));
+  SSCartaPorte->addTab(ConstruyeMercancias(), QStringLiteral("Mercancías (3)"));
+  auto* figuras = new QWidget;
+  (new QVBoxLayout(figuras))->addWidget(ConjuntoLista(figuras, ListaCP::TiposFigura));
+  SSCartaPorte->addTab(figuras, QStringLiteral("Figura Transporte (4)"));
+
+  cmdGuardar = BotonCP(this, "cmdGuardar", QStringLiteral("Guardar"));
+  cmdCancelar = BotonCP(this, "cmdCancelar", QStringLiteral("Cancelar"));
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(SSCartaPorte, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(cmdGuardar);
+  botones->addWidget(cmdCancelar);
+  columna->addLayout(botones);
+
+  connect(cmdGuardar, &QPushButton::clicked, this, [this] { cmdGuardar_Click(); });
+  connect(cmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+  resize(TwipsAPixeles(16000), TwipsAPixeles(9500));
+}
+
+frmComplementoCartaPorte::~frmComplementoCartaPorte() = default;
+
+QWidget* frmComplementoCartaPorte::ConstruyeEncabezado() {
+  auto* p = new QWidget;
+  auto* g = new QGridLayout(p);
+  CmbTrasporteInternacional = Combo(p, "CmbTrasporteInternacional", false);
+  CmbTrasporteInternacional->addItems({QStringLiteral("Sí"), QStringLiteral("No")});
+  CmbTrasporteInternacional->setCurrentIndex(-1);
+  CmbTrasporteInternacional->Sincroniza();
+  CmbEntradaOSalidaMercancia = Combo(p, "CmbEntradaOSalidaMercancia", false);
+  CmbEntradaOSalidaMercancia->addItems({QString(), QStringLiteral("Entrada"), QStringLiteral("Salida")});
+  CmbViaEntradaOSalida = Combo(p, "CmbViaEntradaOSalida", false);
+  cmbPaisOrigenDestino = Combo(p, "cmbPaisOrigenDestino", false);
+  TxtTotalDistanciaRecorrida = NumeroCP(p, "TxtTotalDistanciaRecorrida", "#,##0.00");
+  const std::pair<const char*, QWidget*> filas[] = {
+      {"*Transporte Internacional:", CmbTrasporteInternacional},
+      {"Entrada o salida de Mercancías:", CmbEntradaOSalidaMercancia},
+      {"Vía de Entrada o Salida:", CmbViaEntradaOSalida},
+      {"País Origen Destino", cmbPaisOrigenDestino},
+      {"Total Distancia Recorrida:", TxtTotalDistanciaRecorrida},
+  };
+  int f = 0;
+  for (const auto& [texto, control] : filas) {
+    g->addWidget(EtiquetaCP(p, QString::fromUtf8(texto)), f, 0);
+    g->addWidget(control, f++, 1);
+  }
+  connect(CmbTrasporteInternacional, &ComboCaptura::clic, this, [this] { CmbTrasporteInternacional_Click(); });
+
+  auto* plantilla = new QGroupBox(QStringLiteral("Prellenado"), p);
+  auto* pg = new QGridLayout(plantilla);
+  auto* nota = EtiquetaCP(plantilla, QStringLiteral(" Si cuenta con un comprobante en el sistema ya generado y desea generar este "
+                                                  "a partir de dicho complemento, ingrese Serie y Folio y de click en Cargar."));
+  nota->setWordWrap(true);
+  TxtSeriePlantilla = Nuevo<QLineEdit>(plantilla, "TxtSeriePlantilla");
+  TxtFolioPlantilla = NumeroCP(plantilla, "TxtFolioPlantilla", "0");
+  CmdCargarPlantilla = BotonCP(plantilla, "CmdCargarPlantilla", QStringLiteral("Cargar"));
+  pg->addWidget(nota, 0, 0, 1, 5);
+  pg->addWidget(EtiquetaCP(plantilla, QStringLiteral("Serie:")), 1, 0);
+  pg->addWidget(TxtSeriePlantilla, 1, 1);
+  pg->addWidget(EtiquetaCP(plantilla, QStringLiteral("Folio:")), 1, 2);
+  pg->addWidget(TxtFolioPlantilla, 1, 3);
+  pg->addWidget(CmdCargarPlantilla, 1, 4);
+  g->addWidget(plantilla, f++, 0, 1, 2);
+  g->setRowStretch(f, 1);
+  g->setColumnStretch(1, 1);
+  // The serie is typed in capitals.
+  connect(TxtSeriePlantilla, &QLineEdit::textEdited, this, [this](const QString& t) {
+    const int pos = TxtSeriePlantilla->cursorPosition();
+    TxtSeriePlantilla->setText(t.toUpper());
+    TxtSeriePlantilla->setCursorPosition(pos);
+  });
+  connect(CmdCargarPlantilla, &QPushButton::clicked, this, [this] { CmdCargarPlantilla_Click(); });
+  return p;
+}
+
+QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
+  auto* marco = new QGroupBox(QStringLiteral("Tipo De Transporte"));
+  marco->setToolTip(QStringLiteral("Orden de llenado sugerido: Llenar Primero"));
+  auto* v = new QVBoxLayout(marco);
+  TabTipoDeTransporte = Nuevo<QTabWidget>(marco, "TabTipoDeTransporte");
+  v->addWidget(TabTipoDeTransporte);
+
+  auto* general = new QWidget;
+  auto* gv = new QVBoxLayout(general);
+  auto* nota = EtiquetaCP(general, QStringLiteral(
+                                     "Seleccione el tipo de transporte mediante el cual transporta sus mercancías y llene "
+                                     "los datos correspondientes, cuando los llene, vuelva a está pestaña para guardar los "
+                                     "datos y continuar con la siguente sección (Ubicaciones)."));
+  nota->setWordWrap(true);
+  gv->addWidget(nota);
+  OptAutotrasportefederal = Nuevo<QRadioButton>(general, "OptAutotrasportefederal");
+  OptAutotrasportefederal->setText(QStringLiteral("Autotransporte Federal"));
+  OptTrasporteMaritimo = Nuevo<QRadioButton>(general, "OptTrasporteMaritimo");
+  OptTrasporteMaritimo->setText(QStringLiteral("Transporte Marítimo"));
+  OptTrasporteAereo = Nuevo<QRadioButton>(general, "OptTrasporteAereo");
+  OptTrasporteAereo->setText(QStringLiteral("Transporte Aéreo"));
+  OptTrasporteFerroviario = Nuevo<QRadioButton>(general, "OptTrasporteFerroviario");
+  OptTrasporteFerroviario->setText(QStringLiteral("Transporte Ferroviario."));
+  for (QRadioButton* o : {OptAutotrasportefederal, OptTrasporteMaritimo, OptTrasporteAereo, OptTrasporteFerroviario})
+    gv->addWidget(o);
+  CmdGuardarTipoDeTransporte =
+      BotonCP(general, "CmdGuardarTipoDeTransporte", QStringLiteral("Guardar Sección Tipo De Transporte"));
+  gv->addWidget(CmdGuardarTipoDeTransporte, 0, Qt::AlignLeft);
+  gv->addStretch(1);
+  TabTipoDeTransporte->addTab(general, QStringLiteral("General"));
+
+  // The catalog combos of each section with their labels; a search button
+  // opens the picker on its catalog.
+  auto seccion = [this](const QString& titulo, std::vector<std::tuple<const char*, ComboCaptura*, int>> combos,
+                        QWidget* extra = nullptr) {
+    auto* p = new QWidget;
+    auto* g = new QGridLayout(p);
+    int f = 0;
+    for (auto& [texto, combo, catalogo] : combos) {
+      combo->setParent(p);
+      g->addWidget(EtiquetaCP(p, QString::fromUtf8(texto)), f, 0);
+      g->addWidget(combo, f, 1);
+      if (catalogo >= 0) {
+        auto* b = new QPushButton(QStringLiteral("..."), p);
+        g->addWidget(b, f, 2);
+        connect(b, &QPushButton::clicked, this, [this, c = combo, n = catalogo] { Busqueda(c, n); });
+        if (combo == CmbConfiguracionVehicular) b->setObjectName(QStringLiteral("CmdBuscarConfigAutotransporte"));
+        if (combo == CmbNacionalidadEmbarcacionMaritimo) b->setObjectName(QStringLiteral("CmdBuscarNacionalidadEmbarcacion"));
+        if (combo == CmbNumAutorizacionNavieroMaritimo) b->setObjectName(QStringLiteral("CmdBuscarNumAutorizacionNaviero"));
+        if (combo == CmbCodigoTransportistaAereo) b->setObjectName(QStringLiteral("CmbBuscarCodigoTransporteAereo"));
+        if (combo == CmbResidenciaFiscalTrasportista)
+          b->setObjectName(QStringLiteral("CmdBuscarResidenciaFiscalTransportista"));
+        if (combo == CmbResidenciaFiscalEmbarcador) b->setObjectName(QStringLiteral("CmdBuscarResidenciaFiscalEmbarcador"));
+      }
+      ++f;
+    }
+    if (extra) g->addWidget(extra, f++, 0, 1, 3);
+    g->setRowStretch(f, 1);
+    g->setColumnStretch(1, 1);
+    TabTipoDeTransporte->addTab(p, titulo);
+    return p;
+  };
+  CmbPermisoSCTFederal = Combo(nullptr, "CmbPermisoSCTFederal", false);
+  CmbConfiguracionVehicular = Combo(nullptr, "CmbConfiguracionVehicular");
+  CmbSubtipoRemolque1 = Combo(nullptr, "CmbSubtipoRemolque1", false);
+  CmbSubtipoRemolque2 = Combo(nullptr, "CmbSubtipoRemolque2", false);
+  FrameRemolques = new QGroupBox(QStringLiteral("Remolques"));
+  FrameRemolques->setObjectName(QStringLiteral("FrameRemolques"));
+  auto* rg = new QGridLayout(FrameRemolques);
+  rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque 1:")), 0, 0);
+  rg->addWidget(CmbSubtipoRemolque1, 0, 1);
+  rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque 2:")), 1, 0);
+  rg->addWidget(CmbSubtipoRemolque2, 1, 1);
+  seccion(QStringLiteral("Autotransporte Federal"),
+          {{"Permiso SCT:", CmbPermisoSCTFederal, -1}, {"Configuración Vehicular:", CmbConfiguracionVehicular, 5}},
+          FrameRemolques);
+  CmbPermisoSCTMaritimo = Combo(nullptr, "CmbPermisoSCTMaritimo", false);
+  CmbTipoEmbarcacionMaritimo = Combo(nullptr, "CmbTipoEmbarcacionMaritimo", false);
+  CmbNacionalidadEmbarcacionMaritimo = Combo(nullptr, "CmbNacionalidadEmbarcacionMaritimo");
+  CmbTipoCargaMaritimo = Combo(nullptr, "CmbTipoCargaMaritimo", false);
+  CmbNumAutorizacionNavieroMaritimo = Combo(nullptr, "CmbNumAutorizacionNavieroMaritimo");
+  auto* contenedores = new QGroupBox(QStringLiteral("Contenedores*"));
+  (new QVBoxLayout(contenedores))->addWidget(ConjuntoLista(contenedores, ListaCP::ContenedoresMaritimo));
+  seccion(QStringLiteral("Transporte Marítimo"),
+          {{"Permiso SCT:", CmbPermisoSCTMaritimo, -1},
+           {"Tipo Embarcación:", CmbTipoEmbarcacionMaritimo, -1},
+           {"Nacionalidad Embarcación:", CmbNacionalidadEmbarcacionMaritimo, 10},
+           {"Tipo Carga:", CmbTipoCargaMaritimo, -1},
+           {"Num. Autorización Naviero:", CmbNumAutorizacionNavieroMaritimo, 6}},
+          contenedores);
+  CmbPermisoSCTAereo = Combo(nullptr, "CmbPermisoSCTAereo", false);
+  CmbCodigoTransportistaAereo = Combo(nullptr, "CmbCodigoTransportistaAereo");
+  CmbResidenciaFiscalTrasportista = Combo(nullptr, "CmbResidenciaFiscalTrasportista");
+  CmbResidenciaFiscalEmbarcador = Combo(nullptr, "CmbResidenciaFiscalEmbarcador");
+  seccion(QStringLiteral(" Transporte Aéreo"),
+          {{"Permiso SCT:", CmbPermisoSCTAereo, -1},
+           {"Código Transportista:", CmbCodigoTransportistaAereo, 7},
+           {"Residencia Fiscal Transportista:", CmbResidenciaFiscalTrasportista, 10},
+           {"Residencia Fiscal Embarcador:", CmbResidenciaFiscalEmbarcador, 10}});
+  CmbTipoDeServicio = Combo(nullptr, "CmbTipoDeServicio", false);
+  auto* ferro = new QWidget;
+  auto* fv = new QHBoxLayout(ferro);
+  auto* derechos = new QGroupBox(QStringLiteral("Derechos De Paso"), ferro);
+  (new QVBoxLayout(derechos))->addWidget(ConjuntoLista(derechos, ListaCP::DerechosDePaso));
+  auto* carros = new QGroupBox(QStringLiteral("* Carro"), ferro);
+  (new QVBoxLayout(carros))->addWidget(ConjuntoLista(carros, ListaCP::CarroFerroviario));
+  fv->addWidget(derechos);
+  fv->addWidget(carros);
+  seccion(QStringLiteral("Transporte Ferroviario"), {{"Tipo De Servicio:", CmbTipoDeServicio, -1}}, ferro);
+
+  // White again once chosen (a check may have marked them).
+  for (ComboCaptura* c : {CmbPermisoSCTFederal, CmbSubtipoRemolque1, CmbSubtipoRemolque2})
+    connect(c, &ComboCaptura::clic, this, [c] { c->setStyleSheet(QString()); });
+  connect(CmbConfiguracionVehicular, &ComboCaptura::cambio, this, [this] { ConfiguracionVehicular(); });
+  connect(CmbConfiguracionVehicular, &ComboCaptura::clic, this, [this] { ConfiguracionVehicular(); });
+  const std::pair<ComboCaptura*, int> completados[] = {
+      {CmbCodigoTransportistaAereo, 7}, {CmbNacionalidadEmbarcacionMaritimo, 10}, {CmbResidenciaFiscalEmbarcador, 10},
+      {CmbResidenciaFiscalTrasportista, 10}};
+  for (const auto& [c, n] : completados)
+    connect(c, &ComboCaptura::cambio, this, [this, c = c, n = n] { Completa(c, n); });
+
+  const std::pair<QRadioButton*, int> opciones[] = {
+      {OptAutotrasportefederal, 1}, {OptTrasporteMaritimo, 2}, {OptTrasporteAereo, 3}, {OptTrasporteFerroviario, 4}};
+  for (const auto& [o, pestana] : opciones)
+    connect(o, &QRadioButton::clicked, this, [this, o = o, pestana = pestana] {
+      if (o == OptAutotrasportefederal && CmbTrasporteInternacional->currentText().isEmpty()) {
+        CmbTrasporteInternacional->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 128);"));
+        SSCartaPorte->setCurrentIndex(0);
+        sesion_.mensajes->Muestra(QStringLiteral("Primero debe definir el Transporte Internacional"), kTituloAplicacion,
+                                  Icono::Ninguno);
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+        return;
+      }
+      MuestraSeccion(pestana);
+    });
+  connect(CmdGuardarTipoDeTransporte, &QPushButton::clicked, this, [this] { CmdGuardarTipoDeTransporte_Click(); });
+  return marco;
+}
+
+QWidget* frmComplementoCartaPorte::ConstruyeMercancias() {
+  auto* p = new QWidget;
+  auto* v = new QVBoxLayout(p);
+  auto* marco = new QGroupBox(QStringLiteral("Mercancías"), p);
+  marco->setToolTip(QStringLiteral("Orden de llenado sugerido: Llenar Tercero"));
+  auto* g = new QGridLayout(marco);
+  CmbUnidadPesoMercancias = Combo(marco, "CmbUnidadPesoMercancias");
+  auto* buscar = BotonCP(marco, "CmdAbrirUnidadPeso", QStringLiteral("..."));
+  TxtPesoBrutoTotalMercancias = NumeroCP(marco, "TxtPesoBrutoTotalMercancias", "#,##0.000");
+  TxtPesoNetoTotalMercancias = NumeroCP(marco, "TxtPesoNetoTotalMercancias", "#,##0.000");
+  TxtNumTotalMercancias = NumeroCP(marco, "TxtNumTotalMercancias", "0");
+  TxtCargoPorTasacionMercancias = NumeroCP(marco, "TxtCargoPorTasacionMercancias", "#,##0.00");
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Unidad Peso:")), 0, 0);
+  g->addWidget(CmbUnidadPesoMercancias, 0, 1);
+  g->addWidget(buscar, 0, 2);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Peso Bruto Total:")), 1, 0);
+  g->addWidget(TxtPesoBrutoTotalMercancias, 1, 1);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Peso Neto Total:")), 1, 3);
+  g->addWidget(TxtPesoNetoTotalMercancias, 1, 4);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Num. Total Mercancías:")), 2, 0);
+  g->addWidget(TxtNumTotalMercancias, 2, 1);
+  g->addWidget(EtiquetaCP(marco, QStringLiteral("Cargo Por Tasacion:")), 2, 3);
+  g->addWidget(TxtCargoPorTasacionMercancias, 2, 4);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(4, 1);
+  v->addWidget(marco);
+  v->addWidget(ConjuntoLista(p, ListaCP::Mercancias), 1);
+  connect(buscar, &QPushButton::clicked, this, [this] {
+    CmbUnidadPesoMercancias->setStyleSheet(QString());
+    Busqueda(CmbUnidadPesoMercancias, 0);
+  });
+  connect(CmbUnidadPesoMercancias, &ComboCaptura::cambio, this, [this] { Completa(CmbUnidadPesoMercancias, 0); });
+  return p;
+}
+
+QWidget* frmComplementoCartaPorte::ConjuntoLista(QWidget* padre, ListaCP lista) {
+  const DefGridCP& d = DefDe(lista);
+  auto* w = new QWidget(padre);
+  auto* v = new QVBoxLayout(w);
+  v->setContentsMargins(0, 0, 0, 0);
+  auto* botones = new QHBoxLayout;
+  const char* nombres[] = {d.agregar, d.modificar, d.eliminar};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = BotonCP(w, nombres[i], QString::fromUtf8(d.textos[i]));
+    botones->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, lista, i] {
+      if (i == 0) Agrega(lista);
+      else if (i == 1) Modifica(lista);
+      else Elimina(lista);
+    });
+  }
+  botones->addStretch(1);
+  v->addLayout(botones);
+  auto* grid = Rejilla(w, d.grid, 1500);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->setVisible(false);
+  v->addWidget(grid, 1);
+  return w;
+}
+
+QTableWidget* frmComplementoCartaPorte::Grid(ListaCP lista) const {
+  return findChild<QTableWidget*>(QString::fromLatin1(DefDe(lista).grid));
+}
+
+// ---- Opening ----
+
+void frmComplementoCartaPorte::Form_Load() {
+  guardado_ = false;
+  descartada_ = false;
+  cerrada_ = false;
+  TipoCartaPorte.clear();
+  sRemolque.clear();
+  sesion_.sErrorInsercion.clear();
+  if (FOLIOCP == 0) FOLIOCP = CartaPorte20::TomaFolio(sesion_);
+  almacenada_ = CartaPorte20::CapturaGuardada(sesion_, FOLIOCP);
+  for (const DefGridCP& d : kGridsCP) {
+    QTableWidget* g = Grid(d.lista);
+    g->setColumnCount(int(d.columnas.size()));
+    QStringList titulos;
+    for (const auto& [titulo, ancho] : d.columnas) titulos << QString::fromUtf8(titulo);
+    g->setHorizontalHeaderLabels(titulos);
+    // The given widths, or the caption's when it needs more (no caption shows cut).
+    for (int c = 0; c < int(d.columnas.size()); ++c)
+      g->setColumnWidth(c, std::max(TwipsAPixeles(d.columnas[c].second), g->horizontalHeader()->sectionSizeHint(c)));
+  }
+  for (int t = 1; t <= 4; ++t) TabTipoDeTransporte->setTabVisible(t, false);
+  for (QRadioButton* o : {OptAutotrasportefederal, OptTrasporteMaritimo, OptTrasporteAereo, OptTrasporteFerroviario}) {
+    o->setAutoExclusive(false);
+    o->setChecked(false);
+    o->setAutoExclusive(true);
+  }
+  LlenaCombosCartaPorte();
+  if (lineasDocumento)
+    CantConceptos = CartaPorte20::PrellenaMercanciasCP(sesion_, FOLIOCP, TipoComprobante, lineasDocumento());
+  RefrescaCartaPorte20();
+  if (sesion_.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_TRANSPORTE_CP")).toInt() == 0) {
+    if (sesion_.mensajes->Pregunta(QStringLiteral("Para continuar con el Complemento de Carta Porte es necesario Importar "
+                                                  "la Plantilla del SAT de Carta Porte, ¿Desea descargarla?"),
+                                   QStringLiteral("Question"), Icono::Ninguno)) {
+      const QString servidor =
+          sesion_.instalacion ? sesion_.instalacion->Valor(QStringLiteral("ServidorPlantillas")).trimmed() : QString();
+      const QUrl url(servidor + QStringLiteral("/templates/Plantilla_CatCartaPorteSAT.xls"));
+      // The workbook is downloaded only over a verified connection.
+      if (url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+        abreDireccion(url);
+      else
+        sesion_.mensajes->Muestra(QStringLiteral("No está configurada una dirección https del servidor de plantillas "
+                                                 "(ServidorPlantillas)."),
+                                  kTituloAplicacion, Icono::Exclamacion);
+    } else {
+      sesion_.mensajes->Muestra(QStringLiteral("Para poder hacer uso del complemento de Carta Porte es necesario contar "
+                                               "con la Importación de los Catálogos del SAT Carta Porte"),
+                                kTituloAplicacion, Icono::Ninguno);
+    }
+    Deshabilita();
+  }
+}
+
+void frmComplementoCartaPorte::Deshabilita() {
+  cmdGuardar->setEnabled(false);
+  cmdCancelar->setEnabled(false);
+  SSCartaPorte->setEnabled(false);
+}
+
+void frmComplementoCartaPorte::LlenaCombosCartaPorte() {
+  struct Llenado {
+    std::vector<ComboCaptura*> combos;
+    const char* sql;
+  };
+  const Llenado llenados[] = {
+      {{CmbViaEntradaOSalida}, "SELECT C_TRANSPORTE, DESCRIPCION FROM CAT_TRANSPORTE_CP WHERE C_TRANSPORTE = '01'"},
+      {{cmbPaisOrigenDestino}, "SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY C_PAIS"},
+      {{CmbUnidadPesoMercancias}, "SELECT C_UNIDAD, NOMBRE FROM CAT_CLAVEUNIDADPESO_CP"},
+      {{CmbPermisoSCTFederal}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '01'"},
+      {{CmbSubtipoRemolque1, CmbSubtipoRemolque2}, "SELECT C_TIPOREMOLQUE, DESCRIPCION FROM CAT_TIPOREMOLQUE_CP"},
+      {{CmbPermisoSCTMaritimo}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '02'"},
+      {{CmbTipoEmbarcacionMaritimo}, "SELECT C_CONFIGMARITIMA, DESCRIPCION FROM CAT_CONFMARITIMA_CP"},
+      {{CmbNacionalidadEmbarcacionMaritimo}, "SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS"},
+      {{CmbTipoCargaMaritimo}, "SELECT C_TIPOCARGA, DESCRIPCION FROM CAT_TIPOCARGA_CP"},
+      {{CmbPermisoSCTAereo}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '03'"},
+      {{CmbTipoDeServicio}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOSERVICIOS_CP"},
+  };
+  for (const Llenado& l : llenados) {
+    QStringList items{QString()};
+    Registros r = sesion_.oConexion->Consulta(QString::fromLatin1(l.sql));
+    while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();
+    if (items.size() == 1) continue;  // an empty catalog leaves the list as it was
+    for (ComboCaptura* c : l.combos) LlenaSinElegir(*c, items);
+  }
+}
+
+void frmComplementoCartaPorte::RefrescaCartaPorte20() {
+  if (const auto e = CartaPorte20::LeeEncabezado(sesion_, FOLIOCP)) {
+    SeleccionaItemPorTexto(*CmbTrasporteInternacional, e->transpInternac);
+    SeleccionaItemPorTexto(*CmbEntradaOSalidaMercancia, e->entradaSalidaMerc);
+    SeleccionaItemPorClaveEspacio(*cmbPaisOrigenDestino, e->paisOrigenDestino);
+    SeleccionaItemPorClaveEspacio(*CmbViaEntradaOSalida, e->viaEntradaSalida);
+    TxtTotalDistanciaRecorrida->setValor(e->totalDistRec);
+    TipoCartaPorte = e->tipoCartaPorte;
+  }
+  if (cargaSeccion) cargaSeccion(*this);
+  LLenarGridUbicaciones();
+  LLenarGridContenedoresMaritimo();
+  LLenarGridDerechosDePasoFerroviario();
+  LLenarGridCarroFerroviario();
+  LLenarGridMercancias();
+  LlenarGridTiposFigura();
+}
+
+// ---- Lists ----
+
+void frmComplementoCartaPorte::LlenaGrid(ListaCP lista) {
+  QTableWidget* g = Grid(lista);
+  const auto filas = CartaPorte20::FilasLista(sesion_, lista, FOLIOCP);
+  g->clearContents();
+  // Without rows the grid shows one blank row.
+  g->setRowCount(filas.empty() ? 1 : int(filas.size()));
+  for (int f = 0; f < int(filas.size()); ++f)
+    for (int c = 0; c < filas[f].size() && c < g->columnCount(); ++c) g->setItem(f, c, new QTableWidgetItem(filas[f][c]));
+}
+
+void frmComplementoCartaPorte::LLenarGridUbicaciones() {
+  LlenaGrid(ListaCP::Ubicaciones);
+  const QString seccion = SeccionElegida();
+  TxtTotalDistanciaRecorrida->setValor(seccion == QLatin1String("Federal") || seccion == QLatin1String("Ferroviario")
+                                           ? CartaPorte20::DistanciaDestinos(sesion_, FOLIOCP)
+                                           : Decimal());
+}
+
+void frmComplementoCartaPorte::LLenarGridMercancias() {
+  LlenaGrid(ListaCP::Mercancias);
+  UpdateHeadersMercancias();
+}
+
+void frmComplementoCartaPorte::LlenarGridTiposFigura() { LlenaGrid(ListaCP::TiposFigura); }
+void frmComplementoCartaPorte::LLenarGridCarroFerroviario() { LlenaGrid(ListaCP::CarroFerroviario); }
+void frmComplementoCartaPorte::LLenarGridDerechosDePasoFerroviario() { LlenaGrid(ListaCP::DerechosDePaso); }
+void frmComplementoCartaPorte::LLenarGridContenedoresMaritimo() { LlenaGrid(ListaCP::ContenedoresMaritimo); }
+
+void frmComplementoCartaPorte::UpdateHeadersMercancias() {
+  const CartaPorte20::Totales t = CartaPorte20::TotalesMercancias(sesion_, FOLIOCP, TipoCartaPorte);
+  TxtNumTotalMercancias->setValor(Decimal(t.numTotal));
+  TxtPesoBrutoTotalMercancias->setValor(t.pesoBruto);
+  TxtPesoNetoTotalMercancias->setValor(t.pesoNeto);
+  if (CmbUnidadPesoMercancias->currentText().isEmpty() && t.unidadGuardada)
+    CmbUnidadPesoMercancias->setEditText(*t.unidadGuardada);
+}
+
+QString frmComplementoCartaPorte::SeccionElegida() const {
+  if (!TipoCartaPorte.isEmpty()) return TipoCartaPorte;
+  if (OptAutotrasportefederal->isChecked()) return QStringLiteral("Federal");
+  if (OptTrasporteMaritimo->isChecked()) return QStringLiteral("Maritimo");
+  if (OptTrasporteAereo->isChecked()) return QStringLiteral("Aereo");
+  if (OptTrasporteFerroviario->isChecked()) return QStringLiteral("Ferroviario");
+  return {};
+}
+
+void frmComplementoCartaPorte::Agrega(ListaCP lista) {
+  if (lista == ListaCP::Mercancias && CmbTrasporteInternacional->currentText().isEmpty()) {
+    CmbTrasporteInternacional->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 128);"));
+    sesion_.mensajes->Muestra(QStringLiteral("Primero debe definir el Transporte Internacional"), kTituloAplicacion,
+                              Icono::Ninguno);
+    CmbTrasporteInternacional->setFocus();
+    return;
+  }
+  if (lista == ListaCP::Ubicaciones && TipoCartaPorte.isEmpty()) {
+    sesion_.mensajes->Muestra(
+        QStringLiteral("Para agregar Ubicaciones primero seleccione, llene y guarde el Tipo De Transporte"),
+        QStringLiteral("Agregar Ubicaciones"), Icono::Exclamacion);
+    return;
+  }
+  if (!abreSubforma) {
+    sesion_.mensajes->Muestra(QStringLiteral("El módulo ") + QString::fromUtf8(DefDe(lista).modulo) +
+                                  QStringLiteral(" aún no está disponible."),
+                              sesion_.sNombreProyecto, Icono::Informacion);
+    return;
+  }
+  abreSubforma(*this, lista, 0);
+}
+
+void frmComplementoCartaPorte::Modifica(ListaCP lista) {
+  QTableWidget* g = Grid(lista);
+  if (EsGridVacio(*g->model())) return;
+  if (lista == ListaCP::Mercancias && CmbTrasporteInternacional->currentText().isEmpty()) {
+    CmbTrasporteInternacional->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 128);"));
+    sesion_.mensajes->Muestra(QStringLiteral("Primero debe definir el Transporte Internacional"), kTituloAplicacion,
+                              Icono::Ninguno);
+    CmbTrasporteInternacional->setFocus();
+    return;
+  }
+  const int fila = g->currentRow();
+  if (fila < 0) return;
+  if (!abreSubforma) {
+    sesion_.mensajes->Muestra(QStringLiteral("El módulo ") + QString::fromUtf8(DefDe(lista).modulo) +
+                                  QStringLiteral(" aún no está disponible."),
+                              sesion_.sNombreProyecto, Icono::Informacion);
+    return;
+  }
+  abreSubforma(*this, lista, Celda(*g, fila, 0).toInt());
+}
+
+void frmComplementoCartaPorte::Elimina(ListaCP lista) {
+  QTableWidget* g = Grid(lista);
+  if (EsGridVacio(*g->model())) return;
+  const int fila = g->currentRow();
+  if (fila < 0) return;
+  const QString partida = Celda(*g, fila, 0);
+  if (!sesion_.mensajes->Pregunta(QStringLiteral("¿Seguro de eliminar partida ") + partida +
+                                      QString::fromUtf8(DefDe(lista).finPregunta),
+                                  QStringLiteral("Confirmación"), Icono::Ninguno))
+    return;
+  try {
+    CartaPorte20::BorraPartida(sesion_, lista, FOLIOCP, partida.toInt());
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+  }
+  switch (lista) {
+    case ListaCP::Ubicaciones: LLenarGridUbicaciones(); break;
+    case ListaCP::Mercancias: LLenarGridMercancias(); break;
+    default: LlenaGrid(lista);
+  }
+}
+
+// ---- Header, section, combos ----
+
+void frmComplementoCartaPorte::CmbTrasporteInternacional_Click() {
+  CmbTrasporteInternacional->setStyleSheet(QString());
+  const bool si = CmbTrasporteInternacional->currentText() == QStringLiteral("Sí");
+  for (ComboCaptura* c : {CmbViaEntradaOSalida, CmbEntradaOSalidaMercancia, cmbPaisOrigenDestino}) {
+    c->setEnabled(si);
+    if (c->count() > 0) c->setCurrentIndex(0);
+  }
+}
+
+void frmComplementoCartaPorte::MuestraSeccion(int pestana) {
+  for (int t = 1; t <= 4; ++t) TabTipoDeTransporte->setTabVisible(t, t == pestana);
+  TabTipoDeTransporte->setCurrentIndex(pestana);
+}
+
+void frmComplementoCartaPorte::CmdGuardarTipoDeTransporte_Click() {
+  const std::pair<QRadioButton*, const char*> opciones[] = {{OptAutotrasportefederal, "Federal"},
+                                                           {OptTrasporteMaritimo, "Maritimo"},
+                                                           {OptTrasporteAereo, "Aereo"},
+                                                           {OptTrasporteFerroviario, "Ferroviario"}};
+  QString seccion;
+  for (const auto& [o, nombre] : opciones)
+    if (o->isChecked()) {
+      seccion = QString::fromLatin1(nombre);
+      break;
+    }
+  if (seccion.isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("Seleccione un tipo de transporte"), QStringLiteral("No se puede guardar"),
+                              Icono::Exclamacion);
+    return;
+  }
+  if (!guardaSeccion) {
+    sesion_.mensajes->Muestra(QStringLiteral("El módulo Tipo De Transporte aún no está disponible."),
+                              sesion_.sNombreProyecto, Icono::Informacion);
+    return;
+  }
+  try {
+    guardaSeccion(*this, seccion);
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(QStringLiteral("Ha ocurrió un error: ") + e.texto,
+                              QStringLiteral("Error guardando los datos de Tipo De Transporte"), Icono::Exclamacion);
+    return;
+  }
+  sesion_.mensajes->Muestra(QStringLiteral("Datos de Tipo De Transporte Guardados"), QStringLiteral("Guardando Datos"),
+                            Icono::Informacion);
+}
+
+void frmComplementoCartaPorte::Busqueda(ComboCaptura* combo, int catalogo) {
+  selector_->CATALOGO = short(catalogo);
+  selector_->Target = combo;
+  selector_->exec();
+}
+
+void frmComplementoCartaPorte::Completa(ComboCaptura* combo, int catalogo) {
+  const QString texto = combo->currentText();
+  if (texto.trimmed().contains(u' ')) return;
+  selector_->SetComboDisplayValue(combo, catalogo, texto);
+}
+
+void frmComplementoCartaPorte::ConfiguracionVehicular() {
+  CmbConfiguracionVehicular->setStyleSheet(QString());
+  const QString clave = ObtenerClaveComboEspacio(*CmbConfiguracionVehicular);
+  Registros r = sesion_.oConexion->Consulta(
+      QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"), {clave});
+  if (r.Siguiente()) sRemolque = r.Texto(QStringLiteral("REMOLQUE"));
+  FrameRemolques->setEnabled(sRemolque == QLatin1String("1") || sRemolque == QLatin1String("0, 1"));
+  Completa(CmbConfiguracionVehicular, 5);
+}
+
+// ---- Template ----
+
+void frmComplementoCartaPorte::CmdCargarPlantilla_Click() {
+  const int folio = int(TxtFolioPlantilla->Valor().ParteEntera());
+  if (folio == 0) {
+    sesion_.mensajes->Muestra(
+        QStringLiteral("Ingrese un Folio de Factura o Traslado que contiene el complemento de carta porte"),
+        QStringLiteral("Cargando Prellenado"), Icono::Exclamacion);
+    return;
+  }
+  const QString serie = TxtSeriePlantilla->text().trimmed();
+  try {
+    if (CartaPorte20::CargaPlantillaCartaPorte20(sesion_, TipoComprobante, serie, folio, QString(), FOLIOCP)) {
+      RefrescaCartaPorte20();
+      sesion_.mensajes->Muestra(
+          QStringLiteral("Datos del complemento cargados, ahora puede modificar o revisar según sus necesidades"),
+          QStringLiteral("Prellendado de datos"), Icono::Informacion);
+      return;
+    }
+    const int documentos = CartaPorte20::DocumentosCartaPorte(sesion_, TipoComprobante, serie, folio);
+    if (documentos < 0) return;
+    const QString clave = serie + QString::number(folio);
+    sesion_.mensajes->Muestra(
+        documentos == 0 ? QStringLiteral("El comprobante ") + clave +
+                              QStringLiteral(" a cargar, no cuenta con Complemento Carta Porte. Verifique y vuelva a intentarlo")
+                        : QStringLiteral("No se pudo cargar el Complemento a partir del comprobante ") + clave +
+                              QStringLiteral(", Verifique y vuelva a intentarlo"),
+        QStringLiteral("Error al cargar datos precargados"), Icono::Exclamacion);
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, QStringLiteral("Error al cargar datos precargados"), Icono::Exclamacion);
+  }
+}
+
+// ---- Guardar, Cancelar, closing ----
+
+void frmComplementoCartaPorte::cmdGuardar_Click() {
+  if (validaCartaPorte && !validaCartaPorte(*this)) return;
+  // The maritime and air sections carry no total distance; only air carries
+  // the appraisal charge.
+  if (TipoCartaPorte == QLatin1String("Maritimo") || TipoCartaPorte == QLatin1String("Aereo"))
+    TxtTotalDistanciaRecorrida->setValor(Decimal());
+  if (TipoCartaPorte != QLatin1String("Aereo")) TxtCargoPorTasacionMercancias->setValor(Decimal());
+  CartaPorte20::Guardado g;
+  g.transpInternac = CmbTrasporteInternacional->currentText();
+  g.entradaSalidaMerc = CmbEntradaOSalidaMercancia->currentText();
+  g.paisOrigenDestino = ObtenerClaveComboEspacio(*cmbPaisOrigenDestino);
+  g.viaEntradaSalida = ObtenerClaveComboEspacio(*CmbViaEntradaOSalida);
+  g.totalDistRec = TxtTotalDistanciaRecorrida->Valor();
+  g.tipoCartaPorte = TipoCartaPorte;
+  g.pesoBrutoTotal = TxtPesoBrutoTotalMercancias->Valor();
+  g.unidadPeso = ObtenerClaveComboEspacio(*CmbUnidadPesoMercancias);
+  g.pesoNetoTotal = TxtPesoNetoTotalMercancias->Valor();
+  g.numTotalMercancias = int(TxtNumTotalMercancias->Valor().ParteEntera());
+  g.cargoPorTasacion = TxtCargoPorTasacionMercancias->Valor();
+  try {
+    CartaPorte20::GuardaEncabezados(sesion_, FOLIOCP, g);
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kValidando, Icono::Exclamacion);
+    return;
+  }
+  if (fijaFolioTempCP) fijaFolioTempCP(FOLIOCP);
+  guardado_ = true;
+  close();
+}
+
+void frmComplementoCartaPorte::CmdCancelar_Click() {
+  if (!sesion_.mensajes->Pregunta(QStringLiteral("Al dar Click en Cancelar se borrará la información del Complemento Carta "
+                                                 "Porte, ¿Seguro que quiere continuar y salir del Formulario?"),
+                                  QStringLiteral("Confirmación"), Icono::Ninguno))
+    return;
+  try {
+    CartaPorte20::BorraTempPendientesCartaPorte20(sesion_, FOLIOCP);
+    CartaPorte20::SueltaFolio(sesion_, FOLIOCP);
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  if (fijaFolioTempCP) fijaFolioTempCP(0);
+  descartada_ = true;
+  close();
+}
+
+void frmComplementoCartaPorte::closeEvent(QCloseEvent* e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    // A capture that was never stored goes with the form; a stored one stays for
+    // its document, whatever this opening did not save.
+    if (!guardado_ && !descartada_ && !almacenada_) {
+      try {
+        CartaPorte20::BorraTempCartaPorte20(sesion_, QString(), FOLIOCP);
+        CartaPorte20::SueltaFolio(sesion_, FOLIOCP);
+      } catch (const ErrorBD& error) {
+        sesion_.mensajes->Muestra(error.texto, kTituloAplicacion, Icono::Exclamacion);
+      }
+    }
+  }
+  QWidget::closeEvent(e);
+}
+
+void InstalaCartaPorte(frmFacturar& forma) {
+  forma.formasComplemento[QStringLiteral("CARTA PORTE")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
+    // Chosen again while open: the open form comes to the front as it is.
+    if (abierta) return abierta;
+    auto* cp = new frmComplementoCartaPorte(f.SesionCaptura(), &f);
+    cp->setAttribute(Qt::WA_DeleteOnClose);
+    cp->FOLIOCP = f.FolioTempCP;
+    cp->TipoComprobante = ObtenerClaveCombo(*f.txtTipoDeComprobante);
+    cp->fijaFolioTempCP = [&f](int folio) { f.FolioTempCP = folio; };
+    cp->lineasDocumento = [&f] {
+      std::vector<CartaPorte20::LineaDocumento> lineas;
+      if (f.partidas)
+        for (const LineaPartida& l : f.partidas->Captura().oPartidas)
+          lineas.push_back({l.descripcion, l.unidad, l.claveProdServ, l.claveUnidad, l.cantidad, l.importe});
+      return lineas;
+    };
+    try {
+      cp->Form_Load();
+    } catch (const ErrorBD& e) {
+      f.SesionCaptura().mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+      delete cp;
+      return nullptr;
+    }
+    return cp;
+  };
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+struct Sesion;
+class ImportacionDatos;
+
+// The generation of a loaded workbook: rejects the documents already imported
+// and those whose rows fail the catalog, RFC or secondary-sheet checks (entries
+// in Mensaje, counters), then saves every remaining document under the next
+// folio of the chosen series, each in one transaction with its lines, customs
+// entries and secondary rows (addenda, taxes, global information, related
+// CFDIs, payments). Saved headers carry GENFACTURA "S" and IMPORTADO 1, the
+// mark the issue of imported documents looks for. A database failure stops the
+// run with a message naming the document; nothing of that document remains
+// and the documents saved before it stay whole.
+void GeneraDocumentosImportados(Sesion& sesion, ImportacionDatos& datos);

@@ -1,0 +1,711 @@
+#include "importacion/ImportacionDatos.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+#include "catalogs/importacion/LimpiaTextoCatalogo.h"
+#include "company/VigenciaCertificado.h"
+#include "importacion/AlmacenImportacion.h"
+#include "importacion/GeneraDocumentosImportados.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/workbook/LibroTrabajo.h"
+#include "platform/workbook/TablasLibro.h"
+#include "shell/Comandos.h"
+#include "shell/LimpiezaTexto.h"
+
+namespace {
+
+const QString kSi = QStringLiteral("SI");
+const QString kNo = QStringLiteral("NO");
+
+// A failure while a sheet is read; the loader shows its own message.
+struct FallaLectura {};
+
+// How a cell goes into a buffer.
+enum class Trato {
+  Leido,         // the value as read
+  Limpio,        // its text through LimpiaTexto
+  Catalogo,      // its text through LimpiaTextoCatalogo, trimmed
+  Recortado,     // its text trimmed
+  LimpioCeros5,  // cleaned, a numeric text written with at least five digits
+  RecortadoCeros5,
+  RecortadoCeros4,
+  Constante,     // not read: always the default
+};
+
+// A numeric text written with at least `digitos` digits ("1234" -> "01234");
+// any other text unchanged.
+QString FormatoCeros(const QString& texto, int digitos) {
+  bool ok = false;
+  const double n = texto.trimmed().toDouble(&ok);
+  if (!ok || texto.trimmed().isEmpty() || !std::isfinite(n)) return texto;
+  const qint64 entero = std::llround(n);
+  const QString r = QString::number(std::abs(entero)).rightJustified(digitos, QLatin1Char('0'));
+  return entero < 0 ? QLatin1Char('-') + r : r;
+}
+
+QVariant Trata(const QVariant& leido, Trato trato) {
+  const QString texto = TextoValorLibro(leido);
+  switch (trato) {
+    case Trato::Leido: return leido;
+    case Trato::Limpio: return LimpiaTexto(texto);
+    case Trato::Catalogo: return LimpiaTextoCatalogo(texto).trimmed();
+    case Trato::Recortado: return texto.trimmed();
+    case Trato::LimpioCeros5: return FormatoCeros(LimpiaTexto(texto), 5);
+    case Trato::RecortadoCeros5: return FormatoCeros(texto.trimmed(), 5);
+    case Trato::RecortadoCeros4: return FormatoCeros(texto.trimmed(), 4);
+    case Trato::Constante: return {};
+  }
+  return leido;
+}
+
+// A value as a whole 32-bit number: a whole number, or a text that reads as
+// one; nothing for any other value.
+std::optional<qint32> Entero32(const QVariant& v) {
+  if (v.isNull()) return 0;
+  double n = 0;
+  if (v.typeId() == QMetaType::QString) {
+    bool ok = false;
+    n = v.toString().trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+  } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+    n = v.toDouble();
+  } else {
+    return std::nullopt;
+  }
+  if (!std::isfinite(n) || n != std::floor(n) || n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+  return qint32(n);
+}
+
+// One column of the document buffer.
+struct ColumnaDocumento {
+  int columna;
+  const char* hoja;        // sheet column; nullptr for a column that is not read
+  Trato trato;
+  QVariant defecto;        // value of an empty cell (and of a column not read)
+  const char* requerido;   // message of an empty required cell
+  bool aduana = false;     // one of the four customs columns, which go together
+};
+
+const std::vector<ColumnaDocumento>& ColumnasBuffer() {
+  using T = Trato;
+  const QVariant vacio = QString();
+  static const std::vector<ColumnaDocumento> c = {
+      {1, "SUCURSAL", T::Leido, vacio, nullptr},  // the branch combo's text when empty or blank
+      {2, "FOLIO", T::Leido, 0, "No tiene Folio,"},
+      {3, "SERIE", T::Leido, vacio, nullptr},
+      {4, "CLIENTE", T::Leido, QStringLiteral("1"), nullptr},
+      {5, "NOMBRE", T::Limpio, vacio, "No tiene Nombre del Cliente,"},
+      {6, "DIRECCION", T::Limpio, vacio, nullptr},
+      {7, "COLONIA", T::Limpio, vacio, nullptr},
+      {8, "CIUDAD", T::Limpio, vacio, nullptr},
+      {9, "ESTADO", T::Limpio, vacio, nullptr},
+      {10, "DELEGACION", T::Limpio, vacio, nullptr},
+      {11, "CP", T::LimpioCeros5, QStringLiteral("0"), nullptr},
+      {12, "RFC", T::Leido, QStringLiteral("XAXX010101000"), nullptr},  // a warning when empty
+      {13, "PAIS", T::Catalogo, QStringLiteral("MEX"), nullptr},
+      {14, "PLAZO", T::Leido, 0, nullptr},
+      {15, "VENDEDOR", T::Leido, 1, nullptr},
+      {16, "NOMVENDEDOR", T::Leido, vacio, nullptr},
+      {17, "CORREO", T::Leido, vacio, nullptr},
+      {18, "OBSERVACIONES", T::Leido, vacio, nullptr},
+      {19, "INGRESOPOR", T::Limpio, QStringLiteral("VENTA"), nullptr},
+      {20, nullptr, T::Constante, 0, nullptr},
+      {21, "MONEDA", T::Catalogo, QStringLiteral("MXN"), nullptr},
+      {22, "TIPOCAMBIO", T::Leido, 1, nullptr},
+      {23, "SUBTOTAL", T::Leido, 0, nullptr},
+      {24, nullptr, T::Constante, 0, nullptr},
+      {25, "DESCUENTO", T::Leido, 0, nullptr},
+      {26, "TOTAL", T::Leido, 0, nullptr},
+      {27, "PARTIDA", T::Leido, 0, nullptr},
+      {28, "ARTICULO", T::Leido, vacio, nullptr},
+      {29, "DESCRIPCION", T::Limpio, vacio, "No tiene Descripcion del Articulo,"},
+      {30, "CANTIDAD", T::Leido, 0, nullptr},
+      {31, "UNIDAD", T::Limpio, vacio, nullptr},
+      {32, "PRECIO", T::Leido, 0, nullptr},
+      {33, nullptr, T::Constante, 0, nullptr},
+      {34, "DESCUENTOART", T::Leido, 0, nullptr},
+      {35, "IMPORTE", T::Leido, 0, nullptr},
+      {36, "NOPEDIMENTO", T::Limpio, 0, "Numero de pedimento erroneo,", true},
+      {37, "FECHAPEDIMENTO", T::Recortado, vacio, "Fecha del pedimento erroneo,", true},
+      {38, "ADUANA", T::Catalogo, 0, "Aduana del pedimento erronea,", true},
+      {39, "DESCRIPDESCUENTO", T::Limpio, QStringLiteral("DESCUENTO"), nullptr},
+      {40, nullptr, T::Constante, 0, nullptr},
+      {41, nullptr, T::Constante, 0, nullptr},
+      {42, nullptr, T::Constante, QStringLiteral("Retención IVA:"), nullptr},
+      {43, nullptr, T::Constante, 0, nullptr},
+      {44, nullptr, T::Constante, QStringLiteral("Otras Retenciones:"), nullptr},
+      {45, nullptr, T::Constante, 0, nullptr},
+      {46, "IMPORTELETRA", T::Leido, vacio, nullptr},
+      {47, nullptr, T::Constante, QVariant(), nullptr},  // duplicate mark of the generation
+      {48, "METODOPAGO", T::Catalogo, vacio, nullptr},
+      {49, "LUGAREXPEDICION", T::RecortadoCeros5, vacio, "No tiene Lugar de Expedicion,"},
+      {50, "REGIMEN", T::Catalogo, vacio, "No tiene Regimen Fiscal,"},
+      {51, "NUMCTAPAG", T::Leido, vacio, nullptr},
+      {52, nullptr, T::Constante, vacio, nullptr},
+      {53, nullptr, T::Constante, vacio, nullptr},
+      {54, "FORMAPAGO", T::Catalogo, vacio, nullptr},
+      {55, "TIPODECOMPROBANTE", T::Catalogo, vacio, "No tiene TipoDeComprobante,"},
+      {56, "CONFIRMACION", T::Leido, vacio, nullptr},
+      {57, nullptr, T::Constante, 0, nullptr},
+      {58, "RESIDENCIAFISCAL", T::Leido, vacio, nullptr},
+      {59, "NUMREGIDTRIB", T::Leido, vacio, nullptr},
+      {60, "USOCFDI", T::Catalogo, vacio, "No tiene UsoCFDI,"},
+      {61, "TOTALIMPUESTOSTRASLADADOS", T::Leido, 0, nullptr},
+      {62, "TOTALIMPUESTOSRETENIDOS", T::Leido, 0, nullptr},
+      {63, "CLAVEPRODSERV", T::Catalogo, vacio, "No tiene ClaveProdServ,"},
+      {64, "CLAVEUNIDAD", T::Catalogo, vacio, "No tiene ClaveUnidad,"},
+      {65, "CLAVEPREDIAL", T::Leido, vacio, nullptr},
+      {66, "CONTROL", T::Leido, QVariant(), nullptr},  // the row's PARTIDA when empty
+      {67, "PATENTE", T::RecortadoCeros4, 0, "Numero de Patente Aduanal erroneo,", true},
+      {68, "NOPEDIMENTOCONCATENADO", T::Leido, vacio, nullptr},
+      {69, "VERSIONCFDI", T::Leido, QStringLiteral("4.0"), nullptr},
+      {70, "REGIMENFISCALRECEPTOR", T::Leido, vacio, nullptr},
+      {71, "EXPORTACION", T::Leido, vacio, nullptr},
+      {72, "OBJETOIMP", T::Leido, vacio, nullptr},
+  };
+  return c;
+}
+
+// A column of a secondary sheet's buffer.
+struct ColumnaSecundaria {
+  const char* hoja;  // nullptr: not read, always the default
+  Trato trato;
+  QVariant defecto;
+  bool requerido;
+};
+
+}  // namespace
+
+// One secondary sheet: its name, buffer, folio column, empty-sheet box, error
+// line and failure box.
+struct ImportacionDatos::HojaSecundaria {
+  const char* hoja;
+  TablaVariante ImportacionDatos::*buffer;
+  int columnaFolio;
+  bool folioEntero;  // the folio must read as a whole number when the row is appended
+  QString vacia, tituloVacia;
+  QString finLinea;
+  QString falla;
+  std::vector<ColumnaSecundaria> columnas;
+};
+
+ImportacionDatos::ImportacionDatos(Sesion& sesion) : s_(sesion) {
+  generaDocumentos = [this](ImportacionDatos& d) { GeneraDocumentosImportados(s_, d); };
+}
+ImportacionDatos::~ImportacionDatos() = default;
+
+const QStringList& ImportacionDatos::ColumnasDocumento() {
+  static const QStringList c = {
+      "SUCURSAL", "FOLIO", "SERIE", "CLIENTE", "NOMBRE", "DIRECCION", "COLONIA", "CIUDAD", "ESTADO", "DELEGACION",
+      "CP", "RFC", "PAIS", "PLAZO", "VENDEDOR", "NOMVENDEDOR", "CORREO", "OBSERVACIONES", "INGRESOPOR", "MONEDA",
+      "TIPOCAMBIO", "SUBTOTAL", "DESCUENTO", "TOTAL", "PARTIDA", "ARTICULO", "DESCRIPCION", "CANTIDAD", "UNIDAD",
+      "PRECIO", "DESCUENTOART", "IMPORTE", "NOPEDIMENTO", "FECHAPEDIMENTO", "ADUANA", "DESCRIPDESCUENTO",
+      "IMPORTELETRA", "METODOPAGO", "LUGAREXPEDICION", "REGIMEN", "NUMCTAPAG", "FORMAPAGO", "TIPODECOMPROBANTE",
+      "CONFIRMACION", "RESIDENCIAFISCAL", "NUMREGIDTRIB", "USOCFDI", "TOTALIMPUESTOSTRASLADADOS",
+      "TOTALIMPUESTOSRETENIDOS", "VERSIONCFDI", "REGIMENFISCALRECEPTOR", "EXPORTACION", "CLAVEPRODSERV",
+      "CLAVEUNIDAD", "CLAVEPREDIAL", "CONTROL", "OBJETOIMP", "PATENTE", "NOPEDIMENTOCONCATENADO"};
+  return c;
+}
+
+const QStringList& ImportacionDatos::ColumnasPagos() {
+  static const QStringList c = {
+      "SERIE", "FOLIO", "FECHAPAGO", "FORMADEPAGOP", "MONEDAP", "TIPOCAMBIOP", "MONTO", "NUMOPERACION",
+      "RFCEMISORCTAORD", "NOMBANEXTORD", "CTAORDENANTE", "RFCEMISORCTABEN", "CTABENEFICIARIO", "TIPOCADPAGO",
+      "CERTPAGO", "CADPAGO", "SELLOPAGO", "IDDOCUMENTO", "SERIEF", "FOLIOF", "MONEDADR", "TIPOCAMBIODR",
+      "METODOPAGODR", "NUMPARCIALIDAD", "IMPSALDOANT", "IMPPAGADO", "IMPSALDOINSOLUTO"};
+  return c;
+}
+
+const QStringList& ImportacionDatos::ColumnasNotas() {
+  static const QStringList c = {
+      "SUCURSAL", "FOLIO", "SERIE", "CLIENTE", "NOMBRE", "DIRECCION", "COLONIA", "CIUDAD", "ESTADO", "DELEGACION",
+      "CP", "RFC", "PAIS", "PLAZO", "VENDEDOR", "NOMVENDEDOR", "CORREO", "OBSERVACIONES", "INGRESOPOR",
+      "PORCENTAJEIVA", "MONEDA", "TIPOCAMBIO", "SUBTOTAL", "TOTALIMPUESTO", "DESCUENTO", "TOTAL", "PARTIDA",
+      "ARTICULO", "DESCRIPCION", "CANTIDAD", "UNIDAD", "PRECIO", "IMPUESTO", "DESCUENTOART", "IMPORTE",
+      "NOPEDIMENTO", "FECHAPEDIMENTO", "ADUANA", "DESCRIPDESCUENTO", "RETISR", "IEPS", "DESCRIPRET1", "RETENCION1",
+      "DESCRIPRET2", "RETENCION2", "IMPORTELETRA", "METODOPAGO", "LUGAREXPEDICION", "REGIMEN", "NUMCTAPAG"};
+  return c;
+}
+
+void ImportacionDatos::Muestra(const QString& texto, const QString& titulo, bool informacion) {
+  s_.mensajes->Muestra(texto, titulo, informacion ? Icono::Informacion : Icono::Ninguno);
+}
+
+bool ImportacionDatos::FijaTipoDocumento(const QString& documento) {
+  struct Tipo {
+    const char *documento, *tipo, *encabezado, *detalle;
+  };
+  static const Tipo tipos[] = {{"FACTURA", "Facturas", "FACTURAS", "DETFAC"},
+                               {"NOTACREDITO", "NotasCred", "NOTASCRED", "DETNCRED"},
+                               {"PAGO", "Pagos", "PAGOS", "DETPAGOS"}};
+  for (const Tipo& t : tipos)
+    if (documento == QLatin1String(t.documento)) {
+      sTipoDocumento = QLatin1String(t.tipo);
+      sTablaDocumento = QLatin1String(t.encabezado);
+      sTablaDetalle = QLatin1String(t.detalle);
+      return true;
+    }
+  return false;
+}
+
+bool ImportacionDatos::FileExists(const QString& ruta) {
+  if (ruta.isEmpty()) return false;
+  const QFileInfo f(ruta);
+  return f.exists() && !f.isDir();
+}
+
+bool ImportacionDatos::AbrirConexion(const QString& ruta) {
+  cnn.reset();
+  QString error;
+  cnn = LibroTrabajo::Abre(ruta, &error);
+  if (!cnn) {
+    Muestra(QStringLiteral("Ocurrio un error, no cuenta con el proveedor especificado"), kTituloImportacionDocumentos);
+    return false;
+  }
+  return true;
+}
+
+void ImportacionDatos::CerrarConexion() { cnn.reset(); }
+
+std::optional<bool> ImportacionDatos::TieneColumnas(const QStringList& requeridas) {
+  QStringList columnas;
+  QString error;
+  if (!ColumnasDelLibro(*cnn, &columnas, &error)) {
+    Muestra(QStringLiteral("No se pudo leer la estructura del archivo; no se importó ningún documento.\n") + error,
+            kTituloImportacionDocumentos);
+    return std::nullopt;
+  }
+  QSet<QString> presentes;
+  for (const QString& c : columnas)
+    if (!c.trimmed().isEmpty()) presentes.insert(c.trimmed());
+  for (const QString& r : requeridas)
+    if (!presentes.contains(r)) return false;
+  return true;
+}
+
+void ImportacionDatos::CargarLibro() {
+  for (QString* f : {&sHojaInformacionGlobal, &sHojaAddenda, &sHojaImpuestos, &sHojaRelacionados, &sHojaPagos}) *f = kNo;
+  bool hojaDocumento = false;
+  if (!FileExists(sNomArchivo)) return;
+  if (!AbrirConexion(sNomArchivo)) {
+    Muestra(QStringLiteral("No se encontro el proveedor de servicios"), kTituloAplicacion);
+    return;
+  }
+  for (const QString& t : TablasDelLibro(*cnn)) {
+    if ((t == QLatin1String("FACTURA$") && sDocumento == QLatin1String("FACTURA")) ||
+        (t == QLatin1String("NOTACREDITO$") && sDocumento == QLatin1String("NOTACREDITO")))
+      hojaDocumento = true;
+    if (t == QLatin1String("INFORMACIONGLOBAL$")) sHojaInformacionGlobal = kSi;
+    if (t == QLatin1String("ADDENDA$")) sHojaAddenda = kSi;
+    if (t == QLatin1String("IMPUESTOS$")) sHojaImpuestos = kSi;
+    if (t == QLatin1String("COMP_RELACIONADOS$")) sHojaRelacionados = kSi;
+    if (t == QLatin1String("RECEPCION_PAGOS$") && EsPago()) sHojaPagos = kSi;
+  }
+
+  // A workbook whose columns cannot be listed ends the load: nothing of it is
+  // issued and no sheet is used.
+  auto termina = [this] {
+    opi = 0;
+    for (QString* f : {&sHojaInformacionGlobal, &sHojaAddenda, &sHojaImpuestos, &sHojaRelacionados, &sHojaPagos})
+      *f = kNo;
+    CerrarConexion();
+  };
+
+  if (!hojaDocumento) {
+    Muestra(QStringLiteral("No existe la hoja de ") + sDocumento + QStringLiteral(" en el archivo"), kTituloAplicacion, false);
+  } else {
+    const auto ok = TieneColumnas(ColumnasDocumento());
+    if (!ok) return termina();
+    if (*ok) CargarDatos();
+    else Muestra(QStringLiteral("El archivo no contiene la estructura solicitada"), kTituloAplicacion, false);
+  }
+
+  struct Secundaria {
+    QString* bandera;
+    QStringList columnas;
+    void (ImportacionDatos::*carga)();
+    QString faltaHoja, faltaEstructura;  // empty: nothing shown
+  };
+  const Secundaria secundarias[] = {
+      {&sHojaInformacionGlobal, {"SUCURSAL", "SERIE", "FOLIO", "PERIODICIDAD", "MESES", "AÑO"},
+       &ImportacionDatos::CargarInformacionGlobal,
+       QStringLiteral("No existe la hoja de Información Global en el archivo"),
+       QStringLiteral("El archivo no contiene la estructura solicitada en la hoja de Información Global")},
+      {&sHojaAddenda, {"FOLIO", "SERIE", "NOMBREADENDA", "NOMBRECAMPO", "VALORCAMPO"}, &ImportacionDatos::CargarAdendas, {}, {}},
+      {&sHojaImpuestos,
+       {"SERIE", "FOLIO", "CONTROL", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"},
+       &ImportacionDatos::CargarImpuestos, QStringLiteral("No existe la hoja de IMPUESTOS en el archivo"),
+       QStringLiteral("El archivo no contiene la estructura solicitada en la hoja de IMPUESTOS")},
+      {&sHojaRelacionados, {"FOLIO", "SERIE", "TIPORELACION", "UUID"}, &ImportacionDatos::CargarRelacionados, {}, {}},
+      {&sHojaPagos, ColumnasPagos(), &ImportacionDatos::CargarRecepcionPagos, {}, {}},
+  };
+  for (const Secundaria& h : secundarias) {
+    if (*h.bandera != kSi) {
+      if (!h.faltaHoja.isEmpty() && !EsPago()) Muestra(h.faltaHoja, kTituloAplicacion, false);
+      continue;
+    }
+    const auto ok = TieneColumnas(h.columnas);
+    if (!ok) return termina();
+    if (*ok) {
+      (this->*h.carga)();
+    } else {
+      *h.bandera = kNo;
+      if (!h.faltaEstructura.isEmpty() && !EsPago()) Muestra(h.faltaEstructura, kTituloAplicacion, false);
+    }
+  }
+  CerrarConexion();
+}
+
+void ImportacionDatos::CargarLibroNotas(int tipoNota) {
+  static const QStringList hojas = {"NOTACREDITO", "NOTACARGO", "NOTADESCUENTO"};
+  const QString hoja = tipoNota >= 1 && tipoNota <= 3 ? hojas[tipoNota - 1] : QString();
+  if (!FileExists(sNomArchivo)) return;
+  if (!AbrirConexion(sNomArchivo)) return;
+  const bool existe = !hoja.isEmpty() && TablasDelLibro(*cnn).contains(hoja + QLatin1Char('$'));
+  if (!existe) {
+    if (!hoja.isEmpty())
+      Muestra(QStringLiteral("No existe la hoja de ") + hoja + QStringLiteral(" en el archivo"), kTituloAplicacion, false);
+  } else {
+    const auto ok = TieneColumnas(ColumnasNotas());
+    if (ok && *ok) {
+      if (cargarDatos2) cargarDatos2(*this);
+    } else if (ok) {
+      Muestra(QStringLiteral("El archivo no contiene la estructura solicitada"), kTituloAplicacion, false);
+    }
+  }
+  CerrarConexion();
+}
+
+void ImportacionDatos::CargarDatos() {
+  totalregistros = 0;
+  REGEXCEL.Redimensiona(0, 72);
+  REGFOLIOS.Redimensiona(0, 1);
+  totalfolios = 0;
+  // The fault flags go row for row with this load's sheet.
+  REGERRORES.Redimensiona(0, 72);
+
+  Hoja hoja;
+  if (!cnn || !cnn->LeeHoja(sDocumento, &hoja)) {
+    Muestra(QStringLiteral("Ocurrio un error intentelo mas tarde"), kTituloImportacionDocumentos);
+    return;
+  }
+  if (hoja.filas.empty()) {
+    Muestra(QStringLiteral("No Existen registros "), kTituloAplicacion);
+    opi = 0;
+    return;
+  }
+  const auto& columnas = ColumnasBuffer();
+  std::vector<int> indices;
+  for (const ColumnaDocumento& c : columnas) indices.push_back(c.hoja ? hoja.Columna(QString::fromUtf8(c.hoja)) : -1);
+  const int iFolio = hoja.Columna(QStringLiteral("FOLIO"));
+  const int aduanas[] = {hoja.Columna(QStringLiteral("NOPEDIMENTO")), hoja.Columna(QStringLiteral("FECHAPEDIMENTO")),
+                         hoja.Columna(QStringLiteral("ADUANA")), hoja.Columna(QStringLiteral("PATENTE"))};
+
+  qint32 folioAnterior = -1;
+  qint32 ultimoContado = 0;
+  const int total = int(hoja.filas.size());
+  for (int n = 1; n <= total; ++n) {
+    const size_t i = size_t(n - 1);
+    auto leido = [&](int indice) { return indice < 0 ? QVariant() : ValorCelda(hoja.Valor(i, indice)); };
+    const int fila = REGEXCEL.AgregaFila();
+    REGERRORES.AgregaFila();
+    for (int c = 1; c <= 72; ++c) REGERRORES.Fija(fila, c, 0);
+    QString errores;
+
+    const QVariant folioCelda = leido(iFolio);
+    if (!folioCelda.isNull()) {
+      const auto folio = Entero32(folioCelda);
+      if (!folio) {
+        Muestra(QStringLiteral("Ocurrio un error intentelo mas tarde"), kTituloImportacionDocumentos);
+        return;
+      }
+      if (*folio != ultimoContado) {
+        ultimoContado = *folio;
+        ++totalregistros;
+      }
+    }
+
+    bool todasAduana = true, algunaAduana = false;
+    for (int a : aduanas) {
+      const bool presente = !leido(a).isNull();
+      todasAduana = todasAduana && presente;
+      algunaAduana = algunaAduana || presente;
+    }
+
+    int marcas = 0;
+    for (size_t k = 0; k < columnas.size(); ++k) {
+      const ColumnaDocumento& c = columnas[k];
+      const QVariant v = leido(indices[k]);
+      QVariant valor;
+      if (c.trato == Trato::Constante) {
+        valor = c.defecto;
+      } else if (c.aduana) {
+        valor = todasAduana ? Trata(v, c.trato) : c.defecto;
+        if (!v.isNull() && !todasAduana) {
+          REGERRORES.Fija(fila, c.columna, 1);
+          ++marcas;
+          errores += QLatin1String(c.requerido);
+        }
+      } else if (v.isNull()) {
+        valor = c.defecto;
+        if (c.columna == 1) valor = sSucursal;
+        if (c.columna == 66) valor = REGEXCEL.Valor(fila, 27);
+        if (c.columna == 12) errores += QStringLiteral("No tiene RFC se utiliza el generico,");
+        if (c.requerido) {
+          REGERRORES.Fija(fila, c.columna, 1);
+          ++marcas;
+          errores += QLatin1String(c.requerido);
+        }
+      } else {
+        valor = Trata(v, c.trato);
+        if (c.columna == 1 && TextoValorLibro(v).trimmed().isEmpty()) valor = sSucursal;
+      }
+      REGEXCEL.Fija(fila, c.columna, valor);
+    }
+    REGERRORES.Fija(fila, 1, marcas);
+
+    const qint32 folio = Entero32(REGEXCEL.Valor(fila, 2)).value_or(0);
+    const bool primera = folio != folioAnterior;
+    if (marcas == 0) {
+      if (primera) {
+        REGFOLIOS.Fija(REGFOLIOS.AgregaFila(), 1, folio);
+        ++totalfolios;
+      }
+    } else {
+      const int enLista = totalfolios > 0 ? REGFOLIOS.Busca(1, folio) : 0;
+      if (enLista > 0) {
+        REGFOLIOS.BorraFila(enLista);
+        --totalfolios;
+        ++totalmalregistrados;
+      } else if (primera) {
+        ++totalmalregistrados;
+      }
+    }
+    folioAnterior = folio;
+    if (!errores.isEmpty())
+      Mensaje += QStringLiteral("Folio ") + TextoValorLibro(folioCelda) + QStringLiteral(" posicion ") +
+                 QString::number(n) + QLatin1Char(' ') + errores;
+    if (avance && (n % 50 == 0 || n == total)) avance(n, total);
+  }
+  opi = 1;
+}
+
+void ImportacionDatos::CargarAdendas() {
+  regadenda.Redimensiona(0, 6);
+  Hoja hoja;
+  try {
+    if (!cnn || !cnn->LeeHoja(QStringLiteral("ADDENDA"), &hoja)) throw FallaLectura{};
+    const char* nombres[] = {"FOLIO", "SERIE", "NOMBREADENDA", "NOMBRECAMPO", "VALORCAMPO"};
+    int indices[5];
+    for (int k = 0; k < 5; ++k) indices[k] = hoja.Columna(QLatin1String(nombres[k]));
+    for (size_t i = 0; i < hoja.filas.size(); ++i) {
+      auto leido = [&](int k) {
+        if (indices[k] < 0) throw FallaLectura{};
+        return ValorCelda(hoja.Valor(i, indices[k]));
+      };
+      const QVariant folio = leido(0);
+      if (folio.isNull()) continue;
+      const int fila = regadenda.AgregaFila();
+      regadenda.Fija(fila, 1, folio);
+      const QVariant serie = leido(1), nombre = leido(2), campo = leido(3), valor = leido(4);
+      regadenda.Fija(fila, 2, serie.isNull() ? QVariant(QString()) : serie);
+      regadenda.Fija(fila, 3, nombre.isNull() ? QVariant(QString()) : nombre);
+      regadenda.Fija(fila, 4, campo.isNull() ? QString() : TextoValorLibro(campo).toUpper());
+      regadenda.Fija(fila, 5, valor.isNull() ? QVariant(0) : valor);
+    }
+  } catch (const FallaLectura&) {
+    Muestra(QStringLiteral("Ocurrio un error al ingresar la Addenda intentelo mas tarde"), kTituloImportacionNotas);
+  }
+}
+
+void ImportacionDatos::CargaHojaSecundaria(const HojaSecundaria& h) {
+  TablaVariante& buffer = this->*h.buffer;
+  buffer.Redimensiona(0, int(h.columnas.size()));
+  Hoja hoja;
+  try {
+    if (!cnn || !cnn->LeeHoja(QLatin1String(h.hoja), &hoja)) throw FallaLectura{};
+    if (hoja.filas.empty()) {
+      if (!h.vacia.isEmpty() && !EsPago()) Muestra(h.vacia, h.tituloVacia);
+      return;
+    }
+    std::vector<int> indices;
+    for (const ColumnaSecundaria& c : h.columnas) indices.push_back(c.hoja ? hoja.Columna(QString::fromUtf8(c.hoja)) : -1);
+    const int total = int(hoja.filas.size());
+    for (int n = 1; n <= total; ++n) {
+      const size_t i = size_t(n - 1);
+      auto leido = [&](int k) {
+        if (!h.columnas[size_t(k)].hoja) return QVariant();
+        if (indices[size_t(k)] < 0) throw FallaLectura{};
+        return ValorCelda(hoja.Valor(i, indices[size_t(k)]));
+      };
+      const QVariant folio = leido(h.columnaFolio - 1);
+      if (folio.isNull()) continue;
+      const int fila = buffer.AgregaFila();
+      if (h.folioEntero && !Entero32(folio)) throw FallaLectura{};
+      int faltan = 0;
+      for (int k = 0; k < int(h.columnas.size()); ++k) {
+        const ColumnaSecundaria& c = h.columnas[size_t(k)];
+        const QVariant v = leido(k);
+        if (v.isNull()) {
+          buffer.Fija(fila, k + 1, c.defecto);
+          if (c.requerido) ++faltan;
+        } else {
+          buffer.Fija(fila, k + 1, Trata(v, c.trato));
+        }
+      }
+      // A payment without the paid document's UUID is complete when it names
+      // the document by series and a numeric folio.
+      if (h.buffer == &ImportacionDatos::REGPAGOS && leido(17).isNull()) {
+        const QVariant serieF = leido(18), folioF = leido(19);
+        if (serieF.isNull() || folioF.isNull() || !Entero32(folioF)) ++faltan;
+      }
+      if (faltan > 0) {
+        const auto numero = Entero32(buffer.Valor(fila, h.columnaFolio));
+        if (!numero) throw FallaLectura{};
+        const int enLista = totalfolios > 0 ? REGFOLIOS.Busca(1, *numero) : 0;
+        if (enLista > 0) {
+          REGFOLIOS.BorraFila(enLista);
+          --totalfolios;
+          ++totalmalregistrados;
+        }
+        Mensaje += QStringLiteral("Folio ") + TextoValorLibro(buffer.Valor(fila, h.columnaFolio)) + h.finLinea;
+      }
+      if (avance && (n % 50 == 0 || n == total)) avance(n, total);
+    }
+  } catch (const FallaLectura&) {
+    Muestra(h.falla, kTituloImportacionDocumentos);
+  }
+}
+
+void ImportacionDatos::CargarImpuestos() {
+  using T = Trato;
+  const QVariant vacio = QString();
+  static const HojaSecundaria h{
+      "IMPUESTOS", &ImportacionDatos::REGIMPUESTOS, 1, true,
+      QStringLiteral("No Existen registros de Impuestos"), QStringLiteral("YOQFAC"),
+      QStringLiteral(" Errores en Impuestos."),
+      QStringLiteral("Ocurrio un error al ingresar los Impuestos intentelo mas tarde"),
+      {{"FOLIO", T::Leido, {}, false}, {"SERIE", T::Leido, vacio, false}, {"CONTROL", T::Leido, 0, true},
+       {"ARTICULO", T::Leido, vacio, false}, {"RETENCIONOTRASLADO", T::Recortado, vacio, true},
+       {"BASE", T::Leido, 0, false}, {"IMPUESTO", T::Catalogo, vacio, true}, {nullptr, T::Constante, vacio, false},
+       {"TIPOFACTOR", T::Leido, vacio, true}, {"TASAOCUOTA", T::Leido, 0, true}, {"IMPORTE", T::Leido, 0, false}}};
+  CargaHojaSecundaria(h);
+}
+
+void ImportacionDatos::CargarRelacionados() {
+  using T = Trato;
+  const QVariant vacio = QString();
+  static const HojaSecundaria h{
+      "COMP_RELACIONADOS", &ImportacionDatos::REGRELACIONADOS, 1, true, {}, {},
+      QStringLiteral(" Errores en Comprobantes Relacionados."),
+      QStringLiteral("Ocurrio un error al ingresar las partidas de Comprobantes Relacionados intentelo mas tarde"),
+      {{"FOLIO", T::Leido, {}, false}, {"SERIE", T::Leido, vacio, false}, {"TIPORELACION", T::Catalogo, vacio, true},
+       {"UUID", T::Leido, 0, true}}};
+  CargaHojaSecundaria(h);
+}
+
+void ImportacionDatos::CargarRecepcionPagos() {
+  using T = Trato;
+  const QVariant vacio = QString();
+  static const HojaSecundaria h{
+      "RECEPCION_PAGOS", &ImportacionDatos::REGPAGOS, 2, false, {}, {},
+      QStringLiteral(" Errores en Complemento de Recepción de Pagos."),
+      QStringLiteral("Ocurrio un error al ingresar las partidas de Complemento de Recepción de Pagos, intentelo mas tarde"),
+      {{"SERIE", T::Leido, vacio, false},        {"FOLIO", T::Leido, {}, false},
+       {"FECHAPAGO", T::Leido, vacio, true},     {"FORMADEPAGOP", T::Catalogo, vacio, true},
+       {"MONEDAP", T::Catalogo, vacio, true},    {"TIPOCAMBIOP", T::Leido, 0, false},
+       {"MONTO", T::Leido, 0, true},             {"NUMOPERACION", T::Leido, vacio, false},
+       {"RFCEMISORCTAORD", T::Leido, vacio, false}, {"NOMBANEXTORD", T::Leido, vacio, false},
+       {"CTAORDENANTE", T::Leido, vacio, false}, {"RFCEMISORCTABEN", T::Leido, vacio, false},
+       {"CTABENEFICIARIO", T::Leido, vacio, false}, {"TIPOCADPAGO", T::Leido, vacio, false},
+       {"CERTPAGO", T::Leido, vacio, false},     {"CADPAGO", T::Leido, vacio, false},
+       {"SELLOPAGO", T::Leido, vacio, false},    {"IDDOCUMENTO", T::Leido, vacio, false},
+       {"SERIEF", T::Leido, vacio, false},       {"FOLIOF", T::Leido, 0, false},
+       {"MONEDADR", T::Catalogo, vacio, true},   {"TIPOCAMBIODR", T::Leido, 0, false},
+       {"METODOPAGODR", T::Catalogo, vacio, true}, {"NUMPARCIALIDAD", T::Leido, 1, false},
+       {"IMPSALDOANT", T::Leido, 0, false},      {"IMPPAGADO", T::Leido, 0, false},
+       {"IMPSALDOINSOLUTO", T::Leido, 0, false}}};
+  CargaHojaSecundaria(h);
+}
+
+void ImportacionDatos::CargarInformacionGlobal() {
+  using T = Trato;
+  const QVariant vacio = QString();
+  static const HojaSecundaria h{
+      "INFORMACIONGLOBAL", &ImportacionDatos::REGINFOGLOBAL, 3, true,
+      QStringLiteral("No Existen registros de Información Global"), QStringLiteral("TRAMELOX"),
+      QStringLiteral(" Errores en Información Global."),
+      QStringLiteral("Ocurrio un error al ingresar la Información Global intentelo mas tarde"),
+      {{"SUCURSAL", T::Leido, 0, false}, {"SERIE", T::Leido, vacio, false}, {"FOLIO", T::Leido, {}, false},
+       {"PERIODICIDAD", T::Leido, 0, true}, {"MESES", T::Leido, vacio, true}, {"AÑO", T::Leido, vacio, true}}};
+  CargaHojaSecundaria(h);
+}
+
+bool ImportacionDatos::ValidaCampoDocumento() {
+  sSerieValida.clear();
+  const QString tipo = sDocumento == QLatin1String("NOTACREDITO") ? QStringLiteral("NotasCred") : QStringLiteral("Facturas");
+  const auto serie = AlmacenImportacion(*s_.oConexion).SerieValida(sSucursal.trimmed(), tipo, sSerie.trimmed());
+  if (!serie) {
+    s_.mensajes->Muestra(QStringLiteral("No hay Información en Foliación con esta Serie para poder Timbrar."),
+                         kTituloAplicacion, Icono::Ninguno);
+    return true;
+  }
+  sSerieValida = *serie;
+  return false;
+}
+
+void ImportacionDatos::IniciaCorrida() {
+  totalduplicados = totalmalregistrados = totalregistrados = totalregistros = 0;
+  Mensaje.clear();
+  sTablaDocumento.clear();
+  sTablaDetalle.clear();
+}
+
+bool ImportacionDatos::Generar() {
+  IniciaCorrida();
+
+  const bool tipoValido = sDocumento == QLatin1String("FACTURA") || sDocumento == QLatin1String("NOTACREDITO");
+  const std::pair<bool, QString> rechazos[] = {
+      {sNomArchivo.isEmpty(), QStringLiteral("Se debe especificar el nombre del Archivo")},
+      {!tipoValido, QStringLiteral("Se debe especificar el nombre de la Hoja en Excel")},
+      {sSucursal.isEmpty(), QStringLiteral("Se debe especificar el número de Sucursal")},
+  };
+  for (const auto& [falla, texto] : rechazos)
+    if (falla) {
+      Muestra(texto, kTituloImportacionDatos);
+      return false;
+    }
+  if (sDocumento == QLatin1String("FACTURA")) {
+    sTablaDocumento = QStringLiteral("FACTURAS");
+    sTablaDetalle = QStringLiteral("DETFAC");
+  } else {
+    sTablaDocumento = QStringLiteral("NOTASCRED");
+    sTablaDetalle = QStringLiteral("DETNCRED");
+  }
+  if (ValidaCampoDocumento()) return false;
+  if (ValidaVigenciaCertificado(s_, sSerieValida)) return false;
+
+  opi = 0;
+  CargarLibro();
+  const auto linea = [](const QString& texto, qint32 n) { return texto + QString::number(n); };
+  QString resumen = linea(QStringLiteral("Total Documentos: "), totalregistros) + QLatin1Char('\n') +
+                    linea(QStringLiteral("Total Documentos Duplicados: "), totalduplicados);
+  if (opi == 1) {
+    // Without the generation step in the build nothing is issued, and the
+    // summary says so instead of reporting a clean run.
+    if (generaDocumentos) generaDocumentos(*this);
+    else Mensaje += TextoModuloNoDisponible(QStringLiteral("Generación de documentos importados")) + QLatin1Char('\n');
+    sNomArchivo.clear();
+    if (Mensaje.isEmpty()) Mensaje = QStringLiteral("No se encontraron errores \n");
+    resumen += QLatin1Char('\n') + linea(QStringLiteral("Total Documentos Erroneos:"), totalmalregistrados) +
+               QLatin1Char('\n') + linea(QStringLiteral("Total Documentos Registrados: "), totalregistrados) +
+               QStringLiteral("\nMensaje de error:\n") + Mensaje;
+  }
+  Muestra(resumen, kTituloResumenImportacion);
+  sNomArchivo.clear();
+  return true;
+}

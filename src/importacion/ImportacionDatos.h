@@ -1,0 +1,119 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "importacion/TablaVariante.h"
+
+struct Sesion;
+class LibroTrabajo;
+
+// Titles and texts the import shows in more than one place.
+inline const QString kTituloImportacionDocumentos = QStringLiteral("Importaciòn de Documentos");
+inline const QString kTituloImportacionNotas = QStringLiteral("Importaciòn de Notas de Crèdito");
+inline const QString kTituloImportacionDatos = QStringLiteral("Importación de Datos");
+inline const QString kTituloResumenImportacion = QStringLiteral("Importación Documentos");
+
+// The import of invoices and credit notes from a workbook made on the import
+// template: the state of the import window (its choices, buffers, counters and
+// sheet flags), the load driver with its sheet loaders, and the run of
+// "Generar". It touches no widget: the window copies its choices into the
+// members before a run and reads the outcome back.
+//
+// Counters, folios and row numbers are 32-bit: a workbook of more than 32,767
+// rows or documents counts right.
+class ImportacionDatos {
+public:
+  explicit ImportacionDatos(Sesion& sesion);
+  ~ImportacionDatos();
+
+  // Choices of the window: txtNomArchivo, cmbDocumento, cmbsucursal, txtSerie.
+  QString sNomArchivo, sDocumento, sSucursal, sSerie;
+
+  // Document kind and its tables, set by the kind's handlers and by the run.
+  QString sTipoDocumento = QStringLiteral("Facturas");
+  QString sTablaDocumento, sTablaDetalle;
+  QString sSerieValida;
+
+  // Extra elements of the company record and the printing options, copied into
+  // every document the generation saves.
+  QString PGARANTIA, PSERVICIO, PPROMOCION, PCUPON, PPAGARE;
+  quint8 PDESGLOCE = 0;
+  qint16 pdesgloza = 0;
+  bool bAddendaPdf = false;  // chkAddendaPdf
+
+  // Buffers (rows and columns from 1).
+  TablaVariante REGEXCEL{72};
+  TablaVariante REGERRORES{72};  // per-column fault flags; column 1: faults of the row
+  TablaVariante REGFOLIOS{1};    // workbook folios of the documents still to be generated
+  TablaVariante regadenda{6};
+  TablaVariante REGIMPUESTOS{11};
+  TablaVariante REGRELACIONADOS{4};
+  TablaVariante REGPAGOS{27};
+  TablaVariante REGINFOGLOBAL{6};
+
+  qint32 totalfolios = 0;
+  qint32 totalregistros = 0, totalduplicados = 0, totalmalregistrados = 0, totalregistrados = 0;
+  qint32 opi = 0;
+  QString Mensaje;
+
+  // "SI" when the sheet was found with its columns and loaded, else "NO".
+  QString sHojaInformacionGlobal = QStringLiteral("NO"), sHojaAddenda = QStringLiteral("NO"),
+          sHojaImpuestos = QStringLiteral("NO"), sHojaRelacionados = QStringLiteral("NO"),
+          sHojaPagos = QStringLiteral("NO");
+
+  // The open workbook (the workbook connection cnn) while a load runs.
+  std::unique_ptr<LibroTrabajo> cnn;
+
+  // The generation of the loaded documents (GeneraDocumentosImportados unless
+  // replaced), and the older note-sheet loader (empty until it is built).
+  std::function<void(ImportacionDatos&)> generaDocumentos;
+  std::function<void(ImportacionDatos&)> cargarDatos2;
+  // Progress of a sheet being read (row, rows); the window shows it.
+  std::function<void(int, int)> avance;
+  // A status line of the generation (the window's AgregaEstatus).
+  std::function<void(const QString&)> estatus;
+
+  // Kind choice: sets sTipoDocumento and the table pair for "FACTURA",
+  // "NOTACREDITO" and "PAGO" (exact text); true when the text was one of them.
+  bool FijaTipoDocumento(const QString& documento);
+
+  // What a run resets before it loads: the counters, Mensaje and the table pair.
+  void IniciaCorrida();
+  // The run of "Generar". True when it reached the load of the workbook (the
+  // window then empties the file box and moves the focus to "Buscar").
+  bool Generar();
+  // Series check: true (stop) when CLAFIEL has no such series for the branch and kind.
+  bool ValidaCampoDocumento();
+
+  // Load driver and its steps.
+  bool AbrirConexion(const QString& ruta);
+  void CerrarConexion();
+  static bool FileExists(const QString& ruta);
+  void CargarLibro();
+  void CargarLibroNotas(int tipoNota);
+  void CargarDatos();
+  void CargarAdendas();
+  void CargarImpuestos();
+  void CargarRelacionados();
+  void CargarRecepcionPagos();
+  void CargarInformacionGlobal();
+
+  // Required columns of the template's sheets.
+  static const QStringList& ColumnasDocumento();
+  static const QStringList& ColumnasPagos();
+  static const QStringList& ColumnasNotas();
+
+private:
+  struct HojaSecundaria;
+  void CargaHojaSecundaria(const HojaSecundaria& h);
+  // Column check: every required name is among the column names of the
+  // workbook's sheets. Null when the workbook could not be read.
+  std::optional<bool> TieneColumnas(const QStringList& requeridas);
+  void Muestra(const QString& texto, const QString& titulo, bool informacion = true);
+  bool EsPago() const { return sDocumento == QLatin1String("PAGO"); }
+
+  Sesion& s_;
+};

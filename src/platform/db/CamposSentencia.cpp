@@ -1,0 +1,93 @@
+#include "platform/db/CamposSentencia.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Splits `texto` at commas outside parentheses and quotes.
+QStringList PartesDeNivel(const QString& texto) {
+  QStringList partes;
+  int nivel = 0;
+  QChar comilla;
+  qsizetype inicio = 0;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const QChar c = texto[i];
+    if (!comilla.isNull()) {
+      if (c == comilla) comilla = QChar();
+    } else if (c == QChar('\'') || c == QChar('"')) {
+      comilla = c;
+    } else if (c == QChar('(')) {
+      ++nivel;
+    } else if (c == QChar(')')) {
+      --nivel;
+    } else if (c == QChar(',') && nivel == 0) {
+      partes << texto.mid(inicio, i - inicio);
+      inicio = i + 1;
+    }
+  }
+  partes << texto.mid(inicio);
+  return partes;
+}
+
+// Parameter marks outside quotes.
+int Marcas(const QString& texto) {
+  int n = 0;
+  QChar comilla;
+  for (QChar c : texto) {
+    if (!comilla.isNull()) {
+      if (c == comilla) comilla = QChar();
+    } else if (c == QChar('\'') || c == QChar('"')) {
+      comilla = c;
+    } else if (c == QChar('?')) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+QString NombreLimpio(QString nombre) { return nombre.trimmed().remove(QChar('"')).toUpper(); }
+
+// Adds one column per parameter mark of `expresion`: the column when the
+// expression is the mark alone, else nothing.
+void Asigna(CamposSentencia& r, const QString& columna, const QString& expresion) {
+  const int marcas = Marcas(expresion);
+  if (marcas == 1 && expresion.trimmed() == QLatin1String("?")) r.columnas << NombreLimpio(columna);
+  else
+    for (int i = 0; i < marcas; ++i) r.columnas << QString();
+}
+
+}  // namespace
+
+CamposSentencia AnalizaCamposSentencia(const QString& sql) {
+  static const QRegularExpression insercion(
+      QStringLiteral(R"(^\s*INSERT\s+INTO\s+("?[\w$#]+"?)\s*\(([^()]*)\)\s*VALUES\s*\((.*)\)\s*(RETURNING\s+.*)?$)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+          QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression actualizacion(
+      QStringLiteral(R"(^\s*UPDATE\s+("?[\w$#]+"?)\s+SET\s+(.*?)(\s+WHERE\s+.*)?$)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+          QRegularExpression::UseUnicodePropertiesOption);
+  CamposSentencia r;
+  if (auto m = insercion.match(sql); m.hasMatch()) {
+    const QStringList columnas = PartesDeNivel(m.captured(2));
+    const QStringList valores = PartesDeNivel(m.captured(3));
+    if (columnas.size() != valores.size()) return {};
+    r.tabla = NombreLimpio(m.captured(1));
+    for (qsizetype i = 0; i < columnas.size(); ++i) Asigna(r, columnas[i], valores[i]);
+  } else if (auto m = actualizacion.match(sql); m.hasMatch()) {
+    r.tabla = NombreLimpio(m.captured(1));
+    for (const QString& asignacion : PartesDeNivel(m.captured(2))) {
+      const qsizetype igual = asignacion.indexOf(QChar('='));
+      if (igual < 0) return {};
+      Asigna(r, asignacion.left(igual), asignacion.mid(igual + 1));
+    }
+  }
+  return r;
+}
+
+qsizetype CaracteresDe(const QString& valor) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < valor.size(); ++i)
+    if (!valor[i].isLowSurrogate()) ++n;
+  return n;
+}

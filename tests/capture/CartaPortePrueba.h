@@ -1,0 +1,73 @@
+#pragma once
+#include "capture/EntornoCaptura.h"
+#include "capture/cartaporte/CartaPorte20.h"
+
+// The capture fixtures plus the Carta Porte tables (final and scratch), the
+// document headers and the Carta Porte catalogs of tests/data/capture/cartaporte.
+class EntornoCartaPorte : public EntornoCaptura {
+public:
+  explicit EntornoCartaPorte(const QString& usuario = QStringLiteral("CAPTURA_A")) : EntornoCaptura(usuario) {
+    for (const QString& t : CartaPorte20::Tablas()) {
+      Crea(t);
+      Crea(QStringLiteral("TEMP_") + t);
+    }
+    for (const char* t : {"FACTURAS", "TRASLADOS"}) Crea(QString::fromLatin1(t));
+    const QDir carpeta(DatoPrueba(QStringLiteral("capture/cartaporte")));
+    for (const QString& a : carpeta.entryList({QStringLiteral("*.tsv")})) CargaTsv(carpeta.filePath(a), a.chopped(4));
+    sesion.sNombrePC = QStringLiteral("ESTACION-DE-CAPTURA-NUMERO-7");
+  }
+
+  void CargaTsv(const QString& archivo, const QString& tabla) {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << archivo.toStdString();
+    QTextStream s(&f);
+    s.setEncoding(QStringConverter::Utf8);
+    const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
+    Crea(tabla);
+    Transaccion tr(*con);
+    while (!s.atEnd()) {
+      const QStringList valores = s.readLine().split(QLatin1Char('\t'));
+      QVariantList v;
+      for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+      con->Inserta(tabla, columnas, v);
+    }
+    tr.Confirma();
+  }
+
+  // A row of a Carta Porte table under a key, with more columns when given.
+  static void Fila(Conexion& c, const QString& tabla, const QString& quien, const QString& serie, int folio,
+                   QStringList columnas = {}, QVariantList valores = {}) {
+    columnas << "SUCURSAL" << "SERIE" << "FOLIO" << "QUE" << "QUIEN" << "CUANDO" << "DONDE";
+    valores << QStringLiteral("") << serie << folio << "A" << quien << c.Ahora() << "PC-ORIGINAL";
+    c.Inserta(tabla, columnas, valores);
+  }
+
+  // One row in every scratch table under a key (the lists' row 1).
+  static void CapturaCompleta(Conexion& c, const QString& quien, const QString& serie, int folio) {
+    for (const QString& t : CartaPorte20::Tablas()) {
+      QStringList cols;
+      QVariantList vals;
+      for (const QString& col : c.ColumnasDe(t))
+        if (col.startsWith(QLatin1String("Partida"), Qt::CaseInsensitive)) {
+          cols << col;
+          vals << 1;
+        }
+      Fila(c, QStringLiteral("TEMP_") + t, quien, serie, folio, cols, vals);
+    }
+  }
+
+  // Rows of each scratch table under a key.
+  QStringList CuentaPorTabla(const QString& prefijo, const QString& quien, const QString& serie, int folio) {
+    QStringList r;
+    for (const QString& t : CartaPorte20::Tablas())
+      r << QString::number(Cuenta(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE QUIEN = ? AND SERIE = ? AND FOLIO = ?")
+                                      .arg(prefijo, t),
+                                  {quien, serie, folio}));
+    return r;
+  }
+  static QStringList Repite(const QString& v) {
+    QStringList r;
+    for (int i = 0; i < CartaPorte20::Tablas().size(); ++i) r << v;
+    return r;
+  }
+};

@@ -1,0 +1,98 @@
+// A Carta Porte document through the issue commands: the check of its stored
+// capture, the move inside the save's transaction, the clear after the issue
+// and the undo after a preview.
+#include "capture/CartaPortePrueba.h"
+#include "capture/EmisionPrueba.h"
+#include "capture/emision/ChequeosDocumento.h"
+#include "capture/emision/ComandosEmision.h"
+#include "capture/emision/GuardaDocumento.h"
+
+namespace {
+
+class EmisionCartaPorte : public EntornoEmision {
+protected:
+  EmisionCartaPorte() {
+    folio = CartaPorte20::TomaFolio(e.sesion);
+    EntornoCartaPorte::CapturaCompleta(e.con(), "ADMIN", "", folio);
+    TemporalesDe("ADMIN");
+  }
+  CapturaDocumento CapturaCP() {
+    CapturaDocumento c = Captura();
+    c.textos["txtComplementos"] = "CARTA PORTE";
+    c.folioTempCP = folio;
+    return c;
+  }
+  QStringList Cuentas(const QString& prefijo, const QString& serie, int f) {
+    QStringList r;
+    for (const QString& t : CartaPorte20::Tablas())
+      r << QString::number(e.con()
+                               .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE SERIE = ? AND FOLIO = ?").arg(prefijo, t),
+                                        {serie, f})
+                               .toInt());
+    return r;
+  }
+  int folio = 0;
+};
+
+TEST_F(EmisionCartaPorte, SinCapturaGuardadaNoSeEmite) {
+  const struct {
+    int folioTempCP;
+    bool encabezado;  // Guardar wrote the capture's header row
+    bool pasa;
+  } casos[] = {{0, false, false}, {1, false, false}, {1, true, true}};
+  for (const auto& c : casos) {
+    e.con().Ejecuta("DELETE FROM TEMP_CP2_CARTAPORTE");
+    if (c.encabezado) EntornoCartaPorte::Fila(e.con(), "TEMP_CP2_CARTAPORTE", "ADMIN", "", folio);
+    CapturaDocumento captura = CapturaCP();
+    captura.folioTempCP = c.folioTempCP;
+    e.mensajes.mensajes.clear();
+    EstadoCampos estado;
+    QString serie;
+    EXPECT_EQ(ChequeaCaptura(e.sesion, captura, false, ganchos, serie, estado), c.pasa) << c.folioTempCP;
+    if (!c.pasa)
+      EXPECT_EQ(e.mensajes.Textos(),
+                QStringList{QString::fromUtf8(
+                    "Capture el Complemento Carta Porte y dé click en Guardar antes de generar el documento")});
+  }
+}
+
+TEST_F(EmisionCartaPorte, LaGuardaMueveDentroDeSuTransaccion) {
+  // A failure in the middle of the Carta Porte copy undoes the whole document.
+  e.con().FijaObservador([](const QString& sql) {
+    if (sql.startsWith(QLatin1String("INSERT INTO CP2_UBICACIONES"))) throw ErrorBD{"falla inyectada", "99"};
+  });
+  CapturaDocumento c = CapturaCP();
+  EXPECT_FALSE(GuardaDocumento(e.sesion, c, "A", ganchos).guardado);
+  e.con().FijaObservador({});
+  EXPECT_EQ(Cuenta("FACTURAS"), 0);
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(Cuentas("", "A", 1), EntornoCartaPorte::Repite("0"));
+  // The next attempt takes the same capture.
+  CapturaDocumento otra = CapturaCP();
+  const ResultadoGuardado r = GuardaDocumento(e.sesion, otra, "A", ganchos);
+  ASSERT_TRUE(r.guardado);
+  EXPECT_EQ(Cuentas("", "A", r.folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(e.con().Escalar("SELECT COMPLEMENTO FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {r.folio}).toString(),
+            "CPorte2.0");
+}
+
+TEST_F(EmisionCartaPorte, EmitirLimpiaYVistaPreviaDeshace) {
+  // Preview: the capture goes back under its temporary key, the final rows go.
+  CapturaDocumento p = CapturaCP();
+  EstadoCampos estado;
+  const ResultadoComando vista = VistaPreviaDocumento(e.sesion, p, ganchos, estado);
+  ASSERT_TRUE(vista.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(Cuentas("", "A", vista.guardado.folio), EntornoCartaPorte::Repite("0"));
+
+  // Issue: the moved rows are cleared, the final rows stay, the folio is freed.
+  CapturaDocumento c = CapturaCP();
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.guardado.guardado);
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), EntornoCartaPorte::Repite("0"));
+  EXPECT_EQ(Cuentas("TEMP_", "A", r.guardado.folio), EntornoCartaPorte::Repite("0"));
+  EXPECT_EQ(Cuentas("", "A", r.guardado.folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FOLIOS_TEMP WHERE TABLA = 'TEMP_CP2_CARTAPORTE'").toInt(), 0);
+}
+
+}  // namespace

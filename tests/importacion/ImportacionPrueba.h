@@ -1,0 +1,103 @@
+#pragma once
+// Workbooks on the document import template, written by xlwt (.xls) and
+// openpyxl (.xlsx) through tests/data/catalogs/genera_libro.py, and a session
+// that records its messages.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+#include "catalogs/ImportaLibrosPrueba.h"
+#include "company/EmpresaPrueba.h"
+#include "importacion/ImportacionDatos.h"
+#include "platform/sesion/Sesion.h"
+
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << "{";
+  for (const QString& s : l) *os << " \"" << s.toStdString() << "\"";
+  *os << " }";
+}
+
+using Valores = QMap<QString, QJsonValue>;
+
+inline QJsonValue Fecha(const char* iso) { return QJsonObject{{"fecha", iso}}; }
+
+// A complete, clean row of the document sheet, with `cambios` over it (a null
+// value leaves the cell empty).
+inline QJsonArray FilaDocumento(const Valores& cambios = {}, const QStringList& columnas = ImportacionDatos::ColumnasDocumento()) {
+  Valores v{{"SUCURSAL", "1"},         {"FOLIO", 1},          {"SERIE", "W"},         {"CLIENTE", 7},
+            {"NOMBRE", "Cliente Uno"}, {"RFC", "EKU9003173C9"}, {"PAIS", "MEX"},     {"MONEDA", "MXN"},
+            {"SUBTOTAL", 100},         {"TOTAL", 116},        {"PARTIDA", 1},         {"ARTICULO", "ART-1"},
+            {"DESCRIPCION", "Pieza"},  {"CANTIDAD", 1},       {"UNIDAD", "PZA"},      {"PRECIO", 100},
+            {"IMPORTE", 100},          {"METODOPAGO", "PUE"}, {"LUGAREXPEDICION", "01000"}, {"REGIMEN", "601"},
+            {"FORMAPAGO", "01"},       {"TIPODECOMPROBANTE", "I"}, {"USOCFDI", "G03"}, {"CLAVEPRODSERV", "01010101"},
+            {"CLAVEUNIDAD", "H87"},    {"VERSIONCFDI", "4.0"}, {"REGIMENFISCALRECEPTOR", "601"},
+            {"EXPORTACION", "01"},     {"OBJETOIMP", "02"},   {"CONTROL", 1}};
+  for (auto it = cambios.begin(); it != cambios.end(); ++it) v[it.key()] = it.value();
+  QJsonArray fila;
+  for (const QString& c : columnas) fila.append(v.value(c, QJsonValue::Null));
+  return fila;
+}
+
+inline QJsonArray Encabezados(const QStringList& columnas) {
+  QJsonArray r;
+  for (const QString& c : columnas) r.append(c);
+  return r;
+}
+
+// A sheet: header row, then the rows.
+inline QJsonObject Hoja_(const QString& nombre, const QStringList& columnas, const std::vector<QJsonArray>& filas) {
+  QJsonArray todas{Encabezados(columnas)};
+  for (const QJsonArray& f : filas) todas.append(f);
+  return HojaLibro(nombre, todas);
+}
+
+inline const QStringList& ColumnasImpuestos() {
+  static const QStringList c{"SERIE", "FOLIO", "CONTROL", "ARTICULO", "RETENCIONOTRASLADO",
+                             "BASE", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"};
+  return c;
+}
+inline const QStringList& ColumnasGlobal() {
+  static const QStringList c{"SUCURSAL", "SERIE", "FOLIO", "PERIODICIDAD", "MESES", "AÑO"};
+  return c;
+}
+inline const QStringList& ColumnasAddenda() {
+  static const QStringList c{"FOLIO", "SERIE", "NOMBREADENDA", "NOMBRECAMPO", "VALORCAMPO"};
+  return c;
+}
+inline const QStringList& ColumnasRelacionados() {
+  static const QStringList c{"FOLIO", "SERIE", "TIPORELACION", "UUID"};
+  return c;
+}
+
+// The template's secondary sheets with headers only (taxes, global information).
+inline QJsonArray HojasSecundariasVacias() {
+  return QJsonArray{Hoja_("INFORMACIONGLOBAL", ColumnasGlobal(), {}), Hoja_("IMPUESTOS", ColumnasImpuestos(), {})};
+}
+
+// The two workbook formats of the tests.
+struct Formato {
+  const char* nombre;
+  const char* extension;
+};
+inline const Formato kFormatos[] = {{"xls", ".xls"}, {"xlsx", ".xlsx"}};
+
+// A session whose messages are recorded (no database).
+struct SesionImportacion {
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  ImportacionDatos datos{sesion};
+  SesionImportacion() {
+    sesion.mensajes = &mensajes;
+    datos.sDocumento = QStringLiteral("FACTURA");
+    datos.sSucursal = QStringLiteral("9");
+  }
+  // Loads the workbook as one press of "Generar" does.
+  void Carga(const QString& ruta) {
+    datos.IniciaCorrida();
+    datos.sNomArchivo = ruta;
+    datos.opi = 0;
+    datos.CargarLibro();
+  }
+};

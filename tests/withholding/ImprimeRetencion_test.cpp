@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "EntornoRetencion.h"
+#include "platform/db/Conexion.h"
+#include "platform/reports/ExportaReporte.h"
+#include "withholding/GuardaRetencion.h"
+#include "withholding/ImprimeRetencion.h"
+
+namespace {
+
+QStringList Texto(const Reporte& r) {
+  QStringList lineas;
+  for (const Pagina& p : *r.PaginasGeneradas()) lineas << LineasDePagina(p, "|");
+  return lineas;
+}
+
+// The line of a printout that starts with a text, split into its pieces.
+QStringList Linea(const QStringList& lineas, const QString& inicio) {
+  for (const QString& l : lineas)
+    if (l.startsWith(inicio)) return l.split('|');
+  return {};
+}
+
+class ImprimeRetencionPrueba : public ::testing::Test {
+protected:
+  // A sealed 2.0 document of series R with its rows, unstamped.
+  int Guarda(CapturaRetencion c) {
+    GanchosRetencion g;
+    g.timbra = [](Sesion&, const QString&, int) { return false; };
+    g.imprime = [](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {};
+    const int folio = GuardaRetencion(x.e.sesion, c, "R", g).folio;
+    x.e.mensajes.mensajes.clear();
+    return folio;
+  }
+  EntornoRetencion x;
+};
+
+}  // namespace
+
+// Each related document prints the series and folio of its own UUID, or nothing.
+TEST_F(ImprimeRetencionPrueba, CadaRelacionadoImprimeSuSerieYFolioONada) {
+  Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 5}, {"UUID", "AAAAAAAA-1111-2222-3333-444444444444"}});
+  const int folio = Guarda(EntornoRetencion::CapturaValida());
+  for (const char* uuid : {"AAAAAAAA-1111-2222-3333-444444444444", "BBBBBBBB-1111-2222-3333-444444444444"})
+    Fila(x.e.con(), "COMP_RELACIONADOS", {{"SERIE", "R"}, {"FOLIO", folio}, {"TIPORELACION", "04"}, {"UUID", uuid}});
+  auto a = PreparaRetencion20(x.e.sesion, {}, "R", folio, 1, false, true, "2.0");
+  a->Ejecuta();
+  const QStringList t = Texto(*a);
+  EXPECT_TRUE(t.contains("A|5|04|AAAAAAAA-1111-2222-3333-444444444444")) << t.join('\n').toStdString();
+  EXPECT_TRUE(t.contains("||04|BBBBBBBB-1111-2222-3333-444444444444")) << t.join('\n').toStdString();
+  // The period prints its months and year.
+  EXPECT_EQ(Linea(t, "VERSIÓN:").mid(0, 2), (QStringList{"VERSIÓN:", "2.0"}));
+  const QString periodo = t.filter("PERIODO QUE AMPARA LA CONSTANCIA:").value(0);
+  EXPECT_TRUE(periodo.endsWith("|03|05|2024")) << periodo.toStdString();
+  // Kept open: no PDF, nothing removed.
+  EXPECT_FALSE(QFile::exists(x.e.sesion.sCarpetaDatos + QStringLiteral("/R%1.PDF").arg(folio)));
+  EXPECT_EQ(x.Cuenta("RETENCIONES", folio), 1);
+}
+
+TEST_F(ImprimeRetencionPrueba, UnNombreDePdfFueraDeSuCarpetaSeRechaza) {
+  const int folio = Guarda(EntornoRetencion::CapturaValida());
+  x.e.con().Ejecuta("UPDATE CLAFIEL SET SERIE = '../R' WHERE SERIE = 'R'");
+  x.e.con().Ejecuta("UPDATE RETENCIONES SET SERIE = '../R'");
+  x.e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SERIE = '../R'");
+  EXPECT_THROW(PreparaRetencion20(x.e.sesion, {}, "../R", folio, 1, false, false, "2.0"), ErrorReporte);
+}
+
+TEST_F(ImprimeRetencionPrueba, UnaRetencion10SeReimprimeYEscribeSuPdfConOpcion1) {
+  EntornoCfdi e;
+  CargaRetencion10Real(e);
+  e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE SA DE CV', CURP = 'KEUR800101HDFRRN09'");
+  const QString uuid = "5A3F1B2C-1111-2222-3333-444455556666";
+  const QString sello = SellaConOpenssl("||1.0|retencion||");
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "R"}, {"FOLIO", 1}, {"SELLO", sello}, {"UUID", uuid},
+                                     {"TIMBRADO", TimbreFiscal("1.0", uuid, sello)}, {"FECHATIMBRADO", "2021-01-13T14:20:00"},
+                                     {"SELLOSAT", "SELLOSAT=="}, {"CERTIFICADOSAT", "30001000000500003416"}});
+  const ConsultaRetencion sql = ConsultaReporteRetencion(e.sesion, "1.0", "R", 1);
+  const QString pdf = e.sesion.sCarpetaDatos + "/R1.PDF";
+
+  auto vista = PreparaRetencion10(e.sesion, sql, "R", 1, 0);
+  vista->Ejecuta();
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  auto a = PreparaRetencion10(e.sesion, sql, "R", 1, 1);
+  a->Ejecuta();
+  ASSERT_TRUE(QFile::exists(pdf));
+  GuardaArtefacto(pdf, "R1-10.PDF");
+  const QString texto = TextoPdf(pdf);
+  for (const char* parte : {"CLAVE UNICA DE REGISTRO DE POBLACION (*)", "KEUR800101HDFRRN09", "ESCUELA KEMPER URGATE SA DE CV",
+                            "EKU9003173C9", "WORLD WIDE COMPANY INC", "998877665544332211", "$55,578,643.00",
+                            "5A3F1B2C-1111-2222-3333-444455556666", "SELLO DIGITAL DEL SAT", "30001000000500003416"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
+  for (const char* ausente : {"RÉGIMEN FISCAL", "VERSIÓN:", "UTILIDAD BIMESTRAL"})
+    EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente;
+  // No print of a 1.0 document removes anything.
+  for (const char* t : {"RETENCIONES", "DATOSELECTRONICA"})
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 1) << t;
+}
+
+// The 1.0 preview layout, reached by no command, removes the previewed document
+// whole in one go, its related documents and PAC data included, and never a
+// stamped one.
+TEST_F(ImprimeRetencionPrueba, LaVistaPrevia10BorraTodoMenosLoTimbrado) {
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  c.marcas["ChkAgregarRelacionado"] = true;
+  c.textos["txtTipoRelacion"] = "04 - Sustitución de los CFDI previos";
+  c.textos["txtUUIDRelacionado"] = "AAAAAAAA-1111-2222-3333-444444444444";
+  const int folio = Guarda(c);
+  ASSERT_EQ(x.Cuenta("DATOS_RESPONSE", folio), 1);
+  const ConsultaRetencion sql = ConsultaReporteRetencion(x.e.sesion, "1.0", "R", folio);
+  auto a = PreparaRetencion10(x.e.sesion, sql, "R", folio, 0, true);
+  a->Ejecuta();
+  for (const char* t : {"RETENCIONES", "DATOSELECTRONICA", "COMP_RELACIONADOS", "DATOS_RESPONSE"})
+    EXPECT_EQ(x.Cuenta(t, folio), 0) << t;
+
+  const int timbrado = Guarda(c);
+  x.e.con().Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'CCCC' WHERE SERIE = 'R' AND FOLIO = ?", {timbrado});
+  auto b = PreparaRetencion10(x.e.sesion, ConsultaReporteRetencion(x.e.sesion, "1.0", "R", timbrado), "R", timbrado, 0, true);
+  b->Ejecuta();
+  EXPECT_EQ(x.Cuenta("RETENCIONES", timbrado), 1);
+  EXPECT_EQ(x.Cuenta("COMP_RELACIONADOS", timbrado), 1);
+  EXPECT_EQ(x.e.mensajes.Textos().size(), 1);
+}

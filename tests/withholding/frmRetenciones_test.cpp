@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QKeyEvent>
+
+#include "EntornoRetencion.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "platform/db/Conexion.h"
+#include "platform/reports/ExportaReporte.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "withholding/forms/frmRetenciones.h"
+
+namespace {
+
+class FormaRetenciones : public ::testing::Test {
+protected:
+  void SetUp() override {
+    f = std::make_unique<frmRetenciones>(x.e.sesion);
+    f->abreFoliacion = [this] { ++foliaciones; };
+    f->resize(1200, 900);
+    f->show();
+  }
+  template <typename T>
+  T* W(const char* nombre) {
+    T* w = f->findChild<T*>(QString::fromLatin1(nombre));
+    EXPECT_TRUE(w) << nombre;
+    return w;
+  }
+  CajaNumero* N(const char* n) { return W<CajaNumero>(n); }
+  ComboCaptura* C(const char* n) { return W<ComboCaptura>(n); }
+  QLineEdit* T(const char* n) { return W<QLineEdit>(n); }
+  void Elige(const char* combo, const QString& texto) {
+    ComboCaptura* c = C(combo);
+    const int i = c->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    c->setCurrentIndex(i);
+  }
+  void Linea(const char* base, const char* monto, const char* impuesto, const char* tipo) {
+    N("tdbBaseRet")->setValor(Decimal::De(base));
+    N("tdbmontoRet")->setValor(Decimal::De(monto));
+    C("txtTipoImpuesto")->setCurrentIndex(C("txtTipoImpuesto")->findText(impuesto));
+    C("txttipopagret")->setCurrentIndex(C("txttipopagret")->findText(tipo));
+    f->cmdAgregarPartida_Click();
+  }
+  QStringList Grid() {
+    QStringList filas;
+    for (int r = 0; r < f->MSFGRetencion->rowCount(); ++r) {
+      QStringList celdas;
+      for (int c = 0; c < 6; ++c) celdas << (f->MSFGRetencion->item(r, c) ? f->MSFGRetencion->item(r, c)->text() : "");
+      filas << celdas.join('|');
+    }
+    return filas;
+  }
+  QStringList Buffer() {
+    QStringList filas;
+    for (const LineaCapturaRetencion& l : f->oPartidasRet)
+      filas << QStringList{QString::number(l.folioRef), l.serieRef, l.base.Texto(2), l.impuesto, l.monto.Texto(2), l.tipoPago}.join('|');
+    return filas;
+  }
+  QString Totales() {
+    return QStringList{N("tdbmontototop")->Valor().Texto(2), N("tdbmontototgrav")->Valor().Texto(2),
+                       N("tdbmontototret")->Valor().Texto(2)}.join(' ');
+  }
+  void Captura(const char* nombre) {
+    const QString ruta = CarpetaTemporal() + "/" + nombre;
+    f->grab().save(ruta);
+    GuardaArtefacto(ruta, nombre);
+  }
+  // A capture the save accepts: branch and series loaded, key, client.
+  void LlenaValida() {
+    Elige("txtClavRet", "16 - Intereses.");
+    Elige("txtNombreCliente", "PUBLICO EN GENERAL");
+    C("txtRFC")->setEditText("XAXX010101000");
+    T("txtDomicilioFiscalReceptor")->setText("91778");
+    N("tdbmontototop")->setValor(Decimal::De("1500"));
+    N("tdbmontototgrav")->setValor(Decimal::De("1500"));
+    N("tdbmontototret")->setValor(Decimal::De("150"));
+  }
+
+  EntornoRetencion x;
+  std::unique_ptr<frmRetenciones> f;
+  int foliaciones = 0;
+};
+
+}  // namespace
+
+TEST_F(FormaRetenciones, CargaListasYMuestraSoloLaPestanaDeRetenciones) {
+  EXPECT_EQ(f->windowTitle(), "Retenciones");
+  EXPECT_EQ(C("cmbSucursal")->currentText(), "1");
+  EXPECT_EQ(C("txtSerie")->currentText(), "R");
+  EXPECT_EQ(T("txtLugarExpedicion")->text(), "91778");
+  EXPECT_EQ(C("txtClavRet")->count(), 28);
+  EXPECT_EQ(C("txtClavRet")->currentText(), "");
+  EXPECT_EQ(C("txtNombreCliente")->itemText(0), "PUBLICO EN GENERAL");
+  EXPECT_EQ(C("txtTipoRelacion")->itemText(1), "04 - Sustitución de los CFDI previos");
+  EXPECT_GT(C("cmbPaisDeResidParaEfecFisc")->count(), 100);
+  EXPECT_EQ(C("cmbConceptoPagoBeneficiario")->itemText(1), "Otras personas físicas");
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(f->SSTab1->isTabVisible(i)) << i;
+  EXPECT_EQ(f->MSFGRetencion->rowCount(), 1);
+  EXPECT_EQ(f->MSFGRetencion->horizontalHeaderItem(5)->text(), "TipoPagoRet");
+  EXPECT_EQ(f->Partida, 0);
+  EXPECT_EQ(foliaciones, 0);
+  EXPECT_TRUE(x.e.mensajes.Textos().isEmpty());
+
+  // Every tab, shown by its box, in the artefacts.
+  Captura("pestana-retenciones.png");
+  const std::pair<const char*, int> cajas[] = {
+      {"ChckDividendos", 1}, {"chkIntereses", 2}, {"chkPagosExtranjero", 3}, {"ChkAgregarRelacionado", 4}};
+  const char* const nombres[] = {"", "pestana-dividendos.png", "pestana-intereses.png", "pestana-extranjeros.png",
+                                 "pestana-relacionados.png"};
+  for (const auto& [caja, pestana] : cajas) {
+    W<QCheckBox>(caja)->setChecked(true);
+    EXPECT_TRUE(f->SSTab1->isTabVisible(pestana));
+    f->SSTab1->setCurrentIndex(pestana);
+    Captura(nombres[pestana]);
+  }
+  W<QCheckBox>("ChkAgregarRelacionado")->setChecked(false);
+  EXPECT_FALSE(f->SSTab1->isTabVisible(4));
+}
+
+TEST_F(FormaRetenciones, SucursalSinSerieDeRetencionesAvisaYAbreSeries) {
+  Fila(x.e.con(), "SUCURSALES", {{"SUCURSAL", "2"}, {"CP", "06600"}});
+  C("cmbSucursal")->addItem("2");
+  Elige("cmbSucursal", "2");
+  EXPECT_EQ(x.e.mensajes.Textos(),
+            QStringList{"La Sucursal no cuenta con Serie para Retenciones, Ingrese una Serie en Sellos Digitales"});
+  EXPECT_EQ(foliaciones, 1);
+  EXPECT_EQ(C("txtSerie")->count(), 0);
+  EXPECT_EQ(T("txtLugarExpedicion")->text(), "06600");
+}
+
+TEST_F(FormaRetenciones, Clave28FijaYBloqueaGravadoYExento) {
+  N("tdbmontototgrav")->setValor(Decimal::De("10"));
+  N("tdbmontototexento")->setValor(Decimal::De("5"));
+  Elige("txtClavRet", "28 - Pagos y retenciones a Contribuyentes del RIF");
+  for (const char* n : {"tdbmontototgrav", "tdbmontototexento"}) {
+    EXPECT_TRUE(N(n)->Valor().EsCero()) << n;
+    EXPECT_FALSE(N(n)->isEnabled()) << n;
+  }
+  Elige("txtClavRet", "05 - Arrendamiento.");
+  for (const char* n : {"tdbmontototgrav", "tdbmontototexento"}) {
+    EXPECT_TRUE(N(n)->Valor().EsCero()) << n;
+    EXPECT_TRUE(N(n)->isEnabled()) << n;
+  }
+}
+
+TEST_F(FormaRetenciones, NacionalidadYClienteLlenanElReceptor) {
+  Fila(x.e.con(), "CLIENTES", {{"CONTRIBUYENTE", "SIN NACIONALIDAD"}, {"RFC", "AAA010101AAA"}});
+  struct Caso {
+    const char* nombre;
+    std::function<void()> accion;
+    const char* rfc;
+    const char* numReg;
+    const char* cp;
+    bool rfcActivo, numRegActivo, cpActivo;
+    bool nacional, extranjero;
+  };
+  const Caso casos[] = {
+      {"nacional a mano", [&] { W<QRadioButton>("optNacional")->setChecked(true); }, "", "", "", true, false, true, true,
+       false},
+      {"cliente nacional", [&] { Elige("txtNombreCliente", "PUBLICO EN GENERAL"); }, "XAXX010101000", "", "91778", true,
+       false, true, true, false},
+      {"cliente extranjero", [&] { Elige("txtNombreCliente", "WORLD WIDE COMPANY INC"); }, "", "998877665544332211", "",
+       false, true, false, false, true},
+      // NULL nationality: the receptor boxes stay, neither option is chosen.
+      {"cliente sin nacionalidad",
+       [&] {
+         C("txtNombreCliente")->addItem("SIN NACIONALIDAD", 3);
+         Elige("txtNombreCliente", "SIN NACIONALIDAD");
+       },
+       "", "998877665544332211", "", false, true, false, false, false},
+      {"nacional de nuevo", [&] { W<QRadioButton>("optNacional")->setChecked(true); }, "", "", "", true, false, true,
+       true, false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    k.accion();
+    EXPECT_EQ(C("txtRFC")->currentText(), k.rfc);
+    EXPECT_EQ(T("txtNumReg")->text(), k.numReg);
+    EXPECT_EQ(T("txtDomicilioFiscalReceptor")->text(), k.cp);
+    EXPECT_EQ(C("txtRFC")->isEnabled(), k.rfcActivo);
+    EXPECT_EQ(T("txtCurp")->isEnabled(), k.rfcActivo);
+    EXPECT_EQ(T("txtNumReg")->isEnabled(), k.numRegActivo);
+    EXPECT_EQ(T("txtDomicilioFiscalReceptor")->isEnabled(), k.cpActivo);
+    EXPECT_EQ(W<QRadioButton>("optNacional")->isChecked(), k.nacional);
+    EXPECT_EQ(W<QRadioButton>("optExtranjero")->isChecked(), k.extranjero);
+  }
+  EXPECT_EQ(f->iIdCliente, 3);
+  EXPECT_EQ(f->sRFCCliente, "AAA010101AAA");
+}
+
+TEST_F(FormaRetenciones, LasPartidasSiguenEnGridBufferYTotales) {
+  struct Paso {
+    const char* nombre;
+    std::function<void()> accion;
+    QStringList grid;
+    const char* totales;
+    const char* mensaje;
+  };
+  const Paso pasos[] = {
+      {"monto cero", [&] { Linea("100", "0", "001 - ISR", "04 - Pago provisional ISR"); }, {"|||||"}, "0.00 0.00 0.00",
+       "El monto Retencion es Requerido"},
+      {"sin tipo de pago", [&] { Linea("100", "10", "001 - ISR", ""); }, {"|||||"}, "0.00 0.00 0.00",
+       "El Tipo de pago es requerido,"},
+      {"excedido", [&] { Linea("100", "10000000000000.00", "001 - ISR", "04 - Pago provisional ISR"); }, {"|||||"},
+       "0.00 0.00 0.00", "El Monto Retenciones ha sido excedido"},
+      {"primera", [&] { Linea("1234.5", "123.456", "001 - ISR", "04 - Pago provisional ISR"); },
+       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR"}, "0.00 0.00 0.00", nullptr},
+      {"segunda", [&] { Linea("1000", "160", "002 - IVA", "01 - Pago definitivo IVA"); },
+       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR",
+        "1|R|$1,000.00|002 - IVA|$160.00|01 - Pago definitivo IVA"},
+       "0.00 0.00 0.00", nullptr},
+      {"tope exacto", [&] { Linea("1", "9999999999999.99", "003 - IEPS", "02 - Pago definitivo IEPS"); },
+       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR",
+        "1|R|$1,000.00|002 - IVA|$160.00|01 - Pago definitivo IVA",
+        "1|R|$1.00|003 - IEPS|$9,999,999,999,999.99|02 - Pago definitivo IEPS"},
+       "0.00 0.00 0.00", nullptr},
+      {"quita la segunda",
+       [&] {
+         f->MSFGRetencion->setCurrentCell(1, 0);
+         f->cmdEliminar_Click();
+       },
+       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR",
+        "1|R|$1.00|003 - IEPS|$9,999,999,999,999.99|02 - Pago definitivo IEPS"},
+       "1235.50 1235.50 10000000000123.45", nullptr},
+      {"quita la ultima",
+       [&] {
+         f->MSFGRetencion->setCurrentCell(1, 0);
+         f->cmdEliminar_Click();
+       },
+       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR"}, "1234.50 1234.50 123.46", nullptr},
+      {"quita la unica",
+       [&] {
+         f->MSFGRetencion->setCurrentCell(0, 0);
+         f->cmdEliminar_Click();
+       },
+       {"|||||"}, "0.00 0.00 0.00", "No existen partidas de Retenciones"},
+      {"quita sin partidas", [&] { f->cmdEliminar_Click(); }, {"|||||"}, "0.00 0.00 0.00",
+       "No existen partidas de Retenciones"},
+  };
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(p.nombre);
+    x.e.mensajes.mensajes.clear();
+    p.accion();
+    EXPECT_EQ(Grid(), p.grid);
+    const QStringList lineas = p.grid == QStringList{"|||||"} ? QStringList{} : p.grid;
+    EXPECT_EQ(f->Partida, lineas.size());
+    EXPECT_EQ(static_cast<int>(f->oPartidasRet.size()), lineas.size());
+    for (int i = 0; i < lineas.size(); ++i)
+      EXPECT_EQ(f->MSFGRetencion->item(i, 3)->text(), f->oPartidasRet[i].impuesto);
+    EXPECT_EQ(Totales(), p.totales);
+    EXPECT_EQ(x.e.mensajes.Textos(), p.mensaje ? QStringList{QString::fromUtf8(p.mensaje)} : QStringList{});
+  }
+  EXPECT_TRUE(W<QCheckBox>("chckDetalle")->isChecked());
+  EXPECT_EQ(f->iDetalleRet, 1);
+}
+
+TEST_F(FormaRetenciones, LaBusquedaDeFacturasLasVuelvePartidas) {
+  auto factura = [&](const char* serie, int folio, const char* fecha, const char* subtotal, const char* retIsr,
+                     const char* retIva, int cancelada, const char* uuid) {
+    Fila(x.e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", folio}, {"RFC", "XAXX010101000"}, {"CANCELADA", cancelada},
+                                 {"FECHA", F(fecha)}, {"SUBTOTAL", D(subtotal)}, {"RETISR", D(retIsr)},
+                                 {"RETIVA", D(retIva)}});
+    Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"UUID", uuid}});
+  };
+  factura("A", 1, "2024-03-10T10:00:00", "1000", "100", "106.67", 0, "U1");   // header amounts
+  factura("A", 2, "2024-04-10T10:00:00", "2000", "0", "0", 0, "U2");          // IMPUESTOS rows
+  factura("A", 3, "2024-05-10T10:00:00", "500", "0", "0", 0, "U3");           // nothing withheld
+  factura("A", 4, "2024-04-11T10:00:00", "900", "90", "0", 1, "U4");          // cancelled
+  factura("A", 5, "2024-04-12T10:00:00", "800", "80", "0", 0, "");            // unstamped
+  factura("A", 6, "2024-06-01T10:00:00", "700", "70", "0", 0, "U6");          // after the period
+  for (const auto& [tipo, impuesto, importe] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"Retencion", "002", "213.33"}, {"Traslado", "002", "320"}, {"Retencion", "ISR", "200"}})
+    Fila(x.e.con(), "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 2}, {"RETENCIONOTRASLADO", tipo}, {"IMPUESTO", impuesto},
+                                  {"IMPORTE", D(importe)}});
+  f->cmdBuscar_Click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{"Debe seleccionar un Cliente"});
+  x.e.mensajes.mensajes.clear();
+  Elige("txtNombreCliente", "PUBLICO EN GENERAL");
+  W<QDateEdit>("DTPInicial")->setDate(QDate(2024, 3, 1));
+  W<QDateEdit>("DTPFinal")->setDate(QDate(2024, 5, 1));
+  W<QDateEdit>("DTPAnio")->setDate(QDate(2024, 1, 1));
+  for (int vuelta = 1; vuelta <= 2; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    f->cmdBuscar_Click();
+    const QStringList lineas = {"1|A|$1,000.00|001 - ISR|$100.00|04 - Pago provisional ISR",
+                                "1|A|$1,000.00|002 - IVA|$106.67|01 - Pago definitivo IVA",
+                                "2|A|$2,000.00|001 - ISR|$200.00|04 - Pago provisional ISR",
+                                "2|A|$2,000.00|002 - IVA|$213.33|01 - Pago definitivo IVA"};
+    EXPECT_EQ(Grid(), vuelta == 1 ? lineas : lineas + lineas);
+    EXPECT_EQ(Buffer().size(), f->Partida);
+    EXPECT_EQ(Totales(), "3500.00 3500.00 620.00");
+  }
+  EXPECT_TRUE(W<QCheckBox>("chckDetalle")->isChecked());
+  EXPECT_TRUE(x.e.mensajes.Textos().isEmpty());
+  // A month range that runs backwards finds nothing and changes nothing.
+  W<QDateEdit>("DTPInicial")->setDate(QDate(2024, 6, 1));
+  N("tdbmontototop")->setValor(Decimal::De("1"));
+  f->cmdBuscar_Click();
+  EXPECT_EQ(N("tdbmontototop")->Valor(), Decimal::De("1"));
+}
+
+TEST_F(FormaRetenciones, BuscaElUuidRelacionado) {
+  Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 7}, {"UUID", "AAAA-1"}});
+  Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 8}, {"UUID", ""}});
+  struct Caso {
+    const char* serie;
+    const char* folio;
+    const char* uuid;
+    const char* mensaje;
+  };
+  const Caso casos[] = {{"A", "0", "previo", "Ingrese un Folio válido para buscar el UUID"},
+                        {"A", "9", "previo", "El Comprobante no existe en el sistema"},
+                        {"A", "7", "AAAA-1", nullptr},
+                        {"A", "8", "", nullptr}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.folio);
+    x.e.mensajes.mensajes.clear();
+    T("txtUUIDRelacionado")->setText("previo");
+    T("txtSerieRelacionado")->setText(k.serie);
+    N("txtFolioRelacionado")->setValor(Decimal::De(k.folio));
+    W<QPushButton>("cmdBuscarRelacionado")->click();
+    EXPECT_EQ(T("txtUUIDRelacionado")->text(), k.uuid);
+    EXPECT_EQ(x.e.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
+  }
+}
+
+TEST_F(FormaRetenciones, GenerarTimbraYDejaLaFormaLista) {
+  LlenaValida();
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  W<QCheckBox>("chkIntereses")->setChecked(true);
+  N("tdbMontIntNominal")->setValor(Decimal::De("10"));
+  W<QCheckBox>("chkBeneficiario")->setChecked(false);
+  T("txtRFCBeneficiario")->setText("ESCRITO");
+  W<QPushButton>("cmdGenerar")->click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+  EXPECT_EQ(x.Cuenta("DETRETENCIONES", 1), 1);
+  EXPECT_TRUE(QFile::exists(x.e.sesion.sCarpetaDatos + "/R1.PDF"));
+  // Cleared for the next document, with the branch's postal code back.
+  EXPECT_EQ(f->Partida, 0);
+  EXPECT_TRUE(f->oPartidasRet.empty());
+  EXPECT_EQ(Grid(), QStringList{"|||||"});
+  EXPECT_EQ(T("txtLugarExpedicion")->text(), "91778");
+  EXPECT_EQ(T("txtRFCBeneficiario")->text(), "");
+  EXPECT_TRUE(N("tdbmontototop")->Valor().EsCero());
+  EXPECT_TRUE(N("tdbMontIntNominal")->Valor().EsCero());
+  for (const char* n : {"chckDetalle", "chkIntereses"}) EXPECT_FALSE(W<QCheckBox>(n)->isChecked()) << n;
+  EXPECT_FALSE(f->SSTab1->isTabVisible(2));
+  EXPECT_EQ(C("txtClavRet")->currentText(), "16 - Intereses.");
+  EXPECT_EQ(f->iDetalleRet, 0);
+
+  // With the PAC refusing: its text, no stamp, the form cleared again.
+  x.e.mensajes.mensajes.clear();
+  x.pac = EntornoRetencion::Pac::Rechaza;
+  LlenaValida();
+  W<QPushButton>("cmdGenerar")->click();
+  ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(x.e.mensajes.mensajes[0].texto.contains("El RFC del emisor no está autorizado"));
+  EXPECT_EQ(x.Dato("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 2"), "");
+  EXPECT_TRUE(N("tdbmontototop")->Valor().EsCero());
+}
+
+TEST_F(FormaRetenciones, VistaPreviaMuestraElSiguienteFolioYNoDejaNada) {
+  LlenaValida();
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  W<QPushButton>("cmdPreview")->click();
+  VisorReporte* visor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible()) visor = v;
+  ASSERT_TRUE(visor);
+  const Paginas* paginas = visor->ReporteVisto().PaginasGeneradas();
+  ASSERT_TRUE(paginas);
+  QStringList texto;
+  for (const Pagina& p : *paginas) texto << LineasDePagina(p, " ");
+  const QStringList recibo = texto.filter("RECIBO NO.:");
+  ASSERT_EQ(recibo.size(), 1) << texto.join('\n').toStdString();
+  EXPECT_TRUE(recibo[0].split(' ').contains("R") && recibo[0].split(' ').contains("1")) << recibo[0].toStdString();
+  const QString ruta = CarpetaTemporal() + "/vista-previa.png";
+  visor->grab().save(ruta);
+  GuardaArtefacto(ruta, "vista-previa.png");
+  for (const char* t : {"RETENCIONES", "DETRETENCIONES", "DATOSELECTRONICA", "DATOS_RESPONSE"})
+    EXPECT_EQ(x.Cuenta(t, 1), 0) << t;
+  visor->close();
+  // The capture stays for a generate, which takes the same folio.
+  EXPECT_EQ(f->Partida, 1);
+  EXPECT_TRUE(x.e.mensajes.Textos().isEmpty()) << x.e.mensajes.Textos().join('\n').toStdString();
+  W<QPushButton>("cmdGenerar")->click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+}
+
+// The boxes of the payments-to-foreigners tab take capitals and the program's
+// characters only; ConfiguraRFC checks an RFC's shape exactly.
+TEST_F(FormaRetenciones, FiltroDeTeclasYFormaDelRfc) {
+  W<QCheckBox>("chkPagosExtranjero")->setChecked(true);
+  f->SSTab1->setCurrentIndex(3);
+  struct Tecleo {
+    const char* caja;
+    const char* teclas;
+    const char* queda;
+  };
+  const Tecleo tecleos[] = {{"txtNomDenRazSocB", "peña ü, s.a.", "PEÑA , S.A."},
+                            {"txtRFCBeneficiario", "eku9003173c9", "EKU9003173C9"},
+                            {"txtDescripcionConceptoBeneficiario", "pagó #1 <x>", "PAGÓ #1 X"}};
+  for (const Tecleo& t : tecleos) {
+    QLineEdit* caja = T(t.caja);
+    caja->setFocus();
+    for (const QChar ch : QString::fromUtf8(t.teclas)) {
+      QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(caja, &tecla);
+    }
+    EXPECT_EQ(caja->text(), QString::fromUtf8(t.queda)) << t.caja;
+  }
+  struct Rfc {
+    const char* texto;
+    bool invalido;
+  };
+  const Rfc rfcs[] = {{"EKU900317AB1", false}, {"GODE561231GR8", false}, {"eku900317ab1", true},
+                      {"GODE561231GR-", true},  {"EKU90031731", true},    {"&KU900317AB1", false}};
+  for (const Rfc& r : rfcs) {
+    x.e.mensajes.mensajes.clear();
+    EXPECT_EQ(f->ConfiguraRFC(QString::fromLatin1(r.texto)), r.invalido) << r.texto;
+    EXPECT_EQ(x.e.mensajes.Textos(), r.invalido ? QStringList{"Configuracíon del RFC no valida"} : QStringList{}) << r.texto;
+  }
+}
