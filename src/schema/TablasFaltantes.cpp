@@ -36,9 +36,11 @@ void Maestros(PasoEsquema& paso) {
   for (const auto& [tabla, llenado] : {std::pair{QStringLiteral("ARTICULOS"), ConsultasEsquema::kLlenaArticulos},
                                        std::pair{QStringLiteral("CLIENTES"), ConsultasEsquema::kLlenaClientes}}) {
     if (!paso.CreaSiFalta(tabla)) continue;
+    // A copy: clang before 16 captures no structured binding in a lambda.
+    const QString sql = llenado;
     paso.Intenta([&] {
       Transaccion t(paso.Con());
-      paso.Con().Ejecuta(llenado);
+      paso.Con().Ejecuta(sql);
       t.Confirma();
     });
   }
