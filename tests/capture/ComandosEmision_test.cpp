@@ -227,7 +227,7 @@ TEST_F(ComandosEmision, LasVistasPreviasNoDejanFilasNiGastanFolios) {
       // The viewer shows the transfer: its title, its line, its customs data and related CFDI.
       VisorReporte* visor = nullptr;
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible()) visor = v;
+        if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible() && v->windowTitle() == QStringLiteral("TR  1")) visor = v;
       ASSERT_NE(visor, nullptr);
       const Paginas* paginas = visor->ReporteVisto().PaginasGeneradas();
       ASSERT_TRUE(paginas);

@@ -603,9 +603,8 @@ TEST_F(ReciboPagoPrueba, VistaPreviaMuestraYNoDejaNadaDelRecibo) {
   EXPECT_EQ(solicitudes.load(), 0);
   VisorReporte* visor = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible()) visor = v;
+    if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible() && v->windowTitle() == QStringLiteral("P  1")) visor = v;
   ASSERT_NE(visor, nullptr);
-  EXPECT_EQ(visor->windowTitle(), QStringLiteral("P  1"));
   const QImage pagina = visor->grab().toImage();
   GuardaArtefacto([&] {
     const QString f = CarpetaTemporal() + QStringLiteral("/vista-previa-pago.png");
