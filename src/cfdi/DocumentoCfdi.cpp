@@ -5,6 +5,7 @@
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
+#include "cfdi/cartaporte/CartaPorte20.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -290,9 +291,16 @@ Encabezado ResuelveEncabezado(Conexion& con, Registros& h) {
   return e;
 }
 
-void ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h,
-                 const ComplementosCfdi* complementos) {
+// Builds the invoice, note or transfer; the reason when it cannot be built whole.
+QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h,
+                    const ComplementosCfdi* complementos) {
   const Encabezado e = ResuelveEncabezado(con, h);
+  // Carta Porte 1.0 belongs to CFDI 3.3; a 2.0 one missing its main rows is
+  // refused before anything is built from it.
+  if (e.complemento == QLatin1String("CPorte")) return QStringLiteral("La Carta Porte 1.0 no se admite en un CFDI 4.0.");
+  QString error;
+  std::optional<NodoCfdi> cartaPorte = NodoCartaPorte20(con, d.serie, d.folio, e.complemento, e.tipo, &error);
+  if (!error.isEmpty()) return error;
   const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
   const Moneda moneda = LeeMoneda(con, h.Texto("MONEDA"));
   const int dec = moneda.decimales;
@@ -328,11 +336,14 @@ void ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Regist
   AgregaReceptor(h, e, c);
   AgregaConceptos(con, d, detalle, e, dec, c, complementos);
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
-  if (complementos && complementos->documento) {
-    NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
-    complementos->documento(con, d, complemento);
-    if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
+  NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
+  if (complementos && complementos->documento) complementos->documento(con, d, complemento);
+  if (cartaPorte) {
+    complemento.hijos.push_back(std::move(*cartaPorte));
+    d.espacios.push_back(EspacioCartaPorte20());
   }
+  if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
+  return {};
 }
 
 void ArmaReciboPago(Conexion& con, DocumentoCfdi& d, Registros& h) {
@@ -467,7 +478,8 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                  .arg(QLatin1String(r.falta));
     return std::nullopt;
   }
-  ArmaFactura(con, d, detalle, h, complementos);
+  *error = ArmaFactura(con, d, detalle, h, complementos);
+  if (!error->isEmpty()) return std::nullopt;
   return d;
 }
 }  // namespace

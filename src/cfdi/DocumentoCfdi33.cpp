@@ -4,6 +4,8 @@
 #include <map>
 
 #include "cfdi/ConsultasCfdi33.h"
+#include "cfdi/cartaporte/CartaPorte10.h"
+#include "cfdi/cartaporte/CartaPorte20.h"
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -412,6 +414,23 @@ const struct {
     {"RFC", "RFC del receptor"}, {"LUGAREXPEDICION", "lugar de expedición"},
 };
 
+// The Carta Porte of either version, last among the complements; a document that
+// lacks the rows its element cannot stand without is refused.
+void AgregaCartaPorte(Conexion& con, DocumentoCfdi& d, const QString& tipo, NodoCfdi& complemento) {
+  const struct {
+    std::optional<NodoCfdi> (*nodo)(Conexion&, const QString&, int, const QString&, const QString&, QString*);
+    EspacioCfdi (*espacio)();
+  } kVersiones[] = {{NodoCartaPorte10, EspacioCartaPorte10}, {NodoCartaPorte20, EspacioCartaPorte20}};
+  for (const auto& v : kVersiones) {
+    QString error;
+    auto n = v.nodo(con, d.serie, d.folio, d.complemento, tipo, &error);
+    if (!error.isEmpty()) throw Falla{error.endsWith(u'.') ? error.chopped(1) : error};
+    if (!n) continue;
+    complemento.hijos.push_back(std::move(*n));
+    d.espacios.push_back(v.espacio());
+  }
+}
+
 void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h,
                      const ComplementosCfdi* complementos) {
   for (const auto& o : kObligatorios)
@@ -494,6 +513,7 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
   AgregaIne(con, d, complemento);
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
   AgregaDetallista(con, d, complemento);
+  AgregaCartaPorte(con, d, e.tipo, complemento);
   if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
 }
 

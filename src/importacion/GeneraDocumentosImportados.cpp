@@ -186,7 +186,7 @@ std::vector<Documento> Generacion::Documentos() const {
 void Generacion::Prepara(const Documento& doc) {
   TablaVariante& b = d_.REGEXCEL;
   const int primera = doc.filas.front();
-  for (int col : {5, 6, 12, 16, 18, 19}) b.Fija(primera, col, CONVERTIRMAY(Texto(b.Valor(primera, col))));
+  for (int col : {5, 6, 12, 16, 18, 19}) b.Fija(primera, col, importacion::CONVERTIRMAY(Texto(b.Valor(primera, col))));
   if (Texto(b.Valor(primera, 46)).isEmpty()) {
     const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed().toUpper();
     static const QHash<QString, QString> palabras{
@@ -197,7 +197,7 @@ void Generacion::Prepara(const Documento& doc) {
       b.Fija(primera, 46, ConvierteImporteALetra(Decimal::DeVariant(b.Valor(primera, 26)), palabras.value(moneda)));
   }
   for (int r : doc.filas) {
-    for (int col : {28, 29, 38}) b.Fija(r, col, CONVERTIRMAY(Texto(b.Valor(r, col))));
+    for (int col : {28, 29, 38}) b.Fija(r, col, importacion::CONVERTIRMAY(Texto(b.Valor(r, col))));
     for (int col : {31, 28, 29, 38, 31, 36, 38}) b.Fija(r, col, LimpiaTexto(Texto(b.Valor(r, col))));
     b.Fija(r, 37, FechaPedimento(b.Valor(r, 37)));
   }
@@ -219,7 +219,7 @@ void Generacion::EscribeEncabezado(int r, qint32 folio, const QDateTime& ahora) 
       {"ESTADO", t(9)},
       {"DELEGACION", t(10)},
       {"CP", t(11)},
-      {"RFC", CONVERTIRMAY(Texto(b.Valor(r, 12)))},
+      {"RFC", importacion::CONVERTIRMAY(Texto(b.Valor(r, 12)))},
       {"PAIS", clave(13, kCatPais)},
       {"PLAZO", n(14)},
       {"VENDEDOR", n(15)},

@@ -234,6 +234,45 @@ QString Transforma(const char* relativo, const QByteArray& xml) {
 
 }  // namespace
 
+QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20) {
+  static std::map<bool, xsltStylesheetPtr> hojas;
+  xsltStylesheetPtr& hoja = hojas[version20];
+  if (!hoja) {
+    xsltSetGenericErrorFunc(nullptr, SinMensajes);
+    const QByteArray texto =
+        QStringLiteral("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                       "<xsl:output method=\"text\" encoding=\"UTF-8\"/>"
+                       "<xsl:include href=\"%1\"/><xsl:include href=\"%2\"/>"
+                       "<xsl:template match=\"/\"><xsl:apply-templates select=\"/*\"/></xsl:template>"
+                       "</xsl:stylesheet>")
+            .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("2/cadenaoriginal_2_0/utilerias.xslt"))).toString(),
+                 QUrl::fromLocalFile(RutaSat(version20 ? QStringLiteral("CartaPorte/CartaPorte20.xslt")
+                                                       : QStringLiteral("CartaPorte/CartaPorte.xslt")))
+                     .toString())
+            .toUtf8();
+    xmlDocPtr doc = xmlReadMemory(texto.constData(), int(texto.size()), "cartaporte.xslt", nullptr, 0);
+    hoja = doc ? xsltParseStylesheetDoc(doc) : nullptr;
+  }
+  if (!hoja) {
+    ADD_FAILURE() << "no se pudo leer la transformación del SAT de Carta Porte";
+    return {};
+  }
+  xmlDocPtr doc = xmlReadMemory(elemento.constData(), int(elemento.size()), "elemento.xml", nullptr, 0);
+  if (!doc) {
+    ADD_FAILURE() << "XML mal formado";
+    return {};
+  }
+  xmlDocPtr res = xsltApplyStylesheet(hoja, doc, nullptr);
+  xmlChar* texto = nullptr;
+  int largo = 0;
+  if (res) xsltSaveResultToString(&texto, &largo, res, hoja);
+  const QString r = QString::fromUtf8(reinterpret_cast<const char*>(texto), largo);
+  xmlFree(texto);
+  xmlFreeDoc(res);
+  xmlFreeDoc(doc);
+  return r;
+}
+
 QString CadenaSat(const QByteArray& xml) { return Transforma("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt", xml); }
 
 QString CadenaSat33(const QByteArray& xml) { return Transforma("3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", xml); }
@@ -270,26 +309,43 @@ void JuntaError(void* destino, const char* formato, ...) {
 }
 }  // namespace
 
-QString ErroresEsquema(const QByteArray& xml) {
-  static xmlSchemaPtr esquema = [] {
-    const QString envoltura = QStringLiteral(
-        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-        "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/></xs:schema>")
-        .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString());
-    const QByteArray b = envoltura.toUtf8();
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
-    xmlSchemaPtr s = xmlSchemaParse(pc);
-    xmlSchemaFreeParserCtxt(pc);
-    return s;
-  }();
+namespace {
+// The SAT schemas of CFDI 4.0 and the complements the tests write; the Carta
+// Porte ones (with their large catalogs) only for documents that carry it.
+xmlSchemaPtr EsquemaSat(bool cartaPorte) {
+  QString envoltura = QStringLiteral(
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+      "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>")
+      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString());
+  if (cartaPorte)
+    envoltura += QStringLiteral(
+        "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte20\" schemaLocation=\"%1\"/>"
+        "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte\" schemaLocation=\"%2\"/>")
+        .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte20.xsd"))).toString(),
+             QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte.xsd"))).toString());
+  const QByteArray b = (envoltura + QStringLiteral("</xs:schema>")).toUtf8();
+  xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
+  xmlSchemaPtr s = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  return s;
+}
+}  // namespace
+
+namespace {
+QString ErroresDeEsquema(const QByteArray& xml) {
+  const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte");
+  static xmlSchemaPtr base = nullptr;
+  static xmlSchemaPtr conCartaPorte = nullptr;
+  xmlSchemaPtr& esquema = cartaPorte ? conCartaPorte : base;
+  if (!esquema) esquema = EsquemaSat(cartaPorte);
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   QString errores;
   xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
@@ -300,8 +356,13 @@ QString ErroresEsquema(const QByteArray& xml) {
   xmlSchemaFreeValidCtxt(vc);
   xmlFreeDoc(doc);
   if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
-  return errores + ErroresAritmetica(xml);
+  return errores;
 }
+}  // namespace
+
+QString ErroresEsquema(const QByteArray& xml) { return ErroresDeEsquema(xml) + ErroresAritmetica(xml); }
+
+QString ErroresEsquemaCartaPorte(const QByteArray& elemento) { return ErroresDeEsquema(elemento); }
 
 namespace {
 

@@ -66,12 +66,16 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
+// The SAT's Carta Porte 2.0 (or 1.0) transform alone, with its utilities,
+// applied to the complement's element (its namespace declared on it).
+QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20);
 // The SAT's CFDI 3.3 original-string transform applied to an XML text (libxslt).
 QString CadenaSat33(const QByteArray& xml);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
-// Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd and
-// TimbreFiscalDigitalv11.xsd (libxml2), then the SAT's arithmetic (below); ""
+// Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd,
+// TimbreFiscalDigitalv11.xsd and, for documents that carry it, CartaPorte20.xsd
+// and CartaPorte.xsd (libxml2), then the SAT's arithmetic (below); ""
 // when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
 // The arithmetic a PAC checks (Anexo 20 guide): each concept's Importe within the
@@ -81,6 +85,8 @@ QString ErroresEsquema(const QByteArray& xml);
 // document's SubTotal, Descuento, tax summary, tax totals and Total equal their
 // sums at the currency's decimals. "" when every rule holds, else one line each.
 QString ErroresAritmetica(const QByteArray& xml);
+// A Carta Porte element alone (its namespace declared on it) against its SAT schema.
+QString ErroresEsquemaCartaPorte(const QByteArray& elemento);
 QByteArray LeeDato(const QString& relativo);
 QByteArray LeeArchivo(const QString& ruta);  // empty when it cannot be read
 // The value of the first attribute of that name in an XML text; "" when absent.

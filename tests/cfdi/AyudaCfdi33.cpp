@@ -240,8 +240,11 @@ void CargaReciboPago33(EntornoCfdi& e) {
           {"IMPSALDOANT", D(d.anterior)}, {"IMPPAGADO", D(d.pagado)}, {"IMPSALDOINSOLUTO", D(d.insoluto)}});
 }
 
-QString ErroresEsquema33(const QByteArray& xml) {
-  static xmlSchemaPtr esquema = [] {
+namespace {
+// The 3.3 schemas; the Carta Porte 1.0 one (with its large catalogs) only for
+// documents that carry it.
+xmlSchemaPtr Esquema33(bool cartaPorte) {
+  {
     const QString envoltura =
         QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
                        // The 3.3 catalog types (with "P01") are read before cfdv33.xsd imports
@@ -254,16 +257,29 @@ QString ErroresEsquema33(const QByteArray& xml) {
                        "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%7\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos\" schemaLocation=\"%8\"/>"
-                       "</xs:schema>")
+                       "%9</xs:schema>")
             .arg(RutaSat("3/cfdv33.xsd"), RutaSat("implocal/implocal.xsd"), RutaSat("iedu/iedu.xsd"),
                  RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"),
-                 RutaSat("detallista/detallista.xsd"), RutaSat("ine/ine11.xsd"), RutaSat("Pagos/Pagos10.xsd"));
+                 RutaSat("detallista/detallista.xsd"), RutaSat("ine/ine11.xsd"), RutaSat("Pagos/Pagos10.xsd"),
+                 cartaPorte ? QStringLiteral("<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte\" "
+                                             "schemaLocation=\"%1\"/>")
+                                  .arg(RutaSat("CartaPorte/CartaPorte.xsd"))
+                            : QString());
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);
     xmlSchemaFreeParserCtxt(pc);
     return s;
-  }();
+  }
+}
+}  // namespace
+
+QString ErroresEsquema33(const QByteArray& xml) {
+  const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte\"");
+  static xmlSchemaPtr base = nullptr;
+  static xmlSchemaPtr conCartaPorte = nullptr;
+  xmlSchemaPtr& esquema = cartaPorte ? conCartaPorte : base;
+  if (!esquema) esquema = Esquema33(cartaPorte);
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   QString errores;
   xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
@@ -342,8 +358,63 @@ void DocumentoBase33(EntornoCfdi& e, const Caso33& caso) {
   caso.cambia(c);
 }
 
+namespace {
+void FilaCp10(Conexion& c, const char* tabla, Columnas columnas) {
+  columnas.insert(columnas.begin(), {{"Sucursal", "1"}, {"Serie", "A"}, {"Folio", 10}});
+  Fila(c, QString::fromLatin1(tabla), columnas);
+}
+
+}  // namespace
+
+// A federal 1.0 document: an origin, two destinations (12.50 and 13.50 km), one
+// goods line carried to both, trucking with vehicle and trailer, an operator
+// with address and a lessee.
+void CargaCartaPorte10(Conexion& c) {
+  FilaCp10(c, "CP_CartaPorte", {{"Version", "1.0"}, {"TranspInternac", "No"}, {"TotalDistRec", D("26.00")},
+                          {"TipoCartaPorte", "Federal"}});
+  FilaCp10(c, "CP_Ubicaciones", {{"PartidaUbicaciones", 1}});
+  FilaCp10(c, "CP_U_UbicacionOrigen", {{"PartidaUbic", 1}, {"PartidaUbicOrig", 1}, {"IDOrigen", "OR000001"},
+                                 {"RFCRemitente", "EKU9003173C9"}, {"NombreRemitente", "ESCUELA KEMPER URGATE"},
+                                 {"FechaSalida", F("2021-11-05T14:30:00")}});
+  FilaCp10(c, "CP_U_UbicacionDomicilio", {{"PartidaUbic", 1}, {"PartidaUbicDomic", 1}, {"Calle", "Av. Juárez"},
+                                    {"NumeroExterior", "120"}, {"Estado", "JAL"}, {"Pais", "MEX"}, {"CodigoPostal", "44100"}});
+  for (auto [n, id, distancia] : {std::tuple{2, "DE000002", "12.50"}, std::tuple{3, "DE000003", "13.50"}}) {
+    FilaCp10(c, "CP_Ubicaciones", {{"PartidaUbicaciones", n}, {"DistanciaRecorrida", D(distancia)}});
+    FilaCp10(c, "CP_U_UbicacionDestino", {{"PartidaUbic", n}, {"PartidaUbicDest", 1}, {"IDDestino", id},
+                                    {"RFCDestinatario", "URE180429TM6"}, {"NombreDestinatario", "UNIVERSIDAD ROBÓTICA & CÍA"},
+                                    {"FechaHoraProgLlegada", F("2021-11-06T09:00:00")}});
+  }
+  FilaCp10(c, "CP_Mercancias", {{"NumTotalMercancias", 1}});
+  FilaCp10(c, "CP_M_Mercancia", {{"PartidaMercancia", 1}, {"BienesTransp", "10101500"}, {"Descripcion", "Ganado 'vivo'"},
+                           {"Cantidad", D("10")}, {"ClaveUnidad", "H87"}, {"PesoEnKg", D("1500")}});
+  for (auto [n, destino, cantidad] : {std::tuple{2, "DE000003", "4"}, std::tuple{1, "DE000002", "6"}})
+    FilaCp10(c, "CP_M_MercanciaCantidadTransporta", {{"PartidaMercancia", 1}, {"PartidaMercCantTransp", n},
+                                               {"Cantidad", D(cantidad)}, {"IDOrigen", "OR000001"}, {"IDDestino", destino}});
+  FilaCp10(c, "CP_M_AutotransporteFederal", {{"PermSCT", "TPAF01"}, {"NumPermisoSCT", "0X2XTXZ0X5X0X3X2X1X0"},
+                                       {"NombreAseg", "SEGUROS DEL NORTE"}, {"NumPolizaSeg", "154647"}});
+  FilaCp10(c, "CP_M_AutotransporteFederalIdentificacionVehicular",
+     {{"ConfigVehicular", "T3S2"}, {"PlacasVM", "501AAA"}, {"AnioModeloV", 2020}});
+  FilaCp10(c, "CP_M_AutotransporteFederalRemolques", {{"SubTipoRem", "CTR004"}, {"Placas", "AB123CD"}});
+  FilaCp10(c, "CP_FiguraTransporte", {{"CveTransporte", "01"}});
+  FilaCp10(c, "CP_FT_Operadores", {{"PartidaFTOperad", 1}, {"RFCOperador", "VAAM130719H60"}, {"NumLicencia", "a234567890"},
+                             {"NombreOperador", "OPERADOR UNO"}, {"ResidenciaFiscalOperador", "MEX"}});
+  FilaCp10(c, "CP_FT_OperadoresDomicilio", {{"PartidaFTOperad", 1}, {"Calle", "Calle 1"}, {"Estado", "JAL"}, {"Pais", "MEX"},
+                                      {"CodigoPostal", "44100"}});
+  FilaCp10(c, "CP_FT_Arrendatario", {{"PartidaFTArrend", 1}, {"NombreArrendatario", "LEASING INC"},
+                               {"NumRegIdTribArrendatario", "121585958"}, {"ResidenciaFiscalArrendatario", "USA"}});
+}
+
 const std::vector<Caso33>& Casos33() {
   static const std::vector<Caso33> casos = {
+      {"carta_porte_10",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'CPorte'");
+         CargaCartaPorte10(c);
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|0.160000|160.00|160.00|1.0|No|26|OR000001|EKU9003173C9|", "|01|VAAM130719H60|a234567890|OPERADOR UNO|Calle 1|"
+        "JAL|MEX|44100|LEASING INC|121585958|USA||"},
+       {}},
       {"ingreso", [](Conexion&) {}, "SERIEFACTURA", "FACTURAS", "DETFAC",
        {"||3.3|A|10|2026-03-02T09:05:07|03|30001000000500003416|CREDITO|1000.00|MXN|1160.00|I|PPD|42501|EKU9003173C9|"
         "ESCUELA KEMPER URGATE SA DE CV|601|URE180429TM6|UNIVERSIDAD ROBOTICA ESPAÑOLA|G03|43211503|ART-1|2.000000|H87|"

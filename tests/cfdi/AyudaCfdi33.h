@@ -49,6 +49,10 @@ struct Caso33 {
 inline void PrintTo(const Caso33& c, std::ostream* os) { *os << c.nombre; }
 const std::vector<Caso33>& Casos33();
 void DocumentoBase33(EntornoCfdi& e, const Caso33& caso);
+// The CP_ rows of a federal Carta Porte 1.0 of document A 10: an origin, two
+// destinations (12.50 and 13.50 km), one goods line carried to both, trucking
+// with vehicle and trailer, an operator with address and a lessee.
+void CargaCartaPorte10(Conexion& c);
 // The lines of a detallista complement as the LIVERPOOL addenda capture stores
 // them, and the storing of addenda lines for the document A 10.
 const QStringList& LineasDetallista();

@@ -1,0 +1,491 @@
+#include "cfdi/cartaporte/CartaPorte20.h"
+
+#include "cfdi/cartaporte/ModeloCartaPorte.h"
+#include "platform/db/Conexion.h"
+
+using namespace cartaporte;
+
+namespace {
+
+const char* const kCabecera20 = "CP2_CartaPorte";
+const char* const kUbicaciones20 = "CP2_Ubicaciones";
+const char* const kDomicilios20 = "CP2_U_UbicacionesDomicilio";
+const char* const kMercancias20 = "CP2_Mercancias";
+const char* const kMercancia20 = "CP2_M_Mercancia";
+const char* const kPedimentos20 = "CP2_M_MercanciaPedimentos";
+const char* const kGuias20 = "CP2_M_MercanciaGuiasIdentificacion";
+const char* const kCantidades20 = "CP2_M_MercanciaCantidadTransporta";
+const char* const kDetalle20 = "CP2_M_MercanciaDetalleMercancia";
+const char* const kAutotransporte20 = "CP2_M_Autotransporte";
+const char* const kVehiculo20 = "CP2_M_AutotransporteIdentificacionVehicular";
+const char* const kSeguros20 = "CP2_M_AutotransporteSeguros";
+const char* const kRemolques20 = "CP2_M_AutotransporteRemolques";
+const char* const kMaritimo20 = "CP2_M_TransporteMaritimo";
+const char* const kContenedorMar20 = "CP2_M_TransporteMaritimoContenedor";
+const char* const kAereo20 = "CP2_M_TransporteAereo";
+const char* const kFerroviario20 = "CP2_M_TransporteFerroviario";
+const char* const kDerechos20 = "CP2_M_TransporteFerroviarioDerechosDePaso";
+const char* const kCarros20 = "CP2_M_TransporteFerroviarioCarro";
+const char* const kContenedorCarro20 = "CP2_M_TransporteFerroviarioCarroContenedor";
+const char* const kFiguras20 = "CP2_FT_TiposFigura";
+const char* const kPartes20 = "CP2_FT_TF_PartesTransporte";
+const char* const kDomicilioFigura20 = "CP2_FT_TF_PartesTransporteDomicilio";
+
+const std::vector<TablaCp>& Tablas20() {
+  static const std::vector<TablaCp> t = {
+      {kCabecera20, {}},
+      {kUbicaciones20, {"PartidaUbicaciones"}},
+      {kDomicilios20, {"PartidaUbic", "PartidaUbicDomic"}},
+      {kMercancias20, {}},
+      {kMercancia20, {"PartidaMercancia"}},
+      {kPedimentos20, {"PartidaMercancia", "PartidaMercPedimento"}},
+      {kGuias20, {"PartidaMercancia", "PartidaMercGuia"}},
+      {kCantidades20, {"PartidaMercancia", "PartidaMercCantTransp"}},
+      {kDetalle20, {"PartidaMercancia"}},
+      {kAutotransporte20, {}},
+      {kVehiculo20, {}},
+      {kSeguros20, {}},
+      {kRemolques20, {}},
+      {kMaritimo20, {}},
+      {kContenedorMar20, {"PartidaTransMaritCont"}},
+      {kAereo20, {}},
+      {kFerroviario20, {}},
+      {kDerechos20, {"PartidaTranspFerrovDer"}},
+      {kCarros20, {"PartidaTranspFerrovCarro"}},
+      {kContenedorCarro20, {"PartidaTranspFerrovCarro", "PartidaTranspFerrovCont"}},
+      {kFiguras20, {"PartidaTiposFig"}},
+      {kPartes20, {"PartidaTiposFig", "PartidaTFPartesTransporte"}},
+      {kDomicilioFigura20, {"PartidaTiposFig", "PartidaTFPartesTransporte"}},
+  };
+  return t;
+}
+
+const QString kSi = QStringLiteral("S\u00ED");
+bool Es(const QString& v, const char* literal) { return v == QLatin1String(literal); }
+bool Internacional(const ContextoCp& c) { return c.transpInternac == kSi; }
+
+// The address of a location and of a figure.
+const ElementoCp kDomicilio20{
+    "cartaporte20:Domicilio",
+    {{"Calle", "Calle", false},
+     {"NumeroExterior", "NumeroExterior", false},
+     {"NumeroInterior", "NumeroInterior", false},
+     {"Colonia", "Colonia", false},
+     {"Localidad", "Localidad", false},
+     {"Referencia", "Referencia", false},
+     {"Municipio", "Municipio", false},
+     {"Estado", "Estado", true},
+     {"Pais", "Pais", true},
+     {"CodigoPostal", "CodigoPostal", true}}};
+
+const ElementoCp kRaiz20{
+    "cartaporte20:CartaPorte",
+    {{"Version", "Version", true, Formato::Tal, 0, nullptr, "2.0"},
+     {"TranspInternac", "TranspInternac", true},
+     {"EntradaSalidaMerc", "EntradaSalidaMerc", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Internacional(c); }},
+     {"PaisOrigenDestino", "PaisOrigenDestino", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Internacional(c); }},
+     {"ViaEntradaSalida", "ViaEntradaSalida", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Internacional(c); }},
+     {"TotalDistRec", "TotalDistRec", false, Formato::General, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Es(c.tipo, "Federal") || Es(c.tipo, "Ferroviario"); }}}};
+
+const ElementoCp kUbicacion20{
+    "cartaporte20:Ubicacion",
+    {{"TipoUbicacion", "TipoUbicacion", true},
+     {"IDUbicacion", "IDUbicacion", false},
+     {"RFCRemitenteDestinatario", "RFCRemitenteDestinatario", true, Formato::Limpio},
+     {"NombreRemitenteDestinatario", "NombreRemitenteDestinatario", false, Formato::Limpio, 254},
+     {"NumRegIdTrib", "NumRegIdTrib", false, Formato::Tal, 0,
+      [](const ContextoCp&, const FilaCp& f) { return Es(f.Texto("RFCRemitenteDestinatario"), "XEXX010101000"); }},
+     {"ResidenciaFiscal", "ResidenciaFiscal", false, Formato::Tal, 0,
+      [](const ContextoCp&, const FilaCp& f) { return Lleno(f, "NumRegIdTrib"); }},
+     {"NumEstacion", "NumEstacion", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return !Es(c.tipo, "Federal"); }},
+     {"NombreEstacion", "NombreEstacion", false, Formato::Tal, 0,
+      [](const ContextoCp&, const FilaCp& f) { return Lleno(f, "NumEstacion"); }},
+     {"NavegacionTrafico", "NavegacionTrafico", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Es(c.tipo, "Maritimo"); }},
+     {"FechaHoraSalidaLlegada", "FechaHoraSalidaLlegada", true, Formato::Fecha},
+     {"TipoEstacion", "TipoEstacion", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) {
+        return Es(c.tipo, "Maritimo") || Es(c.tipo, "Ferroviario") || Es(c.tipo, "Aereo");
+      }},
+     // The schema's minimum distance, 0.01, is a distance.
+     {"DistanciaRecorrida", "DistanciaRecorrida", false, Formato::Dec2, 0,
+      [](const ContextoCp& c, const FilaCp& f) {
+        return Es(f.Texto("TipoUbicacion"), "Destino") && (Es(c.tipo, "Federal") || Es(c.tipo, "Ferroviario")) &&
+               f.Numero("DistanciaRecorrida").Redondea(2) >= Decimal::De(QStringLiteral("0.01"));
+      }}}};
+
+const ElementoCp kDescMercancias20{
+    "cartaporte20:Mercancias",
+    {{"PesoBrutoTotal", "PesoBrutoTotal", true, Formato::Dec3},
+     {"UnidadPeso", "UnidadPeso", true},
+     {"PesoNetoTotal", "PesoNetoTotal", false, Formato::Dec3, 0,
+      [](const ContextoCp&, const FilaCp& f) { return !f.Numero("PesoNetoTotal").Redondea(3).EsCero(); }},
+     {"NumTotalMercancias", "NumTotalMercancias", true, Formato::General},
+     {"CargoPorTasacion", "CargoPorTasacion", false, Formato::Dec2, 0,
+      [](const ContextoCp&, const FilaCp& f) { return !f.Numero("CargoPorTasacion").Redondea(2).EsCero(); }}}};
+
+bool Peligro(const ContextoCp& c, const FilaCp& f) {
+  return (Es(c.marcaPeligro, "1") && f.Texto("MaterialPeligroso") == kSi) || Es(c.marcaPeligro, "0,1");
+}
+bool PeligroConClave(const ContextoCp& c, const FilaCp& f) { return Peligro(c, f) && Lleno(f, "CveMaterialPeligroso"); }
+
+const ElementoCp kDescMercancia20{
+    "cartaporte20:Mercancia",
+    {{"BienesTransp", "BienesTransp", true},
+     {"ClaveSTCC", "ClaveSTCC", false},
+     {"Descripcion", "Descripcion", true, Formato::Limpio, 1000},
+     {"Cantidad", "Cantidad", true, Formato::Dec6},
+     {"ClaveUnidad", "ClaveUnidad", true},
+     {"Unidad", "Unidad", false, Formato::Tal, 20},
+     {"Dimensiones", "Dimensiones", false},
+     {"MaterialPeligroso", "MaterialPeligroso", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Es(c.marcaPeligro, "1") || Es(c.marcaPeligro, "0,1"); }},
+     {"CveMaterialPeligroso", "CveMaterialPeligroso", false, Formato::Tal, 0, Peligro},
+     {"Embalaje", "Embalaje", false, Formato::Tal, 0, PeligroConClave},
+     {"DescripEmbalaje", "DescripEmbalaje", false, Formato::Tal, 100, PeligroConClave},
+     {"PesoEnKg", "PesoEnKg", true, Formato::Dec3},
+     {"ValorMercancia", "ValorMercancia", false, Formato::General, 0,
+      [](const ContextoCp& c, const FilaCp& f) { return Es(c.tipo, "Aereo") && !f.Numero("ValorMercancia").EsCero(); }},
+     {"Moneda", "Moneda", false, Formato::Tal, 0,
+      [](const ContextoCp&, const FilaCp& f) { return !f.Numero("ValorMercancia").EsCero(); }},
+     {"FraccionArancelaria", "FraccionArancelaria", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp&) { return Internacional(c); }},
+     {"UUIDComercioExt", "UUIDComercioExt", false}}};
+
+const ElementoCp kDescPedimentos20{"cartaporte20:Pedimentos", {{"Pedimento", "Pedimento", true}}};
+
+const ElementoCp kGuias20Desc{"cartaporte20:GuiasIdentificacion",
+                              {{"NumeroGuiaIdentificacion", "NumeroGuiaIdentificacion", true},
+                               {"DescripGuiaIdentificacion", "DescripGuiaIdentificacion", true},
+                               {"PesoGuiaIdentificacion", "PesoGuiaIdentificacion", true, Formato::Dec3}}};
+
+const ElementoCp kCantidadTransporta20{"cartaporte20:CantidadTransporta",
+                                       {{"Cantidad", "Cantidad", true, Formato::Dec6},
+                                        {"IDOrigen", "IDOrigen", true},
+                                        {"IDDestino", "IDDestino", true}}};
+
+const ElementoCp kDetalleMercancia20{"cartaporte20:DetalleMercancia",
+                                     {{"UnidadPesoMerc", "UnidadPesoMerc", true},
+                                      {"PesoBruto", "PesoBruto", true, Formato::Dec3},
+                                      {"PesoNeto", "PesoNeto", true, Formato::Dec3},
+                                      {"PesoTara", "PesoTara", true, Formato::Dec3},
+                                      {"NumPiezas", "NumPiezas", false, Formato::General}}};
+
+const ElementoCp kDescAutotransporte20{"cartaporte20:Autotransporte",
+                                   {{"PermSCT", "PermSCT", true}, {"NumPermisoSCT", "NumPermisoSCT", true, Formato::Tal, 50}}};
+
+const ElementoCp kVehiculo20Desc{"cartaporte20:IdentificacionVehicular",
+                                 {{"ConfigVehicular", "ConfigVehicular", true},
+                                  {"PlacaVM", "PlacasVM", true},
+                                  {"AnioModeloVM", "AnioModeloV", true}}};
+
+const ElementoCp kSeguros20Desc{
+    "cartaporte20:Seguros",
+    {{"AseguraRespCivil", "AseguraRespCivil", true, Formato::Limpio},
+     {"PolizaRespCivil", "PolizaRespCivil", true},
+     {"AseguraMedAmbiente", "AseguraMedAmbiente", false, Formato::Limpio, 0,
+      [](const ContextoCp& c, const FilaCp&) { return c.peligroso; }},
+     {"PolizaMedAmbiente", "PolizaMedAmbiente", false, Formato::Tal, 0,
+      [](const ContextoCp& c, const FilaCp& f) { return c.peligroso && Lleno(f, "AseguraMedAmbiente"); }},
+     {"AseguraCarga", "AseguraCarga", false},
+     {"PolizaCarga", "PolizaCarga", false},
+     {"PrimaSeguro", "PrimaSeguro", false, Formato::General, 0,
+      [](const ContextoCp&, const FilaCp& f) { return !f.Nulo("PrimaSeguro"); }}}};
+
+const ElementoCp kRemolque20{"cartaporte20:Remolque", {{"SubTipoRem", "SubTipoRem", true}, {"Placa", "Placas", true}}};
+
+const ElementoCp kMaritimo20Desc{
+    "cartaporte20:TransporteMaritimo",
+    {{"PermSCT", "PermSCT", false},
+     {"NumPermisoSCT", "NumPermisoSCT", false, Formato::Tal, 30},
+     {"NombreAseg", "NombreAseg", false, Formato::Tal, 50},
+     {"NumPolizaSeguro", "NumPolizaSeguro", false, Formato::Tal, 30},
+     {"TipoEmbarcacion", "TipoEmbarcacion", true},
+     {"Matricula", "Matricula", true},
+     {"NumeroOMI", "NumeroOMI", true},
+     {"AnioEmbarcacion", "AnioEmbarcacion", false, Formato::General, 0,
+      [](const ContextoCp&, const FilaCp& f) { return f.Entero("AnioEmbarcacion") != 0; }},
+     {"NombreEmbarc", "NombreEmbarcacion", false, Formato::Tal, 50},
+     {"NacionalidadEmbarc", "NacionalidadEmbarc", true},
+     {"UnidadesDeArqBruto", "UnidadesDeArqBruto", true, Formato::Dec3},
+     {"TipoCarga", "TipoCarga", true},
+     {"NumCertITC", "NumCertITC", true, Formato::Tal, 20},
+     {"Eslora", "Eslora", false, Formato::Dec2, 0,
+      [](const ContextoCp&, const FilaCp& f) { return f.Numero("Eslora") > Decimal(0); }},
+     {"Manga", "Manga", false, Formato::Dec2, 0,
+      [](const ContextoCp&, const FilaCp& f) { return f.Numero("Manga") > Decimal(0); }},
+     {"Calado", "Calado", false, Formato::Dec2, 0,
+      [](const ContextoCp&, const FilaCp& f) { return f.Numero("Calado") > Decimal(0); }},
+     {"LineaNaviera", "LineaNaviera", false, Formato::Tal, 50},
+     {"NombreAgenteNaviero", "NombreAgenteNaviero", true, Formato::Tal, 100},
+     {"NumAutorizacionNaviero", "NumAutorizacioNaviero", true},
+     {"NumViaje", "NumViaje", false, Formato::Tal, 30},
+     {"NumConocEmbarc", "NumConocEmbarc", false, Formato::Tal, 30}}};
+
+const ElementoCp kContenedorMar20Desc{"cartaporte20:Contenedor",
+                                      {{"MatriculaContenedor", "MatriculaContenedor", true},
+                                       {"TipoContenedor", "TipoContenedor", true},
+                                       {"NumPrecinto", "NumPrecinto", false, Formato::Tal, 20}}};
+
+const ElementoCp kAereo20Desc{
+    "cartaporte20:TransporteAereo",
+    {{"PermSCT", "PermSCT", true},
+     {"NumPermisoSCT", "NumPermisoSCT", true, Formato::Tal, 50},
+     {"MatriculaAeronave", "MatriculaAeronave", false, Formato::Tal, 10},
+     {"NombreAseg", "NombreAseg", false, Formato::Tal, 50},
+     {"NumPolizaSeguro", "NumPolizaSeguro", false, Formato::Tal, 30},
+     {"NumeroGuia", "NumeroGuia", true, Formato::Tal, 15},
+     {"LugarContrato", "LugarContrato", false},
+     {"CodigoTransportista", "CodigoTransportista", true},
+     {"RFCEmbarcador", "RFCEmbarcador", false, Formato::Limpio},
+     {"NumRegIdTribEmbarc", "NumRegIdTribEmbarc", false, Formato::Tal, 40,
+      [](const ContextoCp&, const FilaCp& f) { return Lleno(f, "RFCEmbarcador"); }},
+     {"ResidenciaFiscalEmbarc", "ResidenciaFiscalEmbarc", false, Formato::Tal, 0,
+      [](const ContextoCp&, const FilaCp& f) { return Lleno(f, "NumRegIdTribEmbarc"); }},
+     {"NombreEmbarcador", "NombreEmbarcador", false, Formato::Tal, 254}}};
+
+const ElementoCp kFerroviario20Desc{"cartaporte20:TransporteFerroviario",
+                                    {{"TipoDeServicio", "TipoDeServicio", true},
+                                     {"TipoDeTrafico", "TipoDeTrafico", true},
+                                     {"NombreAseg", "NombreAseg", false, Formato::Tal, 50},
+                                     {"NumPolizaSeguro", "NumPolizaSeguro", false, Formato::Tal, 30}}};
+
+const ElementoCp kDerechoDePaso20{"cartaporte20:DerechosDePaso",
+                                  {{"TipoDerechoDePaso", "TipoDeDerechosDePaso", true},
+                                   {"KilometrajePagado", "KilometrajePagado", true, Formato::Dec2}}};
+
+const ElementoCp kCarro20{"cartaporte20:Carro",
+                          {{"TipoCarro", "TipoCarro", true},
+                           {"MatriculaCarro", "MatriculaCarro", true, Formato::Tal, 15},
+                           {"GuiaCarro", "GuiaCarro", true, Formato::Tal, 15},
+                           {"ToneladasNetasCarro", "ToneladasNetasCarro", true, Formato::Dec3}}};
+
+const ElementoCp kContenedorCarro20Desc{"cartaporte20:Contenedor",
+                                        {{"TipoContenedor", "TipoContenedor", true},
+                                         {"PesoContenedorVacio", "PesoContenedorVacio", true, Formato::Dec3},
+                                         {"PesoNetoMercancia", "PesoNetoMercancia", true, Formato::Dec3}}};
+
+const ElementoCp kFigura20{
+    "cartaporte20:TiposFigura",
+    {{"TipoFigura", "TipoFigura", true},
+     {"RFCFigura", "RFCFigura", false, Formato::Limpio},
+     {"NumLicencia", "NumLicencia", false, Formato::Tal, 16,
+      [](const ContextoCp&, const FilaCp& f) { return Es(f.Texto("TipoFigura"), "01"); }},
+     {"NombreFigura", "NombreFigura", false, Formato::Limpio, 254},
+     {"NumRegIdTribFigura", "NumRegIdTribFigura", false, Formato::Tal, 40,
+      [](const ContextoCp&, const FilaCp& f) { return Lleno(f, "RFCFigura"); }},
+     {"ResidenciaFiscalFigura", "ResidenciaFiscalFigura", false, Formato::Tal, 40,
+      [](const ContextoCp&, const FilaCp& f) {
+        return !Es(f.Texto("ResidenciaFiscalFigura"), "MEX") && Lleno(f, "NumRegIdTribFigura");
+      }}}};
+
+const ElementoCp kParte20{"cartaporte20:PartesTransporte", {{"ParteTransporte", "ParteTransporte", true}}};
+
+// The catalog values the element depends on, one statement each.
+struct Catalogos20 {
+  QHash<QString, QString> marcaPeligro;  // goods key -> M_PELIGROSO
+  QString remolque;                      // REMOLQUE of the vehicle configuration
+  bool contenedores = false;             // the rail service type carries containers
+  qint64 lineasGuia = 0;                 // the document's lines keyed for guides
+};
+
+Catalogos20 LeeCatalogos20(Conexion& con, const RenglonesCp& r, const QString& serie, int folio,
+                           const QString& tipoComprobante) {
+  Catalogos20 c;
+  Registros p = con.Consulta(
+      QStringLiteral("SELECT C_PRODUCTO, M_PELIGROSO FROM CAT_CLAVEPRODSERVCP_CP WHERE C_PRODUCTO IN "
+                     "(SELECT BienesTransp FROM CP2_M_Mercancia WHERE Serie = ? AND Folio = ?)"),
+      {serie, folio});
+  while (p.Siguiente())
+    if (!c.marcaPeligro.contains(p.Texto("C_PRODUCTO"))) c.marcaPeligro.insert(p.Texto("C_PRODUCTO"), p.Texto("M_PELIGROSO"));
+  if (const FilaCp* v = r.Primera(kVehiculo20)) {
+    Registros q = con.Consulta(
+        QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"),
+        {v->Texto("ConfigVehicular")});
+    if (q.Siguiente()) c.remolque = q.Texto("REMOLQUE");
+  }
+  if (const FilaCp* f = r.Primera(kFerroviario20)) {
+    Registros q = con.Consulta(QStringLiteral("SELECT CONTENEDOR FROM CAT_TIPOSERVICIOS_CP WHERE CLAVE = ?"),
+                               {f->Texto("TipoDeServicio")});
+    c.contenedores = q.Siguiente() && q.Texto("CONTENEDOR") == QLatin1String("1");
+  }
+  // The lines of the document whose product key calls for identification guides.
+  const QString lineas = tipoComprobante == QLatin1String("I") ? QStringLiteral("DETFAC") : QStringLiteral("DETTRASLADOS");
+  c.lineasGuia = con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = ? AND FOLIO = ? AND "
+                                            "CLAVEPRODSERV IN ('31181701', '24112700')")
+                                 .arg(lineas),
+                             {serie, folio})
+                     .toLongLong();
+  return c;
+}
+
+void AgregaUbicaciones20(const RenglonesCp& r, const ContextoCp& c, NodoCfdi& raiz) {
+  NodoCfdi& ubicaciones = raiz.Hijo(QStringLiteral("cartaporte20:Ubicaciones"));
+  for (const FilaCp& u : r.De(kUbicaciones20)) {
+    if (!Lleno(u, "TipoUbicacion") && !Lleno(u, "RFCRemitenteDestinatario")) continue;
+    NodoCfdi ubicacion = ElementoDe(kUbicacion20, c, u);
+    const auto domicilios = r.Con(kDomicilios20, "PartidaUbic", u.Entero("PartidaUbicaciones"));
+    if (!domicilios.empty() && !Es(u.Texto("TipoEstacion"), "02") && !Es(c.tipo, "Ferroviario"))
+      ubicacion.hijos.push_back(ElementoDe(kDomicilio20, c, *domicilios.front()));
+    ubicaciones.hijos.push_back(std::move(ubicacion));
+  }
+}
+
+void AgregaMercancias20(const RenglonesCp& r, ContextoCp& c, const Catalogos20& cat, const QString& tipoComprobante,
+                        const FilaCp& cabecera, NodoCfdi& mercancias) {
+  const bool pedimentos = Internacional(c) && Es(cabecera.Texto("EntradaSalidaMerc"), "Entrada");
+  const bool guias = tipoComprobante == QLatin1String("T") && cat.lineasGuia > 0;
+  for (const FilaCp& m : r.De(kMercancia20)) {
+    c.marcaPeligro = cat.marcaPeligro.value(m.Texto("BienesTransp"));
+    NodoCfdi mercancia = ElementoDe(kDescMercancia20, c, m);
+    const qint64 partida = m.Entero("PartidaMercancia");
+    if (pedimentos)
+      for (const FilaCp* p : r.Con(kPedimentos20, "PartidaMercancia", partida))
+        if (Lleno(*p, "Pedimento")) mercancia.hijos.push_back(ElementoDe(kDescPedimentos20, c, *p));
+    if (guias)
+      for (const FilaCp* g : r.Con(kGuias20, "PartidaMercancia", partida))
+        if (Lleno(*g, "NumeroGuiaIdentificacion")) mercancia.hijos.push_back(ElementoDe(kGuias20Desc, c, *g));
+    for (const FilaCp* q : r.Con(kCantidades20, "PartidaMercancia", partida))
+      mercancia.hijos.push_back(ElementoDe(kCantidadTransporta20, c, *q));
+    if (Es(c.tipo, "Maritimo")) {
+      const auto detalle = r.Con(kDetalle20, "PartidaMercancia", partida);
+      if (!detalle.empty()) mercancia.hijos.push_back(ElementoDe(kDetalleMercancia20, c, *detalle.front()));
+    }
+    mercancias.hijos.push_back(std::move(mercancia));
+  }
+  c.marcaPeligro.clear();
+}
+
+void AgregaAutotransporte20(const RenglonesCp& r, const ContextoCp& c, const Catalogos20& cat, NodoCfdi& mercancias) {
+  const FilaCp& a = *r.Primera(kAutotransporte20);
+  NodoCfdi auto_ = ElementoDe(kDescAutotransporte20, c, a);
+  if (Lleno(a, "PermSCT"))
+    if (const FilaCp* v = r.Primera(kVehiculo20)) auto_.hijos.push_back(ElementoDe(kVehiculo20Desc, c, *v));
+  if (const FilaCp* s = r.Primera(kSeguros20)) auto_.hijos.push_back(ElementoDe(kSeguros20Desc, c, *s));
+  if ((Es(cat.remolque, "1") || Es(cat.remolque, "0, 1")) && !r.De(kRemolques20).empty()) {
+    NodoCfdi& remolques = auto_.Hijo(QStringLiteral("cartaporte20:Remolques"));
+    for (const FilaCp& t : r.De(kRemolques20)) remolques.hijos.push_back(ElementoDe(kRemolque20, c, t));
+  }
+  mercancias.hijos.push_back(std::move(auto_));
+}
+
+void AgregaMaritimo20(const RenglonesCp& r, const ContextoCp& c, NodoCfdi& mercancias) {
+  NodoCfdi maritimo = ElementoDe(kMaritimo20Desc, c, *r.Primera(kMaritimo20));
+  for (const FilaCp& k : r.De(kContenedorMar20)) maritimo.hijos.push_back(ElementoDe(kContenedorMar20Desc, c, k));
+  mercancias.hijos.push_back(std::move(maritimo));
+}
+
+// Every car, each with the containers stored under its own number.
+void AgregaFerroviario20(const RenglonesCp& r, const ContextoCp& c, const Catalogos20& cat, NodoCfdi& mercancias) {
+  NodoCfdi tren = ElementoDe(kFerroviario20Desc, c, *r.Primera(kFerroviario20));
+  for (const FilaCp& d : r.De(kDerechos20)) tren.hijos.push_back(ElementoDe(kDerechoDePaso20, c, d));
+  for (const FilaCp& k : r.De(kCarros20)) {
+    NodoCfdi carro = ElementoDe(kCarro20, c, k);
+    if (cat.contenedores)
+      for (const FilaCp* x : r.Con(kContenedorCarro20, "PartidaTranspFerrovCarro", k.Entero("PartidaTranspFerrovCarro")))
+        carro.hijos.push_back(ElementoDe(kContenedorCarro20Desc, c, *x));
+    tren.hijos.push_back(std::move(carro));
+  }
+  mercancias.hijos.push_back(std::move(tren));
+}
+
+// The wrapper only with its figures: the schema wants at least one inside it.
+void AgregaFiguras20(const RenglonesCp& r, const ContextoCp& c, NodoCfdi& raiz) {
+  if (r.De(kFiguras20).empty()) return;
+  NodoCfdi& figuras = raiz.Hijo(QStringLiteral("cartaporte20:FiguraTransporte"));
+  for (const FilaCp& f : r.De(kFiguras20)) {
+    NodoCfdi figura = ElementoDe(kFigura20, c, f);
+    const qint64 partida = f.Entero("PartidaTiposFig");
+    if (Es(f.Texto("TipoFigura"), "02") || Es(f.Texto("TipoFigura"), "03"))
+      for (const FilaCp* p : r.Con(kPartes20, "PartidaTiposFig", partida))
+        figura.hijos.push_back(ElementoDe(kParte20, c, *p));
+    const auto domicilio = r.Con(kDomicilioFigura20, "PartidaTiposFig", partida);
+    if (!domicilio.empty() && Lleno(*domicilio.front(), "Pais"))
+      figura.hijos.push_back(ElementoDe(kDomicilio20, c, *domicilio.front()));
+    figuras.hijos.push_back(std::move(figura));
+  }
+}
+
+// The main row each transport kind cannot go without, and how the message names it.
+const struct {
+  const char* tipo;
+  const char* tabla;
+  const char* falta;
+} kPrincipales20[] = {
+    {"Federal", kAutotransporte20, "los datos del autotransporte federal"},
+    {"Maritimo", kMaritimo20, "los datos del transporte marítimo"},
+    {"Aereo", kAereo20, "los datos del transporte aéreo"},
+    {"Ferroviario", kFerroviario20, "los datos del transporte ferroviario"},
+};
+
+}  // namespace
+
+EspacioCfdi EspacioCartaPorte20() {
+  return {QStringLiteral("cartaporte20"), QStringLiteral("http://www.sat.gob.mx/CartaPorte20"),
+          QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/CartaPorte/CartaPorte20.xsd")};
+}
+
+std::optional<NodoCfdi> NodoCartaPorte20(Conexion& con, const QString& serie, int folio, const QString& complemento,
+                                         const QString& tipoComprobante, QString* error) {
+  error->clear();
+  if (complemento != QLatin1String("CPorte2.0")) return std::nullopt;
+  RenglonesCp r;
+  r.Lee(con, Tablas20(), serie, folio);
+  const FilaCp* cabecera = r.Primera(kCabecera20);
+  const FilaCp* totales = r.Primera(kMercancias20);
+  ContextoCp c;
+  if (cabecera) {
+    c.tipo = cabecera->Texto("TipoCartaPorte");
+    c.transpInternac = cabecera->Texto("TranspInternac");
+  }
+  auto falta = [&](const char* que) {
+    *error = QStringLiteral("La Carta Porte del documento %1 %2 no tiene %3; complétela antes de sellar el documento.")
+                 .arg(serie.trimmed())
+                 .arg(folio)
+                 .arg(QString::fromUtf8(que));
+    return std::nullopt;
+  };
+  if (!cabecera) return falta("sus datos generales");
+  if (!totales) return falta("el resumen de sus mercancías");
+  for (const auto& p : kPrincipales20)
+    if (Es(c.tipo, p.tipo) && !r.Primera(p.tabla)) return falta(p.falta);
+
+  const Catalogos20 cat = LeeCatalogos20(con, r, serie, folio, tipoComprobante);
+  for (const FilaCp& m : r.De(kMercancia20)) {
+    // A key missing from the catalog, or marked with nothing, is not hazardous.
+    const QString marca = cat.marcaPeligro.value(m.Texto("BienesTransp"));
+    if (!m.Texto("BienesTransp").isEmpty() && !marca.isEmpty() && !Es(marca, "0")) c.peligroso = true;
+  }
+  NodoCfdi raiz = ElementoDe(kRaiz20, c, *cabecera);
+  AgregaUbicaciones20(r, c, raiz);
+  NodoCfdi mercancias = ElementoDe(kDescMercancias20, c, *totales);
+  AgregaMercancias20(r, c, cat, tipoComprobante, *cabecera, mercancias);
+  if (Es(c.tipo, "Federal")) AgregaAutotransporte20(r, c, cat, mercancias);
+  if (Es(c.tipo, "Maritimo")) AgregaMaritimo20(r, c, mercancias);
+  if (Es(c.tipo, "Aereo")) mercancias.hijos.push_back(ElementoDe(kAereo20Desc, c, *r.Primera(kAereo20)));
+  if (Es(c.tipo, "Ferroviario")) AgregaFerroviario20(r, c, cat, mercancias);
+  raiz.hijos.push_back(std::move(mercancias));
+  AgregaFiguras20(r, c, raiz);
+  return raiz;
+}
+
+QString GeneraNodoCartaPorte20(Conexion& con, const QString& serie, int folio, const QString& complemento,
+                               const QString& tipoComprobante, QString* error) {
+  QString e;
+  const auto n = NodoCartaPorte20(con, serie, folio, complemento, tipoComprobante, &e);
+  if (error) *error = e;
+  return n ? XmlDeFragmento(*n, 1) : QString();
+}
+
+QString CadenaCartaPorte20(Conexion& con, const QString& serie, int folio, const QString& complemento,
+                           const QString& tipoComprobante, QString* error) {
+  QString e;
+  const auto n = NodoCartaPorte20(con, serie, folio, complemento, tipoComprobante, &e);
+  if (error) *error = e;
+  return n ? ValoresDeNodo(*n) : QString();
+}

@@ -1,0 +1,123 @@
+#include "cfdi/cartaporte/ModeloCartaPorte.h"
+
+#include "cfdi/TextoCfdi.h"
+#include "platform/db/Conexion.h"
+
+namespace cartaporte {
+
+namespace {
+
+QString Clave(const char* columna) { return QString::fromLatin1(columna).toUpper(); }
+
+const FilaCp::Valor* Busca(const FilaCp& f, const char* columna) {
+  auto it = f.valores.constFind(Clave(columna));
+  return it == f.valores.cend() ? nullptr : &*it;
+}
+
+}  // namespace
+
+bool FilaCp::Nulo(const char* columna) const {
+  const Valor* v = Busca(*this, columna);
+  return !v || v->exacto.isNull();
+}
+
+QString FilaCp::Texto(const char* columna) const {
+  const Valor* v = Busca(*this, columna);
+  return v ? v->texto : QString();
+}
+
+Decimal FilaCp::Numero(const char* columna) const {
+  const Valor* v = Busca(*this, columna);
+  return v && !v->exacto.isNull() ? Decimal::DeVariant(v->exacto) : Decimal(0);
+}
+
+qint64 FilaCp::Entero(const char* columna) const {
+  const Valor* v = Busca(*this, columna);
+  if (!v || v->exacto.isNull()) return 0;
+  if (v->exacto.typeId() == QMetaType::QString) return Decimal::De(v->exacto.toString()).Redondea(0).ParteEntera();
+  return v->exacto.toLongLong();
+}
+
+QDateTime FilaCp::Fecha(const char* columna) const {
+  const Valor* v = Busca(*this, columna);
+  return v ? v->fecha : QDateTime();
+}
+
+void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio) {
+  for (const TablaCp& t : tablas) {
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE Serie = ? AND Folio = ?").arg(QLatin1String(t.nombre));
+    QStringList orden;
+    for (const char* c : t.orden) orden << QLatin1String(c);
+    if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
+    FilasCp& filas = tablas_[Clave(t.nombre)];
+    Registros r = con.Consulta(sql, {serie, folio});
+    while (r.Siguiente()) {
+      FilaCp f;
+      for (int i = 0; i < r.Columnas(); ++i) {
+        const QString nombre = r.NombreColumna(i);
+        FilaCp::Valor v{r.Exacto(nombre), r.Texto(nombre), {}};
+        if (nombre.contains(QLatin1String("fecha"), Qt::CaseInsensitive)) v.fecha = r.FechaHora(nombre);
+        f.valores.insert(nombre.toUpper(), std::move(v));
+      }
+      filas.push_back(std::move(f));
+    }
+  }
+}
+
+const FilasCp& RenglonesCp::De(const char* tabla) const {
+  static const FilasCp kNinguna;
+  auto it = tablas_.constFind(Clave(tabla));
+  return it == tablas_.cend() ? kNinguna : *it;
+}
+
+const FilaCp* RenglonesCp::Primera(const char* tabla) const {
+  const FilasCp& f = De(tabla);
+  return f.empty() ? nullptr : &f.front();
+}
+
+std::vector<const FilaCp*> RenglonesCp::Con(const char* tabla, const char* columna, qint64 valor) const {
+  std::vector<const FilaCp*> r;
+  for (const FilaCp& f : De(tabla))
+    if (!f.Nulo(columna) && f.Entero(columna) == valor) r.push_back(&f);
+  return r;
+}
+
+QString ValorCp(const AtributoCp& a, const FilaCp& fila) {
+  const bool nulo = fila.Nulo(a.columna);
+  if (nulo && a.siNulo) return QString::fromUtf8(a.siNulo);
+  QString v;
+  switch (a.formato) {
+    case Formato::Tal: v = fila.Texto(a.columna).trimmed(); break;
+    case Formato::Crudo: v = fila.Texto(a.columna); break;
+    case Formato::Limpio: v = cfdi::Limpia(fila.Texto(a.columna)); break;
+    case Formato::Fecha: {
+      const QDateTime f = fila.Fecha(a.columna);
+      v = f.isValid() ? f.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+      break;
+    }
+    case Formato::Dec2: v = fila.Numero(a.columna).Texto(2); break;
+    case Formato::Dec3: v = fila.Numero(a.columna).Texto(3); break;
+    case Formato::Dec6: v = fila.Numero(a.columna).Texto(6); break;
+    case Formato::General: v = fila.Numero(a.columna).Redondea(15).TextoMinimo(); break;
+    case Formato::EnteroPar:
+      v = fila.Numero(a.columna).Redondea(2).Redondea(0, Redondeo::MitadPar).TextoMinimo();
+      break;
+  }
+  if (a.corte > 0 && v.size() > a.corte) {
+    v.truncate(a.corte);
+    if (a.formato != Formato::Crudo) v = v.trimmed();
+  }
+  return v;
+}
+
+NodoCfdi ElementoDe(const ElementoCp& e, const ContextoCp& c, const FilaCp& fila) {
+  NodoCfdi n{QString::fromLatin1(e.nombre), {}, {}, {}};
+  for (const AtributoCp& a : e.atributos) {
+    const QString v = ValorCp(a, fila);
+    if (a.requerido || ((!a.cuando || a.cuando(c, fila)) && !v.isEmpty()))
+      n.Atributo(QString::fromLatin1(a.nombre), v);
+  }
+  return n;
+}
+
+}  // namespace cartaporte

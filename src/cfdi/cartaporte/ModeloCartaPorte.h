@@ -1,0 +1,110 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "cfdi/NodoCfdi.h"
+#include "platform/numeros/Decimal.h"
+
+class Conexion;
+
+// The rows of one document's Carta Porte, read once per table and matched to
+// their parents in memory, and the descriptors from which its element and its
+// original-string piece are both made.
+namespace cartaporte {
+
+// One row of a Carta Porte table; columns by name, in any letter case.
+class FilaCp {
+public:
+  bool Nulo(const char* columna) const;
+  QString Texto(const char* columna) const;   // NULL as ""
+  Decimal Numero(const char* columna) const;  // exact; NULL as 0
+  qint64 Entero(const char* columna) const;   // NULL as 0
+  QDateTime Fecha(const char* columna) const; // NULL as an invalid date
+
+  struct Valor {
+    QVariant exacto;
+    QString texto;
+    QDateTime fecha;
+  };
+  QHash<QString, Valor> valores;
+};
+
+using FilasCp = std::vector<FilaCp>;
+
+// A table of the document's Carta Porte and the line-number columns its rows are
+// read in.
+struct TablaCp {
+  const char* nombre;
+  std::vector<const char*> orden;
+};
+
+// The document's rows of each table.
+class RenglonesCp {
+public:
+  // One statement per table, filtered by series and folio. Database errors throw.
+  void Lee(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio);
+  const FilasCp& De(const char* tabla) const;
+  const FilaCp* Primera(const char* tabla) const;
+  // The rows of `tabla` whose `columna` holds `valor`, in their read order.
+  std::vector<const FilaCp*> Con(const char* tabla, const char* columna, qint64 valor) const;
+
+private:
+  QHash<QString, FilasCp> tablas_;
+};
+
+// What the conditions of the descriptors look at beyond the row itself.
+struct ContextoCp {
+  QString tipo;            // TipoCartaPorte: "Federal", "Maritimo", "Aereo", "Ferroviario"
+  QString transpInternac;  // "Sí" or "No"
+  QString marcaPeligro;    // hazard mark of the current goods line's key ("0", "1", "0,1", "")
+  bool peligroso = false;  // some goods key of the document is hazardous in the catalog
+  QString tipoComprobante; // "I", "E", "T", "P"
+  qint64 lineas = 0;       // the document's lines (1.0 goods)
+};
+
+using Condicion = bool (*)(const ContextoCp&, const FilaCp&);
+
+enum class Formato {
+  Tal,       // as stored, trimmed
+  Crudo,     // as stored
+  Limpio,    // LimpiaTexto and trimmed (after the cut, trimmed again)
+  Fecha,     // yyyy-MM-ddTHH:mm:ss
+  Dec2,      // 0.00
+  Dec3,      // 0.000
+  Dec6,      // 0.000000
+  General,   // shortest decimal form
+  EnteroPar, // whole number, halves to the even neighbour
+};
+
+// One attribute: its SAT name, its column, whether the SAT transform takes it as
+// required (written always, also when empty) or optional (written when `cuando`
+// holds, or always when it is null, and its value is not empty), its format and
+// the length it is cut to.
+struct AtributoCp {
+  const char* nombre;
+  const char* columna;
+  bool requerido;
+  Formato formato = Formato::Tal;
+  int corte = 0;
+  Condicion cuando = nullptr;
+  const char* siNulo = nullptr;  // what a NULL column reads as; "" when null
+};
+
+struct ElementoCp {
+  const char* nombre;
+  std::vector<AtributoCp> atributos;
+};
+
+// The value of one attribute as written.
+QString ValorCp(const AtributoCp& a, const FilaCp& fila);
+// The element with the attributes of its descriptor, in the order of the SAT
+// transform.
+NodoCfdi ElementoDe(const ElementoCp& e, const ContextoCp& c, const FilaCp& fila);
+
+// Whether the column, as read, has characters.
+inline bool Lleno(const FilaCp& f, const char* columna) { return !f.Texto(columna).isEmpty(); }
+
+}  // namespace cartaporte
