@@ -34,6 +34,7 @@
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "documents/forms/frmDocumentos.h"
+#include "documents/forms/frmRegeneradorCBB.h"
 #include "importacion/forms/frmImportacionDatos.h"
 #include "maintenance/forms/FormasMantenimiento.h"
 #include "withholding/TablaRetenciones.h"
@@ -74,6 +75,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmFacturar")] = FormaHija<frmFacturar>(true);
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
+  r.formas[QStringLiteral("frmRegeneradorCBB")] = FormaHija<frmRegeneradorCBB>();
   r.formas[QStringLiteral("frmImportacionDatos")] = FormaHija<frmImportacionDatos>(true);
   r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "capture/emision/EmiteDocumento.h"
 #include "catalogs/CatalogosSat.h"
 #include "importacion/AlmacenImportacion.h"
 #include "importacion/ImportacionDatos.h"
@@ -78,7 +79,8 @@ public:
         tabla_(d.sTablaDocumento == QLatin1String("NOTASCRED") ? QStringLiteral("NOTASCRED") : QStringLiteral("FACTURAS")),
         detalle_(tabla_ == QLatin1String("NOTASCRED") ? QStringLiteral("DETNCRED") : QStringLiteral("DETFAC")) {}
 
-  void Corre();
+  // True when at least one document passed the checks and all were saved.
+  bool Corre();
 
 private:
   void Rechaza(qint32 folio, bool mala);
@@ -186,7 +188,7 @@ std::vector<Documento> Generacion::Documentos() const {
 void Generacion::Prepara(const Documento& doc) {
   TablaVariante& b = d_.REGEXCEL;
   const int primera = doc.filas.front();
-  for (int col : {5, 6, 12, 16, 18, 19}) b.Fija(primera, col, CONVERTIRMAY(Texto(b.Valor(primera, col))));
+  for (int col : {5, 6, 12, 16, 18, 19}) b.Fija(primera, col, importacion::CONVERTIRMAY(Texto(b.Valor(primera, col))));
   if (Texto(b.Valor(primera, 46)).isEmpty()) {
     const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed().toUpper();
     static const QHash<QString, QString> palabras{
@@ -197,7 +199,7 @@ void Generacion::Prepara(const Documento& doc) {
       b.Fija(primera, 46, ConvierteImporteALetra(Decimal::DeVariant(b.Valor(primera, 26)), palabras.value(moneda)));
   }
   for (int r : doc.filas) {
-    for (int col : {28, 29, 38}) b.Fija(r, col, CONVERTIRMAY(Texto(b.Valor(r, col))));
+    for (int col : {28, 29, 38}) b.Fija(r, col, importacion::CONVERTIRMAY(Texto(b.Valor(r, col))));
     for (int col : {31, 28, 29, 38, 31, 36, 38}) b.Fija(r, col, LimpiaTexto(Texto(b.Valor(r, col))));
     b.Fija(r, 37, FechaPedimento(b.Valor(r, 37)));
   }
@@ -219,7 +221,7 @@ void Generacion::EscribeEncabezado(int r, qint32 folio, const QDateTime& ahora) 
       {"ESTADO", t(9)},
       {"DELEGACION", t(10)},
       {"CP", t(11)},
-      {"RFC", CONVERTIRMAY(Texto(b.Valor(r, 12)))},
+      {"RFC", importacion::CONVERTIRMAY(Texto(b.Valor(r, 12)))},
       {"PAIS", clave(13, kCatPais)},
       {"PLAZO", n(14)},
       {"VENDEDOR", n(15)},
@@ -414,7 +416,7 @@ bool Generacion::Guarda(const Documento& doc) {
   }
 }
 
-void Generacion::Corre() {
+bool Generacion::Corre() {
   d_.totalregistrados = 0;
   try {
     serie_ = d_.sSerieValida.trimmed();
@@ -426,19 +428,69 @@ void Generacion::Corre() {
   } catch (const ErrorBD& e) {
     s_.mensajes->Muestra(QStringLiteral("No se pudieron revisar los documentos del libro; no se guardó ninguno.\n") + e.texto,
                          kTituloImportacionDatos, Icono::Critico);
-    return;
+    return false;
   }
-  if (d_.totalfolios < 1) return;
+  if (d_.totalfolios < 1) return false;
 
   const std::vector<Documento> docs = Documentos();
   int hechos = 0;
   for (const Documento& doc : docs) {
-    if (!Guarda(doc)) return;
+    if (!Guarda(doc)) return false;
     ++d_.totalregistrados;
     if (d_.avance) d_.avance(++hechos, int(docs.size()));
   }
+  return true;
 }
 
 }  // namespace
 
-void GeneraDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) { Generacion(sesion, datos).Corre(); }
+void GeneraDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
+  Generacion g(sesion, datos);
+  if (g.Corre()) EmiteDocumentosImportados(sesion, datos);
+}
+
+void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
+  Conexion& c = *sesion.oConexion;
+  const bool notas = datos.sTablaDocumento == QLatin1String("NOTASCRED");
+  const QString encabezado = notas ? QStringLiteral("NOTASCRED") : QStringLiteral("FACTURAS");
+  const QString detalle = notas ? QStringLiteral("DETNCRED") : QStringLiteral("DETFAC");
+  std::vector<std::pair<QString, int>> pendientes;
+  try {
+    Registros r = c.Consulta(
+        QStringLiteral("SELECT SERIE, FOLIO FROM %1 WHERE GENFACTURA = 'S' AND IMPORTADO = 1 ORDER BY FOLIO").arg(encabezado));
+    while (r.Siguiente()) pendientes.emplace_back(r.Valor(0).toString(), r.Valor(1).toInt());
+  } catch (const ErrorBD& e) {
+    sesion.mensajes->Muestra(QStringLiteral("No se pudieron leer los documentos por timbrar.\n") + e.texto,
+                             kTituloAplicacion, Icono::Critico);
+    return;
+  }
+  // The import issues: the pipeline runs in its issue mode, never as a preview.
+  const int opcionAnterior = sesion.iOpcionCaptura;
+  sesion.iOpcionCaptura = 1;
+  int hechos = 0;
+  for (const auto& [serie, folio] : pendientes) {
+    bool timbrado = false;
+    QString error;
+    try {
+      if (datos.emiteDocumento) {
+        timbrado = datos.emiteDocumento(serie, folio, error);
+      } else {
+        const ResultadoEmision r = EmiteDocumento(sesion, encabezado, detalle, serie, folio, datos.bAddendaPdf, {});
+        timbrado = r.timbrado;
+        error = r.error;
+      }
+    } catch (const ErrorBD& e) {
+      timbrado = false;
+      error = e.texto;
+    }
+    if (timbrado) {
+      if (datos.estatus)
+        datos.estatus(QStringLiteral("Documento Timbrado OK! Serie:") + serie + QStringLiteral(" Folio:") + QString::number(folio));
+    } else {
+      sesion.mensajes->Muestra(error, kTituloAplicacion, Icono::Exclamacion);
+      if (datos.estatus) datos.estatus(QStringLiteral("Error: ") + serie + QString::number(folio) + QStringLiteral(": ") + error);
+    }
+    if (datos.avance) datos.avance(++hechos, int(pendientes.size()));
+  }
+  sesion.iOpcionCaptura = opcionAnterior;
+}

@@ -13,3 +13,9 @@ class ImportacionDatos;
 // run with a message naming the document; nothing of that document remains
 // and the documents saved before it stay whole.
 void GeneraDocumentosImportados(Sesion& sesion, ImportacionDatos& datos);
+
+// The issue loop of a run: every header of the run's kind that the import saved
+// and that still waits to be issued (GENFACTURA "S", IMPORTADO 1), in folio
+// order, through the issue pipeline, one status line each. A document whose
+// stamp was not stored shows its error and keeps "S" for the next run.
+void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos);

@@ -75,6 +75,11 @@ public:
   std::function<void(int, int)> avance;
   // A status line of the generation (the window's AgregaEstatus).
   std::function<void(const QString&)> estatus;
+  // The issue of one saved document (original string, seal, XML with its stamp,
+  // the issue mark once the stamp is stored, the printout): true with the stamp
+  // stored, else false and the PAC's or the failed step's text. Empty: the
+  // program's issue pipeline.
+  std::function<bool(const QString& serie, int folio, QString& error)> emiteDocumento;
 
   // Kind choice: sets sTipoDocumento and the table pair for "FACTURA",
   // "NOTACREDITO" and "PAGO" (exact text); true when the text was one of them.

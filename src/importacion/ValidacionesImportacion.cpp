@@ -210,7 +210,7 @@ QString VALIDARFC(const QString& rfc) {
   return limpio;
 }
 
-QString CONVERTIRMAY(const QString& texto) {
+QString importacion::CONVERTIRMAY(const QString& texto) {
   QString r = texto;
   const std::pair<char16_t, char16_t> vocales[] = {{u'á', u'Á'}, {u'é', u'É'}, {u'í', u'Í'}, {u'ó', u'Ó'}, {u'ú', u'Ú'}};
   for (const auto& [de, a] : vocales) r.replace(QChar(de), QChar(a));

@@ -25,6 +25,10 @@ QString ValidaInformacionGlobal(Conexion& c, const TablaVariante& REGINFOGLOBAL,
 QString VALIDARFC(const QString& rfc);
 // Accented small vowels to capitals, no-break spaces to blanks, runs of up to
 // 16 blanks to one.
+// In its own namespace: the document capture has its own CONVERTIRMAY, which
+// also upper-cases every letter.
+namespace importacion {
 QString CONVERTIRMAY(const QString& texto);
+}
 // Accented and dieresis vowels (and ý ÿ Ý) to plain letters.
 QString fncQuitarAcentos(const QString& texto);

@@ -130,35 +130,39 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
   SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
 }
 
+std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombre) {
+  auto s = std::make_shared<Reporte>();
+  s->CargaDescripcion(DisenosSubreportes().value(nombre).toObject());
+  Sesion* ps = &sesion;
+  if (nombre == QLatin1String("ArDocRelacionados")) {
+    Reporte* sub = s.get();
+    sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [ps, sub](Reporte&) {
+      // Series and folio of a related document issued here; blank for one issued elsewhere.
+      Registros rs = ps->oConexion->Consulta(QStringLiteral("SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ?"),
+                                             {sub->Texto(QStringLiteral("UUID"))});
+      const bool hay = rs.Siguiente();
+      sub->ControlDe(QStringLiteral("fldSerie")).texto = hay ? rs.Texto(QStringLiteral("SERIE")) : QString();
+      sub->ControlDe(QStringLiteral("fldFolio")).texto = hay ? rs.Texto(QStringLiteral("FOLIO")) : QString();
+    };
+  }
+  if (nombre == QLatin1String("ArAddenda")) {
+    Reporte* sub = s.get();
+    sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [sub](Reporte&) {
+      // A line of plain XML text runs across the whole row.
+      const bool soloTexto = !sub->Valor(QStringLiteral("NOMCAMPO")).isNull() && sub->Texto(QStringLiteral("NOMCAMPO")).isEmpty();
+      Control& nombre = sub->ControlDe(QStringLiteral("Field2"));
+      Control& valor = sub->ControlDe(QStringLiteral("txtAddenda"));
+      nombre.visible = !soloTexto;
+      valor.izquierda = soloTexto ? 0 : 2409;
+      valor.ancho = soloTexto ? 11480 : 9071;
+    };
+  }
+  return s;
+}
+
 std::shared_ptr<Reporte> ArFactura::Subreporte(const QString& nombre) {
   auto& s = subreportes_[nombre];
-  if (!s) {
-    s = std::make_shared<Reporte>();
-    s->CargaDescripcion(DisenosSubreportes().value(nombre).toObject());
-    if (nombre == QLatin1String("ArDocRelacionados")) {
-      Reporte* sub = s.get();
-      sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [this, sub](Reporte&) {
-        // Series and folio of a related document issued here; blank for one issued elsewhere.
-        Registros rs = sesion_.oConexion->Consulta(QStringLiteral("SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ?"),
-                                                   {sub->Texto(QStringLiteral("UUID"))});
-        const bool hay = rs.Siguiente();
-        sub->ControlDe(QStringLiteral("fldSerie")).texto = hay ? rs.Texto(QStringLiteral("SERIE")) : QString();
-        sub->ControlDe(QStringLiteral("fldFolio")).texto = hay ? rs.Texto(QStringLiteral("FOLIO")) : QString();
-      };
-    }
-    if (nombre == QLatin1String("ArAddenda")) {
-      Reporte* sub = s.get();
-      sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [sub](Reporte&) {
-        // A line of plain XML text runs across the whole row.
-        const bool soloTexto = !sub->Valor(QStringLiteral("NOMCAMPO")).isNull() && sub->Texto(QStringLiteral("NOMCAMPO")).isEmpty();
-        Control& nombre = sub->ControlDe(QStringLiteral("Field2"));
-        Control& valor = sub->ControlDe(QStringLiteral("txtAddenda"));
-        nombre.visible = !soloTexto;
-        valor.izquierda = soloTexto ? 0 : 2409;
-        valor.ancho = soloTexto ? 11480 : 9071;
-      };
-    }
-  }
+  if (!s) s = CreaSubreporteFactura(sesion_, nombre);
   return s;
 }
 
@@ -186,14 +190,21 @@ void ArFactura::AlTerminar() {
 
 void ArFactura::LimpiaVistaPrevia() {
   Conexion& con = *sesion_.oConexion;
+  // The complement rows go in the same transaction as the document's own.
+  auto complementos = [&] {
+    if (Complemento == QLatin1String("CPorte2.0") && borraCartaPorte) borraCartaPorte(sSerie, lFolio);
+    if (Complemento == QLatin1String("CExterior"))
+      for (const char* t : {"TEMP_COMERCIOEXTERIOR", "TEMP_CE_MERCANCIA", "TEMP_CE_DESCESPECIFICAS"})
+        if (con.ExisteTabla(QLatin1String(t)))
+          con.Ejecuta(QStringLiteral("UPDATE %1 SET SERIE = '', FOLIO = 0 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(t)),
+                      {ConsultasReporte::Serie(sSerie), lFolio});
+  };
   // A stamped document is an issued one: its rows stay whatever the caller asked.
-  if (!ConsultasReporte::BorraVistaPrevia(con, sSerie, lFolio)) {
+  if (!ConsultasReporte::BorraVistaPrevia(con, sSerie, lFolio, ConsultasReporte::TablasLimpiezaVistaPrevia(), complementos, true)) {
     if (sesion_.mensajes)
       sesion_.mensajes->Muestra(QStringLiteral("El documento %1 %2 está timbrado; la vista previa no lo borra.").arg(sSerie).arg(lFolio),
                                 QStringLiteral("TRAMELOX"), Icono::Exclamacion);
-    return;
   }
-  if (Complemento == QLatin1String("CPorte2.0") && borraCartaPorte) borraCartaPorte(sSerie, lFolio);
 }
 
 void ArFactura::EncabezadoReporte() {
@@ -207,7 +218,9 @@ void ArFactura::EncabezadoReporte() {
   const QString tipo = FinDeDatos() ? QString() : Texto(QStringLiteral("TipodeComprobante"));
   if (v40) {
     Control& titulo = ControlDe(QStringLiteral("lblFactura"));
-    if (tipo == QLatin1String("I")) {
+    if (tablaEncabezado == QLatin1String("TRASLADOS")) {
+      // The transfer's title is set for both versions below.
+    } else if (tipo == QLatin1String("I")) {
       TipoDeComprobante = tipo;
       const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
                           ControlDe(QStringLiteral("txtNombre")).texto == QLatin1String("PUBLICO EN GENERAL");
@@ -235,6 +248,12 @@ void ArFactura::EncabezadoReporte() {
       Control& c = ControlDe(QLatin1String(campo));
       if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
     }
+  }
+  if (tablaEncabezado == QLatin1String("TRASLADOS")) {
+    // A transfer keeps its title but for a global receiver.
+    const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
+                        ControlDe(QStringLiteral("txtNombre")).texto == QLatin1String("PUBLICO EN GENERAL");
+    ControlDe(QStringLiteral("lblFactura")).texto = global ? QStringLiteral("FACTURA GLOBAL") : QStringLiteral("TRASLADO");
   }
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {
@@ -320,7 +339,8 @@ void ArFactura::Detalle() {
   for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"}) ControlDe(QLatin1String(s)).subreporte.reset();
   paso([&] {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
-    const QString sql = QStringLiteral("SELECT CLAVEPREDIAL FROM DETFAC WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
+    const QString sql = QStringLiteral("SELECT CLAVEPREDIAL FROM %1 WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA")
+                            .arg(ConsultasReporte::TablaDetalleDe(tablaEncabezado));
     sub.visible = !Texto(QStringLiteral("clavepredial")).isEmpty() && !con.Consulta(sql, claveLinea).Vacio();
     if (sub.visible) Alimenta(sub.nombre, QStringLiteral("ArCuentaPredial"), sql, claveLinea);
   });
@@ -337,14 +357,17 @@ void ArFactura::Detalle() {
   });
   paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
-    const bool muestra = v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
+    const bool muestra = tablaEncabezado == QLatin1String("TRASLADOS") ? false
+                         : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
                              : sesion_.bDetalleImpuestosPDF == 1 && !con.Consulta(sql, claveLinea).Vacio();
     ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
     if (muestra) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, claveLinea);
   });
   paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
-    const bool muestra = sesion_.bDetalleImpuestosPDF == 1 && DAduanales == 1 && !con.Consulta(sql, claveLinea).Vacio();
+    // A transfer always lists the customs data of its lines.
+    const bool muestra = (sesion_.bDetalleImpuestosPDF == 1 || tablaEncabezado == QLatin1String("TRASLADOS")) && DAduanales == 1 &&
+                         !con.Consulta(sql, claveLinea).Vacio();
     ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
     if (muestra) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
   });
@@ -401,7 +424,9 @@ void ArFactura::Complementos() {
 
 bool ArFactura::EsEuro() {
   // The document's own header holds its currency (a note's is in NOTASCRED on both layouts).
-  const QString tabla = tablaEncabezado == QLatin1String("NOTASCRED") ? tablaEncabezado : QStringLiteral("FACTURAS");
+  const QString tabla = tablaEncabezado == QLatin1String("NOTASCRED") || tablaEncabezado == QLatin1String("TRASLADOS")
+                            ? tablaEncabezado
+                            : QStringLiteral("FACTURAS");
   const QString moneda =
       sesion_.oConexion->Escalar(QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
           .toString()

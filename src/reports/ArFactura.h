@@ -46,7 +46,8 @@ public:
   // clean-up leaves Carta Porte rows alone.
   std::function<void(const QString&, qint32)> borraCartaPorte;
 
-  // Header table of the document printed ("FACTURAS" or "NOTASCRED"): where its currency is read.
+  // Header table of the document printed ("FACTURAS", "NOTASCRED" or, for the
+  // transfer layout, "TRASLADOS"): where its currency and lines are read.
   QString tablaEncabezado = QStringLiteral("FACTURAS");
 
 private:
@@ -74,6 +75,10 @@ private:
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
 };
+
+// One of the shared sub-reports (disenos/Subreportes.json: "ArDocRelacionados",
+// "ArAddenda", "ArDatosAduanales", ...) with its handlers.
+std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombre);
 
 // Picture of a file named by the database, inside the installation's images
 // folder: null when the name is not a bare file name or the file cannot be read.

@@ -86,23 +86,29 @@ const QStringList& TablasLimpiezaVistaPrevia() {
       "PAGOS_IMPUESTOS", "PAGOS_DETDR", "IMPLOCALES",
       // complement rows saved with the document
       "COMERCIOEXTERIOR", "COMERCIOEXTERIORMERCANCIA", "DESCRIPCIONESESPECIFICAS", "REGIEDU", "REGSPCONSTRUCCION",
-      "VEHICULOS_USADOS", "VEHICULOS_ADUANEROS"};
+      "VEHICULOS_USADOS", "VEHICULOS_ADUANEROS", "REGINE"};
   return tablas;
 }
 
 bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio) {
+  return BorraVistaPrevia(con, serie, folio, TablasLimpiezaVistaPrevia(), {}, true);
+}
+
+bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio, const QStringList& tablas,
+                      const std::function<void()>& dentro, bool liberaAddenda) {
   const QString timbre = con.Escalar(QStringLiteral("SELECT COALESCE(UUID, '') || COALESCE(TIMBRADO, '') FROM "
                                                     "DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
                                      {Serie(serie), folio})
                              .toString();
   if (!timbre.trimmed().isEmpty()) return false;
   Transaccion t(con);
-  for (const QString& tabla : TablasLimpiezaVistaPrevia())
+  for (const QString& tabla : tablas)
     if (con.ExisteTabla(tabla))
       con.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {Serie(serie), folio});
-  if (con.ExisteTabla(QStringLiteral("TEMP_ADDENDA")))
+  if (liberaAddenda && con.ExisteTabla(QStringLiteral("TEMP_ADDENDA")))
     con.Ejecuta(QStringLiteral("UPDATE TEMP_ADDENDA SET SERIE = '', FOLIO = 0 WHERE SERIE = ? AND FOLIO = ?"),
                 {Serie(serie), folio});
+  if (dentro) dentro();
   t.Confirma();
   return true;
 }
@@ -110,7 +116,7 @@ bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio) {
 ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
                     const QString& tablaEncabezado, const QString& tablaDetalle) {
   const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
-  if (!par || par->pago || tablaEncabezado == QLatin1String("TRASLADOS")) return {};
+  if (!par || par->pago) return {};
   // One catalog row for a stored value that is its key or its description.
   auto de = [&](const char* tabla, const char* colClave, const char* colDesc, const char* valor, const char* columna) {
     return QStringLiteral("(SELECT MIN(X.%6) FROM %1 X WHERE X.%2 = %4 OR %3 = %5)")
@@ -206,6 +212,6 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
                     .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
   if (par->pago) sql += QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
   sql += QStringLiteral("WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA");
-  if (par->pago) sql += QStringLiteral(" LIMIT 1");
+  if (par->pago) sql += QStringLiteral(", E.PARTIDA LIMIT 1");
   return {sql, {rfc, folio, ConsultasReporte::Serie(serie)}};
 }

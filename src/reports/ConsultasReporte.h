@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 #include "reports/GeneraReporte.h"
 
@@ -12,8 +13,9 @@ class Conexion;
 // lists below.
 namespace ConsultasReporte {
 
-// The CFDI 3.3 printout query of an invoice ("FACTURAS"/"DETFAC") or a note
-// ("NOTASCRED"/"DETNCRED"); empty `sql` for any other pair. Catalog texts are
+// The CFDI 3.3 printout query of an invoice ("FACTURAS"/"DETFAC"), a note
+// ("NOTASCRED"/"DETNCRED") or a transfer ("TRASLADOS"/"DETTRASLADOS"); empty
+// `sql` for any other pair. Catalog texts are
 // looked up one row each, by key or by description, so a line whose text a
 // catalog lacks or repeats prints once.
 ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QString& serie, qint32 folio,
@@ -32,5 +34,9 @@ const QStringList& TablasLimpiezaVistaPrevia();
 // addenda scratch rows it took, in one transaction, so its folio is free again.
 // A stamped document is an issued one: nothing is removed and false returned.
 bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio);
+// The same for a kind of document with its own list of tables; `dentro` runs in
+// the same transaction after the deletes (complement undo routines).
+bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio, const QStringList& tablas,
+                      const std::function<void()>& dentro = {}, bool liberaAddenda = false);
 
 }  // namespace ConsultasReporte

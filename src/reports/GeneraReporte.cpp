@@ -11,6 +11,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "reports/ArFactura.h"
+#include "reports/ArPago.h"
 #include "reports/ConsultasReporte.h"
 #include "shell/ImporteLetra.h"
 
@@ -54,11 +55,19 @@ QString CiudadSucursal(Conexion& con, const QString& sucursal) {
   return r.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + r.Texto(QStringLiteral("ESTADO"));
 }
 
-// The amount in words of the currencies that have a word; "" for the others.
-QString ImporteEnLetra(const Decimal& total, const QString& moneda) {
+// The amount in words of the currencies that have a word; "" for the others. The
+// stored currency is a SAT key or its catalog description ("Peso Mexicano", "Euro").
+QString ImporteEnLetra(Conexion& con, const Decimal& total, const QString& monedaGuardada) {
+  QString moneda = monedaGuardada.trimmed().toUpper();
+  if (!moneda.isEmpty() && con.ExisteTabla(QStringLiteral("CAT_MONEDA"))) {
+    const QVariant clave = con.Escalar(QStringLiteral("SELECT MIN(C_MONEDA) FROM CAT_MONEDA WHERE C_MONEDA = ? OR %1 = %2")
+                                           .arg(con.Pliega(QStringLiteral("DESCRIPCION")), con.Pliega(QStringLiteral("?"))),
+                                       {moneda, monedaGuardada.trimmed()});
+    if (!clave.isNull() && !clave.toString().isEmpty()) moneda = clave.toString().trimmed().toUpper();
+  }
   static const std::pair<const char*, const char*> palabras[] = {{"MXN", "PESOS"}, {"USD", "DOLARES"}, {"EUR", "EUROS"}};
   for (const auto& [clave, palabra] : palabras)
-    if (moneda.trimmed().toUpper() == QLatin1String(clave)) return ConvierteImporteALetra(total, QLatin1String(palabra));
+    if (moneda == QLatin1String(clave)) return ConvierteImporteALetra(total, QLatin1String(palabra));
   return {};
 }
 
@@ -123,10 +132,10 @@ double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint
       .toDouble();
 }
 
-void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
+void Muestra(Sesion& s, std::shared_ptr<Reporte> a, bool MustStateOpen) {
   static MensajesQt enPantalla;
   Mensajes& mensajes = s.mensajes ? *s.mensajes : enPantalla;
-  if (a->MustStateOpen) {
+  if (MustStateOpen) {
     MuestraReporte(std::move(a), mensajes);
     return;
   }
@@ -144,6 +153,10 @@ void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
   if (!error.isEmpty())
     mensajes.Muestra(QStringLiteral("No se pudo generar el reporte: %1").arg(error), kTituloAplicacion, Icono::Critico);
 }
+void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
+  const bool abierto = a->MustStateOpen;
+  Muestra(s, std::shared_ptr<Reporte>(std::move(a)), abierto);
+}
 
 }  // namespace
 
@@ -151,20 +164,27 @@ QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio) {
   return RutaPdfDocumento(RutaSalida(sesion, ConsultasReporte::Serie(serie)), serie, folio);
 }
 
-std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& version, const QString& serieDada, qint32 folio,
-                                                 int opcion, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
+namespace {
+// The invoice and the transfer launchers: the same values from the document's
+// own header and lines tables.
+std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& version, const QString& serieDada, qint32 folio,
+                                                   int opcion, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen,
+                                                   bool traslado) {
   Conexion& con = *s.oConexion;
   const QString serie = ConsultasReporte::Serie(serieDada);
-  auto a = CreaLayout(s, version, serie, folio, "FACTURAS", "DETFAC");
+  const char* encabezado = traslado ? "TRASLADOS" : "FACTURAS";
+  const char* detalle = traslado ? "DETTRASLADOS" : "DETFAC";
+  auto a = CreaLayout(s, version, serie, folio, encabezado, detalle);
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
   a->VCartaPorte = Existe(con, QStringLiteral("CP2_CartaPorte"), clave, folio) ? 1 : 0;
-  a->registros = CuentaLineas(con, "DETFAC", serie, folio);
+  a->registros = CuentaLineas(con, detalle, serie, folio);
   const QString ruta = RutaSalida(s, serie);
   Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
-                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA "
-                                            "FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"),
+                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE "
+                                            "FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(encabezado)),
                              {clave, folio});
-  if (!f.Siguiente()) Falla(QStringLiteral("No existe la factura %1 %2.").arg(serie).arg(folio));
+  if (!f.Siguiente())
+    Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
   const bool cancelada = f.Entero(QStringLiteral("CANCELADA")) != 0;
   const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
@@ -173,7 +193,7 @@ std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& versi
   const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
 
   ComunALayout(s, *a, e, serie, folio);
-  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(f.DecimalDe(QStringLiteral("TOTAL")), t("MONEDA"));
+  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, f.DecimalDe(QStringLiteral("TOTAL")), t("MONEDA"));
   a->DRelacionados = static_cast<int>(f.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->Complemento = t("COMPLEMENTO");
   a->IsPreview = IsPreview;
@@ -219,9 +239,22 @@ std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& versi
     a->SeccionDe(QLatin1String(o.banda)).visible = muestra;
   }
   a->mostrarimg = (!promocion.isEmpty() || !pagare.isEmpty() || !garantia.isEmpty() || !cupon.isEmpty() || !servicio.isEmpty()) ? 1 : 0;
-  a->TipoDeComprobante.clear();
+  // The transfer's own type goes to the Carta Porte sub-report.
+  if (traslado) a->TipoDeComprobante = t("TIPODECOMPROBANTE");
+  else a->TipoDeComprobante.clear();
   a->opcion = opcion;
   return a;
+}
+}  // namespace
+
+std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& s, const QString& version, const QString& serie, qint32 folio, int opcion,
+                                                 int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
+  return PreparaFacturaOTraslado(s, version, serie, folio, opcion, desglose, addendaPdf, IsPreview, MustStateOpen, false);
+}
+
+std::shared_ptr<ArFactura> PreparaReporteTraslado(Sesion& s, const QString& version, const QString& serie, qint32 folio, int opcion,
+                                                  int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
+  return PreparaFacturaOTraslado(s, version, serie, folio, opcion, desglose, addendaPdf, IsPreview, MustStateOpen, true);
 }
 
 std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version, const QString& serieDada, qint32 folio, int opcion,
@@ -245,7 +278,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
 
   ComunALayout(s, *a, e, serie, folio);
-  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
+  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
   a->DRelacionados = static_cast<int>(n.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->DAduanales = daduanales;
   a->Complemento = n.Texto(QStringLiteral("COMPLEMENTO"));
@@ -262,6 +295,11 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
 void GeneraReporteFactura(Sesion& sesion, const QString& /*sql*/, const QString& version, const QString& serie, qint32 folio,
                           int opcion, int /*impuestoPartida*/, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
   Muestra(sesion, PreparaReporteFactura(sesion, version, serie, folio, opcion, desglose, addendaPdf, IsPreview, MustStateOpen));
+}
+
+void GeneraReporteTraslado(Sesion& sesion, const QString& /*sql*/, const QString& version, const QString& serie, qint32 folio,
+                           int opcion, int /*ninguno*/, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen) {
+  Muestra(sesion, PreparaReporteTraslado(sesion, version, serie, folio, opcion, desglose, addendaPdf, IsPreview, MustStateOpen));
 }
 
 void GeneraReporteNota(Sesion& sesion, const QString& /*sql*/, const QString& version, const QString& serie, qint32 folio,
@@ -330,9 +368,46 @@ ImpresionPago PreparaImpresionPago(Sesion& s, const QString& sql, const QString&
   return p;
 }
 
+namespace {
+// What the payment launcher sets on either receipt layout.
+template <typename Layout>
+std::shared_ptr<Reporte> PreparaLayoutPago(Conexion& con, std::shared_ptr<Layout> a, const ImpresionPago& p, const ConsultaReporte& q) {
+  a->FijaConsulta(con, q.sql, q.parametros);
+  a->caption = p.caption;
+  a->sSerie = p.sSerie;
+  a->lFolio = p.lFolio;
+  a->IsPreview = p.IsPreview;
+  a->MustStateOpen = p.MustStateOpen;
+  Control& logo = a->ControlDe(QStringLiteral("Image2"));
+  logo.imagen = p.logo;
+  logo.ajuste = AjusteImagen::Estira;
+  logo.visible = !p.logo.isNull();
+  a->DESGLOCE = p.DESGLOCE;
+  for (auto it = p.textos.begin(); it != p.textos.end(); ++it) a->ControlDe(it.key()).texto = it.value();
+  for (const QString& c : p.ocultos) a->ControlDe(c).visible = false;
+  a->ControlDe(QStringLiteral("IMGCUPON")).imagen = p.cupon;
+  a->ControlDe(QStringLiteral("ImgPromocion")).imagen = p.promocion;
+  a->registros = p.registros;
+  a->RUTA = p.RUTA;
+  if (p.cancelada) a->marcaAgua = ImagenMarcaAgua(QStringLiteral("CANCELADA"));
+  a->mostrarimg = p.mostrarimg;
+  a->opcion = p.opcion;
+  return a;
+}
+}  // namespace
+
+std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
+                                            qint32 folio, int opcion, int desglose, bool IsPreview, bool MustStateOpen) {
+  const ImpresionPago p = PreparaImpresionPago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
+  if (p.version40) return PreparaLayoutPago(*sesion.oConexion, std::make_shared<ArPago40>(sesion), p, p.consulta);
+  // A 3.3 receipt prints every one of its payments, one row each.
+  ConsultaReporte q = ArmaConsultaReporte40(*sesion.oConexion, p.sSerie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
+  q.sql.replace(QStringLiteral(" LIMIT 1"), QString());
+  return PreparaLayoutPago(*sesion.oConexion, std::make_shared<ArPago33>(sesion), p, q);
+}
+
 void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int /*impuestoPartida*/, int desglose, bool IsPreview, bool MustStateOpen) {
-  PreparaImpresionPago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
-  // Here the receipt's layout is created, given these values and shown.
-  Falla(QStringLiteral("La impresión de recibos de pago todavía no está disponible."));
+  Muestra(sesion, PreparaReportePago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen), MustStateOpen);
 }
+

@@ -9,6 +9,7 @@
 class Conexion;
 struct Sesion;
 class ArFactura;
+class Reporte;
 
 // Printout launchers. Each prints one stored document, named by its series and
 // folio, on the layout of its CFDI version: the empty `version` selects the 3.3
@@ -37,10 +38,13 @@ void GeneraReporteFactura(Sesion& sesion, const QString& sql, const QString& ver
                           bool MustStateOpen);
 void GeneraReporteNota(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int tipoNota, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
+// Transfers: the 3.3 and 4.0 layouts are the invoice layouts in their transfer
+// form (title "TRASLADO", lines of DETTRASLADOS); `sql` is not read, the query of
+// the version is built.
+void GeneraReporteTraslado(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
+                           int opcion, int ninguno, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen);
 // Payment receipts: `sql` is the caller's query of a 3.3 receipt (used only when
-// `version` is empty). The receipt layouts come with the payment printing: they
-// are to be given what PreparaImpresionPago gathers. Until then this throws
-// ErrorReporte once those values are read, before anything is shown or written.
+// `version` is empty); a 4.0 receipt is read with the built 4.0 query.
 void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
 
@@ -49,8 +53,16 @@ void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& versio
 std::shared_ptr<ArFactura> PreparaReporteFactura(Sesion& sesion, const QString& version, const QString& serie,
                                                  qint32 folio, int opcion, int desglose, int addendaPdf,
                                                  bool IsPreview, bool MustStateOpen);
+std::shared_ptr<ArFactura> PreparaReporteTraslado(Sesion& sesion, const QString& version, const QString& serie,
+                                                  qint32 folio, int opcion, int desglose, int addendaPdf, bool IsPreview,
+                                                  bool MustStateOpen);
 std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& sesion, const QString& version, const QString& serie,
                                               qint32 folio, int opcion, bool IsPreview, bool MustStateOpen);
+
+// The payment launcher without a viewer: ArPago40 (or ArPago33) set up from what
+// PreparaImpresionPago gathers, ready to run.
+std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
+                                            qint32 folio, int opcion, int desglose, bool IsPreview, bool MustStateOpen);
 
 // The file a printout that is not kept open writes.
 QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio);

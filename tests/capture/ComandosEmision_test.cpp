@@ -9,7 +9,12 @@
 #include "platform/settings/Cifrado.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 
+#include <QApplication>
 #include <QFile>
+
+#include "capture/emision/ImpresionEmision.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "reports/AyudaImpresion.h"
 
 // The issue and preview commands end to end, with the stamping replaced.
 class ComandosEmision : public EntornoEmision {
@@ -169,19 +174,28 @@ TEST_F(ComandosEmision, LlaveQueNoSellaNoGuardaNiGastaFolio) {
   EXPECT_EQ(r.guardado.folio, 1) << e.mensajes.Textos().join("|").toStdString();
 }
 
-// A preview saves the document only to show it: whatever its printout does (not
-// available yet for a transfer, or failing), the rows go and no folio is spent.
+// A preview saves the document only to show it: whatever its printout does
+// (shown in the viewer, its launcher failing before the layout runs, its printout
+// throwing), the rows go and no folio is spent.
 TEST_F(ComandosEmision, LasVistasPreviasNoDejanFilasNiGastanFolios) {
   const struct {
     const char* nombre;
     std::function<void(Sesion&, const PeticionImpresion&)> imprime;  // null: the program's own
+    const char* mensaje;
   } casos[] = {
-      {"impresión no disponible", nullptr},
+      {"impresión del programa", nullptr, ""},
+      {"lanzador que falla",
+       [this](Sesion& s, const PeticionImpresion& p) {
+         e.con().Ejecuta("DELETE FROM VARSIS");
+         ImprimeDocumento(s, p);
+         Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
+       },
+       "No se pudo imprimir el documento TR1"},
       {"impresión que falla",
-       [](Sesion&, const PeticionImpresion&) { throw ErrorBD{QStringLiteral("sin impresora"), QStringLiteral("9")}; }},
+       [](Sesion&, const PeticionImpresion&) { throw ErrorBD{QStringLiteral("sin impresora"), QStringLiteral("9")}; }, ""},
   };
   const QStringList tablas = {"TRASLADOS", "DETTRASLADOS", "DATOSELECTRONICA", "DATOS_RESPONSE", "DATOSADUANALES",
-                              "CADENAS"};
+                              "CADENAS", "COMP_RELACIONADOS"};
   auto filas = [&] {
     qint64 n = 0;
     for (const QString& t : tablas)
@@ -199,11 +213,34 @@ TEST_F(ComandosEmision, LasVistasPreviasNoDejanFilasNiGastanFolios) {
       CapturaDocumento c = Captura(QStringLiteral("Traslado"));
       c.textos["txtSerie"] = "TR";
       c.textos["txtTipoDeComprobante"] = "T - Traslado";
+      c.marcas["chkTipoRelacion"] = true;
+      c.textos["txtTipoRelacion"] = "04 - Sustitución de los CFDI previos";
+      c.relacionados = {{"04 - Sustitución de los CFDI previos", "11111111-AAAA-4BBB-8CCC-000000000009"}};
       EstadoCampos estado;
+      e.mensajes.mensajes.clear();
       const ResultadoComando r = VistaPreviaDocumento(e.sesion, c, ganchos, estado);
-      ASSERT_TRUE(r.chequeado);
+      ASSERT_TRUE(r.chequeado) << e.mensajes.Textos().join("|").toStdString();
       EXPECT_EQ(r.guardado.folio, 1) << "preview " << i;
       EXPECT_EQ(filas(), 0) << "preview " << i;
+      EXPECT_TRUE(e.mensajes.Textos().join("|").contains(QString::fromUtf8(caso.mensaje))) << e.mensajes.Textos().join("|").toStdString();
+      if (caso.imprime || i) continue;
+      // The viewer shows the transfer: its title, its line, its customs data and related CFDI.
+      VisorReporte* visor = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible() && v->windowTitle() == QStringLiteral("TR  1")) visor = v;
+      ASSERT_NE(visor, nullptr);
+      const Paginas* paginas = visor->ReporteVisto().PaginasGeneradas();
+      ASSERT_TRUE(paginas);
+      QStringList textos;
+      for (const Pagina& pg : *paginas)
+        for (const Elemento& el : pg.elementos) textos << el.texto;
+      for (const char* m : {"TRASLADO", "GAMEPAD007", "Datos Aduanales", "23  01  3429  5003421", "CFDI Relacionados:",
+                            "11111111-AAAA-4BBB-8CCC-000000000009"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(m))) << m;
+      const QString png = CarpetaTemporal() + QStringLiteral("/vista-previa-traslado.png");
+      visor->grab().toImage().save(png);
+      GuardaArtefacto(png, "vista-previa-traslado.png");
+      visor->close();
     }
     CapturaDocumento c = Captura(QStringLiteral("Traslado"));
     c.textos["txtSerie"] = "TR";
@@ -219,4 +256,28 @@ TEST_F(ComandosEmision, LasVistasPreviasNoDejanFilasNiGastanFolios) {
     EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'TR' AND FOLIO = 1").toInt(), 1);
   }
   e.GuardaBaseDatos("vistas-previas.sqlite");
+}
+
+// A 4.0 transfer issued end to end prints its PDF: title, line, customs data and
+// the stamp block with the stored seal.
+TEST_F(ComandosEmision, TrasladoEmitidoImprimeSusPartidasYSellos) {
+  TemporalesDe("ADMIN");
+  CapturaDocumento c = Captura(QStringLiteral("Traslado"));
+  c.textos["txtSerie"] = "TR";
+  c.textos["txtTipoDeComprobante"] = "T - Traslado";
+  ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
+  EstadoCampos estado;
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString();
+  const QString pdf = e.sesion.sCarpetaDatos + QStringLiteral("/TR1.PDF");
+  ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
+  GuardaArtefacto(pdf, "TR1.PDF");
+  GuardaArtefacto(PngPagina1(pdf), "TR1-p1.png");
+  const QString texto = SinBlancos(TextoPdf(pdf));
+  const QString sello = e.con().Escalar("SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = 'TR' AND FOLIO = 1").toString();
+  ASSERT_FALSE(sello.isEmpty());
+  for (const QString& m : {QStringLiteral("TRASLADO"), QStringLiteral("GAMEPAD007"), QStringLiteral("CONTROL DE JUEGO ÑANDÚ"),
+                           QStringLiteral("Datos Aduanales"), QStringLiteral("5003421"), QStringLiteral("SELLO DIGITAL DEL EMISOR"),
+                           QStringLiteral("SELLO DIGITAL DEL SAT"), QStringLiteral("CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"), sello})
+    EXPECT_TRUE(texto.contains(SinBlancos(m), Qt::CaseInsensitive)) << m.toStdString() << "\n" << texto.toStdString();
 }

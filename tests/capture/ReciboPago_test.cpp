@@ -13,12 +13,16 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "capture/pagos/ReciboPago.h"
+#include "capture/emision/ImpresionEmision.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "reports/AyudaImpresion.h"
 #include "capture/pagos/forms/EmisionPagos.h"
 #include "capture/pagos/forms/PagosEnFacturar.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include "pac/EntornoPac.h"
+#include "pac/ImagenQRTimbre.h"
 #include "pac/TablasMultiPac.h"
 #include "platform/pki/Sello.h"
 #include "platform/sesion/Sesion.h"
@@ -180,6 +184,7 @@ public:
 
 TEST_F(ReciboPagoPrueba, GuardaCadaPagoConSusDocumentosImpuestosYTotales) {
   e.sesion.iOpcionCaptura = 2;  // the save and the seal only
+  ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
   ReciboCapturado r = Recibo();
   r.captura.textos["txtDireccion"] = QStringLiteral("av. juárez  12");
   r.captura.textos["txtNombreCliente"] = QStringLiteral("O'HARA Y ASOCIADOS");
@@ -288,6 +293,7 @@ TEST_F(ReciboPagoPrueba, SerieSinFoliosDePagosNoEscribeNada) {
 TEST_F(ReciboPagoPrueba, DosConexionesNuncaTomanElMismoFolio) {
   if (!BaseDatosPrueba::EsPostgreSQL()) GTEST_SKIP() << "folios concurrentes: solo en PostgreSQL";
   constexpr int kPorEstacion = 5;
+  ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};  // the save and the seal only
   std::vector<int> folios[2];
   QString errores[2];
   for (const QString& quien : {QStringLiteral("CAJA0"), QStringLiteral("CAJA1")}) {
@@ -366,6 +372,37 @@ TEST_F(ReciboPagoPrueba, GeneraTimbraYLuegoReportaLaFallaDelPac) {
   ASSERT_TRUE(q.Siguiente());
   EXPECT_EQ(q.Texto("MONEDAP"), "MXN");
   EXPECT_FALSE(q.Siguiente());
+  // Its PDF: both payments with their bank data, each paid document with its own
+  // taxes (both have PARTIDA 1), the packed totals, the seals and the stamp string;
+  // the QR reads as the SAT verification text of the receipt.
+  const QString pdf = e.sesion.sCarpetaDatos + QStringLiteral("/P1.PDF");
+  ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
+  GuardaArtefacto(pdf, "P1.PDF");
+  GuardaArtefacto(PngPagina1(pdf), "P1-p1.png");
+  const QString png = PngPagina(pdf, PaginasPdf(pdf));  // the stamp block closes the receipt
+  GuardaArtefacto(png, "P1-ultima.png");
+  const QString texto = SinBlancos(TextoPdf(pdf));
+  const QString sello = Columna("DATOSELECTRONICA", "SELLO");
+  for (const QString& m : {QStringLiteral("RECEPCION DE PAGO"), kUuid, QStringLiteral("$1,160.00"), QStringLiteral("$116.00"),
+                           QStringLiteral("USD"), QStringLiteral("$20.000000"), QStringLiteral("MontoTotalPagos"),
+                           QStringLiteral("$3,480.00"), QStringLiteral("TotalRetencionesIVA"), QStringLiteral("$213.33"),
+                           QStringLiteral("SELLO DIGITAL DEL EMISOR"), sello, QStringLiteral("c2VsbG8gZGVsIFNBVA=="),
+                           QStringLiteral("||1.1|%1|2025-03-01T10:11:12|SPR190613I52|%2|30001000000500003456||").arg(kUuid, sello)})
+    EXPECT_TRUE(texto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
+  const QString bloque = QStringLiteral("DATOSDERECEPCIONDEPAGO");
+  const int segundo = texto.indexOf(bloque, texto.indexOf(bloque) + 1);
+  ASSERT_GT(segundo, 0);
+  const QString pago1 = texto.left(segundo), pago2 = texto.mid(segundo);
+  EXPECT_EQ(pago1.count(QStringLiteral("NumOperacion")), 1);
+  EXPECT_TRUE(pago1.contains(QString::fromLatin1(kUuidMxn)));
+  EXPECT_EQ(pago1.count(QStringLiteral("$1,000.000000")), 2);  // the payment's tax and its document's
+  EXPECT_FALSE(pago1.contains(QStringLiteral("$10.666700")));
+  EXPECT_EQ(pago2.count(QStringLiteral("$10.666700")), 2);
+  EXPECT_FALSE(pago2.contains(QStringLiteral("$1,000.000000")));
+  const QStringList qr = CodigosQR(png);
+  ASSERT_EQ(qr.size(), 1);
+  EXPECT_EQ(qr[0], TextoQRCFDI(QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx"), kUuid,
+                               QStringLiteral("EKU9003173C9"), Columna("PAGOS", "RFC"), Decimal(), sello));
 
   // The next receipt: every PAC refuses it; the earlier stamp counts for nothing.
   timbra = false;
@@ -549,19 +586,50 @@ TEST_F(ReciboPagoPrueba, FormaGeneraConElDolarEnEdicionYQuedaConUnPagoNuevo) {
   GuardaArtefacto(captura, "recibo-generado.png");
 }
 
-// "Vista Previa" runs the checks and, while the payment layout is missing, stops
-// with a notice and saves nothing; the preview's clearing leaves one fresh payment
-// and none of the user's scratch rows.
-TEST_F(ReciboPagoPrueba, VistaPreviaNoGuardaYSuLimpiezaDejaUnPagoNuevo) {
+// "Vista Previa" saves the receipt, shows it in the viewer and removes it again:
+// no row of it remains and the issue that follows takes its folio. A launcher
+// that fails before its layout runs still leaves nothing behind, and says why.
+// The form's clearing leaves one fresh payment and none of the user's scratch rows.
+TEST_F(ReciboPagoPrueba, VistaPreviaMuestraYNoDejaNadaDelRecibo) {
   ReciboCapturado r = Recibo();
   EstadoCampos estado;
   const ResultadoComando c = VistaPreviaReciboPago(e.sesion, r, ganchos, estado);
   EXPECT_TRUE(c.chequeado);
   EXPECT_FALSE(c.limpiaCaptura);
-  EXPECT_EQ(e.mensajes.Textos(),
-            QStringList({"El módulo de \"Vista Previa del Recibo de Pago\" aún no está disponible en esta versión."}));
+  EXPECT_EQ(c.guardado.folio, 1);
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(FilasDelRecibo(), 0);
+  EXPECT_EQ(Cuenta("DATOSELECTRONICA", "P"), 0);
   EXPECT_EQ(solicitudes.load(), 0);
+  VisorReporte* visor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<VisorReporte*>(w); v && v->isVisible() && v->windowTitle() == QStringLiteral("P  1")) visor = v;
+  ASSERT_NE(visor, nullptr);
+  const QImage pagina = visor->grab().toImage();
+  GuardaArtefacto([&] {
+    const QString f = CarpetaTemporal() + QStringLiteral("/vista-previa-pago.png");
+    pagina.save(f);
+    return f;
+  }(), "vista-previa-pago.png");
+  visor->close();
+  // The scratch rows are kept for the issue, which takes the same folio.
+  const ResultadoComando g = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  EXPECT_TRUE(g.emitido) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(g.guardado.folio, 1);
+
+  // A launcher failing before its layout: the company row is missing.
+  e.mensajes.mensajes.clear();
+  ganchos.imprime = [this](Sesion& s, const PeticionImpresion& p) {
+    e.con().Ejecuta("DELETE FROM VARSIS");
+    ImprimeDocumento(s, p);
+  };
+  const qint64 antes = FilasDelRecibo();
+  ReciboCapturado otro = Recibo();
+  const ResultadoComando f = VistaPreviaReciboPago(e.sesion, otro, ganchos, estado);
+  EXPECT_EQ(f.guardado.folio, 2);
+  EXPECT_EQ(FilasDelRecibo(), antes);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID"), kUuid);
+  EXPECT_TRUE(e.mensajes.Textos().join("|").contains("No se pudo imprimir el documento P2")) << e.mensajes.Textos().join("|").toStdString();
 
   frmFacturar_Pagos forma(e.sesion);
   forma.abreFoliacion = [] {};

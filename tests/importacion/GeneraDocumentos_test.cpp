@@ -50,10 +50,25 @@ struct BaseImportacion : EmpresaPrueba {
     d.sSerieValida = "A";
     d.sNomArchivo = libro;
     d.opi = 0;
+    // The issue pipeline is stood in for: it records the documents and
+    // stamps them all unless a test refuses some.
+    if (!d.emiteDocumento)
+      d.emiteDocumento = [this](const QString& serie, int folio, QString& error) {
+        emitidos << serie + QString::number(folio);
+        if (rechazados.contains(folio)) {
+          error = "Sello no valido";
+          return false;
+        }
+        con->Ejecuta("UPDATE FACTURAS SET GENFACTURA = 'A' WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+        return true;
+      };
+    d.estatus = [this](const QString& linea) { estatus << linea; };
     d.CargarLibro();
     ASSERT_EQ(d.opi, 1);
     GeneraDocumentosImportados(sesion, d);
   }
+  QStringList emitidos, estatus;
+  QList<int> rechazados;
   QList<QStringList> Filas(const QString& sql, const QVariantList& p = {}) {
     QList<QStringList> r;
     Registros rs = con->Consulta(sql, p);
@@ -111,12 +126,12 @@ TEST(GeneraDocumentos, GuardaLosDocumentosDelLibro) {
   EXPECT_TRUE(d.Mensaje.endsWith(QChar(13)));
 
   // New consecutive folios after the series' highest, in sheet order, marked
-  // as imported and waiting to be issued.
+  // as imported (and issued by the stand-in pipeline).
   EXPECT_EQ(b.Filas("SELECT FOLIO, FOLIOANTERIOR, SERIEANTERIOR, GENFACTURA, IMPORTADO, MONEDA, RFC FROM FACTURAS "
                     "WHERE SERIE = 'A' AND FOLIO > 7 ORDER BY FOLIO"),
-            (QList<QStringList>{{"8", "1", "W", "S", "1", "MXN", "EKU9003173C9"},
-                                 {"9", "2", "W", "S", "1", "MXN", "EKU9003173C9"},
-                                 {"10", "3", "W", "S", "1", "MXN", "EKU9003173C9"}}));
+            (QList<QStringList>{{"8", "1", "W", "A", "1", "MXN", "EKU9003173C9"},
+                                 {"9", "2", "W", "A", "1", "MXN", "EKU9003173C9"},
+                                 {"10", "3", "W", "A", "1", "MXN", "EKU9003173C9"}}));
   EXPECT_EQ(b.Filas("SELECT NOMBRE, LETRA FROM FACTURAS WHERE FOLIO = 10"),
             (QList<QStringList>{{"PÚblico en general", "(CIENTO DIECISEIS PESOS 00/100 M.N.)"}}));
   EXPECT_EQ(b.Filas("SELECT FOLIO, PARTIDA, ARTICULO, CONTROL, CLAVEUNIDAD FROM DETFAC ORDER BY FOLIO, PARTIDA"),
@@ -146,7 +161,45 @@ TEST(GeneraDocumentos, GuardaLosDocumentosDelLibro) {
   EXPECT_EQ(b.Filas("SELECT FOLIO, COMP_RELACIONADOS FROM FACTURAS WHERE COMP_RELACIONADOS = 1"),
             (QList<QStringList>{{"9", "1"}}));
   EXPECT_EQ(b.Filas("SELECT FOLIO, PERIODICIDAD, MESES FROM INFORMACIONGLOBAL"), (QList<QStringList>{{"10", "01", "01"}}));
+  EXPECT_EQ(b.emitidos, (QStringList{"A8", "A9", "A10"}));
   b.base.GuardaArtefacto("importacion.sqlite");
+}
+
+// The issue loop takes only the documents the import saved and that still wait
+// (not an invoice form's open preview, not the other kind's); a refused one
+// keeps waiting, and the next run that saves a document issues it again.
+TEST(GeneraDocumentos, EmiteLosImportadosPendientes) {
+  BaseImportacion b;
+  b.con->Inserta("FACTURAS", {"SUCURSAL", "SERIE", "FOLIO", "GENFACTURA"}, {"1", "B", 1, "S"});
+  b.con->Inserta("NOTASCRED", {"SUCURSAL", "SERIE", "FOLIO", "GENFACTURA", "IMPORTADO"}, {"1", "N", 1, "S", 1});
+  b.rechazados = {9};
+  ImportacionDatos d(b.sesion);
+  b.Importa(d, LibroCinco("emite.xlsx"));
+  EXPECT_EQ(b.emitidos, (QStringList{"A8", "A9", "A10"}));
+  EXPECT_EQ(b.estatus, (QStringList{"Documento Timbrado OK! Serie:A Folio:8", "Error: A9: Sello no valido",
+                                    "Documento Timbrado OK! Serie:A Folio:10"}));
+  ASSERT_FALSE(b.mensajes.mensajes.empty());
+  EXPECT_EQ(b.mensajes.mensajes.back().texto, "Sello no valido");
+  EXPECT_EQ(b.mensajes.mensajes.back().icono, Icono::Exclamacion);
+  EXPECT_EQ(b.Filas("SELECT SERIE, FOLIO, GENFACTURA FROM FACTURAS WHERE GENFACTURA = 'S' ORDER BY SERIE"),
+            (QList<QStringList>{{"A", "9", "S"}, {"B", "1", "S"}}));
+
+  // Duplicates alone stop before the loop.
+  b.rechazados.clear();
+  b.emitidos.clear();
+  ImportacionDatos repetida(b.sesion);
+  b.Importa(repetida, LibroCinco("emite_repetido.xlsx"));
+  EXPECT_EQ(repetida.totalregistrados, 0);
+  EXPECT_TRUE(b.emitidos.isEmpty());
+
+  // A workbook with a new document issues it and the one left waiting.
+  ImportacionDatos nueva(b.sesion);
+  b.Importa(nueva, GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(),
+                                                {FilaDocumento({{"FOLIO", 6}})})},
+                               "emite_nuevo.xlsx"));
+  EXPECT_EQ(nueva.totalregistrados, 1);
+  EXPECT_EQ(b.emitidos, (QStringList{"A9", "A11"}));
+  EXPECT_EQ(b.Filas("SELECT COUNT(*) FROM FACTURAS WHERE GENFACTURA = 'S'"), (QList<QStringList>{{"1"}}));
 }
 
 // A database failure right after the third document's header: nothing of it

@@ -251,7 +251,7 @@ TEST(ValidacionesImportacion, TextosDelRfcYMayusculas) {
       {QString("a") + QChar(0xA0) + "b" + QString(16, ' ') + "c", "a b c"},
       {QString("a") + QString(17, ' ') + "b", "a  b"},
   };
-  for (const auto& [texto, esperado] : textos) EXPECT_EQ(CONVERTIRMAY(texto), esperado) << texto.toStdString();
+  for (const auto& [texto, esperado] : textos) EXPECT_EQ(importacion::CONVERTIRMAY(texto), esperado) << texto.toStdString();
 
   EXPECT_EQ(fncQuitarAcentos(QString::fromUtf8("Ágil pingüino ÿ Ýñ èÔ")), QString::fromUtf8("Agil pinguino y Yñ eO"));
 }

@@ -85,6 +85,14 @@ QString PngPagina1(const QString& pdf) {
   return base + QStringLiteral(".png");
 }
 
+QString PngPagina(const QString& pdf, int pagina) {
+  const QString base = pdf + QStringLiteral("-p%1").arg(pagina);
+  const QString n = QString::number(pagina);
+  Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-f"), n,
+                                     QStringLiteral("-l"), n, QStringLiteral("-singlefile"), pdf, base});
+  return base + QStringLiteral(".png");
+}
+
 QStringList CodigosQR(const QString& png) {
   QStringList r;
   for (const QString& l : Corre(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png}).split(QLatin1Char('\n')))

@@ -36,6 +36,7 @@ QString TextoPdf(const QString& archivo, int pagina = 0);
 int PaginasPdf(const QString& archivo);
 // Page 1 as PNG (pdftoppm) and the QR codes zbarimg reads on it.
 QString PngPagina1(const QString& pdf);
+QString PngPagina(const QString& pdf, int pagina);
 QStringList CodigosQR(const QString& png);
 // A text without any blank, to find wrapped seals and strings.
 QString SinBlancos(QString t);

@@ -46,10 +46,10 @@ TEST(LanzadorPago, ValoresDelReciboParaSuLayout) {
       EXPECT_EQ(p.textos.value(QStringLiteral("Label55")), QStringLiteral("P   15"));
     }
   }
-  // The 4.0 query returns the receipt's one row; the layout is not there yet.
+  // The 4.0 query returns the receipt's one row.
   const ImpresionPago p = PreparaImpresionPago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("P"), 15, 1, 1, false, false);
   EXPECT_EQ(p.consulta.parametros.size(), 3);
-  EXPECT_THROW(GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("P"), 15, 1, 0, 1, false, false), ErrorReporte);
+  EXPECT_NO_THROW(GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("P"), 15, 1, 0, 1, false, false));
 }
 
 }  // namespace

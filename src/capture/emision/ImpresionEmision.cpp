@@ -17,6 +17,12 @@ void ImprimeDocumento(Sesion& s, const PeticionImpresion& p) {
     } else if (p.lanzador == QLatin1String("GeneraReporteNota")) {
       GeneraReporteNota(s, p.consulta, p.version, p.serie, p.folio, p.opcion, p.tipoNota, p.impuestoPartida,
                         p.desglose, p.vistaPrevia, p.mantenAbierto);
+    } else if (p.lanzador == QLatin1String("GeneraReporteTraslado")) {
+      GeneraReporteTraslado(s, p.consulta, p.version, p.serie, p.folio, p.opcion, 0, p.desglose, p.addendaPdf, p.vistaPrevia,
+                            p.mantenAbierto);
+    } else if (p.lanzador == QLatin1String("GeneraReportePago")) {
+      GeneraReportePago(s, p.consulta, p.version, p.serie, p.folio, p.opcion, p.impuestoPartida, p.desglose, p.vistaPrevia,
+                        p.mantenAbierto);
     } else {
       s.mensajes->Muestra(TextoModuloNoDisponible(p.lanzador), kTituloAplicacion, Icono::Informacion);
     }

@@ -5,8 +5,9 @@
 
 struct Sesion;
 
-// The printout of an issued or previewed document: the invoice and credit-note
-// launchers of the report area; a launcher of a module not in this version says so.
+// The printout of an issued or previewed document: the invoice, credit-note,
+// transfer and payment-receipt launchers of the report area; a launcher of a
+// module not in this version says so.
 // A launcher that fails shows its error; the document stays issued.
 void ImprimeDocumento(Sesion& sesion, const PeticionImpresion& peticion);
 

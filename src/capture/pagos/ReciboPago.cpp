@@ -4,6 +4,7 @@
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/ImpresionEmision.h"
 #include "capture/pagos/AlmacenPagos.h"
 #include "capture/pagos/GuardaImpuestosPago.h"
 #include "capture/pagos/TotalesPagos.h"
@@ -15,6 +16,8 @@
 #include "cfdi/XmlTimbrado40.h"
 #include "company/VigenciaCertificado.h"
 #include "pac/RotacionPacs.h"
+#include "reports/ArPago.h"
+#include "reports/ConsultasReporte.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -517,7 +520,22 @@ ResultadoEmision EmiteReciboPago(Sesion& sesion, const QString& serie, int folio
       return r;
     }
   }
-  if (sesion.iOpcionCaptura == 2) return r;
+  // The receipt's printout: written as PDF after the stamp, or shown for a preview.
+  auto imprime = [&](bool vistaPrevia) {
+    PeticionImpresion p;
+    p.lanzador = QStringLiteral("GeneraReportePago");
+    p.consulta = ConsultaReciboPago();
+    p.parametros = {CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio), folio, serie};
+    p.serie = serie;
+    p.folio = folio;
+    p.vistaPrevia = p.mantenAbierto = vistaPrevia;
+    if (ganchos.imprime) ganchos.imprime(sesion, p);
+    else ImprimeDocumento(sesion, p);
+  };
+  if (sesion.iOpcionCaptura == 2) {
+    imprime(true);
+    return r;
+  }
 
   DespachoTimbrado despacho;
   despacho.timbra = ganchos.timbra;
@@ -541,20 +559,7 @@ ResultadoEmision EmiteReciboPago(Sesion& sesion, const QString& serie, int folio
     return r;
   }
   almacen::MarcaGenerado(con, kEncabezado, serie, folio, QStringLiteral("A"));
-  // The payment layout is not built yet: the printout is skipped with a notice.
-  if (ganchos.imprime) {
-    PeticionImpresion p;
-    p.lanzador = QStringLiteral("GeneraReportePago");
-    p.consulta = ConsultaReciboPago();
-    p.parametros = {CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio), folio, serie};
-    p.serie = serie;
-    p.folio = folio;
-    ganchos.imprime(sesion, p);
-  } else {
-    sesion.mensajes->Muestra(TextoModuloNoDisponible(QStringLiteral("GeneraReportePago")) +
-                                 QStringLiteral(" No se generó el PDF del recibo ") + clave + u'.',
-                             kTituloAplicacion, Icono::Informacion);
-  }
+  imprime(false);
   return r;
 }
 
@@ -578,12 +583,21 @@ ResultadoComando GeneraReciboPago(Sesion& sesion, ReciboCapturado& recibo, const
   return r;
 }
 
-ResultadoComando VistaPreviaReciboPago(Sesion& sesion, ReciboCapturado& recibo, const GanchosEmision&,
+ResultadoComando VistaPreviaReciboPago(Sesion& sesion, ReciboCapturado& recibo, const GanchosEmision& ganchos,
                                        EstadoCampos& estado) {
   ResultadoComando r;
   if (!Chequea(sesion, recibo, true, r, estado)) return r;
-  // The payment layout is not built yet: nothing is saved for a preview.
-  sesion.mensajes->Muestra(TextoModuloNoDisponible(QStringLiteral("Vista Previa del Recibo de Pago")),
-                           kTituloAplicacion, Icono::Informacion);
+  r.guardado = GuardaReciboPago(sesion, recibo, r.serieDocumento, ganchos);
+  // The previewed receipt leaves nothing, whatever its printout did (shown,
+  // failed before its layout ran): its rows go and its folio stays free.
+  if (r.guardado.guardado) {
+    try {
+      ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio, TablasVistaPreviaPago());
+    } catch (const ErrorBD& e) {
+      sesion.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    }
+  }
+  r.limpiaCaptura = sesion.sErrorInsercion == QLatin1String("-2147217900");
+  sesion.sErrorInsercion.clear();
   return r;
 }

@@ -1,0 +1,200 @@
+#include "documents/RegeneraTimbre.h"
+
+#include <QRegularExpression>
+
+#include "pac/AjustesPac.h"
+#include "pac/AlmacenPac.h"
+#include "pac/ImagenQRTimbre.h"
+#include "pac/TimbradoAteb.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/db/Conexion.h"
+#include "platform/qr/ImagenQR.h"
+#include "platform/sesion/Sesion.h"
+
+namespace {
+
+const QString kErrorDatosTimbre = QStringLiteral("Error al obtener los datos del timbre");
+const QString kErrorImagen = QStringLiteral("Error al generar imagen CBB");
+const QString kErrorCodificador = QStringLiteral("No se pudo iniciar el codificador de la imagen QR");
+
+// Attribute names of UUID, FechaTimbrado, SelloCFD, NoCertificadoSAT and SelloSAT
+// in each layout, plus the names that must be present without being stored.
+struct NombresTimbre {
+  const char* valores[5];
+  const char* marca;
+};
+const NombresTimbre& Nombres(VersionTimbre v) {
+  static const NombresTimbre v10{{"UUID", "FechaTimbrado", "selloCFD", "noCertificadoSAT", "selloSAT"}, nullptr};
+  static const NombresTimbre v11{{"UUID", "FechaTimbrado", "SelloCFD", "NoCertificadoSAT", "SelloSAT"},
+                                 "RfcProvCertif"};
+  return v == VersionTimbre::V10 ? v10 : v11;
+}
+
+// Branch series columns and the header table each names, in the order they are compared.
+const std::pair<const char*, const char*> kSeriesSucursal[] = {{"SERIEFACTURA", "FACTURAS"},
+                                                               {"SERIENOTACREDITO", "NOTASCRED"},
+                                                               {"SERIENOTACARGO", "NOTASCARGO"},
+                                                               {"SERIENOTADESCUENTO", "NOTASDESC"},
+                                                               {"SERIEPAGO", "PAGOS"}};
+
+QString SinBlancos(QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+QString Documento(const QString& serie, int folio) { return serie + QString::number(folio); }
+
+// The text of a PAC's error reply, for the log of the failure.
+QString TextoRespuestaError(const QString& timbre, const QString& serie, int folio) {
+  const QString cuerpo = QStringLiteral("\r\nDocumento: ") + Documento(serie, folio) + DescripcionesAteb(timbre);
+  const QString texto = QStringLiteral("Problema: ") + cuerpo;
+  if (texto.contains(QLatin1String("El documento ya fue timbrado."))) return QStringLiteral("ProblemaRec: ") + cuerpo;
+  return texto;
+}
+
+}  // namespace
+
+std::optional<ValoresTimbre> LeeTimbre(const QString& timbre, VersionTimbre version) {
+  const NombresTimbre& n = Nombres(version);
+  QString v[5];
+  for (int i = 0; i < 5; ++i) {
+    v[i] = AtributoDeTexto(timbre, QString::fromLatin1(n.valores[i])).trimmed();
+    if (v[i].isEmpty()) return std::nullopt;
+  }
+  if (n.marca && AtributoDeTexto(timbre, QString::fromLatin1(n.marca)).trimmed().isEmpty()) return std::nullopt;
+  return ValoresTimbre{v[0], v[1], v[2], v[3], v[4]};
+}
+
+bool EscribeTimbre(Sesion& s, const QString& timbre, VersionTimbre version, const QString& serie, int folio) {
+  const auto t = LeeTimbre(timbre, version);
+  if (!t) {
+    s.sErrorPAC = kErrorDatosTimbre;
+    return false;
+  }
+  Conexion& con = *s.oConexion;
+  try {
+    Registros f = con.Consulta("SELECT UUID, SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+    if (!f.Siguiente()) {
+      s.sErrorPAC = kErrorDatosTimbre;
+      return false;
+    }
+    const QString uuidGuardado = f.Texto("UUID").trimmed();
+    if (!uuidGuardado.isEmpty() && uuidGuardado.compare(t->uuid, Qt::CaseInsensitive) != 0) {
+      s.sErrorPAC = QStringLiteral("El timbre no corresponde al documento %1: el documento ya está timbrado con el "
+                                   "UUID %2 y el timbre trae el UUID %3")
+                        .arg(Documento(serie, folio), uuidGuardado, t->uuid);
+      return false;
+    }
+    if (SinBlancos(f.Texto("SELLO")) != SinBlancos(t->selloCFD)) {
+      s.sErrorPAC = QStringLiteral("El timbre no corresponde al documento %1: el sello del timbre no es el sello "
+                                   "guardado del documento")
+                        .arg(Documento(serie, folio));
+      return false;
+    }
+    if (con.Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, FECHATIMBRADO = ?, "
+                    "UUID = ? WHERE SERIE = ? AND FOLIO = ?",
+                    {timbre, t->selloSAT, t->certificadoSAT, t->fechaTimbrado, t->uuid, serie, folio}) > 0)
+      return true;
+  } catch (const ErrorBD&) {
+  }
+  s.sErrorPAC = kErrorDatosTimbre;
+  return false;
+}
+
+QString TablaDeSerieEnSucursal(Sesion& s, const QString& serie, const QString& sucursal, bool conPagos) {
+  QString tabla;
+  if (serie.isEmpty()) return tabla;
+  Registros f = s.oConexion->Consulta("SELECT * FROM SUCURSALES WHERE SUCURSAL = ?", {sucursal});
+  while (f.Siguiente())
+    for (const auto& [columna, encabezado] : kSeriesSucursal)
+      if ((conPagos || QLatin1String(encabezado) != QLatin1String("PAGOS")) &&
+          f.Texto(QString::fromLatin1(columna)) == serie)
+        tabla = QString::fromLatin1(encabezado);
+  return tabla;
+}
+
+namespace {
+// The QR data of the document in the header table of its series; nullopt when
+// the series is none of the branch's or the document is missing.
+std::optional<AlmacenPac::DatosQR> DatosQR(Sesion& s, const QString& serie, int folio, const QString& sucursal,
+                                           bool conPagos) {
+  try {
+    const QString tabla = TablaDeSerieEnSucursal(s, serie, sucursal, conPagos);
+    if (!tabla.isEmpty()) return AlmacenPac::DatosQRDocumento(*s.oConexion, tabla, serie, folio);
+  } catch (const ErrorBD&) {
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+bool RegeneraTimbre(Sesion& s, const QString& timbre, const QString& serie, int folio, const QString& sucursal) {
+  if (timbre.contains(QLatin1String("Error"))) {
+    static const QString kInicio = QStringLiteral("<DescripcionError>");
+    const qsizetype inicio = timbre.indexOf(kInicio);
+    const qsizetype fin = timbre.indexOf(QLatin1String("</DescripcionError>"));
+    s.sErrorPAC = QStringLiteral("Problema: ") +
+                  (inicio >= 0 && fin > inicio ? timbre.mid(inicio + kInicio.size(), fin - inicio - kInicio.size())
+                                               : QStringLiteral("el texto del timbre es una respuesta de error del PAC"));
+    return false;
+  }
+  if (!EscribeTimbre(s, timbre, VersionTimbre::V10, serie, folio)) return false;
+  const auto q = DatosQR(s, serie, folio, sucursal, false);
+  if (!q) {
+    s.sErrorPAC = QStringLiteral("No se encontró el documento %1%2 en la serie de la sucursal %3 para generar su "
+                                 "imagen QR")
+                      .arg(serie)
+                      .arg(folio)
+                      .arg(sucursal);
+    return false;
+  }
+  if (GeneraCBB(s, TextoQRRetencion(q->emisor, q->receptor, q->total, q->uuid), serie, QString::number(folio)))
+    return true;
+  s.sErrorPAC = QStringLiteral("No se pudo generar la imagen QR del documento (%1)").arg(s.sErrorPAC);
+  return false;
+}
+
+bool ActualizaTimbreCBB(Sesion& s, const QString& timbre, const QString& serie, int folio, const QString& sucursal) {
+  if (timbre.contains(QLatin1String("Error"))) {
+    s.sErrorPAC = TextoRespuestaError(timbre, serie, folio);
+    return false;
+  }
+  if (!EscribeTimbre(s, timbre, VersionTimbre::V11, serie, folio)) return false;
+
+  const auto q = DatosQR(s, serie, folio, sucursal, true);
+  if (!q) return false;
+  const QString texto = TextoQRCFDI(AjustesPac::Valor(s, AjustesPac::kVerificacionSAT), q->uuid, q->emisor,
+                                    q->receptor, q->total, q->sello);
+  if (GeneraCBB(s, texto, serie, QString::number(folio))) return true;
+  s.sErrorPAC = kErrorCodificador;
+  return false;
+}
+
+bool GeneraCBB(Sesion& s, const QString& textoQR, const QString& serie, const QString& folio) {
+  // The text goes to the encoder as single-byte characters.
+  const auto imagen = ImagenQR::Genera(textoQR.toLatin1());
+  if (!imagen) {
+    s.sErrorPAC = QStringLiteral("Encode Error");
+    return false;
+  }
+  const QByteArray bmp = ImagenQR::Bmp(*imagen);
+  if (bmp.isEmpty()) {
+    s.sErrorPAC = QStringLiteral("save file  Error");
+    return false;
+  }
+  return GuardaCBBPAC(s, serie, folio, bmp);
+}
+
+bool GuardaCBBPAC(Sesion& s, const QString& serie, const QString& folio, const QByteArray& imagen) {
+  bool numero = false;
+  const int f = folio.trimmed().toInt(&numero);
+  bool ok = false;
+  if (numero) {
+    try {
+      if (imagen.isEmpty())
+        ok = s.oConexion->Consulta("SELECT FOLIO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {serie, f})
+                 .Siguiente();
+      else
+        ok = AlmacenPac::GuardaImagenCBB(*s.oConexion, serie, f, imagen);
+    } catch (const ErrorBD&) {
+    }
+  }
+  if (!ok) s.sErrorPAC = kErrorImagen;
+  return ok;
+}

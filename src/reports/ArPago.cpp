@@ -1,0 +1,567 @@
+#include "reports/ArPago.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+#include "platform/archivos/RutaEnCarpeta.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/Decimal.h"
+#include "platform/numeros/Formato.h"
+#include "platform/reports/ExportaReporte.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "platform/sesion/Sesion.h"
+#include "reports/ArFactura.h"
+#include "reports/CatalogosPDF.h"
+#include "reports/ConsultasReporte.h"
+
+static void IniciaRecursosDisenosPago() { Q_INIT_RESOURCE(disenos); }
+
+namespace {
+
+QJsonObject LeeJson(const QString& recurso) {
+  IniciaRecursosDisenosPago();
+  QFile f(recurso);
+  if (!f.open(QIODevice::ReadOnly)) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(recurso)};
+  return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+const QJsonObject& DisenoPago40() {
+  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArPago40.json"));
+  return d;
+}
+const QJsonObject& DisenoPago33() {
+  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArPago33.json"));
+  return d;
+}
+const QJsonObject& DisenosSubPagos() {
+  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/SubreportesPagos.json"));
+  return d;
+}
+
+// A 3.3 receipt's amounts are in euros when its currency is the euro, by its
+// catalog description or its SAT key.
+bool EsEuro(const QString& moneda) {
+  const QString m = moneda.trimmed();
+  return m == QLatin1String("Euro") || m == QLatin1String("EUR");
+}
+
+QString Clave(Conexion& con, const char* catalogo, const QString& valor) {
+  return valor.isEmpty() ? valor : TraeClaveDescripcionPDF40(con, QLatin1String(catalogo), QStringLiteral("Clave"), valor);
+}
+
+// A column's value under a mask, or the text given for an empty column.
+QString Mascara(const QVariant& v, const char* mascara, const char* vacio) {
+  if (v.isNull()) return QString::fromUtf8(vacio);
+  if (v.typeId() == QMetaType::QString) {
+    const auto d = Decimal::Analiza(v.toString().trimmed());
+    if (v.toString().trimmed().isEmpty()) return QString::fromUtf8(vacio);
+    return d ? FormatoMascara(*d, QLatin1String(mascara)) : v.toString();
+  }
+  return FormatoMascara(Decimal::DeVariant(v), QLatin1String(mascara));
+}
+
+QDateTime Fecha(const QVariant& v) {
+  if (v.isNull()) return {};
+  QDateTime f = v.toDateTime();
+  if (!f.isValid()) f = QDateTime::fromString(v.toString().left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+  return f;
+}
+
+// A box filled from a column of the current row.
+struct Relleno {
+  const char* control;
+  const char* columna;
+  const char* mascara;  // nullptr: the text as stored
+  const char* vacio;
+};
+void Rellena(Reporte& r, const Relleno* desde, const Relleno* hasta) {
+  for (const Relleno* x = desde; x != hasta; ++x) {
+    const QVariant v = r.Valor(QLatin1String(x->columna));
+    r.ControlDe(QLatin1String(x->control)).texto =
+        x->mascara ? Mascara(v, x->mascara, x->vacio) : (v.isNull() ? QString::fromUtf8(x->vacio) : v.toString());
+  }
+}
+
+// Attaches a child to a sub-report control when its statement yields rows (one
+// instance per parent, created on first use); hides the control otherwise.
+void Adjunta(Sesion& s, Reporte& padre, const QString& control, std::shared_ptr<Reporte>& hijo, const char* nombreHijo,
+             const QString& sql, const QVariantList& parametros) {
+  Conexion& con = *s.oConexion;
+  Control& c = padre.ControlDe(control);
+  if (con.Consulta(sql, parametros).Vacio()) {
+    c.visible = false;
+    return;
+  }
+  if (!hijo) hijo = CreaSubreportePagos(s, QLatin1String(nombreHijo));
+  hijo->FijaConsulta(con, sql, parametros);
+  c.subreporte = hijo;
+  c.visible = true;
+}
+
+const Relleno kTrasP[] = {{"txtBaseP", "BASEP", "$#,##0.000000", "0"},
+                          {"txtImpuestoP", "IMPUESTOP", nullptr, ""},
+                          {"txtTipoFactorP", "TIPOFACTORP", nullptr, ""},
+                          {"txtTasaoCuotaP", "TASAOCUOTAP", "0.000000", "0"},
+                          {"txtImporteP", "IMPORTEP", "$#,##0.000000", "0"}};
+const Relleno kRetP[] = {{"txtImpuestoP", "IMPUESTOP", nullptr, ""}, {"txtImporteP", "IMPORTEP", "$#,##0.000000", "0"}};
+const Relleno kImpDR[] = {{"txtBaseDR", "BASE", "$#,##0.000000", "1E-06"},
+                          {"txtImpuestoDR", "IMPUESTO", nullptr, ""},
+                          {"txtTipoFactorDR", "TIPO_FACTOR", nullptr, ""},
+                          {"txtTasaoCuotaDR", "TASA_OCUOTA", "0.000000", "0"},
+                          {"txtImporteDR", "IMPORTE", "$#,##0.000000", "0.000000"}};
+const Relleno kDocRel[] = {{"txtIdDocumento", "IDDOCUMENTO", nullptr, ""},
+                           {"txtSerieF", "SERIEF", nullptr, ""},
+                           {"txtFolioF", "FOLIOF", nullptr, "0"},
+                           {"txtMonedaDR", "MONEDADR", nullptr, ""},
+                           {"txtEquivalenciaDR", "EQUIVALENCIADR", "0.000000", "1E-06"},
+                           {"txtNumparcialidad", "NUMPARCIALIDAD", nullptr, "0"},
+                           {"txtImpSaldoAnt", "IMPSALDOANT", "$#,##0.00", "$0.00"},
+                           {"txtImpPagado", "IMPPAGADO", "$#,##0.00", "$0.00"},
+                           {"txtImpSaldoInsoluto", "IMPSALDOINSOLUTO", "$#,##0.00", "$0.00"},
+                           {"txtObjetoImpDR", "OBJETOIMPDR", nullptr, ""}};
+const Relleno kRecepcion[] = {{"txtTipoCambioP", "TIPOCAMBIOP", "$#,##0.000000", "$0.000000"},
+                              {"txtMonto", "MONTO", "$#,##0.00", "$0.00"},
+                              {"txtNumOperacion", "NUMOPERACION", nullptr, ""},
+                              {"txtRfcEmisorCtaOrd", "RFCEMISORCTAORD", nullptr, ""},
+                              {"txtNomBancoOrdExt", "NOMBANEXTORD", nullptr, ""},
+                              {"txtCtaOrdenante", "CTAORDENANTE", nullptr, ""},
+                              {"txtRfcEmisorCtaBen", "RFCEMISORCTABEN", nullptr, ""},
+                              {"txtCtaBeneficiario", "CTABENEFICIARIO", nullptr, ""},
+                              {"txtTipoCadPago", "TIPOCADPAGO", nullptr, ""},
+                              {"txtCertPago", "CERTPAGO", nullptr, ""},
+                              {"txtCadPago", "CADPAGO", nullptr, ""},
+                              {"txtSelloPago", "SELLOPAGO", nullptr, ""}};
+// The totals' slots: frame, amount box and column, in packing order.
+const struct {
+  const char *marco, *campo, *columna;
+} kTotales[] = {{"frm1", "txtTotalRetencionesIVA", "Total_retenciones_iva"},
+                {"frm2", "txtTotalRetencionesISR", "Total_retenciones_isr"},
+                {"frm3", "txtTotalRetencionesIEPS", "Total_retenciones_ieps"},
+                {"frm4", "txtTotalTrasladosBaseIVA16", "Total_traslado_base_iva16"},
+                {"frm5", "txtTotalTrasladosImpuestoIVA16", "Total_traslado_iva16"},
+                {"frm6", "txtTotalTrasladosBaseIVA8", "Total_traslado_base_iva8"},
+                {"frm7", "txtTotalTrasladosImpuestoIVA8", "Total_traslado_iva8"},
+                {"frm8", "txtTotalTrasladosBaseIVA0", "Total_traslado_base_iva0"},
+                {"frm9", "txtTotalTrasladosImpuestoIVA0", "Total_traslado_iva0"},
+                {"frm10", "txtTotalTrasladosBaseIVAExento", "Total_traslado_base_iva_exento"},
+                {"frm11", "txtMontoTotalPagos", "Monto_total_pagos"}};
+constexpr int kAltoMarcoTotal = 285;
+
+// The slots of the totals as designed: the frames' places before any packing.
+struct Ranura {
+  int izquierda, arriba;
+};
+std::vector<Ranura> RanurasTotales() {
+  static const std::vector<Ranura> r = [] {
+    Reporte diseno;
+    diseno.CargaDescripcion(DisenosSubPagos().value(QStringLiteral("ArSubTotalesPagos")).toObject());
+    std::vector<Ranura> v;
+    for (const auto& t : kTotales) {
+      const Control& c = diseno.ControlDe(QLatin1String(t.marco));
+      v.push_back({c.izquierda, c.arriba});
+    }
+    return v;
+  }();
+  return r;
+}
+
+void ConfiguraSubreporte(Sesion& s, const QString& nombre, Reporte& r) {
+  Reporte* self = &r;
+  auto detalle = [&](auto f) { r.SeccionDe(QStringLiteral("Detail")).alFormatear = [self, f](Reporte&) {
+                                 if (!self->FinDeDatos()) f(*self);
+                               }; };
+  auto hijos = std::make_shared<QMap<QString, std::shared_ptr<Reporte>>>();
+  Sesion* ps = &s;
+  if (nombre == QLatin1String("ArSubPagos")) {
+    auto clave = std::make_shared<std::pair<QString, qint32>>();
+    r.SeccionDe(QStringLiteral("GroupHeader1")).alFormatear = [self, ps, hijos, clave](Reporte&) {
+      if (self->FinDeDatos()) return;
+      *clave = {self->Texto(QStringLiteral("SERIE")), self->Valor(QStringLiteral("FOLIO")).toInt()};
+      Control& c = self->ControlDe(QStringLiteral("SubTotalesPagos"));
+      auto& hijo = (*hijos)[QStringLiteral("t")];
+      if (!hijo) hijo = CreaSubreportePagos(*ps, QStringLiteral("ArSubTotalesPagos"));
+      hijo->FijaConsulta(*ps->oConexion, QStringLiteral("SELECT * FROM Totales_pagos WHERE FOLIO = ? AND SERIE = ?"),
+                         {clave->second, clave->first});
+      c.subreporte = hijo;
+    };
+    detalle([ps, hijos, clave](Reporte& x) {
+      auto& hijo = (*hijos)[QStringLiteral("r")];
+      if (!hijo) hijo = CreaSubreportePagos(*ps, QStringLiteral("ArSubRecepcionPagos"));
+      hijo->FijaConsulta(*ps->oConexion, QStringLiteral("SELECT * FROM RECEPCION_PAGOS WHERE FOLIO = ? AND SERIE = ? AND PARTIDA = ?"),
+                         {clave->second, clave->first, x.Valor(QStringLiteral("PARTIDA"))});
+      x.ControlDe(QStringLiteral("SubRecepcionPagosP")).subreporte = hijo;
+    });
+  } else if (nombre == QLatin1String("ArSubTotalesPagos")) {
+    detalle([](Reporte& x) {
+      const std::vector<Ranura> ranuras = RanurasTotales();
+      size_t libre = 0;
+      for (size_t i = 0; i < std::size(kTotales); ++i) {
+        const QVariant v = x.Valor(QLatin1String(kTotales[i].columna));
+        const Decimal monto = v.isNull() ? Decimal() : Decimal::DeVariant(v);
+        x.ControlDe(QLatin1String(kTotales[i].campo)).texto = FormatoMascara(monto, QStringLiteral("$#,##0.00"));
+        Control& marco = x.ControlDe(QLatin1String(kTotales[i].marco));
+        // Only the amounts above zero take a slot, packed in this order.
+        marco.visible = monto > Decimal();
+        if (!marco.visible) continue;
+        marco.izquierda = ranuras[libre].izquierda;
+        marco.arriba = ranuras[libre].arriba;
+        libre = std::min(libre + 1, ranuras.size() - 1);
+      }
+      x.SeccionDe(QStringLiteral("Detail")).alto = ranuras[libre].arriba + kAltoMarcoTotal + 50;
+    });
+  } else if (nombre == QLatin1String("ArSubRecepcionPagos")) {
+    detalle([ps, hijos](Reporte& x) {
+      Conexion& con = *ps->oConexion;
+      const QString serie = x.Texto(QStringLiteral("SERIE"));
+      const QVariant folio = x.Valor(QStringLiteral("FOLIO"));
+      const QVariant partida = x.Valor(QStringLiteral("PARTIDA")).isNull() ? QVariant(1) : x.Valor(QStringLiteral("PARTIDA"));
+      const QVariant control = x.Valor(QStringLiteral("CONTROL_RP")).isNull() ? QVariant(1) : x.Valor(QStringLiteral("CONTROL_RP"));
+      const QDateTime fecha = Fecha(x.Valor(QStringLiteral("FECHAPAGO")));
+      x.ControlDe(QStringLiteral("txtFechaPago")).texto = fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+      x.ControlDe(QStringLiteral("txtFormaDePagoP")).texto = Clave(con, "CAT_FORMAPAGO", x.Texto(QStringLiteral("FORMADEPAGOP")));
+      x.ControlDe(QStringLiteral("txtMonedaP")).texto = Clave(con, "CAT_MONEDA", x.Texto(QStringLiteral("MONEDAP")));
+      Rellena(x, std::begin(kRecepcion), std::end(kRecepcion));
+      Control& banco = x.ControlDe(QStringLiteral("frmBanco"));
+      banco.visible = !x.ControlDe(QStringLiteral("txtNumOperacion")).texto.isEmpty();
+      banco.alto = banco.visible ? 2295 : 0;
+      Adjunta(*ps, x, QStringLiteral("SubImpP"), (*hijos)[QStringLiteral("i")], "ArSubImpuestosP",
+              QStringLiteral("SELECT Partida_rp, Serie, Folio FROM Impuestos_trasladosp WHERE Serie = ? AND Folio = ? AND Partida_rp = ? "
+                             "UNION SELECT Partida_rp, Serie, Folio FROM Impuestos_retencionesp WHERE Serie = ? AND Folio = ? AND Partida_rp = ?"),
+              {serie, folio, partida, serie, folio, partida});
+      Adjunta(*ps, x, QStringLiteral("subDoctosRelPagados"), (*hijos)[QStringLiteral("d")], "ArDocRelPagos40",
+              QStringLiteral("SELECT SERIE, FOLIO, PARTIDA, CONTROL_RP, IDDOCUMENTO, SERIEF, FOLIOF, MONEDADR, "
+                             "EQUIVALENCIA_DR AS EQUIVALENCIADR, NUMPARCIALIDAD, IMPSALDOANT, IMPPAGADO, IMPSALDOINSOLUTO, "
+                             "OBJETO_IMP_DR AS OBJETOIMPDR, TIPOCAMBIODR, METODOPAGODR FROM PAGOS_DETDR "
+                             "WHERE SERIE = ? AND FOLIO = ? AND CONTROL_RP = ? ORDER BY PARTIDA"),
+              {serie, folio, control});
+      Control& imp = x.ControlDe(QStringLiteral("frmImpP"));
+      Control& docs = x.ControlDe(QStringLiteral("frmDoctosPagadosRel"));
+      imp.arriba = banco.arriba + banco.alto;
+      docs.arriba = imp.arriba + imp.alto + 100;
+      x.SeccionDe(QStringLiteral("Detail")).alto = docs.arriba + docs.alto;
+    });
+  } else if (nombre == QLatin1String("ArSubImpuestosP")) {
+    detalle([ps, hijos](Reporte& x) {
+      const QVariantList p = {x.Valor(QStringLiteral("FOLIO")), x.Texto(QStringLiteral("SERIE")), x.Valor(QStringLiteral("PARTIDA_RP"))};
+      Adjunta(*ps, x, QStringLiteral("SubImpRP"), (*hijos)[QStringLiteral("r")], "ArSubImpRetP",
+              QStringLiteral("SELECT * FROM Impuestos_retencionesp WHERE Folio = ? AND Serie = ? AND Partida_rp = ? ORDER BY Partida"), p);
+      Adjunta(*ps, x, QStringLiteral("SubImpTP"), (*hijos)[QStringLiteral("t")], "ArSubImpTrasP",
+              QStringLiteral("SELECT * FROM Impuestos_trasladosp WHERE Folio = ? AND Serie = ? AND Partida_rp = ? ORDER BY Partida"), p);
+    });
+  } else if (nombre == QLatin1String("ArSubImpuestosDR")) {
+    detalle([ps, hijos](Reporte& x) {
+      const QString sql = QStringLiteral("SELECT * FROM Impuestos_pagos_dr WHERE Folio = ? AND Serie = ? AND Control_rp = ? "
+                                         "AND Partida_dr = ? AND Tipo_impuesto = ? ORDER BY Partida_impuesto");
+      QVariantList p = {x.Valor(QStringLiteral("FOLIO")), x.Texto(QStringLiteral("SERIE")), x.Valor(QStringLiteral("CONTROL_RP")),
+                        x.Valor(QStringLiteral("PARTIDA")), QStringLiteral("Retencion")};
+      Adjunta(*ps, x, QStringLiteral("SubImpRDR"), (*hijos)[QStringLiteral("r")], "ArSubImpRetDR", sql, p);
+      p[4] = QStringLiteral("Traslado");
+      Adjunta(*ps, x, QStringLiteral("SubImpTDR"), (*hijos)[QStringLiteral("t")], "ArSubImpTrasDR", sql, p);
+    });
+  } else if (nombre == QLatin1String("ArDocRelPagos40")) {
+    detalle([ps, hijos](Reporte& x) {
+      Conexion& con = *ps->oConexion;
+      Rellena(x, std::begin(kDocRel), std::end(kDocRel));
+      Control& moneda = x.ControlDe(QStringLiteral("txtMonedaDR"));
+      moneda.texto = Clave(con, "CAT_MONEDA", moneda.texto);
+      Control& objeto = x.ControlDe(QStringLiteral("txtObjetoImpDR"));
+      objeto.texto = Clave(con, "CAT_OBJETOIMP", objeto.texto);
+      const QVariant partida = x.Valor(QStringLiteral("PARTIDA")).isNull() ? QVariant(0) : x.Valor(QStringLiteral("PARTIDA"));
+      Adjunta(*ps, x, QStringLiteral("SubImpDR"), (*hijos)[QStringLiteral("i")], "ArSubImpuestosDR",
+              QStringLiteral("SELECT * FROM PAGOS_DETDR WHERE FOLIO = ? AND SERIE = ? AND CONTROL_RP = ? AND PARTIDA = ?"),
+              {x.Valor(QStringLiteral("FOLIO")), x.Texto(QStringLiteral("SERIE")), x.Valor(QStringLiteral("CONTROL_RP")), partida});
+    });
+  } else if (nombre == QLatin1String("ArDocRelPagos")) {
+    detalle([](Reporte& x) {
+      const QString mascara = EsEuro(x.ControlDe(QStringLiteral("Field47")).texto)
+                                  ? QStringLiteral("€###,###,###,##0.00####")
+                                  : QStringLiteral("$###,###,###,##0.00####");
+      for (const char* c : {"Field50", "Field51", "Field52"}) {
+        Control& f = x.ControlDe(QLatin1String(c));
+        f.texto = f.valor.isNull() ? QString() : FormatoMascara(Decimal::DeVariant(f.valor), mascara);
+      }
+    });
+  } else if (nombre == QLatin1String("ArSubImpTrasP")) {
+    detalle([](Reporte& x) { Rellena(x, std::begin(kTrasP), std::end(kTrasP)); });
+  } else if (nombre == QLatin1String("ArSubImpRetP")) {
+    detalle([](Reporte& x) { Rellena(x, std::begin(kRetP), std::end(kRetP)); });
+  } else if (nombre == QLatin1String("ArSubImpTrasDR") || nombre == QLatin1String("ArSubImpRetDR")) {
+    detalle([](Reporte& x) { Rellena(x, std::begin(kImpDR), std::end(kImpDR)); });
+  }
+}
+
+}  // namespace
+
+const QStringList& TablasVistaPreviaPago() {
+  static const QStringList t = {"PAGOS", "DETPAGOS", "CADENAS", "DATOSELECTRONICA", "DATOS_RESPONSE", "ADDENDA",
+                                "COMP_RELACIONADOS", "RECEPCION_PAGOS", "PAGOS_IMPUESTOS", "PAGOS_DETDR",
+                                "Impuestos_pagos_dr", "Totales_pagos", "Impuestos_retencionesp", "Impuestos_trasladosp"};
+  return t;
+}
+
+std::shared_ptr<Reporte> CreaSubreportePagos(Sesion& sesion, const QString& nombre) {
+  const QJsonObject d = DisenosSubPagos().value(nombre).toObject();
+  if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  auto r = std::make_shared<Reporte>();
+  r->CargaDescripcion(d);
+  ConfiguraSubreporte(sesion, nombre, *r);
+  return r;
+}
+
+void TerminaImpresion(Sesion& s, Reporte& r, const QStringList& tablas, const std::function<void()>& trasLimpieza,
+                      bool IsPreview, bool MustStateOpen, const QString& ruta, const QString& serie, qint32 folio) {
+  auto avisa = [&](const QString& texto, Icono icono) {
+    if (s.mensajes) s.mensajes->Muestra(texto, QStringLiteral("TRAMELOX"), icono);
+  };
+  if (IsPreview) {
+    try {
+      if (!ConsultasReporte::BorraVistaPrevia(*s.oConexion, serie, folio, tablas, trasLimpieza))
+        avisa(QStringLiteral("El documento %1 %2 está timbrado; la vista previa no lo borra.").arg(serie).arg(folio), Icono::Exclamacion);
+    } catch (const ErrorBD& e) {
+      avisa(QStringLiteral("No se pudo quitar la vista previa %1 %2: %3").arg(serie).arg(folio).arg(e.texto), Icono::Critico);
+    }
+  }
+  if (MustStateOpen) return;
+  const QString nombre = serie + QString::number(folio) + QStringLiteral(".PDF");
+  if (!EsNombreArchivoSeguro(nombre)) {
+    avisa(QStringLiteral("No se escribió el PDF: el nombre %1 no es válido.").arg(nombre), Icono::Critico);
+  } else {
+    const ResultadoExportacion e = Esporto(r, ruta, serie, folio);
+    if (!e.ok)
+      avisa(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(ruta, serie, folio), e.texto), Icono::Critico);
+  }
+  CierraVisor(r);
+}
+
+ArPago40::ArPago40(Sesion& sesion) : sesion_(sesion) {
+  CargaDescripcion(DisenoPago40());
+  alIniciar = [this](Reporte&) {
+    ConfiguraVisorReporte(*this);
+    paginas = 1;
+  };
+  alTerminar = [this](Reporte&) { AlTerminar(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
+  SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Complemento(); };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
+  SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePagina(); };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
+}
+
+namespace {
+// Place of issue and branch: the branch of that postal code completes both.
+void LugarYSucursal(Conexion& con, Reporte& r) {
+  Control& expedido = r.ControlDe(QStringLiteral("txtExpedidoEn"));
+  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"),
+                               {expedido.texto.trimmed()});
+  if (!suc.Siguiente()) return;
+  expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  Control& sucursal = r.ControlDe(QStringLiteral("txtSucursal"));
+  sucursal.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("DESCRIPCION"));
+}
+
+// The related CFDI band of a receipt: hidden, with no height, when there are none.
+void RelacionadosRecibo(Sesion& s, Reporte& r, const QString& banda, const QString& linea, const QString& serie, qint32 folio) {
+  const QString sql = QStringLiteral("SELECT * FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?");
+  Control& c = r.ControlDe(QStringLiteral("SubReportRelacionados"));
+  if (s.oConexion->Consulta(sql, {serie, folio}).Vacio()) {
+    c.visible = false;
+    r.SeccionDe(banda).alto = 0;
+    r.ControlDe(linea).visible = false;
+    return;
+  }
+  auto sub = CreaSubreporteFactura(s, QStringLiteral("ArDocRelacionados"));
+  sub->FijaConsulta(*s.oConexion, sql + QStringLiteral(" ORDER BY UUID"), {serie, folio});
+  c.subreporte = sub;
+  c.visible = true;
+}
+
+// The stamp block of a receipt prints whole, its fields grown to their text;
+// the promissory note and the optional items follow, what is hidden taking no room.
+void PieRecibo(Reporte& r) {
+  Seccion& pie = r.SeccionDe(QStringLiteral("ReportFooter"));
+  pie.alto = 2620;
+  Control& metodo = r.ControlDe(QStringLiteral("Field43"));
+  metodo.texto = metodo.texto.toUpper();
+  int y = r.ControlDe(QStringLiteral("Label30")).arriba;
+  for (const char* n : {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"}) {
+    Control& c = r.ControlDe(QLatin1String(n));
+    c.visible = true;
+    c.arriba = y;
+    if (c.tipo == TipoControl::Campo) c.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
+    y += c.alto;
+  }
+  Control& marco = r.ControlDe(QStringLiteral("Shape6"));
+  const Control& qr = r.ControlDe(QStringLiteral("imgCBB"));
+  marco.alto = std::max(y, qr.arriba + qr.alto) + 60 - marco.arriba;
+  y = marco.arriba + marco.alto + 60;
+  const int inicioPagare = r.ControlDe(QStringLiteral("Shape4")).arriba;
+  const int finPagare = r.ControlDe(QStringLiteral("Shape5")).arriba + r.ControlDe(QStringLiteral("Shape5")).alto;
+  const QStringList opcionales = {QStringLiteral("LBLGARANTIA"), QStringLiteral("IMGCUPON"), QStringLiteral("LBLSERVICIO"),
+                                  QStringLiteral("ImgPromocion")};
+  if (r.ControlDe(QStringLiteral("Shape4")).visible) {
+    const int desplaza = y - inicioPagare;
+    for (auto& c : pie.controles)
+      if (c->arriba >= inicioPagare && c->arriba < finPagare && !opcionales.contains(c->nombre)) c->arriba += desplaza;
+    y = finPagare + desplaza + 60;
+  }
+  for (const QString& n : opcionales) {
+    Control& c = r.ControlDe(n);
+    if (c.tipo == TipoControl::Imagen && c.imagen.isNull()) c.visible = false;
+    if (!c.visible) continue;
+    c.arriba = y;
+    y += c.alto + 60;
+  }
+}
+}  // namespace
+
+void ArPago40::EncabezadoReporte() {
+  Conexion& con = *sesion_.oConexion;
+  LugarYSucursal(con, *this);
+  const QString fac = con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString().trimmed();
+  ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = ControlDe(QStringLiteral("txtFacAtrAdquierente")).visible = !fac.isEmpty();
+  ControlDe(QStringLiteral("txtFacAtrAdquierente")).texto = fac;
+  const std::pair<const char*, const char*> catalogos[] = {
+      {"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}};
+  for (const auto& [campo, tabla] : catalogos) {
+    Control& c = ControlDe(QLatin1String(campo));
+    c.texto = Clave(con, tabla, c.texto);
+  }
+}
+
+void ArPago40::Detalle() {
+  Conexion& con = *sesion_.oConexion;
+  // Each step stands alone: a failing one is passed over and the line still prints.
+  auto paso = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const ErrorBD&) {
+    } catch (const ErrorReporte&) {
+    }
+  };
+  paso([&] {
+    auto cero = [&](const char* c) {
+      const QVariant v = Valor(QLatin1String(c));
+      return v.isNull() || Decimal::DeVariant(v).EsCero();
+    };
+    if (cero("CANTIDAD") && cero("PRECIO"))
+      for (const char* c : {"txtCantidad", "txtPrecio", "txtImporte"}) ControlDe(QLatin1String(c)).texto.clear();
+    if (cero("CANTIDAD") && cero("IMPORTE"))
+      for (const char* c : {"txtCantidad", "txtImporte"}) ControlDe(QLatin1String(c)).texto.clear();
+  });
+  paso([&] {
+    for (const auto& [campo, tabla] : {std::pair{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, std::pair{"txtClaveProdServ", "CAT_CLAVEPRODSERV"}}) {
+      Control& c = ControlDe(QLatin1String(campo));
+      c.texto = Clave(con, tabla, c.texto);
+    }
+  });
+  paso([&] { ControlDe(QStringLiteral("txtObjetoImp")).texto = Clave(con, "CAT_OBJETOIMP", Texto(QStringLiteral("OBJETOIMP")).trimmed()); });
+}
+
+void ArPago40::Complemento() {
+  if (!subPagos_) subPagos_ = CreaSubreportePagos(sesion_, QStringLiteral("ArSubPagos"));
+  subPagos_->FijaConsulta(*sesion_.oConexion,
+                          QStringLiteral("SELECT B.SERIE, B.FOLIO, E.PARTIDA FROM PAGOS B INNER JOIN RECEPCION_PAGOS E "
+                                         "ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO WHERE B.FOLIO = ? AND B.SERIE = ? ORDER BY E.PARTIDA"),
+                          {lFolio, sSerie});
+  ControlDe(QStringLiteral("SubComplementoPagos")).subreporte = subPagos_;
+}
+
+void ArPago40::Relacionados() {
+  RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line13"), sSerie, lFolio);
+}
+
+void ArPago40::PiePagina() {
+  // The page count is the real one (known on the second pass of the run).
+  if (Pasada() == 2) paginas = TotalPaginas();
+  const int pagina = PaginaActual();
+  if (pagina == paginas)
+    for (const char* c : {"Field9", "Label35", "Field16"}) ControlDe(QLatin1String(c)).visible = true;
+  else if (pagina < paginas) ControlDe(QStringLiteral("Label30")).visible = false;
+}
+
+void ArPago40::PieReporte() { PieRecibo(*this); }
+
+void ArPago40::AlTerminar() {
+  TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, MustStateOpen, RUTA, sSerie, lFolio);
+}
+
+ArPago33::ArPago33(Sesion& sesion) : sesion_(sesion) {
+  CargaDescripcion(DisenoPago33());
+  for (const auto& c : SeccionDe(QStringLiteral("GroupHeader1")).controles) {
+    disenoPago_.push_back({c->nombre, c->visible});
+    if (c->tipo == TipoControl::Linea && c->ancho == 0) lineasPago_.push_back({c->nombre, c->alto});
+  }
+  alIniciar = [this](Reporte&) { ConfiguraVisorReporte(*this); };
+  alTerminar = [this](Reporte&) {
+    TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, MustStateOpen, RUTA, sSerie, lFolio);
+  };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
+  SeccionDe(QStringLiteral("GroupHeader1")).alFormatear = [this](Reporte&) { Pago(); };
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
+}
+
+void ArPago33::EncabezadoReporte() { LugarYSucursal(*sesion_.oConexion, *this); }
+
+void ArPago33::Pago() {
+  // Every payment starts from the block as designed.
+  for (const auto& [nombre, visible] : disenoPago_) ControlDe(nombre).visible = visible;
+  for (const auto& [nombre, alto] : lineasPago_) ControlDe(nombre).alto = alto;
+  Seccion& banda = SeccionDe(QStringLiteral("GroupHeader1"));
+  Control& monto = ControlDe(QStringLiteral("Field74"));
+  const bool euro = EsEuro(ControlDe(QStringLiteral("Field75")).texto);
+  monto.texto = monto.valor.isNull() ? QString()
+                                     : FormatoMascara(Decimal::DeVariant(monto.valor),
+                                                      euro ? QStringLiteral("€###,###,###,##0.00####") : QStringLiteral("$###,###,###,##0.00####"));
+  auto vacios = [&](std::initializer_list<const char*> campos) {
+    for (const char* c : campos)
+      if (!ControlDe(QLatin1String(c)).texto.trimmed().isEmpty()) return false;
+    return true;
+  };
+  auto oculta = [&](std::initializer_list<const char*> controles) {
+    for (const char* c : controles) ControlDe(QLatin1String(c)).visible = false;
+  };
+  auto corta = [&](int alto) {
+    for (const char* l : {"Line22", "Line23"}) ControlDe(QLatin1String(l)).alto = alto;
+    banda.alto = alto;
+  };
+  const auto cadena = {"Label119", "Label120", "Label121", "Label122", "Field79", "Field80", "Field81", "Field82", "Line21"};
+  if (vacios({"Field68", "Field69", "Field70", "Field71", "Field72"})) {
+    oculta({"Label108", "Label109", "Label110", "Label111", "Label112", "Field68", "Field69", "Field70", "Field71", "Field72", "Line24"});
+    oculta(cadena);
+    corta(1230);
+  } else if (vacios({"Field79", "Field80", "Field81", "Field82"})) {
+    oculta(cadena);
+    corta(2085);
+  } else {
+    banda.alto = 3075;
+  }
+}
+
+void ArPago33::Detalle() {
+  const QString sql = QStringLiteral("SELECT * FROM PAGOS_DETDR WHERE SERIE = ? AND FOLIO = ? AND CONTROL_RP = ? ORDER BY PARTIDA");
+  const QVariantList p = {sSerie, lFolio, ControlDe(QStringLiteral("txtControl_RP")).valor};
+  Control& c = ControlDe(QStringLiteral("SubReportPagosRel"));
+  if (sesion_.oConexion->Consulta(sql, p).Vacio()) {
+    c.visible = false;
+    SeccionDe(QStringLiteral("Detail")).alto = 0;
+    return;
+  }
+  auto sub = CreaSubreportePagos(sesion_, QStringLiteral("ArDocRelPagos"));
+  sub->FijaConsulta(*sesion_.oConexion, sql, p);
+  c.subreporte = sub;
+  c.visible = true;
+  SeccionDe(QStringLiteral("Detail")).alto = 195;
+}
+
+void ArPago33::Relacionados() {
+  RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line25"), sSerie, lFolio);
+}
+
+void ArPago33::PieReporte() { PieRecibo(*this); }

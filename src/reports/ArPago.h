@@ -1,0 +1,86 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/reports/Reporte.h"
+
+struct Sesion;
+
+// The payment receipt of CFDI 4.0 with the payments complement 2.0 (ArPago40):
+// issuer, stamp identifiers, receiver, the fixed concept line, the complement
+// (sub-report tree ArSubPagos) and the stamp block. The design is
+// disenos/ArPago40.json; this class adds the band handlers. At report end a
+// previewed receipt's rows are removed and, unless the viewer stays open, the
+// PDF is written and the viewer closed.
+class ArPago40 : public Reporte {
+public:
+  explicit ArPago40(Sesion& sesion);
+
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0;  // related documents of the receipt
+  double paginas = 0;    // pages of the printout (the real count once known)
+  QString RUTA;
+  bool IsPreview = false;
+  bool MustStateOpen = false;
+  int opcion = 0, mostrarimg = 0, DESGLOCE = 0;
+
+private:
+  void EncabezadoReporte();
+  void Detalle();
+  void Complemento();
+  void Relacionados();
+  void PiePagina();
+  void PieReporte();
+  void AlTerminar();
+
+  Sesion& sesion_;
+  std::shared_ptr<Reporte> subPagos_;
+};
+
+// The payment receipt of CFDI 3.3 with the payments complement 1.0 (ArPago33):
+// one block per payment (its row of the data source; rows of one CONTROL_RP form
+// one payment), the documents it settles (ArDocRelPagos), the related CFDI and the
+// stamp block. Each payment's block starts from its design, then hides the rows
+// that payment does not have.
+class ArPago33 : public Reporte {
+public:
+  explicit ArPago33(Sesion& sesion);
+
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0, paginas = 0;
+  QString RUTA;
+  bool IsPreview = false;
+  bool MustStateOpen = false;
+  int opcion = 0, mostrarimg = 0, DESGLOCE = 0;
+
+private:
+  void EncabezadoReporte();
+  void Pago();
+  void Detalle();
+  void Relacionados();
+  void PieReporte();
+
+  Sesion& sesion_;
+  std::vector<std::pair<QString, bool>> disenoPago_;  // the payment band's controls as designed: name, visible
+  std::vector<std::pair<QString, int>> lineasPago_;   // its side lines as designed: name, height
+};
+
+// The tables a previewed payment receipt is removed from, in order.
+const QStringList& TablasVistaPreviaPago();
+
+// Builds one of the payments-complement sub-reports by name ("ArSubPagos",
+// "ArSubRecepcionPagos", "ArDocRelPagos40", ...), with its handlers and the
+// children it attaches.
+std::shared_ptr<Reporte> CreaSubreportePagos(Sesion& sesion, const QString& nombre);
+
+// Report end of a top-level printout of this area: a previewed unstamped
+// document's rows are removed (one transaction), then, unless the viewer stays
+// open, the PDF is written to `ruta` (a file name with a path separator is
+// refused) and the viewer closed. Failures are shown through the session's messages.
+void TerminaImpresion(Sesion& sesion, Reporte& reporte, const QStringList& tablasVistaPrevia,
+                      const std::function<void()>& trasLimpieza, bool IsPreview, bool MustStateOpen,
+                      const QString& ruta, const QString& serie, qint32 folio);

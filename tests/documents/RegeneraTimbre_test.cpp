@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+#include <cstdarg>
+#include <cstdio>
+#include <libxml/xmlschemas.h>
+
+#include "cfdi/AyudaCfdi.h"
+#include "documents/RegeneraTimbre.h"
+#include "documents/forms/frmRegeneradorCBB.h"
+#include "pac/AjustesPac.h"
+
+namespace {
+
+const QString kSello = QStringLiteral("SELLOCFDPRUEBA+/xyzABCDEFGH==");
+const QString kUuid = QStringLiteral("6128396F-C09B-4EC6-8699-43C5F7E3B230");
+
+QString Timbre11(const QString& uuid, const QString& selloCFD) {
+  return QStringLiteral(
+             "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"1.1\" "
+             "UUID=\"%1\" FechaTimbrado=\"2026-03-02T10:11:12\" RfcProvCertif=\"SPR190613I52\" SelloCFD=\"%2\" "
+             "NoCertificadoSAT=\"30001000000500003456\" SelloSAT=\"SELLOSATPRUEBA==\"/>")
+      .arg(uuid, selloCFD);
+}
+QString Timbre10(const QString& uuid, const QString& selloCFD) {
+  return QStringLiteral(
+             "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
+             "UUID=\"%1\" FechaTimbrado=\"2011-03-02T10:11:12\" selloCFD=\"%2\" "
+             "noCertificadoSAT=\"30001000000100000801\" selloSAT=\"SELLOSATPRUEBA==\"/>")
+      .arg(uuid, selloCFD);
+}
+
+// What zbarimg reads from the stored image.
+QString LeeQR(const QByteArray& imagen, const QString& nombre) {
+  const QString archivo = CarpetaTemporal() + "/" + nombre;
+  QFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(imagen);
+  f.close();
+  GuardaArtefacto(archivo, nombre);
+  QProcess p;
+  p.start("zbarimg", {"--quiet", "--raw", archivo});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Errors of the stamp text against the SAT's TimbreFiscalDigital.xsd (1.0); "" when valid.
+void AnotaError(void* destino, const char* formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  char buf[1024];
+  vsnprintf(buf, sizeof buf, formato, args);
+  va_end(args);
+  *static_cast<QString*>(destino) += QString::fromUtf8(buf);
+}
+QString ErroresTimbre10(const QString& timbre) {
+  const QByteArray xsd = QFile::encodeName(
+      DatoPrueba("withholding/sat/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigital.xsd"));
+  xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(xsd.constData());
+  xmlSchemaPtr esquema = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  if (!esquema) return QStringLiteral("no se pudo leer el esquema");
+  const QByteArray b = timbre.toUtf8();
+  xmlDocPtr doc = xmlReadMemory(b.constData(), int(b.size()), "timbre.xml", nullptr, 0);
+  QString errores;
+  if (!doc) {
+    errores = QStringLiteral("no es XML");
+  } else {
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(esquema);
+    xmlSchemaSetValidErrors(vc, AnotaError, AnotaError, &errores);
+    if (xmlSchemaValidateDoc(vc, doc) != 0 && errores.isEmpty()) errores = QStringLiteral("no valido");
+    xmlSchemaFreeValidCtxt(vc);
+    xmlFreeDoc(doc);
+  }
+  xmlSchemaFree(esquema);
+  return errores;
+}
+
+// Branch 1: invoice series A, charge-note series C, withholding series R; branch
+// 2 names series A as its payment series (not looked at for branch 1).
+class RegeneraTimbreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}});
+    Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"SERIEFACTURA", "A"}, {"SERIENOTACARGO", "C"}, {"SERIERET", "R"}});
+    Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "2"}, {"SERIEPAGO", "A"}});
+  }
+  void Documento(const char* tabla, const QString& serie, int folio, const char* total, const QVariant& uuid = {}) {
+    if (QString::fromLatin1(tabla) == "RETENCIONES")
+      Fila(e.con(), tabla, {{"SERIE", serie}, {"FOLIO", folio}, {"RFCRECEP", "XAXX010101000"}});
+    else
+      Fila(e.con(), tabla,
+           {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", folio}, {"RFC", "XAXX010101000"}, {"TOTAL", D(total)}});
+    Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"SELLO", kSello}, {"UUID", uuid}});
+  }
+  Registros Electronica(const QString& serie, int folio) {
+    Registros f = e.con().Consulta(
+        "SELECT TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, UUID, IMGCBBPAC FROM DATOSELECTRONICA "
+        "WHERE SERIE = ? AND FOLIO = ?",
+        {serie, folio});
+    EXPECT_TRUE(f.Siguiente());
+    return f;
+  }
+  QString Pagina() { return AjustesPac::Valor(e.sesion, AjustesPac::kVerificacionSAT); }
+  EntornoCfdi e;
+};
+
+}  // namespace
+
+// A 1.1 stamp writes the stamp fields and a QR that reads back as the
+// verification text, the total with two to six decimals.
+TEST_F(RegeneraTimbreTest, TimbreEscribeCamposYQR) {
+  Documento("FACTURAS", "A", 1, "1234.5");
+  const QString timbre = Timbre11(kUuid, kSello);
+  ASSERT_TRUE(ActualizaTimbreCBB(e.sesion, timbre, "A", 1, "1")) << e.sesion.sErrorPAC.toStdString();
+  Registros f = Electronica("A", 1);
+  EXPECT_EQ(f.Texto("TIMBRADO"), timbre);
+  EXPECT_EQ(f.Texto("UUID"), kUuid);
+  EXPECT_EQ(f.Texto("FECHATIMBRADO"), "2026-03-02T10:11:12");
+  EXPECT_EQ(f.Texto("CERTIFICADOSAT"), "30001000000500003456");
+  EXPECT_EQ(f.Texto("SELLOSAT"), "SELLOSATPRUEBA==");
+  EXPECT_EQ(LeeQR(f.Valor("IMGCBBPAC").toByteArray(), "A1.bmp"),
+            Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=1234.50&fe=CDEFGH==");
+
+  // Six decimals at most: the QR maker stores what it is given.
+  const QString texto =
+      Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=12.345679&fe=BCDEFGH=";
+  ASSERT_TRUE(GeneraCBB(e.sesion, texto, "A", "1"));
+  EXPECT_EQ(LeeQR(Electronica("A", 1).Valor("IMGCBBPAC").toByteArray(), "A1-seis.bmp"), texto);
+}
+
+// Every refused stamp writes nothing and says why; a withholding series gets
+// its stamp fields but no image.
+TEST_F(RegeneraTimbreTest, TimbresRechazados) {
+  struct Caso {
+    const char* nombre;
+    const char* tabla;
+    QString serie;
+    QVariant uuidGuardado;
+    QString timbre;
+    QString error;  // start of sErrorPAC
+    bool escribeCampos;
+  };
+  const QString otroUuid = QStringLiteral("AAAAAAAA-C09B-4EC6-8699-43C5F7E3B230");
+  const Caso casos[] = {
+      {"timbre 1.0", "FACTURAS", "A", {}, Timbre10(kUuid, kSello), "Error al obtener los datos del timbre", false},
+      {"sin SelloSAT", "FACTURAS", "A", {}, Timbre11(kUuid, kSello).replace(" SelloSAT=", " Sello="),
+       "Error al obtener los datos del timbre", false},
+      {"respuesta de error", "FACTURAS", "A", {},
+       "<Error Descripcion=\"El documento ya fue timbrado.\"/>",
+       "ProblemaRec: \r\nDocumento: A%1\r\n\"El documento ya fue timbrado.\"", false},
+      {"otro UUID guardado", "FACTURAS", "A", otroUuid, Timbre11(kUuid, kSello),
+       "El timbre no corresponde al documento A%1: el documento ya está timbrado", false},
+      {"otro sello", "FACTURAS", "A", {}, Timbre11(kUuid, "OTROSELLO"),
+       "El timbre no corresponde al documento A%1: el sello del timbre no es el", false},
+      {"serie de retenciones", "RETENCIONES", "R", {}, Timbre11(kUuid, kSello), "", true},
+      {"serie de otra sucursal", "FACTURAS", "Z", {}, Timbre11(kUuid, kSello), "", true},
+  };
+  int folio = 0;
+  for (const Caso& c : casos) {
+    ++folio;
+    Documento(c.tabla, c.serie, folio, "10", c.uuidGuardado);
+    e.sesion.sErrorPAC.clear();
+    EXPECT_FALSE(ActualizaTimbreCBB(e.sesion, c.timbre, c.serie, folio, "1")) << c.nombre;
+    const QString error = QString(c.error).replace("%1", QString::number(folio));
+    EXPECT_TRUE(error.isEmpty() ? e.sesion.sErrorPAC.isEmpty() : e.sesion.sErrorPAC.startsWith(error)) << c.nombre << ": " << e.sesion.sErrorPAC.toStdString();
+    Registros f = Electronica(c.serie, folio);
+    EXPECT_EQ(f.Texto("TIMBRADO"), c.escribeCampos ? c.timbre : QString()) << c.nombre;
+    EXPECT_EQ(f.Texto("UUID"), c.escribeCampos ? kUuid : c.uuidGuardado.toString()) << c.nombre;
+    EXPECT_TRUE(f.EsNulo("IMGCBBPAC")) << c.nombre;
+  }
+}
+
+// The same UUID already stored is the document's own stamp: it is rewritten.
+TEST_F(RegeneraTimbreTest, MismoUuidSeReescribe) {
+  Documento("FACTURAS", "A", 1, "10", kUuid.toLower());
+  EXPECT_TRUE(ActualizaTimbreCBB(e.sesion, Timbre11(kUuid, kSello), "A", 1, "1")) << e.sesion.sErrorPAC.toStdString();
+  EXPECT_FALSE(Electronica("A", 1).EsNulo("IMGCBBPAC"));
+}
+
+TEST_F(RegeneraTimbreTest, GuardaImagen) {
+  Documento("FACTURAS", "A", 1, "10");
+  struct Caso {
+    const char* nombre;
+    QString folio;
+    QByteArray imagen;
+    bool ok;
+  };
+  const Caso casos[] = {
+      {"sin fila", "2", "BM", false},
+      {"folio no numerico", "x", "BM", false},
+      {"imagen vacia: nada se guarda", "1", {}, true},
+      {"guardada", "1", "BM", true},
+  };
+  for (const Caso& c : casos) {
+    e.sesion.sErrorPAC.clear();
+    EXPECT_EQ(GuardaCBBPAC(e.sesion, "A", c.folio, c.imagen), c.ok) << c.nombre;
+    EXPECT_EQ(e.sesion.sErrorPAC, c.ok ? QString() : QStringLiteral("Error al generar imagen CBB")) << c.nombre;
+  }
+  EXPECT_EQ(Electronica("A", 1).Valor("IMGCBBPAC").toByteArray(), QByteArray("BM"));
+}
+
+namespace {
+class FormaRegeneradorCBB : public RegeneraTimbreTest {
+protected:
+  void Captura(QWidget& w, const QString& nombre) {
+    const QString png = CarpetaTemporal() + u'/' + nombre;
+    w.grab().save(png);
+    GuardaArtefacto(png, nombre);
+  }
+  QStringList Entradas(QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  }
+};
+}  // namespace
+
+// Branches and their series (invoice, credit, charge, discount note columns, in
+// that order, empty ones skipped); the show-stamp button.
+TEST_F(FormaRegeneradorCBB, SucursalesSeriesYTimbreGuardado) {
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "3"}});
+  Documento("FACTURAS", "A", 1, "10", kUuid);
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ? WHERE SERIE = 'A'", {Timbre10(kUuid, kSello)});
+  frmRegeneradorCBB f(e.sesion);
+  EXPECT_EQ(Entradas(f.cmbSucursal), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(Entradas(f.cmbSerie), QStringList({"A", "C"}));
+  f.cmbSucursal->setCurrentIndex(2);
+  f.cmbSucursal_Click();
+  EXPECT_TRUE(Entradas(f.cmbSerie).isEmpty());
+  f.cmbSucursal->setCurrentIndex(0);
+  f.cmbSucursal_Click();
+
+  struct Caso {
+    const char* folio;
+    QString timbre, mensaje;
+  };
+  const Caso casos[] = {
+      {"1", Timbre10(kUuid, kSello), ""},
+      {"2", "", "No Contiene Timbrado"},
+      {"x", "", "Escriba el folio del documento (un número mayor que cero)"},
+  };
+  for (const Caso& c : casos) {
+    f.txtTimbre->clear();
+    e.mensajes.mensajes.clear();
+    f.txtFolio->setText(c.folio);
+    f.CmdMostrarTimbre->click();
+    EXPECT_EQ(f.txtTimbre->toPlainText(), c.timbre) << c.folio;
+    EXPECT_EQ(e.mensajes.Textos(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje}) << c.folio;
+  }
+  f.txtFolio->setText("1");
+  f.CmdMostrarTimbre->click();
+  Captura(f, "frmRegeneradorCBB.png");
+}
+
+// "Regenerar": a 1.0 stamp writes the fields and a QR of the older layout, and
+// only then says so; every other outcome shows why and writes nothing.
+TEST_F(FormaRegeneradorCBB, Regenerar) {
+  const QString otroUuid = QStringLiteral("AAAAAAAA-C09B-4EC6-8699-43C5F7E3B230");
+  ASSERT_EQ(ErroresTimbre10(Timbre10(kUuid, kSello)), "");
+  struct Caso {
+    const char* nombre;
+    const char* tabla;
+    QString serie;
+    QVariant uuidGuardado;
+    QString timbre, mensaje, qr;
+  };
+  const QString qr = "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001234.500000&id=" + kUuid;
+  const Caso casos[] = {
+      {"1.0", "FACTURAS", "A", {}, Timbre10(kUuid, kSello), "Documento Regenerado Exitosamente", qr},
+      {"1.0 de nota de cargo", "NOTASCARGO", "C", {}, Timbre10(kUuid, kSello), "Documento Regenerado Exitosamente",
+       qr},
+      {"mismo UUID guardado", "FACTURAS", "A", kUuid, Timbre10(kUuid, kSello), "Documento Regenerado Exitosamente",
+       qr},
+      {"1.1", "FACTURAS", "A", {}, Timbre11(kUuid, kSello), "Error al obtener los datos del timbre", ""},
+      {"vacio", "FACTURAS", "A", {}, "", "Error al obtener los datos del timbre", ""},
+      {"otro UUID guardado", "FACTURAS", "A", otroUuid, Timbre10(kUuid, kSello),
+       "El timbre no corresponde al documento A%1: el documento ya está timbrado con el UUID " + otroUuid +
+           " y el timbre trae el UUID " + kUuid,
+       ""},
+      {"otro sello", "FACTURAS", "A", {}, Timbre10(kUuid, "OTRO"),
+       "El timbre no corresponde al documento A%1: el sello del timbre no es el sello guardado del documento", ""},
+      {"respuesta de error", "FACTURAS", "A", {},
+       "<Error><DescripcionError>Sello invalido</DescripcionError></Error>", "Problema: Sello invalido", ""},
+  };
+  frmRegeneradorCBB f(e.sesion);
+  int folio = 0;
+  for (const Caso& c : casos) {
+    ++folio;
+    Documento(c.tabla, c.serie, folio, "1234.5", c.uuidGuardado);
+    f.cmbSerie->setCurrentIndex(f.cmbSerie->findText(c.serie));
+    f.txtFolio->setText(QString::number(folio));
+    f.txtTimbre->setPlainText(c.timbre);
+    e.mensajes.mensajes.clear();
+    f.cmdRegTimbre->click();
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QString(c.mensaje).replace("%1", QString::number(folio))}) << c.nombre;
+    Registros r = Electronica(c.serie, folio);
+    if (c.qr.isEmpty()) {
+      EXPECT_TRUE(r.EsNulo("IMGCBBPAC")) << c.nombre;
+      EXPECT_EQ(r.Texto("TIMBRADO"), "") << c.nombre;
+      EXPECT_EQ(r.Texto("UUID"), c.uuidGuardado.toString()) << c.nombre;
+    } else {
+      EXPECT_EQ(LeeQR(r.Valor("IMGCBBPAC").toByteArray(), QStringLiteral("cbb-%1.bmp").arg(folio)), c.qr) << c.nombre;
+      EXPECT_EQ(r.Texto("TIMBRADO"), c.timbre) << c.nombre;
+      EXPECT_EQ(r.Texto("UUID"), kUuid) << c.nombre;
+      EXPECT_EQ(r.Texto("CERTIFICADOSAT"), "30001000000100000801") << c.nombre;
+      EXPECT_EQ(r.Texto("SELLOSAT"), "SELLOSATPRUEBA==") << c.nombre;
+      EXPECT_EQ(r.Texto("FECHATIMBRADO"), "2011-03-02T10:11:12") << c.nombre;
+    }
+  }
+}

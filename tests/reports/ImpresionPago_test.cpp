@@ -1,0 +1,465 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "platform/db/Conexion.h"
+#include "platform/reports/ExportaReporte.h"
+#include "reports/ArFactura.h"
+#include "reports/ArPago.h"
+#include "reports/ConsultasReporte.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+// The real payment receipt P 15 (two related documents of one payment), with its
+// concept line, stamped.
+TimbrePrueba ReciboTimbrado(EntornoCfdi& e) {
+  CargaPago20(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  Fila(e.con(), "DETPAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"ARTICULO", "84111506"}, {"CANTIDAD", D("1")},
+                             {"PRECIO", D("0")}, {"IMPORTE", D("0")}, {"UNIDAD", "ACT"}, {"DESCRIPCION", "Pago"},
+                             {"CLAVEPRODSERV", "84111506"}, {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "01"}});
+  const QString cadena = CadenaSat(LeeDato(QStringLiteral("cfdi/pago20-editado.xml")));
+  EXPECT_FALSE(cadena.isEmpty());
+  return Timbra(e, QStringLiteral("P"), 15, cadena, QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"), Decimal(),
+                QStringLiteral("30001000000500003416"));
+}
+
+QString Pdf(EntornoCfdi& e) {
+  auto r = PreparaReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("P"), 15, 1, 1, false, false);
+  r->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("P"), 15);
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  return pdf;
+}
+
+// The stamped receipt prints its complement, its seals and the stamp string; its
+// QR reads as the SAT verification text of this receipt.
+TEST(ImpresionPago, ReciboTimbradoMuestraPagosDocumentosSellosYQR) {
+  EntornoCfdi e;
+  const TimbrePrueba t = ReciboTimbrado(e);
+  const QString pdf = Pdf(e);
+  GuardaArtefacto(pdf, QStringLiteral("P15.PDF"));
+  GuardaArtefacto(PngPagina1(pdf), QStringLiteral("P15-p1.png"));
+  // The stamp block, its QR included, is on the last page.
+  const QString png = PngPagina(pdf, PaginasPdf(pdf));
+  GuardaArtefacto(png, QStringLiteral("P15-ultima.png"));
+  const QString texto = TextoPdf(pdf);
+  const QString compacto = SinBlancos(texto);
+  for (const char* m : {"RECEPCION DE PAGO", "C O M P L E M E N T O", "RECEPCIÓN PAGOS", "2023-06-12T17:18:19", "$15,000.00",
+                        "963852", "BMI9704113PA", "0001970000", "BBA830831LJ2", "0198005000",
+                        "00000000-1111-2222-3333-00000000000A", "00000000-1111-2222-3333-00000000000B", "$12,000.00",
+                        "$7,000.00", "$10,344.830000", "$2,586.210000", "$1,655.170000", "$413.790000",
+                        "IMPUESTOS DE TRASLADOS PAGO", "$12,931.040000", "$2,068.960000", "0.160000",
+                        "TotalTrasladosBaseIVA16", "$12,931.04", "MontoTotalPagos", "SELLO DIGITAL DEL EMISOR",
+                        "SELLO DIGITAL DEL SAT", "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"})
+    EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+  // Totals at zero take no slot; the payment has no withheld taxes.
+  for (const char* m : {"TotalRetencionesIVA", "IMPUESTOS DE RETENCION PAGO", "IMP. DOC. REL. DE RETENCIONES PAGO"})
+    EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
+  for (const QString& m : {t.uuid, t.sello, t.selloSat, t.noCertificadoSat, t.CadenaTimbre()})
+    EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString();
+  const QStringList qr = CodigosQR(png);
+  ASSERT_EQ(qr.size(), 1);
+  EXPECT_EQ(qr[0], t.textoQR);
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+}
+
+// Two payments whose documents both have PARTIDA 1: each document shows its own
+// taxes only, once; a payment without an operation number prints no bank block.
+TEST(ImpresionPago, CadaDocumentoConSusPropiosImpuestos) {
+  EntornoCfdi e;
+  ReciboTimbrado(e);
+  Conexion& c = e.con();
+  c.Ejecuta(QStringLiteral("DELETE FROM PAGOS_DETDR WHERE PARTIDA = 2"));
+  c.Ejecuta(QStringLiteral("DELETE FROM Impuestos_pagos_dr WHERE Partida_dr = 2"));
+  Fila(c, "RECEPCION_PAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 2}, {"CONTROL_RP", 7},
+                              {"FECHAPAGO", F("2023-06-13T09:00:00")}, {"FORMADEPAGOP", "01"}, {"MONEDAP", "MXN"},
+                              {"TIPOCAMBIOP", D("1")}, {"MONTO", D("3000.00")}});
+  Fila(c, "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"IDDOCUMENTO", "00000000-1111-2222-3333-00000000000C"},
+                          {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D("3000")}, {"IMPPAGADO", D("3000")},
+                          {"IMPSALDOINSOLUTO", D("0")}, {"CONTROL_RP", 7}, {"EQUIVALENCIA_DR", D("1")}, {"OBJETO_IMP_DR", "02"}});
+  Fila(c, "Impuestos_pagos_dr", {{"Serie", "P"}, {"Folio", 15}, {"Tipo_impuesto", "Retencion"}, {"Base", D("2586.21")},
+                                 {"Impuesto", "001"}, {"Tipo_factor", "Tasa"}, {"Tasa_ocuota", D("0.10")},
+                                 {"Importe", D("258.62")}, {"Control_rp", 7}, {"Partida_dr", 1}, {"Partida_impuesto", 1}});
+  const QString texto = SinBlancos(TextoPdf(Pdf(e)));
+  const int segundo = texto.indexOf(SinBlancos(QStringLiteral("2023-06-13T09:00:00")));
+  ASSERT_GT(segundo, 0) << texto.toStdString();
+  const QString pago1 = texto.left(segundo), pago2 = texto.mid(segundo);
+  EXPECT_TRUE(pago1.contains(QStringLiteral("$1,655.170000")));
+  EXPECT_FALSE(pago1.contains(QStringLiteral("$258.620000")));
+  EXPECT_EQ(pago1.count(QStringLiteral("NumOperacion")), 1);
+  EXPECT_TRUE(pago2.contains(QStringLiteral("00000000-1111-2222-3333-00000000000C")));
+  EXPECT_EQ(pago2.count(QStringLiteral("$258.620000")), 1);
+  EXPECT_FALSE(pago2.contains(QStringLiteral("$1,655.170000")));
+  EXPECT_FALSE(pago2.contains(SinBlancos(QStringLiteral("IMP. DOC. REL. DE TRASLADOS PAGO"))));
+  EXPECT_FALSE(pago2.contains(QStringLiteral("NumOperacion")));
+  EXPECT_FALSE(pago2.contains(SinBlancos(QStringLiteral("IMPUESTOS DE TRASLADOS PAGO"))));
+}
+
+// Only the totals above zero take a slot, packed three to a line in their order;
+// the band ends one frame and 50 twips under the first free slot.
+TEST(ImpresionPago, TotalesSeAcomodanEnSusRanuras) {
+  EntornoCfdi e;
+  const QStringList columnas = {"Serie", "Folio", "Total_retenciones_iva", "Total_retenciones_isr", "Total_retenciones_ieps",
+                                "Total_traslado_base_iva16", "Total_traslado_iva16", "Total_traslado_base_iva8",
+                                "Total_traslado_iva8", "Total_traslado_base_iva0", "Total_traslado_iva0",
+                                "Total_traslado_base_iva_exento", "Monto_total_pagos"};
+  struct Caso {
+    const char* nombre;
+    std::vector<int> positivos;  // indices 0..10 of the amounts above zero
+    int alto;
+    std::vector<std::pair<int, std::pair<int, int>>> lugares;  // frame (1-based) -> left, top
+  };
+  const Caso casos[] = {
+      {"solo monto", {10}, 560, {{11, {0, 225}}}},
+      {"iva16 y monto", {3, 4, 10}, 860, {{4, {0, 225}}, {5, {3975, 225}}, {11, {7890, 225}}}},
+      {"todos", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1520, {{1, {0, 225}}, {10, {0, 1185}}, {11, {3975, 1185}}}},
+      {"negativo no cuenta", {10}, 560, {{11, {0, 225}}}},
+  };
+  for (const Caso& c : casos) {
+    QVariantList fila = {QStringLiteral("P"), 15};
+    for (int i = 0; i < 11; ++i) {
+      const bool pos = std::find(c.positivos.begin(), c.positivos.end(), i) != c.positivos.end();
+      fila << (pos ? D("10.5") : (QString(c.nombre) == "negativo no cuenta" && i == 0 ? D("-3") : D("0")));
+    }
+    auto r = CreaSubreportePagos(e.sesion, QStringLiteral("ArSubTotalesPagos"));
+    r->FijaFilas(DatosReporte(columnas, {fila}));
+    r->Ejecuta();
+    EXPECT_EQ(r->SeccionDe(QStringLiteral("Detail")).alto, c.alto) << c.nombre;
+    for (int i = 1; i <= 11; ++i) {
+      const Control& m = r->ControlDe(QStringLiteral("frm%1").arg(i));
+      const bool pos = std::find(c.positivos.begin(), c.positivos.end(), i - 1) != c.positivos.end();
+      EXPECT_EQ(m.visible, pos) << c.nombre << " frm" << i;
+    }
+    for (const auto& [marco, lugar] : c.lugares) {
+      const Control& m = r->ControlDe(QStringLiteral("frm%1").arg(marco));
+      EXPECT_EQ(std::make_pair(m.izquierda, m.arriba), lugar) << c.nombre << " frm" << marco;
+    }
+  }
+}
+
+// The bank block takes its room only when the payment has an operation number;
+// the tax and document frames stack under it.
+TEST(ImpresionPago, BloqueBancarioSoloConNumeroDeOperacion) {
+  EntornoCfdi e;
+  CargaPago20(e);
+  struct Caso {
+    const char* operacion;
+    int impuestos, documentos, alto;
+  };
+  for (const Caso& c : {Caso{"963852", 2970, 3865, 4300}, Caso{"", 675, 1570, 2005}}) {
+    e.con().Ejecuta(QStringLiteral("UPDATE RECEPCION_PAGOS SET NUMOPERACION = ?"), {Str(c.operacion)});
+    auto r = CreaSubreportePagos(e.sesion, QStringLiteral("ArSubRecepcionPagos"));
+    r->FijaConsulta(e.con(), QStringLiteral("SELECT * FROM RECEPCION_PAGOS WHERE SERIE = 'P' AND FOLIO = 15"));
+    r->Ejecuta();
+    EXPECT_EQ(r->ControlDe(QStringLiteral("frmImpP")).arriba, c.impuestos) << c.operacion;
+    EXPECT_EQ(r->ControlDe(QStringLiteral("frmDoctosPagadosRel")).arriba, c.documentos) << c.operacion;
+    EXPECT_GE(r->SeccionDe(QStringLiteral("Detail")).alto, c.alto) << c.operacion;
+    EXPECT_EQ(r->ControlDe(QStringLiteral("frmBanco")).visible, *c.operacion != 0);
+  }
+}
+
+// Empty and filled values of the document and tax boxes.
+TEST(ImpresionPago, TextosDeValoresVaciosYFormatos) {
+  EntornoCfdi e;
+  CargaPago20(e);
+  auto doc = CreaSubreportePagos(e.sesion, QStringLiteral("ArDocRelPagos40"));
+  doc->FijaFilas(DatosReporte({"SERIE", "FOLIO", "PARTIDA", "CONTROL_RP", "IDDOCUMENTO", "SERIEF", "FOLIOF", "MONEDADR",
+                               "EQUIVALENCIADR", "NUMPARCIALIDAD", "IMPSALDOANT", "IMPPAGADO", "IMPSALDOINSOLUTO", "OBJETOIMPDR",
+                               "TIPOCAMBIODR", "METODOPAGODR"},
+                              {{"P", 15, 1, 4, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                D("1234.5"), QVariant(), QVariant(), D("20"), "PPD"}}));
+  doc->Ejecuta();
+  const std::pair<const char*, const char*> esperados[] = {
+      {"txtFolioF", "0"}, {"txtEquivalenciaDR", "1E-06"}, {"txtNumparcialidad", "0"}, {"txtImpSaldoAnt", "$0.00"},
+      {"txtImpPagado", "$1,234.50"}, {"txtImpSaldoInsoluto", "$0.00"}, {"txtMonedaDR", ""}, {"txtObjetoImpDR", ""}};
+  for (const auto& [control, texto] : esperados) EXPECT_EQ(doc->ControlDe(Str(control)).texto, Str(texto)) << control;
+  // The exchange rate and payment method of a paid document never print.
+  for (const char* c : {"lblTipoCambioDR", "txtTipoCambioDR", "lblMetodoPagoDR", "txtMetodoPagoDR"})
+    EXPECT_FALSE(doc->ControlDe(Str(c)).visible) << c;
+  struct Caso {
+    const char* layout;
+    QStringList columnas;
+    QVariantList fila;
+    std::vector<std::pair<const char*, const char*>> textos;
+  };
+  const Caso casos[] = {
+      {"ArSubImpTrasP", {"BASEP", "IMPUESTOP", "TIPOFACTORP", "TASAOCUOTAP", "IMPORTEP"}, {QVariant(), "002", "Tasa", D("0.16"), QVariant()},
+       {{"txtBaseP", "0"}, {"txtTasaoCuotaP", "0.160000"}, {"txtImporteP", "0"}}},
+      {"ArSubImpTrasDR", {"BASE", "IMPUESTO", "TIPO_FACTOR", "TASA_OCUOTA", "IMPORTE"}, {QVariant(), "002", "Tasa", D("0.16"), QVariant()},
+       {{"txtBaseDR", "1E-06"}, {"txtImporteDR", "0.000000"}, {"txtTasaoCuotaDR", "0.160000"}}},
+      {"ArSubImpRetDR", {"BASE", "IMPUESTO", "TIPO_FACTOR", "TASA_OCUOTA", "IMPORTE"}, {D("2586.21"), "001", "Tasa", D("0.1"), D("258.62")},
+       {{"txtBaseDR", "$2,586.210000"}, {"txtImporteDR", "$258.620000"}}},
+  };
+  for (const Caso& c : casos) {
+    auto r = CreaSubreportePagos(e.sesion, Str(c.layout));
+    r->FijaFilas(DatosReporte(c.columnas, {c.fila}));
+    r->Ejecuta();
+    for (const auto& [control, texto] : c.textos) EXPECT_EQ(r->ControlDe(Str(control)).texto, Str(texto)) << c.layout << " " << control;
+  }
+}
+
+// Forty related documents: the pages are the real ones, and the last page carries
+// the whole stamp block, its captions included.
+TEST(ImpresionPago, CuarentaDocumentosBloqueDeTimbreCompletoEnLaUltimaPagina) {
+  EntornoCfdi e;
+  const TimbrePrueba t = ReciboTimbrado(e);
+  for (int i = 3; i <= 40; ++i)
+    Fila(e.con(), "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", i},
+                                  {"IDDOCUMENTO", QStringLiteral("00000000-1111-2222-3333-%1").arg(i, 12, 10, QLatin1Char('0'))},
+                                  {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D("10")}, {"IMPPAGADO", D("10")},
+                                  {"IMPSALDOINSOLUTO", D("0")}, {"CONTROL_RP", 4}, {"EQUIVALENCIA_DR", D("1")}, {"OBJETO_IMP_DR", "01"}});
+  const QString pdf = Pdf(e);
+  GuardaArtefacto(pdf, QStringLiteral("P15-40docs.PDF"));
+  const int paginas = PaginasPdf(pdf);
+  ASSERT_GT(paginas, 2);
+  const QString ultima = SinBlancos(TextoPdf(pdf, paginas));
+  for (const QString& m : {QStringLiteral("SELLO DIGITAL DEL EMISOR"), QStringLiteral("SELLO DIGITAL DEL SAT"),
+                           QStringLiteral("CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"), t.sello, t.selloSat,
+                           t.CadenaTimbre(), QStringLiteral("%1/%1").arg(paginas)})
+    EXPECT_TRUE(ultima.contains(SinBlancos(m))) << m.toStdString();
+  EXPECT_TRUE(SinBlancos(TextoPdf(pdf, 1)).contains(QStringLiteral("1/%1").arg(paginas)));
+  EXPECT_TRUE(SinBlancos(TextoPdf(pdf)).contains(QStringLiteral("00000000-1111-2222-3333-000000000040")));
+}
+
+// A preview's clean-up never touches a stamped receipt; an unstamped one leaves
+// no row in any of the receipt's tables.
+TEST(ImpresionPago, LimpiezaDeVistaPreviaRespetaElTimbre) {
+  EntornoCfdi e;
+  ReciboTimbrado(e);
+  auto filas = [&] {
+    qint64 n = 0;
+    for (const QString& t : TablasVistaPreviaPago())
+      n += e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = 'P' AND FOLIO = 15").arg(t)).toLongLong();
+    return n;
+  };
+  const qint64 antes = filas();
+  auto r = PreparaReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("P"), 15, 1, 1, true, true);
+  r->Ejecuta();
+  EXPECT_EQ(filas(), antes);
+  EXPECT_EQ(e.mensajes.Textos(), QStringList({"El documento P 15 está timbrado; la vista previa no lo borra."}));
+  e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL"));
+  EXPECT_TRUE(ConsultasReporte::BorraVistaPrevia(e.con(), QStringLiteral("P"), 15, TablasVistaPreviaPago()));
+  EXPECT_EQ(filas(), 0);
+}
+
+// Bad input ends in a message, never in a crash or a file outside its folder.
+TEST(ImpresionPago, EntradaInvalidaDaUnMensaje) {
+  struct Caso {
+    const char* nombre;
+    const char* sql;
+    bool lanza;  // the launcher refuses before the layout runs
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"sin CLAFIEL", "DELETE FROM CLAFIEL", true, "La serie"},
+      {"sin VARSIS", "DELETE FROM VARSIS", true, "datos de la empresa"},
+      {"sin SUCURSALES", "DELETE FROM SUCURSALES", true, "sucursal"},
+      {"carpeta sin escritura", "UPDATE CLAFIEL SET RUTA = '/proc/no-existe/'", false, "No se pudo escribir el PDF"},
+      {"logo ausente", "UPDATE VARSIS SET LOGOTIPO = '../fuera.png'", false, ""},
+  };
+  for (const Caso& c : casos) {
+    EntornoCfdi e;
+    ReciboTimbrado(e);
+    e.con().Ejecuta(Str(c.sql));
+    try {
+      GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("P"), 15, 1, 0, 1, false, false);
+      EXPECT_FALSE(c.lanza) << c.nombre;
+    } catch (const ErrorReporte& x) {
+      EXPECT_TRUE(c.lanza) << c.nombre;
+      EXPECT_TRUE(x.texto.contains(Str(c.mensaje))) << c.nombre << x.texto.toStdString();
+    }
+    if (!c.lanza) EXPECT_TRUE(e.mensajes.Textos().join('|').contains(Str(c.mensaje))) << c.nombre;
+  }
+  // A series that names a path never becomes a file name.
+  EntornoCfdi e;
+  ReciboTimbrado(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE CLAFIEL SET SERIE = '../P'"));
+  for (const char* t : {"PAGOS", "DETPAGOS", "RECEPCION_PAGOS", "PAGOS_DETDR", "DATOSELECTRONICA", "Totales_pagos"})
+    e.con().Ejecuta(QStringLiteral("UPDATE %1 SET SERIE = '../P'").arg(Str(t)));
+  GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("../P"), 15, 1, 0, 1, false, false);
+  EXPECT_TRUE(e.mensajes.Textos().join('|').contains(QStringLiteral("no es válido"))) << e.mensajes.Textos().join('|').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QStringLiteral("../P"), 15)));
+}
+
+}  // namespace
+
+namespace {
+
+// The receipt P 15 as a 3.3 receipt (no CFDI version) with the given payments
+// replacing its own: control key, currency, amount, account values, chain values.
+struct Pago33 {
+  int control;
+  const char *moneda, *monto;
+  bool cuentas, cadena;
+};
+void Recibo33(EntornoCfdi& e, const std::vector<Pago33>& pagos) {
+  ReciboTimbrado(e);
+  Conexion& c = e.con();
+  c.Ejecuta(QStringLiteral("UPDATE PAGOS SET VERSIONCFDI = NULL"));
+  c.Ejecuta(QStringLiteral("DELETE FROM RECEPCION_PAGOS"));
+  int partida = 0;
+  for (const Pago33& p : pagos) {
+    const QString cta = p.cuentas ? QStringLiteral("0001970000") : QStringLiteral("  ");
+    Fila(c, "RECEPCION_PAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", ++partida}, {"CONTROL_RP", p.control},
+                                {"FECHAPAGO", F("2017-09-01T10:15:00")}, {"FORMADEPAGOP", "03"}, {"MONEDAP", Str(p.moneda)},
+                                {"TIPOCAMBIOP", D("1")}, {"MONTO", D(p.monto)}, {"NUMOPERACION", QStringLiteral("OP%1").arg(p.control)},
+                                {"RFCEMISORCTAORD", cta}, {"CTAORDENANTE", cta}, {"RFCEMISORCTABEN", cta}, {"CTABENEFICIARIO", cta},
+                                {"NOMBANEXTORD", QStringLiteral(" ")},
+                                {"TIPOCADPAGO", p.cadena ? QStringLiteral("01") : QString()},
+                                {"CERTPAGO", p.cadena ? QStringLiteral("CERTIFICADO%1").arg(p.control) : QString()},
+                                {"CADPAGO", p.cadena ? QStringLiteral("CADENA%1").arg(p.control) : QString()},
+                                {"SELLOPAGO", p.cadena ? QStringLiteral("SELLO%1").arg(p.control) : QString()}});
+  }
+}
+
+// Each payment's block keeps only the rows it has: accounts and chain (3075),
+// accounts only (2085), neither (1230, chain values or not).
+TEST(ImpresionPago, Recibo33AltoDelBloqueDePago) {
+  const struct {
+    Pago33 pago;
+    int alto;
+  } casos[] = {{{4, "MXN", "10", true, true}, 3075}, {{4, "MXN", "10", true, false}, 2085}, {{4, "MXN", "10", false, true}, 1230}};
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    Recibo33(e, {c.pago});
+    auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 0, 1, false, true);
+    r->Ejecuta();
+    EXPECT_EQ(r->SeccionDe(QStringLiteral("GroupHeader1")).alto, c.alto) << c.pago.cuentas << c.pago.cadena;
+    EXPECT_EQ(r->ControlDe(QStringLiteral("Line22")).alto, c.alto);
+  }
+}
+
+// Every payment of a 3.3 receipt prints, each from its designed block: a payment
+// with accounts after one without shows them again. Amounts print in euros for
+// the euro by its description or its key.
+TEST(ImpresionPago, Recibo33CadaPagoDesdeSuDisenoYMontosEnEuros) {
+  EntornoCfdi e;
+  Recibo33(e, {{4, " Euro ", "1234.5", true, true}, {7, "EUR", "1234.5", false, true}, {9, "MXN", "0.1234567", true, false},
+                {11, "euro", "1234.5", false, false}});
+  e.con().Ejecuta(QStringLiteral("UPDATE PAGOS_DETDR SET MONEDADR = 'Euro' WHERE PARTIDA = 1"));
+  Fila(e.con(), "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 1}, {"IDDOCUMENTO", "00000000-1111-2222-3333-00000000000C"},
+                                {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D("0.1234567")}, {"IMPPAGADO", D("0.12")},
+                                {"IMPSALDOINSOLUTO", D("0")}, {"CONTROL_RP", 9}});
+  auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 0, 1, false, false);
+  r->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("P"), 15);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("P15-33.PDF"));
+  GuardaArtefacto(PngPagina1(pdf), QStringLiteral("P15-33-p1.png"));
+  const QString texto = SinBlancos(TextoPdf(pdf));
+  // One block per payment, from its first caption to the next block (the last to the stamp block).
+  QList<int> inicios;
+  for (int i = texto.indexOf(QStringLiteral("FECHADEPAGO:")); i >= 0; i = texto.indexOf(QStringLiteral("FECHADEPAGO:"), i + 1)) inicios << i;
+  ASSERT_EQ(inicios.size(), 4) << texto.toStdString();
+  inicios << texto.indexOf(QStringLiteral("SELLODIGITALDELEMISOR"));
+  const QString p4 = texto.mid(inicios[0], inicios[1] - inicios[0]), p7 = texto.mid(inicios[1], inicios[2] - inicios[1]),
+                p9 = texto.mid(inicios[2], inicios[3] - inicios[2]), p11 = texto.mid(inicios[3], inicios[4] - inicios[3]);
+  ASSERT_FALSE(p4.isEmpty() || p7.isEmpty() || p9.isEmpty()) << texto.toStdString();
+  for (const char* m : {"€1,234.50", "RFCEMISORCTA.ORDENANTE", "CADENA4", "SELLO4"}) EXPECT_TRUE(p4.contains(Str(m))) << m << p4.toStdString();
+  EXPECT_TRUE(p4.contains(QStringLiteral("€12,000.00"))) << p4.toStdString();  // its Euro document
+  EXPECT_TRUE(p7.contains(QStringLiteral("€1,234.50"))) << p7.toStdString();
+  EXPECT_TRUE(p11.contains(QStringLiteral("$1,234.50"))) << p11.toStdString();
+  EXPECT_FALSE(p7.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
+  EXPECT_FALSE(p7.contains(QStringLiteral("SELLO7")));
+  EXPECT_FALSE(p7.contains(QStringLiteral("DOCUMENTOSRELACIONADOS")));  // no paid documents
+  EXPECT_TRUE(p9.contains(QStringLiteral("$0.12"))) << p9.toStdString();
+  EXPECT_TRUE(p9.contains(QStringLiteral("RFCEMISORCTA.ORDENANTE")));
+  EXPECT_FALSE(p9.contains(QStringLiteral("TIPOCADENADEPAGO")));
+  EXPECT_TRUE(p9.contains(QStringLiteral("00000000-1111-2222-3333-00000000000C")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("2023-06-13T14:15:16")));
+  EXPECT_TRUE(p4.contains(QStringLiteral("2017-09-01T10:15:00"))) << p4.toStdString();
+  // Up to six decimals when the amount has them.
+  auto doc = CreaSubreportePagos(e.sesion, QStringLiteral("ArDocRelPagos"));
+  doc->FijaFilas(DatosReporte({"SERIEF", "FOLIOF", "NUMPARCIALIDAD", "IDDOCUMENTO", "METODOPAGODR", "MONEDADR", "TIPOCAMBIODR",
+                               "IMPSALDOANT", "IMPPAGADO", "IMPSALDOINSOLUTO"},
+                              {{"", 1, 1, "X", "PPD", "MXN", D("1"), D("0.1234567"), D("1234.5"), D("0")}}));
+  doc->Ejecuta();
+  EXPECT_EQ(doc->ControlDe(QStringLiteral("Field50")).texto, QStringLiteral("$0.123457"));
+  EXPECT_EQ(doc->ControlDe(QStringLiteral("Field51")).texto, QStringLiteral("$1,234.50"));
+}
+
+}  // namespace
+
+#include "cfdi/AyudaCfdi33.h"
+
+namespace {
+
+// A 3.3 transfer (series "A", folio 10, catalog values stored as descriptions),
+// stamped, in pesos or in euros.
+TimbrePrueba Traslado33(EntornoCfdi& e, const char* moneda) {
+  Caso33 caso{"traslado", [](Conexion&) {}, "SERIETRASLADO", "TRASLADOS", "DETTRASLADOS", {}, {}};
+  DocumentoBase33(e, caso);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  Fila(e.con(), "CAT_MONEDA", {{"C_MONEDA", "EUR"}, {"DESCRIPCION", "Euro"}, {"DECIMALES", 2}});
+  e.con().Ejecuta(QStringLiteral("UPDATE TRASLADOS SET MONEDA = ?, TIPODECOMPROBANTE = 'Traslado', SUBTOTAL = 1000.57, "
+                                 "TOTAL = 1160.66, TOTALIMPUESTO = 160.09, PORCENTAJEIVA = 16"),
+                  {Str(moneda)});
+  return Timbra(e, QStringLiteral("A"), 10, QStringLiteral("||3.3|A|10||"), QStringLiteral("EKU9003173C9"),
+                QStringLiteral("URE180429TM6"), Decimal::De(QStringLiteral("1160.66")), QStringLiteral("30001000000500003416"));
+}
+
+// A 3.3 transfer prints on its layout with the catalog texts its statement
+// gives, its totals with their cents (in euros for a euro transfer), the amount
+// in words of its currency's description, and its stamp block; a line whose
+// unit is not in the catalog still prints, once.
+TEST(ImpresionTraslado, Traslado33TotalesConCentavosEnPesosYEuros) {
+  const struct {
+    const char* moneda;
+    std::vector<const char*> muestra;
+  } casos[] = {
+      {"Peso Mexicano", {"$1,000.57", "$1,160.66", "$160.09", "(UN MIL CIENTO SESENTA PESOS 66/100 M.N.)"}},
+      {"Euro", {"€1,000.57", "€1,160.66", "€160.09", "UN MIL CIENTO SESENTA 66/100 EUROS"}},
+  };
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    const TimbrePrueba t = Traslado33(e, c.moneda);
+    Fila(e.con(), "DETTRASLADOS", {{"FOLIO", 10}, {"SERIE", "A"}, {"PARTIDA", 2}, {"ARTICULO", "ART-2"}, {"DESCRIPCION", "Linea sin unidad"},
+                                   {"CANTIDAD", D("1")}, {"UNIDAD", "Caja"}, {"PRECIO", D("0.57")}, {"IMPORTE", D("0.57")}, {"CONTROL", 2},
+                                   {"CLAVEPRODSERV", "Computadores notebook"}, {"CLAVEUNIDAD", "Unidad que no existe"}});
+    auto r = PreparaReporteTraslado(e.sesion, QString(), QStringLiteral("A"), 10, 1, 1, 0, false, false);
+    r->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 10);
+    ASSERT_TRUE(pdf.endsWith(QStringLiteral("/A10.PDF"))) << pdf.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A10-%1.PDF").arg(QString::fromUtf8(c.moneda).left(4)));
+    GuardaArtefacto(PngPagina1(pdf), QStringLiteral("A10-%1-p1.png").arg(QString::fromUtf8(c.moneda).left(4)));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << c.moneda << " " << m << "\n" << texto.toStdString();
+    for (const QString& m : {QStringLiteral("TRASLADO"), QStringLiteral("Servicio de soporte"), QStringLiteral("H87 - Pieza"),
+                             QStringLiteral("43211503 - Computadores notebook"), t.sello, t.CadenaTimbre()})
+      EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString();
+    EXPECT_EQ(compacto.count(QStringLiteral("Lineasinunidad")), 1);
+  }
+}
+
+// The 3.3 receipt of the real fixture PB 7, from the browser: its two payments,
+// its paid documents in both currencies and its stamp block.
+TEST(ImpresionPago, Recibo33RealDesdeElNavegador) {
+  EntornoCfdi e;
+  CargaReciboPago33(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  Fila(e.con(), "DETPAGOS", {{"SERIE", "PB"}, {"FOLIO", 7}, {"PARTIDA", 1}, {"ARTICULO", "84111506"}, {"CANTIDAD", D("1")},
+                             {"PRECIO", D("0")}, {"IMPORTE", D("0")}, {"UNIDAD", "ACT"}, {"DESCRIPCION", "Pago"}});
+  e.con().Ejecuta(QStringLiteral("DELETE FROM DATOSELECTRONICA WHERE SERIE = 'PB'"));
+  const TimbrePrueba t = Timbra(e, QStringLiteral("PB"), 7, QStringLiteral("||3.3|PB|7||"), QStringLiteral("EKU9003173C9"),
+                                QStringLiteral("XAXX010101000"), Decimal(), QStringLiteral("30001000000500003416"));
+  auto r = PreparaReportePago(e.sesion, QStringLiteral("SELECT 1"), QString(), QStringLiteral("PB"), 7, 0, 1, false, false);
+  r->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("PB"), 7);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("PB7.PDF"));
+  const QString texto = SinBlancos(TextoPdf(pdf));
+  EXPECT_EQ(texto.count(QStringLiteral("FECHADEPAGO:")), 2) << texto.toStdString();
+  for (const QString& m : {QStringLiteral("RECEPCION DE PAGO"), QStringLiteral("2026-03-04"), QStringLiteral("2026-03-05T10:11:12"),
+                           t.uuid, t.sello, t.CadenaTimbre(), QStringLiteral("SELLO DIGITAL DEL EMISOR")})
+    EXPECT_TRUE(texto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
+}
+
+}  // namespace
