@@ -114,7 +114,8 @@ ServidorSmtpPrueba::~ServidorSmtpPrueba() {
 }
 
 std::vector<ServidorSmtpPrueba::Conversacion> ServidorSmtpPrueba::Conversaciones() const {
-  std::lock_guard<std::mutex> g(candado_);
+  std::unique_lock<std::mutex> g(candado_);
+  termino_.wait_for(g, std::chrono::seconds(10), [this] { return !enCurso_; });
   return conversaciones_;
 }
 
@@ -136,8 +137,17 @@ void ServidorSmtpPrueba::Atiende() {
     if (poll(&p, 1, 100) <= 0) continue;
     const int fd = ::accept(escucha_, nullptr, nullptr);
     if (fd < 0) continue;
+    {
+      std::lock_guard<std::mutex> g(candado_);
+      enCurso_ = true;
+    }
     Conversa(fd);
     ::close(fd);
+    {
+      std::lock_guard<std::mutex> g(candado_);
+      enCurso_ = false;
+    }
+    termino_.notify_all();
   }
 }
 

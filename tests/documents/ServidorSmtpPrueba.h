@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,8 @@ public:
   ~ServidorSmtpPrueba();
   int Puerto() const { return puerto_; }
   QString ArchivoCA() const { return archivoCA_; }
+  // The stored conversations, once the one in course (if any) has ended: the
+  // client may return before the server has read its last line.
   std::vector<Conversacion> Conversaciones() const;
 
   // A port of 127.0.0.1 where nobody listens.
@@ -53,5 +56,7 @@ private:
   std::atomic<bool> alto_{false};
   std::thread hilo_;
   mutable std::mutex candado_;
+  mutable std::condition_variable termino_;
+  bool enCurso_ = false;  // a client is connected and its conversation not yet stored
   std::vector<Conversacion> conversaciones_;
 };
