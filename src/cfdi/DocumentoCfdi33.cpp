@@ -40,9 +40,7 @@ const struct {
 };
 
 // Why a document cannot be built; carried out of the builder to the caller.
-struct Falla {
-  QString texto;
-};
+using Falla = FallaCfdi33;
 
 QString Clave(const QString& serie, int folio) { return QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio); }
 
@@ -387,24 +385,6 @@ void AgregaDetallista(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemento) {
   d.espacios.push_back(kEspacioDetallista);
 }
 
-void AgregaRelacionados(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz) {
-  Registros r = con.Consulta(q::Relacionados(con), {d.serie, d.folio});
-  NodoCfdi grupo{QStringLiteral("cfdi:CfdiRelacionados"), {}, {}, {}};
-  while (r.Siguiente()) {
-    const qint64 cuantas = r.Entero("CUANTAS");
-    if (cuantas != 1)
-      throw Falla{QStringLiteral("El tipo de relación \"%1\" del CFDI relacionado %2 %3")
-                      .arg(r.Texto("TIPORELACION").trimmed(), r.Texto("UUID").trimmed(),
-                           cuantas == 0 ? QStringLiteral("no está en el catálogo del SAT (CAT_TIPORELACION)")
-                                        : QStringLiteral("corresponde a más de una clave del catálogo del SAT "
-                                                         "(CAT_TIPORELACION)"))};
-    // One group, of the first row's relation type, holds every related UUID.
-    if (grupo.atributos.empty()) grupo.Atributo(QStringLiteral("TipoRelacion"), r.Texto("CLAVE").trimmed());
-    grupo.Hijo(QStringLiteral("cfdi:CfdiRelacionado")).Atributo(QStringLiteral("UUID"), r.Texto("UUID").trimmed());
-  }
-  if (!grupo.hijos.empty()) raiz.hijos.push_back(std::move(grupo));
-}
-
 // Header columns without which the document cannot be written.
 const struct {
   const char* columna;
@@ -489,7 +469,7 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
       .AtributoSi(!tp && !metodoPago.isEmpty(), QStringLiteral("MetodoPago"), metodoPago)
       .Atributo(QStringLiteral("LugarExpedicion"), h.Texto("LUGAREXPEDICION").trimmed())
       .AtributoSi(!confirmacion.isEmpty(), QStringLiteral("Confirmacion"), confirmacion);
-  if (h.Entero("COMP_RELACIONADOS") == 1) AgregaRelacionados(con, d, c);
+  if (h.Entero("COMP_RELACIONADOS") == 1) AgregaRelacionados33(con, d, c);
   Registros v = con.Consulta(q::kEmisor);
   if (!v.Siguiente()) throw Falla{QStringLiteral("No están registrados los datos de la empresa")};
   c.Hijo(QStringLiteral("cfdi:Emisor"))
@@ -518,6 +498,39 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
 }
 
 }  // namespace
+
+void AgregaRelacionados33(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz) {
+  Registros r = con.Consulta(q::Relacionados(con), {d.serie, d.folio});
+  NodoCfdi grupo{QStringLiteral("cfdi:CfdiRelacionados"), {}, {}, {}};
+  while (r.Siguiente()) {
+    const qint64 cuantas = r.Entero("CUANTAS");
+    if (cuantas != 1)
+      throw FallaCfdi33{QStringLiteral("El tipo de relación \"%1\" del CFDI relacionado %2 %3")
+                            .arg(r.Texto("TIPORELACION").trimmed(), r.Texto("UUID").trimmed(),
+                                 cuantas == 0 ? QStringLiteral("no está en el catálogo del SAT (CAT_TIPORELACION)")
+                                              : QStringLiteral("corresponde a más de una clave del catálogo del SAT "
+                                                               "(CAT_TIPORELACION)"))};
+    // One group, of the first row's relation type, holds every related UUID.
+    if (grupo.atributos.empty()) grupo.Atributo(QStringLiteral("TipoRelacion"), r.Texto("CLAVE").trimmed());
+    grupo.Hijo(QStringLiteral("cfdi:CfdiRelacionado")).Atributo(QStringLiteral("UUID"), r.Texto("UUID").trimmed());
+  }
+  if (!grupo.hijos.empty()) raiz.hijos.push_back(std::move(grupo));
+}
+
+void LeeCertificadoAprobacion33(Conexion& con, const QString& serie, DocumentoCfdi& d) {
+  // The number that the string carries is the approval's, which must be that of
+  // the certificate the series seals with.
+  Registros cf = con.Consulta(q::kClafielSerie, {serie.trimmed()});
+  const QString deSerie = cf.Siguiente() ? cf.Texto("CERTIFICADO").trimmed() : QString();
+  Registros ap = con.Consulta(q::kCertificadoAprobacion, {serie});
+  if (!ap.Siguiente() || ap.EsNulo("CERTIFICADO"))
+    throw FallaCfdi33{QStringLiteral("La serie %1 no tiene aprobación con número de certificado").arg(serie.trimmed())};
+  d.noCertificado = ap.Texto("CERTIFICADO");
+  if (d.noCertificado.trimmed() != deSerie)
+    throw FallaCfdi33{QStringLiteral("El número de certificado de la aprobación de la serie %1 (%2) no es el del "
+                                     "certificado de la serie (%3)")
+                          .arg(serie.trimmed(), d.noCertificado.trimmed(), deSerie)};
+}
 
 EspacioCfdi EspacioCfdi33() {
   return {QStringLiteral("cfdi"), QStringLiteral("http://www.sat.gob.mx/cfd/3"),
@@ -558,18 +571,7 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi33(Sesion& sesion, const QString&
   d.comprobante.nombre = QStringLiteral("cfdi:Comprobante");
   const QString clave = Clave(serie, folio);
   try {
-    // The number that the string carries is the approval's, which must be that of
-    // the certificate the series seals with.
-    Registros cf = con.Consulta(q::kClafielSerie, {serie.trimmed()});
-    const QString deSerie = cf.Siguiente() ? cf.Texto("CERTIFICADO").trimmed() : QString();
-    Registros ap = con.Consulta(q::kCertificadoAprobacion, {serie});
-    if (!ap.Siguiente() || ap.EsNulo("CERTIFICADO"))
-      throw Falla{QStringLiteral("La serie %1 no tiene aprobación con número de certificado").arg(serie.trimmed())};
-    d.noCertificado = ap.Texto("CERTIFICADO");
-    if (d.noCertificado.trimmed() != deSerie)
-      throw Falla{QStringLiteral("El número de certificado de la aprobación de la serie %1 (%2) no es el del "
-                                 "certificado de la serie (%3)")
-                      .arg(serie.trimmed(), d.noCertificado.trimmed(), deSerie)};
+    LeeCertificadoAprobacion33(con, serie, d);
     Registros h = con.Consulta(q::kEncabezado.arg(d.tablaEncabezado), {serie, folio});
     if (!h.Siguiente()) throw Falla{QStringLiteral("No se encontró el documento")};
     d.complemento = h.Texto("COMPLEMENTO");

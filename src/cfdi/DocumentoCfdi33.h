@@ -14,6 +14,19 @@ class Conexion;
 // when no branch names it or more than one branch or kind does.
 bool TablasSerie3x(Conexion& con, const QString& serie, QString* encabezado, QString* detalle, QString* error);
 
+// Why a CFDI 3.3 document cannot be built; carried out of its reader to the caller.
+struct FallaCfdi33 {
+  QString texto;
+};
+
+// Reads into d the series' approval certificate number, which must be that of the
+// certificate the series seals with; FallaCfdi33 otherwise.
+void LeeCertificadoAprobacion33(Conexion& con, const QString& serie, DocumentoCfdi& d);
+
+// The document's related CFDIs as one cfdi:CfdiRelacionados group, of the first
+// row's relation type, under raiz; FallaCfdi33 for a type the catalog lacks or repeats.
+void AgregaRelacionados33(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz);
+
 // The namespace of CFDI 3.3 documents and its schema location.
 EspacioCfdi EspacioCfdi33();
 

@@ -17,10 +17,7 @@ namespace q = consultas_cfdi33;
 
 namespace {
 
-// Why a receipt cannot be built; carried out of the builder to the caller.
-struct FallaPago33 {
-  QString texto;
-};
+using FallaPago33 = FallaCfdi33;
 
 const QString kTipoPago = QStringLiteral("P");
 
@@ -178,24 +175,6 @@ void AgregaPagos10(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemento) {
   if (pagos) d.espacios.push_back(EspacioPagos10());
 }
 
-void AgregaRelacionadosPago33(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz) {
-  Registros r = con.Consulta(q::Relacionados(con), {d.serie, d.folio});
-  NodoCfdi grupo{QStringLiteral("cfdi:CfdiRelacionados"), {}, {}, {}};
-  while (r.Siguiente()) {
-    const qint64 cuantas = r.Entero("CUANTAS");
-    if (cuantas != 1)
-      throw FallaPago33{QStringLiteral("El tipo de relación \"%1\" del CFDI relacionado %2 %3")
-                            .arg(r.Texto("TIPORELACION").trimmed(), r.Texto("UUID").trimmed(),
-                                 cuantas == 0 ? QStringLiteral("no está en el catálogo del SAT (CAT_TIPORELACION)")
-                                              : QStringLiteral("corresponde a más de una clave del catálogo del SAT "
-                                                               "(CAT_TIPORELACION)"))};
-    // One group, of the first row's relation type, holds every related UUID.
-    if (grupo.atributos.empty()) grupo.Atributo(QStringLiteral("TipoRelacion"), r.Texto("CLAVE").trimmed());
-    grupo.Hijo(QStringLiteral("cfdi:CfdiRelacionado")).Atributo(QStringLiteral("UUID"), r.Texto("UUID").trimmed());
-  }
-  if (!grupo.hijos.empty()) raiz.hijos.push_back(std::move(grupo));
-}
-
 // Header columns without which the receipt cannot be written.
 const struct {
   const char* columna;
@@ -246,7 +225,7 @@ void ArmaPago33(Conexion& con, DocumentoCfdi& d, Registros& h) {
       .AtributoSi(!tp && !metodo.isEmpty(), QStringLiteral("MetodoPago"), metodo)
       .Atributo(QStringLiteral("LugarExpedicion"), h.Texto("LUGAREXPEDICION").trimmed())
       .AtributoSi(!confirmacion.isEmpty(), QStringLiteral("Confirmacion"), confirmacion);
-  if (h.Entero("COMP_RELACIONADOS") == 1) AgregaRelacionadosPago33(con, d, c);
+  if (h.Entero("COMP_RELACIONADOS") == 1) AgregaRelacionados33(con, d, c);
   Registros v = con.Consulta(q::kEmisor);
   if (!v.Siguiente() || v.EsNulo("CONTRIBUYENTE"))
     throw FallaPago33{QStringLiteral("No están registrados los datos de la empresa")};
@@ -300,18 +279,7 @@ std::optional<DocumentoCfdi> CargaPago33(Sesion& sesion, const QString& serie, i
   d.espacios.push_back(EspacioCfdi33());
   d.comprobante.nombre = QStringLiteral("cfdi:Comprobante");
   try {
-    // The number that the string carries is the approval's, which must be that of
-    // the certificate the series seals with.
-    Registros cf = con.Consulta(q::kClafielSerie, {serie.trimmed()});
-    const QString deSerie = cf.Siguiente() ? cf.Texto("CERTIFICADO").trimmed() : QString();
-    Registros ap = con.Consulta(q::kCertificadoAprobacion, {serie});
-    if (!ap.Siguiente() || ap.EsNulo("CERTIFICADO"))
-      throw FallaPago33{QStringLiteral("La serie %1 no tiene aprobación con número de certificado").arg(serie.trimmed())};
-    d.noCertificado = ap.Texto("CERTIFICADO");
-    if (d.noCertificado.trimmed() != deSerie)
-      throw FallaPago33{QStringLiteral("El número de certificado de la aprobación de la serie %1 (%2) no es el del "
-                                       "certificado de la serie (%3)")
-                            .arg(serie.trimmed(), d.noCertificado.trimmed(), deSerie)};
+    LeeCertificadoAprobacion33(con, serie, d);
     Registros h = con.Consulta(q::kEncabezado.arg(d.tablaEncabezado), {serie, folio});
     if (!h.Siguiente()) throw FallaPago33{QStringLiteral("No se encontró el documento")};
     d.complemento = h.Texto("COMPLEMENTO");
