@@ -76,7 +76,7 @@ public:
                               {serie_, folio_});
     if (!h.Siguiente()) Falla(QStringLiteral("no está guardada"));
     for (const char* c : {"FECHA", "SUBTOTAL", "DESCUENTO", "TOTAL", "RFC", "TOTALIMPUESTO", "SUCURSAL"})
-      if (h.EsNulo(QLatin1String(c))) Falla(QStringLiteral("no tiene %1").arg(QLatin1String(c)));
+      if (h.Exacto(QLatin1String(c)).isNull()) Falla(QStringLiteral("no tiene %1").arg(QLatin1String(c)));
     const QDateTime fecha = h.FechaHora(QStringLiteral("FECHA"));
     n.version = VersionNota32(fecha);
     const bool v32 = n.version == QLatin1String("3.2");
@@ -90,7 +90,7 @@ public:
     raiz.Atributo(QStringLiteral("fecha"), fecha.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     raiz.Atributo(QStringLiteral("tipoDeComprobante"), QLatin1String(t_.tipoComprobante));
     raiz.Atributo(QStringLiteral("formaDePago"), QStringLiteral("Pago en una sola exhibicion"));
-    const bool contado = !h.EsNulo(QStringLiteral("PLAZO")) && h.Entero(QStringLiteral("PLAZO")) == 0;
+    const bool contado = !h.Exacto(QStringLiteral("PLAZO")).isNull() && h.Entero(QStringLiteral("PLAZO")) == 0;
     raiz.Atributo(QStringLiteral("condicionesDePago"), contado ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"));
     raiz.Atributo(QStringLiteral("subTotal"), Importe(h.DecimalDe(QStringLiteral("SUBTOTAL"))));
     raiz.Atributo(QStringLiteral("descuento"), Importe(h.DecimalDe(QStringLiteral("DESCUENTO"))));
@@ -152,7 +152,7 @@ public:
     while (l.Siguiente()) {
       const QString partida = QString::number(l.Entero(QStringLiteral("PARTIDA")));
       for (const char* c : {"CANTIDAD", "DESCRIPCION", "PRECIO", "IMPORTE", "UNIDAD"})
-        if (l.EsNulo(QLatin1String(c))) Falla(QStringLiteral("tiene la partida %1 sin %2").arg(partida, QLatin1String(c)));
+        if (l.Exacto(QLatin1String(c)).isNull()) Falla(QStringLiteral("tiene la partida %1 sin %2").arg(partida, QLatin1String(c)));
       NodoCfdi& concepto = conceptos.Hijo(QStringLiteral("cfdi:Concepto"));
       concepto.Atributo(QStringLiteral("cantidad"), Cantidad(l.DecimalDe(QStringLiteral("CANTIDAD"))));
       concepto.Atributo(QStringLiteral("unidad"), Limpio(l.Texto(QStringLiteral("UNIDAD"))));
@@ -241,7 +241,7 @@ bool GeneraCadenaNota32(Sesion& sesion, TipoNota32 tipo, const QString& serie, i
   // The number stored with the string is the approval's; the seal is made with
   // the series' certificate, so both must be the same certificate.
   Registros ap = con.Consulta(QStringLiteral("SELECT CERTIFICADO FROM APROBACION WHERE SERIE = ? AND ACTIVO = 1 LIMIT 1"), {serie});
-  if (!ap.Siguiente() || ap.EsNulo(QStringLiteral("CERTIFICADO")))
+  if (!ap.Siguiente() || ap.Exacto(QStringLiteral("CERTIFICADO")).isNull())
     return falla(QStringLiteral("La serie %1 no tiene una aprobación activa con número de certificado; no se generó la "
                                 "cadena original de la nota %1 %2")
                      .arg(serie.trimmed())
