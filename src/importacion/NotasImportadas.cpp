@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "cfdi/Cfdi32.h"
@@ -160,6 +161,7 @@ private:
   Conexion& c_;
   TipoNota32 tipo_;
   QString tabla_, detalle_, serie_;
+  std::set<int> conAduana_;  // rows whose line has a customs row
 };
 
 // The notes of the sheet: runs of consecutive rows with one folio; rows of folio 0 belong to none.
@@ -268,13 +270,7 @@ void Generacion::Escribe(const Nota& n, qint32 folio) {
                 "DESCUENTOART", "IMPORTE", "QUE", "QUIEN", "CUANDO", "DONDE"},
                {folio, serie_, ++linea, t(r, 28), t(r, 29), num(r, 30), t(r, 31), num(r, 32), num(r, 33), num(r, 34),
                 num(r, 35), QStringLiteral("A"), s_.sUsuario, ahora, s_.sNombrePC});
-    // The customs row when the three cells were given (the loader leaves a 0 otherwise).
-    bool cero = false;
-    for (int col : {36, 37, 38}) {
-      const QVariant v = b.Valor(r, col);
-      cero = cero || (v.typeId() != QMetaType::QString && !v.isNull() && v.toDouble() == 0);
-    }
-    if (!cero && !Texto(b.Valor(r, 36)).trimmed().isEmpty())
+    if (conAduana_.count(r))
       c_.Inserta(QStringLiteral("DATOSADUANALES"), {"SERIE", "FOLIO", "ARTICULO", "NOPEDIMENTO", "FECHAPEDIMENTO", "ADUANA"},
                  {serie_, folio, t(r, 28), t(r, 36), FechaPedimento(b.Valor(r, 37)).value_or(QString()), t(r, 38)});
   }
@@ -283,6 +279,17 @@ void Generacion::Escribe(const Nota& n, qint32 folio) {
 // One note in one transaction under the series' next folio; when another
 // workstation stored that folio first, the write is undone and tried again.
 bool Generacion::GuardaNota(const Nota& n) {
+  // A line has customs data when the three cells were given (the loader leaves
+  // the number 0 otherwise) and the number is not blank.
+  for (int r : n.filas) {
+    bool cero = false;
+    for (int col : {36, 37, 38}) {
+      const QVariant v = d_.REGEXCELNC.Valor(r, col);
+      const bool numero = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+      cero = cero || (numero && v.toDouble() == 0);
+    }
+    if (!cero && !Texto(d_.REGEXCELNC.Valor(r, 36)).trimmed().isEmpty()) conAduana_.insert(r);
+  }
   Prepara(n);
   for (int intento = 1;; ++intento) {
     qint32 folio = 0;
