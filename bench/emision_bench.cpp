@@ -72,6 +72,18 @@ void Partidas(Conexion& c, const QString& serie, int folio, int desde, int hasta
   }
 }
 
+// Sets the header's subtotal, transferred-tax total and total of A-<folio> to the
+// sums of its rows, as a PAC checks them.
+void Cuadra(Conexion& c, int folio) {
+  const QString filas = QStringLiteral(" WHERE X.SERIE = FACTURAS.SERIE AND X.FOLIO = FACTURAS.FOLIO");
+  c.Ejecuta(QStringLiteral("UPDATE FACTURAS SET SUBTOTAL = (SELECT SUM(X.IMPORTE) FROM DETFAC X") + filas +
+                QStringLiteral("), TotalImpuestosTrasladados = (SELECT SUM(X.IMPORTE) FROM IMPUESTOS X") + filas +
+                QStringLiteral(" AND X.RETENCIONOTRASLADO = 'Traslado') WHERE SERIE = 'A' AND FOLIO = ?"),
+            {folio});
+  c.Ejecuta(QStringLiteral("UPDATE FACTURAS SET TOTAL = SUBTOTAL + TotalImpuestosTrasladados WHERE SERIE = 'A' AND FOLIO = ?"),
+            {folio});
+}
+
 void Copia(Conexion& c, const QString& tabla, const QString& filtro, const QString& folio, const QString& serie) {
   QStringList columnas = c.ColumnasDe(tabla);
   columnas.removeIf([](const QString& n) {
@@ -96,6 +108,7 @@ struct Base {
     e.AgregaSerie("B", "Facturas", "30001000000500003416");
     Conexion& c = e.con();
     Partidas(c, "A", 10, 2, 100);
+    Cuadra(c, 10);
     Sella(e, "A", 10);
     // The global invoice.
     Copia(c, "FACTURAS", "SERIE = 'A' AND FOLIO = 10", "20", "SERIE");
@@ -107,6 +120,7 @@ struct Base {
       Partidas(c, "A", 20, 1, 2000);
       t.Confirma();
     }
+    Cuadra(c, 20);
     // Earlier invoices: A-10 as B-1, then doubled until there are enough.
     const QStringList tablas{"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"};
     if (guardadas > 0)

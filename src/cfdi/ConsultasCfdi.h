@@ -106,4 +106,13 @@ inline const QString kRetencionesPago = QStringLiteral(
 inline const QString kTrasladosPago = QStringLiteral(
     "SELECT * FROM Impuestos_trasladosp WHERE Serie = ? AND Folio = ? AND Partida_rp = ? ORDER BY Partida");
 
+// A printout query's CADENAORIG column (header A, lines C ordered by PARTIDA; %1
+// is the detail table): the original string on the first line's row only. The
+// string grows with the lines, so on every row it made the query of a large
+// document grow with the square of its lines.
+inline const QString kCadenaOriginalPrimeraPartida = QStringLiteral(
+    "CASE WHEN C.PARTIDA = (SELECT MIN(X.PARTIDA) FROM %1 X WHERE X.SERIE = C.SERIE AND X.FOLIO = C.FOLIO) "
+    "THEN A.CADENAORIG END");
+
 }  // namespace consultas_cfdi
+

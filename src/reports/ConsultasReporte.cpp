@@ -2,6 +2,7 @@
 
 #include <QXmlStreamReader>
 
+#include "cfdi/ConsultasCfdi.h"
 #include "platform/db/Conexion.h"
 #include "reports/GeneraReporte.h"
 
@@ -37,7 +38,7 @@ const char* const kColumnas40Inicio[] = {
     "B.SUCURSAL", "B.FOLIO", "B.SERIE", "B.FECHA", "B.TIPOCAMBIO", "A.IMGCBBPAC", "A.SELLOSAT", "A.UUID",
     "A.FECHATIMBRADO", "A.ANIOAPROB", "A.NOAPROB",
     "CAST(A.ANIOAPROB AS VARCHAR(4)) || '/' || A.NOAPROB AS ANIONO", "'' AS TIPOCOMPROBANTE", "@CADENA",
-    "A.CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO", "C.DESCRIPCION", "C.PRECIO", "C.IMPUESTO",
+    "@CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO", "C.DESCRIPCION", "C.PRECIO", "C.IMPUESTO",
     "C.IMPORTE", "B.TOTAL", "C.UNIDAD", "B.COLONIA", "B.CIUDAD", "B.ESTADO", "B.CP", "B.RFC", "B.NOMBRE"};
 // Columns 31 to 77.
 const char* const kColumnas40Medio[] = {
@@ -136,7 +137,8 @@ ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QS
                         "'' AS REMITENTE"})
     c << QString::fromLatin1(x);
   c << QString::fromLatin1(kCadenaTimbre) + QStringLiteral(" AS CADENATIMBRE");
-  for (const char* x : {"A.CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO", "C.DESCRIPCION", "C.PRECIO",
+  c << consultas_cfdi::kCadenaOriginalPrimeraPartida.arg(QLatin1String(par->detalle)) + QStringLiteral(" AS CADENAORIG");
+  for (const char* x : {"B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO", "C.DESCRIPCION", "C.PRECIO",
                         "C.IMPUESTO", "C.IMPORTE", "B.TOTAL", "C.UNIDAD", "B.COLONIA", "B.CIUDAD", "B.ESTADO", "B.CP",
                         "B.RFC", "B.NOMBRE", "B.DIRECCION", "B.DESCUENTO", "B.RETIVA", "B.PORCENTAJEIEPS", "B.PAIS",
                         "B.CLIENTE", "B.SUBTOTAL", "B.TOTALIMPUESTO"})
@@ -201,6 +203,8 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
   const QString rfc = ObtenRfcProvCertif(con, serie, folio);
   QStringList c;
   Agrega(c, kColumnas40Inicio, "DELEG. ");
+  c[c.indexOf(QStringLiteral("@CADENAORIG"))] =
+      consultas_cfdi::kCadenaOriginalPrimeraPartida.arg(QLatin1String(par->detalle)) + QStringLiteral(" AS CADENAORIG");
   if (par->pago) c << QStringLiteral("C.OBJETOIMP") << QStringLiteral("B.EXPORTACION") << QStringLiteral("B.REGIMENFISCALRECEPTOR");
   Agrega(c, kColumnas40Medio, "DELEG. ");
   if (par->pago) Agrega(c, kColumnasPago, "");

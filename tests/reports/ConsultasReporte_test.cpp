@@ -89,7 +89,8 @@ TEST(ArmaConsultaReporte40, UnRenglonPorPartidaConElTimbreEnCadaUno) {
   CargaFacturaReal(e);
   Fila(e.con(), "DATOSELECTRONICA",
        {{"SERIE", "O"}, {"FOLIO", 52375239}, {"UUID", "U-1"}, {"FECHATIMBRADO", "2025-01-24T10:11:00"}, {"SELLO", "S=="},
-        {"CERTIFICADOSAT", "300"}, {"TIMBRADO", "<tfd:TimbreFiscalDigital RfcProvCertif=\"SPR190613I52\"/>"}});
+        {"CERTIFICADOSAT", "300"}, {"TIMBRADO", "<tfd:TimbreFiscalDigital RfcProvCertif=\"SPR190613I52\"/>"},
+        {"CADENAORIG", "||4.0|O|52375239||"}});
   const ConsultaReporte q = ArmaConsultaReporte40(e.con(), QStringLiteral("O"), 52375239, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
   const Resultado r = Corre(e.con(), q.sql, q.parametros);
   ASSERT_EQ(r.columnas.size(), 84);
@@ -100,6 +101,10 @@ TEST(ArmaConsultaReporte40, UnRenglonPorPartidaConElTimbreEnCadaUno) {
   ASSERT_EQ(r.filas.size(), 2u);
   EXPECT_EQ(r.filas[0][18].toString(), QStringLiteral("COMISION RECARGA IDMX"));
   EXPECT_EQ(r.filas[1][18].toString(), QStringLiteral("RECARGA IDMX"));
+  // The original string, which grows with the lines, comes once: on the first
+  // line's row.
+  EXPECT_EQ(r.filas[0][14].toString(), QStringLiteral("||4.0|O|52375239||"));
+  EXPECT_TRUE(r.filas[1][14].isNull());
   for (const auto& f : r.filas) {
     EXPECT_EQ(f[13].toString(), QStringLiteral("||1.1|U-1|2025-01-24T10:11:00|SPR190613I52|S==|300||"));
     EXPECT_EQ(f[48].toString(), QString());

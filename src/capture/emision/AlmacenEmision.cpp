@@ -3,6 +3,7 @@
 #include <map>
 
 #include "capture/emision/ClasesDocumento.h"
+#include "cfdi/ConsultasCfdi.h"
 #include "platform/db/Conexion.h"
 
 namespace AlmacenEmision {
@@ -66,7 +67,7 @@ const struct {
     {"B.TIPOCAMBIO", "TIPOCAMBIO"}, {"A.IMGCBBPAC", "IMGCBBPAC"}, {"A.SELLOSAT", "SELLOSAT"}, {"A.UUID", "UUID"},
     {"A.FECHATIMBRADO", "FECHATIMBRADO"}, {"A.ANIOAPROB", "ANIOAPROB"}, {"A.NOAPROB", "NOAPROB"},
     {"CAST(A.ANIOAPROB AS VARCHAR(4)) || '/' || A.NOAPROB", "ANIONO"}, {"''", "TIPOCOMPROBANTE"},
-    {"CAST(? AS VARCHAR(8000))", "CADENATIMBRE"}, {"A.CADENAORIG", "CADENAORIG"}, {"B.NOMVENDEDOR", "NOMVENDEDOR"},
+    {"CAST(? AS VARCHAR(8000))", "CADENATIMBRE"}, {"@CADENAORIG", "CADENAORIG"}, {"B.NOMVENDEDOR", "NOMVENDEDOR"},
     {"C.CANTIDAD", "CANTIDAD"}, {"C.ARTICULO", "ARTICULO"}, {"C.DESCRIPCION", "DESCRIPCION"}, {"C.PRECIO", "PRECIO"},
     {"C.IMPUESTO", "IMPUESTO"}, {"C.IMPORTE", "IMPORTE"}, {"B.TOTAL", "TOTAL"}, {"C.UNIDAD", "UNIDAD"},
     {"B.COLONIA", "COLONIA"}, {"B.CIUDAD", "CIUDAD"}, {"B.ESTADO", "ESTADO"}, {"B.CP", "CP"}, {"B.RFC", "RFC"},
@@ -226,6 +227,8 @@ QString ConsultaDocumento(const QString& encabezado, const QString& detalle) {
     const QString nombre = QLatin1String(c.nombre);
     QString expresion = QLatin1String(c.expresion);
     if (nombre == QLatin1String("TIPOCOMPROBANTE")) expresion = u'\'' + LetraTipo(b) + u'\'';
+    if (expresion == QLatin1String("@CADENAORIG"))
+      expresion = consultas_cfdi::kCadenaOriginalPrimeraPartida.arg(Tabla(detalle, true));
     // A receipt's query (its header keeps the branch as a number, compared as
     // text with the branches' key): no property key, the receipt's own columns after the
     // receiver's name and its payment after the line discount.

@@ -165,15 +165,16 @@ int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentenci
 
 Registros::Registros(QSqlQuery consulta) : consulta_(std::move(consulta)) {
   vacio_ = !consulta_.isSelect() || !consulta_.first();
+  campos_ = consulta_.record();
+  campos_.clearValues();
   if (!vacio_) consulta_.seek(-1);  // back before the first row
 }
 
 bool Registros::Siguiente() { return consulta_.next(); }
 
 int Registros::Indice(const QString& columna) const {
-  const QSqlRecord r = consulta_.record();
-  for (int i = 0; i < r.count(); ++i)
-    if (r.fieldName(i).compare(columna, Qt::CaseInsensitive) == 0) return i;
+  for (int i = 0; i < campos_.count(); ++i)
+    if (campos_.fieldName(i).compare(columna, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 
@@ -181,19 +182,20 @@ namespace {
 // Decimal columns come from the server as their exact text; a plain value keeps
 // the number type that both engines have always given (exact readers use
 // DecimalDe).
-QVariant ComoNumero(const QSqlQuery& q, int i) {
-  const QVariant v = q.value(i);
-  if (v.typeId() == QMetaType::QString && q.record().field(i).metaType().id() == QMetaType::Double)
+QVariant ComoNumero(const QVariant& v, const QSqlField& campo) {
+  if (v.typeId() == QMetaType::QString && campo.metaType().id() == QMetaType::Double)
     return Decimal::De(v.toString()).ADouble();
   return v;
 }
 }  // namespace
 
+QVariant Registros::ComoNumero(int i) const { return ::ComoNumero(consulta_.value(i), campos_.field(i)); }
+
 QVariant Registros::Valor(const QString& columna) const {
   const int i = Indice(columna);
-  return i < 0 ? QVariant() : ComoNumero(consulta_, i);
+  return i < 0 ? QVariant() : ComoNumero(i);
 }
-QVariant Registros::Valor(int indice) const { return ComoNumero(consulta_, indice); }
+QVariant Registros::Valor(int indice) const { return ComoNumero(indice); }
 QVariant Registros::Exacto(const QString& columna) const {
   const int i = Indice(columna);
   return i < 0 ? QVariant() : consulta_.value(i);
@@ -222,8 +224,8 @@ QDateTime Registros::FechaHora(const QString& columna) const {
   return d;
 }
 bool Registros::EsNulo(const QString& columna) const { return Valor(columna).isNull(); }
-int Registros::Columnas() const { return consulta_.record().count(); }
-QString Registros::NombreColumna(int indice) const { return consulta_.record().fieldName(indice); }
+int Registros::Columnas() const { return campos_.count(); }
+QString Registros::NombreColumna(int indice) const { return campos_.fieldName(indice); }
 
 // ---------------------------------------------------------------- Conexion
 
@@ -376,7 +378,7 @@ int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
 }
 
 QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
-  auto primera = [](QSqlQuery& q) { return q.next() ? ComoNumero(q, 0) : QVariant(); };
+  auto primera = [](QSqlQuery& q) { return q.next() ? ComoNumero(q.value(0), q.record().field(0)) : QVariant(); };
   if (parametros.isEmpty()) {
     QSqlQuery q = Prepara(sql, parametros);
     return primera(q);

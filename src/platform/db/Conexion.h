@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -37,7 +38,11 @@ public:
 
 private:
   int Indice(const QString& columna) const;
+  QVariant ComoNumero(int indice) const;
   QSqlQuery consulta_;
+  // Names and types of the columns, read once: asking the query for its record
+  // copies every value of the current row.
+  QSqlRecord campos_;
   bool vacio_ = true;
 };
 
