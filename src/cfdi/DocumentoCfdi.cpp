@@ -6,6 +6,7 @@
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
+#include "cfdi/comercioexterior/ComercioExterior.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -301,6 +302,8 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   QString error;
   std::optional<NodoCfdi> cartaPorte = NodoCartaPorte20(con, d.serie, d.folio, e.complemento, e.tipo, &error);
   if (!error.isEmpty()) return error;
+  std::optional<NodoCfdi> comercioExterior = NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error);
+  if (!error.isEmpty()) return error;
   const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
   const Moneda moneda = LeeMoneda(con, h.Texto("MONEDA"));
   const int dec = moneda.decimales;
@@ -338,6 +341,10 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
+  if (comercioExterior) {
+    complemento.hijos.push_back(std::move(*comercioExterior));
+    d.espacios.push_back(EspacioComercioExterior11());
+  }
   if (cartaPorte) {
     complemento.hijos.push_back(std::move(*cartaPorte));
     d.espacios.push_back(EspacioCartaPorte20());

@@ -6,6 +6,7 @@
 #include "cfdi/ConsultasCfdi33.h"
 #include "cfdi/cartaporte/CartaPorte10.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
+#include "cfdi/comercioexterior/ComercioExterior.h"
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -394,13 +395,16 @@ const struct {
     {"RFC", "RFC del receptor"}, {"LUGAREXPEDICION", "lugar de expedición"},
 };
 
-// The Carta Porte of either version, last among the complements; a document that
-// lacks the rows its element cannot stand without is refused.
+// The foreign-trade complement, then the Carta Porte of either version, last
+// among the complements; a document that lacks the rows its element cannot
+// stand without is refused.
 void AgregaCartaPorte(Conexion& con, DocumentoCfdi& d, const QString& tipo, NodoCfdi& complemento) {
   const struct {
     std::optional<NodoCfdi> (*nodo)(Conexion&, const QString&, int, const QString&, const QString&, QString*);
     EspacioCfdi (*espacio)();
-  } kVersiones[] = {{NodoCartaPorte10, EspacioCartaPorte10}, {NodoCartaPorte20, EspacioCartaPorte20}};
+  } kVersiones[] = {{NodoComercioExterior, EspacioComercioExterior11},
+                    {NodoCartaPorte10, EspacioCartaPorte10},
+                    {NodoCartaPorte20, EspacioCartaPorte20}};
   for (const auto& v : kVersiones) {
     QString error;
     auto n = v.nodo(con, d.serie, d.folio, d.complemento, tipo, &error);

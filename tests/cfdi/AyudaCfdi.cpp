@@ -312,7 +312,7 @@ void JuntaError(void* destino, const char* formato, ...) {
 namespace {
 // The SAT schemas of CFDI 4.0 and the complements the tests write; the Carta
 // Porte ones (with their large catalogs) only for documents that carry it.
-xmlSchemaPtr EsquemaSat(bool cartaPorte) {
+xmlSchemaPtr EsquemaSat(bool cartaPorte, bool comercioExterior) {
   QString envoltura = QStringLiteral(
       "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
       "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
@@ -331,6 +331,9 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
         "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte\" schemaLocation=\"%2\"/>")
         .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte20.xsd"))).toString(),
              QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte.xsd"))).toString());
+  if (comercioExterior)
+    envoltura += QStringLiteral("<xs:import namespace=\"http://www.sat.gob.mx/ComercioExterior11\" schemaLocation=\"%1\"/>")
+                     .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ComercioExterior11/ComercioExterior11.xsd"))).toString());
   const QByteArray b = (envoltura + QStringLiteral("</xs:schema>")).toUtf8();
   xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
   xmlSchemaPtr s = xmlSchemaParse(pc);
@@ -342,10 +345,11 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
 namespace {
 QString ErroresDeEsquema(const QByteArray& xml) {
   const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte");
-  static xmlSchemaPtr base = nullptr;
-  static xmlSchemaPtr conCartaPorte = nullptr;
-  xmlSchemaPtr& esquema = cartaPorte ? conCartaPorte : base;
-  if (!esquema) esquema = EsquemaSat(cartaPorte);
+  const bool comercioExterior = xml.contains("http://www.sat.gob.mx/ComercioExterior11");
+  // One compiled set per combination of the optional complements.
+  static xmlSchemaPtr esquemas[4] = {};
+  xmlSchemaPtr& esquema = esquemas[(cartaPorte ? 1 : 0) + (comercioExterior ? 2 : 0)];
+  if (!esquema) esquema = EsquemaSat(cartaPorte, comercioExterior);
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   QString errores;
   xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);

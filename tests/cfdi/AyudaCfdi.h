@@ -74,8 +74,8 @@ QString CadenaSat33(const QByteArray& xml);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd,
-// TimbreFiscalDigitalv11.xsd and, for documents that carry it, CartaPorte20.xsd
-// and CartaPorte.xsd (libxml2), then the SAT's arithmetic (below); ""
+// TimbreFiscalDigitalv11.xsd and, for documents that carry them, CartaPorte20.xsd,
+// CartaPorte.xsd and ComercioExterior11.xsd with catComExt.xsd (libxml2), then the SAT's arithmetic (below); ""
 // when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
 // The arithmetic a PAC checks (Anexo 20 guide): each concept's Importe within the

@@ -1,6 +1,7 @@
 #include "capture/emision/ChequeosDocumento.h"
 
 #include "capture/cartaporte/CartaPorte20.h"
+#include "capture/comercioexterior/ModComplementoCE.h"
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
@@ -296,8 +297,11 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
     return false;
   }
   if (c.Texto(QStringLiteral("txtComplementos")) == QLatin1String("COMERCIO EXTERIOR")) {
-    if (ganchos.validaComercioExterior && !ganchos.validaComercioExterior(sesion, c)) return false;
+    if (ganchos.validaComercioExterior ? !ganchos.validaComercioExterior(sesion, c)
+                                       : !ModComplementoCE::ValidaComercioExterior(sesion, c))
+      return false;
     if (DireccionExtranjero(sesion, c, e)) return false;
+    if (!ModComplementoCE::ValidaCapturaCE(sesion, c)) return false;
   }
   return !ValidaVigenciaCertificado(sesion, serieDocumento) && !ValidaLlaveSerie(sesion, serieDocumento);
 }

@@ -38,8 +38,8 @@ struct GanchosEmision {
   std::function<void(Sesion&, const QString& serie, int folio)> escribeTimbrado;
   // The printout launcher. Default: ImprimeDocumento.
   std::function<void(Sesion&, const PeticionImpresion&)> imprime;
-  // The foreign-trade print query of a document. Default (until the foreign-trade
-  // complement is built): the document query.
+  // The foreign-trade print query of a document (parameters: stamp chain, folio,
+  // series). Default: ArmaConsultaReporteCE.
   std::function<QString(const QString& encabezado, const QString& detalle)> consultaComercioExterior;
 
   // Complement saves inside the save's transaction (foreign trade, notaries,
