@@ -30,39 +30,6 @@ LineaPartida Linea(const char* articulo, const char* cantidad, const char* preci
   return l;
 }
 
-// The general row of an export: issuer in Guadalajara (a colony other than its
-// code's first by name), a recipient in the USA, texts with &, ", accents and
-// double blanks.
-Columnas GeneralExportacion() {
-  return {{"VERSION", "1.1"},          {"MOTIVOTRASLADO", ""},         {"TIPOOPERACION", "2"},
-          {"CLAVEDEPEDIMENTO", "A1"},  {"CERTIFICADOORIGEN", "1"},     {"NUMEROCERTIFICADOORIGEN", "CO-778899"},
-          {"NUMEROEXPORTADORCONFIABLE", ""}, {"INCOTERM", "FOB"},     {"SUBDIVISION", "0"},
-          {"OBSERVACIONES", "Entrega \"urgente\" & frágil  en muelle"}, {"TIPOCAMBIOUSD", D("20.5")},
-          {"TOTALUSD", D("1050")},     {"ECURP", "XOJI740919HJCRRN08"}, {"ECALLE", "Av. Patria  1 & 2"},
-          {"ENUMEXTERIOR", "100"},     {"ENUMINTERIOR", ""},           {"ECOLONIA", "Guadalajara Centro"},
-          {"ELOCALIDAD", "Guadalajara"}, {"EREFERENCIA", "Frente al jardín"}, {"EMUNICIPIO", "Guadalajara"},
-          {"EESTADO", "Jalisco"},      {"EPAIS", "México"},            {"ECODIGOPOSTAL", "44100"},
-          {"PNUMREGIDTRIB", ""},       {"PRESIDENCIAFISCAL", ""},      {"DNUMREGIDTRIB", "987654321"},
-          {"DNOMBRE", "José Pérez & Hijos"}, {"DCALLE", "Elm  Street 5"}, {"DNUMEROEXTERIOR", "5"},
-          {"DNUMEROINTERIOR", ""},     {"DCOLONIA", "Uptown"},          {"DLOCALIDAD", "Dallas"},
-          {"DREFERENCIA", ""},         {"DMUNICIPIO", "Dallas County"}, {"DESTADO", "Texas"},
-          {"DPAIS", "Estados Unidos (los)"}, {"DCODIGOPOSTAL", "75001"}};
-}
-
-CapturaCE CapturaExportacion() {
-  CapturaCE c;
-  c.general = GeneralExportacion();
-  c.mercancias = {{{"NOIDENTIFICACION", "LAP-01"}, {"FRACCIONARANCELARIA", "84713001"}, {"CANTIDADADUANA", D("2")},
-                   {"UNIDADADUANA", "06"}, {"VALORUNITARIOADUANA", D("500")}, {"VALORDOLARES", D("1000")}},
-                  {{"NOIDENTIFICACION", "JUG-02"}, {"FRACCIONARANCELARIA", "9503009999"}, {"CANTIDADADUANA", D("1")},
-                   {"UNIDADADUANA", "99"}, {"VALORUNITARIOADUANA", D("50")}, {"VALORDOLARES", D("50")}}};
-  c.descripciones = {{{"NOIDENTIFICACION", "LAP-01"}, {"MARCA", "Acme & \"Pro\""}, {"MODELO", "X1"},
-                      {"SUBMODELO", ""}, {"NUMEROSERIE", "SN  001"}},
-                     {{"NOIDENTIFICACION", "LAP-01"}, {"MARCA", "Dell"}, {"MODELO", ""}, {"SUBMODELO", "Latitude"},
-                      {"NUMEROSERIE", ""}}};
-  return c;
-}
-
 // A transfer of goods of a third party (motive 05, an owner) to Monterrey, the
 // recipient in Mexico City.
 CapturaCE CapturaTraslado() {

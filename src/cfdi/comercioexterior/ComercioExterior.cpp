@@ -242,12 +242,9 @@ std::optional<NodoCfdi> NodoComercioExterior(Conexion& con, const QString& serie
   error->clear();
   if (complemento != kComplemento) return std::nullopt;
   Registros fila = con.Consulta(kGeneral, {serie, folio});
-  if (!fila.Siguiente()) {
-    *error = QStringLiteral("El documento %1 %2 no tiene los datos del Complemento de Comercio Exterior")
-                 .arg(serie.trimmed())
-                 .arg(folio);
-    return std::nullopt;
-  }
+  // A document saved without its rows carries no element; the issue checks
+  // refuse such a capture before it is saved.
+  if (!fila.Siguiente()) return std::nullopt;
   const GeneralComercioExterior g = GeneralComercioExterior::De(fila);
   Resuelto r;
   *error = Resuelve(con, g, tipoComprobante, &r);

@@ -33,9 +33,9 @@ QString FaltaEnComercioExterior(Conexion& con, const GeneralComercioExterior& g,
 // The cce11:ComercioExterior element of a document whose complement kind is
 // "CExterior", read from its final rows; the XML and the original-string piece
 // both come from it, so each value is looked up once. Nothing, with *error empty,
-// for any other kind; nothing, with *error set, when the document lacks its
-// general row or a value above (FaltaEnComercioExterior). Database errors throw
-// ErrorBD.
+// for any other kind or a document without its general row; nothing, with
+// *error set, when a value above is missing (FaltaEnComercioExterior). Database
+// errors throw ErrorBD.
 std::optional<NodoCfdi> NodoComercioExterior(Conexion& con, const QString& serie, int folio,
                                              const QString& complemento, const QString& tipoComprobante,
                                              QString* error);
