@@ -93,6 +93,23 @@ void AplicaEstatus(Conexion& con, const QString& tabla, const QString& serie, in
   t.Confirma();
 }
 
+void ConfirmaCancelacion(Conexion& con, const QString& tabla, const QString& serie, int folio,
+                         const std::optional<QString>& acuse) {
+  bool conocida = false;
+  for (const TipoTabla& k : kTipos) conocida = conocida || tabla == QLatin1String(k.tabla);
+  if (!conocida) throw ErrorBD{"tabla " + tabla};
+  Transaccion t(con);
+  if (acuse)
+    con.Ejecuta("UPDATE DATOSELECTRONICA SET ACUSECANCELACION = ? WHERE SERIE = ? AND FOLIO = ?", {*acuse, serie, folio});
+  con.Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '201' WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+  con.Ejecuta(QStringLiteral("UPDATE %1 SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {serie, folio});
+  t.Confirma();
+}
+
+void QuitaCodigoCancelacion(Conexion& con, const QString& serie, int folio) {
+  con.Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '' WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+}
+
 void ReemplazaPendientes(Conexion& con, const QStringList& uuids, const QString& respuesta) {
   Transaccion t(con);
   con.Ejecuta("DELETE FROM PPENDIENTES");

@@ -57,6 +57,14 @@ std::optional<QVariant> CodigoActual(Conexion& con, const QString& serie, int fo
 void AplicaEstatus(Conexion& con, const QString& tabla, const QString& serie, int folio, const QString& codigo,
                    int cancelada);
 
+// A cancellation that the PAC's status service confirms: code "201" in
+// DATOSELECTRONICA, its acknowledgement when there is one, and CANCELADA of the
+// header row of `tabla` (a document kind's table), in one transaction.
+void ConfirmaCancelacion(Conexion& con, const QString& tabla, const QString& serie, int folio,
+                         const std::optional<QString>& acuse);
+// Empties the document's code in DATOSELECTRONICA.
+void QuitaCodigoCancelacion(Conexion& con, const QString& serie, int folio);
+
 // Receiver side.
 // Replaces the pending requests with these UUIDs (RESPUESTA `respuesta`,
 // STATUS "Pendientes"), in one transaction.
