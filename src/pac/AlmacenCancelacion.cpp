@@ -165,4 +165,51 @@ std::vector<FilaPendiente> Pendientes(Conexion& con) {
 
 void VaciaPendientes(Conexion& con) { con.Ejecuta("DELETE FROM PPENDIENTES"); }
 
+std::vector<Contribuyente> Contribuyentes(Conexion& con) {
+  std::vector<Contribuyente> r;
+  Registros f = con.Consulta("SELECT RFC, EMPRESA FROM VARSIS ORDER BY RFC, EMPRESA");
+  while (f.Siguiente()) r.push_back({f.Texto("RFC"), f.Texto("EMPRESA")});
+  return r;
+}
+
+namespace {
+std::vector<FilaRespuesta> LeeRespuestas(Conexion& con, const QString& condicion, const QVariantList& valores) {
+  std::vector<FilaRespuesta> r;
+  Registros f = con.Consulta(QStringLiteral("SELECT UUID, FECHA, STATUS FROM ARECHAZO") + condicion, valores);
+  while (f.Siguiente()) r.push_back({f.Texto("UUID"), f.FechaHora("FECHA"), f.Texto("STATUS")});
+  return r;
+}
+}  // namespace
+
+std::vector<FilaRespuesta> Respuestas(Conexion& con, const QString& uuid) {
+  return LeeRespuestas(con, QStringLiteral(" WHERE UUID = ?"), {uuid});
+}
+
+std::vector<FilaRespuesta> ConsultaRespuestas(Conexion& con, const FiltroRespuestas& filtro) {
+  QStringList condiciones;
+  QVariantList valores;
+  if (!filtro.status.isEmpty()) {
+    condiciones << con.Pliega(QStringLiteral("STATUS")) + QStringLiteral(" = ") + con.Pliega(QStringLiteral("?"));
+    valores << filtro.status;
+  }
+  if (!filtro.uuid.isEmpty()) {
+    condiciones << QStringLiteral("UUID = ?");
+    valores << filtro.uuid;
+  }
+  if (filtro.dias) {
+    condiciones << QStringLiteral("FECHA >= ? AND FECHA < ?");
+    valores << QDateTime(filtro.dias->first, QTime(0, 0)) << QDateTime(filtro.dias->second.addDays(1), QTime(0, 0));
+  }
+  return LeeRespuestas(con, condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(" AND "),
+                       valores);
+}
+
+std::vector<FilaRelacionada> Relacionados(Conexion& con, const QString& uuid) {
+  std::vector<FilaRelacionada> r;
+  Registros f =
+      con.Consulta("SELECT RFCEMISOR, UUIDREL, TIPORELACIONADO, FECHA FROM CRELACIONADO WHERE UUID = ?", {uuid});
+  while (f.Siguiente()) r.push_back({f.Texto("RFCEMISOR"), f.Texto("UUIDREL"), f.Texto("TIPORELACIONADO"), f.FechaHora("FECHA")});
+  return r;
+}
+
 }  // namespace AlmacenCancelacion
