@@ -297,3 +297,49 @@ void Mod_Documentos::DuplicaXmlRetencion(const Documento& d, const QString& arch
                                                                     : GeneraXMLRetencion20(s_, d.serie, d.folio, archivo);
   if (!r.escrito) s_.mensajes->Muestra(r.error, kTituloAplicacion, Icono::Exclamacion);
 }
+
+QString Mod_Documentos::ExportaDocumento(const QString& tabla, const QString& serie, int folio, const QString& archivo,
+                                         const OpcionesImpresion& opciones) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t) return TextoModuloNoDisponible(tabla);
+  const std::optional<Documento> d = LeeDocumento(*t, serie, folio);
+  if (!d) return QStringLiteral("No se encontró el documento");
+  if (d->uuid.isEmpty()) return QStringLiteral("El Documento aún no Esta Timbrado");
+  if (t->retencion()) {
+    const bool v10 = d->version == QLatin1String("1.0");
+    const ResultadoXMLRetencion r =
+        v10 ? GeneraXMLRetencion10(s_, serie, folio, archivo) : GeneraXMLRetencion20(s_, serie, folio, archivo);
+    if (!r.escrito) return r.error;
+    try {
+      const ConsultaRetencion sql =
+          ConsultaReporteRetencion(s_, v10 ? QStringLiteral("1.0") : QStringLiteral("2.0"), serie, folio);
+      if (v10) ImprimeRetencion10(s_, sql, serie, folio, 1);
+      else ImprimeRetencion20(s_, sql, serie, folio, 1, false, false, QStringLiteral("2.0"));
+    } catch (const ErrorReporte& e) {
+      return e.texto;
+    }
+    return {};
+  }
+  const auto* escritor = std::find_if(std::begin(kEscritoresTimbrado), std::end(kEscritoresTimbrado), [&](const auto& e) {
+    return d->version == QLatin1String(e.version) && t->tabla == QLatin1String(e.tabla);
+  });
+  if (escritor == std::end(kEscritoresTimbrado) || !escritor->funcion)
+    return QStringLiteral("No es posible generar el XML timbrado de %1 versión %2")
+        .arg(t->texto, d->version.isEmpty() ? QStringLiteral("3.3") : d->version);
+  const ResultadoXML r = escritor->funcion(s_, serie, folio, archivo);
+  if (!r.escrito) return r.error;
+  PeticionImpresion p;
+  p.lanzador = Lanzadores().at(t->tabla);
+  p.consulta = d->consulta;
+  p.parametros = d->parametros;
+  p.version = d->version;
+  p.serie = serie;
+  p.folio = folio;
+  p.opcion = 1;
+  p.tipoNota = t->tabla == QLatin1String("NOTASCRED") ? 1 : 0;
+  p.impuestoPartida = opciones.impuestoPartida;
+  p.desglose = opciones.desglose;
+  p.addendaPdf = opciones.addendaPdf;
+  g_.imprime(s_, p);
+  return {};
+}

@@ -35,6 +35,15 @@ public:
   // mode "PDF" or "XML" for the document of `tabla` (the browser's sTablaDocumento).
   void MuestraDocumento(const QString& modo, const QString& tabla, const QString& serie, int folio);
 
+  // The export of a stamped document: its stamped XML, written by the writer of
+  // its version and kind, as `archivo`, and its PDF into the folder of
+  // sRutaRegeneracion. Empty on success, else why it was not exported.
+  struct OpcionesImpresion {
+    int impuestoPartida = 0, desglose = 1, addendaPdf = 0;
+  };
+  QString ExportaDocumento(const QString& tabla, const QString& serie, int folio, const QString& archivo,
+                           const OpcionesImpresion& opciones);
+
   // Module state, kept between actions.
   bool bDocumentoTimbrado = false;
   QString sIntentoTimbrado = QStringLiteral("NO");
