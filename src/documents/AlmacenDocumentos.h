@@ -51,6 +51,15 @@ struct TimbreGuardado {
 };
 std::optional<TimbreGuardado> TimbreDe(Conexion& con, const QString& serie, int folio);
 
+// The regenerator's marks: the legacy approval (NOAPROB, ANIOAPROB) of a
+// document's electronic data; the removal of its electronic-data and response
+// rows; DARUZAR (with the approval put back when given); GENFACTURA 'A'.
+std::optional<std::pair<QVariant, QVariant>> AprobacionDe(Conexion& con, const QString& serie, int folio);
+void BorraDatosElectronicos(Conexion& con, const QString& serie, int folio);
+void MarcaRegenerado(Conexion& con, const QString& serie, int folio, int marca,
+                     const std::optional<std::pair<QVariant, QVariant>>& aprobacion);
+void MarcaGenerado(Conexion& con, const QString& tabla, const QString& serie, int folio);
+
 // Electronic-data rows with a UUID, of every kind and branch.
 int TotalTimbrados(Conexion& con);
 // The first document left in cancellation (code 211 or 214).

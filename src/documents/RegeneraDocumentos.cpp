@@ -1,6 +1,8 @@
 #include "documents/RegeneraDocumentos.h"
 
 #include "documents/AlmacenDocumentos.h"
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/Sello.h"
 #include "documents/RegeneraTimbre.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -72,6 +74,73 @@ void ExportaRango(Sesion& s, const PeticionRegeneracion& p, const QString& tabla
       estatus(error.isEmpty() ? QStringLiteral("Documento : ") + documento + QStringLiteral(" Exportado Ok ")
                               : QStringLiteral("Error: ") + documento + QStringLiteral(": ") + error);
     } catch (const ErrorBD& e) {
+      estatus(QStringLiteral("Error: ") + documento + QStringLiteral(": ") + e.texto);
+    }
+  }
+}
+
+void RegeneraRango(Sesion& s, const PeticionRegeneracion& p, const QString& tabla, bool nuevaCadena,
+                   Mod_Documentos& modulo, const std::function<void(const QString&)>& estatus) {
+  Conexion& con = *s.oConexion;
+  if (tabla == QLatin1String("RETENCIONES")) {
+    estatus(QStringLiteral("Error: los documentos de Retenciones no se regeneran"));
+    return;
+  }
+  for (int folio = p.folioInicial; folio <= p.folioFinal; ++folio) {
+    const QString documento = p.serie + QString::number(folio);
+    try {
+      const QDateTime fecha = AlmacenDocumentos::FechaEnTabla(con, tabla, p.serie, folio);
+      if (!fecha.isValid() || fecha.date().year() <= 2010) continue;
+      const auto estado = modulo.Estado(tabla, p.serie, folio);
+      if (!estado) {
+        estatus(QStringLiteral("Error: ") + documento + QStringLiteral(": no se pudo leer el documento"));
+        continue;
+      }
+      // A stamped or cancelled document is never sealed or stamped again.
+      if (estado->cancelado) {
+        estatus(QStringLiteral("Documento : ") + documento + QStringLiteral(" Cancelado, no se regenera"));
+        continue;
+      }
+      if (!estado->uuid.isEmpty()) {
+        estatus(QStringLiteral("Documento : ") + documento + QStringLiteral(" Timbrado, no se regenera"));
+        continue;
+      }
+      if (estado->version != QLatin1String("4.0")) {
+        estatus(QStringLiteral("Error: ") + documento + QStringLiteral(": Ya no es Posible Timbrar Documentos Versión 3.3"));
+        continue;
+      }
+      const auto aprobacion = AlmacenDocumentos::AprobacionDe(con, p.serie, folio);
+      if (nuevaCadena) {
+        Transaccion t(con);
+        AlmacenDocumentos::BorraDatosElectronicos(con, p.serie, folio);
+        const bool pago = tabla == QLatin1String("PAGOS");
+        const bool hecha = pago ? GeneraCadenaOriginalPago40(s, p.serie, folio) : GeneraCadenaOriginal40(s, p.serie, folio);
+        if (!hecha || !AlmacenDocumentos::TimbreDe(con, p.serie, folio)) {
+          estatus(QStringLiteral("Error: ") + documento + QStringLiteral(": no se pudo generar la Cadena Original"));
+          continue;  // the transaction is undone: the old row stays
+        }
+        t.Confirma();
+      }
+      GeneraSello(s, p.serie, folio);
+      // Flags of this document only; the stamp counts once it is stored.
+      s.bTimbrado = false;
+      s.sErrorPAC.clear();
+      bool timbrado = false;
+      QString error;
+      {
+        Redireccion r(s, p.carpeta);
+        const ResultadoXML x = modulo.TimbraDocumento(tabla, p.serie, folio);
+        timbrado = x.timbrado && s.bTimbrado;
+        error = s.sErrorPAC.isEmpty() ? x.error : s.sErrorPAC;
+        if (timbrado) AlmacenDocumentos::MarcaGenerado(con, tabla, p.serie, folio);
+        modulo.ImprimePdf(tabla, p.serie, folio, p.impresion);
+      }
+      estatus(timbrado ? QStringLiteral("Factura Timbrada OK! Serie:") + p.serie + QStringLiteral(" Folio:") +
+                             QString::number(folio)
+                       : QStringLiteral("Error: ") + documento + QStringLiteral(": ") + error);
+      AlmacenDocumentos::MarcaRegenerado(con, p.serie, folio, nuevaCadena ? 6 : 5, aprobacion);
+    } catch (const ErrorBD& e) {
+      s.sRutaRegeneracion.clear();
       estatus(QStringLiteral("Error: ") + documento + QStringLiteral(": ") + e.texto);
     }
   }

@@ -26,3 +26,12 @@ QString ValidaRegeneracion(Sesion& s, const PeticionRegeneracion& p, QString& ta
 // One status line per folio through `estatus`.
 void ExportaRango(Sesion& s, const PeticionRegeneracion& p, const QString& tabla, Mod_Documentos& modulo,
                   const std::function<void(const QString&)>& estatus);
+
+// The regenerate run: each unstamped, uncancelled 4.0 document of the range is
+// sealed again (with a new original string first when `nuevaCadena`; the old
+// electronic data is replaced in the same transaction, so a failure keeps it),
+// written into the chosen folder, stamped, marked generated once its stamp is
+// stored, and printed into the chosen folder. Stamped and cancelled documents
+// are passed over untouched. Withholding series are not regenerated.
+void RegeneraRango(Sesion& s, const PeticionRegeneracion& p, const QString& tabla, bool nuevaCadena,
+                   Mod_Documentos& modulo, const std::function<void(const QString&)>& estatus);

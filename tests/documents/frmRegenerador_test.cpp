@@ -116,6 +116,50 @@ TEST_F(Regenerador, ExportaSoloLoTimbradoYSoloALaCarpetaElegida) {
   GuardaArtefacto(png, "frmRegenerador.png");
 }
 
+TEST_F(Regenerador, RegeneraSoloLoNoTimbrado) {
+  auto dato = [&](const char* sql) { return e.con().Escalar(sql, {kSerie, kFolio}).toString(); };
+  e.con().Ejecuta("UPDATE FACTURAS SET GENFACTURA = ''");
+  forma->chkRegenera->setChecked(true);
+  const QString cadena = dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
+
+  // PAC down: the error line, not generated.
+  pac.FallaConEstado(500);
+  Regenera();
+  EXPECT_TRUE(UltimoEstatus().startsWith("Error: O52375239: ")) << UltimoEstatus().toStdString();
+  EXPECT_EQ(dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"), "");
+  EXPECT_EQ(dato("SELECT DARUZAR FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), "6");
+
+  // A failing string pass keeps the old electronic data.
+  e.con().FijaObservador([](const QString& sql) {
+    if (sql.startsWith("INSERT INTO DATOSELECTRONICA")) throw ErrorBD{"sin espacio"};
+  });
+  Regenera();
+  e.con().FijaObservador({});
+  EXPECT_TRUE(UltimoEstatus().startsWith("Error: O52375239: ")) << UltimoEstatus().toStdString();
+  EXPECT_EQ(dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), cadena);
+  EXPECT_TRUE(e.sesion.sRutaRegeneracion.isEmpty());
+
+  // PAC up: stamped, its file rewritten in the series' folder, marked generated,
+  // the PDF in the chosen folder.
+  pac.FallaConEstado(0);
+  e.mensajes.mensajes.clear();
+  Regenera();
+  EXPECT_EQ(UltimoEstatus(), "Factura Timbrada OK! Serie:O Folio:52375239");
+  EXPECT_EQ(dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"), "A");
+  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, e.sesion.sCarpetaDatos + "/O52375239.xml", pac);
+  EXPECT_TRUE(QFileInfo::exists(carpeta + "/O52375239.PDF"));
+  EXPECT_EQ(dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), cadena);
+  EXPECT_TRUE(e.sesion.sRutaRegeneracion.isEmpty());
+
+  // Stamped now: passed over, nothing sent, nothing changed.
+  const QStringList timbre = Timbre();
+  const int peticiones = pac.Peticiones();
+  Regenera();
+  EXPECT_EQ(UltimoEstatus(), "Documento : O52375239 Timbrado, no se regenera");
+  EXPECT_EQ(pac.Peticiones(), peticiones);
+  EXPECT_EQ(Timbre(), timbre);
+}
+
 TEST_F(Regenerador, RechazosDeRegenerar) {
   forma->ChkExportar->setChecked(true);
   struct Caso {

@@ -19,7 +19,6 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
-#include "shell/Comandos.h"
 
 frmRegenerador::frmRegenerador(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion), modulo_(sesion) {
   setObjectName(QStringLiteral("frmRegenerador"));
@@ -189,13 +188,12 @@ void frmRegenerador::cmdRegenerar_Click() {
     if (p.carpeta.isEmpty() || rutaIgual) txtUbicacion->setFocus();
     return;
   }
-  if (!ChkExportar->isChecked()) {
-    // Rebuilding and stamping a range again is not offered in this version.
-    Aviso(TextoModuloNoDisponible(QStringLiteral("RegeneraRango")));
-    return;
-  }
   cmdRegenerar->setEnabled(false);
-  ExportaRango(sesion_, p, tabla, modulo_, [this](const QString& texto) { AgregaEstatus(texto); });
+  const auto estatus = [this](const QString& texto) { AgregaEstatus(texto); };
+  if (ChkExportar->isChecked())
+    ExportaRango(sesion_, p, tabla, modulo_, estatus);
+  else
+    RegeneraRango(sesion_, p, tabla, chkRegenera->isChecked(), modulo_, estatus);
   cmdRegenerar->setEnabled(true);
   txtUbicacion->clear();
   TDBNFolioInicial->setValue(0);

@@ -13,8 +13,8 @@ class QSpinBox;
 struct Sesion;
 
 // "Regenerador de Documentos": for one branch, one series and a range of folios,
-// exports the stamped XML and the PDF of the issued documents into a folder the
-// user chooses (never the series' own).
+// stamps the documents left unstamped, or exports the stamped XML and the PDF of
+// the stamped ones, into a folder the user chooses (never the series' own).
 class frmRegenerador : public QWidget {
   Q_OBJECT
 public:
