@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/TransporteCartaPorte.h"
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/CajaNumero.h"
@@ -105,6 +106,13 @@ frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padr
   setWindowTitle(QStringLiteral("Complemento Carta Porte "));
   selector_ = new frmSeleccionCatalogoCP(sesion_, this);
   abreDireccion = [](const QUrl& u) { QDesktopServices::openUrl(u); };
+  // The location, goods and figure lists open their sub-forms.
+  abreSubforma = [this](frmComplementoCartaPorte& f, ListaCP lista, int partida) {
+    if (!AbreSubformaCP(f, sesion_, lista, partida))
+      sesion_.mensajes->Muestra(QStringLiteral("El módulo ") + QString::fromUtf8(DefDe(lista).modulo) +
+                                    QStringLiteral(" aún no está disponible."),
+                                sesion_.sNombreProyecto, Icono::Informacion);
+  };
 
   SSCartaPorte = Nuevo<QTabWidget>(this, "SSCartaPorte");
   SSCartaPorte->addTab(ConstruyeEncabezado(), QStringLiteral("Carta Porte "));
