@@ -25,6 +25,27 @@ QStringList Series(Conexion& con, const QString& sucursal, const QString& tipoSe
       {sucursal, tipoSerie}));
 }
 
+QStringList ColumnaClientes(Conexion& con, bool rfc) {
+  return Lista(con.Consulta(rfc ? QStringLiteral("SELECT COALESCE(RFC, '') AS V FROM CLIENTES ORDER BY 1")
+                                : QStringLiteral("SELECT COALESCE(CONTRIBUYENTE, '') AS V FROM CLIENTES ORDER BY 1")));
+}
+
+std::vector<std::pair<QString, QString>> ClientesDeCatalogo(Conexion& con, const QString& valor, bool porRfc) {
+  std::vector<std::pair<QString, QString>> l;
+  Registros r = con.Consulta(porRfc ? QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE RFC = ?")
+                                    : QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE CONTRIBUYENTE = ?"),
+                             {valor});
+  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("RFC")), r.Texto(QStringLiteral("CONTRIBUYENTE")));
+  return l;
+}
+
+QStringList SeriesDeSucursales(Conexion& con, const QString& columna) {
+  static const QStringList kColumnas = {"SERIEFACTURA",  "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO",
+                                        "SERIETRASLADO", "SERIERET",         "SERIEPAGO"};
+  if (!kColumnas.contains(columna)) return {};
+  return Lista(con.Consulta(QStringLiteral("SELECT COALESCE(%1, '') AS V FROM SUCURSALES").arg(columna)));
+}
+
 QStringList Rfcs(Conexion& con, const TipoDocumento& t) {
   return Lista(con.Consulta(QStringLiteral("SELECT DISTINCT COALESCE(%1, '') AS V FROM %2 ORDER BY 1")
                                 .arg(t.columnaRfc, t.tabla)));
