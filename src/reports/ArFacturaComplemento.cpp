@@ -550,10 +550,11 @@ void ArFacturaCe33::EncabezadoReporte() {
   if (hay && sTipoOperacionCE != QLatin1String("A"))
     Alimenta(QStringLiteral("SubCE"), QStringLiteral("ArCompExt"), QStringLiteral("SELECT * FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   else ControlDe(QStringLiteral("SubCE")).visible = false;
-  if (sMotivoTrasladoCE == QLatin1String("05"))
+  // Owner and addressee only from this document's own foreign-trade row.
+  if (hay && sMotivoTrasladoCE == QLatin1String("05"))
     Alimenta(QStringLiteral("SubPropietario"), QStringLiteral("ArPropietario"),
              QStringLiteral("SELECT PNUMREGIDTRIB, PRESIDENCIAFISCAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
-  if (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado"))
+  if (hay && (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado")))
     Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
              QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
                             "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),

@@ -24,19 +24,30 @@ namespace {
 
 QString Str(const char* s) { return QString::fromUtf8(s); }
 
-enum class Tipo { INE, SPC, VU };
-const char* NombreTipo(Tipo t) { return t == Tipo::INE ? "INE" : t == Tipo::SPC ? "SPC" : "VU"; }
+enum class Tipo { INE, SPC, VU, CE };
+const char* NombreTipo(Tipo t) { return t == Tipo::INE ? "INE" : t == Tipo::SPC ? "SPC" : t == Tipo::VU ? "VU" : "CE"; }
 
 std::shared_ptr<ArFacturaComplemento> CreaLayout(Tipo t, Sesion& s) {
   switch (t) {
     case Tipo::INE: return std::make_shared<ArFactura40INE>(s);
     case Tipo::SPC: return std::make_shared<ArFacturaSPC40>(s);
+    case Tipo::CE: return std::make_shared<ArFacturaCe33>(s);
     case Tipo::VU: break;
   }
   return std::make_shared<ArFactura40VU>(s);
 }
 
+// The foreign-trade printout query: the issue step's document query joined, as
+// the foreign-trade one is, with the document's COMERCIOEXTERIOR row.
+QString ConsultaComercioExterior() {
+  QString sql = AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
+  const QString sucursales = QStringLiteral("INNER JOIN SUCURSALES D");
+  EXPECT_TRUE(sql.contains(sucursales));
+  return sql.replace(sucursales, QStringLiteral("INNER JOIN COMERCIOEXTERIOR E ON E.FOLIO = B.FOLIO AND E.SERIE = B.SERIE ") + sucursales);
+}
+
 struct Opciones {
+  QString sql;      // the document query; "" for the issue step's
   int opcion = 1;
   int desglose = 1;
   QString addenda;  // the addenda text the issue step hands over
@@ -56,7 +67,7 @@ const char* const kSinPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGAR
 std::shared_ptr<ArFacturaComplemento> Prepara(EntornoCfdi& e, Tipo t, const Opciones& o = {}) {
   Conexion& con = e.con();
   auto a = CreaLayout(t, e.sesion);
-  a->FijaConsulta(con, AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC")),
+  a->FijaConsulta(con, o.sql.isEmpty() ? AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC")) : o.sql,
                   {CadenaTimbre(e.sesion, QStringLiteral(""), 1087), o.addenda, 1087, QStringLiteral("")});
   a->sSerie = QStringLiteral("");
   a->lFolio = 1087;
@@ -118,6 +129,7 @@ struct CasoLayout {
   void (*siembra)(Conexion&);
   std::vector<const char*> muestra;
   std::vector<const char*> noMuestra;
+  bool consultaCE = false;
 };
 void PrintTo(const CasoLayout& c, std::ostream* os) { *os << c.nombre; }
 
@@ -128,13 +140,20 @@ TEST_P(LayoutComplemento, PdfConEmisorReceptorComplementoImpuestosLocalesSellosY
   EntornoCfdi e;
   Documento(e, c.complemento);
   c.siembra(e.con());
-  auto a = Prepara(e, c.tipo);
+  Opciones o;
+  if (c.consultaCE) o.sql = ConsultaComercioExterior();
+  auto a = Prepara(e, c.tipo, o);
   a->Ejecuta();
   const QString pdf = Pdf(e);
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("%1.pdf").arg(QLatin1String(c.nombre)));
-  const QString png = PngPagina1(pdf);
+  // The document fits on one page; with every foreign-trade block it takes two,
+  // and the seals, the totals and the QR close it on the last.
+  const int paginas = PaginasPdf(pdf);
+  EXPECT_EQ(paginas, c.tipo == Tipo::CE ? 2 : 1);
+  const QString png = PngPagina(pdf, paginas);
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(QLatin1String(c.nombre)));
+  GuardaArtefacto(PngPagina1(pdf), QStringLiteral("%1-1.png").arg(QLatin1String(c.nombre)));
   const QString texto = TextoPdf(pdf);
   const QString compacto = SinBlancos(texto);
   std::vector<const char*> comunes = {
@@ -187,6 +206,20 @@ void SiembraVU(Conexion& c) {
     Fila(c, "VEHICULOS_ADUANEROS", {{"SERIE", ""}, {"FOLIO", 1087}, {"NUMERO", p}, {"FECHA", F("2015-03-10T00:00:00")}, {"ADUANA", "NUEVO LAREDO"}});
 }
 
+void SiembraCE(Conexion& c) {
+  c.Ejecuta(QStringLiteral("UPDATE FACTURAS SET TIPODECOMPROBANTE = 'T', RESIDENCIAFISCAL = 'USA', NUMREGIDTRIB = '123456789'"));
+  Fila(c, "COMERCIOEXTERIOR", {{"SERIE", ""}, {"FOLIO", 1087}, {"VERSION", "1.1"}, {"MOTIVOTRASLADO", "05"}, {"TIPOOPERACION", "2"},
+                               {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
+                               {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("192.87")}, {"PNUMREGIDTRIB", "PROP-7788"},
+                               {"PRESIDENCIAFISCAL", "CAN"}, {"DNUMREGIDTRIB", "DEST-4455"}, {"DNOMBRE", "DESTINATARIO DE PRUEBA LLC"},
+                               {"DCALLE", "MAIN STREET"}, {"DLOCALIDAD", "AUSTIN"}, {"DESTADO", "TX"}, {"DPAIS", "USA"}, {"DCODIGOPOSTAL", "73301"}});
+  Fila(c, "COMERCIOEXTERIORMERCANCIA", {{"SERIE", ""}, {"FOLIO", 1087}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "GAMEPAD007"},
+                                        {"FRACCIONARANCELARIA", "9504500100"}, {"CANTIDADADUANA", D("4")}, {"UNIDADADUANA", "06"},
+                                        {"VALORUNITARIOADUANA", D("48.22")}, {"VALORDOLARES", D("192.87")}});
+  Fila(c, "DESCRIPCIONESESPECIFICAS", {{"SERIE", ""}, {"FOLIO", 1087}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "GAMEPAD007"},
+                                       {"MARCA", "KEMPERTOYS"}, {"MODELO", "GP-7"}, {"SUBMODELO", "PRO"}, {"NUMEROSERIE", "GP7-000451"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Creador, LayoutComplemento,
     ::testing::Values(
@@ -202,8 +235,39 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLayout{"VU", Tipo::VU, "VEHICULOSUSADOS", SiembraVU,
                    {"COMPLEMENTO VEHICULOS USADOS", "NISSAN", "SER0042", "NIV0042", "150,000.000000", "118,500.000000", "Datos Aduanales",
                     "15 48 3009 0001234", "15 48 3009 0001235", "15 48 3009 0001236", "2015-03-10", "NUEVO LAREDO", "H87", "52161557"},
-                   {"H87 - Pieza", "Información Global"}}),
+                   {"H87 - Pieza", "Información Global"}},
+        CasoLayout{"CE", Tipo::CE, "CExterior", SiembraCE,
+                   {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "FOB", "192.87", "Datos Propietario", "PROP-7788", "CAN", "DATOS DESTINATARIO",
+                    "DESTINATARIO DE PRUEBA LLC", "MAIN STREET", "DEST-4455", "MERCANCIAS", "9504500100", "DESCRIPCIONES ESPECIFICAS",
+                    "KEMPERTOYS", "GP7-000451", "REG. ID TRIB.:", "123456789", "USA", "H87", "52161557"},
+                   {"H87 - Pieza"}, true}),
     [](const auto& i) { return std::string(i.param.nombre); });
+
+// Two foreign-trade printouts in a row: the second document has no foreign-trade
+// row, so none of the first one's blocks prints on it.
+TEST(FacturaComplemento, ComercioExteriorNoHeredaDeLaImpresionAnterior) {
+  EntornoCfdi e;
+  Documento(e, "CExterior");
+  SiembraCE(e.con());
+  Opciones o;
+  o.sql = ConsultaComercioExterior();
+  Prepara(e, Tipo::CE, o)->Ejecuta();
+  EXPECT_TRUE(TextoPdf(Pdf(e)).contains(QStringLiteral("DATOS DESTINATARIO")));
+  QFile::remove(Pdf(e));
+  for (const char* t : {"COMERCIOEXTERIOR", "COMERCIOEXTERIORMERCANCIA", "DESCRIPCIONESESPECIFICAS"})
+    e.con().Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+  auto segunda = Prepara(e, Tipo::CE);
+  segunda->Ejecuta();
+  const QString texto = TextoPdf(Pdf(e));
+  GuardaArtefacto(Pdf(e), QStringLiteral("segunda.pdf"));
+  EXPECT_TRUE(texto.contains(QStringLiteral("GAMEPAD007"))) << texto.toStdString();
+  for (const char* m : {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "Datos Propietario", "DATOS DESTINATARIO", "MERCANCIAS", "FOB", "PROP-7788"})
+    EXPECT_FALSE(texto.contains(QLatin1String(m))) << m;
+  auto* ce = static_cast<ArFacturaCe33*>(segunda.get());
+  EXPECT_TRUE(ce->sTipoOperacionCE.isEmpty());
+  EXPECT_TRUE(ce->sMotivoTrasladoCE.isEmpty());
+  EXPECT_EQ(ce->sTipoComprobanteCE, QStringLiteral("T"));
+}
 
 // ---- line band ------------------------------------------------------------------
 
@@ -342,7 +406,7 @@ TEST(BandaLineas, PaginaDeAddendaSinTitulosDeColumnas) {
 // the totals and the seal with its caption; a public-general receiver without
 // breakdown gets subtotal, discount and tax total as 0.00.
 TEST(FacturaComplemento, CuarentaLineasNumeraPaginasYCierraEnLaUltima) {
-  for (Tipo t : {Tipo::INE, Tipo::SPC, Tipo::VU}) {
+  for (Tipo t : {Tipo::INE, Tipo::SPC, Tipo::VU, Tipo::CE}) {
     SCOPED_TRACE(NombreTipo(t));
     EntornoCfdi e;
     Documento(e, "INE", 40);
@@ -385,7 +449,7 @@ TEST(FacturaComplemento, MonedaDelDocumento) {
     const char* noMuestra;
   } casos[] = {{"USD", "$1,234.50", "€"}, {"EUR", "€1,234.50", "$1,234.50"}, {"EUROS", "€1,234.50", "$1,234.50"}};
   for (const auto& c : casos)
-    for (Tipo t : {Tipo::INE, Tipo::SPC, Tipo::VU}) {
+    for (Tipo t : {Tipo::INE, Tipo::SPC, Tipo::VU, Tipo::CE}) {
       SCOPED_TRACE(std::string(c.moneda) + " " + NombreTipo(t));
       EntornoCfdi e;
       Documento(e, "INE");
