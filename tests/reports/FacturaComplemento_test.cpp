@@ -488,6 +488,35 @@ TEST(FacturaComplemento, OpcionUnoEscribeElPdfYUnaCarpetaQueNoExisteEsUnError) {
   EXPECT_NE(a->PaginasGeneradas(), nullptr);
 }
 
+// A statement that fails inside the line band is passed over and the document
+// still prints; one that fails in a header or footer event ends the run and the
+// creator gets the error, with no PDF.
+TEST(FacturaComplemento, FalloDeUnaConsultaEnLaBandaYFueraDeElla) {
+  const struct {
+    const char* tabla;
+    bool terminaCorrida;
+  } casos[] = {{"IMPUESTOS", false}, {"DATOSADUANALES", false}, {"REGINE", true}, {"IMPLOCALES", false}, {"INFORMACIONGLOBAL", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    EntornoCfdi e;
+    Documento(e, "INE");
+    Aduanal(e.con());
+    e.sesion.bDetalleImpuestosPDF = 1;
+    auto a = Prepara(e, Tipo::INE);
+    e.con().Ejecuta(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.tabla)));
+    bool fallo = false;
+    try {
+      a->Ejecuta();
+    } catch (const ErrorBD&) {
+      fallo = true;
+    } catch (const ErrorReporte& r) {
+      ADD_FAILURE() << r.texto.toStdString();
+    }
+    EXPECT_EQ(fallo, c.terminaCorrida);
+    EXPECT_EQ(QFileInfo::exists(Pdf(e)), !c.terminaCorrida);
+  }
+}
+
 // Preview: the viewer stays open, nothing is written and the previewed
 // (unstamped) document's rows go at report end.
 TEST(FacturaComplemento, VistaPreviaDejaElVisorYQuitaElDocumento) {
