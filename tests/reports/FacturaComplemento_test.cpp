@@ -474,8 +474,10 @@ TEST(FacturaComplemento, OpcionUnoEscribeElPdfYUnaCarpetaQueNoExisteEsUnError) {
     Prepara(e, Tipo::VU, o)->Ejecuta();
     EXPECT_FALSE(QFileInfo::exists(Pdf(e)));
   }
-  Prepara(e, Tipo::VU)->Ejecuta();
+  // Shown in a viewer, it writes the PDF and closes the viewer again.
+  EXPECT_EQ(MuestraReporte(Prepara(e, Tipo::VU), e.mensajes), nullptr);
   EXPECT_TRUE(QFileInfo::exists(Pdf(e)));
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
   Opciones mala;
   mala.ruta = CarpetaTemporal() + QStringLiteral("/no/existe/");
   auto a = Prepara(e, Tipo::VU, mala);
