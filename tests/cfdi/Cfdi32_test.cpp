@@ -277,6 +277,14 @@ TEST(Notas32, NotaDeCreditoTimbradaPorAteb) {
   EXPECT_FALSE(QFile::exists(QString(r.archivo).replace(".xml", "Temp.xml")));
   GuardaArtefacto(r.archivo, "NC2-timbrada.xml");
 
+  // The next note starts with the flags cleared: a refusal is not taken for a stamp.
+  Nota(e, TipoNota32::Credito, "NC", 1);
+  ASSERT_TRUE(GeneraCadenaNotaCredito32(e.sesion, "NC", 1));
+  GeneraSello(e.sesion, "NC", 1);
+  EXPECT_FALSE(GeneraXMLNotaCredito32(e.sesion, "NC", 1, {}, kSinPac).timbrado);
+  EXPECT_FALSE(e.sesion.bTimbrado);
+  EXPECT_EQ(e.sesion.sErrorPAC, "sin PAC");
+
   e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = '<tfd:TimbreFiscalDigital version=\"1.0\"' WHERE SERIE = 'NC'");
   e.mensajes.mensajes.clear();
   const ResultadoXML otra = GeneraXMLTimbrado32(e.sesion, "NC", 2);
