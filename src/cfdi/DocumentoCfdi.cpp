@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "cfdi/ConsultasCfdi.h"
+#include "cfdi/Detallista.h"
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
@@ -338,6 +339,8 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
+  // The detallista of a LIVERPOOL addenda, after the other complements and before the Carta Porte.
+  if (const QString e = AgregaDetallista(con, d, complemento); !e.isEmpty()) return e;
   if (cartaPorte) {
     complemento.hijos.push_back(std::move(*cartaPorte));
     d.espacios.push_back(EspacioCartaPorte20());

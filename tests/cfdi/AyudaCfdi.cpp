@@ -319,12 +319,14 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
       "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>")
+      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>")
       .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString());
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("detallista/detallista.xsd"))).toString());
   if (cartaPorte)
     envoltura += QStringLiteral(
         "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte20\" schemaLocation=\"%1\"/>"

@@ -1,5 +1,7 @@
 #include "capture/forms/frmFacturar.h"
 
+#include "capture/forms/AddendasFacturar.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -154,6 +156,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   partidas = InstalaPartidas(sesion_, *this);
   emision = InstalaEmision(sesion_, *this);
   InstalaCartaPorte(*this);
+  InstalaAddendas(*this);
 }
 
 frmFacturar::~frmFacturar() = default;

@@ -48,6 +48,8 @@ constexpr Ajuste kAjustes[] = {
     {"RFCExentoEmisorSAT", "", false},
     // Issuer RFCs (separated by ";") for which the PEMEX addenda form opens after an invoice is issued.
     {"RFCEmisorAddendaPemex", "K&T870512QRB;TVA981122PX4", false},
+    // Issuer RFCs (separated by ";") whose amount in words goes without parentheses in the Liverpool detallista.
+    {"RFCImporteLetraSinParentesis", "LMT970321QH4", false},
     // SMTP servers that the company form's mail-provider list fills in.
     {"SmtpWindowsLiveHotmail", "smtp-mail.outlook.com", false},
     {"SmtpGmail", "smtp.gmail.com", false},
