@@ -24,6 +24,8 @@ protected:
     despacho.escribeTimbrado = [&](Sesion& s, const QString& se, int fo) { archivo = GeneraXMLTimbrado40(s, se, fo).archivo; };
     ASSERT_TRUE(GeneraXML40(e.sesion, "O", 52375239, {}, despacho).timbrado);
     ASSERT_FALSE(archivo.isEmpty());
+    // As the invoice's save leaves it: not cancelled.
+    e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0 WHERE SERIE = 'O'");
     e.mensajes.mensajes.clear();
   }
 

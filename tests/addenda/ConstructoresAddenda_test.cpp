@@ -155,3 +155,99 @@ TEST(AddendaPemex, UnaLineaEscapadaConSusSaltos) {
   for (const auto& c : casos)
     EXPECT_EQ(AddendaPemex::Lineas(QString::fromUtf8(c.texto)), QStringList{QString::fromUtf8(c.linea)}) << c.texto;
 }
+
+// ---- Companies whose addenda is a set of fields ----
+
+#include "addenda/AddendasCampos.h"
+
+TEST(AddendaGamesa, CuatroLineasConValoresRecortadosYEscapados) {
+  const QStringList l = AddendaGamesa::Lineas({{"txtVersion", "1.0"}, {"txtTipoDocumento", "1"},
+                                               {"txtOrdenCompra", "  OC&7  "}, {"txtNotaDeEntrega", "   "}});
+  ASSERT_EQ(l.size(), 4);
+  EXPECT_TRUE(l[0].endsWith("TipoDocumento=\"1\" Version=\"1.0\">"));
+  EXPECT_TRUE(l[0].startsWith("<AddendaCFDServicios xmlns=\"http://www.sat.gob.mx/cfd/2\" "));
+  EXPECT_EQ(l[1], "<OrdendeCompra>OC&amp;7</OrdendeCompra>");
+  EXPECT_EQ(l[2], "<NotadeEntrega></NotadeEntrega>");
+  EXPECT_EQ(l[3], "</AddendaCFDServicios>");
+}
+
+TEST(AddendaVazed, VeinteLineasCentroYPeriodo) {
+  const struct {
+    const char* nombre;
+    const char* clase;
+    const char* consignacion;
+    int partida;
+    const char* esperado;
+  } casos[] = {
+      {"consignacion usa centro", "2=Consignación", "0", 12, "<centro>CC1</centro>"},
+      {"factura usa centroCostos", "1=Factura", "0", 12, "<centroCostos>CC1</centroCostos>"},
+      {"clase tecleada", " 2x", "0", 4, "<claseDoc>2</claseDoc>"},
+      {"periodo con diagonales", "1=Factura", "1", 13, "<iniPerLiq>01/03/2024</iniPerLiq>"},
+      {"periodo sin separador", "1=Factura", "0", 13, "<iniPerLiq>01032024</iniPerLiq>"},
+      {"fin vacio con diagonales", "1=Factura", "1", 14, "<finPerLiq>//</finPerLiq>"},
+      {"opcional vacio", "1=Factura", "0", 16, "<retencion2></retencion2>"},
+      {"escapado", "1=Factura", "0", 18, "<datosAdicionales>a &lt;b&gt; &amp; &quot;c&quot;</datosAdicionales>"},
+  };
+  for (const auto& c : casos) {
+    const QStringList l = AddendaVazed::Lineas({{"CmbClaseDeDocumento", QString::fromUtf8(c.clase)},
+                                               {"ChkConsignacion", c.consignacion},
+                                               {"TxtCentroDeCosto", " CC1 "},
+                                               {"CmbDiaInicio", "01"}, {"CmbMesInicio", "03"}, {"CmbAnoInicio", "2024"},
+                                               {"txtdatosadicionales", "a <b> & \"c\""}});
+    ASSERT_EQ(l.size(), 20) << c.nombre;
+    EXPECT_EQ(l[c.partida - 1].toStdString(), c.esperado) << c.nombre;
+    EXPECT_EQ(l.first(), "<Documento>");
+    EXPECT_EQ(l.last(), "</Documento>");
+  }
+}
+
+TEST(AddendaSanmina, UnaLineaConTipoDeCambioYClave) {
+  const struct {
+    const char* tipoCambio;
+    const char* esperado;
+  } casos[] = {{"1", "1.0000"}, {"19.5", "19.5000"}, {"18.1234567", "18.123457"}};
+  DocumentoAddenda d;
+  d.sSerieDoc = "A";
+  d.lFolioDoc = 15;
+  for (const auto& c : casos) {
+    const QStringList l = AddendaSanmina::Lineas({{"txtTipoCambio", c.tipoCambio}, {"txtTipoMoneda", "USD"},
+                                                 {"txtNoCliente", "C1"}, {"txtNomEnLegal", "Hierro & \"Acero\""},
+                                                 {"txtMail", "a@b.mx"}, {"txtPoNumber", "PO9"}},
+                                                d, "urn:s");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].toStdString(),
+              QStringLiteral("<SANMINA:AP xsi:schemaLocation=\"urn:s urn:s/addenda-sanmina.xsd\" xmlns:SANMINA=\"urn:s\" "
+                             "InternalInvoiceNumber=\"A15\" ExchangeRate=\"%1\" Currency=\"USD\" CustomerCode=\"C1\" "
+                             "LegalEntityName=\"Hierro &amp; &quot;Acero&quot;\" email=\"a@b.mx\" PONumber=\"PO9\"/>")
+                  .arg(QLatin1String(c.esperado))
+                  .toStdString());
+  }
+}
+
+TEST(AddendaPepsico, ConceptosPorLinea) {
+  auto linea = [](const char* unidad, const char* cantidad, const char* precio, const char* importe, const char* desc) {
+    LineaDocumentoAddenda l;
+    l.unidad = unidad;
+    l.cantidad = Decimal::De(cantidad);
+    l.precio = Decimal::De(precio);
+    l.importe = Decimal::De(importe);
+    l.descripcion = desc;
+    return l;
+  };
+  const ValoresAddenda v = {{"txtversion", "1.0"}, {"txtIdPedido", "P&1"}, {"txtnombreaddenda", "AD"},
+                            {"txtUUID", "U-1"}, {"TDBNTipoDoc", "1"}, {"TDBNIDProveedor", "-5"}, {"TDBNIDRecepcion", "9"}};
+  const QStringList l = AddendaPepsico::Lineas(v, {linea("  ", "3", "0.125", "1234.5", "A&B"),
+                                                   linea(" KG ", "1.23456", "1", "1", "x\"y"),
+                                                   linea("PZ", "2.125", "1", "1", "z")});
+  ASSERT_EQ(l.size(), 11);
+  EXPECT_EQ(l[0], "\t\t<RequestCFD version=\"1.0\" idPedido=\"P&amp;1\" tipo=\"AD\">");
+  EXPECT_EQ(l[2], "\t\t<Proveedor idProveedor=\"-5\"/>");
+  EXPECT_EQ(l[5], "\t\t\t\t<Concepto importe=\"1234.50\" valorUnitario=\"0.13\" descripcion=\"A&amp;B\" unidad=\"-\" "
+                  "cantidad=\"3.00\"/>");
+  EXPECT_EQ(l[6], "\t\t\t\t<Concepto importe=\"1.00\" valorUnitario=\"1.00\" descripcion=\"x&quot;y\" unidad=\"KG\" "
+                  "cantidad=\"1.2346\"/>");
+  EXPECT_TRUE(l[7].endsWith("cantidad=\"2.125\"/>"));
+  EXPECT_EQ(l[8], "\t\t\t</Recepcion>");
+  EXPECT_EQ(l[10], "\t\t</RequestCFD>");
+  EXPECT_EQ(AddendaPepsico::Lineas(v, {}).size(), 8);
+}

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <QCheckBox>
+
+#include "addenda/forms/FormaCampos.h"
 #include "addenda/forms/frmAddendaPemex.h"
 #include "platform/sesion/Sesion.h"
 
@@ -20,8 +23,30 @@ struct FormaCaso {
   std::function<void(FormaAddenda&, const QString& valor)> llena;
   const char* clave;
   const char* exito;
-  std::function<void(const NodoXml& addenda, const QString& valor)> revisa;
+  std::function<void(const DocumentoXml& addenda, const QString& valor)> revisa;
 };
+
+// The first element of that name in the addenda.
+NodoXml Elemento(const DocumentoXml& d, const char* nombre) {
+  const auto e = d.ElementosPorNombre(QLatin1String(nombre));
+  EXPECT_FALSE(e.isEmpty()) << nombre;
+  return e.value(0);
+}
+
+// A form of fields: every required field gets `valor` (numbers 7), then the
+// search's load is kept.
+std::function<FormaAddenda*(Sesion&)> Campos(const DefinicionAddenda& (*def)()) {
+  return [def](Sesion& s) { return new FormaCampos(s, def()); };
+}
+void Llena(FormaAddenda& f, const QString& valor) {
+  auto& c = static_cast<FormaCampos&>(f);
+  const ValoresAddenda valores = c.Valores();
+  for (auto i = valores.begin(); i != valores.end(); ++i) {
+    QWidget* w = c.Control(i.key());
+    if (qobject_cast<QLineEdit*>(w) && qobject_cast<QLineEdit*>(w)->validator()) c.FijaValor(i.key(), "7");
+    else if (!qobject_cast<QCheckBox*>(w)) c.FijaValor(i.key(), valor);
+  }
+}
 
 const std::vector<FormaCaso>& Formas() {
   static const std::vector<FormaCaso> f = {
@@ -33,7 +58,31 @@ const std::vector<FormaCaso>& Formas() {
        },
        [](FormaAddenda& f, const QString& v) { static_cast<frmAddendaPemex&>(f).txtDatos->setPlainText(v + "\n"); },
        "PEMEX", "Información de Addenda PEMEX Almacenada.",
-       [](const NodoXml& a, const QString& v) { EXPECT_EQ(a.Texto().trimmed(), v); }},
+       [](const DocumentoXml& d, const QString& v) { EXPECT_EQ(Elemento(d, "cfdi:Addenda").Texto().trimmed(), v); }},
+      {"gamesa", Campos(DefinicionGamesa), Llena, "GAMESA", "Información de Addenda Gamesa Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         EXPECT_EQ(Elemento(d, "OrdendeCompra").Texto(), v);
+         EXPECT_EQ(Elemento(d, "AddendaCFDServicios").Atributo("Version"), v);
+       }},
+      {"vazed", Campos(DefinicionVazed), Llena, "VAZED", "Información de Addenda Vazed Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         EXPECT_EQ(Elemento(d, "noPedido").Texto(), v);
+         EXPECT_EQ(Elemento(d, "datosAdicionales").Texto(), v);
+       }},
+      {"sanmina", Campos(DefinicionSanmina), Llena, "SANMINA", "Información de Addenda Sanmina.",
+       [](const DocumentoXml& d, const QString& v) {
+         const NodoXml ap = Elemento(d, "SANMINA:AP");
+         EXPECT_EQ(ap.Atributo("PONumber"), v);
+         EXPECT_EQ(ap.Atributo("InternalInvoiceNumber"), "O52375239");
+         EXPECT_EQ(ap.Atributo("ExchangeRate"), "7.0000");
+       }},
+      {"pepsico", Campos(DefinicionPepsico), Llena, "PEPSICO", "Información de Addenda Pepsico Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         EXPECT_EQ(Elemento(d, "RequestCFD").Atributo("idPedido"), v);
+         EXPECT_EQ(Elemento(d, "Documento").Atributo("tipoDoc"), "7");
+         // One concept per line of the invoice.
+         EXPECT_EQ(d.ElementosPorNombre("Concepto").size(), 2);
+       }},
   };
   return f;
 }
@@ -135,9 +184,8 @@ TEST_P(FormasAddenda, GuardaReescribeYReemplaza) {
     ASSERT_TRUE(d.Carga(QStringLiteral("<r xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" "
                                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">%1</r>")
                             .arg(addenda)));
-    const NodoXml a = d.Raiz().Hijos().value(0);
-    EXPECT_EQ(a.Nombre(), "cfdi:Addenda");
-    caso.revisa(a, valor);
+    EXPECT_EQ(d.Raiz().Hijos().value(0).Nombre(), "cfdi:Addenda");
+    caso.revisa(d, valor);
     EXPECT_TRUE(addenda.contains("<Loreal pedido=\"9\"/>"));
   }
 }

@@ -77,7 +77,11 @@ void FormaAddenda::cmdBuscar_Click() {
   documento_ = {};
   AntesDeBuscar();
   documento_ = MarcoAddenda::Busca(sesion_, txtSerie->text(), txtFolio->text(), Existencia());
-  if (documento_.Encontrado()) TrasBuscar();
+  if (!documento_.Encontrado() || TrasBuscar()) return;
+  sesion_.mensajes->Muestra(QStringLiteral("No Existe un Documento con Serie ") + documento_.sSerieDoc +
+                                QStringLiteral(" y con Folio ") + QString::number(documento_.lFolioDoc) + u'.',
+                            kTituloAplicacion, Icono::Ninguno);
+  documento_ = {};
 }
 
 bool FormaAddenda::ValidaCamposAddenda() {

@@ -40,8 +40,9 @@ protected:
   virtual ExistenciaAddenda Existencia() const { return ExistenciaAddenda::Timbrado; }
   // Before the search: the form forgets what it loaded of the last document.
   virtual void AntesDeBuscar() {}
-  // After a search that found the document: the form loads what it shows of it.
-  virtual void TrasBuscar() {}
+  // After a search that found the document: the form loads what it shows of it;
+  // false when the document is not one the form takes (the search then fails).
+  virtual bool TrasBuscar() { return true; }
   // The company's own required fields, after the frame's; false after its message.
   virtual bool ValidaPropios() { return true; }
   // The company's lines, in printing order.

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 
 #include "addenda/AddendaPemex.h"
+#include "addenda/DefinicionAddenda.h"
+#include "addenda/forms/FormaCampos.h"
 #include "addenda/forms/frmAddendaLiverpool.h"
 #include "addenda/forms/frmAddendaPemex.h"
 #include "capture/emision/forms/EmisionFacturar.h"
@@ -41,6 +43,13 @@ AddendaLiverpool::Documento DocumentoEnCaptura(frmFacturar& f) {
 
 void InstalaAddendas(frmFacturar& forma) {
   forma.formasAddenda[AddendaPemex::kNombre] = Abre<frmAddendaPemex>();
+  for (const DefinicionAddenda* d : DefinicionesAddenda())
+    forma.formasAddenda[QLatin1String(d->clave)] = [d](frmFacturar& f, QWidget* abierta) -> QWidget* {
+      if (abierta) return abierta;
+      auto* forma = new FormaCampos(f.SesionCaptura(), *d, &f);
+      forma->setAttribute(Qt::WA_DeleteOnClose);
+      return forma;
+    };
   forma.formasAddenda[AddendaLiverpool::kNombre] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
     if (abierta) return abierta;
     auto* l = new frmAddendaLiverpool(f.SesionCaptura(), &f);
