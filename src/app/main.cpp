@@ -29,11 +29,13 @@
 #include "company/forms/FormasEmpresa.h"
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
+#include "pac/forms/frmConsultaCancelacion.h"
 #include "pac/forms/frmGridPacs.h"
 #include "pac/forms/frmManifiestoDfacture.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "documents/forms/frmDocumentos.h"
+#include "documents/forms/frmRegenerador.h"
 #include "documents/forms/frmRegeneradorCBB.h"
 #include "importacion/forms/frmImportacionDatos.h"
 #include "maintenance/forms/FormasMantenimiento.h"
@@ -76,6 +78,10 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
   r.formas[QStringLiteral("frmRegeneradorCBB")] = FormaHija<frmRegeneradorCBB>();
+  r.formas[QStringLiteral("frmRegenerador")] =
+      FormaHija<frmRegenerador>(false, [](frmRegenerador& f) { f.Form_Load(); });
+  r.formas[QStringLiteral("frmConsultaCancelacion")] =
+      FormaHija<frmConsultaCancelacion>(false, [](frmConsultaCancelacion& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmImportacionDatos")] = FormaHija<frmImportacionDatos>(true);
   r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);

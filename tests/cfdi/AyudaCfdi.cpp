@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QUrl>
 #include <QUuid>
@@ -276,6 +278,11 @@ QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20) {
 QString CadenaSat(const QByteArray& xml) { return Transforma("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt", xml); }
 
 QString CadenaSat33(const QByteArray& xml) { return Transforma("3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", xml); }
+
+QString CadenaSat3x(const QByteArray& xml, bool version30) {
+  return version30 ? Transforma("3/cadenaoriginal_3_0/cadenaoriginal_3_0.xslt", xml)
+                   : Transforma("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt", xml);
+}
 
 QString CadenaTimbreSat(const QByteArray& timbre) {
   return Transforma("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", timbre);
@@ -660,4 +667,29 @@ const std::vector<CasoDocumento>& CasosDocumento() {
      {"3002321"}},
   };
   return casos;
+}
+
+bool OpensslVerificaSello(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64) {
+  QTemporaryDir dir;
+  auto escribe = [&](const char* nombre, const QByteArray& datos) {
+    QFile f(dir.filePath(QLatin1String(nombre)));
+    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+  };
+  if (!escribe("cert.der", QByteArray::fromBase64(certificadoBase64)) || !escribe("cadena.txt", cadena) ||
+      !escribe("sello.bin", QByteArray::fromBase64(selloBase64)))
+    return false;
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start("openssl", {"x509", "-inform", "DER", "-in", "cert.der", "-pubkey", "-noout", "-out", "pub.pem"});
+  if (!p.waitForFinished() || p.exitCode() != 0) return false;
+  p.start("openssl", {"dgst", "-sha256", "-verify", "pub.pem", "-signature", "sello.bin", "cadena.txt"});
+  return p.waitForFinished() && p.exitCode() == 0 && p.readAllStandardOutput().contains("Verified OK");
+}
+
+QByteArray SinAddenda(const QByteArray& xml) {
+  const qsizetype inicio = xml.indexOf("<cfdi:Addenda>");
+  if (inicio < 0) return xml;
+  const qsizetype linea = xml.lastIndexOf('\n', inicio) + 1;
+  const qsizetype fin = xml.indexOf('\n', xml.indexOf("</cfdi:Addenda>")) + 1;
+  return xml.left(linea) + xml.mid(fin);
 }

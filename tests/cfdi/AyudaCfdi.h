@@ -71,6 +71,8 @@ QString CadenaSat(const QByteArray& xml);
 QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20);
 // The SAT's CFDI 3.3 original-string transform applied to an XML text (libxslt).
 QString CadenaSat33(const QByteArray& xml);
+// The SAT's CFDI 3.2 (or 3.0) original-string transform applied to an XML text.
+QString CadenaSat3x(const QByteArray& xml, bool version30);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd,
@@ -95,3 +97,10 @@ QString AtributoXml(const QByteArray& xml, const char* nombre);
 // Stores the original string of the saved document and seals it (test key);
 // fails the test when either shows a message.
 void Sella(EntornoCfdi& e, const QString& serie, int folio, bool pago = false);
+
+// OpenSSL itself checks a seal: `openssl dgst -sha256 -verify` of the string with
+// the public key of the certificate (base64 DER, as a CFDI carries it).
+bool OpensslVerificaSello(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64);
+// A CFDI file without its cfdi:Addenda, whose content the SAT schema's strict
+// wildcard refuses when it has no schema for it.
+QByteArray SinAddenda(const QByteArray& xml);
