@@ -29,6 +29,7 @@
 #include "company/forms/FormasEmpresa.h"
 #include "company/forms/frmfoliacion.h"
 #include "pac/forms/EsperaTimbrado.h"
+#include "pac/forms/frmConsultaCancelacion.h"
 #include "pac/forms/frmGridPacs.h"
 #include "pac/forms/frmManifiestoDfacture.h"
 #include "capture/forms/frmFacturar.h"
@@ -76,6 +77,8 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
   r.formas[QStringLiteral("frmRegeneradorCBB")] = FormaHija<frmRegeneradorCBB>();
+  r.formas[QStringLiteral("frmConsultaCancelacion")] =
+      FormaHija<frmConsultaCancelacion>(false, [](frmConsultaCancelacion& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmImportacionDatos")] = FormaHija<frmImportacionDatos>(true);
   r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);

@@ -66,6 +66,20 @@ QString ClaveSat(Conexion& c, const QVariant& v, int indice) {
   return clave.isEmpty() ? Texto(v).trimmed() : clave;
 }
 
+// A tax row as the program's own rows hold it: "Traslado" or "Retencion" (the
+// sheet may say "TRASLADO"), and the tax factor as its catalog key ("Tasa"), so
+// the CFDI carries the row with the SAT's spelling.
+QString TipoImpuesto(const QVariant& v) {
+  const QString tipo = Texto(v).trimmed().toUpper();
+  if (tipo == QLatin1String("TRASLADO")) return QStringLiteral("Traslado");
+  if (tipo == QLatin1String("RETENCION")) return QStringLiteral("Retencion");
+  return Texto(v).trimmed();
+}
+QString TipoFactor(Conexion& c, const QVariant& v) {
+  const QString factor = Texto(v).trimmed();
+  return AlmacenImportacion(c).BuscaClave("CAT_TIPOFACTOR", "C_TIPOFACTOR", {"C_TIPOFACTOR"}, factor).value_or(factor);
+}
+
 struct Documento {
   qint32 folioLibro = 0;
   QString serieLibro;
@@ -350,8 +364,9 @@ void Generacion::EscribeSecundarias(const Documento& doc, qint32 folio) {
         c_.Inserta(QStringLiteral("IMPUESTOS"),
                    {"FOLIO", "SERIE", "CONTROL", "PARTIDA", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO",
                     "DESCRIPCIONIMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"},
-                   {folio, serie_, control, ++partidas[control.toLongLong()], t(b, r, 4), t(b, r, 5), Numero(b.Valor(r, 6)),
-                    ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8), t(b, r, 9),
+                   {folio, serie_, control, ++partidas[control.toLongLong()], t(b, r, 4), TipoImpuesto(b.Valor(r, 5)),
+                    Numero(b.Valor(r, 6)), ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8),
+                    TipoFactor(c_, b.Valor(r, 9)),
                     Numero(b.Valor(r, 10)), Numero(b.Valor(r, 11))});
       }
   }
@@ -475,7 +490,8 @@ void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
       if (datos.emiteDocumento) {
         timbrado = datos.emiteDocumento(serie, folio, error);
       } else {
-        const ResultadoEmision r = EmiteDocumento(sesion, encabezado, detalle, serie, folio, datos.bAddendaPdf, {});
+        const ResultadoEmision r = EmiteDocumento(sesion, encabezado, detalle, serie, folio, datos.bAddendaPdf,
+                                                  datos.ganchosEmision);
         timbrado = r.timbrado;
         error = r.error;
       }

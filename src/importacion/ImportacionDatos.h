@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "capture/emision/GanchosEmision.h"
 #include "importacion/TablaVariante.h"
 
 struct Sesion;
@@ -80,6 +81,9 @@ public:
   // stored, else false and the PAC's or the failed step's text. Empty: the
   // program's issue pipeline.
   std::function<bool(const QString& serie, int folio, QString& error)> emiteDocumento;
+  // What that pipeline calls through (stamping, stamped file, printout); its
+  // defaults are the program's.
+  GanchosEmision ganchosEmision;
 
   // Kind choice: sets sTipoDocumento and the table pair for "FACTURA",
   // "NOTACREDITO" and "PAGO" (exact text); true when the text was one of them.

@@ -21,10 +21,10 @@ inline constexpr const char* kAtebRecuperacion = "AtebRecuperacionDireccion";
 inline constexpr const char* kAtebEspacioRetenciones = "AtebEspacioRetenciones";
 inline constexpr const char* kAtebEspacioCancelacion = "AtebEspacioCancelacion";
 inline constexpr const char* kAtebEspacioCancelacionRet = "AtebEspacioCancelacionRetenciones";
+// Ateb's cancellation-services endpoint: related documents, pending requests and
+// answers, all in the namespace of kAtebEspacioCancelacion.
 inline constexpr const char* kAtebCancelacion = "AtebCancelacionDireccion";
 inline constexpr const char* kSatEstatusDireccion = "ConsultaCFDISATDireccion";  // SAT's CFDI status service host
-inline constexpr const char* kAtebCancelacionServicios = "AtebCancelacionServiciosDireccion";  // receiver services host
-inline constexpr const char* kAtebEspacioCancelacionServicios = "AtebEspacioCancelacionServicios";
 inline constexpr const char* kRfcPacEnviaSolicitud = "sRfcPacEnviaSolicitud";  // RFC of the PAC that sends requests
 inline constexpr const char* kSegundosEspera = "PacSegundosEspera";
 inline constexpr const char* kSegundosConexion = "PacSegundosConexion";

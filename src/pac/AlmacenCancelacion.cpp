@@ -93,6 +93,23 @@ void AplicaEstatus(Conexion& con, const QString& tabla, const QString& serie, in
   t.Confirma();
 }
 
+void ConfirmaCancelacion(Conexion& con, const QString& tabla, const QString& serie, int folio,
+                         const std::optional<QString>& acuse) {
+  bool conocida = false;
+  for (const TipoTabla& k : kTipos) conocida = conocida || tabla == QLatin1String(k.tabla);
+  if (!conocida) throw ErrorBD{"tabla " + tabla};
+  Transaccion t(con);
+  if (acuse)
+    con.Ejecuta("UPDATE DATOSELECTRONICA SET ACUSECANCELACION = ? WHERE SERIE = ? AND FOLIO = ?", {*acuse, serie, folio});
+  con.Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '201' WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+  con.Ejecuta(QStringLiteral("UPDATE %1 SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {serie, folio});
+  t.Confirma();
+}
+
+void QuitaCodigoCancelacion(Conexion& con, const QString& serie, int folio) {
+  con.Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '' WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+}
+
 void ReemplazaPendientes(Conexion& con, const QStringList& uuids, const QString& respuesta) {
   Transaccion t(con);
   con.Ejecuta("DELETE FROM PPENDIENTES");
@@ -147,5 +164,52 @@ std::vector<FilaPendiente> Pendientes(Conexion& con) {
 }
 
 void VaciaPendientes(Conexion& con) { con.Ejecuta("DELETE FROM PPENDIENTES"); }
+
+std::vector<Contribuyente> Contribuyentes(Conexion& con) {
+  std::vector<Contribuyente> r;
+  Registros f = con.Consulta("SELECT RFC, EMPRESA FROM VARSIS ORDER BY RFC, EMPRESA");
+  while (f.Siguiente()) r.push_back({f.Texto("RFC"), f.Texto("EMPRESA")});
+  return r;
+}
+
+namespace {
+std::vector<FilaRespuesta> LeeRespuestas(Conexion& con, const QString& condicion, const QVariantList& valores) {
+  std::vector<FilaRespuesta> r;
+  Registros f = con.Consulta(QStringLiteral("SELECT UUID, FECHA, STATUS FROM ARECHAZO") + condicion, valores);
+  while (f.Siguiente()) r.push_back({f.Texto("UUID"), f.FechaHora("FECHA"), f.Texto("STATUS")});
+  return r;
+}
+}  // namespace
+
+std::vector<FilaRespuesta> Respuestas(Conexion& con, const QString& uuid) {
+  return LeeRespuestas(con, QStringLiteral(" WHERE UUID = ?"), {uuid});
+}
+
+std::vector<FilaRespuesta> ConsultaRespuestas(Conexion& con, const FiltroRespuestas& filtro) {
+  QStringList condiciones;
+  QVariantList valores;
+  if (!filtro.status.isEmpty()) {
+    condiciones << con.Pliega(QStringLiteral("STATUS")) + QStringLiteral(" = ") + con.Pliega(QStringLiteral("?"));
+    valores << filtro.status;
+  }
+  if (!filtro.uuid.isEmpty()) {
+    condiciones << QStringLiteral("UUID = ?");
+    valores << filtro.uuid;
+  }
+  if (filtro.dias) {
+    condiciones << QStringLiteral("FECHA >= ? AND FECHA < ?");
+    valores << QDateTime(filtro.dias->first, QTime(0, 0)) << QDateTime(filtro.dias->second.addDays(1), QTime(0, 0));
+  }
+  return LeeRespuestas(con, condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(" AND "),
+                       valores);
+}
+
+std::vector<FilaRelacionada> Relacionados(Conexion& con, const QString& uuid) {
+  std::vector<FilaRelacionada> r;
+  Registros f =
+      con.Consulta("SELECT RFCEMISOR, UUIDREL, TIPORELACIONADO, FECHA FROM CRELACIONADO WHERE UUID = ?", {uuid});
+  while (f.Siguiente()) r.push_back({f.Texto("RFCEMISOR"), f.Texto("UUIDREL"), f.Texto("TIPORELACIONADO"), f.FechaHora("FECHA")});
+  return r;
+}
 
 }  // namespace AlmacenCancelacion

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QDate>
+#include <QDateTime>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -57,6 +59,14 @@ std::optional<QVariant> CodigoActual(Conexion& con, const QString& serie, int fo
 void AplicaEstatus(Conexion& con, const QString& tabla, const QString& serie, int folio, const QString& codigo,
                    int cancelada);
 
+// A cancellation that the PAC's status service confirms: code "201" in
+// DATOSELECTRONICA, its acknowledgement when there is one, and CANCELADA of the
+// header row of `tabla` (a document kind's table), in one transaction.
+void ConfirmaCancelacion(Conexion& con, const QString& tabla, const QString& serie, int folio,
+                         const std::optional<QString>& acuse);
+// Empties the document's code in DATOSELECTRONICA.
+void QuitaCodigoCancelacion(Conexion& con, const QString& serie, int folio);
+
 // Receiver side.
 // Replaces the pending requests with these UUIDs (RESPUESTA `respuesta`,
 // STATUS "Pendientes"), in one transaction.
@@ -87,5 +97,34 @@ struct FilaPendiente {
 };
 std::vector<FilaPendiente> Pendientes(Conexion& con);
 void VaciaPendientes(Conexion& con);
+
+// The company's RFC and name of every VARSIS row, by RFC then name.
+struct Contribuyente {
+  QString rfc, empresa;
+};
+std::vector<Contribuyente> Contribuyentes(Conexion& con);
+
+// Answers recorded in ARECHAZO.
+struct FilaRespuesta {
+  QString uuid;
+  QDateTime fecha;
+  QString status;
+};
+std::vector<FilaRespuesta> Respuestas(Conexion& con, const QString& uuid);
+// Every condition is optional: the status compared without regard to case or
+// accents ("Aceptacion" finds "Aceptación"), the UUID, and the days from
+// `desde` to `hasta`, both whole.
+struct FiltroRespuestas {
+  QString status, uuid;
+  std::optional<std::pair<QDate, QDate>> dias;
+};
+std::vector<FilaRespuesta> ConsultaRespuestas(Conexion& con, const FiltroRespuestas& filtro);
+
+// Documents related to a queried UUID (CRELACIONADO).
+struct FilaRelacionada {
+  QString rfcEmisor, uuidRel, tipo;
+  QDateTime fecha;
+};
+std::vector<FilaRelacionada> Relacionados(Conexion& con, const QString& uuid);
 
 }  // namespace AlmacenCancelacion

@@ -41,20 +41,9 @@ std::optional<Solicitud> PreparaSolicitud(Sesion& s, const QString& ruta) {
     s.sErrorPAC = QStringLiteral("No se pudo leer el archivo ") + ruta;
     return std::nullopt;
   }
-  std::optional<AlmacenPac::CuentaVarsis> cuenta;
-  try {
-    cuenta = AlmacenPac::CuentaPacVarsis(*s.oConexion);
-  } catch (const ErrorBD& e) {
-    s.sErrorPAC = e.texto;
-    return std::nullopt;
-  }
+  const auto cuenta = LeeCuentaAteb(s);
   if (!cuenta) return std::nullopt;
-  if (!cuenta->usuario.isValid() || !cuenta->password.isValid()) {
-    s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado");
-    return std::nullopt;
-  }
-  return Solicitud{*archivo, cuenta->usuario.toString(),
-                   DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano)};
+  return Solicitud{*archivo, cuenta->usuario, cuenta->password};
 }
 
 void BorraSolicitud(const QString& ruta) {
@@ -192,6 +181,23 @@ bool ProcesaCancelacionRetencionATEB(Sesion& s, const QByteArray& cuerpo, const 
 }
 
 }  // namespace
+
+std::optional<CuentaAteb> LeeCuentaAteb(Sesion& s) {
+  std::optional<AlmacenPac::CuentaVarsis> cuenta;
+  try {
+    cuenta = AlmacenPac::CuentaPacVarsis(*s.oConexion);
+  } catch (const ErrorBD& e) {
+    s.sErrorPAC = e.texto;
+    return std::nullopt;
+  }
+  if (!cuenta) return std::nullopt;
+  if (!cuenta->usuario.isValid() || !cuenta->password.isValid()) {
+    s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado");
+    return std::nullopt;
+  }
+  return CuentaAteb{cuenta->usuario.toString(),
+                    DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano)};
+}
 
 namespace {
 // The five entities restored in order; `mayor` is the text taken for ">".

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct Sesion;
 
@@ -12,6 +13,14 @@ struct Sesion;
 // the user the outcome. True when a reply of Ateb was processed, whatever it said;
 // false when the account is missing or no reply could be processed (the reason in
 // sErrorPAC). A post without an answer is tried again up to three times.
+
+// The company's Ateb account of VARSIS, the password in clear. nullopt when
+// VARSIS has no row (sErrorPAC unchanged) or a value is null ("Debe especificar
+// usuario y contraseña para timbrado" in sErrorPAC).
+struct CuentaAteb {
+  QString usuario, password;
+};
+std::optional<CuentaAteb> LeeCuentaAteb(Sesion& s);
 
 // Operation CancelaCFDIs; the reply is read by its XML paths.
 bool CancelaCFDIATEB(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,

@@ -1,6 +1,8 @@
 #include "pac/ReceptorDfacture.h"
 
 #include "pac/AlmacenCancelacion.h"
+#include "pac/AlmacenPac.h"
+#include "pac/ArchivosPac.h"
 #include "pac/CancelacionDfacture.h"
 #include "pac/EsperaPac.h"
 #include "pac/ServicioDfacture.h"
@@ -202,4 +204,72 @@ bool ConsultaRelacionadosDfacture(Sesion& s, const QString& rfc, const QString& 
     Muestra(s, aviso, Icono::Ninguno);
   }
   return false;
+}
+
+bool LeeRespuestaEstatusDfacture(Sesion& s, const QString& respuesta, const QString& documento, const QString& serie,
+                                 int folio, const QString& modo) {
+  DocumentoXml d;
+  if (respuesta.trimmed().isEmpty() || !d.Carga(respuesta)) {
+    s.sErrorPAC = kSinConexion;
+    return false;
+  }
+  const QString op = QStringLiteral("ConsultarEstatusCFDI");
+  const QString codigo = Miembro(d, op, "codigo");
+  const QString mensaje = Miembro(d, op, "mensaje");
+  const bool pasiva = modo == QLatin1String("PASIVA");
+  if (codigo == QLatin1String("100")) {
+    const QString estado = Miembro(d, op, "estado");
+    const QString cancelable = Miembro(d, op, "EsCancelable");
+    const QString estatus = Miembro(d, op, "EstatusCancelacion");
+    try {
+      const auto actual = AlmacenCancelacion::CodigoActual(*s.oConexion, serie, folio);
+      const QString codigoActual = actual ? actual->toString() : QString();
+      if (actual && estado == QLatin1String("Cancelado") &&
+          (codigoActual == QLatin1String("211") || codigoActual == QLatin1String("214"))) {
+        const QString tabla = AlmacenCancelacion::TablaDeSerie(*s.oConexion, serie);
+        if (tabla.isEmpty()) {
+          s.sErrorPAC = QStringLiteral("La serie ") + serie + QStringLiteral(" no tiene un tipo de documento conocido");
+        } else {
+          std::optional<QString> acuse;
+          QString texto;
+          if (ConsultaAcuseDfacture(s, serie, folio, texto) && !texto.trimmed().isEmpty()) acuse = texto;
+          AlmacenCancelacion::ConfirmaCancelacion(*s.oConexion, tabla, serie, folio, acuse);
+          if (acuse) {
+            const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
+            GuardaAcuseCancelacion(s, carpeta.isEmpty() ? QString() : RutaAcuseCancelacion(carpeta, serie, folio),
+                                   *acuse);
+          }
+        }
+      } else if (actual && estado == QLatin1String("Vigente") && codigoActual == QLatin1String("211") &&
+                 estatus != QLatin1String("En proceso")) {
+        AlmacenCancelacion::QuitaCodigoCancelacion(*s.oConexion, serie, folio);
+      }
+    } catch (const ErrorBD& e) {
+      s.sErrorPAC = e.texto;
+      Muestra(s, QStringLiteral("No se pudo guardar la respuesta del PAC: ") + e.texto, Icono::Critico);
+    }
+    if (pasiva) {
+      QString texto = QStringLiteral("Comprobante: ") + documento;
+      const std::pair<const char*, QString> partes[] = {
+          {"Estado: ", estado}, {"Estado de cancelación: ", estatus}, {"Informacion del comprobante: ", cancelable}};
+      for (const auto& [etiqueta, valor] : partes)
+        if (!valor.isEmpty()) texto += QStringLiteral("\r\n") + QString::fromUtf8(etiqueta) + valor + QLatin1Char('.');
+      Muestra(s, texto, Icono::Informacion);
+    }
+    return true;
+  }
+  struct Aviso {
+    const char* codigo;
+    const char* texto;
+  };
+  static const Aviso kAvisos[] = {{"215", "Alguno de los parámetros de entrada no es válido"},
+                                  {"602", "Comprobante no encontrado"},
+                                  {"601", "La expresión impresa no es válida"}};
+  for (const Aviso& a : kAvisos)
+    if (codigo == QLatin1String(a.codigo)) {
+      if (pasiva) Muestra(s, mensaje.isEmpty() ? QString::fromUtf8(a.texto) : mensaje, Icono::Informacion);
+      return true;
+    }
+  Muestra(s, kProblemas + mensaje, Icono::Critico);
+  return !codigo.isEmpty();
 }

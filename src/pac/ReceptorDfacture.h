@@ -20,3 +20,14 @@ bool RespondeSolicitudDfacture(Sesion& s, const QString& rfc, const QString& uui
 // ConsultarRelacionadosCFDI, posted once (sStatusHTTP set); true only for "2000"
 // with CRELACIONADO rewritten.
 bool ConsultaRelacionadosDfacture(Sesion& s, const QString& rfc, const QString& uuid);
+
+// The reply of ConsultarEstatusCFDI for the document `serie`-`folio` (named
+// `documento` in the message). Code "100": "Cancelado" confirms a cancellation
+// in process (211 or 214): code 201, the acknowledgement when it can be fetched
+// (stored and written to the series' folder) and CANCELADA of the document's own
+// header table, together; "Vigente" with 211 and no cancellation in process
+// empties the code. With `modo` "PASIVA" the outcome is shown. True after a
+// reply with a code; false, with nothing changed, for a reply that is not XML
+// ("Sin conexión a internet") or has no code.
+bool LeeRespuestaEstatusDfacture(Sesion& s, const QString& respuesta, const QString& documento, const QString& serie,
+                                 int folio, const QString& modo);

@@ -84,6 +84,11 @@ bool ProcesaTimbreATEB(Sesion& s, const QString& rutaXml, const QString& resulta
 
 QByteArray SobreAteb(const QString& espacio, const QString& operacion, const QString& usuario,
                      const QString& password, const QByteArray& documento, const QString& campo) {
+  return SobreAtebTexto(espacio, operacion, usuario, password, campo, QString::fromLatin1(documento.toBase64()));
+}
+
+QByteArray SobreAtebTexto(const QString& espacio, const QString& operacion, const QString& usuario,
+                          const QString& password, const QString& campo, const QString& valor) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
@@ -91,7 +96,7 @@ QByteArray SobreAteb(const QString& espacio, const QString& operacion, const QSt
              "<UserName>%2</UserName><Password>%3</Password></AuthenticationHeader></soap:Header><soap:Body>"
              "<%4 xmlns=\"%1\"><%6>%5</%6></%4></soap:Body></soap:Envelope>")
       .arg(espacio.toHtmlEscaped(), usuario.toHtmlEscaped(), password.toHtmlEscaped(), operacion,
-           QString::fromLatin1(documento.toBase64()), campo)
+           valor.toHtmlEscaped(), campo)
       .toUtf8();
 }
 

@@ -19,6 +19,9 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
 QByteArray SobreAteb(const QString& espacio, const QString& operacion, const QString& usuario,
                      const QString& password, const QByteArray& documento,
                      const QString& campo = QStringLiteral("cfdiBytes"));
+// The same envelope with a text value (escaped) in `campo`.
+QByteArray SobreAtebTexto(const QString& espacio, const QString& operacion, const QString& usuario,
+                          const QString& password, const QString& campo, const QString& valor);
 
 // The refusal items of an Ateb result: CR LF and the quoted text of each
 // "Descripcion=" item that a "/>" follows, in order.

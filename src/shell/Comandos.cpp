@@ -15,7 +15,8 @@ const std::vector<BotonBarra>& BotonesBarra() {
        {QStringLiteral("Generación de Documentos"), QStringLiteral("Recepción de Pagos"), QStringLiteral("Retenciones")}},
       {5, QStringLiteral("Generar Facturas"), QStringLiteral("Generación de Facturas Electronicas"), false, {}},
       {6, QStringLiteral("Generar Notas"), QStringLiteral("Generación de Nota de Crédito Elec"), false, {}},
-      {7, QStringLiteral("Documentos"), QStringLiteral("Visualización de Documentos Electronicos"), true, {}},
+      {7, QStringLiteral("Documentos"), QStringLiteral("Visualización de Documentos Electronicos"), true,
+       {QString::fromUtf8("Servicios De Cancelación")}},
       {8, QStringLiteral("Cancelación de Documentos V2.0"), QStringLiteral("Cancelación de Documentos V2.0"), false, {}},
       {9, QStringLiteral("Reportes"), QStringLiteral("Generación de Reporte a SHCP"), true, {}},
       {10, QStringLiteral("Usuarios"), QStringLiteral("Permiso de Usuarios"), true, {}},
@@ -54,6 +55,9 @@ const std::vector<Comando>& Comandos() {
       {QStringLiteral("Clientes"), QStringLiteral("p_visualizar_clientes"), A::Forma, QStringLiteral("frmGridClientes")},
       {QStringLiteral("Articulos"), QStringLiteral("p_visualizar_articulos"), A::Forma, QStringLiteral("frmGridArticulos")},
       {QStringLiteral("Descargas"), {}, A::Forma, QStringLiteral("frmDescargas")},
+      // The receiver-side cancellation console asks for the cancellation flag.
+      {QString::fromUtf8("Servicios De Cancelación"), QStringLiteral("p_cancelar_documentos"), A::Forma,
+       QStringLiteral("frmConsultaCancelacion")},
       // The about box's migration and regenerators ask for every right.
       {QStringLiteral("Importar Catalogos"), QStringLiteral("p_todo"), A::Forma, QStringLiteral("FrmMigrarDatos")},
       {QStringLiteral("Regenerador"), QStringLiteral("p_todo"), A::Forma, QStringLiteral("frmRegenerador")},

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QUrl>
 #include <QUuid>
@@ -683,4 +685,29 @@ void CargaCatalogosNotarios(Conexion& c) {
     Fila(c, "CAT_TIPOINMUEBLE", {{"CLAVE", clave}, {"DESCRIPCION", QString::fromUtf8(descripcion)}});
   if (c.Escalar("SELECT COUNT(*) FROM CAT_PAIS WHERE C_PAIS = 'MEX'").toInt() == 0)
     Fila(c, "CAT_PAIS", {{"C_PAIS", "MEX"}, {"DESCRIPCION", QString::fromUtf8("México")}});
+}
+
+bool OpensslVerificaSello(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64) {
+  QTemporaryDir dir;
+  auto escribe = [&](const char* nombre, const QByteArray& datos) {
+    QFile f(dir.filePath(QLatin1String(nombre)));
+    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+  };
+  if (!escribe("cert.der", QByteArray::fromBase64(certificadoBase64)) || !escribe("cadena.txt", cadena) ||
+      !escribe("sello.bin", QByteArray::fromBase64(selloBase64)))
+    return false;
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start("openssl", {"x509", "-inform", "DER", "-in", "cert.der", "-pubkey", "-noout", "-out", "pub.pem"});
+  if (!p.waitForFinished() || p.exitCode() != 0) return false;
+  p.start("openssl", {"dgst", "-sha256", "-verify", "pub.pem", "-signature", "sello.bin", "cadena.txt"});
+  return p.waitForFinished() && p.exitCode() == 0 && p.readAllStandardOutput().contains("Verified OK");
+}
+
+QByteArray SinAddenda(const QByteArray& xml) {
+  const qsizetype inicio = xml.indexOf("<cfdi:Addenda>");
+  if (inicio < 0) return xml;
+  const qsizetype linea = xml.lastIndexOf('\n', inicio) + 1;
+  const qsizetype fin = xml.indexOf('\n', xml.indexOf("</cfdi:Addenda>")) + 1;
+  return xml.left(linea) + xml.mid(fin);
 }

@@ -101,3 +101,10 @@ QString AtributoXml(const QByteArray& xml, const char* nombre);
 // Stores the original string of the saved document and seals it (test key);
 // fails the test when either shows a message.
 void Sella(EntornoCfdi& e, const QString& serie, int folio, bool pago = false);
+
+// OpenSSL itself checks a seal: `openssl dgst -sha256 -verify` of the string with
+// the public key of the certificate (base64 DER, as a CFDI carries it).
+bool OpensslVerificaSello(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64);
+// A CFDI file without its cfdi:Addenda, whose content the SAT schema's strict
+// wildcard refuses when it has no schema for it.
+QByteArray SinAddenda(const QByteArray& xml);

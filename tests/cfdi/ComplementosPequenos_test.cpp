@@ -1,10 +1,6 @@
 // The small complements in a sealed CFDI 4.0: the XML validates against the SAT
 // schemas, the SAT transform of the XML is the stored string and OpenSSL verifies
 // the seal; values are trimmed with blank runs collapsed and escaped in the XML.
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/DocumentoCfdi.h"
 #include "cfdi/XmlCfdi40.h"
@@ -185,28 +181,6 @@ const std::vector<Caso>& Casos() {
   return casos;
 }
 
-QString Escribe(const QString& nombre, const QByteArray& bytes) {
-  const QString ruta = CarpetaTemporal() + u'/' + nombre;
-  QFile f(ruta);
-  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  f.write(bytes);
-  return ruta;
-}
-
-// OpenSSL's own verdict on the seal over the original string.
-bool OpenSslVerifica(const QString& cadena, const QString& sello) {
-  QProcess x509;
-  x509.start("openssl", {"x509", "-inform", "DER", "-in", DatoPrueba("cfdi/csd/EKU9003173C9.cer"), "-pubkey", "-noout"});
-  x509.waitForFinished();
-  const QString llave = Escribe("publica.pem", x509.readAllStandardOutput());
-  const QString firma = Escribe("sello.bin", QByteArray::fromBase64(sello.toLatin1()));
-  const QString texto = Escribe("cadena.txt", cadena.toUtf8());
-  QProcess dgst;
-  dgst.start("openssl", {"dgst", "-sha256", "-verify", llave, "-signature", firma, texto});
-  dgst.waitForFinished();
-  return dgst.exitCode() == 0 && dgst.readAllStandardOutput().contains("Verified OK");
-}
-
 class ComplementosPequenos : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(ComplementosPequenos, XmlValidoConLaCadenaYElSello) {
@@ -225,7 +199,8 @@ TEST_P(ComplementosPequenos, XmlValidoConLaCadenaYElSello) {
   const QString guardada =
       e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {"A", 10}).toString();
   EXPECT_EQ(CadenaSat(xml).toStdString(), guardada.toStdString());
-  EXPECT_TRUE(OpenSslVerifica(guardada, AtributoXml(xml, "Sello")));
+  EXPECT_TRUE(OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), guardada.toUtf8(),
+                                   AtributoXml(xml, "Sello").toLatin1()));
   const QString texto = QString::fromUtf8(xml) + guardada;
   for (const char* c : caso.contiene)
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c))) << c << "\n" << guardada.toStdString();

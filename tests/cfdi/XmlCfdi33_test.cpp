@@ -28,25 +28,6 @@ void Sella33(EntornoCfdi& e, const QString& serie = "A", int folio = 10) {
   ASSERT_FALSE(Dato(e, "SELLO", serie, folio).isEmpty());
 }
 
-// OpenSSL itself checks the seal: the SHA-256 signature of the string under the
-// public key of the certificate the document carries.
-bool OpenSslVerifica(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64) {
-  QTemporaryDir dir;
-  auto escribe = [&](const char* nombre, const QByteArray& datos) {
-    QFile f(dir.filePath(QLatin1String(nombre)));
-    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
-  };
-  if (!escribe("cert.der", QByteArray::fromBase64(certificadoBase64)) || !escribe("cadena.txt", cadena) ||
-      !escribe("sello.bin", QByteArray::fromBase64(selloBase64)))
-    return false;
-  QProcess p;
-  p.setWorkingDirectory(dir.path());
-  p.start("openssl", {"x509", "-inform", "DER", "-in", "cert.der", "-pubkey", "-noout", "-out", "pub.pem"});
-  if (!p.waitForFinished() || p.exitCode() != 0) return false;
-  p.start("openssl", {"dgst", "-sha256", "-verify", "pub.pem", "-signature", "sello.bin", "cadena.txt"});
-  return p.waitForFinished() && p.exitCode() == 0 && p.readAllStandardOutput().contains("Verified OK");
-}
-
 // What every written 3.3 file must satisfy, against what no one here wrote.
 void RevisaXml33(EntornoCfdi& e, const ResultadoXML& r, const QString& serie = "A", int folio = 10) {
   ASSERT_TRUE(r.escrito) << r.error.toStdString();
@@ -59,7 +40,7 @@ void RevisaXml33(EntornoCfdi& e, const ResultadoXML& r, const QString& serie = "
   EXPECT_EQ(ErroresEsquema33(xml).toStdString(), "");
   const QString sat = CadenaSat33(xml);
   EXPECT_EQ(sat.toStdString(), Dato(e, "CADENAORIG", serie, folio).toStdString());
-  EXPECT_TRUE(OpenSslVerifica(AtributoXml(xml, "Certificado").toLatin1(), sat.toUtf8(), AtributoXml(xml, "Sello").toLatin1()));
+  EXPECT_TRUE(OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), sat.toUtf8(), AtributoXml(xml, "Sello").toLatin1()));
   EXPECT_EQ(AtributoXml(xml, "NoCertificado"), Dato(e, "NOCERTIFICADO", serie, folio));
 }
 

@@ -38,31 +38,8 @@ void Sella33(EntornoCfdi& e, const QString& serie, int folio, bool pago = false)
 // OpenSSL itself checks a file's seal: `openssl dgst -sha256 -verify` with the
 // public key of the certificate the file carries, over the SAT transform's string.
 bool OpenSslVerifica(const QByteArray& xml) {
-  QTemporaryDir dir;
-  auto escribe = [&](const char* nombre, const QByteArray& datos) {
-    QFile f(dir.filePath(QLatin1String(nombre)));
-    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
-  };
-  if (!escribe("cert.der", QByteArray::fromBase64(AtributoXml(xml, "Certificado").toLatin1())) ||
-      !escribe("cadena.txt", CadenaSat33(xml).toUtf8()) ||
-      !escribe("sello.bin", QByteArray::fromBase64(AtributoXml(xml, "Sello").toLatin1())))
-    return false;
-  QProcess p;
-  p.setWorkingDirectory(dir.path());
-  p.start("openssl", {"x509", "-inform", "DER", "-in", "cert.der", "-pubkey", "-noout", "-out", "pub.pem"});
-  if (!p.waitForFinished() || p.exitCode() != 0) return false;
-  p.start("openssl", {"dgst", "-sha256", "-verify", "pub.pem", "-signature", "sello.bin", "cadena.txt"});
-  return p.waitForFinished() && p.exitCode() == 0 && p.readAllStandardOutput().contains("Verified OK");
-}
-
-// The file without its cfdi:Addenda, whose content the SAT schema's strict
-// wildcard refuses when it has no schema for it.
-QByteArray SinAddenda(const QByteArray& xml) {
-  const qsizetype inicio = xml.indexOf("<cfdi:Addenda>");
-  if (inicio < 0) return xml;
-  const qsizetype linea = xml.lastIndexOf('\n', inicio) + 1;
-  const qsizetype fin = xml.indexOf('\n', xml.indexOf("</cfdi:Addenda>")) + 1;
-  return xml.left(linea) + xml.mid(fin);
+  return OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), CadenaSat33(xml).toUtf8(),
+                              AtributoXml(xml, "Sello").toLatin1());
 }
 
 // Issues the sealed document the way the program does: its file goes to the fake

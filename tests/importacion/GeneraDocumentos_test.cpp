@@ -1,6 +1,3 @@
-#include <QFile>
-#include <QTextStream>
-
 #include "ImportacionPrueba.h"
 #include "importacion/GeneraDocumentosImportados.h"
 #include "platform/db/Conexion.h"
@@ -13,31 +10,11 @@ namespace {
 // of the workbook, imported by an earlier run.
 struct BaseImportacion : EmpresaPrueba {
   BaseImportacion() {
-    for (const char* t : {"CAT_TIPODECOMPROBANTE", "CAT_METODOPAGO", "CAT_FORMAPAGO", "CAT_CODIGOPOSTAL", "CAT_PAIS",
-                          "CAT_USOCFDI", "CAT_MONEDA", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_EXPORTACION",
-                          "CAT_OBJETOIMP", "CAT_ADUANA", "CAT_IMPUESTO", "CAT_TIPOFACTOR", "CAT_TASAOCUOTA",
-                          "CAT_TIPORELACION", "CAT_PERIODICIDAD", "CAT_MESES", "CAT_REGIMENFISCAL"})
-      Carga(QString::fromLatin1(t));
+    for (const char* t : kCatalogosImportacion) CargaCatalogoMaestro(*con, QString::fromLatin1(t));
     con->Inserta("SUCURSALES", {"SUCURSAL"}, {"1"});
     con->Inserta("CLAFIEL", {"SERIE", "TIPO_DOCUMENTO", "SUCURSAL"}, {"A", "Facturas", "1"});
     con->Inserta("FACTURAS", {"SUCURSAL", "SERIE", "FOLIO", "SERIEANTERIOR", "FOLIOANTERIOR", "GENFACTURA"},
                  {"1", "A", 7, "W", 5, "A"});
-  }
-  void Carga(const QString& tabla) {
-    QFile f(DatoPrueba(QStringLiteral("catalogs/maestros/%1.tsv").arg(tabla)));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << tabla.toStdString();
-    QTextStream s(&f);
-    s.setEncoding(QStringConverter::Utf8);
-    const QStringList columnas = s.readLine().split('\t');
-    con->Ejecuta("DELETE FROM " + tabla);
-    Transaccion tr(*con);
-    while (!s.atEnd()) {
-      const QStringList valores = s.readLine().split('\t');
-      QVariantList v;
-      for (int i = 0; i < columnas.size(); ++i) v << (valores.value(i).isEmpty() ? QVariant() : QVariant(valores.value(i)));
-      con->Inserta(tabla, columnas, v);
-    }
-    tr.Confirma();
   }
   // Loads the workbook and runs the generation as "Generar" does for series A.
   void Importa(ImportacionDatos& d, const QString& libro) {
@@ -141,9 +118,9 @@ TEST(GeneraDocumentos, GuardaLosDocumentosDelLibro) {
                                  {"10", "1", "ART-1", "1", "H87"}}));
   // Each line's taxes numbered from 1, stored by their SAT key.
   EXPECT_EQ(b.Filas("SELECT FOLIO, CONTROL, PARTIDA, RETENCIONOTRASLADO, IMPUESTO FROM IMPUESTOS ORDER BY FOLIO, CONTROL, PARTIDA"),
-            (QList<QStringList>{{"8", "1", "1", "TRASLADO", "002"},
-                                 {"8", "1", "2", "RETENCION", "001"},
-                                 {"8", "2", "1", "TRASLADO", "002"}}));
+            (QList<QStringList>{{"8", "1", "1", "Traslado", "002"},
+                                 {"8", "1", "2", "Retencion", "001"},
+                                 {"8", "2", "1", "Traslado", "002"}}));
   const auto addenda = b.Filas("SELECT FOLIO, PARTIDA, NOMCAMPO, VALORCAMPO FROM ADDENDA ORDER BY PARTIDA");
   ASSERT_EQ(addenda.size(), 3);
   EXPECT_EQ(addenda[0][0], "8");

@@ -4,13 +4,16 @@
 // that records its messages.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
+#include <QTextStream>
 #include <QJsonObject>
 #include <QMap>
 
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "company/EmpresaPrueba.h"
 #include "importacion/ImportacionDatos.h"
+#include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
 inline void PrintTo(const QStringList& l, std::ostream* os) {
@@ -101,3 +104,28 @@ struct SesionImportacion {
     datos.CargarLibro();
   }
 };
+
+// Replaces a SAT catalog table with its rows in tests/data/catalogs/maestros.
+inline void CargaCatalogoMaestro(Conexion& con, const QString& tabla) {
+  QFile f(DatoPrueba(QStringLiteral("catalogs/maestros/%1.tsv").arg(tabla)));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << tabla.toStdString();
+  QTextStream s(&f);
+  s.setEncoding(QStringConverter::Utf8);
+  const QStringList columnas = s.readLine().split('\t');
+  Transaccion tr(con);
+  con.Ejecuta("DELETE FROM " + tabla);
+  while (!s.atEnd()) {
+    const QStringList valores = s.readLine().split('\t');
+    QVariantList v;
+    for (int i = 0; i < columnas.size(); ++i) v << (valores.value(i).isEmpty() ? QVariant() : QVariant(valores.value(i)));
+    con.Inserta(tabla, columnas, v);
+  }
+  tr.Confirma();
+}
+
+// The catalogs the import checks its rows against.
+inline const char* const kCatalogosImportacion[] = {
+    "CAT_TIPODECOMPROBANTE", "CAT_METODOPAGO", "CAT_FORMAPAGO",   "CAT_CODIGOPOSTAL", "CAT_PAIS",
+    "CAT_USOCFDI",           "CAT_MONEDA",     "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_EXPORTACION",
+    "CAT_OBJETOIMP",         "CAT_ADUANA",     "CAT_IMPUESTO",    "CAT_TIPOFACTOR",   "CAT_TASAOCUOTA",
+    "CAT_TIPORELACION",      "CAT_PERIODICIDAD", "CAT_MESES",     "CAT_REGIMENFISCAL"};

@@ -160,4 +160,95 @@ TEST_F(ReceptorDfacture, RelacionadosPorElementos) {
   EXPECT_EQ(Filas("SELECT UUIDREL FROM CRELACIONADO ORDER BY UUIDREL"), (QStringList{"P-1", "P-2"}));
 }
 
+TEST_F(ReceptorDfacture, EstatusDfactureConfirmaLaCancelacionEnSuTabla) {
+  // Credit note A-5 (series A of kind NotasCred) and an invoice A-5 that is
+  // another document: only the note's header may be marked.
+  ASSERT_TRUE(con->CreaTabla(*BuscaTabla("NOTASCRED")));
+  con->Ejecuta("UPDATE CLAFIEL SET TIPO_DOCUMENTO = 'NotasCred'");
+  AgregaDocumento("NOTASCRED", "", "A", 5, "XAXX010101000", "10", "");
+  Inserta("FACTURAS", {{"SERIE", "A"}, {"FOLIO", 5}, {"CANCELADA", 0}});
+  const QString acuseSat = "<Acuse Fecha=\"2024-03-01\"><Folios><UUID>U-5</UUID></Folios></Acuse>";
+  bool hayAcuse = true;
+  responde = [&](const httplib::Request& req, httplib::Response& r) {
+    const QString accion = QString::fromStdString(req.get_header_value("SOAPAction"));
+    const QString op = accion.mid(accion.lastIndexOf('/') + 1);
+    if (op == "AcuseCancelacion") {
+      r.status = hayAcuse ? 200 : 500;
+      r.set_content(hayAcuse ? RespuestaDfacture(op, "<a:acuse>" + ("\xEF\xBB\xBF" + acuseSat.toUtf8()).toBase64() +
+                                                         "</a:acuse>")
+                             : std::string("<html>error</html>"),
+                    "text/xml");
+    }
+  };
+  auto estatus = [](const QString& codigo, const QString& estado, const QString& proceso) {
+    return QString::fromStdString(RespuestaDfacture(
+        "ConsultarEstatusCFDI", "<a:codigo>" + codigo + "</a:codigo><a:mensaje/><a:estado>" + estado +
+                                    "</a:estado><a:EsCancelable>Cancelable sin aceptación</a:EsCancelable>"
+                                    "<a:EstatusCancelacion>" + proceso + "</a:EstatusCancelacion>"));
+  };
+  const QString archivo = carpeta.path() + "/CancelXMLAcuseA5.xml";
+  struct Caso {
+    const char* nombre;
+    const char* codigo;  // stored before
+    QString respuesta;
+    bool acuse;
+    const char* modo;
+    bool resultado;
+    const char* codigoFinal;
+    QString acuseFinal;
+    int cancelada;
+    QStringList textos;
+  };
+  const QString kCompleto = QString::fromUtf8(
+      "Comprobante: NC A-5\r\nEstado: Cancelado.\r\nEstado de cancelación: Cancelado sin aceptación."
+      "\r\nInformacion del comprobante: Cancelable sin aceptación.");
+  const Caso casos[] = {
+      {"214 cancelado", "214", estatus("100", "Cancelado", QString::fromUtf8("Cancelado sin aceptación")), true,
+       "PASIVA", true, "201", acuseSat, 1, {kCompleto}},
+      {"201 ya cancelado", "201", estatus("100", "Cancelado", ""), true, "MASIVO", true, "201", "previo", 0, {}},
+      {"211 sin acuse", "211", estatus("100", "Cancelado", ""), false, "MASIVO", true, "201", "previo", 1, {}},
+      {"211 vigente", "211", estatus("100", "Vigente", ""), true, "MASIVO", true, "", "previo", 0, {}},
+      {"211 en proceso", "211", estatus("100", "Vigente", "En proceso"), true, "PASIVA", true, "211", "previo", 0,
+       {"Comprobante: NC A-5\r\nEstado: Vigente.\r\nEstado de cancelación: En proceso.\r\nInformacion del "
+        "comprobante: Cancelable sin aceptaci\u00f3n."}},
+      {"602", "211", estatus("602", "", ""), true, "PASIVA", true, "211", "previo", 0, {"Comprobante no encontrado"}},
+      {"602 silencioso", "211", estatus("602", "", ""), true, "MASIVO", true, "211", "previo", 0, {}},
+      {"otro codigo", "211", estatus("300", "", ""), true, "MASIVO", true, "211", "previo", 0,
+       {"Ocurrieron problemas al consultar los documentos pendientes: "}},
+      {"falla sin codigo", "214",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault/></s:Body></s:Envelope>",
+       true, "MASIVO", false, "214", "previo", 0, {"Ocurrieron problemas al consultar los documentos pendientes: "}},
+      {"HTML", "214", "<html><body>Error", true, "PASIVA", false, "214", "previo", 0, {}},
+  };
+  for (const Caso& c : casos) {
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'U-5', CODIGOCANCELACION = ?, ACUSECANCELACION = 'previo'",
+                 {c.codigo});
+    con->Ejecuta("UPDATE NOTASCRED SET CANCELADA = 0");
+    QFile::remove(archivo);
+    mensajes.mensajes.clear();
+    hayAcuse = c.acuse;
+    EXPECT_EQ(LeeRespuestaEstatusDfacture(s, c.respuesta, "NC A-5", "A", 5, c.modo), c.resultado) << c.nombre;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "CODIGOCANCELACION", "A", 5).toString(), c.codigoFinal) << c.nombre;
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "ACUSECANCELACION", "A", 5).toString(), c.acuseFinal) << c.nombre;
+    EXPECT_EQ(Columna("NOTASCRED", "CANCELADA", "A", 5).toInt(), c.cancelada) << c.nombre;
+    EXPECT_EQ(Columna("FACTURAS", "CANCELADA", "A", 5).toInt(), 0) << c.nombre;
+    EXPECT_EQ(mensajes.Textos(), c.textos) << c.nombre;
+    QFile f(archivo);
+    EXPECT_EQ(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("(sin archivo)"),
+              c.cancelada && c.acuse ? acuseSat : QString("(sin archivo)"))
+        << c.nombre;
+  }
+  EXPECT_EQ(s.sErrorPAC, QString::fromUtf8("Sin conexión a internet"));
+  // The three writes go together: a failing mark keeps the code and the acknowledgement.
+  con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '214', ACUSECANCELACION = 'previo'");
+  con->FijaObservador([](const QString& sql) {
+    if (sql.startsWith("UPDATE NOTASCRED")) throw ErrorBD{"bloqueada"};
+  });
+  hayAcuse = true;
+  EXPECT_TRUE(LeeRespuestaEstatusDfacture(s, estatus("100", "Cancelado", ""), "NC A-5", "A", 5, "MASIVO"));
+  con->FijaObservador({});
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "CODIGOCANCELACION", "A", 5).toString(), "214");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "ACUSECANCELACION", "A", 5).toString(), "previo");
+}
+
 }  // namespace

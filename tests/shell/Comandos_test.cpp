@@ -49,6 +49,9 @@ TEST_F(ComandosTest, PermisosDeCadaComando) {
       {"sin banderas", {}, "Contribuyente", negado},
       {"catalogos", {{"p_importar_catalogos", 1}}, "Importación Catálogos 4.0", TextoModuloNoDisponible("Importación Catálogos 4.0")},
       {"catalogos sin bandera", {{"p_importar_documentos", 1}}, "Catálogos Carta Porte", negado},
+      {"cancelar: consola", {{"p_cancelar_documentos", 1}}, "Servicios De Cancelación",
+       TextoModuloNoDisponible(QString::fromUtf8("Servicios De Cancelación"))},
+      {"consola sin bandera", {{"p_visualizar_documentos", 1}}, "Servicios De Cancelación", negado},
       {"boton sin comando", {{"p_todo", 1}}, "Generar Facturas", QString()},
   };
   for (const auto& c : casos) {

@@ -83,8 +83,9 @@ constexpr Ajuste kAjustes[] = {
     // Ateb's withholding-document stamping namespace (https://<host>/retencion/).
     {"AtebEspacioRetenciones", "", false},
     // Ateb's cancellation services: CFDI namespace (https://<host>/cancelaservices),
-    // withholding namespace (https://<host>/cancelaret/) and the related-documents
-    // endpoint (https://<host>/CancelacionServices/CancelacionServices.asmx).
+    // withholding namespace (https://<host>/cancelaret/) and the receiver-side
+    // services endpoint (https://<host>/CancelacionServices/CancelacionServices.asmx:
+    // related documents, pending requests, answers).
     {"AtebEspacioCancelacion", "", false},
     {"AtebEspacioCancelacionRetenciones", "", false},
     {"AtebCancelacionDireccion", "", false},

@@ -1,0 +1,264 @@
+// Imported documents issued through the program's own pipeline: seal, fake PAC on
+// 127.0.0.1, stamped file and printout request, checked against the SAT schemas,
+// the SAT transform and OpenSSL.
+#include <QFile>
+#include <chrono>
+#include <thread>
+
+#include "ImportacionPrueba.h"
+#include "cfdi/AyudaCfdi.h"
+#include "cfdi/PacFalso.h"
+#include "importacion/GeneraDocumentosImportados.h"
+#include "pac/AjustesPac.h"
+#include "pac/RotacionPacs.h"
+#include "platform/db/Conexion.h"
+
+namespace {
+
+// The header's tax totals of a one-line invoice of 100 with IVA 16%.
+const Valores kTotalesIva{{"TOTALIMPUESTOSTRASLADADOS", 16}, {"TOTALIMPUESTOSRETENIDOS", 0}};
+
+// The issuer EKU9003173C9 (the SAT test certificate) with its branch "1" and
+// invoice series "A"; folio 7 of the series is W-5 of the workbooks, imported and
+// stamped by an earlier run. The fake PAC is the only PAC of the rotation.
+class EmisionImportados : public ::testing::Test {
+protected:
+  EmisionImportados() {
+    for (const char* t : kCatalogosImportacion) CargaCatalogoMaestro(e.con(), QString::fromLatin1(t));
+    Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
+    Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "01000"}, {"REGIMEN", "601"}});
+    e.AgregaSerie("A", "Facturas", "30001000000500003416");
+    Fila(e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 7}, {"SERIEANTERIOR", "W"},
+                               {"FOLIOANTERIOR", 5}, {"GENFACTURA", "A"}});
+    pac.ConfiguraDfacture(e.sesion);
+    PacFalso::FijaRotacion(e.sesion, {kPacDfacture});
+  }
+
+  // Loads the workbook and runs "Generar" for series A, the printouts recorded.
+  void Importa(ImportacionDatos& d, const QString& libro) {
+    d.sDocumento = "FACTURA";
+    d.sSucursal = "1";
+    d.sSerie = "A";
+    d.IniciaCorrida();
+    d.sTablaDocumento = "FACTURAS";
+    d.sTablaDetalle = "DETFAC";
+    d.sSerieValida = "A";
+    d.sNomArchivo = libro;
+    d.opi = 0;
+    d.ganchosEmision.imprime = [this](Sesion&, const PeticionImpresion& p) { impresiones.push_back(p); };
+    d.estatus = [this](const QString& linea) {
+      estatus << linea;
+      if (trasEstatus) trasEstatus(linea);
+    };
+    d.CargarLibro();
+    ASSERT_EQ(d.opi, 1);
+    GeneraDocumentosImportados(e.sesion, d);
+  }
+
+  QString Dato(const QString& sql, const QVariantList& p = {}) { return e.con().Escalar(sql, p).toString(); }
+  QString Genfactura(int folio) {
+    return Dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {folio});
+  }
+
+  EntornoCfdi e;
+  PacFalso pac;
+  std::vector<PeticionImpresion> impresiones;
+  QStringList estatus;
+  std::function<void(const QString&)> trasEstatus;
+};
+
+// W-1: two lines with IVA 16% and a withheld ISR from the taxes sheet and two
+// addenda lines; W-2 a tax row typed in other letter cases, a customs entry given by its parts and a related CFDI whose
+// relation is given by its description; W-3 a global invoice; W-4 an unknown unit
+// key; W-5 imported before.
+QString LibroCinco() {
+  const Valores comun{{"CP", "01000"}, {"LUGAREXPEDICION", "01000"}};
+  const Valores impuestosW1{{"TOTALIMPUESTOSTRASLADADOS", 48}, {"TOTALIMPUESTOSRETENIDOS", 10}};
+  auto fila = [&](Valores v) {
+    for (auto it = comun.begin(); it != comun.end(); ++it) v.insert(it.key(), it.value());
+    const Valores& totales = v.value("FOLIO").toInt() == 1 ? impuestosW1 : kTotalesIva;
+    for (auto it = totales.begin(); it != totales.end(); ++it) v.insert(it.key(), it.value());
+    return FilaDocumento(v);
+  };
+  const Valores publico{{"FOLIO", 3}, {"NOMBRE", "PUBLICO EN GENERAL"}, {"RFC", "XAXX010101000"},
+                        {"USOCFDI", "S01"}, {"REGIMENFISCALRECEPTOR", "616"}};
+  const QJsonArray hojas{
+      Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(),
+            {fila({{"FOLIO", 1}, {"SUBTOTAL", 300}, {"TOTAL", 338}, {"PARTIDA", 1}, {"CONTROL", 1}}),
+             fila({{"FOLIO", 1}, {"SUBTOTAL", 300}, {"TOTAL", 338}, {"PARTIDA", 2}, {"CONTROL", 2},
+                   {"ARTICULO", "ART-2"}, {"PRECIO", 200}, {"IMPORTE", 200}}),
+             fila({{"FOLIO", 2}, {"NOPEDIMENTO", "4000123"}, {"FECHAPEDIMENTO", Fecha("2024-03-15")},
+                   {"ADUANA", "01"}, {"PATENTE", "0074"}}),
+             fila(publico), fila({{"FOLIO", 4}, {"CLAVEUNIDAD", "ZZZ"}}), fila({{"FOLIO", 5}})}),
+      Hoja_("ADDENDA", ColumnasAddenda(),
+            {QJsonArray{1, "W", "PEDIDO", "numero", "P-1"}, QJsonArray{1, "W", "PEDIDO", "fecha", "2024-03-01"}}),
+      Hoja_("IMPUESTOS", ColumnasImpuestos(),
+            {QJsonArray{"W", 1, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16},
+             QJsonArray{"W", 1, 1, "ART-1", "RETENCION", 100, "ISR", "Tasa", 0.1, 10},
+             QJsonArray{"W", 1, 2, "ART-2", "TRASLADO", 200, "IVA", "Tasa", 0.16, 32},
+             QJsonArray{"W", 2, 1, "ART-1", "traslado", 100, "IVA", "TASA", 0.16, 16},
+             QJsonArray{"W", 3, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16},
+             QJsonArray{"W", 4, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16}}),
+      Hoja_("INFORMACIONGLOBAL", ColumnasGlobal(), {QJsonArray{"1", "W", 3, "Diario", "Enero", "2024"}}),
+      Hoja_("COMP_RELACIONADOS", ColumnasRelacionados(),
+            {QJsonArray{2, "W", "Nota de crédito de los documentos relacionados", "5FB2822E-396D-4725-8521-CDC4BDD20CCF"}}),
+  };
+  return GeneraLibro(hojas, "emision_cinco.xlsx");
+}
+
+// A workbook of one-line invoices with IVA, source series `serie`, the folios given.
+QString LibroSencillo(const QString& nombre, const QString& serie, const QList<int>& folios) {
+  std::vector<QJsonArray> filas, impuestos;
+  for (int f : folios) {
+    Valores v = kTotalesIva;
+    v.insert("FOLIO", f);
+    v.insert("SERIE", serie);
+    v.insert("CP", "01000");
+    v.insert("LUGAREXPEDICION", "01000");
+    filas.push_back(FilaDocumento(v));
+    impuestos.push_back(QJsonArray{serie, f, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16});
+  }
+  return GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), filas),
+                                Hoja_("IMPUESTOS", ColumnasImpuestos(), impuestos)},
+                     nombre);
+}
+
+TEST_F(EmisionImportados, CincoDocumentosDeLaHojaSeTimbranYValidan) {
+  ImportacionDatos d(e.sesion);
+  Importa(d, LibroCinco());
+  EXPECT_EQ(d.totalregistrados, 3) << d.Mensaje.toStdString();
+  EXPECT_EQ(d.totalduplicados, 1);
+  EXPECT_EQ(d.totalmalregistrados, 1);
+  EXPECT_TRUE(d.Mensaje.startsWith("FOLIO 4 ")) << d.Mensaje.toStdString();
+  EXPECT_EQ(estatus, (QStringList{"Documento Timbrado OK! Serie:A Folio:8", "Documento Timbrado OK! Serie:A Folio:9",
+                                  "Documento Timbrado OK! Serie:A Folio:10"}))
+      << e.mensajes.Textos().join('\n').toStdString();
+  EXPECT_EQ(pac.Timbres().size(), 3u);
+
+  for (int folio : {8, 9, 10}) {
+    SCOPED_TRACE(folio);
+    EXPECT_EQ(Genfactura(folio), "A");
+    const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A%1.xml").arg(folio);
+    const QByteArray xml = LeeArchivo(archivo);
+    ASSERT_FALSE(xml.isEmpty());
+    // Only W-1 carries addenda; the others are left for the reviewers' own tools.
+    EXPECT_EQ(xml.contains("<cfdi:Addenda>"), folio == 8);
+    if (folio != 8) GuardaArtefacto(archivo, QStringLiteral("importado_A%1.xml").arg(folio));
+    const QByteArray sinAddenda = SinAddenda(xml);
+    EXPECT_EQ(ErroresEsquema(sinAddenda).toStdString(), "");
+    const QString cadena = CadenaSat(sinAddenda);
+    EXPECT_EQ(cadena, Dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = ?", {folio}));
+    EXPECT_TRUE(OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), cadena.toUtf8(),
+                                     AtributoXml(xml, "Sello").toLatin1()));
+    EXPECT_EQ(AtributoXml(xml.mid(xml.indexOf("<tfd:TimbreFiscalDigital")), "UUID"),
+              Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = ?", {folio}));
+  }
+  // What the sheets said reaches the CFDI: the withheld ISR, the customs entry,
+  // the relation by its key, the global information by its keys.
+  const QByteArray w1 = LeeArchivo(e.sesion.sCarpetaDatos + "/A8.xml");
+  const QByteArray w2 = LeeArchivo(e.sesion.sCarpetaDatos + "/A9.xml");
+  const QByteArray w3 = LeeArchivo(e.sesion.sCarpetaDatos + "/A10.xml");
+  EXPECT_EQ(AtributoXml(w1, "TotalImpuestosRetenidos"), "10.00");
+  EXPECT_EQ(AtributoXml(w1, "Total"), "338.00");
+  EXPECT_EQ(AtributoXml(w2, "NumeroPedimento"), "24  01  0074  4000123");
+  EXPECT_EQ(AtributoXml(w2, "TipoRelacion"), "01");
+  EXPECT_EQ(AtributoXml(w3, "Periodicidad"), "01");
+  EXPECT_EQ(AtributoXml(w3, "Meses"), "01");
+  EXPECT_TRUE(w3.contains(QStringLiteral("A\u00F1o=\"2024\"").toUtf8()));
+
+  // Each stamped document printed once, as an issue (not a preview).
+  ASSERT_EQ(impresiones.size(), 3u);
+  for (size_t i = 0; i < impresiones.size(); ++i) {
+    EXPECT_EQ(impresiones[i].lanzador, "GeneraReporteFactura");
+    EXPECT_EQ(impresiones[i].serie + QString::number(impresiones[i].folio), "A" + QString::number(8 + int(i)));
+    EXPECT_EQ(impresiones[i].opcion, 1);
+    EXPECT_FALSE(impresiones[i].vistaPrevia);
+  }
+  e.GuardaBaseDatos("importacion_timbrada.sqlite");
+}
+
+// A PAC that fails for one document and one that cannot be reached: each gets
+// its "Error: " line and keeps waiting, the loop goes on, and the next run
+// issues them.
+TEST_F(EmisionImportados, PacQueFallaOInalcanzableDejaElDocumentoPendiente) {
+  const QString direccion = pac.Url();
+  trasEstatus = [&](const QString& linea) {
+    if (linea == "Documento Timbrado OK! Serie:A Folio:8") pac.FallaConEstado(500);
+    if (linea.startsWith("Error: A9")) {
+      pac.FallaConEstado(0);
+      e.sesion.instalacion->FijaValor(QString::fromLatin1(AjustesPac::kDfactureDireccion), QStringLiteral("http://127.0.0.1:1"));
+    }
+  };
+  ImportacionDatos d(e.sesion);
+  Importa(d, LibroSencillo("falla_pac.xlsx", "V", {1, 2, 3}));
+  ASSERT_EQ(estatus.size(), 3) << estatus.join('\n').toStdString();
+  EXPECT_EQ(estatus[0], "Documento Timbrado OK! Serie:A Folio:8");
+  for (const QString& linea : {estatus[1], estatus[2]}) {
+    EXPECT_TRUE(linea.startsWith("Error: A")) << linea.toStdString();
+    EXPECT_GT(linea.size(), QStringLiteral("Error: A9: ").size()) << "the PAC's or the connection's text";
+  }
+  EXPECT_EQ(Genfactura(9), "S");
+  EXPECT_EQ(Genfactura(10), "S");
+  EXPECT_EQ(impresiones.size(), 1u);
+
+  // The PAC answers again: a run with one new document issues it and both left.
+  trasEstatus = nullptr;
+  e.sesion.instalacion->FijaValor(QString::fromLatin1(AjustesPac::kDfactureDireccion), direccion);
+  estatus.clear();
+  ImportacionDatos otra(e.sesion);
+  Importa(otra, LibroSencillo("falla_pac_otra.xlsx", "V", {1, 4}));
+  EXPECT_EQ(otra.totalregistrados, 1);
+  EXPECT_EQ(estatus, (QStringList{"Documento Timbrado OK! Serie:A Folio:9", "Documento Timbrado OK! Serie:A Folio:10",
+                                  "Documento Timbrado OK! Serie:A Folio:11"}));
+  for (int folio : {9, 10, 11}) EXPECT_EQ(Genfactura(folio), "A") << folio;
+}
+
+// Two workstations import into series A at once: each document gets its own
+// folio, none is lost.
+TEST_F(EmisionImportados, DosConexionesNoTomanElMismoFolio) {
+  if (!BaseDatosPrueba::EsPostgreSQL()) GTEST_SKIP() << "SQLite admits one writer at a time";
+  std::thread otra;
+  int registradosOtra = 0;
+  bool iniciada = false;
+  const QString libroOtra = LibroSencillo("otra_estacion.xlsx", "U", {1, 2});
+  e.con().FijaObservador([&](const QString& sql) {
+    if (iniciada || !sql.startsWith("INSERT INTO FACTURAS", Qt::CaseInsensitive)) return;
+    iniciada = true;
+    otra = std::thread([&] {
+      std::unique_ptr<Conexion> con = e.bd().Abre();
+      MensajesGrabados mensajes;
+      Sesion s = e.sesion;
+      s.oConexion = con.get();
+      s.mensajes = &mensajes;
+      ImportacionDatos d(s);
+      d.sDocumento = "FACTURA";
+      d.sSucursal = "1";
+      d.sSerie = "A";
+      d.IniciaCorrida();
+      d.sTablaDocumento = "FACTURAS";
+      d.sTablaDetalle = "DETFAC";
+      d.sSerieValida = "A";
+      d.sNomArchivo = libroOtra;
+      d.opi = 0;
+      d.emiteDocumento = [](const QString&, int, QString&) { return true; };
+      d.CargarLibro();
+      GeneraDocumentosImportados(s, d);
+      registradosOtra = d.totalregistrados;
+    });
+    // The other run reads the same highest folio and waits on this one's row.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  });
+  ImportacionDatos d(e.sesion);
+  d.emiteDocumento = [](const QString&, int, QString&) { return true; };
+  Importa(d, LibroSencillo("esta_estacion.xlsx", "V", {1, 2}));
+  e.con().FijaObservador({});
+  ASSERT_TRUE(otra.joinable());
+  otra.join();
+  EXPECT_EQ(d.totalregistrados, 2);
+  EXPECT_EQ(registradosOtra, 2);
+  EXPECT_EQ(Dato("SELECT COUNT(DISTINCT FOLIO) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO > 7"), "4");
+  EXPECT_EQ(Dato("SELECT MAX(FOLIO) FROM FACTURAS WHERE SERIE = 'A'"), "11");
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO > 7"), "4");
+}
+
+}  // namespace
