@@ -60,7 +60,10 @@ void AgregaResumenImpuestos(QString& cadena, const NodoCfdi& nodo) {
     for (const auto& h : nodo.hijos)
       if (h.nombre == hijo)
         for (const auto& g : h.hijos) AgregaAtributos(cadena, g);
-    if (const auto* t = nodo.Busca(total)) AgregaValor(cadena, t->valor);
+    // CFDI 3.3 and 4.0 spell the totals with a capital, 3.0 and 3.2 without.
+    const auto* t = nodo.Busca(total);
+    if (!t) t = nodo.Busca(total.at(0).toLower() + total.mid(1));
+    if (t) AgregaValor(cadena, t->valor);
   };
   grupo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("TotalImpuestosRetenidos"));
   grupo(QStringLiteral("cfdi:Traslados"), QStringLiteral("TotalImpuestosTrasladados"));

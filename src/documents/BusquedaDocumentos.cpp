@@ -61,11 +61,12 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
     condicion(QStringLiteral("F.FECHA < ?"), QDateTime(f.hasta.addDays(1), QTime(0, 0)));
   }
   const bool filtrado = !condiciones.isEmpty();
-  condicion(QStringLiteral("F.SUCURSAL = ?"), f.sucursal.trimmed());
+  if (!f.sucursal.trimmed().isEmpty()) condicion(QStringLiteral("F.SUCURSAL = ?"), f.sucursal.trimmed());
   const QString sql =
       QStringLiteral("SELECT %1, F.CANCELADA, D.UUID, D.CODIGOCANCELACION FROM %2 F INNER JOIN DATOSELECTRONICA D "
-                     "ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO WHERE %3 ORDER BY %4")
-          .arg(Columnas(t), t.tabla, condiciones.join(QStringLiteral(" AND ")),
+                     "ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO %3 ORDER BY %4")
+          .arg(Columnas(t), t.tabla,
+               condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")),
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
   std::vector<QStringList> filas;
   Registros r = con.Consulta(sql, parametros);

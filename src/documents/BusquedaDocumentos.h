@@ -9,7 +9,7 @@ struct TipoDocumento;
 
 // The filters of the documents browser as the user left them.
 struct FiltrosDocumentos {
-  QString sucursal;           // cmbSucursal; empty: none chosen
+  QString sucursal;           // cmbSucursal; empty: none chosen (every branch)
   const TipoDocumento* tipo = nullptr;  // cmbDocumento; null: none chosen
   QString nombre, rfc, serie; // txtNombreCliente, txtRFC, txtSerie (a blank " " entry is the empty series)
   int folio = 0;              // TDBFolio; 0 means any folio

@@ -195,6 +195,7 @@ struct ImportacionDatos::HojaSecundaria {
 
 ImportacionDatos::ImportacionDatos(Sesion& sesion) : s_(sesion) {
   generaDocumentos = [this](ImportacionDatos& d) { GeneraDocumentosImportados(s_, d); };
+  cargarDatos2 = [](ImportacionDatos& d) { d.CargarDatos2(); };
 }
 ImportacionDatos::~ImportacionDatos() = default;
 
@@ -366,6 +367,7 @@ void ImportacionDatos::CargarLibroNotas(int tipoNota) {
   if (!FileExists(sNomArchivo)) return;
   if (!AbrirConexion(sNomArchivo)) return;
   const bool existe = !hoja.isEmpty() && TablasDelLibro(*cnn).contains(hoja + QLatin1Char('$'));
+  sHojaNotas = hoja;
   if (!existe) {
     if (!hoja.isEmpty())
       Muestra(QStringLiteral("No existe la hoja de ") + hoja + QStringLiteral(" en el archivo"), kTituloAplicacion, false);

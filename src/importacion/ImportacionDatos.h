@@ -54,6 +54,7 @@ public:
   TablaVariante REGRELACIONADOS{4};
   TablaVariante REGPAGOS{27};
   TablaVariante REGINFOGLOBAL{6};
+  TablaVariante REGEXCELNC{51};  // the older notes sheet (CargarDatos2)
 
   qint32 totalfolios = 0;
   qint32 totalregistros = 0, totalduplicados = 0, totalmalregistrados = 0, totalregistrados = 0;
@@ -69,7 +70,7 @@ public:
   std::unique_ptr<LibroTrabajo> cnn;
 
   // The generation of the loaded documents (GeneraDocumentosImportados unless
-  // replaced), and the older note-sheet loader (empty until it is built).
+  // replaced), and the older note-sheet loader (CargarDatos2 unless replaced).
   std::function<void(ImportacionDatos&)> generaDocumentos;
   std::function<void(ImportacionDatos&)> cargarDatos2;
   // Progress of a sheet being read (row, rows); the window shows it.
@@ -103,6 +104,10 @@ public:
   static bool FileExists(const QString& ruta);
   void CargarLibro();
   void CargarLibroNotas(int tipoNota);
+  // The older notes sheet that CargarLibroNotas found for the note kind, into
+  // REGEXCELNC, with its faults in REGERRORES and Mensaje.
+  void CargarDatos2();
+  QString sHojaNotas;  // the sheet CargarDatos2 reads: NOTACREDITO, NOTACARGO or NOTADESCUENTO
   void CargarDatos();
   void CargarAdendas();
   void CargarImpuestos();

@@ -188,8 +188,11 @@ void ArFactura::AlTerminar() {
   }
 }
 
-void ArFactura::LimpiaVistaPrevia() {
-  Conexion& con = *sesion_.oConexion;
+void ArFactura::LimpiaVistaPrevia() { LimpiaVistaPreviaFactura(sesion_, sSerie, lFolio, Complemento, borraCartaPorte); }
+
+void LimpiaVistaPreviaFactura(Sesion& sesion, const QString& sSerie, qint32 lFolio, const QString& Complemento,
+                              const std::function<void(const QString&, qint32)>& borraCartaPorte) {
+  Conexion& con = *sesion.oConexion;
   // The complement rows go in the same transaction as the document's own.
   auto complementos = [&] {
     if (Complemento == QLatin1String("CPorte2.0") && borraCartaPorte) borraCartaPorte(sSerie, lFolio);
@@ -201,9 +204,9 @@ void ArFactura::LimpiaVistaPrevia() {
   };
   // A stamped document is an issued one: its rows stay whatever the caller asked.
   if (!ConsultasReporte::BorraVistaPrevia(con, sSerie, lFolio, ConsultasReporte::TablasLimpiezaVistaPrevia(), complementos, true)) {
-    if (sesion_.mensajes)
-      sesion_.mensajes->Muestra(QStringLiteral("El documento %1 %2 está timbrado; la vista previa no lo borra.").arg(sSerie).arg(lFolio),
-                                QStringLiteral("TRAMELOX"), Icono::Exclamacion);
+    if (sesion.mensajes)
+      sesion.mensajes->Muestra(QStringLiteral("El documento %1 %2 está timbrado; la vista previa no lo borra.").arg(sSerie).arg(lFolio),
+                               QStringLiteral("TRAMELOX"), Icono::Exclamacion);
   }
 }
 
@@ -478,8 +481,7 @@ void ArFactura::Totales() {
   AcomodaBloqueInferior();
 }
 
-void ArFactura::ImpuestosLocales() {
-  Conexion& con = *sesion_.oConexion;
+void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio) {
   if (!con.ExisteTabla(QStringLiteral("IMPLOCALES"))) return;
   struct Grupo {
     const char *total, *importe, *descripcion, *tasa;
@@ -496,18 +498,20 @@ void ArFactura::ImpuestosLocales() {
         continue;
       for (int i = 1; i <= 4; ++i) {
         const QString suf = i == 1 ? QString() : QString::number(i);
-        Control& importe = ControlDe(QLatin1String(g.campoImporte) + suf);
+        Control& importe = r.ControlDe(QLatin1String(g.campoImporte) + suf);
         if (importe.texto != QLatin1String("0")) continue;  // taken
-        ControlDe(QLatin1String(g.campoDesc) + suf).texto = rs.Texto(QLatin1String(g.descripcion));
-        ControlDe(QLatin1String(g.campoTasa) + suf).texto = rs.Texto(QLatin1String(g.tasa));
+        r.ControlDe(QLatin1String(g.campoDesc) + suf).texto = rs.Texto(QLatin1String(g.descripcion));
+        r.ControlDe(QLatin1String(g.campoTasa) + suf).texto = rs.Texto(QLatin1String(g.tasa));
         importe.texto = FormatoMascara(rs.DecimalDe(QLatin1String(g.importe)), kMonedaPesos);
         for (const QString& n : {QLatin1String(g.campoDesc) + suf, QLatin1String(g.campoTasa) + suf,
                                  QLatin1String(g.etiquetaPorc) + (i == 1 ? QString() : QString::number(i)), QLatin1String(g.campoImporte) + suf})
-          ControlDe(n).visible = true;
+          r.ControlDe(n).visible = true;
         break;
       }
     }
 }
+
+void ArFactura::ImpuestosLocales() { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); }
 
 void ArFactura::ResumenImpuestos() {
   Conexion& con = *sesion_.oConexion;

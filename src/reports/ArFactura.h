@@ -6,6 +6,7 @@
 
 #include "platform/reports/Reporte.h"
 
+class Conexion;
 struct Sesion;
 
 // The invoice and credit-note layout of CFDI 3.3 and 4.0 (ArFactura33 and
@@ -83,3 +84,15 @@ std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& no
 // Picture of a file named by the database, inside the installation's images
 // folder: null when the name is not a bare file name or the file cannot be read.
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre);
+
+// The local-tax rows of a totals band (four transferred, four withheld:
+// txtDescTraslados..4, txtTasaTraslado..4, lblporc1..14, txtTotalTraslados..4 and
+// txtDescRetenciones..4, txtTasaRetenciones..4, lblporc2..24, txtRetenciones..4)
+// filled and shown from the document's IMPLOCALES rows, each entry in the first
+// free row of its kind; the amounts in pesos.
+void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio);
+
+// Report end of a previewed document: its rows (and the complement rows saved
+// with it) removed in one transaction; a stamped document is never removed.
+void LimpiaVistaPreviaFactura(Sesion& sesion, const QString& sSerie, qint32 lFolio, const QString& Complemento,
+                              const std::function<void(const QString&, qint32)>& borraCartaPorte = {});

@@ -383,6 +383,10 @@ TEST(FormaCartaPorte, LaFacturaLaAbreUnaVezYLaTraeAlFrente) {
   m.txtComplementos->setCurrentIndex(indice);
   EXPECT_EQ(m.findChildren<frmComplementoCartaPorte*>().size(), 1);
   EXPECT_EQ(cp->TipoCartaPorte, QStringLiteral("Federal"));
+  // The opening installs the whole-capture check (tested on its own); this
+  // capture is stored without it.
+  ASSERT_TRUE(cp->validaCartaPorte);
+  cp->validaCartaPorte = nullptr;
   cp->cmdGuardar_Click();
   EXPECT_EQ(m.FolioTempCP, 1);
   QApplication::processEvents();

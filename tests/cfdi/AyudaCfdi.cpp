@@ -279,6 +279,11 @@ QString CadenaSat(const QByteArray& xml) { return Transforma("4/cadenaoriginal_4
 
 QString CadenaSat33(const QByteArray& xml) { return Transforma("3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", xml); }
 
+QString CadenaSat3x(const QByteArray& xml, bool version30) {
+  return version30 ? Transforma("3/cadenaoriginal_3_0/cadenaoriginal_3_0.xslt", xml)
+                   : Transforma("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt", xml);
+}
+
 QString CadenaTimbreSat(const QByteArray& timbre) {
   return Transforma("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", timbre);
 }

@@ -76,6 +76,8 @@ QString CadenaSat(const QByteArray& xml);
 QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20);
 // The SAT's CFDI 3.3 original-string transform applied to an XML text (libxslt).
 QString CadenaSat33(const QByteArray& xml);
+// The SAT's CFDI 3.2 (or 3.0) original-string transform applied to an XML text.
+QString CadenaSat3x(const QByteArray& xml, bool version30);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd,

@@ -113,6 +113,19 @@ void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respu
     *respuesta = Rechazo("302", QStringLiteral("Sello mal formado o inválido"));
     return;
   }
+  // As a real PAC, the CFDI is checked against the SAT schemas and arithmetic
+  // (the customer's addenda are not the SAT's to check).
+  {
+    static std::mutex validacion;
+    std::lock_guard<std::mutex> l(validacion);
+    const QByteArray cfdi = SinAddenda(xml);
+    const QString errores = d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("3.3") ? ErroresEsquema33(cfdi)
+                                                                                                  : ErroresEsquema(cfdi);
+    if (!errores.isEmpty()) {
+      *respuesta = Rechazo("301", QStringLiteral("XML mal formado: ") + errores);
+      return;
+    }
+  }
   {
     // A document stamped before: its stamp again, inside the stamped document.
     std::lock_guard<std::mutex> l(candado_);

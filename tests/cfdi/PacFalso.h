@@ -13,7 +13,8 @@ class Conexion;
 
 // A stamping service on 127.0.0.1 that speaks the Dfacture protocol (operation
 // TimbrarCFDI33, answer code 100) and stamps every CFDI 4.0 or 3.3 it receives whose seal
-// verifies (SAT transform of the received file, certificate it carries) with a
+// verifies (SAT transform of the received file, certificate it carries) and that
+// the SAT schemas and arithmetic accept (else code 301), with a
 // TimbreFiscalDigital 1.1 in the patterns of the SAT schema: a new UUID, the time
 // of the stamp, SelloCFD = the document's Sello, the number of the SAT test
 // certificate EKU9003173C9 and a SelloSAT made with its key over the stamp's

@@ -36,15 +36,7 @@ protected:
 
   // Loads the workbook and runs "Generar" for series A, the printouts recorded.
   void Importa(ImportacionDatos& d, const QString& libro) {
-    d.sDocumento = "FACTURA";
-    d.sSucursal = "1";
-    d.sSerie = "A";
-    d.IniciaCorrida();
-    d.sTablaDocumento = "FACTURAS";
-    d.sTablaDetalle = "DETFAC";
-    d.sSerieValida = "A";
-    d.sNomArchivo = libro;
-    d.opi = 0;
+    PreparaCorridaSerieA(d, libro);
     d.ganchosEmision.imprime = [this](Sesion&, const PeticionImpresion& p) { impresiones.push_back(p); };
     d.estatus = [this](const QString& linea) {
       estatus << linea;
@@ -231,15 +223,7 @@ TEST_F(EmisionImportados, DosConexionesNoTomanElMismoFolio) {
       s.oConexion = con.get();
       s.mensajes = &mensajes;
       ImportacionDatos d(s);
-      d.sDocumento = "FACTURA";
-      d.sSucursal = "1";
-      d.sSerie = "A";
-      d.IniciaCorrida();
-      d.sTablaDocumento = "FACTURAS";
-      d.sTablaDetalle = "DETFAC";
-      d.sSerieValida = "A";
-      d.sNomArchivo = libroOtra;
-      d.opi = 0;
+      PreparaCorridaSerieA(d, libroOtra);
       d.emiteDocumento = [](const QString&, int, QString&) { return true; };
       d.CargarLibro();
       GeneraDocumentosImportados(s, d);

@@ -18,15 +18,7 @@ struct BaseImportacion : EmpresaPrueba {
   }
   // Loads the workbook and runs the generation as "Generar" does for series A.
   void Importa(ImportacionDatos& d, const QString& libro) {
-    d.sDocumento = "FACTURA";
-    d.sSucursal = "1";
-    d.sSerie = "A";
-    d.IniciaCorrida();
-    d.sTablaDocumento = "FACTURAS";
-    d.sTablaDetalle = "DETFAC";
-    d.sSerieValida = "A";
-    d.sNomArchivo = libro;
-    d.opi = 0;
+    PreparaCorridaSerieA(d, libro);
     // The issue pipeline is stood in for: it records the documents and
     // stamps them all unless a test refuses some.
     if (!d.emiteDocumento)

@@ -129,3 +129,17 @@ inline const char* const kCatalogosImportacion[] = {
     "CAT_USOCFDI",           "CAT_MONEDA",     "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_EXPORTACION",
     "CAT_OBJETOIMP",         "CAT_ADUANA",     "CAT_IMPUESTO",    "CAT_TIPOFACTOR",   "CAT_TASAOCUOTA",
     "CAT_TIPORELACION",      "CAT_PERIODICIDAD", "CAT_MESES",     "CAT_REGIMENFISCAL"};
+
+// Readies a run of "Generar" for invoices of branch 1 into series A from the
+// workbook `libro`, as the window does once its checks pass.
+inline void PreparaCorridaSerieA(ImportacionDatos& d, const QString& libro) {
+  d.sDocumento = QStringLiteral("FACTURA");
+  d.sSucursal = QStringLiteral("1");
+  d.sSerie = QStringLiteral("A");
+  d.IniciaCorrida();
+  d.sTablaDocumento = QStringLiteral("FACTURAS");
+  d.sTablaDetalle = QStringLiteral("DETFAC");
+  d.sSerieValida = QStringLiteral("A");
+  d.sNomArchivo = libro;
+  d.opi = 0;
+}

@@ -208,25 +208,9 @@ void frmDocumentos::PonServiciosPredeterminados() {
   servicios.buscar = [this] { cmdbuscar_Click(); };
   servicios.consultaEstatusSAT = ConsultaEstatusSAT;
   servicios.abreCancelacion = [this](Sesion& s, const DatosCancelacion& d) {
-    auto* f = new frmCancelacionMotivoV20(s);
-    f->SucursalCan = d.SucursalCan;
-    f->SerieCan = d.SerieCan;
-    f->FolioCan = d.FolioCan;
-    f->TotalFacCan = d.TotalFacCan;
-    f->UUIDCan = d.UUIDCan;
-    f->TipoDocumentoCan = d.TipoDocumentoCan;
-    f->RFCReceptorCan = d.RFCReceptorCan;
-    f->alTerminar = [navegador = QPointer<frmDocumentos>(this)] {
+    AbreCancelacionMotivo(s, d, this, [navegador = QPointer<frmDocumentos>(this)] {
       if (navegador) navegador->cmdbuscar_Click();
-    };
-    f->Form_Load();
-    if (auto* principal = qobject_cast<MIDYOQ*>(window())) {
-      principal->MuestraHija(f, true);
-      return;
-    }
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    f->setParent(this, f->windowFlags());
-    f->show();
+    });
   };
   servicios.muestraDocumento = [this](Sesion&, const QString& modo, const QString& tabla, const QString& serie,
                                       int folio) {
@@ -238,6 +222,26 @@ void frmDocumentos::PonServiciosPredeterminados() {
                              const QString& correo) {
     EnviaDocumentoCorreo(s, QStringLiteral("Enviar"), tabla, serie, folio, nombre, correo, MuestraFrmEMail);
   };
+}
+
+void AbreCancelacionMotivo(Sesion& s, const DatosCancelacion& d, QWidget* origen, std::function<void()> alTerminar) {
+  auto* f = new frmCancelacionMotivoV20(s);
+  f->SucursalCan = d.SucursalCan;
+  f->SerieCan = d.SerieCan;
+  f->FolioCan = d.FolioCan;
+  f->TotalFacCan = d.TotalFacCan;
+  f->UUIDCan = d.UUIDCan;
+  f->TipoDocumentoCan = d.TipoDocumentoCan;
+  f->RFCReceptorCan = d.RFCReceptorCan;
+  f->alTerminar = std::move(alTerminar);
+  f->Form_Load();
+  if (auto* principal = qobject_cast<MIDYOQ*>(origen->window())) {
+    principal->MuestraHija(f, true);
+    return;
+  }
+  f->setAttribute(Qt::WA_DeleteOnClose);
+  f->setParent(origen, f->windowFlags());
+  f->show();
 }
 
 const TipoDocumento* frmDocumentos::Tipo() const { return TipoPorTexto(cmbDocumento->currentText()); }

@@ -15,6 +15,10 @@ class QTableWidget;
 struct Sesion;
 struct TipoDocumento;
 
+// Shows the cancellation-reason form for the document, modeless, as a child of
+// the main window when `origen` lives in it; `alTerminar` runs after its send.
+void AbreCancelacionMotivo(Sesion& s, const DatosCancelacion& d, QWidget* origen, std::function<void()> alTerminar);
+
 // "Documentos Electrónicos": the documents browser. Lists the issued documents of
 // one kind and branch with their status, filtered by series, folio, receiver and
 // dates, and acts on the selected row (cancel, SAT status, duplicate XML, view PDF,

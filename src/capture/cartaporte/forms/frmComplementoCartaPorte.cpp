@@ -1,6 +1,8 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QRegularExpressionValidator>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "capture/cartaporte/forms/AbreSubformasCP.h"
+#include "capture/cartaporte/forms/TransporteCartaPorte.h"
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
@@ -102,6 +106,13 @@ frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padr
   setWindowTitle(QStringLiteral("Complemento Carta Porte "));
   selector_ = new frmSeleccionCatalogoCP(sesion_, this);
   abreDireccion = [](const QUrl& u) { QDesktopServices::openUrl(u); };
+  // The location, goods and figure lists open their sub-forms.
+  abreSubforma = [this](frmComplementoCartaPorte& f, ListaCP lista, int partida) {
+    if (!AbreSubformaCP(f, sesion_, lista, partida))
+      sesion_.mensajes->Muestra(QStringLiteral("El módulo ") + QString::fromUtf8(DefDe(lista).modulo) +
+                                    QStringLiteral(" aún no está disponible."),
+                                sesion_.sNombreProyecto, Icono::Informacion);
+  };
 
   SSCartaPorte = Nuevo<QTabWidget>(this, "SSCartaPorte");
   SSCartaPorte->addTab(ConstruyeEncabezado(), QStringLiteral("Carta Porte "));
@@ -219,84 +230,177 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
   gv->addStretch(1);
   TabTipoDeTransporte->addTab(general, QStringLiteral("General"));
 
-  // The catalog combos of each section with their labels; a search button
-  // opens the picker on its catalog.
-  auto seccion = [this](const QString& titulo, std::vector<std::tuple<const char*, ComboCaptura*, int>> combos,
-                        QWidget* extra = nullptr) {
+  // The fields of each section with their labels, in pairs of columns; a
+  // catalog combo gets a search button that opens the picker on its catalog.
+  struct Entrada {
+    const char* etiqueta;
+    QWidget* control;
+    int catalogo;
+  };
+  static const std::pair<const char*, const char*> kBotones[] = {
+      {"CmbConfiguracionVehicular", "CmdBuscarConfigAutotransporte"},
+      {"CmbNacionalidadEmbarcacionMaritimo", "CmdBuscarNacionalidadEmbarcacion"},
+      {"CmbNumAutorizacionNavieroMaritimo", "CmdBuscarNumAutorizacionNaviero"},
+      {"CmbCodigoTransportistaAereo", "CmbBuscarCodigoTransporteAereo"},
+      {"CmbResidenciaFiscalEmbarcador", "CmdBuscarResidenciaFiscalEmbarcador"}};
+  auto coloca = [this](QWidget* p, QGridLayout* g, const std::vector<Entrada>& entradas, int pares) {
+    int i = 0;
+    for (const Entrada& e : entradas) {
+      const int f = i / pares, c = (i % pares) * 3;
+      e.control->setParent(p);
+      g->addWidget(EtiquetaCP(p, QString::fromUtf8(e.etiqueta)), f, c);
+      g->addWidget(e.control, f, c + 1);
+      g->setColumnStretch(c + 1, 1);
+      if (e.catalogo >= 0) {
+        auto* combo = static_cast<ComboCaptura*>(e.control);
+        auto* b = new QPushButton(QStringLiteral("..."), p);
+        g->addWidget(b, f, c + 2);
+        connect(b, &QPushButton::clicked, this, [this, combo, n = e.catalogo] { Busqueda(combo, n); });
+        for (const auto& [combo, boton] : kBotones)
+          if (e.control->objectName() == QLatin1String(combo)) b->setObjectName(QString::fromLatin1(boton));
+      }
+      ++i;
+    }
+    return (i + pares - 1) / pares;
+  };
+  auto grupo = [&coloca](const QString& titulo, const std::vector<Entrada>& entradas, int pares) {
+    auto* m = new QGroupBox(titulo);
+    coloca(m, new QGridLayout(m), entradas, pares);
+    return m;
+  };
+  auto seccion = [this, &coloca](const QString& titulo, const std::vector<Entrada>& entradas, QWidget* extra = nullptr) {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
-    int f = 0;
-    for (auto& [texto, combo, catalogo] : combos) {
-      combo->setParent(p);
-      g->addWidget(EtiquetaCP(p, QString::fromUtf8(texto)), f, 0);
-      g->addWidget(combo, f, 1);
-      if (catalogo >= 0) {
-        auto* b = new QPushButton(QStringLiteral("..."), p);
-        g->addWidget(b, f, 2);
-        connect(b, &QPushButton::clicked, this, [this, c = combo, n = catalogo] { Busqueda(c, n); });
-        if (combo == CmbConfiguracionVehicular) b->setObjectName(QStringLiteral("CmdBuscarConfigAutotransporte"));
-        if (combo == CmbNacionalidadEmbarcacionMaritimo) b->setObjectName(QStringLiteral("CmdBuscarNacionalidadEmbarcacion"));
-        if (combo == CmbNumAutorizacionNavieroMaritimo) b->setObjectName(QStringLiteral("CmdBuscarNumAutorizacionNaviero"));
-        if (combo == CmbCodigoTransportistaAereo) b->setObjectName(QStringLiteral("CmbBuscarCodigoTransporteAereo"));
-        if (combo == CmbResidenciaFiscalTrasportista)
-          b->setObjectName(QStringLiteral("CmdBuscarResidenciaFiscalTransportista"));
-        if (combo == CmbResidenciaFiscalEmbarcador) b->setObjectName(QStringLiteral("CmdBuscarResidenciaFiscalEmbarcador"));
-      }
-      ++f;
-    }
-    if (extra) g->addWidget(extra, f++, 0, 1, 3);
+    int f = coloca(p, g, entradas, 2);
+    if (extra) g->addWidget(extra, f++, 0, 1, 6);
     g->setRowStretch(f, 1);
-    g->setColumnStretch(1, 1);
     TabTipoDeTransporte->addTab(p, titulo);
     return p;
   };
+  auto texto = [](const char* nombre, int largo) {
+    auto* t = Nuevo<QLineEdit>(nullptr, nombre);
+    t->setMaxLength(largo);
+    return t;
+  };
+  auto numero = [](const char* nombre, const char* formato) { return NumeroCP(nullptr, nombre, formato); };
+
   CmbPermisoSCTFederal = Combo(nullptr, "CmbPermisoSCTFederal", false);
   CmbConfiguracionVehicular = Combo(nullptr, "CmbConfiguracionVehicular");
+  LimitaLargo(CmbConfiguracionVehicular, 100);
   CmbSubtipoRemolque1 = Combo(nullptr, "CmbSubtipoRemolque1", false);
   CmbSubtipoRemolque2 = Combo(nullptr, "CmbSubtipoRemolque2", false);
+  auto* federal = new QWidget;
+  auto* fg = new QGridLayout(federal);
+  fg->addWidget(grupo(QStringLiteral("Autotransporte *"),
+                      {{"Permiso SCT:", CmbPermisoSCTFederal, -1},
+                       {"Número Permiso SCT:", texto("TxtNumeroPermisoSCTFederal", 50), -1}},
+                      1),
+                0, 0);
+  fg->addWidget(grupo(QStringLiteral("Identificacion Vehicular *"),
+                      {{"Configuración Vehicular:", CmbConfiguracionVehicular, 5},
+                       {"Placa Vehículo Motor:", texto("TxtPlacaVehiculoMotor", 100), -1},
+                       {"Año Modelo:", numero("TxtAñoModeloFederal", "0"), -1}},
+                      1),
+                1, 0);
+  fg->addWidget(grupo(QStringLiteral("Seguros *"),
+                      {{"Nombre Aseguradora:", texto("TxtNombreAseguradoraFederal", 50), -1},
+                       {"Num Poliza Seguro:", texto("TxtNumPolizaSeguroFederal", 30), -1},
+                       {"Asegura Med Ambiente:", texto("txtAseguraMedAmbiente", 50), -1},
+                       {"Poliza Med Ambiente:", texto("txtPolizaMedAmbiente", 30), -1},
+                       {"Asegura Carga:", texto("txtAseguraCarga", 50), -1},
+                       {"Poliza Carga:", texto("txtPolizaCarga", 30), -1},
+                       {"Prima Seguro:", numero("tdbPrimaSeguro", "#,##0.00"), -1}},
+                      1),
+                0, 1, 2, 1);
   FrameRemolques = new QGroupBox(QStringLiteral("Remolques"));
   FrameRemolques->setObjectName(QStringLiteral("FrameRemolques"));
   auto* rg = new QGridLayout(FrameRemolques);
-  rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque 1:")), 0, 0);
-  rg->addWidget(CmbSubtipoRemolque1, 0, 1);
-  rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque 2:")), 1, 0);
-  rg->addWidget(CmbSubtipoRemolque2, 1, 1);
-  seccion(QStringLiteral("Autotransporte Federal"),
-          {{"Permiso SCT:", CmbPermisoSCTFederal, -1}, {"Configuración Vehicular:", CmbConfiguracionVehicular, 5}},
-          FrameRemolques);
+  for (int n = 1; n <= 2; ++n) {
+    auto* chk = new QCheckBox(QStringLiteral("Considerar Remolque %1").arg(n), FrameRemolques);
+    chk->setObjectName(QStringLiteral("ChkConsiderarRemolque%1").arg(n));
+    rg->addWidget(chk, 0, (n - 1) * 2, 1, 2);
+    rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Subtipo Remolque:")), 1, (n - 1) * 2);
+    ComboCaptura* sub = n == 1 ? CmbSubtipoRemolque1 : CmbSubtipoRemolque2;
+    sub->setParent(FrameRemolques);
+    rg->addWidget(sub, 1, (n - 1) * 2 + 1);
+    rg->addWidget(EtiquetaCP(FrameRemolques, QStringLiteral("Placa Remolque:")), 2, (n - 1) * 2);
+    rg->addWidget(texto(n == 1 ? "TxtPlacaRemolque1" : "TxtPlacaRemolque2", 20), 2, (n - 1) * 2 + 1);
+    rg->setColumnStretch((n - 1) * 2 + 1, 1);
+  }
+  fg->addWidget(FrameRemolques, 2, 0, 1, 2);
+  fg->setRowStretch(3, 1);
+  TabTipoDeTransporte->addTab(federal, QStringLiteral("Autotransporte Federal"));
+
   CmbPermisoSCTMaritimo = Combo(nullptr, "CmbPermisoSCTMaritimo", false);
   CmbTipoEmbarcacionMaritimo = Combo(nullptr, "CmbTipoEmbarcacionMaritimo", false);
   CmbNacionalidadEmbarcacionMaritimo = Combo(nullptr, "CmbNacionalidadEmbarcacionMaritimo");
+  LimitaLargo(CmbNacionalidadEmbarcacionMaritimo, 50);
   CmbTipoCargaMaritimo = Combo(nullptr, "CmbTipoCargaMaritimo", false);
   CmbNumAutorizacionNavieroMaritimo = Combo(nullptr, "CmbNumAutorizacionNavieroMaritimo");
+  LimitaLargo(CmbNumAutorizacionNavieroMaritimo, 100);
+  auto* anio = texto("TxtAñoEmbarcacionMaritimo", 4);
+  anio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), anio));
   auto* contenedores = new QGroupBox(QStringLiteral("Contenedores*"));
   (new QVBoxLayout(contenedores))->addWidget(ConjuntoLista(contenedores, ListaCP::ContenedoresMaritimo));
   seccion(QStringLiteral("Transporte Marítimo"),
           {{"Permiso SCT:", CmbPermisoSCTMaritimo, -1},
-           {"Tipo Embarcación:", CmbTipoEmbarcacionMaritimo, -1},
-           {"Nacionalidad Embarcación:", CmbNacionalidadEmbarcacionMaritimo, 10},
-           {"Tipo Carga:", CmbTipoCargaMaritimo, -1},
-           {"Num. Autorización Naviero:", CmbNumAutorizacionNavieroMaritimo, 6}},
+           {"Número Permiso SCT:", texto("TxtNumeroPermisoSCTMaritimo", 30), -1},
+           {"Nombre Aseguradora:", texto("TxtNombreAseguradoraMaritimo", 50), -1},
+           {"Num Poliza Seguro:", texto("TxtNumPolizaSeguroMaritimo", 30), -1},
+           {"* Tipo Embarcación:", CmbTipoEmbarcacionMaritimo, -1},
+           {"* Matrícula:", texto("TxtMatriculaMaritimo", 7), -1},
+           {"* Número OMI:", texto("TxtNumeroOMIMaritimo", 30), -1},
+           {"Año Embarcación:", anio, -1},
+           {"Nombre Embarcación:", texto("TxtNombreEmbarcacionMaritimo", 50), -1},
+           {"* Nacionalidad Embarcación:", CmbNacionalidadEmbarcacionMaritimo, 10},
+           {"* Unidades Arqueo Bruto:", numero("TxtUnidadesArqueoBrutoMaritimo", "#,##0.000"), -1},
+           {"* Tipo Carga:", CmbTipoCargaMaritimo, -1},
+           {"* Núm. Cert. ITC:", texto("TxtNumCertITCMaritimo", 20), -1},
+           {"Eslora:", numero("TxtEsloraMaritimo", "#,##0.00"), -1},
+           {"Manga:", numero("TxtMangaMaritimo", "#,##0.00"), -1},
+           {"Calado:", numero("TxtCaladoMaritimo", "#,##0.00"), -1},
+           {"Línea Naviera:", texto("TxtLineaNavieraMaritimo", 50), -1},
+           {"* Nombre Agente Naviero:", texto("TxtNombreAgenteNaviero", 100), -1},
+           {"* Núm. Autorización Naviero:", CmbNumAutorizacionNavieroMaritimo, 6},
+           {"Núm. Viaje:", texto("TxtNumViajeMaritimo", 30), -1},
+           {"Núm. Conocimiento Embarque:", texto("TxtNumConocEmbarque", 30), -1}},
           contenedores);
   CmbPermisoSCTAereo = Combo(nullptr, "CmbPermisoSCTAereo", false);
   CmbCodigoTransportistaAereo = Combo(nullptr, "CmbCodigoTransportistaAereo");
-  CmbResidenciaFiscalTrasportista = Combo(nullptr, "CmbResidenciaFiscalTrasportista");
+  LimitaLargo(CmbCodigoTransportistaAereo, 100);
   CmbResidenciaFiscalEmbarcador = Combo(nullptr, "CmbResidenciaFiscalEmbarcador");
+  LimitaLargo(CmbResidenciaFiscalEmbarcador, 20);
   seccion(QStringLiteral(" Transporte Aéreo"),
-          {{"Permiso SCT:", CmbPermisoSCTAereo, -1},
-           {"Código Transportista:", CmbCodigoTransportistaAereo, 7},
-           {"Residencia Fiscal Transportista:", CmbResidenciaFiscalTrasportista, 10},
-           {"Residencia Fiscal Embarcador:", CmbResidenciaFiscalEmbarcador, 10}});
+          {{"* Permiso SCT:", CmbPermisoSCTAereo, -1},
+           {"* Número Permiso SCT:", texto("TxtNumeroPermisoSCTAereo", 50), -1},
+           {"* Matrícula Aeronave:", texto("TxtMatriculaAereonaveAereo", 10), -1},
+           {"Nombre Aseguradora:", texto("TxtNombreAseguradoraAereo", 50), -1},
+           {"Num Poliza Seguro:", texto("TxtNumPolizaSeguroAereo", 30), -1},
+           {"* Número Guía:", texto("TxtNumeroGuiaAereo", 15), -1},
+           {"Lugar Contrato:", texto("TxtLugarContratoAereo", 120), -1},
+           {"* Código Transportista:", CmbCodigoTransportistaAereo, 7},
+           {"RFC Embarcador:", texto("TxtRFCEmbarcador", 15), -1},
+           {"Num Reg Id Trib Embarcador:", texto("TxtNumRegIdtTribEmbarcador", 40), -1},
+           {"Residencia Fiscal Embarcador:", CmbResidenciaFiscalEmbarcador, 10},
+           {"Nombre Embarcador:", texto("TxtNombreEmbarcador", 260), -1}});
   CmbTipoDeServicio = Combo(nullptr, "CmbTipoDeServicio", false);
+  CmbTipoDeTrafico = Combo(nullptr, "CmbTipoDeTrafico", false);
   auto* ferro = new QWidget;
   auto* fv = new QHBoxLayout(ferro);
+  fv->setContentsMargins(0, 0, 0, 0);
   auto* derechos = new QGroupBox(QStringLiteral("Derechos De Paso"), ferro);
   (new QVBoxLayout(derechos))->addWidget(ConjuntoLista(derechos, ListaCP::DerechosDePaso));
   auto* carros = new QGroupBox(QStringLiteral("* Carro"), ferro);
   (new QVBoxLayout(carros))->addWidget(ConjuntoLista(carros, ListaCP::CarroFerroviario));
   fv->addWidget(derechos);
   fv->addWidget(carros);
-  seccion(QStringLiteral("Transporte Ferroviario"), {{"Tipo De Servicio:", CmbTipoDeServicio, -1}}, ferro);
+  seccion(QStringLiteral("Transporte Ferroviario"),
+          {{"* Tipo De Servicio:", CmbTipoDeServicio, -1},
+           {"* Tipo De Tráfico:", CmbTipoDeTrafico, -1},
+           {"Nombre Aseguradora:", texto("TxtNombreAseguradoraFerroviario", 50), -1},
+           {"Num Poliza Seguro:", texto("TxtNumPolizaSeguroFerroviario", 30), -1},
+           {"Concesionario:", texto("TxtConcesionarioFerroviario", 15), -1}},
+          ferro);
 
   // White again once chosen (a check may have marked them).
   for (ComboCaptura* c : {CmbPermisoSCTFederal, CmbSubtipoRemolque1, CmbSubtipoRemolque2})
@@ -304,8 +408,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
   connect(CmbConfiguracionVehicular, &ComboCaptura::cambio, this, [this] { ConfiguracionVehicular(); });
   connect(CmbConfiguracionVehicular, &ComboCaptura::clic, this, [this] { ConfiguracionVehicular(); });
   const std::pair<ComboCaptura*, int> completados[] = {
-      {CmbCodigoTransportistaAereo, 7}, {CmbNacionalidadEmbarcacionMaritimo, 10}, {CmbResidenciaFiscalEmbarcador, 10},
-      {CmbResidenciaFiscalTrasportista, 10}};
+      {CmbCodigoTransportistaAereo, 7}, {CmbNacionalidadEmbarcacionMaritimo, 10}, {CmbResidenciaFiscalEmbarcador, 10}};
   for (const auto& [c, n] : completados)
     connect(c, &ComboCaptura::cambio, this, [this, c = c, n = n] { Completa(c, n); });
 
@@ -389,6 +492,14 @@ QWidget* frmComplementoCartaPorte::ConjuntoLista(QWidget* padre, ListaCP lista) 
   return w;
 }
 
+QLineEdit* frmComplementoCartaPorte::Caja(const char* nombre) const {
+  return findChild<QLineEdit*>(QString::fromUtf8(nombre));
+}
+
+CajaNumero* frmComplementoCartaPorte::Numero(const char* nombre) const {
+  return findChild<CajaNumero*>(QString::fromUtf8(nombre));
+}
+
 QTableWidget* frmComplementoCartaPorte::Grid(ListaCP lista) const {
   return findChild<QTableWidget*>(QString::fromLatin1(DefDe(lista).grid));
 }
@@ -470,6 +581,7 @@ void frmComplementoCartaPorte::LlenaCombosCartaPorte() {
       {{CmbTipoCargaMaritimo}, "SELECT C_TIPOCARGA, DESCRIPCION FROM CAT_TIPOCARGA_CP"},
       {{CmbPermisoSCTAereo}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '03'"},
       {{CmbTipoDeServicio}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOSERVICIOS_CP"},
+      {{CmbTipoDeTrafico}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPODETRAFICO_CP"},
   };
   for (const Llenado& l : llenados) {
     QStringList items{QString()};
@@ -679,7 +791,11 @@ void frmComplementoCartaPorte::ConfiguracionVehicular() {
       QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"), {clave});
   if (r.Siguiente()) sRemolque = r.Texto(QStringLiteral("REMOLQUE"));
   FrameRemolques->setEnabled(sRemolque == QLatin1String("1") || sRemolque == QLatin1String("0, 1"));
+  const QString antes = CmbConfiguracionVehicular->currentText();
   Completa(CmbConfiguracionVehicular, 5);
+  // A completed key shows from its start when the description is longer than the box.
+  if (CmbConfiguracionVehicular->currentText() != antes && CmbConfiguracionVehicular->lineEdit())
+    CmbConfiguracionVehicular->lineEdit()->setCursorPosition(0);
 }
 
 // ---- Template ----
@@ -797,6 +913,7 @@ void InstalaCartaPorte(frmFacturar& forma) {
           lineas.push_back({l.descripcion, l.unidad, l.claveProdServ, l.claveUnidad, l.cantidad, l.importe});
       return lineas;
     };
+    InstalaTransporteCartaPorte(*cp);
     try {
       cp->Form_Load();
     } catch (const ErrorBD& e) {

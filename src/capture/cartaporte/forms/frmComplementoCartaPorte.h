@@ -73,6 +73,7 @@ public:
   QTableWidget* Grid(CartaPorte20::ListaCP lista) const;
 
   frmSeleccionCatalogoCP* Selector() const { return selector_; }
+  Sesion& SesionCP() const { return sesion_; }
   bool Guardada() const { return guardado_; }
 
   QTabWidget* SSCartaPorte;
@@ -106,9 +107,13 @@ public:
   ComboCaptura* CmbNumAutorizacionNavieroMaritimo;
   ComboCaptura* CmbPermisoSCTAereo;
   ComboCaptura* CmbCodigoTransportistaAereo;
-  ComboCaptura* CmbResidenciaFiscalTrasportista;
   ComboCaptura* CmbResidenciaFiscalEmbarcador;
   ComboCaptura* CmbTipoDeServicio;
+  ComboCaptura* CmbTipoDeTrafico;
+  // The section boxes, found by their object names (TxtNumeroPermisoSCTFederal,
+  // TxtAñoModeloFederal, tdbPrimaSeguro, ChkConsiderarRemolque1, ...).
+  QLineEdit* Caja(const char* nombre) const;
+  CajaNumero* Numero(const char* nombre) const;
   // Goods header.
   ComboCaptura* CmbUnidadPesoMercancias;
   CajaNumero* TxtPesoBrutoTotalMercancias;

@@ -1,0 +1,137 @@
+#include "capture/cartaporte/SubformasCP.h"
+
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+namespace {
+
+using SubformasCP::ClaveCP;
+using SubformasCP::FiltroCP;
+
+// The empty text, bound as such (a null QString binds as NULL).
+QString TextoCP(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+// " WHERE QUIEN = ? AND SERIE = ? AND FOLIO = ? [AND col = ?...]" with its values.
+QString DondeClave(Sesion& s, const ClaveCP& k, const FiltroCP& filtro, QVariantList& p) {
+  QString sql = QStringLiteral(" WHERE QUIEN = ? AND SERIE = ? AND FOLIO = ?");
+  p << s.sUsuario << TextoCP(k.serie) << k.folio;
+  for (const auto& [columna, valor] : filtro) {
+    sql += QStringLiteral(" AND %1 = ?").arg(columna);
+    p << valor;
+  }
+  return sql;
+}
+
+SubformasCP::FilaCP FilaDe(const Registros& r) {
+  SubformasCP::FilaCP f;
+  for (int i = 0; i < r.Columnas(); ++i) f.insert(r.NombreColumna(i).toUpper(), r.Valor(i));
+  return f;
+}
+
+}  // namespace
+
+namespace SubformasCP {
+
+int SiguientePartida(Sesion& s, const QString& tabla, const QString& columna, const ClaveCP& k, const FiltroCP& filtro) {
+  QVariantList p;
+  const QString donde = DondeClave(s, k, filtro, p);
+  return s.oConexion->Escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(columna, tabla) + donde, p).toInt() + 1;
+}
+
+std::vector<FilaCP> Lee(Sesion& s, const QString& tabla, const ClaveCP& k, const FiltroCP& filtro, const QString& orden) {
+  QVariantList p;
+  QString sql = QStringLiteral("SELECT * FROM %1").arg(tabla) + DondeClave(s, k, filtro, p);
+  if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
+  Registros r = s.oConexion->Consulta(sql, p);
+  std::vector<FilaCP> filas;
+  while (r.Siguiente()) filas.push_back(FilaDe(r));
+  return filas;
+}
+
+std::optional<FilaCP> LeeUna(Sesion& s, const QString& tabla, const ClaveCP& k, const FiltroCP& filtro) {
+  auto filas = Lee(s, tabla, k, filtro);
+  if (filas.empty()) return std::nullopt;
+  return filas.front();
+}
+
+int Cuenta(Sesion& s, const QString& tabla, const ClaveCP& k, const FiltroCP& filtro) {
+  QVariantList p;
+  const QString donde = DondeClave(s, k, filtro, p);
+  return s.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde, p).toInt();
+}
+
+void Reemplaza(Sesion& s, const ClaveCP& k, const std::vector<Borrado>& borrados,
+               const std::vector<Insercion>& inserciones) {
+  Conexion& c = *s.oConexion;
+  Transaccion t(c);
+  for (const Borrado& b : borrados) {
+    QVariantList p;
+    const QString donde = DondeClave(s, k, b.filtro, p);
+    c.Ejecuta(QStringLiteral("DELETE FROM %1").arg(b.tabla) + donde, p);
+  }
+  const QVariant ahora = c.Ahora();
+  for (const Insercion& i : inserciones) {
+    QStringList columnas{"SUCURSAL", "SERIE", "FOLIO"};
+    QVariantList valores{QStringLiteral(""), TextoCP(k.serie), k.folio};
+    for (auto it = i.fila.cbegin(); it != i.fila.cend(); ++it) {
+      columnas << it.key();
+      const QVariant& v = it.value();
+      valores << (v.typeId() == QMetaType::QString ? QVariant(TextoCP(v.toString())) : v);
+    }
+    columnas << "QUE" << "QUIEN" << "CUANDO" << "DONDE";
+    valores << QStringLiteral("A") << s.sUsuario << ahora << s.sNombrePC.left(20);
+    c.Inserta(i.tabla, columnas, valores);
+  }
+  t.Confirma();
+}
+
+std::optional<std::pair<QString, QString>> CodigoPostal(Sesion& s, const QString& codigo) {
+  Registros r = s.oConexion->Consulta(
+      QStringLiteral("SELECT C_MUNICIPIO, C_LOCALIDAD FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ?"), {codigo});
+  if (!r.Siguiente()) return std::nullopt;
+  return std::make_pair(r.Texto(QStringLiteral("C_MUNICIPIO")), r.Texto(QStringLiteral("C_LOCALIDAD")));
+}
+
+std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto) {
+  Registros r = s.oConexion->Consulta(
+      QStringLiteral("SELECT M_PELIGROSO FROM CAT_CLAVEPRODSERVCP_CP WHERE C_PRODUCTO = ?"), {producto});
+  if (!r.Siguiente()) return std::nullopt;
+  return r.Texto(QStringLiteral("M_PELIGROSO"));
+}
+
+QStringList ItemsCatalogo(Sesion& s, const QString& tabla, const QString& clave, const QString& descripcion) {
+  const QString columnas = descripcion.isEmpty() ? clave : clave + QStringLiteral(", ") + descripcion;
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT %1 FROM %2").arg(columnas, tabla));
+  QStringList items;
+  while (r.Siguiente()) {
+    const QString d = descripcion.isEmpty() ? QString() : r.Valor(1).toString();
+    items << (d.isEmpty() ? r.Valor(0).toString() : r.Valor(0).toString() + u' ' + d);
+  }
+  return items;
+}
+
+std::optional<QString> DescripcionAduana(Sesion& s, const QString& clave) {
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT DESCRIPCION FROM CAT_ADUANA WHERE C_ADUANA = ?"), {clave});
+  if (!r.Siguiente()) return std::nullopt;
+  return r.Texto(QStringLiteral("DESCRIPCION"));
+}
+
+std::vector<QStringList> FilasCantidadTransporta(Sesion& s, const ClaveCP& k, int partida) {
+  // A left join: a row whose transport key left its catalog is still listed,
+  // as the document still carries it.
+  Registros r = s.oConexion->Consulta(
+      QStringLiteral("SELECT Q.PARTIDAMERCCANTTRANSP, Q.CANTIDAD, Q.IDORIGEN, Q.IDDESTINO, Q.CVETRANSPORTE, "
+                     "(SELECT MIN(C.DESCRIPCION) FROM CAT_TRANSPORTE_CP C WHERE C.C_TRANSPORTE = Q.CVETRANSPORTE) AS DESCR "
+                     "FROM TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA Q WHERE Q.QUIEN = ? AND Q.SERIE = ? AND Q.FOLIO = ? "
+                     "AND Q.PARTIDAMERCANCIA = ? ORDER BY Q.PARTIDAMERCCANTTRANSP"),
+      {s.sUsuario, TextoCP(k.serie), k.folio, partida});
+  std::vector<QStringList> filas;
+  while (r.Siguiente())
+    filas.push_back({r.Texto(QStringLiteral("PARTIDAMERCCANTTRANSP")),
+                     r.EsNulo(QStringLiteral("CANTIDAD")) ? QString() : r.DecimalDe(QStringLiteral("CANTIDAD")).Texto(6),
+                     r.Texto(QStringLiteral("IDORIGEN")), r.Texto(QStringLiteral("IDDESTINO")),
+                     r.Texto(QStringLiteral("CVETRANSPORTE")) + r.Texto(QStringLiteral("DESCR"))});
+  return filas;
+}
+
+}  // namespace SubformasCP

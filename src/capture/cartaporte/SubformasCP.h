@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct Sesion;
+
+// The rows that the Carta Porte sub-forms (locations, goods, transport figures)
+// read and write in the scratch tables. Every statement is narrowed to the
+// signed-in login (QUIEN), the capture's SERIE and its temporary folio, so two
+// logins that hold the same temporary folio never touch each other's rows.
+namespace SubformasCP {
+
+// The capture a sub-form works on.
+struct ClaveCP {
+  QString serie;  // the empty text while the document is unsaved
+  int folio = 0;  // the temporary folio
+};
+
+// A row as column name (upper case) to value.
+using FilaCP = QVariantMap;
+// Equalities that narrow a statement beyond the capture's key.
+using FiltroCP = std::vector<std::pair<QString, QVariant>>;
+
+// Highest value of `columna` among the capture's rows of `tabla` that match the
+// filter, plus 1 (1 when there is none).
+int SiguientePartida(Sesion& s, const QString& tabla, const QString& columna, const ClaveCP& k,
+                     const FiltroCP& filtro = {});
+// The capture's rows of `tabla` that match the filter, ordered by `orden` when given.
+std::vector<FilaCP> Lee(Sesion& s, const QString& tabla, const ClaveCP& k, const FiltroCP& filtro,
+                        const QString& orden = {});
+std::optional<FilaCP> LeeUna(Sesion& s, const QString& tabla, const ClaveCP& k, const FiltroCP& filtro);
+int Cuenta(Sesion& s, const QString& tabla, const ClaveCP& k, const FiltroCP& filtro);
+
+struct Borrado {
+  QString tabla;
+  FiltroCP filtro;
+};
+struct Insercion {
+  QString tabla;
+  FilaCP fila;  // without the key and audit columns, which are added here
+};
+// The deletes, then the inserts, in one transaction: a failed statement leaves
+// the stored rows as they were. Rethrows the database's error.
+void Reemplaza(Sesion& s, const ClaveCP& k, const std::vector<Borrado>& borrados,
+               const std::vector<Insercion>& inserciones);
+
+// Municipality and locality of a postal code of CAT_CODIGOPOSTAL.
+std::optional<std::pair<QString, QString>> CodigoPostal(Sesion& s, const QString& codigo);
+// M_PELIGROSO of a product key of CAT_CLAVEPRODSERVCP_CP ("" when null); none
+// when the catalog lacks the key.
+std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto);
+// Every row of a catalog as "key description" texts (the key alone when the
+// second column is empty), in the table's order.
+QStringList ItemsCatalogo(Sesion& s, const QString& tabla, const QString& clave, const QString& descripcion = {});
+// The description of a customs office.
+std::optional<QString> DescripcionAduana(Sesion& s, const QString& clave);
+// The quantity rows of a goods row as the list shows them: number, quantity,
+// origin, destination and the transport key followed by its catalog
+// description (the key alone when the catalog lacks it).
+std::vector<QStringList> FilasCantidadTransporta(Sesion& s, const ClaveCP& k, int partida);
+
+}  // namespace SubformasCP

@@ -1,0 +1,77 @@
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
+#include "capture/forms/ControlesCaptura.h"
+
+namespace {
+
+class FiltroClic : public QObject {
+public:
+  FiltroClic(QObject* padre, QEvent::Type tipo, std::function<void()> accion)
+      : QObject(padre), tipo_(tipo), accion_(std::move(accion)) {}
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == tipo_ &&
+        (tipo_ != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton))
+      accion_();
+    return QObject::eventFilter(o, e);
+  }
+
+private:
+  QEvent::Type tipo_;
+  std::function<void()> accion_;
+};
+
+}  // namespace
+
+namespace SubformaCP {
+
+void AlClic(QWidget* control, std::function<void()> accion) {
+  auto* filtro = new FiltroClic(control, QEvent::MouseButtonPress, std::move(accion));
+  control->installEventFilter(filtro);
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+    combo->lineEdit()->installEventFilter(filtro);
+}
+
+void AlSalir(QWidget* control, std::function<void()> accion) {
+  control->installEventFilter(new FiltroClic(control, QEvent::FocusOut, std::move(accion)));
+}
+
+void Mayusculas(QLineEdit* caja) {
+  QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& t) {
+    const QString mayus = t.toUpper();
+    if (mayus == t) return;
+    const int pos = caja->cursorPosition();
+    caja->setText(mayus);
+    caja->setCursorPosition(pos);
+  });
+}
+
+void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muestra, int catalogo, QWidget* target,
+                  const QString& parametro) {
+  selector.CATALOGO = short(catalogo);
+  selector.Target = target;
+  switch (catalogo) {
+    case 2: selector.ParameterTipoTransporte = parametro; break;
+    case 13: selector.ParameterPais = parametro; break;
+    case 14:
+    case 15:
+    case 16: selector.ParameterEstado = parametro; break;
+    case 17: selector.ParameterCodigoPostal = parametro; break;
+    default: break;
+  }
+  if (muestra)
+    muestra(selector);
+  else
+    selector.exec();
+}
+
+void Largo(QWidget* control, int largo) { LimitaLargo(control, largo); }
+
+}  // namespace SubformaCP

@@ -1,0 +1,39 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "shell/forms/UtileriasControles.h"
+
+class QLineEdit;
+class frmSeleccionCatalogoCP;
+
+// What the Carta Porte sub-forms share: the warning colour of a field, the
+// click of a control that is no button, and the catalog picker's opening.
+namespace SubformaCP {
+
+inline void Marca(QWidget* w) { ColoreaControl(*w, kColorAviso); }
+inline void Blanquea(QWidget* w) { ColoreaControl(*w, kColorValido); }
+inline bool Marcado(const QWidget* w) { return w->palette().color(QPalette::Base) == kColorAviso; }
+
+// Runs `accion` when the left mouse button presses on the control (or on the
+// line edit of a combo box).
+void AlClic(QWidget* control, std::function<void()> accion);
+
+// Runs `accion` when the control loses the focus.
+void AlSalir(QWidget* control, std::function<void()> accion);
+// Typed characters go in as capitals.
+void Mayusculas(QLineEdit* caja);
+
+// How a sub-form shows the picker: modally by default; tests put their choice.
+using MuestraSelector = std::function<void(frmSeleccionCatalogoCP&)>;
+// Sets the picker's catalog, target and the parameter of that catalog, then
+// shows it.
+void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muestra, int catalogo, QWidget* target,
+                  const QString& parametro = {});
+
+// Limits typing in a box or an editable combo to its column's width.
+void Largo(QWidget* control, int largo);
+
+}  // namespace SubformaCP

@@ -1,0 +1,228 @@
+#include "capture/cartaporte/forms/DomicilioCP.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+
+using SubformaCP::Blanquea;
+using SubformaCP::Marca;
+
+namespace {
+
+const QString kMexico1 = QStringLiteral("MEX Mexico");
+const QString kMexico2 = QString::fromUtf8("MEX México");
+
+}  // namespace
+
+DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Variante variante, QWidget* padre)
+    : QGroupBox(padre), sesion_(sesion), selector_(selector), variante_(variante) {
+  const bool figura = variante == Variante::Figura;
+  setObjectName(figura ? QStringLiteral("frmDomicilio") : QStringLiteral("FrameDomicilio"));
+  if (!figura) setTitle(QStringLiteral("Domicilio"));
+  auto* g = new QGridLayout(this);
+  int fila = 0;
+  if (figura) {
+    checkConsiderarDomicilio = Nuevo<QCheckBox>(this, "checkConsiderarDomicilio");
+    checkConsiderarDomicilio->setText(QStringLiteral("Considerar Domicilio"));
+    g->addWidget(checkConsiderarDomicilio, fila++, 0, 1, 3);
+  }
+  CmbPaisDomicilio = Combo(this, "CmbPaisDomicilio");
+  CmbPaisDomicilio->setEnabled(false);
+  auto caja = [this](const char* nombre, int largo) {
+    auto* c = Nuevo<QLineEdit>(this, nombre);
+    c->setMaxLength(largo);
+    return c;
+  };
+  TxtEstadoDomicilio = caja("TxtEstadoDomicilio", 30);
+  CodigoPostalDomicilio = caja("CodigoPostalDomicilio", 12);
+  TxtMunicipioDomicilio = caja("TxtMunicipioDomicilio", 120);
+  TxtLocalidadDomicilio = caja("TxtLocalidadDomicilio", 120);
+  TxtColoniaDomicilio = caja("TxtColoniaDomicilio", 120);
+  TxtCalleDomicilio = caja("TxtCalleDomicilio", 100);
+  TxtNumExteriorDomicilio = caja("TxtNumExteriorDomicilio", 20);
+  TxtNumInteriorDomicilio = caja("TxtNumInteriorDomicilio", 20);
+  TxtReferenciaDomicilio = caja("TxtReferenciaDomicilio", 120);
+  auto boton = [this](const char* nombre) {
+    auto* b = Nuevo<QPushButton>(this, nombre);
+    b->setText(QStringLiteral("B"));
+    b->setFixedWidth(TwipsAPixeles(400));
+    return b;
+  };
+  CmdBuscarPais = boton("CmdBuscarPais");
+  CmdBuscarEstado = boton("CmdBuscarEstado");
+  CmdBuscarCodigoPostal = boton("CmdBuscarCodigoPostal");
+  CmdBuscarMunicipio = boton("CmdBuscarMunicipio");
+  CmdBuscarLocalidad = boton("CmdBuscarLocalidad");
+  CmdBuscarColonia = boton("CmdBuscarColonia");
+  const struct {
+    const char* etiqueta;
+    QWidget* campo;
+    QPushButton* boton;
+  } filas[] = {
+      {"* País:", CmbPaisDomicilio, CmdBuscarPais},
+      {"* Estado:", TxtEstadoDomicilio, CmdBuscarEstado},
+      {"* Código Postal:", CodigoPostalDomicilio, CmdBuscarCodigoPostal},
+      {"Municipio:", TxtMunicipioDomicilio, CmdBuscarMunicipio},
+      {"Localidad:", TxtLocalidadDomicilio, CmdBuscarLocalidad},
+      {"Colonia:", TxtColoniaDomicilio, CmdBuscarColonia},
+      {figura ? "* Calle:" : "Calle:", TxtCalleDomicilio, nullptr},
+      {"Núm. Exterior:", TxtNumExteriorDomicilio, nullptr},
+      {"Núm. Interior:", TxtNumInteriorDomicilio, nullptr},
+      {"Referencia:", TxtReferenciaDomicilio, nullptr},
+  };
+  for (const auto& f : filas) {
+    g->addWidget(new QLabel(QString::fromUtf8(f.etiqueta), this), fila, 0);
+    g->addWidget(f.campo, fila, 1);
+    if (f.boton) g->addWidget(f.boton, fila, 2);
+    ++fila;
+  }
+  g->setColumnStretch(1, 1);
+
+  connect(CmbPaisDomicilio, &ComboCaptura::cambio, this, [this] { CmbPaisDomicilio_Change(); });
+  connect(CodigoPostalDomicilio, &QLineEdit::textChanged, this, [this] { CodigoPostalDomicilio_Change(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{CmbPaisDomicilio, TxtEstadoDomicilio, CodigoPostalDomicilio})
+    SubformaCP::AlClic(w, [w] { Blanquea(w); });
+  if (checkConsiderarDomicilio)
+    connect(checkConsiderarDomicilio, &QCheckBox::toggled, this, [this](bool marcado) { setEnabled(marcado); });
+  // The location sub-form whitens the target of the first three buttons first.
+  const bool blanquea = !figura;
+  connect(CmdBuscarPais, &QPushButton::clicked, this, [this, blanquea] {
+    if (blanquea) Blanquea(CmbPaisDomicilio);
+    Busca(CmbPaisDomicilio, 10, {});
+  });
+  connect(CmdBuscarEstado, &QPushButton::clicked, this, [this, blanquea] {
+    if (blanquea) Blanquea(TxtEstadoDomicilio);
+    Busca(TxtEstadoDomicilio, 13, ObtenerClaveComboEspacio(*CmbPaisDomicilio));
+  });
+  connect(CmdBuscarCodigoPostal, &QPushButton::clicked, this, [this, blanquea] {
+    if (blanquea) Blanquea(CodigoPostalDomicilio);
+    Busca(CodigoPostalDomicilio, 14, TxtEstadoDomicilio->text());
+  });
+  connect(CmdBuscarMunicipio, &QPushButton::clicked, this,
+          [this] { Busca(TxtMunicipioDomicilio, 15, TxtEstadoDomicilio->text()); });
+  connect(CmdBuscarLocalidad, &QPushButton::clicked, this,
+          [this] { Busca(TxtLocalidadDomicilio, 16, TxtEstadoDomicilio->text()); });
+  connect(CmdBuscarColonia, &QPushButton::clicked, this,
+          [this] { Busca(TxtColoniaDomicilio, 17, CodigoPostalDomicilio->text()); });
+}
+
+void DomicilioCP::Busca(QWidget* target, int catalogo, const QString& parametro) {
+  SubformaCP::AbreSelector(selector_, muestraSelector, catalogo, target, parametro);
+}
+
+bool DomicilioCP::EsMexico() const {
+  const QString t = CmbPaisDomicilio->currentText();
+  return t == kMexico1 || t == kMexico2;
+}
+
+void DomicilioCP::CmbPaisDomicilio_Change() {
+  const QString texto = CmbPaisDomicilio->currentText();
+  // A bare key is completed to key and description, which runs this handler again.
+  if (!texto.trimmed().contains(u' ')) {
+    selector_.SetComboDisplayValue(CmbPaisDomicilio, 10, texto);
+    return;
+  }
+  const bool mexico = EsMexico();
+  const bool norte = texto == QString::fromUtf8("CAN Canadá") || texto == QStringLiteral("USA Estados Unidos (los)");
+  CmdBuscarEstado->setEnabled(mexico || norte);
+  TxtEstadoDomicilio->setEnabled(!(mexico || norte));
+  for (QPushButton* b : {CmdBuscarCodigoPostal, CmdBuscarColonia, CmdBuscarLocalidad, CmdBuscarMunicipio})
+    b->setEnabled(mexico);
+  for (QLineEdit* c : {CodigoPostalDomicilio, TxtColoniaDomicilio, TxtLocalidadDomicilio, TxtMunicipioDomicilio})
+    c->setEnabled(!mexico);
+  TxtEstadoDomicilio->clear();
+  CodigoPostalDomicilio->clear();
+  TxtColoniaDomicilio->clear();
+  TxtLocalidadDomicilio->clear();
+  TxtMunicipioDomicilio->clear();
+  // The look-up ran while municipality and locality still held text: their
+  // buttons follow the now empty fields.
+  if (mexico) {
+    CmdBuscarMunicipio->setEnabled(true);
+    CmdBuscarLocalidad->setEnabled(true);
+  }
+}
+
+void DomicilioCP::CodigoPostalDomicilio_Change() {
+  if (!EsMexico()) return;
+  if (const auto cp = SubformasCP::CodigoPostal(sesion_, CodigoPostalDomicilio->text())) {
+    TxtMunicipioDomicilio->setText(cp->first);
+    TxtLocalidadDomicilio->setText(cp->second);
+  }
+  CmdBuscarMunicipio->setEnabled(TxtMunicipioDomicilio->text().isEmpty());
+  CmdBuscarLocalidad->setEnabled(TxtLocalidadDomicilio->text().isEmpty());
+}
+
+bool DomicilioCP::ValidaDomicilioCP() {
+  Mensajes& m = *sesion_.mensajes;
+  // The country is stored as its key: a bare text its catalog did not complete
+  // would be stored empty, so it counts as missing.
+  if (ObtenerClaveComboEspacio(*CmbPaisDomicilio).isEmpty()) {
+    Marca(CmbPaisDomicilio);
+    m.Muestra(QString::fromUtf8("EL campo \"País\" de la sección Domicilio es requerido"), kTituloAplicacion,
+              Icono::Exclamacion);
+    return false;
+  }
+  if (TxtEstadoDomicilio->text().isEmpty()) {
+    Marca(TxtEstadoDomicilio);
+    m.Muestra(QStringLiteral("EL campo \"Estado\" de la sección Domicilio es requerido"), kTituloAplicacion,
+              Icono::Exclamacion);
+    if (variante_ == Variante::Figura) TxtEstadoDomicilio->setFocus();
+    return false;
+  }
+  if (CodigoPostalDomicilio->text().isEmpty()) {
+    Marca(CodigoPostalDomicilio);
+    m.Muestra(QString::fromUtf8("EL campo \"Código Postal\" de la sección Domicilio es requerido"), kTituloAplicacion,
+              Icono::Exclamacion);
+    return false;
+  }
+  return true;
+}
+
+SubformasCP::FilaCP DomicilioCP::Fila() const {
+  return {{"CALLE", TxtCalleDomicilio->text()},
+          {"NUMEROEXTERIOR", TxtNumExteriorDomicilio->text()},
+          {"NUMEROINTERIOR", TxtNumInteriorDomicilio->text()},
+          {"COLONIA", TxtColoniaDomicilio->text()},
+          {"LOCALIDAD", TxtLocalidadDomicilio->text()},
+          {"REFERENCIA", TxtReferenciaDomicilio->text()},
+          {"MUNICIPIO", TxtMunicipioDomicilio->text()},
+          {"ESTADO", TxtEstadoDomicilio->text()},
+          {"PAIS", ObtenerClaveComboEspacio(*CmbPaisDomicilio)},
+          {"CODIGOPOSTAL", CodigoPostalDomicilio->text()}};
+}
+
+void DomicilioCP::Carga(const SubformasCP::FilaCP& f) {
+  auto t = [&f](const char* c) { return f.value(QString::fromLatin1(c)).toString(); };
+  SeleccionaItemPorClaveEspacio(*CmbPaisDomicilio, t("PAIS"));
+  if (variante_ == Variante::Ubicacion) {
+    TxtEstadoDomicilio->setText(t("ESTADO"));
+    CodigoPostalDomicilio->setText(t("CODIGOPOSTAL"));
+    TxtMunicipioDomicilio->setText(t("MUNICIPIO"));
+    TxtLocalidadDomicilio->setText(t("LOCALIDAD"));
+    TxtColoniaDomicilio->setText(t("COLONIA"));
+    TxtNumExteriorDomicilio->setText(t("NUMEROEXTERIOR"));
+    TxtNumInteriorDomicilio->setText(t("NUMEROINTERIOR"));
+    TxtCalleDomicilio->setText(t("CALLE"));
+    TxtReferenciaDomicilio->setText(t("REFERENCIA"));
+  } else {
+    TxtCalleDomicilio->setText(t("CALLE"));
+    TxtNumExteriorDomicilio->setText(t("NUMEROEXTERIOR"));
+    TxtNumInteriorDomicilio->setText(t("NUMEROINTERIOR"));
+    TxtColoniaDomicilio->setText(t("COLONIA"));
+    TxtLocalidadDomicilio->setText(t("LOCALIDAD"));
+    TxtReferenciaDomicilio->setText(t("REFERENCIA"));
+    TxtMunicipioDomicilio->setText(t("MUNICIPIO"));
+    TxtEstadoDomicilio->setText(t("ESTADO"));
+    CodigoPostalDomicilio->setText(t("CODIGOPOSTAL"));
+  }
+}

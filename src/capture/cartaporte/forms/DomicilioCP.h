@@ -1,0 +1,70 @@
+#pragma once
+#include <QGroupBox>
+
+#include "capture/cartaporte/SubformasCP.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
+
+class ComboCaptura;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmSeleccionCatalogoCP;
+struct Sesion;
+
+// The address block ("Domicilio") of the transport figure and location
+// sub-forms: the country decides which fields are typed and which come from a
+// catalog; for Mexico the postal code fills the municipality and the locality.
+//
+// The cascade relies on change handlers that run also when code sets a text:
+// the country combo's `cambio` (its shown text changed, by the picker, a load or
+// the completion) and the postal code's `textChanged` (typed, picked, loaded or
+// cleared by the cascade).
+class DomicilioCP : public QGroupBox {
+  Q_OBJECT
+public:
+  enum class Variante { Figura, Ubicacion };
+  DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Variante variante, QWidget* padre = nullptr);
+
+  SubformaCP::MuestraSelector muestraSelector;
+
+  void CmbPaisDomicilio_Change();
+  void CodigoPostalDomicilio_Change();
+  // Country, state and postal code present (the country as a key its catalog
+  // knows); the first missing one is marked and reported.
+  bool ValidaDomicilioCP();
+
+  // The address columns of a row (Pais as the country's key).
+  SubformasCP::FilaCP Fila() const;
+  // Puts a stored address back: the country first, then the other fields in the
+  // sub-form's order (the location sets the postal code before municipality and
+  // locality, the figure sets it last).
+  void Carga(const SubformasCP::FilaCP& fila);
+
+  ComboCaptura* CmbPaisDomicilio;
+  QLineEdit* TxtEstadoDomicilio;
+  QLineEdit* CodigoPostalDomicilio;
+  QLineEdit* TxtMunicipioDomicilio;
+  QLineEdit* TxtLocalidadDomicilio;
+  QLineEdit* TxtColoniaDomicilio;
+  QLineEdit* TxtCalleDomicilio;
+  QLineEdit* TxtNumExteriorDomicilio;
+  QLineEdit* TxtNumInteriorDomicilio;
+  QLineEdit* TxtReferenciaDomicilio;
+  QPushButton* CmdBuscarPais;
+  QPushButton* CmdBuscarEstado;
+  QPushButton* CmdBuscarCodigoPostal;
+  QPushButton* CmdBuscarMunicipio;
+  QPushButton* CmdBuscarLocalidad;
+  QPushButton* CmdBuscarColonia;
+  // Inside the block in the figure sub-form; the location sub-form has its own.
+  QCheckBox* checkConsiderarDomicilio = nullptr;
+
+private:
+  bool EsMexico() const;
+  void Busca(QWidget* target, int catalogo, const QString& parametro);
+
+  Sesion& sesion_;
+  frmSeleccionCatalogoCP& selector_;
+  Variante variante_;
+};

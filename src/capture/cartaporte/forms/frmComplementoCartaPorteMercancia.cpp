@@ -1,0 +1,779 @@
+#include "capture/cartaporte/forms/frmComplementoCartaPorteMercancia.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+
+using SubformaCP::Blanquea;
+using SubformaCP::Marca;
+using SubformasCP::FilaCP;
+using Hija = frmComplementoCartaPorteMercancia::Hija;
+
+namespace {
+
+const QString kMercancias = QStringLiteral("TEMP_CP2_M_MERCANCIA");
+const QString kDetalles = QStringLiteral("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA");
+const QString kUbicaciones = QStringLiteral("TEMP_CP2_UBICACIONES");
+const QString kSi = QString::fromUtf8("Sí");
+
+bool Peligroso(const QString& marca) { return marca == QLatin1String("1") || marca == QLatin1String("0,1"); }
+bool Positivo(const CajaNumero* c) { return c->Valor() > Decimal(); }
+
+}  // namespace
+
+struct frmComplementoCartaPorteMercancia::DefHija {
+  Hija hija;
+  const char* tabla;
+  const char* numero;
+  const char* agregar;
+  const char* modificar;
+  const char* eliminar;
+  const char* grid;
+  std::vector<std::pair<const char*, int>> columnas;
+  const char* finPregunta;
+};
+
+const frmComplementoCartaPorteMercancia::DefHija& frmComplementoCartaPorteMercancia::Def(Hija h) const {
+  static const std::vector<DefHija> t = {
+      {Hija::Pedimentos, "TEMP_CP2_M_MERCANCIAPEDIMENTOS", "PARTIDAMERCPEDIMENTO", "cmdAgregarPedimento",
+       "cmdModificarPedimento", "cmdEliminarPedimento", "GridPedimentos", {{"Partida", 1100}, {"Pedimentos", 2500}},
+       " de Pedimentos?"},
+      {Hija::Guias, "TEMP_CP2_M_MERCANCIAGUIASIDENTIFICACION", "PARTIDAMERCGUIA", "cmdAgregaGuía", "cmdModificaGuia",
+       "cmdEliminaGuia", "GridGuiasIdentificacion",
+       {{"Partida", 1100}, {"Núm. Guía Identficación", 2500}, {"Descripción Guía", 3180}, {"Peso Guía Identificación", 1900}},
+       " de Guías de Identificación?"},
+      {Hija::Cantidades, "TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA", "PARTIDAMERCCANTTRANSP", "CmdAgregarCantidadTrasporta",
+       "CmdModificarCantidadTrasporta", "CmdEliminarCantidadTrasporta", "GridCantidadTrasporta",
+       {{"Partida", 1100}, {"Cantidad", 1400}, {"Id Origen", 1500}, {"Id Destino", 1500}, {"Clave Transporte", 1800}},
+       " de Cantidad Transporta?"},
+  };
+  return t[static_cast<int>(h)];
+}
+
+int& frmComplementoCartaPorteMercancia::Actual(Hija h) {
+  switch (h) {
+    case Hija::Pedimentos: return partidaPedimentoActual_;
+    case Hija::Guias: return partidaGuiaActual_;
+    default: return partidaCantidadActual_;
+  }
+}
+
+QTableWidget* frmComplementoCartaPorteMercancia::Grid(Hija h) const {
+  return findChild<QTableWidget*>(QString::fromUtf8(Def(h).grid));
+}
+
+QPushButton* frmComplementoCartaPorteMercancia::BotonAgregar(Hija h) const {
+  return findChild<QPushButton*>(QString::fromUtf8(Def(h).agregar));
+}
+
+SubformasCP::FiltroCP frmComplementoCartaPorteMercancia::FiltroPartida() const {
+  return {{QStringLiteral("PARTIDAMERCANCIA"), Partida}};
+}
+
+frmComplementoCartaPorteMercancia::frmComplementoCartaPorteMercancia(Sesion& sesion, frmSeleccionCatalogoCP& selector,
+                                                                     QWidget* padre)
+    : QDialog(padre), sesion_(sesion), selector_(selector) {
+  setObjectName(QStringLiteral("frmComplementoCartaPorteMercancia"));
+  setWindowTitle(QString::fromUtf8("Carta Porte - Mercancías - Mercancía"));
+  setModal(true);
+  SSTMercancias = Nuevo<QTabWidget>(this, "SSTMercancias");
+  SSTMercancias->addTab(ConstruyeMercancia(), QString::fromUtf8("Mercancía"));
+  SSTMercancias->addTab(ConstruyeLista(Hija::Pedimentos), QStringLiteral("Pedimentos"));
+  SSTMercancias->addTab(ConstruyeLista(Hija::Guias), QString::fromUtf8("Guías de Identificación"));
+  SSTMercancias->addTab(ConstruyeLista(Hija::Cantidades), QStringLiteral("Cantidad Transporta"));
+  SSTMercancias->addTab(ConstruyeDetalle(), QString::fromUtf8("Detalle Mercancía"));
+  cmdAgregar = Nuevo<QPushButton>(this, "cmdAgregar");
+  cmdAgregar->setText(QStringLiteral("Agregar"));
+  CmdCancelar = Nuevo<QPushButton>(this, "CmdCancelar");
+  CmdCancelar->setText(QStringLiteral("Cancelar"));
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(SSTMercancias, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(cmdAgregar);
+  botones->addWidget(CmdCancelar);
+  v->addLayout(botones);
+  connect(SSTMercancias, &QTabWidget::currentChanged, this, [this](int i) {
+    const bool mercancia = SSTMercancias->tabText(i) == QString::fromUtf8("Mercancía");
+    cmdAgregar->setVisible(mercancia);
+    CmdCancelar->setVisible(mercancia);
+  });
+  connect(cmdAgregar, &QPushButton::clicked, this, [this] { cmdAgregar_Click(); });
+  connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
+  resize(TwipsAPixeles(12500), TwipsAPixeles(7500));
+}
+
+QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
+  auto* marco = Nuevo<QGroupBox>(nullptr, "frmMercancia");
+  auto* g = new QGridLayout(marco);
+  auto clave = [this, marco](const char* nombre, const char* boton, int catalogo, int largo, ComboCaptura*& combo,
+                             QPushButton*& b) {
+    combo = Combo(marco, nombre);
+    combo->setEnabled(false);
+    SubformaCP::Largo(combo, largo);
+    b = Nuevo<QPushButton>(marco, boton);
+    b->setText(QStringLiteral("B"));
+    connect(b, &QPushButton::clicked, this,
+            [this, c = combo, catalogo] { SubformaCP::AbreSelector(selector_, muestraSelector, catalogo, c); });
+    if (combo != CmbBienesTransp && combo != CmbEmbalaje)
+      connect(combo, &ComboCaptura::cambio, this, [this, c = combo, catalogo] { Completa(c, catalogo); });
+  };
+  CmbBienesTransp = nullptr;
+  CmbEmbalaje = nullptr;
+  clave("CmbBienesTransp", "CmdBuscarClavePordServ", 1, 100, CmbBienesTransp, CmdBuscarClavePordServ);
+  clave("CmbClaveSTCC", "CmdBuscarClaveSTCC", 8, 7, CmbClaveSTCC, CmdBuscarClaveSTCC);
+  clave("CmbClaveUnidad", "CmdBuscarClaveUnidad", 18, 100, CmbClaveUnidad, CmdBuscarClaveUnidad);
+  clave("CmbEmbalaje", "CmdBuscarEmbalaje", 4, 100, CmbEmbalaje, CmdBuscarEmbalaje);
+  clave("CmbClaveMaterialPeligroso", "CmdBuscarClaveMaterialPeligroso", 3, 100, CmbClaveMaterialPeligroso,
+        CmdBuscarClaveMaterialPeligroso);
+  clave("CmbMoneda", "CmdBuscarMoneda", 11, 10, CmbMoneda, CmdBuscarMoneda);
+  clave("CmbFraccionArancelaria", "CmdBuscarFraccionArancelaria", 12, 100, CmbFraccionArancelaria,
+        CmdBuscarFraccionArancelaria);
+  connect(CmbBienesTransp, &ComboCaptura::cambio, this, [this] { CmbBienesTransp_Change(); });
+  connect(CmbEmbalaje, &ComboCaptura::cambio, this, [this] {
+    if (!CmbEmbalaje->currentText().trimmed().contains(u' '))
+      Completa(CmbEmbalaje, 4);
+    else
+      TxtDescripcionEmbalaje->setText(ObtenerDescripcionComboEspacio(*CmbEmbalaje));
+  });
+  auto caja = [marco](const char* nombre, int largo) {
+    auto* c = Nuevo<QLineEdit>(marco, nombre);
+    c->setMaxLength(largo);
+    return c;
+  };
+  auto numero = [marco](const char* nombre, const char* formato) {
+    auto* c = Nuevo<CajaNumero>(marco, nombre);
+    c->setFormato(QString::fromLatin1(formato));
+    return c;
+  };
+  txtDescripcion = caja("txtDescripcion", 1000);
+  txtCantidad = numero("txtCantidad", "0.000000");
+  CmbUnidad = Combo(marco, "CmbUnidad");
+  CmbUnidad->addItems({"PZA", "SERV", "MTS", "LTS", "KGS", "PULG", "M2", "M3", "TON", "NO APLICA"});
+  CmbUnidad->setCurrentIndex(0);
+  SubformaCP::Largo(CmbUnidad, 20);
+  txtDimensiones = caja("txtDimensiones", 100);
+  CmbMaterialPeligroso = Combo(marco, "CmbMaterialPeligroso", false);
+  CmbMaterialPeligroso->addItems({QString(), kSi, QStringLiteral("No")});
+  CmbMaterialPeligroso->setCurrentIndex(-1);
+  CmbMaterialPeligroso->Sincroniza();
+  TxtDescripcionEmbalaje = caja("TxtDescripcionEmbalaje", 100);
+  txtPesoEnKg = numero("txtPesoEnKg", "0.000");
+  TxtValorMencancia = numero("TxtValorMencancia", "0.000");
+  TxtUUIDComercioExterior = caja("TxtUUIDComercioExterior", 100);
+  TxtUUIDComercioExterior->setToolTip(QString::fromUtf8(
+      "Atributo condicional para expresar el folio fiscal o UUID del comprobante de comercio exterior que se relaciona, "
+      "este dato se vuelve requerido cuando el atributo “EntradaSalidaMerc” contenga el valor “Salida”."));
+  const struct {
+    const char* etiqueta;
+    QWidget* campo;
+    QPushButton* boton;
+  } filas[] = {
+      {"Bienes Transp.:", CmbBienesTransp, CmdBuscarClavePordServ},
+      {"Clave STCC:", CmbClaveSTCC, CmdBuscarClaveSTCC},
+      {"Descripción:", txtDescripcion, nullptr},
+      {"Cantidad:", txtCantidad, nullptr},
+      {"Clave Unidad:", CmbClaveUnidad, CmdBuscarClaveUnidad},
+      {"Unidad:", CmbUnidad, nullptr},
+      {"Dimensiones:", txtDimensiones, nullptr},
+      {"Material Peligroso:", CmbMaterialPeligroso, nullptr},
+      {"Clave Material Peligroso:", CmbClaveMaterialPeligroso, CmdBuscarClaveMaterialPeligroso},
+      {"Embalaje:", CmbEmbalaje, CmdBuscarEmbalaje},
+      {"Descripción Embalaje:", TxtDescripcionEmbalaje, nullptr},
+      {"* Peso en KG.:", txtPesoEnKg, nullptr},
+      {"Valor Mercancía:", TxtValorMencancia, nullptr},
+      {"Moneda:", CmbMoneda, CmdBuscarMoneda},
+      {"Fracción Arancelaria:", CmbFraccionArancelaria, CmdBuscarFraccionArancelaria},
+      {"UUID Comercio Exterior:", TxtUUIDComercioExterior, nullptr},
+  };
+  int f = 0;
+  for (const auto& fila : filas) {
+    const int col = f >= 8 ? 3 : 0;
+    const int r = f % 8;
+    g->addWidget(new QLabel(QString::fromUtf8(fila.etiqueta), marco), r, col);
+    g->addWidget(fila.campo, r, col + 1);
+    if (fila.boton) g->addWidget(fila.boton, r, col + 2);
+    ++f;
+  }
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(4, 1);
+  connect(txtCantidad, &QLineEdit::editingFinished, this, [this] { txtCantidad_Validate(); });
+  return marco;
+}
+
+QWidget* frmComplementoCartaPorteMercancia::ConstruyeDetalle() {
+  frmDetalleMercancia = Nuevo<QGroupBox>(nullptr, "frmDetalleMercancia");
+  auto* g = new QGridLayout(frmDetalleMercancia);
+  CmbUnidadPeso = Combo(frmDetalleMercancia, "CmbUnidadPeso");
+  CmbUnidadPeso->setEnabled(false);
+  SubformaCP::Largo(CmbUnidadPeso, 100);
+  CmdBuscarClaveUnidadPeso = Nuevo<QPushButton>(frmDetalleMercancia, "CmdBuscarClaveUnidadPeso");
+  CmdBuscarClaveUnidadPeso->setText(QStringLiteral("B"));
+  connect(CmdBuscarClaveUnidadPeso, &QPushButton::clicked, this,
+          [this] { SubformaCP::AbreSelector(selector_, muestraSelector, 0, CmbUnidadPeso); });
+  connect(CmbUnidadPeso, &ComboCaptura::cambio, this, [this] { Completa(CmbUnidadPeso, 0); });
+  auto numero = [this](const char* nombre, const char* formato) {
+    auto* c = Nuevo<CajaNumero>(frmDetalleMercancia, nombre);
+    c->setFormato(QString::fromLatin1(formato));
+    return c;
+  };
+  TxtPesoBruto = numero("TxtPesoBruto", "0.000");
+  TxtPesoNeto = numero("TxtPesoNeto", "0.000");
+  TxtPesoTara = numero("TxtPesoTara", "0.000");
+  TxtNumeroPiezas = numero("TxtNumeroPiezas", "0");
+  const std::pair<const char*, QWidget*> filas[] = {{"* Unidad Peso:", CmbUnidadPeso},
+                                                    {"* Peso Bruto:", TxtPesoBruto},
+                                                    {"* Peso Neto:", TxtPesoNeto},
+                                                    {"* Peso Tara:", TxtPesoTara},
+                                                    {"Núm. Piezas:", TxtNumeroPiezas}};
+  int f = 0;
+  for (const auto& [texto, campo] : filas) {
+    g->addWidget(new QLabel(QString::fromUtf8(texto), frmDetalleMercancia), f, 0);
+    g->addWidget(campo, f++, 1);
+  }
+  g->addWidget(CmdBuscarClaveUnidadPeso, 0, 2);
+  g->setRowStretch(f, 1);
+  g->setColumnStretch(1, 1);
+  return frmDetalleMercancia;
+}
+
+QWidget* frmComplementoCartaPorteMercancia::ConstruyeLista(Hija h) {
+  const DefHija& d = Def(h);
+  const char* marcos[] = {"frmPedimentos", "frmGuias", "FrmCantidadTransporta"};
+  auto* marco = Nuevo<QGroupBox>(nullptr, marcos[static_cast<int>(h)]);
+  auto* v = new QVBoxLayout(marco);
+  auto* g = new QGridLayout;
+  std::vector<std::pair<const char*, QWidget*>> campos;
+  switch (h) {
+    case Hija::Pedimentos: {
+      txtAduana = Combo(marco, "txtAduana");
+      txtPatente = Combo(marco, "txtPatente");
+      SubformaCP::Largo(txtPatente, 4);
+      DTPFecha = Nuevo<QDateEdit>(marco, "DTPFecha");
+      DTPFecha->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
+      DTPFecha->setCalendarPopup(true);
+      txtPedimentos = Nuevo<QLineEdit>(marco, "txtPedimentos");
+      // Year, office, patent and number fill the 21 characters of the column.
+      txtPedimentos->setMaxLength(7);
+      campos = {{"Aduana:", txtAduana}, {"Patente:", txtPatente}, {"Año de Validación:", DTPFecha},
+                {"Pedimento :", txtPedimentos}};
+      break;
+    }
+    case Hija::Guias: {
+      txtNumGuia = Nuevo<QLineEdit>(marco, "txtNumGuia");
+      txtNumGuia->setMaxLength(30);
+      txtDescripGuia = Nuevo<QLineEdit>(marco, "txtDescripGuia");
+      txtDescripGuia->setMaxLength(1000);
+      txtPesoGuiaIdentificacion = Nuevo<CajaNumero>(marco, "txtPesoGuiaIdentificacion");
+      txtPesoGuiaIdentificacion->setFormato(QStringLiteral("########0.000"));
+      campos = {{"* Número Guía :", txtNumGuia},
+                {"* Descripción Guia Identificacion :", txtDescripGuia},
+                {"* Peso Guía Identificación :", txtPesoGuiaIdentificacion}};
+      break;
+    }
+    case Hija::Cantidades: {
+      TxtCantidadCantidadTrasporta = Nuevo<CajaNumero>(marco, "TxtCantidadCantidadTrasporta");
+      TxtCantidadCantidadTrasporta->setFormato(QStringLiteral("########0.000000"));
+      TxtIdOrigenCantidadTrasporta = Nuevo<QLineEdit>(marco, "TxtIdOrigenCantidadTrasporta");
+      TxtIdOrigenCantidadTrasporta->setMaxLength(10);
+      TxtIdDestinoCantidadTrasporta = Nuevo<QLineEdit>(marco, "TxtIdDestinoCantidadTrasporta");
+      TxtIdDestinoCantidadTrasporta->setMaxLength(10);
+      CmbClaveTrasporteCantidadTrasporta = Combo(marco, "CmbClaveTrasporteCantidadTrasporta", false);
+      campos = {{"* Cantidad:", TxtCantidadCantidadTrasporta},
+                {"* Id Origen:", TxtIdOrigenCantidadTrasporta},
+                {"* Id Destino:", TxtIdDestinoCantidadTrasporta},
+                {"* Clave Trasporte:", CmbClaveTrasporteCantidadTrasporta}};
+      break;
+    }
+  }
+  int f = 0;
+  for (const auto& [texto, campo] : campos) {
+    g->addWidget(new QLabel(QString::fromUtf8(texto), marco), f, 0);
+    g->addWidget(campo, f++, 1);
+  }
+  g->setColumnStretch(1, 1);
+  v->addLayout(g);
+  auto* botones = new QHBoxLayout;
+  const char* nombres[] = {d.agregar, d.modificar, d.eliminar};
+  const char* textos[] = {"Agregar", "Modificar", "Eliminar"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = Nuevo<QPushButton>(marco, nombres[i]);
+    b->setText(QString::fromLatin1(textos[i]));
+    botones->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, h, i] {
+      if (i == 0) Agrega(h);
+      else if (i == 1) Modifica(h);
+      else Elimina(h);
+    });
+  }
+  botones->addStretch(1);
+  v->addLayout(botones);
+  auto* grid = Rejilla(marco, d.grid, 1500);
+  (h == Hija::Pedimentos ? GridPedimentos : h == Hija::Guias ? GridGuiasIdentificacion : GridCantidadTrasporta) = grid;
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->setVisible(false);
+  v->addWidget(grid, 1);
+  return marco;
+}
+
+void frmComplementoCartaPorteMercancia::Completa(ComboCaptura* combo, int catalogo) {
+  const QString texto = combo->currentText();
+  if (!texto.trimmed().contains(u' ')) selector_.SetComboDisplayValue(combo, catalogo, texto);
+}
+
+// ---- Opening ----
+
+void frmComplementoCartaPorteMercancia::Form_Load() {
+  guardada_ = false;
+  // InicializarGridsMercancia.
+  for (Hija h : {Hija::Pedimentos, Hija::Guias, Hija::Cantidades}) {
+    QTableWidget* g = Grid(h);
+    const DefHija& d = Def(h);
+    g->setColumnCount(int(d.columnas.size()));
+    QStringList titulos;
+    for (const auto& [t, ancho] : d.columnas) titulos << QString::fromUtf8(t);
+    g->setHorizontalHeaderLabels(titulos);
+    for (int c = 0; c < int(d.columnas.size()); ++c)
+      g->setColumnWidth(c, std::max(TwipsAPixeles(d.columnas[c].second), g->horizontalHeader()->sectionSizeHint(c)));
+    g->setRowCount(1);
+  }
+  // LlenaCombosMercancia.
+  const struct {
+    ComboCaptura* combo;
+    const char* tabla;
+    const char* clave;
+    const char* descripcion;
+  } combos[] = {{CmbClaveTrasporteCantidadTrasporta, "CAT_TRANSPORTE_CP", "C_TRANSPORTE", "DESCRIPCION"},
+                {txtAduana, "CAT_ADUANA", "C_ADUANA", "DESCRIPCION"},
+                {txtPatente, "CAT_PATENTEADUANAL", "C_PATENTEADUANAL", ""}};
+  for (const auto& c : combos) {
+    const QStringList items = SubformasCP::ItemsCatalogo(sesion_, QString::fromLatin1(c.tabla), QString::fromLatin1(c.clave),
+                                                         QString::fromLatin1(c.descripcion));
+    if (items.isEmpty()) continue;
+    LlenaSinElegir(*c.combo, QStringList{QString()} + items);
+    c.combo->EligeSinEventos(0);
+  }
+  // The customs-document year starts on today's.
+  DTPFecha->setDate(QDate::currentDate());
+  ConfiguraPestanasMercancia();
+  VMPeligroso = 0;
+  nueva_ = Partida == 0;
+  if (!nueva_) {
+    cmdAgregar->setText(QStringLiteral("Guardar"));
+    CargaMercancia();
+    CmbBienesTransp_Change();
+  } else {
+    cmdAgregar->setText(QStringLiteral("Agregar"));
+    Partida = SubformasCP::SiguientePartida(sesion_, kMercancias, QStringLiteral("PARTIDAMERCANCIA"), Clave());
+    CmbBienesTransp_Change();
+  }
+  frmDetalleMercancia->setEnabled(TipoCartaPorte == QLatin1String("Maritimo"));
+  SSTMercancias->setCurrentIndex(0);
+}
+
+void frmComplementoCartaPorteMercancia::ConfiguraPestanasMercancia() {
+  const bool internacional = TransporteInternacional == kSi;
+  SSTMercancias->setTabVisible(1, internacional && EntradaOSalida == QLatin1String("Entrada"));
+  SSTMercancias->setTabVisible(2, internacional);
+  SSTMercancias->setTabVisible(4, TipoCartaPorte == QLatin1String("Maritimo"));
+  const bool ferroviario = TipoCartaPorte == QLatin1String("Ferroviario");
+  CmbClaveSTCC->setEnabled(ferroviario);
+  CmdBuscarClaveSTCC->setEnabled(ferroviario);
+  muestraCantidades_ =
+      SubformasCP::Cuenta(sesion_, kUbicaciones, Clave(), {{QStringLiteral("TIPOUBICACION"), QStringLiteral("Destino")}}) > 1;
+  SSTMercancias->setTabVisible(3, muestraCantidades_);
+}
+
+void frmComplementoCartaPorteMercancia::CargaMercancia() {
+  const auto m = SubformasCP::LeeUna(sesion_, kMercancias, Clave(), FiltroPartida());
+  if (m) {
+    auto t = [&m](const char* c) { return m->value(QString::fromLatin1(c)).toString(); };
+    auto n = [&m](const char* c) { return Decimal::DeVariant(m->value(QString::fromLatin1(c))); };
+    SeleccionaItemPorClaveEspacio(*CmbBienesTransp, t("BIENESTRANSP"));
+    SeleccionaItemPorClaveEspacio(*CmbClaveSTCC, t("CLAVESTCC"));
+    SeleccionaItemPorClaveEspacio(*CmbClaveUnidad, t("CLAVEUNIDAD"));
+    CmbUnidad->setEditText(t("UNIDAD"));
+    SeleccionaItemPorTexto(*CmbMaterialPeligroso, t("MATERIALPELIGROSO"));
+    SeleccionaItemPorClaveEspacio(*CmbEmbalaje, t("EMBALAJE"));
+    SeleccionaItemPorClaveEspacio(*CmbClaveMaterialPeligroso, t("CVEMATERIALPELIGROSO"));
+    SeleccionaItemPorClaveEspacio(*CmbMoneda, t("MONEDA"));
+    SeleccionaItemPorClaveEspacio(*CmbFraccionArancelaria, t("FRACCIONARANCELARIA"));
+    txtCantidad->setValor(n("CANTIDAD"));
+    txtDimensiones->setText(t("DIMENSIONES"));
+    TxtDescripcionEmbalaje->setText(t("DESCRIPEMBALAJE"));
+    txtDescripcion->setText(t("DESCRIPCION"));
+    txtPesoEnKg->setValor(n("PESOENKG"));
+    TxtValorMencancia->setValor(n("VALORMERCANCIA"));
+    TxtUUIDComercioExterior->setText(t("UUIDCOMERCIOEXT"));
+  }
+  if (const auto d = SubformasCP::LeeUna(sesion_, kDetalles, Clave(), FiltroPartida())) {
+    SeleccionaItemPorClaveEspacio(*CmbUnidadPeso, d->value(QStringLiteral("UNIDADPESOMERC")).toString());
+    TxtPesoBruto->setValor(Decimal::DeVariant(d->value(QStringLiteral("PESOBRUTO"))));
+    TxtPesoNeto->setValor(Decimal::DeVariant(d->value(QStringLiteral("PESONETO"))));
+    TxtPesoTara->setValor(Decimal::DeVariant(d->value(QStringLiteral("PESOTARA"))));
+    TxtNumeroPiezas->setValor(Decimal::DeVariant(d->value(QStringLiteral("NUMPIEZAS"))));
+  }
+  for (Hija h : {Hija::Pedimentos, Hija::Cantidades, Hija::Guias}) LlenaGrid(h);
+}
+
+void frmComplementoCartaPorteMercancia::CmbBienesTransp_Change() {
+  if (const auto marca = SubformasCP::MarcaPeligroso(sesion_, CmbBienesTransp->currentText().trimmed())) {
+    marcaPeligroso_ = *marca;
+    if (Peligroso(marcaPeligroso_)) VMPeligroso = 1;
+  }
+  const bool peligroso = Peligroso(marcaPeligroso_);
+  CmbMaterialPeligroso->setCurrentIndex(peligroso ? 1 : 2);
+  CmbMaterialPeligroso->setEnabled(peligroso);
+  if (!peligroso) {
+    CmbClaveMaterialPeligroso->setEditText(QString());
+    CmbEmbalaje->setEditText(QString());
+    TxtDescripcionEmbalaje->clear();
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{CmbClaveMaterialPeligroso, CmbEmbalaje, TxtDescripcionEmbalaje,
+                                                    CmdBuscarClaveMaterialPeligroso, CmdBuscarEmbalaje})
+    w->setEnabled(peligroso);
+  Completa(CmbBienesTransp, 1);
+}
+
+void frmComplementoCartaPorteMercancia::txtCantidad_Validate() {
+  TxtCantidadCantidadTrasporta->setValor(Positivo(txtCantidad) ? txtCantidad->Valor() : Decimal());
+}
+
+// ---- Checks and save ----
+
+bool frmComplementoCartaPorteMercancia::Falla(const QString& texto, QWidget* campo, bool foco) {
+  if (campo) Marca(campo);
+  sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
+  if (campo && foco) campo->setFocus();
+  return false;
+}
+
+bool frmComplementoCartaPorteMercancia::ValidaMercancia() {
+  // Key fields are tested by the key that will be stored: a text that its
+  // catalog did not complete counts as empty.
+  auto clave = [](const ComboCaptura* c) { return ObtenerClaveComboEspacio(*c); };
+  if (clave(CmbBienesTransp).isEmpty()) return Falla(QStringLiteral("El campo \"Bienes Transp\" es requerido."), CmbBienesTransp, false);
+  if (txtDescripcion->text().isEmpty()) return Falla(QStringLiteral("El campo \"Descripcion\" es requerido."), txtDescripcion, true);
+  // The schema takes only quantities and weights above 0.
+  if (!Positivo(txtCantidad)) return Falla(QStringLiteral("El campo \"Cantidad\" es requerido."), txtCantidad, true);
+  if (clave(CmbClaveUnidad).isEmpty()) return Falla(QStringLiteral("El campo \"Clave Unidad\" es requerido."), CmbClaveUnidad, false);
+  if (TipoCartaPorte != QLatin1String("Ferroviario")) CmbClaveSTCC->setEditText(QString());
+  const auto marca = SubformasCP::MarcaPeligroso(sesion_, clave(CmbBienesTransp));
+  if (marca && Peligroso(*marca) && CmbMaterialPeligroso->currentText().isEmpty())
+    return Falla(QStringLiteral("El campo \"Material Peligroso\" es requerido ya que el valor de Bienes Transp se considera "
+                                "Material Peligroso"),
+                 CmbMaterialPeligroso, false);
+  const bool si = CmbMaterialPeligroso->currentText() == kSi;
+  if (si && clave(CmbClaveMaterialPeligroso).isEmpty())
+    return Falla(QString::fromUtf8("El campo \"Clave Material Peligroso\" es requerido cuando el valor de Material "
+                                   "Peligroso es \"Sí\""),
+                 CmbClaveMaterialPeligroso, false);
+  if (!si) CmbClaveMaterialPeligroso->setEditText(QString());
+  if (CmbClaveMaterialPeligroso->currentText().isEmpty())
+    CmbEmbalaje->setEditText(QString());
+  else if (clave(CmbEmbalaje).isEmpty())
+    return Falla(QStringLiteral("El campo \"Embalaje\" es requerido cuando es Material Peligroso"), CmbEmbalaje, true);
+  if (CmbEmbalaje->currentText().isEmpty())
+    TxtDescripcionEmbalaje->clear();
+  else if (TxtDescripcionEmbalaje->text().isEmpty())
+    return Falla(QString::fromUtf8("El campo \"Descripción Embalaje\" es requerido cuando es Material Peligroso"),
+                 TxtDescripcionEmbalaje, true);
+  if (!Positivo(txtPesoEnKg)) return Falla(QStringLiteral("El campo Peso En KG es requerido"), txtPesoEnKg, true);
+  const bool aereo = TipoCartaPorte == QLatin1String("Aereo");
+  if (aereo && !Positivo(TxtValorMencancia))
+    return Falla(QString::fromUtf8("El campo Valor Mercancía es requerido para el tipo de Transporte Aéreo"),
+                 TxtValorMencancia, true);
+  if (aereo && CmbMoneda->currentText().isEmpty())
+    return Falla(QString::fromUtf8("El campo Moneda es requerido para el tipo de Transporte Aéreo"), CmbMoneda, true);
+  const bool internacional = TransporteInternacional == kSi;
+  if (!internacional)
+    CmbFraccionArancelaria->setEditText(QString());
+  else if (CmbFraccionArancelaria->currentText().isEmpty())
+    return Falla(QString::fromUtf8("El campo Fracción Arancelaria es requerido cuando es Transporte Internacional"),
+                 CmbFraccionArancelaria, false);
+  if (EntradaOSalida != QLatin1String("Salida") && !internacional) TxtUUIDComercioExterior->clear();
+  if (TipoCartaPorte != QLatin1String("Maritimo")) {
+    CmbUnidadPeso->setEditText(QString());
+    for (CajaNumero* c : {TxtPesoBruto, TxtPesoNeto, TxtPesoTara, TxtNumeroPiezas}) c->setValor(Decimal());
+  } else {
+    if (CmbUnidadPeso->currentText().isEmpty())
+      return Falla(QString::fromUtf8("El campo Unidad Peso de Detalle Mercancía es requerido cuando es Transporte Marítimo"),
+                   CmbUnidadPeso, true);
+    const std::pair<CajaNumero*, const char*> pesos[] = {{TxtPesoBruto, "Bruto"}, {TxtPesoNeto, "Neto"}, {TxtPesoTara, "Tara"}};
+    for (const auto& [c, nombre] : pesos)
+      if (c->Valor().EsCero())
+        return Falla(QString::fromUtf8("El campo Peso %1 de Detalle Mercancía es requerido cuando es Transporte Marítimo")
+                         .arg(QLatin1String(nombre)),
+                     c, true);
+  }
+  if (muestraCantidades_ &&
+      SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Cantidades).tabla), Clave(), FiltroPartida()) == 0)
+    return Falla(QString::fromUtf8("Sí es más de un Destino, Debe de Ingresar Información en la Pestaña Cantidad Transporta."),
+                 nullptr, false);
+  return true;
+}
+
+void frmComplementoCartaPorteMercancia::cmdAgregar_Click() {
+  if (!ValidaMercancia()) return;
+  auto clave = [](const ComboCaptura* c) { return ObtenerClaveComboEspacio(*c); };
+  auto num = [](const CajaNumero* c, int d) { return QVariant::fromValue(c->Valor().Redondea(d)); };
+  const FilaCP mercancia{{"PARTIDAMERCANCIA", Partida},
+                         {"BIENESTRANSP", clave(CmbBienesTransp)},
+                         {"CLAVESTCC", clave(CmbClaveSTCC)},
+                         {"DESCRIPCION", txtDescripcion->text()},
+                         {"CANTIDAD", num(txtCantidad, 6)},
+                         {"CLAVEUNIDAD", clave(CmbClaveUnidad)},
+                         {"UNIDAD", CmbUnidad->currentText().left(20)},
+                         {"DIMENSIONES", txtDimensiones->text()},
+                         {"MATERIALPELIGROSO", CmbMaterialPeligroso->currentText()},
+                         {"CVEMATERIALPELIGROSO", clave(CmbClaveMaterialPeligroso)},
+                         {"EMBALAJE", clave(CmbEmbalaje)},
+                         {"DESCRIPEMBALAJE", TxtDescripcionEmbalaje->text()},
+                         {"PESOENKG", num(txtPesoEnKg, 3)},
+                         {"VALORMERCANCIA", num(TxtValorMencancia, 2)},
+                         {"MONEDA", clave(CmbMoneda)},
+                         {"FRACCIONARANCELARIA", clave(CmbFraccionArancelaria)},
+                         {"UUIDCOMERCIOEXT", TxtUUIDComercioExterior->text()}};
+  const FilaCP detalle{{"PARTIDAMERCANCIA", Partida},
+                       {"UNIDADPESOMERC", clave(CmbUnidadPeso)},
+                       {"PESOBRUTO", num(TxtPesoBruto, 3)},
+                       {"PESONETO", num(TxtPesoNeto, 3)},
+                       {"PESOTARA", num(TxtPesoTara, 3)},
+                       {"NUMPIEZAS", QVariant::fromValue(TxtNumeroPiezas->Valor().ParteEntera())}};
+  try {
+    SubformasCP::Reemplaza(sesion_, Clave(), {{kMercancias, FiltroPartida()}, {kDetalles, FiltroPartida()}},
+                           {{kMercancias, mercancia}, {kDetalles, detalle}});
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  guardada_ = true;
+  if (LLenarGridMercancias) LLenarGridMercancias();
+  accept();
+}
+
+void frmComplementoCartaPorteMercancia::done(int r) {
+  // A new goods row left unsaved takes the child rows written for it along, so
+  // that the next new row, which gets the same number, does not find them.
+  if (nueva_ && !guardada_ && Partida != 0) {
+    std::vector<SubformasCP::Borrado> borrados;
+    for (Hija h : {Hija::Pedimentos, Hija::Guias, Hija::Cantidades})
+      borrados.push_back({QString::fromLatin1(Def(h).tabla), FiltroPartida()});
+    try {
+      SubformasCP::Reemplaza(sesion_, Clave(), borrados, {});
+    } catch (const ErrorBD& e) {
+      sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    }
+  }
+  nueva_ = false;
+  sucursal.clear();
+  SERIECP.clear();
+  FOLIOCP = 0;
+  Partida = 0;
+  partidaPedimentoActual_ = partidaGuiaActual_ = partidaCantidadActual_ = 0;
+  QDialog::done(r);
+}
+
+// ---- Child lists ----
+
+bool frmComplementoCartaPorteMercancia::ValidaPedimento() {
+  bool pasa = true;
+  auto prueba = [&](bool falla, QWidget* campo, const QString& texto) {
+    if (!falla) return;
+    Marca(campo);
+    sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
+    pasa = false;
+  };
+  prueba(ObtenerClaveComboEspacio(*txtAduana).isEmpty(), txtAduana, QStringLiteral("El campo \"Aduana\" es requerido."));
+  prueba(txtPatente->currentText().isEmpty(), txtPatente, QStringLiteral("El campo \"Patente\" es requerido."));
+  prueba(txtPedimentos->text().isEmpty(), txtPedimentos,
+         QString::fromUtf8("Sí el Transpore es \"Internacional\" y la Mercancía es de Tipo \"Entrada\", el Pedimento es "
+                           "requerido."));
+  return pasa;
+}
+
+bool frmComplementoCartaPorteMercancia::ValidaCantidadTrasporta() {
+  bool pasa = true;
+  auto prueba = [&](bool falla, QWidget* campo, const QString& texto) {
+    if (!falla) return;
+    Marca(campo);
+    sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
+    pasa = false;
+  };
+  auto esUbicacion = [this](const QString& tipo, const QString& id) {
+    return !id.trimmed().isEmpty() &&
+           SubformasCP::Cuenta(sesion_, kUbicaciones, Clave(),
+                               {{QStringLiteral("TIPOUBICACION"), tipo}, {QStringLiteral("IDUBICACION"), id.trimmed()}}) > 0;
+  };
+  prueba(!Positivo(TxtCantidadCantidadTrasporta), TxtCantidadCantidadTrasporta,
+         QStringLiteral("El campo \"Cantidad\" es requerido."));
+  prueba(!esUbicacion(QStringLiteral("Origen"), TxtIdOrigenCantidadTrasporta->text()), TxtIdOrigenCantidadTrasporta,
+         QString::fromUtf8("El campo \"Id Origen\" debe ser el ID de una Ubicación de tipo \"Origen\"."));
+  prueba(!esUbicacion(QStringLiteral("Destino"), TxtIdDestinoCantidadTrasporta->text()), TxtIdDestinoCantidadTrasporta,
+         QString::fromUtf8("El campo \"Id Destino\" debe ser el ID de una Ubicación de tipo \"Destino\"."));
+  return pasa;
+}
+
+void frmComplementoCartaPorteMercancia::Agrega(Hija h) {
+  if (h == Hija::Pedimentos && !ValidaPedimento()) return;
+  if (h == Hija::Cantidades && !ValidaCantidadTrasporta()) return;
+  const DefHija& d = Def(h);
+  const QString tabla = QString::fromLatin1(d.tabla), numero = QString::fromLatin1(d.numero);
+  int& actual = Actual(h);
+  const int n = actual != 0 ? actual : SubformasCP::SiguientePartida(sesion_, tabla, numero, Clave(), FiltroPartida());
+  FilaCP fila{{"PARTIDAMERCANCIA", Partida}, {numero, n}};
+  switch (h) {
+    case Hija::Pedimentos:
+      fila.insert(QStringLiteral("PEDIMENTO"), QStringLiteral("%1  %2  %3  %4")
+                                                   .arg(DTPFecha->date().year() % 100, 2, 10, QLatin1Char('0'))
+                                                   .arg(ObtenerClaveComboEspacio(*txtAduana), txtPatente->currentText(),
+                                                        txtPedimentos->text()));
+      break;
+    case Hija::Guias:
+      fila.insert(QStringLiteral("NUMEROGUIAIDENTIFICACION"), txtNumGuia->text());
+      fila.insert(QStringLiteral("DESCRIPGUIAIDENTIFICACION"), txtDescripGuia->text());
+      fila.insert(QStringLiteral("PESOGUIAIDENTIFICACION"),
+                  QVariant::fromValue(txtPesoGuiaIdentificacion->Valor().Redondea(3)));
+      break;
+    case Hija::Cantidades:
+      fila.insert(QStringLiteral("CANTIDAD"), QVariant::fromValue(TxtCantidadCantidadTrasporta->Valor().Redondea(6)));
+      fila.insert(QStringLiteral("IDORIGEN"), TxtIdOrigenCantidadTrasporta->text());
+      fila.insert(QStringLiteral("IDDESTINO"), TxtIdDestinoCantidadTrasporta->text());
+      fila.insert(QStringLiteral("CVETRANSPORTE"), ObtenerClaveComboEspacio(*CmbClaveTrasporteCantidadTrasporta));
+      break;
+  }
+  SubformasCP::FiltroCP filtro = FiltroPartida();
+  filtro.push_back({numero, n});
+  try {
+    SubformasCP::Reemplaza(sesion_, Clave(), {{tabla, filtro}}, {{tabla, fila}});
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  LlenaGrid(h);
+  BotonAgregar(h)->setText(QStringLiteral("Agregar"));
+  actual = 0;
+  switch (h) {
+    case Hija::Pedimentos: txtPedimentos->clear(); break;
+    case Hija::Guias:
+      txtNumGuia->clear();
+      txtDescripGuia->clear();
+      txtPesoGuiaIdentificacion->setValor(Decimal());
+      break;
+    case Hija::Cantidades:
+      TxtCantidadCantidadTrasporta->setValor(Decimal());
+      TxtIdOrigenCantidadTrasporta->clear();
+      TxtIdDestinoCantidadTrasporta->clear();
+      CmbClaveTrasporteCantidadTrasporta->setCurrentIndex(CmbClaveTrasporteCantidadTrasporta->count() > 0 ? 0 : -1);
+      break;
+  }
+}
+
+void frmComplementoCartaPorteMercancia::Modifica(Hija h) {
+  QTableWidget* g = Grid(h);
+  if (EsGridVacio(*g->model())) return;
+  const int filaGrid = g->currentRow();
+  if (filaGrid < 0) return;
+  const DefHija& d = Def(h);
+  int& actual = Actual(h);
+  actual = Celda(*g, filaGrid, 0).toInt();
+  SubformasCP::FiltroCP filtro = FiltroPartida();
+  filtro.push_back({QString::fromLatin1(d.numero), actual});
+  const auto fila = SubformasCP::LeeUna(sesion_, QString::fromLatin1(d.tabla), Clave(), filtro);
+  if (!fila) return;
+  auto t = [&fila](const char* c) { return fila->value(QString::fromLatin1(c)).toString(); };
+  switch (h) {
+    case Hija::Pedimentos: {
+      const QStringList partes = t("PEDIMENTO").split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+      const QString anio = partes.value(0), aduana = partes.value(1);
+      txtPedimentos->setText(partes.value(3));
+      txtPatente->setEditText(partes.value(2));
+      const auto descripcion = aduana.isEmpty() ? std::nullopt : SubformasCP::DescripcionAduana(sesion_, aduana);
+      txtAduana->setEditText(descripcion ? aduana + u' ' + *descripcion : aduana);
+      // The stored year goes back into the picker, so that a save keeps it.
+      bool ok = false;
+      const int yy = anio.toInt(&ok);
+      if (ok && anio.size() == 2) {
+        const QDate hoy = DTPFecha->date();
+        DTPFecha->setDate(hoy.addYears(2000 + yy - hoy.year()));
+      }
+      break;
+    }
+    case Hija::Guias:
+      txtNumGuia->setText(t("NUMEROGUIAIDENTIFICACION"));
+      txtDescripGuia->setText(t("DESCRIPGUIAIDENTIFICACION"));
+      txtPesoGuiaIdentificacion->setValor(Decimal::DeVariant(fila->value(QStringLiteral("PESOGUIAIDENTIFICACION"))));
+      break;
+    case Hija::Cantidades:
+      TxtCantidadCantidadTrasporta->setValor(Decimal::DeVariant(fila->value(QStringLiteral("CANTIDAD"))));
+      TxtIdOrigenCantidadTrasporta->setText(t("IDORIGEN"));
+      TxtIdDestinoCantidadTrasporta->setText(t("IDDESTINO"));
+      SeleccionaItemPorClaveEspacio(*CmbClaveTrasporteCantidadTrasporta, t("CVETRANSPORTE"));
+      break;
+  }
+  BotonAgregar(h)->setText(QStringLiteral("Guardar"));
+}
+
+void frmComplementoCartaPorteMercancia::Elimina(Hija h) {
+  QTableWidget* g = Grid(h);
+  if (EsGridVacio(*g->model())) return;
+  const int filaGrid = g->currentRow();
+  if (filaGrid < 0) return;
+  const DefHija& d = Def(h);
+  const QString numero = Celda(*g, filaGrid, 0);
+  if (!sesion_.mensajes->Pregunta(QString::fromUtf8("¿Seguro de eliminar partida ") + numero +
+                                      QString::fromUtf8(d.finPregunta),
+                                  QString::fromUtf8("Confirmación"), Icono::Ninguno))
+    return;
+  SubformasCP::FiltroCP filtro = FiltroPartida();
+  filtro.push_back({QString::fromLatin1(d.numero), numero.toInt()});
+  try {
+    SubformasCP::Reemplaza(sesion_, Clave(), {{QString::fromLatin1(d.tabla), filtro}}, {});
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  LlenaGrid(h);
+}
+
+void frmComplementoCartaPorteMercancia::LlenaGrid(Hija h) {
+  const DefHija& d = Def(h);
+  std::vector<QStringList> filas;
+  if (h == Hija::Cantidades) {
+    filas = SubformasCP::FilasCantidadTransporta(sesion_, Clave(), Partida);
+  } else {
+    for (const FilaCP& f :
+         SubformasCP::Lee(sesion_, QString::fromLatin1(d.tabla), Clave(), FiltroPartida(), QString::fromLatin1(d.numero))) {
+      if (h == Hija::Pedimentos)
+        filas.push_back({f.value(QStringLiteral("PARTIDAMERCPEDIMENTO")).toString(), f.value(QStringLiteral("PEDIMENTO")).toString()});
+      else
+        filas.push_back({f.value(QStringLiteral("PARTIDAMERCGUIA")).toString(),
+                         f.value(QStringLiteral("NUMEROGUIAIDENTIFICACION")).toString(),
+                         f.value(QStringLiteral("DESCRIPGUIAIDENTIFICACION")).toString(),
+                         Decimal::DeVariant(f.value(QStringLiteral("PESOGUIAIDENTIFICACION"))).Texto(3)});
+    }
+  }
+  QTableWidget* g = Grid(h);
+  g->clearContents();
+  g->setRowCount(filas.empty() ? 1 : int(filas.size()));
+  for (int i = 0; i < int(filas.size()); ++i)
+    for (int c = 0; c < filas[i].size() && c < g->columnCount(); ++c) g->setItem(i, c, new QTableWidgetItem(filas[i][c]));
+}

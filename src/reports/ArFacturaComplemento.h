@@ -1,0 +1,132 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/reports/Reporte.h"
+
+struct Sesion;
+
+// The frame shared by the invoice layouts of documents with a complement
+// (ArFactura40INE, ArFacturaSPC40, ArFactura40VU, ArFacturaCe33): the public
+// members a creator sets, the viewer's keys and tools, the line band and its
+// column titles, the page footer ("n / N"), the footer routine (euro amounts,
+// local taxes, the rules of the last page) and the end of the run.
+//
+// Creation contract: create the layout; give it the document query
+// (FijaConsulta: one row per line, ordered by PARTIDA); set sSerie and lFolio,
+// write lblLetra, set DRelacionados and DAduanales; fill the issuer block
+// (Label15, Label39, Label16, Label17, Label33, Image2) and set DESGLOCE; set
+// registros and RUTA; remove the watermark (marcaAgua) unless the document is
+// cancelled; fill or hide the promissory note and the optional blocks and set
+// mostrarimg, IsPreview, MustStateOpen and last opcion; then run it (Ejecuta,
+// or MuestraReporte to keep a viewer).
+//
+// At report end a previewed document (IsPreview) has its rows removed; with
+// opcion 1 and the viewer not kept open (MustStateOpen false) the PDF
+// RUTA + series + folio + ".PDF" is written and the viewer closed. A PDF that
+// cannot be written ends the run with an ErrorReporte for the creator.
+class ArFacturaComplemento : public Reporte {
+public:
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0;  // lines of the document
+  double paginas = 0;    // pages the line count gives, 16 lines a page (line band)
+  QString RUTA;          // folder of the PDF; the file name is appended as it stands
+  int opcion = 0;        // 1: write the PDF and close at report end
+  int mostrarimg = 0;
+  int DESGLOCE = 0;      // 0: a generic receiver's last page shows no subtotal, discount or tax total
+  int DRelacionados = 0; // 1: the related documents print
+  int DAduanales = 0;    // 1: the lines may carry customs data
+  int DComplementoVU = 0;  // used-vehicle layout: raised by the line band
+  bool IsPreview = false;
+  bool MustStateOpen = false;
+
+  // Writes the pages as RUTA + series + folio + ".PDF"; throws ErrorReporte
+  // when the name would leave the folder or the file cannot be written.
+  void esporto();
+
+protected:
+  // What the line band does on top of the common steps.
+  enum class VarianteBanda {
+    Claves40,      // 4.0: unit and product keys with their descriptions, object of tax
+    VehiculoUsado, // 4.0 used vehicle: keys as they come, the used-vehicle flag
+    Cfdi33         // 3.3: keys as they come, no object of tax
+  };
+  ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento);
+
+  Sesion& sesion_;
+  const QString& Complemento() const { return complemento_; }
+  // A sub-report instance by name, created once per layout and reused.
+  std::shared_ptr<Reporte> Subreporte(const QString& nombre);
+  // Gives a sub-report its statement and places it in a sub-report control.
+  void Alimenta(const QString& control, const QString& subreporte, const QString& sql, const QVariantList& parametros);
+  QVariantList Clave() const;  // {lFolio, sSerie}, the parameters of " WHERE FOLIO = ? AND SERIE = ?"
+
+  // Group footer: the related documents when DRelacionados is 1.
+  void Relacionados();
+  // Header steps several layouts share.
+  void LugarExpedicion();
+  void FacAtrAdquirente();
+  void InformacionGlobal(int altoConBloque);
+  void TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos);
+
+  // Footer routine: the page header hidden after the addenda break, the amounts
+  // re-formatted in euros when the invoice's currency is spelt one of `euros`,
+  // and every local tax of the document listed.
+  void PieComun(const QStringList& euros, const QStringList& camposEuro);
+
+private:
+  void Detalle();
+  void PieReporte();
+  void ReglasUltimaPagina();
+  void AcomodaImpuestosLocales();
+  void AlTerminar();
+
+  VarianteBanda banda_;
+  QString complemento_;
+  int arribaLocales_ = 960, pasoLocales_ = 135;
+  QMap<QString, std::shared_ptr<Reporte>> subreportes_;
+  std::function<void()> pieLayout_;
+  friend class ArFactura40INE;
+  friend class ArFacturaSPC40;
+  friend class ArFactura40VU;
+  friend class ArFacturaCe33;
+};
+
+// CFDI 4.0 invoice or transfer with the INE complement.
+class ArFactura40INE : public ArFacturaComplemento {
+public:
+  explicit ArFactura40INE(Sesion& sesion);
+
+private:
+  void EncabezadoReporte();
+  void BloqueINE();
+};
+
+// CFDI 4.0 invoice or transfer with partial construction services.
+class ArFacturaSPC40 : public ArFacturaComplemento {
+public:
+  explicit ArFacturaSPC40(Sesion& sesion);
+};
+
+// CFDI 4.0 invoice or transfer with the used-vehicle complement.
+class ArFactura40VU : public ArFacturaComplemento {
+public:
+  explicit ArFactura40VU(Sesion& sesion);
+};
+
+// CFDI 3.3 layout of an invoice with the foreign-trade complement (also used
+// for 4.0 foreign-trade invoices).
+class ArFacturaCe33 : public ArFacturaComplemento {
+public:
+  explicit ArFacturaCe33(Sesion& sesion);
+  // The foreign-trade values of this printout, read from its own rows (empty
+  // when the document has none).
+  QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
+
+private:
+  void EncabezadoReporte();
+  void PieGrupo();
+};

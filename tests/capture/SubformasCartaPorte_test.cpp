@@ -1,0 +1,795 @@
+// The location, goods and transport-figure sub-forms of the Carta Porte
+// capture with their address block, offscreen.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "capture/CartaPortePrueba.h"
+#include "capture/cartaporte/forms/AbreSubformasCP.h"
+#include "capture/cartaporte/forms/DomicilioCP.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteFiguraTransporte.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteMercancia.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteUbicacion.h"
+#include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
+#include "catalogs/forms/CombosCatalogo.h"
+
+namespace {
+
+using CartaPorte20::ListaCP;
+using Hija = frmComplementoCartaPorteMercancia::Hija;
+using SubformaCP::Marcado;
+
+const QString kA = QStringLiteral("CAPTURA_A");
+const QString kSi = QString::fromUtf8("Sí");
+
+// A picker that accepts the row whose key is `clave` (the first row of an
+// empty search when the key is empty); it records the parameters it was given.
+struct Eleccion {
+  QString clave;
+  QStringList parametros;
+  void operator()(frmSeleccionCatalogoCP& s) {
+    parametros = {s.ParameterTipoTransporte, s.ParameterPais, s.ParameterEstado, s.ParameterCodigoPostal};
+    s.Form_Load();
+    for (int f = 0; f < s.DataGrid->rowCount(); ++f)
+      if (s.DataGrid->item(f, 0) && s.DataGrid->item(f, 0)->text() == clave) s.DataGrid->setCurrentCell(f, 0);
+    if (s.DataGrid->currentRow() >= 0 && s.DataGrid->item(s.DataGrid->currentRow(), 0)->text() == clave)
+      s.cmdAceptar_Click();
+    else
+      s.reject();
+  }
+};
+
+struct Captura : EntornoCartaPorte {
+  Captura() : forma(sesion) {
+    Transaccion t(*con);
+    const std::pair<const char*, const char*> marcas[] = {{"01010101", "0"}, {"10101500", "0,1"}, {"10101501", "1"}};
+    for (const auto& [clave, marca] : marcas)
+      con->Ejecuta("UPDATE CAT_CLAVEPRODSERVCP_CP SET M_PELIGROSO = ? WHERE C_PRODUCTO = ?", {marca, clave});
+    t.Confirma();
+    forma.Form_Load();
+    folio = forma.FOLIOCP;
+  }
+  // Opens a list's sub-form through the capture form and runs `prueba` on it.
+  template <typename D>
+  void Abre(ListaCP lista, int partida, const std::function<void(D&)>& prueba) {
+    ASSERT_TRUE(AbreSubformaCP(forma, sesion, lista, partida, [&](QDialog& d) { prueba(static_cast<D&>(d)); }));
+  }
+  QString Valor(const QString& sql, const QVariantList& p = {}) { return con->Escalar(sql, p).toString(); }
+  int Filas(const QString& tabla, const QString& donde = {}, const QVariantList& p = {}) {
+    QVariantList q{kA, folio};
+    q << p;
+    return int(Cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QUIEN = ? AND SERIE = '' AND FOLIO = ?%2")
+                          .arg(tabla, donde.isEmpty() ? QString() : QStringLiteral(" AND ") + donde),
+                      q));
+  }
+  // A stored location of the capture.
+  void Ubicacion(int partida, const char* tipo, const char* id) {
+    EntornoCartaPorte::Fila(*con, "TEMP_CP2_UBICACIONES", kA, "", folio, {"PARTIDAUBICACIONES", "TIPOUBICACION", "IDUBICACION"},
+                            {partida, tipo, id});
+  }
+  frmComplementoCartaPorte forma;
+  int folio = 0;
+};
+
+void Sal(QWidget* w) {
+  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &e);
+}
+
+void Captura_(QWidget& w, const QString& nombre) {
+  w.show();
+  QApplication::processEvents();
+  const QString archivo = CarpetaTemporal() + u'/' + nombre;
+  ASSERT_TRUE(w.grab().save(archivo, "PNG"));
+  GuardaArtefacto(archivo, nombre);
+}
+
+// ---- Address block ----
+
+TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
+  Captura c;
+  DomicilioCP d(c.sesion, *c.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+  Eleccion pais;
+  d.muestraSelector = [&](frmSeleccionCatalogoCP& s) { pais(s); };
+  const struct {
+    const char* clave;
+    const char* texto;
+    bool botonEstado, campoEstado, botonesCp, camposCp;
+  } casos[] = {
+      {"USA", "USA Estados Unidos (los)", true, false, false, true},
+      {"MEX", "MEX México", true, false, true, false},
+      {"ESP", "ESP España", false, true, false, true},
+      {"CAN", "CAN Canadá", true, false, false, true},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.clave);
+    for (QLineEdit* e : {d.TxtEstadoDomicilio, d.CodigoPostalDomicilio, d.TxtColoniaDomicilio, d.TxtLocalidadDomicilio,
+                         d.TxtMunicipioDomicilio})
+      e->setText(QStringLiteral("X"));
+    pais.clave = QString::fromLatin1(k.clave);
+    d.CmdBuscarPais->click();
+    EXPECT_EQ(d.CmbPaisDomicilio->currentText(), QString::fromUtf8(k.texto));
+    EXPECT_EQ(d.CmdBuscarEstado->isEnabled(), k.botonEstado);
+    EXPECT_EQ(d.TxtEstadoDomicilio->isEnabled(), k.campoEstado);
+    for (QPushButton* b : {d.CmdBuscarCodigoPostal, d.CmdBuscarColonia, d.CmdBuscarLocalidad, d.CmdBuscarMunicipio})
+      EXPECT_EQ(b->isEnabled(), k.botonesCp) << b->objectName().toStdString();
+    for (QLineEdit* e : {d.CodigoPostalDomicilio, d.TxtColoniaDomicilio, d.TxtLocalidadDomicilio, d.TxtMunicipioDomicilio})
+      EXPECT_EQ(e->isEnabled(), k.camposCp) << e->objectName().toStdString();
+    for (QLineEdit* e : {d.TxtEstadoDomicilio, d.CodigoPostalDomicilio, d.TxtColoniaDomicilio, d.TxtLocalidadDomicilio,
+                         d.TxtMunicipioDomicilio})
+      EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    // The postal code fills municipality and locality only for Mexico.
+    d.CodigoPostalDomicilio->setText(QStringLiteral("44100"));
+    const bool mex = QLatin1String(k.clave) == QLatin1String("MEX");
+    EXPECT_EQ(d.TxtMunicipioDomicilio->text(), mex ? QStringLiteral("039") : QString());
+    EXPECT_EQ(d.TxtLocalidadDomicilio->text(), mex ? QStringLiteral("03") : QString());
+    if (mex) {
+      EXPECT_FALSE(d.CmdBuscarMunicipio->isEnabled());
+      EXPECT_FALSE(d.CmdBuscarLocalidad->isEnabled());
+      // A code the catalog lacks keeps what is there; the buttons follow the fields.
+      d.TxtMunicipioDomicilio->clear();
+      d.CodigoPostalDomicilio->setText(QStringLiteral("99999"));
+      EXPECT_TRUE(d.TxtMunicipioDomicilio->text().isEmpty());
+      EXPECT_EQ(d.TxtLocalidadDomicilio->text(), QStringLiteral("03"));
+      EXPECT_TRUE(d.CmdBuscarMunicipio->isEnabled());
+      EXPECT_FALSE(d.CmdBuscarLocalidad->isEnabled());
+      // The catalog buttons narrow the picker by country, state and postal code.
+      d.TxtEstadoDomicilio->setText(QStringLiteral("JAL"));
+      d.CodigoPostalDomicilio->setText(QStringLiteral("44100"));
+      const std::pair<QPushButton*, QStringList> filtros[] = {
+          {d.CmdBuscarEstado, {"", "MEX", "", ""}},
+          {d.CmdBuscarCodigoPostal, {"", "", "JAL", ""}},
+          {d.CmdBuscarColonia, {"", "", "", "44100"}},
+      };
+      for (const auto& [boton, parametros] : filtros) {
+        pais.clave = QStringLiteral("NINGUNA");
+        boton->click();
+        EXPECT_EQ(pais.parametros, parametros) << boton->objectName().toStdString();
+      }
+      pais.clave = QStringLiteral("0002");
+      d.CmdBuscarColonia->click();
+      EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("0002"));
+    }
+  }
+  // A bare key the catalog lacks stays as written and changes nothing else.
+  d.TxtEstadoDomicilio->setText(QStringLiteral("ONT"));
+  d.CmbPaisDomicilio->setEditText(QStringLiteral("ZZZ"));
+  EXPECT_EQ(d.CmbPaisDomicilio->currentText(), QStringLiteral("ZZZ"));
+  EXPECT_EQ(d.TxtEstadoDomicilio->text(), QStringLiteral("ONT"));
+}
+
+TEST(DomicilioCP, ValidaPaisEstadoYCodigoPostal) {
+  Captura c;
+  const struct {
+    DomicilioCP::Variante variante;
+    const char* pais;
+    const char* estado;
+    const char* cp;
+    const char* mensaje;  // null: passes
+    const char* marcado;
+    bool focoEstado;
+  } casos[] = {
+      {DomicilioCP::Variante::Figura, "", "", "", "EL campo \"País\" de la sección Domicilio es requerido", "CmbPaisDomicilio", false},
+      // A foreign or unknown country kept as a bare text would be stored empty.
+      {DomicilioCP::Variante::Ubicacion, "ZZZ", "X", "1", "EL campo \"País\" de la sección Domicilio es requerido", "CmbPaisDomicilio", false},
+      {DomicilioCP::Variante::Figura, "ESP", "", "", "EL campo \"Estado\" de la sección Domicilio es requerido", "TxtEstadoDomicilio", true},
+      {DomicilioCP::Variante::Ubicacion, "USA", "", "", "EL campo \"Estado\" de la sección Domicilio es requerido", "TxtEstadoDomicilio", false},
+      {DomicilioCP::Variante::Ubicacion, "ESP", "Madrid", "", "EL campo \"Código Postal\" de la sección Domicilio es requerido", "CodigoPostalDomicilio", false},
+      {DomicilioCP::Variante::Figura, "ESP", "Madrid", "28001", nullptr, nullptr, false},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(std::string(k.pais) + "/" + k.estado);
+    DomicilioCP d(c.sesion, *c.forma.Selector(), k.variante);
+    d.CmbPaisDomicilio->setEditText(QString::fromLatin1(k.pais));
+    d.TxtEstadoDomicilio->setText(QString::fromUtf8(k.estado));
+    d.CodigoPostalDomicilio->setText(QString::fromLatin1(k.cp));
+    c.mensajes.mensajes.clear();
+    EXPECT_EQ(d.ValidaDomicilioCP(), k.mensaje == nullptr);
+    EXPECT_EQ(c.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
+    if (k.marcado) EXPECT_TRUE(Marcado(d.findChild<QWidget*>(QString::fromLatin1(k.marcado))));
+    EXPECT_EQ(d.focusWidget() == d.TxtEstadoDomicilio, k.focoEstado);
+  }
+}
+
+// ---- Location ----
+
+// A federal location that passes every check: a Mexican origin with its address.
+void LlenaOrigen(frmComplementoCartaPorteUbicacion& u) {
+  u.cbTipoUbicacion->setCurrentIndex(0);
+  u.txtIDUbicaciones->setText(QStringLiteral("OR000001"));
+  u.TxtRFCRemitenteDestinatarios->setText(QStringLiteral("EKU9003173C9"));
+  u.FrameDomicilio->CmbPaisDomicilio->setEditText(QStringLiteral("MEX"));
+  u.FrameDomicilio->TxtEstadoDomicilio->setText(QStringLiteral("JAL"));
+  u.FrameDomicilio->CodigoPostalDomicilio->setText(QStringLiteral("44100"));
+}
+
+TEST(UbicacionCP, CadaPasoDeLaValidacion) {
+  using Ajuste = std::function<void(frmComplementoCartaPorteUbicacion&)>;
+  const struct {
+    const char* nombre;
+    const char* seccion;
+    Ajuste ajuste;
+    std::vector<bool> respuestas;  // to the questions asked, in order
+    const char* mensaje;
+    const char* marcado;
+    const char* foco;
+  } casos[] = {
+      {"sin tipo", "Federal", [](auto& u) { u.cbTipoUbicacion->setCurrentIndex(-1); u.TxtRFCRemitenteDestinatarios->clear(); }, {},
+       "El campo \"Tipo Ubicación\" es requerido", "cbTipoUbicacion", nullptr},
+      {"segundo origen", "Federal", [](auto&) {}, {}, "No puede existir más de un Tipo de Ubicación \"Origen\" ", nullptr, nullptr},
+      {"destino sin distancia", "Federal", [](auto& u) { u.cbTipoUbicacion->setCurrentIndex(1); }, {},
+       "El campo \"Distancia Recorrida\" es requerido cuando el Tipo de Ubicación es Destino", "txtDistanciaRecorrida",
+       "txtDistanciaRecorrida"},
+      {"sin id, más de un destino", "Federal", [](auto& u) { u.txtIDUbicaciones->clear(); }, {true},
+       "El campo \"ID Ubicacion\" es requerido cuando va más de un Tipo Ubicación Destino.", nullptr, nullptr},
+      {"sin rfc ni registro, residencia vacía", "Federal", [](auto& u) { u.TxtRFCRemitenteDestinatarios->clear(); }, {},
+       "El campo \"RFC Remitente Destinario\" es requerido cuando la Residencia es Diferente de México.",
+       "TxtRFCRemitenteDestinatarios", "TxtRFCRemitenteDestinatarios"},
+      {"sin rfc, registro sin residencia", "Federal",
+       [](auto& u) { u.TxtRFCRemitenteDestinatarios->clear(); u.txtNumRegIdTrib->setText("123456789"); }, {},
+       "El campo \"Residencia Fiscal\" es requerido si el RFC no esta Ingresado. ", "CmbResidenciaFiscal", nullptr},
+      {"sin rfc ni registro, residencia MEX", "Federal",
+       [](auto& u) { u.TxtRFCRemitenteDestinatarios->clear(); u.CmbResidenciaFiscal->setEditText("MEX"); }, {},
+       "El campo \"NumRegIdTrib\" es requerido si el RFC no esta Ingresado. ", "txtNumRegIdTrib", "txtNumRegIdTrib"},
+      {"ferroviario nacional sin tipo de estación", "Ferroviario", [](auto&) {}, {},
+       "Cuando el tipo de transporte es Ferroviario, Maritimo o Aereo el campo \"Tipo Estación\" es requerido",
+       "CmbTipoEstacion", nullptr},
+      {"aéreo sin estación", "Aereo", [](auto& u) { u.CmbTipoEstacion->setCurrentIndex(1); }, {},
+       "Cuando el tipo de transporte es Ferroviario, Maritimo o Aereo el campo \"Número Estación\" de la sección Origen es requerido",
+       nullptr, nullptr},
+      // A station key its catalog lacks would be stored empty.
+      {"aéreo con estación desconocida", "Aereo",
+       [](auto& u) { u.CmbTipoEstacion->setCurrentIndex(1); u.CmbNumEstacion->setEditText("PM001"); }, {},
+       "Cuando el tipo de transporte es Ferroviario, Maritimo o Aereo el campo \"Número Estación\" de la sección Origen es requerido",
+       nullptr, nullptr},
+      {"aéreo con nombre de estación en blanco", "Aereo",
+       [](auto& u) {
+         u.CmbTipoEstacion->setCurrentIndex(1);
+         u.CmbNumEstacion->setEditText("EA0001");
+         u.txtNombreEstacion->setText("   ");
+       },
+       {}, "El campo \"Nombre Estación\" de la sección Origen es requerido", "txtNombreEstacion", "txtNombreEstacion"},
+      {"marítimo sin navegación", "Maritimo",
+       [](auto& u) { u.CmbTipoEstacion->setCurrentIndex(1); u.CmbNumEstacion->setEditText("PM001"); }, {},
+       "Cuando el tipo de transporte es Maritimo el campo Navegación Tráfico de la sección Origen es requerido",
+       "CmbNavegacionTrafico", nullptr},
+      {"federal sin estado", "Federal", [](auto& u) { u.FrameDomicilio->TxtEstadoDomicilio->clear(); }, {},
+       "EL campo \"Estado\" de la sección Domicilio es requerido", "TxtEstadoDomicilio", nullptr},
+      {"federal pasa", "Federal", [](auto&) {}, {}, nullptr, nullptr, nullptr},
+      {"federal con tipo de estación sin número", "Federal", [](auto& u) { u.CmbTipoEstacion->setCurrentIndex(1); }, {},
+       "El campo \"Número Estación\" es requerido.", "CmbNumEstacion", nullptr},
+      // International with a foreign address: the station type is cleared, so a
+      // station number goes without it.
+      {"internacional con domicilio extranjero", "Maritimo",
+       [](auto& u) {
+         u.CmbTrasporteInternacional->setCurrentIndex(0);
+         u.CmbTipoEstacion->setCurrentIndex(1);
+         u.CmbNumEstacion->setEditText("PM001");
+         u.CmbNavegacionTrafico->setCurrentIndex(1);
+         u.FrameDomicilio->CmbPaisDomicilio->setEditText("USA");
+         u.FrameDomicilio->TxtEstadoDomicilio->setText("TX");
+         u.FrameDomicilio->CodigoPostalDomicilio->setText("75001");
+       },
+       {}, nullptr, nullptr, nullptr},
+      {"ferroviario intermedia sin domicilio", "Ferroviario",
+       [](auto& u) {
+         u.CmbTipoEstacion->setCurrentIndex(2);
+         u.CmbNumEstacion->setEditText("Q0736");
+         u.FrameDomicilio->CmbPaisDomicilio->setEditText("");
+         u.FrameDomicilio->TxtEstadoDomicilio->clear();
+       },
+       {}, nullptr, nullptr, nullptr},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+    c.forma.TipoCartaPorte = QString::fromLatin1(k.seccion);
+    if (QLatin1String(k.nombre) == QLatin1String("segundo origen")) c.Ubicacion(1, "Origen", "OR000009");
+    if (QLatin1String(k.nombre).startsWith(QLatin1String("sin id"))) {
+      c.Ubicacion(1, "Destino", "");
+      c.Ubicacion(2, "Destino", "DE000002");
+    }
+    c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+      LlenaOrigen(u);
+      k.ajuste(u);
+      c.mensajes.Responde(k.respuestas);
+      c.mensajes.mensajes.clear();
+      EXPECT_EQ(u.ValidaUbicacion(), k.mensaje == nullptr);
+      EXPECT_EQ(c.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
+      if (QLatin1String(k.nombre).startsWith(QLatin1String("internacional")))
+        EXPECT_TRUE(u.CmbTipoEstacion->currentText().isEmpty());
+      if (QLatin1String(k.nombre) == QLatin1String("federal pasa")) EXPECT_TRUE(u.ChkConsiderarDomicilio->isChecked());
+      if (k.marcado) EXPECT_TRUE(Marcado(u.findChild<QWidget*>(QString::fromLatin1(k.marcado))));
+      if (k.foco) EXPECT_EQ(u.focusWidget(), u.findChild<QWidget*>(QString::fromLatin1(k.foco)));
+    });
+  }
+}
+
+TEST(UbicacionCP, PreguntaInternacionalYGuardaConDomicilio) {
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  ASSERT_TRUE(c.forma.CmbTrasporteInternacional->currentText().isEmpty());
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+    EXPECT_FALSE(u.CmbNumEstacion->isEnabled());
+    LlenaOrigen(u);
+    u.TxtNombreRemitenteDestinatario->setText(QStringLiteral("ORIGEN|UNO"));
+    Sal(u.TxtNombreRemitenteDestinatario);
+    EXPECT_EQ(c.mensajes.Textos(),
+              QStringList{QString::fromUtf8("Valor no válido, el valor no cumple con el patrón requerido máximo 254")});
+    EXPECT_TRUE(Marcado(u.TxtNombreRemitenteDestinatario));
+    u.TxtNombreRemitenteDestinatario->setText(QStringLiteral("ORIGEN UNO"));
+    u.FrameDomicilio->TxtCalleDomicilio->setText(QStringLiteral("AV. PATRIA"));
+    u.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 1));
+    u.TxtHoraSalidaLlegada->setTime(QTime(8, 30, 5));
+    c.mensajes.Responde({true});  // international
+    u.cmdAgregar->click();
+    EXPECT_TRUE(u.Guardada());
+  });
+  EXPECT_EQ(c.forma.CmbTrasporteInternacional->currentText(), kSi);
+  EXPECT_EQ(c.Valor("SELECT TIPOUBICACION || '|' || IDUBICACION || '|' || RFCREMITENTEDESTINATARIO || '|' || "
+                    "NOMBREREMITENTEDESTINATARIO FROM TEMP_CP2_UBICACIONES WHERE FOLIO = ? AND PARTIDAUBICACIONES = 1",
+                    {c.folio}),
+            QStringLiteral("Origen|OR000001|EKU9003173C9|ORIGEN UNO"));
+  Registros fecha = c.con->Consulta("SELECT FECHAHORASALIDALLEGADA FROM TEMP_CP2_UBICACIONES WHERE FOLIO = ?", {c.folio});
+  ASSERT_TRUE(fecha.Siguiente());
+  EXPECT_EQ(fecha.FechaHora("FECHAHORASALIDALLEGADA"), QDateTime(QDate(2026, 12, 1), QTime(8, 30, 5)));
+  EXPECT_EQ(c.Valor("SELECT PAIS || '|' || ESTADO || '|' || CODIGOPOSTAL || '|' || MUNICIPIO || '|' || LOCALIDAD || '|' || "
+                    "CALLE FROM TEMP_CP2_U_UBICACIONESDOMICILIO WHERE FOLIO = ? AND PARTIDAUBIC = 1",
+                    {c.folio}),
+            QStringLiteral("MEX|JAL|44100|039|03|AV. PATRIA"));
+  EXPECT_EQ(Celda(*c.forma.Grid(ListaCP::Ubicaciones), 0, 1), QStringLiteral("Origen"));
+  // Reopened: the stored values come back; unticking the address removes it.
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 1, [&](frmComplementoCartaPorteUbicacion& u) {
+    EXPECT_EQ(u.cmdAgregar->text(), QStringLiteral("Guardar"));
+    EXPECT_EQ(u.FrameDomicilio->CmbPaisDomicilio->currentText(), QString::fromUtf8("MEX México"));
+    EXPECT_EQ(u.FrameDomicilio->TxtMunicipioDomicilio->text(), QStringLiteral("039"));
+    EXPECT_EQ(u.TxtHoraSalidaLlegada->time(), QTime(8, 30, 5));
+    Captura_(u, QStringLiteral("frmComplementoCartaPorteUbicacion.png"));
+  });
+}
+
+// ---- Goods ----
+
+// A federal, national goods row that passes every check.
+void LlenaMercancia(frmComplementoCartaPorteMercancia& m) {
+  m.CmbBienesTransp->setEditText(QStringLiteral("01010101"));
+  m.txtDescripcion->setText(QStringLiteral("Cajas de cartón"));
+  m.txtCantidad->setValor(Decimal(5));
+  m.CmbClaveUnidad->setEditText(QStringLiteral("H87"));
+  m.txtPesoEnKg->setValor(Decimal(10));
+}
+
+TEST(MercanciaCP, CadaReglaDeLaValidacion) {
+  using Ajuste = std::function<void(frmComplementoCartaPorteMercancia&)>;
+  const struct {
+    const char* nombre;
+    const char* seccion;
+    int internacional;  // index of the capture form's combo: 0 "Sí", 1 "No"
+    int destinos;
+    Ajuste ajuste;
+    const char* mensaje;
+    const char* marcado;
+    bool foco;
+  } casos[] = {
+      {"todo vacío", "Federal", 1, 0, [](auto& m) { m.CmbBienesTransp->setEditText(""); m.txtDescripcion->clear(); },
+       "El campo \"Bienes Transp\" es requerido.", "CmbBienesTransp", false},
+      {"producto que el catálogo no tiene", "Federal", 1, 0, [](auto& m) { m.CmbBienesTransp->setEditText("99999999"); },
+       "El campo \"Bienes Transp\" es requerido.", "CmbBienesTransp", false},
+      {"sin descripción", "Federal", 1, 0, [](auto& m) { m.txtDescripcion->clear(); },
+       "El campo \"Descripcion\" es requerido.", "txtDescripcion", true},
+      {"cantidad cero", "Federal", 1, 0, [](auto& m) { m.txtCantidad->setValor(Decimal()); },
+       "El campo \"Cantidad\" es requerido.", "txtCantidad", true},
+      {"cantidad negativa", "Federal", 1, 0, [](auto& m) { m.txtCantidad->setValor(Decimal(-1)); },
+       "El campo \"Cantidad\" es requerido.", "txtCantidad", true},
+      {"clave de unidad desconocida", "Federal", 1, 0, [](auto& m) { m.CmbClaveUnidad->setEditText("ZZZ"); },
+       "El campo \"Clave Unidad\" es requerido.", "CmbClaveUnidad", false},
+      {"peligroso sin respuesta", "Federal", 1, 0,
+       [](auto& m) { m.CmbBienesTransp->setEditText("10101501"); m.CmbMaterialPeligroso->setCurrentIndex(0); },
+       "El campo \"Material Peligroso\" es requerido ya que el valor de Bienes Transp se considera Material Peligroso",
+       "CmbMaterialPeligroso", false},
+      {"peligroso sin clave", "Federal", 1, 0, [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); },
+       "El campo \"Clave Material Peligroso\" es requerido cuando el valor de Material Peligroso es \"Sí\"",
+       "CmbClaveMaterialPeligroso", false},
+      {"peligroso con clave desconocida", "Federal", 1, 0,
+       [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbClaveMaterialPeligroso->setEditText("9999"); },
+       "El campo \"Clave Material Peligroso\" es requerido cuando el valor de Material Peligroso es \"Sí\"",
+       "CmbClaveMaterialPeligroso", false},
+      {"peligroso sin embalaje", "Federal", 1, 0,
+       [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbClaveMaterialPeligroso->setEditText("0004"); },
+       "El campo \"Embalaje\" es requerido cuando es Material Peligroso", "CmbEmbalaje", true},
+      {"embalaje desconocido", "Federal", 1, 0,
+       [](auto& m) {
+         m.CmbBienesTransp->setEditText("10101500");
+         m.CmbClaveMaterialPeligroso->setEditText("0004");
+         m.CmbEmbalaje->setEditText("ZZ9");
+       },
+       "El campo \"Embalaje\" es requerido cuando es Material Peligroso", "CmbEmbalaje", true},
+      {"embalaje sin descripción", "Federal", 1, 0,
+       [](auto& m) {
+         m.CmbBienesTransp->setEditText("10101500");
+         m.CmbClaveMaterialPeligroso->setEditText("0004");
+         m.CmbEmbalaje->setEditText("1A1");
+         m.TxtDescripcionEmbalaje->clear();
+       },
+       "El campo \"Descripción Embalaje\" es requerido cuando es Material Peligroso", "TxtDescripcionEmbalaje", true},
+      {"peso cero", "Federal", 1, 0, [](auto& m) { m.txtPesoEnKg->setValor(Decimal()); }, "El campo Peso En KG es requerido",
+       "txtPesoEnKg", true},
+      {"peso negativo", "Federal", 1, 0, [](auto& m) { m.txtPesoEnKg->setValor(Decimal(-2)); },
+       "El campo Peso En KG es requerido", "txtPesoEnKg", true},
+      {"aéreo sin valor", "Aereo", 1, 0, [](auto&) {}, "El campo Valor Mercancía es requerido para el tipo de Transporte Aéreo",
+       "TxtValorMencancia", true},
+      {"aéreo con valor negativo", "Aereo", 1, 0, [](auto& m) { m.TxtValorMencancia->setValor(Decimal(-3)); },
+       "El campo Valor Mercancía es requerido para el tipo de Transporte Aéreo", "TxtValorMencancia", true},
+      {"aéreo sin moneda", "Aereo", 1, 0, [](auto& m) { m.TxtValorMencancia->setValor(Decimal(3)); },
+       "El campo Moneda es requerido para el tipo de Transporte Aéreo", "CmbMoneda", false},
+      {"internacional sin fracción", "Federal", 0, 0, [](auto&) {},
+       "El campo Fracción Arancelaria es requerido cuando es Transporte Internacional", "CmbFraccionArancelaria", false},
+      {"marítimo sin unidad de peso", "Maritimo", 1, 0, [](auto&) {},
+       "El campo Unidad Peso de Detalle Mercancía es requerido cuando es Transporte Marítimo", "CmbUnidadPeso", false},
+      {"marítimo sin bruto", "Maritimo", 1, 0, [](auto& m) { m.CmbUnidadPeso->setEditText("KGM"); },
+       "El campo Peso Bruto de Detalle Mercancía es requerido cuando es Transporte Marítimo", "TxtPesoBruto", true},
+      {"marítimo sin neto", "Maritimo", 1, 0,
+       [](auto& m) { m.CmbUnidadPeso->setEditText("KGM"); m.TxtPesoBruto->setValor(Decimal(12)); },
+       "El campo Peso Neto de Detalle Mercancía es requerido cuando es Transporte Marítimo", "TxtPesoNeto", true},
+      {"marítimo sin tara", "Maritimo", 1, 0,
+       [](auto& m) {
+         m.CmbUnidadPeso->setEditText("KGM");
+         m.TxtPesoBruto->setValor(Decimal(12));
+         m.TxtPesoNeto->setValor(Decimal(10));
+       },
+       "El campo Peso Tara de Detalle Mercancía es requerido cuando es Transporte Marítimo", "TxtPesoTara", true},
+      {"dos destinos sin cantidades", "Federal", 1, 2, [](auto&) {},
+       "Sí es más de un Destino, Debe de Ingresar Información en la Pestaña Cantidad Transporta.", nullptr, false},
+      {"federal pasa", "Federal", 1, 1, [](auto&) {}, nullptr, nullptr, false},
+      // "No" empties the hazard key, and with it the packaging and its description.
+      {"peligroso respondido No", "Federal", 1, 0,
+       [](auto& m) {
+         m.CmbBienesTransp->setEditText("10101500");
+         m.CmbClaveMaterialPeligroso->setEditText("0004");
+         m.CmbEmbalaje->setEditText("1A1");
+         m.CmbMaterialPeligroso->setCurrentIndex(2);
+       },
+       nullptr, nullptr, false},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    c.forma.TipoCartaPorte = QString::fromLatin1(k.seccion);
+    c.forma.CmbTrasporteInternacional->setCurrentIndex(k.internacional);
+    for (int d = 1; d <= k.destinos; ++d) c.Ubicacion(d, "Destino", d == 1 ? "DE000001" : "DE000002");
+    c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+      LlenaMercancia(m);
+      k.ajuste(m);
+      c.mensajes.mensajes.clear();
+      EXPECT_EQ(m.ValidaMercancia(), k.mensaje == nullptr);
+      EXPECT_EQ(c.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
+      if (k.marcado) {
+        QWidget* w = m.findChild<QWidget*>(QString::fromLatin1(k.marcado));
+        EXPECT_TRUE(Marcado(w));
+        EXPECT_EQ(m.focusWidget() == w, k.foco);
+      }
+      if (!k.mensaje)
+        EXPECT_EQ(m.CmbClaveMaterialPeligroso->currentText() + m.CmbEmbalaje->currentText() +
+                      m.TxtDescripcionEmbalaje->text() + m.CmbClaveSTCC->currentText(),
+                  QString());
+    });
+  }
+}
+
+TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+  c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+    EXPECT_EQ(m.Partida, 1);
+    for (int t : {1, 2, 3, 4}) EXPECT_FALSE(m.SSTMercancias->isTabVisible(t)) << t;
+    EXPECT_FALSE(m.CmbClaveSTCC->isEnabled());
+    // A product marked "0,1" may be hazardous; one marked "0" empties the hazard data.
+    m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
+    EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), kSi);
+    EXPECT_TRUE(m.CmbClaveMaterialPeligroso->isEnabled());
+    EXPECT_EQ(m.VMPeligroso, 1);
+    m.CmbClaveMaterialPeligroso->setEditText(QStringLiteral("0004"));
+    m.CmbEmbalaje->setEditText(QStringLiteral("1A1"));
+    EXPECT_EQ(m.TxtDescripcionEmbalaje->text(), QStringLiteral("Bidones (Tambores) de Acero 1 de tapa no desmontable"));
+    m.CmbBienesTransp->setEditText(QStringLiteral("01010101"));
+    EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), QStringLiteral("No"));
+    EXPECT_TRUE(m.CmbEmbalaje->currentText().isEmpty());
+    EXPECT_FALSE(m.CmbEmbalaje->isEnabled());
+    EXPECT_EQ(m.VMPeligroso, 1);
+    LlenaMercancia(m);
+    m.CmbFraccionArancelaria->setEditText(QStringLiteral("0101210100"));
+    m.TxtUUIDComercioExterior->setText(QStringLiteral("6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"));
+    // The quantity goes over to the quantities tab when it is positive.
+    m.txtCantidad_Validate();
+    EXPECT_EQ(m.TxtCantidadCantidadTrasporta->Valor(), Decimal(5));
+    m.cmdAgregar->click();
+    EXPECT_TRUE(m.Guardada());
+  });
+  EXPECT_EQ(c.Valor("SELECT BIENESTRANSP || '|' || CLAVEUNIDAD || '|' || MATERIALPELIGROSO || '|' || EMBALAJE || '|' || "
+                    "FRACCIONARANCELARIA || '|' || UUIDCOMERCIOEXT FROM TEMP_CP2_M_MERCANCIA WHERE FOLIO = ?",
+                    {c.folio}),
+            QStringLiteral("01010101|H87|No|||"));
+  EXPECT_EQ(c.Filas("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA", "PESOBRUTO = 0 AND UNIDADPESOMERC = ''"), 1);
+  EXPECT_EQ(Celda(*c.forma.Grid(ListaCP::Mercancias), 0, 3), QString::fromUtf8("Cajas de cartón"));
+  // Modify, then save: the number stays.
+  c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 1, [&](frmComplementoCartaPorteMercancia& m) {
+    EXPECT_EQ(m.cmdAgregar->text(), QStringLiteral("Guardar"));
+    EXPECT_EQ(m.txtCantidad->Valor(), Decimal(5));
+    m.txtDescripcion->setText(QStringLiteral("Otra"));
+    m.cmdAgregar->click();
+  });
+  EXPECT_EQ(c.Valor("SELECT PARTIDAMERCANCIA || DESCRIPCION FROM TEMP_CP2_M_MERCANCIA WHERE FOLIO = ?", {c.folio}),
+            QStringLiteral("1Otra"));
+}
+
+TEST(MercanciaCP, ListasNumeroPedimentoYCantidades) {
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(0);
+  c.forma.CmbEntradaOSalidaMercancia->setCurrentIndex(1);
+  c.Ubicacion(1, "Origen", "OR000001");
+  c.Ubicacion(2, "Destino", "DE000001");
+  c.Ubicacion(3, "Destino", "DE000002");
+  const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
+  c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+    for (int t : {1, 2, 3}) EXPECT_TRUE(m.SSTMercancias->isTabVisible(t)) << t;
+    // Customs documents: the picker opens on today; the four parts with two blanks.
+    EXPECT_EQ(m.DTPFecha->date(), QDate::currentDate());
+    m.Agrega(Hija::Pedimentos);
+    EXPECT_EQ(c.mensajes.Textos(), (QStringList{"El campo \"Aduana\" es requerido.", "El campo \"Patente\" es requerido.",
+                                                QString::fromUtf8("Sí el Transpore es \"Internacional\" y la Mercancía es "
+                                                                  "de Tipo \"Entrada\", el Pedimento es requerido.")}));
+    EXPECT_TRUE(Marcado(m.txtAduana) && Marcado(m.txtPatente) && Marcado(m.txtPedimentos));
+    m.txtAduana->setCurrentIndex(1);
+    m.txtPatente->setCurrentIndex(2);
+    m.txtPedimentos->setText(QStringLiteral("1234567"));
+    m.Agrega(Hija::Pedimentos);
+    m.DTPFecha->setDate(QDate(2019, 5, 5));
+    m.txtPedimentos->setText(QStringLiteral("7654321"));
+    m.Agrega(Hija::Pedimentos);
+    EXPECT_EQ(c.Filas("TEMP_CP2_M_MERCANCIAPEDIMENTOS"), 2);
+    EXPECT_EQ(Celda(*m.GridPedimentos, 0, 1), anio + QStringLiteral("  01  0074  1234567"));
+    EXPECT_EQ(Celda(*m.GridPedimentos, 1, 1), QStringLiteral("19  01  0074  7654321"));
+    // Modify puts the stored year back, so that a save keeps it.
+    m.DTPFecha->setDate(QDate::currentDate());
+    m.GridPedimentos->setCurrentCell(1, 0);
+    m.Modifica(Hija::Pedimentos);
+    EXPECT_EQ(m.DTPFecha->date().year(), 2019);
+    EXPECT_EQ(m.txtAduana->currentText(), QStringLiteral("01 ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
+    EXPECT_EQ(m.BotonAgregar(Hija::Pedimentos)->text(), QStringLiteral("Guardar"));
+    m.Agrega(Hija::Pedimentos);
+    EXPECT_EQ(Celda(*m.GridPedimentos, 1, 1), QStringLiteral("19  01  0074  7654321"));
+    EXPECT_EQ(m.BotonAgregar(Hija::Pedimentos)->text(), QStringLiteral("Agregar"));
+
+    // Guides: numbering follows the highest number left; modify and delete work.
+    for (const char* g : {"G1", "G2", "G3"}) {
+      m.txtNumGuia->setText(QString::fromLatin1(g));
+      m.Agrega(Hija::Guias);
+    }
+    c.mensajes.Responde({true, true});
+    m.GridGuiasIdentificacion->setCurrentCell(2, 0);
+    m.Elimina(Hija::Guias);
+    m.GridGuiasIdentificacion->setCurrentCell(0, 0);
+    m.Elimina(Hija::Guias);
+    m.txtNumGuia->setText(QStringLiteral("G4"));
+    m.Agrega(Hija::Guias);
+    m.GridGuiasIdentificacion->setCurrentCell(0, 0);
+    m.Modifica(Hija::Guias);
+    EXPECT_EQ(m.txtNumGuia->text(), QStringLiteral("G2"));
+    m.txtNumGuia->setText(QStringLiteral("G2B"));
+    m.Agrega(Hija::Guias);
+    EXPECT_EQ(c.Valor("SELECT MIN(NUMEROGUIAIDENTIFICACION) || '|' || MAX(NUMEROGUIAIDENTIFICACION) || '|' || "
+                      "SUM(PARTIDAMERCGUIA) FROM TEMP_CP2_M_MERCANCIAGUIASIDENTIFICACION"),
+              QStringLiteral("G2B|G4|5"));
+
+    // Quantities: a positive quantity between an origin and a destination of the capture.
+    c.mensajes.mensajes.clear();
+    m.TxtCantidadCantidadTrasporta->setValor(Decimal());
+    m.TxtIdOrigenCantidadTrasporta->setText(QStringLiteral("DE000001"));
+    m.TxtIdDestinoCantidadTrasporta->setText(QStringLiteral("XX"));
+    m.Agrega(Hija::Cantidades);
+    EXPECT_EQ(c.mensajes.Textos(),
+              (QStringList{"El campo \"Cantidad\" es requerido.",
+                           QString::fromUtf8("El campo \"Id Origen\" debe ser el ID de una Ubicación de tipo \"Origen\"."),
+                           QString::fromUtf8("El campo \"Id Destino\" debe ser el ID de una Ubicación de tipo \"Destino\".")}));
+    EXPECT_EQ(c.Filas("TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA"), 0);
+    for (const char* destino : {"DE000001", "DE000002"}) {
+      m.TxtCantidadCantidadTrasporta->setValor(Decimal(2));
+      m.TxtIdOrigenCantidadTrasporta->setText(QStringLiteral("OR000001"));
+      m.TxtIdDestinoCantidadTrasporta->setText(QString::fromLatin1(destino));
+      m.CmbClaveTrasporteCantidadTrasporta->setCurrentIndex(1);
+      m.Agrega(Hija::Cantidades);
+    }
+    m.GridCantidadTrasporta->setCurrentCell(1, 0);
+    m.Modifica(Hija::Cantidades);
+    m.TxtCantidadCantidadTrasporta->setValor(Decimal(3));
+    m.Agrega(Hija::Cantidades);
+    EXPECT_EQ(Celda(*m.GridCantidadTrasporta, 1, 0), QStringLiteral("2"));
+    EXPECT_EQ(Celda(*m.GridCantidadTrasporta, 1, 1), QStringLiteral("3.000000"));
+    EXPECT_EQ(Celda(*m.GridCantidadTrasporta, 1, 4), QStringLiteral("01Autotransporte"));
+    // A row whose transport key left its catalog is still listed.
+    EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA", kA, "", c.folio,
+                            {"PARTIDAMERCANCIA", "PARTIDAMERCCANTTRANSP", "CVETRANSPORTE"}, {m.Partida, 3, "99"});
+    m.LlenaGrid(Hija::Cantidades);
+    ASSERT_EQ(m.GridCantidadTrasporta->rowCount(), 3);
+    EXPECT_EQ(Celda(*m.GridCantidadTrasporta, 2, 4), QStringLiteral("99"));
+    m.SSTMercancias->setCurrentIndex(0);
+    Captura_(m, QStringLiteral("frmComplementoCartaPorteMercancia.png"));
+    m.SSTMercancias->setCurrentIndex(1);
+    EXPECT_TRUE(m.cmdAgregar->isHidden());
+    Captura_(m, QStringLiteral("frmComplementoCartaPorteMercancia_pedimentos.png"));
+    m.SSTMercancias->setCurrentIndex(0);
+    EXPECT_FALSE(m.cmdAgregar->isHidden());
+    // Cancel: the new row was never saved, its child rows go with it.
+    m.CmdCancelar->click();
+  });
+  for (const char* t : {"TEMP_CP2_M_MERCANCIAPEDIMENTOS", "TEMP_CP2_M_MERCANCIAGUIASIDENTIFICACION",
+                        "TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA", "TEMP_CP2_M_MERCANCIA"})
+    EXPECT_EQ(c.Filas(QString::fromLatin1(t)), 0) << t;
+}
+
+// ---- Transport figure ----
+
+TEST(FiguraCP, CadaChequeo) {
+  using Ajuste = std::function<void(frmComplementoCartaPorteFiguraTransporte&)>;
+  auto tipo = [](frmComplementoCartaPorteFiguraTransporte& f, const char* clave) {
+    SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QString::fromLatin1(clave));
+  };
+  const struct {
+    const char* nombre;
+    Ajuste ajuste;
+    const char* mensaje;
+    const char* marcado;
+  } casos[] = {
+      {"sin tipo", [](auto& f) { f.cmbTiposFigura->setCurrentIndex(-1); }, "El campo \"Tipos Figura\" es requerido. ",
+       "cmbTiposFigura"},
+      {"sin rfc", [](auto& f) { f.txtRFCFigura->clear(); }, "El campo \"RFC Figura\" es requerido. ", "txtRFCFigura"},
+      {"sin rfc, residencia MEX",
+       [](auto& f) {
+         f.txtRFCFigura->clear();
+         f.TxtNumRegIdTribFigura->setText("123456789");
+         f.CmbResidenciaFiscalFigura->setEditText("MEX");
+       },
+       "El campo \"RFC Figura\" es requerido. ", "txtRFCFigura"},
+      {"extranjera sin rfc",
+       [](auto& f) {
+         f.txtRFCFigura->clear();
+         f.TxtNumRegIdTribFigura->setText("123456789");
+         f.CmbResidenciaFiscalFigura->setEditText("USA");
+       },
+       nullptr, nullptr},
+      {"notificado sin licencia", [&](auto& f) { tipo(f, "04"); f.TxtNumeroLicenciaFigura->clear(); },
+       "El campo \"Número Licencia\" es requerido. ", "TxtNumeroLicenciaFigura"},
+      {"propietario sin partes", [&](auto& f) { tipo(f, "02"); },
+       "Sí Tipo Figura es Igual a Propietario o Arrendatario, Debe Ingresar Partes Figura. ", nullptr},
+      {"propietario sin país",
+       [&](auto& f) {
+         tipo(f, "02");
+         f.cmbPartesFigura->setCurrentIndex(2);
+         f.cmdAgregarPartesFigura_Click();
+       },
+       "EL campo \"País\" de la sección Domicilio es requerido", "CmbPaisDomicilio"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& f) {
+      tipo(f, "01");
+      f.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
+      f.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-1"));
+      k.ajuste(f);
+      c.mensajes.mensajes.clear();
+      f.cmdAgregar_Click();
+      EXPECT_EQ(f.Guardada(), k.mensaje == nullptr);
+      EXPECT_EQ(c.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
+      if (k.marcado) EXPECT_TRUE(Marcado(f.findChild<QWidget*>(QString::fromLatin1(k.marcado))));
+      if (QLatin1String(k.nombre) == QLatin1String("propietario sin país"))
+        EXPECT_TRUE(f.Domicilio->checkConsiderarDomicilio->isChecked());
+    });
+  }
+}
+
+TEST(FiguraCP, PartesDomicilioYCancelar) {
+  Captura c;
+  Eleccion pais{QStringLiteral("MEX")};
+  c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& f) {
+    f.muestraSelector = [&](frmSeleccionCatalogoCP& s) { pais(s); };
+    EXPECT_EQ(f.Partida, 1);
+    EXPECT_FALSE(f.frmPartesFigura->isEnabled());
+    SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QStringLiteral("02"));
+    EXPECT_TRUE(f.frmPartesFigura->isEnabled());
+    f.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
+    f.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-2"));
+    // Parts: 1 and 2, delete 1, the next is 3; modify 2 keeps its number.
+    f.cmdAgregarPartesFigura_Click();
+    EXPECT_EQ(c.mensajes.Textos(), QStringList{QStringLiteral("Debe seleccionar al menos un \"Partes Figura\" ")});
+    for (int i : {1, 2}) {
+      f.cmbPartesFigura->setCurrentIndex(i);
+      f.cmdAgregarPartesFigura_Click();
+    }
+    c.mensajes.Responde({true});
+    f.GridPartesTransporte->setCurrentCell(0, 0);
+    f.cmdEliminarPartesFigura_Click();
+    EXPECT_EQ(c.mensajes.preguntas.back().texto, QString::fromUtf8("¿Seguro de eliminar partida 1 de Partes Figura?"));
+    f.cmbPartesFigura->setCurrentIndex(4);
+    f.cmdAgregarPartesFigura_Click();
+    f.GridPartesTransporte->setCurrentCell(0, 0);
+    f.cmdModificarPartesFigura_Click();
+    EXPECT_EQ(f.cmdAgregarPartesFigura->text(), QStringLiteral("Guardar"));
+    f.cmbPartesFigura->setCurrentIndex(0);
+    f.cmdAgregarPartesFigura_Click();
+    EXPECT_EQ(f.cmdAgregarPartesFigura->text(), QStringLiteral("Agregar"));
+    EXPECT_EQ(Celda(*f.GridPartesTransporte, 0, 0) + Celda(*f.GridPartesTransporte, 0, 1) +
+                  Celda(*f.GridPartesTransporte, 1, 0) + Celda(*f.GridPartesTransporte, 1, 1),
+              QStringLiteral("2PT013PT05"));
+    f.Domicilio->CmdBuscarPais->click();
+    f.Domicilio->TxtEstadoDomicilio->setText(QStringLiteral("JAL"));
+    f.Domicilio->CodigoPostalDomicilio->setText(QStringLiteral("44100"));
+    f.Domicilio->TxtCalleDomicilio->setText(QStringLiteral("JUAREZ 10"));
+    Captura_(f, QStringLiteral("frmComplementoCartaPorteFiguraTransporte.png"));
+    f.cmdAgregar_Click();
+    EXPECT_TRUE(f.Guardada());
+  });
+  EXPECT_EQ(c.Valor("SELECT PARTIDATFPARTESTRANSPORTE || '|' || PAIS || '|' || MUNICIPIO || '|' || CALLE FROM "
+                    "TEMP_CP2_FT_TF_PARTESTRANSPORTEDOMICILIO WHERE FOLIO = ? AND PARTIDATIPOSFIG = 1",
+                    {c.folio}),
+            QStringLiteral("2|MEX|039|JUAREZ 10"));
+  // Reopened and changed to an operator: its address goes, its parts stay.
+  c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 1, [&](frmComplementoCartaPorteFiguraTransporte& f) {
+    EXPECT_EQ(f.Domicilio->CodigoPostalDomicilio->text(), QStringLiteral("44100"));
+    EXPECT_EQ(f.Domicilio->TxtMunicipioDomicilio->text(), QStringLiteral("039"));
+    SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QStringLiteral("01"));
+    f.cmdAgregar_Click();
+  });
+  EXPECT_EQ(c.Filas("TEMP_CP2_FT_TF_PARTESTRANSPORTEDOMICILIO"), 0);
+  EXPECT_EQ(c.Filas("TEMP_CP2_FT_TF_PARTESTRANSPORTE"), 2);
+  // A new figure cancelled after saving a part leaves no part behind.
+  c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& f) {
+    EXPECT_EQ(f.Partida, 2);
+    SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QStringLiteral("03"));
+    f.cmbPartesFigura->setCurrentIndex(1);
+    f.cmdAgregarPartesFigura_Click();
+    EXPECT_EQ(c.Filas("TEMP_CP2_FT_TF_PARTESTRANSPORTE", "PARTIDATIPOSFIG = 2"), 1);
+    f.CmdCancelar->click();
+  });
+  EXPECT_EQ(c.Filas("TEMP_CP2_FT_TF_PARTESTRANSPORTE", "PARTIDATIPOSFIG = 2"), 0);
+  EXPECT_EQ(c.Filas("TEMP_CP2_FT_TIPOSFIGURA"), 1);
+}
+
+// ---- Transactions ----
+
+TEST(SubformasCP, UnaInsercionFallidaDejaLaFilaComoEstaba) {
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+  EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_UBICACIONES", kA, "", c.folio,
+                          {"PARTIDAUBICACIONES", "TIPOUBICACION", "IDUBICACION"}, {1, "Origen", "OR000001"});
+  EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_U_UBICACIONESDOMICILIO", kA, "", c.folio, {"PARTIDAUBIC", "PAIS"}, {1, "MEX"});
+  c.con->FijaObservador([](const QString& sql) {
+    if (sql.startsWith(QLatin1String("INSERT INTO TEMP_CP2_U_UBICACIONESDOMICILIO"))) throw ErrorBD{"falla inyectada", "99"};
+  });
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 1, [&](frmComplementoCartaPorteUbicacion& u) {
+    LlenaOrigen(u);
+    u.txtIDUbicaciones->setText(QStringLiteral("OR000777"));
+    u.cmdAgregar->click();
+    EXPECT_FALSE(u.Guardada());
+  });
+  c.con->FijaObservador({});
+  EXPECT_EQ(c.mensajes.Textos().last(), QStringLiteral("falla inyectada"));
+  EXPECT_EQ(c.Valor("SELECT IDUBICACION FROM TEMP_CP2_UBICACIONES WHERE FOLIO = ?", {c.folio}), QStringLiteral("OR000001"));
+  EXPECT_EQ(c.Filas("TEMP_CP2_U_UBICACIONESDOMICILIO"), 1);
+}
+
+}  // namespace

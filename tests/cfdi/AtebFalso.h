@@ -1,0 +1,49 @@
+#pragma once
+// A loopback Ateb stamping service for the older 3.0/3.2 notes.
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+#include <mutex>
+
+#include "AyudaCfdi.h"
+#include "platform/ServidorHttpPrueba.h"
+#include "platform/db/Conexion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+// An Ateb stamping service on 127.0.0.1 that answers GeneraTimbre with a
+// TimbreFiscalDigital 1.0 of the received document's seal.
+struct AtebFalso {
+  ServidorHttpPrueba servidor;
+  std::mutex candado;
+  int peticiones = 0;
+  QString uuid;  // the last stamp's
+  explicit AtebFalso(EntornoCfdi& e) {
+    servidor.servidor.Post("/ateb", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> l(candado);
+      ++peticiones;
+      uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+      const QString cuerpo = QString::fromStdString(req.body);
+      const int i = cuerpo.indexOf("<cfdiBytes>") + 11;
+      const QByteArray xml = QByteArray::fromBase64(cuerpo.mid(i, cuerpo.indexOf("</cfdiBytes>") - i).toLatin1());
+      const QString sello = AtributoXml(xml, "sello");
+      const QString timbre =
+          "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+          "xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "
+          "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigital.xsd\" version=\"1.0\" UUID=\"" +
+          uuid + "\" FechaTimbrado=\"2012-01-01T00:05:00\" selloCFD=\"" + sello +
+          "\" noCertificadoSAT=\"20001000000100005868\" selloSAT=\"" + QByteArray(172, 'Q').toBase64().left(172) + "\"/>";
+      res.set_content(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><GeneraTimbreResponse "
+                       "xmlns=\"https://ateb.example/timbrado\"><GeneraTimbreResult>" +
+                       timbre.toHtmlEscaped() + "</GeneraTimbreResult></GeneraTimbreResponse></soap:Body></soap:Envelope>")
+                          .toStdString(),
+                      "text/xml; charset=utf-8");
+    });
+    servidor.Inicia();
+    e.sesion.instalacion->FijaValor("AtebEspacioTimbrado", "https://ateb.example/timbrado");
+    Fila(e.con(), "PACS", {{"PAC", "ATEB"}, {"URLSOAP", "https://ateb.example/timbrado/GeneraTimbre"},
+                           {"URLPOST", servidor.Url("/ateb")}});
+    e.con().Ejecuta("UPDATE VARSIS SET USUARIOPAC = 'ateb.user', PASSWORDPAC = ?", {e.sesion.instalacion->Cifra("secreto")});
+  }
+};
+
