@@ -340,13 +340,11 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
-<<<<<<< HEAD
-  // The detallista of a LIVERPOOL addenda, after the other complements and before the Carta Porte.
-  if (const QString e = AgregaDetallista(con, d, complemento); !e.isEmpty()) return e;
-=======
   error = complementos_cfdi::AgregaComplementos(con, d, e.complemento, c, complemento);
   if (!error.isEmpty()) return error;
->>>>>>> main
+  // The detallista of a LIVERPOOL addenda, after the other complements and before the Carta Porte.
+  error = AgregaDetallista(con, d, complemento);
+  if (!error.isEmpty()) return error;
   if (cartaPorte) {
     complemento.hijos.push_back(std::move(*cartaPorte));
     d.espacios.push_back(EspacioCartaPorte20());
