@@ -25,6 +25,7 @@
 #include "capture/forms/PanelPlegable.h"
 #include "capture/emision/forms/EmisionEnFacturar.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
+#include "capture/complementos/forms/InstalaComplementos.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -156,6 +157,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   partidas = InstalaPartidas(sesion_, *this);
   emision = InstalaEmision(sesion_, *this);
   InstalaCartaPorte(*this);
+  InstalaComplementos(*this);
   InstalaAddendas(*this);
 }
 
