@@ -3,6 +3,7 @@
 #include "capture/cartaporte/CartaPorte20.h"
 #include "capture/comercioexterior/ModComplementoCE.h"
 
+#include "capture/complementos/ComplementosCaptura.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/PacConfigurado.h"
@@ -73,6 +74,7 @@ void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const Gan
   }
   ModComplementoCE::BorraTempCE(sesion, c.folioTempCaptura);
   if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
+  else ComplementosCaptura::BorraTemporales(sesion, c);
 }
 
 ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,

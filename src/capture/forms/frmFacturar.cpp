@@ -1,5 +1,7 @@
 #include "capture/forms/frmFacturar.h"
 
+#include "capture/forms/AddendasFacturar.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -24,6 +26,7 @@
 #include "capture/emision/forms/EmisionEnFacturar.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
+#include "capture/complementos/forms/InstalaComplementos.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -156,6 +159,8 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   emision = InstalaEmision(sesion_, *this);
   InstalaCartaPorte(*this);
   InstalaComercioExterior(*this);
+  InstalaComplementos(*this);
+  InstalaAddendas(*this);
 }
 
 frmFacturar::~frmFacturar() = default;
