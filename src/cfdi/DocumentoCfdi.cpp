@@ -6,6 +6,7 @@
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
+#include "cfdi/complementos/NodosComplementos.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -338,6 +339,8 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
+  error = complementos_cfdi::AgregaComplementos(con, d, e.complemento, c, complemento);
+  if (!error.isEmpty()) return error;
   if (cartaPorte) {
     complemento.hijos.push_back(std::move(*cartaPorte));
     d.espacios.push_back(EspacioCartaPorte20());
