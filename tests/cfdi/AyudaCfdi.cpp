@@ -326,12 +326,22 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
       "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>")
+      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%6\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/notariospublicos\" schemaLocation=\"%7\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/servicioparcialconstruccion\" schemaLocation=\"%8\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/vehiculousado\" schemaLocation=\"%9\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%10\"/>")
       .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString());
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString())
+      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ine/ine11.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("notariospublicos/notariospublicos.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("servicioparcialconstruccion/servicioparcialconstruccion.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("vehiculousado/vehiculousado.xsd"))).toString())
+      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("detallista/detallista.xsd"))).toString());
   if (cartaPorte)
     envoltura += QStringLiteral(
         "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte20\" schemaLocation=\"%1\"/>"
@@ -665,6 +675,23 @@ const std::vector<CasoDocumento>& CasosDocumento() {
      {"3002321"}},
   };
   return casos;
+}
+
+void CargaCatalogosNotarios(Conexion& c) {
+  QFile f(DatoPrueba(QStringLiteral("catalogs/ret_20_entidades_federativas.sql")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QRegularExpression fila(QStringLiteral("VALUES\\('([^']*)','([^']*)'"));
+  int n = 0;
+  for (auto m = fila.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+    const auto x = m.next();
+    Fila(c, "CAT_ENTIDADESFEDERATIVAS", {{"CLAVE", x.captured(1)}, {"DESCRIPCION", x.captured(2)}});
+    ++n;
+  }
+  ASSERT_EQ(n, 32);
+  for (const auto& [clave, descripcion] : {std::pair{"01", "Terreno"}, std::pair{"03", "Casa habitación"}})
+    Fila(c, "CAT_TIPOINMUEBLE", {{"CLAVE", clave}, {"DESCRIPCION", QString::fromUtf8(descripcion)}});
+  if (c.Escalar("SELECT COUNT(*) FROM CAT_PAIS WHERE C_PAIS = 'MEX'").toInt() == 0)
+    Fila(c, "CAT_PAIS", {{"C_PAIS", "MEX"}, {"DESCRIPCION", QString::fromUtf8("México")}});
 }
 
 bool OpensslVerificaSello(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64) {

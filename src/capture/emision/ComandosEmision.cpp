@@ -2,6 +2,7 @@
 
 #include "capture/cartaporte/CartaPorte20.h"
 
+#include "capture/complementos/ComplementosCaptura.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/PacConfigurado.h"
@@ -71,6 +72,7 @@ void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const Gan
     CartaPorte20::SueltaFolio(sesion, c.folioTempCP);
   }
   if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
+  else ComplementosCaptura::BorraTemporales(sesion, c);
 }
 
 ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,

@@ -2,6 +2,7 @@
 
 #include "capture/cartaporte/CartaPorte20.h"
 
+#include "capture/complementos/ComplementosCaptura.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "catalogs/ItemsCatalogo.h"
@@ -195,6 +196,7 @@ void EscribeDocumento(Conexion& con, const Contexto& x, const ClaseDocumento& ti
   if (x.complemento == QLatin1String("CPorte2.0"))
     CartaPorte20::GuardaCartaPorte20(x.sesion, x.serie, x.folio, x.captura.folioTempCP);
   if (g.guardaComplementos) g.guardaComplementos(x.sesion, x.captura, x.complemento, x.serie, x.folio);
+  else ComplementosCaptura::Guarda(x.sesion, x.captura, x.complemento, x.serie, x.folio);
 }
 
 // The save's error report: the common report of the error number, then the
