@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "cfdi/ConsultasCfdi.h"
+#include "cfdi/Detallista.h"
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
@@ -340,6 +341,9 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
   error = complementos_cfdi::AgregaComplementos(con, d, e.complemento, c, complemento);
+  if (!error.isEmpty()) return error;
+  // The detallista of a LIVERPOOL addenda, after the other complements and before the Carta Porte.
+  error = AgregaDetallista(con, d, complemento);
   if (!error.isEmpty()) return error;
   if (cartaPorte) {
     complemento.hijos.push_back(std::move(*cartaPorte));

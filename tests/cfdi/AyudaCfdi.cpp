@@ -330,7 +330,8 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
       "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%6\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/notariospublicos\" schemaLocation=\"%7\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/servicioparcialconstruccion\" schemaLocation=\"%8\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/vehiculousado\" schemaLocation=\"%9\"/>")
+      "<xs:import namespace=\"http://www.sat.gob.mx/vehiculousado\" schemaLocation=\"%9\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%10\"/>")
       .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
@@ -339,7 +340,8 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
       .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ine/ine11.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("notariospublicos/notariospublicos.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("servicioparcialconstruccion/servicioparcialconstruccion.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("vehiculousado/vehiculousado.xsd"))).toString());
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("vehiculousado/vehiculousado.xsd"))).toString())
+      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("detallista/detallista.xsd"))).toString());
   if (cartaPorte)
     envoltura += QStringLiteral(
         "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte20\" schemaLocation=\"%1\"/>"
