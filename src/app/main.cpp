@@ -38,6 +38,7 @@
 #include "documents/forms/frmRegenerador.h"
 #include "documents/forms/frmRegeneradorCBB.h"
 #include "importacion/forms/frmImportacionDatos.h"
+#include "reports/forms/FRMREPORTES.h"
 #include "maintenance/forms/FormasMantenimiento.h"
 #include "withholding/TablaRetenciones.h"
 #include "withholding/forms/frmRetenciones.h"
@@ -83,6 +84,7 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmConsultaCancelacion")] =
       FormaHija<frmConsultaCancelacion>(false, [](frmConsultaCancelacion& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmImportacionDatos")] = FormaHija<frmImportacionDatos>(true);
+  r.formas[QStringLiteral("FRMREPORTES")] = FormaHija<FRMREPORTES>(false, [](FRMREPORTES& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);
   return r;

@@ -167,6 +167,11 @@ TEST_P(FormasAddenda, GuardaReescribeYReemplaza) {
     f->show();
     Busca(*f);
     caso.llena(*f, valor);
+    if (primeras.isEmpty()) {
+      const QString png = CarpetaTemporal() + QStringLiteral("/%1.png").arg(caso.nombre);
+      EXPECT_TRUE(f->grab().save(png, "PNG"));
+      GuardaArtefacto(png);
+    }
     e.mensajes.mensajes.clear();
     f->cmdAlmacenar_Click();
     EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(caso.exito)}) << valor.toStdString();
