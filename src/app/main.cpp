@@ -35,8 +35,10 @@
 #include "capture/forms/frmFacturar.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "documents/forms/frmDocumentos.h"
+#include "documents/forms/frmRegenerador.h"
 #include "documents/forms/frmRegeneradorCBB.h"
 #include "importacion/forms/frmImportacionDatos.h"
+#include "reports/forms/FRMREPORTES.h"
 #include "maintenance/forms/FormasMantenimiento.h"
 #include "withholding/TablaRetenciones.h"
 #include "withholding/forms/frmRetenciones.h"
@@ -77,9 +79,12 @@ static RegistroModulos RegistroDelPrograma() {
   r.formas[QStringLiteral("frmFacturar_Pagos")] = FormaHija<frmFacturar_Pagos>(true);
   r.formas[QStringLiteral("frmDocumentos")] = FormaHija<frmDocumentos>(true);
   r.formas[QStringLiteral("frmRegeneradorCBB")] = FormaHija<frmRegeneradorCBB>();
+  r.formas[QStringLiteral("frmRegenerador")] =
+      FormaHija<frmRegenerador>(false, [](frmRegenerador& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmConsultaCancelacion")] =
       FormaHija<frmConsultaCancelacion>(false, [](frmConsultaCancelacion& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmImportacionDatos")] = FormaHija<frmImportacionDatos>(true);
+  r.formas[QStringLiteral("FRMREPORTES")] = FormaHija<FRMREPORTES>(false, [](FRMREPORTES& f) { f.Form_Load(); });
   r.formas[QStringLiteral("frmRetenciones")] = FormaHija<frmRetenciones>(true);
   RegistraMantenimiento(r);
   return r;

@@ -21,7 +21,7 @@ inline const QString kUuidDocumento = QStringLiteral(
 // Customer addenda lines; LIVERPOOL rows are the detallista complement, not addenda.
 inline const QString kAddenda = QStringLiteral(
     "SELECT NOMBREADDENDA, NOMCAMPO, VALORCAMPO FROM ADDENDA "
-    "WHERE SERIE = ? AND FOLIO = ? AND NOMBREADDENDA <> 'LIVERPOOL' ORDER BY PARTIDA");
+    "WHERE SERIE = ? AND FOLIO = ? AND NOMBREADDENDA <> 'LIVERPOOL' ORDER BY PARTIDA, NOMBREADDENDA");
 inline const QString kActualizaSello = QStringLiteral(
     "UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?");
 

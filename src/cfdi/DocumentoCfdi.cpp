@@ -3,9 +3,12 @@
 #include <QHash>
 
 #include "cfdi/ConsultasCfdi.h"
+#include "cfdi/Detallista.h"
 #include "cfdi/Pagos20.h"
 #include "cfdi/TextoCfdi.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
+#include "cfdi/comercioexterior/ComercioExterior.h"
+#include "cfdi/complementos/NodosComplementos.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -301,6 +304,8 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   QString error;
   std::optional<NodoCfdi> cartaPorte = NodoCartaPorte20(con, d.serie, d.folio, e.complemento, e.tipo, &error);
   if (!error.isEmpty()) return error;
+  std::optional<NodoCfdi> comercioExterior = NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error);
+  if (!error.isEmpty()) return error;
   const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
   const Moneda moneda = LeeMoneda(con, h.Texto("MONEDA"));
   const int dec = moneda.decimales;
@@ -338,6 +343,15 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
+  error = complementos_cfdi::AgregaComplementos(con, d, e.complemento, c, complemento);
+  if (!error.isEmpty()) return error;
+  if (comercioExterior) {
+    complemento.hijos.push_back(std::move(*comercioExterior));
+    d.espacios.push_back(EspacioComercioExterior11());
+  }
+  // The detallista of a LIVERPOOL addenda, after the other complements and before the Carta Porte.
+  error = AgregaDetallista(con, d, complemento);
+  if (!error.isEmpty()) return error;
   if (cartaPorte) {
     complemento.hijos.push_back(std::move(*cartaPorte));
     d.espacios.push_back(EspacioCartaPorte20());

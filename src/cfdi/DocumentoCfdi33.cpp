@@ -4,8 +4,10 @@
 #include <map>
 
 #include "cfdi/ConsultasCfdi33.h"
+#include "cfdi/Detallista.h"
 #include "cfdi/cartaporte/CartaPorte10.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
+#include "cfdi/comercioexterior/ComercioExterior.h"
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -25,8 +27,6 @@ const EspacioCfdi kEspacioImpLocal{QStringLiteral("implocal"), QStringLiteral("h
                                    QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd")};
 const EspacioCfdi kEspacioIne{QStringLiteral("ine"), QStringLiteral("http://www.sat.gob.mx/ine"),
                               QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/ine/ine11.xsd")};
-const EspacioCfdi kEspacioDetallista{QStringLiteral("detallista"), QStringLiteral("http://www.sat.gob.mx/detallista"),
-                                     QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/detallista/detallista.xsd")};
 
 // The branch columns of a series, in the order they are tested, and their tables.
 const struct {
@@ -327,64 +327,6 @@ void AgregaIne(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemento) {
   } while (r.Siguiente());
 }
 
-QString Local(const NodoXml& n) { return n.Nombre().section(u':', -1); }
-
-// The children of `n` (any depth of the path) with these local names, in
-// document order: the node sets of the detallista transform's paths.
-QList<NodoXml> Ruta(const NodoXml& n, const QStringList& pasos) {
-  QList<NodoXml> actuales{n};
-  for (const QString& paso : pasos) {
-    QList<NodoXml> siguientes;
-    for (const NodoXml& a : actuales)
-      for (const NodoXml& h : a.Hijos())
-        if (Local(h) == paso) siguientes << h;
-    actuales = siguientes;
-  }
-  return actuales;
-}
-
-// The detallista complement from this document's own LIVERPOOL addenda lines:
-// written as stored, once they parse as XML, and its original-string values taken
-// from them as the SAT's detallista transform takes them.
-void AgregaDetallista(Conexion& con, DocumentoCfdi& d, NodoCfdi& complemento) {
-  QStringList lineas;
-  Registros r = con.Consulta(q::kLineasDetallista, {d.serie, d.folio});
-  while (r.Siguiente()) lineas << r.Texto("VALORCAMPO");
-  if (lineas.isEmpty()) return;
-  const QString texto = lineas.join(u'\n');
-  DocumentoXml x;
-  if (!x.Carga(QStringLiteral("<detallistas xmlns:detallista=\"%1\">").arg(kEspacioDetallista.uri) + texto +
-               QStringLiteral("</detallistas>")))
-    throw Falla{QStringLiteral("Las líneas de la addenda LIVERPOOL (detallista) no son XML válido: %1")
-                    .arg(x.RazonError().trimmed())};
-  const QList<NodoXml> elementos = Ruta(x.Raiz(), {QStringLiteral("detallista")});
-  if (elementos.size() != 1 || x.Raiz().Hijos().size() != 1)
-    throw Falla{QStringLiteral("Las líneas de la addenda LIVERPOOL deben formar un solo elemento detallista:detallista")};
-  const NodoXml det = elementos.first();
-  QStringList valores;
-  auto requerido = [&](const QStringList& pasos) {
-    const auto nodos = Ruta(det, pasos);
-    valores << (nodos.isEmpty() ? QString() : nodos.first().Texto());
-  };
-  auto todos = [&](const QStringList& pasos) {
-    for (const NodoXml& n : Ruta(det, pasos)) valores << n.Texto();
-  };
-  valores << det.Atributo(QStringLiteral("documentStructureVersion"));
-  todos({QStringLiteral("orderIdentification"), QStringLiteral("referenceIdentification")});
-  const auto fecha = Ruta(det, {QStringLiteral("orderIdentification"), QStringLiteral("ReferenceDate")});
-  if (!fecha.isEmpty()) valores << fecha.first().Texto();
-  requerido({QStringLiteral("buyer"), QStringLiteral("gln")});
-  requerido({QStringLiteral("seller"), QStringLiteral("gln")});
-  requerido({QStringLiteral("seller"), QStringLiteral("alternatePartyIdentification")});
-  requerido({QStringLiteral("totalAmount"), QStringLiteral("Amount")});
-  todos({QStringLiteral("TotalAllowanceCharge"), QStringLiteral("specialServicesType")});
-  todos({QStringLiteral("TotalAllowanceCharge"), QStringLiteral("Amount")});
-  NodoCfdi nodo = NodoCfdi::Literal(texto);
-  nodo.valoresCadena = valores;
-  complemento.hijos.push_back(std::move(nodo));
-  d.espacios.push_back(kEspacioDetallista);
-}
-
 // Header columns without which the document cannot be written.
 const struct {
   const char* columna;
@@ -394,13 +336,16 @@ const struct {
     {"RFC", "RFC del receptor"}, {"LUGAREXPEDICION", "lugar de expedición"},
 };
 
-// The Carta Porte of either version, last among the complements; a document that
-// lacks the rows its element cannot stand without is refused.
+// The foreign-trade complement, then the Carta Porte of either version, last
+// among the complements; a document that lacks the rows its element cannot
+// stand without is refused.
 void AgregaCartaPorte(Conexion& con, DocumentoCfdi& d, const QString& tipo, NodoCfdi& complemento) {
   const struct {
     std::optional<NodoCfdi> (*nodo)(Conexion&, const QString&, int, const QString&, const QString&, QString*);
     EspacioCfdi (*espacio)();
-  } kVersiones[] = {{NodoCartaPorte10, EspacioCartaPorte10}, {NodoCartaPorte20, EspacioCartaPorte20}};
+  } kVersiones[] = {{NodoComercioExterior, EspacioComercioExterior11},
+                    {NodoCartaPorte10, EspacioCartaPorte10},
+                    {NodoCartaPorte20, EspacioCartaPorte20}};
   for (const auto& v : kVersiones) {
     QString error;
     auto n = v.nodo(con, d.serie, d.folio, d.complemento, tipo, &error);
@@ -492,7 +437,7 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
   AgregaImpuestosLocales(con, d, complemento);
   AgregaIne(con, d, complemento);
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
-  AgregaDetallista(con, d, complemento);
+  if (const QString e = AgregaDetallista(con, d, complemento); !e.isEmpty()) throw Falla{e};
   AgregaCartaPorte(con, d, e.tipo, complemento);
   if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
 }

@@ -31,6 +31,9 @@ const struct {
 } kEsquemas[] = {
     {"http://www.sat.gob.mx/cfd/4", "4/cfdv40.xsd"},
     {"http://www.sat.gob.mx/cfd/3", "3/cfdv33.xsd"},
+    // CFDI 3.2 and 3.0 share the 3.3 namespace; the root's version chooses them.
+    {"http://www.sat.gob.mx/cfd/3", "3/cfdv32.xsd"},
+    {"http://www.sat.gob.mx/cfd/3", "3/cfdv3.xsd"},
     {"http://www.sat.gob.mx/Pagos20", "Pagos/Pagos20.xsd"},
     {"http://www.sat.gob.mx/Pagos", "Pagos/Pagos10.xsd"},
     {"http://www.sat.gob.mx/implocal", "implocal/implocal.xsd"},
@@ -226,6 +229,13 @@ QString RevisaEsquemasSat(const QByteArray& xml) {
   if (raiz) {
     if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
     Recorre(raiz, archivos);
+    // An older CFDI of the same namespace is checked against its own version's schema.
+    xmlChar* version = xmlGetProp(raiz, reinterpret_cast<const xmlChar*>("version"));
+    if (version && archivos.erase("3/cfdv33.xsd")) {
+      const std::string v = reinterpret_cast<const char*>(version);
+      archivos.insert(v == "3.0" ? "3/cfdv3.xsd" : "3/cfdv32.xsd");
+    }
+    if (version) xmlFree(version);
   }
   if (archivos.empty()) {
     xmlFreeDoc(doc);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "cfdi/Cfdi32.h"
+#include "cfdi/EsquemasSat.h"
 #include "cfdi/Sello.h"
 #include "cfdi/TextoCfdi.h"
 #include "cfdi/XmlCfdi33.h"
@@ -119,9 +120,13 @@ std::optional<NodoCfdi> Addenda(Conexion& con, const QString& serie, int folio) 
   return addenda;
 }
 
-// Writes the sealed XML beside the final file and puts it in place.
-void EscribeSellado(const NotaSellada& n) {
+// Writes the sealed XML beside the final file and puts it in place. A file that
+// goes to a PAC must first pass the SAT schema of its version.
+void EscribeSellado(const NotaSellada& n, bool paraTimbrar) {
   const QByteArray xml = XmlDeNodo(n.nota.comprobante, n.nota.espacios).toUtf8();
+  if (paraTimbrar)
+    if (const QString invalido = RevisaEsquemasSat(xml); !invalido.isEmpty())
+      throw FallaXml{QStringLiteral("Nota %1 %2: %3").arg(n.nota.serie.trimmed()).arg(n.nota.folio).arg(invalido)};
   {
     QSaveFile f(n.temporal);
     if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
@@ -192,7 +197,7 @@ ResultadoXML GeneraXMLNotaCredito32(Sesion& sesion, const QString& serie, int fo
   ResultadoXML r = Corre(sesion, serie, folio, [&](ResultadoXML& r) {
     const NotaSellada n = CargaSellada(sesion, TipoNota32::Credito, serie, folio, archivo, false);
     r.archivo = n.final;
-    EscribeSellado(n);
+    EscribeSellado(n, true);
     r.escrito = true;
   });
   if (!r.escrito) return r;
@@ -214,7 +219,7 @@ ResultadoXML GeneraXMLNotaCargo32(Sesion& sesion, const QString& serie, int foli
     NotaSellada n = CargaSellada(sesion, TipoNota32::Cargo, serie, folio, archivo, false);
     r.archivo = n.final;
     if (auto addenda = Addenda(*sesion.oConexion, serie, folio)) n.nota.comprobante.hijos.push_back(std::move(*addenda));
-    EscribeSellado(n);
+    EscribeSellado(n, false);
     r.escrito = true;
   });
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <filesystem>
 
 #include "cfdi/ArchivoTimbrado.h"
@@ -120,40 +121,55 @@ QString TextoAddenda(const std::vector<LineaAddenda>& lineas) {
   return texto.join(QStringLiteral("\r\n"));
 }
 
+// The document's addenda rows company by company, in the order each company's
+// first row comes, each company's rows in their PARTIDA order.
+std::vector<std::vector<LineaAddenda>> PorEmpresa(const std::vector<LineaAddenda>& lineas) {
+  std::vector<std::vector<LineaAddenda>> grupos;
+  for (const auto& l : lineas) {
+    auto g = std::find_if(grupos.begin(), grupos.end(), [&](const auto& x) { return x.front().nombre == l.nombre; });
+    if (g == grupos.end()) grupos.push_back({l});
+    else g->push_back(l);
+  }
+  return grupos;
+}
+
 // The cfdi:Addenda content of the document's addenda rows, or empty when it has
-// none. An addenda whose lines do not make well-formed XML stops the file, named.
+// none: each company's rows in its own layout. An addenda whose lines do not
+// make well-formed XML stops the file, named.
 std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado& d, QString* error) {
   std::vector<LineaAddenda> lineas;
   Registros r = con.Consulta(q::kAddenda, {d.documento.serie, d.documento.folio});
   while (r.Siguiente()) lineas.push_back({r.Texto("NOMBREADDENDA"), r.Texto("NOMCAMPO"), r.Texto("VALORCAMPO")});
   if (lineas.empty()) return QString();
-  // The generic form makes elements of the addenda's and its fields' names.
-  if (!EsAddendaDeLineas(lineas.front().nombre))
-    for (const auto& l : lineas)
-      for (const QString& nombre : {lineas.front().nombre, l.campo})
-        if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(nombre.toUtf8().constData()), 0) != 0) {
-          *error = QStringLiteral("la addenda %1 no es XML bien formado (\"%2\" no es un nombre de elemento XML); "
-                                  "corríjala y vuelva a guardarla")
-                       .arg(lineas.front().nombre, nombre);
-          return std::nullopt;
-        }
-  const QString texto = TextoAddenda(lineas);
-  const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto));
-  if (e.isEmpty()) return texto;
-  // Name the addenda whose own lines are at fault; all of them when it is their joining.
-  QStringList nombres, culpables;
-  for (const auto& l : lineas)
-    if (!nombres.contains(l.nombre)) nombres << l.nombre;
-  if (EsAddendaDeLineas(lineas.front().nombre))
-    for (const QString& n : nombres) {
-      std::vector<LineaAddenda> propias;
-      for (const auto& l : lineas)
-        if (l.nombre == n) propias.push_back(l);
-      if (!ErrorDeFragmento(EnRaiz(d.documento, TextoAddenda(propias))).isEmpty()) culpables << n;
+  QStringList textos, culpables;
+  QString primerError;
+  for (const auto& grupo : PorEmpresa(lineas)) {
+    const QString& nombre = grupo.front().nombre;
+    // The generic form makes elements of the addenda's and its fields' names.
+    if (!EsAddendaDeLineas(nombre))
+      for (const auto& l : grupo)
+        for (const QString& n : {nombre, l.campo})
+          if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(n.toUtf8().constData()), 0) != 0) {
+            *error = QStringLiteral("la addenda %1 no es XML bien formado (\"%2\" no es un nombre de elemento XML); "
+                                    "corríjala y vuelva a guardarla")
+                         .arg(nombre, n);
+            return std::nullopt;
+          }
+    const QString texto = TextoAddenda(grupo);
+    if (const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto)); !e.isEmpty()) {
+      culpables << nombre;
+      if (primerError.isEmpty()) primerError = e;
     }
-  if (culpables.isEmpty()) culpables = nombres;
+    textos << texto;
+  }
+  if (culpables.isEmpty()) {
+    const QString texto = textos.join(QStringLiteral("\r\n"));
+    if (const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto)); e.isEmpty()) return texto;
+    else primerError = e;
+    for (const auto& grupo : PorEmpresa(lineas)) culpables << grupo.front().nombre;
+  }
   *error = QStringLiteral("la addenda %1 no es XML bien formado (%2); corríjala y vuelva a guardarla")
-               .arg(culpables.join(QStringLiteral(", ")), e);
+               .arg(culpables.join(QStringLiteral(", ")), primerError);
   return std::nullopt;
 }
 

@@ -106,6 +106,70 @@ std::optional<QString> RutaSerie(Conexion& con, const QString& serie) {
   return r.Texto(QStringLiteral("RUTA"));
 }
 
+namespace {
+const QStringList kTablasEncabezado = {"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC", "RETENCIONES", "PAGOS"};
+}  // namespace
+
+QVariantList SeriesDeSucursal(Conexion& con, const QString& sucursal) {
+  Registros r = con.Consulta(QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, "
+                                            "SERIERET, SERIEPAGO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"),
+                             {sucursal});
+  QVariantList l;
+  if (!r.Siguiente()) return l;
+  for (int i = 0; i < 6; ++i) l << r.Valor(i);
+  return l;
+}
+
+qint64 CuentaFolios(Conexion& con, const QString& tabla, const QString& serie, int desde, int hasta) {
+  if (!kTablasEncabezado.contains(tabla)) return 0;
+  return con
+      .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = ? AND FOLIO >= ? AND FOLIO <= ?").arg(tabla),
+               {serie, desde, hasta})
+      .toLongLong();
+}
+
+QDateTime FechaEnTabla(Conexion& con, const QString& tabla, const QString& serie, int folio) {
+  if (!kTablasEncabezado.contains(tabla)) return {};
+  Registros r = con.Consulta(QStringLiteral("SELECT FECHA FROM %1 WHERE FOLIO = ? AND SERIE = ?").arg(tabla), {folio, serie});
+  return r.Siguiente() ? r.FechaHora(QStringLiteral("FECHA")) : QDateTime();
+}
+
+std::optional<TimbreGuardado> TimbreDe(Conexion& con, const QString& serie, int folio) {
+  Registros r = con.Consulta(
+      QStringLiteral("SELECT TIMBRADO, IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+  if (!r.Siguiente()) return std::nullopt;
+  return TimbreGuardado{r.Texto(QStringLiteral("TIMBRADO")),
+                        !r.EsNulo(QStringLiteral("IMGCBBPAC")) && !r.Valor(QStringLiteral("IMGCBBPAC")).toByteArray().isEmpty()};
+}
+
+std::optional<std::pair<QVariant, QVariant>> AprobacionDe(Conexion& con, const QString& serie, int folio) {
+  Registros r = con.Consulta(
+      QStringLiteral("SELECT NOAPROB, ANIOAPROB FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+  if (!r.Siguiente()) return std::nullopt;
+  return std::make_pair(r.Valor(0), r.Valor(1));
+}
+
+void BorraDatosElectronicos(Conexion& con, const QString& serie, int folio) {
+  con.Ejecuta(QStringLiteral("DELETE FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+  con.Ejecuta(QStringLiteral("DELETE FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+}
+
+void MarcaRegenerado(Conexion& con, const QString& serie, int folio, int marca,
+                     const std::optional<std::pair<QVariant, QVariant>>& aprobacion) {
+  if (aprobacion)
+    con.Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET DARUZAR = ?, NOAPROB = ?, ANIOAPROB = ? WHERE SERIE = ? AND "
+                               "FOLIO = ?"),
+                {marca, aprobacion->first, aprobacion->second, serie, folio});
+  else
+    con.Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET DARUZAR = ? WHERE SERIE = ? AND FOLIO = ?"),
+                {marca, serie, folio});
+}
+
+void MarcaGenerado(Conexion& con, const QString& tabla, const QString& serie, int folio) {
+  if (!kTablasEncabezado.contains(tabla)) return;
+  con.Ejecuta(QStringLiteral("UPDATE %1 SET GENFACTURA = 'A' WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {serie, folio});
+}
+
 QDateTime FechaDocumento(Conexion& con, const TipoDocumento& t, const QString& serie, int folio) {
   Registros r = con.Consulta(QStringLiteral("SELECT FECHA FROM %1 WHERE FOLIO = ? AND SERIE = ?").arg(t.tabla),
                              {folio, serie});

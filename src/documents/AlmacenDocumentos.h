@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -32,6 +34,31 @@ std::vector<std::pair<QString, QString>> ClientesDeCatalogo(Conexion& con, const
 // The series of every branch in a SUCURSALES series column (SERIEFACTURA,
 // SERIENOTACREDITO, ...), in the order read, NULL as ""; empty for another column.
 QStringList SeriesDeSucursales(Conexion& con, const QString& columna);
+
+// The six series columns of a branch, in the regenerator's order (SERIEFACTURA,
+// SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIERET, SERIEPAGO), a
+// NULL as an invalid value; empty when the branch has no row.
+QVariantList SeriesDeSucursal(Conexion& con, const QString& sucursal);
+// Header rows of a series with a folio in [desde, hasta] (`tabla` one of the
+// document header tables).
+qint64 CuentaFolios(Conexion& con, const QString& tabla, const QString& serie, int desde, int hasta);
+// The date of a document of `tabla`; invalid when there is none.
+QDateTime FechaEnTabla(Conexion& con, const QString& tabla, const QString& serie, int folio);
+// The stored stamp of a document: TIMBRADO, and whether it has its QR image.
+struct TimbreGuardado {
+  QString timbrado;
+  bool conImagen = false;
+};
+std::optional<TimbreGuardado> TimbreDe(Conexion& con, const QString& serie, int folio);
+
+// The regenerator's marks: the legacy approval (NOAPROB, ANIOAPROB) of a
+// document's electronic data; the removal of its electronic-data and response
+// rows; DARUZAR (with the approval put back when given); GENFACTURA 'A'.
+std::optional<std::pair<QVariant, QVariant>> AprobacionDe(Conexion& con, const QString& serie, int folio);
+void BorraDatosElectronicos(Conexion& con, const QString& serie, int folio);
+void MarcaRegenerado(Conexion& con, const QString& serie, int folio, int marca,
+                     const std::optional<std::pair<QVariant, QVariant>>& aprobacion);
+void MarcaGenerado(Conexion& con, const QString& tabla, const QString& serie, int folio);
 
 // Electronic-data rows with a UUID, of every kind and branch.
 int TotalTimbrados(Conexion& con);

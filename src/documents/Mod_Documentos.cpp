@@ -297,3 +297,87 @@ void Mod_Documentos::DuplicaXmlRetencion(const Documento& d, const QString& arch
                                                                     : GeneraXMLRetencion20(s_, d.serie, d.folio, archivo);
   if (!r.escrito) s_.mensajes->Muestra(r.error, kTituloAplicacion, Icono::Exclamacion);
 }
+
+QString Mod_Documentos::ExportaDocumento(const QString& tabla, const QString& serie, int folio, const QString& archivo,
+                                         const OpcionesImpresion& opciones) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t) return TextoModuloNoDisponible(tabla);
+  const std::optional<Documento> d = LeeDocumento(*t, serie, folio);
+  if (!d) return QStringLiteral("No se encontró el documento");
+  if (d->uuid.isEmpty()) return QStringLiteral("El Documento aún no Esta Timbrado");
+  if (t->retencion()) {
+    const bool v10 = d->version == QLatin1String("1.0");
+    const ResultadoXMLRetencion r =
+        v10 ? GeneraXMLRetencion10(s_, serie, folio, archivo) : GeneraXMLRetencion20(s_, serie, folio, archivo);
+    if (!r.escrito) return r.error;
+    try {
+      const ConsultaRetencion sql =
+          ConsultaReporteRetencion(s_, v10 ? QStringLiteral("1.0") : QStringLiteral("2.0"), serie, folio);
+      if (v10) ImprimeRetencion10(s_, sql, serie, folio, 1);
+      else ImprimeRetencion20(s_, sql, serie, folio, 1, false, false, QStringLiteral("2.0"));
+    } catch (const ErrorReporte& e) {
+      return e.texto;
+    }
+    return {};
+  }
+  const auto* escritor = std::find_if(std::begin(kEscritoresTimbrado), std::end(kEscritoresTimbrado), [&](const auto& e) {
+    return d->version == QLatin1String(e.version) && t->tabla == QLatin1String(e.tabla);
+  });
+  if (escritor == std::end(kEscritoresTimbrado) || !escritor->funcion)
+    return QStringLiteral("No es posible generar el XML timbrado de %1 versión %2")
+        .arg(t->texto, d->version.isEmpty() ? QStringLiteral("3.3") : d->version);
+  const ResultadoXML r = escritor->funcion(s_, serie, folio, archivo);
+  if (!r.escrito) return r.error;
+  ImprimePdf(*d, opciones);
+  return {};
+}
+
+void Mod_Documentos::ImprimePdf(const Documento& d, const OpcionesImpresion& opciones) {
+  PeticionImpresion p;
+  p.lanzador = Lanzadores().at(d.tipo->tabla);
+  p.consulta = d.consulta;
+  p.parametros = d.parametros;
+  p.version = d.version;
+  p.serie = d.serie;
+  p.folio = d.folio;
+  p.opcion = 1;
+  p.tipoNota = d.tipo->tabla == QLatin1String("NOTASCRED") ? 1 : 0;
+  p.impuestoPartida = opciones.impuestoPartida;
+  p.desglose = opciones.desglose;
+  p.addendaPdf = opciones.addendaPdf;
+  g_.imprime(s_, p);
+}
+
+std::optional<Mod_Documentos::EstadoDocumento> Mod_Documentos::Estado(const QString& tabla, const QString& serie,
+                                                                      int folio) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t) return std::nullopt;
+  const std::optional<Documento> d = LeeDocumento(*t, serie, folio);
+  if (!d) return std::nullopt;
+  return EstadoDocumento{d->version, d->uuid, d->cancelado};
+}
+
+ResultadoXML Mod_Documentos::TimbraDocumento(const QString& tabla, const QString& serie, int folio) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  const std::optional<Documento> d = t ? LeeDocumento(*t, serie, folio) : std::nullopt;
+  ResultadoXML r;
+  if (!d || t->retencion() || d->version != k40) {
+    r.error = QStringLiteral("Ya no es Posible Timbrar Documentos Versión 3.3");
+    return r;
+  }
+  const bool pago = t->tabla == QLatin1String("PAGOS");
+  DespachoTimbrado despacho;
+  despacho.timbra = g_.timbra;
+  despacho.escribeTimbrado = [pago](Sesion& s, const QString& se, int fo) {
+    if (pago) GeneraXMLTimbradoPago40(s, se, fo);
+    else GeneraXMLTimbrado40(s, se, fo);
+  };
+  return pago ? GeneraXMLPago40(s_, serie, folio, {}, despacho) : GeneraXML40(s_, serie, folio, {}, despacho);
+}
+
+void Mod_Documentos::ImprimePdf(const QString& tabla, const QString& serie, int folio,
+                                const OpcionesImpresion& opciones) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t || t->retencion()) return;
+  if (const std::optional<Documento> d = LeeDocumento(*t, serie, folio)) ImprimePdf(*d, opciones);
+}

@@ -35,6 +35,27 @@ public:
   // mode "PDF" or "XML" for the document of `tabla` (the browser's sTablaDocumento).
   void MuestraDocumento(const QString& modo, const QString& tabla, const QString& serie, int folio);
 
+  // The export of a stamped document: its stamped XML, written by the writer of
+  // its version and kind, as `archivo`, and its PDF into the folder of
+  // sRutaRegeneracion. Empty on success, else why it was not exported.
+  struct OpcionesImpresion {
+    int impuestoPartida = 0, desglose = 1, addendaPdf = 0;
+  };
+  QString ExportaDocumento(const QString& tabla, const QString& serie, int folio, const QString& archivo,
+                           const OpcionesImpresion& opciones);
+
+  // For the batch regenerator: the state of a document (nullopt without one),
+  // the late stamping of an unstamped 4.0 document (its XML written into the
+  // folder of sRutaRegeneracion when set, stamped, its stamped file rewritten)
+  // and its PDF into that folder.
+  struct EstadoDocumento {
+    QString version, uuid;
+    bool cancelado = false;
+  };
+  std::optional<EstadoDocumento> Estado(const QString& tabla, const QString& serie, int folio);
+  ResultadoXML TimbraDocumento(const QString& tabla, const QString& serie, int folio);
+  void ImprimePdf(const QString& tabla, const QString& serie, int folio, const OpcionesImpresion& opciones);
+
   // Module state, kept between actions.
   bool bDocumentoTimbrado = false;
   QString sIntentoTimbrado = QStringLiteral("NO");
@@ -57,6 +78,7 @@ private:
   void RegeneraTimbradoBrowser(const Documento& d, const QString& archivo, bool conDialogo);
   ResultadoXML RegeneraXMLBrowser(const Documento& d);
   void Imprime(const Documento& d, int opcion, bool mantenAbierto);
+  void ImprimePdf(const Documento& d, const OpcionesImpresion& opciones);
   // Withholding documents: late stamping (2.0), printout on the layout of their
   // version, duplicate of their XML.
   void TimbraRetencionBrowser(const Documento& d);

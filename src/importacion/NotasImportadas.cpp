@@ -324,10 +324,13 @@ bool Generacion::GuardaNota(const Nota& n) {
 bool Generacion::Guarda() {
   d_.totalregistrados = 0;
   try {
-    Registros r = c_.Consulta(QStringLiteral("SELECT %1 FROM SUCURSALES WHERE SUCURSAL = ?")
-                                  .arg(QLatin1String(kTablasNotas[int(tipo_) - 1][2])),
-                              {d_.sSucursal});
-    serie_ = r.Siguiente() ? r.Texto(QLatin1String(kTablasNotas[int(tipo_) - 1][2])).trimmed() : QString();
+    // Read and closed at once: an open read would keep this connection on an
+    // old snapshot and hide folios that other workstations store meanwhile.
+    serie_ = c_.Escalar(QStringLiteral("SELECT %1 FROM SUCURSALES WHERE SUCURSAL = ?")
+                            .arg(QLatin1String(kTablasNotas[int(tipo_) - 1][2])),
+                        {d_.sSucursal})
+                 .toString()
+                 .trimmed();
     if (serie_.isEmpty()) {
       s_.mensajes->Muestra(QStringLiteral("La sucursal %1 no tiene serie para este tipo de nota; no se importó ninguna "
                                           "nota.")

@@ -18,10 +18,10 @@
 
 static void IniciaRecursosComplemento() { Q_INIT_RESOURCE(disenos); }
 
-// Named apart so that a unity batch with the other layouts finds no clash.
-namespace factura_complemento {
+// Names of this file are its own, so that a unity batch with the other layouts finds no clash.
+namespace {
 
-const QJsonObject& Disenos() {
+const QJsonObject& DisenosComplemento() {
   static const QJsonObject d = [] {
     IniciaRecursosComplemento();
     QFile f(QStringLiteral(":/disenos/FacturaComplemento.json"));
@@ -33,9 +33,9 @@ const QJsonObject& Disenos() {
 
 // The description of a layout: each section takes the controls of its blocks
 // and its own, then the layout's changes by control name ("nombre" renames).
-QJsonObject DescripcionLayout(const QString& layout) {
-  const QJsonObject bloques = Disenos().value("bloques").toObject();
-  const QJsonObject def = Disenos().value("layouts").toObject().value(layout).toObject();
+QJsonObject DescripcionLayoutComplemento(const QString& layout) {
+  const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
+  const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
   if (def.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(layout)};
   const QJsonObject cambios = def.value("cambios").toObject();
   const QJsonObject extra = def.value("extra").toObject();
@@ -69,15 +69,15 @@ QJsonObject DescripcionLayout(const QString& layout) {
   return QJsonObject{{"pagina", pagina}, {"secciones", secciones}};
 }
 
-const QString kEuros = QStringLiteral("€###,###,##0.00");
-const QStringList kRfcGenericos = {QStringLiteral("XEXX010101000"), QStringLiteral("XAXX010101000")};
+const QString kFormatoEurosComplemento = QStringLiteral("€###,###,##0.00");
+const QStringList kRfcGenericosComplemento = {QStringLiteral("XEXX010101000"), QStringLiteral("XAXX010101000")};
 
 // The local-tax rows: row 1 is designed, rows 2 to 4 are copies below it.
-struct FilaLocal {
+struct FilaLocalComplemento {
   QString desc, tasa, porc, importe;
 };
-std::vector<FilaLocal> FilasLocales() {
-  std::vector<FilaLocal> r;
+std::vector<FilaLocalComplemento> FilasLocalesComplemento() {
+  std::vector<FilaLocalComplemento> r;
   for (int i = 1; i <= 4; ++i) {
     const QString n = i == 1 ? QString() : QString::number(i);
     r.push_back({"txtDescTraslados" + n, "txtTasaTraslado" + n, "lblporc1" + n, "txtTotalTraslados" + n});
@@ -89,15 +89,14 @@ std::vector<FilaLocal> FilasLocales() {
   return r;
 }
 
-bool Cero(const QVariant& v) { return !v.isNull() && Decimal::DeVariant(v).EsCero(); }
+bool EsCeroComplemento(const QVariant& v) { return !v.isNull() && Decimal::DeVariant(v).EsCero(); }
 
-}  // namespace factura_complemento
-using namespace factura_complemento;
+}  // namespace
 
 ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento)
     : sesion_(sesion), banda_(banda), complemento_(std::move(complemento)) {
-  CargaDescripcion(DescripcionLayout(layout));
-  const QJsonObject def = Disenos().value("layouts").toObject().value(layout).toObject();
+  CargaDescripcion(DescripcionLayoutComplemento(layout));
+  const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
   caption = def.value("caption").toString();
   const QJsonObject locales = def.value("locales").toObject();
   arribaLocales_ = locales.value("arriba").toInt(arribaLocales_);
@@ -106,11 +105,11 @@ ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout
 
   // Local-tax rows 2 to 4 of each kind, copies of the designed row 1.
   Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
-  const auto filas = FilasLocales();
+  const auto filas = FilasLocalesComplemento();
   for (size_t f = 0; f < filas.size(); ++f) {
     if (f == 0 || f == 4) continue;
-    const FilaLocal& modelo = filas[f < 4 ? 0 : 4];
-    const FilaLocal& fila = filas[f];
+    const FilaLocalComplemento& modelo = filas[f < 4 ? 0 : 4];
+    const FilaLocalComplemento& fila = filas[f];
     const std::pair<const QString*, const QString*> nombres[] = {
         {&modelo.desc, &fila.desc}, {&modelo.tasa, &fila.tasa}, {&modelo.porc, &fila.porc}, {&modelo.importe, &fila.importe}};
     for (const auto& [de, a] : nombres) {
@@ -145,7 +144,7 @@ QVariantList ArFacturaComplemento::Clave() const { return {lFolio, sSerie}; }
 std::shared_ptr<Reporte> ArFacturaComplemento::Subreporte(const QString& nombre) {
   auto& s = subreportes_[nombre];
   if (s) return s;
-  const QJsonObject propio = Disenos().value("subreportes").toObject().value(nombre).toObject();
+  const QJsonObject propio = DisenosComplemento().value("subreportes").toObject().value(nombre).toObject();
   if (propio.isEmpty()) {
     s = CreaSubreporteFactura(sesion_, nombre);
   } else {
@@ -193,9 +192,9 @@ void ArFacturaComplemento::Detalle() {
   paso([&] {
     const QVariant cantidad = Valor(QStringLiteral("CANTIDAD")), precio = Valor(QStringLiteral("PRECIO")),
                    importe = Valor(QStringLiteral("IMPORTE"));
-    if (Cero(cantidad) && Cero(precio))
+    if (EsCeroComplemento(cantidad) && EsCeroComplemento(precio))
       for (const char* c : {"Field27", "txtPrecio", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
-    if (Cero(cantidad) && Cero(importe))
+    if (EsCeroComplemento(cantidad) && EsCeroComplemento(importe))
       for (const char* c : {"Field27", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
   });
   // Captions of the report footer from the document's columns; a NULL leaves the caption.
@@ -210,9 +209,9 @@ void ArFacturaComplemento::Detalle() {
     const QVariant ieps = Valor(QStringLiteral("IEPS"));
     const QVariant ret2 = Valor(QStringLiteral("RETENCION2"));
     const QVariant desc2 = Valor(QStringLiteral("DESCRIPRET2"));
-    const bool ret2Cero = Cero(ret2);
+    const bool ret2Cero = EsCeroComplemento(ret2);
     const bool descVacia = !desc2.isNull() && (desc2.toString().isEmpty() || desc2.toString() == QLatin1String("Otras Retenciones"));
-    if ((ieps.isNull() || Cero(ieps)) && ret2Cero && (desc2.isNull() || descVacia)) {
+    if ((ieps.isNull() || EsCeroComplemento(ieps)) && ret2Cero && (desc2.isNull() || descVacia)) {
       ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1270;
       for (const char* c : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(c)).visible = false;
     } else if (!ieps.isNull() && numero("IEPS") > Decimal() && ret2Cero && descVacia) {
@@ -350,7 +349,7 @@ void ArFacturaComplemento::PieComun(const QStringList& euros, const QStringList&
   if (euro)
     for (const QString& c : camposEuro) {
       Control& f = ControlDe(c);
-      f.texto = AplicaFormato(f.valor, kEuros);
+      f.texto = AplicaFormato(f.valor, kFormatoEurosComplemento);
     }
   LlenaImpuestosLocales(con, *this, sSerie, lFolio);
   AcomodaImpuestosLocales();
@@ -362,7 +361,7 @@ void ArFacturaComplemento::AcomodaImpuestosLocales() {
   const int fin = arribaLocales_ + 2 * pasoLocales_;
   int y = arribaLocales_;
   std::vector<Control*> filas;
-  for (const FilaLocal& f : FilasLocales()) {
+  for (const FilaLocalComplemento& f : FilasLocalesComplemento()) {
     Control& importe = ControlDe(f.importe);
     if (!importe.visible) continue;
     for (const QString& n : {f.desc, f.tasa, f.porc, f.importe}) {
@@ -402,7 +401,7 @@ void ArFacturaComplemento::ReglasUltimaPagina() {
     Control& c = ControlDe(QLatin1String(n));
     c.visible = c.izquierda < ancho;
   }
-  if (kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
+  if (kRfcGenericosComplemento.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
     for (const char* n : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(n)).texto = QStringLiteral("0.00");
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
@@ -40,6 +41,61 @@ const QJsonObject& DisenoPago33() {
 const QJsonObject& DisenosSubPagos() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/SubreportesPagos.json"));
   return d;
+}
+
+// A layout designed as another one with changes: sections dropped; per section
+// a new height or break column, controls removed, changed (any key, the name
+// too) or added. A change naming a control the base lacks is a design error.
+QJsonObject AplicaVariante(QJsonObject base, const QJsonObject& variante, const QString& nombre) {
+  const QJsonArray quitaSecciones = variante.value(QStringLiteral("quitaSecciones")).toArray();
+  const QJsonObject cambios = variante.value(QStringLiteral("secciones")).toObject();
+  QJsonArray secciones;
+  for (const QJsonValue& vs : base.value(QStringLiteral("secciones")).toArray()) {
+    QJsonObject sec = vs.toObject();
+    const QString ns = sec.value(QStringLiteral("nombre")).toString();
+    if (quitaSecciones.contains(ns)) continue;
+    const QJsonObject c = cambios.value(ns).toObject();
+    for (const char* k : {"alto", "corte"})
+      if (c.contains(QLatin1String(k))) sec.insert(QLatin1String(k), c.value(QLatin1String(k)));
+    const QJsonArray quita = c.value(QStringLiteral("quita")).toArray();
+    const QJsonObject cambia = c.value(QStringLiteral("cambia")).toObject();
+    int hallados = 0;
+    QJsonArray controles;
+    for (const QJsonValue& vc : sec.value(QStringLiteral("controles")).toArray()) {
+      QJsonObject ctl = vc.toObject();
+      const QString nc = ctl.value(QStringLiteral("nombre")).toString();
+      if (quita.contains(nc)) {
+        ++hallados;
+        continue;
+      }
+      if (cambia.contains(nc)) {
+        ++hallados;
+        const QJsonObject m = cambia.value(nc).toObject();
+        for (auto it = m.begin(); it != m.end(); ++it) ctl.insert(it.key(), it.value());
+      }
+      controles.append(ctl);
+    }
+    if (hallados != quita.size() + cambia.size())
+      throw ErrorReporte{QStringLiteral("El diseño %1 nombra controles que %2 no tiene.").arg(nombre, ns)};
+    for (const QJsonValue& a : c.value(QStringLiteral("agrega")).toArray()) controles.append(a);
+    sec.insert(QStringLiteral("controles"), controles);
+    secciones.append(sec);
+  }
+  base.insert(QStringLiteral("secciones"), secciones);
+  return base;
+}
+
+// The design of a variant of disenos/ArPagosVariantes.json.
+const QJsonObject& DisenoVariante(const QString& nombre) {
+  static const QJsonObject variantes = LeeJson(QStringLiteral(":/disenos/ArPagosVariantes.json"));
+  static QMap<QString, QJsonObject> hechos;
+  auto it = hechos.find(nombre);
+  if (it != hechos.end()) return *it;
+  const QJsonObject v = variantes.value(nombre).toObject();
+  const QString base = v.value(QStringLiteral("base")).toString();
+  QJsonObject d = base == QLatin1String("ArPago40") ? DisenoPago40() : DisenosSubPagos().value(base).toObject();
+  if (v.isEmpty() || d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  return *hechos.insert(nombre, AplicaVariante(d, v, nombre));
 }
 
 // A 3.3 receipt's amounts are in euros when its currency is the euro, by its
@@ -285,6 +341,14 @@ void ConfiguraSubreporte(Sesion& s, const QString& nombre, Reporte& r) {
         f.texto = f.valor.isNull() ? QString() : FormatoMascara(Decimal::DeVariant(f.valor), mascara);
       }
     });
+  } else if (nombre == QLatin1String("ArDocRelPago_OLD")) {
+    // The earlier form: the amounts always carry the dollar sign.
+    detalle([](Reporte& x) {
+      for (const char* c : {"Field50", "Field51", "Field52"}) {
+        Control& f = x.ControlDe(QLatin1String(c));
+        f.texto = f.valor.isNull() ? QString() : FormatoMascara(Decimal::DeVariant(f.valor), QStringLiteral("$###,###,###,##0.00####"));
+      }
+    });
   } else if (nombre == QLatin1String("ArSubImpTrasP")) {
     detalle([](Reporte& x) { Rellena(x, std::begin(kTrasP), std::end(kTrasP)); });
   } else if (nombre == QLatin1String("ArSubImpRetP")) {
@@ -304,7 +368,7 @@ const QStringList& TablasVistaPreviaPago() {
 }
 
 std::shared_ptr<Reporte> CreaSubreportePagos(Sesion& sesion, const QString& nombre) {
-  const QJsonObject d = DisenosSubPagos().value(nombre).toObject();
+  const QJsonObject d = nombre == QLatin1String("ArDocRelPago_OLD") ? DisenoVariante(nombre) : DisenosSubPagos().value(nombre).toObject();
   if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
   auto r = std::make_shared<Reporte>();
   r->CargaDescripcion(d);
@@ -382,10 +446,10 @@ void RelacionadosRecibo(Sesion& s, Reporte& r, const QString& banda, const QStri
 
 // The stamp block of a receipt prints whole, its fields grown to their text;
 // the promissory note and the optional items follow, what is hidden taking no room.
-void PieRecibo(Reporte& r) {
+void PieRecibo(Reporte& r, const QString& campoMetodo = QStringLiteral("Field43")) {
   Seccion& pie = r.SeccionDe(QStringLiteral("ReportFooter"));
   pie.alto = 2620;
-  Control& metodo = r.ControlDe(QStringLiteral("Field43"));
+  Control& metodo = r.ControlDe(campoMetodo);
   metodo.texto = metodo.texto.toUpper();
   int y = r.ControlDe(QStringLiteral("Label30")).arriba;
   for (const char* n : {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"}) {
@@ -419,22 +483,29 @@ void PieRecibo(Reporte& r) {
 }
 }  // namespace
 
-void ArPago40::EncabezadoReporte() {
-  Conexion& con = *sesion_.oConexion;
-  LugarYSucursal(con, *this);
+namespace {
+// Header of the 4.0 receipt layouts: place of issue and branch, the buyer's
+// trust attribute of the company (hidden when it has none) and the catalog
+// texts of the keys.
+void EncabezadoRecibo40(Conexion& con, Reporte& r, std::initializer_list<std::pair<const char*, const char*>> catalogos) {
+  LugarYSucursal(con, r);
   const QString fac = con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString().trimmed();
-  ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = ControlDe(QStringLiteral("txtFacAtrAdquierente")).visible = !fac.isEmpty();
-  ControlDe(QStringLiteral("txtFacAtrAdquierente")).texto = fac;
-  const std::pair<const char*, const char*> catalogos[] = {
-      {"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}};
+  r.ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = r.ControlDe(QStringLiteral("txtFacAtrAdquierente")).visible = !fac.isEmpty();
+  r.ControlDe(QStringLiteral("txtFacAtrAdquierente")).texto = fac;
   for (const auto& [campo, tabla] : catalogos) {
-    Control& c = ControlDe(QLatin1String(campo));
+    Control& c = r.ControlDe(QLatin1String(campo));
     c.texto = Clave(con, tabla, c.texto);
   }
 }
 
-void ArPago40::Detalle() {
-  Conexion& con = *sesion_.oConexion;
+// The amount fields of a concept line: quantity, price, amount.
+struct CamposLinea {
+  const char *cantidad, *precio, *importe;
+};
+
+// A concept line: amounts blanked when the line has none (when `blanquea`), then
+// the catalog texts of its keys.
+void DetalleRecibo(Conexion& con, Reporte& r, const CamposLinea* blanquea) {
   // Each step stands alone: a failing one is passed over and the line still prints.
   auto paso = [](const std::function<void()>& f) {
     try {
@@ -443,46 +514,77 @@ void ArPago40::Detalle() {
     } catch (const ErrorReporte&) {
     }
   };
-  paso([&] {
+  if (blanquea) paso([&] {
     auto cero = [&](const char* c) {
-      const QVariant v = Valor(QLatin1String(c));
+      const QVariant v = r.Valor(QLatin1String(c));
       return v.isNull() || Decimal::DeVariant(v).EsCero();
     };
     if (cero("CANTIDAD") && cero("PRECIO"))
-      for (const char* c : {"txtCantidad", "txtPrecio", "txtImporte"}) ControlDe(QLatin1String(c)).texto.clear();
+      for (const char* c : {blanquea->cantidad, blanquea->precio, blanquea->importe}) r.ControlDe(QLatin1String(c)).texto.clear();
     if (cero("CANTIDAD") && cero("IMPORTE"))
-      for (const char* c : {"txtCantidad", "txtImporte"}) ControlDe(QLatin1String(c)).texto.clear();
+      for (const char* c : {blanquea->cantidad, blanquea->importe}) r.ControlDe(QLatin1String(c)).texto.clear();
   });
   paso([&] {
     for (const auto& [campo, tabla] : {std::pair{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, std::pair{"txtClaveProdServ", "CAT_CLAVEPRODSERV"}}) {
-      Control& c = ControlDe(QLatin1String(campo));
+      Control& c = r.ControlDe(QLatin1String(campo));
       c.texto = Clave(con, tabla, c.texto);
     }
   });
-  paso([&] { ControlDe(QStringLiteral("txtObjetoImp")).texto = Clave(con, "CAT_OBJETOIMP", Texto(QStringLiteral("OBJETOIMP")).trimmed()); });
+  paso([&] { r.ControlDe(QStringLiteral("txtObjetoImp")).texto = Clave(con, "CAT_OBJETOIMP", r.Texto(QStringLiteral("OBJETOIMP")).trimmed()); });
 }
 
-void ArPago40::Complemento() {
-  if (!subPagos_) subPagos_ = CreaSubreportePagos(sesion_, QStringLiteral("ArSubPagos"));
-  subPagos_->FijaConsulta(*sesion_.oConexion,
-                          QStringLiteral("SELECT B.SERIE, B.FOLIO, E.PARTIDA FROM PAGOS B INNER JOIN RECEPCION_PAGOS E "
-                                         "ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO WHERE B.FOLIO = ? AND B.SERIE = ? ORDER BY E.PARTIDA"),
-                          {lFolio, sSerie});
-  ControlDe(QStringLiteral("SubComplementoPagos")).subreporte = subPagos_;
+// The payments complement of a receipt, one row per payment, attached to
+// SubComplementoPagos (one ArSubPagos per run).
+void ComplementoRecibo(Sesion& s, Reporte& r, std::shared_ptr<Reporte>& sub, const QString& serie, qint32 folio) {
+  if (!sub) sub = CreaSubreportePagos(s, QStringLiteral("ArSubPagos"));
+  sub->FijaConsulta(*s.oConexion,
+                    QStringLiteral("SELECT B.SERIE, B.FOLIO, E.PARTIDA FROM PAGOS B INNER JOIN RECEPCION_PAGOS E "
+                                   "ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO WHERE B.FOLIO = ? AND B.SERIE = ? ORDER BY E.PARTIDA"),
+                    {folio, serie});
+  r.ControlDe(QStringLiteral("SubComplementoPagos")).subreporte = sub;
 }
+
+// Page footer of the 4.0 receipts: the seal captions on the real last page only.
+void PiePaginaRecibo(Reporte& r, double& paginas) {
+  if (r.Pasada() == 2) paginas = r.TotalPaginas();
+  const int pagina = r.PaginaActual();
+  if (pagina == paginas)
+    for (const char* c : {"Field9", "Label35", "Field16"}) r.ControlDe(QLatin1String(c)).visible = true;
+  else if (pagina < paginas) r.ControlDe(QStringLiteral("Label30")).visible = false;
+}
+
+// Writes the PDF `nombre` into `carpeta`; a name with a path separator or a
+// failed write ends in a message.
+void EscribePdf(Sesion& s, const Reporte& r, const QString& carpeta, const QString& nombre) {
+  auto avisa = [&](const QString& texto) {
+    if (s.mensajes) s.mensajes->Muestra(texto, QStringLiteral("TRAMELOX"), Icono::Critico);
+  };
+  if (!EsNombreArchivoSeguro(nombre)) return avisa(QStringLiteral("No se escribió el PDF: el nombre %1 no es válido.").arg(nombre));
+  const Paginas* paginas = r.PaginasGeneradas();
+  if (!paginas) return;
+  const QString archivo = carpeta + nombre;
+  const ResultadoExportacion e = ExportaPdf(*paginas, archivo, r.caption);
+  if (!e.ok) avisa(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(archivo, e.texto));
+}
+}  // namespace
+
+void ArPago40::EncabezadoReporte() {
+  EncabezadoRecibo40(*sesion_.oConexion, *this,
+                     {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
+}
+
+void ArPago40::Detalle() {
+  static const CamposLinea campos{"txtCantidad", "txtPrecio", "txtImporte"};
+  DetalleRecibo(*sesion_.oConexion, *this, &campos);
+}
+
+void ArPago40::Complemento() { ComplementoRecibo(sesion_, *this, subPagos_, sSerie, lFolio); }
 
 void ArPago40::Relacionados() {
   RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line13"), sSerie, lFolio);
 }
 
-void ArPago40::PiePagina() {
-  // The page count is the real one (known on the second pass of the run).
-  if (Pasada() == 2) paginas = TotalPaginas();
-  const int pagina = PaginaActual();
-  if (pagina == paginas)
-    for (const char* c : {"Field9", "Label35", "Field16"}) ControlDe(QLatin1String(c)).visible = true;
-  else if (pagina < paginas) ControlDe(QStringLiteral("Label30")).visible = false;
-}
+void ArPago40::PiePagina() { PiePaginaRecibo(*this, paginas); }
 
 void ArPago40::PieReporte() { PieRecibo(*this); }
 
@@ -565,3 +667,98 @@ void ArPago33::Relacionados() {
 }
 
 void ArPago33::PieReporte() { PieRecibo(*this); }
+
+ArPagos::ArPagos(Sesion& sesion) : sesion_(sesion) {
+  CargaDescripcion(DisenoVariante(QStringLiteral("ArPagos")));
+  alIniciar = [this](Reporte&) {
+    ConfiguraVisorReporte(*this);
+    paginas = 1;
+  };
+  alTerminar = [this](Reporte&) {
+    if (TIPO != QLatin1String("1")) return;
+    const QString nombre = client.trimmed() + sSerie.trimmed() + QString::number(lFolio) + QStringLiteral(".PDF");
+    EscribePdf(sesion_, *this, RUTA, nombre);
+    if (!RUTA2.isEmpty()) EscribePdf(sesion_, *this, RUTA2, nombre);
+    CierraVisor(*this);
+  };
+  Conexion& con = *sesion_.oConexion;
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this, &con](Reporte&) {
+    EncabezadoRecibo40(con, *this, {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
+  };
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this, &con](Reporte&) {
+    if (FinDeDatos()) return;
+    static const CamposLinea campos{"Field27", "txtPrecio", "Field25"};
+    DetalleRecibo(con, *this, &campos);
+    // A receipt sealed with a test certificate (its number starts with "3").
+    certificadoPrueba_ = Texto(QStringLiteral("CERTIFICADO")).startsWith(QLatin1Char('3'));
+  };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { ComplementoRecibo(sesion_, *this, subPagos_, sSerie, lFolio); };
+  SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePaginaRecibo(*this, paginas); };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) {
+    PieRecibo(*this);
+    Control& leyenda = ControlDe(QStringLiteral("lblLeyendaPrueba"));
+    leyenda.visible = certificadoPrueba_;
+    // Last in the footer, under whatever shows.
+    int fondo = 0;
+    for (const auto& c : SeccionDe(QStringLiteral("ReportFooter")).controles)
+      if (c->visible && c.get() != &leyenda) fondo = std::max(fondo, c->arriba + c->alto);
+    leyenda.arriba = fondo + 60;
+  };
+}
+
+ArPagos40::ArPagos40(Sesion& sesion) : sesion_(sesion) {
+  CargaDescripcion(DisenoVariante(QStringLiteral("ArPagos40")));
+  alIniciar = [this](Reporte&) { ConfiguraVisorReporte(*this); };
+  alTerminar = [this](Reporte&) {
+    if (opcion != 1) return;
+    EscribePdf(sesion_, *this, RUTA, sSerie + QString::number(lFolio) + QStringLiteral(".pdf"));
+    CierraVisor(*this);
+  };
+  Conexion& con = *sesion_.oConexion;
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this, &con](Reporte&) {
+    if ((ControlDe(QStringLiteral("txtRFC")).texto.trimmed() == QLatin1String("XAXX010101000") ||
+         ControlDe(QStringLiteral("txtRFC")).texto.trimmed() == QLatin1String("XEXX010101000")) &&
+        ControlDe(QStringLiteral("txtNombre")).texto.trimmed() == QLatin1String("PUBLICO EN GENERAL"))
+      ControlDe(QStringLiteral("lblFactura")).texto = QStringLiteral("FACTURA GLOBAL");
+    Seccion& banda = SeccionDe(QStringLiteral("ReportHeader"));
+    banda.alto = 4605;
+    Registros g = con.Consulta(QStringLiteral("SELECT PERIODICIDAD, MESES, AÑO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"),
+                               {sSerie, lFolio});
+    // The global-information block shows only for a receipt that has it.
+    const bool global = g.Siguiente();
+    for (const char* c : {"lblInformacionGlobal", "lblPeriodicidad", "txtPeriodicidad", "lblMeses", "txtMeses", "lblAnio", "txtAnio"})
+      ControlDe(QLatin1String(c)).visible = global;
+    if (global) {
+      banda.alto = 5205;
+      ControlDe(QStringLiteral("txtAnio")).texto = g.Texto(QStringLiteral("AÑO"));
+      ControlDe(QStringLiteral("txtPeriodicidad")).texto = Clave(con, "CAT_PERIODICIDAD", g.Texto(QStringLiteral("PERIODICIDAD")).trimmed());
+      ControlDe(QStringLiteral("txtMeses")).texto = Clave(con, "CAT_MESES", g.Texto(QStringLiteral("MESES")).trimmed());
+    }
+    EncabezadoRecibo40(con, *this, {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+                                    {"txtUsoCFDI", "CAT_USOCFDI"}, {"txtResidenciaFiscal", "CAT_PAIS"}});
+  };
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this, &con](Reporte&) {
+    if (!FinDeDatos()) DetalleRecibo(con, *this, nullptr);
+  };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { ComplementoRecibo(sesion_, *this, subPagos_, sSerie, lFolio); };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this, &con](Reporte&) {
+    Control& metodo = ControlDe(QStringLiteral("txtMetodoPago"));
+    metodo.texto = Clave(con, "CAT_METODOPAGO", metodo.texto.trimmed());
+    PieRecibo(*this, QStringLiteral("txtMetodoPago"));
+  };
+}
+
+ConsultaReporte ConsultaPagosPorLinea(Conexion& con, const QString& serie, qint32 folio) {
+  ConsultaReporte q = ArmaConsultaReporte40(con, serie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
+  // One row per concept line (the payments print from the complement): the
+  // first payment only completes the row.
+  const QString pagos = QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
+  const QString limite = QStringLiteral(", E.PARTIDA LIMIT 1");
+  if (!q.sql.startsWith(QStringLiteral("SELECT ")) || !q.sql.contains(pagos) || !q.sql.endsWith(limite))
+    throw ErrorReporte{QStringLiteral("No se pudo armar la consulta del recibo %1 %2.").arg(serie).arg(folio)};
+  q.sql.chop(limite.size());
+  q.sql.replace(pagos, QStringLiteral("LEFT JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO AND E.PARTIDA = "
+                                      "(SELECT MIN(R.PARTIDA) FROM RECEPCION_PAGOS R WHERE R.SERIE = B.SERIE AND R.FOLIO = B.FOLIO) "));
+  q.sql.insert(7, QStringLiteral("'' AS ORDENCOMPRA, "));
+  return q;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/reports/Reporte.h"
+#include "reports/GeneraReporte.h"
 
 struct Sesion;
 
@@ -69,11 +70,60 @@ private:
   std::vector<std::pair<QString, int>> lineasPago_;   // its side lines as designed: name, height
 };
 
+// Two receipt layouts in the style of the invoice printouts, one row per
+// concept line with the payments complement under the lines (ArSubPagos, one
+// row per payment). Their designs are ArPago40's with the overrides of
+// disenos/ArPagosVariantes.json. Nothing removes rows at report end.
+//
+// ArPagos: the short receiver block with the purchase order; a receipt issued
+// with a test certificate (number starting with "3") carries the legend
+// "ESTE DOCUMENTO CUENTA CON INFORMACIÓN NO OFICIAL.". With TIPO "1" the report
+// end writes RUTA + client + series + folio + ".PDF" (and the same name under
+// RUTA2 when given) and closes the viewer.
+class ArPagos : public Reporte {
+public:
+  explicit ArPagos(Sesion& sesion);
+
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0, paginas = 0;
+  QString RUTA, RUTA2, TIPO, client;
+  int opcion = 0, mostrarimg = 0, DESGLOCE = 0;
+
+private:
+  Sesion& sesion_;
+  std::shared_ptr<Reporte> subPagos_;
+  bool certificadoPrueba_ = false;
+};
+
+// ArPagos40: ArPago40's header with the global-information block ("FACTURA
+// GLOBAL" for the general public); with opcion 1 the report end writes
+// RUTA + series + folio + ".pdf" and closes the viewer.
+class ArPagos40 : public Reporte {
+public:
+  explicit ArPagos40(Sesion& sesion);
+
+  QString sSerie;
+  qint32 lFolio = 0;
+  double registros = 0, paginas = 0;
+  QString RUTA;
+  int opcion = 0, mostrarimg = 0, DESGLOCE = 0;
+
+private:
+  Sesion& sesion_;
+  std::shared_ptr<Reporte> subPagos_;
+};
+
+// The rows ArPagos and ArPagos40 print for a stored 4.0 receipt: its concept
+// lines with the header, receiver and stamp columns (receipts keep no purchase
+// order: ORDENCOMPRA is empty).
+ConsultaReporte ConsultaPagosPorLinea(Conexion& con, const QString& serie, qint32 folio);
+
 // The tables a previewed payment receipt is removed from, in order.
 const QStringList& TablasVistaPreviaPago();
 
 // Builds one of the payments-complement sub-reports by name ("ArSubPagos",
-// "ArSubRecepcionPagos", "ArDocRelPagos40", ...), with its handlers and the
+// "ArSubRecepcionPagos", "ArDocRelPagos40", "ArDocRelPago_OLD", ...), with its handlers and the
 // children it attaches.
 std::shared_ptr<Reporte> CreaSubreportePagos(Sesion& sesion, const QString& nombre);
 

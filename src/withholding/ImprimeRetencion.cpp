@@ -57,6 +57,8 @@ DatosSerie LeeSerie(Sesion& s, const QString& serie, int folio, bool escribePdf)
     d.ruta = c.Texto(QStringLiteral("RUTA"));
     d.certificado = c.Texto(QStringLiteral("CERTIFICADO"));
   }
+  // While a regeneration redirects the output, the PDF goes to its folder.
+  if (!s.sRutaRegeneracion.isEmpty()) d.ruta = s.sRutaRegeneracion;
   Registros e = con.Consulta(QStringLiteral("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
   if (e.Siguiente()) d.uuid = e.Texto(QStringLiteral("UUID"));
   if (escribePdf) {

@@ -155,10 +155,15 @@ TEST_F(ChequeosDocumento, CadaFaltaSeRechazaConSuMensaje) {
        [](CapturaDocumento& c) {
          c.textos["txtComplementos"] = "COMERCIO EXTERIOR";
          c.textos["txtDireccion"] = "";
+         c.partidas[0].objetoImp = "01";  // the complement's own rule passes
        },
        "El campo Direccion del Receptor es requerido.", "TRAMELOX", "txtDireccion"},
       {"comercio exterior con estado desconocido en México",
-       [](CapturaDocumento& c) { c.textos["txtComplementos"] = "COMERCIO EXTERIOR"; }, "El Estado no es Válido.",
+       [](CapturaDocumento& c) {
+         c.textos["txtComplementos"] = "COMERCIO EXTERIOR";
+         c.partidas[0].objetoImp = "01";
+       },
+       "El Estado no es Válido.",
        "YOQFAC", "txtEstado"},
   };
   for (const auto& caso : casos) {

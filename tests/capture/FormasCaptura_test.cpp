@@ -468,8 +468,8 @@ TEST(FormasCaptura, MetodoMonedaYDespachoDeComplementos) {
   m.chkComplemento->click();
   EXPECT_TRUE(m.txtComplementos->isEnabled());
   f.mensajes.mensajes.clear();
-  Elige(*m.txtComplementos, QStringLiteral("INE"));
-  EXPECT_EQ(f.mensajes.Textos(), QStringList{QString::fromUtf8("El módulo INE aún no está disponible.")});
+  Elige(*m.txtComplementos, QStringLiteral("NOTARIOS PUBLICOS"));
+  EXPECT_EQ(f.mensajes.Textos(), QStringList{QString::fromUtf8("El módulo NOTARIOS PUBLICOS aún no está disponible.")});
   int creadas = 0;
   QWidget* ultima = nullptr;
   m.formasComplemento[QStringLiteral("COMERCIO EXTERIOR")] = [&](frmFacturar&, QWidget* abierta) -> QWidget* {

@@ -575,6 +575,9 @@ TEST(SeccionesTransporte, GuardadaYReabiertaVuelveCompleta) {
     EXPECT_TRUE((otra.*s.opcion)->isChecked()) << s.tipo;
     EXPECT_EQ(otra.TipoCartaPorte, QString::fromLatin1(s.tipo));
     EXPECT_EQ(ObtenerTipoCartaPorte(otra), QString::fromLatin1(s.tipo));
+    // A key shows whole with its description, however long.
+    if (QString::fromLatin1(s.tipo) == "Aereo")
+      EXPECT_EQ(Lee(otra, "CmbResidenciaFiscalEmbarcador"), QStringLiteral("USA Estados Unidos (los)"));
     if (QString::fromLatin1(s.tipo) == "Federal") {
       EXPECT_TRUE(otra.FrameRemolques->isEnabled());
       EXPECT_EQ(otra.sRemolque, QStringLiteral("0, 1"));

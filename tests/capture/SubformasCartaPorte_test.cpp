@@ -266,6 +266,21 @@ TEST(UbicacionCP, CadaPasoDeLaValidacion) {
       {"federal sin estado", "Federal", [](auto& u) { u.FrameDomicilio->TxtEstadoDomicilio->clear(); }, {},
        "EL campo \"Estado\" de la sección Domicilio es requerido", "TxtEstadoDomicilio", nullptr},
       {"federal pasa", "Federal", [](auto&) {}, {}, nullptr, nullptr, nullptr},
+      {"federal con tipo de estación sin número", "Federal", [](auto& u) { u.CmbTipoEstacion->setCurrentIndex(1); }, {},
+       "El campo \"Número Estación\" es requerido.", "CmbNumEstacion", nullptr},
+      // International with a foreign address: the station type is cleared, so a
+      // station number goes without it.
+      {"internacional con domicilio extranjero", "Maritimo",
+       [](auto& u) {
+         u.CmbTrasporteInternacional->setCurrentIndex(0);
+         u.CmbTipoEstacion->setCurrentIndex(1);
+         u.CmbNumEstacion->setEditText("PM001");
+         u.CmbNavegacionTrafico->setCurrentIndex(1);
+         u.FrameDomicilio->CmbPaisDomicilio->setEditText("USA");
+         u.FrameDomicilio->TxtEstadoDomicilio->setText("TX");
+         u.FrameDomicilio->CodigoPostalDomicilio->setText("75001");
+       },
+       {}, nullptr, nullptr, nullptr},
       {"ferroviario intermedia sin domicilio", "Ferroviario",
        [](auto& u) {
          u.CmbTipoEstacion->setCurrentIndex(2);
@@ -292,6 +307,9 @@ TEST(UbicacionCP, CadaPasoDeLaValidacion) {
       c.mensajes.mensajes.clear();
       EXPECT_EQ(u.ValidaUbicacion(), k.mensaje == nullptr);
       EXPECT_EQ(c.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
+      if (QLatin1String(k.nombre).startsWith(QLatin1String("internacional")))
+        EXPECT_TRUE(u.CmbTipoEstacion->currentText().isEmpty());
+      if (QLatin1String(k.nombre) == QLatin1String("federal pasa")) EXPECT_TRUE(u.ChkConsiderarDomicilio->isChecked());
       if (k.marcado) EXPECT_TRUE(Marcado(u.findChild<QWidget*>(QString::fromLatin1(k.marcado))));
       if (k.foco) EXPECT_EQ(u.focusWidget(), u.findChild<QWidget*>(QString::fromLatin1(k.foco)));
     });
@@ -419,6 +437,11 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
        "El campo Fracción Arancelaria es requerido cuando es Transporte Internacional", "CmbFraccionArancelaria", false},
       {"marítimo sin unidad de peso", "Maritimo", 1, 0, [](auto&) {},
        "El campo Unidad Peso de Detalle Mercancía es requerido cuando es Transporte Marítimo", "CmbUnidadPeso", false},
+      {"marítimo sin bruto", "Maritimo", 1, 0, [](auto& m) { m.CmbUnidadPeso->setEditText("KGM"); },
+       "El campo Peso Bruto de Detalle Mercancía es requerido cuando es Transporte Marítimo", "TxtPesoBruto", true},
+      {"marítimo sin neto", "Maritimo", 1, 0,
+       [](auto& m) { m.CmbUnidadPeso->setEditText("KGM"); m.TxtPesoBruto->setValor(Decimal(12)); },
+       "El campo Peso Neto de Detalle Mercancía es requerido cuando es Transporte Marítimo", "TxtPesoNeto", true},
       {"marítimo sin tara", "Maritimo", 1, 0,
        [](auto& m) {
          m.CmbUnidadPeso->setEditText("KGM");
@@ -429,6 +452,15 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
       {"dos destinos sin cantidades", "Federal", 1, 2, [](auto&) {},
        "Sí es más de un Destino, Debe de Ingresar Información en la Pestaña Cantidad Transporta.", nullptr, false},
       {"federal pasa", "Federal", 1, 1, [](auto&) {}, nullptr, nullptr, false},
+      // "No" empties the hazard key, and with it the packaging and its description.
+      {"peligroso respondido No", "Federal", 1, 0,
+       [](auto& m) {
+         m.CmbBienesTransp->setEditText("10101500");
+         m.CmbClaveMaterialPeligroso->setEditText("0004");
+         m.CmbEmbalaje->setEditText("1A1");
+         m.CmbMaterialPeligroso->setCurrentIndex(2);
+       },
+       nullptr, nullptr, false},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -447,6 +479,10 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
         EXPECT_TRUE(Marcado(w));
         EXPECT_EQ(m.focusWidget() == w, k.foco);
       }
+      if (!k.mensaje)
+        EXPECT_EQ(m.CmbClaveMaterialPeligroso->currentText() + m.CmbEmbalaje->currentText() +
+                      m.TxtDescripcionEmbalaje->text() + m.CmbClaveSTCC->currentText(),
+                  QString());
     });
   }
 }

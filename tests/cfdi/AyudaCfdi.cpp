@@ -319,25 +319,38 @@ void JuntaError(void* destino, const char* formato, ...) {
 namespace {
 // The SAT schemas of CFDI 4.0 and the complements the tests write; the Carta
 // Porte ones (with their large catalogs) only for documents that carry it.
-xmlSchemaPtr EsquemaSat(bool cartaPorte) {
+xmlSchemaPtr EsquemaSat(bool cartaPorte, bool comercioExterior) {
   QString envoltura = QStringLiteral(
       "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
       "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
       "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>")
+      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%6\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/notariospublicos\" schemaLocation=\"%7\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/servicioparcialconstruccion\" schemaLocation=\"%8\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/vehiculousado\" schemaLocation=\"%9\"/>"
+      "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%10\"/>")
       .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
            QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString());
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString())
+      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ine/ine11.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("notariospublicos/notariospublicos.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("servicioparcialconstruccion/servicioparcialconstruccion.xsd"))).toString(),
+           QUrl::fromLocalFile(RutaSat(QStringLiteral("vehiculousado/vehiculousado.xsd"))).toString())
+      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("detallista/detallista.xsd"))).toString());
   if (cartaPorte)
     envoltura += QStringLiteral(
         "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte20\" schemaLocation=\"%1\"/>"
         "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte\" schemaLocation=\"%2\"/>")
         .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte20.xsd"))).toString(),
              QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte.xsd"))).toString());
+  if (comercioExterior)
+    envoltura += QStringLiteral("<xs:import namespace=\"http://www.sat.gob.mx/ComercioExterior11\" schemaLocation=\"%1\"/>")
+                     .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ComercioExterior11/ComercioExterior11.xsd"))).toString());
   const QByteArray b = (envoltura + QStringLiteral("</xs:schema>")).toUtf8();
   xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
   xmlSchemaPtr s = xmlSchemaParse(pc);
@@ -349,10 +362,11 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte) {
 namespace {
 QString ErroresDeEsquema(const QByteArray& xml) {
   const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte");
-  static xmlSchemaPtr base = nullptr;
-  static xmlSchemaPtr conCartaPorte = nullptr;
-  xmlSchemaPtr& esquema = cartaPorte ? conCartaPorte : base;
-  if (!esquema) esquema = EsquemaSat(cartaPorte);
+  const bool comercioExterior = xml.contains("http://www.sat.gob.mx/ComercioExterior11");
+  // One compiled set per combination of the optional complements.
+  static xmlSchemaPtr esquemas[4] = {};
+  xmlSchemaPtr& esquema = esquemas[(cartaPorte ? 1 : 0) + (comercioExterior ? 2 : 0)];
+  if (!esquema) esquema = EsquemaSat(cartaPorte, comercioExterior);
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   QString errores;
   xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
@@ -665,6 +679,23 @@ const std::vector<CasoDocumento>& CasosDocumento() {
      {"3002321"}},
   };
   return casos;
+}
+
+void CargaCatalogosNotarios(Conexion& c) {
+  QFile f(DatoPrueba(QStringLiteral("catalogs/ret_20_entidades_federativas.sql")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QRegularExpression fila(QStringLiteral("VALUES\\('([^']*)','([^']*)'"));
+  int n = 0;
+  for (auto m = fila.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+    const auto x = m.next();
+    Fila(c, "CAT_ENTIDADESFEDERATIVAS", {{"CLAVE", x.captured(1)}, {"DESCRIPCION", x.captured(2)}});
+    ++n;
+  }
+  ASSERT_EQ(n, 32);
+  for (const auto& [clave, descripcion] : {std::pair{"01", "Terreno"}, std::pair{"03", "Casa habitación"}})
+    Fila(c, "CAT_TIPOINMUEBLE", {{"CLAVE", clave}, {"DESCRIPCION", QString::fromUtf8(descripcion)}});
+  if (c.Escalar("SELECT COUNT(*) FROM CAT_PAIS WHERE C_PAIS = 'MEX'").toInt() == 0)
+    Fila(c, "CAT_PAIS", {{"C_PAIS", "MEX"}, {"DESCRIPCION", QString::fromUtf8("México")}});
 }
 
 bool OpensslVerificaSello(const QByteArray& certificadoBase64, const QByteArray& cadena, const QByteArray& selloBase64) {

@@ -44,6 +44,11 @@ void Fila(Conexion& con, const QString& tabla, const Columnas& columnas);
 QVariant D(const char* texto);
 QDateTime F(const char* isoTexto);
 
+// The states of the SAT catalog (withholding 2.0 file, the keys of the notaries'
+// and construction complements) into CAT_ENTIDADESFEDERATIVAS, two property types
+// into CAT_TIPOINMUEBLE and Mexico into CAT_PAIS.
+void CargaCatalogosNotarios(Conexion& c);
+
 // The rows of the edited real documents (see tests/data/cfdi/README.md).
 void CargaFacturaReal(EntornoCfdi& e);      // series "O", folio 52375239
 void CargaFacturaValida(EntornoCfdi& e);    // series "", folio 1087
@@ -76,8 +81,9 @@ QString CadenaSat3x(const QByteArray& xml, bool version30);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd,
-// TimbreFiscalDigitalv11.xsd and, for documents that carry it, CartaPorte20.xsd
-// and CartaPorte.xsd (libxml2), then the SAT's arithmetic (below); ""
+// TimbreFiscalDigitalv11.xsd, ine11.xsd, notariospublicos.xsd,
+// servicioparcialconstruccion.xsd, vehiculousado.xsd and, for documents that carry them, CartaPorte20.xsd,
+// CartaPorte.xsd and ComercioExterior11.xsd with catComExt.xsd (libxml2), then the SAT's arithmetic (below); ""
 // when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
 // The arithmetic a PAC checks (Anexo 20 guide): each concept's Importe within the

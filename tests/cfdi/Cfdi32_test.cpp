@@ -277,6 +277,27 @@ TEST(Notas32, NotaDeCreditoTimbradaPorAteb) {
   EXPECT_FALSE(QFile::exists(QString(r.archivo).replace(".xml", "Temp.xml")));
   GuardaArtefacto(r.archivo, "NC2-timbrada.xml");
 
+  // The next note starts with the flags cleared: a refusal is not taken for a stamp.
+  Nota(e, TipoNota32::Credito, "NC", 1);
+  ASSERT_TRUE(GeneraCadenaNotaCredito32(e.sesion, "NC", 1));
+  GeneraSello(e.sesion, "NC", 1);
+  EXPECT_FALSE(GeneraXMLNotaCredito32(e.sesion, "NC", 1, {}, kSinPac).timbrado);
+  EXPECT_FALSE(e.sesion.bTimbrado);
+  EXPECT_EQ(e.sesion.sErrorPAC, "sin PAC");
+
+  // A 3.2 note without the issuer's regime fails its schema: it is not sent and
+  // the message names the note and the element.
+  Nota(e, TipoNota32::Credito, "NC", 3);
+  e.con().Ejecuta("UPDATE NOTASCRED SET FECHA = ?, REGIMEN = '' WHERE FOLIO = 3", {F("2012-03-05T14:07:09")});
+  ASSERT_TRUE(GeneraCadenaNotaCredito32(e.sesion, "NC", 3));
+  GeneraSello(e.sesion, "NC", 3);
+  e.mensajes.mensajes.clear();
+  EXPECT_FALSE(GeneraXMLNotaCredito32(e.sesion, "NC", 3).escrito);
+  EXPECT_EQ(ateb.peticiones, 1);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
+  EXPECT_TRUE(e.mensajes.mensajes[0].texto.contains("Nota NC 3")) << e.mensajes.mensajes[0].texto.toStdString();
+  EXPECT_TRUE(e.mensajes.mensajes[0].texto.contains("cfdi:Emisor")) << e.mensajes.mensajes[0].texto.toStdString();
+
   e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = '<tfd:TimbreFiscalDigital version=\"1.0\"' WHERE SERIE = 'NC'");
   e.mensajes.mensajes.clear();
   const ResultadoXML otra = GeneraXMLTimbrado32(e.sesion, "NC", 2);

@@ -144,8 +144,7 @@ TEST_F(EmisionTimbrada, Addenda) {
       {"mabe", {{"MABE", "", abre.c_str()}, {"MABE", "", "<mabe:Moneda tipoMoneda=\"MXN\"/>"}, {"MABE", "", "</mabe:Factura>"}},
        "<cfdi:Addenda>\r\n    <mabe:Factura xmlns:mabe=\"http://recepcionfe.mabempresa.com/cfd/addenda/v1\" version=\"1.0\" "
        "folio=\"52375239\">\r\n      <mabe:Moneda tipoMoneda=\"MXN\"/>\r\n    </mabe:Factura>\r\n  </cfdi:Addenda>"},
-      {"solo_liverpool", {{"LIVERPOOL", "", "<detallista:detallista/>"}}, ""},
-      {"campos", {{"ACME", "Pedido", "A&B <1>"}, {"LIVERPOOL", "", "x"}, {"ACME", "Tienda", "12"}},
+      {"campos", {{"ACME", "Pedido", "A&B <1>"}, {"ACME", "Tienda", "12"}},
        "<cfdi:Addenda>\r\n    <cfdi:Documento>\r\n      <ACME>\r\n        <Pedido>A&amp;B &lt;1&gt;</Pedido>\r\n"
        "        <Tienda>12</Tienda>\r\n      </ACME>\r\n    </cfdi:Documento>\r\n  </cfdi:Addenda>"},
       {"mabe_y_pemex", {{"MABE", "", "<mabe:Moneda xmlns:mabe=\"urn:m\" tipoMoneda=\"MXN\"/>"}, {"PEMEX", "", "<Pemex orden=\"7\"/>"}},
@@ -173,6 +172,14 @@ TEST_F(EmisionTimbrada, Addenda) {
         << c.nombre;
     EXPECT_FALSE(xml.contains("detallista")) << c.nombre;
   }
+  // LIVERPOOL rows are the detallista complement, part of the sealed document:
+  // added after the seal they no longer match it, and no file is written.
+  e.con().Ejecuta("DELETE FROM ADDENDA");
+  ::Fila(e.con(), "ADDENDA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"PARTIDA", 1}, {"NOMBREADDENDA", "LIVERPOOL"},
+                              {"NOMCAMPO", ""}, {"VALORCAMPO", "<detallista:detallista/>"}});
+  const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "O", 52375239);
+  EXPECT_FALSE(r.escrito);
+  EXPECT_TRUE(r.error.contains("ya no corresponden a su cadena original sellada")) << r.error.toStdString();
 }
 
 // A stamped document whose file cannot be rebuilt keeps its previous stamped file,

@@ -56,3 +56,45 @@ TEST(RetencionesEnDocumentos, TimbraTardeImprimeYDuplicaElXml) {
   EXPECT_TRUE(xml.contains("tfd:TimbreFiscalDigital"));
   EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
 }
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "documents/RegeneraDocumentos.h"
+
+// The export run of a stamped withholding document writes its XML and PDF into
+// the chosen folder only; the series' own files stay as they were.
+TEST(RetencionesEnDocumentos, ExportacionALaCarpetaElegida) {
+  EntornoRetencion x;
+  GanchosRetencion sinImpresion;
+  sinImpresion.imprime = [](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {};
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  ASSERT_EQ(GuardaRetencion(x.e.sesion, c, "R", sinImpresion).folio, 1);
+  ASSERT_FALSE(x.Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1").isEmpty());
+  x.e.con().Ejecuta("UPDATE SUCURSALES SET SERIERET = 'R' WHERE SUCURSAL = '1'");
+  auto archivos = [&] {
+    QMap<QString, QByteArray> r;
+    for (const QString& f : QDir(x.e.sesion.sCarpetaDatos).entryList(QDir::Files))
+      r[f] = LeeArchivo(x.e.sesion.sCarpetaDatos + "/" + f);
+    return r;
+  };
+  const auto antes = archivos();
+  QTemporaryDir destino;
+  PeticionRegeneracion p{"1", "R", 1, 1, destino.path() + "/", {}};
+  QString tabla;
+  ASSERT_EQ(ValidaRegeneracion(x.e.sesion, p, tabla), "");
+  EXPECT_EQ(tabla, "RETENCIONES");
+  Mod_Documentos m(x.e.sesion);
+  QStringList estatus;
+  ExportaRango(x.e.sesion, p, tabla, m, [&](const QString& t) { estatus << t; });
+  EXPECT_EQ(estatus, QStringList{"Documento : R1 Exportado Ok "});
+  EXPECT_EQ(ErroresEsquemaRetencion(LeeArchivo(destino.path() + "/R1.xml"), 2), "");
+  EXPECT_TRUE(QFile::exists(destino.path() + "/R1.PDF"));
+  EXPECT_EQ(archivos(), antes);
+  EXPECT_TRUE(x.e.sesion.sRutaRegeneracion.isEmpty());
+  // The regenerate run leaves withholding documents alone.
+  estatus.clear();
+  RegeneraRango(x.e.sesion, p, tabla, true, m, [&](const QString& t) { estatus << t; });
+  EXPECT_EQ(estatus, QStringList{"Error: los documentos de Retenciones no se regeneran"});
+  EXPECT_FALSE(x.Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1").isEmpty());
+}

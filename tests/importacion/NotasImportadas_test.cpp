@@ -213,6 +213,28 @@ TEST(NotasImportadas, FallaAlGuardarLaSegundaNota) {
             (QList<QStringList>{{"1", "5"}, {"2", "6"}}));
 }
 
+// Another workstation stores the folio this run has just read: the note is saved
+// whole under the next one, and no folio is taken twice.
+TEST(NotasImportadas, FolioTomadoPorOtraEstacion) {
+  BaseNotas b;
+  auto otra = b.e.bd().Abre();
+  bool hecho = false;
+  b.con.FijaObservador([&](const QString& sql) {
+    if (hecho || !sql.startsWith("INSERT INTO NOTASCRED", Qt::CaseInsensitive)) return;
+    hecho = true;
+    otra->Inserta("NOTASCRED", {"SUCURSAL", "SERIE", "FOLIO", "GENFACTURA"}, {"2", "NC", 1, "A"});
+  });
+  ImportacionDatos d(b.e.sesion);
+  b.Carga(d, LibroCredito("concurrencia.xls"), 1);
+  GeneraNotasImportadas(b.e.sesion, d, 1);
+  b.con.FijaObservador({});
+  EXPECT_EQ(d.totalregistrados, 2) << b.e.mensajes.Textos().join('\n').toStdString();
+  EXPECT_EQ(b.Filas("SELECT FOLIO, SUCURSAL, COALESCE(FOLIOANTERIOR, 0) FROM NOTASCRED WHERE SERIE = 'NC' ORDER BY FOLIO"),
+            (QList<QStringList>{{"1", "2", "0"}, {"2", "1", "5"}, {"3", "1", "6"}}));
+  EXPECT_EQ(b.Filas("SELECT FOLIO, COUNT(*) FROM DETNCRED GROUP BY FOLIO ORDER BY FOLIO"),
+            (QList<QStringList>{{"2", "2"}, {"3", "1"}}));
+}
+
 // The next folio against the approval ranges of the series: the range that holds
 // it becomes the only active one; beyond the last range nothing changes.
 TEST(NotasImportadas, TraeFolioYRangosAprobados) {

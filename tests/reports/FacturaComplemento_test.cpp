@@ -474,8 +474,10 @@ TEST(FacturaComplemento, OpcionUnoEscribeElPdfYUnaCarpetaQueNoExisteEsUnError) {
     Prepara(e, Tipo::VU, o)->Ejecuta();
     EXPECT_FALSE(QFileInfo::exists(Pdf(e)));
   }
-  Prepara(e, Tipo::VU)->Ejecuta();
+  // Shown in a viewer, it writes the PDF and closes the viewer again.
+  EXPECT_EQ(MuestraReporte(Prepara(e, Tipo::VU), e.mensajes), nullptr);
   EXPECT_TRUE(QFileInfo::exists(Pdf(e)));
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
   Opciones mala;
   mala.ruta = CarpetaTemporal() + QStringLiteral("/no/existe/");
   auto a = Prepara(e, Tipo::VU, mala);
@@ -486,6 +488,35 @@ TEST(FacturaComplemento, OpcionUnoEscribeElPdfYUnaCarpetaQueNoExisteEsUnError) {
     EXPECT_TRUE(error.texto.contains(QStringLiteral("No se pudo escribir el PDF"))) << error.texto.toStdString();
   }
   EXPECT_NE(a->PaginasGeneradas(), nullptr);
+}
+
+// A statement that fails inside the line band is passed over and the document
+// still prints; one that fails in a header or footer event ends the run and the
+// creator gets the error, with no PDF.
+TEST(FacturaComplemento, FalloDeUnaConsultaEnLaBandaYFueraDeElla) {
+  const struct {
+    const char* tabla;
+    bool terminaCorrida;
+  } casos[] = {{"IMPUESTOS", false}, {"DATOSADUANALES", false}, {"REGINE", true}, {"IMPLOCALES", false}, {"INFORMACIONGLOBAL", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    EntornoCfdi e;
+    Documento(e, "INE");
+    Aduanal(e.con());
+    e.sesion.bDetalleImpuestosPDF = 1;
+    auto a = Prepara(e, Tipo::INE);
+    e.con().Ejecuta(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.tabla)));
+    bool fallo = false;
+    try {
+      a->Ejecuta();
+    } catch (const ErrorBD&) {
+      fallo = true;
+    } catch (const ErrorReporte& r) {
+      ADD_FAILURE() << r.texto.toStdString();
+    }
+    EXPECT_EQ(fallo, c.terminaCorrida);
+    EXPECT_EQ(QFileInfo::exists(Pdf(e)), !c.terminaCorrida);
+  }
 }
 
 // Preview: the viewer stays open, nothing is written and the previewed

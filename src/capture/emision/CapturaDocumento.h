@@ -40,6 +40,7 @@ struct CapturaDocumento {
   qint32 folioTempAduanas = 0;
   qint32 folioTempAddLiverpool = 0;
   qint32 folioTempINE = 0;
+  qint32 folioTempNotarios = 0;  // lFolioTempNotarios of the capture
   qint32 folioTempCP = 0;
   qint32 folioTempDRPago = 0;
   qint32 folioTempCaptura = 0;  // the capture key of the complement scratch rows

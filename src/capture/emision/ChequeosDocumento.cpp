@@ -1,6 +1,8 @@
 #include "capture/emision/ChequeosDocumento.h"
 
 #include "capture/cartaporte/CartaPorte20.h"
+#include "capture/comercioexterior/ModComplementoCE.h"
+#include "capture/complementos/ComplementosCaptura.h"
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
@@ -296,8 +298,19 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
     return false;
   }
   if (c.Texto(QStringLiteral("txtComplementos")) == QLatin1String("COMERCIO EXTERIOR")) {
-    if (ganchos.validaComercioExterior && !ganchos.validaComercioExterior(sesion, c)) return false;
+    if (ganchos.validaComercioExterior ? !ganchos.validaComercioExterior(sesion, c)
+                                       : !ModComplementoCE::ValidaComercioExterior(sesion, c))
+      return false;
     if (DireccionExtranjero(sesion, c, e)) return false;
+    if (!ModComplementoCE::ValidaCapturaCE(sesion, c)) return false;
+  }
+  // A complement that lacks a required value or a catalog key is refused here,
+  // before anything is saved, rather than sealed empty.
+  const QString rechazo = ComplementosCaptura::Revisa(
+      sesion, c, TipoComplemento(c.Texto(QStringLiteral("txtComplementos")), c.Texto(QStringLiteral("txtTitulo"))));
+  if (!rechazo.isEmpty()) {
+    m.Muestra(rechazo, QStringLiteral("TRAMELOX (validando complementos)"), Icono::Exclamacion);
+    return false;
   }
   return !ValidaVigenciaCertificado(sesion, serieDocumento) && !ValidaLlaveSerie(sesion, serieDocumento);
 }

@@ -1,7 +1,9 @@
 #include "capture/emision/ComandosEmision.h"
 
 #include "capture/cartaporte/CartaPorte20.h"
+#include "capture/comercioexterior/ModComplementoCE.h"
 
+#include "capture/complementos/ComplementosCaptura.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/PacConfigurado.h"
@@ -70,7 +72,9 @@ void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const Gan
     CartaPorte20::BorraTempCartaPorte20(sesion, serie, folio);
     CartaPorte20::SueltaFolio(sesion, c.folioTempCP);
   }
+  ModComplementoCE::BorraTempCE(sesion, c.folioTempCaptura);
   if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
+  else ComplementosCaptura::BorraTemporales(sesion, c);
 }
 
 ResultadoComando GeneraDocumento(Sesion& sesion, CapturaDocumento& captura, const GanchosEmision& ganchos,
@@ -108,12 +112,14 @@ ResultadoComando VistaPreviaDocumento(Sesion& sesion, CapturaDocumento& captura,
   // available, failed): its rows go and its folio stays free for the issue.
   if (r.guardado.guardado) {
     try {
-      // The previewed Carta Porte goes back under its temporary key with the
-      // document's removal, in one transaction.
+      // The previewed Carta Porte and foreign-trade capture go back under their
+      // temporary keys with the document's removal, in one transaction.
       Transaccion t(*sesion.oConexion);
-      if (ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio) &&
-          captura.Texto(QStringLiteral("txtComplementos")) == kCartaPorte)
-        CartaPorte20::BorraCartaPorte20(sesion, r.serieDocumento, r.guardado.folio, captura.folioTempCP);
+      if (ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio)) {
+        if (captura.Texto(QStringLiteral("txtComplementos")) == kCartaPorte)
+          CartaPorte20::BorraCartaPorte20(sesion, r.serieDocumento, r.guardado.folio, captura.folioTempCP);
+        ModComplementoCE::BorraComercioExterior(sesion, captura.folioTempCaptura, r.serieDocumento, r.guardado.folio);
+      }
       t.Confirma();
     } catch (const ErrorBD& e) {
       sesion.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);

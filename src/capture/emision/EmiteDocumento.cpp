@@ -9,6 +9,7 @@
 #include "cfdi/XmlCfdi40.h"
 #include "pac/RotacionPacs.h"
 #include "pac/TimbradoDfacture.h"
+#include "reports/ConsultaReporteCE.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -129,9 +130,10 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   const QString complemento = almacen::ComplementoDe(con, encabezado, serie, folio);
   const bool vistaPrevia = sesion.iOpcionCaptura == 2;
   PeticionImpresion impresion = ImpresionDe(encabezado, complemento, vistaPrevia, addendaPdf);
-  impresion.consulta = UsaConsultaComercioExterior(encabezado, complemento) && ganchos.consultaComercioExterior
-                           ? ganchos.consultaComercioExterior(encabezado, detalle)
-                           : almacen::ConsultaDocumento(encabezado, detalle);
+  const bool consultaCE = UsaConsultaComercioExterior(encabezado, complemento);
+  impresion.consulta = !consultaCE                       ? almacen::ConsultaDocumento(encabezado, detalle)
+                       : ganchos.consultaComercioExterior ? ganchos.consultaComercioExterior(encabezado, detalle)
+                                                          : ConsultasReporte::ArmaConsultaReporteCE(encabezado, detalle);
   impresion.serie = serie;
   impresion.folio = folio;
 
@@ -155,7 +157,10 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
     almacen::MarcaGenerado(con, encabezado, serie, folio, QStringLiteral("A"));
   }
   // The query's parameters are read after the stamp, so that the printout shows it.
-  impresion.parametros = {CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio), folio, serie};
+  // The foreign-trade query takes the stamp chain, the folio and the series.
+  impresion.parametros = consultaCE ? QVariantList{CadenaTimbre(sesion, serie, folio), folio, serie}
+                                    : QVariantList{CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio),
+                                                   folio, serie};
   if (!impresion.lanzador.isEmpty()) (ganchos.imprime ? ganchos.imprime : ImprimeDocumento)(sesion, impresion);
   return r;
 }

@@ -38,18 +38,18 @@ struct GanchosEmision {
   std::function<void(Sesion&, const QString& serie, int folio)> escribeTimbrado;
   // The printout launcher. Default: ImprimeDocumento.
   std::function<void(Sesion&, const PeticionImpresion&)> imprime;
-  // The foreign-trade print query of a document. Default (until the foreign-trade
-  // complement is built): the document query.
+  // The foreign-trade print query of a document (parameters: stamp chain, folio,
+  // series). Default: ArmaConsultaReporteCE.
   std::function<QString(const QString& encabezado, const QString& detalle)> consultaComercioExterior;
 
   // Complement saves inside the save's transaction (foreign trade, notaries,
-  // construction services, IEDU, used vehicles, Carta Porte, local taxes, INE).
-  // NO-OP until those complements are built.
+  // construction services, IEDU, used vehicles, local taxes, INE). Default: the
+  // table of ComplementosCaptura.
   std::function<void(Sesion&, const CapturaDocumento&, const QString& tipoComplemento, const QString& serie,
                      int folio)>
       guardaComplementos;
-  // The complement scratch rows of the capture, removed by the reset. NO-OP until
-  // those complements are built.
+  // The complement scratch rows of the capture, removed by the reset. Default:
+  // ComplementosCaptura::BorraTemporales.
   std::function<void(Sesion&, const CapturaDocumento&, const QString& serie, int folio)> borraTemporalesComplementos;
   // ValidaComercioExterior: true when the foreign-trade rules hold (it shows its
   // own message otherwise). Default: passes, until the complement is built.

@@ -1,7 +1,9 @@
 #include "capture/emision/GuardaDocumento.h"
 
 #include "capture/cartaporte/CartaPorte20.h"
+#include "capture/comercioexterior/ModComplementoCE.h"
 
+#include "capture/complementos/ComplementosCaptura.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "catalogs/ItemsCatalogo.h"
@@ -192,9 +194,12 @@ void EscribeDocumento(Conexion& con, const Contexto& x, const ClaseDocumento& ti
   almacen::CopiaAduanas(con, x.serie, x.folio, x.captura.folioTempAduanas, x.sesion.sUsuario);
   if (x.captura.Marca(QStringLiteral("chkTipoRelacion"))) InsertaRelacionados(con, x);
   InsertaAddenda(con, x, x.sesion.iOpcionCaptura == 1);
+  ModComplementoCE::GuardaComercioExterior(x.sesion, x.captura.folioTempCaptura, x.complemento, x.serie, x.folio,
+                                           ModComplementoCE::ReceptorDeCaptura(x.sesion, x.captura));
   if (x.complemento == QLatin1String("CPorte2.0"))
     CartaPorte20::GuardaCartaPorte20(x.sesion, x.serie, x.folio, x.captura.folioTempCP);
   if (g.guardaComplementos) g.guardaComplementos(x.sesion, x.captura, x.complemento, x.serie, x.folio);
+  else ComplementosCaptura::Guarda(x.sesion, x.captura, x.complemento, x.serie, x.folio);
 }
 
 // The save's error report: the common report of the error number, then the

@@ -120,7 +120,7 @@ public:
   short PartidaRelacionados = 0;
   int FolioTempImpuestos = 0;
   int FolioTempAduanas = 0;
-  short FolioTempINE = 0;
+  int FolioTempINE = 0;
   short FolioTempAddLiverpool = 0;
   int FolioTempCP = 0;
   // The capture key (ClaveCaptura): drawn at load and at each issue reset, freed

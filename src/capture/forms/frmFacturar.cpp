@@ -1,5 +1,7 @@
 #include "capture/forms/frmFacturar.h"
 
+#include "capture/forms/AddendasFacturar.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -23,6 +25,8 @@
 #include "capture/forms/PanelPlegable.h"
 #include "capture/emision/forms/EmisionEnFacturar.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
+#include "capture/comercioexterior/forms/frmComercioExterior.h"
+#include "capture/complementos/forms/InstalaComplementos.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -154,6 +158,9 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   partidas = InstalaPartidas(sesion_, *this);
   emision = InstalaEmision(sesion_, *this);
   InstalaCartaPorte(*this);
+  InstalaComercioExterior(*this);
+  InstalaComplementos(*this);
+  InstalaAddendas(*this);
 }
 
 frmFacturar::~frmFacturar() = default;

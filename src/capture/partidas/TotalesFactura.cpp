@@ -40,7 +40,8 @@ TotalesFactura CalculaTotales(const CapturaPartidas& c, const OpcionesTotales& o
     t.impuesto = (importes - descuentos) * o.porcentajeIva * Decimal::De(QStringLiteral("0.01"));
   t.subtotal = importes.Redondea(o.decimales);
   t.descuento = descuentos.Redondea(o.decimales);
-  t.total = t.subtotal - t.descuento + t.impuesto - o.retencionISR - o.retencionIVA - o.otrasRetenciones + o.ieps;
+  t.total = t.subtotal - t.descuento + t.impuesto - o.retencionISR - o.retencionIVA - o.otrasRetenciones + o.ieps +
+            o.impuestosLocales;
   t.importeLetra = ImporteEnLetra(t.total, o.moneda);
   return t;
 }
@@ -54,7 +55,7 @@ void CalculaTotalesImpuestos(Sesion& s, int folioTemp, const OpcionesTotales& o,
   }
   t.totalRetenidos = SumaRedondeada(t.retenciones, o.decimales).Redondea(o.decimales);
   t.totalTraslados = SumaRedondeada(t.traslados, o.decimales).Redondea(o.decimales);
-  t.total = (t.subtotal - t.descuento + t.totalTraslados - t.totalRetenidos).Redondea(o.decimales);
+  t.total = (t.subtotal - t.descuento + t.totalTraslados - t.totalRetenidos + o.impuestosLocales).Redondea(o.decimales);
   t.importeLetra = ImporteEnLetra(t.total, o.moneda);
 }
 

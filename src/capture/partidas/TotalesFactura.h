@@ -19,6 +19,7 @@ struct OpcionesTotales {
   bool impuestoPorPartida = false;
   Decimal porcentajeIva;        // document tax percentage when not per line
   Decimal retencionISR, retencionIVA, otrasRetenciones, ieps;
+  Decimal impuestosLocales;     // stored local taxes of the capture, transferred less withheld
 };
 
 struct TotalesFactura {

@@ -416,16 +416,7 @@ void AgregaFiguras10(const RenglonesCp& r, const ContextoCp& c, NodoCfdi& raiz) 
   raiz.hijos.push_back(std::move(figuras));
 }
 
-const struct {
-  const char* tipo;
-  const char* tabla;
-  const char* falta;
-} kPrincipales10[] = {
-    {"Federal", kFederal10, "los datos del autotransporte federal"},
-    {"Maritimo", kMaritimo10, "los datos del transporte marítimo"},
-    {"Aereo", kAereo10, "los datos del transporte aéreo"},
-    {"Ferroviario", kFerroviario10, "los datos del transporte ferroviario"},
-};
+const RequeridasCp kRequeridas10{kCabecera10, kTotales10, {kFederal10, kMaritimo10, kAereo10, kFerroviario10}};
 
 }  // namespace
 
@@ -445,17 +436,8 @@ std::optional<NodoCfdi> NodoCartaPorte10(Conexion& con, const QString& serie, in
   ContextoCp c;
   c.tipoComprobante = tipoComprobante;
   if (cabecera) c.tipo = cabecera->Texto("TipoCartaPorte");
-  auto falta = [&](const char* que) {
-    *error = QStringLiteral("La Carta Porte del documento %1 %2 no tiene %3; complétela antes de sellar el documento.")
-                 .arg(serie.trimmed())
-                 .arg(folio)
-                 .arg(QString::fromUtf8(que));
-    return std::nullopt;
-  };
-  if (!cabecera) return falta("sus datos generales");
-  if (!totales) return falta("el resumen de sus mercancías");
-  for (const auto& p : kPrincipales10)
-    if (Es10(c.tipo, p.tipo) && !r.Primera(p.tabla)) return falta(p.falta);
+  *error = FaltaEnCartaPorte(r, kRequeridas10, c.tipo, serie, folio);
+  if (!error->isEmpty()) return std::nullopt;
   const QString lineas = tipoComprobante == QLatin1String("I") ? QStringLiteral("DETFAC") : QStringLiteral("DETTRASLADOS");
   c.lineas = con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(lineas), {serie, folio})
                  .toLongLong();
@@ -472,16 +454,10 @@ std::optional<NodoCfdi> NodoCartaPorte10(Conexion& con, const QString& serie, in
 
 QString GeneraNodoCartaPorte10(Conexion& con, const QString& serie, int folio, const QString& complemento,
                                const QString& tipoComprobante, QString* error) {
-  QString e;
-  const auto n = NodoCartaPorte10(con, serie, folio, complemento, tipoComprobante, &e);
-  if (error) *error = e;
-  return n ? XmlDeFragmento(*n, 1) : QString();
+  return XmlCp(NodoCartaPorte10, con, serie, folio, complemento, tipoComprobante, error);
 }
 
 QString CadenaCartaPorte10(Conexion& con, const QString& serie, int folio, const QString& complemento,
                            const QString& tipoComprobante, QString* error) {
-  QString e;
-  const auto n = NodoCartaPorte10(con, serie, folio, complemento, tipoComprobante, &e);
-  if (error) *error = e;
-  return n ? ValoresDeNodo(*n) : QString();
+  return CadenaCp(NodoCartaPorte10, con, serie, folio, complemento, tipoComprobante, error);
 }

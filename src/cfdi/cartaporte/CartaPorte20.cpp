@@ -411,17 +411,7 @@ void AgregaFiguras20(const RenglonesCp& r, const ContextoCp& c, NodoCfdi& raiz) 
   }
 }
 
-// The main row each transport kind cannot go without, and how the message names it.
-const struct {
-  const char* tipo;
-  const char* tabla;
-  const char* falta;
-} kPrincipales20[] = {
-    {"Federal", kAutotransporte20, "los datos del autotransporte federal"},
-    {"Maritimo", kMaritimo20, "los datos del transporte marítimo"},
-    {"Aereo", kAereo20, "los datos del transporte aéreo"},
-    {"Ferroviario", kFerroviario20, "los datos del transporte ferroviario"},
-};
+const RequeridasCp kRequeridas20{kCabecera20, kMercancias20, {kAutotransporte20, kMaritimo20, kAereo20, kFerroviario20}};
 
 }  // namespace
 
@@ -443,17 +433,8 @@ std::optional<NodoCfdi> NodoCartaPorte20(Conexion& con, const QString& serie, in
     c.tipo = cabecera->Texto("TipoCartaPorte");
     c.transpInternac = cabecera->Texto("TranspInternac");
   }
-  auto falta = [&](const char* que) {
-    *error = QStringLiteral("La Carta Porte del documento %1 %2 no tiene %3; complétela antes de sellar el documento.")
-                 .arg(serie.trimmed())
-                 .arg(folio)
-                 .arg(QString::fromUtf8(que));
-    return std::nullopt;
-  };
-  if (!cabecera) return falta("sus datos generales");
-  if (!totales) return falta("el resumen de sus mercancías");
-  for (const auto& p : kPrincipales20)
-    if (Es(c.tipo, p.tipo) && !r.Primera(p.tabla)) return falta(p.falta);
+  *error = FaltaEnCartaPorte(r, kRequeridas20, c.tipo, serie, folio);
+  if (!error->isEmpty()) return std::nullopt;
 
   const Catalogos20 cat = LeeCatalogos20(con, r, serie, folio, tipoComprobante);
   for (const FilaCp& m : r.De(kMercancia20)) {
@@ -476,16 +457,10 @@ std::optional<NodoCfdi> NodoCartaPorte20(Conexion& con, const QString& serie, in
 
 QString GeneraNodoCartaPorte20(Conexion& con, const QString& serie, int folio, const QString& complemento,
                                const QString& tipoComprobante, QString* error) {
-  QString e;
-  const auto n = NodoCartaPorte20(con, serie, folio, complemento, tipoComprobante, &e);
-  if (error) *error = e;
-  return n ? XmlDeFragmento(*n, 1) : QString();
+  return XmlCp(NodoCartaPorte20, con, serie, folio, complemento, tipoComprobante, error);
 }
 
 QString CadenaCartaPorte20(Conexion& con, const QString& serie, int folio, const QString& complemento,
                            const QString& tipoComprobante, QString* error) {
-  QString e;
-  const auto n = NodoCartaPorte20(con, serie, folio, complemento, tipoComprobante, &e);
-  if (error) *error = e;
-  return n ? ValoresDeNodo(*n) : QString();
+  return CadenaCp(NodoCartaPorte20, con, serie, folio, complemento, tipoComprobante, error);
 }

@@ -120,4 +120,38 @@ NodoCfdi ElementoDe(const ElementoCp& e, const ContextoCp& c, const FilaCp& fila
   return n;
 }
 
+QString FaltaEnCartaPorte(const RenglonesCp& r, const RequeridasCp& q, const QString& tipo, const QString& serie,
+                          int folio) {
+  static const char* const kTipos[] = {"Federal", "Maritimo", "Aereo", "Ferroviario"};
+  static const char* const kFaltas[] = {"los datos del autotransporte federal", "los datos del transporte marítimo",
+                                        "los datos del transporte aéreo", "los datos del transporte ferroviario"};
+  const char* falta = nullptr;
+  if (!r.Primera(q.cabecera)) falta = "sus datos generales";
+  else if (!r.Primera(q.totales)) falta = "el resumen de sus mercancías";
+  else
+    for (int i = 0; i < 4 && !falta; ++i)
+      if (tipo == QLatin1String(kTipos[i]) && !r.Primera(q.principales[i])) falta = kFaltas[i];
+  if (!falta) return {};
+  return QStringLiteral("La Carta Porte del documento %1 %2 no tiene %3; complétela antes de sellar el documento.")
+      .arg(serie.trimmed())
+      .arg(folio)
+      .arg(QString::fromUtf8(falta));
+}
+
+QString XmlCp(NodoCp nodo, Conexion& con, const QString& serie, int folio, const QString& complemento,
+              const QString& tipoComprobante, QString* error) {
+  QString e;
+  const auto n = nodo(con, serie, folio, complemento, tipoComprobante, &e);
+  if (error) *error = e;
+  return n ? XmlDeFragmento(*n, 1) : QString();
+}
+
+QString CadenaCp(NodoCp nodo, Conexion& con, const QString& serie, int folio, const QString& complemento,
+                 const QString& tipoComprobante, QString* error) {
+  QString e;
+  const auto n = nodo(con, serie, folio, complemento, tipoComprobante, &e);
+  if (error) *error = e;
+  return n ? ValoresDeNodo(*n) : QString();
+}
+
 }  // namespace cartaporte

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 #include "cfdi/NodoCfdi.h"
@@ -103,6 +104,29 @@ QString ValorCp(const AtributoCp& a, const FilaCp& fila);
 // The element with the attributes of its descriptor, in the order of the SAT
 // transform.
 NodoCfdi ElementoDe(const ElementoCp& e, const ContextoCp& c, const FilaCp& fila);
+
+// The rows an element cannot go without: its header, its goods header and the
+// main row of its transport kind (TipoCartaPorte "Federal", "Maritimo", "Aereo",
+// "Ferroviario", in this order).
+struct RequeridasCp {
+  const char* cabecera;
+  const char* totales;
+  const char* principales[4];
+};
+// What the document's Carta Porte lacks, as the refusal to seal it says it; ""
+// when it lacks nothing.
+QString FaltaEnCartaPorte(const RenglonesCp& r, const RequeridasCp& q, const QString& tipo, const QString& serie,
+                          int folio);
+
+// A builder of a document's element (nothing, with *error, when there is none).
+using NodoCp = std::optional<NodoCfdi> (*)(Conexion& con, const QString& serie, int folio, const QString& complemento,
+                                           const QString& tipoComprobante, QString* error);
+// The builder's element as XML lines, one tab before the root, or as its
+// original-string values; empty when there is none, and *error (when given) says why.
+QString XmlCp(NodoCp nodo, Conexion& con, const QString& serie, int folio, const QString& complemento,
+              const QString& tipoComprobante, QString* error);
+QString CadenaCp(NodoCp nodo, Conexion& con, const QString& serie, int folio, const QString& complemento,
+                 const QString& tipoComprobante, QString* error);
 
 // Whether the column, as read, has characters.
 inline bool Lleno(const FilaCp& f, const char* columna) { return !f.Texto(columna).isEmpty(); }

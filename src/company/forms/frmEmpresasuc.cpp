@@ -19,6 +19,7 @@
 #include "company/Sucursales.h"
 #include "company/forms/FiltroTeclas.h"
 #include "company/forms/frmDatosSucursales.h"
+#include "company/forms/frmDatosNotario.h"
 #include "company/forms/frmFormatoImagenes.h"
 #include "company/forms/Rejillas.h"
 #include "company/Permisos.h"
@@ -272,6 +273,11 @@ frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt
   cmdNotariosPublicos->setObjectName("cmdNotariosPublicos");
   connect(CmdGuardar, &QPushButton::clicked, this, &frmEmpresasuc::cmdGuardar_Click);
   connect(CmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+  connect(cmdNotariosPublicos, &QPushButton::clicked, this, [this] {
+    auto* notario = new frmDatosNotario(sesion_, this);
+    notario->setAttribute(Qt::WA_DeleteOnClose);
+    notario->show();
+  });
   auto* botones = new QHBoxLayout;
   botones->addWidget(new QLabel("Ingresa la Información Correspondiente de tu Empresa."));
   botones->addWidget(new QLabel("* Campos Obligatorios"));

@@ -39,11 +39,16 @@ void PintaPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Paginas& pa
 }
 }  // namespace
 
+// Pages laid out wider than high (a landscape layout) go on landscape sheets.
+static QPageLayout::Orientation Orientacion(const Paginas& paginas) {
+  return !paginas.empty() && paginas.front().ancho > paginas.front().alto ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo) {
   QSaveFile f(archivo);
   if (!f.open(QIODevice::WriteOnly)) return Falla(archivo, f.error(), f.errorString());
   QPdfWriter pdf(&f);
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), Orientacion(paginas), QMarginsF()));
   pdf.setResolution(1440);  // one device unit per twip
   pdf.setCreator(QStringLiteral("TRAMELOX"));
   pdf.setTitle(titulo);
@@ -347,7 +352,7 @@ ResultadoExportacion ImprimePaginas(const Paginas& paginas, QPrinter& impresora,
   desde = desde <= 0 ? 1 : std::min(desde, total);
   hasta = hasta <= 0 ? total : std::min(hasta, total);
   impresora.setFullPage(true);
-  impresora.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+  impresora.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), Orientacion(paginas), QMarginsF()));
   QPainter p;
   if (!p.begin(&impresora))
     return {false, 0, QStringLiteral("No se pudo iniciar la impresión en %1.").arg(impresora.printerName())};

@@ -48,6 +48,10 @@ constexpr Ajuste kAjustes[] = {
     {"RFCExentoEmisorSAT", "", false},
     // Issuer RFCs (separated by ";") for which the PEMEX addenda form opens after an invoice is issued.
     {"RFCEmisorAddendaPemex", "K&T870512QRB;TVA981122PX4", false},
+    // Issuer RFCs (separated by ";") whose amount in words goes without parentheses in the Liverpool detallista.
+    {"RFCImporteLetraSinParentesis", "LMT970321QH4", false},
+    // Namespace URI of the Sanmina addenda (its schema is this address + "/addenda-sanmina.xsd").
+    {"EspacioAddendaSanmina", "http://www.sanmina.com/partners-access", false},
     // SMTP servers that the company form's mail-provider list fills in.
     {"SmtpWindowsLiveHotmail", "smtp-mail.outlook.com", false},
     {"SmtpGmail", "smtp.gmail.com", false},

@@ -286,7 +286,6 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
 
   CmbPermisoSCTFederal = Combo(nullptr, "CmbPermisoSCTFederal", false);
   CmbConfiguracionVehicular = Combo(nullptr, "CmbConfiguracionVehicular");
-  LimitaLargo(CmbConfiguracionVehicular, 100);
   CmbSubtipoRemolque1 = Combo(nullptr, "CmbSubtipoRemolque1", false);
   CmbSubtipoRemolque2 = Combo(nullptr, "CmbSubtipoRemolque2", false);
   auto* federal = new QWidget;
@@ -334,9 +333,10 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
   CmbPermisoSCTMaritimo = Combo(nullptr, "CmbPermisoSCTMaritimo", false);
   CmbTipoEmbarcacionMaritimo = Combo(nullptr, "CmbTipoEmbarcacionMaritimo", false);
   CmbNacionalidadEmbarcacionMaritimo = Combo(nullptr, "CmbNacionalidadEmbarcacionMaritimo");
-  LimitaLargo(CmbNacionalidadEmbarcacionMaritimo, 50);
   CmbTipoCargaMaritimo = Combo(nullptr, "CmbTipoCargaMaritimo", false);
   CmbNumAutorizacionNavieroMaritimo = Combo(nullptr, "CmbNumAutorizacionNavieroMaritimo");
+  // Stored whole, so typed at most as wide as its column; the other combos
+  // store only their key and show it with its description.
   LimitaLargo(CmbNumAutorizacionNavieroMaritimo, 100);
   auto* anio = texto("TxtAñoEmbarcacionMaritimo", 4);
   anio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), anio));
@@ -367,9 +367,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
           contenedores);
   CmbPermisoSCTAereo = Combo(nullptr, "CmbPermisoSCTAereo", false);
   CmbCodigoTransportistaAereo = Combo(nullptr, "CmbCodigoTransportistaAereo");
-  LimitaLargo(CmbCodigoTransportistaAereo, 100);
   CmbResidenciaFiscalEmbarcador = Combo(nullptr, "CmbResidenciaFiscalEmbarcador");
-  LimitaLargo(CmbResidenciaFiscalEmbarcador, 20);
   seccion(QStringLiteral(" Transporte Aéreo"),
           {{"* Permiso SCT:", CmbPermisoSCTAereo, -1},
            {"* Número Permiso SCT:", texto("TxtNumeroPermisoSCTAereo", 50), -1},

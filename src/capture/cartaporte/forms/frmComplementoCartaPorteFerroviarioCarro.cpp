@@ -78,7 +78,10 @@ frmComplementoCartaPorteFerroviarioCarro::frmComplementoCartaPorteFerroviarioCar
     GridContenedores->setColumnWidth(
         c, std::max(TwipsAPixeles(kColumnas[c].second), GridContenedores->horizontalHeader()->sectionSizeHint(c)));
   GridContenedores->setRowCount(1);
-  GridContenedores->setMinimumWidth(TwipsAPixeles(7400));
+  // Wide enough for its five columns.
+  int ancho = 2 * GridContenedores->frameWidth();
+  for (int c = 0; c < 5; ++c) ancho += GridContenedores->columnWidth(c);
+  GridContenedores->setMinimumWidth(ancho);
   mv->addWidget(GridContenedores);
   campos_->addWidget(marco, f, 0, 1, 2);
 

@@ -1,0 +1,10 @@
+#include "addenda/AddendaPemex.h"
+
+#include "addenda/TextoAddenda.h"
+#include "platform/xml/EscapaXml.h"
+
+namespace AddendaPemex {
+
+QStringList Lineas(const QString& datos) { return {EscapaXML(QuitaBlancos(datos))}; }
+
+}  // namespace AddendaPemex

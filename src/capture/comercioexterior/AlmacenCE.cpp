@@ -1,0 +1,321 @@
+#include "capture/comercioexterior/AlmacenCE.h"
+
+#include "capture/comercioexterior/ModComplementoCE.h"
+#include "catalogs/ItemsCatalogo.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/LimpiezaTexto.h"
+
+namespace {
+
+const QString kTituloA = QStringLiteral("TRAMELOX (Validando campo)");
+const QString kTituloB = QStringLiteral("TRAMELOX");
+const QString kTituloC = QStringLiteral("YOQFAC");
+const QString kTituloCE = QStringLiteral("Validando Complemento Comercio Exterior");
+
+// When a rule applies.
+enum class Cuando { Siempre, Operacion2, Traslado, Motivo05, CurpHabilitada, ConTexto, DestConCalle, DestMexico, DestMexicoConTexto };
+// What makes it fail.
+enum class Prueba { Vacio, VacioRecortado, Cero, FueraDeCatalogo, FueraDeCatalogoSinRecortar, DigitosFueraDeCatalogo };
+
+struct Regla {
+  int numero;
+  const char* control;
+  Cuando cuando;
+  Prueba prueba;
+  const char* tabla;
+  const char* columna;
+  const char* mensaje;
+  const QString* titulo;
+  int pestana;
+};
+
+const Regla kReglas[] = {
+    {1, "CmbTipoOp", Cuando::Siempre, Prueba::Vacio, "", "", "El Tipo de Operacion es requerido", &kTituloA, 0},
+    {2, "CmbCPedimento", Cuando::Operacion2, Prueba::Vacio, "", "", "La Clave Pedimento es requerida", &kTituloA, 0},
+    {3, "CmbCerOr", Cuando::Operacion2, Prueba::Vacio, "", "", "El Certificado Origen es requerido", &kTituloA, 0},
+    {4, "Cmbincoterm", Cuando::Operacion2, Prueba::Vacio, "", "", "El campo Incoterm es requerido", &kTituloA, 0},
+    {5, "CmbSubdivision", Cuando::Operacion2, Prueba::Vacio, "", "", "El campo Subdivisión es requerido", &kTituloA, 0},
+    {6, "TDBNcambio", Cuando::Operacion2, Prueba::Cero, "", "", "El campo Tipo Cambio es requerido", &kTituloA, 0},
+    {7, "TDBNTUSD", Cuando::Operacion2, Prueba::Cero, "", "", "El campo Total USD es requerido", &kTituloA, 0},
+    {8, "txtVersion", Cuando::Siempre, Prueba::Vacio, "", "", "La version del complemento es \"1.1\"", nullptr, 0},
+    {9, "CmbTipoOp", Cuando::Siempre, Prueba::DigitosFueraDeCatalogo, "CAT_TIPOOPERACION", "C_TIPOOPERACION",
+     "La Clave TipoOperacion no es Válido.", &kTituloB, 0},
+    {10, "cmbMtraslado", Cuando::Traslado, Prueba::VacioRecortado, "", "", "El campo Motivo Traslado es requerido.",
+     &kTituloB, 0},
+    {11, "txtPResidenciaFiscal", Cuando::Motivo05, Prueba::VacioRecortado, "", "",
+     "El campo Residencia Fiscal del Propietario es requerido.", &kTituloB, -1},
+    {12, "TxtPNumRegIdTrib", Cuando::Motivo05, Prueba::VacioRecortado, "", "",
+     "El campo Num. Reg. Id Trib. del Propietario es requerido", &kTituloB, -1},
+    {13, "txtPResidenciaFiscal", Cuando::Motivo05, Prueba::FueraDeCatalogo, "CAT_PAIS", "DESCRIPCION",
+     "La Residencia Fiscal no es Válido.", &kTituloB, -1},
+    {14, "txtECurp", Cuando::CurpHabilitada, Prueba::VacioRecortado, "", "", "El campo CURP es requerido.", &kTituloB, 1},
+    {15, "txtEDireccion", Cuando::Siempre, Prueba::VacioRecortado, "", "", "El campo Direccion del emisor es requerido.",
+     &kTituloB, 1},
+    {16, "txtEPais", Cuando::Siempre, Prueba::VacioRecortado, "", "", "El campo Pais del emisor es requerido.", &kTituloB, 1},
+    {17, "txtEPais", Cuando::Siempre, Prueba::FueraDeCatalogo, "CAT_PAIS", "DESCRIPCION",
+     "El campo Pais del emisor no es Válido.", &kTituloB, 1},
+    {18, "txtECodigoPostal", Cuando::Siempre, Prueba::VacioRecortado, "", "",
+     "El campo Codigo Postal del emisor es requerido.", &kTituloB, 1},
+    {19, "txtECodigoPostal", Cuando::Siempre, Prueba::FueraDeCatalogo, "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL",
+     "El campo Codigo Postal del emisor no es Válido.", &kTituloB, 1},
+    {20, "txtEEstado", Cuando::Siempre, Prueba::VacioRecortado, "", "", "El campo Estado del emisor es requerido.",
+     &kTituloB, 1},
+    {21, "txtEEstado", Cuando::Siempre, Prueba::FueraDeCatalogo, "CAT_ESTADOS", "C_DESCRIPCION",
+     "El campo Estado del emisor no es Válido.", &kTituloC, 1},
+    {22, "txtEColonia", Cuando::ConTexto, Prueba::FueraDeCatalogo, "CAT_COLONIA", "DESCOLONIA",
+     "El campo Colonia del emisor no es Válido.", &kTituloB, 1},
+    {23, "txtECiudad", Cuando::ConTexto, Prueba::FueraDeCatalogo, "CAT_LOCALIDAD", "C_DESCRIPCION",
+     "El campo Localidad del emisor no es Válido.", &kTituloB, 1},
+    {24, "txtEDelegacion", Cuando::ConTexto, Prueba::FueraDeCatalogo, "CAT_MUNICIPIO", "C_DESCRIPCION",
+     "El campo Municipio del emisor no es Válido.", &kTituloB, 1},
+    {25, "txtDPais", Cuando::DestConCalle, Prueba::FueraDeCatalogoSinRecortar, "CAT_PAIS", "DESCRIPCION",
+     "El país del Destinatario no es Válido.", &kTituloB, 2},
+    {26, "TxtDCodigoPostal", Cuando::DestMexico, Prueba::FueraDeCatalogo, "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL",
+     "El Código Postal del Destinatario no es Válido.", &kTituloB, 2},
+    {27, "txtDEstado", Cuando::DestMexico, Prueba::FueraDeCatalogoSinRecortar, "CAT_ESTADOS", "C_DESCRIPCION",
+     "El Estado del Destinatario no es Válido.", &kTituloC, 2},
+    {28, "txtDColonia", Cuando::DestMexicoConTexto, Prueba::FueraDeCatalogoSinRecortar, "CAT_COLONIA", "DESCOLONIA",
+     "El Campo Colonia del Destinatario no es Válido.", &kTituloB, 2},
+    {29, "txtDCiudad", Cuando::DestMexicoConTexto, Prueba::FueraDeCatalogoSinRecortar, "CAT_LOCALIDAD", "C_DESCRIPCION",
+     "El Campo Localidad del Destinatario no es Válido.", &kTituloB, 2},
+    {30, "txtDDelegacion", Cuando::DestMexicoConTexto, Prueba::FueraDeCatalogoSinRecortar, "CAT_MUNICIPIO",
+     "C_DESCRIPCION", "El Campo Municipio del Destinatario no es Válido.", &kTituloB, 2},
+};
+
+// A value in a catalog column: keys exactly, names without regard to case and
+// accents, as the catalogs' descriptions are compared everywhere.
+bool EnCatalogo(Conexion& con, const char* tabla, const char* columna, const QString& valor) {
+  const QString c = QLatin1String(columna);
+  const bool clave = c.startsWith(QLatin1String("C_")) && c != QLatin1String("C_DESCRIPCION");
+  const QString condicion = clave ? c + QStringLiteral(" = ?") : con.Pliega(c) + QStringLiteral(" = ") + con.Pliega(QStringLiteral("?"));
+  return con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(tabla), condicion), {valor})
+             .toLongLong() > 0;
+}
+
+QString PaisDeNombre(Conexion& con, const QString& nombre) {
+  Registros r = con.Consulta(QStringLiteral("SELECT C_PAIS FROM CAT_PAIS WHERE %1 = %2 ORDER BY C_PAIS")
+                                 .arg(con.Pliega(QStringLiteral("DESCRIPCION")), con.Pliega(QStringLiteral("?"))),
+                             {nombre});
+  return r.Siguiente() ? r.Texto(QStringLiteral("C_PAIS")) : QString();
+}
+
+QString Valor(const FormaCE& f, const char* control) {
+  const QString c = QLatin1String(control);
+  if (c == QLatin1String("TDBNcambio")) return f.tipoCambio.Texto();
+  if (c == QLatin1String("TDBNTUSD")) return f.totalUsd.Texto();
+  return f.textos.value(c);
+}
+
+// A one-digit numeric key with its leading zero ("6" -> "06").
+QString DosDigitos(const QString& clave) {
+  bool numero = false;
+  clave.toInt(&numero);
+  return numero && clave.size() == 1 ? QLatin1Char('0') + clave : clave;
+}
+
+// The key of a list item "key-description": the text before the first "-", trimmed.
+QString ClaveDe(const QString& texto) { return ObtenerClaveTexto(texto, QStringLiteral("-"), -1); }
+
+const char* const kColumnasGeneral[] = {
+    "SERIE", "FOLIO", "VERSION", "MOTIVOTRASLADO", "TIPOOPERACION", "CLAVEDEPEDIMENTO", "CERTIFICADOORIGEN",
+    "NUMEROCERTIFICADOORIGEN", "NUMEROEXPORTADORCONFIABLE", "INCOTERM", "SUBDIVISION", "OBSERVACIONES",
+    "TIPOCAMBIOUSD", "TOTALUSD", "ECURP", "ECALLE", "ENUMEXTERIOR", "ENUMINTERIOR", "ECOLONIA", "ELOCALIDAD",
+    "EREFERENCIA", "EMUNICIPIO", "EESTADO", "EPAIS", "ECODIGOPOSTAL", "PNUMREGIDTRIB", "PRESIDENCIAFISCAL",
+    "DNUMREGIDTRIB", "DNOMBRE", "DCALLE", "DNUMEROEXTERIOR", "DNUMEROINTERIOR", "DCOLONIA", "DLOCALIDAD",
+    "DREFERENCIA", "DMUNICIPIO", "DESTADO", "DPAIS", "DCODIGOPOSTAL", "QUIEN", "FOLIO_TEMP"};
+
+// The boxes of the general row's text columns from ECURP on, in column order (the
+// reload writes them back in the same pairs).
+const std::pair<const char*, const char*> kCajas[] = {
+    {"ECURP", "txtECurp"},          {"ECALLE", "txtEDireccion"},       {"ENUMEXTERIOR", "TxtENumExt"},
+    {"ENUMINTERIOR", "TxtENumInt"}, {"ECOLONIA", "txtEColonia"},       {"ELOCALIDAD", "txtECiudad"},
+    {"EREFERENCIA", "TxtERef"},     {"EMUNICIPIO", "txtEDelegacion"},  {"EESTADO", "txtEEstado"},
+    {"EPAIS", "txtEPais"},          {"ECODIGOPOSTAL", "txtECodigoPostal"}, {"PNUMREGIDTRIB", "TxtPNumRegIdTrib"},
+    {"PRESIDENCIAFISCAL", "txtPResidenciaFiscal"}, {"DNUMREGIDTRIB", "TxtDNumRegIdTrib"}, {"DNOMBRE", "TxtDNombre"},
+    {"DCALLE", "TxtDDireccion"},    {"DNUMEROEXTERIOR", "TxtDNumExt"}, {"DNUMEROINTERIOR", "TxtDNumInt"},
+    {"DCOLONIA", "txtDColonia"},    {"DLOCALIDAD", "txtDCiudad"},      {"DREFERENCIA", "TxtDRef"},
+    {"DMUNICIPIO", "txtDDelegacion"}, {"DESTADO", "txtDEstado"},        {"DPAIS", "txtDPais"},
+    {"DCODIGOPOSTAL", "TxtDCodigoPostal"}};
+
+const std::pair<const char*, const char*> kCajasGenerales[] = {
+    {"MOTIVOTRASLADO", "cmbMtraslado"}, {"TIPOOPERACION", "CmbTipoOp"},   {"CLAVEDEPEDIMENTO", "CmbCPedimento"},
+    {"CERTIFICADOORIGEN", "CmbCerOr"},  {"NUMEROCERTIFICADOORIGEN", "Txtncer"}, {"NUMEROEXPORTADORCONFIABLE", "Txtnconf"},
+    {"INCOTERM", "Cmbincoterm"},        {"SUBDIVISION", "CmbSubdivision"}, {"OBSERVACIONES", "Txtobscom"}};
+
+}  // namespace
+
+std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f) {
+  const bool operacion2 = ClaveDe(f.T("CmbTipoOp")) == QLatin1String("2");
+  const bool traslado = ClaveDe(f.tipoComprobante) == QLatin1String("T");
+  const bool motivo05 = f.T("cmbMtraslado").contains(QLatin1String("05"));
+  const bool destConCalle = !f.T("TxtDDireccion").trimmed().isEmpty();
+  bool destMexico = false;
+  for (const Regla& r : kReglas) {
+    const QString texto = Valor(f, r.control);
+    bool aplica = true;
+    switch (r.cuando) {
+      case Cuando::Siempre: break;
+      case Cuando::Operacion2: aplica = operacion2; break;
+      case Cuando::Traslado: aplica = traslado; break;
+      case Cuando::Motivo05: aplica = motivo05; break;
+      case Cuando::CurpHabilitada: aplica = f.curpHabilitada; break;
+      case Cuando::ConTexto: aplica = !texto.trimmed().isEmpty(); break;
+      case Cuando::DestConCalle: aplica = destConCalle; break;
+      case Cuando::DestMexico: aplica = destMexico; break;
+      case Cuando::DestMexicoConTexto: aplica = destMexico && !texto.trimmed().isEmpty(); break;
+    }
+    if (!aplica) continue;
+    bool falla = false;
+    switch (r.prueba) {
+      case Prueba::Vacio: falla = texto.isEmpty(); break;
+      case Prueba::VacioRecortado: falla = texto.trimmed().isEmpty(); break;
+      case Prueba::Cero: falla = Decimal::De(texto).EsCero(); break;
+      // Postal codes are compared trimmed, whoever typed the blanks.
+      case Prueba::FueraDeCatalogo: falla = !EnCatalogo(con, r.tabla, r.columna, texto.trimmed()); break;
+      case Prueba::FueraDeCatalogoSinRecortar: falla = !EnCatalogo(con, r.tabla, r.columna, texto); break;
+      case Prueba::DigitosFueraDeCatalogo: falla = !EnCatalogo(con, r.tabla, r.columna, DejaSoloNumeros(texto)); break;
+    }
+    if (falla)
+      return RechazoCE{r.numero, r.numero == 8 ? QString() : QLatin1String(r.control), QString::fromUtf8(r.mensaje),
+                       r.titulo ? *r.titulo : kTituloB, r.titulo ? Icono::Exclamacion : Icono::Ninguno, r.pestana};
+    // The recipient is in Mexico by its country's key.
+    if (r.numero == 25) destMexico = PaisDeNombre(con, texto) == QLatin1String("MEX");
+  }
+  // Every goods row with its four values; an empty list is refused too.
+  bool faltaValor = f.mercancias.empty();
+  for (const FilaMercanciaCE& m : f.mercancias)
+    for (const QString* v : {&m.cantidad, &m.unidad, &m.valorUnitario, &m.valorDolares})
+      faltaValor = faltaValor || v->trimmed().isEmpty();
+  if (faltaValor)
+    return RechazoCE{31, QString(), QStringLiteral("Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD"),
+                     kTituloCE, Icono::Exclamacion, 3};
+  return std::nullopt;
+}
+
+void AlmacenaCE(Sesion& s, int claveCaptura, const FormaCE& f) {
+  Conexion& con = *s.oConexion;
+  Transaccion t(con);
+  ModComplementoCE::BorraTempCE(s, claveCaptura);
+  auto r = [&](const char* control) { return f.T(control).trimmed(); };
+  QVariantList general = {QString(), 0, r("txtVersion"), DejaSoloNumeros(f.T("cmbMtraslado")),
+                          DejaSoloNumeros(f.T("CmbTipoOp")), f.T("CmbCPedimento").left(2),
+                          DejaSoloNumeros(f.T("CmbCerOr")), r("Txtncer"), r("Txtnconf"), f.T("Cmbincoterm").left(3),
+                          DejaSoloNumeros(f.T("CmbSubdivision")), r("Txtobscom"), QVariant::fromValue(f.tipoCambio),
+                          QVariant::fromValue(f.totalUsd)};
+  for (const auto& [columna, caja] : kCajas) general << r(caja);
+  general << s.sUsuario << claveCaptura;
+  QStringList columnas;
+  for (const char* c : kColumnasGeneral) columnas << QLatin1String(c);
+  con.Inserta(QStringLiteral("TEMP_COMERCIOEXTERIOR"), columnas, general);
+  int n = 0;
+  for (const FilaMercanciaCE& m : f.mercancias)
+    con.Inserta(QStringLiteral("TEMP_CE_MERCANCIA"),
+                {"SERIE", "FOLIO", "PARTIDA", "NOIDENTIFICACION", "FRACCIONARANCELARIA", "CANTIDADADUANA",
+                 "UNIDADADUANA", "VALORUNITARIOADUANA", "VALORDOLARES", "QUIEN", "FOLIO_TEMP"},
+                {QString(), 0, ++n, m.identificacion.trimmed(), ClaveDe(m.fraccion),
+                 QVariant::fromValue(Decimal::De(m.cantidad.trimmed())), DosDigitos(DejaSoloNumeros(m.unidad)).trimmed(),
+                 QVariant::fromValue(Decimal::De(m.valorUnitario.trimmed())),
+                 QVariant::fromValue(Decimal::De(m.valorDolares.trimmed())), s.sUsuario, claveCaptura});
+  n = 0;
+  for (const FilaDescripcionCE& d : f.descripciones)
+    con.Inserta(QStringLiteral("TEMP_CE_DESCESPECIFICAS"),
+                {"SERIE", "FOLIO", "PARTIDA", "NOIDENTIFICACION", "MARCA", "MODELO", "SUBMODELO", "NUMEROSERIE", "QUIEN",
+                 "FOLIO_TEMP"},
+                {QString(), 0, ++n, d.identificacion.trimmed(), d.marca.trimmed(), d.modelo.trimmed(),
+                 d.subModelo.trimmed(), d.numeroSerie.trimmed(), s.sUsuario, claveCaptura});
+  t.Confirma();
+}
+
+std::optional<FormaCE> LeeCapturaCE(Sesion& s, int claveCaptura) {
+  Conexion& con = *s.oConexion;
+  const QVariantList clave = {s.sUsuario, claveCaptura};
+  Registros g = con.Consulta(
+      QStringLiteral("SELECT * FROM TEMP_COMERCIOEXTERIOR WHERE QUIEN = ? AND FOLIO_TEMP = ? ORDER BY SERIE, FOLIO"), clave);
+  if (!g.Siguiente()) return std::nullopt;
+  FormaCE f;
+  for (const auto& [columna, caja] : kCajasGenerales) f.textos[QLatin1String(caja)] = g.Texto(QLatin1String(columna));
+  for (const auto& [columna, caja] : kCajas) f.textos[QLatin1String(caja)] = g.Texto(QLatin1String(columna));
+  f.tipoCambio = g.DecimalDe(QStringLiteral("TIPOCAMBIOUSD"));
+  f.totalUsd = g.DecimalDe(QStringLiteral("TOTALUSD"));
+  Registros m = con.Consulta(
+      QStringLiteral("SELECT * FROM TEMP_CE_MERCANCIA WHERE QUIEN = ? AND FOLIO_TEMP = ? ORDER BY PARTIDA"), clave);
+  while (m.Siguiente())
+    f.mercancias.push_back({m.Texto(QStringLiteral("NOIDENTIFICACION")), m.Texto(QStringLiteral("FRACCIONARANCELARIA")),
+                            m.DecimalDe(QStringLiteral("CANTIDADADUANA")).TextoMinimo(), m.Texto(QStringLiteral("UNIDADADUANA")),
+                            m.DecimalDe(QStringLiteral("VALORUNITARIOADUANA")).TextoMinimo(),
+                            m.DecimalDe(QStringLiteral("VALORDOLARES")).TextoMinimo()});
+  Registros d = con.Consulta(
+      QStringLiteral("SELECT * FROM TEMP_CE_DESCESPECIFICAS WHERE QUIEN = ? AND FOLIO_TEMP = ? ORDER BY PARTIDA"), clave);
+  while (d.Siguiente())
+    f.descripciones.push_back({d.Texto(QStringLiteral("NOIDENTIFICACION")), d.Texto(QStringLiteral("MARCA")),
+                               d.Texto(QStringLiteral("MODELO")), d.Texto(QStringLiteral("SUBMODELO")),
+                               d.Texto(QStringLiteral("NUMEROSERIE"))});
+  return f;
+}
+
+PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tipoCambio, const Decimal& total,
+                        const std::vector<LineaPrellenadoCE>& lineas) {
+  PrellenadoCE p;
+  Registros v = con.Consulta(
+      QStringLiteral("SELECT CURP, DIRECCION, COLONIA, CIUDAD, REFERENCIA, DELEGACION, ESTADO, CP, RFC FROM VARSIS"));
+  if (v.Siguiente()) {
+    p.hayEmpresa = true;
+    QString* destino[] = {&p.curp, &p.direccion, &p.colonia, &p.ciudad, &p.referencia, &p.delegacion, &p.estado, &p.cp, &p.rfc};
+    for (int i = 0; i < 9; ++i) *destino[i] = v.Texto(v.NombreColumna(i));
+  }
+  // Only an invoice in dollars gives dollar values; any other currency leaves
+  // them for the user.
+  const bool dolares = ClaveDe(moneda) == QLatin1String("USD");
+  if (dolares) {
+    p.tipoCambio = tipoCambio;
+    p.total = total;
+  }
+  for (const LineaPrellenadoCE& l : lineas)
+    p.mercancias.push_back({l.articulo, QString(), l.cantidad.TextoMinimo(), QString(),
+                            dolares ? l.precio.TextoMinimo() : QStringLiteral("0"),
+                            dolares ? l.importe.TextoMinimo() : QStringLiteral("0")});
+  return p;
+}
+
+ListasDomicilioCE ListasPorCodigoPostal(Conexion& con, const QString& cp, bool estado, bool mexico,
+                                        bool todasLasLocalidades) {
+  ListasDomicilioCE l;
+  if (cp.isEmpty()) return l;
+  Registros c = con.Consulta(QStringLiteral("SELECT C_ESTADO, C_MUNICIPIO, C_LOCALIDAD FROM CAT_CODIGOPOSTAL "
+                                            "WHERE C_CODIGOPOSTAL = ?"),
+                             {cp.trimmed()});
+  if (!c.Siguiente()) return l;
+  l.encontrado = true;
+  const QString claveEstado = c.Texto(QStringLiteral("C_ESTADO")).trimmed();
+  const QString municipio = c.Texto(QStringLiteral("C_MUNICIPIO")).trimmed();
+  const QString localidad = c.Texto(QStringLiteral("C_LOCALIDAD")).trimmed();
+  auto lista = [&](const QString& sql, const QVariantList& p, const char* columna) {
+    QStringList r;
+    Registros q = con.Consulta(sql, p);
+    while (q.Siguiente()) r << LimpiaTexto(q.Texto(QLatin1String(columna)));
+    return r;
+  };
+  QString estadoEncontrado;
+  if (estado) {
+    Registros e = con.Consulta(QStringLiteral("SELECT C_ESTADO, C_DESCRIPCION FROM CAT_ESTADOS WHERE C_ESTADO = ? ORDER BY C_PAIS"),
+                               {claveEstado});
+    while (e.Siguiente()) {
+      if (estadoEncontrado.isEmpty()) estadoEncontrado = e.Texto(QStringLiteral("C_ESTADO")).trimmed();
+      l.estados << LimpiaTexto(e.Texto(QStringLiteral("C_DESCRIPCION")));
+    }
+  }
+  if (!mexico) return l;
+  l.municipios = lista(QStringLiteral("SELECT C_DESCRIPCION FROM CAT_MUNICIPIO WHERE C_MUNICIPIO = ? AND C_ESTADO = ?"),
+                       {municipio, estadoEncontrado}, "C_DESCRIPCION");
+  if (todasLasLocalidades)
+    l.localidades = lista(QStringLiteral("SELECT C_DESCRIPCION FROM CAT_LOCALIDAD WHERE C_ESTADO = ? ORDER BY C_DESCRIPCION"),
+                          {estadoEncontrado}, "C_DESCRIPCION");
+  else if (!localidad.isEmpty())
+    l.localidades = lista(QStringLiteral("SELECT C_DESCRIPCION FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND C_LOCALIDAD = ? "
+                                         "ORDER BY C_DESCRIPCION"),
+                          {estadoEncontrado, localidad}, "C_DESCRIPCION");
+  l.colonias = lista(QStringLiteral("SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? ORDER BY DESCOLONIA"),
+                     {cp.trimmed()}, "DESCOLONIA");
+  return l;
+}

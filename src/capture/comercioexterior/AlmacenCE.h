@@ -1,0 +1,85 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/Decimal.h"
+
+class Conexion;
+struct Sesion;
+
+// What the foreign-trade form holds, as its store and fills see it: the text of
+// each box and list by its object name, the two numbers, the grids' rows.
+struct FilaMercanciaCE {
+  QString identificacion, fraccion, cantidad, unidad, valorUnitario, valorDolares;
+};
+struct FilaDescripcionCE {
+  QString identificacion, marca, modelo, subModelo, numeroSerie;
+};
+struct FormaCE {
+  QMap<QString, QString> textos;
+  Decimal tipoCambio;  // TDBNcambio
+  Decimal totalUsd;    // TDBNTUSD
+  bool curpHabilitada = true;
+  std::vector<FilaMercanciaCE> mercancias;      // rows 1 to PartidaCE
+  std::vector<FilaDescripcionCE> descripciones; // rows 1 to DescEspeCE
+  QString tipoComprobante;  // the invoice form's comprobante-type text
+
+  QString T(const char* control) const { return textos.value(QLatin1String(control)); }
+};
+
+// A refusal of the store: the rule's number, its control ("" for none), message,
+// title and icon, and the tab that holds the control (0 to 2 of the upper tabs,
+// 3 the goods tab, -1 none).
+struct RechazoCE {
+  int regla = 0;
+  QString control;
+  QString mensaje;
+  QString titulo;
+  Icono icono = Icono::Exclamacion;
+  int pestana = -1;
+};
+
+// The store's 31 rules in their order; the first that fails, or nothing.
+std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f);
+
+// The store's writes: the capture (login, capture key) replaced as a whole by the
+// form's content, in one transaction.
+void AlmacenaCE(Sesion& s, int claveCaptura, const FormaCE& f);
+
+// The capture's rows as the form shows them (the reload's source); nothing when
+// the capture has no general row.
+std::optional<FormaCE> LeeCapturaCE(Sesion& s, int claveCaptura);
+
+// A line of the invoice for the pre-fill.
+struct LineaPrellenadoCE {
+  QString articulo;
+  Decimal cantidad, precio, importe;
+};
+// The values the pre-fill writes: the company's address, and the exchange rate,
+// the total and the lines' dollar values for an invoice in dollars (0 for any
+// other currency, left to the user).
+struct PrellenadoCE {
+  bool hayEmpresa = false;
+  QString curp, direccion, colonia, ciudad, referencia, delegacion, estado, cp, rfc;
+  Decimal tipoCambio, total;
+  std::vector<FilaMercanciaCE> mercancias;
+};
+PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tipoCambio, const Decimal& total,
+                        const std::vector<LineaPrellenadoCE>& lineas);
+
+// The address lists of a postal code: what the postal-code rules put into the
+// state, municipality, locality and colony lists (each cleaned by LimpiaTexto, in
+// the catalog's order). `encontrado` false: the code is not in the catalog.
+struct ListasDomicilioCE {
+  bool encontrado = false;
+  QStringList estados, municipios, localidades, colonias;
+};
+// `estado`: the state step runs; `mexico`: the municipality, locality and
+// colony steps run; `todasLasLocalidades`: every locality of the state (form B),
+// else the code's own locality.
+ListasDomicilioCE ListasPorCodigoPostal(Conexion& con, const QString& cp, bool estado, bool mexico,
+                                        bool todasLasLocalidades);

@@ -1,0 +1,729 @@
+#include "capture/comercioexterior/forms/frmComercioExterior.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "capture/comercioexterior/ModComplementoCE.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/ControlesCaptura.h"
+#include "capture/forms/frmFacturar.h"
+#include "capture/partidas/forms/PartidasFacturar.h"
+#include "catalogs/CatalogosSat.h"
+#include "catalogs/ItemsCatalogo.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
+#include "shell/forms/UtileriasControles.h"
+
+namespace {
+
+const QString kValidando = QStringLiteral("Validando Complemento Comercio Exterior");
+
+// The catalog lists of the form: list, table, key column, description column.
+struct ListaCatalogoCE {
+  ComboCaptura* frmComercioExterior::*combo;
+  const char* tabla;
+  const char* clave;
+  const char* descripcion;
+};
+const ListaCatalogoCE kListas[] = {
+    {&frmComercioExterior::cmbMtraslado, "CAT_MOTIVOTRASLADO", "C_MOTIVOTRASLADO", "C_DESCRIPCION"},
+    {&frmComercioExterior::CmbTipoOp, "CAT_TIPOOPERACION", "C_TIPOOPERACION", "C_DESCRIPCION"},
+    {&frmComercioExterior::CmbCPedimento, "CAT_CLAVEPEDIMENTO", "C_CLAVEPEDIMENTO", "C_DESCRIPCION"},
+    {&frmComercioExterior::Cmbincoterm, "CAT_INCOTERM", "C_INCOTERM", "DESCRIPCION"},
+    {&frmComercioExterior::Cmbmercfrac, "CAT_FRACCIONARANCELARIA", "C_FRACCIONARANCELARIA", "C_DESCRIPCION"},
+    {&frmComercioExterior::Cmbmeruni, "CAT_UNIDADADUANA", "C_UNIDADMEDIDA", "C_DESCRIPCION"},
+};
+
+const std::pair<const char*, int> kColumnasMerc[] = {{"Identificacion", 1200}, {"Frac Arancelaria", 3000},
+                                                     {"Cantidad", 1200},       {"Unidad ", 1200},
+                                                     {"Valor Unitario", 1200}, {"Valor Dolares", 1200}};
+const char* const kColumnasDet[] = {"Identificacion", "Marca", "Modelo", "Sub Modelo", "Numero Serie"};
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, int largo = 0) {
+  auto* c = Nuevo<QLineEdit>(padre, nombre);
+  if (largo > 0) c->setMaxLength(largo);
+  return c;
+}
+
+CajaNumero* Numero(QWidget* padre, const char* nombre, const char* formato) {
+  auto* c = Nuevo<CajaNumero>(padre, nombre);
+  c->setFormato(QString::fromLatin1(formato));
+  return c;
+}
+
+QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto) {
+  auto* b = Nuevo<QPushButton>(padre, nombre);
+  b->setText(QString::fromUtf8(texto));
+  return b;
+}
+
+// A caption and its control in a grid of pairs.
+void Par(QGridLayout* g, int fila, int columna, const char* texto, QWidget* control) {
+  g->addWidget(new QLabel(QString::fromUtf8(texto)), fila, columna * 2);
+  g->addWidget(control, fila, columna * 2 + 1);
+}
+
+// Writes a text as typing would, so the box's change rule runs.
+void Escribe(QWidget* w, const QString& texto) {
+  if (auto* c = qobject_cast<ComboCaptura*>(w)) c->setEditText(texto);
+  else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(texto);
+}
+
+// Empties a list and puts the items in, showing the first.
+void Rellena(ComboCaptura& c, const QStringList& items) {
+  LlenaSinElegir(c, QStringList());
+  if (items.isEmpty()) return;
+  LlenaSinElegir(c, items);
+  c.setEditText(items.first());
+}
+
+}  // namespace
+
+frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
+  setObjectName(QStringLiteral("frmComercioExterior"));
+  setWindowTitle(QStringLiteral("Complemento de Comercio Exterior"));
+  SSTab1 = Nuevo<QTabWidget>(this, "SSTab1");
+  SSTab1->addTab(ConstruyeGenerales(), QStringLiteral("Datos Generales - Comercio Exterior (1)"));
+  SSTab1->addTab(ConstruyeDomicilio(true), QStringLiteral("Datos Emisor - Comercio Exterior (2)"));
+  SSTab1->addTab(ConstruyeDomicilio(false), QStringLiteral("Datos Destinatario - Comercio Exterior (3)"));
+  SSTab2 = Nuevo<QTabWidget>(this, "SSTab2");
+  SSTab2->addTab(ConstruyeMercancias(), QStringLiteral("Mercancia - Comercio Exterior (4)"));
+  SSTab2->addTab(ConstruyeDescripciones(), QStringLiteral("Descripciones Especificas - Comercio Exterior (5)"));
+
+  CheckPropietario = Nuevo<QCheckBox>(this, "CheckPropietario");
+  CheckPropietario->setText(QStringLiteral("Propietario"));
+  lblResidenciaFiscal = Nuevo<QLabel>(this, "lblResidenciaFiscal");
+  lblResidenciaFiscal->setText(QStringLiteral("Residencia Fiscal:"));
+  txtPResidenciaFiscal = Combo(this, "txtPResidenciaFiscal");
+  lblRegIdReceptor = Nuevo<QLabel>(this, "lblRegIdReceptor");
+  lblRegIdReceptor->setText(QStringLiteral("Num. Reg. Id Trib:"));
+  TxtPNumRegIdTrib = Caja(this, "TxtPNumRegIdTrib");
+  cmdAlmacenar = Boton(this, "cmdAlmacenar", "Guardar");
+  cmdSalir = Boton(this, "cmdSalir", "&Salir");
+  auto* pie = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{CheckPropietario, lblResidenciaFiscal, txtPResidenciaFiscal,
+                                                    lblRegIdReceptor, TxtPNumRegIdTrib})
+    pie->addWidget(w);
+  pie->addStretch(1);
+  pie->addWidget(cmdAlmacenar);
+  pie->addWidget(cmdSalir);
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(SSTab1);
+  columna->addWidget(SSTab2, 1);
+  columna->addLayout(pie);
+
+  connect(CheckPropietario, &QCheckBox::clicked, this, [this] { CheckPropietario_Click(); });
+  connect(cmbMtraslado, &ComboCaptura::cambio, this, [this] { cmbMtraslado_Change(); });
+  connect(cmbMtraslado, &ComboCaptura::clic, this, [this] { cmbMtraslado_Change(); });
+  connect(CmbTipoOp, &ComboCaptura::cambio, this, [this] { CmbTipoOp_Change(); });
+  connect(CmbTipoOp, &ComboCaptura::clic, this, [this] { CmbTipoOp_Change(); });
+  connect(CmbCerOr, &ComboCaptura::cambio, this, [this] { CmbCerOr_Change(); });
+  connect(txtECurp, &QLineEdit::textChanged, this, [this] { txtECurp_Change(); });
+  connect(txtECodigoPostal, &QLineEdit::textChanged, this, [this] { txtECodigoPostal_Change(); });
+  connect(txtECodigoPostal, &QLineEdit::editingFinished, this, [this] { txtECodigoPostal_LostFocus(); });
+  connect(TxtDCodigoPostal, &QLineEdit::textChanged, this, [this] { TxtDCodigoPostal_Change(); });
+  connect(TxtDCodigoPostal, &QLineEdit::editingFinished, this, [this] { TxtDCodigoPostal_LostFocus(); });
+  connect(TxtDNumRegIdTrib, &QLineEdit::textChanged, this, [this] { TxtDNumRegIdTrib_Change(); });
+  connect(cmdAgregaDetCe, &QPushButton::clicked, this, [this] { cmdAgregaDetCe_Click(); });
+  connect(cmdModificaDetCe, &QPushButton::clicked, this, [this] { cmdModificaDetCe_Click(); });
+  connect(cmdEliminaDetCe, &QPushButton::clicked, this, [this] { cmdEliminaDetCe_Click(); });
+  connect(AgregaDesc, &QPushButton::clicked, this, [this] { AgregaDesc_Click(); });
+  connect(ModificaDesc, &QPushButton::clicked, this, [this] { ModificaDesc_Click(); });
+  connect(EliminaDesc, &QPushButton::clicked, this, [this] { EliminaDesc_Click(); });
+  connect(cmdAlmacenar, &QPushButton::clicked, this, [this] { cmdAlmacenar_Click(); });
+  connect(cmdSalir, &QPushButton::clicked, this, [this] { cmdSalir_Click(); });
+  // Choosing or changing a refused field turns it white again.
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (auto* c = qobject_cast<ComboCaptura*>(w)) {
+      connect(c, &ComboCaptura::cambio, this, [c] { ColoreaControl(*c, kColorValido); });
+      connect(c, &ComboCaptura::clic, this, [c] { ColoreaControl(*c, kColorValido); });
+    } else if (auto* l = qobject_cast<QLineEdit*>(w); l && !qobject_cast<QComboBox*>(l->parentWidget())) {
+      connect(l, &QLineEdit::textEdited, this, [l] { ColoreaControl(*l, kColorValido); });
+    }
+  }
+  resize(TwipsAPixeles(15000), TwipsAPixeles(10500));
+}
+
+QWidget* frmComercioExterior::ConstruyeGenerales() {
+  auto* p = new QWidget;
+  auto* g = new QGridLayout(p);
+  cmbMtraslado = Combo(p, "cmbMtraslado");
+  CmbTipoOp = Combo(p, "CmbTipoOp");
+  CmbCPedimento = Combo(p, "CmbCPedimento");
+  CmbCerOr = Combo(p, "CmbCerOr");
+  Txtncer = Caja(p, "Txtncer");
+  Txtnconf = Caja(p, "Txtnconf");
+  Cmbincoterm = Combo(p, "Cmbincoterm");
+  CmbSubdivision = Combo(p, "CmbSubdivision");
+  TDBNcambio = Numero(p, "TDBNcambio", "$#,###,##0.0000");
+  TDBNTUSD = Numero(p, "TDBNTUSD", "$##,###,###,##0.00");
+  Txtobscom = Caja(p, "Txtobscom", 300);
+  txtVersion = Caja(p, "txtVersion");
+  Par(g, 0, 0, "Motivo Traslado:", cmbMtraslado);
+  Par(g, 0, 1, "Tipo Operación:", CmbTipoOp);
+  Par(g, 1, 0, "Clave de pedimento:", CmbCPedimento);
+  Par(g, 1, 1, "Cert. Origen:", CmbCerOr);
+  Par(g, 2, 0, "Num. Certificado Origen:", Txtncer);
+  Par(g, 2, 1, "Numero Exportador Confiable:", Txtnconf);
+  Par(g, 3, 0, "Clave INCOTERM:", Cmbincoterm);
+  Par(g, 3, 1, "Subdivisión:", CmbSubdivision);
+  Par(g, 4, 0, "Tipo de Cambio:", TDBNcambio);
+  Par(g, 4, 1, "Total USD", TDBNTUSD);
+  Par(g, 5, 0, "Observaciones", Txtobscom);
+  Par(g, 5, 1, "Version:", txtVersion);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
+  return p;
+}
+
+QWidget* frmComercioExterior::ConstruyeDomicilio(bool emisor) {
+  auto* p = new QWidget;
+  auto* g = new QGridLayout(p);
+  if (emisor) {
+    txtECurp = Caja(p, "txtECurp", 25);
+    txtECurp->setToolTip(QStringLiteral("CURP de Contribuyente"));
+    txtEPais = Combo(p, "txtEPais");
+    txtECodigoPostal = Caja(p, "txtECodigoPostal", 5);
+    txtEDireccion = Caja(p, "txtEDireccion", 100);
+    TxtENumInt = Caja(p, "TxtENumInt");
+    TxtENumExt = Caja(p, "TxtENumExt");
+    txtEColonia = Combo(p, "txtEColonia");
+    txtECiudad = Combo(p, "txtECiudad");
+    TxtERef = Caja(p, "TxtERef", 25);
+    txtEDelegacion = Combo(p, "txtEDelegacion");
+    txtEEstado = Combo(p, "txtEEstado");
+    Par(g, 0, 0, "CURP:", txtECurp);
+    Par(g, 0, 1, "País:", txtEPais);
+    Par(g, 0, 2, "Código Postal:", txtECodigoPostal);
+    Par(g, 1, 0, "Dirección:", txtEDireccion);
+    Par(g, 1, 1, "Num. Int.:", TxtENumInt);
+    Par(g, 1, 2, "Num. Ext.:", TxtENumExt);
+    Par(g, 2, 0, "Colonia:", txtEColonia);
+    Par(g, 2, 1, "Localidad:", txtECiudad);
+    Par(g, 2, 2, "Refencia:", TxtERef);
+    Par(g, 3, 0, "Municipio:", txtEDelegacion);
+    Par(g, 3, 1, "Estado:", txtEEstado);
+  } else {
+    TxtDNumRegIdTrib = Caja(p, "TxtDNumRegIdTrib");
+    TxtDNumRegIdTrib->setToolTip(QStringLiteral("Requerido en caso de que el receptor sea extranjero."));
+    TxtDNombre = Caja(p, "TxtDNombre");
+    txtDPais = Combo(p, "txtDPais");
+    TxtDCodigoPostal = Caja(p, "TxtDCodigoPostal", 5);
+    TxtDDireccion = Caja(p, "TxtDDireccion", 190);
+    TxtDNumInt = Caja(p, "TxtDNumInt");
+    TxtDNumExt = Caja(p, "TxtDNumExt");
+    txtDColonia = Combo(p, "txtDColonia");
+    txtDCiudad = Combo(p, "txtDCiudad");
+    TxtDRef = Caja(p, "TxtDRef", 25);
+    txtDDelegacion = Combo(p, "txtDDelegacion");
+    txtDEstado = Combo(p, "txtDEstado");
+    Par(g, 0, 0, "Num. Reg. Id Trib:", TxtDNumRegIdTrib);
+    Par(g, 0, 1, "Nombre:", TxtDNombre);
+    Par(g, 0, 2, "País:", txtDPais);
+    Par(g, 1, 0, "Código Postal:", TxtDCodigoPostal);
+    Par(g, 1, 1, "Dirección:", TxtDDireccion);
+    Par(g, 1, 2, "Num. Int.:", TxtDNumInt);
+    Par(g, 2, 0, "Num. Ext.:", TxtDNumExt);
+    Par(g, 2, 1, "Colonia:", txtDColonia);
+    Par(g, 2, 2, "Localidad:", txtDCiudad);
+    Par(g, 3, 0, "Refencia:", TxtDRef);
+    Par(g, 3, 1, "Municipio:", txtDDelegacion);
+    Par(g, 3, 2, "Estado:", txtDEstado);
+  }
+  for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
+  return p;
+}
+
+QWidget* frmComercioExterior::ConstruyeMercancias() {
+  auto* p = new QWidget;
+  auto* v = new QVBoxLayout(p);
+  auto* g = new QGridLayout;
+  TxtMerIden = Caja(p, "TxtMerIden");
+  Cmbmercfrac = Combo(p, "Cmbmercfrac");
+  Cmbmeruni = Combo(p, "Cmbmeruni");
+  TDBNmercan = Numero(p, "TDBNmercan", "#########.######");
+  TDBNmervalun = Numero(p, "TDBNmervalun", "$###,###,##0.00####");
+  TDBNmervausd = Numero(p, "TDBNmervausd", "$###,###,##0.00####");
+  const std::pair<const char*, QWidget*> cajas[] = {{"Identificación", TxtMerIden}, {"Frac. Aranc.", Cmbmercfrac},
+                                                    {"Unidad", Cmbmeruni},          {"Cantidad", TDBNmercan},
+                                                    {"Valor Unit", TDBNmervalun},   {"Valor USD", TDBNmervausd}};
+  int c = 0;
+  for (const auto& [texto, w] : cajas) {
+    g->addWidget(new QLabel(QString::fromUtf8(texto)), 0, c);
+    g->addWidget(w, 1, c++);
+  }
+  g->setColumnStretch(1, 3);
+  v->addLayout(g);
+  auto* b = new QHBoxLayout;
+  cmdAgregaDetCe = Boton(p, "cmdAgregaDetCe", "Agregar");
+  cmdModificaDetCe = Boton(p, "cmdModificaDetCe", "Modificar");
+  cmdEliminaDetCe = Boton(p, "cmdEliminaDetCe", "Eliminar");
+  for (QWidget* w : {cmdAgregaDetCe, cmdModificaDetCe, cmdEliminaDetCe}) b->addWidget(w);
+  b->addStretch(1);
+  v->addLayout(b);
+  MSFlexMerc = Rejilla(p, "MSFlexMerc", 1500);
+  v->addWidget(MSFlexMerc, 1);
+  return p;
+}
+
+QWidget* frmComercioExterior::ConstruyeDescripciones() {
+  auto* p = new QWidget;
+  auto* v = new QVBoxLayout(p);
+  auto* g = new QGridLayout;
+  TxtDEIden = Caja(p, "TxtDEIden");
+  Txtmermarca = Caja(p, "Txtmermarca");
+  Txtmermodelo = Caja(p, "Txtmermodelo");
+  Txtmersubmodelo = Caja(p, "Txtmersubmodelo");
+  Txtmerserie = Caja(p, "Txtmerserie");
+  const std::pair<const char*, QWidget*> cajas[] = {{"Identificación", TxtDEIden}, {"Marca", Txtmermarca},
+                                                    {"Modelo", Txtmermodelo},       {"SubModelo", Txtmersubmodelo},
+                                                    {"Numero Serie", Txtmerserie}};
+  int c = 0;
+  for (const auto& [texto, w] : cajas) {
+    g->addWidget(new QLabel(QString::fromUtf8(texto)), 0, c);
+    g->addWidget(w, 1, c++);
+  }
+  v->addLayout(g);
+  auto* b = new QHBoxLayout;
+  AgregaDesc = Boton(p, "AgregaDesc", "Agregar");
+  ModificaDesc = Boton(p, "ModificaDesc", "Modificar");
+  EliminaDesc = Boton(p, "EliminaDesc", "Eliminar");
+  for (QWidget* w : {AgregaDesc, ModificaDesc, EliminaDesc}) b->addWidget(w);
+  b->addStretch(1);
+  v->addLayout(b);
+  MSFlexDet = Rejilla(p, "MSFlexDet", 1500);
+  v->addWidget(MSFlexDet, 1);
+  return p;
+}
+
+void frmComercioExterior::EncabezadosGridsCE() {
+  MSFlexMerc->setColumnCount(6);
+  int c = 0;
+  // Each column at least as wide as its header, so that no header shows cut.
+  auto ancho = [](QTableWidget& g, const QString& texto, int twips) {
+    return qMax(TwipsAPixeles(twips), g.horizontalHeader()->fontMetrics().horizontalAdvance(texto) + 16);
+  };
+  for (const auto& [texto, twips] : kColumnasMerc) {
+    MSFlexMerc->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(texto)));
+    MSFlexMerc->setColumnWidth(c++, ancho(*MSFlexMerc, QString::fromUtf8(texto), twips));
+  }
+  MSFlexDet->setColumnCount(5);
+  c = 0;
+  for (const char* texto : kColumnasDet) {
+    MSFlexDet->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(texto)));
+    MSFlexDet->setColumnWidth(c++, TwipsAPixeles(3000));
+  }
+}
+
+void frmComercioExterior::Reinicia() {
+  for (QTableWidget* g : {MSFlexMerc, MSFlexDet}) {
+    g->clearContents();
+    g->setRowCount(1);
+  }
+  PartidaCE = DescEspeCE = 0;
+  cambiandoMerc_ = cambiandoDesc_ = false;
+  filaMerc_ = filaDesc_ = 0;
+}
+
+void frmComercioExterior::Form_Load() {
+  move(0, 0);
+  EncabezadosGridsCE();
+  Reinicia();
+  Conexion& con = *sesion_.oConexion;
+  for (const ListaCatalogoCE& l : kListas) {
+    QStringList items;
+    Registros r = con.Consulta(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                   .arg(QLatin1String(l.clave), QLatin1String(l.descripcion), QLatin1String(l.tabla)));
+    while (r.Siguiente()) items << r.Texto(QLatin1String(l.clave)) + u'-' + r.Texto(QLatin1String(l.descripcion));
+    LlenaSinElegir(*(this->*l.combo), items);
+  }
+  LlenaSinElegir(*CmbCerOr, {QStringLiteral("0 - No funge como certificado de origen"),
+                             QStringLiteral("1 - Funge como certificado de origen")});
+  LlenaSinElegir(*CmbSubdivision, {QStringLiteral("0 - No tiene Subdivisión"), QStringLiteral("1 - Si tiene Subdivisión")});
+  // The country lists by name, Mexico preselected by its key.
+  QStringList paises;
+  QString mexico;
+  Registros r = con.Consulta(QStringLiteral("SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY DESCRIPCION"));
+  while (r.Siguiente()) {
+    paises << r.Texto(QStringLiteral("DESCRIPCION"));
+    if (r.Texto(QStringLiteral("C_PAIS")) == QLatin1String("MEX")) mexico = paises.last();
+  }
+  for (ComboCaptura* c : {txtEPais, txtDPais, txtPResidenciaFiscal}) {
+    LlenaSinElegir(*c, paises);
+    if (!mexico.isEmpty()) c->EligeSinEventos(paises.indexOf(mexico));
+  }
+  for (QLineEdit* l : findChildren<QLineEdit*>())
+    if (!qobject_cast<QComboBox*>(l->parentWidget())) {
+      const QSignalBlocker b(l);
+      l->clear();
+    }
+  for (CajaNumero* n : findChildren<CajaNumero*>()) n->setValor(Decimal());
+  txtVersion->setText(QStringLiteral("1.1"));
+  CheckPropietario->setChecked(false);
+  CheckPropietario_Click();
+  const bool traslado = documento && documento() == QLatin1String("Traslado");
+  cmbMtraslado->setEnabled(traslado);
+  CheckPropietario->setEnabled(traslado);
+  SSTab1->setCurrentIndex(0);
+  SSTab2->setCurrentIndex(0);
+}
+
+void frmComercioExterior::Aviso(const QString& texto) { sesion_.mensajes->Muestra(texto, kValidando, Icono::Exclamacion); }
+
+void frmComercioExterior::CheckPropietario_Click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{lblResidenciaFiscal, txtPResidenciaFiscal, lblRegIdReceptor,
+                                                    TxtPNumRegIdTrib})
+    w->setVisible(CheckPropietario->isChecked());
+}
+
+void frmComercioExterior::cmbMtraslado_Change() {
+  const QString clave = ObtenerClaveCombo(*cmbMtraslado);
+  if (clave == QLatin1String("01") && uuidsRelacionados)
+    for (const QString& uuid : uuidsRelacionados())
+      if (uuid.isEmpty()) Aviso(QStringLiteral("Debe existir un Documento Relacionado con su Respectivo UUID."));
+  CheckPropietario->setEnabled(clave == QLatin1String("05"));
+}
+
+void frmComercioExterior::CmbTipoOp_Change() {
+  if (CmbTipoOp->currentText().startsWith(u'2') && CmbCPedimento->currentText().isEmpty() &&
+      CmbCerOr->currentText().isEmpty() && Cmbincoterm->currentText().isEmpty() && CmbSubdivision->currentText().isEmpty())
+    Aviso(QStringLiteral("deben existir los siguientes atributos: ClaveDePedimento, CertificadoOrigen, Incoterm, "
+                         "Subdivision, TipoCambioUSD, TotalUSD y Mercancias."));
+}
+
+void frmComercioExterior::CmbCerOr_Change() {
+  if (ObtenerClaveCombo(*CmbCerOr) == QLatin1String("1") && Txtncer->text().isEmpty())
+    Aviso(QStringLiteral("Debe Registrarse un valor en Numero Certificado Origen."));
+}
+
+void frmComercioExterior::txtECurp_Change() {
+  const QString rfc = sesion_.oConexion->Escalar(QStringLiteral("SELECT RFC FROM VARSIS")).toString();
+  if (rfc.size() == 12 && !txtECurp->text().trimmed().isEmpty()) {
+    Aviso(QStringLiteral("No debe de ir la CURP cuando la Longitud es de 12 Caracteres."));
+    txtECurp->clear();
+  }
+}
+
+void frmComercioExterior::EscribeFila(QTableWidget& grid, int fila, const QStringList& celdas) {
+  if (grid.rowCount() < fila) grid.setRowCount(fila);
+  for (int c = 0; c < celdas.size(); ++c) grid.setItem(fila - 1, c, new QTableWidgetItem(celdas[c]));
+}
+
+void frmComercioExterior::cmdAgregaDetCe_Click() {
+  if (ValidaCampoRequerido(*sesion_.mensajes, *TxtMerIden)) return;
+  if (Cmbmercfrac->currentText().trimmed().isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("El campo fracción Arancelaria es Requerido."), kTituloAplicacion,
+                              Icono::Exclamacion);
+    return;
+  }
+  if (Cmbmeruni->currentText().trimmed().isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("El campo Unidad es Requerido."), kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  const QStringList celdas = {TxtMerIden->text(),        Cmbmercfrac->currentText(),  TDBNmercan->Valor().TextoMinimo(),
+                              Cmbmeruni->currentText(),  TDBNmervalun->Valor().TextoMinimo(),
+                              TDBNmervausd->Valor().TextoMinimo()};
+  if (cambiandoMerc_) {
+    EscribeFila(*MSFlexMerc, filaMerc_, celdas);
+    filaMerc_ = 0;
+    cambiandoMerc_ = false;
+    Cmbmeruni->setEditText(QString());
+  } else {
+    EscribeFila(*MSFlexMerc, ++PartidaCE, celdas);
+  }
+  TxtMerIden->clear();
+  Cmbmercfrac->setEditText(QString());
+  for (CajaNumero* n : {TDBNmercan, TDBNmervalun, TDBNmervausd}) n->setValor(Decimal());
+}
+
+void frmComercioExterior::cmdModificaDetCe_Click() {
+  if (PartidaCE <= 0) return;
+  const int fila = MSFlexMerc->currentRow() + 1;
+  if (fila < 1 || fila > PartidaCE) return;
+  TxtMerIden->setText(Celda(*MSFlexMerc, fila - 1, 0));
+  Cmbmercfrac->setEditText(Celda(*MSFlexMerc, fila - 1, 1));
+  TDBNmercan->setValor(Decimal::De(Celda(*MSFlexMerc, fila - 1, 2)));
+  Cmbmeruni->setEditText(Celda(*MSFlexMerc, fila - 1, 3));
+  TDBNmervalun->setValor(Decimal::De(Celda(*MSFlexMerc, fila - 1, 4)));
+  TDBNmervausd->setValor(Decimal::De(Celda(*MSFlexMerc, fila - 1, 5)));
+  filaMerc_ = fila;
+  cambiandoMerc_ = true;
+}
+
+// Removes the selected row; a pending change of the grid is cancelled, so it
+// never writes over another row or past the end.
+void frmComercioExterior::EliminaFila(QTableWidget& grid, int& contador, bool& cambiando, int& filaCambio) {
+  cambiando = false;
+  filaCambio = 0;
+  const int fila = grid.currentRow();
+  if (contador < 2) {
+    grid.clearContents();
+    grid.setRowCount(1);
+    sesion_.mensajes->Muestra(QStringLiteral("No existen partidas en la factura"),
+                              QStringLiteral("TRAMELOX (validando partidas)"), Icono::Informacion);
+  } else if (fila >= 0 && fila < contador) {
+    grid.removeRow(fila);
+  } else {
+    return;
+  }
+  if (contador > 0) --contador;
+}
+
+void frmComercioExterior::cmdEliminaDetCe_Click() { EliminaFila(*MSFlexMerc, PartidaCE, cambiandoMerc_, filaMerc_); }
+
+void frmComercioExterior::AgregaDesc_Click() {
+  if (ValidaCampoRequerido(*sesion_.mensajes, *TxtDEIden) || ValidaCampoRequerido(*sesion_.mensajes, *Txtmermarca))
+    return;
+  const QStringList celdas = {TxtDEIden->text(), Txtmermarca->text(), Txtmermodelo->text(), Txtmersubmodelo->text(),
+                              Txtmerserie->text()};
+  if (cambiandoDesc_) {
+    EscribeFila(*MSFlexDet, filaDesc_, celdas);
+    filaDesc_ = 0;
+    cambiandoDesc_ = false;
+  } else {
+    EscribeFila(*MSFlexDet, ++DescEspeCE, celdas);
+  }
+  for (QLineEdit* l : {TxtDEIden, Txtmermarca, Txtmermodelo, Txtmersubmodelo, Txtmerserie}) l->clear();
+  Txtmermarca->setFocus();
+}
+
+void frmComercioExterior::ModificaDesc_Click() {
+  if (DescEspeCE <= 0) return;
+  const int fila = MSFlexDet->currentRow() + 1;
+  if (fila < 1 || fila > DescEspeCE) return;
+  int c = 0;
+  for (QLineEdit* l : {TxtDEIden, Txtmermarca, Txtmermodelo, Txtmersubmodelo, Txtmerserie})
+    l->setText(Celda(*MSFlexDet, fila - 1, c++));
+  filaDesc_ = fila;
+  cambiandoDesc_ = true;
+}
+
+void frmComercioExterior::EliminaDesc_Click() { EliminaFila(*MSFlexDet, DescEspeCE, cambiandoDesc_, filaDesc_); }
+
+FormaCE frmComercioExterior::Contenido() const {
+  FormaCE f;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (auto* c = qobject_cast<ComboCaptura*>(w)) f.textos[c->objectName()] = c->currentText();
+    else if (auto* l = qobject_cast<QLineEdit*>(w); l && !qobject_cast<CajaNumero*>(w) &&
+                                                      !qobject_cast<QComboBox*>(l->parentWidget()))
+      f.textos[l->objectName()] = l->text();
+  }
+  f.tipoCambio = TDBNcambio->Valor();
+  f.totalUsd = TDBNTUSD->Valor();
+  f.curpHabilitada = txtECurp->isEnabled();
+  f.tipoComprobante = tipoComprobante ? tipoComprobante() : QString();
+  for (int i = 0; i < PartidaCE; ++i)
+    f.mercancias.push_back({Celda(*MSFlexMerc, i, 0), Celda(*MSFlexMerc, i, 1), Celda(*MSFlexMerc, i, 2),
+                            Celda(*MSFlexMerc, i, 3), Celda(*MSFlexMerc, i, 4), Celda(*MSFlexMerc, i, 5)});
+  for (int i = 0; i < DescEspeCE; ++i)
+    f.descripciones.push_back({Celda(*MSFlexDet, i, 0), Celda(*MSFlexDet, i, 1), Celda(*MSFlexDet, i, 2),
+                               Celda(*MSFlexDet, i, 3), Celda(*MSFlexDet, i, 4)});
+  return f;
+}
+
+void frmComercioExterior::cmdAlmacenar_Click() {
+  const FormaCE f = Contenido();
+  try {
+    if (const auto rechazo = ReglasAlmacenCE(*sesion_.oConexion, f)) {
+      // The refused control's tab comes forward.
+      if (rechazo->pestana >= 0 && rechazo->pestana < 3) SSTab1->setCurrentIndex(rechazo->pestana);
+      if (rechazo->pestana == 3) SSTab2->setCurrentIndex(0);
+      if (QWidget* w = rechazo->control.isEmpty() ? nullptr : findChild<QWidget*>(rechazo->control)) {
+        ColoreaControl(*w, kColorAviso);
+        w->setFocus();
+      }
+      if (rechazo->regla == 1) ColoreaControl(*CmbTipoOp, kColorValido);
+      sesion_.mensajes->Muestra(rechazo->mensaje, rechazo->titulo, rechazo->icono);
+      return;
+    }
+    ColoreaControl(*CmbTipoOp, kColorValido);
+    AlmacenaCE(sesion_, ClaveCaptura, f);
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  sesion_.mensajes->Muestra(QStringLiteral("Información de Comercio Exterior Almacenada."), kTituloAplicacion,
+                            Icono::Ninguno);
+  Reinicia();
+  close();
+}
+
+void frmComercioExterior::cmdSalir_Click() {
+  Reinicia();
+  close();
+}
+
+void frmComercioExterior::LlenaDomicilio(bool emisor, bool estado, bool mexico, bool todasLasLocalidades) {
+  QLineEdit* cp = emisor ? txtECodigoPostal : TxtDCodigoPostal;
+  const ListasDomicilioCE l =
+      ListasPorCodigoPostal(*sesion_.oConexion, cp->text(), estado, mexico, todasLasLocalidades);
+  if (!l.encontrado) return;
+  Rellena(*(emisor ? txtEEstado : txtDEstado), l.estados);
+  Rellena(*(emisor ? txtEDelegacion : txtDDelegacion), l.municipios);
+  Rellena(*(emisor ? txtECiudad : txtDCiudad), l.localidades);
+  Rellena(*(emisor ? txtEColonia : txtDColonia), l.colonias);
+}
+
+QString frmComercioExterior::PaisDestinatario() const {
+  return ObtenerClaveCatalogo(*sesion_.oConexion, txtDPais->currentText(), kCatPais);
+}
+
+void frmComercioExterior::txtECodigoPostal_Change() { LlenaDomicilio(true, true, true, false); }
+
+void frmComercioExterior::txtECodigoPostal_LostFocus() {
+  const QString pais = txtEPais->currentText();
+  if (pais == QStringLiteral("México") || pais == QLatin1String("MEX")) LlenaDomicilio(true, true, true, false);
+}
+
+void frmComercioExterior::TxtDCodigoPostal_Change() {
+  const QString pais = PaisDestinatario();
+  LlenaDomicilio(false, pais != QLatin1String("ZZZ"), pais == QLatin1String("MEX"), true);
+}
+
+void frmComercioExterior::TxtDCodigoPostal_LostFocus() {
+  const QString pais = PaisDestinatario();
+  LlenaDomicilio(false, pais != QLatin1String("ZZZ"), pais == QLatin1String("MEX"), false);
+}
+
+void frmComercioExterior::TxtDNumRegIdTrib_Change() {
+  if (rfcReceptor && rfcReceptor() == QLatin1String("XEXX010101000") && TxtDNumRegIdTrib->text().isEmpty())
+    Aviso(QStringLiteral("Si el RFC del Receptor es \"XEXX010101000\" entonces es necesario agregar un valor en Num Reg "
+                         "ID Trib del Receptor"));
+}
+
+void frmComercioExterior::PrellenaFormaCE(const PrellenadoCE& p) {
+  TDBNcambio->setValor(p.tipoCambio);
+  TDBNTUSD->setValor(p.total);
+  const bool traslado = tipoComprobante && tipoComprobante() == QLatin1String("T - Traslado");
+  if (!traslado) cmbMtraslado->setEditText(QString());
+  cmbMtraslado->setEnabled(traslado);
+  if (p.hayEmpresa) {
+    // The postal code first, so the company's own names stay after its rule runs.
+    const std::pair<QWidget*, QString> cajas[] = {
+        {txtECodigoPostal, p.cp},   {txtECurp, p.curp},             {txtEDireccion, p.direccion},
+        {txtEColonia, p.colonia},   {txtECiudad, p.ciudad},         {TxtERef, p.referencia},
+        {txtEDelegacion, p.delegacion}, {txtEEstado, p.estado}};
+    for (const auto& [w, v] : cajas) Escribe(w, v);
+    const bool doce = p.rfc.size() == 12;
+    if (doce) txtECurp->clear();
+    txtECurp->setEnabled(!doce);
+  }
+  int i = 0;
+  for (const FilaMercanciaCE& m : p.mercancias)
+    EscribeFila(*MSFlexMerc, ++i, {m.identificacion, m.fraccion, m.cantidad, m.unidad, m.valorUnitario, m.valorDolares});
+  PartidaCE = int(p.mercancias.size());
+}
+
+void frmComercioExterior::CargaFormaCEDesdeTemp() {
+  PartidaCE = DescEspeCE = 0;
+  cmbMtraslado->setEditText(QString());
+  const std::optional<FormaCE> f = LeeCapturaCE(sesion_, ClaveCaptura);
+  if (f) {
+    // Each address's country and postal code go first: the code's rule fills the
+    // address lists, and the stored names written after it are what stays.
+    static const char* const kOrden[] = {
+        "cmbMtraslado", "CmbTipoOp", "CmbCPedimento", "CmbCerOr", "Txtncer", "Txtnconf", "Cmbincoterm",
+        "CmbSubdivision", "Txtobscom", "txtEPais", "txtECodigoPostal", "txtECurp", "txtEDireccion", "TxtENumExt",
+        "TxtENumInt", "txtEColonia", "txtECiudad", "TxtERef", "txtEDelegacion", "txtEEstado", "txtDPais",
+        "TxtDCodigoPostal", "TxtDNumRegIdTrib", "TxtDNombre", "TxtDDireccion", "TxtDNumExt", "TxtDNumInt",
+        "txtDColonia", "txtDCiudad", "TxtDRef", "txtDDelegacion", "txtDEstado", "TxtPNumRegIdTrib",
+        "txtPResidenciaFiscal"};
+    for (const char* caja : kOrden) {
+      if (QWidget* w = findChild<QWidget*>(QLatin1String(caja))) Escribe(w, f->T(caja));
+      if (QLatin1String(caja) == QLatin1String("Txtobscom")) {
+        TDBNcambio->setValor(f->tipoCambio);
+        TDBNTUSD->setValor(f->totalUsd);
+      }
+    }
+    int i = 0;
+    for (const FilaMercanciaCE& m : f->mercancias)
+      EscribeFila(*MSFlexMerc, ++i, {m.identificacion, m.fraccion, m.cantidad, m.unidad, m.valorUnitario, m.valorDolares});
+    PartidaCE = i;
+    i = 0;
+    for (const FilaDescripcionCE& d : f->descripciones)
+      EscribeFila(*MSFlexDet, ++i, {d.identificacion, d.marca, d.modelo, d.subModelo, d.numeroSerie});
+    DescEspeCE = i;
+  }
+  const bool traslado = tipoComprobante && tipoComprobante() == QLatin1String("T - Traslado");
+  if (!traslado) cmbMtraslado->setEditText(QString());
+  cmbMtraslado->setEnabled(traslado);
+  CheckPropietario->setEnabled(traslado);
+  Registros v = sesion_.oConexion->Consulta(QStringLiteral("SELECT RFC FROM VARSIS"));
+  if (v.Siguiente()) {
+    const bool doce = v.Texto(QStringLiteral("RFC")).size() == 12;
+    if (doce) txtECurp->clear();
+    txtECurp->setEnabled(!doce);
+  }
+}
+
+namespace {
+
+// LlenaDomicilioReceptorCE: the invoice's receiver address lists from its postal code.
+void LlenaDomicilioReceptorCE(frmFacturar& f) {
+  Conexion& con = *f.SesionCaptura().oConexion;
+  const QString texto = f.txtPais->currentText();
+  const QString porItem = ObtenerClaveCombo(*f.txtPais);
+  const QString porCatalogo = ObtenerClaveCatalogo(con, texto, kCatPais);
+  auto es = [&](const char* clave) { return porItem == QLatin1String(clave) || porCatalogo == QLatin1String(clave); };
+  const ListasDomicilioCE l = ListasPorCodigoPostal(con, f.txtCodigoPostal->text(), !es("ZZZ"), es("MEX"), false);
+  if (!l.encontrado) return;
+  Rellena(*f.txtEstado, l.estados);
+  Rellena(*f.txtDelegacion, l.municipios);
+  Rellena(*f.txtCiudad, l.localidades);
+  Rellena(*f.txtColonia, l.colonias);
+}
+
+}  // namespace
+
+void InstalaComercioExterior(frmFacturar& forma) {
+  forma.formasComplemento[QStringLiteral("COMERCIO EXTERIOR")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
+    Sesion& s = f.SesionCaptura();
+    // Chosen again while open: the open form comes to the front as it is.
+    if (abierta) return abierta;
+    auto* ce = new frmComercioExterior(s, &f);
+    ce->setAttribute(Qt::WA_DeleteOnClose);
+    ce->ClaveCaptura = f.FolioTempCaptura;
+    ce->documento = [&f] { return f.cmbDocumento->currentText(); };
+    ce->tipoComprobante = [&f] { return f.txtTipoDeComprobante->currentText(); };
+    ce->rfcReceptor = [&f] { return f.txtRFC->currentText(); };
+    ce->uuidsRelacionados = [&f] {
+      QStringList r;
+      for (int i = 0; i <= f.MSFGrelacionados->currentRow() && i < f.MSFGrelacionados->rowCount(); ++i)
+        r << Celda(*f.MSFGrelacionados, i, 1);
+      return r;
+    };
+    try {
+      LlenaDomicilioReceptorCE(f);
+      const bool vacio = ModComplementoCE::VerificaTempCEVacio(s, f.FolioTempCaptura);
+      const bool edita = !vacio && s.mensajes->Pregunta(QStringLiteral("Tienes datos Guardados en este modulo, ¿Desea editarlo?"),
+                                                         QStringLiteral("Comercio Exterior"), Icono::Pregunta);
+      ce->Form_Load();
+      if (edita) {
+        ce->CargaFormaCEDesdeTemp();
+      } else {
+        std::vector<LineaPrellenadoCE> lineas;
+        if (f.partidas)
+          for (const LineaPartida& l : f.partidas->Captura().oPartidas)
+            lineas.push_back({l.articulo, l.cantidad, l.precio, l.importe});
+        ce->PrellenaFormaCE(PrellenaCE(*s.oConexion, f.txtMoneda->currentText(), f.tdbTipoCambio->Valor(),
+                                       f.tdbTotal->Valor(), lineas));
+      }
+    } catch (const ErrorBD& e) {
+      s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+      delete ce;
+      return nullptr;
+    }
+    return ce;
+  };
+}

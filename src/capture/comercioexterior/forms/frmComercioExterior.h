@@ -1,0 +1,111 @@
+#pragma once
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "capture/comercioexterior/AlmacenCE.h"
+
+class CajaNumero;
+class ComboCaptura;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class frmFacturar;
+struct Sesion;
+
+// "Complemento de Comercio Exterior": the foreign-trade capture of the document
+// that the invoice form is capturing, stored in the scratch rows of the user's
+// capture key. Modeless over the invoice form.
+class frmComercioExterior : public QWidget {
+  Q_OBJECT
+public:
+  explicit frmComercioExterior(Sesion& sesion, QWidget* padre = nullptr);
+
+  // Set by the invoice form before the opening.
+  int ClaveCaptura = 0;
+  // What the form reads of the invoice form: its document kind, comprobante
+  // type, receiver RFC, and the UUIDs of its related documents up to the current row.
+  std::function<QString()> documento;
+  std::function<QString()> tipoComprobante;
+  std::function<QString()> rfcReceptor;
+  std::function<QStringList()> uuidsRelacionados;
+
+  int PartidaCE = 0;
+  int DescEspeCE = 0;
+
+  void Form_Load();
+  void EncabezadosGridsCE();
+  // The fills (before the form is shown).
+  void PrellenaFormaCE(const PrellenadoCE& p);
+  void CargaFormaCEDesdeTemp();
+
+  // Handlers.
+  void CheckPropietario_Click();
+  void cmbMtraslado_Change();
+  void CmbTipoOp_Change();
+  void CmbCerOr_Change();
+  void txtECurp_Change();
+  void cmdAgregaDetCe_Click();
+  void cmdModificaDetCe_Click();
+  void cmdEliminaDetCe_Click();
+  void AgregaDesc_Click();
+  void ModificaDesc_Click();
+  void EliminaDesc_Click();
+  void cmdAlmacenar_Click();
+  void cmdSalir_Click();
+  void txtECodigoPostal_Change();
+  void txtECodigoPostal_LostFocus();
+  void TxtDCodigoPostal_Change();
+  void TxtDCodigoPostal_LostFocus();
+  void TxtDNumRegIdTrib_Change();
+
+  // The form's content as the store reads it.
+  FormaCE Contenido() const;
+
+  QTabWidget* SSTab1;
+  QTabWidget* SSTab2;
+  ComboCaptura *cmbMtraslado, *CmbTipoOp, *CmbCPedimento, *CmbCerOr, *Cmbincoterm, *CmbSubdivision;
+  QLineEdit *Txtncer, *Txtnconf, *Txtobscom, *txtVersion;
+  CajaNumero *TDBNcambio, *TDBNTUSD;
+  QLineEdit *txtECurp, *txtECodigoPostal, *txtEDireccion, *TxtENumInt, *TxtENumExt, *TxtERef;
+  ComboCaptura *txtEPais, *txtEColonia, *txtECiudad, *txtEDelegacion, *txtEEstado;
+  QLineEdit *TxtDNumRegIdTrib, *TxtDNombre, *TxtDCodigoPostal, *TxtDDireccion, *TxtDNumInt, *TxtDNumExt, *TxtDRef;
+  ComboCaptura *txtDPais, *txtDColonia, *txtDCiudad, *txtDDelegacion, *txtDEstado;
+  QLineEdit* TxtMerIden;
+  ComboCaptura *Cmbmercfrac, *Cmbmeruni;
+  CajaNumero *TDBNmercan, *TDBNmervalun, *TDBNmervausd;
+  QPushButton *cmdAgregaDetCe, *cmdModificaDetCe, *cmdEliminaDetCe;
+  QTableWidget* MSFlexMerc;
+  QLineEdit *TxtDEIden, *Txtmermarca, *Txtmermodelo, *Txtmersubmodelo, *Txtmerserie;
+  QPushButton *AgregaDesc, *ModificaDesc, *EliminaDesc;
+  QTableWidget* MSFlexDet;
+  QCheckBox* CheckPropietario;
+  QLabel *lblResidenciaFiscal, *lblRegIdReceptor;
+  ComboCaptura* txtPResidenciaFiscal;
+  QLineEdit* TxtPNumRegIdTrib;
+  QPushButton *cmdAlmacenar, *cmdSalir;
+
+private:
+  QWidget* ConstruyeGenerales();
+  QWidget* ConstruyeDomicilio(bool emisor);
+  QWidget* ConstruyeMercancias();
+  QWidget* ConstruyeDescripciones();
+  void Aviso(const QString& texto);
+  void LlenaDomicilio(bool emisor, bool estado, bool mexico, bool todasLasLocalidades);
+  QString PaisDestinatario() const;
+  void EscribeFila(QTableWidget& grid, int fila, const QStringList& celdas);
+  void EliminaFila(QTableWidget& grid, int& contador, bool& cambiando, int& filaCambio);
+  void Reinicia();
+
+  Sesion& sesion_;
+  bool cambiandoMerc_ = false;
+  int filaMerc_ = 0;
+  bool cambiandoDesc_ = false;
+  int filaDesc_ = 0;
+};
+
+// Puts the foreign-trade form behind the invoice form's complement list.
+void InstalaComercioExterior(frmFacturar& forma);

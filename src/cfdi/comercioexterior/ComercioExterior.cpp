@@ -1,0 +1,303 @@
+#include "cfdi/comercioexterior/ComercioExterior.h"
+
+#include <array>
+
+#include "cfdi/TextoCfdi.h"
+#include "platform/db/Conexion.h"
+
+using namespace cfdi;
+
+namespace {
+
+const QString kComplemento = QStringLiteral("CExterior");
+
+const QString kGeneral = QStringLiteral("SELECT * FROM COMERCIOEXTERIOR WHERE SERIE = ? AND FOLIO = ?");
+const QString kMercancias =
+    QStringLiteral("SELECT * FROM COMERCIOEXTERIORMERCANCIA WHERE SERIE = ? AND FOLIO = ? ORDER BY PARTIDA");
+const QString kDescripciones =
+    QStringLiteral("SELECT * FROM DESCRIPCIONESESPECIFICAS WHERE SERIE = ? AND FOLIO = ? ORDER BY PARTIDA");
+const QString kRfcEmisor = QStringLiteral("SELECT RFC FROM VARSIS");
+
+// The catalog look-ups; %1 and %2 are the folded column and the folded parameter.
+const QString kPaisPorClave = QStringLiteral("SELECT C_PAIS FROM CAT_PAIS WHERE C_PAIS = ?");
+const QString kPaisPorNombre = QStringLiteral("SELECT C_PAIS FROM CAT_PAIS WHERE %1 = %2 ORDER BY C_PAIS");
+const QString kEstado =
+    QStringLiteral("SELECT C_ESTADO FROM CAT_ESTADOS WHERE C_PAIS = ? AND %1 = %2 ORDER BY C_ESTADO");
+const QString kEstadoQueContiene = QStringLiteral(
+    "SELECT C_ESTADO FROM CAT_ESTADOS WHERE C_PAIS = ? AND %1 LIKE %2 ESCAPE '\\' ORDER BY C_DESCRIPCION, C_ESTADO");
+const QString kMunicipio =
+    QStringLiteral("SELECT C_MUNICIPIO FROM CAT_MUNICIPIO WHERE C_ESTADO = ? AND %1 = %2 ORDER BY C_MUNICIPIO");
+const QString kLocalidad =
+    QStringLiteral("SELECT C_LOCALIDAD FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND %1 = %2 ORDER BY C_DESCRIPCION, C_LOCALIDAD");
+const QString kLocalidadDelCodigo =
+    QStringLiteral("SELECT C_LOCALIDAD FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ? AND C_ESTADO = ?");
+// The colony of that name within the postal code.
+const QString kColonia = QStringLiteral(
+    "SELECT CLAVECOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? AND %1 = %2 ORDER BY CLAVECOLONIA");
+
+const char* const kColumnasNulas[] = {"VERSION", "TIPOOPERACION", "TIPOCAMBIOUSD", "TOTALUSD"};
+
+// The first key a look-up returns, "" when none.
+QString Primero(Conexion& con, const QString& sql, const QVariantList& p) {
+  Registros r = con.Consulta(sql, p);
+  return r.Siguiente() ? r.Valor(0).toString().trimmed() : QString();
+}
+
+QString PorNombre(Conexion& con, const QString& plantilla, const QString& columna, QVariantList p,
+                  const QString& nombre) {
+  p << nombre.trimmed();
+  return Primero(con, plantilla.arg(con.Pliega(columna), con.Pliega(QStringLiteral("?"))), p);
+}
+
+QString PaisPorNombre(Conexion& con, const QString& nombre) {
+  return nombre.trimmed().isEmpty() ? QString() : PorNombre(con, kPaisPorNombre, QStringLiteral("DESCRIPCION"), {}, nombre);
+}
+
+// "#########0.00####": two to six decimals.
+QString DosASeis(const Decimal& d) {
+  QString t = Numero(d, 6);
+  while (t.endsWith(u'0') && t.size() - t.indexOf(u'.') > 3) t.chop(1);
+  return t;
+}
+
+// An address with its keys worked out.
+struct Domicilio {
+  QString calle, numExt, numInt, colonia, localidad, referencia, municipio, estado, pais, cp;
+};
+
+enum class Parte { Emisor, Receptor, Destinatario };
+
+const char* NombreParte(Parte p) {
+  switch (p) {
+    case Parte::Emisor: return "del emisor";
+    case Parte::Receptor: return "del receptor";
+    case Parte::Destinatario: return "del destinatario";
+  }
+  return "";
+}
+
+// The address of a party from its columns (prefix E, R or D); *falta names a
+// required value that is missing.
+Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Parte parte, QString* falta) {
+  const QString p = parte == Parte::Emisor ? QStringLiteral("E") : parte == Parte::Receptor ? QStringLiteral("R")
+                                                                                            : QStringLiteral("D");
+  auto c = [&](const char* sufijo) { return g.texto.value(p + QLatin1String(sufijo)); };
+  const bool emisor = parte == Parte::Emisor;
+  Domicilio d;
+  d.calle = c("CALLE");
+  d.numExt = emisor ? c("NUMEXTERIOR") : c("NUMEROEXTERIOR");
+  d.numInt = emisor ? c("NUMINTERIOR") : c("NUMEROINTERIOR");
+  d.referencia = c("REFERENCIA");
+  d.cp = c("CODIGOPOSTAL").trimmed();
+  const QString nombrePais = c("PAIS");
+  const char* quien = NombreParte(parte);
+  // The country: the receiver's is stored as its key, the others by name.
+  if (parte == Parte::Receptor)
+    d.pais = nombrePais.trimmed().isEmpty() ? QString() : Primero(con, kPaisPorClave, {nombrePais.trimmed()});
+  else
+    d.pais = PaisPorNombre(con, nombrePais);
+  if (d.pais.isEmpty()) {
+    *falta = QStringLiteral("El país \"%1\" %2 no está en el catálogo de países del SAT").arg(nombrePais.trimmed(), QLatin1String(quien));
+    return d;
+  }
+  const QString estado = c("ESTADO").trimmed();
+  if (d.pais == QLatin1String("MEX")) {
+    if (!estado.isEmpty()) d.estado = PorNombre(con, kEstado, QStringLiteral("C_DESCRIPCION"), {d.pais}, estado);
+    if (d.estado.isEmpty()) {
+      *falta = QStringLiteral("El estado \"%1\" %2 no está en el catálogo de estados del SAT").arg(estado, QLatin1String(quien));
+      return d;
+    }
+    if (!c("MUNICIPIO").trimmed().isEmpty())
+      d.municipio = PorNombre(con, kMunicipio, QStringLiteral("C_DESCRIPCION"), {d.estado}, c("MUNICIPIO"));
+    if (!c("LOCALIDAD").trimmed().isEmpty())
+      d.localidad = emisor ? Primero(con, kLocalidadDelCodigo, {d.cp, d.estado})
+                           : PorNombre(con, kLocalidad, QStringLiteral("C_DESCRIPCION"), {d.estado}, c("LOCALIDAD"));
+    if (!c("COLONIA").trimmed().isEmpty())
+      d.colonia = PorNombre(con, kColonia, QStringLiteral("DESCOLONIA"), {d.cp}, c("COLONIA"));
+  } else {
+    d.colonia = c("COLONIA");
+    d.localidad = c("LOCALIDAD");
+    d.municipio = c("MUNICIPIO");
+    if (!estado.isEmpty()) {
+      const QString patron = u'%' + Conexion::EscapaLike(estado) + u'%';
+      d.estado = Primero(con, kEstadoQueContiene.arg(con.Pliega(QStringLiteral("C_DESCRIPCION")), con.Pliega(QStringLiteral("?"))),
+                         {d.pais, patron});
+      if (d.estado.isEmpty()) d.estado = estado;
+    }
+    if (d.estado.isEmpty()) {
+      *falta = QStringLiteral("El estado %1 es requerido").arg(QLatin1String(quien));
+      return d;
+    }
+  }
+  return d;
+}
+
+void AgregaDomicilio(NodoCfdi& padre, const Domicilio& d) {
+  padre.Hijo(QStringLiteral("cce11:Domicilio"))
+      .Atributo(QStringLiteral("Calle"), d.calle)
+      .AtributoSi(!d.numExt.isEmpty(), QStringLiteral("NumeroExterior"), d.numExt)
+      .AtributoSi(!d.numInt.isEmpty(), QStringLiteral("NumeroInterior"), d.numInt)
+      .AtributoSi(!d.colonia.isEmpty(), QStringLiteral("Colonia"), d.colonia)
+      .AtributoSi(!d.localidad.isEmpty(), QStringLiteral("Localidad"), d.localidad)
+      .AtributoSi(!d.referencia.isEmpty(), QStringLiteral("Referencia"), d.referencia)
+      .AtributoSi(!d.municipio.isEmpty(), QStringLiteral("Municipio"), d.municipio)
+      .Atributo(QStringLiteral("Estado"), d.estado)
+      .Atributo(QStringLiteral("Pais"), d.pais)
+      .Atributo(QStringLiteral("CodigoPostal"), d.cp);
+}
+
+QString TipoOperacion(const GeneralComercioExterior& g) {
+  return g.nulo.value(QStringLiteral("TIPOOPERACION")) ? QStringLiteral("2") : g.T("TIPOOPERACION");
+}
+
+bool ConPropietario(const GeneralComercioExterior& g, const QString& tipoComprobante) {
+  return g.T("MOTIVOTRASLADO") == QLatin1String("05") && tipoComprobante == QLatin1String("T") &&
+         !g.T("PNUMREGIDTRIB").isEmpty() && !g.T("PRESIDENCIAFISCAL").isEmpty();
+}
+
+// Everything the element needs from its general row, resolved once.
+struct Resuelto {
+  Domicilio emisor, receptor, destinatario;
+  QString residencia;
+};
+
+QString Resuelve(Conexion& con, const GeneralComercioExterior& g, const QString& tipoComprobante, Resuelto* r) {
+  QString falta;
+  if (TipoOperacion(g) != QLatin1String("A") && g.totalUsd <= Decimal(0))
+    return QStringLiteral("El Total USD del Complemento de Comercio Exterior es requerido para el tipo de operación %1")
+        .arg(TipoOperacion(g));
+  r->emisor = ResuelveDomicilio(con, g, Parte::Emisor, &falta);
+  if (!falta.isEmpty()) return falta;
+  if (ConPropietario(g, tipoComprobante)) {
+    r->residencia = PaisPorNombre(con, g.T("PRESIDENCIAFISCAL"));
+    if (r->residencia.isEmpty())
+      return QStringLiteral("La residencia fiscal \"%1\" del propietario no está en el catálogo de países del SAT")
+          .arg(g.T("PRESIDENCIAFISCAL").trimmed());
+  }
+  if (!g.T("RCALLE").isEmpty()) {
+    r->receptor = ResuelveDomicilio(con, g, Parte::Receptor, &falta);
+    if (!falta.isEmpty()) return falta;
+  }
+  if (!g.T("DCALLE").isEmpty()) {
+    r->destinatario = ResuelveDomicilio(con, g, Parte::Destinatario, &falta);
+    if (!falta.isEmpty()) return falta;
+  }
+  return {};
+}
+
+void AgregaMercancias(Conexion& con, const QString& serie, int folio, NodoCfdi& ce) {
+  // Every description of the document, by the identification of its goods.
+  QHash<QString, std::vector<std::array<QString, 4>>> descripciones;
+  Registros d = con.Consulta(kDescripciones, {serie, folio});
+  while (d.Siguiente())
+    descripciones[d.Texto("NOIDENTIFICACION")].push_back(
+        {d.Texto("MARCA"), d.Texto("MODELO"), d.Texto("SUBMODELO"), d.Texto("NUMEROSERIE")});
+  NodoCfdi& mercancias = ce.Hijo(QStringLiteral("cce11:Mercancias"));
+  Registros m = con.Consulta(kMercancias, {serie, folio});
+  while (m.Siguiente()) {
+    const QString unidad = m.Texto("UNIDADADUANA");
+    const bool noventaYNueve = unidad == QLatin1String("99");
+    NodoCfdi& n = mercancias.Hijo(QStringLiteral("cce11:Mercancia"));
+    n.Atributo(QStringLiteral("NoIdentificacion"), m.Texto("NOIDENTIFICACION"))
+        .AtributoSi(!noventaYNueve && !m.Texto("FRACCIONARANCELARIA").isEmpty(), QStringLiteral("FraccionArancelaria"),
+                    m.Texto("FRACCIONARANCELARIA"))
+        .AtributoSi(!m.EsNulo("CANTIDADADUANA"), QStringLiteral("CantidadAduana"), Numero(m.DecimalDe("CANTIDADADUANA"), 3))
+        .AtributoSi(!unidad.isEmpty(), QStringLiteral("UnidadAduana"), unidad)
+        .AtributoSi(noventaYNueve || !m.EsNulo("VALORUNITARIOADUANA"), QStringLiteral("ValorUnitarioAduana"),
+                    noventaYNueve ? QStringLiteral("0.00") : Numero(m.DecimalDe("VALORUNITARIOADUANA"), 2))
+        .Atributo(QStringLiteral("ValorDolares"), Numero(m.DecimalDe("VALORDOLARES"), 2));
+    for (const auto& v : descripciones.value(m.Texto("NOIDENTIFICACION")))
+      n.Hijo(QStringLiteral("cce11:DescripcionesEspecificas"))
+          .Atributo(QStringLiteral("Marca"), v[0])
+          .AtributoSi(!v[1].isEmpty(), QStringLiteral("Modelo"), v[1])
+          .AtributoSi(!v[2].isEmpty(), QStringLiteral("SubModelo"), v[2])
+          .AtributoSi(!v[3].isEmpty(), QStringLiteral("NumeroSerie"), v[3]);
+  }
+}
+
+}  // namespace
+
+EspacioCfdi EspacioComercioExterior11() {
+  return {QStringLiteral("cce11"), QStringLiteral("http://www.sat.gob.mx/ComercioExterior11"),
+          QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/ComercioExterior11/ComercioExterior11.xsd")};
+}
+
+GeneralComercioExterior GeneralComercioExterior::De(const Registros& fila) {
+  GeneralComercioExterior g;
+  for (int i = 0; i < fila.Columnas(); ++i) g.texto.insert(fila.NombreColumna(i).toUpper(), fila.Texto(fila.NombreColumna(i)));
+  for (const char* c : kColumnasNulas) g.nulo.insert(QLatin1String(c), fila.EsNulo(QLatin1String(c)));
+  g.tipoCambioUsd = fila.DecimalDe(QStringLiteral("TIPOCAMBIOUSD"));
+  g.totalUsd = fila.DecimalDe(QStringLiteral("TOTALUSD"));
+  return g;
+}
+
+QString FaltaEnComercioExterior(Conexion& con, const GeneralComercioExterior& g, const QString& tipoComprobante) {
+  Resuelto r;
+  return Resuelve(con, g, tipoComprobante, &r);
+}
+
+std::optional<NodoCfdi> NodoComercioExterior(Conexion& con, const QString& serie, int folio,
+                                             const QString& complemento, const QString& tipoComprobante,
+                                             QString* error) {
+  error->clear();
+  if (complemento != kComplemento) return std::nullopt;
+  Registros fila = con.Consulta(kGeneral, {serie, folio});
+  // A document saved without its rows carries no element; the issue checks
+  // refuse such a capture before it is saved.
+  if (!fila.Siguiente()) return std::nullopt;
+  const GeneralComercioExterior g = GeneralComercioExterior::De(fila);
+  Resuelto r;
+  *error = Resuelve(con, g, tipoComprobante, &r);
+  if (!error->isEmpty()) return std::nullopt;
+
+  const QString version =
+      g.nulo.value(QStringLiteral("VERSION")) || g.T("VERSION").trimmed().isEmpty() ? QStringLiteral("1.1") : g.T("VERSION");
+  const QString operacion = TipoOperacion(g);
+  const bool completa = operacion != QLatin1String("A");
+  NodoCfdi ce{QStringLiteral("cce11:ComercioExterior"), {}, {}, {}};
+  ce.Atributo(QStringLiteral("Version"), version);
+  auto si = [&](const char* columna) { return completa && !g.T(columna).isEmpty(); };
+  bool esUno = false;
+  const int certificado = g.T("CERTIFICADOORIGEN").toInt(&esUno);
+  esUno = esUno && certificado == 1;
+  ce.AtributoSi(si("MOTIVOTRASLADO"), QStringLiteral("MotivoTraslado"), g.T("MOTIVOTRASLADO"))
+      .Atributo(QStringLiteral("TipoOperacion"), operacion)
+      .AtributoSi(si("CLAVEDEPEDIMENTO"), QStringLiteral("ClaveDePedimento"), g.T("CLAVEDEPEDIMENTO"))
+      .AtributoSi(si("CERTIFICADOORIGEN"), QStringLiteral("CertificadoOrigen"), g.T("CERTIFICADOORIGEN"))
+      .AtributoSi(si("NUMEROCERTIFICADOORIGEN") && esUno, QStringLiteral("NumCertificadoOrigen"),
+                  g.T("NUMEROCERTIFICADOORIGEN"))
+      .AtributoSi(si("NUMEROEXPORTADORCONFIABLE"), QStringLiteral("NumeroExportadorConfiable"),
+                  g.T("NUMEROEXPORTADORCONFIABLE"))
+      .AtributoSi(si("INCOTERM"), QStringLiteral("Incoterm"), g.T("INCOTERM"))
+      .AtributoSi(si("SUBDIVISION"), QStringLiteral("Subdivision"), g.T("SUBDIVISION"))
+      .AtributoSi(si("OBSERVACIONES"), QStringLiteral("Observaciones"), g.T("OBSERVACIONES"))
+      .AtributoSi(completa && g.tipoCambioUsd > Decimal(0), QStringLiteral("TipoCambioUSD"), DosASeis(g.tipoCambioUsd))
+      .AtributoSi(completa && g.totalUsd > Decimal(0), QStringLiteral("TotalUSD"), Numero(g.totalUsd, 2));
+
+  const QString rfcEmisor = con.Escalar(kRfcEmisor).toString().trimmed();
+  const QString curp = Limpia(g.T("ECURP")).trimmed();
+  NodoCfdi& emisor = ce.Hijo(QStringLiteral("cce11:Emisor"));
+  emisor.AtributoSi(rfcEmisor.size() == 13 && curp.size() == 18, QStringLiteral("Curp"), curp);
+  AgregaDomicilio(emisor, r.emisor);
+  if (ConPropietario(g, tipoComprobante))
+    ce.Hijo(QStringLiteral("cce11:Propietario"))
+        .Atributo(QStringLiteral("NumRegIdTrib"), g.T("PNUMREGIDTRIB"))
+        .Atributo(QStringLiteral("ResidenciaFiscal"), r.residencia);
+  if (!g.T("RCALLE").isEmpty()) AgregaDomicilio(ce.Hijo(QStringLiteral("cce11:Receptor")), r.receptor);
+  if (!g.T("DCALLE").isEmpty()) {
+    NodoCfdi& dest = ce.Hijo(QStringLiteral("cce11:Destinatario"));
+    dest.AtributoSi(!g.T("DNUMREGIDTRIB").isEmpty(), QStringLiteral("NumRegIdTrib"), g.T("DNUMREGIDTRIB"))
+        .AtributoSi(!g.T("DNOMBRE").isEmpty(), QStringLiteral("Nombre"), g.T("DNOMBRE"));
+    AgregaDomicilio(dest, r.destinatario);
+  }
+  if (completa) AgregaMercancias(con, serie, folio, ce);
+  return ce;
+}
+
+QString CadenaComercioExterior(Conexion& con, const QString& serie, int folio, const QString& complemento,
+                               const QString& tipoComprobante, QString* error) {
+  QString e;
+  const auto n = NodoComercioExterior(con, serie, folio, complemento, tipoComprobante, &e);
+  if (error) *error = e;
+  return n ? ValoresDeNodo(*n) : QString();
+}

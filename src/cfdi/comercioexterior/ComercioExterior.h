@@ -1,0 +1,46 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <optional>
+
+#include "cfdi/NodoCfdi.h"
+#include "platform/numeros/Decimal.h"
+
+class Conexion;
+class Registros;
+
+// The namespace of the Comercio Exterior 1.1 complement, declared on the root.
+EspacioCfdi EspacioComercioExterior11();
+
+// The general foreign-trade row of a document (COMERCIOEXTERIOR, or its scratch
+// twin once the receiver's columns are filled), as read.
+struct GeneralComercioExterior {
+  QHash<QString, QString> texto;    // by column name; NULL as ""
+  QHash<QString, bool> nulo;        // VERSION, TIPOOPERACION, TIPOCAMBIOUSD, TOTALUSD
+  Decimal tipoCambioUsd, totalUsd;
+
+  QString T(const char* columna) const { return texto.value(QLatin1String(columna)); }
+  static GeneralComercioExterior De(const Registros& fila);
+};
+
+// The checks that the element can be built from the general row without
+// inventing a value: TotalUSD of an operation other than "A", the catalog keys of
+// the countries, the states and the owner's fiscal residence. "" when it can be,
+// else the reason, naming the value. `tipoComprobante` is the document's kind
+// letter ("T" for a transfer).
+QString FaltaEnComercioExterior(Conexion& con, const GeneralComercioExterior& g, const QString& tipoComprobante);
+
+// The cce11:ComercioExterior element of a document whose complement kind is
+// "CExterior", read from its final rows; the XML and the original-string piece
+// both come from it, so each value is looked up once. Nothing, with *error empty,
+// for any other kind or a document without its general row; nothing, with
+// *error set, when a value above is missing (FaltaEnComercioExterior). Database
+// errors throw ErrorBD.
+std::optional<NodoCfdi> NodoComercioExterior(Conexion& con, const QString& serie, int folio,
+                                             const QString& complemento, const QString& tipoComprobante,
+                                             QString* error);
+
+// CadenaComercioExterior: the piece of the original string, each value of the
+// element after "|"; empty when there is no element.
+QString CadenaComercioExterior(Conexion& con, const QString& serie, int folio, const QString& complemento,
+                               const QString& tipoComprobante, QString* error = nullptr);

@@ -1,0 +1,180 @@
+#include "reports/ConsultasGestion.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "platform/db/Conexion.h"
+
+namespace {
+
+const QString kTablas[] = {QStringLiteral("FACTURAS"), QStringLiteral("NOTASCRED"), QStringLiteral("NOTASCARGO"),
+                           QStringLiteral("NOTASDESC"), QStringLiteral("PAGOS")};
+const char* const kColumnasSerie[] = {"SERIEFACTURA", "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO", "SERIEPAGO"};
+
+// An amount in pesos: pesos (by key, description or "P"), "XXX" and a blank
+// currency keep it; any other currency is multiplied by its exchange rate
+// (rounded to cents so that sums stay exact).
+QString EnPesos(const QString& importe, const QString& moneda, const QString& tipoCambio) {
+  return QStringLiteral(
+             "CASE WHEN UPPER(TRIM(COALESCE(%2, ''))) IN ('', 'MXN', 'PESO MEXICANO', 'PESOS', 'P', 'XXX') THEN %1 "
+             "ELSE ROUND(%1 * COALESCE(NULLIF(%3, 0), 1), 2) END")
+      .arg(importe, moneda, tipoCambio);
+}
+QString Doc(const QString& importe) { return EnPesos(importe, QStringLiteral("a.MONEDA"), QStringLiteral("a.TIPOCAMBIO")); }
+
+// The document columns over one header table (alias a).
+QString ColumnasDocumento(const QString& tabla) {
+  return QStringLiteral(
+             "SELECT a.SERIE AS SERIE, a.NOMBRE AS NOMBRE, a.FOLIO AS FOLIO, a.FECHA AS FECHA, b.UUID AS UUID, "
+             "%2 AS SUBTOTAL, %3 AS DESCUENTO, %4 AS TOTAL, %5 AS IVATRAS, %6 AS IVARET, "
+             "CASE WHEN a.CANCELADA = 1 THEN 'C' ELSE 'A' END AS STATUS, a.TIPODECOMPROBANTE AS TIPO, a.METODOPAGO AS METODOPAGO "
+             "FROM %1 a INNER JOIN DATOSELECTRONICA b ON b.FOLIO = a.FOLIO AND b.SERIE = a.SERIE")
+      .arg(tabla, Doc(QStringLiteral("a.SUBTOTAL")), Doc(QStringLiteral("a.DESCUENTO")), Doc(QStringLiteral("a.TOTAL")),
+           Doc(QStringLiteral("COALESCE(a.TOTALIMPUESTOSTRASLADADOS, a.TOTALIMPUESTO + a.IEPS)")),
+           Doc(QStringLiteral("COALESCE(a.TOTALIMPUESTOSRETENIDOS, a.RETIVA + a.RETISR + a.RETENCION1 + a.RETENCION2)")));
+}
+
+// Payment receipts in a combined list: one row per paid document (its own
+// receipt's rows only, by series and folio), amounts from the paid invoice.
+QString ColumnasPagoCombinado() {
+  return QStringLiteral(
+             "SELECT a.SERIE AS SERIE, a.NOMBRE AS NOMBRE, a.FOLIO AS FOLIO, a.FECHA AS FECHA, b.UUID AS UUID, "
+             "%1 AS SUBTOTAL, %2 AS DESCUENTO, %3 AS TOTAL, %4 AS IVATRAS, %5 AS IVARET, "
+             "CASE WHEN a.CANCELADA = 1 THEN 'C' ELSE 'A' END AS STATUS, 'P' AS TIPO, a.METODOPAGO AS METODOPAGO "
+             "FROM PAGOS a INNER JOIN DATOSELECTRONICA b ON b.FOLIO = a.FOLIO AND b.SERIE = a.SERIE "
+             "LEFT JOIN PAGOS_DETDR PR ON PR.SERIE = a.SERIE AND PR.FOLIO = a.FOLIO "
+             "LEFT JOIN FACTURAS F ON F.SERIE = PR.SERIEF AND F.FOLIO = PR.FOLIOF")
+      .arg(Doc(QStringLiteral("COALESCE(F.SUBTOTAL, 0)")), Doc(QStringLiteral("COALESCE(F.DESCUENTO, 0)")),
+           Doc(QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN COALESCE(PR.IMPSALDOANT, 0) ELSE F.TOTAL END")),
+           Doc(QStringLiteral("COALESCE(F.TOTALIMPUESTOSTRASLADADOS, F.TOTALIMPUESTO + F.IEPS)")),
+           Doc(QStringLiteral("COALESCE(F.TOTALIMPUESTOSRETENIDOS, F.RETIVA + F.RETISR + F.RETENCION1 + F.RETENCION2)")));
+}
+
+// The payments list: one row per payment and the document it pays (a paid
+// document belongs to its own payment by CONTROL_RP; rows without one by the
+// receipt's series and folio).
+QString ColumnasPagos() {
+  auto p = [](const QString& importe) { return EnPesos(importe, QStringLiteral("RP.MONEDAP"), QStringLiteral("RP.TIPOCAMBIOP")); };
+  return QStringLiteral(
+             "SELECT CASE WHEN PF.CANCELADA = 1 THEN 'C' ELSE 'G' END AS ESTATUS, COALESCE(RP.SERIE, '') AS SERIEPAG, "
+             "DE.UUID AS UUID, COALESCE(RP.FOLIO, 0) AS FOLIOPAG, COALESCE(RP.FECHAPAGO, CURRENT_TIMESTAMP) AS FECHA, "
+             "COALESCE(RP.FORMADEPAGOP, '') AS FORMAPAGO, COALESCE(RP.MONEDAP, '') AS MONEDA, %1 AS TOTALFAC, %2 AS ABONO, "
+             "%3 AS SALDOFAC, COALESCE(PR.NUMPARCIALIDAD, 1) AS NPARCIALIDAD, COALESCE(PR.SERIEF, '') AS SERIEFAC, "
+             "COALESCE(PR.FOLIOF, 1) AS FOLIOFAC, COALESCE(PR.IDDOCUMENTO, '') AS UUIDFACREF, PF.NOMBRE AS NOMBRE, "
+             "PF.DIRECCION AS DIRECCION "
+             "FROM PAGOS PF INNER JOIN DATOSELECTRONICA DE ON DE.FOLIO = PF.FOLIO AND DE.SERIE = PF.SERIE "
+             "LEFT JOIN RECEPCION_PAGOS RP ON RP.SERIE = PF.SERIE AND RP.FOLIO = PF.FOLIO "
+             "LEFT JOIN PAGOS_DETDR PR ON PR.SERIE = RP.SERIE AND PR.FOLIO = RP.FOLIO "
+             "AND (PR.CONTROL_RP = RP.CONTROL_RP OR PR.CONTROL_RP IS NULL OR RP.CONTROL_RP IS NULL) "
+             "LEFT JOIN FACTURAS F ON F.SERIE = PR.SERIEF AND F.FOLIO = PR.FOLIOF")
+      .arg(p(QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN COALESCE(PR.IMPSALDOANT, 0) ELSE F.TOTAL END")),
+           p(QStringLiteral("COALESCE(PR.IMPPAGADO, 0)")), p(QStringLiteral("COALESCE(PR.IMPSALDOINSOLUTO, 0)")));
+}
+
+// Conditions of one run on a header alias, with their parameters.
+struct Condiciones {
+  QStringList textos;
+  QVariantList parametros;
+  void Agrega(const QString& texto, const QVariantList& valores) {
+    textos << texto;
+    parametros << valores;
+  }
+  QString Donde(const QString& alias) const {
+    if (textos.isEmpty()) return {};
+    QStringList t;
+    for (const QString& c : textos) t << QString(c).replace(QLatin1String("@."), alias + QLatin1Char('.'));
+    return QStringLiteral(" WHERE ") + t.join(QStringLiteral(" AND "));
+  }
+};
+
+void Fechas(Condiciones& c, const QDate& desde, const QDate& hastaIncluida) {
+  c.Agrega(QStringLiteral("@.FECHA >= ? AND @.FECHA < ?"),
+           {QDateTime(desde, QTime(0, 0)), QDateTime(hastaIncluida.addDays(1), QTime(0, 0))});
+}
+
+ConsultaGestion DeTabla(const QString& tabla, const Condiciones& c) {
+  ConsultaGestion r;
+  r.tabla = tabla;
+  r.parametros = c.parametros;
+  if (tabla == QLatin1String("PAGOS")) {
+    r.pagos = true;
+    r.sql = ColumnasPagos() + c.Donde(QStringLiteral("PF")) + QStringLiteral(" ORDER BY PF.FOLIO");
+  } else {
+    r.sql = ColumnasDocumento(tabla) + c.Donde(QStringLiteral("a")) + QStringLiteral(" ORDER BY a.FOLIO");
+  }
+  return r;
+}
+
+ConsultaGestion Combinada(const Condiciones& c) {
+  ConsultaGestion r;
+  QStringList partes;
+  for (const char* t : {"FACTURAS", "NOTASCRED", "NOTASDESC", "NOTASCARGO"}) {
+    partes << ColumnasDocumento(QLatin1String(t)) + c.Donde(QStringLiteral("a"));
+    r.parametros << c.parametros;
+  }
+  partes << ColumnasPagoCombinado() + c.Donde(QStringLiteral("a"));
+  r.parametros << c.parametros;
+  r.sql = partes.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY FOLIO");
+  return r;
+}
+
+ConsultaGestion Mensaje(const QString& texto) {
+  ConsultaGestion r;
+  r.mensaje = texto;
+  return r;
+}
+
+}  // namespace
+
+QString TablaDeSerie(Conexion& con, const QString& serie) {
+  QString tabla;
+  Registros f = con.Consulta(QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIEPAGO FROM SUCURSALES"));
+  while (f.Siguiente()) {
+    for (int i = 0; i < 5; ++i) {
+      if (f.EsNulo(QLatin1String(kColumnasSerie[i]))) continue;
+      if (f.Texto(QLatin1String(kColumnasSerie[i])) == serie) tabla = kTablas[i];
+    }
+  }
+  return tabla;
+}
+
+ConsultaGestion ConsultaReporteGeneral(Conexion& con, const FiltrosGeneral& f) {
+  const QString rfc = f.rfc.trimmed();
+  const QString serie = f.serie.trimmed();
+  const bool cliente = !rfc.isEmpty() && !f.nombre.trimmed().isEmpty();
+  const bool conSerie = !serie.isEmpty();
+  const bool inicial = f.folioInicial > 0, final_ = f.folioFinal > 0;
+  if (rfc.isEmpty() && f.nombre.trimmed().isEmpty() && !conSerie)
+    return Mensaje(QStringLiteral("Debe de Seleccionar Serie, RazonSocial y/o Fecha para realizar la busqueda"));
+
+  QString tabla;
+  if (conSerie) {
+    tabla = TablaDeSerie(con, serie);
+    if (tabla.isEmpty()) return Mensaje(QStringLiteral("La serie %1 no está configurada en ninguna sucursal").arg(serie));
+  }
+  Condiciones c;
+  if (f.conFechas) Fechas(c, f.desde, f.hasta);
+  if (cliente) {
+    if (conSerie) c.Agrega(QStringLiteral("@.SERIE = ?"), {serie});
+    c.Agrega(QStringLiteral("@.RFC = ?"), {rfc});
+    return conSerie ? DeTabla(tabla, c) : Combinada(c);
+  }
+  // Without a client the folio boxes count: a half range is refused, and a
+  // range needs a series or dates.
+  if (!conSerie && !f.conFechas)
+    return Mensaje(QStringLiteral("Debe de especificar al menos\r Serie, Folio o Fecha"));
+  if (inicial && !final_) return Mensaje(QStringLiteral("Debe de especificar el Folio Final"));
+  if (final_ && !inicial) return Mensaje(QStringLiteral("Debe de especificar el Folio Inicial"));
+  if (inicial) c.Agrega(QStringLiteral("@.FOLIO >= ? AND @.FOLIO <= ?"), {f.folioInicial, f.folioFinal});
+  if (!conSerie) return Combinada(c);
+  c.Agrega(QStringLiteral("@.SERIE = ?"), {serie});
+  return DeTabla(tabla, c);
+}
+
+ConsultaGestion ConsultaReportePeriodo(const QString& tabla, int mes, int anio) {
+  Condiciones c;
+  const QDate inicio(anio, mes, 1);
+  Fechas(c, inicio, inicio.addMonths(1).addDays(-1));
+  ConsultaGestion r = DeTabla(tabla, c);
+  return r;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+class Conexion;
+
+// Statements of the management reports (issued documents by period or by
+// series, folio, dates and client). Every value from the form is a parameter.
+
+// What a report run is to show: a message, or a statement and the layout it feeds.
+struct ConsultaGestion {
+  QString mensaje;     // not empty: show it and run nothing
+  QString sql;
+  QVariantList parametros;
+  QString tabla;       // header table of a one-kind list ("FACTURAS", ..., "PAGOS"); empty when combined
+  bool pagos = false;  // the payment receipts list
+};
+
+// Filters of the general report as the form holds them.
+struct FiltrosGeneral {
+  QString rfc, nombre;  // client boxes
+  QString serie;
+  qint64 folioInicial = 0, folioFinal = 0;  // 0: not given
+  bool conFechas = false;
+  QDate desde, hasta;
+};
+
+// Kind of a configured series: the document table whose series column of a
+// branch holds it (a later column and a later branch win); empty when none.
+QString TablaDeSerie(Conexion& con, const QString& serie);
+
+// The general report's statement, or the message its filters call for.
+ConsultaGestion ConsultaReporteGeneral(Conexion& con, const FiltrosGeneral& f);
+
+// The period report's statement: the documents of `tabla` ("FACTURAS",
+// "NOTASCRED", "NOTASCARGO", "NOTASDESC" or "PAGOS") dated in month `mes` of `anio`.
+ConsultaGestion ConsultaReportePeriodo(const QString& tabla, int mes, int anio);

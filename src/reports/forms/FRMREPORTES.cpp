@@ -1,0 +1,327 @@
+#include "reports/forms/FRMREPORTES.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/reports/forms/VisorReporte.h"
+#include "platform/sesion/Sesion.h"
+#include "reports/ArRepDoc.h"
+
+namespace {
+
+const char* const kMeses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                              "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+QComboBox* Editable(const QString& tooltip = {}) {
+  auto* c = new QComboBox;
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setCompleter(nullptr);
+  c->setMinimumContentsLength(28);
+  if (!tooltip.isEmpty()) c->setToolTip(tooltip);
+  return c;
+}
+
+QDateEdit* Fecha(const QString& formato) {
+  auto* d = new QDateEdit(QDate::currentDate());
+  d->setDisplayFormat(formato);
+  d->setCalendarPopup(formato != QLatin1String("yyyy"));
+  return d;
+}
+
+}  // namespace
+
+std::shared_ptr<Reporte> FRMREPORTES::CreaReportePagos() {
+  s_.mensajes->Muestra(QStringLiteral("El reporte de recibos de pagos aún no está disponible"));
+  return nullptr;
+}
+
+std::shared_ptr<Reporte> FRMREPORTES::CreaReporteDetallado(int, const QString&) {
+  s_.mensajes->Muestra(QStringLiteral("El reporte detallado aún no está disponible"));
+  return nullptr;
+}
+
+FRMREPORTES::FRMREPORTES(Sesion& sesion, QWidget* padre) : QWidget(padre), s_(sesion) {
+  setWindowTitle(QStringLiteral("Reportes"));
+  setObjectName(QStringLiteral("FRMREPORTES"));
+  auto* raiz = new QVBoxLayout(this);
+  SSTab1 = new QTabWidget;
+  raiz->addWidget(SSTab1);
+
+  // Period report.
+  auto* tab0 = new QWidget;
+  auto* g0 = new QGridLayout(tab0);
+  auto* FrameReporteSHCP = new QGroupBox(QStringLiteral("Reporte Facturas"));
+  auto* v0 = new QVBoxLayout(FrameReporteSHCP);
+  optFacturas = new QRadioButton(QStringLiteral("Facturas"));
+  optNotasCred = new QRadioButton(QStringLiteral("Notas de Crédito"));
+  optNotasCargo = new QRadioButton(QStringLiteral("Notas de Cargo"));
+  optNotasDesc = new QRadioButton(QStringLiteral("Notas de Descuento"));
+  optRecPag = new QRadioButton(QStringLiteral("Recibo de Pagos"));
+  for (QRadioButton* o : {optFacturas, optNotasCred, optNotasCargo, optNotasDesc, optRecPag}) v0->addWidget(o);
+  optFacturas->setChecked(true);
+  g0->addWidget(FrameReporteSHCP, 0, 0, 4, 1);
+  g0->addWidget(new QLabel(QStringLiteral("Periodo")), 0, 1);
+  CmbPeriodo = new QComboBox;
+  for (const char* m : kMeses) CmbPeriodo->addItem(QString::fromUtf8(m));
+  CmbPeriodo->setCurrentIndex(-1);
+  g0->addWidget(CmbPeriodo, 0, 2);
+  g0->addWidget(new QLabel(QStringLiteral("Año")), 1, 1);
+  dtpAnio = Fecha(QStringLiteral("yyyy"));
+  g0->addWidget(dtpAnio, 1, 2);
+  chkDetallePeriodo = new QCheckBox(QStringLiteral("Reporte Detallado"));
+  chkDetalleImpuestosPeriodo = new QCheckBox(QStringLiteral("Reporte Detallado Con Impuestos"));
+  g0->addWidget(chkDetallePeriodo, 2, 1, 1, 2);
+  g0->addWidget(chkDetalleImpuestosPeriodo, 3, 1, 1, 2);
+  auto* b0 = new QHBoxLayout;
+  CmdSHP = new QPushButton(QStringLiteral("Documentos Emitidos"));
+  cmdsalir = new QPushButton(QStringLiteral("Salir"));
+  b0->addStretch();
+  b0->addWidget(CmdSHP);
+  b0->addWidget(cmdsalir);
+  g0->addLayout(b0, 4, 0, 1, 3);
+  SSTab1->addTab(tab0, QStringLiteral("Reporte Facturas"));
+
+  // General report.
+  auto* tab1 = new QWidget;
+  auto* v1 = new QVBoxLayout(tab1);
+  auto* FrameFacturas = new QGroupBox(QStringLiteral("Reporte Facturas General"));
+  auto* g1 = new QGridLayout(FrameFacturas);
+  g1->addWidget(new QLabel(QStringLiteral("Serie")), 0, 0);
+  TXTSERIE = Editable();
+  TXTSERIE->setMinimumContentsLength(8);
+  g1->addWidget(TXTSERIE, 0, 1);
+  g1->addWidget(new QLabel(QStringLiteral("Folio Inicial:")), 1, 0);
+  TDBFOLIO = new QSpinBox;
+  TDBFOLIOF = new QSpinBox;
+  for (QSpinBox* s : {TDBFOLIO, TDBFOLIOF}) s->setRange(0, 2147483647);
+  g1->addWidget(TDBFOLIO, 1, 1);
+  g1->addWidget(new QLabel(QStringLiteral("Folio Final:")), 1, 2);
+  g1->addWidget(TDBFOLIOF, 1, 3);
+  g1->addWidget(new QLabel(QStringLiteral("RFC:")), 2, 0);
+  txtRFC = Editable(QStringLiteral("Escriba y Busque a su Cliente por su RFC"));
+  txtRFC->setMinimumContentsLength(15);
+  g1->addWidget(txtRFC, 2, 1, 1, 3);
+  g1->addWidget(new QLabel(QStringLiteral("Nombre/Razón Social:")), 3, 0);
+  txtNombreCliente = Editable(QStringLiteral("Escriba y Busque a su Cliente por su Nombre"));
+  g1->addWidget(txtNombreCliente, 3, 1, 1, 3);
+  CHKFECHA = new QCheckBox(QStringLiteral("Considerar fecha?:"));
+  g1->addWidget(CHKFECHA, 4, 0);
+  dtpfecha = Fecha(QStringLiteral("dd/MM/yyyy"));
+  dtpfechafin = Fecha(QStringLiteral("dd/MM/yyyy"));
+  g1->addWidget(dtpfecha, 4, 1);
+  g1->addWidget(dtpfechafin, 4, 3);
+  v1->addWidget(FrameFacturas);
+  chkDetalle = new QCheckBox(QStringLiteral("Reporte Detallado"));
+  chkDetalleImpuestos = new QCheckBox(QStringLiteral("Reporte Detallado Con Impuestos"));
+  v1->addWidget(chkDetalle);
+  v1->addWidget(chkDetalleImpuestos);
+  auto* b1 = new QHBoxLayout;
+  CmdExportarPDF = new QPushButton(QStringLiteral("Reporte"));
+  CmdSalirReporte = new QPushButton(QStringLiteral("Salir"));
+  b1->addStretch();
+  b1->addWidget(CmdExportarPDF);
+  b1->addWidget(CmdSalirReporte);
+  v1->addLayout(b1);
+  SSTab1->addTab(tab1, QStringLiteral("Reporte Detallado de Facturas"));
+
+  muestra = [this](std::shared_ptr<Reporte> r) { MuestraReporte(std::move(r), *s_.mensajes); };
+
+  // The two detailed boxes of a tab exclude each other.
+  for (auto [a, b] : {std::pair{chkDetalle, chkDetalleImpuestos}, std::pair{chkDetallePeriodo, chkDetalleImpuestosPeriodo}}) {
+    a->installEventFilter(this);
+    b->installEventFilter(this);
+  }
+  for (QComboBox* c : {txtRFC, txtNombreCliente}) c->lineEdit()->installEventFilter(this);
+  connect(txtRFC->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    BorrarAutoCompletar_txtRFC(txtRFC);
+    AutoCompletar_txtRFC(txtRFC);
+  });
+  connect(txtNombreCliente->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    BorrarAutoCompletar_txtNombreCliente(txtNombreCliente);
+    AutoCompletar_txtNombreCliente(txtNombreCliente);
+  });
+  connect(txtRFC, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (!txtRFC->currentText().trimmed().isEmpty()) LlenarCampos_txtRFC(txtRFC);
+  });
+  connect(txtNombreCliente, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos_txtNombreCliente(txtNombreCliente);
+  });
+  connect(txtRFC->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (!txtRFC->currentText().trimmed().isEmpty()) LlenarCampos_txtRFC(txtRFC);
+  });
+  connect(txtNombreCliente->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos_txtNombreCliente(txtNombreCliente);
+  });
+  connect(CmdSHP, &QPushButton::clicked, this, [this] { CmdSHP_Click(); });
+  connect(CmdExportarPDF, &QPushButton::clicked, this, [this] { CmdExportarPDF_Click(); });
+  connect(cmdsalir, &QPushButton::clicked, this, &QWidget::close);
+  connect(CmdSalirReporte, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool FRMREPORTES::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::FocusIn) {
+    if (objeto == chkDetalle) chkDetalleImpuestos->setChecked(false);
+    else if (objeto == chkDetalleImpuestos) chkDetalle->setChecked(false);
+    else if (objeto == chkDetallePeriodo) chkDetalleImpuestosPeriodo->setChecked(false);
+    else if (objeto == chkDetalleImpuestosPeriodo) chkDetallePeriodo->setChecked(false);
+  } else if (evento->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(evento);
+    for (QComboBox* c : {txtRFC, txtNombreCliente}) {
+      if (objeto != c->lineEdit()) continue;
+      if ((k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) && !c->currentText().isEmpty()) bBorrando = true;
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        c->hidePopup();
+        if (!c->currentText().trimmed().isEmpty()) {
+          if (c == txtRFC) LlenarCampos_txtRFC(c);
+          else LlenarCampos_txtNombreCliente(c);
+        }
+        return true;
+      }
+      // Typed letters go in upper case.
+      const QString t = k->text();
+      if (t.size() == 1 && t.at(0).isLower()) {
+        c->lineEdit()->insert(t.toUpper());
+        emit c->lineEdit()->textEdited(c->lineEdit()->text());
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void FRMREPORTES::Form_Load() {
+  move(0, 0);
+  dtpAnio->setDate(QDate::currentDate());
+  dtpfecha->setDate(QDate::currentDate());
+  dtpfechafin->setDate(QDate::currentDate());
+  LlenaCombosFiltros();
+}
+
+void FRMREPORTES::LlenaCombosFiltros() {
+  txtRFC->clear();
+  txtNombreCliente->clear();
+  // A client without RFC or name lists as an empty entry.
+  Registros r = s_.oConexion->Consulta(QStringLiteral("SELECT RFC FROM CLIENTES ORDER BY RFC"));
+  while (r.Siguiente()) txtRFC->addItem(r.Texto(QStringLiteral("RFC")));
+  Registros n = s_.oConexion->Consulta(QStringLiteral("SELECT CONTRIBUYENTE FROM CLIENTES ORDER BY CONTRIBUYENTE"));
+  while (n.Siguiente()) txtNombreCliente->addItem(n.Texto(QStringLiteral("CONTRIBUYENTE")));
+  txtRFC->setEditText(QString());
+  txtNombreCliente->setEditText(QString());
+  TXTSERIE->clear();
+  Registros s = s_.oConexion->Consulta(
+      QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIEPAGO FROM SUCURSALES"));
+  while (s.Siguiente())
+    for (const char* c : {"SERIEFACTURA", "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO", "SERIEPAGO"}) {
+      const QString v = s.Texto(QLatin1String(c));
+      if (!v.trimmed().isEmpty()) TXTSERIE->addItem(v);
+    }
+  TXTSERIE->setCurrentIndex(TXTSERIE->count() > 0 ? 0 : -1);
+  if (TXTSERIE->count() == 0) TXTSERIE->setEditText(QString());
+}
+
+void FRMREPORTES::LlenaCliente(const char* columna, QComboBox* caja) {
+  Registros r = s_.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE %1 = ?").arg(QLatin1String(columna)),
+                                       {caja->currentText().trimmed()});
+  while (r.Siguiente()) {
+    txtRFC->setEditText(r.Texto(QStringLiteral("RFC")));
+    txtNombreCliente->setEditText(r.Texto(QStringLiteral("CONTRIBUYENTE")));
+  }
+}
+void FRMREPORTES::LlenarCampos_txtRFC(QComboBox* caja) { LlenaCliente("RFC", caja); }
+void FRMREPORTES::LlenarCampos_txtNombreCliente(QComboBox* caja) { LlenaCliente("CONTRIBUYENTE", caja); }
+
+void FRMREPORTES::BorrarAutoCompletar_txtRFC(QComboBox* caja) {
+  if (!caja->currentText().trimmed().isEmpty()) return;
+  txtRFC->setEditText(QString());
+  txtNombreCliente->setEditText(QString());
+}
+void FRMREPORTES::BorrarAutoCompletar_txtNombreCliente(QComboBox* caja) { BorrarAutoCompletar_txtRFC(caja); }
+void FRMREPORTES::AutoCompletar_txtRFC(QComboBox* caja) { Completa(caja); }
+void FRMREPORTES::AutoCompletar_txtNombreCliente(QComboBox* caja) { Completa(caja); }
+
+void FRMREPORTES::Completa(QComboBox* caja) {
+  const QString texto = caja->currentText();
+  if (texto.isEmpty() || bBorrando) {
+    bBorrando = false;
+    return;
+  }
+  for (int i = 0; i < caja->count(); ++i) {
+    const QString entrada = caja->itemText(i);
+    if (!entrada.startsWith(texto, Qt::CaseInsensitive)) continue;
+    QLineEdit* e = caja->lineEdit();
+    const int p = e->cursorPosition();
+    e->setText(entrada);
+    e->setSelection(entrada.size(), p - entrada.size());
+    return;
+  }
+}
+
+void FRMREPORTES::CmdSHP_Click() {
+  if (CmbPeriodo->currentText().isEmpty()) {
+    s_.mensajes->Muestra(QStringLiteral("No se ha especificado Periodo y Año"));
+    return;
+  }
+  const QString tabla = optNotasCred->isChecked()    ? QStringLiteral("NOTASCRED")
+                        : optNotasCargo->isChecked() ? QStringLiteral("NOTASCARGO")
+                        : optNotasDesc->isChecked()  ? QStringLiteral("NOTASDESC")
+                        : optRecPag->isChecked()     ? QStringLiteral("PAGOS")
+                                                     : QStringLiteral("FACTURAS");
+  Ejecuta(ConsultaReportePeriodo(tabla, CmbPeriodo->currentIndex() + 1, dtpAnio->date().year()), chkDetallePeriodo->isChecked(),
+          chkDetalleImpuestosPeriodo->isChecked());
+}
+
+void FRMREPORTES::CmdExportarPDF_Click() {
+  FiltrosGeneral f;
+  f.rfc = txtRFC->currentText();
+  f.nombre = txtNombreCliente->currentText();
+  f.serie = TXTSERIE->currentText();
+  f.folioInicial = TDBFOLIO->value();
+  f.folioFinal = TDBFOLIOF->value();
+  f.conFechas = CHKFECHA->isChecked();
+  f.desde = dtpfecha->date();
+  f.hasta = dtpfechafin->date();
+  Ejecuta(ConsultaReporteGeneral(*s_.oConexion, f), chkDetalle->isChecked(), chkDetalleImpuestos->isChecked());
+}
+
+void FRMREPORTES::Ejecuta(const ConsultaGestion& c, bool detalle, bool impuestos) {
+  if (!c.mensaje.isEmpty()) {
+    s_.mensajes->Muestra(c.mensaje);
+    return;
+  }
+  try {
+    if (s_.oConexion->Consulta(c.sql, c.parametros).Vacio()) return;
+  } catch (const ErrorBD& e) {
+    s_.mensajes->Muestra(QStringLiteral("No se pudo consultar los documentos: %1").arg(e.texto), kTituloAplicacion, Icono::Critico);
+    return;
+  }
+  std::shared_ptr<Reporte> r;
+  if (c.pagos) {
+    r = CreaReportePagos();
+  } else if (detalle || impuestos) {
+    if (detalle && impuestos) {
+      s_.mensajes->Muestra(QStringLiteral("Seleccione Sólo una opción de reporte detallado"));
+      return;
+    }
+    r = CreaReporteDetallado(impuestos ? 1 : 0, c.tabla);
+  } else {
+    r = std::make_shared<ARREPDOC>();
+  }
+  if (!r) return;
+  r->FijaConsulta(*s_.oConexion, c.sql, c.parametros);
+  muestra(r);
+}

@@ -1,0 +1,121 @@
+// The invoice form's way into the foreign-trade form: the receiver's address
+// lists from its postal code by the receiver's country, the question about a
+// stored capture and the fill that follows, and another user's form.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "capture/EntornoCaptura.h"
+#include "capture/comercioexterior/forms/frmComercioExterior.h"
+#include "capture/forms/ComboCaptura.h"
+#include "capture/forms/frmFacturar.h"
+
+namespace {
+
+class FacturaComercioExterior : public ::testing::Test {
+protected:
+  FacturaComercioExterior() {
+    for (const char* t : {"TEMP_COMERCIOEXTERIOR", "TEMP_CE_MERCANCIA", "TEMP_CE_DESCESPECIFICAS", "CAT_MOTIVOTRASLADO",
+                          "CAT_TIPOOPERACION", "CAT_CLAVEPEDIMENTO", "CAT_INCOTERM", "CAT_FRACCIONARANCELARIA",
+                          "CAT_UNIDADADUANA"})
+      e.Crea(QString::fromLatin1(t));
+    e.con->Inserta("CAT_PAIS", {"C_PAIS", "DESCRIPCION"}, {"ZZZ", QStringLiteral("Países no declarados")});
+    forma = std::make_unique<frmFacturar>(e.sesion);
+    forma->abreFoliacion = [] {};
+    forma->Form_Load();
+  }
+  QStringList Items(ComboCaptura* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+  }
+  frmComercioExterior* Abre() {
+    if (!forma->chkComplemento->isChecked()) forma->chkComplemento->click();
+    const int i = forma->txtComplementos->findText(QStringLiteral("COMERCIO EXTERIOR"));
+    forma->txtComplementos->setCurrentIndex(i);
+    forma->txtComplementos_Click();
+    return forma->findChild<frmComercioExterior*>();
+  }
+
+  EntornoCaptura e;
+  std::unique_ptr<frmFacturar> forma;
+};
+
+TEST_F(FacturaComercioExterior, DomicilioDelReceptorPorSuPais) {
+  const struct {
+    const char* pais;
+    const char* cp;
+    QStringList estados, municipios, localidades, colonias;
+  } casos[] = {
+      {"MEX - México", "44100", {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"}, {"Centro Barranquitas", "Guadalajara Centro"}},
+      {"USA - Estados Unidos (los)", "44100", {"Jalisco"}, {}, {}, {}},
+      {"ZZZ - Países no declarados", "44100", {}, {}, {}, {}},
+      {"México", "44100", {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"}, {"Centro Barranquitas", "Guadalajara Centro"}},
+      {"MEX - México", "", {"previo"}, {"previo"}, {"previo"}, {"previo"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.pais);
+    for (ComboCaptura* c : {forma->txtEstado, forma->txtDelegacion, forma->txtCiudad, forma->txtColonia}) {
+      c->clear();
+      c->addItem(QStringLiteral("previo"));
+    }
+    forma->txtPais->setEditText(QString::fromUtf8(caso.pais));
+    forma->txtCodigoPostal->setText(QString::fromLatin1(caso.cp));
+    frmComercioExterior* ce = Abre();
+    ASSERT_NE(ce, nullptr);
+    EXPECT_TRUE(forma->txtExportacion->currentText().startsWith(QStringLiteral("02")));
+    EXPECT_EQ(Items(forma->txtEstado), caso.estados);
+    EXPECT_EQ(Items(forma->txtDelegacion), caso.municipios);
+    EXPECT_EQ(Items(forma->txtCiudad), caso.localidades);
+    EXPECT_EQ(Items(forma->txtColonia), caso.colonias);
+    ce->close();
+    QApplication::processEvents();
+  }
+}
+
+// A stored capture: "Sí" reloads it; "No" pre-fills from the invoice and keeps
+// the stored rows. Another user's form leaves this capture alone.
+TEST_F(FacturaComercioExterior, CapturaGuardadaSeEditaOSeConserva) {
+  const int clave = forma->FolioTempCaptura;
+  ASSERT_GT(clave, 0);
+  const QStringList cg{"SERIE", "FOLIO", "TIPOOPERACION", "TOTALUSD", "QUIEN", "FOLIO_TEMP"};
+  e.con->Inserta("TEMP_COMERCIOEXTERIOR", cg, {"", 0, "2", "777", e.sesion.sUsuario, clave});
+  for (int i = 1; i <= 2; ++i)
+    e.con->Inserta("TEMP_CE_MERCANCIA", {"SERIE", "FOLIO", "PARTIDA", "NOIDENTIFICACION", "QUIEN", "FOLIO_TEMP"},
+                   {"", 0, i, QStringLiteral("ART-%1").arg(i), e.sesion.sUsuario, clave});
+  for (int i = 1; i <= 3; ++i)
+    e.con->Inserta("TEMP_CE_DESCESPECIFICAS", {"SERIE", "FOLIO", "PARTIDA", "NOIDENTIFICACION", "MARCA", "QUIEN", "FOLIO_TEMP"},
+                   {"", 0, i, "ART-1", QStringLiteral("M%1").arg(i), e.sesion.sUsuario, clave});
+  {
+    // User B opens and leaves the invoice form on the same database.
+    Sesion b = e.sesion;
+    b.sUsuario = QStringLiteral("CAPTURA_B");
+    frmFacturar formaB(b);
+    formaB.abreFoliacion = [] {};
+    formaB.Form_Load();
+    formaB.cmdSalir_Click();
+  }
+  EXPECT_EQ(e.Cuenta("SELECT COUNT(*) FROM TEMP_CE_MERCANCIA WHERE QUIEN = ?", {e.sesion.sUsuario}), 2);
+
+  e.mensajes.Responde({true});
+  frmComercioExterior* ce = Abre();
+  ASSERT_NE(ce, nullptr);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(e.mensajes.preguntas[0].texto, QStringLiteral("Tienes datos Guardados en este modulo, ¿Desea editarlo?"));
+  EXPECT_EQ(e.mensajes.preguntas[0].titulo, QStringLiteral("Comercio Exterior"));
+  EXPECT_EQ(ce->PartidaCE, 2);
+  EXPECT_EQ(ce->DescEspeCE, 3);
+  EXPECT_EQ(ce->CmbTipoOp->currentText(), QStringLiteral("2"));
+  ce->cmdSalir_Click();
+  QApplication::processEvents();
+
+  e.mensajes.Responde({false});
+  ce = Abre();
+  ASSERT_NE(ce, nullptr);
+  EXPECT_EQ(ce->PartidaCE, 0);  // the invoice has no lines
+  EXPECT_EQ(ce->DescEspeCE, 0);
+  EXPECT_EQ(e.Cuenta("SELECT COUNT(*) FROM TEMP_CE_MERCANCIA WHERE QUIEN = ?", {e.sesion.sUsuario}), 2);
+  ce->cmdSalir_Click();
+}
+
+}  // namespace

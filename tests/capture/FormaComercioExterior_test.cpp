@@ -1,0 +1,318 @@
+// The foreign-trade form, offscreen: the store's rules with their messages and
+// titles, its writes, the postal-code rules, the two fills and its tabs.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "capture/ComercioExteriorPrueba.h"
+#include "capture/comercioexterior/forms/frmComercioExterior.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+
+namespace {
+
+constexpr int kClave = 9;
+
+class FormaComercioExterior : public EntornoEmision {
+protected:
+  FormaComercioExterior() {
+    CargaCatalogosCE(e.con());
+    forma = std::make_unique<frmComercioExterior>(e.sesion);
+    forma->ClaveCaptura = kClave;
+    forma->documento = [this] { return documento; };
+    forma->tipoComprobante = [this] { return tipo; };
+    forma->rfcReceptor = [this] { return rfcReceptor; };
+    forma->uuidsRelacionados = [this] { return uuids; };
+  }
+
+  // A capture that every rule accepts: an export with one good, the issuer in
+  // Guadalajara filled from its postal code, no recipient.
+  void Valida() {
+    forma->Form_Load();
+    const std::pair<QWidget*, const char*> textos[] = {
+        {forma->CmbTipoOp, "2-Exportación"}, {forma->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
+        {forma->CmbCerOr, "0 - No funge como certificado de origen"}, {forma->Cmbincoterm, "FOB-FRANCO A BORDO"},
+        {forma->CmbSubdivision, "0 - No tiene Subdivisión"}, {forma->txtEDireccion, "Av. Patria 1"},
+        {forma->txtEPais, "México"}, {forma->txtECodigoPostal, "44100"}};
+    for (const auto& [w, t] : textos) Escribe(w, t);
+    forma->TDBNcambio->setValor(Decimal::De("20.5"));
+    forma->TDBNTUSD->setValor(Decimal::De("1050"));
+    forma->txtECurp->setEnabled(false);
+    AgregaMercancia("LAP-01", "84713001-Máquinas", "06-PIEZA", "2", "500", "1000");
+    e.mensajes.mensajes.clear();
+  }
+  static void Escribe(QWidget* w, const QString& t) {
+    if (auto* c = qobject_cast<ComboCaptura*>(w)) c->setEditText(t);
+    else if (auto* n = qobject_cast<CajaNumero*>(w)) n->setValor(Decimal::De(t));
+    else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(t);
+  }
+  void AgregaMercancia(const QString& id, const QString& fraccion, const QString& unidad, const char* cantidad,
+                       const char* unitario, const char* dolares) {
+    forma->TxtMerIden->setText(id);
+    forma->Cmbmercfrac->setEditText(fraccion);
+    forma->Cmbmeruni->setEditText(unidad);
+    forma->TDBNmercan->setValor(Decimal::De(cantidad));
+    forma->TDBNmervalun->setValor(Decimal::De(unitario));
+    forma->TDBNmervausd->setValor(Decimal::De(dolares));
+    forma->cmdAgregaDetCe_Click();
+  }
+  int Filas(const char* tabla, const QString& quien = QStringLiteral("ADMIN")) {
+    return e.con()
+        .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QUIEN = ?").arg(QLatin1String(tabla)), {quien})
+        .toInt();
+  }
+  QString Columna(const char* columna, const char* tabla = "TEMP_COMERCIOEXTERIOR") {
+    return e.con()
+        .Escalar(QStringLiteral("SELECT %1 FROM %2 WHERE QUIEN = 'ADMIN' AND FOLIO_TEMP = ? ORDER BY PARTIDA")
+                     .arg(QLatin1String(columna), QLatin1String(tabla))
+                     .replace(QStringLiteral(" ORDER BY PARTIDA"),
+                              QLatin1String(tabla) == QLatin1String("TEMP_COMERCIOEXTERIOR") ? QString() : QStringLiteral(" ORDER BY PARTIDA")),
+                 {kClave})
+        .toString();
+  }
+  QStringList Items(ComboCaptura* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+  }
+
+  std::unique_ptr<frmComercioExterior> forma;
+  QString documento = QStringLiteral("Factura");
+  QString tipo = QStringLiteral("I - Ingreso");
+  QString rfcReceptor = QStringLiteral("XEXX010101000");
+  QStringList uuids;
+};
+
+TEST_F(FormaComercioExterior, ReglasDelGuardar) {
+  const QString A = "TRAMELOX (Validando campo)", B = "TRAMELOX", C = "YOQFAC",
+                V = "Validando Complemento Comercio Exterior";
+  using Cambios = std::vector<std::pair<const char*, const char*>>;
+  const struct {
+    int regla;
+    Cambios cambios;  // control, text ("" empties it)
+    const char* mensaje;
+    QString titulo;
+    int pestana;     // upper tab shown after the refusal (-1: not checked)
+  } casos[] = {
+      {1, {{"CmbTipoOp", ""}}, "El Tipo de Operacion es requerido", A, 0},
+      {2, {{"CmbCPedimento", ""}}, "La Clave Pedimento es requerida", A, 0},
+      {3, {{"CmbCerOr", ""}}, "El Certificado Origen es requerido", A, 0},
+      {4, {{"Cmbincoterm", ""}}, "El campo Incoterm es requerido", A, 0},
+      {5, {{"CmbSubdivision", ""}}, "El campo Subdivisión es requerido", A, 0},
+      {6, {{"TDBNcambio", "0"}}, "El campo Tipo Cambio es requerido", A, 0},
+      {7, {{"TDBNTUSD", "0"}}, "El campo Total USD es requerido", A, 0},
+      {8, {{"txtVersion", ""}}, "La version del complemento es \"1.1\"", B, 0},
+      {9, {{"CmbTipoOp", "  "}}, "La Clave TipoOperacion no es Válido.", B, 0},
+      {10, {{"@traslado", ""}, {"cmbMtraslado", ""}}, "El campo Motivo Traslado es requerido.", B, 0},
+      {11, {{"cmbMtraslado", "05-Envío de mercancías propiedad de terceros"}, {"txtPResidenciaFiscal", ""}},
+       "El campo Residencia Fiscal del Propietario es requerido.", B, -1},
+      {12, {{"cmbMtraslado", "05-Envío"}, {"txtPResidenciaFiscal", "Estados Unidos (los)"}},
+       "El campo Num. Reg. Id Trib. del Propietario es requerido", B, -1},
+      {13, {{"cmbMtraslado", "05-Envío"}, {"txtPResidenciaFiscal", "Atlántida"}, {"TxtPNumRegIdTrib", "REG123"}},
+       "La Residencia Fiscal no es Válido.", B, -1},
+      {14, {{"@curp", ""}}, "El campo CURP es requerido.", B, 1},
+      {15, {{"txtEDireccion", "  "}}, "El campo Direccion del emisor es requerido.", B, 1},
+      {16, {{"txtEPais", ""}}, "El campo Pais del emisor es requerido.", B, 1},
+      {17, {{"txtEPais", "Mexicalia"}}, "El campo Pais del emisor no es Válido.", B, 1},
+      {18, {{"txtECodigoPostal", ""}}, "El campo Codigo Postal del emisor es requerido.", B, 1},
+      {19, {{"txtECodigoPostal", "99999"}}, "El campo Codigo Postal del emisor no es Válido.", B, 1},
+      {20, {{"txtEEstado", ""}}, "El campo Estado del emisor es requerido.", B, 1},
+      {21, {{"txtEEstado", "Jaliscos"}}, "El campo Estado del emisor no es Válido.", C, 1},
+      {22, {{"txtEColonia", "Colonia Inventada"}}, "El campo Colonia del emisor no es Válido.", B, 1},
+      {23, {{"txtECiudad", "Pueblo Inventado"}}, "El campo Localidad del emisor no es Válido.", B, 1},
+      {24, {{"txtEDelegacion", "Municipio Inventado"}}, "El campo Municipio del emisor no es Válido.", B, 1},
+      {25, {{"TxtDDireccion", "Elm 5"}, {"txtDPais", "Tejas"}}, "El país del Destinatario no es Válido.", B, 2},
+      {26, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "99999"}},
+       "El Código Postal del Destinatario no es Válido.", B, 2},
+      {27, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDEstado", "Narnia"}},
+       "El Estado del Destinatario no es Válido.", C, 2},
+      {28, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDColonia", "Nada"}},
+       "El Campo Colonia del Destinatario no es Válido.", B, 2},
+      {29, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDCiudad", "Nada"}},
+       "El Campo Localidad del Destinatario no es Válido.", B, 2},
+      {30, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDDelegacion", "Nada"}},
+       "El Campo Municipio del Destinatario no es Válido.", B, 2},
+      {31, {{"@sinMercancias", ""}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
+      {31, {{"@sinValorUSD", ""}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.regla);
+    tipo = "I - Ingreso";
+    Valida();
+    for (const auto& [control, texto] : caso.cambios) {
+      const QString c = QLatin1String(control);
+      if (c == "@traslado") tipo = "T - Traslado";
+      else if (c == "@curp") forma->txtECurp->setEnabled(true);
+      else if (c == "@sinMercancias") forma->cmdEliminaDetCe_Click();
+      else if (c == "@sinValorUSD") forma->MSFlexMerc->item(0, 5)->setText("");
+      else Escribe(forma->findChild<QWidget*>(c), QString::fromUtf8(texto));
+    }
+    forma->SSTab1->setCurrentIndex(caso.pestana == 0 ? 1 : 0);
+    e.mensajes.mensajes.clear();
+    forma->cmdAlmacenar_Click();
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+    EXPECT_EQ(e.mensajes.mensajes[0].texto, QString::fromUtf8(caso.mensaje));
+    EXPECT_EQ(e.mensajes.mensajes[0].titulo, caso.titulo);
+    EXPECT_EQ(e.mensajes.mensajes[0].icono, caso.regla == 8 ? Icono::Ninguno : Icono::Exclamacion);
+    if (caso.pestana >= 0) EXPECT_EQ(forma->SSTab1->currentIndex(), caso.pestana);
+    EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR"), 0);
+  }
+}
+
+// The store replaces this capture's rows as a whole, with the keys of its lists.
+TEST_F(FormaComercioExterior, GuardarEscribeLaCapturaDelUsuario) {
+  GuardaCapturaCE(e.con(), CapturaCE{{{"VERSION", "1.1"}}, {}, {}}, "VENTAS", kClave);
+  for (int vez = 0; vez < 2; ++vez) {
+    Valida();
+    AgregaMercancia("JUG-02", "9503009999-Los demás", "6", "1", "50", "50");
+    AgregaMercancia("VAC-03", "01012101-Reproductores de raza pura.", "99-SERVICIO", "1", "0", "10");
+    forma->TxtDEIden->setText("LAP-01");
+    forma->Txtmermarca->setText("Acme");
+    forma->AgregaDesc_Click();
+    forma->cmdAlmacenar_Click();
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+    EXPECT_EQ(forma->PartidaCE, 0);
+  }
+  EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR"), 1);
+  EXPECT_EQ(Filas("TEMP_CE_MERCANCIA"), 3);
+  EXPECT_EQ(Filas("TEMP_CE_DESCESPECIFICAS"), 1);
+  EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR", "VENTAS"), 1);
+  const std::pair<const char*, const char*> columnas[] = {
+      {"TIPOOPERACION", "2"}, {"CLAVEDEPEDIMENTO", "A1"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
+      {"CERTIFICADOORIGEN", "0"}, {"ECODIGOPOSTAL", "44100"}, {"EESTADO", "Jalisco"}, {"ECOLONIA", "Artesanos"}};
+  for (const auto& [c, v] : columnas) EXPECT_EQ(Columna(c), QString::fromUtf8(v)) << c;
+  Registros m = e.con().Consulta("SELECT FRACCIONARANCELARIA, UNIDADADUANA, VALORDOLARES FROM TEMP_CE_MERCANCIA "
+                                 "WHERE QUIEN = 'ADMIN' ORDER BY PARTIDA");
+  QStringList filas;
+  while (m.Siguiente())
+    filas << m.Texto("FRACCIONARANCELARIA") + "/" + m.Texto("UNIDADADUANA") + "/" + m.DecimalDe("VALORDOLARES").Texto(2);
+  EXPECT_EQ(filas, (QStringList{"84713001/06/1000.00", "9503009999/06/50.00", "01012101/99/10.00"}));
+}
+
+// Grid edits: a change rewrites its row; removing rows cancels a pending change.
+TEST_F(FormaComercioExterior, RenglonesDeMercancias) {
+  Valida();
+  AgregaMercancia("B", "84713001-M", "06-PIEZA", "1", "1", "1");
+  AgregaMercancia("C", "84713001-M", "06-PIEZA", "1", "1", "1");
+  EXPECT_EQ(forma->PartidaCE, 3);
+  forma->MSFlexMerc->setCurrentCell(1, 0);
+  forma->cmdModificaDetCe_Click();
+  EXPECT_EQ(forma->TxtMerIden->text(), "B");
+  forma->TxtMerIden->setText("B2");
+  forma->cmdAgregaDetCe_Click();
+  EXPECT_EQ(forma->MSFlexMerc->item(1, 0)->text(), "B2");
+  EXPECT_EQ(forma->PartidaCE, 3);
+  // A change pending while its grid loses rows is dropped: the next Agregar adds.
+  forma->MSFlexMerc->setCurrentCell(2, 0);
+  forma->cmdModificaDetCe_Click();
+  forma->cmdEliminaDetCe_Click();
+  EXPECT_EQ(forma->PartidaCE, 2);
+  forma->cmdAgregaDetCe_Click();
+  EXPECT_EQ(forma->PartidaCE, 3);
+  EXPECT_EQ(forma->MSFlexMerc->rowCount(), 3);
+  // The required boxes.
+  e.mensajes.mensajes.clear();
+  forma->TxtMerIden->clear();
+  forma->cmdAgregaDetCe_Click();
+  forma->TxtMerIden->setText("D");
+  forma->Cmbmercfrac->setEditText("");
+  forma->cmdAgregaDetCe_Click();
+  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El campo MerIden es requerido", "El campo fracción Arancelaria es Requerido."}));
+}
+
+// Postal-code rules of the recipient and the tax-identification warning.
+TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
+  const struct {
+    const char* nombre;
+    const char* pais;
+    bool salir;  // the box loses the focus after the code is typed
+    QStringList estados, municipios, localidades, colonias;
+  } casos[] = {
+      {"México al teclear (todas las localidades del estado)", "México", false, {"Jalisco"}, {"Guadalajara"}, {}, {"Artesanos", "Centro Barranquitas", "Guadalajara Centro"}},
+      {"México al salir (la localidad del código)", "México", true, {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"}, {"Artesanos", "Centro Barranquitas", "Guadalajara Centro"}},
+      {"Estados Unidos: sólo el estado", "Estados Unidos (los)", false, {"Jalisco"}, {}, {}, {}},
+      {"país no declarado: todo vacío", "Países no declarados", false, {}, {}, {}, {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    forma->Form_Load();
+    for (ComboCaptura* c : {forma->txtDEstado, forma->txtDDelegacion, forma->txtDCiudad, forma->txtDColonia})
+      c->addItem("previo");
+    forma->txtDPais->setEditText(QString::fromUtf8(caso.pais));
+    forma->TxtDCodigoPostal->setText("44100");
+    if (caso.salir) forma->TxtDCodigoPostal_LostFocus();
+    EXPECT_EQ(Items(forma->txtDEstado), caso.estados);
+    EXPECT_EQ(Items(forma->txtDDelegacion), caso.municipios);
+    if (caso.salir || caso.estados.isEmpty() || caso.municipios.isEmpty())
+      EXPECT_EQ(Items(forma->txtDCiudad), caso.localidades);
+    else
+      EXPECT_GT(Items(forma->txtDCiudad).size(), 10);  // every locality of Jalisco
+    EXPECT_EQ(Items(forma->txtDColonia), caso.colonias);
+    EXPECT_EQ(forma->txtDColonia->currentText(), caso.colonias.value(0));
+  }
+  // A code missing from the catalog changes nothing.
+  forma->TxtDCodigoPostal->setText("99999");
+  EXPECT_EQ(Items(forma->txtDColonia), QStringList());
+  // XEXX010101000: emptying the recipient's tax number warns.
+  e.mensajes.mensajes.clear();
+  forma->TxtDNumRegIdTrib->setText("1");
+  forma->TxtDNumRegIdTrib->setText("");
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Si el RFC del Receptor es \"XEXX010101000\" entonces es necesario agregar un "
+                                             "valor en Num Reg ID Trib del Receptor"});
+}
+
+// Pre-fill: dollar values only for an invoice in dollars; reload of a stored capture.
+TEST_F(FormaComercioExterior, Llenados) {
+  const std::vector<LineaPrellenadoCE> lineas = {{"LAP-01", Decimal::De("2"), Decimal::De("500.5"), Decimal::De("1001")},
+                                                 {"JUG-02", Decimal::De("1"), Decimal::De("50"), Decimal::De("50")}};
+  const struct {
+    const char* moneda;
+    const char* tipoCambio;
+    const char* total;
+    const char* unitario;  // first good
+  } casos[] = {{"USD - Dólar americano", "20.5", "1051", "500.5"}, {"MXN - Peso Mexicano", "0", "0", "0"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.moneda);
+    forma->Form_Load();
+    forma->PrellenaFormaCE(PrellenaCE(e.con(), caso.moneda, Decimal::De("20.5"), Decimal::De("1051"), lineas));
+    EXPECT_EQ(forma->TDBNcambio->Valor(), Decimal::De(caso.tipoCambio));
+    EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De(caso.total));
+    EXPECT_EQ(forma->PartidaCE, 2);
+    EXPECT_EQ(forma->MSFlexMerc->item(0, 0)->text(), "LAP-01");
+    EXPECT_EQ(forma->MSFlexMerc->item(0, 2)->text(), "2");
+    EXPECT_EQ(forma->MSFlexMerc->item(0, 4)->text(), caso.unitario);
+    // A company RFC of 12 characters: no CURP.
+    EXPECT_FALSE(forma->txtECurp->isEnabled());
+    EXPECT_FALSE(forma->cmbMtraslado->isEnabled());
+  }
+  CapturaCE ce = CapturaExportacion();
+  ce.mercancias.resize(2);
+  ce.descripciones.push_back({{"NOIDENTIFICACION", "JUG-02"}, {"MARCA", "Toy"}});
+  for (auto& [c, v] : ce.general)
+    if (c == QLatin1String("PNUMREGIDTRIB")) v = "REG9";
+  GuardaCapturaCE(e.con(), ce, "ADMIN", kClave);
+  forma->Form_Load();
+  forma->CargaFormaCEDesdeTemp();
+  EXPECT_EQ(forma->PartidaCE, 2);
+  EXPECT_EQ(forma->DescEspeCE, 3);
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1050"));
+  EXPECT_EQ(forma->txtEColonia->currentText(), "Guadalajara Centro");
+  EXPECT_EQ(forma->TxtPNumRegIdTrib->text(), "REG9");
+  EXPECT_FALSE(forma->TxtPNumRegIdTrib->isVisible());
+}
+
+// The form's tabs as the user sees them, for review.
+TEST_F(FormaComercioExterior, PestanasDeLaForma) {
+  Valida();
+  forma->show();
+  for (int i = 0; i < 3; ++i) {
+    forma->SSTab1->setCurrentIndex(i);
+    forma->SSTab2->setCurrentIndex(i == 2 ? 1 : 0);
+    const QString png = CarpetaTemporal() + QStringLiteral("/comercio-exterior-%1.png").arg(i + 1);
+    ASSERT_TRUE(forma->grab().toImage().save(png));
+    GuardaArtefacto(png, QStringLiteral("comercio-exterior-%1.png").arg(i + 1));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include "EntornoDocumentos.h"
+#include "cfdi/PacFalso.h"
+#include "cfdi/XmlCfdi40.h"
+#include "documents/forms/frmRegenerador.h"
+#include "pac/RotacionPacs.h"
+#include "platform/db/Conexion.h"
+#include "reports/AyudaImpresion.h"
+
+namespace {
+
+const QString kSerie = QStringLiteral("O");
+constexpr int kFolio = 52375239;
+
+// The real invoice O 52375239 of branch 1, sealed, its XML in the series' folder.
+class Regenerador : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pac.ConfiguraDfacture(e.sesion);
+    CargaFacturaReal(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0");
+    if (e.con().Escalar("SELECT COUNT(*) FROM SUCURSALES WHERE SUCURSAL = '1'").toInt() == 0)
+      Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "42501"}, {"REGIMEN", "601"}});
+    e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'O', SERIERET = NULL WHERE SUCURSAL = '1'");
+    Sella(e, kSerie, kFolio);
+    ASSERT_TRUE(GeneraXML40(e.sesion, kSerie, kFolio).escrito);
+    forma = std::make_unique<frmRegenerador>(e.sesion);
+    forma->pideCarpeta = [this] { return carpeta; };
+    forma->Form_Load();
+  }
+  // One "Regenerar" of the invoice's folio range into `carpeta`.
+  void Regenera(int desde = kFolio, int hasta = kFolio) {
+    forma->cmdBrowser->click();
+    forma->TDBNFolioInicial->setValue(desde);
+    forma->TDBNFolioFinal->setValue(hasta);
+    forma->cmdRegenerar->click();
+  }
+  QString UltimoEstatus() { return forma->ListStatus->count() ? forma->ListStatus->item(forma->ListStatus->count() - 1)->text() : QString(); }
+  // Every file of the series' folder with its bytes.
+  QMap<QString, QByteArray> Carpeta() {
+    QMap<QString, QByteArray> r;
+    for (const QString& f : QDir(e.sesion.sCarpetaDatos).entryList(QDir::Files)) r[f] = LeeArchivo(e.sesion.sCarpetaDatos + "/" + f);
+    return r;
+  }
+  QStringList Timbre() {
+    QStringList r;
+    Registros f = e.con().Consulta("SELECT UUID, TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, SELLO, CADENAORIG "
+                                   "FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?",
+                                   {kSerie, kFolio});
+    if (f.Siguiente())
+      for (int i = 0; i < f.Columnas(); ++i) r << f.Valor(i).toString();
+    return r;
+  }
+  EntornoCfdi e;
+  PacFalso pac;
+  QTemporaryDir destino;
+  QString carpeta = destino.path();
+  std::unique_ptr<frmRegenerador> forma;
+};
+
+TEST_F(Regenerador, ExportaSoloLoTimbradoYSoloALaCarpetaElegida) {
+  EXPECT_EQ(forma->cmbSucursal->currentText(), "1");
+  EXPECT_EQ(forma->cmbSerie->currentText(), "O");
+  EXPECT_TRUE(forma->chkDesgloceIva->isChecked());
+  forma->ChkExportar->setChecked(true);
+  forma->chkRegenera->setChecked(true);
+  EXPECT_FALSE(forma->ChkExportar->isChecked());
+  forma->ChkExportar->setChecked(true);
+  EXPECT_FALSE(forma->chkRegenera->isChecked());
+
+  // Not stamped yet: nothing is written.
+  Regenera();
+  EXPECT_EQ(UltimoEstatus(), "El Documento : O52375239 No esta Timbrado ");
+  EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files).isEmpty());
+
+  // Stamped, its QR image lost: the run brings it back and exports.
+  ASSERT_TRUE(TimbraCFDIMultiPac(e.sesion, e.sesion.sCarpetaDatos + "/O52375239.xml", kSerie, kFolio));
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET IMGCBBPAC = NULL");
+  const QMap<QString, QByteArray> antes = Carpeta();
+  const QStringList timbre = Timbre();
+  Regenera();
+  EXPECT_EQ(UltimoEstatus(), "Documento : O52375239 Exportado Ok ");
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('|').toStdString();
+  const QString xml = carpeta + "/O52375239.xml";
+  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, xml, pac);
+  const QString pdf = carpeta + "/O52375239.PDF";
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  // The printed stamp chain, with the PAC's RFC after the date.
+  EXPECT_TRUE(TextoPdf(pdf).contains("||1.1|" + timbre[0] + "|")) << TextoPdf(pdf).toStdString();
+  GuardaArtefacto(xml);
+  GuardaArtefacto(pdf);
+  EXPECT_FALSE(e.con().Escalar("SELECT IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {kSerie, kFolio})
+                   .toByteArray()
+                   .isEmpty());
+  // The series' folder and the stamp are as they were; the redirect is gone.
+  EXPECT_EQ(Carpeta(), antes);
+  EXPECT_EQ(Timbre(), timbre);
+  EXPECT_TRUE(e.sesion.sRutaRegeneracion.isEmpty());
+  EXPECT_TRUE(forma->txtUbicacion->text().isEmpty());
+  EXPECT_EQ(forma->TDBNFolioInicial->value(), 0);
+  const QString png = CarpetaTemporal() + "/frmRegenerador.png";
+  forma->grab().save(png);
+  GuardaArtefacto(png, "frmRegenerador.png");
+}
+
+TEST_F(Regenerador, RegeneraSoloLoNoTimbrado) {
+  auto dato = [&](const char* sql) { return e.con().Escalar(sql, {kSerie, kFolio}).toString(); };
+  e.con().Ejecuta("UPDATE FACTURAS SET GENFACTURA = ''");
+  forma->chkRegenera->setChecked(true);
+  const QString cadena = dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
+
+  // PAC down: the error line, not generated.
+  pac.FallaConEstado(500);
+  Regenera();
+  EXPECT_TRUE(UltimoEstatus().startsWith("Error: O52375239: ")) << UltimoEstatus().toStdString();
+  EXPECT_EQ(dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"), "");
+  EXPECT_EQ(dato("SELECT DARUZAR FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), "6");
+
+  // A failing string pass keeps the old electronic data.
+  e.con().FijaObservador([](const QString& sql) {
+    if (sql.startsWith("INSERT INTO DATOSELECTRONICA")) throw ErrorBD{"sin espacio"};
+  });
+  Regenera();
+  e.con().FijaObservador({});
+  EXPECT_TRUE(UltimoEstatus().startsWith("Error: O52375239: ")) << UltimoEstatus().toStdString();
+  EXPECT_EQ(dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), cadena);
+  EXPECT_TRUE(e.sesion.sRutaRegeneracion.isEmpty());
+
+  // PAC up: stamped, its file rewritten in the series' folder, marked generated,
+  // the PDF in the chosen folder.
+  pac.FallaConEstado(0);
+  e.mensajes.mensajes.clear();
+  Regenera();
+  EXPECT_EQ(UltimoEstatus(), "Factura Timbrada OK! Serie:O Folio:52375239");
+  EXPECT_EQ(dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"), "A");
+  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, e.sesion.sCarpetaDatos + "/O52375239.xml", pac);
+  EXPECT_TRUE(QFileInfo::exists(carpeta + "/O52375239.PDF"));
+  EXPECT_EQ(dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), cadena);
+  EXPECT_TRUE(e.sesion.sRutaRegeneracion.isEmpty());
+
+  // Stamped now: passed over, nothing sent, nothing changed.
+  const QStringList timbre = Timbre();
+  const int peticiones = pac.Peticiones();
+  Regenera();
+  EXPECT_EQ(UltimoEstatus(), "Documento : O52375239 Timbrado, no se regenera");
+  EXPECT_EQ(pac.Peticiones(), peticiones);
+  EXPECT_EQ(Timbre(), timbre);
+}
+
+TEST_F(Regenerador, RechazosDeRegenerar) {
+  forma->ChkExportar->setChecked(true);
+  struct Caso {
+    const char* nombre;
+    QString serie, carpeta;
+    int desde, hasta;
+    const char* mensaje;
+  };
+  const QString propia = e.sesion.sCarpetaDatos.toUpper() + "/";
+  const Caso casos[] = {
+      {"serie desconocida", "X", carpeta, kFolio, kFolio, "La serie no es válida"},
+      {"sin carpeta", "O", "", kFolio, kFolio, "Debe especificar una ruta"},
+      {"carpeta de la serie", "O", propia, kFolio, kFolio,
+       "La ruta especificada debe ser diferente a la de los documentos electrónicos"},
+      {"folio que falta", "O", carpeta, kFolio, kFolio + 1, "No se encontraron todos los folios especificados"},
+      {"rango al reves", "O", carpeta, kFolio, kFolio - 1, "No se encontraron todos los folios especificados"},
+  };
+  for (const Caso& c : casos) {
+    e.mensajes.mensajes.clear();
+    forma->cmbSerie->setEditText(c.serie);
+    carpeta = c.carpeta;
+    forma->txtUbicacion->clear();
+    if (!c.carpeta.isEmpty()) forma->cmdBrowser->click();
+    forma->TDBNFolioInicial->setValue(c.desde);
+    forma->TDBNFolioFinal->setValue(c.hasta);
+    forma->cmdRegenerar->click();
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(c.mensaje)}) << c.nombre;
+    EXPECT_EQ(e.mensajes.mensajes.back().titulo, "YOQFAC");
+    EXPECT_EQ(forma->ListStatus->count(), 0) << c.nombre;
+    EXPECT_EQ(forma->txtUbicacion->styleSheet().contains("#ffff80"), c.carpeta == propia) << c.nombre;
+  }
+  // A series that no column of the branch names.
+  e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'Z'");
+  e.mensajes.mensajes.clear();
+  forma->cmbSerie->setEditText("O");
+  carpeta = destino.path();
+  Regenera();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"La serie especificada no esta relacionada con ningun documento"});
+  EXPECT_EQ(pac.Peticiones(), 0);
+}
+
+}  // namespace
