@@ -1,5 +1,6 @@
 #include "reports/ConsultaReporteCE.h"
 
+#include "cfdi/ConsultasCfdi.h"
 #include "platform/db/Conexion.h"
 #include "reports/ConsultasReporte.h"
 
@@ -16,7 +17,7 @@ const char* const kColumnas[] = {
     "B.SUCURSAL", "B.FOLIO", "B.SERIE", "B.FECHA", "B.TIPOCAMBIO", "A.IMGCBBPAC", "A.SELLOSAT", "A.UUID",
     "A.FECHATIMBRADO", "A.ANIOAPROB", "A.NOAPROB",
     "CAST(A.ANIOAPROB AS VARCHAR(4)) || '/' || A.NOAPROB AS ANIONO", "'' AS TIPOCOMPROBANTE",
-    "CAST(? AS VARCHAR(8000)) AS CADENATIMBRE", "A.CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO",
+    "CAST(? AS VARCHAR(8000)) AS CADENATIMBRE", "@CADENAORIG", "B.NOMVENDEDOR", "C.CANTIDAD", "C.ARTICULO",
     "C.DESCRIPCION", "C.PRECIO", "C.IMPUESTO", "C.IMPORTE", "B.TOTAL", "C.UNIDAD", "B.COLONIA", "B.CIUDAD",
     "B.ESTADO", "B.CP", "B.RFC", "B.NOMBRE", "B.DIRECCION", "B.DESCUENTO", "B.RETIVA", "B.PORCENTAJEIEPS",
     "B.PAIS", "B.CLIENTE", "B.SUBTOTAL", "B.TOTALIMPUESTO", "B.MONEDA", "B.PORCENTAJEIVA",
@@ -45,7 +46,11 @@ QString ArmaConsultaReporteCE(const QString& tablaEncabezado, const QString& tab
       par = &p;
   if (!par) return {};
   QStringList columnas;
-  for (const char* c : kColumnas) columnas << QString::fromLatin1(c);
+  for (const char* c : kColumnas)
+    columnas << (qstrcmp(c, "@CADENAORIG") == 0
+                     ? consultas_cfdi::kCadenaOriginalPrimeraPartida.arg(QLatin1String(par->detalle)) +
+                           QStringLiteral(" AS CADENAORIG")
+                     : QString::fromLatin1(c));
   return QStringLiteral(
              "SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
              "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "

@@ -18,6 +18,7 @@
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/reports/forms/frmDestinoExportar.h"
 #include "reports/ArFacturaComplemento.h"
+#include "reports/ConsultaReporteCE.h"
 #include "reports/GeneraReporte.h"
 
 namespace {
@@ -37,13 +38,9 @@ std::shared_ptr<ArFacturaComplemento> CreaLayout(Tipo t, Sesion& s) {
   return std::make_shared<ArFactura40VU>(s);
 }
 
-// The foreign-trade printout query: the issue step's document query joined, as
-// the foreign-trade one is, with the document's COMERCIOEXTERIOR row.
+// The foreign-trade printout query the issue step hands over.
 QString ConsultaComercioExterior() {
-  QString sql = AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
-  const QString sucursales = QStringLiteral("INNER JOIN SUCURSALES D");
-  EXPECT_TRUE(sql.contains(sucursales));
-  return sql.replace(sucursales, QStringLiteral("INNER JOIN COMERCIOEXTERIOR E ON E.FOLIO = B.FOLIO AND E.SERIE = B.SERIE ") + sucursales);
+  return ConsultasReporte::ArmaConsultaReporteCE(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
 }
 
 struct Opciones {
@@ -67,8 +64,13 @@ const char* const kSinPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGAR
 std::shared_ptr<ArFacturaComplemento> Prepara(EntornoCfdi& e, Tipo t, const Opciones& o = {}) {
   Conexion& con = e.con();
   auto a = CreaLayout(t, e.sesion);
-  a->FijaConsulta(con, o.sql.isEmpty() ? AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC")) : o.sql,
-                  {CadenaTimbre(e.sesion, QStringLiteral(""), 1087), o.addenda, 1087, QStringLiteral("")});
+  const QString cadena = CadenaTimbre(e.sesion, QStringLiteral(""), 1087);
+  // The foreign-trade query takes no addenda text.
+  if (o.sql == ConsultaComercioExterior())
+    a->FijaConsulta(con, o.sql, {cadena, 1087, QStringLiteral("")});
+  else
+    a->FijaConsulta(con, o.sql.isEmpty() ? AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC")) : o.sql,
+                    {cadena, o.addenda, 1087, QStringLiteral("")});
   a->sSerie = QStringLiteral("");
   a->lFolio = 1087;
   a->ControlDe(QStringLiteral("lblLetra")).texto = QStringLiteral("(TRES MIL TRESCIENTOS VEINTISIETE PESOS 01/100 M.N.)");
