@@ -1,12 +1,11 @@
 #include "addenda/MarcoAddenda.h"
 
-#include <libxml/parser.h>
-
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/Reporte.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
 #include "reports/GeneraReporte.h"
 
 namespace {
@@ -44,20 +43,8 @@ const QString kEspacios = QStringLiteral(
 
 // Why the lines, as they will stand in cfdi:Addenda, are not well-formed XML with
 // their prefixes declared; empty when they are. No DTD, network or entity is read.
-QString ErrorXml(const QStringList& lineas) {
-  const QByteArray b = QStringLiteral("<cfdi:Addenda%1>%2</cfdi:Addenda>").arg(kEspacios, lineas.join(u'\n')).toUtf8();
-  xmlParserCtxtPtr ctx = xmlNewParserCtxt();
-  if (!ctx) return QStringLiteral("sin memoria para leer el XML");
-  xmlDocPtr doc = xmlCtxtReadMemory(ctx, b.constData(), int(b.size()), nullptr, "UTF-8",
-                                    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-  QString error;
-  if (!doc || !ctx->wellFormed || !ctx->nsWellFormed) {
-    const xmlError* e = xmlCtxtGetLastError(ctx);
-    error = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("XML mal formado");
-  }
-  if (doc) xmlFreeDoc(doc);
-  xmlFreeParserCtxt(ctx);
-  return error;
+QString ErrorLineasAddenda(const QStringList& lineas) {
+  return ErrorXmlBienFormado(QStringLiteral("<cfdi:Addenda%1>%2</cfdi:Addenda>").arg(kEspacios, lineas.join(u'\n')));
 }
 
 void Aviso(Sesion& s, const QString& texto) { s.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion); }
@@ -135,7 +122,7 @@ bool RevisaLineas(Sesion& s, const QString& nombreAddenda, const QStringList& li
                    .arg(ancho));
       return false;
     }
-  if (const QString e = ErrorXml(lineas); !e.isEmpty()) {
+  if (const QString e = ErrorLineasAddenda(lineas); !e.isEmpty()) {
     Aviso(s, QStringLiteral("La addenda %1 no es XML bien formado (%2); no se guardó nada.").arg(nombreAddenda, e));
     return false;
   }

@@ -41,24 +41,6 @@ bool EsAddendaDeLineas(const QString& nombre) {
   return false;
 }
 
-// Why `xml` is not well-formed XML with its namespaces declared; empty when it is.
-// Nothing outside the text is read: no DTD, no network, no entity expansion.
-QString ErrorDeFragmento(const QString& xml) {
-  const QByteArray b = xml.toUtf8();
-  xmlParserCtxtPtr ctx = xmlNewParserCtxt();
-  if (!ctx) return QStringLiteral("sin memoria para leer el XML");
-  xmlDocPtr doc = xmlCtxtReadMemory(ctx, b.constData(), int(b.size()), nullptr, "UTF-8",
-                                    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-  QString error;
-  if (!doc || !ctx->wellFormed || !ctx->nsWellFormed) {
-    const xmlError* e = xmlCtxtGetLastError(ctx);
-    error = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("XML mal formado");
-  }
-  if (doc) xmlFreeDoc(doc);
-  xmlFreeParserCtxt(ctx);
-  return error;
-}
-
 // The text inside an element that declares what the document's root declares,
 // so that a fragment is read as it will stand in the file.
 QString EnRaiz(const DocumentoCfdi& d, const QString& fragmento) {
@@ -79,7 +61,7 @@ std::optional<QString> TimbreDelDocumento(const DocumentoSellado& d, QString* er
   if (!timbre.contains(QStringLiteral("xmlns:tfd=")))
     timbre.insert(kElementoTfd.size() + 1, QStringLiteral(" xmlns:tfd=\"%1\"").arg(kEspacioTfd));
   const QString enRaiz = EnRaiz(d.documento, timbre);
-  if (const QString e = ErrorDeFragmento(enRaiz); !e.isEmpty()) {
+  if (const QString e = ErrorXmlBienFormado(enRaiz); !e.isEmpty()) {
     *error = QStringLiteral("el timbre guardado no es XML bien formado (%1)").arg(e);
     return std::nullopt;
   }
@@ -156,7 +138,7 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
             return std::nullopt;
           }
     const QString texto = TextoAddenda(grupo);
-    if (const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto)); !e.isEmpty()) {
+    if (const QString e = ErrorXmlBienFormado(EnRaiz(d.documento, texto)); !e.isEmpty()) {
       culpables << nombre;
       if (primerError.isEmpty()) primerError = e;
     }
@@ -164,7 +146,7 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
   }
   if (culpables.isEmpty()) {
     const QString texto = textos.join(QStringLiteral("\r\n"));
-    if (const QString e = ErrorDeFragmento(EnRaiz(d.documento, texto)); e.isEmpty()) return texto;
+    if (const QString e = ErrorXmlBienFormado(EnRaiz(d.documento, texto)); e.isEmpty()) return texto;
     else primerError = e;
     for (const auto& grupo : PorEmpresa(lineas)) culpables << grupo.front().nombre;
   }

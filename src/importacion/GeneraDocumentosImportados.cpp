@@ -17,6 +17,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/numeros/Decimal.h"
 #include "platform/sesion/Sesion.h"
+#include "importacion/CeldasImportacion.h"
 #include "platform/workbook/TablasLibro.h"
 #include "shell/ImporteLetra.h"
 #include "shell/LimpiezaTexto.h"
@@ -27,19 +28,10 @@ namespace {
 constexpr int kIntentosFolio = 5;
 const QChar kSaltoMensaje(13);
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : TextoValorLibro(v); }
+using celdas_importacion::Numero;
+using celdas_importacion::Texto;
 
-// A cell as a number for a numeric column: whole numbers as integers (integer
-// columns refuse 1.0 on PostgreSQL), others as doubles; empty or unreadable text as 0.
-QVariant Numero(const QVariant& v) {
-  double n = 0;
-  if (v.typeId() == QMetaType::QString) n = v.toString().trimmed().toDouble();
-  else if (!v.isNull()) n = v.toDouble();
-  if (std::isfinite(n) && n == std::floor(n) && std::fabs(n) < 9e15) return qlonglong(n);
-  return n;
-}
-
-qint32 Folio(const QVariant& v) { return qint32(Numero(v).toLongLong()); }
+using celdas_importacion::Folio;
 
 // A customs date as the pattern YYYY-MM-DD: a date cell, or a text in the
 // template's day/month/year form or already in ISO form.

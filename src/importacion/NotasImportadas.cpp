@@ -15,6 +15,7 @@
 #include "platform/numeros/Decimal.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/workbook/LibroTrabajo.h"
+#include "importacion/CeldasImportacion.h"
 #include "platform/workbook/TablasLibro.h"
 #include "shell/ImporteLetra.h"
 #include "shell/LimpiezaTexto.h"
@@ -24,20 +25,10 @@ namespace {
 constexpr int kIntentosFolio = 5;
 const QChar kSaltoMensaje(13);
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : TextoValorLibro(v); }
+using celdas_importacion::Numero;
+using celdas_importacion::Texto;
 
-// A cell as a number for a numeric column: whole numbers as integers, others as
-// doubles; empty or unreadable text as 0.
-QVariant Numero(const QVariant& v) {
-  double n = 0;
-  if (v.typeId() == QMetaType::QString) n = v.toString().trimmed().toDouble();
-  else if (!v.isNull()) n = v.toDouble();
-  if (!std::isfinite(n)) n = 0;
-  if (n == std::floor(n) && std::fabs(n) < 9e15) return qlonglong(n);
-  return n;
-}
-
-qint32 Folio(const QVariant& v) { return qint32(Numero(v).toLongLong()); }
+using celdas_importacion::Folio;
 
 // A value as a whole 32-bit number (null: 0); nothing when it is not one.
 std::optional<qint32> Entero32(const QVariant& v) {

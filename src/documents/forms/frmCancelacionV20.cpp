@@ -20,6 +20,7 @@
 #include "documents/AlmacenDocumentos.h"
 #include "documents/BusquedaDocumentos.h"
 #include "documents/TiposDocumento.h"
+#include "documents/forms/TeclaCliente.h"
 #include "documents/forms/frmDocumentos.h"
 #include "pac/ConsultaEstatusSAT.h"
 #include "platform/db/Conexion.h"
@@ -369,24 +370,5 @@ bool frmCancelacionV20::eventFilter(QObject* objeto, QEvent* evento) {
   auto* tecla = static_cast<QKeyEvent*>(evento);
   if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   const bool rfc = caja == txtRFC;
-  const int k = tecla->key();
-  if ((k == Qt::Key_Backspace || k == Qt::Key_Delete) && !caja->currentText().isEmpty()) {
-    bBorrando = true;
-    return false;
-  }
-  if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-    caja->hidePopup();
-    if (!caja->currentText().trimmed().isEmpty()) LlenaCampos(caja, rfc);
-    return true;
-  }
-  const QString texto = tecla->text();
-  if (texto.size() != 1 || texto[0].unicode() < 32) return false;
-  const QChar mayuscula = texto[0].toUpper();
-  const int filtrada = rfc ? FiltraCaracteresRFC(mayuscula.unicode()) : FiltraCaracteres(mayuscula.unicode());
-  if (filtrada == 0) return true;
-  if (filtrada == texto[0].unicode()) return false;
-  // The key goes in changed (upper case, Ñ as N): as if typed so.
-  caja->lineEdit()->insert(QString(QChar(char16_t(filtrada))));
-  emit caja->lineEdit()->textEdited(caja->lineEdit()->text());
-  return true;
+  return TeclaCajaCliente(caja, rfc, tecla, bBorrando, [&] { LlenaCampos(caja, rfc); });
 }

@@ -419,3 +419,19 @@ bool DocumentoXml::Guarda(const QString& ruta) const {
   const char* codificacion = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : "UTF-8";
   return xmlSaveFormatFileEnc(QFile::encodeName(ruta).constData(), doc_, codificacion, 0) >= 0;
 }
+
+QString ErrorXmlBienFormado(const QString& xml) {
+  const QByteArray b = xml.toUtf8();
+  xmlParserCtxtPtr ctx = xmlNewParserCtxt();
+  if (!ctx) return QStringLiteral("sin memoria para leer el XML");
+  xmlDocPtr doc = xmlCtxtReadMemory(ctx, b.constData(), int(b.size()), nullptr, "UTF-8",
+                                    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+  QString error;
+  if (!doc || !ctx->wellFormed || !ctx->nsWellFormed) {
+    const xmlError* e = xmlCtxtGetLastError(ctx);
+    error = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("XML mal formado");
+  }
+  if (doc) xmlFreeDoc(doc);
+  xmlFreeParserCtxt(ctx);
+  return error;
+}

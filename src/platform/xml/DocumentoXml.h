@@ -111,3 +111,7 @@ private:
   int codigoError_ = 0;
   QString razonError_;
 };
+
+// Why `xml` is not well-formed XML with its namespaces declared; empty when it is.
+// Nothing outside the text is read: no DTD, no network, no entity expansion.
+QString ErrorXmlBienFormado(const QString& xml);

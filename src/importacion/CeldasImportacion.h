@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <cmath>
+
+#include "platform/workbook/TablasLibro.h"
+
+// How the import writes a workbook cell into a column.
+namespace celdas_importacion {
+
+// A cell as text (empty for an empty cell), as the workbook shows it.
+inline QString Texto(const QVariant& v) { return v.isNull() ? QString() : TextoValorLibro(v); }
+
+// A cell as a number for a numeric column: whole numbers as integers (integer
+// columns refuse 1.0 on PostgreSQL), others as doubles; empty or unreadable text
+// as 0.
+inline QVariant Numero(const QVariant& v) {
+  double n = 0;
+  if (v.typeId() == QMetaType::QString) n = v.toString().trimmed().toDouble();
+  else if (!v.isNull()) n = v.toDouble();
+  if (!std::isfinite(n)) n = 0;
+  if (n == std::floor(n) && std::fabs(n) < 9e15) return qlonglong(n);
+  return n;
+}
+
+// A folio cell as a whole 32-bit number.
+inline qint32 Folio(const QVariant& v) { return qint32(Numero(v).toLongLong()); }
+
+}  // namespace celdas_importacion
