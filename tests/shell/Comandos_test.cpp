@@ -85,3 +85,19 @@ TEST_F(ComandosTest, DescargasYCerrar) {
   EXPECT_EQ(fin.count(), 1);
   EXPECT_EQ(mensajes.preguntas.back().icono, Icono::Ninguno);
 }
+
+// However the area places them, the windows it opens lie inside it.
+TEST_F(ComandosTest, VentanasDentroDelArea) {
+  sesion.sUsuario = QStringLiteral("ADMIN");
+  MIDYOQ ventana(sesion, registro);
+  ventana.resize(1000, 700);
+  ventana.show();
+  const QRect area(QPoint(0, 0), ventana.Area()->viewport()->size());
+  for (int i = 0; i < 4; ++i) {
+    auto* forma = new QWidget;
+    forma->resize(700, 450);
+    const QMdiSubWindow* sub = ventana.MuestraHija(forma);
+    EXPECT_TRUE(area.contains(sub->geometry())) << i << ": " << sub->x() << "," << sub->y() << " " << sub->width()
+                                                << "x" << sub->height() << " in " << area.width() << "x" << area.height();
+  }
+}

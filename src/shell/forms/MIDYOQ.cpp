@@ -1,5 +1,7 @@
 #include "shell/forms/MIDYOQ.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
@@ -124,6 +126,14 @@ QMdiSubWindow* MIDYOQ::MuestraHija(QWidget* forma, bool arriba) {
   QSize medida = conTamano ? tamano + marco : ventana->size();
   if (isVisible()) medida = medida.boundedTo(area_->viewport()->size());
   ventana->resize(medida.expandedTo(ventana->minimumSizeHint()));
+  // The area's own placement can put a later window partly past its right or
+  // bottom edge: it is moved back inside, whole where it fits.
+  if (isVisible()) {
+    const QSize area = area_->viewport()->size();
+    const int x = std::max(0, std::min(ventana->x(), area.width() - ventana->width()));
+    const int y = std::max(0, std::min(ventana->y(), area.height() - ventana->height()));
+    ventana->move(x, y);
+  }
   area_->setActiveSubWindow(ventana);
   return ventana;
 }
