@@ -200,6 +200,45 @@ TEST_F(ConexionTest, SentenciasReusadasYUnaSentenciaPorInsercion) {
   EXPECT_TRUE(c->BorraTabla("CLIENTES_PRUEBA", &error)) << error.toStdString();
 }
 
+// A query is prepared once and run again once its rows are gone; a query of the
+// same text run while the first one's rows are still read gets its own rows.
+TEST_F(ConexionTest, ConsultasReusadasSinPisarFilasVivas) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  for (int i = 1; i <= 3; ++i) c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "IMPORTE"}, {QStringLiteral("N%1").arg(i), i});
+  const QString sql = QStringLiteral("SELECT ID, NOMBRE FROM CLIENTES_PRUEBA WHERE ID >= ? ORDER BY ID");
+  QStringList externas;
+  {
+    Registros r = c->Consulta(sql, {1});
+    while (r.Siguiente()) {
+      externas << r.Texto("NOMBRE");
+      Registros anidada = c->Consulta(sql, {r.Entero("ID") + 1});
+      int filas = 0;
+      while (anidada.Siguiente()) ++filas;
+      EXPECT_EQ(filas, 3 - r.Entero("ID"));
+      Registros copia = anidada;  // a copy of the rows keeps them
+    }
+  }
+  EXPECT_EQ(externas, QStringList({"N1", "N2", "N3"}));
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE ? = ?");
+    const int antes = c->Escalar(cuenta, {1, 1}).toInt();
+    for (int i = 0; i < 20; ++i) {
+      Registros r = c->Consulta("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE ID = ? AND IMPORTE >= ?", {2, 0});
+      ASSERT_TRUE(r.Siguiente());
+      EXPECT_EQ(r.Texto("NOMBRE"), "N2");
+    }
+    EXPECT_EQ(c->Escalar(cuenta, {1, 1}).toInt(), antes + 1);
+  }
+  // A kept query sees a column added after it was prepared.
+  const QString todas = QStringLiteral("SELECT * FROM CLIENTES_PRUEBA WHERE ID = ?");
+  const int columnas = c->Consulta(todas, {1}).Columnas();
+  ASSERT_TRUE(c->AgregaColumna("CLIENTES_PRUEBA", {"RFC", "varchar(13)"}));
+  EXPECT_EQ(c->Consulta(todas, {1}).Columnas(), columnas + 1);
+  // Rows read and dropped hold nothing open: the table can go.
+  QString error;
+  EXPECT_TRUE(c->BorraTabla("CLIENTES_PRUEBA", &error)) << error.toStdString();
+}
+
 TEST_F(ConexionTest, BasesDeDatosDelServidor) {
   EXPECT_TRUE(Conexion::EsNombreBaseDatos("KESTRALIM"));
   for (const char* malo : {"", "1ABC", "KES TRALIM", "x\"; DROP DATABASE postgres; --", "a-b"})

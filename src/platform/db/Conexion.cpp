@@ -29,8 +29,16 @@ bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('
 // What a connection keeps between statements: the statements prepared once and
 // run again (those whose rows are read at once: changes and single values), the
 // identity column of each table, and the observer of the tests.
+struct ConsultaGuardada {
+  QSqlQuery consulta;
+  std::shared_ptr<bool> ocupada = std::make_shared<bool>(false);
+};
+
 struct EstadoConexion {
   QHash<QString, QSqlQuery> sentencias;
+  // Row-returning statements kept the same way; one that is still being read
+  // (rows alive) is not run again: a nested query of the same text gets its own.
+  QHash<QString, ConsultaGuardada> consultas;
   std::optional<QHash<QString, QString>> identidades;
   // Columns written by each INSERT or UPDATE text, and the declared text
   // lengths of each table (upper-case names), for the length check.
@@ -162,6 +170,10 @@ void ObservaSentencias(Conexion& con, std::function<void(const QString&, const Q
 int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentencias.size()); }
 
 // ---------------------------------------------------------------- Registros
+
+Registros::Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo) : Registros(std::move(consulta)) {
+  prestamo_ = std::move(prestamo);
+}
 
 Registros::Registros(QSqlQuery consulta) : consulta_(std::move(consulta)) {
   vacio_ = !consulta_.isSelect() || !consulta_.first();
@@ -326,6 +338,7 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
   if (parametros.isEmpty()) {
     if (CambiaEsquema(sql)) {
       estado.sentencias.clear();
+      estado.consultas.clear();
       estado.identidades.reset();
     }
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
@@ -367,8 +380,36 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   return r;
 }
 
+// A query with parameters is prepared once per connection and run again while no
+// rows of its last run are alive; its rows are released (the statement reset, so
+// that it holds no lock) when the last copy of them goes.
 Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros) {
-  return Registros(Prepara(sql, parametros));
+  if (parametros.isEmpty()) return Registros(Prepara(sql, parametros));
+  EstadoConexion& estado = Estado(this);
+  auto hallada = estado.consultas.find(sql);
+  if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros));
+  if (observador_) observador_(sql);
+  if (estado.observador) estado.observador(sql, parametros);
+  if (hallada == estado.consultas.end()) {
+    QSqlQuery q = NuevaSentencia(bd_);
+    if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
+    if (estado.consultas.size() >= kMaxSentencias) estado.consultas.clear();
+    hallada = estado.consultas.insert(sql, ConsultaGuardada{q});
+  }
+  QSqlQuery q = hallada->consulta;
+  Vincula(q, parametros);
+  if (!q.exec()) {
+    const ErrorBD e = ErrorDe(q, sql);
+    estado.consultas.erase(hallada);
+    throw e;
+  }
+  std::shared_ptr<bool> ocupada = hallada->ocupada;
+  *ocupada = true;
+  std::shared_ptr<void> prestamo(nullptr, [q, ocupada](void*) mutable {
+    q.finish();
+    *ocupada = false;
+  });
+  return Registros(std::move(q), std::move(prestamo));
 }
 
 int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {

@@ -21,6 +21,9 @@ class Dialecto;
 class Registros {
 public:
   explicit Registros(QSqlQuery consulta);
+  // Rows of a statement kept by the connection: `prestamo` gives it back when
+  // the last copy of these rows goes.
+  Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo);
   bool Siguiente();                       // moves to the next row; false at the end
   bool Vacio() const { return vacio_; }   // the query returned no row at all
   // A decimal column's value as a double, as both engines have always given it.
@@ -44,6 +47,7 @@ private:
   // copies every value of the current row.
   QSqlRecord campos_;
   bool vacio_ = true;
+  std::shared_ptr<void> prestamo_;
 };
 
 struct ErrorBD {
