@@ -17,16 +17,6 @@ const char* const kControlesPagare[] = {
     "Label54", "Label55", "Label56", "Label57", "Label58", "Label59", "Label60", "Label61", "Label62", "Label63",
     "Label72", "Label73", "Shape4", "Shape5", "Line3", "Line4"};
 
-// Footer heights by the exact set of items present; a set not listed keeps the
-// band's height.
-constexpr int P = kPagareCierre, G = kGarantiaCierre, C = kCuponCierre, S = kServicioCierre, R = kPromocionCierre;
-constexpr std::pair<int, int> kAltosPie[] = {
-    {0, 3570},              {G, 7500},          {C, 8925},          {S, 9450},          {R, 10895},
-    {G | C | S | R, 10895}, {P, 6855},          {P | G, 7500},      {P | C, 8925},      {P | S, 9450},
-    {P | R, 10895},         {P | G | C, 8925},  {P | G | S, 9450},  {P | G | R, 10895}, {P | C | S, 9450},
-    {P | C | R, 10895},     {P | S | R, 10895}, {P | G | C | S, 9450}, {P | G | S | R, 10895}, {P | C | S | R, 10895},
-    {P | G | C | S | R, 10895}};
-
 constexpr int kAltoConPagare = 6855;
 constexpr int kArribaGarantiaSinPagare = 5670;
 
@@ -64,6 +54,15 @@ TextosPagareComplemento ArmaTextosPagare(const QString& pagare, const QDate& fec
 }
 
 std::optional<int> AltoPieCierre(int items) {
+  // Footer heights by the exact set of items present; a set not listed keeps the
+  // band's height.
+  constexpr int P = kPagareCierre, G = kGarantiaCierre, C = kCuponCierre, S = kServicioCierre, R = kPromocionCierre;
+  static constexpr std::pair<int, int> kAltosPie[] = {
+      {0, 3570},              {G, 7500},          {C, 8925},          {S, 9450},          {R, 10895},
+    {G | C | S | R, 10895}, {P, 6855},          {P | G, 7500},      {P | C, 8925},      {P | S, 9450},
+    {P | R, 10895},         {P | G | C, 8925},  {P | G | S, 9450},  {P | G | R, 10895}, {P | C | S, 9450},
+    {P | C | R, 10895},     {P | S | R, 10895}, {P | G | C | S, 9450}, {P | G | S | R, 10895}, {P | C | S | R, 10895},
+    {P | G | C | S | R, 10895}};
   for (const auto& [conjunto, alto] : kAltosPie)
     if (conjunto == items) return alto;
   return std::nullopt;
@@ -119,7 +118,8 @@ int LlenaCierreComplemento(Reporte& a, const Sesion& sesion, const CierreComplem
   }
   if (g && !p) a.ControlDe(QStringLiteral("LBLGARANTIA")).arriba = kArribaGarantiaSinPagare;
 
-  const int items = (p ? P : 0) | (g ? G : 0) | (cu ? C : 0) | (s ? S : 0) | (r ? R : 0);
+  const int items = (p ? kPagareCierre : 0) | (g ? kGarantiaCierre : 0) | (cu ? kCuponCierre : 0) | (s ? kServicioCierre : 0) |
+                    (r ? kPromocionCierre : 0);
   if (const auto alto = AltoPieCierre(items)) pie.alto = *alto;
   return items != 0 ? 1 : 0;
 }
