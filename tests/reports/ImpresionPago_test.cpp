@@ -489,7 +489,7 @@ TEST(DisenosCliente, RecibosDePago33PorCliente) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.juego);
     EntornoCfdi e;
-    Recibo33(e, {{4, "MXN", "1234.56789", false, true}, {7, " Euro ", "1234.5", true, false}, {9, "MXN", "0.1234567", true, true}});
+    Recibo33(e, {{4, "MXN", "1234.56", false, true}, {7, " Euro ", "1234.5", true, false}, {9, "MXN", "0.12", true, true}});
     Conexion& con = e.con();
     con.Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = '52000', CIUDAD = 'TOLUCA', ESTADO = 'MEXICO'"));
     for (int control : {7, 9})
@@ -513,7 +513,7 @@ TEST(DisenosCliente, RecibosDePago33PorCliente) {
     for (int p = 1; p <= reporte_pruebas::PaginasPdf(pdf); ++p) texto += TextoPdf(pdf, p);
     const QString compacto = SinBlancos(texto);
     EXPECT_EQ(compacto.count(QStringLiteral("DATOSDERECEPCIONDEPAGO")), 3);
-    for (const char* m : {"$1,234.56789", "€1,234.50", "$0.123457", "RECEPCIONDEPAGO", "CFDIRelacionados:", "FX77"})
+    for (const char* m : {"$1,234.56", "€1,234.50", "$0.12", "RECEPCIONDEPAGO", "CFDIRelacionados:", "FX77"})
       EXPECT_TRUE(compacto.contains(Str(m))) << m << "\n" << texto.toStdString();
     EXPECT_TRUE(compacto.contains(SinBlancos(QStringLiteral("Lugar de Expedicion: ") + QLatin1String(c.lugar)))) << texto.toStdString();
     EXPECT_EQ(compacto.count(QStringLiteral("52000-")), QString(c.lugar).startsWith(QLatin1String("52000")) ? 1 : 0);
@@ -545,6 +545,24 @@ TEST(DisenosCliente, RecibosDePago33PorCliente) {
     const double escala = 200.0 / 72.0;
     const QColor pixel = imagen.pixelColor(int((cfdi[0].x1 + 40) * escala), int((cfdi[0].y0 + cfdi[0].y1) / 2 * escala));
     EXPECT_EQ(pixel.rgb(), c.bandaRelacionados.rgb()) << pixel.name().toStdString();
+
+    // The amount of a payment in its currency's format, up to six decimals (the
+    // stored receipt's first row with other amounts and currencies).
+    const struct {
+      const char *moneda, *monto, *texto;
+    } montos[] = {{"MXN", "1234.56789", "$1,234.56789"}, {"MXN", "0.1234567", "$0.123457"}, {" Euro ", "1234.5", "€1,234.50"},
+                  {"EUR", "1234.5", "€1,234.50"}, {"euro", "1234567", "$1,234,567.00"}};
+    DatosReporte datos = r->Datos();
+    ArPago33& a = static_cast<ArPago33&>(*r);
+    a.opcion = 0;
+    for (const auto& m : montos) {
+      QVariantList fila = datos.filas.front();
+      fila[datos.Indice(QStringLiteral("MONEDAP"))] = Str(m.moneda);
+      fila[datos.Indice(QStringLiteral("MONTO"))] = D(m.monto);
+      a.FijaFilas(DatosReporte(datos.columnas, {fila}));
+      a.Ejecuta();
+      EXPECT_EQ(a.ControlDe(QStringLiteral("Field74")).texto, Str(m.texto)) << m.moneda << " " << m.monto;
+    }
   }
 }
 
