@@ -1,7 +1,9 @@
 #include "reports/ArFactura.h"
+#include "reports/VarianteDiseno.h"
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
@@ -35,18 +37,14 @@ const QJsonObject& DisenoFactura() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArFactura.json"));
   return d;
 }
-const QJsonObject& DisenosVariantes() {
-  static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArTrasladoVariantes.json"));
+// The design of a transfer layout (disenos/ArTrasladoVariantes.json): the invoice
+// design with its variant's changes.
+QJsonObject DisenoVariante(const QString& nombre) {
+  const QJsonObject d = DisenoDeVariante(nombre, [](const QString& base) {
+    return base == QLatin1String("ArFactura") ? DisenoFactura() : QJsonObject();
+  });
+  if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
   return d;
-}
-// The design of a transfer layout: the invoice design with its variant's changes.
-const QJsonObject& DisenoVariante(const QString& nombre) {
-  static QMap<QString, QJsonObject> hechos;
-  auto it = hechos.find(nombre);
-  if (it != hechos.end()) return *it;
-  const QJsonObject v = DisenosVariantes().value(nombre).toObject();
-  if (v.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
-  return *hechos.insert(nombre, AplicaVariante(DisenoFactura(), v, nombre));
 }
 const QJsonObject& DisenosSubreportes() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/Subreportes.json"));
@@ -103,7 +101,8 @@ QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
 }
 
 ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante) : sesion_(sesion), version_(version) {
-  CargaDescripcion(variante.isEmpty() ? DisenoFactura() : DisenoVariante(variante));
+  const QJsonObject diseno = variante.isEmpty() ? DisenoFactura() : DisenoVariante(variante);
+  CargaDescripcion(diseno);
   if (version_ == Version::V33) {
     for (const auto& [de, a] : kNombres33) ControlDe(QLatin1String(de)).nombre = QLatin1String(a);
     for (const char* n : kSolo40) {
@@ -135,10 +134,12 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante) :
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
   if (!variante.isEmpty()) {
-    // A variant's own band heights hold over those of the 3.3 form above.
-    const QJsonObject secciones = DisenosVariantes().value(variante).toObject().value(QStringLiteral("secciones")).toObject();
-    for (auto it = secciones.begin(); it != secciones.end(); ++it)
-      if (it.value().toObject().contains(QStringLiteral("alto"))) SeccionDe(it.key()).alto = it.value().toObject().value(QStringLiteral("alto")).toInt();
+    // A variant's band heights are its own: those of the 3.3 form above are undone.
+    for (const QJsonValue& v : diseno.value(QStringLiteral("secciones")).toArray()) {
+      const QJsonObject sec = v.toObject();
+      if (sec.contains(QStringLiteral("alto")))
+        SeccionDe(sec.value(QStringLiteral("nombre")).toString()).alto = sec.value(QStringLiteral("alto")).toInt();
+    }
   }
   resumenImpuestos_ = TieneControl(QStringLiteral("lblImpuestosTrasladados"));
   arribaSubsLinea_ = ControlDe(QStringLiteral("SubAduanales")).arriba;
@@ -152,9 +153,13 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante) :
   SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
 }
 
-std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombre) {
+std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombreDado) {
+  // A variant (a customer's copy) takes the handlers of its base.
+  QString nombre = nombreDado;
+  QJsonObject d = DisenosSubreportes().value(nombre).toObject();
+  if (d.isEmpty()) d = DisenoDeVariante(nombreDado, [](const QString& b) { return DisenosSubreportes().value(b).toObject(); }, &nombre);
   auto s = std::make_shared<Reporte>();
-  s->CargaDescripcion(DisenosSubreportes().value(nombre).toObject());
+  s->CargaDescripcion(d);
   Sesion* ps = &sesion;
   if (nombre == QLatin1String("ArDocRelacionados")) {
     Reporte* sub = s.get();
