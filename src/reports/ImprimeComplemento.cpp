@@ -61,7 +61,7 @@ struct Tablas {
   bool nota;
 };
 const Tablas kFactura{"FACTURAS", "DETFAC", nullptr, false};
-const Tablas kTraslado{"TRASLADOS", "DETTRASLADOS", nullptr, false};
+const Tablas kTraslado{"TRASLADOS", "DETTRASLADOS", "TRASLADO", false};
 const Tablas kNotas[] = {{"NOTASCRED", "DETNCRED", "NOTA CREDITO", true},
                          {"NOTASCARGO", "DETNCARGO", "NOTA CARGO", true},
                          {"NOTASDESC", "DETNDESC", "NOTA DESCTO", true}};
@@ -258,6 +258,7 @@ std::shared_ptr<Reporte> PreparaComplemento(Sesion& s, const Miembro& m, const T
   a->registros = d.registros;
   a->RUTA = d.ruta;
   if (!d.cancelada) a->marcaAgua = QImage();
+  // A transfer on an invoice layout says what it is.
   if (t.titulo) a->ControlDe(QStringLiteral("lblFactura")).texto = QLatin1String(t.titulo);
   a->mostrarimg = LlenaCierreComplemento(*a, s, d.cierre);
   a->IsPreview = vistaPrevia;
