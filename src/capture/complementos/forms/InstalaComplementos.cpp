@@ -6,6 +6,7 @@
 #include "capture/complementos/forms/frmComplementoIEDU.h"
 #include "capture/complementos/forms/frmComplementoINE.h"
 #include "capture/complementos/forms/frmImpLocales.h"
+#include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/complementos/forms/frmServParConstruccion.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
@@ -42,6 +43,12 @@ void InstalaComplementos(frmFacturar& forma) {
   forma.formasComplemento[QStringLiteral("SER. PAR. CONSTRUCCION")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
     if (abierta) return abierta;
     return Abre(new frmServParConstruccion(f.SesionCaptura(), f.FolioTempCaptura, &f));
+  };
+  forma.formasComplemento[QStringLiteral("NOTARIOS PUBLICOS")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
+    if (abierta) return abierta;
+    auto* notarios = new frmNotariosPublicos(f.SesionCaptura(), f.lFolioTempNotarios, &f);
+    notarios->fijaFolioTempNotarios = [&f](int folio) { f.lFolioTempNotarios = folio; };
+    return Abre(notarios);
   };
   forma.formasComplemento[QStringLiteral("IMPLOCALES")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
     if (abierta) return abierta;

@@ -63,6 +63,7 @@ CapturaDocumento EmisionFacturar::LeeCaptura() const {
   for (const CampoAddenda& a : f.addenda) c.addenda.push_back({a.etiqueta, a.contenido});
   c.anioGlobal = f.dtpAnio;
   c.folioTempINE = forma_.FolioTempINE;
+  c.folioTempNotarios = forma_.lFolioTempNotarios;
   c.folioTempAddLiverpool = forma_.FolioTempAddLiverpool;
   c.folioTempCP = forma_.FolioTempCP;
   c.folioTempCaptura = forma_.FolioTempCaptura;
@@ -102,6 +103,7 @@ void EmisionFacturar::LimpiaCaptura() {
   forma_.FolioTempImpuestos = 0;
   forma_.FolioTempAduanas = 0;
   forma_.FolioTempINE = 0;
+  forma_.lFolioTempNotarios = 0;
   forma_.FolioTempAddLiverpool = 0;
   forma_.RenuevaClaveCaptura();
   forma_.txtComplementos->setEditText(QString());
