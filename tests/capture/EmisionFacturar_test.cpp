@@ -330,10 +330,10 @@ TEST_F(EmisionFacturarPrueba, ComplementoDeNotariosDesdeSuFormaHastaElTimbre) {
   GuardaArtefacto(archivo, "factura-notarios.xml");
   const QByteArray xml = LeeArchivo(archivo);
   for (const char* parte :
-       {"<notariospublicos:DescInmueble TipoInmueble=\"03\" Calle=\"Av. O&apos;Higgins &amp; &lt;Sur&gt;\" NoExterior=\"5\" "
+       {"<notariospublicos:DescInmueble TipoInmueble=\"03\" Calle=\"Av. O'Higgins &amp; &lt;Sur&gt;\" NoExterior=\"5\" "
         "Colonia=\"Peñón\" Municipio=\"Coyoacán\" Estado=\"09\" Pais=\"MEX\" CodigoPostal=\"04000\"",
         "EntidadFederativa=\"09\" Adscripcion=\"Notaría 17 &amp; &quot;asociados&quot;\"",
-        "<notariospublicos:DatosUnEnajenante Nombre=\"José Ñúñez\" ApellidoPaterno=\"O&apos;Neil\"",
+        "<notariospublicos:DatosUnEnajenante Nombre=\"José Ñúñez\" ApellidoPaterno=\"O'Neil\"",
         "CoproSocConyugalE=\"Si\"", "Porcentaje=\"66.67\""})
     EXPECT_TRUE(xml.contains(parte)) << parte;
   for (const char* tabla : {"NOTARIOSPUBLICOS", "DESCINMUEBLES", "ENAJENANTESYADQUIRIENTES"})

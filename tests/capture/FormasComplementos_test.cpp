@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -306,7 +307,7 @@ protected:
     f.adquirientes.chkPersonaMoral->setChecked(true);
     Persona(f.adquirientes, "Inmobiliaria & Co", "", "ICO010101AB3", "", "66.67");
   }
-  QStringList Fila(QTableWidget* g, int fila) {
+  QStringList Renglon(QTableWidget* g, int fila) {
     QStringList r;
     for (int c = 0; c < g->columnCount(); ++c) r << (g->item(fila, c) ? g->item(fila, c)->text() : QString());
     return r;
@@ -365,7 +366,7 @@ TEST_F(Notarios, ChequeosDeInmueble) {
   // country stays for the next property, every other box is emptied.
   Inmueble(*f);
   ASSERT_EQ(f->PartidaInmuebles, 1);
-  EXPECT_EQ(Fila(f->MSFGInmuebles, 0),
+  EXPECT_EQ(Renglon(f->MSFGInmuebles, 0),
             (QStringList{QString::fromUtf8("Casa habitación"), "Av. O'Higgins  & <Sur>", "5", "", "", "", "", "Zapopan",
                          "44100", "JALISCO", QString::fromUtf8("México")}));
   EXPECT_EQ(f->txtPais->currentText(), QString::fromUtf8("México"));
@@ -390,7 +391,7 @@ TEST_F(Notarios, ChequeosDeInmueble) {
     EXPECT_EQ(e.mensajes.mensajes.back().icono, Icono::Informacion);
     EXPECT_EQ(f->PartidaInmuebles, 0);
     EXPECT_EQ(f->MSFGInmuebles->rowCount(), 1);
-    EXPECT_EQ(Fila(f->MSFGInmuebles, 0).join(""), "");
+    EXPECT_EQ(Renglon(f->MSFGInmuebles, 0).join(""), "");
   }
   // Modificar on a grid without rows does nothing.
   f->cmdModificaInmueble->click();
@@ -584,8 +585,8 @@ TEST_F(Notarios, AceptarGuardaYRecarga) {
     EXPECT_FALSE(f->enajenantes.chkCopropiedad->isChecked());
     EXPECT_EQ(f->PartidaInmuebles, 1);
     EXPECT_EQ(f->adquirientes.partida, 2);
-    EXPECT_EQ(Fila(f->adquirientes.MSFG, 1), (QStringList{"Inmobiliaria & Co", "", "", "ICO010101AB3", "", "66.67"}));
-    EXPECT_EQ(Fila(f->enajenantes.MSFG, 0),
+    EXPECT_EQ(Renglon(f->adquirientes.MSFG, 1), (QStringList{"Inmobiliaria & Co", "", "", "ICO010101AB3", "", "66.67"}));
+    EXPECT_EQ(Renglon(f->enajenantes.MSFG, 0),
               (QStringList{QString::fromUtf8("José  Ñúñez"), "O'Neil", "", "NUPJ800101AB1", "NUPJ800101HDFXXX01", "0.00"}));
     f->txtNumInstNotarial->setText("99");
     f->cmdCancelar->click();
@@ -613,7 +614,7 @@ TEST_F(Notarios, AceptarGuardaYRecarga) {
   e.con().FijaObservador({});
   EXPECT_EQ(e.con().Escalar("SELECT NUMINSTRUMENTONOTARIAL FROM TEMP_NOTARIOSPUBLICOS WHERE FOLIO_TEMP = 8").toInt(), 4522);
   EXPECT_EQ(filas("TEMP_ENAJENANTESYADQUIRIENTES"), 3);
-  // Another login's rows stay as they are.
+  // The earlier run's rows under folio 7 stay as they are.
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_NOTARIOSPUBLICOS WHERE FOLIO_TEMP = 7").toInt(), 1);
 }
 

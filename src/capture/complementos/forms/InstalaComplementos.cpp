@@ -54,7 +54,7 @@ void InstalaComplementos(frmFacturar& forma) {
     if (abierta) return abierta;
     FacturaImpLocales factura;
     factura.valor = [&f](const QString& caja) {
-      const CajaNumero* c = f.findChild<CajaNumero*>(caja);
+      const CajaNumero* c = f.Control<CajaNumero>(caja);
       return c ? c->Valor() : Decimal();
     };
     factura.moneda = [&f] { return f.txtMoneda->currentText(); };

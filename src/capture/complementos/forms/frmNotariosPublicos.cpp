@@ -81,6 +81,7 @@ QTableWidget* Rejilla(QWidget* padre, const char* nombre, int columnas) {
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setWordWrap(false);
   g->verticalHeader()->hide();
   return g;
 }
@@ -90,8 +91,18 @@ QString Celda(const QTableWidget& g, int fila, int columna) {
   return i ? i->text() : QString();
 }
 
+// Each column keeps its width in twips, widened to show its caption and values in full.
+void AjustaColumnas(QTableWidget& g) {
+  const QList<int> anchos = g.property("anchosTwips").value<QList<int>>();
+  for (int c = 0; c < g.columnCount(); ++c) {
+    g.resizeColumnToContents(c);
+    if (c < anchos.size()) g.setColumnWidth(c, std::max(g.columnWidth(c), TwipsAPixeles(anchos[c])));
+  }
+}
+
 void FijaFila(QTableWidget& g, int fila, const QStringList& valores) {
   for (int c = 0; c < valores.size(); ++c) g.setItem(fila, c, new QTableWidgetItem(valores[c]));
+  AjustaColumnas(g);
 }
 
 // Adds a data row: the blank row for the first one, a new row after it otherwise.
@@ -332,13 +343,14 @@ void frmNotariosPublicos::InicializarGridsNotarios() {
                                             QStringLiteral("Colonia"), QStringLiteral("Localidad"),
                                             QStringLiteral("Referencia"), QStringLiteral("Municipio"),
                                             QStringLiteral("CP"), QStringLiteral("Estado"), QStringLiteral("Pais")});
-  for (int c = 0; c < kColumnasInmueble; ++c) MSFGInmuebles->setColumnWidth(c, TwipsAPixeles(1000));
-  const int anchos[] = {1350, 1300, 1300, 1400, 1500, 900};
+  MSFGInmuebles->setProperty("anchosTwips", QVariant::fromValue(QList<int>(kColumnasInmueble, 1000)));
+  AjustaColumnas(*MSFGInmuebles);
   for (Lado* l : {&enajenantes, &adquirientes}) {
     l->MSFG->setHorizontalHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Apellido P"),
                                         QStringLiteral("Apellido M"), QStringLiteral("RFC"), QStringLiteral("CURP"),
                                         QStringLiteral("Porcentaje")});
-    for (int c = 0; c < kColumnasPersona; ++c) l->MSFG->setColumnWidth(c, TwipsAPixeles(anchos[c]));
+    l->MSFG->setProperty("anchosTwips", QVariant::fromValue(QList<int>{1350, 1300, 1300, 1400, 1500, 900}));
+    AjustaColumnas(*l->MSFG);
   }
 }
 
