@@ -18,6 +18,7 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenosPago() { Q_INIT_RESOURCE(disenos); }
 
@@ -41,48 +42,6 @@ const QJsonObject& DisenoPago33() {
 const QJsonObject& DisenosSubPagos() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/SubreportesPagos.json"));
   return d;
-}
-
-// A layout designed as another one with changes: sections dropped; per section
-// a new height or break column, controls removed, changed (any key, the name
-// too) or added. A change naming a control the base lacks is a design error.
-QJsonObject AplicaVariante(QJsonObject base, const QJsonObject& variante, const QString& nombre) {
-  const QJsonArray quitaSecciones = variante.value(QStringLiteral("quitaSecciones")).toArray();
-  const QJsonObject cambios = variante.value(QStringLiteral("secciones")).toObject();
-  QJsonArray secciones;
-  for (const QJsonValue& vs : base.value(QStringLiteral("secciones")).toArray()) {
-    QJsonObject sec = vs.toObject();
-    const QString ns = sec.value(QStringLiteral("nombre")).toString();
-    if (quitaSecciones.contains(ns)) continue;
-    const QJsonObject c = cambios.value(ns).toObject();
-    for (const char* k : {"alto", "corte"})
-      if (c.contains(QLatin1String(k))) sec.insert(QLatin1String(k), c.value(QLatin1String(k)));
-    const QJsonArray quita = c.value(QStringLiteral("quita")).toArray();
-    const QJsonObject cambia = c.value(QStringLiteral("cambia")).toObject();
-    int hallados = 0;
-    QJsonArray controles;
-    for (const QJsonValue& vc : sec.value(QStringLiteral("controles")).toArray()) {
-      QJsonObject ctl = vc.toObject();
-      const QString nc = ctl.value(QStringLiteral("nombre")).toString();
-      if (quita.contains(nc)) {
-        ++hallados;
-        continue;
-      }
-      if (cambia.contains(nc)) {
-        ++hallados;
-        const QJsonObject m = cambia.value(nc).toObject();
-        for (auto it = m.begin(); it != m.end(); ++it) ctl.insert(it.key(), it.value());
-      }
-      controles.append(ctl);
-    }
-    if (hallados != quita.size() + cambia.size())
-      throw ErrorReporte{QStringLiteral("El diseño %1 nombra controles que %2 no tiene.").arg(nombre, ns)};
-    for (const QJsonValue& a : c.value(QStringLiteral("agrega")).toArray()) controles.append(a);
-    sec.insert(QStringLiteral("controles"), controles);
-    secciones.append(sec);
-  }
-  base.insert(QStringLiteral("secciones"), secciones);
-  return base;
 }
 
 // The design of a variant of disenos/ArPagosVariantes.json.
