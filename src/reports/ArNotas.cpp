@@ -78,6 +78,64 @@ ArNotasCe33::ArNotasCe33(Sesion& sesion)
   pieLayout_ = [this] { PieNota(false); };
 }
 
+ArNotas33INE::ArNotas33INE(Sesion& sesion)
+    : ArNotaComplemento(sesion, QStringLiteral("ArNotas33INE"), VarianteBanda::Cfdi33, QStringLiteral("INE")) {
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
+    LugarExpedicion();
+    BloqueINE();
+  };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
+  pieLayout_ = [this] { PieNota(true); };
+}
+
+ArNotasCe40::ArNotasCe40(Sesion& sesion)
+    : ArNotaComplemento(sesion, QStringLiteral("ArNotasCe40"), VarianteBanda::Claves40, QStringLiteral("CExterior")) {
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
+    LugarExpedicion();
+    EncabezadoComercioExterior();
+    FacAtrAdquirente();
+    TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
+                    {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+                    {"txtUsoCFDI", "CAT_USOCFDI"},
+                    {"txtResidenciaFiscal", "CAT_PAIS"}});
+  };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
+    Relacionados();
+    PieGrupoComercioExterior();
+  };
+  pieLayout_ = [this] {
+    PieNota(false);
+    TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}});
+  };
+}
+
+ArNotas32::ArNotas32(Sesion& sesion) : ArNotaComplemento(sesion, QStringLiteral("ArNotas32"), VarianteBanda::Cfdi33, QString()) {
+  // The header prints as laid out and bound; no related documents.
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = nullptr;
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) {
+    // No addenda text (NULL included): no page break and no room for it.
+    if (!FinDeDatos() && Texto(QStringLiteral("ADDENDA")).isEmpty()) {
+      ControlDe(QStringLiteral("PageBreak1")).habilitado = false;
+      Control& addenda = ControlDe(QStringLiteral("Field19"));
+      addenda.visible = false;
+      addenda.alto = 0;
+    }
+    if (!FinDeDatos() && !Valor(QStringLiteral("DESCRIPRET1")).isNull())
+      ControlDe(QStringLiteral("Label68")).texto = Texto(QStringLiteral("DESCRIPRET1"));
+  };
+  // The legend on the first page; the totals, amount in words and seal caption
+  // on the first page and whole on the last.
+  SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) {
+    ControlDe(QStringLiteral("Label34")).visible = PaginaActual() == 1;
+    const bool totales = PaginaActual() == 1 || EsUltimaPagina();
+    for (const char* n : {"Label30", "lblLetra", "Label28", "Label23", "Label18", "Label19", "Label20", "txtIva", "Label5", "Field18", "Field17"})
+      ControlDe(QLatin1String(n)).visible = totales;
+  };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) {
+    if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  };
+}
+
 QString TablaNota(int Tabla) {
   static const char* const kTablas[] = {"NOTASCRED", "NOTASCARGO", "NOTASDESC"};
   if (Tabla < 1 || Tabla > 3)

@@ -43,6 +43,25 @@ public:
   explicit ArNotasCe33(Sesion& sesion);
 };
 
+// CFDI 3.3 credit note with the INE complement.
+class ArNotas33INE : public ArNotaComplemento {
+public:
+  explicit ArNotas33INE(Sesion& sesion);
+};
+
+// CFDI 4.0 credit note with the foreign-trade complement.
+class ArNotasCe40 : public ArNotaComplemento {
+public:
+  explicit ArNotasCe40(Sesion& sesion);
+};
+
+// CFDI 3.2 credit note: its totals, amount in words and seals sit in the page
+// footer; the closing section holds only the addenda, on a page of its own.
+class ArNotas32 : public ArNotaComplemento {
+public:
+  explicit ArNotas32(Sesion& sesion);
+};
+
 // The plain credit, charge or discount note of CFDI 4.0 (ArNotas40) or 3.3
 // (ArNotas33): the closing section carries the tax summary (PieTotales).
 class ArNotasPlana : public ArNotaComplemento {

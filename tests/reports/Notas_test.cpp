@@ -116,7 +116,8 @@ std::shared_ptr<Layout> Prepara(EntornoCfdi& e, bool comercioExterior) {
   a->registros = con.Escalar(QStringLiteral("SELECT COUNT(*) FROM DETNCRED WHERE SERIE = 'NC' AND FOLIO = 5")).toDouble();
   a->RUTA = con.Escalar(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = 'NC'")).toString();
   a->marcaAgua = QImage();
-  a->ControlDe(QStringLiteral("lblFactura")).texto = QStringLiteral("NOTA CREDITO");
+  a->ControlDe(a->TieneControl(QStringLiteral("lblFactura")) ? QStringLiteral("lblFactura") : QStringLiteral("Label6")).texto =
+      QStringLiteral("NOTA CREDITO");
   a->opcion = 1;
   return a;
 }
@@ -252,6 +253,87 @@ TEST(NotasLayouts, MonedaNulaEsErrorDeLaImpresion) {
   auto a = Prepara<ArNotas40INE>(e, false);
   EXPECT_THROW(a->Ejecuta(), ErrorReporte);
   EXPECT_FALSE(QFileInfo::exists(Pdf(e)));
+}
+
+// The two complement layouts that no print path opens, built all the same.
+TEST(NotasLayouts, NotaIneTresTresEnEuros) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "INE");
+  SiembraINE(e.con());
+  e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET MONEDA = 'EUR'"));
+  auto a = Prepara<ArNotas33INE>(e, false);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas33INE.pdf"));
+  RevisaTextos(TextoPdf(pdf), {"COMPLEMENTO INE", "Campaña", "JAL", "654321", "€232.00", "ACT", "84111506", "G03", "601"},
+               {"ACT - Actividad", "G03 - Gastos en general.", "REG. FISC. REC.:", "Objeto Imp", "$232.00"});
+  RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+}
+
+TEST(NotasLayouts, NotaComercioExteriorCuatroCero) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "CExterior");
+  SiembraCE(e.con(), "2", "05");
+  e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET FACATRADQUIRENTE = '1234567890'"));
+  auto a = Prepara<ArNotasCe40>(e, false);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotasCe40.pdf"));
+  RevisaTextos(TextoPdf(pdf),
+               {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "Datos Propietario", "PROP-7788", "MERCANCIAS", "KEMPERTOYS", "ACT - Actividad",
+                "84111506 - Servicios de facturación", "G03 - Gastos en general.", "603 - Sin obligaciones fiscales",
+                "601 - General de Ley Personas Morales", "FacAtrAdquirente:", "1234567890", "01 - Efectivo",
+                "PUE - Pago en una sola exhibición", "Objeto Imp:", "$232.00"},
+               {"DATOS DESTINATARIO"});
+  RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+}
+
+// The 3.2 note: totals and seals in the page footer, whole on the first and the
+// last page; the legend on the first only; the addenda on a page of its own.
+TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
+  struct Caso {
+    int lineas;
+    const char* addenda;
+  };
+  for (const Caso& c : {Caso{2, ""}, Caso{2, "ADDENDA DEL CLIENTE 77"}, Caso{60, ""}}) {
+    EntornoCfdi e;
+    NotaTimbrada(e, "", c.lineas);
+    e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET VersionCFDI = '3.2', RETISR = 0, RETENCION1 = 0, TOTALIMPUESTO = ?, PORCENTAJEIVA = 16, "
+                                   "DESCRIPRET1 = 'RET. IVA'"),
+                    {Decimal(16 * c.lineas).Texto()});
+    auto a = Prepara<ArNotas32>(e, false);
+    a->FijaConsulta(e.con(), AlmacenEmision::ConsultaDocumento(QStringLiteral("NOTASCRED"), QStringLiteral("DETNCRED")),
+                    {CadenaTimbre(e.sesion, QStringLiteral("NC"), 5), Str(c.addenda), 5, QStringLiteral("NC")});
+    a->Ejecuta();
+    const QString pdf = Pdf(e);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("ArNotas32-%1%2.pdf").arg(c.lineas).arg(*c.addenda ? "-addenda" : ""));
+    const int paginas = ::PaginasPdf(pdf);
+    const QString totales = QStringLiteral("IMPORTE CON LETRA");
+    const QString leyenda = QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI");
+    RevisaTextos(TextoPdf(pdf, 1), {"NOTA CREDITO", "Folio Fiscal", "CANT.", "DEVOLUCION RENGLON 1", "Subtotal:", "IVA:", "16", "Total:",
+                                    "RET. IVA", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT"},
+                 {"DATOS GENERALES", "USO CFDI"});
+    EXPECT_TRUE(TextoPdf(pdf, 1).contains(leyenda));
+    for (int p = 2; p <= paginas; ++p) {
+      const QString t = TextoPdf(pdf, p);
+      EXPECT_FALSE(t.contains(leyenda)) << p;
+      // Every page shows the total amount and the seals; the captions and the
+      // amount in words only on the first and the last.
+      EXPECT_TRUE(SinBlancos(t).contains(QStringLiteral("SELLODIGITALDELSAT"))) << p;
+      EXPECT_EQ(t.contains(totales), p == paginas) << p;
+    }
+    if (*c.addenda) {
+      EXPECT_TRUE(TextoPdf(pdf, paginas).contains(Str(c.addenda)));
+      EXPECT_FALSE(TextoPdf(pdf, paginas).contains(QStringLiteral("CANT."))) << "la página de la addenda no lleva encabezado";
+    } else if (c.lineas == 2) {
+      EXPECT_EQ(paginas, 1);
+    } else {
+      EXPECT_GE(paginas, 3);
+    }
+  }
 }
 
 // ---- plain notes: the tax summary of the closing section ------------------------
