@@ -10,6 +10,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/ArFacturaComplemento.h"
+#include "reports/ArNotas.h"
 #include "reports/CierreComplemento.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
@@ -233,8 +234,8 @@ std::shared_ptr<ArFacturaComplemento> CreaLayout(Sesion& s, Layout l) {
     case Layout::SPC: return std::make_shared<ArFacturaSPC40>(s);
     case Layout::VU: return std::make_shared<ArFactura40VU>(s);
     case Layout::CE: return std::make_shared<ArFacturaCe33>(s);
-    case Layout::NotaINE:
-    case Layout::NotaCE:
+    case Layout::NotaINE: return std::make_shared<ArNotas40INE>(s);
+    case Layout::NotaCE: return std::make_shared<ArNotasCe33>(s);
     case Layout::IEDU: break;
   }
   FallaImpresion(QStringLiteral("El formato de este documento no está disponible en esta versión."));
@@ -260,7 +261,8 @@ std::shared_ptr<Reporte> PreparaComplemento(Sesion& s, const Miembro& m, const T
   if (!d.cancelada) a->marcaAgua = QImage();
   // A transfer on an invoice layout says what it is.
   if (t.titulo) a->ControlDe(QStringLiteral("lblFactura")).texto = QLatin1String(t.titulo);
-  a->mostrarimg = LlenaCierreComplemento(*a, s, d.cierre);
+  // Notes carry no promissory note or notices.
+  if (!t.nota) a->mostrarimg = LlenaCierreComplemento(*a, s, d.cierre);
   a->IsPreview = vistaPrevia;
   a->MustStateOpen = vistaPrevia || opcion != 1;
   a->opcion = opcion;

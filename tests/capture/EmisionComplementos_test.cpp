@@ -84,6 +84,7 @@ TEST_P(EmisionComplementos, UnPdfTimbradoConEmisorLugarYPartidas) {
   CapturaDocumento captura = TresPartidas(c.documento);
   captura.textos["txtSerie"] = Str(c.serie);
   if (QLatin1String(c.encabezado) == QLatin1String("TRASLADOS")) captura.textos["txtTipoDeComprobante"] = "T - Traslado";
+  if (QLatin1String(c.encabezado) == QLatin1String("NOTASCRED")) captura.textos["txtTipoDeComprobante"] = "E - Egreso";
   // The complement rows as the complement's save leaves them, inside the document's save.
   ganchos.trasEncabezado = [&c](Sesion& s, const QString& serie, int folio) {
     c.siembra(*s.oConexion, serie, folio);
@@ -123,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     Documentos, EmisionComplementos,
     ::testing::Values(
         CasoEmision{"factura_ine", "Factura", "A", "FACTURAS", "DETFAC", "INE", SiembraINE, {"COMPLEMENTO INE", "JAL", "COL", "Local", "Federal"}},
+        // Each line once, whatever the number of INE entities.
+        CasoEmision{"nota_ine", "Nota de Crédito", "NC", "NOTASCRED", "DETNCRED", "INE", SiembraINE, {"NOTA CREDITO", "JAL", "COL"}},
         CasoEmision{"factura_iedu", "Factura", "A", "FACTURAS", "DETFAC", "IEDU", SiembraIEDU, {"DATOS COMPLEMENTO IEDU", "MARIA LOPEZ RUIZ"}},
         CasoEmision{"factura_spc", "Factura", "A", "FACTURAS", "DETFAC", "SPCONSTRUCCION", SiembraSPC, {"LIC-2025-0042", "CALLE ROBLE"}},
         CasoEmision{"traslado_vu", "Traslado", "TR", "TRASLADOS", "DETTRASLADOS", "VEHICULOSUSADOS", SiembraVU, {"TRASLADO"}}),
