@@ -773,6 +773,8 @@ void FormaCaptura::LimpiaCamposCaptura() {
   static const QStringList kConservadas = {QStringLiteral("ingresopor"), QStringLiteral("descuento"),
                                            QStringLiteral("descripret1"), QStringLiteral("descripret2")};
   for (QWidget* w : findChildren<QWidget*>()) {
+    // The windows opened from the form (addenda forms and the like) keep their boxes.
+    if (w->window() != window()) continue;
     const QString tag = w->property("Tag").toString().toLower();
     if (auto* n = qobject_cast<CajaNumero*>(w)) {
       if (tag != QLatin1String("impuesto")) n->setValor(Decimal());
