@@ -188,4 +188,5 @@ void AjustaColumnas(QTableWidget* tabla) {
   int total = tabla->verticalHeader()->width() + 4;
   for (int c = 0; c < tabla->columnCount(); ++c) total += tabla->columnWidth(c);
   tabla->setMinimumWidth(std::max(tabla->minimumWidth(), std::min(total, 900)));
+  if (QLayout* l = tabla->window()->layout()) l->activate();
 }
