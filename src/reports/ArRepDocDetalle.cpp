@@ -94,22 +94,20 @@ void ARREPDOCDETALLE::Detalle() {
   ControlDe(QStringLiteral("Field8")).texto = cancelado ? QStringLiteral("C") : QStringLiteral("A");
   for (auto& c : SeccionDe(QStringLiteral("Detail")).controles) c->fondo = FondoEstatus(cancelado);
   if (cancelado) return;
-  // A document without series is listed and summed like any other; only its
-  // lines cannot be told apart.
   subtotal_ = subtotal_ + ImporteFila(*this, QStringLiteral("SUBTOTAL"));
   descuento_ = descuento_ + ImporteFila(*this, QStringLiteral("DESCUENTO"));
   traslados_ = traslados_ + ImporteFila(*this, QStringLiteral("IVATRAS"));
   retenciones_ = retenciones_ + ImporteFila(*this, QStringLiteral("IVARET"));
   total_ = total_ + ImporteFila(*this, QStringLiteral("TOTAL"));
-  const QString serie = Texto(QStringLiteral("SERIE"));
+  // A document issued without series is summed and shows its lines like any other.
   const QString tabla = TablaLineas(Tabla);
-  if (serie.isEmpty() || tabla.isEmpty()) return;
+  if (tabla.isEmpty() || Valor(QStringLiteral("SERIE")).isNull()) return;
   // Lines that cannot be read, or none, leave the document without lines.
   auto filas = LeeFilas(*s_.oConexion,
                         QStringLiteral("SELECT SERIE, FOLIO, CONTROL, ARTICULO, DESCRIPCION, CLAVEPRODSERV, CLAVEUNIDAD, PARTIDA, "
                                        "CANTIDAD, PRECIO, DESCUENTOART, IMPORTE FROM %1 WHERE FOLIO = ? AND SERIE = ?")
                             .arg(tabla),
-                        {Valor(QStringLiteral("FOLIO")), serie});
+                        {Valor(QStringLiteral("FOLIO")), Valor(QStringLiteral("SERIE"))});
   if (!filas) return;
   if (!lineas_) lineas_ = std::make_shared<ARDetalleFactura>(s_);
   lineas_->IMPUESTOS = IMPUESTOS;

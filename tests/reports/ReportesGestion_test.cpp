@@ -332,6 +332,23 @@ TEST_F(ReportesGestion, ReporteDetalladoConImpuestosEnPdf) {
   GuardaArtefacto(png);
 }
 
+TEST_F(ReportesGestion, DocumentoSinSerieSeSumaConSusLineas) {
+  Fila(e.con(), "FACTURAS", {{"SERIE", ""}, {"FOLIO", 20}, {"SUCURSAL", "1"}, {"FECHA", F("2022-12-22T10:00:00")},
+                             {"RFC", "BBB010101BBB"}, {"NOMBRE", "CLIENTE BBB"}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+                             {"SUBTOTAL", D("50")}, {"DESCUENTO", D("0")}, {"TOTALIMPUESTOSTRASLADADOS", D("8")},
+                             {"TOTALIMPUESTOSRETENIDOS", D("0")}, {"TOTAL", D("58")}, {"CANCELADA", 0},
+                             {"TIPODECOMPROBANTE", "I"}, {"METODOPAGO", "PUE"}});
+  Uuid("", 20);
+  Linea("DETFAC", "", 20, 1, 1, "VENTA SIN SERIE", "01010101", "1", "50", "50");
+  Forma forma(e);
+  forma.Diciembre(forma.f.optFacturas, true, false);
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  const QString t = Pdf(*forma.mostrados[0], QStringLiteral("DocumentoSinSerie"));
+  // 2450 + 50; 392 + 8; 2756 + 58.
+  Contiene(t, {"VENTA SIN SERIE"});
+  Contiene(t.section(QStringLiteral("TOTAL SUBT."), -1), {"$2,500.00", "$400.00", "$2,814.00"});
+}
+
 TEST_F(ReportesGestion, NotaDeDescuentoEnDolaresSeConvierte) {
   Fila(e.con(), "NOTASDESC", {{"SERIE", "ND"}, {"FOLIO", 8}, {"SUCURSAL", "1"}, {"FECHA", F("2022-12-20T10:00:00")},
                               {"RFC", "BBB010101BBB"}, {"NOMBRE", "CLIENTE BBB"}, {"MONEDA", "USD"}, {"TIPOCAMBIO", D("20")},
