@@ -15,6 +15,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosComplemento() { Q_INIT_RESOURCE(disenos); }
 
@@ -31,12 +32,44 @@ const QJsonObject& DisenosComplemento() {
   return d;
 }
 
-// The description of a layout: each section takes the controls of its blocks
-// and its own, then the layout's changes by control name ("nombre" renames).
-QJsonObject DescripcionLayoutComplemento(const QString& layout) {
-  const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
-  const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
+// A layout's definition; one designed as another ("base") takes the base's
+// page width, caption and local-tax rows unless it gives its own.
+QJsonObject DefinicionComplemento(const QString& layout) {
+  QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
   if (def.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(layout)};
+  const QString base = def.value("base").toString();
+  if (!base.isEmpty()) {
+    const QJsonObject b = DefinicionComplemento(base);
+    for (const char* k : {"caption", "anchoImpresion", "locales"})
+      if (!def.contains(QLatin1String(k)) && b.contains(QLatin1String(k))) def.insert(QLatin1String(k), b.value(QLatin1String(k)));
+  }
+  return def;
+}
+
+// The description of a layout: each section takes the controls of its blocks
+// and its own, then the layout's changes by control name ("nombre" renames). A
+// layout designed as another is the base's description with its "variante"
+// applied (AplicaVariante).
+QJsonObject DescripcionLayoutComplemento(const QString& layout) {
+  const QJsonObject def = DefinicionComplemento(layout);
+  const QString base = DisenosComplemento().value("layouts").toObject().value(layout).toObject().value("base").toString();
+  const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
+  if (!base.isEmpty()) {
+    // "agregaBloques" of a section adds the controls of those blocks.
+    QJsonObject variante = def.value("variante").toObject();
+    QJsonObject secs = variante.value("secciones").toObject();
+    for (auto it = secs.begin(); it != secs.end(); ++it) {
+      QJsonObject sec = it.value().toObject();
+      QJsonArray agrega = sec.value("agrega").toArray();
+      for (const QJsonValue& b : sec.value("agregaBloques").toArray())
+        for (const QJsonValue& c : bloques.value(b.toString()).toArray()) agrega.append(c);
+      sec.remove("agregaBloques");
+      sec.insert("agrega", agrega);
+      it.value() = sec;
+    }
+    variante.insert("secciones", secs);
+    return AplicaVariante(DescripcionLayoutComplemento(base), variante, layout);
+  }
   const QJsonObject cambios = def.value("cambios").toObject();
   const QJsonObject extra = def.value("extra").toObject();
   std::function<QJsonObject(QJsonObject)> cambia = [&](QJsonObject c) {
@@ -96,7 +129,7 @@ bool EsCeroComplemento(const QVariant& v) { return !v.isNull() && Decimal::DeVar
 ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento)
     : sesion_(sesion), banda_(banda), complemento_(std::move(complemento)) {
   CargaDescripcion(DescripcionLayoutComplemento(layout));
-  const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
+  const QJsonObject def = DefinicionComplemento(layout);
   caption = def.value("caption").toString();
   const QJsonObject locales = def.value("locales").toObject();
   arribaLocales_ = locales.value("arriba").toInt(arribaLocales_);
@@ -199,25 +232,14 @@ void ArFacturaComplemento::Detalle() {
   });
   // Captions of the report footer from the document's columns; a NULL leaves the caption.
   const std::pair<const char*, const char*> captions[] = {
-      {"Label68", "DESCRIPRET1"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"lblLetra", "LETRA"}, {"Label70", "PORIEPS"}};
-  for (const auto& [control, columna] : captions)
+      {"Label68", "DESCRIPRET1"}, {"lblLetra", "LETRA"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"Label70", "PORIEPS"}};
+  for (const auto& [control, columna] : captions) {
+    if (nota_ && QLatin1String(control) == QLatin1String("Label69")) break;  // a note copies only the first two
     paso([&] {
       if (!nulo(columna)) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
     });
-  paso([&] {
-    // Where the total goes: under the withholdings, or under the IEPS row.
-    const QVariant ieps = Valor(QStringLiteral("IEPS"));
-    const QVariant ret2 = Valor(QStringLiteral("RETENCION2"));
-    const QVariant desc2 = Valor(QStringLiteral("DESCRIPRET2"));
-    const bool ret2Cero = EsCeroComplemento(ret2);
-    const bool descVacia = !desc2.isNull() && (desc2.toString().isEmpty() || desc2.toString() == QLatin1String("Otras Retenciones"));
-    if ((ieps.isNull() || EsCeroComplemento(ieps)) && ret2Cero && (desc2.isNull() || descVacia)) {
-      ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1270;
-      for (const char* c : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(c)).visible = false;
-    } else if (!ieps.isNull() && numero("IEPS") > Decimal() && ret2Cero && descVacia) {
-      ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1620;
-    }
-  });
+  }
+  if (!nota_ && !anterior_) paso([&] { ReglaLineaTotal(); });
   paso([&] {
     // The addenda text goes on a page of its own after the document; no text
     // (NULL included) means no addenda and no break.
@@ -230,7 +252,7 @@ void ArFacturaComplemento::Detalle() {
       ControlDe(QStringLiteral("PageBreak1")).habilitado = true;
     }
   });
-  paso([&] {
+  if (!nota_) paso([&] {
     if (ControlDe(QStringLiteral("ANIPAGA")).visible && !nulo("LETRA")) ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
   });
   qint64 control = 0;
@@ -240,7 +262,7 @@ void ArFacturaComplemento::Detalle() {
   for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"}) ControlDe(QLatin1String(s)).subreporte.reset();
   paso([&] {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
-    if (Texto(QStringLiteral("CLAVEPREDIAL")).isEmpty()) {
+    if (nota_ || anterior_ || Texto(QStringLiteral("CLAVEPREDIAL")).isEmpty()) {
       sub.visible = false;
       SeccionDe(QStringLiteral("Detail")).alto = 585;
       return;
@@ -274,16 +296,38 @@ void ArFacturaComplemento::Detalle() {
             TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto);
       if (objeto == QLatin1String("02")) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sqlImpuestos, claveLinea);
     });
+  const QString sqlAduanales = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
+  auto aduanales = [&] {
+    if (DAduanales != 1) return;
+    if (!con.Consulta(sqlAduanales, claveLinea).Vacio())
+      Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sqlAduanales, claveLinea);
+  };
+  if (banda_ == VarianteBanda::Plano40) {
+    paso(aduanales);
+    return;
+  }
   if (sesion_.bDetalleImpuestosPDF != 1) return;
   paso([&] {
     if (!con.Consulta(sqlImpuestos, claveLinea).Vacio())
       Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sqlImpuestos, claveLinea);
   });
-  paso([&] {
-    if (DAduanales != 1) return;
-    const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
-    if (!con.Consulta(sql, claveLinea).Vacio()) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
-  });
+  paso(aduanales);
+}
+
+void ArFacturaComplemento::ReglaLineaTotal() {
+  auto numero = [&](const char* columna) { return Decimal::DeVariant(Valor(QLatin1String(columna))); };
+  // Where the total goes: under the withholdings, or under the IEPS row.
+  const QVariant ieps = Valor(QStringLiteral("IEPS"));
+  const QVariant ret2 = Valor(QStringLiteral("RETENCION2"));
+  const QVariant desc2 = Valor(QStringLiteral("DESCRIPRET2"));
+  const bool ret2Cero = EsCeroComplemento(ret2);
+  const bool descVacia = !desc2.isNull() && (desc2.toString().isEmpty() || desc2.toString() == QLatin1String("Otras Retenciones"));
+  if ((ieps.isNull() || EsCeroComplemento(ieps)) && ret2Cero && (desc2.isNull() || descVacia)) {
+    ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1270;
+    for (const char* c : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(c)).visible = false;
+  } else if (!ieps.isNull() && numero("IEPS") > Decimal() && ret2Cero && descVacia) {
+    ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1620;
+  }
 }
 
 // ---- header steps ----------------------------------------------------------
@@ -336,21 +380,24 @@ void ArFacturaComplemento::TextosCatalogo(const std::vector<std::pair<const char
 
 // ---- footer ------------------------------------------------------------------
 
-void ArFacturaComplemento::PieComun(const QStringList& euros, const QStringList& camposEuro) {
+void ArFacturaComplemento::PieComun(const QStringList& euros, const QStringList& camposEuro, bool locales) {
   Conexion& con = *sesion_.oConexion;
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   // The SAT key "EUR" is the euro too. Amounts come from their values, never from the text shown.
-  Registros m = con.Consulta(QStringLiteral("SELECT MONEDA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"), {sSerie, lFolio});
+  Registros m = con.Consulta(QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tablaEncabezado_), {sSerie, lFolio});
   bool euro = false;
   while (m.Siguiente()) {
+    if (m.EsNulo(QStringLiteral("MONEDA")))
+      throw ErrorReporte{QStringLiteral("El documento %1 %2 no tiene moneda: no se puede imprimir.").arg(sSerie).arg(lFolio)};
     const QString moneda = m.Texto(QStringLiteral("MONEDA")).trimmed();
     euro = euro || euros.contains(moneda) || moneda == QLatin1String("EUR");
   }
-  if (euro)
+  if (euro && !euros.isEmpty())
     for (const QString& c : camposEuro) {
       Control& f = ControlDe(c);
       f.texto = AplicaFormato(f.valor, kFormatoEurosComplemento);
     }
+  if (!locales) return;
   LlenaImpuestosLocales(con, *this, sSerie, lFolio);
   AcomodaImpuestosLocales();
 }
@@ -401,7 +448,7 @@ void ArFacturaComplemento::ReglasUltimaPagina() {
     Control& c = ControlDe(QLatin1String(n));
     c.visible = c.izquierda < ancho;
   }
-  if (kRfcGenericosComplemento.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
+  if (!nota_ && kRfcGenericosComplemento.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
     for (const char* n : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(n)).texto = QStringLiteral("0.00");
 }
 
@@ -449,7 +496,7 @@ void ArFactura40INE::EncabezadoReporte() {
   TextosCatalogo({{"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}});
 }
 
-void ArFactura40INE::BloqueINE() {
+void ArFacturaComplemento::BloqueINE() {
   // Process, committee and accounting id once (the id as the original string
   // carries it), then one line per entity, in the order the rows were captured.
   Registros r = sesion_.oConexion->Consulta(
@@ -529,22 +576,27 @@ ArFactura40VU::ArFactura40VU(Sesion& sesion)
 
 ArFacturaCe33::ArFacturaCe33(Sesion& sesion)
     : ArFacturaComplemento(sesion, QStringLiteral("ArFacturaCe33"), VarianteBanda::Cfdi33, QStringLiteral("CExterior")) {
-  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
-  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { PieGrupo(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
+    LugarExpedicion();
+    EncabezadoComercioExterior();
+  };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
+    Relacionados();
+    PieGrupoComercioExterior();
+  };
   pieLayout_ = [this] {
     PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
   };
 }
 
-void ArFacturaCe33::EncabezadoReporte() {
+void ArFacturaComplemento::EncabezadoComercioExterior() {
   Conexion& con = *sesion_.oConexion;
-  LugarExpedicion();
   // This printout's own values: empty when the document has no such row.
   Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   const bool hay = ce.Siguiente();
   sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
   sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
-  Registros f = con.Consulta(QStringLiteral("SELECT TIPODECOMPROBANTE FROM FACTURAS WHERE FOLIO = ? AND SERIE = ?"), Clave());
+  Registros f = con.Consulta(QStringLiteral("SELECT TIPODECOMPROBANTE FROM %1 WHERE FOLIO = ? AND SERIE = ?").arg(tablaEncabezado_), Clave());
   sTipoComprobanteCE = f.Siguiente() ? f.Texto(QStringLiteral("TIPODECOMPROBANTE")) : QString();
   if (hay && sTipoOperacionCE != QLatin1String("A"))
     Alimenta(QStringLiteral("SubCE"), QStringLiteral("ArCompExt"), QStringLiteral("SELECT * FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
@@ -560,9 +612,8 @@ void ArFacturaCe33::EncabezadoReporte() {
              Clave());
 }
 
-void ArFacturaCe33::PieGrupo() {
+void ArFacturaComplemento::PieGrupoComercioExterior() {
   Conexion& con = *sesion_.oConexion;
-  Relacionados();
   Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   const bool hay = ce.Siguiente();
   sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();

@@ -42,6 +42,9 @@ public:
   int DComplementoVU = 0;  // used-vehicle layout: raised by the line band
   bool IsPreview = false;
   bool MustStateOpen = false;
+  // The foreign-trade values of this printout, read from its own rows (empty
+  // when the document has none).
+  QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
 
   // Writes the pages as RUTA + series + folio + ".PDF"; throws ErrorReporte
   // when the name would leave the folder or the file cannot be written.
@@ -52,7 +55,8 @@ protected:
   enum class VarianteBanda {
     Claves40,      // 4.0: unit and product keys with their descriptions, object of tax
     VehiculoUsado, // 4.0 used vehicle: keys as they come, the used-vehicle flag
-    Cfdi33         // 3.3: keys as they come, no object of tax
+    Cfdi33,        // 3.3: keys as they come, no object of tax
+    Plano40        // 4.0 plain note: keys as they come; customs whatever the tax-detail option, no tax detail
   };
   ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento);
 
@@ -73,9 +77,34 @@ protected:
   void TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos);
 
   // Footer routine: the page header hidden after the addenda break, the amounts
-  // re-formatted in euros when the invoice's currency is spelt one of `euros`,
+  // re-formatted in euros when the document's currency is spelt one of `euros`,
   // and every local tax of the document listed.
-  void PieComun(const QStringList& euros, const QStringList& camposEuro);
+  void PieComun(const QStringList& euros, const QStringList& camposEuro, bool locales = true);
+
+  // The total's place by the withholding and IEPS columns of the current row:
+  // 1270 twips with the second withholding and IEPS rows hidden when neither
+  // has an amount, 1620 when only IEPS has one.
+  void ReglaLineaTotal();
+
+  // The INE block of the report header from the document's REGINE rows.
+  void BloqueINE();
+  // Foreign-trade header (complement, owner and addressee sub-reports) and group
+  // footer (goods and specific descriptions), from the document's own rows.
+  void EncabezadoComercioExterior();
+  void PieGrupoComercioExterior();
+
+  // Header table of the document ("FACTURAS", "NOTASCRED", ...): its currency
+  // and document type are read there.
+  QString tablaEncabezado_ = QStringLiteral("FACTURAS");
+  // A note's layout: the line band copies only the amount in words and the first
+  // withholding caption, and the closing section keeps the note's own amounts
+  // whoever the receiver is.
+  bool nota_ = false;
+  // An older invoice layout (ArFactura32, ARFACTURAMODBDR): the line band keeps
+  // the total where designed and has no property-account rows.
+  bool anterior_ = false;
+  // What the layout's closing section does before the rules of the last page.
+  std::function<void()> pieLayout_;
 
 private:
   void Detalle();
@@ -88,7 +117,6 @@ private:
   QString complemento_;
   int arribaLocales_ = 960, pasoLocales_ = 135;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
-  std::function<void()> pieLayout_;
   friend class ArFactura40INE;
   friend class ArFacturaSPC40;
   friend class ArFactura40VU;
@@ -102,7 +130,6 @@ public:
 
 private:
   void EncabezadoReporte();
-  void BloqueINE();
 };
 
 // CFDI 4.0 invoice or transfer with partial construction services.
@@ -122,11 +149,4 @@ public:
 class ArFacturaCe33 : public ArFacturaComplemento {
 public:
   explicit ArFacturaCe33(Sesion& sesion);
-  // The foreign-trade values of this printout, read from its own rows (empty
-  // when the document has none).
-  QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
-
-private:
-  void EncabezadoReporte();
-  void PieGrupo();
 };

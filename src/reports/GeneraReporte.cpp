@@ -10,6 +10,7 @@
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArClientes.h"
 #include "reports/ArFactura.h"
 #include "reports/ArPago.h"
 #include "reports/ConsultasReporte.h"
@@ -118,7 +119,11 @@ std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const Q
                                       const char* encabezado, const char* detalle) {
   Conexion& con = *s.oConexion;
   const bool v33 = version.isEmpty();
-  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40);
+  // Transfers print on their own layouts, variants of the invoice design.
+  const QString variante = QLatin1String(encabezado) == QLatin1String("TRASLADOS")
+                               ? (v33 ? QStringLiteral("ArTraslado33") : QStringLiteral("ArTraslado40"))
+                               : QString();
+  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40, variante);
   const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
                                                                 QLatin1String(encabezado), QLatin1String(detalle))
                                  : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
@@ -403,6 +408,13 @@ std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, 
   // A 3.3 receipt prints every one of its payments, one row each.
   ConsultaReporte q = ArmaConsultaReporte40(*sesion.oConexion, p.sSerie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
   q.sql.replace(QStringLiteral(" LIMIT 1"), QString());
+  // The customer set the installation names prints the receipt on its own
+  // layout, which writes its PDF for opcion 1 only.
+  if (auto cliente = CreaPago33Cliente(sesion)) {
+    auto a = PreparaLayoutPago(*sesion.oConexion, cliente, p, q);
+    cliente->opcion = MustStateOpen ? 0 : 1;
+    return a;
+  }
   return PreparaLayoutPago(*sesion.oConexion, std::make_shared<ArPago33>(sesion), p, q);
 }
 

@@ -52,6 +52,13 @@ constexpr Ajuste kAjustes[] = {
     {"RFCImporteLetraSinParentesis", "LMT970321QH4", false},
     // Namespace URI of the Sanmina addenda (its schema is this address + "/addenda-sanmina.xsd").
     {"EspacioAddendaSanmina", "http://www.sanmina.com/partners-access", false},
+    // Namespace URIs of the Sanofi (schema: + "/sanofi.xsd"), Mabe (schema: + "/mabev1.xsd")
+    // and AHMSA (schema: + "/AddendaAHM.xsd") addendas.
+    {"EspacioAddendaSanofi", "http://www.sanofi.com.mx/schemas", false},
+    {"EspacioAddendaMabe", "http://recepcionfe.mabempresa.com/cfd/addenda/v1", false},
+    {"EspacioAddendaAHMSA", "http://www.ahmsa.com/xsd/AddendaAHM1", false},
+    // The issuer's supplier number at Pilgrim's Pride, the Pilgrim's addenda form's starting value.
+    {"ProveedorPilgrims", "", false},
     // SMTP servers that the company form's mail-provider list fills in.
     {"SmtpWindowsLiveHotmail", "smtp-mail.outlook.com", false},
     {"SmtpGmail", "smtp.gmail.com", false},
@@ -97,6 +104,10 @@ constexpr Ajuste kAjustes[] = {
     {"PacSegundosConexion", "20", false},
     // Issuer RFCs whose credit notes print the title "Recibo de Inversión" (separated by ';').
     {"RfcTituloReciboInversion", "WEZ071119BQ5;NOR850612TK8", false},
+    // The customer set whose layouts print the 3.3 invoices, credit notes and
+    // payment receipts ("QULR850317KT2", "BelmaCargos", "Marvisa"); empty, or a
+    // kind the set has no layout of: the standard layout.
+    {"DisenosCliente", "", false},
     // The maker's update server: its host (host or host:port; empty: no check and
     // no version report), the paths of its update query, version report (and the
     // report's namespace script), the folder of the updater files and their names,
