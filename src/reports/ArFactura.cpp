@@ -89,7 +89,8 @@ QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
   return ruta.isEmpty() ? QImage() : QImage(ruta);
 }
 
-ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version_(version) {
+ArFactura::ArFactura(Sesion& sesion, Version version, FormaFactura forma)
+    : sesion_(sesion), version_(version), forma_(std::move(forma)) {
   CargaDescripcion(DisenoFactura());
   if (version_ == Version::V33) {
     for (const auto& [de, a] : kNombres33) ControlDe(QLatin1String(de)).nombre = QLatin1String(a);
@@ -120,6 +121,11 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
       c.alto = kAltoLineaIva33;
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
+  }
+  if (!forma_.diseno.isEmpty()) {
+    const QJsonObject d = EntradaVariante(forma_.diseno);
+    if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(forma_.diseno)};
+    CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
   }
   alIniciar = [this](Reporte&) { AlIniciar(); };
   alTerminar = [this](Reporte&) { AlTerminar(); };
@@ -221,8 +227,10 @@ void ArFactura::EncabezadoReporte() {
   // Place of issue: the postal code, then the city and state of a branch there.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
-  if (suc.Siguiente())
-    expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  if (suc.Siguiente()) {
+    const QString ciudadEstado = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+    expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
+  }
   const QString tipo = FinDeDatos() ? QString() : Texto(QStringLiteral("TipodeComprobante"));
   if (v40) {
     Control& titulo = ControlDe(QStringLiteral("lblFactura"));
@@ -405,7 +413,7 @@ void ArFactura::Complementos() {
   const QVariantList clave = {lFolio, sSerie};
   const QString filtro = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
   if (DRelacionados == 1)
-    Alimenta(QStringLiteral("SubRelacionados"), QStringLiteral("ArDocRelacionados"), QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
+    Alimenta(QStringLiteral("SubRelacionados"), forma_.relacionados, QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
   else ControlDe(QStringLiteral("SubRelacionados")).visible = false;
   // The Carta Porte sub-report comes with the Carta Porte layouts; until then the
   // band leaves its place empty.

@@ -15,10 +15,20 @@ struct Sesion;
 // source and members, and runs it; at report end it removes a previewed
 // document's rows and, unless its viewer is to stay open, writes the PDF and
 // closes the viewer.
+//
+// A customer's form of the 3.3 invoice (ArClientes.h) is this layout with the
+// changes of its design and the switches of FormaFactura.
+struct FormaFactura {
+  QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
+  QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
+  bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+};
+
 class ArFactura : public Reporte {
 public:
   enum class Version { V33, V40 };
-  ArFactura(Sesion& sesion, Version version);
+  ArFactura(Sesion& sesion, Version version, FormaFactura forma = {});
+  const FormaFactura& Forma() const { return forma_; }
   Version Cual() const { return version_; }
 
   // Public members the launchers set and the bands read.
@@ -73,6 +83,7 @@ private:
 
   Sesion& sesion_;
   Version version_;
+  FormaFactura forma_;
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
 };

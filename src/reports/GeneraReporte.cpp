@@ -116,10 +116,10 @@ void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString&
 }
 
 std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const QString& serie, qint32 folio,
-                                      const char* encabezado, const char* detalle) {
+                                      const char* encabezado, const char* detalle, FormaFactura forma = {}) {
   Conexion& con = *s.oConexion;
   const bool v33 = version.isEmpty();
-  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40);
+  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40, std::move(forma));
   const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
                                                                 QLatin1String(encabezado), QLatin1String(detalle))
                                  : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
@@ -175,7 +175,9 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const QString serie = ConsultasReporte::Serie(serieDada);
   const char* encabezado = traslado ? "TRASLADOS" : "FACTURAS";
   const char* detalle = traslado ? "DETTRASLADOS" : "DETFAC";
-  auto a = CreaLayout(s, version, serie, folio, encabezado, detalle);
+  // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
+  auto a = CreaLayout(s, version, serie, folio, encabezado, detalle,
+                      !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
   a->VCartaPorte = Existe(con, QStringLiteral("CP2_CartaPorte"), clave, folio) ? 1 : 0;
   a->registros = CuentaLineas(con, detalle, serie, folio);
