@@ -31,10 +31,10 @@ static FormaFactura FormaFacturaDe(const char* cliente, bool lugarSinCodigo) {
 }
 
 ArFactura33QULR850317KT2::ArFactura33QULR850317KT2(Sesion& sesion)
-    : ArFactura(sesion, Version::V33, FormaFacturaDe("QULR850317KT2", false)) {}
+    : ArFactura(sesion, Version::V33, QString(), FormaFacturaDe("QULR850317KT2", false)) {}
 
 ArFactura33BelmaCargos::ArFactura33BelmaCargos(Sesion& sesion)
-    : ArFactura(sesion, Version::V33, FormaFacturaDe("BelmaCargos", true)) {}
+    : ArFactura(sesion, Version::V33, QString(), FormaFacturaDe("BelmaCargos", true)) {}
 
 FormaFactura FormaFactura33Cliente(Sesion& sesion) {
   const QString juego = JuegoCliente(sesion);
