@@ -4,6 +4,7 @@
 
 #include "capture/EmisionPrueba.h"
 #include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/ImpresionEmision.h"
 #include "capture/emision/GuardaDocumento.h"
 #include "cfdi/PacFalso.h"
 #include "pac/RotacionPacs.h"
@@ -130,5 +131,57 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEmision{"factura_spc", "Factura", "A", "FACTURAS", "DETFAC", "SPCONSTRUCCION", SiembraSPC, {"LIC-2025-0042", "CALLE ROBLE"}},
         CasoEmision{"traslado_vu", "Traslado", "TR", "TRASLADOS", "DETTRASLADOS", "VEHICULOSUSADOS", SiembraVU, {"TRASLADO"}}),
     [](const auto& i) { return std::string(i.param.nombre); });
+
+}  // namespace
+
+namespace {
+
+// Foreign-trade printouts of issued documents: a stamped invoice and credit note
+// given their foreign-trade row, printed by their launchers.
+class ImpresionComercioExterior : public EmisionComplementos {};
+
+TEST_F(ImpresionComercioExterior, FacturaYNotaTimbradasImprimenUnPdf) {
+  const struct {
+    const char *documento, *serie, *encabezado, *lanzador, *titulo;
+  } casos[] = {{"Factura", "A", "FACTURAS", "ImprimeFacturaCE", "FACTURA"},
+               {"Nota de Crédito", "NC", "NOTASCRED", "ImprimeNotaCE", "NOTA CREDITO"}};
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {kPacDfacture});
+  ganchos.timbra = [](Sesion& s, const QString& a, const QString& se, int fo) { return TimbraCFDIMultiPac(s, a, se, fo); };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lanzador);
+    e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS");
+    e.con().Ejecuta("DELETE FROM TEMP_DATOSADUANALES");
+    TemporalesDe("ADMIN");
+    CapturaDocumento captura = TresPartidas(c.documento);
+    captura.textos["txtSerie"] = Str(c.serie);
+    if (QLatin1String(c.encabezado) == QLatin1String("NOTASCRED")) captura.textos["txtTipoDeComprobante"] = "E - Egreso";
+    e.sesion.iOpcionCaptura = 1;
+    const ResultadoGuardado guardado = GuardaDocumento(e.sesion, captura, Str(c.serie), ganchos);
+    ASSERT_TRUE(guardado.emision.timbrado) << guardado.emision.error.toStdString();
+    const QString pdf = QDir(e.sesion.sCarpetaDatos).filePath(Str(c.serie) + QStringLiteral("1.PDF"));
+    QFile::remove(pdf);
+    Fila(e.con(), "COMERCIOEXTERIOR", {{"SERIE", Str(c.serie)}, {"FOLIO", 1}, {"VERSION", "1.1"}, {"TIPOOPERACION", "2"},
+                                       {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
+                                       {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("20.17")}});
+    e.con().Ejecuta(QStringLiteral("UPDATE %1 SET COMPLEMENTO = 'CExterior' WHERE SERIE = ? AND FOLIO = 1").arg(QLatin1String(c.encabezado)),
+                    {Str(c.serie)});
+    e.mensajes.mensajes.clear();
+    PeticionImpresion p;
+    p.lanzador = QLatin1String(c.lanzador);
+    p.encabezado = QLatin1String(c.encabezado);
+    p.serie = Str(c.serie);
+    p.folio = 1;
+    p.tipoNota = 1;
+    ImprimeDocumento(e.sesion, p);
+    EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    GuardaArtefacto(pdf, QStringLiteral("%1.pdf").arg(QLatin1String(c.lanzador)));
+    const QString texto = TextoPdf(pdf);
+    for (const char* m : {"EKU-900317-3C9", "VILLAHERMOSA, TABASCO", c.titulo, "FOB"})
+      EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+    for (const char* linea : {"GAMEPAD007", "PARTIDA NUMERO 2", "PARTIDA NUMERO 3"}) EXPECT_EQ(texto.count(Str(linea)), 1) << linea;
+  }
+}
 
 }  // namespace
