@@ -5,9 +5,6 @@
 #include "platform/numeros/Decimal.h"
 #include "platform/reports/Reporte.h"
 
-// Summary list of issued documents ("Reporte de Documentos Emitidos"): one
-// line per document of the statement it is given, cancelled ones highlighted
-// and left out of the totals. Design: disenos/ArRepDoc.json.
 // The running totals of the listed documents that are not cancelled.
 struct SumasDocumentos {
   Decimal subtotal, descuento, traslados, retenciones, total;
@@ -22,12 +19,16 @@ struct SumasDocumentos {
 void EnlazaListaDocumentos(Reporte& r, SumasDocumentos& sumas, std::function<void()> detalle,
                            std::function<void()> pie);
 
+// Summary list of issued documents ("Reporte de Documentos Emitidos"): one
+// line per document of the statement it is given, cancelled ones highlighted
+// and left out of the totals. Design: disenos/ArRepDoc.json.
 class ARREPDOC : public Reporte {
 public:
   ARREPDOC();
 
 private:
   void Detalle();
+  void PieReporte();
   SumasDocumentos sumas_;
 };
 
