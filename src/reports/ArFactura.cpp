@@ -160,6 +160,14 @@ std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& no
       nombre.visible = !soloTexto;
       valor.izquierda = soloTexto ? 0 : 2409;
       valor.ancho = soloTexto ? 11480 : 9071;
+      // The Pemex text is stored as XML text; the printout shows it as typed.
+      if (sub->Texto(QStringLiteral("NOMBREADDENDA")) == QLatin1String("PEMEX"))
+        valor.texto = QString(valor.texto)
+                          .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                          .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                          .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                          .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                          .replace(QLatin1String("&amp;"), QLatin1String("&"));
     };
   }
   return s;

@@ -242,4 +242,25 @@ TEST(VistaPreviaComplemento, IneAbreElVisorSinPdfYSinFilas) {
   QApplication::processEvents();
 }
 
+// A preview whose launcher fails removes the previewed document at once.
+TEST(VistaPreviaComplemento, LanzadorQueFallaNoDejaFilas) {
+  EntornoCfdi e;
+  Documento(e, "INE");
+  SiembraINE(e.con());
+  e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL"));
+  e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = NULL"));
+  PeticionImpresion p;
+  p.lanzador = QStringLiteral("VistaPreviaFacturaINE");
+  p.encabezado = QStringLiteral("FACTURAS");
+  p.serie = QStringLiteral("");
+  p.folio = 1087;
+  ImprimeDocumento(e.sesion, p);
+  EXPECT_TRUE(e.mensajes.Textos().join('|').contains(QStringLiteral("Faltan datos de la empresa (EMPRESA)")))
+      << e.mensajes.Textos().join('|').toStdString();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "REGINE", "DATOSELECTRONICA"})
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = '' AND FOLIO = 1087").arg(QLatin1String(tabla))).toInt(), 0)
+        << tabla;
+  EXPECT_FALSE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087)));
+}
+
 }  // namespace
