@@ -16,6 +16,7 @@
 #include "platform/reports/FormatoReporte.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
+#include "reports/ArCartaPorte.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
 
@@ -402,9 +403,15 @@ void ArFactura::Complementos() {
   if (DRelacionados == 1)
     Alimenta(QStringLiteral("SubRelacionados"), QStringLiteral("ArDocRelacionados"), QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
   else ControlDe(QStringLiteral("SubRelacionados")).visible = false;
-  // The Carta Porte sub-report comes with the Carta Porte layouts; until then the
-  // band leaves its place empty.
-  ControlDe(QStringLiteral("SubCartaPorte")).visible = false;
+  // The Carta Porte section of a "CPorte2.0" document, under its related documents.
+  Control& cartaPorte = ControlDe(QStringLiteral("SubCartaPorte"));
+  cartaPorte.visible = Complemento == QLatin1String("CPorte2.0");
+  cartaPorte.subreporte.reset();
+  if (cartaPorte.visible) {
+    if (!cartaPorte_) cartaPorte_ = std::make_shared<ArCartaPorte>(sesion_);
+    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante);
+    cartaPorte.subreporte = cartaPorte_;
+  }
   if (Complemento == QLatin1String("IEDU") && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
     ControlDe(QStringLiteral("SubIEDU")).visible = true;
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU") + filtro, clave);
