@@ -25,7 +25,8 @@ namespace {
 
 QString Str(const char* s) { return QString::fromUtf8(s); }
 
-enum class Tipo { INE, SPC, VU, CE };
+// The layouts a launcher opens, then those described as the differences from them.
+enum class Tipo { INE, SPC, VU, CE, SPC33, INE33, VU33, CE40, IEDU33 };
 const char* NombreTipo(Tipo t) { return t == Tipo::INE ? "INE" : t == Tipo::SPC ? "SPC" : t == Tipo::VU ? "VU" : "CE"; }
 
 std::shared_ptr<ArFacturaComplemento> CreaLayout(Tipo t, Sesion& s) {
@@ -33,6 +34,11 @@ std::shared_ptr<ArFacturaComplemento> CreaLayout(Tipo t, Sesion& s) {
     case Tipo::INE: return std::make_shared<ArFactura40INE>(s);
     case Tipo::SPC: return std::make_shared<ArFacturaSPC40>(s);
     case Tipo::CE: return std::make_shared<ArFacturaCe33>(s);
+    case Tipo::SPC33: return std::make_shared<ArFacturaSPC33>(s);
+    case Tipo::INE33: return std::make_shared<ArFactura33INE>(s);
+    case Tipo::VU33: return std::make_shared<ArFactura33VU>(s);
+    case Tipo::CE40: return std::make_shared<ArFacturaCe40>(s);
+    case Tipo::IEDU33: return std::make_shared<ArFacturaIEDU33>(s);
     case Tipo::VU: break;
   }
   return std::make_shared<ArFactura40VU>(s);
@@ -152,7 +158,7 @@ TEST_P(LayoutComplemento, PdfConEmisorReceptorComplementoImpuestosLocalesSellosY
   // The document fits on one page; with every foreign-trade block it takes two,
   // and the seals, the totals and the QR close it on the last.
   const int paginas = PaginasPdf(pdf);
-  EXPECT_EQ(paginas, c.tipo == Tipo::CE ? 2 : 1);
+  EXPECT_EQ(paginas, c.tipo == Tipo::CE || c.tipo == Tipo::CE40 ? 2 : 1);
   const QString png = PngPagina(pdf, paginas);
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(QLatin1String(c.nombre)));
   GuardaArtefacto(PngPagina1(pdf), QStringLiteral("%1-1.png").arg(QLatin1String(c.nombre)));
@@ -221,6 +227,43 @@ void SiembraCE(Conexion& c) {
   Fila(c, "DESCRIPCIONESESPECIFICAS", {{"SERIE", ""}, {"FOLIO", 1087}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "GAMEPAD007"},
                                        {"MARCA", "KEMPERTOYS"}, {"MODELO", "GP-7"}, {"SUBMODELO", "PRO"}, {"NUMEROSERIE", "GP7-000451"}});
 }
+
+void SiembraIEDU(Conexion& c) {
+  Fila(c, "REGIEDU", {{"SERIE", ""}, {"FOLIO", 1087}, {"VERSION", "1.0"}, {"NOMBREALUMNO", "ALUMNA DE PRUEBA"}, {"CURP", "XEXX010101MNEXXXA8"},
+                      {"NIVELEDUCATIVO", "Primaria"}, {"AUTRVOE", "AUT-123"}, {"RFCPAGO", "MCI7306249Y1"}});
+}
+void SiembraCE40(Conexion& c) {
+  SiembraCE(c);
+  Fila(c, "INFORMACIONGLOBAL", {{"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "01"}, {"AÑO", "2025"}});
+  Catalogo(c, "CAT_PERIODICIDAD", "C_PERIODICIDAD", "04", "Mensual");
+  Catalogo(c, "CAT_MESES", "C_MESES", "01", "Enero");
+  c.Ejecuta(QStringLiteral("UPDATE FACTURAS SET REGIMENFISCALRECEPTOR = '603'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variantes, LayoutComplemento,
+    ::testing::Values(
+        // 3.3: keys as stored and none of the 4.0 receiver data.
+        CasoLayout{"SPC33", Tipo::SPC33, "SPCONSTRUCCION", SiembraSPC,
+                   {"DATOS COMPLEMENTO SERVICIOS PARCIALES DE CONSTRUCCION", "LIC-2025-0042", "CALLE ROBLE", "H87", "52161557"},
+                   {"H87 - Pieza", "REG. FISC. REC.", "Objeto Imp:", "FacAtrAdquirente", "COMPLEMENTO INE"}},
+        CasoLayout{"INE33", Tipo::INE33, "INE", SiembraINE,
+                   {"COMPLEMENTO INE", "TIPO PROCESO:", "Campaña", "JAL", "123456", "COL", "654321", "H87", "52161557"},
+                   {"H87 - Pieza", "REG. FISC. REC.", "Objeto Imp:", "Información Global", "FacAtrAdquirente"}},
+        CasoLayout{"VU33", Tipo::VU33, "VEHICULOSUSADOS", SiembraVU,
+                   {"COMPLEMENTO VEHICULOS USADOS", "NISSAN", "SER0042", "15 48 3009 0001236", "NUEVO LAREDO", "H87", "52161557"},
+                   {"H87 - Pieza", "REG. FISC. REC.", "Objeto Imp:", "FacAtrAdquirente"}},
+        CasoLayout{"IEDU33", Tipo::IEDU33, "IEDU", SiembraIEDU,
+                   {"DATOS COMPLEMENTO IEDU", "ALUMNA DE PRUEBA", "XEXX010101MNEXXXA8", "Primaria", "AUT-123", "H87", "52161557"},
+                   {"H87 - Pieza", "REG. FISC. REC.", "Objeto Imp:", "DATOS COMPLEMENTO SERVICIOS PARCIALES"}},
+        // 4.0 foreign trade: catalog descriptions, the receiver's regime and the global information.
+        CasoLayout{"CE40", Tipo::CE40, "CExterior", SiembraCE40,
+                   {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "FOB", "Datos Propietario", "PROP-7788", "DATOS DESTINATARIO", "DEST-4455",
+                    "MERCANCIAS", "DESCRIPCIONES ESPECIFICAS", "GP7-000451", "H87 - Pieza", "52161557 - Consolas de juegos",
+                    "REG. FISC. REC.:", "603 - Sin obligaciones fiscales", "601 - General de Ley Personas Morales",
+                    "Información Global", "04 - Mensual", "01 - Enero", "2025"},
+                   {}, true}),
+    [](const auto& i) { return std::string(i.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(
     Creador, LayoutComplemento,
