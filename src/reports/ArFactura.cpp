@@ -1,4 +1,5 @@
 #include "reports/ArFactura.h"
+#include "reports/VarianteDiseno.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -131,9 +132,13 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
   SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
 }
 
-std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombre) {
+std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombreDado) {
+  // A variant (a customer's copy) takes the handlers of its base.
+  QString nombre = nombreDado;
+  QJsonObject d = DisenosSubreportes().value(nombre).toObject();
+  if (d.isEmpty()) d = DisenoDeVariante(nombreDado, [](const QString& b) { return DisenosSubreportes().value(b).toObject(); }, &nombre);
   auto s = std::make_shared<Reporte>();
-  s->CargaDescripcion(DisenosSubreportes().value(nombre).toObject());
+  s->CargaDescripcion(d);
   Sesion* ps = &sesion;
   if (nombre == QLatin1String("ArDocRelacionados")) {
     Reporte* sub = s.get();

@@ -18,6 +18,7 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenosPago() { Q_INIT_RESOURCE(disenos); }
 
@@ -43,59 +44,17 @@ const QJsonObject& DisenosSubPagos() {
   return d;
 }
 
-// A layout designed as another one with changes: sections dropped; per section
-// a new height or break column, controls removed, changed (any key, the name
-// too) or added. A change naming a control the base lacks is a design error.
-QJsonObject AplicaVariante(QJsonObject base, const QJsonObject& variante, const QString& nombre) {
-  const QJsonArray quitaSecciones = variante.value(QStringLiteral("quitaSecciones")).toArray();
-  const QJsonObject cambios = variante.value(QStringLiteral("secciones")).toObject();
-  QJsonArray secciones;
-  for (const QJsonValue& vs : base.value(QStringLiteral("secciones")).toArray()) {
-    QJsonObject sec = vs.toObject();
-    const QString ns = sec.value(QStringLiteral("nombre")).toString();
-    if (quitaSecciones.contains(ns)) continue;
-    const QJsonObject c = cambios.value(ns).toObject();
-    for (const char* k : {"alto", "corte"})
-      if (c.contains(QLatin1String(k))) sec.insert(QLatin1String(k), c.value(QLatin1String(k)));
-    const QJsonArray quita = c.value(QStringLiteral("quita")).toArray();
-    const QJsonObject cambia = c.value(QStringLiteral("cambia")).toObject();
-    int hallados = 0;
-    QJsonArray controles;
-    for (const QJsonValue& vc : sec.value(QStringLiteral("controles")).toArray()) {
-      QJsonObject ctl = vc.toObject();
-      const QString nc = ctl.value(QStringLiteral("nombre")).toString();
-      if (quita.contains(nc)) {
-        ++hallados;
-        continue;
-      }
-      if (cambia.contains(nc)) {
-        ++hallados;
-        const QJsonObject m = cambia.value(nc).toObject();
-        for (auto it = m.begin(); it != m.end(); ++it) ctl.insert(it.key(), it.value());
-      }
-      controles.append(ctl);
-    }
-    if (hallados != quita.size() + cambia.size())
-      throw ErrorReporte{QStringLiteral("El diseño %1 nombra controles que %2 no tiene.").arg(nombre, ns)};
-    for (const QJsonValue& a : c.value(QStringLiteral("agrega")).toArray()) controles.append(a);
-    sec.insert(QStringLiteral("controles"), controles);
-    secciones.append(sec);
-  }
-  base.insert(QStringLiteral("secciones"), secciones);
-  return base;
+// The design of a variant (disenos/ArPagosVariantes.json, disenos/ArClientes.json)
+// whose base is a receipt layout or a payments sub-report.
+QJsonObject DisenoBasePago(const QString& base) {
+  if (base == QLatin1String("ArPago40")) return DisenoPago40();
+  if (base == QLatin1String("ArPago33")) return DisenoPago33();
+  return DisenosSubPagos().value(base).toObject();
 }
-
-// The design of a variant of disenos/ArPagosVariantes.json.
-const QJsonObject& DisenoVariante(const QString& nombre) {
-  static const QJsonObject variantes = LeeJson(QStringLiteral(":/disenos/ArPagosVariantes.json"));
-  static QMap<QString, QJsonObject> hechos;
-  auto it = hechos.find(nombre);
-  if (it != hechos.end()) return *it;
-  const QJsonObject v = variantes.value(nombre).toObject();
-  const QString base = v.value(QStringLiteral("base")).toString();
-  QJsonObject d = base == QLatin1String("ArPago40") ? DisenoPago40() : DisenosSubPagos().value(base).toObject();
-  if (v.isEmpty() || d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
-  return *hechos.insert(nombre, AplicaVariante(d, v, nombre));
+QJsonObject DisenoVariante(const QString& nombre, QString* raiz = nullptr) {
+  const QJsonObject d = DisenoDeVariante(nombre, DisenoBasePago, raiz);
+  if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  return d;
 }
 
 // A 3.3 receipt's amounts are in euros when its currency is the euro, by its
@@ -368,11 +327,14 @@ const QStringList& TablasVistaPreviaPago() {
 }
 
 std::shared_ptr<Reporte> CreaSubreportePagos(Sesion& sesion, const QString& nombre) {
-  const QJsonObject d = nombre == QLatin1String("ArDocRelPago_OLD") ? DisenoVariante(nombre) : DisenosSubPagos().value(nombre).toObject();
-  if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  // A variant takes the handlers of its base; the earlier paid-documents form has its own.
+  QString base = nombre;
+  QJsonObject d = DisenosSubPagos().value(nombre).toObject();
+  if (d.isEmpty()) d = DisenoVariante(nombre, &base);
+  if (nombre == QLatin1String("ArDocRelPago_OLD")) base = nombre;
   auto r = std::make_shared<Reporte>();
   r->CargaDescripcion(d);
-  ConfiguraSubreporte(sesion, nombre, *r);
+  ConfiguraSubreporte(sesion, base, *r);
   return r;
 }
 
@@ -429,7 +391,8 @@ void LugarYSucursal(Conexion& con, Reporte& r) {
 }
 
 // The related CFDI band of a receipt: hidden, with no height, when there are none.
-void RelacionadosRecibo(Sesion& s, Reporte& r, const QString& banda, const QString& linea, const QString& serie, qint32 folio) {
+void RelacionadosRecibo(Sesion& s, Reporte& r, const QString& banda, const QString& linea, const QString& serie, qint32 folio,
+                        const QString& subreporte = QStringLiteral("ArDocRelacionados")) {
   const QString sql = QStringLiteral("SELECT * FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?");
   Control& c = r.ControlDe(QStringLiteral("SubReportRelacionados"));
   if (s.oConexion->Consulta(sql, {serie, folio}).Vacio()) {
@@ -438,7 +401,7 @@ void RelacionadosRecibo(Sesion& s, Reporte& r, const QString& banda, const QStri
     r.ControlDe(linea).visible = false;
     return;
   }
-  auto sub = CreaSubreporteFactura(s, QStringLiteral("ArDocRelacionados"));
+  auto sub = CreaSubreporteFactura(s, subreporte);
   sub->FijaConsulta(*s.oConexion, sql + QStringLiteral(" ORDER BY UUID"), {serie, folio});
   c.subreporte = sub;
   c.visible = true;
@@ -592,24 +555,39 @@ void ArPago40::AlTerminar() {
   TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, MustStateOpen, RUTA, sSerie, lFolio);
 }
 
-ArPago33::ArPago33(Sesion& sesion) : sesion_(sesion) {
-  CargaDescripcion(DisenoPago33());
+ArPago33::ArPago33(Sesion& sesion, FormaPago33 forma) : sesion_(sesion), forma_(std::move(forma)) {
+  CargaDescripcion(forma_.diseno.isEmpty() ? DisenoPago33() : DisenoVariante(forma_.diseno));
   for (const auto& c : SeccionDe(QStringLiteral("GroupHeader1")).controles) {
     disenoPago_.push_back({c->nombre, c->visible});
     if (c->tipo == TipoControl::Linea && c->ancho == 0) lineasPago_.push_back({c->nombre, c->alto});
   }
   alIniciar = [this](Reporte&) { ConfiguraVisorReporte(*this); };
   alTerminar = [this](Reporte&) {
-    TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, MustStateOpen, RUTA, sSerie, lFolio);
+    const bool abierto = MustStateOpen || (forma_.exportaPorOpcion && opcion != 1);
+    TerminaImpresion(sesion_, *this, TablasVistaPreviaPago(), {}, IsPreview, abierto, RUTA, sSerie, lFolio);
   };
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
   SeccionDe(QStringLiteral("GroupHeader1")).alFormatear = [this](Reporte&) { Pago(); };
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
+  // The page count the caller gave becomes the real one: the stamp block
+  // prints whole in the report footer, on whichever page that lands.
+  SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) {
+    if (Pasada() == 2) paginas = TotalPaginas();
+  };
   SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
 }
 
-void ArPago33::EncabezadoReporte() { LugarYSucursal(*sesion_.oConexion, *this); }
+void ArPago33::EncabezadoReporte() {
+  if (forma_.lugar == FormaPago33::Lugar::ConSucursal) return LugarYSucursal(*sesion_.oConexion, *this);
+  // The branch of the place of issue's postal code gives its city and state.
+  Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
+  Registros suc = sesion_.oConexion->Consulta(
+      QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"), {expedido.texto.trimmed()});
+  if (!suc.Siguiente()) return;
+  const QString ciudadEstado = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  expedido.texto = forma_.lugar == FormaPago33::Lugar::CiudadEstado ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
+}
 
 void ArPago33::Pago() {
   // Every payment starts from the block as designed.
@@ -642,7 +620,8 @@ void ArPago33::Pago() {
     oculta(cadena);
     corta(2085);
   } else {
-    banda.alto = 3075;
+    // The side rules end with the band (a longer design would run into the next one).
+    corta(3075);
   }
 }
 
@@ -655,7 +634,7 @@ void ArPago33::Detalle() {
     SeccionDe(QStringLiteral("Detail")).alto = 0;
     return;
   }
-  auto sub = CreaSubreportePagos(sesion_, QStringLiteral("ArDocRelPagos"));
+  auto sub = CreaSubreportePagos(sesion_, forma_.docPagados);
   sub->FijaConsulta(*sesion_.oConexion, sql, p);
   c.subreporte = sub;
   c.visible = true;
@@ -663,7 +642,7 @@ void ArPago33::Detalle() {
 }
 
 void ArPago33::Relacionados() {
-  RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line25"), sSerie, lFolio);
+  RelacionadosRecibo(sesion_, *this, QStringLiteral("GroupFooter1"), QStringLiteral("Line25"), sSerie, lFolio, forma_.relacionados);
 }
 
 void ArPago33::PieReporte() { PieRecibo(*this); }

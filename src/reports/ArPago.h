@@ -46,9 +46,26 @@ private:
 // one payment), the documents it settles (ArDocRelPagos), the related CFDI and the
 // stamp block. Each payment's block starts from its design, then hides the rows
 // that payment does not have.
+//
+// The customer layouts of the same receipt (ArClientes.h) are this layout with
+// another design and the switches of FormaPago33.
+struct FormaPago33 {
+  QString diseno;  // a variant of disenos/ArClientes.json; empty: disenos/ArPago33.json
+  QString docPagados = QStringLiteral("ArDocRelPagos");          // sub-report of the paid documents
+  QString relacionados = QStringLiteral("ArDocRelacionados");    // sub-report of the related CFDI
+  // Place of issue: the postal code with the branch's city and state and the
+  // branch's name beside it; the postal code, city and state; city and state alone.
+  enum class Lugar { ConSucursal, CodigoCiudadEstado, CiudadEstado } lugar = Lugar::ConSucursal;
+  // Report end: the PDF is written (and the viewer closed) when opcion is 1 and
+  // the layout is not kept open; otherwise whenever it is not kept open.
+  bool exportaPorOpcion = false;
+};
+
 class ArPago33 : public Reporte {
 public:
-  explicit ArPago33(Sesion& sesion);
+  explicit ArPago33(Sesion& sesion) : ArPago33(sesion, FormaPago33{}) {}
+  ArPago33(Sesion& sesion, FormaPago33 forma);
+  const FormaPago33& Forma() const { return forma_; }
 
   QString sSerie;
   qint32 lFolio = 0;
@@ -66,6 +83,7 @@ private:
   void PieReporte();
 
   Sesion& sesion_;
+  FormaPago33 forma_;
   std::vector<std::pair<QString, bool>> disenoPago_;  // the payment band's controls as designed: name, visible
   std::vector<std::pair<QString, int>> lineasPago_;   // its side lines as designed: name, height
 };

@@ -9,17 +9,15 @@
 static void IniciaRecursosDisenosGestion() { Q_INIT_RESOURCE(disenos); }
 
 namespace {
+const QString& kMoneda = kMonedaGestion;
+}  // namespace
 
-const QString kMoneda = QStringLiteral("$#,##0.00");
-
-QJsonObject DisenoRepDoc() {
+QJsonObject DisenoGestion(const QString& archivo) {
   IniciaRecursosDisenosGestion();
-  QFile f(QStringLiteral(":/disenos/ArRepDoc.json"));
-  if (!f.open(QIODevice::ReadOnly)) throw ErrorReporte{QStringLiteral("No se encontró el diseño ArRepDoc.")};
+  QFile f(QStringLiteral(":/disenos/") + archivo);
+  if (!f.open(QIODevice::ReadOnly)) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(archivo)};
   return QJsonDocument::fromJson(f.readAll()).object();
 }
-
-}  // namespace
 
 Decimal ImporteFila(const Reporte& r, const QString& columna) {
   const QVariant v = r.Valor(columna);
@@ -29,7 +27,7 @@ Decimal ImporteFila(const Reporte& r, const QString& columna) {
 QColor FondoEstatus(bool cancelado) { return cancelado ? QColor(255, 128, 128) : QColor(Qt::white); }
 
 ARREPDOC::ARREPDOC() {
-  CargaDescripcion(DisenoRepDoc());
+  CargaDescripcion(DisenoGestion(QStringLiteral("ArRepDoc.json")));
   caption = QStringLiteral("Reporte Mensual");
   alIniciar = [this](Reporte& r) {
     subtotal_ = descuento_ = traslados_ = retenciones_ = total_ = Decimal();

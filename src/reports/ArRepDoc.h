@@ -15,6 +15,11 @@ private:
   Decimal subtotal_, descuento_, traslados_, retenciones_, total_;
 };
 
+// A layout description of disenos/ (the file name, e.g. "ArRepDoc.json").
+QJsonObject DisenoGestion(const QString& archivo);
+// The mask of the amounts of the management reports.
+inline const QString kMonedaGestion = QStringLiteral("$#,##0.00");
+
 // The amount columns of the list's rows, converted exactly (NULL as 0).
 Decimal ImporteFila(const Reporte& r, const QString& columna);
 // Background of a listed document: light red when cancelled, else white.

@@ -10,6 +10,7 @@
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArClientes.h"
 #include "reports/ArFactura.h"
 #include "reports/ArPago.h"
 #include "reports/ConsultasReporte.h"
@@ -403,6 +404,13 @@ std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, 
   // A 3.3 receipt prints every one of its payments, one row each.
   ConsultaReporte q = ArmaConsultaReporte40(*sesion.oConexion, p.sSerie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
   q.sql.replace(QStringLiteral(" LIMIT 1"), QString());
+  // The customer set the installation names prints the receipt on its own
+  // layout, which writes its PDF for opcion 1 only.
+  if (auto cliente = CreaPago33Cliente(sesion)) {
+    auto a = PreparaLayoutPago(*sesion.oConexion, cliente, p, q);
+    cliente->opcion = MustStateOpen ? 0 : 1;
+    return a;
+  }
   return PreparaLayoutPago(*sesion.oConexion, std::make_shared<ArPago33>(sesion), p, q);
 }
 

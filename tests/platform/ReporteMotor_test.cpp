@@ -501,3 +501,42 @@ TEST(ReporteMotor, SeccionMasAltaQueLaPaginaSeParteSinPerderNada) {
     }
   EXPECT_GE(trozos, 3);
 }
+
+// The report footer's print-at-bottom setting: at the foot of its page, right
+// above the page footer; on the next page (again at its foot) when the lines
+// leave too little room; where the lines end when a handler switches it off.
+TEST(ReporteMotor, PieDeReporteAlFondoDeSuPagina) {
+  // Letter page, one-inch margins: the body runs from 1440 to 15840 - 1440 - 300 (page footer).
+  const int limite = 15840 - 1440 - 300;
+  struct Caso {
+    const char* nombre;
+    int renglones;  // of 1000 twips
+    bool alFondo;
+    int pagina, arriba;  // where the footer's label lands
+  };
+  const Caso casos[] = {{"pocos renglones", 3, true, 1, limite - 2000},
+                        {"sin ajuste", 3, false, 1, 1440 + 3000},
+                        {"no cabe bajo los renglones", 12, true, 2, limite - 2000},
+                        {"sin renglones", 0, true, 1, limite - 2000}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reporte r;
+    r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+        {"tipo": "Detalle", "nombre": "Detail", "alto": 1000, "controles": [
+          {"tipo": "Campo", "nombre": "txtN", "pos": [0, 0, 2000, 200], "campo": "N"}]},
+        {"tipo": "PiePagina", "nombre": "PageFooter", "alto": 300},
+        {"tipo": "PieReporte", "nombre": "ReportFooter", "alto": 2000, "alFondo": true, "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblTotales", "pos": [0, 0, 2000, 200], "texto": "TOTALES"}]}]})"));
+    std::vector<QVariantList> filas;
+    for (int i = 0; i < c.renglones; ++i) filas.push_back({i});
+    r.FijaFilas(Filas({"N"}, filas));
+    r.SeccionDe("ReportFooter").alFormatear = [&](Reporte& rep) { rep.SeccionDe("ReportFooter").alFondo = c.alFondo; };
+    r.Ejecuta();
+    const Paginas& p = *r.PaginasGeneradas();
+    ASSERT_EQ(static_cast<int>(p.size()), c.pagina);
+    const auto e = std::find_if(p.back().elementos.begin(), p.back().elementos.end(),
+                                [](const Elemento& x) { return x.texto == QLatin1String("TOTALES"); });
+    ASSERT_NE(e, p.back().elementos.end());
+    EXPECT_EQ(e->rect.top(), c.arriba);
+  }
+}

@@ -463,3 +463,131 @@ TEST(ImpresionPago, Recibo33RealDesdeElNavegador) {
 }
 
 }  // namespace
+
+#include <QImage>
+
+#include "platform/ReportePruebas.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArClientes.h"
+
+namespace {
+
+// The customer payment layouts, chosen by the installation setting, print a 3.3
+// receipt with three payments (no bank data; bank data only; bank and
+// payment-chain data), each band cut to its rows and followed by its paid
+// documents, and the related CFDI (one stamped here, one not) after each payment.
+TEST(DisenosCliente, RecibosDePago33PorCliente) {
+  struct Caso {
+    const char* juego;
+    const char* lugar;       // place of issue as printed
+    QColor bandaRelacionados;  // the related CFDI's caption band
+    int arribaTitulo;        // top of the payment band's title and of the paid documents' title
+    int arribaDocumentos;
+  };
+  const Caso casos[] = {{"QULR850317KT2", "52000 - TOLUCA, MEXICO", QColor(0, 102, 204), 0, 0},
+                        {"BelmaCargos", "TOLUCA, MEXICO", QColor(Qt::white), 30, 20}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.juego);
+    EntornoCfdi e;
+    Recibo33(e, {{4, "MXN", "1234.56", false, true}, {7, " Euro ", "1234.5", true, false}, {9, "MXN", "0.12", true, true}});
+    Conexion& con = e.con();
+    con.Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = '52000', CIUDAD = 'TOLUCA', ESTADO = 'MEXICO'"));
+    for (int control : {7, 9})
+      Fila(con, "PAGOS_DETDR", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", control}, {"IDDOCUMENTO", QStringLiteral("DOC-%1").arg(control)},
+                                {"MONEDADR", "MXN"}, {"NUMPARCIALIDAD", 1}, {"IMPSALDOANT", D("10")}, {"IMPPAGADO", D("10")},
+                                {"IMPSALDOINSOLUTO", D("0")}, {"CONTROL_RP", control}});
+    Fila(con, "DATOSELECTRONICA", {{"SERIE", "FX"}, {"FOLIO", "77"}, {"UUID", "11111111-2222-3333-4444-555555555555"}});
+    Fila(con, "COMP_RELACIONADOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"TIPORELACION", "04"}, {"UUID", "11111111-2222-3333-4444-555555555555"}});
+    Fila(con, "COMP_RELACIONADOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"TIPORELACION", "04"}, {"UUID", "99999999-2222-3333-4444-555555555555"}});
+
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(c.juego));
+    auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 1, 1, false, false);
+    // A 3.3 receipt prints on an ArPago33 or one of its customer forms.
+    EXPECT_EQ(static_cast<ArPago33&>(*r).Forma().diseno, QStringLiteral("ArPago33") + QLatin1String(c.juego));
+    r->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("P"), 15);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("P15-%1.PDF").arg(QLatin1String(c.juego)));
+
+    QString texto;
+    for (int p = 1; p <= reporte_pruebas::PaginasPdf(pdf); ++p) texto += TextoPdf(pdf, p);
+    const QString compacto = SinBlancos(texto);
+    EXPECT_EQ(compacto.count(QStringLiteral("DATOSDERECEPCIONDEPAGO")), 3);
+    for (const char* m : {"$1,234.56", "€1,234.50", "$0.12", "RECEPCIONDEPAGO", "CFDIRelacionados:", "FX77"})
+      EXPECT_TRUE(compacto.contains(Str(m))) << m << "\n" << texto.toStdString();
+    EXPECT_TRUE(compacto.contains(SinBlancos(QStringLiteral("Lugar de Expedicion: ") + QLatin1String(c.lugar)))) << texto.toStdString();
+    EXPECT_EQ(compacto.count(QStringLiteral("52000-")), QString(c.lugar).startsWith(QLatin1String("52000")) ? 1 : 0);
+    for (const char* m : {"Label3", "SOLICITADOPOR", "DENOMINACION"}) EXPECT_FALSE(compacto.contains(Str(m))) << m;
+    // The unstamped related CFDI shows no series and folio of another row.
+    EXPECT_EQ(compacto.count(QStringLiteral("FX77")), 3);
+
+    // Each band ends where its paid documents start: 1230, 2085 and 3075 twips.
+    const auto palabras = reporte_pruebas::Palabras(pdf);
+    const auto titulos = reporte_pruebas::Buscar(palabras, QStringLiteral("RECEPCION"));
+    const auto documentos = reporte_pruebas::Buscar(palabras, QStringLiteral("DOCUMENTOS"));
+    std::vector<reporte_pruebas::Palabra> bandas;
+    for (const auto& t : titulos)
+      if (t.y0 > 150 || t.pagina > 1) bandas.push_back(t);  // not the document box's title
+    ASSERT_EQ(bandas.size(), 3u);
+    ASSERT_EQ(documentos.size(), 3u);
+    const int altos[] = {1230, 2085, 3075};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(bandas[i].pagina, documentos[i].pagina) << i;
+      const double esperado = (altos[i] + c.arribaDocumentos - c.arribaTitulo) / 20.0;
+      EXPECT_NEAR(documentos[i].y0 - bandas[i].y0, esperado, 1.0) << altos[i];
+    }
+    // The related CFDI's caption band, right of its text.
+    const auto cfdi = reporte_pruebas::Buscar(palabras, QStringLiteral("Relacionados:"));
+    ASSERT_FALSE(cfdi.empty());
+    const QString png = PngPagina(pdf, cfdi[0].pagina);
+    GuardaArtefacto(png, QStringLiteral("P15-%1-p%2.png").arg(QLatin1String(c.juego)).arg(cfdi[0].pagina));
+    const QImage imagen(png);
+    const double escala = 200.0 / 72.0;
+    const QColor pixel = imagen.pixelColor(int((cfdi[0].x1 + 40) * escala), int((cfdi[0].y0 + cfdi[0].y1) / 2 * escala));
+    EXPECT_EQ(pixel.rgb(), c.bandaRelacionados.rgb()) << pixel.name().toStdString();
+
+    // The amount of a payment in its currency's format, up to six decimals (the
+    // stored receipt's first row with other amounts and currencies).
+    const struct {
+      const char *moneda, *monto, *texto;
+    } montos[] = {{"MXN", "1234.56789", "$1,234.56789"}, {"MXN", "0.1234567", "$0.123457"}, {" Euro ", "1234.5", "€1,234.50"},
+                  {"EUR", "1234.5", "€1,234.50"}, {"euro", "1234567", "$1,234,567.00"}};
+    DatosReporte datos = r->Datos();
+    ArPago33& a = static_cast<ArPago33&>(*r);
+    a.opcion = 0;
+    for (const auto& m : montos) {
+      QVariantList fila = datos.filas.front();
+      fila[datos.Indice(QStringLiteral("MONEDAP"))] = Str(m.moneda);
+      fila[datos.Indice(QStringLiteral("MONTO"))] = D(m.monto);
+      a.FijaFilas(DatosReporte(datos.columnas, {fila}));
+      a.Ejecuta();
+      EXPECT_EQ(a.ControlDe(QStringLiteral("Field74")).texto, Str(m.texto)) << m.moneda << " " << m.monto;
+    }
+  }
+}
+
+// With no set named, or a set without a payment layout, the receipt prints on
+// the standard layout; a customer layout writes its PDF for opcion 1 only.
+TEST(DisenosCliente, SeleccionYOpcionDeExportacion) {
+  for (const char* juego : {"", "Marvisa", "OTRO"}) {
+    EntornoCfdi e;
+    Recibo33(e, {{4, "MXN", "10", true, true}});
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(juego));
+    auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 1, 1, false, true);
+    EXPECT_TRUE(static_cast<ArPago33&>(*r).Forma().diseno.isEmpty()) << juego;
+    EXPECT_EQ(r->ControlDe(QStringLiteral("Label123")).texto, QStringLiteral("PAGO"));
+  }
+  for (int opcion : {0, 2, 1}) {
+    EntornoCfdi e;
+    Recibo33(e, {{4, "MXN", "10", true, true}});
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QStringLiteral(" qulr850317kt2 "));
+    auto r = PreparaReportePago(e.sesion, QString(), QString(), QStringLiteral("P"), 15, 1, 1, false, false);
+    ArPago33& a = static_cast<ArPago33&>(*r);
+    ASSERT_EQ(a.Forma().diseno, QStringLiteral("ArPago33QULR850317KT2"));
+    a.opcion = opcion;
+    a.Ejecuta();
+    EXPECT_EQ(QFileInfo::exists(RutaPdfImpresion(e.sesion, QStringLiteral("P"), 15)), opcion == 1) << opcion;
+  }
+}
+
+}  // namespace

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 
 #include "AyudaImpresion.h"
 #include "platform/db/Conexion.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/Reporte.h"
+#include "reports/ArRepCobranzaPag.h"
+#include "reports/ArRepDocDetalle.h"
 #include "reports/ConsultasGestion.h"
 #include "reports/forms/FRMREPORTES.h"
 #include "../common/Pruebas.h"
@@ -69,21 +74,44 @@ protected:
     Pago("P", 6, 2, "A", 2, "5", "6.6");
     Recibo("Q", 6, "CCC010101CCC", "2021-05-01T10:00:00");
     Pago("Q", 6, 1, "A", 4, "1", "111");
+    // Lines: A 1 has two (taxes on the first), the cancelled A 3 one, A 4 one
+    // without CONTROL whose taxes are kept under CONTROL 0.
+    Linea("DETFAC", "A", 1, 1, 1, "TORNILLO ACERO", "31161500", "2", "25", "50");
+    Linea("DETFAC", "A", 1, 2, 2, "SERVICIO DE FLETE", "78101800", "1", "50", "50");
+    Linea("DETFAC", "A", 2, 1, 1, "LICENCIA ANUAL", "43232300", "1", "10", "10");
+    Linea("DETFAC", "A", 3, 1, 1, "LINEA CANCELADA", "01010101", "1", "1000", "1000");
+    Linea("DETFAC", "A", 4, QVariant(), 1, "ASESORIA EN EUROS", "80101500", "1", "100", "100");
+    Impuesto("A", 1, 1, "Traslado", "50", "0.16", "8");
+    Impuesto("A", 1, 1, "Retencion", "50", "0.106667", "5.333350");
+    Impuesto("A", 4, 0, "Traslado", "100", "0.16", "16");
+  }
+  void Linea(const char* tabla, const char* serie, int folio, const QVariant& control, int partida, const char* descripcion,
+             const char* prodServ, const char* cantidad, const char* precio, const char* importe) {
+    Fila(e.con(), tabla, {{"SERIE", serie}, {"FOLIO", folio}, {"CONTROL", control}, {"PARTIDA", partida},
+                          {"ARTICULO", QStringLiteral("ART-%1").arg(partida)}, {"DESCRIPCION", descripcion},
+                          {"CLAVEPRODSERV", prodServ}, {"CLAVEUNIDAD", "H87"}, {"CANTIDAD", D(cantidad)},
+                          {"PRECIO", D(precio)}, {"DESCUENTOART", D("0")}, {"IMPORTE", D(importe)}});
+  }
+  void Impuesto(const char* serie, int folio, int control, const char* tipo, const char* base, const char* tasa, const char* importe) {
+    Fila(e.con(), "IMPUESTOS", {{"SERIE", serie}, {"FOLIO", folio}, {"CONTROL", control}, {"PARTIDA", 1},
+                                {"RETENCIONOTRASLADO", tipo}, {"BASE", D(base)}, {"IMPUESTO", "002"},
+                                {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D(tasa)}, {"IMPORTE", D(importe)}});
   }
   void Uuid(const char* serie, int folio) {
     Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"UUID", QStringLiteral("UUID-%1-%2").arg(QLatin1String(serie)).arg(folio)}});
   }
-  void Recibo(const char* serie, int folio, const char* rfc, const char* fecha) {
-    Fila(e.con(), "PAGOS", {{"cancelada", 0}, {"sucursal", 1}, {"serie", serie}, {"folio", folio}, {"moneda", "XXX"},
+  void Recibo(const char* serie, int folio, const char* rfc, const char* fecha, int cancelada = 0) {
+    Fila(e.con(), "PAGOS", {{"cancelada", cancelada}, {"sucursal", 1}, {"serie", serie}, {"folio", folio}, {"moneda", "XXX"},
                             {"tipocambio", D("1")}, {"fecha", F(fecha)}, {"subtotal", D("0")}, {"totalimpuesto", D("0")},
                             {"cliente", "1"}, {"nombre", "CLIENTE DEL PAGO"}, {"colonia", ""}, {"ciudad", ""}, {"estado", ""},
                             {"cp", "42501"}, {"rfc", rfc}, {"regimen", "601"}, {"numctapag", ""}, {"metodopago", "PPD"},
                             {"lugarexpedicion", "42501"}});
     Uuid(serie, folio);
   }
-  void Pago(const char* serie, int folio, int control, const char* serieF, int folioF, const char* pagado, const char* saldo) {
+  void Pago(const char* serie, int folio, int control, const char* serieF, int folioF, const char* pagado, const char* saldo,
+            const char* moneda = "MXN", const char* tipoCambio = "1") {
     Fila(e.con(), "RECEPCION_PAGOS", {{"SERIE", serie}, {"FOLIO", folio}, {"FECHAPAGO", F("2022-12-28T10:00:00")},
-                                      {"FORMADEPAGOP", "03"}, {"MONEDAP", "MXN"}, {"TIPOCAMBIOP", D("1")}, {"MONTO", D(pagado)},
+                                      {"FORMADEPAGOP", "03"}, {"MONEDAP", moneda}, {"TIPOCAMBIOP", D(tipoCambio)}, {"MONTO", D(pagado)},
                                       {"CONTROL_RP", control}});
     Fila(e.con(), "PAGOS_DETDR", {{"SERIE", serie}, {"FOLIO", folio}, {"SERIEF", serieF}, {"FOLIOF", folioF},
                                   {"IMPSALDOANT", D("116")}, {"IMPPAGADO", D(pagado)}, {"IMPSALDOINSOLUTO", D(saldo)},
@@ -97,6 +125,51 @@ protected:
     const QString folio = c.pagos ? QStringLiteral("FOLIOPAG") : QStringLiteral("FOLIO");
     while (f.Siguiente()) r << f.Texto(serie) + u'-' + QString::number(f.Entero(folio));
     return r.join(u' ');
+  }
+  // A form of the test's database whose layouts are kept instead of shown.
+  struct Forma {
+    explicit Forma(EntornoCfdi& e) : f(e.sesion) {
+      f.Form_Load();
+      f.muestra = [this](std::shared_ptr<Reporte> r) { mostrados.push_back(r); };
+    }
+    // The period report of December 2022 for one kind.
+    void Diciembre(QRadioButton* opcion, bool detalle, bool impuestos) {
+      opcion->setChecked(true);
+      f.dtpAnio->setDate(QDate(2022, 6, 1));
+      f.CmbPeriodo->setCurrentText(QStringLiteral("Diciembre"));
+      f.chkDetallePeriodo->setChecked(detalle);
+      f.chkDetalleImpuestosPeriodo->setChecked(impuestos);
+      f.CmdSHP->click();
+    }
+    FRMREPORTES f;
+    std::vector<std::shared_ptr<Reporte>> mostrados;
+  };
+  // Runs a layout, writes its PDF (and a picture of page 1) as an artefact and returns the PDF's text.
+  static QString Pdf(Reporte& r, const QString& nombre) {
+    r.Ejecuta();
+    const QString pdf = CarpetaTemporal() + u'/' + nombre + QStringLiteral(".pdf");
+    EXPECT_TRUE(ExportaPdf(*r.PaginasGeneradas(), pdf).ok);
+    GuardaArtefacto(pdf);
+    GuardaArtefacto(PngPagina1(pdf), nombre + QStringLiteral(".png"));
+    return TextoPdf(pdf);
+  }
+  // Texts and backgrounds of the printed elements of a control, in page order.
+  static std::vector<std::pair<QString, QColor>> Elementos(const Reporte& r, const QString& control) {
+    std::vector<std::pair<QString, QColor>> v;
+    for (const Pagina& p : *r.PaginasGeneradas())
+      for (const Elemento& el : p.elementos)
+        if (el.nombre == control) v.push_back({el.texto, el.fondo});
+    return v;
+  }
+  // The layout shown, as the class that only it has the control of (layouts are not polymorphic).
+  static ARREPDOCDETALLE* Detallado(const std::shared_ptr<Reporte>& r) {
+    return r->TieneControl(QStringLiteral("SubReporteDetFac")) ? static_cast<ARREPDOCDETALLE*>(r.get()) : nullptr;
+  }
+  static ARREPCOBRANZAPAG* DePagos(const std::shared_ptr<Reporte>& r) {
+    return r->TieneControl(QStringLiteral("txtSaldoTotal")) ? static_cast<ARREPCOBRANZAPAG*>(r.get()) : nullptr;
+  }
+  static void Contiene(const QString& texto, std::initializer_list<const char*> partes) {
+    for (const char* s : partes) EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
   }
   EntornoCfdi e;
 };
@@ -205,6 +278,158 @@ TEST_F(ReportesGestion, ReporteGeneralDesdeLaForma) {
   mostrados[0]->Ejecuta();
   EXPECT_EQ(mostrados[0]->Datos().filas.size(), 2u);  // A 2 and A 7 of client BBB in series A
   EXPECT_TRUE(e.mensajes.Textos().isEmpty());
+}
+
+TEST_F(ReportesGestion, ReporteDetalladoConImpuestosEnPdf) {
+  Forma forma(e);
+  // Both detailed boxes ticked: refused, nothing shown.
+  forma.Diciembre(forma.f.optFacturas, true, true);
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{QStringLiteral("Seleccione Sólo una opción de reporte detallado")});
+  ASSERT_TRUE(forma.mostrados.empty());
+  forma.Diciembre(forma.f.optFacturas, false, true);
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  auto* r = Detallado(forma.mostrados[0]);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->IMPUESTOS, 1);
+  EXPECT_EQ(r->Tabla, QStringLiteral("FACTURAS"));
+  const QString t = Pdf(*r, QStringLiteral("ReporteDetalladoImpuestos"));
+  // Rows with dd/mm/yyyy dates, dollars and euros in pesos, lines and their keys.
+  Contiene(t, {"Reporte de Documentos Emitidos", "05/12/2022", "31/12/2022", "10/12/2022", "15/12/2022", "CLIENTE AAA",
+               "$232.00", "$2,408.00", "$1,000.00", "TORNILLO ACERO", "SERVICIO DE FLETE", "LICENCIA ANUAL",
+               "ASESORIA EN EUROS", "CLAVE PRODSERV:", "31161500", "CLAVE UNIDAD:", "H87", "$25.00"});
+  // The cancelled invoice is listed without its lines; totals leave it out:
+  // 100 + 200 + 2150; 0; 16 + 32 + 344; 0 + 0 + 86; 116 + 232 + 2408.
+  EXPECT_FALSE(t.contains(QLatin1String("LINEA CANCELADA")));
+  const QString totales = t.section(QStringLiteral("TOTAL SUBT."), -1);
+  Contiene(totales, {"$2,450.00", "$0.00", "$392.00", "$86.00", "$2,756.00"});
+  EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Página\\s+1\\s+de\\s+1")))) << t.toStdString();
+  // Taxes only under the lines that have them (A 1's first, A 4's kept under CONTROL 0).
+  EXPECT_EQ(t.count(QStringLiteral("Impuestos por Partida")), 2) << t.toStdString();
+  Contiene(t, {"Retencion", "0.106667", "5.33", "0.160000", "16.00"});
+  // Status shown as A or C, the cancelled row light red; one separator rule
+  // (between A 1's two lines, none above a document's first line).
+  const auto estatus = Elementos(*r, QStringLiteral("Field8"));
+  ASSERT_EQ(estatus.size(), 4u);
+  const QString esperados[] = {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("A")};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(estatus[i].first, esperados[i]) << i;
+    EXPECT_EQ(estatus[i].second, esperados[i] == QLatin1String("C") ? QColor(255, 128, 128) : QColor(Qt::white)) << i;
+  }
+  EXPECT_EQ(Elementos(*r, QStringLiteral("Line2")).size(), 1u);
+
+  // Without taxes: the same lines, no taxes.
+  forma.Diciembre(forma.f.optFacturas, true, false);
+  ASSERT_EQ(forma.mostrados.size(), 2u);
+  ASSERT_NE(Detallado(forma.mostrados[1]), nullptr);
+  EXPECT_EQ(Detallado(forma.mostrados[1])->IMPUESTOS, 0);
+  const QString s = Pdf(*forma.mostrados[1], QStringLiteral("ReporteDetallado"));
+  Contiene(s, {"TORNILLO ACERO", "ASESORIA EN EUROS", "$2,756.00"});
+  EXPECT_FALSE(s.contains(QLatin1String("Impuestos por Partida")));
+
+  forma.f.resize(forma.f.sizeHint());
+  const QString png = CarpetaTemporal() + QStringLiteral("/FRMREPORTES-periodo.png");
+  forma.f.grab().save(png);
+  GuardaArtefacto(png);
+}
+
+TEST_F(ReportesGestion, DocumentoSinSerieSeSumaConSusLineas) {
+  Fila(e.con(), "FACTURAS", {{"SERIE", ""}, {"FOLIO", 20}, {"SUCURSAL", "1"}, {"FECHA", F("2022-12-22T10:00:00")},
+                             {"RFC", "BBB010101BBB"}, {"NOMBRE", "CLIENTE BBB"}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+                             {"SUBTOTAL", D("50")}, {"DESCUENTO", D("0")}, {"TOTALIMPUESTOSTRASLADADOS", D("8")},
+                             {"TOTALIMPUESTOSRETENIDOS", D("0")}, {"TOTAL", D("58")}, {"CANCELADA", 0},
+                             {"TIPODECOMPROBANTE", "I"}, {"METODOPAGO", "PUE"}});
+  Uuid("", 20);
+  Linea("DETFAC", "", 20, 1, 1, "VENTA SIN SERIE", "01010101", "1", "50", "50");
+  Forma forma(e);
+  forma.Diciembre(forma.f.optFacturas, true, false);
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  const QString t = Pdf(*forma.mostrados[0], QStringLiteral("DocumentoSinSerie"));
+  // 2450 + 50; 392 + 8; 2756 + 58.
+  Contiene(t, {"VENTA SIN SERIE"});
+  Contiene(t.section(QStringLiteral("TOTAL SUBT."), -1), {"$2,500.00", "$400.00", "$2,814.00"});
+}
+
+TEST_F(ReportesGestion, NotaDeDescuentoEnDolaresSeConvierte) {
+  Fila(e.con(), "NOTASDESC", {{"SERIE", "ND"}, {"FOLIO", 8}, {"SUCURSAL", "1"}, {"FECHA", F("2022-12-20T10:00:00")},
+                              {"RFC", "BBB010101BBB"}, {"NOMBRE", "CLIENTE BBB"}, {"MONEDA", "USD"}, {"TIPOCAMBIO", D("20")},
+                              {"SUBTOTAL", D("10")}, {"DESCUENTO", D("0")}, {"TOTALIMPUESTOSTRASLADADOS", D("1.6")},
+                              {"TOTALIMPUESTOSRETENIDOS", D("0")}, {"TOTAL", D("11.6")}, {"CANCELADA", 0},
+                              {"TIPODECOMPROBANTE", "E"}, {"METODOPAGO", "PUE"}});
+  Uuid("ND", 8);
+  Linea("DETNDESC", "ND", 8, 1, 1, "DESCUENTO POR VOLUMEN", "84111506", "1", "10", "10");
+  Forma forma(e);
+  forma.Diciembre(forma.f.optNotasDesc, true, false);
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  ASSERT_NE(Detallado(forma.mostrados[0]), nullptr);
+  EXPECT_EQ(Detallado(forma.mostrados[0])->Tabla, QStringLiteral("NOTASDESC"));
+  const QString t = Pdf(*forma.mostrados[0], QStringLiteral("NotaDescuentoDolares"));
+  // 10 + 1.6 = 11.6 dollars at 20 pesos; the line in the note's own currency.
+  Contiene(t, {"20/12/2022", "DESCUENTO POR VOLUMEN", "$200.00", "$32.00", "$232.00", "$10.00"});
+  EXPECT_FALSE(t.contains(QLatin1String("$11.60"))) << t.toStdString();
+}
+
+TEST_F(ReportesGestion, ReporteDetalladoCombinadoNoLeeLineas) {
+  Forma forma(e);
+  forma.f.TXTSERIE->setEditText(QString());
+  forma.f.txtRFC->setEditText(QStringLiteral("AAA010101AAA"));
+  forma.f.LlenarCampos_txtRFC(forma.f.txtRFC);
+  forma.f.chkDetalle->setChecked(true);
+  forma.f.CmdExportarPDF->click();
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  ASSERT_NE(Detallado(forma.mostrados[0]), nullptr);
+  auto& r = *Detallado(forma.mostrados[0]);
+  EXPECT_TRUE(r.Tabla.isEmpty());
+  const QString t = Pdf(r, QStringLiteral("ReporteDetalladoCombinado"));
+  // A 1, A 3 (cancelled), A 4, NC 5 and the receipt's two rows; no lines.
+  Contiene(t, {"05/12/2022", "15/12/2022", "28/12/2022", "$58.00"});
+  EXPECT_FALSE(t.contains(QLatin1String("TORNILLO ACERO")));
+  EXPECT_EQ(Elementos(r, QStringLiteral("Field8")).size(), 6u);
+}
+
+TEST_F(ReportesGestion, ReportePagosEnPdf) {
+  // Receipt P 9 (December): one payment in dollars paying A 4 after an earlier
+  // one, one in euros paying A 7; receipt P 10 cancelled.
+  Recibo("P", 9, "CCC010101CCC", "2022-12-20T10:00:00");
+  Pago("P", 9, 1, "A", 4, "5", "100", "USD", "20");
+  Pago("P", 9, 2, "A", 7, "2", "9.6", "EUR", "21.5");
+  Recibo("P", 10, "AAA010101AAA", "2022-12-21T10:00:00", 1);
+  Pago("P", 10, 1, "A", 1, "50", "66");
+  Forma forma(e);
+  // The detailed boxes do not apply to the payments list.
+  forma.Diciembre(forma.f.optRecPag, true, false);
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  auto* r = DePagos(forma.mostrados[0]);
+  ASSERT_NE(r, nullptr);
+  const QString t = Pdf(*r, QStringLiteral("ReportePagos"));
+  Contiene(t, {"Reporte de Recibos de Pagos", "28/12/2022", "UUID-P-6", "UUID-P-9", "CLIENTE DEL PAGO", "USD", "EUR",
+               // P 6: A 1 and A 2 paid in pesos.
+               "$116.00", "$11.60", "$5.00", "$6.60",
+               // P 9: 112 and 5 and 100 dollars at 20; 11.6 and 2 and 9.6 euros at 21.5.
+               "$2,240.00", "$100.00", "$2,000.00", "$249.40", "$43.00", "$206.40"});
+  // Two payments of P 6, two of P 9 and the cancelled P 10: five rows, P 10 out of the totals.
+  const auto estatus = Elementos(*r, QStringLiteral("txtStatus"));
+  ASSERT_EQ(estatus.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(estatus[i].first, i < 4 ? QStringLiteral("A") : QStringLiteral("C")) << i;
+    EXPECT_EQ(estatus[i].second, i < 4 ? QColor(Qt::white) : QColor(255, 128, 128)) << i;
+  }
+  const QStringList folios = [&] {
+    QStringList l;
+    for (const auto& [texto, fondo] : Elementos(*r, QStringLiteral("txtFolioPag"))) l << texto;
+    return l;
+  }();
+  EXPECT_EQ(folios.join(u' '), QStringLiteral("6 6 9 9 10"));
+  // Totals: 116 + 11.6 + 2240 + 249.4; 116 + 5 + 100 + 43; 0 + 6.6 + 2000 + 206.4;
+  // the balance is the documents' total less the paid amounts.
+  const QString pie = t.section(QStringLiteral("$206.40"), -1);
+  Contiene(pie, {"$2,617.00", "$264.00", "$2,213.00", "Saldo Total:", "$2,353.00"});
+  EXPECT_EQ(Elementos(*r, QStringLiteral("txtSaldoTotal")).at(0).first, QStringLiteral("$2,353.00"));
+
+  forma.f.SSTab1->setCurrentIndex(0);
+  forma.f.resize(forma.f.sizeHint());
+  const QString png = CarpetaTemporal() + QStringLiteral("/FRMREPORTES-pagos.png");
+  forma.f.grab().save(png);
+  GuardaArtefacto(png);
 }
 
 }  // namespace

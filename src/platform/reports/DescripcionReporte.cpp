@@ -6,7 +6,7 @@
 //   "secciones": [
 //     {"tipo": "EncabezadoReporte" | "EncabezadoPagina" | "EncabezadoGrupo" | "Detalle" |
 //              "PieGrupo" | "PiePagina" | "PieReporte",
-//      "nombre": "GroupHeader1", "alto": 300, "visible": true, "corte": "COLUMNA",
+//      "nombre": "GroupHeader1", "alto": 300, "visible": true, "corte": "COLUMNA", "alFondo": false,
 //      "controles": [
 //        {"tipo": "Etiqueta" | "Campo" | "Linea" | "Forma" | "Imagen" | "Marco" | "SaltoPagina" | "SubReporte",
 //         "nombre": "Field1", "pos": [izquierda, arriba, ancho, alto], "visible": true,
@@ -53,7 +53,7 @@ constexpr Nombre<TipoForma> kFormas[] = {
 constexpr Nombre<AjusteImagen> kAjustes[] = {
     {"Recorta", AjusteImagen::Recorta}, {"Estira", AjusteImagen::Estira}, {"Ajusta", AjusteImagen::Ajusta}};
 
-const QSet<QString> kClavesSeccion = {"tipo", "nombre", "alto", "visible", "corte", "controles"};
+const QSet<QString> kClavesSeccion = {"tipo", "nombre", "alto", "visible", "corte", "alFondo", "controles"};
 const QSet<QString> kClavesControl = {"tipo", "nombre", "pos", "visible", "texto", "campo", "formato", "resumen",
                                       "fuente", "puntos", "negrita", "cursiva", "subrayado", "alineacion", "color",
                                       "fondo", "crece", "grosor", "forma", "ajuste", "imagen", "habilitado", "controles"};
@@ -137,6 +137,7 @@ void Reporte::CargaDescripcion(const QJsonObject& d) {
                                o.value("alto").toInt());
     s.visible = o.value("visible").toBool(true);
     s.columnaCorte = o.value("corte").toString();
+    s.alFondo = o.value("alFondo").toBool(false);
     for (const QJsonValue& c : o.value("controles").toArray()) s.controles.push_back(LeeControl(c.toObject()));
   }
 }

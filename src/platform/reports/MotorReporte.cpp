@@ -365,7 +365,10 @@ Paginas MotorReporte::EjecutaEnPaginas() {
   NuevaPagina(!conEncabezadoReporte);
   Recorre([&](Seccion& s) {
     if (s.tipo == TipoSeccion::EncabezadoPagina || s.tipo == TipoSeccion::PiePagina) return;
-    if (Formatea(s)) Coloca(Maqueta(s.controles, s.alto));
+    if (Formatea(s)) {
+      if (s.tipo == TipoSeccion::PieReporte && s.alFondo) ColocaAlFondo(Maqueta(s.controles, s.alto));
+      else Coloca(Maqueta(s.controles, s.alto));
+    }
     if (s.tipo == TipoSeccion::EncabezadoReporte && paginas_.size() == 1) ColocaEncabezadoPagina();
   });
   TerminaPagina();
@@ -413,6 +416,16 @@ void MotorReporte::ColocaEn(const Bloque& b, int y) {
     e.rect.translate(r_.margenIzquierdo, y);
     p.elementos.push_back(std::move(e));
   }
+}
+
+void MotorReporte::ColocaAlFondo(Bloque b) {
+  // A footer with an enabled page break, or taller than a page, flows as any section.
+  const bool saltos = std::any_of(b.saltos.begin(), b.saltos.end(), [&](int s) { return s > 0 && s < b.alto; });
+  if (!saltos && b.alto > Limite() - y_ && y_ > inicioCuerpo_) NuevaPagina(true);
+  if (saltos || b.alto > Limite() - y_) return Coloca(std::move(b));
+  y_ = Limite() - b.alto;
+  ColocaEn(b, y_);
+  y_ += b.alto;
 }
 
 void MotorReporte::Coloca(Bloque b) {

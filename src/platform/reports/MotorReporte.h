@@ -47,6 +47,7 @@ private:
   void ColocaEncabezadoPagina();
   void TerminaPagina();
   void Coloca(Bloque b);
+  void ColocaAlFondo(Bloque b);
   void ColocaEn(const Bloque& b, int y);
   int Limite() const;
 

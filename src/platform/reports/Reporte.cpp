@@ -127,6 +127,7 @@ struct EstadoDiseno {
     int alto;
     bool visible;
     QString columnaCorte;
+    bool alFondo;
   };
   std::vector<Seccion> secciones;
   std::vector<PropiedadesControl> controles;  // depth first
@@ -144,7 +145,7 @@ void Reporte::Ejecuta() {
   paginas_.reset();
   EstadoDiseno estado;
   for (auto& s : secciones_) {
-    estado.secciones.push_back({s->alto, s->visible, s->columnaCorte});
+    estado.secciones.push_back({s->alto, s->visible, s->columnaCorte, s->alFondo});
     Recorre(s->controles, [&](Control& c) { estado.controles.push_back(c); });
   }
   pasada_ = 1;
@@ -154,7 +155,8 @@ void Reporte::Ejecuta() {
   for (auto& s : secciones_) {
     s->alto = estado.secciones[i].alto;
     s->visible = estado.secciones[i].visible;
-    s->columnaCorte = estado.secciones[i++].columnaCorte;
+    s->columnaCorte = estado.secciones[i].columnaCorte;
+    s->alFondo = estado.secciones[i++].alFondo;
     Recorre(s->controles, [&](Control& c) { static_cast<PropiedadesControl&>(c) = estado.controles[k++]; });
   }
   pasada_ = 2;

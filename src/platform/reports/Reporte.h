@@ -78,6 +78,9 @@ struct Seccion {
   int alto = 0;        // set by code it is a minimum: the section grows to its visible controls
   bool visible = true;
   QString columnaCorte;  // group header: the column whose change breaks the group
+  // Report footer: printed at the foot of its page, right above the page footer
+  // (on a new page when it does not fit under what is already there).
+  bool alFondo = false;
   std::vector<std::unique_ptr<Control>> controles;
   EventoReporte alFormatear;
 };

@@ -97,6 +97,10 @@ constexpr Ajuste kAjustes[] = {
     {"PacSegundosConexion", "20", false},
     // Issuer RFCs whose credit notes print the title "Recibo de Inversión" (separated by ';').
     {"RfcTituloReciboInversion", "WEZ071119BQ5;NOR850612TK8", false},
+    // The customer set whose layouts print the 3.3 invoices, credit notes and
+    // payment receipts ("QULR850317KT2", "BelmaCargos", "Marvisa"); empty, or a
+    // kind the set has no layout of: the standard layout.
+    {"DisenosCliente", "", false},
     // The maker's update server: its host (host or host:port; empty: no check and
     // no version report), the paths of its update query, version report (and the
     // report's namespace script), the folder of the updater files and their names,

@@ -19,7 +19,9 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
+#include "reports/ArRepCobranzaPag.h"
 #include "reports/ArRepDoc.h"
+#include "reports/ArRepDocDetalle.h"
 
 namespace {
 
@@ -44,16 +46,6 @@ QDateEdit* Fecha(const QString& formato) {
 }
 
 }  // namespace
-
-std::shared_ptr<Reporte> FRMREPORTES::CreaReportePagos() {
-  s_.mensajes->Muestra(QStringLiteral("El reporte de recibos de pagos aún no está disponible"));
-  return nullptr;
-}
-
-std::shared_ptr<Reporte> FRMREPORTES::CreaReporteDetallado(int, const QString&) {
-  s_.mensajes->Muestra(QStringLiteral("El reporte detallado aún no está disponible"));
-  return nullptr;
-}
 
 FRMREPORTES::FRMREPORTES(Sesion& sesion, QWidget* padre) : QWidget(padre), s_(sesion) {
   setWindowTitle(QStringLiteral("Reportes"));
@@ -311,17 +303,19 @@ void FRMREPORTES::Ejecuta(const ConsultaGestion& c, bool detalle, bool impuestos
   }
   std::shared_ptr<Reporte> r;
   if (c.pagos) {
-    r = CreaReportePagos();
+    r = std::make_shared<ARREPCOBRANZAPAG>();
   } else if (detalle || impuestos) {
     if (detalle && impuestos) {
       s_.mensajes->Muestra(QStringLiteral("Seleccione Sólo una opción de reporte detallado"));
       return;
     }
-    r = CreaReporteDetallado(impuestos ? 1 : 0, c.tabla);
+    auto d = std::make_shared<ARREPDOCDETALLE>(s_);
+    d->IMPUESTOS = impuestos ? 1 : 0;
+    d->Tabla = c.tabla;  // empty for a combined list
+    r = d;
   } else {
     r = std::make_shared<ARREPDOC>();
   }
-  if (!r) return;
   r->FijaConsulta(*s_.oConexion, c.sql, c.parametros);
   muestra(r);
 }

@@ -59,8 +59,6 @@ private:
   void LlenaCliente(const char* columna, QComboBox* caja);
   void Completa(QComboBox* caja);
   void Ejecuta(const ConsultaGestion& c, bool detalle, bool impuestos);
-  std::shared_ptr<Reporte> CreaReportePagos();
-  std::shared_ptr<Reporte> CreaReporteDetallado(int impuestos, const QString& tabla);
   Sesion& s_;
   bool bBorrando = false;
 };

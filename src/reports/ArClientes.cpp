@@ -1,0 +1,39 @@
+#include "reports/ArClientes.h"
+
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace {
+FormaPago33 FormaCliente(const char* cliente, FormaPago33::Lugar lugar) {
+  FormaPago33 f;
+  const QString c = QLatin1String(cliente);
+  f.diseno = QStringLiteral("ArPago33") + c;
+  f.docPagados = QStringLiteral("ArDocRelPagos") + c;
+  f.relacionados = QStringLiteral("ArDocRelacionados") + c;
+  f.lugar = lugar;
+  f.exportaPorOpcion = true;
+  return f;
+}
+
+// The set the installation names, as the table below spells it; "" for none.
+QString JuegoCliente(Sesion& s) {
+  if (!s.instalacion) return {};
+  const QString nombre = s.instalacion->Valor(QLatin1String(kAjusteDisenosCliente)).trimmed();
+  for (const char* juego : {"QULR850317KT2", "BelmaCargos", "Marvisa"})
+    if (nombre.compare(QLatin1String(juego), Qt::CaseInsensitive) == 0) return QLatin1String(juego);
+  return {};
+}
+}  // namespace
+
+ArPago33QULR850317KT2::ArPago33QULR850317KT2(Sesion& sesion)
+    : ArPago33(sesion, FormaCliente("QULR850317KT2", FormaPago33::Lugar::CodigoCiudadEstado)) {}
+
+ArPago33BelmaCargos::ArPago33BelmaCargos(Sesion& sesion)
+    : ArPago33(sesion, FormaCliente("BelmaCargos", FormaPago33::Lugar::CiudadEstado)) {}
+
+std::shared_ptr<ArPago33> CreaPago33Cliente(Sesion& sesion) {
+  const QString juego = JuegoCliente(sesion);
+  if (juego == QLatin1String("QULR850317KT2")) return std::make_shared<ArPago33QULR850317KT2>(sesion);
+  if (juego == QLatin1String("BelmaCargos")) return std::make_shared<ArPago33BelmaCargos>(sesion);
+  return nullptr;
+}

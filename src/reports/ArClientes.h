@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "reports/ArPago.h"
+
+struct Sesion;
+
+// Layouts of the CFDI 3.3 printouts made for one customer: the standard layout
+// of the kind with that customer's design (disenos/ArClientes.json: captions,
+// colours, fonts, positions) and the switches of its handlers.
+
+// Payment receipts: the postal code, city and state as place of issue.
+class ArPago33QULR850317KT2 : public ArPago33 {
+public:
+  explicit ArPago33QULR850317KT2(Sesion& sesion);
+};
+
+// Payment receipts: city and state as place of issue, the framed document box.
+class ArPago33BelmaCargos : public ArPago33 {
+public:
+  explicit ArPago33BelmaCargos(Sesion& sesion);
+};
+
+// The installation setting that names the customer set whose layouts the 3.3
+// printouts use ("QULR850317KT2", "BelmaCargos", "Marvisa"); empty: the
+// standard layouts.
+inline constexpr const char* kAjusteDisenosCliente = "DisenosCliente";
+
+// The 3.3 payment-receipt layout of the set the installation names, or nullptr
+// when none is named or the set has no payment layout.
+std::shared_ptr<ArPago33> CreaPago33Cliente(Sesion& sesion);
