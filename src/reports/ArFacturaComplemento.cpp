@@ -16,6 +16,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/PieTotales.h"
 
 static void IniciaRecursosComplemento() { Q_INIT_RESOURCE(disenos); }
 
@@ -674,9 +675,14 @@ ArFacturaIEDU33::ArFacturaIEDU33(Sesion& sesion)
     Relacionados();
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU WHERE FOLIO = ? AND SERIE = ?"), Clave());
   };
+  // The totals block with the tax summary: transferred, exempt and withheld rows
+  // without gaps, the local taxes and the total under them, the seal block under
+  // the lower of total and observations.
   pieLayout_ = [this] {
-    PieComun({QStringLiteral("Euro"), QStringLiteral("EUROS"), QStringLiteral("E")},
-             {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28", "txtTotalImpuestosRetenidos",
-              "txtTotalImpuestosTrasladados"});
+    OpcionesPieTotales o;
+    o.locales = [this] { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); };
+    o.filasLocales.clear();
+    for (const FilaLocalComplemento& f : FilasLocalesComplemento()) o.filasLocales.push_back({f.desc, f.tasa, f.porc, f.importe});
+    PieTotales(*this, *sesion_.oConexion, sSerie, lFolio, o);
   };
 }
