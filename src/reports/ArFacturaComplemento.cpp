@@ -17,6 +17,7 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/PieTotales.h"
+#include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosComplemento() { Q_INIT_RESOURCE(disenos); }
 
@@ -33,8 +34,22 @@ const QJsonObject& DisenosComplemento() {
   return d;
 }
 
+// A layout's definition; one designed as another ("base") takes the base's
+// page width, caption and local-tax rows unless it gives its own.
+QJsonObject DefinicionComplemento(const QString& layout) {
+  QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
+  if (def.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(layout)};
+  const QString base = def.value("base").toString();
+  if (!base.isEmpty()) {
+    const QJsonObject b = DefinicionComplemento(base);
+    for (const char* k : {"caption", "anchoImpresion", "locales"})
+      if (!def.contains(QLatin1String(k)) && b.contains(QLatin1String(k))) def.insert(QLatin1String(k), b.value(QLatin1String(k)));
+  }
+  return def;
+}
+
 // The definition of a layout. A layout described as the differences from
-// another names it in "base": it takes the base's definition, each of its
+// another names it in "diferenciasDe": it takes the base's definition, each of its
 // sections replaced key by key by the section of the same name it lists, the
 // changes of its "cambios" over the base's (a control's entry replaces the
 // base's entry for that control), the "extra" controls of the sections it
@@ -43,8 +58,8 @@ const QJsonObject& DisenosComplemento() {
 QJsonObject DefinicionLayoutComplemento(const QString& layout, int profundidad = 0) {
   const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
   if (def.isEmpty() || profundidad > 4) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(layout)};
-  if (!def.contains("base")) return def;
-  QJsonObject r = DefinicionLayoutComplemento(def.value("base").toString(), profundidad + 1);
+  if (!def.contains("diferenciasDe")) return DefinicionComplemento(layout);
+  QJsonObject r = DefinicionLayoutComplemento(def.value("diferenciasDe").toString(), profundidad + 1);
   const QJsonObject secciones = def.value("secciones").toObject();
   QJsonArray propias;
   for (const QJsonValue& v : r.value("secciones").toArray()) {
@@ -62,7 +77,7 @@ QJsonObject DefinicionLayoutComplemento(const QString& layout, int profundidad =
   QJsonArray quita = r.value("quita").toArray();
   for (const QJsonValue& q : def.value("quita").toArray()) quita.append(q);
   for (auto it = def.begin(); it != def.end(); ++it)
-    if (it.key() != QLatin1String("base") && it.key() != QLatin1String("secciones") && it.key() != QLatin1String("cambios") &&
+    if (it.key() != QLatin1String("diferenciasDe") && it.key() != QLatin1String("secciones") && it.key() != QLatin1String("cambios") &&
         it.key() != QLatin1String("extra") && it.key() != QLatin1String("quita"))
       r.insert(it.key(), it.value());
   r.insert("secciones", propias);
@@ -71,10 +86,29 @@ QJsonObject DefinicionLayoutComplemento(const QString& layout, int profundidad =
 }
 
 // The description of a layout: each section takes the controls of its blocks
-// and its own, then the layout's changes by control name ("nombre" renames).
+// and its own, then the layout's changes by control name ("nombre" renames). A
+// layout designed as another is the base's description with its "variante"
+// applied (AplicaVariante).
 QJsonObject DescripcionLayoutComplemento(const QString& layout) {
-  const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
   const QJsonObject def = DefinicionLayoutComplemento(layout);
+  const QString base = DisenosComplemento().value("layouts").toObject().value(layout).toObject().value("base").toString();
+  const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
+  if (!base.isEmpty()) {
+    // "agregaBloques" of a section adds the controls of those blocks.
+    QJsonObject variante = def.value("variante").toObject();
+    QJsonObject secs = variante.value("secciones").toObject();
+    for (auto it = secs.begin(); it != secs.end(); ++it) {
+      QJsonObject sec = it.value().toObject();
+      QJsonArray agrega = sec.value("agrega").toArray();
+      for (const QJsonValue& b : sec.value("agregaBloques").toArray())
+        for (const QJsonValue& c : bloques.value(b.toString()).toArray()) agrega.append(c);
+      sec.remove("agregaBloques");
+      sec.insert("agrega", agrega);
+      it.value() = sec;
+    }
+    variante.insert("secciones", secs);
+    return AplicaVariante(DescripcionLayoutComplemento(base), variante, layout);
+  }
   const QJsonObject cambios = def.value("cambios").toObject();
   QSet<QString> quita;
   for (const QJsonValue& q : def.value("quita").toArray()) quita.insert(q.toString());
@@ -242,12 +276,14 @@ void ArFacturaComplemento::Detalle() {
   });
   // Captions of the report footer from the document's columns; a NULL leaves the caption.
   const std::pair<const char*, const char*> captions[] = {
-      {"Label68", "DESCRIPRET1"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"lblLetra", "LETRA"}, {"Label70", "PORIEPS"}};
-  for (const auto& [control, columna] : captions)
+      {"Label68", "DESCRIPRET1"}, {"lblLetra", "LETRA"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"Label70", "PORIEPS"}};
+  for (const auto& [control, columna] : captions) {
+    if (nota_ && QLatin1String(control) == QLatin1String("Label69")) break;  // a note copies only the first two
     paso([&] {
       if (!nulo(columna)) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
     });
-  paso([&] {
+  }
+  if (!nota_) paso([&] {
     // Where the total goes: under the withholdings, or under the IEPS row.
     const QVariant ieps = Valor(QStringLiteral("IEPS"));
     const QVariant ret2 = Valor(QStringLiteral("RETENCION2"));
@@ -273,7 +309,7 @@ void ArFacturaComplemento::Detalle() {
       ControlDe(QStringLiteral("PageBreak1")).habilitado = true;
     }
   });
-  paso([&] {
+  if (!nota_) paso([&] {
     if (ControlDe(QStringLiteral("ANIPAGA")).visible && !nulo("LETRA")) ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
   });
   qint64 control = 0;
@@ -283,7 +319,7 @@ void ArFacturaComplemento::Detalle() {
   for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"}) ControlDe(QLatin1String(s)).subreporte.reset();
   paso([&] {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
-    if (Texto(QStringLiteral("CLAVEPREDIAL")).isEmpty()) {
+    if (nota_ || Texto(QStringLiteral("CLAVEPREDIAL")).isEmpty()) {
       sub.visible = false;
       SeccionDe(QStringLiteral("Detail")).alto = 585;
       return;
@@ -317,16 +353,22 @@ void ArFacturaComplemento::Detalle() {
             TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto);
       if (objeto == QLatin1String("02")) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sqlImpuestos, claveLinea);
     });
+  const QString sqlAduanales = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
+  auto aduanales = [&] {
+    if (DAduanales != 1) return;
+    if (!con.Consulta(sqlAduanales, claveLinea).Vacio())
+      Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sqlAduanales, claveLinea);
+  };
+  if (banda_ == VarianteBanda::Plano40) {
+    paso(aduanales);
+    return;
+  }
   if (sesion_.bDetalleImpuestosPDF != 1) return;
   paso([&] {
     if (!con.Consulta(sqlImpuestos, claveLinea).Vacio())
       Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sqlImpuestos, claveLinea);
   });
-  paso([&] {
-    if (DAduanales != 1) return;
-    const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
-    if (!con.Consulta(sql, claveLinea).Vacio()) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
-  });
+  paso(aduanales);
 }
 
 // ---- header steps ----------------------------------------------------------
@@ -379,21 +421,24 @@ void ArFacturaComplemento::TextosCatalogo(const std::vector<std::pair<const char
 
 // ---- footer ------------------------------------------------------------------
 
-void ArFacturaComplemento::PieComun(const QStringList& euros, const QStringList& camposEuro) {
+void ArFacturaComplemento::PieComun(const QStringList& euros, const QStringList& camposEuro, bool locales) {
   Conexion& con = *sesion_.oConexion;
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   // The SAT key "EUR" is the euro too. Amounts come from their values, never from the text shown.
-  Registros m = con.Consulta(QStringLiteral("SELECT MONEDA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"), {sSerie, lFolio});
+  Registros m = con.Consulta(QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tablaEncabezado_), {sSerie, lFolio});
   bool euro = false;
   while (m.Siguiente()) {
+    if (m.EsNulo(QStringLiteral("MONEDA")))
+      throw ErrorReporte{QStringLiteral("El documento %1 %2 no tiene moneda: no se puede imprimir.").arg(sSerie).arg(lFolio)};
     const QString moneda = m.Texto(QStringLiteral("MONEDA")).trimmed();
     euro = euro || euros.contains(moneda) || moneda == QLatin1String("EUR");
   }
-  if (euro)
+  if (euro && !euros.isEmpty())
     for (const QString& c : camposEuro) {
       Control& f = ControlDe(c);
       f.texto = AplicaFormato(f.valor, kFormatoEurosComplemento);
     }
+  if (!locales) return;
   LlenaImpuestosLocales(con, *this, sSerie, lFolio);
   AcomodaImpuestosLocales();
 }
@@ -444,7 +489,7 @@ void ArFacturaComplemento::ReglasUltimaPagina() {
     Control& c = ControlDe(QLatin1String(n));
     c.visible = c.izquierda < ancho;
   }
-  if (kRfcGenericosComplemento.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
+  if (!nota_ && kRfcGenericosComplemento.contains(ControlDe(QStringLiteral("txtRFC")).texto) && DESGLOCE == 0)
     for (const char* n : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(n)).texto = QStringLiteral("0.00");
 }
 
@@ -495,7 +540,7 @@ void ArFactura40INE::EncabezadoReporte() {
   TextosCatalogo({{"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}});
 }
 
-void ArFactura40INE::BloqueINE() {
+void ArFacturaComplemento::BloqueINE() {
   // Process, committee and accounting id once (the id as the original string
   // carries it), then one line per entity, in the order the rows were captured.
   Registros r = sesion_.oConexion->Consulta(
@@ -581,22 +626,27 @@ ArFacturaCe33::ArFacturaCe33(Sesion& sesion) : ArFacturaCe33(sesion, QStringLite
 
 ArFacturaCe33::ArFacturaCe33(Sesion& sesion, const QString& layout, VarianteBanda banda)
     : ArFacturaComplemento(sesion, layout, banda, QStringLiteral("CExterior")) {
-  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
-  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { PieGrupo(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
+    LugarExpedicion();
+    EncabezadoComercioExterior();
+  };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
+    Relacionados();
+    PieGrupoComercioExterior();
+  };
   pieLayout_ = [this] {
     PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
   };
 }
 
-void ArFacturaCe33::EncabezadoReporte() {
+void ArFacturaComplemento::EncabezadoComercioExterior() {
   Conexion& con = *sesion_.oConexion;
-  LugarExpedicion();
   // This printout's own values: empty when the document has no such row.
   Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   const bool hay = ce.Siguiente();
   sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
   sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
-  Registros f = con.Consulta(QStringLiteral("SELECT TIPODECOMPROBANTE FROM FACTURAS WHERE FOLIO = ? AND SERIE = ?"), Clave());
+  Registros f = con.Consulta(QStringLiteral("SELECT TIPODECOMPROBANTE FROM %1 WHERE FOLIO = ? AND SERIE = ?").arg(tablaEncabezado_), Clave());
   sTipoComprobanteCE = f.Siguiente() ? f.Texto(QStringLiteral("TIPODECOMPROBANTE")) : QString();
   if (hay && sTipoOperacionCE != QLatin1String("A"))
     Alimenta(QStringLiteral("SubCE"), QStringLiteral("ArCompExt"), QStringLiteral("SELECT * FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
@@ -612,9 +662,8 @@ void ArFacturaCe33::EncabezadoReporte() {
              Clave());
 }
 
-void ArFacturaCe33::PieGrupo() {
+void ArFacturaComplemento::PieGrupoComercioExterior() {
   Conexion& con = *sesion_.oConexion;
-  Relacionados();
   Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   const bool hay = ce.Siguiente();
   sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
@@ -651,7 +700,8 @@ ArFactura33VU::ArFactura33VU(Sesion& sesion) : ArFactura40VU(sesion, QStringLite
 
 ArFacturaCe40::ArFacturaCe40(Sesion& sesion) : ArFacturaCe33(sesion, QStringLiteral("ArFacturaCe40"), VarianteBanda::Claves40) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    EncabezadoReporte();
+    LugarExpedicion();
+    EncabezadoComercioExterior();
     // The foreign-trade query carries no receiver regime: it is read from the document.
     Registros f = sesion_.oConexion->Consulta(QStringLiteral("SELECT REGIMENFISCALRECEPTOR FROM FACTURAS WHERE FOLIO = ? AND SERIE = ?"), Clave());
     ControlDe(QStringLiteral("txtRegimenFiscalReceptor")).texto = f.Siguiente() ? f.Texto(QStringLiteral("REGIMENFISCALRECEPTOR")) : QString();

@@ -42,6 +42,9 @@ public:
   int DComplementoVU = 0;  // used-vehicle layout: raised by the line band
   bool IsPreview = false;
   bool MustStateOpen = false;
+  // The foreign-trade values of this printout, read from its own rows (empty
+  // when the document has none).
+  QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
 
   // Writes the pages as RUTA + series + folio + ".PDF"; throws ErrorReporte
   // when the name would leave the folder or the file cannot be written.
@@ -52,7 +55,8 @@ protected:
   enum class VarianteBanda {
     Claves40,      // 4.0: unit and product keys with their descriptions, object of tax
     VehiculoUsado, // 4.0 used vehicle: keys as they come, the used-vehicle flag
-    Cfdi33         // 3.3: keys as they come, no object of tax
+    Cfdi33,        // 3.3: keys as they come, no object of tax
+    Plano40        // 4.0 plain note: keys as they come; customs whatever the tax-detail option, no tax detail
   };
   ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento);
 
@@ -73,9 +77,26 @@ protected:
   void TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos);
 
   // Footer routine: the page header hidden after the addenda break, the amounts
-  // re-formatted in euros when the invoice's currency is spelt one of `euros`,
+  // re-formatted in euros when the document's currency is spelt one of `euros`,
   // and every local tax of the document listed.
-  void PieComun(const QStringList& euros, const QStringList& camposEuro);
+  void PieComun(const QStringList& euros, const QStringList& camposEuro, bool locales = true);
+
+  // The INE block of the report header from the document's REGINE rows.
+  void BloqueINE();
+  // Foreign-trade header (complement, owner and addressee sub-reports) and group
+  // footer (goods and specific descriptions), from the document's own rows.
+  void EncabezadoComercioExterior();
+  void PieGrupoComercioExterior();
+
+  // Header table of the document ("FACTURAS", "NOTASCRED", ...): its currency
+  // and document type are read there.
+  QString tablaEncabezado_ = QStringLiteral("FACTURAS");
+  // A note's layout: the line band copies only the amount in words and the first
+  // withholding caption, and the closing section keeps the note's own amounts
+  // whoever the receiver is.
+  bool nota_ = false;
+  // What the layout's closing section does before the rules of the last page.
+  std::function<void()> pieLayout_;
 
 private:
   void Detalle();
@@ -88,7 +109,6 @@ private:
   QString complemento_;
   int arribaLocales_ = 960, pasoLocales_ = 135;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
-  std::function<void()> pieLayout_;
   friend class ArFactura40INE;
   friend class ArFacturaSPC40;
   friend class ArFactura40VU;
@@ -107,7 +127,6 @@ public:
 
 protected:
   ArFactura40INE(Sesion& sesion, const QString& layout, VarianteBanda banda);
-  void BloqueINE();
 
 private:
   void EncabezadoReporte();
@@ -136,18 +155,13 @@ protected:
 class ArFacturaCe33 : public ArFacturaComplemento {
 public:
   explicit ArFacturaCe33(Sesion& sesion);
-  // The foreign-trade values of this printout, read from its own rows (empty
-  // when the document has none).
-  QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
 
 protected:
   ArFacturaCe33(Sesion& sesion, const QString& layout, VarianteBanda banda);
-  void EncabezadoReporte();
-  void PieGrupo();
 };
 
 // The layouts below are described as the differences from their base layouts
-// (disenos/FacturaComplemento.json, "base"); no launcher opens them.
+// (disenos/FacturaComplemento.json, "diferenciasDe"); no launcher opens them.
 
 // CFDI 3.3 invoice with partial construction services: the 4.0 layout without
 // the 4.0 receiver data, on the 3.3 line band.

@@ -1,6 +1,7 @@
 #include "capture/EmisionPrueba.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/emision/forms/EmisionFacturar.h"
 #include "catalogs/CatalogosPrueba.h"
 #include "catalogs/ImportaLibrosPrueba.h"
@@ -263,6 +265,82 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   EXPECT_EQ(Decimal::De(q.queryItemValue("tt", QUrl::FullyDecoded)), Decimal::De(raiz.Atributo("Total")));
   EXPECT_EQ(q.queryItemValue("fe", QUrl::FullyDecoded), sello.right(8));
   EXPECT_EQ(q.queryItemValue("id", QUrl::FullyDecoded), uuid);
+}
+
+// The notaries complement captured in its form from the invoice's complement
+// list, then the invoice issued through the fake PAC: the stamped file validates
+// against the complement's SAT schema, its SAT string is the stored one, and the
+// capture's scratch rows are gone with its folio.
+TEST_F(EmisionFacturarPrueba, ComplementoDeNotariosDesdeSuFormaHastaElTimbre) {
+  CargaCatalogosNotarios(e.con());
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  CapturaEncabezado("MCI7306249Y1");
+  AgregaLinea(QStringLiteral("HONORARIOS NOTARIALES"), "1", "12.10");
+  forma->chkComplemento->click();
+  EligeConClic(forma->txtComplementos, "NOTARIOS PUBLICOS");
+  auto* n = forma->findChild<frmNotariosPublicos*>();
+  ASSERT_TRUE(n);
+  EXPECT_TRUE(n->isVisible());
+  n->txtNumInstNotarial->setText("4521");
+  n->dtpFechaInsNotarial->setDate(QDate(2026, 2, 27));
+  n->tdbMontoOperacion->setValor(Decimal::De("1500000"));
+  n->tdbSubtotal->setValor(Decimal::De("12.10"));
+  n->tdbIVA->setValor(Decimal::De("1.94"));
+  n->txtCURP->setText("GOMA800101HDFRRL09");
+  n->txtNumNotaria->setText("17");
+  n->txtEntidadFederativa->setEditText("Ciudad de México");
+  n->txtAdscripcion->setText(QString::fromUtf8(" Notaría  17 & \"asociados\" "));
+  n->txtTipoInmueble->setEditText(QString::fromUtf8("Casa habitación"));
+  n->txtCalle->setText(QString::fromUtf8("Av. O'Higgins  &  <Sur>"));
+  n->txtNoExterior->setText(" 5 ");
+  n->txtColonia->setText(QString::fromUtf8("Peñón"));
+  n->txtMunicipio->setText(QString::fromUtf8("Coyoacán"));
+  n->txtEstado->setEditText("CIUDAD DE MEXICO");
+  n->txtCodigoPostal->setText("04000");
+  n->cmdAgregaInmueble->click();
+  const struct {
+    bool enajenante, moral;
+    const char *nombre, *paterno, *rfc, *curp, *porcentaje;
+  } personas[] = {
+      {true, false, " José  Ñúñez ", "O'Neil", "NUPJ800101AB1", "NUPJ800101HDFXXX01", "0"},
+      {false, false, "Ana \"Mary\"", "López", "LOPA900101AB2", "LOPA900101MDFXXX02", "33.33"},
+      {false, true, "Inmobiliaria & Co", "", "ICO010101AB3", "", "66.67"},
+  };
+  n->adquirientes.chkCopropiedad->click();
+  for (const auto& p : personas) {
+    frmNotariosPublicos::Lado& l = p.enajenante ? n->enajenantes : n->adquirientes;
+    l.chkPersonaMoral->setChecked(p.moral);
+    l.txtNombre->setText(QString::fromUtf8(p.nombre));
+    l.txtApellidoPat->setText(QString::fromUtf8(p.paterno));
+    l.txtRfc->setText(p.rfc);
+    l.txtCurp->setText(p.curp);
+    l.tdbPorcentaje->setValor(Decimal::De(p.porcentaje));
+    l.cmdAgrega->click();
+  }
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  n->cmdAceptar->click();
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_GT(forma->lFolioTempNotarios, 0);
+
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-notarios.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte :
+       {"<notariospublicos:DescInmueble TipoInmueble=\"03\" Calle=\"Av. O'Higgins &amp; &lt;Sur&gt;\" NoExterior=\"5\" "
+        "Colonia=\"Peñón\" Municipio=\"Coyoacán\" Estado=\"09\" Pais=\"MEX\" CodigoPostal=\"04000\"",
+        "EntidadFederativa=\"09\" Adscripcion=\"Notaría 17 &amp; &quot;asociados&quot;\"",
+        "<notariospublicos:DatosUnEnajenante Nombre=\"José Ñúñez\" ApellidoPaterno=\"O'Neil\"",
+        "CoproSocConyugalE=\"Si\"", "Porcentaje=\"66.67\""})
+    EXPECT_TRUE(xml.contains(parte)) << parte;
+  for (const char* tabla : {"NOTARIOSPUBLICOS", "DESCINMUEBLES", "ENAJENANTESYADQUIRIENTES"})
+    EXPECT_EQ(Cuenta(tabla), std::string(tabla) == "ENAJENANTESYADQUIRIENTES" ? 3 : 1) << tabla;
+  for (const char* tabla : {"TEMP_NOTARIOSPUBLICOS", "TEMP_DESCINMUEBLES", "TEMP_ENAJENANTESYADQUIRIENTES"})
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla)).toInt(), 0) << tabla;
+  EXPECT_EQ(forma->lFolioTempNotarios, 0);
 }
 
 // A new installation's catalogs replaced by the SAT's CFDI catalog sheets as

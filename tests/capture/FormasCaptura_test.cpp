@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
@@ -463,13 +464,20 @@ TEST(FormasCaptura, MetodoMonedaYDespachoDeComplementos) {
   EXPECT_EQ(f.mensajes.Textos(), QStringList{"Debe Ingresar un Tipo de Cambio"});
   EXPECT_EQ(m.tdbTipoCambio->Valor().TextoMinimo(), QStringLiteral("1"));
 
-  // A complement without its form yet says so; one with its form opens it once
-  // and brings it forward the next time. Foreign trade picks export 02 silently.
+  // Notaries opens its capture form; an entry without a form says so; one with
+  // its form opens it once and brings it forward the next time. Foreign trade
+  // picks export 02 silently.
   m.chkComplemento->click();
   EXPECT_TRUE(m.txtComplementos->isEnabled());
-  f.mensajes.mensajes.clear();
   Elige(*m.txtComplementos, QStringLiteral("NOTARIOS PUBLICOS"));
-  EXPECT_EQ(f.mensajes.Textos(), QStringList{QString::fromUtf8("El módulo NOTARIOS PUBLICOS aún no está disponible.")});
+  auto* notarios = m.findChild<frmNotariosPublicos*>();
+  ASSERT_TRUE(notarios);
+  EXPECT_TRUE(notarios->isVisible());
+  notarios->close();
+  m.formasComplemento.erase(QStringLiteral("IEDU"));
+  f.mensajes.mensajes.clear();
+  Elige(*m.txtComplementos, QStringLiteral("IEDU"));
+  EXPECT_EQ(f.mensajes.Textos(), QStringList{QString::fromUtf8("El módulo IEDU aún no está disponible.")});
   int creadas = 0;
   QWidget* ultima = nullptr;
   m.formasComplemento[QStringLiteral("COMERCIO EXTERIOR")] = [&](frmFacturar&, QWidget* abierta) -> QWidget* {

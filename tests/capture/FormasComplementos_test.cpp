@@ -1,8 +1,12 @@
 // The small complements' capture forms, offscreen: their checks with messages
 // and captions, what they store for the capture, and a screenshot of each.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +17,7 @@
 #include "capture/complementos/forms/frmComplementoIEDU.h"
 #include "capture/complementos/forms/frmComplementoINE.h"
 #include "capture/complementos/forms/frmImpLocales.h"
+#include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/complementos/forms/frmServParConstruccion.h"
 #include "capture/forms/CajaNumero.h"
 #include "company/forms/frmDatosNotario.h"
@@ -258,6 +263,384 @@ TEST_F(FormasComplementos, DatosNotario) {
   EXPECT_EQ(f.txtNumNotaria->text(), "18");
   EXPECT_EQ(f.txtEntidadFederativa->currentText(), "JALISCO");
   Pantallazo(f, "frmDatosNotario");
+}
+
+// The notaries capture: a property, one seller and two co-owning buyers.
+class Notarios : public FormasComplementos {
+protected:
+  using Lado = frmNotariosPublicos::Lado;
+  void Inmueble(frmNotariosPublicos& f, const char* tipo = "casa habitación", const char* estado = "jalisco",
+                const char* pais = "México", const char* calle = " Av. O'Higgins  & <Sur> ", const char* cp = "44100") {
+    f.txtTipoInmueble->setEditText(QString::fromUtf8(tipo));
+    f.txtCalle->setText(QString::fromUtf8(calle));
+    f.txtNoExterior->setText(QStringLiteral(" 5 "));
+    f.txtMunicipio->setText(QString::fromUtf8("Zapopan"));
+    f.txtEstado->setEditText(QString::fromUtf8(estado));
+    f.txtPais->setEditText(QString::fromUtf8(pais));
+    f.txtCodigoPostal->setText(QString::fromLatin1(cp));
+    f.cmdAgregaInmueble->click();
+  }
+  void Persona(Lado& l, const char* nombre, const char* paterno, const char* rfc, const char* curp,
+               const char* porcentaje = "0") {
+    l.txtNombre->setText(QString::fromUtf8(nombre));
+    l.txtApellidoPat->setText(QString::fromUtf8(paterno));
+    l.txtRfc->setText(QString::fromLatin1(rfc));
+    l.txtCurp->setText(QString::fromLatin1(curp));
+    l.tdbPorcentaje->setValor(Decimal::De(QString::fromLatin1(porcentaje)));
+    l.cmdAgrega->click();
+  }
+  // A complete capture, ready for Aceptar.
+  void Completa(frmNotariosPublicos& f) {
+    f.txtNumInstNotarial->setText(QStringLiteral(" 4521 "));
+    f.dtpFechaInsNotarial->setDate(QDate(2026, 2, 27));
+    f.tdbMontoOperacion->setValor(Decimal::De("1500000"));
+    f.tdbSubtotal->setValor(Decimal::De("12.1"));
+    f.tdbIVA->setValor(Decimal::De("1.94"));
+    f.txtCURP->setText(QStringLiteral("GOMA800101HDFRRL09"));
+    f.txtNumNotaria->setText(QStringLiteral("17"));
+    f.txtEntidadFederativa->setEditText(QStringLiteral("ciudad de mexico"));
+    f.txtAdscripcion->setText(QString::fromUtf8(" Notaría  17 & \"asociados\" "));
+    Inmueble(f);
+    Persona(f.enajenantes, " José  Ñúñez ", "O'Neil", " NUPJ800101AB1 ", "NUPJ800101HDFXXX01");
+    f.adquirientes.chkCopropiedad->click();
+    Persona(f.adquirientes, "Ana \"Mary\"", "López", "LOPA900101AB2", "LOPA900101MDFXXX02", "33.33");
+    f.adquirientes.chkPersonaMoral->setChecked(true);
+    Persona(f.adquirientes, "Inmobiliaria & Co", "", "ICO010101AB3", "", "66.67");
+  }
+  QStringList Renglon(QTableWidget* g, int fila) {
+    QStringList r;
+    for (int c = 0; c < g->columnCount(); ++c) r << (g->item(fila, c) ? g->item(fila, c)->text() : QString());
+    return r;
+  }
+  // The refused field holds the focus (an editable list through its text box).
+  static bool Enfocado(QWidget& f, const char* campo) {
+    const QWidget* w = f.focusWidget();
+    const QWidget* esperado = f.findChild<QWidget*>(QString::fromLatin1(campo));
+    return w && esperado && (w == esperado || esperado->isAncestorOf(w));
+  }
+  int folio = 0;
+  std::unique_ptr<frmNotariosPublicos> Abre() {
+    auto f = std::make_unique<frmNotariosPublicos>(e.sesion, folio);
+    f->fijaFolioTempNotarios = [this](int n) { folio = n; };
+    return f;
+  }
+};
+
+TEST_F(Notarios, ChequeosDeInmueble) {
+  const struct {
+    const char* nombre;
+    const char *tipo, *calle, *estado, *pais, *cp;
+    const char* mensaje;
+    const char* campo;
+  } casos[] = {
+      {"sin_tipo", " ", "JUAREZ", "JALISCO", "México", "44100", "El campo Tipo Inmueble es requerido.", "txtTipoInmueble"},
+      {"sin_calle", "Terreno", "  ", "JALISCO", "México", "44100", "El campo Calle es requerido.", "txtCalle"},
+      {"sin_estado", "Terreno", "JUAREZ", "", "México", "44100", "El campo Estado es requerido.", "txtEstado"},
+      {"sin_pais", "Terreno", "JUAREZ", "JALISCO", " ", "44100", "El campo Pais es requerido.", "txtPais"},
+      {"sin_cp", "Terreno", "JUAREZ", "JALISCO", "México", "", "El campo Codigo Postal es requerido.", "txtCodigoPostal"},
+      {"tipo_otro", "Palacio", "JUAREZ", "Xalisco", "Narnia", "44100", "El campo Tipo Inmueble no es válido.",
+       "txtTipoInmueble"},
+      {"estado_otro", "Terreno", "JUAREZ", "Xalisco", "Narnia", "44100", "El campo Estado no es válido.", "txtEstado"},
+      {"pais_otro", "Terreno", "JUAREZ", "JALISCO", "Narnia", "44100", "El campo Pais no es válido.", "txtPais"},
+  };
+  for (const auto& c : casos) {
+    e.mensajes.mensajes.clear();
+    auto f = Abre();
+    Inmueble(*f, c.tipo, c.estado, c.pais, c.calle, c.cp);
+    EXPECT_EQ(Ultimo(), QString::fromUtf8(c.mensaje)) << c.nombre;
+    EXPECT_EQ(UltimoTitulo(), "TRAMELOX") << c.nombre;
+    EXPECT_EQ(e.mensajes.mensajes.back().icono, Icono::Exclamacion) << c.nombre;
+    EXPECT_TRUE(Enfocado(*f, c.campo)) << c.nombre;
+    EXPECT_EQ(f->PartidaInmuebles, 0) << c.nombre;
+  }
+  // Municipio is required too; the typed values stay for a correction.
+  auto f = Abre();
+  f->txtMunicipio->setText(" ");
+  f->txtTipoInmueble->setEditText("Terreno");
+  f->txtCalle->setText("JUAREZ");
+  f->cmdAgregaInmueble->click();
+  EXPECT_EQ(Ultimo(), "El campo Municipio es requerido.");
+  EXPECT_EQ(f->txtCalle->text(), "JUAREZ");
+
+  // Accepted: catalog values as the catalogs name them, texts trimmed; the
+  // country stays for the next property, every other box is emptied.
+  Inmueble(*f);
+  ASSERT_EQ(f->PartidaInmuebles, 1);
+  EXPECT_EQ(Renglon(f->MSFGInmuebles, 0),
+            (QStringList{QString::fromUtf8("Casa habitación"), "Av. O'Higgins  & <Sur>", "5", "", "", "", "", "Zapopan",
+                         "44100", "JALISCO", QString::fromUtf8("México")}));
+  EXPECT_EQ(f->txtPais->currentText(), QString::fromUtf8("México"));
+  for (QLineEdit* t : {f->txtCalle, f->txtNoExterior, f->txtMunicipio, f->txtCodigoPostal}) EXPECT_TRUE(t->text().isEmpty());
+  EXPECT_TRUE(f->txtTipoInmueble->currentText().isEmpty());
+  // Modificar loads the row; Agregar then overwrites it.
+  f->MSFGInmuebles->setCurrentCell(0, 0);
+  f->cmdModificaInmueble->click();
+  EXPECT_EQ(f->txtCalle->text(), "Av. O'Higgins  & <Sur>");
+  EXPECT_EQ(f->OpcionInmuebles, 2);
+  f->txtCalle->setText("HIDALGO");
+  f->cmdAgregaInmueble->click();
+  EXPECT_EQ(f->PartidaInmuebles, 1);
+  EXPECT_EQ(f->MSFGInmuebles->rowCount(), 1);
+  EXPECT_EQ(f->MSFGInmuebles->item(0, 1)->text(), "HIDALGO");
+  // Eliminar of the last row leaves one blank row; on an empty grid, the same box.
+  for (int vez = 0; vez < 2; ++vez) {
+    e.mensajes.mensajes.clear();
+    f->cmdEliminaInmueble->click();
+    EXPECT_EQ(Ultimo(), "No existen Inmuebles");
+    EXPECT_EQ(UltimoTitulo(), "TRAMELOX");
+    EXPECT_EQ(e.mensajes.mensajes.back().icono, Icono::Informacion);
+    EXPECT_EQ(f->PartidaInmuebles, 0);
+    EXPECT_EQ(f->MSFGInmuebles->rowCount(), 1);
+    EXPECT_EQ(Renglon(f->MSFGInmuebles, 0).join(""), "");
+  }
+  // Modificar on a grid without rows does nothing.
+  f->cmdModificaInmueble->click();
+  EXPECT_EQ(f->OpcionInmuebles, 0);
+}
+
+TEST_F(Notarios, ChequeosDeEnajenantesYAdquirientes) {
+  const struct {
+    const char* nombre;
+    bool enajenante, copropiedad, moral;
+    const char *nom, *paterno, *rfc, *curp;
+    const char* mensaje;  // "" when added
+  } casos[] = {
+      {"sin_nombre", true, false, false, " ", "PEREZ", "PEPJ800101AB1", "C", "El campo Nombre Enajenante es requerido."},
+      {"sin_paterno", true, false, false, "JUAN", "", "PEPJ800101AB1", "C",
+       "El campo Apellido Paterno Enajenante es requerido."},
+      {"sin_rfc", true, false, false, "JUAN", "PEREZ", "  ", "C", "El campo RFC Enajenante es requerido."},
+      {"rfc_11", true, false, false, "JUAN", "PEREZ", "PEP800101AB", "C", "El campo RFC Enajenante no es correcto."},
+      {"rfc_14", true, false, false, "JUAN", "PEREZ", "PEPJ800101AB12", "C", "El campo RFC Enajenante no es correcto."},
+      {"sin_curp", true, false, false, "JUAN", "PEREZ", "PEPJ800101AB1", "", "El campo CURP Enajenante es requerido."},
+      // Without co-ownership a seller cannot be a legal person.
+      {"moral_sin_copropiedad", true, false, true, "ACME", "", "ACM010101AB1", "",
+       "El campo Apellido Paterno Enajenante es requerido."},
+      {"moral_en_copropiedad", true, true, true, "ACME", "", "ACM010101AB1", "", ""},
+      {"rfc_12_con_blancos", true, false, false, "JUAN", "PEREZ", "  PEP800101AB1  ", "C", ""},
+      {"adquiriente_sin_paterno", false, false, false, "ANA", "", "LOPA900101AB2", "C",
+       "El campo Apellido Paterno Adquiriente es requerido."},
+      {"adquiriente_rfc_11", false, false, false, "ANA", "LOPEZ", "LOP900101AB", "C",
+       "El campo RFC Adquiriente no es correcto."},
+      {"adquiriente_sin_curp", false, true, false, "ANA", "LOPEZ", "LOPA900101AB2", "",
+       "El campo CURP Adquiriente es requerido."},
+      {"adquiriente_moral", false, false, true, "ACME", "", "ACM010101AB1", "", ""},
+  };
+  for (const auto& c : casos) {
+    e.mensajes.mensajes.clear();
+    auto f = Abre();
+    Lado& l = c.enajenante ? f->enajenantes : f->adquirientes;
+    if (c.copropiedad) l.chkCopropiedad->click();
+    l.chkPersonaMoral->setChecked(c.moral);
+    Persona(l, c.nom, c.paterno, c.rfc, c.curp);
+    EXPECT_EQ(Ultimo(), QString::fromUtf8(c.mensaje)) << c.nombre;
+    EXPECT_EQ(l.partida, *c.mensaje ? 0 : 1) << c.nombre;
+    if (*c.mensaje) EXPECT_EQ(UltimoTitulo(), "TRAMELOX") << c.nombre;
+    else EXPECT_EQ(l.MSFG->item(0, 3)->text(), QString::fromLatin1(c.rfc).trimmed()) << c.nombre;
+  }
+
+  auto f = Abre();
+  // At open: co-ownership off, percentage and the seller's "Persona Moral" disabled.
+  EXPECT_FALSE(f->enajenantes.chkPersonaMoral->isEnabled());
+  EXPECT_TRUE(f->adquirientes.chkPersonaMoral->isEnabled());
+  EXPECT_FALSE(f->enajenantes.tdbPorcentaje->isEnabled());
+  EXPECT_FALSE(f->findChild<QLabel*>("Label33")->isEnabled());
+  // A second seller without co-ownership is refused and the typed values stay.
+  Persona(f->enajenantes, "JUAN", "PEREZ", "PEPJ800101AB1", "PEPJ800101HDFXXX01");
+  e.mensajes.mensajes.clear();
+  Persona(f->enajenantes, "LUIS", "PEREZ", "PELJ800101AB1", "PELJ800101HDFXXX01");
+  EXPECT_EQ(Ultimo(), QString::fromUtf8("No puede agregar más de un Enajenante si no está seleccionada la opción "
+                                        "Copropiedad o Sociedad Conyugal."));
+  EXPECT_EQ(UltimoTitulo(), "Mensaje");
+  EXPECT_EQ(f->enajenantes.txtNombre->text(), "LUIS");
+  EXPECT_EQ(f->enajenantes.partida, 1);
+  // With co-ownership the second is added, with its percentage (0 to 100, two decimals).
+  f->enajenantes.chkCopropiedad->click();
+  EXPECT_TRUE(f->enajenantes.tdbPorcentaje->isEnabled());
+  Persona(f->enajenantes, "LUIS", "PEREZ", "PELJ800101AB1", "PELJ800101HDFXXX01", "150");
+  EXPECT_EQ(f->enajenantes.partida, 2);
+  EXPECT_EQ(f->enajenantes.MSFG->item(1, 5)->text(), "100.00");
+  // Two sellers: co-ownership cannot be unchecked.
+  e.mensajes.mensajes.clear();
+  f->enajenantes.chkCopropiedad->click();
+  EXPECT_EQ(Ultimo(), QString::fromUtf8("Ya se ha ingresado más de un Enajenante."));
+  EXPECT_EQ(UltimoTitulo(), "Mensaje");
+  EXPECT_TRUE(f->enajenantes.chkCopropiedad->isChecked());
+  EXPECT_TRUE(f->enajenantes.tdbPorcentaje->isEnabled());
+  // Modificar infers "Persona Moral" of a buyer without CURP.
+  f->adquirientes.chkPersonaMoral->setChecked(true);
+  Persona(f->adquirientes, "ACME", "", "ACM010101AB1", "");
+  f->adquirientes.chkPersonaMoral->setChecked(false);
+  f->adquirientes.cmdModifica->click();
+  EXPECT_TRUE(f->adquirientes.chkPersonaMoral->isChecked());
+  EXPECT_EQ(f->adquirientes.txtRfc->text(), "ACM010101AB1");
+  // Eliminar down to none: the seller grid keeps one blank row and says so.
+  f->enajenantes.cmdElimina->click();
+  EXPECT_EQ(f->enajenantes.partida, 1);
+  e.mensajes.mensajes.clear();
+  f->enajenantes.cmdElimina->click();
+  EXPECT_EQ(Ultimo(), "No existen Enajenantes");
+  EXPECT_EQ(f->enajenantes.partida, 0);
+  EXPECT_EQ(f->enajenantes.MSFG->rowCount(), 1);
+}
+
+TEST_F(Notarios, AceptarGuardaYRecarga) {
+  Fila(e.con(), "DATOSNOTARIO", {{"CURP", " GOMA800101HDFRRL09 "}, {"NUMNOTARIA", 17},
+                                 {"ENTIDADFEDERATIVA", "JALISCO"}, {"ADSCRIPCION", ""}});
+  const struct {
+    const char* nombre;
+    std::function<void(frmNotariosPublicos&)> cambia;
+    const char* mensaje;
+    const char* campo;
+  } casos[] = {
+      {"sin_version", [](frmNotariosPublicos& f) { f.txtVersion->setText(" "); }, "El campo Version es requerido.",
+       "txtVersion"},
+      {"sin_instrumento", [](frmNotariosPublicos& f) { f.txtNumInstNotarial->clear(); },
+       "El campo Num. Instrumento Notarial es requerido.", "txtNumInstNotarial"},
+      {"instrumento_con_letra", [](frmNotariosPublicos& f) { f.txtNumInstNotarial->setText("45A"); },
+       "El campo Num. Instrumento Notarial debe ser un número entero.", "txtNumInstNotarial"},
+      {"sin_curp", [](frmNotariosPublicos& f) { f.txtCURP->setText("  "); }, "El campo CURP del Notario es requerido.",
+       "txtCURP"},
+      {"sin_notaria", [](frmNotariosPublicos& f) { f.txtNumNotaria->clear(); }, "El campo Num. Notaria es requerido.",
+       "txtNumNotaria"},
+      {"notaria_decimal", [](frmNotariosPublicos& f) { f.txtNumNotaria->setText("1.5"); },
+       "El campo Num. Notaria debe ser un número entero.", "txtNumNotaria"},
+      {"sin_entidad", [](frmNotariosPublicos& f) { f.txtEntidadFederativa->setEditText(" "); },
+       "El campo Entidad Federativa es requerido.", "txtEntidadFederativa"},
+      {"entidad_otra", [](frmNotariosPublicos& f) { f.txtEntidadFederativa->setEditText("Xalisco"); },
+       "El campo Entidad Federativa no es válido.", "txtEntidadFederativa"},
+      {"sin_inmuebles", [](frmNotariosPublicos& f) { f.cmdEliminaInmueble->click(); },
+       "No se han insertado partidas de Inmuebles.", "txtTipoInmueble"},
+      {"sin_enajenantes", [](frmNotariosPublicos& f) { f.enajenantes.cmdElimina->click(); },
+       "No se han insertado partidas de Enajenantes.", "txtNombreEnajenante"},
+      {"sin_adquirientes",
+       [](frmNotariosPublicos& f) {
+         f.adquirientes.cmdElimina->click();
+         f.adquirientes.cmdElimina->click();
+       },
+       "No se han insertado partidas de Adquirientes.", "txtNombreAdquiriente"},
+  };
+  for (const auto& c : casos) {
+    auto f = Abre();
+    // The notary's default data pre-fill the form.
+    EXPECT_EQ(f->txtCURP->text(), "GOMA800101HDFRRL09") << c.nombre;
+    EXPECT_EQ(f->txtEntidadFederativa->currentText(), "JALISCO") << c.nombre;
+    Completa(*f);
+    c.cambia(*f);
+    e.mensajes.mensajes.clear();
+    f->cmdAceptar->click();
+    EXPECT_EQ(Ultimo(), QString::fromUtf8(c.mensaje)) << c.nombre;
+    EXPECT_EQ(UltimoTitulo(), "TRAMELOX") << c.nombre;
+    EXPECT_TRUE(Enfocado(*f, c.campo)) << c.nombre;
+    EXPECT_EQ(folio, 0) << c.nombre;
+    EXPECT_EQ(Filas("TEMP_NOTARIOSPUBLICOS") + Filas("TEMP_DESCINMUEBLES") + Filas("TEMP_ENAJENANTESYADQUIRIENTES"), 0)
+        << c.nombre;
+  }
+  // The login's highest notaries folio is 7 (an earlier run's rows): this capture takes 8.
+  Fila(e.con(), "TEMP_NOTARIOSPUBLICOS", {{"QUIEN", e.sesion.sUsuario}, {"FOLIO_TEMP", 7}, {"VERSION", "1.0"}});
+  {
+    auto f = Abre();
+    Completa(*f);
+    Pantallazo(*f, "frmNotariosPublicos");
+    f->SSTab1->setCurrentIndex(1);
+    Pantallazo(*f, "frmNotariosPublicos-enajenantes");
+    e.mensajes.mensajes.clear();
+    f->cmdAceptar->click();
+    EXPECT_TRUE(e.mensajes.mensajes.empty()) << Ultimo().toStdString();
+  }
+  ASSERT_EQ(folio, 8);
+  const auto filas = [&](const char* tabla) {
+    return e.con()
+        .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QUIEN = ? AND FOLIO_TEMP = 8").arg(tabla),
+                 {e.sesion.sUsuario})
+        .toInt();
+  };
+  EXPECT_EQ(filas("TEMP_NOTARIOSPUBLICOS"), 1);
+  EXPECT_EQ(filas("TEMP_DESCINMUEBLES"), 1);
+  EXPECT_EQ(filas("TEMP_ENAJENANTESYADQUIRIENTES"), 3);
+  Registros h = e.con().Consulta("SELECT NUMINSTRUMENTONOTARIAL, NUMNOTARIA, ENTIDADFEDERATIVA, ADSCRIPCION, "
+                                 "COPROPIEDADENAJENANTE, COPROPIEDADADQUIRIENTE, IVA FROM TEMP_NOTARIOSPUBLICOS "
+                                 "WHERE FOLIO_TEMP = 8");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.Entero("NUMINSTRUMENTONOTARIAL"), 4521);
+  EXPECT_EQ(h.Entero("NUMNOTARIA"), 17);
+  EXPECT_EQ(h.Texto("ENTIDADFEDERATIVA"), "CIUDAD DE MEXICO");  // as the catalog names it
+  EXPECT_EQ(h.Texto("ADSCRIPCION"), QString::fromUtf8("Notaría  17 & \"asociados\""));
+  EXPECT_EQ(h.Texto("COPROPIEDADENAJENANTE"), "0");
+  EXPECT_EQ(h.Texto("COPROPIEDADADQUIRIENTE"), "1");
+  EXPECT_EQ(h.DecimalDe("IVA"), Decimal::De("1.94"));
+  // Buyers are numbered from 1 again; empty optional texts are empty, not NULL.
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_ENAJENANTESYADQUIRIENTES WHERE FOLIO_TEMP = 8 AND PARTIDA = 1").toInt(), 2);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_DESCINMUEBLES WHERE FOLIO_TEMP = 8 AND NOINTERIOR = ''").toInt(), 1);
+
+  // Opened again it shows what was stored; Cancelar keeps the rows; a second
+  // Aceptar rewrites them under the same folio, without duplicates.
+  {
+    auto f = Abre();
+    EXPECT_EQ(f->txtNumInstNotarial->text(), "4521");
+    EXPECT_EQ(f->txtEntidadFederativa->currentText(), "CIUDAD DE MEXICO");
+    EXPECT_EQ(f->dtpFechaInsNotarial->date(), QDate(2026, 2, 27));
+    EXPECT_EQ(f->tdbMontoOperacion->Valor(), Decimal::De("1500000"));
+    EXPECT_TRUE(f->adquirientes.chkCopropiedad->isChecked());
+    EXPECT_TRUE(f->adquirientes.tdbPorcentaje->isEnabled());
+    EXPECT_FALSE(f->enajenantes.chkCopropiedad->isChecked());
+    EXPECT_EQ(f->PartidaInmuebles, 1);
+    EXPECT_EQ(f->adquirientes.partida, 2);
+    EXPECT_EQ(Renglon(f->adquirientes.MSFG, 1), (QStringList{"Inmobiliaria & Co", "", "", "ICO010101AB3", "", "66.67"}));
+    EXPECT_EQ(Renglon(f->enajenantes.MSFG, 0),
+              (QStringList{QString::fromUtf8("José  Ñúñez"), "O'Neil", "", "NUPJ800101AB1", "NUPJ800101HDFXXX01", "0.00"}));
+    f->txtNumInstNotarial->setText("99");
+    f->cmdCancelar->click();
+  }
+  for (int vez = 0; vez < 2; ++vez) {
+    auto f = Abre();
+    EXPECT_EQ(f->txtNumInstNotarial->text(), vez == 0 ? "4521" : "4522");
+    f->txtNumInstNotarial->setText("4522");
+    f->cmdAceptar->click();
+  }
+  EXPECT_EQ(folio, 8);
+  EXPECT_EQ(filas("TEMP_ENAJENANTESYADQUIRIENTES"), 3);
+  EXPECT_EQ(filas("TEMP_DESCINMUEBLES"), 1);
+  // A failing insert keeps the stored rows.
+  e.con().FijaObservador([](const QString& sql) {
+    if (sql.startsWith(QLatin1String("INSERT INTO TEMP_ENAJENANTESYADQUIRIENTES"))) throw ErrorBD{"falla inyectada", "99"};
+  });
+  {
+    auto f = Abre();
+    f->txtNumInstNotarial->setText("1");
+    e.mensajes.mensajes.clear();
+    f->cmdAceptar->click();
+    EXPECT_EQ(Ultimo(), "falla inyectada");
+  }
+  e.con().FijaObservador({});
+  EXPECT_EQ(e.con().Escalar("SELECT NUMINSTRUMENTONOTARIAL FROM TEMP_NOTARIOSPUBLICOS WHERE FOLIO_TEMP = 8").toInt(), 4522);
+  EXPECT_EQ(filas("TEMP_ENAJENANTESYADQUIRIENTES"), 3);
+  // The earlier run's rows under folio 7 stay as they are.
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_NOTARIOSPUBLICOS WHERE FOLIO_TEMP = 7").toInt(), 1);
+}
+
+TEST_F(Notarios, ListasYLargos) {
+  // México is chosen by its key, wherever it falls in the list.
+  for (int i = 0; i < 160; ++i)
+    Fila(e.con(), "CAT_PAIS", {{"C_PAIS", QStringLiteral("Z%1").arg(i, 2, 36, QLatin1Char('0')).toUpper()},
+                               {"DESCRIPCION", QStringLiteral("Alfa %1").arg(i, 3, 10, QLatin1Char('0'))}});
+  auto f = Abre();
+  EXPECT_EQ(f->txtPais->currentText(), QString::fromUtf8("México"));
+  EXPECT_EQ(f->txtTipoInmueble->count(), 2);
+  EXPECT_EQ(f->txtEstado->count(), 32);
+  EXPECT_EQ(f->txtEntidadFederativa->count(), 32);
+  EXPECT_EQ(f->dtpFechaInsNotarial->date(), QDate::currentDate());
+  EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Notarios Públicos"));
+  EXPECT_EQ(f->SSTab1->tabText(0), QString::fromUtf8("Datos Operación"));
+  // A filler appends to what the list holds.
+  QComboBox lista;
+  LlenaComboTipoInmueble(e.sesion, lista);
+  LlenaComboTipoInmueble(e.sesion, lista);
+  EXPECT_EQ(lista.count(), 4);
+  // No box holds more than its column or the complement.
+  const std::pair<QLineEdit*, int> largos[] = {
+      {f->txtCalle, 150}, {f->txtNoExterior, 55}, {f->txtNoInterior, 30}, {f->txtCodigoPostal, 5},
+      {f->txtAdscripcion, 255}, {f->txtCURP, 18}, {f->enajenantes.txtNombre, 254}, {f->adquirientes.txtRfc, 50}};
+  for (const auto& [caja, largo] : largos) EXPECT_EQ(caja->maxLength(), largo) << caja->objectName().toStdString();
 }
 
 class ImpLocales : public FormasComplementos {

@@ -4,6 +4,8 @@
 #include "catalogs/ImportaPrueba.h"
 #include "catalogs/importacion/LimpiaTextoCatalogo.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QJsonValue N = QJsonValue::Null;
@@ -260,6 +262,45 @@ TEST(ImportaCatalogos, RepetidosPorClaveCompletaYValoresDeCadaCatalogo) {
   EXPECT_FALSE(e.importador.ImportaCatalogoNotarios(ruta, "tipoinmueble"));
   EXPECT_TRUE(e.mensajes.Textos().isEmpty());
   EXPECT_EQ(e.Cuenta("CAT_TIPOINMUEBLE"), 1);
+}
+
+// The notaries' catalogs: the states as the SAT publishes them (the withholding
+// 2.0 state file, unedited) with their keys as a spreadsheet holds numbers, and
+// property types typed by hand. Every state arrives with its two-digit key; a
+// second import gives the same rows.
+TEST(ImportaCatalogos, CatalogosNotariosDesdeLasFilasDelSat) {
+  EntornoImportacion e;
+  QFile sql(DatoPrueba("catalogs/ret_20_entidades_federativas.sql"));
+  ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+  const QRegularExpression insercion(QStringLiteral("VALUES\\('([^']*)','([^']*)'"));
+  QJsonArray estados{QJsonArray{"CLAVE", "DESCRIPCION"}};
+  QStringList esperados;
+  for (auto m = insercion.globalMatch(QString::fromUtf8(sql.readAll())); m.hasNext();) {
+    const auto fila = m.next();
+    estados.append(QJsonArray{fila.captured(1).toInt(), fila.captured(2)});
+    esperados << fila.captured(1) + u'|' + fila.captured(2);
+  }
+  ASSERT_EQ(esperados.size(), 32);
+  esperados.sort();
+  const QJsonArray hojas{
+      HojaLibro("c_EntidadesFederativas", estados),
+      HojaLibro("c_TipoInmueble", {QJsonArray{"CLAVE", "DESCRIPCION"}, QJsonArray{1, "Terreno"},
+                                   QJsonArray{"03", "Casa habitación"}, QJsonArray{"05", "  Local  comercial "}}),
+  };
+  for (const char* formato : {"notarios.xls", "notarios.xlsx"}) {
+    SCOPED_TRACE(formato);
+    const QString ruta = GeneraLibro(hojas, formato);
+    for (int vez = 0; vez < 2; ++vez) {
+      e.mensajes.mensajes.clear();
+      EXPECT_TRUE(e.importador.ImportaCatalogoNotarios(ruta, "EntidadesFederativas"))
+          << e.mensajes.Textos().join("\n").toStdString();
+      EXPECT_TRUE(e.importador.ImportaCatalogoNotarios(ruta, "TipoInmueble"))
+          << e.mensajes.Textos().join("\n").toStdString();
+      EXPECT_EQ(e.Contenido("CAT_ENTIDADESFEDERATIVAS"), esperados);
+      EXPECT_EQ(e.Contenido("CAT_TIPOINMUEBLE"),
+                (QStringList{"01|Terreno", "03|Casa habitacion", "05|Local comercial"}));
+    }
+  }
 }
 
 TEST(ImportaCatalogos, LimpiezaDeCeldas) {

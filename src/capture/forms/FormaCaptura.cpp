@@ -769,10 +769,23 @@ void FormaCaptura::showEvent(QShowEvent* e) {
 
 // ---- Clearing and reading ----
 
+bool FormaCaptura::EsPropio(const QWidget* control) const {
+  for (const QWidget* w = control; w && w != this; w = w->parentWidget())
+    if (w->isWindow()) return false;
+  return control != nullptr;
+}
+
+QWidget* FormaCaptura::Control(const QString& nombre) const {
+  for (QWidget* w : findChildren<QWidget*>(nombre))
+    if (EsPropio(w)) return w;
+  return nullptr;
+}
+
 void FormaCaptura::LimpiaCamposCaptura() {
   static const QStringList kConservadas = {QStringLiteral("ingresopor"), QStringLiteral("descuento"),
                                            QStringLiteral("descripret1"), QStringLiteral("descripret2")};
   for (QWidget* w : findChildren<QWidget*>()) {
+    if (!EsPropio(w)) continue;
     const QString tag = w->property("Tag").toString().toLower();
     if (auto* n = qobject_cast<CajaNumero*>(w)) {
       if (tag != QLatin1String("impuesto")) n->setValor(Decimal());

@@ -138,6 +138,17 @@ public:
   QString sFormatoMoneda = QStringLiteral("$##,###,###,##0.00");
   int bDetalleImpuestosPDF = 0;
 
+  // The form's own control of that name. Complement windows opened over the form
+  // are its children and reuse some names (txtCodigoPostal, tdbSubtotal): reads
+  // and writes of the capture go through these, never through findChild.
+  QWidget* Control(const QString& nombre) const;
+  template <typename T>
+  T* Control(const QString& nombre) const {
+    return qobject_cast<T*>(Control(nombre));
+  }
+  // Whether the control lies in this window, not in a window opened over it.
+  bool EsPropio(const QWidget* control) const;
+
   // Shared procedures.
   void TraeTablas();
   // Checks the series shown against the series register; true means stop.

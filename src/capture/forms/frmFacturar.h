@@ -133,6 +133,9 @@ public:
   void cmdEliminaCampo_Click();
 
   QString sRFCEmisorCE;  // the company's RFC for the foreign-trade checks
+  // The notaries capture's scratch folio (0: none taken yet); the issue reset
+  // frees it with its rows.
+  int lFolioTempNotarios = 0;
 
 protected:
   CajaNumero* CajaIva() const override { return tdbPorcentajeIva; }

@@ -6,6 +6,7 @@
 #include "capture/complementos/forms/frmComplementoIEDU.h"
 #include "capture/complementos/forms/frmComplementoINE.h"
 #include "capture/complementos/forms/frmImpLocales.h"
+#include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/complementos/forms/frmServParConstruccion.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
@@ -43,11 +44,17 @@ void InstalaComplementos(frmFacturar& forma) {
     if (abierta) return abierta;
     return Abre(new frmServParConstruccion(f.SesionCaptura(), f.FolioTempCaptura, &f));
   };
+  forma.formasComplemento[QStringLiteral("NOTARIOS PUBLICOS")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
+    if (abierta) return abierta;
+    auto* notarios = new frmNotariosPublicos(f.SesionCaptura(), f.lFolioTempNotarios, &f);
+    notarios->fijaFolioTempNotarios = [&f](int folio) { f.lFolioTempNotarios = folio; };
+    return Abre(notarios);
+  };
   forma.formasComplemento[QStringLiteral("IMPLOCALES")] = [](frmFacturar& f, QWidget* abierta) -> QWidget* {
     if (abierta) return abierta;
     FacturaImpLocales factura;
     factura.valor = [&f](const QString& caja) {
-      const CajaNumero* c = f.findChild<CajaNumero*>(caja);
+      const CajaNumero* c = f.Control<CajaNumero>(caja);
       return c ? c->Valor() : Decimal();
     };
     factura.moneda = [&f] { return f.txtMoneda->currentText(); };

@@ -49,6 +49,7 @@ void EmisionFacturar::cmdPreview_Click() { Ejecuta(true); }
 CapturaDocumento EmisionFacturar::LeeCaptura() const {
   CapturaDocumento c;
   for (QWidget* w : forma_.findChildren<QWidget*>()) {
+    if (!forma_.EsPropio(w)) continue;
     if (auto* n = qobject_cast<CajaNumero*>(w)) c.valores[n->objectName()] = n->Valor();
     else if (auto* k = qobject_cast<QCheckBox*>(w)) c.marcas[k->objectName()] = k->isChecked();
     else if (EsCampoDeTexto(w)) c.textos[w->objectName()] = TextoDeControl(*w);
@@ -63,6 +64,7 @@ CapturaDocumento EmisionFacturar::LeeCaptura() const {
   for (const CampoAddenda& a : f.addenda) c.addenda.push_back({a.etiqueta, a.contenido});
   c.anioGlobal = f.dtpAnio;
   c.folioTempINE = forma_.FolioTempINE;
+  c.folioTempNotarios = forma_.lFolioTempNotarios;
   c.folioTempAddLiverpool = forma_.FolioTempAddLiverpool;
   c.folioTempCP = forma_.FolioTempCP;
   c.folioTempCaptura = forma_.FolioTempCaptura;
@@ -77,13 +79,13 @@ CapturaDocumento EmisionFacturar::LeeCaptura() const {
 
 void EmisionFacturar::Muestra(const CapturaDocumento& captura, const EstadoCampos& estado) {
   for (auto i = captura.textos.begin(); i != captura.textos.end(); ++i)
-    if (QWidget* w = forma_.findChild<QWidget*>(i.key()); w && EsCampoDeTexto(w)) FijaTexto(w, i.value());
+    if (QWidget* w = forma_.Control(i.key()); w && EsCampoDeTexto(w)) FijaTexto(w, i.value());
   for (auto i = captura.valores.begin(); i != captura.valores.end(); ++i)
-    if (auto* n = forma_.findChild<CajaNumero*>(i.key()); n && n->Valor() != i.value()) n->setValor(i.value());
+    if (auto* n = forma_.Control<CajaNumero>(i.key()); n && n->Valor() != i.value()) n->setValor(i.value());
   for (const auto& [control, aviso] : estado.colores)
-    if (QWidget* w = forma_.findChild<QWidget*>(control)) ColoreaControl(*w, aviso ? kColorAviso : kColorValido);
+    if (QWidget* w = forma_.Control(control)) ColoreaControl(*w, aviso ? kColorAviso : kColorValido);
   if (estado.pestanaReceptor) forma_.TabControl->setCurrentIndex(0);
-  if (QWidget* w = estado.foco.isEmpty() ? nullptr : forma_.findChild<QWidget*>(estado.foco)) w->setFocus();
+  if (QWidget* w = estado.foco.isEmpty() ? nullptr : forma_.Control(estado.foco)) w->setFocus();
 }
 
 void EmisionFacturar::LimpiaCaptura() {
@@ -102,6 +104,7 @@ void EmisionFacturar::LimpiaCaptura() {
   forma_.FolioTempImpuestos = 0;
   forma_.FolioTempAduanas = 0;
   forma_.FolioTempINE = 0;
+  forma_.lFolioTempNotarios = 0;
   forma_.FolioTempAddLiverpool = 0;
   forma_.RenuevaClaveCaptura();
   forma_.txtComplementos->setEditText(QString());

@@ -1,0 +1,443 @@
+#include <QDir>
+#include <iostream>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "capture/emision/AlmacenEmision.h"
+#include "capture/emision/EmiteDocumento.h"
+#include "platform/db/Conexion.h"
+#include "platform/ReportePruebas.h"
+#include "reports/ArNotas.h"
+#include "reports/ConsultaReporteCE.h"
+#include "reports/ConsultasReporte.h"
+#include "reports/GeneraReporte.h"
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+void Catalogo(Conexion& c, const char* tabla, const char* clave, const char* valor, const char* descripcion) {
+  if (c.Ejecuta(QStringLiteral("UPDATE %1 SET DESCRIPCION = ? WHERE %2 = ?").arg(QLatin1String(tabla), QLatin1String(clave)),
+                {Str(descripcion), Str(valor)}) == 0)
+    Fila(c, QLatin1String(tabla), {{QLatin1String(clave), Str(valor)}, {"DESCRIPCION", Str(descripcion)}});
+}
+
+// A stamped credit note NC 5 with `lineas` lines (each with its 16 % IVA row and
+// its own control), two related CFDI, the catalog texts of its keys and the
+// complement kind `complemento` in its header.
+void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2) {
+  CargaFacturaValida(e);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  e.AgregaSerie(QStringLiteral("NC"), QStringLiteral("NotasCred"), QStringLiteral("30001000000500003416"));
+  Conexion& c = e.con();
+  const Decimal subtotal = Decimal(100) * Decimal(lineas);
+  const Decimal iva = Decimal(16) * Decimal(lineas);
+  Fila(c, "NOTASCRED", {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+                        {"FECHA", F("2025-03-01T09:00:00")}, {"SUBTOTAL", subtotal.Texto()}, {"DESCUENTO", D("0")},
+                        {"TOTAL", (subtotal + iva).Texto()}, {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"RFC", "MCI7306249Y1"},
+                        {"CP", "54700"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "86000"}, {"REGIMEN", "601"}, {"FORMAPAGO", "01"},
+                        {"TipoDeComprobante", "E"}, {"UsoCFDI", "G03"}, {"VersionCFDI", "4.0"}, {"Exportacion", "01"},
+                        {"RegimenFiscalReceptor", "603"}, {"CANCELADA", 0}, {"COMPLEMENTO", Str(complemento)},
+                        {"RESIDENCIAFISCAL", "MEX"}, {"Comp_Relacionados", 1}, {"TotalImpuestosTrasladados", iva.Texto()}, {"OBSERVACIONES", "DEVOLUCION PARCIAL"}});
+  for (int i = 1; i <= lineas; ++i) {
+    Fila(c, "DETNCRED", {{"FOLIO", 5}, {"SERIE", "NC"}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("DEV%1").arg(i)},
+                         {"DESCRIPCION", QStringLiteral("DEVOLUCION RENGLON %1").arg(i)}, {"CANTIDAD", D("1")}, {"UNIDAD", "ACTIVIDAD"},
+                         {"PRECIO", D("100")}, {"IMPORTE", D("100")}, {"DESCUENTOART", D("0")}, {"CONTROL", 10 + i},
+                         {"CLAVEPRODSERV", "84111506"}, {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "02"}});
+    Fila(c, "IMPUESTOS", {{"SERIE", "NC"}, {"FOLIO", 5}, {"CONTROL", 10 + i}, {"PARTIDA", 1}, {"RETENCIONOTRASLADO", "Traslado"},
+                          {"BASE", D("100")}, {"IMPUESTO", "002"}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.160000")}, {"IMPORTE", D("16")}});
+  }
+  for (const char* u : {"A1B2C3D4-0000-4000-8000-000000000001", "B2C3D4E5-0000-4000-8000-000000000002"})
+    Fila(c, "COMP_RELACIONADOS", {{"FOLIO", 5}, {"SERIE", "NC"}, {"TIPORELACION", "01"}, {"UUID", u}});
+  for (const auto& [clave, desc] : {std::pair{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}})
+    c.Ejecuta(QStringLiteral("UPDATE CAT_IMPUESTO SET DESCRIPCION = ? WHERE C_IMPUESTO = ?"), {QLatin1String(desc), QLatin1String(clave)});
+  c.Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET DESCRIPCION = 'General de Ley Personas Morales' WHERE C_REGIMENFISCAL = '601'"));
+  c.Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET DESCRIPCION = 'Sin obligaciones fiscales' WHERE C_REGIMENFISCAL = '603'"));
+  c.Ejecuta(QStringLiteral("UPDATE CAT_CLAVEUNIDAD SET NOMBRE = 'Actividad' WHERE C_CLAVEUNIDAD = 'ACT'"));
+  Catalogo(c, "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "84111506", "Servicios de facturación");
+  Catalogo(c, "CAT_USOCFDI", "C_USOCFDI", "G03", "Gastos en general.");
+  Catalogo(c, "CAT_PAIS", "C_Pais", "MEX", "México");
+  Catalogo(c, "CAT_FORMAPAGO", "C_FORMAPAGO", "01", "Efectivo");
+  Catalogo(c, "CAT_METODOPAGO", "C_METODOPAGO", "PUE", "Pago en una sola exhibición");
+  Timbra(e, QStringLiteral("NC"), 5, QStringLiteral("||4.0|NC|5||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
+         subtotal + iva, QStringLiteral("30001000000500003416"));
+}
+
+void SiembraINE(Conexion& c) {
+  const struct {
+    int partida;
+    const char *entidad, *ambito, *id;
+  } filas[] = {{1, "JAL", "Local", "123456"}, {2, "COL", "", "654321"}};
+  for (const auto& f : filas)
+    Fila(c, "REGINE", {{"SERIE", "NC"}, {"FOLIO", 5}, {"PARTIDA", f.partida}, {"TIPOPROCESO", "Campaña"}, {"TIPOCOMITE", ""},
+                       {"CONTABILIDAD", ""}, {"CLAVEENTIDAD", f.entidad}, {"AMBITO", f.ambito}, {"IDCONTABILIDAD", f.id}});
+}
+
+void SiembraCE(Conexion& c, const char* operacion, const char* motivo) {
+  c.Ejecuta(QStringLiteral("UPDATE NOTASCRED SET RESIDENCIAFISCAL = 'USA', NUMREGIDTRIB = '123456789'"));
+  Fila(c, "COMERCIOEXTERIOR", {{"SERIE", "NC"}, {"FOLIO", 5}, {"VERSION", "1.1"}, {"MOTIVOTRASLADO", Str(motivo)}, {"TIPOOPERACION", Str(operacion)},
+                               {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
+                               {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("13.45")}, {"PNUMREGIDTRIB", "PROP-7788"},
+                               {"PRESIDENCIAFISCAL", "CAN"}});
+  Fila(c, "COMERCIOEXTERIORMERCANCIA", {{"SERIE", "NC"}, {"FOLIO", 5}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "DEV1"},
+                                        {"FRACCIONARANCELARIA", "9504500100"}, {"CANTIDADADUANA", D("1")}, {"UNIDADADUANA", "06"},
+                                        {"VALORUNITARIOADUANA", D("13.45")}, {"VALORDOLARES", D("13.45")}});
+  Fila(c, "DESCRIPCIONESESPECIFICAS", {{"SERIE", "NC"}, {"FOLIO", 5}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "DEV1"},
+                                       {"MARCA", "KEMPERTOYS"}, {"MODELO", "GP-7"}, {"SUBMODELO", "PRO"}, {"NUMEROSERIE", "GP7-000451"}});
+}
+
+// What a note launcher does, in the order of the creation contract.
+template <typename Layout>
+std::shared_ptr<Layout> Prepara(EntornoCfdi& e, bool comercioExterior) {
+  Conexion& con = e.con();
+  auto a = std::make_shared<Layout>(e.sesion);
+  const QString cadena = CadenaTimbre(e.sesion, QStringLiteral("NC"), 5);
+  if (comercioExterior)
+    a->FijaConsulta(con, ConsultasReporte::ArmaConsultaReporteCE(QStringLiteral("NOTASCRED"), QStringLiteral("DETNCRED")),
+                    {cadena, 5, QStringLiteral("NC")});
+  else
+    a->FijaConsulta(con, AlmacenEmision::ConsultaDocumento(QStringLiteral("NOTASCRED"), QStringLiteral("DETNCRED")),
+                    {cadena, QString(), 5, QStringLiteral("NC")});
+  a->caption = QStringLiteral("NC 5");
+  a->sSerie = QStringLiteral("NC");
+  a->lFolio = 5;
+  a->ControlDe(QStringLiteral("lblLetra")).texto = QStringLiteral("(IMPORTE DEL LANZADOR)");
+  a->DRelacionados = 1;
+  a->DAduanales = 0;
+  a->ControlDe(QStringLiteral("Image2")).visible = false;
+  a->ControlDe(QStringLiteral("Label15")).texto = QStringLiteral("ESCUELA KEMPER URGATE");
+  a->ControlDe(QStringLiteral("Label39")).texto = QString();
+  a->ControlDe(QStringLiteral("Label16")).texto = QStringLiteral("AV. INSURGENTES SUR 1234 DEL VALLE");
+  a->ControlDe(QStringLiteral("Label17")).texto = QStringLiteral("CIUDAD DE MEXICO,CDMX");
+  a->ControlDe(QStringLiteral("Label33")).texto = QStringLiteral("RFC: EKU-900317-3C9 C.P. 03100 TEL:(55) 55551234");
+  a->registros = con.Escalar(QStringLiteral("SELECT COUNT(*) FROM DETNCRED WHERE SERIE = 'NC' AND FOLIO = 5")).toDouble();
+  a->RUTA = con.Escalar(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = 'NC'")).toString();
+  a->marcaAgua = QImage();
+  a->ControlDe(a->TieneControl(QStringLiteral("lblFactura")) ? QStringLiteral("lblFactura") : QStringLiteral("Label6")).texto =
+      QStringLiteral("NOTA CREDITO");
+  a->opcion = 1;
+  return a;
+}
+
+QString Pdf(EntornoCfdi& e) { return RutaPdfImpresion(e.sesion, QStringLiteral("NC"), 5); }
+
+void RevisaTextos(const QString& texto, const std::vector<const char*>& muestra, const std::vector<const char*>& noMuestra) {
+  const QString compacto = SinBlancos(texto);
+  for (const char* m : muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+  for (const char* m : noMuestra) EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
+}
+
+void RevisaSellosYQR(EntornoCfdi& e, const QString& pdf, int pagina) {
+  const QString compacto = SinBlancos(TextoPdf(pdf));
+  Registros t = e.con().Consulta(QStringLiteral("SELECT SELLO, SELLOSAT FROM DATOSELECTRONICA WHERE SERIE = 'NC' AND FOLIO = 5"));
+  ASSERT_TRUE(t.Siguiente());
+  EXPECT_TRUE(compacto.contains(t.Texto(QStringLiteral("SELLO"))));
+  EXPECT_TRUE(compacto.contains(t.Texto(QStringLiteral("SELLOSAT"))));
+  EXPECT_TRUE(compacto.contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral("NC"), 5))));
+  const QString png = PngPagina(pdf, pagina);
+  GuardaArtefacto(png, QStringLiteral("pagina%1.png").arg(pagina));
+  const QStringList qr = CodigosQR(png);
+  ASSERT_EQ(qr.size(), 1);
+  EXPECT_TRUE(qr[0].contains(QStringLiteral("id=9FB6ED1A-5F37-4FEF-980A-7F8C83F51894"))) << qr[0].toStdString();
+  EXPECT_TRUE(qr[0].contains(QStringLiteral("&re=EKU9003173C9&rr=MCI7306249Y1"))) << qr[0].toStdString();
+}
+
+const std::vector<const char*> kComunes = {
+    "NOTA CREDITO", "ESCUELA KEMPER URGATE", "AV. INSURGENTES SUR 1234", "MUNICIPIO DE CUAUTITLAN IZCALLI", "MCI7306249Y1",
+    "DEVOLUCION RENGLON 1", "DEVOLUCION RENGLON 2", "SUBTOTAL:", "$200.00", "TOTAL:", "$232.00", "DEVOLUCION PARCIAL",
+    "ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI", "CFDI Relacionados:", "A1B2C3D4-0000-4000-8000-000000000001",
+    "B2C3D4E5-0000-4000-8000-000000000002", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT",
+    "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION", "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894"};
+
+TEST(NotasLayouts, NotaIneConElContratoDelLanzador) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "INE");
+  SiembraINE(e.con());
+  auto a = Prepara<ArNotas40INE>(e, false);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas40INE.pdf"));
+  const QString texto = TextoPdf(pdf);
+  RevisaTextos(texto, kComunes, {});
+  RevisaTextos(texto,
+               {"COMPLEMENTO INE", "Campaña", "JAL", "Local", "123456", "COL", "654321", "601 - General de Ley Personas Morales",
+                "603 - Sin obligaciones fiscales", "G03 - Gastos en general.", "MEX - México", "01 - Efectivo",
+                "PUE - Pago en una sola exhibición", "ACT - Actividad", "84111506 - Servicios de facturación"},
+               {"FACTURA ", "Información Global"});
+  // Each line once, each INE entity once.
+  EXPECT_EQ(texto.count(QStringLiteral("DEVOLUCION RENGLON 1")), 1);
+  EXPECT_EQ(texto.count(QStringLiteral("654321")), 1);
+  RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+}
+
+struct CasoCE {
+  const char* nombre;
+  const char *operacion, *motivo;
+  std::vector<const char*> muestra, noMuestra;
+};
+void PrintTo(const CasoCE& c, std::ostream* os) { *os << c.nombre; }
+class NotaComercioExterior : public ::testing::TestWithParam<CasoCE> {};
+
+TEST_P(NotaComercioExterior, ConElContratoDelLanzador) {
+  const CasoCE& c = GetParam();
+  EntornoCfdi e;
+  NotaTimbrada(e, "CExterior");
+  SiembraCE(e.con(), c.operacion, c.motivo);
+  auto a = Prepara<ArNotasCe33>(e, true);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotasCe33.pdf"));
+  const QString texto = TextoPdf(pdf);
+  RevisaTextos(texto, kComunes, {});
+  RevisaTextos(texto, {"REG. ID TRIB.:", "123456789", "USA", "ACT", "84111506"}, {"ACT - Actividad"});
+  RevisaTextos(texto, c.muestra, c.noMuestra);
+  // The credit note's own type (E) opens no addressee block.
+  RevisaTextos(texto, {}, {"DATOS DESTINATARIO"});
+  RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+  EXPECT_EQ(a->sTipoOperacionCE, Str(c.operacion));
+  EXPECT_EQ(a->sTipoComprobanteCE, QStringLiteral("E"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notas, NotaComercioExterior,
+    ::testing::Values(CasoCE{"ConMercancias", "2", "05",
+                             {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "FOB", "Datos Propietario", "PROP-7788", "CAN", "MERCANCIAS",
+                              "9504500100", "DESCRIPCIONES ESPECIFICAS", "KEMPERTOYS", "GP7-000451"},
+                             {}},
+                      CasoCE{"OperacionA", "A", "02", {}, {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "MERCANCIAS", "KEMPERTOYS", "Datos Propietario"}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST(NotasLayouts, NotaIneDeCuarentaLineasCierraEnSuUltimaPagina) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "INE", 40);
+  SiembraINE(e.con());
+  auto a = Prepara<ArNotas40INE>(e, false);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas40INE-40.pdf"));
+  const int paginas = ::PaginasPdf(pdf);
+  ASSERT_GE(paginas, 2);
+  const QString ultima = TextoPdf(pdf, paginas);
+  RevisaTextos(ultima,
+               {"IMPORTE CON LETRA", "SUBTOTAL:", "$4,000.00", "TOTAL IMPUESTOS TRASLADADOS:", "$640.00", "TOTAL:", "$4,640.00",
+                "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT", "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"},
+               {"ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI"});
+  EXPECT_TRUE(TextoPdf(pdf, 1).contains(QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI")));
+  for (int p = 2; p <= paginas; ++p)
+    EXPECT_FALSE(TextoPdf(pdf, p).contains(QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACION"))) << p;
+  for (int i = 1; i <= 40; ++i)
+    EXPECT_EQ(TextoPdf(pdf).count(QRegularExpression(QStringLiteral("DEVOLUCION RENGLON %1\\b").arg(i))), 1) << i;
+  RevisaSellosYQR(e, pdf, paginas);
+}
+
+TEST(NotasLayouts, NotaIneEnEurosPorSuClave) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "INE");
+  e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET MONEDA = 'EUR'"));
+  auto a = Prepara<ArNotas40INE>(e, false);
+  a->Ejecuta();
+  RevisaTextos(TextoPdf(Pdf(e)), {"€200.00", "€232.00"}, {"$232.00"});
+}
+
+TEST(NotasLayouts, MonedaNulaEsErrorDeLaImpresion) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "INE");
+  e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET MONEDA = NULL"));
+  auto a = Prepara<ArNotas40INE>(e, false);
+  EXPECT_THROW(a->Ejecuta(), ErrorReporte);
+  EXPECT_FALSE(QFileInfo::exists(Pdf(e)));
+}
+
+// The two complement layouts that no print path opens, built all the same.
+TEST(NotasLayouts, NotaIneTresTresEnEuros) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "INE");
+  SiembraINE(e.con());
+  e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET MONEDA = 'EUR'"));
+  auto a = Prepara<ArNotas33INE>(e, false);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas33INE.pdf"));
+  RevisaTextos(TextoPdf(pdf), {"COMPLEMENTO INE", "Campaña", "JAL", "654321", "€232.00", "ACT", "84111506", "G03", "601"},
+               {"ACT - Actividad", "G03 - Gastos en general.", "REG. FISC. REC.:", "Objeto Imp", "$232.00"});
+  RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+}
+
+TEST(NotasLayouts, NotaComercioExteriorCuatroCero) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "CExterior");
+  SiembraCE(e.con(), "2", "05");
+  e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET FACATRADQUIRENTE = '1234567890'"));
+  auto a = Prepara<ArNotasCe40>(e, false);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotasCe40.pdf"));
+  RevisaTextos(TextoPdf(pdf),
+               {"DATOS COMPLEMENTO COMERCIO EXTERIOR", "Datos Propietario", "PROP-7788", "MERCANCIAS", "KEMPERTOYS", "ACT - Actividad",
+                "84111506 - Servicios de facturación", "G03 - Gastos en general.", "603 - Sin obligaciones fiscales",
+                "601 - General de Ley Personas Morales", "FacAtrAdquirente:", "1234567890", "01 - Efectivo",
+                "PUE - Pago en una sola exhibición", "Objeto Imp:", "$232.00"},
+               {"DATOS DESTINATARIO"});
+  RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+}
+
+// The 3.2 note: totals and seals in the page footer, whole on the first and the
+// last page; the legend on the first only; the addenda on a page of its own.
+TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
+  struct Caso {
+    int lineas;
+    const char* addenda;
+  };
+  for (const Caso& c : {Caso{2, ""}, Caso{2, "ADDENDA DEL CLIENTE 77"}, Caso{60, ""}}) {
+    EntornoCfdi e;
+    NotaTimbrada(e, "", c.lineas);
+    e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET VersionCFDI = '3.2', RETISR = 0, RETENCION1 = 0, TOTALIMPUESTO = ?, PORCENTAJEIVA = 16, "
+                                   "DESCRIPRET1 = 'RET. IVA'"),
+                    {Decimal(16 * c.lineas).Texto()});
+    auto a = Prepara<ArNotas32>(e, false);
+    a->FijaConsulta(e.con(), AlmacenEmision::ConsultaDocumento(QStringLiteral("NOTASCRED"), QStringLiteral("DETNCRED")),
+                    {CadenaTimbre(e.sesion, QStringLiteral("NC"), 5), Str(c.addenda), 5, QStringLiteral("NC")});
+    a->Ejecuta();
+    const QString pdf = Pdf(e);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("ArNotas32-%1%2.pdf").arg(c.lineas).arg(*c.addenda ? "-addenda" : ""));
+    const int paginas = ::PaginasPdf(pdf);
+    const QString totales = QStringLiteral("IMPORTE CON LETRA");
+    const QString leyenda = QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI");
+    RevisaTextos(TextoPdf(pdf, 1), {"NOTA CREDITO", "Folio Fiscal", "CANT.", "DEVOLUCION RENGLON 1", "Subtotal:", "IVA:", "16", "Total:",
+                                    "RET. IVA", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT"},
+                 {"DATOS GENERALES", "USO CFDI"});
+    EXPECT_TRUE(TextoPdf(pdf, 1).contains(leyenda));
+    for (int p = 2; p <= paginas; ++p) {
+      const QString t = TextoPdf(pdf, p);
+      EXPECT_FALSE(t.contains(leyenda)) << p;
+      // Every page shows the total amount and the seals; the captions and the
+      // amount in words only on the first and the last.
+      EXPECT_TRUE(SinBlancos(t).contains(QStringLiteral("SELLODIGITALDELSAT"))) << p;
+      EXPECT_EQ(t.contains(totales), p == paginas) << p;
+    }
+    if (*c.addenda) {
+      EXPECT_TRUE(TextoPdf(pdf, paginas).contains(Str(c.addenda)));
+      EXPECT_FALSE(TextoPdf(pdf, paginas).contains(QStringLiteral("CANT."))) << "la página de la addenda no lleva encabezado";
+    } else if (c.lineas == 2) {
+      EXPECT_EQ(paginas, 1);
+    } else {
+      EXPECT_GE(paginas, 3);
+    }
+  }
+}
+
+// ---- plain notes: the tax summary of the closing section ------------------------
+
+template <typename Layout>
+std::shared_ptr<Layout> PreparaPlana(EntornoCfdi& e, int tabla = 1) {
+  auto a = Prepara<Layout>(e, false);
+  a->Tabla = tabla;
+  return a;
+}
+
+TEST(NotasPlanas, NotaCuarentaConSuResumenDeImpuestos) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "");
+  // One line also carries a withheld ISR stored by its key, as the import stores it.
+  Fila(e.con(), "IMPUESTOS", {{"SERIE", "NC"}, {"FOLIO", 5}, {"CONTROL", 11}, {"PARTIDA", 2}, {"RETENCIONOTRASLADO", "Retencion"},
+                              {"BASE", D("100")}, {"IMPUESTO", "001"}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.100000")}, {"IMPORTE", D("10")}});
+  auto a = PreparaPlana<ArNotas40>(e);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas40.pdf"));
+  EXPECT_EQ(::PaginasPdf(pdf), 1);
+  const QString texto = TextoPdf(pdf);
+  RevisaTextos(texto, kComunes, {"COMPLEMENTO INE", "EXENTO", "IEPS"});
+  RevisaTextos(texto, {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "$32.00", "$10.00", "Sucursal:", "603 - Sin obligaciones fiscales",
+                       "Forma de pago:", "01", "Metodo de Pago:", "PUE"},
+               {"G03 - Gastos en general.", "ACT - Actividad", "01 - Efectivo"});
+  // The summary top to bottom, as poppler places it: the transferred IVA, the
+  // withheld heading with the ISR row, the total, then the seal block.
+  const auto palabras = reporte_pruebas::Palabras(pdf);
+  auto y = [&](const char* w) {
+    const auto p = reporte_pruebas::Buscar(palabras, Str(w));
+    return p.empty() ? -1.0 : p.front().y0;
+  };
+  EXPECT_LT(y("SUBTOTAL:"), y("$32.00"));
+  EXPECT_LT(y("$32.00"), y("RETENIDOS"));
+  EXPECT_NEAR(y("RETENIDOS"), y("$10.00"), 1.0);
+  EXPECT_LT(y("$10.00"), y("$232.00"));
+  EXPECT_LT(y("$232.00"), y("Metodo"));
+  RevisaSellosYQR(e, pdf, 1);
+}
+
+TEST(NotasPlanas, NotaTresTresYCargoPorSuTabla) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "");
+  Fila(e.con(), "NOTASCARGO", {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "EUROS"}});
+  auto a = PreparaPlana<ArNotas33>(e, 2);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas33.pdf"));
+  RevisaTextos(TextoPdf(pdf), {"€32.00", "IVA:", "ACT", "84111506", "Sucursal:"}, {"ACT - Actividad", "REG. FISC. REC.:", "$32.00"});
+  EXPECT_EQ(a->PartidasImpresas(), 2);
+}
+
+TEST(NotasPlanas, TablaFueraDeRangoEsErrorDeLaImpresion) {
+  for (int tabla : {0, 4}) {
+    EntornoCfdi e;
+    NotaTimbrada(e, "");
+    auto a = PreparaPlana<ArNotas40>(e, tabla);
+    try {
+      a->Ejecuta();
+      ADD_FAILURE() << "sin error con la tabla " << tabla;
+    } catch (const ErrorReporte& x) {
+      EXPECT_TRUE(x.texto.contains(QStringLiteral("tabla"))) << x.texto.toStdString();
+    }
+  }
+}
+
+TEST(NotasPlanas, VistaPreviaBorraSoloLaNotaSinTimbrar) {
+  for (bool timbrada : {false, true}) {
+    EntornoCfdi e;
+    NotaTimbrada(e, "");
+    if (!timbrada) e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL"));
+    auto a = PreparaPlana<ArNotas40>(e);
+    a->IsPreview = true;
+    a->MustStateOpen = false;
+    a->Ejecuta();
+    EXPECT_TRUE(QFileInfo::exists(Pdf(e))) << timbrada;
+    for (const char* t : {"NOTASCRED", "DETNCRED", "IMPUESTOS", "COMP_RELACIONADOS", "DATOSELECTRONICA"}) {
+      const int filas = e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = 'NC' AND FOLIO = 5").arg(QLatin1String(t))).toInt();
+      if (timbrada) EXPECT_GT(filas, 0) << t;
+      else EXPECT_EQ(filas, 0) << t;
+    }
+    if (timbrada) EXPECT_FALSE(e.mensajes.mensajes.empty());
+  }
+}
+
+TEST(NotasPlanas, NotaDeVariasPaginasCierraEntera) {
+  EntornoCfdi e;
+  NotaTimbrada(e, "", 40);
+  auto a = PreparaPlana<ArNotas40>(e);
+  a->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  GuardaArtefacto(pdf, QStringLiteral("ArNotas40-40.pdf"));
+  const int paginas = ::PaginasPdf(pdf);
+  ASSERT_GE(paginas, 2);
+  RevisaTextos(TextoPdf(pdf, paginas),
+               {"IMPORTE CON LETRA", "SUBTOTAL:", "$4,000.00", "IVA:", "$640.00", "TOTAL:", "$4,640.00", "SELLO DIGITAL DEL EMISOR",
+                "SELLO DIGITAL DEL SAT"},
+               {"ESTE DOCUMENTO ES UNA REPRESENTACION"});
+  EXPECT_TRUE(TextoPdf(pdf, 1).contains(QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI")));
+}
+
+}  // namespace
