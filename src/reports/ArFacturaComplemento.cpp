@@ -283,20 +283,7 @@ void ArFacturaComplemento::Detalle() {
       if (!nulo(columna)) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
     });
   }
-  if (!nota_) paso([&] {
-    // Where the total goes: under the withholdings, or under the IEPS row.
-    const QVariant ieps = Valor(QStringLiteral("IEPS"));
-    const QVariant ret2 = Valor(QStringLiteral("RETENCION2"));
-    const QVariant desc2 = Valor(QStringLiteral("DESCRIPRET2"));
-    const bool ret2Cero = EsCeroComplemento(ret2);
-    const bool descVacia = !desc2.isNull() && (desc2.toString().isEmpty() || desc2.toString() == QLatin1String("Otras Retenciones"));
-    if ((ieps.isNull() || EsCeroComplemento(ieps)) && ret2Cero && (desc2.isNull() || descVacia)) {
-      ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1270;
-      for (const char* c : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(c)).visible = false;
-    } else if (!ieps.isNull() && numero("IEPS") > Decimal() && ret2Cero && descVacia) {
-      ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1620;
-    }
-  });
+  if (!nota_ && !anterior_) paso([&] { ReglaLineaTotal(); });
   paso([&] {
     // The addenda text goes on a page of its own after the document; no text
     // (NULL included) means no addenda and no break.
@@ -319,7 +306,7 @@ void ArFacturaComplemento::Detalle() {
   for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"}) ControlDe(QLatin1String(s)).subreporte.reset();
   paso([&] {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
-    if (nota_ || Texto(QStringLiteral("CLAVEPREDIAL")).isEmpty()) {
+    if (nota_ || anterior_ || Texto(QStringLiteral("CLAVEPREDIAL")).isEmpty()) {
       sub.visible = false;
       SeccionDe(QStringLiteral("Detail")).alto = 585;
       return;
@@ -369,6 +356,22 @@ void ArFacturaComplemento::Detalle() {
       Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sqlImpuestos, claveLinea);
   });
   paso(aduanales);
+}
+
+void ArFacturaComplemento::ReglaLineaTotal() {
+  auto numero = [&](const char* columna) { return Decimal::DeVariant(Valor(QLatin1String(columna))); };
+  // Where the total goes: under the withholdings, or under the IEPS row.
+  const QVariant ieps = Valor(QStringLiteral("IEPS"));
+  const QVariant ret2 = Valor(QStringLiteral("RETENCION2"));
+  const QVariant desc2 = Valor(QStringLiteral("DESCRIPRET2"));
+  const bool ret2Cero = EsCeroComplemento(ret2);
+  const bool descVacia = !desc2.isNull() && (desc2.toString().isEmpty() || desc2.toString() == QLatin1String("Otras Retenciones"));
+  if ((ieps.isNull() || EsCeroComplemento(ieps)) && ret2Cero && (desc2.isNull() || descVacia)) {
+    ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1270;
+    for (const char* c : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(c)).visible = false;
+  } else if (!ieps.isNull() && numero("IEPS") > Decimal() && ret2Cero && descVacia) {
+    ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = 1620;
+  }
 }
 
 // ---- header steps ----------------------------------------------------------

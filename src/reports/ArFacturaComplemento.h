@@ -81,6 +81,11 @@ protected:
   // and every local tax of the document listed.
   void PieComun(const QStringList& euros, const QStringList& camposEuro, bool locales = true);
 
+  // The total's place by the withholding and IEPS columns of the current row:
+  // 1270 twips with the second withholding and IEPS rows hidden when neither
+  // has an amount, 1620 when only IEPS has one.
+  void ReglaLineaTotal();
+
   // The INE block of the report header from the document's REGINE rows.
   void BloqueINE();
   // Foreign-trade header (complement, owner and addressee sub-reports) and group
@@ -95,6 +100,9 @@ protected:
   // withholding caption, and the closing section keeps the note's own amounts
   // whoever the receiver is.
   bool nota_ = false;
+  // An older invoice layout (ArFactura32, ARFACTURAMODBDR): the line band keeps
+  // the total where designed and has no property-account rows.
+  bool anterior_ = false;
   // What the layout's closing section does before the rules of the last page.
   std::function<void()> pieLayout_;
 

@@ -1,5 +1,10 @@
 #include "reports/ArNotas.h"
 
+#include <cmath>
+
+#include "platform/db/Conexion.h"
+#include "platform/numeros/Decimal.h"
+
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
@@ -204,4 +209,126 @@ ArNotas40::ArNotas40(Sesion& sesion) : ArNotasPlana(sesion, QStringLiteral("ArNo
 ArNotas33::ArNotas33(Sesion& sesion) : ArNotasPlana(sesion, QStringLiteral("ArNotas33"), VarianteBanda::Cfdi33) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
+}
+
+ARFACTURA::ARFACTURA(Sesion& sesion) : ArFacturaComplemento(sesion, QStringLiteral("ARFACTURA"), VarianteBanda::Cfdi33, QString()) {
+  marcaAgua = QImage();
+  auto inicio = alIniciar;
+  alIniciar = [this, inicio](Reporte& r) {
+    if (Pasada() == 1) paginaTotales_ = 0;
+    filasOcultas_ = false;
+    if (inicio) inicio(r);
+  };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = nullptr;
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
+  SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePagina(); };
+  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) {
+    if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+    if (promo == 1) ControlDe(QStringLiteral("ImgPromocion")).visible = true;
+  };
+}
+
+void ARFACTURA::Detalle() {
+  // Each step stands alone: one that fails is passed over and the line still prints.
+  auto paso = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const ErrorBD&) {
+    } catch (const ErrorReporte&) {
+    }
+  };
+  auto cero = [&](const char* columna) {
+    const QVariant v = Valor(QLatin1String(columna));
+    return !v.isNull() && Decimal::DeVariant(v).EsCero();
+  };
+  if (Pasada() == 1) paginaTotales_ = PaginaActual();
+  paso([&] { paginas = registros > 23 ? std::ceil(registros / 24.0) : 1; });
+  Control& salto = ControlDe(QStringLiteral("PageBreak1"));
+  paso([&] { salto.habilitado = !(Texto(QStringLiteral("ADDENDA")).isEmpty() && mostrarimg == 0); });
+  paso([&] {
+    if (cero("CANTIDAD") && cero("PRECIO"))
+      for (const char* c : {"Field21", "txtPrecio", "fldimpuesto", "Field27"}) ControlDe(QLatin1String(c)).texto.clear();
+    if (cero("IMPORTE") && cero("CANTIDAD"))
+      for (const char* c : {"Field21", "fldimpuesto", "Field27"}) ControlDe(QLatin1String(c)).texto.clear();
+  });
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label68", "DESCRIPRET1"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"lblLetra", "LETRA"}, {"Label70", "PORIEPS"}};
+  for (const auto& [control, columna] : captions)
+    paso([&, control = control, columna = columna] {
+      if (!Valor(QLatin1String(columna)).isNull()) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
+    });
+  paso([&] {
+    ReglaLineaTotal();
+    filasOcultas_ = !ControlDe(QStringLiteral("Label69")).visible;
+  });
+  paso([&] {
+    if (!Texto(QStringLiteral("ADDENDA")).isEmpty()) return;
+    salto.habilitado = false;
+    Control& addenda = ControlDe(QStringLiteral("Field19"));
+    addenda.visible = false;
+    addenda.alto = 0;
+  });
+  paso([&] {
+    if (ControlDe(QStringLiteral("ANIPAGA")).visible && !Valor(QStringLiteral("LETRA")).isNull())
+      ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
+  });
+  if (mostrarimg == 1) salto.habilitado = true;
+  paso([&] {
+    // An original string longer than 800 characters goes on after the break.
+    const QString cadena = Texto(QStringLiteral("CADENAORIG"));
+    ControlDe(QStringLiteral("Field16")).texto = cadena.left(800);
+    ControlDe(QStringLiteral("Field34")).texto = cadena.mid(800);
+    if (cadena.size() > 800) salto.habilitado = true;
+  });
+}
+
+void ARFACTURA::PiePagina() {
+  // The totals, the seal (with its caption) and the original string print in the
+  // footer of the page where the lines end, the real one; the other pages hide them.
+  static const char* const kTotales[] = {"Label28", "lblLetra", "Label23", "Field9",  "Label35", "Field16", "Label18", "Label40", "Label19",
+                                         "Label20", "Label67",  "Label68", "Label69", "Label70", "txtIva",  "Label5",  "Label30", "Field18",
+                                         "Field21", "Field17",  "Field28", "Field29", "Field30", "Field31", "Field32", "Field33"};
+  const bool totales = PaginaActual() == paginaTotales_;
+  for (const char* n : kTotales) ControlDe(QLatin1String(n)).visible = totales;
+  if (totales && filasOcultas_)
+    for (const char* n : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(n)).visible = false;
+  if (totales && DESGLOCE == 0 &&
+      QStringList({QStringLiteral("XEXX010101000"), QStringLiteral("XAXX010101000")}).contains(ControlDe(QStringLiteral("txtRFC")).texto))
+    for (const char* n : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(n)).texto = QStringLiteral("0.00");
+  if (PaginaActual() > paginaTotales_) {
+    if (promo == 1) ControlDe(QStringLiteral("ImgPromocion")).visible = true;
+    for (const char* n : {"lblSubTotal", "LBLmoneda"}) ControlDe(QLatin1String(n)).visible = false;
+  }
+}
+
+ArFacturaAnterior::ArFacturaAnterior(Sesion& sesion, const QString& layout)
+    : ArFacturaComplemento(sesion, layout, VarianteBanda::Cfdi33, QString()) {
+  anterior_ = true;
+  pieLayout_ = [this] {
+    PieComun({QStringLiteral("EUROS"), QStringLiteral("E")},
+             {QStringLiteral("Field18"), QStringLiteral("Field21"), QStringLiteral("Field17"), QStringLiteral("Field29"),
+              QStringLiteral("Field30"), QStringLiteral("Field31"), QStringLiteral("Field32"), QStringLiteral("Field28")},
+             false);
+  };
+}
+
+ArFactura32::ArFactura32(Sesion& sesion) : ArFacturaAnterior(sesion, QStringLiteral("ArFactura32")) {}
+
+ARFACTURAMODBDR::ARFACTURAMODBDR(Sesion& sesion) : ArFacturaAnterior(sesion, QStringLiteral("ARFACTURAMODBDR")) {
+  // Each line's taxes under it (none for a line without tax rows).
+  auto detalle = SeccionDe(QStringLiteral("Detail")).alFormatear;
+  SeccionDe(QStringLiteral("Detail")).alFormatear = [this, detalle](Reporte& r) {
+    detalle(r);
+    const qint16 control = FinDeDatos() ? 0 : static_cast<qint16>(Valor(QStringLiteral("CONTROL")).toInt());
+    const QVariantList clave = {lFolio, sSerie, control};
+    const QString sql = QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
+    if (!sesion_.oConexion->Consulta(sql, clave).Vacio()) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, clave);
+    else ControlDe(QStringLiteral("SubImpuestos")).visible = false;
+  };
+  auto pie = pieLayout_;
+  pieLayout_ = [this, pie] {
+    Alimenta(QStringLiteral("SubReport2"), QStringLiteral("ArSubDR"), QStringLiteral("SELECT * FROM COMP_RELACIONADOS WHERE FOLIO = ? AND SERIE = ?"),
+             Clave());
+    pie();
+  };
 }

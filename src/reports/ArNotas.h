@@ -6,9 +6,9 @@
 
 struct Sesion;
 
-// The credit-note layouts (credit, charge and discount notes) on the frame of
-// the complement invoice layouts: designs in disenos/FacturaComplemento.json,
-// each a variant of a base layout.
+// The credit-note layouts (credit, charge and discount notes) and the older
+// invoice layouts on the frame of the complement invoice layouts: designs in
+// disenos/FacturaComplemento.json, each a variant of a base layout.
 //
 // Creation contract (the note launchers): create the layout; FijaConsulta with
 // the note's query (one row per line, ordered by PARTIDA); caption (series,
@@ -90,3 +90,39 @@ public:
 
 // The header table of a note by its `Tabla`; ErrorReporte outside 1 to 3.
 QString TablaNota(int Tabla);
+
+// The oldest invoice layout (a CFD whose folios carry an approval year and
+// number), on the 3.2 note design: totals, seal and original string in the
+// footer of the page where the lines end; after them the addenda, the rest of
+// an original string longer than 800 characters and the promissory note.
+// Members as the complement frame, plus `promo` (1 shows ImgPromocion).
+class ARFACTURA : public ArFacturaComplemento {
+public:
+  explicit ARFACTURA(Sesion& sesion);
+  int promo = 0;
+
+private:
+  void Detalle();
+  void PiePagina();
+  int paginaTotales_ = 0;      // page of the last line, from the first pass
+  bool filasOcultas_ = false;  // the total-line rule hid the second withholding and IEPS rows
+};
+
+// The older stamped invoice layouts, ArFactura32 (CFDI 3.2) and ARFACTURAMODBDR
+// (3.2 with the 3.3 fields, each line's taxes and the related documents): the
+// closing section carries the totals, seals and promissory note, whole on its
+// page; amounts in euros for an invoice in euros.
+class ArFacturaAnterior : public ArFacturaComplemento {
+protected:
+  ArFacturaAnterior(Sesion& sesion, const QString& layout);
+};
+
+class ArFactura32 : public ArFacturaAnterior {
+public:
+  explicit ArFactura32(Sesion& sesion);
+};
+
+class ARFACTURAMODBDR : public ArFacturaAnterior {
+public:
+  explicit ARFACTURAMODBDR(Sesion& sesion);
+};

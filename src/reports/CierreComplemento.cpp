@@ -59,10 +59,10 @@ std::optional<int> AltoPieCierre(int items) {
   constexpr int P = kPagareCierre, G = kGarantiaCierre, C = kCuponCierre, S = kServicioCierre, R = kPromocionCierre;
   static constexpr std::pair<int, int> kAltosPie[] = {
       {0, 3570},              {G, 7500},          {C, 8925},          {S, 9450},          {R, 10895},
-    {G | C | S | R, 10895}, {P, 6855},          {P | G, 7500},      {P | C, 8925},      {P | S, 9450},
-    {P | R, 10895},         {P | G | C, 8925},  {P | G | S, 9450},  {P | G | R, 10895}, {P | C | S, 9450},
-    {P | C | R, 10895},     {P | S | R, 10895}, {P | G | C | S, 9450}, {P | G | S | R, 10895}, {P | C | S | R, 10895},
-    {P | G | C | S | R, 10895}};
+      {G | C | S | R, 10895}, {P, 6855},          {P | G, 7500},      {P | C, 8925},      {P | S, 9450},
+      {P | R, 10895},         {P | G | C, 8925},  {P | G | S, 9450},  {P | G | R, 10895}, {P | C | S, 9450},
+      {P | C | R, 10895},     {P | S | R, 10895}, {P | G | C | S, 9450}, {P | G | S | R, 10895}, {P | C | S | R, 10895},
+      {P | G | C | S | R, 10895}};
   for (const auto& [conjunto, alto] : kAltosPie)
     if (conjunto == items) return alto;
   return std::nullopt;

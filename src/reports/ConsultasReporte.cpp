@@ -197,9 +197,22 @@ QString ObtenRfcProvCertif(Conexion& con, const QString& serie, qint32 folio) {
   return xml.hasError() ? QString() : rfc;
 }
 
-ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
-                                      const QString& tablaEncabezado, const QString& tablaDetalle) {
-  const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
+namespace {
+
+// Catalog texts of the INE printout: the key, " - " and the catalog's description,
+// or the bare key when the catalog lacks it (one description per key).
+const struct {
+  const char *columna, *catalogo, *clave;
+} kCatalogosINE[] = {{"B.MONEDA", "CAT_MONEDA", "C_MONEDA"},
+                     {"B.METODOPAGO", "CAT_METODOPAGO", "C_METODOPAGO"},
+                     {"B.REGIMEN", "CAT_REGIMENFISCAL", "C_REGIMENFISCAL"},
+                     {"B.FORMAPAGO", "CAT_FORMAPAGO", "C_FORMAPAGO"},
+                     {"B.USOCFDI", "CAT_USOCFDI", "C_USOCFDI"}};
+
+// The note kinds the INE printout reads besides the 4.0 pairs.
+constexpr ParTablas kParesNotas[] = {{"NOTASCARGO", "DETNCARGO", false}, {"NOTASDESC", "DETNDESC", false}};
+
+ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, const ParTablas* par, bool ine) {
   if (!par) return {};
   const QString rfc = ObtenRfcProvCertif(con, serie, folio);
   QStringList c;
@@ -211,6 +224,15 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
   if (par->pago) Agrega(c, kColumnasPago, "");
   else c << QStringLiteral("C.CLAVEPREDIAL");
   Agrega(c, kColumnas40Fin, "");
+  if (ine) {
+    for (const auto& k : kCatalogosINE) {
+      const QString columna = QLatin1String(k.columna);
+      c[c.indexOf(columna)] = QStringLiteral("%1 || COALESCE(' - ' || (SELECT MIN(DESCRIPCION) FROM %2 WHERE %3 = %1), '') AS %4")
+                                  .arg(columna, QLatin1String(k.catalogo), QLatin1String(k.clave), columna.mid(2));
+    }
+    // The line band takes the bare tax-object key.
+    c << QStringLiteral("C.OBJETOIMP AS C_OBJETOIMP");
+  }
   QString sql = QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
                                "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
                                "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) ")
@@ -220,3 +242,23 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
   if (par->pago) sql += QStringLiteral(", E.PARTIDA LIMIT 1");
   return {sql, {rfc, folio, ConsultasReporte::Serie(serie)}};
 }
+
+}  // namespace
+
+ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
+                                      const QString& tablaEncabezado, const QString& tablaDetalle) {
+  return Consulta40(con, serie, folio, Par(tablaEncabezado, tablaDetalle), false);
+}
+
+namespace ConsultasReporte {
+
+ConsultaReporte ConsultaReporteINE(Conexion& con, const QString& serie, qint32 folio, const QString& tablaEncabezado,
+                                   const QString& tablaDetalle) {
+  const ParTablas* par = Par(tablaEncabezado, tablaDetalle);
+  for (const auto& p : kParesNotas)
+    if (tablaEncabezado == QLatin1String(p.encabezado) && tablaDetalle == QLatin1String(p.detalle)) par = &p;
+  if (par && par->pago) par = nullptr;
+  return Consulta40(con, serie, folio, par, true);
+}
+
+}  // namespace ConsultasReporte

@@ -39,4 +39,13 @@ bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio);
 bool BorraVistaPrevia(Conexion& con, const QString& serie, qint32 folio, const QStringList& tablas,
                       const std::function<void()>& dentro = {}, bool liberaAddenda = false);
 
+// The printout query of an INE document: the 4.0 printout query of its own
+// tables (invoice, transfer or note of any kind) with the currency, payment
+// method and form, regime and use as key, " - " and the catalog's description
+// (the bare key when the catalog lacks it), and the bare tax-object key as
+// C_OBJETOIMP. Each line comes once: the INE rows are read by the layout.
+// Empty `sql` for tables of other kinds.
+ConsultaReporte ConsultaReporteINE(Conexion& con, const QString& serie, qint32 folio, const QString& tablaEncabezado,
+                                   const QString& tablaDetalle);
+
 }  // namespace ConsultasReporte

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "capture/complementos/forms/frmImpLocales.h"
 #include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/emision/forms/EmisionFacturar.h"
 #include "catalogs/CatalogosPrueba.h"
@@ -341,6 +342,32 @@ TEST_F(EmisionFacturarPrueba, ComplementoDeNotariosDesdeSuFormaHastaElTimbre) {
   for (const char* tabla : {"TEMP_NOTARIOSPUBLICOS", "TEMP_DESCINMUEBLES", "TEMP_ENAJENANTESYADQUIRIENTES"})
     EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla)).toInt(), 0) << tabla;
   EXPECT_EQ(forma->lFolioTempNotarios, 0);
+}
+
+// The capture's stored local taxes stay in the invoice total whenever it is
+// computed again: after the local-taxes form's Salir, at the complement list's
+// click and after a new line.
+TEST_F(EmisionFacturarPrueba, ElTotalConservaLosImpuestosLocales) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);  // and the rate catalogs of the line dialog
+  CapturaEncabezado("MCI7306249Y1");
+  AgregaLinea(QStringLiteral("HOSPEDAJE"), "1", "1000");
+  EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1160.00"));
+  forma->chkComplemento->click();
+  EligeConClic(forma->txtComplementos, "IMPLOCALES");
+  auto* l = forma->findChild<frmImpLocales*>();
+  ASSERT_TRUE(l);
+  l->TDBNTasaTraslados->setValor(Decimal(3));
+  l->TasaPierdeFoco(true);
+  l->txtDescTraslados->setText(QStringLiteral("ISH"));
+  l->cmdAgregarTraslados->click();
+  l->cmdAlmacenar->click();
+  EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1190.00"));  // 3% of the subtotal
+  l->cmdSalir->click();
+  EligeConClic(forma->txtComplementos, "IMPLOCALES");
+  EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1190.00"));
+  AgregaLinea(QStringLiteral("DESAYUNO"), "1", "100");
+  EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1306.00"));  // 1100 + 176 + 30
 }
 
 // A new installation's catalogs replaced by the SAT's CFDI catalog sheets as

@@ -314,6 +314,17 @@ TEST(ImportaCatalogos, LimpiezaDeCeldas) {
       {"\tcon tabulador ", "con tabulador", "con tabulador", "\tcon tabulador"},
       {"   ", "", "", ""},
       {"", "", "", ""},
+      // Blanks that meet once a character between them is dropped, control
+      // characters before or after blanks, quote marks at the ends.
+      {"a \t b", "a b", "a b", "a \t b"},
+      {"\t  x", "x", "x", "\t  x"},
+      {" x \t ", "x", "x", "x \t"},
+      {" \n ", "", "", "\n"},
+      {"x ` y", "x y", "x y", "x ` y"},
+      {"ÉL dijo: 'sí'", "EL dijo: si", "éL dijo: 'sí'", "ÉL dijo: 'sí'"},
+      {"“Ñandú”  ´x´", "Ñandu x", "\"Ñandú\" 'x'", "“Ñandú”  ´x´"},
+      {"Texto limpio 123", "Texto limpio 123", "Texto limpio 123", "Texto limpio 123"},
+      {"\u00A0x\u00A0", "\u00A0x\u00A0", "\u00A0x\u00A0", "\u00A0x\u00A0"},
   };
   for (const auto& c : casos) {
     const QString entrada = QString::fromUtf8(c.entrada);

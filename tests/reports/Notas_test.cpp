@@ -1,4 +1,6 @@
+#include <QDateTime>
 #include <QDir>
+#include <cmath>
 #include <iostream>
 #include <QFile>
 #include <QFileInfo>
@@ -335,6 +337,157 @@ TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
     }
   }
 }
+
+// ---- the oldest invoice layout ------------------------------------------------------
+
+struct CasoArFactura {
+  const char* nombre;
+  int lineas;
+  int largoCadena;    // characters of the document's original string
+  const char* rfc;
+  int desglose;
+  int paginas;        // pages of the PDF
+  int paginaTotales;  // page whose footer carries the totals
+  const char* subtotal;  // as printed there
+};
+void PrintTo(const CasoArFactura& c, std::ostream* os) { *os << c.nombre; }
+class ArFacturaAntigua : public ::testing::TestWithParam<CasoArFactura> {};
+
+TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
+  const CasoArFactura& c = GetParam();
+  EntornoCfdi e;
+  CargaFacturaValida(e);
+  QString cadena;
+  for (int i = 0; cadena.size() < c.largoCadena; ++i) cadena += QStringLiteral("|%1").arg(i % 10);
+  cadena = cadena.left(c.largoCadena - 1) + QStringLiteral("~");
+  const QStringList columnas = {"FECHA", "SERIE", "Folio", "certificado", "aniono", "Nombre", "Direccion", "Colonia", "CP", "Ciudad", "Estado",
+                                "delegacion", "RFC", "PAIS", "cantidad", "UNIDAD", "ARTICULO", "DESCRIPCION", "Precio", "IMPUESTO", "importe",
+                                "subtotal", "descuento", "porcentajeiva", "totalimpuesto", "RETISR", "RETENCION1", "RETENCION2", "IEPS",
+                                "total", "OBSERVACIONES", "SELLO", "ADDENDA", "DESCRIPRET1", "DESCRIPRET2", "DESCRIPDESCUENTO", "LETRA",
+                                "PORIEPS", "CADENAORIG"};
+  std::vector<QVariantList> filas;
+  for (int i = 1; i <= c.lineas; ++i)
+    filas.push_back({QDateTime(QDate(2011, 5, 3), QTime(10, 20, 30)), "A", 77, "00001000000104750000", "2010/123456", "CLIENTE DE MOSTRADOR",
+                     "AV. JUAREZ 10", "CENTRO", "86000", "VILLAHERMOSA", "TABASCO", "", Str(c.rfc), "MEXICO", D("1"), "PZA",
+                     QStringLiteral("ART%1").arg(i), QStringLiteral("ARTICULO VENDIDO %1").arg(i), D("100"), D("16"), D("100"),
+                     Decimal(100 * c.lineas).Texto(), D("0"), D("16"), Decimal(16 * c.lineas).Texto(), D("0"), D("0"), D("0"), QVariant(),
+                     Decimal(116 * c.lineas).Texto(), "", "U0VMTE8gREUgUFJVRUJB", "", "", "Otras Retenciones", "DESCUENTO:",
+                     "(CIENTO DIECISEIS PESOS 00/100 M.N.)", "", cadena});
+  auto a = std::make_shared<ARFACTURA>(e.sesion);
+  a->FijaFilas(DatosReporte(columnas, filas));
+  a->sSerie = QStringLiteral("A");
+  a->lFolio = 77;
+  a->registros = c.lineas;
+  a->DESGLOCE = c.desglose;
+  a->RUTA = QDir(CarpetaTemporal()).filePath(QStringLiteral("arfactura-%1-").arg(Str(c.nombre)));
+  a->opcion = 1;
+  for (const char* n : {"Image2", "Shape4", "Label42", "IMPPAGARE", "Label43", "FECHAPAGA", "Label44", "ANIPAGA", "Label45", "Label46", "Label47",
+                        "Label73", "Label72", "DIAPAGARE", "Label48", "IMPAGARE", "Label49", "Label50", "Label51", "Label52", "LBLPORINT",
+                        "LBLPPLAZO", "Label53", "Label54", "Label55", "Label56", "Label57", "Label58", "Label59", "Label60", "Line3",
+                        "Label61", "Label62", "Line4", "Label63", "Shape5", "LBLGARANTIA", "IMGCUPON", "LBLSERVICIO"})
+    a->ControlDe(QLatin1String(n)).visible = false;
+  a->Ejecuta();
+  const QString pdf = a->RUTA + QStringLiteral("A77.PDF");
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  GuardaArtefacto(pdf, QStringLiteral("ARFACTURA.pdf"));
+  EXPECT_EQ(::PaginasPdf(pdf), c.paginas);
+  EXPECT_DOUBLE_EQ(a->paginas, c.lineas > 23 ? std::ceil(c.lineas / 24.0) : 1);
+  for (int p = 1; p <= c.paginas; ++p) {
+    const QString t = TextoPdf(pdf, p);
+    const bool totales = p == c.paginaTotales;
+    EXPECT_EQ(t.contains(QStringLiteral("Subtotal:")), totales) << p;
+    EXPECT_EQ(t.contains(QStringLiteral("SELLO DIGITAL")), totales) << p;
+    EXPECT_EQ(t.contains(QStringLiteral("(CIENTO DIECISEIS PESOS 00/100 M.N.)")), totales) << p;
+    EXPECT_TRUE(t.contains(QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACIÓN IMPRESA DE UN CFD"))) << p;
+    if (totales) {
+      RevisaTextos(t, {c.subtotal, "CADENA ORIGINAL", "Total", "IVA", "RET. ISR"}, {"IEPS"});
+      EXPECT_TRUE(SinBlancos(t).contains(cadena.left(800))) << p;
+      EXPECT_EQ(SinBlancos(t).contains(QStringLiteral("~")), c.largoCadena <= 800) << p;
+    }
+  }
+  RevisaTextos(TextoPdf(pdf, 1), {"FACTURA", "Serie-Folio", "A 77", "2010/123456", "Año y No de Aprobación", "CLIENTE DE MOSTRADOR", "CANT."},
+               {"FOLIO FISCAL", "Folio Fiscal"});
+  // The rest of a long original string, after the break, without column captions.
+  if (c.largoCadena > 800) {
+    const QString ultima = TextoPdf(pdf, c.paginas);
+    EXPECT_TRUE(SinBlancos(ultima).contains(cadena.mid(800))) << ultima.toStdString();
+    EXPECT_FALSE(ultima.contains(QStringLiteral("CANT.")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notas, ArFacturaAntigua,
+    ::testing::Values(CasoArFactura{"UnaPagina", 3, 800, "MCI7306249Y1", 0, 1, 1, "$300.00"},
+                      CasoArFactura{"CadenaDe801", 3, 801, "MCI7306249Y1", 0, 2, 1, "$300.00"},
+                      CasoArFactura{"PublicoEnGeneralSinDesglose", 3, 100, "XAXX010101000", 0, 1, 1, "0.00"},
+                      CasoArFactura{"PublicoEnGeneralConDesglose", 3, 100, "XAXX010101000", 1, 1, 1, "$300.00"},
+                      CasoArFactura{"VariasPaginas", 40, 100, "MCI7306249Y1", 0, 2, 2, "$4,000.00"}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---- the older stamped invoice layouts ------------------------------------------------
+
+struct CasoAnterior {
+  const char* nombre;
+  bool modbdr;  // ARFACTURAMODBDR, else ArFactura32
+  const char* moneda;
+  const char* rfc;
+  std::vector<const char*> muestra, noMuestra;
+};
+void PrintTo(const CasoAnterior& c, std::ostream* os) { *os << c.nombre; }
+class FacturaAnterior : public ::testing::TestWithParam<CasoAnterior> {};
+
+TEST_P(FacturaAnterior, TotalesSellosYPagareEnElPie) {
+  const CasoAnterior& c = GetParam();
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 2);
+  Conexion& con = e.con();
+  con.Ejecuta(QStringLiteral("UPDATE FACTURAS SET MONEDA = ?, RFC = ?"), {Str(c.moneda), Str(c.rfc)});
+  Fila(con, "COMP_RELACIONADOS", {{"FOLIO", 1087}, {"SERIE", ""}, {"TIPORELACION", "01"}, {"UUID", "A1B2C3D4-0000-4000-8000-000000000001"},
+                                  {"FECHA", F("2024-11-05T00:00:00")}});
+  std::shared_ptr<ArFacturaComplemento> a;
+  if (c.modbdr) a = std::make_shared<ARFACTURAMODBDR>(e.sesion);
+  else a = std::make_shared<ArFactura32>(e.sesion);
+  a->FijaConsulta(con, QStringLiteral("SELECT Q.*, 'facturas@cliente.mx' AS REMITENTE FROM (%1) Q")
+                           .arg(AlmacenEmision::ConsultaDocumento(QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"))),
+                  {CadenaTimbre(e.sesion, QStringLiteral(""), 1087), QStringLiteral(""), 1087, QStringLiteral("")});
+  a->sSerie = QStringLiteral("");
+  a->lFolio = 1087;
+  a->registros = 2;
+  a->DESGLOCE = 0;
+  a->marcaAgua = QImage();  // not cancelled
+  a->RUTA = QDir(CarpetaTemporal()).filePath(QStringLiteral("anterior-%1-").arg(Str(c.nombre)));
+  a->opcion = 1;
+  for (const char* n : {"Image2", "Shape4", "Label42", "IMPPAGARE", "Label43", "FECHAPAGA", "Label44", "ANIPAGA", "Label45", "Label46", "Label47",
+                        "Label73", "Label72", "DIAPAGARE", "Label48", "IMPAGARE", "Label49", "Label50", "Label51", "Label52", "LBLPORINT",
+                        "LBLPPLAZO", "Label53", "Label54", "Label55", "Label56", "Label57", "Label58", "Label59", "Label60", "Line3",
+                        "Label61", "Label62", "Line4", "Label63", "Shape5", "LBLGARANTIA", "IMGCUPON", "LBLSERVICIO", "ImgPromocion"})
+    a->ControlDe(QLatin1String(n)).visible = false;
+  a->Ejecuta();
+  const QString pdf = a->RUTA + QStringLiteral("1087.PDF");
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("%1.pdf").arg(Str(c.nombre)));
+  const QString texto = TextoPdf(pdf);
+  RevisaTextos(texto, {"SUBTOTAL:", "TOTAL:", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT", "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION",
+                       "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894", "GAMEPAD007", "PARTIDA NUMERO 2"},
+               {});
+  RevisaTextos(texto, c.muestra, c.noMuestra);
+  const QString png = PngPagina(pdf, ::PaginasPdf(pdf));
+  GuardaArtefacto(png, QStringLiteral("%1.png").arg(Str(c.nombre)));
+  EXPECT_EQ(CodigosQR(png).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notas, FacturaAnterior,
+    ::testing::Values(CasoAnterior{"Modbdr", true, "MXN", "MCI7306249Y1",
+                                   {"DATOS DEL GENERALES", "Impuestos por Partida", "DOCUMENTOS RELACIONADOS", "A1B2C3D4-0000-4000-8000-000000000001",
+                                    "11/05/2024", "$3,824.15", "TOTAL IMPUESTOS TRASLADADOS:"},
+                                   {"CORREO"}},
+                      CasoAnterior{"ModbdrEurosPublicoEnGeneral", true, " E ", "XAXX010101000", {"€3,327.01", "0.00"}, {"$3,824.15", "€3,824.15"}},
+                      CasoAnterior{"Factura32", false, "EUROS", "MCI7306249Y1",
+                                   {"Folio Fiscal", "CORREO", "facturas@cliente.mx", "MEDIDA", "€3,824.15", "€3,327.01"},
+                                   {"DOCUMENTOS RELACIONADOS", "Impuestos por Partida", "DATOS DEL GENERALES"}},
+                      CasoAnterior{"Factura32ClaveEur", false, "EUR", "MCI7306249Y1", {"€3,327.01"}, {"$3,327.01"}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- plain notes: the tax summary of the closing section ------------------------
 

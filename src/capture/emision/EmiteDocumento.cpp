@@ -134,6 +134,7 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   impresion.consulta = !consultaCE                       ? almacen::ConsultaDocumento(encabezado, detalle)
                        : ganchos.consultaComercioExterior ? ganchos.consultaComercioExterior(encabezado, detalle)
                                                           : ConsultasReporte::ArmaConsultaReporteCE(encabezado, detalle);
+  impresion.encabezado = encabezado;
   impresion.serie = serie;
   impresion.folio = folio;
 

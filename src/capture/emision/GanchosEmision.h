@@ -12,6 +12,7 @@ struct Sesion;
 // document from with its parameters, and the launcher's arguments.
 struct PeticionImpresion {
   QString lanzador;
+  QString encabezado;       // the document's header table
   QString consulta;
   QVariantList parametros;
   QString version = QStringLiteral("4.0");

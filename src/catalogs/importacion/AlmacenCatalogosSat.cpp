@@ -2,16 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-// Bound values per statement: well under the limits of both engines.
-constexpr int kParametrosPorLote = 2000;
-
-QString InsertaVarias(const QString& tabla, const QStringList& columnas, int filas) {
-  const QString una = QStringLiteral("(") + QStringList(columnas.size(), QStringLiteral("?")).join(QChar(',')) + QChar(')');
-  return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas.join(QChar(','))) +
-         QStringList(filas, una).join(QChar(','));
-}
-}  // namespace
+#include "platform/db/InsercionFilas.h"
 
 QStringList AlmacenCatalogosSat::ColumnasTabla(const QString& tabla) {
   if (!c_.ExisteTabla(tabla)) return {};
@@ -31,19 +22,13 @@ void AlmacenCatalogosSat::Vacia(const QString& tabla) { c_.Ejecuta(QStringLitera
 
 bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& columnas,
                                   const std::vector<QVariantList>& filas, const Progreso& progreso) {
-  const qint64 total = qint64(filas.size());
-  const int porLote = std::max(1, kParametrosPorLote / std::max<int>(1, int(columnas.size())));
-  const QString completo = InsertaVarias(tabla, columnas, porLote);
-  QVariantList valores;
-  qint64 hechos = 0;
-  while (hechos < total) {
-    const int n = int(std::min<qint64>(porLote, total - hechos));
-    valores.clear();
-    valores.reserve(n * columnas.size());
-    for (int i = 0; i < n; ++i) valores += filas[size_t(hechos + i)];
-    c_.Ejecuta(n == porLote ? completo : InsertaVarias(tabla, columnas, n), valores);
-    hechos += n;
-    if (progreso && !progreso(hechos, total)) return false;
+  InsercionFilas insercion(c_, tabla, columnas);
+  const size_t total = filas.size(), porLote = size_t(insercion.FilasPorLote());
+  for (size_t hechos = 0; hechos < total;) {
+    const size_t hasta = std::min(total, hechos + porLote);
+    insercion.Inserta(filas, hechos, hasta);
+    hechos = hasta;
+    if (progreso && !progreso(qint64(hechos), qint64(total))) return false;
   }
   return true;
 }

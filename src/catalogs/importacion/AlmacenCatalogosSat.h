@@ -23,7 +23,8 @@ public:
   int LongitudTexto(const QString& tabla, const QString& columna);
 
   void Vacia(const QString& tabla);
-  // Inserts the rows in batches (one multi-row INSERT per batch). Returns false
+  // Inserts the rows (through InsercionFilas), reporting progress after each
+  // batch. Returns false
   // when `progreso` asked to stop; the caller's transaction then rolls back.
   bool Inserta(const QString& tabla, const QStringList& columnas, const std::vector<QVariantList>& filas,
                const Progreso& progreso = {});

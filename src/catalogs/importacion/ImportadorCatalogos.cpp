@@ -170,12 +170,19 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
     case FormaValor::Texto: break;
   }
   // Text values are never NULL: an empty cell is the empty text.
-  QString t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
-  if (clave) t = t.trimmed();
-  if (t.isNull()) t = QLatin1String("");
-  if (col.mascara > 0) {
-    const bool numero = celda.EsNumero();
-    t = AplicaMascara(t, numero, numero ? celda.numero : 0, col.mascara);
+  QString t;
+  if (col.mascara > 0 && celda.EsNumero() && celda.numero >= 0 && celda.numero == std::floor(celda.numero) &&
+      celda.numero < 1e18) {
+    // A whole number under a mask is written from the number alone.
+    t = AplicaMascara({}, true, celda.numero, col.mascara);
+  } else {
+    t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
+    if (clave) t = t.trimmed();
+    if (t.isNull()) t = QLatin1String("");
+    if (col.mascara > 0) {
+      const bool numero = celda.EsNumero();
+      t = AplicaMascara(t, numero, numero ? celda.numero : 0, col.mascara);
+    }
   }
   if (longitud > 0 && t.size() > longitud) {
     r.falla = Falla::Valor;
@@ -188,12 +195,19 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
 // Key of a row for the repeat test: the key columns' values, compared as the
 // catalogs' server compared them (letter case and trailing blanks ignored).
 QString ClaveFila(const QVariantList& fila, const std::vector<int>& indices) {
+  auto valor = [&fila](int i) {
+    const QVariant& x = fila[i];
+    QString v = x.userType() == qMetaTypeId<Decimal>() ? x.value<Decimal>().TextoMinimo() : x.toString();
+    qsizetype n = v.size();
+    while (n > 0 && v[n - 1] == QChar(' ')) --n;
+    v.truncate(n);
+    return std::move(v).toUpper();
+  };
+  // One column is its own key (most catalogs; no copy when it is already in capitals).
+  if (indices.size() == 1) return valor(indices.front());
   QString r;
   for (int i : indices) {
-    QString v = fila[i].userType() == qMetaTypeId<Decimal>() ? fila[i].value<Decimal>().TextoMinimo()
-                                                                : fila[i].toString();
-    while (v.endsWith(QChar(' '))) v.chop(1);
-    r += v.toUpper();
+    r += valor(i);
     r += QChar(0x1F);
   }
   return r;
@@ -206,7 +220,17 @@ QString AplicaMascara(const QString& valor, bool esNumero, double numero, int ce
   QString digitos;
   if (esNumero) {
     if (numero < 0 || numero != std::floor(numero) || numero >= 1e18) return valor;
-    digitos = QString::number(qulonglong(numero));
+    // The digits written once, padded in place (every numeric key of a catalog
+    // comes through here).
+    char16_t buffer[24];
+    char16_t* fin = buffer + 24;
+    char16_t* p = fin;
+    qulonglong v = qulonglong(numero);
+    do { *--p = char16_t(u'0' + v % 10); v /= 10; } while (v);
+    const qsizetype n = fin - p;
+    QString r(std::max<qsizetype>(ceros, n), QChar(u'0'));
+    std::copy(p, fin, reinterpret_cast<char16_t*>(r.data()) + (r.size() - n));
+    return r;
   } else {
     const auto m = kDigitos.match(valor);
     if (!m.hasMatch()) return valor;
@@ -339,9 +363,13 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
     for (const ColumnaCatalogo& c : def.columnas) longitudes.push_back(almacen.LongitudTexto(def.tabla, c.columna));
   }
   std::vector<int> indicesClave;
-  for (int i = 0; i < int(def.columnas.size()); ++i)
+  std::vector<bool> claves;
+  for (int i = 0; i < int(def.columnas.size()); ++i) {
     if (def.clave.isEmpty() || def.clave.contains(def.columnas[size_t(i)].columna)) indicesClave.push_back(i);
+    claves.push_back(EsClave(def, def.columnas[size_t(i)]));
+  }
   QSet<QString> vistas;
+  l->filas.clear();
 
   for (const QString& nombreHoja : def.hojas) {
     Hoja hoja;
@@ -366,13 +394,15 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
       l->estado = Estado::SinRegistros;
       return false;
     }
+    vistas.reserve(qsizetype(l->filas.size() + hoja.filas.size()));
+    l->filas.reserve(l->filas.size() + hoja.filas.size());
     for (size_t f = 0; f < hoja.filas.size(); ++f) {
       QVariantList valores;
       valores.reserve(qsizetype(def.columnas.size()));
       for (size_t j = 0; j < def.columnas.size(); ++j) {
         const ColumnaCatalogo& col = def.columnas[j];
         const Celda& celda = hoja.Valor(f, indices[j]);
-        Conversion c = Convierte(col, def.familia, celda, longitudes[j], EsClave(def, col));
+        Conversion c = Convierte(col, def.familia, celda, longitudes[j], claves[j]);
         if (c.falla != Falla::Ninguna) {
           l->estado = c.falla == Falla::Lectura ? Estado::ErrorLectura : Estado::Valor;
           l->detalle = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
@@ -383,10 +413,9 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
         }
         valores << c.valor;
       }
-      if (!vistas.contains(ClaveFila(valores, indicesClave))) {
-        vistas.insert(ClaveFila(valores, indicesClave));
-        l->filas.push_back(std::move(valores));
-      }
+      const qsizetype antes = vistas.size();
+      vistas.insert(ClaveFila(valores, indicesClave));
+      if (vistas.size() > antes) l->filas.push_back(std::move(valores));
     }
   }
   return true;

@@ -9,33 +9,50 @@ QString QuitaBlancosExtremos(const QString& t) {
   return t.mid(i, j - i);
 }
 
-QString ColapsaBlancos(const QString& t) {
-  QString r;
-  r.reserve(t.size());
-  for (const QChar c : t)
-    if (!(c == QChar(' ') && r.endsWith(QChar(' ')))) r += c;
-  return r;
-}
-
-// One pass of character replacements: each character found in `de` becomes the
-// text at the same place of `a` (an empty text removes it).
+// A character and the text that replaces it (an empty text removes it).
 struct Reemplazo {
   char16_t de;
   const char16_t* a;
 };
 
 template <size_t N>
-QString Reemplaza(const QString& t, const Reemplazo (&tabla)[N]) {
+const Reemplazo* Busca(char16_t c, const Reemplazo (&tabla)[N]) {
+  // Printable ASCII other than the two quote marks is never replaced: most
+  // characters of a catalog are only those.
+  if (c >= 0x20 && c < 0x7F && c != u'`' && c != u'\'') return nullptr;
+  for (const Reemplazo& x : tabla)
+    if (c == x.de) return &x;
+  return nullptr;
+}
+
+// Trims blanks, replaces characters by `tabla`, collapses runs of blanks and
+// trims blanks again, in one pass (an import cleans every cell). No replacement
+// text holds a blank, so a run of blanks is judged on what is written. A text
+// that needs none of it comes back as it is, without a copy.
+template <size_t N>
+QString Limpia(const QString& texto, const Reemplazo (&tabla)[N]) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(texto.constData());
+  const qsizetype n = texto.size();
+  qsizetype i = 0, j = n;
+  while (i < j && p[i] == u' ') ++i;
+  while (j > i && p[j - 1] == u' ') --j;
+  bool cambia = i > 0 || j < n;
+  for (qsizetype k = i; k < j && !cambia; ++k)
+    cambia = Busca(p[k], tabla) || (p[k] == u' ' && k + 1 < j && p[k + 1] == u' ');
+  if (!cambia) return texto;
+
   QString r;
-  r.reserve(t.size());
-  for (const QChar c : t) {
-    const Reemplazo* hallado = nullptr;
-    for (const Reemplazo& x : tabla)
-      if (c.unicode() == x.de) { hallado = &x; break; }
-    if (hallado) r += QString::fromUtf16(hallado->a);
-    else r += c;
+  r.reserve(j - i);
+  auto agrega = [&r](char16_t c) {
+    if (!(c == u' ' && !r.isEmpty() && r.back() == QChar(u' '))) r.append(QChar(c));
+  };
+  for (qsizetype k = i; k < j; ++k) {
+    if (const Reemplazo* x = Busca(p[k], tabla))
+      for (const char16_t* a = x->a; *a; ++a) agrega(*a);
+    else
+      agrega(p[k]);
   }
-  return r;
+  return QuitaBlancosExtremos(r);
 }
 
 // Steps 2 to 6 of each cleaner, in order, as one table each (a later step sees
@@ -60,11 +77,11 @@ const Reemplazo kComercioExterior[] = {
 }  // namespace
 
 QString LimpiaTextoCatalogo(const QString& texto) {
-  return QuitaBlancosExtremos(ColapsaBlancos(Reemplaza(QuitaBlancosExtremos(texto), kCatalogo)));
+  return Limpia(texto, kCatalogo);
 }
 
 QString LimpiaTextoCatalogoCE(const QString& texto) {
-  return QuitaBlancosExtremos(ColapsaBlancos(Reemplaza(QuitaBlancosExtremos(texto), kComercioExterior)));
+  return Limpia(texto, kComercioExterior);
 }
 
 QString LimpiaValorCP(const QString& texto) { return QuitaBlancosExtremos(texto); }

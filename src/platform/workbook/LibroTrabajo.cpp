@@ -75,7 +75,13 @@ QString TextoFueraDeLimites(const QString& hoja) {
 bool Armador::Pon(int fila, int columna, Celda celda) {
   if (fila >= kMaxFilasHoja || columna >= kMaxColumnasHoja) return false;
   if (fila < 0 || columna < 0 || celda.EsVacia()) return true;
-  filas_[fila].emplace_back(columna, std::move(celda));
+  if (filas_.empty() || filas_.back().first != fila) {
+    if (!filas_.empty() && fila < filas_.back().first) enOrden_ = false;
+    FilaHoja nueva;
+    nueva.reserve(filas_.empty() ? 4 : filas_.back().second.size());
+    filas_.emplace_back(fila, std::move(nueva));
+  }
+  filas_.back().second.emplace_back(columna, std::move(celda));
   if (primeraFila_ < 0 || fila < primeraFila_) primeraFila_ = fila;
   if (fila > ultimaFila_) ultimaFila_ = fila;
   if (columna + 1 > ancho_) ancho_ = columna + 1;
@@ -86,12 +92,34 @@ Hoja Armador::Arma(const QString& nombre, bool soloEncabezados) {
   Hoja h;
   h.nombre = nombre;
   if (primeraFila_ < 0) return h;
+  // Rows by number; the cells of a row that came in pieces join in the order
+  // they came.
+  if (!enOrden_) {
+    std::stable_sort(filas_.begin(), filas_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int, FilaHoja>> unidas;
+    for (auto& f : filas_) {
+      if (!unidas.empty() && unidas.back().first == f.first)
+        for (auto& c : f.second) unidas.back().second.push_back(std::move(c));
+      else
+        unidas.push_back(std::move(f));
+    }
+    filas_ = std::move(unidas);
+    enOrden_ = true;
+  }
   // Columns start at the first used one, as the used range of the sheet does.
   int primeraColumna = ancho_;
   for (const auto& [f, celdas] : filas_)
     for (const auto& [c, celda] : celdas) primeraColumna = std::min(primeraColumna, c);
   // Each row by column; where a column comes twice the later cell holds.
   auto ordena = [primeraColumna](FilaHoja& fila) {
+    // Cells almost always come by column, each once.
+    const bool enOrden = std::adjacent_find(fila.begin(), fila.end(), [](const auto& a, const auto& b) {
+                           return a.first >= b.first;
+                         }) == fila.end();
+    if (enOrden) {
+      for (auto& c : fila) c.first -= primeraColumna;
+      return std::move(fila);
+    }
     std::stable_sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     FilaHoja r;
     r.reserve(fila.size());
@@ -103,7 +131,7 @@ Hoja Armador::Arma(const QString& nombre, bool soloEncabezados) {
     return r;
   };
   const int ancho = ancho_ - primeraColumna;
-  const FilaHoja encabezado = ordena(filas_.begin()->second);
+  const FilaHoja encabezado = ordena(filas_.front().second);
   Hoja soloEncabezado;
   soloEncabezado.filas.push_back(encabezado);
   soloEncabezado.columnas = QStringList(ancho, QString());

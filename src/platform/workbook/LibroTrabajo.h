@@ -2,7 +2,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -84,7 +83,10 @@ public:
   int UltimaFila() const { return ultimaFila_; }
 
 private:
-  std::map<int, FilaHoja> filas_;
+  // Rows in the order they came, each with its cells in the order they came;
+  // `enOrden_` while every row came after the one before.
+  std::vector<std::pair<int, FilaHoja>> filas_;
+  bool enOrden_ = true;
   int primeraFila_ = -1;
   int ultimaFila_ = -1;
   int ancho_ = 0;

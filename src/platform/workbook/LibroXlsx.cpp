@@ -1,5 +1,7 @@
 // .xlsx workbooks: the zip package through libzip, its XML parts streamed through
-// libxml2's reader (sheets of many thousand rows stay cheap).
+// libxml2 (its reader for the small parts, SAX2 for the sheets), so sheets of
+// many thousand rows stay cheap.
+#include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
@@ -152,6 +154,199 @@ bool EsFormatoFecha(int id, const QString& codigo) {
   return false;
 }
 
+// A cell's value from its type ("s", "str", "inlineStr", "b", "e", "n"), its
+// style and the text of its <v> (or of its inline string).
+Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, const QStringList& cadenas,
+                 const std::vector<bool>& esFecha, bool fecha1904) {
+  Celda c;
+  if (tipo == "e") return c;  // an error value (#N/A) reads as empty
+  auto comoTexto = [&c](const QString& texto) {
+    c.texto = texto;
+    c.tipo = texto.isEmpty() ? Celda::Tipo::Vacia : Celda::Tipo::Texto;
+    return c;
+  };
+  if (tipo == "s") {
+    int i = -1;
+    return comoTexto(LeeNumero(valor, &i) && i >= 0 && i < cadenas.size() ? cadenas[i] : QString());
+  }
+  if (tipo == "inlineStr" || tipo == "str") return comoTexto(QString::fromStdString(valor));
+  double n = 0;
+  if (!LeeNumero(valor, &n)) return comoTexto(QString::fromStdString(valor));
+  if (tipo == "b") { c.tipo = Celda::Tipo::Numero; c.numero = n; return c; }
+  if (estilo >= 0 && size_t(estilo) < esFecha.size() && esFecha[size_t(estilo)]) {
+    // Serial day number from 1899-12-30 (or 1904-01-01), fraction of a day.
+    const QDateTime base(fecha1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
+    const double dias = std::floor(n);
+    const qint64 ms = qint64(std::llround((n - dias) * 86400.0) * 1000);
+    c.tipo = Celda::Tipo::Fecha;
+    c.fecha = base.addDays(qint64(dias)).addMSecs(ms);
+    return c;
+  }
+  c.tipo = Celda::Tipo::Numero;
+  c.numero = n;
+  return c;
+}
+
+// A worksheet part read through libxml2's SAX2 callbacks: cells reach the
+// Armador as the parser meets them, with no node tree built and no name or
+// attribute copied (a catalog sheet holds hundreds of thousands of cells).
+// Rows are <row r="n">, cells <c r="A1" t=".." s=".."> with a <v> value or an
+// <is> inline string of <t> runs (phonetic <rPh> runs left out).
+class LectorHoja {
+public:
+  enum class Fin { Bien, ErrorXml, FueraDeLimites };
+
+  LectorHoja(Armador& a, bool soloEncabezados, const QStringList& cadenas, const std::vector<bool>& esFecha,
+             bool fecha1904)
+      : a_(a), soloEncabezados_(soloEncabezados), cadenas_(cadenas), esFecha_(esFecha), fecha1904_(fecha1904) {}
+
+  ~LectorHoja() {
+    if (ctx_) xmlFreeParserCtxt(ctx_);
+  }
+
+  // Parses the next bytes of the part; false once the parser stopped (the
+  // header row read, a cell beyond the limits, or not XML).
+  bool Trozo(const char* datos, qsizetype n) {
+    if (!Abre() || detenido_ || error_) return false;
+    if (xmlParseChunk(ctx_, datos, int(n), 0) != 0 && !detenido_) error_ = true;
+    return !detenido_ && !error_;
+  }
+
+  // How the part ended once all its bytes were given (or the reading stopped).
+  Fin Termina() {
+    if (fin_ != Fin::Bien) return fin_;
+    if (detenido_) return Fin::Bien;  // the header row was all that was asked for
+    if (!Abre() || error_ || xmlParseChunk(ctx_, nullptr, 0, 1) != 0 || !ctx_->wellFormed) return Fin::ErrorXml;
+    return fin_;
+  }
+
+private:
+  bool Abre() {
+    if (ctx_) return true;
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &LectorHoja::Inicio;
+    sax.endElementNs = &LectorHoja::Final;
+    sax.characters = &LectorHoja::Caracteres;
+    sax.cdataBlock = &LectorHoja::Caracteres;
+    ctx_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+    if (!ctx_) return false;
+    xmlCtxtUseOptions(ctx_, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+    return true;
+  }
+
+  // Names are a few letters long: compared inline, character by character.
+  static bool Es(const xmlChar* local, const char* nombre) {
+    while (*nombre && xmlChar(*nombre) == *local) ++nombre, ++local;
+    return *nombre == 0 && *local == 0;
+  }
+  // The value of the attribute named `nombre` (by local name, whatever its
+  // prefix); false when the element has none. Attributes come as five pointers
+  // each: local name, prefix, URI, value start and value end.
+  static bool Atributo(int n, const xmlChar** atributos, const char* nombre, std::string_view* valor) {
+    for (int i = 0; i < n; ++i, atributos += 5)
+      if (Es(atributos[0], nombre)) {
+        *valor = std::string_view(reinterpret_cast<const char*>(atributos[3]), size_t(atributos[4] - atributos[3]));
+        return true;
+      }
+    *valor = {};
+    return false;
+  }
+
+  void Detiene(Fin fin) {
+    fin_ = fin;
+    detenido_ = true;
+    xmlStopParser(ctx_);
+  }
+
+  static void Inicio(void* yo, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                     int nAtributos, int, const xmlChar** atributos) {
+    auto& l = *static_cast<LectorHoja*>(yo);
+    if (l.detenido_) return;
+    // Everything inside a <v> is its text; inside an inline string only <t>
+    // runs and phonetic runs count.
+    if (l.enV_ > 0) { ++l.enV_; return; }
+    if (l.enT_ > 0) { ++l.enT_; return; }
+    if (l.enIs_) {
+      if (Es(local, "rPh")) ++l.fonetico_;
+      else if (Es(local, "t") && l.fonetico_ == 0) l.enT_ = 1;
+      return;
+    }
+    std::string_view v;
+    if (l.enCelda_) {
+      if (Es(local, "v")) {
+        l.valor_.clear();
+        l.hayValor_ = true;
+        l.enV_ = 1;
+      } else if (Es(local, "is")) {
+        l.valor_.clear();
+        l.hayValor_ = true;
+        l.enIs_ = true;
+        l.fonetico_ = 0;
+      }
+      return;
+    }
+    if (Es(local, "row")) {
+      if (l.soloEncabezados_ && l.a_.UltimaFila() >= 0) return l.Detiene(Fin::Bien);
+      long long r = 0;
+      if (!Atributo(nAtributos, atributos, "r", &v) || v.empty()) l.fila_ = l.fila_ + 1;
+      else if (LeeNumero(v, &r)) l.fila_ = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
+      else l.fila_ = kMaxFilasHoja;
+      l.columna_ = -1;
+    } else if (Es(local, "c")) {
+      Atributo(nAtributos, atributos, "r", &v);
+      const int c = ColumnaDeReferencia(v);
+      l.columna_ = c >= 0 ? c : l.columna_ + 1;
+      l.tipo_.clear();
+      if (Atributo(nAtributos, atributos, "t", &v)) l.tipo_.assign(v.substr(0, 9));
+      l.estilo_ = -1;
+      if (Atributo(nAtributos, atributos, "s", &v) && !LeeNumero(v, &l.estilo_)) l.estilo_ = -1;
+      l.enCelda_ = true;
+      l.hayValor_ = false;
+    }
+  }
+
+  static void Final(void* yo, const xmlChar* local, const xmlChar*, const xmlChar*) {
+    auto& l = *static_cast<LectorHoja*>(yo);
+    if (l.detenido_) return;
+    if (l.enV_ > 0) { --l.enV_; return; }
+    if (l.enT_ > 0) { --l.enT_; return; }
+    if (l.enIs_) {
+      if (Es(local, "rPh")) --l.fonetico_;
+      else if (Es(local, "is")) l.enIs_ = false;
+      return;
+    }
+    if (l.enCelda_ && Es(local, "c")) {
+      l.enCelda_ = false;
+      Celda celda;
+      if (l.hayValor_) celda = ValorCelda(l.tipo_, l.estilo_, l.valor_, l.cadenas_, l.esFecha_, l.fecha1904_);
+      if (!l.a_.Pon(l.fila_, l.columna_, std::move(celda))) l.Detiene(Fin::FueraDeLimites);
+    }
+  }
+
+  static void Caracteres(void* yo, const xmlChar* texto, int largo) {
+    auto& l = *static_cast<LectorHoja*>(yo);
+    if (l.enV_ > 0 || l.enT_ > 0) l.valor_.append(reinterpret_cast<const char*>(texto), size_t(largo));
+  }
+
+  Armador& a_;
+  const bool soloEncabezados_;
+  const QStringList& cadenas_;
+  const std::vector<bool>& esFecha_;
+  const bool fecha1904_;
+  xmlParserCtxtPtr ctx_ = nullptr;
+  Fin fin_ = Fin::Bien;
+  bool detenido_ = false, error_ = false;
+  int fila_ = -1, columna_ = -1;
+  // The cell under way: its type and style, whether it has a value and the
+  // value's bytes (storage reused from cell to cell).
+  bool enCelda_ = false, hayValor_ = false, enIs_ = false;
+  int enV_ = 0, enT_ = 0, fonetico_ = 0;
+  std::string tipo_;
+  int estilo_ = -1;
+  std::string valor_;
+};
+
 class LibroXlsx : public LibroTrabajo {
 public:
   LibroXlsx(zip_t* zip, QString ruta) : zip_(zip), ruta_(std::move(ruta)) {}
@@ -192,30 +387,18 @@ public:
     int indice = -1;
     for (int i = 0; i < nombres_.size(); ++i)
       if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) { indice = i; break; }
-    QByteArray datos;
-    if (indice < 0 || !Parte(partes_[indice].toUtf8().constData(), &datos))
-      return Falla(error, QStringLiteral("no existe la hoja %1").arg(nombre));
-    LectorXml x(datos);
+    // The part goes to the parser as it inflates: no copy of it is kept, and a
+    // read of the headers stops at the second row.
     Armador a;
-    int fila = -1;
-    int columna = -1;
-    while (x.Siguiente()) {
-      if (x.EsInicio("row")) {
-        if (soloEncabezados && a.UltimaFila() >= 0) break;
-        long long r = 0;
-        if (!x.AtributoEn("r", &atributo_) || atributo_.empty()) fila = fila + 1;
-        else if (LeeNumero(atributo_, &r)) fila = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
-        else fila = kMaxFilasHoja;
-        columna = -1;
-      } else if (x.EsInicio("c")) {
-        x.AtributoEn("r", &atributo_);
-        const int c = ColumnaDeReferencia(atributo_);
-        columna = c >= 0 ? c : columna + 1;
-        Celda celda = LeeCelda(x);
-        if (!a.Pon(fila, columna, std::move(celda))) return Falla(error, TextoFueraDeLimites(nombres_[indice]));
-      }
+    LectorHoja lector(a, soloEncabezados, cadenas_, esFecha_, fecha1904_);
+    if (indice < 0 ||
+        !Recorre(partes_[indice].toUtf8().constData(), [&](const char* d, qsizetype n) { return lector.Trozo(d, n); }))
+      return Falla(error, QStringLiteral("no existe la hoja %1").arg(nombre));
+    switch (lector.Termina()) {
+      case LectorHoja::Fin::Bien: break;
+      case LectorHoja::Fin::FueraDeLimites: return Falla(error, TextoFueraDeLimites(nombres_[indice]));
+      case LectorHoja::Fin::ErrorXml: return Falla(error, QStringLiteral("la hoja %1 no se pudo leer").arg(nombre));
     }
-    if (x.Error()) return Falla(error, QStringLiteral("la hoja %1 no se pudo leer").arg(nombre));
     *hoja = a.Arma(nombres_[indice], soloEncabezados);
     return true;
   }
@@ -226,22 +409,34 @@ private:
     return false;
   }
 
-  // Reads one part of the package. The size its header claims is not trusted:
-  // the part is read as it inflates, up to kMaxParte.
-  bool Parte(const char* nombre, QByteArray* datos) const {
+  // Gives one part of the package to `recibe` as it inflates, in blocks, until
+  // `recibe` returns false. The size its header claims is not trusted: false
+  // when the part is missing, cannot be read or passes kMaxParte.
+  template <typename Recibe>
+  bool Recorre(const char* nombre, Recibe&& recibe) const {
     zip_file_t* f = zip_fopen(zip_, nombre, ZIP_FL_ENC_GUESS);
     if (!f) return false;
-    datos->clear();
     char bloque[65536];
+    qsizetype leidos = 0;
     bool ok = true;
     for (;;) {
       const zip_int64_t n = zip_fread(f, bloque, sizeof bloque);
-      if (n < 0 || datos->size() + n > kMaxParte) { ok = false; break; }
+      if (n < 0 || leidos + n > kMaxParte) { ok = false; break; }
       if (n == 0) break;
-      datos->append(bloque, qsizetype(n));
+      leidos += qsizetype(n);
+      if (!recibe(bloque, qsizetype(n))) break;
     }
     zip_fclose(f);
     return ok;
+  }
+
+  // Reads one part of the package whole.
+  bool Parte(const char* nombre, QByteArray* datos) const {
+    datos->clear();
+    return Recorre(nombre, [datos](const char* d, qsizetype n) {
+      datos->append(d, n);
+      return true;
+    });
   }
 
   void CargaCadenas() {
@@ -283,52 +478,6 @@ private:
     }
   }
 
-  Celda LeeCelda(LectorXml& x) {
-    // The type ("s", "str", "inlineStr", "b", "e", "n") and the style index.
-    char tipo[10] = {};
-    if (x.AtributoEn("t", &atributo_)) atributo_.copy(tipo, sizeof tipo - 1);
-    int estilo = -1;
-    if (x.AtributoEn("s", &atributo_) && !LeeNumero(atributo_, &estilo)) estilo = -1;
-    const std::string_view t(tipo);
-    Celda c;
-    if (x.Vacio()) return c;
-    bool hayValor = false;
-    valor_.clear();
-    while (x.Siguiente()) {
-      if (x.EsInicio("v")) { x.TextoEn(&valor_); hayValor = true; }
-      else if (x.EsInicio("is")) { valor_ = TextoRico(x, "is").toStdString(); hayValor = true; }
-      else if (x.EsFin("c")) break;
-    }
-    if (!hayValor || t == "e") return c;  // an error value (#N/A) reads as empty
-    auto comoTexto = [&c](const QString& texto) {
-      c.texto = texto;
-      c.tipo = texto.isEmpty() ? Celda::Tipo::Vacia : Celda::Tipo::Texto;
-      return c;
-    };
-    if (t == "s") {
-      int i = -1;
-      return comoTexto(LeeNumero(valor_, &i) && i >= 0 && i < cadenas_.size() ? cadenas_[i] : QString());
-    }
-    if (t == "inlineStr" || t == "str") return comoTexto(QString::fromStdString(valor_));
-    double n = 0;
-    if (!LeeNumero(valor_, &n)) return comoTexto(QString::fromStdString(valor_));
-    if (t == "b") { c.tipo = Celda::Tipo::Numero; c.numero = n; return c; }
-    if (estilo >= 0 && size_t(estilo) < esFecha_.size() && esFecha_[size_t(estilo)]) {
-      // Serial day number from 1899-12-30 (or 1904-01-01), fraction of a day.
-      const QDateTime base(fecha1904_ ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
-      const double dias = std::floor(n);
-      const qint64 ms = qint64(std::llround((n - dias) * 86400.0) * 1000);
-      c.tipo = Celda::Tipo::Fecha;
-      c.fecha = base.addDays(qint64(dias)).addMSecs(ms);
-      return c;
-    }
-    c.tipo = Celda::Tipo::Numero;
-    c.numero = n;
-    return c;
-  }
-
-  // Scratch storage of attribute and value bytes, reused from cell to cell.
-  std::string atributo_, valor_;
   zip_t* zip_;
   QString ruta_;
   QStringList nombres_;

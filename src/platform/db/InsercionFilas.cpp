@@ -1,0 +1,179 @@
+#include "platform/db/InsercionFilas.h"
+
+#include <QDebug>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/db/CamposSentencia.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/Esquema.h"
+#include "platform/numeros/Decimal.h"
+
+namespace {
+// Bound values per statement: well under the limits of both engines.
+constexpr int kParametrosPorLote = 2000;
+
+QString InsertaVarias(const QString& tabla, const QStringList& columnas, int filas) {
+  const QString una = QStringLiteral("(") + QStringList(columnas.size(), QStringLiteral("?")).join(QChar(',')) + QChar(')');
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas.join(QChar(','))) +
+         QStringList(filas, una).join(QChar(','));
+}
+
+// The declared length of a text column, as the connection checks it; 0 for
+// any other type or MAX.
+int LargoDeclarado(Conexion& c, const QString& tabla, const QString& columna) {
+  const QVariant tipo = c.Escalar(QStringLiteral("SELECT TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
+                                  {tabla.toUpper(), columna.toUpper()});
+  if (!tipo.isValid()) return 0;
+  const TipoSql t = TipoSql::Analiza(tipo.toString());
+  return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
+}
+}  // namespace
+
+// The single-row INSERT prepared on the connection's own sqlite3 handle.
+struct InsercionFilas::Sqlite {
+  sqlite3* bd = nullptr;
+  sqlite3_stmt* sentencia = nullptr;
+  QString sql;
+  ~Sqlite() { sqlite3_finalize(sentencia); }
+
+  ErrorBD Error(int codigo) const {
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(bd)).trimmed();
+    qWarning().noquote() << "Error de base de datos:" << texto << "en la sentencia:" << sql;
+    return ErrorBD{texto.isEmpty() ? QStringLiteral("Error de SQLite %1").arg(codigo) : texto, QString::number(codigo)};
+  }
+  [[noreturn]] void Falla(int codigo) const { throw Error(codigo); }
+
+  // UTF-8 of each column's text of the row under way (storage reused).
+  std::vector<std::string> utf8;
+
+  // Binds a value the way the Qt SQLite driver binds what the connection hands it.
+  int Vincula(int i, const QVariant& v, int tipo) {
+    if (v.isNull()) return sqlite3_bind_null(sentencia, i);
+    if (tipo == qMetaTypeId<Decimal>()) return Texto(i, v.value<Decimal>().Texto());
+    switch (tipo) {
+      case QMetaType::Int:
+      case QMetaType::Bool: return sqlite3_bind_int(sentencia, i, v.toInt());
+      case QMetaType::UInt:
+      case QMetaType::LongLong: return sqlite3_bind_int64(sentencia, i, v.toLongLong());
+      case QMetaType::ULongLong: return sqlite3_bind_int64(sentencia, i, sqlite3_int64(v.toULongLong()));
+      case QMetaType::Double: return sqlite3_bind_double(sentencia, i, v.toDouble());
+      case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        std::string& b = utf8[size_t(i - 1)];
+        // The row outlives the step, so the text is bound in place.
+        if (!EnUtf8(t, &b)) return sqlite3_bind_text16(sentencia, i, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+        return sqlite3_bind_text(sentencia, i, b.data(), int(b.size()), SQLITE_STATIC);
+      }
+      default: return Texto(i, v.toString());
+    }
+  }
+  int Texto(int i, const QString& t) {
+    return sqlite3_bind_text16(sentencia, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+  }
+
+  // The UTF-8 of a text, the bytes SQLite would store for it; false (and the
+  // text left to SQLite's own conversion) when it holds a lone surrogate.
+  static bool EnUtf8(const QString& t, std::string* b) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(t.utf16());
+    const qsizetype n = t.size();
+    b->resize(size_t(n) * 3);
+    char* o = b->data();
+    for (qsizetype k = 0; k < n; ++k) {
+      char32_t c = p[k];
+      if (c < 0x80) {
+        *o++ = char(c);
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        if (c > 0xDBFF || k + 1 >= n || p[k + 1] < 0xDC00 || p[k + 1] > 0xDFFF) return false;
+        c = 0x10000 + ((c - 0xD800) << 10) + (p[++k] - 0xDC00);
+      }
+      if (c < 0x800) {
+        *o++ = char(0xC0 | (c >> 6));
+      } else if (c < 0x10000) {
+        *o++ = char(0xE0 | (c >> 12));
+        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+      } else {
+        *o++ = char(0xF0 | (c >> 18));
+        *o++ = char(0x80 | ((c >> 12) & 0x3F));
+        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+      }
+      *o++ = char(0x80 | (c & 0x3F));
+    }
+    b->resize(size_t(o - b->data()));
+    return true;
+  }
+};
+
+InsercionFilas::InsercionFilas(Conexion& conexion, const QString& tabla, const QStringList& columnas)
+    : c_(conexion), tabla_(tabla), columnas_(columnas) {
+  porLote_ = std::max(1, kParametrosPorLote / std::max<int>(1, int(columnas.size())));
+  if (c_.EsPostgreSQL()) return;
+  const QVariant h = c_.Bd().driver()->handle();
+  sqlite3* bd = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+  if (!bd) return;
+  for (const QString& c : columnas) largos_.push_back(LargoDeclarado(c_, tabla, c));
+  auto s = std::make_unique<Sqlite>();
+  s->bd = bd;
+  s->utf8.resize(size_t(columnas.size()));
+  s->sql = InsertaVarias(tabla, columnas, 1);
+  const QByteArray sql = s->sql.toUtf8();
+  const int r = sqlite3_prepare_v2(bd, sql.constData(), int(sql.size()), &s->sentencia, nullptr);
+  if (r != SQLITE_OK) s->Falla(r);
+  sqlite_ = std::move(s);
+}
+
+InsercionFilas::~InsercionFilas() = default;
+
+void InsercionFilas::RevisaLongitud(int columna, const QString& t) const {
+  const int maximo = columna < int(largos_.size()) ? largos_[size_t(columna)] : 0;
+  if (maximo <= 0 || t.size() <= maximo) return;
+  const qsizetype caracteres = CaracteresDe(t);
+  if (caracteres <= maximo) return;
+  // As the server does, blanks beyond the limit are no error.
+  qsizetype fin = t.size();
+  while (fin > 0 && t.at(fin - 1) == QChar(' ')) --fin;
+  if (CaracteresDe(t.left(fin)) <= maximo) return;
+  const QString nombre = columnas_.value(columna).toUpper();
+  qWarning().noquote() << "Valor demasiado largo para" << tabla_.toUpper() + QLatin1Char('.') + nombre;
+  throw ErrorBD{QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
+                    .arg(nombre)
+                    .arg(maximo)
+                    .arg(caracteres),
+                QStringLiteral("22001")};
+}
+
+void InsercionFilas::Inserta(const std::vector<QVariantList>& filas, size_t desde, size_t hasta) {
+  hasta = std::min(hasta, filas.size());
+  if (desde >= hasta) return;
+  if (!sqlite_) {
+    // The connection checks the lengths of these itself.
+    const int n = int(hasta - desde);
+    QVariantList valores;
+    valores.reserve(n * columnas_.size());
+    for (size_t i = desde; i < hasta; ++i) valores += filas[i];
+    c_.Ejecuta(InsertaVarias(tabla_, columnas_, n), valores);
+    return;
+  }
+  Sqlite& s = *sqlite_;
+  for (size_t f = desde; f < hasta; ++f) {
+    const QVariantList& fila = filas[f];
+    for (int i = 0; i < fila.size(); ++i) {
+      const QVariant& v = fila.at(i);
+      const int tipo = v.userType();
+      if (tipo == QMetaType::QString) RevisaLongitud(i, *static_cast<const QString*>(v.constData()));
+      if (const int r = s.Vincula(i + 1, v, tipo); r != SQLITE_OK) s.Falla(r);
+    }
+    const int r = sqlite3_step(s.sentencia);
+    if (r != SQLITE_DONE) {
+      const ErrorBD e = s.Error(r);
+      sqlite3_reset(s.sentencia);
+      throw e;
+    }
+    sqlite3_reset(s.sentencia);
+  }
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "common/Pruebas.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/InsercionFilas.h"
+
+namespace {
+
+const QStringList kColumnas = {"ID", "NOMBRE", "NUMERO", "TASA", "NOTA"};
+
+DefTabla Tabla(const char* nombre) {
+  return DefTabla{QString::fromLatin1(nombre),
+                  {{"ID", "int", false},
+                   {"NOMBRE", "varchar(50)"},
+                   {"NUMERO", "int"},
+                   {"TASA", "decimal(19,6)"},
+                   {"NOTA", "varchar(MAX)"}},
+                  {"ID"}};
+}
+
+class InsercionFilasTest : public ::testing::Test {
+protected:
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> c = base.Abre();
+  void SetUp() override {
+    ASSERT_TRUE(c->CreaTabla(Tabla("FILAS_LOTE")));
+    ASSERT_TRUE(c->CreaTabla(Tabla("FILAS_UNA")));
+  }
+  // Each column of each row as the engine keeps it (on SQLite, its storage
+  // class and bytes too).
+  QStringList Contenido(const QString& tabla) {
+    QStringList r;
+    const QString sql =
+        BaseDatosPrueba::EsPostgreSQL()
+            ? QStringLiteral("SELECT ID, NOMBRE, NUMERO, TASA, NOTA FROM %1 ORDER BY ID").arg(tabla)
+            : QStringLiteral("SELECT ID, typeof(NOMBRE) || hex(NOMBRE), typeof(NUMERO) || hex(NUMERO), "
+                             "typeof(TASA) || hex(TASA), typeof(NOTA) || hex(NOTA) FROM %1 ORDER BY ID")
+                  .arg(tabla);
+    Registros g = c->Consulta(sql);
+    while (g.Siguiente()) {
+      QStringList fila;
+      for (int i = 0; i < g.Columnas(); ++i) fila << (g.Valor(i).isNull() ? "NULL" : g.Valor(i).toString());
+      r << fila.join('|');
+    }
+    return r;
+  }
+};
+
+// Rows written in batches keep what the connection's own insert keeps, value
+// for value, whatever the text holds.
+TEST_F(InsercionFilasTest, GuardaLoMismoQueLaConexion) {
+  const QVariant nulo(QMetaType(QMetaType::Int));
+  const QString textos[] = {
+      "Texto simple",
+      QString::fromUtf8("Ñandú con acentos áéíóú"),
+      QString::fromUtf8("\xF0\x9F\x98\x80 fuera del plano básico"),
+      QString(QChar(0xD800)) + "x sustituto suelto",
+      "",
+      "  blancos  ",
+  };
+  std::vector<QVariantList> filas;
+  int id = 0;
+  for (int vuelta = 0; vuelta < 200; ++vuelta)
+    for (const QString& t : textos) {
+      ++id;
+      filas.push_back({id, t, id % 3 ? QVariant(id * 7) : nulo,
+                       QVariant::fromValue(*Decimal::Analiza(QStringLiteral("%1.125").arg(id))), t + t});
+    }
+  {
+    Transaccion t(*c);
+    InsercionFilas insercion(*c, "FILAS_LOTE", kColumnas);
+    ASSERT_LT(size_t(insercion.FilasPorLote()), filas.size());
+    insercion.Inserta(filas, 0, 5);
+    insercion.Inserta(filas, 5, filas.size());
+    t.Confirma();
+  }
+  for (const QVariantList& f : filas) c->Inserta("FILAS_UNA", kColumnas, f);
+  const QStringList lote = Contenido("FILAS_LOTE");
+  EXPECT_EQ(lote.size(), qsizetype(filas.size()));
+  EXPECT_EQ(lote, Contenido("FILAS_UNA"));
+}
+
+// A text longer than its column is refused with the connection's own message;
+// what the connection lets pass passes too.
+TEST_F(InsercionFilasTest, TextoLargoComoEnLaConexion) {
+  const struct {
+    const char* caso;
+    QString nombre;
+  } casos[] = {
+      {"uno de mas", QString(51, QChar('N'))},
+      {"mucho mas", QString(5000, QChar(u'Ñ'))},
+      {"justo en el limite", QString(50, QChar(u'Ñ'))},
+      {"fuera del plano basico", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(50)},
+      {"fuera del plano basico de mas", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(51)},
+      {"blancos tras el limite", QString(50, 'B') + QString(9, ' ')},
+  };
+  int id = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const QVariantList fila{++id, caso.nombre, 1, QVariant(QMetaType(QMetaType::Int)), "nota"};
+    QString esperado, obtenido;
+    try {
+      c->Inserta("FILAS_UNA", kColumnas, fila);
+    } catch (const ErrorBD& e) {
+      esperado = e.texto;
+    }
+    try {
+      Transaccion t(*c);
+      InsercionFilas insercion(*c, "FILAS_LOTE", kColumnas);
+      insercion.Inserta({fila}, 0, 1);
+      t.Confirma();
+    } catch (const ErrorBD& e) {
+      obtenido = e.texto;
+    }
+    EXPECT_EQ(obtenido, esperado);
+    EXPECT_EQ(Contenido("FILAS_LOTE"), Contenido("FILAS_UNA"));
+  }
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM FILAS_LOTE WHERE ID > ?", {0}).toInt(), 3);
+}
+
+}  // namespace
