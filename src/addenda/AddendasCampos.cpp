@@ -48,7 +48,7 @@ const DefinicionAddenda& DefinicionGamesa() {
         "Dato fijo, debe ser el valor: 1"}},
       ExistenciaAddenda::Timbrado,
       {},
-      [](Sesion&, const DocumentoAddenda&, const ValoresAddenda& v) { return AddendaGamesa::Lineas(v); }};
+      [](Sesion&, const DocumentoAddenda&, const ValoresAddenda& v, const std::vector<FilasAddenda>&) { return AddendaGamesa::Lineas(v); }};
   return d;
 }
 
@@ -121,7 +121,7 @@ const DefinicionAddenda& DefinicionVazed() {
        {"txtdatosadicionales", "Datos Adicionales:"}},
       ExistenciaAddenda::Timbrado,
       {},
-      [](Sesion&, const DocumentoAddenda&, const ValoresAddenda& v) { return AddendaVazed::Lineas(v); }};
+      [](Sesion&, const DocumentoAddenda&, const ValoresAddenda& v, const std::vector<FilasAddenda>&) { return AddendaVazed::Lineas(v); }};
   return d;
 }
 
@@ -179,7 +179,7 @@ const DefinicionAddenda& DefinicionSanmina() {
                               {"txtNomEnLegal", r.Texto("NOMBRE")},
                               {"txtMail", r.Texto("CORREO")}};
       },
-      [](Sesion& s, const DocumentoAddenda& d, const ValoresAddenda& v) {
+      [](Sesion& s, const DocumentoAddenda& d, const ValoresAddenda& v, const std::vector<FilasAddenda>&) {
         return AddendaSanmina::Lineas(v, d, EspacioSanmina(s));
       }};
   return d;
@@ -224,7 +224,7 @@ const DefinicionAddenda& DefinicionPepsico() {
       [](Sesion& s, const DocumentoAddenda& d) -> std::optional<ValoresAddenda> {
         return ValoresAddenda{{"txtUUID", MarcoAddenda::Uuid(s, d)}};
       },
-      [](Sesion& s, const DocumentoAddenda& d, const ValoresAddenda& v) {
+      [](Sesion& s, const DocumentoAddenda& d, const ValoresAddenda& v, const std::vector<FilasAddenda>&) {
         return AddendaPepsico::Lineas(v, LineasDocumento(s, d));
       },
       true};
@@ -232,7 +232,8 @@ const DefinicionAddenda& DefinicionPepsico() {
 }
 
 const std::vector<const DefinicionAddenda*>& DefinicionesAddenda() {
-  static const std::vector<const DefinicionAddenda*> d = {&DefinicionGamesa(), &DefinicionVazed(), &DefinicionSanmina(),
-                                                          &DefinicionPepsico()};
+  static const std::vector<const DefinicionAddenda*> d = {
+      &DefinicionSanofi(), &DefinicionMabe(),   &DefinicionPepsico(), &DefinicionPilgrims(), &DefinicionCommsa(),
+      &DefinicionDupont(), &DefinicionAsofarma(), &DefinicionVazed(),   &DefinicionGamesa(),   &DefinicionSanmina()};
   return d;
 }

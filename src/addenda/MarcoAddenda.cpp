@@ -89,15 +89,8 @@ DocumentoAddenda Busca(Sesion& s, const QString& serieCaja, const QString& folio
       s.mensajes->Muestra(QStringLiteral("No Existe un Tipo de Documento."), kTituloAplicacion, Icono::Ninguno);
       return {};
     }
-    bool existe = true;
-    if (existencia == ExistenciaAddenda::Timbrado)
-      existe = con.Escalar(kTimbrado.arg(d.sTablaDoc, d.sTablaDetalle), {d.sSerieDoc, d.lFolioDoc}).toInt() > 0;
-    else if (existencia == ExistenciaAddenda::TimbradoVigente)
-      existe = con.Escalar(kTimbradoVigente.arg(d.sTablaDoc), {d.sSerieDoc, d.lFolioDoc}).toInt() > 0;
-    if (!existe) {
-      s.mensajes->Muestra(QStringLiteral("No Existe un Documento con Serie ") + d.sSerieDoc +
-                              QStringLiteral(" y con Folio ") + QString::number(d.lFolioDoc) + u'.',
-                          kTituloAplicacion, Icono::Ninguno);
+    if (!Existe(s, d, existencia)) {
+      AvisaNoExiste(s, d);
       return {};
     }
   } catch (const ErrorBD& e) {
@@ -105,6 +98,21 @@ DocumentoAddenda Busca(Sesion& s, const QString& serieCaja, const QString& folio
     return {};
   }
   return d;
+}
+
+bool Existe(Sesion& s, const DocumentoAddenda& d, ExistenciaAddenda existencia) {
+  Conexion& con = *s.oConexion;
+  if (existencia == ExistenciaAddenda::Timbrado)
+    return con.Escalar(kTimbrado.arg(d.sTablaDoc, d.sTablaDetalle), {d.sSerieDoc, d.lFolioDoc}).toInt() > 0;
+  if (existencia == ExistenciaAddenda::TimbradoVigente)
+    return con.Escalar(kTimbradoVigente.arg(d.sTablaDoc), {d.sSerieDoc, d.lFolioDoc}).toInt() > 0;
+  return true;
+}
+
+void AvisaNoExiste(Sesion& s, const DocumentoAddenda& d) {
+  s.mensajes->Muestra(QStringLiteral("No Existe un Documento con Serie ") + d.sSerieDoc + QStringLiteral(" y con Folio ") +
+                          QString::number(d.lFolioDoc) + u'.',
+                      kTituloAplicacion, Icono::Ninguno);
 }
 
 QString Uuid(Sesion& s, const DocumentoAddenda& d) {

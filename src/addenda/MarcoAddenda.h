@@ -37,6 +37,11 @@ bool LeeFolio(Sesion& s, const QString& caja, qint32* folio);
 DocumentoAddenda Busca(Sesion& s, const QString& serieCaja, const QString& folioCaja,
                        ExistenciaAddenda existencia = ExistenciaAddenda::Timbrado);
 
+// Whether the document passes the existence test that `existencia` names.
+bool Existe(Sesion& s, const DocumentoAddenda& d, ExistenciaAddenda existencia);
+// "No Existe un Documento con Serie <serie> y con Folio <folio>."
+void AvisaNoExiste(Sesion& s, const DocumentoAddenda& d);
+
 // The UUID of the document's stamp ("" when none).
 QString Uuid(Sesion& s, const DocumentoAddenda& d);
 

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "reports/ArCartaPorte.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenos() { Q_INIT_RESOURCE(disenos); }
 
@@ -34,6 +36,15 @@ QJsonObject LeeJson(const QString& recurso) {
 
 const QJsonObject& DisenoFactura() {
   static const QJsonObject d = LeeJson(QStringLiteral(":/disenos/ArFactura.json"));
+  return d;
+}
+// The design of a transfer layout (disenos/ArTrasladoVariantes.json): the invoice
+// design with its variant's changes.
+QJsonObject DisenoVariante(const QString& nombre) {
+  const QJsonObject d = DisenoDeVariante(nombre, [](const QString& base) {
+    return base == QLatin1String("ArFactura") ? DisenoFactura() : QJsonObject();
+  });
+  if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
   return d;
 }
 const QJsonObject& DisenosSubreportes() {
@@ -90,8 +101,9 @@ QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
   return ruta.isEmpty() ? QImage() : QImage(ruta);
 }
 
-ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version_(version) {
-  CargaDescripcion(DisenoFactura());
+ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante) : sesion_(sesion), version_(version) {
+  const QJsonObject diseno = variante.isEmpty() ? DisenoFactura() : DisenoVariante(variante);
+  CargaDescripcion(diseno);
   if (version_ == Version::V33) {
     for (const auto& [de, a] : kNombres33) ControlDe(QLatin1String(de)).nombre = QLatin1String(a);
     for (const char* n : kSolo40) {
@@ -122,6 +134,16 @@ ArFactura::ArFactura(Sesion& sesion, Version version) : sesion_(sesion), version
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
+  if (!variante.isEmpty()) {
+    // A variant's band heights are its own: those of the 3.3 form above are undone.
+    for (const QJsonValue& v : diseno.value(QStringLiteral("secciones")).toArray()) {
+      const QJsonObject sec = v.toObject();
+      if (sec.contains(QStringLiteral("alto")))
+        SeccionDe(sec.value(QStringLiteral("nombre")).toString()).alto = sec.value(QStringLiteral("alto")).toInt();
+    }
+  }
+  resumenImpuestos_ = TieneControl(QStringLiteral("lblImpuestosTrasladados"));
+  arribaSubsLinea_ = ControlDe(QStringLiteral("SubAduanales")).arriba;
   alIniciar = [this](Reporte&) { AlIniciar(); };
   alTerminar = [this](Reporte&) { AlTerminar(); };
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
@@ -161,6 +183,14 @@ std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& no
       nombre.visible = !soloTexto;
       valor.izquierda = soloTexto ? 0 : 2409;
       valor.ancho = soloTexto ? 11480 : 9071;
+      // The Pemex text is stored as XML text; the printout shows it as typed.
+      if (sub->Texto(QStringLiteral("NOMBREADDENDA")) == QLatin1String("PEMEX"))
+        valor.texto = QString(valor.texto)
+                          .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                          .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                          .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                          .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                          .replace(QLatin1String("&amp;"), QLatin1String("&"));
     };
   }
   return s;
@@ -221,9 +251,13 @@ void ArFactura::EncabezadoReporte() {
   const bool v40 = version_ == Version::V40;
   // Place of issue: the postal code, then the city and state of a branch there.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
-  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
-  if (suc.Siguiente())
+  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
+  if (suc.Siguiente()) {
     expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+    // The 3.3 transfer names the branch of that place.
+    if (TieneControl(QStringLiteral("txtSucursal")))
+      ControlDe(QStringLiteral("txtSucursal")).texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("DESCRIPCION"));
+  }
   const QString tipo = FinDeDatos() ? QString() : Texto(QStringLiteral("TipodeComprobante"));
   if (v40) {
     Control& titulo = ControlDe(QStringLiteral("lblFactura"));
@@ -334,7 +368,8 @@ void ArFactura::Detalle() {
       for (const char* c : {"Field27", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
   });
   paso([&] {
-    if (!Valor(QStringLiteral("DESCRIPDESCUENTO")).isNull()) ControlDe(QStringLiteral("Label40")).texto = Texto(QStringLiteral("DESCRIPDESCUENTO"));
+    if (!Valor(QStringLiteral("DESCRIPDESCUENTO")).isNull() && TieneControl(QStringLiteral("Label40")))
+      ControlDe(QStringLiteral("Label40")).texto = Texto(QStringLiteral("DESCRIPDESCUENTO"));
     if (!Valor(QStringLiteral("LETRA")).isNull()) ControlDe(QStringLiteral("lblLetra")).texto = Texto(QStringLiteral("LETRA"));
   });
   paso([&] {
@@ -345,7 +380,8 @@ void ArFactura::Detalle() {
   const QVariantList claveLinea = {lFolio, sSerie, control};
   // Each per-line sub-report shows this line's rows or nothing: an instance left
   // from the line before is always taken out first.
-  for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"}) ControlDe(QLatin1String(s)).subreporte.reset();
+  for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"})
+    if (TieneControl(QLatin1String(s))) ControlDe(QLatin1String(s)).subreporte.reset();
   paso([&] {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
     const QString sql = QStringLiteral("SELECT CLAVEPREDIAL FROM %1 WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA")
@@ -365,6 +401,7 @@ void ArFactura::Detalle() {
       ControlDe(QStringLiteral("txtObjetoImp")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto);
   });
   paso([&] {
+    if (!TieneControl(QStringLiteral("SubImpuestos"))) return;  // the transfer layouts list no line taxes
     const QString sql = QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
     const bool muestra = tablaEncabezado == QLatin1String("TRASLADOS") ? false
                          : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
@@ -387,18 +424,38 @@ void ArFactura::Detalle() {
     ControlDe(QStringLiteral("Label69")).texto = Texto(QStringLiteral("DESCRIPRET2"));
     ControlDe(QStringLiteral("Label70")).texto = Texto(QStringLiteral("PORIEPS"));
   });
+  if (!resumenImpuestos_) paso([&] { LugarTotal(); });
   Complemento.clear();
   paso([&] { Complemento = Texto(QStringLiteral("Complemento")); });
   // The rows under the tax-object row close up over the sub-reports this line does not show.
-  int y = ControlDe(QStringLiteral("SubImpuestos")).arriba + 195;
+  const bool conImpuestos = TieneControl(QStringLiteral("SubImpuestos"));
+  int y = conImpuestos ? ControlDe(QStringLiteral("SubImpuestos")).arriba + 195 : arribaSubsLinea_;
   for (const char* n : {"SubAduanales", "SubClavPredial"}) {
     Control& c = ControlDe(QLatin1String(n));
     c.arriba = y;
     if (c.visible) y += c.alto + 45;
   }
+  // A transfer line without customs data or cuenta predial ends under its key row.
+  if (!conImpuestos && y == arribaSubsLinea_) y = Abajo(ControlDe(QStringLiteral("lblClaveUnidad"))) + 60;
   ControlDe(QStringLiteral("Line13")).arriba = y;
   SeccionDe(QStringLiteral("Detail")).alto = y;
   ++iPartidasFormateadas_;
+}
+
+void ArFactura::LugarTotal() {
+  // Without other retentions or IEPS the total stands lower, under the place of
+  // the hidden retention rows; with IEPS lower still.
+  const QString otras = Texto(QStringLiteral("DESCRIPRET2"));
+  const bool sinOtras = otras.isEmpty() || otras == QLatin1String("Otras Retenciones");
+  const QVariant ret2 = Valor(QStringLiteral("RETENCION2")), ieps = Valor(QStringLiteral("IEPS"));
+  const bool ret2Cero = !ret2.isNull() && Numero(ret2).EsCero();
+  Control& etiqueta = ControlDe(QStringLiteral("Label20"));
+  Control& total = ControlDe(QStringLiteral("Field28"));
+  if (ret2Cero && sinOtras && (ieps.isNull() || Numero(ieps).EsCero())) {
+    etiqueta.arriba = total.arriba = 1270;
+    for (const char* c : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(c)).visible = false;
+  }
+  if (sinOtras && ret2Cero && !ieps.isNull() && Numero(ieps) > Decimal()) etiqueta.arriba = total.arriba = 1620;
 }
 
 void ArFactura::Complementos() {
@@ -417,7 +474,7 @@ void ArFactura::Complementos() {
     cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante);
     cartaPorte.subreporte = cartaPorte_;
   }
-  if (Complemento == QLatin1String("IEDU") && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
+  if (Complemento == QLatin1String("IEDU") && TieneControl(QStringLiteral("SubIEDU")) && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
     ControlDe(QStringLiteral("SubIEDU")).visible = true;
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU") + filtro, clave);
   }
@@ -458,16 +515,19 @@ void ArFactura::Totales() {
   if (euro)
     for (const char* c : {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28",
                           "txtTotalImpuestosRetenidos", "txtTotalImpuestosTrasladados"}) {
+      if (!TieneControl(QLatin1String(c))) continue;
       Control& f = ControlDe(QLatin1String(c));
       f.texto = AplicaFormato(f.valor, kMonedaEuros);
     }
-  ImpuestosLocales();
-  ResumenImpuestos();
-  AcomodaImpuestos();
-  for (const char* c : {"txtIvaTras", "txtIepsTras", "txtIsrTras", "txtIvaRet", "txtIepsRet", "txtIsrRet", "txtIvaExento",
-                        "txtIepsExento", "txtIsrExento"}) {
-    Control& f = ControlDe(QLatin1String(c));
-    f.texto = Formatea(f.texto, euro ? kMonedaEuros : kMonedaPesos);
+  if (resumenImpuestos_) {
+    ImpuestosLocales();
+    ResumenImpuestos();
+    AcomodaImpuestos();
+    for (const char* c : {"txtIvaTras", "txtIepsTras", "txtIsrTras", "txtIvaRet", "txtIepsRet", "txtIsrRet", "txtIvaExento",
+                          "txtIepsExento", "txtIsrExento"}) {
+      Control& f = ControlDe(QLatin1String(c));
+      f.texto = Formatea(f.texto, euro ? kMonedaEuros : kMonedaPesos);
+    }
   }
   if (v40) {
     const std::pair<const char*, const char*> catalogos[] = {{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"},
@@ -484,7 +544,7 @@ void ArFactura::Totales() {
   // its IVA and total come from.
   for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
                         "Label30", "Field18", "Field21"})
-    ControlDe(QLatin1String(c)).visible = true;
+    if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
   if (!v40)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
   // "Pago en una sola exhibición" only for a document paid that way (PUE).
@@ -602,8 +662,11 @@ void ArFactura::AcomodaImpuestos() {
   linea("lblTituloIepsTras", "txtIepsTras", "lblIepsExento", "txtIepsExento");
   linea("lblIepsExento", "txtIepsExento", "lblTituloIsrTras", "txtIsrTras");
   linea("lblTituloIsrTras", "txtIsrTras", "lblIsrExento", "txtIsrExento");
-  const int retenidos = Abajo(ControlDe(QStringLiteral("lblIsrExento")));
-  for (const char* c : {"lblImpuestosRetenidos", "lblTituloIvaRet", "txtIvaRet"}) ControlDe(QLatin1String(c)).arriba = retenidos;
+  // The withheld block starts one "ISR EXENTO:" height under the exempt line,
+  // shown or not; its first line goes under its heading, not over it.
+  Control& tituloRetenidos = ControlDe(QStringLiteral("lblImpuestosRetenidos"));
+  tituloRetenidos.arriba = Abajo(ControlDe(QStringLiteral("lblIsrExento")));
+  for (const char* c : {"lblTituloIvaRet", "txtIvaRet"}) ControlDe(QLatin1String(c)).arriba = bajo(tituloRetenidos);
   linea("lblTituloIvaRet", "txtIvaRet", "lblTituloIepsRet", "txtIepsRet");
   linea("lblTituloIepsRet", "txtIepsRet", "lblTituloIsrRet", "txtIsrRet");
   // Local-tax rows: four controls a row, each row under the one before.

@@ -16,10 +16,16 @@ struct Sesion;
 // source and members, and runs it; at report end it removes a previewed
 // document's rows and, unless its viewer is to stay open, writes the PDF and
 // closes the viewer.
+//
+// The transfer layouts ArTraslado40 and ArTraslado33 are variants of that design
+// (disenos/ArTrasladoVariantes.json: the invoice design with their own receiver
+// box, columns without discount, line rows and, in 4.0, a totals band of
+// subtotal and total only), run by the same handlers.
 class ArFactura : public Reporte {
 public:
   enum class Version { V33, V40 };
-  ArFactura(Sesion& sesion, Version version);
+  // `variante`: "" for the invoice layout, else a layout of ArTrasladoVariantes.json.
+  ArFactura(Sesion& sesion, Version version, const QString& variante = QString());
   Version Cual() const { return version_; }
 
   // Public members the launchers set and the bands read.
@@ -72,8 +78,13 @@ private:
   void Alimenta(const QString& control, const QString& subreporte, const QString& sql, const QVariantList& parametros);
   bool EsEuro();
 
+  // 4.0 transfer: the total's place from the line's retention and IEPS values.
+  void LugarTotal();
+
   Sesion& sesion_;
   Version version_;
+  bool resumenImpuestos_ = true;  // the totals band has the tax summary column
+  int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
   std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document

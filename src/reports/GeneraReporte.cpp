@@ -119,7 +119,11 @@ std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const Q
                                       const char* encabezado, const char* detalle) {
   Conexion& con = *s.oConexion;
   const bool v33 = version.isEmpty();
-  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40);
+  // Transfers print on their own layouts, variants of the invoice design.
+  const QString variante = QLatin1String(encabezado) == QLatin1String("TRASLADOS")
+                               ? (v33 ? QStringLiteral("ArTraslado33") : QStringLiteral("ArTraslado40"))
+                               : QString();
+  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40, variante);
   const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
                                                                 QLatin1String(encabezado), QLatin1String(detalle))
                                  : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));

@@ -38,9 +38,9 @@ void GeneraReporteFactura(Sesion& sesion, const QString& sql, const QString& ver
                           bool MustStateOpen);
 void GeneraReporteNota(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int tipoNota, int impuestoPartida, int desglose, bool IsPreview, bool MustStateOpen);
-// Transfers: the 3.3 and 4.0 layouts are the invoice layouts in their transfer
-// form (title "TRASLADO", lines of DETTRASLADOS); `sql` is not read, the query of
-// the version is built.
+// Transfers: ArTraslado33 and ArTraslado40, variants of the invoice layouts
+// (title "TRASLADO", lines of DETTRASLADOS); `sql` is not read, the query of the
+// version is built.
 void GeneraReporteTraslado(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                            int opcion, int ninguno, int desglose, int addendaPdf, bool IsPreview, bool MustStateOpen);
 // Payment receipts: `sql` is the caller's query of a 3.3 receipt (used only when

@@ -16,7 +16,7 @@ const QJsonObject& Variantes() {
   static const QJsonObject todas = [] {
     IniciaRecursosVariantes();
     QJsonObject r;
-    for (const char* recurso : {":/disenos/ArPagosVariantes.json", ":/disenos/ArClientes.json"}) {
+    for (const char* recurso : {":/disenos/ArPagosVariantes.json", ":/disenos/ArClientes.json", ":/disenos/ArTrasladoVariantes.json"}) {
       QFile f{QString::fromLatin1(recurso)};
       if (!f.open(QIODevice::ReadOnly)) Falla(QStringLiteral("No se encontró el diseño %1.").arg(QLatin1String(recurso)));
       QJsonParseError error;
@@ -30,12 +30,11 @@ const QJsonObject& Variantes() {
   return todas;
 }
 
-QJsonArray CambiaControles(const QJsonObject& sec, const QJsonObject& c, const QString& nombre, const QString& ns) {
-  const QJsonArray quita = c.value(QStringLiteral("quita")).toArray();
-  const QJsonObject cambia = c.value(QStringLiteral("cambia")).toObject();
-  int hallados = 0;
+// The controls of `lista` with the removals and changes applied, a frame's own
+// controls included; `hallados` counts the names found.
+QJsonArray QuitaYCambia(const QJsonArray& lista, const QJsonArray& quita, const QJsonObject& cambia, int& hallados) {
   QJsonArray controles;
-  for (const QJsonValue& vc : sec.value(QStringLiteral("controles")).toArray()) {
+  for (const QJsonValue& vc : lista) {
     QJsonObject ctl = vc.toObject();
     const QString nc = ctl.value(QStringLiteral("nombre")).toString();
     if (quita.contains(nc)) {
@@ -47,8 +46,18 @@ QJsonArray CambiaControles(const QJsonObject& sec, const QJsonObject& c, const Q
       const QJsonObject m = cambia.value(nc).toObject();
       for (auto it = m.begin(); it != m.end(); ++it) ctl.insert(it.key(), it.value());
     }
+    if (ctl.contains(QStringLiteral("controles")))
+      ctl.insert(QStringLiteral("controles"), QuitaYCambia(ctl.value(QStringLiteral("controles")).toArray(), quita, cambia, hallados));
     controles.append(ctl);
   }
+  return controles;
+}
+
+QJsonArray CambiaControles(const QJsonObject& sec, const QJsonObject& c, const QString& nombre, const QString& ns) {
+  const QJsonArray quita = c.value(QStringLiteral("quita")).toArray();
+  const QJsonObject cambia = c.value(QStringLiteral("cambia")).toObject();
+  int hallados = 0;
+  QJsonArray controles = QuitaYCambia(sec.value(QStringLiteral("controles")).toArray(), quita, cambia, hallados);
   if (hallados != quita.size() + cambia.size())
     Falla(QStringLiteral("El diseño %1 nombra controles que %2 no tiene.").arg(nombre, ns));
   for (const QJsonValue& a : c.value(QStringLiteral("agrega")).toArray()) controles.append(a);

@@ -14,12 +14,14 @@
 //                                 "agrega": [ ...controls... ]}},
 //  "agregaSecciones": [{"despuesDe": "GroupFooter2", "seccion": { ...a section... }}]}
 //
-// A change may touch any key of a control, its name too; changing or removing a
-// control the base lacks, or adding a section after one it lacks, is a design error.
+// A change may touch any key of a control, its name too, also of a control inside
+// a frame; changing or removing a control the base lacks, or adding a section
+// after one it lacks, is a design error.
 QJsonObject AplicaVariante(QJsonObject base, const QJsonObject& variante, const QString& nombre);
 
 // The description of the variant `nombre` of one of the variant files of the
-// area (disenos/ArPagosVariantes.json, disenos/ArClientes.json), built once;
+// area (disenos/ArPagosVariantes.json, disenos/ArClientes.json,
+// disenos/ArTrasladoVariantes.json), built once;
 // `disenoBase` gives the description of a base by name (an empty object for a
 // name it does not know, which is then looked up as a variant itself). The
 // base's own name, down to the first layout that is no variant, goes to `*raiz`.

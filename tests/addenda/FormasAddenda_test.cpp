@@ -7,8 +7,11 @@
 #include <QPlainTextEdit>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 
 #include "addenda/forms/FormaCampos.h"
+#include "addenda/forms/RejillaAddenda.h"
 #include "addenda/forms/frmAddendaPemex.h"
 #include "platform/sesion/Sesion.h"
 
@@ -24,6 +27,9 @@ struct FormaCaso {
   const char* clave;
   const char* exito;
   std::function<void(const DocumentoXml& addenda, const QString& valor)> revisa;
+  bool cierra = true;  // the form closes after a store
+  bool pruebaExistencia = true;  // the search asks for the stamped document
+  bool busquedaMarco = true;      // the search is the frame's (messages and all)
 };
 
 // The first element of that name in the addenda.
@@ -33,18 +39,27 @@ NodoXml Elemento(const DocumentoXml& d, const char* nombre) {
   return e.value(0);
 }
 
-// A form of fields: every required field gets `valor` (numbers 7), then the
-// search's load is kept.
+// A form of fields: every field gets `valor` (numbers 7), then the search's
+// load is kept; each capture grid gets one more line of such values.
 std::function<FormaAddenda*(Sesion&)> Campos(const DefinicionAddenda& (*def)()) {
-  return [def](Sesion& s) { return new FormaCampos(s, def()); };
+  return [def](Sesion& s) { return CreaFormaAddenda(s, def()); };
+}
+void LlenaEntrada(QWidget* w, const QString& valor, const std::function<void(const QString&)>& fija) {
+  auto* combo = qobject_cast<QComboBox*>(w);
+  if (qobject_cast<QLineEdit*>(w) && qobject_cast<QLineEdit*>(w)->validator()) fija("7");
+  else if (combo && !combo->isEditable()) combo->setCurrentIndex(0);
+  else if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QDateEdit*>(w)) fija(valor);
 }
 void Llena(FormaAddenda& f, const QString& valor) {
   auto& c = static_cast<FormaCampos&>(f);
   const ValoresAddenda valores = c.Valores();
-  for (auto i = valores.begin(); i != valores.end(); ++i) {
-    QWidget* w = c.Control(i.key());
-    if (qobject_cast<QLineEdit*>(w) && qobject_cast<QLineEdit*>(w)->validator()) c.FijaValor(i.key(), "7");
-    else if (!qobject_cast<QCheckBox*>(w)) c.FijaValor(i.key(), valor);
+  for (auto i = valores.begin(); i != valores.end(); ++i)
+    LlenaEntrada(c.Control(i.key()), valor, [&](const QString& v) { c.FijaValor(i.key(), v); });
+  for (RejillaAddenda* r : c.rejillas) {
+    const ValoresAddenda entradas = r->Entradas();
+    for (auto i = entradas.begin(); i != entradas.end(); ++i)
+      LlenaEntrada(r->Entrada(i.key()), valor, [&](const QString& v) { r->FijaEntrada(i.key(), v); });
+    r->Agregar();
   }
 }
 
@@ -83,6 +98,65 @@ const std::vector<FormaCaso>& Formas() {
          // One concept per line of the invoice.
          EXPECT_EQ(d.ElementosPorNombre("Concepto").size(), 2);
        }},
+      {"sanofi", Campos(DefinicionSanofi), Llena, "SANOFI", "Información de Addenda Sanofi Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         EXPECT_EQ(Elemento(d, "sanofi:OBSERVACIONES").Texto(), v);
+         EXPECT_EQ(Elemento(d, "sanofi:NUM_ORDEN").Texto(), "0000000007");
+         // The invoice's two lines, each with its own VAT, and the one added.
+         const auto detalles = d.ElementosPorNombre("sanofi:details");
+         ASSERT_EQ(detalles.size(), 3);
+         const auto tasas = d.ElementosPorNombre("sanofi:IMPORTE_IVA");
+         EXPECT_EQ(tasas.value(0).Texto(), "1.38");
+         EXPECT_EQ(tasas.value(1).Texto(), "136.55");
+         EXPECT_EQ(tasas.value(2).Texto(), "7.00");
+         EXPECT_EQ(d.ElementosPorNombre("sanofi:UNIDAD_MEDIDA").value(2).Texto(), v);
+       }},
+      {"mabe", Campos(DefinicionMabe), Llena, "MABE", "Información de Addenda MABE Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         const NodoXml factura = Elemento(d, "mabe:Factura");
+         EXPECT_EQ(factura.Atributo("ordenCompra"), v);
+         EXPECT_EQ(factura.Atributo("folio"), "52375239");
+         EXPECT_EQ(Elemento(d, "mabe:Moneda").Atributo("tipoCambio"), "7.0000");
+         EXPECT_EQ(d.ElementosPorNombre("mabe:Detalle").size(), 2);
+       },
+       false, false},
+      {"pilgrims", Campos(DefinicionPilgrims), Llena, "PILGRIMS", "Información de Addenda PILGRIMS Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         // The boxes take as many characters as the company allows.
+         EXPECT_EQ(Elemento(d, "Proceso").Texto(), v.left(2));
+         EXPECT_EQ(Elemento(d, "Partida").Atributo("Pedido"), v.left(10));
+         EXPECT_EQ(Elemento(d, "Material").Texto(), v.left(30).trimmed());
+         EXPECT_EQ(Elemento(d, "Referencia").Texto(), "O52375239");
+       }},
+      {"commsa", Campos(DefinicionCommsa), Llena, "COMMSA", "Información de Addenda COMMSA Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         const NodoXml e = Elemento(d, "ahmsa:Encabezado");
+         EXPECT_EQ(e.Atributo("Correo"), v);
+         EXPECT_EQ(e.Atributo("Moneda"), "MXN");
+         EXPECT_EQ(e.Atributo("NumSociedad"), "S001");
+         EXPECT_EQ(Elemento(d, "ahmsa:Pedido").Atributo("Num"), v.left(10));
+         EXPECT_EQ(Elemento(d, "ahmsa:Recepcion").Texto(), v);
+       }},
+      {"dupont", Campos(DefinicionDupont), Llena, "DUPONT", "Información de Addenda DUPONT Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         EXPECT_EQ(Elemento(d, "text").Texto(), v);
+         EXPECT_EQ(Elemento(d, "referenceIdentification").Texto(), v);
+         EXPECT_EQ(Elemento(d, "uniqueCreatorIdentification").Texto(), "O52375239");
+         EXPECT_EQ(Elemento(d, "requestForPayment").Atributo("DeliveryDate"),
+                   QDate::currentDate().toString("yyyy-MM-dd"));
+       }},
+      {"asofarma", Campos(DefinicionAsofarma), Llena, "ASOFARMA", "Información de Addenda ASOFARMA Almacenada.",
+       [](const DocumentoXml& d, const QString& v) {
+         EXPECT_EQ(Elemento(d, "ASONIOSCOC").Atributo("ordenCompra"), v);
+         // The invoice's two VAT rows, each with its line, and the one added.
+         const auto partidas = d.ElementosPorNombre("Partida");
+         ASSERT_EQ(partidas.size(), 3);
+         EXPECT_EQ(partidas[0].Atributo("ivaAcreditable"), "1.38");
+         EXPECT_EQ(partidas[1].Atributo("ivaAcreditable"), "136.55");
+         EXPECT_EQ(partidas[2].Atributo("ivaAcreditable"), "7.00");
+         EXPECT_EQ(partidas[2].Atributo("Otros"), v);
+       },
+       true, true, false},
   };
   return f;
 }
@@ -91,6 +165,11 @@ const QString kValor = QStringLiteral("A&B <c> \"d\" 'e' Ñandú");
 
 class FormasAddenda : public AddendaTimbrada, public ::testing::WithParamInterface<FormaCaso> {
 protected:
+  void SetUp() override {
+    AddendaTimbrada::SetUp();
+    // The Asofarma form knows the invoices' series from branch 1.
+    e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'O' WHERE SUCURSAL = '1'");
+  }
   std::unique_ptr<FormaAddenda> Abre() { return std::unique_ptr<FormaAddenda>(GetParam().crea(e.sesion)); }
   void Busca(FormaAddenda& f, const QString& serie = "O", const QString& folio = "52375239") {
     f.txtSerie->setText(serie);
@@ -101,7 +180,10 @@ protected:
 
 }  // namespace
 
-TEST_P(FormasAddenda, BusquedaYSusMensajes) {
+// The forms whose search is the frame's.
+class BusquedaAddenda : public FormasAddenda {};
+
+TEST_P(BusquedaAddenda, BusquedaYSusMensajes) {
   e.AgregaSerie("MIN", "facturas", "00001000000510877575");
   e.AgregaSerie("NCA", "NotasCargo", "00001000000510877575");
   Fila(e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "O"}, {"FOLIO", 7}, {"TOTAL", D("1")}});
@@ -111,6 +193,7 @@ TEST_P(FormasAddenda, BusquedaYSusMensajes) {
     const char* folio;
     QStringList mensajes;
     bool encontrado;
+    bool existencia = false;  // decided by the existence test
   } casos[] = {
       {"sin folio: nada cambia", "O", "", {"Ingrese el Folio."}, true},
       {"folio no entero", "O", "12a", {QStringLiteral("El Folio debe ser un número entero.")}, false},
@@ -118,8 +201,8 @@ TEST_P(FormasAddenda, BusquedaYSusMensajes) {
       {"serie sin CLAFIEL", "ZZ", "1", {"No Existe un Tipo de Documento."}, false},
       {"tipo en minusculas", "MIN", "1", {"No Existe un Tipo de Documento."}, false},
       {"notas de cargo", "NCA", "1", {"No Existe un Tipo de Documento."}, false},
-      {"no existe", "O", "1", {"No Existe un Documento con Serie O y con Folio 1."}, false},
-      {"sin timbrar", "O", "7", {"No Existe un Documento con Serie O y con Folio 7."}, false},
+      {"no existe", "O", "1", {"No Existe un Documento con Serie O y con Folio 1."}, false, true},
+      {"sin timbrar", "O", "7", {"No Existe un Documento con Serie O y con Folio 7."}, false, true},
       {"timbrada", "O", "52375239", {}, true},
   };
   auto f = Abre();
@@ -129,8 +212,10 @@ TEST_P(FormasAddenda, BusquedaYSusMensajes) {
     ASSERT_TRUE(f->Documento().Encontrado());
     e.mensajes.mensajes.clear();
     Busca(*f, c.serie, c.folio);
-    EXPECT_EQ(e.mensajes.Textos(), c.mensajes) << c.nombre;
-    EXPECT_EQ(f->Documento().Encontrado(), c.encontrado) << c.nombre;
+    // A form without existence test takes the series' kind alone, silently.
+    const bool sinPrueba = c.existencia && !GetParam().pruebaExistencia;
+    EXPECT_EQ(e.mensajes.Textos(), sinPrueba ? QStringList{} : c.mensajes) << c.nombre;
+    EXPECT_EQ(f->Documento().Encontrado(), sinPrueba || c.encontrado) << c.nombre;
   }
   // Without a document found the store asks for a search; with one, for the folio.
   const struct {
@@ -175,7 +260,7 @@ TEST_P(FormasAddenda, GuardaReescribeYReemplaza) {
     e.mensajes.mensajes.clear();
     f->cmdAlmacenar_Click();
     EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(caso.exito)}) << valor.toStdString();
-    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->isVisible(), !caso.cierra);
     const QStringList filas = Filas();
     EXPECT_TRUE(filas.contains("LOREAL 1 <Loreal pedido=\"9\"/>"));
     const QStringList propias = filas.filter(QRegularExpression(QStringLiteral("^%1 ").arg(caso.clave)));
@@ -229,6 +314,14 @@ TEST_P(FormasAddenda, NoSeGuardaNadaSiNoPuedeTerminar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, FormasAddenda, ::testing::ValuesIn(Formas()),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+std::vector<FormaCaso> FormasConBusquedaDelMarco() {
+  std::vector<FormaCaso> f;
+  for (const FormaCaso& c : Formas())
+    if (c.busquedaMarco) f.push_back(c);
+  return f;
+}
+INSTANTIATE_TEST_SUITE_P(Formas, BusquedaAddenda, ::testing::ValuesIn(FormasConBusquedaDelMarco()),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 // A Pemex text too long for a line, or one the search never reached: nothing deleted.

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "addenda/forms/frmAddendaPemex.h"
 #include "capture/complementos/forms/frmImpLocales.h"
 #include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/emision/forms/EmisionFacturar.h"
@@ -492,4 +494,65 @@ TEST_F(EmisionFacturarPrueba, LaEmisionRenuevaLaClaveDeCapturaYLaVistaPreviaLaCo
   EXPECT_GT(forma->FolioTempCaptura, 0);
   EXPECT_EQ(e.con().Escalar(filas, {"ADMIN", clave}).toInt(), 0);
   EXPECT_EQ(e.con().Escalar(filas, {"OTRO", clave}).toInt(), 1);
+}
+
+// After an invoice of an issuer on the installation's list is issued, the Pemex
+// addenda form opens by itself with the invoice's key, as the user reaches it;
+// its store rewrites the stamped file and prints the invoice again with the
+// addenda. An issuer off the list gets no form.
+TEST_F(EmisionFacturarPrueba, AddendaPemexTrasEmitir) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = '1'");
+  e.sesion.instalacion->FijaValor("RFCEmisorAddendaPemex", "K&T870512QRB;EKU9003173C9");
+  CapturaEncabezado("MCI7306249Y1");
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO ÑANDÚ"), "2", "50");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  auto formas = forma->findChildren<frmAddendaPemex*>();
+  ASSERT_EQ(formas.size(), 1);
+  frmAddendaPemex* p = formas.front();
+  EXPECT_TRUE(p->isVisible());
+  EXPECT_EQ(p->txtSerie->text(), "A");
+  EXPECT_EQ(p->txtFolio->text(), "1");
+  const QString png = CarpetaTemporal() + "/frmAddendaPemex.png";
+  p->grab().save(png);
+  GuardaArtefacto(png, "frmAddendaPemex.png");
+
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::remove(pdf));
+  QPointer<frmAddendaPemex> abierta(p);
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(p->cmdBuscar, Qt::LeftButton);
+  p->txtDatos->setPlainText(QStringLiteral("500012345|PEDIDO Ñ&7|USD\n"));
+  QTest::mouseClick(p->cmdAlmacenar, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{QStringLiteral("Información de Addenda PEMEX Almacenada.")});
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(abierta.isNull());  // closed and gone
+
+  // The stamped file carries the addenda; the reprinted PDF shows it.
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(archivo));
+  EXPECT_EQ(xml.ElementosPorNombre("cfdi:Addenda").value(0).Texto().trimmed(), QStringLiteral("500012345|PEDIDO Ñ&7|USD"));
+  EXPECT_EQ(xml.ElementosPorNombre("tfd:TimbreFiscalDigital").size(), 1);
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString impreso = QString::fromUtf8(texto.readAllStandardOutput());
+  const QString uuid = e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
+  for (const QString& t : {uuid, QStringLiteral("MCI7306249Y1"), QStringLiteral("500012345|PEDIDO Ñ&7|USD")})
+    EXPECT_TRUE(impreso.contains(t)) << t.toStdString() << "\n" << impreso.toStdString();
+  GuardaArtefacto(pdf, "A1-pemex.PDF");
+
+  // An issuer off the list: the next invoice opens no form.
+  e.sesion.instalacion->FijaValor("RFCEmisorAddendaPemex", "K&T870512QRB");
+  CapturaEncabezado("MCI7306249Y1");
+  AgregaLinea(QStringLiteral("SERVICIO"), "1", "10");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 2 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(forma->findChildren<frmAddendaPemex*>().isEmpty());
 }

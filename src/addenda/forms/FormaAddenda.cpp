@@ -69,18 +69,20 @@ bool FormaAddenda::Requerido(const QString& texto, const QString& nombre) {
   return false;
 }
 
+DocumentoAddenda FormaAddenda::BuscaDocumento() {
+  return MarcoAddenda::Busca(sesion_, txtSerie->text(), txtFolio->text(), Existencia());
+}
+
 void FormaAddenda::cmdBuscar_Click() {
   if (txtFolio->text().isEmpty()) {
-    sesion_.mensajes->Muestra(QStringLiteral("Ingrese el Folio."), kTituloAplicacion, Icono::Ninguno);
+    sesion_.mensajes->Muestra(MensajeSinFolio(), kTituloAplicacion, Icono::Ninguno);
     return;
   }
   documento_ = {};
   AntesDeBuscar();
-  documento_ = MarcoAddenda::Busca(sesion_, txtSerie->text(), txtFolio->text(), Existencia());
+  documento_ = BuscaDocumento();
   if (!documento_.Encontrado() || TrasBuscar()) return;
-  sesion_.mensajes->Muestra(QStringLiteral("No Existe un Documento con Serie ") + documento_.sSerieDoc +
-                                QStringLiteral(" y con Folio ") + QString::number(documento_.lFolioDoc) + u'.',
-                            kTituloAplicacion, Icono::Ninguno);
+  MarcoAddenda::AvisaNoExiste(sesion_, documento_);
   documento_ = {};
 }
 

@@ -38,6 +38,9 @@ protected:
   virtual QString NombreAddenda() const = 0;
   virtual QString MensajeExito() const = 0;
   virtual ExistenciaAddenda Existencia() const { return ExistenciaAddenda::Timbrado; }
+  // The search behind "Buscar" once the folio box holds something.
+  virtual DocumentoAddenda BuscaDocumento();
+  virtual QString MensajeSinFolio() const { return QStringLiteral("Ingrese el Folio."); }
   // Before the search: the form forgets what it loaded of the last document.
   virtual void AntesDeBuscar() {}
   // After a search that found the document: the form loads what it shows of it;

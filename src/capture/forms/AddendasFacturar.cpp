@@ -46,7 +46,7 @@ void InstalaAddendas(frmFacturar& forma) {
   for (const DefinicionAddenda* d : DefinicionesAddenda())
     forma.formasAddenda[QLatin1String(d->clave)] = [d](frmFacturar& f, QWidget* abierta) -> QWidget* {
       if (abierta) return abierta;
-      auto* forma = new FormaCampos(f.SesionCaptura(), *d, &f);
+      auto* forma = CreaFormaAddenda(f.SesionCaptura(), *d, &f);
       forma->setAttribute(Qt::WA_DeleteOnClose);
       return forma;
     };

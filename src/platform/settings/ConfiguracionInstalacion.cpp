@@ -52,6 +52,13 @@ constexpr Ajuste kAjustes[] = {
     {"RFCImporteLetraSinParentesis", "LMT970321QH4", false},
     // Namespace URI of the Sanmina addenda (its schema is this address + "/addenda-sanmina.xsd").
     {"EspacioAddendaSanmina", "http://www.sanmina.com/partners-access", false},
+    // Namespace URIs of the Sanofi (schema: + "/sanofi.xsd"), Mabe (schema: + "/mabev1.xsd")
+    // and AHMSA (schema: + "/AddendaAHM.xsd") addendas.
+    {"EspacioAddendaSanofi", "http://www.sanofi.com.mx/schemas", false},
+    {"EspacioAddendaMabe", "http://recepcionfe.mabempresa.com/cfd/addenda/v1", false},
+    {"EspacioAddendaAHMSA", "http://www.ahmsa.com/xsd/AddendaAHM1", false},
+    // The issuer's supplier number at Pilgrim's Pride, the Pilgrim's addenda form's starting value.
+    {"ProveedorPilgrims", "", false},
     // SMTP servers that the company form's mail-provider list fills in.
     {"SmtpWindowsLiveHotmail", "smtp-mail.outlook.com", false},
     {"SmtpGmail", "smtp.gmail.com", false},

@@ -1,0 +1,197 @@
+#include <QFileInfo>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "cfdi/AyudaCfdi33.h"
+#include "platform/ReportePruebas.h"
+#include "platform/db/Conexion.h"
+#include "reports/ArFactura.h"
+#include "reports/GeneraReporte.h"
+
+// The transfer layouts ArTraslado40 and ArTraslado33 printed from fixture rows
+// and read back with poppler (pdftotext -bbox): what each prints and where.
+
+namespace {
+
+using reporte_pruebas::Buscar;
+using reporte_pruebas::Palabra;
+using reporte_pruebas::Palabras;
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+// Twips of the layouts to the points pdftotext reports.
+double Puntos(int twips) { return twips / 20.0; }
+
+// The top of the only (or the first) word `texto` on page 1.
+double Arriba(const std::vector<Palabra>& ps, const QString& texto, size_t cual = 0) {
+  auto hallados = Buscar(ps, texto);
+  std::stable_sort(hallados.begin(), hallados.end(), [](const Palabra& a, const Palabra& b) { return a.y0 < b.y0; });
+  if (hallados.size() <= cual) {
+    ADD_FAILURE() << "no está " << texto.toStdString();
+    return -1000;
+  }
+  return hallados[cual].y0;
+}
+
+QString Imprime(EntornoCfdi& e, const QString& version, const QString& artefacto) {
+  PreparaReporteTraslado(e.sesion, version, QStringLiteral("A"), 10, 1, 1, 0, false, false)->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 10);
+  EXPECT_TRUE(pdf.endsWith(QStringLiteral("/A10.PDF"))) << pdf.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, artefacto + QStringLiteral(".PDF"));
+  GuardaArtefacto(PngPagina1(pdf), artefacto + QStringLiteral("-p1.png"));
+  return pdf;
+}
+
+// The 4.0 transfer A 10 (one line, no taxes), stamped, with cents in its amounts.
+TimbrePrueba Traslado40(EntornoCfdi& e, const char* moneda, const char* ieps) {
+  const auto& casos = CasosDocumento();
+  const auto caso = std::find_if(casos.begin(), casos.end(), [](const CasoDocumento& c) { return QLatin1String(c.nombre) == QLatin1String("traslado"); });
+  EXPECT_NE(caso, casos.end());
+  DocumentoBase(e, *caso);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  e.con().Ejecuta(QStringLiteral("UPDATE TRASLADOS SET MONEDA = ?, SUBTOTAL = ?, TOTAL = ?, TOTALIMPUESTOSTRASLADADOS = 0, "
+                                 "RETENCION2 = 0, DESCRIPRET2 = '', IEPS = ?"),
+                  {Str(moneda), D("1000.57"), D("1000.57"), D(ieps)});
+  return Timbra(e, QStringLiteral("A"), 10, QStringLiteral("||4.0|A|10||"), QStringLiteral("EKU9003173C9"),
+                QStringLiteral("EKU9003173C9"), Decimal::De(QStringLiteral("1000.57")), QStringLiteral("30001000000500003416"));
+}
+
+// ArTraslado40: its receiver box and line rows, a totals band of subtotal and
+// total only (no tax summary, no discount) with the cents in pesos and euros, the
+// total placed by the line's retention and IEPS values, and the stamp block.
+TEST(ImpresionTraslado, Traslado40SubtotalYTotalConCentavosEnSuLugar) {
+  const struct {
+    const char *nombre, *moneda, *ieps, *importe;
+    int arribaTotal;  // twips in the totals band; the subtotal stands at 135
+  } casos[] = {
+      {"pesos", "MXN", "0", "$1,000.57", 1270},
+      {"euros", "EUR", "0", "€1,000.57", 1270},
+      {"pesos con IEPS", "MXN", "12.50", "$1,000.57", 1620},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EntornoCfdi e;
+    const TimbrePrueba t = Traslado40(e, c.moneda, c.ieps);
+    const QString pdf = Imprime(e, QStringLiteral("4.0"), QStringLiteral("TR40-%1").arg(QString::fromUtf8(c.nombre).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    const QString texto = reporte_pruebas::TextoPagina(pdf, 1);
+    const QString compacto = SinBlancos(texto);
+    for (const QString& m : {QStringLiteral("TRASLADO"), QStringLiteral("DATOS DEL GENERALES"), QStringLiteral("C.P(DomicilioFiscalReceptor):"),
+                             QStringLiteral("Clave Unidad"), QStringLiteral("Clave Prod Serv:"), QStringLiteral("Objeto Imp:"),
+                             QStringLiteral("Servicio de soporte"), t.sello, t.CadenaTimbre()})
+      EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
+    EXPECT_EQ(compacto.count(SinBlancos(Str(c.importe))), 2) << texto.toStdString();  // subtotal and total
+    for (const char* m : {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "DESCUENTO", "€1,001", "$1,001"})
+      EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
+
+    const auto ps = Palabras(pdf);
+    EXPECT_NEAR(Arriba(ps, QStringLiteral("TOTAL:")) - Arriba(ps, QStringLiteral("SUBTOTAL:")), Puntos(c.arribaTotal - 135), 1.0);
+    // The second line row holds the unit, the product key and the tax object.
+    EXPECT_NEAR(Arriba(ps, QStringLiteral("Unidad")), Arriba(ps, QStringLiteral("Objeto")), 0.5);
+    EXPECT_NEAR(Arriba(ps, QStringLiteral("Prod")), Arriba(ps, QStringLiteral("Objeto")), 0.5);
+    EXPECT_NEAR(Arriba(ps, QStringLiteral("Objeto")) - Arriba(ps, QStringLiteral("Servicio")), Puntos(285 - 30), 1.0);
+  }
+}
+
+// The 3.3 transfer A 10 as 3.3 stores it (catalog descriptions), stamped, with
+// the taxes `impuestos` (kind, tax, factor type, amount) on its line.
+struct Impuesto33 {
+  const char *tipo, *impuesto, *factor, *importe;
+};
+TimbrePrueba Traslado33(EntornoCfdi& e, const char* moneda, const std::vector<Impuesto33>& impuestos) {
+  DocumentoBase33(e, {"traslado", [](Conexion&) {}, "SERIETRASLADO", "TRASLADOS", "DETTRASLADOS", {}, {}});
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  Fila(e.con(), "CAT_MONEDA", {{"C_MONEDA", "EUR"}, {"DESCRIPCION", "Euro"}, {"DECIMALES", 2}});
+  e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET DESCRIPCION = 'MATRIZ CENTRO'"));
+  // A payment form of one line: a longer one wraps and moves everything under it
+  // in the band one line down.
+  e.con().Ejecuta(QStringLiteral("UPDATE TRASLADOS SET MONEDA = ?, TIPODECOMPROBANTE = 'Traslado', SUBTOTAL = 1000.57, TOTAL = 1160.66, "
+                                 "FORMAPAGO = 'Efectivo', TOTALIMPUESTO = 160, PORCENTAJEIVA = 16"),
+                  {Str(moneda)});
+  e.con().Ejecuta(QStringLiteral("DELETE FROM IMPUESTOS"));
+  int partida = 0;
+  for (const Impuesto33& i : impuestos)
+    Fila(e.con(), "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", ++partida}, {"RETENCIONOTRASLADO", i.tipo},
+                                {"BASE", D("1000")}, {"IMPUESTO", i.impuesto}, {"TIPOFACTOR", i.factor}, {"TASAOCUOTA", D("0")},
+                                {"IMPORTE", D(i.importe)}});
+  return Timbra(e, QStringLiteral("A"), 10, QStringLiteral("||3.3|A|10||"), QStringLiteral("EKU9003173C9"),
+                QStringLiteral("URE180429TM6"), Decimal::De(QStringLiteral("1160.66")), QStringLiteral("30001000000500003416"));
+}
+
+// ArTraslado33: the branch line, columns without discount, and the tax summary
+// of its totals band: which lines show, with what amount and currency sign, and
+// where the withheld block stands.
+TEST(ImpresionTraslado, Traslado33ResumenDeImpuestosYSusLugares) {
+  const struct {
+    const char *nombre, *moneda;
+    std::vector<Impuesto33> impuestos;
+    std::vector<const char*> muestra, noMuestra;
+    int ivaTrasladado, ivaRetenido;  // "IVA:" words expected in each block
+    bool isrRetenido;
+  } casos[] = {
+      {"iva trasladado y retenido",
+       "Peso Mexicano",
+       {{"Traslado", "IVA", "Tasa", "160"}, {"Retencion", "IVA", "Tasa", "106.67"}},
+       {"IMPUESTOS RETENIDOS", "$160.00", "$106.67", "$1,000.57", "$1,160.66"},
+       {"IVA EXENTO:", "IEPS:", "ISR:"},
+       1,
+       1,
+       false},
+      {"ieps a tasa y a cuota en euros",
+       "Euro",
+       {{"Traslado", "IEPS", "Tasa", "100"}, {"Traslado", "IEPS", "Cuota", "20"}},
+       {"IEPS:", "€120.00", "€1,000.57", "€1,160.66"},
+       {"IMPUESTOS RETENIDOS", "$120.00", "€100.00", "IVA EXENTO:"},
+       0,
+       0,
+       false},
+      {"solo iva exento",
+       "Peso Mexicano",
+       {{"Traslado", "IVA", "Exento", "0"}},
+       {"IVA EXENTO:", "$0.00"},
+       {"IMPUESTOS RETENIDOS", "IEPS:"},
+       0,
+       0,
+       false},
+      {"isr retenido en cero",
+       "Peso Mexicano",
+       {{"Traslado", "IVA", "Tasa", "160"}, {"Retencion", "ISR", "Tasa", "0"}},
+       {"IMPUESTOS RETENIDOS", "ISR:", "$0.00", "$160.00"},
+       {"IVA EXENTO:"},
+       1,
+       0,
+       true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EntornoCfdi e;
+    const TimbrePrueba t = Traslado33(e, c.moneda, c.impuestos);
+    const QString pdf = Imprime(e, QString(), QStringLiteral("TR33-%1").arg(QString::fromUtf8(c.nombre).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    const QString texto = reporte_pruebas::TextoPagina(pdf, 1);
+    const QString compacto = SinBlancos(texto);
+    for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+    for (const char* m : c.noMuestra) EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+    for (const QString& m : {QStringLiteral("TRASLADO"), QStringLiteral("DATOS GENERALES"), QStringLiteral("Sucursal:"),
+                             QStringLiteral("1 - MATRIZ CENTRO"), QStringLiteral("IMPUESTOS TRASLADADOS"), t.sello, t.CadenaTimbre()})
+      EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
+
+    const auto ps = Palabras(pdf);
+    // The line columns have no discount; the totals band keeps its "DESCUENTO:" row.
+    EXPECT_TRUE(Buscar(ps, QStringLiteral("DESCUENTO")).empty());
+    EXPECT_EQ(Buscar(ps, QStringLiteral("DESCUENTO:")).size(), 1u);
+    EXPECT_EQ(Buscar(ps, QStringLiteral("IVA:")).size(), static_cast<size_t>(c.ivaTrasladado + c.ivaRetenido));
+    const double titulo = Arriba(ps, QStringLiteral("TRASLADADOS"));
+    if (c.ivaTrasladado) EXPECT_NEAR(Arriba(ps, QStringLiteral("IVA:")) - titulo, Puntos(630 - 420), 1.0);
+    if (Buscar(ps, QStringLiteral("RETENIDOS")).empty()) continue;
+    // The withheld block starts one "ISR EXENTO:" height under the collapsed exempt
+    // lines; its first line stands under its heading.
+    const double retenidos = Arriba(ps, QStringLiteral("RETENIDOS"));
+    EXPECT_NEAR(retenidos - titulo, Puntos(1110 - 420), 1.0);
+    if (c.ivaRetenido) EXPECT_NEAR(Arriba(ps, QStringLiteral("IVA:"), 1) - retenidos, Puntos(195), 1.0);
+    if (c.isrRetenido) EXPECT_NEAR(Arriba(ps, QStringLiteral("ISR:")) - retenidos, Puntos(195), 1.0);
+  }
+}
+
+}  // namespace
+
