@@ -18,6 +18,7 @@
 #include "platform/reports/FormatoReporte.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
+#include "reports/ArCartaPorte.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/VarianteDiseno.h"
@@ -471,9 +472,15 @@ void ArFactura::Complementos() {
   if (DRelacionados == 1)
     Alimenta(QStringLiteral("SubRelacionados"), forma_.relacionados, QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
   else ControlDe(QStringLiteral("SubRelacionados")).visible = false;
-  // The Carta Porte sub-report comes with the Carta Porte layouts; until then the
-  // band leaves its place empty.
-  ControlDe(QStringLiteral("SubCartaPorte")).visible = false;
+  // The Carta Porte section of a "CPorte2.0" document, under its related documents.
+  Control& cartaPorte = ControlDe(QStringLiteral("SubCartaPorte"));
+  cartaPorte.visible = Complemento == QLatin1String("CPorte2.0");
+  cartaPorte.subreporte.reset();
+  if (cartaPorte.visible) {
+    if (!cartaPorte_) cartaPorte_ = std::make_shared<ArCartaPorte>(sesion_);
+    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante);
+    cartaPorte.subreporte = cartaPorte_;
+  }
   if (Complemento == QLatin1String("IEDU") && TieneControl(QStringLiteral("SubIEDU")) && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
     ControlDe(QStringLiteral("SubIEDU")).visible = true;
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU") + filtro, clave);

@@ -6,6 +6,7 @@
 
 #include "platform/reports/Reporte.h"
 
+class ArCartaPorte;
 class Conexion;
 struct Sesion;
 
@@ -97,6 +98,7 @@ private:
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
+  std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document
 };
 
 // One of the shared sub-reports (disenos/Subreportes.json: "ArDocRelacionados",
