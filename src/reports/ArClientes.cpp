@@ -25,6 +25,24 @@ QString JuegoCliente(Sesion& s) {
 }
 }  // namespace
 
+static FormaFactura FormaFacturaDe(const char* cliente, bool lugarSinCodigo) {
+  return {QStringLiteral("ArFactura33") + QLatin1String(cliente), QStringLiteral("ArDocRelacionados") + QLatin1String(cliente),
+          lugarSinCodigo};
+}
+
+ArFactura33QULR850317KT2::ArFactura33QULR850317KT2(Sesion& sesion)
+    : ArFactura(sesion, Version::V33, QString(), FormaFacturaDe("QULR850317KT2", false)) {}
+
+ArFactura33BelmaCargos::ArFactura33BelmaCargos(Sesion& sesion)
+    : ArFactura(sesion, Version::V33, QString(), FormaFacturaDe("BelmaCargos", true)) {}
+
+FormaFactura FormaFactura33Cliente(Sesion& sesion) {
+  const QString juego = JuegoCliente(sesion);
+  if (juego == QLatin1String("QULR850317KT2")) return FormaFacturaDe("QULR850317KT2", false);
+  if (juego == QLatin1String("BelmaCargos")) return FormaFacturaDe("BelmaCargos", true);
+  return {};
+}
+
 ArPago33QULR850317KT2::ArPago33QULR850317KT2(Sesion& sesion)
     : ArPago33(sesion, FormaCliente("QULR850317KT2", FormaPago33::Lugar::CodigoCiudadEstado)) {}
 

@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "reports/ArFactura.h"
 #include "reports/ArPago.h"
 
 struct Sesion;
@@ -9,6 +10,19 @@ struct Sesion;
 // Layouts of the CFDI 3.3 printouts made for one customer: the standard layout
 // of the kind with that customer's design (disenos/ArClientes.json: captions,
 // colours, fonts, positions) and the switches of its handlers.
+
+// Invoices: captions white on a blue band; the postal code, city and state as place of issue.
+class ArFactura33QULR850317KT2 : public ArFactura {
+public:
+  explicit ArFactura33QULR850317KT2(Sesion& sesion);
+};
+
+// Invoices: black captions without fill, the issuer's name in dark red, the
+// framed document box; city and state as place of issue.
+class ArFactura33BelmaCargos : public ArFactura {
+public:
+  explicit ArFactura33BelmaCargos(Sesion& sesion);
+};
 
 // Payment receipts: the postal code, city and state as place of issue.
 class ArPago33QULR850317KT2 : public ArPago33 {
@@ -30,3 +44,7 @@ inline constexpr const char* kAjusteDisenosCliente = "DisenosCliente";
 // The 3.3 payment-receipt layout of the set the installation names, or nullptr
 // when none is named or the set has no payment layout.
 std::shared_ptr<ArPago33> CreaPago33Cliente(Sesion& sesion);
+
+// The form of the 3.3 invoice layout of the set the installation names (the
+// standard form when none is named or the set has no invoice layout).
+FormaFactura FormaFactura33Cliente(Sesion& sesion);

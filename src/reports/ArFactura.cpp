@@ -18,6 +18,7 @@
 #include "platform/reports/FormatoReporte.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
+#include "reports/ArCartaPorte.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/VarianteDiseno.h"
@@ -100,7 +101,8 @@ QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
   return ruta.isEmpty() ? QImage() : QImage(ruta);
 }
 
-ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante) : sesion_(sesion), version_(version) {
+ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, FormaFactura forma)
+    : sesion_(sesion), version_(version), forma_(std::move(forma)) {
   const QJsonObject diseno = variante.isEmpty() ? DisenoFactura() : DisenoVariante(variante);
   CargaDescripcion(diseno);
   if (version_ == Version::V33) {
@@ -132,6 +134,11 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante) :
       c.alto = kAltoLineaIva33;
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
+  }
+  if (!forma_.diseno.isEmpty()) {
+    const QJsonObject d = EntradaVariante(forma_.diseno);
+    if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(forma_.diseno)};
+    CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
   }
   if (!variante.isEmpty()) {
     // A variant's band heights are its own: those of the 3.3 form above are undone.
@@ -252,7 +259,8 @@ void ArFactura::EncabezadoReporte() {
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
   if (suc.Siguiente()) {
-    expedido.texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+    const QString ciudadEstado = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+    expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
     // The 3.3 transfer names the branch of that place.
     if (TieneControl(QStringLiteral("txtSucursal")))
       ControlDe(QStringLiteral("txtSucursal")).texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("DESCRIPCION"));
@@ -462,11 +470,17 @@ void ArFactura::Complementos() {
   const QVariantList clave = {lFolio, sSerie};
   const QString filtro = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
   if (DRelacionados == 1)
-    Alimenta(QStringLiteral("SubRelacionados"), QStringLiteral("ArDocRelacionados"), QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
+    Alimenta(QStringLiteral("SubRelacionados"), forma_.relacionados, QStringLiteral("SELECT * FROM COMP_RELACIONADOS") + filtro, clave);
   else ControlDe(QStringLiteral("SubRelacionados")).visible = false;
-  // The Carta Porte sub-report comes with the Carta Porte layouts; until then the
-  // band leaves its place empty.
-  ControlDe(QStringLiteral("SubCartaPorte")).visible = false;
+  // The Carta Porte section of a "CPorte2.0" document, under its related documents.
+  Control& cartaPorte = ControlDe(QStringLiteral("SubCartaPorte"));
+  cartaPorte.visible = Complemento == QLatin1String("CPorte2.0");
+  cartaPorte.subreporte.reset();
+  if (cartaPorte.visible) {
+    if (!cartaPorte_) cartaPorte_ = std::make_shared<ArCartaPorte>(sesion_);
+    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante);
+    cartaPorte.subreporte = cartaPorte_;
+  }
   if (Complemento == QLatin1String("IEDU") && TieneControl(QStringLiteral("SubIEDU")) && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
     ControlDe(QStringLiteral("SubIEDU")).visible = true;
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU") + filtro, clave);

@@ -6,6 +6,7 @@
 
 #include "platform/reports/Reporte.h"
 
+class ArCartaPorte;
 class Conexion;
 struct Sesion;
 
@@ -20,11 +21,21 @@ struct Sesion;
 // (disenos/ArTrasladoVariantes.json: the invoice design with their own receiver
 // box, columns without discount, line rows and, in 4.0, a totals band of
 // subtotal and total only), run by the same handlers.
+//
+// A customer's form of the 3.3 invoice (ArClientes.h) is this layout with the
+// changes of its design and the switches of FormaFactura.
+struct FormaFactura {
+  QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
+  QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
+  bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+};
+
 class ArFactura : public Reporte {
 public:
   enum class Version { V33, V40 };
   // `variante`: "" for the invoice layout, else a layout of ArTrasladoVariantes.json.
-  ArFactura(Sesion& sesion, Version version, const QString& variante = QString());
+  ArFactura(Sesion& sesion, Version version, const QString& variante = QString(), FormaFactura forma = {});
+  const FormaFactura& Forma() const { return forma_; }
   Version Cual() const { return version_; }
 
   // Public members the launchers set and the bands read.
@@ -82,10 +93,12 @@ private:
 
   Sesion& sesion_;
   Version version_;
+  FormaFactura forma_;
   bool resumenImpuestos_ = true;  // the totals band has the tax summary column
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
+  std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document
 };
 
 // One of the shared sub-reports (disenos/Subreportes.json: "ArDocRelacionados",

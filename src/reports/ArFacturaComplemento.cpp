@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <cmath>
 
 #include "platform/archivos/RutaEnCarpeta.h"
@@ -15,6 +16,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosComplemento() { Q_INIT_RESOURCE(disenos); }
@@ -46,12 +48,49 @@ QJsonObject DefinicionComplemento(const QString& layout) {
   return def;
 }
 
+// The definition of a layout. A layout described as the differences from
+// another names it in "diferenciasDe": it takes the base's definition, each of its
+// sections replaced key by key by the section of the same name it lists, the
+// changes of its "cambios" over the base's (a control's entry replaces the
+// base's entry for that control), the "extra" controls of the sections it
+// lists in place of the base's, its "quita" (controls left out) added to the
+// base's, and its other keys in place of the base's.
+QJsonObject DefinicionLayoutComplemento(const QString& layout, int profundidad = 0) {
+  const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
+  if (def.isEmpty() || profundidad > 4) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(layout)};
+  if (!def.contains("diferenciasDe")) return DefinicionComplemento(layout);
+  QJsonObject r = DefinicionLayoutComplemento(def.value("diferenciasDe").toString(), profundidad + 1);
+  const QJsonObject secciones = def.value("secciones").toObject();
+  QJsonArray propias;
+  for (const QJsonValue& v : r.value("secciones").toArray()) {
+    QJsonObject sec = v.toObject();
+    const QJsonObject cambio = secciones.value(sec.value("nombre").toString()).toObject();
+    for (auto it = cambio.begin(); it != cambio.end(); ++it) sec.insert(it.key(), it.value());
+    propias.append(sec);
+  }
+  for (const char* clave : {"cambios", "extra"}) {
+    QJsonObject unidos = r.value(QLatin1String(clave)).toObject();
+    const QJsonObject propios = def.value(QLatin1String(clave)).toObject();
+    for (auto it = propios.begin(); it != propios.end(); ++it) unidos.insert(it.key(), it.value());
+    r.insert(QLatin1String(clave), unidos);
+  }
+  QJsonArray quita = r.value("quita").toArray();
+  for (const QJsonValue& q : def.value("quita").toArray()) quita.append(q);
+  for (auto it = def.begin(); it != def.end(); ++it)
+    if (it.key() != QLatin1String("diferenciasDe") && it.key() != QLatin1String("secciones") && it.key() != QLatin1String("cambios") &&
+        it.key() != QLatin1String("extra") && it.key() != QLatin1String("quita"))
+      r.insert(it.key(), it.value());
+  r.insert("secciones", propias);
+  r.insert("quita", quita);
+  return r;
+}
+
 // The description of a layout: each section takes the controls of its blocks
 // and its own, then the layout's changes by control name ("nombre" renames). A
 // layout designed as another is the base's description with its "variante"
 // applied (AplicaVariante).
 QJsonObject DescripcionLayoutComplemento(const QString& layout) {
-  const QJsonObject def = DefinicionComplemento(layout);
+  const QJsonObject def = DefinicionLayoutComplemento(layout);
   const QString base = DisenosComplemento().value("layouts").toObject().value(layout).toObject().value("base").toString();
   const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
   if (!base.isEmpty()) {
@@ -71,6 +110,8 @@ QJsonObject DescripcionLayoutComplemento(const QString& layout) {
     return AplicaVariante(DescripcionLayoutComplemento(base), variante, layout);
   }
   const QJsonObject cambios = def.value("cambios").toObject();
+  QSet<QString> quita;
+  for (const QJsonValue& q : def.value("quita").toArray()) quita.insert(q.toString());
   const QJsonObject extra = def.value("extra").toObject();
   std::function<QJsonObject(QJsonObject)> cambia = [&](QJsonObject c) {
     const QJsonObject m = cambios.value(c.value("nombre").toString()).toObject();
@@ -86,10 +127,13 @@ QJsonObject DescripcionLayoutComplemento(const QString& layout) {
   for (const QJsonValue& v : def.value("secciones").toArray()) {
     QJsonObject s = v.toObject();
     QJsonArray controles;
+    auto agrega = [&](const QJsonObject& c) {
+      if (!quita.contains(c.value("nombre").toString())) controles.append(c);
+    };
     for (const QJsonValue& b : s.value("bloques").toArray())
-      for (const QJsonValue& c : bloques.value(b.toString()).toArray()) controles.append(cambia(c.toObject()));
-    for (const QJsonValue& c : s.value("controles").toArray()) controles.append(cambia(c.toObject()));
-    for (const QJsonValue& c : extra.value(s.value("nombre").toString()).toArray()) controles.append(c);
+      for (const QJsonValue& c : bloques.value(b.toString()).toArray()) agrega(cambia(c.toObject()));
+    for (const QJsonValue& c : s.value("controles").toArray()) agrega(cambia(c.toObject()));
+    for (const QJsonValue& c : extra.value(s.value("nombre").toString()).toArray()) agrega(c.toObject());
     s.remove("bloques");
     s.insert("controles", controles);
     secciones.append(s);
@@ -129,7 +173,7 @@ bool EsCeroComplemento(const QVariant& v) { return !v.isNull() && Decimal::DeVar
 ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento)
     : sesion_(sesion), banda_(banda), complemento_(std::move(complemento)) {
   CargaDescripcion(DescripcionLayoutComplemento(layout));
-  const QJsonObject def = DefinicionComplemento(layout);
+  const QJsonObject def = DefinicionLayoutComplemento(layout);
   caption = def.value("caption").toString();
   const QJsonObject locales = def.value("locales").toObject();
   arribaLocales_ = locales.value("arriba").toInt(arribaLocales_);
@@ -476,7 +520,10 @@ void ArFacturaComplemento::AlTerminar() {
 
 // ---- the four layouts ------------------------------------------------------------
 
-ArFactura40INE::ArFactura40INE(Sesion& sesion) : ArFacturaComplemento(sesion, QStringLiteral("ArFactura40INE"), VarianteBanda::Claves40, QStringLiteral("INE")) {
+ArFactura40INE::ArFactura40INE(Sesion& sesion) : ArFactura40INE(sesion, QStringLiteral("ArFactura40INE"), VarianteBanda::Claves40) {}
+
+ArFactura40INE::ArFactura40INE(Sesion& sesion, const QString& layout, VarianteBanda banda)
+    : ArFacturaComplemento(sesion, layout, banda, QStringLiteral("INE")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
     Relacionados();
@@ -531,8 +578,10 @@ void ArFacturaComplemento::BloqueINE() {
   ControlDe(QStringLiteral("Shape7")).alto += std::max(0, 195 * (lineas + 1) - sub.alto);
 }
 
-ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion)
-    : ArFacturaComplemento(sesion, QStringLiteral("ArFacturaSPC40"), VarianteBanda::Claves40, QStringLiteral("SPCONSTRUCCION")) {
+ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion) : ArFacturaSPC40(sesion, QStringLiteral("ArFacturaSPC40"), VarianteBanda::Claves40) {}
+
+ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion, const QString& layout, VarianteBanda banda)
+    : ArFacturaComplemento(sesion, layout, banda, QStringLiteral("SPCONSTRUCCION")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
     LugarExpedicion();
     FacAtrAdquirente();
@@ -553,8 +602,10 @@ ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion)
   };
 }
 
-ArFactura40VU::ArFactura40VU(Sesion& sesion)
-    : ArFacturaComplemento(sesion, QStringLiteral("ArFactura40VU"), VarianteBanda::VehiculoUsado, QStringLiteral("VEHICULOSUSADOS")) {
+ArFactura40VU::ArFactura40VU(Sesion& sesion) : ArFactura40VU(sesion, QStringLiteral("ArFactura40VU")) {}
+
+ArFactura40VU::ArFactura40VU(Sesion& sesion, const QString& layout)
+    : ArFacturaComplemento(sesion, layout, VarianteBanda::VehiculoUsado, QStringLiteral("VEHICULOSUSADOS")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
     LugarExpedicion();
     FacAtrAdquirente();
@@ -574,8 +625,10 @@ ArFactura40VU::ArFactura40VU(Sesion& sesion)
   };
 }
 
-ArFacturaCe33::ArFacturaCe33(Sesion& sesion)
-    : ArFacturaComplemento(sesion, QStringLiteral("ArFacturaCe33"), VarianteBanda::Cfdi33, QStringLiteral("CExterior")) {
+ArFacturaCe33::ArFacturaCe33(Sesion& sesion) : ArFacturaCe33(sesion, QStringLiteral("ArFacturaCe33"), VarianteBanda::Cfdi33) {}
+
+ArFacturaCe33::ArFacturaCe33(Sesion& sesion, const QString& layout, VarianteBanda banda)
+    : ArFacturaComplemento(sesion, layout, banda, QStringLiteral("CExterior")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
     LugarExpedicion();
     EncabezadoComercioExterior();
@@ -625,4 +678,64 @@ void ArFacturaComplemento::PieGrupoComercioExterior() {
   const QString descripciones = QStringLiteral("SELECT * FROM DESCRIPCIONESESPECIFICAS WHERE FOLIO = ? AND SERIE = ?");
   if (!con.Consulta(descripciones, Clave()).Vacio())
     Alimenta(QStringLiteral("SubDescEspe"), QStringLiteral("ArDescEspecificas"), descripciones + QStringLiteral(" ORDER BY PARTIDA"), Clave());
+}
+
+// ---- the layouts described as differences ----------------------------------------
+
+ArFacturaSPC33::ArFacturaSPC33(Sesion& sesion) : ArFacturaSPC40(sesion, QStringLiteral("ArFacturaSPC33"), VarianteBanda::Cfdi33) {
+  // 3.3: keys as stored, no 4.0 receiver data.
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+  pieLayout_ = [this] {
+    PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
+  };
+}
+
+ArFactura33INE::ArFactura33INE(Sesion& sesion) : ArFactura40INE(sesion, QStringLiteral("ArFactura33INE"), VarianteBanda::Cfdi33) {
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
+    LugarExpedicion();
+    BloqueINE();
+  };
+}
+
+ArFactura33VU::ArFactura33VU(Sesion& sesion) : ArFactura40VU(sesion, QStringLiteral("ArFactura33VU")) {
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+}
+
+ArFacturaCe40::ArFacturaCe40(Sesion& sesion) : ArFacturaCe33(sesion, QStringLiteral("ArFacturaCe40"), VarianteBanda::Claves40) {
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
+    LugarExpedicion();
+    EncabezadoComercioExterior();
+    // The foreign-trade query carries no receiver regime: it is read from the document.
+    Registros f = sesion_.oConexion->Consulta(QStringLiteral("SELECT REGIMENFISCALRECEPTOR FROM FACTURAS WHERE FOLIO = ? AND SERIE = ?"), Clave());
+    ControlDe(QStringLiteral("txtRegimenFiscalReceptor")).texto = f.Siguiente() ? f.Texto(QStringLiteral("REGIMENFISCALRECEPTOR")) : QString();
+    FacAtrAdquirente();
+    InformacionGlobal(ControlDe(QStringLiteral("frameGlobal")).arriba + ControlDe(QStringLiteral("frameGlobal")).alto + 30);
+    TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
+                    {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+                    {"txtUsoCFDI", "CAT_USOCFDI"},
+                    {"txtResidenciaFiscal", "CAT_PAIS"}});
+  };
+  pieLayout_ = [this] {
+    PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
+    TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}});
+  };
+}
+
+ArFacturaIEDU33::ArFacturaIEDU33(Sesion& sesion)
+    : ArFacturaComplemento(sesion, QStringLiteral("ArFacturaIEDU33"), VarianteBanda::Cfdi33, QStringLiteral("IEDU")) {
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+  SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
+    Relacionados();
+    Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU WHERE FOLIO = ? AND SERIE = ?"), Clave());
+  };
+  // The totals block with the tax summary: transferred, exempt and withheld rows
+  // without gaps, the local taxes and the total under them, the seal block under
+  // the lower of total and observations.
+  pieLayout_ = [this] {
+    OpcionesPieTotales o;
+    o.locales = [this] { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); };
+    o.filasLocales.clear();
+    for (const FilaLocalComplemento& f : FilasLocalesComplemento()) o.filasLocales.push_back({f.desc, f.tasa, f.porc, f.importe});
+    PieTotales(*this, *sesion_.oConexion, sSerie, lFolio, o);
+  };
 }

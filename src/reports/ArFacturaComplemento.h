@@ -121,12 +121,20 @@ private:
   friend class ArFacturaSPC40;
   friend class ArFactura40VU;
   friend class ArFacturaCe33;
+  friend class ArFacturaSPC33;
+  friend class ArFactura33INE;
+  friend class ArFactura33VU;
+  friend class ArFacturaCe40;
+  friend class ArFacturaIEDU33;
 };
 
 // CFDI 4.0 invoice or transfer with the INE complement.
 class ArFactura40INE : public ArFacturaComplemento {
 public:
   explicit ArFactura40INE(Sesion& sesion);
+
+protected:
+  ArFactura40INE(Sesion& sesion, const QString& layout, VarianteBanda banda);
 
 private:
   void EncabezadoReporte();
@@ -136,12 +144,18 @@ private:
 class ArFacturaSPC40 : public ArFacturaComplemento {
 public:
   explicit ArFacturaSPC40(Sesion& sesion);
+
+protected:
+  ArFacturaSPC40(Sesion& sesion, const QString& layout, VarianteBanda banda);
 };
 
 // CFDI 4.0 invoice or transfer with the used-vehicle complement.
 class ArFactura40VU : public ArFacturaComplemento {
 public:
   explicit ArFactura40VU(Sesion& sesion);
+
+protected:
+  ArFactura40VU(Sesion& sesion, const QString& layout);
 };
 
 // CFDI 3.3 layout of an invoice with the foreign-trade complement (also used
@@ -149,4 +163,45 @@ public:
 class ArFacturaCe33 : public ArFacturaComplemento {
 public:
   explicit ArFacturaCe33(Sesion& sesion);
+
+protected:
+  ArFacturaCe33(Sesion& sesion, const QString& layout, VarianteBanda banda);
+};
+
+// The layouts below are described as the differences from their base layouts
+// (disenos/FacturaComplemento.json, "diferenciasDe"); no launcher opens them.
+
+// CFDI 3.3 invoice with partial construction services: the 4.0 layout without
+// the 4.0 receiver data, on the 3.3 line band.
+class ArFacturaSPC33 : public ArFacturaSPC40 {
+public:
+  explicit ArFacturaSPC33(Sesion& sesion);
+};
+
+// CFDI 3.3 invoice with the INE complement.
+class ArFactura33INE : public ArFactura40INE {
+public:
+  explicit ArFactura33INE(Sesion& sesion);
+};
+
+// CFDI 3.3 invoice with the used-vehicle complement.
+class ArFactura33VU : public ArFactura40VU {
+public:
+  explicit ArFactura33VU(Sesion& sesion);
+};
+
+// CFDI 4.0 invoice with the foreign-trade complement: the 3.3 layout with the
+// acquirer attribute, the receiver's regime, the global information, the 4.0
+// line band and catalog descriptions.
+class ArFacturaCe40 : public ArFacturaCe33 {
+public:
+  explicit ArFacturaCe40(Sesion& sesion);
+};
+
+// CFDI 3.3 invoice with the IEDU complement: the 3.3 construction-services
+// layout with the students' data in the group footer and the tax summary in
+// the report footer.
+class ArFacturaIEDU33 : public ArFacturaComplemento {
+public:
+  explicit ArFacturaIEDU33(Sesion& sesion);
 };

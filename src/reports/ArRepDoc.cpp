@@ -26,15 +26,34 @@ Decimal ImporteFila(const Reporte& r, const QString& columna) {
 
 QColor FondoEstatus(bool cancelado) { return cancelado ? QColor(255, 128, 128) : QColor(Qt::white); }
 
+void SumasDocumentos::Suma(const Reporte& r) {
+  subtotal = subtotal + ImporteFila(r, QStringLiteral("SUBTOTAL"));
+  descuento = descuento + ImporteFila(r, QStringLiteral("DESCUENTO"));
+  traslados = traslados + ImporteFila(r, QStringLiteral("IVATRAS"));
+  retenciones = retenciones + ImporteFila(r, QStringLiteral("IVARET"));
+  total = total + ImporteFila(r, QStringLiteral("TOTAL"));
+}
+
+void SumasDocumentos::Muestra(Reporte& r, const std::array<const char*, 5>& controles) const {
+  const Decimal* sumas[] = {&subtotal, &descuento, &traslados, &retenciones, &total};
+  for (std::size_t i = 0; i < controles.size(); ++i)
+    r.ControlDe(QLatin1String(controles[i])).texto = FormatoMascara(*sumas[i], kMoneda);
+}
+
+void EnlazaListaDocumentos(Reporte& r, SumasDocumentos& sumas, std::function<void()> detalle,
+                           std::function<void()> pie) {
+  r.alIniciar = [&sumas](Reporte& rep) {
+    sumas = SumasDocumentos();
+    ConfiguraVisorReporte(rep);
+  };
+  r.SeccionDe(QStringLiteral("Detail")).alFormatear = [detalle = std::move(detalle)](Reporte&) { detalle(); };
+  r.SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [pie = std::move(pie)](Reporte&) { pie(); };
+}
+
 ARREPDOC::ARREPDOC() {
   CargaDescripcion(DisenoGestion(QStringLiteral("ArRepDoc.json")));
   caption = QStringLiteral("Reporte Mensual");
-  alIniciar = [this](Reporte& r) {
-    subtotal_ = descuento_ = traslados_ = retenciones_ = total_ = Decimal();
-    ConfiguraVisorReporte(r);
-  };
-  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
-  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
+  EnlazaListaDocumentos(*this, sumas_, [this] { Detalle(); }, [this] { PieReporte(); });
 }
 
 void ARREPDOC::Detalle() {
@@ -46,18 +65,7 @@ void ARREPDOC::Detalle() {
     if (Valor(QLatin1String(i.columna)).isNull()) ControlDe(QLatin1String(i.control)).texto = FormatoMascara(Decimal(), kMoneda);
   const bool cancelado = Texto(QStringLiteral("STATUS")) == QLatin1String("C");
   for (auto& c : SeccionDe(QStringLiteral("Detail")).controles) c->fondo = FondoEstatus(cancelado);
-  if (cancelado) return;
-  subtotal_ = subtotal_ + ImporteFila(*this, QStringLiteral("SUBTOTAL"));
-  descuento_ = descuento_ + ImporteFila(*this, QStringLiteral("DESCUENTO"));
-  traslados_ = traslados_ + ImporteFila(*this, QStringLiteral("IVATRAS"));
-  retenciones_ = retenciones_ + ImporteFila(*this, QStringLiteral("IVARET"));
-  total_ = total_ + ImporteFila(*this, QStringLiteral("TOTAL"));
+  if (!cancelado) sumas_.Suma(*this);
 }
 
-void ARREPDOC::PieReporte() {
-  ControlDe(QStringLiteral("TSubtotal")).texto = FormatoMascara(subtotal_, kMoneda);
-  ControlDe(QStringLiteral("TDesc")).texto = FormatoMascara(descuento_, kMoneda);
-  ControlDe(QStringLiteral("TIVA")).texto = FormatoMascara(traslados_, kMoneda);
-  ControlDe(QStringLiteral("TRet")).texto = FormatoMascara(retenciones_, kMoneda);
-  ControlDe(QStringLiteral("TTotal")).texto = FormatoMascara(total_, kMoneda);
-}
+void ARREPDOC::PieReporte() { sumas_.Muestra(*this, {"TSubtotal", "TDesc", "TIVA", "TRet", "TTotal"}); }

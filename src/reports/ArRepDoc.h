@@ -1,6 +1,23 @@
 #pragma once
+#include <array>
+#include <functional>
+
 #include "platform/numeros/Decimal.h"
 #include "platform/reports/Reporte.h"
+
+// The running totals of the listed documents that are not cancelled.
+struct SumasDocumentos {
+  Decimal subtotal, descuento, traslados, retenciones, total;
+  // Adds the amounts of the report's current row.
+  void Suma(const Reporte& r);
+  // Shows the totals in the footer's controls, named in the order of the fields.
+  void Muestra(Reporte& r, const std::array<const char*, 5>& controles) const;
+};
+
+// Hooks a list of documents' events: the totals start again with each run (the
+// viewer set up), then the detail and footer sections call their own steps.
+void EnlazaListaDocumentos(Reporte& r, SumasDocumentos& sumas, std::function<void()> detalle,
+                           std::function<void()> pie);
 
 // Summary list of issued documents ("Reporte de Documentos Emitidos"): one
 // line per document of the statement it is given, cancelled ones highlighted
@@ -12,7 +29,7 @@ public:
 private:
   void Detalle();
   void PieReporte();
-  Decimal subtotal_, descuento_, traslados_, retenciones_, total_;
+  SumasDocumentos sumas_;
 };
 
 // A layout description of disenos/ (the file name, e.g. "ArRepDoc.json").

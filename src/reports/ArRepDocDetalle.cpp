@@ -79,12 +79,7 @@ void ARDetalleFactura::Detalle() {
 ARREPDOCDETALLE::ARREPDOCDETALLE(Sesion& sesion) : s_(sesion) {
   CargaDescripcion(DisenosDetalle().value(QStringLiteral("ARREPDOCDETALLE")).toObject());
   caption = QStringLiteral("Reporte Mensual");
-  alIniciar = [this](Reporte& r) {
-    subtotal_ = descuento_ = traslados_ = retenciones_ = total_ = Decimal();
-    ConfiguraVisorReporte(r);
-  };
-  SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
-  SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporte(); };
+  EnlazaListaDocumentos(*this, sumas_, [this] { Detalle(); }, [this] { PieReporte(); });
 }
 
 void ARREPDOCDETALLE::Detalle() {
@@ -94,11 +89,7 @@ void ARREPDOCDETALLE::Detalle() {
   ControlDe(QStringLiteral("Field8")).texto = cancelado ? QStringLiteral("C") : QStringLiteral("A");
   for (auto& c : SeccionDe(QStringLiteral("Detail")).controles) c->fondo = FondoEstatus(cancelado);
   if (cancelado) return;
-  subtotal_ = subtotal_ + ImporteFila(*this, QStringLiteral("SUBTOTAL"));
-  descuento_ = descuento_ + ImporteFila(*this, QStringLiteral("DESCUENTO"));
-  traslados_ = traslados_ + ImporteFila(*this, QStringLiteral("IVATRAS"));
-  retenciones_ = retenciones_ + ImporteFila(*this, QStringLiteral("IVARET"));
-  total_ = total_ + ImporteFila(*this, QStringLiteral("TOTAL"));
+  sumas_.Suma(*this);
   // A document issued without series is summed and shows its lines like any other.
   const QString tabla = TablaLineas(Tabla);
   if (tabla.isEmpty() || Valor(QStringLiteral("SERIE")).isNull()) return;
@@ -116,8 +107,5 @@ void ARREPDOCDETALLE::Detalle() {
 }
 
 void ARREPDOCDETALLE::PieReporte() {
-  const std::pair<const char*, const Decimal*> totales[] = {{"totalSubtotal", &subtotal_}, {"totalDescuento", &descuento_},
-                                                            {"totalImpTras", &traslados_}, {"totalImpRet", &retenciones_},
-                                                            {"totalTotal", &total_}};
-  for (const auto& [control, suma] : totales) ControlDe(QLatin1String(control)).texto = FormatoMascara(*suma, kMonedaGestion);
+  sumas_.Muestra(*this, {"totalSubtotal", "totalDescuento", "totalImpTras", "totalImpRet", "totalTotal"});
 }

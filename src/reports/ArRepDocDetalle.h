@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/numeros/Decimal.h"
 #include "platform/reports/Reporte.h"
+#include "reports/ArRepDoc.h"
 
 struct Sesion;
 
@@ -37,5 +37,5 @@ private:
   void PieReporte();
   Sesion& s_;
   std::shared_ptr<ARDetalleFactura> lineas_;
-  Decimal subtotal_, descuento_, traslados_, retenciones_, total_;
+  SumasDocumentos sumas_;
 };

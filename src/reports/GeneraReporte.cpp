@@ -116,14 +116,14 @@ void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString&
 }
 
 std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const QString& serie, qint32 folio,
-                                      const char* encabezado, const char* detalle) {
+                                      const char* encabezado, const char* detalle, FormaFactura forma = {}) {
   Conexion& con = *s.oConexion;
   const bool v33 = version.isEmpty();
   // Transfers print on their own layouts, variants of the invoice design.
   const QString variante = QLatin1String(encabezado) == QLatin1String("TRASLADOS")
                                ? (v33 ? QStringLiteral("ArTraslado33") : QStringLiteral("ArTraslado40"))
                                : QString();
-  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40, variante);
+  auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40, variante, std::move(forma));
   const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
                                                                 QLatin1String(encabezado), QLatin1String(detalle))
                                  : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
@@ -179,7 +179,9 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const QString serie = ConsultasReporte::Serie(serieDada);
   const char* encabezado = traslado ? "TRASLADOS" : "FACTURAS";
   const char* detalle = traslado ? "DETTRASLADOS" : "DETFAC";
-  auto a = CreaLayout(s, version, serie, folio, encabezado, detalle);
+  // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
+  auto a = CreaLayout(s, version, serie, folio, encabezado, detalle,
+                      !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
   a->VCartaPorte = Existe(con, QStringLiteral("CP2_CartaPorte"), clave, folio) ? 1 : 0;
   a->registros = CuentaLineas(con, detalle, serie, folio);

@@ -115,3 +115,5 @@ QJsonObject DisenoDeVariante(const QString& nombre, const std::function<QJsonObj
   if (raiz) *raiz = it->second;
   return it->first;
 }
+
+QJsonObject EntradaVariante(const QString& nombre) { return Variantes().value(nombre).toObject(); }

@@ -28,3 +28,7 @@ QJsonObject AplicaVariante(QJsonObject base, const QJsonObject& variante, const 
 // An empty object when no variant has that name.
 QJsonObject DisenoDeVariante(const QString& nombre, const std::function<QJsonObject(const QString&)>& disenoBase,
                              QString* raiz = nullptr);
+
+// The entry of a variant file as written (for the changes a layout applies to
+// itself once loaded, Reporte::CambiaDiseno); an empty object when none has that name.
+QJsonObject EntradaVariante(const QString& nombre);

@@ -104,3 +104,24 @@ QString SinBlancos(QString t) {
   t.remove(QRegularExpression(QStringLiteral("\\s")));
   return t;
 }
+
+std::vector<PalabraPdf> PalabrasPdf(const QString& archivo) {
+  std::vector<PalabraPdf> r;
+  const QString html = Corre(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+  static const QRegularExpression palabra(
+      QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+  int pagina = 0;
+  for (auto it = palabra.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QLatin1String("<page"))) {
+      ++pagina;
+      continue;
+    }
+    QString t = m.captured(5);
+    t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    r.push_back({pagina, t, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+  }
+  return r;
+}

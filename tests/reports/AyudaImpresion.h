@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "cfdi/AyudaCfdi.h"
 #include "platform/numeros/Decimal.h"
@@ -40,3 +41,12 @@ QString PngPagina(const QString& pdf, int pagina);
 QStringList CodigosQR(const QString& png);
 // A text without any blank, to find wrapped seals and strings.
 QString SinBlancos(QString t);
+
+// The words of a PDF as pdftotext -bbox places them: page (from 1), text and
+// box in points from the page's top-left corner, in reading order.
+struct PalabraPdf {
+  int pagina = 0;
+  QString texto;
+  double x = 0, y = 0, xMax = 0, yMax = 0;
+};
+std::vector<PalabraPdf> PalabrasPdf(const QString& archivo);

@@ -88,3 +88,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace
+
+#include <QImage>
+
+#include "cfdi/AyudaCfdi33.h"
+#include "platform/ReportePruebas.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArClientes.h"
+
+namespace {
+
+// The installation setting chooses the 3.3 invoice layout of a customer set:
+// its captions, its place-of-issue form and the colour of its column band; with
+// no set (or one without an invoice layout) the invoice prints on ArFactura33.
+TEST(DisenosCliente, Facturas33PorCliente) {
+  struct Caso {
+    const char* juego;
+    const char* diseno;  // "" = the standard layout
+    const char* lugar;
+    std::vector<const char*> muestra;
+    QColor banda;  // the column band of the page header, beside "DESCRIPCION"
+  };
+  const Caso casos[] = {
+      {"QULR850317KT2", "ArFactura33QULR850317KT2", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL", "SERIE CERT. SAT", "DATOS GENERALES"}, QColor(0, 102, 204)},
+      {"BelmaCargos", "ArFactura33BelmaCargos", "TOLUCA, MEXICO", {"Folio Fiscal", "Serie Cert. SAT", "Fecha Emisión"}, QColor(Qt::white)},
+      {"", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
+      {"Marvisa", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.juego);
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = '45079', CIUDAD = 'TOLUCA', ESTADO = 'MEXICO'"));
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(c.juego));
+    auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
+    EXPECT_EQ(layout->Forma().diseno, QLatin1String(c.diseno));
+    layout->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A167-%1.PDF").arg(QLatin1String(*c.juego ? c.juego : "estandar")));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    EXPECT_TRUE(compacto.contains(SinBlancos(Str(c.lugar)))) << texto.toStdString();
+    if (!QString(c.lugar).startsWith(QLatin1String("45079"))) EXPECT_FALSE(compacto.contains(QStringLiteral("45079-")));
+    for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+    for (const char* m : {"Label38", "Label39", "SOLICITADOPOR"}) EXPECT_FALSE(compacto.contains(Str(m))) << m;
+    // The customer's related-CFDI list gives the fiscal folio its whole width.
+    if (*c.diseno) EXPECT_TRUE(compacto.contains(QStringLiteral("A39DA66B-52CA-49E3-879B-5C05185B0EF7")));
+
+    const auto palabras = reporte_pruebas::Palabras(pdf);
+    const auto descripcion = reporte_pruebas::Buscar(palabras, QStringLiteral("DESCRIPCION"));
+    ASSERT_FALSE(descripcion.empty());
+    const QString png = PngPagina(pdf, descripcion[0].pagina);
+    GuardaArtefacto(png, QStringLiteral("A167-%1.png").arg(QLatin1String(*c.juego ? c.juego : "estandar")));
+    const QImage imagen(png);
+    const double escala = 200.0 / 72.0;
+    const QColor pixel = imagen.pixelColor(int((descripcion[0].x1 + 30) * escala), int((descripcion[0].y0 + descripcion[0].y1) / 2 * escala));
+    EXPECT_EQ(pixel.rgb(), c.banda.rgb()) << pixel.name().toStdString();
+  }
+}
+
+}  // namespace

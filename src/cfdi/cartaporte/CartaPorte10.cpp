@@ -427,17 +427,14 @@ EspacioCfdi EspacioCartaPorte10() {
 
 std::optional<NodoCfdi> NodoCartaPorte10(Conexion& con, const QString& serie, int folio, const QString& complemento,
                                          const QString& tipoComprobante, QString* error) {
-  error->clear();
-  if (complemento != QLatin1String("CPorte")) return std::nullopt;
-  RenglonesCp r;
-  r.Lee(con, Tablas10(), serie, folio);
-  const FilaCp* cabecera = r.Primera(kCabecera10);
-  const FilaCp* totales = r.Primera(kTotales10);
   ContextoCp c;
   c.tipoComprobante = tipoComprobante;
-  if (cabecera) c.tipo = cabecera->Texto("TipoCartaPorte");
-  *error = FaltaEnCartaPorte(r, kRequeridas10, c.tipo, serie, folio);
-  if (!error->isEmpty()) return std::nullopt;
+  const std::optional<RenglonesCp> leidos =
+      LeeCartaPorte(con, Tablas10(), kRequeridas10, "CPorte", complemento, serie, folio, c, error);
+  if (!leidos) return std::nullopt;
+  const RenglonesCp& r = *leidos;
+  const FilaCp* cabecera = r.Primera(kCabecera10);
+  const FilaCp* totales = r.Primera(kTotales10);
   const QString lineas = tipoComprobante == QLatin1String("I") ? QStringLiteral("DETFAC") : QStringLiteral("DETTRASLADOS");
   c.lineas = con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(lineas), {serie, folio})
                  .toLongLong();

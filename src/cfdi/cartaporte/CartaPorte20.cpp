@@ -422,19 +422,14 @@ EspacioCfdi EspacioCartaPorte20() {
 
 std::optional<NodoCfdi> NodoCartaPorte20(Conexion& con, const QString& serie, int folio, const QString& complemento,
                                          const QString& tipoComprobante, QString* error) {
-  error->clear();
-  if (complemento != QLatin1String("CPorte2.0")) return std::nullopt;
-  RenglonesCp r;
-  r.Lee(con, Tablas20(), serie, folio);
+  ContextoCp c;
+  const std::optional<RenglonesCp> leidos =
+      LeeCartaPorte(con, Tablas20(), kRequeridas20, "CPorte2.0", complemento, serie, folio, c, error);
+  if (!leidos) return std::nullopt;
+  const RenglonesCp& r = *leidos;
   const FilaCp* cabecera = r.Primera(kCabecera20);
   const FilaCp* totales = r.Primera(kMercancias20);
-  ContextoCp c;
-  if (cabecera) {
-    c.tipo = cabecera->Texto("TipoCartaPorte");
-    c.transpInternac = cabecera->Texto("TranspInternac");
-  }
-  *error = FaltaEnCartaPorte(r, kRequeridas20, c.tipo, serie, folio);
-  if (!error->isEmpty()) return std::nullopt;
+  c.transpInternac = cabecera->Texto("TranspInternac");
 
   const Catalogos20 cat = LeeCatalogos20(con, r, serie, folio, tipoComprobante);
   for (const FilaCp& m : r.De(kMercancia20)) {

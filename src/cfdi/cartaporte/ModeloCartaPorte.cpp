@@ -138,6 +138,19 @@ QString FaltaEnCartaPorte(const RenglonesCp& r, const RequeridasCp& q, const QSt
       .arg(QString::fromUtf8(falta));
 }
 
+std::optional<RenglonesCp> LeeCartaPorte(Conexion& con, const std::vector<TablaCp>& tablas, const RequeridasCp& q,
+                                         const char* clave, const QString& complemento, const QString& serie,
+                                         int folio, ContextoCp& c, QString* error) {
+  error->clear();
+  if (complemento != QLatin1String(clave)) return std::nullopt;
+  RenglonesCp r;
+  r.Lee(con, tablas, serie, folio);
+  if (const FilaCp* cabecera = r.Primera(q.cabecera)) c.tipo = cabecera->Texto("TipoCartaPorte");
+  *error = FaltaEnCartaPorte(r, q, c.tipo, serie, folio);
+  if (!error->isEmpty()) return std::nullopt;
+  return r;
+}
+
 QString XmlCp(NodoCp nodo, Conexion& con, const QString& serie, int folio, const QString& complemento,
               const QString& tipoComprobante, QString* error) {
   QString e;

@@ -118,6 +118,14 @@ struct RequeridasCp {
 QString FaltaEnCartaPorte(const RenglonesCp& r, const RequeridasCp& q, const QString& tipo, const QString& serie,
                           int folio);
 
+// The rows of the document's Carta Porte when the complement is `clave` and it
+// lacks nothing its type needs, with the type (TipoCartaPorte of its header) in
+// c.tipo; nothing otherwise, *error saying what is missing (empty for another
+// complement). Database errors throw.
+std::optional<RenglonesCp> LeeCartaPorte(Conexion& con, const std::vector<TablaCp>& tablas, const RequeridasCp& q,
+                                         const char* clave, const QString& complemento, const QString& serie,
+                                         int folio, ContextoCp& c, QString* error);
+
 // A builder of a document's element (nothing, with *error, when there is none).
 using NodoCp = std::optional<NodoCfdi> (*)(Conexion& con, const QString& serie, int folio, const QString& complemento,
                                            const QString& tipoComprobante, QString* error);

@@ -67,20 +67,28 @@ frmDatosNotario::frmDatosNotario(Sesion& sesion, QWidget* padre)
   }
 }
 
+void MuestraDatosNotario(const DatosNotario& d, QLineEdit& curp, QLineEdit& numNotaria, QComboBox& entidadFederativa,
+                         QLineEdit& adscripcion) {
+  curp.setText(d.curp);
+  numNotaria.setText(d.numNotaria);
+  entidadFederativa.setEditText(d.entidadFederativa);
+  adscripcion.setText(d.adscripcion);
+}
+
+bool EsEnteroPositivo(const QString& texto) {
+  bool ok = false;
+  const int n = texto.toInt(&ok);
+  return ok && n >= 1 && !texto.isEmpty() && texto.front().isDigit();
+}
+
 void frmDatosNotario::CargaDatosNotario() {
-  const std::optional<DatosNotario> d = AlmacenComplementos::LeeDatosNotario(*sesion_.oConexion);
-  if (!d) return;
-  txtCURP->setText(d->curp);
-  txtNumNotaria->setText(d->numNotaria);
-  txtEntidadFederativa->setEditText(d->entidadFederativa);
-  txtAdscripcion->setText(d->adscripcion);
+  if (const std::optional<DatosNotario> d = AlmacenComplementos::LeeDatosNotario(*sesion_.oConexion))
+    MuestraDatosNotario(*d, *txtCURP, *txtNumNotaria, *txtEntidadFederativa, *txtAdscripcion);
 }
 
 void frmDatosNotario::cmdAceptar_Click() {
   Mensajes& m = *sesion_.mensajes;
   const QString numero = txtNumNotaria->text().trimmed();
-  bool entero = false;
-  const int n = numero.toInt(&entero);
   std::optional<QString> entidad;
   try {
     entidad = AlmacenComplementos::EntidadFederativa(*sesion_.oConexion, txtEntidadFederativa->currentText());
@@ -96,7 +104,7 @@ void frmDatosNotario::cmdAceptar_Click() {
       {txtCURP, txtCURP->text().trimmed().isEmpty(), "El campo CURP del Notario es requerido."},
       {txtNumNotaria, numero.isEmpty(), "El campo Num. Notaria es requerido."},
       // The number goes into an integer column and the complement: a whole number.
-      {txtNumNotaria, !entero || n < 1 || !numero.front().isDigit(), "El campo Num. Notaria debe ser un número entero."},
+      {txtNumNotaria, !EsEnteroPositivo(numero), "El campo Num. Notaria debe ser un número entero."},
       {txtEntidadFederativa, txtEntidadFederativa->currentText().trimmed().isEmpty(),
        "El campo Entidad Federativa es requerido."},
       {txtEntidadFederativa, !entidad, "El campo Entidad Federativa no es válido."},

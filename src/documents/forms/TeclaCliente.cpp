@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "documents/BusquedaDocumentos.h"
 #include "shell/ValidacionCampos.h"
 
 bool TeclaCajaCliente(QComboBox* caja, bool rfc, const QKeyEvent* tecla, bool& borrando,
@@ -28,4 +29,26 @@ bool TeclaCajaCliente(QComboBox* caja, bool rfc, const QKeyEvent* tecla, bool& b
   caja->lineEdit()->insert(QString(QChar(char16_t(filtrada))));
   emit caja->lineEdit()->textEdited(caja->lineEdit()->text());
   return true;
+}
+
+void CompletaCajaCliente(QComboBox* caja, bool& borrando) {
+  const QString texto = caja->currentText();
+  if (texto.isEmpty() || borrando) {
+    borrando = false;
+    return;
+  }
+  QStringList entradas;
+  for (int i = 0; i < caja->count(); ++i) entradas << caja->itemText(i);
+  const QString entrada = CompletaTexto(entradas, texto);
+  if (entrada.isEmpty()) return;
+  QLineEdit* linea = caja->lineEdit();
+  const int p = linea->cursorPosition();
+  linea->setText(entrada);
+  linea->setSelection(entrada.size(), p - entrada.size());
+}
+
+void VaciaCajasCliente(const QComboBox* caja, QComboBox* rfc, QComboBox* nombre) {
+  if (!caja->currentText().trimmed().isEmpty()) return;
+  rfc->setEditText(QString());
+  nombre->setEditText(QString());
 }

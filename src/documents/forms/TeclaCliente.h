@@ -11,3 +11,9 @@ class QKeyEvent;
 // handled here and must not reach the box.
 bool TeclaCajaCliente(QComboBox* caja, bool rfc, const QKeyEvent* tecla, bool& borrando,
                       const std::function<void()>& llena);
+
+// Completes the box's text in place from its own entries, the completed part
+// selected; nothing while the box is being emptied (which ends the emptying).
+void CompletaCajaCliente(QComboBox* caja, bool& borrando);
+// A client search box left blank empties both boxes, RFC and name.
+void VaciaCajasCliente(const QComboBox* caja, QComboBox* rfc, QComboBox* nombre);

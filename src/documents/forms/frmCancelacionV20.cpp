@@ -337,29 +337,14 @@ void frmCancelacionV20::LlenarCampos_txtNombreCliente(QComboBox* caja) { LlenaCa
 void frmCancelacionV20::LlenarCampos_txtRFC(QComboBox* caja) { LlenaCampos(caja, true); }
 
 void frmCancelacionV20::Completa(QComboBox* caja) {
-  const QString texto = caja->currentText();
-  if (texto.isEmpty() || bBorrando) {
-    bBorrando = false;
-    return;
-  }
-  QStringList entradas;
-  for (int i = 0; i < caja->count(); ++i) entradas << caja->itemText(i);
-  const QString entrada = CompletaTexto(entradas, texto);
-  if (entrada.isEmpty()) return;
-  QLineEdit* linea = caja->lineEdit();
-  const int p = linea->cursorPosition();
-  linea->setText(entrada);
-  linea->setSelection(entrada.size(), p - entrada.size());
+  CompletaCajaCliente(caja, bBorrando);
 }
 
 void frmCancelacionV20::AutoCompletar_txtNombreCliente(QComboBox* caja) { Completa(caja); }
 void frmCancelacionV20::AutoCompletar_txtRFC(QComboBox* caja) { Completa(caja); }
 
 void frmCancelacionV20::BorrarAutoCompletar_txtNombreCliente(QComboBox* caja) {
-  if (caja->currentText().trimmed().isEmpty()) {
-    txtRFC->setEditText(QString());
-    txtNombreCliente->setEditText(QString());
-  }
+  VaciaCajasCliente(caja, txtRFC, txtNombreCliente);
 }
 void frmCancelacionV20::BorrarAutoCompletar_txtRFC(QComboBox* caja) { BorrarAutoCompletar_txtNombreCliente(caja); }
 

@@ -451,33 +451,15 @@ void frmDocumentos::LlenarCampos_txtRFC(QComboBox* caja) { LlenaCampos(caja, tru
 void frmDocumentos::LlenarCampos_txtNombreCliente(QComboBox* caja) { LlenaCampos(caja, false); }
 
 void frmDocumentos::BorrarAutoCompletar_txtRFC(QComboBox* caja) {
-  if (caja->currentText().trimmed().isEmpty()) {
-    txtRFC->setEditText(QString());
-    txtNombreCliente->setEditText(QString());
-  }
+  VaciaCajasCliente(caja, txtRFC, txtNombreCliente);
 }
 
 void frmDocumentos::BorrarAutoCompletar_txtNombreCliente(QComboBox* caja) {
-  if (caja->currentText().trimmed().isEmpty()) {
-    txtRFC->setEditText(QString());
-    txtNombreCliente->setEditText(QString());
-  }
+  VaciaCajasCliente(caja, txtRFC, txtNombreCliente);
 }
 
 void frmDocumentos::Completa(QComboBox* caja) {
-  const QString texto = caja->currentText();
-  if (texto.isEmpty() || bBorrando) {
-    bBorrando = false;
-    return;
-  }
-  QStringList entradas;
-  for (int i = 0; i < caja->count(); ++i) entradas << caja->itemText(i);
-  const QString entrada = CompletaTexto(entradas, texto);
-  if (entrada.isEmpty()) return;
-  QLineEdit* linea = caja->lineEdit();
-  const int p = linea->cursorPosition();
-  linea->setText(entrada);
-  linea->setSelection(entrada.size(), p - entrada.size());
+  CompletaCajaCliente(caja, bBorrando);
 }
 
 void frmDocumentos::AutoCompletar_txtRFC(QComboBox* caja) { Completa(caja); }

@@ -82,37 +82,46 @@ QColor Color(const QJsonObject& o, const char* clave, const QColor& defecto) {
   return c;
 }
 
-std::unique_ptr<Control> LeeControl(const QJsonObject& o) {
+// Sets on a control the keys an object has; the others keep their value.
+void AplicaClaves(Control& c, const QJsonObject& o) {
   RevisaClaves(o, kClavesControl);
+  if (o.contains("tipo")) c.tipo = Enumerado(o, "tipo", kControles, c.tipo);
+  if (o.contains("nombre")) c.nombre = o.value("nombre").toString();
+  if (o.contains("pos")) {
+    const QJsonArray pos = o.value("pos").toArray();
+    if (pos.size() != 4) Falla(QStringLiteral("el control %1 necesita \"pos\": [izquierda, arriba, ancho, alto].").arg(c.nombre));
+    c.izquierda = pos[0].toInt();
+    c.arriba = pos[1].toInt();
+    c.ancho = pos[2].toInt();
+    c.alto = pos[3].toInt();
+  }
+  if (o.contains("visible")) c.visible = o.value("visible").toBool(true);
+  if (o.contains("texto")) c.texto = o.value("texto").toString();
+  if (o.contains("campo")) c.campo = o.value("campo").toString();
+  if (o.contains("formato")) c.formato = o.value("formato").toString();
+  c.resumen = Enumerado(o, "resumen", kResumenes, c.resumen);
+  if (o.contains("fuente")) c.letra.familia = o.value("fuente").toString(c.letra.familia);
+  if (o.contains("puntos")) c.letra.puntos = o.value("puntos").toDouble(c.letra.puntos);
+  if (o.contains("negrita")) c.letra.negrita = o.value("negrita").toBool(false);
+  if (o.contains("cursiva")) c.letra.cursiva = o.value("cursiva").toBool(false);
+  if (o.contains("subrayado")) c.letra.subrayado = o.value("subrayado").toBool(false);
+  c.alineacion = Enumerado(o, "alineacion", kAlineaciones, c.alineacion);
+  c.color = Color(o, "color", c.color);
+  c.fondo = Color(o, "fondo", c.fondo);
+  if (o.contains("crece")) c.crece = o.value("crece").toBool(true);
+  if (o.contains("grosor")) c.grosor = o.value("grosor").toInt(15);
+  c.forma = Enumerado(o, "forma", kFormas, c.forma);
+  c.ajuste = Enumerado(o, "ajuste", kAjustes, c.ajuste);
+  if (o.contains("habilitado")) c.habilitado = o.value("habilitado").toBool(true);
+  if (o.contains("imagen")) c.CargaImagen(o.value("imagen").toString());
+}
+
+std::unique_ptr<Control> LeeControl(const QJsonObject& o) {
   auto c = std::make_unique<Control>();
   if (!o.contains("tipo")) Falla(QStringLiteral("el control %1 no tiene tipo.").arg(o.value("nombre").toString()));
-  c->tipo = Enumerado(o, "tipo", kControles, TipoControl::Etiqueta);
-  c->nombre = o.value("nombre").toString();
-  const QJsonArray pos = o.value("pos").toArray();
-  if (pos.size() != 4) Falla(QStringLiteral("el control %1 necesita \"pos\": [izquierda, arriba, ancho, alto].").arg(c->nombre));
-  c->izquierda = pos[0].toInt();
-  c->arriba = pos[1].toInt();
-  c->ancho = pos[2].toInt();
-  c->alto = pos[3].toInt();
-  c->visible = o.value("visible").toBool(true);
-  c->texto = o.value("texto").toString();
-  c->campo = o.value("campo").toString();
-  c->formato = o.value("formato").toString();
-  c->resumen = Enumerado(o, "resumen", kResumenes, ResumenCampo::Ninguno);
-  c->letra.familia = o.value("fuente").toString(c->letra.familia);
-  c->letra.puntos = o.value("puntos").toDouble(c->letra.puntos);
-  c->letra.negrita = o.value("negrita").toBool(false);
-  c->letra.cursiva = o.value("cursiva").toBool(false);
-  c->letra.subrayado = o.value("subrayado").toBool(false);
-  c->alineacion = Enumerado(o, "alineacion", kAlineaciones, Alineacion::Izquierda);
-  c->color = Color(o, "color", Qt::black);
-  c->fondo = Color(o, "fondo", Qt::transparent);
-  c->crece = o.value("crece").toBool(true);
-  c->grosor = o.value("grosor").toInt(15);
-  c->forma = Enumerado(o, "forma", kFormas, TipoForma::Rectangulo);
-  c->ajuste = Enumerado(o, "ajuste", kAjustes, AjusteImagen::Recorta);
-  c->habilitado = o.value("habilitado").toBool(true);
-  if (o.contains("imagen")) c->CargaImagen(o.value("imagen").toString());
+  if (!o.contains("pos"))
+    Falla(QStringLiteral("el control %1 necesita \"pos\": [izquierda, arriba, ancho, alto].").arg(o.value("nombre").toString()));
+  AplicaClaves(*c, o);
   for (const QJsonValue& h : o.value("controles").toArray()) c->controles.push_back(LeeControl(h.toObject()));
   return c;
 }
@@ -147,4 +156,22 @@ void Reporte::CargaDescripcion(const QString& jsonTexto) {
   const QJsonDocument doc = QJsonDocument::fromJson(jsonTexto.toUtf8(), &error);
   if (!doc.isObject()) Falla(error.errorString());
   CargaDescripcion(doc.object());
+}
+
+void Reporte::CambiaDiseno(const QJsonObject& secciones) {
+  for (auto it = secciones.begin(); it != secciones.end(); ++it) {
+    const QJsonObject c = it.value().toObject();
+    Seccion& s = SeccionDe(it.key());
+    if (c.contains("alto")) s.alto = c.value("alto").toInt();
+    if (c.contains("visible")) s.visible = c.value("visible").toBool(true);
+    if (c.contains("alFondo")) s.alFondo = c.value("alFondo").toBool(false);
+    for (const QJsonValue& q : c.value("quita").toArray()) {
+      const QString n = q.toString();
+      ControlDe(n);  // a name the layout lacks is a design error
+      std::erase_if(s.controles, [&](const std::unique_ptr<Control>& x) { return x->nombre == n; });
+    }
+    const QJsonObject cambia = c.value("cambia").toObject();
+    for (auto k = cambia.begin(); k != cambia.end(); ++k) AplicaClaves(ControlDe(k.key()), k.value().toObject());
+    for (const QJsonValue& a : c.value("agrega").toArray()) s.controles.push_back(LeeControl(a.toObject()));
+  }
 }

@@ -139,6 +139,11 @@ public:
   // Loads sections and controls from a description (see DescripcionReporte.h).
   void CargaDescripcion(const QJsonObject& descripcion);
   void CargaDescripcion(const QString& jsonTexto);
+  // Changes a loaded layout, per section (by name): "alto", "visible", "alFondo",
+  // controls removed ("quita": names), changed ("cambia": name -> the keys of a
+  // control description to set) and added ("agrega": control descriptions). A
+  // name the layout lacks is an error.
+  void CambiaDiseno(const QJsonObject& secciones);
 
   Seccion& AgregaSeccion(TipoSeccion tipo, const QString& nombre, int alto);
   Seccion& SeccionDe(const QString& nombre);

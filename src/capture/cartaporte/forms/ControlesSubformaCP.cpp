@@ -7,6 +7,9 @@
 
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/ControlesCaptura.h"
+#include "platform/db/Conexion.h"
+#include "platform/mensajes/Mensajes.h"
+#include "platform/sesion/Sesion.h"
 
 namespace {
 
@@ -73,5 +76,20 @@ void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muest
 }
 
 void Largo(QWidget* control, int largo) { LimitaLargo(control, largo); }
+
+void Chequeo::operator()(bool falla, QWidget* campo, const QString& texto) {
+  if (!falla) return;
+  Marca(campo);
+  mensajes.Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
+  pasa = false;
+}
+
+void DescartaHijas(Sesion& s, const SubformasCP::ClaveCP& k, const std::vector<SubformasCP::Borrado>& borrados) {
+  try {
+    SubformasCP::Reemplaza(s, k, borrados, {});
+  } catch (const ErrorBD& e) {
+    s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+  }
+}
 
 }  // namespace SubformaCP

@@ -4,8 +4,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "capture/cartaporte/SubformasCP.h"
 #include "shell/forms/UtileriasControles.h"
 
+class Mensajes;
 class QLineEdit;
 class frmSeleccionCatalogoCP;
 
@@ -35,5 +37,18 @@ void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muest
 
 // Limits typing in a box or an editable combo to its column's width.
 void Largo(QWidget* control, int largo);
+
+// The checks of a row before it is added: each failed one marks its field and
+// shows why; `pasa` stays true while none failed.
+struct Chequeo {
+  Mensajes& mensajes;
+  bool pasa = true;
+  void operator()(bool falla, QWidget* campo, const QString& texto);
+};
+
+// Deletes the child rows that a new row, closed unsaved, wrote, so that the
+// next new row, which gets the same number, does not find them. A database
+// error is shown.
+void DescartaHijas(Sesion& s, const SubformasCP::ClaveCP& k, const std::vector<SubformasCP::Borrado>& borrados);
 
 }  // namespace SubformaCP

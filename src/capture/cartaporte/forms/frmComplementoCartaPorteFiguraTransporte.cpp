@@ -21,6 +21,7 @@
 #include "platform/sesion/Sesion.h"
 
 using SubformaCP::Blanquea;
+using SubformaCP::DescartaHijas;
 using SubformaCP::Marca;
 using SubformasCP::FilaCP;
 
@@ -263,15 +264,8 @@ void frmComplementoCartaPorteFiguraTransporte::cmdAgregar_Click() {
 void frmComplementoCartaPorteFiguraTransporte::CmdCancelar_Click() { reject(); }
 
 void frmComplementoCartaPorteFiguraTransporte::done(int r) {
-  // A new figure left unsaved takes the parts written for it along, so that the
-  // next new figure, which gets the same number, does not find them.
-  if (nueva_ && !guardada_ && Partida != 0) {
-    try {
-      SubformasCP::Reemplaza(sesion_, Clave(), {{kPartes, {{QStringLiteral("PARTIDATIPOSFIG"), Partida}}}}, {});
-    } catch (const ErrorBD& e) {
-      sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
-    }
-  }
+  if (nueva_ && !guardada_ && Partida != 0)
+    DescartaHijas(sesion_, Clave(), {{kPartes, {{QStringLiteral("PARTIDATIPOSFIG"), Partida}}}});
   nueva_ = false;
   sucursal.clear();
   SERIECP.clear();

@@ -23,6 +23,8 @@
 #include "platform/sesion/Sesion.h"
 
 using SubformaCP::Blanquea;
+using SubformaCP::Chequeo;
+using SubformaCP::DescartaHijas;
 using SubformaCP::Marca;
 using SubformasCP::FilaCP;
 using Hija = frmComplementoCartaPorteMercancia::Hija;
@@ -571,17 +573,11 @@ void frmComplementoCartaPorteMercancia::cmdAgregar_Click() {
 }
 
 void frmComplementoCartaPorteMercancia::done(int r) {
-  // A new goods row left unsaved takes the child rows written for it along, so
-  // that the next new row, which gets the same number, does not find them.
   if (nueva_ && !guardada_ && Partida != 0) {
     std::vector<SubformasCP::Borrado> borrados;
     for (Hija h : {Hija::Pedimentos, Hija::Guias, Hija::Cantidades})
       borrados.push_back({QString::fromLatin1(Def(h).tabla), FiltroPartida()});
-    try {
-      SubformasCP::Reemplaza(sesion_, Clave(), borrados, {});
-    } catch (const ErrorBD& e) {
-      sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
-    }
+    DescartaHijas(sesion_, Clave(), borrados);
   }
   nueva_ = false;
   sucursal.clear();
@@ -595,29 +591,17 @@ void frmComplementoCartaPorteMercancia::done(int r) {
 // ---- Child lists ----
 
 bool frmComplementoCartaPorteMercancia::ValidaPedimento() {
-  bool pasa = true;
-  auto prueba = [&](bool falla, QWidget* campo, const QString& texto) {
-    if (!falla) return;
-    Marca(campo);
-    sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
-    pasa = false;
-  };
+  Chequeo prueba{*sesion_.mensajes};
   prueba(ObtenerClaveComboEspacio(*txtAduana).isEmpty(), txtAduana, QStringLiteral("El campo \"Aduana\" es requerido."));
   prueba(txtPatente->currentText().isEmpty(), txtPatente, QStringLiteral("El campo \"Patente\" es requerido."));
   prueba(txtPedimentos->text().isEmpty(), txtPedimentos,
          QString::fromUtf8("Sí el Transpore es \"Internacional\" y la Mercancía es de Tipo \"Entrada\", el Pedimento es "
                            "requerido."));
-  return pasa;
+  return prueba.pasa;
 }
 
 bool frmComplementoCartaPorteMercancia::ValidaCantidadTrasporta() {
-  bool pasa = true;
-  auto prueba = [&](bool falla, QWidget* campo, const QString& texto) {
-    if (!falla) return;
-    Marca(campo);
-    sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
-    pasa = false;
-  };
+  Chequeo prueba{*sesion_.mensajes};
   auto esUbicacion = [this](const QString& tipo, const QString& id) {
     return !id.trimmed().isEmpty() &&
            SubformasCP::Cuenta(sesion_, kUbicaciones, Clave(),
@@ -629,7 +613,7 @@ bool frmComplementoCartaPorteMercancia::ValidaCantidadTrasporta() {
          QString::fromUtf8("El campo \"Id Origen\" debe ser el ID de una Ubicación de tipo \"Origen\"."));
   prueba(!esUbicacion(QStringLiteral("Destino"), TxtIdDestinoCantidadTrasporta->text()), TxtIdDestinoCantidadTrasporta,
          QString::fromUtf8("El campo \"Id Destino\" debe ser el ID de una Ubicación de tipo \"Destino\"."));
-  return pasa;
+  return prueba.pasa;
 }
 
 void frmComplementoCartaPorteMercancia::Agrega(Hija h) {

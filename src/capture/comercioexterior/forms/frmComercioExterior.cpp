@@ -74,6 +74,15 @@ void Par(QGridLayout* g, int fila, int columna, const char* texto, QWidget* cont
   g->addWidget(control, fila, columna * 2 + 1);
 }
 
+// Caption-box pairs laid out in reading order, `columnas` pairs to a row.
+void Pares(QGridLayout* g, int columnas, std::initializer_list<std::pair<const char*, QWidget*>> pares) {
+  int i = 0;
+  for (const auto& [texto, control] : pares) {
+    Par(g, i / columnas, i % columnas, texto, control);
+    ++i;
+  }
+}
+
 // Writes a text as typing would, so the box's change rule runs.
 void Escribe(QWidget* w, const QString& texto) {
   if (auto* c = qobject_cast<ComboCaptura*>(w)) c->setEditText(texto);
@@ -170,18 +179,12 @@ QWidget* frmComercioExterior::ConstruyeGenerales() {
   TDBNTUSD = Numero(p, "TDBNTUSD", "$##,###,###,##0.00");
   Txtobscom = Caja(p, "Txtobscom", 300);
   txtVersion = Caja(p, "txtVersion");
-  Par(g, 0, 0, "Motivo Traslado:", cmbMtraslado);
-  Par(g, 0, 1, "Tipo Operación:", CmbTipoOp);
-  Par(g, 1, 0, "Clave de pedimento:", CmbCPedimento);
-  Par(g, 1, 1, "Cert. Origen:", CmbCerOr);
-  Par(g, 2, 0, "Num. Certificado Origen:", Txtncer);
-  Par(g, 2, 1, "Numero Exportador Confiable:", Txtnconf);
-  Par(g, 3, 0, "Clave INCOTERM:", Cmbincoterm);
-  Par(g, 3, 1, "Subdivisión:", CmbSubdivision);
-  Par(g, 4, 0, "Tipo de Cambio:", TDBNcambio);
-  Par(g, 4, 1, "Total USD", TDBNTUSD);
-  Par(g, 5, 0, "Observaciones", Txtobscom);
-  Par(g, 5, 1, "Version:", txtVersion);
+  Pares(g, 2, {{"Motivo Traslado:", cmbMtraslado}, {"Tipo Operación:", CmbTipoOp},
+               {"Clave de pedimento:", CmbCPedimento}, {"Cert. Origen:", CmbCerOr},
+               {"Num. Certificado Origen:", Txtncer}, {"Numero Exportador Confiable:", Txtnconf},
+               {"Clave INCOTERM:", Cmbincoterm}, {"Subdivisión:", CmbSubdivision},
+               {"Tipo de Cambio:", TDBNcambio}, {"Total USD", TDBNTUSD},
+               {"Observaciones", Txtobscom}, {"Version:", txtVersion}});
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
   return p;
@@ -203,17 +206,10 @@ QWidget* frmComercioExterior::ConstruyeDomicilio(bool emisor) {
     TxtERef = Caja(p, "TxtERef", 25);
     txtEDelegacion = Combo(p, "txtEDelegacion");
     txtEEstado = Combo(p, "txtEEstado");
-    Par(g, 0, 0, "CURP:", txtECurp);
-    Par(g, 0, 1, "País:", txtEPais);
-    Par(g, 0, 2, "Código Postal:", txtECodigoPostal);
-    Par(g, 1, 0, "Dirección:", txtEDireccion);
-    Par(g, 1, 1, "Num. Int.:", TxtENumInt);
-    Par(g, 1, 2, "Num. Ext.:", TxtENumExt);
-    Par(g, 2, 0, "Colonia:", txtEColonia);
-    Par(g, 2, 1, "Localidad:", txtECiudad);
-    Par(g, 2, 2, "Refencia:", TxtERef);
-    Par(g, 3, 0, "Municipio:", txtEDelegacion);
-    Par(g, 3, 1, "Estado:", txtEEstado);
+    Pares(g, 3, {{"CURP:", txtECurp}, {"País:", txtEPais}, {"Código Postal:", txtECodigoPostal},
+                 {"Dirección:", txtEDireccion}, {"Num. Int.:", TxtENumInt}, {"Num. Ext.:", TxtENumExt},
+                 {"Colonia:", txtEColonia}, {"Localidad:", txtECiudad}, {"Refencia:", TxtERef},
+                 {"Municipio:", txtEDelegacion}, {"Estado:", txtEEstado}});
   } else {
     TxtDNumRegIdTrib = Caja(p, "TxtDNumRegIdTrib");
     TxtDNumRegIdTrib->setToolTip(QStringLiteral("Requerido en caso de que el receptor sea extranjero."));
@@ -228,18 +224,10 @@ QWidget* frmComercioExterior::ConstruyeDomicilio(bool emisor) {
     TxtDRef = Caja(p, "TxtDRef", 25);
     txtDDelegacion = Combo(p, "txtDDelegacion");
     txtDEstado = Combo(p, "txtDEstado");
-    Par(g, 0, 0, "Num. Reg. Id Trib:", TxtDNumRegIdTrib);
-    Par(g, 0, 1, "Nombre:", TxtDNombre);
-    Par(g, 0, 2, "País:", txtDPais);
-    Par(g, 1, 0, "Código Postal:", TxtDCodigoPostal);
-    Par(g, 1, 1, "Dirección:", TxtDDireccion);
-    Par(g, 1, 2, "Num. Int.:", TxtDNumInt);
-    Par(g, 2, 0, "Num. Ext.:", TxtDNumExt);
-    Par(g, 2, 1, "Colonia:", txtDColonia);
-    Par(g, 2, 2, "Localidad:", txtDCiudad);
-    Par(g, 3, 0, "Refencia:", TxtDRef);
-    Par(g, 3, 1, "Municipio:", txtDDelegacion);
-    Par(g, 3, 2, "Estado:", txtDEstado);
+    Pares(g, 3, {{"Num. Reg. Id Trib:", TxtDNumRegIdTrib}, {"Nombre:", TxtDNombre}, {"País:", txtDPais},
+                 {"Código Postal:", TxtDCodigoPostal}, {"Dirección:", TxtDDireccion}, {"Num. Int.:", TxtDNumInt},
+                 {"Num. Ext.:", TxtDNumExt}, {"Colonia:", txtDColonia}, {"Localidad:", txtDCiudad},
+                 {"Refencia:", TxtDRef}, {"Municipio:", txtDDelegacion}, {"Estado:", txtDEstado}});
   }
   for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
   return p;

@@ -15,6 +15,7 @@
 #include "capture/complementos/AlmacenNotarios.h"
 #include "capture/forms/CajaNumero.h"
 #include "company/DatosNotario.h"
+#include "company/forms/frmDatosNotario.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -122,13 +123,6 @@ void EliminaFila(QTableWidget& g, int& partida, Mensajes& m, const char* aviso) 
   g.removeRow(std::min(FilaActual(g), g.rowCount() - 1));
   if (partida > 0) --partida;
   if (ultima) m.Muestra(QString::fromUtf8(aviso), kTituloAplicacion, Icono::Informacion);
-}
-
-// A whole number of at least 1 (digits only).
-bool EsEnteroPositivo(const QString& texto) {
-  bool ok = false;
-  const int n = texto.toInt(&ok);
-  return ok && n >= 1 && !texto.isEmpty() && texto.front().isDigit();
 }
 
 QString TextoPorcentaje(const Decimal& d) { return d.Redondea(2).Texto(2); }
@@ -355,12 +349,8 @@ void frmNotariosPublicos::InicializarGridsNotarios() {
 }
 
 void frmNotariosPublicos::PrecargaDatosNotario() {
-  const std::optional<DatosNotario> d = AlmacenComplementos::LeeDatosNotario(*sesion_.oConexion);
-  if (!d) return;
-  txtCURP->setText(d->curp);
-  txtNumNotaria->setText(d->numNotaria);
-  txtEntidadFederativa->setEditText(d->entidadFederativa);
-  txtAdscripcion->setText(d->adscripcion);
+  if (const std::optional<DatosNotario> d = AlmacenComplementos::LeeDatosNotario(*sesion_.oConexion))
+    MuestraDatosNotario(*d, *txtCURP, *txtNumNotaria, *txtEntidadFederativa, *txtAdscripcion);
 }
 
 void frmNotariosPublicos::CargaTempNotarios() {
@@ -368,10 +358,8 @@ void frmNotariosPublicos::CargaTempNotarios() {
   if (c) {
     txtVersion->setText(c->version);
     txtNumInstNotarial->setText(c->numInstrumentoNotarial);
-    txtCURP->setText(c->curp);
-    txtNumNotaria->setText(c->numNotaria);
-    txtEntidadFederativa->setEditText(c->entidadFederativa);
-    txtAdscripcion->setText(c->adscripcion);
+    MuestraDatosNotario({c->curp, c->numNotaria, c->entidadFederativa, c->adscripcion}, *txtCURP, *txtNumNotaria,
+                        *txtEntidadFederativa, *txtAdscripcion);
     if (c->fechaInstNotarial.isValid()) dtpFechaInsNotarial->setDate(c->fechaInstNotarial);
     tdbMontoOperacion->setValor(c->montoOperacion);
     tdbSubtotal->setValor(c->subtotal);

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/reports/Reporte.h"
+
+struct Sesion;
+
+// The Carta Porte 2.0 section of an invoice, credit-note or transfer printout
+// (disenos/CartaPorte.json). The parent layout places it in its sub-report
+// control SubCartaPorte when the document's complement is "CPorte2.0" and feeds
+// it with FijaDocumento. At its group header it feeds, one below the other, the
+// general data, the locations, the goods, the transport of its kind (the motor
+// transport block for "Federal"; maritime, rail and air documents print their
+// heading alone) and the transport figures. Everything comes from the document's
+// CP2_ tables; values print as stored, a NULL as nothing, lists in the order of
+// their line numbers, and a field that no row fills prints empty.
+class ArCartaPorte : public Reporte {
+public:
+  explicit ArCartaPorte(Sesion& sesion);
+  // dcCP: the document's CP2_CARTAPORTE row with the document kind (empty for
+  // credit notes and transfers) as the text column TipoComprobante.
+  void FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante);
+
+private:
+  void EncabezadoGrupo();
+  std::shared_ptr<Reporte> Hijo(const QString& nombre);
+  void Alimenta(const QString& control, const QString& hijo, const QString& sql, const QVariantList& parametros);
+
+  Sesion& sesion_;
+  QMap<QString, std::shared_ptr<Reporte>> hijos_;
+};
+
+// One of the Carta Porte sub-reports by its design name ("ArSubCartaPorte",
+// "ArSubUbicaciones", "ArSubMercancias", "ArSubAutotransporteFederal",
+// "ArSubFiguraTransporte", "ArSubTiposFigura", "ArSubPartesTransporte",
+// "ArSubFTDomicilio", and the list rows "ArSubPedimentos", "ArSubGuias",
+// "ArSubCantidadTransporta", "ArSubRemolques") with its handlers; its data
+// source is set by whoever places it.
+std::shared_ptr<Reporte> CreaSubreporteCartaPorte(Sesion& sesion, const QString& nombre);
+
+// The heading of the transport block of a Carta Porte kind ("Federal",
+// "Maritimo", "Ferroviario", "Aereo", compared exactly); "" for any other.
+QString EncabezadoTipoCartaPorte(const QString& tipoCartaPorte);

@@ -1,0 +1,264 @@
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "AyudaImpresion.h"
+#include "platform/db/Conexion.h"
+#include "reports/ArCartaPorte.h"
+#include "reports/ArFactura.h"
+#include "reports/GeneraReporte.h"
+
+// The Carta Porte 2.0 section of invoice and transfer printouts, from rows
+// seeded in the CP2_ tables as the Carta Porte capture stores them, read back
+// from the PDF with pdftotext.
+
+namespace {
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+// A row of a Carta Porte table of document A 10.
+void Cp(Conexion& c, const char* tabla, Columnas columnas) {
+  columnas.insert(columnas.begin(), {{"Sucursal", "1"}, {"Serie", "A"}, {"Folio", 10}});
+  Fila(c, QString::fromLatin1(tabla), columnas);
+}
+
+void Domicilio(Conexion& c, const char* tabla, Columnas clave, const char* calle, const char* cp) {
+  clave.insert(clave.end(), {{"Calle", calle}, {"NumeroExterior", "120"}, {"NumeroInterior", ""}, {"Colonia", "0347"},
+                             {"Localidad", ""}, {"Referencia", ""}, {"Municipio", "039"}, {"Estado", "JAL"},
+                             {"Pais", "MEX"}, {"CodigoPostal", cp}});
+  Cp(c, tabla, clave);
+}
+
+// Motor transport: two locations (the second without an address), one good with
+// two customs documents, two guides and two quantity rows, the permit and the
+// vehicle with two trailers and no insurance row, a figure "02" with two parts
+// and an address and a figure "01" without parts. Rows that carry a line number
+// are stored out of their order.
+void CartaPorteFederal(Conexion& c, const QString& encabezado) {
+  c.Ejecuta(QStringLiteral("UPDATE %1 SET COMPLEMENTO = 'CPorte2.0'").arg(encabezado));
+  Cp(c, "CP2_CartaPorte", {{"Version", "2.0"}, {"TranspInternac", "No"}, {"EntradaSalidaMerc", ""}, {"PaisOrigenDestino", ""},
+                           {"ViaEntradaSalida", ""}, {"TotalDistRec", D("120.50")}, {"TipoCartaPorte", "Federal"}});
+  Cp(c, "CP2_Ubicaciones", {{"PartidaUbicaciones", 2}, {"TipoUbicacion", "Destino"}, {"IDUbicacion", "DE000002"},
+                            {"RFCRemitenteDestinatario", "URE180429TM6"}, {"NombreRemitenteDestinatario", "UNIVERSIDAD ROBOTICA ESPAÑOLA"},
+                            {"NumRegIdTrib", ""}, {"ResidenciaFiscal", ""}, {"NumEstacion", ""}, {"NombreEstacion", ""},
+                            {"NavegacionTrafico", ""}, {"TipoEstacion", ""},
+                            {"FechaHoraSalidaLlegada", F("2026-03-03T18:30:00")}, {"DistanciaRecorrida", D("120.50")}});
+  Cp(c, "CP2_Ubicaciones", {{"PartidaUbicaciones", 1}, {"TipoUbicacion", "Origen"}, {"IDUbicacion", "OR000001"},
+                            {"RFCRemitenteDestinatario", "EKU9003173C9"}, {"NombreRemitenteDestinatario", "ESCUELA KEMPER URGATE"},
+                            {"NumRegIdTrib", ""}, {"ResidenciaFiscal", ""}, {"NumEstacion", ""}, {"NombreEstacion", ""},
+                            {"NavegacionTrafico", ""}, {"TipoEstacion", ""},
+                            {"FechaHoraSalidaLlegada", F("2026-03-02T08:00:00")}});
+  Domicilio(c, "CP2_U_UbicacionesDomicilio", {{"PartidaUbic", 1}, {"PartidaUbicDomic", 1}}, "CALLE DEL ORIGEN", "44100");
+  Cp(c, "CP2_Mercancias", {{"PesoBrutoTotal", D("1500")}, {"UnidadPeso", "KGM"}, {"PesoNetoTotal", D("1400.5")},
+                           {"NumTotalMercancias", 1}, {"CargoPorTasacion", D("10.50")}});
+  Cp(c, "CP2_M_Mercancia", {{"PartidaMercancia", 1}, {"BienesTransp", "10101500"}, {"ClaveSTCC", ""}, {"Descripcion", "Ganado vivo"},
+                            {"Cantidad", D("10")}, {"ClaveUnidad", "H87"}, {"Unidad", "Pieza"}, {"Dimensiones", ""},
+                            {"MaterialPeligroso", "No"}, {"CveMaterialPeligroso", ""}, {"Embalaje", ""}, {"DescripEmbalaje", ""},
+                            {"PesoEnKg", D("1500")}, {"ValorMercancia", D("25000")}, {"Moneda", "MXN"}, {"FraccionArancelaria", ""},
+                            {"UUIDComercioExt", ""}});
+  for (auto [n, p] : {std::pair{2, "21  47  3807  8003832"}, std::pair{1, "21  47  3807  8003831"}})
+    Cp(c, "CP2_M_MercanciaPedimentos", {{"PartidaMercancia", 1}, {"PartidaMercPedimento", n}, {"Pedimento", p}});
+  for (auto [n, guia, peso] : {std::tuple{2, "GUIA-SEGUNDA", "7"}, std::tuple{1, "GUIA-PRIMERA", "12.5"}})
+    Cp(c, "CP2_M_MercanciaGuiasIdentificacion", {{"PartidaMercancia", 1}, {"PartidaMercGuia", n}, {"NumeroGuiaIdentificacion", guia},
+                                                 {"DescripGuiaIdentificacion", "Caja de carton"}, {"PesoGuiaIdentificacion", D(peso)}});
+  for (auto [n, cantidad, destino] : {std::tuple{2, "4", "DE000002"}, std::tuple{1, "6", "DE000002"}})
+    Cp(c, "CP2_M_MercanciaCantidadTransporta", {{"PartidaMercancia", 1}, {"PartidaMercCantTransp", n}, {"Cantidad", D(cantidad)},
+                                                {"IDOrigen", "OR000001"}, {"IDDestino", destino}, {"CveTransporte", "01"}});
+  Cp(c, "CP2_M_Autotransporte", {{"PermSCT", "TPAF01"}, {"NumPermisoSCT", "0X2XTXZ0X5X0X3X2X1X0"}});
+  Cp(c, "CP2_M_AutotransporteIdentificacionVehicular", {{"ConfigVehicular", "T3S2"}, {"PlacasVM", "501AAA"}, {"AnioModeloV", 2020}});
+  for (auto [tipo, placa] : {std::pair{"CTR004", "AB123CD"}, std::pair{"CTR002", "XY987ZW"}})
+    Cp(c, "CP2_M_AutotransporteRemolques", {{"SubTipoRem", tipo}, {"Placas", placa}});
+  Cp(c, "CP2_FT_TiposFigura", {{"PartidaTiposFig", 2}, {"TipoFigura", "02"}, {"RFCFigura", "URE180429TM6"}, {"NumLicencia", ""},
+                               {"NombreFigura", "PROPIETARIO DEL TRACTOR"}, {"NumRegIdTribFigura", ""}, {"ResidenciaFiscalFigura", ""}});
+  for (auto [n, parte] : {std::pair{2, "PT05"}, std::pair{1, "PT01"}})
+    Cp(c, "CP2_FT_TF_PartesTransporte", {{"PartidaTiposFig", 2}, {"PartidaTFPartesTransporte", n}, {"ParteTransporte", parte}});
+  Domicilio(c, "CP2_FT_TF_PartesTransporteDomicilio", {{"PartidaTiposFig", 2}, {"PartidaTFPartesTransporte", 1}},
+            "CALLE DEL PROPIETARIO", "86991");
+  Cp(c, "CP2_FT_TiposFigura", {{"PartidaTiposFig", 1}, {"TipoFigura", "01"}, {"RFCFigura", "VAAM130719H60"}, {"NumLicencia", "a234567890"},
+                               {"NombreFigura", "OPERADOR UNO"}, {"NumRegIdTribFigura", ""}, {"ResidenciaFiscalFigura", ""}});
+}
+
+// Document A 10 (invoice or transfer), stamped, with its Carta Porte; its PDF.
+struct Documento {
+  const char* nombre;
+  bool traslado;
+  const char* version;
+};
+void PrintTo(const Documento& d, std::ostream* os) { *os << d.nombre; }
+
+QString Imprime(EntornoCfdi& e, const Documento& d, const std::function<void(Conexion&)>& cambia) {
+  const CasoDocumento caso =
+      d.traslado ? CasoDocumento{"traslado",
+                                 [](Conexion& c) {
+                                   c.Ejecuta("UPDATE TRASLADOS SET TipoDeComprobante = 'T', RFC = 'EKU9003173C9', "
+                                             "NOMBRE = 'ESCUELA KEMPER URGATE', CP = '42501', UsoCFDI = 'S01'");
+                                   c.Ejecuta("UPDATE DETTRASLADOS SET OBJETOIMP = '01'");
+                                 },
+                                 "Traslados", "TRASLADOS", "DETTRASLADOS", {}, {}}
+                 : CasoDocumento{"factura", [](Conexion&) {}, "Facturas", "FACTURAS", "DETFAC", {}, {}};
+  DocumentoBase(e, caso);
+  CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
+  CartaPorteFederal(e.con(), QString::fromLatin1(caso.encabezado));
+  cambia(e.con());
+  Timbra(e, QStringLiteral("A"), 10, QStringLiteral("||4.0|A|10||"), QStringLiteral("EKU9003173C9"), QStringLiteral("URE180429TM6"),
+         Decimal::De(QStringLiteral("1160")), QStringLiteral("30001000000500003416"));
+  const QString version = QString::fromLatin1(d.version);
+  auto a = d.traslado ? PreparaReporteTraslado(e.sesion, version, QStringLiteral("A"), 10, 1, 1, 0, false, false)
+                      : PreparaReporteFactura(e.sesion, version, QStringLiteral("A"), 10, 1, 0, 0, false, false);
+  a->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 10);
+  EXPECT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+  return pdf;
+}
+
+// Text with every run of blanks as one blank.
+QString Simple(const QString& t) { return t.simplified(); }
+// A heading in spaced capitals as pdftotext reads it: the letters of each word
+// joined ("C A R T A     P O R T E" is "CARTA PORTE").
+QString Junta(const char* encabezado) {
+  static const QRegularExpression entreLetras(QStringLiteral("(?<=\\S) (?=\\S)"));
+  return QString::fromUtf8(encabezado).replace(entreLetras, QString()).simplified();
+}
+
+double Arriba(const std::vector<PalabraPdf>& palabras, const QString& texto) {
+  for (const PalabraPdf& p : palabras)
+    if (p.texto == texto) return p.pagina * 10000 + p.y;
+  ADD_FAILURE() << "no word " << texto.toStdString();
+  return -1;
+}
+
+class CartaPorteImpresa : public ::testing::TestWithParam<Documento> {};
+
+TEST_P(CartaPorteImpresa, AutotransporteConTodosSusBloquesYNingunTextoDeDiseno) {
+  EntornoCfdi e;
+  const QString pdf = Imprime(e, GetParam(), [](Conexion&) {});
+  GuardaArtefacto(pdf, QStringLiteral("%1.PDF").arg(Str(GetParam().nombre)));
+  GuardaArtefacto(PngPagina1(pdf), QStringLiteral("%1-p1.png").arg(Str(GetParam().nombre)));
+  const QString t = Simple(TextoPdf(pdf));
+  for (const char* m :
+       {"C A R T A     P O R T E", "U B I C A C I O N E S", "M E R C A N C I A S", "A U T O T R A N S P O R T E    F E D E R A L",
+        "F I G U R A     T R A N S P O R T E", "T I P O S     F I G U R A", "I D E N T I F I C A C I O N      V E H I C U L A R",
+        "R E M O L Q U E S", "P E D I M E N T O S", "G U Í A S    I D E N T I F I C A C I Ó N", "C A N T I D A D   T R A N S P O R T A",
+        "P A R T E S     T R A N S P O R T E"})
+    EXPECT_TRUE(t.contains(Junta(m))) << m << "\n" << t.toStdString();
+  for (const char* m :
+       {// general data, the distance as its plain number
+        "2.0", "120.5",
+        // locations
+        "OR000001", "DE000002", "ESCUELA KEMPER URGATE", "CALLE DEL ORIGEN", "44100", "2026-03-02 08:00:00", "2026-03-03 18:30:00",
+        // goods totals and the good
+        "1500.000", "1400.500", "10.5", "Ganado vivo", "10101500", "25000",
+        "21 47 3807 8003831", "21 47 3807 8003832", "GUIA-PRIMERA", "GUIA-SEGUNDA", "12.500", "7.000",
+        // permit, vehicle and both trailers without an insurance row
+        "TPAF01", "0X2XTXZ0X5X0X3X2X1X0", "T3S2", "501AAA", "2020", "CTR004", "AB123CD", "CTR002", "XY987ZW",
+        // figures
+        "PROPIETARIO DEL TRACTOR", "PT01", "PT05", "CALLE DEL PROPIETARIO", "86991", "OPERADOR UNO", "a234567890"})
+    EXPECT_TRUE(t.contains(Str(m))) << m << "\n" << t.toStdString();
+  EXPECT_FALSE(t.contains(QStringLiteral("SEGUROS")));
+  // One address heading for the location that has one, one for the figure "02";
+  // the figure "01" shows no parts.
+  EXPECT_EQ(t.count(QStringLiteral("DOMICILIO")), 2);
+  EXPECT_EQ(t.count(QStringLiteral("PARTES TRANSPORTE")), 1);
+  const int ubicaciones = t.indexOf(QStringLiteral("UBICACIONES")), mercancias = t.indexOf(QStringLiteral("MERCANCIAS"));
+  const int origen = t.indexOf(QStringLiteral("OR000001")), destino = t.indexOf(QStringLiteral("DE000002"));
+  const int domicilio = t.indexOf(QStringLiteral("DOMICILIO"));
+  EXPECT_TRUE(ubicaciones < origen && origen < domicilio && domicilio < destino && destino < mercancias) << t.toStdString();
+
+  // Lists one line each, in their line numbers' order; fields no row fills print
+  // empty, never the text they were designed with.
+  const auto palabras = PalabrasPdf(pdf);
+  for (const auto& [primero, segundo] : {std::pair{"8003831", "8003832"}, std::pair{"GUIA-PRIMERA", "GUIA-SEGUNDA"},
+                                         std::pair{"OPERADOR", "PROPIETARIO"}, std::pair{"PT01", "PT05"}, std::pair{"AB123CD", "XY987ZW"}})
+    EXPECT_LT(Arriba(palabras, Str(primero)), Arriba(palabras, Str(segundo))) << primero;
+  double cantidad6 = -1, cantidad4 = -1;
+  for (const PalabraPdf& p : palabras) {
+    if (p.texto == QLatin1String("6") && cantidad6 < 0) cantidad6 = p.pagina * 10000 + p.y;
+    if (p.texto == QLatin1String("4") && cantidad4 < 0) cantidad4 = p.pagina * 10000 + p.y;
+    for (const char* diseno : {"PermSCT", "SubTipoRem", "Placa", "PlacaVM", "MatriculaAeronave", "ConfigVehicular", "AnioModeloVM",
+                               "PesoBrutoTotal", "UnidadPeso", "PesoNetoTotal", "NumTotalMercancias", "CargoPorTasacion",
+                               "AseguraRespCivil", "PolizaRespCivil", "PrimaSeguro", "ParteTransorte"})
+      EXPECT_NE(p.texto, Str(diseno));
+  }
+  EXPECT_LT(cantidad6, cantidad4);
+  EXPECT_GE(PaginasPdf(pdf), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CartaPorte, CartaPorteImpresa,
+                         ::testing::Values(Documento{"Factura40", false, "4.0"}, Documento{"Traslado40", true, "4.0"},
+                                           Documento{"Factura33", false, ""}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// Maritime, rail and air documents print their kind's heading with no transport
+// block under it; a kind in another spelling gets neither. Locations, goods and
+// figures print for every kind.
+TEST(CartaPorteImpresa, OtrosTiposSinBloqueDeTransporte) {
+  const struct {
+    const char* tipo;
+    const char* encabezado;  // "" = none
+    std::vector<const char*> muestra;
+    std::vector<const char*> noMuestra;
+  } casos[] = {
+      {"Maritimo", "T R A N S P O R T E    M A R I T I M O", {"DETALLE MERCANCIA", "KGM", "1399.25", "99.5", "37"}, {}},
+      {"Ferroviario", "T R A N S P O R T E    F E R R O V I A R I O", {}, {"DETALLE MERCANCIA", "XA-ABC"}},
+      {"Aereo", "T R A N S P O R T E    A E R E O", {"XA-ABC"}, {"DETALLE MERCANCIA"}},
+      {"federal", "", {}, {"AUTOTRANSPORTE", "DETALLE MERCANCIA"}},
+      {" Federal", "", {}, {"AUTOTRANSPORTE"}},
+  };
+  for (const auto& c : casos) {
+    EntornoCfdi e;
+    const QString pdf = Imprime(e, Documento{"Factura40", false, "4.0"}, [&](Conexion& con) {
+      con.Ejecuta(QStringLiteral("UPDATE CP2_CARTAPORTE SET TipoCartaPorte = ?"), {Str(c.tipo)});
+      Cp(con, "CP2_M_MercanciaDetalleMercancia", {{"PartidaMercancia", 1}, {"UnidadPesoMerc", "KGM"}, {"PesoBruto", D("1500")},
+                                                  {"PesoNeto", D("1399.25")}, {"PesoTara", D("99.5")}, {"NumPiezas", 37}});
+      Cp(con, "CP2_M_TransporteAereo", {{"PermSCT", "TPTA01"}, {"NumPermisoSCT", "PERM-AER"}, {"MatriculaAeronave", "XA-ABC"}});
+    });
+    GuardaArtefacto(pdf, QStringLiteral("%1.PDF").arg(Str(c.tipo).trimmed() + (Str(c.tipo).startsWith(' ') ? "-blanco" : "")));
+    const QString t = Simple(TextoPdf(pdf));
+    if (*c.encabezado) EXPECT_TRUE(t.contains(Junta(c.encabezado))) << c.tipo;
+    // No transport block: neither the permit nor the vehicle, trailers or insurance.
+    for (const char* n : {"PermSCT:", "TPAF01", "IDENTIFICACION VEHICULAR", "REMOLQUES", "AB123CD"})
+      EXPECT_FALSE(t.contains(Str(n))) << c.tipo << " " << n;
+    for (const char* m : c.muestra) EXPECT_TRUE(t.contains(Str(m))) << c.tipo << " " << m;
+    for (const char* m : c.noMuestra) EXPECT_FALSE(t.contains(Str(m))) << c.tipo << " " << m;
+    for (const char* m : {"CARTA PORTE", "OR000001", "Ganado vivo", "PEDIMENTOS", "OPERADOR UNO", "PT05"})
+      EXPECT_TRUE(t.contains(Str(m))) << c.tipo << " " << m;
+    const QString cabeceras = QStringLiteral("TRANSPORTE (MARITIMO|FERROVIARIO|AEREO)|AUTOTRANSPORTE");
+    EXPECT_EQ(t.count(QRegularExpression(cabeceras)), *c.encabezado ? 1 : 0) << c.tipo;
+  }
+}
+
+// A document whose complement is another prints no Carta Porte section even with
+// CP2_ rows; a "CPorte2.0" document without its Carta Porte row prints none either.
+TEST(CartaPorteImpresa, SoloConComplementoYRenglonDeCartaPorte) {
+  for (const char* caso : {"otro complemento", "sin renglon"}) {
+    EntornoCfdi e;
+    const QString pdf = Imprime(e, Documento{"Factura40", false, "4.0"}, [&](Conexion& con) {
+      if (Str(caso) == QLatin1String("otro complemento")) con.Ejecuta(QStringLiteral("UPDATE FACTURAS SET COMPLEMENTO = ''"));
+      else con.Ejecuta(QStringLiteral("DELETE FROM CP2_CARTAPORTE"));
+    });
+    const QString t = Simple(TextoPdf(pdf));
+    EXPECT_TRUE(t.contains(QStringLiteral("Servicio de soporte"))) << caso;
+    for (const char* n : {"CARTA PORTE", "OR000001", "TPAF01"}) EXPECT_FALSE(t.contains(Str(n))) << caso << " " << n;
+  }
+}
+
+// The address block that no layout places: its heading over an address only,
+// and the row's values as stored.
+TEST(CartaPorteImpresa, DomicilioDeFiguraSuelto) {
+  EntornoCfdi e;
+  Domicilio(e.con(), "CP2_FT_TF_PartesTransporteDomicilio", {{"PartidaTiposFig", 1}, {"PartidaTFPartesTransporte", 1}}, "CALLE UNO", "44100");
+  for (const int partida : {1, 2}) {
+    auto r = CreaSubreporteCartaPorte(e.sesion, QStringLiteral("ArSubFTDomicilio"));
+    r->FijaConsulta(e.con(), QStringLiteral("SELECT * FROM CP2_FT_TF_PARTESTRANSPORTEDOMICILIO WHERE FOLIO = ? AND SERIE = ? AND PartidaTiposFig = ?"),
+                    {10, QStringLiteral("A"), partida});
+    r->Ejecuta();
+    QStringList textos;
+    for (const Elemento& x : r->PaginasGeneradas()->front().elementos) textos << x.texto;
+    EXPECT_EQ(textos.contains(QStringLiteral("D O M I C I L I O")), partida == 1);
+    EXPECT_EQ(textos.contains(QStringLiteral("CALLE UNO")), partida == 1);
+    EXPECT_EQ(textos.contains(QStringLiteral("44100")), partida == 1);
+  }
+}
+
+}  // namespace
