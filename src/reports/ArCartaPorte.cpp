@@ -8,6 +8,7 @@
 
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
+#include "platform/reports/FilasConsulta.h"
 #include "platform/reports/FormatoReporte.h"
 #include "platform/sesion/Sesion.h"
 
@@ -33,19 +34,6 @@ const QString kClaveCP = QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?");
 QString TextoCP(const Registros& rs, const QString& columna) { return AplicaFormato(rs.Valor(columna), QString()); }
 QString MascaraCP(const Registros& rs, const QString& columna, const QString& mascara) {
   return rs.EsNulo(columna) ? QString() : FormatoMascara(rs.DecimalDe(columna), mascara);
-}
-
-// The rows of a statement, to feed a list and to know whether it has any.
-DatosReporte FilasCP(Conexion& con, const QString& sql, const QVariantList& parametros) {
-  Registros rs = con.Consulta(sql, parametros);
-  DatosReporte d;
-  for (int i = 0; i < rs.Columnas(); ++i) d.columnas << rs.NombreColumna(i);
-  while (rs.Siguiente()) {
-    QVariantList fila;
-    for (int i = 0; i < d.columnas.size(); ++i) fila << rs.Valor(i);
-    d.filas.push_back(std::move(fila));
-  }
-  return d;
 }
 
 // Places the visible controls one under the other from `arriba`, in the order
@@ -87,7 +75,7 @@ void ListaCP(Reporte& r, HijosCP& hijos, Conexion& con, const char* marco, const
              const QString& sql, const QVariantList& parametros, bool consulta = true) {
   Control& m = r.ControlDe(QLatin1String(marco));
   Control& sub = r.ControlDe(QLatin1String(control));
-  DatosReporte filas = consulta ? FilasCP(con, sql, parametros) : DatosReporte();
+  DatosReporte filas = consulta ? FilasDeConsulta(con, sql, parametros) : DatosReporte();
   m.visible = !filas.filas.empty();
   sub.subreporte.reset();
   if (!m.visible) return;

@@ -4,6 +4,7 @@
 
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
+#include "platform/reports/FilasConsulta.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
@@ -25,14 +26,7 @@ QString TablaLineas(const QString& tabla) {
 // document or line without its sub-report instead of ending the run.
 std::optional<DatosReporte> LeeFilas(Conexion& con, const QString& sql, const QVariantList& parametros) {
   try {
-    Registros rs = con.Consulta(sql, parametros);
-    DatosReporte d;
-    for (int i = 0; i < rs.Columnas(); ++i) d.columnas << rs.NombreColumna(i);
-    while (rs.Siguiente()) {
-      QVariantList fila;
-      for (int i = 0; i < d.columnas.size(); ++i) fila << rs.Valor(i);
-      d.filas.push_back(std::move(fila));
-    }
+    DatosReporte d = FilasDeConsulta(con, sql, parametros);
     if (d.filas.empty()) return std::nullopt;
     return d;
   } catch (const ErrorBD&) {

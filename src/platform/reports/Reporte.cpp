@@ -1,4 +1,5 @@
 #include "platform/reports/Reporte.h"
+#include "platform/reports/FilasConsulta.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -94,7 +95,11 @@ void Reporte::FijaFilas(DatosReporte filas) {
 void Reporte::CargaDatos() {
   filaActual_ = -1;
   if (!consulta_) return;
-  Registros rs = consulta_->conexion->Consulta(consulta_->sql, consulta_->parametros);
+  datos_ = FilasDeConsulta(*consulta_->conexion, consulta_->sql, consulta_->parametros);
+}
+
+DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  Registros rs = con.Consulta(sql, parametros);
   DatosReporte d;
   for (int i = 0; i < rs.Columnas(); ++i) d.columnas << rs.NombreColumna(i);
   while (rs.Siguiente()) {
@@ -103,7 +108,7 @@ void Reporte::CargaDatos() {
     for (int i = 0; i < d.columnas.size(); ++i) fila << rs.Valor(i);
     d.filas.push_back(std::move(fila));
   }
-  datos_ = std::move(d);
+  return d;
 }
 
 bool Reporte::FinDeDatos() const { return filaActual_ < 0 || filaActual_ >= static_cast<int>(datos_.filas.size()); }
