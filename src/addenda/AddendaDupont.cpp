@@ -70,6 +70,8 @@ const DefinicionAddenda& DefinicionDupont() {
   ordenes.sinLineas = "No existen Ordenes de Compra Agregadas";
   ordenes.tituloSinLineas = "YOQFAC (validando partidaDUPONTS)";
   ordenes.limpiaTrasAgregar = false;
+  ordenes.notas = {QStringLiteral("* Para los documentos por consignación, se debe poner el valor \"Consigna\"."),
+                   QStringLiteral("* Para los documentos con Memo Order, se debe poner el valor \"Memo Order\".")};
   ordenes.celdas = [](const ValoresAddenda& e, int) {
     return QStringList{QuitaBlancos(e.value("TxtType")), e.value("CmdreferenceIdentification")};
   };

@@ -66,6 +66,8 @@ struct DefinicionRejilla {
   // Before a line is added: the message (critical icon) and the input to focus,
   // or nothing when it may be added. Takes the form's and the line's inputs.
   std::function<std::optional<std::pair<QString, QString>>(const ValoresAddenda&)> revisa = {};
+  // Notes printed under the grid, inside its box.
+  QStringList notas = {};
 };
 
 // A document line as the forms that read them take it.

@@ -3,6 +3,7 @@
 #include "addenda/AddendaPrueba.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -154,6 +155,18 @@ TEST_F(FormasRejilla, EliminarLaUltimaLinea) {
       EXPECT_TRUE(r.EsVacia());
     }
   }
+}
+
+// Dupont's order box tells how consignment and Memo Order documents are entered.
+TEST_F(FormasRejilla, DupontMuestraSusNotasEnLaCajaDeOrdenes) {
+  auto f = Abre(DefinicionDupont);
+  RejillaAddenda& r = *f->Rejilla("MSFlexGridOrdenDeCompra");
+  QStringList notas;
+  for (const QLabel* l : r.findChildren<QLabel*>())
+    if (l->text().startsWith(QLatin1String("* "))) notas << l->text();
+  EXPECT_EQ(notas, QStringList({"* Para los documentos por consignación, se debe poner el valor \"Consigna\".",
+                                "* Para los documentos con Memo Order, se debe poner el valor \"Memo Order\"."}));
+  EXPECT_EQ(r.title(), "orderIdentification");
 }
 
 TEST_F(FormasRejilla, PilgrimsRevisaAntesDeAgregar) {

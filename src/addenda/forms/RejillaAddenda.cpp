@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -60,6 +61,11 @@ RejillaAddenda::RejillaAddenda(Sesion& sesion, const DefinicionRejilla& definici
   tabla->setSelectionMode(QAbstractItemView::SingleSelection);
   tabla->setMinimumSize(std::min(ancho + 40, 760), 110);
   columna->addWidget(tabla);
+  for (const QString& nota : def_.notas) {
+    auto* l = new QLabel(nota, this);
+    l->setWordWrap(true);
+    columna->addWidget(l);
+  }
 }
 
 QWidget* RejillaAddenda::Entrada(const QString& objeto) const {
