@@ -26,14 +26,16 @@ const QString kTablaTipos = QStringLiteral("TRAMELOX_TIPOS");
 
 bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('_') || c == QChar('$') || c == QChar('#'); }
 
-// What a connection keeps between statements: the statements prepared once and
-// run again (those whose rows are read at once: changes and single values), the
-// identity column of each table, and the observer of the tests.
+// A row-returning statement kept by a connection, and whether rows of its last
+// run are still alive.
 struct ConsultaGuardada {
   QSqlQuery consulta;
   std::shared_ptr<bool> ocupada = std::make_shared<bool>(false);
 };
 
+// What a connection keeps between statements: the statements prepared once and
+// run again (those whose rows are read at once: changes and single values), the
+// identity column of each table, and the observer of the tests.
 struct EstadoConexion {
   QHash<QString, QSqlQuery> sentencias;
   // Row-returning statements kept the same way; one that is still being read
@@ -390,6 +392,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros));
   if (observador_) observador_(sql);
   if (estado.observador) estado.observador(sql, parametros);
+  RevisaLongitudes(estado, sql, parametros);
   if (hallada == estado.consultas.end()) {
     QSqlQuery q = NuevaSentencia(bd_);
     if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
