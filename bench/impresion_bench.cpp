@@ -1,7 +1,7 @@
 // A one-page stamped invoice printed to PDF by its layout (data read, bands laid
 // out, page written), beside Qt's own QPdfWriter drawing the same texts, lines
-// and boxes of that page. Prints the CPU-time medians of both sides and their
-// ratio. The database is SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres.
+// and boxes of that page. Prints the CPU-time and real-time medians of both
+// sides and their ratios (real time counts the database server's work too). The database is SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +21,12 @@ namespace {
 double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double RealMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -75,20 +81,26 @@ void BM_PdfFactura(benchmark::State& estado) {
     if (!a->PaginasGeneradas() || a->PaginasGeneradas()->size() != 1) qFatal("la factura no ocupa una página");
     pagina = a->PaginasGeneradas()->front();
   }
-  std::vector<double> p, b;
+  std::vector<double> p, b, pr, br;
   for (auto _ : estado) {
-    double t = CpuMs();
+    double t = CpuMs(), r = RealMs();
     auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
     a->Ejecuta();
     p.push_back(CpuMs() - t);
+    pr.push_back(RealMs() - r);
     t = CpuMs();
+    r = RealMs();
     PdfDirecto(pagina, directo);
     b.push_back(CpuMs() - t);
+    br.push_back(RealMs() - r);
   }
   if (!QFile::exists(RutaPdfImpresion(e.sesion, QString(), 1087))) estado.SkipWithError("no se escribió el PDF");
   estado.counters["proyecto_ms"] = Mediana(p);
   estado.counters["base_ms"] = Mediana(b);
   estado.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
+  estado.counters["proyecto_real_ms"] = Mediana(pr);
+  estado.counters["base_real_ms"] = Mediana(br);
+  estado.counters["razon_real"] = Mediana(br) > 0 ? Mediana(pr) / Mediana(br) : 0;
 }
 BENCHMARK(BM_PdfFactura)->Iterations(20)->Unit(benchmark::kMillisecond);
 

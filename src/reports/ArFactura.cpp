@@ -72,6 +72,8 @@ constexpr int kAltoLineaIva33 = 195;
 const char* const kSolo40[] = {"lblObjetoImp", "txtObjetoImp", "lblRegimenFiscalReceptor", "txtRegimenFiscalReceptor",
                                "lblFacAtrAdquierente", "txtFacAtrAdquierente", "frameGlobal"};
 
+enum { kIva, kIeps, kIsr };  // the taxes of the summary column, as SumasImpuestos counts them
+
 Decimal Numero(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::DeVariant(v); }
 QString Formatea(const QString& texto, const QString& mascara) {
   const auto d = Decimal::Analiza(texto.trimmed().remove(QLatin1Char(',')).remove(QLatin1Char('$')).remove(QStringLiteral("€")).trimmed());
@@ -80,18 +82,45 @@ QString Formatea(const QString& texto, const QString& mascara) {
 int Abajo(const Control& c) { return c.arriba + c.alto; }
 
 // Seals and stamp strings are long runs without blanks: they are cut into lines
-// of the field's width here, so that no part runs off the page.
+// of the field's width here, so that no part runs off the page. Each line takes
+// the most characters that fit (at least one). A text only widens as characters
+// are added, so each line's end is searched from where the characters' own
+// widths put it, measuring the line only a few times.
 QString CortaPorAncho(const QString& texto, const Letra& letra, int ancho) {
   const QFontMetricsF m(letra.Fuente());
-  QString r, linea;
-  for (QChar c : texto) {
-    if (!linea.isEmpty() && m.horizontalAdvance(linea + c) > ancho) {
-      r += linea + QLatin1Char('\n');
-      linea.clear();
+  QString r;
+  for (int desde = 0; desde < texto.size();) {
+    const int resto = static_cast<int>(texto.size()) - desde;
+    auto cabe = [&](int n) { return n <= 1 || m.horizontalAdvance(texto.mid(desde, n)) <= ancho; };
+    int n = 0;
+    for (double suma = 0; n < resto && (suma += m.horizontalAdvance(texto[desde + n])) <= ancho;) ++n;
+    n = std::max(1, n);
+    // The largest count in [1, resto] that fits: `bajo` fits, `alto` does not (or is past the end).
+    int bajo, alto, paso = 1;
+    if (cabe(n)) {
+      bajo = n;
+      while (bajo < resto && cabe(std::min(resto, bajo + paso))) {
+        bajo = std::min(resto, bajo + paso);
+        paso *= 2;
+      }
+      alto = bajo < resto ? std::min(resto, bajo + paso) : resto + 1;
+    } else {
+      alto = n;
+      while (!cabe(std::max(1, alto - paso))) {
+        alto = std::max(1, alto - paso);
+        paso *= 2;
+      }
+      bajo = std::max(1, alto - paso);
     }
-    linea += c;
+    while (alto - bajo > 1) {
+      const int medio = bajo + (alto - bajo) / 2;
+      (cabe(medio) ? bajo : alto) = medio;
+    }
+    r += texto.mid(desde, bajo);
+    desde += bajo;
+    if (desde < texto.size()) r += QLatin1Char('\n');
   }
-  return r + linea;
+  return r;
 }
 
 }  // namespace
@@ -172,11 +201,10 @@ std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& no
     Reporte* sub = s.get();
     sub->SeccionDe(QStringLiteral("Detail")).alFormatear = [ps, sub](Reporte&) {
       // Series and folio of a related document issued here; blank for one issued elsewhere.
-      Registros rs = ps->oConexion->Consulta(QStringLiteral("SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ?"),
-                                             {sub->Texto(QStringLiteral("UUID"))});
-      const bool hay = rs.Siguiente();
-      sub->ControlDe(QStringLiteral("fldSerie")).texto = hay ? rs.Texto(QStringLiteral("SERIE")) : QString();
-      sub->ControlDe(QStringLiteral("fldFolio")).texto = hay ? rs.Texto(QStringLiteral("FOLIO")) : QString();
+      const DatosReporte d = sub->Lee(*ps->oConexion, QStringLiteral("SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ?"),
+                                      {sub->Texto(QStringLiteral("UUID"))});
+      sub->ControlDe(QStringLiteral("fldSerie")).texto = d.Texto(0, QStringLiteral("SERIE"));
+      sub->ControlDe(QStringLiteral("fldFolio")).texto = d.Texto(0, QStringLiteral("FOLIO"));
     };
   }
   if (nombre == QLatin1String("ArAddenda")) {
@@ -215,6 +243,11 @@ void ArFactura::Alimenta(const QString& control, const QString& subreporte, cons
 }
 
 void ArFactura::AlIniciar() {
+  // The document's tax sums are read once per run: the second pass takes them again.
+  if (Pasada() <= 1) {
+    impuestosLocales_.reset();
+    sumasImpuestos_.reset();
+  }
   ConfiguraVisorReporte(*this);
   iPartidasFormateadas_ = 0;
 }
@@ -257,13 +290,13 @@ void ArFactura::EncabezadoReporte() {
   const bool v40 = version_ == Version::V40;
   // Place of issue: the postal code, then the city and state of a branch there.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
-  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
-  if (suc.Siguiente()) {
-    const QString ciudadEstado = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  const DatosReporte suc = Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
+  if (!suc.filas.empty()) {
+    const QString ciudadEstado = suc.Texto(0, QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(0, QStringLiteral("ESTADO"));
     expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
     // The 3.3 transfer names the branch of that place.
     if (TieneControl(QStringLiteral("txtSucursal")))
-      ControlDe(QStringLiteral("txtSucursal")).texto += QStringLiteral(" - ") + suc.Texto(QStringLiteral("DESCRIPCION"));
+      ControlDe(QStringLiteral("txtSucursal")).texto += QStringLiteral(" - ") + suc.Texto(0, QStringLiteral("DESCRIPCION"));
   }
   const QString tipo = FinDeDatos() ? QString() : Texto(QStringLiteral("TipodeComprobante"));
   if (v40) {
@@ -279,16 +312,16 @@ void ArFactura::EncabezadoReporte() {
       TipoDeComprobante = tipo;
       titulo.texto = QStringLiteral("NOTA DE CRÉDITO");
     }
-    Registros g = con.Consulta(QStringLiteral("SELECT PERIODICIDAD, MESES, AÑO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"),
+    const DatosReporte g = Lee(con, QStringLiteral("SELECT PERIODICIDAD, MESES, AÑO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"),
                                {sSerie, lFolio});
-    if (g.Siguiente()) {
+    if (!g.filas.empty()) {
       ControlDe(QStringLiteral("frameGlobal")).visible = true;
-      ControlDe(QStringLiteral("txtAnio")).texto = g.Texto(QStringLiteral("AÑO"));
-      const QString periodo = g.Texto(QStringLiteral("PERIODICIDAD")), meses = g.Texto(QStringLiteral("MESES"));
+      ControlDe(QStringLiteral("txtAnio")).texto = g.Texto(0, QStringLiteral("AÑO"));
+      const QString periodo = g.Texto(0, QStringLiteral("PERIODICIDAD")), meses = g.Texto(0, QStringLiteral("MESES"));
       if (!periodo.isEmpty())
-        ControlDe(QStringLiteral("txtPeriodicidad")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_PERIODICIDAD"), QStringLiteral("Clave"), periodo);
+        ControlDe(QStringLiteral("txtPeriodicidad")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_PERIODICIDAD"), QStringLiteral("Clave"), periodo, this);
       if (!meses.isEmpty())
-        ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses);
+        ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
     const std::pair<const char*, const char*> catalogos[] = {{"txtRegimen", "CAT_REGIMENFISCAL"},
                                                              {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
@@ -296,7 +329,7 @@ void ArFactura::EncabezadoReporte() {
                                                              {"txtResidenciaFiscal", "CAT_PAIS"}};
     for (const auto& [campo, tabla] : catalogos) {
       Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
+      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto, this);
     }
   }
   if (tablaEncabezado == QLatin1String("TRASLADOS")) {
@@ -307,11 +340,10 @@ void ArFactura::EncabezadoReporte() {
   }
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {
-    Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+    const DatosReporte ce = Lee(con, QStringLiteral("SELECT TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
                                 {lFolio, sSerie});
-    const bool hay = ce.Siguiente();
-    sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
-    sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
+    sTipoOperacionCE = ce.Texto(0, QStringLiteral("TIPOOPERACION"));
+    sMotivoTrasladoCE = ce.Texto(0, QStringLiteral("MOTIVOTRASLADO"));
     sTipoComprobanteCE = tipo;
     marcoCE.visible = true;
     const QVariantList clave = {lFolio, sSerie};
@@ -393,7 +425,7 @@ void ArFactura::Detalle() {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
     const QString sql = QStringLiteral("SELECT CLAVEPREDIAL FROM %1 WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA")
                             .arg(ConsultasReporte::TablaDetalleDe(tablaEncabezado));
-    sub.visible = !Texto(QStringLiteral("clavepredial")).isEmpty() && !con.Consulta(sql, claveLinea).Vacio();
+    sub.visible = !Texto(QStringLiteral("clavepredial")).isEmpty() && !Lee(con, sql, claveLinea).filas.empty();
     if (sub.visible) Alimenta(sub.nombre, QStringLiteral("ArCuentaPredial"), sql, claveLinea);
   });
   paso([&] {
@@ -401,18 +433,18 @@ void ArFactura::Detalle() {
     const std::pair<const char*, const char*> claves[] = {{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, {"txtClaveProdServ", "CAT_CLAVEPRODSERV"}};
     for (const auto& [campo, tabla] : claves) {
       Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
+      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto, this);
     }
     const QString objeto = Texto(QStringLiteral("OBJETOIMP"));
     if (!objeto.isEmpty())
-      ControlDe(QStringLiteral("txtObjetoImp")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto);
+      ControlDe(QStringLiteral("txtObjetoImp")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto, this);
   });
   paso([&] {
     if (!TieneControl(QStringLiteral("SubImpuestos"))) return;  // the transfer layouts list no line taxes
     const QString sql = QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
     const bool muestra = tablaEncabezado == QLatin1String("TRASLADOS") ? false
                          : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
-                             : sesion_.bDetalleImpuestosPDF == 1 && !con.Consulta(sql, claveLinea).Vacio();
+                             : sesion_.bDetalleImpuestosPDF == 1 && !Lee(con, sql, claveLinea).filas.empty();
     ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
     if (muestra) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, claveLinea);
   });
@@ -420,7 +452,7 @@ void ArFactura::Detalle() {
     const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
     // A transfer always lists the customs data of its lines.
     const bool muestra = (sesion_.bDetalleImpuestosPDF == 1 || tablaEncabezado == QLatin1String("TRASLADOS")) && DAduanales == 1 &&
-                         !con.Consulta(sql, claveLinea).Vacio();
+                         !Lee(con, sql, claveLinea).filas.empty();
     ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
     if (muestra) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
   });
@@ -486,8 +518,8 @@ void ArFactura::Complementos() {
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU") + filtro, clave);
   }
   if (Complemento != QLatin1String("CExterior")) return;
-  Registros ce = con.Consulta(QStringLiteral("SELECT TIPOOPERACION FROM COMERCIOEXTERIOR") + filtro, clave);
-  if (ce.Siguiente()) sTipoOperacionCE = ce.Texto(QStringLiteral("TIPOOPERACION"));
+  const DatosReporte ce = Lee(con, QStringLiteral("SELECT TIPOOPERACION FROM COMERCIOEXTERIOR") + filtro, clave);
+  if (!ce.filas.empty()) sTipoOperacionCE = ce.Texto(0, QStringLiteral("TIPOOPERACION"));
   if (sTipoOperacionCE == QLatin1String("A")) {
     ControlDe(QStringLiteral("SubMerca")).visible = false;
     return;
@@ -495,7 +527,7 @@ void ArFactura::Complementos() {
   ControlDe(QStringLiteral("SubMerca")).visible = true;
   Alimenta(QStringLiteral("SubMerca"), QStringLiteral("ArMercancias"), QStringLiteral("SELECT * FROM COMERCIOEXTERIORMERCANCIA") + filtro, clave);
   const QString descripciones = QStringLiteral("SELECT * FROM DESCRIPCIONESESPECIFICAS") + filtro;
-  if (!con.Consulta(descripciones, clave).Vacio()) {
+  if (!Lee(con, descripciones, clave).filas.empty()) {
     ControlDe(QStringLiteral("SubDescEspe")).visible = true;
     Alimenta(QStringLiteral("SubDescEspe"), QStringLiteral("ArDescEspecificas"), descripciones + QStringLiteral(" ORDER BY PARTIDA"), clave);
   }
@@ -507,8 +539,8 @@ bool ArFactura::EsEuro() {
                             ? tablaEncabezado
                             : QStringLiteral("FACTURAS");
   const QString moneda =
-      sesion_.oConexion->Escalar(QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
-          .toString()
+      Lee(*sesion_.oConexion, QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
+          .Texto(0, QStringLiteral("MONEDA"))
           .trimmed();
   static const QStringList euros = {QStringLiteral("Euro"), QStringLiteral("EUROS"), QStringLiteral("E"), QStringLiteral("EUR")};
   return euros.contains(moneda);
@@ -541,7 +573,7 @@ void ArFactura::Totales() {
                                                              {"txtMoneda", "CAT_MONEDA"}, {"txtTipoDeComprobante", "CAT_TIPODECOMPROBANTE"}};
     for (const auto& [campo, tabla] : catalogos) {
       Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
+      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto, this);
     }
   }
   // This band closes the document, so it carries what belongs to the last page:
@@ -560,51 +592,70 @@ void ArFactura::Totales() {
   AcomodaBloqueInferior();
 }
 
-void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio) {
-  if (!con.ExisteTabla(QStringLiteral("IMPLOCALES"))) return;
-  struct Grupo {
-    const char *total, *importe, *descripcion, *tasa;
-    const char *campoDesc, *campoTasa, *etiquetaPorc, *campoImporte;
-  };
-  static const Grupo grupos[] = {
-      {"TOTALTRASLADADOS", "IMPORTETRASLADADOS", "DESCTRASLADADOS", "TASATRASLADADOS", "txtDescTraslados", "txtTasaTraslado", "lblporc1", "txtTotalTraslados"},
-      {"TOTALRETENCIONES", "IMPORTERETENCIONES", "DESCRETENCIONES", "TASARETENCIONES", "txtDescRetenciones", "txtTasaRetenciones", "lblporc2", "txtRetenciones"}};
+namespace {
+struct GrupoLocal {
+  const char *total, *importe, *descripcion, *tasa;
+  const char *campoDesc, *campoTasa, *etiquetaPorc, *campoImporte;
+};
+const GrupoLocal kGruposLocales[] = {
+    {"TOTALTRASLADADOS", "IMPORTETRASLADADOS", "DESCTRASLADADOS", "TASATRASLADADOS", "txtDescTraslados", "txtTasaTraslado", "lblporc1", "txtTotalTraslados"},
+    {"TOTALRETENCIONES", "IMPORTERETENCIONES", "DESCRETENCIONES", "TASARETENCIONES", "txtDescRetenciones", "txtTasaRetenciones", "lblporc2", "txtRetenciones"}};
+}  // namespace
+
+std::vector<ImpuestoLocal> LeeImpuestosLocales(Conexion& con, const QString& sSerie, qint32 lFolio) {
+  std::vector<ImpuestoLocal> r;
+  if (!con.ExisteTabla(QStringLiteral("IMPLOCALES"))) return r;
   Registros rs = con.Consulta(QStringLiteral("SELECT * FROM IMPLOCALES WHERE FOLIO = ? AND SERIE = ?"), {lFolio, sSerie});
   while (rs.Siguiente())
-    for (const Grupo& g : grupos) {
+    for (const GrupoLocal& g : kGruposLocales) {
       if (rs.EsNulo(QLatin1String(g.total)) || rs.EsNulo(QLatin1String(g.importe)) || rs.DecimalDe(QLatin1String(g.total)).EsCero() ||
           rs.DecimalDe(QLatin1String(g.importe)).EsCero())
         continue;
-      for (int i = 1; i <= 4; ++i) {
-        const QString suf = i == 1 ? QString() : QString::number(i);
-        Control& importe = r.ControlDe(QLatin1String(g.campoImporte) + suf);
-        if (importe.texto != QLatin1String("0")) continue;  // taken
-        r.ControlDe(QLatin1String(g.campoDesc) + suf).texto = rs.Texto(QLatin1String(g.descripcion));
-        r.ControlDe(QLatin1String(g.campoTasa) + suf).texto = rs.Texto(QLatin1String(g.tasa));
-        importe.texto = FormatoMascara(rs.DecimalDe(QLatin1String(g.importe)), kMonedaPesos);
-        for (const QString& n : {QLatin1String(g.campoDesc) + suf, QLatin1String(g.campoTasa) + suf,
-                                 QLatin1String(g.etiquetaPorc) + (i == 1 ? QString() : QString::number(i)), QLatin1String(g.campoImporte) + suf})
-          r.ControlDe(n).visible = true;
-        break;
-      }
+      r.push_back({&g == &kGruposLocales[1], rs.Texto(QLatin1String(g.descripcion)), rs.Texto(QLatin1String(g.tasa)),
+                   rs.DecimalDe(QLatin1String(g.importe))});
     }
+  return r;
 }
 
-void ArFactura::ImpuestosLocales() { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); }
+void ColocaImpuestosLocales(Reporte& r, const std::vector<ImpuestoLocal>& impuestos) {
+  for (const ImpuestoLocal& imp : impuestos) {
+    const GrupoLocal& g = kGruposLocales[imp.retencion ? 1 : 0];
+    for (int i = 1; i <= 4; ++i) {
+      const QString suf = i == 1 ? QString() : QString::number(i);
+      Control& importe = r.ControlDe(QLatin1String(g.campoImporte) + suf);
+      if (importe.texto != QLatin1String("0")) continue;  // taken
+      r.ControlDe(QLatin1String(g.campoDesc) + suf).texto = imp.descripcion;
+      r.ControlDe(QLatin1String(g.campoTasa) + suf).texto = imp.tasa;
+      importe.texto = FormatoMascara(imp.importe, kMonedaPesos);
+      for (const QString& n : {QLatin1String(g.campoDesc) + suf, QLatin1String(g.campoTasa) + suf,
+                               QLatin1String(g.etiquetaPorc) + (i == 1 ? QString() : QString::number(i)), QLatin1String(g.campoImporte) + suf})
+        r.ControlDe(n).visible = true;
+      break;
+    }
+  }
+}
 
-void ArFactura::ResumenImpuestos() {
+void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio) {
+  ColocaImpuestosLocales(r, LeeImpuestosLocales(con, sSerie, lFolio));
+}
+
+void ArFactura::ImpuestosLocales() {
+  if (!impuestosLocales_) impuestosLocales_ = LeeImpuestosLocales(*sesion_.oConexion, sSerie, lFolio);
+  ColocaImpuestosLocales(*this, *impuestosLocales_);
+}
+
+ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
-  enum { IVA, IEPS, ISR };
-  Decimal tras[3], ret[3];
-  bool ceroTras[3] = {}, presente[3] = {}, exento[3] = {}, ceroRet[3] = {};
+  SumasImpuestos s;
+  auto& [tras, ret, ceroTras, presente, exento, ceroRet] = s;
   const QString union_ = v40 ? QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)") : QStringLiteral("A.IMPUESTO = B.DESCRIPCION");
   auto cual = [&](const QString& imp, bool contiene) -> int {
     if (contiene ? imp.contains(QLatin1String("IVA")) || (v40 && imp.contains(QLatin1String("002")))
                  : imp == QLatin1String("IVA") || (v40 && imp == QLatin1String("002")))
-      return IVA;
-    if (imp == QLatin1String("IEPS") || (v40 && imp == QLatin1String("003"))) return IEPS;
-    if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return ISR;
+      return kIva;
+    if (imp == QLatin1String("IEPS") || (v40 && imp == QLatin1String("003"))) return kIeps;
+    if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return kIsr;
     return -1;
   };
   Registros t = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
@@ -617,11 +668,11 @@ void ArFactura::ResumenImpuestos() {
     const Decimal importe = t.DecimalDe(QStringLiteral("IMPORTE"));
     if (t.Texto(QStringLiteral("TIPOFACTOR")) == QLatin1String("Exento")) {
       exento[i] = true;
-    } else if (i == IVA) {
-      if (importe.EsCero() && tras[IVA].EsCero()) ceroTras[IVA] = true;
+    } else if (i == kIva) {
+      if (importe.EsCero() && tras[kIva].EsCero()) ceroTras[kIva] = true;
       else {
-        tras[IVA] = tras[IVA] + importe;
-        ceroTras[IVA] = false;
+        tras[kIva] = tras[kIva] + importe;
+        ceroTras[kIva] = false;
       }
     } else {
       if (!(importe.EsCero() && tras[i].EsCero())) tras[i] = tras[i] + importe;
@@ -639,12 +690,19 @@ void ArFactura::ResumenImpuestos() {
     if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
     else ret[i] = importe;
   }
+  return s;
+}
+
+void ArFactura::ResumenImpuestos() {
+  if (!sumasImpuestos_) sumasImpuestos_ = LeeSumasImpuestos();
+  const auto& [tras, ret, ceroTras, presente, exento, ceroRet] = *sumasImpuestos_;
+
   const char* const nombres[3] = {"Iva", "Ieps", "Isr"};
   for (int i = 0; i < 3; ++i) {
     const QString n = QLatin1String(nombres[i]);
     ControlDe(QStringLiteral("txt%1Tras").arg(n)).texto = tras[i].TextoMinimo();
     ControlDe(QStringLiteral("txt%1Ret").arg(n)).texto = ret[i].TextoMinimo();
-    const bool verTras = !tras[i].EsCero() || (i == IVA ? ceroTras[i] : presente[i]);
+    const bool verTras = !tras[i].EsCero() || (i == kIva ? ceroTras[i] : presente[i]);
     const bool verRet = !ret[i].EsCero() || ceroRet[i];
     for (const QString& c : {QStringLiteral("lblTitulo%1Tras").arg(n), QStringLiteral("txt%1Tras").arg(n)}) ControlDe(c).visible = verTras;
     for (const QString& c : {QStringLiteral("lblTitulo%1Ret").arg(n), QStringLiteral("txt%1Ret").arg(n)}) ControlDe(c).visible = verRet;
@@ -743,7 +801,7 @@ void ArFactura::Addenda() {
     return;
   }
   const QString sql = QStringLiteral("SELECT * FROM ADDENDA WHERE FOLIO = ? AND SERIE = ? ORDER BY PARTIDA");
-  if (sesion_.oConexion->Consulta(sql, {lFolio, sSerie}).Vacio()) return;
+  if (Lee(*sesion_.oConexion, sql, {lFolio, sSerie}).filas.empty()) return;
   Alimenta(QStringLiteral("SubAddenda"), QStringLiteral("ArAddenda"), sql, {lFolio, sSerie});
   ControlDe(QStringLiteral("SubAddenda")).visible = true;
   banda.visible = true;

@@ -3,6 +3,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/numeros/Decimal.h"
 
 #include "platform/reports/Reporte.h"
 
@@ -28,6 +32,13 @@ struct FormaFactura {
   QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
   QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
   bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+};
+
+// A local tax of a document (IMPLOCALES), transferred or withheld, as a totals band prints it.
+struct ImpuestoLocal {
+  bool retencion = false;
+  QString descripcion, tasa;
+  Decimal importe;
 };
 
 class ArFactura : public Reporte {
@@ -80,6 +91,12 @@ private:
   void Totales();
   void ImpuestosLocales();
   void ResumenImpuestos();
+  // The document's transferred and withheld sums (IVA, IEPS, ISR) of the summary column.
+  struct SumasImpuestos {
+    Decimal tras[3], ret[3];
+    bool ceroTras[3] = {}, presente[3] = {}, exento[3] = {}, ceroRet[3] = {};
+  };
+  SumasImpuestos LeeSumasImpuestos();
   void AcomodaImpuestos();
   void AcomodaBloqueInferior();
   void Addenda();
@@ -99,6 +116,9 @@ private:
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
   std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document
+  // Read in the first pass of a run, taken again by the second.
+  std::optional<std::vector<ImpuestoLocal>> impuestosLocales_;
+  std::optional<SumasImpuestos> sumasImpuestos_;
 };
 
 // One of the shared sub-reports (disenos/Subreportes.json: "ArDocRelacionados",
@@ -115,6 +135,9 @@ QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre);
 // filled and shown from the document's IMPLOCALES rows, each entry in the first
 // free row of its kind; the amounts in pesos.
 void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio);
+// The same in two steps: the document's entries read, then placed.
+std::vector<ImpuestoLocal> LeeImpuestosLocales(Conexion& con, const QString& sSerie, qint32 lFolio);
+void ColocaImpuestosLocales(Reporte& r, const std::vector<ImpuestoLocal>& impuestos);
 
 // Report end of a previewed document: its rows (and the complement rows saved
 // with it) removed in one transaction; a stamped document is never removed.

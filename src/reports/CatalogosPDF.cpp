@@ -1,6 +1,8 @@
 #include "reports/CatalogosPDF.h"
 
 #include "platform/db/Conexion.h"
+#include "platform/reports/FilasConsulta.h"
+#include "platform/reports/Reporte.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ const std::vector<DefCatalogo>& Definiciones() {
 
 }  // namespace
 
-QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor) {
+QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor,
+                                  Reporte* lector) {
   const DefCatalogo* def = nullptr;
   for (const auto& d : Definiciones())
     if (tabla == QLatin1String(d.tabla)) def = &d;
@@ -57,9 +60,9 @@ QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QSt
   if (!filtro) return sinBlancos;
   QStringList columnas;
   for (const auto& p : def->pares) columnas << QStringLiteral("%1 AS %2").arg(QLatin1String(p.columna), QLatin1String(p.titulo));
-  Registros rs = con.Consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                  .arg(columnas.join(QStringLiteral(", ")), QLatin1String(def->tabla), QLatin1String(filtro->columna)),
-                              {sinBlancos});
-  if (!rs.Siguiente()) return sinBlancos;
-  return rs.Valor(0).toString() + QStringLiteral(" - ") + rs.Valor(1).toString();
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                          .arg(columnas.join(QStringLiteral(", ")), QLatin1String(def->tabla), QLatin1String(filtro->columna));
+  const DatosReporte d = lector ? lector->Lee(con, sql, {sinBlancos}) : FilasDeConsulta(con, sql, {sinBlancos});
+  if (d.filas.empty()) return sinBlancos;
+  return d.filas.front().value(0).toString() + QStringLiteral(" - ") + d.filas.front().value(1).toString();
 }

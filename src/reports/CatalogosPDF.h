@@ -2,11 +2,14 @@
 #include <QString>
 
 class Conexion;
+class Reporte;
 
 // The text a CFDI 4.0 printout shows for a SAT catalog code: the key, " - " and
 // its description, from the first catalog row whose column captioned `titulo`
 // ("Clave" for the key, "Descripcion" for the description) equals `valor`
 // without its surrounding blanks. When no row matches (or the catalog has no
 // definition or no column of that caption) the value itself, trimmed: a key of a
-// fiscal printout never vanishes from it.
-QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor);
+// fiscal printout never vanishes from it. A running layout passed as `lector`
+// reads through its run (Reporte::Lee): each catalog row once per run.
+QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor,
+                                  Reporte* lector = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/reports/MotorReporte.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/reports/FormatoReporte.h"
 
@@ -190,6 +191,12 @@ Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& contro
         break;
       case TipoControl::SubReporte:
         if (c.subreporte) {
+          // The sub-report reads within its parent's run.
+          struct Comparte {
+            Reporte& sub;
+            std::shared_ptr<Reporte::Lecturas> antes;
+            ~Comparte() { sub.lecturas_ = std::move(antes); }
+          } comparte{*c.subreporte, std::exchange(c.subreporte->lecturas_, r_.lecturas_)};
           it.interior = MotorReporte(*c.subreporte).EjecutaComoSubreporte(profundidad_ + 1);
           it.interior.cortes.push_back(0);
           it.interior.cortes.push_back(it.interior.alto);

@@ -160,9 +160,21 @@ QImage ImagenPagina(const Pagina& pagina, int numero, int total, double dpi) {
   return img;
 }
 
-std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, int ancho) {
+namespace {
+struct ClaveMedida {
+  QString texto, familia;
+  double puntos;
+  int estilo, ancho;
+  bool operator==(const ClaveMedida&) const = default;
+};
+size_t qHash(const ClaveMedida& c, size_t semilla = 0) {
+  return qHashMulti(semilla, c.texto, c.familia, c.puntos, c.estilo, c.ancho);
+}
+using Medidas = QHash<ClaveMedida, std::vector<LineaTexto>>;
+thread_local Medidas* medidasRecordadas = nullptr;
+
+std::vector<LineaTexto> MideLineas(const QString& texto, const Letra& letra, int ancho) {
   std::vector<LineaTexto> r;
-  if (texto.isEmpty()) return r;
   QTextLayout l;
   Compone(l, texto, letra, ancho, Alineacion::Izquierda);
   for (int i = 0; i < l.lineCount(); ++i) {
@@ -170,6 +182,27 @@ std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, in
     r.push_back({linea.textStart(), linea.textLength(), static_cast<int>(std::ceil(linea.y() + linea.height()))});
   }
   return r;
+}
+}  // namespace
+
+MedidasTextoRecordadas::MedidasTextoRecordadas() : propias_(medidasRecordadas == nullptr) {
+  if (propias_) medidasRecordadas = new Medidas;
+}
+
+MedidasTextoRecordadas::~MedidasTextoRecordadas() {
+  if (!propias_) return;
+  delete medidasRecordadas;
+  medidasRecordadas = nullptr;
+}
+
+std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, int ancho) {
+  if (texto.isEmpty()) return {};
+  if (!medidasRecordadas) return MideLineas(texto, letra, ancho);
+  const ClaveMedida clave{texto, letra.familia, letra.puntos,
+                          (letra.negrita ? 1 : 0) | (letra.cursiva ? 2 : 0) | (letra.subrayado ? 4 : 0), ancho};
+  auto it = medidasRecordadas->constFind(clave);
+  if (it == medidasRecordadas->constEnd()) it = medidasRecordadas->insert(clave, MideLineas(texto, letra, ancho));
+  return *it;
 }
 
 int AltoTexto(const QString& texto, const Letra& letra, int ancho) {

@@ -67,3 +67,18 @@ std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, in
 // Measures text in twips for a font made by Letra::Fuente(): the height that
 // `texto` takes wrapped in `ancho`.
 int AltoTexto(const QString& texto, const Letra& letra, int ancho);
+
+// While one lives on a thread, LineasTexto and AltoTexto keep what they measure
+// there and give it back for the same text, font and width: a layout run (both
+// passes, its sub-reports and its handlers) wraps each text once. Nested ones
+// share the outermost one's measures.
+class MedidasTextoRecordadas {
+public:
+  MedidasTextoRecordadas();
+  ~MedidasTextoRecordadas();
+  MedidasTextoRecordadas(const MedidasTextoRecordadas&) = delete;
+  MedidasTextoRecordadas& operator=(const MedidasTextoRecordadas&) = delete;
+
+private:
+  bool propias_;
+};

@@ -36,6 +36,13 @@ int DatosReporte::Indice(const QString& columna) const {
   return indices_.value(Pliega(columna), -1);
 }
 
+QString DatosReporte::Texto(int fila, const QString& columna) const {
+  const int i = Indice(columna);
+  if (i < 0 || fila < 0 || fila >= static_cast<int>(filas.size())) return {};
+  const QVariant v = filas[fila].value(i);
+  return v.isNull() ? QString() : v.toString();
+}
+
 bool Control::CargaImagen(const QString& archivo) {
   imagen = QImage(archivo);
   return !imagen.isNull();
@@ -46,6 +53,38 @@ struct Reporte::Consulta {
   QString sql;
   QVariantList parametros;
 };
+
+struct Reporte::Lecturas {
+  QHash<QString, DatosReporte> filas;  // by connection, statement and values
+};
+
+namespace {
+// What names a read among those of a run; false when a value has no exact text
+// form (the read then runs every time).
+bool ClaveLectura(const Conexion& con, const QString& sql, const QVariantList& parametros, QString& clave) {
+  clave = QString::number(reinterpret_cast<quintptr>(&con)) + QChar(0x1e) + sql;
+  for (const QVariant& v : parametros) {
+    clave += QChar(0x1f);
+    if (v.isNull()) {
+      clave += QLatin1Char('N');
+      continue;
+    }
+    switch (v.typeId()) {
+      case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int: case QMetaType::UInt:
+      case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Bool: case QMetaType::QDate:
+      case QMetaType::QDateTime:
+        break;
+      case QMetaType::Double:
+        clave += QString::number(v.typeId()) + QLatin1Char(':') + QString::number(v.toDouble(), 'g', 17);
+        continue;
+      default:
+        return false;
+    }
+    clave += QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+  }
+  return true;
+}
+}  // namespace
 
 Reporte::Reporte() = default;
 Reporte::~Reporte() = default;
@@ -95,7 +134,15 @@ void Reporte::FijaFilas(DatosReporte filas) {
 void Reporte::CargaDatos() {
   filaActual_ = -1;
   if (!consulta_) return;
-  datos_ = FilasDeConsulta(*consulta_->conexion, consulta_->sql, consulta_->parametros);
+  datos_ = Lee(*consulta_->conexion, consulta_->sql, consulta_->parametros);
+}
+
+DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  QString clave;
+  if (!lecturas_ || !ClaveLectura(con, sql, parametros, clave)) return FilasDeConsulta(con, sql, parametros);
+  auto it = lecturas_->filas.constFind(clave);
+  if (it == lecturas_->filas.constEnd()) it = lecturas_->filas.insert(clave, FilasDeConsulta(con, sql, parametros));
+  return *it;
 }
 
 DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
@@ -148,6 +195,13 @@ void Recorre(std::vector<std::unique_ptr<Control>>& controles, const std::functi
 
 void Reporte::Ejecuta() {
   paginas_.reset();
+  // What the run reads and measures is kept until it ends: the second pass takes it again.
+  MedidasTextoRecordadas medidas;
+  struct FinLecturas {
+    std::shared_ptr<Lecturas>& l;
+    ~FinLecturas() { l.reset(); }
+  } fin{lecturas_};
+  lecturas_ = std::make_shared<Lecturas>();
   EstadoDiseno estado;
   for (auto& s : secciones_) {
     estado.secciones.push_back({s->alto, s->visible, s->columnaCorte, s->alFondo});

@@ -93,6 +93,8 @@ struct DatosReporte {
   QStringList columnas;
   std::vector<QVariantList> filas;
   int Indice(const QString& columna) const;  // -1 when absent
+  // The value of a row's column as text: NULL or a missing column as "".
+  QString Texto(int fila, const QString& columna) const;
 
 private:
   mutable QStringList indexadas_;            // the columns `indices_` was built for
@@ -154,6 +156,12 @@ public:
   // Data source: a SELECT with bound parameters on a connection, or rows in memory.
   void FijaConsulta(Conexion& conexion, const QString& sql, const QVariantList& parametros = {});
   void FijaFilas(DatosReporte filas);
+  // The rows of a statement, read once per run: while the layout runs, the first
+  // read runs the statement and later reads of the same statement with the same
+  // values (the second pass, the lines that ask the same, its sub-reports) take
+  // the rows read then. The data source and the sub-reports' sources are read
+  // this way. Outside a run the statement runs every time.
+  DatosReporte Lee(Conexion& conexion, const QString& sql, const QVariantList& parametros = {});
 
   // Current row, for event handlers.
   bool FinDeDatos() const;  // no current row
@@ -200,6 +208,8 @@ private:
   int filaActual_ = -1;
   struct Consulta;
   std::unique_ptr<Consulta> consulta_;
+  struct Lecturas;
+  std::shared_ptr<Lecturas> lecturas_;  // rows read during the run this layout takes part in
   std::shared_ptr<Paginas> paginas_;
   int paginaActual_ = 0, totalPaginas_ = 0, pasada_ = 0;
   void CargaDatos();
