@@ -4,10 +4,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/SentenciasConexion.h"
 #include "platform/numeros/Decimal.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/FormatoReporte.h"
@@ -140,6 +143,50 @@ TEST(ReporteMotor, ListadoDeCienRenglonesConPaginasYGrupos) {
       EXPECT_NEAR(w.x1, 72 + 9360 / 20.0, 2) << w.texto.toStdString();
       EXPECT_LT(w.y1, 792 - 72 - 300 / 20.0 + 1) << "un renglón invade el pie de página";
     }
+}
+
+// A run lays the listing out twice and every row feeds a sub-report from a
+// statement: each statement with its values runs once per run, and the next run
+// reads again (it shows what changed in between).
+TEST(ReporteMotor, CadaSentenciaUnaVezPorEjecucion) {
+  BaseDatosPrueba bd;
+  auto con = bd.Abre();
+  ASSERT_TRUE(con);
+  CreaPartidas(*con);
+  Reporte r;
+  PreparaListado(r, *con);
+  auto grupo = std::make_shared<Reporte>();
+  grupo->CargaDescripcion(QString::fromUtf8(R"({"secciones": [{"tipo": "Detalle", "nombre": "Detail", "alto": 240, "controles": [
+      {"tipo": "Campo", "nombre": "txtCuenta", "pos": [0, 0, 2000, 240], "campo": "CUENTA"}]}]})"));
+  r.SeccionDe("GroupHeader1").controles.push_back(std::make_unique<Control>());
+  Control& area = *r.SeccionDe("GroupHeader1").controles.back();
+  area.tipo = TipoControl::SubReporte;
+  area.nombre = QStringLiteral("SubCuenta");
+  area.izquierda = 2500;
+  area.ancho = 3000;
+  area.alto = 240;
+  area.subreporte = grupo;
+  r.SeccionDe("GroupHeader1").alFormatear = [grupo, &con](Reporte& rep) {
+    grupo->FijaConsulta(*con, QStringLiteral("SELECT COUNT(*) AS CUENTA FROM PARTIDAS WHERE GRUPO = ?"), {rep.Valor("GRUPO")});
+  };
+  std::map<QString, int> veces;
+  ObservaSentencias(*con, [&](const QString& sql, const QVariantList& parametros) {
+    QString clave = sql;
+    for (const QVariant& v : parametros) clave += QStringLiteral(" | ") + v.toString();
+    ++veces[clave];
+  });
+  for (const char* descripcion : {"Artículo", "Pieza"}) {
+    con->Ejecuta(QStringLiteral("UPDATE PARTIDAS SET DESCRIPCION = ? WHERE ID = 1"), {QString::fromUtf8(descripcion) + QStringLiteral(" uno")});
+    veces.clear();
+    r.Ejecuta();
+    EXPECT_EQ(veces.size(), 3u);  // the listing and one count per group
+    for (const auto& [sql, n] : veces) EXPECT_EQ(n, 1) << sql.toStdString();
+    const auto& primera = r.PaginasGeneradas()->front().elementos;
+    EXPECT_TRUE(std::any_of(primera.begin(), primera.end(), [&](const Elemento& e) { return e.texto == QString::fromUtf8(descripcion) + " uno"; }))
+        << descripcion;
+    EXPECT_TRUE(std::any_of(primera.begin(), primera.end(), [](const Elemento& e) { return e.nombre == "txtCuenta" && e.texto == "50"; }));
+  }
+  ObservaSentencias(*con, {});
 }
 
 TEST(ReporteMotor, OrdenDeEventosYCambiosQuePersisten) {
