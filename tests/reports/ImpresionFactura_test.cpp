@@ -113,7 +113,10 @@ TEST(DisenosCliente, Facturas33PorCliente) {
       {"QULR850317KT2", "ArFactura33QULR850317KT2", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL", "SERIE CERT. SAT", "DATOS GENERALES"}, QColor(0, 102, 204)},
       {"BelmaCargos", "ArFactura33BelmaCargos", "TOLUCA, MEXICO", {"Folio Fiscal", "Serie Cert. SAT", "Fecha Emisión"}, QColor(Qt::white)},
       {"", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
-      {"Marvisa", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
+      {"Marvisa", "ArFactura33Marvisa", "TOLUCA, MEXICO",
+       {"FACTURADO A", "TIMBRE FISCAL:", "CERTIFICADO:", "CLAVE PROD", "SOLICITADO POR", "ORDEN DE COMPRA", "VENCIMIENTO",
+        "SERIE CERT. SAT:", "CERTIFICACION:", "SELLO DIGITAL DEL SAT", "PÁGINA"},
+       QColor(Qt::black)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.juego);
@@ -135,7 +138,8 @@ TEST(DisenosCliente, Facturas33PorCliente) {
     EXPECT_TRUE(compacto.contains(SinBlancos(Str(c.lugar)))) << texto.toStdString();
     if (!QString(c.lugar).startsWith(QLatin1String("45079"))) EXPECT_FALSE(compacto.contains(QStringLiteral("45079-")));
     for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
-    for (const char* m : {"Label38", "Label39", "SOLICITADOPOR"}) EXPECT_FALSE(compacto.contains(Str(m))) << m;
+    for (const char* m : {"Label38", "Label39", "Label103", "SOLICITADOPOR"})
+      EXPECT_FALSE(texto.contains(Str(m))) << m;
     // The customer's related-CFDI list gives the fiscal folio its whole width.
     if (*c.diseno) EXPECT_TRUE(compacto.contains(QStringLiteral("A39DA66B-52CA-49E3-879B-5C05185B0EF7")));
 
