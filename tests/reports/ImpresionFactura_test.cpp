@@ -156,3 +156,37 @@ TEST(DisenosCliente, Facturas33PorCliente) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each printout of a layout counts its lines from 0 (the column titles print
+// until the last line is out, also in a second printout of the same layout),
+// and a line's control number above 32767 keeps its own rows (here its cuenta
+// predial).
+TEST(DisenosCliente, LineasContadasPorImpresionYControlDe32Bits) {
+  for (const char* juego : {"QULR850317KT2", "Marvisa"}) {
+    SCOPED_TRACE(juego);
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    for (const char* t : {"DETFAC", "IMPUESTOS"})
+      e.con().Ejecuta(QStringLiteral("UPDATE %1 SET CONTROL = 40000 WHERE SERIE = 'A' AND FOLIO = 167 AND CONTROL = 11").arg(QLatin1String(t)));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(juego));
+    auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
+    ASSERT_EQ(layout->registros, 3);
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE(vez);
+      layout->Ejecuta();
+      EXPECT_EQ(layout->Forma().cuentaPorPagina ? layout->RegistrosIterados : layout->RegistrosImpresos, 3);
+      const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+      GuardaArtefacto(pdf, QStringLiteral("A167-%1-%2.PDF").arg(QLatin1String(juego)).arg(vez));
+      const QString texto = TextoPdf(pdf);
+      EXPECT_TRUE(texto.contains(QStringLiteral("DESCRIPCION"))) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QStringLiteral("51888"))) << texto.toStdString();
+    }
+  }
+}
+
+}  // namespace
