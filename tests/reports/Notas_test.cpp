@@ -294,6 +294,45 @@ TEST(NotasLayouts, NotaComercioExteriorCuatroCero) {
 
 // The 3.2 note: totals and seals in the page footer, whole on the first and the
 // last page; the legend on the first only; the addenda on a page of its own.
+// The column rules of the 3.2 page header on page 1 as rendered: the box's two
+// sides and one rule between each two captions, found as pixel columns that are
+// dark the whole height of the caption row.
+void RevisaReglasTitulos(const QString& pdf, const QStringList& titulos) {
+  const auto palabras = reporte_pruebas::Palabras(pdf);
+  const auto descripcion = Buscar(palabras, QStringLiteral("DESCRIPCION"));
+  ASSERT_FALSE(descripcion.empty());
+  const Palabra& d = descripcion.front();
+  ASSERT_EQ(d.pagina, 1);
+  std::vector<Palabra> fila;  // the caption row's words
+  for (const Palabra& w : palabras)
+    if (w.pagina == 1 && std::abs(w.y0 - d.y0) < 10) fila.push_back(w);
+  std::vector<double> inicio;  // left edge of each caption
+  for (const QString& t : titulos) {
+    const auto it = std::find_if(fila.begin(), fila.end(), [&](const Palabra& w) { return w.texto == t; });
+    ASSERT_NE(it, fila.end()) << t.toStdString();
+    inicio.push_back(it->x0);
+  }
+  const QImage img(PngPagina(pdf, 1));
+  ASSERT_FALSE(img.isNull());
+  const double k = 200.0 / 72.0;  // pixels a point
+  const int y0 = static_cast<int>((d.y0 - 3) * k), y1 = static_cast<int>((d.y0 + 12) * k);
+  std::vector<double> reglas;  // x in points of each run of dark columns
+  bool enRegla = false;
+  for (int x = 0; x < img.width(); ++x) {
+    int oscuros = 0;
+    for (int y = y0; y <= y1; ++y) oscuros += qGray(img.pixel(x, y)) < 110;
+    const bool regla = oscuros * 10 >= (y1 - y0 + 1) * 9;
+    if (regla && !enRegla) reglas.push_back(x / k);
+    enRegla = regla;
+  }
+  ASSERT_EQ(reglas.size(), titulos.size() + 1) << "los lados de la caja y una regla entre cada dos títulos";
+  for (size_t i = 1; i + 1 < reglas.size(); ++i) {
+    EXPECT_GT(reglas[i], inicio[i - 1]) << i;
+    EXPECT_LT(reglas[i], inicio[i]) << i;
+    for (const Palabra& w : fila) EXPECT_FALSE(reglas[i] > w.x0 && reglas[i] < w.x1) << w.texto.toStdString();
+  }
+}
+
 TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
   struct Caso {
     int lineas;
@@ -319,6 +358,7 @@ TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
                                     "RET. IVA", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT"},
                  {"DATOS GENERALES", "USO CFDI"});
     EXPECT_TRUE(TextoPdf(pdf, 1).contains(leyenda));
+    RevisaReglasTitulos(pdf, {"CANT.", "UNID", "CLAVE", "DESCRIPCION", "PRECIO", "IMPUESTO", "IMPORTE"});
     for (int p = 2; p <= paginas; ++p) {
       const QString t = TextoPdf(pdf, p);
       EXPECT_FALSE(t.contains(leyenda)) << p;
@@ -346,14 +386,14 @@ struct CasoArFactura {
   int largoCadena;    // characters of the document's original string
   const char* rfc;
   int desglose;
-  int paginas;        // pages of the PDF
-  int paginaTotales;  // page whose footer carries the totals
+  const char* addenda;
+  int paginas;        // pages of the PDF; the last one carries the totals
   const char* subtotal;  // as printed there
 };
 void PrintTo(const CasoArFactura& c, std::ostream* os) { *os << c.nombre; }
 class ArFacturaAntigua : public ::testing::TestWithParam<CasoArFactura> {};
 
-TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
+TEST_P(ArFacturaAntigua, TotalesEnLaUltimaPagina) {
   const CasoArFactura& c = GetParam();
   EntornoCfdi e;
   CargaFacturaValida(e);
@@ -371,7 +411,7 @@ TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
                      "AV. JUAREZ 10", "CENTRO", "86000", "VILLAHERMOSA", "TABASCO", "", Str(c.rfc), "MEXICO", D("1"), "PZA",
                      QStringLiteral("ART%1").arg(i), QStringLiteral("ARTICULO VENDIDO %1").arg(i), D("100"), D("16"), D("100"),
                      Decimal(100 * c.lineas).Texto(), D("0"), D("16"), Decimal(16 * c.lineas).Texto(), D("0"), D("0"), D("0"), QVariant(),
-                     Decimal(116 * c.lineas).Texto(), "", "U0VMTE8gREUgUFJVRUJB", "", "", "Otras Retenciones", "DESCUENTO:",
+                     Decimal(116 * c.lineas).Texto(), "", "U0VMTE8gREUgUFJVRUJB", Str(c.addenda), "", "Otras Retenciones", "DESCUENTO:",
                      "(CIENTO DIECISEIS PESOS 00/100 M.N.)", "", cadena});
   auto a = std::make_shared<ARFACTURA>(e.sesion);
   a->FijaFilas(DatosReporte(columnas, filas));
@@ -389,39 +429,52 @@ TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
   a->Ejecuta();
   const QString pdf = a->RUTA + QStringLiteral("A77.PDF");
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  GuardaArtefacto(pdf, QStringLiteral("ARFACTURA.pdf"));
-  EXPECT_EQ(::PaginasPdf(pdf), c.paginas);
+  GuardaArtefacto(pdf, QStringLiteral("ARFACTURA-%1.pdf").arg(Str(c.nombre)));
+  ASSERT_EQ(::PaginasPdf(pdf), c.paginas);
   EXPECT_DOUBLE_EQ(a->paginas, c.lineas > 23 ? std::ceil(c.lineas / 24.0) : 1);
   for (int p = 1; p <= c.paginas; ++p) {
     const QString t = TextoPdf(pdf, p);
-    const bool totales = p == c.paginaTotales;
-    EXPECT_EQ(t.contains(QStringLiteral("Subtotal:")), totales) << p;
-    EXPECT_EQ(t.contains(QStringLiteral("SELLO DIGITAL")), totales) << p;
-    EXPECT_EQ(t.contains(QStringLiteral("(CIENTO DIECISEIS PESOS 00/100 M.N.)")), totales) << p;
+    const bool totales = p == c.paginas;
+    for (const char* m : {"Subtotal:", "DESCUENTO:", "$", "SELLO DIGITAL", "CADENA ORIGINAL", "(CIENTO DIECISEIS PESOS 00/100 M.N.)",
+                          "RET. ISR"})
+      EXPECT_EQ(t.contains(Str(m)), totales) << m << " p. " << p;
+    // Every line keeps its quantity, whatever the footer of its page shows.
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\b1\\s+PZA\\s+ART"))), t.count(QStringLiteral("PZA"))) << p;
+    EXPECT_EQ(SinBlancos(t).contains(cadena.left(800)), totales) << p;
     EXPECT_TRUE(t.contains(QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACIÓN IMPRESA DE UN CFD"))) << p;
-    if (totales) {
-      RevisaTextos(t, {c.subtotal, "CADENA ORIGINAL", "Total", "IVA", "RET. ISR"}, {"IEPS"});
-      EXPECT_TRUE(SinBlancos(t).contains(cadena.left(800))) << p;
-      EXPECT_EQ(SinBlancos(t).contains(QStringLiteral("~")), c.largoCadena <= 800) << p;
-    }
+    if (totales) RevisaTextos(t, {c.subtotal, "Total", "IVA"}, {"IEPS"});
   }
   RevisaTextos(TextoPdf(pdf, 1), {"FACTURA", "Serie-Folio", "A 77", "2010/123456", "Año y No de Aprobación", "CLIENTE DE MOSTRADOR", "CANT."},
                {"FOLIO FISCAL", "Folio Fiscal"});
-  // The rest of a long original string, after the break, without column captions.
-  if (c.largoCadena > 800) {
-    const QString ultima = TextoPdf(pdf, c.paginas);
-    EXPECT_TRUE(SinBlancos(ultima).contains(cadena.mid(800))) << ultima.toStdString();
-    EXPECT_FALSE(ultima.contains(QStringLiteral("CANT.")));
-  }
+  // The page after the lines (addenda, rest of a long original string) carries
+  // no column captions; the string's 801st character on prints in the closing
+  // section, above the footer's caption, the first 800 in the footer below it.
+  const QString ultima = TextoPdf(pdf, c.paginas);
+  if (c.largoCadena > 800 || *c.addenda) EXPECT_FALSE(ultima.contains(QStringLiteral("CANT.")));
+  if (*c.addenda) EXPECT_TRUE(SinBlancos(ultima).contains(SinBlancos(Str(c.addenda))));
+  const auto palabras = reporte_pruebas::Palabras(pdf);
+  const auto caption = Buscar(palabras, QStringLiteral("ORIGINAL"));
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(caption[0].pagina, c.paginas);
+  std::vector<Palabra> fin;
+  for (const Palabra& w : palabras)
+    if (w.texto.contains(QLatin1Char('~'))) fin.push_back(w);
+  ASSERT_EQ(fin.size(), 1u);
+  EXPECT_EQ(fin[0].pagina, c.paginas);
+  EXPECT_EQ(fin[0].y0 < caption[0].y0, c.largoCadena > 800);
+  EXPECT_EQ(fin[0].texto == QStringLiteral("~"), c.largoCadena == 801);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Notas, ArFacturaAntigua,
-    ::testing::Values(CasoArFactura{"UnaPagina", 3, 800, "MCI7306249Y1", 0, 1, 1, "$300.00"},
-                      CasoArFactura{"CadenaDe801", 3, 801, "MCI7306249Y1", 0, 2, 1, "$300.00"},
-                      CasoArFactura{"PublicoEnGeneralSinDesglose", 3, 100, "XAXX010101000", 0, 1, 1, "0.00"},
-                      CasoArFactura{"PublicoEnGeneralConDesglose", 3, 100, "XAXX010101000", 1, 1, 1, "$300.00"},
-                      CasoArFactura{"VariasPaginas", 40, 100, "MCI7306249Y1", 0, 2, 2, "$4,000.00"}),
+    ::testing::Values(CasoArFactura{"UnaPagina", 3, 800, "MCI7306249Y1", 0, "", 1, "$300.00"},
+                      CasoArFactura{"CadenaDe801", 3, 801, "MCI7306249Y1", 0, "", 2, "$300.00"},
+                      CasoArFactura{"ConAddenda", 3, 100, "MCI7306249Y1", 0, "ADDENDA DEL CLIENTE 77", 2, "$300.00"},
+                      CasoArFactura{"PublicoEnGeneralSinDesglose", 3, 100, "XAXX010101000", 0, "", 1, "0.00"},
+                      CasoArFactura{"PublicoEnGeneralConDesglose", 3, 100, "XAXX010101000", 1, "", 1, "$300.00"},
+                      CasoArFactura{"VariasPaginas", 40, 100, "MCI7306249Y1", 0, "", 2, "$4,000.00"},
+                      CasoArFactura{"VariasPaginasConAddendaYCadenaLarga", 40, 900, "MCI7306249Y1", 0, "ADDENDA DEL CLIENTE 77", 3,
+                                    "$4,000.00"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- the older stamped invoice layouts ------------------------------------------------
@@ -471,6 +524,7 @@ TEST_P(FacturaAnterior, TotalesSellosYPagareEnElPie) {
                        "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894", "GAMEPAD007", "PARTIDA NUMERO 2"},
                {});
   RevisaTextos(texto, c.muestra, c.noMuestra);
+  if (!c.modbdr) RevisaReglasTitulos(pdf, {"CANTIDAD", "UNIDAD", "CLAVE", "DESCRIPCION", "PRECIO", "IMPUESTO", "IMPORTE"});
   const QString png = PngPagina(pdf, ::PaginasPdf(pdf));
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(Str(c.nombre)));
   EXPECT_EQ(CodigosQR(png).size(), 1);
@@ -510,6 +564,14 @@ TEST(NotasPlanas, NotaCuarentaConSuResumenDeImpuestos) {
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("ArNotas40.pdf"));
   EXPECT_EQ(::PaginasPdf(pdf), 1);
+  // The line band keeps its spare sub-report area beside the object of tax,
+  // which nothing fills; the 3.3 note has none.
+  const auto& banda = a->SeccionDe(QStringLiteral("Detail")).controles;
+  const auto area = std::find_if(banda.begin(), banda.end(), [](const auto& c) { return c->nombre == QLatin1String("SubReport1"); });
+  ASSERT_NE(area, banda.end());
+  EXPECT_EQ((*area)->tipo, TipoControl::SubReporte);
+  EXPECT_EQ((*area)->subreporte, nullptr);
+  EXPECT_FALSE(ArNotas33(e.sesion).TieneControl(QStringLiteral("SubReport1")));
   const QString texto = TextoPdf(pdf);
   RevisaTextos(texto, kComunes, {"COMPLEMENTO INE", "EXENTO", "IEPS"});
   RevisaTextos(texto, {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "$32.00", "$10.00", "Sucursal:", "603 - Sin obligaciones fiscales",
@@ -594,3 +656,34 @@ TEST(NotasPlanas, NotaDeVariasPaginasCierraEntera) {
 }
 
 }  // namespace
+
+// Events reach controls by name: two controls of one layout never share a name
+// (a footer rule would otherwise hide or rewrite a line's field).
+TEST(NotasLayouts, CadaControlConNombrePropio) {
+  EntornoCfdi e;
+  const std::vector<std::pair<const char*, std::function<std::shared_ptr<Reporte>()>>> layouts = {
+      {"ArNotas40INE", [&] { return std::make_shared<ArNotas40INE>(e.sesion); }},
+      {"ArNotasCe33", [&] { return std::make_shared<ArNotasCe33>(e.sesion); }},
+      {"ArNotasCe40", [&] { return std::make_shared<ArNotasCe40>(e.sesion); }},
+      {"ArNotas33INE", [&] { return std::make_shared<ArNotas33INE>(e.sesion); }},
+      {"ArNotas40", [&] { return std::make_shared<ArNotas40>(e.sesion); }},
+      {"ArNotas33", [&] { return std::make_shared<ArNotas33>(e.sesion); }},
+      {"ArNotas32", [&] { return std::make_shared<ArNotas32>(e.sesion); }},
+      {"ArFactura32", [&] { return std::make_shared<ArFactura32>(e.sesion); }},
+      {"ARFACTURAMODBDR", [&] { return std::make_shared<ARFACTURAMODBDR>(e.sesion); }},
+      {"ARFACTURA", [&] { return std::make_shared<ARFACTURA>(e.sesion); }}};
+  for (const auto& [nombre, crea] : layouts) {
+    const auto l = crea();
+    QMap<QString, QString> vistos;  // folded name -> section
+    std::function<void(const QString&, const std::vector<std::unique_ptr<Control>>&)> recorre = [&](const QString& s, const auto& cs) {
+      for (const auto& c : cs) {
+        const QString clave = c->nombre.toLower();
+        EXPECT_FALSE(vistos.contains(clave)) << nombre << ": " << c->nombre.toStdString() << " en " << vistos.value(clave).toStdString()
+                                             << " y en " << s.toStdString();
+        vistos.insert(clave, s);
+        recorre(s, c->controles);
+      }
+    };
+    for (Seccion* s : l->Secciones()) recorre(s->nombre, s->controles);
+  }
+}
