@@ -28,6 +28,13 @@ struct FormaFactura {
   QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
   QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
   bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+  // Sub-reports of a line's taxes and customs data.
+  QString impuestosPartida = QStringLiteral("ArImpuestosPartida");
+  QString aduanales = QStringLiteral("ArDatosAduanales");
+  bool leyendaPrimeraPagina = false;  // the CFDI legend of the page footer on page 1 only
+  // The closing band is a totals box without the tax summary, printed as the
+  // report footer at the foot of its page (above the page footer).
+  bool totalesAlPie = false;
 };
 
 class ArFactura : public Reporte {
@@ -73,6 +80,8 @@ private:
   std::shared_ptr<Reporte> Subreporte(const QString& nombre);
   void AlIniciar();
   void AlTerminar();
+  void PiePagina();
+  void AplicaDisenoCliente(const QString& nombre, int profundidad = 0);
   void EncabezadoReporte();
   void EncabezadoPagina();
   void Detalle();
@@ -80,6 +89,7 @@ private:
   void Totales();
   void ImpuestosLocales();
   void ResumenImpuestos();
+  void ResumenImpuestos40();
   void AcomodaImpuestos();
   void AcomodaBloqueInferior();
   void Addenda();
@@ -95,6 +105,7 @@ private:
   Version version_;
   FormaFactura forma_;
   bool resumenImpuestos_ = true;  // the totals band has the tax summary column
+  QString seccionTotales_ = QStringLiteral("GroupFooter2");  // the band that closes the document
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
   int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
