@@ -50,6 +50,7 @@ static FormaFactura FormaNotaDe(const char* cliente) {
   f.impuestosPartida = QStringLiteral("ArImpuestosPartida") + QLatin1String(cliente);
   f.aduanales = QStringLiteral("ArDatosAduanales") + QLatin1String(cliente);
   f.leyendaPrimeraPagina = true;
+  f.lineaIva33 = false;
   f.totalesAlPie = QLatin1String(cliente) == QLatin1String("Marvisa");
   return f;
 }

@@ -577,7 +577,7 @@ void ArFactura::Totales() {
   for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
                         "Label30", "Field18", "Field21"})
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
-  if (!v40 && !forma_.totalesAlPie)
+  if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
   // "Pago en una sola exhibición" only for a document paid that way (PUE).
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
@@ -745,7 +745,7 @@ void ArFactura::AcomodaImpuestos() {
   const Control& ultima = *anterior;
   const bool v40 = version_ == Version::V40;
   int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
-  if (!v40) {
+  if (!v40 && forma_.lineaIva33) {
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).arriba = total;
     total += kAltoLineaIva33;
   }

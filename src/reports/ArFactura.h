@@ -32,6 +32,7 @@ struct FormaFactura {
   QString impuestosPartida = QStringLiteral("ArImpuestosPartida");
   QString aduanales = QStringLiteral("ArDatosAduanales");
   bool leyendaPrimeraPagina = false;  // the CFDI legend of the page footer on page 1 only
+  bool lineaIva33 = true;  // 3.3: the rate line (IVA, rate, "%:", tax total) above the total
   // The closing band is a totals box without the tax summary, printed as the
   // report footer at the foot of its page (above the page footer).
   bool totalesAlPie = false;

@@ -89,7 +89,8 @@ TEST(DisenosCliente, Notas33PorCliente) {
        QColor(0, 102, 204), false},
       {"Marvisa", "ArNotas33Marvisa", "Peso Mexicano", nullptr,
        {"FACTURADO A", "TIMBRE FISCAL:", "CERTIFICADO:", "CLAVE PROD SERV", "SOLICITADO POR", "ORDEN DE COMPRA", "VENCIMIENTO",
-        "TOTAL IMPUESTOS TRASLADADOS:", "$32.00", "$232.00", "CERTIFICACION:", "PÁGINA", "Impuestos por Partida"},
+        "TOTAL IMPUESTOS TRASLADADOS:", "$32.00", "$232.00", "CERTIFICACION:", "PÁGINA", "Impuestos por Partida",
+        "facturas@prueba.mx"},
        QColor(Qt::black), true},
       {"", "", "Peso Mexicano", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL", "IVA:", "$32.00", "$232.00"}, QColor(0xd9, 0xd9, 0xd9), false},
       {"BelmaCargos", "", "Peso Mexicano", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9), false},
@@ -101,6 +102,7 @@ TEST(DisenosCliente, Notas33PorCliente) {
     // Two customs rows make the customs sub-report show on the second line.
     Fila(e.con(), "DATOSADUANALES", {{"SERIE", "NC"}, {"FOLIO", 8}, {"CONTROL", 2}, {"PARTIDA", 1}, {"ADUANA", "24"},
                                      {"NOPEDIMENTOCONCATENADO", "15  48  4567  6001234"}});
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET REMITENTE = 'facturas@prueba.mx'"));
     const QString nombre = QStringLiteral("NC8-%1").arg(QLatin1String(*c.juego ? c.juego : "estandar"));
     const Impreso r = ImprimeNota(e, c.juego, nombre);
     EXPECT_EQ(r.layout->Forma().diseno, QLatin1String(c.diseno));
@@ -115,6 +117,8 @@ TEST(DisenosCliente, Notas33PorCliente) {
     for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
     for (const char* m : {"Label38", "Label39", "SOLICITADOPOR", "DENOMINACION", "EMPRESA"})
       EXPECT_FALSE(texto.contains(Str(m))) << m;
+    // The customer layouts print no rate line ("IVA", rate, "%:") above the total.
+    if (*c.diseno) EXPECT_FALSE(compacto.contains(QStringLiteral("%:"))) << texto.toStdString();
     // Each line lists its own taxes, the one numbered above 32767 too; a
     // customer's related-CFDI list gives the fiscal folio its whole width.
     EXPECT_EQ(texto.count(QStringLiteral("Impuestos por Partida")), 2);
