@@ -286,8 +286,8 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
 
   ComunALayout(s, *a, e, serie, folio);
   // A layout with the firm's e-mail band (Marvisa's page footer): the sender address.
-  if (a->TieneControl(QStringLiteral("Label103")))
-    a->ControlDe(QStringLiteral("Label103")).texto = con.Escalar(QStringLiteral("SELECT REMITENTE FROM VARSIS LIMIT 1")).toString();
+  if (a->TieneControl(QStringLiteral("lblCorreoEmisor")))
+    a->ControlDe(QStringLiteral("lblCorreoEmisor")).texto = con.Escalar(QStringLiteral("SELECT REMITENTE FROM VARSIS LIMIT 1")).toString();
   a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
   a->DRelacionados = static_cast<int>(n.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->DAduanales = daduanales;
