@@ -36,6 +36,13 @@ struct FormaFactura {
   // The closing band is a totals box without the tax summary, printed as the
   // report footer at the foot of its page (above the page footer).
   bool totalesAlPie = false;
+  // The totals, seals, stamp and closing texts stand in the report footer (no
+  // group footers): it prints at the foot of its page, unless the page that ends
+  // before it laid out no line and every line is out.
+  bool totalesEnPieReporte = false;
+  // Lines are counted per page too (RegistroActual, RegistrosIterados) in place
+  // of RegistrosImpresos.
+  bool cuentaPorPagina = false;
 };
 
 class ArFactura : public Reporte {
@@ -57,6 +64,12 @@ public:
   int INCLUIRADDENDA = 0;  // 1 = print the addenda band
   int DRelacionados = 0;   // 1 = print the related documents
   int DAduanales = 0;      // 1 = the lines may carry customs data
+  // Lines laid out in this run: in all (RegistrosImpresos, or RegistrosIterados
+  // when the form counts per page) and on the current page (RegistroActual).
+  // Every run starts them at 0; the page header starts RegistroActual again.
+  qint32 RegistrosImpresos = 0;
+  qint32 RegistroActual = 0;
+  qint32 RegistrosIterados = 0;
   QString TipoDeComprobante;
   QString Complemento;
   bool IsPreview = false;
@@ -81,13 +94,17 @@ private:
   std::shared_ptr<Reporte> Subreporte(const QString& nombre);
   void AlIniciar();
   void AlTerminar();
-  void PiePagina();
+  void LeyendaPrimeraPagina();
   void AplicaDisenoCliente(const QString& nombre, int profundidad = 0);
   void EncabezadoReporte();
   void EncabezadoPagina();
   void Detalle();
   void Complementos();
   void Totales();
+  void TotalesEnEuros();
+  void PieReporteTotales();
+  void PiePagina();
+  qint32 LineasFormateadas() const { return forma_.cuentaPorPagina ? RegistrosIterados : RegistrosImpresos; }
   void ImpuestosLocales();
   void ResumenImpuestos();
   void ResumenImpuestos40();
@@ -108,7 +125,6 @@ private:
   bool resumenImpuestos_ = true;  // the totals band has the tax summary column
   QString seccionTotales_ = QStringLiteral("GroupFooter2");  // the band that closes the document
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
-  int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
   std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document
 };
