@@ -1,7 +1,5 @@
 #include "reports/ImprimeComplemento.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -328,9 +326,5 @@ void ImprimeDocumentoComplemento(Sesion& s, const QString& lanzador, const QStri
     return;
   }
   // A run without pages writes nothing: the PDF must be there, written now.
-  const QString pdf = RutaPdfImpresion(s, serie, folio);
-  const QDateTime inicio = QDateTime::currentDateTime().addSecs(-2);
-  a->Ejecuta();
-  const QFileInfo escrito(pdf);
-  if (!escrito.exists() || escrito.lastModified() < inicio) FallaImpresion(QStringLiteral("el reporte no generó páginas"));
+  EjecutaImpresionPdf(*a, RutaPdfImpresion(s, serie, folio));
 }
