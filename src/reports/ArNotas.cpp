@@ -215,7 +215,6 @@ ARFACTURA::ARFACTURA(Sesion& sesion) : ArFacturaComplemento(sesion, QStringLiter
   marcaAgua = QImage();
   auto inicio = alIniciar;
   alIniciar = [this, inicio](Reporte& r) {
-    if (Pasada() == 1) paginaTotales_ = 0;
     filasOcultas_ = false;
     if (inicio) inicio(r);
   };
@@ -241,15 +240,14 @@ void ARFACTURA::Detalle() {
     const QVariant v = Valor(QLatin1String(columna));
     return !v.isNull() && Decimal::DeVariant(v).EsCero();
   };
-  if (Pasada() == 1) paginaTotales_ = PaginaActual();
   paso([&] { paginas = registros > 23 ? std::ceil(registros / 24.0) : 1; });
   Control& salto = ControlDe(QStringLiteral("PageBreak1"));
   paso([&] { salto.habilitado = !(Texto(QStringLiteral("ADDENDA")).isEmpty() && mostrarimg == 0); });
   paso([&] {
     if (cero("CANTIDAD") && cero("PRECIO"))
-      for (const char* c : {"Field21", "txtPrecio", "fldimpuesto", "Field27"}) ControlDe(QLatin1String(c)).texto.clear();
+      for (const char* c : {"txtCantidad", "txtPrecio", "fldimpuesto", "Field27"}) ControlDe(QLatin1String(c)).texto.clear();
     if (cero("IMPORTE") && cero("CANTIDAD"))
-      for (const char* c : {"Field21", "fldimpuesto", "Field27"}) ControlDe(QLatin1String(c)).texto.clear();
+      for (const char* c : {"txtCantidad", "fldimpuesto", "Field27"}) ControlDe(QLatin1String(c)).texto.clear();
   });
   const std::pair<const char*, const char*> captions[] = {
       {"Label68", "DESCRIPRET1"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"lblLetra", "LETRA"}, {"Label70", "PORIEPS"}};
@@ -284,21 +282,18 @@ void ARFACTURA::Detalle() {
 
 void ARFACTURA::PiePagina() {
   // The totals, the seal (with its caption) and the original string print in the
-  // footer of the page where the lines end, the real one; the other pages hide them.
+  // footer of the real last page, also when the addenda or the rest of a long
+  // original string start a page after the lines; the other pages hide them.
   static const char* const kTotales[] = {"Label28", "lblLetra", "Label23", "Field9",  "Label35", "Field16", "Label18", "Label40", "Label19",
                                          "Label20", "Label67",  "Label68", "Label69", "Label70", "txtIva",  "Label5",  "Label30", "Field18",
                                          "Field21", "Field17",  "Field28", "Field29", "Field30", "Field31", "Field32", "Field33"};
-  const bool totales = PaginaActual() == paginaTotales_;
+  const bool totales = EsUltimaPagina();
   for (const char* n : kTotales) ControlDe(QLatin1String(n)).visible = totales;
   if (totales && filasOcultas_)
     for (const char* n : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(n)).visible = false;
   if (totales && DESGLOCE == 0 &&
       QStringList({QStringLiteral("XEXX010101000"), QStringLiteral("XAXX010101000")}).contains(ControlDe(QStringLiteral("txtRFC")).texto))
     for (const char* n : {"Field18", "Field21", "Field17"}) ControlDe(QLatin1String(n)).texto = QStringLiteral("0.00");
-  if (PaginaActual() > paginaTotales_) {
-    if (promo == 1) ControlDe(QStringLiteral("ImgPromocion")).visible = true;
-    for (const char* n : {"lblSubTotal", "LBLmoneda"}) ControlDe(QLatin1String(n)).visible = false;
-  }
 }
 
 ArFacturaAnterior::ArFacturaAnterior(Sesion& sesion, const QString& layout)

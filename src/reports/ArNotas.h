@@ -93,8 +93,8 @@ QString TablaNota(int Tabla);
 
 // The oldest invoice layout (a CFD whose folios carry an approval year and
 // number), on the 3.2 note design: totals, seal and original string in the
-// footer of the page where the lines end; after them the addenda, the rest of
-// an original string longer than 800 characters and the promissory note.
+// footer of the real last page; after the lines the addenda, the rest of an
+// original string longer than 800 characters and the promissory note.
 // Members as the complement frame, plus `promo` (1 shows ImgPromocion).
 class ARFACTURA : public ArFacturaComplemento {
 public:
@@ -104,7 +104,6 @@ public:
 private:
   void Detalle();
   void PiePagina();
-  int paginaTotales_ = 0;      // page of the last line, from the first pass
   bool filasOcultas_ = false;  // the total-line rule hid the second withholding and IEPS rows
 };
 

@@ -383,14 +383,14 @@ struct CasoArFactura {
   int largoCadena;    // characters of the document's original string
   const char* rfc;
   int desglose;
-  int paginas;        // pages of the PDF
-  int paginaTotales;  // page whose footer carries the totals
+  const char* addenda;
+  int paginas;        // pages of the PDF; the last one carries the totals
   const char* subtotal;  // as printed there
 };
 void PrintTo(const CasoArFactura& c, std::ostream* os) { *os << c.nombre; }
 class ArFacturaAntigua : public ::testing::TestWithParam<CasoArFactura> {};
 
-TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
+TEST_P(ArFacturaAntigua, TotalesEnLaUltimaPagina) {
   const CasoArFactura& c = GetParam();
   EntornoCfdi e;
   CargaFacturaValida(e);
@@ -408,7 +408,7 @@ TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
                      "AV. JUAREZ 10", "CENTRO", "86000", "VILLAHERMOSA", "TABASCO", "", Str(c.rfc), "MEXICO", D("1"), "PZA",
                      QStringLiteral("ART%1").arg(i), QStringLiteral("ARTICULO VENDIDO %1").arg(i), D("100"), D("16"), D("100"),
                      Decimal(100 * c.lineas).Texto(), D("0"), D("16"), Decimal(16 * c.lineas).Texto(), D("0"), D("0"), D("0"), QVariant(),
-                     Decimal(116 * c.lineas).Texto(), "", "U0VMTE8gREUgUFJVRUJB", "", "", "Otras Retenciones", "DESCUENTO:",
+                     Decimal(116 * c.lineas).Texto(), "", "U0VMTE8gREUgUFJVRUJB", Str(c.addenda), "", "Otras Retenciones", "DESCUENTO:",
                      "(CIENTO DIECISEIS PESOS 00/100 M.N.)", "", cadena});
   auto a = std::make_shared<ARFACTURA>(e.sesion);
   a->FijaFilas(DatosReporte(columnas, filas));
@@ -426,39 +426,52 @@ TEST_P(ArFacturaAntigua, TotalesEnLaPaginaDondeTerminanLasLineas) {
   a->Ejecuta();
   const QString pdf = a->RUTA + QStringLiteral("A77.PDF");
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  GuardaArtefacto(pdf, QStringLiteral("ARFACTURA.pdf"));
-  EXPECT_EQ(::PaginasPdf(pdf), c.paginas);
+  GuardaArtefacto(pdf, QStringLiteral("ARFACTURA-%1.pdf").arg(Str(c.nombre)));
+  ASSERT_EQ(::PaginasPdf(pdf), c.paginas);
   EXPECT_DOUBLE_EQ(a->paginas, c.lineas > 23 ? std::ceil(c.lineas / 24.0) : 1);
   for (int p = 1; p <= c.paginas; ++p) {
     const QString t = TextoPdf(pdf, p);
-    const bool totales = p == c.paginaTotales;
-    EXPECT_EQ(t.contains(QStringLiteral("Subtotal:")), totales) << p;
-    EXPECT_EQ(t.contains(QStringLiteral("SELLO DIGITAL")), totales) << p;
-    EXPECT_EQ(t.contains(QStringLiteral("(CIENTO DIECISEIS PESOS 00/100 M.N.)")), totales) << p;
+    const bool totales = p == c.paginas;
+    for (const char* m : {"Subtotal:", "DESCUENTO:", "$", "SELLO DIGITAL", "CADENA ORIGINAL", "(CIENTO DIECISEIS PESOS 00/100 M.N.)",
+                          "RET. ISR"})
+      EXPECT_EQ(t.contains(Str(m)), totales) << m << " p. " << p;
+    // Every line keeps its quantity, whatever the footer of its page shows.
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\b1\\s+PZA\\s+ART"))), t.count(QStringLiteral("PZA"))) << p;
+    EXPECT_EQ(SinBlancos(t).contains(cadena.left(800)), totales) << p;
     EXPECT_TRUE(t.contains(QStringLiteral("ESTE DOCUMENTO ES UNA REPRESENTACIÓN IMPRESA DE UN CFD"))) << p;
-    if (totales) {
-      RevisaTextos(t, {c.subtotal, "CADENA ORIGINAL", "Total", "IVA", "RET. ISR"}, {"IEPS"});
-      EXPECT_TRUE(SinBlancos(t).contains(cadena.left(800))) << p;
-      EXPECT_EQ(SinBlancos(t).contains(QStringLiteral("~")), c.largoCadena <= 800) << p;
-    }
+    if (totales) RevisaTextos(t, {c.subtotal, "Total", "IVA"}, {"IEPS"});
   }
   RevisaTextos(TextoPdf(pdf, 1), {"FACTURA", "Serie-Folio", "A 77", "2010/123456", "Año y No de Aprobación", "CLIENTE DE MOSTRADOR", "CANT."},
                {"FOLIO FISCAL", "Folio Fiscal"});
-  // The rest of a long original string, after the break, without column captions.
-  if (c.largoCadena > 800) {
-    const QString ultima = TextoPdf(pdf, c.paginas);
-    EXPECT_TRUE(SinBlancos(ultima).contains(cadena.mid(800))) << ultima.toStdString();
-    EXPECT_FALSE(ultima.contains(QStringLiteral("CANT.")));
-  }
+  // The page after the lines (addenda, rest of a long original string) carries
+  // no column captions; the string's 801st character on prints in the closing
+  // section, above the footer's caption, the first 800 in the footer below it.
+  const QString ultima = TextoPdf(pdf, c.paginas);
+  if (c.largoCadena > 800 || *c.addenda) EXPECT_FALSE(ultima.contains(QStringLiteral("CANT.")));
+  if (*c.addenda) EXPECT_TRUE(SinBlancos(ultima).contains(SinBlancos(Str(c.addenda))));
+  const auto palabras = reporte_pruebas::Palabras(pdf);
+  const auto caption = Buscar(palabras, QStringLiteral("ORIGINAL"));
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(caption[0].pagina, c.paginas);
+  std::vector<Palabra> fin;
+  for (const Palabra& w : palabras)
+    if (w.texto.contains(QLatin1Char('~'))) fin.push_back(w);
+  ASSERT_EQ(fin.size(), 1u);
+  EXPECT_EQ(fin[0].pagina, c.paginas);
+  EXPECT_EQ(fin[0].y0 < caption[0].y0, c.largoCadena > 800);
+  EXPECT_EQ(fin[0].texto == QStringLiteral("~"), c.largoCadena == 801);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Notas, ArFacturaAntigua,
-    ::testing::Values(CasoArFactura{"UnaPagina", 3, 800, "MCI7306249Y1", 0, 1, 1, "$300.00"},
-                      CasoArFactura{"CadenaDe801", 3, 801, "MCI7306249Y1", 0, 2, 1, "$300.00"},
-                      CasoArFactura{"PublicoEnGeneralSinDesglose", 3, 100, "XAXX010101000", 0, 1, 1, "0.00"},
-                      CasoArFactura{"PublicoEnGeneralConDesglose", 3, 100, "XAXX010101000", 1, 1, 1, "$300.00"},
-                      CasoArFactura{"VariasPaginas", 40, 100, "MCI7306249Y1", 0, 2, 2, "$4,000.00"}),
+    ::testing::Values(CasoArFactura{"UnaPagina", 3, 800, "MCI7306249Y1", 0, "", 1, "$300.00"},
+                      CasoArFactura{"CadenaDe801", 3, 801, "MCI7306249Y1", 0, "", 2, "$300.00"},
+                      CasoArFactura{"ConAddenda", 3, 100, "MCI7306249Y1", 0, "ADDENDA DEL CLIENTE 77", 2, "$300.00"},
+                      CasoArFactura{"PublicoEnGeneralSinDesglose", 3, 100, "XAXX010101000", 0, "", 1, "0.00"},
+                      CasoArFactura{"PublicoEnGeneralConDesglose", 3, 100, "XAXX010101000", 1, "", 1, "$300.00"},
+                      CasoArFactura{"VariasPaginas", 40, 100, "MCI7306249Y1", 0, "", 2, "$4,000.00"},
+                      CasoArFactura{"VariasPaginasConAddendaYCadenaLarga", 40, 900, "MCI7306249Y1", 0, "ADDENDA DEL CLIENTE 77", 3,
+                                    "$4,000.00"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 // ---- the older stamped invoice layouts ------------------------------------------------
@@ -631,3 +644,34 @@ TEST(NotasPlanas, NotaDeVariasPaginasCierraEntera) {
 }
 
 }  // namespace
+
+// Events reach controls by name: two controls of one layout never share a name
+// (a footer rule would otherwise hide or rewrite a line's field).
+TEST(NotasLayouts, CadaControlConNombrePropio) {
+  EntornoCfdi e;
+  const std::vector<std::pair<const char*, std::function<std::shared_ptr<Reporte>()>>> layouts = {
+      {"ArNotas40INE", [&] { return std::make_shared<ArNotas40INE>(e.sesion); }},
+      {"ArNotasCe33", [&] { return std::make_shared<ArNotasCe33>(e.sesion); }},
+      {"ArNotasCe40", [&] { return std::make_shared<ArNotasCe40>(e.sesion); }},
+      {"ArNotas33INE", [&] { return std::make_shared<ArNotas33INE>(e.sesion); }},
+      {"ArNotas40", [&] { return std::make_shared<ArNotas40>(e.sesion); }},
+      {"ArNotas33", [&] { return std::make_shared<ArNotas33>(e.sesion); }},
+      {"ArNotas32", [&] { return std::make_shared<ArNotas32>(e.sesion); }},
+      {"ArFactura32", [&] { return std::make_shared<ArFactura32>(e.sesion); }},
+      {"ARFACTURAMODBDR", [&] { return std::make_shared<ARFACTURAMODBDR>(e.sesion); }},
+      {"ARFACTURA", [&] { return std::make_shared<ARFACTURA>(e.sesion); }}};
+  for (const auto& [nombre, crea] : layouts) {
+    const auto l = crea();
+    QMap<QString, QString> vistos;  // folded name -> section
+    std::function<void(const QString&, const std::vector<std::unique_ptr<Control>>&)> recorre = [&](const QString& s, const auto& cs) {
+      for (const auto& c : cs) {
+        const QString clave = c->nombre.toLower();
+        EXPECT_FALSE(vistos.contains(clave)) << nombre << ": " << c->nombre.toStdString() << " en " << vistos.value(clave).toStdString()
+                                             << " y en " << s.toStdString();
+        vistos.insert(clave, s);
+        recorre(s, c->controles);
+      }
+    };
+    for (Seccion* s : l->Secciones()) recorre(s->nombre, s->controles);
+  }
+}
