@@ -26,8 +26,11 @@ QString JuegoCliente(Sesion& s) {
 }  // namespace
 
 static FormaFactura FormaFacturaDe(const char* cliente, bool lugarSinCodigo) {
-  return {QStringLiteral("ArFactura33") + QLatin1String(cliente), QStringLiteral("ArDocRelacionados") + QLatin1String(cliente),
-          lugarSinCodigo};
+  FormaFactura f{QStringLiteral("ArFactura33") + QLatin1String(cliente), QStringLiteral("ArDocRelacionados") + QLatin1String(cliente),
+                 lugarSinCodigo};
+  // Marvisa closes the invoice in its report footer and counts lines per page.
+  f.totalesEnPieReporte = f.cuentaPorPagina = QLatin1String(cliente) == QLatin1String("Marvisa");
+  return f;
 }
 
 ArFactura33QULR850317KT2::ArFactura33QULR850317KT2(Sesion& sesion)
@@ -36,10 +39,14 @@ ArFactura33QULR850317KT2::ArFactura33QULR850317KT2(Sesion& sesion)
 ArFactura33BelmaCargos::ArFactura33BelmaCargos(Sesion& sesion)
     : ArFactura(sesion, Version::V33, QString(), FormaFacturaDe("BelmaCargos", true)) {}
 
+ArFactura33Marvisa::ArFactura33Marvisa(Sesion& sesion)
+    : ArFactura(sesion, Version::V33, QString(), FormaFacturaDe("Marvisa", true)) {}
+
 FormaFactura FormaFactura33Cliente(Sesion& sesion) {
   const QString juego = JuegoCliente(sesion);
   if (juego == QLatin1String("QULR850317KT2")) return FormaFacturaDe("QULR850317KT2", false);
   if (juego == QLatin1String("BelmaCargos")) return FormaFacturaDe("BelmaCargos", true);
+  if (juego == QLatin1String("Marvisa")) return FormaFacturaDe("Marvisa", true);
   return {};
 }
 

@@ -24,6 +24,15 @@ public:
   explicit ArFactura33BelmaCargos(Sesion& sesion);
 };
 
+// Invoices: its own sections (one group, the report footer closing the
+// document with totals, local taxes, seals, stamp and closing texts, printed at
+// the foot of its page), white captions on black bands, the customer's order
+// row, lines counted per page; city and state as place of issue.
+class ArFactura33Marvisa : public ArFactura {
+public:
+  explicit ArFactura33Marvisa(Sesion& sesion);
+};
+
 // Payment receipts: the postal code, city and state as place of issue.
 class ArPago33QULR850317KT2 : public ArPago33 {
 public:

@@ -138,6 +138,7 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
   if (!forma_.diseno.isEmpty()) {
     const QJsonObject d = EntradaVariante(forma_.diseno);
     if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(forma_.diseno)};
+    for (const QJsonValue& s : d.value(QStringLiteral("quitaSecciones")).toArray()) QuitaSeccion(s.toString());
     CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
   }
   if (!variante.isEmpty()) {
@@ -156,8 +157,13 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
   SeccionDe(QStringLiteral("PageHeader")).alFormatear = [this](Reporte&) { EncabezadoPagina(); };
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Complementos(); };
-  SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Totales(); };
-  SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
+  if (forma_.totalesEnPieReporte) {
+    SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporteTotales(); };
+    SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePagina(); };
+  } else {
+    SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Totales(); };
+    SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
+  }
 }
 
 std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombreDado) {
@@ -216,7 +222,7 @@ void ArFactura::Alimenta(const QString& control, const QString& subreporte, cons
 
 void ArFactura::AlIniciar() {
   ConfiguraVisorReporte(*this);
-  iPartidasFormateadas_ = 0;
+  RegistrosImpresos = RegistroActual = RegistrosIterados = 0;
 }
 
 void ArFactura::AlTerminar() {
@@ -340,7 +346,14 @@ void ArFactura::EncabezadoReporte() {
 
 void ArFactura::EncabezadoPagina() {
   // Once every line is out, the pages that follow carry no column titles.
-  if (registros > 0 && iPartidasFormateadas_ >= registros) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  if (registros > 0 && LineasFormateadas() >= registros) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  RegistroActual = 0;
+}
+
+void ArFactura::PiePagina() {
+  // The closing footer stays at the foot of its page but when the page now
+  // ending laid out no line and every line is out.
+  SeccionDe(QStringLiteral("ReportFooter")).alFondo = RegistrosIterados != registros || RegistroActual != 0;
 }
 
 void ArFactura::Detalle() {
@@ -445,7 +458,12 @@ void ArFactura::Detalle() {
   if (!conImpuestos && y == arribaSubsLinea_) y = Abajo(ControlDe(QStringLiteral("lblClaveUnidad"))) + 60;
   ControlDe(QStringLiteral("Line13")).arriba = y;
   SeccionDe(QStringLiteral("Detail")).alto = y;
-  ++iPartidasFormateadas_;
+  if (forma_.cuentaPorPagina) {
+    ++RegistroActual;
+    ++RegistrosIterados;
+  } else {
+    ++RegistrosImpresos;
+  }
 }
 
 void ArFactura::LugarTotal() {
@@ -518,13 +536,7 @@ void ArFactura::Totales() {
   const bool v40 = version_ == Version::V40;
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   const bool euro = EsEuro();
-  if (euro)
-    for (const char* c : {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28",
-                          "txtTotalImpuestosRetenidos", "txtTotalImpuestosTrasladados"}) {
-      if (!TieneControl(QLatin1String(c))) continue;
-      Control& f = ControlDe(QLatin1String(c));
-      f.texto = AplicaFormato(f.valor, kMonedaEuros);
-    }
+  if (euro) TotalesEnEuros();
   if (resumenImpuestos_) {
     ImpuestosLocales();
     ResumenImpuestos();
@@ -557,6 +569,61 @@ void ArFactura::Totales() {
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
   ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
   AcomodaBloqueInferior();
+}
+
+void ArFactura::TotalesEnEuros() {
+  for (const char* c : {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28",
+                        "txtTotalImpuestosRetenidos", "txtTotalImpuestosTrasladados"}) {
+    if (!TieneControl(QLatin1String(c))) continue;
+    Control& f = ControlDe(QLatin1String(c));
+    f.texto = AplicaFormato(f.valor, kMonedaEuros);
+  }
+}
+
+void ArFactura::PieReporteTotales() {
+  Conexion& con = *sesion_.oConexion;
+  // What follows the page break (addenda, promissory note, notices) starts a page without column titles.
+  if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  if (EsEuro()) TotalesEnEuros();
+  // The document's first local tax, one transferred and one withheld row, each
+  // shown when its amount is not zero; the amounts in pesos.
+  if (con.ExisteTabla(QStringLiteral("IMPLOCALES"))) {
+    Registros rs = con.Consulta(QStringLiteral("SELECT * FROM IMPLOCALES WHERE FOLIO = ? AND SERIE = ?"), {lFolio, sSerie});
+    if (rs.Siguiente()) {
+      struct Fila {
+        const char *descripcion, *tasa, *importe, *campoDesc, *campoTasa, *porcentaje, *campoImporte;
+      };
+      const Fila filas[] = {{"DESCTRASLADADOS", "TASATRASLADADOS", "IMPORTETRASLADADOS", "txtDescTraslados", "txtTasaTraslado", "lblporc1", "txtTotalTraslados"},
+                            {"DESCRETENCIONES", "TASARETENCIONES", "IMPORTERETENCIONES", "txtDescRetenciones", "txtTasaRetenciones", "lblporc2", "txtRetenciones"}};
+      for (const Fila& f : filas) {
+        if (rs.EsNulo(QLatin1String(f.importe)) || rs.DecimalDe(QLatin1String(f.importe)).EsCero()) continue;
+        ControlDe(QLatin1String(f.campoDesc)).texto = rs.Texto(QLatin1String(f.descripcion));
+        ControlDe(QLatin1String(f.campoTasa)).texto = Formatea(rs.Texto(QLatin1String(f.tasa)), QStringLiteral("#,##0.00"));
+        ControlDe(QLatin1String(f.campoImporte)).texto = FormatoMascara(rs.DecimalDe(QLatin1String(f.importe)), QStringLiteral("$#,##0.00"));
+        for (const char* c : {f.campoDesc, f.campoTasa, f.porcentaje, f.campoImporte}) ControlDe(QLatin1String(c)).visible = true;
+      }
+    }
+  }
+  // The total goes under a local-tax row that would cover it.
+  Control& etiquetaTotal = ControlDe(QStringLiteral("Label20"));
+  Control& total = ControlDe(QStringLiteral("Field28"));
+  for (const char* c : {"txtTotalTraslados", "txtRetenciones"}) {
+    const Control& fila = ControlDe(QLatin1String(c));
+    if (fila.visible && Abajo(fila) > total.arriba && fila.arriba < Abajo(total)) etiquetaTotal.arriba = total.arriba = Abajo(fila) + 15;
+  }
+  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  // Seals and the stamp string are long runs without blanks: cut to the field's width.
+  for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
+    Control& c = ControlDe(QLatin1String(n));
+    c.texto = CortaPorAncho(c.texto, c.letra, c.ancho - 30);
+  }
+  // The footer ends under its last visible control: hidden closing texts take no room.
+  Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+  int fondo = 0;
+  for (const auto& c : pie.controles)
+    if (c->visible && c->tipo != TipoControl::SaltoPagina) fondo = std::max(fondo, Abajo(*c));
+  pie.alto = fondo;
 }
 
 void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio) {

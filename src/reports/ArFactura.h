@@ -28,6 +28,13 @@ struct FormaFactura {
   QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
   QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
   bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+  // The totals, seals, stamp and closing texts stand in the report footer (no
+  // group footers): it prints at the foot of its page, unless the page that ends
+  // before it laid out no line and every line is out.
+  bool totalesEnPieReporte = false;
+  // Lines are counted per page too (RegistroActual, RegistrosIterados) in place
+  // of RegistrosImpresos.
+  bool cuentaPorPagina = false;
 };
 
 class ArFactura : public Reporte {
@@ -49,6 +56,12 @@ public:
   int INCLUIRADDENDA = 0;  // 1 = print the addenda band
   int DRelacionados = 0;   // 1 = print the related documents
   int DAduanales = 0;      // 1 = the lines may carry customs data
+  // Lines laid out in this run: in all (RegistrosImpresos, or RegistrosIterados
+  // when the form counts per page) and on the current page (RegistroActual).
+  // Every run starts them at 0; the page header starts RegistroActual again.
+  qint32 RegistrosImpresos = 0;
+  qint32 RegistroActual = 0;
+  qint32 RegistrosIterados = 0;
   QString TipoDeComprobante;
   QString Complemento;
   bool IsPreview = false;
@@ -78,6 +91,10 @@ private:
   void Detalle();
   void Complementos();
   void Totales();
+  void TotalesEnEuros();
+  void PieReporteTotales();
+  void PiePagina();
+  qint32 LineasFormateadas() const { return forma_.cuentaPorPagina ? RegistrosIterados : RegistrosImpresos; }
   void ImpuestosLocales();
   void ResumenImpuestos();
   void AcomodaImpuestos();
@@ -96,7 +113,6 @@ private:
   FormaFactura forma_;
   bool resumenImpuestos_ = true;  // the totals band has the tax summary column
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
-  int iPartidasFormateadas_ = 0;
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
   std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document
 };

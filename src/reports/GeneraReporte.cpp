@@ -232,7 +232,8 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                                  // the line band puts the stored amount in words here when there is one
                                  {"Label49", a->ControlDe(QStringLiteral("lblLetra")).texto}});
     for (const auto& [c, v] : textos) a->ControlDe(c).texto = v;
-    a->SeccionDe(QStringLiteral("GroupFooter4")).visible = true;
+    // A layout whose closing texts stand in its report footer has no band of their own.
+    if (a->TieneSeccion(QStringLiteral("GroupFooter4"))) a->SeccionDe(QStringLiteral("GroupFooter4")).visible = true;
   } else {
     for (const char* c : kPagare) a->ControlDe(QLatin1String(c)).visible = false;
   }
@@ -254,7 +255,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
     const bool muestra = o.imagen ? !c.imagen.isNull() : !o.valor.isEmpty();
     c.visible = muestra;
     if (!muestra) c.alto = 0;
-    a->SeccionDe(QLatin1String(o.banda)).visible = muestra;
+    if (a->TieneSeccion(QLatin1String(o.banda))) a->SeccionDe(QLatin1String(o.banda)).visible = muestra;
   }
   a->mostrarimg = (!promocion.isEmpty() || !pagare.isEmpty() || !garantia.isEmpty() || !cupon.isEmpty() || !servicio.isEmpty()) ? 1 : 0;
   // The transfer's own type goes to the Carta Porte sub-report.

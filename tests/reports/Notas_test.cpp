@@ -331,6 +331,45 @@ TEST(NotasLayouts, NotaComercioExteriorCuatroCero) {
 
 // The 3.2 note: totals and seals in the page footer, whole on the first and the
 // last page; the legend on the first only; the addenda on a page of its own.
+// The column rules of the 3.2 page header on page 1 as rendered: the box's two
+// sides and one rule between each two captions, found as pixel columns that are
+// dark the whole height of the caption row.
+void RevisaReglasTitulos(const QString& pdf, const QStringList& titulos) {
+  const auto palabras = reporte_pruebas::Palabras(pdf);
+  const auto descripcion = Buscar(palabras, QStringLiteral("DESCRIPCION"));
+  ASSERT_FALSE(descripcion.empty());
+  const Palabra& d = descripcion.front();
+  ASSERT_EQ(d.pagina, 1);
+  std::vector<Palabra> fila;  // the caption row's words
+  for (const Palabra& w : palabras)
+    if (w.pagina == 1 && std::abs(w.y0 - d.y0) < 10) fila.push_back(w);
+  std::vector<double> inicio;  // left edge of each caption
+  for (const QString& t : titulos) {
+    const auto it = std::find_if(fila.begin(), fila.end(), [&](const Palabra& w) { return w.texto == t; });
+    ASSERT_NE(it, fila.end()) << t.toStdString();
+    inicio.push_back(it->x0);
+  }
+  const QImage img(PngPagina(pdf, 1));
+  ASSERT_FALSE(img.isNull());
+  const double k = 200.0 / 72.0;  // pixels a point
+  const int y0 = static_cast<int>((d.y0 - 3) * k), y1 = static_cast<int>((d.y0 + 12) * k);
+  std::vector<double> reglas;  // x in points of each run of dark columns
+  bool enRegla = false;
+  for (int x = 0; x < img.width(); ++x) {
+    int oscuros = 0;
+    for (int y = y0; y <= y1; ++y) oscuros += qGray(img.pixel(x, y)) < 110;
+    const bool regla = oscuros * 10 >= (y1 - y0 + 1) * 9;
+    if (regla && !enRegla) reglas.push_back(x / k);
+    enRegla = regla;
+  }
+  ASSERT_EQ(reglas.size(), titulos.size() + 1) << "los lados de la caja y una regla entre cada dos títulos";
+  for (size_t i = 1; i + 1 < reglas.size(); ++i) {
+    EXPECT_GT(reglas[i], inicio[i - 1]) << i;
+    EXPECT_LT(reglas[i], inicio[i]) << i;
+    for (const Palabra& w : fila) EXPECT_FALSE(reglas[i] > w.x0 && reglas[i] < w.x1) << w.texto.toStdString();
+  }
+}
+
 TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
   struct Caso {
     int lineas;
@@ -356,6 +395,7 @@ TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
                                     "RET. IVA", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT"},
                  {"DATOS GENERALES", "USO CFDI"});
     EXPECT_TRUE(TextoPdf(pdf, 1).contains(leyenda));
+    RevisaReglasTitulos(pdf, {"CANT.", "UNID", "CLAVE", "DESCRIPCION", "PRECIO", "IMPUESTO", "IMPORTE"});
     for (int p = 2; p <= paginas; ++p) {
       const QString t = TextoPdf(pdf, p);
       EXPECT_FALSE(t.contains(leyenda)) << p;
@@ -521,6 +561,7 @@ TEST_P(FacturaAnterior, TotalesSellosYPagareEnElPie) {
                        "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894", "GAMEPAD007", "PARTIDA NUMERO 2"},
                {});
   RevisaTextos(texto, c.muestra, c.noMuestra);
+  if (!c.modbdr) RevisaReglasTitulos(pdf, {"CANTIDAD", "UNIDAD", "CLAVE", "DESCRIPCION", "PRECIO", "IMPUESTO", "IMPORTE"});
   const QString png = PngPagina(pdf, ::PaginasPdf(pdf));
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(Str(c.nombre)));
   EXPECT_EQ(CodigosQR(png).size(), 1);
@@ -560,6 +601,14 @@ TEST(NotasPlanas, NotaCuarentaConSuResumenDeImpuestos) {
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("ArNotas40.pdf"));
   EXPECT_EQ(::PaginasPdf(pdf), 1);
+  // The line band keeps its spare sub-report area beside the object of tax,
+  // which nothing fills; the 3.3 note has none.
+  const auto& banda = a->SeccionDe(QStringLiteral("Detail")).controles;
+  const auto area = std::find_if(banda.begin(), banda.end(), [](const auto& c) { return c->nombre == QLatin1String("SubReport1"); });
+  ASSERT_NE(area, banda.end());
+  EXPECT_EQ((*area)->tipo, TipoControl::SubReporte);
+  EXPECT_EQ((*area)->subreporte, nullptr);
+  EXPECT_FALSE(ArNotas33(e.sesion).TieneControl(QStringLiteral("SubReport1")));
   const QString texto = TextoPdf(pdf);
   RevisaTextos(texto, kComunes, {"COMPLEMENTO INE", "EXENTO", "IEPS"});
   RevisaTextos(texto, {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "$32.00", "$10.00", "Sucursal:", "603 - Sin obligaciones fiscales",
