@@ -21,6 +21,7 @@
 #include "reports/ArCartaPorte.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenos() { Q_INIT_RESOURCE(disenos); }
@@ -135,10 +136,19 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
-  if (!forma_.diseno.isEmpty()) {
-    const QJsonObject d = EntradaVariante(forma_.diseno);
-    if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(forma_.diseno)};
-    CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
+  if (!forma_.diseno.isEmpty()) AplicaDisenoCliente(forma_.diseno);
+  if (forma_.totalesAlPie) {
+    // The closing band's controls go to the report footer, which prints at the
+    // foot of its page; the band itself takes no room.
+    Seccion& banda = SeccionDe(QStringLiteral("GroupFooter2"));
+    Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+    for (auto& c : banda.controles) pie.controles.push_back(std::move(c));
+    banda.controles.clear();
+    pie.alto = banda.alto;
+    pie.visible = pie.alFondo = true;
+    banda.visible = false;
+    banda.alto = 0;
+    seccionTotales_ = pie.nombre;
   }
   if (!variante.isEmpty()) {
     // A variant's band heights are its own: those of the 3.3 form above are undone.
@@ -156,8 +166,30 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
   SeccionDe(QStringLiteral("PageHeader")).alFormatear = [this](Reporte&) { EncabezadoPagina(); };
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Complementos(); };
-  SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Totales(); };
-  SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
+  if (forma_.totalesEnPieReporte) {
+    SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporteTotales(); };
+    SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePagina(); };
+  } else {
+    SeccionDe(seccionTotales_).alFormatear = [this](Reporte&) { Totales(); };
+    if (forma_.leyendaPrimeraPagina)
+      SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { LeyendaPrimeraPagina(); };
+    SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
+  }
+}
+
+void ArFactura::AplicaDisenoCliente(const QString& nombre, int profundidad) {
+  // A customer's design may start from another one's changes ("base").
+  const QJsonObject d = EntradaVariante(nombre);
+  if (d.isEmpty() || profundidad > 8) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  const QString base = d.value(QStringLiteral("base")).toString();
+  if (!base.isEmpty()) AplicaDisenoCliente(base, profundidad + 1);
+  for (const QJsonValue& s : d.value(QStringLiteral("quitaSecciones")).toArray()) QuitaSeccion(s.toString());
+  CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
+}
+
+void ArFactura::LeyendaPrimeraPagina() {
+  // The CFDI legend closes the first page only; the page number prints on all.
+  ControlDe(QStringLiteral("Label34")).visible = PaginaActual() == 1;
 }
 
 std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombreDado) {
@@ -216,17 +248,16 @@ void ArFactura::Alimenta(const QString& control, const QString& subreporte, cons
 
 void ArFactura::AlIniciar() {
   ConfiguraVisorReporte(*this);
-  iPartidasFormateadas_ = 0;
+  RegistrosImpresos = RegistroActual = RegistrosIterados = 0;
 }
 
 void ArFactura::AlTerminar() {
   if (IsPreview) LimpiaVistaPrevia();
   if (!MustStateOpen) {
     const ResultadoExportacion r = Esporto(*this, RUTA, sSerie, lFolio);
-    if (!r.ok && sesion_.mensajes)
-      sesion_.mensajes->Muestra(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto),
-                                QStringLiteral("TRAMELOX"), Icono::Critico);
     CierraVisor(*this);
+    // The caller tells the user that the PDF is missing.
+    if (!r.ok) throw ErrorReporte{QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto)};
   }
 }
 
@@ -341,7 +372,14 @@ void ArFactura::EncabezadoReporte() {
 
 void ArFactura::EncabezadoPagina() {
   // Once every line is out, the pages that follow carry no column titles.
-  if (registros > 0 && iPartidasFormateadas_ >= registros) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  if (registros > 0 && LineasFormateadas() >= registros) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  RegistroActual = 0;
+}
+
+void ArFactura::PiePagina() {
+  // The closing footer stays at the foot of its page but when the page now
+  // ending laid out no line and every line is out.
+  SeccionDe(QStringLiteral("ReportFooter")).alFondo = RegistrosIterados != registros || RegistroActual != 0;
 }
 
 void ArFactura::Detalle() {
@@ -414,7 +452,7 @@ void ArFactura::Detalle() {
                          : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
                              : sesion_.bDetalleImpuestosPDF == 1 && !con.Consulta(sql, claveLinea).Vacio();
     ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), forma_.impuestosPartida, sql, claveLinea);
   });
   paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
@@ -422,7 +460,7 @@ void ArFactura::Detalle() {
     const bool muestra = (sesion_.bDetalleImpuestosPDF == 1 || tablaEncabezado == QLatin1String("TRASLADOS")) && DAduanales == 1 &&
                          !con.Consulta(sql, claveLinea).Vacio();
     ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubAduanales"), forma_.aduanales, sql, claveLinea);
   });
   paso([&] {
     if (v40) return;
@@ -431,7 +469,7 @@ void ArFactura::Detalle() {
     ControlDe(QStringLiteral("Label69")).texto = Texto(QStringLiteral("DESCRIPRET2"));
     ControlDe(QStringLiteral("Label70")).texto = Texto(QStringLiteral("PORIEPS"));
   });
-  if (!resumenImpuestos_) paso([&] { LugarTotal(); });
+  if (!resumenImpuestos_ && !forma_.totalesAlPie) paso([&] { LugarTotal(); });
   Complemento.clear();
   paso([&] { Complemento = Texto(QStringLiteral("Complemento")); });
   // The rows under the tax-object row close up over the sub-reports this line does not show.
@@ -446,7 +484,12 @@ void ArFactura::Detalle() {
   if (!conImpuestos && y == arribaSubsLinea_) y = Abajo(ControlDe(QStringLiteral("lblClaveUnidad"))) + 60;
   ControlDe(QStringLiteral("Line13")).arriba = y;
   SeccionDe(QStringLiteral("Detail")).alto = y;
-  ++iPartidasFormateadas_;
+  if (forma_.cuentaPorPagina) {
+    ++RegistroActual;
+    ++RegistrosIterados;
+  } else {
+    ++RegistrosImpresos;
+  }
 }
 
 void ArFactura::LugarTotal() {
@@ -519,13 +562,7 @@ void ArFactura::Totales() {
   const bool v40 = version_ == Version::V40;
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   const bool euro = EsEuro();
-  if (euro)
-    for (const char* c : {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28",
-                          "txtTotalImpuestosRetenidos", "txtTotalImpuestosTrasladados"}) {
-      if (!TieneControl(QLatin1String(c))) continue;
-      Control& f = ControlDe(QLatin1String(c));
-      f.texto = AplicaFormato(f.valor, kMonedaEuros);
-    }
+  if (euro) TotalesEnEuros();
   if (resumenImpuestos_) {
     ImpuestosLocales();
     ResumenImpuestos();
@@ -552,12 +589,67 @@ void ArFactura::Totales() {
   for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
                         "Label30", "Field18", "Field21"})
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
-  if (!v40)
+  if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
   // "Pago en una sola exhibición" only for a document paid that way (PUE).
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
   ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
   AcomodaBloqueInferior();
+}
+
+void ArFactura::TotalesEnEuros() {
+  for (const char* c : {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28",
+                        "txtTotalImpuestosRetenidos", "txtTotalImpuestosTrasladados"}) {
+    if (!TieneControl(QLatin1String(c))) continue;
+    Control& f = ControlDe(QLatin1String(c));
+    f.texto = AplicaFormato(f.valor, kMonedaEuros);
+  }
+}
+
+void ArFactura::PieReporteTotales() {
+  Conexion& con = *sesion_.oConexion;
+  // What follows the page break (addenda, promissory note, notices) starts a page without column titles.
+  if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
+  if (EsEuro()) TotalesEnEuros();
+  // The document's first local tax, one transferred and one withheld row, each
+  // shown when its amount is not zero; the amounts in pesos.
+  if (con.ExisteTabla(QStringLiteral("IMPLOCALES"))) {
+    Registros rs = con.Consulta(QStringLiteral("SELECT * FROM IMPLOCALES WHERE FOLIO = ? AND SERIE = ?"), {lFolio, sSerie});
+    if (rs.Siguiente()) {
+      struct Fila {
+        const char *descripcion, *tasa, *importe, *campoDesc, *campoTasa, *porcentaje, *campoImporte;
+      };
+      const Fila filas[] = {{"DESCTRASLADADOS", "TASATRASLADADOS", "IMPORTETRASLADADOS", "txtDescTraslados", "txtTasaTraslado", "lblporc1", "txtTotalTraslados"},
+                            {"DESCRETENCIONES", "TASARETENCIONES", "IMPORTERETENCIONES", "txtDescRetenciones", "txtTasaRetenciones", "lblporc2", "txtRetenciones"}};
+      for (const Fila& f : filas) {
+        if (rs.EsNulo(QLatin1String(f.importe)) || rs.DecimalDe(QLatin1String(f.importe)).EsCero()) continue;
+        ControlDe(QLatin1String(f.campoDesc)).texto = rs.Texto(QLatin1String(f.descripcion));
+        ControlDe(QLatin1String(f.campoTasa)).texto = Formatea(rs.Texto(QLatin1String(f.tasa)), QStringLiteral("#,##0.00"));
+        ControlDe(QLatin1String(f.campoImporte)).texto = FormatoMascara(rs.DecimalDe(QLatin1String(f.importe)), QStringLiteral("$#,##0.00"));
+        for (const char* c : {f.campoDesc, f.campoTasa, f.porcentaje, f.campoImporte}) ControlDe(QLatin1String(c)).visible = true;
+      }
+    }
+  }
+  // The total goes under a local-tax row that would cover it.
+  Control& etiquetaTotal = ControlDe(QStringLiteral("Label20"));
+  Control& total = ControlDe(QStringLiteral("Field28"));
+  for (const char* c : {"txtTotalTraslados", "txtRetenciones"}) {
+    const Control& fila = ControlDe(QLatin1String(c));
+    if (fila.visible && Abajo(fila) > total.arriba && fila.arriba < Abajo(total)) etiquetaTotal.arriba = total.arriba = Abajo(fila) + 15;
+  }
+  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  // Seals and the stamp string are long runs without blanks: cut to the field's width.
+  for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
+    Control& c = ControlDe(QLatin1String(n));
+    c.texto = CortaPorAncho(c.texto, c.letra, c.ancho - 30);
+  }
+  // The footer ends under its last visible control: hidden closing texts take no room.
+  Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+  int fondo = 0;
+  for (const auto& c : pie.controles)
+    if (c->visible && c->tipo != TipoControl::SaltoPagina) fondo = std::max(fondo, Abajo(*c));
+  pie.alto = fondo;
 }
 
 void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio) {
@@ -593,18 +685,45 @@ void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qin
 void ArFactura::ImpuestosLocales() { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); }
 
 void ArFactura::ResumenImpuestos() {
+  if (version_ == Version::V40) return ResumenImpuestos40();
+  // 3.3: a row of each kind of tax the document has, whether its tax rows store the
+  // catalog's description or its key (imported documents store keys).
+  const ResumenImpuestosDocumento r = LeeResumenImpuestos(*sesion_.oConexion, sSerie, lFolio);
+  const char* const nombres[3] = {"Iva", "Ieps", "Isr"};
+  for (int i = 0; i < 3; ++i) {
+    const QString n = QLatin1String(nombres[i]);
+    struct Fila {
+      const ResumenImpuestosDocumento::Renglon& renglon;
+      QString etiqueta, campo;
+      bool conImporte;  // the exempt rows keep their zero
+    };
+    for (const Fila& f : {Fila{r.traslado[i], QStringLiteral("lblTitulo%1Tras").arg(n), QStringLiteral("txt%1Tras").arg(n), true},
+                          Fila{r.retencion[i], QStringLiteral("lblTitulo%1Ret").arg(n), QStringLiteral("txt%1Ret").arg(n), true},
+                          Fila{r.exento[i], QStringLiteral("lbl%1Exento").arg(n), QStringLiteral("txt%1Exento").arg(n), false}}) {
+      Control& campo = ControlDe(f.campo);
+      if (f.renglon.nulo) campo.texto.clear();
+      else if (f.conImporte) campo.texto = f.renglon.importe;
+      ControlDe(f.etiqueta).visible = campo.visible = f.renglon.presente;
+    }
+  }
+  ControlDe(QStringLiteral("lblImpuestosRetenidos")).visible =
+      ControlDe(QStringLiteral("lblTituloIvaRet")).visible || ControlDe(QStringLiteral("lblTituloIepsRet")).visible ||
+      ControlDe(QStringLiteral("lblTituloIsrRet")).visible;
+}
+
+void ArFactura::ResumenImpuestos40() {
+  // 4.0: tax rows stored by the catalog's description or by its key.
   Conexion& con = *sesion_.oConexion;
-  const bool v40 = version_ == Version::V40;
   enum { IVA, IEPS, ISR };
   Decimal tras[3], ret[3];
   bool ceroTras[3] = {}, presente[3] = {}, exento[3] = {}, ceroRet[3] = {};
-  const QString union_ = v40 ? QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)") : QStringLiteral("A.IMPUESTO = B.DESCRIPCION");
+  const QString union_ = QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)");
   auto cual = [&](const QString& imp, bool contiene) -> int {
-    if (contiene ? imp.contains(QLatin1String("IVA")) || (v40 && imp.contains(QLatin1String("002")))
-                 : imp == QLatin1String("IVA") || (v40 && imp == QLatin1String("002")))
+    if (contiene ? imp.contains(QLatin1String("IVA")) || imp.contains(QLatin1String("002"))
+                 : imp == QLatin1String("IVA") || imp == QLatin1String("002"))
       return IVA;
-    if (imp == QLatin1String("IEPS") || (v40 && imp == QLatin1String("003"))) return IEPS;
-    if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return ISR;
+    if (imp == QLatin1String("IEPS") || imp == QLatin1String("003")) return IEPS;
+    if (imp == QLatin1String("ISR") || imp == QLatin1String("001")) return ISR;
     return -1;
   };
   Registros t = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
@@ -693,7 +812,7 @@ void ArFactura::AcomodaImpuestos() {
   const Control& ultima = *anterior;
   const bool v40 = version_ == Version::V40;
   int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
-  if (!v40) {
+  if (!v40 && forma_.lineaIva33) {
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).arriba = total;
     total += kAltoLineaIva33;
   }
@@ -729,11 +848,11 @@ void ArFactura::AcomodaBloqueInferior() {
   // A text above the lower block that grows to more lines (a caption that wraps,
   // long observations) pushes the block down on paper: the frame grows with it.
   int crecimiento = 0;
-  for (const auto& c : SeccionDe(QStringLiteral("GroupFooter2")).controles)
+  for (const auto& c : SeccionDe(seccionTotales_).controles)
     if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && Abajo(*c) <= metodo.arriba)
       crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
   marco.alto = Abajo(*anterior) + 200 + crecimiento - marco.arriba;
-  SeccionDe(QStringLiteral("GroupFooter2")).alto = Abajo(marco) + 30;
+  SeccionDe(seccionTotales_).alto = Abajo(marco) + 30;
 }
 
 void ArFactura::Addenda() {

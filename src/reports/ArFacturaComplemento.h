@@ -46,6 +46,10 @@ public:
   // when the document has none).
   QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
 
+  // The document's header table ("FACTURAS", or the note kind's "NOTASCRED",
+  // "NOTASCARGO", "NOTASDESC"), where its currency and type are read.
+  void FijaTablaEncabezado(const QString& tabla) { tablaEncabezado_ = tabla; }
+
   // Writes the pages as RUTA + series + folio + ".PDF"; throws ErrorReporte
   // when the name would leave the folder or the file cannot be written.
   void esporto();
@@ -75,6 +79,11 @@ protected:
   void FacAtrAdquirente();
   void InformacionGlobal(int altoConBloque);
   void TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos);
+  // The 4.0 header's keys as key, " - " and description: the issuer's regime,
+  // the receiver's regime, the use and the residence.
+  void TextosCatalogoEncabezado();
+  // The 4.0 footer's payment form and payment method likewise.
+  void TextosCatalogoPago();
 
   // Footer routine: the page header hidden after the addenda break, the amounts
   // re-formatted in euros when the document's currency is spelt one of `euros`,
@@ -169,7 +178,7 @@ protected:
 };
 
 // The layouts below are described as the differences from their base layouts
-// (disenos/FacturaComplemento.json, "diferenciasDe"); no launcher opens them.
+// (disenos/FacturaComplemento.json, "base" and "variante"); no launcher opens them.
 
 // CFDI 3.3 invoice with partial construction services: the 4.0 layout without
 // the 4.0 receiver data, on the 3.3 line band.

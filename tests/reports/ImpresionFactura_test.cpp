@@ -113,7 +113,10 @@ TEST(DisenosCliente, Facturas33PorCliente) {
       {"QULR850317KT2", "ArFactura33QULR850317KT2", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL", "SERIE CERT. SAT", "DATOS GENERALES"}, QColor(0, 102, 204)},
       {"BelmaCargos", "ArFactura33BelmaCargos", "TOLUCA, MEXICO", {"Folio Fiscal", "Serie Cert. SAT", "Fecha Emisión"}, QColor(Qt::white)},
       {"", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
-      {"Marvisa", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
+      {"Marvisa", "ArFactura33Marvisa", "TOLUCA, MEXICO",
+       {"FACTURADO A", "TIMBRE FISCAL:", "CERTIFICADO:", "CLAVE PROD", "SOLICITADO POR", "ORDEN DE COMPRA", "VENCIMIENTO",
+        "SERIE CERT. SAT:", "CERTIFICACION:", "SELLO DIGITAL DEL SAT", "PÁGINA"},
+       QColor(Qt::black)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.juego);
@@ -135,7 +138,8 @@ TEST(DisenosCliente, Facturas33PorCliente) {
     EXPECT_TRUE(compacto.contains(SinBlancos(Str(c.lugar)))) << texto.toStdString();
     if (!QString(c.lugar).startsWith(QLatin1String("45079"))) EXPECT_FALSE(compacto.contains(QStringLiteral("45079-")));
     for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
-    for (const char* m : {"Label38", "Label39", "SOLICITADOPOR"}) EXPECT_FALSE(compacto.contains(Str(m))) << m;
+    for (const char* m : {"Label38", "Label39", "Label103", "SOLICITADOPOR"})
+      EXPECT_FALSE(texto.contains(Str(m))) << m;
     // The customer's related-CFDI list gives the fiscal folio its whole width.
     if (*c.diseno) EXPECT_TRUE(compacto.contains(QStringLiteral("A39DA66B-52CA-49E3-879B-5C05185B0EF7")));
 
@@ -148,6 +152,40 @@ TEST(DisenosCliente, Facturas33PorCliente) {
     const double escala = 200.0 / 72.0;
     const QColor pixel = imagen.pixelColor(int((descripcion[0].x1 + 30) * escala), int((descripcion[0].y0 + descripcion[0].y1) / 2 * escala));
     EXPECT_EQ(pixel.rgb(), c.banda.rgb()) << pixel.name().toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each printout of a layout counts its lines from 0 (the column titles print
+// until the last line is out, also in a second printout of the same layout),
+// and a line's control number above 32767 keeps its own rows (here its cuenta
+// predial).
+TEST(DisenosCliente, LineasContadasPorImpresionYControlDe32Bits) {
+  for (const char* juego : {"QULR850317KT2", "Marvisa"}) {
+    SCOPED_TRACE(juego);
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    for (const char* t : {"DETFAC", "IMPUESTOS"})
+      e.con().Ejecuta(QStringLiteral("UPDATE %1 SET CONTROL = 40000 WHERE SERIE = 'A' AND FOLIO = 167 AND CONTROL = 11").arg(QLatin1String(t)));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(juego));
+    auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
+    ASSERT_EQ(layout->registros, 3);
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE(vez);
+      layout->Ejecuta();
+      EXPECT_EQ(layout->Forma().cuentaPorPagina ? layout->RegistrosIterados : layout->RegistrosImpresos, 3);
+      const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+      GuardaArtefacto(pdf, QStringLiteral("A167-%1-%2.PDF").arg(QLatin1String(juego)).arg(vez));
+      const QString texto = TextoPdf(pdf);
+      EXPECT_TRUE(texto.contains(QStringLiteral("DESCRIPCION"))) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QStringLiteral("51888"))) << texto.toStdString();
+    }
   }
 }
 

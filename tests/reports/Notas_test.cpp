@@ -16,6 +16,7 @@
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/GeneraReporte.h"
+#include "reports/ImprimeComplemento.h"
 
 namespace {
 
@@ -30,14 +31,15 @@ void Catalogo(Conexion& c, const char* tabla, const char* clave, const char* val
 // A stamped credit note NC 5 with `lineas` lines (each with its 16 % IVA row and
 // its own control), two related CFDI, the catalog texts of its keys and the
 // complement kind `complemento` in its header.
-void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2) {
+void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2, const char* encabezado = "NOTASCRED",
+                  const char* detalle = "DETNCRED") {
   CargaFacturaValida(e);
   CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
   e.AgregaSerie(QStringLiteral("NC"), QStringLiteral("NotasCred"), QStringLiteral("30001000000500003416"));
   Conexion& c = e.con();
   const Decimal subtotal = Decimal(100) * Decimal(lineas);
   const Decimal iva = Decimal(16) * Decimal(lineas);
-  Fila(c, "NOTASCRED", {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+  Fila(c, QLatin1String(encabezado), {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
                         {"FECHA", F("2025-03-01T09:00:00")}, {"SUBTOTAL", subtotal.Texto()}, {"DESCUENTO", D("0")},
                         {"TOTAL", (subtotal + iva).Texto()}, {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"RFC", "MCI7306249Y1"},
                         {"CP", "54700"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "86000"}, {"REGIMEN", "601"}, {"FORMAPAGO", "01"},
@@ -45,7 +47,7 @@ void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2) {
                         {"RegimenFiscalReceptor", "603"}, {"CANCELADA", 0}, {"COMPLEMENTO", Str(complemento)},
                         {"RESIDENCIAFISCAL", "MEX"}, {"Comp_Relacionados", 1}, {"TotalImpuestosTrasladados", iva.Texto()}, {"OBSERVACIONES", "DEVOLUCION PARCIAL"}});
   for (int i = 1; i <= lineas; ++i) {
-    Fila(c, "DETNCRED", {{"FOLIO", 5}, {"SERIE", "NC"}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("DEV%1").arg(i)},
+    Fila(c, QLatin1String(detalle), {{"FOLIO", 5}, {"SERIE", "NC"}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("DEV%1").arg(i)},
                          {"DESCRIPCION", QStringLiteral("DEVOLUCION RENGLON %1").arg(i)}, {"CANTIDAD", D("1")}, {"UNIDAD", "ACTIVIDAD"},
                          {"PRECIO", D("100")}, {"IMPORTE", D("100")}, {"DESCUENTOART", D("0")}, {"CONTROL", 10 + i},
                          {"CLAVEPRODSERV", "84111506"}, {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "02"}});
@@ -78,8 +80,8 @@ void SiembraINE(Conexion& c) {
                        {"CONTABILIDAD", ""}, {"CLAVEENTIDAD", f.entidad}, {"AMBITO", f.ambito}, {"IDCONTABILIDAD", f.id}});
 }
 
-void SiembraCE(Conexion& c, const char* operacion, const char* motivo) {
-  c.Ejecuta(QStringLiteral("UPDATE NOTASCRED SET RESIDENCIAFISCAL = 'USA', NUMREGIDTRIB = '123456789'"));
+void SiembraCE(Conexion& c, const char* operacion, const char* motivo, const char* encabezado = "NOTASCRED") {
+  c.Ejecuta(QStringLiteral("UPDATE %1 SET RESIDENCIAFISCAL = 'USA', NUMREGIDTRIB = '123456789'").arg(QLatin1String(encabezado)));
   Fila(c, "COMERCIOEXTERIOR", {{"SERIE", "NC"}, {"FOLIO", 5}, {"VERSION", "1.1"}, {"MOTIVOTRASLADO", Str(motivo)}, {"TIPOOPERACION", Str(operacion)},
                                {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
                                {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("13.45")}, {"PNUMREGIDTRIB", "PROP-7788"},
@@ -239,6 +241,41 @@ TEST(NotasLayouts, NotaIneDeCuarentaLineasCierraEnSuUltimaPagina) {
   RevisaSellosYQR(e, pdf, paginas);
 }
 
+// Charge and discount notes print through the complement launchers from their
+// kind's own tables: their lines once, their complement, their currency.
+TEST(NotasLayouts, NotasDeCargoYDescuentoDesdeSusTablas) {
+  const struct {
+    const char *lanzador, *complemento, *encabezado, *detalle;
+    int tipo;
+    std::vector<const char*> muestra, noMuestra;
+  } casos[] = {
+      {"ImprimeNotaCE", "CExterior", "NOTASCARGO", "DETNCARGO", 2,
+       {"NOTA CARGO", "DATOS COMPLEMENTO COMERCIO EXTERIOR", "FOB", "KEMPERTOYS", "DOSCIENTOS TREINTA Y DOS 00/100 EUROS"}, {"NOTA CREDITO"}},
+      {"ImprimeNotaINE", "INE", "NOTASDESC", "DETNDESC", 3,
+       {"NOTA DESCTO", "COMPLEMENTO INE", "JAL", "654321", "€232.00", "DOSCIENTOS TREINTA Y DOS 00/100 EUROS"}, {"NOTA CREDITO", "$232.00"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lanzador);
+    EntornoCfdi e;
+    NotaTimbrada(e, c.complemento, 2, c.encabezado, c.detalle);
+    if (c.tipo == 2) SiembraCE(e.con(), "2", "05", c.encabezado);
+    else SiembraINE(e.con());
+    e.con().Ejecuta(QStringLiteral("UPDATE %1 SET MONEDA = 'EUR'").arg(QLatin1String(c.encabezado)));
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CIUDAD = 'VILLAHERMOSA', ESTADO = 'TABASCO'"));
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET CONTRIBUYENTE = EMPRESA"));
+    ImprimeDocumentoComplemento(e.sesion, QLatin1String(c.lanzador), QStringLiteral("NOTASCRED"), QStringLiteral("NC"), 5, 1, 1, c.tipo);
+    const QString pdf = Pdf(e);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("%1_%2.pdf").arg(QLatin1String(c.lanzador)).arg(c.tipo));
+    const QString texto = TextoPdf(pdf);
+    RevisaTextos(texto, c.muestra, c.noMuestra);
+    RevisaTextos(texto, {"VILLAHERMOSA, TABASCO"}, {});
+    for (const char* linea : {"DEVOLUCION RENGLON 1", "DEVOLUCION RENGLON 2"}) EXPECT_EQ(texto.count(Str(linea)), 1) << linea;
+    RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+    EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+  }
+}
+
 TEST(NotasLayouts, NotaIneEnEurosPorSuClave) {
   EntornoCfdi e;
   NotaTimbrada(e, "INE");
@@ -294,6 +331,45 @@ TEST(NotasLayouts, NotaComercioExteriorCuatroCero) {
 
 // The 3.2 note: totals and seals in the page footer, whole on the first and the
 // last page; the legend on the first only; the addenda on a page of its own.
+// The column rules of the 3.2 page header on page 1 as rendered: the box's two
+// sides and one rule between each two captions, found as pixel columns that are
+// dark the whole height of the caption row.
+void RevisaReglasTitulos(const QString& pdf, const QStringList& titulos) {
+  const auto palabras = reporte_pruebas::Palabras(pdf);
+  const auto descripcion = Buscar(palabras, QStringLiteral("DESCRIPCION"));
+  ASSERT_FALSE(descripcion.empty());
+  const Palabra& d = descripcion.front();
+  ASSERT_EQ(d.pagina, 1);
+  std::vector<Palabra> fila;  // the caption row's words
+  for (const Palabra& w : palabras)
+    if (w.pagina == 1 && std::abs(w.y0 - d.y0) < 10) fila.push_back(w);
+  std::vector<double> inicio;  // left edge of each caption
+  for (const QString& t : titulos) {
+    const auto it = std::find_if(fila.begin(), fila.end(), [&](const Palabra& w) { return w.texto == t; });
+    ASSERT_NE(it, fila.end()) << t.toStdString();
+    inicio.push_back(it->x0);
+  }
+  const QImage img(PngPagina(pdf, 1));
+  ASSERT_FALSE(img.isNull());
+  const double k = 200.0 / 72.0;  // pixels a point
+  const int y0 = static_cast<int>((d.y0 - 3) * k), y1 = static_cast<int>((d.y0 + 12) * k);
+  std::vector<double> reglas;  // x in points of each run of dark columns
+  bool enRegla = false;
+  for (int x = 0; x < img.width(); ++x) {
+    int oscuros = 0;
+    for (int y = y0; y <= y1; ++y) oscuros += qGray(img.pixel(x, y)) < 110;
+    const bool regla = oscuros * 10 >= (y1 - y0 + 1) * 9;
+    if (regla && !enRegla) reglas.push_back(x / k);
+    enRegla = regla;
+  }
+  ASSERT_EQ(reglas.size(), titulos.size() + 1) << "los lados de la caja y una regla entre cada dos títulos";
+  for (size_t i = 1; i + 1 < reglas.size(); ++i) {
+    EXPECT_GT(reglas[i], inicio[i - 1]) << i;
+    EXPECT_LT(reglas[i], inicio[i]) << i;
+    for (const Palabra& w : fila) EXPECT_FALSE(reglas[i] > w.x0 && reglas[i] < w.x1) << w.texto.toStdString();
+  }
+}
+
 TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
   struct Caso {
     int lineas;
@@ -319,6 +395,7 @@ TEST(NotasLayouts, NotaTresDosConSusTotalesAlPie) {
                                     "RET. IVA", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT"},
                  {"DATOS GENERALES", "USO CFDI"});
     EXPECT_TRUE(TextoPdf(pdf, 1).contains(leyenda));
+    RevisaReglasTitulos(pdf, {"CANT.", "UNID", "CLAVE", "DESCRIPCION", "PRECIO", "IMPUESTO", "IMPORTE"});
     for (int p = 2; p <= paginas; ++p) {
       const QString t = TextoPdf(pdf, p);
       EXPECT_FALSE(t.contains(leyenda)) << p;
@@ -484,6 +561,7 @@ TEST_P(FacturaAnterior, TotalesSellosYPagareEnElPie) {
                        "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894", "GAMEPAD007", "PARTIDA NUMERO 2"},
                {});
   RevisaTextos(texto, c.muestra, c.noMuestra);
+  if (!c.modbdr) RevisaReglasTitulos(pdf, {"CANTIDAD", "UNIDAD", "CLAVE", "DESCRIPCION", "PRECIO", "IMPUESTO", "IMPORTE"});
   const QString png = PngPagina(pdf, ::PaginasPdf(pdf));
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(Str(c.nombre)));
   EXPECT_EQ(CodigosQR(png).size(), 1);
@@ -523,6 +601,14 @@ TEST(NotasPlanas, NotaCuarentaConSuResumenDeImpuestos) {
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("ArNotas40.pdf"));
   EXPECT_EQ(::PaginasPdf(pdf), 1);
+  // The line band keeps its spare sub-report area beside the object of tax,
+  // which nothing fills; the 3.3 note has none.
+  const auto& banda = a->SeccionDe(QStringLiteral("Detail")).controles;
+  const auto area = std::find_if(banda.begin(), banda.end(), [](const auto& c) { return c->nombre == QLatin1String("SubReport1"); });
+  ASSERT_NE(area, banda.end());
+  EXPECT_EQ((*area)->tipo, TipoControl::SubReporte);
+  EXPECT_EQ((*area)->subreporte, nullptr);
+  EXPECT_FALSE(ArNotas33(e.sesion).TieneControl(QStringLiteral("SubReport1")));
   const QString texto = TextoPdf(pdf);
   RevisaTextos(texto, kComunes, {"COMPLEMENTO INE", "EXENTO", "IEPS"});
   RevisaTextos(texto, {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "$32.00", "$10.00", "Sucursal:", "603 - Sin obligaciones fiscales",

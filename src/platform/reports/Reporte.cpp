@@ -65,6 +65,17 @@ Seccion& Reporte::SeccionDe(const QString& nombre) {
   throw ErrorReporte{QStringLiteral("El reporte no tiene la sección %1.").arg(nombre)};
 }
 
+bool Reporte::TieneSeccion(const QString& nombre) const {
+  for (auto& s : secciones_)
+    if (s->nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void Reporte::QuitaSeccion(const QString& nombre) {
+  SeccionDe(nombre);
+  std::erase_if(secciones_, [&](const std::unique_ptr<Seccion>& s) { return s->nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+}
+
 Control& Reporte::ControlDe(const QString& nombre) {
   for (auto& s : secciones_)
     if (Control* c = Busca(s->controles, nombre)) return *c;

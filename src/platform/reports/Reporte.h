@@ -147,6 +147,9 @@ public:
 
   Seccion& AgregaSeccion(TipoSeccion tipo, const QString& nombre, int alto);
   Seccion& SeccionDe(const QString& nombre);
+  bool TieneSeccion(const QString& nombre) const;
+  // Takes a section, with its controls, out of the layout (a name it lacks is an error).
+  void QuitaSeccion(const QString& nombre);
   Control& ControlDe(const QString& nombre);
   bool TieneControl(const QString& nombre) const;
   std::vector<Seccion*> Secciones();
