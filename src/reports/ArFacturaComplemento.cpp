@@ -48,49 +48,12 @@ QJsonObject DefinicionComplemento(const QString& layout) {
   return def;
 }
 
-// The definition of a layout. A layout described as the differences from
-// another names it in "diferenciasDe": it takes the base's definition, each of its
-// sections replaced key by key by the section of the same name it lists, the
-// changes of its "cambios" over the base's (a control's entry replaces the
-// base's entry for that control), the "extra" controls of the sections it
-// lists in place of the base's, its "quita" (controls left out) added to the
-// base's, and its other keys in place of the base's.
-QJsonObject DefinicionLayoutComplemento(const QString& layout, int profundidad = 0) {
-  const QJsonObject def = DisenosComplemento().value("layouts").toObject().value(layout).toObject();
-  if (def.isEmpty() || profundidad > 4) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(layout)};
-  if (!def.contains("diferenciasDe")) return DefinicionComplemento(layout);
-  QJsonObject r = DefinicionLayoutComplemento(def.value("diferenciasDe").toString(), profundidad + 1);
-  const QJsonObject secciones = def.value("secciones").toObject();
-  QJsonArray propias;
-  for (const QJsonValue& v : r.value("secciones").toArray()) {
-    QJsonObject sec = v.toObject();
-    const QJsonObject cambio = secciones.value(sec.value("nombre").toString()).toObject();
-    for (auto it = cambio.begin(); it != cambio.end(); ++it) sec.insert(it.key(), it.value());
-    propias.append(sec);
-  }
-  for (const char* clave : {"cambios", "extra"}) {
-    QJsonObject unidos = r.value(QLatin1String(clave)).toObject();
-    const QJsonObject propios = def.value(QLatin1String(clave)).toObject();
-    for (auto it = propios.begin(); it != propios.end(); ++it) unidos.insert(it.key(), it.value());
-    r.insert(QLatin1String(clave), unidos);
-  }
-  QJsonArray quita = r.value("quita").toArray();
-  for (const QJsonValue& q : def.value("quita").toArray()) quita.append(q);
-  for (auto it = def.begin(); it != def.end(); ++it)
-    if (it.key() != QLatin1String("diferenciasDe") && it.key() != QLatin1String("secciones") && it.key() != QLatin1String("cambios") &&
-        it.key() != QLatin1String("extra") && it.key() != QLatin1String("quita"))
-      r.insert(it.key(), it.value());
-  r.insert("secciones", propias);
-  r.insert("quita", quita);
-  return r;
-}
-
 // The description of a layout: each section takes the controls of its blocks
 // and its own, then the layout's changes by control name ("nombre" renames). A
 // layout designed as another is the base's description with its "variante"
 // applied (AplicaVariante).
 QJsonObject DescripcionLayoutComplemento(const QString& layout) {
-  const QJsonObject def = DefinicionLayoutComplemento(layout);
+  const QJsonObject def = DefinicionComplemento(layout);
   const QString base = DisenosComplemento().value("layouts").toObject().value(layout).toObject().value("base").toString();
   const QJsonObject bloques = DisenosComplemento().value("bloques").toObject();
   if (!base.isEmpty()) {
@@ -173,7 +136,7 @@ bool EsCeroComplemento(const QVariant& v) { return !v.isNull() && Decimal::DeVar
 ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout, VarianteBanda banda, QString complemento)
     : sesion_(sesion), banda_(banda), complemento_(std::move(complemento)) {
   CargaDescripcion(DescripcionLayoutComplemento(layout));
-  const QJsonObject def = DefinicionLayoutComplemento(layout);
+  const QJsonObject def = DefinicionComplemento(layout);
   caption = def.value("caption").toString();
   const QJsonObject locales = def.value("locales").toObject();
   arribaLocales_ = locales.value("arriba").toInt(arribaLocales_);
@@ -415,6 +378,15 @@ void ArFacturaComplemento::InformacionGlobal(int altoConBloque) {
     ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses);
 }
 
+void ArFacturaComplemento::TextosCatalogoEncabezado() {
+  TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
+                  {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+                  {"txtUsoCFDI", "CAT_USOCFDI"},
+                  {"txtResidenciaFiscal", "CAT_PAIS"}});
+}
+
+void ArFacturaComplemento::TextosCatalogoPago() { TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}}); }
+
 void ArFacturaComplemento::TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos) {
   for (const auto& [campo, tabla] : camposYCatalogos) {
     Control& c = ControlDe(QLatin1String(campo));
@@ -586,10 +558,7 @@ ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion, const QString& layout, VarianteBa
     LugarExpedicion();
     FacAtrAdquirente();
     InformacionGlobal(5625);
-    TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
-                    {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
-                    {"txtUsoCFDI", "CAT_USOCFDI"},
-                    {"txtResidenciaFiscal", "CAT_PAIS"}});
+    TextosCatalogoEncabezado();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
     Relacionados();
@@ -598,7 +567,7 @@ ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion, const QString& layout, VarianteBa
   };
   pieLayout_ = [this] {
     PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
-    TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}});
+    TextosCatalogoPago();
   };
 }
 
@@ -680,7 +649,7 @@ void ArFacturaComplemento::PieGrupoComercioExterior() {
     Alimenta(QStringLiteral("SubDescEspe"), QStringLiteral("ArDescEspecificas"), descripciones + QStringLiteral(" ORDER BY PARTIDA"), Clave());
 }
 
-// ---- the layouts described as differences ----------------------------------------
+// ---- the layouts designed as variants of the ones above ---------------------------
 
 ArFacturaSPC33::ArFacturaSPC33(Sesion& sesion) : ArFacturaSPC40(sesion, QStringLiteral("ArFacturaSPC33"), VarianteBanda::Cfdi33) {
   // 3.3: keys as stored, no 4.0 receiver data.
@@ -710,14 +679,11 @@ ArFacturaCe40::ArFacturaCe40(Sesion& sesion) : ArFacturaCe33(sesion, QStringLite
     ControlDe(QStringLiteral("txtRegimenFiscalReceptor")).texto = f.Siguiente() ? f.Texto(QStringLiteral("REGIMENFISCALRECEPTOR")) : QString();
     FacAtrAdquirente();
     InformacionGlobal(ControlDe(QStringLiteral("frameGlobal")).arriba + ControlDe(QStringLiteral("frameGlobal")).alto + 30);
-    TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
-                    {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
-                    {"txtUsoCFDI", "CAT_USOCFDI"},
-                    {"txtResidenciaFiscal", "CAT_PAIS"}});
+    TextosCatalogoEncabezado();
   };
   pieLayout_ = [this] {
     PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
-    TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}});
+    TextosCatalogoPago();
   };
 }
 

@@ -75,6 +75,11 @@ protected:
   void FacAtrAdquirente();
   void InformacionGlobal(int altoConBloque);
   void TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos);
+  // The 4.0 header's keys as key, " - " and description: the issuer's regime,
+  // the receiver's regime, the use and the residence.
+  void TextosCatalogoEncabezado();
+  // The 4.0 footer's payment form and payment method likewise.
+  void TextosCatalogoPago();
 
   // Footer routine: the page header hidden after the addenda break, the amounts
   // re-formatted in euros when the document's currency is spelt one of `euros`,
@@ -169,7 +174,7 @@ protected:
 };
 
 // The layouts below are described as the differences from their base layouts
-// (disenos/FacturaComplemento.json, "diferenciasDe"); no launcher opens them.
+// (disenos/FacturaComplemento.json, "base" and "variante"); no launcher opens them.
 
 // CFDI 3.3 invoice with partial construction services: the 4.0 layout without
 // the 4.0 receiver data, on the 3.3 line band.

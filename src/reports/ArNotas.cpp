@@ -58,15 +58,12 @@ ArNotas40INE::ArNotas40INE(Sesion& sesion)
     LugarExpedicion();
     FacAtrAdquirente();
     BloqueINE();
-    TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
-                    {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
-                    {"txtUsoCFDI", "CAT_USOCFDI"},
-                    {"txtResidenciaFiscal", "CAT_PAIS"}});
+    TextosCatalogoEncabezado();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
   pieLayout_ = [this] {
     PieNota(true);
-    TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}});
+    TextosCatalogoPago();
   };
 }
 
@@ -99,10 +96,7 @@ ArNotasCe40::ArNotasCe40(Sesion& sesion)
     LugarExpedicion();
     EncabezadoComercioExterior();
     FacAtrAdquirente();
-    TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
-                    {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
-                    {"txtUsoCFDI", "CAT_USOCFDI"},
-                    {"txtResidenciaFiscal", "CAT_PAIS"}});
+    TextosCatalogoEncabezado();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
     Relacionados();
@@ -110,7 +104,7 @@ ArNotasCe40::ArNotasCe40(Sesion& sesion)
   };
   pieLayout_ = [this] {
     PieNota(false);
-    TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}});
+    TextosCatalogoPago();
   };
 }
 
