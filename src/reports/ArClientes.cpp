@@ -51,6 +51,36 @@ FormaFactura FormaFactura33Cliente(Sesion& sesion) {
   return {};
 }
 
+// Credit notes.
+static FormaFactura FormaNotaDe(const char* cliente) {
+  FormaFactura f = FormaFacturaDe(cliente, QLatin1String(cliente) == QLatin1String("Marvisa"));
+  f.diseno = QStringLiteral("ArNotas33") + QLatin1String(cliente);
+  f.impuestosPartida = QStringLiteral("ArImpuestosPartida") + QLatin1String(cliente);
+  f.aduanales = QStringLiteral("ArDatosAduanales") + QLatin1String(cliente);
+  f.leyendaPrimeraPagina = true;
+  f.lineaIva33 = false;
+  // Marvisa's note closes in a totals box of its own at the foot of the page
+  // (its lines are counted per page as on its invoice).
+  f.totalesEnPieReporte = false;
+  f.totalesAlPie = QLatin1String(cliente) == QLatin1String("Marvisa");
+  return f;
+}
+
+ArNotas33QULR850317KT2::ArNotas33QULR850317KT2(Sesion& sesion)
+    : ArFactura(sesion, Version::V33, QString(), FormaNotaDe("QULR850317KT2")) {
+  tablaEncabezado = QStringLiteral("NOTASCRED");
+}
+
+ArNotas33Marvisa::ArNotas33Marvisa(Sesion& sesion) : ArFactura(sesion, Version::V33, QString(), FormaNotaDe("Marvisa")) {
+  tablaEncabezado = QStringLiteral("NOTASCRED");
+}
+
+FormaFactura FormaNota33Cliente(Sesion& sesion) {
+  const QString juego = JuegoCliente(sesion);
+  if (juego == QLatin1String("QULR850317KT2") || juego == QLatin1String("Marvisa")) return FormaNotaDe(juego.toLatin1().constData());
+  return {};
+}
+
 ArPago33QULR850317KT2::ArPago33QULR850317KT2(Sesion& sesion)
     : ArPago33(sesion, FormaCliente("QULR850317KT2", FormaPago33::Lugar::CodigoCiudadEstado)) {}
 

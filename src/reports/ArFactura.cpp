@@ -136,11 +136,19 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
-  if (!forma_.diseno.isEmpty()) {
-    const QJsonObject d = EntradaVariante(forma_.diseno);
-    if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(forma_.diseno)};
-    for (const QJsonValue& s : d.value(QStringLiteral("quitaSecciones")).toArray()) QuitaSeccion(s.toString());
-    CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
+  if (!forma_.diseno.isEmpty()) AplicaDisenoCliente(forma_.diseno);
+  if (forma_.totalesAlPie) {
+    // The closing band's controls go to the report footer, which prints at the
+    // foot of its page; the band itself takes no room.
+    Seccion& banda = SeccionDe(QStringLiteral("GroupFooter2"));
+    Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+    for (auto& c : banda.controles) pie.controles.push_back(std::move(c));
+    banda.controles.clear();
+    pie.alto = banda.alto;
+    pie.visible = pie.alFondo = true;
+    banda.visible = false;
+    banda.alto = 0;
+    seccionTotales_ = pie.nombre;
   }
   if (!variante.isEmpty()) {
     // A variant's band heights are its own: those of the 3.3 form above are undone.
@@ -162,9 +170,26 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
     SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporteTotales(); };
     SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePagina(); };
   } else {
-    SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Totales(); };
+    SeccionDe(seccionTotales_).alFormatear = [this](Reporte&) { Totales(); };
+    if (forma_.leyendaPrimeraPagina)
+      SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { LeyendaPrimeraPagina(); };
     SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
   }
+}
+
+void ArFactura::AplicaDisenoCliente(const QString& nombre, int profundidad) {
+  // A customer's design may start from another one's changes ("base").
+  const QJsonObject d = EntradaVariante(nombre);
+  if (d.isEmpty() || profundidad > 8) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  const QString base = d.value(QStringLiteral("base")).toString();
+  if (!base.isEmpty()) AplicaDisenoCliente(base, profundidad + 1);
+  for (const QJsonValue& s : d.value(QStringLiteral("quitaSecciones")).toArray()) QuitaSeccion(s.toString());
+  CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
+}
+
+void ArFactura::LeyendaPrimeraPagina() {
+  // The CFDI legend closes the first page only; the page number prints on all.
+  ControlDe(QStringLiteral("Label34")).visible = PaginaActual() == 1;
 }
 
 std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombreDado) {
@@ -428,7 +453,7 @@ void ArFactura::Detalle() {
                          : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
                              : sesion_.bDetalleImpuestosPDF == 1 && !con.Consulta(sql, claveLinea).Vacio();
     ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), forma_.impuestosPartida, sql, claveLinea);
   });
   paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
@@ -436,7 +461,7 @@ void ArFactura::Detalle() {
     const bool muestra = (sesion_.bDetalleImpuestosPDF == 1 || tablaEncabezado == QLatin1String("TRASLADOS")) && DAduanales == 1 &&
                          !con.Consulta(sql, claveLinea).Vacio();
     ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubAduanales"), forma_.aduanales, sql, claveLinea);
   });
   paso([&] {
     if (v40) return;
@@ -445,7 +470,7 @@ void ArFactura::Detalle() {
     ControlDe(QStringLiteral("Label69")).texto = Texto(QStringLiteral("DESCRIPRET2"));
     ControlDe(QStringLiteral("Label70")).texto = Texto(QStringLiteral("PORIEPS"));
   });
-  if (!resumenImpuestos_) paso([&] { LugarTotal(); });
+  if (!resumenImpuestos_ && !forma_.totalesAlPie) paso([&] { LugarTotal(); });
   Complemento.clear();
   paso([&] { Complemento = Texto(QStringLiteral("Complemento")); });
   // The rows under the tax-object row close up over the sub-reports this line does not show.
@@ -592,7 +617,7 @@ void ArFactura::Totales() {
   for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
                         "Label30", "Field18", "Field21"})
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
-  if (!v40)
+  if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
   // "Pago en una sola exhibición" only for a document paid that way (PUE).
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
@@ -688,18 +713,45 @@ void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qin
 void ArFactura::ImpuestosLocales() { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); }
 
 void ArFactura::ResumenImpuestos() {
+  if (version_ == Version::V40) return ResumenImpuestos40();
+  // 3.3: a row of each kind of tax the document has, whether its tax rows store the
+  // catalog's description or its key (imported documents store keys).
+  const ResumenImpuestosDocumento r = LeeResumenImpuestos(*sesion_.oConexion, sSerie, lFolio);
+  const char* const nombres[3] = {"Iva", "Ieps", "Isr"};
+  for (int i = 0; i < 3; ++i) {
+    const QString n = QLatin1String(nombres[i]);
+    struct Fila {
+      const ResumenImpuestosDocumento::Renglon& renglon;
+      QString etiqueta, campo;
+      bool conImporte;  // the exempt rows keep their zero
+    };
+    for (const Fila& f : {Fila{r.traslado[i], QStringLiteral("lblTitulo%1Tras").arg(n), QStringLiteral("txt%1Tras").arg(n), true},
+                          Fila{r.retencion[i], QStringLiteral("lblTitulo%1Ret").arg(n), QStringLiteral("txt%1Ret").arg(n), true},
+                          Fila{r.exento[i], QStringLiteral("lbl%1Exento").arg(n), QStringLiteral("txt%1Exento").arg(n), false}}) {
+      Control& campo = ControlDe(f.campo);
+      if (f.renglon.nulo) campo.texto.clear();
+      else if (f.conImporte) campo.texto = f.renglon.importe;
+      ControlDe(f.etiqueta).visible = campo.visible = f.renglon.presente;
+    }
+  }
+  ControlDe(QStringLiteral("lblImpuestosRetenidos")).visible =
+      ControlDe(QStringLiteral("lblTituloIvaRet")).visible || ControlDe(QStringLiteral("lblTituloIepsRet")).visible ||
+      ControlDe(QStringLiteral("lblTituloIsrRet")).visible;
+}
+
+void ArFactura::ResumenImpuestos40() {
+  // 4.0: tax rows stored by the catalog's description or by its key.
   Conexion& con = *sesion_.oConexion;
-  const bool v40 = version_ == Version::V40;
   enum { IVA, IEPS, ISR };
   Decimal tras[3], ret[3];
   bool ceroTras[3] = {}, presente[3] = {}, exento[3] = {}, ceroRet[3] = {};
-  const QString union_ = v40 ? QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)") : QStringLiteral("A.IMPUESTO = B.DESCRIPCION");
+  const QString union_ = QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)");
   auto cual = [&](const QString& imp, bool contiene) -> int {
-    if (contiene ? imp.contains(QLatin1String("IVA")) || (v40 && imp.contains(QLatin1String("002")))
-                 : imp == QLatin1String("IVA") || (v40 && imp == QLatin1String("002")))
+    if (contiene ? imp.contains(QLatin1String("IVA")) || imp.contains(QLatin1String("002"))
+                 : imp == QLatin1String("IVA") || imp == QLatin1String("002"))
       return IVA;
-    if (imp == QLatin1String("IEPS") || (v40 && imp == QLatin1String("003"))) return IEPS;
-    if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return ISR;
+    if (imp == QLatin1String("IEPS") || imp == QLatin1String("003")) return IEPS;
+    if (imp == QLatin1String("ISR") || imp == QLatin1String("001")) return ISR;
     return -1;
   };
   Registros t = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
@@ -788,7 +840,7 @@ void ArFactura::AcomodaImpuestos() {
   const Control& ultima = *anterior;
   const bool v40 = version_ == Version::V40;
   int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
-  if (!v40) {
+  if (!v40 && forma_.lineaIva33) {
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).arriba = total;
     total += kAltoLineaIva33;
   }
@@ -824,11 +876,11 @@ void ArFactura::AcomodaBloqueInferior() {
   // A text above the lower block that grows to more lines (a caption that wraps,
   // long observations) pushes the block down on paper: the frame grows with it.
   int crecimiento = 0;
-  for (const auto& c : SeccionDe(QStringLiteral("GroupFooter2")).controles)
+  for (const auto& c : SeccionDe(seccionTotales_).controles)
     if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && Abajo(*c) <= metodo.arriba)
       crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
   marco.alto = Abajo(*anterior) + 200 + crecimiento - marco.arriba;
-  SeccionDe(QStringLiteral("GroupFooter2")).alto = Abajo(marco) + 30;
+  SeccionDe(seccionTotales_).alto = Abajo(marco) + 30;
 }
 
 void ArFactura::Addenda() {

@@ -28,6 +28,14 @@ struct FormaFactura {
   QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
   QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
   bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+  // Sub-reports of a line's taxes and customs data.
+  QString impuestosPartida = QStringLiteral("ArImpuestosPartida");
+  QString aduanales = QStringLiteral("ArDatosAduanales");
+  bool leyendaPrimeraPagina = false;  // the CFDI legend of the page footer on page 1 only
+  bool lineaIva33 = true;  // 3.3: the rate line (IVA, rate, "%:", tax total) above the total
+  // The closing band is a totals box without the tax summary, printed as the
+  // report footer at the foot of its page (above the page footer).
+  bool totalesAlPie = false;
   // The totals, seals, stamp and closing texts stand in the report footer (no
   // group footers): it prints at the foot of its page, unless the page that ends
   // before it laid out no line and every line is out.
@@ -90,6 +98,8 @@ private:
   std::shared_ptr<Reporte> Subreporte(const QString& nombre);
   void AlIniciar();
   void AlTerminar();
+  void LeyendaPrimeraPagina();
+  void AplicaDisenoCliente(const QString& nombre, int profundidad = 0);
   void EncabezadoReporte();
   void EncabezadoPagina();
   void Detalle();
@@ -101,6 +111,7 @@ private:
   qint32 LineasFormateadas() const { return forma_.cuentaPorPagina ? RegistrosIterados : RegistrosImpresos; }
   void ImpuestosLocales();
   void ResumenImpuestos();
+  void ResumenImpuestos40();
   void AcomodaImpuestos();
   void AcomodaBloqueInferior();
   void Addenda();
@@ -116,6 +127,7 @@ private:
   Version version_;
   FormaFactura forma_;
   bool resumenImpuestos_ = true;  // the totals band has the tax summary column
+  QString seccionTotales_ = QStringLiteral("GroupFooter2");  // the band that closes the document
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
   std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document

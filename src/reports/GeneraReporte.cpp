@@ -271,7 +271,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const QString serie = ConsultasReporte::Serie(serieDada);
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
   const double registros = CuentaLineas(con, "DETNCRED", serie, folio);
-  auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED");
+  auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
   const QString ruta = RutaSalida(s, serie);
   Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS "
                                             "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"),
@@ -286,6 +286,9 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
 
   ComunALayout(s, *a, e, serie, folio);
+  // A layout with the firm's e-mail band (Marvisa's page footer): the sender address.
+  if (a->TieneControl(QStringLiteral("lblCorreoEmisor")))
+    a->ControlDe(QStringLiteral("lblCorreoEmisor")).texto = con.Escalar(QStringLiteral("SELECT REMITENTE FROM VARSIS LIMIT 1")).toString();
   a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
   a->DRelacionados = static_cast<int>(n.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->DAduanales = daduanales;
