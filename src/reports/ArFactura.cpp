@@ -255,10 +255,9 @@ void ArFactura::AlTerminar() {
   if (IsPreview) LimpiaVistaPrevia();
   if (!MustStateOpen) {
     const ResultadoExportacion r = Esporto(*this, RUTA, sSerie, lFolio);
-    if (!r.ok && sesion_.mensajes)
-      sesion_.mensajes->Muestra(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto),
-                                QStringLiteral("TRAMELOX"), Icono::Critico);
     CierraVisor(*this);
+    // The caller tells the user that the PDF is missing.
+    if (!r.ok) throw ErrorReporte{QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto)};
   }
 }
 

@@ -15,7 +15,7 @@ struct Sesion;
 // handlers of this class. A launcher creates it for one document, sets its data
 // source and members, and runs it; at report end it removes a previewed
 // document's rows and, unless its viewer is to stay open, writes the PDF and
-// closes the viewer.
+// closes the viewer (a PDF that cannot be written throws ErrorReporte).
 //
 // The transfer layouts ArTraslado40 and ArTraslado33 are variants of that design
 // (disenos/ArTrasladoVariantes.json: the invoice design with their own receiver
