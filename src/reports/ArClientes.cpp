@@ -30,6 +30,7 @@ static FormaFactura FormaFacturaDe(const char* cliente, bool lugarSinCodigo) {
                  lugarSinCodigo};
   // Marvisa closes the invoice in its report footer and counts lines per page.
   f.totalesEnPieReporte = f.cuentaPorPagina = QLatin1String(cliente) == QLatin1String("Marvisa");
+  f.resumenPieTotales = !f.totalesEnPieReporte;
   return f;
 }
 

@@ -560,6 +560,33 @@ bool ArFactura::EsEuro() {
 void ArFactura::Totales() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
+  if (forma_.resumenPieTotales) {
+    // Seals and the stamp string cut to their width first, so that the block is sized to their lines.
+    for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
+      Control& c = ControlDe(QLatin1String(n));
+      c.texto = CortaPorAncho(c.texto, c.letra, c.ancho - 30);
+    }
+    OpcionesPieTotales o;
+    o.tablaMoneda = tablaEncabezado;
+    o.locales = [this] { ImpuestosLocales(); };
+    o.filasLocales.clear();
+    for (const char* fila : {"Traslados", "Retenciones"})
+      for (int i = 1; i <= 4; ++i) {
+        const QString suf = i == 1 ? QString() : QString::number(i);
+        const bool tras = *fila == 'T';
+        o.filasLocales.push_back({QLatin1String(tras ? "txtDescTraslados" : "txtDescRetenciones") + suf,
+                                  QLatin1String(tras ? "txtTasaTraslado" : "txtTasaRetenciones") + suf,
+                                  QLatin1String(tras ? "lblporc1" : "lblporc2") + suf,
+                                  QLatin1String(tras ? "txtTotalTraslados" : "txtRetenciones") + suf});
+      }
+    o.seccion = QStringLiteral("GroupFooter2");
+    PieTotales(*this, con, sSerie, lFolio, o);
+    for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20", "Label30", "Field18", "Field21"})
+      ControlDe(QLatin1String(c)).visible = true;
+    const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+    ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+    return;
+  }
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   const bool euro = EsEuro();
   if (euro) TotalesEnEuros();

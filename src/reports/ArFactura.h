@@ -43,6 +43,10 @@ struct FormaFactura {
   // Lines are counted per page too (RegistroActual, RegistrosIterados) in place
   // of RegistrosImpresos.
   bool cuentaPorPagina = false;
+  // The totals band is closed by PieTotales: the federal tax rows found by the
+  // catalog's key or description, the four transferred and four withheld local
+  // rows stacked under them, the total and the seal block under the rows.
+  bool resumenPieTotales = false;
 };
 
 class ArFactura : public Reporte {
