@@ -160,9 +160,14 @@ struct Base {
   }
 };
 
-Base& BaseCon(int guardadas) {
+// The databases built so far; main closes them while Qt's SQL drivers still exist.
+std::map<int, std::unique_ptr<Base>>& Bases() {
   static std::map<int, std::unique_ptr<Base>> bases;
-  auto& b = bases[guardadas];
+  return bases;
+}
+
+Base& BaseCon(int guardadas) {
+  auto& b = Bases()[guardadas];
   if (!b) b = std::make_unique<Base>(guardadas);
   return *b;
 }
@@ -274,5 +279,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Bases().clear();
   return 0;
 }

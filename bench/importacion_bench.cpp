@@ -1,9 +1,10 @@
 // Catalog import speed: a product-key sheet of 50,000 rows and postal codes in
 // two sheets of 50,000 rows each, read from .xlsx workbooks and written to the
-// database, beside a bare sqlite3 prepared insert of the same rows into the same table.
-// The database is a SQLite file, or the PostgreSQL server that
-// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres. Rates are by
-// wall-clock time, the database server's work included.
+// database, beside a bare insert of the same rows into the same table: a sqlite3
+// prepared insert on SQLite, a libpq COPY FROM STDIN on PostgreSQL. The database
+// is a SQLite file, or a database of its own on the PostgreSQL server that
+// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres (dropped at
+// the end). Rates are by wall-clock time, the database server's work included.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QSqlDriver>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "catalogs/importacion/AlmacenCatalogosSat.h"
@@ -44,18 +46,27 @@ struct Entorno {
   QString productos, codigos;
   std::vector<QVariantList> filasProductos, filasCodigos;
 
+  ParametrosConexion servidor;  // PostgreSQL: the server's own database
+  QString baseDatos;            // PostgreSQL: the bench's database
+
   Entorno() {
     ParametrosConexion p;
+    QString error;
     if (qEnvironmentVariable("TRAMELOX_TEST_DB") == QLatin1String("postgres")) {
       p.motor = ParametrosConexion::Motor::PostgreSQL;
       p.servidor = qEnvironmentVariable("TRAMELOX_PG_HOST", "127.0.0.1");
       p.puerto = qEnvironmentVariableIntValue("TRAMELOX_PG_PORT");
       p.usuario = qEnvironmentVariable("TRAMELOX_PG_USER", "postgres");
       p.baseDatos = QStringLiteral("postgres");
+      servidor = p;
+      baseDatos = QStringLiteral("bench_importacion_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+      auto admin = Conexion::Abre(servidor, &error);
+      if (!admin) qFatal("No se pudo abrir el servidor: %s", qPrintable(error));
+      admin->CreaBaseDatos(baseDatos);
+      p.baseDatos = baseDatos;
     } else {
       p.archivo = carpeta.filePath("bench.sqlite");
     }
-    QString error;
     con = Conexion::Abre(p, &error);
     if (!con) qFatal("No se pudo abrir la base de datos: %s", qPrintable(error));
     for (const char* t : {"CAT_CLAVEPRODSERV", "CAT_CODIGOPOSTAL"}) {
@@ -90,6 +101,12 @@ struct Entorno {
                     "codigos.xlsx");
   }
 
+  ~Entorno() {
+    con.reset();
+    if (baseDatos.isEmpty()) return;
+    if (auto admin = Conexion::Abre(servidor)) admin->BorraBaseDatos(baseDatos);
+  }
+
   QString Libro(const QJsonArray& hojas, const QString& nombre) {
     const QString json = carpeta.filePath(nombre + ".json"), salida = carpeta.filePath(nombre);
     QFile f(json);
@@ -104,9 +121,11 @@ struct Entorno {
   }
 };
 
+std::unique_ptr<Entorno> entorno;  // built by the first benchmark, dropped before the application
+
 Entorno& E() {
-  static Entorno e;
-  return e;
+  if (!entorno) entorno = std::make_unique<Entorno>();
+  return *entorno;
 }
 
 void Importa(benchmark::State& state, const char* catalogo, const QString& ruta, size_t filas) {
@@ -117,14 +136,45 @@ void Importa(benchmark::State& state, const char* catalogo, const QString& ruta,
   state.counters["filas_por_s"] = benchmark::Counter(double(filas) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The PostgreSQL baseline: a bare libpq COPY FROM STDIN of the same rows in
+// text form, in one transaction on the same connection.
+void CopiaDirecta(benchmark::State& state, const char* tabla, const QStringList& columnas,
+                  const std::vector<QVariantList>& filas) {
+  const QVariant h = E().con->Bd().driver()->handle();
+  PGconn* bd = *static_cast<PGconn* const*>(h.data());
+  const QByteArray copia = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabla, columnas.join(',')).toUtf8();
+  auto ejecuta = [bd](const QByteArray& sql) { PQclear(PQexec(bd, sql.constData())); };
+  for (auto _ : state) {
+    ejecuta("BEGIN");
+    ejecuta(QByteArray("DELETE FROM ").append(tabla));
+    QByteArray datos;
+    for (const QVariantList& f : filas) {
+      for (int i = 0; i < f.size(); ++i) {
+        if (i) datos += '\t';
+        datos += f[i].toString().toUtf8();  // the bench's texts hold no tab, newline or backslash
+      }
+      datos += '\n';
+    }
+    PGresult* r = PQexec(bd, copia.constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) state.SkipWithError(PQerrorMessage(bd));
+    PQclear(r);
+    PQputCopyData(bd, datos.constData(), int(datos.size()));
+    PQputCopyEnd(bd, nullptr);
+    while ((r = PQgetResult(bd))) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQerrorMessage(bd));
+      PQclear(r);
+    }
+    ejecuta("COMMIT");
+  }
+  state.counters["filas_por_s"] = benchmark::Counter(double(filas.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The baseline: a bare sqlite3 prepared single-row insert of the same rows in
-// one transaction, on the same connection (SQLite only), not the project's code.
+// one transaction, on the same connection (on PostgreSQL, CopiaDirecta), not the
+// project's code.
 void InsercionDirecta(benchmark::State& state, const char* tabla, const QStringList& columnas,
                       const std::vector<QVariantList>& filas) {
-  if (E().con->EsPostgreSQL()) {
-    state.SkipWithError("la base de comparación es sqlite3");
-    return;
-  }
+  if (E().con->EsPostgreSQL()) return CopiaDirecta(state, tabla, columnas, filas);
   const QVariant h = E().con->Bd().driver()->handle();
   sqlite3* bd = *static_cast<sqlite3* const*>(h.data());
   const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -170,5 +220,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  entorno.reset();
   return 0;
 }

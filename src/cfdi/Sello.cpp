@@ -23,40 +23,63 @@ Registros Serie(Sesion& sesion, const QString& serie) {
   return r;
 }
 
-LlavesAbiertas& Abiertas(Sesion&) { return LlavesAbiertas::DelPrograma(); }
+LlavesAbiertas& Abiertas() { return LlavesAbiertas::DelPrograma(); }
+QString NombreConexion(Sesion& sesion) { return sesion.oConexion->Bd().connectionName(); }
 
-}  // namespace
-
-QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie) {
+// The series' files and stored password as CLAFIEL holds them now; kept for the
+// next seals of this connection.
+LlavesAbiertas::ArchivosSerie LeeSerie(Sesion& sesion, const QString& serie) {
   Registros r = Serie(sesion, serie);
-  // The key is decrypted once while the program runs; a failure is not kept, so that every
-  // attempt shows its message.
-  const QString ruta = RutaEnCarpeta(sesion.sCarpetaDatos, r.Texto("ARCHIVO"));
-  const QString claveGuardada = r.Texto("CLAVE");
-  std::shared_ptr<const LlavePrivada> llave = Abiertas(sesion).Llave(ruta, claveGuardada);
+  LlavesAbiertas::ArchivosSerie a{RutaEnCarpeta(sesion.sCarpetaDatos, r.Texto("ARCHIVO")), r.Texto("CLAVE"),
+                                  RutaEnCarpeta(sesion.sCarpetaDatos, r.Texto("ARCHIVOCER"))};
+  Abiertas().GuardaSerie(NombreConexion(sesion), serie, a);
+  return a;
+}
+
+// The kept files of the series, read the first time.
+LlavesAbiertas::ArchivosSerie ArchivosDe(Sesion& sesion, const QString& serie) {
+  if (auto a = Abiertas().Serie(NombreConexion(sesion), serie)) return *a;
+  return LeeSerie(sesion, serie);
+}
+
+// The key is decrypted once while the program runs; a failure is not kept, so
+// that every attempt shows its message.
+QString Firma(Sesion& sesion, const QString& cadena, const LlavesAbiertas::ArchivosSerie& serie) {
+  std::shared_ptr<const LlavePrivada> llave = Abiertas().Llave(serie.llave, serie.claveGuardada);
   if (!llave) {
-    QString password = DescifraSecreto(sesion, claveGuardada);
-    llave = LeeLlavePrivada(ruta, password);
+    QString password = DescifraSecreto(sesion, serie.claveGuardada);
+    llave = LeeLlavePrivada(serie.llave, password);
     password.fill(u'\0');
     if (!llave) {
       sesion.mensajes->Muestra(kMsgPasswordLlave, kTituloGeneradorSello, Icono::Informacion);
       return {};
     }
-    Abiertas(sesion).GuardaLlave(ruta, claveGuardada, llave);
+    Abiertas().GuardaLlave(serie.llave, serie.claveGuardada, llave);
   }
   return ConvierteBytesABase64(llave->Firma(cadena.toUtf8()));
 }
 
-QString VerificaSello(Sesion& sesion, const QString& sello, const QString& serie) {
-  if (sello.isEmpty()) return VerificaSello(*sesion.mensajes, sello, nullptr);
-  const QString ruta = RutaEnCarpeta(sesion.sCarpetaDatos, Serie(sesion, serie).Texto("ARCHIVOCER"));
-  std::shared_ptr<const Certificado> certificado = Abiertas(sesion).CertificadoDe(ruta);
+QString Verifica(Sesion& sesion, const QString& sello, const LlavesAbiertas::ArchivosSerie& serie) {
+  std::shared_ptr<const Certificado> certificado = Abiertas().CertificadoDe(serie.certificado);
   if (!certificado) {
-    certificado = LeeLlavePublicaCertificado(ruta);
-    if (certificado) Abiertas(sesion).GuardaCertificado(ruta, certificado);
+    certificado = LeeLlavePublicaCertificado(serie.certificado);
+    if (certificado) Abiertas().GuardaCertificado(serie.certificado, certificado);
   }
   return VerificaSello(*sesion.mensajes, sello, certificado.get());
 }
+
+}  // namespace
+
+QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie) {
+  return Firma(sesion, cadena, ArchivosDe(sesion, serie));
+}
+
+QString VerificaSello(Sesion& sesion, const QString& sello, const QString& serie) {
+  if (sello.isEmpty()) return VerificaSello(*sesion.mensajes, sello, nullptr);
+  return Verifica(sesion, sello, ArchivosDe(sesion, serie));
+}
+
+void ReleeSerie(Sesion& sesion, const QString& serie) { LeeSerie(sesion, serie); }
 
 QString CertificadoSerie(Sesion& sesion, const QString& serie) {
   Registros r = sesion.oConexion->Consulta(q::kTipoDocumentoSerie, {serie.trimmed()});
@@ -75,8 +98,12 @@ void GeneraSello(Sesion& sesion, const QString& serie, int folio) {
   }
   const QString cadena = r.Texto("CADENAORIG");
   if (cadena.isEmpty()) return;
-  const QString sello = FirmaCadena(sesion, cadena, serie);
-  const QString digesto = VerificaSello(sesion, sello, serie);
+  // The series is read once per seal pass, so that files or a password changed
+  // elsewhere are used from the next seal on; key and certificate stay opened.
+  const LlavesAbiertas::ArchivosSerie archivos = LeeSerie(sesion, serie);
+  const QString sello = Firma(sesion, cadena, archivos);
+  const QString digesto = sello.isEmpty() ? VerificaSello(*sesion.mensajes, sello, nullptr)
+                                          : Verifica(sesion, sello, archivos);
   if (digesto.isEmpty()) return;
   // A seal is kept only when it carries the digest of the stored string: any
   // other seal would be rejected by the PAC.

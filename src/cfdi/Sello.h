@@ -10,10 +10,16 @@ struct Sesion;
 // folder). Signing and opening seals are the PKI layer's; failures show their
 // message and give "".
 
+// The series' files and password are read once per connection and kept with the
+// opened key and certificate; a seal pass reads them again first (ReleeSerie), so
+// that a change made from another workstation is used from then on.
+
 // Seals `cadena` with the series' key and the password kept in CLAFIEL.CLAVE.
 QString FirmaCadena(Sesion& sesion, const QString& cadena, const QString& serie);
 // Opens the seal with the series' certificate: the digest it carries, in hex.
 QString VerificaSello(Sesion& sesion, const QString& sello, const QString& serie);
+// Reads the series' files and password afresh for the seals that follow.
+void ReleeSerie(Sesion& sesion, const QString& serie);
 
 // Seal pass: signs the stored original string of (serie, folio) and stores seal
 // and digest in its DATOSELECTRONICA row, only when the seal opens under the

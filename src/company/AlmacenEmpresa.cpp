@@ -4,6 +4,7 @@
 
 #include "company/Permisos.h"
 #include "platform/db/Conexion.h"
+#include "platform/pki/LlavesAbiertas.h"
 #include "schema/Contrasenas.h"
 
 namespace {
@@ -201,10 +202,12 @@ std::optional<DatosSerie> AlmacenEmpresa::PrimeraSerie() {
   return Serie(r);
 }
 
+// A series' files or password written here are read afresh by the next seal.
 void AlmacenEmpresa::InsertaSerie(const DatosSerie& s) {
   c_.Inserta(QStringLiteral("CLAFIEL"),
              {"SUCURSAL", "TIPO_DOCUMENTO", "ARCHIVO", "ARCHIVOCER", "CLAVE", "RUTA", "SERIE", "SERVIDOR", "CERTIFICADO"},
              {s.sucursal, s.tipoDocumento, s.archivoKey, s.archivoCer, s.clave, s.ruta, s.serie, s.ruta, s.certificado});
+  LlavesAbiertas::DelPrograma().OlvidaSeries();
 }
 
 int AlmacenEmpresa::ActualizaDatosSerie(const DatosSerie& s) {
@@ -214,10 +217,14 @@ int AlmacenEmpresa::ActualizaDatosSerie(const DatosSerie& s) {
 }
 
 int AlmacenEmpresa::ActualizaSelloTodas(const DatosSerie& s) {
-  return c_.Ejecuta(QStringLiteral("UPDATE CLAFIEL SET ARCHIVO=?, ARCHIVOCER=?, CERTIFICADO=?, CLAVE=?"),
-                    {s.archivoKey, s.archivoCer, s.certificado, s.clave});
+  const int n = c_.Ejecuta(QStringLiteral("UPDATE CLAFIEL SET ARCHIVO=?, ARCHIVOCER=?, CERTIFICADO=?, CLAVE=?"),
+                           {s.archivoKey, s.archivoCer, s.certificado, s.clave});
+  LlavesAbiertas::DelPrograma().OlvidaSeries();
+  return n;
 }
 
 int AlmacenEmpresa::BorraSerie(const QString& serie) {
-  return c_.Ejecuta(QStringLiteral("DELETE FROM CLAFIEL WHERE SERIE=?"), {serie});
+  const int n = c_.Ejecuta(QStringLiteral("DELETE FROM CLAFIEL WHERE SERIE=?"), {serie});
+  LlavesAbiertas::DelPrograma().OlvidaSeries();
+  return n;
 }

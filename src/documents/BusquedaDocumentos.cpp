@@ -93,10 +93,3 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
   }
   return filas;
 }
-
-QString CompletaTexto(const QStringList& entradas, const QString& texto) {
-  if (texto.isEmpty()) return {};
-  for (const QString& e : entradas)
-    if (e.startsWith(texto, Qt::CaseInsensitive)) return e;
-  return {};
-}

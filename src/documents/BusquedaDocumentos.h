@@ -39,7 +39,3 @@ QString TextoFallaFiltros(FallaFiltros falla);
 // by folio alone. Dates take the whole days: from the start of `desde` up to, not
 // including, the start of the day after `hasta`. Throws ErrorBD.
 std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f);
-
-// Inline completion of a box: the first entry that begins with `texto` (any
-// case); empty when none or `texto` is empty.
-QString CompletaTexto(const QStringList& entradas, const QString& texto);

@@ -11,6 +11,7 @@
 #include "pac/CancelacionDfacture.h"
 #include "pac/CancelacionMultiPac.h"
 #include "pac/EsperaPac.h"
+#include "pac/RelacionadosReceptor.h"
 #include "pac/ServicioDfacture.h"
 #include "pac/SolicitudesFirmadas.h"
 #include "pac/TimbradoAteb.h"
@@ -177,26 +178,10 @@ bool LeeRelacionadosATEB(Sesion& s, const QString& respuesta, const QString&, co
   const QString codigo = clave < 0 ? QString() : resultado.mid(clave + 7, 4);
   bool hecho = false;
   if (codigo == QLatin1String("2000")) {
-    // Children first, then parents, each entry by its members.
-    std::vector<AlmacenCancelacion::Relacionado> filas;
-    const std::pair<const char*, const char*> listas[] = {{"UuidsRelacionadosHijos", "HIJO"},
-                                                          {"UuidsRelacionadosPadres", "PADRE"}};
-    for (const auto& [lista, tipo] : listas)
-      for (const NodoXml& bloque : acuse.ElementosPorNombre(QString::fromLatin1(lista)))
-        for (const NodoXml& entrada : acuse.SeleccionaNodos(QStringLiteral("UuidRelacionado"), bloque))
-          filas.push_back({acuse.TextoDe(QStringLiteral("Uuid"), entrada).value_or(QString()),
-                           acuse.TextoDe(QStringLiteral("RfcEmisor"), entrada).value_or(QString()),
-                           QString::fromLatin1(tipo)});
+    const auto filas = RelacionadosDeRespuesta(acuse, QString(), QStringLiteral("UuidRelacionado"));
     hecho = Guarda(s, [&] { AlmacenCancelacion::ReemplazaRelacionados(*s.oConexion, uuid, filas); });
   } else {
-    QString aviso;
-    if (codigo == QLatin1String("2001"))
-      aviso = QStringLiteral("No existen documentos relacionados al Folio Fiscal '") + uuid + QLatin1Char('\'');
-    else if (codigo == QLatin1String("2002"))
-      aviso = QStringLiteral("El Folio Fiscal '") + uuid + QStringLiteral("' no pertenece al receptor");
-    else if (codigo == QLatin1String("1101"))
-      aviso = QStringLiteral("No existen peticiones para el RFC receptor");
-    if (!aviso.isEmpty()) {
+    if (const QString aviso = AvisoRelacionados(codigo, uuid); !aviso.isEmpty()) {
       s.sErrorPAC = aviso;
       Muestra(s, aviso, kTituloAplicacion, Icono::Ninguno);
     }

@@ -5,6 +5,7 @@
 #include "pac/ArchivosPac.h"
 #include "pac/CancelacionDfacture.h"
 #include "pac/EsperaPac.h"
+#include "pac/RelacionadosReceptor.h"
 #include "pac/ServicioDfacture.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -180,26 +181,10 @@ bool ConsultaRelacionadosDfacture(Sesion& s, const QString& rfc, const QString& 
   d.CargaBytes(r.cuerpo);  // a reply that is not XML has no code
   const QString codigo = Miembro(d, op, "codigo");
   if (codigo == QLatin1String("2000")) {
-    // The related documents, children then parents, read by element name.
-    std::vector<AlmacenCancelacion::Relacionado> filas;
-    const std::pair<const char*, const char*> listas[] = {{"a:UuidsRelacionadosHijos", "HIJO"},
-                                                          {"a:UuidsRelacionadosPadres", "PADRE"}};
-    for (const auto& [lista, tipo] : listas)
-      for (const NodoXml& bloque : d.ElementosPorNombre(QString::fromLatin1(lista)))
-        for (const NodoXml& valor : d.SeleccionaNodos(QStringLiteral("a:value"), bloque))
-          filas.push_back({d.TextoDe(QStringLiteral("a:Uuid"), valor).value_or(QString()),
-                           d.TextoDe(QStringLiteral("a:RfcEmisor"), valor).value_or(QString()),
-                           QString::fromLatin1(tipo)});
+    const auto filas = RelacionadosDeRespuesta(d, QStringLiteral("a:"), QStringLiteral("value"));
     return Guarda(s, [&] { AlmacenCancelacion::ReemplazaRelacionados(*s.oConexion, uuid, filas); });
   }
-  QString aviso;
-  if (codigo == QLatin1String("2001"))
-    aviso = QStringLiteral("No existen documentos relacionados al Folio Fiscal '") + uuid + QLatin1Char('\'');
-  else if (codigo == QLatin1String("2002"))
-    aviso = QStringLiteral("El Folio Fiscal '") + uuid + QStringLiteral("' no pertenece al receptor");
-  else if (codigo == QLatin1String("1101"))
-    aviso = QStringLiteral("No existen peticiones para el RFC receptor");
-  if (!aviso.isEmpty()) {
+  if (const QString aviso = AvisoRelacionados(codigo, uuid); !aviso.isEmpty()) {
     s.sErrorPAC = aviso;
     Muestra(s, aviso, Icono::Ninguno);
   }

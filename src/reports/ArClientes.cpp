@@ -30,6 +30,7 @@ static FormaFactura FormaFacturaDe(const char* cliente, bool lugarSinCodigo) {
                  lugarSinCodigo};
   // Marvisa closes the invoice in its report footer and counts lines per page.
   f.totalesEnPieReporte = f.cuentaPorPagina = QLatin1String(cliente) == QLatin1String("Marvisa");
+  f.resumenPieTotales = !f.totalesEnPieReporte;
   return f;
 }
 
@@ -47,6 +48,36 @@ FormaFactura FormaFactura33Cliente(Sesion& sesion) {
   if (juego == QLatin1String("QULR850317KT2")) return FormaFacturaDe("QULR850317KT2", false);
   if (juego == QLatin1String("BelmaCargos")) return FormaFacturaDe("BelmaCargos", true);
   if (juego == QLatin1String("Marvisa")) return FormaFacturaDe("Marvisa", true);
+  return {};
+}
+
+// Credit notes.
+static FormaFactura FormaNotaDe(const char* cliente) {
+  FormaFactura f = FormaFacturaDe(cliente, QLatin1String(cliente) == QLatin1String("Marvisa"));
+  f.diseno = QStringLiteral("ArNotas33") + QLatin1String(cliente);
+  f.impuestosPartida = QStringLiteral("ArImpuestosPartida") + QLatin1String(cliente);
+  f.aduanales = QStringLiteral("ArDatosAduanales") + QLatin1String(cliente);
+  f.leyendaPrimeraPagina = true;
+  f.lineaIva33 = false;
+  // Marvisa's note closes in a totals box of its own at the foot of the page
+  // (its lines are counted per page as on its invoice).
+  f.totalesEnPieReporte = false;
+  f.totalesAlPie = QLatin1String(cliente) == QLatin1String("Marvisa");
+  return f;
+}
+
+ArNotas33QULR850317KT2::ArNotas33QULR850317KT2(Sesion& sesion)
+    : ArFactura(sesion, Version::V33, QString(), FormaNotaDe("QULR850317KT2")) {
+  tablaEncabezado = QStringLiteral("NOTASCRED");
+}
+
+ArNotas33Marvisa::ArNotas33Marvisa(Sesion& sesion) : ArFactura(sesion, Version::V33, QString(), FormaNotaDe("Marvisa")) {
+  tablaEncabezado = QStringLiteral("NOTASCRED");
+}
+
+FormaFactura FormaNota33Cliente(Sesion& sesion) {
+  const QString juego = JuegoCliente(sesion);
+  if (juego == QLatin1String("QULR850317KT2") || juego == QLatin1String("Marvisa")) return FormaNotaDe(juego.toLatin1().constData());
   return {};
 }
 

@@ -45,6 +45,21 @@ public:
   explicit ArPago33BelmaCargos(Sesion& sesion);
 };
 
+// Credit notes: the invoice form of QULR850317KT2, its own line sub-reports and
+// the CFDI legend on the first page only.
+class ArNotas33QULR850317KT2 : public ArFactura {
+public:
+  explicit ArNotas33QULR850317KT2(Sesion& sesion);
+};
+
+// Credit notes: black bands, the customer box "FACTURADO A" beside the document
+// box, the line keys as columns, and a totals box without the tax summary at
+// the foot of the last page; the place of issue (city and state) is not printed.
+class ArNotas33Marvisa : public ArFactura {
+public:
+  explicit ArNotas33Marvisa(Sesion& sesion);
+};
+
 // The installation setting that names the customer set whose layouts the 3.3
 // printouts use ("QULR850317KT2", "BelmaCargos", "Marvisa"); empty: the
 // standard layouts.
@@ -57,3 +72,7 @@ std::shared_ptr<ArPago33> CreaPago33Cliente(Sesion& sesion);
 // The form of the 3.3 invoice layout of the set the installation names (the
 // standard form when none is named or the set has no invoice layout).
 FormaFactura FormaFactura33Cliente(Sesion& sesion);
+
+// The form of the 3.3 credit-note layout of the set the installation names (the
+// standard form when none is named or the set has no credit-note layout).
+FormaFactura FormaNota33Cliente(Sesion& sesion);

@@ -21,6 +21,7 @@
 #include "reports/ArCartaPorte.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenos() { Q_INIT_RESOURCE(disenos); }
@@ -164,11 +165,19 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
     }
     ControlDe(QStringLiteral("txtIva")).alineacion = ControlDe(QStringLiteral("Field17")).alineacion = Alineacion::Derecha;
   }
-  if (!forma_.diseno.isEmpty()) {
-    const QJsonObject d = EntradaVariante(forma_.diseno);
-    if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(forma_.diseno)};
-    for (const QJsonValue& s : d.value(QStringLiteral("quitaSecciones")).toArray()) QuitaSeccion(s.toString());
-    CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
+  if (!forma_.diseno.isEmpty()) AplicaDisenoCliente(forma_.diseno);
+  if (forma_.totalesAlPie) {
+    // The closing band's controls go to the report footer, which prints at the
+    // foot of its page; the band itself takes no room.
+    Seccion& banda = SeccionDe(QStringLiteral("GroupFooter2"));
+    Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+    for (auto& c : banda.controles) pie.controles.push_back(std::move(c));
+    banda.controles.clear();
+    pie.alto = banda.alto;
+    pie.visible = pie.alFondo = true;
+    banda.visible = false;
+    banda.alto = 0;
+    seccionTotales_ = pie.nombre;
   }
   if (!variante.isEmpty()) {
     // A variant's band heights are its own: those of the 3.3 form above are undone.
@@ -190,9 +199,26 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
     SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) { PieReporteTotales(); };
     SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { PiePagina(); };
   } else {
-    SeccionDe(QStringLiteral("GroupFooter2")).alFormatear = [this](Reporte&) { Totales(); };
+    SeccionDe(seccionTotales_).alFormatear = [this](Reporte&) { Totales(); };
+    if (forma_.leyendaPrimeraPagina)
+      SeccionDe(QStringLiteral("PageFooter")).alFormatear = [this](Reporte&) { LeyendaPrimeraPagina(); };
     SeccionDe(QStringLiteral("GroupFooter3")).alFormatear = [this](Reporte&) { Addenda(); };
   }
+}
+
+void ArFactura::AplicaDisenoCliente(const QString& nombre, int profundidad) {
+  // A customer's design may start from another one's changes ("base").
+  const QJsonObject d = EntradaVariante(nombre);
+  if (d.isEmpty() || profundidad > 8) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
+  const QString base = d.value(QStringLiteral("base")).toString();
+  if (!base.isEmpty()) AplicaDisenoCliente(base, profundidad + 1);
+  for (const QJsonValue& s : d.value(QStringLiteral("quitaSecciones")).toArray()) QuitaSeccion(s.toString());
+  CambiaDiseno(d.value(QStringLiteral("secciones")).toObject());
+}
+
+void ArFactura::LeyendaPrimeraPagina() {
+  // The CFDI legend closes the first page only; the page number prints on all.
+  ControlDe(QStringLiteral("Label34")).visible = PaginaActual() == 1;
 }
 
 std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombreDado) {
@@ -262,10 +288,9 @@ void ArFactura::AlTerminar() {
   if (IsPreview) LimpiaVistaPrevia();
   if (!MustStateOpen) {
     const ResultadoExportacion r = Esporto(*this, RUTA, sSerie, lFolio);
-    if (!r.ok && sesion_.mensajes)
-      sesion_.mensajes->Muestra(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto),
-                                QStringLiteral("TRAMELOX"), Icono::Critico);
     CierraVisor(*this);
+    // The caller tells the user that the PDF is missing.
+    if (!r.ok) throw ErrorReporte{QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(RUTA, sSerie, lFolio), r.texto)};
   }
 }
 
@@ -459,7 +484,7 @@ void ArFactura::Detalle() {
                          : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
                              : sesion_.bDetalleImpuestosPDF == 1 && !Lee(con, sql, claveLinea).filas.empty();
     ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), QStringLiteral("ArImpuestosPartida"), sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), forma_.impuestosPartida, sql, claveLinea);
   });
   paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
@@ -467,7 +492,7 @@ void ArFactura::Detalle() {
     const bool muestra = (sesion_.bDetalleImpuestosPDF == 1 || tablaEncabezado == QLatin1String("TRASLADOS")) && DAduanales == 1 &&
                          !Lee(con, sql, claveLinea).filas.empty();
     ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubAduanales"), QStringLiteral("ArDatosAduanales"), sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubAduanales"), forma_.aduanales, sql, claveLinea);
   });
   paso([&] {
     if (v40) return;
@@ -476,7 +501,7 @@ void ArFactura::Detalle() {
     ControlDe(QStringLiteral("Label69")).texto = Texto(QStringLiteral("DESCRIPRET2"));
     ControlDe(QStringLiteral("Label70")).texto = Texto(QStringLiteral("PORIEPS"));
   });
-  if (!resumenImpuestos_) paso([&] { LugarTotal(); });
+  if (!resumenImpuestos_ && !forma_.totalesAlPie) paso([&] { LugarTotal(); });
   Complemento.clear();
   paso([&] { Complemento = Texto(QStringLiteral("Complemento")); });
   // The rows under the tax-object row close up over the sub-reports this line does not show.
@@ -567,6 +592,33 @@ bool ArFactura::EsEuro() {
 void ArFactura::Totales() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
+  if (forma_.resumenPieTotales) {
+    // Seals and the stamp string cut to their width first, so that the block is sized to their lines.
+    for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
+      Control& c = ControlDe(QLatin1String(n));
+      c.texto = CortaPorAncho(c.texto, c.letra, c.ancho - 30);
+    }
+    OpcionesPieTotales o;
+    o.tablaMoneda = tablaEncabezado;
+    o.locales = [this] { ImpuestosLocales(); };
+    o.filasLocales.clear();
+    for (const char* fila : {"Traslados", "Retenciones"})
+      for (int i = 1; i <= 4; ++i) {
+        const QString suf = i == 1 ? QString() : QString::number(i);
+        const bool tras = *fila == 'T';
+        o.filasLocales.push_back({QLatin1String(tras ? "txtDescTraslados" : "txtDescRetenciones") + suf,
+                                  QLatin1String(tras ? "txtTasaTraslado" : "txtTasaRetenciones") + suf,
+                                  QLatin1String(tras ? "lblporc1" : "lblporc2") + suf,
+                                  QLatin1String(tras ? "txtTotalTraslados" : "txtRetenciones") + suf});
+      }
+    o.seccion = QStringLiteral("GroupFooter2");
+    PieTotales(*this, con, sSerie, lFolio, o);
+    for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20", "Label30", "Field18", "Field21"})
+      ControlDe(QLatin1String(c)).visible = true;
+    const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+    ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+    return;
+  }
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   const bool euro = EsEuro();
   if (euro) TotalesEnEuros();
@@ -596,7 +648,7 @@ void ArFactura::Totales() {
   for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20",
                         "Label30", "Field18", "Field21"})
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
-  if (!v40)
+  if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
   // "Pago en una sola exhibición" only for a document paid that way (PUE).
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
@@ -711,6 +763,34 @@ void ArFactura::ImpuestosLocales() {
   ColocaImpuestosLocales(*this, *impuestosLocales_);
 }
 
+void ArFactura::ResumenImpuestos() {
+  if (version_ == Version::V40) return ResumenImpuestos40();
+  // 3.3: a row of each kind of tax the document has, whether its tax rows store the
+  // catalog's description or its key (imported documents store keys).
+  const ResumenImpuestosDocumento r = LeeResumenImpuestos(*sesion_.oConexion, sSerie, lFolio);
+  const char* const nombres[3] = {"Iva", "Ieps", "Isr"};
+  for (int i = 0; i < 3; ++i) {
+    const QString n = QLatin1String(nombres[i]);
+    struct Fila {
+      const ResumenImpuestosDocumento::Renglon& renglon;
+      QString etiqueta, campo;
+      bool conImporte;  // the exempt rows keep their zero
+    };
+    for (const Fila& f : {Fila{r.traslado[i], QStringLiteral("lblTitulo%1Tras").arg(n), QStringLiteral("txt%1Tras").arg(n), true},
+                          Fila{r.retencion[i], QStringLiteral("lblTitulo%1Ret").arg(n), QStringLiteral("txt%1Ret").arg(n), true},
+                          Fila{r.exento[i], QStringLiteral("lbl%1Exento").arg(n), QStringLiteral("txt%1Exento").arg(n), false}}) {
+      Control& campo = ControlDe(f.campo);
+      if (f.renglon.nulo) campo.texto.clear();
+      else if (f.conImporte) campo.texto = f.renglon.importe;
+      ControlDe(f.etiqueta).visible = campo.visible = f.renglon.presente;
+    }
+  }
+  ControlDe(QStringLiteral("lblImpuestosRetenidos")).visible =
+      ControlDe(QStringLiteral("lblTituloIvaRet")).visible || ControlDe(QStringLiteral("lblTituloIepsRet")).visible ||
+      ControlDe(QStringLiteral("lblTituloIsrRet")).visible;
+}
+
+// 4.0: tax rows stored by the catalog's description or by its key.
 ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
@@ -760,7 +840,7 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   return s;
 }
 
-void ArFactura::ResumenImpuestos() {
+void ArFactura::ResumenImpuestos40() {
   if (!sumasImpuestos_) sumasImpuestos_ = LeeSumasImpuestos();
   const auto& [tras, ret, ceroTras, presente, exento, ceroRet] = *sumasImpuestos_;
 
@@ -818,7 +898,7 @@ void ArFactura::AcomodaImpuestos() {
   const Control& ultima = *anterior;
   const bool v40 = version_ == Version::V40;
   int total = v40 ? Abajo(ultima) + 100 : ultima.arriba + 50 + (ultima.visible ? ultima.alto : 0);
-  if (!v40) {
+  if (!v40 && forma_.lineaIva33) {
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).arriba = total;
     total += kAltoLineaIva33;
   }
@@ -854,11 +934,11 @@ void ArFactura::AcomodaBloqueInferior() {
   // A text above the lower block that grows to more lines (a caption that wraps,
   // long observations) pushes the block down on paper: the frame grows with it.
   int crecimiento = 0;
-  for (const auto& c : SeccionDe(QStringLiteral("GroupFooter2")).controles)
+  for (const auto& c : SeccionDe(seccionTotales_).controles)
     if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && Abajo(*c) <= metodo.arriba)
       crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
   marco.alto = Abajo(*anterior) + 200 + crecimiento - marco.arriba;
-  SeccionDe(QStringLiteral("GroupFooter2")).alto = Abajo(marco) + 30;
+  SeccionDe(seccionTotales_).alto = Abajo(marco) + 30;
 }
 
 void ArFactura::Addenda() {

@@ -19,7 +19,7 @@ struct Sesion;
 // handlers of this class. A launcher creates it for one document, sets its data
 // source and members, and runs it; at report end it removes a previewed
 // document's rows and, unless its viewer is to stay open, writes the PDF and
-// closes the viewer.
+// closes the viewer (a PDF that cannot be written throws ErrorReporte).
 //
 // The transfer layouts ArTraslado40 and ArTraslado33 are variants of that design
 // (disenos/ArTrasladoVariantes.json: the invoice design with their own receiver
@@ -32,6 +32,14 @@ struct FormaFactura {
   QString diseno;  // an entry of disenos/ArClientes.json whose "secciones" change the loaded layout
   QString relacionados = QStringLiteral("ArDocRelacionados");  // sub-report of the related CFDI
   bool lugarSinCodigo = false;  // place of issue as city and state alone (no postal code)
+  // Sub-reports of a line's taxes and customs data.
+  QString impuestosPartida = QStringLiteral("ArImpuestosPartida");
+  QString aduanales = QStringLiteral("ArDatosAduanales");
+  bool leyendaPrimeraPagina = false;  // the CFDI legend of the page footer on page 1 only
+  bool lineaIva33 = true;  // 3.3: the rate line (IVA, rate, "%:", tax total) above the total
+  // The closing band is a totals box without the tax summary, printed as the
+  // report footer at the foot of its page (above the page footer).
+  bool totalesAlPie = false;
   // The totals, seals, stamp and closing texts stand in the report footer (no
   // group footers): it prints at the foot of its page, unless the page that ends
   // before it laid out no line and every line is out.
@@ -39,6 +47,10 @@ struct FormaFactura {
   // Lines are counted per page too (RegistroActual, RegistrosIterados) in place
   // of RegistrosImpresos.
   bool cuentaPorPagina = false;
+  // The totals band is closed by PieTotales: the federal tax rows found by the
+  // catalog's key or description, the four transferred and four withheld local
+  // rows stacked under them, the total and the seal block under the rows.
+  bool resumenPieTotales = false;
 };
 
 // A local tax of a document (IMPLOCALES), transferred or withheld, as a totals band prints it.
@@ -97,6 +109,8 @@ private:
   std::shared_ptr<Reporte> Subreporte(const QString& nombre);
   void AlIniciar();
   void AlTerminar();
+  void LeyendaPrimeraPagina();
+  void AplicaDisenoCliente(const QString& nombre, int profundidad = 0);
   void EncabezadoReporte();
   void EncabezadoPagina();
   void Detalle();
@@ -114,6 +128,7 @@ private:
     bool ceroTras[3] = {}, presente[3] = {}, exento[3] = {}, ceroRet[3] = {};
   };
   SumasImpuestos LeeSumasImpuestos();
+  void ResumenImpuestos40();
   void AcomodaImpuestos();
   void AcomodaBloqueInferior();
   void Addenda();
@@ -129,6 +144,7 @@ private:
   Version version_;
   FormaFactura forma_;
   bool resumenImpuestos_ = true;  // the totals band has the tax summary column
+  QString seccionTotales_ = QStringLiteral("GroupFooter2");  // the band that closes the document
   int arribaSubsLinea_ = 0;       // where the line's sub-reports start without a tax sub-report
   QMap<QString, std::shared_ptr<Reporte>> subreportes_;
   std::shared_ptr<ArCartaPorte> cartaPorte_;  // created for the first "CPorte2.0" document

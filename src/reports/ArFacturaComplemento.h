@@ -46,6 +46,10 @@ public:
   // when the document has none).
   QString sTipoOperacionCE, sMotivoTrasladoCE, sTipoComprobanteCE;
 
+  // The document's header table ("FACTURAS", or the note kind's "NOTASCRED",
+  // "NOTASCARGO", "NOTASDESC"), where its currency and type are read.
+  void FijaTablaEncabezado(const QString& tabla) { tablaEncabezado_ = tabla; }
+
   // Writes the pages as RUTA + series + folio + ".PDF"; throws ErrorReporte
   // when the name would leave the folder or the file cannot be written.
   void esporto();

@@ -352,15 +352,17 @@ void TerminaImpresion(Sesion& s, Reporte& r, const QStringList& tablas, const st
     }
   }
   if (MustStateOpen) return;
+  // The caller tells the user that the PDF is missing.
   const QString nombre = serie + QString::number(folio) + QStringLiteral(".PDF");
+  QString error;
   if (!EsNombreArchivoSeguro(nombre)) {
-    avisa(QStringLiteral("No se escribió el PDF: el nombre %1 no es válido.").arg(nombre), Icono::Critico);
+    error = QStringLiteral("No se escribió el PDF: el nombre %1 no es válido.").arg(nombre);
   } else {
     const ResultadoExportacion e = Esporto(r, ruta, serie, folio);
-    if (!e.ok)
-      avisa(QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(ruta, serie, folio), e.texto), Icono::Critico);
+    if (!e.ok) error = QStringLiteral("No se pudo escribir el PDF %1: %2").arg(RutaPdfDocumento(ruta, serie, folio), e.texto);
   }
   CierraVisor(r);
+  if (!error.isEmpty()) throw ErrorReporte{error};
 }
 
 ArPago40::ArPago40(Sesion& sesion) : sesion_(sesion) {

@@ -148,7 +148,8 @@ std::shared_ptr<Reporte> CreaSubreportePagos(Sesion& sesion, const QString& nomb
 // Report end of a top-level printout of this area: a previewed unstamped
 // document's rows are removed (one transaction), then, unless the viewer stays
 // open, the PDF is written to `ruta` (a file name with a path separator is
-// refused) and the viewer closed. Failures are shown through the session's messages.
+// refused) and the viewer closed. A failed clean-up is shown through the
+// session's messages; a PDF not written throws ErrorReporte for the caller.
 void TerminaImpresion(Sesion& sesion, Reporte& reporte, const QStringList& tablasVistaPrevia,
                       const std::function<void()>& trasLimpieza, bool IsPreview, bool MustStateOpen,
                       const QString& ruta, const QString& serie, qint32 folio);

@@ -10,7 +10,8 @@ struct Par {
   const char* encabezado;
   const char* detalle;
 };
-constexpr Par kPares[] = {{"FACTURAS", "DETFAC"}, {"NOTASCRED", "DETNCRED"}};
+// Invoices and the three note kinds, each with its own lines table.
+constexpr Par kPares[] = {{"FACTURAS", "DETFAC"}, {"NOTASCRED", "DETNCRED"}, {"NOTASCARGO", "DETNCARGO"}, {"NOTASDESC", "DETNDESC"}};
 
 // The columns in the order the foreign-trade layouts read them.
 const char* const kColumnas[] = {

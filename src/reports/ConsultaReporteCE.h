@@ -8,7 +8,8 @@ class Conexion;
 namespace ConsultasReporte {
 
 // ArmaConsultaReporteCE: the printout query of an issued foreign-trade invoice
-// ("FACTURAS"/"DETFAC") or credit note ("NOTASCRED"/"DETNCRED"): one row per
+// ("FACTURAS"/"DETFAC") or note (credit "NOTASCRED"/"DETNCRED", charge
+// "NOTASCARGO"/"DETNCARGO", discount "NOTASDESC"/"DETNDESC"): one row per
 // line, in line order, with the document's electronic data, its branch and its
 // COMERCIOEXTERIOR row (a document without any of them gives no row). Its
 // parameters, in order: the stamp chain (CadenaTimbreCE), the folio and the

@@ -1,5 +1,6 @@
 #include "reports/GeneraReporte.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -137,7 +138,9 @@ double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint
       .toDouble();
 }
 
-void Muestra(Sesion& s, std::shared_ptr<Reporte> a, bool MustStateOpen) {
+// `pdf`: the file a run that is not kept open must write ("" when the layout
+// names its file otherwise).
+void Muestra(Sesion& s, std::shared_ptr<Reporte> a, bool MustStateOpen, const QString& pdf) {
   static MensajesQt enPantalla;
   Mensajes& mensajes = s.mensajes ? *s.mensajes : enPantalla;
   if (MustStateOpen) {
@@ -145,28 +148,36 @@ void Muestra(Sesion& s, std::shared_ptr<Reporte> a, bool MustStateOpen) {
     return;
   }
   // Issuing writes the PDF and keeps nothing open: no viewer is built for it.
-  QString error;
-  try {
-    a->Ejecuta();
-  } catch (const ErrorReporte& e) {
-    error = e.texto;
-  } catch (const ErrorBD& e) {
-    error = e.texto;
-  } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
-  }
-  if (!error.isEmpty())
-    mensajes.Muestra(QStringLiteral("No se pudo generar el reporte: %1").arg(error), kTituloAplicacion, Icono::Critico);
+  EjecutaImpresionPdf(*a, pdf);
 }
 void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
   const bool abierto = a->MustStateOpen;
-  Muestra(s, std::shared_ptr<Reporte>(std::move(a)), abierto);
+  const QString pdf = RutaPdfDocumento(a->RUTA, a->sSerie, a->lFolio);
+  Muestra(s, std::shared_ptr<Reporte>(std::move(a)), abierto, pdf);
 }
 
 }  // namespace
 
 QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio) {
   return RutaPdfDocumento(RutaSalida(sesion, ConsultasReporte::Serie(serie)), serie, folio);
+}
+
+void EjecutaImpresionPdf(Reporte& a, const QString& pdf) {
+  const QDateTime inicio = QDateTime::currentDateTime().addSecs(-2);
+  try {
+    a.Ejecuta();
+  } catch (const ErrorReporte&) {
+    throw;
+  } catch (const ErrorBD&) {
+    throw;
+  } catch (const std::exception& e) {
+    Falla(QString::fromLocal8Bit(e.what()));
+  }
+  const Paginas* paginas = a.PaginasGeneradas();
+  if (!paginas || paginas->empty()) Falla(QStringLiteral("el reporte no generó páginas"));
+  if (pdf.isEmpty()) return;
+  const QFileInfo escrito(pdf);
+  if (!escrito.exists() || escrito.lastModified() < inicio) Falla(QStringLiteral("no se escribió el archivo %1").arg(pdf));
 }
 
 namespace {
@@ -271,7 +282,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const QString serie = ConsultasReporte::Serie(serieDada);
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
   const double registros = CuentaLineas(con, "DETNCRED", serie, folio);
-  auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED");
+  auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
   const QString ruta = RutaSalida(s, serie);
   Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS "
                                             "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"),
@@ -286,6 +297,9 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
 
   ComunALayout(s, *a, e, serie, folio);
+  // A layout with the firm's e-mail band (Marvisa's page footer): the sender address.
+  if (a->TieneControl(QStringLiteral("lblCorreoEmisor")))
+    a->ControlDe(QStringLiteral("lblCorreoEmisor")).texto = con.Escalar(QStringLiteral("SELECT REMITENTE FROM VARSIS LIMIT 1")).toString();
   a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
   a->DRelacionados = static_cast<int>(n.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->DAduanales = daduanales;
@@ -423,6 +437,7 @@ std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, 
 
 void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& version, const QString& serie, qint32 folio,
                        int opcion, int /*impuestoPartida*/, int desglose, bool IsPreview, bool MustStateOpen) {
-  Muestra(sesion, PreparaReportePago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen), MustStateOpen);
+  auto a = PreparaReportePago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
+  Muestra(sesion, std::move(a), MustStateOpen, MustStateOpen ? QString() : RutaPdfImpresion(sesion, serie, folio));
 }
 

@@ -30,7 +30,10 @@ class Reporte;
 //
 // A launcher that fails (no series folder, no document, no branch, no company
 // row, a database error) throws ErrorBD or ErrorReporte before anything is shown
-// or written. An error while the report runs is shown through sesion.mensajes.
+// or written. When the PDF is written (issue, regeneration), a run that fails,
+// a PDF that cannot be written and a run without pages throw ErrorReporte or
+// ErrorBD too, so that the caller can say the PDF is missing; in the viewer an
+// error while the report runs is shown through sesion.mensajes.
 // The launchers return once the viewer is shown (or closed again when the PDF
 // was written).
 void GeneraReporteFactura(Sesion& sesion, const QString& sql, const QString& version, const QString& serie,
@@ -66,6 +69,12 @@ std::shared_ptr<Reporte> PreparaReportePago(Sesion& sesion, const QString& sql, 
 
 // The file a printout that is not kept open writes.
 QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio);
+
+// Runs a printout that writes its PDF and checks that it did: a run that fails
+// passes its error on (any other exception as ErrorReporte); a run without
+// pages, or one that left no fresh `pdf`, throws ErrorReporte. `pdf` empty:
+// only the pages are checked (a layout that names its file otherwise).
+void EjecutaImpresionPdf(Reporte& reporte, const QString& pdf);
 
 // The RFC of the certification provider that stamped a document, as its stored
 // stamp (DATOSELECTRONICA.TIMBRADO) records it; "" when there is no stamp or it

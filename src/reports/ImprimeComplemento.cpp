@@ -1,7 +1,5 @@
 #include "reports/ImprimeComplemento.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -247,6 +245,8 @@ std::shared_ptr<Reporte> PreparaComplemento(Sesion& s, const Miembro& m, const T
   const ConsultaReporte q = ConsultaDe(s, m, t, d);
   if (q.sql.isEmpty()) FallaImpresion(QStringLiteral("No hay consulta de impresión para la tabla %1.").arg(QLatin1String(t.encabezado)));
   auto a = CreaLayout(s, m.layout);
+  // A note layout reads the currency and type in its kind's own table.
+  if (t.nota) a->FijaTablaEncabezado(QLatin1String(t.encabezado));
   a->FijaConsulta(*s.oConexion, q.sql, q.parametros);
   a->caption = Titulo(d);
   a->sSerie = d.serie;
@@ -326,9 +326,5 @@ void ImprimeDocumentoComplemento(Sesion& s, const QString& lanzador, const QStri
     return;
   }
   // A run without pages writes nothing: the PDF must be there, written now.
-  const QString pdf = RutaPdfImpresion(s, serie, folio);
-  const QDateTime inicio = QDateTime::currentDateTime().addSecs(-2);
-  a->Ejecuta();
-  const QFileInfo escrito(pdf);
-  if (!escrito.exists() || escrito.lastModified() < inicio) FallaImpresion(QStringLiteral("el reporte no generó páginas"));
+  EjecutaImpresionPdf(*a, RutaPdfImpresion(s, serie, folio));
 }

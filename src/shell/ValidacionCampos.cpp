@@ -102,3 +102,10 @@ QStringList CargaPatronesSAT() {
 bool CumplePatron(const QString& patron, const QString& texto) {
   return texto.isEmpty() || Busca(patron, texto);
 }
+
+QString CompletaTexto(const QStringList& entradas, const QString& texto) {
+  if (texto.isEmpty()) return {};
+  for (const QString& e : entradas)
+    if (e.startsWith(texto, Qt::CaseInsensitive)) return e;
+  return {};
+}

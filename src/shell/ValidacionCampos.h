@@ -2,7 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-// Shape and pattern checks of typed values, and the key filters of text boxes.
+// Shape and pattern checks of typed values, and the key filters and inline
+// completion of text boxes.
 // Regular expressions are ECMAScript (std::wregex over UTF-32, so Ñ is one
 // character), case-sensitive, matching anywhere unless anchored.
 
@@ -30,3 +31,7 @@ QStringList CargaPatronesSAT();
 // True when the text is empty or the pattern matches it somewhere. A pattern that
 // does not compile matches nothing.
 bool CumplePatron(const QString& patron, const QString& texto);
+
+// Inline completion of a box: the first entry that begins with `texto` (any
+// case); empty when none or `texto` is empty.
+QString CompletaTexto(const QStringList& entradas, const QString& texto);

@@ -138,6 +138,7 @@ void GeneraSelloRetencion(Sesion& sesion, const QString& serie, int folio) {
   }
   const QString cadena = r.Texto(QStringLiteral("CADENAORIG"));
   if (cadena.isEmpty()) return;
+  ReleeSerie(sesion, serie);
   const QString sello = FirmaCadena(sesion, cadena, serie);
   if (sello.isEmpty()) return;  // the PKI layer told why
   const QString digesto = VerificaSello(sesion, sello, serie);

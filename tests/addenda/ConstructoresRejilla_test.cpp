@@ -2,6 +2,8 @@
 // values, grid lines and the document's lines alone.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "addenda/AddendasRejilla.h"
 
 namespace {
@@ -42,16 +44,44 @@ ValoresAddenda ValoresMabe() {
           {"txtImporteLetra", "MIL PESOS"}, {"TDBNSubTotalImporte", "1234.5"}, {"TDBNTotalImporte", "0.125"}};
 }
 
+// A line expected at its place (counted from 1).
+struct Linea {
+  int partida;
+  const char* texto;
+};
+void RevisaLineas(const QStringList& l, std::initializer_list<Linea> esperadas, const char* caso = "") {
+  for (const auto& e : esperadas) EXPECT_EQ(l[e.partida - 1].toStdString(), e.texto) << caso << " " << e.partida;
+}
+
+// Captured values changed from a base: the line they give at its place.
+struct CasoCambio {
+  const char* nombre;
+  std::vector<std::pair<const char*, const char*>> cambios;
+  int partida;
+  const char* linea;
+};
+// Each case builds its lines from the base with its changes: as many as
+// `tamano`, its line, and the lines every case keeps.
+void RevisaCambios(const ValoresAddenda& base, std::initializer_list<CasoCambio> casos, qsizetype tamano,
+                   const std::function<QStringList(const ValoresAddenda&)>& lineas,
+                   std::initializer_list<Linea> fijas = {}) {
+  for (const auto& c : casos) {
+    ValoresAddenda v = base;
+    for (const auto& [k, val] : c.cambios) v[k] = QString::fromUtf8(val);
+    const QStringList l = lineas(v);
+    ASSERT_EQ(l.size(), tamano) << c.nombre;
+    EXPECT_EQ(l[c.partida - 1].toStdString(), c.linea) << c.nombre;
+    RevisaLineas(l, fijas, c.nombre);
+  }
+}
+
 }  // namespace
 
 TEST(AddendaSanofi, CincuentaYTresLineasConSuOrden) {
   const QStringList l = AddendaSanofi::Lineas(EncabezadoSanofi(), {LineaSanofi("KG - KILOGRAMO"), LineaSanofi("CAJA")},
                                               "urn:sanofi");
   ASSERT_EQ(l.size(), 53);
-  const struct {
-    int partida;
-    const char* linea;
-  } casos[] = {
+  RevisaLineas(l, {
       {1, "<sanofi:sanofi xmlns:sanofi=\"urn:sanofi\" version=\"1.0\" xsi:schemaLocation=\"urn:sanofi urn:sanofi/sanofi.xsd\">"},
       {2, "\t<sanofi:Documento>"},
       {4, "\t\t\t<sanofi:TIPO_DOCTO>01</sanofi:TIPO_DOCTO>"},
@@ -68,30 +98,20 @@ TEST(AddendaSanofi, CincuentaYTresLineasConSuOrden) {
       {51, "\t\t</sanofi:details>"},
       {52, "\t</sanofi:Documento>"},
       {53, "</sanofi:sanofi>"},
-  };
-  for (const auto& c : casos) EXPECT_EQ(l[c.partida - 1].toStdString(), c.linea) << c.partida;
+  });
 }
 
 TEST(AddendaSanofi, ValoresDelEncabezadoYUnidades) {
-  const struct {
-    const char* nombre;
-    const char* control;
-    const char* valor;
-    int partida;
-    const char* linea;
-  } casos[] = {
-      {"otro tipo de documento", "cmbTipoDocto", "02-Nota", 4, "\t\t\t<sanofi:TIPO_DOCTO></sanofi:TIPO_DOCTO>"},
-      {"moneda escapada", "TxtMoneda", "M<N", 8, "\t\t\t<sanofi:MONEDA>M&lt;N</sanofi:MONEDA>"},
-      {"disponible recortado", "txtDisponibleEnc3", " 'x' ", 15, "\t\t\t<sanofi:DISPONIBLE_3>&apos;x&apos;</sanofi:DISPONIBLE_3>"},
-      {"orden vacia", "tdbNumOrden", "", 5, "\t\t\t<sanofi:NUM_ORDEN></sanofi:NUM_ORDEN>"},
-  };
-  for (const auto& c : casos) {
-    ValoresAddenda v = EncabezadoSanofi();
-    v[c.control] = QString::fromUtf8(c.valor);
-    const QStringList l = AddendaSanofi::Lineas(v, {}, "urn:sanofi");
-    ASSERT_EQ(l.size(), 19) << c.nombre;
-    EXPECT_EQ(l[c.partida - 1].toStdString(), c.linea) << c.nombre;
-  }
+  RevisaCambios(
+      EncabezadoSanofi(),
+      {
+          {"otro tipo de documento", {{"cmbTipoDocto", "02-Nota"}}, 4, "\t\t\t<sanofi:TIPO_DOCTO></sanofi:TIPO_DOCTO>"},
+          {"moneda escapada", {{"TxtMoneda", "M<N"}}, 8, "\t\t\t<sanofi:MONEDA>M&lt;N</sanofi:MONEDA>"},
+          {"disponible recortado", {{"txtDisponibleEnc3", " 'x' "}}, 15,
+           "\t\t\t<sanofi:DISPONIBLE_3>&apos;x&apos;</sanofi:DISPONIBLE_3>"},
+          {"orden vacia", {{"tdbNumOrden", ""}}, 5, "\t\t\t<sanofi:NUM_ORDEN></sanofi:NUM_ORDEN>"},
+      },
+      19, [](const ValoresAddenda& v) { return AddendaSanofi::Lineas(v, {}, "urn:sanofi"); });
   const struct {
     const char* celda;
     const char* codigo;
@@ -108,10 +128,7 @@ TEST(AddendaMabe, QuinceLineasConSusValores) {
       LineaMabe(3, "A\"3", "x<y", "KG", "0.4")};
   const QStringList l = AddendaMabe::Lineas(ValoresMabe(), 52375239, lineas, QDate(2024, 3, 5), "urn:mabe");
   ASSERT_EQ(l.size(), 15);
-  const struct {
-    int partida;
-    const char* linea;
-  } casos[] = {
+  RevisaLineas(l, {
       {1, "<mabe:Factura xmlns:mabe=\"urn:mabe\" xsi:schemaLocation=\"urn:mabe urn:mabe/mabev1.xsd\" version=\"1.0\" "
           "tipoDocumento=\"FACTURA\" folio=\"52375239\" fecha=\"2024-03-05\" ordenCompra=\"A&amp;B\" referencia1=\"R1\" "
           "referencia2=\"\"> "},
@@ -132,35 +149,26 @@ TEST(AddendaMabe, QuinceLineasConSusValores) {
       {13, "</mabe:Traslados>"},
       {14, "<mabe:Total importe=\"0.13\"/>"},
       {15, "</mabe:Factura>"},
-  };
-  for (const auto& c : casos) EXPECT_EQ(l[c.partida - 1].toStdString(), c.linea) << c.partida;
+  });
 }
 
 TEST(AddendaMabe, TipoDeCambioEntregaYTasa) {
-  const struct {
-    const char* nombre;
-    std::vector<std::pair<const char*, const char*>> cambios;
-    int partida;
-    const char* linea;
-  } casos[] = {
-      {"pesos: cambio 1", {{"txtMoneda", "MXN"}, {"tdbTipoCambio", "20"}}, 2,
-       "<mabe:Moneda tipoMoneda=\"MXN\" tipoCambio=\"1\" importeConLetra=\"MIL PESOS\"/>"},
-      {"dolares sin cambio", {{"tdbTipoCambio", "0"}}, 2,
-       "<mabe:Moneda tipoMoneda=\"USD\" importeConLetra=\"MIL PESOS\"/>"},
-      {"entrega completa", {{"txtCalle", " Reforma "}, {"txtNoExterior", " 10 "}, {"txtNoInterior", "B"}, {"txtCP", "06600"}}, 4,
-       "  <mabe:Entrega plantaEntrega=\"PL\" calle=\" Reforma \" noInterior=\"B\" noExterior=\"10\" codigoPostal=\"06600\"/>"},
-      {"tasa como fraccion", {{"TDBNtasatraslado", "0.16"}}, 9,
-       "<mabe:Traslado tipo=\"I.V.A\" tasa=\"0\" importe=\"160.00\"/>"},
-  };
-  for (const auto& c : casos) {
-    ValoresAddenda v = ValoresMabe();
-    for (const auto& [k, val] : c.cambios) v[k] = QString::fromUtf8(val);
-    const QStringList l = AddendaMabe::Lineas(v, 7, {}, QDate(2024, 3, 5), "urn:mabe");
-    ASSERT_EQ(l.size(), 12) << c.nombre;
-    EXPECT_EQ(l[c.partida - 1].toStdString(), c.linea) << c.nombre;
-    EXPECT_EQ(l[4], "<mabe:Detalles>");
-    EXPECT_EQ(l[5], "</mabe:Detalles>");
-  }
+  RevisaCambios(
+      ValoresMabe(),
+      {
+          {"pesos: cambio 1", {{"txtMoneda", "MXN"}, {"tdbTipoCambio", "20"}}, 2,
+           "<mabe:Moneda tipoMoneda=\"MXN\" tipoCambio=\"1\" importeConLetra=\"MIL PESOS\"/>"},
+          {"dolares sin cambio", {{"tdbTipoCambio", "0"}}, 2,
+           "<mabe:Moneda tipoMoneda=\"USD\" importeConLetra=\"MIL PESOS\"/>"},
+          {"entrega completa",
+           {{"txtCalle", " Reforma "}, {"txtNoExterior", " 10 "}, {"txtNoInterior", "B"}, {"txtCP", "06600"}}, 4,
+           "  <mabe:Entrega plantaEntrega=\"PL\" calle=\" Reforma \" noInterior=\"B\" noExterior=\"10\" "
+           "codigoPostal=\"06600\"/>"},
+          {"tasa como fraccion", {{"TDBNtasatraslado", "0.16"}}, 9,
+           "<mabe:Traslado tipo=\"I.V.A\" tasa=\"0\" importe=\"160.00\"/>"},
+      },
+      12, [](const ValoresAddenda& v) { return AddendaMabe::Lineas(v, 7, {}, QDate(2024, 3, 5), "urn:mabe"); },
+      {{5, "<mabe:Detalles>"}, {6, "</mabe:Detalles>"}});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "capture/emision/GuardaDocumento.h"
 #include "cfdi/PacFalso.h"
 #include "cfdi/comercioexterior/ComercioExterior.h"
+#include "reports/AyudaImpresion.h"
 #include "reports/ConsultaReporteCE.h"
 
 namespace {
@@ -180,6 +181,61 @@ TEST_F(ComercioExterior, DocumentoSeEmiteValidoConSuCadenaYSello) {
     EXPECT_EQ(Filas("COMERCIOEXTERIOR", "SERIE = ? AND FOLIO = ?", {serie, r.guardado.folio}), 1);
   }
   e.GuardaBaseDatos("comercioexterior.sqlite");
+}
+
+// An export invoice and an export credit note issued from their capture: the
+// complement is in the stamped XML (the fake PAC checks it against the SAT
+// schemas) and the issue prints one PDF on the foreign-trade layout.
+TEST_F(ComercioExterior, FacturaYNotaSeEmitenEImprimenConSuComplemento) {
+  e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+                  "DIRECCION = 'AV. REFORMA 10', COLONIA = 'CENTRO', LOGOTIPO = '', CP = '86000'");
+  e.con().Ejecuta("UPDATE SUCURSALES SET CIUDAD = 'VILLAHERMOSA', ESTADO = 'TABASCO'");
+  ganchos.imprime = nullptr;  // the issue's own printout
+  const struct {
+    const char *documento, *serie, *tipo, *encabezado, *titulo;
+  } casos[] = {{"Factura", "A", "I - Ingreso", "FACTURAS", "FACTURA"},
+               {"Nota de Crédito", "NC", "E - Egreso", "NOTASCRED", "NOTA CREDITO"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.documento);
+    const QString serie = QString::fromLatin1(caso.serie);
+    GuardaCapturaCE(e.con(), CapturaExportacion(), "ADMIN", kClave);
+    CapturaDocumento c = Exportacion();
+    c.textos["cmbDocumento"] = QString::fromUtf8(caso.documento);
+    c.textos["txtSerie"] = serie;
+    c.textos["txtTipoDeComprobante"] = QString::fromLatin1(caso.tipo);
+    c.textos["txtImporteLetra"] = QStringLiteral("(MIL CINCUENTA DOLARES 00/100 USD)");
+    EstadoCampos estado;
+    e.mensajes.mensajes.clear();
+    const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+    ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << r.guardado.emision.error.toStdString();
+    const int folio = r.guardado.folio;
+    // Only the issue's own notice: the printout said nothing.
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QStringLiteral("%1 %2 GENERADA EXITOSAMENTE").arg(QString::fromUtf8(caso.documento)).arg(folio)});
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COMPLEMENTO FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(caso.encabezado)),
+                              {serie, folio}).toString(), "CExterior");
+    const QString carpeta = e.sesion.sCarpetaDatos + u'/';
+    const QString xml = carpeta + serie + QString::number(folio) + ".xml";
+    RevisaArchivoTimbrado(e.con(), serie, folio, xml, pac);
+    EXPECT_TRUE(QString::fromUtf8(LeeArchivo(xml)).contains("<cce11:ComercioExterior")) << caso.documento;
+
+    // One PDF, named as every printout names its PDF.
+    const QStringList pdfs = QDir(carpeta).entryList({serie + QStringLiteral("*.PDF")}, QDir::Files);
+    ASSERT_EQ(pdfs, QStringList{serie + QString::number(folio) + QStringLiteral(".PDF")});
+    const QString pdf = carpeta + pdfs.front();
+    GuardaArtefacto(pdf, QStringLiteral("emision_ce_%1.pdf").arg(QString::fromLatin1(caso.encabezado).toLower()));
+    GuardaArtefacto(xml, QStringLiteral("emision_ce_%1.xml").arg(QString::fromLatin1(caso.encabezado).toLower()));
+    const QString texto = TextoPdf(pdf);
+    for (const char* m : {"EKU-900317-3C9", "VILLAHERMOSA, TABASCO", caso.titulo, "FOB"})
+      EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(QString::fromUtf8(m)))) << m << "\n" << texto.toStdString();
+    for (const char* linea : {"ARTÍCULO LAP-01", "ARTÍCULO JUG-02"})
+      EXPECT_EQ(texto.count(QString::fromUtf8(linea)), 1) << linea << "\n" << texto.toStdString();
+    const QString uuid = Dato(serie, folio, "UUID");
+    ASSERT_FALSE(uuid.isEmpty());
+    QStringList qr;
+    for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
+    ASSERT_EQ(qr.size(), 1) << texto.toStdString();
+    EXPECT_TRUE(qr[0].contains(QStringLiteral("id=") + uuid)) << qr[0].toStdString();
+  }
 }
 
 // The printout query: one row per line in line order, the stamp chain with the

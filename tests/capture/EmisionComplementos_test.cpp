@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "capture/EmisionPrueba.h"
@@ -136,51 +135,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Foreign-trade printouts of issued documents: a stamped invoice and credit note
-// given their foreign-trade row, printed by their launchers.
-class ImpresionComercioExterior : public EmisionComplementos {};
+// A plain document whose PDF cannot be written once it is stamped (a folder
+// holds the PDF's name): one message says it is stamped and its PDF is missing;
+// the stamp stays.
+class PdfNoEscritoTrasTimbrar : public EmisionComplementos {};
 
-TEST_F(ImpresionComercioExterior, FacturaYNotaTimbradasImprimenUnPdf) {
+TEST_F(PdfNoEscritoTrasTimbrar, MensajeDeTimbradoSinPdf) {
   const struct {
-    const char *documento, *serie, *encabezado, *lanzador, *titulo;
-  } casos[] = {{"Factura", "A", "FACTURAS", "ImprimeFacturaCE", "FACTURA"},
-               {"Nota de Crédito", "NC", "NOTASCRED", "ImprimeNotaCE", "NOTA CREDITO"}};
+    const char *documento, *serie, *tipo;
+  } casos[] = {{"Factura", "A", "I - Ingreso"}, {"Nota de Crédito", "NC", "E - Egreso"}, {"Traslado", "TR", "T - Traslado"}};
   pac.ConfiguraDfacture(e.sesion);
   PacFalso::FijaRotacion(e.sesion, {kPacDfacture});
   ganchos.timbra = [](Sesion& s, const QString& a, const QString& se, int fo) { return TimbraCFDIMultiPac(s, a, se, fo); };
+  e.sesion.iOpcionCaptura = 1;
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.lanzador);
+    SCOPED_TRACE(c.documento);
+    const QString serie = Str(c.serie);
+    const QString pdf = QDir(e.sesion.sCarpetaDatos).filePath(serie + QStringLiteral("1.PDF"));
+    ASSERT_TRUE(QDir().mkpath(pdf));
     e.con().Ejecuta("DELETE FROM TEMP_IMPUESTOS");
     e.con().Ejecuta("DELETE FROM TEMP_DATOSADUANALES");
     TemporalesDe("ADMIN");
     CapturaDocumento captura = TresPartidas(c.documento);
-    captura.textos["txtSerie"] = Str(c.serie);
-    if (QLatin1String(c.encabezado) == QLatin1String("NOTASCRED")) captura.textos["txtTipoDeComprobante"] = "E - Egreso";
-    e.sesion.iOpcionCaptura = 1;
-    const ResultadoGuardado guardado = GuardaDocumento(e.sesion, captura, Str(c.serie), ganchos);
-    ASSERT_TRUE(guardado.emision.timbrado) << guardado.emision.error.toStdString();
-    const QString pdf = QDir(e.sesion.sCarpetaDatos).filePath(Str(c.serie) + QStringLiteral("1.PDF"));
-    QFile::remove(pdf);
-    Fila(e.con(), "COMERCIOEXTERIOR", {{"SERIE", Str(c.serie)}, {"FOLIO", 1}, {"VERSION", "1.1"}, {"TIPOOPERACION", "2"},
-                                       {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
-                                       {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("20.17")}});
-    e.con().Ejecuta(QStringLiteral("UPDATE %1 SET COMPLEMENTO = 'CExterior' WHERE SERIE = ? AND FOLIO = 1").arg(QLatin1String(c.encabezado)),
-                    {Str(c.serie)});
+    captura.textos["txtSerie"] = serie;
+    captura.textos["txtTipoDeComprobante"] = Str(c.tipo);
     e.mensajes.mensajes.clear();
-    PeticionImpresion p;
-    p.lanzador = QLatin1String(c.lanzador);
-    p.encabezado = QLatin1String(c.encabezado);
-    p.serie = Str(c.serie);
-    p.folio = 1;
-    p.tipoNota = 1;
-    ImprimeDocumento(e.sesion, p);
-    EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    GuardaArtefacto(pdf, QStringLiteral("%1.pdf").arg(QLatin1String(c.lanzador)));
-    const QString texto = TextoPdf(pdf);
-    for (const char* m : {"EKU-900317-3C9", "VILLAHERMOSA, TABASCO", c.titulo, "FOB"})
-      EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
-    for (const char* linea : {"GAMEPAD007", "PARTIDA NUMERO 2", "PARTIDA NUMERO 3"}) EXPECT_EQ(texto.count(Str(linea)), 1) << linea;
+    const ResultadoGuardado guardado = GuardaDocumento(e.sesion, captura, serie, ganchos);
+    ASSERT_EQ(guardado.folio, 1);
+    EXPECT_TRUE(guardado.emision.timbrado) << guardado.emision.error.toStdString();
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join('|').toStdString();
+    const QString m = e.mensajes.Textos().front();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("El documento %1 quedó timbrado y su timbre está guardado, pero no se generó su PDF").arg(serie + "1")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("regenere su PDF desde Documentos."))) << m.toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).isDir());
+    EXPECT_FALSE(e.con().Escalar(QStringLiteral("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = 1"), {serie}).toString().isEmpty());
   }
 }
 

@@ -264,6 +264,27 @@ TEST(ImportaCatalogos, RepetidosPorClaveCompletaYValoresDeCadaCatalogo) {
   EXPECT_EQ(e.Cuenta("CAT_TIPOINMUEBLE"), 1);
 }
 
+// A whole-row key ignores letter case (capitals as the server made them: ß is
+// SS), trailing blanks and how a decimal is written; leading blanks count.
+TEST(ImportaCatalogos, RepetidosSinDistinguirMayusculasNiBlancosFinales) {
+  EntornoImportacion e;
+  const QJsonArray encabezado{"RANGOOFIJO", "C_TASAOCUOTA_VALORMINIMO", "C_TASAOCUOTA_VALORMAXIMO", "IMPUESTO",
+                              "FACTOR",     "TRASLADO",                 "RETENCION"};
+  const QJsonArray hojas{HojaLibro(
+      "c_TasaOCuota", {encabezado, QJsonArray{"Fijo", "0", 0.16, "IVA", "Tasa", "Sí", "No"},
+                       QJsonArray{"FIJO  ", "0", 0.16, "iva", "TASA", "SÍ", "NO"},
+                       QJsonArray{"Fijo", "0", 0.08, "IVA", "Tasa", "Sí", "No"},
+                       QJsonArray{"Fijo", "0", "0.160", "IVA", "Tasa", "Sí", "No"},
+                       QJsonArray{"Straße", "0", 0.16, "IVA", "Tasa", "Sí", "No"},
+                       QJsonArray{"STRASSE", "0", 0.16, "IVA", "Tasa", "Sí", "No"},
+                       QJsonArray{" Fijo", "0", 0.16, "IVA", "Tasa", "Sí", "No"}})};
+  const QString ruta = GeneraLibro(hojas, "mayusculas.xlsx");
+  ASSERT_TRUE(e.importador.ImportaHojaCatalogo33(ruta, "TasaOCuota")) << e.mensajes.Textos().join("\n").toStdString();
+  QStringList filas = e.Filas("SELECT RANGOOFIJO, IMPUESTO, TRASLADO FROM CAT_TASAOCUOTA");
+  filas.sort();
+  EXPECT_EQ(filas, (QStringList{" Fijo|IVA|Sí", "Fijo|IVA|Sí", "Fijo|IVA|Sí", "Straße|IVA|Sí"}));
+}
+
 // The notaries' catalogs: the states as the SAT publishes them (the withholding
 // 2.0 state file, unedited) with their keys as a spreadsheet holds numbers, and
 // property types typed by hand. Every state arrives with its two-digit key; a

@@ -3,12 +3,16 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 
 #include "AyudaCfdi.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/Sello.h"
+#include "company/AlmacenEmpresa.h"
+#include "company/Secretos.h"
 #include "platform/db/Conexion.h"
 #include "platform/pki/LlavesAbiertas.h"
+#include "platform/pki/Pki.h"
 
 namespace {
 
@@ -145,6 +149,74 @@ TEST(Sello, LlaveAbiertaUnaVezYReabiertaAlCambiarSuArchivo) {
   ASSERT_TRUE(llave.open(QIODevice::WriteOnly | QIODevice::Truncate));
   llave.write("no es una llave");
   llave.close();
+  GeneraSello(e.sesion, "O", 52375239);
+  ASSERT_FALSE(e.mensajes.mensajes.empty());
+  EXPECT_EQ(e.mensajes.mensajes[0].texto, "La contraseña no corresponde al archivo key");
+  EXPECT_TRUE(LeeDatos(e.con(), "O", 52375239).sello.isEmpty());
+}
+
+// Once a series has sealed in the session, signing and opening a seal read
+// nothing from the database, and a seal pass reads the series once (so that a
+// change made from another workstation is used), besides its string and store.
+TEST(Sello, SerieGuardadaConSuLlaveAbierta) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
+  GeneraSello(e.sesion, "O", 52375239);
+  const QString cadena = QStringLiteral("||4.0|PEÑA|");
+  const QString sello = FirmaCadena(e.sesion, cadena, "O");
+  ASSERT_TRUE(OpenSslVerifica(cadena, sello));
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ''");
+
+  struct Paso {
+    const char* nombre;
+    std::function<void()> corre;
+    int sentencias;  // -1: not counted
+    int deSerie;
+  };
+  const std::vector<Paso> pasos{
+      {"firma", [&] { EXPECT_EQ(FirmaCadena(e.sesion, cadena, "O"), sello); }, 0, 0},
+      {"verificacion", [&] { EXPECT_FALSE(VerificaSello(e.sesion, sello, "O").isEmpty()); }, 0, 0},
+      {"sellado", [&] { GeneraSello(e.sesion, "O", 52375239); }, -1, 1},
+  };
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(p.nombre);
+    QStringList sentencias;
+    e.con().FijaObservador([&](const QString& sql) { sentencias << sql; });
+    p.corre();
+    e.con().FijaObservador({});
+    if (p.sentencias >= 0) EXPECT_EQ(sentencias.size(), p.sentencias) << sentencias.join('\n').toStdString();
+    EXPECT_EQ(sentencias.filter("CLAFIEL", Qt::CaseInsensitive).size(), p.deSerie) << sentencias.join('\n').toStdString();
+  }
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
+  EXPECT_TRUE(OpenSslVerifica(LeeDatos(e.con(), "O", 52375239).cadena, LeeDatos(e.con(), "O", 52375239).sello));
+}
+
+// A series changed after it sealed: through the program's series form the next
+// signature takes the new files; straight in the database (another
+// workstation) the next seal pass does.
+TEST(Sello, SerieCambiadaDespuesDeSellar) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  ASSERT_TRUE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
+  GeneraSello(e.sesion, "O", 52375239);
+  ASSERT_FALSE(LeeDatos(e.con(), "O", 52375239).sello.isEmpty());
+
+  for (const char* f : {"CSD01_AAA010101AAA.cer", "CSD01_AAA010101AAA.key"})
+    ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pki/") + f), e.sesion.sCarpetaDatos + "/" + f));
+  const auto nuevo = Certificado::DeArchivo(e.sesion.sCarpetaDatos + "/CSD01_AAA010101AAA.cer");
+  ASSERT_TRUE(nuevo);
+  DatosSerie serie;
+  serie.archivoKey = "CSD01_AAA010101AAA.key";
+  serie.archivoCer = "CSD01_AAA010101AAA.cer";
+  serie.certificado = nuevo->NumeroCertificado();
+  serie.clave = CifraSecreto(e.sesion, "12345678a");
+  AlmacenEmpresa(e.con()).ActualizaSelloTodas(serie);
+  const QString cadena = QStringLiteral("||4.0|otra llave|");
+  EXPECT_TRUE(VerificaFirma(*nuevo, cadena.toUtf8(), QByteArray::fromBase64(FirmaCadena(e.sesion, cadena, "O").toLatin1())));
+
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ''");
+  e.con().Ejecuta("UPDATE CLAFIEL SET CLAVE = 'MTIzNDU2Nzhi'");  // base64 of another password
   GeneraSello(e.sesion, "O", 52375239);
   ASSERT_FALSE(e.mensajes.mensajes.empty());
   EXPECT_EQ(e.mensajes.mensajes[0].texto, "La contraseña no corresponde al archivo key");

@@ -128,12 +128,4 @@ TEST(Busqueda, ValidacionDeFiltros) {
   }
 }
 
-TEST(Busqueda, CompletaDesdeLaLista) {
-  const QStringList l = {"CNO010101AA1", "OHA030303CC3", "PSU020202BB2"};
-  EXPECT_EQ(CompletaTexto(l, "ps"), "PSU020202BB2");
-  EXPECT_EQ(CompletaTexto(l, "O"), "OHA030303CC3");
-  EXPECT_EQ(CompletaTexto(l, "X"), "");
-  EXPECT_EQ(CompletaTexto(l, ""), "");
-}
-
 }  // namespace

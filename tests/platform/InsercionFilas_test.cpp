@@ -57,6 +57,12 @@ TEST_F(InsercionFilasTest, GuardaLoMismoQueLaConexion) {
       QString(QChar(0xD800)) + "x sustituto suelto",
       "",
       "  blancos  ",
+      // What a bulk text format could read as its own separators or marks.
+      "tab\tcon\tnueva\nlinea\r\nfin",
+      "diagonal \\ inversa \\N \\t",
+      "\\N",
+      "\\.",
+      QString(),
   };
   std::vector<QVariantList> filas;
   int id = 0;

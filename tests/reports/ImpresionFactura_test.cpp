@@ -1,3 +1,4 @@
+#include <climits>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -108,15 +109,16 @@ TEST(DisenosCliente, Facturas33PorCliente) {
     const char* lugar;
     std::vector<const char*> muestra;
     QColor banda;  // the column band of the page header, beside "DESCRIPCION"
+    QSize logo;    // the issuer's logo, in twips
   };
   const Caso casos[] = {
-      {"QULR850317KT2", "ArFactura33QULR850317KT2", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL", "SERIE CERT. SAT", "DATOS GENERALES"}, QColor(0, 102, 204)},
-      {"BelmaCargos", "ArFactura33BelmaCargos", "TOLUCA, MEXICO", {"Folio Fiscal", "Serie Cert. SAT", "Fecha Emisión"}, QColor(Qt::white)},
-      {"", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9)},
+      {"QULR850317KT2", "ArFactura33QULR850317KT2", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL", "SERIE CERT. SAT", "DATOS GENERALES"}, QColor(0, 102, 204), {2340, 1740}},
+      {"BelmaCargos", "ArFactura33BelmaCargos", "TOLUCA, MEXICO", {"Folio Fiscal", "Serie Cert. SAT", "Fecha Emisión"}, QColor(Qt::white), {2340, 1440}},
+      {"", "", "45079 - TOLUCA, MEXICO", {"FOLIO FISCAL"}, QColor(0xd9, 0xd9, 0xd9), {1800, 1100}},
       {"Marvisa", "ArFactura33Marvisa", "TOLUCA, MEXICO",
        {"FACTURADO A", "TIMBRE FISCAL:", "CERTIFICADO:", "CLAVE PROD", "SOLICITADO POR", "ORDEN DE COMPRA", "VENCIMIENTO",
         "SERIE CERT. SAT:", "CERTIFICACION:", "SELLO DIGITAL DEL SAT", "PÁGINA"},
-       QColor(Qt::black)},
+       QColor(Qt::black), {5250, 1050}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.juego);
@@ -129,6 +131,8 @@ TEST(DisenosCliente, Facturas33PorCliente) {
     e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(c.juego));
     auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
     EXPECT_EQ(layout->Forma().diseno, QLatin1String(c.diseno));
+    const Control& logo = layout->ControlDe(QStringLiteral("Image2"));
+    EXPECT_EQ(QSize(logo.ancho, logo.alto), c.logo);
     layout->Ejecuta();
     const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
     ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
@@ -144,6 +148,13 @@ TEST(DisenosCliente, Facturas33PorCliente) {
     if (*c.diseno) EXPECT_TRUE(compacto.contains(QStringLiteral("A39DA66B-52CA-49E3-879B-5C05185B0EF7")));
 
     const auto palabras = reporte_pruebas::Palabras(pdf);
+    // Captions print whole on one line.
+    for (const auto& [primera, ultima] : {std::pair{"Lugar", "Expedicion:"}, {"Forma", "pago:"}}) {
+      const auto a = reporte_pruebas::Buscar(palabras, QLatin1String(primera));
+      const auto b = reporte_pruebas::Buscar(palabras, QLatin1String(ultima));
+      ASSERT_FALSE(a.empty() || b.empty()) << primera;
+      EXPECT_NEAR(a[0].y0, b[0].y0, 1) << ultima;
+    }
     const auto descripcion = reporte_pruebas::Buscar(palabras, QStringLiteral("DESCRIPCION"));
     ASSERT_FALSE(descripcion.empty());
     const QString png = PngPagina(pdf, descripcion[0].pagina);
@@ -188,5 +199,124 @@ TEST(DisenosCliente, LineasContadasPorImpresionYControlDe32Bits) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The tax summary of the customer invoice layouts, read back from the PDF: each
+// word's top in twips from the top of the totals band (measured from its
+// " IMPORTE CON LETRA" caption, 120 twips down the band), within a point and a
+// half. Tax rows count by the catalog's description or its key.
+struct ImpuestoCaso {
+  const char *tipo, *impuesto, *factor, *importe;
+};
+struct LocalCaso {
+  const char *descripcion, *tasa, *importe;
+};
+struct PosicionCaso {
+  const char* palabra;
+  int vez;     // which of the word's occurrences on the totals page, from the top
+  int arriba;  // twips from the band's top
+};
+// The captions' text starts lower in its box than the anchor's (a bold caption of another size).
+constexpr int kDesfaseTexto = 27;
+struct CasoResumen {
+  const char* nombre;
+  const char* juego;
+  std::vector<ImpuestoCaso> impuestos;
+  std::vector<LocalCaso> locales;
+  const char* observaciones;
+  std::vector<PosicionCaso> posiciones;
+  std::vector<const char*> muestra;   // words on the totals page
+  std::vector<const char*> ausentes;  // words not on it
+};
+void PrintTo(const CasoResumen& c, std::ostream* os) { *os << c.nombre; }
+
+class ResumenImpuestosCliente : public ::testing::TestWithParam<CasoResumen> {};
+
+TEST_P(ResumenImpuestosCliente, FilasYPosiciones) {
+  const CasoResumen& c = GetParam();
+  EntornoCfdi e;
+  CargaFacturaValida33(e);
+  CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+  Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+         Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+  Conexion& con = e.con();
+  for (const auto& [clave, desc] : {std::pair{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}})
+    con.Ejecuta(QStringLiteral("UPDATE CAT_IMPUESTO SET DESCRIPCION = ? WHERE C_IMPUESTO = ?"), {QLatin1String(desc), QLatin1String(clave)});
+  con.Ejecuta(QStringLiteral("DELETE FROM IMPUESTOS WHERE SERIE = 'A' AND FOLIO = 167"));
+  con.Ejecuta(QStringLiteral("DELETE FROM IMPLOCALES WHERE SERIE = 'A' AND FOLIO = 167"));
+  // An amount in words of one line: the seal block then stands where the rows put it.
+  con.Ejecuta(QStringLiteral("UPDATE FACTURAS SET OBSERVACIONES = ?, TOTAL = 1000, LETRA = '(UN MIL PESOS 00/100 M.N.)' "
+                             "WHERE SERIE = 'A' AND FOLIO = 167"),
+              {Str(c.observaciones)});
+  int partida = 0;
+  for (const ImpuestoCaso& i : c.impuestos)
+    Fila(con, "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 167}, {"CONTROL", 11}, {"PARTIDA", ++partida}, {"RETENCIONOTRASLADO", i.tipo},
+                            {"BASE", D("1000")}, {"IMPUESTO", i.impuesto}, {"TIPOFACTOR", i.factor},
+                            {"TASAOCUOTA", D("0.160000")}, {"IMPORTE", D(i.importe)}});
+  for (const LocalCaso& l : c.locales)
+    Fila(con, "IMPLOCALES", {{"SERIE", "A"}, {"FOLIO", 167}, {"TOTALTRASLADADOS", D(l.importe)},
+                             {"IMPORTETRASLADADOS", D(l.importe)}, {"DESCTRASLADADOS", l.descripcion},
+                             {"TASATRASLADADOS", D(l.tasa)}});
+  e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(c.juego));
+  auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
+  layout->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("A167-%1.PDF").arg(QLatin1String(c.nombre)));
+
+  const auto todas = reporte_pruebas::Palabras(pdf);
+  const auto ancla = reporte_pruebas::Buscar(todas, QStringLiteral("LETRA"));
+  ASSERT_EQ(ancla.size(), 1u);
+  std::vector<reporte_pruebas::Palabra> palabras;
+  for (const auto& p : todas)
+    if (p.pagina == ancla[0].pagina && p.y0 >= ancla[0].y0 - 1) palabras.push_back(p);
+  auto textos = [&] {
+    QStringList r;
+    for (const auto& p : palabras) r << QStringLiteral("%1@%2").arg(p.texto).arg(int((p.y0 - ancla[0].y0) * 20 + 120));
+    return r.join(' ').toStdString();
+  };
+  // The "TOTAL:" caption is 150 twips high and its line 180: it grows by 30
+  // and moves down what lies under it.
+  int total = INT_MAX;
+  for (const PosicionCaso& p : c.posiciones)
+    if (QLatin1String(p.palabra) == QLatin1String("TOTAL:")) total = p.arriba;
+  for (const PosicionCaso& p : c.posiciones) {
+    const auto hallados = reporte_pruebas::Buscar(palabras, Str(p.palabra));
+    ASSERT_GT(int(hallados.size()), p.vez) << p.palabra << "\n" << textos();
+    const int esperado = p.arriba + kDesfaseTexto + (p.arriba > total ? 30 : 0);
+    EXPECT_NEAR((hallados[p.vez].y0 - ancla[0].y0) * 20 + 120, esperado, 20) << p.palabra << "\n" << textos();
+  }
+  for (const char* m : c.muestra) EXPECT_FALSE(reporte_pruebas::Buscar(palabras, Str(m)).empty()) << m << "\n" << textos();
+  for (const char* m : c.ausentes) EXPECT_TRUE(reporte_pruebas::Buscar(palabras, Str(m)).empty()) << m << "\n" << textos();
+}
+
+const char* const kObservaciones = "Entrega en el almacen central";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ResumenImpuestosCliente,
+    ::testing::Values(
+        CasoResumen{"SoloIvaConObservaciones", "BelmaCargos", {{"Traslado", "IVA", "Tasa", "160"}}, {}, kObservaciones,
+                    {{"IVA:", 0, 630}, {"TOTAL:", 0, 1160}, {"Metodo", 0, 2100}, {"EMISOR", 0, 2355}, {"CADENA", 0, 3525}},
+                    {"$160.00"}, {"RETENIDOS", "EXENTO:", "IEPS:", "ISR:"}},
+        CasoResumen{"SoloIvaSinObservaciones", "BelmaCargos", {{"Traslado", "IVA", "Tasa", "160"}}, {}, "",
+                    {{"IVA:", 0, 630}, {"TOTAL:", 0, 1160}, {"Metodo", 0, 1430}, {"CADENA", 0, 2855}}, {"$160.00"}, {"RETENIDOS"}},
+        CasoResumen{"QulrSoloIvaConObservaciones", "QULR850317KT2", {{"Traslado", "IVA", "Tasa", "160"}}, {}, kObservaciones,
+                    {{"Cta.", 0, 1110}, {"TOTAL:", 0, 1160}, {"Metodo", 0, 2149}}, {"$160.00"}, {"RETENIDOS"}},
+        CasoResumen{"SinImpuestos", "BelmaCargos", {}, {}, "", {{"TOTAL:", 0, 950}}, {"TRASLADADOS"}, {"IVA:", "RETENIDOS", "EXENTO:"}},
+        CasoResumen{"IvaConRetenciones", "BelmaCargos",
+                    {{"Traslado", "IVA", "Tasa", "160"}, {"Retencion", "IVA", "Tasa", "106.67"}, {"Retencion", "ISR", "Tasa", "100"}}, {}, "",
+                    {{"IVA:", 0, 630}, {"RETENIDOS", 0, 1110}, {"IVA:", 1, 1110}, {"ISR:", 0, 1320}, {"TOTAL:", 0, 1640}},
+                    {"$106.67", "$100.00"}, {"EXENTO:"}},
+        CasoResumen{"IvaYLocal", "BelmaCargos", {{"Traslado", "IVA", "Tasa", "160"}}, {{"HOSPEDAJE", "3", "30"}}, "",
+                    {{"HOSPEDAJE", 0, 1110}, {"TOTAL:", 0, 1355}}, {"$30.00"}, {"RETENIDOS"}},
+        CasoResumen{"IvaTasaCero", "BelmaCargos", {{"Traslado", "IVA", "Tasa", "0"}}, {}, "", {{"IVA:", 0, 630}}, {"$0.00"}, {"EXENTO:"}},
+        CasoResumen{"SoloIvaExento", "BelmaCargos", {{"Traslado", "IVA", "Exento", "0"}}, {}, "", {{"EXENTO:", 0, 630}}, {"$0.00"}, {"IVA:"}},
+        // Rows stored with the SAT key of the tax count as that tax.
+        CasoResumen{"ImpuestosPorClave", "BelmaCargos", {{"Traslado", "002", "Tasa", "160"}, {"Retencion", "001", "Tasa", "100"}}, {}, "",
+                    {{"IVA:", 0, 630}, {"RETENIDOS", 0, 1110}, {"ISR:", 0, 1110}}, {"$160.00", "$100.00"}, {"EXENTO:"}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -248,19 +248,20 @@ TEST(ImpresionPago, LimpiezaDeVistaPreviaRespetaElTimbre) {
   EXPECT_EQ(filas(), 0);
 }
 
-// Bad input ends in a message, never in a crash or a file outside its folder.
+// Bad input ends in an error for the caller (the PDF is missing) or a message,
+// never in a crash or a file outside its folder.
 TEST(ImpresionPago, EntradaInvalidaDaUnMensaje) {
   struct Caso {
     const char* nombre;
     const char* sql;
-    bool lanza;  // the launcher refuses before the layout runs
+    bool lanza;  // the launcher throws: it refused, or the PDF was not written
     const char* mensaje;
   };
   const Caso casos[] = {
       {"sin CLAFIEL", "DELETE FROM CLAFIEL", true, "La serie"},
       {"sin VARSIS", "DELETE FROM VARSIS", true, "datos de la empresa"},
       {"sin SUCURSALES", "DELETE FROM SUCURSALES", true, "sucursal"},
-      {"carpeta sin escritura", "UPDATE CLAFIEL SET RUTA = '/proc/no-existe/'", false, "No se pudo escribir el PDF"},
+      {"carpeta sin escritura", "UPDATE CLAFIEL SET RUTA = '/proc/no-existe/'", true, "No se pudo escribir el PDF"},
       {"logo ausente", "UPDATE VARSIS SET LOGOTIPO = '../fuera.png'", false, ""},
   };
   for (const Caso& c : casos) {
@@ -282,8 +283,12 @@ TEST(ImpresionPago, EntradaInvalidaDaUnMensaje) {
   e.con().Ejecuta(QStringLiteral("UPDATE CLAFIEL SET SERIE = '../P'"));
   for (const char* t : {"PAGOS", "DETPAGOS", "RECEPCION_PAGOS", "PAGOS_DETDR", "DATOSELECTRONICA", "Totales_pagos"})
     e.con().Ejecuta(QStringLiteral("UPDATE %1 SET SERIE = '../P'").arg(Str(t)));
-  GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("../P"), 15, 1, 0, 1, false, false);
-  EXPECT_TRUE(e.mensajes.Textos().join('|').contains(QStringLiteral("no es válido"))) << e.mensajes.Textos().join('|').toStdString();
+  try {
+    GeneraReportePago(e.sesion, QString(), QStringLiteral("4.0"), QStringLiteral("../P"), 15, 1, 0, 1, false, false);
+    ADD_FAILURE() << "sin error";
+  } catch (const ErrorReporte& x) {
+    EXPECT_TRUE(x.texto.contains(QStringLiteral("no es válido"))) << x.texto.toStdString();
+  }
   EXPECT_FALSE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QStringLiteral("../P"), 15)));
 }
 

@@ -52,6 +52,16 @@ void SiembraCE(Conexion& c) {
                                {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("192.87")}});
 }
 
+// The request that prints (or previews) the invoice 1087 of the series through the launcher.
+PeticionImpresion Peticion(const char* lanzador, const QString& serie = QStringLiteral("")) {
+  PeticionImpresion p;
+  p.lanzador = Str(lanzador);
+  p.encabezado = QStringLiteral("FACTURAS");
+  p.serie = serie;
+  p.folio = 1087;
+  return p;
+}
+
 struct CasoLanzador {
   const char* nombre;
   const char* lanzador;
@@ -68,14 +78,7 @@ TEST_P(LanzadorComplemento, UnPdfConEmisorLugarYCadaPartidaUnaVez) {
   EntornoCfdi e;
   Documento(e, c.complemento);
   c.siembra(e.con());
-  ImprimeDocumento(e.sesion, [&] {
-    PeticionImpresion p;
-    p.lanzador = Str(c.lanzador);
-    p.encabezado = QStringLiteral("FACTURAS");
-    p.serie = QStringLiteral("");
-    p.folio = 1087;
-    return p;
-  }());
+  ImprimeDocumento(e.sesion, Peticion(c.lanzador));
   ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
   const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087);
   ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -130,12 +133,7 @@ TEST_P(DatosDeImpresion, PdfOMensajeDeTimbradoSinPdf) {
   Documento(e, "SPCONSTRUCCION");
   SiembraSPC(e.con());
   c.cambia(e);
-  PeticionImpresion p;
-  p.lanzador = QStringLiteral("ImprimeFacturaSPC");
-  p.encabezado = QStringLiteral("FACTURAS");
-  p.serie = c.serie;
-  p.folio = 1087;
-  ImprimeDocumento(e.sesion, p);
+  ImprimeDocumento(e.sesion, Peticion("ImprimeFacturaSPC", c.serie));
   const QString carpeta = e.con().Escalar(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ''")).toString();
   const QString pdf = carpeta + c.serie + QStringLiteral("1087.PDF");
   const QString mensajes = e.mensajes.Textos().join('|');
@@ -198,12 +196,7 @@ TEST(DatosDeImpresionCupon, CuponEnLaCarpetaDeImagenes) {
   ASSERT_TRUE(i.save(QDir(CarpetaImagenes(e.sesion)).filePath(QStringLiteral("cupon.png"))));
   Cupon(e, "cupon.png");
   Pagare(e, "3/30");
-  PeticionImpresion p;
-  p.lanzador = QStringLiteral("ImprimeFacturaVU");
-  p.encabezado = QStringLiteral("FACTURAS");
-  p.serie = QStringLiteral("");
-  p.folio = 1087;
-  ImprimeDocumento(e.sesion, p);
+  ImprimeDocumento(e.sesion, Peticion("ImprimeFacturaVU"));
   const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087);
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("cupon.pdf"));
@@ -211,18 +204,26 @@ TEST(DatosDeImpresionCupon, CuponEnLaCarpetaDeImagenes) {
   for (const char* m : {"BUENO POR", "$ 3,327.01", "3%"}) EXPECT_TRUE(texto.contains(Str(m))) << m << "\n" << texto.toStdString();
 }
 
+// An INE invoice not stamped yet, as a preview finds it.
+void IneSinTimbrar(EntornoCfdi& e) {
+  Documento(e, "INE");
+  SiembraINE(e.con());
+  e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL"));
+}
+
+// None of the tables keeps a row of the document.
+void SinFilas(EntornoCfdi& e, std::initializer_list<const char*> tablas) {
+  for (const char* tabla : tablas)
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = '' AND FOLIO = 1087").arg(QLatin1String(tabla))).toInt(), 0)
+        << tabla;
+}
+
 // The preview of an INE invoice opens the viewer, writes no PDF and, once the
 // viewer is closed, leaves no row of the document.
 TEST(VistaPreviaComplemento, IneAbreElVisorSinPdfYSinFilas) {
   EntornoCfdi e;
-  Documento(e, "INE");
-  SiembraINE(e.con());
-  e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL"));
-  PeticionImpresion p;
-  p.lanzador = QStringLiteral("VistaPreviaFacturaINE");
-  p.encabezado = QStringLiteral("FACTURAS");
-  p.serie = QStringLiteral("");
-  p.folio = 1087;
+  IneSinTimbrar(e);
+  const PeticionImpresion p = Peticion("VistaPreviaFacturaINE");
   const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087);
   ImprimeDocumento(e.sesion, p);
   EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
@@ -235,9 +236,7 @@ TEST(VistaPreviaComplemento, IneAbreElVisorSinPdfYSinFilas) {
   visor->grab().save(png);
   GuardaArtefacto(png, QStringLiteral("vista-previa-ine.png"));
   EXPECT_FALSE(QFileInfo::exists(pdf));
-  for (const char* tabla : {"FACTURAS", "DETFAC", "REGINE", "DATOSELECTRONICA", "IMPUESTOS"})
-    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = '' AND FOLIO = 1087").arg(QLatin1String(tabla))).toInt(), 0)
-        << tabla;
+  SinFilas(e, {"FACTURAS", "DETFAC", "REGINE", "DATOSELECTRONICA", "IMPUESTOS"});
   visor->close();
   QApplication::processEvents();
 }
@@ -245,21 +244,13 @@ TEST(VistaPreviaComplemento, IneAbreElVisorSinPdfYSinFilas) {
 // A preview whose launcher fails removes the previewed document at once.
 TEST(VistaPreviaComplemento, LanzadorQueFallaNoDejaFilas) {
   EntornoCfdi e;
-  Documento(e, "INE");
-  SiembraINE(e.con());
-  e.con().Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = NULL, TIMBRADO = NULL"));
+  IneSinTimbrar(e);
   e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = NULL"));
-  PeticionImpresion p;
-  p.lanzador = QStringLiteral("VistaPreviaFacturaINE");
-  p.encabezado = QStringLiteral("FACTURAS");
-  p.serie = QStringLiteral("");
-  p.folio = 1087;
+  const PeticionImpresion p = Peticion("VistaPreviaFacturaINE");
   ImprimeDocumento(e.sesion, p);
   EXPECT_TRUE(e.mensajes.Textos().join('|').contains(QStringLiteral("Faltan datos de la empresa (EMPRESA)")))
       << e.mensajes.Textos().join('|').toStdString();
-  for (const char* tabla : {"FACTURAS", "DETFAC", "REGINE", "DATOSELECTRONICA"})
-    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = '' AND FOLIO = 1087").arg(QLatin1String(tabla))).toInt(), 0)
-        << tabla;
+  SinFilas(e, {"FACTURAS", "DETFAC", "REGINE", "DATOSELECTRONICA"});
   EXPECT_FALSE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087)));
 }
 

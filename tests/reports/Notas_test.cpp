@@ -16,6 +16,7 @@
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/GeneraReporte.h"
+#include "reports/ImprimeComplemento.h"
 
 namespace {
 
@@ -30,14 +31,15 @@ void Catalogo(Conexion& c, const char* tabla, const char* clave, const char* val
 // A stamped credit note NC 5 with `lineas` lines (each with its 16 % IVA row and
 // its own control), two related CFDI, the catalog texts of its keys and the
 // complement kind `complemento` in its header.
-void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2) {
+void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2, const char* encabezado = "NOTASCRED",
+                  const char* detalle = "DETNCRED") {
   CargaFacturaValida(e);
   CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
   e.AgregaSerie(QStringLiteral("NC"), QStringLiteral("NotasCred"), QStringLiteral("30001000000500003416"));
   Conexion& c = e.con();
   const Decimal subtotal = Decimal(100) * Decimal(lineas);
   const Decimal iva = Decimal(16) * Decimal(lineas);
-  Fila(c, "NOTASCRED", {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
+  Fila(c, QLatin1String(encabezado), {{"SUCURSAL", "1"}, {"SERIE", "NC"}, {"FOLIO", 5}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
                         {"FECHA", F("2025-03-01T09:00:00")}, {"SUBTOTAL", subtotal.Texto()}, {"DESCUENTO", D("0")},
                         {"TOTAL", (subtotal + iva).Texto()}, {"NOMBRE", "MUNICIPIO DE CUAUTITLAN IZCALLI"}, {"RFC", "MCI7306249Y1"},
                         {"CP", "54700"}, {"METODOPAGO", "PUE"}, {"LugarExpedicion", "86000"}, {"REGIMEN", "601"}, {"FORMAPAGO", "01"},
@@ -45,7 +47,7 @@ void NotaTimbrada(EntornoCfdi& e, const char* complemento, int lineas = 2) {
                         {"RegimenFiscalReceptor", "603"}, {"CANCELADA", 0}, {"COMPLEMENTO", Str(complemento)},
                         {"RESIDENCIAFISCAL", "MEX"}, {"Comp_Relacionados", 1}, {"TotalImpuestosTrasladados", iva.Texto()}, {"OBSERVACIONES", "DEVOLUCION PARCIAL"}});
   for (int i = 1; i <= lineas; ++i) {
-    Fila(c, "DETNCRED", {{"FOLIO", 5}, {"SERIE", "NC"}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("DEV%1").arg(i)},
+    Fila(c, QLatin1String(detalle), {{"FOLIO", 5}, {"SERIE", "NC"}, {"PARTIDA", i}, {"ARTICULO", QStringLiteral("DEV%1").arg(i)},
                          {"DESCRIPCION", QStringLiteral("DEVOLUCION RENGLON %1").arg(i)}, {"CANTIDAD", D("1")}, {"UNIDAD", "ACTIVIDAD"},
                          {"PRECIO", D("100")}, {"IMPORTE", D("100")}, {"DESCUENTOART", D("0")}, {"CONTROL", 10 + i},
                          {"CLAVEPRODSERV", "84111506"}, {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "02"}});
@@ -78,8 +80,8 @@ void SiembraINE(Conexion& c) {
                        {"CONTABILIDAD", ""}, {"CLAVEENTIDAD", f.entidad}, {"AMBITO", f.ambito}, {"IDCONTABILIDAD", f.id}});
 }
 
-void SiembraCE(Conexion& c, const char* operacion, const char* motivo) {
-  c.Ejecuta(QStringLiteral("UPDATE NOTASCRED SET RESIDENCIAFISCAL = 'USA', NUMREGIDTRIB = '123456789'"));
+void SiembraCE(Conexion& c, const char* operacion, const char* motivo, const char* encabezado = "NOTASCRED") {
+  c.Ejecuta(QStringLiteral("UPDATE %1 SET RESIDENCIAFISCAL = 'USA', NUMREGIDTRIB = '123456789'").arg(QLatin1String(encabezado)));
   Fila(c, "COMERCIOEXTERIOR", {{"SERIE", "NC"}, {"FOLIO", 5}, {"VERSION", "1.1"}, {"MOTIVOTRASLADO", Str(motivo)}, {"TIPOOPERACION", Str(operacion)},
                                {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
                                {"TIPOCAMBIOUSD", D("17.250000")}, {"TOTALUSD", D("13.45")}, {"PNUMREGIDTRIB", "PROP-7788"},
@@ -237,6 +239,41 @@ TEST(NotasLayouts, NotaIneDeCuarentaLineasCierraEnSuUltimaPagina) {
   for (int i = 1; i <= 40; ++i)
     EXPECT_EQ(TextoPdf(pdf).count(QRegularExpression(QStringLiteral("DEVOLUCION RENGLON %1\\b").arg(i))), 1) << i;
   RevisaSellosYQR(e, pdf, paginas);
+}
+
+// Charge and discount notes print through the complement launchers from their
+// kind's own tables: their lines once, their complement, their currency.
+TEST(NotasLayouts, NotasDeCargoYDescuentoDesdeSusTablas) {
+  const struct {
+    const char *lanzador, *complemento, *encabezado, *detalle;
+    int tipo;
+    std::vector<const char*> muestra, noMuestra;
+  } casos[] = {
+      {"ImprimeNotaCE", "CExterior", "NOTASCARGO", "DETNCARGO", 2,
+       {"NOTA CARGO", "DATOS COMPLEMENTO COMERCIO EXTERIOR", "FOB", "KEMPERTOYS", "DOSCIENTOS TREINTA Y DOS 00/100 EUROS"}, {"NOTA CREDITO"}},
+      {"ImprimeNotaINE", "INE", "NOTASDESC", "DETNDESC", 3,
+       {"NOTA DESCTO", "COMPLEMENTO INE", "JAL", "654321", "€232.00", "DOSCIENTOS TREINTA Y DOS 00/100 EUROS"}, {"NOTA CREDITO", "$232.00"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lanzador);
+    EntornoCfdi e;
+    NotaTimbrada(e, c.complemento, 2, c.encabezado, c.detalle);
+    if (c.tipo == 2) SiembraCE(e.con(), "2", "05", c.encabezado);
+    else SiembraINE(e.con());
+    e.con().Ejecuta(QStringLiteral("UPDATE %1 SET MONEDA = 'EUR'").arg(QLatin1String(c.encabezado)));
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CIUDAD = 'VILLAHERMOSA', ESTADO = 'TABASCO'"));
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET CONTRIBUYENTE = EMPRESA"));
+    ImprimeDocumentoComplemento(e.sesion, QLatin1String(c.lanzador), QStringLiteral("NOTASCRED"), QStringLiteral("NC"), 5, 1, 1, c.tipo);
+    const QString pdf = Pdf(e);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("%1_%2.pdf").arg(QLatin1String(c.lanzador)).arg(c.tipo));
+    const QString texto = TextoPdf(pdf);
+    RevisaTextos(texto, c.muestra, c.noMuestra);
+    RevisaTextos(texto, {"VILLAHERMOSA, TABASCO"}, {});
+    for (const char* linea : {"DEVOLUCION RENGLON 1", "DEVOLUCION RENGLON 2"}) EXPECT_EQ(texto.count(Str(linea)), 1) << linea;
+    RevisaSellosYQR(e, pdf, ::PaginasPdf(pdf));
+    EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+  }
 }
 
 TEST(NotasLayouts, NotaIneEnEurosPorSuClave) {

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 #include "AyudaImpresion.h"
 #include "platform/db/Conexion.h"
@@ -278,6 +280,37 @@ TEST_F(ReportesGestion, ReporteGeneralDesdeLaForma) {
   mostrados[0]->Ejecuta();
   EXPECT_EQ(mostrados[0]->Datos().filas.size(), 2u);  // A 2 and A 7 of client BBB in series A
   EXPECT_TRUE(e.mensajes.Textos().isEmpty());
+}
+
+// Typing in a client box completes it from its list, the completed part
+// selected; a box emptied by Backspace empties both.
+TEST_F(ReportesGestion, CajasDeClienteSeCompletanYSeVacian) {
+  FRMREPORTES forma(e.sesion);
+  forma.Form_Load();
+  const struct {
+    const char* nombre;
+    QComboBox* caja;
+    const char* teclas;
+    const char* texto;
+    const char* seleccion;
+  } casos[] = {
+      {"rfc", forma.txtRFC, "bb", "BBB010101BBB", "B010101BBB"},
+      {"nombre", forma.txtNombreCliente, "cliente u", "CLIENTE UNO", "NO"},
+      {"sin_coincidencia", forma.txtRFC, "x", "X", ""},
+  };
+  for (const auto& c : casos) {
+    forma.txtRFC->setEditText(QString());
+    forma.txtNombreCliente->setEditText(QString());
+    QTest::keyClicks(c.caja->lineEdit(), QString::fromUtf8(c.teclas));
+    EXPECT_EQ(c.caja->currentText(), QString::fromUtf8(c.texto)) << c.nombre;
+    EXPECT_EQ(c.caja->lineEdit()->selectedText(), QString::fromUtf8(c.seleccion)) << c.nombre;
+  }
+  forma.txtRFC->setEditText(QStringLiteral("AAA010101AAA"));
+  forma.txtNombreCliente->setEditText(QStringLiteral("CLIENTE UNO"));
+  forma.txtNombreCliente->lineEdit()->selectAll();
+  QTest::keyClick(forma.txtNombreCliente->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(forma.txtRFC->currentText(), QString());
+  EXPECT_EQ(forma.txtNombreCliente->currentText(), QString());
 }
 
 TEST_F(ReportesGestion, ReporteDetalladoConImpuestosEnPdf) {

@@ -66,3 +66,11 @@ TEST(ValidacionCampos, PatronesSAT) {
   EXPECT_TRUE(CumplePatron(QStringLiteral("(sin cerrar"), QString()));
   EXPECT_FALSE(CumplePatron(QStringLiteral("(sin cerrar"), QStringLiteral("x")));
 }
+
+TEST(ValidacionCampos, CompletaDesdeLaLista) {
+  const QStringList l = {"CNO010101AA1", "OHA030303CC3", "PSU020202BB2"};
+  EXPECT_EQ(CompletaTexto(l, "ps"), "PSU020202BB2");
+  EXPECT_EQ(CompletaTexto(l, "O"), "OHA030303CC3");
+  EXPECT_EQ(CompletaTexto(l, "X"), "");
+  EXPECT_EQ(CompletaTexto(l, ""), "");
+}

@@ -23,10 +23,10 @@ public:
   int LongitudTexto(const QString& tabla, const QString& columna);
 
   void Vacia(const QString& tabla);
-  // Inserts the rows (through InsercionFilas), reporting progress after each
-  // batch. Returns false
+  // Inserts rows given one after another in `valores`, one value per column
+  // (through InsercionFilas), reporting progress after each batch. Returns false
   // when `progreso` asked to stop; the caller's transaction then rolls back.
-  bool Inserta(const QString& tabla, const QStringList& columnas, const std::vector<QVariantList>& filas,
+  bool Inserta(const QString& tabla, const QStringList& columnas, const std::vector<QVariant>& valores,
                const Progreso& progreso = {});
 
 private:

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include <cfenv>
 #include <cmath>
 
@@ -192,26 +196,81 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
   return r;
 }
 
-// Key of a row for the repeat test: the key columns' values, compared as the
-// catalogs' server compared them (letter case and trailing blanks ignored).
-QString ClaveFila(const QVariantList& fila, const std::vector<int>& indices) {
-  auto valor = [&fila](int i) {
-    const QVariant& x = fila[i];
+// The keys of the rows kept so far, for the repeat test: each row's key columns
+// compared as the catalogs' server compared them (letter case and trailing
+// blanks ignored). The keys' texts share one store and the table holds their
+// numbers, so a row costs no allocation of its own.
+class ClavesVistas {
+public:
+  explicit ClavesVistas(std::vector<int> indices) : indices_(std::move(indices)) {}
+
+  // Adds the key of `fila` (one value per catalog column); false when an
+  // earlier row had it.
+  bool Agrega(const QVariant* fila) {
+    clave_.clear();
+    for (int i : indices_) {
+      Pon(fila[i]);
+      clave_.push_back(u'\x1F');
+    }
+    const size_t hash = qHash(QStringView(clave_.data(), qsizetype(clave_.size())));
+    if ((inicios_.size() + 1) * 2 > tabla_.size()) Crece();
+    for (size_t i = hash & (tabla_.size() - 1);; i = (i + 1) & (tabla_.size() - 1)) {
+      const uint32_t n = tabla_[i];
+      if (n == 0) {
+        tabla_[i] = uint32_t(inicios_.size() + 1);
+        inicios_.push_back(textos_.size());
+        hashes_.push_back(hash);
+        textos_.append(clave_);
+        return true;
+      }
+      if (hashes_[n - 1] == hash && Texto(n - 1) == clave_) return false;
+    }
+  }
+
+private:
+  // A value's key text: without trailing blanks, in capitals.
+  void Pon(const QVariant& x) {
+    if (x.userType() == QMetaType::QString) {
+      const QString& t = *static_cast<const QString*>(x.constData());
+      qsizetype n = t.size();
+      while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
+      const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+      // Plain ASCII (keys nearly always are) goes to capitals here.
+      if (std::all_of(p, p + n, [](char16_t c) { return c < 0x80; })) {
+        for (qsizetype k = 0; k < n; ++k) clave_.push_back(p[k] >= u'a' && p[k] <= u'z' ? char16_t(p[k] - 32) : p[k]);
+        return;
+      }
+      const QString mayusculas = t.left(n).toUpper();
+      clave_.append(reinterpret_cast<const char16_t*>(mayusculas.constData()), size_t(mayusculas.size()));
+      return;
+    }
     QString v = x.userType() == qMetaTypeId<Decimal>() ? x.value<Decimal>().TextoMinimo() : x.toString();
     qsizetype n = v.size();
-    while (n > 0 && v[n - 1] == QChar(' ')) --n;
+    while (n > 0 && v.at(n - 1) == QChar(' ')) --n;
     v.truncate(n);
-    return std::move(v).toUpper();
-  };
-  // One column is its own key (most catalogs; no copy when it is already in capitals).
-  if (indices.size() == 1) return valor(indices.front());
-  QString r;
-  for (int i : indices) {
-    r += valor(i);
-    r += QChar(0x1F);
+    v = std::move(v).toUpper();
+    clave_.append(reinterpret_cast<const char16_t*>(v.constData()), size_t(v.size()));
   }
-  return r;
-}
+  std::u16string_view Texto(size_t n) const {
+    const size_t fin = n + 1 < inicios_.size() ? inicios_[n + 1] : textos_.size();
+    return std::u16string_view(textos_).substr(inicios_[n], fin - inicios_[n]);
+  }
+  void Crece() {
+    tabla_.assign(std::max<size_t>(64, tabla_.size() * 2), 0);
+    for (size_t n = 0; n < hashes_.size(); ++n) {
+      size_t i = hashes_[n] & (tabla_.size() - 1);
+      while (tabla_[i] != 0) i = (i + 1) & (tabla_.size() - 1);
+      tabla_[i] = uint32_t(n + 1);
+    }
+  }
+
+  std::vector<int> indices_;
+  std::u16string clave_;          // the key under way
+  std::u16string textos_;         // every key kept, one after another
+  std::vector<size_t> inicios_;   // where each kept key starts in textos_
+  std::vector<size_t> hashes_;    // each kept key's hash
+  std::vector<uint32_t> tabla_;   // open addressing: key number + 1, 0 free
+};
 
 }  // namespace
 
@@ -244,7 +303,8 @@ QString AplicaMascara(const QString& valor, bool esNumero, double numero, int ce
 
 // What a reader leaves for its writer, or why it stopped.
 struct ImportadorCatalogos::Lectura {
-  std::vector<QVariantList> filas;
+  // The rows' values one after another, one per catalog column.
+  std::vector<QVariant> valores;
   enum class Estado { Bien, ErrorLectura, SinRegistros, SinHoja, SinColumna, Valor } estado = Estado::Bien;
   QString detalle;
 };
@@ -347,7 +407,7 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
       }
       return false;
     }
-    return Escribe(*def, l.filas);
+    return Escribe(*def, l.valores);
   } catch (const ErrorBD& e) {
     Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, e.texto), kTitulo);
   } catch (const Cancelada&) {
@@ -368,8 +428,9 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
     if (def.clave.isEmpty() || def.clave.contains(def.columnas[size_t(i)].columna)) indicesClave.push_back(i);
     claves.push_back(EsClave(def, def.columnas[size_t(i)]));
   }
-  QSet<QString> vistas;
-  l->filas.clear();
+  ClavesVistas vistas(std::move(indicesClave));
+  const size_t ancho = def.columnas.size();
+  l->valores.clear();
 
   for (const QString& nombreHoja : def.hojas) {
     Hoja hoja;
@@ -394,12 +455,10 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
       l->estado = Estado::SinRegistros;
       return false;
     }
-    vistas.reserve(qsizetype(l->filas.size() + hoja.filas.size()));
-    l->filas.reserve(l->filas.size() + hoja.filas.size());
+    l->valores.reserve(l->valores.size() + hoja.filas.size() * ancho);
     for (size_t f = 0; f < hoja.filas.size(); ++f) {
-      QVariantList valores;
-      valores.reserve(qsizetype(def.columnas.size()));
-      for (size_t j = 0; j < def.columnas.size(); ++j) {
+      const size_t inicio = l->valores.size();
+      for (size_t j = 0; j < ancho; ++j) {
         const ColumnaCatalogo& col = def.columnas[j];
         const Celda& celda = hoja.Valor(f, indices[j]);
         Conversion c = Convierte(col, def.familia, celda, longitudes[j], claves[j]);
@@ -411,25 +470,23 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
                            .arg(hoja.nombre, c.detalle);
           return false;
         }
-        valores << c.valor;
+        l->valores.push_back(std::move(c.valor));
       }
-      const qsizetype antes = vistas.size();
-      vistas.insert(ClaveFila(valores, indicesClave));
-      if (vistas.size() > antes) l->filas.push_back(std::move(valores));
+      if (!vistas.Agrega(l->valores.data() + inicio)) l->valores.resize(inicio);
     }
   }
   return true;
 }
 
-bool ImportadorCatalogos::Escribe(const DefCatalogo& def, const std::vector<QVariantList>& filas) {
+bool ImportadorCatalogos::Escribe(const DefCatalogo& def, const std::vector<QVariant>& valores) {
   QStringList columnas;
   for (const ColumnaCatalogo& c : def.columnas) columnas << c.columna;
   Conexion& con = *s_.oConexion;
   AlmacenCatalogosSat almacen(con);
   Transaccion t(con);
   almacen.Vacia(def.tabla);
-  if (progreso_ && !progreso_(0, qint64(filas.size()))) throw Cancelada{};
-  if (!almacen.Inserta(def.tabla, columnas, filas, progreso_)) throw Cancelada{};
+  if (progreso_ && !progreso_(0, qint64(valores.size() / def.columnas.size()))) throw Cancelada{};
+  if (!almacen.Inserta(def.tabla, columnas, valores, progreso_)) throw Cancelada{};
   t.Confirma();
   return true;
 }
@@ -459,7 +516,7 @@ bool ImportadorCatalogos::CargaHojaCatalogoCP(const QString& catalogo, QString* 
       }
       return false;
     }
-    return Escribe(*def, l.filas);
+    return Escribe(*def, l.valores);
   } catch (const ErrorBD& e) {
     *motivo = e.texto;
   } catch (const Cancelada&) {

@@ -81,6 +81,41 @@ bool EsEnteroPositivo(const QString& texto) {
   return ok && n >= 1 && !texto.isEmpty() && texto.front().isDigit();
 }
 
+std::optional<QString> EntidadNotario(Conexion& con, const QComboBox& entidadFederativa) {
+  const QString texto = entidadFederativa.currentText().trimmed();
+  if (texto.isEmpty()) return std::nullopt;
+  return AlmacenComplementos::EntidadFederativa(con, texto);
+}
+
+std::array<ReglaCampo, 5> ReglasNotario(QLineEdit& curp, QLineEdit& numNotaria, QComboBox& entidadFederativa,
+                                        const std::optional<QString>& entidad) {
+  const QString numero = numNotaria.text().trimmed();
+  return {{
+      {&curp, curp.text().trimmed().isEmpty(), "El campo CURP del Notario es requerido."},
+      {&numNotaria, numero.isEmpty(), "El campo Num. Notaria es requerido."},
+      // The number goes into an integer column and the complement: a whole number.
+      {&numNotaria, !EsEnteroPositivo(numero), "El campo Num. Notaria debe ser un número entero."},
+      {&entidadFederativa, entidadFederativa.currentText().trimmed().isEmpty(),
+       "El campo Entidad Federativa es requerido."},
+      {&entidadFederativa, !entidad, "El campo Entidad Federativa no es válido."},
+  }};
+}
+
+bool PasaReglas(std::span<const ReglaCampo> reglas, Mensajes& m, const std::function<void(QWidget&)>& antes) {
+  for (const ReglaCampo& r : reglas) {
+    if (!r.falla) {
+      ColoreaControl(*r.campo, kColorValido);
+      continue;
+    }
+    if (antes) antes(*r.campo);
+    ColoreaControl(*r.campo, kColorAviso);
+    m.Muestra(QString::fromUtf8(r.mensaje), kTituloAplicacion, Icono::Exclamacion);
+    r.campo->setFocus();
+    return false;
+  }
+  return true;
+}
+
 void frmDatosNotario::CargaDatosNotario() {
   if (const std::optional<DatosNotario> d = AlmacenComplementos::LeeDatosNotario(*sesion_.oConexion))
     MuestraDatosNotario(*d, *txtCURP, *txtNumNotaria, *txtEntidadFederativa, *txtAdscripcion);
@@ -88,36 +123,15 @@ void frmDatosNotario::CargaDatosNotario() {
 
 void frmDatosNotario::cmdAceptar_Click() {
   Mensajes& m = *sesion_.mensajes;
-  const QString numero = txtNumNotaria->text().trimmed();
   std::optional<QString> entidad;
   try {
-    entidad = AlmacenComplementos::EntidadFederativa(*sesion_.oConexion, txtEntidadFederativa->currentText());
+    entidad = EntidadNotario(*sesion_.oConexion, *txtEntidadFederativa);
   } catch (const ErrorBD& e) {
     m.Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
     return;
   }
-  const struct {
-    QWidget* campo;
-    bool falla;
-    const char* mensaje;
-  } reglas[] = {
-      {txtCURP, txtCURP->text().trimmed().isEmpty(), "El campo CURP del Notario es requerido."},
-      {txtNumNotaria, numero.isEmpty(), "El campo Num. Notaria es requerido."},
-      // The number goes into an integer column and the complement: a whole number.
-      {txtNumNotaria, !EsEnteroPositivo(numero), "El campo Num. Notaria debe ser un número entero."},
-      {txtEntidadFederativa, txtEntidadFederativa->currentText().trimmed().isEmpty(),
-       "El campo Entidad Federativa es requerido."},
-      {txtEntidadFederativa, !entidad, "El campo Entidad Federativa no es válido."},
-  };
-  for (const auto& r : reglas) {
-    if (r.falla) {
-      ColoreaControl(*r.campo, kColorAviso);
-      m.Muestra(QString::fromUtf8(r.mensaje), kTituloAplicacion, Icono::Exclamacion);
-      r.campo->setFocus();
-      return;
-    }
-    ColoreaControl(*r.campo, kColorValido);
-  }
+  if (!PasaReglas(ReglasNotario(*txtCURP, *txtNumNotaria, *txtEntidadFederativa, entidad), m)) return;
+  const QString numero = txtNumNotaria->text().trimmed();
   try {
     AlmacenComplementos::GuardaDatosNotario(
         *sesion_.oConexion, {txtCURP->text().trimmed(), numero, *entidad, txtAdscripcion->text().trimmed()});

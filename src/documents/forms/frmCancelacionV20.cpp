@@ -20,7 +20,6 @@
 #include "documents/AlmacenDocumentos.h"
 #include "documents/BusquedaDocumentos.h"
 #include "documents/TiposDocumento.h"
-#include "documents/forms/TeclaCliente.h"
 #include "documents/forms/frmDocumentos.h"
 #include "pac/ConsultaEstatusSAT.h"
 #include "platform/db/Conexion.h"
@@ -28,6 +27,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/TeclaCliente.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QSqlDriver>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/db/CamposSentencia.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/Esquema.h"
 #include "platform/numeros/Decimal.h"
 
@@ -16,10 +18,17 @@ namespace {
 // Bound values per statement: well under the limits of both engines.
 constexpr int kParametrosPorLote = 2000;
 
-QString InsertaVarias(const QString& tabla, const QStringList& columnas, int filas) {
+QString SqlInsertaVarias(const QString& tabla, const QStringList& columnas, int filas) {
   const QString una = QStringLiteral("(") + QStringList(columnas.size(), QStringLiteral("?")).join(QChar(',')) + QChar(')');
   return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas.join(QChar(','))) +
          QStringList(filas, una).join(QChar(','));
+}
+
+// Table and column names as the connection writes them in its statements.
+QString Nombres(const QStringList& nombres) {
+  QStringList r;
+  for (const QString& n : nombres) r << Dialecto::Identificador(n);
+  return r.join(QChar(','));
 }
 
 // The declared length of a text column, as the connection checks it; 0 for
@@ -31,6 +40,39 @@ int LargoDeclarado(Conexion& c, const QString& tabla, const QString& columna) {
   const TipoSql t = TipoSql::Analiza(tipo.toString());
   return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
 }
+// The UTF-8 of a text, the bytes either engine stores for it; false (and the
+// text left to SQLite's own conversion) when it holds a lone surrogate.
+bool EnUtf8(const QString& t, std::string* b) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(t.utf16());
+  const qsizetype n = t.size();
+  b->resize(size_t(n) * 3);
+  char* o = b->data();
+  for (qsizetype k = 0; k < n; ++k) {
+    char32_t c = p[k];
+    if (c < 0x80) {
+      *o++ = char(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c > 0xDBFF || k + 1 >= n || p[k + 1] < 0xDC00 || p[k + 1] > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (p[++k] - 0xDC00);
+    }
+    if (c < 0x800) {
+      *o++ = char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      *o++ = char(0xE0 | (c >> 12));
+      *o++ = char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      *o++ = char(0xF0 | (c >> 18));
+      *o++ = char(0x80 | ((c >> 12) & 0x3F));
+      *o++ = char(0x80 | ((c >> 6) & 0x3F));
+    }
+    *o++ = char(0x80 | (c & 0x3F));
+  }
+  b->resize(size_t(o - b->data()));
+  return true;
+}
+
 }  // namespace
 
 // The single-row INSERT prepared on the connection's own sqlite3 handle.
@@ -53,6 +95,9 @@ struct InsercionFilas::Sqlite {
   // Binds a value the way the Qt SQLite driver binds what the connection hands it.
   int Vincula(int i, const QVariant& v, int tipo) {
     if (v.isNull()) return sqlite3_bind_null(sentencia, i);
+    // The driver binds a null text as NULL.
+    if (tipo == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
+      return sqlite3_bind_null(sentencia, i);
     if (tipo == qMetaTypeId<Decimal>()) return Texto(i, v.value<Decimal>().Texto());
     switch (tipo) {
       case QMetaType::Int:
@@ -75,52 +120,113 @@ struct InsercionFilas::Sqlite {
     return sqlite3_bind_text16(sentencia, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
   }
 
-  // The UTF-8 of a text, the bytes SQLite would store for it; false (and the
-  // text left to SQLite's own conversion) when it holds a lone surrogate.
-  static bool EnUtf8(const QString& t, std::string* b) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(t.utf16());
-    const qsizetype n = t.size();
-    b->resize(size_t(n) * 3);
-    char* o = b->data();
-    for (qsizetype k = 0; k < n; ++k) {
-      char32_t c = p[k];
-      if (c < 0x80) {
-        *o++ = char(c);
-        continue;
+};
+
+// COPY ... FROM STDIN on the connection's own libpq handle, in text form: a
+// row per line, values split by tabs, NULL as \N.
+struct InsercionFilas::Copia {
+  PGconn* bd = nullptr;
+  QByteArray sql;
+  std::string datos;  // the rows of the call under way (storage reused)
+  std::string utf8;
+
+  // Appends a value in COPY's text form; false for a type that form does not
+  // carry as the connection would bind it.
+  bool Agrega(const QVariant& v) {
+    const int tipo = v.userType();
+    if (tipo == QMetaType::QString) {
+      const QString& t = *static_cast<const QString*>(v.constData());
+      // The driver sends a null text as NULL.
+      if (t.isNull()) {
+        datos += "\\N";
+        return true;
       }
-      if (c >= 0xD800 && c <= 0xDFFF) {
-        if (c > 0xDBFF || k + 1 >= n || p[k + 1] < 0xDC00 || p[k + 1] > 0xDFFF) return false;
-        c = 0x10000 + ((c - 0xD800) << 10) + (p[++k] - 0xDC00);
-      }
-      if (c < 0x800) {
-        *o++ = char(0xC0 | (c >> 6));
-      } else if (c < 0x10000) {
-        *o++ = char(0xE0 | (c >> 12));
-        *o++ = char(0x80 | ((c >> 6) & 0x3F));
-      } else {
-        *o++ = char(0xF0 | (c >> 18));
-        *o++ = char(0x80 | ((c >> 12) & 0x3F));
-        *o++ = char(0x80 | ((c >> 6) & 0x3F));
-      }
-      *o++ = char(0x80 | (c & 0x3F));
+      if (!EnUtf8(t, &utf8)) utf8 = t.toUtf8().toStdString();
+      Escapa(utf8);
+      return true;
     }
-    b->resize(size_t(o - b->data()));
-    return true;
+    if (v.isNull()) {
+      datos += "\\N";
+      return true;
+    }
+    if (tipo == qMetaTypeId<Decimal>()) {
+      utf8 = v.value<Decimal>().Texto().toStdString();
+      Escapa(utf8);
+      return true;
+    }
+    switch (tipo) {
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+        datos += std::to_string(v.toLongLong());
+        return true;
+      default: return false;
+    }
+  }
+  // Backslash, tab, line feed and carriage return are the only bytes that
+  // COPY's text form reads as other than themselves.
+  void Escapa(const std::string& t) {
+    for (const char ch : t) {
+      switch (ch) {
+        case '\\': datos += "\\\\"; break;
+        case '\t': datos += "\\t"; break;
+        case '\n': datos += "\\n"; break;
+        case '\r': datos += "\\r"; break;
+        default: datos += ch;
+      }
+    }
+  }
+
+  // Sends `datos` through one COPY; throws ErrorBD with the server's reason.
+  void Envia() {
+    PGresult* r = PQexec(bd, sql.constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) Falla(r);
+    PQclear(r);
+    const bool enviado = PQputCopyData(bd, datos.data(), int(datos.size())) == 1;
+    PQputCopyEnd(bd, enviado ? nullptr : "no se pudieron enviar las filas");
+    r = PQgetResult(bd);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) Falla(r);
+    PQclear(r);
+    while ((r = PQgetResult(bd))) PQclear(r);
+  }
+  [[noreturn]] void Falla(PGresult* r) {
+    // The reason as the connection reports a server's error: its message and
+    // its SQLSTATE.
+    const QString codigo = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+    QString texto = QString::fromUtf8(PQerrorMessage(bd)).trimmed();
+    if (!codigo.isEmpty()) texto += QStringLiteral("(%1)").arg(codigo);
+    PQclear(r);
+    while ((r = PQgetResult(bd))) PQclear(r);
+    qWarning().noquote() << "Error de base de datos:" << texto << "en la sentencia:" << QString::fromUtf8(sql);
+    throw ErrorBD{texto, codigo};
   }
 };
 
 InsercionFilas::InsercionFilas(Conexion& conexion, const QString& tabla, const QStringList& columnas)
     : c_(conexion), tabla_(tabla), columnas_(columnas) {
   porLote_ = std::max(1, kParametrosPorLote / std::max<int>(1, int(columnas.size())));
-  if (c_.EsPostgreSQL()) return;
   const QVariant h = c_.Bd().driver()->handle();
-  sqlite3* bd = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+  if (!h.isValid()) return;
+  if (c_.EsPostgreSQL()) {
+    // The driver hands its libpq handle under the struct's own name.
+    const bool libpq = qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0;
+    PGconn* bd = libpq ? *static_cast<PGconn* const*>(h.data()) : nullptr;
+    // COPY's text goes as UTF-8, the encoding the driver sets.
+    if (!bd || qstrcmp(pg_encoding_to_char(PQclientEncoding(bd)), "UTF8") != 0) return;
+    for (const QString& c : columnas) largos_.push_back(LargoDeclarado(c_, tabla, c));
+    auto copia = std::make_unique<Copia>();
+    copia->bd = bd;
+    copia->sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Dialecto::Identificador(tabla), Nombres(columnas)).toUtf8();
+    copia_ = std::move(copia);
+    return;
+  }
+  sqlite3* bd = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
   if (!bd) return;
   for (const QString& c : columnas) largos_.push_back(LargoDeclarado(c_, tabla, c));
   auto s = std::make_unique<Sqlite>();
   s->bd = bd;
   s->utf8.resize(size_t(columnas.size()));
-  s->sql = InsertaVarias(tabla, columnas, 1);
+  s->sql = SqlInsertaVarias(tabla, columnas, 1);
   const QByteArray sql = s->sql.toUtf8();
   const int r = sqlite3_prepare_v2(bd, sql.constData(), int(sql.size()), &s->sentencia, nullptr);
   if (r != SQLITE_OK) s->Falla(r);
@@ -150,20 +256,51 @@ void InsercionFilas::RevisaLongitud(int columna, const QString& t) const {
 void InsercionFilas::Inserta(const std::vector<QVariantList>& filas, size_t desde, size_t hasta) {
   hasta = std::min(hasta, filas.size());
   if (desde >= hasta) return;
-  if (!sqlite_) {
-    // The connection checks the lengths of these itself.
-    const int n = int(hasta - desde);
-    QVariantList valores;
-    valores.reserve(n * columnas_.size());
-    for (size_t i = desde; i < hasta; ++i) valores += filas[i];
-    c_.Ejecuta(InsertaVarias(tabla_, columnas_, n), valores);
+  std::vector<QVariant> valores;
+  valores.reserve((hasta - desde) * size_t(columnas_.size()));
+  for (size_t f = desde; f < hasta; ++f)
+    for (int i = 0; i < columnas_.size(); ++i) valores.push_back(filas[f].value(i));
+  Inserta(valores.data(), hasta - desde);
+}
+
+void InsercionFilas::InsertaVarias(const QVariant* valores, size_t filas) {
+  // The connection checks the lengths of these itself.
+  const size_t ancho = size_t(columnas_.size());
+  for (size_t hechas = 0; hechas < filas;) {
+    const size_t n = std::min(filas - hechas, size_t(std::max(1, kParametrosPorLote / std::max<int>(1, int(ancho)))));
+    QVariantList lista;
+    lista.reserve(qsizetype(n * ancho));
+    for (size_t k = 0; k < n * ancho; ++k) lista << valores[hechas * ancho + k];
+    c_.Ejecuta(SqlInsertaVarias(tabla_, columnas_, int(n)), lista);
+    hechas += n;
+  }
+}
+
+void InsercionFilas::Inserta(const QVariant* valores, size_t filas) {
+  const int ancho = int(columnas_.size());
+  if (filas == 0 || ancho == 0) return;
+  if (copia_) {
+    Copia& c = *copia_;
+    c.datos.clear();
+    for (size_t f = 0; f < filas; ++f) {
+      const QVariant* fila = valores + f * size_t(ancho);
+      for (int i = 0; i < ancho; ++i) {
+        const QVariant& v = fila[i];
+        if (v.userType() == QMetaType::QString) RevisaLongitud(i, *static_cast<const QString*>(v.constData()));
+        if (i > 0) c.datos += '\t';
+        if (!c.Agrega(v)) return InsertaVarias(valores, filas);
+      }
+      c.datos += '\n';
+    }
+    c.Envia();
     return;
   }
+  if (!sqlite_) return InsertaVarias(valores, filas);
   Sqlite& s = *sqlite_;
-  for (size_t f = desde; f < hasta; ++f) {
-    const QVariantList& fila = filas[f];
-    for (int i = 0; i < fila.size(); ++i) {
-      const QVariant& v = fila.at(i);
+  for (size_t f = 0; f < filas; ++f) {
+    const QVariant* fila = valores + f * size_t(ancho);
+    for (int i = 0; i < ancho; ++i) {
+      const QVariant& v = fila[i];
       const int tipo = v.userType();
       if (tipo == QMetaType::QString) RevisaLongitud(i, *static_cast<const QString*>(v.constData()));
       if (const int r = s.Vincula(i + 1, v, tipo); r != SQLITE_OK) s.Falla(r);

@@ -39,3 +39,20 @@ void LlavesAbiertas::GuardaCertificado(const QString& ruta, std::shared_ptr<cons
   QMutexLocker bloqueo(&mutex_);
   certificados_.insert(ruta, EntradaCertificado{HuellaDe(ruta), std::move(certificado)});
 }
+
+std::optional<LlavesAbiertas::ArchivosSerie> LlavesAbiertas::Serie(const QString& conexion, const QString& serie) const {
+  QMutexLocker bloqueo(&mutex_);
+  const auto e = series_.constFind({conexion, serie});
+  if (e == series_.constEnd()) return std::nullopt;
+  return *e;
+}
+
+void LlavesAbiertas::GuardaSerie(const QString& conexion, const QString& serie, const ArchivosSerie& archivos) {
+  QMutexLocker bloqueo(&mutex_);
+  series_.insert({conexion, serie}, archivos);
+}
+
+void LlavesAbiertas::OlvidaSeries() {
+  QMutexLocker bloqueo(&mutex_);
+  series_.clear();
+}

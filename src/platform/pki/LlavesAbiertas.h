@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class Certificado;
 class LlavePrivada;
@@ -13,7 +14,9 @@ class LlavePrivada;
 // once instead of once per seal. An entry is found by its file's path, size and
 // modification time, and a key also by the stored (encrypted) form of its
 // password: a file replaced or a password changed opens afresh, and the entry
-// it replaces is dropped. Safe to use from several threads.
+// it replaces is dropped. A series' key and certificate files and stored password,
+// as a connection last read them, are kept too, so that a seal needs no look-up;
+// the program drops them when it changes a series. Safe to use from several threads.
 class LlavesAbiertas {
 public:
   // The program's one set (the keys stay in memory while the program runs, as
@@ -26,6 +29,19 @@ public:
   void GuardaLlave(const QString& ruta, const QString& claveGuardada, std::shared_ptr<const LlavePrivada> llave);
   std::shared_ptr<const Certificado> CertificadoDe(const QString& ruta) const;
   void GuardaCertificado(const QString& ruta, std::shared_ptr<const Certificado> certificado);
+
+  // Full paths of a series' files and the stored form of its key's password.
+  struct ArchivosSerie {
+    QString llave;
+    QString claveGuardada;
+    QString certificado;
+    bool operator==(const ArchivosSerie&) const = default;
+  };
+  // The files of `serie` kept for connection `conexion` (its unique name).
+  std::optional<ArchivosSerie> Serie(const QString& conexion, const QString& serie) const;
+  void GuardaSerie(const QString& conexion, const QString& serie, const ArchivosSerie& archivos);
+  // Every series' files are read afresh (a series was added, changed or removed).
+  void OlvidaSeries();
 
 private:
   struct Huella {
@@ -46,4 +62,5 @@ private:
   mutable QMutex mutex_;
   QHash<QString, EntradaLlave> llaves_;
   QHash<QString, EntradaCertificado> certificados_;
+  QHash<QPair<QString, QString>, ArchivosSerie> series_;
 };

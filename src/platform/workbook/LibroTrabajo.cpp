@@ -52,6 +52,8 @@ QStringList LibroTrabajo::Encabezados() {
 const Celda& Hoja::Valor(size_t fila, int columna) const {
   static const Celda vacia;
   const FilaHoja& f = filas[fila];
+  // A row without gaps holds column c at position c.
+  if (columna >= 0 && size_t(columna) < f.size() && f[size_t(columna)].first == columna) return f[size_t(columna)].second;
   const auto it = std::lower_bound(f.begin(), f.end(), columna,
                                    [](const std::pair<int, Celda>& c, int col) { return c.first < col; });
   return it != f.end() && it->first == columna ? it->second : vacia;

@@ -22,6 +22,7 @@
 #include "reports/ArRepCobranzaPag.h"
 #include "reports/ArRepDoc.h"
 #include "reports/ArRepDocDetalle.h"
+#include "shell/forms/TeclaCliente.h"
 
 namespace {
 
@@ -237,31 +238,12 @@ void FRMREPORTES::LlenaCliente(const char* columna, QComboBox* caja) {
 void FRMREPORTES::LlenarCampos_txtRFC(QComboBox* caja) { LlenaCliente("RFC", caja); }
 void FRMREPORTES::LlenarCampos_txtNombreCliente(QComboBox* caja) { LlenaCliente("CONTRIBUYENTE", caja); }
 
-void FRMREPORTES::BorrarAutoCompletar_txtRFC(QComboBox* caja) {
-  if (!caja->currentText().trimmed().isEmpty()) return;
-  txtRFC->setEditText(QString());
-  txtNombreCliente->setEditText(QString());
+void FRMREPORTES::BorrarAutoCompletar_txtRFC(QComboBox* caja) { VaciaCajasCliente(caja, txtRFC, txtNombreCliente); }
+void FRMREPORTES::BorrarAutoCompletar_txtNombreCliente(QComboBox* caja) {
+  VaciaCajasCliente(caja, txtRFC, txtNombreCliente);
 }
-void FRMREPORTES::BorrarAutoCompletar_txtNombreCliente(QComboBox* caja) { BorrarAutoCompletar_txtRFC(caja); }
-void FRMREPORTES::AutoCompletar_txtRFC(QComboBox* caja) { Completa(caja); }
-void FRMREPORTES::AutoCompletar_txtNombreCliente(QComboBox* caja) { Completa(caja); }
-
-void FRMREPORTES::Completa(QComboBox* caja) {
-  const QString texto = caja->currentText();
-  if (texto.isEmpty() || bBorrando) {
-    bBorrando = false;
-    return;
-  }
-  for (int i = 0; i < caja->count(); ++i) {
-    const QString entrada = caja->itemText(i);
-    if (!entrada.startsWith(texto, Qt::CaseInsensitive)) continue;
-    QLineEdit* e = caja->lineEdit();
-    const int p = e->cursorPosition();
-    e->setText(entrada);
-    e->setSelection(entrada.size(), p - entrada.size());
-    return;
-  }
-}
+void FRMREPORTES::AutoCompletar_txtRFC(QComboBox* caja) { CompletaCajaCliente(caja, bBorrando); }
+void FRMREPORTES::AutoCompletar_txtNombreCliente(QComboBox* caja) { CompletaCajaCliente(caja, bBorrando); }
 
 void FRMREPORTES::CmdSHP_Click() {
   if (CmbPeriodo->currentText().isEmpty()) {

@@ -57,7 +57,6 @@ protected:
 private:
   void LlenaCombosFiltros();
   void LlenaCliente(const char* columna, QComboBox* caja);
-  void Completa(QComboBox* caja);
   void Ejecuta(const ConsultaGestion& c, bool detalle, bool impuestos);
   Sesion& s_;
   bool bBorrando = false;

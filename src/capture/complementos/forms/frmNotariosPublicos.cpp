@@ -550,44 +550,32 @@ void frmNotariosPublicos::cmdEliminaPersona_Click(Lado& l) {
 void frmNotariosPublicos::cmdAceptar_Click() {
   const QString instrumento = txtNumInstNotarial->text().trimmed();
   const QString numero = txtNumNotaria->text().trimmed();
-  const QString entidadTexto = txtEntidadFederativa->currentText().trimmed();
   std::optional<QString> entidad;
   try {
-    if (!entidadTexto.isEmpty()) entidad = AlmacenComplementos::EntidadFederativa(*sesion_.oConexion, entidadTexto);
+    entidad = EntidadNotario(*sesion_.oConexion, *txtEntidadFederativa);
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
     return;
   }
-  const struct {
-    QWidget* campo;
-    bool falla;
-    const char* mensaje;
-  } reglas[] = {
+  std::vector<ReglaCampo> reglas = {
       {txtVersion, txtVersion->text().trimmed().isEmpty(), "El campo Version es requerido."},
       {txtNumInstNotarial, instrumento.isEmpty(), "El campo Num. Instrumento Notarial es requerido."},
-      // Both numbers go into integer columns and the complement: whole numbers.
+      // The instrument number goes into an integer column and the complement: a whole number.
       {txtNumInstNotarial, !EsEnteroPositivo(instrumento),
        "El campo Num. Instrumento Notarial debe ser un número entero."},
-      {txtCURP, txtCURP->text().trimmed().isEmpty(), "El campo CURP del Notario es requerido."},
-      {txtNumNotaria, numero.isEmpty(), "El campo Num. Notaria es requerido."},
-      {txtNumNotaria, !EsEnteroPositivo(numero), "El campo Num. Notaria debe ser un número entero."},
-      {txtEntidadFederativa, entidadTexto.isEmpty(), "El campo Entidad Federativa es requerido."},
-      {txtEntidadFederativa, !entidad, "El campo Entidad Federativa no es válido."},
-      {txtTipoInmueble, PartidaInmuebles == 0, "No se han insertado partidas de Inmuebles."},
-      {enajenantes.txtNombre, enajenantes.partida == 0, "No se han insertado partidas de Enajenantes."},
-      {adquirientes.txtNombre, adquirientes.partida == 0, "No se han insertado partidas de Adquirientes."},
   };
-  for (const auto& r : reglas) {
-    if (!r.falla) {
-      ColoreaControl(*r.campo, kColorValido);
-      continue;
-    }
-    // The refused field's tab comes forward.
+  const auto notario = ReglasNotario(*txtCURP, *txtNumNotaria, *txtEntidadFederativa, entidad);
+  reglas.insert(reglas.end(), notario.begin(), notario.end());
+  reglas.insert(reglas.end(),
+                {{txtTipoInmueble, PartidaInmuebles == 0, "No se han insertado partidas de Inmuebles."},
+                 {enajenantes.txtNombre, enajenantes.partida == 0, "No se han insertado partidas de Enajenantes."},
+                 {adquirientes.txtNombre, adquirientes.partida == 0, "No se han insertado partidas de Adquirientes."}});
+  // The refused field's tab comes forward.
+  const auto traePestana = [this](QWidget& campo) {
     for (int t = 0; t < SSTab1->count(); ++t)
-      if (SSTab1->widget(t)->isAncestorOf(r.campo)) SSTab1->setCurrentIndex(t);
-    Rechaza(r.campo, true, QString::fromUtf8(r.mensaje));
-    return;
-  }
+      if (SSTab1->widget(t)->isAncestorOf(&campo)) SSTab1->setCurrentIndex(t);
+  };
+  if (!PasaReglas(reglas, *sesion_.mensajes, traePestana)) return;
   CapturaNotarios c;
   c.version = txtVersion->text().trimmed();
   c.numInstrumentoNotarial = instrumento;

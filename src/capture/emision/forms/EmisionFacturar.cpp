@@ -8,34 +8,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "capture/emision/forms/CamposEmision.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
-
-namespace {
-
-bool EsCampoDeTexto(const QWidget* w) {
-  const QString n = w->objectName();
-  return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) &&
-         (n.startsWith(QLatin1String("txt")) || n.startsWith(QLatin1String("cmb"))) &&
-         !qobject_cast<const QComboBox*>(w->parentWidget());
-}
-
-void FijaTexto(QWidget* w, const QString& texto) {
-  if (auto* l = qobject_cast<QLineEdit*>(w)) {
-    if (l->text() != texto) l->setText(texto);
-  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->currentText() == texto) return;
-    const int i = c->findText(texto);
-    if (i >= 0) c->setCurrentIndex(i);
-    else c->setEditText(texto);
-  }
-}
-
-}  // namespace
 
 EmisionFacturar::EmisionFacturar(Sesion& sesion, frmFacturar& forma, PartidasFacturar* partidas)
     : QObject(&forma), sesion_(sesion), forma_(forma), partidas_(partidas) {
@@ -47,20 +26,8 @@ void EmisionFacturar::cmdGenerar_Click() { Ejecuta(false); }
 void EmisionFacturar::cmdPreview_Click() { Ejecuta(true); }
 
 CapturaDocumento EmisionFacturar::LeeCaptura() const {
-  CapturaDocumento c;
-  for (QWidget* w : forma_.findChildren<QWidget*>()) {
-    if (!forma_.EsPropio(w)) continue;
-    if (auto* n = qobject_cast<CajaNumero*>(w)) c.valores[n->objectName()] = n->Valor();
-    else if (auto* k = qobject_cast<QCheckBox*>(w)) c.marcas[k->objectName()] = k->isChecked();
-    else if (EsCampoDeTexto(w)) c.textos[w->objectName()] = TextoDeControl(*w);
-  }
   const CapturaFactura f = forma_.Captura();
-  const std::pair<const char*, QString> leyendas[] = {
-      {"sTextoPagare", f.leyendas.sTextoPagare},     {"sTextoGarantia", f.leyendas.sTextoGarantia},
-      {"sTextoServicio", f.leyendas.sTextoServicio}, {"sTextoPromocion", f.leyendas.sTextoPromocion},
-      {"sTextoCupon", f.leyendas.sTextoCupon}};
-  for (const auto& [nombre, texto] : leyendas) c.textos[QString::fromLatin1(nombre)] = texto;
-  for (const CfdiRelacionado& r : f.relacionados) c.relacionados.push_back({r.tipoRelacion, r.uuid});
+  CapturaDocumento c = LeeCamposEmision(forma_, f, true);
   for (const CampoAddenda& a : f.addenda) c.addenda.push_back({a.etiqueta, a.contenido});
   c.anioGlobal = f.dtpAnio;
   c.folioTempINE = forma_.FolioTempINE;
@@ -78,8 +45,7 @@ CapturaDocumento EmisionFacturar::LeeCaptura() const {
 }
 
 void EmisionFacturar::Muestra(const CapturaDocumento& captura, const EstadoCampos& estado) {
-  for (auto i = captura.textos.begin(); i != captura.textos.end(); ++i)
-    if (QWidget* w = forma_.Control(i.key()); w && EsCampoDeTexto(w)) FijaTexto(w, i.value());
+  MuestraTextosEmision(forma_, captura, true);
   for (auto i = captura.valores.begin(); i != captura.valores.end(); ++i)
     if (auto* n = forma_.Control<CajaNumero>(i.key()); n && n->Valor() != i.value()) n->setValor(i.value());
   for (const auto& [control, aviso] : estado.colores)

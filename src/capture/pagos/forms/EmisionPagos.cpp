@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "capture/AlmacenCaptura.h"
+#include "capture/emision/forms/CamposEmision.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "capture/pagos/forms/PagosEnFacturar.h"
@@ -13,30 +14,6 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
-
-namespace {
-
-// The header and receptor fields: line edits and combos named txt... or cmb...,
-// not the line edit inside a combo.
-bool EsCampoDeTexto(const QWidget* w) {
-  const QString n = w->objectName();
-  return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) &&
-         (n.startsWith(QLatin1String("txt")) || n.startsWith(QLatin1String("cmb"))) &&
-         !qobject_cast<const QComboBox*>(w->parentWidget());
-}
-
-void FijaTexto(QWidget* w, const QString& texto) {
-  if (auto* l = qobject_cast<QLineEdit*>(w)) {
-    if (l->text() != texto) l->setText(texto);
-  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->currentText() == texto) return;
-    const int i = c->findText(texto);
-    if (i >= 0) c->setCurrentIndex(i);
-    else c->setEditText(texto);
-  }
-}
-
-}  // namespace
 
 EmisionPagos::EmisionPagos(Sesion& sesion, frmFacturar_Pagos& forma)
     : QObject(&forma), sesion_(sesion), forma_(forma) {
@@ -49,19 +26,7 @@ void EmisionPagos::cmdPreview_Click() { Ejecuta(true); }
 
 ReciboCapturado EmisionPagos::LeeRecibo() const {
   ReciboCapturado r;
-  CapturaDocumento& c = r.captura;
-  for (QWidget* w : forma_.findChildren<QWidget*>()) {
-    if (auto* n = qobject_cast<CajaNumero*>(w)) c.valores[n->objectName()] = n->Valor();
-    else if (auto* k = qobject_cast<QCheckBox*>(w)) c.marcas[k->objectName()] = k->isChecked();
-    else if (EsCampoDeTexto(w)) c.textos[w->objectName()] = TextoDeControl(*w);
-  }
-  const CapturaFactura f = forma_.Captura();
-  const std::pair<const char*, QString> leyendas[] = {
-      {"sTextoPagare", f.leyendas.sTextoPagare},     {"sTextoGarantia", f.leyendas.sTextoGarantia},
-      {"sTextoServicio", f.leyendas.sTextoServicio}, {"sTextoPromocion", f.leyendas.sTextoPromocion},
-      {"sTextoCupon", f.leyendas.sTextoCupon}};
-  for (const auto& [nombre, texto] : leyendas) c.textos[QString::fromLatin1(nombre)] = texto;
-  for (const CfdiRelacionado& rel : f.relacionados) c.relacionados.push_back({rel.tipoRelacion, rel.uuid});
+  r.captura = LeeCamposEmision(forma_, forma_.Captura(), false);
   if (forma_.pagos) {
     r.pagos = forma_.pagos->captura.pagos;
     r.folioTempDRPago = forma_.pagos->captura.FolioTempDRPago;
@@ -70,9 +35,7 @@ ReciboCapturado EmisionPagos::LeeRecibo() const {
 }
 
 void EmisionPagos::Muestra(const ReciboCapturado& recibo, const EstadoCampos& estado) {
-  const CapturaDocumento& c = recibo.captura;
-  for (auto i = c.textos.begin(); i != c.textos.end(); ++i)
-    if (QWidget* w = forma_.findChild<QWidget*>(i.key()); w && EsCampoDeTexto(w)) FijaTexto(w, i.value());
+  MuestraTextosEmision(forma_, recibo.captura, false);
   if (forma_.pagos) {
     // A rate the checks set goes into its own payment; the rate box shows it only
     // when that payment is the one being edited. The totals follow the payments.

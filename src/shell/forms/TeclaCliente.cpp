@@ -1,10 +1,9 @@
-#include "documents/forms/TeclaCliente.h"
+#include "shell/forms/TeclaCliente.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "documents/BusquedaDocumentos.h"
 #include "shell/ValidacionCampos.h"
 
 bool TeclaCajaCliente(QComboBox* caja, bool rfc, const QKeyEvent* tecla, bool& borrando,

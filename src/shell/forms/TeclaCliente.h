@@ -4,7 +4,7 @@
 class QComboBox;
 class QKeyEvent;
 
-// A key typed in a client search box (RFC or name) of the document forms:
+// A key typed in a client search box (RFC or name) of the documents browser:
 // Backspace/Delete mark the box as being emptied (no completion then), Enter
 // fills the client's fields through `llena`, and a printable key goes in upper
 // case and filtered as the box admits (Ñ as N in an RFC). True when the key was
