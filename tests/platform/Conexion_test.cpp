@@ -98,6 +98,14 @@ TEST_F(ConexionTest, DecimalesSeLeenExactos) {
   // A sum made in binary by the engine reads as the decimal it stands for.
   EXPECT_EQ(c->EscalarDecimal("SELECT SUM(TASA) FROM CLIENTES_PRUEBA WHERE Año IN (2, 4)").Texto(6), "1.100001");
   EXPECT_EQ(c->EscalarDecimal("SELECT IMPORTE FROM CLIENTES_PRUEBA WHERE Año = 1").Texto(4), "123456789012.3456");
+  // A NULL decimal reads as NULL on both engines, not as zero.
+  c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "Año"}, {"sin importe", 9});
+  Registros nulo = c->Consulta("SELECT IMPORTE FROM CLIENTES_PRUEBA WHERE Año = 9");
+  ASSERT_TRUE(nulo.Siguiente());
+  EXPECT_TRUE(nulo.EsNulo("IMPORTE"));
+  EXPECT_TRUE(nulo.Valor("IMPORTE").isNull());
+  EXPECT_EQ(nulo.Texto("IMPORTE"), QString());
+  EXPECT_TRUE(nulo.DecimalDe("IMPORTE").EsCero());
 }
 
 TEST_F(ConexionTest, TransaccionSinConfirmarSeRevierte) {

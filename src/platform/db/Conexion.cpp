@@ -195,9 +195,9 @@ int Registros::Indice(const QString& columna) const {
 namespace {
 // Decimal columns come from the server as their exact text; a plain value keeps
 // the number type that both engines have always given (exact readers use
-// DecimalDe).
+// DecimalDe). A NULL stays NULL: SQLite gives it as an empty text.
 QVariant ComoNumero(const QVariant& v, const QSqlField& campo) {
-  if (v.typeId() == QMetaType::QString && campo.metaType().id() == QMetaType::Double)
+  if (!v.isNull() && v.typeId() == QMetaType::QString && campo.metaType().id() == QMetaType::Double)
     return Decimal::De(v.toString()).ADouble();
   return v;
 }
