@@ -354,14 +354,7 @@ void ArFactura::EncabezadoReporte() {
       if (!meses.isEmpty())
         ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
-    const std::pair<const char*, const char*> catalogos[] = {{"txtRegimen", "CAT_REGIMENFISCAL"},
-                                                             {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
-                                                             {"txtUsoCFDI", "CAT_USOCFDI"},
-                                                             {"txtResidenciaFiscal", "CAT_PAIS"}};
-    for (const auto& [campo, tabla] : catalogos) {
-      Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto, this);
-    }
+    TextosCatalogo(*this, con, kCatalogosEncabezado, this);
   }
   if (tablaEncabezado == QLatin1String("TRASLADOS")) {
     // A transfer keeps its title but for a global receiver.

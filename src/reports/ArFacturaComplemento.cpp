@@ -378,20 +378,16 @@ void ArFacturaComplemento::InformacionGlobal(int altoConBloque) {
     ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses);
 }
 
-void ArFacturaComplemento::TextosCatalogoEncabezado() {
-  TextosCatalogo({{"txtRegimen", "CAT_REGIMENFISCAL"},
-                  {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
-                  {"txtUsoCFDI", "CAT_USOCFDI"},
-                  {"txtResidenciaFiscal", "CAT_PAIS"}});
+void ArFacturaComplemento::TextosCatalogoEncabezado() { TextosCatalogo(*this, *sesion_.oConexion, kCatalogosEncabezado); }
+
+void ArFacturaComplemento::TextoRegimenReceptor() {
+  static constexpr CampoCatalogo regimen[] = {{"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}};
+  TextosCatalogo(*this, *sesion_.oConexion, regimen);
 }
 
-void ArFacturaComplemento::TextosCatalogoPago() { TextosCatalogo({{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}}); }
-
-void ArFacturaComplemento::TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos) {
-  for (const auto& [campo, tabla] : camposYCatalogos) {
-    Control& c = ControlDe(QLatin1String(campo));
-    if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(*sesion_.oConexion, QLatin1String(tabla), QStringLiteral("Clave"), c.texto);
-  }
+void ArFacturaComplemento::TextosCatalogoPago() {
+  static constexpr CampoCatalogo pago[] = {{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"}};
+  TextosCatalogo(*this, *sesion_.oConexion, pago);
 }
 
 // ---- footer ------------------------------------------------------------------
@@ -512,7 +508,7 @@ void ArFactura40INE::EncabezadoReporte() {
   FacAtrAdquirente();
   BloqueINE();
   InformacionGlobal(6465);
-  TextosCatalogo({{"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}});
+  TextoRegimenReceptor();
 }
 
 void ArFacturaComplemento::BloqueINE() {

@@ -78,10 +78,11 @@ protected:
   void LugarExpedicion();
   void FacAtrAdquirente();
   void InformacionGlobal(int altoConBloque);
-  void TextosCatalogo(const std::vector<std::pair<const char*, const char*>>& camposYCatalogos);
   // The 4.0 header's keys as key, " - " and description: the issuer's regime,
   // the receiver's regime, the use and the residence.
   void TextosCatalogoEncabezado();
+  // The receiver's regime alone (layouts that leave the other keys bare).
+  void TextoRegimenReceptor();
   // The 4.0 footer's payment form and payment method likewise.
   void TextosCatalogoPago();
 

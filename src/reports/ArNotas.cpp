@@ -182,7 +182,7 @@ ArNotas40::ArNotas40(Sesion& sesion) : ArNotasPlana(sesion, QStringLiteral("ArNo
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
     LugarExpedicion();
     FacAtrAdquirente();
-    TextosCatalogo({{"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}});
+    TextoRegimenReceptor();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
   // End of the run: a previewed note is removed (never a stamped one), then the

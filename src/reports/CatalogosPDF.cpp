@@ -66,3 +66,11 @@ QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QSt
   if (d.filas.empty()) return sinBlancos;
   return d.filas.front().value(0).toString() + QStringLiteral(" - ") + d.filas.front().value(1).toString();
 }
+
+void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector) {
+  for (const CampoCatalogo& c : campos) {
+    Control& control = r.ControlDe(QLatin1String(c.campo));
+    if (!control.texto.isEmpty())
+      control.texto = TraeClaveDescripcionPDF40(con, QLatin1String(c.tabla), QStringLiteral("Clave"), control.texto, lector);
+  }
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <span>
 
 class Conexion;
 class Reporte;
@@ -13,3 +14,16 @@ class Reporte;
 // reads through its run (Reporte::Lee): each catalog row once per run.
 QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor,
                                   Reporte* lector = nullptr);
+
+// A control of a layout and the catalog its key belongs to.
+struct CampoCatalogo {
+  const char* campo;
+  const char* tabla;
+};
+// The report header's regime, receiver's regime, use and residence.
+inline constexpr CampoCatalogo kCatalogosEncabezado[] = {{"txtRegimen", "CAT_REGIMENFISCAL"},
+                                                         {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+                                                         {"txtUsoCFDI", "CAT_USOCFDI"},
+                                                         {"txtResidenciaFiscal", "CAT_PAIS"}};
+// Each named control that holds a key shows it as key " - " description.
+void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector = nullptr);
