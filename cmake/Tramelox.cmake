@@ -21,6 +21,12 @@ function(tramelox_area NAME)
   else()
     target_precompile_headers(tramelox_${NAME} REUSE_FROM tramelox_platform)
   endif()
+  foreach(f IN LISTS TRAMELOX_OPTIMIZADOS)
+    if(f MATCHES "^${NAME}/" AND EXISTS ${CMAKE_SOURCE_DIR}/src/${f})
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${f} PROPERTIES
+        COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   if(TRAMELOX_UNITY AND NOT NAME IN_LIST TRAMELOX_AREAS_SIN_LOTE)
     set_target_properties(tramelox_${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TRAMELOX_UNITY_LOTE})
     foreach(f IN LISTS TRAMELOX_FUERA_DE_LOTE)
@@ -46,6 +52,13 @@ set(TRAMELOX_FUERA_DE_LOTE
     pac/CancelacionAteb.cpp pac/ServicioProdigia.cpp pac/TimbradoProdigia.cpp pac/TimbradoAteb.cpp
     pac/TablasMultiPac.cpp pac/forms/frmPacs.cpp pac/RotacionPacs.cpp pac/CancelacionMultiPac.cpp
     reports/CatalogosPDF.cpp)
+
+# Files compiled with full optimisation, on their own: the loops that run once
+# per cell or row of a catalog workbook.
+set(TRAMELOX_OPTIMIZADOS
+    platform/workbook/EscanerXml.cpp platform/workbook/LibroXlsx.cpp platform/workbook/LibroTrabajo.cpp
+    platform/db/InsercionFilas.cpp catalogs/importacion/ImportadorCatalogos.cpp
+    catalogs/importacion/LimpiaTextoCatalogo.cpp)
 
 # Areas compiled file by file: the capture area's files share helper names whose
 # overloads a batch would mix up.

@@ -93,43 +93,6 @@ QString PliegaEncabezado(const QString& texto) {
 // with title rows above each sheet's column names.
 constexpr size_t kRenglonesTitulo = 10;
 
-// Finds the sheet's header row: the first row, or the first of the rows below it
-// (up to kRenglonesTitulo) that names every column in `encabezados`. The rows
-// above it are dropped and the matching names take the catalog's spelling. The
-// number of rows dropped; -1 when no row names them all, with the names missing
-// from the row that came closest.
-int UbicaEncabezados(Hoja* hoja, const QStringList& encabezados, QStringList* faltan) {
-  auto faltantes = [&](const QStringList& nombres) {
-    QSet<QString> presentes;
-    for (const QString& n : nombres) presentes.insert(PliegaEncabezado(n));
-    QStringList r;
-    for (const QString& e : encabezados)
-      if (!presentes.contains(PliegaEncabezado(e))) r << e;
-    return r;
-  };
-  auto canoniza = [&](QStringList nombres) {
-    for (QString& n : nombres)
-      for (const QString& e : encabezados)
-        if (PliegaEncabezado(n) == PliegaEncabezado(e)) n = e;
-    return nombres;
-  };
-  *faltan = faltantes(hoja->columnas);
-  if (faltan->isEmpty()) {
-    hoja->columnas = canoniza(hoja->columnas);
-    return 0;
-  }
-  for (size_t i = 0; i < std::min(kRenglonesTitulo, hoja->filas.size()); ++i) {
-    const QStringList nombres = hoja->Textos(i);
-    const QStringList aqui = faltantes(nombres);
-    if (aqui.size() < faltan->size()) *faltan = aqui;
-    if (!aqui.isEmpty()) continue;
-    hoja->columnas = canoniza(nombres);
-    hoja->filas.erase(hoja->filas.begin(), hoja->filas.begin() + qsizetype(i) + 1);
-    return int(i) + 1;
-  }
-  return -1;
-}
-
 // Key columns: a catalog's key, a masked column or a SAT key column (C_...).
 // Their blanks around are dropped, leading ones as trailing ones.
 bool EsClave(const DefCatalogo& def, const ColumnaCatalogo& col) {
@@ -227,6 +190,27 @@ public:
     }
   }
 
+  size_t Cuantas() const { return inicios_.size(); }
+  // Room for `n` more keys.
+  void Reserva(size_t n) {
+    inicios_.reserve(inicios_.size() + n);
+    hashes_.reserve(hashes_.size() + n);
+    while ((inicios_.size() + n + 1) * 2 > tabla_.size()) Crece();
+  }
+  // Forgets the keys added after the first `n`, the latest first (which leaves
+  // the table as it was when it held `n`).
+  void Recorta(size_t n) {
+    while (inicios_.size() > n) {
+      const size_t k = inicios_.size() - 1;
+      size_t i = hashes_[k] & (tabla_.size() - 1);
+      while (tabla_[i] != uint32_t(k + 1)) i = (i + 1) & (tabla_.size() - 1);
+      tabla_[i] = 0;
+      textos_.resize(inicios_[k]);
+      inicios_.pop_back();
+      hashes_.pop_back();
+    }
+  }
+
 private:
   // A value's key text: without trailing blanks, in capitals.
   void Pon(const QVariant& x) {
@@ -270,6 +254,116 @@ private:
   std::vector<size_t> inicios_;   // where each kept key starts in textos_
   std::vector<size_t> hashes_;    // each kept key's hash
   std::vector<uint32_t> tabla_;   // open addressing: key number + 1, 0 free
+};
+
+// Takes one sheet's rows as the reader gives them: finds the header row among
+// the first ones (the SAT publishes its catalogs with title rows above each
+// sheet's column names), then converts each later row into the catalog's
+// columns, leaving out a row whose key an earlier row had. After the first
+// failure the rest of the sheet is only read: a sheet that cannot be read
+// tells that first.
+class FilasCatalogo : public ReceptorFilas {
+public:
+  enum class Fin { Bien, SinColumna, Lectura, Valor };
+
+  FilasCatalogo(const DefCatalogo& def, const QString& hoja, const std::vector<int>& longitudes,
+                const std::vector<bool>& claves, ClavesVistas& vistas, std::vector<QVariant>& valores)
+      : def_(def), hoja_(hoja), longitudes_(longitudes), claves_(claves), vistas_(vistas), valores_(valores),
+        inicioValores_(valores.size()), inicioClaves_(vistas.Cuantas()) {
+    for (const ColumnaCatalogo& c : def.columnas) plegados_ << PliegaEncabezado(c.encabezado);
+    Reinicia();
+  }
+
+  void Reinicia() override {
+    valores_.resize(inicioValores_);
+    vistas_.Recorta(inicioClaves_);
+    indices_.clear();
+    faltan_.clear();
+    for (const ColumnaCatalogo& c : def_.columnas) faltan_ << c.encabezado;
+    renglon_ = 0;
+    registros_ = 0;
+    fin_ = Fin::Bien;
+    detalle_.clear();
+  }
+
+  void Previstas(int filas) override {
+    valores_.reserve(valores_.size() + size_t(filas) * def_.columnas.size());
+    vistas_.Reserva(size_t(filas));
+  }
+
+  void Fila(const FilaHoja& fila) override {
+    const size_t renglon = renglon_++;
+    if (fin_ != Fin::Bien) return;
+    if (indices_.empty()) return BuscaEncabezados(fila, renglon);
+    ++registros_;
+    const size_t ancho = def_.columnas.size(), inicio = valores_.size();
+    for (size_t j = 0; j < ancho; ++j) {
+      const ColumnaCatalogo& col = def_.columnas[j];
+      const Celda& celda = CeldaDe(fila, indices_[j]);
+      Conversion c = Convierte(col, def_.familia, celda, longitudes_[j], claves_[j]);
+      if (c.falla != Falla::Ninguna) {
+        valores_.resize(inicio);
+        fin_ = c.falla == Falla::Lectura ? Fin::Lectura : Fin::Valor;
+        detalle_ = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
+                       .arg(celda.Texto(), col.encabezado)
+                       .arg(renglon + 1)
+                       .arg(hoja_, c.detalle);
+        return;
+      }
+      valores_.push_back(std::move(c.valor));
+    }
+    if (!vistas_.Agrega(valores_.data() + inicio)) valores_.resize(inicio);
+  }
+
+  // How the sheet ended once all its rows came.
+  Fin Termina() {
+    if (fin_ == Fin::Bien && indices_.empty()) {
+      fin_ = Fin::SinColumna;
+      detalle_ = QStringLiteral("la hoja %1 no tiene la columna %2").arg(hoja_, faltan_.value(0));
+      if (def_.familia != FamiliaCatalogo::CartaPorte)
+        detalle_ += QStringLiteral(" en su renglón de encabezados (se buscó en sus primeros %1 renglones)")
+                        .arg(kRenglonesTitulo + 1);
+    }
+    return fin_;
+  }
+  bool SinRegistros() const { return registros_ == 0; }
+  const QString& Detalle() const { return detalle_; }
+
+private:
+  // The header row is the first row, or one of the kRenglonesTitulo below it,
+  // that names every column of the catalog (letter case, accents and blanks do
+  // not matter); the rows above it are left out.
+  void BuscaEncabezados(const FilaHoja& fila, size_t renglon) {
+    if (renglon > kRenglonesTitulo) return;
+    QStringList aqui;
+    std::vector<int> indices;
+    for (const QString& plegado : plegados_) {
+      int columna = -1;
+      for (const auto& [c, celda] : fila)
+        if (PliegaEncabezado(celda.Texto()) == plegado) {
+          columna = c;
+          break;
+        }
+      indices.push_back(columna);
+      if (columna < 0) aqui << def_.columnas[size_t(indices.size() - 1)].encabezado;
+    }
+    if (renglon == 0 || aqui.size() < faltan_.size()) faltan_ = aqui;
+    if (aqui.isEmpty()) indices_ = std::move(indices);
+  }
+
+  const DefCatalogo& def_;
+  const QString hoja_;
+  const std::vector<int>& longitudes_;
+  const std::vector<bool>& claves_;
+  ClavesVistas& vistas_;
+  std::vector<QVariant>& valores_;
+  const size_t inicioValores_, inicioClaves_;
+  QStringList plegados_;     // the catalog's headers as compared
+  std::vector<int> indices_; // the sheet column of each catalog column, once the header row is found
+  QStringList faltan_;       // headers missing from the row that came closest
+  size_t renglon_ = 0, registros_ = 0;
+  Fin fin_ = Fin::Bien;
+  QString detalle_;
 };
 
 }  // namespace
@@ -429,51 +523,28 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
     claves.push_back(EsClave(def, def.columnas[size_t(i)]));
   }
   ClavesVistas vistas(std::move(indicesClave));
-  const size_t ancho = def.columnas.size();
   l->valores.clear();
 
   for (const QString& nombreHoja : def.hojas) {
-    Hoja hoja;
-    if (!libro_->LeeHoja(nombreHoja, &hoja, &l->detalle)) {
+    QString hoja = nombreHoja;  // as the workbook spells it
+    for (const QString& h : libro_->Hojas())
+      if (h.compare(nombreHoja, Qt::CaseInsensitive) == 0) hoja = h;
+    FilasCatalogo filas(def, hoja, longitudes, claves, vistas, l->valores);
+    if (!libro_->RecorreFilas(nombreHoja, filas, &l->detalle)) {
       l->estado = libro_->ExisteHoja(nombreHoja) ? Estado::ErrorLectura : Estado::SinHoja;
       return false;
     }
-    QStringList nombres, faltan;
-    for (const ColumnaCatalogo& c : def.columnas) nombres << c.encabezado;
-    const int desplazamiento = UbicaEncabezados(&hoja, nombres, &faltan);
-    if (desplazamiento < 0) {
-      l->estado = Estado::SinColumna;
-      l->detalle = QStringLiteral("la hoja %1 no tiene la columna %2").arg(hoja.nombre, faltan.value(0));
-      if (def.familia != FamiliaCatalogo::CartaPorte)
-        l->detalle += QStringLiteral(" en su renglón de encabezados (se buscó en sus primeros %1 renglones)")
-                          .arg(kRenglonesTitulo + 1);
-      return false;
+    switch (filas.Termina()) {
+      case FilasCatalogo::Fin::Bien:
+        if (!filas.SinRegistros()) continue;
+        l->estado = Estado::SinRegistros;
+        return false;
+      case FilasCatalogo::Fin::SinColumna: l->estado = Estado::SinColumna; break;
+      case FilasCatalogo::Fin::Lectura: l->estado = Estado::ErrorLectura; break;
+      case FilasCatalogo::Fin::Valor: l->estado = Estado::Valor; break;
     }
-    std::vector<int> indices;
-    for (const ColumnaCatalogo& c : def.columnas) indices.push_back(hoja.Columna(c.encabezado));
-    if (hoja.filas.empty()) {
-      l->estado = Estado::SinRegistros;
-      return false;
-    }
-    l->valores.reserve(l->valores.size() + hoja.filas.size() * ancho);
-    for (size_t f = 0; f < hoja.filas.size(); ++f) {
-      const size_t inicio = l->valores.size();
-      for (size_t j = 0; j < ancho; ++j) {
-        const ColumnaCatalogo& col = def.columnas[j];
-        const Celda& celda = hoja.Valor(f, indices[j]);
-        Conversion c = Convierte(col, def.familia, celda, longitudes[j], claves[j]);
-        if (c.falla != Falla::Ninguna) {
-          l->estado = c.falla == Falla::Lectura ? Estado::ErrorLectura : Estado::Valor;
-          l->detalle = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
-                           .arg(celda.Texto(), col.encabezado)
-                           .arg(f + 2 + size_t(desplazamiento))
-                           .arg(hoja.nombre, c.detalle);
-          return false;
-        }
-        l->valores.push_back(std::move(c.valor));
-      }
-      if (!vistas.Agrega(l->valores.data() + inicio)) l->valores.resize(inicio);
-    }
+    l->detalle = filas.Detalle();
+    return false;
   }
   return true;
 }

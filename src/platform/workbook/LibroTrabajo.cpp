@@ -49,14 +49,32 @@ QStringList LibroTrabajo::Encabezados() {
   return r;
 }
 
-const Celda& Hoja::Valor(size_t fila, int columna) const {
+const Celda& CeldaDe(const FilaHoja& f, int columna) {
   static const Celda vacia;
-  const FilaHoja& f = filas[fila];
-  // A row without gaps holds column c at position c.
+  // A row without gaps from column 0 holds column c at position c.
   if (columna >= 0 && size_t(columna) < f.size() && f[size_t(columna)].first == columna) return f[size_t(columna)].second;
   const auto it = std::lower_bound(f.begin(), f.end(), columna,
                                    [](const std::pair<int, Celda>& c, int col) { return c.first < col; });
   return it != f.end() && it->first == columna ? it->second : vacia;
+}
+
+const Celda& Hoja::Valor(size_t fila, int columna) const { return CeldaDe(filas[fila], columna); }
+
+bool LibroTrabajo::RecorreFilas(const QString& nombre, ReceptorFilas& receptor, QString* error) {
+  Hoja h;
+  if (!LeeHoja(nombre, &h, error)) return false;
+  if (h.columnas.isEmpty()) return true;
+  // The header row as the sheet's column names.
+  FilaHoja encabezado;
+  for (int i = 0; i < h.columnas.size(); ++i) {
+    Celda c;
+    c.tipo = Celda::Tipo::Texto;
+    c.texto = h.columnas[i];
+    encabezado.emplace_back(i, std::move(c));
+  }
+  receptor.Fila(encabezado);
+  for (const FilaHoja& f : h.filas) receptor.Fila(f);
+  return true;
 }
 
 QStringList Hoja::Textos(size_t fila) const {
@@ -72,6 +90,51 @@ QString TextoFueraDeLimites(const QString& hoja) {
       .arg(hoja)
       .arg(QLocale(QLocale::English).toString(kMaxFilasHoja))
       .arg(QLocale(QLocale::English).toString(kMaxColumnasHoja));
+}
+
+void OrdenaFila(FilaHoja& fila) {
+  // Cells almost always come by column, each once.
+  if (std::adjacent_find(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.first >= b.first; }) ==
+      fila.end())
+    return;
+  std::stable_sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t n = 0;
+  for (size_t i = 0; i < fila.size(); ++i) {
+    if (n > 0 && fila[n - 1].first == fila[i].first) fila[n - 1] = std::move(fila[i]);
+    else if (n != i) fila[n++] = std::move(fila[i]);
+    else ++n;
+  }
+  fila.erase(fila.begin() + qsizetype(n), fila.end());
+}
+
+bool EmisorFilas::Pon(int fila, int columna, Celda celda) {
+  if (fila >= kMaxFilasHoja || columna >= kMaxColumnasHoja) return false;
+  if (fila < 0 || columna < 0 || celda.EsVacia() || !enOrden_) return true;
+  if (fila != filaActual_) {
+    if (fila < filaActual_) {
+      enOrden_ = false;
+      return true;
+    }
+    if (filaActual_ >= 0) {
+      OrdenaFila(fila_);
+      r_.Fila(fila_);
+      fila_.clear();
+      for (int f = filaActual_ + 1; f < fila; ++f) r_.Fila(fila_);  // blank rows between
+    }
+    filaActual_ = fila;
+  }
+  fila_.emplace_back(columna, std::move(celda));
+  return true;
+}
+
+bool EmisorFilas::Termina() {
+  if (!enOrden_) return false;
+  if (filaActual_ >= 0 && !fila_.empty()) {
+    OrdenaFila(fila_);
+    r_.Fila(fila_);
+    fila_.clear();
+  }
+  return true;
 }
 
 bool Armador::Pon(int fila, int columna, Celda celda) {
@@ -114,23 +177,9 @@ Hoja Armador::Arma(const QString& nombre, bool soloEncabezados) {
     for (const auto& [c, celda] : celdas) primeraColumna = std::min(primeraColumna, c);
   // Each row by column; where a column comes twice the later cell holds.
   auto ordena = [primeraColumna](FilaHoja& fila) {
-    // Cells almost always come by column, each once.
-    const bool enOrden = std::adjacent_find(fila.begin(), fila.end(), [](const auto& a, const auto& b) {
-                           return a.first >= b.first;
-                         }) == fila.end();
-    if (enOrden) {
-      for (auto& c : fila) c.first -= primeraColumna;
-      return std::move(fila);
-    }
-    std::stable_sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    FilaHoja r;
-    r.reserve(fila.size());
-    for (auto& c : fila) {
-      c.first -= primeraColumna;
-      if (!r.empty() && r.back().first == c.first) r.back() = std::move(c);
-      else r.push_back(std::move(c));
-    }
-    return r;
+    OrdenaFila(fila);
+    for (auto& c : fila) c.first -= primeraColumna;
+    return std::move(fila);
   };
   const int ancho = ancho_ - primeraColumna;
   const FilaHoja encabezado = ordena(filas_.front().second);

@@ -33,6 +33,24 @@ inline constexpr int kMaxColumnasHoja = 16384;
 // column), without duplicates; blank cells are not stored.
 using FilaHoja = std::vector<std::pair<int, Celda>>;
 
+// The cell of `fila` in `columna`; an empty cell where the row has none.
+const Celda& CeldaDe(const FilaHoja& fila, int columna);
+
+// Takes a sheet's rows one by one, as RecorreFilas reads them.
+class ReceptorFilas {
+public:
+  virtual ~ReceptorFilas() = default;
+  // The next row: the first used row of the sheet first, then each later one
+  // up to the last with a value, a blank row as no cells. Cells come by column
+  // without repeats; a column is a number that grows from left to right, the
+  // same for every row of the sheet, not always counted from the first one.
+  virtual void Fila(const FilaHoja& fila) = 0;
+  // The rows given so far are to be forgotten: they all come again.
+  virtual void Reinicia() = 0;
+  // About how many rows the sheet says it has, when it says so (before them).
+  virtual void Previstas(int filas) { (void)filas; }
+};
+
 // One worksheet read as a table: its first used row gives the column names and
 // every later row of the used range is one record, blank rows included. Only
 // the cells present are kept, so a sparse sheet costs what its cells cost.
@@ -66,21 +84,59 @@ public:
   virtual bool LeeHoja(const QString& nombre, Hoja* hoja, QString* error = nullptr,
                        bool soloEncabezados = false) = 0;
 
+  // Reads the sheet named `nombre` into `receptor` row by row, as LeeHoja reads
+  // it, without holding the sheet. False (and *error) as LeeHoja, in which case
+  // the rows given are not the whole sheet.
+  virtual bool RecorreFilas(const QString& nombre, ReceptorFilas& receptor, QString* error = nullptr);
+
   bool ExisteHoja(const QString& nombre) const;
   // The column names of every sheet of the workbook, as written.
   QStringList Encabezados();
 };
 
 namespace libro_detalle {
+// Where a reader puts each cell it meets: an Armador, or an emitter of rows.
+class DestinoCeldas {
+public:
+  virtual ~DestinoCeldas() = default;
+  // False (and nothing kept) when the cell lies beyond the limits of a sheet.
+  virtual bool Pon(int fila, int columna, Celda celda) = 0;
+  // The last row that holds a cell so far; -1 before the first one.
+  virtual int UltimaFila() const = 0;
+  // About how many rows the sheet says it has.
+  virtual void Previstas(int filas) { (void)filas; }
+};
+
+// Puts the cells of a row in column order, the later of two cells in one
+// column kept.
+void OrdenaFila(FilaHoja& fila);
+
+// Gives rows to a ReceptorFilas as the cells come, while rows come in order.
+class EmisorFilas : public DestinoCeldas {
+public:
+  explicit EmisorFilas(ReceptorFilas& r) : r_(r) {}
+  bool Pon(int fila, int columna, Celda celda) override;
+  int UltimaFila() const override { return filaActual_; }
+  void Previstas(int filas) override { r_.Previstas(filas); }
+  // Gives the last row; false when rows came out of order (what was given
+  // then is not the sheet).
+  bool Termina();
+
+private:
+  ReceptorFilas& r_;
+  FilaHoja fila_;  // the row under way (storage reused)
+  int filaActual_ = -1;
+  bool enOrden_ = true;
+};
+
 // Builds a sheet from cells gathered by row and column (both from 0), dropping
 // the rows before the first used one and after the last one with a value.
 // Memory grows with the cells given, whatever their row and column numbers.
-class Armador {
+class Armador : public DestinoCeldas {
 public:
-  // False (and nothing kept) when the cell lies beyond the limits of a sheet.
-  bool Pon(int fila, int columna, Celda celda);
+  bool Pon(int fila, int columna, Celda celda) override;
   Hoja Arma(const QString& nombre, bool soloEncabezados);
-  int UltimaFila() const { return ultimaFila_; }
+  int UltimaFila() const override { return ultimaFila_; }
 
 private:
   // Rows in the order they came, each with its cells in the order they came;

@@ -1,6 +1,7 @@
-// .xlsx workbooks: the zip package through libzip, its XML parts streamed through
-// libxml2 (its reader for the small parts, SAX2 for the sheets), so sheets of
-// many thousand rows stay cheap.
+// .xlsx workbooks: the zip package through libzip; the small XML parts through
+// libxml2's reader, the sheets through the plain scanner (libxml2's SAX2 parser
+// where a sheet goes beyond it, and for header rows, streamed as the part
+// inflates), so sheets of many thousand rows stay cheap.
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <zip.h>
@@ -13,9 +14,11 @@
 #include <cmath>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/workbook/EscanerXml.h"
 #include "platform/workbook/LibroTrabajo.h"
 
 namespace libro_detalle {
@@ -187,22 +190,29 @@ Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, co
   return c;
 }
 
-// A worksheet part read through libxml2's SAX2 callbacks: cells reach the
-// Armador as the parser meets them, with no node tree built and no name or
-// attribute copied (a catalog sheet holds hundreds of thousands of cells).
+// A worksheet part read through the plain scanner or libxml2's SAX2 callbacks:
+// cells reach their destination as the parser meets them, with no node tree
+// built and no name or attribute copied (a catalog sheet holds hundreds of
+// thousands of cells).
 // Rows are <row r="n">, cells <c r="A1" t=".." s=".."> with a <v> value or an
 // <is> inline string of <t> runs (phonetic <rPh> runs left out).
-class LectorHoja {
+class LectorHoja : public ReceptorXml {
 public:
   enum class Fin { Bien, ErrorXml, FueraDeLimites };
 
-  LectorHoja(Armador& a, bool soloEncabezados, const QStringList& cadenas, const std::vector<bool>& esFecha,
+  LectorHoja(DestinoCeldas& a, bool soloEncabezados, const QStringList& cadenas, const std::vector<bool>& esFecha,
              bool fecha1904)
       : a_(a), soloEncabezados_(soloEncabezados), cadenas_(cadenas), esFecha_(esFecha), fecha1904_(fecha1904) {}
 
-  ~LectorHoja() {
+  ~LectorHoja() override {
     if (ctx_) xmlFreeParserCtxt(ctx_);
   }
+
+  // How a reading by the plain scanner ended.
+  Fin Estado() const { return fin_; }
+  // The rows a sheet announces are passed on as far as a part of `bytes`
+  // can hold them (a row takes some tens of bytes).
+  void LimitaPrevistas(qsizetype bytes) { maxPrevistas_ = std::min<qsizetype>(bytes / 16, kMaxFilasHoja); }
 
   // Parses the next bytes of the part; false once the parser stopped (the
   // header row read, a cell beyond the limits, or not XML).
@@ -235,18 +245,12 @@ private:
     return true;
   }
 
-  // Names are a few letters long: compared inline, character by character.
-  static bool Es(const xmlChar* local, const char* nombre) {
-    while (*nombre && xmlChar(*nombre) == *local) ++nombre, ++local;
-    return *nombre == 0 && *local == 0;
-  }
   // The value of the attribute named `nombre` (by local name, whatever its
-  // prefix); false when the element has none. Attributes come as five pointers
-  // each: local name, prefix, URI, value start and value end.
-  static bool Atributo(int n, const xmlChar** atributos, const char* nombre, std::string_view* valor) {
-    for (int i = 0; i < n; ++i, atributos += 5)
-      if (Es(atributos[0], nombre)) {
-        *valor = std::string_view(reinterpret_cast<const char*>(atributos[3]), size_t(atributos[4] - atributos[3]));
+  // prefix); false when the element has none.
+  static bool Atributo(const AtributoXml* atributos, int n, std::string_view nombre, std::string_view* valor) {
+    for (int i = 0; i < n; ++i)
+      if (atributos[i].local == nombre) {
+        *valor = atributos[i].valor;
         return true;
       }
     *valor = {};
@@ -256,29 +260,51 @@ private:
   void Detiene(Fin fin) {
     fin_ = fin;
     detenido_ = true;
-    xmlStopParser(ctx_);
+    if (ctx_) xmlStopParser(ctx_);
   }
 
+  static std::string_view Texto(const xmlChar* t) { return reinterpret_cast<const char*>(t); }
+
+  // libxml2's callbacks: attributes come as five pointers each (local name,
+  // prefix, URI, value start and value end).
   static void Inicio(void* yo, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
                      int nAtributos, int, const xmlChar** atributos) {
     auto& l = *static_cast<LectorHoja*>(yo);
+    l.atributos_.clear();
+    for (int i = 0; i < nAtributos; ++i, atributos += 5)
+      l.atributos_.push_back({Texto(atributos[0]), std::string_view(reinterpret_cast<const char*>(atributos[3]),
+                                                                    size_t(atributos[4] - atributos[3]))});
+    l.Inicio(Texto(local), l.atributos_.data(), nAtributos);
+  }
+  static void Final(void* yo, const xmlChar* local, const xmlChar*, const xmlChar*) {
+    static_cast<LectorHoja*>(yo)->Final(Texto(local));
+  }
+  static void Caracteres(void* yo, const xmlChar* texto, int largo) {
+    static_cast<LectorHoja*>(yo)->Caracteres(std::string_view(reinterpret_cast<const char*>(texto), size_t(largo)));
+  }
+
+public:
+  bool Detenido() const override { return detenido_; }
+
+  void Inicio(std::string_view local, const AtributoXml* atributos, int nAtributos) override {
+    LectorHoja& l = *this;
     if (l.detenido_) return;
     // Everything inside a <v> is its text; inside an inline string only <t>
     // runs and phonetic runs count.
     if (l.enV_ > 0) { ++l.enV_; return; }
     if (l.enT_ > 0) { ++l.enT_; return; }
     if (l.enIs_) {
-      if (Es(local, "rPh")) ++l.fonetico_;
-      else if (Es(local, "t") && l.fonetico_ == 0) l.enT_ = 1;
+      if (local == "rPh") ++l.fonetico_;
+      else if (local == "t" && l.fonetico_ == 0) l.enT_ = 1;
       return;
     }
     std::string_view v;
     if (l.enCelda_) {
-      if (Es(local, "v")) {
+      if (local == "v") {
         l.valor_.clear();
         l.hayValor_ = true;
         l.enV_ = 1;
-      } else if (Es(local, "is")) {
+      } else if (local == "is") {
         l.valor_.clear();
         l.hayValor_ = true;
         l.enIs_ = true;
@@ -286,37 +312,50 @@ private:
       }
       return;
     }
-    if (Es(local, "row")) {
+    if (local == "dimension" && l.maxPrevistas_ > 0) {
+      // The used range the sheet states ("A1:D50001"): the rows it announces,
+      // as far as its size can hold them.
+      if (Atributo(atributos, nAtributos, "ref", &v)) {
+        auto fila = [](std::string_view celda) {
+          long long n = 0;
+          while (!celda.empty() && !(celda.front() >= '0' && celda.front() <= '9')) celda.remove_prefix(1);
+          return LeeNumero(celda, &n) ? n : 0;
+        };
+        const size_t dos = v.find(':');
+        const long long filas = dos == std::string_view::npos ? 1 : fila(v.substr(dos + 1)) - fila(v.substr(0, dos)) + 1;
+        if (filas > 0) l.a_.Previstas(int(std::min<long long>(filas, l.maxPrevistas_)));
+      }
+    } else if (local == "row") {
       if (l.soloEncabezados_ && l.a_.UltimaFila() >= 0) return l.Detiene(Fin::Bien);
       long long r = 0;
-      if (!Atributo(nAtributos, atributos, "r", &v) || v.empty()) l.fila_ = l.fila_ + 1;
+      if (!Atributo(atributos, nAtributos, "r", &v) || v.empty()) l.fila_ = l.fila_ + 1;
       else if (LeeNumero(v, &r)) l.fila_ = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
       else l.fila_ = kMaxFilasHoja;
       l.columna_ = -1;
-    } else if (Es(local, "c")) {
-      Atributo(nAtributos, atributos, "r", &v);
+    } else if (local == "c") {
+      Atributo(atributos, nAtributos, "r", &v);
       const int c = ColumnaDeReferencia(v);
       l.columna_ = c >= 0 ? c : l.columna_ + 1;
       l.tipo_.clear();
-      if (Atributo(nAtributos, atributos, "t", &v)) l.tipo_.assign(v.substr(0, 9));
+      if (Atributo(atributos, nAtributos, "t", &v)) l.tipo_.assign(v.substr(0, 9));
       l.estilo_ = -1;
-      if (Atributo(nAtributos, atributos, "s", &v) && !LeeNumero(v, &l.estilo_)) l.estilo_ = -1;
+      if (Atributo(atributos, nAtributos, "s", &v) && !LeeNumero(v, &l.estilo_)) l.estilo_ = -1;
       l.enCelda_ = true;
       l.hayValor_ = false;
     }
   }
 
-  static void Final(void* yo, const xmlChar* local, const xmlChar*, const xmlChar*) {
-    auto& l = *static_cast<LectorHoja*>(yo);
+  void Final(std::string_view local) override {
+    LectorHoja& l = *this;
     if (l.detenido_) return;
     if (l.enV_ > 0) { --l.enV_; return; }
     if (l.enT_ > 0) { --l.enT_; return; }
     if (l.enIs_) {
-      if (Es(local, "rPh")) --l.fonetico_;
-      else if (Es(local, "is")) l.enIs_ = false;
+      if (local == "rPh") --l.fonetico_;
+      else if (local == "is") l.enIs_ = false;
       return;
     }
-    if (l.enCelda_ && Es(local, "c")) {
+    if (l.enCelda_ && local == "c") {
       l.enCelda_ = false;
       Celda celda;
       if (l.hayValor_) celda = ValorCelda(l.tipo_, l.estilo_, l.valor_, l.cadenas_, l.esFecha_, l.fecha1904_);
@@ -324,12 +363,13 @@ private:
     }
   }
 
-  static void Caracteres(void* yo, const xmlChar* texto, int largo) {
-    auto& l = *static_cast<LectorHoja*>(yo);
-    if (l.enV_ > 0 || l.enT_ > 0) l.valor_.append(reinterpret_cast<const char*>(texto), size_t(largo));
+  void Caracteres(std::string_view texto) override {
+    if (enV_ > 0 || enT_ > 0) valor_.append(texto);
   }
 
-  Armador& a_;
+private:
+
+  DestinoCeldas& a_;
   const bool soloEncabezados_;
   const QStringList& cadenas_;
   const std::vector<bool>& esFecha_;
@@ -345,6 +385,8 @@ private:
   std::string tipo_;
   int estilo_ = -1;
   std::string valor_;
+  std::vector<AtributoXml> atributos_;  // libxml2's attributes as the scanner gives them
+  qsizetype maxPrevistas_ = 0;
 };
 
 class LibroXlsx : public LibroTrabajo {
@@ -384,29 +426,90 @@ public:
   QStringList Hojas() const override { return nombres_; }
 
   bool LeeHoja(const QString& nombre, Hoja* hoja, QString* error, bool soloEncabezados) override {
-    int indice = -1;
-    for (int i = 0; i < nombres_.size(); ++i)
-      if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) { indice = i; break; }
-    // The part goes to the parser as it inflates: no copy of it is kept, and a
-    // read of the headers stops at the second row.
+    const int indice = Indice(nombre);
     Armador a;
-    LectorHoja lector(a, soloEncabezados, cadenas_, esFecha_, fecha1904_);
-    if (indice < 0 ||
-        !Recorre(partes_[indice].toUtf8().constData(), [&](const char* d, qsizetype n) { return lector.Trozo(d, n); }))
-      return Falla(error, QStringLiteral("no existe la hoja %1").arg(nombre));
-    switch (lector.Termina()) {
-      case LectorHoja::Fin::Bien: break;
-      case LectorHoja::Fin::FueraDeLimites: return Falla(error, TextoFueraDeLimites(nombres_[indice]));
-      case LectorHoja::Fin::ErrorXml: return Falla(error, QStringLiteral("la hoja %1 no se pudo leer").arg(nombre));
-    }
+    if (!Lee(indice, nombre, soloEncabezados, [&a]() -> DestinoCeldas& { return a = Armador(); }, error)) return false;
     *hoja = a.Arma(nombres_[indice], soloEncabezados);
     return true;
+  }
+
+  // Rows go to the receiver as the sheet is read, while they come in order.
+  bool RecorreFilas(const QString& nombre, ReceptorFilas& receptor, QString* error) override {
+    std::optional<EmisorFilas> emisor;
+    auto nuevo = [&]() -> DestinoCeldas& {
+      if (emisor) receptor.Reinicia();
+      return emisor.emplace(receptor);
+    };
+    if (!Lee(Indice(nombre), nombre, false, nuevo, error)) return false;
+    if (emisor->Termina()) return true;
+    // Rows out of order: the sheet is put together whole, then given.
+    receptor.Reinicia();
+    return LibroTrabajo::RecorreFilas(nombre, receptor, error);
   }
 
 private:
   bool Falla(QString* error, const QString& texto) const {
     if (error) *error = QStringLiteral("%1: %2").arg(ruta_, texto);
     return false;
+  }
+
+  int Indice(const QString& nombre) const {
+    for (int i = 0; i < nombres_.size(); ++i)
+      if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+
+  // Reads sheet `indice` into the destination that `nuevo` gives; `nuevo` is
+  // called again, for a fresh destination, when the plain scanner gave up and
+  // libxml2 reads the part once more.
+  template <typename Nuevo>
+  bool Lee(int indice, const QString& nombre, bool soloEncabezados, Nuevo&& nuevo, QString* error) {
+    auto noExiste = [&] { return Falla(error, QStringLiteral("no existe la hoja %1").arg(nombre)); };
+    if (indice < 0) return noExiste();
+    const QByteArray parte = partes_[indice].toUtf8();
+    LectorHoja::Fin fin = LectorHoja::Fin::Bien;
+    if (soloEncabezados) {
+      // The part goes to libxml2 as it inflates, and the reading stops at the
+      // second row.
+      LectorHoja lector(nuevo(), true, cadenas_, esFecha_, fecha1904_);
+      if (!Recorre(parte.constData(), [&](const char* d, qsizetype n) { return lector.Trozo(d, n); }))
+        return noExiste();
+      fin = lector.Termina();
+    } else {
+      // The plain scanner as the part inflates; libxml2 from the start again
+      // when the part goes beyond it.
+      LectorHoja rapido(nuevo(), false, cadenas_, esFecha_, fecha1904_);
+      Escaneo escaneo = Escaneo::Abandonado;
+      if (zip_file_t* f = zip_fopen(zip_, parte.constData(), ZIP_FL_ENC_GUESS)) {
+        zip_stat_t st;
+        if (zip_stat(zip_, parte.constData(), ZIP_FL_ENC_GUESS, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+          rapido.LimitaPrevistas(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(kMaxParte))));
+        qsizetype leidos = 0;
+        escaneo = EscaneaXml(
+            [&](char* destino, long long max) -> long long {
+              const zip_int64_t n = zip_fread(f, destino, zip_uint64_t(max));
+              if (n < 0 || leidos + n > kMaxParte) return -1;
+              leidos += qsizetype(n);
+              return n;
+            },
+            rapido);
+        zip_fclose(f);
+      }
+      if (escaneo != Escaneo::Abandonado) {
+        fin = rapido.Estado();
+      } else {
+        LectorHoja lector(nuevo(), false, cadenas_, esFecha_, fecha1904_);
+        if (!Recorre(parte.constData(), [&](const char* d, qsizetype n) { return lector.Trozo(d, n); }))
+          return noExiste();
+        fin = lector.Termina();
+      }
+    }
+    switch (fin) {
+      case LectorHoja::Fin::Bien: return true;
+      case LectorHoja::Fin::FueraDeLimites: return Falla(error, TextoFueraDeLimites(nombres_[indice]));
+      case LectorHoja::Fin::ErrorXml: return Falla(error, QStringLiteral("la hoja %1 no se pudo leer").arg(nombre));
+    }
+    return true;
   }
 
   // Gives one part of the package to `recibe` as it inflates, in blocks, until
@@ -433,6 +536,9 @@ private:
   // Reads one part of the package whole.
   bool Parte(const char* nombre, QByteArray* datos) const {
     datos->clear();
+    zip_stat_t st;
+    if (zip_stat(zip_, nombre, ZIP_FL_ENC_GUESS, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+      datos->reserve(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(kMaxParte))));
     return Recorre(nombre, [datos](const char* d, qsizetype n) {
       datos->append(d, n);
       return true;

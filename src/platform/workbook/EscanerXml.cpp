@@ -1,0 +1,543 @@
+#include "platform/workbook/EscanerXml.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace libro_detalle {
+namespace {
+
+// Thrown inside the scanner when the document leaves the plain form.
+struct Abandona {};
+// Thrown when a piece of markup runs past the bytes at hand: it is read again
+// once more bytes came.
+struct Faltan {};
+
+// How many bytes from `p` are well-formed UTF-8 made of XML characters, with
+// no carriage return (which a parser would turn into a line feed); stops
+// before a sequence cut by the end. -1 at a byte that can never be valid.
+long long Validos(const unsigned char* p, const unsigned char* fin) {
+  const unsigned char* inicio = p;
+  auto continuacion = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  while (p < fin) {
+    if (fin - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      // Eight ASCII bytes at or above the space at once.
+      if (((w | (w - 0x2020202020202020ULL)) & 0x8080808080808080ULL) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n') return -1;
+      ++p;
+      continue;
+    }
+    int n = 0;
+    unsigned char min = 0x80, max = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) n = 1;
+    else if (c == 0xE0) n = 2, min = 0xA0;
+    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) n = 2;
+    else if (c == 0xED) n = 2, max = 0x9F;  // no surrogates
+    else if (c == 0xF0) n = 3, min = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) n = 3;
+    else if (c == 0xF4) n = 3, max = 0x8F;
+    else return -1;
+    if (fin - p <= n) {
+      // Cut by the end: what is there must still be able to go on.
+      if (fin - p > 1 && (p[1] < min || p[1] > max)) return -1;
+      for (const unsigned char* q = p + 2; q < fin; ++q)
+        if (!continuacion(*q)) return -1;
+      break;
+    }
+    if (p[1] < min || p[1] > max) return -1;
+    for (int i = 2; i <= n; ++i)
+      if (!continuacion(p[i])) return -1;
+    if (c == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) return -1;  // U+FFFE, U+FFFF
+    p += n + 1;
+  }
+  return p - inicio;
+}
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool EsInicioNombre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// The ASCII characters a name may hold after its first.
+struct TablaNombre {
+  bool es[256] = {};
+  constexpr TablaNombre() {
+    for (int c = 0; c < 128; ++c)
+      es[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+              c == '-' || c == '.';
+  }
+};
+constexpr TablaNombre kNombre;
+bool EsNombre(char c) { return kNombre.es[static_cast<unsigned char>(c)]; }
+
+// A name split at its colon (no prefix when it has none).
+struct Nombre {
+  std::string_view completo, prefijo, local;
+};
+
+class Escaner {
+public:
+  Escaner(const FuenteXml& fuente, ReceptorXml& r) : fuente_(fuente), r_(r), p_(buf_.data()), fin_(buf_.data()) {}
+
+  Escaneo Recorre() {
+    for (;;) {
+      const size_t marca = size_t(p_ - buf_.data());
+      try {
+        if (r_.Detenido()) return Escaneo::Detenido;
+        if (Paso()) return r_.Detenido() ? Escaneo::Detenido : Escaneo::Completo;
+      } catch (const Faltan&) {
+        // The piece under way is read again with more bytes.
+        if (!Carga(marca)) return Escaneo::Abandonado;
+      }
+    }
+  }
+
+private:
+  enum class Parte { Inicio, Prologo, Cuerpo, Epilogo };
+
+  // One piece of the document; true once it all was read.
+  bool Paso() {
+    switch (parte_) {
+      case Parte::Inicio:
+        if (Sigue("\xEF\xBB\xBF")) p_ += 3;
+        if (Sigue("<?xml")) {
+          if (fin_ - p_ < 6) Agotado();
+          if (EsBlanco(p_[5])) Declaracion();
+        }
+        parte_ = Parte::Prologo;
+        return false;
+      case Parte::Prologo:
+        // Blanks, comments and processing instructions, then the root.
+        if (Miscelanea()) return false;
+        if (*p_ != '<' || Sigue("<!") || Sigue("</")) throw Abandona{};
+        Apertura();
+        parte_ = largos_.empty() ? Parte::Epilogo : Parte::Cuerpo;
+        return false;
+      case Parte::Cuerpo:
+        if (p_ == fin_) Agotado();
+        if (*p_ == '<') Marca();
+        else Texto();
+        if (largos_.empty()) parte_ = Parte::Epilogo;
+        return false;
+      case Parte::Epilogo:
+        Blancos();
+        if (p_ == fin_ && final_) return true;
+        if (!Miscelanea()) throw Abandona{};
+        return false;
+    }
+    return false;
+  }
+
+  // Out of bytes in the middle of a piece: more are needed, or, at the end of
+  // the document, it is cut short.
+  [[noreturn]] void Agotado() const {
+    if (final_) throw Abandona{};
+    throw Faltan{};
+  }
+
+  // Drops what was read before `marca`, then adds the next bytes of the
+  // source; false when the source failed, or at the end of the document (which
+  // is then read as a whole).
+  bool Carga(size_t marca) {
+    if (final_) return false;
+    buf_.erase(0, marca);
+    validados_ -= marca;
+    const size_t antes = buf_.size();
+    constexpr size_t kBloque = 65536;
+    buf_.resize(antes + kBloque);
+    const long long n = fuente_(buf_.data() + antes, kBloque);
+    if (n < 0) return false;
+    buf_.resize(antes + size_t(n));
+    if (n == 0) final_ = true;
+    const auto* u = reinterpret_cast<const unsigned char*>(buf_.data());
+    const long long v = Validos(u + validados_, u + buf_.size());
+    if (v < 0) return false;
+    validados_ += size_t(v);
+    if (final_ && validados_ != buf_.size()) return false;
+    p_ = buf_.data();
+    fin_ = buf_.data() + validados_;
+    return true;
+  }
+
+  // Whether the bytes at hand start with `s`; more are asked for when they
+  // are too few to tell.
+  bool Sigue(std::string_view s) const {
+    const size_t hay = size_t(fin_ - p_);
+    if (hay >= s.size()) return std::memcmp(p_, s.data(), s.size()) == 0;
+    if (std::memcmp(p_, s.data(), hay) != 0) return false;
+    if (!final_) throw Faltan{};
+    return false;
+  }
+  void Espera(std::string_view s) {
+    if (!Sigue(s)) throw Abandona{};
+    p_ += s.size();
+  }
+  void Blancos() {
+    while (p_ < fin_ && EsBlanco(*p_)) ++p_;
+  }
+
+  // Blanks, then a comment or processing instruction: false when other markup
+  // follows the blanks.
+  bool Miscelanea() {
+    Blancos();
+    if (p_ == fin_) Agotado();
+    if (Sigue("<!--")) Comentario();
+    else if (Sigue("<?")) Instruccion();
+    else return false;
+    return true;
+  }
+
+  Nombre LeeNombre() {
+    const char* inicio = p_;
+    if (p_ == fin_) Agotado();
+    if (!EsInicioNombre(*p_)) throw Abandona{};
+    const char* dosPuntos = nullptr;
+    while (p_ < fin_ && EsNombre(*p_)) {
+      if (*p_ == ':') {
+        if (dosPuntos) throw Abandona{};
+        dosPuntos = p_;
+      }
+      ++p_;
+    }
+    if (p_ == fin_) Agotado();
+    if (static_cast<unsigned char>(*p_) >= 0x80) throw Abandona{};  // names beyond ASCII
+    Nombre n;
+    n.completo = std::string_view(inicio, size_t(p_ - inicio));
+    if (!dosPuntos) {
+      n.local = n.completo;
+      return n;
+    }
+    if (dosPuntos + 1 == p_) throw Abandona{};
+    n.prefijo = std::string_view(inicio, size_t(dosPuntos - inicio));
+    n.local = std::string_view(dosPuntos + 1, size_t(p_ - dosPuntos - 1));
+    return n;
+  }
+
+  // Where `s` starts from p_ on; asks for more bytes when it is not there.
+  const char* Busca(std::string_view s) const {
+    for (const char* c = p_; fin_ - c >= std::ptrdiff_t(s.size()); ++c) {
+      c = static_cast<const char*>(std::memchr(c, s[0], size_t(fin_ - c)));
+      if (!c || fin_ - c < std::ptrdiff_t(s.size())) break;
+      if (std::memcmp(c, s.data(), s.size()) == 0) return c;
+    }
+    Agotado();
+  }
+
+  // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, each of the last
+  // two optional, in that order.
+  void Declaracion() {
+    p_ += 5;
+    const char* limite = Busca("?>");
+    const char* nombres[] = {"version", "encoding", "standalone"};
+    int siguiente = 0;
+    for (;;) {
+      const char* antes = p_;
+      while (p_ < limite && EsBlanco(*p_)) ++p_;
+      if (p_ == limite) break;
+      if (p_ == antes) throw Abandona{};
+      const char* n0 = p_;
+      while (p_ < limite && EsNombre(*p_)) ++p_;
+      const std::string_view nombre(n0, size_t(p_ - n0));
+      while (p_ < limite && EsBlanco(*p_)) ++p_;
+      if (p_ == limite || *p_ != '=') throw Abandona{};
+      ++p_;
+      while (p_ < limite && EsBlanco(*p_)) ++p_;
+      if (p_ == limite || (*p_ != '"' && *p_ != '\'')) throw Abandona{};
+      const char comilla = *p_++;
+      const char* v0 = p_;
+      while (p_ < limite && *p_ != comilla) ++p_;
+      if (p_ == limite) throw Abandona{};
+      const std::string_view valor(v0, size_t(p_ - v0));
+      ++p_;
+      if (siguiente == 0 && nombre != "version") throw Abandona{};
+      while (siguiente < 3 && nombre != nombres[siguiente]) ++siguiente;
+      if (siguiente == 3) throw Abandona{};
+      bool bien = false;
+      if (siguiente == 0) bien = valor == "1.0";
+      else if (siguiente == 2) bien = valor == "yes" || valor == "no";
+      else if (valor.size() == 5)
+        bien = (valor[0] | 0x20) == 'u' && (valor[1] | 0x20) == 't' && (valor[2] | 0x20) == 'f' && valor.substr(3) == "-8";
+      if (!bien) throw Abandona{};
+      ++siguiente;
+    }
+    if (siguiente == 0) throw Abandona{};
+    p_ = limite + 2;
+  }
+
+  void Comentario() {
+    p_ += 4;
+    const char* guiones = Busca("--");
+    if (fin_ - guiones < 3) Agotado();
+    if (guiones[2] != '>') throw Abandona{};  // "--" inside a comment
+    p_ = guiones + 3;
+  }
+
+  void Instruccion() {
+    p_ += 2;
+    const Nombre n = LeeNombre();
+    const bool xml = n.completo.size() == 3 && (n.completo[0] | 0x20) == 'x' && (n.completo[1] | 0x20) == 'm' &&
+                     (n.completo[2] | 0x20) == 'l';
+    if (!n.prefijo.empty() || xml) throw Abandona{};
+    if (Sigue("?>")) {
+      p_ += 2;
+      return;
+    }
+    if (!EsBlanco(*p_)) throw Abandona{};
+    p_ = Busca("?>") + 2;
+  }
+
+  // A character reference or one of the five predefined entities, decoded
+  // into `destino`.
+  void Referencia(std::string* destino) {
+    ++p_;
+    uint32_t cp = 0;
+    if (p_ == fin_) Agotado();
+    if (*p_ == '#') {
+      ++p_;
+      if (p_ == fin_) Agotado();
+      const bool hex = *p_ == 'x';
+      if (hex) ++p_;
+      const char* inicio = p_;
+      for (;; ++p_) {
+        if (p_ == fin_) Agotado();
+        const char c = *p_;
+        if (c == ';') break;
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else throw Abandona{};
+        cp = cp * (hex ? 16 : 10) + uint32_t(d);
+        if (cp > 0x10FFFF) throw Abandona{};
+      }
+      if (p_ == inicio) throw Abandona{};
+      ++p_;
+      const bool valido = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+      if (!valido) throw Abandona{};
+      if (cp < 0x80) {
+        destino->push_back(char(cp));
+      } else if (cp < 0x800) {
+        destino->push_back(char(0xC0 | (cp >> 6)));
+        destino->push_back(char(0x80 | (cp & 0x3F)));
+      } else if (cp < 0x10000) {
+        destino->push_back(char(0xE0 | (cp >> 12)));
+        destino->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        destino->push_back(char(0x80 | (cp & 0x3F)));
+      } else {
+        destino->push_back(char(0xF0 | (cp >> 18)));
+        destino->push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        destino->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        destino->push_back(char(0x80 | (cp & 0x3F)));
+      }
+      return;
+    }
+    static const std::pair<std::string_view, char> kEntidades[] = {
+        {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+    for (const auto& [nombre, c] : kEntidades)
+      if (Sigue(nombre)) {
+        p_ += nombre.size();
+        destino->push_back(c);
+        return;
+      }
+    throw Abandona{};
+  }
+
+  // Character data up to the next markup, given in runs once all of it is at
+  // hand.
+  void Texto() {
+    const char* menor = static_cast<const char*>(std::memchr(p_, '<', size_t(fin_ - p_)));
+    if (!menor) Agotado();
+    while (p_ < menor) {
+      const char* amp = static_cast<const char*>(std::memchr(p_, '&', size_t(menor - p_)));
+      const char* hasta = amp ? amp : menor;
+      // "]]>" may not stand in text.
+      for (const char* c = p_; (c = static_cast<const char*>(std::memchr(c, ']', size_t(hasta - c)))); ++c)
+        if (c + 2 < hasta && c[1] == ']' && c[2] == '>') throw Abandona{};
+      if (hasta > p_) r_.Caracteres(std::string_view(p_, size_t(hasta - p_)));
+      p_ = hasta;
+      if (amp) {
+        referencia_.clear();
+        Referencia(&referencia_);
+        if (p_ > menor) throw Abandona{};
+        r_.Caracteres(referencia_);
+      }
+    }
+  }
+
+  void Marca() {
+    if (Sigue("</")) return Cierre();
+    if (Sigue("<!--")) return Comentario();
+    if (Sigue("<![CDATA[")) {
+      p_ += 9;
+      const char* fin = Busca("]]>");
+      if (fin > p_) r_.Caracteres(std::string_view(p_, size_t(fin - p_)));
+      p_ = fin + 3;
+      return;
+    }
+    if (Sigue("<?")) return Instruccion();
+    if (Sigue("<!")) throw Abandona{};
+    Apertura();
+  }
+
+  bool Declarado(std::string_view prefijo) const {
+    for (auto it = espacios_.rbegin(); it != espacios_.rend(); ++it)
+      if (it->first == prefijo) return true;
+    return false;
+  }
+
+  static bool EsDeclaracion(const Nombre& n) { return n.prefijo == "xmlns" || (n.prefijo.empty() && n.local == "xmlns"); }
+
+  void Apertura() {
+    ++p_;
+    const Nombre elemento = LeeNombre();
+    const int profundidad = int(largos_.size()) + 1;
+    if (profundidad > 256) throw Abandona{};
+    atributos_.clear();
+    decodificados_.clear();
+    for (;;) {
+      const char* antes = p_;
+      Blancos();
+      if (p_ == fin_) Agotado();
+      if (*p_ == '>' || *p_ == '/') break;
+      if (p_ == antes) throw Abandona{};
+      Atributo a;
+      a.nombre = LeeNombre();
+      Blancos();
+      Espera("=");
+      Blancos();
+      if (p_ == fin_) Agotado();
+      if (*p_ != '"' && *p_ != '\'') throw Abandona{};
+      const char comilla = *p_++;
+      const char* cierre = static_cast<const char*>(std::memchr(p_, comilla, size_t(fin_ - p_)));
+      if (!cierre) Agotado();
+      const std::string_view crudo(p_, size_t(cierre - p_));
+      if (crudo.find('<') != std::string_view::npos) throw Abandona{};
+      if (crudo.find_first_of("&\t\n") == std::string_view::npos) {
+        a.valor = crudo;  // as written: the common case
+      } else {
+        // Blanks become spaces and references are decoded, into storage
+        // shared by the element's attributes.
+        a.decodificado = true;
+        a.inicio = decodificados_.size();
+        while (p_ < cierre) {
+          if (*p_ == '&') {
+            Referencia(&decodificados_);
+            if (p_ > cierre) throw Abandona{};
+            continue;
+          }
+          decodificados_.push_back(*p_ == '\t' || *p_ == '\n' ? ' ' : *p_);
+          ++p_;
+        }
+        a.fin = decodificados_.size();
+      }
+      p_ = cierre + 1;
+      for (const Atributo& b : atributos_)
+        if (b.nombre.completo == a.nombre.completo ||
+            (!a.nombre.prefijo.empty() && !b.nombre.prefijo.empty() && b.nombre.local == a.nombre.local))
+          throw Abandona{};
+      atributos_.push_back(a);
+    }
+    const bool vacio = *p_ == '/';
+    Espera(vacio ? "/>" : ">");
+
+    // Namespace declarations first: they apply to the element's own names.
+    for (const Atributo& a : atributos_)
+      if (a.nombre.prefijo == "xmlns") {
+        if (a.ValorEn(decodificados_).empty() || a.nombre.local == "xmlns" || a.nombre.local == "xml")
+          throw Abandona{};
+        espacios_.emplace_back(std::string(a.nombre.local), profundidad);
+      }
+    if (!elemento.prefijo.empty() && (elemento.prefijo == "xmlns" || !Declarado(elemento.prefijo))) throw Abandona{};
+    dados_.clear();
+    for (const Atributo& a : atributos_) {
+      if (EsDeclaracion(a.nombre)) continue;
+      if (!a.nombre.prefijo.empty() && a.nombre.prefijo != "xml" && !Declarado(a.nombre.prefijo)) throw Abandona{};
+      dados_.push_back({a.nombre.local, a.ValorEn(decodificados_)});
+    }
+    pila_.append(elemento.completo);
+    largos_.push_back(uint32_t(elemento.completo.size()));
+    r_.Inicio(elemento.local, dados_.data(), int(dados_.size()));
+    if (vacio) Termina(elemento.local);
+  }
+
+  void Cierre() {
+    p_ += 2;
+    const Nombre n = LeeNombre();
+    Blancos();
+    Espera(">");
+    if (largos_.empty() || std::string_view(pila_).substr(pila_.size() - largos_.back()) != n.completo)
+      throw Abandona{};
+    Termina(n.local);
+  }
+
+  void Termina(std::string_view local) {
+    const int profundidad = int(largos_.size());
+    while (!espacios_.empty() && espacios_.back().second == profundidad) espacios_.pop_back();
+    pila_.resize(pila_.size() - largos_.back());
+    largos_.pop_back();
+    if (r_.Detenido()) return;
+    r_.Final(local);
+  }
+
+  struct Atributo {
+    Nombre nombre;
+    std::string_view valor;     // as written, when it needs no decoding
+    bool decodificado = false;  // else in decodificados_, from inicio to fin
+    size_t inicio = 0, fin = 0;
+    std::string_view ValorEn(const std::string& decodificados) const {
+      return decodificado ? std::string_view(decodificados).substr(inicio, fin - inicio) : valor;
+    }
+  };
+
+  const FuenteXml& fuente_;
+  ReceptorXml& r_;
+  // The bytes at hand: from buf_'s start, those checked as characters end at
+  // fin_; p_ is where reading stands.
+  std::string buf_;
+  size_t validados_ = 0;
+  const char* p_ = nullptr;
+  const char* fin_ = nullptr;
+  bool final_ = false;
+  Parte parte_ = Parte::Inicio;
+  std::string pila_;                                  // open elements' names, one after another
+  std::vector<uint32_t> largos_;                      // their lengths
+  std::vector<std::pair<std::string, int>> espacios_; // declared prefixes, by depth
+  // Storage reused from element to element.
+  std::vector<Atributo> atributos_;
+  std::vector<AtributoXml> dados_;
+  std::string decodificados_, referencia_;
+};
+
+}  // namespace
+
+Escaneo EscaneaXml(const FuenteXml& fuente, ReceptorXml& receptor) {
+  try {
+    return Escaner(fuente, receptor).Recorre();
+  } catch (const Abandona&) {
+    return Escaneo::Abandonado;
+  }
+}
+
+Escaneo EscaneaXml(std::string_view xml, ReceptorXml& receptor) {
+  size_t dado = 0;
+  const FuenteXml fuente = [&](char* destino, long long max) -> long long {
+    const size_t n = std::min(size_t(max), xml.size() - dado);
+    std::memcpy(destino, xml.data() + dado, n);
+    dado += n;
+    return (long long)n;
+  };
+  return EscaneaXml(fuente, receptor);
+}
+
+}  // namespace libro_detalle
