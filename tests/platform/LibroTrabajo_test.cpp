@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <zip.h>
+
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "platform/workbook/LibroTrabajo.h"
 
@@ -167,6 +169,86 @@ TEST(LibroTrabajo, ReferenciasDeCeldaFueraDeOrden) {
   ASSERT_EQ(h.filas.size(), 2u);
   EXPECT_EQ(h.Valor(1, 1).Texto(), "segundo");
   EXPECT_EQ(h.Textos(1), (QStringList{"", "segundo", ""}));
+}
+
+// The rows RecorreFilas gives, as texts; what came before a restart is dropped.
+struct Filas : ReceptorFilas {
+  void Fila(const FilaHoja& fila) override {
+    QStringList textos;
+    for (const auto& [columna, celda] : fila) textos << celda.Texto();
+    filas << textos.join('|');
+  }
+  void Reinicia() override {
+    filas.clear();
+    ++reinicios;
+  }
+  QStringList filas;
+  int reinicios = 0;
+};
+
+// The rows of a read sheet, as Filas writes them.
+QStringList Renglones(const Hoja& h) {
+  QStringList r{h.columnas.join('|')};
+  for (size_t f = 0; f < h.filas.size(); ++f) {
+    QStringList textos;
+    for (const auto& [columna, celda] : h.filas[f]) textos << celda.Texto();
+    r << textos.join('|');
+  }
+  return r;
+}
+
+// A workbook of one sheet, "c_Moneda", whose part holds `xml` as written.
+QString LibroConHoja(const QByteArray& xml, const QString& nombre) {
+  const QString ruta = GeneraLibro({HojaLibro("c_Moneda", QJsonArray{QJsonArray{"A"}})}, nombre);
+  int codigo = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), 0, &codigo);
+  EXPECT_NE(z, nullptr);
+  if (!z) return ruta;
+  // libzip reads the bytes when the package is closed, below.
+  zip_source_t* fuente = zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0);
+  EXPECT_GE(zip_file_add(z, "xl/worksheets/sheet1.xml", fuente, ZIP_FL_OVERWRITE), 0);
+  EXPECT_EQ(zip_close(z), 0);
+  return ruta;
+}
+
+// Row by row a sheet reads as it reads whole: in the scanner's form, in forms
+// it hands on to libxml2, and with rows out of order (given again in order).
+TEST(LibroTrabajo, RecorreFilasComoLeeHoja) {
+  const QByteArray inicio =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"B2:C5\"/><sheetData>";
+  const QByteArray encabezado =
+      "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>c_Moneda</t></is></c>"
+      "<c r=\"C2\" t=\"inlineStr\"><is><t>Descripcion</t></is></c></row>";
+  const QByteArray mxn = "<row r=\"3\"><c r=\"C3\" t=\"inlineStr\"><is><t>Peso &amp; más</t></is></c><c r=\"B3\"><v>1</v></c></row>";
+  const QByteArray usd = "<row r=\"5\"><c r=\"B5\" t=\"str\"><v>USD</v></c><c r=\"C5\" t=\"str\"><v>Dólar</v></c></row>";
+  const QByteArray fin = "</sheetData></worksheet>";
+  const QStringList esperadas{"c_Moneda|Descripcion", "1|Peso & más", "", "USD|Dólar"};
+  const struct { const char* nombre; QByteArray xml; int reinicios; } casos[] = {
+      {"plana", inicio + encabezado + mxn + usd + fin, 0},
+      {"con retornos de carro", "<?xml version=\"1.0\"?>\r\n" + inicio + encabezado + mxn + "\r\n" + usd + fin, 1},
+      {"renglones fuera de orden", inicio + usd + encabezado + mxn + fin, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QString error;
+    auto libro = LibroTrabajo::Abre(LibroConHoja(c.xml, QStringLiteral("%1.xlsx").arg(c.nombre)), &error);
+    ASSERT_TRUE(libro) << error.toStdString();
+    Hoja h;
+    ASSERT_TRUE(libro->LeeHoja("c_Moneda", &h, &error)) << error.toStdString();
+    EXPECT_EQ(Renglones(h), esperadas);
+    Filas filas;
+    ASSERT_TRUE(libro->RecorreFilas("c_Moneda", filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas.filas, esperadas);
+    EXPECT_EQ(filas.reinicios, c.reinicios);
+  }
+
+  // A part cut short is refused as before, whatever rows came first.
+  auto libro = LibroTrabajo::Abre(LibroConHoja(inicio + encabezado + mxn, "cortada.xlsx"));
+  ASSERT_TRUE(libro);
+  Filas filas;
+  QString error;
+  EXPECT_FALSE(libro->RecorreFilas("c_Moneda", filas, &error));
+  EXPECT_TRUE(error.contains("la hoja c_Moneda no se pudo leer")) << error.toStdString();
 }
 
 }  // namespace

@@ -153,9 +153,11 @@ private:
     buf_.erase(0, marca);
     validados_ -= marca;
     const size_t antes = buf_.size();
-    constexpr size_t kBloque = 65536;
-    buf_.resize(antes + kBloque);
-    const long long n = fuente_(buf_.data() + antes, kBloque);
+    // At least as much again as is held: a piece longer than a block costs
+    // reads that grow with it, not a read per block.
+    const size_t bloque = std::max<size_t>(65536, antes);
+    buf_.resize(antes + bloque);
+    const long long n = fuente_(buf_.data() + antes, (long long)bloque);
     if (n < 0) return false;
     buf_.resize(antes + size_t(n));
     if (n == 0) final_ = true;
@@ -432,8 +434,9 @@ private:
         a.inicio = decodificados_.size();
         while (p_ < cierre) {
           if (*p_ == '&') {
+            // An ampersand by reference is kept as "&#38;" by libxml2: left to it.
             Referencia(&decodificados_);
-            if (p_ > cierre) throw Abandona{};
+            if (p_ > cierre || decodificados_.back() == '&') throw Abandona{};
             continue;
           }
           decodificados_.push_back(*p_ == '\t' || *p_ == '\n' ? ' ' : *p_);

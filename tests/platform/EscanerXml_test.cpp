@@ -1,0 +1,165 @@
+// The plain sheet scanner against libxml2: whatever it reads, it reads as
+// libxml2's SAX2 parser does; whatever libxml2 refuses, it gives up on.
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/workbook/EscanerXml.h"
+
+namespace {
+
+using libro_detalle::AtributoXml;
+using libro_detalle::Escaneo;
+
+// The events of a reading as text: "<local a=v ...>", "</local>", text runs
+// joined.
+class Grabador : public libro_detalle::ReceptorXml {
+public:
+  void Inicio(std::string_view local, const AtributoXml* atributos, int n) override {
+    std::string e = "<" + std::string(local);
+    for (int i = 0; i < n; ++i) e += " " + std::string(atributos[i].local) + "=" + std::string(atributos[i].valor);
+    Pon(e + ">");
+  }
+  void Final(std::string_view local) override { Pon("</" + std::string(local) + ">"); }
+  void Caracteres(std::string_view texto) override {
+    if (!eventos.empty() && texto_) eventos.back() += texto;
+    else eventos.emplace_back(texto);
+    texto_ = true;
+  }
+  bool Detenido() const override { return false; }
+
+  std::vector<std::string> eventos;
+
+private:
+  void Pon(std::string e) {
+    eventos.push_back(std::move(e));
+    texto_ = false;
+  }
+  bool texto_ = false;
+};
+
+// libxml2's push parser with the options the workbook reader gives it.
+bool LeeConLibxml2(const std::string& xml, Grabador* g) {
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* yo, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                          int n, int, const xmlChar** a) {
+    std::vector<AtributoXml> atributos;
+    for (int i = 0; i < n; ++i, a += 5)
+      atributos.push_back({reinterpret_cast<const char*>(a[0]),
+                           std::string_view(reinterpret_cast<const char*>(a[3]), size_t(a[4] - a[3]))});
+    static_cast<Grabador*>(yo)->Inicio(reinterpret_cast<const char*>(local), atributos.data(), n);
+  };
+  sax.endElementNs = [](void* yo, const xmlChar* local, const xmlChar*, const xmlChar*) {
+    static_cast<Grabador*>(yo)->Final(reinterpret_cast<const char*>(local));
+  };
+  sax.characters = [](void* yo, const xmlChar* t, int n) {
+    static_cast<Grabador*>(yo)->Caracteres(std::string_view(reinterpret_cast<const char*>(t), size_t(n)));
+  };
+  sax.cdataBlock = sax.characters;
+  xmlParserCtxtPtr ctx = xmlCreatePushParserCtxt(&sax, g, nullptr, 0, nullptr);
+  xmlCtxtUseOptions(ctx, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+  const bool bien = xmlParseChunk(ctx, xml.data(), int(xml.size()), 1) == 0 && ctx->wellFormed;
+  xmlFreeParserCtxt(ctx);
+  return bien;
+}
+
+// The scanner over the whole text, or given `bloque` bytes at a time.
+Escaneo Escanea(const std::string& xml, size_t bloque, Grabador* g) {
+  if (bloque == 0) return libro_detalle::EscaneaXml(xml, *g);
+  size_t dado = 0;
+  return libro_detalle::EscaneaXml(
+      [&](char* destino, long long max) -> long long {
+        const size_t n = std::min({bloque, size_t(max), xml.size() - dado});
+        std::memcpy(destino, xml.data() + dado, n);
+        dado += n;
+        return (long long)n;
+      },
+      *g);
+}
+
+struct Caso {
+  const char* nombre;
+  std::string xml;
+  bool plano;  // within the scanner's form: read by it, not handed on
+};
+
+const Caso kCasos[] = {
+    {"hoja de Excel",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+     "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac\" "
+     "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"><dimension ref=\"A1:B2\"/>"
+     "<sheetData><row r=\"1\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+     "<c r=\"B1\" s=\"1\"><v>1.5</v></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+     " dos </t></is></c></row></sheetData></worksheet>",
+     true},
+    {"marca de orden, referencias y caracteres",
+     "\xEF\xBB\xBF<a x='1 &lt; 2' y=\"&#x41;&#66;&#x1F600;\"><b>&lt;x&gt; &quot;q&quot; &apos;&#241;</b>"
+     "ñ漢字\xF0\x9F\x98\x80</a>",
+     true},
+    {"comentarios, instrucciones, CDATA y blancos",
+     "<!-- c --><?pi datos?>\n<a>\n  <b t=\"a\tb\nc\"><![CDATA[<x> & ]] y]]></b>  \t<c/><!-- d --><?otra?></a>\n<!-- fin -->\n",
+     true},
+    {"prefijos declarados", "<x:a xmlns:x=\"urn:x\" xmlns=\"urn:d\"><x:b x:c=\"1\" xml:space=\"preserve\"/><b xmlns:y=\"urn:y\" y:z=\"2\"/></x:a>",
+     true},
+    {"raiz vacia", "<?xml version='1.0'?><a/>", true},
+    {"texto largo", "<a>" + std::string(200000, 'x') + "&amp;" + std::string(70000, 'y') + "</a>", true},
+
+    {"retorno de carro", "<a>x\r\ny</a>", false},
+    {"DTD con entidad", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
+    {"otra codificacion", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xF1</a>", false},
+    {"entidad desconocida", "<a>&nbsp;</a>", false},
+    {"ampersand en atributo", "<a x=\"1 &amp; 2\"/>", false},
+    {"raiz sin cerrar", "<a><b></b>", false},
+    {"cierre cruzado", "<a><b></a></b>", false},
+    {"atributo repetido", "<a x=\"1\" x=\"2\"/>", false},
+    {"atributo sin comillas", "<a x=1/>", false},
+    {"menor en atributo", "<a x=\"<\"/>", false},
+    {"fin de CDATA en texto", "<a>]]></a>", false},
+    {"guiones en comentario", "<a><!-- a -- b --></a>", false},
+    {"UTF-8 invalido", "<a>\xC3\x28</a>", false},
+    {"caracter de control", std::string("<a>\x01</a>"), false},
+    {"referencia a caracter invalido", "<a>&#1;</a>", false},
+    {"prefijo sin declarar", "<x:a/>", false},
+    {"texto tras la raiz", "<a/>x", false},
+    {"dos raices", "<a/><b/>", false},
+    {"cortado en un atributo", "<a><b x=\"1", false},
+    {"cortado en un caracter", "<a>\xE6\xBC</a>", false},
+    {"vacio", "", false},
+};
+
+TEST(EscanerXml, LeeComoLibxml2OLoCede) {
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.nombre);
+    Grabador referencia;
+    const bool libxml2 = LeeConLibxml2(c.xml, &referencia);
+    // Whole, then in blocks that cut every piece of markup somewhere.
+    for (size_t bloque : {size_t(0), size_t(1), size_t(3), size_t(7), size_t(4096)}) {
+      if (bloque > 0 && bloque < 4096 && c.xml.size() > 10000) continue;  // a read per byte of a long text
+      SCOPED_TRACE(testing::Message() << "bloque " << bloque);
+      Grabador g;
+      const Escaneo r = Escanea(c.xml, bloque, &g);
+      EXPECT_EQ(r == Escaneo::Completo, c.plano);
+      if (r != Escaneo::Completo) continue;
+      ASSERT_TRUE(libxml2) << "el escáner aceptó lo que libxml2 rechaza";
+      EXPECT_EQ(g.eventos, referencia.eventos);
+    }
+  }
+}
+
+// A receiver that wants nothing more stops the reading where it is.
+TEST(EscanerXml, SeDetieneCuandoElReceptorLoPide) {
+  struct Hasta : Grabador {
+    bool Detenido() const override { return eventos.size() >= 2; }
+  } g;
+  EXPECT_EQ(libro_detalle::EscaneaXml(std::string_view("<a><b/><c/><d/></a>"), g), Escaneo::Detenido);
+  EXPECT_EQ(g.eventos, (std::vector<std::string>{"<a>", "<b>"}));
+}
+
+}  // namespace
