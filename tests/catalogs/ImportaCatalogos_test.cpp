@@ -3,6 +3,7 @@
 // rows it had.
 #include "catalogs/ImportaPrueba.h"
 #include "catalogs/importacion/LimpiaTextoCatalogo.h"
+#include "platform/db/InsercionFilas.h"
 
 #include <QRegularExpression>
 
@@ -141,6 +142,10 @@ TEST(ImportaCatalogos, UnaImportacionQueFallaAMitadConservaLasFilasAnteriores) {
   EXPECT_EQ(e.Contenido("CAT_CLAVEPRODSERV"), antes);
 
   // Left alone, it writes every row and reports each batch.
+  const qint64 lote = InsercionFilas(*e.con, "CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}).FilasPorLote();
+  std::vector<qint64> esperado{0};
+  for (qint64 n = lote; n < 2500; n += lote) esperado.push_back(n);
+  esperado.push_back(2500);
   std::vector<qint64> avance;
   e.importador.FijaProgreso([&](qint64 hechos, qint64 total) {
     EXPECT_EQ(total, 2500);
@@ -148,7 +153,7 @@ TEST(ImportaCatalogos, UnaImportacionQueFallaAMitadConservaLasFilasAnteriores) {
     return true;
   });
   EXPECT_TRUE(e.importador.ImportaHojaCatalogo33(LibroProductos(), "ClaveProdServ"));
-  EXPECT_EQ(avance, (std::vector<qint64>{0, 1000, 2000, 2500}));
+  EXPECT_EQ(avance, esperado);
   EXPECT_EQ(e.Cuenta("CAT_CLAVEPRODSERV"), 2500);
   EXPECT_EQ(e.Filas("SELECT DESCRIPCION FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = ?", {"10100007"}),
             QStringList{"Producto 7"});

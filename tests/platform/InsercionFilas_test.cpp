@@ -66,7 +66,7 @@ TEST_F(InsercionFilasTest, GuardaLoMismoQueLaConexion) {
   };
   std::vector<QVariantList> filas;
   int id = 0;
-  for (int vuelta = 0; vuelta < 200; ++vuelta)
+  for (int vuelta = 0; vuelta < 500; ++vuelta)
     for (const QString& t : textos) {
       ++id;
       filas.push_back({id, t, id % 3 ? QVariant(id * 7) : nulo,

@@ -17,6 +17,9 @@
 namespace {
 // Bound values per statement: well under the limits of both engines.
 constexpr int kParametrosPorLote = 2000;
+// Values per COPY, which binds none: fewer, larger statements save the server
+// round trips of each, while a caller still reports progress often.
+constexpr int kValoresPorCopia = 10000;
 
 QString SqlInsertaVarias(const QString& tabla, const QStringList& columnas, int filas) {
   const QString una = QStringLiteral("(") + QStringList(columnas.size(), QStringLiteral("?")).join(QChar(',')) + QChar(')');
@@ -166,15 +169,21 @@ struct InsercionFilas::Copia {
   // Backslash, tab, line feed and carriage return are the only bytes that
   // COPY's text form reads as other than themselves.
   void Escapa(const std::string& t) {
-    for (const char ch : t) {
-      switch (ch) {
-        case '\\': datos += "\\\\"; break;
-        case '\t': datos += "\\t"; break;
-        case '\n': datos += "\\n"; break;
-        case '\r': datos += "\\r"; break;
-        default: datos += ch;
+    size_t desde = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char* como;
+      switch (t[i]) {
+        case '\\': como = "\\\\"; break;
+        case '\t': como = "\\t"; break;
+        case '\n': como = "\\n"; break;
+        case '\r': como = "\\r"; break;
+        default: continue;
       }
+      datos.append(t, desde, i - desde);
+      datos += como;
+      desde = i + 1;
     }
+    datos.append(t, desde, std::string::npos);
   }
 
   // Sends `datos` through one COPY; throws ErrorBD with the server's reason.
@@ -218,6 +227,7 @@ InsercionFilas::InsercionFilas(Conexion& conexion, const QString& tabla, const Q
     copia->bd = bd;
     copia->sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Dialecto::Identificador(tabla), Nombres(columnas)).toUtf8();
     copia_ = std::move(copia);
+    porLote_ = std::max(1, kValoresPorCopia / std::max<int>(1, int(columnas.size())));
     return;
   }
   sqlite3* bd = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;

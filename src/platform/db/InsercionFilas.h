@@ -22,7 +22,7 @@ public:
   InsercionFilas& operator=(const InsercionFilas&) = delete;
 
   // Rows a caller writes per call of Inserta: within both engines' parameter
-  // limits for a multi-row INSERT.
+  // limits for a multi-row INSERT; more through PostgreSQL's COPY.
   int FilasPorLote() const { return porLote_; }
   // Inserts filas[desde, hasta). Throws ErrorBD.
   void Inserta(const std::vector<QVariantList>& filas, size_t desde, size_t hasta);

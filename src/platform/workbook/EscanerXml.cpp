@@ -68,17 +68,19 @@ long long Validos(const unsigned char* p, const unsigned char* fin) {
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool EsInicioNombre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
-// The ASCII characters a name may hold after its first.
+// The ASCII characters a name may hold after its first: 1, and 2 for the
+// colon that ends a prefix.
 struct TablaNombre {
-  bool es[256] = {};
+  unsigned char es[256] = {};
   constexpr TablaNombre() {
     for (int c = 0; c < 128; ++c)
-      es[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
-              c == '-' || c == '.';
+      es[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.';
+    es[int(':')] = 2;
   }
 };
 constexpr TablaNombre kNombre;
-bool EsNombre(char c) { return kNombre.es[static_cast<unsigned char>(c)]; }
+bool EsNombre(char c) { return kNombre.es[static_cast<unsigned char>(c)] != 0; }
 
 // A name split at its colon (no prefix when it has none).
 struct Nombre {
@@ -203,25 +205,23 @@ private:
     const char* inicio = p_;
     if (p_ == fin_) Agotado();
     if (!EsInicioNombre(*p_)) throw Abandona{};
-    const char* dosPuntos = nullptr;
-    while (p_ < fin_ && EsNombre(*p_)) {
-      if (*p_ == ':') {
-        if (dosPuntos) throw Abandona{};
-        dosPuntos = p_;
-      }
+    unsigned char visto = 0;
+    while (p_ < fin_) {
+      const unsigned char k = kNombre.es[static_cast<unsigned char>(*p_)];
+      if (!k) break;
+      visto |= k;
       ++p_;
     }
     if (p_ == fin_) Agotado();
     if (static_cast<unsigned char>(*p_) >= 0x80) throw Abandona{};  // names beyond ASCII
     Nombre n;
     n.completo = std::string_view(inicio, size_t(p_ - inicio));
-    if (!dosPuntos) {
-      n.local = n.completo;
-      return n;
-    }
-    if (dosPuntos + 1 == p_) throw Abandona{};
-    n.prefijo = std::string_view(inicio, size_t(dosPuntos - inicio));
-    n.local = std::string_view(dosPuntos + 1, size_t(p_ - dosPuntos - 1));
+    n.local = n.completo;
+    if (!(visto & 2)) return n;
+    const size_t dos = n.completo.find(':');
+    if (dos + 1 == n.completo.size() || n.completo.find(':', dos + 1) != std::string_view::npos) throw Abandona{};
+    n.prefijo = n.completo.substr(0, dos);
+    n.local = n.completo.substr(dos + 1);
     return n;
   }
 
@@ -378,18 +378,22 @@ private:
   }
 
   void Marca() {
-    if (Sigue("</")) return Cierre();
-    if (Sigue("<!--")) return Comentario();
-    if (Sigue("<![CDATA[")) {
-      p_ += 9;
-      const char* fin = Busca("]]>");
-      if (fin > p_) r_.Caracteres(std::string_view(p_, size_t(fin - p_)));
-      p_ = fin + 3;
-      return;
+    if (fin_ - p_ < 2) Agotado();
+    switch (p_[1]) {
+      case '/': return Cierre();
+      case '?': return Instruccion();
+      case '!':
+        if (Sigue("<!--")) return Comentario();
+        if (Sigue("<![CDATA[")) {
+          p_ += 9;
+          const char* fin = Busca("]]>");
+          if (fin > p_) r_.Caracteres(std::string_view(p_, size_t(fin - p_)));
+          p_ = fin + 3;
+          return;
+        }
+        throw Abandona{};
+      default: return Apertura();
     }
-    if (Sigue("<?")) return Instruccion();
-    if (Sigue("<!")) throw Abandona{};
-    Apertura();
   }
 
   bool Declarado(std::string_view prefijo) const {
