@@ -20,14 +20,16 @@ int AlmacenCatalogosSat::LongitudTexto(const QString& tabla, const QString& colu
 
 void AlmacenCatalogosSat::Vacia(const QString& tabla) { c_.Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla)); }
 
-bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& columnas,
-                                  const std::vector<QVariant>& valores, const Progreso& progreso) {
+bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
+                                  const Progreso& progreso) {
   InsercionFilas insercion(c_, tabla, columnas);
   const size_t ancho = size_t(std::max<qsizetype>(1, columnas.size()));
   const size_t total = valores.size() / ancho, porLote = size_t(insercion.FilasPorLote());
   for (size_t hechos = 0; hechos < total;) {
     const size_t n = std::min(total - hechos, porLote);
-    insercion.Inserta(valores.data() + hechos * ancho, n);
+    QVariant* lote = valores.data() + hechos * ancho;
+    insercion.Inserta(lote, n);
+    std::fill(lote, lote + n * ancho, QVariant());
     hechos += n;
     if (progreso && !progreso(qint64(hechos), qint64(total))) return false;
   }

@@ -26,7 +26,8 @@ public:
   // Inserts rows given one after another in `valores`, one value per column
   // (through InsercionFilas), reporting progress after each batch. Returns false
   // when `progreso` asked to stop; the caller's transaction then rolls back.
-  bool Inserta(const QString& tabla, const QStringList& columnas, const std::vector<QVariant>& valores,
+  // Each batch's values are released once written, while they are still at hand.
+  bool Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
                const Progreso& progreso = {});
 
 private:

@@ -178,15 +178,16 @@ public:
     const size_t hash = qHash(QStringView(clave_.data(), qsizetype(clave_.size())));
     if ((inicios_.size() + 1) * 2 > tabla_.size()) Crece();
     for (size_t i = hash & (tabla_.size() - 1);; i = (i + 1) & (tabla_.size() - 1)) {
-      const uint32_t n = tabla_[i];
-      if (n == 0) {
-        tabla_[i] = uint32_t(inicios_.size() + 1);
+      const uint64_t e = tabla_[i];
+      if (e == 0) {
+        tabla_[i] = Entrada(inicios_.size(), hash);
         inicios_.push_back(textos_.size());
         hashes_.push_back(hash);
         textos_.append(clave_);
         return true;
       }
-      if (hashes_[n - 1] == hash && Texto(n - 1) == clave_) return false;
+      // The slot's own hash bits first: the key's text is read only when they agree.
+      if (e == Entrada(uint32_t(e) - 1, hash) && Texto(uint32_t(e) - 1) == clave_) return false;
     }
   }
 
@@ -203,7 +204,7 @@ public:
     while (inicios_.size() > n) {
       const size_t k = inicios_.size() - 1;
       size_t i = hashes_[k] & (tabla_.size() - 1);
-      while (tabla_[i] != uint32_t(k + 1)) i = (i + 1) & (tabla_.size() - 1);
+      while (uint32_t(tabla_[i]) != uint32_t(k + 1)) i = (i + 1) & (tabla_.size() - 1);
       tabla_[i] = 0;
       textos_.resize(inicios_[k]);
       inicios_.pop_back();
@@ -244,16 +245,18 @@ private:
     for (size_t n = 0; n < hashes_.size(); ++n) {
       size_t i = hashes_[n] & (tabla_.size() - 1);
       while (tabla_[i] != 0) i = (i + 1) & (tabla_.size() - 1);
-      tabla_[i] = uint32_t(n + 1);
+      tabla_[i] = Entrada(n, hashes_[n]);
     }
   }
+  // A slot: the key's number + 1 below, the high bits of its hash above.
+  static uint64_t Entrada(size_t n, size_t hash) { return (uint64_t(hash >> 32) << 32) | uint64_t(n + 1); }
 
   std::vector<int> indices_;
   std::u16string clave_;          // the key under way
   std::u16string textos_;         // every key kept, one after another
   std::vector<size_t> inicios_;   // where each kept key starts in textos_
   std::vector<size_t> hashes_;    // each kept key's hash
-  std::vector<uint32_t> tabla_;   // open addressing: key number + 1, 0 free
+  std::vector<uint64_t> tabla_;   // open addressing (Entrada); 0 free
 };
 
 // Takes one sheet's rows as the reader gives them: finds the header row among
@@ -501,7 +504,7 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
       }
       return false;
     }
-    return Escribe(*def, l.valores);
+    return Escribe(*def, std::move(l.valores));
   } catch (const ErrorBD& e) {
     Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, e.texto), kTitulo);
   } catch (const Cancelada&) {
@@ -549,7 +552,7 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
   return true;
 }
 
-bool ImportadorCatalogos::Escribe(const DefCatalogo& def, const std::vector<QVariant>& valores) {
+bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&& valores) {
   QStringList columnas;
   for (const ColumnaCatalogo& c : def.columnas) columnas << c.columna;
   Conexion& con = *s_.oConexion;
@@ -557,7 +560,7 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, const std::vector<QVar
   Transaccion t(con);
   almacen.Vacia(def.tabla);
   if (progreso_ && !progreso_(0, qint64(valores.size() / def.columnas.size()))) throw Cancelada{};
-  if (!almacen.Inserta(def.tabla, columnas, valores, progreso_)) throw Cancelada{};
+  if (!almacen.Inserta(def.tabla, columnas, std::move(valores), progreso_)) throw Cancelada{};
   t.Confirma();
   return true;
 }
@@ -587,7 +590,7 @@ bool ImportadorCatalogos::CargaHojaCatalogoCP(const QString& catalogo, QString* 
       }
       return false;
     }
-    return Escribe(*def, l.valores);
+    return Escribe(*def, std::move(l.valores));
   } catch (const ErrorBD& e) {
     *motivo = e.texto;
   } catch (const Cancelada&) {

@@ -58,7 +58,7 @@ private:
   LibroTrabajo* AbreLibro(const QString& ruta);
   QStringList EncabezadosLibro();
   bool Lee(const DefCatalogo& def, Lectura* lectura);
-  bool Escribe(const DefCatalogo& def, const std::vector<QVariant>& valores);
+  bool Escribe(const DefCatalogo& def, std::vector<QVariant>&& valores);
   void Muestra(const QString& texto, const QString& titulo);
 
   Sesion& s_;

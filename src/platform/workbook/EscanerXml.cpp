@@ -214,15 +214,11 @@ private:
     }
     if (p_ == fin_) Agotado();
     if (static_cast<unsigned char>(*p_) >= 0x80) throw Abandona{};  // names beyond ASCII
-    Nombre n;
-    n.completo = std::string_view(inicio, size_t(p_ - inicio));
-    n.local = n.completo;
-    if (!(visto & 2)) return n;
-    const size_t dos = n.completo.find(':');
-    if (dos + 1 == n.completo.size() || n.completo.find(':', dos + 1) != std::string_view::npos) throw Abandona{};
-    n.prefijo = n.completo.substr(0, dos);
-    n.local = n.completo.substr(dos + 1);
-    return n;
+    const std::string_view completo(inicio, size_t(p_ - inicio));
+    if (!(visto & 2)) return Nombre{completo, {}, completo};
+    const size_t dos = completo.find(':');
+    if (dos + 1 == completo.size() || completo.find(':', dos + 1) != std::string_view::npos) throw Abandona{};
+    return Nombre{completo, completo.substr(0, dos), completo.substr(dos + 1)};
   }
 
   // Where `s` starts from p_ on; asks for more bytes when it is not there.
