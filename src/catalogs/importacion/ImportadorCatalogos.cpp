@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -303,6 +304,16 @@ public:
     for (size_t j = 0; j < ancho; ++j) {
       const ColumnaCatalogo& col = def_.columnas[j];
       const Celda& celda = CeldaDe(fila, indices_[j]);
+      Enmascarado* previo = nullptr;
+      if (col.forma == FormaValor::Texto && col.mascara > 0 && celda.EsNumero() && celda.numero >= 0 &&
+          celda.numero < 1e15 && celda.numero == std::floor(celda.numero)) {
+        const qint64 n = qint64(celda.numero);
+        previo = &enmascarados_[j][size_t(n) % kEnmascarados];
+        if (previo->numero == n) {
+          valores_.emplace_back(previo->texto);
+          continue;
+        }
+      }
       Conversion c = Convierte(col, def_.familia, celda, longitudes_[j], claves_[j]);
       if (c.falla != Falla::Ninguna) {
         valores_.resize(inicio);
@@ -312,6 +323,10 @@ public:
                        .arg(renglon + 1)
                        .arg(hoja_, c.detalle);
         return;
+      }
+      if (previo) {
+        previo->numero = qint64(celda.numero);
+        previo->texto = *static_cast<const QString*>(c.valor.constData());
       }
       valores_.push_back(std::move(c.valor));
     }
@@ -354,6 +369,15 @@ private:
     if (aqui.isEmpty()) indices_ = std::move(indices);
   }
 
+  // Masked whole numbers repeat (a state's municipalities, a town's
+  // localities): each column keeps the texts it wrote for the latest ones, and
+  // a repeat shares that text instead of writing another.
+  static constexpr size_t kEnmascarados = 256;
+  struct Enmascarado {
+    qint64 numero = -1;
+    QString texto;
+  };
+
   const DefCatalogo& def_;
   const QString hoja_;
   const std::vector<int>& longitudes_;
@@ -367,6 +391,7 @@ private:
   size_t renglon_ = 0, registros_ = 0;
   Fin fin_ = Fin::Bien;
   QString detalle_;
+  std::vector<std::array<Enmascarado, kEnmascarados>> enmascarados_{def_.columnas.size()};
 };
 
 }  // namespace
