@@ -368,7 +368,6 @@ public:
   }
 
 private:
-
   DestinoCeldas& a_;
   const bool soloEncabezados_;
   const QStringList& cadenas_;
@@ -536,9 +535,6 @@ private:
   // Reads one part of the package whole.
   bool Parte(const char* nombre, QByteArray* datos) const {
     datos->clear();
-    zip_stat_t st;
-    if (zip_stat(zip_, nombre, ZIP_FL_ENC_GUESS, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-      datos->reserve(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(kMaxParte))));
     return Recorre(nombre, [datos](const char* d, qsizetype n) {
       datos->append(d, n);
       return true;
