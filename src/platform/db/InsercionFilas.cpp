@@ -126,46 +126,49 @@ struct InsercionFilas::Sqlite {
 };
 
 // COPY ... FROM STDIN on the connection's own libpq handle, in text form: a
-// row per line, values split by tabs, NULL as \N.
+// row per line, values split by tabs, NULL as \N. The text goes to the server
+// in pieces as it is written, so the server reads rows while later ones are
+// written.
 struct InsercionFilas::Copia {
   PGconn* bd = nullptr;
   QByteArray sql;
-  std::string datos;  // the rows of the call under way (storage reused)
+  std::string datos;  // the text not yet sent (storage reused)
   std::string utf8;
+  bool abierta = false;
 
-  // Appends a value in COPY's text form; false for a type that form does not
-  // carry as the connection would bind it.
-  bool Agrega(const QVariant& v) {
+  // Whether COPY's text form carries the value as the connection would bind it.
+  static bool Admite(const QVariant& v) {
+    const int tipo = v.userType();
+    return tipo == QMetaType::QString || v.isNull() || tipo == qMetaTypeId<Decimal>() || tipo == QMetaType::Int ||
+           tipo == QMetaType::UInt || tipo == QMetaType::LongLong;
+  }
+
+  // Appends a value that Admite takes, in COPY's text form.
+  void Agrega(const QVariant& v) {
     const int tipo = v.userType();
     if (tipo == QMetaType::QString) {
       const QString& t = *static_cast<const QString*>(v.constData());
       // The driver sends a null text as NULL.
       if (t.isNull()) {
         datos += "\\N";
-        return true;
+        return;
       }
       if (!EnUtf8(t, &utf8)) utf8 = t.toUtf8().toStdString();
       Escapa(utf8);
-      return true;
+      return;
     }
     if (v.isNull()) {
       datos += "\\N";
-      return true;
+      return;
     }
     if (tipo == qMetaTypeId<Decimal>()) {
       utf8 = v.value<Decimal>().Texto().toStdString();
       Escapa(utf8);
-      return true;
+      return;
     }
-    switch (tipo) {
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::LongLong:
-        datos += std::to_string(v.toLongLong());
-        return true;
-      default: return false;
-    }
+    datos += std::to_string(v.toLongLong());
   }
+
   // Backslash, tab, line feed and carriage return are the only bytes that
   // COPY's text form reads as other than themselves.
   void Escapa(const std::string& t) {
@@ -186,17 +189,39 @@ struct InsercionFilas::Copia {
     datos.append(t, desde, std::string::npos);
   }
 
-  // Sends `datos` through one COPY; throws ErrorBD with the server's reason.
-  void Envia() {
+  // Starts the COPY; throws ErrorBD with the server's reason.
+  void Abre() {
+    datos.clear();
     PGresult* r = PQexec(bd, sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) Falla(r);
     PQclear(r);
-    const bool enviado = PQputCopyData(bd, datos.data(), int(datos.size())) == 1;
-    PQputCopyEnd(bd, enviado ? nullptr : "no se pudieron enviar las filas");
-    r = PQgetResult(bd);
+    abierta = true;
+  }
+  // Sends the text written so far.
+  void Manda() {
+    if (!datos.empty() && PQputCopyData(bd, datos.data(), int(datos.size())) != 1) {
+      Aborta();
+      Falla(nullptr);
+    }
+    datos.clear();
+  }
+  // Sends the rest, ends the COPY and takes its result; throws ErrorBD with the
+  // server's reason.
+  void Cierra() {
+    Manda();
+    abierta = false;
+    PQputCopyEnd(bd, nullptr);
+    PGresult* r = PQgetResult(bd);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) Falla(r);
     PQclear(r);
     while ((r = PQgetResult(bd))) PQclear(r);
+  }
+  // Gives up a COPY under way: the server drops its rows.
+  void Aborta() {
+    if (!abierta) return;
+    abierta = false;
+    PQputCopyEnd(bd, "no se pudieron enviar las filas");
+    while (PGresult* r = PQgetResult(bd)) PQclear(r);
   }
   [[noreturn]] void Falla(PGresult* r) {
     // The reason as the connection reports a server's error: its message and
@@ -291,18 +316,32 @@ void InsercionFilas::Inserta(const QVariant* valores, size_t filas) {
   if (filas == 0 || ancho == 0) return;
   if (copia_) {
     Copia& c = *copia_;
-    c.datos.clear();
-    for (size_t f = 0; f < filas; ++f) {
-      const QVariant* fila = valores + f * size_t(ancho);
-      for (int i = 0; i < ancho; ++i) {
-        const QVariant& v = fila[i];
-        if (v.userType() == QMetaType::QString) RevisaLongitud(i, *static_cast<const QString*>(v.constData()));
-        if (i > 0) c.datos += '\t';
-        if (!c.Agrega(v)) return InsertaVarias(valores, filas);
-      }
-      c.datos += '\n';
+    // Every value is checked before the COPY starts: a refused text leaves the
+    // transaction usable, and a value COPY's text form does not carry sends the
+    // rows through the multi-row insert.
+    for (size_t k = 0; k < filas * size_t(ancho); ++k) {
+      const QVariant& v = valores[k];
+      if (!Copia::Admite(v)) return InsertaVarias(valores, filas);
+      if (v.userType() == QMetaType::QString)
+        RevisaLongitud(int(k % size_t(ancho)), *static_cast<const QString*>(v.constData()));
     }
-    c.Envia();
+    constexpr size_t kTrozo = 65536;
+    c.Abre();
+    try {
+      for (size_t f = 0; f < filas; ++f) {
+        const QVariant* fila = valores + f * size_t(ancho);
+        for (int i = 0; i < ancho; ++i) {
+          if (i > 0) c.datos += '\t';
+          c.Agrega(fila[i]);
+        }
+        c.datos += '\n';
+        if (c.datos.size() >= kTrozo) c.Manda();
+      }
+    } catch (...) {
+      c.Aborta();
+      throw;
+    }
+    c.Cierra();
     return;
   }
   if (!sqlite_) return InsertaVarias(valores, filas);
