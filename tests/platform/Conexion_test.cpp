@@ -132,6 +132,22 @@ TEST_F(ConexionTest, TransaccionSinConfirmarSeRevierte) {
   EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 1);
 }
 
+// A table is remembered once found, but not one that a transaction created and
+// rolled back, nor one dropped.
+TEST_F(ConexionTest, ExisteTablaSigueAlEsquema) {
+  {
+    Transaccion t(*c);
+    ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+    EXPECT_TRUE(c->ExisteTabla("CLIENTES_PRUEBA"));
+  }
+  EXPECT_FALSE(c->ExisteTabla("CLIENTES_PRUEBA"));
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  EXPECT_TRUE(c->ExisteTabla("CLIENTES_PRUEBA"));
+  EXPECT_TRUE(c->ExisteTabla("clientes_prueba"));
+  ASSERT_TRUE(c->BorraTabla("CLIENTES_PRUEBA"));
+  EXPECT_FALSE(c->ExisteTabla("CLIENTES_PRUEBA"));
+}
+
 TEST_F(ConexionTest, ComparacionSinMayusculasNiAcentosYLikeEscapado) {
   ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
   for (const char* n : {"Régimen Simplificado de Confianza", "100% natural", "100 natural", "a_b", "axb"})

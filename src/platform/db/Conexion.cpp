@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -46,6 +47,8 @@ struct EstadoConexion {
   // lengths of each table (upper-case names), for the length check.
   QHash<QString, CamposSentencia> campos;
   QHash<QString, QHash<QString, int>> largos;
+  // Tables found outside a transaction (upper-case names).
+  QSet<QString> tablas;
   std::function<void(const QString&, const QVariantList&)> observador;
 };
 constexpr int kMaxSentencias = 256;
@@ -468,7 +471,16 @@ qint64 Conexion::Inserta(const QString& tabla, const QStringList& columnas, cons
 
 bool Conexion::ExisteTabla(const QString& tabla) {
   if (observador_) observador_(QStringLiteral("EXISTE ") + tabla);
-  return dialecto_->ExisteTabla(bd_, tabla);
+  // A table found outside a transaction stays known to the connection (tables
+  // are dropped only through BorraTabla): printing asks for the same optional
+  // tables on every document.
+  if (nivel_ > 0) return dialecto_->ExisteTabla(bd_, tabla);
+  EstadoConexion& estado = Estado(this);
+  const QString clave = tabla.toUpper();
+  if (estado.tablas.contains(clave)) return true;
+  const bool existe = dialecto_->ExisteTabla(bd_, tabla);
+  if (existe) estado.tablas.insert(clave);
+  return existe;
 }
 
 QStringList Conexion::ColumnasDe(const QString& tabla) {
@@ -574,6 +586,7 @@ bool Conexion::BorraColumna(const QString& tabla, const QString& columna, QStrin
 bool Conexion::BorraTabla(const QString& tabla, QString* error) {
   return Intenta(error, [&] {
     ++ddl_;
+    Estado(this).tablas.remove(tabla.toUpper());
     Transaccion t(*this);
     Ejecuta(QStringLiteral("DROP TABLE %1").arg(Dialecto::Identificador(tabla)));
     Ejecuta(QStringLiteral("DELETE FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
