@@ -99,6 +99,12 @@ bool EsClave(const DefCatalogo& def, const ColumnaCatalogo& col) {
   return def.clave.contains(col.columna) || col.mascara > 0 || col.columna.startsWith(QLatin1String("C_"));
 }
 
+// A whole number under a mask: its text is written from the number alone.
+bool EnteroEnmascarado(const ColumnaCatalogo& col, const Celda& celda) {
+  return col.mascara > 0 && celda.EsNumero() && celda.numero >= 0 && celda.numero == std::floor(celda.numero) &&
+         celda.numero < 1e18;
+}
+
 Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const Celda& celda, int longitud,
                      bool clave) {
   Conversion r;
@@ -138,9 +144,7 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
   }
   // Text values are never NULL: an empty cell is the empty text.
   QString t;
-  if (col.mascara > 0 && celda.EsNumero() && celda.numero >= 0 && celda.numero == std::floor(celda.numero) &&
-      celda.numero < 1e18) {
-    // A whole number under a mask is written from the number alone.
+  if (EnteroEnmascarado(col, celda)) {
     t = AplicaMascara({}, true, celda.numero, col.mascara);
   } else {
     t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
@@ -304,8 +308,7 @@ public:
       const ColumnaCatalogo& col = def_.columnas[j];
       const Celda& celda = CeldaDe(fila, indices_[j]);
       Enmascarado* previo = nullptr;
-      if (col.forma == FormaValor::Texto && col.mascara > 0 && celda.EsNumero() && celda.numero >= 0 &&
-          celda.numero < 1e15 && celda.numero == std::floor(celda.numero)) {
+      if (col.forma == FormaValor::Texto && EnteroEnmascarado(col, celda)) {
         const qint64 n = qint64(celda.numero);
         previo = &enmascarados_[j][size_t(n) % kEnmascarados];
         if (previo->numero == n) {

@@ -287,32 +287,31 @@ public:
   bool Detenido() const override { return detenido_; }
 
   void Inicio(std::string_view local, const AtributoXml* atributos, int nAtributos) override {
-    LectorHoja& l = *this;
-    if (l.detenido_) return;
+    if (detenido_) return;
     // Everything inside a <v> is its text; inside an inline string only <t>
     // runs and phonetic runs count.
-    if (l.enV_ > 0) { ++l.enV_; return; }
-    if (l.enT_ > 0) { ++l.enT_; return; }
-    if (l.enIs_) {
-      if (local == "rPh") ++l.fonetico_;
-      else if (local == "t" && l.fonetico_ == 0) l.enT_ = 1;
+    if (enV_ > 0) { ++enV_; return; }
+    if (enT_ > 0) { ++enT_; return; }
+    if (enIs_) {
+      if (local == "rPh") ++fonetico_;
+      else if (local == "t" && fonetico_ == 0) enT_ = 1;
       return;
     }
     std::string_view v;
-    if (l.enCelda_) {
+    if (enCelda_) {
       if (local == "v") {
-        l.valor_.clear();
-        l.hayValor_ = true;
-        l.enV_ = 1;
+        valor_.clear();
+        hayValor_ = true;
+        enV_ = 1;
       } else if (local == "is") {
-        l.valor_.clear();
-        l.hayValor_ = true;
-        l.enIs_ = true;
-        l.fonetico_ = 0;
+        valor_.clear();
+        hayValor_ = true;
+        enIs_ = true;
+        fonetico_ = 0;
       }
       return;
     }
-    if (local == "dimension" && l.maxPrevistas_ > 0) {
+    if (local == "dimension" && maxPrevistas_ > 0) {
       // The used range the sheet states ("A1:D50001"): the rows it announces,
       // as far as its size can hold them.
       if (Atributo(atributos, nAtributos, "ref", &v)) {
@@ -323,43 +322,42 @@ public:
         };
         const size_t dos = v.find(':');
         const long long filas = dos == std::string_view::npos ? 1 : fila(v.substr(dos + 1)) - fila(v.substr(0, dos)) + 1;
-        if (filas > 0) l.a_.Previstas(int(std::min<long long>(filas, l.maxPrevistas_)));
+        if (filas > 0) a_.Previstas(int(std::min<long long>(filas, maxPrevistas_)));
       }
     } else if (local == "row") {
-      if (l.soloEncabezados_ && l.a_.UltimaFila() >= 0) return l.Detiene(Fin::Bien);
+      if (soloEncabezados_ && a_.UltimaFila() >= 0) return Detiene(Fin::Bien);
       long long r = 0;
-      if (!Atributo(atributos, nAtributos, "r", &v) || v.empty()) l.fila_ = l.fila_ + 1;
-      else if (LeeNumero(v, &r)) l.fila_ = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
-      else l.fila_ = kMaxFilasHoja;
-      l.columna_ = -1;
+      if (!Atributo(atributos, nAtributos, "r", &v) || v.empty()) fila_ = fila_ + 1;
+      else if (LeeNumero(v, &r)) fila_ = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
+      else fila_ = kMaxFilasHoja;
+      columna_ = -1;
     } else if (local == "c") {
       Atributo(atributos, nAtributos, "r", &v);
       const int c = ColumnaDeReferencia(v);
-      l.columna_ = c >= 0 ? c : l.columna_ + 1;
-      l.tipo_.clear();
-      if (Atributo(atributos, nAtributos, "t", &v)) l.tipo_.assign(v.substr(0, 9));
-      l.estilo_ = -1;
-      if (Atributo(atributos, nAtributos, "s", &v) && !LeeNumero(v, &l.estilo_)) l.estilo_ = -1;
-      l.enCelda_ = true;
-      l.hayValor_ = false;
+      columna_ = c >= 0 ? c : columna_ + 1;
+      tipo_.clear();
+      if (Atributo(atributos, nAtributos, "t", &v)) tipo_.assign(v.substr(0, 9));
+      estilo_ = -1;
+      if (Atributo(atributos, nAtributos, "s", &v) && !LeeNumero(v, &estilo_)) estilo_ = -1;
+      enCelda_ = true;
+      hayValor_ = false;
     }
   }
 
   void Final(std::string_view local) override {
-    LectorHoja& l = *this;
-    if (l.detenido_) return;
-    if (l.enV_ > 0) { --l.enV_; return; }
-    if (l.enT_ > 0) { --l.enT_; return; }
-    if (l.enIs_) {
-      if (local == "rPh") --l.fonetico_;
-      else if (local == "is") l.enIs_ = false;
+    if (detenido_) return;
+    if (enV_ > 0) { --enV_; return; }
+    if (enT_ > 0) { --enT_; return; }
+    if (enIs_) {
+      if (local == "rPh") --fonetico_;
+      else if (local == "is") enIs_ = false;
       return;
     }
-    if (l.enCelda_ && local == "c") {
-      l.enCelda_ = false;
+    if (enCelda_ && local == "c") {
+      enCelda_ = false;
       Celda celda;
-      if (l.hayValor_) celda = ValorCelda(l.tipo_, l.estilo_, l.valor_, l.cadenas_, l.esFecha_, l.fecha1904_);
-      if (!l.a_.Pon(l.fila_, l.columna_, std::move(celda))) l.Detiene(Fin::FueraDeLimites);
+      if (hayValor_) celda = ValorCelda(tipo_, estilo_, valor_, cadenas_, esFecha_, fecha1904_);
+      if (!a_.Pon(fila_, columna_, std::move(celda))) Detiene(Fin::FueraDeLimites);
     }
   }
 
@@ -386,6 +384,32 @@ private:
   std::string valor_;
   std::vector<AtributoXml> atributos_;  // libxml2's attributes as the scanner gives them
   qsizetype maxPrevistas_ = 0;
+};
+
+// One part of the package read as it inflates, up to kMaxParte bytes (the size
+// its header claims is not trusted).
+class ParteZip {
+public:
+  ParteZip(zip_t* zip, const char* nombre) : f_(zip_fopen(zip, nombre, ZIP_FL_ENC_GUESS)) {}
+  ~ParteZip() {
+    if (f_) zip_fclose(f_);
+  }
+  ParteZip(const ParteZip&) = delete;
+  ParteZip& operator=(const ParteZip&) = delete;
+
+  bool Abierta() const { return f_ != nullptr; }
+  // Up to `max` more bytes into `destino`: how many, 0 at the end, -1 when the
+  // part cannot be read or passes kMaxParte.
+  long long Lee(char* destino, long long max) {
+    const zip_int64_t n = zip_fread(f_, destino, zip_uint64_t(max));
+    if (n < 0 || leidos_ + n > kMaxParte) return -1;
+    leidos_ += qsizetype(n);
+    return n;
+  }
+
+private:
+  zip_file_t* f_;
+  qsizetype leidos_ = 0;
 };
 
 class LibroXlsx : public LibroTrabajo {
@@ -479,20 +503,12 @@ private:
       // when the part goes beyond it.
       LectorHoja rapido(nuevo(), false, cadenas_, esFecha_, fecha1904_);
       Escaneo escaneo = Escaneo::Abandonado;
-      if (zip_file_t* f = zip_fopen(zip_, parte.constData(), ZIP_FL_ENC_GUESS)) {
+      ParteZip f(zip_, parte.constData());
+      if (f.Abierta()) {
         zip_stat_t st;
         if (zip_stat(zip_, parte.constData(), ZIP_FL_ENC_GUESS, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
           rapido.LimitaPrevistas(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(kMaxParte))));
-        qsizetype leidos = 0;
-        escaneo = EscaneaXml(
-            [&](char* destino, long long max) -> long long {
-              const zip_int64_t n = zip_fread(f, destino, zip_uint64_t(max));
-              if (n < 0 || leidos + n > kMaxParte) return -1;
-              leidos += qsizetype(n);
-              return n;
-            },
-            rapido);
-        zip_fclose(f);
+        escaneo = EscaneaXml([&f](char* destino, long long max) { return f.Lee(destino, max); }, rapido);
       }
       if (escaneo != Escaneo::Abandonado) {
         fin = rapido.Estado();
@@ -516,20 +532,14 @@ private:
   // when the part is missing, cannot be read or passes kMaxParte.
   template <typename Recibe>
   bool Recorre(const char* nombre, Recibe&& recibe) const {
-    zip_file_t* f = zip_fopen(zip_, nombre, ZIP_FL_ENC_GUESS);
-    if (!f) return false;
+    ParteZip f(zip_, nombre);
+    if (!f.Abierta()) return false;
     char bloque[65536];
-    qsizetype leidos = 0;
-    bool ok = true;
     for (;;) {
-      const zip_int64_t n = zip_fread(f, bloque, sizeof bloque);
-      if (n < 0 || leidos + n > kMaxParte) { ok = false; break; }
-      if (n == 0) break;
-      leidos += qsizetype(n);
-      if (!recibe(bloque, qsizetype(n))) break;
+      const long long n = f.Lee(bloque, sizeof bloque);
+      if (n < 0) return false;
+      if (n == 0 || !recibe(bloque, qsizetype(n))) return true;
     }
-    zip_fclose(f);
-    return ok;
   }
 
   // Reads one part of the package whole.
