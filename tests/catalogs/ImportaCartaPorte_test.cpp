@@ -156,29 +156,29 @@ TEST(ImportaCartaPorte, CatalogosQueNoSePuedenImportar) {
   }
   EXPECT_EQ(e.Contenido("CAT_TRANSPORTE_CP"), transportes);
 
-  // A run over that workbook: what imports is listed, each failure with its reason.
+  // A run over that workbook: one message, each failure with its reason naming
+  // the sheet, and the catalogs the workbook lacks.
   e.mensajes.mensajes.clear();
   importacion.Importa(libro, QString(), true);
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
-  EXPECT_TRUE(e.mensajes.Textos().first().startsWith(
+  const QString resumen = e.mensajes.Textos().first();
+  EXPECT_TRUE(resumen.startsWith(
       "Catálogos con error: \r\n CveTransporte: la hoja c_CveTransporte no tiene la columna Descripcion.\r\n "
       "TipoEstacion: No se pudo cargar el catálogo, no existe o la estructura no es correcta.\r\n"))
-      << e.mensajes.Textos().first().toStdString();
-  EXPECT_EQ(e.mensajes.Textos().first().count("\r\n "), 28);
+      << resumen.toStdString();
+  EXPECT_TRUE(resumen.contains("No están en el libro cartaporte_mala.xlsx: Estaciones, ClaveUnidadPeso,"))
+      << resumen.toStdString();
+  EXPECT_EQ(resumen.count("\r\n "), 3) << resumen.toStdString();
 
-  // A path that is not a workbook: the provider messages for every catalog
-  // (the three colony entries are one catalog, tried once).
+  // A path that is not a workbook: one message that names the file.
   e.mensajes.mensajes.clear();
   QFile csv(CarpetaTemporal() + "/catalogos.csv");
   ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
   csv.write("a,b\n");
   csv.close();
   importacion.Importa(csv.fileName(), QString(), true);
-  EXPECT_EQ(e.mensajes.Textos().size(), 26 * 2 + 1);
-  EXPECT_EQ(e.mensajes.Textos().at(0), "Ocurrio un error, no cuenta con el proveedor especificado");
-  EXPECT_EQ(e.mensajes.Textos().at(1), "No se encontró el proveedor de servicios");
-  EXPECT_TRUE(e.mensajes.Textos().last().startsWith(
-      "Catálogos con error: \r\n CveTransporte: Catalogo no válido o con estructura incorrecta.\r\n"));
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(e.mensajes.Textos().first().contains(csv.fileName())) << e.mensajes.Textos().first().toStdString();
 
   e.mensajes.mensajes.clear();
   importacion.Importa(CarpetaTemporal() + "/no_existe.xls", "CveTransporte", false);

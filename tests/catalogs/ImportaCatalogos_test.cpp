@@ -33,7 +33,8 @@ TEST(ImportaCatalogos, EntradaNoValidaDejaElCatalogoComoEstaba) {
   const QStringList antes = e.Contenido("CAT_MONEDA");
   ASSERT_EQ(antes, QStringList{"MXN|Peso Mexicano|2|35"});
 
-  const QString sinProveedor = "Ocurrio un error, no cuenta con el proveedor especificado";
+  // A file that is not a workbook gets one message, which names it.
+  const QString nombraArchivo = "@archivo";
   const QString errorLectura = "Ocurrio un error intentelo mas tarde";
   const struct Caso {
     const char* nombre;
@@ -42,11 +43,11 @@ TEST(ImportaCatalogos, EntradaNoValidaDejaElCatalogoComoEstaba) {
     QStringList mensajes;
   } casos[] = {
       {"no es un libro", Archivo("basura.xlsx", "no soy un libro"), "Moneda",
-       {sinProveedor, "No se encontro el proveedor de servicios"}},
+       {nombraArchivo}},
       {"xls que no es un libro", Archivo("basura.xls", QByteArray(600, 'x')), "Moneda",
-       {sinProveedor, "No se encontro el proveedor de servicios"}},
+       {nombraArchivo}},
       {"otra extension", Archivo("monedas.csv", "C_MONEDA,DESCRIPCION\nUSD,Dolar\n"), "Moneda",
-       {sinProveedor, "No se encontro el proveedor de servicios"}},
+       {nombraArchivo}},
       {"archivo que no existe", CarpetaTemporal() + "/no_existe.xlsx", "Moneda", {}},
       {"carpeta", CarpetaTemporal(), "Moneda", {}},
       {"sin la hoja", GeneraLibro({HojaLibro("c_Pais", {QJsonArray{"C_PAIS", "DESCRIPCION"}, QJsonArray{"MEX", "Mexico"}})},
@@ -90,14 +91,18 @@ TEST(ImportaCatalogos, EntradaNoValidaDejaElCatalogoComoEstaba) {
     SCOPED_TRACE(c.nombre);
     e.mensajes.mensajes.clear();
     EXPECT_FALSE(e.importador.ImportaHojaCatalogo33(c.ruta, c.catalogo));
-    EXPECT_EQ(e.mensajes.Textos(), c.mensajes);
+    if (c.mensajes == QStringList{nombraArchivo}) {
+      ASSERT_EQ(e.mensajes.Textos().size(), 1) << e.mensajes.Textos().join("|").toStdString();
+      EXPECT_TRUE(e.mensajes.Textos().front().contains(c.ruta)) << e.mensajes.Textos().front().toStdString();
+    } else {
+      EXPECT_EQ(e.mensajes.Textos(), c.mensajes);
+    }
     EXPECT_EQ(e.Contenido("CAT_MONEDA"), antes);
   }
-  // Titles: the provider's failure, then the reader's.
+  // Titles: the workbook's failure, then the reader's.
   e.mensajes.mensajes.clear();
   e.importador.ImportaHojaCatalogo33(casos[0].ruta, "Moneda");
-  EXPECT_EQ(e.mensajes.mensajes.at(0).titulo, "Importaciòn de Documentos");
-  EXPECT_EQ(e.mensajes.mensajes.at(1).titulo, "TRAMELOX");
+  EXPECT_EQ(e.mensajes.mensajes.at(0).titulo, "TRAMELOX");
   e.mensajes.mensajes.clear();
   e.importador.ImportaHojaCatalogo33(casos[9].ruta, "Moneda");
   EXPECT_EQ(e.mensajes.mensajes.at(0).titulo, "Importaciòn de Catálogo");

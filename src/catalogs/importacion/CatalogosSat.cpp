@@ -94,8 +94,10 @@ std::vector<DefCatalogo> Construye() {
   r.push_back(Ce2("ClavePedimento", "C_CLAVEPEDIMENTO"));
   r.push_back({"Colonia", F::ComercioExterior, {"c_Colonia_Parte_1", "c_Colonia_Parte_2", "c_Colonia_Parte_3"}, "CAT_COLONIA",
                {C("CLAVECOLONIA", 4), C("CLAVECP", 5), L("DESCOLONIA")}, {"CLAVECOLONIA", "CLAVECP"}});
+  r.back().hojasSat = QStringList{"c_Colonia_1", "c_Colonia_2", "c_Colonia_3"};
   r.push_back({"Estados", F::ComercioExterior, {"c_Estados"}, "CAT_ESTADOS",
                {C("C_ESTADO"), {"C_Pais", "C_PAIS"}, L("C_DESCRIPCION")}, {"C_ESTADO", "C_PAIS"}});
+  r.back().hojasSat = QStringList{"c_Estado"};
   r.push_back({"FraccionArancelaria", F::ComercioExterior, {"c_FraccionArancelaria"}, "CAT_FRACCIONARANCELARIA",
                {C("C_FRACCIONARANCELARIA", 8), L("C_DESCRIPCION"), C("C_CRITERIO"), C("C_UNIDAD", 2), C("C_IMPUESTO"),
                 C("C_EXP")},
@@ -121,10 +123,10 @@ std::vector<DefCatalogo> Construye() {
                  {P("C_UNIDAD", "C_UNIDAD"), P("Nombre", "NOMBRE"), P("Descripcion", "DESCRIPCION"), P("NOTA", "NOTA"),
                   P("SIMBOLO", "SIMBOLO"), P("BANDERA", "BANDERA")}));
   r.push_back(Cp("ClaveProdServCP", "CAT_CLAVEPRODSERVCP_CP",
-                 {P("C_PRODUCTO", "C_PRODUCTO"), P("Descripcion", "DESCRIPCION"), P("P_SIMILARES", "P_SIMILARES"),
+                 {P("C_PRODUCTO", "C_PRODUCTO", 8), P("Descripcion", "DESCRIPCION"), P("P_SIMILARES", "P_SIMILARES"),
                   P("M_PELIGROSO", "M_PELIGROSO")}));
   r.push_back(Cp("MaterialPeligroso", "CAT_MATERIALPELIGROSO_CP",
-                 {P("C_MATERIALPELIGROSO", "C_MATERIALPELIGROSO"), P("Descripcion", "DESCRIPCION"), P("CLASE_DIV", "CLASE_DIV"),
+                 {P("C_MATERIALPELIGROSO", "C_MATERIALPELIGROSO", 4), P("Descripcion", "DESCRIPCION"), P("CLASE_DIV", "CLASE_DIV"),
                   P("P_SECUNDARIO", "P_SECUNDARIO"), P("NOMBRE_TECNICO", "NOMBRE_TECNICO")}));
   r.push_back(Cp("TipoEmbalaje", "CAT_TIPOEMBALAJE_CP", {P("C_DESIGNACION", "C_DESIGNACION"), P("Descripcion", "DESCRIPCION")}));
   r.push_back(Cp("TipoPermiso", "CAT_TIPOPERMISO_CP",
@@ -165,6 +167,77 @@ std::vector<DefCatalogo> Construye() {
 }
 
 }  // namespace
+
+const std::vector<EncabezadoSat>& EncabezadosSat() {
+  using P = EncabezadoSat::Presencia;
+  static const std::vector<EncabezadoSat> tabla{
+      // CFDI.
+      {"CAT_USOCFDI", "C_REGIMENFISCALRECEPTOR", {"Régimen Fiscal Receptor"}, P::Opcional},
+      {"CAT_TIPODECOMPROBANTE", "VALORMAXIMONDS", {"VALORMAXIMO"}, P::TrasColumna},
+      {"CAT_ENTIDADESFEDERATIVAS", "CLAVE", {"c_EntidadesFederativas"}},
+      {"CAT_TIPOINMUEBLE", "CLAVE", {"c_TipoInmueble"}},
+      // Foreign trade, and the addresses of CFDI 4.0 and Carta Porte.
+      {"", "C_DESCRIPCION", {"Descripción"}},
+      {"CAT_ESTADOS", "C_DESCRIPCION", {"Nombre del estado"}},
+      {"CAT_COLONIA", "CLAVECOLONIA", {"c_Colonia"}},
+      {"CAT_COLONIA", "CLAVECP", {"c_CodigoPostal"}},
+      {"CAT_COLONIA", "DESCOLONIA", {"Nombre del asentamiento"}},
+      {"CAT_FRACCIONARANCELARIA", "C_UNIDAD", {"UMT"}},
+      {"CAT_FRACCIONARANCELARIA", "C_CRITERIO", {}, P::Opcional},
+      {"CAT_FRACCIONARANCELARIA", "C_IMPUESTO", {}, P::Opcional},
+      {"CAT_FRACCIONARANCELARIA", "C_EXP", {}, P::Opcional},
+      // Carta Porte.
+      {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", {"Clave transporte"}},
+      {"CAT_TRANSPORTE_CP", "DESCRIPCION", {"Descripción del tipo de transporte"}},
+      {"CAT_TIPOESTACION_CP", "C_ESTACION", {"Clave de estación"}},
+      {"CAT_TIPOESTACION_CP", "DESCRIPCION", {"Descripción del tipo de estación"}},
+      {"CAT_TIPOESTACION_CP", "C_TRANSPORTE", {"Clave transporte"}},
+      {"CAT_ESTACIONES_CP", "C_TRANSPORTE", {"Clave transporte"}},
+      {"CAT_ESTACIONES_CP", "C_IDENTIFICACION", {"Clave identificación"}},
+      {"CAT_ESTACIONES_CP", "IATA", {"Designador IATA"}},
+      {"CAT_ESTACIONES_CP", "LINEA_FERREA", {"Línea férrea"}},
+      {"CAT_CLAVEUNIDADPESO_CP", "C_UNIDAD", {"Clave unidad"}},
+      {"CAT_CLAVEPRODSERVCP_CP", "C_PRODUCTO", {"c_ClaveProdServ"}},
+      {"CAT_CLAVEPRODSERVCP_CP", "P_SIMILARES", {"Palabras similares"}},
+      {"CAT_CLAVEPRODSERVCP_CP", "M_PELIGROSO", {"Material Peligroso"}},
+      {"CAT_MATERIALPELIGROSO_CP", "C_MATERIALPELIGROSO", {"Clave material peligroso"}},
+      {"CAT_MATERIALPELIGROSO_CP", "CLASE_DIV", {"Clase o div."}},
+      {"CAT_MATERIALPELIGROSO_CP", "P_SECUNDARIO", {"Peligro secundario"}},
+      {"CAT_MATERIALPELIGROSO_CP", "NOMBRE_TECNICO", {"Nombre técnico"}},
+      {"CAT_TIPOEMBALAJE_CP", "C_DESIGNACION", {"Clave de designación"}},
+      {"CAT_TIPOPERMISO_CP", "C_TRANSPORTE", {"Clave transporte"}},
+      {"CAT_CONFIGAUTOTRANSPORTE_CP", "C_NOMENCLATURA", {"Clave nomenclatura"}},
+      {"CAT_CONFIGAUTOTRANSPORTE_CP", "NUM_EJES", {"Número de ejes"}},
+      {"CAT_CONFIGAUTOTRANSPORTE_CP", "NUM_LLANTAS", {"Número de llantas"}},
+      {"CAT_TIPOREMOLQUE_CP", "C_TIPOREMOLQUE", {"Clave tipo remolque"}},
+      {"CAT_TIPOREMOLQUE_CP", "DESCRIPCION", {"Remolque o semirremolque"}},
+      {"CAT_CONFMARITIMA_CP", "C_CONFIGMARITIMA", {"Clave configuración marítima"}},
+      {"CAT_TIPOCARGA_CP", "C_TIPOCARGA", {"Clave tipo carga"}},
+      {"CAT_CONTENEDORMARITIMO_CP", "C_CONTENEDORMARITIMO", {"Clave del contenedor marítimo"}},
+      {"CAT_NUMAUTORIZACIONNAVIERO_CP", "C_NUMAUTORIZACIONNAVIERO", {"Número de autorización"}},
+      {"CAT_CODIGOTRANSPORTEAEREO_CP", "C_IDENTIFICACION", {"Clave identificación"}},
+      {"CAT_CODIGOTRANSPORTEAEREO_CP", "NOMBRE_AEROLINEA", {"Nombre de la aerolínea"}},
+      {"CAT_CODIGOTRANSPORTEAEREO_CP", "D_OACI", {"Designador OACI"}},
+      {"CAT_DERECHOSDEPASO_CP", "C_DERECHOSDEPASO", {"Clave del derecho de paso"}},
+      {"CAT_DERECHOSDEPASO_CP", "DERECHO_PASO", {"Derecho de paso"}},
+      {"CAT_DERECHOSDEPASO_CP", "OTORGA_RECIBE", {"Otorga/Recibe"}},
+      {"CAT_DERECHOSDEPASO_CP", "CONSECIONARIO", {"Concesionario"}},
+      {"CAT_TIPOCARRO_CP", "TIPO_CARRO", {"Tipo de carro"}},
+      {"CAT_CONTENEDOR_CP", "TIPO_CONTENEDOR", {"Tipo de contenedor"}},
+      {"CAT_FIGURATRANSPORTE_CP", "CLAVE", {"Clave figura transporte"}},
+  };
+  return tabla;
+}
+
+const EncabezadoSat* BuscaEncabezadoSat(const QString& tabla, const QString& columna) {
+  const EncabezadoSat* general = nullptr;
+  for (const EncabezadoSat& e : EncabezadosSat()) {
+    if (e.columna != columna) continue;
+    if (e.tabla == tabla) return &e;
+    if (e.tabla.isEmpty()) general = &e;
+  }
+  return general;
+}
 
 const std::vector<DefCatalogo>& CatalogosSat() {
   static const std::vector<DefCatalogo> catalogos = Construye();

@@ -36,7 +36,28 @@ struct DefCatalogo {
   // the whole row is the key.
   QStringList clave;
   QString tituloError = QStringLiteral("Importaciòn de Catálogo");
+  // The sheets of the SAT's own workbook when it names them otherwise
+  // (c_Estado for c_Estados); empty when the names are the same.
+  QStringList hojasSat = {};
 };
+
+// How the SAT's own workbooks head a table column that the template heads with
+// the column's name ("Descripción" for C_DESCRIPCION): one row per column, for
+// one table or (tabla empty) for every table.
+struct EncabezadoSat {
+  enum class Presencia {
+    Encabezada,   // some sheets head it with one of `encabezados`
+    Opcional,     // headed so, or absent from the SAT's sheet (then stored empty)
+    TrasColumna,  // the column with no heading right after the one of table column `encabezados`
+  };
+  QString tabla;
+  QString columna;
+  QStringList encabezados;
+  Presencia presencia = Presencia::Encabezada;
+};
+const std::vector<EncabezadoSat>& EncabezadosSat();
+// The SAT's heading row of a table column; nullptr when the SAT heads it with its name.
+const EncabezadoSat* BuscaEncabezadoSat(const QString& tabla, const QString& columna);
 
 // The catalog of a family by its exact name (letter case included); nullptr
 // when the family has none of that name.

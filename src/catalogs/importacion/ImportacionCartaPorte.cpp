@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "catalogs/importacion/CatalogosSat.h"
+#include "catalogs/importacion/ImportacionCatalogos40.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -24,6 +25,7 @@ ImportacionCartaPorte::Resultado ImportacionCartaPorte::ImportaCatalogo(const QS
   Resultado r;
   r.proveedor = imp_.AbreLibroCP(ruta);
   if (r.proveedor) r.importado = imp_.CargaHojaCatalogoCP(catalogo, &r.motivo);
+  r.resultado = imp_.Resultado();
   if (grupo) grupos_.insert(def->tabla, r);
   return r;
 }
@@ -44,18 +46,36 @@ void ImportacionCartaPorte::Importa(const QString& ruta, const QString& catalogo
               Icono::Exclamacion);
     return;
   }
+  // A file that is not a workbook gets one message that names it.
+  QString error;
+  if (!imp_.CompruebaLibro(ruta, &error)) {
+    m.Muestra(error, QStringLiteral("TRAMELOX"), Icono::Exclamacion);
+    return;
+  }
   grupos_.clear();
   if (todos) {
-    QStringList importados, errores;
+    QStringList errores;
+    ResumenCorrida corrida;
+    imp_.FijaSilencio(true);
     for (int i = 0; i < Catalogos().size(); ++i) {
       const QString& nombre = Catalogos()[i];
       if (avance) avance(i + 1, nombre);
       const Resultado r = ImportaCatalogo(ruta, nombre);
-      if (!r.proveedor) errores << QStringLiteral(" ") + nombre + QStringLiteral(": Catalogo no válido o con estructura incorrecta.");
-      else if (r.importado) importados << nombre;
+      if (r.importado || r.resultado.estado == ResultadoCatalogo::Estado::NoEnLibro)
+        corrida.Agrega(nombre, r.resultado, r.importado);
+      else if (!r.proveedor) errores << QStringLiteral(" ") + nombre + QStringLiteral(": Catalogo no válido o con estructura incorrecta.");
       else errores << QStringLiteral(" ") + nombre + QStringLiteral(": ") + r.motivo + QStringLiteral(".");
     }
-    m.Muestra(Resumen(importados, errores), QStringLiteral("TRAMELOX"), Icono::Informacion);
+    imp_.FijaSilencio(false);
+    if (corrida.importados.isEmpty() && errores.isEmpty()) {
+      m.Muestra(QStringLiteral("El libro %1 no tiene ninguno de los catálogos de Carta Porte: no se importó nada.").arg(ruta),
+                QStringLiteral("TRAMELOX"), Icono::Exclamacion);
+      return;
+    }
+    QString texto = Resumen(corrida.importados, errores);
+    const QString detalle = corrida.Detalle(ruta);
+    if (!detalle.isEmpty()) texto += QStringLiteral("\r\n") + detalle;
+    m.Muestra(texto, QStringLiteral("TRAMELOX"), Icono::Informacion);
     return;
   }
   const Resultado r = ImportaCatalogo(ruta, catalogo);

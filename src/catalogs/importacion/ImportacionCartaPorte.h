@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <functional>
 
+#include "catalogs/importacion/ImportadorCatalogos.h"
+
 struct Sesion;
-class ImportadorCatalogos;
 
 // What the Carta Porte catalog form does with a workbook path and its list,
 // without its widgets.
@@ -30,6 +31,7 @@ private:
     bool proveedor = true;  // the workbook opened
     bool importado = false;
     QString motivo;
+    ResultadoCatalogo resultado;
   };
   Resultado ImportaCatalogo(const QString& ruta, const QString& catalogo);
 

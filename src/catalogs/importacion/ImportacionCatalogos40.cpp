@@ -1,5 +1,7 @@
 #include "catalogs/importacion/ImportacionCatalogos40.h"
 
+#include <QFileInfo>
+
 #include "catalogs/importacion/CatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/mensajes/Mensajes.h"
@@ -31,11 +33,33 @@ QString ImportacionCatalogos40::Resumen(const QStringList& importados, const QSt
 }
 
 void ImportacionCatalogos40::Importa(const QString& ruta, const QString& catalogo, bool todos, const Avance& avance) {
-  ImportaConLista(s_, Catalogos(), [this, &ruta](const QString& nombre) { return ImportaCatalogo(ruta, nombre); }, ruta,
+  ImportaConLista(s_, imp_, Catalogos(), [this, &ruta](const QString& nombre) { return ImportaCatalogo(ruta, nombre); }, ruta,
                   catalogo, todos, avance);
 }
 
-void ImportacionCatalogos40::ImportaConLista(Sesion& sesion, const QStringList& lista,
+void ResumenCorrida::Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado) {
+  if (importado) {
+    importados << nombre;
+    if (r.vencidas > 0) vencidas << QStringLiteral("%1 %2 (%3)").arg(nombre).arg(r.vencidas).arg(r.hojas.join(", ").trimmed());
+  } else if (r.estado == ResultadoCatalogo::Estado::NoEnLibro) {
+    ausentes << (r.motivo.isEmpty() ? nombre : nombre + QStringLiteral(" (") + r.motivo + ")");
+  } else {
+    erroneos << nombre;
+    motivos << nombre + QStringLiteral(": ") + r.motivo;
+  }
+}
+
+QString ResumenCorrida::Detalle(const QString& libro) const {
+  QStringList lineas;
+  for (const QString& m : motivos) lineas << QStringLiteral("- ") + m + (m.endsWith(u'.') ? "" : ".");
+  if (!ausentes.isEmpty())
+    lineas << QStringLiteral("No están en el libro %1: ").arg(QFileInfo(libro).fileName()) + ausentes.join(", ") + ".";
+  if (!vencidas.isEmpty())
+    lineas << QStringLiteral("Renglones con vigencia terminada que no se importaron: ") + vencidas.join(", ") + ".";
+  return lineas.join(QStringLiteral("\r\n"));
+}
+
+void ImportacionCatalogos40::ImportaConLista(Sesion& sesion, ImportadorCatalogos& importador, const QStringList& lista,
                                              const std::function<bool(const QString&)>& importa, const QString& ruta,
                                              const QString& catalogo, bool todos, const Avance& avance) {
   Mensajes& m = *sesion.mensajes;
@@ -44,18 +68,35 @@ void ImportacionCatalogos40::ImportaConLista(Sesion& sesion, const QStringList& 
     m.Muestra(QStringLiteral("Se debe especificar el nombre del Archivo."), titulo, Icono::Informacion);
     return;
   }
+  if (!todos && catalogo.isEmpty()) {
+    m.Muestra(QStringLiteral("Se debe especificar el Catálogo a importar."), titulo, Icono::Informacion);
+    return;
+  }
+  // A path that is not a workbook gets one message that names it.
+  QString error;
+  if (!importador.CompruebaLibro(ruta, &error)) {
+    m.Muestra(error, QStringLiteral("TRAMELOX"), Icono::Exclamacion);
+    return;
+  }
   if (todos) {
-    QStringList importados, erroneos;
+    ResumenCorrida r;
+    importador.FijaSilencio(true);
     for (int i = 0; i < lista.size(); ++i) {
       const QString& nombre = lista[i];
       if (avance) avance(i + 1, nombre);
-      (importa(nombre) ? importados : erroneos) << nombre;
+      const bool importado = importa(nombre);
+      r.Agrega(nombre, importador.Resultado(), importado);
     }
-    m.Muestra(Resumen(importados, erroneos), QStringLiteral("TRAMELOX"), Icono::Informacion);
-    return;
-  }
-  if (catalogo.isEmpty()) {
-    m.Muestra(QStringLiteral("Se debe especificar el Catálogo a importar."), titulo, Icono::Informacion);
+    importador.FijaSilencio(false);
+    if (r.NadaDelLibro()) {
+      m.Muestra(QStringLiteral("El libro %1 no tiene ninguno de los catálogos de esta lista: no se importó nada.")
+                    .arg(ruta),
+                QStringLiteral("TRAMELOX"), Icono::Exclamacion);
+      return;
+    }
+    const QString detalle = r.Detalle(ruta);
+    m.Muestra(Resumen(r.importados, r.erroneos) + (detalle.isEmpty() ? QString() : QStringLiteral("\r\n") + detalle),
+              QStringLiteral("TRAMELOX"), Icono::Informacion);
     return;
   }
   m.Muestra(importa(catalogo) ? QStringLiteral("Catálogo Importado Exitosamente.")

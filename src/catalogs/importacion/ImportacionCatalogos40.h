@@ -5,6 +5,17 @@
 
 struct Sesion;
 class ImportadorCatalogos;
+struct ResultadoCatalogo;
+
+// What a run over one workbook did, for its one message.
+struct ResumenCorrida {
+  QStringList importados, erroneos, motivos, ausentes, vencidas;
+  void Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado);
+  bool NadaDelLibro() const { return importados.isEmpty() && erroneos.isEmpty(); }
+  // The lines that follow a run's summary: why each catalog failed, naming its
+  // sheet; the catalogs the workbook lacks; the rows left out as ended.
+  QString Detalle(const QString& libro) const;
+};
 
 // What the CFDI 4.0 catalog form does with a workbook path and a catalog name,
 // without its widgets.
@@ -31,7 +42,7 @@ public:
 
   // The "Importar" command of a catalog form over its own list and routing:
   // the path and name checks, the single import or the run with its summary.
-  static void ImportaConLista(Sesion& sesion, const QStringList& lista,
+  static void ImportaConLista(Sesion& sesion, ImportadorCatalogos& importador, const QStringList& lista,
                               const std::function<bool(const QString&)>& importa, const QString& ruta,
                               const QString& catalogo, bool todos, const Avance& avance);
 

@@ -22,8 +22,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("TRAMELOX");
-const QString kTituloProveedor = QStringLiteral("Importaciòn de Documentos");
-const QString kSinProveedor = QStringLiteral("Ocurrio un error, no cuenta con el proveedor especificado");
 const QString kSinRegistros = QStringLiteral("No Existen registros ");
 const QString kErrorLectura = QStringLiteral("Ocurrio un error intentelo mas tarde");
 
@@ -32,17 +30,6 @@ struct Cancelada {};
 bool ExisteArchivo(const QString& ruta) {
   const QFileInfo f(ruta);
   return !ruta.isEmpty() && f.exists() && !f.isDir();
-}
-
-// Sheets that the sheet check asks for: the catalog's own, or its parts.
-QStringList HojasEsperadas(FamiliaCatalogo familia, const QString& catalogo) {
-  const QString base = QStringLiteral("c_") + catalogo;
-  if (familia == FamiliaCatalogo::TipoCadenaPago) return {QStringLiteral("c_TipoCadenaPago")};
-  if (familia == FamiliaCatalogo::Cfdi && catalogo.toUpper() == QLatin1String("CODIGOPOSTAL"))
-    return {base + "_Parte_1", base + "_Parte_2"};
-  if (familia == FamiliaCatalogo::ComercioExterior && catalogo.toUpper() == QLatin1String("COLONIA"))
-    return {base + "_Parte_1", base + "_Parte_2", base + "_Parte_3"};
-  return {base};
 }
 
 QString Limpia(FamiliaCatalogo familia, const QString& texto) {
@@ -263,21 +250,97 @@ private:
   std::vector<uint64_t> tabla_;   // open addressing (Entrada); 0 free
 };
 
+// The headings a catalog column answers to, folded: the template's (the table
+// column's own name) and those of the SAT's workbooks.
+struct NombresColumna {
+  QStringList plegados;
+  QString visible;     // the heading named in messages about a template sheet
+  QString visibleSat;  // and about a SAT sheet
+  EncabezadoSat::Presencia presencia = EncabezadoSat::Presencia::Encabezada;
+  int tras = -1;    // TrasColumna: the catalog column it follows
+};
+
+std::vector<NombresColumna> NombresDe(const DefCatalogo& def) {
+  std::vector<NombresColumna> r;
+  for (const ColumnaCatalogo& c : def.columnas) {
+    NombresColumna n;
+    n.plegados << PliegaEncabezado(c.encabezado);
+    n.visible = n.visibleSat = c.encabezado;
+    if (const EncabezadoSat* e = BuscaEncabezadoSat(def.tabla, c.columna)) {
+      n.presencia = e->presencia;
+      if (e->presencia == EncabezadoSat::Presencia::TrasColumna) {
+        for (size_t j = 0; j < def.columnas.size(); ++j)
+          if (def.columnas[j].columna == e->encabezados.value(0)) n.tras = int(j);
+      } else {
+        for (const QString& h : e->encabezados) n.plegados << PliegaEncabezado(h);
+        if (!e->encabezados.isEmpty()) n.visibleSat = e->encabezados.first();
+      }
+    }
+    r.push_back(std::move(n));
+  }
+  return r;
+}
+
+// The folded headings of each sheet column of a heading row. With `padre`, the
+// row above it heads groups of columns (the SAT's two-row headings: "c_TasaOCuota"
+// over "Valor mínimo" and "Valor máximo"): a column then also answers to the
+// group's heading and "group_heading".
+std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const FilaHoja& fila) {
+  std::map<int, QStringList> r;
+  auto texto = [](const Celda& c) { return c.Texto().trimmed(); };
+  if (padre)
+    for (const auto& [c, celda] : *padre)
+      if (!texto(celda).isEmpty()) r[c] << PliegaEncabezado(texto(celda));
+  for (const auto& [c, celda] : fila) {
+    const QString t = texto(celda);
+    if (t.isEmpty()) continue;
+    r[c] << PliegaEncabezado(t);
+    if (!padre) continue;
+    QString grupo;  // the nearest group heading at or left of the column
+    for (const auto& [cp, cpadre] : *padre)
+      if (cp <= c && !texto(cpadre).isEmpty()) grupo = texto(cpadre);
+    if (!grupo.isEmpty()) r[c] << PliegaEncabezado(grupo + QStringLiteral("_") + t);
+  }
+  return r;
+}
+
+// Whether a validity end (a date, a serial day number or a dd/mm/yyyy text)
+// lies before `corte`.
+bool VigenciaTerminada(const Celda& c, const QDate& corte) {
+  QDate fin;
+  double n = 0;
+  if (c.tipo == Celda::Tipo::Fecha) fin = c.fecha.date();
+  else if (c.EsNumero()) {
+    n = c.numero;
+    if (n >= 1 && n < 2958466) fin = QDate(1899, 12, 30).addDays(qint64(n));
+  } else if (c.tipo == Celda::Tipo::Texto) {
+    const QString t = c.texto.trimmed();
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"})
+      if ((fin = QDate::fromString(t, QLatin1String(formato))).isValid()) break;
+  }
+  return fin.isValid() && fin < corte;
+}
+
 // Takes one sheet's rows as the reader gives them: finds the header row among
-// the first ones (the SAT publishes its catalogs with title rows above each
-// sheet's column names), then converts each later row into the catalog's
-// columns, leaving out a row whose key an earlier row had. After the first
-// failure the rest of the sheet is only read: a sheet that cannot be read
-// tells that first.
+// the first ones, then converts each later row into the catalog's columns,
+// leaving out a row whose key an earlier row had. After the first failure the
+// rest of the sheet is only read: a sheet that cannot be read tells that first.
+//
+// A template sheet has the table's column names in its first row. The SAT's
+// own sheets have title and version rows above their headings, which may take
+// two rows, name the columns in words ("Descripción") and leave one blank
+// (EncabezadosSat); below them, rows without a key (a sub-heading, the second
+// line of the row above), notes ("Continúa en c_CodigoPostal_2") and rows whose
+// validity has ended are not catalog rows.
 class FilasCatalogo : public ReceptorFilas {
 public:
   enum class Fin { Bien, SinColumna, Lectura, Valor };
 
   FilasCatalogo(const DefCatalogo& def, const QString& hoja, const std::vector<int>& longitudes,
-                const std::vector<bool>& claves, ClavesVistas& vistas, std::vector<QVariant>& valores)
+                const std::vector<bool>& claves, ClavesVistas& vistas, std::vector<QVariant>& valores,
+                const QDate& corte)
       : def_(def), hoja_(hoja), longitudes_(longitudes), claves_(claves), vistas_(vistas), valores_(valores),
-        inicioValores_(valores.size()), inicioClaves_(vistas.Cuantas()) {
-    for (const ColumnaCatalogo& c : def.columnas) plegados_ << PliegaEncabezado(c.encabezado);
+        inicioValores_(valores.size()), inicioClaves_(vistas.Cuantas()), nombres_(NombresDe(def)), corte_(corte) {
     Reinicia();
   }
 
@@ -286,9 +349,14 @@ public:
     vistas_.Recorta(inicioClaves_);
     indices_.clear();
     faltan_.clear();
-    for (const ColumnaCatalogo& c : def_.columnas) faltan_ << c.encabezado;
+    for (const NombresColumna& n : nombres_) faltan_ << n.visible;
     renglon_ = 0;
     registros_ = 0;
+    vencidas_ = 0;
+    sat_ = false;
+    columnaFin_ = -1;
+    anterior_.clear();
+    ultimaEsDato_ = false;
     fin_ = Fin::Bien;
     detalle_.clear();
   }
@@ -302,37 +370,9 @@ public:
     const size_t renglon = renglon_++;
     if (fin_ != Fin::Bien) return;
     if (indices_.empty()) return BuscaEncabezados(fila, renglon);
-    ++registros_;
-    const size_t ancho = def_.columnas.size(), inicio = valores_.size();
-    for (size_t j = 0; j < ancho; ++j) {
-      const ColumnaCatalogo& col = def_.columnas[j];
-      const Celda& celda = CeldaDe(fila, indices_[j]);
-      Enmascarado* previo = nullptr;
-      if (col.forma == FormaValor::Texto && EnteroEnmascarado(col, celda)) {
-        const qint64 n = qint64(celda.numero);
-        previo = &enmascarados_[j][size_t(n) % kEnmascarados];
-        if (previo->numero == n) {
-          valores_.emplace_back(previo->texto);
-          continue;
-        }
-      }
-      Conversion c = Convierte(col, def_.familia, celda, longitudes_[j], claves_[j]);
-      if (c.falla != Falla::Ninguna) {
-        valores_.resize(inicio);
-        fin_ = c.falla == Falla::Lectura ? Fin::Lectura : Fin::Valor;
-        detalle_ = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
-                       .arg(celda.Texto(), col.encabezado)
-                       .arg(renglon + 1)
-                       .arg(hoja_, c.detalle);
-        return;
-      }
-      if (previo) {
-        previo->numero = qint64(celda.numero);
-        previo->texto = *static_cast<const QString*>(c.valor.constData());
-      }
-      valores_.push_back(std::move(c.valor));
-    }
-    if (!vistas_.Agrega(valores_.data() + inicio)) valores_.resize(inicio);
+    const bool esDato = !sat_ || Clasifica(fila);
+    if (esDato) ConvierteFila(fila, renglon);
+    ultimaEsDato_ = esDato && fin_ == Fin::Bien;
   }
 
   // How the sheet ended once all its rows came.
@@ -346,29 +386,146 @@ public:
     }
     return fin_;
   }
-  bool SinRegistros() const { return registros_ == 0; }
+  // No catalog row at all (a sheet whose rows all ended is a catalog with none current).
+  bool SinRegistros() const { return registros_ == 0 && vencidas_ == 0; }
+  size_t Vencidas() const { return vencidas_; }
   const QString& Detalle() const { return detalle_; }
 
 private:
   // The header row is the first row, or one of the kRenglonesTitulo below it,
-  // that names every column of the catalog (letter case, accents and blanks do
-  // not matter); the rows above it are left out.
+  // that names every column of the catalog, alone or under the row above it
+  // (letter case, accents and blanks do not matter); the rows above it are left
+  // out. Below the first row the sheet is in the SAT's layout, where columns
+  // that some of its sheets lack may be missing.
   void BuscaEncabezados(const FilaHoja& fila, size_t renglon) {
     if (renglon > kRenglonesTitulo) return;
-    QStringList aqui;
-    std::vector<int> indices;
-    for (const QString& plegado : plegados_) {
-      int columna = -1;
-      for (const auto& [c, celda] : fila)
-        if (PliegaEncabezado(celda.Texto()) == plegado) {
-          columna = c;
-          break;
-        }
-      indices.push_back(columna);
-      if (columna < 0) aqui << def_.columnas[size_t(indices.size() - 1)].encabezado;
+    const bool sat = renglon > 0;
+    const auto solo = EtiquetasEncabezado(nullptr, fila);
+    QStringList aqui = Asigna(solo, sat);
+    std::vector<int> mejor = indices_;
+    auto etiquetas = solo;
+    if (!aqui.isEmpty() && sat) {
+      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila);
+      const QStringList faltan = Asigna(bajoGrupo, sat);
+      if (faltan.size() < aqui.size()) {
+        aqui = faltan;
+        mejor = indices_;
+        etiquetas = std::move(bajoGrupo);
+      }
     }
     if (renglon == 0 || aqui.size() < faltan_.size()) faltan_ = aqui;
-    if (aqui.isEmpty()) indices_ = std::move(indices);
+    anterior_ = fila;
+    indices_.clear();
+    if (!aqui.isEmpty()) return;
+    indices_ = std::move(mejor);
+    sat_ = sat;
+    if (sat_) columnaFin_ = ColumnaFinVigencia(etiquetas);
+  }
+
+  // Puts in indices_ the sheet column of each catalog column; the headings not
+  // found.
+  QStringList Asigna(const std::map<int, QStringList>& etiquetas, bool sat) {
+    indices_.assign(nombres_.size(), -1);
+    for (size_t j = 0; j < nombres_.size(); ++j)
+      for (const auto& [c, textos] : etiquetas)
+        if (std::any_of(textos.begin(), textos.end(), [&](const QString& t) { return nombres_[j].plegados.contains(t); })) {
+          indices_[j] = c;
+          break;
+        }
+    QStringList faltan;
+    for (size_t j = 0; j < nombres_.size(); ++j) {
+      if (indices_[j] >= 0 || !sat) {
+        if (indices_[j] < 0) faltan << nombres_[j].visible;
+        continue;
+      }
+      // Below the first row the SAT's headings are named.
+      const NombresColumna& n = nombres_[j];
+      if (n.presencia == EncabezadoSat::Presencia::TrasColumna && n.tras >= 0 && indices_[size_t(n.tras)] >= 0 &&
+          !etiquetas.count(indices_[size_t(n.tras)] + 1))
+        indices_[j] = indices_[size_t(n.tras)] + 1;
+      else if (n.presencia != EncabezadoSat::Presencia::Opcional)
+        faltan << n.visibleSat;
+    }
+    return faltan;
+  }
+
+  // The column that holds the end of each row's validity ("Fecha fin de vigencia"); -1 when none.
+  static int ColumnaFinVigencia(const std::map<int, QStringList>& etiquetas) {
+    for (const auto& [c, textos] : etiquetas)
+      for (const QString& t : textos)
+        if (t.contains(QLatin1String("FIN")) && t.contains(QLatin1String("VIGENCIA"))) return c;
+    return -1;
+  }
+
+  // Whether a row of a SAT sheet is a catalog row. A row without a key right
+  // below a catalog row completes it (the SAT writes the maximum amounts of
+  // "N" on a second line); other rows without a key, notes and ended rows are
+  // left out.
+  bool Clasifica(const FilaHoja& fila) {
+    int llenas = 0;
+    for (const auto& [c, celda] : fila)
+      if (!celda.Texto().trimmed().isEmpty()) ++llenas;
+    if (llenas == 0) return false;
+    const QString clave = CeldaDe(fila, indices_[0]).Texto().trimmed();
+    if (clave.isEmpty()) {
+      if (ultimaEsDato_) Completa(fila);
+      return false;
+    }
+    const QString plegada = PliegaEncabezado(clave);
+    if (llenas == 1 && (plegada.startsWith(QLatin1String("CONTINUA")) || plegada.startsWith(QLatin1String("NOTA"))))
+      return false;
+    if (columnaFin_ >= 0 && VigenciaTerminada(CeldaDe(fila, columnaFin_), corte_)) {
+      ++vencidas_;
+      return false;
+    }
+    return true;
+  }
+
+  // Fills the values of the last catalog row with the cells of its second line.
+  void Completa(const FilaHoja& fila) {
+    const size_t ancho = def_.columnas.size(), inicio = valores_.size() - ancho;
+    for (size_t j = 0; j < ancho; ++j) {
+      if (indices_[j] < 0 || def_.clave.contains(def_.columnas[j].columna)) continue;
+      const Celda& celda = CeldaDe(fila, indices_[j]);
+      if (celda.Texto().trimmed().isEmpty()) continue;
+      Conversion c = ::Convierte(def_.columnas[j], def_.familia, celda, longitudes_[j], claves_[j]);
+      if (c.falla == Falla::Ninguna) valores_[inicio + j] = std::move(c.valor);
+    }
+  }
+
+  void ConvierteFila(const FilaHoja& fila, size_t renglon) {
+    ++registros_;
+    const size_t ancho = def_.columnas.size(), inicio = valores_.size();
+    for (size_t j = 0; j < ancho; ++j) {
+      const ColumnaCatalogo& col = def_.columnas[j];
+      static const Celda kVacia;
+      const Celda& celda = indices_[j] >= 0 ? CeldaDe(fila, indices_[j]) : kVacia;
+      Enmascarado* previo = nullptr;
+      if (col.forma == FormaValor::Texto && EnteroEnmascarado(col, celda)) {
+        const qint64 n = qint64(celda.numero);
+        previo = &enmascarados_[j][size_t(n) % kEnmascarados];
+        if (previo->numero == n) {
+          valores_.emplace_back(previo->texto);
+          continue;
+        }
+      }
+      Conversion c = ::Convierte(col, def_.familia, celda, longitudes_[j], claves_[j]);
+      if (c.falla != Falla::Ninguna) {
+        valores_.resize(inicio);
+        fin_ = c.falla == Falla::Lectura ? Fin::Lectura : Fin::Valor;
+        detalle_ = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
+                       .arg(celda.Texto(), sat_ ? nombres_[j].visibleSat : nombres_[j].visible)
+                       .arg(renglon + 1)
+                       .arg(hoja_, c.detalle);
+        return;
+      }
+      if (previo) {
+        previo->numero = qint64(celda.numero);
+        previo->texto = *static_cast<const QString*>(c.valor.constData());
+      }
+      valores_.push_back(std::move(c.valor));
+    }
+    if (!vistas_.Agrega(valores_.data() + inicio)) valores_.resize(inicio);
   }
 
   // Masked whole numbers repeat (a state's municipalities, a town's
@@ -387,10 +544,15 @@ private:
   ClavesVistas& vistas_;
   std::vector<QVariant>& valores_;
   const size_t inicioValores_, inicioClaves_;
-  QStringList plegados_;     // the catalog's headers as compared
-  std::vector<int> indices_; // the sheet column of each catalog column, once the header row is found
+  const std::vector<NombresColumna> nombres_;
+  const QDate corte_;
+  std::vector<int> indices_; // the sheet column of each catalog column (-1: absent), once the header row is found
   QStringList faltan_;       // headers missing from the row that came closest
-  size_t renglon_ = 0, registros_ = 0;
+  FilaHoja anterior_;        // the row above the one under way, while the header is looked for
+  bool sat_ = false;         // the sheet is in the SAT's layout
+  int columnaFin_ = -1;      // the validity end's column of a SAT sheet
+  bool ultimaEsDato_ = false;
+  size_t renglon_ = 0, registros_ = 0, vencidas_ = 0;
   Fin fin_ = Fin::Bien;
   QString detalle_;
   std::vector<std::array<Enmascarado, kEnmascarados>> enmascarados_{def_.columnas.size()};
@@ -431,9 +593,28 @@ struct ImportadorCatalogos::Lectura {
   std::vector<QVariant> valores;
   enum class Estado { Bien, ErrorLectura, SinRegistros, SinHoja, SinColumna, Valor } estado = Estado::Bien;
   QString detalle;
+  qint64 vencidas = 0;  // rows left out because their validity ended
 };
 
-ImportadorCatalogos::ImportadorCatalogos(Sesion& sesion) : s_(sesion) {}
+namespace {
+
+// Sheets that carry a catalog's name in a workbook of other catalogs: the
+// withholding workbook's c_Pais and c_Periodicidad are its own lists (two-letter
+// countries, other periods), not those of CFDI, and must not replace them.
+struct HojaAjena {
+  const char* marca;  // a sheet only that workbook has
+  FamiliaCatalogo familia;
+  const char* catalogo;
+  const char* libro;
+};
+constexpr HojaAjena kHojasAjenas[] = {
+    {"c_CveRetenc", FamiliaCatalogo::Cfdi, "Pais", "retenciones"},
+    {"c_CveRetenc", FamiliaCatalogo::Cfdi, "Periodicidad", "retenciones"},
+};
+
+}  // namespace
+
+ImportadorCatalogos::ImportadorCatalogos(Sesion& sesion) : s_(sesion), corte_(QDate::currentDate()) {}
 ImportadorCatalogos::~ImportadorCatalogos() = default;
 
 QString ImportadorCatalogos::MotivoHojaNoValida() {
@@ -441,7 +622,30 @@ QString ImportadorCatalogos::MotivoHojaNoValida() {
 }
 
 void ImportadorCatalogos::Muestra(const QString& texto, const QString& titulo) {
+  if (silencio_) {
+    if (resultado_.motivo.isEmpty()) resultado_.motivo = texto;
+    return;
+  }
   if (s_.mensajes) s_.mensajes->Muestra(texto, titulo, Icono::Informacion);
+}
+
+void ImportadorCatalogos::Falla(ResultadoCatalogo::Estado estado, const QString& motivo) {
+  resultado_.estado = estado;
+  if (resultado_.motivo.isEmpty()) resultado_.motivo = motivo;
+}
+
+bool ImportadorCatalogos::CompruebaLibro(const QString& ruta, QString* error) {
+  if (!ExisteArchivo(ruta)) {
+    *error = QStringLiteral("No existe el archivo %1.").arg(ruta);
+    return false;
+  }
+  const bool silencio = silencio_;
+  silencio_ = true;
+  resultado_ = {};
+  const bool abierto = AbreLibro(ruta) != nullptr;
+  silencio_ = silencio;
+  if (!abierto) *error = errorLibro_;
+  return abierto;
 }
 
 LibroTrabajo* ImportadorCatalogos::AbreLibro(const QString& ruta) {
@@ -450,16 +654,47 @@ LibroTrabajo* ImportadorCatalogos::AbreLibro(const QString& ruta) {
     return libro_.get();
   libro_.reset();
   hayEncabezados_ = false;
-  QString error;
-  libro_ = LibroTrabajo::Abre(ruta, &error);
+  errorLibro_.clear();
+  libro_ = LibroTrabajo::Abre(ruta, &errorLibro_);
   if (!libro_) {
-    Muestra(kSinProveedor, kTituloProveedor);
+    // One message that blames the file, with the reader's reason.
+    if (errorLibro_.isEmpty()) errorLibro_ = QStringLiteral("No se pudo abrir el libro %1.").arg(ruta);
+    Falla(ResultadoCatalogo::Estado::NoEsLibro, errorLibro_);
+    Muestra(errorLibro_, kTitulo);
     return nullptr;
   }
   rutaLibro_ = ruta;
   modificacionLibro_ = f.lastModified();
   tamanoLibro_ = f.size();
   return libro_.get();
+}
+
+QString ImportadorCatalogos::HojaDelLibro(const QString& nombre) const {
+  for (const QString& h : libro_->Hojas())
+    if (h.trimmed().compare(nombre, Qt::CaseInsensitive) == 0) return h;
+  return {};
+}
+
+QStringList ImportadorCatalogos::HojasDe(const DefCatalogo& def) const {
+  for (const QStringList* nombres : {&def.hojas, &def.hojasSat}) {
+    if (nombres->isEmpty()) continue;
+    QStringList r;
+    for (const QString& n : *nombres) {
+      const QString h = HojaDelLibro(n);
+      if (h.isEmpty()) break;
+      r << h;
+    }
+    if (r.size() == nombres->size()) return r;
+  }
+  return {};
+}
+
+QString ImportadorCatalogos::HojaAjenaDe(const DefCatalogo& def) const {
+  for (const HojaAjena& a : kHojasAjenas)
+    if (a.familia == def.familia && def.nombre == QLatin1String(a.catalogo) && !HojaDelLibro(a.marca).isEmpty())
+      return QStringLiteral("la hoja %1 de este libro es el catálogo de %2, no el de CFDI")
+          .arg(def.hojas.value(0), QLatin1String(a.libro));
+  return {};
 }
 
 QStringList ImportadorCatalogos::EncabezadosLibro() {
@@ -486,23 +721,33 @@ bool ImportadorCatalogos::ImportaCatalogoNotarios(const QString& ruta, const QSt
 }
 
 bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, const QString& catalogo) {
-  if (!ExisteArchivo(ruta)) return false;
-  if (!AbreLibro(ruta)) {
-    Muestra(QStringLiteral("No se encontro el proveedor de servicios"), kTitulo);
+  resultado_ = {};
+  if (!ExisteArchivo(ruta)) {
+    Falla(ResultadoCatalogo::Estado::NoEsLibro, QStringLiteral("No existe el archivo %1.").arg(ruta));
     return false;
   }
-  for (const QString& hoja : HojasEsperadas(familia, catalogo))
-    if (!libro_->ExisteHoja(hoja)) {
-      Muestra(QStringLiteral("No se encontró el Catalogo en el archivo Excel."), kTitulo);
-      return false;
-    }
-  // The payment-chain table is named after its own catalog whatever name came.
-  const QString tabla = familia == FamiliaCatalogo::TipoCadenaPago ? QStringLiteral("CAT_TIPOCADENAPAGO")
-                                                                   : QStringLiteral("CAT_") + catalogo.toUpper();
+  if (!AbreLibro(ruta)) return false;
+  // The payment-chain catalog goes by its own name whatever name came.
+  const DefCatalogo* def =
+      BuscaCatalogo(familia, familia == FamiliaCatalogo::TipoCadenaPago ? QStringLiteral("TipoCadenaPago") : catalogo);
+  if (!def) {
+    // A name outside the family's list has no reader: nothing is imported.
+    resultado_.estado = ResultadoCatalogo::Estado::NoEnLibro;
+    return false;
+  }
+  resultado_.hojas = HojasDe(*def);
+  const QString ajena = HojaAjenaDe(*def);
+  if (resultado_.hojas.isEmpty() || !ajena.isEmpty()) {
+    Muestra(QStringLiteral("No se encontró el Catalogo en el archivo Excel."), kTitulo);
+    // A run lists it among the catalogs the workbook lacks, with the reason when
+    // the sheet is another catalog's.
+    resultado_.estado = ResultadoCatalogo::Estado::NoEnLibro;
+    resultado_.motivo = ajena;
+    return false;
+  }
   try {
     AlmacenCatalogosSat almacen(*s_.oConexion);
-    const QStringList columnas = almacen.ColumnasTabla(tabla);
-    if (columnas.isEmpty()) {
+    if (almacen.ColumnasTabla(def->tabla).isEmpty()) {
       Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
       return false;
     }
@@ -511,30 +756,39 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
     // the reader finds or refuses, saying why.
     const QStringList encabezados = EncabezadosLibro();
     bool enPrimerRenglon = true;
-    for (const QString& c : columnas)
-      if (!encabezados.contains(c)) enPrimerRenglon = false;
-    const DefCatalogo* def = BuscaCatalogo(familia, catalogo);
-    if (!def) return false;
+    for (const ColumnaCatalogo& c : def->columnas)
+      if (!encabezados.contains(c.columna)) enPrimerRenglon = false;
 
     Lectura l;
     if (!Lee(*def, &l)) {
       switch (l.estado) {
-        case Lectura::Estado::SinRegistros: Muestra(kSinRegistros, kTitulo); break;
+        case Lectura::Estado::SinRegistros:
+          Falla(ResultadoCatalogo::Estado::Error, QStringLiteral("la hoja %1 no tiene renglones").arg(resultado_.hojas.join(", ")));
+          Muestra(kSinRegistros, kTitulo);
+          break;
         case Lectura::Estado::SinColumna:
+          Falla(ResultadoCatalogo::Estado::Error, l.detalle);
           if (enPrimerRenglon) Muestra(kErrorLectura, def->tituloError);
           else Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, l.detalle), kTitulo);
           break;
         case Lectura::Estado::Valor:
+          Falla(ResultadoCatalogo::Estado::Error, l.detalle);
           Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, l.detalle), kTitulo);
           break;
-        default: Muestra(kErrorLectura, def->tituloError); break;
+        default:
+          Falla(ResultadoCatalogo::Estado::Error, l.detalle.isEmpty() ? kErrorLectura : l.detalle);
+          Muestra(kErrorLectura, def->tituloError);
+          break;
       }
       return false;
     }
+    resultado_.vencidas = l.vencidas;
     return Escribe(*def, std::move(l.valores));
   } catch (const ErrorBD& e) {
+    Falla(ResultadoCatalogo::Estado::Error, e.texto);
     Muestra(QStringLiteral("No se pudo importar el Catálogo %1: %2").arg(catalogo, e.texto), kTitulo);
   } catch (const Cancelada&) {
+    Falla(ResultadoCatalogo::Estado::Error, QStringLiteral("Importación cancelada"));
   }
   return false;
 }
@@ -554,18 +808,22 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
   }
   ClavesVistas vistas(std::move(indicesClave));
   l->valores.clear();
+  l->vencidas = 0;
 
-  for (const QString& nombreHoja : def.hojas) {
-    QString hoja = nombreHoja;  // as the workbook spells it
-    for (const QString& h : libro_->Hojas())
-      if (h.compare(nombreHoja, Qt::CaseInsensitive) == 0) hoja = h;
-    FilasCatalogo filas(def, hoja, longitudes, claves, vistas, l->valores);
-    if (!libro_->RecorreFilas(nombreHoja, filas, &l->detalle)) {
-      l->estado = libro_->ExisteHoja(nombreHoja) ? Estado::ErrorLectura : Estado::SinHoja;
+  const QStringList hojas = HojasDe(def);
+  if (hojas.isEmpty()) {
+    l->estado = Estado::SinHoja;
+    return false;
+  }
+  for (const QString& hoja : hojas) {
+    FilasCatalogo filas(def, hoja.trimmed(), longitudes, claves, vistas, l->valores, corte_);
+    if (!libro_->RecorreFilas(hoja, filas, &l->detalle)) {
+      l->estado = Estado::ErrorLectura;
       return false;
     }
     switch (filas.Termina()) {
       case FilasCatalogo::Fin::Bien:
+        l->vencidas += qint64(filas.Vencidas());
         if (!filas.SinRegistros()) continue;
         l->estado = Estado::SinRegistros;
         return false;
@@ -586,42 +844,52 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&
   AlmacenCatalogosSat almacen(con);
   Transaccion t(con);
   almacen.Vacia(def.tabla);
-  if (progreso_ && !progreso_(0, qint64(valores.size() / def.columnas.size()))) throw Cancelada{};
+  const qint64 filas = qint64(valores.size() / def.columnas.size());
+  if (progreso_ && !progreso_(0, filas)) throw Cancelada{};
   if (!almacen.Inserta(def.tabla, columnas, std::move(valores), progreso_)) throw Cancelada{};
   t.Confirma();
+  resultado_.estado = ResultadoCatalogo::Estado::Importado;
+  resultado_.filas = filas;
   return true;
 }
 
 bool ImportadorCatalogos::AbreLibroCP(const QString& ruta) {
-  if (AbreLibro(ruta)) return true;
-  Muestra(QStringLiteral("No se encontró el proveedor de servicios"), kTitulo);
-  return false;
+  resultado_ = {};
+  return AbreLibro(ruta) != nullptr;
 }
 
 bool ImportadorCatalogos::CargaHojaCatalogoCP(const QString& catalogo, QString* motivo) {
+  resultado_ = {};
   const DefCatalogo* def = BuscaCatalogo(FamiliaCatalogo::CartaPorte, catalogo);
   if (!def) return true;
   if (!libro_) {
     *motivo = MotivoHojaNoValida();
     return false;
   }
+  resultado_.hojas = HojasDe(*def);
   try {
     Lectura l;
     if (!Lee(*def, &l)) {
       switch (l.estado) {
         case Lectura::Estado::SinHoja:
+          resultado_.estado = ResultadoCatalogo::Estado::NoEnLibro;
+          *motivo = MotivoHojaNoValida();
+          return false;
         case Lectura::Estado::SinRegistros: *motivo = MotivoHojaNoValida(); break;
         case Lectura::Estado::ErrorLectura:
-        case Lectura::Estado::Bien: *motivo = kErrorLectura; break;
+        case Lectura::Estado::Bien: *motivo = l.detalle.isEmpty() ? kErrorLectura : l.detalle; break;
         default: *motivo = l.detalle; break;
       }
+      Falla(ResultadoCatalogo::Estado::Error, *motivo);
       return false;
     }
+    resultado_.vencidas = l.vencidas;
     return Escribe(*def, std::move(l.valores));
   } catch (const ErrorBD& e) {
     *motivo = e.texto;
   } catch (const Cancelada&) {
     *motivo = QStringLiteral("Importación cancelada");
   }
+  Falla(ResultadoCatalogo::Estado::Error, *motivo);
   return false;
 }

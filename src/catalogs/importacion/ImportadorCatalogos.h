@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,15 @@ struct Hoja;
 //
 // Messages go through the session's message sink; each Importa* returns true
 // only when the table was rewritten.
+// How the last import of one catalog ended, for a run's summary.
+struct ResultadoCatalogo {
+  enum class Estado { Error, Importado, NoEnLibro, NoEsLibro } estado = Estado::Error;
+  QString motivo;      // why it was not imported, naming the sheet (NoEnLibro: whose the sheet is, if any)
+  QStringList hojas;   // the workbook's sheets it was read from
+  qint64 filas = 0;    // rows written
+  qint64 vencidas = 0; // rows left out because their validity ended
+};
+
 class ImportadorCatalogos {
 public:
   // Rows written so far of the catalog under way and its total; return false to
@@ -33,6 +43,15 @@ public:
   explicit ImportadorCatalogos(Sesion& sesion);
   ~ImportadorCatalogos();
   void FijaProgreso(Progreso progreso) { progreso_ = std::move(progreso); }
+  // Quiet: messages are kept as the result's reason instead of shown (a run
+  // shows one summary).
+  void FijaSilencio(bool silencio) { silencio_ = silencio; }
+  // Rows of the SAT's sheets whose validity ended before this day are left
+  // out (today unless set).
+  void FijaFechaCorte(const QDate& corte) { corte_ = corte; }
+  const ResultadoCatalogo& Resultado() const { return resultado_; }
+  // Whether the path is a workbook that opens; else *error names the file and why.
+  bool CompruebaLibro(const QString& ruta, QString* error);
 
   // The 21 CFDI catalogs (Aduana ... ObjetoImp).
   bool ImportaHojaCatalogo33(const QString& ruta, const QString& catalogo);
@@ -56,6 +75,14 @@ private:
   struct Lectura;
   bool Importa(FamiliaCatalogo familia, const QString& ruta, const QString& catalogo);
   LibroTrabajo* AbreLibro(const QString& ruta);
+  // The workbook's sheet of that name, blanks around it and letter case aside; "" when none.
+  QString HojaDelLibro(const QString& nombre) const;
+  // The sheets a catalog is read from, as the workbook names them: the
+  // template's or the SAT's; empty when the workbook lacks one of them.
+  QStringList HojasDe(const DefCatalogo& def) const;
+  // Why the catalog's sheet of this workbook is another catalog of that name; "" when it is not.
+  QString HojaAjenaDe(const DefCatalogo& def) const;
+  void Falla(ResultadoCatalogo::Estado estado, const QString& motivo);
   QStringList EncabezadosLibro();
   bool Lee(const DefCatalogo& def, Lectura* lectura);
   bool Escribe(const DefCatalogo& def, std::vector<QVariant>&& valores);
@@ -63,6 +90,10 @@ private:
 
   Sesion& s_;
   Progreso progreso_;
+  bool silencio_ = false;
+  QDate corte_;
+  ResultadoCatalogo resultado_;
+  QString errorLibro_;
   // The workbook stays open between imports of one file while the file is
   // unchanged, so a run of many catalogs parses it once.
   std::unique_ptr<LibroTrabajo> libro_;
