@@ -121,7 +121,7 @@ void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma
       QStringLiteral("Descargar Plantilla"), Icono::Exclamacion);
   abreForma(QStringLiteral("frmImportaCatalogos40"));
   if (!HayServidorPlantillas(s))
-    s.mensajes->Muestra(GuiaLibroCatalogosSat(QStringLiteral("catCFDI.xls")), QStringLiteral("Descargar Plantilla"),
+    s.mensajes->Muestra(GuiaLibroCatalogosSat(kLibroSatCfdi), QStringLiteral("Descargar Plantilla"),
                         Icono::Informacion);
 }
 
@@ -130,11 +130,12 @@ bool HayServidorPlantillas(const Sesion& s) {
 }
 
 QString GuiaLibroCatalogosSat(const QString& libro) {
+  const QString pagina = libro == kLibroSatCartaPorte ? QStringLiteral("en la página del complemento Carta Porte del SAT")
+                                                      : QStringLiteral("en la página de catálogos del Anexo 20 del SAT");
   return QStringLiteral("No está configurado un servidor de plantillas. Importe el libro de catálogos del SAT tal como "
                         "el SAT lo publica (") +
-         libro +
-         QStringLiteral(", en la página de catálogos del Anexo 20 del SAT): elija el archivo con \"Buscar\", marque "
-                        "\"Importar Todos\" y pulse \"Importar\".");
+         libro + QStringLiteral(", ") + pagina +
+         QStringLiteral("): elija el archivo con \"Buscar\", marque \"Importar Todos\" y pulse \"Importar\".");
 }
 
 bool VerificaDenominacionEmpresa(Sesion& s, const RegistroModulos& registro, const AbreFormaPorNombre& abreForma) {

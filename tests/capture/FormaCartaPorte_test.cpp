@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "shell/MantenimientoInicio.h"
 #include "capture/CartaPortePrueba.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
@@ -16,6 +17,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "shell/MantenimientoInicio.h"
 
 namespace {
 
@@ -150,8 +152,9 @@ TEST(FormaCartaPorte, SinCatalogosPreguntaYQuedaInerte) {
     bool si;
     const char* servidor;
     bool abre;
+    bool importa = false;  // the import form opens, pointed at the SAT's workbook
   } casos[] = {{true, "https://plantillas.example.com", true}, {true, "http://plantillas.example.com", false},
-               {false, "https://plantillas.example.com", false}};
+               {false, "https://plantillas.example.com", false}, {true, "", false, true}};
   for (const auto& c : casos) {
     Forma f;
     QTemporaryDir carpeta;
@@ -161,6 +164,8 @@ TEST(FormaCartaPorte, SinCatalogosPreguntaYQuedaInerte) {
     f.con->Ejecuta(QStringLiteral("DELETE FROM CAT_TRANSPORTE_CP"));
     QList<QUrl> abiertas;
     f.forma.abreDireccion = [&](const QUrl& u) { abiertas << u; };
+    int importaciones = 0;
+    f.forma.abreImportacionCatalogos = [&] { ++importaciones; };
     f.mensajes.Responde({c.si});
     f.forma.Form_Load();
     ASSERT_EQ(f.mensajes.preguntas.size(), 1u);
@@ -170,6 +175,8 @@ TEST(FormaCartaPorte, SinCatalogosPreguntaYQuedaInerte) {
     EXPECT_EQ(f.mensajes.preguntas[0].titulo, QStringLiteral("Question"));
     EXPECT_EQ(abiertas.size(), c.abre ? 1 : 0) << c.servidor;
     if (c.abre) EXPECT_EQ(abiertas[0].toString(), QStringLiteral("https://plantillas.example.com/templates/Plantilla_CatCartaPorteSAT.xls"));
+    EXPECT_EQ(importaciones, c.importa ? 1 : 0) << c.servidor;
+    if (c.importa) EXPECT_EQ(f.mensajes.Textos(), QStringList{GuiaLibroCatalogosSat(kLibroSatCartaPorte)});
     if (!c.si)
       EXPECT_EQ(f.mensajes.Textos(), QStringList{QString::fromUtf8(
                                           "Para poder hacer uso del complemento de Carta Porte es necesario contar con la "

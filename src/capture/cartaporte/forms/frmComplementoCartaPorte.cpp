@@ -25,10 +25,12 @@
 #include "capture/forms/frmFacturar.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "shell/MantenimientoInicio.h"
 
 using CartaPorte20::ListaCP;
 
@@ -106,6 +108,10 @@ frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padr
   setWindowTitle(QStringLiteral("Complemento Carta Porte "));
   selector_ = new frmSeleccionCatalogoCP(sesion_, this);
   abreDireccion = [](const QUrl& u) { QDesktopServices::openUrl(u); };
+  abreImportacionCatalogos = [this] {
+    auto* f = new frmImportaCatalogosCartaPorte(sesion_, window());
+    f->show();
+  };
   // The location, goods and figure lists open their sub-forms.
   abreSubforma = [this](frmComplementoCartaPorte& f, ListaCP lista, int partida) {
     if (!AbreSubformaCP(f, sesion_, lista, partida))
@@ -537,6 +543,14 @@ void frmComplementoCartaPorte::Form_Load() {
     if (sesion_.mensajes->Pregunta(QStringLiteral("Para continuar con el Complemento de Carta Porte es necesario Importar "
                                                   "la Plantilla del SAT de Carta Porte, ¿Desea descargarla?"),
                                    QStringLiteral("Question"), Icono::Ninguno)) {
+      if (!HayServidorPlantillas(sesion_)) {
+        // Nothing to download from: the user imports the SAT's own workbook.
+        abreImportacionCatalogos();
+        sesion_.mensajes->Muestra(GuiaLibroCatalogosSat(kLibroSatCartaPorte), QStringLiteral("Descargar Plantilla"),
+                                  Icono::Informacion);
+        Deshabilita();
+        return;
+      }
       const QString servidor =
           sesion_.instalacion ? sesion_.instalacion->Valor(QStringLiteral("ServidorPlantillas")).trimmed() : QString();
       const QUrl url(servidor + QStringLiteral("/templates/Plantilla_CatCartaPorteSAT.xls"));

@@ -49,6 +49,9 @@ public:
   std::function<bool(frmComplementoCartaPorte&)> validaCartaPorte;
   // Opens an address in the browser.
   std::function<void(const QUrl&)> abreDireccion;
+  // Opens the Carta Porte catalog import, pointed at the SAT's workbook when the
+  // user has one (no templates server).
+  std::function<void()> abreImportacionCatalogos;
 
   // The opening (the form's load).
   void Form_Load();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "catalogs/importacion/ImportacionCartaPorte.h"
+#include "shell/MantenimientoInicio.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 
@@ -12,7 +13,7 @@ frmImportaCatalogosCartaPorte::frmImportaCatalogosCartaPorte(Sesion& sesion, QWi
     : FormaImportacion(sesion,
                        {{0, 0, 6105, 4305}, {3480, 120, 2535, 615}, {240, 720, 5775, 2055}, {405, 3000, 4455, 495},
                         {5085, 3000, 800, 600}, {960, 3600, 4095, 255}, "cmbCatalogosCartaPorte", false,
-                        QStringLiteral("/templates/Plantilla_CatCartaPorteSAT.xls")},
+                        QStringLiteral("/templates/Plantilla_CatCartaPorteSAT.xls"), kLibroSatCartaPorte},
                        padre) {
   setObjectName(QStringLiteral("frmImportaCatalogosCartaPorte"));
   setWindowTitle(QStringLiteral("Importar Catálogos Carta Porte"));
