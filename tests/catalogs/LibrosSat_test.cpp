@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 
 #include "catalogs/ImportaPrueba.h"
@@ -192,6 +193,93 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
   for (const auto& c : casos)
     EXPECT_EQ(e.Filas(c.consulta, {QString::fromUtf8(c.clave)}), QStringList{QString::fromUtf8(c.esperado)})
         << c.consulta << " " << c.clave;
+}
+
+// The same workbook saved as .xlsx by another program (xlrd and openpyxl) gives
+// the same tables.
+TEST(LibrosSatCfdi40, GuardadoComoXlsxPorOtroProgramaDaLasMismasTablas) {
+  const QString xlsx = CarpetaTemporal() + "/cfdi_40_otro_programa.xlsx";
+  QProcess p;
+  p.start("/usr/bin/python3", {DatoPrueba("catalogs/sat/a_xlsx.py"), RutaLibro("cfdi_40.xls"), xlsx});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EntornoImportacion xls, otro;
+  ImportaConSuForma(xls, "40", RutaLibro("cfdi_40.xls"));
+  ImportaConSuForma(otro, "40", xlsx);
+  ASSERT_EQ(otro.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(otro.mensajes.Textos().first().contains("erroneos: 0.")) << otro.mensajes.Textos().first().toStdString();
+  for (const Destino& d : Libros().front().destinos) {
+    EXPECT_EQ(otro.Contenido(d.tabla), xls.Contenido(d.tabla)) << d.tabla;
+    EXPECT_GT(otro.Cuenta(d.tabla), 0) << d.tabla;
+  }
+}
+
+// A damaged workbook and a file that is not one: one message that names the
+// file; the tables keep their rows.
+TEST(LibrosSatFallas, LibroDanadoUnMensajeQueLoNombra) {
+  EntornoImportacion e;
+  ImportaConSuForma(e, "40", RutaLibro("catPagos.xls"));
+  const QStringList formas = e.Contenido("CAT_FORMAPAGO");
+  ASSERT_EQ(formas.size(), 22);
+  QFile original(RutaLibro("cfdi_40.xls"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  const struct {
+    const char* nombre;
+    QByteArray contenido;
+  } casos[] = {
+      {"cortado.xls", bytes.left(bytes.size() / 3)},
+      {"revuelto.xls", bytes.left(4096) + QByteArray(bytes.size() - 4096, '\x5a')},
+      {"texto.xlsx", "c_FormaPago;Descripcion\n01;Efectivo\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString ruta = CarpetaTemporal() + "/" + c.nombre;
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.contenido);
+    f.close();
+    e.mensajes.mensajes.clear();
+    ImportaConSuForma(e, "40", ruta);
+    ASSERT_EQ(e.mensajes.Textos().size(), 1) << e.mensajes.Textos().join("\n").toStdString();
+    EXPECT_TRUE(e.mensajes.Textos().first().contains(ruta)) << e.mensajes.Textos().first().toStdString();
+    EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"), formas);
+  }
+}
+
+// Sheets in the SAT's layout that differ from the published ones: a column the
+// SAT added is passed over; a catalog whose sheet is missing is named as such;
+// a value its column cannot hold stops that catalog only, which keeps its rows,
+// and the message names the sheet and the row.
+TEST(LibrosSatFallas, ColumnaDeMasHojaQueFaltaValorMalo) {
+  EntornoImportacion e;
+  ImportaConSuForma(e, "40", RutaLibro("catPagos.xls"));
+  const QStringList monedas = e.Contenido("CAT_MONEDA");
+  ASSERT_EQ(monedas.size(), 178);
+  auto titulo = [](const char* texto) {
+    return QJsonArray{QJsonArray{texto}, QJsonArray{"Versión", "Revisión"}, QJsonArray{"1.0", 3}, QJsonArray{}};
+  };
+  QJsonArray formaPago = titulo("Catálogo de formas de pago.");
+  formaPago.append(QJsonArray{"c_FormaPago", "Columna nueva", "Descripción", "Bancarizado"});
+  formaPago.append(QJsonArray{1, "x", "Efectivo", "No"});
+  formaPago.append(QJsonArray{"03", "y", "Transferencia electrónica de fondos", "Sí"});
+  QJsonArray moneda = titulo("Catálogo de moneda. ");
+  moneda.append(QJsonArray{"c_Moneda", "Descripción", "Decimales", "Porcentaje variación"});
+  moneda.append(QJsonArray{"MXN", "Peso Mexicano", "2", 5});
+  moneda.append(QJsonArray{"USD", "Dólar americano", "dos", 5});
+  const QString libro =
+      GeneraLibro({HojaLibro("c_FormaPago", formaPago), HojaLibro("c_Moneda", moneda)}, "sat_distinto.xls");
+  e.mensajes.mensajes.clear();
+  ImportaConSuForma(e, "40", libro);
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  const QString resumen = e.mensajes.Textos().first();
+  EXPECT_TRUE(resumen.startsWith("Cátalogos importados correctamente: FormaPago. \r\nCatálogos erroneos: Moneda. \r\n"
+                                 "- Moneda: el valor \"dos\" de la columna Decimales (renglón 7 de la hoja c_Moneda) no "
+                                 "es un número entero.\r\nNo están en el libro sat_distinto.xls: Aduana, "))
+      << resumen.toStdString();
+  EXPECT_TRUE(resumen.contains(", TasaOCuota, TipoCadenaPago,")) << resumen.toStdString();
+  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"), (QStringList{"01|Efectivo", "03|Transferencia electronica de fondos"}));
+  EXPECT_EQ(e.Contenido("CAT_MONEDA"), monedas);
 }
 
 }  // namespace
