@@ -57,6 +57,7 @@ set(TRAMELOX_FUERA_DE_LOTE
 # per cell or row of a catalog workbook.
 set(TRAMELOX_OPTIMIZADOS
     platform/workbook/EscanerXml.cpp platform/workbook/LibroXlsx.cpp platform/workbook/LibroTrabajo.cpp
+    platform/workbook/RegistrosBiff.cpp
     platform/db/InsercionFilas.cpp catalogs/importacion/ImportadorCatalogos.cpp
     catalogs/importacion/LimpiaTextoCatalogo.cpp)
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 QString TextoNumero(double valor) {
   if (valor == 0) return QStringLiteral("0");  // also -0
@@ -90,6 +91,39 @@ QString TextoFueraDeLimites(const QString& hoja) {
       .arg(hoja)
       .arg(QLocale(QLocale::English).toString(kMaxFilasHoja))
       .arg(QLocale(QLocale::English).toString(kMaxColumnasHoja));
+}
+
+bool EsFormatoFecha(int id, const QString& codigo) {
+  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
+  if (codigo.isEmpty()) return false;
+  // A custom format is a date when it has day, month, year, hour or second
+  // tokens outside quoted text and bracketed parts (colours, locales).
+  bool comillas = false, corchete = false;
+  for (const QChar ch : codigo) {
+    if (ch == QChar('"')) comillas = !comillas;
+    else if (!comillas && ch == QChar('[')) corchete = true;
+    else if (!comillas && ch == QChar(']')) corchete = false;
+    else if (!comillas && !corchete && QStringLiteral("dmyhsDMYHS").contains(ch)) return true;
+  }
+  return false;
+}
+
+Celda CeldaNumerica(double valor, bool esFecha, bool fecha1904) {
+  // The last day Excel shows is 9999-12-31, serial 2958465 (counted from 1900).
+  constexpr double kUltimaSerie = 2958466;
+  Celda c;
+  if (esFecha && valor >= 0 && valor < kUltimaSerie) {
+    // Serial day number from 1899-12-30 (or 1904-01-01), fraction of a day.
+    const QDateTime base(fecha1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
+    const double dias = std::floor(valor);
+    const qint64 ms = qint64(std::llround((valor - dias) * 86400.0) * 1000);
+    c.tipo = Celda::Tipo::Fecha;
+    c.fecha = base.addDays(qint64(dias)).addMSecs(ms);
+    return c;
+  }
+  c.tipo = Celda::Tipo::Numero;
+  c.numero = valor;
+  return c;
 }
 
 void OrdenaFila(FilaHoja& fila) {

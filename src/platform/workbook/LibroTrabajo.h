@@ -68,7 +68,7 @@ struct Hoja {
   QStringList Textos(size_t fila) const;
 };
 
-// An .xls (BIFF, through FreeXL) or .xlsx (Office Open XML) workbook, chosen by
+// An .xls (BIFF8) or .xlsx (Office Open XML) workbook, chosen by
 // the last letter of the path: S for .xls, X for .xlsx.
 class LibroTrabajo {
 public:
@@ -147,6 +147,14 @@ private:
   int ultimaFila_ = -1;
   int ancho_ = 0;
 };
+// Whether number format `id`, written as `codigo` (empty for a built-in one
+// the workbook does not spell out), shows a date or time.
+bool EsFormatoFecha(int id, const QString& codigo);
+// A number cell: a date when its format is one (`fecha1904`: the workbook
+// counts days from 1904-01-01 rather than from 1899-12-30), a number otherwise
+// and when the value is no day Excel can show.
+Celda CeldaNumerica(double valor, bool esFecha, bool fecha1904);
+
 std::unique_ptr<LibroTrabajo> AbreXls(const QString& ruta, QString* error);
 std::unique_ptr<LibroTrabajo> AbreXlsx(const QString& ruta, QString* error);
 // The message of a sheet that claims a cell beyond the limits of the format.

@@ -1,10 +1,12 @@
-// .xls workbooks (BIFF5/BIFF8) through FreeXL. FreeXL is not robust against
-// damaged files (a malformed workbook can overrun its buffers), so the workbook
-// is read whole in a short-lived child process that hands the cells back over
-// a pipe: a crash or a hang there becomes "the file could not be read".
-#include <freexl.h>
+// .xls workbooks (BIFF8 in an OLE2 file). A workbook is outside input, so it
+// is read whole in a short-lived child process, bounded in time and memory,
+// that hands the cells back over a pipe: a crash, a hang or a runaway
+// allocation there becomes "the file could not be read".
+#include "platform/workbook/LibroXls.h"
+
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,74 +15,33 @@
 #include <QFile>
 
 #include <cerrno>
-#include <tuple>
-
-#include "platform/workbook/LibroTrabajo.h"
+#include <cstdio>
 
 namespace libro_detalle {
-namespace {
 
-// How long the child may take over one workbook before it is stopped.
-constexpr int kEsperaLecturaMs = 120000;
-
-Celda Convierte(const FreeXL_CellValue& v) {
-  Celda c;
-  switch (v.type) {
-    case FREEXL_CELL_INT: c.tipo = Celda::Tipo::Numero; c.numero = v.value.int_value; break;
-    case FREEXL_CELL_DOUBLE: c.tipo = Celda::Tipo::Numero; c.numero = v.value.double_value; break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-      c.texto = QString::fromUtf8(v.value.text_value);
-      c.tipo = c.texto.isEmpty() ? Celda::Tipo::Vacia : Celda::Tipo::Texto;
-      break;
-    case FREEXL_CELL_DATE:
-      c.tipo = Celda::Tipo::Fecha;
-      c.fecha = QDateTime(QDate::fromString(QString::fromLatin1(v.value.text_value), Qt::ISODate), QTime(0, 0));
-      break;
-    case FREEXL_CELL_DATETIME:
-      c.tipo = Celda::Tipo::Fecha;
-      c.fecha = QDateTime::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      break;
-    case FREEXL_CELL_TIME:
-      c.tipo = Celda::Tipo::Texto;
-      c.texto = QString::fromLatin1(v.value.text_value);
-      break;
-    default: break;
-  }
-  return c;
+ResultadoXls LeeLibroXls(const QByteArray& archivo, std::vector<HojaXls>* hojas) {
+  QByteArray flujo;
+  const ResultadoXls r = FlujoLibroOle(archivo, &flujo);
+  return r == ResultadoXls::Leido ? LeeBiff8(flujo, hojas) : r;
 }
 
-// The stream the child writes: the FreeXL code of the open; then per sheet its
+namespace {
+
+// The stream the child writes: what the read came to; then per sheet its
 // name, whether it could be read and its cells (row, column, type, value).
-QByteArray LeeEnProceso(const QByteArray& ruta) {
+QByteArray LeeEnProceso(const QString& ruta) {
   QByteArray datos;
   QDataStream s(&datos, QIODevice::WriteOnly);
-  const void* h = nullptr;
-  const int r = freexl_open(ruta.constData(), &h);
-  s << qint32(r == FREEXL_OK && h ? FREEXL_OK : (r == FREEXL_OK ? FREEXL_INVALID_HANDLE : r));
-  if (r != FREEXL_OK || !h) return datos;
-  unsigned int hojas = 0;
-  freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &hojas);
-  s << quint32(hojas);
-  for (unsigned short i = 0; i < hojas; ++i) {
-    const char* nombre = nullptr;
-    s << (freexl_get_worksheet_name(h, i, &nombre) == FREEXL_OK && nombre ? QString::fromUtf8(nombre) : QString());
-    unsigned int filas = 0;
-    unsigned short columnas = 0;
-    const bool legible = freexl_select_active_worksheet(h, i) == FREEXL_OK &&
-                         freexl_worksheet_dimensions(h, &filas, &columnas) == FREEXL_OK;
-    std::vector<std::tuple<quint32, quint16, Celda>> celdas;
-    bool completa = legible;
-    for (unsigned int f = 0; completa && f < filas; ++f)
-      for (unsigned short c = 0; c < columnas; ++c) {
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(h, f, c, &v) != FREEXL_OK) { completa = false; break; }
-        Celda celda = Convierte(v);
-        if (!celda.EsVacia()) celdas.emplace_back(f, c, std::move(celda));
-      }
-    s << completa << quint32(celdas.size());
-    for (const auto& [f, c, celda] : celdas) {
-      s << f << c << quint8(celda.tipo);
+  QFile f(ruta);
+  std::vector<HojaXls> hojas;
+  const ResultadoXls r = f.open(QIODevice::ReadOnly) ? LeeLibroXls(f.readAll(), &hojas) : ResultadoXls::Danado;
+  s << qint32(r);
+  if (r != ResultadoXls::Leido) return datos;
+  s << quint32(hojas.size());
+  for (const HojaXls& h : hojas) {
+    s << h.nombre << h.legible << quint32(h.celdas.size());
+    for (const auto& [f, c, celda] : h.celdas) {
+      s << quint32(f) << quint16(c) << quint8(celda.tipo);
       switch (celda.tipo) {
         case Celda::Tipo::Texto: s << celda.texto; break;
         case Celda::Tipo::Numero: s << celda.numero; break;
@@ -89,7 +50,6 @@ QByteArray LeeEnProceso(const QByteArray& ruta) {
       }
     }
   }
-  freexl_close(h);
   return datos;
 }
 
@@ -104,8 +64,30 @@ bool EscribeTodo(int fd, const QByteArray& datos) {
   return true;
 }
 
-// Runs LeeEnProceso in a child; false when the child crashed, hung or failed.
-bool LeeAparte(const QByteArray& ruta, QByteArray* salida) {
+// The address space the process holds now, in bytes; 0 when unknown.
+qint64 MemoriaActual() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long paginas = 0;
+  const bool leido = std::fscanf(f, "%lu", &paginas) == 1;
+  std::fclose(f);
+  return leido ? qint64(paginas) * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Bounds the child's address space to what it holds plus `memoria` (an
+// allocation beyond fails and ends it) and keeps it from dumping core.
+void LimitaMemoria(qint64 memoria) {
+  const rlimit sinCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &sinCore);
+  const qint64 actual = MemoriaActual();
+  if (actual <= 0) return;
+  const rlimit limite{rlim_t(actual + memoria), rlim_t(actual + memoria)};
+  ::setrlimit(RLIMIT_AS, &limite);
+}
+
+}  // namespace
+
+bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salida, int esperaMs, qint64 memoria) {
   int tubo[2];
   if (::pipe(tubo) != 0) return false;
   const pid_t pid = ::fork();
@@ -116,7 +98,8 @@ bool LeeAparte(const QByteArray& ruta, QByteArray* salida) {
   }
   if (pid == 0) {
     ::close(tubo[0]);
-    const bool ok = EscribeTodo(tubo[1], LeeEnProceso(ruta));
+    LimitaMemoria(memoria);
+    const bool ok = EscribeTodo(tubo[1], trabajo());
     ::_exit(ok ? 0 : 1);
   }
   ::close(tubo[1]);
@@ -125,7 +108,7 @@ bool LeeAparte(const QByteArray& ruta, QByteArray* salida) {
   bool atascado = false;
   char bloque[65536];
   for (;;) {
-    const qint64 resta = kEsperaLecturaMs - reloj.elapsed();
+    const qint64 resta = esperaMs - reloj.elapsed();
     if (resta <= 0) { atascado = true; break; }
     pollfd p{tubo[0], POLLIN, 0};
     const int listo = ::poll(&p, 1, int(resta));
@@ -143,11 +126,7 @@ bool LeeAparte(const QByteArray& ruta, QByteArray* salida) {
   return !atascado && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
-struct HojaXls {
-  QString nombre;
-  bool legible = false;
-  std::vector<std::tuple<int, int, Celda>> celdas;
-};
+namespace {
 
 class LibroXls : public LibroTrabajo {
 public:
@@ -187,13 +166,13 @@ private:
 };
 
 // Reads the child's stream; false when it is cut short or malformed.
-bool LeeFlujo(const QByteArray& datos, int* codigo, std::vector<HojaXls>* hojas) {
+bool LeeFlujo(const QByteArray& datos, ResultadoXls* resultado, std::vector<HojaXls>* hojas) {
   QDataStream s(datos);
   qint32 r = 0;
   s >> r;
-  *codigo = r;
+  *resultado = ResultadoXls(r);
   if (s.status() != QDataStream::Ok) return false;
-  if (r != FREEXL_OK) return true;
+  if (*resultado != ResultadoXls::Leido) return true;
   quint32 n = 0;
   s >> n;
   for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
@@ -220,18 +199,39 @@ bool LeeFlujo(const QByteArray& datos, int* codigo, std::vector<HojaXls>* hojas)
   return s.status() == QDataStream::Ok && s.atEnd();
 }
 
+// Why a workbook that is not read was refused, naming the file.
+QString MotivoRechazo(ResultadoXls r, const QString& ruta) {
+  switch (r) {
+    case ResultadoXls::SinLibro:
+      return QStringLiteral("No se pudo leer el libro %1: es un documento de Office, pero no contiene un libro de Excel").arg(ruta);
+    case ResultadoXls::VersionAntigua:
+      return QStringLiteral("No se pudo leer el libro %1: es de una versión de Excel anterior a la 97; "
+                            "guárdelo como libro de Excel 97-2003 (.xls) o como .xlsx y vuelva a intentarlo")
+          .arg(ruta);
+    case ResultadoXls::Cifrado:
+      return QStringLiteral("No se pudo leer el libro %1: está protegido con contraseña; "
+                            "guárdelo sin contraseña y vuelva a intentarlo")
+          .arg(ruta);
+    case ResultadoXls::Leido:
+    case ResultadoXls::Danado: break;
+  }
+  return QStringLiteral("No se pudo leer el libro %1: el archivo está dañado o no es un libro de Excel").arg(ruta);
+}
+
 }  // namespace
 
 std::unique_ptr<LibroTrabajo> AbreXls(const QString& ruta, QString* error) {
-  QByteArray datos;
-  int codigo = FREEXL_OK;
-  std::vector<HojaXls> hojas;
-  if (!LeeAparte(QFile::encodeName(ruta), &datos) || !LeeFlujo(datos, &codigo, &hojas)) {
-    if (error) *error = QStringLiteral("No se pudo leer el libro %1: el archivo está dañado o no es un libro de Excel").arg(ruta);
+  if (QFile f(ruta); !f.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("No se pudo abrir el libro %1: %2").arg(ruta, f.errorString());
     return nullptr;
   }
-  if (codigo != FREEXL_OK) {
-    if (error) *error = QStringLiteral("No se pudo abrir el libro %1 (FreeXL %2)").arg(ruta).arg(codigo);
+  QByteArray datos;
+  ResultadoXls resultado = ResultadoXls::Danado;
+  std::vector<HojaXls> hojas;
+  if (!EjecutaAparte([&ruta] { return LeeEnProceso(ruta); }, &datos) || !LeeFlujo(datos, &resultado, &hojas))
+    resultado = ResultadoXls::Danado;
+  if (resultado != ResultadoXls::Leido) {
+    if (error) *error = MotivoRechazo(resultado, ruta);
     return nullptr;
   }
   return std::make_unique<LibroXls>(ruta, std::move(hojas));

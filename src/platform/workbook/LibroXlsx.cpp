@@ -142,21 +142,6 @@ bool LeeNumero(std::string_view t, T* n) {
   return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
-bool EsFormatoFecha(int id, const QString& codigo) {
-  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
-  if (codigo.isEmpty()) return false;
-  // A custom format is a date when it has day, month, year, hour or second
-  // tokens outside quoted text and bracketed parts (colours, locales).
-  bool comillas = false, corchete = false;
-  for (const QChar ch : codigo) {
-    if (ch == QChar('"')) comillas = !comillas;
-    else if (!comillas && ch == QChar('[')) corchete = true;
-    else if (!comillas && ch == QChar(']')) corchete = false;
-    else if (!comillas && !corchete && QStringLiteral("dmyhsDMYHS").contains(ch)) return true;
-  }
-  return false;
-}
-
 // A cell's value from its type ("s", "str", "inlineStr", "b", "e", "n"), its
 // style and the text of its <v> (or of its inline string).
 Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, const QStringList& cadenas,
@@ -176,18 +161,7 @@ Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, co
   double n = 0;
   if (!LeeNumero(valor, &n)) return comoTexto(QString::fromStdString(valor));
   if (tipo == "b") { c.tipo = Celda::Tipo::Numero; c.numero = n; return c; }
-  if (estilo >= 0 && size_t(estilo) < esFecha.size() && esFecha[size_t(estilo)]) {
-    // Serial day number from 1899-12-30 (or 1904-01-01), fraction of a day.
-    const QDateTime base(fecha1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
-    const double dias = std::floor(n);
-    const qint64 ms = qint64(std::llround((n - dias) * 86400.0) * 1000);
-    c.tipo = Celda::Tipo::Fecha;
-    c.fecha = base.addDays(qint64(dias)).addMSecs(ms);
-    return c;
-  }
-  c.tipo = Celda::Tipo::Numero;
-  c.numero = n;
-  return c;
+  return CeldaNumerica(n, estilo >= 0 && size_t(estilo) < esFecha.size() && esFecha[size_t(estilo)], fecha1904);
 }
 
 // A worksheet part read through the plain scanner or libxml2's SAX2 callbacks:
