@@ -23,6 +23,7 @@
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "catalogs/importacion/CatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
+#include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar.h"
@@ -124,7 +125,7 @@ protected:
   }
 
   // One line with IVA 16% through the line-item dialog, as a user adds it.
-  void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio) {
+  void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio, const char* unidad = "E48") {
     forma->cmdAgregar->click();
     frmDetFactura* d = partidas->Dialogo();
     ASSERT_NE(d, nullptr);
@@ -132,7 +133,7 @@ protected:
     d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
     d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
     d->txtClaveProdServ->setText("01010101");
-    d->txtClaveUnidad->setText("E48");
+    d->txtClaveUnidad->setText(QString::fromLatin1(unidad));
     EligeConClic(d->txtTipoImpuesto, "Traslado");
     d->txtImpuesto->setEditText("IVA");
     d->txtTipoFactor->setEditText("Tasa");
@@ -414,6 +415,57 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
   EXPECT_EQ(AtributoXml(LeeArchivo(archivo), "TipoDeComprobante"), "I");
   GuardaArtefacto(archivo, "factura-catalogos-sat.xml");
+}
+
+// A new user's road: the SAT's own CFDI 4.0 workbook imported through its form,
+// then an invoice captured with keys from it (product 01010101, a unit of the
+// SAT's, regime 601, use G03, payment 03, IVA 16% from c_TasaOCuota, the place
+// of issue from c_CodigoPostal) and stamped by the fake PAC: the XML validates
+// and its original string is the SAT transform's.
+TEST_F(EmisionFacturarPrueba, FacturaConElLibroDeCatalogosDelSat) {
+  {
+    QPointer<frmImportaCatalogos40> importa = new frmImportaCatalogos40(e.sesion);
+    importa->show();
+    importa->findChild<QLineEdit*>("txtArchivoExcel")->setText(DatoPrueba("catalogs/sat/cfdi_40.xls"));
+    importa->findChild<QCheckBox*>("chkTodos")->setChecked(true);
+    QTest::mouseClick(importa->findChild<QPushButton*>("cmdImportar"), Qt::LeftButton);
+    importa->close();
+    ASSERT_EQ(e.mensajes.Textos().size(), 1);
+    ASSERT_TRUE(e.mensajes.Textos().first().contains("Catálogos erroneos: 0.")) << e.mensajes.Textos().first().toStdString();
+  }
+  // The branch issues from a postal code of the SAT's catalog.
+  ASSERT_EQ(e.con().Escalar("SELECT C_ESTADO FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = '86900'").toString(), "TAB");
+  e.con().Ejecuta("UPDATE SUCURSALES SET CP = '86900'");
+  e.GuardaBaseDatos("libro-sat-emision.sqlite");
+
+  forma = std::make_unique<frmFacturar>(e.sesion);
+  forma->Form_Load();
+  partidas = forma->partidas;
+  emision = forma->emision;
+  ASSERT_TRUE(partidas && emision);
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  emision->ganchos.timbra = nullptr;
+  emision->ganchos.escribeTimbrado = nullptr;
+  emision->ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+  e.mensajes.mensajes.clear();
+  CapturaEncabezado("MCI7306249Y1");
+  auto* formaPago = forma->findChild<QComboBox*>("txtFormaPago");
+  ASSERT_TRUE(formaPago);
+  EligeConClic(formaPago, "03 - Transferencia electronica de fondos");
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50", "ZZ");
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  const QByteArray xml = LeeArchivo(archivo);
+  const struct { const char* atributo; const char* valor; } esperados[] = {
+      {"TipoDeComprobante", "I"}, {"FormaPago", "03"}, {"LugarExpedicion", "86900"}, {"RegimenFiscal", "601"},
+      {"UsoCFDI", "G03"}, {"ClaveProdServ", "01010101"}, {"ClaveUnidad", "ZZ"}, {"TasaOCuota", "0.160000"},
+  };
+  for (const auto& a : esperados) EXPECT_EQ(AtributoXml(xml, a.atributo), a.valor) << a.atributo;
+  GuardaArtefacto(archivo, "factura-libro-sat.xml");
 }
 
 // "Vista Previa" saves the document just to lay it out on the invoice layout; the
