@@ -15,7 +15,7 @@ TEST_P(ImportaPlantillaCartaPorte, TodosLosCatalogos) {
   importacion.Importa(ruta, QString(), true, [&](int pos, const QString&) { EXPECT_EQ(pos, ++avance); });
   EXPECT_EQ(avance, 28);
   EXPECT_EQ(e.mensajes.Textos(),
-            QStringList{"Catálogos importados correctamente:\r\n" + ImportacionCartaPorte::Catalogos().join(",")});
+            QStringList{"Catálogos importados correctamente:\r\n" + ImportacionCartaPorte::Catalogos().join(", ")});
 
   const struct { const char* tabla; qint64 filas; } cuentas[] = {
       {"CAT_TRANSPORTE_CP", 4}, {"CAT_TIPOESTACION_CP", 3}, {"CAT_ESTACIONES_CP", 27}, {"CAT_CLAVEUNIDADPESO_CP", 25},

@@ -31,10 +31,14 @@ ImportacionCartaPorte::Resultado ImportacionCartaPorte::ImportaCatalogo(const QS
 }
 
 QString ImportacionCartaPorte::Resumen(const QStringList& importados, const QStringList& errores) {
+  // Names apart by a blank, so that a long list wraps in the message box.
   QString r;
   if (!importados.isEmpty())
-    r = QStringLiteral("Catálogos importados correctamente:\r\n") + importados.join(QChar(','));
-  if (!errores.isEmpty()) r += QStringLiteral("Catálogos con error: \r\n") + errores.join(QStringLiteral("\r\n"));
+    r = QStringLiteral("Catálogos importados correctamente:\r\n") + importados.join(QStringLiteral(", "));
+  if (!errores.isEmpty()) {
+    if (!r.isEmpty()) r += QStringLiteral("\r\n");
+    r += QStringLiteral("Catálogos con error: \r\n") + errores.join(QStringLiteral("\r\n"));
+  }
   return r;
 }
 

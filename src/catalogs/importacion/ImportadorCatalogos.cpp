@@ -419,7 +419,14 @@ private:
     if (!aqui.isEmpty()) return;
     indices_ = std::move(mejor);
     sat_ = sat;
-    if (sat_) columnaFin_ = ColumnaFinVigencia(etiquetas);
+    if (!sat_) return;
+    columnaFin_ = ColumnaFinVigencia(etiquetas);
+    // Messages name a SAT sheet's columns as the sheet heads them.
+    nombresHoja_.clear();
+    for (size_t j = 0; j < indices_.size(); ++j) {
+      const QString t = CeldaDe(fila, indices_[j]).Texto().simplified();
+      nombresHoja_ << (t.isEmpty() ? nombres_[j].visibleSat : t);
+    }
   }
 
   // Puts in indices_ the sheet column of each catalog column; the headings not
@@ -514,7 +521,7 @@ private:
         valores_.resize(inicio);
         fin_ = c.falla == Falla::Lectura ? Fin::Lectura : Fin::Valor;
         detalle_ = QStringLiteral("el valor \"%1\" de la columna %2 (renglón %3 de la hoja %4) %5")
-                       .arg(celda.Texto(), sat_ ? nombres_[j].visibleSat : nombres_[j].visible)
+                       .arg(celda.Texto(), sat_ ? nombresHoja_.value(int(j)) : nombres_[j].visible)
                        .arg(renglon + 1)
                        .arg(hoja_, c.detalle);
         return;
@@ -551,6 +558,7 @@ private:
   FilaHoja anterior_;        // the row above the one under way, while the header is looked for
   bool sat_ = false;         // the sheet is in the SAT's layout
   int columnaFin_ = -1;      // the validity end's column of a SAT sheet
+  QStringList nombresHoja_;  // each catalog column's heading in a SAT sheet
   bool ultimaEsDato_ = false;
   size_t renglon_ = 0, registros_ = 0, vencidas_ = 0;
   Fin fin_ = Fin::Bien;

@@ -1,5 +1,7 @@
 #include "catalogs/importacion/forms/FormaImportacion.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -92,6 +94,14 @@ FormaImportacion::FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget
   connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
   importador_->FijaProgreso([this](qint64 hechos, qint64 total) { return Progreso(hechos, total); });
   MuestraTextosCompletos(this);
+  // The notice may take more lines than its place holds: the progress bars go
+  // below it, and the form grows to hold them.
+  const int bajoAviso = Label3->geometry().bottom() + 4;
+  if (PBStatus->y() < bajoAviso) {
+    PBStatus->move(PBStatus->x(), bajoAviso);
+    PBRegistros->move(PBRegistros->x(), PBStatus->geometry().bottom() + 4);
+    setFixedHeight(std::max(height(), PBRegistros->geometry().bottom() + 8));
+  }
   if (!HayServidorPlantillas(s_)) ApuntaLibroLocal();
 }
 

@@ -21,6 +21,8 @@ frmImportaCatalogosCartaPorte::frmImportaCatalogosCartaPorte(Sesion& sesion, QWi
   cmbCatalogosCartaPorte->addItems(ImportacionCartaPorte::Catalogos());
   cmbCatalogosCartaPorte->setCurrentIndex(-1);
   connect(chkTodos, &QCheckBox::toggled, this, &frmImportaCatalogosCartaPorte::chkTodos_Click);
+  // Pointed at the SAT's workbook, the form opens with "Importar Todos" ticked.
+  if (chkTodos->isChecked()) chkTodos_Click();
 }
 
 void frmImportaCatalogosCartaPorte::chkTodos_Click() {
