@@ -471,21 +471,26 @@ private:
   bool Clasifica(const FilaHoja& fila) {
     int llenas = 0;
     for (const auto& [c, celda] : fila)
-      if (!celda.Texto().trimmed().isEmpty()) ++llenas;
+      if (!EnBlanco(celda)) ++llenas;
     if (llenas == 0) return false;
-    const QString clave = CeldaDe(fila, indices_[0]).Texto().trimmed();
-    if (clave.isEmpty()) {
+    const Celda& clave = CeldaDe(fila, indices_[0]);
+    if (EnBlanco(clave)) {
       if (ultimaEsDato_) Completa(fila);
       return false;
     }
-    const QString plegada = PliegaEncabezado(clave);
-    if (llenas == 1 && (plegada.startsWith(QLatin1String("CONTINUA")) || plegada.startsWith(QLatin1String("NOTA"))))
-      return false;
+    if (llenas == 1 && clave.tipo == Celda::Tipo::Texto) {
+      const QString plegada = PliegaEncabezado(clave.texto);
+      if (plegada.startsWith(QLatin1String("CONTINUA")) || plegada.startsWith(QLatin1String("NOTA"))) return false;
+    }
     if (columnaFin_ >= 0 && VigenciaTerminada(CeldaDe(fila, columnaFin_), corte_)) {
       ++vencidas_;
       return false;
     }
     return true;
+  }
+
+  static bool EnBlanco(const Celda& c) {
+    return c.EsVacia() || (c.tipo == Celda::Tipo::Texto && c.texto.trimmed().isEmpty());
   }
 
   // Fills the values of the last catalog row with the cells of its second line.
@@ -494,7 +499,7 @@ private:
     for (size_t j = 0; j < ancho; ++j) {
       if (indices_[j] < 0 || def_.clave.contains(def_.columnas[j].columna)) continue;
       const Celda& celda = CeldaDe(fila, indices_[j]);
-      if (celda.Texto().trimmed().isEmpty()) continue;
+      if (EnBlanco(celda)) continue;
       Conversion c = ::Convierte(def_.columnas[j], def_.familia, celda, longitudes_[j], claves_[j]);
       if (c.falla == Falla::Ninguna) valores_[inicio + j] = std::move(c.valor);
     }
