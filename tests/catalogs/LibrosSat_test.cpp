@@ -267,19 +267,28 @@ TEST(LibrosSatFallas, ColumnaDeMasHojaQueFaltaValorMalo) {
   moneda.append(QJsonArray{"c_Moneda", "Descripción", "Decimales", "Porcentaje variación"});
   moneda.append(QJsonArray{"MXN", "Peso Mexicano", "2", 5});
   moneda.append(QJsonArray{"USD", "Dólar americano", "dos", 5});
-  const QString libro =
-      GeneraLibro({HojaLibro("c_FormaPago", formaPago), HojaLibro("c_Moneda", moneda)}, "sat_distinto.xls");
+  // A second line below a row left out as a repeat completes nothing.
+  QJsonArray comprobantes = titulo("Catálogo de tipos de comprobante.");
+  comprobantes.append(QJsonArray{"c_TipoDeComprobante", "Descripción", "Valor máximo", ""});
+  comprobantes.append(QJsonArray{"I", "Ingreso", "1"});
+  comprobantes.append(QJsonArray{"I", "Otra vez", "2"});
+  comprobantes.append(QJsonArray{"", "", "9", "9"});
+  const QString libro = GeneraLibro({HojaLibro("c_FormaPago", formaPago), HojaLibro("c_Moneda", moneda),
+                                     HojaLibro("c_TipoDeComprobante", comprobantes)},
+                                    "sat_distinto.xls");
   e.mensajes.mensajes.clear();
   ImportaConSuForma(e, "40", libro);
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
   const QString resumen = e.mensajes.Textos().first();
-  EXPECT_TRUE(resumen.startsWith("Cátalogos importados correctamente: FormaPago. \r\nCatálogos erroneos: Moneda. \r\n"
+  EXPECT_TRUE(resumen.startsWith("Cátalogos importados correctamente: FormaPago, TipoDeComprobante. \r\n"
+                                 "Catálogos erroneos: Moneda. \r\n"
                                  "- Moneda: el valor \"dos\" de la columna Decimales (renglón 7 de la hoja c_Moneda) no "
                                  "es un número entero.\r\nNo están en el libro sat_distinto.xls: Aduana, "))
       << resumen.toStdString();
   EXPECT_TRUE(resumen.contains(", TasaOCuota, TipoCadenaPago,")) << resumen.toStdString();
   EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"), (QStringList{"01|Efectivo", "03|Transferencia electronica de fondos"}));
   EXPECT_EQ(e.Contenido("CAT_MONEDA"), monedas);
+  EXPECT_EQ(e.Contenido("CAT_TIPODECOMPROBANTE"), QStringList{"I|Ingreso|1|"});
 }
 
 }  // namespace

@@ -370,9 +370,8 @@ public:
     const size_t renglon = renglon_++;
     if (fin_ != Fin::Bien) return;
     if (indices_.empty()) return BuscaEncabezados(fila, renglon);
-    const bool esDato = !sat_ || Clasifica(fila);
-    if (esDato) ConvierteFila(fila, renglon);
-    ultimaEsDato_ = esDato && fin_ == Fin::Bien;
+    // A second line completes only the row kept right above it.
+    ultimaEsDato_ = (!sat_ || Clasifica(fila)) && ConvierteFila(fila, renglon);
   }
 
   // How the sheet ended once all its rows came.
@@ -505,7 +504,8 @@ private:
     }
   }
 
-  void ConvierteFila(const FilaHoja& fila, size_t renglon) {
+  // Converts a catalog row; true when it was kept (not a repeat, no failure).
+  bool ConvierteFila(const FilaHoja& fila, size_t renglon) {
     ++registros_;
     const size_t ancho = def_.columnas.size(), inicio = valores_.size();
     for (size_t j = 0; j < ancho; ++j) {
@@ -529,7 +529,7 @@ private:
                        .arg(celda.Texto(), sat_ ? nombresHoja_.value(int(j)) : nombres_[j].visible)
                        .arg(renglon + 1)
                        .arg(hoja_, c.detalle);
-        return;
+        return false;
       }
       if (previo) {
         previo->numero = qint64(celda.numero);
@@ -537,7 +537,9 @@ private:
       }
       valores_.push_back(std::move(c.valor));
     }
-    if (!vistas_.Agrega(valores_.data() + inicio)) valores_.resize(inicio);
+    if (vistas_.Agrega(valores_.data() + inicio)) return true;
+    valores_.resize(inicio);
+    return false;
   }
 
   // Masked whole numbers repeat (a state's municipalities, a town's
