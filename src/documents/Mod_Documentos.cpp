@@ -6,6 +6,8 @@
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/ImpresionEmision.h"
+#include "cfdi/CadenaOriginal40.h"
+#include "cfdi/Sello.h"
 #include "cfdi/XmlTimbrado33.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "documents/AlmacenDocumentos.h"
@@ -107,7 +109,17 @@ std::optional<Mod_Documentos::Documento> Mod_Documentos::LeeDocumento(const Tipo
     d.parametros = {CadenaTimbre(s_, serie, folio), QString(), folio, serie};
   }
   Registros r = con.Consulta(d.consulta, d.parametros);
-  if (!r.Siguiente()) return std::nullopt;
+  if (!r.Siguiente()) {
+    // A CFDI saved and never sealed (the program stopped between its save and
+    // its seal) has no electronic data yet: it is a 4.0 document to carry on.
+    if (t.retencion()) return std::nullopt;
+    Registros h = con.Consulta(QStringLiteral("SELECT CANCELADA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(t.tabla),
+                               {serie, folio});
+    if (!h.Siguiente()) return std::nullopt;
+    d.version = k40;
+    d.cancelado = h.Entero(QStringLiteral("CANCELADA")) != 0;
+    return d;
+  }
   d.version = r.Texto(QStringLiteral("VERSIONCFDI")).trimmed();
   d.cancelado = r.Entero(QStringLiteral("CANCELADA")) != 0;
   sComplementoDocumento = r.Texto(QStringLiteral("COMPLEMENTO"));
@@ -172,15 +184,51 @@ void Mod_Documentos::RetimbraDocumento(const Documento& d) {
   // The stamp counts only once it is stored, never from an empty error text.
   s_.bTimbrado = false;
   s_.sErrorPAC.clear();
+  // A document the program left before its seal is carried on from there: its
+  // original string and seal, then its XML, stamp and stamped file.
+  const bool sellado = Sellado(d);
+  if (!sellado && !SellaDocumento(d)) {
+    sIntentoTimbrado = QStringLiteral("SI");
+    return;
+  }
   const QString archivo = *ruta + d.serie.trimmed() + QString::number(d.folio) + QStringLiteral(".xml");
-  if (QFileInfo::exists(archivo)) {
+  QString error;
+  if (sellado && QFileInfo::exists(archivo)) {
     bDocumentoTimbrado = g_.timbra(s_, archivo, d.serie, d.folio) && s_.bTimbrado;
     if (bDocumentoTimbrado) RegeneraTimbradoBrowser(d, QString(), false);
   } else {
     const ResultadoXML r = RegeneraXMLBrowser(d);
     bDocumentoTimbrado = r.timbrado && s_.bTimbrado;
+    error = r.error;
+  }
+  if (bDocumentoTimbrado) {
+    // Stamped here as at its issue: the document is generated.
+    AlmacenEmision::MarcaGenerado(con, d.tipo->tabla, d.serie, d.folio, QStringLiteral("A"));
+  } else {
+    // The user reads why it is still unstamped (the PAC's text, or the one that
+    // names the PAC that may hold its stamp).
+    const QString texto = !s_.sErrorPAC.trimmed().isEmpty() ? s_.sErrorPAC : error;
+    if (!texto.trimmed().isEmpty()) s_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
   }
   sIntentoTimbrado = QStringLiteral("SI");
+}
+
+bool Mod_Documentos::Sellado(const Documento& d) {
+  Registros s = AlmacenEmision::TimbreDe(*s_.oConexion, d.serie, d.folio);
+  return s.Siguiente() && !s.Texto(QStringLiteral("SELLO")).isEmpty();
+}
+
+bool Mod_Documentos::SellaDocumento(const Documento& d) {
+  const bool pago = d.tipo->tabla == QLatin1String("PAGOS");
+  const bool cadena = pago ? GeneraCadenaOriginalPago40(s_, d.serie, d.folio)
+                           : GeneraCadenaOriginal40(s_, d.serie, d.folio);
+  if (cadena) GeneraSello(s_, d.serie, d.folio);
+  if (cadena && Sellado(d)) return true;
+  s_.mensajes->Muestra(QStringLiteral("No se pudo sellar el documento %1%2; no se envió al PAC.")
+                           .arg(d.serie.trimmed())
+                           .arg(d.folio),
+                       kTituloAplicacion, Icono::Exclamacion);
+  return false;
 }
 
 void Mod_Documentos::Imprime(const Documento& d, int opcion, bool mantenAbierto) {

@@ -74,6 +74,10 @@ private:
   };
   std::optional<Documento> LeeDocumento(const TipoDocumento& tipo, const QString& serie, int folio);
   void RetimbraDocumento(const Documento& d);
+  // Whether the document has its seal; SellaDocumento makes its original string
+  // and seal, and says so when it cannot.
+  bool Sellado(const Documento& d);
+  bool SellaDocumento(const Documento& d);
   void ImprimeDocumentoBrowser(const Documento& d);
   void RegeneraTimbradoBrowser(const Documento& d, const QString& archivo, bool conDialogo);
   ResultadoXML RegeneraXMLBrowser(const Documento& d);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/PacConfigurado.h"
 #include "catalogs/CatalogosSat.h"
 #include "importacion/AlmacenImportacion.h"
 #include "importacion/ImportacionDatos.h"
@@ -452,6 +453,8 @@ bool Generacion::Corre() {
 }  // namespace
 
 void GeneraDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
+  // No folio is spent on documents that no PAC can stamp.
+  if (!datos.emiteDocumento && !datos.ganchosEmision.timbra && RechazaSinPac(sesion)) return;
   Generacion g(sesion, datos);
   if (g.Corre()) EmiteDocumentosImportados(sesion, datos);
 }

@@ -3,6 +3,8 @@
 #include "pac/AlmacenTimbradoPac.h"
 #include "platform/db/Conexion.h"
 
+#include <QDebug>
+
 namespace {
 struct ColumnasServicio {
   const char* soap;
@@ -105,10 +107,22 @@ bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& 
   bool guardado = nuevo > 0;
   if (guardado && !t.uuid.trimmed().isEmpty() && con.ExisteTabla(QStringLiteral("YOQ_CONSUMOTIMBRADO")))
     SumaTimbre(con, rfc, donde);
-  if (!guardado)
+  if (!guardado) {
+    // A stored stamp is the document's: only the same stamp (same UUID) is
+    // written over it; a stamp with another UUID is refused and the first kept.
+    Registros f = con.Consulta("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+    if (!f.Siguiente()) return false;
+    const QString previo = f.Texto("UUID").trimmed();
+    if (previo.compare(t.uuid.trimmed(), Qt::CaseInsensitive) != 0) {
+      qWarning().noquote() << "Timbre rechazado: el documento" << serie.trimmed() + QString::number(folio)
+                           << "ya tiene el timbre con UUID" << previo << "; no se guarda otro con UUID"
+                           << t.uuid.trimmed() << ":" << t.timbrado;
+      return false;
+    }
     guardado = con.Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, "
                            "FECHATIMBRADO = ?, UUID = ? WHERE SERIE = ? AND FOLIO = ?",
                            {t.timbrado, t.selloSAT, t.certificadoSAT, t.fechaTimbrado, t.uuid, serie, folio}) > 0;
+  }
   tx.Confirma();
   return guardado;
 }

@@ -44,10 +44,11 @@ void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde);
 struct Timbre {
   QString timbrado, selloSAT, certificadoSAT, fechaTimbrado, uuid;
 };
-// Stores a stamp in the document's DATOSELECTRONICA row; false when there is none.
 // Stores the document's stamp; a first stamp is counted in today's row (as
 // CuentaTimbre, for `rfc` at workstation `donde`) in the same transaction, so
-// every stored stamp is counted exactly once. False when the document has no row.
+// every stored stamp is counted exactly once. False when the document has no row,
+// and when it already holds a stamp with another UUID: that stamp is kept and the
+// refused one goes to the program's log.
 bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t, const QString& rfc,
                   const QString& donde);
 // Stores the QR image; false when the document has no DATOSELECTRONICA row.

@@ -242,6 +242,11 @@ bool CancelaCFDIDfacture(Sesion& s, const QString& rutaSolicitud, const QString&
   const auto [receptor, total] = ReceptorYTotal(*s.oConexion, tabla, serie, folio);
   const auto datos = AlmacenPac::DatosCancelacionDe(*s.oConexion, serie, folio);
   if (!datos) return false;
+  // The SAT's cancellation reason and, for reason 01, the UUID that replaces the
+  // document, as the request form recorded them.
+  const AlmacenPac::SolicitudCancelacion pedida = AlmacenPac::SolicitudCancelacionDe(*s.oConexion, serie, folio);
+  const QString motivo = pedida.motivo.trimmed();
+  const QString sustituye = motivo == QLatin1String("01") ? pedida.uuidSustituye.trimmed() : QString();
   const QString op = QStringLiteral("CancelarCFDI");
   const QByteArray solicitud = ServicioDfacture::Solicitud(
       cuenta, op,
@@ -253,7 +258,9 @@ bool CancelaCFDIDfacture(Sesion& s, const QString& rutaSolicitud, const QString&
        {"total", total},
        {"certificado", QString::fromLatin1(sellos->certificado.toBase64())},
        {"llave", QString::fromLatin1(sellos->llave.toBase64())},
-       {"password_llave", sellos->password}});
+       {"password_llave", sellos->password},
+       {"motivo", motivo},
+       {"folioSustitucion", sustituye}});
   s.sErrorPAC.clear();
   DocumentoXml d;
   // Only an answer that carries a code is an answer: a fault, an error page or an
@@ -286,6 +293,11 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
   const AvisoCancelacion* aviso = nullptr;
   for (const auto& a : kAvisosCFDI)
     if (codigo == QLatin1String(a.codigo)) aviso = &a;
+  // A refusal leaves the PAC's code and text for the form that asked.
+  if (codigo != QLatin1String("201") && codigo != QLatin1String("202"))
+    s.sErrorPAC = QStringLiteral("Código %1: %2").arg(codigo, aviso && mensaje.trimmed().isEmpty()
+                                                                  ? QString::fromUtf8(aviso->texto)
+                                                                  : mensaje);
   try {
     const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {

@@ -12,6 +12,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/http/ClienteHttp.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/xml/DocumentoXml.h"
 
 namespace {
 
@@ -52,39 +53,55 @@ QString TextoTimbreIncierto(const QString& pac, const QString& serie, int folio,
   return t;
 }
 
+// What the user reads when the document was sent before to a PAC that may hold
+// its stamp and that PAC has not given it back in this call.
+QString TextoPacAnterior(const QString& pac, const QString& serie, int folio, const QString& detalle) {
+  QString t = QStringLiteral("El documento %2%3 sigue sin timbrar. Ya se había enviado al PAC %1, que pudo haberlo "
+                             "timbrado: sólo ese PAC puede entregar su timbre, y no respondió con él esta vez. Intente "
+                             "de nuevo más tarde; no se envió a otro PAC para no timbrarlo dos veces.")
+                  .arg(pac, serie.trimmed())
+                  .arg(folio);
+  if (!detalle.isEmpty()) t += QStringLiteral("\r\n") + detalle;
+  return t;
+}
+
+// The UUID of the document's stored stamp; empty while it has none.
+QString UuidGuardado(Sesion& s, const QString& serie, int folio) {
+  return AlmacenPac::UuidDe(*s.oConexion, serie, folio).value_or(QString()).trimmed();
+}
+
 bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXml, const QString& serie, int folio,
                     const AdaptadoresPac& adaptadores) {
   s.*clase.timbrado = false;
   s.*clase.error = QString();
   OlvidaTimbreIncierto(s);
-  // Once a PAC may have stamped the document, no other PAC is asked: only that
-  // one can give its stamp back instead of making a second CFDI of the same sale.
-  QString pacIncierto;
   try {
+    // A document that already holds a stamp is never posted again: a PAC would
+    // make it a second CFDI.
+    if (!UuidGuardado(s, serie, folio).isEmpty()) {
+      s.*clase.timbrado = true;
+      return true;
+    }
+    // A document sent before (a program that stopped before the answer was
+    // stored, an answer that never arrived, a retry from the documents browser)
+    // may be stamped at the PAC it was sent to, whatever that PAC answers now:
+    // only that PAC is asked, and its "already stamped" answer gives the stamp
+    // back. Within one call, once a PAC may have stamped the document, no other
+    // PAC is asked either.
+    QString pacAnterior;
+    try {
+      pacAnterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
+    } catch (const ErrorBD&) {
+    }
+    QString pacIncierto = pacAnterior;
     const QStringList lista = CargaRotacionPacs(s);
     const QString urlPredeterminada = AjustesPac::Valor(s, AjustesPac::kProdigiaDireccion) + clase.rutaPredeterminada;
     QString soap, url;
     bool resultado = false;
     qsizetype posicion = 0;
-    // A document sent before (a program that stopped before the answer was
-    // stored) goes first to the PAC it was last sent to, whose "already stamped"
-    // answer gives its stamp back.
-    QString anterior;
-    try {
-      anterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
-    } catch (const ErrorBD&) {
-    }
-    if (!(adaptadores.*clase.adaptadores).contains(anterior)) anterior.clear();
-    if (lista.contains(anterior)) {
-      posicion = lista.indexOf(anterior);
-      anterior.clear();
-    }
     for (int intento = 0; intento < kIntentosMaximos; ++intento) {
       QString pac = pacIncierto;
-      if (pac.isEmpty() && !anterior.isEmpty()) {
-        pac = anterior;
-        anterior.clear();
-      } else if (pac.isEmpty()) {
+      if (pac.isEmpty()) {
         pac = lista.at(posicion);
         posicion = (posicion + 1) % lista.size();
       }
@@ -105,6 +122,18 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       resultado = adaptador ? adaptador(s, rutaXml, serie, folio, soap, url) : SinAdaptador(s, clase, pac);
       // A stamp that was stored is the document's stamp, whatever failed after it.
       resultado = resultado || s.*clase.timbrado;
+      if (!resultado && !UuidGuardado(s, serie, folio).isEmpty()) {
+        // The document got its stamp meanwhile (another workstation): that one
+        // stays, and a different one this PAC gave was refused and logged.
+        resultado = s.*clase.timbrado = true;
+        OlvidaTimbreIncierto(s);
+        s.*clase.error = QStringLiteral("El documento %1%2 ya tenía su timbre (UUID %3); el PAC %4 no lo reemplazó: "
+                                        "un timbre distinto que haya entregado no se guardó y quedó en la bitácora "
+                                        "del programa.")
+                             .arg(serie.trimmed())
+                             .arg(folio)
+                             .arg(UuidGuardado(s, serie, folio), pac);
+      }
       const bool incierto = !resultado && TimbreIncierto(s);
       if (incierto) pacIncierto = pac;
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
@@ -113,7 +142,9 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     }
     if (!resultado && !pacIncierto.isEmpty()) {
       MarcaTimbreIncierto(s);
-      s.*clase.error = TextoTimbreIncierto(pacIncierto, serie, folio, s.*clase.error);
+      s.*clase.error = pacIncierto == pacAnterior && !pacAnterior.isEmpty()
+                           ? TextoPacAnterior(pacIncierto, serie, folio, s.*clase.error)
+                           : TextoTimbreIncierto(pacIncierto, serie, folio, s.*clase.error);
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pacIncierto, s.*clase.error);
     }
     return resultado;
@@ -181,7 +212,17 @@ void OlvidaTimbreIncierto(Sesion& s) {
   inciertos.erase(&s);
 }
 
-bool PostIncierto(const RespuestaHttp& r) { return r.bErrorTransporte && r.bSolicitudEnviada; }
+bool PostIncierto(const RespuestaHttp& r) {
+  if (r.bErrorTransporte) return r.bSolicitudEnviada;
+  if (r.iStatus == 200) return false;
+  // A gateway's status: the PAC behind it may have stamped the document.
+  if (r.iStatus == 502 || r.iStatus == 503 || r.iStatus == 504) return true;
+  // Any other status is the PAC's own refusal only when its SOAP service wrote
+  // the body (a SOAP envelope, a fault); a page from a proxy, a balancer or a
+  // web server in front of it says nothing of what the PAC did.
+  DocumentoXml d;
+  return !d.CargaBytes(r.cuerpo) || d.Raiz().Nombre().section(u':', -1) != QLatin1String("Envelope");
+}
 
 void RegistraConsumoTimbre(Sesion& s) {
   try {

@@ -32,14 +32,16 @@ struct AdaptadoresPac {
 };
 
 // Tries the PACs of the rotation in turn, at most four attempts, recording the PAC
-// and its error text in DATOS_RESPONSE after each. A stored stamp (bTimbrado /
-// bTimbradoRet) counts as success and ends the rotation. Only a definite refusal
-// or a post that never reached the PAC moves on to the next PAC; after an attempt
+// before each post and its error text in DATOS_RESPONSE after each. A stored stamp
+// (bTimbrado / bTimbradoRet) counts as success and ends the rotation; a document
+// that already holds a stamp is not posted at all. Only a definite refusal or a
+// post that never reached the PAC moves on to the next PAC; after an attempt
 // whose outcome is unknown (TimbreIncierto()) every further attempt goes to that
 // same PAC, which answers "already stamped" with the stamp, so one document never
-// gets two CFDIs. Still unknown at the end: false, TimbreIncierto() set and the
-// error text says that the PAC may have stamped it. The CFDI dispatch also ends
-// at the first definite answer with HTTP status 200.
+// gets two CFDIs. A document recorded as sent to a PAC by an earlier call goes to
+// that PAC alone, whatever it answers. Still unstamped while such a PAC may hold
+// the stamp: false, TimbreIncierto() set and the error text names that PAC. The
+// CFDI dispatch also ends at the first definite answer with HTTP status 200.
 bool TimbraCFDIMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
                         const AdaptadoresPac& adaptadores = AdaptadoresPac::Predeterminados());
 bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
@@ -56,7 +58,9 @@ bool TimbreIncierto(const Sesion& s);
 void OlvidaTimbreIncierto(Sesion& s);
 
 // True when a failed post may still have reached the PAC: a time-out or a cut
-// connection after the request went out.
+// connection after the request went out; a gateway's status (502, 503, 504);
+// any other status but 200 whose body is not the PAC's own SOAP answer (an HTML
+// page of a proxy or a web server, an empty body).
 struct RespuestaHttp;
 bool PostIncierto(const RespuestaHttp& r);
 

@@ -175,6 +175,8 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   }
   if (r.iStatus != 200) {
     s.sErrorPAC = r.TextoErrorEstado() + QStringLiteral("Al Timbrar la Factura: ") + serie + QString::number(folio);
+    // A gateway's status or a page that is not the PAC's: it may have stamped.
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
     return false;
   }
   const QString texto = r.Texto();

@@ -169,6 +169,8 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   }
   if (r.iStatus != 200) {
     error = r.TextoErrorEstado() + QString::fromLatin1(c.frase) + serie + QString::number(folio);
+    // A gateway's status or a page that is not the PAC's: it may have stamped.
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
     return false;
   }
   DocumentoXml d;

@@ -170,6 +170,8 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
   }
   if (r.iStatus != 200) {
     s.sErrorPACRet = r.TextoErrorEstado() + QStringLiteral("Al Timbrar el Recibo: ") + serie + QString::number(folio);
+    // A gateway's status or a page that is not the PAC's: it may have stamped.
+    if (PostIncierto(r)) MarcaTimbreIncierto(s);
     return false;
   }
   DocumentoXml d;

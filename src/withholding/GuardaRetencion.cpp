@@ -1,5 +1,6 @@
 #include "withholding/GuardaRetencion.h"
 
+#include "capture/emision/PacConfigurado.h"
 #include "catalogs/CatalogosSat.h"
 #include "company/VigenciaCertificado.h"
 #include "platform/db/Conexion.h"
@@ -271,6 +272,8 @@ ResultadoRetencion GeneraRetencion(Sesion& s, CapturaRetencion& c, const Ganchos
     return {};
   }
   if (ValidaVigenciaCertificado(s, serie)) return {};
+  // No folio is spent on a document that no PAC can stamp; a preview is not stamped.
+  if (c.iOpcionRetencion == 1 && !g.timbra && RechazaSinPac(s, true)) return {};
   return GuardaRetencion(s, c, serie, g);
 }
 
@@ -385,6 +388,8 @@ ResultadoEmisionRetencion EmiteRetencion(Sesion& s, const QString& serie, int fo
   if (s.bTimbradoRet)
     con.Ejecuta(QStringLiteral("UPDATE RETENCIONES SET GENFACTURA = 'A' WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
   r.timbrado = r.timbrado && s.bTimbradoRet;
+  // The PDF, like the stamped XML, is written only for a stamped document.
+  if (!r.timbrado) return r;
   try {
     imprime(1, false, false, QStringLiteral("2.0"));
   } catch (const ErrorReporte& e) {

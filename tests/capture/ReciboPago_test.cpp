@@ -645,3 +645,33 @@ TEST_F(ReciboPagoPrueba, VistaPreviaMuestraYNoDejaNadaDelRecibo) {
                 e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR").toInt(),
             0);
 }
+
+// With the PAC rotation and no PAC that has an address and an account, the
+// receipt is refused before it is saved: the message names what to configure and
+// no folio is spent; configured again, the same receipt takes the first folio.
+TEST_F(ReciboPagoPrueba, SinPacConfiguradoNoGuardaNiGastaFolio) {
+  ConfiguracionInstalacion& i = *e.sesion.instalacion;
+  const QString direccion = i.Valor("DfactureDireccion");
+  i.FijaValor("DfactureDireccion", "");
+  ReciboCapturado r = Recibo();
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  ResultadoComando c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  EXPECT_FALSE(c.chequeado);
+  EXPECT_EQ(c.guardado.folio, 0);
+  EXPECT_FALSE(c.limpiaCaptura);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("No hay un PAC configurado para timbrar; el documento no se guardó y no se usó "
+                                   "folio."))
+      << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("DfactureDireccion")) << textos[0].toStdString();
+  EXPECT_FALSE(textos[0].contains("12152"));
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM PAGOS").toInt(), 0);
+
+  i.FijaValor("DfactureDireccion", direccion);
+  e.mensajes.mensajes.clear();
+  c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  ASSERT_TRUE(c.chequeado) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(c.guardado.folio, 1);
+}

@@ -28,7 +28,9 @@ protected:
     a.cfdi.insert(kPacProdigia, [this](Sesion& s, const QString& archivo, const QString& serie, int folio,
                                        const QString& soap, const QString& url) {
       const QString propio = s.instalacion->Valor(QStringLiteral("DfactureDireccion"));
-      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), otro.Url());
+      // A PAC that is down refuses the connection: the post never reached it.
+      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"),
+                               otroCaido ? QStringLiteral("http://127.0.0.1:1") : otro.Url());
       const bool r = TimbraDfacture(s, archivo, serie, folio, soap, url);
       s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), propio);
       return r;
@@ -38,6 +40,7 @@ protected:
 
   PacFalso pac;
   PacFalso otro;
+  bool otroCaido = false;
 };
 
 TEST_F(TimbreTrasCaida, ElReintentoRecuperaElTimbreDelPacQueTimbro) {
@@ -53,7 +56,7 @@ TEST_F(TimbreTrasCaida, ElReintentoRecuperaElTimbreDelPacQueTimbro) {
 
   // Another process issues it: the second PAC is down, the first stamps it and
   // the process is killed before the answer arrives.
-  otro.FallaConEstado(503);
+  otroCaido = true;
   std::atomic<pid_t> hijo{0};
   pac.AlTimbrar([&hijo] { ::kill(hijo.load(), SIGKILL); });
   ganchos.timbra = [this](Sesion& s, const QString& a, const QString& serie, int folio) {
@@ -76,7 +79,7 @@ TEST_F(TimbreTrasCaida, ElReintentoRecuperaElTimbreDelPacQueTimbro) {
   EXPECT_EQ(e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString(), "");
 
   // Issued again with both PACs answering: the stored stamp is the first one.
-  otro.FallaConEstado(0);
+  otroCaido = false;
   const ResultadoEmision r = EmiteDocumento(e.sesion, "FACTURAS", "DETFAC", "A", 1, false, ganchos);
   EXPECT_TRUE(r.timbrado) << r.error.toStdString();
   EXPECT_EQ(e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString().toStdString(),

@@ -191,6 +191,8 @@ TEST_F(CancelacionCFDI, DfactureCadaCodigoDeRespuesta) {
       {" 201", " 201", "", false, "Error al Procesar la Cancelacion.\r\nDetalles:\r\nCódigo  201: detalle",
        Icono::Critico, "YOQFAC"},
   };
+  // The request the reason form recorded: reason 01 and the UUID that replaces it.
+  con->Ejecuta("UPDATE CANCELACION SET MOTIVO = '01', UUIDSUSTITUYE = '1474B7D3-61FC-41C4-A8B8-3F22E1161BB4'");
   for (const Caso& c : casos) {
     con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '', ACUSECANCELACION = 'previo'");
     QFile::remove(salida + "CancelXMLAcuseA5.xml");
@@ -219,7 +221,7 @@ TEST_F(CancelacionCFDI, DfactureCadaCodigoDeRespuesta) {
   QStringList nombres;
   for (const NodoXml& n : d.SeleccionaNodo("/s:Envelope/s:Body/CancelarCFDI").Hijos()) nombres << n.Nombre();
   EXPECT_EQ(nombres, (QStringList{"user", "password", "rfcEmisor", "rfcReceptor", "uuid", "total", "certificado", "llave",
-                                  "password_llave"}));
+                                  "password_llave", "motivo", "folioSustitucion"}));
   auto miembro = [&](const char* n) { return d.TextoDe(QString("/s:Envelope/s:Body/CancelarCFDI/") + n).value_or(""); };
   EXPECT_EQ(miembro("password"), "clave&secreta");
   EXPECT_EQ(miembro("rfcEmisor") + miembro("rfcReceptor") + miembro("uuid") + miembro("total"),
@@ -228,6 +230,9 @@ TEST_F(CancelacionCFDI, DfactureCadaCodigoDeRespuesta) {
   ASSERT_TRUE(cer.open(QIODevice::ReadOnly));
   EXPECT_EQ(QByteArray::fromBase64(miembro("certificado").toLatin1()), cer.readAll());
   EXPECT_EQ(miembro("password_llave"), "12345678a");
+  // The SAT's cancellation reason and the replacing UUID.
+  EXPECT_EQ(miembro("motivo"), "01");
+  EXPECT_EQ(miembro("folioSustitucion"), "1474B7D3-61FC-41C4-A8B8-3F22E1161BB4");
 }
 
 TEST_F(CancelacionCFDI, DfactureRespuestaSinCodigoNoCambiaNada) {

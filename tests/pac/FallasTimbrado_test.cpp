@@ -30,7 +30,7 @@ const Adaptador kAdaptadores[] = {
     {"PRODIGIA", Protocolo::Prodigia, "ATEB"},
 };
 
-enum class Guardado { Nada, TimbreDelPac, TimbreDelOtro };
+enum class Guardado { Nada, Rechazado, TimbreDelPac, TimbreDelOtro };
 
 struct Caso {
   const char* nombre;
@@ -44,14 +44,22 @@ struct Caso {
   int timbresDelPac;  // stamps the PAC under test made
 };
 
+// At issue: the PAC under test is the first of the rotation and answers the
+// fault once. Only a post that never reached it or the PAC's own refusal moves
+// on; whatever may have reached the PAC is asked of it again.
 const Caso kCasos[] = {
     {"contesta después del tiempo de espera", {Falla::Tarde}, false, false, 2, false, Guardado::TimbreDelPac, 1},
     {"conexión cortada a media respuesta", {Falla::Cortada}, false, false, 2, false, Guardado::TimbreDelPac, 1},
     {"200 con el XML truncado", {Falla::Truncada}, false, false, 2, false, Guardado::TimbreDelPac, 1},
     {"200 sin cuerpo", {Falla::Vacia}, false, false, 2, false, Guardado::TimbreDelPac, 1},
+    {"200 con basura", {Falla::Basura}, false, false, 2, false, Guardado::TimbreDelPac, 1},
     {"conexión rechazada", {}, false, true, 0, true, Guardado::TimbreDelOtro, 0},
-    {"HTTP 500", {Falla::Estado500}, false, false, 1, true, Guardado::TimbreDelOtro, 0},
-    {"falla SOAP", {Falla::FallaSoap}, false, false, 1, true, Guardado::TimbreDelOtro, 0},
+    {"HTTP 500 con una página", {Falla::Estado500}, false, false, 2, false, Guardado::TimbreDelPac, 1},
+    {"HTTP 502 tras timbrar", {Falla::Estado502}, false, false, 2, false, Guardado::TimbreDelPac, 1},
+    {"HTTP 503 tras timbrar", {Falla::Estado503}, false, false, 2, false, Guardado::TimbreDelPac, 1},
+    {"HTTP 504 tras timbrar", {Falla::Estado504}, false, false, 2, false, Guardado::TimbreDelPac, 1},
+    {"falla SOAP con 500", {Falla::FallaSoap}, false, false, 1, true, Guardado::TimbreDelOtro, 0},
+    {"falla SOAP con 200", {Falla::FallaEn200}, false, false, 1, false, Guardado::Rechazado, 0},
     {"ya timbrado antes", {}, true, false, 1, false, Guardado::TimbreDelPac, 0},
     {"la respuesta nunca llega completa",
      {Falla::Vacia, Falla::Truncada, Falla::Cortada, Falla::Vacia},
@@ -61,6 +69,33 @@ const Caso kCasos[] = {
      false,
      Guardado::Nada,
      1},
+};
+
+// At a retry of a document sent to the PAC under test before, which stamped it
+// then (its answer was lost): the PAC answers the fault once more. Whatever it
+// answers, no other PAC is asked; its "already stamped" answer gives the stamp.
+const Caso kReintentos[] = {
+    {"contesta después del tiempo de espera", {Falla::Tarde}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"conexión cortada a media respuesta", {Falla::Cortada}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"200 con el XML truncado", {Falla::Truncada}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"200 sin cuerpo", {Falla::Vacia}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"200 con basura", {Falla::Basura}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"conexión rechazada", {}, true, true, 0, false, Guardado::Nada, 0},
+    {"HTTP 500 con una página", {Falla::Estado500}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"HTTP 502", {Falla::Estado502}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"HTTP 503", {Falla::Estado503}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"HTTP 504", {Falla::Estado504}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"falla SOAP con 500", {Falla::FallaSoap}, true, false, 2, false, Guardado::TimbreDelPac, 0},
+    {"falla SOAP con 200", {Falla::FallaEn200}, true, false, 1, false, Guardado::Nada, 0},
+    {"ya timbrado", {}, true, false, 1, false, Guardado::TimbreDelPac, 0},
+    {"la respuesta nunca llega completa",
+     {Falla::Vacia, Falla::Truncada, Falla::Cortada, Falla::Vacia},
+     true,
+     false,
+     4,
+     false,
+     Guardado::Nada,
+     0},
 };
 
 }  // namespace
@@ -107,84 +142,116 @@ protected:
     mensajes.mensajes.clear();
   }
 
+  // Runs one table: at issue (`reintento` false) or at a retry of a document
+  // recorded as sent to the PAC under test.
+  void Corre(const Caso* casos, size_t n, bool reintento, QTextStream& t) {
+    for (const Adaptador& a : kAdaptadores) {
+      t << "== " << a.pac << " (después " << a.otro << ")" << (reintento ? ", reintento" : ", emisión") << "\n";
+      for (size_t i = 0; i < n; ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(std::string(a.pac) + (reintento ? " reintento: " : ": ") + c.nombre);
+        Limpia();
+        PacConFallas pac(a.protocolo);
+        pac.Guion(c.guion);
+        if (c.yaTimbrado) pac.YaTimbrado();
+        Apunta(a, pac, c.conexionRechazada);
+        if (reintento)
+          con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?",
+                       {QString(a.pac), kSerie, kFolio});
+        int llamadasOtro = 0;
+        AdaptadoresPac adaptadores = AdaptadoresPac::Predeterminados();
+        adaptadores.cfdi[a.otro] = [&](Sesion& ses, const QString&, const QString& serie, int folio, const QString&,
+                                       const QString&) {
+          ++llamadasOtro;
+          ses.sStatusHTTP = "200";
+          ses.bTimbrado = con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = ? WHERE SERIE = ? AND FOLIO = ?",
+                                       {kUuidOtro, serie, folio}) == 1;
+          return ses.bTimbrado;
+        };
+
+        const bool resultado = TimbraCFDIMultiPac(s, rutaXml, kSerie, kFolio, adaptadores);
+
+        const QVariant uuid = Columna("DATOSELECTRONICA", "UUID", kSerie, kFolio);
+        const QString error = s.sErrorPAC;
+        t << "  " << c.nombre << ": posts " << pac.Posts() << ", timbres del PAC " << pac.Timbres()
+          << (llamadasOtro ? ", sigue con " + QString(a.otro) : QString(", no pregunta a otro PAC")) << ", UUID "
+          << (uuid.isNull() ? QString("ninguno") : uuid.toString()) << ", resultado " << resultado << ", texto: "
+          << QString(error).replace("\r\n", " / ") << "\n";
+
+        EXPECT_EQ(pac.Posts(), c.posts);
+        EXPECT_EQ(pac.Timbres(), c.timbresDelPac);
+        EXPECT_EQ(llamadasOtro > 0, c.preguntaAlOtro);
+        // Never two stamps for one sale, never a success without a stored stamp.
+        EXPECT_LE((c.yaTimbrado ? 1 : 0) + pac.Timbres() + llamadasOtro, 1);
+        EXPECT_EQ(resultado, c.guardado == Guardado::TimbreDelPac || c.guardado == Guardado::TimbreDelOtro);
+        EXPECT_EQ(s.bTimbrado, resultado);
+        EXPECT_EQ(TimbreIncierto(s), c.guardado == Guardado::Nada);
+        switch (c.guardado) {
+          case Guardado::TimbreDelPac:
+            EXPECT_EQ(uuid.toString(), PacConFallas::AtributoTFD("UUID"));
+            EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", kSerie, kFolio).toString(), a.pac);
+            break;
+          case Guardado::TimbreDelOtro:
+            EXPECT_EQ(uuid.toString(), kUuidOtro);
+            EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", kSerie, kFolio).toString(), a.otro);
+            break;
+          case Guardado::Rechazado:
+            // The PAC's own refusal: unstamped, its text shown, nothing uncertain.
+            EXPECT_TRUE(uuid.isNull());
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(error.startsWith("No se recibió")) << error.toStdString();
+            break;
+          case Guardado::Nada: {
+            EXPECT_TRUE(uuid.isNull());
+            // The user reads why, and which PAC may hold the stamp.
+            const QString esperado =
+                reintento ? QStringLiteral("El documento O52375239 sigue sin timbrar. Ya se había enviado al PAC %1, "
+                                           "que pudo haberlo timbrado")
+                                .arg(a.pac)
+                          : QStringLiteral("No se recibió una respuesta completa del PAC %1 para el documento "
+                                           "O52375239: el PAC pudo haber timbrado el documento. Vuelva a emitir este "
+                                           "mismo documento (serie y folio) para recuperar el timbre")
+                                .arg(a.pac);
+            EXPECT_TRUE(error.startsWith(esperado)) << error.toStdString();
+            EXPECT_GT(error.indexOf("\r\n"), 0) << "the PAC's own text follows";
+            EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", kSerie, kFolio).toString(), a.pac);
+            EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", kSerie, kFolio).toString(),
+                      QString(error).replace('\'', '"'));
+            break;
+          }
+        }
+        if (resultado) EXPECT_FALSE(error.startsWith("No se recibió"));
+      }
+    }
+  }
+
+  void GuardaTabla(const QString& tabla, const char* nombre) {
+    const QString archivo = CarpetaTemporal() + "/" + nombre;
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    f.write(tabla.toUtf8());
+    f.close();
+    GuardaArtefacto(archivo, nombre);
+  }
+
   QString rutaXml;
 };
 
 TEST_F(FallasTimbrado, UnDocumentoNuncaRecibeDosTimbres) {
   QString tabla;
   QTextStream t(&tabla);
-  for (const Adaptador& a : kAdaptadores) {
-    t << "== " << a.pac << " (después " << a.otro << ")\n";
-    for (const Caso& c : kCasos) {
-      SCOPED_TRACE(std::string(a.pac) + ": " + c.nombre);
-      Limpia();
-      PacConFallas pac(a.protocolo);
-      pac.Guion(c.guion);
-      if (c.yaTimbrado) pac.YaTimbrado();
-      Apunta(a, pac, c.conexionRechazada);
-      int llamadasOtro = 0;
-      AdaptadoresPac adaptadores = AdaptadoresPac::Predeterminados();
-      adaptadores.cfdi[a.otro] = [&](Sesion& ses, const QString&, const QString& serie, int folio, const QString&,
-                                     const QString&) {
-        ++llamadasOtro;
-        ses.sStatusHTTP = "200";
-        ses.bTimbrado =
-            con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = ? WHERE SERIE = ? AND FOLIO = ?", {kUuidOtro, serie, folio}) == 1;
-        return ses.bTimbrado;
-      };
-
-      const bool resultado = TimbraCFDIMultiPac(s, rutaXml, kSerie, kFolio, adaptadores);
-
-      const QVariant uuid = Columna("DATOSELECTRONICA", "UUID", kSerie, kFolio);
-      const QString error = s.sErrorPAC;
-      t << "  " << c.nombre << ": posts " << pac.Posts() << ", timbres del PAC " << pac.Timbres()
-        << (llamadasOtro ? ", sigue con " + QString(a.otro) : QString(", no pregunta a otro PAC")) << ", UUID "
-        << (uuid.isNull() ? QString("ninguno") : uuid.toString()) << ", resultado " << resultado << ", texto: "
-        << QString(error).replace("\r\n", " / ") << "\n";
-
-      EXPECT_EQ(pac.Posts(), c.posts);
-      EXPECT_EQ(pac.Timbres(), c.timbresDelPac);
-      EXPECT_EQ(llamadasOtro > 0, c.preguntaAlOtro);
-      // Never two stamps for one document, never a success without a stored stamp.
-      EXPECT_LE(pac.Timbres() + llamadasOtro, 1);
-      EXPECT_EQ(resultado, c.guardado != Guardado::Nada);
-      EXPECT_EQ(s.bTimbrado, resultado);
-      EXPECT_EQ(TimbreIncierto(s), c.guardado == Guardado::Nada);
-      switch (c.guardado) {
-        case Guardado::TimbreDelPac:
-          EXPECT_EQ(uuid.toString(), PacConFallas::AtributoTFD("UUID"));
-          EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", kSerie, kFolio).toString(), a.pac);
-          break;
-        case Guardado::TimbreDelOtro:
-          EXPECT_EQ(uuid.toString(), kUuidOtro);
-          EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", kSerie, kFolio).toString(), a.otro);
-          break;
-        case Guardado::Nada: {
-          EXPECT_TRUE(uuid.isNull());
-          // The user reads why, and that issuing again recovers the stamp.
-          EXPECT_TRUE(error.startsWith(QStringLiteral("No se recibió una respuesta completa del PAC %1 para el "
-                                                      "documento O52375239: el PAC pudo haber timbrado el documento. "
-                                                      "Vuelva a emitir este mismo documento (serie y folio) para "
-                                                      "recuperar el timbre")
-                                           .arg(a.pac)))
-              << error.toStdString();
-          EXPECT_GT(error.indexOf("\r\n"), 0) << "the PAC's own text follows";
-          EXPECT_EQ(Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO", kSerie, kFolio).toString(), a.pac);
-          EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", kSerie, kFolio).toString(),
-                    QString(error).replace('\'', '"'));
-          break;
-        }
-      }
-      if (resultado) EXPECT_FALSE(error.startsWith("No se recibió"));
-    }
-  }
-  const QString archivo = CarpetaTemporal() + "/fallas-timbrado.txt";
-  QFile f(archivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
-  f.write(tabla.toUtf8());
-  f.close();
-  GuardaArtefacto(archivo, "fallas-timbrado.txt");
+  Corre(kCasos, std::size(kCasos), false, t);
+  GuardaTabla(tabla, "fallas-timbrado.txt");
   bd.GuardaArtefacto("fallas-timbrado.sqlite");
+}
+
+// A retry of a document the first PAC may have stamped: that PAC answers each
+// fault again, and no other PAC is ever asked.
+TEST_F(FallasTimbrado, ElReintentoSoloPreguntaAlPacQueLoRecibio) {
+  QString tabla;
+  QTextStream t(&tabla);
+  Corre(kReintentos, std::size(kReintentos), true, t);
+  GuardaTabla(tabla, "fallas-timbrado-reintento.txt");
 }
 
 // Issuing the document again once the PAC answers: the stamp it made during the

@@ -29,7 +29,14 @@ public:
     Vacia,      // stamps, then a 200 answer with no body
     Estado500,  // refuses with HTTP 500 and an HTML page, no stamp
     FallaSoap,  // refuses with HTTP 500 and a SOAP fault, no stamp
+    Estado502,  // stamps, then the gateway in front answers 502 with its page
+    Estado503,  // stamps, then the gateway in front answers 503 with its page
+    Estado504,  // stamps, then the gateway in front answers 504 (its time-out)
+    FallaEn200, // refuses with a SOAP fault in an answer with status 200, no stamp
+    Basura,     // stamps, then a 200 answer whose body is not XML
   };
+  // Whether the fault leaves the document unstamped at this PAC.
+  static bool SinTimbre(Falla f) { return f == Falla::Estado500 || f == Falla::FallaSoap || f == Falla::FallaEn200; }
 
   static inline const char* kRutaAteb = "/timbradov2/wsTimbrado.asmx";
   static inline const char* kRutaAtebRecuperacion = "/wsTimbradoRec.asmx";
@@ -107,7 +114,7 @@ private:
         falla = guion_.front();
         guion_.pop_front();
       }
-      if (falla != Falla::Estado500 && falla != Falla::FallaSoap) {
+      if (!SinTimbre(falla)) {
         yaEstaba = timbrado_;
         if (!timbrado_) ++timbres_;
         timbrado_ = true;
@@ -143,8 +150,18 @@ private:
         res.status = 500;
         res.set_content("<html><body>Internal Server Error</body></html>", "text/html");
         break;
+      case Falla::Estado502:
+      case Falla::Estado503:
+      case Falla::Estado504:
+        res.status = falla == Falla::Estado502 ? 502 : falla == Falla::Estado503 ? 503 : 504;
+        res.set_content("<html><head><title>Gateway</title></head><body><h1>" + std::to_string(res.status) +
+                            " Gateway</h1><hr><center>nginx</center></body></html>",
+                        "text/html");
+        break;
+      case Falla::Basura: res.set_content("\x1f\x8b\x08garbage<<<", "text/xml; charset=utf-8"); break;
+      case Falla::FallaEn200:
       case Falla::FallaSoap:
-        res.status = 500;
+        res.status = falla == Falla::FallaSoap ? 500 : 200;
         res.set_content("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
                         "<faultcode>s:Server</faultcode><faultstring>Servicio no disponible</faultstring>"
                         "</s:Fault></s:Body></s:Envelope>",

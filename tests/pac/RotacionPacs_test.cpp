@@ -1,5 +1,6 @@
 #include "pac/EntornoPac.h"
 
+#include "pac/AlmacenPac.h"
 #include "pac/RotacionPacs.h"
 
 namespace {
@@ -104,11 +105,18 @@ TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
     EXPECT_EQ(Columna("DATOS_RESPONSE", "ERRORTIMBRADO", "A", 15).toString(), c.error) << c.nombre;
   }
   // A document last sent to Prodigia (a program stopped before its answer)
-  // asks Prodigia first, then goes on in the rotation's order.
+  // asks Prodigia alone, whatever it answers: it may hold the stamp.
   con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = 'PRODIGIA' WHERE SERIE = 'A' AND FOLIO = 15");
   llamadas.clear();
   EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
-  EXPECT_EQ(llamadas, (QStringList{"PRODIGIA", "ATEB", "DFACTURE", "PRODIGIA"}));
+  EXPECT_EQ(llamadas, (QStringList{"PRODIGIA", "PRODIGIA", "PRODIGIA", "PRODIGIA"}));
+  EXPECT_TRUE(TimbreIncierto(s));
+  EXPECT_TRUE(s.sErrorPAC.startsWith("El documento A15 sigue sin timbrar. Ya se había enviado al PAC PRODIGIA"))
+      << s.sErrorPAC.toStdString();
+  // Its answer with the stamp ends the retry.
+  llamadas.clear();
+  EXPECT_TRUE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({{"PRODIGIA", {{"200", true, ""}}}})));
+  EXPECT_EQ(llamadas, QStringList{"PRODIGIA"});
   // Two PACs alternate: 1, 2, 1, 2.
   con->Ejecuta("DELETE FROM YOQ_MULTIPAC WHERE PAC = 'PRODIGIA'");
   llamadas.clear();
@@ -173,4 +181,45 @@ TEST_F(RotacionPacs, ContadorDiarioDeTimbres) {
   // A failure of the counter is ignored.
   ASSERT_TRUE(con->BorraTabla("YOQ_CONSUMOTIMBRADO"));
   RegistraConsumoTimbre(s);
+}
+
+// A document that holds a stamp is never posted again, and a stamp with another
+// UUID never replaces the stored one.
+TEST_F(RotacionPacs, UnTimbreGuardadoNoSeReemplaza) {
+  AgregaPac(1, "ATEB", 1, 1);
+  AgregaPac(2, "DFACTURE", 1, 2);
+  AlmacenPac::Timbre primero{"<tfd:TimbreFiscalDigital UUID=\"AAAA\"/>", "sello", "0001", "2024-01-01T00:00:00", "AAAA"};
+  ASSERT_TRUE(AlmacenPac::GuardaTimbre(*con, "A", 15, primero, "EKU9003173C9", "CAJA1"));
+  // The same stamp again is stored again (an answer "already stamped").
+  EXPECT_TRUE(AlmacenPac::GuardaTimbre(*con, "A", 15, primero, "EKU9003173C9", "CAJA1"));
+  AlmacenPac::Timbre otro{"<tfd:TimbreFiscalDigital UUID=\"BBBB\"/>", "otro", "0002", "2024-01-02T00:00:00", "BBBB"};
+  EXPECT_FALSE(AlmacenPac::GuardaTimbre(*con, "A", 15, otro, "EKU9003173C9", "CAJA1"));
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "A", 15).toString(), "AAAA");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "A", 15).toString(), "sello");
+
+  // The dispatch posts nothing for a stamped document and reports it stamped.
+  llamadas.clear();
+  EXPECT_TRUE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
+  EXPECT_TRUE(s.bTimbrado);
+  EXPECT_TRUE(llamadas.isEmpty());
+  EXPECT_TRUE(TimbraRetencionMultiPac(s, "r.xml", "A", 15, Guionados({}, true)));
+  EXPECT_TRUE(llamadas.isEmpty());
+
+  // A stamp stored by someone else while a PAC was asked: the rotation stops
+  // there, keeps that stamp and says that a different one was not stored.
+  con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = NULL WHERE SERIE = 'A' AND FOLIO = 15");
+  SinEnvios();
+  AdaptadoresPac a = Guionados({});
+  a.cfdi[kPacAteb] = [this](Sesion& ses, const QString&, const QString&, int, const QString&, const QString&) {
+    llamadas << "ATEB";
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET UUID = 'AAAA' WHERE SERIE = 'A' AND FOLIO = 15");
+    ses.sStatusHTTP = "200";
+    ses.sErrorPAC = "Error al obtener los datos del timbre";
+    return false;
+  };
+  llamadas.clear();
+  EXPECT_TRUE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, a));
+  EXPECT_EQ(llamadas, QStringList{"ATEB"});
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "A", 15).toString(), "AAAA");
+  EXPECT_TRUE(s.sErrorPAC.contains("ya tenía su timbre (UUID AAAA)")) << s.sErrorPAC.toStdString();
 }

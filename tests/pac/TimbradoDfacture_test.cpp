@@ -111,8 +111,24 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
     bool incierto = false;
   };
   const Caso casos[] = {
-      {"http 500", [](httplib::Response& r) { r.status = 500; r.set_content("<fault/>", "text/xml"); },
+      // A status but 200 is Dfacture's own refusal only with its SOAP fault; a
+      // gateway's status or another page leaves the outcome unknown.
+      {"http 500 with a SOAP fault",
+       [](httplib::Response& r) {
+         r.status = 500;
+         r.set_content("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultstring>x</faultstring></s:Fault></s:Body></s:Envelope>", "text/xml");
+       },
        "Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: O52375239", "500", 4},
+      {"http 500 with another page", [](httplib::Response& r) { r.status = 500; r.set_content("<fault/>", "text/xml"); },
+       "Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: O52375239", "500", 4,
+       true},
+      {"http 504 from a gateway",
+       [](httplib::Response& r) {
+         r.status = 504;
+         r.set_content("<html>Gateway Time-out</html>", "text/html");
+       },
+       "No se recibió una respuesta completa del PAC DFACTURE", "504", 4,
+       true},
       {"refusal 301",
        [](httplib::Response& r) {
          r.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:codigo>301</a:codigo><a:mensaje>XML mal formado</a:mensaje>"
@@ -136,6 +152,8 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
        "Error al obtener los datos del timbre", "200", 4, true},
   };
   for (const auto& c : casos) {
+    // Each case is a document never sent before.
+    con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = NULL");
     {
       std::lock_guard<std::mutex> l(candado);
       peticiones.clear();

@@ -131,6 +131,7 @@ TEST_F(TimbradoProdigia, TimbreNuevoY307SeGuardanConSuImagenQR) {
 }
 
 TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
+  const std::string kFallaSoap = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultstring>x</faultstring></s:Fault></s:Body></s:Envelope>";
   AgregaPac(1, "PRODIGIA", 1, 1);
   Inserta("PACS", {{"ID", 1}, {"PAC", "PRODIGIA"}, {"URLPOST", prodigia.Url("/servicio/Timbrado4.0")}});
   struct Caso {
@@ -144,8 +145,17 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
   const Caso casos[] = {
       {"rechazo con True", 200, Respuesta("True", "301", "Sello inválido", {}),
        "Error al timbrar\r\nCódigo de respuesta: 301.\r\n Mensaje de respuesta: Sello inválido", true},
-      {"500", 500, "<fault/>",
-       "Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: <fault/>", false},
+      // A status but 200 is Prodigia's own refusal only with its SOAP fault; a
+      // gateway's status or another page leaves the outcome unknown.
+      {"500 con falla SOAP", 500, kFallaSoap,
+       "Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: " +
+           QString::fromStdString(kFallaSoap),
+       false},
+      {"500 con otra página", 500, "<fault/>",
+       "Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: <fault/>...", false,
+       true},
+      {"504 de la pasarela", 504, "<html>Gateway Time-out</html>",
+       "Error Codigo de Estado Web Service Status: 504: ...", false, true},
       {"no es XML", 200, "Service Unavailable",
        "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", false, true},
       {"200 sin cuerpo", 200, "", "Ocurrio un error al procesar la respuesta XML del Web Service Error Code: ...", false,
@@ -158,6 +168,8 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
        true},
   };
   for (const auto& c : casos) {
+    // Each case is a document never sent before.
+    con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = NULL");
     mensajes.mensajes.clear();
     status = c.status;
     cuerpo = c.cuerpo;

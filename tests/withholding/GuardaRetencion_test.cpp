@@ -284,8 +284,12 @@ TEST_F(GuardaRetencionPrueba, ConElPacRechazandoNoHayExitoNiMarcaDeGenerado) {
     x.e.mensajes.mensajes.clear();
     x.pac = modo;
     CapturaRetencion c = EntornoRetencion::CapturaValida();
+    const int impresionesAntes = impresiones;
     const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, SinImpresion());
     EXPECT_FALSE(r.exito);
+    // Nothing unstamped goes to the documents folder: no XML, no PDF.
+    EXPECT_FALSE(QFile::exists(x.e.sesion.sCarpetaDatos + QStringLiteral("/R%1.xml").arg(r.folio)));
+    EXPECT_EQ(impresiones, impresionesAntes);
     EXPECT_FALSE(r.timbrado);
     EXPECT_TRUE(r.reinicia);
     ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
@@ -382,4 +386,30 @@ TEST_F(GuardaRetencionPrueba, DosConexionesNoTomanElMismoFolio) {
   EXPECT_EQ(folio, 1);
   EXPECT_EQ(folioOtro, 2);
   EXPECT_EQ(x.Dato("SELECT COUNT(DISTINCT FOLIO) FROM RETENCIONES WHERE SERIE = 'R'").toInt(), 2);
+}
+
+// With no PAC that has a withholding stamping address and an account, the
+// document is refused before it is saved: no folio is spent and no file is
+// written; configured again, the same capture takes the first folio.
+TEST_F(GuardaRetencionPrueba, SinPacConfiguradoNoGuardaNiGastaFolio) {
+  const QString direccion = x.Dato("SELECT URLPOSTRET FROM PACS WHERE PAC = 'ATEB'");
+  x.e.con().Ejecuta("UPDATE PACS SET URLPOSTRET = NULL WHERE PAC = 'ATEB'");
+  x.e.mensajes.mensajes.clear();
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, SinImpresion());
+  EXPECT_FALSE(r.guardado);
+  EXPECT_EQ(r.folio, 0);
+  const QStringList textos = x.e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("No hay un PAC configurado para timbrar; el documento no se guardó y no se usó "
+                                   "folio."))
+      << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("URLPOSTRET")) << textos[0].toStdString();
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES").toInt(), 0);
+  EXPECT_FALSE(QFile::exists(x.e.sesion.sCarpetaDatos + "/R1.xml"));
+  EXPECT_EQ(impresiones, 0);
+
+  x.e.con().Ejecuta("UPDATE PACS SET URLPOSTRET = ? WHERE PAC = 'ATEB'", {direccion});
+  x.e.mensajes.mensajes.clear();
+  EXPECT_EQ(GeneraRetencion(x.e.sesion, c, SinImpresion()).folio, 1) << x.e.mensajes.Textos().join("|").toStdString();
 }

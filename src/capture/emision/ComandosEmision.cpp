@@ -42,13 +42,9 @@ ResultadoComando Ejecuta(Sesion& s, CapturaDocumento& c, const GanchosEmision& g
   // With the PAC rotation (no stamping of the caller's own) and no PAC ready to
   // stamp, nothing is saved: a folio is not spent on a document that cannot be
   // stamped.
-  if (!vistaPrevia && !g.timbra) {
-    const QString falta = FaltaConfiguracionPac(s);
-    if (!falta.isEmpty()) {
-      s.mensajes->Muestra(falta, kTituloAplicacion, Icono::Exclamacion);
-      r.chequeado = false;
-      return r;
-    }
+  if (!vistaPrevia && !g.timbra && RechazaSinPac(s)) {
+    r.chequeado = false;
+    return r;
   }
   r.guardado = GuardaDocumento(s, c, r.serieDocumento, g);
   r.emitido = s.sErrorInsercion.isEmpty() && r.guardado.folio > 0 && r.guardado.emision.timbrado && s.bTimbrado;

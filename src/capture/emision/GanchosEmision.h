@@ -65,4 +65,7 @@ struct GanchosEmision {
   // Runs inside a payment receipt's save after each payment's rows (`partida`
   // from 1); tests throw from it.
   std::function<void(Sesion&, const QString& serie, int folio, int partida)> trasPago;
+  // Runs once the save has committed and before the document is sealed; tests
+  // stop the process there.
+  std::function<void(Sesion&, const QString& serie, int folio)> trasGuardado;
 };

@@ -286,6 +286,7 @@ ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, con
     }
   }
 
+  if (ganchos.trasGuardado) ganchos.trasGuardado(sesion, serieDocumento, r.folio);
   try {
     r.emision = EmiteDocumento(sesion, encabezado, detalle, serieDocumento, r.folio,
                                captura.Marca(QStringLiteral("chkAddendaPdf")), ganchos);

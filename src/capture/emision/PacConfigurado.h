@@ -10,4 +10,9 @@ struct Sesion;
 //
 // Empty when a PAC is ready; otherwise the message for the user, naming what to
 // configure for each PAC of the rotation.
-QString FaltaConfiguracionPac(Sesion& sesion);
+// `retencion`: the withholding stamping addresses (URLPOSTRET) instead of the CFDI ones.
+QString FaltaConfiguracionPac(Sesion& sesion, bool retencion = false);
+
+// The check every issue command makes before it saves a document: true (stop)
+// after showing FaltaConfiguracionPac's message when no PAC is ready.
+bool RechazaSinPac(Sesion& sesion, bool retencion = false);

@@ -5,6 +5,7 @@
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/ImpresionEmision.h"
+#include "capture/emision/PacConfigurado.h"
 #include "capture/pagos/AlmacenPagos.h"
 #include "capture/pagos/GuardaImpuestosPago.h"
 #include "capture/pagos/TotalesPagos.h"
@@ -567,6 +568,11 @@ ResultadoComando GeneraReciboPago(Sesion& sesion, ReciboCapturado& recibo, const
                                   EstadoCampos& estado) {
   ResultadoComando r;
   if (!Chequea(sesion, recibo, false, r, estado)) return r;
+  // No folio is spent on a receipt that no PAC can stamp.
+  if (!ganchos.timbra && RechazaSinPac(sesion)) {
+    r.chequeado = false;
+    return r;
+  }
   r.guardado = GuardaReciboPago(sesion, recibo, r.serieDocumento, ganchos);
   r.emitido = sesion.sErrorInsercion.isEmpty() && r.guardado.folio > 0 && r.guardado.emision.timbrado &&
               sesion.bTimbrado;

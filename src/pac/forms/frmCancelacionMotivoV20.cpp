@@ -14,6 +14,7 @@
 
 #include "catalogs/forms/CombosCatalogo.h"
 #include "pac/AlmacenCancelacion.h"
+#include "pac/AlmacenPac.h"
 #include "pac/SolicitudCancelacion.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -294,12 +295,25 @@ void frmCancelacionMotivoV20::cmdEnviarCancelacion_Click() {
   p.rfcReceptor = RFCReceptorCan;
   p.motivo = Motivo();
   p.uuidSustituye = txtUUIDSustituye->text();
+  sesion_.sErrorPAC.clear();
   const bool cancelada = EnviaSolicitudCancelacion(sesion_, p, partida_ != 0, operaciones);
-  if (cancelada)
+  if (cancelada) {
     sesion_.mensajes->Muestra(QStringLiteral("Factura Electrónica Cancelada"),
                               QStringLiteral("Cancelación de ") + TipoDocumentoCan, Icono::Informacion);
-  else
-    sesion_.mensajes->Muestra(QStringLiteral("No se pudo Cancelar el Documento"), kTituloAplicacion, Icono::Critico);
+  } else {
+    // Why: the PAC's code and text, or the code the document was left with.
+    QString porque = sesion_.sErrorPAC.trimmed();
+    if (porque.isEmpty()) {
+      try {
+        const QString codigo = AlmacenPac::CodigoCancelacion(*sesion_.oConexion, p.serie, p.folio).trimmed();
+        if (!codigo.isEmpty()) porque = QStringLiteral("Código de cancelación: ") + codigo;
+      } catch (const ErrorBD&) {
+      }
+    }
+    sesion_.mensajes->Muestra(QStringLiteral("No se pudo Cancelar el Documento") +
+                                  (porque.isEmpty() ? QString() : QStringLiteral(".\r\n") + porque),
+                              kTituloAplicacion, Icono::Critico);
+  }
   if (alTerminar) alTerminar();
   close();
 }

@@ -1,0 +1,149 @@
+// The documents browser's retry ("PDF" of an unstamped document, answered Yes)
+// after the issuing program was killed: it carries the document on from where it
+// stopped, and a document a PAC may have stamped goes to that PAC alone,
+// whatever it answers, so one sale never gets two CFDIs.
+#include "capture/EmisionPrueba.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <atomic>
+
+#include "capture/emision/GuardaDocumento.h"
+#include "cfdi/PacFalso.h"
+#include "documents/Mod_Documentos.h"
+#include "pac/RotacionPacs.h"
+#include "pac/TimbradoDfacture.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+
+namespace {
+
+class RetimbradoTrasCaida : public EntornoEmision {
+protected:
+  // The rotation: "PRODIGIA" is played by a second fake Dfacture service, `otro`,
+  // so that any stamp it made would be a second CFDI of the sale.
+  bool Timbra(Sesion& s, const QString& archivo, const QString& serie, int folio) {
+    AdaptadoresPac a;
+    a.cfdi.insert(kPacDfacture, &TimbraDfacture);
+    a.cfdi.insert(kPacProdigia, [this](Sesion& s, const QString& archivo, const QString& serie, int folio,
+                                       const QString& soap, const QString& url) {
+      const QString propio = s.instalacion->Valor(QStringLiteral("DfactureDireccion"));
+      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), otro.Url());
+      const bool r = TimbraDfacture(s, archivo, serie, folio, soap, url);
+      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), propio);
+      return r;
+    });
+    return TimbraCFDIMultiPac(s, archivo, serie, folio, a);
+  }
+
+  // Saves and issues invoice A1 in a child process that `mata` kills; the parent
+  // waits for it.
+  void EmiteYMuere(std::function<void(GanchosEmision&, std::atomic<pid_t>&)> mata) {
+    TemporalesDe("ADMIN");
+    CapturaDocumento c = Captura();
+    e.sesion.iOpcionCaptura = 1;
+    std::atomic<pid_t> hijo{0};
+    GanchosEmision g = ganchos;
+    g.timbra = [this](Sesion& s, const QString& a, const QString& serie, int folio) { return Timbra(s, a, serie, folio); };
+    g.imprime = [](Sesion&, const PeticionImpresion&) {};
+    mata(g, hijo);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto con = e.bd().Abre();
+      e.sesion.oConexion = con.get();
+      GuardaDocumento(e.sesion, c, "A", g);
+      ::_exit(3);  // reached only when nobody killed it
+    }
+    hijo = pid;
+    int estado = 0;
+    ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << "el proceso terminó sin ser detenido";
+  }
+
+  // The browser's retry of A1.
+  void Reintenta() {
+    GanchosDocumentos g;
+    g.timbra = [this](Sesion& s, const QString& a, const QString& serie, int folio) { return Timbra(s, a, serie, folio); };
+    g.imprime = [this](Sesion&, const PeticionImpresion&) { ++impresiones; };
+    Mod_Documentos m(e.sesion, g);
+    e.mensajes.Responde({true});
+    m.MuestraDocumento("PDF", "FACTURAS", "A", 1);
+  }
+
+  QString Dato(const char* sql) { return e.con().Escalar(QString::fromLatin1(sql)).toString(); }
+
+  PacFalso pac;
+  PacFalso otro;
+  int impresiones = 0;
+};
+
+// Killed after the save committed and before the seal: a folio, no seal. The
+// retry seals, writes, stamps and marks it generated, with one UUID.
+TEST_F(RetimbradoTrasCaida, ElReintentoSellaYTimbraElDocumentoGuardadoSinSello) {
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {kPacDfacture, kPacProdigia});
+  EmiteYMuere([](GanchosEmision& g, std::atomic<pid_t>&) {
+    g.trasGuardado = [](Sesion&, const QString&, int) { ::kill(::getpid(), SIGKILL); };
+  });
+  ASSERT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "1");
+  EXPECT_EQ(Dato("SELECT COALESCE(MAX(SELLO), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
+  EXPECT_TRUE(pac.Timbres().empty());
+
+  e.mensajes.mensajes.clear();
+  Reintenta();
+  ASSERT_EQ(pac.Timbres().size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(otro.Timbres().empty());
+  EXPECT_EQ(Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), pac.Timbres().front().uuid);
+  EXPECT_EQ(Dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "A");
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "retimbrado-tras-caida-A1.xml");
+
+  // Asked again, a stamped document goes to no PAC.
+  Reintenta();
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_EQ(pac.Peticiones() + otro.Peticiones(), 1);
+}
+
+// Killed while the first PAC stamped it; at the retry that PAC answers a plain
+// HTTP 500 while the next PAC is up: the document stays unstamped, the message
+// names the PAC that holds its stamp, and no other PAC stamps it. Once that PAC
+// answers, the retry recovers its one stamp.
+TEST_F(RetimbradoTrasCaida, ElReintentoSoloPreguntaAlPacQuePudoTimbrarlo) {
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {kPacDfacture, kPacProdigia});
+  EmiteYMuere([this](GanchosEmision&, std::atomic<pid_t>& hijo) {
+    pac.AlTimbrar([&hijo] { ::kill(hijo.load(), SIGKILL); });
+  });
+  pac.AlTimbrar(nullptr);
+  ASSERT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_EQ(Dato("SELECT COALESCE(MAX(UUID), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
+
+  pac.FallaConEstado(500);
+  e.mensajes.mensajes.clear();
+  Reintenta();
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_TRUE(otro.Timbres().empty());
+  EXPECT_EQ(otro.Peticiones(), 0);
+  EXPECT_EQ(Dato("SELECT COALESCE(MAX(UUID), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
+  EXPECT_EQ(Dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "S");
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_FALSE(textos.isEmpty());
+  EXPECT_TRUE(textos.join("|").contains("Ya se había enviado al PAC DFACTURE, que pudo haberlo timbrado"))
+      << textos.join("|").toStdString();
+
+  pac.FallaConEstado(0);
+  e.mensajes.mensajes.clear();
+  Reintenta();
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+  EXPECT_TRUE(otro.Timbres().empty());
+  EXPECT_EQ(Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), pac.Timbres().front().uuid);
+  EXPECT_EQ(Dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "A");
+  RevisaArchivoTimbrado(e.con(), "A", 1, e.sesion.sCarpetaDatos + "/A1.xml", pac);
+}
+
+}  // namespace
