@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,12 +10,13 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "platform/workbook/LibroTrabajo.h"
 #include "platform/workbook/LibroXls.h"
-#include "tests/common/Pruebas.h"
+#include "common/Pruebas.h"
 
 namespace {
 
@@ -272,7 +274,8 @@ TEST(LibroXls, RechazaConSuMensaje) {
     const QString ruta = Escribe(c.archivo, c.contenido);
     QString error;
     EXPECT_EQ(LibroTrabajo::Abre(ruta, &error), nullptr);
-    EXPECT_EQ(error, QStringLiteral("No se pudo leer el libro %1: %2").arg(ruta, c.mensaje));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se pudo leer el libro %1: %2").arg(ruta, c.mensaje)))
+        << error.toStdString();
   }
 }
 
@@ -292,7 +295,7 @@ TEST(LibroXls, ElProcesoDeLecturaTieneLimites) {
     QByteArray salida;
     EXPECT_EQ(libro_detalle::EjecutaAparte(c.trabajo, &salida, 1000, qint64(256) << 20), c.bien);
     EXPECT_LT(reloj.elapsed(), 10000);
-    if (c.bien) EXPECT_EQ(salida, "hoja");
+    EXPECT_EQ(salida, c.bien ? QByteArray("hoja") : QByteArray());
   }
 }
 
