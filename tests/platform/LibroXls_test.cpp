@@ -257,6 +257,15 @@ QByteArray Renombra(QByteArray archivo, const QString& de, const QString& a) {
   return archivo;
 }
 
+// The workbook with the record after its globals' BOF made a FILEPASS, as an
+// encrypted workbook begins.
+QByteArray Cifra(QByteArray archivo) {
+  const qsizetype i = archivo.indexOf(Bof(0x0600, 0x0005).left(8));
+  EXPECT_GE(i, 0);
+  if (i >= 0) archivo.replace(i + 20, 2, U16(0x002F));
+  return archivo;
+}
+
 // Files that are not a readable .xls, each refused with a message naming it.
 TEST(LibroXls, RechazaConSuMensaje) {
   const QByteArray sat = Lee(DatoPrueba("catalogs/sat/c_INCOTERM.xls"));
@@ -268,6 +277,7 @@ TEST(LibroXls, RechazaConSuMensaje) {
       {"vacio.xls", "", danado},
       {"otro_documento.xls", Renombra(sat, "Workbook", "Contents"), "es un documento de Office, pero no contiene un libro de Excel"},
       {"excel95.xls", Renombra(sat, "Workbook", "Book"), "es de una versión de Excel anterior a la 97"},
+      {"cifrado.xls", Cifra(sat), "está protegido con contraseña"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.archivo);
