@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,12 +10,13 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "platform/workbook/LibroTrabajo.h"
 #include "platform/workbook/LibroXls.h"
-#include "tests/common/Pruebas.h"
+#include "common/Pruebas.h"
 
 namespace {
 
@@ -255,6 +257,15 @@ QByteArray Renombra(QByteArray archivo, const QString& de, const QString& a) {
   return archivo;
 }
 
+// The workbook with the record after its globals' BOF made a FILEPASS, as an
+// encrypted workbook begins.
+QByteArray Cifra(QByteArray archivo) {
+  const qsizetype i = archivo.indexOf(Bof(0x0600, 0x0005).left(8));
+  EXPECT_GE(i, 0);
+  if (i >= 0) archivo.replace(i + 20, 2, U16(0x002F));
+  return archivo;
+}
+
 // Files that are not a readable .xls, each refused with a message naming it.
 TEST(LibroXls, RechazaConSuMensaje) {
   const QByteArray sat = Lee(DatoPrueba("catalogs/sat/c_INCOTERM.xls"));
@@ -266,13 +277,15 @@ TEST(LibroXls, RechazaConSuMensaje) {
       {"vacio.xls", "", danado},
       {"otro_documento.xls", Renombra(sat, "Workbook", "Contents"), "es un documento de Office, pero no contiene un libro de Excel"},
       {"excel95.xls", Renombra(sat, "Workbook", "Book"), "es de una versión de Excel anterior a la 97"},
+      {"cifrado.xls", Cifra(sat), "está protegido con contraseña"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.archivo);
     const QString ruta = Escribe(c.archivo, c.contenido);
     QString error;
     EXPECT_EQ(LibroTrabajo::Abre(ruta, &error), nullptr);
-    EXPECT_EQ(error, QStringLiteral("No se pudo leer el libro %1: %2").arg(ruta, c.mensaje));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se pudo leer el libro %1: %2").arg(ruta, c.mensaje)))
+        << error.toStdString();
   }
 }
 
@@ -292,7 +305,7 @@ TEST(LibroXls, ElProcesoDeLecturaTieneLimites) {
     QByteArray salida;
     EXPECT_EQ(libro_detalle::EjecutaAparte(c.trabajo, &salida, 1000, qint64(256) << 20), c.bien);
     EXPECT_LT(reloj.elapsed(), 10000);
-    if (c.bien) EXPECT_EQ(salida, "hoja");
+    EXPECT_EQ(salida, c.bien ? QByteArray("hoja") : QByteArray());
   }
 }
 

@@ -68,8 +68,8 @@ struct Hoja {
   QStringList Textos(size_t fila) const;
 };
 
-// An .xls (BIFF8) or .xlsx (Office Open XML) workbook, chosen by
-// the last letter of the path: S for .xls, X for .xlsx.
+// An .xls (BIFF8) or .xlsx (Office Open XML) workbook, chosen by the last
+// letter of the path: S for .xls, X for .xlsx.
 class LibroTrabajo {
 public:
   virtual ~LibroTrabajo() = default;
@@ -147,6 +147,7 @@ private:
   int ultimaFila_ = -1;
   int ancho_ = 0;
 };
+
 // Whether number format `id`, written as `codigo` (empty for a built-in one
 // the workbook does not spell out), shows a date or time.
 bool EsFormatoFecha(int id, const QString& codigo);

@@ -32,13 +32,14 @@ namespace {
 QByteArray LeeEnProceso(const QString& ruta) {
   QByteArray datos;
   QDataStream s(&datos, QIODevice::WriteOnly);
-  QFile f(ruta);
+  QFile archivo(ruta);
   std::vector<HojaXls> hojas;
-  const ResultadoXls r = f.open(QIODevice::ReadOnly) ? LeeLibroXls(f.readAll(), &hojas) : ResultadoXls::Danado;
+  const ResultadoXls r =
+      archivo.open(QIODevice::ReadOnly) ? LeeLibroXls(archivo.readAll(), &hojas) : ResultadoXls::Danado;
   s << qint32(r);
   if (r != ResultadoXls::Leido) return datos;
   s << quint32(hojas.size());
-  for (const HojaXls& h : hojas) {
+  for (HojaXls& h : hojas) {
     s << h.nombre << h.legible << quint32(h.celdas.size());
     for (const auto& [f, c, celda] : h.celdas) {
       s << quint32(f) << quint16(c) << quint8(celda.tipo);
@@ -49,6 +50,7 @@ QByteArray LeeEnProceso(const QString& ruta) {
         case Celda::Tipo::Vacia: break;
       }
     }
+    std::vector<std::tuple<int, int, Celda>>().swap(h.celdas);  // the cells written go, to keep the child small
   }
   return datos;
 }
@@ -98,8 +100,14 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
   }
   if (pid == 0) {
     ::close(tubo[0]);
-    LimitaMemoria(memoria);
-    const bool ok = EscribeTodo(tubo[1], trabajo());
+    // Nothing may leave this block: an exception (an allocation beyond the
+    // bound) would go on running the parent's code in the child.
+    bool ok = false;
+    try {
+      LimitaMemoria(memoria);
+      ok = EscribeTodo(tubo[1], trabajo());
+    } catch (...) {
+    }
     ::_exit(ok ? 0 : 1);
   }
   ::close(tubo[1]);
@@ -222,7 +230,7 @@ QString MotivoRechazo(ResultadoXls r, const QString& ruta) {
 
 std::unique_ptr<LibroTrabajo> AbreXls(const QString& ruta, QString* error) {
   if (QFile f(ruta); !f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("No se pudo abrir el libro %1: %2").arg(ruta, f.errorString());
+    if (error) *error = QStringLiteral("No se pudo abrir el libro %1: el archivo no existe o no se puede leer").arg(ruta);
     return nullptr;
   }
   QByteArray datos;
