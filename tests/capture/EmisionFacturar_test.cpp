@@ -80,12 +80,25 @@ class EmisionFacturarPrueba : public EntornoEmision {
 protected:
   void SetUp() override {
     e.sesion.sRFCEmisor = "EKU9003173C9";
+    AbreForma();
+    emision->ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
+  }
+
+  // The invoice form as a user opens it on the test database.
+  void AbreForma() {
     forma = std::make_unique<frmFacturar>(e.sesion);
     forma->Form_Load();
     partidas = forma->partidas;
     emision = forma->emision;
     ASSERT_TRUE(partidas && emision);
-    emision->ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
+  }
+
+  // Issues through the fake PAC, with the stamped file written and no printout.
+  void EmiteConPacFalso(PacFalso& pac) {
+    pac.ConfiguraDfacture(e.sesion);
+    emision->ganchos.timbra = nullptr;
+    emision->ganchos.escribeTimbrado = nullptr;
+    emision->ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
   }
 
   // Types the fixture's invoice into the form, its line into the line buffer and
@@ -394,17 +407,10 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   e.GuardaBaseDatos("catalogos-sat-emision.sqlite");
 
   // The form as a user opens it on that database.
-  forma = std::make_unique<frmFacturar>(e.sesion);
-  forma->Form_Load();
-  partidas = forma->partidas;
-  emision = forma->emision;
-  ASSERT_TRUE(partidas && emision);
+  AbreForma();
   EXPECT_GE(forma->findChild<QComboBox*>("txtTipoDeComprobante")->findText("I - Ingreso"), 0);
   PacFalso pac;
-  pac.ConfiguraDfacture(e.sesion);
-  emision->ganchos.timbra = nullptr;
-  emision->ganchos.escribeTimbrado = nullptr;
-  emision->ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+  EmiteConPacFalso(pac);
   CapturaEncabezado("MCI7306249Y1");
   e.mensajes.mensajes.clear();
   AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
@@ -438,16 +444,9 @@ TEST_F(EmisionFacturarPrueba, FacturaConElLibroDeCatalogosDelSat) {
   e.con().Ejecuta("UPDATE SUCURSALES SET CP = '86900'");
   e.GuardaBaseDatos("libro-sat-emision.sqlite");
 
-  forma = std::make_unique<frmFacturar>(e.sesion);
-  forma->Form_Load();
-  partidas = forma->partidas;
-  emision = forma->emision;
-  ASSERT_TRUE(partidas && emision);
+  AbreForma();
   PacFalso pac;
-  pac.ConfiguraDfacture(e.sesion);
-  emision->ganchos.timbra = nullptr;
-  emision->ganchos.escribeTimbrado = nullptr;
-  emision->ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+  EmiteConPacFalso(pac);
   e.mensajes.mensajes.clear();
   CapturaEncabezado("MCI7306249Y1");
   auto* formaPago = forma->findChild<QComboBox*>("txtFormaPago");

@@ -116,7 +116,7 @@ TEST_F(CancelacionDesdeNavegador, MotivoSustitutoEnProcesoYCancelada) {
   motivo->cmdEnviarCancelacion->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(e.mensajes.Textos(), (QStringList{"Comprobante enviado a Cancelar, Pendiente de respuesta.",
-                                              "No se pudo Cancelar el Documento"}));
+                                              "No se pudo Cancelar el Documento.\r\nCódigo de cancelación: 211"}));
   EXPECT_EQ(StatusA1(f), QString::fromUtf8("En Proceso De Cancelación"));
   EXPECT_EQ(Solicitud("QUE") + Solicitud("MOTIVO") + Solicitud("PARTIDA"), "A011");
   EXPECT_EQ(Solicitud("UUIDSUSTITUYE"), "11111111-2222-4333-8444-555555555508");
