@@ -447,6 +447,45 @@ void ArFacturaComplemento::AcomodaImpuestosLocales() {
 void ArFacturaComplemento::PieReporte() {
   if (pieLayout_) pieLayout_();
   ReglasUltimaPagina();
+  AcomodaSellos();
+}
+
+void ArFacturaComplemento::AcomodaSellos() {
+  // The seals and the stamp string take their wrapped height, stacked from the
+  // first caption's place; a text above them that wraps to more lines pushes
+  // them down on paper. The frame keeps its design margin under what it holds,
+  // and what lies under the frame moves down with its bottom rule.
+  Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+  static const char* const kSellos[] = {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"};
+  for (const char* n : kSellos)
+    if (!TieneControl(QLatin1String(n))) return;
+  Control& marco = ControlDe(QStringLiteral("Shape6"));
+  const int fondoMarco = marco.arriba + marco.alto;
+  const Control* previo = nullptr;
+  std::vector<const Control*> bloque;
+  for (const char* n : kSellos) {
+    Control& c = ControlDe(QLatin1String(n));
+    if (previo) c.arriba = previo->arriba + previo->alto;
+    if (c.tipo == TipoControl::Campo) c.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
+    previo = &c;
+    bloque.push_back(&c);
+  }
+  const Control& primero = *bloque.front();
+  int crecimiento = 0;
+  for (const auto& c : pie.controles)
+    if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && c->arriba >= marco.arriba &&
+        c->arriba + c->alto <= primero.arriba)
+      crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
+  int contenido = previo->arriba + previo->alto;
+  const Control& qr = ControlDe(QStringLiteral("imgCBB"));
+  if (qr.visible) contenido = std::max(contenido, qr.arriba + qr.alto);
+  constexpr int kMargenMarco = 30;  // as designed under the stamp string
+  const int extra = contenido + crecimiento + kMargenMarco - fondoMarco;
+  if (extra <= 0) return;
+  for (auto& c : pie.controles)
+    if (c->arriba >= fondoMarco && std::find(bloque.begin(), bloque.end(), c.get()) == bloque.end()) c->arriba += extra;
+  marco.alto += extra;
+  pie.alto += extra;
 }
 
 void ArFacturaComplemento::ReglasUltimaPagina() {
