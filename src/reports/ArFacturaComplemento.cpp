@@ -112,7 +112,8 @@ QJsonObject DescripcionLayoutComplemento(const QString& layout) {
 const QString kFormatoEurosComplemento = QStringLiteral("€###,###,##0.00");
 const QStringList kRfcGenericosComplemento = {QStringLiteral("XEXX010101000"), QStringLiteral("XAXX010101000")};
 
-// The local-tax rows: row 1 is designed, rows 2 to 4 are copies below it.
+// The local-tax rows: row 1 is designed, rows 2 to 4 are copies below it (a
+// document with more local taxes of a kind gets more copies when it prints).
 struct FilaLocalComplemento {
   QString desc, tasa, porc, importe;
 };
@@ -420,10 +421,10 @@ void ArFacturaComplemento::AcomodaImpuestosLocales() {
   const int fin = arribaLocales_ + 2 * pasoLocales_;
   int y = arribaLocales_;
   std::vector<Control*> filas;
-  for (const FilaLocalComplemento& f : FilasLocalesComplemento()) {
-    Control& importe = ControlDe(f.importe);
+  for (const QStringList& f : FilasImpuestosLocales(*this)) {
+    Control& importe = ControlDe(f.last());
     if (!importe.visible) continue;
-    for (const QString& n : {f.desc, f.tasa, f.porc, f.importe}) {
+    for (const QString& n : f) {
       Control& c = ControlDe(n);
       c.arriba = y;
       filas.push_back(&c);
@@ -733,10 +734,11 @@ ArFacturaIEDU33::ArFacturaIEDU33(Sesion& sesion)
   // without gaps, the local taxes and the total under them, the seal block under
   // the lower of total and observations.
   pieLayout_ = [this] {
+    const std::vector<ImpuestoLocal> locales = LeeImpuestosLocales(*sesion_.oConexion, sSerie, lFolio);
+    AgregaFilasLocales(*this, locales);
     OpcionesPieTotales o;
-    o.locales = [this] { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); };
-    o.filasLocales.clear();
-    for (const FilaLocalComplemento& f : FilasLocalesComplemento()) o.filasLocales.push_back({f.desc, f.tasa, f.porc, f.importe});
+    o.locales = [this, &locales] { ColocaImpuestosLocales(*this, locales); };
+    o.filasLocales = FilasImpuestosLocales(*this);
     PieTotales(*this, *sesion_.oConexion, sSerie, lFolio, o);
   };
 }
