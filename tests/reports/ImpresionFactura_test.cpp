@@ -320,3 +320,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace
+
+namespace {
+
+// The customer layouts that close with the tax summary, with withheld federal
+// taxes and five local taxes of each kind: the withheld heading and its rows
+// side by side, every local tax in its own row, and no word over another or
+// under a rule anywhere on the printout.
+TEST(DisenosCliente, ResumenDeImpuestosLegible) {
+  for (const char* juego : {"QULR850317KT2", "BelmaCargos"}) {
+    SCOPED_TRACE(juego);
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    const QStringList locales = CincoImpuestosLocales(e, QStringLiteral("A"), 167);
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(juego));
+    auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
+    layout->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A167-%1-impuestos.PDF").arg(QLatin1String(juego)));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    for (const QString& t : locales) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(compacto.contains(QStringLiteral("IMPUESTOSRETENIDOS"))) << texto.toStdString();
+    EXPECT_TRUE(compacto.contains(QStringLiteral("$2,382,870.00"))) << texto.toStdString();
+    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  }
+}
+
+}  // namespace
