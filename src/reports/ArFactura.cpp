@@ -652,6 +652,34 @@ void ArFactura::TotalesEnEuros() {
   }
 }
 
+void ArFactura::AcomodaCajaTotales() {
+  // The totals box of the report footer: a column of ruled rows (Line16 to
+  // Line20, the column's rule Line15) in a frame (Shape15).
+  Control& caja = ControlDe(QStringLiteral("Shape15"));
+  Control& columna = ControlDe(QStringLiteral("Line15"));
+  Control& etiquetaTotal = ControlDe(QStringLiteral("Label20"));
+  Control& total = ControlDe(QStringLiteral("Field28"));
+  // Without local taxes their rows close up: the total takes the first of them
+  // and the column ends under it.
+  if (!ControlDe(QStringLiteral("txtTotalTraslados")).visible && !ControlDe(QStringLiteral("txtRetenciones")).visible) {
+    const Control& inicio = ControlDe(QStringLiteral("Line19"));
+    const Control& anterior = ControlDe(QStringLiteral("Line18"));
+    Control& regla = ControlDe(QStringLiteral("Line20"));
+    etiquetaTotal.arriba = total.arriba = inicio.arriba + (total.arriba - regla.arriba);
+    regla.arriba = inicio.arriba + (inicio.arriba - anterior.arriba);
+    columna.alto = regla.arriba - columna.arriba;
+  }
+  // A text of the box that wraps to more lines pushes what lies under it down
+  // on paper: the frame and the column's rule grow with it.
+  int crecimiento = 0;
+  for (const auto& c : SeccionDe(QStringLiteral("ReportFooter")).controles)
+    if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && c->arriba >= caja.arriba &&
+        c->arriba < Abajo(caja))
+      crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
+  caja.alto += crecimiento;
+  columna.alto += crecimiento;
+}
+
 void ArFactura::PieReporteTotales() {
   Conexion& con = *sesion_.oConexion;
   // What follows the page break (addenda, promissory note, notices) starts a page without column titles.
@@ -685,6 +713,7 @@ void ArFactura::PieReporteTotales() {
   }
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
   ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  if (TieneControl(QStringLiteral("Shape15"))) AcomodaCajaTotales();
   // Seals and the stamp string are long runs without blanks: cut to the field's width.
   for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
     Control& c = ControlDe(QLatin1String(n));

@@ -118,6 +118,7 @@ private:
   void Totales();
   void TotalesEnEuros();
   void PieReporteTotales();
+  void AcomodaCajaTotales();
   void PiePagina();
   qint32 LineasFormateadas() const { return forma_.cuentaPorPagina ? RegistrosIterados : RegistrosImpresos; }
   void ImpuestosLocales();

@@ -352,3 +352,37 @@ TEST(DisenosCliente, ResumenDeImpuestosLegible) {
 }
 
 }  // namespace
+
+namespace {
+
+// Marvisa's totals box: the total stays inside its frame when the amount in
+// words wraps, and without local taxes it follows the withheld total with no
+// empty rows between them.
+TEST(DisenosCliente, CajaDeTotalesMarvisa) {
+  for (const bool locales : {false, true}) {
+    SCOPED_TRACE(locales ? "con impuestos locales" : "sin impuestos locales");
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    if (locales) CincoImpuestosLocales(e, QStringLiteral("A"), 167);
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QStringLiteral("Marvisa"));
+    PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false)->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A167-Marvisa-%1.PDF").arg(locales ? "locales" : "sin-locales"));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(SinBlancos(texto).contains(QStringLiteral("TOTAL:$2,382,870.00"))) << texto.toStdString();
+    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+    const auto palabras = reporte_pruebas::Palabras(pdf);
+    const auto total = reporte_pruebas::Buscar(palabras, QStringLiteral("TOTAL:"));
+    const auto retenidos = reporte_pruebas::Buscar(palabras, QStringLiteral("RETENIDOS"));
+    ASSERT_FALSE(total.empty() || retenidos.empty());
+    const double filas = (total.back().y0 - retenidos.back().y0) / 12.0;  // rows of 240 twips
+    if (locales) EXPECT_GT(filas, 1.5);
+    else EXPECT_LT(filas, 1.5) << "TOTAL: " << total.back().y0 << " RETENIDOS " << retenidos.back().y0;
+  }
+}
+
+}  // namespace
