@@ -95,7 +95,7 @@ void Mod_Documentos::Busca() {
 std::optional<Mod_Documentos::Documento> Mod_Documentos::LeeDocumento(const TipoDocumento& t, const QString& serie,
                                                                       int folio) {
   Conexion& con = *s_.oConexion;
-  Documento d{&t, serie, folio, {}, {}, false, {}, {}};
+  Documento d{&t, serie, folio, {}, {}, false, {}, {}, {}};
   if (t.retencion()) {
     // Withholding documents: their version, stamp and cancelled flag.
     const bool conVersion = con.ColumnasDe(t.tabla).contains(QStringLiteral("VERSION"), Qt::CaseInsensitive);
@@ -122,7 +122,7 @@ std::optional<Mod_Documentos::Documento> Mod_Documentos::LeeDocumento(const Tipo
   }
   d.version = r.Texto(QStringLiteral("VERSIONCFDI")).trimmed();
   d.cancelado = r.Entero(QStringLiteral("CANCELADA")) != 0;
-  sComplementoDocumento = r.Texto(QStringLiteral("COMPLEMENTO"));
+  sComplementoDocumento = d.complemento = r.Texto(QStringLiteral("COMPLEMENTO"));
   d.uuid = r.Texto(QStringLiteral("UUID")).trimmed();
   return d;
 }
@@ -231,9 +231,20 @@ bool Mod_Documentos::SellaDocumento(const Documento& d) {
   return false;
 }
 
+void Mod_Documentos::LanzadorDeEmision(const Documento& d, PeticionImpresion& p) const {
+  // A reprint is the printout of the issue: a 4.0 document with a complement
+  // prints on its complement's layout; any other on its kind's plain printout.
+  p.lanzador = Lanzadores().at(d.tipo->tabla);
+  p.encabezado = d.tipo->tabla;
+  if (d.version != k40) return;
+  const PeticionImpresion emision = ImpresionDe(d.tipo->tabla, d.complemento, false, false);
+  if (emision.lanzador.isEmpty() || emision.lanzador == p.lanzador) return;
+  p.lanzador = emision.lanzador;
+  p.tipoNota = emision.tipoNota;
+}
+
 void Mod_Documentos::Imprime(const Documento& d, int opcion, bool mantenAbierto) {
   PeticionImpresion p;
-  p.lanzador = Lanzadores().at(d.tipo->tabla);
   p.consulta = d.consulta;
   p.parametros = d.parametros;
   p.version = d.version;
@@ -241,6 +252,7 @@ void Mod_Documentos::Imprime(const Documento& d, int opcion, bool mantenAbierto)
   p.folio = d.folio;
   p.opcion = opcion;
   p.tipoNota = 0;
+  LanzadorDeEmision(d, p);
   p.impuestoPartida = 0;
   p.desglose = 1;
   p.addendaPdf = 0;
@@ -382,7 +394,6 @@ QString Mod_Documentos::ExportaDocumento(const QString& tabla, const QString& se
 
 void Mod_Documentos::ImprimePdf(const Documento& d, const OpcionesImpresion& opciones) {
   PeticionImpresion p;
-  p.lanzador = Lanzadores().at(d.tipo->tabla);
   p.consulta = d.consulta;
   p.parametros = d.parametros;
   p.version = d.version;
@@ -390,6 +401,7 @@ void Mod_Documentos::ImprimePdf(const Documento& d, const OpcionesImpresion& opc
   p.folio = d.folio;
   p.opcion = 1;
   p.tipoNota = d.tipo->tabla == QLatin1String("NOTASCRED") ? 1 : 0;
+  LanzadorDeEmision(d, p);
   p.impuestoPartida = opciones.impuestoPartida;
   p.desglose = opciones.desglose;
   p.addendaPdf = opciones.addendaPdf;

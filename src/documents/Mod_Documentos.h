@@ -71,7 +71,10 @@ private:
     bool cancelado;
     QString consulta;
     QVariantList parametros;
+    QString complemento;  // the header's complement kind
   };
+  // The launcher the document was issued with, and the note kind it takes.
+  void LanzadorDeEmision(const Documento& d, PeticionImpresion& p) const;
   std::optional<Documento> LeeDocumento(const TipoDocumento& tipo, const QString& serie, int folio);
   void RetimbraDocumento(const Documento& d);
   // Whether the document has its seal; SellaDocumento makes its original string

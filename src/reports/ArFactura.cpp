@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 #include "company/Empresa.h"
@@ -594,16 +595,9 @@ void ArFactura::Totales() {
     OpcionesPieTotales o;
     o.tablaMoneda = tablaEncabezado;
     o.locales = [this] { ImpuestosLocales(); };
-    o.filasLocales.clear();
-    for (const char* fila : {"Traslados", "Retenciones"})
-      for (int i = 1; i <= 4; ++i) {
-        const QString suf = i == 1 ? QString() : QString::number(i);
-        const bool tras = *fila == 'T';
-        o.filasLocales.push_back({QLatin1String(tras ? "txtDescTraslados" : "txtDescRetenciones") + suf,
-                                  QLatin1String(tras ? "txtTasaTraslado" : "txtTasaRetenciones") + suf,
-                                  QLatin1String(tras ? "lblporc1" : "lblporc2") + suf,
-                                  QLatin1String(tras ? "txtTotalTraslados" : "txtRetenciones") + suf});
-      }
+    if (!impuestosLocales_) impuestosLocales_ = LeeImpuestosLocales(con, sSerie, lFolio);
+    AgregaFilasLocales(*this, *impuestosLocales_);
+    o.filasLocales = FilasImpuestosLocales(*this);
     o.seccion = QStringLiteral("GroupFooter2");
     PieTotales(*this, con, sSerie, lFolio, o);
     for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20", "Label30", "Field18", "Field21"})
@@ -658,6 +652,34 @@ void ArFactura::TotalesEnEuros() {
   }
 }
 
+void ArFactura::AcomodaCajaTotales() {
+  // The totals box of the report footer: a column of ruled rows (Line16 to
+  // Line20, the column's rule Line15) in a frame (Shape15).
+  Control& caja = ControlDe(QStringLiteral("Shape15"));
+  Control& columna = ControlDe(QStringLiteral("Line15"));
+  Control& etiquetaTotal = ControlDe(QStringLiteral("Label20"));
+  Control& total = ControlDe(QStringLiteral("Field28"));
+  // Without local taxes their rows close up: the total takes the first of them
+  // and the column ends under it.
+  if (!ControlDe(QStringLiteral("txtTotalTraslados")).visible && !ControlDe(QStringLiteral("txtRetenciones")).visible) {
+    const Control& inicio = ControlDe(QStringLiteral("Line19"));
+    const Control& anterior = ControlDe(QStringLiteral("Line18"));
+    Control& regla = ControlDe(QStringLiteral("Line20"));
+    etiquetaTotal.arriba = total.arriba = inicio.arriba + (total.arriba - regla.arriba);
+    regla.arriba = inicio.arriba + (inicio.arriba - anterior.arriba);
+    columna.alto = regla.arriba - columna.arriba;
+  }
+  // A text of the box that wraps to more lines pushes what lies under it down
+  // on paper: the frame and the column's rule grow with it.
+  int crecimiento = 0;
+  for (const auto& c : SeccionDe(QStringLiteral("ReportFooter")).controles)
+    if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && c->arriba >= caja.arriba &&
+        c->arriba < Abajo(caja))
+      crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
+  caja.alto += crecimiento;
+  columna.alto += crecimiento;
+}
+
 void ArFactura::PieReporteTotales() {
   Conexion& con = *sesion_.oConexion;
   // What follows the page break (addenda, promissory note, notices) starts a page without column titles.
@@ -691,6 +713,7 @@ void ArFactura::PieReporteTotales() {
   }
   const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
   ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  if (TieneControl(QStringLiteral("Shape15"))) AcomodaCajaTotales();
   // Seals and the stamp string are long runs without blanks: cut to the field's width.
   for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
     Control& c = ControlDe(QLatin1String(n));
@@ -729,19 +752,66 @@ std::vector<ImpuestoLocal> LeeImpuestosLocales(Conexion& con, const QString& sSe
   return r;
 }
 
+namespace {
+// The four controls of row `i` (from 1) of a kind.
+QStringList FilaLocal(const GrupoLocal& g, int i) {
+  const QString suf = i == 1 ? QString() : QString::number(i);
+  return {QLatin1String(g.campoDesc) + suf, QLatin1String(g.campoTasa) + suf, QLatin1String(g.etiquetaPorc) + suf,
+          QLatin1String(g.campoImporte) + suf};
+}
+
+int FilasDeGrupo(const Reporte& r, const GrupoLocal& g) {
+  int n = 0;
+  while (r.TieneControl(FilaLocal(g, n + 1).last())) ++n;
+  return n;
+}
+}  // namespace
+
+std::vector<QStringList> FilasImpuestosLocales(const Reporte& r) {
+  std::vector<QStringList> filas;
+  for (const GrupoLocal& g : kGruposLocales)
+    for (int i = 1, n = FilasDeGrupo(r, g); i <= n; ++i) filas.push_back(FilaLocal(g, i));
+  return filas;
+}
+
+void AgregaFilasLocales(Reporte& r, const std::vector<ImpuestoLocal>& impuestos) {
+  for (const GrupoLocal& g : kGruposLocales) {
+    const bool retencion = &g == &kGruposLocales[1];
+    const auto hacen = std::count_if(impuestos.begin(), impuestos.end(), [&](const ImpuestoLocal& i) { return i.retencion == retencion; });
+    const int hay = FilasDeGrupo(r, g);
+    if (hay == 0 || hacen <= hay) continue;
+    const QStringList modelo = FilaLocal(g, 1);
+    Seccion* seccion = nullptr;
+    for (Seccion* sec : r.Secciones())
+      for (const auto& c : sec->controles)
+        if (c->nombre == modelo.first()) seccion = sec;
+    if (!seccion) continue;
+    for (int i = hay + 1; i <= hacen; ++i) {
+      const QStringList fila = FilaLocal(g, i);
+      for (int k = 0; k < fila.size(); ++k) {
+        auto c = std::make_unique<Control>();
+        static_cast<PropiedadesControl&>(*c) = r.ControlDe(modelo[k]);
+        c->nombre = fila[k];
+        c->visible = false;
+        seccion->controles.push_back(std::move(c));
+      }
+      r.ControlDe(fila.last()).texto = QStringLiteral("0");  // free
+    }
+  }
+}
+
 void ColocaImpuestosLocales(Reporte& r, const std::vector<ImpuestoLocal>& impuestos) {
+  AgregaFilasLocales(r, impuestos);
   for (const ImpuestoLocal& imp : impuestos) {
     const GrupoLocal& g = kGruposLocales[imp.retencion ? 1 : 0];
-    for (int i = 1; i <= 4; ++i) {
-      const QString suf = i == 1 ? QString() : QString::number(i);
-      Control& importe = r.ControlDe(QLatin1String(g.campoImporte) + suf);
+    for (int i = 1, n = FilasDeGrupo(r, g); i <= n; ++i) {
+      const QStringList fila = FilaLocal(g, i);
+      Control& importe = r.ControlDe(fila[3]);
       if (importe.texto != QLatin1String("0")) continue;  // taken
-      r.ControlDe(QLatin1String(g.campoDesc) + suf).texto = imp.descripcion;
-      r.ControlDe(QLatin1String(g.campoTasa) + suf).texto = imp.tasa;
+      r.ControlDe(fila[0]).texto = imp.descripcion;
+      r.ControlDe(fila[1]).texto = imp.tasa;
       importe.texto = FormatoMascara(imp.importe, kMonedaPesos);
-      for (const QString& n : {QLatin1String(g.campoDesc) + suf, QLatin1String(g.campoTasa) + suf,
-                               QLatin1String(g.etiquetaPorc) + (i == 1 ? QString() : QString::number(i)), QLatin1String(g.campoImporte) + suf})
-        r.ControlDe(n).visible = true;
+      for (const QString& n : fila) r.ControlDe(n).visible = true;
       break;
     }
   }
@@ -875,16 +945,9 @@ void ArFactura::AcomodaImpuestos() {
   linea("lblTituloIvaRet", "txtIvaRet", "lblTituloIepsRet", "txtIepsRet");
   linea("lblTituloIepsRet", "txtIepsRet", "lblTituloIsrRet", "txtIsrRet");
   // Local-tax rows: four controls a row, each row under the one before.
-  QStringList filas;
-  for (const char* base : {"Traslados", "Retenciones"})
-    for (int i = 1; i <= 4; ++i) filas << QLatin1String(base) + (i == 1 ? QString() : QString::number(i));
   const Control* anterior = &ControlDe(QStringLiteral("lblTituloIsrRet"));
-  for (const QString& fila : filas) {
-    const bool tras = fila.startsWith(QLatin1String("Traslados"));
-    const QString suf = fila.mid(tras ? 9 : 11);
+  for (const QStringList& controles : FilasImpuestosLocales(*this)) {
     const int y = bajo(*anterior);
-    const QStringList controles = tras ? QStringList{"txtDescTraslados" + suf, "txtTasaTraslado" + suf, "lblporc1" + suf, "txtTotalTraslados" + suf}
-                                       : QStringList{"txtDescRetenciones" + suf, "txtTasaRetenciones" + suf, "lblporc2" + suf, "txtRetenciones" + suf};
     for (const QString& c : controles) ControlDe(c).arriba = y;
     anterior = &ControlDe(controles.first());
   }

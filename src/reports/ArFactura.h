@@ -118,6 +118,7 @@ private:
   void Totales();
   void TotalesEnEuros();
   void PieReporteTotales();
+  void AcomodaCajaTotales();
   void PiePagina();
   qint32 LineasFormateadas() const { return forma_.cuentaPorPagina ? RegistrosIterados : RegistrosImpresos; }
   void ImpuestosLocales();
@@ -161,15 +162,22 @@ std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& no
 // folder: null when the name is not a bare file name or the file cannot be read.
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre);
 
-// The local-tax rows of a totals band (four transferred, four withheld:
+// The local-tax rows of a totals band (designed: four transferred, four withheld:
 // txtDescTraslados..4, txtTasaTraslado..4, lblporc1..14, txtTotalTraslados..4 and
 // txtDescRetenciones..4, txtTasaRetenciones..4, lblporc2..24, txtRetenciones..4)
 // filled and shown from the document's IMPLOCALES rows, each entry in the first
-// free row of its kind; the amounts in pesos.
+// free row of its kind; the amounts in pesos. A document with more entries of a
+// kind than rows gets more rows (txtDescTraslados5, ...), copies of the kind's
+// first row in its section: every entry prints.
 void LlenaImpuestosLocales(Conexion& con, Reporte& r, const QString& sSerie, qint32 lFolio);
 // The same in two steps: the document's entries read, then placed.
 std::vector<ImpuestoLocal> LeeImpuestosLocales(Conexion& con, const QString& sSerie, qint32 lFolio);
 void ColocaImpuestosLocales(Reporte& r, const std::vector<ImpuestoLocal>& impuestos);
+// Adds the rows the entries need beyond those of the layout (none placed yet).
+void AgregaFilasLocales(Reporte& r, const std::vector<ImpuestoLocal>& impuestos);
+// The layout's local-tax rows in stacking order, transferred then withheld, four
+// controls each: description, rate, "%" and amount.
+std::vector<QStringList> FilasImpuestosLocales(const Reporte& r);
 
 // Report end of a previewed document: its rows (and the complement rows saved
 // with it) removed in one transaction; a stamped document is never removed.

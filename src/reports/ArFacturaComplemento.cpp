@@ -112,7 +112,8 @@ QJsonObject DescripcionLayoutComplemento(const QString& layout) {
 const QString kFormatoEurosComplemento = QStringLiteral("€###,###,##0.00");
 const QStringList kRfcGenericosComplemento = {QStringLiteral("XEXX010101000"), QStringLiteral("XAXX010101000")};
 
-// The local-tax rows: row 1 is designed, rows 2 to 4 are copies below it.
+// The local-tax rows: row 1 is designed, rows 2 to 4 are copies below it (a
+// document with more local taxes of a kind gets more copies when it prints).
 struct FilaLocalComplemento {
   QString desc, tasa, porc, importe;
 };
@@ -420,10 +421,10 @@ void ArFacturaComplemento::AcomodaImpuestosLocales() {
   const int fin = arribaLocales_ + 2 * pasoLocales_;
   int y = arribaLocales_;
   std::vector<Control*> filas;
-  for (const FilaLocalComplemento& f : FilasLocalesComplemento()) {
-    Control& importe = ControlDe(f.importe);
+  for (const QStringList& f : FilasImpuestosLocales(*this)) {
+    Control& importe = ControlDe(f.last());
     if (!importe.visible) continue;
-    for (const QString& n : {f.desc, f.tasa, f.porc, f.importe}) {
+    for (const QString& n : f) {
       Control& c = ControlDe(n);
       c.arriba = y;
       filas.push_back(&c);
@@ -447,6 +448,45 @@ void ArFacturaComplemento::AcomodaImpuestosLocales() {
 void ArFacturaComplemento::PieReporte() {
   if (pieLayout_) pieLayout_();
   ReglasUltimaPagina();
+  AcomodaSellos();
+}
+
+void ArFacturaComplemento::AcomodaSellos() {
+  // The seals and the stamp string take their wrapped height, stacked from the
+  // first caption's place; a text above them that wraps to more lines pushes
+  // them down on paper. The frame keeps its design margin under what it holds,
+  // and what lies under the frame moves down with its bottom rule.
+  Seccion& pie = SeccionDe(QStringLiteral("ReportFooter"));
+  static const char* const kSellos[] = {"Label30", "Field9", "LabelSelloSat", "FieldSelloSat", "Label35", "Field16"};
+  for (const char* n : kSellos)
+    if (!TieneControl(QLatin1String(n))) return;
+  Control& marco = ControlDe(QStringLiteral("Shape6"));
+  const int fondoMarco = marco.arriba + marco.alto;
+  const Control* previo = nullptr;
+  std::vector<const Control*> bloque;
+  for (const char* n : kSellos) {
+    Control& c = ControlDe(QLatin1String(n));
+    if (previo) c.arriba = previo->arriba + previo->alto;
+    if (c.tipo == TipoControl::Campo) c.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
+    previo = &c;
+    bloque.push_back(&c);
+  }
+  const Control& primero = *bloque.front();
+  int crecimiento = 0;
+  for (const auto& c : pie.controles)
+    if (c->visible && c->crece && (c->tipo == TipoControl::Etiqueta || c->tipo == TipoControl::Campo) && c->arriba >= marco.arriba &&
+        c->arriba + c->alto <= primero.arriba)
+      crecimiento = std::max(crecimiento, AltoTexto(c->texto, c->letra, c->ancho) - c->alto);
+  int contenido = previo->arriba + previo->alto;
+  const Control& qr = ControlDe(QStringLiteral("imgCBB"));
+  if (qr.visible) contenido = std::max(contenido, qr.arriba + qr.alto);
+  constexpr int kMargenMarco = 30;  // as designed under the stamp string
+  const int extra = contenido + crecimiento + kMargenMarco - fondoMarco;
+  if (extra <= 0) return;
+  for (auto& c : pie.controles)
+    if (c->arriba >= fondoMarco && std::find(bloque.begin(), bloque.end(), c.get()) == bloque.end()) c->arriba += extra;
+  marco.alto += extra;
+  pie.alto += extra;
 }
 
 void ArFacturaComplemento::ReglasUltimaPagina() {
@@ -694,10 +734,11 @@ ArFacturaIEDU33::ArFacturaIEDU33(Sesion& sesion)
   // without gaps, the local taxes and the total under them, the seal block under
   // the lower of total and observations.
   pieLayout_ = [this] {
+    const std::vector<ImpuestoLocal> locales = LeeImpuestosLocales(*sesion_.oConexion, sSerie, lFolio);
+    AgregaFilasLocales(*this, locales);
     OpcionesPieTotales o;
-    o.locales = [this] { LlenaImpuestosLocales(*sesion_.oConexion, *this, sSerie, lFolio); };
-    o.filasLocales.clear();
-    for (const FilaLocalComplemento& f : FilasLocalesComplemento()) o.filasLocales.push_back({f.desc, f.tasa, f.porc, f.importe});
+    o.locales = [this, &locales] { ColocaImpuestosLocales(*this, locales); };
+    o.filasLocales = FilasImpuestosLocales(*this);
     PieTotales(*this, *sesion_.oConexion, sSerie, lFolio, o);
   };
 }

@@ -121,6 +121,7 @@ private:
   void PieReporte();
   void ReglasUltimaPagina();
   void AcomodaImpuestosLocales();
+  void AcomodaSellos();
   void AlTerminar();
 
   VarianteBanda banda_;

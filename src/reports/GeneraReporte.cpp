@@ -51,6 +51,12 @@ QString RutaSalida(Sesion& s, const QString& serie) {
   return r.Texto(QStringLiteral("RUTA"));
 }
 
+// A document without its total cannot print its amounts nor the amount in words.
+void FallaSinTotal(const Registros& encabezado, const QString& serie, qint32 folio) {
+  if (encabezado.EsNulo(QStringLiteral("TOTAL")))
+    Falla(QStringLiteral("El documento %1 %2 no tiene total: no se puede imprimir.").arg(serie).arg(folio));
+}
+
 QString CiudadSucursal(Conexion& con, const QString& sucursal) {
   Registros r = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"), {sucursal});
   if (!r.Siguiente()) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
@@ -204,6 +210,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (!f.Siguiente())
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
+  FallaSinTotal(f, serie, folio);
   const bool cancelada = f.Entero(QStringLiteral("CANCELADA")) != 0;
   const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
   a->DAduanales = Existe(con, QStringLiteral("DATOSADUANALES"), clave, folio) ? 1 : 0;
@@ -288,6 +295,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
                                             "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"),
                              {clave, folio});
   if (!n.Siguiente()) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
+  FallaSinTotal(n, serie, folio);
   const bool cancelada = n.Entero(QStringLiteral("CANCELADA")) != 0;
   const int daduanales = Existe(con, QStringLiteral("DATOSADUANALES"), clave, folio) ? 1 : 0;
   const LineasEmisor e = LeeEmisor(con);

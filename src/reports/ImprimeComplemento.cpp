@@ -164,6 +164,8 @@ Datos Reune(Sesion& s, const Tablas& t, const QString& serie, qint32 folio) {
     if (!h.EsNulo(QStringLiteral("FECHA"))) c.fecha = h.FechaHora(QStringLiteral("FECHA")).date();
     if (!h.EsNulo(QStringLiteral("PLAZO"))) c.plazo = h.Entero(QStringLiteral("PLAZO"));
   }
+  if (h.EsNulo(QStringLiteral("TOTAL")))
+    FallaImpresion(QStringLiteral("El documento %1 %2 no tiene total: no se puede imprimir.").arg(d.clave).arg(folio));
   c.total = h.DecimalDe(QStringLiteral("TOTAL"));
   c.serie = d.serie;
   c.folio = folio;

@@ -204,9 +204,9 @@ TEST_F(Acciones, RechazosYCasosSinEscritor) {
 }
 
 // A stamped credit note, with a complement code or without, opens its viewer and
-// nothing more.
+// nothing more: on the printout it was issued with.
 TEST(AccionesNota, NotaTimbradaAbreSoloSuVisor) {
-  for (const char* complemento : {"", "INE"}) {
+  for (const auto& [complemento, lanzador] : {std::pair{"", "GeneraReporteNota"}, {"INE", "ImprimeNotaINE"}}) {
     EntornoCfdi e;
     for (const CasoDocumento& c : CasosDocumento())
       if (QLatin1String(c.nombre) == QLatin1String("nota_credito_relacionados")) DocumentoBase(e, c);
@@ -219,7 +219,7 @@ TEST(AccionesNota, NotaTimbradaAbreSoloSuVisor) {
     };
     Mod_Documentos m(e.sesion, g);
     m.MuestraDocumento("PDF", "NOTASCRED", "A", 10);
-    EXPECT_EQ(impresiones, QStringList{"GeneraReporteNota 4.0 0 1"}) << complemento;
+    EXPECT_EQ(impresiones, QStringList{QStringLiteral("%1 4.0 0 1").arg(QLatin1String(lanzador))}) << complemento;
     EXPECT_EQ(m.sComplementoDocumento, complemento);
     EXPECT_TRUE(e.mensajes.preguntas.empty());
   }

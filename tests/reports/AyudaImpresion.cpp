@@ -1,6 +1,9 @@
 #include "AyudaImpresion.h"
 
 #include <QFile>
+#include <QImage>
+#include <QSizeF>
+#include <algorithm>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -27,6 +30,8 @@ TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QStri
   TimbrePrueba t;
   t.sello = FirmaCadena(e.sesion, cadena, serie.isNull() ? QStringLiteral("") : serie);
   EXPECT_FALSE(t.sello.isEmpty());
+  t.selloSat = FirmaCadena(e.sesion, t.CadenaTimbre(), serie.isNull() ? QStringLiteral("") : serie);
+  EXPECT_EQ(t.selloSat.size(), 344);
   const QString tfd = QStringLiteral(
                           "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"1.1\" "
                           "UUID=\"%1\" FechaTimbrado=\"%2\" RfcProvCertif=\"%3\" SelloCFD=\"%4\" NoCertificadoSAT=\"%5\" SelloSAT=\"%6\"/>")
@@ -55,6 +60,26 @@ void TimbraFacturaValida(EntornoCfdi& e, int lineas) {
   }
   Timbra(e, QString(), 1087, QStringLiteral("||4.0|1087||"), QStringLiteral("EKU9003173C9"), QStringLiteral("MCI7306249Y1"),
          Decimal::De(QStringLiteral("3327.01")), QStringLiteral("30001000000500003416"));
+}
+
+QStringList CincoImpuestosLocales(EntornoCfdi& e, const QString& serie, int folio) {
+  const struct {
+    const char *traslado, *tasaT, *importeT, *retencion, *tasaR, *importeR;
+  } filas[] = {{"ISH HOSPEDAJE", "3", "30.00", "RET LOCAL", "2", "20.00"},
+               {"TURISMO ESTATAL", "2", "15.50", "CEDULAR", "1", "10.25"},
+               {"SANEAMIENTO", "1", "11.10", "RET OBRA", "0.5", "5.05"},
+               {"BOMBEROS", "0.5", "4.40", "RET MUNICIPAL", "0.25", "2.45"},
+               {"CRUZ ROJA", "0.25", "3.35", "RET ESTATAL 5", "0.10", "1.15"}};
+  QStringList textos;
+  for (const auto& f : filas) {
+    Fila(e.con(), "IMPLOCALES", {{"SERIE", serie}, {"FOLIO", folio}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("64.35")},
+                                 {"IMPORTETRASLADADOS", D(f.importeT)}, {"TASATRASLADADOS", D(f.tasaT)}, {"DESCTRASLADADOS", f.traslado},
+                                 {"TOTALRETENCIONES", D("38.90")}, {"IMPORTERETENCIONES", D(f.importeR)}, {"TASARETENCIONES", D(f.tasaR)},
+                                 {"DESCRETENCIONES", f.retencion}});
+    textos << QLatin1String(f.traslado) << QStringLiteral("$") + QLatin1String(f.importeT) << QLatin1String(f.retencion)
+           << QStringLiteral("$") + QLatin1String(f.importeR);
+  }
+  return textos;
 }
 
 void CompletaEmpresa(EntornoCfdi& e, const QString& nombre) {
@@ -124,4 +149,119 @@ std::vector<PalabraPdf> PalabrasPdf(const QString& archivo) {
     r.push_back({pagina, t, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
   }
   return r;
+}
+
+namespace {
+// Pages of `archivo` as pdftotext -bbox gives them: size in points.
+std::vector<QSizeF> TamanosPagina(const QString& archivo) {
+  std::vector<QSizeF> r;
+  const QString html = Corre(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+  static const QRegularExpression pagina(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+  for (auto it = pagina.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    r.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return r;
+}
+
+constexpr int kPuntosPorPulgada = 72;
+constexpr int kResolucionReglas = 150;
+}  // namespace
+
+std::vector<ReglaPdf> ReglasPdf(const QString& archivo) {
+  // A rule is a run of dark pixels wider than a fifth of the page, at most
+  // three pixels thick: filled bands and text are not rules.
+  std::vector<ReglaPdf> r;
+  const double escala = double(kPuntosPorPulgada) / kResolucionReglas;
+  const int paginas = PaginasPdf(archivo);
+  for (int p = 1; p <= paginas; ++p) {
+    const QString base = archivo + QStringLiteral("-reglas%1").arg(p);
+    Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kResolucionReglas),
+                                       QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p),
+                                       QStringLiteral("-singlefile"), archivo, base});
+    const QImage img = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    QFile::remove(base + QStringLiteral(".png"));
+    struct Corrida {
+      int y, x0, x1;
+    };
+    std::vector<Corrida> corridas;
+    for (int y = 0; y < img.height(); ++y) {
+      const uchar* fila = img.constScanLine(y);
+      for (int x = 0; x < img.width();) {
+        if (fila[x] >= 110) {
+          ++x;
+          continue;
+        }
+        int fin = x;
+        while (fin < img.width() && fila[fin] < 110) ++fin;
+        if (fin - x > img.width() / 5) corridas.push_back({y, x, fin});
+        x = fin;
+      }
+    }
+    // Runs on neighbouring rows over the same span are one rule.
+    std::vector<bool> usada(corridas.size(), false);
+    for (size_t i = 0; i < corridas.size(); ++i) {
+      if (usada[i]) continue;
+      int y0 = corridas[i].y, y1 = y0;
+      int x0 = corridas[i].x0, x1 = corridas[i].x1;
+      for (size_t j = i + 1; j < corridas.size() && corridas[j].y <= y1 + 1; ++j)
+        if (!usada[j] && corridas[j].y == y1 + 1 && corridas[j].x0 < x1 && corridas[j].x1 > x0) {
+          usada[j] = true;
+          y1 = corridas[j].y;
+          x0 = std::min(x0, corridas[j].x0);
+          x1 = std::max(x1, corridas[j].x1);
+        }
+      if (y1 - y0 < 3) r.push_back({p, (y0 + y1 + 1) / 2.0 * escala, x0 * escala, x1 * escala});
+    }
+  }
+  return r;
+}
+
+QStringList FallasDeLectura(const QString& archivo) {
+  QStringList fallas;
+  const std::vector<PalabraPdf> palabras = PalabrasPdf(archivo);
+  const std::vector<QSizeF> tamanos = TamanosPagina(archivo);
+  auto describe = [](const PalabraPdf& p) {
+    return QStringLiteral("\"%1\" (página %2, %3,%4)").arg(p.texto).arg(p.pagina).arg(p.x, 0, 'f', 1).arg(p.y, 0, 'f', 1);
+  };
+  for (size_t i = 0; i < palabras.size(); ++i) {
+    const PalabraPdf& a = palabras[i];
+    if (a.pagina >= 1 && a.pagina <= int(tamanos.size())) {
+      const QSizeF& t = tamanos[a.pagina - 1];
+      if (a.x < 0 || a.y < 0 || a.xMax > t.width() || a.yMax > t.height()) fallas << QStringLiteral("fuera de la página: ") + describe(a);
+    }
+    // Boxes of one line touch and lines of small type graze each other: two
+    // words overlap when they share more than a third of the lower one's height.
+    for (size_t j = i + 1; j < palabras.size(); ++j) {
+      const PalabraPdf& b = palabras[j];
+      if (b.pagina != a.pagina) continue;
+      const double ancho = std::min(a.xMax, b.xMax) - std::max(a.x, b.x);
+      const double alto = std::min(a.yMax, b.yMax) - std::max(a.y, b.y);
+      if (ancho > 1 && alto > std::min(a.yMax - a.y, b.yMax - b.y) / 3)
+        fallas << QStringLiteral("encimadas: ") + describe(a) + QStringLiteral(" y ") + describe(b);
+    }
+  }
+  // A rule through the middle band of a word strikes it out.
+  for (const ReglaPdf& r : ReglasPdf(archivo))
+    for (const PalabraPdf& p : palabras) {
+      if (p.pagina != r.pagina || p.xMax <= r.x || p.x >= r.xMax) continue;
+      const double margen = (p.yMax - p.y) / 4;
+      if (r.y > p.y + margen && r.y < p.yMax - margen)
+        fallas << QStringLiteral("tachada por una regla en %1: ").arg(r.y, 0, 'f', 1) + describe(p);
+    }
+  return fallas;
+}
+
+QString TextoHastaLaRegla(const QString& archivo, int pagina, const QString& desde) {
+  const std::vector<PalabraPdf> palabras = PalabrasPdf(archivo);
+  const auto inicio = std::find_if(palabras.begin(), palabras.end(),
+                                   [&](const PalabraPdf& p) { return p.pagina == pagina && p.texto == desde; });
+  if (inicio == palabras.end()) return {};
+  double fondo = 1e9;
+  for (const ReglaPdf& r : ReglasPdf(archivo))
+    if (r.pagina == pagina && r.y > inicio->yMax && r.x <= inicio->x && r.xMax >= inicio->xMax) fondo = std::min(fondo, r.y);
+  QString t;
+  for (const PalabraPdf& p : palabras)
+    if (p.pagina == pagina && p.y >= inicio->y && p.yMax <= fondo) t += p.texto;
+  return t;
 }

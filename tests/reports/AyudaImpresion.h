@@ -16,8 +16,9 @@ struct TimbrePrueba {
   QString fecha = QStringLiteral("2025-02-19T08:33:10");
   QString rfcPac = QStringLiteral("SPR190613I52");
   QString noCertificadoSat = QStringLiteral("30001000000500003456");
-  QString selloSat = QStringLiteral("Ym9uaXRvIHNlbGxvIGRlbCBTQVQgcGFyYSBwcnVlYmFzIGRlIGltcHJlc2lvbg==");
   QString sello;             // the issuer's seal: the series' key signs the original string
+  QString selloSat;          // the SAT's seal: the stamp's string signed with the series' test key,
+                             // 344 characters as a real one (RSA 2048)
   QString textoQR;           // what the QR image holds
   QString CadenaTimbre() const;
 };
@@ -28,6 +29,11 @@ TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QStri
 
 // The valid invoice (series "", folio 1087), stamped, with `lineas` lines in all.
 void TimbraFacturaValida(EntornoCfdi& e, int lineas = 1);
+
+// Five IMPLOCALES rows for (serie, folio), each with a transferred and a
+// withheld local tax of its own name and amount; gives the texts a printout
+// must show: every name and every amount.
+QStringList CincoImpuestosLocales(EntornoCfdi& e, const QString& serie, int folio);
 
 // Company row with every printed line filled.
 void CompletaEmpresa(EntornoCfdi& e, const QString& nombre);
@@ -50,3 +56,21 @@ struct PalabraPdf {
   double x = 0, y = 0, xMax = 0, yMax = 0;
 };
 std::vector<PalabraPdf> PalabrasPdf(const QString& archivo);
+
+// A ruled horizontal line as it shows on a page rendered by pdftoppm: page
+// (from 1), height and horizontal extent in points from the page's top-left.
+struct ReglaPdf {
+  int pagina = 0;
+  double y = 0, x = 0, xMax = 0;
+};
+std::vector<ReglaPdf> ReglasPdf(const QString& archivo);
+
+// What keeps a reader from reading a printout, one text per fault: two words
+// whose boxes overlap, a word off its page, a word struck through by a rule.
+// Empty when the printout reads clean.
+QStringList FallasDeLectura(const QString& archivo);
+
+// The words printed on page `pagina` between the word `desde` (first found)
+// and the first rule under it, joined without blanks: what a frame holds under
+// its caption.
+QString TextoHastaLaRegla(const QString& archivo, int pagina, const QString& desde);

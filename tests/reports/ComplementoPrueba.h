@@ -186,6 +186,11 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   EXPECT_TRUE(compacto.contains(t.Texto(QStringLiteral("SELLO"))));
   EXPECT_TRUE(compacto.contains(t.Texto(QStringLiteral("SELLOSAT"))));
   EXPECT_TRUE(compacto.contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral(""), 1087))));
+  // With a real-length SAT seal the stamp string still ends inside the frame,
+  // and no word is struck by a rule nor printed over another.
+  EXPECT_TRUE(TextoHastaLaRegla(pdf, paginas, QStringLiteral("CADENA")).contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral(""), 1087))))
+      << texto.toStdString();
+  EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
   const QStringList qr = CodigosQR(png);
   ASSERT_EQ(qr.size(), 1);
   EXPECT_TRUE(qr[0].contains(QStringLiteral("id=9FB6ED1A-5F37-4FEF-980A-7F8C83F51894"))) << qr[0].toStdString();

@@ -340,3 +340,35 @@ TEST(FacturaComplemento, VisorConSusHerramientasYEsc) {
 }
 
 }  // namespace
+
+namespace {
+
+// Five local taxes of each kind: each prints in its own row with its amount,
+// on the layouts that stack them by hand and on those closed by the tax summary,
+// and the printout still reads (no word over another, none under a rule).
+TEST(FacturaComplemento, CincoImpuestosLocalesDeCadaClase) {
+  const struct {
+    const char* nombre;
+    Tipo tipo;
+    const char* complemento;
+    void (*siembra)(Conexion&);
+  } casos[] = {{"INE", Tipo::INE, "INE", SiembraINE}, {"IEDU33", Tipo::IEDU33, "IEDU", SiembraIEDU}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EntornoCfdi e;
+    Documento(e, c.complemento);
+    e.con().Ejecuta(QStringLiteral("DELETE FROM IMPLOCALES"));
+    const QStringList textos = CincoImpuestosLocales(e, QStringLiteral(""), 1087);
+    c.siembra(e.con());
+    Prepara(e, c.tipo)->Ejecuta();
+    const QString pdf = Pdf(e);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("locales-%1.pdf").arg(QLatin1String(c.nombre)));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    for (const QString& t : textos) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
+    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  }
+}
+
+}  // namespace

@@ -320,3 +320,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace
+
+namespace {
+
+// The customer layouts that close with the tax summary, with withheld federal
+// taxes and five local taxes of each kind: the withheld heading and its rows
+// side by side, every local tax in its own row, and no word over another or
+// under a rule anywhere on the printout.
+TEST(DisenosCliente, ResumenDeImpuestosLegible) {
+  for (const char* juego : {"QULR850317KT2", "BelmaCargos"}) {
+    SCOPED_TRACE(juego);
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    const QStringList locales = CincoImpuestosLocales(e, QStringLiteral("A"), 167);
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QLatin1String(juego));
+    auto layout = PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false);
+    layout->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A167-%1-impuestos.PDF").arg(QLatin1String(juego)));
+    const QString texto = TextoPdf(pdf);
+    const QString compacto = SinBlancos(texto);
+    for (const QString& t : locales) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(compacto.contains(QStringLiteral("IMPUESTOSRETENIDOS"))) << texto.toStdString();
+    EXPECT_TRUE(compacto.contains(QStringLiteral("$2,382,870.00"))) << texto.toStdString();
+    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Marvisa's totals box: the total stays inside its frame when the amount in
+// words wraps, and without local taxes it follows the withheld total with no
+// empty rows between them.
+TEST(DisenosCliente, CajaDeTotalesMarvisa) {
+  for (const bool locales : {false, true}) {
+    SCOPED_TRACE(locales ? "con impuestos locales" : "sin impuestos locales");
+    EntornoCfdi e;
+    CargaFacturaValida33(e);
+    CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+    if (locales) CincoImpuestosLocales(e, QStringLiteral("A"), 167);
+    Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+           Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+    e.sesion.instalacion->FijaValor(QLatin1String(kAjusteDisenosCliente), QStringLiteral("Marvisa"));
+    PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false)->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("A167-Marvisa-%1.PDF").arg(locales ? "locales" : "sin-locales"));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(SinBlancos(texto).contains(QStringLiteral("TOTAL:$2,382,870.00"))) << texto.toStdString();
+    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+    const auto palabras = reporte_pruebas::Palabras(pdf);
+    const auto total = reporte_pruebas::Buscar(palabras, QStringLiteral("TOTAL:"));
+    const auto retenidos = reporte_pruebas::Buscar(palabras, QStringLiteral("RETENIDOS"));
+    ASSERT_FALSE(total.empty() || retenidos.empty());
+    const double filas = (total.back().y0 - retenidos.back().y0) / 12.0;  // rows of 240 twips
+    if (locales) EXPECT_GT(filas, 1.5);
+    else EXPECT_LT(filas, 1.5) << "TOTAL: " << total.back().y0 << " RETENIDOS " << retenidos.back().y0;
+  }
+}
+
+}  // namespace

@@ -40,7 +40,14 @@ QString Imprime(EntornoCfdi& e, const QString& version, const QString& artefacto
   EXPECT_TRUE(pdf.endsWith(QStringLiteral("/A10.PDF"))) << pdf.toStdString();
   EXPECT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, artefacto + QStringLiteral(".PDF"));
-  GuardaArtefacto(PngPagina1(pdf), artefacto + QStringLiteral("-p1.png"));
+  const QString png = PngPagina1(pdf);
+  GuardaArtefacto(png, artefacto + QStringLiteral("-p1.png"));
+  // A phone reads the QR: no caption or value is printed over it, and it takes
+  // the reader to this document's verification.
+  const QStringList qr = CodigosQR(png);
+  EXPECT_EQ(qr.size(), 1) << qr.join('|').toStdString();
+  if (!qr.isEmpty()) EXPECT_TRUE(qr[0].contains(QStringLiteral("id=") + TimbrePrueba().uuid)) << qr[0].toStdString();
+  EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
   return pdf;
 }
 

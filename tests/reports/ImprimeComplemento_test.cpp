@@ -122,6 +122,7 @@ struct CasoDato {
   std::function<void(EntornoCfdi&)> cambia;
   bool pdf;
   QString serie = QStringLiteral("");
+  const char* lanzador = "ImprimeFacturaSPC";
 };
 void PrintTo(const CasoDato& c, std::ostream* os) { *os << c.nombre; }
 
@@ -133,7 +134,7 @@ TEST_P(DatosDeImpresion, PdfOMensajeDeTimbradoSinPdf) {
   Documento(e, "SPCONSTRUCCION");
   SiembraSPC(e.con());
   c.cambia(e);
-  ImprimeDocumento(e.sesion, Peticion("ImprimeFacturaSPC", c.serie));
+  ImprimeDocumento(e.sesion, Peticion(c.lanzador, c.serie));
   const QString carpeta = e.con().Escalar(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ''")).toString();
   const QString pdf = carpeta + c.serie + QStringLiteral("1087.PDF");
   const QString mensajes = e.mensajes.Textos().join('|');
@@ -172,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         CasoDato{"cupon_ausente", [](EntornoCfdi& e) { Cupon(e, "cupon.png"); }, false},
         CasoDato{"cupon_con_ruta", [](EntornoCfdi& e) { Cupon(e, "../cupon.png"); }, false},
+        // Without its total there is no amount to print nor to put in words.
+        CasoDato{"total_nulo", [](EntornoCfdi& e) { e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET TOTAL = NULL")); }, false},
+        CasoDato{"total_nulo_factura_simple", [](EntornoCfdi& e) { e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET TOTAL = NULL")); },
+                 false, QStringLiteral(""), "GeneraReporteFactura"},
+        CasoDato{"factura_simple", [](EntornoCfdi&) {}, true, QStringLiteral(""), "GeneraReporteFactura"},
         CasoDato{"empresa_nula", [](EntornoCfdi& e) { e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = NULL")); }, false},
         CasoDato{"sin_serie_en_certificados", [](EntornoCfdi& e) { e.con().Ejecuta(QStringLiteral("DELETE FROM CLAFIEL")); }, false},
         CasoDato{"carpeta_sin_escritura",

@@ -133,6 +133,22 @@ TEST(LayoutFactura, NotaDeCreditoConSuTitulo) {
   }
 }
 
+// A note without its total stops its printout with the reason, for the
+// launcher's caller to report; it never prints "CERO PESOS".
+TEST(LayoutFactura, NotaSinTotalNoSeImprime) {
+  for (const char* version : {"4.0", ""}) {
+    EntornoCfdi e;
+    NotaTimbrada(e, *version ? version : "3.3");
+    e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET TOTAL = NULL"));
+    try {
+      PreparaReporteNota(e.sesion, Str(version), QStringLiteral("NC"), 5, 1, false, false);
+      ADD_FAILURE() << "se preparó la nota " << version;
+    } catch (const ErrorReporte& x) {
+      EXPECT_EQ(x.texto, QStringLiteral("El documento NC 5 no tiene total: no se puede imprimir.")) << version;
+    }
+  }
+}
+
 // Rows of the document key in each table the preview writes.
 int Renglones(Conexion& con, const QString& tabla, int folio) {
   return con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = '' AND FOLIO = ?").arg(tabla), {folio}).toInt();

@@ -141,6 +141,10 @@ void RevisaSellosYQR(EntornoCfdi& e, const QString& pdf, int pagina) {
   EXPECT_TRUE(compacto.contains(t.Texto(QStringLiteral("SELLO"))));
   EXPECT_TRUE(compacto.contains(t.Texto(QStringLiteral("SELLOSAT"))));
   EXPECT_TRUE(compacto.contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral("NC"), 5))));
+  // With a real-length SAT seal the stamp string still ends inside the frame,
+  // and no word is struck by a rule nor printed over another.
+  EXPECT_TRUE(TextoHastaLaRegla(pdf, pagina, QStringLiteral("CADENA")).contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral("NC"), 5))));
+  EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
   const QString png = PngPagina(pdf, pagina);
   GuardaArtefacto(png, QStringLiteral("pagina%1.png").arg(pagina));
   const QStringList qr = CodigosQR(png);

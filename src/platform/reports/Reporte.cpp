@@ -191,6 +191,7 @@ struct EstadoDiseno {
     bool visible;
     QString columnaCorte;
     bool alFondo;
+    size_t controles;  // the section's own controls at design
   };
   std::vector<Seccion> secciones;
   std::vector<PropiedadesControl> controles;  // depth first
@@ -215,7 +216,7 @@ void Reporte::Ejecuta() {
   lecturas_ = std::make_shared<Lecturas>();
   EstadoDiseno estado;
   for (auto& s : secciones_) {
-    estado.secciones.push_back({s->alto, s->visible, s->columnaCorte, s->alFondo});
+    estado.secciones.push_back({s->alto, s->visible, s->columnaCorte, s->alFondo, s->controles.size()});
     Recorre(s->controles, [&](Control& c) { estado.controles.push_back(c); });
   }
   pasada_ = 1;
@@ -226,7 +227,10 @@ void Reporte::Ejecuta() {
     s->alto = estado.secciones[i].alto;
     s->visible = estado.secciones[i].visible;
     s->columnaCorte = estado.secciones[i].columnaCorte;
-    s->alFondo = estado.secciones[i++].alFondo;
+    s->alFondo = estado.secciones[i].alFondo;
+    // Controls a format event added (rows for more entries than designed) go:
+    // the second pass adds them again from the design.
+    s->controles.resize(estado.secciones[i++].controles);
     Recorre(s->controles, [&](Control& c) { static_cast<PropiedadesControl&>(c) = estado.controles[k++]; });
   }
   pasada_ = 2;
