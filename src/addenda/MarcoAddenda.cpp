@@ -1,5 +1,6 @@
 #include "addenda/MarcoAddenda.h"
 
+#include "cfdi/XmlTimbrado33.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -140,12 +141,15 @@ bool RevisaLineas(Sesion& s, const QString& nombreAddenda, const QStringList& li
 bool Almacena(Sesion& s, const DocumentoAddenda& d, const QString& nombreAddenda, const QStringList& lineas,
               const std::function<void()>& trasBorrar) {
   Conexion& con = *s.oConexion;
+  // Each version's stamped file has its own writer: 4.0, or 3.3, which also
+  // writes the documents saved before the 4.0 columns, that carry no version.
+  bool version33 = false;
   try {
-    // Each version has its own writer; the 3.3 one cannot rewrite these files yet.
     const QVariant version = con.Escalar(kVersion.arg(d.sTablaDoc), {d.sSerieDoc, d.lFolioDoc});
-    if (version.isNull() || version.toString().trimmed().isEmpty() ||
-        version.toString().trimmed() == QLatin1String("3.3")) {
-      Aviso(s, QStringLiteral("Aún no es Posible Regenerar Documentos Versión 3.3"));
+    const QString v = version.isNull() ? QString() : version.toString().trimmed();
+    version33 = v.isEmpty() || v == QLatin1String("3.3");
+    if (!version33 && v != QLatin1String("4.0")) {
+      Aviso(s, QStringLiteral("Aún no es Posible Regenerar Documentos Versión ") + v);
       return false;
     }
     if (!RevisaLineas(s, nombreAddenda, lineas)) return false;
@@ -161,8 +165,11 @@ bool Almacena(Sesion& s, const DocumentoAddenda& d, const QString& nombreAddenda
     Aviso(s, e.texto);
     return false;
   }
-  const ResultadoXML r = d.sTablaDoc == QLatin1String("PAGOS") ? GeneraXMLTimbradoPago40(s, d.sSerieDoc, d.lFolioDoc)
-                                                                : GeneraXMLTimbrado40(s, d.sSerieDoc, d.lFolioDoc);
+  const bool pago = d.sTablaDoc == QLatin1String("PAGOS");
+  const ResultadoXML r = version33 ? (pago ? GeneraXMLTimbradoPago33(s, d.sSerieDoc, d.lFolioDoc)
+                                          : GeneraXMLTimbrado33(s, d.sSerieDoc, d.lFolioDoc))
+                                   : (pago ? GeneraXMLTimbradoPago40(s, d.sSerieDoc, d.lFolioDoc)
+                                           : GeneraXMLTimbrado40(s, d.sSerieDoc, d.lFolioDoc));
   if (r.escrito) return true;
   // The writer tells the user itself about a stamped document it could not write.
   if (!r.timbrado) Aviso(s, r.error);

@@ -3,6 +3,12 @@
 #include "pac/AlmacenPac.h"
 #include "platform/db/Conexion.h"
 
+bool EstaCancelada(const Registros& r, const QString& columna) {
+  return r.EsNulo(columna) || r.Entero(columna) != 0;
+}
+
+QString CondicionVigente(const QString& alias) { return alias + QStringLiteral(".CANCELADA = 0"); }
+
 QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion) {
   if (cancelada) return QStringLiteral("Cancelada");
   if (uuid.trimmed().isEmpty()) return QStringLiteral("Sin Timbrar");
@@ -22,7 +28,7 @@ QString EstadoDocumento(Conexion& con, const QString& tablaEncabezado, const QSt
                                    QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"),
                                {serie, folio});
     if (!h.Siguiente()) return {};
-    cancelada = h.Entero(QStringLiteral("CANCELADA")) != 0;
+    cancelada = EstaCancelada(h);
   }
   Registros d = con.Consulta(
       QStringLiteral("SELECT UUID, CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),

@@ -2,6 +2,13 @@
 #include <QString>
 
 class Conexion;
+class Registros;
+
+// The one rule for "cancelled": a header is active only while its CANCELADA is 0;
+// 1, any other value or no value at all counts as cancelled.
+bool EstaCancelada(const Registros& r, const QString& columna = QStringLiteral("CANCELADA"));
+// The same rule as an SQL condition on the header alias: true for active headers.
+QString CondicionVigente(const QString& alias);
 
 // The status of a document as every list and printout shows it: "Cancelada" when
 // cancelled; else "Sin Timbrar" without a UUID; else "En Proceso De Cancelación"

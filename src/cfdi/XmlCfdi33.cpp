@@ -68,6 +68,11 @@ ResultadoXML Escribe33(Sesion& sesion, const QString& serie, int folio, const QS
     return c.Falla(QStringLiteral("No se pudo leer el certificado de la serie %1 (%2); no se escribe el XML del "
                                   "documento %3")
                        .arg(serie.trimmed(), cf.Texto("ARCHIVOCER").trimmed(), clave));
+  // The stamped file carries the series' current certificate: a document sealed
+  // with another one goes to no PAC, whose stamp could then not be written.
+  QString motivo;
+  if (!CertificadoActualSerie33(sesion, serie, cf.Texto("ARCHIVOCER").trimmed(), noCertificado, clave, &motivo))
+    return c.Falla(motivo);
 
   QString error;
   auto documento = carga(&error);

@@ -20,6 +20,28 @@ const QString kAvisoDuplicar = QStringLiteral(
 
 using CargaCfdi33 = std::function<std::optional<DocumentoCfdi>(QString* error)>;
 
+}  // namespace
+
+std::unique_ptr<Certificado> CertificadoActualSerie33(Sesion& sesion, const QString& serie, const QString& archivoCer,
+                                                      const QString& noCertificado, const QString& clave, QString* error) {
+  auto certificado =
+      archivoCer.isEmpty() ? nullptr : Certificado::DeArchivo(RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
+  if (!certificado) {
+    *error = QStringLiteral("No se pudo leer el certificado de la serie %1 (%2)").arg(serie.trimmed(), archivoCer);
+    return nullptr;
+  }
+  // Another certificate would break the seal of a document sealed before it.
+  if (certificado->NumeroCertificado().trimmed() != noCertificado.trimmed()) {
+    *error = QStringLiteral("el certificado actual de la serie %1 es el número %2 y el documento %3 se selló con "
+                            "el certificado número %4; su XML timbrado no se escribe con otro certificado")
+                 .arg(serie.trimmed(), certificado->NumeroCertificado().trimmed(), clave, noCertificado.trimmed());
+    return nullptr;
+  }
+  return certificado;
+}
+
+namespace {
+
 // The sealed 3.3 document for its stamped file, with the series' current
 // certificate, which must be the one whose number was stored with the seal.
 std::optional<DocumentoSellado> CargaSellado33(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
@@ -46,17 +68,10 @@ std::optional<DocumentoSellado> CargaSellado33(Sesion& sesion, const QString& se
   const QString noCertificado = de.Texto("NOCERTIFICADO").trimmed();
   const QString cadena = de.Texto("CADENAORIG");
 
-  const QString archivoCer = cf.Texto("ARCHIVOCER").trimmed();
-  const auto certificado = archivoCer.isEmpty()
-                               ? nullptr
-                               : Certificado::DeArchivo(RutaEnCarpeta(sesion.sCarpetaDatos, archivoCer));
-  if (!certificado)
-    return falla(QStringLiteral("No se pudo leer el certificado de la serie %1 (%2)").arg(serie.trimmed(), archivoCer));
-  // Another certificate would break the seal of a document sealed before it.
-  if (certificado->NumeroCertificado().trimmed() != noCertificado)
-    return falla(QStringLiteral("el certificado actual de la serie %1 es el número %2 y el documento %3 se selló con "
-                                "el certificado número %4; su XML timbrado no se escribe con otro certificado")
-                     .arg(serie.trimmed(), certificado->NumeroCertificado().trimmed(), clave, noCertificado));
+  QString motivo;
+  const auto certificado =
+      CertificadoActualSerie33(sesion, serie, cf.Texto("ARCHIVOCER").trimmed(), noCertificado, clave, &motivo);
+  if (!certificado) return falla(motivo);
   if (!VerificaFirma(*certificado, cadena.toUtf8(), ConvierteBase64ABytes(d.sello)))
     d.errorSello = QStringLiteral("el sello del documento %1 no se verifica con el certificado %2")
                        .arg(clave, noCertificado);

@@ -5,6 +5,7 @@
 #include "cfdi/XmlCfdi40.h"
 
 struct Sesion;
+class Certificado;
 
 // The final file of a stamped CFDI 3.3 invoice or note (GeneraXMLTimbrado33) or
 // payment receipt with the payments complement 1.0 (GeneraXMLTimbradoPago33),
@@ -29,3 +30,10 @@ struct Sesion;
 ResultadoXML GeneraXMLTimbrado33(Sesion& sesion, const QString& serie, int folio, const QString& archivo = {},
                                  const ComplementosCfdi* complementos = nullptr);
 ResultadoXML GeneraXMLTimbradoPago33(Sesion& sesion, const QString& serie, int folio, const QString& archivo = {});
+
+// The series' current certificate (CLAFIEL.ARCHIVOCER in the data folder), the
+// one the stamped file carries, when its number is `noCertificado`; otherwise
+// null, with the reason in `error`. The issue step asks it before stamping, so
+// that no document is stamped whose stamped file could not then be written.
+std::unique_ptr<Certificado> CertificadoActualSerie33(Sesion& sesion, const QString& serie, const QString& archivoCer,
+                                                      const QString& noCertificado, const QString& clave, QString* error);

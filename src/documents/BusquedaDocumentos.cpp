@@ -73,8 +73,7 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
   while (r.Siguiente()) {
     auto texto = [&](const char* c) { return r.Texto(QLatin1String(c)); };
     auto numero = [&](const char* c) { return r.EsNulo(QLatin1String(c)) ? QStringLiteral("0") : r.DecimalDe(QLatin1String(c)).TextoMinimo(); };
-    // A header whose cancelled flag has no value counts as cancelled.
-    const bool cancelada = r.EsNulo(QStringLiteral("CANCELADA")) || r.Entero(QStringLiteral("CANCELADA")) != 0;
+    const bool cancelada = EstaCancelada(r);
     const QDateTime fecha = r.FechaHora(QStringLiteral("FECHA"));
     QStringList fila(kColumnasDocumentos);
     fila[kColSerie] = texto("SERIE");

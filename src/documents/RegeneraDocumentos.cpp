@@ -4,6 +4,7 @@
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/Sello.h"
 #include "documents/RegeneraTimbre.h"
+#include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -32,7 +33,7 @@ QString ValidaRegeneracion(Sesion& s, const PeticionRegeneracion& p, QString& ta
   const auto ruta = AlmacenDocumentos::RutaSerie(con, p.serie);
   if (!ruta) return QStringLiteral("La serie no es válida");
   if (p.carpeta.trimmed().isEmpty()) return QStringLiteral("Debe especificar una ruta");
-  if (p.carpeta.compare(*ruta, Qt::CaseInsensitive) == 0) {
+  if (MismaCarpeta(p.carpeta, *ruta)) {
     if (rutaIgual) *rutaIgual = true;
     return QStringLiteral("La ruta especificada debe ser diferente a la de los documentos electrónicos");
   }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "cfdi/Cfdi32.h"
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/ImagenQRTimbre.h"
@@ -144,9 +145,21 @@ bool RegeneraTimbre(Sesion& s, const QString& timbre, const QString& serie, int 
                       .arg(sucursal);
     return false;
   }
-  if (GeneraCBB(s, TextoQRRetencion(q->emisor, q->receptor, q->total, q->uuid), serie, QString::number(folio)))
-    return true;
-  s.sErrorPAC = QStringLiteral("No se pudo generar la imagen QR del documento (%1)").arg(s.sErrorPAC);
+  if (!GeneraCBB(s, TextoQRRetencion(q->emisor, q->receptor, q->total, q->uuid), serie, QString::number(folio))) {
+    s.sErrorPAC = QStringLiteral("No se pudo generar la imagen QR del documento (%1)").arg(s.sErrorPAC);
+    return false;
+  }
+  // A 1.0 stamp belongs to a 3.0 or 3.2 document: a credit note's stamped file is
+  // rewritten by its own writer; the system writes no other kind of that age.
+  QString tabla;
+  try {
+    tabla = TablaDeSerieEnSucursal(s, serie, sucursal, false);
+  } catch (const ErrorBD&) {
+  }
+  if (tabla != QLatin1String("NOTASCRED")) return true;
+  const ResultadoXML r = GeneraXMLTimbrado32(s, serie, folio);
+  if (r.escrito) return true;
+  s.sErrorPAC = QStringLiteral("No se reescribió el XML timbrado de la nota %1%2: %3").arg(serie).arg(folio).arg(r.error);
   return false;
 }
 

@@ -354,13 +354,15 @@ void Generacion::EscribeSecundarias(const Documento& doc, qint32 folio) {
     for (int r = 1; r <= b.Filas(); ++r)
       if (delDocumento(b, r, 1, 2)) {
         const QVariant control = Numero(b.Valor(r, 3));
+        const QString factor = TipoFactor(c_, b.Valor(r, 9));
+        // An exempt tax has neither rate nor amount.
+        const bool exento = factor.trimmed().compare(QLatin1String("Exento"), Qt::CaseInsensitive) == 0;
         c_.Inserta(QStringLiteral("IMPUESTOS"),
                    {"FOLIO", "SERIE", "CONTROL", "PARTIDA", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO",
                     "DESCRIPCIONIMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"},
                    {folio, serie_, control, ++partidas[control.toLongLong()], t(b, r, 4), TipoImpuesto(b.Valor(r, 5)),
                     Numero(b.Valor(r, 6)), ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8),
-                    TipoFactor(c_, b.Valor(r, 9)),
-                    Numero(b.Valor(r, 10)), Numero(b.Valor(r, 11))});
+                    factor, exento ? QVariant() : Numero(b.Valor(r, 10)), exento ? QVariant() : Numero(b.Valor(r, 11))});
       }
   }
 

@@ -1,14 +1,17 @@
 #include "importacion/ImportacionDatos.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 #include "catalogs/importacion/LimpiaTextoCatalogo.h"
 #include "company/VigenciaCertificado.h"
 #include "importacion/AlmacenImportacion.h"
 #include "importacion/GeneraDocumentosImportados.h"
+#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/workbook/LibroTrabajo.h"
@@ -170,6 +173,61 @@ const std::vector<ColumnaDocumento>& ColumnasBuffer() {
   return c;
 }
 
+// Where the generation step stores a buffer column's text as the load leaves it:
+// the kind's header or line table, or the customs table, and the column there.
+// A value longer than the column is refused at load, with its row, so that one
+// row cannot stop the saving of the documents after it.
+enum class Destino { Encabezado, Linea, Aduana };
+struct TextoGuardado {
+  int columna;
+  Destino destino;
+  const char* nombre;
+};
+const TextoGuardado kTextosGuardados[] = {
+    {1, Destino::Encabezado, "SUCURSAL"},       {3, Destino::Encabezado, "SERIEANTERIOR"},
+    {4, Destino::Encabezado, "CLIENTE"},        {5, Destino::Encabezado, "NOMBRE"},
+    {6, Destino::Encabezado, "DIRECCION"},      {7, Destino::Encabezado, "COLONIA"},
+    {8, Destino::Encabezado, "CIUDAD"},         {9, Destino::Encabezado, "ESTADO"},
+    {10, Destino::Encabezado, "DELEGACION"},    {11, Destino::Encabezado, "CP"},
+    {12, Destino::Encabezado, "RFC"},           {16, Destino::Encabezado, "NOMVENDEDOR"},
+    {17, Destino::Encabezado, "CORREO"},        {18, Destino::Encabezado, "OBSERVACIONES"},
+    {19, Destino::Encabezado, "INGRESOPOR"},    {39, Destino::Encabezado, "DESCRIPDESCUENTO"},
+    {46, Destino::Encabezado, "LETRA"},         {49, Destino::Encabezado, "LUGAREXPEDICION"},
+    {51, Destino::Encabezado, "NUMCTAPAG"},     {56, Destino::Encabezado, "CONFIRMACION"},
+    {58, Destino::Encabezado, "RESIDENCIAFISCAL"}, {59, Destino::Encabezado, "NUMREGIDTRIB"},
+    {69, Destino::Encabezado, "VERSIONCFDI"},   {71, Destino::Encabezado, "EXPORTACION"},
+    {28, Destino::Linea, "ARTICULO"},           {29, Destino::Linea, "DESCRIPCION"},
+    {31, Destino::Linea, "UNIDAD"},             {65, Destino::Linea, "CLAVEPREDIAL"},
+    {72, Destino::Linea, "OBJETOIMP"},          {36, Destino::Aduana, "NOPEDIMENTO"},
+    {37, Destino::Aduana, "FECHAPEDIMENTO"},    {38, Destino::Aduana, "ADUANA"},
+    {67, Destino::Aduana, "PATENTE"},           {68, Destino::Aduana, "NOPEDIMENTOCONCATENADO"},
+};
+
+// The sheet column whose value fills a buffer column.
+QString ColumnaHoja(int columna) {
+  for (const ColumnaDocumento& c : ColumnasBuffer())
+    if (c.columna == columna && c.hoja) return QString::fromLatin1(c.hoja);
+  return {};
+}
+
+// The row order of the load: the rows of one folio together, in the order the
+// folios first appear and, within a folio, in sheet order, so that a folio that
+// comes back later in the sheet joins its document instead of starting a second
+// one. A folio that is no whole number keeps its place.
+std::vector<size_t> OrdenPorFolio(const Hoja& hoja, int iFolio) {
+  std::vector<size_t> orden(hoja.filas.size());
+  std::vector<size_t> grupo(hoja.filas.size());
+  QHash<qint64, size_t> primeraFila;
+  for (size_t i = 0; i < orden.size(); ++i) {
+    orden[i] = i;
+    const QVariant celda = iFolio < 0 ? QVariant() : ValorCelda(hoja.Valor(i, iFolio));
+    const std::optional<qint32> folio = celda.isNull() ? std::optional<qint32>(0) : Entero32(celda);
+    grupo[i] = folio ? primeraFila.insert(*folio, primeraFila.value(*folio, i)).value() : i;
+  }
+  std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return grupo[a] < grupo[b]; });
+  return orden;
+}
+
 // A column of a secondary sheet's buffer.
 struct ColumnaSecundaria {
   const char* hoja;  // nullptr: not read, always the default
@@ -290,7 +348,7 @@ std::optional<bool> ImportacionDatos::TieneColumnas(const QStringList& requerida
 
 void ImportacionDatos::CargarLibro() {
   for (QString* f : {&sHojaInformacionGlobal, &sHojaAddenda, &sHojaImpuestos, &sHojaRelacionados, &sHojaPagos}) *f = kNo;
-  bool hojaDocumento = false;
+  bool hojaDocumento = false, pagosAjenos = false;
   if (!FileExists(sNomArchivo)) return;
   if (!AbrirConexion(sNomArchivo)) {
     Muestra(QStringLiteral("No se encontro el proveedor de servicios"), kTituloAplicacion);
@@ -305,6 +363,7 @@ void ImportacionDatos::CargarLibro() {
     if (t == QLatin1String("IMPUESTOS$")) sHojaImpuestos = kSi;
     if (t == QLatin1String("COMP_RELACIONADOS$")) sHojaRelacionados = kSi;
     if (t == QLatin1String("RECEPCION_PAGOS$") && EsPago()) sHojaPagos = kSi;
+    if (t == QLatin1String("RECEPCION_PAGOS$") && !EsPago()) pagosAjenos = true;
   }
 
   // A workbook whose columns cannot be listed ends the load: nothing of it is
@@ -358,7 +417,33 @@ void ImportacionDatos::CargarLibro() {
       if (!h.faltaEstructura.isEmpty() && !EsPago()) Muestra(h.faltaEstructura, kTituloAplicacion, false);
     }
   }
+  if (pagosAjenos && opi == 1) RechazaPagosAjenos();
   CerrarConexion();
+}
+
+void ImportacionDatos::RechazaPagosAjenos() {
+  Hoja hoja;
+  if (!cnn || !cnn->LeeHoja(QStringLiteral("RECEPCION_PAGOS"), &hoja)) {
+    Muestra(QStringLiteral("Ocurrio un error al ingresar las partidas de Complemento de Recepción de Pagos, intentelo mas tarde"),
+            kTituloImportacionDocumentos);
+    opi = 0;
+    return;
+  }
+  const int iFolio = hoja.Columna(QStringLiteral("FOLIO"));
+  for (size_t i = 0; i < hoja.filas.size(); ++i) {
+    const QVariant folio = iFolio < 0 ? QVariant() : ValorCelda(hoja.Valor(i, iFolio));
+    if (folio.isNull()) continue;
+    Mensaje += QStringLiteral("Folio ") + TextoValorLibro(folio) + QStringLiteral(" posicion ") + QString::number(i + 1) +
+               QStringLiteral(" Pago de la hoja RECEPCION_PAGOS no importado: los pagos no se importan con ") + sDocumento +
+               QStringLiteral(", el documento no se importa,");
+    const auto numero = Entero32(folio);
+    const int enLista = numero && totalfolios > 0 ? REGFOLIOS.Busca(1, *numero) : 0;
+    if (enLista > 0) {
+      REGFOLIOS.BorraFila(enLista);
+      --totalfolios;
+      ++totalmalregistrados;
+    }
+  }
 }
 
 void ImportacionDatos::CargarLibroNotas(int tipoNota) {
@@ -380,6 +465,26 @@ void ImportacionDatos::CargarLibroNotas(int tipoNota) {
     }
   }
   CerrarConexion();
+}
+
+std::map<int, int> ImportacionDatos::LongitudesDestino() {
+  std::map<int, int> r;
+  if (!s_.oConexion) return r;
+  const bool notas = sDocumento == QLatin1String("NOTACREDITO");
+  const QString tablas[] = {notas ? QStringLiteral("NOTASCRED") : QStringLiteral("FACTURAS"),
+                            notas ? QStringLiteral("DETNCRED") : QStringLiteral("DETFAC"), QStringLiteral("DATOSADUANALES")};
+  try {
+    for (const TextoGuardado& t : kTextosGuardados) {
+      const InfoColumna i = s_.oConexion->Columna(tablas[int(t.destino)], QString::fromLatin1(t.nombre));
+      const QString tipo = i.tipo.toLower();
+      if (i.existe && i.longitud > 0 && (tipo == QLatin1String("varchar") || tipo == QLatin1String("char") ||
+                                         tipo == QLatin1String("nvarchar") || tipo == QLatin1String("nchar")))
+        r[t.columna] = tipo.startsWith(u'n') ? i.longitud / 2 : i.longitud;
+    }
+  } catch (const ErrorBD&) {
+    r.clear();  // without the lengths the save itself still refuses a long value
+  }
+  return r;
 }
 
 void ImportacionDatos::CargarDatos() {
@@ -407,11 +512,15 @@ void ImportacionDatos::CargarDatos() {
   const int aduanas[] = {hoja.Columna(QStringLiteral("NOPEDIMENTO")), hoja.Columna(QStringLiteral("FECHAPEDIMENTO")),
                          hoja.Columna(QStringLiteral("ADUANA")), hoja.Columna(QStringLiteral("PATENTE"))};
 
+  const std::map<int, int> longitudes = LongitudesDestino();
+  const std::vector<size_t> orden = OrdenPorFolio(hoja, iFolio);
+
   qint32 folioAnterior = -1;
   qint32 ultimoContado = 0;
   const int total = int(hoja.filas.size());
-  for (int n = 1; n <= total; ++n) {
-    const size_t i = size_t(n - 1);
+  for (int paso = 1; paso <= total; ++paso) {
+    const size_t i = orden[size_t(paso - 1)];
+    const int n = int(i) + 1;  // the row's number in the sheet, for its message
     auto leido = [&](int indice) { return indice < 0 ? QVariant() : ValorCelda(hoja.Valor(i, indice)); };
     const int fila = REGEXCEL.AgregaFila();
     REGERRORES.AgregaFila();
@@ -467,6 +576,12 @@ void ImportacionDatos::CargarDatos() {
         if (c.columna == 1 && TextoValorLibro(v).trimmed().isEmpty()) valor = sSucursal;
       }
       REGEXCEL.Fija(fila, c.columna, valor);
+      const auto longitud = longitudes.find(c.columna);
+      if (longitud != longitudes.end() && !valor.isNull() && TextoValorLibro(valor).size() > longitud->second) {
+        REGERRORES.Fija(fila, c.columna, 1);
+        ++marcas;
+        errores += QStringLiteral("%1 excede de %2 caracteres,").arg(ColumnaHoja(c.columna)).arg(longitud->second);
+      }
     }
     REGERRORES.Fija(fila, 1, marcas);
 
@@ -491,7 +606,7 @@ void ImportacionDatos::CargarDatos() {
     if (!errores.isEmpty())
       Mensaje += QStringLiteral("Folio ") + TextoValorLibro(folioCelda) + QStringLiteral(" posicion ") +
                  QString::number(n) + QLatin1Char(' ') + errores;
-    if (avance && (n % 50 == 0 || n == total)) avance(n, total);
+    if (avance && (paso % 50 == 0 || paso == total)) avance(paso, total);
   }
   opi = 1;
 }
@@ -558,6 +673,12 @@ void ImportacionDatos::CargaHojaSecundaria(const HojaSecundaria& h) {
         } else {
           buffer.Fija(fila, k + 1, Trata(v, c.trato));
         }
+      }
+      // An exempt tax carries no rate: its empty rate is no missing value.
+      if (h.buffer == &ImportacionDatos::REGIMPUESTOS && leido(9).isNull() &&
+          TextoValorLibro(leido(8)).trimmed().compare(QLatin1String("Exento"), Qt::CaseInsensitive) == 0) {
+        --faltan;
+        buffer.Fija(fila, 10, QVariant());
       }
       // A payment without the paid document's UUID is complete when it names
       // the document by series and a numeric folio.

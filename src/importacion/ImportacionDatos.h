@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -121,6 +122,13 @@ public:
   static const QStringList& ColumnasNotas();
 
 private:
+  // Buffer column -> length of the text column where the generation step stores
+  // its value as loaded, for the chosen kind; empty when the lengths cannot be read.
+  std::map<int, int> LongitudesDestino();
+  // A workbook of invoices or notes whose RECEPCION_PAGOS sheet has rows: their
+  // payments cannot be imported with them, so each row is told in Mensaje and
+  // the document it names is refused.
+  void RechazaPagosAjenos();
   struct HojaSecundaria;
   void CargaHojaSecundaria(const HojaSecundaria& h);
   // Column check: every required name is among the column names of the

@@ -118,6 +118,10 @@ QString ValidaImpuestoImportado(Conexion& c, const TablaVariante& t, int fila) {
   const auto tipoFactor = a.BuscaClave("CAT_TIPOFACTOR", "C_TIPOFACTOR", {"C_TIPOFACTOR"}, factor);
   if (!tipoFactor || (retencion && tipoFactor->trimmed().compare(QLatin1String("EXENTO"), Qt::CaseInsensitive) == 0))
     r += QStringLiteral("El TipoFactor no es válido.");
+  // An exempt transfer carries no rate: the catalog of rates has no row for it.
+  const bool exento = tipoFactor && tipoFactor->trimmed().compare(QLatin1String("EXENTO"), Qt::CaseInsensitive) == 0;
+  if (exento && !retencion)
+    return tasa.trimmed().isEmpty() ? r : r + QStringLiteral("La Tasa o Cuota no es válida.");
   // A rate that is no number matches no row.
   const auto valor = Decimal::Analiza(tasa);
   bool tasaValida = false;

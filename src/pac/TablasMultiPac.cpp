@@ -10,6 +10,19 @@ const QString kTitulo = QStringLiteral("TRAMELOX");
 void Avisa(Sesion& s, const char* texto) {
   if (s.mensajes) s.mensajes->Muestra(QString::fromUtf8(texto), kTitulo, Icono::Critico);
 }
+// The installation's one update-state row, with no offer pending, when the table
+// has none.
+void RegistroCliente(Sesion& s) {
+  Conexion& con = *s.oConexion;
+  const QString tabla = TablasMultiPac::YOQ_DATOS_REGISTROCLIENTE().nombre;
+  try {
+    if (!con.ExisteTabla(tabla) || con.Escalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabla)).isValid()) return;
+    con.Inserta(tabla, {"ACTUALIZACION_DISPONIBLE", "VERSION_ACTUALIZACION", "DESCRIPCION_ACTUALIZACION", "URL_ACTUALIZACION"},
+                {-1, QString(""), QString(""), QString("")});
+  } catch (const ErrorBD&) {
+    Avisa(s, "Ha ocurrio un Error al procesar el Create Table");
+  }
+}
 }  // namespace
 
 const DefTabla& TablasMultiPac::YOQ_MULTIPAC() {
@@ -33,6 +46,15 @@ const DefTabla& TablasMultiPac::YOQ_CONSUMOTIMBRADO() {
   return t;
 }
 
+const DefTabla& TablasMultiPac::YOQ_DATOS_REGISTROCLIENTE() {
+  static const DefTabla t{QStringLiteral("YOQ_DATOS_REGISTROCLIENTE"),
+                          {{"ACTUALIZACION_DISPONIBLE", "int"},
+                           {"VERSION_ACTUALIZACION", "varchar(20)"},
+                           {"DESCRIPCION_ACTUALIZACION", "varchar(8000)"},
+                           {"URL_ACTUALIZACION", "varchar(8000)"}}};
+  return t;
+}
+
 const DefColumna& TablasMultiPac::ERRORTIMBRADO() {
   static const DefColumna c{"ERRORTIMBRADO", "varchar(MAX)"};
   return c;
@@ -45,7 +67,8 @@ const DefColumna& TablasMultiPac::PROVEEDORTIMBRADO() {
 
 void CreaTablasMultiPac(Sesion& s) {
   Conexion& con = *s.oConexion;
-  for (const DefTabla* t : {&TablasMultiPac::YOQ_CONSUMOTIMBRADO(), &TablasMultiPac::YOQ_MULTIPAC()}) {
+  for (const DefTabla* t : {&TablasMultiPac::YOQ_CONSUMOTIMBRADO(), &TablasMultiPac::YOQ_MULTIPAC(),
+                            &TablasMultiPac::YOQ_DATOS_REGISTROCLIENTE()}) {
     bool existe = false;
     try {
       existe = con.ExisteTabla(t->nombre);
@@ -55,6 +78,7 @@ void CreaTablasMultiPac(Sesion& s) {
     }
     if (!existe && !con.CreaTabla(*t)) Avisa(s, "Ha ocurrio un Error al procesar el Create Table");
   }
+  RegistroCliente(s);
   for (const DefColumna* c : {&TablasMultiPac::ERRORTIMBRADO(), &TablasMultiPac::PROVEEDORTIMBRADO()}) {
     bool falta = true;
     try {

@@ -24,6 +24,16 @@ Decimal ImporteFila(const Reporte& r, const QString& columna) {
   return v.isNull() ? Decimal() : Decimal::DeVariant(v);
 }
 
+bool MarcaSinTipoCambio(Reporte& r, const std::array<const char*, 5>& controles) {
+  const QString moneda = r.Datos().Indice(QStringLiteral("SINTIPOCAMBIO")) < 0 ? QString() : r.Texto(QStringLiteral("SINTIPOCAMBIO"));
+  if (moneda.isEmpty()) return false;
+  const char* const columnas[] = {"SUBTOTAL", "DESCUENTO", "IVATRAS", "IVARET", "TOTAL"};
+  for (std::size_t i = 0; i < controles.size(); ++i)
+    r.ControlDe(QLatin1String(controles[i])).texto =
+        FormatoMascara(ImporteFila(r, QLatin1String(columnas[i])), QStringLiteral("#,##0.00")) + u' ' + moneda;
+  return true;
+}
+
 QColor FondoEstatus(bool cancelado) { return cancelado ? QColor(255, 128, 128) : QColor(Qt::white); }
 
 void SumasDocumentos::Suma(const Reporte& r) {
@@ -65,7 +75,8 @@ void ARREPDOC::Detalle() {
     if (Valor(QLatin1String(i.columna)).isNull()) ControlDe(QLatin1String(i.control)).texto = FormatoMascara(Decimal(), kMoneda);
   const bool cancelado = Texto(QStringLiteral("STATUS")) == QLatin1String("C");
   for (auto& c : SeccionDe(QStringLiteral("Detail")).controles) c->fondo = FondoEstatus(cancelado);
-  if (!cancelado) sumas_.Suma(*this);
+  const bool sinCambio = MarcaSinTipoCambio(*this, {"txtSubtotal", "TxtDesc", "txtIVA", "TxtIvaRet", "txtTotal"});
+  if (!cancelado && !sinCambio) sumas_.Suma(*this);
 }
 
 void ARREPDOC::PieReporte() { sumas_.Muestra(*this, {"TSubtotal", "TDesc", "TIVA", "TRet", "TTotal"}); }

@@ -39,5 +39,10 @@ inline const QString kMonedaGestion = QStringLiteral("$#,##0.00");
 
 // The amount columns of the list's rows, converted exactly (NULL as 0).
 Decimal ImporteFila(const Reporte& r, const QString& columna);
+// A document in a foreign currency without an exchange rate cannot be told in
+// pesos: the detail controls of its amounts (named in the order of the fields of
+// SumasDocumentos) show them in their own currency, marked with it. True when the
+// current row is such a document; it is then left out of the peso totals.
+bool MarcaSinTipoCambio(Reporte& r, const std::array<const char*, 5>& controles);
 // Background of a listed document: light red when cancelled, else white.
 QColor FondoEstatus(bool cancelado);

@@ -83,7 +83,7 @@ void ARREPDOCDETALLE::Detalle() {
   ControlDe(QStringLiteral("Field8")).texto = cancelado ? QStringLiteral("C") : QStringLiteral("A");
   for (auto& c : SeccionDe(QStringLiteral("Detail")).controles) c->fondo = FondoEstatus(cancelado);
   if (cancelado) return;
-  sumas_.Suma(*this);
+  if (!MarcaSinTipoCambio(*this, {"txtSubtotal", "txtDescuento", "txtImpTras", "txtImpRet", "txtTotal"})) sumas_.Suma(*this);
   // A document issued without series is summed and shows its lines like any other.
   const QString tabla = TablaLineas(Tabla);
   if (tabla.isEmpty() || Valor(QStringLiteral("SERIE")).isNull()) return;

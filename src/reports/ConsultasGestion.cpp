@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "cfdi/EstadoDocumento.h"
 #include "platform/db/Conexion.h"
 
 namespace {
@@ -11,52 +12,86 @@ const QString kTablas[] = {QStringLiteral("FACTURAS"), QStringLiteral("NOTASCRED
                            QStringLiteral("NOTASDESC"), QStringLiteral("PAGOS")};
 const char* const kColumnasSerie[] = {"SERIEFACTURA", "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO", "SERIEPAGO"};
 
-// An amount in pesos: pesos (by key, description or "P"), "XXX" and a blank
-// currency keep it; any other currency is multiplied by its exchange rate
-// (rounded to cents so that sums stay exact).
-QString EnPesos(const QString& importe, const QString& moneda, const QString& tipoCambio) {
-  return QStringLiteral(
-             "CASE WHEN UPPER(TRIM(COALESCE(%2, ''))) IN ('', 'MXN', 'PESO MEXICANO', 'PESOS', 'P', 'XXX') THEN %1 "
-             "ELSE ROUND(%1 * COALESCE(NULLIF(%3, 0), 1), 2) END")
-      .arg(importe, moneda, tipoCambio);
+// True when the currency is pesos (by key, description or "P"), "XXX" or blank.
+QString EsPeso(const QString& moneda) {
+  return QStringLiteral("UPPER(TRIM(COALESCE(%1, ''))) IN ('', 'MXN', 'PESO MEXICANO', 'PESOS', 'P', 'XXX')").arg(moneda);
 }
+
+// An amount in pesos: an amount in pesos stays; any other currency is multiplied
+// by its exchange rate (rounded to cents so that sums stay exact). A foreign
+// amount without a rate stays as it is and the row is marked (below).
+QString EnPesos(const QString& importe, const QString& moneda, const QString& tipoCambio) {
+  return QStringLiteral("CASE WHEN %2 THEN %1 ELSE ROUND(%1 * COALESCE(NULLIF(%3, 0), 1), 2) END")
+      .arg(importe, EsPeso(moneda), tipoCambio);
+}
+
+// The currency of a row whose amounts could not be told in pesos (a foreign
+// currency with no rate, or a rate of 0); empty for every other row.
+QString SinTipoCambio(const QString& moneda, const QString& tipoCambio) {
+  return QStringLiteral("CASE WHEN NOT (%1) AND COALESCE(%2, 0) = 0 THEN TRIM(%3) ELSE '' END")
+      .arg(EsPeso(moneda), tipoCambio, moneda);
+}
+
 QString Doc(const QString& importe) { return EnPesos(importe, QStringLiteral("a.MONEDA"), QStringLiteral("a.TIPOCAMBIO")); }
+
+// The currency and the peso rate of a paid document (PR, its invoice F, its
+// payment RP). Its amounts are in its own currency: the invoice's when it is in
+// the system, else the one the payment row names. Without the invoice, its rate
+// is the payment's when both currencies are one, else the payment's peso rate
+// over the units of the document's currency per unit of the payment's
+// (EquivalenciaDR; TipoCambioDR in payments 1.0); none when neither is known.
+const QString kMonedaDR = QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN PR.MONEDADR ELSE F.MONEDA END");
+QString TipoCambioDR() {
+  return QStringLiteral(
+             "CASE WHEN F.FOLIO IS NOT NULL THEN F.TIPOCAMBIO "
+             "WHEN UPPER(TRIM(PR.MONEDADR)) = UPPER(TRIM(RP.MONEDAP)) THEN RP.TIPOCAMBIOP "
+             "ELSE (CASE WHEN %1 THEN 1.0 ELSE RP.TIPOCAMBIOP * 1.0 END) "
+             "/ COALESCE(NULLIF(PR.EQUIVALENCIA_DR, 0), NULLIF(PR.TIPOCAMBIODR, 0)) END")
+      .arg(EsPeso(QStringLiteral("RP.MONEDAP")));
+}
+QString DR(const QString& importe) { return EnPesos(importe, kMonedaDR, TipoCambioDR()); }
 
 // The document columns over one header table (alias a).
 QString ColumnasDocumento(const QString& tabla) {
   return QStringLiteral(
              "SELECT a.SERIE AS SERIE, a.NOMBRE AS NOMBRE, a.FOLIO AS FOLIO, a.FECHA AS FECHA, b.UUID AS UUID, "
              "%2 AS SUBTOTAL, %3 AS DESCUENTO, %4 AS TOTAL, %5 AS IVATRAS, %6 AS IVARET, "
-             "CASE WHEN a.CANCELADA = 1 THEN 'C' ELSE 'A' END AS STATUS, a.TIPODECOMPROBANTE AS TIPO, a.METODOPAGO AS METODOPAGO "
+             "CASE WHEN %7 THEN 'A' ELSE 'C' END AS STATUS, a.TIPODECOMPROBANTE AS TIPO, a.METODOPAGO AS METODOPAGO, "
+             "%8 AS SINTIPOCAMBIO "
              "FROM %1 a INNER JOIN DATOSELECTRONICA b ON b.FOLIO = a.FOLIO AND b.SERIE = a.SERIE")
       .arg(tabla, Doc(QStringLiteral("a.SUBTOTAL")), Doc(QStringLiteral("a.DESCUENTO")), Doc(QStringLiteral("a.TOTAL")),
            Doc(QStringLiteral("COALESCE(a.TOTALIMPUESTOSTRASLADADOS, a.TOTALIMPUESTO + a.IEPS)")),
-           Doc(QStringLiteral("COALESCE(a.TOTALIMPUESTOSRETENIDOS, a.RETIVA + a.RETISR + a.RETENCION1 + a.RETENCION2)")));
+           Doc(QStringLiteral("COALESCE(a.TOTALIMPUESTOSRETENIDOS, a.RETIVA + a.RETISR + a.RETENCION1 + a.RETENCION2)")),
+           CondicionVigente(QStringLiteral("a")), SinTipoCambio(QStringLiteral("a.MONEDA"), QStringLiteral("a.TIPOCAMBIO")));
 }
 
 // Payment receipts in a combined list: one row per paid document (its own
-// receipt's rows only, by series and folio), amounts from the paid invoice.
+// receipt's rows only, by series and folio), amounts from the paid invoice in
+// its own currency.
 QString ColumnasPagoCombinado() {
   return QStringLiteral(
              "SELECT a.SERIE AS SERIE, a.NOMBRE AS NOMBRE, a.FOLIO AS FOLIO, a.FECHA AS FECHA, b.UUID AS UUID, "
              "%1 AS SUBTOTAL, %2 AS DESCUENTO, %3 AS TOTAL, %4 AS IVATRAS, %5 AS IVARET, "
-             "CASE WHEN a.CANCELADA = 1 THEN 'C' ELSE 'A' END AS STATUS, 'P' AS TIPO, a.METODOPAGO AS METODOPAGO "
+             "CASE WHEN %6 THEN 'A' ELSE 'C' END AS STATUS, 'P' AS TIPO, a.METODOPAGO AS METODOPAGO, "
+             "CASE WHEN PR.FOLIO IS NULL THEN '' ELSE %7 END AS SINTIPOCAMBIO "
              "FROM PAGOS a INNER JOIN DATOSELECTRONICA b ON b.FOLIO = a.FOLIO AND b.SERIE = a.SERIE "
              "LEFT JOIN PAGOS_DETDR PR ON PR.SERIE = a.SERIE AND PR.FOLIO = a.FOLIO "
+             "LEFT JOIN RECEPCION_PAGOS RP ON RP.SERIE = PR.SERIE AND RP.FOLIO = PR.FOLIO AND RP.CONTROL_RP = PR.CONTROL_RP "
              "LEFT JOIN FACTURAS F ON F.SERIE = PR.SERIEF AND F.FOLIO = PR.FOLIOF")
-      .arg(Doc(QStringLiteral("COALESCE(F.SUBTOTAL, 0)")), Doc(QStringLiteral("COALESCE(F.DESCUENTO, 0)")),
-           Doc(QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN COALESCE(PR.IMPSALDOANT, 0) ELSE F.TOTAL END")),
-           Doc(QStringLiteral("COALESCE(F.TOTALIMPUESTOSTRASLADADOS, F.TOTALIMPUESTO + F.IEPS)")),
-           Doc(QStringLiteral("COALESCE(F.TOTALIMPUESTOSRETENIDOS, F.RETIVA + F.RETISR + F.RETENCION1 + F.RETENCION2)")));
+      .arg(DR(QStringLiteral("COALESCE(F.SUBTOTAL, 0)")), DR(QStringLiteral("COALESCE(F.DESCUENTO, 0)")),
+           DR(QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN COALESCE(PR.IMPSALDOANT, 0) ELSE F.TOTAL END")),
+           DR(QStringLiteral("COALESCE(F.TOTALIMPUESTOSTRASLADADOS, F.TOTALIMPUESTO + F.IEPS)")),
+           DR(QStringLiteral("COALESCE(F.TOTALIMPUESTOSRETENIDOS, F.RETIVA + F.RETISR + F.RETENCION1 + F.RETENCION2)")),
+           CondicionVigente(QStringLiteral("a")), SinTipoCambio(kMonedaDR, TipoCambioDR()));
 }
 
 // The payments list: one row per payment and the document it pays (a paid
 // document belongs to its own payment by CONTROL_RP; rows without one by the
-// receipt's series and folio).
+// receipt's series and folio). The paid document's amounts are in its own
+// currency (payments 2.0), each converted from it.
 QString ColumnasPagos() {
-  auto p = [](const QString& importe) { return EnPesos(importe, QStringLiteral("RP.MONEDAP"), QStringLiteral("RP.TIPOCAMBIOP")); };
   return QStringLiteral(
-             "SELECT CASE WHEN PF.CANCELADA = 1 THEN 'C' ELSE 'G' END AS ESTATUS, COALESCE(RP.SERIE, '') AS SERIEPAG, "
+             "SELECT CASE WHEN %4 THEN 'G' ELSE 'C' END AS ESTATUS, COALESCE(RP.SERIE, '') AS SERIEPAG, "
              "DE.UUID AS UUID, COALESCE(RP.FOLIO, 0) AS FOLIOPAG, COALESCE(RP.FECHAPAGO, CURRENT_TIMESTAMP) AS FECHA, "
              "COALESCE(RP.FORMADEPAGOP, '') AS FORMAPAGO, COALESCE(RP.MONEDAP, '') AS MONEDA, %1 AS TOTALFAC, %2 AS ABONO, "
              "%3 AS SALDOFAC, COALESCE(PR.NUMPARCIALIDAD, 1) AS NPARCIALIDAD, COALESCE(PR.SERIEF, '') AS SERIEFAC, "
@@ -67,8 +102,9 @@ QString ColumnasPagos() {
              "LEFT JOIN PAGOS_DETDR PR ON PR.SERIE = RP.SERIE AND PR.FOLIO = RP.FOLIO "
              "AND (PR.CONTROL_RP = RP.CONTROL_RP OR PR.CONTROL_RP IS NULL OR RP.CONTROL_RP IS NULL) "
              "LEFT JOIN FACTURAS F ON F.SERIE = PR.SERIEF AND F.FOLIO = PR.FOLIOF")
-      .arg(p(QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN COALESCE(PR.IMPSALDOANT, 0) ELSE F.TOTAL END")),
-           p(QStringLiteral("COALESCE(PR.IMPPAGADO, 0)")), p(QStringLiteral("COALESCE(PR.IMPSALDOINSOLUTO, 0)")));
+      .arg(DR(QStringLiteral("CASE WHEN F.FOLIO IS NULL THEN COALESCE(PR.IMPSALDOANT, 0) ELSE F.TOTAL END")),
+           DR(QStringLiteral("COALESCE(PR.IMPPAGADO, 0)")), DR(QStringLiteral("COALESCE(PR.IMPSALDOINSOLUTO, 0)")),
+           CondicionVigente(QStringLiteral("PF")));
 }
 
 // Conditions of one run on a header alias, with their parameters.

@@ -13,6 +13,10 @@
 #include "addenda/forms/FormaCampos.h"
 #include "addenda/forms/RejillaAddenda.h"
 #include "addenda/forms/frmAddendaPemex.h"
+#include "cfdi/AyudaCfdi33.h"
+#include "cfdi/CadenaOriginal33.h"
+#include "cfdi/Sello.h"
+#include "cfdi/XmlCfdi33.h"
 #include "platform/sesion/Sesion.h"
 
 namespace {
@@ -292,9 +296,9 @@ TEST_P(FormasAddenda, NoSeGuardaNadaSiNoPuedeTerminar) {
     std::function<void(FormaAddenda&)> prepara;
     QString mensaje;
   } casos[] = {
-      {"cfdi 3.3",
-       [&](FormaAddenda&) { e.con().Ejecuta("UPDATE FACTURAS SET VersionCFDI = NULL WHERE SERIE = 'O'"); },
-       QStringLiteral("Aún no es Posible Regenerar Documentos Versión 3.3")},
+      {"cfdi 3.2",
+       [&](FormaAddenda&) { e.con().Ejecuta("UPDATE FACTURAS SET VersionCFDI = '3.2' WHERE SERIE = 'O'"); },
+       QStringLiteral("Aún no es Posible Regenerar Documentos Versión 3.2")},
       {"falla tras borrar",
        [](FormaAddenda& f) { f.trasBorrar = [] { throw ErrorBD{QStringLiteral("conexión perdida"), {}}; }; },
        QStringLiteral("conexión perdida")},
@@ -364,4 +368,42 @@ TEST_F(AddendaTimbrada, PemexReimprimeElDocumentoEncontrado) {
     EXPECT_EQ(e.mensajes.Textos(),
               imprime ? QStringList{QStringLiteral("Información de Addenda PEMEX Almacenada.")} : QStringList{});
   }
+}
+
+// A stamped CFDI 3.3 invoice: the Pemex form stores its addenda and has the file
+// rewritten by the 3.3 stamped writer; less its cfdi:Addenda the file is the
+// stamped file as issued, valid against the SAT's 3.3 schema, its SAT transform
+// the stored string.
+TEST(AddendaCfdi33, SeGuardaYElArchivoSeReescribe) {
+  EntornoCfdi e;
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  DocumentoBase33(e, Casos33().front());
+  ASSERT_TRUE(GeneraCadenaOriginal33(e.sesion, "A", 10));
+  GeneraSello(e.sesion, "A", 10);
+  const ResultadoXML emitido = GeneraXML33(e.sesion, "A", 10);
+  ASSERT_TRUE(emitido.timbrado && emitido.escrito) << emitido.error.toStdString();
+  const QByteArray timbrado = LeeArchivo(emitido.archivo);
+  e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0 WHERE SERIE = 'A' AND FOLIO = 10");
+  e.mensajes.mensajes.clear();
+  frmAddendaPemex f(e.sesion);
+  f.imprime = nullptr;
+  f.txtSerie->setText("A");
+  f.txtFolio->setText("10");
+  f.cmdBuscar_Click();
+  ASSERT_TRUE(f.Documento().Encontrado()) << e.mensajes.Textos().join('|').toStdString();
+  f.txtDatos->setPlainText("Pedido 7 de O'Hara\n");
+  f.cmdAlmacenar_Click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Addenda PEMEX Almacenada."});
+  const QByteArray xml = LeeArchivo(emitido.archivo);
+  GuardaArtefacto(emitido.archivo, "addenda-cfdi33-A10.xml");
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaBytes(xml));
+  ASSERT_EQ(d.ElementosPorNombre("cfdi:Addenda").size(), 1);
+  EXPECT_TRUE(d.ElementosPorNombre("cfdi:Addenda").value(0).Texto().contains("Pedido 7 de O'Hara")) << xml.toStdString();
+  const QByteArray sinAddenda = SinAddenda(xml);
+  EXPECT_EQ(sinAddenda, timbrado);
+  EXPECT_EQ(ErroresEsquema33(sinAddenda), "");
+  EXPECT_EQ(CadenaSat33(sinAddenda),
+            e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 10").toString());
 }

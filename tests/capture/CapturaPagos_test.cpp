@@ -5,6 +5,7 @@
 
 #include "PagosPrueba.h"
 #include "capture/pagos/TotalesPagos.h"
+#include "cfdi/EstadoDocumento.h"
 
 namespace {
 
@@ -239,16 +240,21 @@ TEST_F(CapturaPagosTest, BusquedaListaLasFacturasPPDConSaldoYAgregaLasMarcadas) 
     QString esperado;
   };
   const std::vector<Caso> casos = {
-      // PUE, cancelled, unstamped, no method, credit notes: out; CANCELADA NULL: in.
-      {"todas", {"AAA010101AAA", "", std::nullopt}, std::nullopt, "A-1:2:1000 A-3:0:2000 A-7:0:300 F-1:0:100"},
-      {"hoy", {"AAA010101AAA", "", std::make_pair(hoy, hoy)}, std::nullopt, "A-7:0:300 F-1:0:100"},
-      {"saldo de 0 a 500", {"AAA010101AAA", "", std::nullopt}, std::make_pair(D("0"), D("500")), "A-7:0:300 F-1:0:100"},
+      // PUE, cancelled (CANCELADA 1 or NULL), unstamped, no method, credit notes: out.
+      {"todas", {"AAA010101AAA", "", std::nullopt}, std::nullopt, "A-1:2:1000 A-3:0:2000 F-1:0:100"},
+      {"hoy", {"AAA010101AAA", "", std::make_pair(hoy, hoy)}, std::nullopt, "F-1:0:100"},
+      {"saldo de 0 a 500", {"AAA010101AAA", "", std::nullopt}, std::make_pair(D("0"), D("500")), "F-1:0:100"},
       {"publico en general por nombre", {"XAXX010101000", "  MOSTRADOR NORTE ", std::nullopt}, std::nullopt, "B-1:0:50"},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     EXPECT_EQ(lista(k.filtro, k.saldo), k.esperado);
   }
+  // The search and the status every list shows follow one rule: what is offered is
+  // "Timbrada", and the invoices left out for cancellation show "Cancelada".
+  for (const FilaBusqueda& x : c.BuscaDocumentos({"AAA010101AAA", "", std::nullopt}, std::nullopt))
+    EXPECT_EQ(EstadoDocumento(*con, "FACTURAS", x.documento.serie, x.documento.folio), "Timbrada") << x.documento.folio;
+  for (int folio : {6, 7}) EXPECT_EQ(EstadoDocumento(*con, "FACTURAS", "A", folio), "Cancelada") << folio;
   // Three marked, the second already in the payment: the first is added, then the stop.
   QString a3 = QString::fromLatin1(kUuidA3);
   ASSERT_TRUE(c.AgregaDocRelUUID(a3, QStringLiteral("MATRIZ")));

@@ -220,6 +220,23 @@ TEST_F(FormasPagoTest, OtroUsuarioAlAbrirYCerrarDejaLasFilasDelPrimero) {
   EXPECT_EQ(a.Cuenta("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR"), 0);
 }
 
+TEST_F(FormasPagoTest, CerrarLaFormaBorraLosDocumentosYSueltaSuFolioTemporal) {
+  const std::vector<std::pair<const char*, std::function<void(frmFacturar_Pagos&)>>> cierres = {
+      {"Salir", [](frmFacturar_Pagos& f) { f.cmdSalir->click(); }},
+      {"cuadro de cierre", [](frmFacturar_Pagos& f) { f.close(); }},
+  };
+  for (const auto& [nombre, cierra] : cierres) {
+    SCOPED_TRACE(nombre);
+    FormaPagos f;
+    f.AgregaPorFolio("A", "1");
+    ASSERT_EQ(f.Cuenta("SELECT COUNT(*) FROM FOLIOS_TEMP WHERE TABLA = 'TEMP_PAGOS_DETDR' AND QUIEN = 'CAPTURISTA'"), 1);
+    cierra(*f.forma);
+    EXPECT_EQ(f.Cuenta("SELECT COUNT(*) FROM FOLIOS_TEMP WHERE TABLA = 'TEMP_PAGOS_DETDR' AND QUIEN = 'CAPTURISTA'"), 0);
+    EXPECT_EQ(f.Cuenta("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR WHERE QUIEN = 'CAPTURISTA'"), 0);
+    EXPECT_EQ(f.Cuenta("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE QUIEN = 'CAPTURISTA'"), 0);
+  }
+}
+
 TEST_F(FormasPagoTest, CapturasDeLaFormaConDosPagosYDeLaBusqueda) {
   FormaPagos f;
   f.forma->txtRFC->setEditText(QStringLiteral("AAA010101AAA"));
@@ -230,7 +247,7 @@ TEST_F(FormasPagoTest, CapturasDeLaFormaConDosPagosYDeLaBusqueda) {
   f.forma->CmdBuscarDR->click();
   QPointer<frmBuscarFacPago> b = f.p().busqueda;
   ASSERT_TRUE(b);
-  ASSERT_EQ(b->PartidaDoc(), 4);
+  ASSERT_EQ(b->PartidaDoc(), 3);
   EXPECT_EQ(b->MSFGDocumentos->model()->index(0, 8).data().toString(), "$1,000.00");
   EXPECT_EQ(b->MSFGDocumentos->model()->index(0, 3).data().toString(), FechaCorta(QDate::currentDate().addDays(-3)));
   // Month names are Spanish whatever the locale.

@@ -148,6 +148,14 @@ TEST_F(XmlCfdi33Fallas, PasoFallidoDetieneLaCorrida) {
       {"sin_sello", [](EntornoCfdi& x) { x.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ''"); }, "no está sellado"},
       {"descripcion_desconocida", [](EntornoCfdi& x) { x.con().Ejecuta("UPDATE DETFAC SET CLAVEUNIDAD = 'Piezas'"); },
        "\"Piezas\""},
+      // The series now holds another certificate than the one that sealed the
+      // document (still in the data folder): no stamp the file could not carry.
+      {"certificado_de_la_serie_cambiado",
+       [](EntornoCfdi& x) {
+         QFile::copy(DatoPrueba("pki/CSD01_AAA010101AAA.cer"), x.sesion.sCarpetaDatos + "/CSD01_AAA010101AAA.cer");
+         x.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'CSD01_AAA010101AAA.cer'");
+       },
+       "el certificado actual de la serie A es el número"},
       // Last: its lines stay.
       {"detallista_no_xml", [](EntornoCfdi& x) { AgregaLineasAddenda(x.con(), "LIVERPOOL", {"<detallista:detallista>"}); },
        "addenda LIVERPOOL"},
@@ -176,6 +184,7 @@ TEST_F(XmlCfdi33Fallas, PasoFallidoDetieneLaCorrida) {
     QFile f(e.sesion.sCarpetaDatos + "/EKU9003173C9.cer");
     if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(cer);
     e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {sello});
+    e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'EKU9003173C9.cer'");
   }
 }
 

@@ -12,6 +12,8 @@
 #include <libxml/xmlschemas.h>
 
 #include "cfdi/AyudaCfdi.h"
+#include "cfdi/AyudaCfdi32.h"
+#include "cfdi/Sello.h"
 #include "documents/RegeneraTimbre.h"
 #include "documents/forms/frmRegeneradorCBB.h"
 #include "pac/AjustesPac.h"
@@ -314,4 +316,37 @@ TEST_F(FormaRegeneradorCBB, Regenerar) {
       EXPECT_EQ(r.Texto("FECHATIMBRADO"), "2011-03-02T10:11:12") << c.nombre;
     }
   }
+}
+
+// A 3.2 credit note sealed here and given a 1.0 stamp of its seal: "Regenerar"
+// stores the stamp and rewrites the note's file with the 3.2 stamped writer; the
+// file validates against the SAT's 3.2 schema, the SAT transform of it is the
+// stored string and openssl verifies its seal.
+TEST(RegeneradorCBBNotas32, ReescribeElArchivoDeLaNotaDeCredito) {
+  EntornoCfdi e;
+  EmpresaNotas32(e);
+  Nota32(e, TipoNota32::Credito, "NC", 2);
+  ASSERT_TRUE(GeneraCadenaNotaCredito32(e.sesion, "NC", 2));
+  GeneraSello(e.sesion, "NC", 2);
+  auto dato = [&](const char* columna) {
+    return e.con().Escalar(QStringLiteral("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = 'NC' AND FOLIO = 2").arg(columna)).toString();
+  };
+  const QString archivo = e.sesion.sCarpetaDatos + "/NC2.xml";
+  ASSERT_FALSE(QFile::exists(archivo));
+  frmRegeneradorCBB f(e.sesion);
+  f.cmbSucursal->setCurrentIndex(f.cmbSucursal->findText("1"));
+  f.cmbSucursal_Click();
+  f.cmbSerie->setCurrentIndex(f.cmbSerie->findText("NC"));
+  f.txtFolio->setText("2");
+  f.txtTimbre->setPlainText(Timbre10(kUuid, dato("SELLO")));
+  f.cmdRegTimbre->click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Regenerado Exitosamente"});
+  EXPECT_EQ(dato("UUID"), kUuid);
+  const QByteArray xml = LeeArchivo(archivo);
+  ASSERT_FALSE(xml.isEmpty());
+  GuardaArtefacto(archivo, "NC2-regenerada.xml");
+  EXPECT_TRUE(xml.contains("UUID=\"" + kUuid.toUtf8() + "\"")) << xml.toStdString();
+  EXPECT_EQ(ErroresEsquema3x(xml, false), "");
+  EXPECT_EQ(CadenaSat3x(xml, false), dato("CADENAORIG"));
+  EXPECT_EQ(VerificaSelloNota32(dato("CADENAORIG"), AtributoXml(xml, "sello")), "Verified OK");
 }

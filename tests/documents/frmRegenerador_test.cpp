@@ -191,6 +191,35 @@ TEST_F(Regenerador, RechazosDeRegenerar) {
     EXPECT_EQ(forma->ListStatus->count(), 0) << c.nombre;
     EXPECT_EQ(forma->txtUbicacion->styleSheet().contains("#ffff80"), c.carpeta == propia) << c.nombre;
   }
+  // The series' folder as typed in the series form, whatever its spelling, is
+  // refused when the chosen folder is that one; nothing in it changes.
+  ASSERT_TRUE(QFile::link(e.sesion.sCarpetaDatos, destino.path() + "/enlace"));
+  const QString datos = e.sesion.sCarpetaDatos;
+  const QString padre = QFileInfo(datos).dir().path(), nombre = QFileInfo(datos).fileName();
+  const QMap<QString, QByteArray> antes = Carpeta();
+  const struct {
+    const char* nombre;
+    QString rutaSerie;
+  } rutas[] = {
+      {"sin diagonal final", datos},
+      {"con punto", datos + "/./"},
+      {"con ..", datos + "/../" + nombre},
+      {"diagonales dobles", padre + "//" + nombre + "//"},
+      {"por un enlace", destino.path() + "/enlace"},
+  };
+  forma->cmbSerie->setEditText("O");
+  for (const auto& r : rutas) {
+    e.con().Ejecuta("UPDATE CLAFIEL SET RUTA = ? WHERE SERIE = 'O'", {r.rutaSerie});
+    e.mensajes.mensajes.clear();
+    carpeta = datos;
+    Regenera();
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{"La ruta especificada debe ser diferente a la de los documentos electrónicos"})
+        << r.nombre;
+    EXPECT_EQ(forma->ListStatus->count(), 0) << r.nombre;
+  }
+  EXPECT_EQ(Carpeta(), antes);
+  e.con().Ejecuta("UPDATE CLAFIEL SET RUTA = ? WHERE SERIE = 'O'", {datos + u'/'});
+
   // A series that no column of the branch names.
   e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'Z'");
   e.mensajes.mensajes.clear();

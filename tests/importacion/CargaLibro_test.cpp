@@ -114,8 +114,9 @@ TEST_P(CargaLibro, RenglonesDelDocumento) {
       // 8-9: a document whose first row lacks the name
       FilaDocumento({{"FOLIO", 5}, {"NOMBRE", QJsonValue::Null}}),
       FilaDocumento({{"FOLIO", 5}, {"PARTIDA", 2}}),
-      // 10: folio 2 comes back after other folios
-      FilaDocumento({{"FOLIO", 2}}),
+      // 10: folio 2 comes back after other folios: it joins document 2, read
+      // right after that document's rows, and cannot bring it back once refused
+      FilaDocumento({{"FOLIO", 2}, {"PARTIDA", 4}}),
       // 11-12: a continuation row without its CFDI use rejects the document
       FilaDocumento({{"FOLIO", 6}}),
       FilaDocumento({{"FOLIO", 6}, {"USOCFDI", QJsonValue::Null}}),
@@ -127,10 +128,14 @@ TEST_P(CargaLibro, RenglonesDelDocumento) {
   ASSERT_EQ(d.opi, 1);
   ASSERT_EQ(d.REGEXCEL.Filas(), 12);
   EXPECT_EQ(d.REGERRORES.Filas(), 12);
-  // Documents: 40000, (empty row: 0), 2, 3, 4, 5, 2, 6.
-  EXPECT_EQ(d.totalregistros, 7);
-  EXPECT_EQ(Folios(d), (QList<qint32>{40000, 4, 2}));
-  EXPECT_EQ(d.totalfolios, 3);
+  // Documents: 40000, (empty row: 0), 2 (rows 3-5 and 10), 3, 4, 5, 6.
+  EXPECT_EQ(d.totalregistros, 6);
+  EXPECT_EQ(Folios(d), (QList<qint32>{40000, 4}));
+  EXPECT_EQ(d.totalfolios, 2);
+  // The buffer holds the rows in that order.
+  QList<qint32> folios;
+  for (int r = 1; r <= d.REGEXCEL.Filas(); ++r) folios << d.REGEXCEL.Valor(r, 2).toInt();
+  EXPECT_EQ(folios, (QList<qint32>{40000, 0, 2, 2, 2, 2, 3, 4, 5, 5, 6, 6}));
   // Rejected: the empty row, document 2 (second row), 3, 5 and 6.
   EXPECT_EQ(d.totalmalregistrados, 5);
 
@@ -142,8 +147,8 @@ TEST_P(CargaLibro, RenglonesDelDocumento) {
       {1, 1, "9"}, {1, 2, 40000.0}, {1, 11, "01234"}, {1, 12, "XAXX010101000"}, {1, 49, "01234"}, {1, 66, 3.0},
       {1, 13, "MEX"}, {1, 20, 0}, {1, 42, "Retención IVA:"}, {1, 47, QVariant()},
       {2, 2, 0}, {2, 4, "1"}, {2, 12, "XAXX010101000"}, {2, 19, "VENTA"}, {2, 39, "DESCUENTO"}, {2, 69, "4.0"},
-      {6, 36, 0}, {6, 37, ""}, {6, 38, 0}, {6, 67, 0},
-      {7, 36, "4000123"}, {7, 37, "15/03/2024"}, {7, 38, "7"}, {7, 67, "0123"},
+      {7, 36, 0}, {7, 37, ""}, {7, 38, 0}, {7, 67, 0},
+      {8, 36, "4000123"}, {8, 37, "15/03/2024"}, {8, 38, "7"}, {8, 67, "0123"},
   };
   for (const Celda& c : celdas) {
     SCOPED_TRACE(testing::Message() << "renglón " << c.fila << " columna " << c.columna);
@@ -151,8 +156,8 @@ TEST_P(CargaLibro, RenglonesDelDocumento) {
   }
   const QList<int> marcas6 = {36, 37};
   for (int col = 2; col <= 72; ++col)
-    EXPECT_EQ(d.REGERRORES.Valor(6, col).toInt(), marcas6.contains(col) ? 1 : 0) << col;
-  EXPECT_EQ(d.REGERRORES.Valor(6, 1).toInt(), 2);
+    EXPECT_EQ(d.REGERRORES.Valor(7, col).toInt(), marcas6.contains(col) ? 1 : 0) << col;
+  EXPECT_EQ(d.REGERRORES.Valor(7, 1).toInt(), 2);
   EXPECT_EQ(d.REGERRORES.Valor(2, 1).toInt(), 9);
 
   const QString esperado =

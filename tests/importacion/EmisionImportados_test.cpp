@@ -169,6 +169,81 @@ TEST_F(EmisionImportados, CincoDocumentosDeLaHojaSeTimbranYValidan) {
   e.GuardaBaseDatos("importacion_timbrada.sqlite");
 }
 
+// W-1 in two runs of the sheet (rows 1 and 3); W-2 with the unit text of the real
+// 3.3 fixture, longer than the line's column; W-3 with an exempt line beside a
+// taxed one; W-4 named by a payment row, which an invoice workbook cannot carry.
+QString LibroMixto() {
+  auto fila = [](Valores v) {
+    v.insert("CP", "01000");
+    v.insert("LUGAREXPEDICION", "01000");
+    return FilaDocumento(v);
+  };
+  const Valores w1{{"FOLIO", 1}, {"SUBTOTAL", 300}, {"TOTAL", 348}, {"TOTALIMPUESTOSTRASLADADOS", 48},
+                   {"TOTALIMPUESTOSRETENIDOS", 0}};
+  const Valores w3{{"FOLIO", 3}, {"SUBTOTAL", 150}, {"TOTAL", 166}, {"TOTALIMPUESTOSTRASLADADOS", 16},
+                   {"TOTALIMPUESTOSRETENIDOS", 0}};
+  auto con = [](Valores v, const Valores& cambios) {
+    for (auto it = cambios.begin(); it != cambios.end(); ++it) v.insert(it.key(), it.value());
+    return v;
+  };
+  Valores sencilla = kTotalesIva;
+  QJsonArray pago;
+  for (const QString& c : ImportacionDatos::ColumnasPagos())
+    pago.append(c == "SERIE" ? QJsonValue("W") : c == "FOLIO" ? QJsonValue(4) : QJsonValue::Null);
+  const QJsonArray hojas{
+      Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(),
+            {fila(w1), fila(con(sencilla, {{"FOLIO", 2}, {"UNIDAD", "UNIDAD DE SERVICIO"}})),
+             fila(con(w1, {{"PARTIDA", 2}, {"CONTROL", 2}, {"ARTICULO", "ART-2"}, {"PRECIO", 200}, {"IMPORTE", 200}})),
+             fila(w3),
+             fila(con(w3, {{"PARTIDA", 2}, {"CONTROL", 2}, {"ARTICULO", "ART-2"}, {"DESCRIPCION", "Libro"},
+                           {"PRECIO", 50}, {"IMPORTE", 50}})),
+             fila(con(sencilla, {{"FOLIO", 4}}))}),
+      Hoja_("IMPUESTOS", ColumnasImpuestos(),
+            {QJsonArray{"W", 1, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16},
+             QJsonArray{"W", 1, 2, "ART-2", "TRASLADO", 200, "IVA", "Tasa", 0.16, 32},
+             QJsonArray{"W", 2, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16},
+             QJsonArray{"W", 3, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16},
+             QJsonArray{"W", 3, 2, "ART-2", "TRASLADO", 50, "IVA", "Exento", QJsonValue::Null, QJsonValue::Null},
+             QJsonArray{"W", 4, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16}}),
+      Hoja_("RECEPCION_PAGOS", ImportacionDatos::ColumnasPagos(), {pago}),
+  };
+  return GeneraLibro(hojas, "importacion_mixta.xlsx");
+}
+
+TEST_F(EmisionImportados, FilasRehusadasUnaPorUnaYLasDemasSeTimbran) {
+  ImportacionDatos d(e.sesion);
+  Importa(d, LibroMixto());
+  // One entry per refused row, each naming its folio and sheet row; nothing of
+  // them is saved.
+  EXPECT_EQ(d.Mensaje.count("posicion"), 2) << d.Mensaje.toStdString();
+  EXPECT_TRUE(d.Mensaje.contains("Folio 2 posicion 2 UNIDAD excede de 10 caracteres,")) << d.Mensaje.toStdString();
+  EXPECT_TRUE(d.Mensaje.contains("Folio 4 posicion 1 Pago de la hoja RECEPCION_PAGOS no importado")) << d.Mensaje.toStdString();
+  EXPECT_EQ(d.totalmalregistrados, 2) << d.Mensaje.toStdString();
+  EXPECT_EQ(d.totalregistrados, 2);
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIEANTERIOR = 'W' AND FOLIOANTERIOR IN (2, 4)"), "0");
+  // W-1 is one document of two lines; W-3 keeps its exempt line.
+  EXPECT_EQ(estatus, (QStringList{"Documento Timbrado OK! Serie:A Folio:8", "Documento Timbrado OK! Serie:A Folio:9"}))
+      << e.mensajes.Textos().join('\n').toStdString();
+  for (const auto& [folio, libro, conceptos] : {std::tuple{8, 1, 2}, std::tuple{9, 3, 2}}) {
+    SCOPED_TRACE(folio);
+    EXPECT_EQ(Dato("SELECT FOLIOANTERIOR FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toInt(), libro);
+    const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A%1.xml").arg(folio);
+    const QByteArray xml = LeeArchivo(archivo);
+    ASSERT_FALSE(xml.isEmpty());
+    GuardaArtefacto(archivo, QStringLiteral("importado_mixto_A%1.xml").arg(folio));
+    EXPECT_EQ(xml.count("<cfdi:Concepto "), conceptos);
+    EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
+    const QString cadena = CadenaSat(xml);
+    EXPECT_EQ(cadena, Dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = ?", {folio}));
+    EXPECT_TRUE(OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), cadena.toUtf8(),
+                                     AtributoXml(xml, "Sello").toLatin1()));
+  }
+  const QByteArray w3 = LeeArchivo(e.sesion.sCarpetaDatos + "/A9.xml");
+  EXPECT_TRUE(w3.contains("TipoFactor=\"Exento\"")) << w3.toStdString();
+  EXPECT_EQ(AtributoXml(LeeArchivo(e.sesion.sCarpetaDatos + "/A8.xml"), "Total"), "348.00");
+  e.GuardaBaseDatos("importacion_mixta.sqlite");
+}
+
 // A PAC that fails for one document and one that cannot be reached: each gets
 // its "Error: " line and keeps waiting, the loop goes on, and the next run
 // issues them.

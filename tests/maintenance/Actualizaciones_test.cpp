@@ -7,6 +7,7 @@
 
 #include "maintenance/Actualizaciones.h"
 #include "maintenance/forms/FrmActualizacion.h"
+#include "pac/TablasMultiPac.h"
 #include "platform/ServidorHttpPrueba.h"
 #include "platform/xml/DocumentoXml.h"
 #include "EntornoMantenimiento.h"
@@ -55,11 +56,11 @@ struct ServicioFalso {
   QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(http.Puerto()); }
 };
 
-struct Actualizaciones : ::testing::Test {
+// A database as the first run makes it, before the main window ever loaded.
+struct PrimerArranque : ::testing::Test {
   EmpresaPrueba e;
   ServicioFalso servicio;
-  Actualizaciones() {
-    CreaRegistroCliente(*e.con);
+  PrimerArranque() {
     e.con->Inserta("VARSIS", {"CONTRIBUYENTE", "RFC"}, {"EMPRESA DE PRUEBA", "EKU9003173C9"});
     e.instalacion.FijaValor("ActualizacionServidor", servicio.Host());
     e.instalacion.FijaValor("ActualizacionSegundosEspera", "3");
@@ -91,7 +92,30 @@ struct Actualizaciones : ::testing::Test {
   }
 };
 
+// The same after the main window's first load, which leaves the update-state table.
+struct Actualizaciones : PrimerArranque {
+  Actualizaciones() { CreaTablasMultiPac(e.sesion); }
+};
+
 const QString kOferta = "a|b|c| 4.1.2 |Corrige la cancelación de 'pagos'|https://yoq.example/descarga";
+
+TEST_F(PrimerArranque, LaCargaDeLaVentanaPrincipalDejaLaTablaQueLaConsultaNecesita) {
+  servicio.cuerpo = Respuesta(kOferta).toStdString();
+  // The very first start asks nothing: the main window has not loaded yet.
+  EXPECT_TRUE(Arranque().empty());
+  EXPECT_TRUE(servicio.recibido.empty());
+  // The main window's load creates the table and its row with no offer pending,
+  // once: a second load leaves them.
+  for (int vez = 0; vez < 2; ++vez) CreaTablasMultiPac(e.sesion);
+  EXPECT_TRUE(e.mensajes.Textos().filter("Create Table").isEmpty()) << e.mensajes.Textos().join('|').toStdString();
+  EXPECT_EQ(Fila(), (QVariantList{-1, "", "", ""}));
+  EXPECT_EQ(e.con->Escalar("SELECT COUNT(*) FROM YOQ_DATOS_REGISTROCLIENTE").toInt(), 1);
+  // The next start reaches the service and keeps the offer, postponed once.
+  EXPECT_EQ(Arranque(), std::vector<int>{5});
+  EXPECT_FALSE(servicio.recibido.empty());
+  EXPECT_EQ(Fila(), (QVariantList{4, "4.1.2", "Corrige la cancelación de 'pagos'", "https://yoq.example/descarga"}));
+  EXPECT_EQ(Arranque(), std::vector<int>{4});
+}
 
 TEST_F(Actualizaciones, LaConsultaLlevaAplicacionRfcYAccionDelServicio) {
   Arranque();

@@ -110,14 +110,19 @@ protected:
                             {"lugarexpedicion", "42501"}});
     Uuid(serie, folio);
   }
+  // A payment and the document it pays; the document's currency and equivalence
+  // only for a document outside the system.
   void Pago(const char* serie, int folio, int control, const char* serieF, int folioF, const char* pagado, const char* saldo,
-            const char* moneda = "MXN", const char* tipoCambio = "1") {
+            const char* moneda = "MXN", const char* tipoCambio = "1", const char* monedaDR = nullptr,
+            const char* equivalencia = nullptr) {
     Fila(e.con(), "RECEPCION_PAGOS", {{"SERIE", serie}, {"FOLIO", folio}, {"FECHAPAGO", F("2022-12-28T10:00:00")},
                                       {"FORMADEPAGOP", "03"}, {"MONEDAP", moneda}, {"TIPOCAMBIOP", D(tipoCambio)}, {"MONTO", D(pagado)},
                                       {"CONTROL_RP", control}});
     Fila(e.con(), "PAGOS_DETDR", {{"SERIE", serie}, {"FOLIO", folio}, {"SERIEF", serieF}, {"FOLIOF", folioF},
                                   {"IMPSALDOANT", D("116")}, {"IMPPAGADO", D(pagado)}, {"IMPSALDOINSOLUTO", D(saldo)},
-                                  {"NUMPARCIALIDAD", 1}, {"CONTROL_RP", control}});
+                                  {"NUMPARCIALIDAD", 1}, {"CONTROL_RP", control},
+                                  {"MONEDADR", monedaDR ? QVariant(monedaDR) : QVariant()},
+                                  {"EQUIVALENCIA_DR", equivalencia ? D(equivalencia) : QVariant()}});
   }
   // The statement's rows as "SERIE-FOLIO" (the receipt's for the payments list).
   QString Filas(const ConsultaGestion& c) {
@@ -419,14 +424,46 @@ TEST_F(ReportesGestion, ReporteDetalladoCombinadoNoLeeLineas) {
   EXPECT_EQ(Elementos(r, QStringLiteral("Field8")).size(), 6u);
 }
 
+TEST_F(ReportesGestion, DolaresSinTipoCambioSeMarcanYQuedanFueraDeLosTotales) {
+  // Dollar invoices whose rate is 0 or missing cannot be told in pesos.
+  for (const auto& [folio, tipoCambio] : {std::pair{8, QVariant(D("0"))}, std::pair{9, QVariant()}}) {
+    Fila(e.con(), "FACTURAS", {{"SERIE", "A"}, {"FOLIO", folio}, {"SUCURSAL", "1"}, {"FECHA", F("2022-12-16T10:00:00")},
+                               {"RFC", "BBB010101BBB"}, {"NOMBRE", "CLIENTE BBB"}, {"MONEDA", "USD"}, {"TIPOCAMBIO", tipoCambio},
+                               {"SUBTOTAL", D("10")}, {"DESCUENTO", D("0")}, {"TOTALIMPUESTOSTRASLADADOS", D("1.6")},
+                               {"TOTALIMPUESTOSRETENIDOS", D("0")}, {"TOTAL", D("11.6")}, {"CANCELADA", 0},
+                               {"TIPODECOMPROBANTE", "I"}, {"METODOPAGO", "PUE"}});
+    Uuid("A", folio);
+  }
+  // The general report of series A in December, as the form runs it.
+  Forma forma(e);
+  forma.f.TXTSERIE->setEditText(QStringLiteral("A"));
+  forma.f.CHKFECHA->setChecked(true);
+  forma.f.dtpfecha->setDate(QDate(2022, 12, 1));
+  forma.f.dtpfechafin->setDate(QDate(2022, 12, 31));
+  forma.f.CmdExportarPDF->click();
+  ASSERT_EQ(forma.mostrados.size(), 1u);
+  const QString t = Pdf(*forma.mostrados[0], QStringLiteral("DolaresSinTipoCambio"));
+  // Each shows its amounts in dollars, marked; converted rows keep their pesos.
+  EXPECT_EQ(t.count(QStringLiteral("11.60 USD")), 2) << t.toStdString();
+  EXPECT_EQ(t.count(QStringLiteral("10.00 USD")), 2) << t.toStdString();
+  Contiene(t, {"$232.00", "$2,408.00"});
+  EXPECT_FALSE(t.contains(QLatin1String("$11.60"))) << t.toStdString();
+  // Totals as without them: 116 + 232 + 2408.
+  Contiene(t.section(QStringLiteral("USD"), -1), {"$2,756.00"});
+}
+
 TEST_F(ReportesGestion, ReportePagosEnPdf) {
-  // Receipt P 9 (December): one payment in dollars paying A 4 after an earlier
-  // one, one in euros paying A 7; receipt P 10 cancelled.
+  // Receipt P 9 (December): one payment in dollars paying the euro invoice A 4
+  // after an earlier one, one in euros paying the peso invoice A 7; receipt P 10
+  // cancelled; receipt P 11 pays in pesos a dollar document outside the system
+  // (116 dollars, 0.05 dollars to the peso).
   Recibo("P", 9, "CCC010101CCC", "2022-12-20T10:00:00");
   Pago("P", 9, 1, "A", 4, "5", "100", "USD", "20");
   Pago("P", 9, 2, "A", 7, "2", "9.6", "EUR", "21.5");
   Recibo("P", 10, "AAA010101AAA", "2022-12-21T10:00:00", 1);
   Pago("P", 10, 1, "A", 1, "50", "66");
+  Recibo("P", 11, "DDD010101DDD", "2022-12-22T10:00:00");
+  Pago("P", 11, 1, "EXT", 1, "16", "100", "MXN", "1", "USD", "0.05");
   Forma forma(e);
   // The detailed boxes do not apply to the payments list.
   forma.Diciembre(forma.f.optRecPag, true, false);
@@ -434,29 +471,34 @@ TEST_F(ReportesGestion, ReportePagosEnPdf) {
   auto* r = DePagos(forma.mostrados[0]);
   ASSERT_NE(r, nullptr);
   const QString t = Pdf(*r, QStringLiteral("ReportePagos"));
+  // Each amount is in the paid document's currency and is converted from it.
   Contiene(t, {"Reporte de Recibos de Pagos", "28/12/2022", "UUID-P-6", "UUID-P-9", "CLIENTE DEL PAGO", "USD", "EUR",
-               // P 6: A 1 and A 2 paid in pesos.
-               "$116.00", "$11.60", "$5.00", "$6.60",
-               // P 9: 112 and 5 and 100 dollars at 20; 11.6 and 2 and 9.6 euros at 21.5.
-               "$2,240.00", "$100.00", "$2,000.00", "$249.40", "$43.00", "$206.40"});
-  // Two payments of P 6, two of P 9 and the cancelled P 10: five rows, P 10 out of the totals.
+               // P 6 in pesos: A 1 in pesos; A 2 (11.6, 5 and 6.6 dollars at 20).
+               "$116.00", "$232.00", "$100.00", "$132.00",
+               // P 9 in dollars: A 4 (112, 5 and 100 euros at 21.5); in euros: A 7 in pesos.
+               "$2,408.00", "$107.50", "$2,150.00", "$11.60", "$2.00", "$9.60",
+               // P 11 in pesos: 116, 16 and 100 dollars at 1 / 0.05.
+               "$2,320.00", "$320.00", "$2,000.00"});
+  for (const char* mal : {"$2,240.00", "$249.40", "$43.00", "$206.40"})
+    EXPECT_FALSE(t.contains(QLatin1String(mal))) << mal;
+  // Two payments of P 6, two of P 9, the cancelled P 10 and P 11: six rows, P 10 out of the totals.
   const auto estatus = Elementos(*r, QStringLiteral("txtStatus"));
-  ASSERT_EQ(estatus.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(estatus[i].first, i < 4 ? QStringLiteral("A") : QStringLiteral("C")) << i;
-    EXPECT_EQ(estatus[i].second, i < 4 ? QColor(Qt::white) : QColor(255, 128, 128)) << i;
+  ASSERT_EQ(estatus.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(estatus[i].first, i == 4 ? QStringLiteral("C") : QStringLiteral("A")) << i;
+    EXPECT_EQ(estatus[i].second, i == 4 ? QColor(255, 128, 128) : QColor(Qt::white)) << i;
   }
   const QStringList folios = [&] {
     QStringList l;
     for (const auto& [texto, fondo] : Elementos(*r, QStringLiteral("txtFolioPag"))) l << texto;
     return l;
   }();
-  EXPECT_EQ(folios.join(u' '), QStringLiteral("6 6 9 9 10"));
-  // Totals: 116 + 11.6 + 2240 + 249.4; 116 + 5 + 100 + 43; 0 + 6.6 + 2000 + 206.4;
-  // the balance is the documents' total less the paid amounts.
-  const QString pie = t.section(QStringLiteral("$206.40"), -1);
-  Contiene(pie, {"$2,617.00", "$264.00", "$2,213.00", "Saldo Total:", "$2,353.00"});
-  EXPECT_EQ(Elementos(*r, QStringLiteral("txtSaldoTotal")).at(0).first, QStringLiteral("$2,353.00"));
+  EXPECT_EQ(folios.join(u' '), QStringLiteral("6 6 9 9 10 11"));
+  // Totals: 116 + 232 + 2408 + 11.6 + 2320; 116 + 100 + 107.5 + 2 + 320;
+  // 0 + 132 + 2150 + 9.6 + 2000; the balance is the documents' total less the paid amounts.
+  const QString pie = t.section(QStringLiteral("$2,000.00"), -1);
+  Contiene(pie, {"$5,087.60", "$645.50", "$4,291.60", "Saldo Total:", "$4,442.10"});
+  EXPECT_EQ(Elementos(*r, QStringLiteral("txtSaldoTotal")).at(0).first, QStringLiteral("$4,442.10"));
 
   forma.f.SSTab1->setCurrentIndex(0);
   forma.f.resize(forma.f.sizeHint());

@@ -316,10 +316,7 @@ void frmFacturar_Pagos::LlenaRegimenPorNombre(const QString& regimen) {
   SeleccionaItemPorClaveGuion(regimen, *txtRegimenFiscalReceptor);
 }
 
-void frmFacturar_Pagos::cmdSalir_Click() {
-  almacen_->BorraTemporal(QStringLiteral("TEMP_PAGOS_DETDR"), sesion_.sUsuario, FolioTempDRPago);
-  close();
-}
+void frmFacturar_Pagos::cmdSalir_Click() { close(); }
 
 void frmFacturar_Pagos::closeEvent(QCloseEvent* e) {
   Protegido([this] { Form_Unload(); });
@@ -330,8 +327,9 @@ void frmFacturar_Pagos::Form_Unload() {
   if (descargada_) return;
   descargada_ = true;
   almacen_->BorraTemporal(QStringLiteral("TEMP_ADDENDA"), sesion_.sUsuario);
-  almacen_->BorraTemporal(QStringLiteral("TEMP_PAGOS_DETDR"), sesion_.sUsuario, FolioTempDRPago);
-  almacen_->BorraTemporal(QStringLiteral("TEMP_IMPUESTOS_PAGOS_DR"), sesion_.sUsuario, FolioTempDRPago);
+  // The related documents, their taxes and the reservation of their scratch folio go together.
+  if (pagos) pagos->captura.BorraTemporales();
+  FolioTempDRPago = 0;
   SueltaClaveCaptura();
   if (listaPagos_) listaPagos_->deleteLater();
 }

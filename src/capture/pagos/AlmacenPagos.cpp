@@ -1,5 +1,6 @@
 #include "capture/pagos/AlmacenPagos.h"
 
+#include "cfdi/EstadoDocumento.h"
 #include "platform/db/Conexion.h"
 
 namespace {
@@ -22,12 +23,13 @@ const char* const kSelectDocumentos =
 
 // A receipt counts for the installments when it is stamped, not cancelled and not
 // replaced by a stamped document (relation "04"). %1 is the folded UUID expression
-// of the receipt, %2 the folded relation UUID, %3 the folded relation type.
+// of the receipt, %2 the folded relation UUID, %3 the folded relation type, %4 the
+// folded replacement text and %5 the condition of an active receipt header H.
 const char* const kRecibosContados =
     "FROM PAGOS_DETDR P "
     "INNER JOIN DATOSELECTRONICA R ON R.SERIE = P.SERIE AND R.FOLIO = P.FOLIO "
     "LEFT JOIN PAGOS H ON H.SERIE = P.SERIE AND H.FOLIO = P.FOLIO "
-    "WHERE COALESCE(R.UUID, '') <> '' AND COALESCE(H.CANCELADA, 0) = 0 "
+    "WHERE COALESCE(R.UUID, '') <> '' AND (H.SERIE IS NULL OR %5) "
     "AND NOT EXISTS (SELECT 1 FROM COMP_RELACIONADOS C "
     "INNER JOIN DATOSELECTRONICA S ON S.SERIE = C.SERIE AND S.FOLIO = C.FOLIO "
     "WHERE COALESCE(S.UUID, '') <> '' AND %2 = %1 AND (C.TIPORELACION = '04' OR %3 = %4)) ";
@@ -283,10 +285,14 @@ std::optional<Parcialidad> LeeParcialidad(Registros r) {
 
 }  // namespace
 
+QString AlmacenPagos::RecibosContados() const {
+  return QString::fromLatin1(kRecibosContados)
+      .arg(c_.Pliega("R.UUID"), c_.Pliega("C.UUID"), c_.Pliega("C.TIPORELACION"),
+           c_.Pliega("'Sustitucion de los CFDI previos'"), CondicionVigente(QStringLiteral("H")));
+}
+
 std::optional<Parcialidad> AlmacenPagos::UltimaParcialidad(const QString& serie, qint64 folio) {
-  const QString contados = QString::fromLatin1(kRecibosContados)
-                               .arg(c_.Pliega("R.UUID"), c_.Pliega("C.UUID"), c_.Pliega("C.TIPORELACION"),
-                                    c_.Pliega("'Sustitucion de los CFDI previos'"));
+  const QString contados = RecibosContados();
   // The highest installment; ties go to the latest receipt.
   return LeeParcialidad(c_.Consulta(
       QStringLiteral("SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.IMPPAGADO, P.SERIEF, P.FOLIOF, P.MONEDADR, "
@@ -298,9 +304,7 @@ std::optional<Parcialidad> AlmacenPagos::UltimaParcialidad(const QString& serie,
 }
 
 std::optional<Parcialidad> AlmacenPagos::UltimaParcialidadUUID(const QString& uuid) {
-  const QString contados = QString::fromLatin1(kRecibosContados)
-                               .arg(c_.Pliega("R.UUID"), c_.Pliega("C.UUID"), c_.Pliega("C.TIPORELACION"),
-                                    c_.Pliega("'Sustitucion de los CFDI previos'"));
+  const QString contados = RecibosContados();
   return LeeParcialidad(c_.Consulta(
       QStringLiteral("SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.IMPPAGADO, P.SERIEF, P.FOLIOF, P.MONEDADR, "
                      "P.METODOPAGODR, P.TIPOCAMBIODR ") +
@@ -340,9 +344,9 @@ std::vector<CandidatoPago> AlmacenPagos::Candidatos(const Filtro& f) {
   QString sql = QStringLiteral(
       "SELECT F.SERIE, F.FOLIO, F.FECHA, F.TOTAL, F.MONEDA, F.TIPOCAMBIO, F.METODOPAGO, D.UUID "
       "FROM FACTURAS F INNER JOIN DATOSELECTRONICA D ON D.SERIE = F.SERIE AND D.FOLIO = F.FOLIO "
-      "WHERE COALESCE(F.CANCELADA, 0) = 0 AND F.METODOPAGO IN ('Pago en parcialidades o diferido', 'PPD') "
+      "WHERE %1 AND F.METODOPAGO IN ('Pago en parcialidades o diferido', 'PPD') "
       "AND F.RFC = ? AND COALESCE(D.UUID, '') <> '' AND F.TIPODECOMPROBANTE IS NOT NULL "
-      "AND F.TIPODECOMPROBANTE NOT IN ('Pago', 'Traslado', 'P', 'T')");
+      "AND F.TIPODECOMPROBANTE NOT IN ('Pago', 'Traslado', 'P', 'T')").arg(CondicionVigente(QStringLiteral("F")));
   QVariantList p{f.rfc};
   if (f.rfc == QLatin1String("XAXX010101000") || f.rfc == QLatin1String("XEXX010101000")) {
     sql += QStringLiteral(" AND F.NOMBRE = ?");

@@ -121,6 +121,8 @@ public:
   bool ExisteMoneda(const QString& clave);
 
 private:
+  // The FROM and WHERE of the installments on counted receipts.
+  QString RecibosContados() const;
   // Writes a document's taxes numbered from 1; the number of rows written.
   int InsertaImpuestos(int folioTemp, int control, int partidaDR, const std::vector<ImpuestoDR>& impuestos);
 

@@ -115,8 +115,6 @@ void frmRegeneradorCBB::cmdRegTimbre_Click() {
     s_.mensajes->Muestra(QStringLiteral("Debe especificar una serie"), kTituloAplicacion, Icono::Exclamacion);
     return;
   }
-  // A 1.0 stamp belongs to a CFDI 3.0 or 3.2 document: this system has no writer
-  // of that stamped file, so the document's file is left as it is.
   s_.sErrorPAC.clear();
   if (RegeneraTimbre(s_, txtTimbre->toPlainText(), cmbSerie->currentText(), *folio, cmbSucursal->currentText()))
     s_.mensajes->Muestra(QStringLiteral("Documento Regenerado Exitosamente"), kTituloAplicacion, Icono::Informacion);
