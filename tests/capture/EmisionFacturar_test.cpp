@@ -1,4 +1,5 @@
 #include "capture/EmisionPrueba.h"
+#include "capture/ComercioExteriorPrueba.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -17,9 +18,11 @@
 
 #include "addenda/forms/frmAddendaPemex.h"
 #include "capture/complementos/forms/frmImpLocales.h"
+#include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/emision/forms/EmisionFacturar.h"
 #include "catalogs/CatalogosPrueba.h"
+#include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "catalogs/importacion/CatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
@@ -139,6 +142,22 @@ protected:
     d->txtTipoFactor->setEditText("Tasa");
     EligeConClic(d->txtTasaOCuota, "0.160000");
     d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    d->close();
+  }
+
+  // One line without taxes (ObjetoImp 01) through the line-item dialog.
+  void AgregaLineaSinImpuestos(const QString& articulo, const char* cantidad, const char* precio) {
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtArticulo->setText(articulo);
+    d->txtDescripcion->setPlainText(articulo);
+    d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
+    d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("H87");
+    SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
     d->cmdAceptar->click();
     d->close();
   }
@@ -607,4 +626,125 @@ TEST_F(EmisionFacturarPrueba, AddendaPemexTrasEmitir) {
   QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
   ASSERT_TRUE(e.mensajes.Textos().contains("Factura 2 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_TRUE(forma->findChildren<frmAddendaPemex*>().isEmpty());
+}
+
+// A foreign-trade invoice in dollars to a receiver in Kansas, captured through the
+// invoice form, its lines' dialog and the foreign-trade form ("Guardar"), then
+// issued with "Generar Documento" through the fake PAC: the stamped file
+// validates, its SAT string is the stored one and its seal verifies; the state
+// is Kansas's own key. A state that is no state of the country, goods worth
+// nothing and a total in dollars other than the goods' sum are refused, and no
+// folio is spent on them.
+class ComercioExteriorDesdeLaForma : public EmisionFacturarPrueba {
+protected:
+  void SetUp() override {
+    EmisionFacturarPrueba::SetUp();
+    CargaCatalogosCE(e.con());
+    Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
+  }
+
+  // The invoice to the foreign receiver with its two lines, and the foreign-trade
+  // form opened from the complement list, filled from the invoice.
+  frmComercioExterior* CapturaFactura(const QString& estado) {
+    CapturaEncabezado("XEXX010101000");
+    const std::pair<QWidget*, const char*> textos[] = {
+        {forma->txtMoneda, "USD - Dólar americano"}, {forma->txtRegimenFiscalReceptor, "616 - Sin obligaciones fiscales"},
+        {forma->txtUsoCFDI, "S01 - Sin efectos fiscales."}, {forma->txtNombreCliente, "GLOBAL TOYS INC"},
+        {forma->txtPais, "USA - Estados Unidos (los)"}, {forma->txtResidenciaFiscal, "USA - Estados Unidos (los)"},
+        {forma->txtNumIdentificadorReceptor, "123456789"}, {forma->txtCodigoPostal, "66101"},
+        {forma->txtDireccion, "Minnesota Ave 701"}, {forma->txtColonia, "Downtown"},
+        {forma->txtCiudad, "Kansas City"}, {forma->txtDelegacion, "Wyandotte"}};
+    for (const auto& [w, t] : textos) {
+      if (auto* c = qobject_cast<QComboBox*>(w)) Elige(c, QString::fromUtf8(t));
+      else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(QString::fromUtf8(t));
+    }
+    forma->txtEstado->setEditText(estado);
+    forma->tdbTipoCambio->setValor(Decimal::De("20.5"));
+    AgregaLineaSinImpuestos("LAP-01", "2", "500");
+    AgregaLineaSinImpuestos("JUG-02", "1", "50");
+    forma->chkComplemento->click();
+    EligeConClic(forma->txtComplementos, "COMERCIO EXTERIOR");
+    auto* ce = forma->findChild<frmComercioExterior*>();
+    if (!ce) return nullptr;
+    const std::pair<ComboCaptura*, const char*> combos[] = {
+        {ce->CmbTipoOp, "2-Exportación"}, {ce->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
+        {ce->CmbCerOr, "0 - No funge como certificado de origen"}, {ce->Cmbincoterm, "FOB-FRANCO A BORDO"},
+        {ce->CmbSubdivision, "0 - No tiene Subdivisión"}, {ce->txtEPais, "México"}};
+    for (const auto& [c, t] : combos) c->setEditText(QString::fromUtf8(t));
+    ce->txtEDireccion->setText("Av. Patria 1");
+    ce->txtECodigoPostal->setText("44100");
+    // The goods' tariff codes and customs units, typed into the filled rows.
+    const char* const aduana[][2] = {{"84713001", "06"}, {"9503009999", "06"}};
+    for (int i = 0; i < 2; ++i) {
+      ce->MSFlexMerc->item(i, 1)->setText(aduana[i][0]);
+      ce->MSFlexMerc->item(i, 3)->setText(aduana[i][1]);
+    }
+    return ce;
+  }
+
+  qint64 Facturas() { return e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toLongLong(); }
+};
+
+TEST_F(ComercioExteriorDesdeLaForma, GuardarYGenerarDocumento) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("Kansas");
+  ASSERT_TRUE(ce);
+  EXPECT_EQ(ce->TDBNTUSD->Valor(), Decimal::De("1050"));
+  e.mensajes.mensajes.clear();
+  ce->cmdAlmacenar->click();
+  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  ce->cmdSalir_Click();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-comercio-exterior.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte : {"Estado=\"KS\" Pais=\"USA\" CodigoPostal=\"66101\"", "TotalUSD=\"1050.00\"",
+                            "ValorDolares=\"1000.00\"", "ValorDolares=\"50.00\""})
+    EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM COMERCIOEXTERIOR WHERE SERIE = 'A' AND FOLIO = 1").toInt(), 1);
+}
+
+TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
+  const struct {
+    const char* nombre;
+    const char* estado;
+    int fila;                // goods row whose value in dollars changes (-1: none)
+    const char* dolares;
+    const char* totalUsd;    // "" keeps the fill's
+    const char* mensaje;     // the refusal, at "Guardar" or else at "Generar Documento"
+    bool alGuardar;
+  } casos[] = {
+      {"estado que no es del pais", "Carolina", -1, "", "", "El estado \"Carolina\" del receptor no está en el "
+       "catálogo de estados del SAT para el país USA", false},
+      {"mercancia en cero", "Kansas", 1, "0", "1000",
+       "El Valor USD de la mercancía JUG-02 debe ser mayor que cero", true},
+      {"total distinto de la suma", "Kansas", -1, "", "1100",
+       "El Total USD (1100.00) debe ser la suma de los Valores USD de las mercancías (1050.00)", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    frmComercioExterior* ce = CapturaFactura(QString::fromUtf8(caso.estado));
+    ASSERT_TRUE(ce);
+    if (caso.fila >= 0) ce->MSFlexMerc->item(caso.fila, 5)->setText(caso.dolares);
+    if (*caso.totalUsd) ce->TDBNTUSD->setValor(Decimal::De(caso.totalUsd));
+    e.mensajes.mensajes.clear();
+    ce->cmdAlmacenar->click();
+    if (!caso.alGuardar) {
+      ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+      e.mensajes.mensajes.clear();
+      QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+    }
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(caso.mensaje)});
+    EXPECT_EQ(Facturas(), 0);
+    ce->cmdSalir_Click();
+    QApplication::processEvents();
+    forma = std::make_unique<frmFacturar>(e.sesion);
+    forma->Form_Load();
+    partidas = forma->partidas;
+    emision = forma->emision;
+  }
 }
