@@ -748,3 +748,46 @@ TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
     emision = forma->emision;
   }
 }
+
+// A taxed line whose discount takes its whole amount leaves its taxes without a
+// base, which the SAT schema refuses: the line dialog refuses it with its
+// message and adds no line; a partial discount passes.
+TEST_F(EmisionFacturarPrueba, DescuentoTotalEnPartidaConImpuestosSeRechaza) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);  // and the rate catalogs of the line dialog
+  CapturaEncabezado("MCI7306249Y1");
+  const struct {
+    const char* porcentaje;
+    bool aceptada;
+  } casos[] = {{"100", false}, {"50", true}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.porcentaje);
+    const int antes = int(partidas->Captura().oPartidas.size());
+    e.mensajes.mensajes.clear();
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtDescripcion->setPlainText("CORTESIA");
+    d->tdbCantidad->FijaValor(Decimal(1));
+    d->tdbPrecio->FijaValor(Decimal(100));
+    d->tdbPorcentajeDscto->FijaValor(Decimal::De(caso.porcentaje));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("E48");
+    EligeConClic(d->txtTipoImpuesto, "Traslado");
+    d->txtImpuesto->setEditText("IVA");
+    d->txtTipoFactor->setEditText("Tasa");
+    EligeConClic(d->txtTasaOCuota, "0.160000");
+    d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    if (caso.aceptada) {
+      EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+      EXPECT_EQ(int(partidas->Captura().oPartidas.size()), antes + 1);
+    } else {
+      EXPECT_EQ(e.mensajes.Textos(),
+                QStringList{"Un descuento del total del importe deja sin base a los impuestos; para esta partida indique "
+                            "el valor \"01 - No objeto de impuesto\" en el campo Objeto De Imp, sin impuestos"});
+      EXPECT_EQ(int(partidas->Captura().oPartidas.size()), antes);
+    }
+    d->close();
+  }
+}
