@@ -791,3 +791,26 @@ TEST_F(EmisionFacturarPrueba, DescuentoTotalEnPartidaConImpuestosSeRechaza) {
     d->close();
   }
 }
+
+// A value the foreign-trade schema refuses (a customs unit outside its catalog)
+// is caught by the schema check that runs before the PAC: nothing is sent, and
+// the message names the element, the attribute and the reason.
+TEST_F(ComercioExteriorDesdeLaForma, LoQueElEsquemaRechazaNoLlegaAlPac) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("KS");
+  ASSERT_TRUE(ce);
+  ce->MSFlexMerc->item(1, 3)->setText("77");
+  e.mensajes.mensajes.clear();
+  ce->cmdAlmacenar->click();
+  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  ce->cmdSalir_Click();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  const QString textos = e.mensajes.Textos().join("|");
+  EXPECT_FALSE(textos.contains("GENERADA EXITOSAMENTE")) << textos.toStdString();
+  EXPECT_TRUE(textos.contains("cce11:Mercancia") && textos.contains("UnidadAduana") && textos.contains("\"77\""))
+      << textos.toStdString();
+  EXPECT_TRUE(pac.Timbres().empty());
+  EXPECT_EQ(e.con().Escalar("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString(), "");
+}
