@@ -168,6 +168,39 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
   EXPECT_EQ(d.TxtEstadoDomicilio->text(), QStringLiteral("ONT"));
 }
 
+// Choosing the country keeps the state and postal code already typed while they
+// hold for it (a state of its catalog; for Mexico a postal code of that state),
+// and clears them otherwise.
+TEST(DomicilioCP, ElPaisConservaEstadoYCodigoPostalQueSiguenValidos) {
+  const struct {
+    const char* nombre;
+    const char* pais;
+    const char* estado;
+    const char* cp;
+    const char* estadoQueda;
+    const char* cpQueda;
+    const char* municipio;
+  } casos[] = {
+      {"estado y codigo de Mexico", "MEX", "JAL", "44100", "JAL", "44100", "039"},
+      {"codigo de otro estado", "MEX", "JAL", "99999", "JAL", "", ""},
+      {"estado de otro pais", "USA", "JAL", "44100", "", "", ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    DomicilioCP d(c.sesion, *c.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+    Eleccion pais;
+    d.muestraSelector = [&](frmSeleccionCatalogoCP& s) { pais(s); };
+    d.TxtEstadoDomicilio->setText(QString::fromLatin1(k.estado));
+    d.CodigoPostalDomicilio->setText(QString::fromLatin1(k.cp));
+    pais.clave = QString::fromLatin1(k.pais);
+    d.CmdBuscarPais->click();
+    EXPECT_EQ(d.TxtEstadoDomicilio->text(), QString::fromLatin1(k.estadoQueda));
+    EXPECT_EQ(d.CodigoPostalDomicilio->text(), QString::fromLatin1(k.cpQueda));
+    EXPECT_EQ(d.TxtMunicipioDomicilio->text(), QString::fromLatin1(k.municipio));
+  }
+}
+
 TEST(DomicilioCP, ValidaPaisEstadoYCodigoPostal) {
   Captura c;
   const struct {
