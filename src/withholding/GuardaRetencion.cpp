@@ -117,6 +117,24 @@ const Chequeo kChequeos[] = {
      [](Contexto& x) { return x.Clave28() && x.c.Valor(QStringLiteral("tdbISRCorrespondiente")) <= Decimal(); },
      "Si la Clave de Retención es %1 el valor de \"ISR Correspondiente\" debe ser mayor a cero", "",
      Icono::Exclamacion, "Validando Retenciones"},
+    // The SAT takes no negative total, and the withheld total is the sum of the
+    // lines' withheld amounts, each as the document writes it (two decimals).
+    {23,
+     [](Contexto& x) {
+       for (const char* n : {"tdbmontototop", "tdbmontototgrav", "tdbmontototexento", "tdbmontototret"})
+         if (x.c.Valor(QString::fromLatin1(n)) < Decimal()) return true;
+       return false;
+     },
+     "Los Montos Totales del comprobante no pueden ser negativos", "", Icono::Exclamacion, "Validando Retenciones"},
+    {24,
+     [](Contexto& x) {
+       if (!x.Marca("chckDetalle") || x.c.partidas.empty()) return false;
+       Decimal suma;
+       for (const LineaCapturaRetencion& l : x.c.partidas) suma += l.monto.Redondea(2);
+       return x.c.Valor(QStringLiteral("tdbmontototret")).Redondea(2) != suma;
+     },
+     "El Monto Total Retención debe ser la suma de los Montos de Retención de las partidas", "tdbmontototret",
+     Icono::Exclamacion, "Validando Retenciones"},
 };
 
 bool BuscaClave(Sesion& s, const QString& tabla, const QString& descripcion, QString& clave) {

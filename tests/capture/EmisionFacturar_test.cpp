@@ -1,4 +1,5 @@
 #include "capture/EmisionPrueba.h"
+#include "capture/ComercioExteriorPrueba.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -17,9 +18,11 @@
 
 #include "addenda/forms/frmAddendaPemex.h"
 #include "capture/complementos/forms/frmImpLocales.h"
+#include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/emision/forms/EmisionFacturar.h"
 #include "catalogs/CatalogosPrueba.h"
+#include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "catalogs/importacion/CatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
@@ -152,6 +155,22 @@ protected:
     d->txtTipoFactor->setEditText("Tasa");
     EligeConClic(d->txtTasaOCuota, "0.160000");
     d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    d->close();
+  }
+
+  // One line without taxes (ObjetoImp 01) through the line-item dialog.
+  void AgregaLineaSinImpuestos(const QString& articulo, const char* cantidad, const char* precio) {
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtArticulo->setText(articulo);
+    d->txtDescripcion->setPlainText(articulo);
+    d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
+    d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("H87");
+    SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
     d->cmdAceptar->click();
     d->close();
   }
@@ -606,4 +625,191 @@ TEST_F(EmisionFacturarPrueba, AddendaPemexTrasEmitir) {
   QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
   ASSERT_TRUE(e.mensajes.Textos().contains("Factura 2 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_TRUE(forma->findChildren<frmAddendaPemex*>().isEmpty());
+}
+
+// A foreign-trade invoice in dollars to a receiver in Kansas, captured through the
+// invoice form, its lines' dialog and the foreign-trade form ("Guardar"), then
+// issued with "Generar Documento" through the fake PAC: the stamped file
+// validates, its SAT string is the stored one and its seal verifies; the state
+// is Kansas's own key. A state that is no state of the country, goods worth
+// nothing and a total in dollars other than the goods' sum are refused, and no
+// folio is spent on them.
+class ComercioExteriorDesdeLaForma : public EmisionFacturarPrueba {
+protected:
+  void SetUp() override {
+    EmisionFacturarPrueba::SetUp();
+    CargaCatalogosCE(e.con());
+    Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
+  }
+
+  // The invoice to the foreign receiver with its two lines, and the foreign-trade
+  // form opened from the complement list, filled from the invoice.
+  frmComercioExterior* CapturaFactura(const QString& estado) {
+    CapturaEncabezado("XEXX010101000");
+    const std::pair<QWidget*, const char*> textos[] = {
+        {forma->txtMoneda, "USD - Dólar americano"}, {forma->txtRegimenFiscalReceptor, "616 - Sin obligaciones fiscales"},
+        {forma->txtUsoCFDI, "S01 - Sin efectos fiscales."}, {forma->txtNombreCliente, "GLOBAL TOYS INC"},
+        {forma->txtPais, "USA - Estados Unidos (los)"}, {forma->txtResidenciaFiscal, "USA - Estados Unidos (los)"},
+        {forma->txtNumIdentificadorReceptor, "123456789"}, {forma->txtCodigoPostal, "66101"},
+        {forma->txtDireccion, "Minnesota Ave 701"}, {forma->txtColonia, "Downtown"},
+        {forma->txtCiudad, "Kansas City"}, {forma->txtDelegacion, "Wyandotte"}};
+    for (const auto& [w, t] : textos) {
+      if (auto* c = qobject_cast<QComboBox*>(w)) Elige(c, QString::fromUtf8(t));
+      else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(QString::fromUtf8(t));
+    }
+    forma->txtEstado->setEditText(estado);
+    forma->tdbTipoCambio->setValor(Decimal::De("20.5"));
+    AgregaLineaSinImpuestos("LAP-01", "2", "500");
+    AgregaLineaSinImpuestos("JUG-02", "1", "50");
+    forma->chkComplemento->click();
+    EligeConClic(forma->txtComplementos, "COMERCIO EXTERIOR");
+    auto* ce = forma->findChild<frmComercioExterior*>();
+    if (!ce) return nullptr;
+    const std::pair<ComboCaptura*, const char*> combos[] = {
+        {ce->CmbTipoOp, "2-Exportación"}, {ce->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
+        {ce->CmbCerOr, "0 - No funge como certificado de origen"}, {ce->Cmbincoterm, "FOB-FRANCO A BORDO"},
+        {ce->CmbSubdivision, "0 - No tiene Subdivisión"}, {ce->txtEPais, "México"}};
+    for (const auto& [c, t] : combos) c->setEditText(QString::fromUtf8(t));
+    ce->txtEDireccion->setText("Av. Patria 1");
+    ce->txtECodigoPostal->setText("44100");
+    // The goods' tariff codes and customs units, typed into the filled rows.
+    const char* const aduana[][2] = {{"84713001", "06"}, {"9503009999", "06"}};
+    for (int i = 0; i < 2; ++i) {
+      ce->MSFlexMerc->item(i, 1)->setText(aduana[i][0]);
+      ce->MSFlexMerc->item(i, 3)->setText(aduana[i][1]);
+    }
+    return ce;
+  }
+
+  qint64 Facturas() { return e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toLongLong(); }
+};
+
+TEST_F(ComercioExteriorDesdeLaForma, GuardarYGenerarDocumento) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("Kansas");
+  ASSERT_TRUE(ce);
+  EXPECT_EQ(ce->TDBNTUSD->Valor(), Decimal::De("1050"));
+  e.mensajes.mensajes.clear();
+  ce->cmdAlmacenar->click();
+  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  ce->cmdSalir_Click();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-comercio-exterior.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte : {"Estado=\"KS\" Pais=\"USA\" CodigoPostal=\"66101\"", "TotalUSD=\"1050.00\"",
+                            "ValorDolares=\"1000.00\"", "ValorDolares=\"50.00\""})
+    EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM COMERCIOEXTERIOR WHERE SERIE = 'A' AND FOLIO = 1").toInt(), 1);
+}
+
+TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
+  const struct {
+    const char* nombre;
+    const char* estado;
+    int fila;                // goods row whose value in dollars changes (-1: none)
+    const char* dolares;
+    const char* totalUsd;    // "" keeps the fill's
+    const char* mensaje;     // the refusal, at "Guardar" or else at "Generar Documento"
+    bool alGuardar;
+  } casos[] = {
+      {"estado que no es del pais", "Carolina", -1, "", "", "El estado \"Carolina\" del receptor no está en el "
+       "catálogo de estados del SAT para el país USA", false},
+      {"mercancia en cero", "Kansas", 1, "0", "1000",
+       "El Valor USD de la mercancía JUG-02 debe ser mayor que cero", true},
+      {"total distinto de la suma", "Kansas", -1, "", "1100",
+       "El Total USD (1100.00) debe ser la suma de los Valores USD de las mercancías (1050.00)", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    frmComercioExterior* ce = CapturaFactura(QString::fromUtf8(caso.estado));
+    ASSERT_TRUE(ce);
+    if (caso.fila >= 0) ce->MSFlexMerc->item(caso.fila, 5)->setText(caso.dolares);
+    if (*caso.totalUsd) ce->TDBNTUSD->setValor(Decimal::De(caso.totalUsd));
+    e.mensajes.mensajes.clear();
+    ce->cmdAlmacenar->click();
+    if (!caso.alGuardar) {
+      ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+      e.mensajes.mensajes.clear();
+      QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+    }
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(caso.mensaje)});
+    EXPECT_EQ(Facturas(), 0);
+    ce->cmdSalir_Click();
+    QApplication::processEvents();
+    forma = std::make_unique<frmFacturar>(e.sesion);
+    forma->Form_Load();
+    partidas = forma->partidas;
+    emision = forma->emision;
+  }
+}
+
+// A taxed line whose discount takes its whole amount leaves its taxes without a
+// base, which the SAT schema refuses: the line dialog refuses it with its
+// message and adds no line; a partial discount passes.
+TEST_F(EmisionFacturarPrueba, DescuentoTotalEnPartidaConImpuestosSeRechaza) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);  // and the rate catalogs of the line dialog
+  CapturaEncabezado("MCI7306249Y1");
+  const struct {
+    const char* porcentaje;
+    bool aceptada;
+  } casos[] = {{"100", false}, {"50", true}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.porcentaje);
+    const int antes = int(partidas->Captura().oPartidas.size());
+    e.mensajes.mensajes.clear();
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtDescripcion->setPlainText("CORTESIA");
+    d->tdbCantidad->FijaValor(Decimal(1));
+    d->tdbPrecio->FijaValor(Decimal(100));
+    d->tdbPorcentajeDscto->FijaValor(Decimal::De(caso.porcentaje));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("E48");
+    EligeConClic(d->txtTipoImpuesto, "Traslado");
+    d->txtImpuesto->setEditText("IVA");
+    d->txtTipoFactor->setEditText("Tasa");
+    EligeConClic(d->txtTasaOCuota, "0.160000");
+    d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    if (caso.aceptada) {
+      EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+      EXPECT_EQ(int(partidas->Captura().oPartidas.size()), antes + 1);
+    } else {
+      EXPECT_EQ(e.mensajes.Textos(),
+                QStringList{"Un descuento del total del importe deja sin base a los impuestos; para esta partida indique "
+                            "el valor \"01 - No objeto de impuesto\" en el campo Objeto De Imp, sin impuestos"});
+      EXPECT_EQ(int(partidas->Captura().oPartidas.size()), antes);
+    }
+    d->close();
+  }
+}
+
+// A value the foreign-trade schema refuses (a customs unit outside its catalog)
+// is caught by the schema check that runs before the PAC: nothing is sent, and
+// the message names the element, the attribute and the reason.
+TEST_F(ComercioExteriorDesdeLaForma, LoQueElEsquemaRechazaNoLlegaAlPac) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("KS");
+  ASSERT_TRUE(ce);
+  ce->MSFlexMerc->item(1, 3)->setText("77");
+  e.mensajes.mensajes.clear();
+  ce->cmdAlmacenar->click();
+  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  ce->cmdSalir_Click();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  const QString textos = e.mensajes.Textos().join("|");
+  EXPECT_FALSE(textos.contains("GENERADA EXITOSAMENTE")) << textos.toStdString();
+  EXPECT_TRUE(textos.contains("cce11:Mercancia") && textos.contains("UnidadAduana") && textos.contains("\"77\""))
+      << textos.toStdString();
+  EXPECT_TRUE(pac.Timbres().empty());
+  EXPECT_EQ(e.con().Escalar("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString(), "");
 }

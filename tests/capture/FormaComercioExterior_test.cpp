@@ -37,7 +37,7 @@ protected:
         {forma->txtEPais, "México"}, {forma->txtECodigoPostal, "44100"}};
     for (const auto& [w, t] : textos) Escribe(w, t);
     forma->TDBNcambio->setValor(Decimal::De("20.5"));
-    forma->TDBNTUSD->setValor(Decimal::De("1050"));
+    forma->TDBNTUSD->setValor(Decimal::De("1000"));  // the goods' sum
     forma->txtECurp->setEnabled(false);
     AgregaMercancia("LAP-01", "84713001-Máquinas", "06-PIEZA", "2", "500", "1000");
     e.mensajes.mensajes.clear();
@@ -170,6 +170,7 @@ TEST_F(FormaComercioExterior, GuardarEscribeLaCapturaDelUsuario) {
     forma->TxtDEIden->setText("LAP-01");
     forma->Txtmermarca->setText("Acme");
     forma->AgregaDesc_Click();
+    forma->TDBNTUSD->setValor(Decimal::De("1060"));
     forma->cmdAlmacenar_Click();
     EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
     EXPECT_EQ(forma->PartidaCE, 0);

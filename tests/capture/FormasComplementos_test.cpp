@@ -705,6 +705,33 @@ TEST_F(ImpLocales, TasaSobreElSubtotalYGuardar) {
   EXPECT_EQ(otra.TDBNTotalTraslados->Valor(), Decimal::De("35.00"));
 }
 
+// The complement writes a rate with two decimals: a rate with more is refused
+// at "Agregar", on either side, rather than written other than the amount's.
+TEST_F(ImpLocales, TasaConMasDeDosDecimalesSeRechaza) {
+  const struct {
+    bool traslados;
+    const char* tasa;
+    bool aceptada;
+  } casos[] = {{false, "2.125", false}, {true, "0.005", false}, {false, "2.13", true}, {true, "3", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tasa);
+    frmImpLocales f(e.sesion, 7, Factura());
+    CajaNumero* tasa = c.traslados ? f.TDBNTasaTraslados : f.TDBNTasaRetencion;
+    tasa->setValor(Decimal::De(c.tasa));
+    f.TasaPierdeFoco(c.traslados);
+    (c.traslados ? f.txtDescTraslados : f.txtDescRetencion)->setText(QStringLiteral("ISN"));
+    e.mensajes.mensajes.clear();
+    (c.traslados ? f.cmdAgregarTraslados : f.cmdAgregarRetenciones)->click();
+    EXPECT_EQ(f.iNumPartidas, c.aceptada ? 1 : 0);
+    if (c.aceptada) {
+      EXPECT_TRUE(e.mensajes.mensajes.empty()) << Ultimo().toStdString();
+    } else {
+      EXPECT_EQ(Ultimo(), QStringLiteral("La tasa del impuesto local admite hasta dos decimales (%1)").arg(c.tasa));
+      EXPECT_EQ(UltimoTitulo(), QStringLiteral("TRAMELOX (validando partidas)"));
+    }
+  }
+}
+
 TEST_F(ImpLocales, ImporteConLetraHastaNovecientosNoventaYNueveMillones) {
   const struct {
     const char* subtotal;

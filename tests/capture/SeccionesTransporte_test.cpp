@@ -588,3 +588,49 @@ TEST(SeccionesTransporte, GuardadaYReabiertaVuelveCompleta) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key combo of a section stores a key its catalog has: a text its catalog does
+// not complete is refused at the section's save, with the combo marked and
+// nothing written.
+TEST(SeccionesTransporte, CombosDeClaveGuardanSoloClavesDeSuCatalogo) {
+  const struct {
+    const char* nombre;
+    const char* control;
+    const char* texto;
+    const char* guardado;  // CONFIGVEHICULAR stored; nullptr: refused
+  } casos[] = {
+      {"configuracion que el catalogo no tiene", "CmbConfiguracionVehicular", "c2", nullptr},
+      {"configuracion de su catalogo", "CmbConfiguracionVehicular", "VL", "VL"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+    c.forma.OptAutotrasportefederal->click();
+    const std::pair<const char*, const char*> valores[] = {
+        {"CmbPermisoSCTFederal", "TPAF02"}, {"TxtNumeroPermisoSCTFederal", "PERM-1"}, {"CmbConfiguracionVehicular", "VL"},
+        {"TxtPlacaVehiculoMotor", "501AAA"}, {"TxtAñoModeloFederal", "2020"},
+        {"TxtNombreAseguradoraFederal", "SEGUROS DEL NORTE"}, {"TxtNumPolizaSeguroFederal", "154647"}};
+    for (const auto& [n, v] : valores) Pone(c.forma, n, QString::fromUtf8(v));
+    static_cast<QComboBox*>(W(c.forma, k.control))->setEditText(QString::fromUtf8(k.texto));
+    c.mensajes.mensajes.clear();
+    c.forma.CmdGuardarTipoDeTransporte_Click();
+    if (k.guardado) {
+      EXPECT_EQ(c.mensajes.Textos(), QStringList{"Datos de Tipo De Transporte Guardados"});
+      EXPECT_EQ(Filas(c, "SELECT CONFIGVEHICULAR FROM TEMP_CP2_M_AUTOTRANSPORTEIDENTIFICACIONVEHICULAR "
+                         "WHERE QUIEN = ? AND FOLIO = ?"),
+                QStringList{QString::fromLatin1(k.guardado)});
+    } else {
+      EXPECT_EQ(c.mensajes.Textos(),
+                QStringList{QStringLiteral("Ha ocurrió un error: El valor \"%1\" no es una clave de su catálogo; elija un "
+                                           "valor de la lista")
+                                .arg(QString::fromUtf8(k.texto))});
+      EXPECT_TRUE(Marcado(W(c.forma, k.control)));
+      EXPECT_EQ(Principales(c), (QStringList{"0", "0", "0", "0"}));
+    }
+  }
+}
+
+}  // namespace

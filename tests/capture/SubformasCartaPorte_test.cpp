@@ -168,6 +168,39 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
   EXPECT_EQ(d.TxtEstadoDomicilio->text(), QStringLiteral("ONT"));
 }
 
+// Choosing the country keeps the state and postal code already typed while they
+// hold for it (a state of its catalog; for Mexico a postal code of that state),
+// and clears them otherwise.
+TEST(DomicilioCP, ElPaisConservaEstadoYCodigoPostalQueSiguenValidos) {
+  const struct {
+    const char* nombre;
+    const char* pais;
+    const char* estado;
+    const char* cp;
+    const char* estadoQueda;
+    const char* cpQueda;
+    const char* municipio;
+  } casos[] = {
+      {"estado y codigo de Mexico", "MEX", "JAL", "44100", "JAL", "44100", "039"},
+      {"codigo de otro estado", "MEX", "JAL", "99999", "JAL", "", ""},
+      {"estado de otro pais", "USA", "JAL", "44100", "", "", ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    DomicilioCP d(c.sesion, *c.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+    Eleccion pais;
+    d.muestraSelector = [&](frmSeleccionCatalogoCP& s) { pais(s); };
+    d.TxtEstadoDomicilio->setText(QString::fromLatin1(k.estado));
+    d.CodigoPostalDomicilio->setText(QString::fromLatin1(k.cp));
+    pais.clave = QString::fromLatin1(k.pais);
+    d.CmdBuscarPais->click();
+    EXPECT_EQ(d.TxtEstadoDomicilio->text(), QString::fromLatin1(k.estadoQueda));
+    EXPECT_EQ(d.CodigoPostalDomicilio->text(), QString::fromLatin1(k.cpQueda));
+    EXPECT_EQ(d.TxtMunicipioDomicilio->text(), QString::fromLatin1(k.municipio));
+  }
+}
+
 TEST(DomicilioCP, ValidaPaisEstadoYCodigoPostal) {
   Captura c;
   const struct {
@@ -233,6 +266,10 @@ TEST(UbicacionCP, CadaPasoDeLaValidacion) {
       {"sin id, más de un destino", "Federal", [](auto& u) { u.txtIDUbicaciones->clear(); }, {true},
        "El campo \"ID Ubicacion\" es requerido cuando va más de un Tipo Ubicación Destino.", nullptr, nullptr},
       {"sin rfc ni registro, residencia vacía", "Federal", [](auto& u) { u.TxtRFCRemitenteDestinatarios->clear(); }, {},
+       "El campo \"RFC Remitente Destinario\" es requerido cuando la Residencia es Diferente de México.",
+       "TxtRFCRemitenteDestinatarios", "TxtRFCRemitenteDestinatarios"},
+      // Blanks alone count as no RFC.
+      {"rfc en blanco, residencia vacía", "Federal", [](auto& u) { u.TxtRFCRemitenteDestinatarios->setText("   "); }, {},
        "El campo \"RFC Remitente Destinario\" es requerido cuando la Residencia es Diferente de México.",
        "TxtRFCRemitenteDestinatarios", "TxtRFCRemitenteDestinatarios"},
       {"sin rfc, registro sin residencia", "Federal",
@@ -387,6 +424,8 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
       {"producto que el catálogo no tiene", "Federal", 1, 0, [](auto& m) { m.CmbBienesTransp->setEditText("99999999"); },
        "El campo \"Bienes Transp\" es requerido.", "CmbBienesTransp", false},
       {"sin descripción", "Federal", 1, 0, [](auto& m) { m.txtDescripcion->clear(); },
+       "El campo \"Descripcion\" es requerido.", "txtDescripcion", true},
+      {"descripción en blanco", "Federal", 1, 0, [](auto& m) { m.txtDescripcion->setText("   "); },
        "El campo \"Descripcion\" es requerido.", "txtDescripcion", true},
       {"cantidad cero", "Federal", 1, 0, [](auto& m) { m.txtCantidad->setValor(Decimal()); },
        "El campo \"Cantidad\" es requerido.", "txtCantidad", true},

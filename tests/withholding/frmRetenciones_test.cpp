@@ -430,3 +430,38 @@ TEST_F(FormaRetenciones, FiltroDeTeclasYFormaDelRfc) {
     EXPECT_EQ(x.e.mensajes.Textos(), r.invalido ? QStringList{"Configuracíon del RFC no valida"} : QStringList{}) << r.texto;
   }
 }
+
+// Totals the SAT refuses stop "Generar" with their message, before any row is
+// written or a folio spent: a negative total, and a withheld total other than
+// the sum of the lines' withheld amounts.
+TEST_F(FormaRetenciones, TotalesNegativosODistintosDeLasPartidasSeRechazan) {
+  const struct {
+    const char* nombre;
+    const char* caja;
+    const char* valor;
+    const char* mensaje;
+  } casos[] = {
+      {"operacion negativa", "tdbmontototop", "-1500", "Los Montos Totales del comprobante no pueden ser negativos"},
+      {"exento negativo", "tdbmontototexento", "-0.01", "Los Montos Totales del comprobante no pueden ser negativos"},
+      {"retenido distinto de las partidas", "tdbmontototret", "100",
+       "El Monto Total Retención debe ser la suma de los Montos de Retención de las partidas"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    LlenaValida();
+    Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+    N(k.caja)->setValor(Decimal::De(k.valor));
+    x.e.mensajes.mensajes.clear();
+    W<QPushButton>("cmdGenerar")->click();
+    EXPECT_EQ(x.e.mensajes.Textos(), QStringList{QString::fromUtf8(k.mensaje)});
+    EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES"), "0");
+    while (f->Partida > 0) f->cmdEliminar_Click();
+    N(k.caja)->setValor(Decimal());
+  }
+  // Mended, the document is issued under the first folio.
+  LlenaValida();
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+}

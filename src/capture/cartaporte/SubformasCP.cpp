@@ -92,6 +92,19 @@ std::optional<std::pair<QString, QString>> CodigoPostal(Sesion& s, const QString
   return std::make_pair(r.Texto(QStringLiteral("C_MUNICIPIO")), r.Texto(QStringLiteral("C_LOCALIDAD")));
 }
 
+bool EstadoDelPais(Sesion& s, const QString& estado, const QString& pais) {
+  return s.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_ESTADOS WHERE C_ESTADO = ? AND C_PAIS = ?"),
+                              {estado, pais})
+             .toLongLong() > 0;
+}
+
+bool CodigoPostalDelEstado(Sesion& s, const QString& codigo, const QString& estado) {
+  return s.oConexion
+             ->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ? AND C_ESTADO = ?"),
+                       {codigo, estado})
+             .toLongLong() > 0;
+}
+
 std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto) {
   Registros r = s.oConexion->Consulta(
       QStringLiteral("SELECT M_PELIGROSO FROM CAT_CLAVEPRODSERVCP_CP WHERE C_PRODUCTO = ?"), {producto});

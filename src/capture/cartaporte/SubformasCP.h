@@ -50,6 +50,10 @@ void Reemplaza(Sesion& s, const ClaveCP& k, const std::vector<Borrado>& borrados
 
 // Municipality and locality of a postal code of CAT_CODIGOPOSTAL.
 std::optional<std::pair<QString, QString>> CodigoPostal(Sesion& s, const QString& codigo);
+// Whether a state key is one of a country's in CAT_ESTADOS, and a postal code
+// one of a state's in CAT_CODIGOPOSTAL.
+bool EstadoDelPais(Sesion& s, const QString& estado, const QString& pais);
+bool CodigoPostalDelEstado(Sesion& s, const QString& codigo, const QString& estado);
 // M_PELIGROSO of a product key of CAT_CLAVEPRODSERVCP_CP ("" when null); none
 // when the catalog lacks the key.
 std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto);

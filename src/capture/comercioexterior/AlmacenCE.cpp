@@ -117,6 +117,10 @@ QString DosDigitos(const QString& clave) {
 // The key of a list item "key-description": the text before the first "-", trimmed.
 QString ClaveDe(const QString& texto) { return ObtenerClaveTexto(texto, QStringLiteral("-"), -1); }
 
+// The unsaved document's key: an empty series (not NULL), as the issue step
+// looks the capture up and assigns it the document's series and folio.
+const QString kSerieSinGuardar = QStringLiteral("");
+
 const char* const kColumnasGeneral[] = {
     "SERIE", "FOLIO", "VERSION", "MOTIVOTRASLADO", "TIPOOPERACION", "CLAVEDEPEDIMENTO", "CERTIFICADOORIGEN",
     "NUMEROCERTIFICADOORIGEN", "NUMEROEXPORTADORCONFIABLE", "INCOTERM", "SUBDIVISION", "OBSERVACIONES",
@@ -190,6 +194,24 @@ std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f) {
   if (faltaValor)
     return RechazoCE{31, QString(), QStringLiteral("Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD"),
                      kTituloCE, Icono::Exclamacion, 3};
+  // Every good is worth something in dollars, and the total in dollars is their
+  // sum, as the SAT checks it (each value rounded to cents); a service export
+  // ("A") carries neither.
+  if (ClaveDe(f.T("CmbTipoOp")) == QLatin1String("A")) return std::nullopt;
+  Decimal suma(0);
+  for (const FilaMercanciaCE& m : f.mercancias) {
+    const Decimal dolares = Decimal::De(m.valorDolares.trimmed());
+    if (dolares <= Decimal(0))
+      return RechazoCE{32, QString(),
+                       QStringLiteral("El Valor USD de la mercancía %1 debe ser mayor que cero").arg(m.identificacion.trimmed()),
+                       kTituloCE, Icono::Exclamacion, 3};
+    suma = suma + dolares.Redondea(2);
+  }
+  if (f.totalUsd.Redondea(2) != suma)
+    return RechazoCE{33, QStringLiteral("TDBNTUSD"),
+                     QStringLiteral("El Total USD (%1) debe ser la suma de los Valores USD de las mercancías (%2)")
+                         .arg(f.totalUsd.Texto(2), suma.Texto(2)),
+                     kTituloCE, Icono::Exclamacion, 0};
   return std::nullopt;
 }
 
@@ -198,7 +220,7 @@ void AlmacenaCE(Sesion& s, int claveCaptura, const FormaCE& f) {
   Transaccion t(con);
   ModComplementoCE::BorraTempCE(s, claveCaptura);
   auto r = [&](const char* control) { return f.T(control).trimmed(); };
-  QVariantList general = {QString(), 0, r("txtVersion"), DejaSoloNumeros(f.T("cmbMtraslado")),
+  QVariantList general = {kSerieSinGuardar, 0, r("txtVersion"), DejaSoloNumeros(f.T("cmbMtraslado")),
                           DejaSoloNumeros(f.T("CmbTipoOp")), f.T("CmbCPedimento").left(2),
                           DejaSoloNumeros(f.T("CmbCerOr")), r("Txtncer"), r("Txtnconf"), f.T("Cmbincoterm").left(3),
                           DejaSoloNumeros(f.T("CmbSubdivision")), r("Txtobscom"), QVariant::fromValue(f.tipoCambio),
@@ -213,7 +235,7 @@ void AlmacenaCE(Sesion& s, int claveCaptura, const FormaCE& f) {
     con.Inserta(QStringLiteral("TEMP_CE_MERCANCIA"),
                 {"SERIE", "FOLIO", "PARTIDA", "NOIDENTIFICACION", "FRACCIONARANCELARIA", "CANTIDADADUANA",
                  "UNIDADADUANA", "VALORUNITARIOADUANA", "VALORDOLARES", "QUIEN", "FOLIO_TEMP"},
-                {QString(), 0, ++n, m.identificacion.trimmed(), ClaveDe(m.fraccion),
+                {kSerieSinGuardar, 0, ++n, m.identificacion.trimmed(), ClaveDe(m.fraccion),
                  QVariant::fromValue(Decimal::De(m.cantidad.trimmed())), DosDigitos(DejaSoloNumeros(m.unidad)).trimmed(),
                  QVariant::fromValue(Decimal::De(m.valorUnitario.trimmed())),
                  QVariant::fromValue(Decimal::De(m.valorDolares.trimmed())), s.sUsuario, claveCaptura});
@@ -222,7 +244,7 @@ void AlmacenaCE(Sesion& s, int claveCaptura, const FormaCE& f) {
     con.Inserta(QStringLiteral("TEMP_CE_DESCESPECIFICAS"),
                 {"SERIE", "FOLIO", "PARTIDA", "NOIDENTIFICACION", "MARCA", "MODELO", "SUBMODELO", "NUMEROSERIE", "QUIEN",
                  "FOLIO_TEMP"},
-                {QString(), 0, ++n, d.identificacion.trimmed(), d.marca.trimmed(), d.modelo.trimmed(),
+                {kSerieSinGuardar, 0, ++n, d.identificacion.trimmed(), d.marca.trimmed(), d.modelo.trimmed(),
                  d.subModelo.trimmed(), d.numeroSerie.trimmed(), s.sUsuario, claveCaptura});
   t.Confirma();
 }

@@ -90,6 +90,17 @@ std::optional<Rechazo> RevisaPartida(Conexion& c, CamposPartida& p) {
                        q + QStringLiteral("01 - No objeto de impuesto") + q + QStringLiteral(" en el campo Objeto De Imp"),
                    QStringLiteral("Validando Partida"), Icono::Exclamacion, false};
   }
+  // A discount of the whole amount leaves the taxes without a base, which the
+  // SAT refuses: such a line is no object of tax.
+  if (p.claveObjetoImp == QStringLiteral("02") && CalcularValores(v).base <= Decimal(0)) {
+    const QChar q = QLatin1Char('"');
+    return Rechazo{QStringLiteral("txtObjetoImp"),
+                   QStringLiteral("Un descuento del total del importe deja sin base a los impuestos; para esta partida "
+                                  "indique el valor ") +
+                       q + QStringLiteral("01 - No objeto de impuesto") + q +
+                       QStringLiteral(" en el campo Objeto De Imp, sin impuestos"),
+                   QStringLiteral("Validando Partida"), Icono::Exclamacion, false};
+  }
   return std::nullopt;
 }
 

@@ -23,8 +23,10 @@ const QString kPaisPorClave = QStringLiteral("SELECT C_PAIS FROM CAT_PAIS WHERE 
 const QString kPaisPorNombre = QStringLiteral("SELECT C_PAIS FROM CAT_PAIS WHERE %1 = %2 ORDER BY C_PAIS");
 const QString kEstado =
     QStringLiteral("SELECT C_ESTADO FROM CAT_ESTADOS WHERE C_PAIS = ? AND %1 = %2 ORDER BY C_ESTADO");
-const QString kEstadoQueContiene = QStringLiteral(
-    "SELECT C_ESTADO FROM CAT_ESTADOS WHERE C_PAIS = ? AND %1 LIKE %2 ESCAPE '\\' ORDER BY C_DESCRIPCION, C_ESTADO");
+// A foreign state: by its key, else by its whole name; the country's count of
+// states tells a catalogued country from one whose state is free text.
+const QString kEstadoPorClave = QStringLiteral("SELECT C_ESTADO FROM CAT_ESTADOS WHERE C_PAIS = ? AND C_ESTADO = ?");
+const QString kEstadosDelPais = QStringLiteral("SELECT COUNT(*) FROM CAT_ESTADOS WHERE C_PAIS = ?");
 const QString kMunicipio =
     QStringLiteral("SELECT C_MUNICIPIO FROM CAT_MUNICIPIO WHERE C_ESTADO = ? AND %1 = %2 ORDER BY C_MUNICIPIO");
 const QString kLocalidad =
@@ -58,6 +60,27 @@ QString DosASeis(const Decimal& d) {
   QString t = Numero(d, 6);
   while (t.endsWith(u'0') && t.size() - t.indexOf(u'.') > 3) t.chop(1);
   return t;
+}
+
+// The state of a country other than Mexico: where the SAT lists that country's
+// states, its key, or the one state of exactly that name; elsewhere the text as
+// typed. An unknown or ambiguous name sets *falta.
+QString EstadoExtranjero(Conexion& con, const QString& pais, const QString& estado, const char* quien, QString* falta) {
+  if (con.Escalar(kEstadosDelPais, {pais}).toLongLong() == 0) return estado;
+  const QString clave = Primero(con, kEstadoPorClave, {pais, estado});
+  if (!clave.isEmpty()) return clave;
+  Registros r = con.Consulta(kEstado.arg(con.Pliega(QStringLiteral("C_DESCRIPCION")), con.Pliega(QStringLiteral("?"))),
+                             {pais, estado});
+  QStringList claves;
+  while (r.Siguiente()) claves << r.Valor(0).toString().trimmed();
+  if (claves.size() == 1) return claves.front();
+  *falta = claves.isEmpty()
+               ? QStringLiteral("El estado \"%1\" %2 no está en el catálogo de estados del SAT para el país %3")
+                     .arg(estado, QLatin1String(quien), pais)
+               : QStringLiteral("El estado \"%1\" %2 corresponde a varias claves del catálogo de estados del SAT (%3); "
+                                "escriba su clave")
+                     .arg(estado, QLatin1String(quien), claves.join(QStringLiteral(", ")));
+  return QString();
 }
 
 // An address with its keys worked out.
@@ -118,16 +141,11 @@ Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Par
     d.colonia = c("COLONIA");
     d.localidad = c("LOCALIDAD");
     d.municipio = c("MUNICIPIO");
-    if (!estado.isEmpty()) {
-      const QString patron = u'%' + Conexion::EscapaLike(estado) + u'%';
-      d.estado = Primero(con, kEstadoQueContiene.arg(con.Pliega(QStringLiteral("C_DESCRIPCION")), con.Pliega(QStringLiteral("?"))),
-                         {d.pais, patron});
-      if (d.estado.isEmpty()) d.estado = estado;
-    }
-    if (d.estado.isEmpty()) {
+    if (estado.isEmpty()) {
       *falta = QStringLiteral("El estado %1 es requerido").arg(QLatin1String(quien));
       return d;
     }
+    d.estado = EstadoExtranjero(con, d.pais, estado, quien, falta);
   }
   return d;
 }

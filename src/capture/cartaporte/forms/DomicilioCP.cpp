@@ -139,8 +139,16 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
     b->setEnabled(mexico);
   for (QLineEdit* c : {CodigoPostalDomicilio, TxtColoniaDomicilio, TxtLocalidadDomicilio, TxtMunicipioDomicilio})
     c->setEnabled(!mexico);
-  TxtEstadoDomicilio->clear();
-  CodigoPostalDomicilio->clear();
+  // The state and postal code already typed stay while they hold for the new
+  // country: a state of its catalog and, for Mexico, a postal code of that state.
+  const QString pais = ObtenerClaveComboEspacio(*CmbPaisDomicilio);
+  const QString estado = TxtEstadoDomicilio->text().trimmed();
+  const QString cp = CodigoPostalDomicilio->text().trimmed();
+  const bool conservaEstado = !estado.isEmpty() && SubformasCP::EstadoDelPais(sesion_, estado, pais);
+  const bool conservaCp =
+      conservaEstado && !cp.isEmpty() && (!mexico || SubformasCP::CodigoPostalDelEstado(sesion_, cp, estado));
+  if (!conservaEstado) TxtEstadoDomicilio->clear();
+  if (!conservaCp) CodigoPostalDomicilio->clear();
   TxtColoniaDomicilio->clear();
   TxtLocalidadDomicilio->clear();
   TxtMunicipioDomicilio->clear();
@@ -150,6 +158,8 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
     CmdBuscarMunicipio->setEnabled(true);
     CmdBuscarLocalidad->setEnabled(true);
   }
+  // A kept postal code fills municipality and locality again.
+  if (conservaCp) CodigoPostalDomicilio_Change();
 }
 
 void DomicilioCP::CodigoPostalDomicilio_Change() {

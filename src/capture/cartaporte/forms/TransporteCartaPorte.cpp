@@ -13,6 +13,7 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
+#include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -194,6 +195,31 @@ void Revisa(frmComplementoCartaPorte& f, const std::vector<Chequeo>& chequeos, b
   }
 }
 
+// A key combo stores a key of its catalog or nothing. Its catalog completes a
+// typed key to "key description" (or the combo lists its items): a key of its
+// list typed alone, in any case, takes its item; any other text is refused,
+// since it would be stored empty or as a key its catalog lacks.
+void RevisaClave(QComboBox& combo) {
+  const QString texto = combo.currentText().trimmed();
+  if (texto.isEmpty()) return;
+  QStringList items;
+  for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+  const QString clave = ObtenerClaveComboEspacio(combo);
+  if (!clave.isEmpty() && (items.isEmpty() || IndicePorClaveEspacio(items, clave) >= 0)) return;
+  for (int i = 0; i < items.size(); ++i)
+    if (ClaveEspacio(items[i]).compare(texto, Qt::CaseInsensitive) == 0) {
+      combo.setCurrentIndex(i);
+      return;
+    }
+  Marca(&combo);
+  Rechaza(QStringLiteral("El valor \"%1\" no es una clave de su catálogo; elija un valor de la lista").arg(texto));
+}
+
+void RevisaClaves(frmComplementoCartaPorte& f, const TablaSeccion& t) {
+  for (const Campo& c : t.campos)
+    if (c.via == Via::Clave) RevisaClave(*static_cast<QComboBox*>(Control(f, c.control)));
+}
+
 void GuardaAutotransporte(frmComplementoCartaPorte& f) {
   // The civil-liability insurer and policy are required by the schema for every
   // trucking section, not only with hazardous goods.
@@ -206,6 +232,7 @@ void GuardaAutotransporte(frmComplementoCartaPorte& f) {
           {"TxtNombreAseguradoraFederal", true, "Debe ingresar el valor para Nombre Aseguradora"},
           {"TxtNumPolizaSeguroFederal", true, "Debe ingresar el valor para Num Poliza Seguro"}},
          true);
+  for (const TablaSeccion* t : {&kAutotransporte, &kIdentificacion, &kSeguros}) RevisaClaves(f, *t);
   const bool remolques = TomaRemolques(f.sRemolque);
   std::vector<FilaSeccion> filas{{QString::fromLatin1(kAutotransporte.tabla), ValoresDe(f, kAutotransporte)},
                                  {QString::fromLatin1(kIdentificacion.tabla), ValoresDe(f, kIdentificacion)},
@@ -220,6 +247,7 @@ void GuardaAutotransporte(frmComplementoCartaPorte& f) {
       f.TabTipoDeTransporte->setCurrentIndex(1);
       Rechaza(QStringLiteral("Debe seleccionar el valor para Subtipo Remolque de la sección Remolque %1").arg(n) + pie);
     }
+    RevisaClave(*static_cast<QComboBox*>(Control(f, combo.constData())));
     if (Vacio(f, placa.constData())) {
       Marca(Control(f, placa.constData()));
       if (n == 2) f.TabTipoDeTransporte->setCurrentIndex(1);
@@ -238,6 +266,7 @@ void GuardaAutotransporte(frmComplementoCartaPorte& f) {
 }
 
 void GuardaUna(frmComplementoCartaPorte& f, const TablaSeccion& t, const char* nombre) {
+  RevisaClaves(f, t);
   GuardaSeccion(f.SesionCP(), f.FOLIOCP, {QString::fromLatin1(t.tabla)}, {{QString::fromLatin1(t.tabla), ValoresDe(f, t)}});
   f.TipoCartaPorte = QString::fromLatin1(nombre);
 }

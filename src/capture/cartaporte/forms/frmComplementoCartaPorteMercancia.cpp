@@ -473,7 +473,8 @@ bool frmComplementoCartaPorteMercancia::ValidaMercancia() {
   // catalog did not complete counts as empty.
   auto clave = [](const ComboCaptura* c) { return ObtenerClaveComboEspacio(*c); };
   if (clave(CmbBienesTransp).isEmpty()) return Falla(QStringLiteral("El campo \"Bienes Transp\" es requerido."), CmbBienesTransp, false);
-  if (txtDescripcion->text().isEmpty()) return Falla(QStringLiteral("El campo \"Descripcion\" es requerido."), txtDescripcion, true);
+  if (txtDescripcion->text().trimmed().isEmpty())
+    return Falla(QStringLiteral("El campo \"Descripcion\" es requerido."), txtDescripcion, true);
   // The schema takes only quantities and weights above 0.
   if (!Positivo(txtCantidad)) return Falla(QStringLiteral("El campo \"Cantidad\" es requerido."), txtCantidad, true);
   if (clave(CmbClaveUnidad).isEmpty()) return Falla(QStringLiteral("El campo \"Clave Unidad\" es requerido."), CmbClaveUnidad, false);

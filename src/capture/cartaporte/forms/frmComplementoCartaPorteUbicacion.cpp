@@ -336,8 +336,8 @@ bool frmComplementoCartaPorteUbicacion::ValidaUbicacion() {
                                      "ubicaciones. Corrobore que exista información en \"ID Ubicación\" en todas sus "
                                      "Partidas Ubicación. "),
                    txtIDUbicaciones, true);
-  const bool sinRfc = TxtRFCRemitenteDestinatarios->text().isEmpty();
-  if (sinRfc && txtNumRegIdTrib->text().isEmpty() && ObtenerClaveComboEspacio(*CmbResidenciaFiscal) != QLatin1String("MEX"))
+  const bool sinRfc = TxtRFCRemitenteDestinatarios->text().trimmed().isEmpty();
+  if (sinRfc && txtNumRegIdTrib->text().trimmed().isEmpty() && ObtenerClaveComboEspacio(*CmbResidenciaFiscal) != QLatin1String("MEX"))
     return Rechaza(QString::fromUtf8("El campo \"RFC Remitente Destinario\" es requerido cuando la Residencia es "
                                      "Diferente de México."),
                    TxtRFCRemitenteDestinatarios, true);
@@ -350,7 +350,7 @@ bool frmComplementoCartaPorteUbicacion::ValidaUbicacion() {
   if (CmbResidenciaFiscal->currentText().isEmpty() && sinRfc)
     return Rechaza(QStringLiteral("El campo \"Residencia Fiscal\" es requerido si el RFC no esta Ingresado. "),
                    CmbResidenciaFiscal, false);
-  if (sinRfc && txtNumRegIdTrib->text().isEmpty())
+  if (sinRfc && txtNumRegIdTrib->text().trimmed().isEmpty())
     return Rechaza(QStringLiteral("El campo \"NumRegIdTrib\" es requerido si el RFC no esta Ingresado. "), txtNumRegIdTrib,
                    true);
   // The station is stored as its key: a text its catalog did not complete counts as none.

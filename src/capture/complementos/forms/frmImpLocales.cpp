@@ -193,6 +193,15 @@ void frmImpLocales::cmdAgregar_Click(bool traslados) {
   CajaNumero* tasa = traslados ? TDBNTasaTraslados : TDBNTasaRetencion;
   CajaNumero* importe = traslados ? TDBNImporteTraslado : TDBNImporteRetencion;
   CajaNumero* total = traslados ? TDBNTotalTraslados : TDBNTotalRetencion;
+  // The complement carries a rate with two decimals at most: a rate with more
+  // would be written other than the one its amount was computed with.
+  if (tasa->Valor() != tasa->Valor().Redondea(2)) {
+    sesion_.mensajes->Muestra(QStringLiteral("La tasa del impuesto local admite hasta dos decimales (%1)")
+                                  .arg(tasa->Valor().TextoMinimo()),
+                              QStringLiteral("TRAMELOX (validando partidas)"), Icono::Exclamacion);
+    tasa->setFocus();
+    return;
+  }
   const AlmacenComplementos::LineaLocal linea{tipo, desc->text(), tasa->Valor(), importe->Valor()};
   if (iPartidaEnEdicion == 0) {
     AgregaLinea(linea);
