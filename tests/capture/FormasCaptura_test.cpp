@@ -576,11 +576,11 @@ TEST(FormasCaptura, FiltrosDeTeclasYCuentaDePago) {
   };
   const Caso casos[] = {
       {m.txtDireccion, "ñé@!a\"&#%$;=<?", "ÑÉA\"&#%$"},
-      {m.txtColonia->lineEdit(), "centro ü", "CENTRO "},
+      {m.txtColonia->lineEdit(), "centro ü", "CENTRO Ü"},
       {m.txtCodigoPostal, "44a1 00", "44100"},
       {m.txtFolioAnterior, "12x3", "123"},
       {m.txtIngresoPor, "x@", "VENTAX@"},
-      {m.txtMetodoPago->lineEdit(), "pó1ñ", "P1"},
+      {m.txtMetodoPago->lineEdit(), "pó1ñ", "PÓ1Ñ"},
       {m.txtNumCtaPag, "ab-1", "AB-1"},
   };
   for (const Caso& c : casos) {

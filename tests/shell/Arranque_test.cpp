@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -36,6 +37,14 @@ void LlenaAlta(QWidget* forma, const InstalacionPrueba& inst) {
       {"txtEstado", "CIUDAD DE MEXICO"}, {"txtCodigoPostal", "06000"}, {"txtPais", "MEXICO"},
       {"txtEmail", "facturas@kemper.mx"}};
   for (const auto& [n, v] : campos) Caja(forma, n)->setText(QString::fromUtf8(v));
+}
+
+// Types a text key by key, accented letters included.
+void Teclea(QLineEdit* caja, const QString& texto) {
+  for (const QChar c : texto) {
+    QKeyEvent presiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &presiona);
+  }
 }
 
 // A first run accepted with the fake service answering as set.
@@ -152,6 +161,10 @@ TEST(Arranque, PrimeraEjecucionSinServicioDeAlta) {
     const bool visto = ConDialogoModal(
         [&](QWidget* w) {
           LlenaAlta(w, inst);
+          // The address keeps every Spanish letter typed, upper-cased.
+          Caja(w, "txtDireccion")->clear();
+          Teclea(Caja(w, "txtDireccion"), QStringLiteral("Av. Juárez, Güemes y Ñu"));
+          EXPECT_EQ(Caja(w, "txtDireccion")->text(), "AV. JUÁREZ, GÜEMES Y ÑU");
           GuardaCaptura(*w, QStringLiteral("frmAltaAteb-lleno.png"));
           QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
         },
@@ -161,10 +174,11 @@ TEST(Arranque, PrimeraEjecucionSinServicioDeAlta) {
     EXPECT_EQ(servicio.llamadas, 0);
     EXPECT_TRUE(inst.mensajes.mensajes.empty()) << inst.mensajes.Textos().join("|").toStdString();
     ASSERT_NE(inst.sesion.oConexion, nullptr);
-    Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM VARSIS"));
+    Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE, DIRECCION FROM VARSIS"));
     ASSERT_TRUE(r.Siguiente());
     EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
     EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
+    EXPECT_TRUE(r.Texto("DIRECCION").startsWith("AV. JUÁREZ, GÜEMES Y ÑU ")) << r.Texto("DIRECCION").toStdString();
     frmSplash& splash = *app.Splash();
     splash.show();
     GuardaCaptura(splash, QStringLiteral("frmSplash-primera.png"));

@@ -35,6 +35,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
@@ -97,10 +98,10 @@ public:
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();
     if (t.size() != 1 || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
-        k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
       return false;
     const QChar c = t.at(0).toUpper();
-    if (FiltraCaracteres(c.unicode()) == 0) return true;
+    if (FiltraConLetrasEspanol(FiltraCaracteres, c.unicode()) == 0) return true;
     static_cast<QPlainTextEdit*>(o)->insertPlainText(QString(c));
     return true;
   }
@@ -118,7 +119,8 @@ public:
       return false;
     const QChar c = t.at(0).toUpper();
     auto* caja = static_cast<QLineEdit*>(o);
-    if (SoloLetras(c.unicode(), caja->text()) == 0) return true;
+    const auto unidad = [caja](int t) { return SoloLetras(t, caja->text()); };
+    if (FiltraConLetrasEspanol(unidad, c.unicode()) == 0) return true;
     caja->insert(QString(c));
     return true;
   }
