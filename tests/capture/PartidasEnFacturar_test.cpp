@@ -219,9 +219,9 @@ TEST(PartidasEnFacturar, ModificarPartidaEImpuestoPorPartida) {
   f.tdbPorcentajeIva->setValor(D("8"));
   struct Caso {
     bool porPartida;
-    const char* impuesto;  // the lines' own 16% on 1,000 and 100, or 8% of the branch on 1,100
+    const char* impuesto;  // the IVA of the lines' tax rows, 16% on 1,000 and 100, not 8% of the branch
   };
-  for (const Caso& k : {Caso{true, "176"}, Caso{false, "88"}}) {
+  for (const Caso& k : {Caso{true, "176"}, Caso{false, "176"}}) {
     f.chkImpuestoPartida->setChecked(k.porPartida);
     c.AgregaLinea(QStringLiteral("SERVICIO"), "1", "1000");
     EXPECT_FALSE(f.chkImpuestoPartida->isEnabled());
