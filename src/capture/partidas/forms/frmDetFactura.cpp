@@ -202,6 +202,7 @@ QWidget* frmDetFactura::CreaArticulo() {
   txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
   txtDescripcion->setToolTip(QStringLiteral("Describa la Descripcion del Articulo"));
   txtDescripcion->installEventFilter(new FiltroDescripcion(txtDescripcion));
+  txtDescripcion->setTabChangesFocus(true);
   CmbUnidad = Combo(QStringLiteral("CmbUnidad"), true, marco);
   for (const char* u : {"PZA", "SERV", "MTS", "LTS", "KGS", "PULG", "M2", "M3", "TON", "NO APLICA"})
     CmbUnidad->addItem(QString::fromLatin1(u));
@@ -247,6 +248,14 @@ QWidget* frmDetFactura::CreaArticulo() {
   f->addRow(QStringLiteral("ClaveUnidad:"), fila({txtClaveUnidad, CmdBuscarClaveUnidad}));
   f->addRow(QStringLiteral("Objeto de Imp.:"), txtObjetoImp);
   f->addRow(QStringLiteral("Cuenta Predial "), txtCuentaPredial);
+  // Tab follows the rows top to bottom; the rows built of several controls
+  // would otherwise put theirs at the end.
+  QWidget* const orden[] = {txtArticulo,      txtDescripcion,  CmbUnidad,          tdbCantidad,    tdbPrecio,
+                            tdbPorcentajeIva, tdbImpuesto,     tdbPorcentajeDscto, tdbDescuentoArt, tdbImporte,
+                            ChkGrabado,       txtClaveProdServ, cmdBuscarClaveProdServ, txtClaveUnidad,
+                            CmdBuscarClaveUnidad, txtObjetoImp, txtCuentaPredial};
+  for (size_t i = 0; i + 1 < std::size(orden); ++i)
+    setTabOrder(orden[i], orden[i + 1]);
   return marco;
 }
 
