@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -79,6 +80,9 @@ TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {
         EXPECT_EQ(Caja(w, "txtDatabase")->text(), "KESTRALIM");
         EXPECT_EQ(Caja(w, "txtRFC")->text(), "");
         EXPECT_EQ(Caja(w, "txtPais")->text(), "");
+        // The database password is labelled as a password.
+        for (const QLabel* l : w->findChildren<QLabel*>())
+          if (l->buddy() == Caja(w, "txtPassword")) EXPECT_EQ(l->text(), QStringLiteral("&Contraseña:"));
         GuardaCaptura(*w, QStringLiteral("frmAltaAteb.png"));
         QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblCancelar")), Qt::LeftButton);
       },
