@@ -38,8 +38,11 @@ ResultadoCaptura Refusa(Mensajes& m, const QString& texto, const QString& contro
 ResultadoCaptura Escribe(Sesion& s, int accion, const QString& loginMostrado, const DatosUsuario& u) {
   AlmacenEmpresa almacen(*s.oConexion);
   Mensajes& m = *s.mensajes;
-  const QString flag = accion == 3 ? QStringLiteral("p_eliminar_usuarios") : QStringLiteral("p_modificar_usuarios");
-  if (accion != 1 && !PermiteOMuestraNegativa(s, flag)) return ResultadoCaptura::Falla();
+  // Each action needs its own right, adding included, whoever calls.
+  const QString flag = accion == 1   ? QStringLiteral("p_agregar_usuarios")
+                       : accion == 3 ? QStringLiteral("p_eliminar_usuarios")
+                                     : QStringLiteral("p_modificar_usuarios");
+  if (!PermiteOMuestraNegativa(s, flag)) return ResultadoCaptura::Falla();
 
   static constexpr Limite kLimites[] = {{"TxtLogin", "Login", 20}, {"TxtContra", "Contraseña", 20}, {"TxtNombre", "Nombre", 200}};
   const QString login = (accion == 1 ? u.login : loginMostrado).trimmed();

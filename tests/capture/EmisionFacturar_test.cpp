@@ -140,8 +140,9 @@ protected:
       if (auto* caja = forma->findChild<CajaNumero*>(i.key())) caja->setValor(i.value());
   }
 
-  // One line with IVA 16% through the line-item dialog, as a user adds it.
-  void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio, const char* unidad = "E48") {
+  // One line with IVA 16% (or exempt) through the line-item dialog, as a user adds it.
+  void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio, const char* unidad = "E48",
+                   bool exento = false) {
     forma->cmdAgregar->click();
     frmDetFactura* d = partidas->Dialogo();
     ASSERT_NE(d, nullptr);
@@ -152,8 +153,8 @@ protected:
     d->txtClaveUnidad->setText(QString::fromLatin1(unidad));
     EligeConClic(d->txtTipoImpuesto, "Traslado");
     d->txtImpuesto->setEditText("IVA");
-    d->txtTipoFactor->setEditText("Tasa");
-    EligeConClic(d->txtTasaOCuota, "0.160000");
+    d->txtTipoFactor->setEditText(exento ? "Exento" : "Tasa");
+    if (!exento) EligeConClic(d->txtTasaOCuota, "0.160000");
     d->cmdAgregaImpuesto->click();
     d->cmdAceptar->click();
     d->close();
@@ -230,6 +231,30 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoGuardaConFolios1Y2) {
     EXPECT_EQ(e.con().Escalar("SELECT IMPUESTO FROM IMPUESTOS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString(),
               "002");
   }
+}
+
+// The "IVA" box shows the transferred IVA the stamped XML carries: an exempt
+// line beside a taxed one adds nothing to it.
+TEST_F(EmisionFacturarPrueba, LaCajaIvaMuestraElIvaDelXml) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = '1'");
+  CapturaEncabezado("MCI7306249Y1");
+  e.mensajes.mensajes.clear();
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  AgregaLinea(QStringLiteral("LIBRO DE TEXTO"), "1", "100", "E48", true);
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  const Decimal caja = forma->tdbImpuesto->Valor();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaBytes(LeeArchivo(e.sesion.sCarpetaDatos + "/A1.xml")));
+  Decimal ivaXml;
+  for (const NodoXml& t : d.ElementosPorNombre("cfdi:Traslado"))
+    if (t.Padre().Padre().Padre().Nombre() == "cfdi:Comprobante" && t.Atributo("Impuesto") == "002")
+      ivaXml += Decimal::De(t.Atributo("Importe"));
+  EXPECT_EQ(ivaXml.TextoMinimo(), "16");
+  EXPECT_EQ(caja.TextoMinimo(), ivaXml.TextoMinimo());
 }
 
 TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {

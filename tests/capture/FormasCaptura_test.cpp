@@ -397,6 +397,16 @@ TEST(FormasCaptura, CfdiRelacionadoPorSerieYFolio) {
   EXPECT_TRUE(m.txtTipoRelacion->currentText().isEmpty());
   EXPECT_TRUE(m.txtUUID->text().isEmpty());
 
+  // A UUID typed in is added by its button too, shown beside the box.
+  EXPECT_FALSE(m.cmdAgregaRelacionado->isHidden());
+  m.txtUUID->setText(QStringLiteral("9A8B7C6D-1C2D-4E5F-8A9B-0C1D2E3F4A5B"));
+  QTest::mouseClick(m.cmdAgregaRelacionado, Qt::LeftButton);
+  EXPECT_EQ(m.PartidaRelacionados, 3);
+  EXPECT_TRUE(m.txtUUID->text().isEmpty());
+  m.MSFGrelacionados->setCurrentCell(2, 0);
+  m.cmdEliminaRelacionado_Click();
+  EXPECT_EQ(m.PartidaRelacionados, 2);
+
   // A blank UUID is refused; removing the last rows leaves one empty row.
   m.txtUUID->setText(QStringLiteral("   "));
   m.cmdAgregaRelacionado_Click();
@@ -576,11 +586,11 @@ TEST(FormasCaptura, FiltrosDeTeclasYCuentaDePago) {
   };
   const Caso casos[] = {
       {m.txtDireccion, "ñé@!a\"&#%$;=<?", "ÑÉA\"&#%$"},
-      {m.txtColonia->lineEdit(), "centro ü", "CENTRO "},
+      {m.txtColonia->lineEdit(), "centro ü", "CENTRO Ü"},
       {m.txtCodigoPostal, "44a1 00", "44100"},
       {m.txtFolioAnterior, "12x3", "123"},
       {m.txtIngresoPor, "x@", "VENTAX@"},
-      {m.txtMetodoPago->lineEdit(), "pó1ñ", "P1"},
+      {m.txtMetodoPago->lineEdit(), "pó1ñ", "PÓ1Ñ"},
       {m.txtNumCtaPag, "ab-1", "AB-1"},
   };
   for (const Caso& c : casos) {

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -256,8 +258,28 @@ TEST_F(FormasPagoTest, CapturasDeLaFormaConDosPagosYDeLaBusqueda) {
                                      std::pair{QDate(2024, 12, 1), "01/dic/2024"}})
     EXPECT_EQ(FechaCorta(fecha), texto);
   QLocale::setDefault(QLocale::system());
-  // A click on a mark ticks it; "Agregar a Factura" adds it and closes.
-  emit b->MSFGDocumentos->clicked(b->MSFGDocumentos->model()->index(1, 0));
+  // A click of the mouse on a mark's check box ticks it, a second one clears
+  // it; a click beside the box in the cell ticks it too. "Agregar a Factura"
+  // adds it and closes.
+  b->show();
+  QApplication::processEvents();
+  const QModelIndex marca = b->MSFGDocumentos->model()->index(1, 0);
+  QStyleOptionViewItem opcion;
+  opcion.initFrom(b->MSFGDocumentos);
+  opcion.rect = b->MSFGDocumentos->visualRect(marca);
+  opcion.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QPoint casilla = b->MSFGDocumentos->style()
+                             ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcion, b->MSFGDocumentos)
+                             .center();
+  auto marcada = [&] { return marca.data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+  // Clicks apart in time, not a double click.
+  const int pausa = QApplication::doubleClickInterval() + 50;
+  QTest::mouseClick(b->MSFGDocumentos->viewport(), Qt::LeftButton, {}, casilla, pausa);
+  EXPECT_TRUE(marcada());
+  QTest::mouseClick(b->MSFGDocumentos->viewport(), Qt::LeftButton, {}, casilla, pausa);
+  EXPECT_FALSE(marcada());
+  QTest::mouseClick(b->MSFGDocumentos->viewport(), Qt::LeftButton, {}, opcion.rect.bottomRight() - QPoint(2, 2), pausa);
+  EXPECT_TRUE(marcada());
   GuardaCaptura(*b, QStringLiteral("frmBuscarFacPago.png"));
   b->cmdAceptar->click();
   QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "PartidasPrueba.h"
 #include "capture/forms/CajaNumero.h"
@@ -21,6 +22,42 @@
 namespace {
 
 int FilasImpuestos(Conexion& c) { return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_IMPUESTOS")).toInt(); }
+
+// The line dialog as a person uses it: a click into "Precio" takes the digits
+// typed, and Tab goes from box to box down to "Objeto de Imp." and on,
+// description included.
+TEST(PartidasEnFacturar, ElDialogoDeLineaSeUsaConRatonYTab) {
+  BaseFactura b;
+  frmFacturar f(b.sesion);
+  f.Form_Load();
+  f.cmbDocumento->setCurrentIndex(f.cmbDocumento->findText(QStringLiteral("Factura")));
+  f.cmdAgregar->click();
+  frmDetFactura* d = f.partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  d->show();
+  QApplication::setActiveWindow(d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  QTest::mouseClick(d->tdbPrecio, Qt::LeftButton, {}, d->tdbPrecio->rect().center());
+  QApplication::processEvents();
+  QTest::keyClicks(d->tdbPrecio, QStringLiteral("125.5"));
+  QTest::keyClick(d->tdbPrecio, Qt::Key_Tab);
+  EXPECT_EQ(d->tdbPrecio->Valor(), D("125.5"));
+
+  // Each in turn, within a few Tabs (a disabled box is passed over).
+  QWidget* const orden[] = {d->txtDescripcion,  d->CmbUnidad,           d->tdbCantidad,    d->tdbPrecio,
+                            d->tdbPorcentajeIva, d->tdbImporte,          d->txtClaveProdServ, d->txtClaveUnidad,
+                            d->txtObjetoImp,     d->txtCuentaPredial};
+  d->txtArticulo->setFocus();
+  QWidget* actual = QApplication::focusWidget();
+  for (QWidget* esperado : orden) {
+    for (int i = 0; i < 5 && actual != esperado && !(esperado->isAncestorOf(actual)); ++i) {
+      QTest::keyClick(actual, Qt::Key_Tab);
+      actual = QApplication::focusWidget();
+    }
+    EXPECT_TRUE(actual == esperado || esperado->isAncestorOf(actual)) << esperado->objectName().toStdString();
+  }
+  d->close();
+}
 
 TEST(PartidasEnFacturar, LineaAgregadaModificadaYBorradaEnLaFormaDeFactura) {
   BaseFactura b;
@@ -219,9 +256,9 @@ TEST(PartidasEnFacturar, ModificarPartidaEImpuestoPorPartida) {
   f.tdbPorcentajeIva->setValor(D("8"));
   struct Caso {
     bool porPartida;
-    const char* impuesto;  // the lines' own 16% on 1,000 and 100, or 8% of the branch on 1,100
+    const char* impuesto;  // the IVA of the lines' tax rows, 16% on 1,000 and 100, not 8% of the branch
   };
-  for (const Caso& k : {Caso{true, "176"}, Caso{false, "88"}}) {
+  for (const Caso& k : {Caso{true, "176"}, Caso{false, "176"}}) {
     f.chkImpuestoPartida->setChecked(k.porPartida);
     c.AgregaLinea(QStringLiteral("SERVICIO"), "1", "1000");
     EXPECT_FALSE(f.chkImpuestoPartida->isEnabled());

@@ -141,6 +141,28 @@ TEST(FormasMaestros, ClienteGuardadoSeEncuentraYElSelectorLoEntrega) {
   for (const auto& [caja, valor] : esperados) EXPECT_EQ(captura.Texto(caja), QString::fromUtf8(valor)) << caja;
 }
 
+// Esc in the client editor: with something typed it asks first, and answered
+// no the editor stays as it is; answered yes it closes.
+TEST(FormasMaestros, EscEnElClienteConTextoPreguntaAntesDeSalir) {
+  SesionFormas s;
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  lista.cmdAgregar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->isVisible());
+  Escribe(e->txtNombreCliente, QStringLiteral("comercializadora"));
+  s.mensajes.Responde({false});
+  QTest::keyClick(e->txtNombreCliente, Qt::Key_Escape);
+  ASSERT_EQ(s.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(s.mensajes.preguntas[0].texto, QStringLiteral("¿Esta seguro de salir sin Guardar Cambios?"));
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(e->txtNombreCliente->text(), QStringLiteral("COMERCIALIZADORA"));
+  s.mensajes.Responde({true});
+  QTest::keyClick(e->txtNombreCliente, Qt::Key_Escape);
+  EXPECT_FALSE(e->isVisible());
+}
+
 TEST(FormasMaestros, ClienteModificadoConDescripcionGuardadaYPermisos) {
   SesionFormas s;
   Cliente c;

@@ -42,11 +42,12 @@ TEST(FormasEmpresa, CargaPreajustesDeCorreoYGuardado) {
   EXPECT_TRUE(Control<QCheckBox>(forma, "chckAutenticacion")->isChecked());
   EXPECT_TRUE(Control<QLineEdit>(forma, "txtUsuarioCorreo")->isEnabled());
 
-  // Keys typed into the boxes pass their filters: "ñ" becomes "N" in the colony.
+  // Keys typed into the boxes pass their filters upper-cased, every Spanish
+  // letter kept.
   auto* colonia = Control<QLineEdit>(forma, "txtColonia");
   colonia->clear();
   Teclea(colonia, QStringLiteral("niño 5"));
-  EXPECT_EQ(colonia->text(), "NINO 5");
+  EXPECT_EQ(colonia->text(), "NIÑO 5");
 
   QTest::keyClicks(Control<QLineEdit>(forma, "txtUsuarioCorreo"), "ventas");
   QTest::keyClicks(Control<QLineEdit>(forma, "txtPasswordCorreo"), "clave-correo");
@@ -55,7 +56,7 @@ TEST(FormasEmpresa, CargaPreajustesDeCorreoYGuardado) {
   EXPECT_TRUE(p.mensajes.Textos().isEmpty()) << p.mensajes.Textos().join('|').toStdString();
   auto r = p.con->Consulta("SELECT * FROM VARSIS");
   ASSERT_TRUE(r.Siguiente());
-  EXPECT_EQ(r.Texto("COLONIA"), "NINO 5");
+  EXPECT_EQ(r.Texto("COLONIA"), "NIÑO 5");
   EXPECT_EQ(r.Texto("PUERTOCORREO"), "587");
   EXPECT_EQ(r.Texto("PROVEEDORCORREO"), "Prodigy Telmex");
   EXPECT_EQ(r.Texto("TELEFONO"), "0055");
@@ -70,12 +71,17 @@ TEST(FormasEmpresa, EditorDeSucursales) {
   editor.opcion = "NUEVO";
   editor.Carga();
   const std::pair<const char*, const char*> datos[] = {
-      {"txtSucursalSuc", "01"},      {"txtEmpresaSuc", "MATRIZ"}, {"txtDireccionSuc", "CALLE 1"},
+      {"txtSucursalSuc", "01"},      {"txtEmpresaSuc", "MATRIZ"},
       {"txtColoniaSuc", "CENTRO"},   {"txtCiudadSuc", "MEXICO"},  {"txtDelegacionSuc", "CUAUHTEMOC"},
-      {"txtEstadoSuc", "CDMX"},      {"txtPaisSuc", "MEXICO"},    {"txtCPSuc", "06300"}};
+      {"txtEstadoSuc", "CDMX"},      {"txtCPSuc", "06300"}};
   for (const auto& [control, texto] : datos) Control<QLineEdit>(editor, control)->setText(texto);
-  Teclea(Control<QLineEdit>(editor, "txtSerieFactura"), QStringLiteral("a1ñ"));
-  EXPECT_EQ(Control<QLineEdit>(editor, "txtSerieFactura")->text(), "AN");
+  // Typed keys are upper-cased and keep every Spanish letter.
+  const std::pair<const char*, const char*> tecleados[] = {
+      {"txtDireccionSuc", "Av. Juárez 12"}, {"txtPaisSuc", "México"}, {"txtSerieFactura", "a1ñ"}};
+  for (const auto& [control, texto] : tecleados) Teclea(Control<QLineEdit>(editor, control), QString::fromUtf8(texto));
+  EXPECT_EQ(Control<QLineEdit>(editor, "txtDireccionSuc")->text(), "AV. JUÁREZ 12");
+  EXPECT_EQ(Control<QLineEdit>(editor, "txtPaisSuc")->text(), "MÉXICO");
+  EXPECT_EQ(Control<QLineEdit>(editor, "txtSerieFactura")->text(), "AÑ");
   // A regime typed but not picked is refused with a message; the one picked
   // from the catalog is saved with its key.
   auto* regimen = Control<QComboBox>(editor, "CmbRegimen");
@@ -93,7 +99,9 @@ TEST(FormasEmpresa, EditorDeSucursales) {
   EXPECT_EQ(p.mensajes.preguntas[0].texto, "Datos de Sucursal registrados...¿Desea Agregar otra Sucursal?");
   auto r = p.con->Consulta("SELECT * FROM SUCURSALES");
   ASSERT_TRUE(r.Siguiente());
-  EXPECT_EQ(r.Texto("SERIEFACTURA"), "AN");
+  EXPECT_EQ(r.Texto("SERIEFACTURA"), "AÑ");
+  EXPECT_EQ(r.Texto("DIRECCION"), "AV. JUÁREZ 12");
+  EXPECT_EQ(r.Texto("PAIS"), "MÉXICO");
   EXPECT_EQ(r.Entero("IVA"), 16);
   EXPECT_EQ(r.Texto("REGIMEN"), "601");
   EXPECT_TRUE(Control<QLineEdit>(editor, "txtSucursalSuc")->text().isEmpty());

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -30,6 +31,11 @@ TEST(FormasSeries, AltaDesdeLaListaYEliminacion) {
   frmFiel* fiel = lista.Fiel();
   ASSERT_NE(fiel, nullptr);
   EXPECT_EQ(fiel->windowTitle(), "Insertando Datos Hacienda");
+  // Labels read as words: an "&" marks the key to the label's box, never shows.
+  for (const QLabel* l : fiel->findChildren<QLabel*>()) {
+    EXPECT_TRUE(!l->text().contains('&') || l->buddy()) << l->text().toStdString();
+    EXPECT_FALSE(l->text().contains("LLave")) << l->text().toStdString();
+  }
   fiel->EligeLlave(p.CopiaPki("EKU9003173C9.key"));
   fiel->EligeCertificado(p.CopiaPki("EKU9003173C9.cer"));
   EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtCertificado")->text(), "30001000000500003416");

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -8,6 +10,7 @@
 #include "company/Usuarios.h"
 #include "company/forms/FrmUsuarios.h"
 #include "company/forms/brwusuarios.h"
+#include "company/forms/frmEmpresasuc.h"
 #include "schema/Contrasenas.h"
 
 TEST(FormasUsuarios, ElEditorGuardaElHashNuncaLaContrasena) {
@@ -105,4 +108,27 @@ TEST(FormasUsuarios, QuienSoloModificaUsuariosNoTocaAlAdministrador) {
   EXPECT_TRUE(editor->isVisible());
   Captura(*editor, "FrmUsuarios-negativa.png");
   EXPECT_EQ(p.con->Escalar("SELECT password FROM USUARIOS WHERE login='ADMIN'").toString(), hash);
+}
+
+// Lists open filled inside the main window's area, before any search, also
+// when no activation reaches the form (as under a window manager, where the
+// list stayed empty): the users list and the company's branch list.
+TEST(FormasUsuarios, LasListasAbrenLlenasEnElAreaPrincipal) {
+  EmpresaPrueba p;
+  p.con->Inserta("SUCURSALES", {"SUCURSAL", "DESCRIPCION"}, {"01", "MATRIZ"});
+  QMdiArea area;
+  area.resize(1366, 600);
+  area.show();
+  QWidget activa;
+  activa.show();
+  QApplication::setActiveWindow(&activa);
+  QApplication::processEvents();
+  auto* usuarios = new brwusuarios(p.sesion);
+  area.addSubWindow(usuarios)->show();
+  auto* empresa = new frmEmpresasuc(p.sesion);
+  area.addSubWindow(empresa)->show();
+  QApplication::processEvents();
+  EXPECT_GE(Control<QTableWidget>(*usuarios, "DGRIDCLIENTE")->rowCount(), 1);
+  EXPECT_EQ(Control<QTableWidget>(*empresa, "DataGridSucursales")->rowCount(), 1);
+  Captura(*usuarios, "brwusuarios-abierta.png");
 }

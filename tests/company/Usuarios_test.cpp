@@ -60,6 +60,8 @@ TEST(Usuarios, RechazosNoEscribenNada) {
       {"login repetido", {"p_todo"}, 1, {}, Usuario("ADMIN", "x"), "El login ADMIN ya está registrado"},
       {"login largo", {"p_todo"}, 1, {}, Usuario(QString(21, 'A'), "x"), "El campo Login admite 20 caracteres como máximo"},
       {"contraseña larga", {"p_todo"}, 1, {}, Usuario("B", QString(21, 'x')), "El campo Contraseña admite 20 caracteres como máximo"},
+      {"agregar sin permiso", {"p_visualizar_usuarios"}, 1, {}, Usuario("B", "x"), "JUAN no tiene permisos para este modulo"},
+      {"agregar sin ningún permiso", {}, 1, {}, Usuario("B", "x"), "JUAN no tiene permisos para este modulo"},
       {"modificar sin permiso", {"p_visualizar_usuarios"}, 2, "ADMIN", Usuario("ADMIN", "x"),
        "JUAN no tiene permisos para este modulo"},
       {"eliminar sin permiso", {"p_modificar_usuarios"}, 3, "ADMIN", {}, "JUAN no tiene permisos para este modulo"},
@@ -149,7 +151,10 @@ TEST(Usuarios, UnaSolaReglaDeLogins) {
     EXPECT_EQ(p.sesion.TienePermiso("p_visualizar_clientes"), !c.encontrado.isEmpty());
   }
 
-  // Uniqueness under the same rule: the editor and the seeded administrator.
+  // Uniqueness under the same rule: the editor (used by the administrator, who
+  // holds the right to add) and the seeded administrator.
+  p.sesion.sUsuario = QStringLiteral("ADMIN");
+  CargaPermisos(p.sesion);
   struct Alta {
     QString login;
     bool aceptado;

@@ -174,6 +174,21 @@ TEST(ReporteVisor, HerramientasYTeclas) {
   EliminaPendientes();
 }
 
+// "Atrás" goes back through the pages seen and, with none left, closes the
+// preview.
+TEST(ReporteVisor, AtrasSinPaginasPreviasCierraLaVistaPrevia) {
+  MensajesGrabados mensajes;
+  QPointer<VisorReporte> v = MuestraReporte(ReporteDe(7), mensajes);
+  ASSERT_TRUE(v);
+  Accion(v, "PaginaSiguiente")->trigger();
+  Accion(v, "Atras")->trigger();
+  EXPECT_EQ(v->PaginaActual(), 0);
+  EXPECT_TRUE(v->isVisible());
+  Accion(v, "Atras")->trigger();
+  EliminaPendientes();
+  EXPECT_TRUE(v.isNull());
+}
+
 TEST(ReporteVisor, ReporteQueFallaOQueCierraSuVisor) {
   MensajesGrabados mensajes;
   auto r = ReporteDe(2);

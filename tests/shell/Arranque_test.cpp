@@ -1,3 +1,5 @@
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -38,6 +40,14 @@ void LlenaAlta(QWidget* forma, const InstalacionPrueba& inst) {
   for (const auto& [n, v] : campos) Caja(forma, n)->setText(QString::fromUtf8(v));
 }
 
+// Types a text key by key, accented letters included.
+void Teclea(QLineEdit* caja, const QString& texto) {
+  for (const QChar c : texto) {
+    QKeyEvent presiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(caja, &presiona);
+  }
+}
+
 // A first run accepted with the fake service answering as set.
 bool PrimeraEjecucion(Aplicacion& app, InstalacionPrueba& inst, ClienteHttp::Opciones opciones = {5, 2},
                       const std::function<void()>& antesDeAceptar = {}) {
@@ -70,6 +80,9 @@ TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {
         EXPECT_EQ(Caja(w, "txtDatabase")->text(), "KESTRALIM");
         EXPECT_EQ(Caja(w, "txtRFC")->text(), "");
         EXPECT_EQ(Caja(w, "txtPais")->text(), "");
+        // The database password is labelled as a password.
+        for (const QLabel* l : w->findChildren<QLabel*>())
+          if (l->buddy() == Caja(w, "txtPassword")) EXPECT_EQ(l->text(), QStringLiteral("&Contraseña:"));
         GuardaCaptura(*w, QStringLiteral("frmAltaAteb.png"));
         QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblCancelar")), Qt::LeftButton);
       },
@@ -152,6 +165,10 @@ TEST(Arranque, PrimeraEjecucionSinServicioDeAlta) {
     const bool visto = ConDialogoModal(
         [&](QWidget* w) {
           LlenaAlta(w, inst);
+          // The address keeps every Spanish letter typed, upper-cased.
+          Caja(w, "txtDireccion")->clear();
+          Teclea(Caja(w, "txtDireccion"), QStringLiteral("Av. Juárez, Güemes y Ñu"));
+          EXPECT_EQ(Caja(w, "txtDireccion")->text(), "AV. JUÁREZ, GÜEMES Y ÑU");
           GuardaCaptura(*w, QStringLiteral("frmAltaAteb-lleno.png"));
           QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblAceptar")), Qt::LeftButton);
         },
@@ -161,10 +178,11 @@ TEST(Arranque, PrimeraEjecucionSinServicioDeAlta) {
     EXPECT_EQ(servicio.llamadas, 0);
     EXPECT_TRUE(inst.mensajes.mensajes.empty()) << inst.mensajes.Textos().join("|").toStdString();
     ASSERT_NE(inst.sesion.oConexion, nullptr);
-    Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM VARSIS"));
+    Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE, DIRECCION FROM VARSIS"));
     ASSERT_TRUE(r.Siguiente());
     EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
     EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
+    EXPECT_TRUE(r.Texto("DIRECCION").startsWith("AV. JUÁREZ, GÜEMES Y ÑU ")) << r.Texto("DIRECCION").toStdString();
     frmSplash& splash = *app.Splash();
     splash.show();
     GuardaCaptura(splash, QStringLiteral("frmSplash-primera.png"));

@@ -101,3 +101,19 @@ TEST_F(ComandosTest, VentanasDentroDelArea) {
                                                 << "x" << sub->height() << " in " << area.width() << "x" << area.height();
   }
 }
+
+// A form placed by geometry at a fixed size (the catalog import forms) opens in
+// a window of its own size: no grey area beside or below its controls.
+TEST_F(ComandosTest, FormaDeTamanoFijoSinAreaVacia) {
+  sesion.sUsuario = QStringLiteral("ADMIN");
+  MIDYOQ ventana(sesion, registro);
+  ventana.resize(1366, 700);
+  ventana.show();
+  auto* forma = new QWidget;
+  forma->setFixedSize(391, 268);
+  (new QWidget(forma))->setGeometry(10, 10, 370, 240);
+  const QMdiSubWindow* sub = ventana.MuestraHija(forma);
+  EXPECT_EQ(forma->size(), QSize(391, 268));
+  EXPECT_LE(sub->width() - forma->width(), 24) << sub->width();
+  EXPECT_LE(sub->height() - forma->height(), 48) << sub->height();
+}

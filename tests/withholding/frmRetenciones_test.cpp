@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 
 #include "EntornoRetencion.h"
+#include "common/Pruebas.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "platform/db/Conexion.h"
@@ -464,4 +465,26 @@ TEST_F(FormaRetenciones, TotalesNegativosODistintosDeLasPartidasSeRechazan) {
   x.e.mensajes.mensajes.clear();
   W<QPushButton>("cmdGenerar")->click();
   EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+}
+
+// A 1366x768 screen leaves the form about 1366x560 inside the main window: the
+// form fits there, its tab pages scroll, and the totals and the three buttons
+// lie inside the window.
+TEST_F(FormaRetenciones, CabeEnUnaPantallaDe1366x768) {
+  const QSize area(1366, 560);
+  EXPECT_LE(f->minimumSizeHint().height(), area.height());
+  EXPECT_LE(f->minimumSizeHint().width(), area.width());
+  f->resize(area);
+  QApplication::processEvents();
+  EXPECT_LE(f->height(), area.height());
+  for (const char* nombre :
+       {"cmdPreview", "cmdGenerar", "cmdSalir", "tdbmontototop", "tdbmontototret", "tdbISRCorrespondiente"}) {
+    QWidget* w = W<QWidget>(nombre);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible()) << nombre;
+    EXPECT_TRUE(f->rect().contains(QRect(w->mapTo(f.get(), QPoint(0, 0)), w->size()))) << nombre;
+  }
+  const QString archivo = CarpetaTemporal() + "/frmRetenciones-1366x768.png";
+  f->grab().save(archivo);
+  GuardaArtefacto(archivo, "frmRetenciones-1366x768.png");
 }

@@ -157,9 +157,11 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     g->addWidget(txtFolioRelacionado, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("UUID:"), frmTipoRel), 1, 0);
     g->addWidget(txtUUID, 1, 1, 1, 3);
-    g->addWidget(cmdEliminaRelacionado, 1, 4);
-    g->addWidget(MSFGrelacionados, 2, 0, 1, 5);
-    for (QPushButton* b : {cmdBuscaRelacionado, cmdAgregaRelacionado, cmdModificaRelacionado}) b->hide();
+    // A UUID typed in is added by its button as well as by Enter.
+    g->addWidget(cmdAgregaRelacionado, 1, 4);
+    g->addWidget(cmdEliminaRelacionado, 1, 5);
+    g->addWidget(MSFGrelacionados, 2, 0, 1, 6);
+    for (QPushButton* b : {cmdBuscaRelacionado, cmdModificaRelacionado}) b->hide();
     auto* r = new QGridLayout(rel);
     r->setContentsMargins(0, 0, 0, 0);
     r->addWidget(lblTipoRelacion, 0, 0);

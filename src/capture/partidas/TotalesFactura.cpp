@@ -72,8 +72,10 @@ ImportesPorImpuesto SumaPorImpuesto(const TotalesFactura& t) {
     else if (g.clave == QLatin1String("002")) s.retencionIVA += g.importe;
     else s.otrasRetenciones += g.importe;
   }
-  for (const auto& g : t.traslados)
-    if (g.clave == QLatin1String("003")) s.ieps += g.importe;
+  for (const auto& g : t.traslados) {
+    if (g.clave == QLatin1String("002")) s.iva += g.importe;
+    else if (g.clave == QLatin1String("003")) s.ieps += g.importe;
+  }
   return s;
 }
 

@@ -44,10 +44,11 @@ void CalculaTotalesImpuestos(Sesion& s, int folioTemp, const OpcionesTotales& o,
 TotalesFactura CalculaTotalFactura(Sesion& s, const CapturaPartidas& c, const OpcionesTotales& o);
 
 // The document's taxes by kind, from the rounded groups of CalculaTotalesImpuestos:
-// withheld ISR (001), withheld IVA (002), other withholdings, and transferred
-// IEPS (003). Each amount box of the totals shows its own.
+// withheld ISR (001), withheld IVA (002), other withholdings, transferred IVA
+// (002) and transferred IEPS (003), as the XML carries them. Each amount box of
+// the totals shows its own; the "IVA" box shows the transferred IVA.
 struct ImportesPorImpuesto {
-  Decimal retencionISR, retencionIVA, otrasRetenciones, ieps;
+  Decimal retencionISR, retencionIVA, otrasRetenciones, iva, ieps;
 };
 ImportesPorImpuesto SumaPorImpuesto(const TotalesFactura& t);
 

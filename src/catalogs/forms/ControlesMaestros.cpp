@@ -14,6 +14,7 @@
 #include "catalogs/ItemsCatalogo.h"
 #include "catalogs/Maestros.h"
 #include "platform/numeros/Formato.h"
+#include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/Twips.h"
 
 FiltroTeclasCatalogo::FiltroTeclasCatalogo(QWidget* caja, std::function<int(int)> filtro, bool mayusculas)
@@ -26,7 +27,7 @@ bool FiltroTeclasCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
   if (texto.size() != 1 || texto[0].unicode() < 0x20 || (tecla->modifiers() & Qt::ControlModifier)) return false;
   int codigo = texto[0].unicode();
   if (mayusculas_) codigo = MayusculaTecla(codigo);
-  if (filtro_) codigo = filtro_(codigo);
+  codigo = FiltraConLetrasEspanol(filtro_, codigo);
   if (codigo == 0) return true;  // dropped
   if (codigo == texto[0].unicode()) return false;
   const QString nuevo{QChar(char16_t(codigo))};

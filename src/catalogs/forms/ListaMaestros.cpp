@@ -92,6 +92,8 @@ void ListaMaestros::CargaCompleta() {
 }
 
 bool ListaMaestros::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) CargaCompleta();
+  // Filled when shown as well: inside the main window's area a form is not
+  // activated while the main window already is.
+  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) CargaCompleta();
   return QWidget::event(e);
 }

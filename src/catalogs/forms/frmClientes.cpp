@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -172,6 +174,13 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   });
   connect(cmdAceptar, &QPushButton::clicked, this, &frmClientes::cmdAceptar_Click);
   connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+  if (sesion_.mensajes) guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { reject(); });
+}
+
+void frmClientes::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // What the list filled in is the unchanged state.
+  if (guardia_ && !e->spontaneous()) guardia_->Marca();
 }
 
 void frmClientes::DespliegaCampos() {

@@ -12,6 +12,7 @@ class QRadioButton;
 class QSpinBox;
 struct Sesion;
 class frmGridClientes;
+class GuardiaCambios;
 
 // Client editor ("Catálogo de Clientes"): adds, changes or deletes one CLIENTES
 // row. The list sets Accion (1 add, 2 modify, 3 delete), fills the boxes, calls
@@ -37,9 +38,13 @@ public:
   QGroupBox* fraNacionalidad;
   QPushButton *cmdAceptar, *Command2;
 
+protected:
+  void showEvent(QShowEvent* e) override;
+
 private:
   bool CamposValidos();
   Sesion& sesion_;
+  GuardiaCambios* guardia_ = nullptr;  // Esc asks before dropping what was typed
   frmGridClientes* lista_;
   QStringList clavesFormaPago_, itemsFormaPago_, clavesRegimen_, itemsRegimen_;
 };

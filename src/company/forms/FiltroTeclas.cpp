@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "company/ReglasCaptura.h"
+#include "platform/ui/LetrasEspanol.h"
 
 FiltroTeclas::FiltroTeclas(QWidget* caja, const QString& filtro, bool mayusculas)
     : QObject(caja), filtro_(filtro), mayusculas_(mayusculas) {}
@@ -20,7 +21,9 @@ bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
   if (texto[0].unicode() < 32 && texto[0].unicode() != 8 && texto[0].unicode() != 13) return false;
   QChar c = texto[0];
   if (mayusculas_) c = c.toUpper();
-  const int resultado = filtro_.isEmpty() ? c.unicode() : FiltraTecla(filtro_, c.unicode());
+  const int resultado = filtro_.isEmpty() ? c.unicode()
+                                           : FiltraConLetrasEspanol([this](int t) { return FiltraTecla(filtro_, t); },
+                                                                    c.unicode());
   if (resultado == 0) return true;
   if (resultado == texto[0].unicode() || resultado == 8 || resultado == 13) return false;
   QLineEdit* linea = qobject_cast<QLineEdit*>(objeto);

@@ -61,7 +61,9 @@ brwusuarios::brwusuarios(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Wi
 }
 
 bool brwusuarios::event(QEvent* evento) {
-  if (evento->type() == QEvent::WindowActivate) Activa();
+  // Filled when shown as well: inside the main window's area a form is not
+  // activated while the main window already is.
+  if (evento->type() == QEvent::WindowActivate || evento->type() == QEvent::Show) Activa();
   return QWidget::event(evento);
 }
 

@@ -356,7 +356,9 @@ void frmEmpresasuc::Carga() {
 }
 
 bool frmEmpresasuc::event(QEvent* evento) {
-  if (evento->type() == QEvent::WindowActivate) VisualizarGridSucursales();
+  // Filled when shown as well: inside the main window's area a form is not
+  // activated while the main window already is.
+  if (evento->type() == QEvent::WindowActivate || evento->type() == QEvent::Show) VisualizarGridSucursales();
   return QWidget::event(evento);
 }
 

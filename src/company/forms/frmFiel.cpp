@@ -56,12 +56,15 @@ frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), s
   const std::pair<const char*, QWidget*> filas[] = {
       {"&Sucursal:", cmbSucursal},          {"&Tipo Documento:", cmbTipoDocumento},
       {"&Serie:", Txtserie},                {"Ubicación documentos electrónicos:", txtUbicacion},
-      {"Archivo de LLave:", txtllave},      {"Archivo de Certificado:", TxtArchiCerti},
+      {"Archivo de Llave:", txtllave},      {"Archivo de Certificado:", TxtArchiCerti},
       {"Certificado:", TxtCertificado},     {"Contraseña de Clave Privada:", txtContrasena},
   };
   int f = 0;
   for (const auto& [etiqueta, control] : filas) {
-    rejilla->addWidget(new QLabel(QString::fromUtf8(etiqueta)), f, 0);
+    // The label's "&" marks its key (Alt+letter) to its box, not a character shown.
+    auto* texto = new QLabel(QString::fromUtf8(etiqueta));
+    texto->setBuddy(control);
+    rejilla->addWidget(texto, f, 0);
     rejilla->addWidget(control, f++, 1);
   }
   rejilla->addWidget(cmdBrowser, 3, 2);

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/ui/LetrasEspanol.h"
+
 EtiquetaBoton::EtiquetaBoton(const QString& nombre, const QString& texto, QWidget* padre) : QLabel(padre) {
   setObjectName(nombre);
   setText(QStringLiteral("<b><u>") + texto.toHtmlEscaped() + QStringLiteral("</u></b>"));
@@ -34,7 +36,7 @@ protected:
     QChar c = texto.at(0);
     if (regla_.mayusculas) c = c.toUpper();
     int codigo = c.unicode();
-    if (regla_.filtro) codigo = regla_.filtro(codigo);
+    codigo = FiltraConLetrasEspanol(regla_.filtro, codigo);
     if (codigo == 0) return true;
     if (codigo == texto.at(0).unicode()) return false;
     caja_->insert(QString(QChar(static_cast<char16_t>(codigo))));

@@ -121,8 +121,11 @@ QMdiSubWindow* MIDYOQ::MuestraHija(QWidget* forma, bool arriba) {
   ventana->show();
   // A form that gave itself a starting size opens at that size; none opens
   // taller or wider than the area where it can be helped.
-  // The window's title bar and borders: what it adds to the form's own size.
-  const QSize marco = ventana->sizeHint() - forma->sizeHint();
+  // The window's title bar and borders: what it adds to the form's own size,
+  // taken as the window's layout takes it (a form placed by geometry, with no
+  // layout, has no size hint of its own but its fixed or minimum size).
+  const QSize propio = forma->sizeHint().expandedTo(forma->minimumSize()).boundedTo(forma->maximumSize());
+  const QSize marco = ventana->sizeHint() - (propio.isValid() ? propio : forma->size());
   QSize medida = conTamano ? tamano + marco : ventana->size();
   if (isVisible()) medida = medida.boundedTo(area_->viewport()->size());
   ventana->resize(medida.expandedTo(ventana->minimumSizeHint()));

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/ui/LetrasEspanol.h"
 #include "shell/ValidacionCampos.h"
 
 bool TeclaCajaCliente(QComboBox* caja, bool rfc, const QKeyEvent* tecla, bool& borrando,
@@ -21,10 +22,10 @@ bool TeclaCajaCliente(QComboBox* caja, bool rfc, const QKeyEvent* tecla, bool& b
   const QString texto = tecla->text();
   if (texto.size() != 1 || texto[0].unicode() < 32) return false;
   const QChar mayuscula = texto[0].toUpper();
-  const int filtrada = rfc ? FiltraCaracteresRFC(mayuscula.unicode()) : FiltraCaracteres(mayuscula.unicode());
+  const int filtrada = FiltraConLetrasEspanol(rfc ? FiltraCaracteresRFC : FiltraCaracteres, mayuscula.unicode());
   if (filtrada == 0) return true;
   if (filtrada == texto[0].unicode()) return false;
-  // The key goes in changed (upper case, Ñ as N): as if typed so.
+  // The key goes in changed (upper case): as if typed so.
   caja->lineEdit()->insert(QString(QChar(char16_t(filtrada))));
   emit caja->lineEdit()->textEdited(caja->lineEdit()->text());
   return true;

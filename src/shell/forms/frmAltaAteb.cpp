@@ -53,7 +53,7 @@ const Campo kCamposDatos[] = {
 const Campo kCamposConexion[] = {
     {"txtServerName", "&Servidor:", 0, "Nombre del servidor de base de datos", false, nullptr},
     {"txtUserName", "&Usuario:", 0, "Usuario del servidor de base de datos", false, nullptr},
-    {"txtPassword", "&Pasaporte:", 0, "Clave de acceso del usuario de la base de datos", false, nullptr},
+    {"txtPassword", "&Contraseña:", 0, "Clave de acceso del usuario de la base de datos", false, nullptr},
     {"txtDatabase", "&Base de Datos:", 0, "Nombre de la base de datos", true, nullptr},
 };
 const char* const kRequeridos[] = {"txtanombrede", "txtDireccion", "txtColonia",    "txtCiudad",

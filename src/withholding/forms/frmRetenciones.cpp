@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -108,6 +109,16 @@ CajaNumero* Importe(const char* nombre, const QString& formato = kFormatoImporte
   return c;
 }
 
+// A tab page that scrolls when the window is lower or narrower than the page,
+// so that the form fits a 1366x768 screen with its totals and buttons in view.
+QScrollArea* Desplazable(QWidget* pagina) {
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidget(pagina);
+  return area;
+}
+
 ComboCaptura* Combo(const char* nombre, bool editable, const QStringList& items = {}) {
   auto* c = Nuevo<ComboCaptura>(nombre, editable);
   c->addItems(items);
@@ -184,11 +195,11 @@ void frmRetenciones::showEvent(QShowEvent* e) {
 void frmRetenciones::CreaControles() {
   auto* v = new QVBoxLayout(this);
   SSTab1 = Nuevo<QTabWidget>("SSTab1");
-  SSTab1->addTab(PestanaRetenciones(), QStringLiteral("Retenciones"));
-  SSTab1->addTab(PestanaDividendos(), QStringLiteral("Dividendos"));
-  SSTab1->addTab(PestanaIntereses(), QStringLiteral("Intereses"));
-  SSTab1->addTab(PestanaExtranjeros(), QStringLiteral("Pagos a Extranjeros"));
-  SSTab1->addTab(PestanaRelacionados(), QStringLiteral("Relacionados"));
+  SSTab1->addTab(Desplazable(PestanaRetenciones()), QStringLiteral("Retenciones"));
+  SSTab1->addTab(Desplazable(PestanaDividendos()), QStringLiteral("Dividendos"));
+  SSTab1->addTab(Desplazable(PestanaIntereses()), QStringLiteral("Intereses"));
+  SSTab1->addTab(Desplazable(PestanaExtranjeros()), QStringLiteral("Pagos a Extranjeros"));
+  SSTab1->addTab(Desplazable(PestanaRelacionados()), QStringLiteral("Relacionados"));
   v->addWidget(SSTab1, 1);
   v->addWidget(PanelInferior());
 }

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -96,14 +97,26 @@ frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDia
   connect(cmdBuscar, &QPushButton::clicked, this, &frmBuscarFacPago::BuscarDocumentos);
   connect(cmdAceptar, &QPushButton::clicked, this, &frmBuscarFacPago::cmdAceptar_Click);
   // A click anywhere on a row's mark cell toggles it.
-  connect(MSFGDocumentos, &QTableView::clicked, this, [this](const QModelIndex& i) {
-    if (i.column() != 0 || i.row() >= PartidaDoc()) return;
-    const bool marcado = filas_.at(i.row()).marcado;
-    modelo_->setData(i, marcado ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-  });
+  connect(MSFGDocumentos, &QTableView::clicked, this, [this](const QModelIndex& i) { CambiaMarca(i); });
+}
+
+void frmBuscarFacPago::CambiaMarca(const QModelIndex& i) {
+  if (i.column() != 0 || i.row() >= PartidaDoc()) return;
+  const bool marcado = filas_.at(i.row()).marcado;
+  modelo_->setData(i, marcado ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 bool frmBuscarFacPago::eventFilter(QObject* o, QEvent* e) {
+  // The mouse released on a mark cell toggles it here, once: the view would
+  // otherwise toggle it a second time when the click falls on the check box.
+  if (o == MSFGDocumentos->viewport() && e->type() == QEvent::MouseButtonRelease) {
+    const auto* m = static_cast<QMouseEvent*>(e);
+    const QModelIndex i = MSFGDocumentos->indexAt(m->position().toPoint());
+    if (m->button() == Qt::LeftButton && i.isValid() && i.column() == 0) {
+      CambiaMarca(i);
+      return true;
+    }
+  }
   if ((o == MSFGDocumentos && e->type() == QEvent::FocusIn) ||
       (o == MSFGDocumentos->viewport() && e->type() == QEvent::MouseMove)) {
     Sesion& s = captura_.sesion();

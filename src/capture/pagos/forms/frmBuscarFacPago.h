@@ -38,6 +38,7 @@ protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+  void CambiaMarca(const QModelIndex& i);  // ticks or clears the row's mark
   CapturaPagos& captura_;
   std::vector<FilaBusqueda> filas_;
   ModeloBusquedaPago* modelo_;

@@ -156,10 +156,12 @@ void PartidasFacturar::MuestraTotales(const TotalesFactura& t, bool conImpuestos
     fija("tdbRetencionIVA", porImpuesto.retencionIVA);
     fija("tdbOtrasRetenciones", porImpuesto.otrasRetenciones);
     fija("tdbIeps", porImpuesto.ieps);
+    // The IVA of the tax rows, not a rate applied to every line: an exempt
+    // line adds nothing.
+    fija("tdbImpuesto", porImpuesto.iva);
   } else {
     fija("tdbSubtotal", t.subtotal);
     fija("tdbDescuento", t.descuento);
-    fija("tdbImpuesto", t.impuesto);
   }
   if (txtImporteLetra_) txtImporteLetra_->setText(t.importeLetra);
 }

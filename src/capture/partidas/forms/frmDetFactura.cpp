@@ -35,6 +35,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
@@ -97,10 +98,10 @@ public:
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();
     if (t.size() != 1 || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
-        k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
       return false;
     const QChar c = t.at(0).toUpper();
-    if (FiltraCaracteres(c.unicode()) == 0) return true;
+    if (FiltraConLetrasEspanol(FiltraCaracteres, c.unicode()) == 0) return true;
     static_cast<QPlainTextEdit*>(o)->insertPlainText(QString(c));
     return true;
   }
@@ -118,7 +119,8 @@ public:
       return false;
     const QChar c = t.at(0).toUpper();
     auto* caja = static_cast<QLineEdit*>(o);
-    if (SoloLetras(c.unicode(), caja->text()) == 0) return true;
+    const auto unidad = [caja](int t) { return SoloLetras(t, caja->text()); };
+    if (FiltraConLetrasEspanol(unidad, c.unicode()) == 0) return true;
     caja->insert(QString(c));
     return true;
   }
@@ -200,6 +202,7 @@ QWidget* frmDetFactura::CreaArticulo() {
   txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
   txtDescripcion->setToolTip(QStringLiteral("Describa la Descripcion del Articulo"));
   txtDescripcion->installEventFilter(new FiltroDescripcion(txtDescripcion));
+  txtDescripcion->setTabChangesFocus(true);
   CmbUnidad = Combo(QStringLiteral("CmbUnidad"), true, marco);
   for (const char* u : {"PZA", "SERV", "MTS", "LTS", "KGS", "PULG", "M2", "M3", "TON", "NO APLICA"})
     CmbUnidad->addItem(QString::fromLatin1(u));
@@ -245,6 +248,14 @@ QWidget* frmDetFactura::CreaArticulo() {
   f->addRow(QStringLiteral("ClaveUnidad:"), fila({txtClaveUnidad, CmdBuscarClaveUnidad}));
   f->addRow(QStringLiteral("Objeto de Imp.:"), txtObjetoImp);
   f->addRow(QStringLiteral("Cuenta Predial "), txtCuentaPredial);
+  // Tab follows the rows top to bottom; the rows built of several controls
+  // would otherwise put theirs at the end.
+  QWidget* const orden[] = {txtArticulo,      txtDescripcion,  CmbUnidad,          tdbCantidad,    tdbPrecio,
+                            tdbPorcentajeIva, tdbImpuesto,     tdbPorcentajeDscto, tdbDescuentoArt, tdbImporte,
+                            ChkGrabado,       txtClaveProdServ, cmdBuscarClaveProdServ, txtClaveUnidad,
+                            CmdBuscarClaveUnidad, txtObjetoImp, txtCuentaPredial};
+  for (size_t i = 0; i + 1 < std::size(orden); ++i)
+    setTabOrder(orden[i], orden[i + 1]);
   return marco;
 }
 

@@ -351,6 +351,11 @@ void VisorReporte::Navega(int paso) { MuestraPagina(pagina_ + paso); }
 void VisorReporte::Historia(bool atras) {
   auto& desde = atras ? atras_ : adelante_;
   auto& hacia = atras ? adelante_ : atras_;
+  // "Atrás" with no page to go back to leaves the preview, back to its form.
+  if (atras && desde.empty()) {
+    close();
+    return;
+  }
   if (desde.empty()) return;
   hacia.push_back(pagina_);
   const int p = desde.back();
