@@ -176,6 +176,15 @@ protected:
     d->close();
   }
 
+  // The header typed for a document stamped through the rotation below, on a
+  // branch whose own invoice series is "B" ("A" is an invoice series of its own).
+  void CapturaParaTimbrar(PacFalso& pac) {
+    TimbraConPacFalso(pac);
+    e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = '1'");
+    CapturaEncabezado("MCI7306249Y1");
+    e.mensajes.mensajes.clear();
+  }
+
   // Stamping through the real PAC rotation: the first PAC is down, the second (a
   // fake on 127.0.0.1) stamps; the stamped file and the PDF are written.
   void TimbraConPacFalso(PacFalso& pac) {
@@ -237,10 +246,7 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoGuardaConFolios1Y2) {
 // line beside a taxed one adds nothing to it.
 TEST_F(EmisionFacturarPrueba, LaCajaIvaMuestraElIvaDelXml) {
   PacFalso pac;
-  TimbraConPacFalso(pac);
-  e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = '1'");
-  CapturaEncabezado("MCI7306249Y1");
-  e.mensajes.mensajes.clear();
+  CapturaParaTimbrar(pac);
   AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
   AgregaLinea(QStringLiteral("LIBRO DE TEXTO"), "1", "100", "E48", true);
   ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
@@ -277,11 +283,7 @@ TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
 // against the SAT schemas and transforms.
 TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   PacFalso pac;
-  TimbraConPacFalso(pac);
-  // The branch invoices under another series: "A" is an invoice series of its own.
-  e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = '1'");
-  CapturaEncabezado("MCI7306249Y1");
-  e.mensajes.mensajes.clear();
+  CapturaParaTimbrar(pac);
   AgregaLinea(QStringLiteral("CONTROL DE JUEGO ÑANDÚ"), "2", "50");
   AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
   ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();

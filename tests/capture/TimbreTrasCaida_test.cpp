@@ -1,6 +1,7 @@
 // A program killed after the PAC stamped a document and before the stamp was
 // stored: issuing the same document again recovers that stamp.
 #include "capture/EmisionPrueba.h"
+#include "capture/RotacionDosDfacture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,19 +24,9 @@ protected:
   // The rotation asks "PRODIGIA" first: here a second fake Dfacture service, so
   // that a retry that asked it first would get a second stamp.
   bool Timbra(Sesion& s, const QString& archivo, const QString& serie, int folio) {
-    AdaptadoresPac a;
-    a.cfdi.insert(kPacDfacture, &TimbraDfacture);
-    a.cfdi.insert(kPacProdigia, [this](Sesion& s, const QString& archivo, const QString& serie, int folio,
-                                       const QString& soap, const QString& url) {
-      const QString propio = s.instalacion->Valor(QStringLiteral("DfactureDireccion"));
-      // A PAC that is down refuses the connection: the post never reached it.
-      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"),
-                               otroCaido ? QStringLiteral("http://127.0.0.1:1") : otro.Url());
-      const bool r = TimbraDfacture(s, archivo, serie, folio, soap, url);
-      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), propio);
-      return r;
-    });
-    return TimbraCFDIMultiPac(s, archivo, serie, folio, a);
+    // A PAC that is down refuses the connection: the post never reached it.
+    return TimbraConDosDfacture(s, archivo, serie, folio,
+                                otroCaido ? QStringLiteral("http://127.0.0.1:1") : otro.Url());
   }
 
   PacFalso pac;

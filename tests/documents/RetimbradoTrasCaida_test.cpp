@@ -3,6 +3,7 @@
 // stopped, and a document a PAC may have stamped goes to that PAC alone,
 // whatever it answers, so one sale never gets two CFDIs.
 #include "capture/EmisionPrueba.h"
+#include "capture/RotacionDosDfacture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,17 +27,7 @@ protected:
   // The rotation: "PRODIGIA" is played by a second fake Dfacture service, `otro`,
   // so that any stamp it made would be a second CFDI of the sale.
   bool Timbra(Sesion& s, const QString& archivo, const QString& serie, int folio) {
-    AdaptadoresPac a;
-    a.cfdi.insert(kPacDfacture, &TimbraDfacture);
-    a.cfdi.insert(kPacProdigia, [this](Sesion& s, const QString& archivo, const QString& serie, int folio,
-                                       const QString& soap, const QString& url) {
-      const QString propio = s.instalacion->Valor(QStringLiteral("DfactureDireccion"));
-      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), otro.Url());
-      const bool r = TimbraDfacture(s, archivo, serie, folio, soap, url);
-      s.instalacion->FijaValor(QStringLiteral("DfactureDireccion"), propio);
-      return r;
-    });
-    return TimbraCFDIMultiPac(s, archivo, serie, folio, a);
+    return TimbraConDosDfacture(s, archivo, serie, folio, otro.Url());
   }
 
   // Saves and issues invoice A1 in a child process that `mata` kills; the parent
