@@ -83,7 +83,7 @@ class EmisionFacturarPrueba : public EntornoEmision {
 protected:
   void SetUp() override {
     e.sesion.sRFCEmisor = "EKU9003173C9";
-    AbreForma();
+    ASSERT_NO_FATAL_FAILURE(AbreForma());
     emision->ganchos.timbra = [](Sesion& s, const QString&, const QString&, int) { return s.bTimbrado = true; };
   }
 
@@ -453,7 +453,7 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   e.GuardaBaseDatos("catalogos-sat-emision.sqlite");
 
   // The form as a user opens it on that database.
-  AbreForma();
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
   EXPECT_GE(forma->findChild<QComboBox*>("txtTipoDeComprobante")->findText("I - Ingreso"), 0);
   PacFalso pac;
   EmiteConPacFalso(pac);
@@ -490,7 +490,7 @@ TEST_F(EmisionFacturarPrueba, FacturaConElLibroDeCatalogosDelSat) {
   e.con().Ejecuta("UPDATE SUCURSALES SET CP = '86900'");
   e.GuardaBaseDatos("libro-sat-emision.sqlite");
 
-  AbreForma();
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
   PacFalso pac;
   EmiteConPacFalso(pac);
   e.mensajes.mensajes.clear();
@@ -708,6 +708,16 @@ protected:
     return ce;
   }
 
+  // "Guardar" of the foreign-trade form, "Salir", then the invoice's "Generar".
+  void GuardaYGenera(frmComercioExterior* ce) {
+    e.mensajes.mensajes.clear();
+    ce->cmdAlmacenar->click();
+    ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+    ce->cmdSalir_Click();
+    e.mensajes.mensajes.clear();
+    QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  }
+
   qint64 Facturas() { return e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toLongLong(); }
 };
 
@@ -717,12 +727,7 @@ TEST_F(ComercioExteriorDesdeLaForma, GuardarYGenerarDocumento) {
   frmComercioExterior* ce = CapturaFactura("Kansas");
   ASSERT_TRUE(ce);
   EXPECT_EQ(ce->TDBNTUSD->Valor(), Decimal::De("1050"));
-  e.mensajes.mensajes.clear();
-  ce->cmdAlmacenar->click();
-  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
-  ce->cmdSalir_Click();
-  e.mensajes.mensajes.clear();
-  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
   ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
   const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
@@ -827,12 +832,7 @@ TEST_F(ComercioExteriorDesdeLaForma, LoQueElEsquemaRechazaNoLlegaAlPac) {
   frmComercioExterior* ce = CapturaFactura("KS");
   ASSERT_TRUE(ce);
   ce->MSFlexMerc->item(1, 3)->setText("77");
-  e.mensajes.mensajes.clear();
-  ce->cmdAlmacenar->click();
-  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
-  ce->cmdSalir_Click();
-  e.mensajes.mensajes.clear();
-  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
   const QString textos = e.mensajes.Textos().join("|");
   EXPECT_FALSE(textos.contains("GENERADA EXITOSAMENTE")) << textos.toStdString();
   EXPECT_TRUE(textos.contains("cce11:Mercancia") && textos.contains("UnidadAduana") && textos.contains("\"77\""))
