@@ -8,6 +8,7 @@
 #include "cfdi/cartaporte/CartaPorte10.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
 #include "cfdi/comercioexterior/ComercioExterior.h"
+#include "cfdi/complementos/NodosComplementos.h"
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -336,24 +337,23 @@ const struct {
     {"RFC", "RFC del receptor"}, {"LUGAREXPEDICION", "lugar de expedición"},
 };
 
-// The foreign-trade complement, then the Carta Porte of either version, last
-// among the complements; a document that lacks the rows its element cannot
-// stand without is refused.
-void AgregaCartaPorte(Conexion& con, DocumentoCfdi& d, const QString& tipo, NodoCfdi& complemento) {
-  const struct {
-    std::optional<NodoCfdi> (*nodo)(Conexion&, const QString&, int, const QString&, const QString&, QString*);
-    EspacioCfdi (*espacio)();
-  } kVersiones[] = {{NodoComercioExterior, EspacioComercioExterior11},
-                    {NodoCartaPorte10, EspacioCartaPorte10},
-                    {NodoCartaPorte20, EspacioCartaPorte20}};
-  for (const auto& v : kVersiones) {
-    QString error;
-    auto n = v.nodo(con, d.serie, d.folio, d.complemento, tipo, &error);
-    if (!error.isEmpty()) throw Falla{error.endsWith(u'.') ? error.chopped(1) : error};
-    if (!n) continue;
-    complemento.hijos.push_back(std::move(*n));
-    d.espacios.push_back(v.espacio());
-  }
+// A complement read from the document's own tables (foreign trade, Carta Porte
+// 1.0 or 2.0), with its namespace; a document of its kind that lacks the rows its
+// element cannot stand without is refused.
+struct NodoDeTablas {
+  std::optional<NodoCfdi> (*nodo)(Conexion&, const QString&, int, const QString&, const QString&, QString*);
+  EspacioCfdi (*espacio)();
+};
+
+QString SinPunto(const QString& texto) { return texto.endsWith(u'.') ? texto.chopped(1) : texto; }
+
+void AgregaNodo(Conexion& con, DocumentoCfdi& d, const QString& tipo, const NodoDeTablas& v, NodoCfdi& complemento) {
+  QString error;
+  auto n = v.nodo(con, d.serie, d.folio, d.complemento, tipo, &error);
+  if (!error.isEmpty()) throw Falla{SinPunto(error)};
+  if (!n) return;
+  complemento.hijos.push_back(std::move(*n));
+  d.espacios.push_back(v.espacio());
 }
 
 void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h,
@@ -432,13 +432,21 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
   AgregaConceptos(con, d, detalle, e, impuestos, c, complementos);
   AgregaResumenImpuestos(h, e, impuestos, c);
 
-  // One cfdi:Complemento holds every complement, in the order of the writers.
+  // One cfdi:Complemento holds every complement: local taxes, INE, foreign trade,
+  // notaries, construction services, used vehicle, detallista, Carta Porte. The
+  // IEDU element goes into every concept. The complements whose element 3.3 and
+  // 4.0 share come from the same writers.
   NodoCfdi complemento{QStringLiteral("cfdi:Complemento"), {}, {}, {}};
   AgregaImpuestosLocales(con, d, complemento);
   AgregaIne(con, d, complemento);
+  AgregaNodo(con, d, e.tipo, {NodoComercioExterior, EspacioComercioExterior11}, complemento);
+  if (const QString error = complementos_cfdi::AgregaComplementosComunes(con, d, d.complemento, c, complemento);
+      !error.isEmpty())
+    throw Falla{SinPunto(error)};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
   if (const QString e = AgregaDetallista(con, d, complemento); !e.isEmpty()) throw Falla{e};
-  AgregaCartaPorte(con, d, e.tipo, complemento);
+  for (const NodoDeTablas& v : {NodoDeTablas{NodoCartaPorte10, EspacioCartaPorte10}, NodoDeTablas{NodoCartaPorte20, EspacioCartaPorte20}})
+    AgregaNodo(con, d, e.tipo, v, complemento);
   if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
 }
 

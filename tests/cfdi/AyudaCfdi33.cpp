@@ -241,6 +241,19 @@ void CargaReciboPago33(EntornoCfdi& e) {
 }
 
 namespace {
+// The complements whose element CFDI 3.3 and 4.0 documents share.
+QString ImportaComplementos33() {
+  QString r;
+  for (const auto& [espacio, archivo] :
+       {std::pair{"ComercioExterior11", "ComercioExterior11/ComercioExterior11.xsd"},
+        std::pair{"notariospublicos", "notariospublicos/notariospublicos.xsd"},
+        std::pair{"servicioparcialconstruccion", "servicioparcialconstruccion/servicioparcialconstruccion.xsd"},
+        std::pair{"vehiculousado", "vehiculousado/vehiculousado.xsd"}})
+    r += QStringLiteral("<xs:import namespace=\"http://www.sat.gob.mx/%1\" schemaLocation=\"%2\"/>")
+             .arg(QLatin1String(espacio), RutaSat(archivo));
+  return r;
+}
+
 // The 3.3 schemas; the Carta Porte 1.0 one (with its large catalogs) only for
 // documents that carry it.
 xmlSchemaPtr Esquema33(bool cartaPorte) {
@@ -257,14 +270,15 @@ xmlSchemaPtr Esquema33(bool cartaPorte) {
                        "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%6\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%7\"/>"
                        "<xs:import namespace=\"http://www.sat.gob.mx/Pagos\" schemaLocation=\"%8\"/>"
-                       "%9</xs:schema>")
+                       "%9%10</xs:schema>")
             .arg(RutaSat("3/cfdv33.xsd"), RutaSat("implocal/implocal.xsd"), RutaSat("iedu/iedu.xsd"),
                  RutaSat("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"), RutaSat("catalogos/catCFDI33.xsd"),
                  RutaSat("detallista/detallista.xsd"), RutaSat("ine/ine11.xsd"), RutaSat("Pagos/Pagos10.xsd"),
                  cartaPorte ? QStringLiteral("<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte\" "
                                              "schemaLocation=\"%1\"/>")
                                   .arg(RutaSat("CartaPorte/CartaPorte.xsd"))
-                            : QString());
+                            : QString(),
+                 ImportaComplementos33());
     const QByteArray b = envoltura.toUtf8();
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
     xmlSchemaPtr s = xmlSchemaParse(pc);
@@ -523,6 +537,97 @@ const std::vector<Caso33>& Casos33() {
        // entity; "Local" is no scope of an ordinary process.
        {"|160.00|160.00|1.0|0.00|25.00|ISH|2.50|25.00|1.1|Ordinario|Ejecutivo Estatal|JAL|123456|COL||"},
        {"Local"}},
+      // The complements whose element is the one 4.0 documents carry.
+      {"iedu",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'IEDU'");
+         Fila(c, "REGIEDU", {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"},
+                             {"NOMBREALUMNO", QString::fromUtf8("María José O'Connor & \"Peña\"")},
+                             {"CURP", "GORM100101MDFRRR01"}, {"NIVELEDUCATIVO", "Primaria"},
+                             {"AUTRVOE", "RVOE <2019>"}, {"RFCPAGO", "GORM800101AB1"}});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       // Inside the concept, after its taxes and before the summary.
+       {"|0.160000|160.000000|1.0|María José O'Connor & \"Peña\"|GORM100101MDFRRR01|Primaria|RVOE <2019>|"
+        "GORM800101AB1|002|Tasa|0.160000|160.00|160.00||"},
+       {}},
+      {"comercio_exterior",
+       [](Conexion& c) {
+         CargaCatalogosNotarios(c);
+         Fila(c, "CAT_ESTADOS", {{"C_ESTADO", "JAL"}, {"C_PAIS", "MEX"}, {"C_DESCRIPCION", "Jalisco"}});
+         c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'CExterior', RFC = 'XEXX010101000', NOMBRE = 'ACME INC', "
+                   "RESIDENCIAFISCAL = 'Estados Unidos (los)', NUMREGIDTRIB = '123456789', USOCFDI = 'Por definir'");
+         Fila(c, "COMERCIOEXTERIOR",
+              {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.1"}, {"MOTIVOTRASLADO", ""}, {"TIPOOPERACION", "2"},
+               {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", "0"},
+               {"TIPOCAMBIOUSD", D("17.25")}, {"TOTALUSD", D("57.97")}, {"ECALLE", "Av. Patria"},
+               {"ENUMEXTERIOR", "100"}, {"EESTADO", "Jalisco"}, {"EPAIS", QString::fromUtf8("México")},
+               {"ECODIGOPOSTAL", "44100"}, {"DNUMREGIDTRIB", "987654321"}, {"DNOMBRE", "ACME & SONS"},
+               {"DCALLE", "Elm Street"}, {"DESTADO", "TX"}, {"DPAIS", "Estados Unidos (los)"},
+               {"DCODIGOPOSTAL", "75001"}});
+         Fila(c, "COMERCIOEXTERIORMERCANCIA",
+              {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
+               {"FRACCIONARANCELARIA", "84713001"}, {"CANTIDADADUANA", D("2")}, {"UNIDADADUANA", "06"},
+               {"VALORUNITARIOADUANA", D("28.99")}, {"VALORDOLARES", D("57.97")}});
+         Fila(c, "DESCRIPCIONESESPECIFICAS", {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
+                                             {"MARCA", "ACME"}, {"MODELO", "X1"}, {"SUBMODELO", ""}, {"NUMEROSERIE", "SN-001"}});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|XEXX010101000|ACME INC|USA|123456789|P01|", "|160.00|160.00|1.1|2|A1|0|FOB|0|17.25|57.97|Av. Patria|100|JAL|"
+        "MEX|44100|987654321|ACME & SONS|Elm Street|TX|USA|75001|ART-1|84713001|2.000|06|28.99|57.97|ACME|X1|SN-001||"},
+       {}},
+      {"notarios",
+       [](Conexion& c) {
+         CargaCatalogosNotarios(c);
+         Fila(c, "NOTARIOSPUBLICOS",
+              {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"}, {"NUMINSTRUMENTONOTARIAL", 4521},
+               {"FECHAINSTNOTARIAL", F("2026-02-27T00:00:00")}, {"MONTOOPERACION", D("1500000")},
+               {"SUBTOTAL", D("1000")}, {"IVA", D("160")}, {"CURP", "GOMA800101HDFRRL09"}, {"NUMNOTARIA", 17},
+               {"ENTIDADFEDERATIVA", "Ciudad de Mexico"}, {"ADSCRIPCION", ""}, {"COPROPIEDADENAJENANTE", "0"},
+               {"COPROPIEDADADQUIRIENTE", "0"}});
+         Fila(c, "DESCINMUEBLES", {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1},
+                                   {"TIPOINMUEBLE", QString::fromUtf8("Casa habitación")}, {"CALLE", "Av. Insurgentes"},
+                                   {"MUNICIPIO", QString::fromUtf8("Coyoacán")}, {"ESTADO", "CIUDAD DE MEXICO"},
+                                   {"PAIS", QString::fromUtf8("México")}, {"CODIGOPOSTAL", "04000"}});
+         for (const auto& [lado, nombre, apellido, rfc, curp] :
+              {std::tuple{"Enajenante", "JOSE", "NUNEZ", "NUPJ800101AB1", "NUPJ800101HDFXXX01"},
+               std::tuple{"Adquiriente", "ANA", "LOPEZ", "LOPA900101AB2", ""}})
+           Fila(c, "ENAJENANTESYADQUIRIENTES",
+                {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"ENAJENANTEOADQUIRIENTE", lado}, {"NOMBRE", nombre},
+                 {"APELLIDOPATERNO", apellido}, {"RFC", rfc}, {"CURP", curp}, {"PORCENTAJE", D("100")}});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       // Whatever the complement kind: the document has the notaries' rows.
+       {"|160.00|160.00|1.0|03|Av. Insurgentes|Coyoacán|09|MEX|04000|4521|2026-02-27|1500000.00|1000.00|160.00|"
+        "GOMA800101HDFRRL09|17|09|No|JOSE|NUNEZ|NUPJ800101AB1|NUPJ800101HDFXXX01|No|ANA|LOPEZ|LOPA900101AB2||"},
+       {}},
+      {"construccion",
+       [](Conexion& c) {
+         CargaCatalogosNotarios(c);
+         c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'SPCONSTRUCCION'");
+         Fila(c, "REGSPCONSTRUCCION",
+              {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"}, {"NUMPERLICOAUT", "LIC-77"},
+               {"IMBCALLE", "Calle Hidalgo"}, {"IMBNUMEXTERIOR", "12"}, {"IMBCOLONIA", "Centro"},
+               {"IMBMUNICIPIO", "Pachuca"}, {"IMBESTADO", "Hidalgo"}, {"IMBCODIGOPOSTAL", "42000"}});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|160.00|160.00|1.0|LIC-77|Calle Hidalgo|12|Centro|Pachuca|13|42000||"},
+       {}},
+      {"vehiculo_usado",
+       [](Conexion& c) {
+         c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'VEHICULOSUSADOS'");
+         Fila(c, "VEHICULOS_USADOS",
+              {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", "1.0"}, {"MONTOADQUISICION", D("150000")},
+               {"MONTOENAJENACION", D("120000")}, {"CLAVEVEHICULAR", "0040105"}, {"MARCA", "NISSAN"},
+               {"TIPO", "SEDAN"}, {"MODELO", "2019"}, {"NUMEROMOTOR", ""}, {"NUMEROSERIE", "SER0042"}, {"NIV", ""},
+               {"VALOR", D("118000.25")}});
+         Fila(c, "VEHICULOS_ADUANEROS", {{"SERIE", "A"}, {"FOLIO", 10}, {"NUMERO", "19 47 3807 9000"},
+                                         {"FECHA", F("2019-03-04T00:00:00")}, {"ADUANA", "NUEVO LAREDO"}});
+       },
+       "SERIEFACTURA", "FACTURAS", "DETFAC",
+       {"|160.00|160.00|1.0|150000.000000|120000.000000|0040105|NISSAN|SEDAN|2019|SER0042|118000.250000|"
+        "19 47 3807 9000|2019-03-04|NUEVO LAREDO||"},
+       {}},
       {"detallista",
        [](Conexion& c) {
          // Lines of another company's addenda are not part of the complement.

@@ -391,33 +391,23 @@ std::optional<NodoCfdi> NodoNotarios(Conexion& con, const Seleccion& s, QString*
   return n;
 }
 
-QString AgregaComplementos(Conexion& con, DocumentoCfdi& d, const QString& tipoComplemento, NodoCfdi& comprobante,
-                           NodoCfdi& complemento) {
+namespace {
+
+// One complement of cfdi:Complemento: its node, the kind of document it goes with
+// (nullptr: whenever the document has its rows), its namespace, and the name of a
+// complement whose document of that kind is refused without rows.
+struct NodoDeDocumento {
+  std::optional<NodoCfdi> (*nodo)(Conexion&, const Seleccion&, QString*);
+  const QString* tipo;
+  const EspacioCfdi& espacio;
+  const QString* nombre;
+};
+
+QString AgregaNodos(Conexion& con, DocumentoCfdi& d, const QString& tipo, const std::vector<NodoDeDocumento>& nodos,
+                    NodoCfdi& complemento) {
   const Seleccion s = Seleccion::Documento(d.serie, d.folio);
-  const QString tipo = tipoComplemento.trimmed();
   QString error;
-  if (tipo == kIedu) {
-    const std::optional<NodoCfdi> iedu = NodoIedu(con, s, &error);
-    if (!error.isEmpty()) return error;
-    if (!iedu) return Falta(QStringLiteral("el registro del alumno"), kNombreIedu);
-    for (NodoCfdi& conceptos : comprobante.hijos)
-      if (conceptos.nombre == QLatin1String("cfdi:Conceptos"))
-        for (NodoCfdi& c : conceptos.hijos) c.Hijo(QStringLiteral("cfdi:ComplementoConcepto")).hijos.push_back(*iedu);
-    d.espacios.push_back(kEspacioIedu);
-  }
-  const struct {
-    std::optional<NodoCfdi> (*nodo)(Conexion&, const Seleccion&, QString*);
-    const QString* tipo;  // nullptr: whenever the document has its rows
-    const EspacioCfdi& espacio;
-    const QString* nombre;  // a document of its kind without rows is refused
-  } kNodos[] = {
-      {NodoImpuestosLocales, nullptr, kEspacioImpLocal, nullptr},
-      {NodoIne, &kIne, kEspacioIne, nullptr},
-      {NodoNotarios, nullptr, kEspacioNotarios, nullptr},
-      {NodoConstruccion, &kConstruccion, kEspacioConstruccion, &kNombreConstruccion},
-      {NodoVehiculoUsado, &kVehiculoUsado, kEspacioVehiculo, &kNombreVehiculo},
-  };
-  for (const auto& k : kNodos) {
+  for (const NodoDeDocumento& k : nodos) {
     if (k.tipo && *k.tipo != tipo) continue;
     std::optional<NodoCfdi> n = k.nodo(con, s, &error);
     if (!error.isEmpty()) return error;
@@ -429,6 +419,38 @@ QString AgregaComplementos(Conexion& con, DocumentoCfdi& d, const QString& tipoC
     d.espacios.push_back(k.espacio);
   }
   return {};
+}
+
+}  // namespace
+
+QString AgregaComplementosComunes(Conexion& con, DocumentoCfdi& d, const QString& tipoComplemento,
+                                  NodoCfdi& comprobante, NodoCfdi& complemento) {
+  const QString tipo = tipoComplemento.trimmed();
+  if (tipo == kIedu) {
+    QString error;
+    const std::optional<NodoCfdi> iedu = NodoIedu(con, Seleccion::Documento(d.serie, d.folio), &error);
+    if (!error.isEmpty()) return error;
+    if (!iedu) return Falta(QStringLiteral("el registro del alumno"), kNombreIedu);
+    for (NodoCfdi& conceptos : comprobante.hijos)
+      if (conceptos.nombre == QLatin1String("cfdi:Conceptos"))
+        for (NodoCfdi& c : conceptos.hijos) c.Hijo(QStringLiteral("cfdi:ComplementoConcepto")).hijos.push_back(*iedu);
+    d.espacios.push_back(kEspacioIedu);
+  }
+  return AgregaNodos(con, d, tipo,
+                     {{NodoNotarios, nullptr, kEspacioNotarios, nullptr},
+                      {NodoConstruccion, &kConstruccion, kEspacioConstruccion, &kNombreConstruccion},
+                      {NodoVehiculoUsado, &kVehiculoUsado, kEspacioVehiculo, &kNombreVehiculo}},
+                     complemento);
+}
+
+QString AgregaComplementos(Conexion& con, DocumentoCfdi& d, const QString& tipoComplemento, NodoCfdi& comprobante,
+                           NodoCfdi& complemento) {
+  const QString tipo = tipoComplemento.trimmed();
+  const QString error = AgregaNodos(
+      con, d, tipo, {{NodoImpuestosLocales, nullptr, kEspacioImpLocal, nullptr}, {NodoIne, &kIne, kEspacioIne, nullptr}},
+      complemento);
+  if (!error.isEmpty()) return error;
+  return AgregaComplementosComunes(con, d, tipo, comprobante, complemento);
 }
 
 QString RevisaCaptura(Conexion& con, const QString& tipoComplemento, const QString& quien, int clave, int claveINE,

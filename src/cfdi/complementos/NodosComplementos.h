@@ -42,12 +42,18 @@ std::optional<NodoCfdi> NodoConstruccion(Conexion& con, const Seleccion& s, QStr
 std::optional<NodoCfdi> NodoVehiculoUsado(Conexion& con, const Seleccion& s, QString* error);
 std::optional<NodoCfdi> NodoNotarios(Conexion& con, const Seleccion& s, QString* error);
 
-// The complements of a saved CFDI document of that kind (TipoComplemento): local
-// taxes and notaries whenever the document has their rows, the others for their
-// kind (IEDU in every concept, the rest in cfdi:Complemento). Declares their
+// The complements of a saved CFDI 4.0 document of that kind (TipoComplemento):
+// local taxes and notaries whenever the document has their rows, the others for
+// their kind (IEDU in every concept, the rest in cfdi:Complemento). Declares their
 // namespaces. The reason when one cannot be built whole.
 QString AgregaComplementos(Conexion& con, DocumentoCfdi& d, const QString& tipoComplemento, NodoCfdi& comprobante,
                            NodoCfdi& complemento);
+
+// Those of them whose element is the same in CFDI 3.3 and 4.0 documents, in the
+// same order: IEDU, notaries, construction services and used vehicle (local taxes
+// and INE are written by each version's own rules).
+QString AgregaComplementosComunes(Conexion& con, DocumentoCfdi& d, const QString& tipoComplemento,
+                                  NodoCfdi& comprobante, NodoCfdi& complemento);
 
 // The reason why the complement rows of a capture, for a document of that kind,
 // cannot be sealed; empty when they can. `claveINE` and `claveNotarios` are the
