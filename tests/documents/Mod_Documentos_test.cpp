@@ -225,35 +225,6 @@ TEST(AccionesNota, NotaTimbradaAbreSoloSuVisor) {
   }
 }
 
-// "Duplicar XML" of a stamped 3.3 invoice writes its stamped file at the chosen path.
-TEST(AccionesCfdi33, DuplicarXmlDeUnaFactura33) {
-  EntornoCfdi e;
-  PacFalso pac;
-  pac.ConfiguraDfacture(e.sesion);
-  DocumentoBase33(e, Casos33().front());
-  e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0, VERSIONCFDI = NULL");
-  ASSERT_TRUE(GeneraCadenaOriginal33(e.sesion, "A", 10));
-  GeneraSello(e.sesion, "A", 10);
-  const ResultadoXML emitido = GeneraXML33(e.sesion, "A", 10);
-  ASSERT_TRUE(emitido.escrito && emitido.timbrado) << emitido.error.toStdString();
-  const QString destino = CarpetaTemporal() + QStringLiteral("/copia-A10.xml");
-  QFile::remove(destino);
-  GanchosDocumentos g;
-  QStringList sugeridos;
-  g.pideArchivo = [&](const QString& sugerido) -> std::optional<QString> {
-    sugeridos << sugerido;
-    return destino;
-  };
-  g.buscar = [] {};
-  e.mensajes.mensajes.clear();
-  Mod_Documentos m(e.sesion, g);
-  m.MuestraDocumento("XML", "FACTURAS", "A", 10);
-  EXPECT_EQ(sugeridos, QStringList{"DuplicadoA10.XML"});
-  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Generado FACTURAS  copia-A10.xml"});
-  EXPECT_EQ(LeeArchivo(destino), LeeArchivo(emitido.archivo));
-  RevisaArchivoTimbrado(e.con(), "A", 10, destino, pac, true);
-}
-
 TEST(AccionesTraslado, TrasladoVersion33NoEscribeNadaYLoDice) {
   EntornoCfdi e;
   for (const CasoDocumento& c : CasosDocumento())

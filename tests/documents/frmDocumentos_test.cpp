@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +14,11 @@
 #include <QTest>
 
 #include "EntornoDocumentos.h"
+#include "cfdi/AyudaCfdi33.h"
+#include "cfdi/CadenaOriginal33.h"
+#include "cfdi/PacFalso.h"
+#include "cfdi/Sello.h"
+#include "cfdi/XmlCfdi33.h"
 #include "documents/forms/frmDocumentos.h"
 #include "platform/db/Conexion.h"
 
@@ -159,5 +168,73 @@ TEST_F(FormaDocumentos, CajasDeClienteCompletanYSeLlenan) {
   QTest::keyClicks(f.txtNombreCliente->lineEdit(), "com");
   EXPECT_EQ(f.txtNombreCliente->currentText(), "COMERCIAL DEL NORTE");
 }
+
+class DuplicarXml33 : public ::testing::TestWithParam<const char*> {};
+
+// A stamped 3.3 invoice, plain or with each complement its 3.3 writer shares with
+// 4.0, duplicated from the browser as a user does it: branch, kind, search, its
+// row, "Duplicar XML" and the file chosen in the save dialog. The copy is the
+// issued stamped file; it validates against cfdv33.xsd and its complement's
+// schema, the SAT 3.3 transform gives the stored original string and OpenSSL
+// verifies its seal.
+TEST_P(DuplicarXml33, DesdeElNavegador) {
+  const QString nombre = QString::fromLatin1(GetParam());
+  const auto& casos = Casos33();
+  const auto caso = std::find_if(casos.begin(), casos.end(), [&](const Caso33& c) { return nombre == c.nombre; });
+  ASSERT_NE(caso, casos.end());
+  EntornoCfdi e;
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  DocumentoBase33(e, *caso);
+  e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0, VERSIONCFDI = NULL");
+  e.con().Ejecuta("UPDATE USUARIOS SET p_todo = 1 WHERE LOGIN = ?", {e.sesion.sUsuario});
+  ASSERT_TRUE(GeneraCadenaOriginal33(e.sesion, "A", 10)) << e.mensajes.Textos().join('\n').toStdString();
+  GeneraSello(e.sesion, "A", 10);
+  const ResultadoXML emitido = GeneraXML33(e.sesion, "A", 10);
+  ASSERT_TRUE(emitido.escrito && emitido.timbrado) << emitido.error.toStdString();
+
+  frmDocumentos f(e.sesion);
+  f.show();
+  for (const auto& [combo, texto] : {std::pair{f.cmbSucursal, "1"}, std::pair{f.cmbDocumento, "Facturas"}}) {
+    combo->setCurrentIndex(combo->findText(QString::fromUtf8(texto)));
+    ASSERT_GE(combo->currentIndex(), 0) << texto;
+  }
+  f.cmbSucursal_Click();
+  f.cmbDocumento_Click();
+  f.cmdbuscar->click();
+  ASSERT_EQ(f.GridDocumentos->rowCount(), 1);
+  EXPECT_EQ(f.GridDocumentos->item(0, kColStatus)->text(), "Timbrada");
+  f.GridDocumentos->selectRow(0);
+  const QString destino = CarpetaTemporal() + QStringLiteral("/copia-") + nombre + QStringLiteral(".xml");
+  QFile::remove(destino);
+  QStringList sugeridos;
+  f.ganchos.pideArchivo = [&](const QString& sugerido) -> std::optional<QString> {
+    sugeridos << sugerido;
+    return destino;
+  };
+  e.mensajes.mensajes.clear();
+  f.cmdDuplicadoXML->click();
+  EXPECT_EQ(sugeridos, QStringList{"DuplicadoA10.XML"});
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Generado FACTURAS  " + QFileInfo(destino).fileName()});
+  const QByteArray xml = LeeArchivo(destino);
+  GuardaArtefacto(destino, QStringLiteral("Duplicado33-") + nombre + QStringLiteral(".xml"));
+  EXPECT_EQ(xml, LeeArchivo(emitido.archivo));
+  RevisaArchivoTimbrado(e.con(), "A", 10, destino, pac, true);
+  const QString guardada =
+      e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {"A", 10}).toString();
+  EXPECT_TRUE(OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), guardada.toUtf8(),
+                                   AtributoXml(xml, "Sello").toLatin1()));
+  // The complement is in the copy, not lost on the way.
+  const QByteArray elemento = nombre == QLatin1String("iedu")                ? "<iedu:instEducativas"
+                              : nombre == QLatin1String("comercio_exterior") ? "<cce11:ComercioExterior"
+                              : nombre == QLatin1String("notarios")          ? "<notariospublicos:NotariosPublicos"
+                              : nombre == QLatin1String("construccion")      ? "<servicioparcial:parcialesconstruccion"
+                                                                             : "<vehiculousado:VehiculoUsado";
+  EXPECT_EQ(xml.count(elemento), 1) << elemento.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Complementos, DuplicarXml33,
+                         ::testing::Values("iedu", "comercio_exterior", "notarios", "construccion", "vehiculo_usado"),
+                         [](const auto& i) { return std::string(i.param); });
 
 }  // namespace
