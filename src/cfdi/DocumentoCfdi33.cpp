@@ -445,8 +445,8 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
     throw Falla{SinPunto(error)};
   if (complementos && complementos->documento) complementos->documento(con, d, complemento);
   if (const QString e = AgregaDetallista(con, d, complemento); !e.isEmpty()) throw Falla{e};
-  for (const NodoDeTablas& v : {NodoDeTablas{NodoCartaPorte10, EspacioCartaPorte10}, NodoDeTablas{NodoCartaPorte20, EspacioCartaPorte20}})
-    AgregaNodo(con, d, e.tipo, v, complemento);
+  AgregaNodo(con, d, e.tipo, {NodoCartaPorte10, EspacioCartaPorte10}, complemento);
+  AgregaNodo(con, d, e.tipo, {NodoCartaPorte20, EspacioCartaPorte20}, complemento);
   if (!complemento.hijos.empty()) c.hijos.push_back(std::move(complemento));
 }
 

@@ -37,6 +37,8 @@ EspacioCfdi EspacioCfdi33();
 // document cannot be built whole: a series without its table pair, a missing
 // header, a description that names no catalog key or more than one, the series'
 // approval certificate number differing from its certificate's, detallista lines
-// that are not XML. Database errors throw ErrorBD.
+// that are not XML, a complement missing a required value or its rows (the
+// complements 3.3 shares with 4.0 come from the 4.0 writers). Database errors
+// throw ErrorBD.
 std::optional<DocumentoCfdi> CargaDocumentoCfdi33(Sesion& sesion, const QString& serie, int folio, QString* error,
                                                   const ComplementosCfdi* complementos = nullptr);

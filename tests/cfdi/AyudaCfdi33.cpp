@@ -569,8 +569,9 @@ const std::vector<Caso33>& Casos33() {
               {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
                {"FRACCIONARANCELARIA", "84713001"}, {"CANTIDADADUANA", D("2")}, {"UNIDADADUANA", "06"},
                {"VALORUNITARIOADUANA", D("28.99")}, {"VALORDOLARES", D("57.97")}});
-         Fila(c, "DESCRIPCIONESESPECIFICAS", {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
-                                             {"MARCA", "ACME"}, {"MODELO", "X1"}, {"SUBMODELO", ""}, {"NUMEROSERIE", "SN-001"}});
+         Fila(c, "DESCRIPCIONESESPECIFICAS",
+              {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"}, {"MARCA", "ACME"},
+               {"MODELO", "X1"}, {"SUBMODELO", ""}, {"NUMEROSERIE", "SN-001"}});
        },
        "SERIEFACTURA", "FACTURAS", "DETFAC",
        {"|XEXX010101000|ACME INC|USA|123456789|P01|", "|160.00|160.00|1.1|2|A1|0|FOB|0|17.25|57.97|Av. Patria|100|JAL|"

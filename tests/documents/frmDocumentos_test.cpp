@@ -214,6 +214,10 @@ TEST_P(DuplicarXml33, DesdeElNavegador) {
   };
   e.mensajes.mensajes.clear();
   f.cmdDuplicadoXML->click();
+  const QString png = CarpetaTemporal() + QStringLiteral("/frmDocumentos-") + nombre + QStringLiteral(".png");
+  f.grab().save(png);
+  GuardaArtefacto(png, QStringLiteral("frmDocumentos.png"));
+  e.GuardaBaseDatos(QStringLiteral("KESTRALIM.db"));
   EXPECT_EQ(sugeridos, QStringList{"DuplicadoA10.XML"});
   EXPECT_EQ(e.mensajes.Textos(), QStringList{"Documento Generado FACTURAS  " + QFileInfo(destino).fileName()});
   const QByteArray xml = LeeArchivo(destino);
