@@ -5,13 +5,9 @@
 #include <QFileInfo>
 
 #include "EntornoDocumentos.h"
-#include "cfdi/AyudaCfdi33.h"
 #include "cfdi/PacFalso.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ImpresionEmision.h"
-#include "cfdi/CadenaOriginal33.h"
-#include "cfdi/Sello.h"
-#include "cfdi/XmlCfdi33.h"
 #include "cfdi/XmlCfdi40.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "documents/BusquedaDocumentos.h"
