@@ -4,14 +4,17 @@
 // that scrolls to it), no text is cut, a closed catalog combo shows its key and
 // the start of its description, no label shows a literal "&", and a dialog
 // leaves the main window's toolbar uncovered. A screenshot of each is left as
-// evidence.
+// evidence. Lists open filled, and Esc asks before a capture dialog drops what
+// was typed.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,10 +28,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "app/RegistroPrograma.h"
 #include "capture/EntornoCaptura.h"
 #include "common/Pruebas.h"
+#include "pac/forms/frmCancelacionMotivoV20.h"
+#include "pac/forms/frmManifiestoDfacture.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
@@ -149,6 +155,7 @@ struct Forma {
   const char* comando;  // toolbar button or menu entry
   const char* boton;    // then this button of the form it opened, or none
   const char* captura;  // screenshot file
+  const char* lista = nullptr;  // the list that opens filled
 };
 
 }  // namespace
@@ -165,6 +172,13 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
                {QStringLiteral("ESCUELA KEMPER URGATE"), QStringLiteral("EKU9003173C9"), QStringLiteral("ESCUELA KEMPER URGATE")});
   con->Inserta(QStringLiteral("SUCURSALES"), {QStringLiteral("SUCURSAL"), QStringLiteral("IVA"), QStringLiteral("REGIMEN"), QStringLiteral("CP")},
                {QStringLiteral("MATRIZ"), 16, QStringLiteral("601"), QStringLiteral("44100")});
+  // One row for each list, which opens filled.
+  con->Inserta(QStringLiteral("CLIENTES"), {QStringLiteral("RFC"), QStringLiteral("CONTRIBUYENTE"), QStringLiteral("REGIMENFISCALRECEPTOR")},
+               {QStringLiteral("AAA010101AAA"), QStringLiteral("ALFA COMERCIAL"), QStringLiteral("601")});
+  con->Inserta(QStringLiteral("ARTICULOS"), {QStringLiteral("ARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("PRECIO")},
+               {QStringLiteral("A1"), QStringLiteral("CUADERNO"), 10});
+  con->Inserta(QStringLiteral("CLAFIEL"), {QStringLiteral("SUCURSAL"), QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("serie")},
+               {QStringLiteral("MATRIZ"), QStringLiteral("Facturas"), QStringLiteral("A")});
   QTemporaryDir carpeta;
   ConfiguracionInstalacion instalacion(carpeta.filePath(QStringLiteral("instalacion.ini")));
   AlmacenUsuario almacen(carpeta.filePath(QStringLiteral("usuario")), QStringLiteral("Tq7#YoQx"));
@@ -233,7 +247,7 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
 
   const Forma formas[] = {
       {"Contribuyente", nullptr, "Contribuyente.png"},
-      {"Sellos Digitales", nullptr, "SellosDigitales.png"},
+      {"Sellos Digitales", nullptr, "SellosDigitales.png", "FIELES"},
       {"Sellos Digitales", "cmdAgregar", "SellosDigitales_Agregar.png"},
       {"Usuarios PAC", nullptr, "UsuariosPAC.png"},
       {"Importación", nullptr, "Importacion.png"},
@@ -245,18 +259,18 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
       {"Documentos", nullptr, "Documentos.png"},
       {"Servicios De Cancelación", nullptr, "ServiciosCancelacion.png"},
       {"Reportes", nullptr, "Reportes.png"},
-      {"Usuarios", nullptr, "Usuarios.png"},
+      {"Usuarios", nullptr, "Usuarios.png", "DGRIDCLIENTE"},
       {"Usuarios", "cmdAgregar", "Usuarios_Agregar.png"},
       {"Respaldo", nullptr, "Respaldo.png"},
-      {"Clientes", nullptr, "Clientes.png"},
+      {"Clientes", nullptr, "Clientes.png", "DataGrid1"},
       {"Clientes", "cmdAgregar", "Clientes_Agregar.png"},
-      {"Articulos", nullptr, "Articulos.png"},
+      {"Articulos", nullptr, "Articulos.png", "DataGrid1"},
       {"Articulos", "cmdAgregar", "Articulos_Agregar.png"},
       {"Acerca de...", nullptr, "AcercaDe.png"},
       {"Acerca de...", "CmdImportarCatalgoso", "AcercaDe_ImportarCatalogos.png"},
       {"Acerca de...", "cmdRegenerador", "AcercaDe_Regenerador.png"},
       {"Acerca de...", "cmdRegeneradorCBB", "AcercaDe_RegeneradorCBB.png"},
-      {"Acerca de...", "cmdReinicia", "AcercaDe_Reinicializar.png"},
+      {"Acerca de...", "cmdSysInfo", "AcercaDe_InfoSistema.png"},
       {"Descargas", nullptr, "Descargas.png"},
   };
   for (const Forma& f : formas) {
@@ -274,6 +288,11 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
       continue;
     }
     QWidget& forma = *hija->widget();
+    if (f.lista) {
+      auto* lista = forma.findChild<QAbstractItemView*>(QString::fromLatin1(f.lista));
+      if (!lista || !lista->model() || lista->model()->rowCount() == 0)
+        faltas << forma.objectName() + QStringLiteral(": la lista ") + QString::fromLatin1(f.lista) + QStringLiteral(" abre vacía");
+    }
     if (f.boton) {
       auto* boton = forma.findChild<QPushButton*>(QString::fromLatin1(f.boton));
       if (!boton) {
@@ -301,4 +320,51 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
     QApplication::processEvents();
   }
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Esc in a capture dialog: leaves at once while nothing was typed, and asks
+// before dropping what was typed (answered no, the dialog stays with it).
+TEST(FormasPantalla, EscPreguntaAntesDeDescartarLoCapturado) {
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> con = base.Abre();
+  CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  sesion.oConexion = con.get();
+  sesion.mensajes = &mensajes;
+  using Crea = std::function<QDialog*()>;
+  const std::pair<const char*, Crea> dialogos[] = {
+      {"frmCancelacionMotivoV20", [&]() -> QDialog* { return new frmCancelacionMotivoV20(sesion); }},
+      {"frmManifiestoDfacture", [&]() -> QDialog* { return new frmManifiestoDfacture(sesion); }},
+  };
+  auto esc = [](QDialog& d) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&d, &tecla);
+  };
+  for (const auto& [nombre, crea] : dialogos) {
+    SCOPED_TRACE(nombre);
+    std::unique_ptr<QDialog> limpio(crea());
+    limpio->show();
+    mensajes.preguntas.clear();
+    esc(*limpio);
+    EXPECT_FALSE(limpio->isVisible());
+    EXPECT_TRUE(mensajes.preguntas.empty());
+
+    std::unique_ptr<QDialog> d(crea());
+    d->show();
+    QLineEdit* caja = nullptr;
+    for (QLineEdit* l : d->findChildren<QLineEdit*>())
+      if (l->isVisible() && l->isEnabled() && !l->isReadOnly() && !caja) caja = l;
+    ASSERT_NE(caja, nullptr);
+    caja->setText(QStringLiteral("ABC"));
+    mensajes.Responde({false});
+    esc(*d);
+    ASSERT_EQ(mensajes.preguntas.size(), 1u);
+    EXPECT_EQ(mensajes.preguntas[0].texto, QStringLiteral("¿Esta seguro de salir sin Guardar Cambios?"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(caja->text(), QStringLiteral("ABC"));
+    mensajes.Responde({true});
+    esc(*d);
+    EXPECT_FALSE(d->isVisible());
+  }
 }
