@@ -305,9 +305,12 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
         if (vigia.isActive() && otra && otra != &principal && otra != &forma && !forma.isAncestorOf(otra)) {
           revisaVentana(*otra, archivoModal);
           otra->close();
-        } else if (vigia.isActive() && principal.Area()->activeSubWindow() != hija) {
-          revisaVentana(*principal.Area()->activeSubWindow()->widget(), archivoModal);
-          principal.Area()->activeSubWindow()->close();
+        } else if (QMdiSubWindow* nueva = principal.Area()->activeSubWindow();
+                   vigia.isActive() && nueva && nueva != hija && nueva->widget()) {
+          revisaVentana(*nueva->widget(), archivoModal);
+        } else if (vigia.isActive()) {
+          faltas << forma.objectName() + QLatin1Char('/') + QString::fromLatin1(f.boton) +
+                        QStringLiteral(": no abrió ninguna forma; mensajes: ") + mensajes.Textos().join(QLatin1Char('|'));
         }
       }
     } else if (vigia.isActive()) {

@@ -1,5 +1,7 @@
 #include "shell/forms/ColocaVentanas.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>

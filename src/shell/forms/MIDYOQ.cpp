@@ -1,6 +1,7 @@
 #include "shell/forms/MIDYOQ.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QCloseEvent>
 #include <QDateTime>
