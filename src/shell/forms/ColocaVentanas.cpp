@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QToolBar>
-#include <QWindow>
 
 ColocaVentanas::ColocaVentanas(QMainWindow& principal) : QObject(&principal), principal_(principal) {
   qApp->installEventFilter(this);
@@ -48,7 +47,8 @@ bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
   auto* w = static_cast<QWidget*>(objeto);
   const Qt::WindowType tipo = w->windowType();
   if (w == &principal_ || !w->isWindow() || !principal_.isVisible() ||
-      (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet))
+      (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet) ||
+      (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
     return false;
   Coloca(*w, principal_);
   return false;
