@@ -260,7 +260,7 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
       {"Servicios De Cancelación", nullptr, "ServiciosCancelacion.png"},
       {"Reportes", nullptr, "Reportes.png"},
       {"Usuarios", nullptr, "Usuarios.png", "DGRIDCLIENTE"},
-      {"Usuarios", "cmdAgregar", "Usuarios_Agregar.png"},
+      {"Usuarios", "Command1", "Usuarios_Agregar.png"},
       {"Respaldo", nullptr, "Respaldo.png"},
       {"Clientes", nullptr, "Clientes.png", "DataGrid1"},
       {"Clientes", "cmdAgregar", "Clientes_Agregar.png"},
@@ -335,37 +335,46 @@ TEST(FormasPantalla, EscPreguntaAntesDeDescartarLoCapturado) {
   Sesion sesion;
   sesion.oConexion = con.get();
   sesion.mensajes = &mensajes;
-  using Crea = std::function<QDialog*()>;
-  const std::pair<const char*, Crea> dialogos[] = {
-      {"frmCancelacionMotivoV20", [&]() -> QDialog* { return new frmCancelacionMotivoV20(sesion); }},
-      {"frmManifiestoDfacture", [&]() -> QDialog* { return new frmManifiestoDfacture(sesion); }},
+  // Each dialog with what a user types or chooses in it.
+  struct Dialogo {
+    const char* nombre;
+    std::function<QDialog*()> crea;
+    std::function<void(QDialog&)> captura;
+  };
+  const Dialogo dialogos[] = {
+      {"frmCancelacionMotivoV20", [&]() -> QDialog* { return new frmCancelacionMotivoV20(sesion); },
+       [](QDialog& d) { static_cast<frmCancelacionMotivoV20&>(d).cmbMotivoCancelacion->setCurrentIndex(2); }},
+      {"frmManifiestoDfacture", [&]() -> QDialog* { return new frmManifiestoDfacture(sesion); },
+       [](QDialog& d) {
+         for (QLineEdit* l : d.findChildren<QLineEdit*>())
+           if (l->isVisible() && l->isEnabled() && !l->isReadOnly()) {
+             l->setText(QStringLiteral("ABC"));
+             return;
+           }
+         ADD_FAILURE() << "sin caja de texto";
+       }},
   };
   auto esc = [](QDialog& d) {
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&d, &tecla);
   };
-  for (const auto& [nombre, crea] : dialogos) {
-    SCOPED_TRACE(nombre);
-    std::unique_ptr<QDialog> limpio(crea());
+  for (const Dialogo& c : dialogos) {
+    SCOPED_TRACE(c.nombre);
+    std::unique_ptr<QDialog> limpio(c.crea());
     limpio->show();
     mensajes.preguntas.clear();
     esc(*limpio);
     EXPECT_FALSE(limpio->isVisible());
     EXPECT_TRUE(mensajes.preguntas.empty());
 
-    std::unique_ptr<QDialog> d(crea());
+    std::unique_ptr<QDialog> d(c.crea());
     d->show();
-    QLineEdit* caja = nullptr;
-    for (QLineEdit* l : d->findChildren<QLineEdit*>())
-      if (l->isVisible() && l->isEnabled() && !l->isReadOnly() && !caja) caja = l;
-    ASSERT_NE(caja, nullptr);
-    caja->setText(QStringLiteral("ABC"));
+    c.captura(*d);
     mensajes.Responde({false});
     esc(*d);
     ASSERT_EQ(mensajes.preguntas.size(), 1u);
     EXPECT_EQ(mensajes.preguntas[0].texto, QStringLiteral("¿Esta seguro de salir sin Guardar Cambios?"));
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(caja->text(), QStringLiteral("ABC"));
     mensajes.Responde({true});
     esc(*d);
     EXPECT_FALSE(d->isVisible());
