@@ -183,8 +183,11 @@ QList<QPair<QString, QString>> AlmacenEmpresa::Regimenes() {
 QList<DatosSerie> AlmacenEmpresa::BuscaSeries(const QString& columna, const QString& valor) {
   const QString col = columna.toUpper() == QLatin1String("TIPO_DOCUMENTO") ? QStringLiteral("TIPO_DOCUMENTO")
                                                                            : QStringLiteral("SERIE");
-  auto r = c_.Consulta(QStringLiteral("SELECT %1 FROM CLAFIEL WHERE %2=? ORDER BY SERIE").arg(kColumnasSerie, col),
-                       {valor});
+  // An empty search lists every series: the list opens filled.
+  auto r = valor.isEmpty()
+               ? c_.Consulta(QStringLiteral("SELECT %1 FROM CLAFIEL ORDER BY SERIE").arg(kColumnasSerie))
+               : c_.Consulta(QStringLiteral("SELECT %1 FROM CLAFIEL WHERE %2=? ORDER BY SERIE").arg(kColumnasSerie, col),
+                             {valor});
   QList<DatosSerie> lista;
   while (r.Siguiente()) lista.append(Serie(r));
   return lista;

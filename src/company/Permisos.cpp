@@ -35,7 +35,7 @@ const std::vector<BanderaPermiso>& TablaPermisos() {
       {"p_visualizar_usuarios", "check_visualiza_usuarios", "", 5, 3},
       {"p_visualizarpdf_documentos", "checkPDF", "Visualizar PDF Documentos"},
       {"p_duplicadoxml_documentos", "checkXML", "Duplicado XML"},
-      {"p_enviar_documentos", "checkEmail", "Envíar Documentos"},
+      {"p_enviar_documentos", "checkEmail", "Enviar Documentos"},
       {"p_cancelar_documentos", "checkCancelar", "Cancelar Documentos"},
       {"p_statussat_documentos", "check_Status_SAT", "Consultas Status SAT"},
       {"p_importar_documentos", "", ""},

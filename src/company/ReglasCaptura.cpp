@@ -55,7 +55,7 @@ bool EsRFCEmpresa(const QString& r) {
 
 bool ConfiguraRFC(Mensajes& mensajes, const QString& rfc) {
   if (EsRFCEmpresa(rfc)) return false;
-  mensajes.Muestra(QStringLiteral("Configuracíon del RFC no valida"), kTituloAplicacion, Icono::Exclamacion);
+  mensajes.Muestra(QStringLiteral("Configuración del RFC no valida"), kTituloAplicacion, Icono::Exclamacion);
   return true;
 }
 

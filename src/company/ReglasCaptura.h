@@ -13,7 +13,7 @@ int FiltraTecla(const QString& nombre, int tecla);
 int FiltraTeclaConjunto(const QString& permitidos, bool reglaEnie, int tecla);
 
 // True when the text is NOT an RFC of the company's shape (12 or 13 characters,
-// capitals, digits and & by position). Shows "Configuracíon del RFC no valida".
+// capitals, digits and & by position). Shows "Configuración del RFC no valida".
 bool ConfiguraRFC(Mensajes& mensajes, const QString& rfc);
 bool EsRFCEmpresa(const QString& rfc);
 

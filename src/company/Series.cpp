@@ -84,7 +84,7 @@ ResultadoCaptura GuardaSerie(Sesion& sesion, int accion, const QString& serieOri
   const QString ruta = e.ruta.trimmed();
   if (ruta.isEmpty()) return MuestraRequerido(m, QStringLiteral("txtUbicacion"));
   if (!QDir(ruta).exists()) {
-    m.Muestra(QStringLiteral("Especifique una úbicacion valida"), QStringLiteral("YOQFAC (validando úbicacion)"),
+    m.Muestra(QStringLiteral("Especifique una ubicación válida"), QStringLiteral("YOQFAC (validando ubicación)"),
               Icono::Exclamacion);
     return ResultadoCaptura::Falla(QStringLiteral("txtUbicacion"));
   }

@@ -89,7 +89,7 @@ void Envia(Sesion& s, const ContextoComando& c, const ServiciosDocumentos& sv) {
     return;
   }
   if (!completos) {
-    s.mensajes->Muestra(QStringLiteral("Primero debe Configurar la Información del Envió de Correos: "
+    s.mensajes->Muestra(QStringLiteral("Primero debe Configurar la Información del Envío de Correos: "
                                        "SMTP,Correo,Password,Remitente,Puerto, etc."),
                         kTituloAplicacion, Icono::Ninguno);
     return;

@@ -98,7 +98,7 @@ void GuardaRechazada(Sesion& s, const QString& serie, int folio, const QString& 
   AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
 }
 
-const QString kCancelado = QStringLiteral("El Documento Electronico ha sido Cancelalado");
+const QString kCancelado = QStringLiteral("El Documento Electronico ha sido Cancelado");
 const QString kPrevio = QStringLiteral("El UUID ha sido Previamente Cancelado");
 const QString kNoExiste = QStringLiteral("UUID No existe");
 

@@ -155,7 +155,7 @@ bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const 
     const char* codigo;
     const char* texto;
   };
-  static const Aviso kAvisos[] = {{"201", "El Documento Electronico ha sido Cancelalado"},
+  static const Aviso kAvisos[] = {{"201", "El Documento Electronico ha sido Cancelado"},
                                   {"202", "El UUID ha sido Previamente Cancelado"},
                                   {"203", "UUID No aplicable para cancelación"},
                                   {"205", "UUID No existe"}};
@@ -203,7 +203,7 @@ struct AvisoCancelacion {
   Icono icono;
 };
 const AvisoCancelacion kAvisosCFDI[] = {
-    {"201", "El Documento Electronico ha sido Cancelalado", Icono::Ninguno},
+    {"201", "El Documento Electronico ha sido Cancelado", Icono::Ninguno},
     {"202", "El UUID ha sido Previamente Cancelado", Icono::Ninguno},
     {"203", "UUID No aplicable para cancelación", Icono::Ninguno},
     {"205", "UUID No existe", Icono::Ninguno},

@@ -11,6 +11,25 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// Loads the catalog fixture tests/data/capture/<tabla>.tsv (a header row of
+// column names, then rows) into an existing table that holds no rows yet.
+inline void CargaCatalogoTsv(Conexion& con, const QString& tabla) {
+  if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong() > 0) return;
+  QFile f(DatoPrueba(QStringLiteral("capture/%1.tsv").arg(tabla)));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+  QTextStream s(&f);
+  s.setEncoding(QStringConverter::Utf8);
+  const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
+  Transaccion tr(con);
+  while (!s.atEnd()) {
+    const QStringList valores = s.readLine().split(QLatin1Char('\t'));
+    QVariantList v;
+    for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+    con.Inserta(tabla, columnas, v);
+  }
+  tr.Confirma();
+}
+
 // A database with the tables the capture forms read and the scratch tables they
 // empty, the catalog fixtures of tests/data/capture, two branches (the first
 // with invoice, credit-note, transfer and payment series), the company record,
@@ -61,20 +80,8 @@ public:
   }
 
   void CargaCatalogo(const QString& tabla) {
-    QFile f(DatoPrueba(QStringLiteral("capture/%1.tsv").arg(tabla)));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
-    QTextStream s(&f);
-    s.setEncoding(QStringConverter::Utf8);
-    const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
     Crea(tabla);
-    Transaccion tr(*con);
-    while (!s.atEnd()) {
-      const QStringList valores = s.readLine().split(QLatin1Char('\t'));
-      QVariantList v;
-      for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
-      con->Inserta(tabla, columnas, v);
-    }
-    tr.Confirma();
+    CargaCatalogoTsv(*con, tabla);
   }
 
   qint64 Cuenta(const QString& sql, const QVariantList& p = {}) { return con->Escalar(sql, p).toLongLong(); }

@@ -172,7 +172,7 @@ TEST(FormaCartaPorte, SinCatalogosPreguntaYQuedaInerte) {
     EXPECT_EQ(f.mensajes.preguntas[0].texto,
               QString::fromUtf8("Para continuar con el Complemento de Carta Porte es necesario Importar la Plantilla del "
                                 "SAT de Carta Porte, ¿Desea descargarla?"));
-    EXPECT_EQ(f.mensajes.preguntas[0].titulo, QStringLiteral("Question"));
+    EXPECT_EQ(f.mensajes.preguntas[0].titulo, kTituloAplicacion);
     EXPECT_EQ(abiertas.size(), c.abre ? 1 : 0) << c.servidor;
     if (c.abre) EXPECT_EQ(abiertas[0].toString(), QStringLiteral("https://plantillas.example.com/templates/Plantilla_CatCartaPorteSAT.xls"));
     EXPECT_EQ(importaciones, c.importa ? 1 : 0) << c.servidor;

@@ -89,7 +89,7 @@ TEST(Series, EntradasRechazadasNoGuardanNada) {
          e.rutaKeyElegida.clear();
        },
        {kMsgPasswordLlave, kMsgSinSello}},
-      {"carpeta inexistente", [](EntradaSerie& e) { e.ruta = "/no/existe"; }, {"Especifique una úbicacion valida"}},
+      {"carpeta inexistente", [](EntradaSerie& e) { e.ruta = "/no/existe"; }, {"Especifique una ubicación válida"}},
       {"sin carpeta", [](EntradaSerie& e) { e.ruta = " "; }, {requerido.arg("Ubicacion")}},
       {"sin contraseña", [](EntradaSerie& e) { e.password.clear(); }, {requerido.arg("Contraseña")}},
       {"sin serie", [](EntradaSerie& e) { e.serie = ""; }, {requerido.arg("serie")}},

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -17,6 +19,8 @@
 #include "platform/db/Conexion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "schema/PasosArranque.h"
+#include "shell/RegistroModulos.h"
+#include "shell/forms/MIDYOQ.h"
 
 namespace {
 
@@ -98,7 +102,7 @@ TEST_F(CancelacionDesdeNavegador, MotivoSustitutoEnProcesoYCancelada) {
   auto* motivo = f.findChild<frmCancelacionMotivoV20*>();
   ASSERT_TRUE(motivo);
   EXPECT_EQ(motivo->txtUUID->text(), kUuidA1);
-  EXPECT_EQ(motivo->cmdEnviarCancelacion->text(), QString::fromUtf8("&Envíar a Cancelar Documento"));
+  EXPECT_EQ(motivo->cmdEnviarCancelacion->text(), QString::fromUtf8("&Enviar a Cancelar Documento"));
   // Reason 01: the substitute is found by series and folio among documents never
   // sent to cancellation.
   motivo->cmbMotivoCancelacion->setCurrentIndex(0);
@@ -138,13 +142,45 @@ TEST_F(CancelacionDesdeNavegador, MotivoSustitutoEnProcesoYCancelada) {
   sat.estatus = "";
   motivo->cmdEnviarCancelacion->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El Documento Electronico ha sido Cancelalado",
+  EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El Documento Electronico ha sido Cancelado",
                                               QString::fromUtf8("Factura Electrónica Cancelada")}));
   EXPECT_EQ(e.mensajes.mensajes.back().titulo, QString::fromUtf8("Cancelación de FACTURAS"));
   EXPECT_EQ(StatusA1(f), "Cancelada");
   EXPECT_EQ(Solicitud("QUE") + Solicitud("PARTIDA"), "C1");
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM CANCELACION").toInt(), 1);
   e.GuardaBaseDatos("cancelacion.db");
+}
+
+// Inside the main window, the reason form opens in front of the documents
+// window: a dialog of that window, modal to it and active, over it and on the
+// screen.
+TEST_F(CancelacionDesdeNavegador, MotivoAlFrenteDeLaVentanaDeDocumentos) {
+  e.mensajes.Responde({false});
+  RegistroModulos registro;
+  MIDYOQ principal(e.sesion, registro);
+  principal.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  principal.show();
+  auto* f = new frmDocumentos(e.sesion);
+  principal.MuestraHija(f, true);
+  QApplication::processEvents();
+  SeleccionaA1(*f);
+  f->Ejecuta(ComandoDocumento::Cancelar);
+  QApplication::processEvents();
+  auto* motivo = f->findChild<frmCancelacionMotivoV20*>();
+  ASSERT_TRUE(motivo);
+  EXPECT_EQ(motivo->parentWidget(), f);
+  EXPECT_TRUE(motivo->isWindow());
+  EXPECT_TRUE(motivo->isVisible());
+  EXPECT_NE(motivo->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), motivo);
+  EXPECT_EQ(QApplication::activeWindow(), motivo);
+  const QRect documentos(f->mapToGlobal(QPoint(0, 0)), f->size());
+  EXPECT_TRUE(documentos.contains(motivo->geometry().center()));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(motivo->frameGeometry()));
+  const QString png = CarpetaTemporal() + QStringLiteral("/MotivoSobreDocumentos.png");
+  QGuiApplication::primaryScreen()->grabWindow(0).save(png);
+  GuardaArtefacto(png, QStringLiteral("MotivoSobreDocumentos.png"));
+  motivo->close();
 }
 
 TEST_F(CancelacionDesdeNavegador, ValidacionesDelMotivo) {

@@ -214,7 +214,7 @@ TEST_F(Comandos, TextosDelCorreoEnOrden) {
   const QString sinCorreo = QStringLiteral(
       "No se puede enviar el Documento, ya que no cuenta con un correo o no esta Timbrado el CFDI.");
   const QString sinAjustes = QStringLiteral(
-      "Primero debe Configurar la Información del Envió de Correos: SMTP,Correo,Password,Remitente,Puerto, etc.");
+      "Primero debe Configurar la Información del Envío de Correos: SMTP,Correo,Password,Remitente,Puerto, etc.");
   // Not stamped (and settings incomplete too): the first text wins.
   Ejecuta(ComandoDocumento::Enviar, Contexto("A", 4));
   // In cancellation, with an address.

@@ -91,7 +91,7 @@ TEST_F(CancelacionAteb, CFDIRespuestasDeAtebYDelSAT) {
   const std::string rechazo = RespuestaCFDI("305", "Certificado revocado & 'caduco'", "");
   const Caso casos[] = {
       {"201 en proceso", 200, RespuestaCFDI("", "", aceptado), true, "211", QString(aceptado).remove('\n'), true,
-       {"El Documento Electronico ha sido Cancelalado"}, 1, ""},
+       {"El Documento Electronico ha sido Cancelado"}, 1, ""},
       {"202 previamente", 200, RespuestaCFDI("", "", previo), true, "202", QString(previo).remove('\n'), true,
        {"El UUID ha sido Previamente Cancelado"}, 1, ""},
       {"203", 200, RespuestaCFDI("", "", QString(kAcuse).arg("203")), true, "203", "previo", false,
@@ -148,7 +148,7 @@ TEST_F(CancelacionAteb, RetencionLeeElEstatusEscapadoDelTexto) {
     return QString("<Acuse><CodEstatus>%1</CodEstatus><Folios><UUID>U-1</UUID></Folios></Acuse>").arg(codigo);
   };
   const Caso casos[] = {
-      {"201", 200, RespuestaRetencion(sat("201")), "201", true, true, "El Documento Electronico ha sido Cancelalado"},
+      {"201", 200, RespuestaRetencion(sat("201")), "201", true, true, "El Documento Electronico ha sido Cancelado"},
       {"1202", 200, RespuestaRetencion(sat("1202")), "202", true, true, "El UUID ha sido Previamente Cancelado"},
       {"1203", 200, RespuestaRetencion(sat("1203")), "203", false, false, "UUID No encontrado o no corresponde en el emisor"},
       {"205", 200, RespuestaRetencion(sat("205")), "205", false, false, "UUID No existe"},

@@ -177,7 +177,7 @@ TEST_F(CancelacionCFDI, DfactureCadaCodigoDeRespuesta) {
     const char* titulo;
   };
   const Caso casos[] = {
-      {"201", "201", "acuse", true, "El Documento Electronico ha sido Cancelalado", Icono::Ninguno, "TRAMELOX"},
+      {"201", "201", "acuse", true, "El Documento Electronico ha sido Cancelado", Icono::Ninguno, "TRAMELOX"},
       {"202", "202", "acuse", true, "El UUID ha sido Previamente Cancelado", Icono::Ninguno, "TRAMELOX"},
       {"203", "203", "previo", false, "UUID No aplicable para cancelación", Icono::Ninguno, "TRAMELOX"},
       {"205", "205", "previo", false, "UUID No existe", Icono::Ninguno, "TRAMELOX"},

@@ -61,7 +61,7 @@ TEST_F(CancelacionMultiPac, RetencionPorDfactureConPFXYAcuse) {
   ASSERT_TRUE(acuse.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(acuse.readAll()), kAcuse);
   GuardaArtefacto(acuse.fileName(), "CancelXMLAcuseR7.xml");
-  EXPECT_EQ(mensajes.Textos(), QStringList{"El Documento Electronico ha sido Cancelalado"});
+  EXPECT_EQ(mensajes.Textos(), QStringList{"El Documento Electronico ha sido Cancelado"});
   // Upload, cancellation (to the endpoint's URL and action) and acknowledgement.
   ASSERT_EQ(Peticiones(), 3u);
   EXPECT_TRUE(peticiones[0].soapAction.endsWith("IWSTimbradoSOAP/SubirPFX"));

@@ -223,7 +223,7 @@ bool ConfiguraRFC(Mensajes& mensajes, const QString& texto, EstadoCampos& estado
     estado.Limpia(control);
     return false;
   }
-  return Rechaza(mensajes, estado, control, QStringLiteral("Configuracíon del RFC no valida"),
+  return Rechaza(mensajes, estado, control, QStringLiteral("Configuración del RFC no valida"),
                  QStringLiteral("YOQFAC (validando RFC)"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QSignalBlocker>
@@ -21,6 +22,11 @@ ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
     setToolTip(texto);
   });
   if (editable) setCompleter(nullptr);  // the forms complete by themselves
+  // A text written or chosen while the user is not typing in the box shows from
+  // its start: the catalog key ("G03 - ...") stays in view in a narrow box.
+  connect(this, &QComboBox::currentTextChanged, this, [this] {
+    if (isEditable() && !lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
+  });
   // An index change writes the item's text first and reports the index after it:
   // a text change seen while the index differs from the last reported one belongs
   // to that choice and is not a change of its own.
@@ -47,6 +53,7 @@ void ComboCaptura::EligeSinEventos(int indice) {
 
 void ComboCaptura::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
+  if (isEditable() && e->reason() != Qt::PopupFocusReason) lineEdit()->setCursorPosition(0);
   if (e->reason() != Qt::PopupFocusReason) emit perdioFoco();
 }
 

@@ -25,7 +25,6 @@
 #include "pac/ConsultaEstatusSAT.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
 #include "platform/db/Conexion.h"
-#include "shell/forms/MIDYOQ.h"
 #include "shell/forms/TeclaCliente.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -226,7 +225,9 @@ void frmDocumentos::PonServiciosPredeterminados() {
 }
 
 void AbreCancelacionMotivo(Sesion& s, const DatosCancelacion& d, QWidget* origen, std::function<void()> alTerminar) {
-  auto* f = new frmCancelacionMotivoV20(s);
+  // A dialog of the documents window, in front of it and modal to it: the
+  // browser cannot change the selected document while its reason is chosen.
+  auto* f = new frmCancelacionMotivoV20(s, origen);
   f->SucursalCan = d.SucursalCan;
   f->SerieCan = d.SerieCan;
   f->FolioCan = d.FolioCan;
@@ -236,13 +237,14 @@ void AbreCancelacionMotivo(Sesion& s, const DatosCancelacion& d, QWidget* origen
   f->RFCReceptorCan = d.RFCReceptorCan;
   f->alTerminar = std::move(alTerminar);
   f->Form_Load();
-  if (auto* principal = qobject_cast<MIDYOQ*>(origen->window())) {
-    principal->MuestraHija(f, true);
-    return;
-  }
   f->setAttribute(Qt::WA_DeleteOnClose);
-  f->setParent(origen, f->windowFlags());
+  f->setWindowModality(Qt::WindowModal);
+  f->adjustSize();
+  const QRect sobre(origen->mapToGlobal(QPoint(0, 0)), origen->size());
+  f->move(sobre.center() - QPoint(f->width() / 2, f->height() / 2));
   f->show();
+  f->raise();
+  f->activateWindow();
 }
 
 const TipoDocumento* frmDocumentos::Tipo() const { return TipoPorTexto(cmbDocumento->currentText()); }

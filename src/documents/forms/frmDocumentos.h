@@ -15,8 +15,9 @@ class QTableWidget;
 struct Sesion;
 struct TipoDocumento;
 
-// Shows the cancellation-reason form for the document, modeless, as a child of
-// the main window when `origen` lives in it; `alTerminar` runs after its send.
+// Shows the cancellation-reason form for the document as a dialog of `origen`
+// (the documents window), modal to it, in front of it and active; `alTerminar`
+// runs after its send.
 void AbreCancelacionMotivo(Sesion& s, const DatosCancelacion& d, QWidget* origen, std::function<void()> alTerminar);
 
 // "Documentos Electrónicos": the documents browser. Lists the issued documents of

@@ -23,7 +23,7 @@ const QString kFiltro = QStringLiteral("Respaldo (*.bak)");
 
 FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion) {
   setObjectName(QStringLiteral("FrmRespaldoYOQ"));
-  setWindowTitle(QStringLiteral("Restaurar/Respaldar Base de Datos YOQFAC"));
+  setWindowTitle(QStringLiteral("Restaurar/Respaldar Base de Datos TRAMELOX"));
   // Wider than the original 4710 twips so that the terms show whole.
   setFixedSize(TwipsAPixeles(5700), TwipsAPixeles(3540));
   resize(size());  // the child window opens at this size

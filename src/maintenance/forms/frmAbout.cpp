@@ -54,9 +54,9 @@ frmAbout::frmAbout(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(ses
                                  sesion.sNombreEmisor.isEmpty() ? sesion.sContribuyente : sesion.sNombreEmisor,
                                  RectTwips(1200, 1680, 5800, 255));
   contribuyente->setWordWrap(true);
-  Etiqueta(this, nullptr, QStringLiteral("Environment:"), RectTwips(1200, 2040, 1300, 255));
+  Etiqueta(this, nullptr, QStringLiteral("Ambiente:"), RectTwips(1200, 2040, 1300, 255));
   Etiqueta(this, "lblEnvironment", QStringLiteral("PROD"), RectTwips(2520, 2040, 1300, 255));
-  Etiqueta(this, nullptr, QStringLiteral("ESTANDARD"), RectTwips(3900, 2040, 1500, 255));
+  Etiqueta(this, nullptr, QStringLiteral("ESTÁNDAR"), RectTwips(3900, 2040, 1500, 255));
   auto* linea = new QFrame(this);
   linea->setFrameShape(QFrame::HLine);
   linea->setGeometry(RectTwips(120, 2460, 6960, 30));

@@ -3,12 +3,13 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+#include "platform/mensajes/Mensajes.h"
 #include "platform/ui/Twips.h"
 
 FrmTimbrarStatus::FrmTimbrarStatus(QWidget* padre)
     : QWidget(padre, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("FrmTimbrarStatus"));
-  setWindowTitle(QStringLiteral("Form1"));
+  setWindowTitle(kTituloAplicacion);
   setFixedSize(TwipsAPixeles(3300), TwipsAPixeles(285));
 }
 

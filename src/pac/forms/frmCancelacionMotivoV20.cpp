@@ -20,6 +20,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/GuardiaCambios.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ constexpr int kPatronUUID = 20;
 
 frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
     : QDialog(padre), sesion_(sesion) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmCancelacionMotivoV20"));
   setWindowTitle(QStringLiteral("Cancelación Motivo V2.0"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -110,7 +112,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
   lb->addWidget(TDBNFolioBuscar);
   lb->addWidget(cmdbuscar);
   txtUUIDSustituye = linea("txtUUIDSustituye");
-  cmdEnviarCancelacion = boton("cmdEnviarCancelacion", QStringLiteral("&Envíar a Cancelar Documento"));
+  cmdEnviarCancelacion = boton("cmdEnviarCancelacion", QStringLiteral("&Enviar a Cancelar Documento"));
   cmdSalir = boton("cmdSalir", QStringLiteral("&Salir"));
 
   for (QWidget* w : {static_cast<QWidget*>(txtSucursal), static_cast<QWidget*>(txtSerie), static_cast<QWidget*>(txtUUID),

@@ -21,6 +21,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/ErroresFormas.h"
 #include "shell/forms/UtileriasControles.h"
+#include "shell/forms/GuardiaCambios.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ const QString kInstruccion = QStringLiteral("Es importante que ingrese la siguie
 }  // namespace
 
 frmManifiestoDfacture::frmManifiestoDfacture(Sesion& sesion, QWidget* padre) : QDialog(padre), sesion_(sesion) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmManifiestoDfacture"));
   setWindowTitle(QStringLiteral("Manifiesto DFacture"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -79,7 +81,7 @@ frmManifiestoDfacture::frmManifiestoDfacture(Sesion& sesion, QWidget* padre) : Q
   Label3 = Etiqueta(Frame1, "Label3", QStringLiteral("Archivo de Certificado de Sello Digital:"), 150, 240, 3615, 255, true);
   TxtArchiCerti = Coloca<QLineEdit>(Frame1, "TxtArchiCerti", 150, 495, 4815, 285);
   cmdArchivoCer = Coloca<QPushButton>(Frame1, "cmdArchivoCer", 5040, 465, 400, 320);
-  Label2 = Etiqueta(Frame1, "Label2", QStringLiteral("Archivo de LLave:"), -285, 840, 1935, 255, true, true);
+  Label2 = Etiqueta(Frame1, "Label2", QStringLiteral("Archivo de Llave:"), -285, 840, 1935, 255, true, true);
   txtllave = Coloca<QLineEdit>(Frame1, "txtllave", 150, 1080, 4815, 285);
   cmdArchivoLlave = Coloca<QPushButton>(Frame1, "cmdArchivoLlave", 5040, 1035, 400, 320);
   Label8 = Etiqueta(Frame1, "Label8", QStringLiteral("Contraseña de Clave Privada:"), -360, 1470, 3060, 285, true, true);

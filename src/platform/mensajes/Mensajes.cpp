@@ -16,14 +16,17 @@ QMessageBox::Icon IconoQt(Icono icono) {
 }
 }  // namespace
 
-void MensajesQt::Muestra(const QString& texto, const QString& titulo, Icono icono) {
-  QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? kTituloAplicacion : titulo, texto,
+// Every box carries the program's name as its title, whatever caption the
+// routine gave (older program names, "Question", an error number): one title
+// per program.
+void MensajesQt::Muestra(const QString& texto, const QString&, Icono icono) {
+  QMessageBox caja(IconoQt(icono), kTituloAplicacion, texto,
                    QMessageBox::Ok, QApplication::activeWindow());
   caja.exec();
 }
 
-bool MensajesQt::Pregunta(const QString& texto, const QString& titulo, Icono icono) {
-  QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? kTituloAplicacion : titulo, texto,
+bool MensajesQt::Pregunta(const QString& texto, const QString&, Icono icono) {
+  QMessageBox caja(IconoQt(icono), kTituloAplicacion, texto,
                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
   return caja.exec() == QMessageBox::Yes;
 }

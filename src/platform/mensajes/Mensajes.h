@@ -5,7 +5,7 @@
 // shows message boxes; tests record the texts and script the answers.
 enum class Icono { Ninguno, Informacion, Exclamacion, Critico, Pregunta };
 
-// Title of a message box that has no caption of its own.
+// The program's name: the title of every message box.
 inline const QString kTituloAplicacion = QStringLiteral("TRAMELOX");
 
 class Mensajes {
@@ -19,7 +19,8 @@ public:
                         Icono icono = Icono::Pregunta) = 0;
 };
 
-// QMessageBox implementation, parented to the active window.
+// QMessageBox implementation, parented to the active window. Every box is
+// titled with the program's name.
 class MensajesQt : public Mensajes {
 public:
   void Muestra(const QString& texto, const QString& titulo, Icono icono) override;

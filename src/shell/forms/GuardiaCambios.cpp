@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,12 @@ GuardiaCambios::GuardiaCambios(QWidget& dialogo, Mensajes& mensajes, std::functi
     : QObject(&dialogo), dialogo_(dialogo), mensajes_(mensajes), salir_(std::move(salir)) {
   dialogo_.installEventFilter(this);
   Marca();
+}
+
+void GuardiaCambios::Protege(QDialog& dialogo, Mensajes* mensajes) {
+  if (!mensajes) return;
+  auto* guardia = new GuardiaCambios(dialogo, *mensajes, [&dialogo] { dialogo.reject(); });
+  guardia->marcaAlMostrar_ = true;
 }
 
 void GuardiaCambios::Marca() { marca_ = Estado(); }
@@ -52,7 +59,12 @@ QStringList GuardiaCambios::Estado() const {
 }
 
 bool GuardiaCambios::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto != &dialogo_ || evento->type() != QEvent::KeyPress) return false;
+  if (objeto != &dialogo_) return false;
+  if (evento->type() == QEvent::Show && marcaAlMostrar_) {
+    marcaAlMostrar_ = false;
+    Marca();
+  }
+  if (evento->type() != QEvent::KeyPress) return false;
   const auto* tecla = static_cast<QKeyEvent*>(evento);
   if (tecla->key() != Qt::Key_Escape || tecla->modifiers() != Qt::NoModifier) return false;
   if (HayCambios() &&

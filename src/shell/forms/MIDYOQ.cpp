@@ -1,6 +1,7 @@
 #include "shell/forms/MIDYOQ.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -18,7 +19,24 @@
 #include "shell/Comandos.h"
 #include "shell/MantenimientoInicio.h"
 #include "shell/RegistroModulos.h"
+#include "shell/forms/ColocaVentanas.h"
 #include "shell/forms/frmDescargas.h"
+
+namespace {
+// A long caption takes two lines under its button's icon, split at the space
+// nearest its middle, so that the fourteen buttons fit a 1366-pixel-wide screen.
+QString CaptionEnDosLineas(const QString& titulo) {
+  if (titulo.size() < 12) return titulo;
+  int corte = -1;
+  for (int i = 0; i < titulo.size(); ++i)
+    if (titulo.at(i) == QLatin1Char(' ') && (corte < 0 || std::abs(i - titulo.size() / 2) < std::abs(corte - titulo.size() / 2)))
+      corte = i;
+  if (corte < 0) return titulo;
+  QString partido = titulo;
+  partido[corte] = QLatin1Char('\n');
+  return partido;
+}
+}  // namespace
 
 MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
     : QMainWindow(padre), sesion_(sesion), registro_(registro) {
@@ -53,6 +71,7 @@ MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
   connect(reloj, &QTimer::timeout, this, actualiza);
   reloj->start(1000);
   sesion_.oPrincipal = this;
+  new ColocaVentanas(*this);
   ayuda_ = std::make_unique<AyudaContextual>(this);
   sesion_.ayuda = ayuda_.get();
 }
@@ -70,7 +89,7 @@ void MIDYOQ::CreaBarra() {
   for (const BotonBarra& b : BotonesBarra()) {
     auto* boton = new QToolButton(Toolbar1);
     boton->setObjectName(QStringLiteral("Toolbar1_%1").arg(b.posicion));
-    boton->setText(b.titulo);
+    boton->setText(CaptionEnDosLineas(b.titulo));
     boton->setToolTip(b.ayuda);
     boton->setEnabled(b.disponible);
     boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

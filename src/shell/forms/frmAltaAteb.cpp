@@ -22,6 +22,7 @@
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/Espera.h"
+#include "shell/forms/GuardiaCambios.h"
 
 namespace {
 const QString kCapturaFrame1 = QStringLiteral("Coneccion a Base Datos");
@@ -62,6 +63,7 @@ const char* const kRequeridos[] = {"txtanombrede", "txtDireccion", "txtColonia",
 
 frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, ConexionSesion& conexion, QWidget* padre)
     : QDialog(padre), sesion_(sesion), registro_(registro), conexion_(conexion) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmAltaAteb"));
   setWindowTitle(QStringLiteral(" Registro Datos de Alta de Usuario"));
   setModal(true);
@@ -239,7 +241,7 @@ bool frmAltaAteb::RFCRechazado() {
   QLineEdit* rfc = Caja("txtRFC");
   if (!ValidaRFC(rfc->text())) return false;
   ColoreaControl(*rfc, kColorAviso);
-  sesion_.mensajes->Muestra(QStringLiteral("Configuracíon del RFC no valida"), QStringLiteral("YOQFAC (validando RFC)"),
+  sesion_.mensajes->Muestra(QStringLiteral("Configuración del RFC no valida"), QStringLiteral("YOQFAC (validando RFC)"),
                             Icono::Exclamacion);
   rfc->setFocus();
   return true;

@@ -14,10 +14,12 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/GuardiaCambios.h"
 
 SubformaTransporteCP::SubformaTransporteCP(Sesion& sesion, QWidget* padre, const QString& titulo)
     : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       sesion_(sesion) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setWindowTitle(titulo);
   setModal(true);
   auto* v = new QVBoxLayout(this);

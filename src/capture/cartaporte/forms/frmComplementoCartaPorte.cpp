@@ -542,7 +542,7 @@ void frmComplementoCartaPorte::Form_Load() {
   if (sesion_.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_TRANSPORTE_CP")).toInt() == 0) {
     if (sesion_.mensajes->Pregunta(QStringLiteral("Para continuar con el Complemento de Carta Porte es necesario Importar "
                                                   "la Plantilla del SAT de Carta Porte, ¿Desea descargarla?"),
-                                   QStringLiteral("Question"), Icono::Ninguno)) {
+                                   kTituloAplicacion, Icono::Pregunta)) {
       if (!HayServidorPlantillas(sesion_)) {
         // Nothing to download from: the user imports the SAT's own workbook.
         abreImportacionCatalogos();

@@ -19,6 +19,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/GuardiaCambios.h"
 
 using SubformaCP::Blanquea;
 using SubformaCP::DescartaHijas;
@@ -39,6 +40,7 @@ frmComplementoCartaPorteFiguraTransporte::frmComplementoCartaPorteFiguraTranspor
                                                                                    frmSeleccionCatalogoCP& selector,
                                                                                    QWidget* padre)
     : QDialog(padre), sesion_(sesion), selector_(selector) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmComplementoCartaPorteFiguraTransporte"));
   setWindowTitle(QStringLiteral("Carta Porte - Figura Transporte - Partes Transporte"));
   setModal(true);

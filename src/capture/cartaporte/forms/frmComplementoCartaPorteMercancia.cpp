@@ -21,6 +21,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/GuardiaCambios.h"
 
 using SubformaCP::Blanquea;
 using SubformaCP::Chequeo;
@@ -93,6 +94,7 @@ SubformasCP::FiltroCP frmComplementoCartaPorteMercancia::FiltroPartida() const {
 frmComplementoCartaPorteMercancia::frmComplementoCartaPorteMercancia(Sesion& sesion, frmSeleccionCatalogoCP& selector,
                                                                      QWidget* padre)
     : QDialog(padre), sesion_(sesion), selector_(selector) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmComplementoCartaPorteMercancia"));
   setWindowTitle(QString::fromUtf8("Carta Porte - Mercancías - Mercancía"));
   setModal(true);

@@ -21,6 +21,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/GuardiaCambios.h"
 
 using SubformaCP::Blanquea;
 using SubformaCP::Marca;
@@ -51,6 +52,7 @@ frmComplementoCartaPorteUbicacion::frmComplementoCartaPorteUbicacion(Sesion& ses
     : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       sesion_(sesion),
       selector_(selector) {
+  GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmComplementoCartaPorteUbicacion"));
   setWindowTitle(QString::fromUtf8("Complemento Carta Porte - Ubicaciones - Ubicación"));
   setModal(true);

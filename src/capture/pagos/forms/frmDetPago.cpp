@@ -23,6 +23,7 @@
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
+#include "shell/forms/GuardiaCambios.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void Fila(QGridLayout* g, int fila, int col, const QString& etiqueta, QWidget* w
 }  // namespace
 
 frmDetPago::frmDetPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), detalle(captura), captura_(captura) {
+  GuardiaCambios::Protege(*this, captura.sesion().mensajes);
   setObjectName(QStringLiteral("frmDetPago"));
   setWindowTitle(QStringLiteral("Detalle de Documento"));
   setModal(false);

@@ -1,0 +1,55 @@
+#include "shell/forms/ColocaVentanas.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QScreen>
+#include <QToolBar>
+
+ColocaVentanas::ColocaVentanas(QMainWindow& principal) : QObject(&principal), principal_(principal) {
+  qApp->installEventFilter(this);
+}
+
+QRect ColocaVentanas::Espacio(const QMainWindow& principal) {
+  const QScreen* pantalla = principal.screen() ? principal.screen() : QGuiApplication::primaryScreen();
+  QRect espacio = pantalla->availableGeometry();
+  for (const QToolBar* barra : principal.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    if (barra->isVisible())
+      espacio.setTop(std::max(espacio.top(), barra->mapToGlobal(QPoint(0, barra->height())).y()));
+  return espacio;
+}
+
+void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
+  const QRect espacio = Espacio(principal);
+  // The window manager's frame: known once the window was shown, else a title
+  // bar's height above the client area and a thin border on each side.
+  QMargins marco(ventana.geometry().left() - ventana.frameGeometry().left(),
+                 ventana.geometry().top() - ventana.frameGeometry().top(),
+                 ventana.frameGeometry().right() - ventana.geometry().right(),
+                 ventana.frameGeometry().bottom() - ventana.geometry().bottom());
+  if (marco.isNull()) marco = QMargins(4, 30, 4, 4);
+  const QRect libre = espacio.marginsRemoved(marco);
+  QSize tamano = ventana.size();
+  if (tamano.height() > libre.height() || tamano.width() > libre.width()) {
+    tamano = tamano.boundedTo(libre.size()).expandedTo(ventana.minimumSize());
+    ventana.resize(tamano);
+  }
+  QPoint esquina = ventana.geometry().topLeft();
+  esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - tamano.width())));
+  esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - tamano.height())));
+  if (esquina != ventana.geometry().topLeft()) ventana.move(esquina - QPoint(marco.left(), marco.top()));
+}
+
+bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() != QEvent::Show || !objeto->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(objeto);
+  const Qt::WindowType tipo = w->windowType();
+  if (w == &principal_ || !w->isWindow() || !principal_.isVisible() ||
+      (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet) ||
+      (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return false;
+  Coloca(*w, principal_);
+  return false;
+}

@@ -1,0 +1,382 @@
+// Every form a user opens from the main window's toolbar and its menus, opened
+// through that button or menu entry on a 1366x768 screen: every visible control
+// lies on the screen (inside its window's visible part, or inside a scroll area
+// that scrolls to it), no text is cut, a closed catalog combo shows its key and
+// the start of its description, no label shows a literal "&", and a dialog
+// leaves the main window's toolbar uncovered. A screenshot of each is left as
+// evidence. Lists open filled, and Esc asks before a capture dialog drops what
+// was typed.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+
+#include "app/RegistroPrograma.h"
+#include "capture/EntornoCaptura.h"
+#include "common/Pruebas.h"
+#include "pac/forms/frmCancelacionMotivoV20.h"
+#include "pac/forms/frmManifiestoDfacture.h"
+#include "platform/sesion/Sesion.h"
+#include "platform/settings/AlmacenUsuario.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/TextoCompleto.h"
+#include "schema/CreaBaseDatos.h"
+#include "shell/forms/MIDYOQ.h"
+#include "shell/forms/TraduccionesQt.h"
+
+namespace {
+
+QString SinMnemonico(QString texto) {
+  texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  texto.remove(QLatin1Char('&'));
+  texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return texto;
+}
+
+QRect Global(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The part of the screen where a window's controls can be seen: a child window
+// of the main window shows inside the area's viewport, a window of its own on
+// the screen.
+QRect ParteVisible(const QWidget& ventana, const MIDYOQ& principal) {
+  const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+  if (principal.Area()->isAncestorOf(&ventana)) return Global(principal.Area()->viewport()) & pantalla;
+  return pantalla;
+}
+
+// A control is seen whole when it lies inside each of its parents up to the
+// window, or up to a scroll area's viewport (the area scrolls to it); the outer
+// rectangle it must then lie in.
+bool DentroDePadres(const QWidget* w, const QWidget& ventana, const QRect& visible) {
+  const QRect propio = Global(w);
+  for (const QWidget* p = w->parentWidget(); p && p != &ventana; p = p->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) &&
+        static_cast<const QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
+      return true;  // the scroll area is checked as a control itself
+    if (!Global(p).contains(propio)) return false;
+  }
+  return visible.contains(propio);
+}
+
+// What is wrong in one window as it shows on the screen.
+QStringList Revisa(QWidget& ventana, const MIDYOQ& principal) {
+  QStringList faltas;
+  const QRect visible = ParteVisible(ventana, principal);
+  auto nombre = [&](const QWidget* w, const QString& texto = {}) {
+    return ventana.objectName() + QLatin1Char('/') + w->objectName() +
+           (texto.isEmpty() ? QString() : QStringLiteral(" \"") + texto + QLatin1Char('"'));
+  };
+  for (QWidget* w : ventana.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_"))) continue;
+    if (!DentroDePadres(w, ventana, visible))
+      faltas << nombre(w) + QStringLiteral(" fuera de la pantalla: (%1,%2 %3x%4)")
+                                .arg(Global(w).x()).arg(Global(w).y()).arg(w->width()).arg(w->height());
+  }
+  for (QLabel* l : ventana.findChildren<QLabel*>()) {
+    if (!l->isVisible() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+    if (!l->buddy() && l->text().contains(QLatin1Char('&')) && !l->text().contains(QStringLiteral("&&")))
+      faltas << nombre(l, l->text()) + QStringLiteral(" muestra &");
+    if (l->wordWrap()) continue;
+    const QString texto = l->buddy() ? SinMnemonico(l->text()) : l->text();
+    const int necesita = l->fontMetrics().horizontalAdvance(texto) + 2 * l->margin() + l->frameWidth() * 2;
+    if (necesita > l->width()) faltas << nombre(l, texto) + QStringLiteral(" cortada: %1 de %2").arg(l->width()).arg(necesita);
+  }
+  for (QAbstractButton* b : ventana.findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->text().isEmpty() || b->width() <= 1 || qobject_cast<QToolButton*>(b)) continue;
+    // Check boxes and option buttons measure their indicator; push buttons their text.
+    const bool conIndicador = b->inherits("QCheckBox") || b->inherits("QRadioButton");
+    const int necesita =
+        conIndicador ? b->sizeHint().width() : b->fontMetrics().horizontalAdvance(SinMnemonico(b->text())) + 6;
+    if (necesita > b->width())
+      faltas << nombre(b, SinMnemonico(b->text())) + QStringLiteral(" cortado: %1 de %2").arg(b->width()).arg(necesita);
+  }
+  for (QGroupBox* g : ventana.findChildren<QGroupBox*>()) {
+    if (!g->isVisible() || g->title().isEmpty()) continue;
+    const int necesita = g->fontMetrics().horizontalAdvance(SinMnemonico(g->title())) + 16;
+    if (necesita > g->width()) faltas << nombre(g, g->title()) + QStringLiteral(" cortado: %1 de %2").arg(g->width()).arg(necesita);
+  }
+  // A catalog combo ("G03 - Gastos en general") shows its key and the first
+  // letters of its description when closed.
+  static const QRegularExpression clave(QStringLiteral("^(\\S{1,12} - )(.*)$"));
+  for (QComboBox* c : ventana.findChildren<QComboBox*>()) {
+    const auto m = clave.match(c->currentText());
+    if (!c->isVisible() || !m.hasMatch()) continue;
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(c);
+    opcion.editable = c->isEditable();
+    const int ancho = c->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, c).width();
+    const QString inicio = m.captured(1) + m.captured(2).left(6);
+    const int necesita = c->fontMetrics().horizontalAdvance(inicio) + 4;
+    if (necesita > ancho) faltas << nombre(c, c->currentText()) + QStringLiteral(" corta la clave: %1 de %2").arg(ancho).arg(necesita);
+    if (c->isEditable() && c->lineEdit()->cursorPosition() != 0 &&
+        c->fontMetrics().horizontalAdvance(c->currentText()) > ancho)
+      faltas << nombre(c, c->currentText()) + QStringLiteral(" muestra el final del texto, no la clave");
+  }
+  return faltas;
+}
+
+// The button or menu entry of the main window's toolbar with that text.
+bool Activa(MIDYOQ& principal, const QString& comando) {
+  for (QToolButton* b : principal.findChildren<QToolBar*>().value(0)->findChildren<QToolButton*>()) {
+    if (QString(b->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == comando) {
+      b->click();
+      return true;
+    }
+    if (b->menu())
+      for (QAction* a : b->menu()->actions())
+        if (a->text() == comando) {
+          a->trigger();
+          return true;
+        }
+  }
+  return false;
+}
+
+struct Forma {
+  const char* comando;  // toolbar button or menu entry
+  const char* boton;    // then this button of the form it opened, or none
+  const char* captura;  // screenshot file
+  const char* lista = nullptr;  // the list that opens filled
+};
+
+}  // namespace
+
+TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
+  const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(pantalla.size(), QSize(1366, 768)) << "la prueba corre con QT_QPA_PLATFORM=offscreen:configfile=pantalla1366x768.json";
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> con = base.Abre();
+  CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  for (const QString& a : QDir(DatoPrueba(QStringLiteral("capture"))).entryList({QStringLiteral("*.tsv")}))
+    CargaCatalogoTsv(*con, a.chopped(4));
+  con->Inserta(QStringLiteral("VARSIS"), {QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC"), QStringLiteral("Denominacion")},
+               {QStringLiteral("ESCUELA KEMPER URGATE"), QStringLiteral("EKU9003173C9"), QStringLiteral("ESCUELA KEMPER URGATE")});
+  con->Inserta(QStringLiteral("SUCURSALES"), {QStringLiteral("SUCURSAL"), QStringLiteral("IVA"), QStringLiteral("REGIMEN"), QStringLiteral("CP")},
+               {QStringLiteral("MATRIZ"), 16, QStringLiteral("601"), QStringLiteral("44100")});
+  // One row for each list, which opens filled.
+  con->Inserta(QStringLiteral("CLIENTES"), {QStringLiteral("RFC"), QStringLiteral("CONTRIBUYENTE"), QStringLiteral("REGIMENFISCALRECEPTOR")},
+               {QStringLiteral("AAA010101AAA"), QStringLiteral("ALFA COMERCIAL"), QStringLiteral("601")});
+  con->Inserta(QStringLiteral("ARTICULOS"), {QStringLiteral("ARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("PRECIO")},
+               {QStringLiteral("A1"), QStringLiteral("CUADERNO"), 10});
+  con->Inserta(QStringLiteral("CLAFIEL"), {QStringLiteral("SUCURSAL"), QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("serie")},
+               {QStringLiteral("MATRIZ"), QStringLiteral("Facturas"), QStringLiteral("A")});
+  QTemporaryDir carpeta;
+  ConfiguracionInstalacion instalacion(carpeta.filePath(QStringLiteral("instalacion.ini")));
+  AlmacenUsuario almacen(carpeta.filePath(QStringLiteral("usuario")), QStringLiteral("Tq7#YoQx"));
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  sesion.oConexion = con.get();
+  sesion.mensajes = &mensajes;
+  sesion.instalacion = &instalacion;
+  sesion.almacen = &almacen;
+  sesion.sUsuario = QStringLiteral("ADMIN");
+  sesion.sRFCEmisor = sesion.sRFCContribuyente = QStringLiteral("EKU9003173C9");
+  sesion.sNombreEmisor = sesion.sContribuyente = QStringLiteral("ESCUELA KEMPER URGATE");
+  sesion.sCarpetaDatos = carpeta.path();
+
+  // As the program starts: Spanish standard buttons, controls that widen to
+  // their text, the main window over the screen's free area.
+  InstalaTraduccionesQt();
+  InstalaTextosCompletos();
+  const RegistroModulos registro = RegistroDelPrograma();
+  MIDYOQ principal(sesion, registro);
+  principal.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  principal.showMaximized();
+  QApplication::processEvents();
+  auto* barra = principal.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+  ASSERT_NE(barra, nullptr);
+
+  QStringList faltas;
+  // The toolbar shows every button at 1366 wide: none goes to the overflow.
+  for (QToolButton* b : barra->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (b->objectName().startsWith(QStringLiteral("Toolbar1_")) && !b->isVisible())
+      faltas << QStringLiteral("Toolbar1: \"%1\" no cabe en la barra").arg(b->text());
+  const int bajoBarra = Global(barra).bottom();
+
+  auto captura = [&](const QString& archivo) {
+    const QString ruta = QDir(CarpetaTemporal()).filePath(archivo);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(ruta);
+    GuardaArtefacto(ruta);
+  };
+  // Checks the window a command opened, leaves its screenshot and closes it.
+  auto revisaVentana = [&](QWidget& ventana, const QString& archivo) {
+    QApplication::processEvents();
+    if (ventana.windowTitle().contains(QStringLiteral("YOQFAC")) || ventana.windowTitle() == QLatin1String("Form1"))
+      faltas << ventana.objectName() + QStringLiteral(": título \"") + ventana.windowTitle() + QLatin1Char('"');
+    faltas << Revisa(ventana, principal);
+    if (ventana.isWindow()) {
+      const QRect marco = ventana.frameGeometry();
+      if (!pantalla.contains(marco))
+        faltas << ventana.objectName() + QStringLiteral(": la ventana sale de la pantalla");
+      if (marco.top() <= bajoBarra)
+        faltas << ventana.objectName() + QStringLiteral(": la ventana tapa la barra de la ventana principal");
+    }
+    captura(archivo);
+  };
+  // A dialog run modal is checked and closed from inside its own loop.
+  QTimer vigia;
+  vigia.setInterval(30);
+  QString archivoModal;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    vigia.stop();
+    revisaVentana(*modal, archivoModal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+    else modal->close();
+  });
+
+  const Forma formas[] = {
+      {"Contribuyente", nullptr, "Contribuyente.png"},
+      {"Sellos Digitales", nullptr, "SellosDigitales.png", "FIELES"},
+      {"Sellos Digitales", "cmdAgregar", "SellosDigitales_Agregar.png"},
+      {"Usuarios PAC", nullptr, "UsuariosPAC.png"},
+      {"Importación", nullptr, "Importacion.png"},
+      {"Importación Catálogos 4.0", nullptr, "ImportacionCatalogos40.png"},
+      {"Catálogos Carta Porte", nullptr, "CatalogosCartaPorte.png"},
+      {"Generación de Documentos", nullptr, "GeneracionDocumentos.png"},
+      {"Recepción de Pagos", nullptr, "RecepcionPagos.png"},
+      {"Retenciones", nullptr, "Retenciones.png"},
+      {"Documentos", nullptr, "Documentos.png"},
+      {"Servicios De Cancelación", nullptr, "ServiciosCancelacion.png"},
+      {"Reportes", nullptr, "Reportes.png"},
+      {"Usuarios", nullptr, "Usuarios.png", "DGRIDCLIENTE"},
+      {"Usuarios", "Command1", "Usuarios_Agregar.png"},
+      {"Respaldo", nullptr, "Respaldo.png"},
+      {"Clientes", nullptr, "Clientes.png", "DataGrid1"},
+      {"Clientes", "cmdAgregar", "Clientes_Agregar.png"},
+      {"Articulos", nullptr, "Articulos.png", "DataGrid1"},
+      {"Articulos", "cmdAgregar", "Articulos_Agregar.png"},
+      {"Acerca de...", nullptr, "AcercaDe.png"},
+      {"Acerca de...", "CmdImportarCatalgoso", "AcercaDe_ImportarCatalogos.png"},
+      {"Acerca de...", "cmdRegenerador", "AcercaDe_Regenerador.png"},
+      {"Acerca de...", "cmdRegeneradorCBB", "AcercaDe_RegeneradorCBB.png"},
+      {"Acerca de...", "cmdSysInfo", "AcercaDe_InfoSistema.png"},
+      {"Descargas", nullptr, "Descargas.png"},
+  };
+  for (const Forma& f : formas) {
+    const QString comando = QString::fromUtf8(f.comando);
+    SCOPED_TRACE(f.captura);
+    mensajes.mensajes.clear();
+    archivoModal = QString::fromLatin1(f.captura);
+    vigia.start();
+    ASSERT_TRUE(Activa(principal, comando)) << f.comando;
+    QApplication::processEvents();
+    QMdiSubWindow* hija = principal.Area()->activeSubWindow();
+    if (!hija || !hija->widget()) {
+      vigia.stop();
+      faltas << comando + QStringLiteral(": no abrió ninguna forma; mensajes: ") + mensajes.Textos().join(QLatin1Char('|'));
+      continue;
+    }
+    QWidget& forma = *hija->widget();
+    if (f.lista) {
+      auto* lista = forma.findChild<QAbstractItemView*>(QString::fromLatin1(f.lista));
+      if (!lista || !lista->model() || lista->model()->rowCount() == 0)
+        faltas << forma.objectName() + QStringLiteral(": la lista ") + QString::fromLatin1(f.lista) + QStringLiteral(" abre vacía");
+    }
+    if (f.boton) {
+      auto* boton = forma.findChild<QPushButton*>(QString::fromLatin1(f.boton));
+      if (!boton) {
+        faltas << forma.objectName() + QStringLiteral(": no tiene ") + QString::fromLatin1(f.boton);
+      } else {
+        boton->click();
+        QApplication::processEvents();
+        // A form that opens one of its own (not modal) is the active window then.
+        QWidget* otra = QApplication::activeWindow();
+        if (vigia.isActive() && otra && otra != &principal && otra != &forma && !forma.isAncestorOf(otra)) {
+          revisaVentana(*otra, archivoModal);
+          otra->close();
+        } else if (QMdiSubWindow* nueva = principal.Area()->activeSubWindow();
+                   vigia.isActive() && nueva && nueva != hija && nueva->widget()) {
+          revisaVentana(*nueva->widget(), archivoModal);
+        } else if (vigia.isActive()) {
+          faltas << forma.objectName() + QLatin1Char('/') + QString::fromLatin1(f.boton) +
+                        QStringLiteral(": no abrió ninguna forma; mensajes: ") + mensajes.Textos().join(QLatin1Char('|'));
+        }
+      }
+    } else if (vigia.isActive()) {
+      revisaVentana(forma, archivoModal);
+    }
+    vigia.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &principal && w->isVisible()) w->close();
+    for (QMdiSubWindow* w : principal.Area()->subWindowList()) w->close();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Esc in a capture dialog: leaves at once while nothing was typed, and asks
+// before dropping what was typed (answered no, the dialog stays with it).
+TEST(FormasPantalla, EscPreguntaAntesDeDescartarLoCapturado) {
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> con = base.Abre();
+  CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  MensajesGrabados mensajes;
+  Sesion sesion;
+  sesion.oConexion = con.get();
+  sesion.mensajes = &mensajes;
+  // Each dialog with what a user types or chooses in it.
+  struct Dialogo {
+    const char* nombre;
+    std::function<QDialog*()> crea;
+    std::function<void(QDialog&)> captura;
+  };
+  const Dialogo dialogos[] = {
+      {"frmCancelacionMotivoV20", [&]() -> QDialog* { return new frmCancelacionMotivoV20(sesion); },
+       [](QDialog& d) { static_cast<frmCancelacionMotivoV20&>(d).cmbMotivoCancelacion->setCurrentIndex(2); }},
+      {"frmManifiestoDfacture", [&]() -> QDialog* { return new frmManifiestoDfacture(sesion); },
+       [](QDialog& d) {
+         for (QLineEdit* l : d.findChildren<QLineEdit*>())
+           if (l->isVisible() && l->isEnabled() && !l->isReadOnly()) {
+             l->setText(QStringLiteral("ABC"));
+             return;
+           }
+         ADD_FAILURE() << "sin caja de texto";
+       }},
+  };
+  auto esc = [](QDialog& d) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&d, &tecla);
+  };
+  for (const Dialogo& c : dialogos) {
+    SCOPED_TRACE(c.nombre);
+    std::unique_ptr<QDialog> limpio(c.crea());
+    limpio->show();
+    mensajes.preguntas.clear();
+    esc(*limpio);
+    EXPECT_FALSE(limpio->isVisible());
+    EXPECT_TRUE(mensajes.preguntas.empty());
+
+    std::unique_ptr<QDialog> d(c.crea());
+    d->show();
+    c.captura(*d);
+    mensajes.Responde({false});
+    esc(*d);
+    ASSERT_EQ(mensajes.preguntas.size(), 1u);
+    EXPECT_EQ(mensajes.preguntas[0].texto, QStringLiteral("¿Esta seguro de salir sin Guardar Cambios?"));
+    EXPECT_TRUE(d->isVisible());
+    mensajes.Responde({true});
+    esc(*d);
+    EXPECT_FALSE(d->isVisible());
+  }
+}
