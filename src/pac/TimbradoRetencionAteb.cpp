@@ -149,12 +149,11 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
     s.sErrorPACRet = QStringLiteral("Debe especificar usuario y contraseña para timbrado, YOQFAC");
     return false;
   }
-  bool legible = true;
-  QString password = DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano, &legible);
-  if (!legible) {
-    s.sErrorPACRet = TextoSecretoIlegible(QStringLiteral("la contraseña del PAC"));
-    return false;
-  }
+  std::optional<QString> descifrada =
+      AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPACRet);
+  if (!descifrada) return false;
+  QString password = *descifrada;
+  descifrada->fill(u'\0');
   const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacioRetenciones),
                                      QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), password, *archivo,
                                      QStringLiteral("xmlBytes"));
