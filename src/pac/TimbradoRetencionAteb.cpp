@@ -149,15 +149,13 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
     s.sErrorPACRet = QStringLiteral("Debe especificar usuario y contraseña para timbrado, YOQFAC");
     return false;
   }
-  std::optional<QString> descifrada =
+  std::optional<QString> password =
       AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPACRet);
-  if (!descifrada) return false;
-  QString password = *descifrada;
-  descifrada->fill(u'\0');
+  if (!password) return false;
   const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacioRetenciones),
-                                     QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), password, *archivo,
+                                     QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), *password, *archivo,
                                      QStringLiteral("xmlBytes"));
-  password.fill(u'\0');
+  password->fill(u'\0');
   s.sErrorPACRet.clear();
 
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, soapAction, sobre);
