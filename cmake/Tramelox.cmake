@@ -81,6 +81,9 @@ function(tramelox_test NAME)
   set_tests_properties(${NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
     TIMEOUT 600)
+  if(NAME IN_LIST TRAMELOX_PRUEBAS_TEXTOS)
+    set_tests_properties(${NAME} PROPERTIES LABELS textos)
+  endif()
 endfunction()
 
 # tramelox_tests_dir(): every tests/<area>/*_test.cpp becomes one test executable

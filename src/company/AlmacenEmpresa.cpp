@@ -39,10 +39,11 @@ const QString kColumnasSerie =
 // ---- USUARIOS
 
 QMap<QString, int> AlmacenEmpresa::BanderasDeUsuario(const QString& login) {
-  const QStringList columnas = ColumnasBanderas();
-  auto r = c_.Consulta(QStringLiteral("SELECT %1 FROM USUARIOS WHERE %2").arg(columnas.join(", "), CondicionLogin()),
-                       {login});
   QMap<QString, int> banderas;
+  const std::optional<QString> guardado = LoginGuardado(c_, login);
+  if (!guardado) return banderas;
+  const QStringList columnas = ColumnasBanderas();
+  auto r = c_.Consulta(QStringLiteral("SELECT %1 FROM USUARIOS WHERE login = ?").arg(columnas.join(", ")), {*guardado});
   if (!r.Siguiente()) return banderas;
   for (const auto& c : columnas) banderas.insert(c, static_cast<int>(r.Entero(c)));
   return banderas;
@@ -64,11 +65,13 @@ QList<QPair<QString, QString>> AlmacenEmpresa::BuscaUsuarios(const QString& colu
 }
 
 std::optional<DatosUsuario> AlmacenEmpresa::LeeUsuario(const QString& login) {
+  const std::optional<QString> guardado = LoginGuardado(c_, login);
+  if (!guardado) return std::nullopt;
   const QStringList columnas = ColumnasBanderas();
   auto r = c_.Consulta(
-      QStringLiteral("SELECT login, nombre, Activado, COALESCE(password, '') AS password, %1 FROM USUARIOS WHERE %2")
-          .arg(columnas.join(", "), CondicionLogin()),
-      {login});
+      QStringLiteral("SELECT login, nombre, Activado, COALESCE(password, '') AS password, %1 FROM USUARIOS WHERE login = ?")
+          .arg(columnas.join(", ")),
+      {*guardado});
   if (!r.Siguiente()) return std::nullopt;
   DatosUsuario u;
   u.login = r.Texto("login");
@@ -80,7 +83,7 @@ std::optional<DatosUsuario> AlmacenEmpresa::LeeUsuario(const QString& login) {
 }
 
 bool AlmacenEmpresa::ExisteLogin(const QString& login) {
-  return c_.Escalar(QStringLiteral("SELECT 1 FROM USUARIOS WHERE %1").arg(CondicionLogin()), {login}).isValid();
+  return LoginGuardado(c_, login).has_value();
 }
 
 void AlmacenEmpresa::InsertaUsuario(const DatosUsuario& u, const QString& hash) {
@@ -104,21 +107,23 @@ int AlmacenEmpresa::ActualizaUsuario(const DatosUsuario& u, const QString& hash)
     columnas << QStringLiteral("password");
     valores << hash;
   }
-  valores << u.login;
-  return c_.Ejecuta(QStringLiteral("UPDATE USUARIOS SET %1 WHERE %2").arg(Asignaciones(columnas), CondicionLogin()),
-                    valores);
+  const std::optional<QString> guardado = LoginGuardado(c_, u.login);
+  if (!guardado) return 0;
+  valores << *guardado;
+  return c_.Ejecuta(QStringLiteral("UPDATE USUARIOS SET %1 WHERE login = ?").arg(Asignaciones(columnas)), valores);
 }
 
 int AlmacenEmpresa::BorraUsuario(const QString& login) {
-  return c_.Ejecuta(QStringLiteral("DELETE FROM USUARIOS WHERE %1").arg(CondicionLogin()), {login});
+  const std::optional<QString> guardado = LoginGuardado(c_, login);
+  return guardado ? c_.Ejecuta(QStringLiteral("DELETE FROM USUARIOS WHERE login = ?"), {*guardado}) : 0;
 }
 
 int AlmacenEmpresa::AdministradoresDeUsuarios(const QString& exceptoLogin) {
-  return c_.Escalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE Activado = 1 AND COALESCE(password, '') <> '' "
-                                   "AND (p_todo = 1 OR p_modificar_usuarios = 1) AND NOT (%1)")
-                        .arg(CondicionLogin()),
-                    {exceptoLogin})
-      .toInt();
+  auto r = c_.Consulta(QStringLiteral("SELECT login FROM USUARIOS WHERE Activado = 1 AND COALESCE(password, '') <> '' "
+                                      "AND (p_todo = 1 OR p_modificar_usuarios = 1)"));
+  int n = 0;
+  while (r.Siguiente()) n += ClaveLogin(r.Texto("login")) != ClaveLogin(exceptoLogin);
+  return n;
 }
 
 // ---- VARSIS

@@ -50,8 +50,8 @@ QString DescifraSecretoDe(const Sesion& sesion, const QString& tabla, const QStr
   return DescifraSecreto(sesion, guardado, FormaAnteriorDe(tabla, columna), ok);
 }
 
-QString TextoSecretoIlegible(const QString& que) {
+QString TextoSecretoIlegible(const QString& que, const QString& donde) {
   return QStringLiteral("No se pudo descifrar %1 guardada: la llave de la instalación de este equipo no es la que la "
-                        "cifró. Escríbala de nuevo.")
-      .arg(que);
+                        "cifró. Escríbala de nuevo%2.")
+      .arg(que, donde.isEmpty() ? QString() : QStringLiteral(" en ") + donde);
 }

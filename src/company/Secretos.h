@@ -27,5 +27,5 @@ QString DescifraSecreto(const Sesion& sesion, const QString& guardado,
 QString DescifraSecretoDe(const Sesion& sesion, const QString& tabla, const QString& columna, const QString& guardado,
                           bool* ok = nullptr);
 // What the user is told when the stored secret `que` ("la contraseña del PAC")
-// does not decrypt.
-QString TextoSecretoIlegible(const QString& que);
+// does not decrypt; `donde` names the form where it is typed again.
+QString TextoSecretoIlegible(const QString& que, const QString& donde = {});

@@ -44,7 +44,7 @@ ResultadoCaptura Escribe(Sesion& s, int accion, const QString& loginMostrado, co
                                      : QStringLiteral("p_modificar_usuarios");
   if (!PermiteOMuestraNegativa(s, flag)) return ResultadoCaptura::Falla();
 
-  static constexpr Limite kLimites[] = {{"TxtLogin", "Login", 20}, {"TxtContra", "Contraseña", 20}, {"TxtNombre", "Nombre", 200}};
+  static constexpr Limite kLimites[] = {{"TxtLogin", "Login", 20}, {"TxtContra", "Contraseña", kMaxPassword}, {"TxtNombre", "Nombre", 200}};
   const QString login = (accion == 1 ? u.login : loginMostrado).trimmed();
   const QString valores[] = {login, u.password, u.nombre};
   for (int i = 0; accion != 3 && i < 3; ++i)

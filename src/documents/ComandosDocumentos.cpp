@@ -89,9 +89,7 @@ void Envia(Sesion& s, const ContextoComando& c, const ServiciosDocumentos& sv) {
     return;
   }
   if (!completos) {
-    s.mensajes->Muestra(QStringLiteral("Primero debe Configurar la Información del Envío de Correos: "
-                                       "SMTP,Correo,Password,Remitente,Puerto, etc."),
-                        kTituloAplicacion, Icono::Ninguno);
+    s.mensajes->Muestra(kMsgAjustesCorreoIncompletos, kTituloAplicacion, Icono::Exclamacion);
     return;
   }
   if (sv.enviaCorreo) sv.enviaCorreo(s, c.tipo->tabla, f.serie, f.folio, f.nombre, f.correo);

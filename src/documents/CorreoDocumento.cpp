@@ -20,7 +20,11 @@ const QString kAjustes = QStringLiteral(
 bool AjustesCorreoCompletos(Conexion& con) {
   Registros r = con.Consulta(kAjustes);
   if (!r.Siguiente()) return false;
-  for (const char* c : {"SERVER", "MAIL", "USUARIOCORREO", "PASSWORDCORREO", "PUERTOCORREO"})
+  for (const char* c : {"SERVER", "MAIL", "PUERTOCORREO"})
+    if (r.Texto(QLatin1String(c)).trimmed().isEmpty()) return false;
+  // The account is asked for only by a server that requires authentication.
+  if (r.Entero(QStringLiteral("REQUIEREAUTENTICACION")) == 0) return true;
+  for (const char* c : {"USUARIOCORREO", "PASSWORDCORREO"})
     if (r.Texto(QLatin1String(c)).isEmpty()) return false;
   return true;
 }

@@ -16,9 +16,13 @@ struct DatosCorreo {
 // Shows the sending form modally with these values and returns once it closed.
 using MuestraEnvioCorreo = std::function<void(Sesion&, const DatosCorreo&)>;
 
-// Whether the company record has its mail settings: a row whose server, sender,
-// user, password and port are all non-empty.
+// Whether the company record has its mail settings: a row whose server, sender
+// and port are non-empty, and user and password too when the server requires
+// authentication.
 bool AjustesCorreoCompletos(Conexion& con);
+inline const QString kMsgAjustesCorreoIncompletos = QStringLiteral(
+    "Primero debe configurar el envío de correos en \"Contribuyente\", pestaña \"Configuración de Correo\": "
+    "servidor SMTP, correo remitente y puerto, y usuario y contraseña si el servidor requiere autenticación.");
 
 // "VPort": the leading number of the stored port written back as text, "0" when
 // it has none.

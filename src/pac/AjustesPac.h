@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/http/ClienteHttp.h"
 
@@ -30,8 +31,15 @@ inline constexpr const char* kSegundosEspera = "PacSegundosEspera";
 inline constexpr const char* kSegundosConexion = "PacSegundosConexion";
 
 QString Valor(Sesion& s, const char* nombre);
-// A secret kept encrypted in the settings, in clear.
-QString Secreto(Sesion& s, const char* nombre);
+// The password of the taxpayer's PAC account (stored in the company record), in
+// clear; nullopt when it was kept encrypted and does not decrypt on this
+// workstation, with *error naming the account and where to type it again.
+std::optional<QString> PasswordCuentaContribuyente(Sesion& s, const QString& usuario, const QString& guardado,
+                                                   QString* error);
+// A PAC account's password of the settings file (kDfacturePassword,
+// "ProdigiaPassword"); *error names the account and the setting when it does
+// not decrypt (and is left empty otherwise).
+QString SecretoCuenta(Sesion& s, const char* nombre, const QString& cuenta, QString* error);
 // Time-outs of every PAC and configuration call.
 ClienteHttp::Opciones Tiempos(Sesion& s);
 }  // namespace AjustesPac

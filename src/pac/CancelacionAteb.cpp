@@ -195,8 +195,10 @@ std::optional<CuentaAteb> LeeCuentaAteb(Sesion& s) {
     s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado");
     return std::nullopt;
   }
-  return CuentaAteb{cuenta->usuario.toString(),
-                    DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano)};
+  const std::optional<QString> password =
+      AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPAC);
+  if (!password) return std::nullopt;
+  return CuentaAteb{cuenta->usuario.toString(), *password};
 }
 
 namespace {

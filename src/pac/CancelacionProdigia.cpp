@@ -163,9 +163,14 @@ ResultadoProdigia CancelaProdigia(Sesion& s, const QString& rutaSolicitud, const
       s.sErrorPAC = QStringLiteral("No se pudieron leer el certificado y la llave de la serie ") + serie;
       return ResultadoProdigia::Interrumpida;
     }
+    const ServicioProdigia::Cuenta cuenta = ServicioProdigia::LeeCuenta(s);
+    if (!cuenta.errorPassword.isEmpty()) {
+      s.sErrorPAC = cuenta.errorPassword;
+      return ResultadoProdigia::Interrumpida;
+    }
     const QString clave = retencion ? QStringLiteral("CANCELACIONRETENCIONES") : QStringLiteral("CANCELACION");
     const QByteArray solicitud = ServicioProdigia::SolicitudProdigia(
-        clave, ServicioProdigia::LeeCuenta(s),
+        clave, cuenta,
         {{QStringLiteral("rfcEmisor"), AlmacenPac::RfcEmpresa(*s.oConexion).value_or(QString())},
          {QStringLiteral("arregloUUID"),
           retencion ? ArmaUUIDsCancelacionRet(s, serie, folio) : ArmaUUIDsCancelacion(s, serie, folio)},

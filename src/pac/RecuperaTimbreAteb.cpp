@@ -28,6 +28,14 @@ QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, in
                           Icono::Exclamacion);
     return kError;
   }
+  QString ilegible;
+  const std::optional<QString> password =
+      AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &ilegible);
+  if (!password) {
+    s.sErrorPAC = ilegible;
+    if (s.mensajes) s.mensajes->Muestra(ilegible, kTituloAplicacion, Icono::Exclamacion);
+    return kError;
+  }
   const QString espacio = AjustesPac::Valor(s, AjustesPac::kAtebEspacio);
   const QString sobre =
       QStringLiteral(
@@ -37,7 +45,7 @@ QString RecuperaTimbreATEB(Sesion& s, const QString& rutaXml, const QString&, in
           "<UserName>%2</UserName><Password>%3</Password></AuthenticationHeader></soap:Header><soap:Body>"
           "<GeneraTimbreRec xmlns=\"%1\"><cfdiBytes>%4</cfdiBytes></GeneraTimbreRec></soap:Body></soap:Envelope>")
           .arg(espacio.toHtmlEscaped(), cuenta->usuario.toString().toHtmlEscaped(),
-               DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano).toHtmlEscaped(), QString::fromLatin1(archivo->toBase64()));
+               password->toHtmlEscaped(), QString::fromLatin1(archivo->toBase64()));
   s.sErrorPAC.clear();
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, AjustesPac::Valor(s, AjustesPac::kAtebRecuperacion),
                                          espacio + QStringLiteral("/GeneraTimbreRec"), sobre.toUtf8());

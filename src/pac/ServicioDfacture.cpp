@@ -15,9 +15,12 @@ const QString kMensajeGuardia = QStringLiteral("Error en UsuarioPacDfacture. Con
 }  // namespace
 
 Cuenta LeeCuenta(Sesion& s) {
-  return {AjustesPac::Valor(s, AjustesPac::kDfactureDireccion), AjustesPac::Valor(s, AjustesPac::kDfactureEspacio),
-          AjustesPac::Valor(s, AjustesPac::kDfactureUsuario), AjustesPac::Secreto(s, AjustesPac::kDfacturePassword),
-          AjustesPac::Valor(s, AjustesPac::kDfactureUsuarioDemo)};
+  Cuenta c{AjustesPac::Valor(s, AjustesPac::kDfactureDireccion), AjustesPac::Valor(s, AjustesPac::kDfactureEspacio),
+           AjustesPac::Valor(s, AjustesPac::kDfactureUsuario), QString(),
+           AjustesPac::Valor(s, AjustesPac::kDfactureUsuarioDemo)};
+  c.password = AjustesPac::SecretoCuenta(s, AjustesPac::kDfacturePassword, QStringLiteral("Dfacture ") + c.usuario,
+                                         &c.errorPassword);
+  return c;
 }
 
 QString Url(const Cuenta& c) {
@@ -31,6 +34,12 @@ QString AccionSoap(const Cuenta& c, const QString& operacion) {
 }
 
 bool PasaGuardia(Sesion& s, const Cuenta& c, QString* error) {
+  // A password that does not decrypt is never sent empty.
+  if (!c.errorPassword.isEmpty()) {
+    if (s.mensajes) s.mensajes->Muestra(c.errorPassword, kTituloAplicacion, Icono::Exclamacion);
+    *error = c.errorPassword;
+    return false;
+  }
   const std::optional<QString> rfc = AlmacenPac::RfcEmpresa(*s.oConexion);
   if (c.usuarioDemo.isEmpty() || c.usuario != c.usuarioDemo || !rfc || rfc->isEmpty() || *rfc == kRfcPruebasSAT)
     return true;

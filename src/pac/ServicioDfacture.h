@@ -15,6 +15,7 @@ inline const QString kRuta = QStringLiteral("/WSTimbradoSOAP.svc");
 
 struct Cuenta {
   QString direccion, espacio, usuario, password, usuarioDemo;
+  QString errorPassword;  // why the password could not be read; empty when it was
 };
 Cuenta LeeCuenta(Sesion& s);
 

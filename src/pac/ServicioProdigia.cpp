@@ -62,9 +62,10 @@ QString ElementoRespuestaProdigia(const QString& clave, const QString& ambiente)
 }
 
 Cuenta LeeCuenta(Sesion& s) {
-  return {AjustesPac::Valor(s, "ProdigiaContrato"), AjustesPac::Valor(s, "ProdigiaUsuario"),
-          AjustesPac::Secreto(s, "ProdigiaPassword"), AjustesPac::Valor(s, "ProdigiaEspacioTimbrado"),
-          AjustesPac::Valor(s, "ProdigiaEspacioRetenciones")};
+  Cuenta c{AjustesPac::Valor(s, "ProdigiaContrato"), AjustesPac::Valor(s, "ProdigiaUsuario"), QString(),
+           AjustesPac::Valor(s, "ProdigiaEspacioTimbrado"), AjustesPac::Valor(s, "ProdigiaEspacioRetenciones")};
+  c.password = AjustesPac::SecretoCuenta(s, "ProdigiaPassword", QStringLiteral("Prodigia ") + c.usuario, &c.errorPassword);
+  return c;
 }
 
 QByteArray SolicitudProdigia(const QString& clave, const Cuenta& c, const QList<Campo>& campos,

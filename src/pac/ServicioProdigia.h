@@ -23,6 +23,7 @@ QString ElementoRespuestaProdigia(const QString& clave, const QString& ambiente 
 
 struct Cuenta {
   QString contrato, usuario, password, espacioTimbrado, espacioRetenciones;
+  QString errorPassword;  // why the password could not be read; empty when it was
 };
 // The account and namespaces of the installation settings (password in clear).
 Cuenta LeeCuenta(Sesion& s);

@@ -161,9 +161,11 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
     s.sErrorPAC = QStringLiteral("Debe especificar usuario y contraseña para timbrado, TRAMELOX");
     return false;
   }
-  const QByteArray sobre =
-      SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacio), QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(),
-                DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano), *archivo);
+  const std::optional<QString> password =
+      AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPAC);
+  if (!password) return false;
+  const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacio), QStringLiteral("GeneraTimbre"),
+                                     cuenta->usuario.toString(), *password, *archivo);
   s.sErrorPAC.clear();
 
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, soapAction, sobre);

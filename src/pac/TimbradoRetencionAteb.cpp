@@ -149,16 +149,13 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
     s.sErrorPACRet = QStringLiteral("Debe especificar usuario y contraseña para timbrado, YOQFAC");
     return false;
   }
-  bool legible = true;
-  QString password = DescifraSecreto(s, cuenta->password.toString(), FormaAnterior::TextoPlano, &legible);
-  if (!legible) {
-    s.sErrorPACRet = TextoSecretoIlegible(QStringLiteral("la contraseña del PAC"));
-    return false;
-  }
+  std::optional<QString> password =
+      AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPACRet);
+  if (!password) return false;
   const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacioRetenciones),
-                                     QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), password, *archivo,
+                                     QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), *password, *archivo,
                                      QStringLiteral("xmlBytes"));
-  password.fill(u'\0');
+  password->fill(u'\0');
   s.sErrorPACRet.clear();
 
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, soapAction, sobre);

@@ -6,7 +6,6 @@
 namespace ConsultasEsquema {
 
 // Users.
-inline const QString kExisteLogin = QStringLiteral("SELECT 1 FROM USUARIOS WHERE %1");  // login condition
 inline const QString kUsuariosPrimeraVersion = QStringLiteral("SELECT * FROM USUARIOS");
 
 // Seeds of the withholding catalogs (table name from the declarations).

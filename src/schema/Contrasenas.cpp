@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QStringList>
+
+#include "platform/db/Conexion.h"
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -48,14 +50,24 @@ bool VerificaContrasena(const QString& password, const QString& almacenada) {
          CRYPTO_memcmp(calculado.constData(), esperado.constData(), static_cast<size_t>(esperado.size())) == 0;
 }
 
-QString CondicionLogin(const QString& columna) {
-  // LOWER() lowers every letter on both dialects (the db layer sees to it).
-  return QStringLiteral("LOWER(TRIM(%1)) = LOWER(TRIM(?))").arg(columna);
-}
-
 QString ClaveLogin(const QString& login) {
   qsizetype i = 0, j = login.size();
   while (i < j && login[i] == QChar(' ')) ++i;
   while (j > i && login[j - 1] == QChar(' ')) --j;
-  return login.mid(i, j - i).toLower();
+  return login.mid(i, j - i).toCaseFolded();
+}
+
+std::optional<QString> LoginGuardado(Conexion& con, const QString& login, const QString& columna) {
+  // The accounts are few: each stored login is compared here under the rule.
+  const QString clave = ClaveLogin(login);
+  const QString tecleado = login.trimmed();
+  std::optional<QString> hallado;
+  Registros r = con.Consulta(QStringLiteral("SELECT %1 FROM USUARIOS").arg(columna));
+  while (r.Siguiente()) {
+    const QString guardado = r.Texto(columna);
+    if (ClaveLogin(guardado) != clave) continue;
+    if (guardado.trimmed() == tecleado) return guardado;
+    if (!hallado) hallado = guardado;
+  }
+  return hallado;
 }

@@ -18,7 +18,7 @@ QString ArchivoBaseDatosLocal(const QString& carpetaDatos, const QString& nombre
 }
 
 bool InsertaAdministrador(Conexion& con, const QString& login, const QString& password) {
-  if (con.Escalar(ConsultasEsquema::kExisteLogin.arg(CondicionLogin()), {login}).isValid()) return false;
+  if (LoginGuardado(con, login)) return false;
   QStringList columnas{QStringLiteral("login"), QStringLiteral("password"), QStringLiteral("nombre"),
                        QStringLiteral("sucursal"), QStringLiteral("Activado"), QStringLiteral("p_todo")};
   const QString hash = HashContrasena(password);

@@ -30,6 +30,7 @@ const std::vector<PasoArranque>& PasosEsquema() {
       {31, QStringLiteral("CompletaCertificadoClafiel"), CompletaCertificadoClafiel},
       {32, QStringLiteral("NormalizaRegimenSucursales"), NormalizaRegimenSucursales},
       {33, QStringLiteral("CreaIndicesFaltantes"), CreaIndicesFaltantes},
+      {34, QStringLiteral("CifraPasswordsPacAnteriores"), CifraPasswordsPacAnteriores},
   };
   return pasos;
 }

@@ -22,6 +22,10 @@ bool ActualizaColumnas40(Sesion& sesion);
 bool CompletaTipoDocumentoClafiel(Sesion& sesion);
 bool CompletaCertificadoClafiel(Sesion& sesion);
 bool NormalizaRegimenSucursales(Sesion& sesion);
+// PAC account passwords that an earlier release kept in clear (company record,
+// PACS, USUARIOSPACS) are encrypted with the installation key, at the first
+// start whose workstation holds the installation's key.
+bool CifraPasswordsPacAnteriores(Sesion& sesion);
 // The transfer header and lines (TRASLADOS, DETTRASLADOS), each created when
 // missing: the last two steps of the Carta Porte 2.0 tables step.
 bool CreaTablasTraslados(Sesion& sesion);

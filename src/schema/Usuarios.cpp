@@ -103,9 +103,10 @@ void SiembraAdministrador(Conexion& con, const QString& login, const QString& pa
   if (InsertaAdministrador(con, login, password)) return;
   const QString hash = HashContrasena(password);
   if (hash.isEmpty()) throw ErrorBD{QStringLiteral("No se pudo calcular la contraseña del administrador")};
-  con.Ejecuta(QStringLiteral("UPDATE USUARIOS SET password = ? WHERE %1 AND COALESCE(password, '') = ''")
-                  .arg(CondicionLogin()),
-              {hash, login});
+  const std::optional<QString> guardado = LoginGuardado(con, login);
+  if (guardado)
+    con.Ejecuta(QStringLiteral("UPDATE USUARIOS SET password = ? WHERE login = ? AND COALESCE(password, '') = ''"),
+                {hash, *guardado});
 }
 
 }  // namespace

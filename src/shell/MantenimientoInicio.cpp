@@ -37,7 +37,8 @@ const QStringList& Secuencia() {
       QStringLiteral("RecreaTablaUsuarios"),        QStringLiteral("ActualizaColumnas40"),
       QStringLiteral("CompletaTipoDocumentoClafiel"), QStringLiteral("CompletaCertificadoClafiel"),
       QStringLiteral("NormalizaRegimenSucursales"), QStringLiteral("ActualizaTablaRetenciones"),
-      QStringLiteral("CreaIndicesFaltantes"),       kPreparacion40,
+      QStringLiteral("CreaIndicesFaltantes"),       QStringLiteral("CifraPasswordsPacAnteriores"),
+      kPreparacion40,
   };
   return pasos;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,18 @@ ParametrosConexion ParametrosServidor(const QString& base) {
   p.baseDatos = base;
   return p;
 }
+// TRAMELOX_PG_LOCALE names the locale of the test databases (e.g. "C", where the
+// server's lower() and ordering know ASCII only); empty: the server's default.
+QString ClausulaLocale() {
+  const QString locale = Entorno("TRAMELOX_PG_LOCALE");
+  if (locale.isEmpty()) return {};
+  static const QRegularExpression kNombre(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+  if (!kNombre.match(locale).hasMatch()) {
+    ADD_FAILURE() << "TRAMELOX_PG_LOCALE no es un nombre de locale: " << locale.toStdString();
+    return {};
+  }
+  return QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '%1' LC_CTYPE '%1'").arg(locale);
+}
 }  // namespace
 
 bool BaseDatosPrueba::EsPostgreSQL() { return Entorno("TRAMELOX_TEST_DB") == QLatin1String("postgres"); }
@@ -37,7 +50,7 @@ BaseDatosPrueba::BaseDatosPrueba() {
       return;
     }
     try {
-      admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(nombre));
+      admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(nombre) + ClausulaLocale());
     } catch (const ErrorBD& e) {
       ADD_FAILURE() << "No se creó la base de prueba: " << e.texto.toStdString();
       return;

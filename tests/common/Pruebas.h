@@ -10,8 +10,9 @@
 #include "platform/mensajes/Mensajes.h"
 
 // A fresh, empty database for one test, on the engine that TRAMELOX_TEST_DB names
-// ("sqlite", the default, or "postgres" with TRAMELOX_PG_HOST/PORT/USER). It is
-// removed when the test ends.
+// ("sqlite", the default, or "postgres" with TRAMELOX_PG_HOST/PORT/USER, and
+// TRAMELOX_PG_LOCALE for a database of that locale). It is removed when the test
+// ends.
 class BaseDatosPrueba {
 public:
   BaseDatosPrueba();

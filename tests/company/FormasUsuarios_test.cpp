@@ -132,3 +132,19 @@ TEST(FormasUsuarios, LasListasAbrenLlenasEnElAreaPrincipal) {
   EXPECT_EQ(Control<QTableWidget>(*empresa, "DataGridSucursales")->rowCount(), 1);
   Captura(*usuarios, "brwusuarios-abierta.png");
 }
+
+TEST(FormasUsuarios, LasCajasDejanDeEscribirEnElLargoDeSuColumna) {
+  EmpresaPrueba p;
+  FrmUsuarios editor(p.sesion);
+  editor.show();
+  struct Caso {
+    const char* caja;
+    int largo;
+  };
+  for (const Caso c : {Caso{"TxtLogin", 20}, Caso{"TxtContra", 20}, Caso{"TxtNombre", 200}}) {
+    auto* caja = Control<QLineEdit>(editor, c.caja);
+    caja->setFocus();
+    QTest::keyClicks(caja, QString(c.largo + 5, QChar(u'Ñ')));
+    EXPECT_EQ(caja->text().size(), c.largo) << c.caja;
+  }
+}

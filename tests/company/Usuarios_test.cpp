@@ -169,6 +169,44 @@ TEST(Usuarios, UnaSolaReglaDeLogins) {
   EXPECT_FALSE(InsertaAdministrador(*p.con, "Admin", "otra"));
   EXPECT_FALSE(InsertaAdministrador(*p.con, "PEPE", "otra"));
   EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM USUARIOS").toInt(), 7);
+
+  // Letters beyond Spanish fold as well (the server's lower() of a C locale
+  // knows ASCII only), and changes and deletions reach the stored row.
+  ASSERT_TRUE(GuardaUsuario(p.sesion, 1, {}, Usuario("ÇELIK ØRSTED", "x")).ok);
+  EXPECT_EQ(BuscaUsuarioActivo(*p.con, "çelik ørsted")->login, "ÇELIK ØRSTED");
+  EXPECT_FALSE(GuardaUsuario(p.sesion, 1, {}, Usuario("çelik ØRSTED", "x")).ok);
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 2, "josé", Usuario("josé", "nueva", {"p_visualizar_clientes"})).ok);
+  EXPECT_TRUE(VerificaContrasena("nueva", Hash(*p.con, "JOSÉ")));
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 3, "José", {}).ok);
+  EXPECT_FALSE(p.con->Escalar("SELECT 1 FROM USUARIOS WHERE login = ?", {"JOSÉ"}).isValid());
+  EXPECT_TRUE(BuscaUsuarioActivo(*p.con, "JOSE"));
+}
+
+TEST(Usuarios, DosCuentasDeUnLoginGuardadasAntesSiguenEntrando) {
+  // A server that compared otherwise may have taken "josé" and "JOSÉ" as two
+  // accounts: each is still reached by the login stored exactly as typed.
+  EmpresaPrueba p;
+  for (const char* login : {"josé", "JOSÉ"})
+    p.con->Inserta("USUARIOS", {"login", "password", "nombre", "sucursal", "Activado"},
+                   {QString::fromUtf8(login), HashContrasena(login), QString::fromUtf8(login), 0, 1});
+  EXPECT_EQ(BuscaUsuarioActivo(*p.con, "josé")->nombre, "josé");
+  EXPECT_EQ(BuscaUsuarioActivo(*p.con, " JOSÉ ")->nombre, "JOSÉ");
+  EXPECT_TRUE(BuscaUsuarioActivo(*p.con, "José"));
+  EXPECT_TRUE(GuardaUsuario(p.sesion, 3, "JOSÉ", {}).ok);
+  EXPECT_EQ(BuscaUsuarioActivo(*p.con, "JOSÉ")->nombre, "josé");
+}
+
+TEST(Usuarios, CaracterDeControlSeRechazaSinEscribirNada) {
+  EmpresaPrueba p;
+  DatosUsuario u = Usuario("CAJA2", "secreta");
+  u.nombre = QStringLiteral("CAJA") + QChar(0) + QStringLiteral(" DOS");
+  EXPECT_FALSE(GuardaUsuario(p.sesion, 1, {}, u).ok);
+  ASSERT_EQ(p.mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(p.mensajes.Textos().front(),
+            "No se guardaron los cambios: El campo NOMBRE contiene un carácter de control (código 0) que no se puede "
+            "guardar. Bórrelo y escriba el texto de nuevo.");
+  EXPECT_FALSE(p.con->Escalar("SELECT 1 FROM USUARIOS WHERE login = 'CAJA2'").isValid());
+  p.base.GuardaArtefacto("usuarios-control.db");
 }
 
 TEST(Usuarios, SoloSeCambiaUnaCuentaCuyosDerechosSeTienen) {

@@ -214,7 +214,8 @@ TEST_F(Comandos, TextosDelCorreoEnOrden) {
   const QString sinCorreo = QStringLiteral(
       "No se puede enviar el Documento, ya que no cuenta con un correo o no esta Timbrado el CFDI.");
   const QString sinAjustes = QStringLiteral(
-      "Primero debe Configurar la Información del Envío de Correos: SMTP,Correo,Password,Remitente,Puerto, etc.");
+      "Primero debe configurar el envío de correos en \"Contribuyente\", pestaña \"Configuración de Correo\": "
+      "servidor SMTP, correo remitente y puerto, y usuario y contraseña si el servidor requiere autenticación.");
   // Not stamped (and settings incomplete too): the first text wins.
   Ejecuta(ComandoDocumento::Enviar, Contexto("A", 4));
   // In cancellation, with an address.
@@ -228,12 +229,23 @@ TEST_F(Comandos, TextosDelCorreoEnOrden) {
   EXPECT_EQ(e.mensajes.Textos(), (QStringList{sinCorreo, sinCorreo, sinCorreo, sinAjustes}));
   EXPECT_TRUE(sv.llamadas.isEmpty());
 
-  e.con().Ejecuta("UPDATE VARSIS SET DOMINIO = '127.0.0.1', REMITENTE = 'facturas@example.com', "
-                  "USUARIOCORREO = 'facturas', PASSWORDCORREO = 'x', PUERTOCORREO = '25'");
-  e.mensajes.mensajes.clear();
-  Ejecuta(ComandoDocumento::Enviar, Contexto("A", 1));
-  EXPECT_TRUE(e.mensajes.Textos().isEmpty());
-  EXPECT_EQ(sv.llamadas, QStringList{"Correo FACTURAS A1 COMERCIAL DEL NORTE cliente@example.com"});
+  // The account counts only when the server requires authentication.
+  struct Caso {
+    int autenticacion;
+    const char* usuario;
+    bool completos;
+  };
+  for (const Caso c : {Caso{0, "", true}, Caso{1, "", false}, Caso{1, "facturas", true}}) {
+    e.con().Ejecuta("UPDATE VARSIS SET DOMINIO = '127.0.0.1', REMITENTE = 'facturas@example.com', "
+                    "REQUIEREAUTENTICACION = ?, USUARIOCORREO = ?, PASSWORDCORREO = 'x', PUERTOCORREO = '25'",
+                    {c.autenticacion, QString::fromLatin1(c.usuario)});
+    e.mensajes.mensajes.clear();
+    sv.llamadas.clear();
+    Ejecuta(ComandoDocumento::Enviar, Contexto("A", 1));
+    EXPECT_EQ(e.mensajes.Textos(), c.completos ? QStringList() : QStringList{sinAjustes}) << c.autenticacion << c.usuario;
+    EXPECT_EQ(sv.llamadas, c.completos ? QStringList{"Correo FACTURAS A1 COMERCIAL DEL NORTE cliente@example.com"}
+                                       : QStringList());
+  }
 }
 
 TEST_F(Comandos, BarridoAlCargar) {

@@ -2,6 +2,7 @@
 
 #include "pac/CancelacionMultiPac.h"
 #include "pac/EntornoCancelacion.h"
+#include "schema/PasosArranque.h"
 
 namespace {
 
@@ -204,6 +205,23 @@ TEST_F(CancelacionAteb, SinCuentaOSinServicioNoSeGuardaNada) {
   EXPECT_TRUE(CancelaCFDIATEB(s, ruta, "A", 5, "", ateb.servidor.Url("/cancela")));
   ASSERT_EQ(ateb.Recibidas(), 1u);
   EXPECT_TRUE(ateb.recibidas[0].cuerpo.contains("<Password>anterior</Password>"));
+  // The first start that holds the installation's key encrypts it in place; it
+  // is still the one sent.
+  EXPECT_TRUE(CifraPasswordsPacAnteriores(s));
+  const QString cifrada = con->Escalar("SELECT PASSWORDPAC FROM VARSIS").toString();
+  EXPECT_TRUE(cifrada.startsWith("gcm1:")) << cifrada.toStdString();
+  EXPECT_EQ(instalacion->Descifra(cifrada), "anterior");
+
+  // One that does not decrypt here is not sent empty: the user is told which
+  // account to type again and where.
+  con->Ejecuta("UPDATE VARSIS SET PASSWORDPAC = ?", {QStringLiteral("gcm1:") + QString::fromLatin1(QByteArray(40, 'x').toBase64())});
+  const size_t enviadas = ateb.Recibidas();
+  EXPECT_FALSE(CancelaCFDIATEB(s, EscribeSolicitud("A", 5), "A", 5, "", ateb.servidor.Url("/cancela")));
+  EXPECT_EQ(s.sErrorPAC, "No se pudo descifrar la contraseña de la cuenta de timbrado usuario&1 guardada: la llave de "
+                         "la instalación de este equipo no es la que la cifró. Escríbala de nuevo en \"Contribuyente\", "
+                         "pestaña \"Configuración de Timbrado\".");
+  EXPECT_EQ(ateb.Recibidas(), enviadas);
+  con->Ejecuta("UPDATE VARSIS SET PASSWORDPAC = ?", {cifrada});
 
   // Nobody listening: three attempts, nothing stored, the request file deleted.
   con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ''");

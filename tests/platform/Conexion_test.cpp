@@ -341,3 +341,62 @@ TEST_F(ConexionTest, ErrorDeBaseDeDatosSinLaSentencia) {
     }
   }
 }
+
+// A control character inside a text is refused before it reaches either engine,
+// naming the column (the server's driver would cut the text at a NUL and quote
+// the other values back; the embedded database would keep it). Tab, line feed
+// and carriage return pass.
+TEST_F(ConexionTest, TextoConCaracterDeControlSeRechazaNombrandoElCampo) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  const QString nul = QStringLiteral("JUAN") + QChar(0) + QStringLiteral("PEREZ");
+  const QString aviso = QStringLiteral(" contiene un carácter de control (código %1) que no se puede guardar. Bórrelo y "
+                                       "escriba el texto de nuevo.");
+  struct Caso {
+    const char* nombre;
+    std::function<void()> ejecuta;
+    QString mensaje;  // empty: accepted
+  };
+  const Caso casos[] = {
+      {"NUL al insertar", [&] { c->Inserta("CLIENTES_PRUEBA", {"CADENA", "NOMBRE"}, {"Valor privado", nul}); },
+       "El campo NOMBRE" + aviso.arg(0)},
+      {"escape al actualizar",
+       [&] { c->Ejecuta("UPDATE CLIENTES_PRUEBA SET CADENA = ? WHERE ID = ?", {QStringLiteral("a\x1b[0m"), 1}); },
+       "El campo CADENA" + aviso.arg(27)},
+      {"NUL en una condicion",
+       [&] { c->Consulta("SELECT * FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {nul}); }, "Un texto capturado" + aviso.arg(0)},
+      {"varias lineas", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {"A\tB", "linea 1\r\nlinea 2"}); }, {}},
+  };
+  for (const Caso& caso : casos) {
+    const int filas = c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ? = ?", {1, 1}).toInt();
+    try {
+      caso.ejecuta();
+      EXPECT_TRUE(caso.mensaje.isEmpty()) << caso.nombre;
+    } catch (const ErrorBD& e) {
+      EXPECT_EQ(e.texto, caso.mensaje) << caso.nombre;
+      EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ? = ?", {1, 1}).toInt(), filas) << caso.nombre;
+    }
+  }
+  EXPECT_EQ(c->Escalar("SELECT CADENA FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {"A\tB"}).toString(), "linea 1\r\nlinea 2");
+  base.GuardaArtefacto("control.db");
+}
+
+// The server's own refusals reach the user without the statement or its values:
+// a text too long for a column the type register does not know names that
+// column and its limit.
+TEST_F(ConexionTest, RechazoDelServidorNombraElCampoSinLaSentencia) {
+  c->Ejecuta("CREATE TABLE SIN_REGISTRO (CLAVE varchar(5), NOTA varchar(3))");
+  try {
+    c->Inserta("SIN_REGISTRO", {"CLAVE", "NOTA"}, {"abc", "Valor privado"});
+    EXPECT_FALSE(c->EsPostgreSQL()) << "el servidor aceptó un texto más largo que su columna";
+  } catch (const ErrorBD& e) {
+    EXPECT_EQ(e.texto, "El campo NOTA admite como máximo 3 caracteres y el valor capturado tiene 13.");
+  }
+  try {
+    c->Ejecuta("INSERT INTO SIN_REGISTRO (CLAVE, NOTA) VALUES (?, ?) ,", {"abc", "Valor privado"});
+    ADD_FAILURE() << "aceptó una sentencia mal escrita";
+  } catch (const ErrorBD& e) {
+    EXPECT_FALSE(e.texto.isEmpty());
+    for (const char* fuera : {"INSERT", "Valor privado", "abc", "EXECUTE", "LINE"})
+      EXPECT_FALSE(e.texto.contains(QLatin1String(fuera))) << e.texto.toStdString();
+  }
+}

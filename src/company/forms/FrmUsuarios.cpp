@@ -12,6 +12,7 @@
 #include "company/Permisos.h"
 #include "company/Usuarios.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -43,6 +44,10 @@ FrmUsuarios::FrmUsuarios(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Wi
   TxtContra->setObjectName("TxtContra");
   TxtNombre->setObjectName("TxtNombre");
   chkPactivado->setObjectName("chkPactivado");
+  // The password's column holds its hash: its box takes the save's own limit.
+  TxtContra->setMaxLength(kMaxPassword);
+  if (sesion_.oConexion)
+    LimitaCajasAColumnas(*sesion_.oConexion, QStringLiteral("USUARIOS"), {{TxtLogin, "login"}, {TxtNombre, "nombre"}});
   datos->addWidget(new QLabel("Login:"), 0, 0);
   datos->addWidget(TxtLogin, 0, 1);
   datos->addWidget(new QLabel("Contraseña:"), 1, 0);

@@ -26,6 +26,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -233,6 +234,15 @@ frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt
   }
   C("txtContribuyente")->setEnabled(false);
   C("txtRFC")->setEnabled(false);
+  if (sesion_.oConexion) {
+    // A secret's column holds its encrypted form, longer than what is typed.
+    QList<QPair<QWidget*, QString>> cajas;
+    for (const CampoEmpresa& campo : CamposEmpresa())
+      if (*campo.control && campo.tipo != TipoCampoEmpresa::Secreto)
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(campo.control)))
+          cajas.append({w, QString::fromLatin1(campo.columna)});
+    LimitaCajasAColumnas(*sesion_.oConexion, QStringLiteral("VARSIS"), cajas);
+  }
   auto* proveedor = static_cast<QComboBox*>(C("CmbProveedor"));
   for (const auto& p : kProveedores) proveedor->addItem(QString::fromUtf8(p.proveedor));
   static_cast<QComboBox*>(C("cboPlazo"))

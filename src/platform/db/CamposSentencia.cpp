@@ -91,3 +91,32 @@ qsizetype CaracteresDe(const QString& valor) {
     if (!valor[i].isLowSurrogate()) ++n;
   return n;
 }
+
+QString TextoConControl(const QString& columna, const QString& valor) {
+  for (QChar c : valor) {
+    if (c.unicode() >= 0x20 || c == QChar('\t') || c == QChar('\n') || c == QChar('\r')) continue;
+    const QString que = columna.isEmpty() ? QStringLiteral("Un texto capturado") : QStringLiteral("El campo ") + columna;
+    return que + QStringLiteral(" contiene un carácter de control (código %1) que no se puede guardar. Bórrelo y "
+                                "escriba el texto de nuevo.")
+                     .arg(c.unicode());
+  }
+  return {};
+}
+
+QString TextoDemasiadoLargo(const QString& columna, int maximo, qsizetype caracteres) {
+  return QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
+      .arg(columna)
+      .arg(maximo)
+      .arg(caracteres);
+}
+
+QString MensajeSinSentencia(const QString& mensaje, const QString& codigo) {
+  QString texto = mensaje.trimmed().section(QChar('\n'), 0, 0).trimmed();
+  for (const char* prefijo : {"ERROR:", "FATAL:"})
+    if (texto.startsWith(QLatin1String(prefijo))) texto = texto.mid(qstrlen(prefijo)).trimmed();
+  for (const char* corte : {" at or near ", " at end of input"})
+    if (const qsizetype i = texto.indexOf(QLatin1String(corte)); i > 0) texto.truncate(i);
+  if (!codigo.isEmpty())
+    if (const qsizetype i = texto.lastIndexOf(QStringLiteral("(%1)").arg(codigo)); i > 0) texto.truncate(i);
+  return texto.trimmed();
+}

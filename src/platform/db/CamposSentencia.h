@@ -15,3 +15,18 @@ CamposSentencia AnalizaCamposSentencia(const QString& sql);
 
 // Number of characters as the server counts them (code points, not UTF-16 units).
 qsizetype CaracteresDe(const QString& valor);
+
+// The messages of the two checks every text value passes before it is written,
+// the same on both engines and for every way of writing, naming the column
+// (`columna` empty: a value of no known column). A control character other than
+// tab, line feed and carriage return (those belong to multi-line texts) is
+// refused: the server's driver would cut the text at a NUL, the embedded
+// database would keep it, and no XML can carry it. Empty when the value passes.
+QString TextoConControl(const QString& columna, const QString& valor);
+QString TextoDemasiadoLargo(const QString& columna, int maximo, qsizetype caracteres);
+
+// A database's error message as the user sees it: without the statement or its
+// values, which the server quotes near a fault (and its driver runs prepared
+// statements as EXECUTE with the values written out): the first line, up to
+// any quotation, without the severity and the SQLSTATE `codigo`.
+QString MensajeSinSentencia(const QString& mensaje, const QString& codigo);

@@ -101,11 +101,32 @@ void Vincula(QSqlQuery& q, const QVariantList& parametros) {
   }
 }
 
-// The user is told what failed; the statement goes to the log only.
-ErrorBD ErrorDe(const QSqlQuery& q, const QString& sql) {
+// A value too long for a column whose length the type register does not know,
+// refused by the server ("value too long for type character varying(20)"): the
+// first text parameter of a known column longer than the limit is the one.
+std::optional<QString> CampoDemasiadoLargo(const QString& mensaje, const QString& sql, const QVariantList& parametros) {
+  static const QRegularExpression kLimite(QStringLiteral("\\((\\d+)\\)"));
+  const QRegularExpressionMatch m = kLimite.match(mensaje);
+  if (!m.hasMatch()) return std::nullopt;
+  const int maximo = m.captured(1).toInt();
+  const CamposSentencia campos = AnalizaCamposSentencia(sql);
+  for (qsizetype i = 0; i < parametros.size() && i < campos.columnas.size(); ++i) {
+    if (parametros[i].typeId() != QMetaType::QString || campos.columnas[i].isEmpty()) continue;
+    const qsizetype caracteres = CaracteresDe(parametros[i].toString());
+    if (caracteres > maximo) return TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres);
+  }
+  return std::nullopt;
+}
+
+// The user is told what failed, never the statement nor its values; the whole
+// goes to the log.
+ErrorBD ErrorDe(const QSqlQuery& q, const QString& sql, const QVariantList& parametros = {}) {
   const QSqlError e = q.lastError();
   qWarning().noquote() << "Error de base de datos:" << e.text() << "en la sentencia:" << sql;
-  const QString texto = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
+  QString texto = MensajeSinSentencia(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText(),
+                                      e.nativeErrorCode());
+  if (e.nativeErrorCode() == QLatin1String("22001"))
+    texto = CampoDemasiadoLargo(texto, sql, parametros).value_or(texto);
   return ErrorBD{texto, e.nativeErrorCode()};
 }
 
@@ -128,9 +149,10 @@ void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
       estado.largos[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), largo);
 }
 
-// A text value longer than its column is refused before it reaches the server,
-// the same on both engines, naming the column and its limit.
-void RevisaLongitudes(EstadoConexion& estado, const QString& sql, const QVariantList& parametros) {
+// Text values are checked before they reach the server, the same on both
+// engines, naming the column: a control character is refused, and so is a value
+// longer than its column (with its limit).
+void RevisaValores(EstadoConexion& estado, const QString& sql, const QVariantList& parametros) {
   bool hayTexto = false;
   for (const QVariant& v : parametros)
     if (v.typeId() == QMetaType::QString) { hayTexto = true; break; }
@@ -141,6 +163,14 @@ void RevisaLongitudes(EstadoConexion& estado, const QString& sql, const QVariant
     hallados = estado.campos.insert(sql, AnalizaCamposSentencia(sql));
   }
   const CamposSentencia& campos = hallados.value();
+  for (qsizetype i = 0; i < parametros.size(); ++i) {
+    const QVariant& v = parametros.at(i);
+    if (v.typeId() != QMetaType::QString) continue;
+    const QString rechazo = TextoConControl(i < campos.columnas.size() ? campos.columnas[i] : QString(), v.toString());
+    if (rechazo.isEmpty()) continue;
+    qWarning().noquote() << "Carácter de control en el valor" << i + 1 << "de la sentencia:" << sql;
+    throw ErrorBD{rechazo, QStringLiteral("22021")};
+  }
   if (campos.tabla.isEmpty()) return;
   const auto tabla = estado.largos.constFind(campos.tabla);
   if (tabla == estado.largos.constEnd()) return;
@@ -158,11 +188,7 @@ void RevisaLongitudes(EstadoConexion& estado, const QString& sql, const QVariant
     if (CaracteresDe(v.toString().left(fin)) <= maximo) continue;
     qWarning().noquote() << "Valor demasiado largo para" << campos.tabla + QLatin1Char('.') + campos.columnas[i]
                          << "en la sentencia:" << sql;
-    throw ErrorBD{QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
-                      .arg(campos.columnas[i])
-                      .arg(maximo)
-                      .arg(caracteres),
-                  QStringLiteral("22001")};
+    throw ErrorBD{TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres), QStringLiteral("22001")};
   }
 }
 
@@ -349,10 +375,10 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  RevisaLongitudes(estado, sql, parametros);
+  RevisaValores(estado, sql, parametros);
   if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
   Vincula(q, parametros);
-  if (!q.exec()) throw ErrorDe(q, sql);
+  if (!q.exec()) throw ErrorDe(q, sql, parametros);
   return q;
 }
 
@@ -365,7 +391,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaLongitudes(estado, sql, parametros);
+  RevisaValores(estado, sql, parametros);
   auto hallada = estado.sentencias.find(sql);
   if (hallada == estado.sentencias.end()) {
     QSqlQuery q = NuevaSentencia(bd);
@@ -376,7 +402,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   QSqlQuery& q = hallada.value();
   Vincula(q, parametros);
   if (!q.exec()) {
-    const ErrorBD e = ErrorDe(q, sql);
+    const ErrorBD e = ErrorDe(q, sql, parametros);
     estado.sentencias.erase(hallada);
     throw e;
   }
@@ -395,7 +421,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros));
   if (observador_) observador_(sql);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaLongitudes(estado, sql, parametros);
+  RevisaValores(estado, sql, parametros);
   if (hallada == estado.consultas.end()) {
     QSqlQuery q = NuevaSentencia(bd_);
     if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
@@ -405,7 +431,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   QSqlQuery q = hallada->consulta;
   Vincula(q, parametros);
   if (!q.exec()) {
-    const ErrorBD e = ErrorDe(q, sql);
+    const ErrorBD e = ErrorDe(q, sql, parametros);
     estado.consultas.erase(hallada);
     throw e;
   }

@@ -13,8 +13,9 @@ public:
   virtual ~Dialecto() = default;
   virtual QString Driver() const = 0;
   // Runs once after the connection opens (functions, pragmas, session settings).
-  // LOWER() then turns every capital into its small letter on both dialects
-  // (the embedded one's own knows ASCII only and is replaced). A read-only
+  // The embedded dialect's LOWER() then turns every capital into its small
+  // letter (its own knows ASCII only and is replaced); the server's follows the
+  // database's locale, so logins are compared by the program. A read-only
   // connection changes nothing in the database: no function or journal mode is
   // created or switched there, and the server refuses its writes.
   virtual bool Prepara(QSqlDatabase& bd, bool soloLectura, QString* error) = 0;

@@ -232,7 +232,7 @@ struct InsercionFilas::Copia {
     PQclear(r);
     while ((r = PQgetResult(bd))) PQclear(r);
     qWarning().noquote() << "Error de base de datos:" << texto << "en la sentencia:" << QString::fromUtf8(sql);
-    throw ErrorBD{texto, codigo};
+    throw ErrorBD{MensajeSinSentencia(texto, codigo), codigo};
   }
 };
 
@@ -270,7 +270,11 @@ InsercionFilas::InsercionFilas(Conexion& conexion, const QString& tabla, const Q
 
 InsercionFilas::~InsercionFilas() = default;
 
-void InsercionFilas::RevisaLongitud(int columna, const QString& t) const {
+void InsercionFilas::RevisaTexto(int columna, const QString& t) const {
+  if (const QString rechazo = TextoConControl(columnas_.value(columna).toUpper(), t); !rechazo.isEmpty()) {
+    qWarning().noquote() << "Carácter de control en" << tabla_.toUpper() + QLatin1Char('.') + columnas_.value(columna);
+    throw ErrorBD{rechazo, QStringLiteral("22021")};
+  }
   const int maximo = columna < int(largos_.size()) ? largos_[size_t(columna)] : 0;
   if (maximo <= 0 || t.size() <= maximo) return;
   const qsizetype caracteres = CaracteresDe(t);
@@ -281,11 +285,7 @@ void InsercionFilas::RevisaLongitud(int columna, const QString& t) const {
   if (CaracteresDe(t.left(fin)) <= maximo) return;
   const QString nombre = columnas_.value(columna).toUpper();
   qWarning().noquote() << "Valor demasiado largo para" << tabla_.toUpper() + QLatin1Char('.') + nombre;
-  throw ErrorBD{QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor capturado tiene %3.")
-                    .arg(nombre)
-                    .arg(maximo)
-                    .arg(caracteres),
-                QStringLiteral("22001")};
+  throw ErrorBD{TextoDemasiadoLargo(nombre, maximo, caracteres), QStringLiteral("22001")};
 }
 
 void InsercionFilas::Inserta(const std::vector<QVariantList>& filas, size_t desde, size_t hasta) {
@@ -323,7 +323,7 @@ void InsercionFilas::Inserta(const QVariant* valores, size_t filas) {
       const QVariant& v = valores[k];
       if (!Copia::Admite(v)) return InsertaVarias(valores, filas);
       if (v.userType() == QMetaType::QString)
-        RevisaLongitud(int(k % size_t(ancho)), *static_cast<const QString*>(v.constData()));
+        RevisaTexto(int(k % size_t(ancho)), *static_cast<const QString*>(v.constData()));
     }
     constexpr size_t kTrozo = 65536;
     c.Abre();
@@ -351,7 +351,7 @@ void InsercionFilas::Inserta(const QVariant* valores, size_t filas) {
     for (int i = 0; i < ancho; ++i) {
       const QVariant& v = fila[i];
       const int tipo = v.userType();
-      if (tipo == QMetaType::QString) RevisaLongitud(i, *static_cast<const QString*>(v.constData()));
+      if (tipo == QMetaType::QString) RevisaTexto(i, *static_cast<const QString*>(v.constData()));
       if (const int r = s.Vincula(i + 1, v, tipo); r != SQLITE_OK) s.Falla(r);
     }
     const int r = sqlite3_step(s.sentencia);

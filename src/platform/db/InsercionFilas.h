@@ -33,8 +33,9 @@ public:
 private:
   struct Sqlite;
   struct Copia;
-  // Refuses a text longer than its column, as the connection does.
-  void RevisaLongitud(int columna, const QString& texto) const;
+  // Refuses a text with a control character or longer than its column, as the
+  // connection does.
+  void RevisaTexto(int columna, const QString& texto) const;
   void InsertaVarias(const QVariant* valores, size_t filas);
 
   Conexion& c_;

@@ -1,0 +1,14 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class Conexion;
+class QWidget;
+
+// Capture boxes stop typing at their column's length: each box (a line box, or
+// an editable combo's line) gets as its maximum the declared length in
+// characters of its column of `tabla`. A column without a length (MAX, numbers,
+// a missing column) leaves its box as it was, and so does a box already held
+// to fewer characters.
+void LimitaCajasAColumnas(Conexion& con, const QString& tabla, const QList<QPair<QWidget*, QString>>& cajas);
