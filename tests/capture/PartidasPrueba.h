@@ -76,14 +76,15 @@ inline PartidaCapturada Linea(const char* cantidad, const char* precio, const ch
 
 // The whole schema with the SAT catalogs the invoice form and the line dialog read.
 struct BaseFactura {
-  BaseDatosPrueba bd;
+  BaseDatosPrueba bd{QStringLiteral("factura"), [](Conexion& c) {
+                       CreaEsquemaCompleto(c, QStringLiteral("ADMIN"), QStringLiteral("clave"));
+                       for (const auto& t : CatalogosFixture()) CargaCatalogo(c, t);
+                     }};
   std::unique_ptr<Conexion> con;
   MensajesGrabados mensajes;
   Sesion sesion;
   BaseFactura() {
     con = bd.Abre();
-    CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("clave"));
-    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
     sesion.oConexion = con.get();
     sesion.mensajes = &mensajes;
     sesion.sUsuario = QStringLiteral("CAPTURISTA");

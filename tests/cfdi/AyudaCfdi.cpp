@@ -78,10 +78,12 @@ void Fila(Conexion& con, const QString& tabla, const Columnas& columnas) {
 QVariant D(const char* texto) { return QVariant::fromValue(Decimal::De(QString::fromLatin1(texto))); }
 QDateTime F(const char* isoTexto) { return QDateTime::fromString(QString::fromLatin1(isoTexto), Qt::ISODate); }
 
-EntornoCfdi::EntornoCfdi() {
+EntornoCfdi::EntornoCfdi()
+    : bd_(QStringLiteral("cfdi"), [](Conexion& c) {
+        CreaEsquemaCompleto(c, QStringLiteral("ADMIN"), QStringLiteral("prueba"));
+        CargaCatalogos(c);
+      }) {
   con_ = bd_.Abre();
-  CreaEsquemaCompleto(*con_, QStringLiteral("ADMIN"), QStringLiteral("prueba"));
-  CargaCatalogos(*con_);
   const QString carpeta = CarpetaTemporal() + QStringLiteral("/datos-") + QUuid::createUuid().toString(QUuid::Id128);
   QDir().mkpath(carpeta);
   for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 QString Entorno(const char* nombre, const QString& defecto = {}) {
@@ -40,17 +41,95 @@ QString ClausulaLocale() {
 
 bool BaseDatosPrueba::EsPostgreSQL() { return Entorno("TRAMELOX_TEST_DB") == QLatin1String("postgres"); }
 
-BaseDatosPrueba::BaseDatosPrueba() {
-  if (EsPostgreSQL()) {
-    const QString nombre = QStringLiteral("prueba_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+namespace {
+QString NombreUnico(const char* prefijo) {
+  return QStringLiteral("%1_%2").arg(QLatin1String(prefijo), QUuid::createUuid().toString(QUuid::Id128).left(16));
+}
+
+std::unique_ptr<Conexion> AbreAdministracion() {
+  QString error;
+  auto admin = Conexion::Abre(ParametrosServidor(QStringLiteral("postgres")), &error);
+  if (!admin) ADD_FAILURE() << "PostgreSQL no disponible: " << error.toStdString();
+  return admin;
+}
+
+void BorraBaseServidor(const QString& nombre) {
+  QString error;
+  auto admin = Conexion::Abre(ParametrosServidor(QStringLiteral("postgres")), &error);
+  if (!admin) return;
+  try {
+    admin->Ejecuta(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre));
+  } catch (const ErrorBD&) {
+  }
+}
+
+// The SQLite file and, when the last connection left one, its write-ahead log.
+bool CopiaArchivoSqlite(const QString& origen, const QString& destino) {
+  for (const QString& sufijo : {QString(), QStringLiteral("-wal")}) {
+    if (!QFileInfo::exists(origen + sufijo)) continue;
+    QFile::remove(destino + sufijo);
+    if (!QFile::copy(origen + sufijo, destino + sufijo)) return false;
+  }
+  return true;
+}
+
+// Templates of this program by the name the fixtures give them: a PostgreSQL
+// database or an SQLite file.
+std::map<QString, QString>& Plantillas() {
+  static std::map<QString, QString> plantillas;
+  return plantillas;
+}
+
+// Builds a template: a database of its own that `prepara` fills through a
+// connection closed before any copy is made of it.
+QString CreaPlantilla(const std::function<void(Conexion&)>& prepara) {
+  ParametrosConexion p;
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    auto admin = AbreAdministracion();
+    if (!admin) return {};
+    p = ParametrosServidor(NombreUnico("plantilla"));
+    admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(p.baseDatos) + ClausulaLocale());
+  } else {
+    p.motor = ParametrosConexion::Motor::SQLite;
+    p.archivo = CarpetaTemporal() + QChar('/') + NombreUnico("plantilla") + QStringLiteral(".db");
+  }
+  const QString plantilla = BaseDatosPrueba::EsPostgreSQL() ? p.baseDatos : p.archivo;
+  try {
     QString error;
-    auto admin = Conexion::Abre(ParametrosServidor(QStringLiteral("postgres")), &error);
-    if (!admin) {
-      ADD_FAILURE() << "PostgreSQL no disponible: " << error.toStdString();
-      return;
-    }
+    auto con = Conexion::Abre(p, &error);
+    if (!con) throw ErrorBD{error};
+    prepara(*con);
+  } catch (...) {
+    if (BaseDatosPrueba::EsPostgreSQL()) BorraBaseServidor(plantilla);
+    throw;
+  }
+  return plantilla;
+}
+}  // namespace
+
+BaseDatosPrueba::BaseDatosPrueba() { Crea({}); }
+
+BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara) {
+  auto& plantillas = Plantillas();
+  auto p = plantillas.find(plantilla);
+  if (p == plantillas.end()) {
+    const QString creada = CreaPlantilla(prepara);
+    if (creada.isEmpty()) return;
+    p = plantillas.emplace(plantilla, creada).first;
+  }
+  Crea(p->second);
+}
+
+void BaseDatosPrueba::Crea(const QString& plantilla) {
+  if (EsPostgreSQL()) {
+    const QString nombre = NombreUnico("prueba");
+    auto admin = AbreAdministracion();
+    if (!admin) return;
     try {
-      admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(nombre) + ClausulaLocale());
+      // A copy inherits its template's locale; a database of its own takes the tests' locale.
+      admin->Ejecuta(plantilla.isEmpty()
+                         ? QStringLiteral("CREATE DATABASE %1").arg(nombre) + ClausulaLocale()
+                         : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nombre, plantilla));
     } catch (const ErrorBD& e) {
       ADD_FAILURE() << "No se creó la base de prueba: " << e.texto.toStdString();
       return;
@@ -59,18 +138,19 @@ BaseDatosPrueba::BaseDatosPrueba() {
   } else {
     parametros_.motor = ParametrosConexion::Motor::SQLite;
     parametros_.archivo = carpeta_.filePath(QStringLiteral("KESTRALIM.db"));
+    if (!plantilla.isEmpty() && !CopiaArchivoSqlite(plantilla, parametros_.archivo))
+      ADD_FAILURE() << "No se copió la base de prueba de " << plantilla.toStdString();
   }
 }
 
+void BorraPlantillasPrueba() {
+  if (BaseDatosPrueba::EsPostgreSQL())
+    for (const auto& [nombre, base] : Plantillas()) BorraBaseServidor(base);
+  Plantillas().clear();
+}
+
 BaseDatosPrueba::~BaseDatosPrueba() {
-  if (!EsPostgreSQL() || parametros_.baseDatos.isEmpty()) return;
-  QString error;
-  auto admin = Conexion::Abre(ParametrosServidor(QStringLiteral("postgres")), &error);
-  if (!admin) return;
-  try {
-    admin->Ejecuta(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(parametros_.baseDatos));
-  } catch (const ErrorBD&) {
-  }
+  if (EsPostgreSQL() && !parametros_.baseDatos.isEmpty()) BorraBaseServidor(parametros_.baseDatos);
 }
 
 std::unique_ptr<Conexion> BaseDatosPrueba::Abre() const {

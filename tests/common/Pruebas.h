@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,12 @@
 class BaseDatosPrueba {
 public:
   BaseDatosPrueba();
+  // A database that starts as `prepara` leaves an empty one. `prepara` runs once
+  // per test program and `plantilla` name; the later databases of that name are
+  // copies of its result (a PostgreSQL database created from it as template, a
+  // copy of the SQLite file), so that each test does not build the schema and
+  // load its catalogs again.
+  BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara);
   ~BaseDatosPrueba();
   static bool EsPostgreSQL();
   const ParametrosConexion& Parametros() const { return parametros_; }
@@ -24,9 +31,14 @@ public:
   void GuardaArtefacto(const QString& nombre) const;
 
 private:
+  void Crea(const QString& plantilla);
   ParametrosConexion parametros_;
   QTemporaryDir carpeta_;
 };
+
+// Drops the databases that BaseDatosPrueba kept as templates (at the end of the
+// test program).
+void BorraPlantillasPrueba();
 
 // Records every message and answers questions from a script (default: yes).
 class MensajesGrabados : public Mensajes {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "common/Pruebas.h"
+
 // Every test program runs inside a QApplication (widgets under the offscreen
 // platform, Qt SQL drivers, timers).
 int main(int argc, char** argv) {
@@ -9,5 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int resultado = RUN_ALL_TESTS();
+  BorraPlantillasPrueba();
+  return resultado;
 }

@@ -50,7 +50,7 @@ inline void Captura(QWidget& forma, const QString& nombre) {
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct EmpresaPrueba {
-  BaseDatosPrueba base;
+  BaseDatosPrueba base{QStringLiteral("esquema"), [](Conexion& c) { CreaEsquemaCompleto(c, "ADMIN", "ADMIN"); }};
   std::unique_ptr<Conexion> con = base.Abre();
   QTemporaryDir carpeta;
   ConfiguracionInstalacion instalacion{carpeta.filePath("instalacion.ini")};
@@ -59,7 +59,6 @@ struct EmpresaPrueba {
   Sesion sesion;
 
   EmpresaPrueba() {
-    CreaEsquemaCompleto(*con, "ADMIN", "ADMIN");
     sesion.oConexion = con.get();
     sesion.mensajes = &mensajes;
     sesion.instalacion = &instalacion;
