@@ -50,7 +50,7 @@ protected:
   void SetUp() override { pac.ConfiguraDfacture(e.sesion); }
   // The real invoice, sealed and issued: its stamped file.
   QString EmiteFacturaReal() {
-    CargaFacturaReal(e);
+    CargaFacturaRealParaTimbrar(e);
     Sella(e, "O", 52375239);
     const ResultadoXML r = Emite(e, "O", 52375239);
     EXPECT_TRUE(r.escrito) << r.error.toStdString();
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Documentos, TimbradoCasos, ::testing::ValuesIn(CasosDoc
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(XmlTimbrado40, DocumentosReales) {
-  for (auto [carga, serie, folio] : {std::tuple{&CargaFacturaReal, "O", 52375239}, std::tuple{&CargaFacturaValida, "", 1087}}) {
+  for (auto [carga, serie, folio] : {std::tuple{&CargaFacturaRealParaTimbrar, "O", 52375239}, std::tuple{&CargaFacturaValida, "", 1087}}) {
     EntornoCfdi e;
     PacFalso pac;
     pac.ConfiguraDfacture(e.sesion);
@@ -322,7 +322,7 @@ TEST_F(EmisionTimbrada, SinTimbreNoSeEscribe) {
 TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
   PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
   PacFalso::ProdigiaCaido(e.sesion);
-  CargaFacturaReal(e);
+  CargaFacturaRealParaTimbrar(e);
   Sella(e, "O", 52375239);
   const QString sello = Dato(e, "SELLO", "O", 52375239);
   auto fijaSello = [&](const QString& valor) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {valor}); };
@@ -332,7 +332,7 @@ TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
     const char* error;
   } rechazos[] = {
       {"sello_que_no_verifica", [&] { fijaSello(QString(sello).replace(0, 4, "AAAA")); }, [&] { fijaSello(sello); },
-       "302"},
+       "CFDI40102"},
       {"pac_con_error", [&] { pac.FallaConEstado(500); }, [&] { pac.FallaConEstado(0); }, "Status: 500"},
   };
   DespachoTimbrado soloTimbra;
