@@ -119,11 +119,8 @@ bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, 
 bool ProcesaTimbreRetencion(Sesion& s, const DocumentoXml& d, const QString&, const QString& serie, int folio) {
   AlmacenPac::Timbre t;
   t.timbrado = CortaTimbre(DocumentoTimbrado(d, kRetencion.operacion).value_or(QString()));
-  // Withholding 2.0 documents carry a TimbreFiscalDigital 1.1 (its names start in
-  // capitals); 1.0 ones, the lower-case names.
-  const bool v11 = !AtributoDeTexto(t.timbrado, "Version").isEmpty();
-  t.selloSAT = AtributoDeTexto(t.timbrado, v11 ? "SelloSAT" : "selloSAT");
-  t.certificadoSAT = AtributoDeTexto(t.timbrado, v11 ? "NoCertificadoSAT" : "noCertificadoSAT");
+  t.selloSAT = AtributoDeTexto(t.timbrado, "selloSAT");
+  t.certificadoSAT = AtributoDeTexto(t.timbrado, "noCertificadoSAT");
   t.uuid = AtributoDeTexto(t.timbrado, "UUID");
   t.fechaTimbrado = AtributoDeTexto(t.timbrado, "FechaTimbrado");
   if (t.timbrado.isEmpty() || t.uuid.trimmed().isEmpty()) {

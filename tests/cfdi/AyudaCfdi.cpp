@@ -1,6 +1,7 @@
 #include "AyudaCfdi.h"
 
 #include "ReglasPac.h"
+#include "TimbreSat.h"
 
 #include <QDir>
 #include <QMap>
@@ -143,12 +144,6 @@ void CargaFacturaReal(EntornoCfdi& e) {
                           {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D(l.precio)}, {"IMPUESTO", "002"},
                           {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D("0.16")}, {"IMPORTE", D(l.iva)}});
   }
-}
-
-void CargaFacturaRealParaTimbrar(EntornoCfdi& e) {
-  CargaFacturaReal(e);
-  e.con().Ejecuta(QStringLiteral("UPDATE CLAFIEL SET CERTIFICADO = ? WHERE SERIE = 'O'"),
-                  {QStringLiteral("30001000000500003416")});
 }
 
 void CargaFacturaValida(EntornoCfdi& e) {

@@ -51,10 +51,6 @@ void CargaCatalogosNotarios(Conexion& c);
 
 // The rows of the edited real documents (see tests/data/cfdi/README.md).
 void CargaFacturaReal(EntornoCfdi& e);      // series "O", folio 52375239
-// The same, to be stamped: its series records the number of the certificate it
-// seals with (the test one), as the series form records it when that file is
-// chosen; a PAC refuses a document whose NoCertificado is not its certificate's.
-void CargaFacturaRealParaTimbrar(EntornoCfdi& e);
 void CargaFacturaValida(EntornoCfdi& e);    // series "", folio 1087
 void CargaPago20(EntornoCfdi& e);           // series "P", folio 15
 
@@ -84,20 +80,18 @@ QString CadenaSat33(const QByteArray& xml);
 QString CadenaSat3x(const QByteArray& xml, bool version30);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
 QString CadenaTimbreSat(const QByteArray& timbre);
-// The SAT's withholding 2.0 original-string transform (tests/data/withholding/sat).
-QString CadenaSatRetencion20(const QByteArray& xml);
-// The SAT's TimbreFiscalDigital 1.0 transform (3.2 and withholding 1.0 stamps).
-QString CadenaTimbreSat10(const QByteArray& timbre);
 // Validation against cfdv40.xsd, Pagos20.xsd, implocal.xsd, iedu.xsd,
 // TimbreFiscalDigitalv11.xsd, ine11.xsd, notariospublicos.xsd,
 // servicioparcialconstruccion.xsd, vehiculousado.xsd and, for documents that carry them, CartaPorte20.xsd,
 // CartaPorte.xsd and ComercioExterior11.xsd with catComExt.xsd (libxml2), then the SAT's arithmetic (below); ""
 // when valid, else the errors.
 QString ErroresEsquema(const QByteArray& xml);
-// The schema validation above alone.
-QString ErroresDeEsquemaSat(const QByteArray& xml);
-// The arithmetic a PAC checks (FallasAritmetica in ReglasPac.h): "" when every
-// rule holds, else one line each, with the SAT's code.
+// The arithmetic a PAC checks (Anexo 20 guide): each concept's Importe within the
+// bounds of Cantidad x ValorUnitario and each of its taxes' Importe within those
+// of Base x TasaOCuota, computed at the decimals each value is written with
+// (lower bound rounded down, upper bound up, at the Importe's decimals); the
+// document's SubTotal, Descuento, tax summary, tax totals and Total equal their
+// sums at the currency's decimals. "" when every rule holds, else one line each.
 QString ErroresAritmetica(const QByteArray& xml);
 // A Carta Porte element alone (its namespace declared on it) against its SAT schema.
 QString ErroresEsquemaCartaPorte(const QByteArray& elemento);

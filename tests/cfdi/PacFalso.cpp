@@ -148,7 +148,8 @@ void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respu
       }
   }
   Timbre t;
-  static_cast<TimbreSat&>(t) = TimbreSat::De(sello);
+  // Withholding documents carry a TimbreFiscalDigital 1.0, as the SAT's withholding schemas expect.
+  static_cast<TimbreSat&>(t) = TimbreSat::De(sello, retencion ? QStringLiteral("1.0") : QStringLiteral("1.1"));
   t.xml = xml;
   if (t.selloSAT.isEmpty()) {
     *status = 500;
@@ -183,6 +184,12 @@ void PacFalso::ConfiguraDfacture(Sesion& s) const {
       {"PacSegundosEspera", "30"},            {"PacSegundosConexion", "2"},
   };
   for (const auto& [nombre, valor] : ajustes) s.instalacion->FijaValor(QString::fromLatin1(nombre), valor);
+}
+
+void CargaFacturaRealParaTimbrar(EntornoCfdi& e) {
+  CargaFacturaReal(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE CLAFIEL SET CERTIFICADO = ? WHERE SERIE = 'O'"),
+                  {QStringLiteral("30001000000500003416")});
 }
 
 void PacFalso::FijaRotacion(Sesion& s, const QStringList& pacs) {

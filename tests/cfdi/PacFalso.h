@@ -20,8 +20,8 @@ class Conexion;
 // PAC makes it (TimbreSat) and answers code 100 with the stamp's members and the
 // stamped document; a document it already stamped (same seal) gets code 506 with
 // the stamped document, as Dfacture answers. Withholding 2.0 documents
-// (operation TimbrarRetenciones) are stamped the same way once their seal
-// verifies. Link library `pac_falso`.
+// (operation TimbrarRetenciones) get a TimbreFiscalDigital 1.0 once their
+// certificate's number and seal verify. Link library `pac_falso`.
 class PacFalso {
 public:
   struct Timbre : TimbreSat {
@@ -62,6 +62,13 @@ private:
   int falla_ = 0;
   std::function<void()> alTimbrar_;
 };
+
+class EntornoCfdi;
+// CargaFacturaReal, to be stamped: its series records the number of the
+// certificate it seals with (the test one), as the series form records it when
+// that file is chosen; a PAC refuses a document whose NoCertificado is not its
+// certificate's.
+void CargaFacturaRealParaTimbrar(EntornoCfdi& e);
 
 // The members of a Dfacture stamping answer (<a:Timbre>...</a:Timbre>) for a stamp.
 QString MiembrosTimbreDfacture(const TimbreSat& t);

@@ -29,3 +29,8 @@ RechazoPac RevisaComoPac(const QByteArray& xml);
 // payment, ImpSaldoInsoluto = ImpSaldoAnt - ImpPagado (CRP20244), the amounts paid
 // within Monto (CRP20217), and MontoTotalPagos the sum of the payments (CRP20211).
 std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml);
+
+// The validation against the SAT schemas alone (ErroresEsquema without the arithmetic).
+QString ErroresDeEsquemaSat(const QByteArray& xml);
+// The SAT's withholding 2.0 original-string transform (tests/data/withholding/sat).
+QString CadenaSatRetencion20(const QByteArray& xml);

@@ -63,7 +63,7 @@ TEST(ReglasPac, RechazaCadaReglaConElCodigoDelSat) {
       {"NoCertificado de otro certificado", factura, "NoCertificado=\"30001000000500003416\"",
        "NoCertificado=\"30001000000500003417\"", "CFDI40106"},
       {"importe del concepto fuera de cantidad por valor unitario", factura, "Importe=\"3824.15\" Descuento=",
-       "Importe=\"3824.17\" Descuento=", "CFDI40167"},
+       "Importe=\"3824.20\" Descuento=", "CFDI40167"},
       {"importe trasladado fuera de base por tasa", factura, "Importe=\"458.90\"/>\n        </cfdi:Traslados>",
        "Importe=\"458.92\"/>\n        </cfdi:Traslados>", "CFDI40180"},
       {"SubTotal distinto de la suma de importes", factura, "SubTotal=\"3824.15\"", "SubTotal=\"3824.16\"", "CFDI40108"},

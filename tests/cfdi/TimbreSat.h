@@ -20,6 +20,9 @@ struct TimbreSat {
   QString Cadena() const;
 };
 
+// The SAT's TimbreFiscalDigital 1.0 transform (3.2 and withholding 1.0 stamps).
+QString CadenaTimbreSat10(const QByteArray& timbre);
+
 // The PAC's RFC in the SAT's published stamp examples.
 inline const QString kRfcProvCertifPrueba = QStringLiteral("SPR190613I52");
 // The certificate whose key signs SelloSAT, under tests/data.

@@ -196,6 +196,7 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
       Fila(e.con(), "ADDENDA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"PARTIDA", ++partida}, {"NOMBREADDENDA", nombre},
                                 {"NOMCAMPO", campo}, {"VALORCAMPO", l}});
   };
+  const QString cer = e.sesion.sCarpetaDatos + QStringLiteral("/EKU9003173C9.cer");
   const struct {
     const char* nombre;
     std::function<void()> cambia;
@@ -225,7 +226,12 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
       {"datos_cambiados_tras_timbrar",
        [&] { e.con().Ejecuta("UPDATE FACTURAS SET TOTAL = ? WHERE FOLIO = ?", {D("999.00"), 52375239}); },
        "Los datos del documento O 52375239 ya no corresponden"},
-      {"certificado_perdido", [&] { e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'falta.cer'"); },
+      // Neither the series' file nor any file of the data folder is the one that sealed.
+      {"certificado_perdido",
+       [&] {
+         e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'falta.cer'");
+         QFile::rename(cer, cer + ".aparte");
+       },
        "No se pudo leer el certificado de la serie O"},
   };
   for (const auto& c : casos) {
@@ -246,6 +252,7 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
         << c.nombre;
     QDir(temporal).removeRecursively();
   }
+  QFile::rename(cer + ".aparte", cer);
   // A stamp cut out of a reply without its own namespace declaration still makes a valid file.
   e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?",
                   {QString(timbre).replace(" xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\"", "")});

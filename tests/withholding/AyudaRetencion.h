@@ -12,7 +12,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 // The SAT's original-string transform of a withholding document of version 1 or
 // 2 (libxslt, tests/data/withholding/sat).
 QString CadenaSatRetencion(const QByteArray& xml, int version);
-// The SAT's TimbreFiscalDigital 1.1 transform of a stamp element (1.0: CadenaTimbreSat10).
+// The SAT's TimbreFiscalDigital 1.0 and 1.1 transforms of a stamp element.
+QString CadenaTimbreSat10(const QByteArray& timbre);
 QString CadenaTimbreSat11(const QByteArray& timbre);
 // Validation against retencionpagov1.xsd or retencionpagov2.xsd with the
 // dividends, interest and payments-to-foreigners schemas and the stamp's
@@ -43,8 +44,8 @@ void SellaRetencion(EntornoCfdi& e, int folio);
 void CargaRetencion20Real(EntornoCfdi& e);
 void CargaRetencion10Real(EntornoCfdi& e);
 
-// A TimbreFiscalDigital element of version "1.0" or "1.1" for a document seal, as
-// the fake PACs make it (TimbreSat); `cierre` is what follows the last
-// attribute's closing quote ("/>" or " />").
+// A TimbreFiscalDigital element of version "1.0" or "1.1" for a document seal,
+// its SAT seal made with the test key over the stamp's SAT string; `cierre` is
+// what follows the last attribute's closing quote ("/>" or " />").
 QString TimbreFiscal(const QString& version, const QString& uuid, const QString& selloCFD,
                      const QString& cierre = QStringLiteral(" />"));

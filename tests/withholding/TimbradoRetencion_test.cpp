@@ -320,8 +320,8 @@ TEST_F(TimbradoRetencion, SinCuentaDelPacNoSeEnvia) {
 }
 
 // The fake Dfacture answers the withholding operation as the PAC does: the
-// document stamped with a TimbreFiscalDigital 1.1 whose SelloSAT verifies with the
-// SAT test certificate; the stored file passes the SAT schema.
+// document stamped with a TimbreFiscalDigital whose selloSAT verifies with the SAT
+// test certificate; the stored file passes the SAT schema.
 TEST_F(TimbradoRetencion, DfactureTimbraLaRetencionConUnTimbreReal) {
   PacFalso pac;
   pac.ConfiguraDfacture(e.sesion);
@@ -337,5 +337,5 @@ TEST_F(TimbradoRetencion, DfactureTimbraLaRetencionConUnTimbreReal) {
   GuardaArtefacto(Archivo(), "R7-dfacture.xml");
   EXPECT_EQ(ErroresEsquemaRetencion(xml, 2), "");
   EXPECT_TRUE(xml.contains("xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "));
-  EXPECT_EQ(VerificaConOpenssl(CadenaTimbreSat11(dado.Elemento().toUtf8()), dado.selloSAT), "");
+  EXPECT_EQ(VerificaConOpenssl(CadenaTimbreSat10(dado.Elemento().toUtf8()), dado.selloSAT), "");
 }
