@@ -17,7 +17,7 @@ class AddendaTimbrada : public ::testing::Test {
 protected:
   void SetUp() override {
     pac.ConfiguraDfacture(e.sesion);
-    CargaFacturaReal(e);
+    CargaFacturaRealParaTimbrar(e);
     Sella(e, "O", 52375239);
     DespachoTimbrado despacho;
     despacho.timbra = [](Sesion& s, const QString& a, const QString& se, int fo) { return TimbraCFDIMultiPac(s, a, se, fo); };

@@ -188,8 +188,8 @@ protected:
 class BusquedaAddenda : public FormasAddenda {};
 
 TEST_P(BusquedaAddenda, BusquedaYSusMensajes) {
-  e.AgregaSerie("MIN", "facturas", "00001000000510877575");
-  e.AgregaSerie("NCA", "NotasCargo", "00001000000510877575");
+  e.AgregaSerie("MIN", "facturas", "30001000000500003416");
+  e.AgregaSerie("NCA", "NotasCargo", "30001000000500003416");
   Fila(e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "O"}, {"FOLIO", 7}, {"TOTAL", D("1")}});
   const struct {
     const char* nombre;

@@ -8,6 +8,7 @@
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GuardaDocumento.h"
 #include "cfdi/ConsultasCfdi.h"
+#include "cfdi/PacFalso.h"
 #include "platform/db/SentenciasConexion.h"
 #include "pac/EntornoPac.h"
 #include "pac/TablasMultiPac.h"
@@ -19,7 +20,7 @@ namespace {
 const QString kUuid = QStringLiteral("6F3E1C4A-52B8-4C1D-9E7A-0B2D4F6A8C11");
 const QString kFechaTimbrado = QStringLiteral("2025-03-01T10:11:12");
 const QString kRfcProveedor = QStringLiteral("SPR190613I52");
-const QString kCertificadoSat = QStringLiteral("30001000000500003456");
+const QString kCertificadoSat = QStringLiteral("30001000000500003416");  // the SAT test certificate
 
 // The Sello attribute of the CFDI the stamping request carries in base64.
 QString SelloDeSolicitud(const std::string& cuerpo) {
@@ -44,12 +45,8 @@ protected:
                         "text/xml");
         return;
       }
-      const std::pair<const char*, QString> timbre[] = {
-          {"FechaTimbrado", kFechaTimbrado}, {"NoCertificadoSAT", kCertificadoSat}, {"RfcProvCertif", kRfcProveedor},
-          {"SelloCFD", SelloDeSolicitud(req.body)}, {"SelloSAT", "c2VsbG8gZGVsIFNBVA=="}, {"UUID", kUuid}};
-      QString miembros;
-      for (const auto& [n, v] : timbre) miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(n, v);
-      res.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>"),
+      const TimbreSat timbre = TimbreSat::De(SelloDeSolicitud(req.body), "1.1", kUuid, kFechaTimbrado);
+      res.set_content(RespuestaDfacture("TimbrarCFDI33", MiembrosTimbreDfacture(timbre) + "<a:codigo>100</a:codigo>"),
                       "text/xml");
     });
     pac.Inicia();

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 #include <set>
 
 #include "capture/forms/CajaNumero.h"
+#include "cfdi/PacFalso.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "capture/pagos/ReciboPago.h"
@@ -79,13 +81,12 @@ public:
                         "text/xml");
         return;
       }
-      const std::pair<const char*, QString> timbre[] = {
-          {"FechaTimbrado", "2025-03-01T10:11:12"}, {"NoCertificadoSAT", "30001000000500003456"},
-          {"RfcProvCertif", "SPR190613I52"},        {"SelloCFD", SelloDeSolicitud(req.body)},
-          {"SelloSAT", "c2VsbG8gZGVsIFNBVA=="},    {"UUID", kUuid}};
-      QString miembros;
-      for (const auto& [n, v] : timbre) miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(n, v);
-      res.set_content(RespuestaDfacture("TimbrarCFDI33", "<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>"),
+      const TimbreSat timbre = TimbreSat::De(SelloDeSolicitud(req.body), "1.1", kUuid, "2025-03-01T10:11:12");
+      {
+        std::lock_guard<std::mutex> l(candadoTimbre);
+        selloSat = timbre.selloSAT;
+      }
+      res.set_content(RespuestaDfacture("TimbrarCFDI33", MiembrosTimbreDfacture(timbre) + "<a:codigo>100</a:codigo>"),
                       "text/xml");
     });
     pac.Inicia();
@@ -177,6 +178,12 @@ public:
     return n;
   }
 
+  std::mutex candadoTimbre;
+  QString selloSat;  // of the last stamp
+  QString SelloSat() {
+    std::lock_guard<std::mutex> l(candadoTimbre);
+    return selloSat;
+  }
   ServidorHttpPrueba pac;
   std::atomic<bool> timbra{true};
   std::atomic<int> solicitudes{0};
@@ -386,8 +393,8 @@ TEST_F(ReciboPagoPrueba, GeneraTimbraYLuegoReportaLaFallaDelPac) {
   for (const QString& m : {QStringLiteral("RECEPCION DE PAGO"), kUuid, QStringLiteral("$1,160.00"), QStringLiteral("$116.00"),
                            QStringLiteral("USD"), QStringLiteral("$20.000000"), QStringLiteral("MontoTotalPagos"),
                            QStringLiteral("$3,480.00"), QStringLiteral("TotalRetencionesIVA"), QStringLiteral("$213.33"),
-                           QStringLiteral("SELLO DIGITAL DEL EMISOR"), sello, QStringLiteral("c2VsbG8gZGVsIFNBVA=="),
-                           QStringLiteral("||1.1|%1|2025-03-01T10:11:12|SPR190613I52|%2|30001000000500003456||").arg(kUuid, sello)})
+                           QStringLiteral("SELLO DIGITAL DEL EMISOR"), sello, SelloSat(),
+                           QStringLiteral("||1.1|%1|2025-03-01T10:11:12|SPR190613I52|%2|30001000000500003416||").arg(kUuid, sello)})
     EXPECT_TRUE(texto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
   const QString bloque = QStringLiteral("DATOSDERECEPCIONDEPAGO");
   const int segundo = texto.indexOf(bloque, texto.indexOf(bloque) + 1);

@@ -6,12 +6,13 @@
 #include <mutex>
 
 #include "AyudaCfdi.h"
+#include "TimbreSat.h"
 #include "platform/ServidorHttpPrueba.h"
 #include "platform/db/Conexion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 
 // An Ateb stamping service on 127.0.0.1 that answers GeneraTimbre with a
-// TimbreFiscalDigital 1.0 of the received document's seal.
+// TimbreFiscalDigital 1.0 of the received document's seal (TimbreSat).
 struct AtebFalso {
   ServidorHttpPrueba servidor;
   std::mutex candado;
@@ -25,13 +26,8 @@ struct AtebFalso {
       const QString cuerpo = QString::fromStdString(req.body);
       const int i = cuerpo.indexOf("<cfdiBytes>") + 11;
       const QByteArray xml = QByteArray::fromBase64(cuerpo.mid(i, cuerpo.indexOf("</cfdiBytes>") - i).toLatin1());
-      const QString sello = AtributoXml(xml, "sello");
-      const QString timbre =
-          "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
-          "xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "
-          "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigital.xsd\" version=\"1.0\" UUID=\"" +
-          uuid + "\" FechaTimbrado=\"2012-01-01T00:05:00\" selloCFD=\"" + sello +
-          "\" noCertificadoSAT=\"20001000000100005868\" selloSAT=\"" + QByteArray(172, 'Q').toBase64().left(172) + "\"/>";
+      const TimbreSat t = TimbreSat::De(AtributoXml(xml, "sello"), "1.0", uuid, "2012-01-01T00:05:00");
+      const QString timbre = t.Elemento();
       res.set_content(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
                        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><GeneraTimbreResponse "
                        "xmlns=\"https://ateb.example/timbrado\"><GeneraTimbreResult>" +

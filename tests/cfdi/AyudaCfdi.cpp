@@ -1,5 +1,8 @@
 #include "AyudaCfdi.h"
 
+#include "ReglasPac.h"
+#include "TimbreSat.h"
+
 #include <QDir>
 #include <QMap>
 #include <QProcess>
@@ -290,6 +293,14 @@ QString CadenaTimbreSat(const QByteArray& timbre) {
   return Transforma("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", timbre);
 }
 
+QString CadenaSatRetencion20(const QByteArray& xml) {
+  return Transforma("../../../../withholding/sat/esquemas/retencionpago/2/retenciones.xslt", xml);
+}
+
+QString CadenaTimbreSat10(const QByteArray& timbre) {
+  return Transforma("../timbrefiscaldigital/cadenaoriginal_TFD_1_0.xslt", timbre);
+}
+
 void Sella(EntornoCfdi& e, const QString& serie, int folio, bool pago) {
   ASSERT_TRUE(pago ? GeneraCadenaOriginalPago40(e.sesion, serie, folio) : GeneraCadenaOriginal40(e.sesion, serie, folio));
   GeneraSello(e.sesion, serie, folio);
@@ -361,8 +372,7 @@ xmlSchemaPtr EsquemaSat(bool cartaPorte, bool comercioExterior) {
 }
 }  // namespace
 
-namespace {
-QString ErroresDeEsquema(const QByteArray& xml) {
+QString ErroresDeEsquemaSat(const QByteArray& xml) {
   const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte");
   const bool comercioExterior = xml.contains("http://www.sat.gob.mx/ComercioExterior11");
   // One compiled set per combination of the optional complements.
@@ -381,146 +391,15 @@ QString ErroresDeEsquema(const QByteArray& xml) {
   if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
   return errores;
 }
-}  // namespace
 
-QString ErroresEsquema(const QByteArray& xml) { return ErroresDeEsquema(xml) + ErroresAritmetica(xml); }
+QString ErroresEsquema(const QByteArray& xml) { return ErroresDeEsquemaSat(xml) + ErroresAritmetica(xml); }
 
-QString ErroresEsquemaCartaPorte(const QByteArray& elemento) { return ErroresDeEsquema(elemento); }
-
-namespace {
-
-int DecimalesEscritos(const QString& valor) {
-  const int punto = valor.indexOf(u'.');
-  return punto < 0 ? 0 : int(valor.size()) - punto - 1;
-}
-
-// Half a unit of the last decimal a value is written with: 10^-d / 2.
-Decimal MediaUnidad(int decimales) {
-  return Decimal::De(QStringLiteral("5e-%1").arg(decimales + 1));
-}
-
-Decimal Abajo(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t > v ? t - Decimal::De(QStringLiteral("1e-%1").arg(decimales)) : t;
-}
-
-Decimal Arriba(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t < v ? t + Decimal::De(QStringLiteral("1e-%1").arg(decimales)) : t;
-}
-
-struct Revision {
-  QStringList errores;
-  void Acota(const QString& donde, const QString& escrito, const Decimal& inferior, const Decimal& superior) {
-    const int d = DecimalesEscritos(escrito);
-    const Decimal lo = Abajo(inferior, d), hi = Arriba(superior, d);
-    const Decimal v = Decimal::De(escrito);
-    if (v < lo || v > hi)
-      errores << QStringLiteral("%1: Importe %2 fuera de [%3, %4]").arg(donde, escrito, lo.Texto(), hi.Texto());
-  }
-  void Igual(const QString& donde, const QString& escrito, const Decimal& suma, int decimales) {
-    const Decimal esperado = suma.Redondea(std::max(decimales, 0));
-    if (Decimal::De(escrito) != esperado)
-      errores << QStringLiteral("%1: %2 no es la suma %3").arg(donde, escrito, esperado.Texto());
-  }
-};
-
-// Name as written without its prefix.
-QString Local(const NodoXml& n) { return n.Nombre().section(u':', -1); }
-
-QList<NodoXml> HijosLlamados(const NodoXml& n, const char* local) {
-  QList<NodoXml> r;
-  if (n.EsNulo()) return r;
-  for (const NodoXml& h : n.Hijos())
-    if (Local(h) == QLatin1String(local)) r << h;
-  return r;
-}
-
-NodoXml Hijo(const NodoXml& n, const char* local) {
-  const auto l = HijosLlamados(n, local);
-  return l.isEmpty() ? NodoXml() : l.first();
-}
-
-}  // namespace
+QString ErroresEsquemaCartaPorte(const QByteArray& elemento) { return ErroresDeEsquemaSat(elemento); }
 
 QString ErroresAritmetica(const QByteArray& xml) {
-  DocumentoXml doc;
-  if (!doc.CargaBytes(xml)) return QStringLiteral("XML mal formado");
-  const NodoXml raiz = doc.Raiz();
-  Revision r;
-  // Sums of the concepts: amounts, discounts, and tax amounts and bases by group.
-  Decimal importes, descuentos;
-  QMap<QString, Decimal> trasladosImporte, trasladosBase, retenciones;
-  int n = 0;
-  for (const NodoXml& c : HijosLlamados(Hijo(raiz, "Conceptos"), "Concepto")) {
-    ++n;
-    const QString cantidad = c.Atributo("Cantidad"), valor = c.Atributo("ValorUnitario");
-    const Decimal q = Decimal::De(cantidad), p = Decimal::De(valor);
-    const Decimal mq = MediaUnidad(DecimalesEscritos(cantidad)), mp = MediaUnidad(DecimalesEscritos(valor));
-    r.Acota(QStringLiteral("Concepto %1").arg(n), c.Atributo("Importe"), (q - mq) * (p - mp), (q + mq) * (p + mp));
-    importes += Decimal::De(c.Atributo("Importe"));
-    descuentos += Decimal::De(c.Atributo("Descuento"));
-    const NodoXml impuestos = Hijo(c, "Impuestos");
-    for (const char* grupo : {"Traslados", "Retenciones"}) {
-      const bool traslado = QLatin1String(grupo) == QLatin1String("Traslados");
-      for (const NodoXml& t : HijosLlamados(Hijo(impuestos, grupo), traslado ? "Traslado" : "Retencion")) {
-        const QString base = t.Atributo("Base");
-        const Decimal b = Decimal::De(base), m = MediaUnidad(DecimalesEscritos(base));
-        if (t.TieneAtributo("Importe")) {
-          const Decimal tasa = Decimal::De(t.Atributo("TasaOCuota"));
-          r.Acota(QStringLiteral("Concepto %1, %2 %3").arg(n).arg(Local(t), t.Atributo("Impuesto")),
-                  t.Atributo("Importe"), (b - m) * tasa, (b + m) * tasa);
-        }
-        const QString clave = t.Atributo("Impuesto") + u'|' + t.Atributo("TipoFactor") + u'|' +
-                              Decimal::De(t.Atributo("TasaOCuota")).Texto(6);
-        if (traslado) {
-          trasladosImporte[clave] += Decimal::De(t.Atributo("Importe"));
-          trasladosBase[clave] += b;
-        } else {
-          retenciones[t.Atributo("Impuesto")] += Decimal::De(t.Atributo("Importe"));
-        }
-      }
-    }
-  }
-  // Totals of income and expense documents (transfers and payments carry zeros).
-  const QString tipo = raiz.Atributo("TipoDeComprobante");
-  if (tipo == QLatin1String("I") || tipo == QLatin1String("E")) {
-    const int d = DecimalesEscritos(raiz.Atributo("SubTotal"));
-    r.Igual(QStringLiteral("SubTotal"), raiz.Atributo("SubTotal"), importes, d);
-    r.Igual(QStringLiteral("Descuento"), raiz.TieneAtributo("Descuento") ? raiz.Atributo("Descuento") : "0",
-            descuentos, d);
-    const NodoXml resumen = Hijo(raiz, "Impuestos");
-    Decimal totalTraslados, totalRetenidos;
-    for (const NodoXml& t : HijosLlamados(Hijo(resumen, "Traslados"), "Traslado")) {
-      const QString clave = t.Atributo("Impuesto") + u'|' + t.Atributo("TipoFactor") + u'|' +
-                            Decimal::De(t.Atributo("TasaOCuota")).Texto(6);
-      const QString donde = QStringLiteral("Traslado %1").arg(clave);
-      r.Igual(donde + QStringLiteral(" Base"), t.Atributo("Base"), trasladosBase.value(clave), d);
-      if (t.TieneAtributo("Importe"))
-        r.Igual(donde + QStringLiteral(" Importe"), t.Atributo("Importe"), trasladosImporte.value(clave), d);
-      totalTraslados += Decimal::De(t.Atributo("Importe"));
-    }
-    for (const NodoXml& t : HijosLlamados(Hijo(resumen, "Retenciones"), "Retencion")) {
-      r.Igual(QStringLiteral("Retencion %1").arg(t.Atributo("Impuesto")), t.Atributo("Importe"),
-              retenciones.value(t.Atributo("Impuesto")), d);
-      totalRetenidos += Decimal::De(t.Atributo("Importe"));
-    }
-    if (resumen.TieneAtributo("TotalImpuestosTrasladados"))
-      r.Igual(QStringLiteral("TotalImpuestosTrasladados"), resumen.Atributo("TotalImpuestosTrasladados"),
-              totalTraslados, d);
-    if (resumen.TieneAtributo("TotalImpuestosRetenidos"))
-      r.Igual(QStringLiteral("TotalImpuestosRetenidos"), resumen.Atributo("TotalImpuestosRetenidos"),
-              totalRetenidos, d);
-    // Local taxes add to the total as their complement states them.
-    Decimal locales;
-    for (const NodoXml& l : doc.ElementosPorNombre(QStringLiteral("implocal:ImpuestosLocales")))
-      locales += Decimal::De(l.Atributo("TotaldeTraslados")) - Decimal::De(l.Atributo("TotaldeRetenciones"));
-    r.Igual(QStringLiteral("Total"), raiz.Atributo("Total"),
-            Decimal::De(raiz.Atributo("SubTotal")) - Decimal::De(raiz.Atributo("Descuento")) + totalTraslados -
-                totalRetenidos + locales,
-            d);
-  }
-  return r.errores.join(u'\n');
+  QStringList r;
+  for (const RechazoPac& f : FallasAritmetica(xml)) r << f.codigo + QStringLiteral(" ") + f.detalle;
+  return r.join(u'\n');
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "AyudaCfdi.h"
+#include "ReglasPac.h"
 #include "common/Pruebas.h"
 #include "pac/TablasMultiPac.h"
 #include "platform/ServidorHttpPrueba.h"
@@ -20,35 +21,50 @@
 
 namespace {
 
-const char* const kOperacion = "TimbrarCFDI33";
-const QString kRfcProveedor = QStringLiteral("SPR190613I52");
-
 // A Dfacture reply: <op>Response / <op>Result holding the members (prefix a).
-std::string Respuesta(const QString& miembros) {
+std::string Respuesta(const QString& operacion, const QString& miembros) {
   return QStringLiteral(
              "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
              "<%1Response xmlns=\"http://tempuri.org/\"><%1Result xmlns:a=\"http://schemas.datacontract.org/2004/07/WS\" "
              "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%2</%1Result></%1Response></s:Body></s:Envelope>")
-      .arg(QLatin1String(kOperacion), miembros)
+      .arg(operacion, miembros)
       .toStdString();
 }
 
-std::string Rechazo(const char* codigo, const QString& mensaje) {
-  return Respuesta(QStringLiteral("<a:codigo>%1</a:codigo><a:mensaje>%2</a:mensaje>")
-                       .arg(QLatin1String(codigo), mensaje.toHtmlEscaped()));
+std::string Rechazo(const QString& operacion, const RechazoPac& r) {
+  return Respuesta(operacion, QStringLiteral("<a:codigo>%1</a:codigo><a:mensaje>%2</a:mensaje>")
+                                  .arg(r.codigo.toHtmlEscaped(), (r.texto + u' ' + r.detalle).trimmed().toHtmlEscaped()));
 }
 
-// True when the document's Sello is the signature of its SAT original string
-// under the certificate it carries.
-bool SelloVerifica(const QByteArray& xml, const DocumentoXml& d) {
+// The document with its stamp as the last complement, as a PAC returns it.
+QByteArray ConTimbre(const QByteArray& xml, const QString& prefijo, const QString& tfd) {
+  QString r = QString::fromUtf8(xml);
+  const QString cierre = QStringLiteral("</%1:Complemento>").arg(prefijo);
+  if (r.contains(cierre))
+    r.replace(cierre, tfd + cierre);
+  else
+    r.replace(QStringLiteral("</%1:%2>").arg(prefijo, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"),
+              QStringLiteral("<%1:Complemento>%2</%1:Complemento></%1:%3>")
+                  .arg(prefijo, tfd, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"));
+  return r.toUtf8();
+}
+
+// What a PAC checks of a withholding 2.0 document before it stamps it: its
+// certificate's number and its seal over the SAT transform's string.
+RechazoPac RevisaRetencion(const QByteArray& xml) {
+  DocumentoXml d;
+  if (xml.isEmpty() || !d.CargaBytes(xml) || d.Raiz().Nombre() != QLatin1String("retenciones:Retenciones"))
+    return {QStringLiteral("301"), QStringLiteral("XML mal formado"), QStringLiteral("no es un retenciones:Retenciones")};
   const NodoXml raiz = d.Raiz();
   const auto certificado =
       Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));
-  const QString cadena =
-      raiz.Atributo(QStringLiteral("Version")) == QLatin1String("3.3") ? CadenaSat33(xml) : CadenaSat(xml);
-  return certificado && !cadena.isEmpty() &&
-         VerificaFirma(*certificado, cadena.toUtf8(),
-                       QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1()));
+  if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NoCertificado")))
+    return {QStringLiteral("303"), QStringLiteral("El certificado no corresponde al número de certificado"), {}};
+  const QString cadena = CadenaSatRetencion20(xml);
+  if (cadena.isEmpty() ||
+      !VerificaFirma(*certificado, cadena.toUtf8(), QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
+    return {QStringLiteral("302"), QStringLiteral("Sello mal formado o inválido"), {}};
+  return {};
 }
 
 }  // namespace
@@ -88,9 +104,7 @@ int PacFalso::Peticiones() const {
   return peticiones_;
 }
 
-QString PacFalso::CadenaTimbre(const Timbre& t) {
-  return QStringLiteral("||1.1|%1|%2|%3|%4|%5||").arg(t.uuid, t.fecha, t.rfcProvCertif, t.selloCFD, t.noCertificadoSAT);
-}
+QString PacFalso::CadenaTimbre(const Timbre& t) { return t.Cadena(); }
 
 void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respuesta) {
   {
@@ -101,72 +115,50 @@ void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respu
       return;
     }
   }
+  const bool retencion = cuerpo.contains("TimbrarRetenciones");
+  const QString operacion = retencion ? QStringLiteral("TimbrarRetenciones") : QStringLiteral("TimbrarCFDI33");
   static const QRegularExpression kXml(QStringLiteral("<xml>([A-Za-z0-9+/=\\s]*)</xml>"));
   const auto m = kXml.match(QString::fromUtf8(cuerpo));
-  const QByteArray xml = m.hasMatch() ? QByteArray::fromBase64(m.captured(1).toLatin1()) : QByteArray();
-  DocumentoXml d;
-  if (xml.isEmpty() || !d.CargaBytes(xml) || d.Raiz().Nombre() != QLatin1String("cfdi:Comprobante")) {
-    *respuesta = Rechazo("301", QStringLiteral("XML mal formado"));
-    return;
-  }
-  if (!SelloVerifica(xml, d)) {
-    *respuesta = Rechazo("302", QStringLiteral("Sello mal formado o inválido"));
-    return;
-  }
-  // As a real PAC, the CFDI is checked against the SAT schemas and arithmetic
-  // (the customer's addenda are not the SAT's to check).
+  QByteArray xml = m.hasMatch() ? QByteArray::fromBase64(m.captured(1).toLatin1()) : QByteArray();
+  if (xml.startsWith("\xEF\xBB\xBF")) xml.remove(0, 3);
+  RechazoPac rechazo;
   {
+    // libxml2's schema and transform caches are not shared between threads.
     static std::mutex validacion;
     std::lock_guard<std::mutex> l(validacion);
-    const QByteArray cfdi = SinAddenda(xml);
-    const QString errores = d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("3.3") ? ErroresEsquema33(cfdi)
-                                                                                                  : ErroresEsquema(cfdi);
-    if (!errores.isEmpty()) {
-      *respuesta = Rechazo("301", QStringLiteral("XML mal formado: ") + errores);
-      return;
-    }
+    rechazo = retencion ? RevisaRetencion(xml) : RevisaComoPac(xml);
   }
+  if (!rechazo.codigo.isEmpty()) {
+    *respuesta = Rechazo(operacion, rechazo);
+    return;
+  }
+  DocumentoXml d;
+  d.CargaBytes(xml);
+  const QString sello = d.Raiz().Atributo(QStringLiteral("Sello"));
+  const QString prefijo = retencion ? QStringLiteral("retenciones") : QStringLiteral("cfdi");
   {
     // A document stamped before: its stamp again, inside the stamped document.
     std::lock_guard<std::mutex> l(candado_);
     for (const Timbre& previo : timbres_)
-      if (previo.selloCFD == d.Raiz().Atributo(QStringLiteral("Sello"))) {
-        const QString tfd =
-            QStringLiteral("<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
-                           "Version=\"1.1\" UUID=\"%1\" FechaTimbrado=\"%2\" RfcProvCertif=\"%3\" SelloCFD=\"%4\" "
-                           "NoCertificadoSAT=\"%5\" SelloSAT=\"%6\"/>")
-                .arg(previo.uuid, previo.fecha, previo.rfcProvCertif, previo.selloCFD, previo.noCertificadoSAT,
-                     previo.selloSAT);
-        QString timbrado = QString::fromUtf8(previo.xml);
-        timbrado.replace(QStringLiteral("</cfdi:Comprobante>"),
-                         QStringLiteral("<cfdi:Complemento>") + tfd + QStringLiteral("</cfdi:Complemento></cfdi:Comprobante>"));
-        *respuesta = Respuesta(QStringLiteral("<a:codigo>506</a:codigo><a:mensaje>CFDI previamente timbrado</a:mensaje>"
-                                              "<a:xml>%1</a:xml>")
-                                   .arg(QString::fromLatin1(timbrado.toUtf8().toBase64())));
+      if (previo.selloCFD == sello) {
+        *respuesta = Respuesta(operacion, QStringLiteral("<a:codigo>506</a:codigo><a:mensaje>CFDI previamente timbrado</a:mensaje>"
+                                                         "<a:xml>%1</a:xml>")
+                                              .arg(QString::fromLatin1(ConTimbre(previo.xml, prefijo, previo.Elemento()).toBase64())));
         return;
       }
   }
-  const auto llave = LlavePrivada::DeArchivo(DatoPrueba(QStringLiteral("cfdi/csd/EKU9003173C9.key")),
-                                             QStringLiteral("12345678a"));
-  const auto certificado = Certificado::DeArchivo(DatoPrueba(QStringLiteral("cfdi/csd/EKU9003173C9.cer")));
-  if (!llave || !certificado) {
+  Timbre t;
+  // Withholding documents carry a TimbreFiscalDigital 1.0, as the SAT's withholding schemas expect.
+  static_cast<TimbreSat&>(t) = TimbreSat::De(sello, retencion ? QStringLiteral("1.0") : QStringLiteral("1.1"));
+  t.xml = xml;
+  if (t.selloSAT.isEmpty()) {
     *status = 500;
     return;
   }
-  Timbre t;
-  t.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-  t.fecha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-  t.rfcProvCertif = kRfcProveedor;
-  t.selloCFD = d.Raiz().Atributo(QStringLiteral("Sello"));
-  t.noCertificadoSAT = certificado->NumeroCertificado();
-  t.selloSAT = QString::fromLatin1(llave->Firma(CadenaTimbre(t).toUtf8()).toBase64());
-  t.xml = xml;
-  QString miembros;
-  for (const auto& [nombre, valor] : {std::pair{"FechaTimbrado", t.fecha}, {"NoCertificadoSAT", t.noCertificadoSAT},
-                                      {"RfcProvCertif", t.rfcProvCertif}, {"SelloCFD", t.selloCFD},
-                                      {"SelloSAT", t.selloSAT}, {"UUID", t.uuid}})
-    miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(nombre), valor.toHtmlEscaped());
-  *respuesta = Respuesta("<a:Timbre>" + miembros + "</a:Timbre><a:codigo>100</a:codigo>");
+  // Dfacture returns the stamped document too; the withholding answer carries only it.
+  *respuesta = Respuesta(operacion, (retencion ? QString() : MiembrosTimbreDfacture(t)) +
+                                        QStringLiteral("<a:codigo>100</a:codigo><a:xml>%1</a:xml>")
+                                            .arg(QString::fromLatin1(ConTimbre(xml, prefijo, t.Elemento()).toBase64())));
   std::function<void()> alTimbrar;
   {
     std::lock_guard<std::mutex> l(candado_);
@@ -176,13 +168,28 @@ void PacFalso::Atiende(const QByteArray& cuerpo, int* status, std::string* respu
   if (alTimbrar) alTimbrar();
 }
 
+QString MiembrosTimbreDfacture(const TimbreSat& t) {
+  QString miembros;
+  for (const auto& [nombre, valor] : {std::pair{"FechaTimbrado", t.fecha}, {"NoCertificadoSAT", t.noCertificadoSAT},
+                                      {"RfcProvCertif", t.rfcProvCertif}, {"SelloCFD", t.selloCFD},
+                                      {"SelloSAT", t.selloSAT}, {"UUID", t.uuid}})
+    miembros += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(nombre), valor.toHtmlEscaped());
+  return "<a:Timbre>" + miembros + "</a:Timbre>";
+}
+
 void PacFalso::ConfiguraDfacture(Sesion& s) const {
   const std::pair<const char*, QString> ajustes[] = {
       {"DfactureDireccion", Url()},           {"DfactureEspacio", QStringLiteral("http://tempuri.org/")},
       {"DfactureUsuario", "usuario.pruebas"}, {"DfacturePassword", "clave.pruebas"},
-      {"PacSegundosEspera", "5"},             {"PacSegundosConexion", "2"},
+      {"PacSegundosEspera", "30"},            {"PacSegundosConexion", "2"},
   };
   for (const auto& [nombre, valor] : ajustes) s.instalacion->FijaValor(QString::fromLatin1(nombre), valor);
+}
+
+void CargaFacturaRealParaTimbrar(EntornoCfdi& e) {
+  CargaFacturaReal(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE CLAFIEL SET CERTIFICADO = ? WHERE SERIE = 'O'"),
+                  {QStringLiteral("30001000000500003416")});
 }
 
 void PacFalso::FijaRotacion(Sesion& s, const QStringList& pacs) {

@@ -7,25 +7,24 @@
 #include <mutex>
 #include <vector>
 
+#include "TimbreSat.h"
+
 struct Sesion;
 class ServidorHttpPrueba;
 class Conexion;
 
-// A stamping service on 127.0.0.1 that speaks the Dfacture protocol (operation
-// TimbrarCFDI33, answer code 100) and stamps every CFDI 4.0 or 3.3 it receives whose seal
-// verifies (SAT transform of the received file, certificate it carries) and that
-// the SAT schemas and arithmetic accept (else code 301), with a
-// TimbreFiscalDigital 1.1 in the patterns of the SAT schema: a new UUID, the time
-// of the stamp, SelloCFD = the document's Sello, the number of the SAT test
-// certificate EKU9003173C9 and a SelloSAT made with its key over the stamp's
-// original string. A document whose seal does not verify gets code 302 and no
-// stamp, as a real PAC answers; a document it already stamped (same seal) gets
-// code 506 with the stamped document, as Dfacture answers. Link library
-// `pac_falso`.
+// A stamping service on 127.0.0.1 that speaks the Dfacture protocol and checks
+// what a real PAC checks before it stamps (RevisaComoPac: the SAT schemas, the
+// certificate's number, the seal, the SAT's arithmetic), refusing with the SAT's
+// code and text. It stamps what passes with a TimbreFiscalDigital 1.1 made as a
+// PAC makes it (TimbreSat) and answers code 100 with the stamp's members and the
+// stamped document; a document it already stamped (same seal) gets code 506 with
+// the stamped document, as Dfacture answers. Withholding 2.0 documents
+// (operation TimbrarRetenciones) get a TimbreFiscalDigital 1.0 once their
+// certificate's number and seal verify. Link library `pac_falso`.
 class PacFalso {
 public:
-  struct Timbre {
-    QString uuid, fecha, rfcProvCertif, selloCFD, noCertificadoSAT, selloSAT;
+  struct Timbre : TimbreSat {
     QByteArray xml;  // the file as received
   };
 
@@ -42,7 +41,8 @@ public:
   int Peticiones() const;
 
   // Points the session at this service as its Dfacture PAC (installation
-  // settings), with short time-outs.
+  // settings): a short connection time-out, and an answer awaited long enough
+  // for the first validation against the large Carta Porte schemas on a busy machine.
   void ConfiguraDfacture(Sesion& s) const;
   // The PAC rotation: the given names in order, all active (YOQ_MULTIPAC, created
   // when missing).
@@ -62,6 +62,16 @@ private:
   int falla_ = 0;
   std::function<void()> alTimbrar_;
 };
+
+class EntornoCfdi;
+// CargaFacturaReal, to be stamped: its series records the number of the
+// certificate it seals with (the test one), as the series form records it when
+// that file is chosen; a PAC refuses a document whose NoCertificado is not its
+// certificate's.
+void CargaFacturaRealParaTimbrar(EntornoCfdi& e);
+
+// The members of a Dfacture stamping answer (<a:Timbre>...</a:Timbre>) for a stamp.
+QString MiembrosTimbreDfacture(const TimbreSat& t);
 
 // What every stamped file of (serie, folio) must satisfy, checked against what no
 // one here wrote: valid against the SAT schemas, its SAT original string is the

@@ -64,8 +64,9 @@ TEST(XmlCfdi40, DocumentosReales) {
 
 // A second payment in USD: a related document in USD (its own currency) with a
 // transfer and a retention, one in MXN with its equivalence, and the payment's
-// own taxes.
+// own taxes; the receipt's total of payments counts it (140.00 USD x 17.5).
 void SegundoPagoEnDolares(Conexion& c) {
+  c.Ejecuta("UPDATE Totales_pagos SET Monto_total_pagos = ? WHERE Serie = 'P' AND Folio = 15", {D("17450.00")});
   Fila(c, "RECEPCION_PAGOS", {{"SERIE", "P"}, {"FOLIO", 15}, {"PARTIDA", 2}, {"CONTROL_RP", 9},
                               {"FECHAPAGO", F("2023-06-13T12:00:00")}, {"FORMADEPAGOP", "03"}, {"MONEDAP", "USD"},
                               {"TIPOCAMBIOP", D("17.5")}, {"MONTO", D("140.00")}, {"NUMOPERACION", "A&B <1>"},

@@ -50,7 +50,7 @@ protected:
   void SetUp() override { pac.ConfiguraDfacture(e.sesion); }
   // The real invoice, sealed and issued: its stamped file.
   QString EmiteFacturaReal() {
-    CargaFacturaReal(e);
+    CargaFacturaRealParaTimbrar(e);
     Sella(e, "O", 52375239);
     const ResultadoXML r = Emite(e, "O", 52375239);
     EXPECT_TRUE(r.escrito) << r.error.toStdString();
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Documentos, TimbradoCasos, ::testing::ValuesIn(CasosDoc
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(XmlTimbrado40, DocumentosReales) {
-  for (auto [carga, serie, folio] : {std::tuple{&CargaFacturaReal, "O", 52375239}, std::tuple{&CargaFacturaValida, "", 1087}}) {
+  for (auto [carga, serie, folio] : {std::tuple{&CargaFacturaRealParaTimbrar, "O", 52375239}, std::tuple{&CargaFacturaValida, "", 1087}}) {
     EntornoCfdi e;
     PacFalso pac;
     pac.ConfiguraDfacture(e.sesion);
@@ -196,6 +196,7 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
       Fila(e.con(), "ADDENDA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"PARTIDA", ++partida}, {"NOMBREADDENDA", nombre},
                                 {"NOMCAMPO", campo}, {"VALORCAMPO", l}});
   };
+  const QString cer = e.sesion.sCarpetaDatos + QStringLiteral("/EKU9003173C9.cer");
   const struct {
     const char* nombre;
     std::function<void()> cambia;
@@ -225,7 +226,12 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
       {"datos_cambiados_tras_timbrar",
        [&] { e.con().Ejecuta("UPDATE FACTURAS SET TOTAL = ? WHERE FOLIO = ?", {D("999.00"), 52375239}); },
        "Los datos del documento O 52375239 ya no corresponden"},
-      {"certificado_perdido", [&] { e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'falta.cer'"); },
+      // Neither the series' file nor any file of the data folder is the one that sealed.
+      {"certificado_perdido",
+       [&] {
+         e.con().Ejecuta("UPDATE CLAFIEL SET ARCHIVOCER = 'falta.cer'");
+         QFile::rename(cer, cer + ".aparte");
+       },
        "No se pudo leer el certificado de la serie O"},
   };
   for (const auto& c : casos) {
@@ -246,6 +252,7 @@ TEST_F(EmisionTimbrada, FallaConservaElArchivoAnteriorYAvisa) {
         << c.nombre;
     QDir(temporal).removeRecursively();
   }
+  QFile::rename(cer + ".aparte", cer);
   // A stamp cut out of a reply without its own namespace declaration still makes a valid file.
   e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?",
                   {QString(timbre).replace(" xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\"", "")});
@@ -322,7 +329,7 @@ TEST_F(EmisionTimbrada, SinTimbreNoSeEscribe) {
 TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
   PacFalso::FijaRotacion(e.sesion, {"PRODIGIA", "DFACTURE"});
   PacFalso::ProdigiaCaido(e.sesion);
-  CargaFacturaReal(e);
+  CargaFacturaRealParaTimbrar(e);
   Sella(e, "O", 52375239);
   const QString sello = Dato(e, "SELLO", "O", 52375239);
   auto fijaSello = [&](const QString& valor) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {valor}); };
@@ -332,7 +339,7 @@ TEST_F(EmisionTimbrada, PrimerPacCaidoSegundoTimbra) {
     const char* error;
   } rechazos[] = {
       {"sello_que_no_verifica", [&] { fijaSello(QString(sello).replace(0, 4, "AAAA")); }, [&] { fijaSello(sello); },
-       "302"},
+       "CFDI40102"},
       {"pac_con_error", [&] { pac.FallaConEstado(500); }, [&] { pac.FallaConEstado(0); }, "Status: 500"},
   };
   DespachoTimbrado soloTimbra;

@@ -28,7 +28,7 @@ class Acciones : public ::testing::Test {
 protected:
   void SetUp() override {
     pac.ConfiguraDfacture(e.sesion);
-    CargaFacturaReal(e);
+    CargaFacturaRealParaTimbrar(e);
     CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
     e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0");
     Sella(e, kSerie, kFolio);
@@ -262,7 +262,7 @@ TEST(ConsultaDocumentoAcciones, FilasYColumnasPorTipo) {
                                    {"PRECIO", D("0")}, {"UNIDAD", "ACT"}, {"CLAVEPRODSERV", "84111506"},
                                    {"CLAVEUNIDAD", "ACT"}, {"OBJETOIMP", "01"}});
     } else {
-      CargaFacturaReal(e);
+      CargaFacturaRealParaTimbrar(e);
     }
     Sella(e, c.serie, c.folio, pago);
     std::optional<Registros> consulta;

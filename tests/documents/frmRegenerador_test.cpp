@@ -29,7 +29,7 @@ class Regenerador : public ::testing::Test {
 protected:
   void SetUp() override {
     pac.ConfiguraDfacture(e.sesion);
-    CargaFacturaReal(e);
+    CargaFacturaRealParaTimbrar(e);
     CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
     e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0");
     if (e.con().Escalar("SELECT COUNT(*) FROM SUCURSALES WHERE SUCURSAL = '1'").toInt() == 0)

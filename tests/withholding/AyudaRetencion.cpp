@@ -1,5 +1,7 @@
 #include "AyudaRetencion.h"
 
+#include "cfdi/TimbreSat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -108,9 +110,6 @@ QByteArray Openssl(const QStringList& argumentos, int* codigo = nullptr) {
 
 QString CadenaSatRetencion(const QByteArray& xml, int version) {
   return Transforma(QStringLiteral("esquemas/retencionpago/%1/retenciones.xslt").arg(version), xml);
-}
-QString CadenaTimbreSat10(const QByteArray& timbre) {
-  return Transforma(QStringLiteral("sitio_internet/timbrefiscaldigital/cadenaoriginal_TFD_1_0.xslt"), timbre);
 }
 QString CadenaTimbreSat11(const QByteArray& timbre) {
   return Transforma(QStringLiteral("sitio_internet/cfd/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt"), timbre);
@@ -277,18 +276,6 @@ void CargaRetencion10Real(EntornoCfdi& e) {
 }
 
 QString TimbreFiscal(const QString& version, const QString& uuid, const QString& selloCFD, const QString& cierre) {
-  const bool v11 = version == QLatin1String("1.1");
-  const QString inicio = QStringLiteral("<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\"");
-  const QString atributos =
-      v11 ? QStringLiteral(" Version=\"1.1\" UUID=\"%1\" FechaTimbrado=\"2024-03-15T09:10:11\" "
-                           "RfcProvCertif=\"SPR190613I52\" SelloCFD=\"%2\" NoCertificadoSAT=\"30001000000500003416\"")
-                .arg(uuid, selloCFD)
-          : QStringLiteral(" version=\"1.0\" UUID=\"%1\" FechaTimbrado=\"2024-03-15T09:10:11\" selloCFD=\"%2\" "
-                           "noCertificadoSAT=\"30001000000500003416\"")
-                .arg(uuid, selloCFD);
-  const QByteArray sinSello = (inicio + atributos + QStringLiteral("/>")).toUtf8();
-  const QString cadena = v11 ? CadenaTimbreSat11(sinSello) : CadenaTimbreSat10(sinSello);
-  const QString sello = SellaConOpenssl(cadena);
-  return inicio + atributos + (v11 ? QStringLiteral(" SelloSAT=\"") : QStringLiteral(" selloSAT=\"")) + sello + u'"' +
-         cierre;
+  const QString e = TimbreSat::De(selloCFD, version, uuid, QStringLiteral("2024-03-15T09:10:11")).Elemento();
+  return e.left(e.size() - 2) + cierre;
 }

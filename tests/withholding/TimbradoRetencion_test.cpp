@@ -318,3 +318,24 @@ TEST_F(TimbradoRetencion, SinCuentaDelPacNoSeEnvia) {
   EXPECT_TRUE(e.sesion.sErrorPACRet.contains("Debe especificar usuario y contraseña para timbrado, YOQFAC"));
   EXPECT_TRUE(peticiones.empty());
 }
+
+// The fake Dfacture answers the withholding operation as the PAC does: the
+// document stamped with a TimbreFiscalDigital whose selloSAT verifies with the SAT
+// test certificate; the stored file passes the SAT schema.
+TEST_F(TimbradoRetencion, DfactureTimbraLaRetencionConUnTimbreReal) {
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {"DFACTURE"});
+  ASSERT_TRUE(TimbraRetencion20(e.sesion, "R", 7)) << e.sesion.sErrorPACRet.toStdString();
+  ASSERT_EQ(pac.Timbres().size(), 1u);
+  const PacFalso::Timbre dado = pac.Timbres().front();
+  EXPECT_EQ(Dato("UUID").toString(), dado.uuid);
+  EXPECT_EQ(Dato("SELLOSAT").toString(), dado.selloSAT);
+  EXPECT_EQ(Dato("CERTIFICADOSAT").toString(), "30001000000500003416");
+  EXPECT_EQ(dado.selloSAT.size(), 344);
+  const QByteArray xml = LeeArchivo(Archivo());
+  GuardaArtefacto(Archivo(), "R7-dfacture.xml");
+  EXPECT_EQ(ErroresEsquemaRetencion(xml, 2), "");
+  EXPECT_TRUE(xml.contains("xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "));
+  EXPECT_EQ(VerificaConOpenssl(CadenaTimbreSat10(dado.Elemento().toUtf8()), dado.selloSAT), "");
+}

@@ -1,0 +1,70 @@
+#include "TimbreSat.h"
+
+#include <QDateTime>
+#include <QUuid>
+#include <memory>
+#include <mutex>
+
+#include "AyudaCfdi.h"
+#include "platform/pki/Pki.h"
+
+namespace {
+
+const QString kEspacioTfd = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
+
+// The SAT test key, read once (its PKCS#8 decryption is slow enough to matter).
+const LlavePrivada* LlaveSat() {
+  static std::once_flag una;
+  static std::unique_ptr<LlavePrivada> llave;
+  std::call_once(una, [] {
+    llave = LlavePrivada::DeArchivo(DatoPrueba(QStringLiteral("pki/EKU9003173C9.key")), QStringLiteral("12345678a"));
+  });
+  return llave.get();
+}
+
+QString NumeroCertificadoSat() {
+  static const QString numero = [] {
+    const auto c = Certificado::DeArchivo(DatoPrueba(kCertificadoSatPrueba));
+    return c ? c->NumeroCertificado() : QString();
+  }();
+  return numero;
+}
+
+}  // namespace
+
+TimbreSat TimbreSat::De(const QString& selloCFD, const QString& version, const QString& uuid, const QString& fecha) {
+  TimbreSat t;
+  t.version = version;
+  t.uuid = uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : uuid;
+  t.fecha = fecha.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : fecha;
+  t.rfcProvCertif = version == QLatin1String("1.1") ? kRfcProvCertifPrueba : QString();
+  t.selloCFD = selloCFD;
+  t.noCertificadoSAT = NumeroCertificadoSat();
+  if (const LlavePrivada* llave = LlaveSat()) t.selloSAT = QString::fromLatin1(llave->Firma(t.Cadena().toUtf8()).toBase64());
+  return t;
+}
+
+QString TimbreSat::Elemento(bool conSello) const {
+  auto a = [](const char* nombre, const QString& valor) {
+    return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(nombre), valor.toHtmlEscaped());
+  };
+  const bool v11 = version == QLatin1String("1.1");
+  const QString esquema = v11 ? QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd")
+                              : QStringLiteral("http://www.sat.gob.mx/sitio_internet/timbrefiscaldigital/TimbreFiscalDigital.xsd");
+  QString e = QStringLiteral("<tfd:TimbreFiscalDigital") + a("xmlns:tfd", kEspacioTfd) +
+              a("xmlns:xsi", QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")) +
+              a("xsi:schemaLocation", kEspacioTfd + u' ' + esquema);
+  if (v11)
+    e += a("Version", version) + a("UUID", uuid) + a("FechaTimbrado", fecha) + a("RfcProvCertif", rfcProvCertif) +
+         a("SelloCFD", selloCFD) + a("NoCertificadoSAT", noCertificadoSAT);
+  else
+    e += a("version", version) + a("UUID", uuid) + a("FechaTimbrado", fecha) + a("selloCFD", selloCFD) +
+         a("noCertificadoSAT", noCertificadoSAT);
+  if (conSello) e += a(v11 ? "SelloSAT" : "selloSAT", selloSAT);
+  return e + QStringLiteral("/>");
+}
+
+QString TimbreSat::Cadena() const {
+  const QByteArray sinSello = Elemento(false).toUtf8();
+  return version == QLatin1String("1.1") ? CadenaTimbreSat(sinSello) : CadenaTimbreSat10(sinSello);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// A TimbreFiscalDigital as a PAC returns it: the attributes in the SAT's order,
+// the namespace and xsi:schemaLocation a real stamp carries, and a SelloSAT of
+// 344 characters signed (RSA SHA-256) with the SAT test key EKU9003173C9 over the
+// string of the SAT's stamp transform (cadenaoriginal_TFD_1_1.xslt, or the 1.0 one),
+// so that it verifies with that certificate as a real stamp verifies with the
+// SAT's. Every fake PAC of the tests builds its stamps here.
+struct TimbreSat {
+  QString version = QStringLiteral("1.1");  // "1.1", or "1.0" for 3.2 and withholding 1.0 documents
+  QString uuid, fecha, rfcProvCertif, selloCFD, noCertificadoSAT, selloSAT;
+
+  // A new stamp of a document's seal: a new UUID, the time now unless given.
+  static TimbreSat De(const QString& selloCFD, const QString& version = QStringLiteral("1.1"),
+                      const QString& uuid = {}, const QString& fecha = {});
+  // The element, with SelloSAT (or without it, for the SAT's transform).
+  QString Elemento(bool conSello = true) const;
+  // The stamp's original string as the SAT's transform gives it.
+  QString Cadena() const;
+};
+
+// The SAT's TimbreFiscalDigital 1.0 transform (3.2 and withholding 1.0 stamps).
+QString CadenaTimbreSat10(const QByteArray& timbre);
+
+// The PAC's RFC in the SAT's published stamp examples.
+inline const QString kRfcProvCertifPrueba = QStringLiteral("SPR190613I52");
+// The certificate whose key signs SelloSAT, under tests/data.
+inline const QString kCertificadoSatPrueba = QStringLiteral("pki/EKU9003173C9.cer");
