@@ -7,7 +7,6 @@
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "catalogs/ItemsCatalogo.h"
-#include "cfdi/XmlCfdi40.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -269,16 +268,6 @@ ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, con
       Transaccion t(con);
       x.folio = almacen::SiguienteFolio(con, encabezado, serieDocumento);
       EscribeDocumento(con, x, tipo, ganchos, &encabezadoHecho);
-      // A document the SAT schemas refuse is not kept: its rows go back with the
-      // transaction and its folio stays for the next document.
-      if (sesion.iOpcionCaptura == 1) {
-        const QString rechazo = RevisaEsquemasAntesDeConfirmar(sesion, serieDocumento, x.folio);
-        if (!rechazo.isEmpty()) {
-          r.emision.error = rechazo;
-          sesion.mensajes->Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
-          return r;
-        }
-      }
       t.Confirma();
       r.folio = x.folio;
       r.guardado = true;
