@@ -47,13 +47,21 @@ const struct {
     {"http://www.sat.gob.mx/CartaPorte20", "CartaPorte/CartaPorte20.xsd"},
     {"http://www.sat.gob.mx/CartaPorte", "CartaPorte/CartaPorte.xsd"},
     {"http://www.sat.gob.mx/TimbreFiscalDigital", "TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"},
+    // Withholding documents and their complements, under the SAT's own paths.
+    {"http://www.sat.gob.mx/esquemas/retencionpago/2", "esquemas/retencionpago/2/retencionpagov2.xsd"},
+    {"http://www.sat.gob.mx/esquemas/retencionpago/1/dividendos",
+     "esquemas/retencionpago/1/dividendos/dividendos.xsd"},
+    {"http://www.sat.gob.mx/esquemas/retencionpago/1/intereses", "esquemas/retencionpago/1/intereses/intereses.xsd"},
+    {"http://www.sat.gob.mx/esquemas/retencionpago/1/pagosaextranjeros",
+     "esquemas/retencionpago/1/pagosaextranjeros/pagosaextranjeros.xsd"},
 };
 // The document namespaces whose unknown children (complements and addenda the
 // program ships no schema for) are left out of the copy checked.
 bool EsEspacioCfdi(const xmlNs* ns) {
   if (!ns || !ns->href) return false;
   const char* href = reinterpret_cast<const char*>(ns->href);
-  return std::strcmp(href, "http://www.sat.gob.mx/cfd/4") == 0 || std::strcmp(href, "http://www.sat.gob.mx/cfd/3") == 0;
+  return std::strcmp(href, "http://www.sat.gob.mx/cfd/4") == 0 || std::strcmp(href, "http://www.sat.gob.mx/cfd/3") == 0 ||
+         std::strcmp(href, "http://www.sat.gob.mx/esquemas/retencionpago/2") == 0;
 }
 
 const char* EsquemaDe(const xmlNs* ns) {
@@ -154,11 +162,11 @@ const struct {
      "el valor \"%1\" no está en el catálogo del SAT"},
     {"\\[facet 'pattern'\\] The value '(.*)' is not accepted by the pattern '(.*)'",
      "el valor \"%1\" no tiene la forma que pide el SAT (%2)"},
-    {"\\[facet 'minLength'\\] The value has a length of '(\\d+)'; this underruns the allowed minimum length of '(\\d+)'",
+    {"\\[facet 'minLength'\\] The value (?:'[^']*' )?has a length of '(\\d+)'; this underruns the allowed minimum length of '(\\d+)'",
      "el valor tiene %1 caracteres y debe tener al menos %2"},
-    {"\\[facet 'maxLength'\\] The value has a length of '(\\d+)'; this exceeds the allowed maximum length of '(\\d+)'",
+    {"\\[facet 'maxLength'\\] The value (?:'[^']*' )?has a length of '(\\d+)'; this exceeds the allowed maximum length of '(\\d+)'",
      "el valor tiene %1 caracteres y admite a lo más %2"},
-    {"\\[facet 'length'\\] The value has a length of '(\\d+)'; this differs from the allowed length of '(\\d+)'",
+    {"\\[facet 'length'\\] The value (?:'[^']*' )?has a length of '(\\d+)'; this differs from the allowed length of '(\\d+)'",
      "el valor tiene %1 caracteres y debe tener %2"},
     {"\\[facet 'minInclusive'\\] The value '(.*)' is less than the minimum value allowed \\('(.*)'\\)",
      "el valor %1 es menor que el mínimo permitido, %2"},

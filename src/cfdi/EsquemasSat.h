@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Checks a CFDI 4.0 or 3.3 document (or payment receipt) against the SAT schemas of its
+// Checks a CFDI 4.0 or 3.3 document (or payment receipt, or withholding document 2.0) against the SAT schemas of its
 // version and of the complements it carries, as the program ships them (compiled
 // into the program, never fetched). Returns "" when the document is valid; else
 // a message in Spanish that names the first element and attribute at fault and

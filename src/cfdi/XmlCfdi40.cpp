@@ -10,6 +10,7 @@
 #include "cfdi/Sello.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
+#include "platform/mensajes/MensajesRetenidos.h"
 #include "platform/pki/Pki.h"
 #include "platform/sesion/Sesion.h"
 
@@ -78,6 +79,18 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
 }
 
 }  // namespace
+
+QString RevisaEsquemasAntesDeConfirmar(Sesion& sesion, const QString& serie, int folio, bool pago) {
+  MensajesRetenidos retenidos(sesion.mensajes);
+  CargaUnicaDocumento unaLectura(sesion, serie, folio);
+  if (!(pago ? GeneraCadenaOriginalPago40(sesion, serie, folio) : GeneraCadenaOriginal40(sesion, serie, folio)))
+    return {};
+  GeneraSello(sesion, serie, folio);
+  QString error;
+  const auto sellado = CargaDocumentoSellado(sesion, serie, folio, {}, nullptr, pago, true, &error);
+  if (!sellado) return {};
+  return RevisaEsquemasSat(XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios).toUtf8());
+}
 
 std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QString& serie, int folio,
                                                       const QString& archivo, const ComplementosCfdi* complementos,

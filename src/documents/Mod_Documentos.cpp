@@ -18,6 +18,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/reports/Reporte.h"
 #include "shell/Comandos.h"
+#include "withholding/CadenaRetencion20.h"
 #include "withholding/ConsultaReporteRetencion.h"
 #include "withholding/ImprimeRetencion.h"
 #include "withholding/TimbradoRetencion.h"
@@ -110,13 +111,17 @@ std::optional<Mod_Documentos::Documento> Mod_Documentos::LeeDocumento(const Tipo
   }
   Registros r = con.Consulta(d.consulta, d.parametros);
   if (!r.Siguiente()) {
-    // A CFDI saved and never sealed (the program stopped between its save and
-    // its seal) has no electronic data yet: it is a 4.0 document to carry on.
-    if (t.retencion()) return std::nullopt;
-    Registros h = con.Consulta(QStringLiteral("SELECT CANCELADA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(t.tabla),
+    // A document saved and never sealed (the program stopped between its save
+    // and its seal) has no electronic data yet: a 4.0 CFDI, or a withholding
+    // document of its own version, to carry on.
+    const bool conVersion =
+        t.retencion() && con.ColumnasDe(t.tabla).contains(QStringLiteral("VERSION"), Qt::CaseInsensitive);
+    Registros h = con.Consulta(QStringLiteral("SELECT CANCELADA%1 FROM %2 WHERE SERIE = ? AND FOLIO = ?")
+                                   .arg(conVersion ? QStringLiteral(", COALESCE(VERSION, '1.0') AS VERSION") : QString(),
+                                        t.tabla),
                                {serie, folio});
     if (!h.Siguiente()) return std::nullopt;
-    d.version = k40;
+    d.version = !t.retencion() ? k40 : conVersion ? h.Texto(QStringLiteral("VERSION")).trimmed() : QStringLiteral("1.0");
     d.cancelado = h.Entero(QStringLiteral("CANCELADA")) != 0;
     return d;
   }
@@ -318,6 +323,20 @@ ResultadoXML Mod_Documentos::RegeneraXMLBrowser(const Documento& d) {
 }
 
 void Mod_Documentos::TimbraRetencionBrowser(const Documento& d) {
+  // A document the program left before its seal is sealed first.
+  if (!Sellado(d)) {
+    QString error;
+    if (GeneraCadenaRetencion20(s_, d.serie, d.folio, &error)) GeneraSelloRetencion(s_, d.serie, d.folio);
+    if (!Sellado(d)) {
+      s_.mensajes->Muestra(QStringLiteral("No se pudo sellar el documento %1%2; no se envió al PAC. %3")
+                               .arg(d.serie.trimmed())
+                               .arg(d.folio)
+                               .arg(error)
+                               .trimmed(),
+                           kTituloAplicacion, Icono::Exclamacion);
+      return;
+    }
+  }
   bDocumentoTimbrado = TimbraRetencion20(s_, d.serie, d.folio) && s_.bTimbradoRet;
   if (bDocumentoTimbrado) {
     s_.oConexion->Ejecuta(QStringLiteral("UPDATE RETENCIONES SET GENFACTURA = 'A' WHERE SERIE = ? AND FOLIO = ?"),

@@ -314,6 +314,16 @@ ResultadoRetencion GuardaRetencion(Sesion& s, CapturaRetencion& c, const QString
       Transaccion t(con);
       folio = TraeFolio(con, serie);
       EscribeRetencion(s, c, claves, serie, folio, g);
+      // A document the SAT schemas refuse is not kept: its rows go back with the
+      // transaction and its folio stays for the next document.
+      if (c.iOpcionRetencion == 1) {
+        const QString rechazo = RevisaRetencionAntesDeConfirmar(s, serie, folio);
+        if (!rechazo.isEmpty()) {
+          r.error = rechazo;
+          s.mensajes->Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
+          return r;
+        }
+      }
       t.Confirma();
       r.folio = folio;
       r.guardado = true;

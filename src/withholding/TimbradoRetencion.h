@@ -13,3 +13,10 @@ struct Sesion;
 // (a stamped document whose file could not be rewritten says so).
 bool TimbraRetencion20(Sesion& sesion, const QString& serie, int folio,
                        const AdaptadoresPac& adaptadores = AdaptadoresPac::Predeterminados());
+
+// The SAT schema check of a withholding document saved but not yet committed, run
+// inside its save's transaction: seals it and checks the XML it would be sent
+// with. The schemas' message when they refuse it; "" when they accept it or when
+// it cannot be sealed yet (the issue step reports that). Messages of the sealing
+// are held back.
+QString RevisaRetencionAntesDeConfirmar(Sesion& sesion, const QString& serie, int folio);

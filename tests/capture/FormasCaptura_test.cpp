@@ -473,6 +473,12 @@ TEST(FormasCaptura, MetodoMonedaYDespachoDeComplementos) {
   m.txtMoneda_LostFocus();
   EXPECT_EQ(f.mensajes.Textos(), QStringList{"Debe Ingresar un Tipo de Cambio"});
   EXPECT_EQ(m.tdbTipoCambio->Valor().TextoMinimo(), QStringLiteral("1"));
+  // No currency (XXX, as a transfer carries) asks no exchange rate either.
+  m.tdbTipoCambio->setValor(Decimal::De("20"));
+  m.txtMoneda->setEditText(QString::fromUtf8("XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda"));
+  m.txtMoneda_LostFocus();
+  EXPECT_EQ(f.mensajes.Textos(), QStringList{"Debe Ingresar un Tipo de Cambio"});
+  EXPECT_EQ(m.tdbTipoCambio->Valor().TextoMinimo(), QStringLiteral("1"));
 
   // Notaries opens its capture form; an entry without a form says so; one with
   // its form opens it once and brings it forward the next time. Foreign trade

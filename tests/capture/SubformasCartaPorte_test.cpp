@@ -318,6 +318,9 @@ TEST(UbicacionCP, CadaPasoDeLaValidacion) {
          u.FrameDomicilio->CodigoPostalDomicilio->setText("75001");
        },
        {}, nullptr, nullptr, nullptr},
+      // A key combo keeps only a key of its catalog.
+      {"residencia que el catálogo no tiene", "Federal", [](auto& u) { u.CmbResidenciaFiscal->setEditText("EUA"); }, {},
+       "El valor \"EUA\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscal", nullptr},
       {"ferroviario intermedia sin domicilio", "Ferroviario",
        [](auto& u) {
          u.CmbTipoEstacion->setCurrentIndex(2);
@@ -488,6 +491,12 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
          m.TxtPesoNeto->setValor(Decimal(10));
        },
        "El campo Peso Tara de Detalle Mercancía es requerido cuando es Transporte Marítimo", "TxtPesoTara", true},
+      // A key combo keeps only a key of its catalog.
+      {"moneda que el catálogo no tiene", "Aereo", 1, 0,
+       [](auto& m) { m.TxtValorMencancia->setValor(Decimal(3)); m.CmbMoneda->setEditText("PESOS"); },
+       "El valor \"PESOS\" no es una clave de su catálogo; elija un valor de la lista", "CmbMoneda", false},
+      {"fracción que el catálogo no tiene", "Federal", 0, 0, [](auto& m) { m.CmbFraccionArancelaria->setEditText("LAPTOPS"); },
+       "El valor \"LAPTOPS\" no es una clave de su catálogo; elija un valor de la lista", "CmbFraccionArancelaria", false},
       {"dos destinos sin cantidades", "Federal", 1, 2, [](auto&) {},
        "Sí es más de un Destino, Debe de Ingresar Información en la Pestaña Cantidad Transporta.", nullptr, false},
       {"federal pasa", "Federal", 1, 1, [](auto&) {}, nullptr, nullptr, false},
@@ -706,9 +715,16 @@ TEST(FiguraCP, CadaChequeo) {
        [](auto& f) {
          f.txtRFCFigura->clear();
          f.TxtNumRegIdTribFigura->setText("123456789");
-         f.CmbResidenciaFiscalFigura->setEditText("USA");
+         f.CmbResidenciaFiscalFigura->setEditText("USA Estados Unidos (los)");
        },
        nullptr, nullptr},
+      {"residencia que el catálogo no tiene",
+       [](auto& f) {
+         f.txtRFCFigura->clear();
+         f.TxtNumRegIdTribFigura->setText("123456789");
+         f.CmbResidenciaFiscalFigura->setEditText("EUA");
+       },
+       "El valor \"EUA\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
       {"notificado sin licencia", [&](auto& f) { tipo(f, "04"); f.TxtNumeroLicenciaFigura->clear(); },
        "El campo \"Número Licencia\" es requerido. ", "TxtNumeroLicenciaFigura"},
       {"propietario sin partes", [&](auto& f) { tipo(f, "02"); },

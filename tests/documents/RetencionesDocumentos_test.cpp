@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 
@@ -55,6 +59,108 @@ TEST(RetencionesEnDocumentos, TimbraTardeImprimeYDuplicaElXml) {
   EXPECT_EQ(ErroresEsquemaRetencion(xml, 2), "");
   EXPECT_TRUE(xml.contains("tfd:TimbreFiscalDigital"));
   EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
+}
+
+namespace {
+
+// The browser's retry of R1 ("PDF" of the unstamped document, answered Yes).
+void ReintentaR1(EntornoRetencion& x, Mod_Documentos& m) {
+  x.e.mensajes.Responde({true});
+  m.MuestraDocumento("PDF", "RETENCIONES", "R", 1);
+  CierraVisores();
+}
+
+// R1 stamped once by the retry: marked generated, its one UUID in its valid XML.
+void RevisaTimbradaUnaVez(EntornoRetencion& x, const Mod_Documentos& m) {
+  EXPECT_TRUE(m.bDocumentoTimbrado) << x.e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(x.peticiones, 1);
+  EXPECT_EQ(x.Dato("SELECT GENFACTURA FROM RETENCIONES WHERE FOLIO = 1"), "A");
+  const QString uuid = x.Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1");
+  const QString archivo = x.e.sesion.sCarpetaDatos + "/R1.xml";
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_EQ(ErroresEsquemaRetencion(xml, 2), "");
+  EXPECT_EQ(AtributoDe(xml, "tfd:TimbreFiscalDigital", "UUID"), uuid);
+  EXPECT_FALSE(uuid.isEmpty());
+  EXPECT_EQ(CadenaSatRetencion(xml, 2),
+            x.Dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1"));
+  GuardaArtefacto(archivo, "retencion-reintentada.xml");
+}
+
+}  // namespace
+
+// Killed after its save committed and before its stamp, a withholding document
+// has its folio and seal (they commit together) and no stamp; the browser's
+// retry stamps it once, and asked again goes to no PAC. Killed inside the save,
+// it leaves nothing and its folio stays free.
+TEST(RetencionesEnDocumentos, ElReintentoTimbraLaRetencionQueQuedoTrasUnaCaida) {
+  const struct {
+    const char* nombre;
+    bool dentroDelGuardado;
+  } casos[] = {{"tras el guardado", false}, {"dentro del guardado", true}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EntornoRetencion x;
+    GanchosRetencion g;
+    g.imprime = [](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {};
+    auto muere = [](Sesion&, const QString&, int) {
+      ::kill(::getpid(), SIGKILL);
+      return false;
+    };
+    if (caso.dentroDelGuardado) g.trasEncabezado = muere;
+    else g.timbra = muere;
+    CapturaRetencion c = EntornoRetencion::CapturaValida();
+    c.iOpcionRetencion = 1;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto con = x.e.bd().Abre();
+      x.e.sesion.oConexion = con.get();
+      GuardaRetencion(x.e.sesion, c, "R", g);
+      ::_exit(3);  // reached only when nobody killed it
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << "el proceso terminó sin ser detenido";
+    EXPECT_EQ(x.peticiones, 0);
+    if (caso.dentroDelGuardado) {
+      EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES"), "0");
+      EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM DATOSELECTRONICA"), "0");
+      continue;
+    }
+    ASSERT_EQ(x.Cuenta("RETENCIONES", 1), 1);
+    EXPECT_NE(x.Dato("SELECT COALESCE(SELLO, '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1"), "");
+    EXPECT_EQ(x.Dato("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1"), "");
+
+    Mod_Documentos m(x.e.sesion, GanchosDocumentos{});
+    ReintentaR1(x, m);
+    RevisaTimbradaUnaVez(x, m);
+    ReintentaR1(x, m);
+    EXPECT_EQ(x.peticiones, 1);
+  }
+}
+
+// A withholding document saved while its series' key could not be read is kept
+// unsealed, with its message; once the key is back, the browser's retry seals
+// it and stamps it once.
+TEST(RetencionesEnDocumentos, ElReintentoSellaLaRetencionGuardadaSinSello) {
+  EntornoRetencion x;
+  GanchosRetencion g;
+  g.imprime = [](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {};
+  const QString llave = x.e.sesion.sCarpetaDatos + "/EKU9003173C9.key";
+  ASSERT_TRUE(QFile::rename(llave, llave + ".aparte"));
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  c.iOpcionRetencion = 1;
+  const ResultadoRetencion r = GuardaRetencion(x.e.sesion, c, "R", g);
+  ASSERT_EQ(r.folio, 1);
+  EXPECT_FALSE(r.timbrado);
+  EXPECT_EQ(x.Dato("SELECT COALESCE(MAX(SELLO), '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1"), "");
+  EXPECT_EQ(x.peticiones, 0);
+
+  ASSERT_TRUE(QFile::rename(llave + ".aparte", llave));
+  x.e.mensajes.mensajes.clear();
+  Mod_Documentos m(x.e.sesion, GanchosDocumentos{});
+  ReintentaR1(x, m);
+  RevisaTimbradaUnaVez(x, m);
 }
 
 #include <QDir>

@@ -214,16 +214,16 @@ TEST_F(FormaRetenciones, LasPartidasSiguenEnGridBufferYTotales) {
       {"excedido", [&] { Linea("100", "10000000000000.00", "001 - ISR", "04 - Pago provisional ISR"); }, {"|||||"},
        "0.00 0.00 0.00", "El Monto Retenciones ha sido excedido"},
       {"primera", [&] { Linea("1234.5", "123.456", "001 - ISR", "04 - Pago provisional ISR"); },
-       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR"}, "0.00 0.00 0.00", nullptr},
+       {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR"}, "1234.50 1234.50 123.46", nullptr},
       {"segunda", [&] { Linea("1000", "160", "002 - IVA", "01 - Pago definitivo IVA"); },
        {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR",
         "1|R|$1,000.00|002 - IVA|$160.00|01 - Pago definitivo IVA"},
-       "0.00 0.00 0.00", nullptr},
+       "2234.50 2234.50 283.46", nullptr},
       {"tope exacto", [&] { Linea("1", "9999999999999.99", "003 - IEPS", "02 - Pago definitivo IEPS"); },
        {"1|R|$1,234.50|001 - ISR|$123.456|04 - Pago provisional ISR",
         "1|R|$1,000.00|002 - IVA|$160.00|01 - Pago definitivo IVA",
         "1|R|$1.00|003 - IEPS|$9,999,999,999,999.99|02 - Pago definitivo IEPS"},
-       "0.00 0.00 0.00", nullptr},
+       "2235.50 2235.50 10000000000283.45", nullptr},
       {"quita la segunda",
        [&] {
          f->MSFGRetencion->setCurrentCell(1, 0);
@@ -465,6 +465,47 @@ TEST_F(FormaRetenciones, TotalesNegativosODistintosDeLasPartidasSeRechazan) {
   x.e.mensajes.mensajes.clear();
   W<QPushButton>("cmdGenerar")->click();
   EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+}
+
+// A receiver's CURP of the wrong form passes the capture checks, which take it
+// as typed, and the SAT schema refuses it: "Generar" says why
+// before the save commits, leaves no row and asks no PAC. Mended, the document
+// takes the same first folio; its withheld total is the sum of its lines, typed
+// through the form, and the stamped XML validates against the SAT withholding
+// schema, gives the stored string through the SAT transform and its seal
+// verifies with openssl.
+TEST_F(FormaRetenciones, LoQueElEsquemaRechazaNoGastaFolio) {
+  LlenaValida();
+  N("tdbmontototret")->setValor(Decimal());
+  T("txtCurp")->setText("CURP123");
+  Linea("10000", "1000", "001 - ISR", "04 - Pago provisional ISR");
+  EXPECT_EQ(N("tdbmontototret")->Valor(), Decimal::De("1000"));
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u) << x.e.mensajes.Textos().join("|").toStdString();
+  const QString rechazo = x.e.mensajes.mensajes[0].texto;
+  EXPECT_TRUE(rechazo.startsWith("El documento no cumple los esquemas del SAT y no se envió a timbrar: ") &&
+              rechazo.endsWith("atributo CurpR, el valor tiene 7 caracteres y debe tener 18."))
+      << rechazo.toStdString();
+  for (const char* tabla : {"RETENCIONES", "DETRETENCIONES", "DATOSELECTRONICA"})
+    EXPECT_EQ(x.Dato(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla)), "0") << tabla;
+  EXPECT_EQ(x.peticiones, 0);
+  EXPECT_EQ(f->Partida, 1);  // the capture stays on the form
+
+  T("txtCurp")->clear();
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  ASSERT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+  const QString archivo = x.e.sesion.sCarpetaDatos + "/R1.xml";
+  const QByteArray xml = LeeArchivo(archivo);
+  GuardaArtefacto(archivo, "retencion-desde-la-forma.xml");
+  EXPECT_EQ(ErroresEsquemaRetencion(xml, 2), "");
+  EXPECT_EQ(AtributoDe(xml, "retenciones:Totales", "MontoTotRet"), "1000.00");
+  EXPECT_EQ(AtributoDe(xml, "retenciones:ImpRetenidos", "MontoRet"), "1000.00");
+  const QString cadena = x.Dato("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 1");
+  EXPECT_EQ(CadenaSatRetencion(xml, 2), cadena);
+  EXPECT_EQ(VerificaConOpenssl(cadena, AtributoDe(xml, "retenciones:Retenciones", "Sello")), "");
+  EXPECT_EQ(x.peticiones, 1);
 }
 
 // A 1366x768 screen leaves the form about 1366x560 inside the main window: the

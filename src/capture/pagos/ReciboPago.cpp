@@ -466,6 +466,15 @@ ResultadoGuardado GuardaReciboPago(Sesion& sesion, ReciboCapturado& recibo, cons
       Transaccion t(con);
       x.folio = almacen::SiguienteFolio(con, kEncabezado, serie);
       EscribeRecibo(con, x, ganchos, &encabezadoHecho);
+      // A receipt the SAT schemas refuse is not kept, and its folio stays free.
+      if (sesion.iOpcionCaptura == 1) {
+        const QString rechazo = RevisaEsquemasAntesDeConfirmar(sesion, serie, x.folio, true);
+        if (!rechazo.isEmpty()) {
+          r.emision.error = rechazo;
+          sesion.mensajes->Muestra(rechazo, kTitulo, Icono::Exclamacion);
+          return r;
+        }
+      }
       t.Confirma();
       r.folio = x.folio;
       r.guardado = true;

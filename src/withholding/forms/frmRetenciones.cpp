@@ -710,6 +710,8 @@ void frmRetenciones::cmdAgregarPartida_Click() {
     l.monto = monto->Valor();
     l.tipoPago = tipoPago->currentText();
     AgregaLinea(l);
+    // The totals follow the lines as they are added, as when one is removed.
+    CalculaImporteRet();
   }
   base->setValor(Decimal());
   monto->setValor(Decimal());

@@ -7,6 +7,8 @@
 
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/ControlesCaptura.h"
+#include "catalogs/ItemsCatalogo.h"
+#include "catalogs/forms/CombosCatalogo.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -90,6 +92,31 @@ void DescartaHijas(Sesion& s, const SubformasCP::ClaveCP& k, const std::vector<S
   } catch (const ErrorBD& e) {
     s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
   }
+}
+
+QString ClaveFueraDeCatalogo(QComboBox& combo) {
+  const QString texto = combo.currentText().trimmed();
+  if (texto.isEmpty()) return {};
+  QStringList items;
+  for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+  const QString clave = ObtenerClaveComboEspacio(combo);
+  if (!clave.isEmpty() && (items.isEmpty() || IndicePorClaveEspacio(items, clave) >= 0)) return {};
+  for (int i = 0; i < items.size(); ++i)
+    if (ClaveEspacio(items[i]).compare(texto, Qt::CaseInsensitive) == 0) {
+      combo.setCurrentIndex(i);
+      return {};
+    }
+  return QStringLiteral("El valor \"%1\" no es una clave de su catálogo; elija un valor de la lista").arg(texto);
+}
+
+QComboBox* PrimeraClaveFueraDeCatalogo(std::initializer_list<QComboBox*> combos, QString* rechazo) {
+  for (QComboBox* c : combos) {
+    *rechazo = ClaveFueraDeCatalogo(*c);
+    if (rechazo->isEmpty()) continue;
+    Marca(c);
+    return c;
+  }
+  return nullptr;
 }
 
 }  // namespace SubformaCP

@@ -8,6 +8,7 @@
 #include "shell/forms/UtileriasControles.h"
 
 class Mensajes;
+class QComboBox;
 class QLineEdit;
 class frmSeleccionCatalogoCP;
 
@@ -34,6 +35,16 @@ using MuestraSelector = std::function<void(frmSeleccionCatalogoCP&)>;
 // shows it.
 void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muestra, int catalogo, QWidget* target,
                   const QString& parametro = {});
+
+// A key combo stores a key of its catalog or nothing. Its catalog completes a
+// typed key to "key description" (or the combo lists its items): a key of its
+// list typed alone, in any case, takes its item; any other text is refused,
+// since it would be stored empty or as a key its catalog lacks. "" when the
+// combo holds a key or nothing; else the refusal's message.
+QString ClaveFueraDeCatalogo(QComboBox& combo);
+// The first of `combos` whose text is no key of its catalog, marked, with its
+// message in `rechazo`; nullptr when every one holds a key or nothing.
+QComboBox* PrimeraClaveFueraDeCatalogo(std::initializer_list<QComboBox*> combos, QString* rechazo);
 
 // Limits typing in a box or an editable combo to its column's width.
 void Largo(QWidget* control, int largo);

@@ -9,11 +9,11 @@
 #include <QTableWidget>
 
 #include "capture/cartaporte/SeccionesTransporte.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/SubformasTransporteCP.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
-#include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -195,24 +195,11 @@ void Revisa(frmComplementoCartaPorte& f, const std::vector<Chequeo>& chequeos, b
   }
 }
 
-// A key combo stores a key of its catalog or nothing. Its catalog completes a
-// typed key to "key description" (or the combo lists its items): a key of its
-// list typed alone, in any case, takes its item; any other text is refused,
-// since it would be stored empty or as a key its catalog lacks.
 void RevisaClave(QComboBox& combo) {
-  const QString texto = combo.currentText().trimmed();
-  if (texto.isEmpty()) return;
-  QStringList items;
-  for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
-  const QString clave = ObtenerClaveComboEspacio(combo);
-  if (!clave.isEmpty() && (items.isEmpty() || IndicePorClaveEspacio(items, clave) >= 0)) return;
-  for (int i = 0; i < items.size(); ++i)
-    if (ClaveEspacio(items[i]).compare(texto, Qt::CaseInsensitive) == 0) {
-      combo.setCurrentIndex(i);
-      return;
-    }
+  const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(combo);
+  if (rechazo.isEmpty()) return;
   Marca(&combo);
-  Rechaza(QStringLiteral("El valor \"%1\" no es una clave de su catálogo; elija un valor de la lista").arg(texto));
+  Rechaza(rechazo);
 }
 
 void RevisaClaves(frmComplementoCartaPorte& f, const TablaSeccion& t) {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/TransporteCartaPorte.h"
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/CajaNumero.h"
@@ -847,6 +848,13 @@ void frmComplementoCartaPorte::CmdCargarPlantilla_Click() {
 
 void frmComplementoCartaPorte::cmdGuardar_Click() {
   if (validaCartaPorte && !validaCartaPorte(*this)) return;
+  QString rechazo;
+  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(
+          {cmbPaisOrigenDestino, CmbViaEntradaOSalida, CmbUnidadPesoMercancias}, &rechazo)) {
+    sesion_.mensajes->Muestra(rechazo, kValidando, Icono::Exclamacion);
+    c->setFocus();
+    return;
+  }
   // The maritime and air sections carry no total distance; only air carries
   // the appraisal charge.
   if (TipoCartaPorte == QLatin1String("Maritimo") || TipoCartaPorte == QLatin1String("Aereo"))

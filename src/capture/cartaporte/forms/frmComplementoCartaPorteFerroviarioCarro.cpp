@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "capture/cartaporte/SeccionesTransporte.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteFerroviarioCarroContenedor.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
@@ -143,6 +144,10 @@ void frmComplementoCartaPorteFerroviarioCarro::cmdAgregar_Click() {
   // Blanks alone count as no value: the element would carry an empty one.
   if (CmbTipoCarro->currentText().trimmed().isEmpty()) {
     Aviso(QStringLiteral("Debe selecionar un valor para Tipo Carro"), titulo);
+    return;
+  }
+  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(*CmbTipoCarro); !rechazo.isEmpty()) {
+    Aviso(rechazo, titulo);
     return;
   }
   if (TxtMatriculaCarro->text().trimmed().isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "capture/cartaporte/SeccionesTransporte.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
@@ -52,6 +53,10 @@ void frmComplementoCartaPorteFerroviarioCarroContenedor::cmdAgregar_Click() {
   const QString titulo = QStringLiteral("Validando Contenedor");
   if (CmbTipoContenedor->currentText().isEmpty()) {
     Aviso(QStringLiteral("Debe selecionar un valor para Tipo Contenedor"), titulo);
+    return;
+  }
+  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(*CmbTipoContenedor); !rechazo.isEmpty()) {
+    Aviso(rechazo, titulo);
     return;
   }
   if (TxtPesoContenedorVacio->Valor().EsCero()) {

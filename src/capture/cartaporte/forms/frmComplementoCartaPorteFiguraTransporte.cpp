@@ -234,6 +234,11 @@ void frmComplementoCartaPorteFiguraTransporte::CargaFiguraTransporte() {
 
 void frmComplementoCartaPorteFiguraTransporte::cmdAgregar_Click() {
   if (!ValidaFiguraTransporte()) return;
+  QString rechazo;
+  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo({cmbTiposFigura, CmbResidenciaFiscalFigura}, &rechazo)) {
+    Falla(rechazo, c, true);
+    return;
+  }
   if (Partida == 0) Partida = SubformasCP::SiguientePartida(sesion_, kFiguras, QStringLiteral("PARTIDATIPOSFIG"), Clave());
   const QString tipo = ObtenerClaveComboEspacio(*cmbTiposFigura);
   const SubformasCP::FiltroCP filtro{{QStringLiteral("PARTIDATIPOSFIG"), Partida}};

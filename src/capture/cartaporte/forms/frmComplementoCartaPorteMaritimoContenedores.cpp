@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "capture/cartaporte/SeccionesTransporte.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
@@ -86,6 +87,10 @@ void frmComplementoCartaPorteMaritimoContenedores::cmdAgregar_Click() {
   }
   if (CmbTipoContenedor->currentText().trimmed().isEmpty()) {
     Aviso(QStringLiteral("Valor de Tipo Contenedor es requerido"), kTituloAplicacion);
+    return;
+  }
+  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(*CmbTipoContenedor); !rechazo.isEmpty()) {
+    Aviso(rechazo, kTituloAplicacion);
     return;
   }
   try {

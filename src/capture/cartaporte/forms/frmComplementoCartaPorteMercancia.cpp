@@ -529,6 +529,13 @@ bool frmComplementoCartaPorteMercancia::ValidaMercancia() {
                          .arg(QLatin1String(nombre)),
                      c, true);
   }
+  // Every key left in a combo is one of its catalog's.
+  QString rechazo;
+  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(
+          {CmbBienesTransp, CmbClaveSTCC, CmbClaveUnidad, CmbClaveMaterialPeligroso, CmbEmbalaje, CmbMoneda,
+           CmbFraccionArancelaria, CmbUnidadPeso},
+          &rechazo))
+    return Falla(rechazo, c, false);
   if (muestraCantidades_ &&
       SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Cantidades).tabla), Clave(), FiltroPartida()) == 0)
     return Falla(QString::fromUtf8("Sí es más de un Destino, Debe de Ingresar Información en la Pestaña Cantidad Transporta."),
@@ -616,6 +623,8 @@ bool frmComplementoCartaPorteMercancia::ValidaCantidadTrasporta() {
          QString::fromUtf8("El campo \"Id Origen\" debe ser el ID de una Ubicación de tipo \"Origen\"."));
   prueba(!esUbicacion(QStringLiteral("Destino"), TxtIdDestinoCantidadTrasporta->text()), TxtIdDestinoCantidadTrasporta,
          QString::fromUtf8("El campo \"Id Destino\" debe ser el ID de una Ubicación de tipo \"Destino\"."));
+  const QString clave = SubformaCP::ClaveFueraDeCatalogo(*CmbClaveTrasporteCantidadTrasporta);
+  prueba(!clave.isEmpty(), CmbClaveTrasporteCantidadTrasporta, clave);
   return prueba.pasa;
 }
 

@@ -383,6 +383,10 @@ bool frmComplementoCartaPorteUbicacion::ValidaUbicacion() {
     return Rechaza(QString::fromUtf8("Cuando el tipo de transporte es Maritimo el campo Navegación Tráfico de la sección "
                                      "Origen es requerido"),
                    CmbNavegacionTrafico, false);
+  // Every key left in a combo is one of its catalog's.
+  QString rechazo;
+  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo({CmbResidenciaFiscal, CmbTipoEstacion, CmbNumEstacion}, &rechazo))
+    return Rechaza(rechazo, c, false);
   const QString tipoEstacion = ObtenerClaveComboEspacio(*CmbTipoEstacion);
   if (tipoEstacion == QLatin1String("02") && TipoTransporte == QLatin1String("04")) {
     ChkConsiderarDomicilio->setChecked(false);
