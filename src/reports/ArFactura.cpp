@@ -127,11 +127,10 @@ QString CortaPorAncho(const QString& texto, const Letra& letra, int ancho) {
 
 }  // namespace
 
-void MuestraFacAtrAdquirente(Conexion& con, Reporte& r) {
-  const QString valor = con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString().trimmed();
+void MuestraFacAtrAdquirente(Reporte& r, const QString& valor) {
   Control& campo = r.ControlDe(QStringLiteral("txtFacAtrAdquierente"));
-  campo.visible = r.ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = !valor.isEmpty();
-  campo.texto = valor;
+  campo.visible = r.ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = !valor.trimmed().isEmpty();
+  campo.texto = valor.trimmed();
 }
 
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
@@ -363,7 +362,7 @@ void ArFactura::EncabezadoReporte() {
         ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
     TextosCatalogo(*this, con, kCatalogosEncabezado, this);
-    MuestraFacAtrAdquirente(con, *this);
+    MuestraFacAtrAdquirente(*this, Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).Texto(0, QStringLiteral("FacAtrAdquirente")));
   }
   if (tablaEncabezado == QLatin1String("TRASLADOS")) {
     // A transfer keeps its title but for a global receiver.

@@ -356,7 +356,10 @@ void ArFacturaComplemento::LugarExpedicion() {
   if (suc.Siguiente()) expedido.texto = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
 }
 
-void ArFacturaComplemento::FacAtrAdquirente() { MuestraFacAtrAdquirente(*sesion_.oConexion, *this); }
+void ArFacturaComplemento::FacAtrAdquirente() {
+  Registros v = sesion_.oConexion->Consulta(QStringLiteral("SELECT FACATRADQUIRENTE FROM VARSIS LIMIT 1"));
+  if (v.Siguiente()) MuestraFacAtrAdquirente(*this, v.Texto(QStringLiteral("FACATRADQUIRENTE")));
+}
 
 void ArFacturaComplemento::InformacionGlobal(int altoConBloque) {
   Conexion& con = *sesion_.oConexion;

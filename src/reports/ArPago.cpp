@@ -454,7 +454,7 @@ namespace {
 // texts of the keys.
 void EncabezadoRecibo40(Conexion& con, Reporte& r, std::initializer_list<std::pair<const char*, const char*>> catalogos) {
   LugarYSucursal(con, r);
-  MuestraFacAtrAdquirente(con, r);
+  MuestraFacAtrAdquirente(r, con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString());
   for (const auto& [campo, tabla] : catalogos) {
     Control& c = r.ControlDe(QLatin1String(campo));
     c.texto = Clave(con, tabla, c.texto);

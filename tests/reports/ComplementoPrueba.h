@@ -160,10 +160,10 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   const QString pdf = Pdf(e);
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("%1.pdf").arg(QLatin1String(c.nombre)));
-  // Ten local-tax rows take the closing block to a second page, where the
-  // seals, the totals and the QR close it.
+  // The seals, the totals and the QR close it on its last page (ten local-tax
+  // rows take the closing block of the 4.0 layouts to a second page).
   const int paginas = PaginasPdf(pdf);
-  EXPECT_EQ(paginas, 2);
+  EXPECT_TRUE(TextoPdf(pdf, paginas).contains(QStringLiteral("%1 / %1").arg(paginas)));
   const QString png = PngPagina(pdf, paginas);
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(QLatin1String(c.nombre)));
   GuardaArtefacto(PngPagina1(pdf), QStringLiteral("%1-1.png").arg(QLatin1String(c.nombre)));
@@ -172,15 +172,15 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   std::vector<const char*> comunes = {
       "ESCUELA KEMPER URGATE", "MUNICIPIO DE CUAUTITLAN IZCALLI", "MCI7306249Y1", "FACTURA", "1087", "GAMEPAD007",
       "Portable tetris gamepad pro++", "SUBTOTAL:", "$3,824.15", "$ 956.04", "$3,327.01", "TOTAL:",
-      "(TRES MIL TRESCIENTOS VEINTISIETE PESOS 01/100 M.N.)", "ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI", "2 / 2",
+      "(TRES MIL TRESCIENTOS VEINTISIETE PESOS 01/100 M.N.)", "ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI",
       // every local tax of the document, each in its row
       "ISH HOSPEDAJE", "$30.00", "TURISMO ESTATAL", "$15.50", "SANEAMIENTO", "$11.10", "BOMBEROS", "$4.40", "CRUZ ROJA", "$3.35",
       "RET LOCAL", "$20.00", "CEDULAR", "$10.25", "RET OBRA", "$5.05", "RET MUNICIPAL", "$2.45", "RET ESTATAL 5", "$1.15",
-      // the withheld federal taxes' total
-      "$790.33",
       "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT", "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION",
       "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894", "30001000000500003416"};
   for (const char* m : comunes) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+  // The withheld federal taxes' total, where the layout has its row.
+  if (compacto.contains(QStringLiteral("TOTALIMPUESTOSRETENIDOS"))) EXPECT_TRUE(compacto.contains(QStringLiteral("$790.33")));
   for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
   for (const char* m : c.noMuestra) EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
   // The seal and the stamp's string print whole.

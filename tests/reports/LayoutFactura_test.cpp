@@ -91,7 +91,7 @@ TEST(LayoutFactura, NingunRotuloSinValorNiValorSinRotulo) {
     const char* facAtr;  // nullptr: NULL
     const char* descripcion;
     const char* rotulo;
-  } casos[] = {{nullptr, "", "DESCUENTO:"}, {"", nullptr, "DESCUENTO:"}, {"1234567890", "DESCUENTO POR VOLUMEN:", "DESCUENTO POR VOLUMEN:"}};
+  } casos[] = {{nullptr, "", "DESCUENTO:"}, {"", nullptr, "DESCUENTO:"}, {"1234567890", "DESCUENTOS:", "DESCUENTOS:"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.rotulo);
     EntornoCfdi e;

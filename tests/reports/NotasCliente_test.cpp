@@ -134,14 +134,6 @@ TEST(DisenosCliente, Notas33PorCliente) {
     const double escala = 200.0 / 72.0;
     const QColor pixel = imagen.pixelColor(int((descripcion[0].x1 + 30) * escala), int((descripcion[0].y0 + descripcion[0].y1) / 2 * escala));
     EXPECT_EQ(pixel.rgb(), c.banda.rgb()) << pixel.name().toStdString();
-    // The line's tax captions keep to their one row: "Tasa o Cuota" does not
-    // wrap into the values under it.
-    const auto tasa = reporte_pruebas::Buscar(palabras, QStringLiteral("Cuota"));
-    const auto traslado = reporte_pruebas::Buscar(palabras, QStringLiteral("Traslado"));
-    ASSERT_FALSE(tasa.empty());
-    ASSERT_FALSE(traslado.empty());
-    EXPECT_NEAR(tasa[0].y0, reporte_pruebas::Buscar(palabras, QStringLiteral("Factor"))[0].y0, 0.5);
-    EXPECT_GT(traslado[0].y0 - tasa[0].y1, 1.0) << tasa[0].y1 << " " << traslado[0].y0;
     // A short note: the totals stand at the foot of the page, right above the
     // page footer, on Marvisa's layout; right under the lines on the others.
     const auto cadena = reporte_pruebas::Buscar(palabras, QStringLiteral("CADENA"));

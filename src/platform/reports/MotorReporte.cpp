@@ -64,14 +64,14 @@ int AltoDiseno(const std::vector<std::unique_ptr<Control>>& controles, int alto)
   return alto;
 }
 
-// A text of the same frame that ends right above `sub` (within a line's gap)
-// and shares its width: the heading of its rows.
+// A text at the top of the frame that ends right above `sub` (within a line's
+// gap) and spans its width: the heading of its rows.
 bool TieneEncabezado(const std::vector<std::unique_ptr<Control>>& controles, const Control& sub) {
   constexpr int kHolgura = 60;
   return std::any_of(controles.begin(), controles.end(), [&](const auto& p) {
     const Control& t = *p;
-    return t.visible && (t.tipo == TipoControl::Etiqueta || t.tipo == TipoControl::Campo) && Abajo(t) <= sub.arriba &&
-           Abajo(t) >= sub.arriba - kHolgura && t.izquierda < sub.izquierda + sub.ancho && sub.izquierda < t.izquierda + t.ancho;
+    return t.visible && (t.tipo == TipoControl::Etiqueta || t.tipo == TipoControl::Campo) && t.arriba == 0 && Abajo(t) <= sub.arriba &&
+           Abajo(t) >= sub.arriba - kHolgura && t.izquierda <= sub.izquierda && t.izquierda + t.ancho >= sub.izquierda + sub.ancho;
   });
 }
 
