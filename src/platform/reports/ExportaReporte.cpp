@@ -33,6 +33,16 @@ ResultadoExportacion Confirma(QSaveFile& f, const QString& archivo) {
   return {};
 }
 
+// Puts the file written beside the destination in its place.
+ResultadoExportacion ReemplazaCon(const QString& parcial, const QString& archivo) {
+  QFile::remove(archivo);
+  if (!QFile::rename(parcial, archivo)) {
+    QFile::remove(parcial);
+    return Falla(archivo, QFileDevice::RenameError, QStringLiteral("no se pudo reemplazar el archivo"));
+  }
+  return {};
+}
+
 void PintaPaginas(QPainter& p, QPagedPaintDevice& dispositivo, const Paginas& paginas, int desde, int hasta,
                   double escala) {
   const int total = static_cast<int>(paginas.size());
@@ -164,12 +174,7 @@ ResultadoExportacion ExportaTiff(const Paginas& paginas, const QString& archivo,
     QFile::remove(parcial);
     return Falla(archivo, QFileDevice::WriteError, QStringLiteral("error al escribir"));
   }
-  QFile::remove(archivo);
-  if (!QFile::rename(parcial, archivo)) {
-    QFile::remove(parcial);
-    return Falla(archivo, QFileDevice::RenameError, QStringLiteral("no se pudo reemplazar el archivo"));
-  }
-  return {};
+  return ReemplazaCon(parcial, archivo);
 }
 
 namespace {
@@ -451,12 +456,7 @@ ResultadoExportacion ExportaExcel(const Paginas& paginas, const QString& archivo
     QFile::remove(parcial);
     return Falla(archivo, static_cast<int>(error), QString::fromUtf8(lxw_strerror(error)));
   }
-  QFile::remove(archivo);
-  if (!QFile::rename(parcial, archivo)) {
-    QFile::remove(parcial);
-    return Falla(archivo, QFileDevice::RenameError, QStringLiteral("no se pudo reemplazar el archivo"));
-  }
-  return {};
+  return ReemplazaCon(parcial, archivo);
 }
 
 ResultadoExportacion ImprimePaginas(const Paginas& paginas, QPrinter& impresora, int desde, int hasta) {
