@@ -127,6 +127,12 @@ QString CortaPorAncho(const QString& texto, const Letra& letra, int ancho) {
 
 }  // namespace
 
+void MuestraFacAtrAdquirente(Reporte& r, const QString& valor) {
+  Control& campo = r.ControlDe(QStringLiteral("txtFacAtrAdquierente"));
+  campo.visible = r.ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = !valor.trimmed().isEmpty();
+  campo.texto = valor.trimmed();
+}
+
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
   const QString ruta = RutaEnCarpeta(CarpetaImagenes(sesion), nombre);
   return ruta.isEmpty() ? QImage() : QImage(ruta);
@@ -356,6 +362,7 @@ void ArFactura::EncabezadoReporte() {
         ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
     TextosCatalogo(*this, con, kCatalogosEncabezado, this);
+    MuestraFacAtrAdquirente(*this, Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).Texto(0, QStringLiteral("FacAtrAdquirente")));
   }
   if (tablaEncabezado == QLatin1String("TRASLADOS")) {
     // A transfer keeps its title but for a global receiver.
@@ -439,9 +446,10 @@ void ArFactura::Detalle() {
       for (const char* c : {"Field27", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
   });
   paso([&] {
-    if (!Valor(QStringLiteral("DESCRIPDESCUENTO")).isNull() && TieneControl(QStringLiteral("Label40")))
+    // A caption left blank (NULL or empty) keeps the designed one: an amount never prints without its label.
+    if (!Texto(QStringLiteral("DESCRIPDESCUENTO")).trimmed().isEmpty() && TieneControl(QStringLiteral("Label40")))
       ControlDe(QStringLiteral("Label40")).texto = Texto(QStringLiteral("DESCRIPDESCUENTO"));
-    if (!Valor(QStringLiteral("LETRA")).isNull()) ControlDe(QStringLiteral("lblLetra")).texto = Texto(QStringLiteral("LETRA"));
+    if (!Texto(QStringLiteral("LETRA")).trimmed().isEmpty()) ControlDe(QStringLiteral("lblLetra")).texto = Texto(QStringLiteral("LETRA"));
   });
   paso([&] {
     if (ControlDe(QStringLiteral("ANIPAGA")).visible && !Valor(QStringLiteral("LETRA")).isNull())

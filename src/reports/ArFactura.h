@@ -158,6 +158,11 @@ private:
 // "ArAddenda", "ArDatosAduanales", ...) with its handlers.
 std::shared_ptr<Reporte> CreaSubreporteFactura(Sesion& sesion, const QString& nombre);
 
+// The company's FacAtrAdquirente in the header of a 4.0 layout: caption and
+// value shown when the company has one, both hidden when it has none.
+// `valor` is VARSIS.FacAtrAdquirente as read by the caller.
+void MuestraFacAtrAdquirente(Reporte& r, const QString& valor);
+
 // Picture of a file named by the database, inside the installation's images
 // folder: null when the name is not a bare file name or the file cannot be read.
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre);

@@ -238,13 +238,14 @@ void ArFacturaComplemento::Detalle() {
     if (EsCeroComplemento(cantidad) && EsCeroComplemento(importe))
       for (const char* c : {"Field27", "Field25"}) ControlDe(QLatin1String(c)).texto.clear();
   });
-  // Captions of the report footer from the document's columns; a NULL leaves the caption.
+  // Captions of the report footer from the document's columns; a NULL or blank
+  // one leaves the designed caption, so that no amount prints without its label.
   const std::pair<const char*, const char*> captions[] = {
       {"Label68", "DESCRIPRET1"}, {"lblLetra", "LETRA"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"Label70", "PORIEPS"}};
   for (const auto& [control, columna] : captions) {
     if (nota_ && QLatin1String(control) == QLatin1String("Label69")) break;  // a note copies only the first two
     paso([&] {
-      if (!nulo(columna)) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
+      if (!Texto(QLatin1String(columna)).trimmed().isEmpty()) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
     });
   }
   if (!nota_ && !anterior_) paso([&] { ReglaLineaTotal(); });
@@ -357,11 +358,7 @@ void ArFacturaComplemento::LugarExpedicion() {
 
 void ArFacturaComplemento::FacAtrAdquirente() {
   Registros v = sesion_.oConexion->Consulta(QStringLiteral("SELECT FACATRADQUIRENTE FROM VARSIS LIMIT 1"));
-  if (!v.Siguiente()) return;
-  const QString valor = v.Texto(QStringLiteral("FACATRADQUIRENTE"));
-  Control& campo = ControlDe(QStringLiteral("txtFacAtrAdquierente"));
-  campo.visible = ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = !valor.isEmpty();
-  campo.texto = valor;
+  if (v.Siguiente()) MuestraFacAtrAdquirente(*this, v.Texto(QStringLiteral("FACATRADQUIRENTE")));
 }
 
 void ArFacturaComplemento::InformacionGlobal(int altoConBloque) {

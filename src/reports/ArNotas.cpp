@@ -247,7 +247,8 @@ void ARFACTURA::Detalle() {
       {"Label68", "DESCRIPRET1"}, {"Label69", "DESCRIPRET2"}, {"Label40", "DESCRIPDESCUENTO"}, {"lblLetra", "LETRA"}, {"Label70", "PORIEPS"}};
   for (const auto& [control, columna] : captions)
     paso([&, control = control, columna = columna] {
-      if (!Valor(QLatin1String(columna)).isNull()) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
+      // A blank caption keeps the designed one: no amount prints without its label.
+      if (!Texto(QLatin1String(columna)).trimmed().isEmpty()) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
     });
   paso([&] {
     ReglaLineaTotal();

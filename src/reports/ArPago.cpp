@@ -454,9 +454,7 @@ namespace {
 // texts of the keys.
 void EncabezadoRecibo40(Conexion& con, Reporte& r, std::initializer_list<std::pair<const char*, const char*>> catalogos) {
   LugarYSucursal(con, r);
-  const QString fac = con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString().trimmed();
-  r.ControlDe(QStringLiteral("lblFacAtrAdquierente")).visible = r.ControlDe(QStringLiteral("txtFacAtrAdquierente")).visible = !fac.isEmpty();
-  r.ControlDe(QStringLiteral("txtFacAtrAdquierente")).texto = fac;
+  MuestraFacAtrAdquirente(r, con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString());
   for (const auto& [campo, tabla] : catalogos) {
     Control& c = r.ControlDe(QLatin1String(campo));
     c.texto = Clave(con, tabla, c.texto);

@@ -231,10 +231,7 @@ TEST_F(ComercioExterior, FacturaYNotaSeEmitenEImprimenConSuComplemento) {
       EXPECT_EQ(texto.count(QString::fromUtf8(linea)), 1) << linea << "\n" << texto.toStdString();
     const QString uuid = Dato(serie, folio, "UUID");
     ASSERT_FALSE(uuid.isEmpty());
-    QStringList qr;
-    for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
-    ASSERT_EQ(qr.size(), 1) << texto.toStdString();
-    EXPECT_TRUE(qr[0].contains(QStringLiteral("id=") + uuid)) << qr[0].toStdString();
+    EXPECT_EQ(RevisaImpresion(pdf, uuid).join(QLatin1Char('\n')).toStdString(), "") << texto.toStdString();
   }
 }
 

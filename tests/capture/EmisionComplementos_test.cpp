@@ -114,10 +114,7 @@ TEST_P(EmisionComplementos, UnPdfTimbradoConEmisorLugarYPartidas) {
     EXPECT_EQ(texto.count(Str(linea)), 1) << linea << "\n" << texto.toStdString();
   const QString uuid = e.con().Escalar(QStringLiteral("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = 1"), {Str(c.serie)}).toString();
   ASSERT_FALSE(uuid.isEmpty());
-  QStringList qr;
-  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
-  ASSERT_EQ(qr.size(), 1) << texto.toStdString();
-  EXPECT_TRUE(qr[0].contains(QStringLiteral("id=") + uuid)) << qr[0].toStdString();
+  EXPECT_EQ(RevisaImpresion(pdf, uuid).join(QLatin1Char('\n')).toStdString(), "") << texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,6 +37,7 @@ Impresiones ImprimeDosVeces(EntornoCfdi& e, const char* complemento) {
   EXPECT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("%1-reimpresion.pdf").arg(QLatin1String(complemento)));
   r.reimpresion = TextoPdf(pdf);
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   return r;
 }
 

@@ -1,9 +1,13 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include "common/Pruebas.h"
 #include "platform/ReportePruebas.h"
@@ -180,4 +184,195 @@ TEST(ExportaReporte, ExcelUnaHojaPorPaginaOTodasEnUna) {
   const ResultadoExportacion mal = ExportaExcel(paginas, falta);
   EXPECT_FALSE(mal.ok);
   EXPECT_TRUE(mal.texto.contains(falta)) << mal.texto.toStdString();
+}
+
+namespace {
+// One page with a photograph-like picture (a colour gradient) and two texts of
+// different fonts, one of them an amount.
+Paginas PaginaConFoto() {
+  QImage foto(120, 80, QImage::Format_RGB32);
+  for (int y = 0; y < foto.height(); ++y)
+    for (int x = 0; x < foto.width(); ++x) foto.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+  Pagina p;
+  Elemento imagen;
+  imagen.tipo = Elemento::Tipo::Imagen;
+  imagen.rect = QRect(1000, 1000, 1800, 1200);
+  imagen.imagen = foto;
+  Elemento sans;
+  sans.rect = QRect(1000, 3000, 6000, 300);
+  sans.texto = QStringLiteral("TOTAL: $1,234.56");
+  Elemento serif = sans;
+  serif.rect.moveTop(3400);
+  serif.letra.familia = QStringLiteral("Times New Roman");
+  serif.texto = QStringLiteral("Importe con letra");
+  p.elementos = {imagen, sans, serif};
+  return {p};
+}
+
+QByteArray Bytes(const QString& archivo) {
+  QFile f(archivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Mean difference per channel between the picture of the page's PDF and `original`.
+double DiferenciaFoto(const QString& pdf, const QImage& original) {
+  const QString base = pdf + QStringLiteral("-img");
+  Salida(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, base});
+  const QImage leida = QImage(base + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32).scaled(original.size());
+  if (leida.isNull()) return -1;
+  double suma = 0;
+  for (int y = 0; y < original.height(); ++y)
+    for (int x = 0; x < original.width(); ++x) {
+      const QRgb a = original.pixel(x, y), b = leida.pixel(x, y);
+      suma += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    }
+  return suma / (original.width() * original.height() * 3);
+}
+}  // namespace
+
+// The PDF options of the export dialog take effect in the file written: the
+// version in its header, the pictures' JPEG quality, the fonts left out.
+TEST(ExportaReporte, PdfConSusOpciones) {
+  const Paginas paginas = PaginaConFoto();
+  const struct {
+    int version;
+    const char* cabecera;
+    bool archivo;  // declares PDF/A
+  } versiones[] = {{0, "%PDF-1.4", true}, {1, "%PDF-1.4", false}, {2, "%PDF-1.6", false}};
+  for (const auto& v : versiones) {
+    const QString pdf = Pdf(QStringLiteral("version%1.pdf").arg(v.version));
+    OpcionesPdf o;
+    o.versionAcrobat = v.version;
+    ASSERT_TRUE(ExportaPdf(paginas, pdf, QStringLiteral("Prueba"), o).ok);
+    const QByteArray b = Bytes(pdf);
+    EXPECT_TRUE(b.startsWith(v.cabecera)) << v.version << " " << b.left(9).toStdString();
+    EXPECT_EQ(b.contains("pdfaid:part"), v.archivo) << v.version;
+    EXPECT_TRUE(TextoPagina(pdf, 1).contains(QStringLiteral("$1,234.56")));
+  }
+
+  // A lower JPEG quality takes the picture further from the original.
+  const QImage& foto = paginas[0].elementos[0].imagen;
+  double diferencias[2];
+  for (int i = 0; i < 2; ++i) {
+    const QString pdf = Pdf(QStringLiteral("calidad%1.pdf").arg(i));
+    OpcionesPdf o;
+    o.calidadJpg = i == 0 ? 25 : 100;
+    ASSERT_TRUE(ExportaPdf(paginas, pdf, {}, o).ok);
+    diferencias[i] = DiferenciaFoto(pdf, foto);
+    ASSERT_GE(diferencias[i], 0) << "pdfimages no leyó la imagen";
+  }
+  EXPECT_GT(diferencias[0], diferencias[1] + 1) << diferencias[0] << " " << diferencias[1];
+
+  // A font marked as not embedded is not in the file; its text is still drawn
+  // (as outlines) and the other font's text stays text.
+  const QString sinSans = Pdf(QStringLiteral("sinsans.pdf"));
+  OpcionesPdf o;
+  o.fuentesNoIncorporadas = {Letra().Fuente().family()};
+  ASSERT_TRUE(ExportaPdf(paginas, sinSans, {}, o).ok);
+  GuardaArtefacto(sinSans);
+  const QString fuentes = Salida(QStringLiteral("pdffonts"), {sinSans});
+  EXPECT_FALSE(fuentes.contains(Letra().Fuente().family().remove(QLatin1Char(' ')))) << fuentes.toStdString();
+  const QString texto = TextoPagina(sinSans, 1);
+  EXPECT_FALSE(texto.contains(QStringLiteral("TOTAL"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("Importe con letra"))) << texto.toStdString();
+  Salida(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"), sinSans, sinSans});
+  const QImage pagina(sinSans + QStringLiteral(".png"));
+  const QRect caja(QPoint(1000, 3000) * 100 / 1440, QSize(1500, 300) * 100 / 1440);
+  int oscuros = 0;
+  for (int y = caja.top(); y <= caja.bottom(); ++y)
+    for (int x = caja.left(); x <= caja.right(); ++x) oscuros += qGray(pagina.pixel(x, y)) < 128;
+  EXPECT_GT(oscuros, 20) << "el texto sin su fuente no se dibujó";
+}
+
+// TIFF: one image a page, read back by libtiff at the page's size.
+TEST(ExportaReporte, TiffDeVariasPaginas) {
+  auto r = ReporteDosPaginas();
+  const QString tif = Pdf("listado.tif");
+  ASSERT_TRUE(ExportaTiff(*r->PaginasGeneradas(), tif, 100).ok);
+  GuardaArtefacto(tif);
+  TIFF* t = TIFFOpen(QFile::encodeName(tif).constData(), "r");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(TIFFNumberOfDirectories(t), 2);
+  int paginas = 0;
+  do {
+    uint32_t ancho = 0, alto = 0;
+    uint16_t muestras = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &ancho);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &alto);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &muestras);
+    EXPECT_EQ(ancho, 850u);  // Letter at 100 dots per inch
+    EXPECT_EQ(alto, 1100u);
+    EXPECT_EQ(muestras, 3);
+    ++paginas;
+  } while (TIFFReadDirectory(t));
+  TIFFClose(t);
+  EXPECT_EQ(paginas, 2);
+  // A folder that does not exist: a failure, nothing written.
+  EXPECT_FALSE(ExportaTiff(*r->PaginasGeneradas(), Pdf("falta/x.tif")).ok);
+}
+
+// HTML: the amounts of every page, in the files its options ask for.
+TEST(ExportaReporte, HtmlConSusOpciones) {
+  auto r = ReporteDosPaginas();
+  const Paginas& paginas = *r->PaginasGeneradas();
+  auto textoDe = [](const QString& archivo) {
+    QTextDocument d;
+    d.setHtml(QString::fromUtf8(Bytes(archivo)));
+    return d.toPlainText();
+  };
+  auto nombres = [](const QStringList& rutas) {
+    QStringList r;
+    for (const QString& ruta : rutas) r << QFileInfo(ruta).fileName();
+    return r;
+  };
+  const struct {
+    const char* nombre;
+    OpcionesHtml o;
+    QStringList archivos;
+  } casos[] = {
+      {"una por pagina", {}, {"listado1.html", "listado2.html"}},
+      {"una sola con css e indice", [] { OpcionesHtml o; o.unaPagina = true; o.hojaEstilos = true; o.indice = 1; return o; }(),
+       {"listado_indice.html", "listado.html", "listado.css"}},
+      {"html 3.2 con marcos", [] { OpcionesHtml o; o.dinamico = false; o.marcos = true; return o; }(),
+       {"listado_marcos.html", "listado_indice.html", "listado1.html", "listado2.html"}},
+      {"indice xml", [] { OpcionesHtml o; o.indice = 3; o.unaPagina = true; return o; }(), {"listado.html", "listado_indice.xml"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString carpeta = Pdf(QString::fromUtf8(c.nombre).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QDir().mkpath(carpeta);
+    OpcionesHtml o = c.o;
+    o.carpeta = carpeta;
+    o.titulo = QStringLiteral("Listado");
+    QStringList escritos;
+    const ResultadoExportacion res = ExportaHtml(paginas, QStringLiteral("listado"), o, &escritos);
+    ASSERT_TRUE(res.ok) << res.texto.toStdString();
+    EXPECT_EQ(nombres(escritos), c.archivos);
+    QString todo;
+    for (const QString& a : escritos)
+      if (a.endsWith(QLatin1String("listado.html")) || a.contains(QRegularExpression(QStringLiteral("listado\\d\\.html$")))) todo += textoDe(a);
+    for (const char* m : {"1,234.50", "6,172.50", "Café “de olla” 1", "Listado {llaves} y \\barra"})
+      EXPECT_TRUE(todo.contains(QString::fromUtf8(m))) << m << "\n" << todo.toStdString();
+    if (o.hojaEstilos) EXPECT_TRUE(Bytes(carpeta + QStringLiteral("/listado.css")).contains("font-family"));
+    if (o.indice == 3) EXPECT_TRUE(Bytes(carpeta + QStringLiteral("/listado_indice.xml")).contains("archivo=\"listado.html#pagina2\""));
+  }
+
+  // A MIME archive holds the pages in one file; a character set of its own is declared and used.
+  const QString carpeta = Pdf("mime");
+  QDir().mkpath(carpeta);
+  OpcionesHtml o;
+  o.carpeta = carpeta;
+  o.archivoMime = true;
+  o.juegoCaracteres = QStringLiteral("ISO-8859-1");
+  QStringList escritos;
+  ASSERT_TRUE(ExportaHtml(paginas, QStringLiteral("listado"), o, &escritos).ok);
+  ASSERT_EQ(nombres(escritos), QStringList{"listado.mht"});
+  const QByteArray mht = Bytes(escritos[0]);
+  EXPECT_TRUE(mht.contains("Content-Type: multipart/related"));
+  EXPECT_EQ(mht.count("Content-Location: listado"), 2);
+  const qsizetype inicio = mht.indexOf("\r\n\r\n", mht.indexOf("Content-Location: listado1.html")) + 4;
+  const QByteArray pagina1 = QByteArray::fromBase64(mht.mid(inicio, mht.indexOf("--", inicio) - inicio).replace("\r\n", ""));
+  EXPECT_TRUE(pagina1.contains("charset=ISO-8859-1"));
+  EXPECT_TRUE(pagina1.contains("Caf\xe9")) << pagina1.left(400).toStdString();
+  EXPECT_FALSE(ExportaHtml(paginas, QStringLiteral("x"), [] { OpcionesHtml o; o.carpeta = Pdf("falta"); return o; }()).ok);
 }

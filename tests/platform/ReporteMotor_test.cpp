@@ -587,3 +587,41 @@ TEST(ReporteMotor, PieDeReporteAlFondoDeSuPagina) {
     EXPECT_EQ(e->rect.top(), c.arriba);
   }
 }
+
+// A heading right above a sub-report keeps with its first row: when only the
+// heading fits at the foot of a page, both go to the next one.
+TEST(ReporteMotor, EncabezadoConSuPrimerRenglon) {
+  auto renglones = std::make_shared<Reporte>();
+  renglones->CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 250, "controles": [
+        {"tipo": "Campo", "nombre": "txtGuia", "pos": [0, 0, 4000, 250], "campo": "GUIA"}]}]})"));
+  renglones->FijaFilas(Filas({"GUIA"}, {{"GUIA001"}, {"GUIA002"}, {"GUIA003"}}));
+  // Two documents of a heading and three rows (945 twips) each; the first one
+  // leaves room under it for the second one's heading alone, or for its heading
+  // and first row.
+  const int cuerpo = 15840 - 2 * 1440;
+  for (const int queda : {300, 600}) {
+    SCOPED_TRACE(queda);
+    Reporte r;
+    r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+        {"tipo": "EncabezadoReporte", "nombre": "ReportHeader", "alto": %1, "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblRelleno", "pos": [0, 0, 4000, 250], "texto": "RELLENO"}]},
+        {"tipo": "Detalle", "nombre": "Detail", "alto": 450, "controles": [
+          {"tipo": "Marco", "nombre": "frmGuias", "pos": [0, 0, 9000, 450], "controles": [
+            {"tipo": "Etiqueta", "nombre": "lblGuias", "pos": [0, 0, 9000, 195], "texto": "GUIAS IDENTIFICACION"},
+            {"tipo": "SubReporte", "nombre": "SubGuias", "pos": [0, 195, 9000, 250]}]}]}]})").arg(cuerpo - 945 - queda));
+    r.ControlDe("SubGuias").subreporte = renglones;
+    r.FijaFilas(Filas({"X"}, {{1}, {2}}));
+    r.Ejecuta();
+    const QString pdf = Pdf(QStringLiteral("encabezado-%1.pdf").arg(queda));
+    Exporta(r, pdf);
+    const auto palabras = Palabras(pdf);
+    const auto titulos = Buscar(palabras, QStringLiteral("GUIAS"));
+    const auto primeras = Buscar(palabras, QStringLiteral("GUIA001"));
+    ASSERT_EQ(titulos.size(), 2u);
+    ASSERT_EQ(primeras.size(), 2u);
+    EXPECT_EQ(titulos[1].pagina, queda == 300 ? 2 : 1);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(titulos[i].pagina, primeras[i].pagina) << i;
+    EXPECT_EQ(Buscar(palabras, QStringLiteral("GUIA003")).size(), 2u);
+  }
+}

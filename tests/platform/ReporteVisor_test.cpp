@@ -325,10 +325,10 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   EXPECT_EQ(d->Reporte, segundo);
   EXPECT_EQ(archivoPdf->text(), QStringLiteral("pendiente"));
 
-  // Only the formats that are really written are offered.
   QStringList ofrecidos;
   for (int i = 0; i < formato->count(); ++i) ofrecidos << formato->itemText(i);
-  EXPECT_EQ(ofrecidos, (QStringList{"Rich Text Format (RTF)", "Portable Document Format (PDF)", "Microsoft Excel Worksheet (XLSX)", "Text"}));
+  EXPECT_EQ(ofrecidos, (QStringList{"Rich Text Format (RTF)", "Portable Document Format (PDF)", "HTML", "Microsoft Excel Worksheet (XLSX)",
+                                    "Tagged Image Format (TIF)", "Text"}));
 
   // No format, or an empty file box: nothing happens and the window stays.
   auto* aceptar = d->findChild<QPushButton*>(QStringLiteral("btnOK"));
@@ -353,14 +353,20 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   EXPECT_TRUE(mensajes.mensajes[0].texto.contains(QStringLiteral(" - ")));
   EXPECT_TRUE(d && d->isVisible());
 
-  // PDF of the bound (second) report, with the extension forced.
+  // PDF of the bound (second) report, with the extension forced and the options shown.
   const QString base = CarpetaTemporal() + QStringLiteral("/exportado");
   archivoPdf->setText(base + QStringLiteral(".txt"));
+  d->findChild<QComboBox*>(QStringLiteral("cboAcrobatVersion"))->setCurrentIndex(2);
   aceptar->click();
   EliminaPendientes();
   EXPECT_FALSE(d);
   ASSERT_EQ(PaginasPdf(base + QStringLiteral(".pdf")), 2);
   EXPECT_TRUE(TextoPagina(base + QStringLiteral(".pdf"), 2).contains(QStringLiteral("Segundo 4")));
+  {
+    QFile f(base + QStringLiteral(".pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(8), QByteArray("%PDF-1.6"));  // "2 - Acrobat 4.x"
+  }
   GuardaArtefacto(base + QStringLiteral(".pdf"));
 
   // Opened afresh, text with its options.
@@ -425,6 +431,34 @@ TEST(ReporteVisor, DialogoDeExportacion) {
   ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
   const QByteArray rtfBytes = rtf.readAll();
   EXPECT_TRUE(rtfBytes.startsWith("{\\rtf1") && rtfBytes.contains("Primero 4")) << rtfBytes.left(300).toStdString();
+
+  // HTML into its folder under the prefix, the title typed; TIFF with its extension.
+  d = frmDestinoExportar::Abre(primero, &mensajes);
+  formato = d->findChild<QComboBox*>(QStringLiteral("cboExportFormat"));
+  formato->setCurrentIndex(formato->findData(frmDestinoExportar::kHtml));
+  d->cboExportFormat_Click();
+  EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cboHTMLVersion"))->currentText(), QStringLiteral("1 - Dynamic HTML"));
+  EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cboTOCFormat"))->currentText(), QStringLiteral("0 - None"));
+  d->findChild<QLineEdit*>(QStringLiteral("txtFilename(2)"))->setText(QStringLiteral("pagina"));
+  d->findChild<QLineEdit*>(QStringLiteral("txtHTMLFolder"))->setText(CarpetaTemporal());
+  d->findChild<QLineEdit*>(QStringLiteral("txtHTMLTitle"))->setText(QStringLiteral("Mi listado"));
+  d->findChild<QCheckBox*>(QStringLiteral("chkSinglePage"))->setChecked(true);
+  d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+  EliminaPendientes();
+  EXPECT_FALSE(d);
+  QFile html(CarpetaTemporal() + QStringLiteral("/pagina.html"));
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  const QByteArray htmlBytes = html.readAll();
+  EXPECT_TRUE(htmlBytes.contains("<title>Mi listado</title>") && htmlBytes.contains("Primero 4") && htmlBytes.contains("4,002.00"));
+  d = frmDestinoExportar::Abre(primero, &mensajes);
+  formato = d->findChild<QComboBox*>(QStringLiteral("cboExportFormat"));
+  formato->setCurrentIndex(formato->findData(frmDestinoExportar::kTiff));
+  d->cboExportFormat_Click();
+  d->findChild<QLineEdit*>(QStringLiteral("txtFilename(4)"))->setText(base);
+  d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+  EliminaPendientes();
+  EXPECT_FALSE(d);
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".tif")));
 
   // Escape closes it like "&Cancelar".
   d = frmDestinoExportar::Abre(primero, &mensajes);

@@ -252,6 +252,17 @@ QStringList FallasDeLectura(const QString& archivo) {
   return fallas;
 }
 
+QStringList RevisaImpresion(const QString& pdf, const QString& uuid) {
+  QStringList fallas = FallasDeLectura(pdf);
+  QStringList qr;
+  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
+  const QString esperado = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&").arg(uuid);
+  if (qr.size() != 1) fallas << QStringLiteral("se leyeron %1 códigos QR: %2").arg(qr.size()).arg(qr.join(QLatin1Char('|')));
+  for (const QString& q : qr)
+    if (!q.startsWith(esperado)) fallas << QStringLiteral("el QR no lleva a la verificación de %1: %2").arg(uuid, q);
+  return fallas;
+}
+
 QString TextoHastaLaRegla(const QString& archivo, int pagina, const QString& desde) {
   const std::vector<PalabraPdf> palabras = PalabrasPdf(archivo);
   const auto inicio = std::find_if(palabras.begin(), palabras.end(),

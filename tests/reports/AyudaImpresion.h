@@ -70,6 +70,13 @@ std::vector<ReglaPdf> ReglasPdf(const QString& archivo);
 // Empty when the printout reads clean.
 QStringList FallasDeLectura(const QString& archivo);
 
+// The check every printout of a stamped document passes, one text per fault:
+// what FallasDeLectura finds, and its QR: exactly one on the printout, read by
+// zbarimg from the page it is on, taking the reader to the SAT verification
+// of this document's own UUID (`uuid`, not that of a related document).
+// Empty when the printout is sound.
+QStringList RevisaImpresion(const QString& pdf, const QString& uuid);
+
 // The words printed on page `pagina` between the word `desde` (first found)
 // and the first rule under it, joined without blanks: what a frame holds under
 // its caption.

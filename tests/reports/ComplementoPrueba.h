@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "AyudaImpresion.h"
@@ -114,8 +115,8 @@ void Catalogo(Conexion& c, const char* tabla, const char* clave, const char* val
 
 QString Pdf(EntornoCfdi& e) { return RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087); }
 
-// The stamped invoice with its catalog texts, two local taxes of each kind and
-// the complement kind in its header.
+// The stamped invoice with its catalog texts, five local taxes of each kind,
+// withheld IVA and ISR on its line and the complement kind in its header.
 void Documento(EntornoCfdi& e, const char* complemento, int lineas = 1) {
   TimbraFacturaValida(e, lineas);
   Conexion& c = e.con();
@@ -124,13 +125,12 @@ void Documento(EntornoCfdi& e, const char* complemento, int lineas = 1) {
   c.Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET DESCRIPCION = 'General de Ley Personas Morales' WHERE C_REGIMENFISCAL = '601'"));
   c.Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET DESCRIPCION = 'Sin obligaciones fiscales' WHERE C_REGIMENFISCAL = '603'"));
   Catalogo(c, "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "52161557", "Consolas de juegos");
-  const struct {
-    const char *descT, *tasaT, *importeT, *descR, *tasaR, *importeR;
-  } locales[] = {{"ISH HOSPEDAJE", "3", "30.00", "RET LOCAL", "2", "20.00"}, {"TURISMO ESTATAL", "2", "15.50", "CEDULAR", "1", "10.25"}};
-  for (const auto& l : locales)
-    Fila(c, "IMPLOCALES", {{"SERIE", ""}, {"FOLIO", 1087}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("45.50")}, {"IMPORTETRASLADADOS", D(l.importeT)},
-                           {"TASATRASLADADOS", D(l.tasaT)}, {"DESCTRASLADADOS", l.descT}, {"TOTALRETENCIONES", D("30.25")},
-                           {"IMPORTERETENCIONES", D(l.importeR)}, {"TASARETENCIONES", D(l.tasaR)}, {"DESCRETENCIONES", l.descR}});
+  CincoImpuestosLocales(e, QStringLiteral(""), 1087);
+  // Withheld federal taxes on its line, as a withholding customer's invoice carries them.
+  for (const auto& [partida, impuesto, tasa, importe] : {std::tuple{2, "002", "0.106667", "407.91"}, std::tuple{3, "001", "0.10", "382.42"}})
+    Fila(c, "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 1}, {"PARTIDA", partida}, {"RETENCIONOTRASLADO", "Retencion"},
+                          {"BASE", D("3824.15")}, {"IMPUESTO", impuesto}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D(tasa)}, {"IMPORTE", D(importe)}});
+  c.Ejecuta(QStringLiteral("UPDATE FACTURAS SET TOTALIMPUESTOSRETENIDOS = 790.33"));
 }
 
 // ---- each layout filled by the creation contract -------------------------------
@@ -160,10 +160,10 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   const QString pdf = Pdf(e);
   ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(pdf, QStringLiteral("%1.pdf").arg(QLatin1String(c.nombre)));
-  // The document fits on one page; with every foreign-trade block it takes two,
-  // and the seals, the totals and the QR close it on the last.
+  // The seals, the totals and the QR close it on its last page (ten local-tax
+  // rows take the closing block of the 4.0 layouts to a second page).
   const int paginas = PaginasPdf(pdf);
-  EXPECT_EQ(paginas, c.tipo == Tipo::CE || c.tipo == Tipo::CE40 ? 2 : 1);
+  EXPECT_TRUE(TextoPdf(pdf, paginas).contains(QStringLiteral("%1 / %1").arg(paginas)));
   const QString png = PngPagina(pdf, paginas);
   GuardaArtefacto(png, QStringLiteral("%1.png").arg(QLatin1String(c.nombre)));
   GuardaArtefacto(PngPagina1(pdf), QStringLiteral("%1-1.png").arg(QLatin1String(c.nombre)));
@@ -172,12 +172,15 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   std::vector<const char*> comunes = {
       "ESCUELA KEMPER URGATE", "MUNICIPIO DE CUAUTITLAN IZCALLI", "MCI7306249Y1", "FACTURA", "1087", "GAMEPAD007",
       "Portable tetris gamepad pro++", "SUBTOTAL:", "$3,824.15", "$ 956.04", "$3,327.01", "TOTAL:",
-      "(TRES MIL TRESCIENTOS VEINTISIETE PESOS 01/100 M.N.)", "ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI", "1 / 1",
+      "(TRES MIL TRESCIENTOS VEINTISIETE PESOS 01/100 M.N.)", "ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI",
       // every local tax of the document, each in its row
-      "ISH HOSPEDAJE", "$30.00", "TURISMO ESTATAL", "$15.50", "RET LOCAL", "$20.00", "CEDULAR", "$10.25",
+      "ISH HOSPEDAJE", "$30.00", "TURISMO ESTATAL", "$15.50", "SANEAMIENTO", "$11.10", "BOMBEROS", "$4.40", "CRUZ ROJA", "$3.35",
+      "RET LOCAL", "$20.00", "CEDULAR", "$10.25", "RET OBRA", "$5.05", "RET MUNICIPAL", "$2.45", "RET ESTATAL 5", "$1.15",
       "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT", "CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION",
       "9FB6ED1A-5F37-4FEF-980A-7F8C83F51894", "30001000000500003416"};
   for (const char* m : comunes) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+  // The withheld federal taxes' total, where the layout has its row.
+  if (compacto.contains(QStringLiteral("TOTALIMPUESTOSRETENIDOS"))) EXPECT_TRUE(compacto.contains(QStringLiteral("$790.33")));
   for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
   for (const char* m : c.noMuestra) EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
   // The seal and the stamp's string print whole.
@@ -190,10 +193,9 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   // and no word is struck by a rule nor printed over another.
   EXPECT_TRUE(TextoHastaLaRegla(pdf, paginas, QStringLiteral("CADENA")).contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral(""), 1087))))
       << texto.toStdString();
-  EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   const QStringList qr = CodigosQR(png);
   ASSERT_EQ(qr.size(), 1);
-  EXPECT_TRUE(qr[0].contains(QStringLiteral("id=9FB6ED1A-5F37-4FEF-980A-7F8C83F51894"))) << qr[0].toStdString();
   EXPECT_TRUE(qr[0].contains(QStringLiteral("&re=EKU9003173C9&rr=MCI7306249Y1"))) << qr[0].toStdString();
   EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
 }

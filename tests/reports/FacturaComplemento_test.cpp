@@ -367,7 +367,7 @@ TEST(FacturaComplemento, CincoImpuestosLocalesDeCadaClase) {
     const QString texto = TextoPdf(pdf);
     const QString compacto = SinBlancos(texto);
     for (const QString& t : textos) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
-    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   }
 }
 

@@ -347,7 +347,7 @@ TEST(DisenosCliente, ResumenDeImpuestosLegible) {
     for (const QString& t : locales) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
     EXPECT_TRUE(compacto.contains(QStringLiteral("IMPUESTOSRETENIDOS"))) << texto.toStdString();
     EXPECT_TRUE(compacto.contains(QStringLiteral("$2,382,870.00"))) << texto.toStdString();
-    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   }
 }
 
@@ -374,7 +374,7 @@ TEST(DisenosCliente, CajaDeTotalesMarvisa) {
     GuardaArtefacto(pdf, QStringLiteral("A167-Marvisa-%1.PDF").arg(locales ? "locales" : "sin-locales"));
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(SinBlancos(texto).contains(QStringLiteral("TOTAL:$2,382,870.00"))) << texto.toStdString();
-    EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
     const auto palabras = reporte_pruebas::Palabras(pdf);
     const auto total = reporte_pruebas::Buscar(palabras, QStringLiteral("TOTAL:"));
     const auto retenidos = reporte_pruebas::Buscar(palabras, QStringLiteral("RETENIDOS"));

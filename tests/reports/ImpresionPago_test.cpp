@@ -63,6 +63,8 @@ TEST(ImpresionPago, ReciboTimbradoMuestraPagosDocumentosSellosYQR) {
     EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
   for (const QString& m : {t.uuid, t.sello, t.selloSat, t.noCertificadoSat, t.CadenaTimbre()})
     EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString();
+  // The receipt's own QR, not one of the paid documents'.
+  EXPECT_EQ(RevisaImpresion(pdf, t.uuid).join(QLatin1Char('\n')).toStdString(), "");
   const QStringList qr = CodigosQR(png);
   ASSERT_EQ(qr.size(), 1);
   EXPECT_EQ(qr[0], t.textoQR);

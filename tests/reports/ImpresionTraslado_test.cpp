@@ -42,12 +42,9 @@ QString Imprime(EntornoCfdi& e, const QString& version, const QString& artefacto
   GuardaArtefacto(pdf, artefacto + QStringLiteral(".PDF"));
   const QString png = PngPagina1(pdf);
   GuardaArtefacto(png, artefacto + QStringLiteral("-p1.png"));
-  // A phone reads the QR: no caption or value is printed over it, and it takes
-  // the reader to this document's verification.
-  const QStringList qr = CodigosQR(png);
-  EXPECT_EQ(qr.size(), 1) << qr.join('|').toStdString();
-  if (!qr.isEmpty()) EXPECT_TRUE(qr[0].contains(QStringLiteral("id=") + TimbrePrueba().uuid)) << qr[0].toStdString();
-  EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  // A phone reads the QR (no caption or value is printed over it) and it takes
+  // the reader to this document's verification; no word over another.
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   return pdf;
 }
 

@@ -92,10 +92,7 @@ TEST_P(LanzadorComplemento, UnPdfConEmisorLugarYCadaPartidaUnaVez) {
   for (const char* m : c.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
   for (const char* linea : {"GAMEPAD007", "PARTIDA NUMERO 2", "PARTIDA NUMERO 3"})
     EXPECT_EQ(texto.count(Str(linea)), 1) << linea << "\n" << texto.toStdString();
-  QStringList qr;
-  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
-  ASSERT_EQ(qr.size(), 1);
-  EXPECT_TRUE(qr[0].contains(QStringLiteral("re=EKU9003173C9"))) << qr[0].toStdString();
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "AyudaImpresion.h"
@@ -78,6 +79,34 @@ TEST(LayoutFactura, CanceladaConMarcaDeAguaYVigenteSinElla) {
       }
     EXPECT_EQ(rojos > 500, cancelada) << rojos;
     if (cancelada) GuardaArtefacto(PngPagina1(pdf), QStringLiteral("cancelada-p1.png"));
+  }
+}
+
+// The 4.0 invoice prints no caption without its value and no value without its
+// caption: the company's FacAtrAdquirente with its caption only when the
+// company has one, and the discount with "DESCUENTO:" when the document's own
+// discount caption is blank; the printout reads clean with its QR.
+TEST(LayoutFactura, NingunRotuloSinValorNiValorSinRotulo) {
+  const struct {
+    const char* facAtr;  // nullptr: NULL
+    const char* descripcion;
+    const char* rotulo;
+  } casos[] = {{nullptr, "", "DESCUENTO:"}, {"", nullptr, "DESCUENTO:"}, {"1234567890", "DESCUENTOS:", "DESCUENTOS:"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.rotulo);
+    EntornoCfdi e;
+    TimbraFacturaValida(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET FacAtrAdquirente = ?"), {c.facAtr ? QVariant(Str(c.facAtr)) : QVariant()});
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET DESCRIPDESCUENTO = ?"), {c.descripcion ? QVariant(Str(c.descripcion)) : QVariant()});
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+    const QString pdf = Imprime(e, *a, QString(), 1087);
+    const QString texto = TextoPdf(pdf);
+    const bool conFacAtr = c.facAtr && *c.facAtr;
+    EXPECT_EQ(texto.contains(QStringLiteral("FacAtrAdquirente:")), conFacAtr) << texto.toStdString();
+    if (conFacAtr) EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("FacAtrAdquirente:\\s+1234567890")))) << texto.toStdString();
+    // The discount's amount on the line of its caption.
+    EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(Str(c.rotulo)) + QStringLiteral("$956.04"))) << texto.toStdString();
+    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   }
 }
 

@@ -144,12 +144,11 @@ void RevisaSellosYQR(EntornoCfdi& e, const QString& pdf, int pagina) {
   // With a real-length SAT seal the stamp string still ends inside the frame,
   // and no word is struck by a rule nor printed over another.
   EXPECT_TRUE(TextoHastaLaRegla(pdf, pagina, QStringLiteral("CADENA")).contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral("NC"), 5))));
-  EXPECT_EQ(FallasDeLectura(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   const QString png = PngPagina(pdf, pagina);
   GuardaArtefacto(png, QStringLiteral("pagina%1.png").arg(pagina));
   const QStringList qr = CodigosQR(png);
   ASSERT_EQ(qr.size(), 1);
-  EXPECT_TRUE(qr[0].contains(QStringLiteral("id=9FB6ED1A-5F37-4FEF-980A-7F8C83F51894"))) << qr[0].toStdString();
   EXPECT_TRUE(qr[0].contains(QStringLiteral("&re=EKU9003173C9&rr=MCI7306249Y1"))) << qr[0].toStdString();
 }
 

@@ -1,15 +1,22 @@
 #include "platform/reports/ExportaReporte.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
 #include <QFile>
 #include <QSaveFile>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStringEncoder>
 #include <algorithm>
 #include <map>
+#include <tiffio.h>
 #include <xlsxwriter.h>
 
 #include "platform/reports/Reporte.h"
@@ -23,6 +30,16 @@ ResultadoExportacion Falla(const QString& archivo, int codigo, const QString& de
 // so a failed export leaves an earlier file as it was.
 ResultadoExportacion Confirma(QSaveFile& f, const QString& archivo) {
   if (!f.commit()) return Falla(archivo, f.error(), f.errorString());
+  return {};
+}
+
+// Puts the file written beside the destination in its place.
+ResultadoExportacion ReemplazaCon(const QString& parcial, const QString& archivo) {
+  QFile::remove(archivo);
+  if (!QFile::rename(parcial, archivo)) {
+    QFile::remove(parcial);
+    return Falla(archivo, QFileDevice::RenameError, QStringLiteral("no se pudo reemplazar el archivo"));
+  }
   return {};
 }
 
@@ -44,19 +61,120 @@ static QPageLayout::Orientation Orientacion(const Paginas& paginas) {
   return !paginas.empty() && paginas.front().ancho > paginas.front().alto ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo) {
+namespace {
+// A picture of two colours at most (a QR code, a signature): JPEG would blur it.
+bool Bitonal(const QImage& imagen) {
+  const QImage i = imagen.convertToFormat(QImage::Format_ARGB32);
+  QRgb colores[2];
+  int n = 0;
+  for (int y = 0; y < i.height(); ++y) {
+    const QRgb* fila = reinterpret_cast<const QRgb*>(i.constScanLine(y));
+    for (int x = 0; x < i.width(); ++x) {
+      if (std::find(colores, colores + n, fila[x]) != colores + n) continue;
+      if (n == 2) return false;
+      colores[n++] = fila[x];
+    }
+  }
+  return true;
+}
+
+// A picture as a JPEG of `calidad` gives it back.
+QImage ComoJpeg(const QImage& imagen, int calidad) {
+  if (imagen.isNull() || Bitonal(imagen)) return imagen;
+  QByteArray jpeg;
+  QBuffer b(&jpeg);
+  b.open(QIODevice::WriteOnly);
+  // JPEG has no transparency: transparent parts go on the page's white.
+  QImage opaca(imagen.size(), QImage::Format_RGB32);
+  opaca.fill(Qt::white);
+  QPainter(&opaca).drawImage(0, 0, imagen);
+  if (!opaca.save(&b, "JPEG", calidad)) return imagen;
+  return QImage::fromData(jpeg, "JPEG");
+}
+
+// The page as the PDF options want it: pictures through JPEG, and the texts
+// in fonts not to embed taken out (their background stays) and given back as
+// outlines to draw over the page.
+Pagina PaginaPdf(const Pagina& pagina, const OpcionesPdf& o, int numero, int total, std::vector<std::pair<QPainterPath, const Elemento*>>* contornos) {
+  Pagina r = pagina;
+  if (o.calidadJpg > 0) r.marcaAgua = ComoJpeg(r.marcaAgua, o.calidadJpg);
+  for (size_t i = 0; i < r.elementos.size(); ++i) {
+    Elemento& e = r.elementos[i];
+    if (e.tipo == Elemento::Tipo::Imagen && o.calidadJpg > 0) e.imagen = ComoJpeg(e.imagen, o.calidadJpg);
+    if (e.tipo == Elemento::Tipo::Texto && o.fuentesNoIncorporadas.contains(e.letra.Fuente().family(), Qt::CaseInsensitive)) {
+      contornos->emplace_back(ContornoTexto(e, numero, total), &pagina.elementos[i]);
+      e.texto.clear();
+      e.resumen = ResumenCampo::Ninguno;
+    }
+  }
+  return r;
+}
+}  // namespace
+
+ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo, const OpcionesPdf& o) {
   QSaveFile f(archivo);
   if (!f.open(QIODevice::WriteOnly)) return Falla(archivo, f.error(), f.errorString());
   QPdfWriter pdf(&f);
+  static constexpr QPagedPaintDevice::PdfVersion kVersiones[] = {QPagedPaintDevice::PdfVersion_A1b, QPagedPaintDevice::PdfVersion_1_4,
+                                                                  QPagedPaintDevice::PdfVersion_1_6};
+  pdf.setPdfVersion(kVersiones[std::clamp(o.versionAcrobat, 0, 2)]);
   pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), Orientacion(paginas), QMarginsF()));
   pdf.setResolution(1440);  // one device unit per twip
   pdf.setCreator(QStringLiteral("TRAMELOX"));
   pdf.setTitle(titulo);
   QPainter p;
   if (!p.begin(&pdf)) return Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
-  PintaPaginas(p, pdf, paginas, 1, static_cast<int>(paginas.size()), 1.0);
+  const int total = static_cast<int>(paginas.size());
+  const bool cambia = o.calidadJpg > 0 || !o.fuentesNoIncorporadas.isEmpty();
+  for (int i = 0; i < total; ++i) {
+    if (i > 0) pdf.newPage();
+    std::vector<std::pair<QPainterPath, const Elemento*>> contornos;
+    PintaPagina(p, cambia ? PaginaPdf(paginas[i], o, i + 1, total, &contornos) : paginas[i], i + 1, total);
+    for (const auto& [contorno, e] : contornos) {
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setClipRect(e->rect);
+      p.fillPath(contorno, e->color);
+      p.restore();
+    }
+  }
   if (!p.end()) return Falla(archivo, QFileDevice::WriteError, QStringLiteral("error al escribir"));
   return Confirma(f, archivo);
+}
+
+ResultadoExportacion ExportaTiff(const Paginas& paginas, const QString& archivo, int dpi) {
+  // Written beside its destination, which it replaces once complete.
+  const QString parcial = archivo + QStringLiteral(".parcial");
+  TIFF* tif = TIFFOpen(QFile::encodeName(parcial).constData(), "w");
+  if (!tif) return Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
+  const int total = static_cast<int>(paginas.size());
+  bool ok = true;
+  for (int i = 0; i < total && ok; ++i) {
+    const QImage img = ImagenPagina(paginas[i], i + 1, total, dpi).convertToFormat(QImage::Format_RGB888);
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tif, TIFFTAG_PAGENUMBER, i, total);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, img.width());
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, img.height());
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(dpi));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
+    TIFFSetField(tif, TIFFTAG_SOFTWARE, "TRAMELOX");
+    for (int y = 0; y < img.height() && ok; ++y)
+      ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), static_cast<uint32_t>(y), 0) >= 0;
+    ok = ok && TIFFWriteDirectory(tif);
+  }
+  TIFFClose(tif);
+  if (!ok) {
+    QFile::remove(parcial);
+    return Falla(archivo, QFileDevice::WriteError, QStringLiteral("error al escribir"));
+  }
+  return ReemplazaCon(parcial, archivo);
 }
 
 namespace {
@@ -338,12 +456,7 @@ ResultadoExportacion ExportaExcel(const Paginas& paginas, const QString& archivo
     QFile::remove(parcial);
     return Falla(archivo, static_cast<int>(error), QString::fromUtf8(lxw_strerror(error)));
   }
-  QFile::remove(archivo);
-  if (!QFile::rename(parcial, archivo)) {
-    QFile::remove(parcial);
-    return Falla(archivo, QFileDevice::RenameError, QStringLiteral("no se pudo reemplazar el archivo"));
-  }
-  return {};
+  return ReemplazaCon(parcial, archivo);
 }
 
 ResultadoExportacion ImprimePaginas(const Paginas& paginas, QPrinter& impresora, int desde, int hasta) {
@@ -369,4 +482,269 @@ ResultadoExportacion Esporto(const Reporte& reporte, const QString& ruta, const 
   const Paginas* paginas = reporte.PaginasGeneradas();
   if (!paginas) return {};
   return ExportaPdf(*paginas, RutaPdfDocumento(ruta, serie, folio), reporte.caption);
+}
+
+namespace {
+// HTML pages of a report: the texts (and pictures, lines and boxes in the
+// dynamic form) of each page, the styles they share, the pictures as PNG files.
+class EscritorHtml {
+public:
+  EscritorHtml(const Paginas& paginas, const QString& base, const OpcionesHtml& o) : paginas_(paginas), base_(base), o_(o) {}
+
+  // Files to write: name (in the pages' folder or the pictures' one) and bytes.
+  struct Archivo {
+    QString ruta, tipo;
+    QByteArray bytes;
+  };
+  std::vector<Archivo> archivos;
+
+  bool Escribe(QString* error) {
+    codificador_ = QStringEncoder(o_.juegoCaracteres.isEmpty() ? "UTF-8" : o_.juegoCaracteres.toLatin1().constData());
+    if (!codificador_.isValid()) {
+      *error = QStringLiteral("juego de caracteres desconocido: %1").arg(o_.juegoCaracteres);
+      return false;
+    }
+    const int total = static_cast<int>(paginas_.size());
+    QStringList cuerpos;
+    for (int i = 0; i < total; ++i) cuerpos << Pagina(Resuelta(paginas_[i], i + 1, total), i + 1);
+    if (o_.unaPagina) {
+      Documento(NombrePagina(1), cuerpos.join(QStringLiteral("\n")));
+    } else {
+      for (int i = 0; i < total; ++i) {
+        QString nav = QStringLiteral("<p class=\"navegacion\">");
+        if (i > 0) nav += QStringLiteral("<a href=\"%1\">Anterior</a> ").arg(NombrePagina(i));
+        nav += QStringLiteral("Página %1 de %2").arg(i + 1).arg(total);
+        if (i + 1 < total) nav += QStringLiteral(" <a href=\"%1\">Siguiente</a>").arg(NombrePagina(i + 2));
+        Documento(NombrePagina(i + 1), cuerpos[i] + nav + QStringLiteral("</p>\n"));
+      }
+    }
+    if (o_.dinamico && o_.hojaEstilos) Agrega(base_ + QStringLiteral(".css"), QStringLiteral("text/css"), Codifica(Estilos()));
+    // A frameset needs its table of contents in HTML.
+    const int indice = o_.marcos && (o_.indice == 0 || o_.indice == 3) ? 1 : o_.indice;
+    if (indice == 3) Agrega(base_ + QStringLiteral("_indice.xml"), QStringLiteral("text/xml"), IndiceXml());
+    else if (indice > 0) Documento(base_ + QStringLiteral("_indice.html"), IndiceHtml(indice == 2), false);
+    if (o_.indice == 3 && o_.marcos) Agrega(base_ + QStringLiteral("_indice.xml"), QStringLiteral("text/xml"), IndiceXml());
+    if (o_.marcos) {
+      const QString marcos = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\n<html><head>%1</head>\n"
+                                            "<frameset cols=\"20%,*\"><frame src=\"%2\" name=\"indice\"><frame src=\"%3\" name=\"paginas\"></frameset></html>\n")
+                                 .arg(Cabeza(false), Escapa(base_ + QStringLiteral("_indice.html")), Escapa(NombrePagina(1)));
+      Agrega(base_ + QStringLiteral("_marcos.html"), Tipo(), Codifica(marcos));
+    }
+    // The file to open first: the frameset, else the table of contents, else the (first) page.
+    for (const QString& primero : {base_ + QStringLiteral("_indice.html"), base_ + QStringLiteral("_marcos.html")})
+      std::stable_partition(archivos.begin(), archivos.end(), [&](const Archivo& a) { return a.ruta == primero; });
+    std::stable_partition(archivos.begin(), archivos.end(), [](const Archivo& a) { return a.tipo.startsWith(QLatin1String("text/html")); });
+    return true;
+  }
+
+private:
+  QString NombrePagina(int n) const { return o_.unaPagina ? base_ + QStringLiteral(".html") : base_ + QString::number(n) + QStringLiteral(".html"); }
+  QString Tipo() const { return QStringLiteral("text/html; charset=%1").arg(QString::fromLatin1(codificador_.name())); }
+  static QString Escapa(const QString& t) { return t.toHtmlEscaped(); }
+  // Characters the chosen encoding lacks go as character references.
+  QByteArray Codifica(const QString& t) {
+    const QByteArray bytes = codificador_.encode(t);
+    if (!codificador_.hasError() && QStringDecoder(codificador_.name()).decode(bytes) == t) return bytes;
+    QString r;
+    for (const QChar c : t) {
+      QStringEncoder uno(codificador_.name());
+      const QByteArray b = uno.encode(QString(c));
+      r += !uno.hasError() && QStringDecoder(codificador_.name()).decode(b) == QString(c) ? QString(c) : QStringLiteral("&#%1;").arg(c.unicode());
+    }
+    return QStringEncoder(codificador_.name()).encode(r);
+  }
+  void Agrega(const QString& ruta, const QString& tipo, const QByteArray& bytes) { archivos.push_back({ruta, tipo, bytes}); }
+
+  QString Cabeza(bool conEstilos) const {
+    QString h = QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"%1\"><title>%2</title>").arg(Tipo(), Escapa(o_.titulo));
+    if (conEstilos && o_.dinamico) {
+      if (o_.hojaEstilos) h += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1.css\">").arg(Escapa(base_));
+      else h += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(Estilos());
+    }
+    return h;
+  }
+
+  void Documento(const QString& nombre, const QString& cuerpo, bool conEstilos = true) {
+    const QString doctype = o_.dinamico ? QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">")
+                                        : QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">");
+    Agrega(nombre, Tipo(), Codifica(QStringLiteral("%1\n<html><head>%2</head>\n<body>\n%3</body></html>\n").arg(doctype, Cabeza(conEstilos), cuerpo)));
+  }
+
+  QString IndiceHtml(bool dinamico) const {
+    QString r = dinamico ? QStringLiteral("<details open><summary>%1</summary><ul>\n").arg(Escapa(o_.titulo)) : QStringLiteral("<h3>%1</h3><ul>\n").arg(Escapa(o_.titulo));
+    for (int i = 1; i <= static_cast<int>(paginas_.size()); ++i)
+      r += QStringLiteral("<li><a href=\"%1%2\" target=\"paginas\">Página %3</a></li>\n")
+               .arg(Escapa(NombrePagina(i)), o_.unaPagina ? QStringLiteral("#pagina%1").arg(i) : QString()).arg(i);
+    return r + (dinamico ? QStringLiteral("</ul></details>\n") : QStringLiteral("</ul>\n"));
+  }
+
+  QByteArray IndiceXml() const {
+    QString r = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<indice titulo=\"%1\">\n").arg(Escapa(o_.titulo));
+    for (int i = 1; i <= static_cast<int>(paginas_.size()); ++i)
+      r += QStringLiteral("  <pagina numero=\"%1\" archivo=\"%2%3\"/>\n")
+               .arg(i).arg(Escapa(NombrePagina(i)), o_.unaPagina ? QStringLiteral("#pagina%1").arg(i) : QString());
+    return (r + QStringLiteral("</indice>\n")).toUtf8();
+  }
+
+  // The class of a text's look, made once for each look.
+  QString Clase(const Elemento& e) {
+    const QString estilo = QStringLiteral("font-family:'%1';font-size:%2pt;%3%4%5color:%6;text-align:%7;")
+                               .arg(e.letra.Fuente().family()).arg(e.letra.puntos)
+                               .arg(e.letra.negrita ? QStringLiteral("font-weight:bold;") : QString(),
+                                    e.letra.cursiva ? QStringLiteral("font-style:italic;") : QString(),
+                                    e.letra.subrayado ? QStringLiteral("text-decoration:underline;") : QString(), e.color.name(),
+                                    e.alineacion == Alineacion::Centro ? QStringLiteral("center")
+                                    : e.alineacion == Alineacion::Derecha ? QStringLiteral("right") : QStringLiteral("left"));
+    qsizetype i = estilos_.indexOf(estilo);
+    if (i < 0) {
+      estilos_ << estilo;
+      i = estilos_.size() - 1;
+    }
+    return QStringLiteral("e%1").arg(i);
+  }
+  QString Estilos() const {
+    QString r = QStringLiteral(".pagina{position:relative;background:#fff;margin:0 auto 12px auto;border:1px solid #ccc;}\n"
+                               ".pagina div,.pagina img{position:absolute;overflow:hidden;white-space:pre-wrap;}\n");
+    for (qsizetype i = 0; i < estilos_.size(); ++i) r += QStringLiteral(".e%1{%2}\n").arg(i).arg(estilos_[i]);
+    return r;
+  }
+
+  // A picture's file (written once for each picture) as the pages link it.
+  QString Imagen(const QImage& img) {
+    auto it = imagenes_.constFind(img.cacheKey());
+    if (it != imagenes_.constEnd()) return *it;
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    const QString nombre = QStringLiteral("%1_imagen%2.png").arg(QFileInfo(base_).fileName()).arg(imagenes_.size() + 1);
+    const QString carpeta = o_.carpetaImagenes.isEmpty() ? o_.carpeta : o_.carpetaImagenes;
+    const QString enlace = QDir(o_.carpeta).relativeFilePath(QDir(carpeta).filePath(nombre));
+    archivos.push_back({enlace, QStringLiteral("image/png"), png});
+    imagenes_.insert(img.cacheKey(), enlace);
+    return enlace;
+  }
+
+  static QString Px(int twips) { return QString::number(twips / 15.0, 'f', 1) + QStringLiteral("px"); }
+  static QString Lugar(const QRect& r) {
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height()));
+  }
+  static QString TextoHtml(const QString& t) { return Escapa(t).replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
+
+  QString Pagina(const ::Pagina& p, int numero) {
+    QString r = QStringLiteral("<a name=\"pagina%1\"></a>\n").arg(numero);
+    if (!o_.dinamico) {
+      // HTML 3.2: the lines of the page in order, the texts of a line in cells.
+      r += QStringLiteral("<table border=\"0\" cellspacing=\"4\">\n");
+      for (const auto& renglon : Renglones(p)) {
+        r += QStringLiteral("<tr>");
+        for (const Elemento* e : renglon)
+          r += QStringLiteral("<td align=\"%1\">%2%3%4</td>")
+                   .arg(e->alineacion == Alineacion::Derecha ? QStringLiteral("right") : e->alineacion == Alineacion::Centro ? QStringLiteral("center") : QStringLiteral("left"),
+                        e->letra.negrita ? QStringLiteral("<b>") : QString(), TextoHtml(e->texto), e->letra.negrita ? QStringLiteral("</b>") : QString());
+        r += QStringLiteral("</tr>\n");
+      }
+      r += QStringLiteral("</table>\n");
+      for (const Elemento& e : p.elementos)
+        if (e.tipo == Elemento::Tipo::Imagen && !e.imagen.isNull()) r += QStringLiteral("<img src=\"%1\">\n").arg(Escapa(Imagen(e.imagen)));
+      return r + QStringLiteral("<hr>\n");
+    }
+    r += QStringLiteral("<div class=\"pagina\" style=\"width:%1;height:%2;\">\n").arg(Px(p.ancho), Px(p.alto));
+    for (const Elemento& e : p.elementos) {
+      switch (e.tipo) {
+        case Elemento::Tipo::Texto: {
+          QString fondo = e.fondo.alpha() > 0 ? QStringLiteral("background:%1;").arg(e.fondo.name()) : QString();
+          r += QStringLiteral("<div class=\"%1\" style=\"%2%3\">%4</div>\n").arg(Clase(e), Lugar(e.rect), fondo, TextoHtml(e.texto));
+          break;
+        }
+        case Elemento::Tipo::Linea: {
+          // A line as the border of its box: horizontal, vertical or (slanted) the box's diagonal drawn as its top.
+          const QString borde = QStringLiteral("%1px solid %2").arg(std::max(1.0, e.grosor / 15.0), 0, 'f', 1).arg(e.color.name());
+          const QRect caja = e.rect.normalized();
+          r += QStringLiteral("<div style=\"%1%2:%3;\"></div>\n")
+                   .arg(Lugar(caja), caja.width() >= caja.height() ? QStringLiteral("border-top") : QStringLiteral("border-left"), borde);
+          break;
+        }
+        case Elemento::Tipo::Rectangulo:
+        case Elemento::Tipo::RectanguloRedondeado:
+        case Elemento::Tipo::Elipse: {
+          QString estilo = Lugar(e.rect);
+          if (e.grosor > 0) estilo += QStringLiteral("border:%1px solid %2;").arg(std::max(1.0, e.grosor / 15.0), 0, 'f', 1).arg(e.color.name());
+          if (e.fondo.alpha() > 0) estilo += QStringLiteral("background:%1;").arg(e.fondo.name());
+          if (e.tipo == Elemento::Tipo::Elipse) estilo += QStringLiteral("border-radius:50%;");
+          if (e.tipo == Elemento::Tipo::RectanguloRedondeado) estilo += QStringLiteral("border-radius:10px;");
+          r += QStringLiteral("<div style=\"%1box-sizing:border-box;\"></div>\n").arg(estilo);
+          break;
+        }
+        case Elemento::Tipo::Imagen:
+          if (!e.imagen.isNull())
+            r += QStringLiteral("<img src=\"%1\" style=\"%2\" alt=\"\">\n").arg(Escapa(Imagen(e.imagen)), Lugar(QRect(AreaImagenHtml(e))));
+          break;
+      }
+    }
+    return r + QStringLiteral("</div>\n");
+  }
+
+  static QRect AreaImagenHtml(const Elemento& e) {
+    QSizeF s = e.imagen.size();
+    if (e.ajuste == AjusteImagen::Estira) return e.rect;
+    if (e.ajuste == AjusteImagen::Ajusta) s.scale(e.rect.size(), Qt::KeepAspectRatio);
+    else s = (s * 15.0).boundedTo(e.rect.size());
+    return QRect(e.rect.topLeft(), s.toSize());
+  }
+
+  const Paginas& paginas_;
+  QString base_;
+  const OpcionesHtml& o_;
+  QStringEncoder codificador_;
+  QStringList estilos_;
+  QHash<qint64, QString> imagenes_;
+};
+
+// One MIME archive (multipart/related) of the files, the first as its document.
+QByteArray ArchivoMime(const std::vector<EscritorHtml::Archivo>& archivos, const QString& titulo) {
+  const QByteArray frontera = "----=_TRAMELOX_" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+  QByteArray r = "MIME-Version: 1.0\r\nSubject: " + titulo.toUtf8() + "\r\nContent-Type: multipart/related; boundary=\"" + frontera +
+                 "\"; type=\"text/html\"\r\n\r\n";
+  for (const auto& a : archivos) {
+    r += "--" + frontera + "\r\nContent-Type: " + a.tipo.toLatin1() + "\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " +
+         QUrl::toPercentEncoding(a.ruta, "/") + "\r\n\r\n";
+    const QByteArray b64 = a.bytes.toBase64();
+    for (qsizetype i = 0; i < b64.size(); i += 76) r += b64.mid(i, 76) + "\r\n";
+  }
+  return r + "--" + frontera + "--\r\n";
+}
+}  // namespace
+
+ResultadoExportacion ExportaHtml(const Paginas& paginas, const QString& prefijo, const OpcionesHtml& opciones, QStringList* escritos) {
+  OpcionesHtml o = opciones;
+  // Without a folder the prefix names it.
+  QString base = prefijo;
+  if (o.carpeta.isEmpty()) {
+    o.carpeta = QFileInfo(prefijo).absolutePath();
+    base = QFileInfo(prefijo).fileName();
+  }
+  const QString primero = QDir(o.carpeta).filePath(base);
+  if (!QFileInfo(o.carpeta).isDir()) return Falla(primero, QFileDevice::OpenError, QStringLiteral("la carpeta %1 no existe").arg(o.carpeta));
+  if (!o.carpetaImagenes.isEmpty() && !QFileInfo(o.carpetaImagenes).isDir())
+    return Falla(primero, QFileDevice::OpenError, QStringLiteral("la carpeta %1 no existe").arg(o.carpetaImagenes));
+  EscritorHtml w(paginas, base, o);
+  QString error;
+  if (!w.Escribe(&error)) return Falla(primero, QFileDevice::WriteError, error);
+  QStringList rutas;
+  if (o.archivoMime) {
+    const QString mht = QDir(o.carpeta).filePath(base + QStringLiteral(".mht"));
+    const ResultadoExportacion r = EscribeBytes(mht, ArchivoMime(w.archivos, o.titulo));
+    if (!r.ok) return r;
+    rutas << mht;
+  } else {
+    for (const auto& a : w.archivos) {
+      const QString ruta = QDir::cleanPath(QDir(o.carpeta).filePath(a.ruta));
+      const ResultadoExportacion r = EscribeBytes(ruta, a.bytes);
+      if (!r.ok) return r;
+      rutas << ruta;
+    }
+  }
+  if (escritos) *escritos = rutas;
+  return {};
 }

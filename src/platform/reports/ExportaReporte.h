@@ -13,8 +13,43 @@ struct ResultadoExportacion {
   QString texto;   // what failed, for the user
 };
 
+// Options of a PDF written from the export dialog; the defaults are those of
+// the document PDFs.
+struct OpcionesPdf {
+  // Acrobat version chosen (0 to 2), as this writer honours it: 0 "Acrobat 2.1"
+  // an archival PDF/A-1b (every font embedded, no transparency, readable the
+  // same by any reader), 1 "Acrobat 3.x" PDF 1.4, 2 "Acrobat 4.x" PDF 1.6.
+  int versionAcrobat = 1;
+  // Pictures compressed as JPEG of this quality (1 to 100); 0 keeps them lossless.
+  // Two-coloured pictures (QR codes, signatures) always stay lossless.
+  int calidadJpg = 0;
+  // Families (as installed) whose font is not put in the file: their texts are
+  // drawn as outlines, as PDF writers do with a font that may not be embedded.
+  QStringList fuentesNoIncorporadas;
+};
 // Writes the pages as a PDF of Letter pages (an existing file is replaced).
-ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo = {});
+ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo = {},
+                                const OpcionesPdf& opciones = {});
+
+// Writes the pages as a multi-page TIFF: one image a page at `dpi`, RGB, LZW.
+ResultadoExportacion ExportaTiff(const Paginas& paginas, const QString& archivo, int dpi = 200);
+
+// Writes the pages as HTML into `carpeta`, the files named after `prefijo`.
+struct OpcionesHtml {
+  QString carpeta;          // where the pages go
+  QString carpetaImagenes;  // where the pictures go; empty: the pages' folder
+  QString juegoCaracteres;  // encoding of the files; empty: UTF-8
+  QString titulo;
+  bool dinamico = true;      // "Dynamic HTML": every text at its place on the page; else HTML 3.2, line by line
+  int indice = 0;            // table of contents: 0 none, 1 simple HTML, 2 dynamic HTML, 3 XML
+  bool hojaEstilos = false;  // the styles in a .css file of their own
+  bool marcos = false;       // a frameset: the table of contents beside the pages
+  bool archivoMime = false;  // everything in one MIME archive (.mht)
+  bool unaPagina = false;    // every page in one file; else a file a page
+};
+// The files written, the first being the one to open; empty when it failed.
+ResultadoExportacion ExportaHtml(const Paginas& paginas, const QString& prefijo, const OpcionesHtml& opciones,
+                                 QStringList* escritos = nullptr);
 
 // Writes the text of the pages: one line of the file per line of a page, the
 // texts that share a line joined by `delimitador`, a form feed between pages.

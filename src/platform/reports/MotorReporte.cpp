@@ -64,6 +64,17 @@ int AltoDiseno(const std::vector<std::unique_ptr<Control>>& controles, int alto)
   return alto;
 }
 
+// A text at the top of the frame that ends right above `sub` (within a line's
+// gap) and spans its width: the heading of its rows.
+bool TieneEncabezado(const std::vector<std::unique_ptr<Control>>& controles, const Control& sub) {
+  constexpr int kHolgura = 60;
+  return std::any_of(controles.begin(), controles.end(), [&](const auto& p) {
+    const Control& t = *p;
+    return t.visible && (t.tipo == TipoControl::Etiqueta || t.tipo == TipoControl::Campo) && t.arriba == 0 && Abajo(t) <= sub.arriba &&
+           Abajo(t) >= sub.arriba - kHolgura && t.izquierda <= sub.izquierda && t.izquierda + t.ancho >= sub.izquierda + sub.ancho;
+  });
+}
+
 bool SeParte(const Elemento& e) {
   return e.tipo == Elemento::Tipo::Rectangulo || e.tipo == Elemento::Tipo::RectanguloRedondeado ||
          (e.tipo == Elemento::Tipo::Linea && e.rect.width() == 0);
@@ -168,7 +179,7 @@ Bloque Bloque::Divide(int corte) {
   return resto;
 }
 
-Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& controles, int altoMinimo) {
+Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& controles, int altoMinimo, bool marco) {
   struct Item {
     const Control* c;
     int alto;         // height after growth
@@ -186,7 +197,7 @@ Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& contro
         if (c.crece) it.alto = std::max(c.alto, AltoTexto(c.texto, c.letra, c.ancho));
         break;
       case TipoControl::Marco:
-        it.interior = Maqueta(c.controles, c.alto);
+        it.interior = Maqueta(c.controles, c.alto, true);
         it.alto = it.interior.alto;
         break;
       case TipoControl::SubReporte:
@@ -198,7 +209,9 @@ Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& contro
             ~Comparte() { sub.lecturas_ = std::move(antes); }
           } comparte{*c.subreporte, std::exchange(c.subreporte->lecturas_, r_.lecturas_)};
           it.interior = MotorReporte(*c.subreporte).EjecutaComoSubreporte(profundidad_ + 1);
-          it.interior.cortes.push_back(0);
+          // In a frame, a heading right above the sub-report keeps with its first
+          // row: no page ends between them.
+          if (!marco || !TieneEncabezado(controles, c)) it.interior.cortes.push_back(0);
           it.interior.cortes.push_back(it.interior.alto);
           it.alto = std::max(c.alto, it.interior.alto);
         }

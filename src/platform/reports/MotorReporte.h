@@ -33,7 +33,9 @@ public:
   // Lays out controls under the growth rules: a label or field grows to its
   // wrapped text, a frame to its children, a sub-report to its rows; what lies
   // below a grown control moves down with it.
-  Bloque Maqueta(const std::vector<std::unique_ptr<Control>>& controles, int altoMinimo);
+  // `marco`: the controls are a frame's, whose heading keeps with the first row
+  // of the sub-report under it.
+  Bloque Maqueta(const std::vector<std::unique_ptr<Control>>& controles, int altoMinimo, bool marco = false);
 
 private:
   void Recorre(const std::function<void(Seccion&)>& procesa);

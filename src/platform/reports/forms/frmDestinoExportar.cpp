@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,8 +38,10 @@ constexpr DefFormato kFormatos[] = {
     {frmDestinoExportar::kPdf, "Portable Document Format (PDF)", "pdf", "Portable Document Format (*.pdf)|*.pdf",
      "Seleccionar el Archivo"},
     // Workbooks are written in the format of today's Excel (.xlsx).
+    {frmDestinoExportar::kHtml, "HTML", nullptr, nullptr, nullptr},
     {frmDestinoExportar::kExcel, "Microsoft Excel Worksheet (XLSX)", "xlsx", "Microsoft Excel Document (*.xlsx)|*.xlsx",
      "Seleccionar Archivo"},
+    {frmDestinoExportar::kTiff, "Tagged Image Format (TIF)", "tif", "Tagged Image Format (*.tif)|*.tif", "Seleccionar el Archivo"},
     {frmDestinoExportar::kTexto, "Text", "txt", "Documento de Texto (*.txt)|*.txt", "Seleccionar Archivo"},
 };
 
@@ -139,15 +142,20 @@ QWidget* frmDestinoExportar::CreaPanel(int indice) {
   auto* archivo = new QLineEdit(panel);
   archivo->setObjectName(Nombre("txtFilename", indice));
   archivo->setMinimumWidth(260);  // room for a path
-  auto* buscar = new QPushButton(QStringLiteral("..."), panel);
-  buscar->setFixedWidth(buscar->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-  buscar->setObjectName(Nombre("btnBrowse", indice));
-  buscar->setToolTip(QString::fromUtf8(DefDe(indice)->tooltipBuscar));
-  connect(buscar, &QPushButton::clicked, this, [this, indice] { btnBrowse_Click(indice); });
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(archivo, 1);
-  fila->addWidget(buscar);
-  forma->addRow(QStringLiteral("Archivo:"), fila);
+  if (indice == kHtml) {
+    // The HTML files are named by a prefix in a folder of their own: no browse button.
+    forma->addRow(QStringLiteral("Prefijo  Archivo:"), archivo);
+  } else {
+    auto* buscar = new QPushButton(QStringLiteral("..."), panel);
+    buscar->setFixedWidth(buscar->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    buscar->setObjectName(Nombre("btnBrowse", indice));
+    buscar->setToolTip(QString::fromUtf8(DefDe(indice)->tooltipBuscar));
+    connect(buscar, &QPushButton::clicked, this, [this, indice] { btnBrowse_Click(indice); });
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(archivo, 1);
+    fila->addWidget(buscar);
+    forma->addRow(QStringLiteral("Archivo:"), fila);
+  }
 
   if (indice == kPdf) {
     auto* version = new QComboBox(panel);
@@ -166,6 +174,33 @@ QWidget* frmDestinoExportar::CreaPanel(int indice) {
     fuentes->addItems(QFontDatabase::families());
     fuentes->setMaximumHeight(90);
     forma->addRow(QStringLiteral("Fuentes No Incorporadas:"), fuentes);
+  } else if (indice == kHtml) {
+    forma->addRow(QStringLiteral("Carpeta HTML:"),
+                  FilaCarpeta(panel, "txtHTMLFolder", "btnHTMLFolder", QStringLiteral("Seleccionar la carpeta de las páginas HTML")));
+    forma->addRow(QStringLiteral("Carpeta Imágenes:"),
+                  FilaCarpeta(panel, "txtAuxFolder", "btnAuxFolder", QStringLiteral("Seleccione la carpeta de imágenes de HTML")));
+    for (const auto& [nombre, etiqueta] : {std::pair{"txtHTMLCharset", "Set de Caracteres:"}, std::pair{"txtHTMLTitle", "Título:"}}) {
+      auto* caja = new QLineEdit(panel);
+      caja->setObjectName(QLatin1String(nombre));
+      forma->addRow(QString::fromUtf8(etiqueta), caja);
+    }
+    auto* version = new QComboBox(panel);
+    version->setObjectName(QStringLiteral("cboHTMLVersion"));
+    version->addItems({QStringLiteral("0 - HTML 3.2"), QStringLiteral("1 - Dynamic HTML")});
+    version->setCurrentIndex(1);
+    forma->addRow(QStringLiteral("Formato HTML:"), version);
+    auto* indiceToc = new QComboBox(panel);
+    indiceToc->setObjectName(QStringLiteral("cboTOCFormat"));
+    indiceToc->setToolTip(QStringLiteral("Formato de la Tabla de Contenido"));
+    indiceToc->addItems({QStringLiteral("0 - None"), QStringLiteral("1 - Simple HTML"), QStringLiteral("2 - Dynamic HTML"), QStringLiteral("3 - XML")});
+    indiceToc->setCurrentIndex(0);
+    forma->addRow(QStringLiteral("Formato TOC:"), indiceToc);
+    for (const auto& [nombre, caption] : {std::pair{"chkCreateCSS", "Crear CSS"}, std::pair{"chkCreateFrameset", "Crear Frames"},
+                                          std::pair{"chkMHTArchive", "Crear Archivo MIME"}, std::pair{"chkSinglePage", "Una Sola Página"}}) {
+      auto* casilla = new QCheckBox(QString::fromUtf8(caption), panel);
+      casilla->setObjectName(QLatin1String(nombre));
+      forma->addRow(casilla);
+    }
   } else if (indice == kExcel) {
     for (const auto& t : kTamanosExcel) {
       auto* caja = new QLineEdit(QString::fromUtf8(t.valor), panel);
@@ -196,6 +231,29 @@ QWidget* frmDestinoExportar::CreaPanel(int indice) {
 }
 
 QLineEdit* frmDestinoExportar::Archivo(int indice) const { return findChild<QLineEdit*>(Nombre("txtFilename", indice)); }
+QLineEdit* frmDestinoExportar::Caja(const char* nombre) const { return findChild<QLineEdit*>(QLatin1String(nombre)); }
+bool frmDestinoExportar::Marcada(const char* nombre) const { return findChild<QCheckBox*>(QLatin1String(nombre))->isChecked(); }
+
+QWidget* frmDestinoExportar::FilaCarpeta(QWidget* panel, const char* caja, const char* boton, const QString& titulo) {
+  auto* fila = new QWidget(panel);
+  auto* capas = new QHBoxLayout(fila);
+  capas->setContentsMargins(0, 0, 0, 0);
+  auto* texto = new QLineEdit(fila);
+  texto->setObjectName(QLatin1String(caja));
+  auto* buscar = new QPushButton(QStringLiteral("..."), fila);
+  buscar->setObjectName(QLatin1String(boton));
+  buscar->setFixedWidth(buscar->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+  buscar->setToolTip(QStringLiteral("Seleccionar la Carpeta"));
+  connect(buscar, &QPushButton::clicked, this, [this, texto, titulo] { btnCarpeta_Click(texto, titulo); });
+  capas->addWidget(texto, 1);
+  capas->addWidget(buscar);
+  return fila;
+}
+
+void frmDestinoExportar::btnCarpeta_Click(QLineEdit* caja, const QString& titulo) {
+  const QString carpeta = QFileDialog::getExistingDirectory(this, titulo, caja->text());
+  if (!carpeta.isEmpty()) caja->setText(carpeta);
+}
 
 QString frmDestinoExportar::ChangeFileExtension(const QString& fileName, const QString& extension, bool addIfMissing) {
   for (int i = fileName.size() - 1; i >= 0; --i) {
@@ -249,21 +307,42 @@ void frmDestinoExportar::btnOK_Click() {
   const DefFormato* f = DefDe(cboExportFormat_->currentData().toInt());
   const QString archivo = Archivo(f->indice)->text();
   if (archivo.isEmpty()) return;
-  const QString destino = ChangeFileExtension(archivo, QString::fromUtf8(f->extension), true);
+  const QString destino = f->extension ? ChangeFileExtension(archivo, QString::fromUtf8(f->extension), true) : archivo;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ResultadoExportacion r;
   if (f->indice == kPdf) {
-    r = ExportaPdf(*paginas, destino, Reporte->caption);
+    static constexpr int kCalidades[] = {25, 50, 75, 100};
+    OpcionesPdf o;
+    o.versionAcrobat = findChild<QComboBox*>(QStringLiteral("cboAcrobatVersion"))->currentIndex();
+    o.calidadJpg = kCalidades[std::clamp(findChild<QComboBox*>(QStringLiteral("cboPDFJPGQuality"))->currentIndex(), 0, 3)];
+    auto* fuentes = findChild<QListWidget*>(QStringLiteral("lstPDFFonts"));
+    for (int i = 0; i < fuentes->count(); ++i)
+      if (fuentes->item(i)->isSelected()) o.fuentesNoIncorporadas << fuentes->item(i)->text();
+    r = ExportaPdf(*paginas, destino, Reporte->caption, o);
+  } else if (f->indice == kTiff) {
+    r = ExportaTiff(*paginas, destino);
+  } else if (f->indice == kHtml) {
+    OpcionesHtml o;
+    o.carpeta = Caja("txtHTMLFolder")->text();
+    o.carpetaImagenes = Caja("txtAuxFolder")->text();
+    o.juegoCaracteres = Caja("txtHTMLCharset")->text().trimmed();
+    o.titulo = Caja("txtHTMLTitle")->text().isEmpty() ? Reporte->caption : Caja("txtHTMLTitle")->text();
+    o.dinamico = findChild<QComboBox*>(QStringLiteral("cboHTMLVersion"))->currentIndex() == 1;
+    o.indice = findChild<QComboBox*>(QStringLiteral("cboTOCFormat"))->currentIndex();
+    o.hojaEstilos = Marcada("chkCreateCSS");
+    o.marcos = Marcada("chkCreateFrameset");
+    o.archivoMime = Marcada("chkMHTArchive");
+    o.unaPagina = Marcada("chkSinglePage");
+    r = ExportaHtml(*paginas, destino, o);
   } else if (f->indice == kRtf) {
     r = ExportaRtf(*paginas, destino);
   } else if (f->indice == kExcel) {
     OpcionesExcel o;
-    auto marcada = [this](const char* n) { return findChild<QCheckBox*>(QLatin1String(n))->isChecked(); };
-    o.altoAutomatico = marcada("chkXLSAutoRowHeight");
-    o.saltosPagina = marcada("chkXLSGenPageBreaks");
-    o.variasHojas = marcada("chkXLSMultisheet");
-    o.muestraMargen = marcada("chkXLSShowMarginSpace");
-    o.quitaEspacios = marcada("chkXLSTrimEmptySpace");
+    o.altoAutomatico = Marcada("chkXLSAutoRowHeight");
+    o.saltosPagina = Marcada("chkXLSGenPageBreaks");
+    o.variasHojas = Marcada("chkXLSMultisheet");
+    o.muestraMargen = Marcada("chkXLSShowMarginSpace");
+    o.quitaEspacios = Marcada("chkXLSTrimEmptySpace");
     bool cabeAncho = true, cabeAlto = true;
     o.anchoMinimoColumna = NumeroDeCaja(findChild<QLineEdit*>(QStringLiteral("txtXLSMinColWidth"))->text(), &cabeAncho);
     o.altoMinimoRenglon = NumeroDeCaja(findChild<QLineEdit*>(QStringLiteral("txtXLSMinRowHeight"))->text(), &cabeAlto);
@@ -271,9 +350,9 @@ void frmDestinoExportar::btnOK_Click() {
     else r = {false, 6, QStringLiteral("Desbordamiento: un tamaño no cabe en un número entero.")};
   } else {
     OpcionesTexto o;
-    o.delimitador = findChild<QLineEdit*>(QStringLiteral("txtTXTTextDelimiter"))->text();
-    o.unicode = findChild<QCheckBox*>(QStringLiteral("chkTXTUnicode"))->isChecked();
-    o.quitaLineasVacias = findChild<QCheckBox*>(QStringLiteral("chkTXTSupressEmptyLines"))->isChecked();
+    o.delimitador = Caja("txtTXTTextDelimiter")->text();
+    o.unicode = Marcada("chkTXTUnicode");
+    o.quitaLineasVacias = Marcada("chkTXTSupressEmptyLines");
     r = ExportaTexto(*paginas, destino, o);
   }
   QApplication::restoreOverrideCursor();

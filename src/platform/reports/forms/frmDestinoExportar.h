@@ -13,13 +13,13 @@ class Reporte;
 
 // Export dialog of the report viewers (caption "Exportar"): writes the pages of
 // the report it is bound to in one of the formats that this engine writes
-// (Rich Text, PDF, Excel workbook and plain text). One shared window serves every
+// (Rich Text, PDF, HTML, Excel workbook, TIFF and plain text). One shared window serves every
 // viewer; the last viewer that opens it binds it to its report.
 class frmDestinoExportar : public QDialog {
   Q_OBJECT
 public:
   // Indexes of the formats in the list's data (the panel and file box of each).
-  enum FormatoExportacion { kRtf = 0, kPdf = 1, kExcel = 3, kTexto = 5 };
+  enum FormatoExportacion { kRtf = 0, kPdf = 1, kHtml = 2, kExcel = 3, kTiff = 4, kTexto = 5 };
 
   // Shows the shared window bound to `reporte` (modeless), creating it when it
   // is not open; an open window comes to the front with its entries unchanged.
@@ -40,11 +40,15 @@ public:
   void cboExportFormat_Click();
   void btnBrowse_Click(int indice);
   void btnOK_Click();
+  void btnCarpeta_Click(QLineEdit* caja, const QString& titulo);
 
 private:
   explicit frmDestinoExportar(Mensajes* mensajes);
   QWidget* CreaPanel(int indice);
   QLineEdit* Archivo(int indice) const;
+  QLineEdit* Caja(const char* nombre) const;
+  bool Marcada(const char* nombre) const;
+  QWidget* FilaCarpeta(QWidget* panel, const char* caja, const char* boton, const QString& titulo);
 
   Mensajes* mensajes_;
   QComboBox* cboExportFormat_ = nullptr;
