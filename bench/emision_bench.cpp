@@ -2,8 +2,10 @@
 // hold earlier invoices: the original string of a 100-line invoice read from its
 // rows beside libxslt applying the SAT transform (compiled once, in-process) to
 // the same document's XML; the 2,000-line global invoice's string beside the
-// 100-line one's; the seal beside a bare EVP_DigestSign with the same key. Each
-// prints the CPU-time medians of both sides and their ratio. The database is
+// 100-line one's; the seal beside a bare EVP_DigestSign with the same key; the
+// issue of 2,000 lines beside 100 and of 10,000 beside 2,000; the peak memory
+// of issuing 10,000 lines beside 100. Each prints the CPU-time medians of both
+// sides and their ratio. The database is
 // SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres (TRAMELOX_PG_HOST/PORT/USER).
 #include <benchmark/benchmark.h>
 #include <openssl/bio.h>
@@ -13,8 +15,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <malloc.h>
+
+#include <QFileInfo>
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <map>
 
 #include "capture/emision/EmiteDocumento.h"
@@ -27,6 +33,7 @@
 #include "cfdi/Sello.h"
 #include "pac/RotacionPacs.h"
 #include "platform/db/Conexion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
 
 namespace {
 
@@ -144,8 +151,27 @@ struct Base {
     xml100 = XmlDeNodo(raiz, d->espacios).toUtf8();
     if (CadenaSat(xml100) != cadena100) qFatal("la cadena no es la del SAT");
     pac.ConfiguraDfacture(e.sesion);
+    // A 10,000-line document takes the fake PAC longer than the tests' time-out.
+    e.sesion.instalacion->FijaValor(QStringLiteral("PacSegundosEspera"), QStringLiteral("600"));
     PacFalso::FijaRotacion(e.sesion, {kPacDfacture});
   }
+
+  // The 10,000-line global invoice A-30, made the first time it is asked for.
+  void Agrega10000() {
+    if (con10000) return;
+    con10000 = true;
+    Conexion& c = e.con();
+    Copia(c, "FACTURAS", "SERIE = 'A' AND FOLIO = 20", "30", "SERIE");
+    Copia(c, "INFORMACIONGLOBAL", "SERIE = 'A' AND FOLIO = 20", "30", "SERIE");
+    {
+      Transaccion t(c);
+      Partidas(c, "A", 30, 1, 10000);
+      t.Confirma();
+    }
+    Cuadra(c, 30);
+    if (c.EsPostgreSQL()) c.Ejecuta("ANALYZE");
+  }
+  bool con10000 = false;
 
   // An unstamped copy of A-<desde> (rows, taxes and global-information row) under a new folio, ready to issue.
   int NuevaCopia(int desde) {
@@ -229,6 +255,59 @@ void BM_EmisionGlobal2000(benchmark::State& s) {
 }
 BENCHMARK(BM_EmisionGlobal2000)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The issue of the 10,000-line global invoice beside the 2,000-line one's.
+void BM_EmisionGlobal10000(benchmark::State& s) {
+  Base& b = BaseCon(0);
+  b.Agrega10000();
+  ParPreparado(
+      s, [&] { return b.NuevaCopia(30); }, [&](int folio) { Emite(b, folio); }, [&] { return b.NuevaCopia(20); },
+      [&](int folio) { Emite(b, folio); });
+}
+BENCHMARK(BM_EmisionGlobal10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The process's resident size now, or its peak since the last ReiniciaPico, in kB.
+long MemoriaKb(const char* campo) {
+  std::ifstream f("/proc/self/status");
+  std::string linea;
+  while (std::getline(f, linea))
+    if (linea.rfind(campo, 0) == 0) return std::stol(linea.substr(std::string(campo).size()));
+  return 0;
+}
+void ReiniciaPico() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The peak resident size while a copy of A-<desde> is issued, in MB.
+double PicoDeEmision(Base& b, int desde) {
+  const int folio = b.NuevaCopia(desde);
+  ReiniciaPico();
+  Emite(b, folio);
+  return double(MemoriaKb("VmHWM:")) / 1024.0;
+}
+
+// Peak memory: issuing the 10,000-line global invoice beside the 100-line
+// invoice and the stamped document's own size (razon = pico10000 / (pico100 +
+// documento); within 2 the large document costs at most its own size twice).
+void BM_MemoriaEmision10000(benchmark::State& s) {
+  Base& b = BaseCon(0);
+  b.Agrega10000();
+  Emite(b, b.NuevaCopia(10));  // what the first issue loads once (fonts, layouts, statements)
+  double pico100 = 0, pico10000 = 0, documento = 0;
+  for (auto _ : s) {
+    pico100 = PicoDeEmision(b, 10);
+    pico10000 = PicoDeEmision(b, 30);
+    QString error;
+    const auto d = CargaDocumentoCfdi(b.e.sesion, "A", 30, &error);
+    documento = d ? double(XmlDeNodo(d->comprobante, d->espacios).toUtf8().size()) / (1024.0 * 1024.0) : 0;
+  }
+  s.counters["pico100_mb"] = pico100;
+  s.counters["pico10000_mb"] = pico10000;
+  s.counters["documento_mb"] = documento;
+  s.counters["razon"] = pico10000 / (pico100 + documento);
+}
+BENCHMARK(BM_MemoriaEmision10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The original string of the 100-line invoice from its rows, beside libxslt.
 void BM_CadenaDesdeFilas(benchmark::State& s) {
   Base& b = BaseCon(int(s.range(0)));
@@ -243,32 +322,51 @@ void BM_CadenaGlobal2000(benchmark::State& s) {
 }
 BENCHMARK(BM_CadenaGlobal2000)->Arg(0)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The seal beside a bare EVP_DigestSign with the same key.
+// The series' key opened by OpenSSL alone, and a bare EVP_DigestSign of the
+// 100-line invoice's string with it.
+struct FirmaDesnuda {
+  EVP_PKEY* llave = nullptr;
+  QByteArray datos;
+  explicit FirmaDesnuda(Base& b) : datos(b.cadena100.toUtf8()) {
+    QFile f(b.e.sesion.sCarpetaDatos + "/EKU9003173C9.key");
+    f.open(QIODevice::ReadOnly);
+    const QByteArray der = f.readAll();
+    BIO* bio = BIO_new_mem_buf(der.constData(), int(der.size()));
+    char password[] = "12345678a";
+    llave = d2i_PKCS8PrivateKey_bio(bio, nullptr, nullptr, password);
+    BIO_free(bio);
+    if (!llave) qFatal("no se abrió la llave");
+  }
+  ~FirmaDesnuda() { EVP_PKEY_free(llave); }
+  void operator()() const {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    unsigned char firma[512];
+    size_t largo = sizeof firma;
+    EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, llave);
+    EVP_DigestSign(ctx, firma, &largo, reinterpret_cast<const unsigned char*>(datos.constData()), size_t(datos.size()));
+    EVP_MD_CTX_free(ctx);
+    benchmark::DoNotOptimize(firma);
+  }
+};
+
+// The signing call beside a bare EVP_DigestSign with the same key.
 void BM_Sello(benchmark::State& s) {
   Base& b = BaseCon(int(s.range(0)));
-  QFile f(b.e.sesion.sCarpetaDatos + "/EKU9003173C9.key");
-  f.open(QIODevice::ReadOnly);
-  const QByteArray der = f.readAll();
-  BIO* bio = BIO_new_mem_buf(der.constData(), int(der.size()));
-  char password[] = "12345678a";
-  EVP_PKEY* llave = d2i_PKCS8PrivateKey_bio(bio, nullptr, nullptr, password);
-  BIO_free(bio);
-  if (!llave) qFatal("no se abrió la llave");
-  const QByteArray datos = b.cadena100.toUtf8();
+  const FirmaDesnuda desnuda(b);
   FirmaCadena(b.e.sesion, b.cadena100, "A");  // the key opened once, as in a session
-  Par(s, [&] { benchmark::DoNotOptimize(FirmaCadena(b.e.sesion, b.cadena100, "A")); },
-      [&] {
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        unsigned char firma[512];
-        size_t largo = sizeof firma;
-        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, llave);
-        EVP_DigestSign(ctx, firma, &largo, reinterpret_cast<const unsigned char*>(datos.constData()), size_t(datos.size()));
-        EVP_MD_CTX_free(ctx);
-        benchmark::DoNotOptimize(firma);
-      });
-  EVP_PKEY_free(llave);
+  Par(s, [&] { benchmark::DoNotOptimize(FirmaCadena(b.e.sesion, b.cadena100, "A")); }, desnuda);
 }
 BENCHMARK(BM_Sello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The seal pass of the 100-line invoice (its stored string read, signed,
+// verified and the seal stored) beside a bare sign of the same string.
+void BM_GeneraSello(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  const FirmaDesnuda desnuda(b);
+  GeneraSello(b.e.sesion, "A", 10);  // the key opened once, as in a session
+  Par(s, [&] { GeneraSello(b.e.sesion, "A", 10); }, desnuda);
+}
+BENCHMARK(BM_GeneraSello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 // prepared insert on SQLite, a libpq COPY FROM STDIN on PostgreSQL. The database
 // is a SQLite file, or a database of its own on the PostgreSQL server that
 // TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres (dropped at
-// the end). Rates are by wall-clock time, the database server's work included.
+// the end). Both sides write a table that has the key index a real database
+// has. Each pair prints the CPU-time medians of both sides and their ratio; on
+// PostgreSQL the server process's CPU time of the connection counts too.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,7 +27,14 @@
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "schema/Indices.h"
 #include "schema/Tablas.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +57,7 @@ struct Entorno {
 
   ParametrosConexion servidor;  // PostgreSQL: the server's own database
   QString baseDatos;            // PostgreSQL: the bench's database
+  int servidorPid = 0;          // PostgreSQL: the server process of the connection
 
   Entorno() {
     ParametrosConexion p;
@@ -72,7 +82,9 @@ struct Entorno {
     for (const char* t : {"CAT_CLAVEPRODSERV", "CAT_CODIGOPOSTAL"}) {
       con->BorraTabla(t);
       con->CreaTabla(*BuscaTabla(t));
+      CreaIndices(*con, *BuscaTabla(t));
     }
+    if (con->EsPostgreSQL()) servidorPid = con->Escalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     sesion.oConexion = con.get();
     sesion.mensajes = &mensajes;
 
@@ -128,23 +140,43 @@ Entorno& E() {
   return *entorno;
 }
 
-void Importa(benchmark::State& state, const char* catalogo, const QString& ruta, size_t filas) {
-  for (auto _ : state) {
-    ImportadorCatalogos importador(E().sesion);  // a new one parses the workbook each time
-    if (!importador.ImportaHojaCatalogo33(ruta, catalogo)) state.SkipWithError(qPrintable(E().mensajes.ultimo));
+// CPU time of this process and, on PostgreSQL, of the connection's server process, in ms.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  double ms = double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  if (E().servidorPid > 0) {
+    std::ifstream f("/proc/" + std::to_string(E().servidorPid) + "/stat");
+    std::string linea;
+    std::getline(f, linea);
+    std::istringstream campos(linea.substr(linea.rfind(')') + 2));
+    std::string v;
+    long tics = 0;
+    for (int i = 3; i <= 15 && campos >> v; ++i)
+      if (i == 14 || i == 15) tics += std::stol(v);  // utime, stime
+    ms += double(tics) * 1e3 / double(sysconf(_SC_CLK_TCK));
   }
-  state.counters["filas_por_s"] = benchmark::Counter(double(filas) * double(state.iterations()), benchmark::Counter::kIsRate);
+  return ms;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Importa(const char* catalogo, const QString& ruta) {
+  ImportadorCatalogos importador(E().sesion);  // a new one parses the workbook each time
+  if (!importador.ImportaHojaCatalogo33(ruta, catalogo)) qFatal("%s", qPrintable(E().mensajes.ultimo));
 }
 
 // The PostgreSQL baseline: a bare libpq COPY FROM STDIN of the same rows in
 // text form, in one transaction on the same connection.
-void CopiaDirecta(benchmark::State& state, const char* tabla, const QStringList& columnas,
-                  const std::vector<QVariantList>& filas) {
+void CopiaDirecta(const char* tabla, const QStringList& columnas, const std::vector<QVariantList>& filas) {
   const QVariant h = E().con->Bd().driver()->handle();
   PGconn* bd = *static_cast<PGconn* const*>(h.data());
   const QByteArray copia = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabla, columnas.join(',')).toUtf8();
   auto ejecuta = [bd](const QByteArray& sql) { PQclear(PQexec(bd, sql.constData())); };
-  for (auto _ : state) {
+  {
     ejecuta("BEGIN");
     ejecuta(QByteArray("DELETE FROM ").append(tabla));
     QByteArray datos;
@@ -156,31 +188,29 @@ void CopiaDirecta(benchmark::State& state, const char* tabla, const QStringList&
       datos += '\n';
     }
     PGresult* r = PQexec(bd, copia.constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) state.SkipWithError(PQerrorMessage(bd));
+    if (PQresultStatus(r) != PGRES_COPY_IN) qFatal("%s", PQerrorMessage(bd));
     PQclear(r);
     PQputCopyData(bd, datos.constData(), int(datos.size()));
     PQputCopyEnd(bd, nullptr);
     while ((r = PQgetResult(bd))) {
-      if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQerrorMessage(bd));
+      if (PQresultStatus(r) != PGRES_COMMAND_OK) qFatal("%s", PQerrorMessage(bd));
       PQclear(r);
     }
     ejecuta("COMMIT");
   }
-  state.counters["filas_por_s"] = benchmark::Counter(double(filas.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The baseline: a bare sqlite3 prepared single-row insert of the same rows in
 // one transaction, on the same connection (on PostgreSQL, CopiaDirecta), not the
 // project's code.
-void InsercionDirecta(benchmark::State& state, const char* tabla, const QStringList& columnas,
-                      const std::vector<QVariantList>& filas) {
-  if (E().con->EsPostgreSQL()) return CopiaDirecta(state, tabla, columnas, filas);
+void InsercionDirecta(const char* tabla, const QStringList& columnas, const std::vector<QVariantList>& filas) {
+  if (E().con->EsPostgreSQL()) return CopiaDirecta(tabla, columnas, filas);
   const QVariant h = E().con->Bd().driver()->handle();
   sqlite3* bd = *static_cast<sqlite3* const*>(h.data());
   const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(tabla, columnas.join(','), QStringList(columnas.size(), "?").join(','))
                              .toUtf8();
-  for (auto _ : state) {
+  {
     sqlite3_exec(bd, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(bd, QByteArray("DELETE FROM ").append(tabla).constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -196,22 +226,36 @@ void InsercionDirecta(benchmark::State& state, const char* tabla, const QStringL
     sqlite3_finalize(st);
     sqlite3_exec(bd, "COMMIT", nullptr, nullptr, nullptr);
   }
-  state.counters["filas_por_s"] = benchmark::Counter(double(filas.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_ImportaClaveProdServ(benchmark::State& s) { Importa(s, "ClaveProdServ", E().productos, E().filasProductos.size()); }
-void BM_InsercionDirectaClaveProdServ(benchmark::State& s) {
-  InsercionDirecta(s, "CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}, E().filasProductos);
-}
-void BM_ImportaCodigoPostal(benchmark::State& s) { Importa(s, "CodigoPostal", E().codigos, E().filasCodigos.size()); }
-void BM_InsercionDirectaCodigoPostal(benchmark::State& s) {
-  InsercionDirecta(s, "CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}, E().filasCodigos);
+// The import of a catalog beside the bare insert of its rows, alternately.
+void Par(benchmark::State& state, const char* catalogo, const QString& ruta, const char* tabla, const QStringList& columnas,
+         const std::vector<QVariantList>& filas) {
+  std::vector<double> p, b;
+  for (auto _ : state) {
+    double t = CpuMs();
+    Importa(catalogo, ruta);
+    p.push_back(CpuMs() - t);
+    t = CpuMs();
+    InsercionDirecta(tabla, columnas, filas);
+    b.push_back(CpuMs() - t);
+  }
+  state.counters["proyecto_ms"] = Mediana(p);
+  state.counters["base_ms"] = Mediana(b);
+  state.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
+  state.counters["filas"] = double(filas.size());
 }
 
-BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_InsercionDirectaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_InsercionDirectaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_ImportaClaveProdServ(benchmark::State& s) {
+  Par(s, "ClaveProdServ", E().productos, "CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}, E().filasProductos);
+}
+void BM_ImportaCodigoPostal(benchmark::State& s) {
+  Par(s, "CodigoPostal", E().codigos, "CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"},
+      E().filasCodigos);
+}
+
+BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -13,6 +13,8 @@ inline const QString kCertificadosSeries = QStringLiteral("SELECT DISTINCT ARCHI
 inline const QString kCertificadosAprobaciones = QStringLiteral("SELECT DISTINCT ARCHCERTIFCADO FROM APROBACION");
 inline const QString kExisteDatosElectronica = QStringLiteral(
     "SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
+// The stored original string alone, for the seal pass.
+inline const QString kCadenaGuardada = QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
 inline const QString kDatosElectronica = QStringLiteral(
     "SELECT CADENAORIG, SELLO, CERTIFICADO, NOCERTIFICADO, UUID, TIMBRADO FROM DATOSELECTRONICA "
     "WHERE SERIE = ? AND FOLIO = ?");
@@ -55,11 +57,12 @@ inline const QString kPartidaFueraDeCatalogo = QStringLiteral(
     "ORDER BY D.PARTIDA LIMIT 1");
 // The first line with a tax row whose tax is not in the catalog (such a row would
 // vanish from the concept and the summary while the total keeps it).
+// The tax rows are read once (a join by CONTROL would read the document's tax
+// rows for every line); series and folio go twice.
 inline const QString kImpuestoFueraDeCatalogo = QStringLiteral(
-    "SELECT D.PARTIDA FROM %1 D INNER JOIN IMPUESTOS I ON I.SERIE = D.SERIE AND I.FOLIO = D.FOLIO "
-    "AND I.CONTROL = D.CONTROL WHERE D.SERIE = ? AND D.FOLIO = ? AND "
-    "NOT EXISTS (SELECT 1 FROM CAT_IMPUESTO C WHERE C.C_IMPUESTO = I.IMPUESTO) "
-    "ORDER BY D.PARTIDA LIMIT 1");
+    "SELECT D.PARTIDA FROM %1 D WHERE D.CONTROL IN (SELECT I.CONTROL FROM IMPUESTOS I WHERE I.SERIE = ? "
+    "AND I.FOLIO = ? AND NOT EXISTS (SELECT 1 FROM CAT_IMPUESTO C WHERE C.C_IMPUESTO = I.IMPUESTO)) "
+    "AND D.SERIE = ? AND D.FOLIO = ? ORDER BY D.PARTIDA LIMIT 1");
 // The tax and customs rows of every line of a document, read once and handed to
 // each line by its CONTROL.
 inline const QString kImpuestosPartidas = QStringLiteral(

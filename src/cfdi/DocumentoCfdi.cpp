@@ -478,12 +478,13 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
   const struct {
     const QString& consulta;
     const char* falta;
+    QVariantList parametros;
   } revisiones[] = {
-      {q::kPartidaFueraDeCatalogo, "una clave de producto o servicio, de unidad o de objeto de impuesto"},
-      {q::kImpuestoFueraDeCatalogo, "un impuesto"},
+      {q::kPartidaFueraDeCatalogo, "una clave de producto o servicio, de unidad o de objeto de impuesto", {serie, folio}},
+      {q::kImpuestoFueraDeCatalogo, "un impuesto", {serie, folio, serie, folio}},
   };
   for (const auto& r : revisiones) {
-    const QVariant fuera = con.Escalar(r.consulta.arg(detalle), {serie, folio});
+    const QVariant fuera = con.Escalar(r.consulta.arg(detalle), r.parametros);
     if (!fuera.isValid()) continue;
     *error = QStringLiteral("La partida %1 del documento %2 %3 tiene %4 que no está en los catálogos del SAT; "
                             "corrija la partida antes de sellar el documento")

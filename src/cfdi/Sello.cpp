@@ -90,7 +90,7 @@ QString CertificadoSerie(Sesion& sesion, const QString& serie) {
 
 void GeneraSello(Sesion& sesion, const QString& serie, int folio) {
   Conexion& con = *sesion.oConexion;
-  Registros r = con.Consulta(q::kDatosElectronica, {serie, folio});
+  Registros r = con.Consulta(q::kCadenaGuardada, {serie, folio});
   if (!r.Siguiente()) {
     sesion.mensajes->Muestra(QStringLiteral("Aun no se genera la Cadena Original del documento"),
                              QStringLiteral("Generador de Sellos"), Icono::Informacion);

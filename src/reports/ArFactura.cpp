@@ -281,11 +281,41 @@ void ArFactura::Alimenta(const QString& control, const QString& subreporte, cons
   ControlDe(control).subreporte = s;
 }
 
+void ArFactura::Alimenta(const QString& control, const QString& subreporte, DatosReporte filas) {
+  auto s = Subreporte(subreporte);
+  s->FijaFilas(std::move(filas));
+  ControlDe(control).subreporte = s;
+}
+
+DatosReporte ArFactura::FilasDeLinea(const QString& sql, qint64 control) {
+  auto tabla = filasPorLinea_.find(sql);
+  if (tabla == filasPorLinea_.end()) {
+    DatosReporte todas = Lee(*sesion_.oConexion, sql, {lFolio, sSerie});
+    FilasPorLinea porLinea{todas.columnas, {}};
+    const int columna = todas.Indice(QStringLiteral("CONTROL"));
+    for (QVariantList& f : todas.filas)
+      if (!f.value(columna).isNull()) porLinea.filas[f.value(columna).toLongLong()].push_back(std::move(f));
+    tabla = filasPorLinea_.insert(sql, std::move(porLinea));
+  }
+  return DatosReporte(tabla->columnas, tabla->filas.value(control));
+}
+
+QString ArFactura::TextoCatalogo(const QString& tabla, const QString& clave) {
+  const QString llave = tabla + QChar(0x1f) + clave;
+  auto hallado = textosCatalogo_.constFind(llave);
+  if (hallado == textosCatalogo_.constEnd())
+    hallado = textosCatalogo_.insert(
+        llave, TraeClaveDescripcionPDF40(*sesion_.oConexion, tabla, QStringLiteral("Clave"), clave, this));
+  return hallado.value();
+}
+
 void ArFactura::AlIniciar() {
-  // The document's tax sums are read once per run: the second pass takes them again.
+  // The document's tax sums and line rows are read once per run: the second pass takes them again.
   if (Pasada() <= 1) {
     impuestosLocales_.reset();
     sumasImpuestos_.reset();
+    filasPorLinea_.clear();
+    textosCatalogo_.clear();
   }
   ConfiguraVisorReporte(*this);
   RegistrosImpresos = RegistroActual = RegistrosIterados = 0;
@@ -416,7 +446,6 @@ void ArFactura::PiePagina() {
 }
 
 void ArFactura::Detalle() {
-  Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
   // Each step stands alone: a failing one is passed over and the line still prints.
   auto paso = [](const std::function<void()>& f) {
@@ -456,45 +485,56 @@ void ArFactura::Detalle() {
       ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
   });
   const qint64 control = FinDeDatos() ? 0 : Valor(QStringLiteral("control")).toLongLong();
-  const QVariantList claveLinea = {lFolio, sSerie, control};
   // Each per-line sub-report shows this line's rows or nothing: an instance left
-  // from the line before is always taken out first.
+  // from the line before is always taken out first. The line tables are read
+  // once per run, ordered as each line's rows print.
   for (const char* s : {"SubClavPredial", "SubImpuestos", "SubAduanales"})
     if (TieneControl(QLatin1String(s))) ControlDe(QLatin1String(s)).subreporte.reset();
+  const QString detalle = ConsultasReporte::TablaDetalleDe(tablaEncabezado);
   paso([&] {
     Control& sub = ControlDe(QStringLiteral("SubClavPredial"));
-    const QString sql = QStringLiteral("SELECT CLAVEPREDIAL FROM %1 WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA")
-                            .arg(ConsultasReporte::TablaDetalleDe(tablaEncabezado));
-    sub.visible = !Texto(QStringLiteral("clavepredial")).isEmpty() && !Lee(con, sql, claveLinea).filas.empty();
-    if (sub.visible) Alimenta(sub.nombre, QStringLiteral("ArCuentaPredial"), sql, claveLinea);
+    if (Texto(QStringLiteral("clavepredial")).isEmpty()) {
+      sub.visible = false;
+      return;
+    }
+    DatosReporte filas = FilasDeLinea(
+        QStringLiteral("SELECT CLAVEPREDIAL, CONTROL FROM %1 WHERE FOLIO = ? AND SERIE = ? ORDER BY CONTROL, PARTIDA").arg(detalle),
+        control);
+    sub.visible = !filas.filas.empty();
+    if (sub.visible) Alimenta(sub.nombre, QStringLiteral("ArCuentaPredial"), std::move(filas));
   });
   paso([&] {
     if (!v40) return;
     const std::pair<const char*, const char*> claves[] = {{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, {"txtClaveProdServ", "CAT_CLAVEPRODSERV"}};
     for (const auto& [campo, tabla] : claves) {
       Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto, this);
+      if (!c.texto.isEmpty()) c.texto = TextoCatalogo(QLatin1String(tabla), c.texto);
     }
     const QString objeto = Texto(QStringLiteral("OBJETOIMP"));
-    if (!objeto.isEmpty())
-      ControlDe(QStringLiteral("txtObjetoImp")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_OBJETOIMP"), QStringLiteral("Clave"), objeto, this);
+    if (!objeto.isEmpty()) ControlDe(QStringLiteral("txtObjetoImp")).texto = TextoCatalogo(QStringLiteral("CAT_OBJETOIMP"), objeto);
   });
   paso([&] {
     if (!TieneControl(QStringLiteral("SubImpuestos"))) return;  // the transfer layouts list no line taxes
-    const QString sql = QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ? ORDER BY PARTIDA");
-    const bool muestra = tablaEncabezado == QLatin1String("TRASLADOS") ? false
-                         : v40 ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
-                             : sesion_.bDetalleImpuestosPDF == 1 && !Lee(con, sql, claveLinea).filas.empty();
+    const bool traslado = tablaEncabezado == QLatin1String("TRASLADOS");
+    DatosReporte impuestos;
+    if (!traslado)
+      impuestos = FilasDeLinea(QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? ORDER BY CONTROL, PARTIDA"), control);
+    const bool muestra = traslado ? false
+                         : v40  ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
+                                : sesion_.bDetalleImpuestosPDF == 1 && !impuestos.filas.empty();
     ControlDe(QStringLiteral("SubImpuestos")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), forma_.impuestosPartida, sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubImpuestos"), forma_.impuestosPartida, std::move(impuestos));
   });
   paso([&] {
-    const QString sql = QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ? AND CONTROL = ?");
     // A transfer always lists the customs data of its lines.
-    const bool muestra = (sesion_.bDetalleImpuestosPDF == 1 || tablaEncabezado == QLatin1String("TRASLADOS")) && DAduanales == 1 &&
-                         !Lee(con, sql, claveLinea).filas.empty();
+    if ((sesion_.bDetalleImpuestosPDF != 1 && tablaEncabezado != QLatin1String("TRASLADOS")) || DAduanales != 1) {
+      ControlDe(QStringLiteral("SubAduanales")).visible = false;
+      return;
+    }
+    DatosReporte filas = FilasDeLinea(QStringLiteral("SELECT * FROM DATOSADUANALES WHERE FOLIO = ? AND SERIE = ?"), control);
+    const bool muestra = !filas.filas.empty();
     ControlDe(QStringLiteral("SubAduanales")).visible = muestra;
-    if (muestra) Alimenta(QStringLiteral("SubAduanales"), forma_.aduanales, sql, claveLinea);
+    if (muestra) Alimenta(QStringLiteral("SubAduanales"), forma_.aduanales, std::move(filas));
   });
   paso([&] {
     if (v40) return;

@@ -136,6 +136,13 @@ private:
   void LimpiaVistaPrevia();
   // Gives a sub-report its query and places it in a sub-report control.
   void Alimenta(const QString& control, const QString& subreporte, const QString& sql, const QVariantList& parametros);
+  // The same with rows already read.
+  void Alimenta(const QString& control, const QString& subreporte, DatosReporte filas);
+  // The document's rows of a line table (`sql` reads them by folio and series)
+  // that belong to the line `control`: the table is read once per run.
+  DatosReporte FilasDeLinea(const QString& sql, qint64 control);
+  // A catalog key as key " - " description, looked up once per run.
+  QString TextoCatalogo(const QString& tabla, const QString& clave);
   bool EsEuro();
 
   // 4.0 transfer: the total's place from the line's retention and IEPS values.
@@ -152,6 +159,13 @@ private:
   // Read in the first pass of a run, taken again by the second.
   std::optional<std::vector<ImpuestoLocal>> impuestosLocales_;
   std::optional<SumasImpuestos> sumasImpuestos_;
+  // Line tables by statement: their columns and each line's rows.
+  struct FilasPorLinea {
+    QStringList columnas;
+    QHash<qint64, std::vector<QVariantList>> filas;
+  };
+  QHash<QString, FilasPorLinea> filasPorLinea_;
+  QHash<QString, QString> textosCatalogo_;  // table and key -> text
 };
 
 // One of the shared sub-reports (disenos/Subreportes.json: "ArDocRelacionados",

@@ -36,7 +36,12 @@ std::vector<QStringList> IndicesDeclarados(const DefTabla& t) {
     }
     if (!columnas.isEmpty() && !CubiertoPorClave(t, columnas)) r.push_back(columnas);
   };
-  agrega({QStringLiteral("SERIE"), QStringLiteral("FOLIO")});
+  // A document's lines by series and folio, and the first of them (MIN(PARTIDA)
+  // of a printout's query, run once for every line).
+  if (t.Columna(QStringLiteral("PARTIDA")))
+    agrega({QStringLiteral("SERIE"), QStringLiteral("FOLIO"), QStringLiteral("PARTIDA")});
+  else
+    agrega({QStringLiteral("SERIE"), QStringLiteral("FOLIO")});
   agrega({QStringLiteral("QUIEN"), QStringLiteral("FOLIO_TEMP")});
   if (t.nombre.startsWith(QLatin1String("CAT_"), Qt::CaseInsensitive) && !t.columnas.empty())
     agrega({t.columnas.front().nombre});
@@ -51,9 +56,16 @@ void CreaIndices(Conexion& con, const DefTabla& tabla) {
   const std::vector<QStringList> indices = IndicesDeclarados(tabla);
   if (indices.empty()) return;
   const QStringList existentes = IndicesDeLaBase(con);
-  for (const QStringList& columnas : indices)
-    if (!existentes.contains(Dialecto::NombreIndice(tabla.nombre, columnas)))
-      con.Ejecuta(Dialecto::CreaIndice(tabla.nombre, columnas));
+  for (const QStringList& columnas : indices) {
+    if (existentes.contains(Dialecto::NombreIndice(tabla.nombre, columnas))) continue;
+    con.Ejecuta(Dialecto::CreaIndice(tabla.nombre, columnas));
+    // The index by series and folio of older databases, now served by the wider
+    // one: dropped, so that an insert keeps one index up to date, not two.
+    if (columnas.size() > 2) {
+      const QString anterior = Dialecto::NombreIndice(tabla.nombre, columnas.mid(0, 2));
+      if (existentes.contains(anterior)) con.Ejecuta(QStringLiteral("DROP INDEX ") + anterior);
+    }
+  }
 }
 
 bool CreaIndicesFaltantes(Sesion& sesion) {

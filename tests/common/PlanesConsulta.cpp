@@ -35,29 +35,38 @@ QString ConLiterales(Conexion& con, const QString& sql, const QVariantList& para
 
 }  // namespace
 
-QStringList TablasRecorridas(Conexion& con, const QString& sql, const QVariantList& parametros) {
+QStringList LineasPlan(Conexion& con, const QString& sql, const QVariantList& parametros) {
   const QString literal = ConLiterales(con, sql, parametros);
   QStringList r;
   if (!con.EsPostgreSQL()) {
-    static const QRegularExpression recorrido(QStringLiteral("^(?:SCAN|SEARCH) (\\S+)(.*)$"));
     Registros p = con.Consulta(QStringLiteral("EXPLAIN QUERY PLAN ") + literal);
-    while (p.Siguiente()) {
-      const auto m = recorrido.match(p.Texto(QStringLiteral("detail")));
+    while (p.Siguiente()) r << p.Texto(QStringLiteral("detail"));
+    return r;
+  }
+  con.Ejecuta(QStringLiteral("SET enable_seqscan = off"));
+  Registros p = con.Consulta(QStringLiteral("EXPLAIN ") + literal);
+  while (p.Siguiente()) r << p.Valor(0).toString();
+  con.Ejecuta(QStringLiteral("RESET enable_seqscan"));
+  return r;
+}
+
+QStringList TablasRecorridas(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  QStringList r;
+  if (!con.EsPostgreSQL()) {
+    static const QRegularExpression recorrido(QStringLiteral("^(?:SCAN|SEARCH) (\\S+)(.*)$"));
+    for (const QString& detalle : LineasPlan(con, sql, parametros)) {
+      const auto m = recorrido.match(detalle);
       if (!m.hasMatch() || m.captured(1) == QLatin1String("CONSTANT")) continue;
-      if (p.Texto(QStringLiteral("detail")).startsWith(QLatin1String("SCAN")) ||
-          m.captured(2).contains(QLatin1String("AUTOMATIC")))
+      if (detalle.startsWith(QLatin1String("SCAN")) || m.captured(2).contains(QLatin1String("AUTOMATIC")))
         r << m.captured(1).toUpper();
     }
     return r;
   }
   static const QRegularExpression secuencial(QStringLiteral("Seq Scan on (\\S+)"));
-  con.Ejecuta(QStringLiteral("SET enable_seqscan = off"));
-  Registros p = con.Consulta(QStringLiteral("EXPLAIN ") + literal);
-  while (p.Siguiente()) {
-    const auto m = secuencial.match(p.Valor(0).toString());
+  for (const QString& linea : LineasPlan(con, sql, parametros)) {
+    const auto m = secuencial.match(linea);
     if (m.hasMatch()) r << m.captured(1).toUpper();
   }
-  con.Ejecuta(QStringLiteral("RESET enable_seqscan"));
   return r;
 }
 

@@ -11,6 +11,8 @@
 // with sequential scans priced out, so that any usable index is taken and a
 // sequential scan left in the plan means there is none.
 QStringList TablasRecorridas(Conexion& con, const QString& sql, const QVariantList& parametros);
+// The lines of that plan, as the engine writes them.
+QStringList LineasPlan(Conexion& con, const QString& sql, const QVariantList& parametros);
 
 // Every statement a piece of work runs on the connection, with its parameters.
 class BitacoraSentencias {

@@ -10,8 +10,8 @@
 namespace {
 
 // A printout lays its pages out twice and every line asks for the same catalog
-// descriptions: each statement with its values is still read once. Only the
-// statements of each line's own rows (its taxes) grow with the lines.
+// descriptions and its own taxes: each statement with its values is still read
+// once, and the statements do not grow with the lines.
 TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
   std::map<int, size_t> porLineas;
   for (int lineas : {3, 6}) {
@@ -31,7 +31,7 @@ TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
     for (const auto& [clave, n] : veces) EXPECT_EQ(n, 1) << lineas << " líneas: " << clave.toStdString();
     porLineas[lineas] = b.Sentencias().size();
   }
-  EXPECT_EQ(porLineas[6] - porLineas[3], 3u);
+  EXPECT_EQ(porLineas[6], porLineas[3]);
 }
 
 }  // namespace

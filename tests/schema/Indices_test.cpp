@@ -57,6 +57,24 @@ TEST_F(IndicesTest, CadaLecturaPorDocumentoUsuarioOClaveUsaUnIndice) {
   }
 }
 
+// A printout's query asks on every line for the document's first line: the
+// index by series, folio and line finds it without reading the document's lines.
+// A database made with the index by series and folio alone gets the wider one
+// at start-up and loses the narrow one, which it serves too.
+TEST_F(IndicesTest, LaPrimeraPartidaDeUnDocumentoSeBuscaPorIndice) {
+  const QStringList serieFolio{"SERIE", "FOLIO"}, conPartida{"SERIE", "FOLIO", "PARTIDA"};
+  const QString minimo = QStringLiteral("SELECT MIN(PARTIDA) FROM DETFAC WHERE SERIE = ? AND FOLIO = ?");
+  ASSERT_TRUE(TieneIndice(*con, "DETFAC", conPartida));
+  EXPECT_TRUE(LineasPlan(*con, minimo, {"A", 1}).join('\n').contains(Dialecto::NombreIndice("DETFAC", conPartida)))
+      << LineasPlan(*con, minimo, {"A", 1}).join('\n').toStdString();
+  con->Ejecuta(QStringLiteral("DROP INDEX %1").arg(Dialecto::NombreIndice("DETFAC", conPartida)));
+  con->Ejecuta(Dialecto::CreaIndice("DETFAC", serieFolio));
+  EXPECT_TRUE(CreaIndicesFaltantes(s.sesion));
+  EXPECT_TRUE(TieneIndice(*con, "DETFAC", conPartida));
+  EXPECT_FALSE(TieneIndice(*con, "DETFAC", serieFolio));
+  EXPECT_TRUE(s.mensajes.mensajes.empty());
+}
+
 // A database made before the indexes were declared gets them from the start-up
 // upkeep, once.
 TEST_F(IndicesTest, ElMantenimientoAgregaLosQueFaltan) {

@@ -27,11 +27,27 @@ const QString kTablaTipos = QStringLiteral("TRAMELOX_TIPOS");
 
 bool EsLetraIdentificador(QChar c) { return c.isLetterOrNumber() || c == QChar('_') || c == QChar('$') || c == QChar('#'); }
 
+// What the rows of a run share: the positions of the columns by the names asked
+// for, kept with a statement the connection keeps across its runs (each name is
+// looked for once per statement), and what gives the statement back. Every
+// Registros's `prestamo_` is one of these, made in this file.
+struct LecturaRegistros {
+  struct Posiciones {
+    QStringList nombres;            // the columns they were found among
+    QHash<QString, int> porNombre;  // name as asked -> position, -1 when absent
+  };
+  std::shared_ptr<Posiciones> posiciones = std::make_shared<Posiciones>();
+  std::shared_ptr<void> devuelve;
+};
+
+LecturaRegistros& Lectura(const std::shared_ptr<void>& prestamo) { return *static_cast<LecturaRegistros*>(prestamo.get()); }
+
 // A row-returning statement kept by a connection, and whether rows of its last
 // run are still alive.
 struct ConsultaGuardada {
   QSqlQuery consulta;
   std::shared_ptr<bool> ocupada = std::make_shared<bool>(false);
+  std::shared_ptr<LecturaRegistros::Posiciones> posiciones = std::make_shared<LecturaRegistros::Posiciones>();
 };
 
 // What a connection keeps between statements: the statements prepared once and
@@ -202,23 +218,38 @@ int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentenci
 
 // ---------------------------------------------------------------- Registros
 
-Registros::Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo) : Registros(std::move(consulta)) {
-  prestamo_ = std::move(prestamo);
-}
 
-Registros::Registros(QSqlQuery consulta) : consulta_(std::move(consulta)) {
+Registros::Registros(QSqlQuery consulta) : Registros(std::move(consulta), std::make_shared<LecturaRegistros>()) {}
+
+Registros::Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo)
+    : consulta_(std::move(consulta)), prestamo_(std::move(prestamo)) {
   vacio_ = !consulta_.isSelect() || !consulta_.first();
   campos_ = consulta_.record();
   campos_.clearValues();
   if (!vacio_) consulta_.seek(-1);  // back before the first row
+  // The positions found in an earlier run hold while the statement gives the
+  // same columns (a table changed under a `SELECT *` gives others).
+  LecturaRegistros::Posiciones& p = *Lectura(prestamo_).posiciones;
+  bool iguales = p.nombres.size() == campos_.count();
+  for (int i = 0; i < campos_.count() && iguales; ++i) iguales = p.nombres.at(i) == campos_.fieldName(i);
+  if (iguales) return;
+  p.nombres.clear();
+  for (int i = 0; i < campos_.count(); ++i) p.nombres << campos_.fieldName(i);
+  p.porNombre.clear();
 }
 
 bool Registros::Siguiente() { return consulta_.next(); }
 
 int Registros::Indice(const QString& columna) const {
-  for (int i = 0; i < campos_.count(); ++i)
-    if (campos_.fieldName(i).compare(columna, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  if (!prestamo_) return -1;  // moved from
+  LecturaRegistros::Posiciones& p = *Lectura(prestamo_).posiciones;
+  const auto hallada = p.porNombre.constFind(columna);
+  if (hallada != p.porNombre.constEnd()) return hallada.value();
+  int r = -1;
+  for (int i = 0; i < p.nombres.size() && r < 0; ++i)
+    if (p.nombres.at(i).compare(columna, Qt::CaseInsensitive) == 0) r = i;
+  p.porNombre.insert(columna, r);
+  return r;
 }
 
 namespace {
@@ -437,11 +468,13 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   }
   std::shared_ptr<bool> ocupada = hallada->ocupada;
   *ocupada = true;
-  std::shared_ptr<void> prestamo(nullptr, [q, ocupada](void*) mutable {
+  auto lectura = std::make_shared<LecturaRegistros>();
+  lectura->posiciones = hallada->posiciones;
+  lectura->devuelve = std::shared_ptr<void>(nullptr, [q, ocupada](void*) mutable {
     q.finish();
     *ocupada = false;
   });
-  return Registros(std::move(q), std::move(prestamo));
+  return Registros(std::move(q), std::move(lectura));
 }
 
 int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {

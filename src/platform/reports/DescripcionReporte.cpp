@@ -169,6 +169,7 @@ void Reporte::CambiaDiseno(const QJsonObject& secciones) {
       const QString n = q.toString();
       ControlDe(n);  // a name the layout lacks is a design error
       std::erase_if(s.controles, [&](const std::unique_ptr<Control>& x) { return x->nombre == n; });
+      controles_.clear();  // the index held the controls taken out
     }
     const QJsonObject cambia = c.value("cambia").toObject();
     for (auto k = cambia.begin(); k != cambia.end(); ++k) AplicaClaves(ControlDe(k.key()), k.value().toObject());

@@ -212,17 +212,29 @@ MedidasTextoRecordadas::~MedidasTextoRecordadas() {
   medidasRecordadas = nullptr;
 }
 
-std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, int ancho) {
-  if (texto.isEmpty()) return {};
-  if (!medidasRecordadas) return MideLineas(texto, letra, ancho);
+namespace {
+// The lines of a non-empty text as a run keeps them, measured the first time.
+const std::vector<LineaTexto>& LineasRecordadas(const QString& texto, const Letra& letra, int ancho) {
   const ClaveMedida clave{texto, letra.familia, letra.puntos,
                           (letra.negrita ? 1 : 0) | (letra.cursiva ? 2 : 0) | (letra.subrayado ? 4 : 0), ancho};
   auto it = medidasRecordadas->constFind(clave);
   if (it == medidasRecordadas->constEnd()) it = medidasRecordadas->insert(clave, MideLineas(texto, letra, ancho));
   return *it;
 }
+}  // namespace
+
+std::vector<LineaTexto> LineasTexto(const QString& texto, const Letra& letra, int ancho) {
+  if (texto.isEmpty()) return {};
+  if (!medidasRecordadas) return MideLineas(texto, letra, ancho);
+  return LineasRecordadas(texto, letra, ancho);
+}
 
 int AltoTexto(const QString& texto, const Letra& letra, int ancho) {
-  const auto lineas = LineasTexto(texto, letra, ancho);
+  if (texto.isEmpty()) return 0;
+  if (!medidasRecordadas) {
+    const auto lineas = MideLineas(texto, letra, ancho);
+    return lineas.empty() ? 0 : lineas.back().abajo;
+  }
+  const auto& lineas = LineasRecordadas(texto, letra, ancho);
   return lineas.empty() ? 0 : lineas.back().abajo;
 }

@@ -18,22 +18,26 @@ QString Pliega(const QString& s) {
   return r;
 }
 
-Control* Busca(std::vector<std::unique_ptr<Control>>& controles, const QString& nombre) {
-  for (auto& c : controles) {
-    if (c->nombre.compare(nombre, Qt::CaseInsensitive) == 0) return c.get();
-    if (Control* h = Busca(c->controles, nombre)) return h;
+void Indexa(const std::vector<std::unique_ptr<Control>>& controles, QHash<QString, Control*>& indice) {
+  for (const auto& c : controles) {
+    if (!c) continue;
+    const QString clave = c->nombre.toCaseFolded();
+    if (!indice.contains(clave)) indice.insert(clave, c.get());
+    Indexa(c->controles, indice);
   }
-  return nullptr;
 }
 }  // namespace
 
 int DatosReporte::Indice(const QString& columna) const {
   if (indexadas_ != columnas) {
     indices_.clear();
+    asPedidas_.clear();
     for (int i = columnas.size() - 1; i >= 0; --i) indices_.insert(Pliega(columnas[i]), i);
     indexadas_ = columnas;
   }
-  return indices_.value(Pliega(columna), -1);
+  auto hallada = asPedidas_.constFind(columna);
+  if (hallada == asPedidas_.constEnd()) hallada = asPedidas_.insert(columna, indices_.value(Pliega(columna), -1));
+  return hallada.value();
 }
 
 QString DatosReporte::Texto(int fila, const QString& columna) const {
@@ -113,19 +117,35 @@ bool Reporte::TieneSeccion(const QString& nombre) const {
 void Reporte::QuitaSeccion(const QString& nombre) {
   SeccionDe(nombre);
   std::erase_if(secciones_, [&](const std::unique_ptr<Seccion>& s) { return s->nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+  controles_.clear();
+}
+
+// How many controls each section holds: what the index of controls was built for.
+// Controls leave a layout through CargaDescripcion, CambiaDiseno, QuitaSeccion
+// and a run, which build the index again; a handler adds controls to a section
+// or moves them between sections, which changes this.
+size_t Reporte::FormaControles() const {
+  size_t forma = secciones_.size();
+  for (const auto& s : secciones_) forma = forma * 1000003u + s->controles.size();
+  return forma;
+}
+
+Control* Reporte::Busca(const QString& nombre) const {
+  const size_t forma = FormaControles();
+  if (forma != formaControles_ || controles_.isEmpty()) {
+    controles_.clear();
+    for (const auto& s : secciones_) Indexa(s->controles, controles_);
+    formaControles_ = forma;
+  }
+  return controles_.value(nombre.toCaseFolded(), nullptr);
 }
 
 Control& Reporte::ControlDe(const QString& nombre) {
-  for (auto& s : secciones_)
-    if (Control* c = Busca(s->controles, nombre)) return *c;
+  if (Control* c = Busca(nombre)) return *c;
   throw ErrorReporte{QStringLiteral("El reporte no tiene el control %1.").arg(nombre)};
 }
 
-bool Reporte::TieneControl(const QString& nombre) const {
-  for (auto& s : secciones_)
-    if (Busca(s->controles, nombre)) return true;
-  return false;
-}
+bool Reporte::TieneControl(const QString& nombre) const { return Busca(nombre) != nullptr; }
 
 std::vector<Seccion*> Reporte::Secciones() {
   std::vector<Seccion*> r;
@@ -231,6 +251,7 @@ void Reporte::Ejecuta() {
     // Controls a format event added (rows for more entries than designed) go:
     // the second pass adds them again from the design.
     s->controles.resize(estado.secciones[i++].controles);
+    controles_.clear();
     Recorre(s->controles, [&](Control& c) { static_cast<PropiedadesControl&>(c) = estado.controles[k++]; });
   }
   pasada_ = 2;

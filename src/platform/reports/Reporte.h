@@ -99,6 +99,7 @@ struct DatosReporte {
 private:
   mutable QStringList indexadas_;            // the columns `indices_` was built for
   mutable QHash<QString, int> indices_;      // folded name -> first column
+  mutable QHash<QString, int> asPedidas_;    // name as asked -> its column, -1 when absent
 };
 
 // A report layout: its sections in layout order, its data source, its events
@@ -215,6 +216,12 @@ private:
   std::shared_ptr<Lecturas> lecturas_;  // rows read during the run this layout takes part in
   std::shared_ptr<Paginas> paginas_;
   int paginaActual_ = 0, totalPaginas_ = 0, pasada_ = 0;
+  // The controls by folded name (the first of two equal names), built on the
+  // first search and again when a section gains or loses controls.
+  mutable QHash<QString, Control*> controles_;
+  mutable size_t formaControles_ = 0;
+  size_t FormaControles() const;
+  Control* Busca(const QString& nombre) const;
   void CargaDatos();
 };
 
