@@ -457,7 +457,10 @@ const std::vector<CasoDocumento>& CasosDocumento() {
                  {QStringLiteral("  Tornillo d\u00B4acero  &  <tuerca> \u201Cgrande\u201D ni\u00F1o \u2014 \u2026 "
                                  "\u20AC \u2122 caf\u00E9   "),
                   QStringLiteral("O'HARA\u2019S"), QStringLiteral("Pieza   ")});
-       c.Ejecuta("UPDATE FACTURAS SET NOMBRE = ?", {QStringLiteral("Pe\u00F1a & O'Brien \t Asociados\u0002")});
+       // A control character the capture now refuses, as rows stored before may hold:
+       // written by the engine itself, the string leaves it out.
+       c.Ejecuta(QStringLiteral("UPDATE FACTURAS SET NOMBRE = ? || %1").arg(c.EsPostgreSQL() ? "chr(2)" : "char(2)"),
+                 {QStringLiteral("Pe\u00F1a & O'Brien \t Asociados")});
      },
      "Facturas", "FACTURAS", "DETFAC",
      {"|O'HARA'S|", "|Tornillo d'acero & <tuerca> \"grande\u201D ni\u00D1o \u2014 \u2026 \u20AC \u2122 café|",

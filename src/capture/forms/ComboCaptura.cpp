@@ -22,10 +22,13 @@ ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
     setToolTip(texto);
   });
   if (editable) setCompleter(nullptr);  // the forms complete by themselves
-  // A text written or chosen while the user is not typing in the box shows from
-  // its start: the catalog key ("G03 - ...") stays in view in a narrow box.
-  connect(this, &QComboBox::currentTextChanged, this, [this] {
-    if (isEditable() && !lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
+  // A text written by the program or chosen while the user is not typing in the
+  // box shows from its start: the catalog key ("G03 - ...") stays in view in a
+  // narrow box. Typed text (the line's modified flag) keeps its cursor, and so does
+  // a text the form has already replaced while this change was being reported.
+  connect(this, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
+    if (!isEditable() || lineEdit()->hasFocus() || lineEdit()->isModified() || lineEdit()->text() != texto) return;
+    lineEdit()->setCursorPosition(0);
   });
   // An index change writes the item's text first and reports the index after it:
   // a text change seen while the index differs from the last reported one belongs
