@@ -14,6 +14,7 @@
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/AyudaCfdi32.h"
 #include "cfdi/Sello.h"
+#include "cfdi/TimbreSat.h"
 #include "documents/RegeneraTimbre.h"
 #include "documents/forms/frmRegeneradorCBB.h"
 #include "pac/AjustesPac.h"
@@ -23,20 +24,17 @@ namespace {
 const QString kSello = QStringLiteral("SELLOCFDPRUEBA+/xyzABCDEFGH==");
 const QString kUuid = QStringLiteral("6128396F-C09B-4EC6-8699-43C5F7E3B230");
 
-QString Timbre11(const QString& uuid, const QString& selloCFD) {
-  return QStringLiteral(
-             "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"1.1\" "
-             "UUID=\"%1\" FechaTimbrado=\"2026-03-02T10:11:12\" RfcProvCertif=\"SPR190613I52\" SelloCFD=\"%2\" "
-             "NoCertificadoSAT=\"30001000000500003456\" SelloSAT=\"SELLOSATPRUEBA==\"/>")
-      .arg(uuid, selloCFD);
+// Stamps of a document's seal as a PAC returns them, signed with the SAT test key.
+TimbreSat Sat11(const QString& uuid, const QString& selloCFD) {
+  return TimbreSat::De(selloCFD, QStringLiteral("1.1"), uuid, QStringLiteral("2026-03-02T10:11:12"));
 }
-QString Timbre10(const QString& uuid, const QString& selloCFD) {
-  return QStringLiteral(
-             "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
-             "UUID=\"%1\" FechaTimbrado=\"2011-03-02T10:11:12\" selloCFD=\"%2\" "
-             "noCertificadoSAT=\"30001000000100000801\" selloSAT=\"SELLOSATPRUEBA==\"/>")
-      .arg(uuid, selloCFD);
+TimbreSat Sat10(const QString& uuid, const QString& selloCFD) {
+  return TimbreSat::De(selloCFD, QStringLiteral("1.0"), uuid, QStringLiteral("2011-03-02T10:11:12"));
 }
+QString Timbre11(const QString& uuid, const QString& selloCFD) { return Sat11(uuid, selloCFD).Elemento(); }
+QString Timbre10(const QString& uuid, const QString& selloCFD) { return Sat10(uuid, selloCFD).Elemento(); }
+// The number of the SAT test certificate whose key signs those stamps.
+const QString kNumeroSat = QStringLiteral("30001000000500003416");
 
 // What zbarimg reads from the stored image.
 QString LeeQR(const QByteArray& imagen, const QString& nombre) {
@@ -125,8 +123,9 @@ TEST_F(RegeneraTimbreTest, TimbreEscribeCamposYQR) {
   EXPECT_EQ(f.Texto("TIMBRADO"), timbre);
   EXPECT_EQ(f.Texto("UUID"), kUuid);
   EXPECT_EQ(f.Texto("FECHATIMBRADO"), "2026-03-02T10:11:12");
-  EXPECT_EQ(f.Texto("CERTIFICADOSAT"), "30001000000500003456");
-  EXPECT_EQ(f.Texto("SELLOSAT"), "SELLOSATPRUEBA==");
+  EXPECT_EQ(f.Texto("CERTIFICADOSAT"), kNumeroSat);
+  EXPECT_EQ(f.Texto("SELLOSAT"), Sat11(kUuid, kSello).selloSAT);
+  EXPECT_EQ(f.Texto("SELLOSAT").size(), 344);
   EXPECT_EQ(LeeQR(f.Valor("IMGCBBPAC").toByteArray(), "A1.bmp"),
             Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=1234.50&fe=CDEFGH==");
 
@@ -311,8 +310,9 @@ TEST_F(FormaRegeneradorCBB, Regenerar) {
       EXPECT_EQ(LeeQR(r.Valor("IMGCBBPAC").toByteArray(), QStringLiteral("cbb-%1.bmp").arg(folio)), c.qr) << c.nombre;
       EXPECT_EQ(r.Texto("TIMBRADO"), c.timbre) << c.nombre;
       EXPECT_EQ(r.Texto("UUID"), kUuid) << c.nombre;
-      EXPECT_EQ(r.Texto("CERTIFICADOSAT"), "30001000000100000801") << c.nombre;
-      EXPECT_EQ(r.Texto("SELLOSAT"), "SELLOSATPRUEBA==") << c.nombre;
+      EXPECT_EQ(r.Texto("CERTIFICADOSAT"), kNumeroSat) << c.nombre;
+      EXPECT_EQ(r.Texto("SELLOSAT"), Sat10(kUuid, kSello).selloSAT) << c.nombre;
+      EXPECT_EQ(r.Texto("SELLOSAT").size(), 344) << c.nombre;
       EXPECT_EQ(r.Texto("FECHATIMBRADO"), "2011-03-02T10:11:12") << c.nombre;
     }
   }

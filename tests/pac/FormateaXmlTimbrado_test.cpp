@@ -6,8 +6,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "cfdi/AyudaCfdi.h"
+#include "cfdi/TimbreSat.h"
 #include "common/Pruebas.h"
 #include "pac/FormateaXmlTimbrado.h"
+#include "platform/pki/Pki.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
@@ -72,6 +75,30 @@ bool SelloVerifica(const QString& ruta, const QString& carpeta) {
   return codigo == 0;
 }
 
+// A CFDI 4.0 changed here, sealed again with the SAT test key and its certificate
+// and stamped again over the new seal, so that its seal and its stamp verify as a
+// real stamped document's do.
+QByteArray SelladoYTimbrado(const QByteArray& bytes) {
+  QString xml = QString::fromUtf8(bytes);
+  const auto certificado = Certificado::DeArchivo(DatoPrueba("pki/EKU9003173C9.cer"));
+  const auto llave = LlavePrivada::DeArchivo(DatoPrueba("pki/EKU9003173C9.key"), "12345678a");
+  EXPECT_TRUE(certificado && llave);
+  if (!certificado || !llave) return {};
+  auto reemplaza = [&xml](const char* atributo, const QString& valor) {
+    const QRegularExpression patron(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(atributo)));
+    EXPECT_EQ(xml.count(patron), 1) << atributo;
+    xml.replace(patron, QStringLiteral(" %1=\"%2\"").arg(QLatin1String(atributo), valor));
+  };
+  reemplaza("Certificado", certificado->Base64());
+  reemplaza("NoCertificado", certificado->NumeroCertificado());
+  const QString sello = QString::fromLatin1(llave->Firma(CadenaSat(xml.toUtf8()).toUtf8()).toBase64());
+  reemplaza("Sello", sello);
+  static const QRegularExpression kTimbre(QStringLiteral("<tfd:TimbreFiscalDigital [^>]*/>"));
+  EXPECT_EQ(xml.count(kTimbre), 1);
+  xml.replace(kTimbre, TimbreSat::De(sello).Elemento());
+  return xml.toUtf8();
+}
+
 }  // namespace
 
 TEST(FormateaXmlTimbrado, DocumentoRealConservaSuSelloYUnaSegundaPasadaNoCambiaNada) {
@@ -104,9 +131,10 @@ TEST(FormateaXmlTimbrado, LosEspaciosDeLosComplementosPasanALaRaiz) {
   const QString ruta = carpeta.path() + "/O52375239.xml";
   QByteArray xml = Lee(DatoPrueba("pac/cfdi40-real.xml"));
   xml.replace("<cfdi:Complemento>", "<cfdi:Complemento>" + kImpLocal.toUtf8());
-  Escribe(ruta, xml);
+  Escribe(ruta, SelladoYTimbrado(xml));
   const QByteArray cadena = CadenaOriginal(ruta);
   ASSERT_TRUE(cadena.contains("|1.0|0.00|0.00"));  // the complement is in the original string
+  ASSERT_TRUE(SelloVerifica(ruta, carpeta.path()));
 
   FormateaXMLTimbrado(ruta);
   GuardaArtefacto(ruta, "implocal.xml");
@@ -126,6 +154,7 @@ TEST(FormateaXmlTimbrado, LosEspaciosDeLosComplementosPasanALaRaiz) {
   EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(impLocal.Nativo()->ns->href)),
             "http://www.sat.gob.mx/implocal");
   EXPECT_EQ(CadenaOriginal(ruta), cadena);
+  EXPECT_TRUE(SelloVerifica(ruta, carpeta.path()));
 }
 
 TEST(FormateaXmlTimbrado, MovimientosParcialesYSoloElPrimerIedu) {
