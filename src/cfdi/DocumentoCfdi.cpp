@@ -424,7 +424,9 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
 }  // namespace
 
 CargaUnicaDocumento::CargaUnicaDocumento(Sesion& s, const QString& serie_, int folio_)
-    : sesion(&s), serie(serie_), folio(folio_), anterior_(gCargaUnica) {
+    : sesion(&s), serie(serie_), folio(folio_), raiz(this), anterior_(gCargaUnica) {
+  if (anterior_ && anterior_->sesion == sesion && anterior_->serie == serie && anterior_->folio == folio)
+    raiz = anterior_->raiz;
   gCargaUnica = this;
 }
 
@@ -432,7 +434,7 @@ CargaUnicaDocumento::~CargaUnicaDocumento() { gCargaUnica = anterior_; }
 
 std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
                                                 const ComplementosCfdi* complementos) {
-  CargaUnicaDocumento* u = gCargaUnica;
+  CargaUnicaDocumento* u = gCargaUnica ? gCargaUnica->raiz : nullptr;
   if (!u || u->sesion != &sesion || u->serie != serie || u->folio != folio) return Carga(sesion, serie, folio, error, complementos);
   if (u->documento && u->complementos == complementos) {
     error->clear();

@@ -40,7 +40,8 @@ bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString*
 
 // While one lives on a thread, the document (serie, folio) of its session is
 // read from its rows once: the original string, the XML and the stamped file of
-// one issue take the values of that one load. Scopes do not nest.
+// one issue take the values of that one load. A scope opened inside another
+// for the same document shares the outer one's load.
 class CargaUnicaDocumento {
 public:
   CargaUnicaDocumento(Sesion& sesion, const QString& serie, int folio);
@@ -53,6 +54,8 @@ public:
   int folio;
   const ComplementosCfdi* complementos = nullptr;
   std::optional<DocumentoCfdi> documento;
+  // The outermost enclosing scope of the same document, which keeps the load.
+  CargaUnicaDocumento* raiz;
 
 private:
   CargaUnicaDocumento* anterior_;

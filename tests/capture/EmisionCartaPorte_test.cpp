@@ -1,6 +1,7 @@
 // A Carta Porte document through the issue commands: the check of its stored
 // capture, the move inside the save's transaction, the clear after the issue
 // and the undo after a preview.
+#include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
 #include "capture/EmisionPrueba.h"
 #include "capture/emision/ChequeosDocumento.h"
@@ -11,14 +12,33 @@ namespace {
 
 class EmisionCartaPorte : public EntornoEmision {
 protected:
-  EmisionCartaPorte() {
-    folio = CartaPorte20::TomaFolio(e.sesion);
-    EntornoCartaPorte::CapturaCompleta(e.con(), "ADMIN", "", folio);
+  // An invoice whose Carta Porte is captured through its form and sub-forms, as
+  // a user does; `capturadas` are the rows that capture left in each scratch table.
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
     TemporalesDe("ADMIN");
+    frmComplementoCartaPorte f(e.sesion);
+    InstalaTransporteCartaPorte(f);
+    f.TipoComprobante = QStringLiteral("I");
+    f.fijaFolioTempCP = [&](int folioCP) { folio = folioCP; };
+    f.lineasDocumento = [this] {
+      std::vector<CartaPorte20::LineaDocumento> lineas;
+      for (const LineaPartida& l : CapturaCP().partidas)
+        lineas.push_back({l.descripcion, l.unidad, l.claveProdServ, l.claveUnidad, l.cantidad, l.importe});
+      return lineas;
+    };
+    f.Form_Load();
+    ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(f, e.sesion, e.mensajes));
+    ASSERT_GT(folio, 0);
+    capturadas = Cuentas("TEMP_", "", folio);
+    EXPECT_EQ(capturadas.value(CartaPorte20::Tablas().indexOf("CP2_UBICACIONES")), "2");
+    e.mensajes.mensajes.clear();
   }
+  // The invoice, its line keyed as Carta Porte goods.
   CapturaDocumento CapturaCP() {
     CapturaDocumento c = Captura();
     c.textos["txtComplementos"] = "CARTA PORTE";
+    c.partidas[0].claveProdServ = "10101500";
     c.folioTempCP = folio;
     return c;
   }
@@ -32,6 +52,7 @@ protected:
     return r;
   }
   int folio = 0;
+  QStringList capturadas;
 };
 
 TEST_F(EmisionCartaPorte, SinCapturaGuardadaNoSeEmite) {
@@ -65,13 +86,13 @@ TEST_F(EmisionCartaPorte, LaGuardaMueveDentroDeSuTransaccion) {
   EXPECT_FALSE(GuardaDocumento(e.sesion, c, "A", ganchos).guardado);
   e.con().FijaObservador({});
   EXPECT_EQ(Cuenta("FACTURAS"), 0);
-  EXPECT_EQ(Cuentas("TEMP_", "", folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), capturadas);
   EXPECT_EQ(Cuentas("", "A", 1), EntornoCartaPorte::Repite("0"));
   // The next attempt takes the same capture.
   CapturaDocumento otra = CapturaCP();
   const ResultadoGuardado r = GuardaDocumento(e.sesion, otra, "A", ganchos);
   ASSERT_TRUE(r.guardado);
-  EXPECT_EQ(Cuentas("", "A", r.folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(Cuentas("", "A", r.folio), capturadas);
   EXPECT_EQ(e.con().Escalar("SELECT COMPLEMENTO FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {r.folio}).toString(),
             "CPorte2.0");
 }
@@ -82,16 +103,16 @@ TEST_F(EmisionCartaPorte, EmitirLimpiaYVistaPreviaDeshace) {
   EstadoCampos estado;
   const ResultadoComando vista = VistaPreviaDocumento(e.sesion, p, ganchos, estado);
   ASSERT_TRUE(vista.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
-  EXPECT_EQ(Cuentas("TEMP_", "", folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), capturadas);
   EXPECT_EQ(Cuentas("", "A", vista.guardado.folio), EntornoCartaPorte::Repite("0"));
 
   // Issue: the moved rows are cleared, the final rows stay, the folio is freed.
   CapturaDocumento c = CapturaCP();
   const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
-  ASSERT_TRUE(r.guardado.guardado);
+  ASSERT_TRUE(r.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(Cuentas("TEMP_", "", folio), EntornoCartaPorte::Repite("0"));
   EXPECT_EQ(Cuentas("TEMP_", "A", r.guardado.folio), EntornoCartaPorte::Repite("0"));
-  EXPECT_EQ(Cuentas("", "A", r.guardado.folio), EntornoCartaPorte::Repite("1"));
+  EXPECT_EQ(Cuentas("", "A", r.guardado.folio), capturadas);
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FOLIOS_TEMP WHERE TABLA = 'TEMP_CP2_CARTAPORTE'").toInt(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 
 #include "addenda/forms/frmAddendaPemex.h"
+#include "capture/CapturaCartaPorte.h"
 #include "capture/complementos/forms/frmImpLocales.h"
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/complementos/forms/frmNotariosPublicos.h"
@@ -120,9 +121,9 @@ protected:
   // The header of the fixture's invoice typed into the form, on a branch and one
   // of its series (the branch brings its regime and place of issue).
   void CapturaEncabezado(const QString& rfc, const QString& sucursal = QStringLiteral("1"),
-                         const QString& serie = QStringLiteral("A")) {
+                         const QString& serie = QStringLiteral("A"), const QString& documento = QStringLiteral("Factura")) {
     const CapturaDocumento c = EntornoEmision::Captura();
-    Elige(forma->cmbDocumento, "Factura");
+    Elige(forma->cmbDocumento, documento);
     forma->cmbDocumento_Click();
     Elige(forma->cmbSucursal, sucursal);
     forma->cmbSucursal_Click();
@@ -430,6 +431,101 @@ TEST_F(EmisionFacturarPrueba, ElTotalConservaLosImpuestosLocales) {
   EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1190.00"));
   AgregaLinea(QStringLiteral("DESAYUNO"), "1", "100");
   EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1306.00"));  // 1100 + 176 + 30
+}
+
+// An invoice with a local tax transferred and one withheld, captured through the
+// invoice form, its line dialog and the local-taxes form opened from the
+// complement list, then issued with "Generar Documento" through the fake PAC:
+// the stamped file validates against cfdv40.xsd and implocal.xsd, its SAT
+// string is the stored one and OpenSSL verifies its seal.
+TEST_F(EmisionFacturarPrueba, ImpuestosLocalesDesdeSuFormaHastaElTimbre) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  CapturaEncabezado("MCI7306249Y1");
+  AgregaLinea(QStringLiteral("HOSPEDAJE"), "1", "1000");
+  forma->chkComplemento->click();
+  EligeConClic(forma->txtComplementos, "IMPLOCALES");
+  auto* l = forma->findChild<frmImpLocales*>();
+  ASSERT_TRUE(l);
+  l->TDBNTasaTraslados->setValor(Decimal(3));
+  l->TasaPierdeFoco(true);
+  l->txtDescTraslados->setText(QStringLiteral("ISH"));
+  l->cmdAgregarTraslados->click();
+  l->TDBNTasaRetencion->setValor(Decimal::De("0.5"));
+  l->TasaPierdeFoco(false);
+  l->txtDescRetencion->setText(QStringLiteral("CEDULAR"));
+  l->cmdAgregarRetenciones->click();
+  l->cmdAlmacenar->click();
+  l->cmdSalir->click();
+  EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1185.00"));  // 1000 + 160 + 30 - 5
+
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-impuestos-locales.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte :
+       {"Total=\"1185.00\"", "<implocal:ImpuestosLocales version=\"1.0\" TotaldeRetenciones=\"5.00\" TotaldeTraslados=\"30.00\">",
+        "<implocal:RetencionesLocales ImpLocRetenido=\"CEDULAR\" TasadeRetencion=\"0.50\" Importe=\"5.00\"/>",
+        "<implocal:TrasladosLocales ImpLocTrasladado=\"ISH\" TasadeTraslado=\"3.00\" Importe=\"30.00\"/>"})
+    EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+  DocumentoXml d;
+  ASSERT_TRUE(d.CargaBytes(xml));
+  EXPECT_TRUE(OpensslVerificaSello(d.Raiz().Atributo("Certificado").toLatin1(), CadenaSat(xml).toUtf8(),
+                                   d.Raiz().Atributo("Sello").toLatin1()));
+}
+
+// A transfer with its Carta Porte (federal trucking, an origin and a destination,
+// the two goods of its lines, one operator), captured through the invoice form,
+// its line dialog, the complement list and the Carta Porte form with its
+// sub-forms ("Guardar"), then issued with "Generar Documento" through the fake
+// PAC: the stamped file validates against cfdv40.xsd and CartaPorte20.xsd, its
+// SAT string is the stored one, its seal verifies; the capture's scratch rows go
+// and the document's Carta Porte rows stay.
+TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
+  ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  emision->ganchos.imprime = [](Sesion&, const PeticionImpresion&) {};
+  CapturaEncabezado("MCI7306249Y1", "1", "TR", "Traslado");
+  Elige(forma->txtTipoDeComprobante, "T - Traslado");
+  AgregaLineaSinImpuestos("TARIMA DE MADERA", "1", "10");
+  AgregaLineaSinImpuestos("CAJA DE CARTON", "3", "5");
+  forma->chkComplemento->click();
+  EligeConClic(forma->txtComplementos, "CARTA PORTE");
+  auto* cp = forma->findChild<frmComplementoCartaPorte*>();
+  ASSERT_TRUE(cp);
+  EXPECT_EQ(cp->Grid(CartaPorte20::ListaCP::Mercancias)->rowCount(), 2);
+  ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes));
+  EXPECT_GT(forma->FolioTempCP, 0);
+
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Traslado 1 GENERADA EXITOSAMENTE"))
+      << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/TR1.xml";
+  RevisaArchivoTimbrado(e.con(), "TR", 1, archivo, pac);
+  GuardaArtefacto(archivo, "traslado-carta-porte.xml");
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(archivo));
+  const std::pair<const char*, int> elementos[] = {{"cartaporte20:CartaPorte", 1}, {"cartaporte20:Ubicacion", 2},
+                                                   {"cartaporte20:Mercancia", 2}, {"cartaporte20:TiposFigura", 1},
+                                                   {"cartaporte20:Autotransporte", 1}};
+  for (const auto& [nombre, cuantos] : elementos)
+    EXPECT_EQ(xml.ElementosPorNombre(QString::fromLatin1(nombre)).size(), cuantos) << nombre;
+
+  for (const QString& t : CartaPorte20::Tablas())
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_%1 WHERE QUIEN = 'ADMIN'").arg(t)).toInt(), 0)
+        << t.toStdString();
+  const std::pair<const char*, int> filas[] = {{"CP2_CARTAPORTE", 1}, {"CP2_UBICACIONES", 2},
+                                               {"CP2_U_UBICACIONESDOMICILIO", 2}, {"CP2_M_MERCANCIA", 2},
+                                               {"CP2_FT_TIPOSFIGURA", 1}, {"CP2_M_AUTOTRANSPORTE", 1}};
+  for (const auto& [tabla, cuantas] : filas)
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = 'TR' AND FOLIO = 1").arg(tabla)).toInt(),
+              cuantas)
+        << tabla;
 }
 
 // A new installation's catalogs replaced by the SAT's CFDI catalog sheets as
@@ -824,8 +920,9 @@ TEST_F(EmisionFacturarPrueba, DescuentoTotalEnPartidaConImpuestosSeRechaza) {
 }
 
 // A value the foreign-trade schema refuses (a customs unit outside its catalog)
-// is caught by the schema check that runs before the PAC: nothing is sent, and
-// the message names the element, the attribute and the reason.
+// is caught by the schema check that runs before the save commits: nothing is
+// sent, nothing is kept, and the message names the element, the attribute and
+// the reason; the next document takes the same first folio.
 TEST_F(ComercioExteriorDesdeLaForma, LoQueElEsquemaRechazaNoLlegaAlPac) {
   PacFalso pac;
   TimbraConPacFalso(pac);
@@ -838,5 +935,17 @@ TEST_F(ComercioExteriorDesdeLaForma, LoQueElEsquemaRechazaNoLlegaAlPac) {
   EXPECT_TRUE(textos.contains("cce11:Mercancia") && textos.contains("UnidadAduana") && textos.contains("\"77\""))
       << textos.toStdString();
   EXPECT_TRUE(pac.Timbres().empty());
-  EXPECT_EQ(e.con().Escalar("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString(), "");
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA", "COMERCIOEXTERIOR"})
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla)).toInt(), 0) << tabla;
+
+  ce->cmdSalir_Click();
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  TimbraConPacFalso(pac);
+  ce = CapturaFactura("KS");
+  ASSERT_TRUE(ce);
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  RevisaArchivoTimbrado(e.con(), "A", 1, e.sesion.sCarpetaDatos + "/A1.xml", pac);
+  EXPECT_EQ(pac.Timbres().size(), 1u);
 }

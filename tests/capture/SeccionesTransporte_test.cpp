@@ -603,6 +603,8 @@ TEST(SeccionesTransporte, CombosDeClaveGuardanSoloClavesDeSuCatalogo) {
   } casos[] = {
       {"configuracion que el catalogo no tiene", "CmbConfiguracionVehicular", "c2", nullptr},
       {"configuracion de su catalogo", "CmbConfiguracionVehicular", "VL", "VL"},
+      {"configuracion de dos palabras que el catalogo no tiene", "CmbConfiguracionVehicular", "ZZ9 INVENTADA", nullptr},
+      {"configuracion de su catalogo con otra descripcion", "CmbConfiguracionVehicular", "VL LIGERO", "VL"},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);

@@ -12,6 +12,7 @@
 
 #include "capture/CartaPortePrueba.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/DomicilioCP.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteFiguraTransporte.h"
@@ -711,6 +712,20 @@ TEST(FiguraCP, CadaChequeo) {
          f.CmbResidenciaFiscalFigura->setEditText("MEX");
        },
        "El campo \"RFC Figura\" es requerido. ", "txtRFCFigura"},
+      {"sin rfc, residencia MEX como la deja la lista",
+       [](auto& f) {
+         f.txtRFCFigura->clear();
+         f.TxtNumRegIdTribFigura->setText("123456789");
+         f.CmbResidenciaFiscalFigura->setEditText(QString::fromUtf8("MEX México"));
+       },
+       "El campo \"RFC Figura\" es requerido. ", "txtRFCFigura"},
+      {"residencia de dos palabras que el catálogo no tiene",
+       [](auto& f) {
+         f.txtRFCFigura->clear();
+         f.TxtNumRegIdTribFigura->setText("123456789");
+         f.CmbResidenciaFiscalFigura->setEditText("ZZZ Atlantida");
+       },
+       "El valor \"ZZZ Atlantida\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
       {"extranjera sin rfc",
        [](auto& f) {
          f.txtRFCFigura->clear();
@@ -753,6 +768,52 @@ TEST(FiguraCP, CadaChequeo) {
       if (QLatin1String(k.nombre) == QLatin1String("propietario sin país"))
         EXPECT_TRUE(f.Domicilio->checkConsiderarDomicilio->isChecked());
     });
+  }
+}
+
+// The residence chosen with the picker shows key and description and is stored
+// as its key.
+TEST(FiguraCP, ResidenciaElegidaEnLaListaGuardaSuClave) {
+  Captura c;
+  Eleccion pais{QStringLiteral("USA")};
+  c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& f) {
+    f.muestraSelector = [&](frmSeleccionCatalogoCP& s) { pais(s); };
+    SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QStringLiteral("01"));
+    f.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-1"));
+    f.TxtNumRegIdTribFigura->setText(QStringLiteral("123456789"));
+    f.CmdBuscarResidenciaFiscalFigura->click();
+    EXPECT_EQ(f.CmbResidenciaFiscalFigura->currentText(), QStringLiteral("USA Estados Unidos (los)"));
+    c.mensajes.mensajes.clear();
+    f.cmdAgregar_Click();
+    EXPECT_TRUE(f.Guardada()) << c.mensajes.Textos().join("|").toStdString();
+  });
+  EXPECT_EQ(c.Filas("TEMP_CP2_FT_TIPOSFIGURA", "RESIDENCIAFISCALFIGURA = 'USA'"), 1);
+}
+
+// Where a key combo has no list (a picker fills it, or its catalog had no rows
+// when the form opened), a "key description" text is looked up where its keys
+// come from.
+TEST(ClavesCP, SinListaSeBuscaEnSuCatalogo) {
+  Captura c;
+  c.con->Ejecuta("DELETE FROM CAT_TIPOPERMISO_CP WHERE CLAVE = 'TPAF02'");
+  enum Fuente { Picker, Lista, Ninguna };
+  const struct {
+    Fuente fuente;
+    const char* texto;
+    bool pasa;
+  } casos[] = {
+      {Picker, "USA Estados Unidos (los)", true}, {Picker, "ZZZ Otro", false},   {Picker, "USA", false},
+      {Lista, "TPAF01 Autotransporte", true},     {Lista, "TPAF02 Borrado", false}, {Ninguna, "TPAF01 X", false},
+      {Ninguna, "", true},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.texto);
+    ComboCaptura combo(true);
+    if (k.fuente == Picker) SubformaCP::FijaCatalogoClaves(&combo, 10);
+    if (k.fuente == Lista) SubformaCP::FijaListaClaves(&combo, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP");
+    combo.setEditText(QString::fromUtf8(k.texto));
+    const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(c.sesion, combo);
+    EXPECT_EQ(rechazo.isEmpty(), k.pasa) << rechazo.toStdString();
   }
 }
 

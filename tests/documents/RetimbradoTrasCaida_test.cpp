@@ -72,8 +72,9 @@ protected:
   int impresiones = 0;
 };
 
-// Killed after the save committed and before the seal: a folio, no seal. The
-// retry seals, writes, stamps and marks it generated, with one UUID.
+// Killed after the save committed, before the issue step: a folio and its
+// seal, which commit together, and no stamp. The retry writes, stamps and marks
+// it generated, with one UUID.
 TEST_F(RetimbradoTrasCaida, ElReintentoSellaYTimbraElDocumentoGuardadoSinSello) {
   pac.ConfiguraDfacture(e.sesion);
   PacFalso::FijaRotacion(e.sesion, {kPacDfacture, kPacProdigia});
@@ -81,7 +82,7 @@ TEST_F(RetimbradoTrasCaida, ElReintentoSellaYTimbraElDocumentoGuardadoSinSello) 
     g.trasGuardado = [](Sesion&, const QString&, int) { ::kill(::getpid(), SIGKILL); };
   });
   ASSERT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "1");
-  EXPECT_EQ(Dato("SELECT COALESCE(MAX(SELLO), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
+  EXPECT_NE(Dato("SELECT COALESCE(MAX(SELLO), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
   EXPECT_TRUE(pac.Timbres().empty());
 
   e.mensajes.mensajes.clear();

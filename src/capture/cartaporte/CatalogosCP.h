@@ -40,5 +40,7 @@ std::vector<QStringList> Lista(Sesion& s, int numero, const Parametros& p, int c
                                const QString& texto);
 // The row whose key equals `clave` under the parent value.
 std::optional<QStringList> PorClave(Sesion& s, int numero, const Parametros& p, const QString& clave);
+// Whether a row of the catalog, under any parent value, has the key `clave`.
+bool ExisteClave(Sesion& s, int numero, const QString& clave);
 
 }  // namespace CatalogosCP

@@ -7,6 +7,8 @@
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "catalogs/ItemsCatalogo.h"
+#include "cfdi/DocumentoCfdi.h"
+#include "cfdi/XmlCfdi40.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -261,13 +263,28 @@ ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, con
   // The folio is the next one at the moment of writing; when another workstation
   // stored the same folio first, the whole write is undone and tried again with
   // the next one.
+  // The schema check before the commit and the issue after it take one read of
+  // the document.
+  std::optional<CargaUnicaDocumento> unaLectura;
   for (int intento = 1;; ++intento) {
+    unaLectura.reset();
     Contexto x{sesion, captura, serieDocumento, 0, complemento, con.Ahora()};
     bool encabezadoHecho = false;
     try {
       Transaccion t(con);
       x.folio = almacen::SiguienteFolio(con, encabezado, serieDocumento);
       EscribeDocumento(con, x, tipo, ganchos, &encabezadoHecho);
+      unaLectura.emplace(sesion, serieDocumento, x.folio);
+      // A document the SAT schemas refuse is not kept: its rows go back with the
+      // transaction and its folio stays for the next document.
+      if (sesion.iOpcionCaptura == 1) {
+        const QString rechazo = RevisaEsquemasAntesDeConfirmar(sesion, serieDocumento, x.folio);
+        if (!rechazo.isEmpty()) {
+          r.emision.error = rechazo;
+          sesion.mensajes->Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
+          return r;
+        }
+      }
       t.Confirma();
       r.folio = x.folio;
       r.guardado = true;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "capture/cartaporte/CatalogosCP.h"
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/ItemsCatalogo.h"
@@ -32,6 +33,22 @@ private:
   QEvent::Type tipo_;
   std::function<void()> accion_;
 };
+
+const char* const kListaClaves = "listaClavesCP";
+const char* const kCatalogoClaves = "catalogoClavesCP";
+
+// Whether `clave` is a key where the combo's keys come from; false when the
+// combo names no source.
+bool EnSuCatalogo(Sesion& s, const QComboBox& combo, const QString& clave) {
+  if (const QString lista = combo.property(kListaClaves).toString(); !lista.isEmpty()) {
+    Registros r = s.oConexion->Consulta(lista);
+    while (r.Siguiente())
+      if (r.Valor(0).toString() == clave) return true;
+    return false;
+  }
+  const QVariant numero = combo.property(kCatalogoClaves);
+  return numero.isValid() && CatalogosCP::ExisteClave(s, numero.toInt(), clave);
+}
 
 }  // namespace
 
@@ -94,13 +111,23 @@ void DescartaHijas(Sesion& s, const SubformasCP::ClaveCP& k, const std::vector<S
   }
 }
 
-QString ClaveFueraDeCatalogo(QComboBox& combo) {
+void FijaListaClaves(QComboBox* combo, const QString& consulta) { combo->setProperty(kListaClaves, consulta); }
+
+void FijaCatalogoClaves(QComboBox* combo, int numero) { combo->setProperty(kCatalogoClaves, numero); }
+
+QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo) {
   const QString texto = combo.currentText().trimmed();
   if (texto.isEmpty()) return {};
   QStringList items;
   for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
   const QString clave = ObtenerClaveComboEspacio(combo);
-  if (!clave.isEmpty() && (items.isEmpty() || IndicePorClaveEspacio(items, clave) >= 0)) return {};
+  if (!clave.isEmpty()) {
+    try {
+      if (items.isEmpty() ? EnSuCatalogo(sesion, combo, clave) : IndicePorClaveEspacio(items, clave) >= 0) return {};
+    } catch (const ErrorBD& e) {
+      return e.texto;
+    }
+  }
   for (int i = 0; i < items.size(); ++i)
     if (ClaveEspacio(items[i]).compare(texto, Qt::CaseInsensitive) == 0) {
       combo.setCurrentIndex(i);
@@ -109,9 +136,9 @@ QString ClaveFueraDeCatalogo(QComboBox& combo) {
   return QStringLiteral("El valor \"%1\" no es una clave de su catálogo; elija un valor de la lista").arg(texto);
 }
 
-QComboBox* PrimeraClaveFueraDeCatalogo(std::initializer_list<QComboBox*> combos, QString* rechazo) {
+QComboBox* PrimeraClaveFueraDeCatalogo(Sesion& sesion, std::initializer_list<QComboBox*> combos, QString* rechazo) {
   for (QComboBox* c : combos) {
-    *rechazo = ClaveFueraDeCatalogo(*c);
+    *rechazo = ClaveFueraDeCatalogo(sesion, *c);
     if (rechazo->isEmpty()) continue;
     Marca(c);
     return c;

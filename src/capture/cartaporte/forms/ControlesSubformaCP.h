@@ -36,15 +36,23 @@ using MuestraSelector = std::function<void(frmSeleccionCatalogoCP&)>;
 void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muestra, int catalogo, QWidget* target,
                   const QString& parametro = {});
 
+// Where a key combo's keys come from, for the key check when its list is empty
+// (a picker fills it, or its catalog had no rows when the form opened): the
+// statement that lists them (first column: the key), or the number of the
+// picker's catalog.
+void FijaListaClaves(QComboBox* combo, const QString& consulta);
+void FijaCatalogoClaves(QComboBox* combo, int numero);
+
 // A key combo stores a key of its catalog or nothing. Its catalog completes a
 // typed key to "key description" (or the combo lists its items): a key of its
-// list typed alone, in any case, takes its item; any other text is refused,
-// since it would be stored empty or as a key its catalog lacks. "" when the
-// combo holds a key or nothing; else the refusal's message.
-QString ClaveFueraDeCatalogo(QComboBox& combo);
+// list typed alone, in any case, takes its item; a "key description" text with
+// no list is looked up where the combo's keys come from; any other text is
+// refused, since it would be stored empty or as a key its catalog lacks. "" when
+// the combo holds a key or nothing; else the refusal's message.
+QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo);
 // The first of `combos` whose text is no key of its catalog, marked, with its
 // message in `rechazo`; nullptr when every one holds a key or nothing.
-QComboBox* PrimeraClaveFueraDeCatalogo(std::initializer_list<QComboBox*> combos, QString* rechazo);
+QComboBox* PrimeraClaveFueraDeCatalogo(Sesion& sesion, std::initializer_list<QComboBox*> combos, QString* rechazo);
 
 // Limits typing in a box or an editable combo to its column's width.
 void Largo(QWidget* control, int largo);

@@ -1,5 +1,7 @@
 #include "capture/cartaporte/forms/SubformasTransporteCP.h"
 
+#include "capture/cartaporte/forms/ControlesSubformaCP.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,6 +40,7 @@ SubformaTransporteCP::SubformaTransporteCP(Sesion& sesion, QWidget* padre, const
 }
 
 void SubformaTransporteCP::LlenaLista(ComboCaptura& combo, const char* sql) {
+  SubformaCP::FijaListaClaves(&combo, QString::fromLatin1(sql));
   QStringList items;
   Registros r = sesion_.oConexion->Consulta(QString::fromLatin1(sql));
   while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();

@@ -195,8 +195,8 @@ void Revisa(frmComplementoCartaPorte& f, const std::vector<Chequeo>& chequeos, b
   }
 }
 
-void RevisaClave(QComboBox& combo) {
-  const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(combo);
+void RevisaClave(Sesion& s, QComboBox& combo) {
+  const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(s, combo);
   if (rechazo.isEmpty()) return;
   Marca(&combo);
   Rechaza(rechazo);
@@ -204,7 +204,7 @@ void RevisaClave(QComboBox& combo) {
 
 void RevisaClaves(frmComplementoCartaPorte& f, const TablaSeccion& t) {
   for (const Campo& c : t.campos)
-    if (c.via == Via::Clave) RevisaClave(*static_cast<QComboBox*>(Control(f, c.control)));
+    if (c.via == Via::Clave) RevisaClave(f.SesionCP(), *static_cast<QComboBox*>(Control(f, c.control)));
 }
 
 void GuardaAutotransporte(frmComplementoCartaPorte& f) {
@@ -234,7 +234,7 @@ void GuardaAutotransporte(frmComplementoCartaPorte& f) {
       f.TabTipoDeTransporte->setCurrentIndex(1);
       Rechaza(QStringLiteral("Debe seleccionar el valor para Subtipo Remolque de la sección Remolque %1").arg(n) + pie);
     }
-    RevisaClave(*static_cast<QComboBox*>(Control(f, combo.constData())));
+    RevisaClave(f.SesionCP(), *static_cast<QComboBox*>(Control(f, combo.constData())));
     if (Vacio(f, placa.constData())) {
       Marca(Control(f, placa.constData()));
       if (n == 2) f.TabTipoDeTransporte->setCurrentIndex(1);

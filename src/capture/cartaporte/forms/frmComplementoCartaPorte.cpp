@@ -263,6 +263,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
         auto* b = new QPushButton(QStringLiteral("..."), p);
         g->addWidget(b, f, c + 2);
         connect(b, &QPushButton::clicked, this, [this, combo, n = e.catalogo] { Busqueda(combo, n); });
+        SubformaCP::FijaCatalogoClaves(combo, e.catalogo);
         for (const auto& [combo, boton] : kBotones)
           if (e.control->objectName() == QLatin1String(combo)) b->setObjectName(QString::fromLatin1(boton));
       }
@@ -414,8 +415,10 @@ QWidget* frmComplementoCartaPorte::ConstruyeTransporte() {
   connect(CmbConfiguracionVehicular, &ComboCaptura::clic, this, [this] { ConfiguracionVehicular(); });
   const std::pair<ComboCaptura*, int> completados[] = {
       {CmbCodigoTransportistaAereo, 7}, {CmbNacionalidadEmbarcacionMaritimo, 10}, {CmbResidenciaFiscalEmbarcador, 10}};
-  for (const auto& [c, n] : completados)
+  for (const auto& [c, n] : completados) {
     connect(c, &ComboCaptura::cambio, this, [this, c = c, n = n] { Completa(c, n); });
+    SubformaCP::FijaCatalogoClaves(c, n);
+  }
 
   const std::pair<QRadioButton*, int> opciones[] = {
       {OptAutotrasportefederal, 1}, {OptTrasporteMaritimo, 2}, {OptTrasporteAereo, 3}, {OptTrasporteFerroviario, 4}};
@@ -469,6 +472,7 @@ QWidget* frmComplementoCartaPorte::ConstruyeMercancias() {
     Busqueda(CmbUnidadPesoMercancias, 0);
   });
   connect(CmbUnidadPesoMercancias, &ComboCaptura::cambio, this, [this] { Completa(CmbUnidadPesoMercancias, 0); });
+  SubformaCP::FijaCatalogoClaves(CmbUnidadPesoMercancias, 0);
   return p;
 }
 
@@ -597,6 +601,7 @@ void frmComplementoCartaPorte::LlenaCombosCartaPorte() {
       {{CmbTipoDeTrafico}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPODETRAFICO_CP"},
   };
   for (const Llenado& l : llenados) {
+    for (ComboCaptura* c : l.combos) SubformaCP::FijaListaClaves(c, QString::fromLatin1(l.sql));
     QStringList items{QString()};
     Registros r = sesion_.oConexion->Consulta(QString::fromLatin1(l.sql));
     while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();
@@ -850,7 +855,7 @@ void frmComplementoCartaPorte::cmdGuardar_Click() {
   if (validaCartaPorte && !validaCartaPorte(*this)) return;
   QString rechazo;
   if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(
-          {cmbPaisOrigenDestino, CmbViaEntradaOSalida, CmbUnidadPesoMercancias}, &rechazo)) {
+          sesion_, {cmbPaisOrigenDestino, CmbViaEntradaOSalida, CmbUnidadPesoMercancias}, &rechazo)) {
     sesion_.mensajes->Muestra(rechazo, kValidando, Icono::Exclamacion);
     c->setFocus();
     return;

@@ -146,7 +146,7 @@ void frmComplementoCartaPorteFerroviarioCarro::cmdAgregar_Click() {
     Aviso(QStringLiteral("Debe selecionar un valor para Tipo Carro"), titulo);
     return;
   }
-  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(*CmbTipoCarro); !rechazo.isEmpty()) {
+  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(sesion_, *CmbTipoCarro); !rechazo.isEmpty()) {
     Aviso(rechazo, titulo);
     return;
   }

@@ -55,7 +55,7 @@ void frmComplementoCartaPorteFerroviarioCarroContenedor::cmdAgregar_Click() {
     Aviso(QStringLiteral("Debe selecionar un valor para Tipo Contenedor"), titulo);
     return;
   }
-  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(*CmbTipoContenedor); !rechazo.isEmpty()) {
+  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(sesion_, *CmbTipoContenedor); !rechazo.isEmpty()) {
     Aviso(rechazo, titulo);
     return;
   }

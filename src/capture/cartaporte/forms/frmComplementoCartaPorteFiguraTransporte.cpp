@@ -59,7 +59,9 @@ frmComplementoCartaPorteFiguraTransporte::frmComplementoCartaPorteFiguraTranspor
   TxtNumRegIdTribFigura->setMaxLength(40);
   CmbResidenciaFiscalFigura = Combo(figura, "CmbResidenciaFiscalFigura");
   CmbResidenciaFiscalFigura->setEnabled(false);
-  SubformaCP::Largo(CmbResidenciaFiscalFigura, 20);
+  SubformaCP::FijaCatalogoClaves(CmbResidenciaFiscalFigura, 10);
+  // It shows key and description; the key alone is stored.
+  SubformaCP::Largo(CmbResidenciaFiscalFigura, 100);
   CmdBuscarResidenciaFiscalFigura = Nuevo<QPushButton>(figura, "CmdBuscarResidenciaFiscalFigura");
   CmdBuscarResidenciaFiscalFigura->setText(QStringLiteral("B"));
   const std::pair<const char*, QWidget*> filas[] = {
@@ -126,6 +128,11 @@ frmComplementoCartaPorteFiguraTransporte::frmComplementoCartaPorteFiguraTranspor
   connect(cmbTiposFigura, &ComboCaptura::clic, this, [this] { cmbTiposFigura_Click(); });
   connect(cmbPartesFigura, &ComboCaptura::clic, this, [this] { Blanquea(cmbPartesFigura); });
   connect(CmdBuscarResidenciaFiscalFigura, &QPushButton::clicked, this, [this] { CmdBuscarResidenciaFiscalFigura_Click(); });
+  // The picker's key alone is completed to key and description.
+  connect(CmbResidenciaFiscalFigura, &ComboCaptura::cambio, this, [this] {
+    const QString texto = CmbResidenciaFiscalFigura->currentText();
+    if (!texto.trimmed().contains(u' ')) selector_.SetComboDisplayValue(CmbResidenciaFiscalFigura, 10, texto);
+  });
   for (QWidget* w : std::initializer_list<QWidget*>{txtRFCFigura, TxtNumeroLicenciaFigura, CmbResidenciaFiscalFigura})
     SubformaCP::AlClic(w, [w] { Blanquea(w); });
   connect(cmdAgregarPartesFigura, &QPushButton::clicked, this, [this] { cmdAgregarPartesFigura_Click(); });
@@ -147,6 +154,7 @@ void frmComplementoCartaPorteFiguraTransporte::Form_Load() {
   const std::pair<ComboCaptura*, const char*> combos[] = {{cmbTiposFigura, "CAT_FIGURATRANSPORTE_CP"},
                                                          {cmbPartesFigura, "CAT_PARTETRANSPORTE_CP"}};
   for (const auto& [combo, tabla] : combos) {
+    SubformaCP::FijaListaClaves(combo, QStringLiteral("SELECT CLAVE FROM %1").arg(QLatin1String(tabla)));
     const QStringList items =
         SubformasCP::ItemsCatalogo(sesion_, QString::fromLatin1(tabla), QStringLiteral("CLAVE"), QStringLiteral("DESCRIPCION"));
     if (!items.isEmpty()) LlenaSinElegir(*combo, items);
@@ -194,9 +202,10 @@ bool frmComplementoCartaPorteFiguraTransporte::ValidaFiguraTransporte() {
   // The schema requires the figure's type.
   if (ObtenerClaveComboEspacio(*cmbTiposFigura).isEmpty())
     return Falla(QStringLiteral("El campo \"Tipos Figura\" es requerido. "), cmbTiposFigura, true);
-  const QString residencia = CmbResidenciaFiscalFigura->currentText();
-  if (txtRFCFigura->text().isEmpty() &&
-      (TxtNumRegIdTribFigura->text().isEmpty() || residencia == QLatin1String("MEX") || residencia.isEmpty()))
+  // The residence chosen from the list reads "MEX México": its key tells.
+  const QString residencia = CmbResidenciaFiscalFigura->currentText().trimmed();
+  const bool mexicana = residencia == QLatin1String("MEX") || ObtenerClaveComboEspacio(*CmbResidenciaFiscalFigura) == QLatin1String("MEX");
+  if (txtRFCFigura->text().isEmpty() && (TxtNumRegIdTribFigura->text().isEmpty() || mexicana || residencia.isEmpty()))
     return Falla(QStringLiteral("El campo \"RFC Figura\" es requerido. "), txtRFCFigura, true);
   if (TxtNumeroLicenciaFigura->text().isEmpty())
     return Falla(QString::fromUtf8("El campo \"Número Licencia\" es requerido. "), TxtNumeroLicenciaFigura, true);
@@ -235,7 +244,7 @@ void frmComplementoCartaPorteFiguraTransporte::CargaFiguraTransporte() {
 void frmComplementoCartaPorteFiguraTransporte::cmdAgregar_Click() {
   if (!ValidaFiguraTransporte()) return;
   QString rechazo;
-  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo({cmbTiposFigura, CmbResidenciaFiscalFigura}, &rechazo)) {
+  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(sesion_, {cmbTiposFigura, CmbResidenciaFiscalFigura}, &rechazo)) {
     Falla(rechazo, c, true);
     return;
   }
@@ -250,7 +259,7 @@ void frmComplementoCartaPorteFiguraTransporte::cmdAgregar_Click() {
         {"NUMLICENCIA", TxtNumeroLicenciaFigura->text()},
         {"NOMBREFIGURA", txtNombreFigura->text()},
         {"NUMREGIDTRIBFIGURA", TxtNumRegIdTribFigura->text()},
-        {"RESIDENCIAFISCALFIGURA", CmbResidenciaFiscalFigura->currentText()}}}};
+        {"RESIDENCIAFISCALFIGURA", ObtenerClaveComboEspacio(*CmbResidenciaFiscalFigura)}}}};
   if (PropietarioOArrendador(tipo)) {
     FilaCP d = Domicilio->Fila();
     d.insert(QStringLiteral("PARTIDATIPOSFIG"), Partida);

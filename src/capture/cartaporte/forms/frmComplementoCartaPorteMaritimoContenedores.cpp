@@ -89,7 +89,7 @@ void frmComplementoCartaPorteMaritimoContenedores::cmdAgregar_Click() {
     Aviso(QStringLiteral("Valor de Tipo Contenedor es requerido"), kTituloAplicacion);
     return;
   }
-  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(*CmbTipoContenedor); !rechazo.isEmpty()) {
+  if (const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(sesion_, *CmbTipoContenedor); !rechazo.isEmpty()) {
     Aviso(rechazo, kTituloAplicacion);
     return;
   }

@@ -132,6 +132,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
                              QPushButton*& b) {
     combo = Combo(marco, nombre);
     combo->setEnabled(false);
+    SubformaCP::FijaCatalogoClaves(combo, catalogo);
     SubformaCP::Largo(combo, largo);
     b = Nuevo<QPushButton>(marco, boton);
     b->setText(QStringLiteral("B"));
@@ -228,6 +229,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeDetalle() {
   auto* g = new QGridLayout(frmDetalleMercancia);
   CmbUnidadPeso = Combo(frmDetalleMercancia, "CmbUnidadPeso");
   CmbUnidadPeso->setEnabled(false);
+  SubformaCP::FijaCatalogoClaves(CmbUnidadPeso, 0);
   SubformaCP::Largo(CmbUnidadPeso, 100);
   CmdBuscarClaveUnidadPeso = Nuevo<QPushButton>(frmDetalleMercancia, "CmdBuscarClaveUnidadPeso");
   CmdBuscarClaveUnidadPeso->setText(QStringLiteral("B"));
@@ -369,6 +371,7 @@ void frmComplementoCartaPorteMercancia::Form_Load() {
                 {txtAduana, "CAT_ADUANA", "C_ADUANA", "DESCRIPCION"},
                 {txtPatente, "CAT_PATENTEADUANAL", "C_PATENTEADUANAL", ""}};
   for (const auto& c : combos) {
+    SubformaCP::FijaListaClaves(c.combo, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.clave), QLatin1String(c.tabla)));
     const QStringList items = SubformasCP::ItemsCatalogo(sesion_, QString::fromLatin1(c.tabla), QString::fromLatin1(c.clave),
                                                          QString::fromLatin1(c.descripcion));
     if (items.isEmpty()) continue;
@@ -532,7 +535,7 @@ bool frmComplementoCartaPorteMercancia::ValidaMercancia() {
   // Every key left in a combo is one of its catalog's.
   QString rechazo;
   if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(
-          {CmbBienesTransp, CmbClaveSTCC, CmbClaveUnidad, CmbClaveMaterialPeligroso, CmbEmbalaje, CmbMoneda,
+          sesion_, {CmbBienesTransp, CmbClaveSTCC, CmbClaveUnidad, CmbClaveMaterialPeligroso, CmbEmbalaje, CmbMoneda,
            CmbFraccionArancelaria, CmbUnidadPeso},
           &rechazo))
     return Falla(rechazo, c, false);
@@ -623,7 +626,7 @@ bool frmComplementoCartaPorteMercancia::ValidaCantidadTrasporta() {
          QString::fromUtf8("El campo \"Id Origen\" debe ser el ID de una Ubicación de tipo \"Origen\"."));
   prueba(!esUbicacion(QStringLiteral("Destino"), TxtIdDestinoCantidadTrasporta->text()), TxtIdDestinoCantidadTrasporta,
          QString::fromUtf8("El campo \"Id Destino\" debe ser el ID de una Ubicación de tipo \"Destino\"."));
-  const QString clave = SubformaCP::ClaveFueraDeCatalogo(*CmbClaveTrasporteCantidadTrasporta);
+  const QString clave = SubformaCP::ClaveFueraDeCatalogo(sesion_, *CmbClaveTrasporteCantidadTrasporta);
   prueba(!clave.isEmpty(), CmbClaveTrasporteCantidadTrasporta, clave);
   return prueba.pasa;
 }

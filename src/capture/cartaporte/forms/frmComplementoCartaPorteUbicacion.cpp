@@ -75,11 +75,13 @@ frmComplementoCartaPorteUbicacion::frmComplementoCartaPorteUbicacion(Sesion& ses
   txtNumRegIdTrib = caja("txtNumRegIdTrib", 40, false);
   CmbResidenciaFiscal = Combo(marco, "CmbResidenciaFiscal");
   CmbResidenciaFiscal->setEnabled(false);
+  SubformaCP::FijaCatalogoClaves(CmbResidenciaFiscal, 10);
   CmdBuscarResidenciaFiscal = Nuevo<QPushButton>(marco, "CmdBuscarResidenciaFiscal");
   CmdBuscarResidenciaFiscal->setText(QStringLiteral("B"));
   CmbTipoEstacion = Combo(marco, "CmbTipoEstacion", false);
   CmbNumEstacion = Combo(marco, "CmbNumEstacion");
   SubformaCP::Largo(CmbNumEstacion, 100);
+  SubformaCP::FijaCatalogoClaves(CmbNumEstacion, 2);
   CmdBuscarEstacion = Nuevo<QPushButton>(marco, "CmdBuscarEstacion");
   CmdBuscarEstacion->setText(QStringLiteral("B"));
   txtNombreEstacion = caja("txtNombreEstacion", 50, true);
@@ -220,6 +222,7 @@ void frmComplementoCartaPorteUbicacion::Form_Load() {
   patrones_ = CargaPatronesSAT();
   TipoTransporte = CodigoTransporte(TipoTransporte);
   HabilitaCamposEstacion();
+  SubformaCP::FijaListaClaves(CmbTipoEstacion, QStringLiteral("SELECT C_ESTACION FROM CAT_TIPOESTACION_CP"));
   const QStringList tipos = SubformasCP::ItemsCatalogo(sesion_, QStringLiteral("CAT_TIPOESTACION_CP"),
                                                        QStringLiteral("C_ESTACION"), QStringLiteral("DESCRIPCION"));
   if (!tipos.isEmpty()) LlenaSinElegir(*CmbTipoEstacion, QStringList{QString()} + tipos);
@@ -385,7 +388,7 @@ bool frmComplementoCartaPorteUbicacion::ValidaUbicacion() {
                    CmbNavegacionTrafico, false);
   // Every key left in a combo is one of its catalog's.
   QString rechazo;
-  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo({CmbResidenciaFiscal, CmbTipoEstacion, CmbNumEstacion}, &rechazo))
+  if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(sesion_, {CmbResidenciaFiscal, CmbTipoEstacion, CmbNumEstacion}, &rechazo))
     return Rechaza(rechazo, c, false);
   const QString tipoEstacion = ObtenerClaveComboEspacio(*CmbTipoEstacion);
   if (tipoEstacion == QLatin1String("02") && TipoTransporte == QLatin1String("04")) {

@@ -1,0 +1,164 @@
+#pragma once
+// A Carta Porte 2.0 captured as a user captures it, through the complement's form
+// and its sub-forms: what those forms store, not rows written by the test.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextStream>
+
+#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/forms/AbreSubformasCP.h"
+#include "capture/cartaporte/forms/DomicilioCP.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteFiguraTransporte.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteMercancia.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteUbicacion.h"
+#include "capture/cartaporte/forms/TransporteCartaPorte.h"
+#include "capture/forms/CajaNumero.h"
+#include "capture/forms/ComboCaptura.h"
+#include "catalogs/forms/CombosCatalogo.h"
+#include "common/Pruebas.h"
+#include "platform/db/Conexion.h"
+#include "platform/sesion/Sesion.h"
+
+namespace capturacp {
+
+// The Carta Porte catalogs of tests/data/capture/cartaporte, where the database
+// has none, and the goods keys used here as keys of the CFDI's product catalog.
+inline void CargaCatalogos(Conexion& con) {
+  const QDir carpeta(DatoPrueba(QStringLiteral("capture/cartaporte")));
+  for (const QString& a : carpeta.entryList({QStringLiteral("*.tsv")})) {
+    const QString tabla = a.chopped(4);
+    if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla)).toInt() > 0) continue;
+    QFile f(carpeta.filePath(a));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << a.toStdString();
+    QTextStream s(&f);
+    s.setEncoding(QStringConverter::Utf8);
+    const QStringList columnas = s.readLine().split(u'\t');
+    Transaccion t(con);
+    while (!s.atEnd()) {
+      const QStringList valores = s.readLine().split(u'\t');
+      QVariantList v;
+      for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+      con.Inserta(tabla, columnas, v);
+    }
+    t.Confirma();
+  }
+  for (const char* clave : {"10101500", "10101501"})
+    if (con.Escalar("SELECT COUNT(*) FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = ?", {QString::fromLatin1(clave)})
+            .toInt() == 0)
+      con.Inserta("CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV"}, {QString::fromLatin1(clave)});
+}
+
+// Types a value into a control of the form by its name, as a user does.
+inline void Pone(QWidget& f, const char* nombre, const QString& valor) {
+  QWidget* w = f.findChild<QWidget*>(QString::fromUtf8(nombre));
+  ASSERT_NE(w, nullptr) << nombre;
+  if (auto* c = qobject_cast<CajaNumero*>(w)) c->setValor(Decimal::De(valor));
+  else if (auto* t = qobject_cast<QLineEdit*>(w)) t->setText(valor);
+  else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->count() > 0 && !c->isEditable()) SeleccionaItemPorClaveEspacio(*c, valor);
+    else c->setEditText(valor);
+  }
+}
+
+template <typename D>
+void Abre(frmComplementoCartaPorte& f, Sesion& s, CartaPorte20::ListaCP lista, int partida,
+          const std::function<void(D&)>& captura) {
+  ASSERT_TRUE(AbreSubformaCP(f, s, lista, partida, [&](QDialog& d) { captura(static_cast<D&>(d)); }));
+}
+
+inline void Domicilio(DomicilioCP& d, const char* estado, const char* cp) {
+  d.CmbPaisDomicilio->setEditText(QStringLiteral("MEX"));
+  d.TxtEstadoDomicilio->setText(QString::fromLatin1(estado));
+  d.CodigoPostalDomicilio->setText(QString::fromLatin1(cp));
+  d.TxtCalleDomicilio->setText(QStringLiteral("AV. PATRIA"));
+  d.TxtMunicipioDomicilio->setText(QStringLiteral("039"));
+}
+
+// On the open form: national federal trucking (vehicle, permit, insurance), an
+// origin and a destination with their addresses, two goods, one operator; then
+// "Guardar". `mensajes` are the session's recorded messages.
+inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGrabados& mensajes) {
+  using CartaPorte20::ListaCP;
+  f.CmbTrasporteInternacional->setCurrentIndex(1);
+
+  f.OptAutotrasportefederal->click();
+  const std::pair<const char*, const char*> federal[] = {
+      {"CmbPermisoSCTFederal", "TPAF01"},          {"TxtNumeroPermisoSCTFederal", "PERM-1"},
+      {"CmbConfiguracionVehicular", "C2"},         {"TxtPlacaVehiculoMotor", "501AAA"},
+      {"TxtAñoModeloFederal", "2020"},             {"TxtNombreAseguradoraFederal", "SEGUROS DEL NORTE"},
+      {"TxtNumPolizaSeguroFederal", "154647"}};
+  for (const auto& [n, v] : federal) ASSERT_NO_FATAL_FAILURE(Pone(f, n, QString::fromUtf8(v)));
+  mensajes.mensajes.clear();
+  f.CmdGuardarTipoDeTransporte_Click();
+  ASSERT_EQ(mensajes.Textos(), QStringList{"Datos de Tipo De Transporte Guardados"});
+
+  const struct {
+    int tipo;
+    const char* id;
+    const char* rfc;
+    const char* distancia;
+    const char* estado;
+    const char* cp;
+  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "0", "JAL", "44100"},
+                     {1, "DE000001", "MCI7306249Y1", "250.5", "CMX", "06600"}};
+  for (const auto& u : ubicaciones)
+    ASSERT_NO_FATAL_FAILURE(Abre<frmComplementoCartaPorteUbicacion>(
+        f, s, ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& d) {
+          d.cbTipoUbicacion->setCurrentIndex(u.tipo);
+          d.txtIDUbicaciones->setText(QString::fromLatin1(u.id));
+          d.TxtRFCRemitenteDestinatarios->setText(QString::fromLatin1(u.rfc));
+          d.txtDistanciaRecorrida->setValor(Decimal::De(QString::fromLatin1(u.distancia)));
+          d.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 1 + u.tipo));
+          Domicilio(*d.FrameDomicilio, u.estado, u.cp);
+          d.cmdAgregar->click();
+          EXPECT_TRUE(d.Guardada()) << mensajes.Textos().join("|").toStdString();
+        }));
+  EXPECT_EQ(f.TxtTotalDistanciaRecorrida->Valor(), Decimal::De("250.5"));
+
+  // The goods the form prefilled from the document's lines (a transfer's) are
+  // completed; where it prefilled none (an invoice's), two are added.
+  const int prellenadas = f.CantConceptos;
+  const char* const claves[] = {"10101500", "10101501"};
+  for (int i = 1; i <= (prellenadas > 0 ? prellenadas : 2); ++i)
+    ASSERT_NO_FATAL_FAILURE(Abre<frmComplementoCartaPorteMercancia>(
+        f, s, ListaCP::Mercancias, prellenadas > 0 ? i : 0, [&](frmComplementoCartaPorteMercancia& m) {
+          if (prellenadas == 0) {
+            m.CmbBienesTransp->setEditText(QString::fromLatin1(claves[i - 1]));
+            m.txtDescripcion->setText(QStringLiteral("GANADO EN PIE LOTE %1").arg(i));
+            m.txtCantidad->setValor(Decimal(i));
+          }
+          EXPECT_FALSE(ObtenerClaveComboEspacio(*m.CmbBienesTransp).isEmpty());
+          m.CmbClaveUnidad->setEditText(QStringLiteral("KGM"));
+          m.txtPesoEnKg->setValor(Decimal(12 * i));
+          m.cmdAgregar->click();
+          EXPECT_TRUE(m.Guardada()) << mensajes.Textos().join("|").toStdString();
+        }));
+  EXPECT_EQ(f.Grid(ListaCP::Mercancias)->rowCount(), prellenadas > 0 ? prellenadas : 2);
+  f.CmbUnidadPesoMercancias->setEditText(QStringLiteral("KGM"));
+
+  ASSERT_NO_FATAL_FAILURE(Abre<frmComplementoCartaPorteFiguraTransporte>(
+      f, s, ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& t) {
+        SeleccionaItemPorClaveEspacio(*t.cmbTiposFigura, QStringLiteral("01"));
+        t.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
+        t.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-0001"));
+        t.txtNombreFigura->setText(QStringLiteral("JUAN OPERADOR"));
+        t.CmdAgregar->click();
+        EXPECT_TRUE(t.Guardada()) << mensajes.Textos().join("|").toStdString();
+      }));
+
+  mensajes.mensajes.clear();
+  f.cmdGuardar->click();
+  ASSERT_TRUE(f.Guardada()) << mensajes.Textos().join("|").toStdString();
+}
+
+}  // namespace capturacp
