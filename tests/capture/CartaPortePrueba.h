@@ -42,7 +42,9 @@ public:
     c.Inserta(tabla, columnas, valores);
   }
 
-  // One row in every scratch table under a key (the lists' row 1).
+  // One row in every scratch table under a key (the lists' row 1), for the
+  // tables' moves and copies: no document the SAT schema would accept (a
+  // document issued in a test captures through the forms: CapturaCartaPorte.h).
   static void CapturaCompleta(Conexion& c, const QString& quien, const QString& serie, int folio) {
     for (const QString& t : CartaPorte20::Tablas()) {
       QStringList cols;

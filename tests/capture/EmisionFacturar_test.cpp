@@ -186,6 +186,14 @@ protected:
     e.mensajes.mensajes.clear();
   }
 
+  // The form of a complement opened from the invoice's complement list.
+  template <typename F>
+  F* AbreComplemento(const char* nombre) {
+    forma->chkComplemento->click();
+    EligeConClic(forma->txtComplementos, nombre);
+    return forma->findChild<F*>();
+  }
+
   // Stamping through the real PAC rotation: the first PAC is down, the second (a
   // fake on 127.0.0.1) stamps; the stamped file and the PDF are written.
   void TimbraConPacFalso(PacFalso& pac) {
@@ -341,9 +349,7 @@ TEST_F(EmisionFacturarPrueba, ComplementoDeNotariosDesdeSuFormaHastaElTimbre) {
   TimbraConPacFalso(pac);
   CapturaEncabezado("MCI7306249Y1");
   AgregaLinea(QStringLiteral("HONORARIOS NOTARIALES"), "1", "12.10");
-  forma->chkComplemento->click();
-  EligeConClic(forma->txtComplementos, "NOTARIOS PUBLICOS");
-  auto* n = forma->findChild<frmNotariosPublicos*>();
+  auto* n = AbreComplemento<frmNotariosPublicos>("NOTARIOS PUBLICOS");
   ASSERT_TRUE(n);
   EXPECT_TRUE(n->isVisible());
   n->txtNumInstNotarial->setText("4521");
@@ -416,9 +422,7 @@ TEST_F(EmisionFacturarPrueba, ElTotalConservaLosImpuestosLocales) {
   CapturaEncabezado("MCI7306249Y1");
   AgregaLinea(QStringLiteral("HOSPEDAJE"), "1", "1000");
   EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1160.00"));
-  forma->chkComplemento->click();
-  EligeConClic(forma->txtComplementos, "IMPLOCALES");
-  auto* l = forma->findChild<frmImpLocales*>();
+  auto* l = AbreComplemento<frmImpLocales>("IMPLOCALES");
   ASSERT_TRUE(l);
   l->TDBNTasaTraslados->setValor(Decimal(3));
   l->TasaPierdeFoco(true);
@@ -443,9 +447,7 @@ TEST_F(EmisionFacturarPrueba, ImpuestosLocalesDesdeSuFormaHastaElTimbre) {
   TimbraConPacFalso(pac);
   CapturaEncabezado("MCI7306249Y1");
   AgregaLinea(QStringLiteral("HOSPEDAJE"), "1", "1000");
-  forma->chkComplemento->click();
-  EligeConClic(forma->txtComplementos, "IMPLOCALES");
-  auto* l = forma->findChild<frmImpLocales*>();
+  auto* l = AbreComplemento<frmImpLocales>("IMPLOCALES");
   ASSERT_TRUE(l);
   l->TDBNTasaTraslados->setValor(Decimal(3));
   l->TasaPierdeFoco(true);
@@ -493,9 +495,7 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   Elige(forma->txtTipoDeComprobante, "T - Traslado");
   AgregaLineaSinImpuestos("TARIMA DE MADERA", "1", "10");
   AgregaLineaSinImpuestos("CAJA DE CARTON", "3", "5");
-  forma->chkComplemento->click();
-  EligeConClic(forma->txtComplementos, "CARTA PORTE");
-  auto* cp = forma->findChild<frmComplementoCartaPorte*>();
+  auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
   ASSERT_TRUE(cp);
   EXPECT_EQ(cp->Grid(CartaPorte20::ListaCP::Mercancias)->rowCount(), 2);
   ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes));
@@ -784,9 +784,7 @@ protected:
     forma->tdbTipoCambio->setValor(Decimal::De("20.5"));
     AgregaLineaSinImpuestos("LAP-01", "2", "500");
     AgregaLineaSinImpuestos("JUG-02", "1", "50");
-    forma->chkComplemento->click();
-    EligeConClic(forma->txtComplementos, "COMERCIO EXTERIOR");
-    auto* ce = forma->findChild<frmComercioExterior*>();
+    auto* ce = AbreComplemento<frmComercioExterior>("COMERCIO EXTERIOR");
     if (!ce) return nullptr;
     const std::pair<ComboCaptura*, const char*> combos[] = {
         {ce->CmbTipoOp, "2-Exportación"}, {ce->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},

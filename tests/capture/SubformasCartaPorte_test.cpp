@@ -783,6 +783,7 @@ TEST(FiguraCP, ResidenciaElegidaEnLaListaGuardaSuClave) {
     f.TxtNumRegIdTribFigura->setText(QStringLiteral("123456789"));
     f.CmdBuscarResidenciaFiscalFigura->click();
     EXPECT_EQ(f.CmbResidenciaFiscalFigura->currentText(), QStringLiteral("USA Estados Unidos (los)"));
+    Captura_(f, QStringLiteral("frmComplementoCartaPorteFiguraTransporte_residencia.png"));
     c.mensajes.mensajes.clear();
     f.cmdAgregar_Click();
     EXPECT_TRUE(f.Guardada()) << c.mensajes.Textos().join("|").toStdString();

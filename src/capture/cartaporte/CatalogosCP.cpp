@@ -115,11 +115,10 @@ std::optional<QStringList> PorClave(Sesion& s, int numero, const Parametros& p, 
 
 bool ExisteClave(Sesion& s, int numero, const QString& clave) {
   const Catalogo* c = Busca(numero);
-  return c && s.oConexion
-                      ->Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                    .arg(QLatin1String(c->tabla), QLatin1String(c->columnas[0].columna)),
-                                {clave})
-                      .toInt() > 0;
+  if (!c) return false;
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                          .arg(QLatin1String(c->tabla), QLatin1String(c->columnas[0].columna));
+  return s.oConexion->Escalar(sql, {clave}).toInt() > 0;
 }
 
 }  // namespace CatalogosCP

@@ -204,7 +204,8 @@ bool frmComplementoCartaPorteFiguraTransporte::ValidaFiguraTransporte() {
     return Falla(QStringLiteral("El campo \"Tipos Figura\" es requerido. "), cmbTiposFigura, true);
   // The residence chosen from the list reads "MEX México": its key tells.
   const QString residencia = CmbResidenciaFiscalFigura->currentText().trimmed();
-  const bool mexicana = residencia == QLatin1String("MEX") || ObtenerClaveComboEspacio(*CmbResidenciaFiscalFigura) == QLatin1String("MEX");
+  const bool mexicana =
+      residencia == QLatin1String("MEX") || ObtenerClaveComboEspacio(*CmbResidenciaFiscalFigura) == QLatin1String("MEX");
   if (txtRFCFigura->text().isEmpty() && (TxtNumRegIdTribFigura->text().isEmpty() || mexicana || residencia.isEmpty()))
     return Falla(QStringLiteral("El campo \"RFC Figura\" es requerido. "), txtRFCFigura, true);
   if (TxtNumeroLicenciaFigura->text().isEmpty())

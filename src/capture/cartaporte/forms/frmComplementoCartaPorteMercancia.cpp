@@ -371,7 +371,8 @@ void frmComplementoCartaPorteMercancia::Form_Load() {
                 {txtAduana, "CAT_ADUANA", "C_ADUANA", "DESCRIPCION"},
                 {txtPatente, "CAT_PATENTEADUANAL", "C_PATENTEADUANAL", ""}};
   for (const auto& c : combos) {
-    SubformaCP::FijaListaClaves(c.combo, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.clave), QLatin1String(c.tabla)));
+    SubformaCP::FijaListaClaves(c.combo,
+                                QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.clave), QLatin1String(c.tabla)));
     const QStringList items = SubformasCP::ItemsCatalogo(sesion_, QString::fromLatin1(c.tabla), QString::fromLatin1(c.clave),
                                                          QString::fromLatin1(c.descripcion));
     if (items.isEmpty()) continue;
