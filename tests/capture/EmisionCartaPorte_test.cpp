@@ -116,4 +116,28 @@ TEST_F(EmisionCartaPorte, EmitirLimpiaYVistaPreviaDeshace) {
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FOLIOS_TEMP WHERE TABLA = 'TEMP_CP2_CARTAPORTE'").toInt(), 0);
 }
 
+// A capture whose value the Carta Porte schema refuses (an operator's RFC of ten
+// characters) is refused at "Generar Documento" before anything is kept: no
+// document row, no Carta Porte row, the capture as it was; corrected, the
+// document takes the first folio.
+TEST_F(EmisionCartaPorte, LoQueElEsquemaRechazaNoGastaFolio) {
+  e.con().Ejecuta("UPDATE TEMP_CP2_FT_TIPOSFIGURA SET RFCFIGURA = 'EKU9003173' WHERE FOLIO = ?", {folio});
+  CapturaDocumento c = CapturaCP();
+  EstadoCampos estado;
+  EXPECT_FALSE(GeneraDocumento(e.sesion, c, ganchos, estado).guardado.guardado);
+  const QString textos = e.mensajes.Textos().join("|");
+  EXPECT_TRUE(textos.contains("TiposFigura") && textos.contains("RFCFigura")) << textos.toStdString();
+  EXPECT_EQ(Cuenta("FACTURAS"), 0);
+  EXPECT_EQ(Cuenta("DATOSELECTRONICA"), 0);
+  EXPECT_EQ(Cuentas("", "A", 1), EntornoCartaPorte::Repite("0"));
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), capturadas);
+
+  e.con().Ejecuta("UPDATE TEMP_CP2_FT_TIPOSFIGURA SET RFCFIGURA = 'EKU9003173C9' WHERE FOLIO = ?", {folio});
+  CapturaDocumento otra = CapturaCP();
+  const ResultadoComando r = GeneraDocumento(e.sesion, otra, ganchos, estado);
+  ASSERT_TRUE(r.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(r.guardado.folio, 1);
+  EXPECT_EQ(Cuentas("", "A", 1), capturadas);
+}
+
 }  // namespace
