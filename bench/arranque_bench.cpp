@@ -13,12 +13,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <algorithm>
-#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Medidas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
@@ -33,17 +32,6 @@ public:
   void Muestra(const QString& texto, const QString&, Icono) override { qWarning("%s", qPrintable(texto)); }
   bool Pregunta(const QString&, const QString&, Icono) override { return true; }
 };
-
-double RealMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Tiempos {
   double cpu = 0, real = 0;
@@ -99,13 +87,8 @@ struct Instalacion {
     valores.conexion.baseDatos = kBaseDatosPredeterminada;
     valores.identidad = {QStringLiteral("ESCUELA KEMPER URGATE"), QStringLiteral("EKU9003173C9")};
     ParametrosConexion p;
-    if (qEnvironmentVariable("TRAMELOX_TEST_DB") == QLatin1String("postgres")) {
-      p.motor = ParametrosConexion::Motor::PostgreSQL;
-      p.servidor = qEnvironmentVariable("TRAMELOX_PG_HOST", "127.0.0.1");
-      p.puerto = qEnvironmentVariableIntValue("TRAMELOX_PG_PORT");
-      p.usuario = qEnvironmentVariable("TRAMELOX_PG_USER", "postgres");
-      p.baseDatos = QStringLiteral("postgres");
-      servidor = p;
+    if (EnPostgreSQL(servidor)) {
+      p = servidor;
       baseDatos = QStringLiteral("bench_arranque_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
       p.baseDatos = baseDatos;
       valores.conexion = {p.servidor + QLatin1Char(':') + QString::number(p.puerto), p.usuario, {}, baseDatos};
@@ -137,12 +120,7 @@ void BM_ArranqueHastaAcceso(benchmark::State& s) {
     pr.push_back(programa.real);
     br.push_back(vacia.real);
   }
-  s.counters["proyecto_ms"] = Mediana(p);
-  s.counters["base_ms"] = Mediana(b);
-  s.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
-  s.counters["proyecto_real_ms"] = Mediana(pr);
-  s.counters["base_real_ms"] = Mediana(br);
-  s.counters["razon_real"] = Mediana(br) > 0 ? Mediana(pr) / Mediana(br) : 0;
+  Razones(s, p, b, pr, br);
 }
 BENCHMARK(BM_ArranqueHastaAcceso)->Iterations(15)->Unit(benchmark::kMillisecond);
 
