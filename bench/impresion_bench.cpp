@@ -14,6 +14,7 @@
 
 #include "AyudaImpresion.h"
 #include "Medidas.h"
+#include "platform/proceso/MemoriaProceso.h"
 #include "reports/ArFactura.h"
 #include "reports/GeneraReporte.h"
 
@@ -92,6 +93,7 @@ BENCHMARK(BM_PdfFactura)->Iterations(20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  AjustaMemoriaProceso();  // as the program's start does
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
