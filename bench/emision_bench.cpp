@@ -33,6 +33,7 @@
 #include "cfdi/Sello.h"
 #include "pac/RotacionPacs.h"
 #include "platform/db/Conexion.h"
+#include "platform/proceso/MemoriaProceso.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 
 namespace {
@@ -371,6 +372,7 @@ BENCHMARK(BM_GeneraSello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
+  AjustaMemoriaProceso();  // as the program's start does
   // The printout lays text out: a GUI application, without a screen.
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);

@@ -23,6 +23,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "Medidas.h"
 #include "catalogs/importacion/AlmacenCatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/mensajes/Mensajes.h"
@@ -62,13 +63,8 @@ struct Entorno {
   Entorno() {
     ParametrosConexion p;
     QString error;
-    if (qEnvironmentVariable("TRAMELOX_TEST_DB") == QLatin1String("postgres")) {
-      p.motor = ParametrosConexion::Motor::PostgreSQL;
-      p.servidor = qEnvironmentVariable("TRAMELOX_PG_HOST", "127.0.0.1");
-      p.puerto = qEnvironmentVariableIntValue("TRAMELOX_PG_PORT");
-      p.usuario = qEnvironmentVariable("TRAMELOX_PG_USER", "postgres");
-      p.baseDatos = QStringLiteral("postgres");
-      servidor = p;
+    if (EnPostgreSQL(servidor)) {
+      p = servidor;
       baseDatos = QStringLiteral("bench_importacion_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
       auto admin = Conexion::Abre(servidor, &error);
       if (!admin) qFatal("No se pudo abrir el servidor: %s", qPrintable(error));
@@ -157,11 +153,6 @@ double CpuMs() {
     ms += double(tics) * 1e3 / double(sysconf(_SC_CLK_TCK));
   }
   return ms;
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void Importa(const char* catalogo, const QString& ruta) {

@@ -13,6 +13,8 @@
 #include <ctime>
 
 #include "AyudaImpresion.h"
+#include "Medidas.h"
+#include "platform/proceso/MemoriaProceso.h"
 #include "reports/ArFactura.h"
 #include "reports/GeneraReporte.h"
 
@@ -22,17 +24,6 @@ double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double RealMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The texts, lines and boxes of a page drawn straight with QPainter on a Letter
@@ -95,18 +86,14 @@ void BM_PdfFactura(benchmark::State& estado) {
     br.push_back(RealMs() - r);
   }
   if (!QFile::exists(RutaPdfImpresion(e.sesion, QString(), 1087))) estado.SkipWithError("no se escribió el PDF");
-  estado.counters["proyecto_ms"] = Mediana(p);
-  estado.counters["base_ms"] = Mediana(b);
-  estado.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
-  estado.counters["proyecto_real_ms"] = Mediana(pr);
-  estado.counters["base_real_ms"] = Mediana(br);
-  estado.counters["razon_real"] = Mediana(br) > 0 ? Mediana(pr) / Mediana(br) : 0;
+  Razones(estado, p, b, pr, br);
 }
 BENCHMARK(BM_PdfFactura)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  AjustaMemoriaProceso();  // as the program's start does
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 
 #include "platform/mensajes/Mensajes.h"
+#include "platform/proceso/MemoriaProceso.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
@@ -14,6 +15,7 @@
 #include "app/RegistroPrograma.h"
 
 int main(int argc, char** argv) {
+  AjustaMemoriaProceso();
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));

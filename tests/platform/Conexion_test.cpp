@@ -324,6 +324,29 @@ TEST_F(ConexionTest, ValorDemasiadoLargoNombraCampoYLimite) {
   EXPECT_EQ(c->Escalar("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {emoji}).toString(), emoji);
 }
 
+// A connection opened on an existing database knows the text lengths of its
+// tables (read once at open) and finds a table by a name written with other
+// letter case, accented letters included.
+TEST_F(ConexionTest, ConexionNuevaConoceLargosYNombresDeTablas) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  DefTabla acentuada = TablaPrueba();
+  acentuada.nombre = QStringLiteral("AÑOS_PRUEBA");
+  ASSERT_TRUE(c->CreaTabla(acentuada));
+  c.reset();
+  c = base.Abre();
+  for (const char* nombre : {"clientes_prueba", "AÑOS_PRUEBA", "años_prueba"})
+    EXPECT_TRUE(c->ExisteTabla(QString::fromUtf8(nombre))) << nombre;
+  EXPECT_FALSE(c->ExisteTabla("CLIENTES"));
+  EXPECT_EQ(c->ColumnasDe(QString::fromUtf8("años_prueba")).size(), 8);
+  try {
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString(51, 'N')});
+    ADD_FAILURE() << "se guardó un texto más largo que su columna";
+  } catch (const ErrorBD& e) {
+    EXPECT_EQ(e.texto, QString::fromUtf8("El campo NOMBRE admite como máximo 50 caracteres y el valor capturado tiene 51."));
+  }
+  c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {QString(50, 'N'), QString(5000, 'C')});
+}
+
 // A failing statement's message carries the server's reason, not the statement
 // nor its values.
 TEST_F(ConexionTest, ErrorDeBaseDeDatosSinLaSentencia) {

@@ -21,3 +21,23 @@ TEST(Decimal, AritmeticaExactaYRedondeo) {
   EXPECT_TRUE(Decimal::De("1.50") == Decimal::De("1.5"));
   EXPECT_LT(Decimal::De("-1"), Decimal(0));
 }
+
+TEST(Decimal, TextosQueSeLeenYLosQueNo) {
+  struct Caso { const char* texto; const char* esperado; };  // nullptr: not a number
+  const Caso casos[] = {
+      {"12.50", "12.5"},  {" -3.25\n", "-3.25"}, {"+7", "7"},       {"5.", "5"},      {".5", "0.5"},
+      {"1e3", "1000"},    {"2.5E-2", "0.025"},    {"-0.000", "0"},    {"0012", "12"},   {"1.5e+1", "15"},
+      {"", nullptr},      {".", nullptr},         {"-", nullptr},     {"1e", nullptr},  {"1.2.3", nullptr},
+      {"1 2", nullptr},   {"12,5", nullptr},      {"e5", nullptr},    {"0x10", nullptr}, {"١٢", nullptr},
+      {"1234567890123456789012345678901234567", nullptr},
+  };
+  for (const auto& c : casos) {
+    const auto d = Decimal::Analiza(QString::fromUtf8(c.texto));
+    if (!c.esperado) {
+      EXPECT_FALSE(d.has_value()) << c.texto;
+      continue;
+    }
+    ASSERT_TRUE(d.has_value()) << c.texto;
+    EXPECT_EQ(d->TextoMinimo(), QString::fromLatin1(c.esperado)) << c.texto;
+  }
+}

@@ -156,13 +156,21 @@ int LargoDeclarado(const QString& tipo) {
 // (never inside a transaction, where a read before a write would keep an
 // embedded database's writer waiting on another's) and kept up to date by the
 // connection's own schema changes.
+// Only text types have a length (the register writes their names in lower case,
+// e.g. "varchar(20)"); the few distinct type texts are parsed once each. This
+// runs at every start, before the login window.
 void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
   estado.largos.clear();
   QSqlQuery q(bd);
-  if (!q.exec(QStringLiteral("SELECT TABLA, COLUMNA, TIPO FROM TRAMELOX_TIPOS"))) return;
-  while (q.next())
-    if (const int largo = LargoDeclarado(q.value(2).toString()); largo > 0)
-      estado.largos[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), largo);
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT TABLA, COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TIPO LIKE '%char%'"))) return;
+  QHash<QString, int> porTipo;
+  while (q.next()) {
+    const QString tipo = q.value(2).toString();
+    auto largo = porTipo.constFind(tipo);
+    if (largo == porTipo.constEnd()) largo = porTipo.insert(tipo, LargoDeclarado(tipo));
+    if (largo.value() > 0) estado.largos[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), largo.value());
+  }
 }
 
 // Text values are checked before they reach the server, the same on both

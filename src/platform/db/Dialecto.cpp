@@ -124,20 +124,25 @@ public:
     return {};  // SQLite keeps any length in any column: only the register changes
   }
 
-  bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
-    QSqlQuery q(bd);
-    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND tramelox_pliega(name) = tramelox_pliega(?)"));
-    q.addBindValue(tabla);
-    return q.exec() && q.next();
+  // The stored name of a table, found with letter case and accents ignored; ""
+  // when there is none. The name as written (ASCII case ignored) is tried
+  // first: folding every stored name costs more than the plain comparison.
+  static QString NombreGuardado(QSqlDatabase& bd, const QString& tabla) {
+    for (const char* comparacion : {"name = ? COLLATE NOCASE", "tramelox_pliega(name) = tramelox_pliega(?)"}) {
+      QSqlQuery q(bd);
+      q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND ") + QLatin1String(comparacion));
+      q.addBindValue(tabla);
+      if (q.exec() && q.next()) return q.value(0).toString();
+    }
+    return {};
   }
+
+  bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override { return !NombreGuardado(bd, tabla).isEmpty(); }
 
   QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
     QList<QPair<QString, QString>> r;
-    QSqlQuery q(bd);
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND tramelox_pliega(name) = tramelox_pliega(?)"));
-    q.addBindValue(tabla);
-    if (!q.exec() || !q.next()) return r;
-    const QString nombre = q.value(0).toString();
+    const QString nombre = NombreGuardado(bd, tabla);
+    if (nombre.isEmpty()) return r;
     QSqlQuery p(bd);
     if (!p.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(nombre).replace('"', "\"\"")))) return r;
     while (p.next()) r.append({p.value(1).toString(), p.value(2).toString()});

@@ -1,6 +1,6 @@
 #include "platform/numeros/Decimal.h"
 
-#include <QRegularExpression>
+#include <limits>
 #include <cstdio>
 #include <charconv>
 #include <string_view>
@@ -21,29 +21,54 @@ Decimal Decimal::Normaliza() const {
   return escala_ > kEscalaMaxima ? Redondea(kEscalaMaxima) : *this;
 }
 
+// Sign, digits, an optional fraction and an optional exponent, with blanks
+// around ("-12.50", " 3e-2 ", "5."); read by hand, not by a regular expression:
+// every decimal column read from PostgreSQL comes as text through here.
 std::optional<Decimal> Decimal::Analiza(const QString& texto) {
-  static const QRegularExpression patron(
-      QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$"));
-  const auto m = patron.match(texto);
-  if (!m.hasMatch()) return std::nullopt;
-  const QString entero = m.captured(2);
-  const QString fraccion = m.captured(3);
-  if (entero.isEmpty() && fraccion.isEmpty()) return std::nullopt;
-  if (entero.size() + fraccion.size() > 36) return std::nullopt;
-  Mantisa v = 0;
-  for (QChar c : entero + fraccion) v = v * 10 + (c.unicode() - '0');
-  int escala = static_cast<int>(fraccion.size());
-  if (!m.captured(4).isEmpty()) {
-    const int exp = m.captured(4).toInt();
-    if (exp > 0) {
-      const int baja = std::min(exp, escala);
-      escala -= baja;
-      if (exp > baja) v *= Potencia10(exp - baja);
-    } else {
-      escala -= exp;
-    }
+  const QChar* p = texto.constData();
+  const QChar* fin = p + texto.size();
+  auto blanco = [](QChar c) { return c.unicode() == ' ' || (c.unicode() >= 9 && c.unicode() <= 13); };
+  auto digito = [](const QChar* c) { return c->unicode() >= '0' && c->unicode() <= '9'; };
+  while (p < fin && blanco(*p)) ++p;
+  while (fin > p && blanco(fin[-1])) --fin;
+  bool negativo = false;
+  if (p < fin && (*p == u'+' || *p == u'-')) negativo = *p++ == u'-';
+  const QChar* entero = p;
+  while (p < fin && digito(p)) ++p;
+  const qsizetype cifrasEnteras = p - entero;
+  const QChar* fraccion = p;
+  if (p < fin && *p == u'.') {
+    fraccion = ++p;
+    while (p < fin && digito(p)) ++p;
   }
-  Decimal d(m.captured(1) == QLatin1String("-") ? -v : v, escala);
+  const qsizetype cifrasFraccion = p - fraccion;
+  qint64 exp = 0;
+  if (p < fin && (*p == u'e' || *p == u'E')) {
+    ++p;
+    bool expNegativo = false;
+    if (p < fin && (*p == u'+' || *p == u'-')) expNegativo = *p++ == u'-';
+    const QChar* cifras = p;
+    while (p < fin && digito(p)) {
+      if (exp <= std::numeric_limits<int>::max()) exp = exp * 10 + (p->unicode() - '0');
+      ++p;
+    }
+    if (p == cifras) return std::nullopt;
+    if (exp > std::numeric_limits<int>::max()) exp = 0;  // an exponent out of range counts as none
+    if (expNegativo) exp = -exp;
+  }
+  if (p != fin || cifrasEnteras + cifrasFraccion == 0 || cifrasEnteras + cifrasFraccion > 36) return std::nullopt;
+  Mantisa v = 0;
+  for (const QChar* c = entero; c < entero + cifrasEnteras; ++c) v = v * 10 + (c->unicode() - '0');
+  for (const QChar* c = fraccion; c < fraccion + cifrasFraccion; ++c) v = v * 10 + (c->unicode() - '0');
+  int escala = static_cast<int>(cifrasFraccion);
+  if (exp > 0) {
+    const int baja = std::min(static_cast<int>(exp), escala);
+    escala -= baja;
+    if (exp > baja) v *= Potencia10(static_cast<int>(exp) - baja);
+  } else {
+    escala -= static_cast<int>(exp);
+  }
+  Decimal d(negativo ? -v : v, escala);
   return d.Normaliza();
 }
 
