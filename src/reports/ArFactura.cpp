@@ -1020,6 +1020,11 @@ void ArFactura::AcomodaBloqueInferior() {
   } else {
     ancla = std::max(Abajo(obs), Abajo(total));
   }
+  // A total standing high (a transfer without withholdings) still leaves the
+  // document-type, currency and payment-form rows above the block.
+  for (const char* n : {"lblComprobante", "txtTipoDeComprobante", "lblMoneda", "txtMoneda", "lblTipoCambio", "Field35",
+                        "lblMetodoPago", "txtFormaPago"})
+    if (TieneControl(QLatin1String(n)) && ControlDe(QLatin1String(n)).visible) ancla = std::max(ancla, Abajo(ControlDe(QLatin1String(n))));
   Control& metodo = ControlDe(QStringLiteral("Label78"));
   metodo.arriba = ControlDe(v40 ? QStringLiteral("txtMetodoPago") : QStringLiteral("Field54")).arriba = ancla + 90;
   // The seals grow to their text: the frame is sized to what they take.
