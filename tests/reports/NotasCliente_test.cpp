@@ -67,6 +67,7 @@ Impreso ImprimeNota(EntornoCfdi& e, const char* juego, const QString& artefacto)
   r.pdf = RutaPdfImpresion(e.sesion, QStringLiteral("NC"), 8);
   EXPECT_TRUE(QFileInfo::exists(r.pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(r.pdf, artefacto + QStringLiteral(".PDF"));
+  EXPECT_EQ(RevisaImpresion(r.pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   return r;
 }
 
