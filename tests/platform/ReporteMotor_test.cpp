@@ -680,3 +680,38 @@ TEST(ReporteMotor, RenglonQuePasaDePaginaConservaSusTitulos) {
     EXPECT_EQ(Buscar(palabras, QStringLiteral("FINDELDOCUMENTO"))[0].pagina, 2);
   }
 }
+
+// A sub-report's group header keeps with its first row: when only the header
+// fits at the foot of a page, both go to the next one.
+TEST(ReporteMotor, EncabezadoDeGrupoDeSubreporteConSuPrimerRenglon) {
+  auto impuestos = std::make_shared<Reporte>();
+  impuestos->CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "EncabezadoGrupo", "nombre": "GroupHeader1", "alto": 300, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblTitulo", "pos": [0, 0, 4000, 250], "texto": "IMPUESTOSPARTIDA"}]},
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 250, "controles": [
+        {"tipo": "Campo", "nombre": "txtTasa", "pos": [0, 0, 4000, 250], "campo": "TASA"}]},
+      {"tipo": "PieGrupo", "nombre": "GroupFooter1", "alto": 0}]})"));
+  impuestos->FijaFilas(Filas({"TASA"}, {{"TASA016"}}));
+  // The filler leaves 600 twips under it: the line's own row (250) and the
+  // sub-report's header (300) but not its row.
+  const int cuerpo = 15840 - 2 * 1440;
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "EncabezadoReporte", "nombre": "ReportHeader", "alto": %1},
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 500, "controles": [
+        {"tipo": "Campo", "nombre": "txtLinea", "pos": [0, 0, 4000, 250], "campo": "LINEA"},
+        {"tipo": "SubReporte", "nombre": "SubImpuestos", "pos": [0, 250, 9000, 250]}]}]})").arg(cuerpo - 600));
+  r.ControlDe("SubImpuestos").subreporte = impuestos;
+  r.FijaFilas(Filas({"LINEA"}, {{"LINEA1"}}));
+  r.Ejecuta();
+  const QString pdf = Pdf(QStringLiteral("encabezado-subreporte.pdf"));
+  Exporta(r, pdf);
+  const auto palabras = Palabras(pdf);
+  const auto titulo = Buscar(palabras, QStringLiteral("IMPUESTOSPARTIDA"));
+  const auto tasa = Buscar(palabras, QStringLiteral("TASA016"));
+  ASSERT_EQ(titulo.size(), 1u);
+  ASSERT_EQ(tasa.size(), 1u);
+  EXPECT_EQ(titulo[0].pagina, 2);
+  EXPECT_EQ(tasa[0].pagina, 2);
+  EXPECT_EQ(Buscar(palabras, QStringLiteral("LINEA1"))[0].pagina, 1);
+}

@@ -368,8 +368,14 @@ Bloque MotorReporte::EjecutaComoSubreporte(int profundidad) {
   if (r_.alIniciar) r_.alIniciar(r_);
   r_.CargaDatos();
   Bloque flujo;
+  bool trasEncabezado = false;
   Recorre([&](Seccion& s) {
-    if (Formatea(s)) flujo.Anexa(Maqueta(s.controles, s.alto));
+    if (!Formatea(s)) return;
+    const size_t cortes = flujo.cortes.size();
+    flujo.Anexa(Maqueta(s.controles, s.alto));
+    // A group header keeps with the row under it: no page ends between them.
+    if (trasEncabezado) flujo.cortes.erase(flujo.cortes.begin() + static_cast<std::ptrdiff_t>(cortes));
+    trasEncabezado = s.tipo == TipoSeccion::EncabezadoGrupo;
   });
   if (!flujo.cortes.empty() && flujo.cortes.front() == 0) flujo.cortes.erase(flujo.cortes.begin());
   if (r_.alTerminar) r_.alTerminar(r_);
