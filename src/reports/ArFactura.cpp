@@ -634,6 +634,7 @@ bool ArFactura::EsEuro() {
 
 void ArFactura::Totales() {
   Conexion& con = *sesion_.oConexion;
+  TotalesImpuestosNulosEnCero(*this);
   const bool v40 = version_ == Version::V40;
   if (forma_.resumenPieTotales) {
     // Seals and the stamp string cut to their width first, so that the block is sized to their lines.
@@ -757,6 +758,7 @@ void ArFactura::ApilaImpuestosLocalesEnCaja() {
 
 void ArFactura::PieReporteTotales() {
   Conexion& con = *sesion_.oConexion;
+  TotalesImpuestosNulosEnCero(*this);
   // What follows the page break (addenda, promissory note, notices) starts a page without column titles.
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   if (EsEuro()) TotalesEnEuros();
