@@ -668,6 +668,8 @@ void ArFactura::Totales() {
       Control& f = ControlDe(QLatin1String(c));
       f.texto = Formatea(f.texto, euro ? kMonedaEuros : kMonedaPesos);
     }
+  } else if (forma_.totalesAlPie && TieneControl(QStringLiteral("txtDescTraslados"))) {
+    ApilaImpuestosLocalesBajoRetenidos();
   }
   if (v40) {
     const std::pair<const char*, const char*> catalogos[] = {{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"},
@@ -754,6 +756,24 @@ void ArFactura::ApilaImpuestosLocalesEnCaja() {
   for (auto& c : SeccionDe(QStringLiteral("ReportFooter")).controles)
     if (!locales.contains(c->nombre) && c->arriba >= reglaTotal) c->arriba += desplaza;
   for (const char* n : {"Shape15", "Line15"}) ControlDe(QLatin1String(n)).alto += desplaza;
+}
+
+void ArFactura::ApilaImpuestosLocalesBajoRetenidos() {
+  // The totals at the foot of the page: each local tax in a row of the right
+  // column under the withheld total, the total under the last one.
+  ImpuestosLocales();
+  const Control& retenidos = ControlDe(QStringLiteral("Label82"));
+  const Control* anterior = &retenidos;
+  for (const QStringList& fila : FilasImpuestosLocales(*this)) {
+    if (!ControlDe(fila[3]).visible) continue;
+    const int y = Abajo(*anterior);
+    for (const QString& n : fila) ControlDe(n).arriba = y;
+    Control& descripcion = ControlDe(fila[0]);
+    descripcion.ancho = ControlDe(fila[1]).izquierda - retenidos.izquierda;
+    descripcion.izquierda = retenidos.izquierda;
+    anterior = &descripcion;
+  }
+  if (anterior != &retenidos) ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = Abajo(*anterior);
 }
 
 void ArFactura::PieReporteTotales() {

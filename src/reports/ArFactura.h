@@ -133,6 +133,7 @@ private:
   void AcomodaImpuestos();
   void AcomodaBloqueInferior();
   void ApilaImpuestosLocalesEnCaja();
+  void ApilaImpuestosLocalesBajoRetenidos();
   void Addenda();
   void LimpiaVistaPrevia();
   // Gives a sub-report its query and places it in a sub-report control.
