@@ -735,8 +735,7 @@ void ArFactura::AcomodaCajaTotales() {
 void ArFactura::ApilaImpuestosLocalesEnCaja() {
   // The designed box holds one row of each kind; more rows stack under the
   // first one and push the total, the box's rules and all under them down.
-  Control& primera = ControlDe(QStringLiteral("txtDescTraslados"));
-  const int inicio = primera.arriba;
+  const int inicio = ControlDe(QStringLiteral("txtDescTraslados")).arriba;
   const int paso = ControlDe(QStringLiteral("txtDescRetenciones")).arriba - inicio;
   const int reglaTotal = ControlDe(QStringLiteral("Line20")).arriba;
   ColocaImpuestosLocales(*this, *impuestosLocales_);
