@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -633,6 +634,7 @@ bool ArFactura::EsEuro() {
 
 void ArFactura::Totales() {
   Conexion& con = *sesion_.oConexion;
+  TotalesImpuestosNulosEnCero(*this);
   const bool v40 = version_ == Version::V40;
   if (forma_.resumenPieTotales) {
     // Seals and the stamp string cut to their width first, so that the block is sized to their lines.
@@ -666,6 +668,8 @@ void ArFactura::Totales() {
       Control& f = ControlDe(QLatin1String(c));
       f.texto = Formatea(f.texto, euro ? kMonedaEuros : kMonedaPesos);
     }
+  } else if (forma_.totalesAlPie && TieneControl(QStringLiteral("txtDescTraslados"))) {
+    ApilaImpuestosLocalesBajoRetenidos();
   }
   if (v40) {
     const std::pair<const char*, const char*> catalogos[] = {{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"},
@@ -728,30 +732,59 @@ void ArFactura::AcomodaCajaTotales() {
   columna.alto += crecimiento;
 }
 
+void ArFactura::ApilaImpuestosLocalesEnCaja() {
+  // The designed box holds one row of each kind; more rows stack under the
+  // first one and push the total, the box's rules and all under them down.
+  const int inicio = ControlDe(QStringLiteral("txtDescTraslados")).arriba;
+  const int paso = ControlDe(QStringLiteral("txtDescRetenciones")).arriba - inicio;
+  const int reglaTotal = ControlDe(QStringLiteral("Line20")).arriba;
+  ColocaImpuestosLocales(*this, *impuestosLocales_);
+  QSet<QString> locales;
+  int renglones = 0;
+  for (const QStringList& fila : FilasImpuestosLocales(*this)) {
+    for (const QString& n : fila) locales.insert(n);
+    if (!ControlDe(fila[3]).visible) continue;
+    Control& tasa = ControlDe(fila[1]);
+    tasa.texto = Formatea(tasa.texto, QStringLiteral("#,##0.00"));
+    const int y = inicio + paso * renglones++;
+    const int desde = ControlDe(fila[0]).arriba;
+    for (const QString& n : fila) ControlDe(n).arriba += y - desde;
+  }
+  const int desplaza = paso * (renglones - 2);  // the designed box has room for two rows
+  if (desplaza <= 0) return;
+  for (auto& c : SeccionDe(QStringLiteral("ReportFooter")).controles)
+    if (!locales.contains(c->nombre) && c->arriba >= reglaTotal) c->arriba += desplaza;
+  for (const char* n : {"Shape15", "Line15"}) ControlDe(QLatin1String(n)).alto += desplaza;
+}
+
+void ArFactura::ApilaImpuestosLocalesBajoRetenidos() {
+  // The totals at the foot of the page: each local tax in a row of the right
+  // column under the withheld total, the total under the last one.
+  ImpuestosLocales();
+  const Control& retenidos = ControlDe(QStringLiteral("Label82"));
+  const Control* anterior = &retenidos;
+  for (const QStringList& fila : FilasImpuestosLocales(*this)) {
+    if (!ControlDe(fila[3]).visible) continue;
+    const int y = Abajo(*anterior);
+    for (const QString& n : fila) ControlDe(n).arriba = y;
+    Control& descripcion = ControlDe(fila[0]);
+    descripcion.ancho = ControlDe(fila[1]).izquierda - retenidos.izquierda;
+    descripcion.izquierda = retenidos.izquierda;
+    anterior = &descripcion;
+  }
+  if (anterior != &retenidos) ControlDe(QStringLiteral("Label20")).arriba = ControlDe(QStringLiteral("Field28")).arriba = Abajo(*anterior);
+}
+
 void ArFactura::PieReporteTotales() {
   Conexion& con = *sesion_.oConexion;
+  TotalesImpuestosNulosEnCero(*this);
   // What follows the page break (addenda, promissory note, notices) starts a page without column titles.
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
   if (EsEuro()) TotalesEnEuros();
-  // The document's first local tax, one transferred and one withheld row, each
-  // shown when its amount is not zero; the amounts in pesos.
-  if (con.ExisteTabla(QStringLiteral("IMPLOCALES"))) {
-    Registros rs = con.Consulta(QStringLiteral("SELECT * FROM IMPLOCALES WHERE FOLIO = ? AND SERIE = ?"), {lFolio, sSerie});
-    if (rs.Siguiente()) {
-      struct Fila {
-        const char *descripcion, *tasa, *importe, *campoDesc, *campoTasa, *porcentaje, *campoImporte;
-      };
-      const Fila filas[] = {{"DESCTRASLADADOS", "TASATRASLADADOS", "IMPORTETRASLADADOS", "txtDescTraslados", "txtTasaTraslado", "lblporc1", "txtTotalTraslados"},
-                            {"DESCRETENCIONES", "TASARETENCIONES", "IMPORTERETENCIONES", "txtDescRetenciones", "txtTasaRetenciones", "lblporc2", "txtRetenciones"}};
-      for (const Fila& f : filas) {
-        if (rs.EsNulo(QLatin1String(f.importe)) || rs.DecimalDe(QLatin1String(f.importe)).EsCero()) continue;
-        ControlDe(QLatin1String(f.campoDesc)).texto = rs.Texto(QLatin1String(f.descripcion));
-        ControlDe(QLatin1String(f.campoTasa)).texto = Formatea(rs.Texto(QLatin1String(f.tasa)), QStringLiteral("#,##0.00"));
-        ControlDe(QLatin1String(f.campoImporte)).texto = FormatoMascara(rs.DecimalDe(QLatin1String(f.importe)), QStringLiteral("$#,##0.00"));
-        for (const char* c : {f.campoDesc, f.campoTasa, f.porcentaje, f.campoImporte}) ControlDe(QLatin1String(c)).visible = true;
-      }
-    }
-  }
+  // Every local tax of the document in a row of its own, transferred ones
+  // first, each shown when its amount is not zero; the amounts in pesos.
+  if (!impuestosLocales_) impuestosLocales_ = LeeImpuestosLocales(con, sSerie, lFolio);
+  ApilaImpuestosLocalesEnCaja();
   // The total goes under a local-tax row that would cover it.
   Control& etiquetaTotal = ControlDe(QStringLiteral("Label20"));
   Control& total = ControlDe(QStringLiteral("Field28"));
@@ -1020,6 +1053,11 @@ void ArFactura::AcomodaBloqueInferior() {
   } else {
     ancla = std::max(Abajo(obs), Abajo(total));
   }
+  // A total standing high (a transfer without withholdings) still leaves the
+  // document-type, currency and payment-form rows above the block.
+  for (const char* n : {"lblComprobante", "txtTipoDeComprobante", "lblMoneda", "txtMoneda", "lblTipoCambio", "Field35",
+                        "lblMetodoPago", "txtFormaPago"})
+    if (TieneControl(QLatin1String(n)) && ControlDe(QLatin1String(n)).visible) ancla = std::max(ancla, Abajo(ControlDe(QLatin1String(n))));
   Control& metodo = ControlDe(QStringLiteral("Label78"));
   metodo.arriba = ControlDe(v40 ? QStringLiteral("txtMetodoPago") : QStringLiteral("Field54")).arriba = ancla + 90;
   // The seals grow to their text: the frame is sized to what they take.

@@ -132,6 +132,8 @@ private:
   void ResumenImpuestos40();
   void AcomodaImpuestos();
   void AcomodaBloqueInferior();
+  void ApilaImpuestosLocalesEnCaja();
+  void ApilaImpuestosLocalesBajoRetenidos();
   void Addenda();
   void LimpiaVistaPrevia();
   // Gives a sub-report its query and places it in a sub-report control.

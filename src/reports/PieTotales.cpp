@@ -103,6 +103,16 @@ ResumenImpuestosDocumento LeeResumenImpuestos(Conexion& con, const QString& sSer
   return r;
 }
 
+void TotalesImpuestosNulosEnCero(Reporte& r) {
+  for (const char* n : {"txtTotalImpuestosTrasladados", "txtTotalImpuestosRetenidos"}) {
+    if (!r.TieneControl(QLatin1String(n))) continue;
+    Control& c = r.ControlDe(QLatin1String(n));
+    if (!c.valor.isNull() || !c.texto.isEmpty()) continue;
+    c.valor = QVariant::fromValue(Decimal());
+    c.texto = AplicaFormato(c.valor, c.formato);
+  }
+}
+
 void PieTotales(Reporte& r, Conexion& con, const QString& sSerie, qint32 lFolio, const OpcionesPieTotales& o) {
   if (r.ControlDe(QStringLiteral("PageBreak1")).habilitado) r.SeccionDe(QStringLiteral("PageHeader")).visible = false;
 

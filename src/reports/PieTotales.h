@@ -63,6 +63,11 @@ struct OpcionesPieTotales {
 
 void PieTotales(Reporte& r, Conexion& con, const QString& sSerie, qint32 lFolio, const OpcionesPieTotales& o = {});
 
+// A document stored without its transferred or withheld tax total (NULL) has
+// none: the bound total prints 0 in its own format, as the document's total
+// counts it, rather than a caption with no amount.
+void TotalesImpuestosNulosEnCero(Reporte& r);
+
 // The amounts of a footer's tax rows, from the document's IMPUESTOS rows.
 struct ResumenImpuestosDocumento {
   enum { IVA, IEPS, ISR };

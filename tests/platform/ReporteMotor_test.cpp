@@ -227,8 +227,11 @@ TEST(ReporteMotor, OrdenDeEventosYCambiosQuePersisten) {
   auto tiene = [](const Pagina& p, const QString& t) {
     return std::any_of(p.elementos.begin(), p.elementos.end(), [&](const Elemento& e) { return e.texto == t; });
   };
+  // The header stays hidden, but row 3 goes on on page 2 under the titles it was
+  // laid out under.
+  EXPECT_FALSE(r.SeccionDe("PH").visible);
   EXPECT_TRUE(tiene((*r.PaginasGeneradas())[0], "TITULOS"));
-  EXPECT_FALSE(tiene((*r.PaginasGeneradas())[1], "TITULOS"));
+  EXPECT_TRUE(tiene((*r.PaginasGeneradas())[1], "TITULOS"));
 }
 
 namespace {
@@ -624,4 +627,91 @@ TEST(ReporteMotor, EncabezadoConSuPrimerRenglon) {
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(titulos[i].pagina, primeras[i].pagina) << i;
     EXPECT_EQ(Buscar(palabras, QStringLiteral("GUIA003")).size(), 2u);
   }
+}
+
+// A page header whose event hides it once every line is laid out: a line that
+// does not fit and goes to the next page keeps its column titles there; a
+// footer that goes on alone does not bring them back.
+TEST(ReporteMotor, RenglonQuePasaDePaginaConservaSusTitulos) {
+  // Letter page, one-inch margins: 12,960 twips of body, 300 of them the header:
+  // twelve lines of 1000 fit on page 1.
+  struct Caso {
+    const char* nombre;
+    int renglones;
+    std::vector<bool> titulos;  // per page
+  };
+  const Caso casos[] = {{"el último renglón pasa solo", 13, {true, true}},
+                        {"solo el pie pasa", 12, {true, false}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reporte r;
+    r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+        {"tipo": "EncabezadoPagina", "nombre": "PageHeader", "alto": 300, "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblClave", "pos": [0, 0, 2000, 250], "texto": "TITULOCLAVE"}]},
+        {"tipo": "Detalle", "nombre": "Detail", "alto": 1000, "controles": [
+          {"tipo": "Campo", "nombre": "txtN", "pos": [0, 0, 2000, 250], "campo": "N"}]},
+        {"tipo": "PieReporte", "nombre": "ReportFooter", "alto": 2000, "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblFin", "pos": [0, 0, 2000, 250], "texto": "FINDELDOCUMENTO"}]}]})"));
+    std::vector<QVariantList> filas;
+    for (int i = 1; i <= c.renglones; ++i) filas.push_back({QStringLiteral("R%1").arg(i)});
+    r.FijaFilas(Filas({"N"}, filas));
+    auto formateados = std::make_shared<int>(0);
+    r.alIniciar = [formateados](Reporte&) { *formateados = 0; };  // each pass counts anew
+    r.SeccionDe("Detail").alFormatear = [formateados](Reporte&) { ++*formateados; };
+    r.SeccionDe("PageHeader").alFormatear = [formateados, n = c.renglones](Reporte& rep) {
+      if (*formateados >= n) rep.SeccionDe("PageHeader").visible = false;
+    };
+    r.Ejecuta();
+    const QString pdf = Pdf(QStringLiteral("titulos-%1.pdf").arg(c.renglones));
+    Exporta(r, pdf);
+    const auto palabras = Palabras(pdf);
+    ASSERT_EQ(PaginasPdf(pdf), static_cast<int>(c.titulos.size()));
+    const auto titulos = Buscar(palabras, QStringLiteral("TITULOCLAVE"));
+    for (size_t p = 0; p < c.titulos.size(); ++p) {
+      const bool hay = std::any_of(titulos.begin(), titulos.end(), [&](const auto& w) { return w.pagina == static_cast<int>(p) + 1; });
+      EXPECT_EQ(hay, c.titulos[p]) << "página " << p + 1;
+    }
+    // The last line stands under the titles of its own page.
+    const auto ultimo = Buscar(palabras, QStringLiteral("R%1").arg(c.renglones));
+    ASSERT_EQ(ultimo.size(), 1u);
+    const auto encima = std::find_if(titulos.begin(), titulos.end(), [&](const auto& w) { return w.pagina == ultimo[0].pagina; });
+    ASSERT_NE(encima, titulos.end());
+    EXPECT_LT(encima->y1, ultimo[0].y0);
+    EXPECT_EQ(Buscar(palabras, QStringLiteral("FINDELDOCUMENTO"))[0].pagina, 2);
+  }
+}
+
+// A sub-report's group header keeps with its first row: when only the header
+// fits at the foot of a page, both go to the next one.
+TEST(ReporteMotor, EncabezadoDeGrupoDeSubreporteConSuPrimerRenglon) {
+  auto impuestos = std::make_shared<Reporte>();
+  impuestos->CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "EncabezadoGrupo", "nombre": "GroupHeader1", "alto": 300, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblTitulo", "pos": [0, 0, 4000, 250], "texto": "IMPUESTOSPARTIDA"}]},
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 250, "controles": [
+        {"tipo": "Campo", "nombre": "txtTasa", "pos": [0, 0, 4000, 250], "campo": "TASA"}]},
+      {"tipo": "PieGrupo", "nombre": "GroupFooter1", "alto": 0}]})"));
+  impuestos->FijaFilas(Filas({"TASA"}, {{"TASA016"}}));
+  // The filler leaves 600 twips under it: the line's own row (250) and the
+  // sub-report's header (300) but not its row.
+  const int cuerpo = 15840 - 2 * 1440;
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "EncabezadoReporte", "nombre": "ReportHeader", "alto": %1},
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 500, "controles": [
+        {"tipo": "Campo", "nombre": "txtLinea", "pos": [0, 0, 4000, 250], "campo": "LINEA"},
+        {"tipo": "SubReporte", "nombre": "SubImpuestos", "pos": [0, 250, 9000, 250]}]}]})").arg(cuerpo - 600));
+  r.ControlDe("SubImpuestos").subreporte = impuestos;
+  r.FijaFilas(Filas({"LINEA"}, {{"LINEA1"}}));
+  r.Ejecuta();
+  const QString pdf = Pdf(QStringLiteral("encabezado-subreporte.pdf"));
+  Exporta(r, pdf);
+  const auto palabras = Palabras(pdf);
+  const auto titulo = Buscar(palabras, QStringLiteral("IMPUESTOSPARTIDA"));
+  const auto tasa = Buscar(palabras, QStringLiteral("TASA016"));
+  ASSERT_EQ(titulo.size(), 1u);
+  ASSERT_EQ(tasa.size(), 1u);
+  EXPECT_EQ(titulo[0].pagina, 2);
+  EXPECT_EQ(tasa[0].pagina, 2);
+  EXPECT_EQ(Buscar(palabras, QStringLiteral("LINEA1"))[0].pagina, 1);
 }

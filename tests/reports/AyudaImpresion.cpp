@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSizeF>
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -62,16 +64,54 @@ void TimbraFacturaValida(EntornoCfdi& e, int lineas) {
          Decimal::De(QStringLiteral("3327.01")), QStringLiteral("30001000000500003416"));
 }
 
+namespace {
+const struct {
+  const char *traslado, *tasaT, *importeT, *retencion, *tasaR, *importeR;
+} kCincoLocales[] = {{"ISH HOSPEDAJE", "3", "30.00", "RET LOCAL", "2", "20.00"},
+                     {"TURISMO ESTATAL", "2", "15.50", "CEDULAR", "1", "10.25"},
+                     {"SANEAMIENTO", "1", "11.10", "RET OBRA", "0.5", "5.05"},
+                     {"BOMBEROS", "0.5", "4.40", "RET MUNICIPAL", "0.25", "2.45"},
+                     {"CRUZ ROJA", "0.25", "3.35", "RET ESTATAL 5", "0.10", "1.15"}};
+
+// The amount printed on the row of the local tax named `nombre`: the rightmost
+// amount on its line. Empty when the name or its amount is not printed.
+QString ImporteDeRenglon(const std::vector<PalabraPdf>& palabras, const QString& nombre) {
+  const QStringList partes = nombre.split(QLatin1Char(' '));
+  for (size_t i = 0; i + partes.size() <= palabras.size(); ++i) {
+    bool igual = true;
+    for (qsizetype k = 0; k < partes.size() && igual; ++k) igual = palabras[i + k].texto == partes[k];
+    if (!igual) continue;
+    const PalabraPdf& n = palabras[i];
+    const PalabraPdf* importe = nullptr;
+    for (const PalabraPdf& p : palabras)
+      if (p.pagina == n.pagina && std::abs(p.y - n.y) < 2 && p.x > n.x &&
+          (p.texto.startsWith(QLatin1Char('$')) || p.texto.startsWith(QChar(0x20AC))) && (!importe || p.x > importe->x))
+        importe = &p;
+    if (importe) return importe->texto.mid(1).remove(QLatin1Char(','));
+  }
+  return {};
+}
+}  // namespace
+
+QStringList RevisaCincoImpuestosLocales(const QString& pdf) {
+  const std::vector<PalabraPdf> palabras = PalabrasPdf(pdf);
+  QStringList fallas;
+  Decimal trasladados, retenidos;
+  for (const auto& f : kCincoLocales)
+    for (const auto& [nombre, esperado, suma] :
+         {std::tuple{f.traslado, f.importeT, &trasladados}, std::tuple{f.retencion, f.importeR, &retenidos}}) {
+      const QString leido = ImporteDeRenglon(palabras, QString::fromUtf8(nombre));
+      if (leido != QLatin1String(esperado)) fallas << QStringLiteral("%1: se leyó «%2»").arg(QString::fromUtf8(nombre), leido);
+      else *suma += Decimal::De(leido);
+    }
+  if (trasladados != Decimal::De(QStringLiteral("64.35"))) fallas << QStringLiteral("trasladados locales: %1").arg(trasladados.Texto());
+  if (retenidos != Decimal::De(QStringLiteral("38.90"))) fallas << QStringLiteral("retenidos locales: %1").arg(retenidos.Texto());
+  return fallas;
+}
+
 QStringList CincoImpuestosLocales(EntornoCfdi& e, const QString& serie, int folio) {
-  const struct {
-    const char *traslado, *tasaT, *importeT, *retencion, *tasaR, *importeR;
-  } filas[] = {{"ISH HOSPEDAJE", "3", "30.00", "RET LOCAL", "2", "20.00"},
-               {"TURISMO ESTATAL", "2", "15.50", "CEDULAR", "1", "10.25"},
-               {"SANEAMIENTO", "1", "11.10", "RET OBRA", "0.5", "5.05"},
-               {"BOMBEROS", "0.5", "4.40", "RET MUNICIPAL", "0.25", "2.45"},
-               {"CRUZ ROJA", "0.25", "3.35", "RET ESTATAL 5", "0.10", "1.15"}};
   QStringList textos;
-  for (const auto& f : filas) {
+  for (const auto& f : kCincoLocales) {
     Fila(e.con(), "IMPLOCALES", {{"SERIE", serie}, {"FOLIO", folio}, {"VERSION", "1.0"}, {"TOTALTRASLADADOS", D("64.35")},
                                  {"IMPORTETRASLADADOS", D(f.importeT)}, {"TASATRASLADADOS", D(f.tasaT)}, {"DESCTRASLADADOS", f.traslado},
                                  {"TOTALRETENCIONES", D("38.90")}, {"IMPORTERETENCIONES", D(f.importeR)}, {"TASARETENCIONES", D(f.tasaR)},

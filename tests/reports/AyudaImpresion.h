@@ -34,6 +34,10 @@ void TimbraFacturaValida(EntornoCfdi& e, int lineas = 1);
 // withheld local tax of its own name and amount; gives the texts a printout
 // must show: every name and every amount.
 QStringList CincoImpuestosLocales(EntornoCfdi& e, const QString& serie, int folio);
+// Those five rows on a printout, one text per fault: each name with its own
+// amount on its row, and the printed amounts adding up to the complement's
+// totals (64.35 transferred, 38.90 withheld).
+QStringList RevisaCincoImpuestosLocales(const QString& pdf);
 
 // Company row with every printed line filled.
 void CompletaEmpresa(EntornoCfdi& e, const QString& nombre);

@@ -135,10 +135,7 @@ TEST_P(CartaPorteImpresa, AutotransporteConTodosSusBloquesYNingunTextoDeDiseno) 
   const QString pdf = Imprime(e, GetParam(), [](Conexion&) {});
   GuardaArtefacto(pdf, QStringLiteral("%1.PDF").arg(Str(GetParam().nombre)));
   GuardaArtefacto(PngPagina1(pdf), QStringLiteral("%1-p1.png").arg(Str(GetParam().nombre)));
-  // The invoices read clean with their QR. The 4.0 transfer on this layout still
-  // prints its currency over its payment method and has no QR: a known fault.
-  if (QLatin1String(GetParam().nombre) != QLatin1String("Traslado40"))
-    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   const QString t = Simple(TextoPdf(pdf));
   for (const char* m :
        {"C A R T A     P O R T E", "U B I C A C I O N E S", "M E R C A N C I A S", "A U T O T R A N S P O R T E    F E D E R A L",

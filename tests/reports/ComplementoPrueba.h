@@ -194,6 +194,7 @@ void RevisaLayoutComplemento(const CasoLayout& c) {
   EXPECT_TRUE(TextoHastaLaRegla(pdf, paginas, QStringLiteral("CADENA")).contains(SinBlancos(CadenaTimbre(e.sesion, QStringLiteral(""), 1087))))
       << texto.toStdString();
   EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
   const QStringList qr = CodigosQR(png);
   ASSERT_EQ(qr.size(), 1);
   EXPECT_TRUE(qr[0].contains(QStringLiteral("&re=EKU9003173C9&rr=MCI7306249Y1"))) << qr[0].toStdString();

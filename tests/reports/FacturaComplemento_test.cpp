@@ -1,4 +1,5 @@
 #include "ComplementoPrueba.h"
+#include "reports/ArFactura.h"
 
 namespace {
 
@@ -368,7 +369,23 @@ TEST(FacturaComplemento, CincoImpuestosLocalesDeCadaClase) {
     const QString compacto = SinBlancos(texto);
     for (const QString& t : textos) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
     EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
   }
+}
+
+// The same invoice without a complement, on the plain 4.0 layout the invoice
+// launcher prints: the withheld IVA and ISR and every local tax in its row.
+TEST(FacturaComplemento, FacturaSinComplementoConRetencionesYCincoLocales) {
+  EntornoCfdi e;
+  Documento(e, "");
+  PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+  const QString pdf = Pdf(e);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("locales-Factura40.pdf"));
+  const QString compacto = SinBlancos(TextoPdf(pdf));
+  for (const char* m : {"IMPUESTOSRETENIDOS", "$407.91", "$382.42", "$3,327.01"}) EXPECT_TRUE(compacto.contains(QLatin1String(m))) << m;
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ namespace {
 // side by side, every local tax in its own row, and no word over another or
 // under a rule anywhere on the printout.
 TEST(DisenosCliente, ResumenDeImpuestosLegible) {
-  for (const char* juego : {"QULR850317KT2", "BelmaCargos"}) {
+  for (const char* juego : {"QULR850317KT2", "BelmaCargos", ""}) {  // "": the standard 3.3 layout
     SCOPED_TRACE(juego);
     EntornoCfdi e;
     CargaFacturaValida33(e);
@@ -341,13 +341,14 @@ TEST(DisenosCliente, ResumenDeImpuestosLegible) {
     layout->Ejecuta();
     const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
     ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
-    GuardaArtefacto(pdf, QStringLiteral("A167-%1-impuestos.PDF").arg(QLatin1String(juego)));
+    GuardaArtefacto(pdf, QStringLiteral("A167-%1-impuestos.PDF").arg(QLatin1String(*juego ? juego : "estandar")));
     const QString texto = TextoPdf(pdf);
     const QString compacto = SinBlancos(texto);
     for (const QString& t : locales) EXPECT_TRUE(compacto.contains(SinBlancos(t))) << t.toStdString() << "\n" << texto.toStdString();
     EXPECT_TRUE(compacto.contains(QStringLiteral("IMPUESTOSRETENIDOS"))) << texto.toStdString();
     EXPECT_TRUE(compacto.contains(QStringLiteral("$2,382,870.00"))) << texto.toStdString();
     EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
   }
 }
 
@@ -375,6 +376,7 @@ TEST(DisenosCliente, CajaDeTotalesMarvisa) {
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(SinBlancos(texto).contains(QStringLiteral("TOTAL:$2,382,870.00"))) << texto.toStdString();
     EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+    if (locales) EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
     const auto palabras = reporte_pruebas::Palabras(pdf);
     const auto total = reporte_pruebas::Buscar(palabras, QStringLiteral("TOTAL:"));
     const auto retenidos = reporte_pruebas::Buscar(palabras, QStringLiteral("RETENIDOS"));

@@ -197,5 +197,15 @@ TEST(ImpresionTraslado, Traslado33ResumenDeImpuestosYSusLugares) {
   }
 }
 
-}  // namespace
+// The 3.3 transfer with withheld IVA and ISR and five local taxes of each kind:
+// every row with its amount, nothing over another, its QR.
+TEST(ImpresionTraslado, Traslado33ConRetencionesYCincoImpuestosLocales) {
+  EntornoCfdi e;
+  Traslado33(e, "Peso Mexicano", {{"Traslado", "IVA", "Tasa", "160"}, {"Retencion", "IVA", "Tasa", "106.67"}, {"Retencion", "ISR", "Tasa", "100"}});
+  CincoImpuestosLocales(e, QStringLiteral("A"), 10);
+  const QString pdf = Imprime(e, QString(), QStringLiteral("TR33-locales"));
+  EXPECT_TRUE(SinBlancos(TextoPdf(pdf)).contains(QStringLiteral("$106.67")));
+  EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
+}
 
+}  // namespace

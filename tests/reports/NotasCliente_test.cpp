@@ -67,6 +67,7 @@ Impreso ImprimeNota(EntornoCfdi& e, const char* juego, const QString& artefacto)
   r.pdf = RutaPdfImpresion(e.sesion, QStringLiteral("NC"), 8);
   EXPECT_TRUE(QFileInfo::exists(r.pdf)) << e.mensajes.Textos().join('|').toStdString();
   GuardaArtefacto(r.pdf, artefacto + QStringLiteral(".PDF"));
+  EXPECT_EQ(RevisaImpresion(r.pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
   return r;
 }
 
@@ -168,6 +169,40 @@ TEST(DisenosCliente, Notas33DeVariasPaginasCierranEnSuUltimaPagina) {
         EXPECT_EQ(t.contains(Str(s)), ultima) << s << " page " << p;
     }
     EXPECT_EQ(lineas, 45);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Marvisa's note with five local taxes of each kind: every row prints with its
+// amount in the totals box at the foot of the page.
+TEST(DisenosCliente, NotaMarvisaConCincoImpuestosLocales) {
+  EntornoCfdi e;
+  NotaTimbrada33(e, 2, "Peso Mexicano");
+  CincoImpuestosLocales(e, QStringLiteral("NC"), 8);
+  const Impreso r = ImprimeNota(e, "Marvisa", QStringLiteral("NC8-Marvisa-locales"));
+  EXPECT_EQ(RevisaCincoImpuestosLocales(r.pdf).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A note stored without its withheld-tax total (NULL, as an imported one may
+// be) prints that total as $0.00, the way its total counts it, never a caption
+// with no amount.
+TEST(DisenosCliente, TotalRetenidoNuloSeImprimeEnCero) {
+  for (const char* juego : {"Marvisa", "QULR850317KT2", ""}) {
+    SCOPED_TRACE(juego);
+    EntornoCfdi e;
+    NotaTimbrada33(e, 2, "Peso Mexicano");
+    e.con().Ejecuta(QStringLiteral("UPDATE NOTASCRED SET TOTALIMPUESTOSRETENIDOS = NULL"));
+    const Impreso r = ImprimeNota(e, juego, QStringLiteral("NC8-retenido-nulo-%1").arg(QLatin1String(*juego ? juego : "estandar")));
+    const QString compacto = SinBlancos(TextoPdf(r.pdf));
+    if (compacto.contains(QStringLiteral("TOTALIMPUESTOSRETENIDOS")))
+      EXPECT_TRUE(compacto.contains(QStringLiteral("TOTALIMPUESTOSRETENIDOS$0.00"))) << compacto.toStdString();
   }
 }
 

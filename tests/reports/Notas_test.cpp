@@ -2,6 +2,7 @@
 #include <QDir>
 #include <cmath>
 #include <iostream>
+#include <tuple>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include "capture/emision/EmiteDocumento.h"
 #include "platform/db/Conexion.h"
 #include "platform/ReportePruebas.h"
+#include "reports/ArFactura.h"
 #include "reports/ArNotas.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
@@ -727,3 +729,30 @@ TEST(NotasLayouts, CadaControlConNombrePropio) {
     for (Seccion* s : l->Secciones()) recorre(s->nombre, s->controles);
   }
 }
+
+namespace {
+
+// The plain 4.0 and 3.3 notes printed by the note launcher with a withheld IVA
+// and ISR on a line and five local taxes of each kind: every row with its
+// amount, the seals and the QR, no word over another.
+TEST(NotasPlanas, RetencionesYCincoImpuestosLocales) {
+  for (const char* version : {"4.0", ""}) {
+    SCOPED_TRACE(*version ? version : "3.3");
+    EntornoCfdi e;
+    NotaTimbrada(e, "");
+    for (const auto& [partida, impuesto, tasa, importe] : {std::tuple{2, "002", "0.106667", "10.67"}, std::tuple{3, "001", "0.10", "10.00"}})
+      Fila(e.con(), "IMPUESTOS", {{"SERIE", "NC"}, {"FOLIO", 5}, {"CONTROL", 11}, {"PARTIDA", partida}, {"RETENCIONOTRASLADO", "Retencion"},
+                                  {"BASE", D("100")}, {"IMPUESTO", impuesto}, {"TIPOFACTOR", "Tasa"}, {"TASAOCUOTA", D(tasa)},
+                                  {"IMPORTE", D(importe)}});
+    CincoImpuestosLocales(e, QStringLiteral("NC"), 5);
+    PreparaReporteNota(e.sesion, QLatin1String(version), QStringLiteral("NC"), 5, 1, false, false)->Ejecuta();
+    const QString pdf = Pdf(e);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QStringLiteral("NC5-locales-%1.pdf").arg(QLatin1String(*version ? "40" : "33")));
+    RevisaTextos(TextoPdf(pdf), {"$10.67", "$10.00"}, {});
+    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(RevisaCincoImpuestosLocales(pdf).join(QLatin1Char('\n')).toStdString(), "");
+  }
+}
+
+}  // namespace

@@ -368,8 +368,14 @@ Bloque MotorReporte::EjecutaComoSubreporte(int profundidad) {
   if (r_.alIniciar) r_.alIniciar(r_);
   r_.CargaDatos();
   Bloque flujo;
+  bool trasEncabezado = false;
   Recorre([&](Seccion& s) {
-    if (Formatea(s)) flujo.Anexa(Maqueta(s.controles, s.alto));
+    if (!Formatea(s)) return;
+    const size_t cortes = flujo.cortes.size();
+    flujo.Anexa(Maqueta(s.controles, s.alto));
+    // A group header keeps with the row under it: no page ends between them.
+    if (trasEncabezado) flujo.cortes.erase(flujo.cortes.begin() + static_cast<std::ptrdiff_t>(cortes));
+    trasEncabezado = s.tipo == TipoSeccion::EncabezadoGrupo;
   });
   if (!flujo.cortes.empty() && flujo.cortes.front() == 0) flujo.cortes.erase(flujo.cortes.begin());
   if (r_.alTerminar) r_.alTerminar(r_);
@@ -387,7 +393,11 @@ Paginas MotorReporte::EjecutaEnPaginas() {
     if (s.tipo == TipoSeccion::EncabezadoPagina || s.tipo == TipoSeccion::PiePagina) return;
     if (Formatea(s)) {
       if (s.tipo == TipoSeccion::PieReporte && s.alFondo) ColocaAlFondo(Maqueta(s.controles, s.alto));
-      else Coloca(Maqueta(s.controles, s.alto));
+      else {
+        colocandoDetalle_ = s.tipo == TipoSeccion::Detalle;
+        Coloca(Maqueta(s.controles, s.alto));
+        colocandoDetalle_ = false;
+      }
     }
     if (s.tipo == TipoSeccion::EncabezadoReporte && paginas_.size() == 1) ColocaEncabezadoPagina();
   });
@@ -414,7 +424,11 @@ void MotorReporte::NuevaPagina(bool conEncabezado) {
 
 void MotorReporte::ColocaEncabezadoPagina() {
   Seccion* s = Unica(TipoSeccion::EncabezadoPagina);
-  if (s && Formatea(*s)) {
+  // A line that goes on on a new page keeps the column titles it was laid out
+  // under, even when the header's event, counting that line as printed, hid them.
+  const bool repite = colocandoDetalle_ && conEncabezadoPagina_;
+  conEncabezadoPagina_ = s && (Formatea(*s) || repite);
+  if (conEncabezadoPagina_) {
     const Bloque b = Maqueta(s->controles, s->alto);
     ColocaEn(b, y_);
     y_ += b.alto;

@@ -58,4 +58,6 @@ private:
   bool enPaginas_ = false;
   Paginas paginas_;
   int y_ = 0, inicioCuerpo_ = 0, reservaPie_ = 0;
+  // A detail line is being placed; the page it was laid out for shows the page header.
+  bool colocandoDetalle_ = false, conEncabezadoPagina_ = false;
 };
