@@ -42,14 +42,38 @@ void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
   if (esquina != ventana.geometry().topLeft()) ventana.move(esquina - QPoint(marco.left(), marco.top()));
 }
 
+// The window a new window opens over: its parent's window, else the active one,
+// else the main window.
+QWidget& ColocaVentanas::Referencia(const QWidget& ventana) const {
+  if (QWidget* p = ventana.parentWidget(); p && p->window()->isVisible()) return *p->window();
+  if (QWidget* a = QApplication::activeWindow(); a && a != &ventana && a->isVisible()) return *a;
+  return principal_;
+}
+
+void ColocaVentanas::Centra(QWidget& ventana, const QWidget& sobre) {
+  const QRect area = sobre.frameGeometry();
+  const QRect marco = ventana.frameGeometry();
+  const QPoint esquina = area.center() - QPoint(marco.width() / 2, marco.height() / 2);
+  ventana.move(esquina);
+}
+
 bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() != QEvent::Show || !objeto->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(objeto);
   const Qt::WindowType tipo = w->windowType();
-  if (w == &principal_ || !w->isWindow() || !principal_.isVisible() ||
+  if (w == &principal_ || !w->isWindow() || !principal_.isVisible() || enCurso_.contains(w) ||
       (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet) ||
       (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
     return false;
+  // The window handles its show first (a message box takes its final size
+  // then); it is placed after that and before it reaches the screen.
+  const bool colocada = w->testAttribute(Qt::WA_Moved);
+  enCurso_.insert(w);
+  QCoreApplication::sendEvent(w, evento);
+  enCurso_.remove(w);
+  // A window the program gave no place opens centred over the window it
+  // belongs to, not where the window system or the toolkit would put it.
+  if (!colocada) Centra(*w, Referencia(*w));
   Coloca(*w, principal_);
-  return false;
+  return true;
 }
