@@ -39,7 +39,9 @@ void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
   QPoint esquina = ventana.geometry().topLeft();
   esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - tamano.width())));
   esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - tamano.height())));
-  if (esquina != ventana.geometry().topLeft()) ventana.move(esquina - QPoint(marco.left(), marco.top()));
+  // The client area's rectangle: move() would take the frame's corner once the
+  // window was shown but the client's before, when the frame is not known yet.
+  if (esquina != ventana.geometry().topLeft()) ventana.setGeometry(QRect(esquina, tamano));
 }
 
 // The window a new window opens over: its parent's window, else the active one,
@@ -51,10 +53,9 @@ QWidget& ColocaVentanas::Referencia(const QWidget& ventana) const {
 }
 
 void ColocaVentanas::Centra(QWidget& ventana, const QWidget& sobre) {
-  const QRect area = sobre.frameGeometry();
-  const QRect marco = ventana.frameGeometry();
-  const QPoint esquina = area.center() - QPoint(marco.width() / 2, marco.height() / 2);
-  ventana.move(esquina);
+  QRect r(QPoint(0, 0), ventana.size());
+  r.moveCenter(sobre.frameGeometry().center());
+  ventana.setGeometry(r);
 }
 
 bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
