@@ -196,8 +196,11 @@ bool ClaveUnicaLogins(Sesion& sesion) {
         qWarning().noquote() << "Sin clave única de logins: estas cuentas tienen el mismo login:" << logins.join(", ");
         return;
       }
+    // Another workstation starting at the same time may have made it first.
     QString error;
-    if (!con.CreaClaveUnica(QStringLiteral("USUARIOS"), {QStringLiteral("LOGINCLAVE")}, &error)) throw ErrorBD{error};
+    if (!con.CreaClaveUnica(QStringLiteral("USUARIOS"), {QStringLiteral("LOGINCLAVE")}, &error) &&
+        !con.TieneClaveUnica(QStringLiteral("USUARIOS"), {QStringLiteral("LOGINCLAVE")}))
+      throw ErrorBD{error};
   });
   paso.Revisa(QStringLiteral("Ocurrió un error al crear la clave única de los logins de los usuarios"), kTituloAplicacion);
   return paso.Termina();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 
@@ -69,9 +70,11 @@ bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
   // The window handles its show first (a message box takes its final size
   // then); it is placed after that and before it reaches the screen.
   const bool colocada = w->testAttribute(Qt::WA_Moved);
+  const QPointer<QWidget> vive(w);
   enCurso_.insert(w);
   QCoreApplication::sendEvent(w, evento);
   enCurso_.remove(w);
+  if (!vive) return true;
   // A window the program gave no place opens centred over the window it
   // belongs to, not where the window system or the toolkit would put it.
   if (!colocada) Centra(*w, Referencia(*w));
