@@ -87,8 +87,8 @@ bool AlmacenEmpresa::ExisteLogin(const QString& login) {
 }
 
 void AlmacenEmpresa::InsertaUsuario(const DatosUsuario& u, const QString& hash) {
-  QStringList columnas = {"login", "password", "nombre", "sucursal", "Activado"};
-  QVariantList valores = {u.login, hash, u.nombre, 0, u.activado ? 1 : 0};
+  QStringList columnas = {"login", "password", "nombre", "sucursal", "Activado", "LOGINCLAVE"};
+  QVariantList valores = {u.login, hash, u.nombre, 0, u.activado ? 1 : 0, ClaveLogin(u.login)};
   for (const auto& c : ColumnasBanderas()) {
     columnas << c;
     valores << u.banderas.value(c, 0);

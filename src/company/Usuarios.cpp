@@ -94,7 +94,15 @@ ResultadoCaptura Escribe(Sesion& s, int accion, const QString& loginMostrado, co
   fila.banderas[QStringLiteral("p_importar_documentos")] = 0;
   if (accion == 1) {
     fila.login = login;
-    almacen.InsertaUsuario(fila, HashContrasena(u.password));
+    try {
+      almacen.InsertaUsuario(fila, HashContrasena(u.password));
+    } catch (const ErrorBD&) {
+      // Another workstation added the same login since the check: the unique
+      // key of the folded login refused this one.
+      if (almacen.ExisteLogin(login))
+        return Refusa(m, QStringLiteral("El login ") + login + QStringLiteral(" ya está registrado"), "TxtLogin");
+      throw;
+    }
   } else {
     fila.login = actual->login;
     almacen.ActualizaUsuario(fila, u.password.isEmpty() ? QString() : HashContrasena(u.password));

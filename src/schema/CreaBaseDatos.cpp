@@ -19,11 +19,12 @@ QString ArchivoBaseDatosLocal(const QString& carpetaDatos, const QString& nombre
 
 bool InsertaAdministrador(Conexion& con, const QString& login, const QString& password) {
   if (LoginGuardado(con, login)) return false;
-  QStringList columnas{QStringLiteral("login"), QStringLiteral("password"), QStringLiteral("nombre"),
-                       QStringLiteral("sucursal"), QStringLiteral("Activado"), QStringLiteral("p_todo")};
+  QStringList columnas{QStringLiteral("login"),    QStringLiteral("password"), QStringLiteral("nombre"),
+                       QStringLiteral("sucursal"), QStringLiteral("Activado"), QStringLiteral("p_todo"),
+                       QStringLiteral("LOGINCLAVE")};
   const QString hash = HashContrasena(password);
   if (hash.isEmpty()) throw ErrorBD{QStringLiteral("No se pudo calcular la contraseña del administrador")};
-  QVariantList valores{login, hash, QStringLiteral("Administrador"), 1, 1, 1};
+  QVariantList valores{login, hash, QStringLiteral("Administrador"), 1, 1, 1, ClaveLogin(login)};
   for (const QString& b : BanderasPermiso()) {
     columnas << b;
     valores << 1;

@@ -92,9 +92,11 @@ bool ActualizaEsquemaBase(Sesion& sesion) {
                              std::pair{"PACS", "PASSWORDPAC"}, std::pair{"USUARIOSPACS", "PASSWORDPAC"}})
     if (paso.ExisteTabla(t)) paso.AmpliaSiAngosta(t, c);
 
-  // One document per series and folio in every header table.
+  // One document per series and folio in every header table. The users' key of
+  // the folded login has a step of its own (ClaveUnicaLogins): it fills the
+  // column first and leaves the key off where stored logins fold alike.
   for (const DefTabla& t : TablasDelSistema())
-    if (!t.unicos.empty()) paso.CreaClavesUnicas(t.nombre);
+    if (!t.unicos.empty() && t.nombre != QLatin1String("USUARIOS")) paso.CreaClavesUnicas(t.nombre);
   paso.Revisa(kAlterTable, tx);
   return paso.Termina();
 }

@@ -31,6 +31,7 @@ const std::vector<PasoArranque>& PasosEsquema() {
       {32, QStringLiteral("NormalizaRegimenSucursales"), NormalizaRegimenSucursales},
       {33, QStringLiteral("CreaIndicesFaltantes"), CreaIndicesFaltantes},
       {34, QStringLiteral("CifraPasswordsPacAnteriores"), CifraPasswordsPacAnteriores},
+      {35, QStringLiteral("ClaveUnicaLogins"), ClaveUnicaLogins},
   };
   return pasos;
 }

@@ -18,6 +18,10 @@ bool CreaTablasComercioExterior(Sesion& sesion);
 bool CreaCatalogos40(Sesion& sesion);
 bool CreaTablasPagos20(Sesion& sesion);
 bool RecreaTablaUsuarios(Sesion& sesion);
+// Each account's login under the rule of logins (LOGINCLAVE) under a unique key,
+// so that two workstations cannot add one login at once. A database where two
+// stored logins fold alike keeps them (the key is left off and it is logged).
+bool ClaveUnicaLogins(Sesion& sesion);
 bool ActualizaColumnas40(Sesion& sesion);
 bool CompletaTipoDocumentoClafiel(Sesion& sesion);
 bool CompletaCertificadoClafiel(Sesion& sesion);

@@ -67,11 +67,17 @@ const char* const kBanderas[] = {
 
 DefTabla Usuarios() {
   // The password column holds the salted hash ("pbkdf2$iter$salt$hash").
+  // LOGINCLAVE holds the login under the rule of logins (ClaveLogin), filled by
+  // the program: its unique key keeps two workstations from adding one login
+  // at once. Case folding may triple a letter, hence its width.
   DefTabla t{QStringLiteral("USUARIOS"),
              {ColIdentidad("id"), ColNoNula("login", "varchar(20)"), ColNoNula("password", "varchar(200)"),
               Col("nombre", "varchar(200)"), ColNoNula("sucursal", "int", "1"), ColNoNula("Activado", "int", "0"),
-              ColNoNula("p_todo", "int", "0")}};
+              ColNoNula("p_todo", "int", "0")},
+             {},
+             {{QStringLiteral("LOGINCLAVE")}}};
   for (const char* b : kBanderas) t.columnas.push_back(ColNoNula(b, "int", "0"));
+  t.columnas.push_back(Col("LOGINCLAVE", "varchar(60)"));
   return t;
 }
 

@@ -1,6 +1,7 @@
 // The users table in its current layout: one flag per right, the accounts of the
 // first layout carried over with their passwords and active state, and the
 // seeded administrator.
+#include <QDebug>
 #include <QMap>
 
 #include "platform/mensajes/Mensajes.h"
@@ -74,8 +75,8 @@ Cuentas CuentasAnteriores(Conexion& con) {
     const QString password = u.EsNulo("PASSWORD") ? QStringLiteral("") : u.Texto("PASSWORD");
     c.clave = ClaveLogin(login);
     c.entra = activado == 1 && !password.isEmpty();
-    c.columnas = {"login", "password", "nombre", "sucursal", "Activado"};
-    c.valores = {login, password, u.Valor("NOMBRE"), 1, activado};
+    c.columnas = {"login", "password", "nombre", "sucursal", "Activado", "LOGINCLAVE"};
+    c.valores = {login, password, u.Valor("NOMBRE"), 1, activado, c.clave};
     for (auto it = banderas.cbegin(); it != banderas.cend(); ++it) {
       c.columnas << it.key();
       c.valores << it.value();
@@ -164,5 +165,43 @@ bool RecreaTablaUsuarios(Sesion& sesion) {
     sesion.mensajes->Muestra(QStringLiteral("Estas cuentas repetían el login de otra cuenta y no se conservaron: ") +
                                  repetidas.join(QStringLiteral(", ")),
                              kTituloAplicacion, Icono::Exclamacion);
+  return paso.Termina();
+}
+
+bool ClaveUnicaLogins(Sesion& sesion) {
+  PasoEsquema paso(sesion);
+  if (!paso.Conectado() || !paso.ExisteTabla(QStringLiteral("USUARIOS")) ||
+      !paso.ExisteColumna(QStringLiteral("USUARIOS"), QStringLiteral("p_visualizar_documentos")))
+    return paso.Termina();
+  paso.AgregaSiFalta(QStringLiteral("USUARIOS"), QStringLiteral("LOGINCLAVE"));
+  paso.Intenta([&] {
+    Conexion& con = paso.Con();
+    if (con.TieneClaveUnica(QStringLiteral("USUARIOS"), {QStringLiteral("LOGINCLAVE")})) return;
+    // Every account gets its folded login; two stored logins that fold alike
+    // stay as they are (each still signs in) and the key is left off.
+    Transaccion t(con);
+    QMap<QString, QStringList> porClave;
+    QStringList sinClave;
+    Registros r = con.Consulta(QStringLiteral("SELECT login, LOGINCLAVE FROM USUARIOS"));
+    while (r.Siguiente()) {
+      porClave[ClaveLogin(r.Texto("login"))] << r.Texto("login");
+      if (r.EsNulo("LOGINCLAVE")) sinClave << r.Texto("login");
+    }
+    for (const QString& login : sinClave)
+      con.Ejecuta(QStringLiteral("UPDATE USUARIOS SET LOGINCLAVE = ? WHERE login = ? AND LOGINCLAVE IS NULL"),
+                  {ClaveLogin(login), login});
+    t.Confirma();
+    for (const QStringList& logins : porClave)
+      if (logins.size() > 1) {
+        qWarning().noquote() << "Sin clave única de logins: estas cuentas tienen el mismo login:" << logins.join(", ");
+        return;
+      }
+    // Another workstation starting at the same time may have made it first.
+    QString error;
+    if (!con.CreaClaveUnica(QStringLiteral("USUARIOS"), {QStringLiteral("LOGINCLAVE")}, &error) &&
+        !con.TieneClaveUnica(QStringLiteral("USUARIOS"), {QStringLiteral("LOGINCLAVE")}))
+      throw ErrorBD{error};
+  });
+  paso.Revisa(QStringLiteral("Ocurrió un error al crear la clave única de los logins de los usuarios"), kTituloAplicacion);
   return paso.Termina();
 }

@@ -38,6 +38,7 @@ const QStringList& Secuencia() {
       QStringLiteral("CompletaTipoDocumentoClafiel"), QStringLiteral("CompletaCertificadoClafiel"),
       QStringLiteral("NormalizaRegimenSucursales"), QStringLiteral("ActualizaTablaRetenciones"),
       QStringLiteral("CreaIndicesFaltantes"),       QStringLiteral("CifraPasswordsPacAnteriores"),
+      QStringLiteral("ClaveUnicaLogins"),
       kPreparacion40,
   };
   return pasos;

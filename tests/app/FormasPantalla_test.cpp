@@ -34,7 +34,9 @@
 #include "capture/EntornoCaptura.h"
 #include "common/Pruebas.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
+#include "pac/forms/frmGridPacs.h"
 #include "pac/forms/frmManifiestoDfacture.h"
+#include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
@@ -179,6 +181,11 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
                {QStringLiteral("A1"), QStringLiteral("CUADERNO"), 10});
   con->Inserta(QStringLiteral("CLAFIEL"), {QStringLiteral("SUCURSAL"), QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("serie")},
                {QStringLiteral("MATRIZ"), QStringLiteral("Facturas"), QStringLiteral("A")});
+  con->Inserta(QStringLiteral("USUARIOSPACS"), {QStringLiteral("RFC"), QStringLiteral("PAC"), QStringLiteral("USUARIOPAC")},
+               {QStringLiteral("EKU9003173C9"), QStringLiteral("PRODIGIA"), QStringLiteral("usuarioprod1")});
+  if (con->Escalar(QStringLiteral("SELECT COUNT(*) FROM PACS")).toInt() == 0)
+    con->Inserta(QStringLiteral("PACS"), {QStringLiteral("ID"), QStringLiteral("PAC"), QStringLiteral("PARTIDA"), QStringLiteral("PRINCIPAL")},
+                 {1, QStringLiteral("PRODIGIA"), 1, 1});
   QTemporaryDir carpeta;
   ConfiguracionInstalacion instalacion(carpeta.filePath(QStringLiteral("instalacion.ini")));
   AlmacenUsuario almacen(carpeta.filePath(QStringLiteral("usuario")), QStringLiteral("Tq7#YoQx"));
@@ -249,7 +256,7 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
       {"Contribuyente", nullptr, "Contribuyente.png"},
       {"Sellos Digitales", nullptr, "SellosDigitales.png", "FIELES"},
       {"Sellos Digitales", "cmdAgregar", "SellosDigitales_Agregar.png"},
-      {"Usuarios PAC", nullptr, "UsuariosPAC.png"},
+      {"Usuarios PAC", nullptr, "UsuariosPAC.png", "DataGrid1"},
       {"Importación", nullptr, "Importacion.png"},
       {"Importación Catálogos 4.0", nullptr, "ImportacionCatalogos40.png"},
       {"Catálogos Carta Porte", nullptr, "CatalogosCartaPorte.png"},
@@ -321,6 +328,41 @@ TEST(FormasPantalla, CadaFormaDelMenuCabeEnPantallaDe1366x768) {
       if (w != &principal && w->isVisible()) w->close();
     for (QMdiSubWindow* w : principal.Area()->subWindowList()) w->close();
     QApplication::processEvents();
+  }
+
+  // The PAC settings list, opened from the PAC accounts, opens filled as well.
+  {
+    frmGridPacs pacs(sesion);
+    if (!pacs.DataGrid1->model() || pacs.DataGrid1->model()->rowCount() == 0)
+      faltas << QStringLiteral("frmGridPacs: la lista DataGrid1 abre vacía");
+  }
+
+  // A message box and a dialog, opened while a form is open in the main window,
+  // show centred over the main window, on the screen and below its toolbar.
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Clientes")));
+  QApplication::processEvents();
+  const QPoint centro = principal.frameGeometry().center();
+  MensajesQt cajasQt;
+  Mensajes& cajas = cajasQt;
+  const std::pair<const char*, std::function<void()>> ventanas[] = {
+      {"Mensaje.png", [&] { cajas.Muestra(QStringLiteral("El cliente se guardó correctamente.")); }},
+      {"Pregunta.png", [&] { cajas.Pregunta(QStringLiteral("¿Desea eliminar el cliente?")); }},
+      {"Dialogo.png", [&] { frmCancelacionMotivoV20(sesion).exec(); }},
+  };
+  for (const auto& [archivo, abre] : ventanas) {
+    QRect marco;
+    QTimer::singleShot(0, [&, archivo = archivo] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      marco = modal->frameGeometry();
+      archivoModal = QString::fromLatin1(archivo);
+      revisaVentana(*modal, archivoModal);
+      static_cast<QDialog*>(modal)->reject();
+    });
+    abre();
+    ASSERT_TRUE(marco.isValid()) << archivo;
+    EXPECT_LE((marco.center() - centro).manhattanLength(), 4)
+        << archivo << ": (" << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height() << ")";
   }
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }

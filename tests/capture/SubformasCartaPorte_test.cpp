@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "capture/CartaPortePrueba.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
@@ -910,3 +911,40 @@ TEST(SubformasCP, UnaInsercionFallidaDejaLaFilaComoEstaba) {
 }
 
 }  // namespace
+
+// The location and figure sub-forms' boxes, their address block included, stop
+// typing no later than their column's length.
+TEST(SubformasCP, CajasSeDetienenEnElLargoDeSuColumna) {
+  Captura c;
+  auto revisa = [&](QDialog& d, const QString& tabla, std::initializer_list<std::pair<const char*, const char*>> cajas) {
+    for (const auto& [caja, columna] : cajas) {
+      SCOPED_TRACE(caja);
+      const InfoColumna info = c.con->Columna(tabla, QString::fromLatin1(columna));
+      ASSERT_TRUE(info.tipo == QLatin1String("varchar") && info.longitud > 0) << columna << " " << info.tipo.toStdString();
+      auto* linea = d.findChild<QLineEdit*>(QString::fromLatin1(caja));
+      ASSERT_NE(linea, nullptr);
+      for (QWidget* w = linea; w != &d; w = w->parentWidget()) w->setEnabled(true);
+      linea->clear();
+      QTest::keyClicks(linea, QString(info.longitud + 5, QLatin1Char('7')));
+      // A box may stop sooner by the SAT attribute's own length.
+      EXPECT_TRUE(!linea->text().isEmpty() && linea->text().size() <= info.longitud)
+          << columna << ": " << linea->text().size() << " de " << info.longitud;
+    }
+  };
+  const std::initializer_list<std::pair<const char*, const char*>> domicilio = {
+      {"TxtCalleDomicilio", "CALLE"},         {"TxtNumExteriorDomicilio", "NUMEROEXTERIOR"},
+      {"TxtColoniaDomicilio", "COLONIA"},     {"TxtReferenciaDomicilio", "REFERENCIA"},
+      {"TxtEstadoDomicilio", "ESTADO"},       {"CodigoPostalDomicilio", "CODIGOPOSTAL"}};
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+    revisa(u, "TEMP_CP2_UBICACIONES",
+           {{"txtIDUbicaciones", "IDUBICACION"},
+            {"TxtNombreRemitenteDestinatario", "NOMBREREMITENTEDESTINATARIO"},
+            {"txtNombreEstacion", "NOMBREESTACION"}});
+    revisa(u, "TEMP_CP2_U_UBICACIONESDOMICILIO", domicilio);
+  });
+  c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& f) {
+    revisa(f, "TEMP_CP2_FT_TIPOSFIGURA",
+           {{"txtRFCFigura", "RFCFIGURA"}, {"TxtNumeroLicenciaFigura", "NUMLICENCIA"}, {"txtNombreFigura", "NOMBREFIGURA"}});
+    revisa(f, "TEMP_CP2_FT_TF_PARTESTRANSPORTEDOMICILIO", domicilio);
+  });
+}

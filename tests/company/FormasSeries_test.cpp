@@ -110,7 +110,7 @@ TEST(FormasSeries, SerieQueNoEsNombreDeCarpetaSeRechaza) {
   Control<QLineEdit>(*fiel, "txtUbicacion")->setText(p.Ruta("salida"));
   Control<QLineEdit>(*fiel, "txtContraseña")->setText("12345678a");
   // Each refusal leaves the editor open with what was typed, for the next try.
-  for (const QString serie : {"../X", "A/B", "ABCDEFGHIJK"}) {
+  for (const QString serie : {"../X", "A/B"}) {
     Control<QLineEdit>(*fiel, "Txtserie")->setText(serie);  // pasted, past the key filter
     p.mensajes.mensajes.clear();
     QTest::mouseClick(Control<QPushButton>(*fiel, "cmdGuardar"), Qt::LeftButton);
@@ -123,6 +123,9 @@ TEST(FormasSeries, SerieQueNoEsNombreDeCarpetaSeRechaza) {
     EXPECT_EQ(Control<QLineEdit>(*fiel, "Txtserie")->text(), serie);
     if (serie == "../X") Captura(*fiel, "frmFiel-serie-rechazada.png");
   }
+  // A longer one stops at the column's ten characters, pasted or typed.
+  Control<QLineEdit>(*fiel, "Txtserie")->setText("ABCDEFGHIJK");
+  EXPECT_EQ(Control<QLineEdit>(*fiel, "Txtserie")->text(), "ABCDEFGHIJ");
   EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM CLAFIEL").toInt(), 0);
   EXPECT_FALSE(QFileInfo::exists(p.Ruta("X")));
   fiel->close();

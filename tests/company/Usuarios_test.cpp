@@ -1,7 +1,10 @@
 #include "EmpresaPrueba.h"
+#include "company/AlmacenEmpresa.h"
 #include "company/Usuarios.h"
 #include "schema/Contrasenas.h"
 #include "schema/CreaBaseDatos.h"
+#include "schema/PasosArranque.h"
+#include "schema/Tablas.h"
 #include "shell/Acceso.h"
 
 namespace {
@@ -283,4 +286,56 @@ TEST(Usuarios, NuncaSeQuedaSinQuienAdministreUsuarios) {
   ASSERT_TRUE(GuardaUsuario(p.sesion, 1, {}, Usuario("SEGUNDO", "x", {"p_modificar_usuarios"})).ok);
   EXPECT_TRUE(GuardaUsuario(p.sesion, 3, "ADMIN", {}).ok);
   EXPECT_FALSE(p.con->Escalar("SELECT 1 FROM USUARIOS WHERE login='ADMIN'").isValid());
+}
+
+// Two workstations add one login at once: each checked that it was free, the
+// unique key of the folded login lets only the first insert through.
+TEST(Usuarios, DosEstacionesNoAgreganElMismoLogin) {
+  EmpresaPrueba p;
+  std::unique_ptr<Conexion> otra = p.base.Abre();
+  AlmacenEmpresa estacion1(*p.con), estacion2(*otra);
+  ASSERT_FALSE(estacion1.ExisteLogin("josé"));
+  ASSERT_FALSE(estacion2.ExisteLogin("JOSÉ "));
+  estacion1.InsertaUsuario(Usuario("josé", ""), HashContrasena("uno"));
+  EXPECT_THROW(estacion2.InsertaUsuario(Usuario("JOSÉ", ""), HashContrasena("dos")), ErrorBD);
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM USUARIOS WHERE LOGINCLAVE = ?", {QString("josé")}).toInt(), 1);
+  EXPECT_EQ(BuscaUsuarioActivo(*otra, "José")->login, "josé");
+  p.base.GuardaArtefacto("usuarios-clave-unica.db");
+}
+
+// A database of an earlier release: the start-up step adds the folded login to
+// every account and its unique key; where two stored logins fold alike it keeps
+// both accounts and leaves the key off.
+TEST(Usuarios, ClaveUnicaDeLoginsEnUnaBaseAnterior) {
+  const struct {
+    const char* nombre;
+    QStringList logins;
+    bool clave;
+  } casos[] = {
+      {"logins distintos", {"pepe ", "JOSÉ", "Ørsted"}, true},
+      {"dos logins iguales bajo la regla", {"josé", "JOSÉ", "pepe"}, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EmpresaPrueba p;
+    DefTabla anterior = *BuscaTabla("USUARIOS");
+    anterior.unicos.clear();
+    std::erase_if(anterior.columnas, [](const DefColumna& col) { return col.nombre == "LOGINCLAVE"; });
+    ASSERT_TRUE(p.con->BorraTabla("USUARIOS"));
+    ASSERT_TRUE(p.con->CreaTabla(anterior));
+    for (const QString& login : c.logins)
+      p.con->Inserta("USUARIOS", {"login", "password", "nombre", "sucursal", "Activado", "p_todo"},
+                     {login, HashContrasena("clave"), login, 0, 1, 1});
+    EXPECT_TRUE(ClaveUnicaLogins(p.sesion));
+    EXPECT_TRUE(p.mensajes.mensajes.empty()) << p.mensajes.Textos().join('|').toStdString();
+    for (const QString& login : c.logins)
+      EXPECT_EQ(p.con->Escalar("SELECT LOGINCLAVE FROM USUARIOS WHERE login = ?", {login}).toString(), ClaveLogin(login));
+    EXPECT_EQ(p.con->TieneClaveUnica("USUARIOS", {"LOGINCLAVE"}), c.clave);
+    EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM USUARIOS").toInt(), c.logins.size());
+    if (c.clave)
+      EXPECT_THROW(AlmacenEmpresa(*p.con).InsertaUsuario(Usuario("PEPE", ""), HashContrasena("x")), ErrorBD);
+    // Run again, it changes nothing.
+    EXPECT_TRUE(ClaveUnicaLogins(p.sesion));
+    EXPECT_EQ(p.con->TieneClaveUnica("USUARIOS", {"LOGINCLAVE"}), c.clave);
+  }
 }

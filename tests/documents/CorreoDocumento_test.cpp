@@ -188,11 +188,13 @@ TEST_F(Correo, FallasConLosTextosDelEnvio) {
     const char* nombre;
     ServidorSmtpPrueba::Opciones servidor;
     bool cerrado, autenticacion;
-    QString password, texto, titulo;
+    QString password, texto;
   };
+  // The box is titled with the program's name; the error's number is in its text.
   const Caso casos[] = {
-      {"password_equivocado", {true, "facturas", "s3creto"}, false, true, "otra", credenciales, "-2147220975"},
-      {"puerto_cerrado", {}, true, false, "s3creto", conexion, "-2147220973"},
+      {"password_equivocado", {true, "facturas", "s3creto"}, false, true, "otra",
+       credenciales + "\n\nNúmero de error: -2147220975"},
+      {"puerto_cerrado", {}, true, false, "s3creto", conexion + "\n\nNúmero de error: -2147220973"},
   };
   for (const Caso& caso : casos) {
     e.mensajes.mensajes.clear();
@@ -203,7 +205,7 @@ TEST_F(Correo, FallasConLosTextosDelEnvio) {
     Envia();
     ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << caso.nombre;
     EXPECT_EQ(e.mensajes.mensajes[0].texto, caso.texto) << caso.nombre;
-    EXPECT_EQ(e.mensajes.mensajes[0].titulo, caso.titulo) << caso.nombre;
+    EXPECT_EQ(e.mensajes.mensajes[0].titulo, kTituloAplicacion) << caso.nombre;
     EXPECT_EQ(e.mensajes.mensajes[0].icono, Icono::Critico) << caso.nombre;
     for (const auto& c : s.Conversaciones()) EXPECT_TRUE(c.mensaje.isEmpty()) << caso.nombre;
   }
@@ -244,7 +246,7 @@ TEST_F(Correo, AdjuntoFaltanteNoEnviaNada) {
   const QStringList lineas = Envia();
   ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
   EXPECT_EQ(e.mensajes.mensajes[0].texto, "No se ha encontrado el archivo en la siguiente ruta: " + xml);
-  EXPECT_EQ(e.mensajes.mensajes[0].titulo, "Adjuntando Archivos");
+  EXPECT_EQ(e.mensajes.mensajes[0].titulo, kTituloAplicacion);
   EXPECT_TRUE(lineas.contains("Adjuntando Archivo,A1.PDF..."));
   EXPECT_TRUE(s.Conversaciones().empty());
 }
@@ -276,7 +278,7 @@ TEST_F(Correo, PuertoYSerieInvalidos) {
   Envia();
   ASSERT_EQ(e.mensajes.mensajes.size(), 1u);
   EXPECT_EQ(e.mensajes.mensajes[0].texto, "No se ha indicado el puerto del servidor");
-  EXPECT_EQ(e.mensajes.mensajes[0].titulo, "0");
+  EXPECT_EQ(e.mensajes.mensajes[0].titulo, kTituloAplicacion);
 
   e.mensajes.mensajes.clear();
   Envia("X", "Z");

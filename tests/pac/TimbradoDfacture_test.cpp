@@ -313,3 +313,18 @@ TEST_F(TimbradoDfacture, LaImagenQRNoDependeDeLaSerieDeLaSucursal) {
     }
   }
 }
+
+// The account's password was encrypted by another workstation's key: nothing is
+// sent, and the message names the account and the setting to type it again in.
+TEST_F(TimbradoDfacture, ContrasenaQueNoSeDescifraNoSeEnvia) {
+  instalacion->FijaLlave(QByteArray(32, 'k'));
+  EXPECT_FALSE(TimbraDfacture(s, rutaXml, "O", 52375239, "a", "u"));
+  const QString texto = "No se pudo descifrar la contraseña de la cuenta Dfacture usuario.pruebas guardada: la llave de "
+                        "la instalación de este equipo no es la que la cifró. Escríbala de nuevo en el ajuste "
+                        "DfacturePassword del archivo de instalación " + instalacion->Archivo() + ".";
+  EXPECT_EQ(s.sErrorPAC, texto);
+  EXPECT_EQ(mensajes.Textos(), QStringList{texto});
+  EXPECT_EQ(s.sStatusHTTP, "");
+  EXPECT_EQ(Peticiones(), 0u);
+  EXPECT_TRUE(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).isNull());
+}

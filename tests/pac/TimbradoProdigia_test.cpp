@@ -256,3 +256,17 @@ TEST(ServicioProdigia, NombresDeOperacionYPlantillas) {
                             "</soapenv:Envelope>"));
   EXPECT_TRUE(SolicitudProdigia("OTRA", c, {}).isEmpty());
 }
+
+// The account's password was encrypted by another workstation's key: nothing is
+// sent, and the message names the account and the setting to type it again in.
+TEST_F(TimbradoProdigia, ContrasenaQueNoSeDescifraNoSeEnvia) {
+  instalacion->FijaLlave(QByteArray(32, 'k'));
+  EXPECT_FALSE(Timbra());
+  const QString texto = "No se pudo descifrar la contraseña de la cuenta Prodigia usuarioprod1 guardada: la llave de "
+                        "la instalación de este equipo no es la que la cifró. Escríbala de nuevo en el ajuste "
+                        "ProdigiaPassword del archivo de instalación " + instalacion->Archivo() + ".";
+  EXPECT_EQ(s.sErrorPAC, texto);
+  EXPECT_EQ(mensajes.Textos(), QStringList{texto});
+  EXPECT_TRUE(recibidas.empty());
+  EXPECT_TRUE(Dato("UUID").isNull());
+}

@@ -16,6 +16,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "schema/Contrasenas.h"
 #include "schema/CreaBaseDatos.h"
 #include "shell/AltaAteb.h"
 #include "shell/ConexionSesion.h"
@@ -130,6 +131,7 @@ inline void AgregaUsuario(Conexion& con, const QString& login, int activo, const
     if (n == QLatin1String("id")) continue;
     columnas << c;
     if (n == QLatin1String("login")) valores << login;
+    else if (n == QLatin1String("loginclave")) valores << ClaveLogin(login);
     else if (n == QLatin1String("nombre")) valores << QStringLiteral("Usuario ") + login;
     else if (n == QLatin1String("activado") || n == QLatin1String("activo")) valores << activo;
     else if (n.startsWith(QLatin1String("p_"))) valores << banderas.value(n, 0);

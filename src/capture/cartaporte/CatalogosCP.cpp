@@ -98,11 +98,17 @@ std::vector<QStringList> Lista(Sesion& s, int numero, const Parametros& p, int c
   if (!c) return {};
   const QString t = texto.trimmed();
   if (t.isEmpty() || columna < 0 || columna >= int(c->columnas.size())) return FilasCP(s, numero, p, {}, {});
-  const QString patron = condicion == Condicion::Inicia   ? t + u'%'
-                         : condicion == Condicion::Termina ? u'%' + t
-                                                           : u'%' + t + u'%';
+  // The typed text compares without regard to case or accents, the same on every
+  // engine and server locale; its % and _ are letters.
+  const QString e = Conexion::EscapaLike(t);
+  const QString patron = condicion == Condicion::Inicia   ? e + u'%'
+                         : condicion == Condicion::Termina ? u'%' + e
+                                                           : u'%' + e + u'%';
+  const Conexion& con = *s.oConexion;
   return FilasCP(s, numero, p,
-               QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(QLatin1String(c->columnas[columna].columna)), patron);
+                 QStringLiteral("%1 LIKE %2 ESCAPE '\\'")
+                     .arg(con.Pliega(QLatin1String(c->columnas[columna].columna)), con.Pliega(QStringLiteral("?"))),
+                 patron);
 }
 
 std::optional<QStringList> PorClave(Sesion& s, int numero, const Parametros& p, const QString& clave) {

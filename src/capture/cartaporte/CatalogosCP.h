@@ -35,7 +35,7 @@ struct Parametros {
 
 // Rows of a catalog under its parent value: every row when the trimmed text is
 // empty, else those whose column `columna` matches the text under the
-// condition, without regard to letter case. Ordered by the key.
+// condition, without regard to letter case or accents. Ordered by the key.
 std::vector<QStringList> Lista(Sesion& s, int numero, const Parametros& p, int columna, Condicion condicion,
                                const QString& texto);
 // The row whose key equals `clave` under the parent value.

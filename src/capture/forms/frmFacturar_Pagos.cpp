@@ -28,6 +28,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
@@ -98,6 +99,11 @@ frmFacturar_Pagos::frmFacturar_Pagos(Sesion& sesion, QWidget* padre) : FormaCapt
   InstalaAyuda();
   pagos = InstalaPagos(sesion_, *this);
   emision = InstalaEmisionPagos(sesion_, *this);
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("RECEPCION_PAGOS"), *this,
+                       {{"txtNumOperacion", "NUMOPERACION"}, {"txtRFCEmisorCtaOrd", "RFCEMISORCTAORD"},
+                        {"txtNomBancoOrdExt", "NOMBANEXTORD"}, {"txtCtaOrdenante", "CTAORDENANTE"},
+                        {"txtRFCEmisorCtaBen", "RFCEMISORCTABEN"}, {"txtCtaBeneficiario", "CTABENEFICIARIO"},
+                        {"txtCertPago", "CERTPAGO"}, {"txtCadPago", "CADPAGO"}, {"txtSelloPago", "SELLOPAGO"}});
 }
 
 frmFacturar_Pagos::~frmFacturar_Pagos() = default;

@@ -27,6 +27,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/UtileriasControles.h"
@@ -115,6 +116,9 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   cmdAceptar = Boton(this, "cmdAceptar", 35, "Aceptar");
   txtImpuesto = Combo(fraImpuestos, "txtImpuesto", 36, true);
   cmdCancelar = Boton(this, "cmdCancelar", 37, "Salir");
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("ARTICULOS"), *this,
+                       {{"txtArticulo", "ARTICULO"}, {"cmbUnidad", "UNIDAD"}, {"txtClaveProdServ", "CLAVEPRODSERV"},
+                        {"txtClaveUnidad", "CLAVEUNIDAD"}, {"txtDescuento", "DESCRIPDESCUENTO"}});
   MSFGImpuestosArticulo = Control<QTableWidget>(fraImpuestos, "MSFGImpuestosArticulo", 38);
   tdbRangoTasaOCuota = Control<QDoubleSpinBox>(fraImpuestos, "tdbRangoTasaOCuota", 43);
   tdbRangoTasaOCuota->setLocale(QLocale::c());

@@ -20,6 +20,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
@@ -137,6 +138,12 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   DeshabilitaControles(*this, 0, Accion == 3 ? 30 : 0);
   txtCurp->setEnabled(false);
   txtNumReg->setEnabled(false);
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("CLIENTES"), *this,
+                       {{"txtNombreCliente", "CONTRIBUYENTE"}, {"txtRFC", "RFC"}, {"txtDireccion", "DIRECCION"},
+                        {"txtColonia", "COLONIA"}, {"txtCiudad", "CIUDAD"}, {"txtDelegacion", "DELEGACION"},
+                        {"txtEstado", "ESTADO"}, {"txtCodigoPostal", "CP"}, {"txtPais", "PAIS"},
+                        {"txtCorreoElectronico", "CORREO"}, {"txtNumCtaPag", "NUMCTAPAG"}, {"txtCurp", "CURP"},
+                        {"txtNumReg", "NUMREGIDTRIB"}});
 
   connect(txtMetodoPago, &QComboBox::activated, this, [this](int i) { METODOPAGO = clavesFormaPago_.value(i); });
   connect(txtRegimenFiscalReceptor, &QComboBox::activated, this,

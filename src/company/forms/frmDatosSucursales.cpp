@@ -13,6 +13,7 @@
 #include "company/forms/FiltroTeclas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -87,6 +88,11 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   connect(CmbRegimen, &QComboBox::activated, this, [this](int i) {
     if (i >= 0 && i < arrRegimenes.size()) sRegimenSucursal = arrRegimenes[i].first;
   });
+  if (sesion_.oConexion) {
+    QList<QPair<QWidget*, QString>> limitadas;
+    for (const auto& c : CamposSucursal()) limitadas.append({cajas_.value(c.control), QString::fromLatin1(c.columna)});
+    LimitaCajasAColumnas(*sesion_.oConexion, QStringLiteral("SUCURSALES"), limitadas);
+  }
   // Esc leaves without storing, after a question when something was typed.
   guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { reject(); });
 }

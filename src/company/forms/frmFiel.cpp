@@ -14,6 +14,7 @@
 #include "company/forms/FiltroTeclas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/forms/UtileriasControles.h"
 
 frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
@@ -88,6 +89,10 @@ frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), s
   });
   connect(cmdGuardar, &QPushButton::clicked, this, &frmFiel::cmdGuardar_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  // The password's column holds its encrypted form, longer than what is typed.
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("CLAFIEL"), *this,
+                       {{"Txtserie", "SERIE"}, {"txtUbicacion", "RUTA"}, {"txtllave", "ARCHIVO"},
+                        {"TxtArchiCerti", "ARCHIVOCER"}, {"TxtCertificado", "CERTIFICADO"}});
 }
 
 void frmFiel::FijaTipo(const QString& texto) {

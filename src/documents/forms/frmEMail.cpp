@@ -136,7 +136,12 @@ void frmEMail::oMail_Error(const QString& descripcion, const QVariant& numero) {
   if (alEvento) alEvento(QStringLiteral("Error"));
   enviando_ = false;
   unsetCursor();
-  sesion_.mensajes->Muestra(descripcion, numero.toString(), Icono::Critico);
+  // The box is titled with the program's name; an error number goes into the text.
+  bool esNumero = false;
+  const qlonglong n = numero.toLongLong(&esNumero);
+  const QString texto = esNumero && n != 0 ? descripcion + QStringLiteral("\n\nNúmero de error: ") + QString::number(n)
+                                           : descripcion;
+  sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Critico);
   reject();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -115,6 +116,11 @@ frmPacs::frmPacs(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesio
                               {QStringLiteral("Url Post Ret Cancelación:"), txtUrlPostRetCancelacion}}));
   principal->addLayout(botones);
   Ventana(*this, QStringLiteral("frmPacs"), QStringLiteral("Consulta de Acceso de Pacs"));
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("PACS"), *this,
+                       {{"cmbPac", "PAC"}, {"txtURLSoap", "URLSOAP"}, {"txtUrlPost", "URLPOST"},
+                        {"txtUrlSoapCancelacion", "URLSOAPCAN"}, {"txtUrlPostCancelacion", "URLPOSTCAN"},
+                        {"txtUrlSoapRet", "URLSOAPRET"}, {"txtUrlPostRet", "URLPOSTRET"},
+                        {"txtUrlSoapRetCancelacion", "URLSOAPRETCAN"}, {"txtUrlPostRetCancelacion", "URLPOSTRETCAN"}});
 
   connect(cmdAceptar, &QPushButton::clicked, this, &frmPacs::Aceptar);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
@@ -208,6 +214,9 @@ frmUsuariosPacs::frmUsuariosPacs(Sesion& sesion, QWidget* padre) : QWidget(padre
   principal->addLayout(datos);
   principal->addLayout(botones);
   Ventana(*this, QStringLiteral("frmUsuariosPacs"), QStringLiteral("Configuración de Usuarios Pacs"));
+  // The password's column holds its encrypted form, longer than what is typed.
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("USUARIOSPACS"), *this,
+                       {{"cmbPac", "PAC"}, {"txtUserPac", "USUARIOPAC"}, {"txtContrato", "CONTRATO"}});
 
   connect(CmdGuardar, &QPushButton::clicked, this, &frmUsuariosPacs::Guardar);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);

@@ -170,8 +170,7 @@ bool clsCDOmail::Enviar_Backup() {
     if (ruta.isEmpty()) continue;
     QFile f(ruta);
     if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
-      return error(QStringLiteral("No se ha encontrado el archivo en la siguiente ruta: ") + ruta,
-                   QStringLiteral("Adjuntando Archivos"));
+      return error(QStringLiteral("No se ha encontrado el archivo en la siguiente ruta: ") + ruta, 0);
     const QString nombre = QFileInfo(ruta).fileName();
     status(QStringLiteral("Adjuntando Archivo,") + nombre + QStringLiteral("..."));
     adjuntos.append({nombre, f.readAll()});

@@ -7,7 +7,7 @@
 // The mail sender: one message with a plain-text body and up to two attachments
 // (the PDF, then the XML) over SMTP (libcurl). It reports each step through
 // `Status`, and ends with either `EnvioCompleto` or `Error` (a description and a
-// number or short title). The events may come from the thread that runs
+// number, 0 when the failure has none). The events may come from the thread that runs
 // Enviar_Backup; the caller marshals them to its own.
 //
 // Security: with `ssl` set the connection is TLS (implicit on port 465, STARTTLS

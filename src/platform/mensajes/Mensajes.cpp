@@ -1,6 +1,7 @@
 #include "platform/mensajes/Mensajes.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace {
@@ -14,6 +15,15 @@ QMessageBox::Icon IconoQt(Icono icono) {
   }
   return QMessageBox::NoIcon;
 }
+
+// The window a box belongs to: the active one, else the program's main window,
+// so that it opens over it and stays in front of it.
+QWidget* Padre() {
+  if (QWidget* activa = QApplication::activeWindow()) return activa;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+  return nullptr;
+}
 }  // namespace
 
 // Every box carries the program's name as its title, whatever caption the
@@ -21,12 +31,12 @@ QMessageBox::Icon IconoQt(Icono icono) {
 // per program.
 void MensajesQt::Muestra(const QString& texto, const QString&, Icono icono) {
   QMessageBox caja(IconoQt(icono), kTituloAplicacion, texto,
-                   QMessageBox::Ok, QApplication::activeWindow());
+                   QMessageBox::Ok, Padre());
   caja.exec();
 }
 
 bool MensajesQt::Pregunta(const QString& texto, const QString&, Icono icono) {
   QMessageBox caja(IconoQt(icono), kTituloAplicacion, texto,
-                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                   QMessageBox::Yes | QMessageBox::No, Padre());
   return caja.exec() == QMessageBox::Yes;
 }

@@ -19,8 +19,8 @@ public:
                         Icono icono = Icono::Pregunta) = 0;
 };
 
-// QMessageBox implementation, parented to the active window. Every box is
-// titled with the program's name.
+// QMessageBox implementation, parented to the active window (else the main
+// window). Every box is titled with the program's name.
 class MensajesQt : public Mensajes {
 public:
   void Muestra(const QString& texto, const QString& titulo, Icono icono) override;

@@ -1,7 +1,9 @@
 #include "platform/ui/LargoColumnas.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QLineEdit>
+#include <QWidget>
 
 #include "platform/db/Conexion.h"
 
@@ -21,4 +23,16 @@ void LimitaCajasAColumnas(Conexion& con, const QString& tabla, const QList<QPair
     const int largo = info.tipo.startsWith(QLatin1Char('n')) ? info.longitud / 2 : info.longitud;
     if (linea->maxLength() > largo) linea->setMaxLength(largo);
   }
+}
+
+void LimitaCajasAColumnas(Conexion* con, const QString& tabla, QWidget& forma,
+                          std::initializer_list<std::pair<const char*, const char*>> cajas) {
+  if (!con) return;
+  QList<QPair<QWidget*, QString>> halladas;
+  for (const auto& [caja, columna] : cajas)
+    if (auto* w = forma.findChild<QWidget*>(QString::fromLatin1(caja)))
+      halladas.append({w, QString::fromLatin1(columna)});
+    else
+      qWarning() << "LimitaCajasAColumnas:" << forma.objectName() << "no tiene" << caja;
+  LimitaCajasAColumnas(*con, tabla, halladas);
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <initializer_list>
+#include <utility>
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,3 +15,9 @@ class QWidget;
 // a missing column) leaves its box as it was, and so does a box already held
 // to fewer characters.
 void LimitaCajasAColumnas(Conexion& con, const QString& tabla, const QList<QPair<QWidget*, QString>>& cajas);
+
+// The same for the boxes of `forma` named by object name, each with its column:
+// a capture form calls it once with its table of boxes (nothing without a
+// connection).
+void LimitaCajasAColumnas(Conexion* con, const QString& tabla, QWidget& forma,
+                          std::initializer_list<std::pair<const char*, const char*>> cajas);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 
@@ -39,17 +40,44 @@ void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
   QPoint esquina = ventana.geometry().topLeft();
   esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - tamano.width())));
   esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - tamano.height())));
-  if (esquina != ventana.geometry().topLeft()) ventana.move(esquina - QPoint(marco.left(), marco.top()));
+  // The client area's rectangle: move() would take the frame's corner once the
+  // window was shown but the client's before, when the frame is not known yet.
+  if (esquina != ventana.geometry().topLeft()) ventana.setGeometry(QRect(esquina, tamano));
+}
+
+// The window a new window opens over: its parent's window, else the active one,
+// else the main window.
+QWidget& ColocaVentanas::Referencia(const QWidget& ventana) const {
+  if (QWidget* p = ventana.parentWidget(); p && p->window()->isVisible()) return *p->window();
+  if (QWidget* a = QApplication::activeWindow(); a && a != &ventana && a->isVisible()) return *a;
+  return principal_;
+}
+
+void ColocaVentanas::Centra(QWidget& ventana, const QWidget& sobre) {
+  QRect r(QPoint(0, 0), ventana.size());
+  r.moveCenter(sobre.frameGeometry().center());
+  ventana.setGeometry(r);
 }
 
 bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() != QEvent::Show || !objeto->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(objeto);
   const Qt::WindowType tipo = w->windowType();
-  if (w == &principal_ || !w->isWindow() || !principal_.isVisible() ||
+  if (w == &principal_ || !w->isWindow() || !principal_.isVisible() || enCurso_.contains(w) ||
       (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet) ||
       (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
     return false;
+  // The window handles its show first (a message box takes its final size
+  // then); it is placed after that and before it reaches the screen.
+  const bool colocada = w->testAttribute(Qt::WA_Moved);
+  const QPointer<QWidget> vive(w);
+  enCurso_.insert(w);
+  QCoreApplication::sendEvent(w, evento);
+  enCurso_.remove(w);
+  if (!vive) return true;
+  // A window the program gave no place opens centred over the window it
+  // belongs to, not where the window system or the toolkit would put it.
+  if (!colocada) Centra(*w, Referencia(*w));
   Coloca(*w, principal_);
-  return false;
+  return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 
 class QMainWindow;
 class QWidget;
 
 // Keeps every window the program opens over its main window on the screen and
-// below the main window's toolbar: a dialog or form window that would leave the
+// below the main window's toolbar: a dialog, message box or form window the
+// program gave no place opens centred over the window it belongs to (its
+// parent's, the active one or the main window); one that would leave the
 // screen's free area or cover the toolbar is moved down and in, and made shorter
 // when it is taller than the room left (its layout or scroll area takes it).
 class ColocaVentanas : public QObject {
@@ -15,10 +18,14 @@ public:
   // main window's toolbar.
   static QRect Espacio(const QMainWindow& principal);
   static void Coloca(QWidget& ventana, const QMainWindow& principal);
+  static void Centra(QWidget& ventana, const QWidget& sobre);
 
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+  QWidget& Referencia(const QWidget& ventana) const;
+
   QMainWindow& principal_;
+  QSet<QWidget*> enCurso_;  // windows whose show event is being handled
 };

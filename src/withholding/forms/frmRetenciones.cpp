@@ -25,6 +25,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "platform/ui/Twips.h"
 #include "shell/ErroresFormas.h"
 #include "shell/ValidacionCampos.h"
@@ -176,6 +177,16 @@ frmRetenciones::frmRetenciones(Sesion& sesion, QWidget* padre) : QWidget(padre),
   setObjectName(QStringLiteral("frmRetenciones"));
   setWindowTitle(QStringLiteral("Retenciones"));
   CreaControles();
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("RETENCIONES"), *this,
+                       {{"txtLugarExpedicion", "LUGAREXPRETENC"}, {"txtNombreCliente", "NOMBDENRAZSOCR"},
+                        {"txtRFC", "RFCRECEP"}, {"txtCurp", "CURP"}, {"txtNumReg", "NUMREGIDTRIB"},
+                        {"txtDomicilioFiscalReceptor", "DOMICILIOFISCALR"}});
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("COMP_PAGOS_EXTRANJERO"), *this,
+                       {{"txtDescripcionConceptoNoBeneficiario", "DescripcionConceptoNoBeneficiario"},
+                        {"txtRFCBeneficiario", "RFCBeneficiario"}, {"txtCURPBeneficiario", "CURPBeneficiario"},
+                        {"txtNomDenRazSocB", "NomDenRazSocB"},
+                        {"txtDescripcionConceptoBeneficiario", "DescripcionConceptoBeneficiario"}});
+  LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("COMP_RELACIONADOS"), *this, {{"txtUUIDRelacionado", "UUID"}});
   abreFoliacion = [this] {
     if (auto* principal = qobject_cast<MIDYOQ*>(sesion_.oPrincipal)) {
       principal->AbreForma(QStringLiteral("frmfoliacion"));

@@ -12,6 +12,7 @@
 #include "catalogs/forms/CombosCatalogo.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 
 using SubformaCP::Blanquea;
 using SubformaCP::Marca;
@@ -196,6 +197,15 @@ bool DomicilioCP::ValidaDomicilioCP() {
     return false;
   }
   return true;
+}
+
+void DomicilioCP::LimitaAColumnas(Conexion* con, const QString& tabla) {
+  LimitaCajasAColumnas(con, tabla, *this,
+                       {{"TxtCalleDomicilio", "CALLE"}, {"TxtNumExteriorDomicilio", "NUMEROEXTERIOR"},
+                        {"TxtNumInteriorDomicilio", "NUMEROINTERIOR"}, {"TxtColoniaDomicilio", "COLONIA"},
+                        {"TxtLocalidadDomicilio", "LOCALIDAD"}, {"TxtReferenciaDomicilio", "REFERENCIA"},
+                        {"TxtMunicipioDomicilio", "MUNICIPIO"}, {"TxtEstadoDomicilio", "ESTADO"},
+                        {"CodigoPostalDomicilio", "CODIGOPOSTAL"}});
 }
 
 SubformasCP::FilaCP DomicilioCP::Fila() const {

@@ -5,6 +5,7 @@
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
 
 class ComboCaptura;
+class Conexion;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,8 @@ public:
 
   // The address columns of a row (Pais as the country's key).
   SubformasCP::FilaCP Fila() const;
+  // Typing stops at the length of the boxes' columns in `tabla`.
+  void LimitaAColumnas(Conexion* con, const QString& tabla);
   // Puts a stored address back: the country first, then the other fields in the
   // sub-form's order (the location sets the postal code before municipality and
   // locality, the figure sets it last).

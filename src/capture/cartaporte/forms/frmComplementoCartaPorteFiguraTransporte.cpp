@@ -19,6 +19,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/forms/GuardiaCambios.h"
 
 using SubformaCP::Blanquea;
@@ -101,6 +102,10 @@ frmComplementoCartaPorteFiguraTransporte::frmComplementoCartaPorteFiguraTranspor
   pv->addWidget(GridPartesTransporte, 1);
 
   Domicilio = new DomicilioCP(sesion_, selector_, DomicilioCP::Variante::Figura, this);
+  Domicilio->LimitaAColumnas(sesion_.oConexion, kDomicilios);
+  LimitaCajasAColumnas(sesion_.oConexion, kFiguras, *this,
+                       {{"txtRFCFigura", "RFCFIGURA"}, {"TxtNumeroLicenciaFigura", "NUMLICENCIA"},
+                        {"txtNombreFigura", "NOMBREFIGURA"}, {"TxtNumRegIdTribFigura", "NUMREGIDTRIBFIGURA"}});
   Domicilio->muestraSelector = [this](frmSeleccionCatalogoCP& s) {
     if (muestraSelector) muestraSelector(s);
     else s.exec();

@@ -20,6 +20,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/LargoColumnas.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/GuardiaCambios.h"
 
@@ -131,6 +132,11 @@ frmComplementoCartaPorteUbicacion::frmComplementoCartaPorteUbicacion(Sesion& ses
   ChkConsiderarDomicilio->setText(QStringLiteral("Considerar Domicilio"));
   ChkConsiderarDomicilio->setChecked(true);
   FrameDomicilio = new DomicilioCP(sesion_, selector_, DomicilioCP::Variante::Ubicacion, this);
+  FrameDomicilio->LimitaAColumnas(sesion_.oConexion, kDomicilios);
+  LimitaCajasAColumnas(sesion_.oConexion, kUbicaciones, *this,
+                       {{"txtIDUbicaciones", "IDUBICACION"}, {"TxtRFCRemitenteDestinatarios", "RFCREMITENTEDESTINATARIO"},
+                        {"TxtNombreRemitenteDestinatario", "NOMBREREMITENTEDESTINATARIO"},
+                        {"txtNumRegIdTrib", "NUMREGIDTRIB"}, {"txtNombreEstacion", "NOMBREESTACION"}});
   FrameDomicilio->muestraSelector = [this](frmSeleccionCatalogoCP& s) {
     if (muestraSelector) muestraSelector(s);
     else s.exec();
