@@ -6,30 +6,32 @@
 // document headers and the Carta Porte catalogs of tests/data/capture/cartaporte.
 class EntornoCartaPorte : public EntornoCaptura {
 public:
-  explicit EntornoCartaPorte(const QString& usuario = QStringLiteral("CAPTURA_A")) : EntornoCaptura(usuario) {
-    for (const QString& t : CartaPorte20::Tablas()) {
-      Crea(t);
-      Crea(QStringLiteral("TEMP_") + t);
-    }
-    for (const char* t : {"FACTURAS", "TRASLADOS"}) Crea(QString::fromLatin1(t));
-    const QDir carpeta(DatoPrueba(QStringLiteral("capture/cartaporte")));
-    for (const QString& a : carpeta.entryList({QStringLiteral("*.tsv")})) CargaTsv(carpeta.filePath(a), a.chopped(4));
+  explicit EntornoCartaPorte(const QString& usuario = QStringLiteral("CAPTURA_A"))
+      : EntornoCaptura(usuario, QStringLiteral("cartaporte"), [](Conexion& c) {
+          for (const QString& t : CartaPorte20::Tablas()) {
+            Crea(c, t);
+            Crea(c, QStringLiteral("TEMP_") + t);
+          }
+          for (const char* t : {"FACTURAS", "TRASLADOS"}) Crea(c, QString::fromLatin1(t));
+          const QDir carpeta(DatoPrueba(QStringLiteral("capture/cartaporte")));
+          for (const QString& a : carpeta.entryList({QStringLiteral("*.tsv")})) CargaTsv(c, carpeta.filePath(a), a.chopped(4));
+        }) {
     sesion.sNombrePC = QStringLiteral("ESTACION-DE-CAPTURA-NUMERO-7");
   }
 
-  void CargaTsv(const QString& archivo, const QString& tabla) {
+  static void CargaTsv(Conexion& c, const QString& archivo, const QString& tabla) {
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << archivo.toStdString();
     QTextStream s(&f);
     s.setEncoding(QStringConverter::Utf8);
     const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
-    Crea(tabla);
-    Transaccion tr(*con);
+    Crea(c, tabla);
+    Transaccion tr(c);
     while (!s.atEnd()) {
       const QStringList valores = s.readLine().split(QLatin1Char('\t'));
       QVariantList v;
       for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
-      con->Inserta(tabla, columnas, v);
+      c.Inserta(tabla, columnas, v);
     }
     tr.Confirma();
   }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "common/Pruebas.h"
@@ -36,53 +37,56 @@ inline void CargaCatalogoTsv(Conexion& con, const QString& tabla) {
 // four clients and one stamped and one unstamped document.
 class EntornoCaptura {
 public:
-  explicit EntornoCaptura(const QString& usuario = QStringLiteral("CAPTURA_A")) {
-    con = bd.Abre();
+  explicit EntornoCaptura(const QString& usuario = QStringLiteral("CAPTURA_A"))
+      : EntornoCaptura(usuario, QStringLiteral("captura"), [](Conexion&) {}) {}
+
+  // The tables and rows above, built once per test program and copied for each test.
+  static void Llena(Conexion& c) {
     for (const char* t : {"SUCURSALES", "CLIENTES", "CLAFIEL", "VARSIS", "DATOSELECTRONICA", "TEMP_ADDENDA",
                           "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR", "FOLIOS_TEMP"})
-      Crea(QString::fromLatin1(t));
+      Crea(c, QString::fromLatin1(t));
     for (const QString& a : QDir(DatoPrueba(QStringLiteral("capture"))).entryList({QStringLiteral("*.tsv")}))
-      CargaCatalogo(a.chopped(4));
+      CargaCatalogo(c, a.chopped(4));
     const QStringList suc{"SUCURSAL", "IVA", "REGIMEN", "CP"};
-    con->Inserta("SUCURSALES", suc, {"MATRIZ", 16, "601", "44100"});
-    con->Inserta("SUCURSALES", suc, {"FRONTERA", 8, "626", "06600"});
+    c.Inserta("SUCURSALES", suc, {"MATRIZ", 16, "601", "44100"});
+    c.Inserta("SUCURSALES", suc, {"FRONTERA", 8, "626", "06600"});
     const QStringList cf{"SUCURSAL", "TIPO_DOCUMENTO", "SERIE"};
     for (const auto& [tipo, serie] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Facturas", "A"}, {"Facturas", "B"}, {"NotasCred", "NC"}, {"Traslados", "T"}, {"Pagos", "P"}})
-      con->Inserta("CLAFIEL", cf, {"MATRIZ", tipo, serie});
-    con->Inserta("CLAFIEL", cf, {"FRONTERA", "Facturas", "F"});
-    con->Inserta("VARSIS",
-                 {"RFC", "Denominacion", "CP", "CIUDAD", "DIRECCION", "PAGARE", "PINTERES", "PPLAZO", "SERVICIO"},
-                 {"EKU9003173C9", "ESCUELA KEMPER URGATE", "45050", "ZAPOPAN", "AV. PATRIA 100", 1, 2.5, "30", 0});
+      c.Inserta("CLAFIEL", cf, {"MATRIZ", tipo, serie});
+    c.Inserta("CLAFIEL", cf, {"FRONTERA", "Facturas", "F"});
+    c.Inserta("VARSIS",
+              {"RFC", "Denominacion", "CP", "CIUDAD", "DIRECCION", "PAGARE", "PINTERES", "PPLAZO", "SERVICIO"},
+              {"EKU9003173C9", "ESCUELA KEMPER URGATE", "45050", "ZAPOPAN", "AV. PATRIA 100", 1, 2.5, "30", 0});
     const QStringList cc{"RFC", "CONTRIBUYENTE", "CP", "DIRECCION", "COLONIA", "CIUDAD", "ESTADO", "DELEGACION",
                          "PAIS", "PLAZO", "CORREO", "NUMCTAPAG", "REGIMENFISCALRECEPTOR"};
-    con->Inserta("CLIENTES", cc, {"AAA010101AAA", "ALFA COMERCIAL", "44100", "JUAREZ 10", "GUADALAJARA CENTRO",
-                                  "GUADALAJARA", "JALISCO", "GUADALAJARA", "MEXICO", 15, "alfa@example.com", "1234",
-                                  "601"});
-    con->Inserta("CLIENTES", cc, {"OHA800101AB1", "O'HARA Y ASOCIADOS", "06600", "REFORMA 1", "JUAREZ", "CIUDAD DE MEXICO",
-                                  "CIUDAD DE MEXICO", "CUAUHTEMOC", "MEXICO", 30, "", "", "612"});
-    con->Inserta("CLIENTES", cc, {"XAXX010101000", "MOSTRADOR NORTE", "00000", "", "", "", "", "", "MEXICO", 0, "", "", "616"});
-    con->Inserta("CLIENTES", cc, {"XAXX010101000", "MOSTRADOR SUR", "00000", "", "", "", "", "", "MEXICO", 0, "", "", "616"});
+    c.Inserta("CLIENTES", cc, {"AAA010101AAA", "ALFA COMERCIAL", "44100", "JUAREZ 10", "GUADALAJARA CENTRO",
+                               "GUADALAJARA", "JALISCO", "GUADALAJARA", "MEXICO", 15, "alfa@example.com", "1234",
+                               "601"});
+    c.Inserta("CLIENTES", cc, {"OHA800101AB1", "O'HARA Y ASOCIADOS", "06600", "REFORMA 1", "JUAREZ", "CIUDAD DE MEXICO",
+                               "CIUDAD DE MEXICO", "CUAUHTEMOC", "MEXICO", 30, "", "", "612"});
+    c.Inserta("CLIENTES", cc, {"XAXX010101000", "MOSTRADOR NORTE", "00000", "", "", "", "", "", "MEXICO", 0, "", "", "616"});
+    c.Inserta("CLIENTES", cc, {"XAXX010101000", "MOSTRADOR SUR", "00000", "", "", "", "", "", "MEXICO", 0, "", "", "616"});
     const QStringList de{"SERIE", "FOLIO", "UUID"};
-    con->Inserta("DATOSELECTRONICA", de, {"A", 15, "6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"});
-    con->Inserta("DATOSELECTRONICA", de, {"A", 16, QVariant()});
-    sesion.oConexion = con.get();
-    sesion.mensajes = &mensajes;
-    sesion.sUsuario = usuario;
+    c.Inserta("DATOSELECTRONICA", de, {"A", 15, "6F0B2E3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B"});
+    c.Inserta("DATOSELECTRONICA", de, {"A", 16, QVariant()});
   }
 
-  void Crea(const QString& tabla) {
-    if (con->ExisteTabla(tabla)) return;
+  static void Crea(Conexion& c, const QString& tabla) {
+    if (c.ExisteTabla(tabla)) return;
     const DefTabla* t = BuscaTabla(tabla);
     ASSERT_NE(t, nullptr) << tabla.toStdString();
     QString error;
-    ASSERT_TRUE(con->CreaTabla(*t, &error)) << error.toStdString();
+    ASSERT_TRUE(c.CreaTabla(*t, &error)) << error.toStdString();
   }
 
-  void CargaCatalogo(const QString& tabla) {
-    Crea(tabla);
-    CargaCatalogoTsv(*con, tabla);
+  static void CargaCatalogo(Conexion& c, const QString& tabla) {
+    Crea(c, tabla);
+    CargaCatalogoTsv(c, tabla);
   }
+
+  void Crea(const QString& tabla) { Crea(*con, tabla); }
+  void CargaCatalogo(const QString& tabla) { CargaCatalogo(*con, tabla); }
 
   qint64 Cuenta(const QString& sql, const QVariantList& p = {}) { return con->Escalar(sql, p).toLongLong(); }
 
@@ -90,4 +94,18 @@ public:
   std::unique_ptr<Conexion> con;
   MensajesGrabados mensajes;
   Sesion sesion;
+
+protected:
+  // A fixture that adds tables or rows of its own: `agrega` runs after Llena,
+  // once per test program, in the template named `plantilla`.
+  EntornoCaptura(const QString& usuario, const QString& plantilla, std::function<void(Conexion&)> agrega)
+      : bd(plantilla, [agrega = std::move(agrega)](Conexion& c) {
+          Llena(c);
+          agrega(c);
+        }) {
+    con = bd.Abre();
+    sesion.oConexion = con.get();
+    sesion.mensajes = &mensajes;
+    sesion.sUsuario = usuario;
+  }
 };

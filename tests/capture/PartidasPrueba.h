@@ -11,23 +11,26 @@
 // A database with the scratch tables of a capture, the article and invoice-line
 // tables and the SAT catalogs the line dialog reads, with a session over it.
 struct BasePartidas {
-  BaseDatosPrueba bd;
+  // The tables and catalogs, built once per test program and copied for each test.
+  BaseDatosPrueba bd{QStringLiteral("partidas"), [](Conexion& c) {
+                       for (const char* t : {"TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "FOLIOS_TEMP", "ARTICULOS",
+                                             "IMPUESTOS_ARTICULOS", "DETFAC", "CAT_NUMPEDIMENTOADUANA"}) {
+                         const DefTabla* d = BuscaTabla(QString::fromLatin1(t));
+                         EXPECT_NE(d, nullptr) << t;
+                         QString error;
+                         EXPECT_TRUE(d && c.CreaTabla(*d, &error)) << t << " " << error.toStdString();
+                       }
+                       for (const char* t : {"CAT_IMPUESTO", "CAT_MONEDA", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD",
+                                             "CAT_OBJETOIMP", "CAT_TIPOFACTOR", "CAT_TASAOCUOTA", "CAT_ADUANA",
+                                             "CAT_PATENTEADUANAL"})
+                         CargaCatalogo(c, QString::fromLatin1(t));
+                     }};
   std::unique_ptr<Conexion> con;
   MensajesGrabados mensajes;
   Sesion sesion;
 
   BasePartidas() {
     con = bd.Abre();
-    for (const char* t : {"TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "FOLIOS_TEMP", "ARTICULOS", "IMPUESTOS_ARTICULOS",
-                          "DETFAC", "CAT_NUMPEDIMENTOADUANA"}) {
-      const DefTabla* d = BuscaTabla(QString::fromLatin1(t));
-      EXPECT_NE(d, nullptr) << t;
-      QString error;
-      EXPECT_TRUE(d && con->CreaTabla(*d, &error)) << t << " " << error.toStdString();
-    }
-    for (const char* t : {"CAT_IMPUESTO", "CAT_MONEDA", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_OBJETOIMP",
-                          "CAT_TIPOFACTOR", "CAT_TASAOCUOTA", "CAT_ADUANA", "CAT_PATENTEADUANAL"})
-      CargaCatalogo(*con, QString::fromLatin1(t));
     sesion.oConexion = con.get();
     sesion.mensajes = &mensajes;
     sesion.sUsuario = QStringLiteral("CAPTURISTA");

@@ -53,15 +53,15 @@ inline QStringList CatalogosFixture() {
   return n;
 }
 
-// A database with the master-data tables and every catalog fixture.
+// A database with the master-data tables and every catalog fixture (built once
+// per test program and copied for each test).
 class BaseMaestros {
 public:
-  BaseMaestros() {
-    con = bd.Abre();
-    CreaTablasMaestros(*con);
-    for (const auto& t : CatalogosFixture()) CargaCatalogo(*con, t);
-  }
-  BaseDatosPrueba bd;
+  BaseMaestros() { con = bd.Abre(); }
+  BaseDatosPrueba bd{QStringLiteral("maestros"), [](Conexion& c) {
+                       CreaTablasMaestros(c);
+                       for (const auto& t : CatalogosFixture()) CargaCatalogo(c, t);
+                     }};
   std::unique_ptr<Conexion> con;
 };
 

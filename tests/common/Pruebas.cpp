@@ -1,13 +1,16 @@
 #include "Pruebas.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 QString Entorno(const char* nombre, const QString& defecto = {}) {
@@ -53,6 +56,16 @@ std::unique_ptr<Conexion> AbreAdministracion() {
   return admin;
 }
 
+// Test databases are copied file by file: the server's default since version 15
+// writes every page of the copy to its log, several times slower for the
+// whole-schema templates.
+QString EstrategiaCopia(Conexion& admin) {
+  static const QString estrategia = admin.Escalar(QStringLiteral("SHOW server_version_num")).toInt() >= 150000
+                                        ? QStringLiteral(" STRATEGY FILE_COPY")
+                                        : QString();
+  return estrategia;
+}
+
 void BorraBaseServidor(const QString& nombre) {
   QString error;
   auto admin = Conexion::Abre(ParametrosServidor(QStringLiteral("postgres")), &error);
@@ -79,6 +92,12 @@ std::map<QString, QString>& Plantillas() {
   static std::map<QString, QString> plantillas;
   return plantillas;
 }
+// Those of them that the run's programs share (dropped at the end of the run).
+std::set<QString>& Compartidas() {
+  static std::set<QString> compartidas;
+  return compartidas;
+}
+const QString& Compartida(const QString& plantilla) { return *Compartidas().insert(plantilla).first; }
 
 // Builds a template: a database of its own that `prepara` fills through a
 // connection closed before any copy is made of it.
@@ -88,7 +107,7 @@ QString CreaPlantilla(const std::function<void(Conexion&)>& prepara) {
     auto admin = AbreAdministracion();
     if (!admin) return {};
     p = ParametrosServidor(NombreUnico("plantilla"));
-    admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(p.baseDatos) + ClausulaLocale());
+    admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(p.baseDatos) + ClausulaLocale() + EstrategiaCopia(*admin));
   } else {
     p.motor = ParametrosConexion::Motor::SQLite;
     p.archivo = CarpetaTemporal() + QChar('/') + NombreUnico("plantilla") + QStringLiteral(".db");
@@ -105,15 +124,57 @@ QString CreaPlantilla(const std::function<void(Conexion&)>& prepara) {
   }
   return plantilla;
 }
+
+// The run's template of `plantilla` made at `donde`: the one another program
+// left, or this program's, shared once `prepara` has run without a failure. One
+// program builds it while the others wait on its lock file.
+QString PlantillaCompartida(const QString& carpeta, const QString& plantilla,
+                            const std::function<void(Conexion&)>& prepara, const std::source_location& donde) {
+  const QString clave = QStringLiteral("%1|%2|%3:%4|%5")
+                            .arg(carpeta, plantilla, QString::fromUtf8(donde.file_name()))
+                            .arg(donde.line())
+                            .arg(Entorno("TRAMELOX_PG_LOCALE"));
+  const QString nombre =
+      QStringLiteral("plantilla_") +
+      QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+  const QString archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".db"));
+  QLockFile candado(QDir(carpeta).filePath(nombre + QStringLiteral(".lock")));
+  candado.setStaleLockTime(0);  // a slow build is not a stale one; a dead builder's lock is
+  if (!candado.lock()) {
+    ADD_FAILURE() << "No se tomó la plantilla compartida " << nombre.toStdString();
+    return {};
+  }
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    auto admin = AbreAdministracion();
+    if (!admin) return {};
+    if (admin->ExisteBaseDatos(nombre)) return Compartida(nombre);
+  } else if (QFileInfo::exists(archivo)) {
+    return Compartida(archivo);
+  }
+  const bool fallaba = ::testing::Test::HasFailure();
+  const QString propia = CreaPlantilla(prepara);
+  if (propia.isEmpty() || (!fallaba && ::testing::Test::HasFailure())) return propia;  // kept by this program only
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    auto admin = AbreAdministracion();
+    if (!admin) return propia;
+    admin->Ejecuta(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(propia, nombre));
+    return Compartida(nombre);
+  }
+  // The template's connection is closed: its log was folded into the file.
+  if (QFileInfo::exists(propia + QStringLiteral("-wal")) || !QFile::rename(propia, archivo)) return propia;
+  return Compartida(archivo);
+}
 }  // namespace
 
 BaseDatosPrueba::BaseDatosPrueba() { Crea({}); }
 
-BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara) {
+BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara,
+                                 const std::source_location& donde) {
   auto& plantillas = Plantillas();
   auto p = plantillas.find(plantilla);
   if (p == plantillas.end()) {
-    const QString creada = CreaPlantilla(prepara);
+    const QString carpeta = Entorno("TRAMELOX_TEST_PLANTILLAS");
+    const QString creada = carpeta.isEmpty() ? CreaPlantilla(prepara) : PlantillaCompartida(carpeta, plantilla, prepara, donde);
     if (creada.isEmpty()) return;
     p = plantillas.emplace(plantilla, creada).first;
   }
@@ -127,9 +188,9 @@ void BaseDatosPrueba::Crea(const QString& plantilla) {
     if (!admin) return;
     try {
       // A copy inherits its template's locale; a database of its own takes the tests' locale.
-      admin->Ejecuta(plantilla.isEmpty()
-                         ? QStringLiteral("CREATE DATABASE %1").arg(nombre) + ClausulaLocale()
-                         : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nombre, plantilla));
+      admin->Ejecuta((plantilla.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(nombre) + ClausulaLocale()
+                                          : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nombre, plantilla)) +
+                     EstrategiaCopia(*admin));
     } catch (const ErrorBD& e) {
       ADD_FAILURE() << "No se creó la base de prueba: " << e.texto.toStdString();
       return;
@@ -145,8 +206,10 @@ void BaseDatosPrueba::Crea(const QString& plantilla) {
 
 void BorraPlantillasPrueba() {
   if (BaseDatosPrueba::EsPostgreSQL())
-    for (const auto& [nombre, base] : Plantillas()) BorraBaseServidor(base);
+    for (const auto& [nombre, base] : Plantillas())
+      if (!Compartidas().contains(base)) BorraBaseServidor(base);
   Plantillas().clear();
+  Compartidas().clear();
 }
 
 BaseDatosPrueba::~BaseDatosPrueba() {

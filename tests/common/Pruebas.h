@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,13 @@ public:
   // per test program and `plantilla` name; the later databases of that name are
   // copies of its result (a PostgreSQL database created from it as template, a
   // copy of the SQLite file), so that each test does not build the schema and
-  // load its catalogs again.
-  BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara);
+  // load its catalogs again. When TRAMELOX_TEST_PLANTILLAS names a folder, the
+  // test programs of one run share it (scripts/test makes one): the template of
+  // a name and a place in the code is built by the first program that needs it
+  // and copied by the others. Whoever sets that folder drops the PostgreSQL
+  // databases plantilla_* left at the end of the run.
+  BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara,
+                  const std::source_location& donde = std::source_location::current());
   ~BaseDatosPrueba();
   static bool EsPostgreSQL();
   const ParametrosConexion& Parametros() const { return parametros_; }

@@ -145,15 +145,24 @@ inline void AgregaUsuario(Conexion& con, const QString& login, int activo, const
 // gives it the tables of a new installation.
 class SesionSobreBase : public ::testing::Test {
 protected:
-  BaseDatosPrueba base;
-  std::unique_ptr<Conexion> con = base.Abre();
+  std::unique_ptr<BaseDatosPrueba> base = std::make_unique<BaseDatosPrueba>();
+  std::unique_ptr<Conexion> con = base->Abre();
   MensajesGrabados mensajes;
   Sesion sesion;
   SesionSobreBase() {
     sesion.oConexion = con.get();
     sesion.mensajes = &mensajes;
   }
-  void CreaEsquema() { CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN")); }
+  // The session moves to a copy of the new installation's database, whose schema
+  // is built once per test program.
+  void CreaEsquema() {
+    con.reset();
+    base = std::make_unique<BaseDatosPrueba>(QStringLiteral("esquema"), [](Conexion& c) {
+      CreaEsquemaCompleto(c, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+    });
+    con = base->Abre();
+    sesion.oConexion = con.get();
+  }
 };
 
 // Runs `accion` on the first modal dialog that opens while `bloque` runs.

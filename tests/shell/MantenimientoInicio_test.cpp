@@ -81,7 +81,7 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   Corre();
   EXPECT_FALSE(llamados.contains("DescargaUsuariosPacs"));
   EXPECT_TRUE(mensajes.mensajes.empty()) << mensajes.Textos().join('|').toStdString();
-  base.GuardaArtefacto(QStringLiteral("KESTRALIM.db"));
+  base->GuardaArtefacto(QStringLiteral("KESTRALIM.db"));
 }
 
 // The prompt of the catalogs names the SAT's workbook only when there is no
