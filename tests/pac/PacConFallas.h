@@ -17,9 +17,10 @@
 // behaves: the first post of a document stamps it (a TimbreFiscalDigital of the
 // posted document's own seal, signed as the SAT signs, with the UUID and date of
 // the fixture cfdi40-real.xml's stamp) and every later post answers "already
-// stamped" with that same stamp (Dfacture code 506, Prodigia code 307, Ateb's refusal and its recovery
-// call). Faults are scripted for the next posts; the ones that lose the answer
-// stamp first, as a PAC does when the network fails after the request arrived.
+// stamped" with that same stamp (Dfacture code 506, Prodigia code 307, Ateb's
+// refusal and its recovery call). Faults are scripted for the next posts; the
+// ones that lose the answer stamp first, as a PAC does when the network fails
+// after the request arrived.
 class PacConFallas {
 public:
   enum class Protocolo { Ateb, Dfacture, Prodigia };
