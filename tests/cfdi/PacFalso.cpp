@@ -36,19 +36,6 @@ std::string Rechazo(const QString& operacion, const RechazoPac& r) {
                                   .arg(r.codigo.toHtmlEscaped(), (r.texto + u' ' + r.detalle).trimmed().toHtmlEscaped()));
 }
 
-// The document with its stamp as the last complement, as a PAC returns it.
-QByteArray ConTimbre(const QByteArray& xml, const QString& prefijo, const QString& tfd) {
-  QString r = QString::fromUtf8(xml);
-  const QString cierre = QStringLiteral("</%1:Complemento>").arg(prefijo);
-  if (r.contains(cierre))
-    r.replace(cierre, tfd + cierre);
-  else
-    r.replace(QStringLiteral("</%1:%2>").arg(prefijo, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"),
-              QStringLiteral("<%1:Complemento>%2</%1:Complemento></%1:%3>")
-                  .arg(prefijo, tfd, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"));
-  return r.toUtf8();
-}
-
 // What a PAC checks of a withholding 2.0 document before it stamps it: its
 // certificate's number and its seal over the SAT transform's string.
 RechazoPac RevisaRetencion(const QByteArray& xml) {

@@ -19,12 +19,12 @@ const std::map<QString, QString>& Reglas() {
   static const std::map<QString, QString> r = {
       {"301", "XML mal formado"},
       {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-      {"CFDI40106", "El campo Certificado no cumple con alguno de los valores permitidos (NoCertificado debe ser el "
-                    "número del certificado que el comprobante incluye)."},
+      {"CFDI40106", "El certificado no cumple con alguno de los valores permitidos."},
       {"CFDI40108", "El TipoDeComprobante es I, E o N, el importe registrado en el campo SubTotal no es igual al "
                     "redondeo de la suma de los importes de los conceptos registrados."},
       {"CFDI40109", "El TipoDeComprobante es T o P y el importe no es igual a 0, o cero con decimales."},
       {"CFDI40110", "El valor registrado en el campo Descuento no es menor o igual que el campo SubTotal."},
+      {"CFDI40111", "El TipoDeComprobante no es I,E o N, y un concepto incluye el campo descuento."},
       {"CFDI40119", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
                     "contribuciones recibidas (impuestos trasladados federales y/o locales) menos los impuestos "
                     "retenidos federales y/o locales."},
@@ -47,7 +47,6 @@ const std::map<QString, QString>& Reglas() {
       {"CFDI40221", "El valor del campo Importe correspondiente a Traslado no es igual al redondeo de la suma de los "
                     "importes de los impuestos trasladados registrados en los conceptos donde el impuesto, el tipo "
                     "factor y la tasa o cuota sean iguales a los de este elemento."},
-      {"CFDI40999", "Error no clasificado: el campo Descuento no es la suma de los descuentos de los conceptos."},
       {"CRP20211", "El campo MontoTotalPagos no es igual a la suma de los campos Monto de los pagos por su TipoCambioP."},
       {"CRP20217", "La suma de los valores registrados en el campo ImpPagado entre EquivalenciaDR de los nodos "
                    "DoctoRelacionado no es menor o igual que el valor del campo Monto."},
@@ -171,7 +170,7 @@ void RevisaConceptosYTotales(const DocumentoXml& doc, Revision& r) {
   r.Igual("CFDI40108", QStringLiteral("SubTotal"), raiz.Atributo("SubTotal"), importes, d);
   if (Valor(raiz, "Descuento") > Decimal::De(raiz.Atributo("SubTotal")))
     r.fallas.push_back(Rechazo(QStringLiteral("CFDI40110"), QStringLiteral("Descuento ") + raiz.Atributo("Descuento")));
-  r.Igual("CFDI40999", QStringLiteral("Descuento"), raiz.TieneAtributo("Descuento") ? raiz.Atributo("Descuento") : "0",
+  r.Igual("CFDI40111", QStringLiteral("Descuento"), raiz.TieneAtributo("Descuento") ? raiz.Atributo("Descuento") : "0",
           descuentos, d);
   const NodoXml resumen = Hijo(raiz, "Impuestos");
   Decimal totalTraslados, totalRetenidos;

@@ -69,6 +69,8 @@ TEST(ReglasPac, RechazaCadaReglaConElCodigoDelSat) {
       {"SubTotal distinto de la suma de importes", factura, "SubTotal=\"3824.15\"", "SubTotal=\"3824.16\"", "CFDI40108"},
       {"Descuento mayor que el SubTotal", factura, "Descuento=\"956.04\" NoCertificado", "Descuento=\"3900.00\" NoCertificado",
        "CFDI40110"},
+      {"Descuento distinto de la suma de los conceptos", factura, "Descuento=\"956.04\" NoCertificado",
+       "Descuento=\"956.03\" NoCertificado", "CFDI40111"},
       {"base trasladada del resumen distinta", factura, "Base=\"2868.11\"", "Base=\"2868.12\"", "CFDI40215"},
       {"importe trasladado del resumen distinto", factura, "Importe=\"458.90\" Base", "Importe=\"458.91\" Base",
        "CFDI40221"},

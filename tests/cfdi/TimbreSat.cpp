@@ -68,3 +68,15 @@ QString TimbreSat::Cadena() const {
   const QByteArray sinSello = Elemento(false).toUtf8();
   return version == QLatin1String("1.1") ? CadenaTimbreSat(sinSello) : CadenaTimbreSat10(sinSello);
 }
+
+QByteArray ConTimbre(const QByteArray& xml, const QString& prefijo, const QString& tfd) {
+  QString r = QString::fromUtf8(xml);
+  const QString cierre = QStringLiteral("</%1:Complemento>").arg(prefijo);
+  if (r.contains(cierre))
+    r.replace(cierre, tfd + cierre);
+  else
+    r.replace(QStringLiteral("</%1:%2>").arg(prefijo, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"),
+              QStringLiteral("<%1:Complemento>%2</%1:Complemento></%1:%3>")
+                  .arg(prefijo, tfd, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"));
+  return r.toUtf8();
+}

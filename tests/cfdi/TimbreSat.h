@@ -20,6 +20,10 @@ struct TimbreSat {
   QString Cadena() const;
 };
 
+// The document with the stamp element `tfd` as its last complement, as a PAC
+// returns it; `prefijo` is the root's prefix ("cfdi" or "retenciones").
+QByteArray ConTimbre(const QByteArray& xml, const QString& prefijo, const QString& tfd);
+
 // The SAT's TimbreFiscalDigital 1.0 transform (3.2 and withholding 1.0 stamps).
 QString CadenaTimbreSat10(const QByteArray& timbre);
 

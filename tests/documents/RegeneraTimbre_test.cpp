@@ -21,7 +21,11 @@
 
 namespace {
 
-const QString kSello = QStringLiteral("SELLOCFDPRUEBA+/xyzABCDEFGH==");
+// A real document's seal (the stamped fixture's), as SelloCFD of every stamp here.
+QString Sello() {
+  QFile f(DatoPrueba(QStringLiteral("pac/cfdi40-real.xml")));
+  return f.open(QIODevice::ReadOnly) ? AtributoXml(f.readAll(), "Sello") : QString();
+}
 const QString kUuid = QStringLiteral("6128396F-C09B-4EC6-8699-43C5F7E3B230");
 
 // Stamps of a document's seal as a PAC returns them, signed with the SAT test key.
@@ -97,7 +101,7 @@ protected:
     else
       Fila(e.con(), tabla,
            {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", folio}, {"RFC", "XAXX010101000"}, {"TOTAL", D(total)}});
-    Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"SELLO", kSello}, {"UUID", uuid}});
+    Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie}, {"FOLIO", folio}, {"SELLO", Sello()}, {"UUID", uuid}});
   }
   Registros Electronica(const QString& serie, int folio) {
     Registros f = e.con().Consulta(
@@ -117,21 +121,21 @@ protected:
 // verification text, the total with two to six decimals.
 TEST_F(RegeneraTimbreTest, TimbreEscribeCamposYQR) {
   Documento("FACTURAS", "A", 1, "1234.5");
-  const QString timbre = Timbre11(kUuid, kSello);
+  const QString timbre = Timbre11(kUuid, Sello());
   ASSERT_TRUE(ActualizaTimbreCBB(e.sesion, timbre, "A", 1, "1")) << e.sesion.sErrorPAC.toStdString();
   Registros f = Electronica("A", 1);
   EXPECT_EQ(f.Texto("TIMBRADO"), timbre);
   EXPECT_EQ(f.Texto("UUID"), kUuid);
   EXPECT_EQ(f.Texto("FECHATIMBRADO"), "2026-03-02T10:11:12");
   EXPECT_EQ(f.Texto("CERTIFICADOSAT"), kNumeroSat);
-  EXPECT_EQ(f.Texto("SELLOSAT"), Sat11(kUuid, kSello).selloSAT);
+  EXPECT_EQ(f.Texto("SELLOSAT"), Sat11(kUuid, Sello()).selloSAT);
   EXPECT_EQ(f.Texto("SELLOSAT").size(), 344);
   EXPECT_EQ(LeeQR(f.Valor("IMGCBBPAC").toByteArray(), "A1.bmp"),
-            Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=1234.50&fe=CDEFGH==");
+            Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=1234.50&fe=" + Sello().right(8));
 
   // Six decimals at most: the QR maker stores what it is given.
   const QString texto =
-      Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=12.345679&fe=BCDEFGH=";
+      Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=12.345679&fe=" + Sello().right(8);
   ASSERT_TRUE(GeneraCBB(e.sesion, texto, "A", "1"));
   EXPECT_EQ(LeeQR(Electronica("A", 1).Valor("IMGCBBPAC").toByteArray(), "A1-seis.bmp"), texto);
 }
@@ -150,18 +154,18 @@ TEST_F(RegeneraTimbreTest, TimbresRechazados) {
   };
   const QString otroUuid = QStringLiteral("AAAAAAAA-C09B-4EC6-8699-43C5F7E3B230");
   const Caso casos[] = {
-      {"timbre 1.0", "FACTURAS", "A", {}, Timbre10(kUuid, kSello), "Error al obtener los datos del timbre", false},
-      {"sin SelloSAT", "FACTURAS", "A", {}, Timbre11(kUuid, kSello).replace(" SelloSAT=", " Sello="),
+      {"timbre 1.0", "FACTURAS", "A", {}, Timbre10(kUuid, Sello()), "Error al obtener los datos del timbre", false},
+      {"sin SelloSAT", "FACTURAS", "A", {}, Timbre11(kUuid, Sello()).replace(" SelloSAT=", " Sello="),
        "Error al obtener los datos del timbre", false},
       {"respuesta de error", "FACTURAS", "A", {},
        "<Error Descripcion=\"El documento ya fue timbrado.\"/>",
        "ProblemaRec: \r\nDocumento: A%1\r\n\"El documento ya fue timbrado.\"", false},
-      {"otro UUID guardado", "FACTURAS", "A", otroUuid, Timbre11(kUuid, kSello),
+      {"otro UUID guardado", "FACTURAS", "A", otroUuid, Timbre11(kUuid, Sello()),
        "El timbre no corresponde al documento A%1: el documento ya está timbrado", false},
       {"otro sello", "FACTURAS", "A", {}, Timbre11(kUuid, "OTROSELLO"),
        "El timbre no corresponde al documento A%1: el sello del timbre no es el", false},
-      {"serie de retenciones", "RETENCIONES", "R", {}, Timbre11(kUuid, kSello), "", true},
-      {"serie de otra sucursal", "FACTURAS", "Z", {}, Timbre11(kUuid, kSello), "", true},
+      {"serie de retenciones", "RETENCIONES", "R", {}, Timbre11(kUuid, Sello()), "", true},
+      {"serie de otra sucursal", "FACTURAS", "Z", {}, Timbre11(kUuid, Sello()), "", true},
   };
   int folio = 0;
   for (const Caso& c : casos) {
@@ -181,7 +185,7 @@ TEST_F(RegeneraTimbreTest, TimbresRechazados) {
 // The same UUID already stored is the document's own stamp: it is rewritten.
 TEST_F(RegeneraTimbreTest, MismoUuidSeReescribe) {
   Documento("FACTURAS", "A", 1, "10", kUuid.toLower());
-  EXPECT_TRUE(ActualizaTimbreCBB(e.sesion, Timbre11(kUuid, kSello), "A", 1, "1")) << e.sesion.sErrorPAC.toStdString();
+  EXPECT_TRUE(ActualizaTimbreCBB(e.sesion, Timbre11(kUuid, Sello()), "A", 1, "1")) << e.sesion.sErrorPAC.toStdString();
   EXPECT_FALSE(Electronica("A", 1).EsNulo("IMGCBBPAC"));
 }
 
@@ -228,7 +232,7 @@ protected:
 TEST_F(FormaRegeneradorCBB, SucursalesSeriesYTimbreGuardado) {
   Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "3"}});
   Documento("FACTURAS", "A", 1, "10", kUuid);
-  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ? WHERE SERIE = 'A'", {Timbre10(kUuid, kSello)});
+  e.con().Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ? WHERE SERIE = 'A'", {Timbre10(kUuid, Sello())});
   frmRegeneradorCBB f(e.sesion);
   EXPECT_EQ(Entradas(f.cmbSucursal), QStringList({"1", "2", "3"}));
   EXPECT_EQ(Entradas(f.cmbSerie), QStringList({"A", "C"}));
@@ -243,7 +247,7 @@ TEST_F(FormaRegeneradorCBB, SucursalesSeriesYTimbreGuardado) {
     QString timbre, mensaje;
   };
   const Caso casos[] = {
-      {"1", Timbre10(kUuid, kSello), ""},
+      {"1", Timbre10(kUuid, Sello()), ""},
       {"2", "", "No Contiene Timbrado"},
       {"x", "", "Escriba el folio del documento (un número mayor que cero)"},
   };
@@ -264,7 +268,7 @@ TEST_F(FormaRegeneradorCBB, SucursalesSeriesYTimbreGuardado) {
 // only then says so; every other outcome shows why and writes nothing.
 TEST_F(FormaRegeneradorCBB, Regenerar) {
   const QString otroUuid = QStringLiteral("AAAAAAAA-C09B-4EC6-8699-43C5F7E3B230");
-  ASSERT_EQ(ErroresTimbre10(Timbre10(kUuid, kSello)), "");
+  ASSERT_EQ(ErroresTimbre10(Timbre10(kUuid, Sello())), "");
   struct Caso {
     const char* nombre;
     const char* tabla;
@@ -274,14 +278,14 @@ TEST_F(FormaRegeneradorCBB, Regenerar) {
   };
   const QString qr = "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001234.500000&id=" + kUuid;
   const Caso casos[] = {
-      {"1.0", "FACTURAS", "A", {}, Timbre10(kUuid, kSello), "Documento Regenerado Exitosamente", qr},
-      {"1.0 de nota de cargo", "NOTASCARGO", "C", {}, Timbre10(kUuid, kSello), "Documento Regenerado Exitosamente",
+      {"1.0", "FACTURAS", "A", {}, Timbre10(kUuid, Sello()), "Documento Regenerado Exitosamente", qr},
+      {"1.0 de nota de cargo", "NOTASCARGO", "C", {}, Timbre10(kUuid, Sello()), "Documento Regenerado Exitosamente",
        qr},
-      {"mismo UUID guardado", "FACTURAS", "A", kUuid, Timbre10(kUuid, kSello), "Documento Regenerado Exitosamente",
+      {"mismo UUID guardado", "FACTURAS", "A", kUuid, Timbre10(kUuid, Sello()), "Documento Regenerado Exitosamente",
        qr},
-      {"1.1", "FACTURAS", "A", {}, Timbre11(kUuid, kSello), "Error al obtener los datos del timbre", ""},
+      {"1.1", "FACTURAS", "A", {}, Timbre11(kUuid, Sello()), "Error al obtener los datos del timbre", ""},
       {"vacio", "FACTURAS", "A", {}, "", "Error al obtener los datos del timbre", ""},
-      {"otro UUID guardado", "FACTURAS", "A", otroUuid, Timbre10(kUuid, kSello),
+      {"otro UUID guardado", "FACTURAS", "A", otroUuid, Timbre10(kUuid, Sello()),
        "El timbre no corresponde al documento A%1: el documento ya está timbrado con el UUID " + otroUuid +
            " y el timbre trae el UUID " + kUuid,
        ""},
@@ -311,7 +315,7 @@ TEST_F(FormaRegeneradorCBB, Regenerar) {
       EXPECT_EQ(r.Texto("TIMBRADO"), c.timbre) << c.nombre;
       EXPECT_EQ(r.Texto("UUID"), kUuid) << c.nombre;
       EXPECT_EQ(r.Texto("CERTIFICADOSAT"), kNumeroSat) << c.nombre;
-      EXPECT_EQ(r.Texto("SELLOSAT"), Sat10(kUuid, kSello).selloSAT) << c.nombre;
+      EXPECT_EQ(r.Texto("SELLOSAT"), Sat10(kUuid, Sello()).selloSAT) << c.nombre;
       EXPECT_EQ(r.Texto("SELLOSAT").size(), 344) << c.nombre;
       EXPECT_EQ(r.Texto("FECHATIMBRADO"), "2011-03-02T10:11:12") << c.nombre;
     }

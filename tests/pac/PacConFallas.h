@@ -7,17 +7,20 @@
 #include <thread>
 #include <vector>
 
+#include "cfdi/TimbreSat.h"
 #include "common/Pruebas.h"
 #include "pac/TimbradoDfacture.h"
 #include "platform/ServidorHttpPrueba.h"
 #include "platform/xml/DocumentoXml.h"
 
 // A PAC on 127.0.0.1 speaking one adapter's protocol, as a PAC on a real network
-// behaves: the first post of a document stamps it (the stamp of the fixture
-// cfdi40-real.xml) and every later post answers "already stamped" with that same
-// stamp (Dfacture code 506, Prodigia code 307, Ateb's refusal and its recovery
-// call). Faults are scripted for the next posts; the ones that lose the answer
-// stamp first, as a PAC does when the network fails after the request arrived.
+// behaves: the first post of a document stamps it (a TimbreFiscalDigital of the
+// posted document's own seal, signed as the SAT signs, with the UUID and date of
+// the fixture cfdi40-real.xml's stamp) and every later post answers "already
+// stamped" with that same stamp (Dfacture code 506, Prodigia code 307, Ateb's
+// refusal and its recovery call). Faults are scripted for the next posts; the
+// ones that lose the answer stamp first, as a PAC does when the network fails
+// after the request arrived.
 class PacConFallas {
 public:
   enum class Protocolo { Ateb, Dfacture, Prodigia };
@@ -74,18 +77,7 @@ public:
   std::vector<QByteArray> Documentos() const {
     std::lock_guard<std::mutex> l(candado_);
     std::vector<QByteArray> r;
-    for (const std::string& cuerpo : cuerpos_) {
-      DocumentoXml d;
-      if (!d.Carga(QString::fromStdString(cuerpo))) {
-        r.emplace_back();
-        continue;
-      }
-      switch (protocolo_) {
-        case Protocolo::Ateb: r.push_back(QByteArray::fromBase64(d.TextoDe("//cfdiBytes").value_or("").toLatin1())); break;
-        case Protocolo::Dfacture: r.push_back(QByteArray::fromBase64(d.TextoDe("//xml").value_or("").toLatin1())); break;
-        case Protocolo::Prodigia: r.push_back(d.TextoDe("//cfdiXml").value_or("").toUtf8()); break;
-      }
-    }
+    for (const std::string& cuerpo : cuerpos_) r.push_back(Documento(cuerpo));
     return r;
   }
 
@@ -99,9 +91,36 @@ public:
   }
 
 private:
+  QByteArray Documento(const std::string& cuerpo) const {
+    DocumentoXml d;
+    if (!d.Carga(QString::fromStdString(cuerpo))) return {};
+    switch (protocolo_) {
+      case Protocolo::Ateb: return QByteArray::fromBase64(d.TextoDe("//cfdiBytes").value_or("").toLatin1());
+      case Protocolo::Dfacture: return QByteArray::fromBase64(d.TextoDe("//xml").value_or("").toLatin1());
+      case Protocolo::Prodigia: return d.TextoDe("//cfdiXml").value_or("").toUtf8();
+    }
+    return {};
+  }
+
+  // The stamp of the document, made at its first post (the one a PAC that stamped
+  // it before made of the same document).
+  void Sella(const std::string& cuerpo) {
+    if (!timbre_.selloSAT.isEmpty()) return;
+    QByteArray xml = Documento(cuerpo);
+    if (xml.startsWith("\xEF\xBB\xBF")) xml.remove(0, 3);
+    DocumentoXml d;
+    if (!d.CargaBytes(xml)) return;
+    timbre_ = TimbreSat::De(d.Raiz().Atributo(QStringLiteral("Sello")), QStringLiteral("1.1"), AtributoTFD("UUID"),
+                            AtributoTFD("FechaTimbrado"));
+    // A file posted with a stamp already in it (the fixture) gets this one in its place.
+    const QString previo = CortaTimbre(QString::fromUtf8(xml));
+    xmlTimbrado_ = previo.isEmpty() ? ConTimbre(xml, QStringLiteral("cfdi"), timbre_.Elemento())
+                                    : QString::fromUtf8(xml).replace(previo, timbre_.Elemento()).toUtf8();
+  }
+
   void Atiende(const httplib::Request& req, httplib::Response& res) {
     Falla falla = Falla::Ninguna;
-    bool yaEstaba = false;
+    std::string cuerpo;
     {
       std::lock_guard<std::mutex> l(candado_);
       if (req.path == kRutaAtebRecuperacion) {
@@ -110,17 +129,18 @@ private:
       }
       ++posts_;
       cuerpos_.push_back(req.body);
+      Sella(req.body);
       if (!guion_.empty()) {
         falla = guion_.front();
         guion_.pop_front();
       }
+      const bool yaEstaba = timbrado_;
       if (!SinTimbre(falla)) {
-        yaEstaba = timbrado_;
         if (!timbrado_) ++timbres_;
         timbrado_ = true;
       }
+      cuerpo = yaEstaba ? YaTimbradoProtocolo() : TimbreNuevo();
     }
-    const std::string cuerpo = yaEstaba ? YaTimbradoProtocolo() : TimbreNuevo();
     switch (falla) {
       case Falla::Ninguna: res.set_content(cuerpo, "text/xml; charset=utf-8"); break;
       case Falla::Tarde:
@@ -172,11 +192,14 @@ private:
 
   std::string TimbreNuevo() const {
     switch (protocolo_) {
-      case Protocolo::Ateb: return Ateb(TimbreFixture());
+      case Protocolo::Ateb: return Ateb(timbre_.Elemento());
       case Protocolo::Dfacture: {
         QString timbre;
-        for (const char* n : {"FechaTimbrado", "NoCertificadoSAT", "RfcProvCertif", "SelloCFD", "SelloSAT", "UUID"})
-          timbre += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(n), AtributoTFD(n));
+        for (const auto& [nombre, valor] :
+             {std::pair{"FechaTimbrado", timbre_.fecha}, {"NoCertificadoSAT", timbre_.noCertificadoSAT},
+              {"RfcProvCertif", timbre_.rfcProvCertif}, {"SelloCFD", timbre_.selloCFD},
+              {"SelloSAT", timbre_.selloSAT}, {"UUID", timbre_.uuid}})
+          timbre += QStringLiteral("<a:%1>%2</a:%1>").arg(QLatin1String(nombre), valor);
         return Dfacture("<a:Timbre>" + timbre + "</a:Timbre><a:codigo>100</a:codigo>");
       }
       case Protocolo::Prodigia: return Prodigia("true", "200", "Timbrado exitoso");
@@ -190,7 +213,7 @@ private:
         return Ateb("<Error Codigo=\"307\"><Problema Descripcion=\"El documento ya fue timbrado.\"/></Error>");
       case Protocolo::Dfacture:
         return Dfacture("<a:codigo>506</a:codigo><a:mensaje>Previamente timbrado</a:mensaje><a:xml>" +
-                        QString::fromLatin1(Fixture().toBase64()) + "</a:xml>");
+                        QString::fromLatin1(xmlTimbrado_.toBase64()) + "</a:xml>");
       case Protocolo::Prodigia: return Prodigia("false", "307", "El CFDI ya fue timbrado previamente");
     }
     return {};
@@ -203,10 +226,10 @@ private:
             "</GeneraTimbreResult></GeneraTimbreResponse></soap:Body></soap:Envelope>")
         .toStdString();
   }
-  static std::string RecuperacionAteb() {
+  std::string RecuperacionAteb() const {
     return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
             "<GeneraTimbreRecResponse xmlns=\"" +
-            kEspacioAteb + "\"><GeneraTimbreRecResult>" + TimbreFixture().toHtmlEscaped() +
+            kEspacioAteb + "\"><GeneraTimbreRecResult>" + timbre_.Elemento().toHtmlEscaped() +
             "</GeneraTimbreRecResult></GeneraTimbreRecResponse></soap:Body></soap:Envelope>")
         .toStdString();
   }
@@ -220,12 +243,12 @@ private:
         .arg(miembros)
         .toStdString();
   }
-  static std::string Prodigia(const QString& ok, const QString& codigo, const QString& mensaje) {
+  std::string Prodigia(const QString& ok, const QString& codigo, const QString& mensaje) const {
     const QString interno =
         "<servicioTimbrado><timbradoOk>" + ok + "</timbradoOk><codigo>" + codigo + "</codigo><mensaje>" + mensaje +
-        "</mensaje><UUID>" + AtributoTFD("UUID") + "</UUID><FechaTimbrado>" + AtributoTFD("FechaTimbrado") +
-        "</FechaTimbrado><noCertificadoSAT>" + AtributoTFD("NoCertificadoSAT") + "</noCertificadoSAT><selloSAT>" +
-        AtributoTFD("SelloSAT") + "</selloSAT><xmlBase64>" + QString::fromLatin1(Fixture().toBase64()) +
+        "</mensaje><UUID>" + timbre_.uuid + "</UUID><FechaTimbrado>" + timbre_.fecha +
+        "</FechaTimbrado><noCertificadoSAT>" + timbre_.noCertificadoSAT + "</noCertificadoSAT><selloSAT>" +
+        timbre_.selloSAT + "</selloSAT><xmlBase64>" + QString::fromLatin1(xmlTimbrado_.toBase64()) +
         "</xmlBase64></servicioTimbrado>";
     return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
             "<ns2:timbradoResponse xmlns:ns2=\"urn:prodigia\"><return>" +
@@ -237,6 +260,8 @@ private:
   mutable std::mutex candado_;
   std::deque<Falla> guion_;
   bool timbrado_ = false;
+  TimbreSat timbre_;
+  QByteArray xmlTimbrado_;  // the posted document with its stamp
   int posts_ = 0, timbres_ = 0;
   std::vector<std::string> cuerpos_;
   ServidorHttpPrueba servidor_;  // last: stopped before the state above goes

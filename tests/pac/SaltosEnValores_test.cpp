@@ -84,5 +84,9 @@ TEST(SaltosEnValores, ElPacRecibeLaCadenaQueSeSello) {
     const auto certificado = Certificado::DeDER(QByteArray::fromBase64(AtributoXml(xml, "Certificado").toLatin1()));
     ASSERT_TRUE(certificado);
     EXPECT_TRUE(VerificaFirma(*certificado, sat.toUtf8(), QByteArray::fromBase64(AtributoXml(xml, "Sello").toLatin1())));
+    // The stored stamp is the one of this seal.
+    const QString timbre =
+        e.con().Escalar("SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 10").toString();
+    EXPECT_EQ(AtributoXml(timbre.toUtf8(), "SelloCFD"), AtributoXml(xml, "Sello"));
   }
 }

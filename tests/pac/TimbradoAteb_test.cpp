@@ -1,5 +1,6 @@
 #include "pac/EntornoPac.h"
 
+#include "cfdi/AyudaCfdi.h"
 #include "pac/RotacionPacs.h"
 #include "pac/TimbradoAteb.h"
 #include "pac/TimbradoDfacture.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QString kSello = "WZzQVFmM/0E21+v4Th3K9K3a8yfN8TPwABCDEFGH";
 const QString kEspacio = "https://ateb.example/timbradov2";
 
 QByteArray Archivo(const QString& nombre) {
@@ -19,6 +19,8 @@ QByteArray Archivo(const QString& nombre) {
 // The fixture's own stamp element, as Ateb returns it, and its values.
 QString Timbre() { return CortaTimbre(QString::fromUtf8(Archivo("cfdi40-real.xml"))); }
 QString AtributoTFD(const QString& nombre) { return AtributoDeTexto(Timbre(), nombre); }
+// The fixture's seal, stored as the document's.
+QString Sello() { return AtributoXml(Archivo("cfdi40-real.xml"), "Sello"); }
 
 const QString kEncabezado =
     "<soap:Header><ResponseHeader trackId=\"T-1\" RequestDateTime=\"2026-12-16T10:00:00\" IPCaller=\"10.0.0.9\" "
@@ -47,7 +49,7 @@ class TimbradoAteb : public EntornoPac {
 protected:
   void SetUp() override {
     EntornoPac::SetUp();
-    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "XAXX010101000", "1160.5", kSello);
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "XAXX010101000", "1160.5", Sello());
     Inserta("CLAFIEL", {{"serie", "O"}, {"TIPO_DOCUMENTO", "Facturas"}});
     rutaXml = carpeta.path() + "/O52375239.xml";
     QFile f(rutaXml);
@@ -127,7 +129,7 @@ TEST_F(TimbradoAteb, TimbreNuevoYRecuperadoSeGuardanCuentanYDanImagenQR) {
     const QByteArray imagen = Dato("DATOSELECTRONICA", "IMGCBBPAC").toByteArray();
     EXPECT_EQ(LeeQR(imagen, QString("qr-ateb-%1.bmp").arg(c.peticiones)),
               "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=" + AtributoTFD("UUID") +
-                  "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.50&fe=ABCDEFGH")
+                  "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.50&fe=" + Sello().right(8))
         << c.nombre;
   }
   bd.GuardaArtefacto("timbrado-ateb.sqlite");

@@ -8,13 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <mutex>
 
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/NodoCfdi.h"
 #include "cfdi/Sello.h"
+#include "cfdi/TimbreSat.h"
 #include "cfdi/XmlCfdi40.h"
 #include "pac/FormateaXmlTimbrado.h"
 #include "pac/TimbradoProdigia.h"
@@ -30,27 +30,17 @@ QByteArray Lee(const QString& ruta) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The stamp of a real document, as the fake PAC's own.
-QString TimbreFalso() {
-  const QString real = QString::fromUtf8(Lee(DatoPrueba("pac/cfdi40-real.xml")));
-  const auto m = QRegularExpression("<tfd:TimbreFiscalDigital[^>]*/>").match(real);
-  return m.captured(0);
-}
-
-// Prodigia's answer: the received document with the stamp in its complement.
+// Prodigia's answer: the received document with a stamp of its own seal in its
+// complement, signed as the SAT signs (TimbreSat).
 std::string Responde(const std::string& solicitud) {
   DocumentoXml peticion;
   if (!peticion.Carga(QString::fromStdString(solicitud))) return {};
   QString conTimbre = peticion.TextoDe("//cfdiXml").value_or(QString());
-  conTimbre.replace("</cfdi:Complemento>", TimbreFalso() + "</cfdi:Complemento>");
-  const QString tfd = TimbreFalso();
-  auto valor = [&tfd](const char* nombre) {
-    return QRegularExpression(QString(" %1=\"([^\"]*)\"").arg(nombre)).match(tfd).captured(1);
-  };
+  const TimbreSat t = TimbreSat::De(AtributoXml(conTimbre.toUtf8(), "Sello"));
+  conTimbre.replace("</cfdi:Complemento>", t.Elemento() + "</cfdi:Complemento>");
   const QString interno = "<servicioTimbrado><timbradoOk>true</timbradoOk><codigo>200</codigo><mensaje>ok</mensaje>"
-                          "<UUID>" + valor("UUID") + "</UUID><FechaTimbrado>" + valor("FechaTimbrado") +
-                          "</FechaTimbrado><noCertificadoSAT>" + valor("NoCertificadoSAT") +
-                          "</noCertificadoSAT><selloSAT>" + valor("SelloSAT") + "</selloSAT><xmlBase64>" +
+                          "<UUID>" + t.uuid + "</UUID><FechaTimbrado>" + t.fecha + "</FechaTimbrado><noCertificadoSAT>" +
+                          t.noCertificadoSAT + "</noCertificadoSAT><selloSAT>" + t.selloSAT + "</selloSAT><xmlBase64>" +
                           QString::fromLatin1(conTimbre.toUtf8().toBase64()) + "</xmlBase64></servicioTimbrado>";
   return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
           "<ns2:timbradoResponse xmlns:ns2=\"urn:prodigia\"><return>" + interno.toHtmlEscaped() +
@@ -158,7 +148,9 @@ TEST(TimbradoConComplemento, LosEspaciosPasanALaRaizYElSelloSigueValido) {
   const NodoXml raiz = d.Raiz();
   const NodoXml impLocal = d.SeleccionaNodo("cfdi:Comprobante/cfdi:Complemento/implocal:ImpuestosLocales");
   ASSERT_TRUE(impLocal);
-  ASSERT_TRUE(d.SeleccionaNodo("cfdi:Comprobante/cfdi:Complemento/tfd:TimbreFiscalDigital"));
+  const NodoXml tfd = d.SeleccionaNodo("cfdi:Comprobante/cfdi:Complemento/tfd:TimbreFiscalDigital");
+  ASSERT_TRUE(tfd);
+  EXPECT_EQ(tfd.Atributo("SelloCFD"), raiz.Atributo("Sello"));
   EXPECT_EQ(raiz.Atributo("xmlns:implocal"), "http://www.sat.gob.mx/implocal");
   EXPECT_TRUE(raiz.Atributo("xsi:schemaLocation")
                   .startsWith("http://www.sat.gob.mx/cfd/4 http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd"));

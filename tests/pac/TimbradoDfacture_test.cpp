@@ -3,18 +3,23 @@
 #include <QRegularExpression>
 #include <atomic>
 
+#include "cfdi/AyudaCfdi.h"
+#include "cfdi/TimbreSat.h"
 #include "pac/RotacionPacs.h"
 #include "pac/TimbradoDfacture.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
 
-const QString kSello = "WZzQVFmM/0E21+v4Th3K9K3a8yfN8TPwABCDEFGH";
-
 QByteArray Archivo(const QString& nombre) {
   QFile f(DatoPrueba("pac/" + nombre));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The real document's seal, stored as the seal of every document here; its last
+// eight characters end the QR text.
+QString Sello() { return AtributoXml(Archivo("cfdi40-real.xml"), "Sello"); }
+QString FinSello() { return Sello().right(8); }
 
 // The fixture's own stamp element: the reference for what is stored.
 QString AtributoTFD(const QString& nombre) {
@@ -40,7 +45,7 @@ class TimbradoDfacture : public EntornoPac {
 protected:
   void SetUp() override {
     EntornoPac::SetUp();
-    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "XAXX010101000", "1160", kSello);
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "XAXX010101000", "1160", Sello());
     rutaXml = carpeta.path() + "/O52375239.xml";
     QFile f(rutaXml);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -48,7 +53,7 @@ protected:
   }
   QString TextoQREsperado() {
     return "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=" + AtributoTFD("UUID") +
-           "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.00&fe=ABCDEFGH";
+           "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.00&fe=" + FinSello();
   }
   void EsperaTimbreGuardado(const char* caso) {
     EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).toString(), AtributoTFD("UUID")) << caso;
@@ -227,21 +232,21 @@ TEST_F(TimbradoDfacture, GuardiaDeLaCuentaDemo) {
 }
 
 TEST_F(TimbradoDfacture, UnTrasladoTambienRecibeSuImagenQR) {
-  AgregaDocumento("TRASLADOS", "SERIETRASLADO", "T", 7, "XEXX010101000", "0", kSello);
+  AgregaDocumento("TRASLADOS", "SERIETRASLADO", "T", 7, "XEXX010101000", "0", Sello());
   responde = [](const httplib::Request&, httplib::Response& r) { r.set_content(TimbreCodigo100(), "text/xml"); };
   EXPECT_TRUE(TimbraDfacture(s, rutaXml, "T", 7, "a", "u"));
   EXPECT_EQ(s.sErrorPAC, "");
   const QByteArray imagen = Columna("DATOSELECTRONICA", "IMGCBBPAC", "T", 7).toByteArray();
-  EXPECT_TRUE(LeeQR(imagen, "traslado.bmp").endsWith("&rr=XEXX010101000&tt=0.00&fe=ABCDEFGH"));
+  EXPECT_TRUE(LeeQR(imagen, "traslado.bmp").endsWith("&rr=XEXX010101000&tt=0.00&fe=" + FinSello()));
 }
 
 TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
-  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1234.5", "");
-  const QString tfd =
-      "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
-      "UUID=\"6128396F-C09B-4EC6-8699-43C5F7E3B230\" FechaTimbrado=\"2024-03-01T10:00:00\" selloCFD=\"abc=\" "
-      "noCertificadoSAT=\"20001000000300022323\" selloSAT=\"XyZ+/9==\"/>";
   QByteArray devuelto = Archivo("retenciones10.xml");
+  const QString sello = AtributoXml(devuelto, "Sello");
+  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1234.5", sello);
+  const TimbreSat timbre =
+      TimbreSat::De(sello, "1.0", "6128396F-C09B-4EC6-8699-43C5F7E3B230", "2024-03-01T10:00:00");
+  const QString tfd = timbre.Elemento();
   devuelto.replace("</retenciones:Retenciones>",
                    "<retenciones:Complemento>" + tfd.toUtf8() + "</retenciones:Complemento></retenciones:Retenciones>");
   responde = [&](const httplib::Request&, httplib::Response& r) {
@@ -255,8 +260,8 @@ TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
   EXPECT_EQ(s.sErrorPACRet, "");
   EXPECT_EQ(s.sErrorPAC, "anterior");
   EXPECT_EQ(Columna("DATOSELECTRONICA", "TIMBRADO", "R", 7).toString(), tfd);
-  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), "XyZ+/9==");
-  EXPECT_EQ(Columna("DATOSELECTRONICA", "CERTIFICADOSAT", "R", 7).toString(), "20001000000300022323");
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), timbre.selloSAT);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "CERTIFICADOSAT", "R", 7).toString(), timbre.noCertificadoSAT);
   EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", "R", 7).toString(), "6128396F-C09B-4EC6-8699-43C5F7E3B230");
   EXPECT_EQ(LeeQR(Columna("DATOSELECTRONICA", "IMGCBBPAC", "R", 7).toByteArray(), "retencion.bmp"),
             "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001234.500000&id=6128396F-C09B-4EC6-8699-43C5F7E3B230");
@@ -276,18 +281,18 @@ TEST_F(TimbradoDfacture, RetencionGuardaElTimbreTalComoVieneYSuQR) {
 // user is told that its QR image is missing.
 TEST_F(TimbradoDfacture, LaImagenQRNoDependeDeLaSerieDeLaSucursal) {
   con->Inserta("CLAFIEL", {"SERIE", "TIPO_DOCUMENTO"}, {"FX", "Facturas"});
-  AgregaDocumento("FACTURAS", "", "FX", 3, "K&T870512QRB", "99.5", kSello);
-  AgregaDocumento("PAGOS", "", "PX", 4, "XAXX010101000", "0", kSello);
-  AgregaDocumento("TRASLADOS", "SERIETRASLADO", "TX", 5, "XEXX010101000", "0", kSello);
-  Inserta("DATOSELECTRONICA", {{"SERIE", "SIN"}, {"FOLIO", 6}, {"SELLO", kSello}});
+  AgregaDocumento("FACTURAS", "", "FX", 3, "K&T870512QRB", "99.5", Sello());
+  AgregaDocumento("PAGOS", "", "PX", 4, "XAXX010101000", "0", Sello());
+  AgregaDocumento("TRASLADOS", "SERIETRASLADO", "TX", 5, "XEXX010101000", "0", Sello());
+  Inserta("DATOSELECTRONICA", {{"SERIE", "SIN"}, {"FOLIO", 6}, {"SELLO", Sello()}});
   struct Caso {
     const char* serie;
     int folio;
-    const char* finQR;  // empty: no image
+    QString finQR;  // empty: no image
   };
-  const Caso casos[] = {{"FX", 3, "&re=EKU9003173C9&rr=K%26T870512QRB&tt=99.50&fe=ABCDEFGH"},
-                        {"PX", 4, "&rr=XAXX010101000&tt=0.00&fe=ABCDEFGH"},
-                        {"TX", 5, "&rr=XEXX010101000&tt=0.00&fe=ABCDEFGH"},
+  const Caso casos[] = {{"FX", 3, "&re=EKU9003173C9&rr=K%26T870512QRB&tt=99.50&fe=" + FinSello()},
+                        {"PX", 4, "&rr=XAXX010101000&tt=0.00&fe=" + FinSello()},
+                        {"TX", 5, "&rr=XEXX010101000&tt=0.00&fe=" + FinSello()},
                         {"SIN", 6, ""}};
   responde = [](const httplib::Request&, httplib::Response& r) { r.set_content(TimbreCodigo100(), "text/xml"); };
   for (const Caso& c : casos) {
@@ -296,7 +301,7 @@ TEST_F(TimbradoDfacture, LaImagenQRNoDependeDeLaSerieDeLaSucursal) {
     EXPECT_TRUE(s.bTimbrado) << c.serie;
     EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID", c.serie, c.folio).toString(), AtributoTFD("UUID")) << c.serie;
     const QByteArray imagen = Columna("DATOSELECTRONICA", "IMGCBBPAC", c.serie, c.folio).toByteArray();
-    if (*c.finQR) {
+    if (!c.finQR.isEmpty()) {
       EXPECT_EQ(s.sErrorPAC, "") << c.serie;
       EXPECT_TRUE(mensajes.mensajes.empty()) << c.serie;
       const QString leido = LeeQR(imagen, QString("qr-serie-%1.bmp").arg(c.serie));

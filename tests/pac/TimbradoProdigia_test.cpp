@@ -1,5 +1,7 @@
 #include "pac/EntornoPac.h"
 
+#include "cfdi/AyudaCfdi.h"
+#include "cfdi/TimbreSat.h"
 #include "pac/RotacionPacs.h"
 #include "pac/ServicioProdigia.h"
 #include "pac/TimbradoDfacture.h"
@@ -16,15 +18,23 @@ QString AtributoTFD(const QString& nombre) {
   return AtributoDeTexto(CortaTimbre(QString::fromUtf8(Archivo("cfdi40-real.xml"))), nombre);
 }
 
-// A Prodigia answer: the inner servicioTimbrado document as the escaped text of "return".
+// A Prodigia answer: the inner servicioTimbrado document as the escaped text of "return";
+// the stamp's members are those of the stamp inside the returned document.
 std::string Respuesta(const QString& ok, const QString& codigo, const QString& mensaje, const QByteArray& timbrado) {
   QString interno = "<servicioTimbrado><timbradoOk>" + ok + "</timbradoOk><codigo>" + codigo + "</codigo><mensaje>" +
                     mensaje.toHtmlEscaped() + "</mensaje>";
-  if (!timbrado.isEmpty())
-    interno += "<UUID>" + AtributoTFD("UUID") + "</UUID><FechaTimbrado>" + AtributoTFD("FechaTimbrado") +
-               "</FechaTimbrado><noCertificadoSAT>" + AtributoTFD("NoCertificadoSAT") + "</noCertificadoSAT><selloSAT>" +
-               AtributoTFD("SelloSAT") + "</selloSAT><xmlBase64>" + QString::fromLatin1(timbrado.toBase64()) +
+  if (!timbrado.isEmpty()) {
+    const QString tfd = CortaTimbre(QString::fromUtf8(timbrado));
+    // TFD 1.1 names; a 1.0 stamp (withholding) starts them in lower case.
+    auto dato = [&](const QString& nombre) {
+      const QString v = AtributoDeTexto(tfd, nombre);
+      return v.isEmpty() ? AtributoDeTexto(tfd, nombre.left(1).toLower() + nombre.mid(1)) : v;
+    };
+    interno += "<UUID>" + dato("UUID") + "</UUID><FechaTimbrado>" + dato("FechaTimbrado") +
+               "</FechaTimbrado><noCertificadoSAT>" + dato("NoCertificadoSAT") + "</noCertificadoSAT><selloSAT>" +
+               dato("SelloSAT") + "</selloSAT><xmlBase64>" + QString::fromLatin1(timbrado.toBase64()) +
                "</xmlBase64>";
+  }
   interno += "</servicioTimbrado>";
   return ("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
           "<ns2:timbradoResponse xmlns:ns2=\"urn:prodigia\"><return>" +
@@ -38,7 +48,8 @@ class TimbradoProdigia : public EntornoPac {
 protected:
   void SetUp() override {
     EntornoPac::SetUp();
-    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "COSC8001137NA", "1000", "x");
+    AgregaDocumento("FACTURAS", "SERIEFACTURA", "O", 52375239, "COSC8001137NA", "1000",
+                    AtributoXml(Archivo("cfdi40-real.xml"), "Sello"));
     rutaXml = carpeta.path() + "/O52375239.xml";
     QFile f(rutaXml);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -199,12 +210,11 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
 }
 
 TEST_F(TimbradoProdigia, RetencionConSuAccionSoapYSusDosErrores) {
-  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1160.5", "");
-  const QString tfd =
-      "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" "
-      "UUID=\"" + AtributoTFD("UUID") + "\" FechaTimbrado=\"2024-03-01T10:00:00\" selloCFD=\"abc=\" "
-      "noCertificadoSAT=\"20001000000300022323\" selloSAT=\"XyZ+/9==\"/>";
   QByteArray devuelto = Archivo("retenciones10.xml");
+  const QString sello = AtributoXml(devuelto, "Sello");
+  AgregaDocumento("RETENCIONES", "", "R", 7, "XAXX010101000", "1160.5", sello);
+  const TimbreSat timbre = TimbreSat::De(sello, "1.0", AtributoTFD("UUID"), "2024-03-01T10:00:00");
+  const QString tfd = timbre.Elemento();
   devuelto.replace("</retenciones:Retenciones>",
                    "<retenciones:Complemento>" + tfd.toUtf8() + "</retenciones:Complemento></retenciones:Retenciones>");
   const QString ruta = carpeta.path() + "/R7.xml";
@@ -218,7 +228,8 @@ TEST_F(TimbradoProdigia, RetencionConSuAccionSoapYSusDosErrores) {
   EXPECT_TRUE(s.bTimbradoRet);
   DocumentoXml guardado;
   ASSERT_TRUE(guardado.Carga(Columna("DATOSELECTRONICA", "TIMBRADO", "R", 7).toString()));
-  EXPECT_EQ(guardado.Raiz().Atributo("selloSAT"), "XyZ+/9==");
+  EXPECT_EQ(guardado.Raiz().Atributo("selloSAT"), timbre.selloSAT);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), timbre.selloSAT);
   EXPECT_EQ(LeeQR(Columna("DATOSELECTRONICA", "IMGCBBPAC", "R", 7).toByteArray(), "prodigia-ret.bmp"),
             "?re=EKU9003173C9&rr=XAXX010101000&tt=0000001160.500000&id=" + AtributoTFD("UUID"));
   EXPECT_EQ(recibidas.back().soapAction, "accionRet");
@@ -235,8 +246,9 @@ TEST_F(TimbradoProdigia, RetencionConSuAccionSoapYSusDosErrores) {
   const QString rechazo = "Error al timbrar\r\nCódigo de respuesta: 301.\r\n Mensaje de respuesta: Rechazado";
   EXPECT_EQ(s.sErrorPACRet, rechazo);
   EXPECT_EQ(s.sErrorPAC, rechazo);
-  EXPECT_EQ(guardado.Raiz().Atributo("selloSAT"), "XyZ+/9==");  // the stored stamp stays
-  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), AtributoTFD("SelloSAT"));
+  // The stored stamp stays.
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "TIMBRADO", "R", 7).toString(), tfd);
+  EXPECT_EQ(Columna("DATOSELECTRONICA", "SELLOSAT", "R", 7).toString(), timbre.selloSAT);
 }
 
 TEST(ServicioProdigia, NombresDeOperacionYPlantillas) {

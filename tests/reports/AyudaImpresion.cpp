@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cfdi/Sello.h"
+#include "cfdi/TimbreSat.h"
 #include "pac/ImagenQRTimbre.h"
 #include "platform/db/Conexion.h"
 
@@ -32,12 +33,13 @@ TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QStri
   TimbrePrueba t;
   t.sello = FirmaCadena(e.sesion, cadena, serie.isNull() ? QStringLiteral("") : serie);
   EXPECT_FALSE(t.sello.isEmpty());
-  t.selloSat = FirmaCadena(e.sesion, t.CadenaTimbre(), serie.isNull() ? QStringLiteral("") : serie);
+  const TimbreSat sat = TimbreSat::De(t.sello, QStringLiteral("1.1"), t.uuid, t.fecha);
+  t.rfcPac = sat.rfcProvCertif;
+  t.noCertificadoSat = sat.noCertificadoSAT;
+  t.selloSat = sat.selloSAT;
   EXPECT_EQ(t.selloSat.size(), 344);
-  const QString tfd = QStringLiteral(
-                          "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" Version=\"1.1\" "
-                          "UUID=\"%1\" FechaTimbrado=\"%2\" RfcProvCertif=\"%3\" SelloCFD=\"%4\" NoCertificadoSAT=\"%5\" SelloSAT=\"%6\"/>")
-                          .arg(t.uuid, t.fecha, t.rfcPac, t.sello, t.noCertificadoSat, t.selloSat);
+  EXPECT_EQ(t.CadenaTimbre(), sat.Cadena());
+  const QString tfd = sat.Elemento();
   Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", serie.isNull() ? QStringLiteral("") : serie}, {"FOLIO", folio}, {"CADENAORIG", cadena}, {"SELLO", t.sello},
                                      {"NOCERTIFICADO", noCertificado}, {"TIMBRADO", tfd}, {"UUID", t.uuid},
                                      {"FECHATIMBRADO", t.fecha}, {"SELLOSAT", t.selloSat},

@@ -14,11 +14,9 @@ class Reporte;
 struct TimbrePrueba {
   QString uuid = QStringLiteral("9FB6ED1A-5F37-4FEF-980A-7F8C83F51894");
   QString fecha = QStringLiteral("2025-02-19T08:33:10");
-  QString rfcPac = QStringLiteral("SPR190613I52");
-  QString noCertificadoSat = QStringLiteral("30001000000500003456");
+  QString rfcPac, noCertificadoSat;
   QString sello;             // the issuer's seal: the series' key signs the original string
-  QString selloSat;          // the SAT's seal: the stamp's string signed with the series' test key,
-                             // 344 characters as a real one (RSA 2048)
+  QString selloSat;          // the SAT's seal as a PAC's stamp carries it (TimbreSat)
   QString textoQR;           // what the QR image holds
   QString CadenaTimbre() const;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "EntornoRetencion.h"
+#include "cfdi/TimbreSat.h"
 #include "platform/db/Conexion.h"
 #include "platform/reports/ExportaReporte.h"
 #include "withholding/GuardaRetencion.h"
@@ -72,10 +74,14 @@ TEST_F(ImprimeRetencionPrueba, UnaRetencion10SeReimprimeYEscribeSuPdfConOpcion1)
   CargaRetencion10Real(e);
   e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE SA DE CV', CURP = 'KEUR800101HDFRRN09'");
   const QString uuid = "5A3F1B2C-1111-2222-3333-444455556666";
-  const QString sello = SellaConOpenssl("||1.0|retencion||");
+  // The published document's seal and a stamp of it as a PAC stores it.
+  QFile publicado(DatoPrueba("pac/retenciones10.xml"));
+  ASSERT_TRUE(publicado.open(QIODevice::ReadOnly));
+  const QString sello = AtributoXml(publicado.readAll(), "Sello");
+  const TimbreSat timbre = TimbreSat::De(sello, "1.0", uuid, "2021-01-13T14:20:00");
   Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "R"}, {"FOLIO", 1}, {"SELLO", sello}, {"UUID", uuid},
-                                     {"TIMBRADO", TimbreFiscal("1.0", uuid, sello)}, {"FECHATIMBRADO", "2021-01-13T14:20:00"},
-                                     {"SELLOSAT", "SELLOSAT=="}, {"CERTIFICADOSAT", "30001000000500003416"}});
+                                     {"TIMBRADO", timbre.Elemento()}, {"FECHATIMBRADO", timbre.fecha},
+                                     {"SELLOSAT", timbre.selloSAT}, {"CERTIFICADOSAT", timbre.noCertificadoSAT}});
   const ConsultaRetencion sql = ConsultaReporteRetencion(e.sesion, "1.0", "R", 1);
   const QString pdf = e.sesion.sCarpetaDatos + "/R1.PDF";
 
@@ -92,6 +98,10 @@ TEST_F(ImprimeRetencionPrueba, UnaRetencion10SeReimprimeYEscribeSuPdfConOpcion1)
                             "EKU9003173C9", "WORLD WIDE COMPANY INC", "998877665544332211", "$55,578,643.00",
                             "5A3F1B2C-1111-2222-3333-444455556666", "SELLO DIGITAL DEL SAT", "30001000000500003416"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
+  // Both seals print whole (wrapped over lines).
+  const QString seguido = QString(texto).remove(QRegularExpression("\\s"));
+  EXPECT_TRUE(seguido.contains(sello));
+  EXPECT_TRUE(seguido.contains(timbre.selloSAT));
   for (const char* ausente : {"RÉGIMEN FISCAL", "VERSIÓN:", "UTILIDAD BIMESTRAL"})
     EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente;
   // No print of a 1.0 document removes anything.
