@@ -88,6 +88,22 @@ TEST(SelectorCatalogoCP, EstadosDeUnPaisCondicionesYAceptar) {
   EXPECT_FALSE(Columna(*s.DataGrid, 0).contains(QStringLiteral("JAL")));
 }
 
+// The dialog is reused from one catalog to the next: each opens with an empty
+// search, so a country's key typed before does not hide the states.
+TEST(SelectorCatalogoCP, CadaCatalogoAbreSinLaBusquedaAnterior) {
+  EntornoCartaPorte e;
+  frmSeleccionCatalogoCP s(e.sesion);
+  s.CATALOGO = 10;
+  s.Form_Load();
+  s.TxtValor->setText(QStringLiteral("MEX"));
+  ASSERT_EQ(Columna(*s.DataGrid, 0), QStringList{"MEX"});
+  s.CATALOGO = 13;
+  s.ParameterPais = QStringLiteral("MEX");
+  s.Form_Load();
+  EXPECT_TRUE(s.TxtValor->text().isEmpty());
+  EXPECT_EQ(Columna(*s.DataGrid, 0), (QStringList{"AGU", "BCN", "CMX", "JAL", "NLE", "SON"}));
+}
+
 TEST(SelectorCatalogoCP, AceptarEscribeLaClaveYElComboLaCompleta) {
   Forma f;
   f.forma.Form_Load();

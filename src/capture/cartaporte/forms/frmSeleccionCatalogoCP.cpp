@@ -82,6 +82,8 @@ int frmSeleccionCatalogoCP::exec() {
 
 void frmSeleccionCatalogoCP::Form_Load() {
   cargado_ = false;
+  // One dialog serves every catalog: the last catalog's search must not filter this one.
+  TxtValor->clear();
   const CatalogosCP::Catalogo* c = CatalogosCP::Busca(CATALOGO);
   Label1->setText(QStringLiteral("Seleccionar valor del catálogo ") + (c ? QString::fromUtf8(c->titulo) : QString()));
   CmbCondiciones->setCurrentIndex(0);
