@@ -1,5 +1,6 @@
 #include "pac/RotacionPacs.h"
 
+#include <QSet>
 #include <mutex>
 #include <set>
 
@@ -99,12 +100,14 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     QString soap, url;
     bool resultado = false;
     qsizetype posicion = 0;
+    QSet<QString> inutilizables;
     for (int intento = 0; intento < kIntentosMaximos; ++intento) {
       QString pac = pacIncierto;
-      if (pac.isEmpty()) {
-        pac = lista.at(posicion);
+      for (qsizetype vistos = 0; pac.isEmpty() && vistos < lista.size(); ++vistos) {
+        if (!inutilizables.contains(lista.at(posicion))) pac = lista.at(posicion);
         posicion = (posicion + 1) % lista.size();
       }
+      if (pac.isEmpty() || inutilizables.contains(pac)) break;
       const AlmacenPac::Endpoint e = AlmacenPac::EndpointDe(*s.oConexion, pac, clase.servicio);
       if (e.existe) {
         if (e.soap.isValid()) soap = e.soap.toString();
@@ -112,6 +115,7 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       }
       s.sStatusHTTP.clear();
       OlvidaTimbreIncierto(s);
+      OlvidaPacInutilizable(s);
       try {
         AlmacenPac::AnotaEnvio(*s.oConexion, serie, folio, pac);
       } catch (const ErrorBD&) {
@@ -134,6 +138,7 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
                              .arg(folio)
                              .arg(UuidGuardado(s, serie, folio), pac);
       }
+      if (!resultado && PacInutilizable(s)) inutilizables.insert(pac);
       const bool incierto = !resultado && TimbreIncierto(s);
       if (incierto) pacIncierto = pac;
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
@@ -192,25 +197,38 @@ bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& s
 }
 
 namespace {
-// The sessions whose last stamping outcome is unknown.
-std::mutex candadoInciertos;
-std::set<const Sesion*> inciertos;
+// Sessions carrying a mark of their last stamping attempt.
+class MarcaSesiones {
+public:
+  void Pon(const Sesion& s) {
+    std::lock_guard<std::mutex> l(candado_);
+    sesiones_.insert(&s);
+  }
+  bool Tiene(const Sesion& s) {
+    std::lock_guard<std::mutex> l(candado_);
+    return sesiones_.count(&s) > 0;
+  }
+  void Quita(const Sesion& s) {
+    std::lock_guard<std::mutex> l(candado_);
+    sesiones_.erase(&s);
+  }
+
+private:
+  std::mutex candado_;
+  std::set<const Sesion*> sesiones_;
+};
+
+MarcaSesiones inciertos;
+MarcaSesiones pacsInutilizables;
 }  // namespace
 
-void MarcaTimbreIncierto(Sesion& s) {
-  std::lock_guard<std::mutex> l(candadoInciertos);
-  inciertos.insert(&s);
-}
+void MarcaTimbreIncierto(Sesion& s) { inciertos.Pon(s); }
+bool TimbreIncierto(const Sesion& s) { return inciertos.Tiene(s); }
+void OlvidaTimbreIncierto(Sesion& s) { inciertos.Quita(s); }
 
-bool TimbreIncierto(const Sesion& s) {
-  std::lock_guard<std::mutex> l(candadoInciertos);
-  return inciertos.count(&s) > 0;
-}
-
-void OlvidaTimbreIncierto(Sesion& s) {
-  std::lock_guard<std::mutex> l(candadoInciertos);
-  inciertos.erase(&s);
-}
+void MarcaPacInutilizable(Sesion& s) { pacsInutilizables.Pon(s); }
+bool PacInutilizable(const Sesion& s) { return pacsInutilizables.Tiene(s); }
+void OlvidaPacInutilizable(Sesion& s) { pacsInutilizables.Quita(s); }
 
 bool PostIncierto(const RespuestaHttp& r) {
   if (r.bErrorTransporte) return r.bSolicitudEnviada;

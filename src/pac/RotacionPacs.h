@@ -38,8 +38,10 @@ struct AdaptadoresPac {
 // post that never reached the PAC moves on to the next PAC; after an attempt
 // whose outcome is unknown (TimbreIncierto()) every further attempt goes to that
 // same PAC, which answers "already stamped" with the stamp, so one document never
-// gets two CFDIs. A document recorded as sent to a PAC by an earlier call goes to
-// that PAC alone, whatever it answers. Still unstamped while such a PAC may hold
+// gets two CFDIs. A PAC that cannot be used as it is set up (PacInutilizable())
+// is not asked again, and the rotation ends when no PAC is left. A document
+// recorded as sent to a PAC by an earlier call goes to that PAC alone, whatever
+// it answers. Still unstamped while such a PAC may hold
 // the stamp: false, TimbreIncierto() set and the error text names that PAC. The
 // CFDI dispatch also ends at the first definite answer with HTTP status 200.
 bool TimbraCFDIMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
@@ -56,6 +58,15 @@ bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& s
 void MarcaTimbreIncierto(Sesion& s);
 bool TimbreIncierto(const Sesion& s);
 void OlvidaTimbreIncierto(Sesion& s);
+
+// The PAC of the session's last stamping attempt cannot be used as it is set up
+// (its stored password does not decrypt, its account may not serve this RFC): a
+// retry would fail the same way and show the same message again, so the rotation
+// asks that PAC no more for the document. Set by the adapters before they post;
+// the dispatchers clear it before each attempt.
+void MarcaPacInutilizable(Sesion& s);
+bool PacInutilizable(const Sesion& s);
+void OlvidaPacInutilizable(Sesion& s);
 
 // True when a failed post may still have reached the PAC: a time-out or a cut
 // connection after the request went out; a gateway's status (502, 503, 504);

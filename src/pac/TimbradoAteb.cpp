@@ -163,7 +163,10 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   }
   const std::optional<QString> password =
       AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPAC);
-  if (!password) return false;
+  if (!password) {
+    MarcaPacInutilizable(s);
+    return false;
+  }
   const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacio), QStringLiteral("GeneraTimbre"),
                                      cuenta->usuario.toString(), *password, *archivo);
   s.sErrorPAC.clear();

@@ -144,7 +144,10 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   QString& error = s.*c.error;
   const ServicioDfacture::Cuenta cuenta = ServicioDfacture::LeeCuenta(s);
   try {
-    if (!ServicioDfacture::PasaGuardia(s, cuenta, &error)) return false;
+    if (!ServicioDfacture::PasaGuardia(s, cuenta, &error)) {
+      MarcaPacInutilizable(s);
+      return false;
+    }
   } catch (const ErrorBD& e) {
     error = e.texto;
     return false;

@@ -76,7 +76,10 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
   const QString xml = &c == &kCFDI ? MueveNamespacesRaiz(documento.Xml()) : documento.Xml();
 
   const ServicioProdigia::Cuenta cuenta = ServicioProdigia::LeeCuenta(s);
-  if (!cuenta.errorPassword.isEmpty()) return falla(cuenta.errorPassword, Icono::Exclamacion);
+  if (!cuenta.errorPassword.isEmpty()) {
+    MarcaPacInutilizable(s);
+    return falla(cuenta.errorPassword, Icono::Exclamacion);
+  }
   const QString clave = QString::fromLatin1(c.clave);
   const QByteArray solicitud = ServicioProdigia::SolicitudProdigia(
       clave, cuenta,

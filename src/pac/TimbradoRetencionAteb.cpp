@@ -151,7 +151,10 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
   }
   std::optional<QString> password =
       AjustesPac::PasswordCuentaContribuyente(s, cuenta->usuario.toString(), cuenta->password.toString(), &s.sErrorPACRet);
-  if (!password) return false;
+  if (!password) {
+    MarcaPacInutilizable(s);
+    return false;
+  }
   const QByteArray sobre = SobreAteb(AjustesPac::Valor(s, AjustesPac::kAtebEspacioRetenciones),
                                      QStringLiteral("GeneraTimbre"), cuenta->usuario.toString(), *password, *archivo,
                                      QStringLiteral("xmlBytes"));

@@ -10,6 +10,7 @@ struct Resultado {
   bool timbra;
   QString error;
   bool guardaSinExito = false;  // stores the stamp and still returns false
+  bool inutilizable = false;    // fails before posting, as with a password that does not decrypt
 };
 }  // namespace
 
@@ -34,6 +35,7 @@ protected:
         ses.sStatusHTTP = r.status;
         (retencion ? ses.sErrorPACRet : ses.sErrorPAC) = r.error;
         (retencion ? ses.bTimbradoRet : ses.bTimbrado) = r.timbra || r.guardaSinExito;
+        if (r.inutilizable) MarcaPacInutilizable(ses);
         return r.timbra;
       };
       (retencion ? a.retencion : a.cfdi)[pac] = adaptador;
@@ -94,6 +96,13 @@ TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
       {"todos fallan", {}, false, {"ATEB", "DFACTURE", "PRODIGIA", "ATEB"}, "ATEB", "ATEB fallo"},
       {"timbre guardado sin éxito detiene la rotación",
        {{"ATEB", {{"500", false, "Encode Error", true}}}}, true, {"ATEB"}, "ATEB", "Encode Error"},
+      {"un PAC inutilizable no se repite",
+       {{"DFACTURE", {{"", false, "sin contraseña", false, true}}}}, false, {"ATEB", "DFACTURE", "PRODIGIA", "ATEB"},
+       "ATEB", "ATEB fallo"},
+      {"todos inutilizables: uno por PAC",
+       {{"ATEB", {{"", false, "a", false, true}}}, {"DFACTURE", {{"", false, "d", false, true}}},
+        {"PRODIGIA", {{"", false, "sin contraseña", false, true}}}},
+       false, {"ATEB", "DFACTURE", "PRODIGIA"}, "PRODIGIA", "sin contraseña"},
   };
   for (const auto& c : casos) {
     llamadas.clear();
@@ -113,6 +122,11 @@ TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
   EXPECT_TRUE(TimbreIncierto(s));
   EXPECT_TRUE(s.sErrorPAC.startsWith("El documento A15 sigue sin timbrar. Ya se había enviado al PAC PRODIGIA"))
       << s.sErrorPAC.toStdString();
+  // Unless that PAC cannot be used as it is set up: it is asked once, no other PAC.
+  llamadas.clear();
+  EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({{"PRODIGIA", {{"", false, "x", false, true}}}})));
+  EXPECT_EQ(llamadas, QStringList{"PRODIGIA"});
+  EXPECT_TRUE(TimbreIncierto(s));
   // Its answer with the stamp ends the retry.
   llamadas.clear();
   EXPECT_TRUE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({{"PRODIGIA", {{"200", true, ""}}}})));

@@ -332,4 +332,14 @@ TEST_F(TimbradoDfacture, ContrasenaQueNoSeDescifraNoSeEnvia) {
   EXPECT_EQ(s.sStatusHTTP, "");
   EXPECT_EQ(Peticiones(), 0u);
   EXPECT_TRUE(Columna("DATOSELECTRONICA", "UUID", "O", 52375239).isNull());
+  // Through the rotation with Dfacture alone: the password will not decrypt on a
+  // retry either, so the message shows once and Dfacture is not asked again.
+  AgregaPac(1, "DFACTURE", 1, 1);
+  struct Caso { const char* nombre; bool (*timbra)(Sesion&, const QString&, const QString&, int, const AdaptadoresPac&); };
+  for (const Caso& c : {Caso{"CFDI", &TimbraCFDIMultiPac}, Caso{"retenciones", &TimbraRetencionMultiPac}}) {
+    mensajes.mensajes.clear();
+    EXPECT_FALSE(c.timbra(s, rutaXml, "O", 52375239, AdaptadoresPac::Predeterminados())) << c.nombre;
+    EXPECT_EQ(mensajes.Textos(), QStringList{texto}) << c.nombre;
+    EXPECT_EQ(Peticiones(), 0u) << c.nombre;
+  }
 }

@@ -83,6 +83,20 @@ TEST(Arranque, PrimeraEjecucionMuestraLosValoresPredeterminados) {
         // The database password is labelled as a password.
         for (const QLabel* l : w->findChildren<QLabel*>())
           if (l->buddy() == Caja(w, "txtPassword")) EXPECT_EQ(l->text(), QStringLiteral("&Contraseña:"));
+        // Tab goes through the boxes in reading order; the RFC search button
+        // beside its box and the unseen keyboard buttons are out of the chain.
+        Caja(w, "txtServerName")->setFocus();
+        QStringList cadena{QStringLiteral("txtServerName")};
+        for (int i = 0; i < 20 && w->focusWidget(); ++i) {
+          QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+          if (!w->focusWidget() || w->focusWidget() == Caja(w, "txtServerName")) break;
+          cadena << w->focusWidget()->objectName();
+        }
+        EXPECT_EQ(cadena, (QStringList{"txtServerName", "txtUserName", "txtPassword", "txtDatabase", "txtRFC",
+                                       "txtanombrede", "txtDireccion", "txtNumExterior", "txtNumInterior",
+                                       "txtColonia", "txtCiudad", "txtDelegacion", "txtEstado", "txtCodigoPostal",
+                                       "txtPais", "txtEmail"}))
+            << cadena.join(' ').toStdString();
         GuardaCaptura(*w, QStringLiteral("frmAltaAteb.png"));
         QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("lblCancelar")), Qt::LeftButton);
       },

@@ -94,6 +94,9 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
   auto* CmdRFC = new QPushButton(QStringLiteral("…"), filaRfc);
   CmdRFC->setObjectName(QStringLiteral("CmdRFC"));
   CmdRFC->setAutoDefault(false);
+  // A helper beside the box, out of the Tab chain: Enter in the form runs the
+  // same search.
+  CmdRFC->setFocusPolicy(Qt::NoFocus);
   forma2->replaceWidget(rfc, filaRfc);
   rfc->setParent(filaRfc);
   hRfc->addWidget(rfc);
@@ -119,6 +122,9 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
   cmdCancel->setToolTip(QStringLiteral("Salir"));
   cmdCancel->setFixedSize(0, 0);
   cmdCancel->setAutoDefault(false);
+  // Unseen, so Tab does not stop on them.
+  cmdOK->setFocusPolicy(Qt::NoFocus);
+  cmdCancel->setFocusPolicy(Qt::NoFocus);
   setFixedWidth(TwipsAPixeles(6090));
 
   connect(CmdRFC, &QPushButton::clicked, this, &frmAltaAteb::BuscaRFC);
@@ -126,7 +132,17 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(lblAceptar, &EtiquetaBoton::clicked, this, &frmAltaAteb::Acepta);
   connect(lblCancelar, &EtiquetaBoton::clicked, this, &frmAltaAteb::Cancela);
-  setTabOrder(rfc, Caja("txtanombrede"));
+  // Tab follows the boxes in reading order; moving the RFC box into its row put
+  // it at the end of the chain.
+  QWidget* anterior = nullptr;
+  const auto encadena = [&](const auto& campos) {
+    for (const Campo& c : campos) {
+      if (anterior) setTabOrder(anterior, Caja(c.nombre));
+      anterior = Caja(c.nombre);
+    }
+  };
+  encadena(kCamposConexion);
+  encadena(kCamposDatos);
   rfc->setFocus();
 }
 
