@@ -75,21 +75,41 @@ const struct {
                      {"BOMBEROS", "0.5", "4.40", "RET MUNICIPAL", "0.25", "2.45"},
                      {"CRUZ ROJA", "0.25", "3.35", "RET ESTATAL 5", "0.10", "1.15"}};
 
-// The amount printed on the row of the local tax named `nombre`: the rightmost
-// amount on its line. Empty when the name or its amount is not printed.
-QString ImporteDeRenglon(const std::vector<PalabraPdf>& palabras, const QString& nombre) {
+// The amount printed on a local tax's line: its rightmost amount. Empty when
+// none is printed.
+QString ImporteDeRenglon(const std::vector<PalabraPdf>& renglon) {
+  for (auto p = renglon.rbegin(); p != renglon.rend(); ++p)
+    if (p->texto.startsWith(QLatin1Char('$')) || p->texto.startsWith(QChar(0x20AC))) return p->texto.mid(1).remove(QLatin1Char(','));
+  return {};
+}
+
+// The words printed on the line of the local tax named `nombre`, from its
+// name rightwards, on the first line where it shows with an amount; empty
+// when it shows on none.
+std::vector<PalabraPdf> Renglon(const std::vector<PalabraPdf>& palabras, const QString& nombre) {
   const QStringList partes = nombre.split(QLatin1Char(' '));
   for (size_t i = 0; i + partes.size() <= palabras.size(); ++i) {
     bool igual = true;
     for (qsizetype k = 0; k < partes.size() && igual; ++k) igual = palabras[i + k].texto == partes[k];
     if (!igual) continue;
     const PalabraPdf& n = palabras[i];
-    const PalabraPdf* importe = nullptr;
+    std::vector<PalabraPdf> r;
     for (const PalabraPdf& p : palabras)
-      if (p.pagina == n.pagina && std::abs(p.y - n.y) < 2 && p.x > n.x &&
-          (p.texto.startsWith(QLatin1Char('$')) || p.texto.startsWith(QChar(0x20AC))) && (!importe || p.x > importe->x))
-        importe = &p;
-    if (importe) return importe->texto.mid(1).remove(QLatin1Char(','));
+      if (p.pagina == n.pagina && std::abs(p.y - n.y) < 2 && p.x >= n.x) r.push_back(p);
+    std::sort(r.begin(), r.end(), [](const PalabraPdf& a, const PalabraPdf& b) { return a.x < b.x; });
+    if (!ImporteDeRenglon(r).isEmpty()) return r;
+  }
+  return {};
+}
+
+// A rate and its "%" sign printed into each other on a local tax's line: read
+// as one word, or as two whose boxes overlap. Empty when they read apart.
+QString TasaEncimada(const std::vector<PalabraPdf>& renglon) {
+  static const QRegularExpression pegada(QStringLiteral("^[0-9.,]+%$"));
+  for (size_t i = 0; i < renglon.size(); ++i) {
+    if (pegada.match(renglon[i].texto).hasMatch()) return renglon[i].texto;
+    if (renglon[i].texto == QLatin1String("%") && i > 0 && renglon[i - 1].xMax > renglon[i].x)
+      return QStringLiteral("%1 %").arg(renglon[i - 1].texto);
   }
   return {};
 }
@@ -102,9 +122,12 @@ QStringList RevisaCincoImpuestosLocales(const QString& pdf) {
   for (const auto& f : kCincoLocales)
     for (const auto& [nombre, esperado, suma] :
          {std::tuple{f.traslado, f.importeT, &trasladados}, std::tuple{f.retencion, f.importeR, &retenidos}}) {
-      const QString leido = ImporteDeRenglon(palabras, QString::fromUtf8(nombre));
+      const std::vector<PalabraPdf> renglon = Renglon(palabras, QString::fromUtf8(nombre));
+      const QString leido = ImporteDeRenglon(renglon);
       if (leido != QLatin1String(esperado)) fallas << QStringLiteral("%1: se leyó «%2»").arg(QString::fromUtf8(nombre), leido);
       else *suma += Decimal::De(leido);
+      if (const QString tasa = TasaEncimada(renglon); !tasa.isEmpty())
+        fallas << QStringLiteral("%1: la tasa y el signo % se enciman: «%2»").arg(QString::fromUtf8(nombre), tasa);
     }
   if (trasladados != Decimal::De(QStringLiteral("64.35"))) fallas << QStringLiteral("trasladados locales: %1").arg(trasladados.Texto());
   if (retenidos != Decimal::De(QStringLiteral("38.90"))) fallas << QStringLiteral("retenidos locales: %1").arg(retenidos.Texto());

@@ -33,8 +33,9 @@ void TimbraFacturaValida(EntornoCfdi& e, int lineas = 1);
 // must show: every name and every amount.
 QStringList CincoImpuestosLocales(EntornoCfdi& e, const QString& serie, int folio);
 // Those five rows on a printout, one text per fault: each name with its own
-// amount on its row, and the printed amounts adding up to the complement's
-// totals (64.35 transferred, 38.90 withheld).
+// amount on its row, its rate (where printed) apart from the "%" sign after
+// it, and the printed amounts adding up to the complement's totals (64.35
+// transferred, 38.90 withheld).
 QStringList RevisaCincoImpuestosLocales(const QString& pdf);
 
 // Company row with every printed line filled.

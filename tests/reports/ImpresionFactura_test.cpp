@@ -352,6 +352,26 @@ TEST(DisenosCliente, ResumenDeImpuestosLegible) {
   }
 }
 
+// A related document's UUID prints whole on one line of the standard 3.3
+// layout, wide letters and all.
+TEST(DisenosCliente, UuidRelacionadoEnUnRenglon) {
+  const QString uuid = QStringLiteral("D0C5B8E4-9A7F-4DBE-8C3D-B5E2D9A0C4F7");
+  EntornoCfdi e;
+  CargaFacturaValida33(e);
+  CompletaEmpresa(e, QStringLiteral("COMERCIALIZADORA DE PRUEBA"));
+  e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET COMP_RELACIONADOS = 1"));
+  Fila(e.con(), "COMP_RELACIONADOS", {{"SERIE", "A"}, {"FOLIO", 167}, {"TIPORELACION", "04"}, {"UUID", uuid}});
+  Timbra(e, QStringLiteral("A"), 167, QStringLiteral("||3.3|A|167||"), QStringLiteral("EKU9003173C9"), QStringLiteral("COSC8001137NA"),
+         Decimal::De(QStringLiteral("2382870")), QStringLiteral("30001000000400002434"));
+  PreparaReporteFactura(e.sesion, QString(), QStringLiteral("A"), 167, 1, 0, 0, false, false)->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 167);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("A167-uuid-relacionado.PDF"));
+  const QString texto = TextoPdf(pdf);
+  EXPECT_TRUE(texto.contains(uuid)) << texto.toStdString();
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+}
+
 }  // namespace
 
 namespace {
