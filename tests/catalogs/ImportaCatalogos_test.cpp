@@ -367,6 +367,7 @@ TEST(ImportaCatalogos, LimpiezaDeCeldas) {
       {"", true, 1, 2, "01"},          {"", true, 1010101, 8, "01010101"}, {"", true, 123, 2, "123"},
       {"1000", false, 0, 5, "01000"},  {"0001", false, 0, 2, "01"},        {"G01", false, 0, 2, "G01"},
       {"", false, 0, 2, ""},           {"", true, 1.5, 2, ""},             {" 7 ", false, 0, 3, "007"},
+      {"0101210100", false, 0, 8, "0101210100"}, {"123", false, 0, 2, "123"},
   };
   for (const auto& m : mascaras)
     EXPECT_EQ(AplicaMascara(QString::fromUtf8(m.valor), m.numero, m.n, m.ceros), QString::fromUtf8(m.esperado))

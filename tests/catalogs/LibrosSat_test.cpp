@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "catalogs/ImportaPrueba.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos33.h"
@@ -193,6 +196,26 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
   for (const auto& c : casos)
     EXPECT_EQ(e.Filas(c.consulta, {QString::fromUtf8(c.clave)}), QStringList{QString::fromUtf8(c.esperado)})
         << c.consulta << " " << c.clave;
+}
+
+// The tariff keys stored from the SAT's workbook are the keys the SAT's
+// foreign-trade schema takes: the ten-digit keys keep their leading zero.
+TEST(LibrosSatComercioExterior, FraccionesComoLasTomaElEsquema) {
+  EntornoImportacion e;
+  ImportaConSuForma(e, "40", RutaLibro("c_FraccionArancelaria_20221212.xls"));
+  QFile xsd(DatoPrueba("cfdi/sat/sitio_internet/cfd/catalogos/ComExt/catComExt.xsd"));
+  ASSERT_TRUE(xsd.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromUtf8(xsd.readAll());
+  const qsizetype inicio = texto.indexOf(QLatin1String("name=\"c_FraccionArancelaria\""));
+  ASSERT_GE(inicio, 0);
+  const QString tipo = texto.mid(inicio, texto.indexOf(QLatin1String("</xs:simpleType>"), inicio) - inicio);
+  QSet<QString> validas;
+  static const QRegularExpression kValor(QStringLiteral("value=\"(\\d+)\""));
+  for (auto m = kValor.globalMatch(tipo); m.hasNext();) validas.insert(m.next().captured(1));
+  const QStringList claves = e.Filas(QStringLiteral("SELECT C_FRACCIONARANCELARIA FROM CAT_FRACCIONARANCELARIA"));
+  ASSERT_FALSE(claves.isEmpty());
+  for (const QString& c : claves) EXPECT_TRUE(validas.contains(c)) << c.toStdString();
+  EXPECT_TRUE(claves.contains(QStringLiteral("0101210100")));
 }
 
 // The same workbook saved as .xlsx by another program (xlrd and openpyxl) gives

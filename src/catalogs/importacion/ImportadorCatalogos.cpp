@@ -598,6 +598,9 @@ QString AplicaMascara(const QString& valor, bool esNumero, double numero, int ce
     const qulonglong v = m.captured(1).toULongLong(&ok);
     if (!ok) return valor;
     digitos = QString::number(v);
+    // A text key longer than the mask keeps its digits as the SAT wrote them:
+    // the ten-digit tariff keys begin with a zero that the number alone loses.
+    if (digitos.size() > ceros) return m.captured(1);
   }
   return digitos.rightJustified(ceros, QChar('0'));
 }
