@@ -1,7 +1,9 @@
 #include "capture/EmisionPrueba.h"
 #include "capture/ComercioExteriorPrueba.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -435,6 +437,25 @@ TEST_F(EmisionFacturarPrueba, ElTotalConservaLosImpuestosLocales) {
   EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1190.00"));
   AgregaLinea(QStringLiteral("DESAYUNO"), "1", "100");
   EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("1306.00"));  // 1100 + 176 + 30
+}
+
+// A complement's window closed by the user opens again when the user chooses its
+// item, still shown in the box, again from the open list.
+TEST_F(EmisionFacturarPrueba, ElComplementoCerradoSeAbreAlElegirloOtraVez) {
+  CapturaEncabezado("MCI7306249Y1");
+  auto abierta = [&] {
+    auto* f = forma->findChild<frmImpLocales*>();
+    return f && f->isVisible();
+  };
+  auto* l = AbreComplemento<frmImpLocales>("IMPLOCALES");
+  ASSERT_TRUE(l && abierta());
+  l->cmdSalir->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(abierta());
+  forma->txtComplementos->showPopup();
+  QTest::keyClick(forma->txtComplementos->view(), Qt::Key_Return);
+  EXPECT_EQ(forma->txtComplementos->currentText(), QStringLiteral("IMPLOCALES"));
+  EXPECT_TRUE(abierta());
 }
 
 // An invoice with a local tax transferred and one withheld, captured through the

@@ -38,6 +38,11 @@ ComboCaptura::ComboCaptura(bool editable, QWidget* padre) : QComboBox(padre) {
     elegido_ = indice >= 0;
     if (indice >= 0) emit clic();
   });
+  connect(this, &QComboBox::activated, this, [this](int indice) {
+    const bool mismo = indice >= 0 && indice == indiceAlAbrir_;
+    indiceAlAbrir_ = -1;
+    if (mismo) emit reelegido();
+  });
   connect(this, &QComboBox::editTextChanged, this, [this] {
     if (currentIndex() != indiceAnterior_) return;
     elegido_ = false;
@@ -65,5 +70,6 @@ void ComboCaptura::showPopup() {
   const int barra = count() > maxVisibleItems() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
   lista->setTextElideMode(Qt::ElideNone);
   lista->setMinimumWidth(lista->sizeHintForColumn(0) + barra + 2 * lista->frameWidth() + 8);
+  indiceAlAbrir_ = currentIndex();
   QComboBox::showPopup();
 }

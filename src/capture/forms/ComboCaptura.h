@@ -6,7 +6,9 @@
 //    item already chosen, or emptying the list, raises nothing);
 //  - cambio: the shown text changed by typing or by code (setEditText), not by
 //    choosing an item;
-//  - perdioFoco: the focus left the box (not into its own drop-down list).
+//  - perdioFoco: the focus left the box (not into its own drop-down list);
+//  - reelegido: the user chose from the open list the item already chosen (a
+//    form that opens a window for an item opens it again).
 class ComboCaptura : public QComboBox {
   Q_OBJECT
 public:
@@ -33,12 +35,14 @@ signals:
   void clic();
   void cambio();
   void perdioFoco();
+  void reelegido();
 
 protected:
   void focusOutEvent(QFocusEvent* e) override;
 
 private:
   int indiceAnterior_ = -1;
+  int indiceAlAbrir_ = -1;  // the item chosen when the list opened, -1 once used
   bool elegido_ = false;
   QString textoAyuda_;  // the tooltip this box wrote (its text), not one of the form's
 };

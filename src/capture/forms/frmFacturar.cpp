@@ -126,7 +126,10 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   Conecta(chkComplemento, &QCheckBox::clicked, &frmFacturar::chkComplemento_Click);
   Conecta(chkAddenda, &QCheckBox::clicked, &frmFacturar::chkAddenda_Click);
   Conecta(txtComplementos, &ComboCaptura::clic, &frmFacturar::txtComplementos_Click);
+  // A complement's window closed by the user opens again when its item is chosen again.
+  Conecta(txtComplementos, &ComboCaptura::reelegido, &frmFacturar::txtComplementos_Click);
   Conecta(txtTitulo, &ComboCaptura::clic, &frmFacturar::txtTitulo_Click);
+  Conecta(txtTitulo, &ComboCaptura::reelegido, &frmFacturar::txtTitulo_Click);
   Conecta(cmdAgregaCampo, &QPushButton::clicked, &frmFacturar::cmdAgregaCampo_Click);
   Conecta(cmdEliminaCampo, &QPushButton::clicked, &frmFacturar::cmdEliminaCampo_Click);
   Conecta(cmdSalir, &QPushButton::clicked, &frmFacturar::cmdSalir_Click);
