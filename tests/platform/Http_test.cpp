@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "common/Pruebas.h"
 #include "platform/ServidorHttpPrueba.h"
@@ -122,4 +125,18 @@ TEST(ClienteHttp, UnCertificadoNoConfiableSeRechaza) {
   EXPECT_TRUE(r.bErrorTransporte);
   EXPECT_EQ(r.StatusHTTP(), "12175");
   EXPECT_FALSE(atendido);
+}
+
+// Once the program has used the web client, a write to a peer that dropped the
+// connection (what OpenSSL does when a TLS server goes away mid-request) fails
+// with EPIPE instead of killing the program with SIGPIPE.
+TEST(ClienteHttp, UnPeerQueCortaNoTerminaElPrograma) {
+  ClienteHttp::PostSoap(QStringLiteral("http://127.0.0.1:%1/x").arg(PuertoCerrado()), "", "x", Rapidas());
+  int par[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, par), 0);
+  close(par[1]);
+  errno = 0;
+  EXPECT_EQ(write(par[0], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  close(par[0]);
 }

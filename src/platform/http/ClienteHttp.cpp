@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <csignal>
 #include <mutex>
 
 namespace {
@@ -14,11 +15,6 @@ constexpr int kNombreNoResuelto = 12007;
 constexpr int kTiempoAgotado = 12002;
 constexpr int kErrorSeguridad = 12175;
 constexpr int kOtroError = 12152;
-
-void IniciaCurl() {
-  static std::once_flag una;
-  std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 int NumeroTransporte(CURLcode codigo) {
   switch (codigo) {
@@ -74,6 +70,14 @@ size_t LeeEncabezado(char* datos, size_t tam, size_t n, void* destino) {
 }
 
 }  // namespace
+
+void IniciaCurl() {
+  static std::once_flag una;
+  std::call_once(una, [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
+}
 
 QString RespuestaHttp::TextoErrorEstado() const {
   return QStringLiteral("Error Codigo de Estado Web Service Status: ") + StatusHTTP() + QStringLiteral(": ") + sStatusTexto;

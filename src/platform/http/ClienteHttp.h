@@ -28,6 +28,12 @@ struct RespuestaHttp {
 
 using EncabezadosHttp = QList<QPair<QByteArray, QByteArray>>;
 
+// Starts libcurl once per process (the web services and the mail use it) and has
+// the process ignore SIGPIPE: libcurl, told to leave signals alone, does not, and
+// OpenSSL writing to a peer that dropped the connection must end in an error the
+// caller reports, not in the death of the program.
+void IniciaCurl();
+
 // Blocking HTTP(S) client over libcurl. Every call has a connection time-out and
 // a total time-out, verifies the server's certificate and host name, follows no
 // redirect, and speaks only http and https. An http address is sent as https

@@ -7,14 +7,10 @@
 #include <QUuid>
 #include <curl/curl.h>
 #include <netdb.h>
-#include <mutex>
+
+#include "platform/http/ClienteHttp.h"
 
 namespace {
-
-void IniciaCurl() {
-  static std::once_flag una;
-  std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Whether the computer can reach the network: the server's name resolves.
 bool HayConexion(const QString& servidor) {
