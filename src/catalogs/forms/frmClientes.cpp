@@ -97,7 +97,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   nacionalidad->addWidget(opttextranjero);
   auto* rejilla = new QGridLayout;
   const std::pair<const char*, QWidget*> filas[] = {
-      {"Cliente:", tdbCliente}, {"Nombre/Razón Social:", txtNombreCliente}, {"RFC: (???*######???)", txtRFC},
+      {"Cliente:", tdbCliente}, {"Nombre/Razón Social:", txtNombreCliente}, {"RFC: (???*######??\?)", txtRFC},
       {"", fraGenerico}, {"Dirección:", txtDireccion}, {"Colonia:", txtColonia}, {"Ciudad:", txtCiudad},
       {"Delegación:", txtDelegacion}, {"Estado:", txtEstado}, {"Código Postal:", txtCodigoPostal}, {"País:", txtPais},
       {"Plazo: (Dias)", tdbPlazo}, {"Correo Electrónico:", txtCorreoElectronico}, {"Forma Pago:", txtMetodoPago},

@@ -49,9 +49,25 @@ struct LecturaRegistros {
 
 LecturaRegistros& Lectura(const std::shared_ptr<void>& prestamo) { return *static_cast<LecturaRegistros*>(prestamo.get()); }
 
+// Another handle on the same prepared statement: QSqlQuery is implicitly shared,
+// and a kept statement is shared on purpose with the rows of its last run. Qt
+// deprecates the copy to stop accidental sharing, hence the one explicit place.
+QSqlQuery Comparte(const QSqlQuery& q) {
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  return q;
+  QT_WARNING_POP
+}
+
 // A row-returning statement kept by a connection, and whether rows of its last
 // run are still alive.
 struct ConsultaGuardada {
+  explicit ConsultaGuardada(QSqlQuery q) : consulta(std::move(q)) {}
+  ConsultaGuardada(const ConsultaGuardada& o)
+      : consulta(Comparte(o.consulta)), ocupada(o.ocupada), posiciones(o.posiciones) {}
+  ConsultaGuardada(ConsultaGuardada&&) = default;
+  ConsultaGuardada& operator=(const ConsultaGuardada& o) { return *this = ConsultaGuardada(o); }
+  ConsultaGuardada& operator=(ConsultaGuardada&&) = default;
   QSqlQuery consulta;
   std::shared_ptr<bool> ocupada = std::make_shared<bool>(false);
   std::shared_ptr<LecturaRegistros::Posiciones> posiciones = std::make_shared<LecturaRegistros::Posiciones>();
@@ -504,10 +520,10 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
     QSqlQuery q = NuevaSentencia(bd_);
     if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
     if (estado.consultas.size() >= kMaxSentencias) estado.consultas.clear();
-    hallada = estado.consultas.insert(sql, ConsultaGuardada{q});
+    hallada = estado.consultas.insert(sql, ConsultaGuardada(std::move(q)));
     hallada->posiciones->columnasFijas = EsPostgreSQL();
   }
-  QSqlQuery q = hallada->consulta;
+  QSqlQuery q = Comparte(hallada->consulta);
   Vincula(q, parametros);
   if (!q.exec()) {
     const ErrorBD e = ErrorDe(q, sql, parametros);
@@ -518,7 +534,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   *ocupada = true;
   auto lectura = std::make_shared<LecturaRegistros>();
   lectura->posiciones = hallada->posiciones;
-  lectura->devuelve = std::shared_ptr<void>(nullptr, [q, ocupada](void*) mutable {
+  lectura->devuelve = std::shared_ptr<void>(nullptr, [q = Comparte(q), ocupada](void*) mutable {
     q.finish();
     *ocupada = false;
   });
