@@ -43,7 +43,24 @@ QString ClausulaLocale() {
 }
 }  // namespace
 
-bool BaseDatosPrueba::EsPostgreSQL() { return Entorno("TRAMELOX_TEST_DB") == QLatin1String("postgres"); }
+namespace {
+bool MotorPostgreSQL() { return Entorno("TRAMELOX_TEST_DB") == QLatin1String("postgres"); }
+QString NombreMotor() { return MotorPostgreSQL() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
+
+// A program labelled as making no test database runs on one engine only (see
+// tests/CMakeLists.txt): asking for the engine there is a mislabel that would
+// leave its tests unrun on the other.
+void RevisaUsoBase() {
+  if (Entorno("TRAMELOX_PRUEBA_SIN_BASE").isEmpty()) return;
+  ADD_FAILURE() << "Este programa está en TRAMELOX_PRUEBAS_SIN_BASE (tests/CMakeLists.txt) pero usa una base de "
+                   "prueba: quítelo de esa lista para que corra también sobre PostgreSQL";
+}
+}  // namespace
+
+bool BaseDatosPrueba::EsPostgreSQL() {
+  RevisaUsoBase();
+  return MotorPostgreSQL();
+}
 
 namespace {
 QString NombreUnico(const char* prefijo) {
@@ -119,23 +136,33 @@ const QString& Compartida(const QString& plantilla) { return *Compartidas().inse
 // connection closed before any copy is made of it.
 QString CreaPlantilla(const std::function<void(Conexion&)>& prepara) {
   ParametrosConexion p;
-  if (BaseDatosPrueba::EsPostgreSQL()) {
+  if (MotorPostgreSQL()) {
     Conexion* admin = Administracion();
     if (!admin) return {};
     p = ParametrosServidor(NombreUnico("plantilla"));
-    admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(p.baseDatos) + ClausulaLocale() + EstrategiaCopia(*admin));
+    try {
+      admin->Ejecuta(QStringLiteral("CREATE DATABASE %1").arg(p.baseDatos) + ClausulaLocale() + EstrategiaCopia(*admin));
+    } catch (const ErrorBD& e) {
+      ADD_FAILURE() << "No se creó la plantilla de prueba en PostgreSQL: " << e.texto.toStdString();
+      return {};
+    }
   } else {
     p.motor = ParametrosConexion::Motor::SQLite;
     p.archivo = CarpetaTemporal() + QChar('/') + NombreUnico("plantilla") + QStringLiteral(".db");
   }
-  const QString plantilla = BaseDatosPrueba::EsPostgreSQL() ? p.baseDatos : p.archivo;
+  const QString plantilla = MotorPostgreSQL() ? p.baseDatos : p.archivo;
   try {
     QString error;
     auto con = Conexion::Abre(p, &error);
     if (!con) throw ErrorBD{error};
     prepara(*con);
+  } catch (const ErrorBD& e) {
+    if (MotorPostgreSQL()) BorraBaseServidor(plantilla);
+    ADD_FAILURE() << "No se preparó la plantilla de prueba en " << NombreMotor().toStdString() << ": "
+                  << e.texto.toStdString();
+    return {};
   } catch (...) {
-    if (BaseDatosPrueba::EsPostgreSQL()) BorraBaseServidor(plantilla);
+    if (MotorPostgreSQL()) BorraBaseServidor(plantilla);
     throw;
   }
   return plantilla;
@@ -160,7 +187,7 @@ QString PlantillaCompartida(const QString& carpeta, const QString& plantilla,
     ADD_FAILURE() << "No se tomó la plantilla compartida " << nombre.toStdString();
     return {};
   }
-  if (BaseDatosPrueba::EsPostgreSQL()) {
+  if (MotorPostgreSQL()) {
     Conexion* admin = Administracion();
     if (!admin) return {};
     if (admin->ExisteBaseDatos(nombre)) return Compartida(nombre);
@@ -170,7 +197,7 @@ QString PlantillaCompartida(const QString& carpeta, const QString& plantilla,
   const bool fallaba = ::testing::Test::HasFailure();
   const QString propia = CreaPlantilla(prepara);
   if (propia.isEmpty() || (!fallaba && ::testing::Test::HasFailure())) return propia;  // kept by this program only
-  if (BaseDatosPrueba::EsPostgreSQL()) {
+  if (MotorPostgreSQL()) {
     Conexion* admin = Administracion();
     if (!admin) return propia;
     admin->Ejecuta(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(propia, nombre));
@@ -182,33 +209,44 @@ QString PlantillaCompartida(const QString& carpeta, const QString& plantilla,
 }
 }  // namespace
 
-BaseDatosPrueba::BaseDatosPrueba() { Crea({}); }
+BaseDatosPrueba::BaseDatosPrueba() {
+  RevisaUsoBase();
+  Crea({});
+}
 
 BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla, const std::function<void(Conexion&)>& prepara,
                                  const std::source_location& donde) {
+  RevisaUsoBase();
   auto& plantillas = Plantillas();
   auto p = plantillas.find(plantilla);
   if (p == plantillas.end()) {
     const QString carpeta = Entorno("TRAMELOX_TEST_PLANTILLAS");
     const QString creada = carpeta.isEmpty() ? CreaPlantilla(prepara) : PlantillaCompartida(carpeta, plantilla, prepara, donde);
-    if (creada.isEmpty()) return;
+    if (creada.isEmpty()) {
+      fallo_ = QStringLiteral("No hay base de prueba en %1: no se hizo su plantilla \"%2\"").arg(NombreMotor(), plantilla);
+      return;
+    }
     p = plantillas.emplace(plantilla, creada).first;
   }
   Crea(p->second);
 }
 
 void BaseDatosPrueba::Crea(const QString& plantilla) {
-  if (EsPostgreSQL()) {
+  if (MotorPostgreSQL()) {
     const QString nombre = NombreUnico("prueba");
     Conexion* admin = Administracion();
-    if (!admin) return;
+    if (!admin) {
+      fallo_ = QStringLiteral("No hay base de prueba en PostgreSQL: el servidor no está disponible");
+      return;
+    }
     try {
       // A copy inherits its template's locale; a database of its own takes the tests' locale.
       admin->Ejecuta((plantilla.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(nombre) + ClausulaLocale()
                                           : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nombre, plantilla)) +
                      EstrategiaCopia(*admin));
     } catch (const ErrorBD& e) {
-      ADD_FAILURE() << "No se creó la base de prueba: " << e.texto.toStdString();
+      fallo_ = QStringLiteral("No se creó la base de prueba en PostgreSQL: ") + e.texto;
+      ADD_FAILURE() << fallo_.toStdString();
       return;
     }
     parametros_ = ParametrosServidor(nombre);
@@ -216,12 +254,12 @@ void BaseDatosPrueba::Crea(const QString& plantilla) {
     parametros_.motor = ParametrosConexion::Motor::SQLite;
     parametros_.archivo = carpeta_.filePath(QStringLiteral("KESTRALIM.db"));
     if (!plantilla.isEmpty() && !CopiaArchivoSqlite(plantilla, parametros_.archivo))
-      ADD_FAILURE() << "No se copió la base de prueba de " << plantilla.toStdString();
+      ADD_FAILURE() << "No se copió la base de prueba SQLite de " << plantilla.toStdString();
   }
 }
 
 void BorraPlantillasPrueba() {
-  if (BaseDatosPrueba::EsPostgreSQL())
+  if (MotorPostgreSQL())
     for (const auto& [nombre, base] : Plantillas())
       if (!Compartidas().contains(base)) BorraBaseServidor(base);
   Plantillas().clear();
@@ -230,18 +268,24 @@ void BorraPlantillasPrueba() {
 }
 
 BaseDatosPrueba::~BaseDatosPrueba() {
-  if (EsPostgreSQL() && !parametros_.baseDatos.isEmpty()) BorraBaseServidor(parametros_.baseDatos);
+  if (MotorPostgreSQL() && !parametros_.baseDatos.isEmpty()) BorraBaseServidor(parametros_.baseDatos);
 }
 
 std::unique_ptr<Conexion> BaseDatosPrueba::Abre() const {
+  // With no database made, the default parameters would name an SQLite file.
+  if (!fallo_.isEmpty()) {
+    ADD_FAILURE() << fallo_.toStdString();
+    return nullptr;
+  }
   QString error;
   auto c = Conexion::Abre(parametros_, &error);
-  if (!c) ADD_FAILURE() << "No se abrió la base de prueba: " << error.toStdString();
+  if (!c)
+    ADD_FAILURE() << "No se abrió la base de prueba en " << NombreMotor().toStdString() << ": " << error.toStdString();
   return c;
 }
 
 void BaseDatosPrueba::GuardaArtefacto(const QString& nombre) const {
-  if (EsPostgreSQL() || Entorno("TRAMELOX_TEST_ARTIFACTS").isEmpty()) return;
+  if (MotorPostgreSQL() || Entorno("TRAMELOX_TEST_ARTIFACTS").isEmpty()) return;
   // The open connections keep recent rows in the write-ahead log beside the file:
   // a plain copy of the file alone can miss them, so the copy is a snapshot of
   // everything committed.

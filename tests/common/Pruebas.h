@@ -39,6 +39,7 @@ public:
 private:
   void Crea(const QString& plantilla);
   ParametrosConexion parametros_;
+  QString fallo_;  // why no database was made, naming the engine
   QTemporaryDir carpeta_;
 };
 
