@@ -84,6 +84,10 @@ function(tramelox_test NAME)
   if(NAME IN_LIST TRAMELOX_PRUEBAS_TEXTOS)
     set_tests_properties(${NAME} PROPERTIES LABELS textos)
   endif()
+  if(NAME IN_LIST TRAMELOX_PRUEBAS_SIN_BASE)
+    set_property(TEST ${NAME} APPEND PROPERTY LABELS sin_base)
+    set_property(TEST ${NAME} APPEND PROPERTY ENVIRONMENT TRAMELOX_PRUEBA_SIN_BASE=1)
+  endif()
 endfunction()
 
 # tramelox_tests_dir(): every tests/<area>/*_test.cpp becomes one test executable

@@ -26,6 +26,43 @@ inline std::vector<DefTabla> TablasNucleoPrueba() {
   return r;
 }
 
+// Inserts a row with the given values; the other NOT NULL columns without a
+// default get a neutral value of their type.
+inline void InsertaFilaPac(Conexion& con, const QString& tabla, const std::vector<std::pair<QString, QVariant>>& valores) {
+  QStringList columnas;
+  QVariantList datos;
+  for (const auto& [c, v] : valores) {
+    columnas << c;
+    datos << v;
+  }
+  if (const DefTabla* d = BuscaTabla(tabla))
+    for (const DefColumna& c : d->columnas) {
+      if (c.nulo || c.identidad || !c.defecto.isEmpty() || columnas.contains(c.nombre, Qt::CaseInsensitive)) continue;
+      const QString tipo = TipoSql::Analiza(c.tipo).nombre;
+      columnas << c.nombre;
+      if (tipo == "datetime" || tipo == "smalldatetime")
+        datos << con.Ahora();
+      else if (tipo.contains("char") || tipo == "text")
+        datos << QString("0");
+      else
+        datos << 0;
+    }
+  con.Inserta(tabla, columnas, datos);
+}
+
+// The tables above, the multi-PAC tables and the taxpayer's RFC: built once per
+// run into the template that every test's database copies.
+inline void PreparaBasePac(Conexion& con) {
+  for (const DefTabla& t : TablasNucleoPrueba()) ASSERT_TRUE(con.CreaTabla(t)) << t.nombre.toStdString();
+  MensajesGrabados mensajes;
+  Sesion s;
+  s.oConexion = &con;
+  s.mensajes = &mensajes;
+  CreaTablasMultiPac(s);
+  ASSERT_TRUE(mensajes.mensajes.empty()) << mensajes.Textos().join('\n').toStdString();
+  InsertaFilaPac(con, "VARSIS", {{"RFC", "EKU9003173C9"}});
+}
+
 // A fresh database with the tables above and the multi-PAC tables, a session on
 // it, installation settings in a scratch file pointing at a fake Dfacture service
 // on 127.0.0.1, and short time-outs.
@@ -33,16 +70,13 @@ class EntornoPac : public ::testing::Test {
 protected:
   void SetUp() override {
     con = bd.Abre();
-    for (const DefTabla& t : TablasNucleoPrueba()) ASSERT_TRUE(con->CreaTabla(t)) << t.nombre.toStdString();
+    ASSERT_TRUE(con);
     instalacion = std::make_unique<ConfiguracionInstalacion>(carpeta.path() + "/instalacion.ini");
     s.oConexion = con.get();
     s.mensajes = &mensajes;
     s.instalacion = instalacion.get();
     s.sNombrePC = "CAJA1";
     s.sRFCContribuyente = "EKU9003173C9";
-    CreaTablasMultiPac(s);
-    ASSERT_TRUE(mensajes.mensajes.empty());
-    Inserta("VARSIS", {{"RFC", "EKU9003173C9"}});
 
     dfacture.servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
       {
@@ -78,28 +112,8 @@ protected:
     }
   }
 
-  // Inserts a row with the given values; the other NOT NULL columns without a
-  // default get a neutral value of their type.
   void Inserta(const QString& tabla, const std::vector<std::pair<QString, QVariant>>& valores) {
-    QStringList columnas;
-    QVariantList datos;
-    for (const auto& [c, v] : valores) {
-      columnas << c;
-      datos << v;
-    }
-    if (const DefTabla* d = BuscaTabla(tabla))
-      for (const DefColumna& c : d->columnas) {
-        if (c.nulo || c.identidad || !c.defecto.isEmpty() || columnas.contains(c.nombre, Qt::CaseInsensitive)) continue;
-        const QString tipo = TipoSql::Analiza(c.tipo).nombre;
-        columnas << c.nombre;
-        if (tipo == "datetime" || tipo == "smalldatetime")
-          datos << con->Ahora();
-        else if (tipo.contains("char") || tipo == "text")
-          datos << QString("0");
-        else
-          datos << 0;
-      }
-    con->Inserta(tabla, columnas, datos);
+    InsertaFilaPac(*con, tabla, valores);
   }
 
   // The session's data folder with the SAT test certificate and key in it.
@@ -131,7 +145,7 @@ protected:
   struct Peticion {
     QString soapAction, cuerpo;
   };
-  BaseDatosPrueba bd;
+  BaseDatosPrueba bd{QStringLiteral("nucleo_pac"), PreparaBasePac};
   std::unique_ptr<Conexion> con;
   QTemporaryDir carpeta;
   std::unique_ptr<ConfiguracionInstalacion> instalacion;
