@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 
+#include "Medidas.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GanchosEmision.h"
 #include "cfdi/AyudaCfdi.h"
@@ -44,11 +45,6 @@ double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Times `proyecto` and `base` once per iteration and reports both medians and
@@ -258,12 +254,6 @@ void BM_EmisionGlobal2000(benchmark::State& s) {
 }
 BENCHMARK(BM_EmisionGlobal2000)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-double RealMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // One side of the 10,000 ÷ 2,000 pair, run by a fresh process of this program
 // (TRAMELOX_BENCH_EMISION=<folio to copy>): the database with both global
 // invoices, one 100-line issue first (what the first issue loads once: fonts,
@@ -310,12 +300,7 @@ void BM_EmisionGlobal10000(benchmark::State& s) {
     }
     primero10000 = !primero10000;
   }
-  s.counters["proyecto_ms"] = Mediana(p);
-  s.counters["base_ms"] = Mediana(b);
-  s.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
-  s.counters["proyecto_real_ms"] = Mediana(pr);
-  s.counters["base_real_ms"] = Mediana(br);
-  s.counters["razon_real"] = Mediana(br) > 0 ? Mediana(pr) / Mediana(br) : 0;
+  Razones(s, p, b, pr, br);
 }
 BENCHMARK(BM_EmisionGlobal10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
