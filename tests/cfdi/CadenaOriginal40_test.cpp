@@ -74,11 +74,11 @@ TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
   const struct {
     const char* cambio;
     const char* falta;
-    const char* partida;
+    int partida;
   } casos[] = {
-      {"UPDATE DETFAC SET CLAVEUNIDAD = 'ZZZ' WHERE PARTIDA = 2", "una clave de producto", "La partida 2 "},
-      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA' WHERE CONTROL = 102", "un impuesto que no está en los catálogos", "La partida 2 "},
-      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA'", "un impuesto que no está en los catálogos", "La partida 1 "},
+      {"UPDATE DETFAC SET CLAVEUNIDAD = 'ZZZ' WHERE PARTIDA = 2", "una clave de producto", 2},
+      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA' WHERE CONTROL = 102", "un impuesto que no está en los catálogos", 2},
+      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA'", "un impuesto que no está en los catálogos", 1},
   };
   for (const auto& c : casos) {
     EntornoCfdi e;
@@ -86,8 +86,8 @@ TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
     e.con().Ejecuta(c.cambio);
     EXPECT_FALSE(GeneraCadenaOriginal40(e.sesion, "O", 52375239)) << c.cambio;
     ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << c.cambio;
-    EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith(QLatin1String(c.partida) + "del documento O 52375239 tiene"))
-        << e.mensajes.mensajes[0].texto.toStdString();
+    const QString inicio = QStringLiteral("La partida %1 del documento O 52375239 tiene").arg(c.partida);
+    EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith(inicio)) << e.mensajes.mensajes[0].texto.toStdString();
     EXPECT_TRUE(e.mensajes.mensajes[0].texto.contains(c.falta)) << e.mensajes.mensajes[0].texto.toStdString();
     EXPECT_EQ(e.mensajes.mensajes[0].titulo, "TRAMELOX (generando cadena original)");
     EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
