@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 
+#include "Medidas.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GanchosEmision.h"
 #include "cfdi/AyudaCfdi.h"
@@ -44,11 +45,6 @@ double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Times `proyecto` and `base` once per iteration and reports both medians and
@@ -258,15 +254,55 @@ void BM_EmisionGlobal2000(benchmark::State& s) {
 }
 BENCHMARK(BM_EmisionGlobal2000)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The issue of the 10,000-line global invoice beside the 2,000-line one's.
-void BM_EmisionGlobal10000(benchmark::State& s) {
+// One side of the 10,000 ÷ 2,000 pair, run by a fresh process of this program
+// (TRAMELOX_BENCH_EMISION=<folio to copy>): the database with both global
+// invoices, one 100-line issue first (what the first issue loads once: fonts,
+// layouts, statements), then the measured issue through its own fake PAC.
+// Prints the issue's CPU and real time, in ms.
+int MideEmisionEnProceso(int desde) {
   Base& b = BaseCon(0);
   b.Agrega10000();
-  ParPreparado(
-      s, [&] { return b.NuevaCopia(30); }, [&](int folio) { Emite(b, folio); }, [&] { return b.NuevaCopia(20); },
-      [&](int folio) { Emite(b, folio); });
+  Emite(b, b.NuevaCopia(10));
+  const int folio = b.NuevaCopia(desde);
+  const double cpu = CpuMs(), real = RealMs();
+  Emite(b, folio);
+  std::printf("%f %f\n", CpuMs() - cpu, RealMs() - real);
+  return 0;
 }
-BENCHMARK(BM_EmisionGlobal10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Runs this program again with `variable`=<desde> and reads the numbers it prints.
+QList<double> MideEnProcesoNuevo(const char* variable, int desde, const QString& pacUrl = {}) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(variable), QString::number(desde));
+  if (!pacUrl.isEmpty()) env.insert(QStringLiteral("TRAMELOX_BENCH_PAC"), pacUrl);
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(QCoreApplication::applicationFilePath(), {});
+  if (!p.waitForFinished(-1) || p.exitCode() != 0) qFatal("falló la medición de A-%d", desde);
+  QList<double> numeros;
+  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) numeros.append(v.toDouble());
+  if (numeros.size() != 2) qFatal("medición ilegible de A-%d", desde);
+  return numeros;
+}
+
+// The issue of the 10,000-line global invoice beside the 2,000-line one's. Each
+// side runs in its own process, alternating which goes first, so that neither is
+// measured on memory the other already touched.
+void BM_EmisionGlobal10000(benchmark::State& s) {
+  std::vector<double> p, b, pr, br;
+  bool primero10000 = true;
+  for (auto _ : s) {
+    for (const bool es10000 : {primero10000, !primero10000}) {
+      const QList<double> m = MideEnProcesoNuevo("TRAMELOX_BENCH_EMISION", es10000 ? 30 : 20);
+      (es10000 ? p : b).push_back(m[0]);
+      (es10000 ? pr : br).push_back(m[1]);
+    }
+    primero10000 = !primero10000;
+  }
+  Razones(s, p, b, pr, br);
+}
+BENCHMARK(BM_EmisionGlobal10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The process's resident size now, or its peak since the last ReiniciaPico, in kB.
 long MemoriaKb(const char* campo) {
@@ -313,17 +349,8 @@ int MidePicoEnProceso(int desde) {
 // process so that neither side is measured on what the other, or an earlier
 // benchmark, left in this one.
 std::pair<double, double> PicoEnProcesoNuevo(int desde, const PacFalso& pac) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("TRAMELOX_BENCH_PICO"), QString::number(desde));
-  env.insert(QStringLiteral("TRAMELOX_BENCH_PAC"), pac.Url());
-  p.setProcessEnvironment(env);
-  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  p.start(QCoreApplication::applicationFilePath(), {});
-  if (!p.waitForFinished(-1) || p.exitCode() != 0) qFatal("falló la medición de A-%d", desde);
-  const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-  if (v.size() != 2) qFatal("medición ilegible de A-%d", desde);
-  return {v[0].toDouble(), v[1].toDouble()};
+  const QList<double> v = MideEnProcesoNuevo("TRAMELOX_BENCH_PICO", desde, pac.Url());
+  return {v[0], v[1]};
 }
 
 // Peak memory: issuing the 10,000-line global invoice beside the 100-line
@@ -420,6 +447,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("TRAMELOX_BENCH_PICO")) {
     const int r = MidePicoEnProceso(qEnvironmentVariableIntValue("TRAMELOX_BENCH_PICO"));
+    Bases().clear();
+    return r;
+  }
+  if (qEnvironmentVariableIsSet("TRAMELOX_BENCH_EMISION")) {
+    const int r = MideEmisionEnProceso(qEnvironmentVariableIntValue("TRAMELOX_BENCH_EMISION"));
     Bases().clear();
     return r;
   }

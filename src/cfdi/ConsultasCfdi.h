@@ -55,13 +55,17 @@ inline const QString kPartidaFueraDeCatalogo = QStringLiteral(
     "NOT EXISTS (SELECT 1 FROM CAT_CLAVEUNIDAD U WHERE U.C_CLAVEUNIDAD = D.CLAVEUNIDAD)) "
     "ORDER BY D.PARTIDA LIMIT 1");
 // The first line with a tax row whose tax is not in the catalog (such a row would
-// vanish from the concept and the summary while the total keeps it).
-// The tax rows are read once (a join by CONTROL would read the document's tax
-// rows for every line); series and folio go twice.
+// vanish from the concept and the summary while the total keeps it). The lines
+// and those tax rows are grouped by CONTROL, each table read once: no index
+// serves a join by CONTROL, and PostgreSQL, whose statistics do not yet know a
+// new document, ran one by reading the document's tax rows for every line.
+// Series and folio go twice.
 inline const QString kImpuestoFueraDeCatalogo = QStringLiteral(
-    "SELECT D.PARTIDA FROM %1 D WHERE D.CONTROL IN (SELECT I.CONTROL FROM IMPUESTOS I WHERE I.SERIE = ? "
-    "AND I.FOLIO = ? AND NOT EXISTS (SELECT 1 FROM CAT_IMPUESTO C WHERE C.C_IMPUESTO = I.IMPUESTO)) "
-    "AND D.SERIE = ? AND D.FOLIO = ? ORDER BY D.PARTIDA LIMIT 1");
+    "SELECT MIN(G.PARTIDA) FROM (SELECT MIN(L.PARTIDA) AS PARTIDA FROM ("
+    "SELECT D.CONTROL, D.PARTIDA, 0 AS FUERA FROM %1 D WHERE D.SERIE = ? AND D.FOLIO = ? "
+    "UNION ALL SELECT I.CONTROL, NULL, 1 FROM IMPUESTOS I WHERE I.SERIE = ? AND I.FOLIO = ? "
+    "AND NOT EXISTS (SELECT 1 FROM CAT_IMPUESTO C WHERE C.C_IMPUESTO = I.IMPUESTO)) L "
+    "WHERE L.CONTROL IS NOT NULL GROUP BY L.CONTROL HAVING MAX(L.FUERA) = 1) G");
 // The tax and customs rows of every line of a document, read once and handed to
 // each line by its CONTROL.
 inline const QString kImpuestosPartidas = QStringLiteral(

@@ -68,14 +68,17 @@ TEST(CadenaOriginal40, UnaFilaExistenteNoSeReescribe) {
 }
 
 // A line whose keys or tax rows do not resolve in the SAT catalogs stops the
-// build with a message naming the line: nothing is stored, so nothing is sealed.
+// build with a message naming the line (the first such line): nothing is
+// stored, so nothing is sealed.
 TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
   const struct {
     const char* cambio;
     const char* falta;
+    int partida;
   } casos[] = {
-      {"UPDATE DETFAC SET CLAVEUNIDAD = 'ZZZ' WHERE PARTIDA = 2", "una clave de producto"},
-      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA' WHERE CONTROL = 102", "un impuesto que no está en los catálogos"},
+      {"UPDATE DETFAC SET CLAVEUNIDAD = 'ZZZ' WHERE PARTIDA = 2", "una clave de producto", 2},
+      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA' WHERE CONTROL = 102", "un impuesto que no está en los catálogos", 2},
+      {"UPDATE IMPUESTOS SET IMPUESTO = 'IVA'", "un impuesto que no está en los catálogos", 1},
   };
   for (const auto& c : casos) {
     EntornoCfdi e;
@@ -83,7 +86,8 @@ TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
     e.con().Ejecuta(c.cambio);
     EXPECT_FALSE(GeneraCadenaOriginal40(e.sesion, "O", 52375239)) << c.cambio;
     ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << c.cambio;
-    EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith("La partida 2 del documento O 52375239 tiene"));
+    const QString inicio = QStringLiteral("La partida %1 del documento O 52375239 tiene").arg(c.partida);
+    EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith(inicio)) << e.mensajes.mensajes[0].texto.toStdString();
     EXPECT_TRUE(e.mensajes.mensajes[0].texto.contains(c.falta)) << e.mensajes.mensajes[0].texto.toStdString();
     EXPECT_EQ(e.mensajes.mensajes[0].titulo, "TRAMELOX (generando cadena original)");
     EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);

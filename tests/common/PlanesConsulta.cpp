@@ -54,9 +54,16 @@ QStringList TablasRecorridas(Conexion& con, const QString& sql, const QVariantLi
   QStringList r;
   if (!con.EsPostgreSQL()) {
     static const QRegularExpression recorrido(QStringLiteral("^(?:SCAN|SEARCH) (\\S+)(.*)$"));
-    for (const QString& detalle : LineasPlan(con, sql, parametros)) {
+    // A subquery in FROM runs as a co-routine or is materialized under its alias:
+    // reading its rows reads no table (the tables inside have their own lines).
+    static const QRegularExpression subconsulta(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\S+)"));
+    const QStringList lineas = LineasPlan(con, sql, parametros);
+    QStringList subconsultas;
+    for (const QString& detalle : lineas)
+      if (const auto m = subconsulta.match(detalle); m.hasMatch()) subconsultas << m.captured(1);
+    for (const QString& detalle : lineas) {
       const auto m = recorrido.match(detalle);
-      if (!m.hasMatch() || m.captured(1) == QLatin1String("CONSTANT")) continue;
+      if (!m.hasMatch() || m.captured(1) == QLatin1String("CONSTANT") || subconsultas.contains(m.captured(1))) continue;
       if (detalle.startsWith(QLatin1String("SCAN")) || m.captured(2).contains(QLatin1String("AUTOMATIC")))
         r << m.captured(1).toUpper();
     }
