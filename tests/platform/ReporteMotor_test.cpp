@@ -12,6 +12,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/db/SentenciasConexion.h"
 #include "platform/numeros/Decimal.h"
+#include "platform/qr/ImagenQR.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/FilasConsulta.h"
 #include "platform/reports/FormatoReporte.h"
@@ -452,6 +453,44 @@ TEST(ReporteMotor, MarcoOcultoImagenLigadaYMarcaDeAgua) {
   const QString limpio = Pdf("sin-marca.pdf");
   Exporta(r, limpio);
   EXPECT_EQ(PixelesRojizos(PaginaComoImagen(limpio, 1), QRect(206, 296, 200, 200)), 0);
+}
+
+// A QR code bound from a column prints as a 1-bit picture whatever order its
+// two colours are stored in (the stamp keeps it as a bitmap with white first):
+// pdfimages finds only 1-bit grey pictures, no JPEG, and zbarimg reads every
+// code from the page.
+TEST(ReporteMotor, CodigoQrLigadoSaleComoImagenDeUnBit) {
+  const QByteArray texto = "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=9FB6ED1A-5F37-4FEF-980A-7F8C83F51894";
+  const auto qr = ImagenQR::Genera(texto);
+  ASSERT_TRUE(qr.has_value());
+  QImage negroPrimero = *qr;
+  negroPrimero.invertPixels();
+  negroPrimero.setColor(0, qRgb(0, 0, 0));
+  negroPrimero.setColor(1, qRgb(255, 255, 255));
+  const QByteArray guardados[] = {ImagenQR::Bmp(*qr), ImagenQR::Png(*qr), ImagenQR::Png(negroPrimero)};
+  DatosReporte d{{"QR"}, {}};
+  for (const QByteArray& b : guardados) d.filas.push_back({b});
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 2000, "controles": [
+        {"tipo": "Imagen", "nombre": "imgCBB", "pos": [0, 0, 1900, 1900], "campo": "QR", "ajuste": "Ajusta"}]}]})"));
+  r.FijaFilas(d);
+  r.Ejecuta();
+  const QString pdf = Pdf("qr.pdf");
+  Exporta(r, pdf);
+  ASSERT_EQ(PaginasPdf(pdf), 1);
+  const QStringList lista = Corre("pdfimages", {"-list", pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(lista.size(), 3) << lista.join(QLatin1Char('\n')).toStdString();
+  for (const QString& l : lista) {
+    const QStringList c = l.simplified().split(QLatin1Char(' '));
+    ASSERT_GE(c.size(), 9) << l.toStdString();
+    EXPECT_EQ(c.mid(5, 4).join(QLatin1Char(' ')).toStdString(), "gray 1 1 image") << l.toStdString();
+  }
+  const QString png = QDir(CarpetaTemporal()).filePath(QStringLiteral("qr"));
+  Corre("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, png});
+  GuardaArtefacto(png + QStringLiteral(".png"));
+  const QStringList leidos = Corre("zbarimg", {"--quiet", "--raw", png + QStringLiteral(".png")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(leidos.join(QLatin1Char('\n')).toStdString(), QStringList(3, QString::fromLatin1(texto)).join(QLatin1Char('\n')).toStdString());
 }
 
 TEST(ReporteMotor, ErroresDeDisenoYDeDatos) {

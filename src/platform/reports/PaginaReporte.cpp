@@ -90,6 +90,18 @@ QFont Letra::Fuente() const {
   return f;
 }
 
+QImage ImagenDePagina(QImage imagen) {
+  constexpr QRgb kNegro = 0xff000000, kBlanco = 0xffffffff;
+  if (imagen.format() == QImage::Format_MonoLSB) imagen = imagen.convertToFormat(QImage::Format_Mono);
+  if (imagen.format() != QImage::Format_Mono || imagen.colorCount() != 2 || imagen.color(0) != kBlanco ||
+      imagen.color(1) != kNegro)
+    return imagen;
+  imagen.invertPixels();
+  imagen.setColor(0, kNegro);
+  imagen.setColor(1, kBlanco);
+  return imagen;
+}
+
 QString TextoElemento(const Elemento& e, int numero, int total) {
   switch (e.resumen) {
     case ResumenCampo::NumeroPagina: return AplicaFormato(numero, e.formato);
