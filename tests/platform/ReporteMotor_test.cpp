@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -491,6 +493,47 @@ TEST(ReporteMotor, CodigoQrLigadoSaleComoImagenDeUnBit) {
   GuardaArtefacto(png + QStringLiteral(".png"));
   const QStringList leidos = Corre("zbarimg", {"--quiet", "--raw", png + QStringLiteral(".png")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(leidos.join(QLatin1Char('\n')).toStdString(), QStringList(3, QString::fromLatin1(texto)).join(QLatin1Char('\n')).toStdString());
+}
+
+// A description loaded again (every printout loads its layout) gives a layout
+// of its own: what one run changed in its sections and controls, a frame's
+// children included, never shows in the next. A picture the description names
+// is read from its file as the file is at each load.
+TEST(ReporteMotor, DescripcionCargadaDeNuevoSinLoQueOtraCambio) {
+  const QString archivo = QDir(CarpetaTemporal()).filePath(QStringLiteral("logo-recargado.png"));
+  const QString diseno = QStringLiteral(R"({"pagina": {"margenes": [720, 720, 720, 720]}, "secciones": [
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 900, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblTitulo", "pos": [0, 0, 3000, 250], "texto": "TITULO"},
+        {"tipo": "Marco", "nombre": "frameDatos", "pos": [0, 300, 5000, 600], "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblDentro", "pos": [0, 0, 3000, 250], "texto": "DENTRO"}]}]}]})");
+  const QJsonObject json = QJsonDocument::fromJson(diseno.toUtf8()).object();
+  Reporte primero;
+  primero.CargaDescripcion(json);
+  primero.SeccionDe("Detail").alto = 5000;
+  primero.SeccionDe("Detail").visible = false;
+  primero.ControlDe("lblTitulo").texto = QStringLiteral("CAMBIADO");
+  primero.ControlDe("lblDentro").visible = false;
+  primero.ControlDe("frameDatos").controles.clear();
+  primero.margenIzquierdo = 0;
+  Reporte segundo;
+  segundo.CargaDescripcion(json);
+  EXPECT_EQ(segundo.SeccionDe("Detail").alto, 900);
+  EXPECT_TRUE(segundo.SeccionDe("Detail").visible);
+  EXPECT_EQ(segundo.ControlDe("lblTitulo").texto, QStringLiteral("TITULO"));
+  EXPECT_TRUE(segundo.ControlDe("lblDentro").visible);
+  EXPECT_EQ(segundo.margenIzquierdo, 720);
+  EXPECT_EQ(segundo.ControlDe("frameDatos").controles.size(), 1u);
+
+  const QString conImagen = QStringLiteral(R"({"secciones": [{"tipo": "Detalle", "nombre": "Detail", "alto": 900, "controles": [
+      {"tipo": "Imagen", "nombre": "imgLogo", "pos": [0, 0, 1440, 720], "imagen": "%1"}]}]})").arg(archivo);
+  for (const QColor color : {QColor(Qt::blue), QColor(Qt::red)}) {
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(color);
+    ASSERT_TRUE(img.save(archivo));
+    Reporte r;
+    r.CargaDescripcion(conImagen);
+    EXPECT_EQ(r.ControlDe("imgLogo").imagen.pixelColor(0, 0), color);
+  }
 }
 
 TEST(ReporteMotor, ErroresDeDisenoYDeDatos) {
