@@ -136,7 +136,7 @@ void MuestraFacAtrAdquirente(Reporte& r, const QString& valor) {
 
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
   const QString ruta = RutaEnCarpeta(CarpetaImagenes(sesion), nombre);
-  return ruta.isEmpty() ? QImage() : QImage(ruta);
+  return ruta.isEmpty() ? QImage() : ImagenDeArchivo(ruta);
 }
 
 ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, FormaFactura forma)

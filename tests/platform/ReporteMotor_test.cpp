@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -534,6 +535,29 @@ TEST(ReporteMotor, DescripcionCargadaDeNuevoSinLoQueOtraCambio) {
     r.CargaDescripcion(conImagen);
     EXPECT_EQ(r.ControlDe("imgLogo").imagen.pixelColor(0, 0), color);
   }
+}
+
+// A picture file (the company's logo) is decoded once while it stays as it was:
+// replaced, it is read again; missing, it gives a null picture until it exists.
+TEST(ReporteMotor, ImagenDeArchivoLeidaDeNuevoAlCambiar) {
+  const QString archivo = QDir(CarpetaTemporal()).filePath(QStringLiteral("logo-cambia.png"));
+  QFile::remove(archivo);
+  EXPECT_TRUE(ImagenDeArchivo(archivo).isNull());
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(archivo));
+  const QImage primera = ImagenDeArchivo(archivo);
+  EXPECT_EQ(primera.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(ImagenDeArchivo(archivo).cacheKey(), primera.cacheKey()) << "se decodificó de nuevo sin cambiar";
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(archivo));
+  {
+    // A later modification time, as a file copied over it a moment later has.
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(ImagenDeArchivo(archivo).pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST(ReporteMotor, ErroresDeDisenoYDeDatos) {
