@@ -1,7 +1,9 @@
 // A one-page stamped invoice printed to PDF by its layout (data read, bands laid
 // out, page written), beside Qt's own QPdfWriter drawing the same texts, lines,
-// boxes and pictures (the QR code, a logo, a watermark) of that page. Prints the CPU-time and real-time medians of both
-// sides and their ratios (real time counts the database server's work too). The database is SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres.
+// boxes and pictures (the QR code, a logo, a watermark) of that page. Prints the
+// CPU-time and real-time medians of both sides and their ratios (real time
+// counts the database server's work too). The database is SQLite, or PostgreSQL
+// when TRAMELOX_TEST_DB=postgres.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,8 +36,11 @@ void PdfDirecto(const Pagina& pagina, const QString& archivo) {
   w.setPageMargins(QMarginsF(0, 0, 0, 0));
   w.setResolution(1440);
   QPainter p(&w);
-  if (!pagina.marcaAgua.isNull())
-    p.drawImage(QRect(0, 0, pagina.ancho, pagina.alto), pagina.marcaAgua);
+  if (!pagina.marcaAgua.isNull()) {
+    QSizeF s = pagina.marcaAgua.size();
+    s.scale(QSizeF(pagina.ancho, pagina.alto), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(QPointF((pagina.ancho - s.width()) / 2, (pagina.alto - s.height()) / 2), s), pagina.marcaAgua);
+  }
   for (const Elemento& e : pagina.elementos) {
     switch (e.tipo) {
       case Elemento::Tipo::Texto: {
