@@ -1,7 +1,9 @@
 // A one-page stamped invoice printed to PDF by its layout (data read, bands laid
-// out, page written), beside Qt's own QPdfWriter drawing the same texts, lines
-// and boxes of that page. Prints the CPU-time and real-time medians of both
-// sides and their ratios (real time counts the database server's work too). The database is SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres.
+// out, page written), beside Qt's own QPdfWriter drawing the same texts, lines,
+// boxes and pictures (the QR code, a logo, a watermark) of that page. Prints the
+// CPU-time and real-time medians of both sides and their ratios (real time
+// counts the database server's work too). The database is SQLite, or PostgreSQL
+// when TRAMELOX_TEST_DB=postgres.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,14 +28,19 @@ double CpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The texts, lines and boxes of a page drawn straight with QPainter on a Letter
-// QPdfWriter, in twips.
+// The texts, lines, boxes and pictures of a page drawn straight with QPainter on
+// a Letter QPdfWriter, in twips.
 void PdfDirecto(const Pagina& pagina, const QString& archivo) {
   QPdfWriter w(archivo);
   w.setPageSize(QPageSize(QPageSize::Letter));
   w.setPageMargins(QMarginsF(0, 0, 0, 0));
   w.setResolution(1440);
   QPainter p(&w);
+  if (!pagina.marcaAgua.isNull()) {
+    QSizeF s = pagina.marcaAgua.size();
+    s.scale(QSizeF(pagina.ancho, pagina.alto), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(QPointF((pagina.ancho - s.width()) / 2, (pagina.alto - s.height()) / 2), s), pagina.marcaAgua);
+  }
   for (const Elemento& e : pagina.elementos) {
     switch (e.tipo) {
       case Elemento::Tipo::Texto: {
@@ -54,6 +61,19 @@ void PdfDirecto(const Pagina& pagina, const QString& archivo) {
         p.setPen(QPen(e.color, e.grosor));
         p.drawRect(e.rect);
         break;
+      case Elemento::Tipo::Imagen: {
+        if (e.imagen.isNull()) break;
+        // Stretched, fitted keeping its shape, or at its own size (15 twips a pixel), inside its box.
+        const QSizeF propio = e.imagen.size();
+        const QSizeF tam = e.ajuste == AjusteImagen::Estira ? QSizeF(e.rect.size())
+                           : e.ajuste == AjusteImagen::Ajusta ? propio.scaled(e.rect.size(), Qt::KeepAspectRatio)
+                                                               : propio * 15;
+        p.save();
+        p.setClipRect(e.rect);
+        p.drawImage(QRectF(e.rect.topLeft(), tam), e.imagen);
+        p.restore();
+        break;
+      }
       default:
         break;
     }

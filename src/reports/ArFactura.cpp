@@ -91,12 +91,19 @@ int Abajo(const Control& c) { return c.arriba + c.alto; }
 // widths put it, measuring the line only a few times.
 QString CortaPorAncho(const QString& texto, const Letra& letra, int ancho) {
   const QFontMetricsF m(letra.Fuente());
+  // A seal uses a few dozen characters: each one's width is asked of the font once.
+  QHash<char16_t, qreal> anchos;
+  auto anchoDe = [&](QChar c) {
+    auto it = anchos.constFind(c.unicode());
+    if (it == anchos.constEnd()) it = anchos.insert(c.unicode(), m.horizontalAdvance(c));
+    return *it;
+  };
   QString r;
   for (int desde = 0; desde < texto.size();) {
     const int resto = static_cast<int>(texto.size()) - desde;
     auto cabe = [&](int n) { return n <= 1 || m.horizontalAdvance(texto.mid(desde, n)) <= ancho; };
     int n = 0;
-    for (double suma = 0; n < resto && (suma += m.horizontalAdvance(texto[desde + n])) <= ancho;) ++n;
+    for (double suma = 0; n < resto && (suma += anchoDe(texto[desde + n])) <= ancho;) ++n;
     n = std::max(1, n);
     // The largest count in [1, resto] that fits: `bajo` fits, `alto` does not (or is past the end).
     int bajo, alto, paso = 1;
@@ -136,7 +143,7 @@ void MuestraFacAtrAdquirente(Reporte& r, const QString& valor) {
 
 QImage ImagenDeCarpeta(const Sesion& sesion, const QString& nombre) {
   const QString ruta = RutaEnCarpeta(CarpetaImagenes(sesion), nombre);
-  return ruta.isEmpty() ? QImage() : QImage(ruta);
+  return ruta.isEmpty() ? QImage() : ImagenDeArchivo(ruta);
 }
 
 ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, FormaFactura forma)

@@ -1,7 +1,10 @@
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/db/SentenciasConexion.h"
 #include "platform/numeros/Decimal.h"
+#include "platform/qr/ImagenQR.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/FilasConsulta.h"
 #include "platform/reports/FormatoReporte.h"
@@ -452,6 +456,108 @@ TEST(ReporteMotor, MarcoOcultoImagenLigadaYMarcaDeAgua) {
   const QString limpio = Pdf("sin-marca.pdf");
   Exporta(r, limpio);
   EXPECT_EQ(PixelesRojizos(PaginaComoImagen(limpio, 1), QRect(206, 296, 200, 200)), 0);
+}
+
+// A QR code bound from a column prints as a 1-bit picture whatever order its
+// two colours are stored in (the stamp keeps it as a bitmap with white first):
+// pdfimages finds only 1-bit grey pictures, no JPEG, and zbarimg reads every
+// code from the page.
+TEST(ReporteMotor, CodigoQrLigadoSaleComoImagenDeUnBit) {
+  const QByteArray texto = "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=9FB6ED1A-5F37-4FEF-980A-7F8C83F51894";
+  const auto qr = ImagenQR::Genera(texto);
+  ASSERT_TRUE(qr.has_value());
+  QImage negroPrimero = *qr;
+  negroPrimero.invertPixels();
+  negroPrimero.setColor(0, qRgb(0, 0, 0));
+  negroPrimero.setColor(1, qRgb(255, 255, 255));
+  const QByteArray guardados[] = {ImagenQR::Bmp(*qr), ImagenQR::Png(*qr), ImagenQR::Png(negroPrimero)};
+  DatosReporte d{{"QR"}, {}};
+  for (const QByteArray& b : guardados) d.filas.push_back({b});
+  Reporte r;
+  r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 2000, "controles": [
+        {"tipo": "Imagen", "nombre": "imgCBB", "pos": [0, 0, 1900, 1900], "campo": "QR", "ajuste": "Ajusta"}]}]})"));
+  r.FijaFilas(d);
+  r.Ejecuta();
+  const QString pdf = Pdf("qr.pdf");
+  Exporta(r, pdf);
+  ASSERT_EQ(PaginasPdf(pdf), 1);
+  const QStringList lista = Corre("pdfimages", {"-list", pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(lista.size(), 3) << lista.join(QLatin1Char('\n')).toStdString();
+  for (const QString& l : lista) {
+    const QStringList c = l.simplified().split(QLatin1Char(' '));
+    ASSERT_GE(c.size(), 9) << l.toStdString();
+    EXPECT_EQ(c.mid(5, 4).join(QLatin1Char(' ')).toStdString(), "gray 1 1 image") << l.toStdString();
+  }
+  const QString png = QDir(CarpetaTemporal()).filePath(QStringLiteral("qr"));
+  Corre("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, png});
+  GuardaArtefacto(png + QStringLiteral(".png"));
+  const QStringList leidos = Corre("zbarimg", {"--quiet", "--raw", png + QStringLiteral(".png")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(leidos.join(QLatin1Char('\n')).toStdString(), QStringList(3, QString::fromLatin1(texto)).join(QLatin1Char('\n')).toStdString());
+}
+
+// A description loaded again (every printout loads its layout) gives a layout
+// of its own: what one run changed in its sections and controls, a frame's
+// children included, never shows in the next. A picture the description names
+// is read from its file as the file is at each load.
+TEST(ReporteMotor, DescripcionCargadaDeNuevoSinLoQueOtraCambio) {
+  const QString archivo = QDir(CarpetaTemporal()).filePath(QStringLiteral("logo-recargado.png"));
+  const QString diseno = QStringLiteral(R"({"pagina": {"margenes": [720, 720, 720, 720]}, "secciones": [
+      {"tipo": "Detalle", "nombre": "Detail", "alto": 900, "controles": [
+        {"tipo": "Etiqueta", "nombre": "lblTitulo", "pos": [0, 0, 3000, 250], "texto": "TITULO"},
+        {"tipo": "Marco", "nombre": "frameDatos", "pos": [0, 300, 5000, 600], "controles": [
+          {"tipo": "Etiqueta", "nombre": "lblDentro", "pos": [0, 0, 3000, 250], "texto": "DENTRO"}]}]}]})");
+  const QJsonObject json = QJsonDocument::fromJson(diseno.toUtf8()).object();
+  Reporte primero;
+  primero.CargaDescripcion(json);
+  primero.SeccionDe("Detail").alto = 5000;
+  primero.SeccionDe("Detail").visible = false;
+  primero.ControlDe("lblTitulo").texto = QStringLiteral("CAMBIADO");
+  primero.ControlDe("lblDentro").visible = false;
+  primero.ControlDe("frameDatos").controles.clear();
+  primero.margenIzquierdo = 0;
+  Reporte segundo;
+  segundo.CargaDescripcion(json);
+  EXPECT_EQ(segundo.SeccionDe("Detail").alto, 900);
+  EXPECT_TRUE(segundo.SeccionDe("Detail").visible);
+  EXPECT_EQ(segundo.ControlDe("lblTitulo").texto, QStringLiteral("TITULO"));
+  EXPECT_TRUE(segundo.ControlDe("lblDentro").visible);
+  EXPECT_EQ(segundo.margenIzquierdo, 720);
+  EXPECT_EQ(segundo.ControlDe("frameDatos").controles.size(), 1u);
+
+  const QString conImagen = QStringLiteral(R"({"secciones": [{"tipo": "Detalle", "nombre": "Detail", "alto": 900, "controles": [
+      {"tipo": "Imagen", "nombre": "imgLogo", "pos": [0, 0, 1440, 720], "imagen": "%1"}]}]})").arg(archivo);
+  for (const QColor color : {QColor(Qt::blue), QColor(Qt::red)}) {
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(color);
+    ASSERT_TRUE(img.save(archivo));
+    Reporte r;
+    r.CargaDescripcion(conImagen);
+    EXPECT_EQ(r.ControlDe("imgLogo").imagen.pixelColor(0, 0), color);
+  }
+}
+
+// A picture file (the company's logo) is decoded once while it stays as it was:
+// replaced, it is read again; missing, it gives a null picture until it exists.
+TEST(ReporteMotor, ImagenDeArchivoLeidaDeNuevoAlCambiar) {
+  const QString archivo = QDir(CarpetaTemporal()).filePath(QStringLiteral("logo-cambia.png"));
+  QFile::remove(archivo);
+  EXPECT_TRUE(ImagenDeArchivo(archivo).isNull());
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(archivo));
+  const QImage primera = ImagenDeArchivo(archivo);
+  EXPECT_EQ(primera.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(ImagenDeArchivo(archivo).cacheKey(), primera.cacheKey()) << "se decodificó de nuevo sin cambiar";
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(archivo));
+  {
+    // A later modification time, as a file copied over it a moment later has.
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(ImagenDeArchivo(archivo).pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST(ReporteMotor, ErroresDeDisenoYDeDatos) {

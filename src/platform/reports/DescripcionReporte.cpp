@@ -23,6 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/reports/Reporte.h"
 
@@ -82,6 +85,11 @@ QColor Color(const QJsonObject& o, const char* clave, const QColor& defecto) {
   return c;
 }
 
+// Pictures read from files while controls are read on this thread: a
+// description that names one is read again each time, so that it takes the
+// file as it is then.
+thread_local int imagenesDeArchivo = 0;
+
 // Sets on a control the keys an object has; the others keep their value.
 void AplicaClaves(Control& c, const QJsonObject& o) {
   RevisaClaves(o, kClavesControl);
@@ -113,7 +121,10 @@ void AplicaClaves(Control& c, const QJsonObject& o) {
   c.forma = Enumerado(o, "forma", kFormas, c.forma);
   c.ajuste = Enumerado(o, "ajuste", kAjustes, c.ajuste);
   if (o.contains("habilitado")) c.habilitado = o.value("habilitado").toBool(true);
-  if (o.contains("imagen")) c.CargaImagen(o.value("imagen").toString());
+  if (o.contains("imagen")) {
+    ++imagenesDeArchivo;
+    c.CargaImagen(o.value("imagen").toString());
+  }
 }
 
 std::unique_ptr<Control> LeeControl(const QJsonObject& o) {
@@ -124,6 +135,59 @@ std::unique_ptr<Control> LeeControl(const QJsonObject& o) {
   AplicaClaves(*c, o);
   for (const QJsonValue& h : o.value("controles").toArray()) c->controles.push_back(LeeControl(h.toObject()));
   return c;
+}
+
+void LeeSecciones(Reporte& r, const QJsonObject& d) {
+  for (const QJsonValue& v : d.value("secciones").toArray()) {
+    const QJsonObject o = v.toObject();
+    RevisaClaves(o, kClavesSeccion);
+    if (!o.contains("tipo")) Falla(QStringLiteral("la sección %1 no tiene tipo.").arg(o.value("nombre").toString()));
+    Seccion& s = r.AgregaSeccion(Enumerado(o, "tipo", kSecciones, TipoSeccion::Detalle), o.value("nombre").toString(),
+                                 o.value("alto").toInt());
+    s.visible = o.value("visible").toBool(true);
+    s.columnaCorte = o.value("corte").toString();
+    s.alFondo = o.value("alFondo").toBool(false);
+    for (const QJsonValue& c : o.value("controles").toArray()) s.controles.push_back(LeeControl(c.toObject()));
+  }
+}
+
+std::unique_ptr<Control> CopiaControl(const Control& c) {
+  auto r = std::make_unique<Control>();
+  static_cast<PropiedadesControl&>(*r) = c;
+  r->controles.reserve(c.controles.size());
+  for (const auto& h : c.controles) r->controles.push_back(CopiaControl(*h));
+  return r;
+}
+
+// The sections of a description as read once in this process. A printout loads
+// the same layout every time; copying what was read costs a fraction of reading
+// the JSON again. Descriptions are compared by content (the same object
+// compares at once).
+struct DescripcionLeida {
+  QJsonObject descripcion;
+  Reporte secciones;
+};
+constexpr size_t kMaxDescripcionesLeidas = 64;
+std::mutex candadoLeidas;
+std::vector<std::shared_ptr<DescripcionLeida>> leidas;
+
+// The sections of `d`, read now or earlier (a description that failed throws
+// and is not kept).
+std::shared_ptr<DescripcionLeida> SeccionesLeidas(const QJsonObject& d) {
+  {
+    const std::lock_guard<std::mutex> l(candadoLeidas);
+    for (const auto& x : leidas)
+      if (x->descripcion == d) return x;
+  }
+  auto nueva = std::make_shared<DescripcionLeida>();
+  nueva->descripcion = d;
+  const int imagenes = imagenesDeArchivo;
+  LeeSecciones(nueva->secciones, d);
+  if (imagenesDeArchivo != imagenes) return nueva;
+  const std::lock_guard<std::mutex> l(candadoLeidas);
+  if (leidas.size() >= kMaxDescripcionesLeidas) leidas.clear();
+  leidas.push_back(nueva);
+  return nueva;
 }
 }  // namespace
 
@@ -138,16 +202,14 @@ void Reporte::CargaDescripcion(const QJsonObject& d) {
     margenDerecho = m[2].toInt();
     margenInferior = m[3].toInt();
   }
-  for (const QJsonValue& v : d.value("secciones").toArray()) {
-    const QJsonObject o = v.toObject();
-    RevisaClaves(o, kClavesSeccion);
-    if (!o.contains("tipo")) Falla(QStringLiteral("la sección %1 no tiene tipo.").arg(o.value("nombre").toString()));
-    Seccion& s = AgregaSeccion(Enumerado(o, "tipo", kSecciones, TipoSeccion::Detalle), o.value("nombre").toString(),
-                               o.value("alto").toInt());
-    s.visible = o.value("visible").toBool(true);
-    s.columnaCorte = o.value("corte").toString();
-    s.alFondo = o.value("alFondo").toBool(false);
-    for (const QJsonValue& c : o.value("controles").toArray()) s.controles.push_back(LeeControl(c.toObject()));
+  const auto leida = SeccionesLeidas(d);
+  for (Seccion* de : leida->secciones.Secciones()) {
+    Seccion& s = AgregaSeccion(de->tipo, de->nombre, de->alto);
+    s.visible = de->visible;
+    s.columnaCorte = de->columnaCorte;
+    s.alFondo = de->alFondo;
+    s.controles.reserve(de->controles.size());
+    for (const auto& c : de->controles) s.controles.push_back(CopiaControl(*c));
   }
 }
 

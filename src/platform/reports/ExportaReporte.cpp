@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tiffio.h>
 #include <xlsxwriter.h>
 
@@ -123,7 +124,11 @@ ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, 
   pdf.setResolution(1440);  // one device unit per twip
   pdf.setCreator(QStringLiteral("TRAMELOX"));
   pdf.setTitle(titulo);
-  const BloquesGrandesEnHeap bloques;  // the writer's page buffers, reused page after page
+  // The writer's page buffers, reused page after page. A single page takes them
+  // once, as fresh mappings: keeping them in the heap would only add the work of
+  // handing the heap back afterwards.
+  std::optional<BloquesGrandesEnHeap> bloques;
+  if (paginas.size() > 1) bloques.emplace();
   QPainter p;
   if (!p.begin(&pdf)) return Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
   const int total = static_cast<int>(paginas.size());

@@ -293,7 +293,7 @@ void MotorReporte::EnlazaControles(std::vector<std::unique_ptr<Control>>& contro
                              .arg(c.nombre, c.campo)};
     c.valor = d.filas[r_.filaActual_].value(i);
     if (c.tipo == TipoControl::Campo) c.texto = AplicaFormato(c.valor, c.formato);
-    else c.imagen = QImage::fromData(c.valor.toByteArray());
+    else c.imagen = ImagenDePagina(QImage::fromData(c.valor.toByteArray()));
   }
 }
 

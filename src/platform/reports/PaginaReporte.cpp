@@ -1,5 +1,7 @@
 #include "platform/reports/PaginaReporte.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QGlyphRun>
@@ -8,6 +10,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
+#include <mutex>
 
 #include "platform/reports/FormatoReporte.h"
 
@@ -88,6 +91,49 @@ QFont Letra::Fuente() const {
   f.setUnderline(subrayado);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
+}
+
+QImage ImagenDePagina(QImage imagen) {
+  constexpr QRgb kNegro = 0xff000000, kBlanco = 0xffffffff;
+  if (imagen.format() == QImage::Format_MonoLSB) imagen = imagen.convertToFormat(QImage::Format_Mono);
+  if (imagen.format() != QImage::Format_Mono || imagen.colorCount() != 2 || imagen.color(0) != kBlanco ||
+      imagen.color(1) != kNegro)
+    return imagen;
+  imagen.invertPixels();
+  imagen.setColor(0, kNegro);
+  imagen.setColor(1, kBlanco);
+  return imagen;
+}
+
+namespace {
+// Pictures of files as decoded, with what identifies the file's contents then.
+struct ImagenLeida {
+  qint64 tamano = -1;
+  QDateTime modificado, cambiado;
+  QImage imagen;
+};
+constexpr int kMaxImagenesLeidas = 16;
+constexpr qsizetype kMaxBytesImagenLeida = 8 * 1024 * 1024;  // larger pictures are not kept
+std::mutex candadoImagenes;
+QHash<QString, ImagenLeida> imagenesLeidas;
+}  // namespace
+
+QImage ImagenDeArchivo(const QString& ruta) {
+  const QFileInfo info(ruta);
+  ImagenLeida actual{info.size(), info.lastModified(), info.metadataChangeTime(), {}};
+  {
+    const std::lock_guard<std::mutex> l(candadoImagenes);
+    const auto it = imagenesLeidas.constFind(ruta);
+    if (it != imagenesLeidas.constEnd() && it->tamano == actual.tamano && it->modificado == actual.modificado &&
+        it->cambiado == actual.cambiado)
+      return it->imagen;
+  }
+  actual.imagen = ImagenDePagina(QImage(ruta));
+  if (!info.exists() || actual.imagen.sizeInBytes() > kMaxBytesImagenLeida) return actual.imagen;
+  const std::lock_guard<std::mutex> l(candadoImagenes);
+  if (imagenesLeidas.size() >= kMaxImagenesLeidas) imagenesLeidas.clear();
+  imagenesLeidas.insert(ruta, actual);
+  return actual.imagen;
 }
 
 QString TextoElemento(const Elemento& e, int numero, int total) {

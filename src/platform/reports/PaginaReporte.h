@@ -49,6 +49,17 @@ struct Pagina {
 
 using Paginas = std::vector<Pagina>;
 
+// A picture as the pages keep it. A two-colour one whose palette lists white
+// before black (a QR code stored as a bitmap) comes back with black first and
+// its bits inverted: it looks the same, and Qt's PDF writer keeps it as a
+// 1-bit picture, where it writes the other order as a full-colour JPEG
+// (larger, slower to write and blurred).
+QImage ImagenDePagina(QImage imagen);
+// The picture of a file (null when it cannot be read), as ImagenDePagina gives
+// it. Decoded once per process while the file keeps its size and times: a
+// printout takes the company's logo without decoding it again.
+QImage ImagenDeArchivo(const QString& ruta);
+
 // Text that an element shows on page `numero` (1-based) of `total`.
 QString TextoElemento(const Elemento& e, int numero, int total);
 // Draws a page with the painter's coordinates in twips (the caller scales).
