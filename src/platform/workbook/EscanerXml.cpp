@@ -98,6 +98,14 @@ struct TablaValor {
 };
 constexpr TablaValor kValor;
 
+// Equality of two short texts (names), without a call to memcmp.
+bool Iguales(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // A name split at its colon (no prefix when it has none).
 struct Nombre {
   std::string_view completo, prefijo, local;
@@ -482,8 +490,8 @@ private:
       }
       p_ = cierre + 1;
       for (const Atributo& b : atributos_)
-        if (b.nombre.completo == a.nombre.completo ||
-            (!a.nombre.prefijo.empty() && !b.nombre.prefijo.empty() && b.nombre.local == a.nombre.local))
+        if (Iguales(b.nombre.completo, a.nombre.completo) ||
+            (!a.nombre.prefijo.empty() && !b.nombre.prefijo.empty() && Iguales(b.nombre.local, a.nombre.local)))
           throw Abandona{};
       atributos_.push_back(a);
     }
@@ -516,7 +524,7 @@ private:
     const Nombre n = LeeNombre();
     Blancos();
     Espera('>');
-    if (largos_.empty() || std::string_view(pila_).substr(pila_.size() - largos_.back()) != n.completo)
+    if (largos_.empty() || !Iguales(std::string_view(pila_).substr(pila_.size() - largos_.back()), n.completo))
       throw Abandona{};
     Termina(n.local);
   }

@@ -147,17 +147,8 @@ public:
   }
 
   bool LeeHoja(const QString& nombre, Hoja* hoja, QString* error, bool soloEncabezados) override {
-    const HojaXls* h = nullptr;
-    for (const HojaXls& x : hojas_)
-      if (x.nombre.compare(nombre, Qt::CaseInsensitive) == 0) { h = &x; break; }
-    if (!h) {
-      if (error) *error = QStringLiteral("No existe la hoja %1").arg(nombre);
-      return false;
-    }
-    if (!h->legible) {
-      if (error) *error = QStringLiteral("No se pudo leer la hoja %1").arg(nombre);
-      return false;
-    }
+    const HojaXls* h = Busca(nombre, error);
+    if (!h) return false;
     Armador a;
     for (const auto& [f, c, celda] : h->celdas)
       if (!a.Pon(f, c, celda)) {
@@ -168,7 +159,39 @@ public:
     return true;
   }
 
+  // Rows go to the receiver straight from the cells, while they come in
+  // order (a workbook writes them so), without building the sheet first.
+  bool RecorreFilas(const QString& nombre, ReceptorFilas& receptor, QString* error) override {
+    const HojaXls* h = Busca(nombre, error);
+    if (!h) return false;
+    EmisorFilas emisor(receptor);
+    for (const auto& [f, c, celda] : h->celdas)
+      if (!emisor.Pon(f, c, celda)) {
+        if (error) *error = TextoFueraDeLimites(h->nombre);
+        return false;
+      }
+    if (emisor.Termina()) return true;
+    receptor.Reinicia();
+    return LibroTrabajo::RecorreFilas(nombre, receptor, error);
+  }
+
 private:
+  // The sheet of that name that could be read; nullptr (and *error) when none.
+  const HojaXls* Busca(const QString& nombre, QString* error) const {
+    const HojaXls* h = nullptr;
+    for (const HojaXls& x : hojas_)
+      if (x.nombre.compare(nombre, Qt::CaseInsensitive) == 0) { h = &x; break; }
+    if (!h) {
+      if (error) *error = QStringLiteral("No existe la hoja %1").arg(nombre);
+      return nullptr;
+    }
+    if (!h->legible) {
+      if (error) *error = QStringLiteral("No se pudo leer la hoja %1").arg(nombre);
+      return nullptr;
+    }
+    return h;
+  }
+
   QString ruta_;
   std::vector<HojaXls> hojas_;
 };
