@@ -263,6 +263,22 @@ TEST(LibroTrabajo, RecorreFilasComoLeeHoja) {
     EXPECT_FALSE(xls->RecorreFilas("c_Pais", filas, &error));
     EXPECT_EQ(error, "No existe la hoja c_Pais");
   }
+  // The header row read alone has the sheet's columns, from the first used
+  // one of any row to the last one of any row.
+  {
+    const QJsonValue nada = QJsonValue::Null;
+    const QString ruta = GeneraLibro({HojaLibro("c_Moneda", QJsonArray{QJsonArray{nada, nada, "B", nada, "D"},
+                                                                       QJsonArray{nada, "x", 1, 2, 3, 4}})},
+                                     "ancho.xls");
+    auto xls = LibroTrabajo::Abre(ruta);
+    ASSERT_TRUE(xls);
+    Hoja entera, encabezados;
+    ASSERT_TRUE(xls->LeeHoja("c_Moneda", &entera));
+    ASSERT_TRUE(xls->LeeHoja("c_Moneda", &encabezados, nullptr, true));
+    EXPECT_EQ(entera.columnas, (QStringList{"F1", "B", "F3", "D", "F5"}));
+    EXPECT_EQ(encabezados.columnas, entera.columnas);
+    EXPECT_TRUE(encabezados.filas.empty());
+  }
 
   // A part cut short is refused as before, whatever rows came first.
   auto libro = LibroTrabajo::Abre(LibroConHoja(inicio + encabezado + mxn, "cortada.xlsx"));
