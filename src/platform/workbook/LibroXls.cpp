@@ -237,6 +237,12 @@ public:
     const HojaXls* h = Busca(nombre, error);
     if (!h) return false;
     EmisorFilas emisor(receptor);
+    // Records come by row: the first and last cells tell about how many rows
+    // the sheet has, so the receiver makes room for them once.
+    if (!h->celdas.empty()) {
+      const int filas = std::get<0>(h->celdas.back()) - std::get<0>(h->celdas.front()) + 1;
+      if (filas > 0) emisor.Previstas(std::min(filas, kMaxFilasHoja));
+    }
     for (const auto& [f, c, celda] : h->celdas)
       if (!emisor.Pon(f, c, celda)) {
         if (error) *error = TextoFueraDeLimites(h->nombre);
