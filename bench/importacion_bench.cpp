@@ -1,12 +1,14 @@
 // Catalog import speed: a product-key sheet of 50,000 rows and postal codes in
 // two sheets of 50,000 rows each, read from .xlsx workbooks and from .xls ones
-// (the SAT's own format, read in a child process) and written to the database, beside a bare insert of the same rows into the same table: a sqlite3
-// prepared insert on SQLite, a libpq COPY FROM STDIN on PostgreSQL. The database
-// is a SQLite file, or a database of its own on the PostgreSQL server that
-// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres (dropped at
-// the end). Both sides write a table that has the key index a real database
-// has. Each pair prints the CPU-time medians of both sides and their ratio; on
-// PostgreSQL the server process's CPU time of the connection counts too.
+// (the SAT's own format, read in a child process) and written to the
+// database, beside a bare insert of the same rows into the same table: a
+// sqlite3 prepared insert on SQLite, a libpq COPY FROM STDIN on PostgreSQL. The
+// database is a SQLite file, or a database of its own on the PostgreSQL server
+// that TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres (dropped
+// at the end). Both sides write a table that has the key index a real database
+// has. Each pair prints the CPU-time medians of both sides and their ratio; the
+// reader's child process counts, and on PostgreSQL so does the server
+// process's CPU time of the connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
