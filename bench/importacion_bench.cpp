@@ -230,16 +230,24 @@ void InsercionDirecta(const char* tabla, const QStringList& columnas, const std:
 }
 
 // The import of a catalog beside the bare insert of its rows, alternately.
+// After an .xls import the parent's first writes pay for the reader's fork
+// (each page it touches faults once more), so the bare insert runs twice: the
+// second run is the anchor, and what the first took beyond it counts for the
+// import that left it.
 void Par(benchmark::State& state, const char* catalogo, const QString& ruta, const char* tabla, const QStringList& columnas,
          const std::vector<QVariantList>& filas) {
   std::vector<double> p, b;
   for (auto _ : state) {
     double t = CpuMs();
     Importa(catalogo, ruta);
-    p.push_back(CpuMs() - t);
+    const double importa = CpuMs() - t;
+    t = CpuMs();
+    InsercionDirecta(tabla, columnas, filas);
+    const double despues = CpuMs() - t;
     t = CpuMs();
     InsercionDirecta(tabla, columnas, filas);
     b.push_back(CpuMs() - t);
+    p.push_back(importa + std::max(0.0, despues - b.back()));
   }
   state.counters["proyecto_ms"] = Mediana(p);
   state.counters["base_ms"] = Mediana(b);
