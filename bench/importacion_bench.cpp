@@ -1,12 +1,14 @@
 // Catalog import speed: a product-key sheet of 50,000 rows and postal codes in
-// two sheets of 50,000 rows each, read from .xlsx workbooks and written to the
-// database, beside a bare insert of the same rows into the same table: a sqlite3
-// prepared insert on SQLite, a libpq COPY FROM STDIN on PostgreSQL. The database
-// is a SQLite file, or a database of its own on the PostgreSQL server that
-// TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres (dropped at
-// the end). Both sides write a table that has the key index a real database
-// has. Each pair prints the CPU-time medians of both sides and their ratio; on
-// PostgreSQL the server process's CPU time of the connection counts too.
+// two sheets of 50,000 rows each, read from .xlsx workbooks and from .xls ones
+// (the SAT's own format, read in a child process) and written to the
+// database, beside a bare insert of the same rows into the same table: a
+// sqlite3 prepared insert on SQLite, a libpq COPY FROM STDIN on PostgreSQL. The
+// database is a SQLite file, or a database of its own on the PostgreSQL server
+// that TRAMELOX_PG_HOST/PORT/USER name when TRAMELOX_TEST_DB=postgres (dropped
+// at the end). Both sides write a table that has the key index a real database
+// has. Each pair prints the CPU-time medians of both sides and their ratio; the
+// reader's child process counts, and on PostgreSQL so does the server
+// process's CPU time of the connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -35,6 +37,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +56,7 @@ struct Entorno {
   std::unique_ptr<Conexion> con;
   MensajesMudos mensajes;
   Sesion sesion;
-  QString productos, codigos;
+  QString productos, codigos, productosXls, codigosXls;
   std::vector<QVariantList> filasProductos, filasCodigos;
 
   ParametrosConexion servidor;  // PostgreSQL: the server's own database
@@ -103,10 +106,13 @@ struct Entorno {
                               QString::number(municipio).rightJustified(3, '0'),
                               QString::number(localidad).rightJustified(2, '0')});
     }
-    productos = Libro({QJsonObject{{"nombre", "c_ClaveProdServ"}, {"filas", hojaProductos}}}, "productos.xlsx");
-    codigos = Libro({QJsonObject{{"nombre", "c_CodigoPostal_Parte_1"}, {"filas", partes[0]}},
-                     QJsonObject{{"nombre", "c_CodigoPostal_Parte_2"}, {"filas", partes[1]}}},
-                    "codigos.xlsx");
+    const QJsonArray hojasProductos{QJsonObject{{"nombre", "c_ClaveProdServ"}, {"filas", hojaProductos}}};
+    const QJsonArray hojasCodigos{QJsonObject{{"nombre", "c_CodigoPostal_Parte_1"}, {"filas", partes[0]}},
+                                  QJsonObject{{"nombre", "c_CodigoPostal_Parte_2"}, {"filas", partes[1]}}};
+    productos = Libro(hojasProductos, "productos.xlsx");
+    codigos = Libro(hojasCodigos, "codigos.xlsx");
+    productosXls = Libro(hojasProductos, "productos.xls");
+    codigosXls = Libro(hojasCodigos, "codigos.xls");
   }
 
   ~Entorno() {
@@ -136,11 +142,15 @@ Entorno& E() {
   return *entorno;
 }
 
-// CPU time of this process and, on PostgreSQL, of the connection's server process, in ms.
+// CPU time of this process, of its children that ended (the .xls reader's
+// child process) and, on PostgreSQL, of the connection's server process, in ms.
 double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   double ms = double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  rusage hijos{};
+  getrusage(RUSAGE_CHILDREN, &hijos);
+  for (const timeval& v : {hijos.ru_utime, hijos.ru_stime}) ms += double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3;
   if (E().servidorPid > 0) {
     std::ifstream f("/proc/" + std::to_string(E().servidorPid) + "/stat");
     std::string linea;
@@ -220,16 +230,24 @@ void InsercionDirecta(const char* tabla, const QStringList& columnas, const std:
 }
 
 // The import of a catalog beside the bare insert of its rows, alternately.
+// After an .xls import the parent's first writes pay for the reader's fork
+// (each page it touches faults once more), so the bare insert runs twice: the
+// second run is the anchor, and what the first took beyond it counts for the
+// import that left it.
 void Par(benchmark::State& state, const char* catalogo, const QString& ruta, const char* tabla, const QStringList& columnas,
          const std::vector<QVariantList>& filas) {
   std::vector<double> p, b;
   for (auto _ : state) {
     double t = CpuMs();
     Importa(catalogo, ruta);
-    p.push_back(CpuMs() - t);
+    const double importa = CpuMs() - t;
+    t = CpuMs();
+    InsercionDirecta(tabla, columnas, filas);
+    const double despues = CpuMs() - t;
     t = CpuMs();
     InsercionDirecta(tabla, columnas, filas);
     b.push_back(CpuMs() - t);
+    p.push_back(importa + std::max(0.0, despues - b.back()));
   }
   state.counters["proyecto_ms"] = Mediana(p);
   state.counters["base_ms"] = Mediana(b);
@@ -245,8 +263,18 @@ void BM_ImportaCodigoPostal(benchmark::State& s) {
       E().filasCodigos);
 }
 
+void BM_ImportaClaveProdServXls(benchmark::State& s) {
+  Par(s, "ClaveProdServ", E().productosXls, "CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}, E().filasProductos);
+}
+void BM_ImportaCodigoPostalXls(benchmark::State& s) {
+  Par(s, "CodigoPostal", E().codigosXls, "CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"},
+      E().filasCodigos);
+}
+
 BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportaClaveProdServXls)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportaCodigoPostalXls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

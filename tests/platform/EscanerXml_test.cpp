@@ -108,6 +108,8 @@ const Caso kCasos[] = {
      true},
     {"prefijos declarados", "<x:a xmlns:x=\"urn:x\" xmlns=\"urn:d\"><x:b x:c=\"1\" xml:space=\"preserve\"/><b xmlns:y=\"urn:y\" y:z=\"2\"/></x:a>",
      true},
+    {"corchetes y referencias en texto", "<a>]a]]b]]&gt;c&amp;]]]d]</a><!-- ]]> -->", true},
+    {"fin de CDATA tras una referencia", "<a>&lt;]]></a>", false},
     {"raiz vacia", "<?xml version='1.0'?><a/>", true},
     {"texto largo", "<a>" + std::string(200000, 'x') + "&amp;" + std::string(70000, 'y') + "</a>", true},
 

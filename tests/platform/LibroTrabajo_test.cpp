@@ -242,6 +242,44 @@ TEST(LibroTrabajo, RecorreFilasComoLeeHoja) {
     EXPECT_EQ(filas.reinicios, c.reinicios);
   }
 
+  // An .xls workbook gives its rows straight from the child's cells, as it
+  // reads the sheet whole.
+  {
+    const QJsonValue nada = QJsonValue::Null;
+    const QString ruta = GeneraLibro({HojaLibro("c_Moneda", QJsonArray{QJsonArray{}, QJsonArray{nada, "c_Moneda", "Descripcion"},
+                                                                       QJsonArray{nada, 1, "Peso & más"}, QJsonArray{},
+                                                                       QJsonArray{nada, "USD", "Dólar"}})},
+                                     "recorre.xls");
+    QString error;
+    auto xls = LibroTrabajo::Abre(ruta, &error);
+    ASSERT_TRUE(xls) << error.toStdString();
+    Hoja h;
+    ASSERT_TRUE(xls->LeeHoja("c_Moneda", &h, &error)) << error.toStdString();
+    EXPECT_EQ(Renglones(h), esperadas);
+    Filas filas;
+    ASSERT_TRUE(xls->RecorreFilas("C_MONEDA", filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas.filas, esperadas);
+    EXPECT_EQ(filas.reinicios, 0);
+    EXPECT_FALSE(xls->RecorreFilas("c_Pais", filas, &error));
+    EXPECT_EQ(error, "No existe la hoja c_Pais");
+  }
+  // The header row read alone has the sheet's columns, from the first used
+  // one of any row to the last one of any row.
+  {
+    const QJsonValue nada = QJsonValue::Null;
+    const QString ruta = GeneraLibro({HojaLibro("c_Moneda", QJsonArray{QJsonArray{nada, nada, "B", nada, "D"},
+                                                                       QJsonArray{nada, "x", 1, 2, 3, 4}})},
+                                     "ancho.xls");
+    auto xls = LibroTrabajo::Abre(ruta);
+    ASSERT_TRUE(xls);
+    Hoja entera, encabezados;
+    ASSERT_TRUE(xls->LeeHoja("c_Moneda", &entera));
+    ASSERT_TRUE(xls->LeeHoja("c_Moneda", &encabezados, nullptr, true));
+    EXPECT_EQ(entera.columnas, (QStringList{"F1", "B", "F3", "D", "F5"}));
+    EXPECT_EQ(encabezados.columnas, entera.columnas);
+    EXPECT_TRUE(encabezados.filas.empty());
+  }
+
   // A part cut short is refused as before, whatever rows came first.
   auto libro = LibroTrabajo::Abre(LibroConHoja(inicio + encabezado + mxn, "cortada.xlsx"));
   ASSERT_TRUE(libro);

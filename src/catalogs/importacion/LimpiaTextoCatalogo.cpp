@@ -41,23 +41,42 @@ QString Limpia(const QString& texto, const Reemplazo (&tabla)[N]) {
     cambia = Busca(p[k], tabla) || (p[k] == u' ' && k + 1 < j && p[k + 1] == u' ');
   if (!cambia) return texto;
 
-  QString r;
-  r.reserve(j - i);
-  auto agrega = [&r](char16_t c) {
-    if (!(c == u' ' && !r.isEmpty() && r.back() == QChar(u' '))) r.append(QChar(c));
+  // No replacement is longer than the character it replaces, so the result
+  // fits in the trimmed text's length and is written in place.
+  QString r(j - i, Qt::Uninitialized);
+  char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
+  char16_t* o = inicio;
+  auto agrega = [&o, inicio](char16_t c) {
+    if (!(c == u' ' && o > inicio && o[-1] == u' ')) *o++ = c;
   };
   for (qsizetype k = i; k < j; ++k) {
-    if (const Reemplazo* x = Busca(p[k], tabla))
-      for (const char16_t* a = x->a; *a; ++a) agrega(*a);
-    else
+    if (const Reemplazo* x = Busca(p[k], tabla)) {
+      if (x->a[0]) agrega(x->a[0]);
+    } else {
       agrega(p[k]);
+    }
   }
-  return QuitaBlancosExtremos(r);
+  // A removed character may leave a blank at either end.
+  const char16_t* a = inicio;
+  while (a < o && *a == u' ') ++a;
+  while (o > a && o[-1] == u' ') --o;
+  r.truncate(o - inicio);
+  if (a > inicio) r.remove(0, a - inicio);
+  return r;
+}
+
+// Whether every replacement text of a table is at most one character long,
+// which Limpia relies on.
+template <size_t N>
+constexpr bool UnCaracter(const Reemplazo (&tabla)[N]) {
+  for (const Reemplazo& x : tabla)
+    if (x.a[0] && x.a[1]) return false;
+  return true;
 }
 
 // Steps 2 to 6 of each cleaner, in order, as one table each (a later step sees
 // the result of an earlier one, which these tables never feed back into).
-const Reemplazo kCatalogo[] = {
+constexpr Reemplazo kCatalogo[] = {
     {u'\r', u""}, {u'\t', u""}, {u'\v', u""}, {u'\u00F8', u""}, {u'\b', u""}, {u'`', u""}, {u'\n', u""},
     {u'Á', u"A"}, {u'É', u"E"}, {u'Í', u"I"}, {u'Ó', u"O"}, {u'Ú', u"U"},
     {u'À', u"A"}, {u'È', u"E"}, {u'Ì', u"I"}, {u'Ò', u"O"}, {u'Ù', u"U"},
@@ -66,13 +85,15 @@ const Reemplazo kCatalogo[] = {
     {u'\'', u""}, {u'´', u""}, {u'\u2019', u""}, {u'\u201C', u""}, {u'\u201D', u""},
 };
 
-const Reemplazo kComercioExterior[] = {
+constexpr Reemplazo kComercioExterior[] = {
     {u'\r', u""}, {u'\t', u""}, {u'\v', u""}, {u'\u00F8', u""}, {u'\b', u""}, {u'`', u""}, {u'\n', u""},
     {u'Á', u"á"}, {u'À', u"á"}, {u'É', u"é"}, {u'È', u"é"}, {u'Í', u"í"}, {u'Ì', u"í"},
     {u'Ó', u"ó"}, {u'Ò', u"ó"}, {u'Ú', u"ú"}, {u'Ù', u"ú"},
     {u'°', u"o"}, {u'ª', u"a"}, {u'º', u"o"},
     {u'´', u"'"}, {u'\u2019', u"'"}, {u'\u201C', u"\""}, {u'\u201D', u"\""},
 };
+
+static_assert(UnCaracter(kCatalogo) && UnCaracter(kComercioExterior));
 
 }  // namespace
 

@@ -82,6 +82,30 @@ struct TablaNombre {
 constexpr TablaNombre kNombre;
 bool EsNombre(char c) { return kNombre.es[static_cast<unsigned char>(c)] != 0; }
 
+// The bytes that matter inside an attribute value or a text run: '<', which
+// may not stand in a value; '&', tab and line feed, which a value decodes;
+// '&' and ']', where a text run stops to look closer.
+constexpr unsigned char kMenorQue = 1, kDecodifica = 2, kParaTexto = 4;
+struct TablaValor {
+  unsigned char es[256] = {};
+  constexpr TablaValor() {
+    es[int('<')] = kMenorQue;
+    es[int('&')] = kDecodifica | kParaTexto;
+    es[int('\t')] = kDecodifica;
+    es[int('\n')] = kDecodifica;
+    es[int(']')] = kParaTexto;
+  }
+};
+constexpr TablaValor kValor;
+
+// Equality of two short texts (names), without a call to memcmp.
+bool Iguales(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // A name split at its colon (no prefix when it has none).
 struct Nombre {
   std::string_view completo, prefijo, local;
@@ -185,6 +209,12 @@ private:
   void Espera(std::string_view s) {
     if (!Sigue(s)) throw Abandona{};
     p_ += s.size();
+  }
+  // Espera for one character, the common case between names and values.
+  void Espera(char c) {
+    if (p_ == fin_) Agotado();
+    if (*p_ != c) throw Abandona{};
+    ++p_;
   }
   void Blancos() {
     while (p_ < fin_ && EsBlanco(*p_)) ++p_;
@@ -356,21 +386,29 @@ private:
   void Texto() {
     const char* menor = static_cast<const char*>(std::memchr(p_, '<', size_t(fin_ - p_)));
     if (!menor) Agotado();
-    while (p_ < menor) {
-      const char* amp = static_cast<const char*>(std::memchr(p_, '&', size_t(menor - p_)));
-      const char* hasta = amp ? amp : menor;
-      // "]]>" may not stand in text.
-      for (const char* c = p_; (c = static_cast<const char*>(std::memchr(c, ']', size_t(hasta - c)))); ++c)
-        if (c + 2 < hasta && c[1] == ']' && c[2] == '>') throw Abandona{};
-      if (hasta > p_) r_.Caracteres(std::string_view(p_, size_t(hasta - p_)));
-      p_ = hasta;
-      if (amp) {
-        referencia_.clear();
-        Referencia(&referencia_);
-        if (p_ > menor) throw Abandona{};
-        r_.Caracteres(referencia_);
+    // One pass to it, stopping at '&' to decode it and at ']' to refuse "]]>";
+    // the rest goes out in runs.
+    const char* c = p_;
+    while (c < menor) {
+      if (!(kValor.es[static_cast<unsigned char>(*c)] & kParaTexto)) {
+        ++c;
+        continue;
       }
+      if (*c == ']') {
+        if (menor - c >= 3 && c[1] == ']' && c[2] == '>') throw Abandona{};
+        ++c;
+        continue;
+      }
+      if (c > p_) r_.Caracteres(std::string_view(p_, size_t(c - p_)));
+      p_ = c;
+      referencia_.clear();
+      Referencia(&referencia_);
+      if (p_ > menor) throw Abandona{};
+      r_.Caracteres(referencia_);
+      c = p_;
     }
+    if (c > p_) r_.Caracteres(std::string_view(p_, size_t(c - p_)));
+    p_ = menor;
   }
 
   void Marca() {
@@ -416,17 +454,23 @@ private:
       Atributo a;
       a.nombre = LeeNombre();
       Blancos();
-      Espera("=");
+      Espera('=');
       Blancos();
       if (p_ == fin_) Agotado();
       if (*p_ != '"' && *p_ != '\'') throw Abandona{};
       const char comilla = *p_++;
-      const char* cierre = static_cast<const char*>(std::memchr(p_, comilla, size_t(fin_ - p_)));
-      if (!cierre) Agotado();
-      const std::string_view crudo(p_, size_t(cierre - p_));
-      if (crudo.find('<') != std::string_view::npos) throw Abandona{};
-      if (crudo.find_first_of("&\t\n") == std::string_view::npos) {
-        a.valor = crudo;  // as written: the common case
+      // The closing quote, and whether the value holds what needs decoding,
+      // in one pass over its bytes.
+      const char* cierre = p_;
+      unsigned char visto = 0;
+      for (;; ++cierre) {
+        if (cierre == fin_) Agotado();
+        if (*cierre == comilla) break;
+        visto |= kValor.es[static_cast<unsigned char>(*cierre)];
+      }
+      if (visto & kMenorQue) throw Abandona{};
+      if (!(visto & kDecodifica)) {
+        a.valor = std::string_view(p_, size_t(cierre - p_));  // as written: the common case
       } else {
         // Blanks become spaces and references are decoded, into storage
         // shared by the element's attributes.
@@ -446,13 +490,14 @@ private:
       }
       p_ = cierre + 1;
       for (const Atributo& b : atributos_)
-        if (b.nombre.completo == a.nombre.completo ||
-            (!a.nombre.prefijo.empty() && !b.nombre.prefijo.empty() && b.nombre.local == a.nombre.local))
+        if (Iguales(b.nombre.completo, a.nombre.completo) ||
+            (!a.nombre.prefijo.empty() && !b.nombre.prefijo.empty() && Iguales(b.nombre.local, a.nombre.local)))
           throw Abandona{};
       atributos_.push_back(a);
     }
     const bool vacio = *p_ == '/';
-    Espera(vacio ? "/>" : ">");
+    if (vacio) ++p_;
+    Espera('>');
 
     // Namespace declarations first: they apply to the element's own names.
     for (const Atributo& a : atributos_)
@@ -478,8 +523,8 @@ private:
     p_ += 2;
     const Nombre n = LeeNombre();
     Blancos();
-    Espera(">");
-    if (largos_.empty() || std::string_view(pila_).substr(pila_.size() - largos_.back()) != n.completo)
+    Espera('>');
+    if (largos_.empty() || !Iguales(std::string_view(pila_).substr(pila_.size() - largos_.back()), n.completo))
       throw Abandona{};
     Termina(n.local);
   }

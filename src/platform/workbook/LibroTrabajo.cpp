@@ -206,7 +206,7 @@ Hoja Armador::Arma(const QString& nombre, bool soloEncabezados) {
     enOrden_ = true;
   }
   // Columns start at the first used one, as the used range of the sheet does.
-  int primeraColumna = ancho_;
+  int primeraColumna = std::min(ancho_, primeraOtras_);
   for (const auto& [f, celdas] : filas_)
     for (const auto& [c, celda] : celdas) primeraColumna = std::min(primeraColumna, c);
   // Each row by column; where a column comes twice the later cell holds.

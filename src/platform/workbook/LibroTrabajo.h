@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,12 @@ public:
   bool Pon(int fila, int columna, Celda celda) override;
   Hoja Arma(const QString& nombre, bool soloEncabezados);
   int UltimaFila() const override { return ultimaFila_; }
+  // The sheet also holds cells from column `primera` to `ultima` in rows not
+  // given: a read of the header row alone keeps the sheet's width.
+  void Abarca(int primera, int ultima) {
+    primeraOtras_ = std::min(primeraOtras_, primera);
+    ancho_ = std::max(ancho_, ultima + 1);
+  }
 
 private:
   // Rows in the order they came, each with its cells in the order they came;
@@ -146,6 +153,7 @@ private:
   int primeraFila_ = -1;
   int ultimaFila_ = -1;
   int ancho_ = 0;
+  int primeraOtras_ = kMaxColumnasHoja;  // first column of the rows not given (Abarca)
 };
 
 // Whether number format `id`, written as `codigo` (empty for a built-in one

@@ -10,12 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace libro_detalle {
 
@@ -27,32 +28,84 @@ ResultadoXls LeeLibroXls(const QByteArray& archivo, std::vector<HojaXls>* hojas)
 
 namespace {
 
-// The stream the child writes: what the read came to; then per sheet its
-// name, whether it could be read and its cells (row, column, type, value).
+// The bytes the child hands back, in the machine's own layout (both ends are
+// this program): what the read came to; then per sheet its name, whether it
+// could be read and its cells (row, column, type, value). Texts go as their
+// UTF-16 units, dates as a day number and the milliseconds into the day.
+class Salida {
+public:
+  template <typename T>
+  void Pon(T v) {
+    datos_.append(reinterpret_cast<const char*>(&v), qsizetype(sizeof v));
+  }
+  void Pon(const QString& t) {
+    Pon(quint32(t.size()));
+    datos_.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+  }
+  QByteArray& Datos() { return datos_; }
+
+private:
+  QByteArray datos_;
+};
+
+// Reads what Salida wrote; every length is checked against the bytes left.
+class Entrada {
+public:
+  explicit Entrada(const QByteArray& datos) : p_(datos.constData()), fin_(p_ + datos.size()) {}
+  template <typename T>
+  bool Toma(T* v) {
+    if (fin_ - p_ < qsizetype(sizeof(T))) return false;
+    std::memcpy(v, p_, sizeof(T));
+    p_ += sizeof(T);
+    return true;
+  }
+  bool Toma(QString* t) {
+    quint32 n = 0;
+    if (!Toma(&n) || quint64(fin_ - p_) / sizeof(QChar) < n) return false;
+    *t = QString(reinterpret_cast<const QChar*>(p_), qsizetype(n));
+    p_ += qsizetype(n) * qsizetype(sizeof(QChar));
+    return true;
+  }
+  qsizetype Restan() const { return fin_ - p_; }
+
+private:
+  const char* p_;
+  const char* fin_;
+};
+
+// Bytes of the smallest cell in Salida's form: row, column and type.
+constexpr qsizetype kBytesCelda = 4 + 2 + 1;
+
 QByteArray LeeEnProceso(const QString& ruta) {
-  QByteArray datos;
-  QDataStream s(&datos, QIODevice::WriteOnly);
+  Salida s;
   QFile archivo(ruta);
   std::vector<HojaXls> hojas;
   const ResultadoXls r =
       archivo.open(QIODevice::ReadOnly) ? LeeLibroXls(archivo.readAll(), &hojas) : ResultadoXls::Danado;
-  s << qint32(r);
-  if (r != ResultadoXls::Leido) return datos;
-  s << quint32(hojas.size());
+  s.Pon(qint32(r));
+  if (r != ResultadoXls::Leido) return std::move(s.Datos());
+  s.Pon(quint32(hojas.size()));
   for (HojaXls& h : hojas) {
-    s << h.nombre << h.legible << quint32(h.celdas.size());
+    s.Pon(h.nombre);
+    s.Pon(quint8(h.legible));
+    s.Pon(quint32(h.celdas.size()));
     for (const auto& [f, c, celda] : h.celdas) {
-      s << quint32(f) << quint16(c) << quint8(celda.tipo);
+      s.Pon(quint32(f));
+      s.Pon(quint16(c));
+      s.Pon(quint8(celda.tipo));
       switch (celda.tipo) {
-        case Celda::Tipo::Texto: s << celda.texto; break;
-        case Celda::Tipo::Numero: s << celda.numero; break;
-        case Celda::Tipo::Fecha: s << celda.fecha; break;
+        case Celda::Tipo::Texto: s.Pon(celda.texto); break;
+        case Celda::Tipo::Numero: s.Pon(celda.numero); break;
+        case Celda::Tipo::Fecha:
+          s.Pon(qint64(celda.fecha.date().toJulianDay()));
+          s.Pon(qint32(celda.fecha.time().msecsSinceStartOfDay()));
+          break;
         case Celda::Tipo::Vacia: break;
       }
     }
     std::vector<std::tuple<int, int, Celda>>().swap(h.celdas);  // the cells written go, to keep the child small
   }
-  return datos;
+  return std::move(s.Datos());
 }
 
 bool EscribeTodo(int fd, const QByteArray& datos) {
@@ -147,64 +200,123 @@ public:
   }
 
   bool LeeHoja(const QString& nombre, Hoja* hoja, QString* error, bool soloEncabezados) override {
+    const HojaXls* h = Busca(nombre, error);
+    if (!h) return false;
+    Armador a;
+    if (soloEncabezados) {
+      // Only the first used row is put together; the others only give the
+      // sheet's width.
+      int primera = -1, izquierda = kMaxColumnasHoja, derecha = -1;
+      for (const auto& [f, c, celda] : h->celdas) {
+        if (f >= kMaxFilasHoja || c >= kMaxColumnasHoja) {
+          if (error) *error = TextoFueraDeLimites(h->nombre);
+          return false;
+        }
+        if (f < 0 || c < 0 || celda.EsVacia()) continue;
+        if (primera < 0 || f < primera) primera = f;
+        izquierda = std::min(izquierda, c);
+        derecha = std::max(derecha, c);
+      }
+      for (const auto& [f, c, celda] : h->celdas)
+        if (f == primera) a.Pon(f, c, celda);
+      if (derecha >= 0) a.Abarca(izquierda, derecha);
+    } else {
+      for (const auto& [f, c, celda] : h->celdas)
+        if (!a.Pon(f, c, celda)) {
+          if (error) *error = TextoFueraDeLimites(h->nombre);
+          return false;
+        }
+    }
+    *hoja = a.Arma(h->nombre, soloEncabezados);
+    return true;
+  }
+
+  // Rows go to the receiver straight from the cells, while they come in
+  // order (a workbook writes them so), without building the sheet first.
+  bool RecorreFilas(const QString& nombre, ReceptorFilas& receptor, QString* error) override {
+    const HojaXls* h = Busca(nombre, error);
+    if (!h) return false;
+    EmisorFilas emisor(receptor);
+    // Records come by row: the first and last cells tell about how many rows
+    // the sheet has, so the receiver makes room for them once.
+    if (!h->celdas.empty()) {
+      const int filas = std::get<0>(h->celdas.back()) - std::get<0>(h->celdas.front()) + 1;
+      if (filas > 0) emisor.Previstas(std::min(filas, kMaxFilasHoja));
+    }
+    for (const auto& [f, c, celda] : h->celdas)
+      if (!emisor.Pon(f, c, celda)) {
+        if (error) *error = TextoFueraDeLimites(h->nombre);
+        return false;
+      }
+    if (emisor.Termina()) return true;
+    receptor.Reinicia();
+    return LibroTrabajo::RecorreFilas(nombre, receptor, error);
+  }
+
+private:
+  // The sheet of that name that could be read; nullptr (and *error) when none.
+  const HojaXls* Busca(const QString& nombre, QString* error) const {
     const HojaXls* h = nullptr;
     for (const HojaXls& x : hojas_)
       if (x.nombre.compare(nombre, Qt::CaseInsensitive) == 0) { h = &x; break; }
     if (!h) {
       if (error) *error = QStringLiteral("No existe la hoja %1").arg(nombre);
-      return false;
+      return nullptr;
     }
     if (!h->legible) {
       if (error) *error = QStringLiteral("No se pudo leer la hoja %1").arg(nombre);
-      return false;
+      return nullptr;
     }
-    Armador a;
-    for (const auto& [f, c, celda] : h->celdas)
-      if (!a.Pon(f, c, celda)) {
-        if (error) *error = TextoFueraDeLimites(h->nombre);
-        return false;
-      }
-    *hoja = a.Arma(h->nombre, soloEncabezados);
-    return true;
+    return h;
   }
 
-private:
   QString ruta_;
   std::vector<HojaXls> hojas_;
 };
 
 // Reads the child's stream; false when it is cut short or malformed.
 bool LeeFlujo(const QByteArray& datos, ResultadoXls* resultado, std::vector<HojaXls>* hojas) {
-  QDataStream s(datos);
+  Entrada s(datos);
   qint32 r = 0;
-  s >> r;
+  if (!s.Toma(&r)) return false;
   *resultado = ResultadoXls(r);
-  if (s.status() != QDataStream::Ok) return false;
   if (*resultado != ResultadoXls::Leido) return true;
   quint32 n = 0;
-  s >> n;
-  for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+  if (!s.Toma(&n)) return false;
+  for (quint32 i = 0; i < n; ++i) {
     HojaXls h;
+    quint8 legible = 0;
     quint32 celdas = 0;
-    s >> h.nombre >> h.legible >> celdas;
-    for (quint32 j = 0; j < celdas && s.status() == QDataStream::Ok; ++j) {
+    if (!s.Toma(&h.nombre) || !s.Toma(&legible) || !s.Toma(&celdas)) return false;
+    h.legible = legible != 0;
+    if (s.Restan() / kBytesCelda < qsizetype(celdas)) return false;
+    h.celdas.reserve(celdas);
+    for (quint32 j = 0; j < celdas; ++j) {
       quint32 f = 0;
       quint16 c = 0;
       quint8 tipo = 0;
+      if (!s.Toma(&f) || !s.Toma(&c) || !s.Toma(&tipo)) return false;
       Celda celda;
-      s >> f >> c >> tipo;
       celda.tipo = Celda::Tipo(tipo);
+      bool bien = true;
       switch (celda.tipo) {
-        case Celda::Tipo::Texto: s >> celda.texto; break;
-        case Celda::Tipo::Numero: s >> celda.numero; break;
-        case Celda::Tipo::Fecha: s >> celda.fecha; break;
+        case Celda::Tipo::Texto: bien = s.Toma(&celda.texto); break;
+        case Celda::Tipo::Numero: bien = s.Toma(&celda.numero); break;
+        case Celda::Tipo::Fecha: {
+          qint64 dia = 0;
+          qint32 ms = 0;
+          bien = s.Toma(&dia) && s.Toma(&ms);
+          celda.fecha = QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms));
+          break;
+        }
         default: celda.tipo = Celda::Tipo::Vacia; break;
       }
+      if (!bien) return false;
       h.celdas.emplace_back(int(std::min<quint32>(f, kMaxFilasHoja)), int(c), std::move(celda));
     }
     hojas->push_back(std::move(h));
   }
-  return s.status() == QDataStream::Ok && s.atEnd();
+  return s.Restan() == 0;
 }
 
 // Why a workbook that is not read was refused, naming the file.
