@@ -13,9 +13,7 @@ inline const QString kCertificadosSeries = QStringLiteral("SELECT DISTINCT ARCHI
 inline const QString kCertificadosAprobaciones = QStringLiteral("SELECT DISTINCT ARCHCERTIFCADO FROM APROBACION");
 inline const QString kExisteDatosElectronica = QStringLiteral(
     "SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
-// The stored original string alone, for the seal pass.
-inline const QString kCadenaGuardada = QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
-// The stored string with its seal and the digest it was made for.
+// The stored original string with its seal and digest, for the seal pass.
 inline const QString kSelloGuardado =
     QStringLiteral("SELECT CADENAORIG, SELLO, CERTIFICADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
 inline const QString kDatosElectronica = QStringLiteral(

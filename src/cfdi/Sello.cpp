@@ -138,17 +138,15 @@ void PasaSello(Sesion& sesion, const QString& serie, int folio, bool conservaVig
   Conexion& con = *sesion.oConexion;
   QString cadena, selloGuardado, digestoGuardado;
   {
-    Registros r = con.Consulta(conservaVigente ? q::kSelloGuardado : q::kCadenaGuardada, {serie, folio});
+    Registros r = con.Consulta(q::kSelloGuardado, {serie, folio});
     if (!r.Siguiente()) {
       sesion.mensajes->Muestra(QStringLiteral("Aun no se genera la Cadena Original del documento"),
                                QStringLiteral("Generador de Sellos"), Icono::Informacion);
       return;
     }
     cadena = r.Texto("CADENAORIG");
-    if (conservaVigente) {
-      selloGuardado = r.Texto("SELLO");
-      digestoGuardado = r.Texto("CERTIFICADO");
-    }
+    selloGuardado = r.Texto("SELLO");
+    digestoGuardado = r.Texto("CERTIFICADO");
   }
   if (cadena.isEmpty()) return;
   // The series is read once per seal pass, so that files or a password changed
