@@ -349,8 +349,8 @@ void BM_MemoriaEmision10000(benchmark::State& s) {
 BENCHMARK(BM_MemoriaEmision10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The original string of the 100-line invoice from its rows, beside libxslt.
-// Each side takes a few milliseconds; enough pairs that a burst of load on the
-// machine moves neither median.
+// Each side takes a few milliseconds: many pairs, so that a short burst of load
+// on the machine moves the medians little.
 void BM_CadenaDesdeFilas(benchmark::State& s) {
   Base& b = BaseCon(int(s.range(0)));
   Par(s, [&] { benchmark::DoNotOptimize(CadenaDeFilas(b, 10)); }, [&] { benchmark::DoNotOptimize(CadenaSat(b.xml100)); });
