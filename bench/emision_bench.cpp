@@ -376,11 +376,13 @@ void BM_MemoriaEmision10000(benchmark::State& s) {
 BENCHMARK(BM_MemoriaEmision10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The original string of the 100-line invoice from its rows, beside libxslt.
+// Each side takes a few milliseconds: many pairs, so that a short burst of load
+// on the machine moves the medians little.
 void BM_CadenaDesdeFilas(benchmark::State& s) {
   Base& b = BaseCon(int(s.range(0)));
   Par(s, [&] { benchmark::DoNotOptimize(CadenaDeFilas(b, 10)); }, [&] { benchmark::DoNotOptimize(CadenaSat(b.xml100)); });
 }
-BENCHMARK(BM_CadenaDesdeFilas)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CadenaDesdeFilas)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(80)->Unit(benchmark::kMillisecond);
 
 // The 2,000-line global invoice's string beside the 100-line invoice's.
 void BM_CadenaGlobal2000(benchmark::State& s) {
@@ -423,7 +425,7 @@ void BM_Sello(benchmark::State& s) {
   FirmaCadena(b.e.sesion, b.cadena100, "A");  // the key opened once, as in a session
   Par(s, [&] { benchmark::DoNotOptimize(FirmaCadena(b.e.sesion, b.cadena100, "A")); }, desnuda);
 }
-BENCHMARK(BM_Sello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sello)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The seal of the 100-line invoice as an issue makes it, from the loaded
 // document and its string (signed and opened again to check its digest; the
@@ -436,7 +438,7 @@ void BM_GeneraSello(benchmark::State& s) {
   if (!d || !GeneraSello(b.e.sesion, *d, b.cadena100)) qFatal("no se selló el documento");  // the key opened once, as in a session
   Par(s, [&] { benchmark::DoNotOptimize(GeneraSello(b.e.sesion, *d, b.cadena100)); }, desnuda);
 }
-BENCHMARK(BM_GeneraSello)->Arg(10000)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneraSello)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

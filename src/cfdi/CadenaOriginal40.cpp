@@ -34,12 +34,13 @@ namespace {
 
 // With `sella`, the new row is written once with its seal (GeneraSello); a
 // row that already exists, or a document left alone, goes through the seal
-// pass of the stored row as before.
+// pass of the stored row, which keeps a seal that still stands (AseguraSello):
+// an issue after the save that sealed the row signs it once.
 bool Genera(Sesion& sesion, const QString& serie, int folio, bool soloPagos, const ComplementosCfdi* complementos,
             bool sella) {
   Conexion& con = *sesion.oConexion;
   auto sellaGuardada = [&] {
-    if (sella) GeneraSello(sesion, serie, folio);
+    if (sella) AseguraSello(sesion, serie, folio);
     return true;
   };
   if (con.Escalar(q::kExisteDatosElectronica, {serie, folio}).toLongLong() > 0) return sellaGuardada();

@@ -23,8 +23,9 @@ bool GeneraCadenaOriginal40(Sesion& sesion, const QString& serie, int folio,
 bool GeneraCadenaOriginalPago40(Sesion& sesion, const QString& serie, int folio);
 
 // GeneraCadenaOriginal40 (GeneraCadenaOriginalPago40 with `pago`) followed by
-// the seal pass, GeneraSello: a new row is written once, already sealed; a row
-// that exists has its stored string sealed again.
+// the seal pass: a new row is written once, already sealed; a row that exists
+// keeps a seal that still stands for its stored string and the series' current
+// certificate, and has its stored string sealed again otherwise (AseguraSello).
 bool GeneraCadenaOriginalSellada40(Sesion& sesion, const QString& serie, int folio, bool pago = false);
 
 // Stores a document's original string in a new DATOSELECTRONICA row (with

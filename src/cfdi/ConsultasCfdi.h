@@ -13,8 +13,9 @@ inline const QString kCertificadosSeries = QStringLiteral("SELECT DISTINCT ARCHI
 inline const QString kCertificadosAprobaciones = QStringLiteral("SELECT DISTINCT ARCHCERTIFCADO FROM APROBACION");
 inline const QString kExisteDatosElectronica = QStringLiteral(
     "SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
-// The stored original string alone, for the seal pass.
-inline const QString kCadenaGuardada = QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
+// The stored original string with its seal and digest, for the seal pass.
+inline const QString kSelloGuardado =
+    QStringLiteral("SELECT CADENAORIG, SELLO, CERTIFICADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?");
 inline const QString kDatosElectronica = QStringLiteral(
     "SELECT CADENAORIG, SELLO, CERTIFICADO, NOCERTIFICADO, UUID, TIMBRADO FROM DATOSELECTRONICA "
     "WHERE SERIE = ? AND FOLIO = ?");
@@ -28,8 +29,14 @@ inline const QString kActualizaSello = QStringLiteral(
     "UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?");
 
 inline const QString kEncabezado = QStringLiteral("SELECT * FROM %1 WHERE SERIE = ? AND FOLIO = ?");
-inline const QString kEmisor = QStringLiteral(
-    "SELECT RFC, Denominacion, FacAtrAdquirente FROM VARSIS LIMIT 1");
+// A document's series with the issuer (VARSIS has one row; its columns are
+// NULL when it has none), read in one statement.
+inline const QString kSerieYEmisor = QStringLiteral(
+    "SELECT CLAFIEL.TIPO_DOCUMENTO, CLAFIEL.CERTIFICADO, CLAFIEL.ARCHIVO, CLAFIEL.ARCHIVOCER, CLAFIEL.CLAVE, "
+    "VARSIS.RFC AS EMISOR_RFC, VARSIS.Denominacion AS EMISOR_NOMBRE, "
+    "VARSIS.FacAtrAdquirente AS EMISOR_FACATRADQUIRENTE FROM CLAFIEL "
+    "LEFT JOIN (SELECT RFC, Denominacion, FacAtrAdquirente FROM VARSIS LIMIT 1) VARSIS ON 1 = 1 "
+    "WHERE CLAFIEL.SERIE = ?");
 inline const QString kInformacionGlobal = QStringLiteral(
     "SELECT PERIODICIDAD, MESES, AÑO AS ANIO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?");
 inline const QString kTiposRelacion = QStringLiteral(
@@ -76,12 +83,15 @@ inline const QString kAduanasPartidas = QStringLiteral(
     "SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND FOLIO = ? "
     "ORDER BY PARTIDA");
 
-// Whether a document has tax rows, and rows with an amount of each kind.
+// Whether a document has tax rows (FILAS), and rows with an amount of each kind
+// (RETENCIONES, TRASLADOS), as columns of a select list; series and folio go
+// three times.
 inline const QString kHayImpuestos = QStringLiteral(
-    "SELECT COUNT(*) AS FILAS, "
-    "SUM(CASE WHEN RETENCIONOTRASLADO = 'Retencion' AND IMPORTE IS NOT NULL THEN 1 ELSE 0 END) AS RETENCIONES, "
-    "SUM(CASE WHEN RETENCIONOTRASLADO = 'Traslado' AND IMPORTE IS NOT NULL THEN 1 ELSE 0 END) AS TRASLADOS "
-    "FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ?");
+    "(SELECT COUNT(*) FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ?) AS FILAS, "
+    "(SELECT SUM(CASE WHEN RETENCIONOTRASLADO = 'Retencion' AND IMPORTE IS NOT NULL THEN 1 ELSE 0 END) "
+    "FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ?) AS RETENCIONES, "
+    "(SELECT SUM(CASE WHEN RETENCIONOTRASLADO = 'Traslado' AND IMPORTE IS NOT NULL THEN 1 ELSE 0 END) "
+    "FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ?) AS TRASLADOS");
 inline const QString kGruposRetencion = QStringLiteral(
     "SELECT C.C_IMPUESTO, SUM(I.IMPORTE) AS IMPORTE FROM IMPUESTOS I "
     "INNER JOIN CAT_IMPUESTO C ON I.IMPUESTO = C.C_IMPUESTO "
@@ -108,6 +118,13 @@ inline const QString kClavesEncabezado = QStringLiteral(
     "(SELECT C_MONEDA FROM CAT_MONEDA WHERE C_MONEDA = ? LIMIT 1) AS MONEDA, "
     "(SELECT DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ? LIMIT 1) AS DECIMALES, "
     "(SELECT C_FORMAPAGO FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ? LIMIT 1) AS FORMAPAGO");
+// An invoice's, note's or transfer's header keys (parameters as kClavesEncabezado),
+// the first line outside the catalogs (PARTIDA) or with a tax outside them
+// (IMPUESTO), and its tax counts (kHayImpuestos) in one statement; "%1" is the
+// detail table, and series and folio follow the header values six times.
+inline const QString kClavesRevisionesEncabezado =
+    kClavesEncabezado + QStringLiteral(", (") + kPartidaFueraDeCatalogo + QStringLiteral(") AS PARTIDA, (") +
+    kImpuestoFueraDeCatalogo + QStringLiteral(") AS IMPUESTO, ") + kHayImpuestos;
 inline const QString kDecimalesMoneda = QStringLiteral(
     "SELECT C_MONEDA, DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ?");
 

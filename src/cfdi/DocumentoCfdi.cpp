@@ -46,6 +46,7 @@ QString Fecha(const QDateTime& f) {
 // What the header rows give to both kinds of document.
 struct Encabezado {
   Registros* fila = nullptr;
+  const Registros* claves = nullptr;  // the header's catalog keys (and an invoice's tax counts)
   QString tipo;          // kind letter
   QString metodoPago;
   QString lugarExpedicion;
@@ -81,15 +82,13 @@ void AgregaRelacionados(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz) {
   }
 }
 
-void AgregaEmisor(Conexion& con, NodoCfdi& raiz, const QString& regimen) {
-  Registros v = con.Consulta(q::kEmisor);
-  v.Siguiente();
+void AgregaEmisor(const Registros& v, NodoCfdi& raiz, const QString& regimen) {
   NodoCfdi& e = raiz.Hijo(QStringLiteral("cfdi:Emisor"));
-  e.Atributo(QStringLiteral("Rfc"), v.Texto("RFC").toUpper().trimmed())
-      .Atributo(QStringLiteral("Nombre"), v.Texto("Denominacion").toUpper().trimmed())
+  e.Atributo(QStringLiteral("Rfc"), v.Texto("EMISOR_RFC").toUpper().trimmed())
+      .Atributo(QStringLiteral("Nombre"), v.Texto("EMISOR_NOMBRE").toUpper().trimmed())
       .Atributo(QStringLiteral("RegimenFiscal"), regimen.trimmed());
-  if (!v.EsNulo("FacAtrAdquirente") && !v.Texto("FacAtrAdquirente").isEmpty())
-    e.Atributo(QStringLiteral("FacAtrAdquirente"), v.Texto("FacAtrAdquirente").trimmed());
+  if (!v.EsNulo("EMISOR_FACATRADQUIRENTE") && !v.Texto("EMISOR_FACATRADQUIRENTE").isEmpty())
+    e.Atributo(QStringLiteral("FacAtrAdquirente"), v.Texto("EMISOR_FACATRADQUIRENTE").trimmed());
 }
 
 void AgregaReceptor(const Registros& h, const Encabezado& e, NodoCfdi& raiz) {
@@ -218,8 +217,8 @@ void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detal
 
 void AgregaResumenImpuestos(Conexion& con, const DocumentoCfdi& d, const Encabezado& e, int decimales,
                             NodoCfdi& raiz) {
-  Registros cuenta = con.Consulta(q::kHayImpuestos, {d.serie, d.folio});
-  if (!cuenta.Siguiente() || cuenta.Entero("FILAS") == 0) return;
+  const Registros& cuenta = *e.claves;
+  if (cuenta.Entero("FILAS") == 0) return;
   const Registros& h = *e.fila;
   NodoCfdi impuestos{QStringLiteral("cfdi:Impuestos"), {}, {}};
   auto hay = [&](const char* tipo) { return cuenta.Entero(QLatin1String(tipo)) > 0; };
@@ -257,18 +256,21 @@ const EspacioCfdi kEspacioCfdi{QStringLiteral("cfdi"), QStringLiteral("http://ww
 const EspacioCfdi kEspacioPagos{QStringLiteral("pago20"), QStringLiteral("http://www.sat.gob.mx/Pagos20"),
                                 QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos20.xsd")};
 
-// Values that both builders resolve from the header row in the same way; the
-// catalog keys take one statement. A value the catalog lacks stays as written
+// The parameters of the header's catalog keys (kClavesEncabezado).
+QVariantList ValoresClaves(const Registros& h) {
+  const QString moneda = h.Texto("MONEDA").trimmed();
+  return {h.Texto("TipoDeComprobante"), h.Texto("METODOPAGO"), h.Texto("SUCURSAL"), h.Texto("REGIMEN"),
+          h.Texto("Exportacion").trimmed(), moneda, moneda, h.Texto("FORMAPAGO")};
+}
+
+// Values that both builders resolve from the header row in the same way, from
+// its catalog keys (`k`, on its row). A value the catalog lacks stays as written
 // (the kind and the payment form then stay empty).
-Encabezado ResuelveEncabezado(Conexion& con, Registros& h) {
+Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
   Encabezado e;
   e.fila = &h;
+  e.claves = &k;
   const QString exportacion = h.Texto("Exportacion").trimmed();
-  const QString moneda = h.Texto("MONEDA").trimmed();
-  Registros k = con.Consulta(q::kClavesEncabezado,
-                             {h.Texto("TipoDeComprobante"), h.Texto("METODOPAGO"), h.Texto("SUCURSAL"), h.Texto("REGIMEN"),
-                              exportacion, moneda, moneda, h.Texto("FORMAPAGO")});
-  k.Siguiente();
   auto claveO = [&](const char* columna, const QString& valor) {
     return k.EsNulo(QLatin1String(columna)) ? valor : k.Texto(QLatin1String(columna));
   };
@@ -287,9 +289,11 @@ Encabezado ResuelveEncabezado(Conexion& con, Registros& h) {
 }
 
 // Builds the invoice, note or transfer; the reason when it cannot be built whole.
-QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h,
-                    const ComplementosCfdi* complementos) {
-  const Encabezado e = ResuelveEncabezado(con, h);
+// `serieEmisor` is the document's row of kSerieYEmisor, `claves` its row of
+// kClavesRevisionesEncabezado.
+QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h, const Registros& serieEmisor,
+                    const Registros& claves, const ComplementosCfdi* complementos) {
+  const Encabezado e = ResuelveEncabezado(claves, h);
   // Carta Porte 1.0 belongs to CFDI 3.3; a 2.0 one missing its main rows is
   // refused before anything is built from it.
   if (e.complemento == QLatin1String("CPorte")) return QStringLiteral("La Carta Porte 1.0 no se admite en un CFDI 4.0.");
@@ -328,7 +332,7 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   QString periodicidad;
   if (e.global) AgregaInformacionGlobal(con, d, c, &periodicidad);
   if (h.Entero("Comp_Relacionados") == 1) AgregaRelacionados(con, d, c);
-  AgregaEmisor(con, c, periodicidad == QLatin1String("05") ? QStringLiteral("621") : e.regimen);
+  AgregaEmisor(serieEmisor, c, periodicidad == QLatin1String("05") ? QStringLiteral("621") : e.regimen);
   AgregaReceptor(h, e, c);
   AgregaConceptos(con, d, detalle, e, dec, c, complementos);
   if (!tp) AgregaResumenImpuestos(con, d, e, dec, c);
@@ -351,8 +355,10 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   return {};
 }
 
-void ArmaReciboPago(Conexion& con, DocumentoCfdi& d, Registros& h) {
-  const Encabezado e = ResuelveEncabezado(con, h);
+void ArmaReciboPago(Conexion& con, DocumentoCfdi& d, Registros& h, const Registros& serieEmisor) {
+  Registros claves = con.Consulta(q::kClavesEncabezado, ValoresClaves(h));
+  claves.Siguiente();
+  const Encabezado e = ResuelveEncabezado(claves, h);
   const QString complemento = e.complemento.trimmed();
   const Decimal total = h.DecimalDe("SUBTOTAL") - h.DecimalDe("DESCUENTO") +
                         h.DecimalDe("TotalImpuestosTrasladados") - h.DecimalDe("TotalImpuestosRetenidos");
@@ -379,7 +385,7 @@ void ArmaReciboPago(Conexion& con, DocumentoCfdi& d, Registros& h) {
   QString periodicidad;
   if (e.global) AgregaInformacionGlobal(con, d, c, &periodicidad);
   if (h.Entero("Comp_Relacionados") == 1) AgregaRelacionados(con, d, c);
-  AgregaEmisor(con, c, e.regimen);
+  AgregaEmisor(serieEmisor, c, e.regimen);
   AgregaReceptor(h, e, c);
   c.Hijo(QStringLiteral("cfdi:Conceptos"))
       .Hijo(QStringLiteral("cfdi:Concepto"))
@@ -444,7 +450,7 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                                    const ComplementosCfdi* complementos) {
   error->clear();
   Conexion& con = *sesion.oConexion;
-  Registros serieR = con.Consulta(q::kTipoDocumentoSerie, {serie});
+  Registros serieR = con.Consulta(q::kSerieYEmisor, {serie});
   if (!serieR.Siguiente()) return std::nullopt;
   DocumentoCfdi d;
   QString detalle;
@@ -466,12 +472,13 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
   }
   d.complemento = h.Texto("COMPLEMENTO");
   if (d.esPago) {
-    ArmaReciboPago(con, d, h);
+    ArmaReciboPago(con, d, h, serieR);
     return d;
   }
   // A line whose keys or taxes are missing from the SAT catalogs would be dropped
   // from the string and the XML while its amounts still count in the totals.
-  // Both checks go in one statement, as scalar subqueries.
+  // Both checks go, as scalar subqueries, in the statement of the header's
+  // catalog keys and tax counts.
   const struct {
     const char* columna;
     const char* falta;
@@ -479,9 +486,9 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
       {"PARTIDA", "una clave de producto o servicio, de unidad o de objeto de impuesto"},
       {"IMPUESTO", "un impuesto"},
   };
-  Registros fueras = con.Consulta(QStringLiteral("SELECT (%1) AS PARTIDA, (%2) AS IMPUESTO")
-                                      .arg(q::kPartidaFueraDeCatalogo.arg(detalle), q::kImpuestoFueraDeCatalogo.arg(detalle)),
-                                  {serie, folio, serie, folio, serie, folio});
+  Registros fueras = con.Consulta(q::kClavesRevisionesEncabezado.arg(detalle),
+                                  ValoresClaves(h) + QVariantList{serie, folio, serie, folio, serie, folio, serie, folio,
+                                                                  serie, folio, serie, folio});
   fueras.Siguiente();
   for (const auto& r : revisiones) {
     if (fueras.EsNulo(QLatin1String(r.columna))) continue;
@@ -493,7 +500,7 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                  .arg(QLatin1String(r.falta));
     return std::nullopt;
   }
-  *error = ArmaFactura(con, d, detalle, h, complementos);
+  *error = ArmaFactura(con, d, detalle, h, serieR, fueras, complementos);
   if (!error->isEmpty()) return std::nullopt;
   return d;
 }

@@ -64,13 +64,32 @@ std::shared_ptr<const LlavePrivada> Llave(Sesion& sesion, const LlavesAbiertas::
   return llave;
 }
 
-QString Verifica(Sesion& sesion, const QString& sello, const LlavesAbiertas::ArchivosSerie& serie) {
+// The series' certificate, parsed once while its file stays the same.
+std::shared_ptr<const Certificado> CertificadoAbierto(const LlavesAbiertas::ArchivosSerie& serie) {
   std::shared_ptr<const Certificado> certificado = Abiertas().CertificadoDe(serie.certificado);
   if (!certificado) {
     certificado = LeeLlavePublicaCertificado(serie.certificado);
     if (certificado) Abiertas().GuardaCertificado(serie.certificado, certificado);
   }
-  return VerificaSello(*sesion.mensajes, sello, certificado.get());
+  return certificado;
+}
+
+QString Verifica(Sesion& sesion, const QString& sello, const LlavesAbiertas::ArchivosSerie& serie) {
+  return VerificaSello(*sesion.mensajes, sello, CertificadoAbierto(serie).get());
+}
+
+// Whether a stored seal stands as a new seal pass would leave it: it opens,
+// under the series' current certificate, into the digest of the stored string,
+// and the row keeps that digest. The key signs deterministically, so sealing
+// again would write the same values. Silent: whatever fails is left to the pass.
+bool SelloVigente(const QString& cadena, const QString& sello, const QString& digesto,
+                  const LlavesAbiertas::ArchivosSerie& serie) {
+  if (cadena.isEmpty() || sello.isEmpty()) return false;
+  const auto certificado = CertificadoAbierto(serie);
+  if (!certificado) return false;
+  const QByteArray esperado = Sha256(cadena.toUtf8());
+  return DigestoDeFirma(*certificado, ConvierteBase64ABytes(sello)) == esperado &&
+         digesto.compare(ConvierteBytesAHex(esperado), Qt::CaseInsensitive) == 0;
 }
 
 // Signs and opens the seal again: kept only when it carries the digest of the
@@ -112,24 +131,39 @@ QString CertificadoSerie(Sesion& sesion, const QString& serie) {
   return certificado ? certificado->Base64() : QString();
 }
 
-void GeneraSello(Sesion& sesion, const QString& serie, int folio) {
+namespace {
+// The seal pass of a stored row; with `conservaVigente` a seal that already
+// stands (SelloVigente) is kept without signing, updating or committing.
+void PasaSello(Sesion& sesion, const QString& serie, int folio, bool conservaVigente) {
   Conexion& con = *sesion.oConexion;
-  Registros r = con.Consulta(q::kCadenaGuardada, {serie, folio});
-  if (!r.Siguiente()) {
-    sesion.mensajes->Muestra(QStringLiteral("Aun no se genera la Cadena Original del documento"),
-                             QStringLiteral("Generador de Sellos"), Icono::Informacion);
-    return;
+  QString cadena, selloGuardado, digestoGuardado;
+  {
+    Registros r = con.Consulta(q::kSelloGuardado, {serie, folio});
+    if (!r.Siguiente()) {
+      sesion.mensajes->Muestra(QStringLiteral("Aun no se genera la Cadena Original del documento"),
+                               QStringLiteral("Generador de Sellos"), Icono::Informacion);
+      return;
+    }
+    cadena = r.Texto("CADENAORIG");
+    selloGuardado = r.Texto("SELLO");
+    digestoGuardado = r.Texto("CERTIFICADO");
   }
-  const QString cadena = r.Texto("CADENAORIG");
   if (cadena.isEmpty()) return;
   // The series is read once per seal pass, so that files or a password changed
   // elsewhere are used from the next seal on; key and certificate stay opened.
-  const auto sello = Sella(sesion, cadena, LeeSerie(sesion, serie));
+  const LlavesAbiertas::ArchivosSerie archivos = LeeSerie(sesion, serie);
+  if (conservaVigente && SelloVigente(cadena, selloGuardado, digestoGuardado, archivos)) return;
+  const auto sello = Sella(sesion, cadena, archivos);
   if (!sello) return;
   Transaccion t(con);
   con.Ejecuta(q::kActualizaSello, {sello->sello, sello->digesto, folio, serie});
   t.Confirma();
 }
+}  // namespace
+
+void GeneraSello(Sesion& sesion, const QString& serie, int folio) { PasaSello(sesion, serie, folio, false); }
+
+void AseguraSello(Sesion& sesion, const QString& serie, int folio) { PasaSello(sesion, serie, folio, true); }
 
 std::optional<SelloDocumento> GeneraSello(Sesion& sesion, const DocumentoCfdi& documento, const QString& cadena) {
   if (cadena.isEmpty()) return std::nullopt;

@@ -35,6 +35,13 @@ struct SelloDocumento {
 // series' certificate into the digest of that very string.
 void GeneraSello(Sesion& sesion, const QString& serie, int folio);
 
+// The seal pass of an issue, where the save may have sealed the row already:
+// a stored seal that opens, under the series' current certificate (read
+// afresh), into the digest of the stored string, with that digest stored beside
+// it, is kept as it is (the same key would sign the same string into the same
+// seal). Any other row goes through GeneraSello, with its messages.
+void AseguraSello(Sesion& sesion, const QString& serie, int folio);
+
 // The same for a document just loaded and its original string, stored by the
 // caller with the row it writes: the series' files are those read with the
 // document (kept for the seals that follow, as ReleeSerie does). Nothing when

@@ -38,7 +38,10 @@
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/xml/DocumentoXml.h"
+#include "cfdi/ConsultasCfdi.h"
 #include "cfdi/EstadoDocumento.h"
+#include "cfdi/Sello.h"
+#include "platform/db/SentenciasConexion.h"
 #include "cfdi/PacFalso.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
@@ -299,8 +302,23 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoHastaElXmlTimbrado) {
   AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
   ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(forma->tdbTotal->Valor(), Decimal::De("406.58"));
+  // The issue signs once: the save writes the row with its seal, and no seal
+  // pass after it writes the seal again.
+  QStringList sellos;
+  ObservaSentencias(e.con(), [&](const QString& sql, const QVariantList&) {
+    if (sql.startsWith("INSERT INTO DATOSELECTRONICA") || sql == consultas_cfdi::kActualizaSello) sellos << sql;
+  });
   QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ObservaSentencias(e.con(), {});
   EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  ASSERT_EQ(sellos.size(), 1) << sellos.join('\n').toStdString();
+  EXPECT_TRUE(sellos[0].startsWith("INSERT INTO DATOSELECTRONICA"));
+  {
+    Registros d = e.con().Consulta("SELECT CADENAORIG, SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {"A", 1});
+    ASSERT_TRUE(d.Siguiente());
+    EXPECT_TRUE(OpensslVerificaSello(CertificadoSerie(e.sesion, "A").toLatin1(), d.Texto("CADENAORIG").toUtf8(),
+                                     d.Texto("SELLO").toLatin1()));
+  }
   const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
   EXPECT_EQ(pac.Timbres().size(), 1u);

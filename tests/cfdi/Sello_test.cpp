@@ -261,6 +261,63 @@ TEST(Sello, SerieCambiadaDespuesDeSellar) {
   EXPECT_TRUE(LeeDatos(e.con(), "O", 52375239).sello.isEmpty());
 }
 
+// The seal pass of an issue after the save sealed the row: a seal that stands
+// for the stored string and the series' current certificate is kept without a
+// write; a row whose string, seal, digest or series' certificate changed is
+// sealed again, and OpenSSL verifies the result with the series' certificate.
+TEST(Sello, AseguraSelloSoloSellaLoQueYaNoSeSostiene) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(EntornoCfdi&)> cambio;
+    bool sellaOtraVez;
+  };
+  auto cambiaSerie = [](EntornoCfdi& e) {
+    for (const char* f : {"CSD01_AAA010101AAA.cer", "CSD01_AAA010101AAA.key"})
+      ASSERT_TRUE(QFile::copy(DatoPrueba(QString("pki/") + f), e.sesion.sCarpetaDatos + "/" + f));
+    DatosSerie serie;
+    serie.archivoKey = "CSD01_AAA010101AAA.key";
+    serie.archivoCer = "CSD01_AAA010101AAA.cer";
+    serie.certificado = Certificado::DeArchivo(e.sesion.sCarpetaDatos + "/CSD01_AAA010101AAA.cer")->NumeroCertificado();
+    serie.clave = CifraSecreto(e.sesion, "12345678a");
+    AlmacenEmpresa(e.con()).ActualizaSelloTodas(serie);
+  };
+  const std::vector<Caso> casos{
+      {"sellada_al_guardar", [](EntornoCfdi&) {}, false},
+      {"sin_sello", [](EntornoCfdi& e) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ''"); }, true},
+      {"sello_de_otra_cadena",
+       [](EntornoCfdi& e) {
+         e.con().Ejecuta("UPDATE DATOSELECTRONICA SET SELLO = ?", {FirmaCadena(e.sesion, "||4.0|otra|", "O")});
+       },
+       true},
+      {"cadena_cambiada", [](EntornoCfdi& e) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET CADENAORIG = CADENAORIG || 'x'"); },
+       true},
+      {"sin_digesto", [](EntornoCfdi& e) { e.con().Ejecuta("UPDATE DATOSELECTRONICA SET CERTIFICADO = ''"); }, true},
+      {"otro_certificado_de_la_serie", cambiaSerie, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EntornoCfdi e;
+    CargaFacturaReal(e);
+    ASSERT_TRUE(GeneraCadenaOriginalSellada40(e.sesion, "O", 52375239));
+    const Datos antes = LeeDatos(e.con(), "O", 52375239);
+    ASSERT_TRUE(OpenSslVerifica(antes.cadena, antes.sello));
+    c.cambio(e);
+    QStringList escritas;
+    ObservaSentencias(e.con(), [&](const QString& sql, const QVariantList&) {
+      if (sql.contains("DATOSELECTRONICA") && !sql.trimmed().startsWith("SELECT")) escritas << sql;
+    });
+    ASSERT_TRUE(GeneraCadenaOriginalSellada40(e.sesion, "O", 52375239));
+    ObservaSentencias(e.con(), {});
+    EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('\n').toStdString();
+    EXPECT_EQ(escritas.size(), c.sellaOtraVez ? 1 : 0) << escritas.join('\n').toStdString();
+    const Datos d = LeeDatos(e.con(), "O", 52375239);
+    const QString certificado = CertificadoSerie(e.sesion, "O");
+    EXPECT_TRUE(OpensslVerificaSello(certificado.toLatin1(), d.cadena.toUtf8(), d.sello.toLatin1()));
+    EXPECT_EQ(d.digesto.toLower(), QCryptographicHash::hash(d.cadena.toUtf8(), QCryptographicHash::Sha256).toHex());
+    if (!c.sellaOtraVez) EXPECT_EQ(d.sello, antes.sello);
+  }
+}
+
 TEST(Sello, PasswordGuardadoComoBase64DeUnaInstalacionAnterior) {
   EntornoCfdi e;
   CargaFacturaReal(e);
