@@ -172,8 +172,10 @@ ResultadoCreaBaseDatos CreaEnServidor(const ParametrosConexion& p, const Adminis
 
 }  // namespace
 
+QString NombreEquipo() { return QSysInfo::machineHostName().left(15); }
+
 ResultadoCreaBaseDatos CreaBaseDatos(Sesion& sesion, const ParametrosConexion& p) {
-  sesion.sNombrePC = QSysInfo::machineHostName().left(15);
+  sesion.sNombrePC = NombreEquipo();
   const Administrador a = LeeAdministrador(sesion);
   const ResultadoCreaBaseDatos r = p.motor == ParametrosConexion::Motor::PostgreSQL ? CreaEnServidor(p, a) : CreaArchivo(p, a);
   sesion.bConexionMaster = r.conexionMaster;

@@ -18,6 +18,9 @@ struct ResultadoCreaBaseDatos {
 // The embedded database file of a data folder: <carpeta>/<nombre>.db.
 QString ArchivoBaseDatosLocal(const QString& carpetaDatos, const QString& nombre = QStringLiteral("KESTRALIM"));
 
+// The workstation's name as the session keeps it (sNombrePC).
+QString NombreEquipo();
+
 // Creates the program's database when it is missing: on SQLite the file
 // p.archivo, on PostgreSQL the database p.baseDatos of the server (reached
 // through its "postgres" database with p's login). The new database gets every

@@ -15,6 +15,18 @@ QString CarpetaDatosEmbebidos() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TRAMELOX");
 }
 
+QString CarpetaDatosDe(const Sesion& sesion) {
+  return sesion.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : sesion.sCarpetaDatos;
+}
+
+ResultadoCreaBaseDatos CreaBaseDatosDe(Sesion& sesion, const ValoresConexion& valores) {
+  QString error;
+  const auto p = ParametrosDe(valores, CarpetaDatosDe(sesion), &error);
+  if (!p) return {false, false, error};
+  if (p->motor == ParametrosConexion::Motor::SQLite) QDir().mkpath(CarpetaDatosDe(sesion));
+  return CreaBaseDatos(sesion, *p);
+}
+
 std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const QString& carpetaDatos,
                                                QString* error) {
   // The name becomes a file name or a database identifier: a plain name only.
@@ -93,7 +105,12 @@ const QString kLeeVarsis = QStringLiteral(
 
 void SincronizaVarsis(Sesion& s) {
   Conexion& con = *s.oConexion;
-  bool hayFila = false, empresaNula = false;
+  static const char* const kColumnasDomicilio[] = {"DIRECCION", "COLONIA", "CIUDAD", "DELEGACION",
+                                                   "ESTADO",    "PAIS",    "CP",     "REMITENTE"};
+  const QVariantList domicilio = {s.sDireccionContribuyente, s.sColoniaContribuyente, s.sCiudadContribuyente,
+                                  s.sDelegacionContribuyente, s.sEstadoContribuyente, s.sPaisContribuyente,
+                                  s.sCPContribuyente, s.sCorreoContribuyente};
+  bool hayFila = false, empresaNula = false, mismoDomicilio = true;
   QString contribuyente, rfc;
   {
     Registros r = con.Consulta(kLeeVarsis);
@@ -102,11 +119,14 @@ void SincronizaVarsis(Sesion& s) {
       contribuyente = r.Texto(QStringLiteral("CONTRIBUYENTE")).replace(QStringLiteral("''"), QStringLiteral("'"));
       rfc = r.Texto(QStringLiteral("RFC"));
       empresaNula = r.EsNulo(QStringLiteral("EMPRESA"));
+      // The same text, or NULL where the session's value is null (it is written as NULL).
+      for (int i = 0; i < domicilio.size() && mismoDomicilio; ++i) {
+        const QString columna = QString::fromLatin1(kColumnasDomicilio[i]);
+        const QString valor = domicilio[i].toString();
+        mismoDomicilio = r.EsNulo(columna) ? valor.isNull() : !valor.isNull() && r.Texto(columna) == valor;
+      }
     }
   }
-  const QVariantList domicilio = {s.sDireccionContribuyente, s.sColoniaContribuyente, s.sCiudadContribuyente,
-                                  s.sDelegacionContribuyente, s.sEstadoContribuyente, s.sPaisContribuyente,
-                                  s.sCPContribuyente, s.sCorreoContribuyente};
   if (!hayFila) {
     con.Inserta(QStringLiteral("VARSIS"),
                 {QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC"), QStringLiteral("DIRECCION"),
@@ -116,6 +136,8 @@ void SincronizaVarsis(Sesion& s) {
     return;
   }
   if (contribuyente != s.sContribuyente || rfc != s.sRFCContribuyente) return;
+  // Nothing to write on a start whose taxpayer and address have not changed.
+  if (!empresaNula && mismoDomicilio) return;
   Transaccion t(con);
   if (empresaNula)
     con.Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = ?"), {s.sContribuyente});
@@ -127,7 +149,7 @@ void SincronizaVarsis(Sesion& s) {
 
 bool ConexionSesion::AbreConexion(Sesion& s, const ValoresConexion& valores, QString* error) {
   Cierra(s);
-  const auto parametros = ParametrosDe(valores, s.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : s.sCarpetaDatos, error);
+  const auto parametros = ParametrosDe(valores, CarpetaDatosDe(s), error);
   if (!parametros) return false;
   // An embedded database that is not there is missing, not to be made empty here.
   if (parametros->motor == ParametrosConexion::Motor::SQLite && !QFileInfo::exists(parametros->archivo)) {

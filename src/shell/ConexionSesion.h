@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/db/Conexion.h"
+#include "schema/CreaBaseDatos.h"
 
 struct Sesion;
 class AlmacenUsuario;
@@ -30,6 +31,15 @@ QString CarpetaDatosEmbebidos();
 // name that is not a plain name (letters, digits, _) or a bad port.
 std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const QString& carpetaDatos,
                                                QString* error = nullptr);
+
+// The data folder of the session's embedded databases: sCarpetaDatos, or the
+// user's own (CarpetaDatosEmbebidos).
+QString CarpetaDatosDe(const Sesion& sesion);
+
+// Creates the database of the values when its place lacks it (CreaBaseDatos);
+// the embedded databases' folder is made on first use. conexionMaster false when
+// the values name no valid database or the server (or folder) cannot be reached.
+ResultadoCreaBaseDatos CreaBaseDatosDe(Sesion& sesion, const ValoresConexion& valores);
 
 // The street with its house numbers, as the settings store keeps "sDireccion".
 QString ComponeDireccion(const QString& calle, const QString& exterior, const QString& interior);

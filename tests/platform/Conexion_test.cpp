@@ -367,7 +367,7 @@ TEST_F(ConexionTest, ValorDemasiadoLargoNombraCampoYLimite) {
 }
 
 // A connection opened on an existing database knows the text lengths of its
-// tables (read once at open) and finds a table by a name written with other
+// tables (read once, at its first write) and finds a table by a name written with other
 // letter case, accented letters included.
 TEST_F(ConexionTest, ConexionNuevaConoceLargosYNombresDeTablas) {
   ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
@@ -387,6 +387,26 @@ TEST_F(ConexionTest, ConexionNuevaConoceLargosYNombresDeTablas) {
     EXPECT_EQ(e.texto, QString::fromUtf8("El campo NOMBRE admite como máximo 50 caracteres y el valor capturado tiene 51."));
   }
   c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {QString(50, 'N'), QString(5000, 'C')});
+}
+
+// The lengths are read before a connection's first transaction begins, never
+// inside it: a text too long is refused when a new connection's first write is in
+// a transaction, after another connection has written.
+TEST_F(ConexionTest, LargosEnLaPrimeraTransaccion) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  auto otra = base.Abre();
+  ASSERT_TRUE(otra);
+  c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QStringLiteral("Antes")});
+  Transaccion t(*otra);
+  try {
+    otra->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString(51, 'N')});
+    ADD_FAILURE() << "se guardó un texto más largo que su columna";
+  } catch (const ErrorBD& e) {
+    EXPECT_EQ(e.texto, QString::fromUtf8("El campo NOMBRE admite como máximo 50 caracteres y el valor capturado tiene 51."));
+  }
+  otra->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString(50, 'N')});
+  t.Confirma();
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE ? = ?", {1, 1}).toInt(), 2);
 }
 
 // A failing statement's message carries the server's reason, not the statement

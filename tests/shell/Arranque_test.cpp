@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,12 +245,44 @@ TEST(Arranque, ConexionGuardadaNoMuestraElFormulario) {
   // The next start: the stored values work, no form; the stored address replaces
   // the record's.
   inst.almacen.EscribeCifrado(AlmacenUsuario::kDireccion, QStringLiteral("CALLE NUEVA Num. Ext.5"));
+  inst.sesion.bConexionMaster = false;
+  inst.sesion.sNombrePC.clear();
   Aplicacion app(inst.sesion, {});
   bool correcto = false;
   EXPECT_FALSE(ConDialogoModal([](QWidget* w) { w->close(); }, [&] { correcto = app.IniciaConexion(); }));
   EXPECT_TRUE(correcto);
   EXPECT_EQ(inst.sesion.sDireccionContribuyente, "CALLE NUEVA Num. Ext.5");
   EXPECT_EQ(servicio.llamadas, 1);
+  EXPECT_TRUE(inst.sesion.bConexionMaster);
+  EXPECT_EQ(inst.sesion.sNombrePC, NombreEquipo());
+}
+
+// A stored connection whose database is gone (its file deleted, the database
+// dropped): the start creates it again and opens it, without the form.
+TEST(Arranque, BaseGuardadaQueFaltaSeCreaDeNuevo) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  {
+    Aplicacion app(inst.sesion, {});
+    ASSERT_TRUE(PrimeraEjecucion(app, inst));
+  }
+  if (BaseDatosPrueba::EsPostgreSQL()) {
+    auto admin = Conexion::Abre(inst.Servidor(QStringLiteral("postgres")));
+    ASSERT_TRUE(admin);
+    admin->Ejecuta(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(inst.baseDatos));
+  } else {
+    const QString archivo = ArchivoBaseDatosLocal(inst.sesion.sCarpetaDatos, inst.baseDatos);
+    for (const char* sufijo : {"-wal", "-shm"}) QFile::remove(archivo + QLatin1String(sufijo));
+    ASSERT_TRUE(QFile::remove(archivo));
+  }
+  Aplicacion app(inst.sesion, {});
+  bool correcto = false;
+  EXPECT_FALSE(ConDialogoModal([](QWidget* w) { w->close(); }, [&] { correcto = app.IniciaConexion(); }));
+  ASSERT_TRUE(correcto);
+  ASSERT_NE(inst.sesion.oConexion, nullptr);
+  EXPECT_TRUE(inst.sesion.bConexionMaster);
+  EXPECT_EQ(inst.sesion.oConexion->Escalar(QStringLiteral("SELECT RFC FROM VARSIS")).toString(), "EKU9003173C9");
+  EXPECT_EQ(inst.sesion.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInt(), 1);
 }
 
 TEST(Arranque, ContrasenaGuardadaQueNoSeDescifraSeInforma) {

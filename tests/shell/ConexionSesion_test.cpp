@@ -1,4 +1,5 @@
 #include "ArranquePrueba.h"
+#include "platform/db/SentenciasConexion.h"
 #include "schema/CreaBaseDatos.h"
 #include "shell/ConexionSesion.h"
 
@@ -77,4 +78,23 @@ TEST_F(SincronizaTest, CreaOActualizaElRegistroDeLaEmpresa) {
   s.sDireccionContribuyente = QStringLiteral("NO DEBE");
   SincronizaVarsis(s);
   EXPECT_EQ(Fila().Texto("DIRECCION"), "OTRA CALLE");
+}
+
+// A start whose taxpayer and address are those of the record writes nothing. A
+// field the record holds as NULL differs from an empty text, which is written.
+TEST_F(SincronizaTest, SinCambiosNoEscribe) {
+  SincronizaVarsis(s);
+  SincronizaVarsis(s);  // the record made above still lacks EMPRESA
+  QStringList escritas;
+  ObservaSentencias(*con, [&](const QString& sql, const QVariantList&) {
+    if (!sql.startsWith(QLatin1String("SELECT"))) escritas << sql;
+  });
+  SincronizaVarsis(s);
+  EXPECT_TRUE(escritas.isEmpty()) << escritas.join('\n').toStdString();
+  ASSERT_TRUE(Fila().EsNulo("COLONIA"));
+  s.sColoniaContribuyente = QStringLiteral("");
+  SincronizaVarsis(s);
+  EXPECT_FALSE(escritas.isEmpty());
+  EXPECT_FALSE(Fila().EsNulo("COLONIA"));
+  ObservaSentencias(*con, {});
 }

@@ -68,6 +68,12 @@ CamposSentencia AnalizaCamposSentencia(const QString& sql) {
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
           QRegularExpression::UseUnicodePropertiesOption);
   CamposSentencia r;
+  // Only an INSERT or an UPDATE writes columns: any other statement (a query with
+  // parameters) is told apart by its first word, without the expressions.
+  const QStringView inicio = QStringView(sql).trimmed().left(6);
+  if (inicio.compare(QLatin1String("INSERT"), Qt::CaseInsensitive) != 0 &&
+      inicio.compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) != 0)
+    return r;
   if (auto m = insercion.match(sql); m.hasMatch()) {
     const QStringList columnas = PartesDeNivel(m.captured(2));
     const QStringList valores = PartesDeNivel(m.captured(3));

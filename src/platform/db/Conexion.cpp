@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
+#include <sqlite3.h>
 
 #include "platform/db/CamposSentencia.h"
 #include "platform/db/Dialecto.h"
@@ -86,6 +87,7 @@ struct EstadoConexion {
   // lengths of each table (upper-case names), for the length check.
   QHash<QString, CamposSentencia> campos;
   QHash<QString, QHash<QString, int>> largos;
+  bool largosLeidos = false;
   // Tables found outside a transaction (upper-case names).
   QSet<QString> tablas;
   std::function<void(const QString&, const QVariantList&)> observador;
@@ -180,31 +182,53 @@ int LargoDeclarado(const QString& tipo) {
   return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
 }
 
-// The declared text lengths of every table, read once when the connection opens
-// (never inside a transaction, where a read before a write would keep an
-// embedded database's writer waiting on another's) and kept up to date by the
-// connection's own schema changes.
+// The declared text lengths of every table, read once per connection when a
+// written statement first needs them or before its first transaction begins
+// (never inside one, where a read before a write would keep an embedded
+// database's writer waiting on another's), and kept up to date by the
+// connection's own schema changes. A connection that only reads (the start up to
+// the login window) never reads them.
 // Only text types have a length (the register writes their names in lower case,
-// e.g. "varchar(20)"); the few distinct type texts are parsed once each. This
-// runs at every start, before the login window.
+// e.g. "varchar(20)"); the few distinct type texts are parsed once each. On
+// SQLite the register's thousands of rows are stepped through the engine itself,
+// as the driver would copy every value into UTF-16 and a variant.
 void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
+  if (estado.largosLeidos) return;
+  estado.largosLeidos = true;
   estado.largos.clear();
-  QSqlQuery q(bd);
-  q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral("SELECT TABLA, COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TIPO LIKE '%char%'"))) return;
+  const bool sqlite = bd.driverName() == QLatin1String("QSQLITE");
+  static const char kLee[] = "SELECT TABLA, COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TIPO LIKE '%char%'";
   QHash<QString, int> porTipo;
-  while (q.next()) {
-    const QString tipo = q.value(2).toString();
+  const auto agrega = [&](const QString& tabla, const QString& columna, const QString& tipo) {
     auto largo = porTipo.constFind(tipo);
     if (largo == porTipo.constEnd()) largo = porTipo.insert(tipo, LargoDeclarado(tipo));
-    if (largo.value() > 0) estado.largos[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), largo.value());
+    if (largo.value() > 0) estado.largos[tabla.toUpper()].insert(columna.toUpper(), largo.value());
+  };
+  if (sqlite) {
+    const QVariant h = bd.driver()->handle();
+    auto* db = h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (!db || sqlite3_prepare_v2(db, kLee, -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return;
+    }
+    const auto texto = [st](int i) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) agrega(texto(0), texto(1), texto(2));
+    sqlite3_finalize(st);
+    return;
   }
+  QSqlQuery q(bd);
+  q.setForwardOnly(true);
+  if (!q.exec(QLatin1String(kLee))) return;
+  while (q.next()) agrega(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
 }
 
 // Text values are checked before they reach the server, the same on both
 // engines, naming the column: a control character is refused, and so is a value
 // longer than its column (with its limit).
-void RevisaValores(EstadoConexion& estado, const QString& sql, const QVariantList& parametros) {
+void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros) {
   bool hayTexto = false;
   for (const QVariant& v : parametros)
     if (v.typeId() == QMetaType::QString) { hayTexto = true; break; }
@@ -224,6 +248,7 @@ void RevisaValores(EstadoConexion& estado, const QString& sql, const QVariantLis
     throw ErrorBD{rechazo, QStringLiteral("22021")};
   }
   if (campos.tabla.isEmpty()) return;
+  CargaLargos(estado, bd);
   const auto tabla = estado.largos.constFind(campos.tabla);
   if (tabla == estado.largos.constEnd()) return;
   const QHash<QString, int>& largos = tabla.value();
@@ -408,7 +433,6 @@ std::unique_ptr<Conexion> Conexion::Abre(const ParametrosConexion& p, QString* e
       return nullptr;
     }
   }
-  CargaLargos(Estado(c.get()), c->bd_);
   return c;
 }
 
@@ -469,7 +493,7 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  RevisaValores(estado, sql, parametros);
+  RevisaValores(estado, bd_, sql, parametros);
   if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
   Vincula(q, parametros);
   if (!q.exec()) throw ErrorDe(q, sql, parametros);
@@ -485,7 +509,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, sql, parametros);
+  RevisaValores(estado, bd, sql, parametros);
   auto hallada = estado.sentencias.find(sql);
   if (hallada == estado.sentencias.end()) {
     QSqlQuery q = NuevaSentencia(bd);
@@ -515,7 +539,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros));
   if (observador_) observador_(sql);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, sql, parametros);
+  RevisaValores(estado, bd_, sql, parametros);
   if (hallada == estado.consultas.end()) {
     QSqlQuery q = NuevaSentencia(bd_);
     if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
@@ -640,6 +664,7 @@ InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
 
 void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
   EstadoConexion& estado = Estado(this);
+  CargaLargos(estado, bd_);  // before the change below, which the register then holds too
   estado.identidades.reset();
   const int largo = columna.identidad ? 0 : LargoDeclarado(columna.tipo);
   if (largo > 0) estado.largos[tabla.toUpper()].insert(columna.nombre.toUpper(), largo);
@@ -775,6 +800,7 @@ QStringList Conexion::BasesDatos() {
 
 void Conexion::Inicia() {
   if (nivel_ == 0) {
+    CargaLargos(Estado(this), bd_);
     if (!bd_.transaction()) throw ErrorBD{bd_.lastError().text(), bd_.lastError().nativeErrorCode()};
     revertida_ = false;
   }

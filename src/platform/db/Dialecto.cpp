@@ -55,14 +55,19 @@ void FuncionPliega(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
 }
 
+// The embedded engine's own handle of a connection.
+sqlite3* Manejador(QSqlDatabase& bd) {
+  const QVariant h = bd.driver()->handle();
+  return h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+}
+
 class DialectoSQLite : public Dialecto {
 public:
   QString Driver() const override { return QStringLiteral("QSQLITE"); }
 
   bool Prepara(QSqlDatabase& bd, bool soloLectura, QString* error) override {
     // Functions registered on the connection live in this program only.
-    const QVariant h = bd.driver()->handle();
-    auto* db = h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
+    sqlite3* db = Manejador(bd);
     if (!db ||
         sqlite3_create_function(db, "tramelox_pliega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionPliega,
                                 nullptr, nullptr) != SQLITE_OK ||
@@ -137,7 +142,16 @@ public:
     return {};
   }
 
-  bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override { return !NombreGuardado(bd, tabla).isEmpty(); }
+  // The engine's own lookup answers from the schema it keeps in memory (ASCII
+  // letter case ignored, as NOCASE); the stored names are folded one by one only
+  // when it finds nothing.
+  bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
+    sqlite3* db = Manejador(bd);
+    if (db && sqlite3_table_column_metadata(db, "main", tabla.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr) == SQLITE_OK)
+      return true;
+    return !NombreGuardado(bd, tabla).isEmpty();
+  }
 
   QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
     QList<QPair<QString, QString>> r;

@@ -45,10 +45,6 @@ bool Aplicacion::IniciaConexion() {
   // Told before it is used: an empty password would fail without saying why.
   if (guardados.passwordIlegible)
     sesion_.mensajes->Muestra(kPasswordBDIlegible, QStringLiteral("Conectando a la Base de Datos"), Icono::Exclamacion);
-  frmAltaAteb alta(sesion_, registro_, conexion_);
-  // The database creation runs on the stored connection, or on the defaults of a
-  // first run.
-  alta.Carga(guardados.Vacios() ? std::nullopt : std::optional<ValoresConexion>(guardados.conexion));
   const IdentidadContribuyente& i = guardados.identidad;
   sesion_.sDireccionContribuyente = i.direccion;
   sesion_.sColoniaContribuyente = i.colonia;
@@ -69,8 +65,23 @@ bool Aplicacion::IniciaConexion() {
     fijaConexion(guardados.conexion);
     sesion_.sContribuyente = i.nombre;
     sesion_.sRFCContribuyente = i.rfc;
-    if (conexion_.AbreConexion(sesion_, guardados.conexion)) return true;
+    // The stored database is opened first: the creation (on PostgreSQL, through
+    // the server's own database) runs only when that fails.
+    if (conexion_.AbreConexion(sesion_, guardados.conexion)) {
+      sesion_.sNombrePC = NombreEquipo();
+      sesion_.bConexionMaster = true;
+      return true;
+    }
   }
+  // The database creation runs on the stored connection, or on the defaults of a
+  // first run; a database it made is then opened as the stored one.
+  const ResultadoCreaBaseDatos creacion = CreaBaseDatosDe(
+      sesion_, guardados.Vacios() ? ValoresConexion{{}, {}, {}, kBaseDatosPredeterminada} : guardados.conexion);
+  sesion_.bConexionMaster = creacion.conexionMaster;
+  if (!guardados.Vacios() && creacion.creada && conexion_.AbreConexion(sesion_, guardados.conexion)) return true;
+  // The first-run form is built only when it is shown.
+  frmAltaAteb alta(sesion_, registro_, conexion_);
+  if (!creacion.conexionMaster) alta.MuestraSinConexion();
   alta.FijaValores(guardados);
   if (guardados.Vacios() && sesion_.bConexionMaster) alta.FijaDefaultsConexion();
   alta.exec();

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QDir>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -167,25 +166,9 @@ void frmAltaAteb::FijaDefaultsConexion() {
   Caja("txtDatabase")->setText(kBaseDatosPredeterminada);
 }
 
-void frmAltaAteb::Carga(const std::optional<ValoresConexion>& valores) {
-  FijaDefaultsConexion();
-  sesion_.bConexionMaster = CreaBaseDe(valores.value_or(ValoresDeConexion()));
-  if (!sesion_.bConexionMaster) {
-    Frame1_->setTitle(kErrorFrame1);
-    for (const Campo& c : kCamposConexion) Caja(c.nombre)->clear();
-  }
-}
-
-bool frmAltaAteb::CreaBaseDe(const ValoresConexion& valores) {
-  const auto p = ParametrosDe(valores, CarpetaDatos());
-  if (!p) return false;
-  // The data folder of the embedded databases is made on first use.
-  if (p->motor == ParametrosConexion::Motor::SQLite) QDir().mkpath(CarpetaDatos());
-  return CreaBaseDatos(sesion_, *p).conexionMaster;
-}
-
-QString frmAltaAteb::CarpetaDatos() const {
-  return sesion_.sCarpetaDatos.isEmpty() ? CarpetaDatosEmbebidos() : sesion_.sCarpetaDatos;
+void frmAltaAteb::MuestraSinConexion() {
+  Frame1_->setTitle(kErrorFrame1);
+  for (const Campo& c : kCamposConexion) Caja(c.nombre)->clear();
 }
 
 void frmAltaAteb::FijaValores(const ValoresGuardados& v) {
@@ -225,7 +208,7 @@ void frmAltaAteb::BuscaRFC() {
       sesion_.instalacion ? sesion_.instalacion->Valor(QStringLiteral("PrefijosBDAnteriores")).split(QLatin1Char(';'))
                           : QStringList();
   const auto encontrado = BuscaContribuyenteExistente(
-      ValoresDeConexion(), CarpetaDatos(), prefijos,
+      ValoresDeConexion(), CarpetaDatosDe(sesion_), prefijos,
       rfc->text());
   if (encontrado) AplicaEncontrado(*encontrado);
 }
@@ -313,7 +296,7 @@ void frmAltaAteb::Acepta() {
   FijaSesionDesdeCampos(true);
   // The database on the server the user typed is created when it lacks it.
   const ValoresConexion valores = ValoresDeConexion();
-  OKCFDi = CreaBaseDe(valores) && conexion_.AbreConexion(sesion_, valores);
+  OKCFDi = CreaBaseDatosDe(sesion_, valores).conexionMaster && conexion_.AbreConexion(sesion_, valores);
   hide();
   done(OKCFDi ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QMap>
-#include <optional>
 
 #include "platform/http/ClienteHttp.h"
 #include "shell/BusquedaContribuyente.h"
@@ -22,11 +21,9 @@ class frmAltaAteb : public QDialog {
 public:
   frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, ConexionSesion& conexion, QWidget* padre = nullptr);
 
-  // The load: connection defaults, then the database creation on `valores` (the
-  // stored connection, or the defaults). Sets sNombrePC and bConexionMaster; when
-  // the server does not answer the connection frame shows its error caption and
-  // its fields are emptied.
-  void Carga(const std::optional<ValoresConexion>& valores = std::nullopt);
+  // The server (or the data folder) of the start-up's connection did not answer:
+  // the connection frame shows its error caption and its fields are emptied.
+  void MuestraSinConexion();
 
   // The fields the start-up fills and reads back.
   void FijaValores(const ValoresGuardados& v);
@@ -54,10 +51,6 @@ private:
   // Reports an RFC of the wrong shape (colour, message, focus); true when refused.
   bool RFCRechazado();
   void FijaSesionDesdeCampos(bool mayusculas);
-  // Creates the database of the values when its place lacks it; false when the
-  // server (or the data folder) cannot be reached.
-  bool CreaBaseDe(const ValoresConexion& valores);
-  QString CarpetaDatos() const;
 
   Sesion& sesion_;
   const RegistroModulos& registro_;
