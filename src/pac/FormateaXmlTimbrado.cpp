@@ -113,13 +113,16 @@ void IndentaNodoXML(NodoXml nodo, int profundidad) {
 }
 
 void FormateaXMLTimbrado(const QString& ruta) {
-  DocumentoXml d;
-  if (!d.CargaArchivo(ruta)) return;
-  MueveEnDocumento(d);
-  IndentaNodoXML(d.Raiz(), 0);
+  QByteArray bytes;
+  {
+    DocumentoXml d;
+    if (!d.CargaArchivo(ruta)) return;
+    MueveEnDocumento(d);
+    IndentaNodoXML(d.Raiz(), 0);
+    bytes = d.BytesUtf8();
+  }  // the tree goes before the text is widened
   // The serializer escapes a CR inside text, so the line ends are written as LF
   // and widened here; attribute values keep theirs escaped.
-  QByteArray bytes = d.BytesUtf8();
   bytes.replace("\n", "\r\n");
   QSaveFile f(ruta);
   if (!f.open(QIODevice::WriteOnly)) return;
