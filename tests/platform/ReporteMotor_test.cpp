@@ -883,7 +883,7 @@ TEST(ReporteMotor, PdfEscritoAlMaquetarIgualAlDeLasPaginasGuardadas) {
 }
 
 // A run that fails while its pages are being written leaves the file that was
-// there as it was, and nothing beside it; a file asked for under another name
+// there as it was, and nothing beside it (and one that keeps its pages, no pages); a file asked for under another name
 // than the one the run wrote is refused, not written empty.
 TEST(ReporteMotor, PdfEscritoAlMaquetarSinTerminar) {
   const QString carpeta = CarpetaTemporal() + QStringLiteral("/escrito/");
@@ -900,14 +900,21 @@ TEST(ReporteMotor, PdfEscritoAlMaquetarSinTerminar) {
           {"tipo": "Campo", "nombre": "txtN", "pos": [0, 0, 4000, 250], "campo": "N"}]}]})"));
     r.FijaFilas(Filas({"N"}, {{1}, {2}, {3}, {4}, {5}}));
   };
+  auto fallaEnLaSegunda = [](Reporte& rep) {
+    if (rep.Pasada() == 2 && rep.Valor("N").toInt() == 4) throw ErrorReporte{QStringLiteral("falla a media impresión")};
+  };
   Reporte r;
   prepara(r);
   r.EscribePdfAlEjecutar(archivo);
-  r.SeccionDe("D").alFormatear = [](Reporte& rep) {
-    if (rep.Pasada() == 2 && rep.Valor("N").toInt() == 4) throw ErrorReporte{QStringLiteral("falla a media impresión")};
-  };
+  r.SeccionDe("D").alFormatear = fallaEnLaSegunda;
   EXPECT_THROW(r.Ejecuta(), ErrorReporte);
   EXPECT_EQ(r.PdfEscrito(), nullptr);
+  Reporte guardado;  // pages kept: none stay either
+  prepara(guardado);
+  guardado.SeccionDe("D").alFormatear = fallaEnLaSegunda;
+  EXPECT_THROW(guardado.Ejecuta(), ErrorReporte);
+  EXPECT_EQ(guardado.PaginasGeneradas(), nullptr);
+  EXPECT_EQ(guardado.NumeroPaginas(), 0);
   QFile quedo(archivo);
   ASSERT_TRUE(quedo.open(QIODevice::ReadOnly));
   EXPECT_EQ(quedo.readAll(), QByteArray("anterior"));

@@ -251,7 +251,10 @@ void Reporte::Ejecuta() {
     bool completa = false;
     ~FinLecturas() {
       r.lecturas_.reset();
-      if (!completa) r.pdf_.reset();  // a failed run leaves no file
+      if (completa) return;
+      // A failed run leaves no pages and no file.
+      r.paginas_.reset();
+      r.pdf_.reset();
     }
   } fin{*this};
   lecturas_ = std::make_shared<Lecturas>();
