@@ -46,16 +46,18 @@ ResultadoXML Falla(const QString& texto) {
 ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QString& archivo,
                      const DespachoTimbrado& despacho, const ComplementosCfdi* complementos, bool pago) {
   QString error;
-  const auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, true, &error);
+  auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, true, &error);
   if (!sellado) return Falla(error);
-  const QString& temporal = sellado->temporal;
-  const QString& final = sellado->final;
+  const QString temporal = sellado->temporal;
+  const QString final = sellado->final;
   {
     QSaveFile f(temporal);
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios).toUtf8()) < 0 || !f.commit())
       return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
   }
+  // The rest works on the file: the document's tree goes before the PAC and the stamped file.
+  sellado.reset();
   if (!ConvierteArchivoUTF8(temporal, final))
     return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(final));
   ResultadoXML r;

@@ -157,7 +157,8 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
 
 // Writes the finished text next to the final file, gives it its final form and
 // only then puts it in place of the final file, which otherwise stays as it was.
-bool ReemplazaArchivo(const QString& temporal, const QString& final, const QString& texto, QString* error) {
+// The text goes once written, before the file is formatted.
+bool ReemplazaArchivo(const QString& temporal, const QString& final, QString texto, QString* error) {
   auto falla = [&](const QString& e) {
     if (QFileInfo(temporal).isFile()) QFile::remove(temporal);
     *error = e;
@@ -165,7 +166,8 @@ bool ReemplazaArchivo(const QString& temporal, const QString& final, const QStri
   };
   {
     QSaveFile f(temporal);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    texto = QString();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
       return falla(QStringLiteral("no se pudo escribir el archivo %1 (%2)").arg(temporal, f.errorString()));
   }
@@ -210,7 +212,10 @@ bool EscribeTimbrado(Sesion& sesion, const CargaSellado& carga, QString* final, 
   // The stamp is the last complement; the addenda follow all complements.
   nodoComplemento.hijos.push_back(NodoCfdi::Literal(*timbre));
   if (!addenda->isEmpty()) raiz.Hijo(QStringLiteral("cfdi:Addenda")).hijos.push_back(NodoCfdi::Literal(*addenda));
-  return ReemplazaArchivo(sellado->temporal, sellado->final, XmlDeNodo(raiz, sellado->documento.espacios), error);
+  QString texto = XmlDeNodo(raiz, sellado->documento.espacios);
+  const QString temporal = sellado->temporal, destino = sellado->final;
+  sellado.reset();  // the tree goes before the file is formatted
+  return ReemplazaArchivo(temporal, destino, std::move(texto), error);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "pac/FormateaXmlTimbrado.h"
 
 #include <libxml/tree.h>
+#include <libxml/encoding.h>
+#include <libxml/xmlIO.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -112,17 +114,41 @@ void IndentaNodoXML(NodoXml nodo, int profundidad) {
   padre.InsertaAntes(texto("\n"), nodo.Siguiente());
 }
 
+namespace {
+// Writes the document as UTF-8 into `f` as the serializer gives it out, never
+// whole in memory. The serializer escapes a CR inside text, so the line ends
+// are written as LF and widened here; attribute values keep theirs escaped.
+bool EscribeConCrLf(xmlDoc* doc, QIODevice& f) {
+  struct Salida {
+    QIODevice* f;
+    bool ok = true;
+  } salida{&f};
+  auto escribe = [](void* contexto, const char* datos, int largo) -> int {
+    auto* s = static_cast<Salida*>(contexto);
+    QByteArray trozo;
+    trozo.reserve(largo + largo / 8);
+    for (int i = 0; i < largo; ++i) {
+      if (datos[i] == '\n') trozo += '\r';
+      trozo += datos[i];
+    }
+    if (s->f->write(trozo) != trozo.size()) {
+      s->ok = false;
+      return -1;
+    }
+    return largo;
+  };
+  xmlOutputBufferPtr salidaXml = xmlOutputBufferCreateIO(escribe, nullptr, &salida, xmlFindCharEncodingHandler("UTF-8"));
+  if (!salidaXml) return false;
+  return xmlSaveFormatFileTo(salidaXml, doc, "UTF-8", 0) >= 0 && salida.ok;  // closes the buffer
+}
+}  // namespace
+
 void FormateaXMLTimbrado(const QString& ruta) {
   DocumentoXml d;
   if (!d.CargaArchivo(ruta)) return;
   MueveEnDocumento(d);
   IndentaNodoXML(d.Raiz(), 0);
-  // The serializer escapes a CR inside text, so the line ends are written as LF
-  // and widened here; attribute values keep theirs escaped.
-  QByteArray bytes = d.BytesUtf8();
-  bytes.replace("\n", "\r\n");
   QSaveFile f(ruta);
   if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(bytes);
-  f.commit();
+  if (EscribeConCrLf(d.Raiz().Nativo()->doc, f)) f.commit();
 }

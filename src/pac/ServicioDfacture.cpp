@@ -48,16 +48,37 @@ bool PasaGuardia(Sesion& s, const Cuenta& c, QString* error) {
   return false;
 }
 
+namespace {
+// Appends a value as XML text, with <, >, & and " as entities (as QString::toHtmlEscaped).
+void AgregaEscapado(QByteArray& r, const QString& valor) {
+  const QByteArray u = valor.toUtf8();
+  r.reserve(r.size() + u.size());
+  for (const char ch : u) switch (ch) {
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '&': r += "&amp;"; break;
+      case '"': r += "&quot;"; break;
+      default: r += ch;
+    }
+}
+}  // namespace
+
 QByteArray Solicitud(const Cuenta& c, const QString& operacion, const QList<QPair<QString, QString>>& parametros) {
-  QString cuerpo;
-  for (const auto& [nombre, valor] : parametros)
-    cuerpo += QStringLiteral("<%1>%2</%1>").arg(nombre, valor.toHtmlEscaped());
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-             "<%1 xmlns=\"%2\">%3</%1></s:Body></s:Envelope>")
-      .arg(operacion, c.espacio.toHtmlEscaped(), cuerpo)
-      .toUtf8();
+  // Written straight as UTF-8: the document sent to stamp is the largest value,
+  // and every text copy of it would take twice its size.
+  const QByteArray op = operacion.toUtf8();
+  QByteArray r = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                 "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op + " xmlns=\"";
+  AgregaEscapado(r, c.espacio);
+  r += "\">";
+  for (const auto& [nombre, valor] : parametros) {
+    const QByteArray n = nombre.toUtf8();
+    r += '<' + n + '>';
+    AgregaEscapado(r, valor);
+    r += "</" + n + '>';
+  }
+  r += "</" + op + "></s:Body></s:Envelope>";
+  return r;
 }
 
 std::optional<QByteArray> LeeSinSaltos(const QString& ruta) {

@@ -152,15 +152,19 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
     error = e.texto;
     return false;
   }
-  const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
-  if (!archivo) {
-    error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
-    return false;
-  }
   const QString operacion = QString::fromLatin1(c.operacion);
-  const QByteArray solicitud = ServicioDfacture::Solicitud(
-      cuenta, operacion,
-      {{"user", cuenta.usuario}, {"password", cuenta.password}, {"xml", QString::fromLatin1(archivo->toBase64())}});
+  QByteArray solicitud;
+  {
+    // The file's bytes go once the request holds them.
+    const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
+    if (!archivo) {
+      error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
+      return false;
+    }
+    solicitud = ServicioDfacture::Solicitud(
+        cuenta, operacion,
+        {{"user", cuenta.usuario}, {"password", cuenta.password}, {"xml", QString::fromLatin1(archivo->toBase64())}});
+  }
   error.clear();
 
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, ServicioDfacture::Url(cuenta), soapAction, solicitud);

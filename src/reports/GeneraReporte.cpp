@@ -159,6 +159,8 @@ void Muestra(Sesion& s, std::shared_ptr<Reporte> a, bool MustStateOpen, const QS
 void Muestra(Sesion& s, std::shared_ptr<ArFactura> a) {
   const bool abierto = a->MustStateOpen;
   const QString pdf = RutaPdfDocumento(a->RUTA, a->sSerie, a->lFolio);
+  // The file report end writes: drawn page by page as the layout runs.
+  if (!abierto) a->EscribePdfAlEjecutar(pdf);
   Muestra(s, std::shared_ptr<Reporte>(std::move(a)), abierto, pdf);
 }
 
@@ -179,8 +181,7 @@ void EjecutaImpresionPdf(Reporte& a, const QString& pdf) {
   } catch (const std::exception& e) {
     Falla(QString::fromLocal8Bit(e.what()));
   }
-  const Paginas* paginas = a.PaginasGeneradas();
-  if (!paginas || paginas->empty()) Falla(QStringLiteral("el reporte no generó páginas"));
+  if (a.NumeroPaginas() == 0) Falla(QStringLiteral("el reporte no generó páginas"));
   if (pdf.isEmpty()) return;
   const QFileInfo escrito(pdf);
   if (!escrito.exists() || escrito.lastModified() < inicio) Falla(QStringLiteral("no se escribió el archivo %1").arg(pdf));

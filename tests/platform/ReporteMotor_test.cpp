@@ -923,3 +923,117 @@ TEST(ReporteMotor, UnaPasadaSoloCuandoLaSegundaLaRepetiria) {
     EXPECT_EQ(contenido(*paginas), contenido(*segunda));
   }
 }
+
+// A run told to write its PDF draws each page as it lays it out and keeps none:
+// the file is the one its kept pages give, page for page, with the page count
+// each page shows. A second pass that comes to another count than the first
+// (a handler that grows the rows on it) is laid out again and kept, so that
+// its pages still show the count they come to.
+TEST(ReporteMotor, PdfEscritoAlMaquetarIgualAlDeLasPaginasGuardadas) {
+  BaseDatosPrueba bd;
+  auto con = bd.Abre();
+  ASSERT_TRUE(con);
+  CreaPartidas(*con);
+  enum class Caso { Listado, CrecenEnLaSegunda, UnaPagina };
+  const struct {
+    const char* nombre;
+    Caso caso;
+    bool escrito;  // the pages went straight to the file
+  } casos[] = {
+      {"listado de varias paginas", Caso::Listado, true},
+      {"la segunda pasada da otra cuenta", Caso::CrecenEnLaSegunda, false},
+      {"una pagina en una pasada", Caso::UnaPagina, true},
+  };
+  auto prepara = [&](Reporte& r, Caso caso) {
+    PreparaListado(r, *con);
+    if (caso == Caso::CrecenEnLaSegunda)
+      r.SeccionDe("Detail").alFormatear = [](Reporte& rep) {
+        if (rep.Pasada() == 2) rep.SeccionDe("Detail").alto = 400;
+      };
+    if (caso == Caso::UnaPagina) {
+      r.FijaConsulta(*con, QStringLiteral("SELECT CLAVE, DESCRIPCION, IMPORTE, GRUPO, DESCRIPCION AS clave FROM PARTIDAS "
+                                          "WHERE ID <= ? ORDER BY ID"),
+                     {3});
+      r.unaPasadaSiCabe = true;
+    }
+  };
+  const QString carpeta = CarpetaTemporal() + QLatin1Char('/');
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reporte guardado;
+    prepara(guardado, c.caso);
+    guardado.Ejecuta();
+    const QString referencia = Pdf(QStringLiteral("guardado.pdf"));
+    Exporta(guardado, referencia);
+
+    Reporte r;
+    prepara(r, c.caso);
+    const QString archivo = RutaPdfDocumento(carpeta, QStringLiteral("L"), 1);
+    r.EscribePdfAlEjecutar(archivo);
+    QString fallo;
+    r.alTerminar = [&](Reporte& rep) { fallo = Esporto(rep, carpeta, QStringLiteral("L"), 1).texto; };
+    r.Ejecuta();
+    EXPECT_TRUE(fallo.isEmpty()) << fallo.toStdString();
+    GuardaArtefacto(archivo, QStringLiteral("escrito.pdf"));
+    EXPECT_EQ(r.PaginasGeneradas() == nullptr, c.escrito);
+    const int total = PaginasPdf(referencia);
+    EXPECT_EQ(r.NumeroPaginas(), total);
+    ASSERT_EQ(PaginasPdf(archivo), total);
+    for (int p = 1; p <= total; ++p) {
+      const QString texto = TextoPagina(archivo, p);
+      EXPECT_EQ(texto, TextoPagina(referencia, p)) << "página " << p;
+      EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Página\\s+%1\\s+de\\s+%2").arg(p).arg(total)))) << p;
+    }
+    QFile::remove(archivo);
+  }
+}
+
+// A run that fails while its pages are being written leaves the file that was
+// there as it was, and nothing beside it (and one that keeps its pages, no pages); a file asked for under another name
+// than the one the run wrote is refused, not written empty.
+TEST(ReporteMotor, PdfEscritoAlMaquetarSinTerminar) {
+  const QString carpeta = CarpetaTemporal() + QStringLiteral("/escrito/");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  const QString archivo = RutaPdfDocumento(carpeta, QStringLiteral("L"), 1);
+  {
+    QFile previo(archivo);
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.write("anterior");
+  }
+  auto prepara = [](Reporte& r) {
+    r.CargaDescripcion(QStringLiteral(R"({"secciones": [
+        {"tipo": "Detalle", "nombre": "D", "alto": 6000, "controles": [
+          {"tipo": "Campo", "nombre": "txtN", "pos": [0, 0, 4000, 250], "campo": "N"}]}]})"));
+    r.FijaFilas(Filas({"N"}, {{1}, {2}, {3}, {4}, {5}}));
+  };
+  auto fallaEnLaSegunda = [](Reporte& rep) {
+    if (rep.Pasada() == 2 && rep.Valor("N").toInt() == 4) throw ErrorReporte{QStringLiteral("falla a media impresión")};
+  };
+  Reporte r;
+  prepara(r);
+  r.EscribePdfAlEjecutar(archivo);
+  r.SeccionDe("D").alFormatear = fallaEnLaSegunda;
+  EXPECT_THROW(r.Ejecuta(), ErrorReporte);
+  EXPECT_EQ(r.PdfEscrito(), nullptr);
+  Reporte guardado;  // pages kept: none stay either
+  prepara(guardado);
+  guardado.SeccionDe("D").alFormatear = fallaEnLaSegunda;
+  EXPECT_THROW(guardado.Ejecuta(), ErrorReporte);
+  EXPECT_EQ(guardado.PaginasGeneradas(), nullptr);
+  EXPECT_EQ(guardado.NumeroPaginas(), 0);
+  QFile quedo(archivo);
+  ASSERT_TRUE(quedo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(quedo.readAll(), QByteArray("anterior"));
+  EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("L1.PDF")});
+
+  Reporte otro;
+  prepara(otro);
+  otro.EscribePdfAlEjecutar(archivo);
+  otro.Ejecuta();
+  const ResultadoExportacion e = Esporto(otro, carpeta, QStringLiteral("M"), 1);
+  EXPECT_FALSE(e.ok);
+  EXPECT_TRUE(e.texto.contains(QStringLiteral("L1.PDF"))) << e.texto.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(RutaPdfDocumento(carpeta, QStringLiteral("M"), 1)));
+  EXPECT_TRUE(Esporto(otro, carpeta, QStringLiteral("L"), 1).ok);
+  EXPECT_EQ(PaginasPdf(archivo), 3);
+}

@@ -1,5 +1,7 @@
 #include "capture/emision/EmiteDocumento.h"
 
+#include <optional>
+
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/ImpresionEmision.h"
@@ -111,7 +113,8 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   sesion.sErrorPAC.clear();
   const QString clave = serie.trimmed() + QString::number(folio);
   // The string, the XML and the stamped file take one read of the document.
-  CargaUnicaDocumento unaLectura(sesion, serie, folio);
+  std::optional<CargaUnicaDocumento> unaLectura;
+  unaLectura.emplace(sesion, serie, folio);
 
   if (!ClasePorEncabezado(encabezado) || !GeneraCadenaOriginalSellada40(sesion, serie, folio)) {
     r.error = QStringLiteral("No se generó la cadena original del documento ") + clave;
@@ -160,6 +163,8 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   impresion.parametros = consultaCE ? QVariantList{CadenaTimbre(sesion, serie, folio), folio, serie}
                                     : QVariantList{CadenaTimbre(sesion, serie, folio), TextoAddenda(sesion, serie, folio),
                                                    folio, serie};
+  // The printout reads its own rows: the loaded document goes before it.
+  unaLectura.reset();
   if (!impresion.lanzador.isEmpty()) (ganchos.imprime ? ganchos.imprime : ImprimeDocumento)(sesion, impresion);
   return r;
 }

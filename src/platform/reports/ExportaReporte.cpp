@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tiffio.h>
 #include <xlsxwriter.h>
@@ -113,40 +114,92 @@ Pagina PaginaPdf(const Pagina& pagina, const OpcionesPdf& o, int numero, int tot
 }
 }  // namespace
 
-ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo, const OpcionesPdf& o) {
-  QSaveFile f(archivo);
-  if (!f.open(QIODevice::WriteOnly)) return Falla(archivo, f.error(), f.errorString());
-  QPdfWriter pdf(&f);
-  static constexpr QPagedPaintDevice::PdfVersion kVersiones[] = {QPagedPaintDevice::PdfVersion_A1b, QPagedPaintDevice::PdfVersion_1_4,
-                                                                  QPagedPaintDevice::PdfVersion_1_6};
-  pdf.setPdfVersion(kVersiones[std::clamp(o.versionAcrobat, 0, 2)]);
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), Orientacion(paginas), QMarginsF()));
-  pdf.setResolution(1440);  // one device unit per twip
-  pdf.setCreator(QStringLiteral("TRAMELOX"));
-  pdf.setTitle(titulo);
+struct PdfPorPaginas::Estado {
+  QString archivo, titulo;
+  OpcionesPdf o;
+  QSaveFile f;
+  std::unique_ptr<QPdfWriter> pdf;
   // The writer's page buffers, reused page after page. A single page takes them
   // once, as fresh mappings: keeping them in the heap would only add the work of
   // handing the heap back afterwards.
   std::optional<BloquesGrandesEnHeap> bloques;
-  if (paginas.size() > 1) bloques.emplace();
   QPainter p;
-  if (!p.begin(&pdf)) return Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
-  const int total = static_cast<int>(paginas.size());
-  const bool cambia = o.calidadJpg > 0 || !o.fuentesNoIncorporadas.isEmpty();
-  for (int i = 0; i < total; ++i) {
-    if (i > 0) pdf.newPage();
-    std::vector<std::pair<QPainterPath, const Elemento*>> contornos;
-    PintaPagina(p, cambia ? PaginaPdf(paginas[i], o, i + 1, total, &contornos) : paginas[i], i + 1, total);
-    for (const auto& [contorno, e] : contornos) {
-      p.save();
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setClipRect(e->rect);
-      p.fillPath(contorno, e->color);
-      p.restore();
+  int paginas = 0;
+  std::optional<ResultadoExportacion> fallo;  // the first failure, or the outcome once finished
+  bool terminado = false;
+
+  // Opens the file and the writer, the sheets turned as `orientacion`.
+  void Abre(QPageLayout::Orientation orientacion, int total) {
+    if (!f.open(QIODevice::WriteOnly)) {
+      fallo = Falla(archivo, f.error(), f.errorString());
+      return;
     }
+    pdf = std::make_unique<QPdfWriter>(&f);
+    static constexpr QPagedPaintDevice::PdfVersion kVersiones[] = {QPagedPaintDevice::PdfVersion_A1b, QPagedPaintDevice::PdfVersion_1_4,
+                                                                    QPagedPaintDevice::PdfVersion_1_6};
+    pdf->setPdfVersion(kVersiones[std::clamp(o.versionAcrobat, 0, 2)]);
+    pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), orientacion, QMarginsF()));
+    pdf->setResolution(1440);  // one device unit per twip
+    pdf->setCreator(QStringLiteral("TRAMELOX"));
+    pdf->setTitle(titulo);
+    if (total > 1) bloques.emplace();
+    if (!p.begin(pdf.get())) fallo = Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
   }
-  if (!p.end()) return Falla(archivo, QFileDevice::WriteError, QStringLiteral("error al escribir"));
-  return Confirma(f, archivo);
+};
+
+PdfPorPaginas::PdfPorPaginas(const QString& archivo, const QString& titulo, const OpcionesPdf& opciones)
+    : e_(std::make_unique<Estado>()) {
+  e_->archivo = archivo;
+  e_->titulo = titulo;
+  e_->o = opciones;
+  e_->f.setFileName(archivo);
+}
+
+PdfPorPaginas::~PdfPorPaginas() {
+  // Unfinished: the painter lets go of the writer, and the partial file goes.
+  if (e_->p.isActive()) e_->p.end();
+}
+
+const QString& PdfPorPaginas::Archivo() const { return e_->archivo; }
+
+void PdfPorPaginas::Agrega(const Pagina& pagina, int numero, int total) {
+  Estado& e = *e_;
+  if (e.terminado || e.fallo) return;
+  if (!e.pdf) {
+    e.Abre(pagina.ancho > pagina.alto ? QPageLayout::Landscape : QPageLayout::Portrait, total);
+    if (e.fallo) return;
+  } else {
+    e.pdf->newPage();
+  }
+  ++e.paginas;
+  const bool cambia = e.o.calidadJpg > 0 || !e.o.fuentesNoIncorporadas.isEmpty();
+  std::vector<std::pair<QPainterPath, const Elemento*>> contornos;
+  PintaPagina(e.p, cambia ? PaginaPdf(pagina, e.o, numero, total, &contornos) : pagina, numero, total);
+  for (const auto& [contorno, el] : contornos) {
+    e.p.save();
+    e.p.setRenderHint(QPainter::Antialiasing);
+    e.p.setClipRect(el->rect);
+    e.p.fillPath(contorno, el->color);
+    e.p.restore();
+  }
+}
+
+ResultadoExportacion PdfPorPaginas::Termina() {
+  Estado& e = *e_;
+  if (e.terminado) return e.fallo.value_or(ResultadoExportacion{});
+  e.terminado = true;
+  if (!e.fallo && !e.pdf) e.Abre(QPageLayout::Portrait, 1);  // no page: one blank sheet, as a writer that was never drawn on
+  if (!e.fallo && !e.p.end()) e.fallo = Falla(e.archivo, QFileDevice::WriteError, QStringLiteral("error al escribir"));
+  e.bloques.reset();
+  if (!e.fallo) e.fallo = Confirma(e.f, e.archivo);
+  return *e.fallo;
+}
+
+ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo, const OpcionesPdf& o) {
+  PdfPorPaginas pdf(archivo, titulo, o);
+  const int total = static_cast<int>(paginas.size());
+  for (int i = 0; i < total; ++i) pdf.Agrega(paginas[i], i + 1, total);
+  return pdf.Termina();
 }
 
 ResultadoExportacion ExportaTiff(const Paginas& paginas, const QString& archivo, int dpi) {
@@ -486,9 +539,15 @@ QString RutaPdfDocumento(const QString& ruta, const QString& serie, qint32 folio
 }
 
 ResultadoExportacion Esporto(const Reporte& reporte, const QString& ruta, const QString& serie, qint32 folio) {
+  const QString archivo = RutaPdfDocumento(ruta, serie, folio);
+  if (PdfPorPaginas* escrito = reporte.PdfEscrito()) {
+    // The run drew its pages into the file as it laid them out: it is finished here.
+    if (escrito->Archivo() == archivo) return escrito->Termina();
+    return Falla(archivo, QFileDevice::WriteError, QStringLiteral("las páginas se escribieron en %1").arg(escrito->Archivo()));
+  }
   const Paginas* paginas = reporte.PaginasGeneradas();
   if (!paginas) return {};
-  return ExportaPdf(*paginas, RutaPdfDocumento(ruta, serie, folio), reporte.caption);
+  return ExportaPdf(*paginas, archivo, reporte.caption);
 }
 
 namespace {

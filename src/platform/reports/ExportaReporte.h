@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "platform/reports/PaginaReporte.h"
 
@@ -27,6 +29,29 @@ struct OpcionesPdf {
   // drawn as outlines, as PDF writers do with a font that may not be embedded.
   QStringList fuentesNoIncorporadas;
 };
+// A PDF of Letter pages written one page at a time, so that a long printout
+// is never held whole: each page is drawn as it comes and may then go. The
+// first page turns the sheets (landscape when it is wider than high). The file
+// replaces an existing one only when Termina succeeds; dropped unfinished, it
+// leaves the earlier file as it was.
+class PdfPorPaginas {
+public:
+  explicit PdfPorPaginas(const QString& archivo, const QString& titulo = {}, const OpcionesPdf& opciones = {});
+  ~PdfPorPaginas();
+  PdfPorPaginas(const PdfPorPaginas&) = delete;
+  PdfPorPaginas& operator=(const PdfPorPaginas&) = delete;
+  // Draws page `numero` (1-based) of `total`.
+  void Agrega(const Pagina& pagina, int numero, int total);
+  // Ends the file and puts it in place (no page: one blank sheet); later calls
+  // give the same outcome.
+  ResultadoExportacion Termina();
+  const QString& Archivo() const;
+
+private:
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};
+
 // Writes the pages as a PDF of Letter pages (an existing file is replaced).
 ResultadoExportacion ExportaPdf(const Paginas& paginas, const QString& archivo, const QString& titulo = {},
                                 const OpcionesPdf& opciones = {});
@@ -87,6 +112,7 @@ ResultadoExportacion ExportaExcel(const Paginas& paginas, const QString& archivo
 ResultadoExportacion ImprimePaginas(const Paginas& paginas, QPrinter& impresora, int desde = 0, int hasta = 0);
 
 // The document PDF of a printout: `ruta`, series, folio and ".PDF" joined as
-// they stand. A report without pages writes nothing and reports nothing.
+// they stand. A report without pages writes nothing and reports nothing; one
+// whose run drew its pages into that file (Reporte::EscribePdfAlEjecutar) has it finished.
 QString RutaPdfDocumento(const QString& ruta, const QString& serie, qint32 folio);
 ResultadoExportacion Esporto(const Reporte& reporte, const QString& ruta, const QString& serie, qint32 folio);

@@ -384,8 +384,9 @@ Bloque MotorReporte::EjecutaComoSubreporte(int profundidad) {
   return flujo;
 }
 
-Paginas MotorReporte::EjecutaEnPaginas() {
+void MotorReporte::EjecutaEnPaginas(const EntregaPagina& entrega) {
   enPaginas_ = true;
+  entrega_ = entrega;
   if (r_.alIniciar) r_.alIniciar(r_);
   r_.CargaDatos();
   // The page header of page 1 goes under the report header.
@@ -401,22 +402,20 @@ Paginas MotorReporte::EjecutaEnPaginas() {
         colocandoDetalle_ = false;
       }
     }
-    if (s.tipo == TipoSeccion::EncabezadoReporte && paginas_.size() == 1) ColocaEncabezadoPagina();
+    if (s.tipo == TipoSeccion::EncabezadoReporte && paginas_ == 1) ColocaEncabezadoPagina();
   });
   TerminaPagina();
-  return std::move(paginas_);
 }
 
 int MotorReporte::Limite() const { return r_.altoPagina - r_.margenInferior - reservaPie_; }
 
 void MotorReporte::NuevaPagina(bool conEncabezado) {
-  if (!paginas_.empty()) TerminaPagina();
-  Pagina p;
-  p.ancho = r_.anchoPagina;
-  p.alto = r_.altoPagina;
-  p.marcaAgua = r_.marcaAgua;
-  paginas_.push_back(std::move(p));
-  r_.paginaActual_ = static_cast<int>(paginas_.size());
+  if (paginas_ > 0) TerminaPagina();
+  pagina_ = Pagina();
+  pagina_.ancho = r_.anchoPagina;
+  pagina_.alto = r_.altoPagina;
+  pagina_.marcaAgua = r_.marcaAgua;
+  r_.paginaActual_ = ++paginas_;
   if (r_.pasada_ == 1) r_.totalPaginas_ = r_.paginaActual_;
   y_ = inicioCuerpo_ = r_.margenSuperior;
   Seccion* pie = Unica(TipoSeccion::PiePagina);
@@ -444,15 +443,13 @@ void MotorReporte::TerminaPagina() {
     const Bloque b = Maqueta(s->controles, s->alto);
     ColocaEn(b, r_.altoPagina - r_.margenInferior - b.alto);
   }
-  // A finished page keeps no room to grow: a long document holds every page until it is written.
-  if (!paginas_.empty()) paginas_.back().elementos.shrink_to_fit();
+  entrega_(std::move(pagina_));
 }
 
 void MotorReporte::ColocaEn(const Bloque& b, int y) {
-  Pagina& p = paginas_.back();
   for (Elemento e : b.elementos) {
     e.rect.translate(r_.margenIzquierdo, y);
-    p.elementos.push_back(std::move(e));
+    pagina_.elementos.push_back(std::move(e));
   }
 }
 

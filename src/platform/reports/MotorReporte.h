@@ -27,7 +27,10 @@ struct Bloque {
 class MotorReporte {
 public:
   explicit MotorReporte(Reporte& r) : r_(r) {}
-  Paginas EjecutaEnPaginas();
+  // Lays the report out on pages and hands each to `entrega` as soon as it is
+  // complete, in order: the caller keeps, writes or drops it.
+  using EntregaPagina = std::function<void(Pagina&&)>;
+  void EjecutaEnPaginas(const EntregaPagina& entrega);
   Bloque EjecutaComoSubreporte(int profundidad);
 
   // Lays out controls under the growth rules: a label or field grows to its
@@ -56,7 +59,9 @@ private:
   Reporte& r_;
   int profundidad_ = 0;
   bool enPaginas_ = false;
-  Paginas paginas_;
+  EntregaPagina entrega_;
+  Pagina pagina_;    // the page being laid out
+  int paginas_ = 0;  // pages begun so far
   int y_ = 0, inicioCuerpo_ = 0, reservaPie_ = 0;
   // A detail line is being placed; the page it was laid out for shows the page header.
   bool colocandoDetalle_ = false, conEncabezadoPagina_ = false;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/db/Conexion.h"
+#include "platform/reports/ExportaReporte.h"
 #include "platform/reports/MotorReporte.h"
 
 namespace {
@@ -239,12 +240,21 @@ void Recorre(std::vector<std::unique_ptr<Control>>& controles, const std::functi
 
 void Reporte::Ejecuta() {
   paginas_.reset();
+  pdf_.reset();
+  numeroPaginas_ = 0;
   // What the run reads and measures is kept until it ends: the second pass takes it again.
   MedidasTextoRecordadas medidas;
   struct FinLecturas {
-    std::shared_ptr<Lecturas>& l;
-    ~FinLecturas() { l.reset(); }
-  } fin{lecturas_};
+    Reporte& r;
+    bool completa = false;
+    ~FinLecturas() {
+      r.lecturas_.reset();
+      if (completa) return;
+      // A failed run leaves no pages and no file.
+      r.paginas_.reset();
+      r.pdf_.reset();
+    }
+  } fin{*this};
   lecturas_ = std::make_shared<Lecturas>();
   EstadoDiseno estado;
   for (auto& s : secciones_) {
@@ -255,36 +265,68 @@ void Reporte::Ejecuta() {
   totalPaginas_ = 0;
   pasadaConsultada_ = false;
   menorTotalEnlazado_ = std::numeric_limits<int>::max();
-  Paginas primeras = MotorReporte(*this).EjecutaEnPaginas();
-  const int primera = static_cast<int>(primeras.size());
-  if (unaPasadaSiCabe && primera == 1 && !pasadaConsultada_ && menorTotalEnlazado_ >= primera) {
+  // The first pass counts the pages; only the first is kept, for a run that ends there.
+  Pagina unica;
+  int primera = 0;
+  MotorReporte(*this).EjecutaEnPaginas([&](Pagina&& p) {
+    if (++primera == 1) unica = std::move(p);
+    else unica = Pagina();
+  });
+  // The pages of the pass that stands go to the PDF, or are kept.
+  auto conserva = [this](Pagina&& p, int numero, int total) {
+    if (pdf_) return pdf_->Agrega(p, numero, total);
+    p.elementos.shrink_to_fit();  // a kept page keeps no room to grow
+    paginas_->push_back(std::move(p));
+  };
+  auto prepara = [&] {
+    if (archivoPdf_.isEmpty()) paginas_ = std::make_shared<Paginas>();
+    else pdf_ = std::make_unique<PdfPorPaginas>(archivoPdf_, caption);
+  };
+  auto termina = [&](int paginas) {
     pasada_ = 0;
-    paginaActual_ = totalPaginas_ = primera;
-    paginas_ = std::make_shared<Paginas>(std::move(primeras));
+    paginaActual_ = totalPaginas_ = numeroPaginas_ = paginas;
+    fin.completa = true;
+    // Report end sees the finished pages (a layout may export them there).
     if (alTerminar) alTerminar(*this);
-    return;
+  };
+  if (unaPasadaSiCabe && primera == 1 && !pasadaConsultada_ && menorTotalEnlazado_ >= primera) {
+    prepara();
+    conserva(std::move(unica), 1, 1);
+    return termina(1);
   }
-  primeras.clear();
-  size_t i = 0, k = 0;
-  for (auto& s : secciones_) {
-    s->alto = estado.secciones[i].alto;
-    s->visible = estado.secciones[i].visible;
-    s->columnaCorte = estado.secciones[i].columnaCorte;
-    s->alFondo = estado.secciones[i].alFondo;
-    // Controls a format event added (rows for more entries than designed) go:
-    // the second pass adds them again from the design.
-    s->controles.resize(estado.secciones[i++].controles);
-    controles_.clear();
-    Recorre(s->controles, [&](Control& c) { static_cast<PropiedadesControl&>(c) = estado.controles[k++]; });
+  unica = Pagina();
+  auto segunda = [&] {
+    size_t i = 0, k = 0;
+    for (auto& s : secciones_) {
+      s->alto = estado.secciones[i].alto;
+      s->visible = estado.secciones[i].visible;
+      s->columnaCorte = estado.secciones[i].columnaCorte;
+      s->alFondo = estado.secciones[i].alFondo;
+      // Controls a format event added (rows for more entries than designed) go:
+      // the second pass adds them again from the design.
+      s->controles.resize(estado.secciones[i++].controles);
+      controles_.clear();
+      Recorre(s->controles, [&](Control& c) { static_cast<PropiedadesControl&>(c) = estado.controles[k++]; });
+    }
+    pasada_ = 2;
+    totalPaginas_ = primera;
+    int paginas = 0;
+    MotorReporte(*this).EjecutaEnPaginas([&](Pagina&& p) {
+      ++paginas;
+      conserva(std::move(p), paginas, primera);
+    });
+    return paginas;
+  };
+  prepara();
+  int paginas = segunda();
+  if (paginas != primera && pdf_) {
+    // The pages drawn showed the first pass's count: they are laid out again
+    // and kept, to show the count they come to.
+    pdf_.reset();
+    paginas_ = std::make_shared<Paginas>();
+    paginas = segunda();
   }
-  pasada_ = 2;
-  totalPaginas_ = primera;
-  auto paginas = std::make_shared<Paginas>(MotorReporte(*this).EjecutaEnPaginas());
-  pasada_ = 0;
-  paginaActual_ = totalPaginas_ = static_cast<int>(paginas->size());
-  paginas_ = std::move(paginas);
-  // Report end sees the finished pages (a layout may export them there).
-  if (alTerminar) alTerminar(*this);
+  termina(paginas);
 }
 
 QImage ImagenMarcaAgua(const QString& texto, const QColor& color) {

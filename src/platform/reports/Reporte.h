@@ -14,6 +14,7 @@
 #include "platform/reports/PaginaReporte.h"
 
 class Conexion;
+class PdfPorPaginas;
 class QWidget;
 
 // Error of a layout or of its run: a missing control, section or column, a
@@ -173,7 +174,7 @@ public:
   QString Texto(const QString& columna) const;   // NULL as ""
   const DatosReporte& Datos() const { return datos_; }
 
-  // Runs the layout and keeps its pages. An error thrown by a handler, by the
+  // Runs the layout and keeps its pages (or writes them: EscribePdfAlEjecutar). An error thrown by a handler, by the
   // data source or by the layout ends the run with no pages and is passed on;
   // report end sees the finished pages, which stay when its handler fails.
   void Ejecuta();
@@ -193,6 +194,18 @@ public:
   bool unaPasadaSiCabe = false;
   const Paginas* PaginasGeneradas() const { return paginas_ ? &*paginas_ : nullptr; }
   std::shared_ptr<const Paginas> CompartePaginas() const { return paginas_; }
+  // Pages of the last run, kept or written.
+  int NumeroPaginas() const { return numeroPaginas_; }
+
+  // Set before Ejecuta: the run draws its pages into the PDF `archivo` as it
+  // lays them out and lets each go once drawn, so that a long document is never
+  // held whole (an empty name keeps the pages again). Report end then puts the
+  // file in place through Esporto to the same path; PaginasGeneradas stays null.
+  // A run whose second pass gives another page count than the first lays its
+  // pages out again and keeps them, since the count they show was wrong.
+  void EscribePdfAlEjecutar(const QString& archivo) { archivoPdf_ = archivo; }
+  // The PDF the last run drew its pages into, unfinished until its Termina.
+  PdfPorPaginas* PdfEscrito() const { return pdf_.get(); }
 
   // Page geometry in twips (Letter by default, margins of one inch).
   int anchoPagina = 12240, altoPagina = 15840;
@@ -223,6 +236,9 @@ private:
   struct Lecturas;
   std::shared_ptr<Lecturas> lecturas_;  // rows read during the run this layout takes part in
   std::shared_ptr<Paginas> paginas_;
+  int numeroPaginas_ = 0;
+  QString archivoPdf_;
+  std::unique_ptr<PdfPorPaginas> pdf_;
   int paginaActual_ = 0, totalPaginas_ = 0, pasada_ = 0;
   // First pass: a handler asked for the pass or the page count; the lowest page
   // count bound to a control.
