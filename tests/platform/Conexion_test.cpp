@@ -2,6 +2,7 @@
 
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/ConsultaContinua.h"
 #include "platform/db/SentenciasConexion.h"
 
 namespace {
@@ -130,6 +131,44 @@ TEST_F(ConexionTest, ResultadoLargoSeRecorreUnaVezEnOrden) {
   Registros vacia = c->Consulta(serie + QStringLiteral(" WHERE I > ?"), {5, 10});
   EXPECT_TRUE(vacia.Vacio());
   EXPECT_FALSE(vacia.Siguiente());
+}
+
+// Rows read through at once come as a whole read gives them, in order, with
+// their columns also when there is none; the statement runs again once read.
+// A failure while the rows come is an error, never a short result.
+TEST_F(ConexionTest, ResultadoLeidoDeCorridoIgualAlLeidoEntero) {
+  const QString serie = QStringLiteral(
+      "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+      "SELECT I, I * 2 AS DOBLE, CAST(I AS DECIMAL(19,6)) / 4 AS CUARTO, 'fila ' || CAST(I AS VARCHAR(10)) AS TEXTO FROM N");
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    Registros entera = c->Consulta(serie, {25000});
+    Registros corrida = ConsultaContinua(*c, serie, {25000});
+    ASSERT_EQ(corrida.Columnas(), entera.Columnas());
+    for (int i = 0; i < entera.Columnas(); ++i) EXPECT_EQ(corrida.NombreColumna(i), entera.NombreColumna(i));
+    int filas = 0, distintas = 0;
+    while (corrida.Siguiente()) {
+      ASSERT_TRUE(entera.Siguiente());
+      ++filas;
+      for (int i = 0; i < entera.Columnas(); ++i)
+        if (corrida.Valor(i) != entera.Valor(i) || corrida.Valor(i).metaType() != entera.Valor(i).metaType()) ++distintas;
+    }
+    EXPECT_FALSE(entera.Siguiente());
+    EXPECT_EQ(filas, 25000);
+    EXPECT_EQ(distintas, 0);
+  }
+  Registros vacia = ConsultaContinua(*c, serie + QStringLiteral(" WHERE I > ?"), {5, 10});
+  EXPECT_TRUE(vacia.Vacio());
+  EXPECT_EQ(vacia.Columnas(), 4);
+  EXPECT_FALSE(vacia.Siguiente());
+
+  if (c->EsPostgreSQL()) {
+    // The server fails at row 20,000, after sending the rows before it.
+    Registros falla = ConsultaContinua(*c, 
+        QStringLiteral("SELECT I, 1 / (20000 - I) AS X FROM generate_series(1, CAST(? AS INTEGER)) AS G(I)"), {25000});
+    EXPECT_THROW(
+        while (falla.Siguiente()) {}, ErrorBD);
+  }
+  EXPECT_EQ(c->Escalar("SELECT 7").toInt(), 7);
 }
 
 TEST_F(ConexionTest, TransaccionSinConfirmarSeRevierte) {

@@ -1,4 +1,5 @@
 #include "platform/db/Conexion.h"
+#include "platform/db/ConsultaContinua.h"
 
 #include <QAtomicInt>
 #include <QDebug>
@@ -46,6 +47,7 @@ struct LecturaRegistros {
   };
   std::shared_ptr<Posiciones> posiciones = std::make_shared<Posiciones>();
   std::shared_ptr<void> devuelve;
+  bool continua = false;  // read as the server sends it (ConsultaContinua)
 };
 
 LecturaRegistros& Lectura(const std::shared_ptr<void>& prestamo) { return *static_cast<LecturaRegistros*>(prestamo.get()); }
@@ -91,6 +93,7 @@ struct EstadoConexion {
   // Tables found outside a transaction (upper-case names).
   QSet<QString> tablas;
   std::function<void(const QString&, const QVariantList&)> observador;
+  bool continua = false;  // the statement being run is read as it comes (ConsultaContinua)
 };
 constexpr int kMaxSentencias = 256;
 
@@ -277,6 +280,16 @@ void ObservaSentencias(Conexion& con, std::function<void(const QString&, const Q
 
 int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentencias.size()); }
 
+Registros ConsultaContinua(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  EstadoConexion& estado = Estado(&con);
+  estado.continua = true;
+  struct Fin {
+    EstadoConexion& e;
+    ~Fin() { e.continua = false; }
+  } fin{estado};
+  return con.Consulta(sql, parametros);
+}
+
 // ---------------------------------------------------------------- Registros
 
 
@@ -309,9 +322,14 @@ Registros::Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo)
 }
 
 bool Registros::Siguiente() {
-  if (!adelantada_) return consulta_.next();
-  adelantada_ = false;
-  return true;
+  if (adelantada_) {
+    adelantada_ = false;
+    return true;
+  }
+  if (consulta_.next()) return true;
+  // Rows read as they come report a failure of the server at their end.
+  if (prestamo_ && Lectura(prestamo_).continua && consulta_.lastError().isValid()) throw ErrorDe(consulta_, consulta_.lastQuery());
+  return false;
 }
 
 int Registros::Indice(const QString& columna) const {
@@ -483,6 +501,7 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
   EstadoConexion& estado = Estado(this);
   if (estado.observador) estado.observador(sql, parametros);
   QSqlQuery q = NuevaSentencia(bd_);
+  if (estado.continua) q.setForwardOnly(true);
   // Without parameters the text runs as it is (the server does not prepare DDL).
   if (parametros.isEmpty()) {
     if (CambiaEsquema(sql)) {
@@ -533,18 +552,26 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
 // rows of its last run are alive; its rows are released (the statement reset, so
 // that it holds no lock) when the last copy of them goes.
 Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros) {
-  if (parametros.isEmpty()) return Registros(Prepara(sql, parametros));
   EstadoConexion& estado = Estado(this);
-  auto hallada = estado.consultas.find(sql);
-  if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros));
+  auto nuevaLectura = [&] {
+    auto l = std::make_shared<LecturaRegistros>();
+    l->continua = estado.continua;
+    return l;
+  };
+  if (parametros.isEmpty()) return Registros(Prepara(sql, parametros), nuevaLectura());
+  // A statement read as it comes is kept apart from the same text read whole.
+  const QString clave = estado.continua ? QStringLiteral("\x1f") + sql : sql;
+  auto hallada = estado.consultas.find(clave);
+  if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros), nuevaLectura());
   if (observador_) observador_(sql);
   if (estado.observador) estado.observador(sql, parametros);
   RevisaValores(estado, bd_, sql, parametros);
   if (hallada == estado.consultas.end()) {
     QSqlQuery q = NuevaSentencia(bd_);
+    if (estado.continua) q.setForwardOnly(true);
     if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
     if (estado.consultas.size() >= kMaxSentencias) estado.consultas.clear();
-    hallada = estado.consultas.insert(sql, ConsultaGuardada(std::move(q)));
+    hallada = estado.consultas.insert(clave, ConsultaGuardada(std::move(q)));
     hallada->posiciones->columnasFijas = EsPostgreSQL();
   }
   QSqlQuery q = Comparte(hallada->consulta);
@@ -556,7 +583,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   }
   std::shared_ptr<bool> ocupada = hallada->ocupada;
   *ocupada = true;
-  auto lectura = std::make_shared<LecturaRegistros>();
+  auto lectura = nuevaLectura();
   lectura->posiciones = hallada->posiciones;
   lectura->devuelve = std::shared_ptr<void>(nullptr, [q = Comparte(q), ocupada](void*) mutable {
     q.finish();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/db/Conexion.h"
+#include "platform/db/ConsultaContinua.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/MotorReporte.h"
 
@@ -179,7 +180,8 @@ DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList&
 }
 
 DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
-  Registros rs = con.Consulta(sql, parametros);
+  // Read through at once: on PostgreSQL the rows come one by one, never the whole result.
+  Registros rs = ConsultaContinua(con, sql, parametros);
   DatosReporte d;
   for (int i = 0; i < rs.Columnas(); ++i) d.columnas << rs.NombreColumna(i);
   // A value equal to the one above it shares its copy: a document's rows repeat
