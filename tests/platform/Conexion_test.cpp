@@ -162,11 +162,16 @@ TEST_F(ConexionTest, ResultadoLeidoDeCorridoIgualAlLeidoEntero) {
   EXPECT_FALSE(vacia.Siguiente());
 
   if (c->EsPostgreSQL()) {
-    // The server fails at row 20,000, after sending the rows before it.
-    Registros falla = ConsultaContinua(*c, 
-        QStringLiteral("SELECT I, 1 / (20000 - I) AS X FROM generate_series(1, CAST(? AS INTEGER)) AS G(I)"), {25000});
+    // The server fails at row 20,000: the failure is thrown, whether it reaches
+    // the client with the first rows or after them, never taken for the end.
+    const QString falla =
+        QStringLiteral("SELECT I, 1 / (20000 - I) AS X FROM generate_series(1, CAST(? AS INTEGER)) AS G(I)");
     EXPECT_THROW(
-        while (falla.Siguiente()) {}, ErrorBD);
+        {
+          Registros r = ConsultaContinua(*c, falla, {25000});
+          while (r.Siguiente()) {}
+        },
+        ErrorBD);
   }
   EXPECT_EQ(c->Escalar("SELECT 7").toInt(), 7);
 }
