@@ -118,6 +118,10 @@ ResultadoCaptura GuardaSerie(Sesion& sesion, int accion, const QString& serieOri
     return ResultadoCaptura::Falla();
   }
 
+  // The documents' files are named by the folder and the file name joined as
+  // they stand, and the folder picker ends the folder with a separator: a typed
+  // folder is stored with one too, so that its PDF lands inside it as its XML does.
+  const QString carpeta = ruta.endsWith(u'/') || ruta.endsWith(u'\\') ? ruta : ruta + u'/';
   DatosSerie d{serie,
                e.sucursal.trimmed(),
                e.tipoDocumento.trimmed(),
@@ -125,7 +129,7 @@ ResultadoCaptura GuardaSerie(Sesion& sesion, int accion, const QString& serieOri
                e.archivoCer.trimmed(),
                CifraSecreto(sesion, e.password),
                e.certificado.trimmed(),
-               ruta};
+               carpeta};
   try {
     Transaccion t(*sesion.oConexion);
     if (accion == 1)

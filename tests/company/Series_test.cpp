@@ -6,6 +6,7 @@
 #include "platform/pki/Base64.h"
 #include "platform/pki/ChequeosCertificado.h"
 #include "platform/pki/Sello.h"
+#include "platform/reports/ExportaReporte.h"
 
 namespace {
 const QString kPassword = "12345678a";
@@ -48,7 +49,10 @@ TEST(Series, AltaGuardaLaClaveCifradaYCopiaLaLlavePrivada) {
   EXPECT_EQ(r.Texto("SERIE"), "A");
   EXPECT_EQ(r.Texto("ARCHIVO"), "EKU9003173C9.key");
   EXPECT_EQ(r.Texto("CERTIFICADO"), "30001000000500003416");
-  EXPECT_EQ(r.Texto("SERVIDOR"), p.salida);
+  // The folder typed without a separator is stored with one: the document
+  // files named from it land inside it.
+  EXPECT_EQ(r.Texto("SERVIDOR"), p.salida + "/");
+  EXPECT_EQ(QFileInfo(RutaPdfDocumento(r.Texto("SERVIDOR"), "A", 1)).absolutePath(), p.salida);
   EXPECT_FALSE(r.Texto("CLAVE").contains(kPassword));
   EXPECT_NE(DecodificaBase64(r.Texto("CLAVE")), kPassword);
 
