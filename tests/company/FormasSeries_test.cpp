@@ -56,6 +56,13 @@ TEST(FormasSeries, AltaDesdeLaListaYEliminacion) {
   auto* grid = Control<QTableWidget>(lista, "FIELES");
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 2)->text(), "FA");
+  // Captions and values show whole, the folder's path too.
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const QString caption = grid->horizontalHeaderItem(c)->text();
+    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->item(0, c)->text()))
+        << grid->item(0, c)->text().toStdString();
+  }
 
   // Modify: the series cannot be edited, and a refused certificate changes nothing.
   p.instalacion.FijaValor("RFCExentoEmisorSAT", "");

@@ -1,5 +1,6 @@
 #include "company/forms/Rejillas.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 QTableWidget* NuevaRejilla(const QString& nombre, const QString& titulo, const QStringList& columnas) {
@@ -10,6 +11,9 @@ QTableWidget* NuevaRejilla(const QString& nombre, const QString& titulo, const Q
   r->setEditTriggers(QAbstractItemView::NoEditTriggers);
   r->setSelectionBehavior(QAbstractItemView::SelectRows);
   r->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The last column takes the room the others leave.
+  r->horizontalHeader()->setStretchLastSection(true);
+  r->resizeColumnsToContents();
   return r;
 }
 
@@ -20,5 +24,7 @@ void LlenaRejilla(QTableWidget& rejilla, const QList<QStringList>& filas) {
     rejilla.insertRow(n);
     for (int c = 0; c < rejilla.columnCount(); ++c) rejilla.setItem(n, c, new QTableWidgetItem(fila.value(c)));
   }
+  // Every caption and value shows whole: each column as wide as its widest.
+  rejilla.resizeColumnsToContents();
   if (rejilla.rowCount() > 0) rejilla.setCurrentCell(0, 0);
 }
