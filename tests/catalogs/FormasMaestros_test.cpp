@@ -121,6 +121,12 @@ TEST(FormasMaestros, ClienteGuardadoSeEncuentraYElSelectorLoEntrega) {
   EXPECT_EQ(lista.Text1->text(), QStringLiteral("CPE01"));
   ASSERT_EQ(lista.DataGrid1->model()->rowCount(), 1);
   EXPECT_EQ(lista.DataGrid1->model()->index(0, 2).data().toString(), QStringLiteral("COMERCIALIZADORA PEÑA"));
+  // Each shown value fits its column: a column as laid out that is too narrow widens.
+  for (int c = 0; c < lista.DataGrid1->model()->columnCount(); ++c)
+    if (!lista.DataGrid1->isColumnHidden(c))
+      EXPECT_GE(lista.DataGrid1->columnWidth(c),
+                lista.DataGrid1->fontMetrics().horizontalAdvance(lista.DataGrid1->model()->index(0, c).data().toString()))
+          << c;
   lista.Text1->setText(QStringLiteral("XAXX"));
   EXPECT_EQ(lista.DataGrid1->model()->rowCount(), 0);
 

@@ -1,5 +1,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -64,7 +66,11 @@ void CargaGrid(QTableView& grid, QStandardItemModel& modelo, const std::vector<C
   if (grid.model() != &modelo) grid.setModel(&modelo);
   for (int i = 0; i < int(columnas.size()); ++i) {
     grid.setColumnHidden(i, columnas[i].anchoTwips == 0);
-    if (columnas[i].anchoTwips > 0) grid.setColumnWidth(i, TwipsAPixeles(columnas[i].anchoTwips));
+    // The laid-out width, or what the caption and the values on screen need
+    // when that is more: nothing shows cut.
+    if (columnas[i].anchoTwips > 0)
+      grid.setColumnWidth(i, std::max({TwipsAPixeles(columnas[i].anchoTwips), static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(i),
+                                       grid.horizontalHeader()->sectionSizeHint(i)}));
   }
   if (!filas.empty()) grid.setCurrentIndex(modelo.index(0, 0));
 }
