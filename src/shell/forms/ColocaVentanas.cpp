@@ -31,7 +31,14 @@ void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
                  ventana.frameGeometry().right() - ventana.geometry().right(),
                  ventana.frameGeometry().bottom() - ventana.geometry().bottom());
   if (marco.isNull()) marco = QMargins(4, 30, 4, 4);
-  const QRect libre = espacio.marginsRemoved(marco);
+  QRect libre = espacio.marginsRemoved(marco);
+  if (ventana.minimumHeight() > libre.height()) {
+    // Too tall for the room below the toolbar even at its least: it covers as
+    // little of the toolbar as it must rather than leave the screen.
+    const QScreen* pantalla = principal.screen() ? principal.screen() : QGuiApplication::primaryScreen();
+    const int tope = pantalla->availableGeometry().marginsRemoved(marco).top();
+    libre.setTop(std::max(tope, libre.bottom() + 1 - ventana.minimumHeight()));
+  }
   QSize tamano = ventana.size();
   if (tamano.height() > libre.height() || tamano.width() > libre.width()) {
     tamano = tamano.boundedTo(libre.size()).expandedTo(ventana.minimumSize());

@@ -10,7 +10,9 @@ class QWidget;
 // program gave no place opens centred over the window it belongs to (its
 // parent's, the active one or the main window); one that would leave the
 // screen's free area or cover the toolbar is moved down and in, and made shorter
-// when it is taller than the room left (its layout or scroll area takes it).
+// when it is taller than the room left (its layout or scroll area takes it). A
+// window that cannot be made that short covers as little of the toolbar as it
+// must, so that all of it stays on the screen.
 class ColocaVentanas : public QObject {
 public:
   explicit ColocaVentanas(QMainWindow& principal);
