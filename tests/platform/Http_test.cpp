@@ -55,7 +55,8 @@ TEST(ClienteHttp, FallasDeTransporteDanSuNumeroYTexto) {
   const RespuestaHttp r = ClienteHttp::PostSoap(QStringLiteral("http://127.0.0.1:%1/x").arg(PuertoCerrado()), "", "x", Rapidas());
   EXPECT_TRUE(r.bErrorTransporte);
   EXPECT_EQ(r.StatusHTTP(), "12029");
-  EXPECT_TRUE(r.TextoErrorTransporte().startsWith("Error: 12029: "));
+  EXPECT_EQ(r.sStatusTexto, "No se pudo establecer la conexión con el servidor");
+  EXPECT_TRUE(r.TextoErrorTransporte().startsWith("Error: 12029: No se pudo establecer"));
   EXPECT_TRUE(r.TextoErrorTransporte().endsWith(
       " ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"));
 

@@ -30,6 +30,26 @@ int NumeroTransporte(CURLcode codigo) {
   }
 }
 
+// What the user reads for a transport failure, in Spanish as the rest of the
+// program (libcurl's own texts are English).
+QString TextoTransporte(CURLcode codigo) {
+  switch (codigo) {
+    case CURLE_COULDNT_CONNECT: return QStringLiteral("No se pudo establecer la conexión con el servidor");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return QStringLiteral("No se encontró la dirección del servidor");
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("Se agotó el tiempo de espera del servidor");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM: return QStringLiteral("No se pudo establecer la conexión segura con el servidor (certificado o TLS)");
+    case CURLE_WRITE_ERROR: return QStringLiteral("Se interrumpió la recepción de la respuesta del servidor");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return QStringLiteral("Se interrumpió la comunicación con el servidor");
+    default: return QStringLiteral("Falló la comunicación con el servidor (código %1)").arg(int(codigo));
+  }
+}
+
 // Reason phrase when the status line carries none (HTTP/2).
 QString TextoEstandar(int status) {
   switch (status) {
@@ -144,7 +164,6 @@ RespuestaHttp ClienteHttp::Transfiere(const QString& url, const EncabezadosHttp&
     lista = curl_slist_append(lista, (valor.isEmpty() ? nombre + ";" : nombre + ": " + valor).constData());
   // An empty Expect keeps curl from waiting for "100 Continue" on large bodies.
   lista = curl_slist_append(lista, "Expect:");
-  char error[CURL_ERROR_SIZE] = {0};
 
   curl_easy_setopt(curl, CURLOPT_URL, direccion.constData());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -167,7 +186,6 @@ RespuestaHttp ClienteHttp::Transfiere(const QString& url, const EncabezadosHttp&
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &recibido);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, LeeEncabezado);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.sStatusTexto);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
   const CURLcode codigo = curl_easy_perform(curl);
   long enviado = 0;
@@ -178,7 +196,7 @@ RespuestaHttp ClienteHttp::Transfiere(const QString& url, const EncabezadosHttp&
   if (codigo != CURLE_OK) {
     r.bErrorTransporte = true;
     r.iStatus = NumeroTransporte(codigo);
-    r.sStatusTexto = QString::fromUtf8(error[0] ? error : curl_easy_strerror(codigo));
+    r.sStatusTexto = TextoTransporte(codigo);
     r.cuerpo.clear();
   } else {
     long status = 0;
