@@ -131,9 +131,15 @@ public:
 
   // The stored name of a table, found with letter case and accents ignored; ""
   // when there is none. The name as written (ASCII case ignored) is tried
-  // first: folding every stored name costs more than the plain comparison.
+  // first: folding every stored name costs more than the plain comparison. An
+  // ASCII name folds as NOCASE compares, so after that only the stored names
+  // with other letters are folded.
   static QString NombreGuardado(QSqlDatabase& bd, const QString& tabla) {
-    for (const char* comparacion : {"name = ? COLLATE NOCASE", "tramelox_pliega(name) = tramelox_pliega(?)"}) {
+    const char* const plegada = EsAscii(tabla)
+        ? "CASE WHEN length(name) <> length(CAST(name AS BLOB)) THEN tramelox_pliega(name) = tramelox_pliega(?) "
+          "ELSE 0 END"
+        : "tramelox_pliega(name) = tramelox_pliega(?)";
+    for (const char* comparacion : {"name = ? COLLATE NOCASE", plegada}) {
       QSqlQuery q(bd);
       q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND ") + QLatin1String(comparacion));
       q.addBindValue(tabla);
