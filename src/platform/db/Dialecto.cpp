@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
 #include <QVariant>
 
@@ -278,12 +279,17 @@ public:
         .arg(Identificador(tabla), Identificador(columna), nativo);
   }
 
+  // The name goes into the text as the driver writes a bound value (the driver
+  // prepares a statement with PREPARE, EXECUTE and DEALLOCATE: three round trips
+  // for one probe).
   bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
+    QSqlField nombre(QString(), QMetaType(QMetaType::QString));
+    nombre.setValue(NombreNativo(tabla));
     QSqlQuery q(bd);
-    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                             "AND table_name = ?"));
-    q.addBindValue(NombreNativo(tabla));
-    return q.exec() && q.next();
+    return q.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND table_name = ") +
+                  bd.driver()->formatValue(nombre)) &&
+           q.next();
   }
 
   QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
