@@ -103,7 +103,7 @@ std::optional<QByteArray> Descifra(const QByteArray& llave, const QByteArray& ci
   AES_KEY programa;
   GCM128_CONTEXT* gcm = nullptr;
   QT_WARNING_PUSH
-  QT_WARNING_DISABLE_DEPRECATED  // the block functions are not to be removed before OpenSSL 4
+  QT_WARNING_DISABLE_DEPRECATED  // deprecated in OpenSSL 3.0, still part of its interface
   if (AES_set_encrypt_key(reinterpret_cast<const unsigned char*>(llave.constData()), kLargoLlave * 8, &programa) == 0)
     gcm = CRYPTO_gcm128_new(&programa, reinterpret_cast<block128_f>(AES_encrypt));
   QT_WARNING_POP
