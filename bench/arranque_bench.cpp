@@ -64,10 +64,12 @@ struct Instalacion {
   MensajesMudos mensajes;
   ParametrosConexion servidor;  // PostgreSQL: the server's own database
   QString baseDatos;            // PostgreSQL: the bench's database
+  const bool conserva = qEnvironmentVariableIsSet("TRAMELOX_BENCH_CONSERVA");
 
   Instalacion() {
-    // TRAMELOX_BENCH_CONSERVA keeps the folders, to run the program by hand (a profiler).
-    if (qEnvironmentVariableIsSet("TRAMELOX_BENCH_CONSERVA")) {
+    // TRAMELOX_BENCH_CONSERVA keeps the folders and the PostgreSQL database, to run
+    // the program by hand (a profiler).
+    if (conserva) {
       raiz.setAutoRemove(false);
       qInfo("carpetas: %s", qPrintable(raiz.path()));
     }
@@ -91,6 +93,7 @@ struct Instalacion {
       p = servidor;
       baseDatos = QStringLiteral("bench_arranque_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
       p.baseDatos = baseDatos;
+      if (conserva) qInfo("base de datos: %s", qPrintable(baseDatos));
       valores.conexion = {p.servidor + QLatin1Char(':') + QString::number(p.puerto), p.usuario, {}, baseDatos};
     } else {
       p.archivo = ArchivoBaseDatosLocal(CarpetaDatosEmbebidos(), kBaseDatosPredeterminada);
@@ -102,7 +105,7 @@ struct Instalacion {
   }
 
   ~Instalacion() {
-    if (baseDatos.isEmpty()) return;
+    if (baseDatos.isEmpty() || conserva) return;
     if (auto admin = Conexion::Abre(servidor)) admin->BorraBaseDatos(baseDatos);
   }
 };

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <iterator>
+#include <optional>
+
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "schema/CreaBaseDatos.h"
@@ -101,43 +104,56 @@ namespace {
 const QString kLeeVarsis = QStringLiteral(
     "SELECT CONTRIBUYENTE, RFC, EMPRESA, DIRECCION, COLONIA, CIUDAD, DELEGACION, ESTADO, PAIS, CP, REMITENTE "
     "FROM VARSIS");
-}  // namespace
 
-void SincronizaVarsis(Sesion& s) {
+// The company record as kLeeVarsis reads it: each column's text (null for NULL)
+// and whether it is NULL.
+struct FilaVarsis {
+  static constexpr const char* kColumnas[] = {"CONTRIBUYENTE", "RFC",    "EMPRESA", "DIRECCION",
+                                              "COLONIA",       "CIUDAD", "DELEGACION", "ESTADO",
+                                              "PAIS",          "CP",     "REMITENTE"};
+  static constexpr int kDomicilio = 3;  // DIRECCION, the first column of the address
+  QString texto[std::size(kColumnas)];
+  bool nulo[std::size(kColumnas)] = {};
+};
+
+std::optional<FilaVarsis> LeeVarsis(Conexion& con) {
+  Registros r = con.Consulta(kLeeVarsis);
+  if (!r.Siguiente()) return std::nullopt;
+  FilaVarsis f;
+  for (size_t i = 0; i < std::size(FilaVarsis::kColumnas); ++i) {
+    const QString columna = QString::fromLatin1(FilaVarsis::kColumnas[i]);
+    f.texto[i] = r.Texto(columna);
+    f.nulo[i] = r.EsNulo(columna);
+  }
+  return f;
+}
+
+// SincronizaVarsis on the record `fila` read before; true when it wrote.
+bool Sincroniza(Sesion& s, const std::optional<FilaVarsis>& fila) {
   Conexion& con = *s.oConexion;
-  static const char* const kColumnasDomicilio[] = {"DIRECCION", "COLONIA", "CIUDAD", "DELEGACION",
-                                                   "ESTADO",    "PAIS",    "CP",     "REMITENTE"};
   const QVariantList domicilio = {s.sDireccionContribuyente, s.sColoniaContribuyente, s.sCiudadContribuyente,
                                   s.sDelegacionContribuyente, s.sEstadoContribuyente, s.sPaisContribuyente,
                                   s.sCPContribuyente, s.sCorreoContribuyente};
-  bool hayFila = false, empresaNula = false, mismoDomicilio = true;
-  QString contribuyente, rfc;
-  {
-    Registros r = con.Consulta(kLeeVarsis);
-    if (r.Siguiente()) {
-      hayFila = true;
-      contribuyente = r.Texto(QStringLiteral("CONTRIBUYENTE")).replace(QStringLiteral("''"), QStringLiteral("'"));
-      rfc = r.Texto(QStringLiteral("RFC"));
-      empresaNula = r.EsNulo(QStringLiteral("EMPRESA"));
-      // The same text, or NULL where the session's value is null (it is written as NULL).
-      for (int i = 0; i < domicilio.size() && mismoDomicilio; ++i) {
-        const QString columna = QString::fromLatin1(kColumnasDomicilio[i]);
-        const QString valor = domicilio[i].toString();
-        mismoDomicilio = r.EsNulo(columna) ? valor.isNull() : !valor.isNull() && r.Texto(columna) == valor;
-      }
-    }
-  }
-  if (!hayFila) {
+  if (!fila) {
     con.Inserta(QStringLiteral("VARSIS"),
                 {QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC"), QStringLiteral("DIRECCION"),
                  QStringLiteral("COLONIA"), QStringLiteral("CIUDAD"), QStringLiteral("DELEGACION"),
                  QStringLiteral("ESTADO"), QStringLiteral("PAIS"), QStringLiteral("CP"), QStringLiteral("REMITENTE")},
                 QVariantList{s.sContribuyente, s.sRFCContribuyente} + domicilio);
-    return;
+    return true;
   }
-  if (contribuyente != s.sContribuyente || rfc != s.sRFCContribuyente) return;
+  const QString contribuyente = QString(fila->texto[0]).replace(QStringLiteral("''"), QStringLiteral("'"));
+  if (contribuyente != s.sContribuyente || fila->texto[1] != s.sRFCContribuyente) return false;
+  const bool empresaNula = fila->nulo[2];
+  // The same text, or NULL where the session's value is null (it is written as NULL).
+  bool mismoDomicilio = true;
+  for (int i = 0; i < domicilio.size() && mismoDomicilio; ++i) {
+    const QString valor = domicilio[i].toString();
+    const int c = FilaVarsis::kDomicilio + i;
+    mismoDomicilio = fila->nulo[c] ? valor.isNull() : !valor.isNull() && fila->texto[c] == valor;
+  }
   // Nothing to write on a start whose taxpayer and address have not changed.
-  if (!empresaNula && mismoDomicilio) return;
+  if (!empresaNula && mismoDomicilio) return false;
   Transaccion t(con);
   if (empresaNula)
     con.Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = ?"), {s.sContribuyente});
@@ -145,7 +161,11 @@ void SincronizaVarsis(Sesion& s) {
                              "ESTADO = ?, PAIS = ?, CP = ?, REMITENTE = ?"),
               domicilio);
   t.Confirma();
+  return true;
 }
+}  // namespace
+
+void SincronizaVarsis(Sesion& s) { Sincroniza(s, LeeVarsis(*s.oConexion)); }
 
 bool ConexionSesion::AbreConexion(Sesion& s, const ValoresConexion& valores, QString* error) {
   Cierra(s);
@@ -175,19 +195,16 @@ bool ConexionSesion::AbreConexion(Sesion& s, const ValoresConexion& valores, QSt
         return false;
       }
     }
-    SincronizaVarsis(s);
-    Registros r = conexion_->Consulta(kLeeVarsis);
-    if (r.Siguiente()) {
-      s.sContribuyente = r.Texto(QStringLiteral("CONTRIBUYENTE"));
-      s.sRFCContribuyente = r.Texto(QStringLiteral("RFC"));
-      s.sDireccionContribuyente = r.Texto(QStringLiteral("DIRECCION"));
-      s.sColoniaContribuyente = r.Texto(QStringLiteral("COLONIA"));
-      s.sCiudadContribuyente = r.Texto(QStringLiteral("CIUDAD"));
-      s.sDelegacionContribuyente = r.Texto(QStringLiteral("DELEGACION"));
-      s.sEstadoContribuyente = r.Texto(QStringLiteral("ESTADO"));
-      s.sPaisContribuyente = r.Texto(QStringLiteral("PAIS"));
-      s.sCPContribuyente = r.Texto(QStringLiteral("CP"));
-      s.sCorreoContribuyente = r.Texto(QStringLiteral("REMITENTE"));
+    // The record is read again only when the synchronisation wrote it.
+    std::optional<FilaVarsis> fila = LeeVarsis(*conexion_);
+    if (Sincroniza(s, fila)) fila = LeeVarsis(*conexion_);
+    if (fila) {
+      QString* const destinos[] = {&s.sContribuyente, &s.sRFCContribuyente, nullptr,
+                                   &s.sDireccionContribuyente, &s.sColoniaContribuyente, &s.sCiudadContribuyente,
+                                   &s.sDelegacionContribuyente, &s.sEstadoContribuyente, &s.sPaisContribuyente,
+                                   &s.sCPContribuyente, &s.sCorreoContribuyente};
+      for (size_t i = 0; i < std::size(destinos); ++i)
+        if (destinos[i]) *destinos[i] = fila->texto[i];
       return true;
     }
   } catch (const ErrorBD& e) {

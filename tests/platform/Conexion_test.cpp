@@ -423,6 +423,17 @@ TEST_F(ConexionTest, ConexionNuevaConoceLargosYNombresDeTablas) {
   for (const char* nombre : {"clientes_prueba", "AÑOS_PRUEBA", "años_prueba"})
     EXPECT_TRUE(c->ExisteTabla(QString::fromUtf8(nombre))) << nombre;
   EXPECT_FALSE(c->ExisteTabla("CLIENTES"));
+  EXPECT_FALSE(c->ExisteTabla("CLIENTES_PRUEBA' OR 'a' = 'a"));  // a name, never statement text
+  EXPECT_FALSE(c->ExisteTabla("CLIENTES_PRUEBA\\' OR 'a' = 'a"));
+  // The embedded database folds accents too: a plain name finds an accented table
+  // (and its columns) whose name folds to it, and no other.
+  if (!c->EsPostgreSQL()) {
+    for (const char* nombre : {"ANOS_PRUEBA", "anos_prueba"}) {
+      EXPECT_TRUE(c->ExisteTabla(QString::fromUtf8(nombre))) << nombre;
+      EXPECT_EQ(c->ColumnasDe(QString::fromUtf8(nombre)).size(), 8) << nombre;
+    }
+    EXPECT_FALSE(c->ExisteTabla("ANOS"));
+  }
   EXPECT_EQ(c->ColumnasDe(QString::fromUtf8("años_prueba")).size(), 8);
   try {
     c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {QString(51, 'N')});

@@ -257,6 +257,32 @@ TEST(Arranque, ConexionGuardadaNoMuestraElFormulario) {
   EXPECT_EQ(inst.sesion.sNombrePC, NombreEquipo());
 }
 
+// A start whose stored taxpayer is not the record's writes nothing and takes the
+// record's taxpayer and address; an unchanged start takes them as they are.
+TEST(Arranque, ConexionGuardadaTomaElRegistroDeLaEmpresa) {
+  ServicioAlta servicio;
+  InstalacionPrueba inst(servicio);
+  {
+    Aplicacion app(inst.sesion, {});
+    ASSERT_TRUE(PrimeraEjecucion(app, inst));
+  }
+  QString direccion;
+  {
+    Aplicacion app(inst.sesion, {});
+    ASSERT_TRUE(app.IniciaConexion());
+    direccion = inst.sesion.oConexion->Escalar(QStringLiteral("SELECT DIRECCION FROM VARSIS")).toString();
+    EXPECT_EQ(inst.sesion.sDireccionContribuyente, direccion);
+    EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
+  }
+  inst.almacen.EscribeCifrado(AlmacenUsuario::kRFC, QStringLiteral("XAXX010101000"));
+  inst.almacen.EscribeCifrado(AlmacenUsuario::kDireccion, QStringLiteral("NO DEBE"));
+  Aplicacion app(inst.sesion, {});
+  ASSERT_TRUE(app.IniciaConexion());
+  EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
+  EXPECT_EQ(inst.sesion.sDireccionContribuyente, direccion);
+  EXPECT_EQ(inst.sesion.oConexion->Escalar(QStringLiteral("SELECT DIRECCION FROM VARSIS")).toString(), direccion);
+}
+
 // A stored connection whose database is gone (its file deleted, the database
 // dropped): the start creates it again and opens it, without the form.
 TEST(Arranque, BaseGuardadaQueFaltaSeCreaDeNuevo) {

@@ -12,6 +12,7 @@
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
 #include <libpq-fe.h>
+#include <qrencode.h>
 #include <tiffio.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -82,6 +83,11 @@ TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQclientEncoding, (const PGconn* c), (
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, const char*, pg_encoding_to_char, (int codificacion), (codificacion))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQputCopyData, (PGconn * c, const char* datos, int n), (c, datos, n))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQputCopyEnd, (PGconn * c, const char* error), (c, error))
+
+// libqrencode
+TRAMELOX_REENVIA(TRAMELOX_SONAME_QRENCODE, QRcode*, QRcode_encodeData, (int n, const unsigned char* datos, int version, QRecLevel nivel),
+                 (n, datos, version, nivel))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_QRENCODE, void, QRcode_free, (QRcode * qr), (qr))
 
 // libgsf; g_object_unref and g_error_free are found through it (GObject and
 // GLib are among its libraries).

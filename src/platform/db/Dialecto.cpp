@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
 #include <QVariant>
 
@@ -131,9 +132,15 @@ public:
 
   // The stored name of a table, found with letter case and accents ignored; ""
   // when there is none. The name as written (ASCII case ignored) is tried
-  // first: folding every stored name costs more than the plain comparison.
+  // first: folding every stored name costs more than the plain comparison. An
+  // ASCII name folds as NOCASE compares, so after that only the stored names
+  // with other letters are folded.
   static QString NombreGuardado(QSqlDatabase& bd, const QString& tabla) {
-    for (const char* comparacion : {"name = ? COLLATE NOCASE", "tramelox_pliega(name) = tramelox_pliega(?)"}) {
+    const char* const plegada = EsAscii(tabla)
+        ? "CASE WHEN length(name) <> length(CAST(name AS BLOB)) THEN tramelox_pliega(name) = tramelox_pliega(?) "
+          "ELSE 0 END"
+        : "tramelox_pliega(name) = tramelox_pliega(?)";
+    for (const char* comparacion : {"name = ? COLLATE NOCASE", plegada}) {
       QSqlQuery q(bd);
       q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND ") + QLatin1String(comparacion));
       q.addBindValue(tabla);
@@ -272,12 +279,17 @@ public:
         .arg(Identificador(tabla), Identificador(columna), nativo);
   }
 
+  // The name goes into the text as the driver writes a bound value (the driver
+  // prepares a statement with PREPARE, EXECUTE and DEALLOCATE: three round trips
+  // for one probe).
   bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
+    QSqlField nombre(QString(), QMetaType(QMetaType::QString));
+    nombre.setValue(NombreNativo(tabla));
     QSqlQuery q(bd);
-    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                             "AND table_name = ?"));
-    q.addBindValue(NombreNativo(tabla));
-    return q.exec() && q.next();
+    return q.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND table_name = ") +
+                  bd.driver()->formatValue(nombre)) &&
+           q.next();
   }
 
   QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
