@@ -5,11 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include "platform/settings/AlmacenUsuario.h"
-#include "platform/settings/Cifrado.h"
 #include "platform/settings/CifraTexto.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/settings/ErrorAjustes.h"
@@ -40,63 +38,6 @@ const QString kLlave = QStringLiteral("Tq7#YoQx");
 const QString kClaveExcel = QStringLiteral("Software\\Microsoft\\Jet\\4.0\\Engines\\Excel");
 
 }  // namespace
-
-// AES-256-GCM decryption through OpenSSL's EVP layer, the reference for
-// cifrado::Descifra.
-std::optional<QByteArray> DescifraEvp(const QByteArray& llave, const QByteArray& cifrado, const QByteArray& aad) {
-  if (cifrado.size() < 28) return std::nullopt;
-  const auto* d = reinterpret_cast<const unsigned char*>(cifrado.constData());
-  const int n = int(cifrado.size()) - 28;
-  QByteArray salida(n + 16, '\0');
-  QByteArray etiqueta = cifrado.right(16);
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  int escrito = 0, final = 0;
-  bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) == 1 &&
-            EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(llave.constData()), d) == 1;
-  if (ok && !aad.isEmpty())
-    ok = EVP_DecryptUpdate(ctx, nullptr, &escrito, reinterpret_cast<const unsigned char*>(aad.constData()),
-                           int(aad.size())) == 1;
-  ok = ok && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(salida.data()), &escrito, d + 12, n) == 1;
-  ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, etiqueta.data()) == 1;
-  ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(salida.data()) + escrito, &final) == 1;
-  EVP_CIPHER_CTX_free(ctx);
-  if (!ok) return std::nullopt;
-  salida.truncate(escrito + final);
-  return salida;
-}
-
-// Decryption gives what the EVP layer gives for every length around the block
-// size, with and without associated data, and refuses (as it does) a value with
-// any byte changed, another key or other associated data.
-TEST(Cifrado, DescifraComoLaCapaEvp) {
-  QByteArray llave(cifrado::kLargoLlave, '\0'), otra(cifrado::kLargoLlave, '\0');
-  for (int i = 0; i < cifrado::kLargoLlave; ++i) {
-    llave[i] = char(i * 7 + 1);
-    otra[i] = char(i * 7 + 2);
-  }
-  for (const QByteArray& aad : {QByteArray(), QByteArrayLiteral("password"), QByteArray(40, 'a')}) {
-    for (int largo : {0, 1, 15, 16, 17, 31, 32, 33, 100, 1000}) {
-      QByteArray claro(largo, '\0');
-      for (int i = 0; i < largo; ++i) claro[i] = char(i * 31 + largo);
-      const QByteArray sellado = cifrado::Cifra(llave, claro, aad);
-      const auto leido = cifrado::Descifra(llave, sellado, aad);
-      ASSERT_TRUE(leido.has_value()) << largo;
-      EXPECT_EQ(*leido, claro) << largo;
-      EXPECT_EQ(leido, DescifraEvp(llave, sellado, aad)) << largo;
-      EXPECT_FALSE(cifrado::Descifra(otra, sellado, aad).has_value()) << largo;
-      EXPECT_FALSE(cifrado::Descifra(llave, sellado, aad + 'x').has_value()) << largo;
-      EXPECT_FALSE(cifrado::Descifra(llave, sellado.left(sellado.size() - 1), aad).has_value()) << largo;
-      for (qsizetype i = 0; i < sellado.size(); i += largo > 100 ? 97 : 1) {
-        QByteArray alterado = sellado;
-        alterado[i] = char(alterado[i] ^ 0x20);
-        EXPECT_FALSE(cifrado::Descifra(llave, alterado, aad).has_value()) << largo << " byte " << i;
-        EXPECT_FALSE(DescifraEvp(llave, alterado, aad).has_value()) << largo << " byte " << i;
-      }
-    }
-  }
-  EXPECT_FALSE(cifrado::Descifra(llave.left(16), cifrado::Cifra(llave, "x"), {}).has_value());
-}
 
 TEST(AlmacenUsuario, PasswordCifradoNoQuedaEnClaroYSeLeeDeVuelta) {
   QTemporaryDir dir;

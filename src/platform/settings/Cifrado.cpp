@@ -3,10 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <openssl/aes.h>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/modes.h>
 #include <openssl/rand.h>
 
 #include <fcntl.h>
@@ -91,35 +88,29 @@ QByteArray Cifra(const QByteArray& llave, const QByteArray& claro, const QByteAr
   return nonce + salida + etiqueta;
 }
 
-// Read with the cipher's block function and OpenSSL's GCM mode directly: the
-// EVP layer's first cipher look-up builds the table of every cipher of the
-// default provider, which costs more than the start-up's whole reading of the
-// stored values (the AES-256-GCM result and the tag check are the same).
 std::optional<QByteArray> Descifra(const QByteArray& llave, const QByteArray& cifrado, const QByteArray& aad) {
   if (llave.size() != kLargoLlave || cifrado.size() < kLargoNonce + kLargoEtiqueta) return std::nullopt;
-  const auto* datos = reinterpret_cast<const unsigned char*>(cifrado.constData());
-  const int largo = int(cifrado.size()) - kLargoNonce - kLargoEtiqueta;
-  QByteArray salida(largo, '\0');
-  AES_KEY programa;
-  GCM128_CONTEXT* gcm = nullptr;
-  QT_WARNING_PUSH
-  QT_WARNING_DISABLE_DEPRECATED  // deprecated in OpenSSL 3.0, still part of its interface
-  if (AES_set_encrypt_key(reinterpret_cast<const unsigned char*>(llave.constData()), kLargoLlave * 8, &programa) == 0)
-    gcm = CRYPTO_gcm128_new(&programa, reinterpret_cast<block128_f>(AES_encrypt));
-  QT_WARNING_POP
-  bool ok = gcm != nullptr;
-  if (ok) CRYPTO_gcm128_setiv(gcm, datos, kLargoNonce);
+  const QByteArray nonce = cifrado.left(kLargoNonce);
+  const QByteArray cuerpo = cifrado.mid(kLargoNonce, cifrado.size() - kLargoNonce - kLargoEtiqueta);
+  QByteArray etiqueta = cifrado.right(kLargoEtiqueta);
+  QByteArray salida(cuerpo.size() + 16, '\0');
+  auto ctx = NuevoContexto();
+  int n = 0, total = 0;
+  auto* out = reinterpret_cast<unsigned char*>(salida.data());
+  bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kLargoNonce, nullptr) == 1 &&
+            EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(llave.constData()),
+                               reinterpret_cast<const unsigned char*>(nonce.constData())) == 1;
   if (ok && !aad.isEmpty())
-    ok = CRYPTO_gcm128_aad(gcm, reinterpret_cast<const unsigned char*>(aad.constData()), size_t(aad.size())) == 0;
-  ok = ok && CRYPTO_gcm128_decrypt(gcm, datos + kLargoNonce, reinterpret_cast<unsigned char*>(salida.data()),
-                                   size_t(largo)) == 0;
-  ok = ok && CRYPTO_gcm128_finish(gcm, datos + kLargoNonce + largo, kLargoEtiqueta) == 0;  // checks the tag
-  if (gcm) CRYPTO_gcm128_release(gcm);
-  OPENSSL_cleanse(&programa, sizeof programa);
-  if (!ok) {
-    OPENSSL_cleanse(salida.data(), size_t(salida.size()));
-    return std::nullopt;
-  }
+    ok = EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.constData()),
+                           int(aad.size())) == 1;
+  ok = ok && EVP_DecryptUpdate(ctx.get(), out, &n, reinterpret_cast<const unsigned char*>(cuerpo.constData()),
+                               int(cuerpo.size())) == 1;
+  total = n;
+  ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kLargoEtiqueta, etiqueta.data()) == 1;
+  ok = ok && EVP_DecryptFinal_ex(ctx.get(), out + total, &n) == 1;  // checks the tag
+  if (!ok) return std::nullopt;
+  salida.truncate(total + n);
   return salida;
 }
 
