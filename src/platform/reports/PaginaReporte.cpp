@@ -160,6 +160,9 @@ void PintaPagina(QPainter& p, const Pagina& pagina, int numero, int total) {
         if (e.fondo.alpha() > 0) p.fillRect(e.rect, e.fondo);
         p.setPen(e.color);
         QTextLayout l;
+        // The glyphs shaped to lay the text out are kept to draw it: without
+        // this, drawing shapes the text again.
+        l.setCacheEnabled(true);
         Compone(l, TextoElemento(e, numero, total), e.letra, e.rect.width(), e.alineacion);
         // What does not fit the control's box is not drawn over its neighbours.
         const bool recorta = !QRectF(e.rect).contains(l.boundingRect().translated(e.rect.topLeft()));
