@@ -259,7 +259,10 @@ struct Medidas {
   qsizetype caracteresCompuestos = 0;
 };
 // Characters of the layouts a run keeps at most: those of several full pages.
+// A layout counts as at least kCaracteresPorComposicion characters, for what
+// it keeps besides its glyphs.
 constexpr qsizetype kMaxCaracteresCompuestos = 64 * 1024;
+constexpr qsizetype kCaracteresPorComposicion = 64;
 thread_local Medidas* medidasRecordadas = nullptr;
 
 ClaveMedida ClaveDe(const QString& texto, const Letra& letra, int ancho) {
@@ -312,8 +315,9 @@ const std::vector<LineaTexto>& LineasRecordadas(const QString& texto, const Letr
   auto it = m.textos.constFind(clave);
   if (it != m.textos.constEnd()) return it->lineas;
   Medida medida;
-  if (m.caracteresCompuestos + texto.size() <= kMaxCaracteresCompuestos) {
-    m.caracteresCompuestos += texto.size();
+  const qsizetype caracteres = std::max(texto.size(), kCaracteresPorComposicion);
+  if (m.caracteresCompuestos + caracteres <= kMaxCaracteresCompuestos) {
+    m.caracteresCompuestos += caracteres;
     medida.composicion = std::make_shared<QTextLayout>();
     medida.composicion->setCacheEnabled(true);
     Compone(*medida.composicion, texto, letra, ancho, Alineacion::Izquierda);
