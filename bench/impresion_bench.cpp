@@ -28,8 +28,8 @@ double CpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The texts, lines, boxes and pictures of a page drawn straight with QPainter on
-// a Letter QPdfWriter, in twips.
+// The texts (on their background colour), lines, boxes and pictures of a page
+// drawn straight with QPainter on a Letter QPdfWriter, in twips.
 void PdfDirecto(const Pagina& pagina, const QString& archivo) {
   QPdfWriter w(archivo);
   w.setPageSize(QPageSize(QPageSize::Letter));
@@ -44,6 +44,7 @@ void PdfDirecto(const Pagina& pagina, const QString& archivo) {
   for (const Elemento& e : pagina.elementos) {
     switch (e.tipo) {
       case Elemento::Tipo::Texto: {
+        if (e.fondo.alpha() > 0) p.fillRect(e.rect, e.fondo);
         p.setFont(e.letra.Fuente());
         p.setPen(e.color);
         const int alineacion = e.alineacion == Alineacion::Derecha ? Qt::AlignRight
@@ -59,7 +60,9 @@ void PdfDirecto(const Pagina& pagina, const QString& archivo) {
       case Elemento::Tipo::Rectangulo:
       case Elemento::Tipo::RectanguloRedondeado:
         p.setPen(QPen(e.color, e.grosor));
+        p.setBrush(e.fondo.alpha() > 0 ? QBrush(e.fondo) : QBrush(Qt::NoBrush));
         p.drawRect(e.rect);
+        p.setBrush(Qt::NoBrush);
         break;
       case Elemento::Tipo::Imagen: {
         if (e.imagen.isNull()) break;

@@ -1037,3 +1037,44 @@ TEST(ReporteMotor, PdfEscritoAlMaquetarSinTerminar) {
   EXPECT_TRUE(Esporto(otro, carpeta, QStringLiteral("L"), 1).ok);
   EXPECT_EQ(PaginasPdf(archivo), 3);
 }
+
+TEST(ReporteMotor, TextoMedidoSeDibujaComoCompuestoDeNuevo) {
+  // A text a run measured is drawn with the layout kept then; drawn with a
+  // fresh one it must look the same: every alignment (the same text and width
+  // in two alignments share one layout), wrapped lines, a word broken where
+  // its line ends, line ends, text that runs past its box, another font.
+  struct Caso {
+    QString texto;
+    int ancho, alto;
+    Alineacion alineacion;
+    bool negrita;
+  };
+  const QString largo = QStringLiteral("F6Nk4bRH5QeuMq6TbI3Tqvohb0lZx4e7IqOZrU2s151nXYtjY+wbSej0rJ99");
+  const Caso casos[] = {
+      {QStringLiteral("FOLIO FISCAL"), 3830, 195, Alineacion::Centro, true},
+      {QStringLiteral("FOLIO FISCAL"), 3830, 195, Alineacion::Derecha, true},
+      {QStringLiteral("FOLIO FISCAL"), 3830, 195, Alineacion::Izquierda, true},
+      {QStringLiteral("$1,234.50"), 1500, 200, Alineacion::Derecha, false},
+      {QStringLiteral("Pago en una sola exhibición, con un texto que ocupa varias líneas"), 1800, 900, Alineacion::Centro, false},
+      {largo, 2000, 1200, Alineacion::Derecha, false},
+      {QStringLiteral("Primera línea\nSegunda\r línea\n\nCuarta"), 3000, 900, Alineacion::Izquierda, false},
+      {QStringLiteral("Un texto que no cabe en su caja y se recorta"), 1200, 200, Alineacion::Centro, true},
+  };
+  Pagina pagina;
+  int y = 200;
+  for (const Caso& c : casos) {
+    Elemento e;
+    e.texto = c.texto;
+    e.rect = QRect(300, y, c.ancho, c.alto);
+    e.alineacion = c.alineacion;
+    e.letra.negrita = c.negrita;
+    pagina.elementos.push_back(e);
+    y += c.alto + 100;
+  }
+  const QImage compuesta = ImagenPagina(pagina, 1, 1, 150);
+  MedidasTextoRecordadas medidas;
+  for (const Elemento& e : pagina.elementos) ASSERT_FALSE(LineasTexto(e.texto, e.letra, e.rect.width()).empty());
+  const QImage medida = ImagenPagina(pagina, 1, 1, 150);
+  EXPECT_TRUE(medida == compuesta);
+  EXPECT_TRUE(ImagenPagina(pagina, 1, 1, 150) == compuesta);  // drawn again, in the alignments it ended with
+}

@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 #include "platform/reports/FormatoReporte.h"
@@ -73,6 +74,10 @@ void Compone(QTextLayout& l, const QString& texto, const Letra& letra, int ancho
   }
   l.endLayout();
 }
+
+// The layout of a text that the run on this thread measured and keeps, set to
+// draw with alignment `a`; null when it keeps none.
+QTextLayout* ComposicionRecordada(const QString& texto, const Letra& letra, int ancho, Alineacion a);
 
 QRectF AreaImagen(const QRect& r, const QSize& tam, AjusteImagen ajuste) {
   if (ajuste == AjusteImagen::Estira || tam.isEmpty()) return r;
@@ -159,15 +164,24 @@ void PintaPagina(QPainter& p, const Pagina& pagina, int numero, int total) {
       case Elemento::Tipo::Texto: {
         if (e.fondo.alpha() > 0) p.fillRect(e.rect, e.fondo);
         p.setPen(e.color);
-        QTextLayout l;
-        Compone(l, TextoElemento(e, numero, total), e.letra, e.rect.width(), e.alineacion);
+        const QString texto = TextoElemento(e, numero, total);
+        // A text the run measured is drawn as it was laid out then.
+        QTextLayout propia;
+        QTextLayout* l = ComposicionRecordada(texto, e.letra, e.rect.width(), e.alineacion);
+        if (!l) {
+          // The glyphs shaped to lay the text out are kept to draw it: without
+          // this, drawing shapes the text again.
+          propia.setCacheEnabled(true);
+          Compone(propia, texto, e.letra, e.rect.width(), e.alineacion);
+          l = &propia;
+        }
         // What does not fit the control's box is not drawn over its neighbours.
-        const bool recorta = !QRectF(e.rect).contains(l.boundingRect().translated(e.rect.topLeft()));
+        const bool recorta = !QRectF(e.rect).contains(l->boundingRect().translated(e.rect.topLeft()));
         if (recorta) {
           p.save();
           p.setClipRect(e.rect, Qt::IntersectClip);
         }
-        l.draw(&p, e.rect.topLeft());
+        l->draw(&p, e.rect.topLeft());
         if (recorta) p.restore();
         break;
       }
@@ -233,18 +247,53 @@ struct ClaveMedida {
 size_t qHash(const ClaveMedida& c, size_t semilla = 0) {
   return qHashMulti(semilla, c.texto, c.familia, c.puntos, c.estilo, c.ancho);
 }
-using Medidas = QHash<ClaveMedida, std::vector<LineaTexto>>;
+// What a run keeps of a text it measured: its lines and, while the run keeps
+// few enough characters laid out, the layout itself (glyphs shaped), to draw
+// the text without laying it out again.
+struct Medida {
+  std::vector<LineaTexto> lineas;
+  std::shared_ptr<QTextLayout> composicion;
+};
+struct Medidas {
+  QHash<ClaveMedida, Medida> textos;
+  qsizetype caracteresCompuestos = 0;
+};
+// Characters of the layouts a run keeps at most: those of several full pages.
+// A layout counts as at least kCaracteresPorComposicion characters, for what
+// it keeps besides its glyphs.
+constexpr qsizetype kMaxCaracteresCompuestos = 64 * 1024;
+constexpr qsizetype kCaracteresPorComposicion = 64;
 thread_local Medidas* medidasRecordadas = nullptr;
 
-std::vector<LineaTexto> MideLineas(const QString& texto, const Letra& letra, int ancho) {
+ClaveMedida ClaveDe(const QString& texto, const Letra& letra, int ancho) {
+  return {texto, letra.familia, letra.puntos, (letra.negrita ? 1 : 0) | (letra.cursiva ? 2 : 0) | (letra.subrayado ? 4 : 0), ancho};
+}
+
+std::vector<LineaTexto> LineasDe(const QTextLayout& l) {
   std::vector<LineaTexto> r;
-  QTextLayout l;
-  Compone(l, texto, letra, ancho, Alineacion::Izquierda);
   for (int i = 0; i < l.lineCount(); ++i) {
     const QTextLine linea = l.lineAt(i);
     r.push_back({linea.textStart(), linea.textLength(), static_cast<int>(std::ceil(linea.y() + linea.height()))});
   }
   return r;
+}
+
+std::vector<LineaTexto> MideLineas(const QString& texto, const Letra& letra, int ancho) {
+  QTextLayout l;
+  Compone(l, texto, letra, ancho, Alineacion::Izquierda);
+  return LineasDe(l);
+}
+
+QTextLayout* ComposicionRecordada(const QString& texto, const Letra& letra, int ancho, Alineacion a) {
+  if (!medidasRecordadas || texto.isEmpty()) return nullptr;
+  const auto it = medidasRecordadas->textos.constFind(ClaveDe(texto, letra, ancho));
+  if (it == medidasRecordadas->textos.constEnd() || !it->composicion) return nullptr;
+  // Alignment places the lines when they are drawn; where they break does not depend on it.
+  QTextLayout* l = it->composicion.get();
+  QTextOption o = l->textOption();
+  o.setAlignment(Horizontal(a));
+  l->setTextOption(o);
+  return l;
 }
 }  // namespace
 
@@ -261,11 +310,22 @@ MedidasTextoRecordadas::~MedidasTextoRecordadas() {
 namespace {
 // The lines of a non-empty text as a run keeps them, measured the first time.
 const std::vector<LineaTexto>& LineasRecordadas(const QString& texto, const Letra& letra, int ancho) {
-  const ClaveMedida clave{texto, letra.familia, letra.puntos,
-                          (letra.negrita ? 1 : 0) | (letra.cursiva ? 2 : 0) | (letra.subrayado ? 4 : 0), ancho};
-  auto it = medidasRecordadas->constFind(clave);
-  if (it == medidasRecordadas->constEnd()) it = medidasRecordadas->insert(clave, MideLineas(texto, letra, ancho));
-  return *it;
+  Medidas& m = *medidasRecordadas;
+  const ClaveMedida clave = ClaveDe(texto, letra, ancho);
+  auto it = m.textos.constFind(clave);
+  if (it != m.textos.constEnd()) return it->lineas;
+  Medida medida;
+  const qsizetype caracteres = std::max(texto.size(), kCaracteresPorComposicion);
+  if (m.caracteresCompuestos + caracteres <= kMaxCaracteresCompuestos) {
+    m.caracteresCompuestos += caracteres;
+    medida.composicion = std::make_shared<QTextLayout>();
+    medida.composicion->setCacheEnabled(true);
+    Compone(*medida.composicion, texto, letra, ancho, Alineacion::Izquierda);
+    medida.lineas = LineasDe(*medida.composicion);
+  } else {
+    medida.lineas = MideLineas(texto, letra, ancho);
+  }
+  return m.textos.insert(clave, std::move(medida))->lineas;
 }
 }  // namespace
 

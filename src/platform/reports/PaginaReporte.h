@@ -86,8 +86,10 @@ int AltoTexto(const QString& texto, const Letra& letra, int ancho);
 
 // While one lives on a thread, LineasTexto and AltoTexto keep what they measure
 // there and give it back for the same text, font and width: a layout run (both
-// passes, its sub-reports and its handlers) wraps each text once. Nested ones
-// share the outermost one's measures.
+// passes, its sub-reports and its handlers) wraps each text once, and
+// PintaPagina draws a text measured there with the layout kept from measuring
+// it (up to a bound of characters kept laid out). Nested ones share the
+// outermost one's measures.
 class MedidasTextoRecordadas {
 public:
   MedidasTextoRecordadas();
