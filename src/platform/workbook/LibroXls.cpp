@@ -147,8 +147,15 @@ QByteArray LeeEnProceso(const QString& ruta) {
   Salida s;
   QFile archivo(ruta);
   std::vector<HojaXls> hojas;
-  const ResultadoXls r =
-      archivo.open(QIODevice::ReadOnly) ? LeeLibroXls(archivo.readAll(), &hojas) : ResultadoXls::Danado;
+  ResultadoXls r = ResultadoXls::Danado;
+  if (archivo.open(QIODevice::ReadOnly)) {
+    // The file's pages as they are, without a copy, where it can be mapped.
+    const qint64 tamano = archivo.size();
+    uchar* mapa = tamano > 0 ? archivo.map(0, tamano) : nullptr;
+    r = LeeLibroXls(mapa ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapa), qsizetype(tamano))
+                         : archivo.readAll(),
+                    &hojas);
+  }
   s.Pon(qint32(r));
   if (r != ResultadoXls::Leido) return std::move(s.Datos());
   // Room for every cell's fixed bytes at once.
@@ -252,7 +259,7 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
   QElapsedTimer reloj;
   reloj.start();
   bool atascado = false;
-  char bloque[65536];
+  constexpr qsizetype kBloque = 65536;
   for (;;) {
     const qint64 resta = esperaMs - reloj.elapsed();
     if (resta <= 0) { atascado = true; break; }
@@ -260,10 +267,14 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
     const int listo = ::poll(&p, 1, int(resta));
     if (listo < 0 && errno == EINTR) continue;
     if (listo <= 0) { atascado = true; break; }
-    const ssize_t n = ::read(tubo[0], bloque, sizeof bloque);
+    // Straight into the output, which grows by half again when full.
+    const qsizetype antes = salida->size();
+    if (salida->capacity() - antes < kBloque) salida->reserve(antes + std::max(kBloque, antes / 2));
+    salida->resize(antes + kBloque);
+    const ssize_t n = ::read(tubo[0], salida->data() + antes, size_t(kBloque));
+    salida->resize(antes + std::max<qsizetype>(n, 0));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    salida->append(bloque, n);
   }
   ::close(tubo[0]);
   if (atascado) ::kill(pid, SIGKILL);
