@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/workbook/EscanerXml.h"
 #include "platform/workbook/LibroTrabajo.h"
@@ -138,6 +139,17 @@ std::string_view Numerica(std::string_view t) {
 template <typename T>
 bool LeeNumero(std::string_view t, T* n) {
   t = Numerica(t);
+  if constexpr (std::is_floating_point_v<T>) {
+    // Up to 15 digits alone (the keys and counts of a catalog) are a whole
+    // number below 2^53, which the double holds exactly: the value from_chars
+    // would give.
+    if (!t.empty() && t.size() <= 15 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      long long v = 0;
+      for (const char c : t) v = v * 10 + (c - '0');
+      *n = T(v);
+      return true;
+    }
+  }
   const auto r = std::from_chars(t.data(), t.data() + t.size(), *n);
   return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
