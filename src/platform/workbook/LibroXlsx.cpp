@@ -321,8 +321,11 @@ public:
       Atributo(atributos, nAtributos, "r", &v);
       const int c = ColumnaDeReferencia(v);
       columna_ = c >= 0 ? c : columna_ + 1;
-      tipo_.clear();
-      if (Atributo(atributos, nAtributos, "t", &v)) tipo_.assign(v.substr(0, 9));
+      largoTipo_ = 0;
+      if (Atributo(atributos, nAtributos, "t", &v)) {
+        largoTipo_ = std::min(v.size(), sizeof tipo_);
+        std::copy_n(v.data(), largoTipo_, tipo_);
+      }
       estilo_ = -1;
       if (Atributo(atributos, nAtributos, "s", &v) && !LeeNumero(v, &estilo_)) estilo_ = -1;
       enCelda_ = true;
@@ -342,7 +345,7 @@ public:
     if (enCelda_ && local == "c") {
       enCelda_ = false;
       Celda celda;
-      if (hayValor_) celda = ValorCelda(tipo_, estilo_, valor_, cadenas_, esFecha_, fecha1904_);
+      if (hayValor_) celda = ValorCelda(std::string_view(tipo_, largoTipo_), estilo_, valor_, cadenas_, esFecha_, fecha1904_);
       if (!a_.Pon(fila_, columna_, std::move(celda))) Detiene(Fin::FueraDeLimites);
     }
   }
@@ -365,7 +368,8 @@ private:
   // value's bytes (storage reused from cell to cell).
   bool enCelda_ = false, hayValor_ = false, enIs_ = false;
   int enV_ = 0, enT_ = 0, fonetico_ = 0;
-  std::string tipo_;
+  char tipo_[9] = {};  // the first bytes of its type, as many as the longest type has
+  size_t largoTipo_ = 0;
   int estilo_ = -1;
   std::string valor_;
   std::vector<AtributoXml> atributos_;  // libxml2's attributes as the scanner gives them
