@@ -134,7 +134,10 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
   if (EnteroEnmascarado(col, celda)) {
     t = AplicaMascara({}, true, celda.numero, col.mascara);
   } else {
-    t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
+    // A text cell's own text, without a copy.
+    QString otro;
+    const QString& texto = celda.tipo == Celda::Tipo::Texto ? celda.texto : (otro = celda.Texto());
+    t = col.limpia ? Limpia(familia, texto) : texto;
     if (clave) t = t.trimmed();
     if (t.isNull()) t = QLatin1String("");
     if (col.mascara > 0) {
@@ -146,7 +149,7 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
     r.falla = Falla::Valor;
     r.detalle = QStringLiteral("excede los %1 caracteres de la columna").arg(longitud);
   }
-  r.valor = t;
+  r.valor = std::move(t);
   return r;
 }
 
