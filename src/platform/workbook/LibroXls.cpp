@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -240,11 +241,14 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
     bool ok = false;
     auto trabaja = [&] {
       try {
+        // The thread's arena is made first, so the bound is set above it.
+        void* volatile primera = ::malloc(1);
+        ::free(primera);
+        LimitaMemoria(memoria);
         ok = EscribeTodo(tubo[1], trabajo());
       } catch (...) {
       }
     };
-    LimitaMemoria(memoria);
     // The work runs on a thread of its own, whose allocations come from an
     // arena of its own: the heap's free blocks lie in pages still shared with
     // the parent, and every such page written would be copied first.
