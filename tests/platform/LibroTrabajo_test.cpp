@@ -4,6 +4,10 @@
 
 #include <zip.h>
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "platform/workbook/LibroTrabajo.h"
 
@@ -209,6 +213,35 @@ QString LibroConHoja(const QByteArray& xml, const QString& nombre) {
   EXPECT_GE(zip_file_add(z, "xl/worksheets/sheet1.xml", fuente, ZIP_FL_OVERWRITE), 0);
   EXPECT_EQ(zip_close(z), 0);
   return ruta;
+}
+
+// Number values read as std::from_chars reads them, whole numbers of up to 15
+// digits (read digit by digit) as every other form.
+TEST(LibroTrabajo, NumerosComoLosLeeFromChars) {
+  const char* textos[] = {"0", "7", "007", "10101500", "999999999999999", "123456789012345", "000000000000001",
+                          "1234567890123456", "9007199254740993", "18446744073709551617", "00000000000000000001",
+                          "-3", "1.5", "0.1", "1e3", "2.5E-3", "-0", "4294967296", "2147483648"};
+  QByteArray xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A</t></is></c></row>";
+  int fila = 2;
+  for (const char* t : textos)
+    xml += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c></row>").arg(fila++).arg(QLatin1String(t)).toUtf8();
+  xml += "</sheetData></worksheet>";
+  QString error;
+  auto libro = LibroTrabajo::Abre(LibroConHoja(xml, "numeros.xlsx"), &error);
+  ASSERT_TRUE(libro) << error.toStdString();
+  Hoja h;
+  ASSERT_TRUE(libro->LeeHoja("c_Moneda", &h, &error)) << error.toStdString();
+  ASSERT_EQ(h.filas.size(), std::size(textos));
+  for (size_t i = 0; i < std::size(textos); ++i) {
+    SCOPED_TRACE(textos[i]);
+    const std::string_view t = textos[i];
+    double esperado = 0;
+    std::from_chars(t.data(), t.data() + t.size(), esperado);
+    const Celda& c = h.Valor(i, 0);
+    ASSERT_TRUE(c.EsNumero());
+    EXPECT_EQ(std::memcmp(&c.numero, &esperado, sizeof esperado), 0) << c.numero << " en lugar de " << esperado;
+  }
 }
 
 // Row by row a sheet reads as it reads whole: in the scanner's form, in forms

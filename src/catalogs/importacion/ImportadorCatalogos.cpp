@@ -134,7 +134,10 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
   if (EnteroEnmascarado(col, celda)) {
     t = AplicaMascara({}, true, celda.numero, col.mascara);
   } else {
-    t = col.limpia ? Limpia(familia, celda.Texto()) : celda.Texto();
+    // A text cell's own text, without a copy.
+    QString otro;
+    const QString& texto = celda.tipo == Celda::Tipo::Texto ? celda.texto : (otro = celda.Texto());
+    t = col.limpia ? Limpia(familia, texto) : texto;
     if (clave) t = t.trimmed();
     if (t.isNull()) t = QLatin1String("");
     if (col.mascara > 0) {
@@ -146,7 +149,7 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
     r.falla = Falla::Valor;
     r.detalle = QStringLiteral("excede los %1 caracteres de la columna").arg(longitud);
   }
-  r.valor = t;
+  r.valor = std::move(t);
   return r;
 }
 
@@ -166,7 +169,18 @@ public:
       Pon(fila[i]);
       clave_.push_back(u'\x1F');
     }
-    const size_t hash = qHash(QStringView(clave_.data(), qsizetype(clave_.size())));
+    // While keys come in ascending order (the SAT sorts its catalogs by key)
+    // each is above every one before it, so it is new without a look at the
+    // table; the table is filled with them once the order breaks.
+    if (enOrden_) {
+      if (inicios_.empty() || Texto(inicios_.size() - 1) < clave_) {
+        inicios_.push_back(textos_.size());
+        textos_.append(clave_);
+        return true;
+      }
+      LlenaTabla();
+    }
+    const size_t hash = Hash(clave_);
     if ((inicios_.size() + 1) * 2 > tabla_.size()) Crece();
     for (size_t i = hash & (tabla_.size() - 1);; i = (i + 1) & (tabla_.size() - 1)) {
       const uint64_t e = tabla_[i];
@@ -186,12 +200,17 @@ public:
   // Room for `n` more keys.
   void Reserva(size_t n) {
     inicios_.reserve(inicios_.size() + n);
+    if (enOrden_) return;
     hashes_.reserve(hashes_.size() + n);
     while ((inicios_.size() + n + 1) * 2 > tabla_.size()) Crece();
   }
   // Forgets the keys added after the first `n`, the latest first (which leaves
   // the table as it was when it held `n`).
   void Recorta(size_t n) {
+    if (enOrden_ && inicios_.size() > n) {
+      textos_.resize(inicios_[n]);
+      inicios_.resize(n);
+    }
     while (inicios_.size() > n) {
       const size_t k = inicios_.size() - 1;
       size_t i = hashes_[k] & (tabla_.size() - 1);
@@ -231,8 +250,21 @@ private:
     const size_t fin = n + 1 < inicios_.size() ? inicios_[n + 1] : textos_.size();
     return std::u16string_view(textos_).substr(inicios_[n], fin - inicios_[n]);
   }
-  void Crece() {
-    tabla_.assign(std::max<size_t>(64, tabla_.size() * 2), 0);
+  static size_t Hash(std::u16string_view t) { return qHash(QStringView(t.data(), qsizetype(t.size()))); }
+  // Leaves the ascending order: every key kept so far goes into the table,
+  // made as large as the keys room was made for.
+  void LlenaTabla() {
+    enOrden_ = false;
+    const size_t previstas = std::max(inicios_.capacity(), inicios_.size());
+    hashes_.reserve(previstas);
+    for (size_t n = 0; n < inicios_.size(); ++n) hashes_.push_back(Hash(Texto(n)));
+    size_t tamano = 64;
+    while ((previstas + 1) * 2 > tamano) tamano *= 2;
+    Reparte(tamano);
+  }
+  void Crece() { Reparte(std::max<size_t>(64, tabla_.size() * 2)); }
+  void Reparte(size_t tamano) {
+    tabla_.assign(tamano, 0);
     for (size_t n = 0; n < hashes_.size(); ++n) {
       size_t i = hashes_[n] & (tabla_.size() - 1);
       while (tabla_[i] != 0) i = (i + 1) & (tabla_.size() - 1);
@@ -248,6 +280,7 @@ private:
   std::vector<size_t> inicios_;   // where each kept key starts in textos_
   std::vector<size_t> hashes_;    // each kept key's hash
   std::vector<uint64_t> tabla_;   // open addressing (Entrada); 0 free
+  bool enOrden_ = true;           // every key kept so far came above the one before; no table yet
 };
 
 // The headings a catalog column answers to, folded: the template's (the table

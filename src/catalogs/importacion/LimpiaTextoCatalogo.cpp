@@ -1,5 +1,7 @@
 #include "catalogs/importacion/LimpiaTextoCatalogo.h"
 
+#include <algorithm>
+
 namespace {
 
 QString QuitaBlancosExtremos(const QString& t) {
@@ -16,7 +18,7 @@ struct Reemplazo {
 };
 
 template <size_t N>
-const Reemplazo* Busca(char16_t c, const Reemplazo (&tabla)[N]) {
+constexpr const Reemplazo* Busca(char16_t c, const Reemplazo (&tabla)[N]) {
   // Printable ASCII other than the two quote marks is never replaced: most
   // characters of a catalog are only those.
   if (c >= 0x20 && c < 0x7F && c != u'`' && c != u'\'') return nullptr;
@@ -25,36 +27,58 @@ const Reemplazo* Busca(char16_t c, const Reemplazo (&tabla)[N]) {
   return nullptr;
 }
 
+// What a table does to each Latin-1 character, looked up at once: kQueda (left
+// as it is), 0 (removed) or the character that replaces it. Characters beyond
+// Latin-1 are looked up in the table itself.
+constexpr char16_t kQueda = 0xFFFF;
+struct Latin1 {
+  char16_t a[256] = {};
+  template <size_t N>
+  constexpr explicit Latin1(const Reemplazo (&tabla)[N]) {
+    for (int c = 0; c < 256; ++c) {
+      const Reemplazo* x = Busca(char16_t(c), tabla);
+      a[c] = x ? x->a[0] : kQueda;
+    }
+  }
+};
+
+template <size_t N>
+char16_t Destino(char16_t c, const Reemplazo (&tabla)[N], const Latin1& latin1) {
+  if (c < 0x100) return latin1.a[c];
+  const Reemplazo* x = Busca(c, tabla);
+  return x ? x->a[0] : kQueda;
+}
+
 // Trims blanks, replaces characters by `tabla`, collapses runs of blanks and
 // trims blanks again, in one pass (an import cleans every cell). No replacement
 // text holds a blank, so a run of blanks is judged on what is written. A text
 // that needs none of it comes back as it is, without a copy.
 template <size_t N>
-QString Limpia(const QString& texto, const Reemplazo (&tabla)[N]) {
+QString Limpia(const QString& texto, const Reemplazo (&tabla)[N], const Latin1& latin1) {
   const char16_t* p = reinterpret_cast<const char16_t*>(texto.constData());
   const qsizetype n = texto.size();
   qsizetype i = 0, j = n;
   while (i < j && p[i] == u' ') ++i;
   while (j > i && p[j - 1] == u' ') --j;
-  bool cambia = i > 0 || j < n;
-  for (qsizetype k = i; k < j && !cambia; ++k)
-    cambia = Busca(p[k], tabla) || (p[k] == u' ' && k + 1 < j && p[k + 1] == u' ');
-  if (!cambia) return texto;
+  // The first character that changes anything: the text before it is copied
+  // as it is.
+  qsizetype k = i;
+  while (k < j && Destino(p[k], tabla, latin1) == kQueda && !(p[k] == u' ' && k + 1 < j && p[k + 1] == u' ')) ++k;
+  if (k == j && i == 0 && j == n) return texto;
 
   // No replacement is longer than the character it replaces, so the result
   // fits in the trimmed text's length and is written in place.
   QString r(j - i, Qt::Uninitialized);
   char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
-  char16_t* o = inicio;
+  std::copy(p + i, p + k, inicio);
+  char16_t* o = inicio + (k - i);
   auto agrega = [&o, inicio](char16_t c) {
     if (!(c == u' ' && o > inicio && o[-1] == u' ')) *o++ = c;
   };
-  for (qsizetype k = i; k < j; ++k) {
-    if (const Reemplazo* x = Busca(p[k], tabla)) {
-      if (x->a[0]) agrega(x->a[0]);
-    } else {
-      agrega(p[k]);
-    }
+  for (; k < j; ++k) {
+    const char16_t d = Destino(p[k], tabla, latin1);
+    if (d == kQueda) agrega(p[k]);
+    else if (d) agrega(d);
   }
   // A removed character may leave a blank at either end.
   const char16_t* a = inicio;
@@ -94,15 +118,20 @@ constexpr Reemplazo kComercioExterior[] = {
 };
 
 static_assert(UnCaracter(kCatalogo) && UnCaracter(kComercioExterior));
+// No character maps to kQueda's code unit, which is no character.
+static_assert(!Busca(kQueda, kCatalogo) && !Busca(kQueda, kComercioExterior));
+
+constexpr Latin1 kLatin1Catalogo(kCatalogo);
+constexpr Latin1 kLatin1ComercioExterior(kComercioExterior);
 
 }  // namespace
 
 QString LimpiaTextoCatalogo(const QString& texto) {
-  return Limpia(texto, kCatalogo);
+  return Limpia(texto, kCatalogo, kLatin1Catalogo);
 }
 
 QString LimpiaTextoCatalogoCE(const QString& texto) {
-  return Limpia(texto, kComercioExterior);
+  return Limpia(texto, kComercioExterior, kLatin1ComercioExterior);
 }
 
 QString LimpiaValorCP(const QString& texto) { return QuitaBlancosExtremos(texto); }

@@ -176,22 +176,25 @@ private:
   // is then read as a whole).
   bool Carga(size_t marca) {
     if (final_) return false;
-    buf_.erase(0, marca);
+    // The bytes held move to the front; the storage only grows, so bytes
+    // read later are not first cleared.
+    std::memmove(buf_.data(), buf_.data() + marca, lleno_ - marca);
+    lleno_ -= marca;
     validados_ -= marca;
-    const size_t antes = buf_.size();
+    const size_t antes = lleno_;
     // At least as much again as is held: a piece longer than a block costs
     // reads that grow with it, not a read per block.
     const size_t bloque = std::max<size_t>(65536, antes);
-    buf_.resize(antes + bloque);
+    if (buf_.size() < antes + bloque) buf_.resize(antes + bloque);
     const long long n = fuente_(buf_.data() + antes, (long long)bloque);
     if (n < 0) return false;
-    buf_.resize(antes + size_t(n));
+    lleno_ = antes + size_t(n);
     if (n == 0) final_ = true;
     const auto* u = reinterpret_cast<const unsigned char*>(buf_.data());
-    const long long v = Validos(u + validados_, u + buf_.size());
+    const long long v = Validos(u + validados_, u + lleno_);
     if (v < 0) return false;
     validados_ += size_t(v);
-    if (final_ && validados_ != buf_.size()) return false;
+    if (final_ && validados_ != lleno_) return false;
     p_ = buf_.data();
     fin_ = buf_.data() + validados_;
     return true;
@@ -553,6 +556,7 @@ private:
   // The bytes at hand: from buf_'s start, those checked as characters end at
   // fin_; p_ is where reading stands.
   std::string buf_;
+  size_t lleno_ = 0;  // how many bytes of buf_ hold the document
   size_t validados_ = 0;
   const char* p_ = nullptr;
   const char* fin_ = nullptr;

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace libro_detalle {
 
@@ -30,8 +32,18 @@ namespace {
 
 // The bytes the child hands back, in the machine's own layout (both ends are
 // this program): what the read came to; then per sheet its name, whether it
-// could be read and its cells (row, column, type, value). Texts go as their
-// UTF-16 units, dates as a day number and the milliseconds into the day.
+// could be read and its cells (row, column, type, value). Dates go as a day
+// number and the milliseconds into the day. A cell's text goes once, as
+// Latin-1 when it fits (one byte a character) or as its UTF-16 units; a cell
+// that holds the same text as an earlier one (a shared string) names that
+// one's number instead.
+enum : quint8 {
+  kTextoLatin1 = 8,   // quint32 length, its bytes
+  kTextoUtf16 = 9,    // quint32 length, its UTF-16 units
+  kTextoAnterior = 10 // quint32 number of an earlier text, counted from 0 in the order they came
+};
+static_assert(quint8(Celda::Tipo::Fecha) < kTextoLatin1);
+
 class Salida {
 public:
   template <typename T>
@@ -42,10 +54,46 @@ public:
     Pon(quint32(t.size()));
     datos_.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
   }
+  // Room to tell apart up to `n` texts.
+  void Previstos(size_t n) {
+    size_t tamano = 64;
+    while (tamano < 2 * n) tamano *= 2;
+    vistos_.assign(tamano, {nullptr, 0});
+  }
+  // A cell's text (type included). The texts of one shared string share their
+  // storage: the first is sent, the others name it. Every cell's text was
+  // made before the first one is written, so two texts seen share storage
+  // only when they are one.
+  void PonTexto(const QString& t) {
+    const void* clave = t.constData();
+    if (2 * (textos_ + 1) > vistos_.size()) Previstos(2 * vistos_.size());  // forgets those seen: only sends more
+    const size_t mascara = vistos_.size() - 1;
+    size_t i = (quintptr(clave) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mascara;
+    while (vistos_[i].first && vistos_[i].first != clave) i = (i + 1) & mascara;
+    if (vistos_[i].first) {
+      Pon(kTextoAnterior);
+      Pon(vistos_[i].second);
+      return;
+    }
+    vistos_[i] = {clave, textos_++};
+    const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+    if (std::all_of(p, p + t.size(), [](char16_t c) { return c < 0x100; })) {
+      Pon(kTextoLatin1);
+      Pon(quint32(t.size()));
+      const qsizetype inicio = datos_.size();
+      datos_.resize(inicio + t.size());
+      std::transform(p, p + t.size(), datos_.data() + inicio, [](char16_t c) { return char(c); });
+      return;
+    }
+    Pon(kTextoUtf16);
+    Pon(t);
+  }
   QByteArray& Datos() { return datos_; }
 
 private:
   QByteArray datos_;
+  std::vector<std::pair<const void*, quint32>> vistos_;  // open addressing by storage; nullptr free
+  quint32 textos_ = 0;                                   // texts sent whole so far
 };
 
 // Reads what Salida wrote; every length is checked against the bytes left.
@@ -66,11 +114,31 @@ public:
     p_ += qsizetype(n) * qsizetype(sizeof(QChar));
     return true;
   }
+  // A cell's text of type `tipo` (one of Salida's text types).
+  bool TomaTexto(quint8 tipo, QString* t) {
+    if (tipo == kTextoAnterior) {
+      quint32 i = 0;
+      if (!Toma(&i) || i >= textos_.size()) return false;
+      *t = textos_[i];
+      return true;
+    }
+    if (tipo == kTextoUtf16) {
+      if (!Toma(t)) return false;
+    } else {
+      quint32 n = 0;
+      if (!Toma(&n) || quint64(fin_ - p_) < n) return false;
+      *t = QString::fromLatin1(p_, qsizetype(n));
+      p_ += qsizetype(n);
+    }
+    textos_.push_back(*t);
+    return true;
+  }
   qsizetype Restan() const { return fin_ - p_; }
 
 private:
   const char* p_;
   const char* fin_;
+  std::vector<QString> textos_;  // the cells' texts so far, by number
 };
 
 // Bytes of the smallest cell in Salida's form: row, column and type.
@@ -80,10 +148,22 @@ QByteArray LeeEnProceso(const QString& ruta) {
   Salida s;
   QFile archivo(ruta);
   std::vector<HojaXls> hojas;
-  const ResultadoXls r =
-      archivo.open(QIODevice::ReadOnly) ? LeeLibroXls(archivo.readAll(), &hojas) : ResultadoXls::Danado;
+  ResultadoXls r = ResultadoXls::Danado;
+  if (archivo.open(QIODevice::ReadOnly)) {
+    // The file's pages as they are, without a copy, where it can be mapped.
+    const qint64 tamano = archivo.size();
+    uchar* mapa = tamano > 0 ? archivo.map(0, tamano) : nullptr;
+    r = LeeLibroXls(mapa ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapa), qsizetype(tamano))
+                         : archivo.readAll(),
+                    &hojas);
+  }
   s.Pon(qint32(r));
   if (r != ResultadoXls::Leido) return std::move(s.Datos());
+  // Room for every cell's fixed bytes at once.
+  size_t celdas = 0;
+  for (const HojaXls& h : hojas) celdas += h.celdas.size();
+  s.Datos().reserve(qsizetype(std::min<size_t>(celdas * 16 + 4096, size_t(256) << 20)));
+  s.Previstos(celdas);
   s.Pon(quint32(hojas.size()));
   for (HojaXls& h : hojas) {
     s.Pon(h.nombre);
@@ -92,15 +172,18 @@ QByteArray LeeEnProceso(const QString& ruta) {
     for (const auto& [f, c, celda] : h.celdas) {
       s.Pon(quint32(f));
       s.Pon(quint16(c));
-      s.Pon(quint8(celda.tipo));
       switch (celda.tipo) {
-        case Celda::Tipo::Texto: s.Pon(celda.texto); break;
-        case Celda::Tipo::Numero: s.Pon(celda.numero); break;
+        case Celda::Tipo::Texto: s.PonTexto(celda.texto); break;
+        case Celda::Tipo::Numero:
+          s.Pon(quint8(celda.tipo));
+          s.Pon(celda.numero);
+          break;
         case Celda::Tipo::Fecha:
+          s.Pon(quint8(celda.tipo));
           s.Pon(qint64(celda.fecha.date().toJulianDay()));
           s.Pon(qint32(celda.fecha.time().msecsSinceStartOfDay()));
           break;
-        case Celda::Tipo::Vacia: break;
+        case Celda::Tipo::Vacia: s.Pon(quint8(celda.tipo)); break;
       }
     }
     std::vector<std::tuple<int, int, Celda>>().swap(h.celdas);  // the cells written go, to keep the child small
@@ -156,10 +239,23 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
     // Nothing may leave this block: an exception (an allocation beyond the
     // bound) would go on running the parent's code in the child.
     bool ok = false;
+    auto trabaja = [&] {
+      try {
+        // The thread's arena is made first, so the bound is set above it.
+        void* volatile primera = ::malloc(1);
+        ::free(primera);
+        LimitaMemoria(memoria);
+        ok = EscribeTodo(tubo[1], trabajo());
+      } catch (...) {
+      }
+    };
+    // The work runs on a thread of its own, whose allocations come from an
+    // arena of its own: the heap's free blocks lie in pages still shared with
+    // the parent, and every such page written would be copied first.
     try {
-      LimitaMemoria(memoria);
-      ok = EscribeTodo(tubo[1], trabajo());
+      std::thread(trabaja).join();
     } catch (...) {
+      trabaja();  // no thread: the work runs here
     }
     ::_exit(ok ? 0 : 1);
   }
@@ -167,7 +263,7 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
   QElapsedTimer reloj;
   reloj.start();
   bool atascado = false;
-  char bloque[65536];
+  constexpr qsizetype kBloque = 65536;
   for (;;) {
     const qint64 resta = esperaMs - reloj.elapsed();
     if (resta <= 0) { atascado = true; break; }
@@ -175,10 +271,14 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
     const int listo = ::poll(&p, 1, int(resta));
     if (listo < 0 && errno == EINTR) continue;
     if (listo <= 0) { atascado = true; break; }
-    const ssize_t n = ::read(tubo[0], bloque, sizeof bloque);
+    // Straight into the output, which grows by half again when full.
+    const qsizetype antes = salida->size();
+    if (salida->capacity() - antes < kBloque) salida->reserve(antes + std::max(kBloque, antes / 2));
+    salida->resize(antes + kBloque);
+    const ssize_t n = ::read(tubo[0], salida->data() + antes, size_t(kBloque));
+    salida->resize(antes + std::max<qsizetype>(n, 0));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    salida->append(bloque, n);
   }
   ::close(tubo[0]);
   if (atascado) ::kill(pid, SIGKILL);
@@ -297,10 +397,15 @@ bool LeeFlujo(const QByteArray& datos, ResultadoXls* resultado, std::vector<Hoja
       quint8 tipo = 0;
       if (!s.Toma(&f) || !s.Toma(&c) || !s.Toma(&tipo)) return false;
       Celda celda;
-      celda.tipo = Celda::Tipo(tipo);
       bool bien = true;
+      if (tipo == kTextoLatin1 || tipo == kTextoUtf16 || tipo == kTextoAnterior) {
+        celda.tipo = Celda::Tipo::Texto;
+        if (!s.TomaTexto(tipo, &celda.texto)) return false;
+        h.celdas.emplace_back(int(std::min<quint32>(f, kMaxFilasHoja)), int(c), std::move(celda));
+        continue;
+      }
+      celda.tipo = Celda::Tipo(tipo);
       switch (celda.tipo) {
-        case Celda::Tipo::Texto: bien = s.Toma(&celda.texto); break;
         case Celda::Tipo::Numero: bien = s.Toma(&celda.numero); break;
         case Celda::Tipo::Fecha: {
           qint64 dia = 0;

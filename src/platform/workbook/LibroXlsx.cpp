@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/workbook/EscanerXml.h"
 #include "platform/workbook/LibroTrabajo.h"
@@ -138,6 +139,17 @@ std::string_view Numerica(std::string_view t) {
 template <typename T>
 bool LeeNumero(std::string_view t, T* n) {
   t = Numerica(t);
+  if constexpr (std::is_floating_point_v<T>) {
+    // Up to 15 digits alone (the keys and counts of a catalog) are a whole
+    // number below 2^53, which the double holds exactly: the value from_chars
+    // would give.
+    if (!t.empty() && t.size() <= 15 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      long long v = 0;
+      for (const char c : t) v = v * 10 + (c - '0');
+      *n = T(v);
+      return true;
+    }
+  }
   const auto r = std::from_chars(t.data(), t.data() + t.size(), *n);
   return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
@@ -309,8 +321,11 @@ public:
       Atributo(atributos, nAtributos, "r", &v);
       const int c = ColumnaDeReferencia(v);
       columna_ = c >= 0 ? c : columna_ + 1;
-      tipo_.clear();
-      if (Atributo(atributos, nAtributos, "t", &v)) tipo_.assign(v.substr(0, 9));
+      largoTipo_ = 0;
+      if (Atributo(atributos, nAtributos, "t", &v)) {
+        largoTipo_ = std::min(v.size(), sizeof tipo_);
+        std::copy_n(v.data(), largoTipo_, tipo_);
+      }
       estilo_ = -1;
       if (Atributo(atributos, nAtributos, "s", &v) && !LeeNumero(v, &estilo_)) estilo_ = -1;
       enCelda_ = true;
@@ -330,7 +345,7 @@ public:
     if (enCelda_ && local == "c") {
       enCelda_ = false;
       Celda celda;
-      if (hayValor_) celda = ValorCelda(tipo_, estilo_, valor_, cadenas_, esFecha_, fecha1904_);
+      if (hayValor_) celda = ValorCelda(std::string_view(tipo_, largoTipo_), estilo_, valor_, cadenas_, esFecha_, fecha1904_);
       if (!a_.Pon(fila_, columna_, std::move(celda))) Detiene(Fin::FueraDeLimites);
     }
   }
@@ -353,7 +368,8 @@ private:
   // value's bytes (storage reused from cell to cell).
   bool enCelda_ = false, hayValor_ = false, enIs_ = false;
   int enV_ = 0, enT_ = 0, fonetico_ = 0;
-  std::string tipo_;
+  char tipo_[9] = {};  // the first bytes of its type, as many as the longest type has
+  size_t largoTipo_ = 0;
   int estilo_ = -1;
   std::string valor_;
   std::vector<AtributoXml> atributos_;  // libxml2's attributes as the scanner gives them
