@@ -155,19 +155,23 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   const QString operacion = QString::fromLatin1(c.operacion);
   QByteArray solicitud;
   {
-    // The file's bytes go once the request holds them.
-    const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
-    if (!archivo) {
-      error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
-      return false;
+    // The file's bytes go once encoded, and the encoding once the request holds it.
+    QByteArray base64;
+    {
+      const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
+      if (!archivo) {
+        error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
+        return false;
+      }
+      base64 = archivo->toBase64();
     }
-    solicitud = ServicioDfacture::Solicitud(
-        cuenta, operacion,
-        {{"user", cuenta.usuario}, {"password", cuenta.password}, {"xml", QString::fromLatin1(archivo->toBase64())}});
+    solicitud = ServicioDfacture::Solicitud(cuenta, operacion, {{"user", cuenta.usuario}, {"password", cuenta.password}},
+                                            QStringLiteral("xml"), base64);
   }
   error.clear();
 
   const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, ServicioDfacture::Url(cuenta), soapAction, solicitud);
+  solicitud = QByteArray();  // sent: the reply is read without it
   s.sStatusHTTP = r.StatusHTTP();
   if (r.bErrorTransporte) {
     error = r.TextoErrorTransporte();
