@@ -101,7 +101,7 @@ void IndentaNodoXML(NodoXml nodo, int profundidad) {
   if (!n || n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) return;
   xmlDoc* doc = n->doc;
   // The indentation repeats a few texts: a parsed document's dictionary keeps
-  // each once, and the nodes point at it (libxml2 never frees what it owns).
+  // each once and the nodes point at it, as the parser's own blank nodes do.
   auto texto = [doc](const QByteArray& t) {
     const auto* c = reinterpret_cast<const xmlChar*>(t.constData());
     if (!doc->dict) return NodoXml(xmlNewDocText(doc, c));

@@ -143,9 +143,9 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
     DespachoTimbrado despacho;
     despacho.timbra = ganchos.timbra ? ganchos.timbra : TimbraConRotacion;
     // The stamped file is the last use of the kept load: it takes it instead of a copy.
-    despacho.escribeTimbrado = [&unaLectura, escribe = ganchos.escribeTimbrado ? ganchos.escribeTimbrado
-                                                                                : EscribeArchivoTimbrado](
-                                   Sesion& s, const QString& serieTimbrada, int folioTimbrado) {
+    const decltype(despacho.escribeTimbrado) escribe =
+        ganchos.escribeTimbrado ? ganchos.escribeTimbrado : EscribeArchivoTimbrado;
+    despacho.escribeTimbrado = [&unaLectura, escribe](Sesion& s, const QString& serieTimbrada, int folioTimbrado) {
       unaLectura->CedeALaSiguienteLectura();
       escribe(s, serieTimbrada, folioTimbrado);
     };
