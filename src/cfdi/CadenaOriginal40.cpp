@@ -45,7 +45,8 @@ bool Genera(Sesion& sesion, const QString& serie, int folio, bool soloPagos, con
   };
   if (con.Escalar(q::kExisteDatosElectronica, {serie, folio}).toLongLong() > 0) return sellaGuardada();
   QString error;
-  const auto documento = CargaDocumentoCfdi(sesion, serie, folio, &error, complementos);
+  std::optional<DocumentoCfdi> propio;
+  const DocumentoCfdi* documento = LeeDocumentoCfdi(sesion, serie, folio, &error, &propio, complementos);
   if (!documento) {
     if (error.isEmpty()) return sellaGuardada();
     if (sesion.mensajes) sesion.mensajes->Muestra(error, kTitulo, Icono::Exclamacion);

@@ -1,6 +1,7 @@
 #include "cfdi/DocumentoCfdi.h"
 
 #include <QHash>
+#include <utility>
 
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/Detallista.h"
@@ -429,20 +430,50 @@ CargaUnicaDocumento::CargaUnicaDocumento(Sesion& s, const QString& serie_, int f
 
 CargaUnicaDocumento::~CargaUnicaDocumento() { gCargaUnica = anterior_; }
 
+namespace {
+// The scope that keeps the loads of (serie, folio), or nullptr.
+CargaUnicaDocumento* CargaQueGuarda(const Sesion& sesion, const QString& serie, int folio) {
+  CargaUnicaDocumento* u = gCargaUnica ? gCargaUnica->raiz : nullptr;
+  return u && u->sesion == &sesion && u->serie == serie && u->folio == folio ? u : nullptr;
+}
+}  // namespace
+
 std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
                                                 const ComplementosCfdi* complementos) {
-  CargaUnicaDocumento* u = gCargaUnica ? gCargaUnica->raiz : nullptr;
-  if (!u || u->sesion != &sesion || u->serie != serie || u->folio != folio) return Carga(sesion, serie, folio, error, complementos);
+  CargaUnicaDocumento* u = CargaQueGuarda(sesion, serie, folio);
+  if (!u) return Carga(sesion, serie, folio, error, complementos);
+  const bool cede = std::exchange(u->cede, false);
   if (u->documento && u->complementos == complementos) {
     error->clear();
-    return u->documento;
+    if (!cede) return u->documento;
+    std::optional<DocumentoCfdi> d = std::move(u->documento);
+    u->documento.reset();
+    return d;
   }
   auto d = Carga(sesion, serie, folio, error, complementos);
-  if (d) {
+  if (d && !cede) {
     u->documento = d;
     u->complementos = complementos;
   }
   return d;
+}
+
+const DocumentoCfdi* LeeDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                      std::optional<DocumentoCfdi>* propio, const ComplementosCfdi* complementos) {
+  CargaUnicaDocumento* u = CargaQueGuarda(sesion, serie, folio);
+  if (!u || u->cede) {
+    *propio = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
+    return *propio ? &**propio : nullptr;
+  }
+  if (u->documento && u->complementos == complementos) {
+    error->clear();
+    return &*u->documento;
+  }
+  auto d = Carga(sesion, serie, folio, error, complementos);
+  if (!d) return nullptr;
+  u->documento = std::move(d);
+  u->complementos = complementos;
+  return &*u->documento;
 }
 
 namespace {

@@ -60,6 +60,9 @@ public:
   std::optional<DocumentoCfdi> documento;
   // The outermost enclosing scope of the same document, which keeps the load.
   CargaUnicaDocumento* raiz;
+  // The next read is the scope's last: it takes the kept load itself, not a copy.
+  void CedeALaSiguienteLectura() { raiz->cede = true; }
+  bool cede = false;
 
 private:
   CargaUnicaDocumento* anterior_;
@@ -72,3 +75,11 @@ private:
 std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio,
                                                 QString* error,
                                                 const ComplementosCfdi* complementos = nullptr);
+
+// The document as CargaDocumentoCfdi reads it, for a reader that does not change
+// it: the load a CargaUnicaDocumento keeps (made there first when missing), or
+// else one made into *propio; nullptr, with *error as CargaDocumentoCfdi leaves
+// it, when there is none.
+const DocumentoCfdi* LeeDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
+                                      std::optional<DocumentoCfdi>* propio,
+                                      const ComplementosCfdi* complementos = nullptr);

@@ -229,11 +229,17 @@ void JuntaError(void* destino, xmlErrorPtr error) {
   hallazgos->push_back(h);
 }
 
-}  // namespace
+// The tree is only read and pruned: short texts kept inside their nodes, and no
+// nodes for the blanks between elements, which the schemas ignore.
+constexpr int kOpcionesLectura =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
+constexpr char kNombreDocumento[] = "documento.xml";
 
-QString RevisaEsquemasSat(const QByteArray& xml) {
-  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+int LeeDe(void* entrada, char* destino, int largo) {
+  return int(static_cast<QIODevice*>(entrada)->read(destino, largo));
+}
+
+QString Revisa(xmlDocPtr doc) {
   if (!doc) return QStringLiteral("El XML del documento está mal formado; no se envió a timbrar.");
   std::set<std::string> archivos;
   xmlNodePtr raiz = xmlDocGetRootElement(doc);
@@ -270,4 +276,14 @@ QString RevisaEsquemasSat(const QByteArray& xml) {
   if (!h.atributo.isEmpty()) donde += QStringLiteral(", atributo %1").arg(h.atributo);
   return QStringLiteral("El documento no cumple los esquemas del SAT y no se envió a timbrar: %1, %2.")
       .arg(donde, h.razon);
+}
+
+}  // namespace
+
+QString RevisaEsquemasSat(const QByteArray& xml) {
+  return Revisa(xmlReadMemory(xml.constData(), int(xml.size()), kNombreDocumento, nullptr, kOpcionesLectura));
+}
+
+QString RevisaEsquemasSat(QIODevice& entrada) {
+  return Revisa(xmlReadIO(LeeDe, nullptr, &entrada, kNombreDocumento, nullptr, kOpcionesLectura));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 // Checks a CFDI 4.0 or 3.3 document (or payment receipt, or withholding document 2.0) against the SAT schemas of its
@@ -9,3 +10,6 @@
 // the schema's reason. A complement for which the program ships no schema is
 // left to the PAC.
 QString RevisaEsquemasSat(const QByteArray& xml);
+// The same check of a document read from `entrada` as it is parsed, without its
+// bytes held whole.
+QString RevisaEsquemasSat(QIODevice& entrada);

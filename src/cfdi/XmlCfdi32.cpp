@@ -248,7 +248,7 @@ ResultadoXML GeneraXMLTimbrado32(Sesion& sesion, const QString& serie, int folio
     }
     FormateaXMLTimbrado(temporal);
     DocumentoXml revisado;
-    if (!revisado.CargaArchivo(temporal) || revisado.Raiz().Nombre() != QLatin1String("cfdi:Comprobante") ||
+    if (!revisado.CargaArchivoPorPartes(temporal) || revisado.Raiz().Nombre() != QLatin1String("cfdi:Comprobante") ||
         revisado.ElementosPorNombre(QStringLiteral("tfd:TimbreFiscalDigital")).size() != 1)
       falla(QStringLiteral("El archivo %1 quedó incompleto").arg(temporal));
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <utility>
 
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/ConsultasCfdi.h"
@@ -51,13 +52,15 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
   const QString temporal = sellado->temporal;
   const QString final = sellado->final;
   {
+    // The rest works on the file: the document's tree goes once it is text, and
+    // the text once it is bytes.
+    QString texto = XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios);
+    sellado.reset();
+    const QByteArray bytes = std::exchange(texto, QString()).toUtf8();
     QSaveFile f(temporal);
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios).toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
       return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
   }
-  // The rest works on the file: the document's tree goes before the PAC and the stamped file.
-  sellado.reset();
   if (!ConvierteArchivoUTF8(temporal, final))
     return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(final));
   ResultadoXML r;
@@ -67,7 +70,7 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
     // Nothing goes to a PAC that the SAT schemas refuse: the document stays
     // unstamped and the message names what to correct.
     QFile escrito(final);
-    const QString invalido = escrito.open(QIODevice::ReadOnly) ? RevisaEsquemasSat(escrito.readAll())
+    const QString invalido = escrito.open(QIODevice::ReadOnly) ? RevisaEsquemasSat(escrito)
                                                                : QStringLiteral("No se pudo leer el archivo %1").arg(final);
     if (!invalido.isEmpty()) {
       r.error = invalido;

@@ -173,7 +173,7 @@ bool ReemplazaArchivo(const QString& temporal, const QString& final, QString tex
   }
   FormateaXMLTimbrado(temporal);
   DocumentoXml revisado;
-  if (!revisado.CargaArchivo(temporal) || revisado.Raiz().Nombre() != QLatin1String("cfdi:Comprobante") ||
+  if (!revisado.CargaArchivoPorPartes(temporal) || revisado.Raiz().Nombre() != QLatin1String("cfdi:Comprobante") ||
       revisado.ElementosPorNombre(kElementoTfd).size() != 1)
     return falla(QStringLiteral("el archivo %1 quedó incompleto").arg(temporal));
   std::error_code ec;

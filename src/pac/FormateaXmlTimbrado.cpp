@@ -1,6 +1,7 @@
 #include "pac/FormateaXmlTimbrado.h"
 
 #include <libxml/tree.h>
+#include <libxml/dict.h>
 #include <libxml/encoding.h>
 #include <libxml/xmlIO.h>
 
@@ -99,7 +100,15 @@ void IndentaNodoXML(NodoXml nodo, int profundidad) {
   xmlNode* n = nodo.Nativo();
   if (!n || n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) return;
   xmlDoc* doc = n->doc;
-  auto texto = [doc](const QByteArray& t) { return NodoXml(xmlNewDocText(doc, reinterpret_cast<const xmlChar*>(t.constData()))); };
+  // The indentation repeats a few texts: a parsed document's dictionary keeps
+  // each once and the nodes point at it, as the parser's own blank nodes do.
+  auto texto = [doc](const QByteArray& t) {
+    const auto* c = reinterpret_cast<const xmlChar*>(t.constData());
+    if (!doc->dict) return NodoXml(xmlNewDocText(doc, c));
+    xmlNode* n = xmlNewDocText(doc, nullptr);
+    if (n) n->content = const_cast<xmlChar*>(xmlDictLookup(doc->dict, c, int(t.size())));
+    return NodoXml(n);
+  };
   const bool contenido = TieneContenidoElemento(nodo);
   if (nodo.TieneHijos()) {
     const QList<NodoXml> hijos = nodo.Hijos();
@@ -145,7 +154,7 @@ bool EscribeConCrLf(xmlDoc* doc, QIODevice& f) {
 
 void FormateaXMLTimbrado(const QString& ruta) {
   DocumentoXml d;
-  if (!d.CargaArchivo(ruta)) return;
+  if (!d.CargaArchivoPorPartes(ruta)) return;
   MueveEnDocumento(d);
   IndentaNodoXML(d.Raiz(), 0);
   QSaveFile f(ruta);

@@ -50,8 +50,7 @@ bool PasaGuardia(Sesion& s, const Cuenta& c, QString* error) {
 
 namespace {
 // Appends a value as XML text, with <, >, & and " as entities (as QString::toHtmlEscaped).
-void AgregaEscapado(QByteArray& r, const QString& valor) {
-  const QByteArray u = valor.toUtf8();
+void AgregaEscapado(QByteArray& r, const QByteArray& u) {
   r.reserve(r.size() + u.size());
   for (const char ch : u) switch (ch) {
       case '<': r += "&lt;"; break;
@@ -61,9 +60,22 @@ void AgregaEscapado(QByteArray& r, const QString& valor) {
       default: r += ch;
     }
 }
+void AgregaEscapado(QByteArray& r, const QString& valor) { AgregaEscapado(r, valor.toUtf8()); }
+
+void AgregaParametro(QByteArray& r, const QString& nombre, const auto& valor) {
+  const QByteArray n = nombre.toUtf8();
+  r += '<' + n + '>';
+  AgregaEscapado(r, valor);
+  r += "</" + n + '>';
+}
 }  // namespace
 
 QByteArray Solicitud(const Cuenta& c, const QString& operacion, const QList<QPair<QString, QString>>& parametros) {
+  return Solicitud(c, operacion, parametros, QString(), QByteArray());
+}
+
+QByteArray Solicitud(const Cuenta& c, const QString& operacion, const QList<QPair<QString, QString>>& parametros,
+                     const QString& nombreUltimo, const QByteArray& valorUltimo) {
   // Written straight as UTF-8: the document sent to stamp is the largest value,
   // and every text copy of it would take twice its size.
   const QByteArray op = operacion.toUtf8();
@@ -71,12 +83,8 @@ QByteArray Solicitud(const Cuenta& c, const QString& operacion, const QList<QPai
                  "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op + " xmlns=\"";
   AgregaEscapado(r, c.espacio);
   r += "\">";
-  for (const auto& [nombre, valor] : parametros) {
-    const QByteArray n = nombre.toUtf8();
-    r += '<' + n + '>';
-    AgregaEscapado(r, valor);
-    r += "</" + n + '>';
-  }
+  for (const auto& [nombre, valor] : parametros) AgregaParametro(r, nombre, valor);
+  if (!nombreUltimo.isEmpty()) AgregaParametro(r, nombreUltimo, valorUltimo);
   r += "</" + op + "></s:Body></s:Envelope>";
   return r;
 }

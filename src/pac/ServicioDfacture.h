@@ -31,6 +31,10 @@ bool PasaGuardia(Sesion& s, const Cuenta& c, QString* error);
 // SOAP 1.1 envelope with the operation element in the service namespace and its
 // parameters as escaped element text, in the order given.
 QByteArray Solicitud(const Cuenta& c, const QString& operacion, const QList<QPair<QString, QString>>& parametros);
+// The same envelope with one more parameter after them whose value is already
+// UTF-8 bytes (a document in base64), escaped as it stands without a text copy.
+QByteArray Solicitud(const Cuenta& c, const QString& operacion, const QList<QPair<QString, QString>>& parametros,
+                     const QString& nombreUltimo, const QByteArray& valorUltimo);
 
 // The file's bytes with every line end (CR LF, or CR alone) removed; a LF alone stays.
 std::optional<QByteArray> LeeSinSaltos(const QString& ruta);

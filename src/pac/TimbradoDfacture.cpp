@@ -10,6 +10,11 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/xml/DocumentoXml.h"
 
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kErrorDatosTimbre = QStringLiteral("Error al obtener los datos del timbre");
@@ -27,13 +32,28 @@ struct ClaseDfacture {
   bool (*procesa)(Sesion&, const DocumentoXml&, const QString& codigo, const QString& serie, int folio);
 };
 
-// The stamped document that the answer carries in a:xml, decoded.
-std::optional<QString> DocumentoTimbrado(const DocumentoXml& d, const char* operacion) {
-  const auto xml = d.TextoDe(ServicioDfacture::RutaResultado(QString::fromLatin1(operacion), "xml"));
-  if (!xml) return std::nullopt;
-  const auto bytes = QByteArray::fromBase64Encoding(xml->trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!bytes || bytes.decoded.isEmpty()) return std::nullopt;
-  return QString::fromUtf8(*bytes);
+// The stamp element (as CortaTimbre cuts it) of the stamped document that the
+// answer carries in a:xml, base64; empty when there is none. Only the element
+// is made text: the document stays bytes, read as the text it would give.
+QString TimbreDelDocumentoTimbrado(const DocumentoXml& d, const char* operacion) {
+  const NodoXml n = d.SeleccionaNodo(ServicioDfacture::RutaResultado(QString::fromLatin1(operacion), "xml"));
+  if (!n) return {};
+  QByteArray base64;
+  {
+    xmlChar* contenido = xmlNodeGetContent(n.Nativo());
+    base64 = contenido ? QByteArray(reinterpret_cast<const char*>(contenido)) : QByteArray();
+    xmlFree(contenido);
+  }
+  // Text beyond ASCII is trimmed and narrowed as the text it is.
+  const bool ascii = std::all_of(base64.cbegin(), base64.cend(), [](char c) { return uchar(c) < 0x80; });
+  base64 = ascii ? std::move(base64).trimmed() : QString::fromUtf8(base64).trimmed().toLatin1();
+  const auto bytes = QByteArray::fromBase64Encoding(std::exchange(base64, {}), QByteArray::AbortOnBase64DecodingErrors);
+  if (!bytes || bytes.decoded.isEmpty()) return {};
+  const qsizetype inicio = bytes.decoded.indexOf("<tfd:TimbreFiscalDigital");
+  if (inicio < 0) return {};
+  const qsizetype fin = bytes.decoded.indexOf("/>", inicio);
+  if (fin < 0) return {};
+  return QString::fromUtf8(bytes.decoded.mid(inicio, fin + 2 - inicio));
 }
 
 // The stamp element as stored for a CFDI: TFD 1.1, attributes in the SAT's order,
@@ -88,7 +108,7 @@ bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, 
       valores << d.TextoDe(ServicioDfacture::RutaResultado(kCFDI.operacion, QStringLiteral("Timbre/a:") + n))
                      .value_or(QString());
   } else {
-    const QString elemento = CortaTimbre(DocumentoTimbrado(d, kCFDI.operacion).value_or(QString()));
+    const QString elemento = TimbreDelDocumentoTimbrado(d, kCFDI.operacion);
     for (const char* n : kNombres) valores << AtributoDeTexto(elemento, QString::fromLatin1(n));
   }
   // A stamp without its UUID, date or seals is not stored.
@@ -118,7 +138,7 @@ bool ProcesaTimbreCFDI(Sesion& s, const DocumentoXml& d, const QString& codigo, 
 
 bool ProcesaTimbreRetencion(Sesion& s, const DocumentoXml& d, const QString&, const QString& serie, int folio) {
   AlmacenPac::Timbre t;
-  t.timbrado = CortaTimbre(DocumentoTimbrado(d, kRetencion.operacion).value_or(QString()));
+  t.timbrado = TimbreDelDocumentoTimbrado(d, kRetencion.operacion);
   t.selloSAT = AtributoDeTexto(t.timbrado, "selloSAT");
   t.certificadoSAT = AtributoDeTexto(t.timbrado, "noCertificadoSAT");
   t.uuid = AtributoDeTexto(t.timbrado, "UUID");
@@ -155,19 +175,23 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   const QString operacion = QString::fromLatin1(c.operacion);
   QByteArray solicitud;
   {
-    // The file's bytes go once the request holds them.
-    const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
-    if (!archivo) {
-      error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
-      return false;
+    // The file's bytes go once encoded, and the encoding once the request holds it.
+    QByteArray base64;
+    {
+      const auto archivo = ServicioDfacture::LeeSinSaltos(rutaXml);
+      if (!archivo) {
+        error = QStringLiteral("No se pudo leer el archivo ") + rutaXml;
+        return false;
+      }
+      base64 = archivo->toBase64();
     }
-    solicitud = ServicioDfacture::Solicitud(
-        cuenta, operacion,
-        {{"user", cuenta.usuario}, {"password", cuenta.password}, {"xml", QString::fromLatin1(archivo->toBase64())}});
+    solicitud = ServicioDfacture::Solicitud(cuenta, operacion, {{"user", cuenta.usuario}, {"password", cuenta.password}},
+                                            QStringLiteral("xml"), base64);
   }
   error.clear();
 
-  const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, ServicioDfacture::Url(cuenta), soapAction, solicitud);
+  RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, ServicioDfacture::Url(cuenta), soapAction, solicitud);
+  solicitud = QByteArray();  // sent: the reply is read without it
   s.sStatusHTTP = r.StatusHTTP();
   if (r.bErrorTransporte) {
     error = r.TextoErrorTransporte();
@@ -181,7 +205,8 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
     return false;
   }
   DocumentoXml d;
-  if (!d.CargaBytes(r.cuerpo)) {
+  // The answer is read from its tree: its bytes go once it is loaded.
+  if (!d.CargaBytes(std::exchange(r.cuerpo, {}))) {
     // An empty or cut answer: the service may have stamped the document.
     MarcaTimbreIncierto(s);
     error = QStringLiteral("Ocurrio un error al procesar la respuesta XML del Web Service Error Code: %1 Razon:  %2")

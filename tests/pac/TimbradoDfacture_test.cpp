@@ -6,6 +6,7 @@
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/TimbreSat.h"
 #include "pac/RotacionPacs.h"
+#include "pac/ServicioDfacture.h"
 #include "pac/TimbradoDfacture.h"
 #include "platform/xml/DocumentoXml.h"
 
@@ -342,4 +343,14 @@ TEST_F(TimbradoDfacture, ContrasenaQueNoSeDescifraNoSeEnvia) {
     EXPECT_EQ(mensajes.Textos(), QStringList{texto}) << c.nombre;
     EXPECT_EQ(Peticiones(), 0u) << c.nombre;
   }
+}
+
+// The document goes into the request as bytes: escaped as the same value given as text would be.
+TEST(SolicitudDfacture, UnValorEnBytesSaleComoElMismoValorEnTexto) {
+  ServicioDfacture::Cuenta c;
+  c.espacio = QStringLiteral("http://tempuri.org/\"a&b\"");
+  const QString valor = QStringLiteral("PD94<bWw>\"&amp;\" ñá");
+  const QList<QPair<QString, QString>> antes = {{"user", "usuario"}, {"password", "<clave>"}};
+  EXPECT_EQ(ServicioDfacture::Solicitud(c, "TimbrarCFDI33", antes, QStringLiteral("xml"), valor.toUtf8()),
+            ServicioDfacture::Solicitud(c, "TimbrarCFDI33", antes + QList<QPair<QString, QString>>{{"xml", valor}}));
 }

@@ -310,6 +310,23 @@ TEST_F(ConexionTest, SentenciasReusadasYUnaSentenciaPorInsercion) {
   EXPECT_TRUE(c->BorraTabla("CLIENTES_PRUEBA", &error)) << error.toStdString();
 }
 
+// A kept statement that let go of a large value after its run takes the values
+// of each later run whole, large or small.
+TEST_F(ConexionTest, SentenciaReusadaConValorGrandeGuardaCadaValorEntero) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  const QString grande = QStringLiteral("ñ|%1|").arg(QString(100000, u'x'));
+  const QString otraGrande = QString(70000, u'y') + QStringLiteral("á");
+  const QString sql = QStringLiteral("INSERT INTO CLIENTES_PRUEBA (ID, NOMBRE, CADENA) VALUES (?, ?, ?)");
+  EXPECT_EQ(c->Ejecuta(sql, {1, "uno", grande}), 1);
+  EXPECT_EQ(c->Ejecuta(sql, {2, "dos", "corta"}), 1);
+  EXPECT_EQ(c->Ejecuta(sql, {3, "tres", otraGrande}), 1);
+  const QStringList esperadas = {grande, QStringLiteral("corta"), otraGrande};
+  for (int id = 1; id <= 3; ++id)
+    EXPECT_EQ(c->Escalar("SELECT CADENA FROM CLIENTES_PRUEBA WHERE ID = ?", {id}).toString(), esperadas[id - 1]) << id;
+  QString error;
+  EXPECT_TRUE(c->BorraTabla("CLIENTES_PRUEBA", &error)) << error.toStdString();
+}
+
 // A query is prepared once and run again once its rows are gone; a query of the
 // same text run while the first one's rows are still read gets its own rows.
 TEST_F(ConexionTest, ConsultasReusadasSinPisarFilasVivas) {

@@ -142,7 +142,13 @@ ResultadoEmision EmiteDocumento(Sesion& sesion, const QString& encabezado, const
   if (!vistaPrevia) {
     DespachoTimbrado despacho;
     despacho.timbra = ganchos.timbra ? ganchos.timbra : TimbraConRotacion;
-    despacho.escribeTimbrado = ganchos.escribeTimbrado ? ganchos.escribeTimbrado : EscribeArchivoTimbrado;
+    // The stamped file is the last use of the kept load: it takes it instead of a copy.
+    const decltype(despacho.escribeTimbrado) escribe =
+        ganchos.escribeTimbrado ? ganchos.escribeTimbrado : EscribeArchivoTimbrado;
+    despacho.escribeTimbrado = [&unaLectura, escribe](Sesion& s, const QString& serieTimbrada, int folioTimbrado) {
+      unaLectura->CedeALaSiguienteLectura();
+      escribe(s, serieTimbrada, folioTimbrado);
+    };
     const ResultadoXML xml = GeneraXML40(sesion, serie, folio, {}, despacho);
     if (!xml.escrito) {
       r.error = xml.error;

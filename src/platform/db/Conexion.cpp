@@ -150,6 +150,18 @@ void Vincula(QSqlQuery& q, const QVariantList& parametros) {
   }
 }
 
+// A statement kept for reuse holds its values until its next run: a large text
+// or byte value (a document's original string) goes as soon as it has run.
+void SueltaValoresGrandes(QSqlQuery& q, const QVariantList& parametros) {
+  constexpr qsizetype kGrande = 64 * 1024;
+  for (int i = 0; i < parametros.size(); ++i) {
+    const QVariant& v = parametros.at(i);
+    const bool grande = (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() > kGrande) ||
+                        (v.typeId() == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->size() > kGrande);
+    if (grande) q.bindValue(i, QVariant());
+  }
+}
+
 // A value too long for a column whose length the type register does not know,
 // refused by the server ("value too long for type character varying(20)"): the
 // first text parameter of a known column longer than the limit is the one.
@@ -545,6 +557,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   }
   auto r = lee(q);
   q.finish();
+  SueltaValoresGrandes(q, parametros);
   return r;
 }
 

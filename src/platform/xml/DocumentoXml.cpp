@@ -306,6 +306,20 @@ bool DocumentoXml::CargaArchivo(const QString& ruta) {
   return CargaBytes(f.readAll());
 }
 
+bool DocumentoXml::CargaArchivoPorPartes(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Libera();
+    codigoError_ = XML_IO_LOAD_ERROR;
+    razonError_ = QStringLiteral("No se pudo abrir el archivo ") + ruta;
+    return false;
+  }
+  auto lee = [](void* archivo, char* destino, int largo) { return int(static_cast<QFile*>(archivo)->read(destino, largo)); };
+  xmlParserCtxt* ctx = xmlNewParserCtxt();
+  xmlDoc* doc = xmlCtxtReadIO(ctx, lee, nullptr, &f, nullptr, nullptr, kOpcionesCarga);
+  return TrasCarga(doc, ctx);
+}
+
 NodoXml DocumentoXml::Raiz() const { return NodoXml(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }
 
 QString DocumentoXml::TraduceRuta(const QString& ruta) {

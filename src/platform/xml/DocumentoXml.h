@@ -74,6 +74,10 @@ public:
   // From bytes or a file, in the encoding that the declaration names.
   bool CargaBytes(const QByteArray& bytes);
   bool CargaArchivo(const QString& ruta);
+  // Like CargaArchivo, with the file parsed as it is read rather than held whole
+  // first, for a reader that only asks whether it loaded: the error it leaves is
+  // the parser's, without the separate one for an empty file.
+  bool CargaArchivoPorPartes(const QString& ruta);
   // Parse error of the last load (0 and empty after a successful one).
   int CodigoError() const { return codigoError_; }
   QString RazonError() const { return razonError_; }
