@@ -76,6 +76,9 @@ function(tramelox_test NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE tramelox_pruebas ${T_LIBS})
+  # Without optimisation, as tramelox_pruebas and its precompiled header (see
+  # tests/CMakeLists.txt): the test's own code, not the product's, is compiled here.
+  target_compile_options(${NAME} PRIVATE -O0)
   target_precompile_headers(${NAME} REUSE_FROM tramelox_pruebas)
   add_test(NAME ${NAME} COMMAND ${NAME})
   set_tests_properties(${NAME} PROPERTIES

@@ -45,7 +45,12 @@ inline void EligeTextoCombo(QComboBox* c, const QString& t) {
   emit c->activated(i);
 }
 
+// Of this program alone: cfdi_pruebas, which these programs link, has a
+// QVariant D(const char*) of its own, and to the linker two functions of one name
+// and parameters are one (whichever it keeps, when neither call was inlined).
+namespace {
 inline Decimal D(const char* s) { return Decimal::De(QString::fromLatin1(s)); }
+}  // namespace
 
 inline ImpuestoPartida Imp(const char* tipo, const char* impuesto, const char* factor, const char* tasa,
                            const char* base, const char* importe) {
