@@ -359,9 +359,11 @@ std::pair<double, double> PicoEnProcesoNuevo(int desde, const PacFalso& pac) {
 // The peak is the process's resident high-water mark during the issue, the
 // C library's heap settings those of the program.
 void BM_MemoriaEmision10000(benchmark::State& s) {
-  const PacFalso pac;
   std::vector<double> p100, p10000, documento;
   for (auto _ : s) {
+    // A PAC of its own each round: every child issues the same document, which
+    // a PAC that saw it would answer as stamped before (506) instead of stamping.
+    const PacFalso pac;
     p100.push_back(PicoEnProcesoNuevo(10, pac).first);
     const auto [pico, doc] = PicoEnProcesoNuevo(30, pac);
     p10000.push_back(pico);
