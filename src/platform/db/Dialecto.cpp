@@ -283,7 +283,7 @@ public:
   // prepares a statement with PREPARE, EXECUTE and DEALLOCATE: three round trips
   // for one probe).
   bool ExisteTabla(QSqlDatabase& bd, const QString& tabla) const override {
-    QSqlField nombre(QString(), QMetaType(QMetaType::QString));
+    QSqlField nombre{QString(), QMetaType(QMetaType::QString)};
     nombre.setValue(NombreNativo(tabla));
     QSqlQuery q(bd);
     return q.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
