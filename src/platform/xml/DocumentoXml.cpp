@@ -295,25 +295,24 @@ bool DocumentoXml::CargaBytes(const QByteArray& b) {
   return TrasCarga(doc, ctx);
 }
 
+bool DocumentoXml::AbreArchivo(QFile& archivo, const QString& ruta) {
+  archivo.setFileName(ruta);
+  if (archivo.open(QIODevice::ReadOnly)) return true;
+  Libera();
+  codigoError_ = XML_IO_LOAD_ERROR;
+  razonError_ = QStringLiteral("No se pudo abrir el archivo ") + ruta;
+  return false;
+}
+
 bool DocumentoXml::CargaArchivo(const QString& ruta) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) {
-    Libera();
-    codigoError_ = XML_IO_LOAD_ERROR;
-    razonError_ = QStringLiteral("No se pudo abrir el archivo ") + ruta;
-    return false;
-  }
+  QFile f;
+  if (!AbreArchivo(f, ruta)) return false;
   return CargaBytes(f.readAll());
 }
 
 bool DocumentoXml::CargaArchivoPorPartes(const QString& ruta) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) {
-    Libera();
-    codigoError_ = XML_IO_LOAD_ERROR;
-    razonError_ = QStringLiteral("No se pudo abrir el archivo ") + ruta;
-    return false;
-  }
+  QFile f;
+  if (!AbreArchivo(f, ruta)) return false;
   auto lee = [](void* archivo, char* destino, int largo) { return int(static_cast<QFile*>(archivo)->read(destino, largo)); };
   xmlParserCtxt* ctx = xmlNewParserCtxt();
   xmlDoc* doc = xmlCtxtReadIO(ctx, lee, nullptr, &f, nullptr, nullptr, kOpcionesCarga);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+class QFile;
 struct _xmlNode;
 struct _xmlDoc;
 
@@ -110,6 +111,8 @@ public:
 
 private:
   bool TrasCarga(_xmlDoc* doc, void* contexto);
+  // Opens `ruta` to be read; a file that does not open leaves the document empty with that reason.
+  bool AbreArchivo(QFile& archivo, const QString& ruta);
   void Libera();
   _xmlDoc* doc_ = nullptr;
   int codigoError_ = 0;
