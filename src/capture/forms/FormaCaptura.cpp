@@ -263,6 +263,9 @@ void FormaCaptura::ConstruyeEncabezado(QVBoxLayout* columna, const std::vector<s
   g->addWidget(new QLabel(QStringLiteral("Observaciones:"), fijos), fila + 1, 0);
   txtObservaciones->setParent(fijos);
   g->addWidget(txtObservaciones, fila + 1, 1, 1, 3);
+  // Both columns of boxes share the room the labels leave.
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
   columna->addWidget(fijos);
 
   auto* c = new QGridLayout(frameDatosCliente->Cuerpo());
@@ -290,6 +293,10 @@ void FormaCaptura::ConstruyeEncabezado(QVBoxLayout* columna, const std::vector<s
   }
   columna->addWidget(frameDatosCliente);
   columna->addWidget(frameRelacionados);
+}
+
+void FormaCaptura::TamanoInicial(int anchoTwips, int altoTwips) {
+  resize(TwipsAPixeles(anchoTwips) * 4 / 3, TwipsAPixeles(altoTwips));
 }
 
 void FormaCaptura::TerminaColumna(QVBoxLayout* columna) {

@@ -187,6 +187,10 @@ protected:
   // panels; then the column's end and the form's buttons.
   void ConstruyeEncabezado(QVBoxLayout* columna, const std::vector<std::pair<QString, QWidget*>>& propios);
   void TerminaColumna(QVBoxLayout* columna);
+  // The form's starting size: its twips height, and a third more than its twips
+  // width, which was laid out for a narrower font than Linux offers (the header's
+  // catalog combos then show their descriptions). The window can grow further.
+  void TamanoInicial(int anchoTwips, int altoTwips);
   void ConectaComunes();
   void InstalaAyuda();
   // Branches and clients: the first branch chosen (its click handling runs), its

@@ -93,7 +93,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   ConstruyeDetalle();
   // The form's size is its starting size: its window can grow, and the grids
   // and panels grow with it.
-  resize(TwipsAPixeles(10965), TwipsAPixeles(9000));
+  TamanoInicial(10965, 9000);
 
   // Design state of the optional sections: off and disabled.
   for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel, lblTitulo, txtTitulo,

@@ -73,7 +73,7 @@ frmFacturar_Pagos::frmFacturar_Pagos(Sesion& sesion, QWidget* padre) : FormaCapt
   TabControl->addTab(frameFondoEncabezado, QStringLiteral("Datos Generales"));
   ConstruyePagos();
   TabControl->addTab(new QWidget(this), QStringLiteral("Detalle de Artículos"));
-  resize(TwipsAPixeles(11025), TwipsAPixeles(9570));
+  TamanoInicial(11025, 9570);
   for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel}) w->setEnabled(false);
 
   ConectaComunes();
