@@ -32,6 +32,17 @@ struct ClaseDfacture {
   bool (*procesa)(Sesion&, const DocumentoXml&, const QString& codigo, const QString& serie, int folio);
 };
 
+// The stamp element of a document's text or bytes: from its start tag to the
+// first "/>" after it (CortaTimbre).
+template <typename Vista, typename Texto>
+Texto CortaTimbreDe(const Texto& documento) {
+  const qsizetype inicio = documento.indexOf(Vista("<tfd:TimbreFiscalDigital"));
+  if (inicio < 0) return {};
+  const qsizetype fin = documento.indexOf(Vista("/>"), inicio);
+  if (fin < 0) return {};
+  return documento.mid(inicio, fin + 2 - inicio);
+}
+
 // The stamp element (as CortaTimbre cuts it) of the stamped document that the
 // answer carries in a:xml, base64; empty when there is none. Only the element
 // is made text: the document stays bytes, read as the text it would give.
@@ -49,11 +60,7 @@ QString TimbreDelDocumentoTimbrado(const DocumentoXml& d, const char* operacion)
   base64 = ascii ? std::move(base64).trimmed() : QString::fromUtf8(base64).trimmed().toLatin1();
   const auto bytes = QByteArray::fromBase64Encoding(std::exchange(base64, {}), QByteArray::AbortOnBase64DecodingErrors);
   if (!bytes || bytes.decoded.isEmpty()) return {};
-  const qsizetype inicio = bytes.decoded.indexOf("<tfd:TimbreFiscalDigital");
-  if (inicio < 0) return {};
-  const qsizetype fin = bytes.decoded.indexOf("/>", inicio);
-  if (fin < 0) return {};
-  return QString::fromUtf8(bytes.decoded.mid(inicio, fin + 2 - inicio));
+  return QString::fromUtf8(CortaTimbreDe<QByteArrayView>(bytes.decoded));
 }
 
 // The stamp element as stored for a CFDI: TFD 1.1, attributes in the SAT's order,
@@ -252,13 +259,7 @@ QString AtributoDeTexto(const QString& elemento, const QString& nombre) {
   return {};
 }
 
-QString CortaTimbre(const QString& documento) {
-  const qsizetype inicio = documento.indexOf(QLatin1String("<tfd:TimbreFiscalDigital"));
-  if (inicio < 0) return {};
-  const qsizetype fin = documento.indexOf(QLatin1String("/>"), inicio);
-  if (fin < 0) return {};
-  return documento.mid(inicio, fin + 2 - inicio);
-}
+QString CortaTimbre(const QString& documento) { return CortaTimbreDe<QLatin1StringView>(documento); }
 
 bool TimbraDfacture(Sesion& s, const QString& rutaXml, const QString& serie, int folio, const QString& soapAction,
                     const QString&) {
