@@ -101,12 +101,7 @@ void GuardaValores(AlmacenUsuario& a, const ValoresGuardados& v) {
 }
 
 namespace {
-const QString kLeeVarsis = QStringLiteral(
-    "SELECT CONTRIBUYENTE, RFC, EMPRESA, DIRECCION, COLONIA, CIUDAD, DELEGACION, ESTADO, PAIS, CP, REMITENTE "
-    "FROM VARSIS");
-
-// The company record as kLeeVarsis reads it: each column's text (null for NULL)
-// and whether it is NULL.
+// The company record: each column's text (null for NULL) and whether it is NULL.
 struct FilaVarsis {
   static constexpr const char* kColumnas[] = {"CONTRIBUYENTE", "RFC",    "EMPRESA", "DIRECCION",
                                               "COLONIA",       "CIUDAD", "DELEGACION", "ESTADO",
@@ -116,8 +111,16 @@ struct FilaVarsis {
   bool nulo[std::size(kColumnas)] = {};
 };
 
+// The statement that reads the record's columns, in kColumnas' order.
+QString SentenciaVarsis() {
+  QStringList columnas;
+  for (const char* c : FilaVarsis::kColumnas) columnas << QLatin1String(c);
+  return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM VARSIS");
+}
+
 std::optional<FilaVarsis> LeeVarsis(Conexion& con) {
-  Registros r = con.Consulta(kLeeVarsis);
+  static const QString kLee = SentenciaVarsis();
+  Registros r = con.Consulta(kLee);
   if (!r.Siguiente()) return std::nullopt;
   FilaVarsis f;
   for (size_t i = 0; i < std::size(FilaVarsis::kColumnas); ++i) {
