@@ -68,9 +68,11 @@ void CargaGrid(QTableView& grid, QStandardItemModel& modelo, const std::vector<C
     grid.setColumnHidden(i, columnas[i].anchoTwips == 0);
     // The laid-out width, or what the caption and the values on screen need
     // when that is more: nothing shows cut.
-    if (columnas[i].anchoTwips > 0)
-      grid.setColumnWidth(i, std::max({TwipsAPixeles(columnas[i].anchoTwips), static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(i),
+    if (columnas[i].anchoTwips > 0) {
+      const int valores = static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(i);
+      grid.setColumnWidth(i, std::max({TwipsAPixeles(columnas[i].anchoTwips), valores,
                                        grid.horizontalHeader()->sectionSizeHint(i)}));
+    }
   }
   if (!filas.empty()) grid.setCurrentIndex(modelo.index(0, 0));
 }
