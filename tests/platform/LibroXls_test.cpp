@@ -309,4 +309,49 @@ TEST(LibroXls, ElProcesoDeLecturaTieneLimites) {
   }
 }
 
+// A started program's output is taken whole; one that fails, cannot start or
+// takes too long gives false, and one that hangs is stopped in time.
+TEST(LibroXls, ElProgramaAparteTieneLimites) {
+  const QByteArray grande(qsizetype(3) << 20, 'x');  // more than a pipe holds at once
+  const struct {
+    const char* nombre;
+    QString programa;
+    QStringList argumentos;
+    bool bien;
+    QByteArray salida;
+  } casos[] = {
+      {"escribe", "/bin/sh", {"-c", "printf hoja"}, true, "hoja"},
+      {"mucho", "/bin/sh", {"-c", "head -c 3145728 /dev/zero | tr '\\0' x"}, true, grande},
+      {"falla", "/bin/sh", {"-c", "printf mitad; exit 3"}, false, "mitad"},
+      {"atascado", "/bin/sh", {"-c", "exec sleep 30"}, false, ""},
+      {"no existe", CarpetaTemporal() + "/no_existe", {}, false, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QElapsedTimer reloj;
+    reloj.start();
+    QByteArray salida;
+    EXPECT_EQ(libro_detalle::EjecutaPrograma(c.programa, c.argumentos, &salida, 1000), c.bien);
+    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_EQ(salida, c.salida);
+  }
+}
+
+// The reader program is found from the tests' programs (in the build tree),
+// reads a workbook (LibroTrabajo::Abre reads through it, as the tests above
+// check cell by cell) and keeps to its memory bound.
+TEST(LibroXls, ElLectorAparteTieneLimiteDeMemoria) {
+  ASSERT_FALSE(libro_detalle::ProgramaLectorXls().isEmpty());
+  const QDir carpeta(DatoPrueba("catalogs/sat"));
+  const QString ruta = carpeta.filePath(carpeta.entryList({"*.xls"}, QDir::Files, QDir::Name).value(0));
+  QByteArray salida;
+  ASSERT_TRUE(libro_detalle::LeeXlsAparte(ruta, &salida));
+  qint32 resultado = -1;
+  ASSERT_GE(salida.size(), qsizetype(sizeof resultado));
+  std::memcpy(&resultado, salida.constData(), sizeof resultado);
+  EXPECT_EQ(ResultadoXls(resultado), ResultadoXls::Leido);
+  salida.clear();
+  EXPECT_FALSE(libro_detalle::LeeXlsAparte(ruta, &salida, libro_detalle::kEsperaLecturaMs, 4096));
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 // allocation there becomes "the file could not be read".
 #include "platform/workbook/LibroXls.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -223,6 +226,37 @@ void LimitaMemoria(qint64 memoria) {
   ::setrlimit(RLIMIT_AS, &limite);
 }
 
+// Takes what child `pid` writes on `fd` into *salida until it closes it, then
+// waits for the child; false when it took longer than `esperaMs` (it is then
+// stopped) or did not end with status 0. Closes `fd`.
+bool RecogeHijo(pid_t pid, int fd, int esperaMs, QByteArray* salida) {
+  QElapsedTimer reloj;
+  reloj.start();
+  bool atascado = false;
+  constexpr qsizetype kBloque = 65536;
+  for (;;) {
+    const qint64 resta = esperaMs - reloj.elapsed();
+    if (resta <= 0) { atascado = true; break; }
+    pollfd p{fd, POLLIN, 0};
+    const int listo = ::poll(&p, 1, int(resta));
+    if (listo < 0 && errno == EINTR) continue;
+    if (listo <= 0) { atascado = true; break; }
+    // Straight into the output, which grows by half again when full.
+    const qsizetype antes = salida->size();
+    if (salida->capacity() - antes < kBloque) salida->reserve(antes + std::max(kBloque, antes / 2));
+    salida->resize(antes + kBloque);
+    const ssize_t n = ::read(fd, salida->data() + antes, size_t(kBloque));
+    salida->resize(antes + std::max<qsizetype>(n, 0));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+  }
+  ::close(fd);
+  if (atascado) ::kill(pid, SIGKILL);
+  int estado = 0;
+  while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {}
+  return !atascado && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
 }  // namespace
 
 bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salida, int esperaMs, qint64 memoria) {
@@ -260,31 +294,70 @@ bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salid
     ::_exit(ok ? 0 : 1);
   }
   ::close(tubo[1]);
-  QElapsedTimer reloj;
-  reloj.start();
-  bool atascado = false;
-  constexpr qsizetype kBloque = 65536;
-  for (;;) {
-    const qint64 resta = esperaMs - reloj.elapsed();
-    if (resta <= 0) { atascado = true; break; }
-    pollfd p{tubo[0], POLLIN, 0};
-    const int listo = ::poll(&p, 1, int(resta));
-    if (listo < 0 && errno == EINTR) continue;
-    if (listo <= 0) { atascado = true; break; }
-    // Straight into the output, which grows by half again when full.
-    const qsizetype antes = salida->size();
-    if (salida->capacity() - antes < kBloque) salida->reserve(antes + std::max(kBloque, antes / 2));
-    salida->resize(antes + kBloque);
-    const ssize_t n = ::read(tubo[0], salida->data() + antes, size_t(kBloque));
-    salida->resize(antes + std::max<qsizetype>(n, 0));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+  return RecogeHijo(pid, tubo[0], esperaMs, salida);
+}
+
+bool EjecutaPrograma(const QString& programa, const QStringList& argumentos, QByteArray* salida, int esperaMs) {
+  // The output end reaches the child as its standard output only: every other
+  // descriptor of the pipe closes on exec.
+  int tubo[2];
+  if (::pipe2(tubo, O_CLOEXEC) != 0) return false;
+  std::vector<QByteArray> textos{QFile::encodeName(programa)};
+  for (const QString& a : argumentos) textos.push_back(QFile::encodeName(a));
+  std::vector<char*> argv;
+  for (QByteArray& t : textos) argv.push_back(t.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_adddup2(&acciones, tubo[1], STDOUT_FILENO);
+  // posix_spawn shares the parent's memory until the exec instead of copying
+  // its page tables, so neither side pays for the other's heap.
+  pid_t pid = 0;
+  const int r = ::posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acciones);
+  ::close(tubo[1]);
+  if (r != 0) {
+    ::close(tubo[0]);
+    return false;
   }
-  ::close(tubo[0]);
-  if (atascado) ::kill(pid, SIGKILL);
-  int estado = 0;
-  while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {}
-  return !atascado && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+  return RecogeHijo(pid, tubo[0], esperaMs, salida);
+}
+
+QString ProgramaLectorXls() {
+  const QString nombre = QStringLiteral("tramelox_lector_xls");
+  auto ejecutable = [](const QString& ruta) {
+    const QFileInfo f(ruta);
+    return f.isFile() && f.isExecutable();
+  };
+  const QString propio = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  if (!propio.isEmpty()) {
+    const QString junto = QFileInfo(propio).absolutePath() + QChar('/') + nombre;
+    if (ejecutable(junto)) return junto;
+  }
+#ifdef TRAMELOX_LECTOR_XLS_CONSTRUIDO
+  if (const QString construido = QStringLiteral(TRAMELOX_LECTOR_XLS_CONSTRUIDO); ejecutable(construido))
+    return construido;
+#endif
+  return {};
+}
+
+bool LeeXlsAparte(const QString& ruta, QByteArray* salida, int esperaMs, qint64 memoria) {
+  const QString programa = ProgramaLectorXls();
+  if (programa.isEmpty()) return EjecutaAparte([&ruta] { return LeeEnProceso(ruta); }, salida, esperaMs, memoria);
+  return EjecutaPrograma(programa, {ruta, QString::number(memoria)}, salida, esperaMs);
+}
+
+int LectorXlsPrincipal(int argc, char** argv) {
+  if (argc != 3) return 2;
+  char* fin = nullptr;
+  const long long memoria = std::strtoll(argv[2], &fin, 10);
+  if (fin == argv[2] || *fin || memoria <= 0) return 2;
+  LimitaMemoria(memoria);
+  try {
+    return EscribeTodo(STDOUT_FILENO, LeeEnProceso(QFile::decodeName(argv[1]))) ? 0 : 1;
+  } catch (...) {
+    return 1;  // an allocation beyond the bound
+  }
 }
 
 namespace {
@@ -453,7 +526,7 @@ std::unique_ptr<LibroTrabajo> AbreXls(const QString& ruta, QString* error) {
   QByteArray datos;
   ResultadoXls resultado = ResultadoXls::Danado;
   std::vector<HojaXls> hojas;
-  if (!EjecutaAparte([&ruta] { return LeeEnProceso(ruta); }, &datos) || !LeeFlujo(datos, &resultado, &hojas))
+  if (!LeeXlsAparte(ruta, &datos) || !LeeFlujo(datos, &resultado, &hojas))
     resultado = ResultadoXls::Danado;
   if (resultado != ResultadoXls::Leido) {
     if (error) *error = MotivoRechazo(resultado, ruta);

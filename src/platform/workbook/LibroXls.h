@@ -3,6 +3,7 @@
 // of the workbook stream, and the child process that reads a file through them.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <tuple>
@@ -51,5 +52,28 @@ inline constexpr qint64 kMemoriaLectura = qint64(768) << 20;
 // `memoria` bytes; the child is then stopped.
 bool EjecutaAparte(const std::function<QByteArray()>& trabajo, QByteArray* salida,
                    int esperaMs = kEsperaLecturaMs, qint64 memoria = kMemoriaLectura);
+
+// Starts `programa` with `argumentos` as a new process (not a copy of this
+// one) and takes what it writes on its standard output into *salida. False
+// when it cannot start, crashes, ends with another status than 0 or takes
+// longer than `esperaMs`; it is then stopped.
+bool EjecutaPrograma(const QString& programa, const QStringList& argumentos, QByteArray* salida,
+                     int esperaMs = kEsperaLecturaMs);
+
+// The reader program (tramelox_lector_xls): beside the running executable, as
+// the build puts it beside the program, else where the build tree made it (the
+// tests' and benchmarks' programs live elsewhere); empty when neither exists.
+QString ProgramaLectorXls();
+
+// Reads the .xls file `ruta` in the reader program, bounded by `esperaMs` and
+// `memoria` as EjecutaAparte, its stream in *salida. Without the reader
+// program the read runs in a copy of this process (EjecutaAparte).
+bool LeeXlsAparte(const QString& ruta, QByteArray* salida, int esperaMs = kEsperaLecturaMs,
+                  qint64 memoria = kMemoriaLectura);
+
+// The reader program's work: `argumentos` are the file and the bytes of
+// address space it may take beyond what it starts with; the file's stream goes
+// to the standard output. The program's exit status.
+int LectorXlsPrincipal(int argc, char** argv);
 
 }  // namespace libro_detalle
