@@ -164,4 +164,113 @@ TEST(EscanerXml, SeDetieneCuandoElReceptorLoPide) {
   EXPECT_EQ(g.eventos, (std::vector<std::string>{"<a>", "<b>"}));
 }
 
+// The rows and cells of a sheet as text, "row r" and "c r t s value" (the
+// value after '=' when the cell has one), from the events or from rows read
+// whole: a row read whole must tell what its events tell.
+class Celdas : public libro_detalle::ReceptorXml, public libro_detalle::ReceptorHojaXml {
+public:
+  explicit Celdas(bool enteras) : enteras_(enteras) {}
+
+  void Inicio(std::string_view local, const AtributoXml* a, int n) override {
+    auto valor = [&](std::string_view nombre) {
+      for (int i = 0; i < n; ++i)
+        if (a[i].local == nombre) return std::string(a[i].valor);
+      return std::string();
+    };
+    if (enValor_ > 0) { ++enValor_; return; }
+    if (celda_.empty()) {
+      if (local == "row") Fila(valor("r"));
+      else if (local == "c") celda_ = "c " + valor("r") + " " + valor("t") + " " + valor("s");
+    } else if (local == "v" || local == "t") {
+      valor_ = "=";
+      enValor_ = 1;
+    }
+  }
+  void Final(std::string_view local) override {
+    if (enValor_ > 0) { --enValor_; return; }
+    if (local == "c" && !celda_.empty()) {
+      filas.push_back(celda_ + " " + valor_);
+      celda_.clear();
+      valor_.clear();
+    }
+  }
+  void Caracteres(std::string_view texto) override {
+    if (enValor_ > 0) valor_ += texto;
+  }
+  bool Detenido() const override { return false; }
+  ReceptorHojaXml* Hoja() override { return enteras_ ? this : nullptr; }
+  bool Fila(std::string_view r) override {
+    if (!celda_.empty()) return false;
+    if (enteras_) ++leidasEnteras;
+    filas.push_back("row " + std::string(r));
+    return true;
+  }
+  void Celda(const libro_detalle::CeldaXml& c) override {
+    filas.push_back("c " + std::string(c.r) + " " + std::string(c.t) + " " + std::string(c.s) + " " +
+                    (c.hayValor ? "=" + std::string(c.valor) : std::string()));
+  }
+
+  std::vector<std::string> filas;
+  int leidasEnteras = 0;
+
+private:
+  const bool enteras_;
+  std::string celda_, valor_;
+  int enValor_ = 0;
+};
+
+// Rows of sheetData, in the plain form and beside it: read whole or as events,
+// the cells are the same, and so is the end of the reading. The first cases
+// are of the plain form (some row is read whole).
+TEST(EscanerXml, LasFilasEnterasDicenLoQueSusEventos) {
+  auto hoja = [](const std::string& filas) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"><sheetData>" +
+           filas + "</sheetData></worksheet>";
+  };
+  const struct { const char* nombre; std::string xml; } casos[] = {
+      {"compartidas y numeros", hoja("<row r=\"1\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                      "<c r=\"B1\" s=\"1\"><v>1.5</v></c></row><row r=\"2\"><c r=\"A2\"><v>7</v></c></row>")},
+      {"en linea", hoja("<row r='3'><c r='A3' t='inlineStr'><is><t xml:space='preserve'> dos </t></is></c>"
+                        "<c t=\"inlineStr\"><is> <t>x</t> </is></c></row>")},
+      {"vacias y sin r", hoja("<row/><row><c/><c r=\"C1\" s=\"2\"></c><c r=\"D1\"><v></v></c></row><row spans=\"1:1\"/>")},
+      {"blancos", hoja("\n<row r=\"1\">\n  <c r=\"A1\">\n <v>1</v>\n </c>\n</row>\n<row r=\"2\" >\t<c r=\"A2\" ><v>\n2\n</v></c></row>")},
+      {"referencias", hoja("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a &amp; b</v></c><c r=\"B&#49;\"><v>1</v></c></row>")},
+      {"formula y texto rico", hoja("<row><c r=\"A1\"><f>1+1</f><v>2</v></c><c t=\"inlineStr\"><is><r><t>a</t></r>"
+                                    "<rPh><t>b</t></rPh></is></c><c><v/></c></row>")},
+      {"CDATA, comentario y corchetes", hoja("<row><c><v><![CDATA[5]]></v></c><!-- x --><c><v>a]b</v></c></row>")},
+      {"prefijos", hoja("<row r=\"1\" x14ac:r=\"9\"><c x14ac:t=\"s\" r=\"A1\"><v>1</v></c></row>"
+                        "<row xmlns:y=\"urn:y\" r=\"2\"><c y:s=\"1\"><v>2</v></c></row>")},
+      {"valores con blancos", hoja("<row r=\"1 \"><c r=\"A\t1\"><v>1</v></c></row>")},
+      {"hoja dentro de una celda", "<worksheet><c r=\"A1\"><v><sheetData><row r=\"4\"><c r=\"B4\"><v>3</v></c></row>"
+                                   "</sheetData></v></c></worksheet>"},
+      {"atributo repetido", hoja("<row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row>")},
+      {"prefijo sin declarar", hoja("<row><c z:r=\"A1\"><v>1</v></c></row>")},
+      {"cierre cruzado", hoja("<row><c><v>1</c></v></row>")},
+      {"cortada", hoja("<row><c r=\"A1\"><v>1</v>").substr(0, 200)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (size_t bloque : {size_t(0), size_t(1), size_t(3), size_t(7), size_t(4096)}) {
+      SCOPED_TRACE(testing::Message() << "bloque " << bloque);
+      Celdas eventos(false), enteras(true);
+      size_t dados[2] = {0, 0};
+      auto fuente = [&](size_t* dado) {
+        return [&c, bloque, dado](char* destino, long long max) -> long long {
+          const size_t n = std::min({bloque ? bloque : c.xml.size(), size_t(max), c.xml.size() - *dado});
+          std::memcpy(destino, c.xml.data() + *dado, n);
+          *dado += n;
+          return (long long)n;
+        };
+      };
+      const Escaneo a = libro_detalle::EscaneaXml(fuente(&dados[0]), eventos);
+      const Escaneo b = libro_detalle::EscaneaXml(fuente(&dados[1]), enteras);
+      EXPECT_EQ(a, b);
+      if (a == Escaneo::Completo) EXPECT_EQ(enteras.filas, eventos.filas);
+      if (&c - casos < 4) EXPECT_GT(enteras.leidasEnteras, 0);
+    }
+  }
+}
+
 }  // namespace

@@ -113,7 +113,8 @@ struct Nombre {
 
 class Escaner {
 public:
-  Escaner(const FuenteXml& fuente, ReceptorXml& r) : fuente_(fuente), r_(r), p_(buf_.data()), fin_(buf_.data()) {}
+  Escaner(const FuenteXml& fuente, ReceptorXml& r)
+      : fuente_(fuente), r_(r), hoja_(r.Hoja()), p_(buf_.data()), fin_(buf_.data()) {}
 
   Escaneo Recorre() {
     for (;;) {
@@ -429,8 +430,182 @@ private:
           return;
         }
         throw Abandona{};
-      default: return Apertura();
+      default:
+        if (hoja_ && EnDatosHoja() && FilaEntera(*hoja_)) return;
+        return Apertura();
     }
+  }
+
+  // Whether the open element is a sheetData (without prefix), not so deep that
+  // a row's cells would pass the depth a document may have.
+  bool EnDatosHoja() const {
+    constexpr std::string_view kDatos = "sheetData";
+    return !largos_.empty() && largos_.size() < 250 && largos_.back() == kDatos.size() &&
+           Iguales(std::string_view(pila_).substr(pila_.size() - kDatos.size()), kDatos);
+  }
+
+  // Whether the bytes from `q` start with `s`; more are asked for when they
+  // are too few to tell.
+  bool Tiene(const char* q, std::string_view s) const {
+    const size_t hay = size_t(fin_ - q);
+    if (hay >= s.size()) return std::memcmp(q, s.data(), s.size()) == 0;
+    if (std::memcmp(q, s.data(), hay) != 0) return false;
+    Agotado();
+  }
+  void SaltaBlancos(const char*& q) const {
+    while (q < fin_ && EsBlanco(*q)) ++q;
+  }
+  // Whether the name `nombre` starts at `q` and ends there (a blank, '>' or '/'
+  // follows); `q` then stands past it.
+  bool Elemento(const char*& q, std::string_view nombre) const {
+    if (!Tiene(q, nombre)) return false;
+    const char* tras = q + nombre.size();
+    if (tras == fin_) Agotado();
+    if (!EsBlanco(*tras) && *tras != '>' && *tras != '/') return false;
+    q = tras;
+    return true;
+  }
+
+  // The attributes of a start tag from `q` (past its name) to its end, when
+  // they have the plain form: name="value" pairs after blanks, values without
+  // references, blanks or '<', prefixes declared, no namespace declaration, no
+  // name twice. `q` then stands past the tag, and *vacio tells "/>".
+  bool AtributosSimples(const char*& q, bool* vacio) {
+    simples_.clear();
+    for (;;) {
+      if (q == fin_) Agotado();
+      if (*q == '>' || *q == '/') {
+        *vacio = *q == '/';
+        if (*vacio) {
+          if (fin_ - q < 2) Agotado();
+          if (q[1] != '>') return false;
+        }
+        q += *vacio ? 2 : 1;
+        return true;
+      }
+      if (!EsBlanco(*q)) return false;
+      SaltaBlancos(q);
+      if (q == fin_) Agotado();
+      if (*q == '>' || *q == '/') continue;
+      if (!EsInicioNombre(*q)) return false;
+      const char* inicio = q;
+      const char* dos = nullptr;
+      for (; q < fin_ && EsNombre(*q); ++q)
+        if (*q == ':') {
+          if (dos) return false;
+          dos = q;
+        }
+      if (q == fin_) Agotado();
+      if (*q != '=' || (dos && dos + 1 == q)) return false;
+      Simple a;
+      a.completo = std::string_view(inicio, size_t(q - inicio));
+      a.local = a.completo;
+      if (dos) {
+        a.prefijo = std::string_view(inicio, size_t(dos - inicio));
+        a.local = std::string_view(dos + 1, size_t(q - dos - 1));
+      }
+      if (++q == fin_) Agotado();
+      if (*q != '"' && *q != '\'') return false;
+      const char comilla = *q++;
+      const char* valor = q;
+      for (;; ++q) {
+        if (q == fin_) Agotado();
+        if (*q == comilla) break;
+        if (kValor.es[static_cast<unsigned char>(*q)]) return false;
+      }
+      a.valor = std::string_view(valor, size_t(q - valor));
+      ++q;
+      if (EsDeclaracion(a.nombre()) || (!a.prefijo.empty() && a.prefijo != "xml" && !Declarado(a.prefijo)))
+        return false;
+      for (const Simple& b : simples_)
+        if (Iguales(b.completo, a.completo) || (!a.prefijo.empty() && !b.prefijo.empty() && Iguales(b.local, a.local)))
+          return false;
+      simples_.push_back(a);
+    }
+  }
+  // The value of the first attribute of that local name that AtributosSimples
+  // read; empty when none.
+  std::string_view ValorSimple(std::string_view local) const {
+    for (const Simple& a : simples_)
+      if (Iguales(a.local, local)) return a.valor;
+    return {};
+  }
+  // Character data from `q` to the next '<', when it holds no reference and
+  // no ']' (which could start a "]]>").
+  bool TextoSimple(const char*& q, std::string_view* texto) const {
+    const char* menor = static_cast<const char*>(std::memchr(q, '<', size_t(fin_ - q)));
+    if (!menor) Agotado();
+    for (const char* c = q; c < menor; ++c)
+      if (kValor.es[static_cast<unsigned char>(*c)] & kParaTexto) return false;
+    *texto = std::string_view(q, size_t(menor - q));
+    q = menor;
+    return true;
+  }
+  // A cell's content after its start tag: blanks, a <v> or an <is> with one
+  // <t> (blanks between), blanks, its end tag.
+  bool ContenidoCelda(const char*& q, CeldaXml* celda) {
+    SaltaBlancos(q);
+    bool vacio = false;
+    if (Tiene(q, "<v>")) {
+      q += 3;
+      if (!TextoSimple(q, &celda->valor) || !Tiene(q, "</v>")) return false;
+      q += 4;
+      celda->hayValor = true;
+    } else if (Tiene(q, "<is>")) {
+      q += 4;
+      SaltaBlancos(q);
+      if (!Tiene(q, "<")) return false;
+      ++q;
+      if (!Elemento(q, "t") || !AtributosSimples(q, &vacio) || vacio ||
+          !TextoSimple(q, &celda->valor) || !Tiene(q, "</t>"))
+        return false;
+      q += 4;
+      SaltaBlancos(q);
+      if (!Tiene(q, "</is>")) return false;
+      q += 5;
+      celda->hayValor = true;
+    }
+    SaltaBlancos(q);
+    if (!Tiene(q, "</c>")) return false;
+    q += 4;
+    return true;
+  }
+
+  // A <row> of a sheetData read whole, from p_ on, and given to `hoja` when it
+  // has the plain form of a sheet (see ReceptorHojaXml); false, with nothing
+  // read or given, when it has not. Its cells are all read before the first
+  // is given, so that a row cut by the end of the bytes at hand is read again
+  // whole once more came.
+  bool FilaEntera(ReceptorHojaXml& hoja) {
+    const char* q = p_ + 1;
+    bool vacio = false;
+    if (!Elemento(q, "row") || !AtributosSimples(q, &vacio)) return false;
+    const std::string_view fila = ValorSimple("r");
+    celdas_.clear();
+    while (!vacio) {
+      SaltaBlancos(q);
+      if (Tiene(q, "</row>")) {
+        q += 6;
+        break;
+      }
+      if (!Tiene(q, "<")) return false;
+      ++q;
+      bool sinContenido = false;
+      if (!Elemento(q, "c") || !AtributosSimples(q, &sinContenido)) return false;
+      CeldaXml c;
+      c.r = ValorSimple("r");
+      c.t = ValorSimple("t");
+      c.s = ValorSimple("s");
+      if (!sinContenido && !ContenidoCelda(q, &c)) return false;
+      celdas_.push_back(c);
+    }
+    if (!hoja.Fila(fila)) return false;
+    p_ = q;
+    for (const CeldaXml& c : celdas_) {
+      if (r_.Detenido()) break;
+      hoja.Celda(c);
+    }
+    return true;
   }
 
   bool Declarado(std::string_view prefijo) const {
@@ -541,6 +716,12 @@ private:
     r_.Final(local);
   }
 
+  // An attribute as AtributosSimples reads it: as written.
+  struct Simple {
+    std::string_view completo, prefijo, local, valor;
+    Nombre nombre() const { return Nombre{completo, prefijo, local}; }
+  };
+
   struct Atributo {
     Nombre nombre;
     std::string_view valor;     // as written, when it needs no decoding
@@ -553,6 +734,7 @@ private:
 
   const FuenteXml& fuente_;
   ReceptorXml& r_;
+  ReceptorHojaXml* const hoja_;  // rows read whole go there, when the receiver takes them so
   // The bytes at hand: from buf_'s start, those checked as characters end at
   // fin_; p_ is where reading stands.
   std::string buf_;
@@ -569,6 +751,8 @@ private:
   std::vector<Atributo> atributos_;
   std::vector<AtributoXml> dados_;
   std::string decodificados_, referencia_;
+  std::vector<Simple> simples_;  // the attributes of a row's element
+  std::vector<CeldaXml> celdas_; // a row's cells
 };
 
 }  // namespace

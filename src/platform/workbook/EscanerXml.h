@@ -10,6 +10,29 @@ struct AtributoXml {
   std::string_view local, valor;
 };
 
+// One cell of a worksheet's row as the plain scanner reads it whole: the
+// attributes r, t and s (by local name, the first of each; empty when absent)
+// and the text of its <v> or of its inline string's <t>.
+struct CeldaXml {
+  std::string_view r, t, s;
+  bool hayValor = false;  // a <v> or an <is> was there
+  std::string_view valor;
+};
+
+// Takes the rows of a sheetData element whole, in place of the start, text and
+// end events of their elements: what it is given is what those events would
+// have told. The scanner reads a row so only while it has the plain form of a
+// sheet (a <row> of <c> cells, each with a <v> or an <is> holding one <t>,
+// values without references); any other row comes as events.
+class ReceptorHojaXml {
+public:
+  virtual ~ReceptorHojaXml() = default;
+  // A row starts; `r` is its r attribute, empty when absent. False, with
+  // nothing done, when the receiver wants this row as events after all.
+  virtual bool Fila(std::string_view r) = 0;
+  virtual void Celda(const CeldaXml& celda) = 0;
+};
+
 // What EscaneaXml meets in a document, in the order libxml2's SAX2 callbacks
 // would give it: namespace declarations left out of the attributes, text in
 // runs with references decoded. The views last until the callback returns.
@@ -21,6 +44,8 @@ public:
   virtual void Caracteres(std::string_view texto) = 0;
   // True once the receiver wants nothing more.
   virtual bool Detenido() const = 0;
+  // The receiver of sheetData rows read whole, when it takes them so.
+  virtual ReceptorHojaXml* Hoja() { return nullptr; }
 };
 
 enum class Escaneo { Completo, Detenido, Abandonado };

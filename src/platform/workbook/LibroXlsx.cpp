@@ -156,7 +156,7 @@ bool LeeNumero(std::string_view t, T* n) {
 
 // A cell's value from its type ("s", "str", "inlineStr", "b", "e", "n"), its
 // style and the text of its <v> (or of its inline string).
-Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, const QStringList& cadenas,
+Celda ValorCelda(std::string_view tipo, int estilo, std::string_view valor, const QStringList& cadenas,
                  const std::vector<bool>& esFecha, bool fecha1904) {
   Celda c;
   if (tipo == "e") return c;  // an error value (#N/A) reads as empty
@@ -169,9 +169,9 @@ Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, co
     int i = -1;
     return comoTexto(LeeNumero(valor, &i) && i >= 0 && i < cadenas.size() ? cadenas[i] : QString());
   }
-  if (tipo == "inlineStr" || tipo == "str") return comoTexto(QString::fromStdString(valor));
+  if (tipo == "inlineStr" || tipo == "str") return comoTexto(QString::fromUtf8(valor.data(), qsizetype(valor.size())));
   double n = 0;
-  if (!LeeNumero(valor, &n)) return comoTexto(QString::fromStdString(valor));
+  if (!LeeNumero(valor, &n)) return comoTexto(QString::fromUtf8(valor.data(), qsizetype(valor.size())));
   if (tipo == "b") { c.tipo = Celda::Tipo::Numero; c.numero = n; return c; }
   return CeldaNumerica(n, estilo >= 0 && size_t(estilo) < esFecha.size() && esFecha[size_t(estilo)], fecha1904);
 }
@@ -182,7 +182,7 @@ Celda ValorCelda(std::string_view tipo, int estilo, const std::string& valor, co
 // thousands of cells).
 // Rows are <row r="n">, cells <c r="A1" t=".." s=".."> with a <v> value or an
 // <is> inline string of <t> runs (phonetic <rPh> runs left out).
-class LectorHoja : public ReceptorXml {
+class LectorHoja : public ReceptorXml, public ReceptorHojaXml {
 public:
   enum class Fin { Bien, ErrorXml, FueraDeLimites };
 
@@ -311,27 +311,31 @@ public:
         if (filas > 0) a_.Previstas(int(std::min<long long>(filas, maxPrevistas_)));
       }
     } else if (local == "row") {
-      if (soloEncabezados_ && a_.UltimaFila() >= 0) return Detiene(Fin::Bien);
-      long long r = 0;
-      if (!Atributo(atributos, nAtributos, "r", &v) || v.empty()) fila_ = fila_ + 1;
-      else if (LeeNumero(v, &r)) fila_ = int(std::clamp<long long>(r, 0, kMaxFilasHoja + 1)) - 1;
-      else fila_ = kMaxFilasHoja;
-      columna_ = -1;
-    } else if (local == "c") {
       Atributo(atributos, nAtributos, "r", &v);
-      const int c = ColumnaDeReferencia(v);
-      columna_ = c >= 0 ? c : columna_ + 1;
-      largoTipo_ = 0;
-      if (Atributo(atributos, nAtributos, "t", &v)) {
-        largoTipo_ = std::min(v.size(), sizeof tipo_);
-        std::copy_n(v.data(), largoTipo_, tipo_);
-      }
-      estilo_ = -1;
-      if (Atributo(atributos, nAtributos, "s", &v) && !LeeNumero(v, &estilo_)) estilo_ = -1;
-      enCelda_ = true;
-      hayValor_ = false;
+      EmpiezaFila(v);
+    } else if (local == "c") {
+      std::string_view t, s;
+      Atributo(atributos, nAtributos, "r", &v);
+      Atributo(atributos, nAtributos, "t", &t);
+      Atributo(atributos, nAtributos, "s", &s);
+      EmpiezaCelda(v, t, s);
     }
   }
+
+  // A row read whole by the scanner takes the same steps as its elements'
+  // events would; inside a cell's value those would count otherwise.
+  bool Fila(std::string_view r) override {
+    if (enV_ > 0 || enT_ > 0 || enIs_ || enCelda_) return false;
+    if (!detenido_) EmpiezaFila(r);
+    return true;
+  }
+  void Celda(const CeldaXml& c) override {
+    if (detenido_) return;
+    EmpiezaCelda(c.r, c.t, c.s);
+    hayValor_ = c.hayValor;
+    TerminaCelda(c.valor);
+  }
+  ReceptorHojaXml* Hoja() override { return this; }
 
   void Final(std::string_view local) override {
     if (detenido_) return;
@@ -342,12 +346,7 @@ public:
       else if (local == "is") enIs_ = false;
       return;
     }
-    if (enCelda_ && local == "c") {
-      enCelda_ = false;
-      Celda celda;
-      if (hayValor_) celda = ValorCelda(std::string_view(tipo_, largoTipo_), estilo_, valor_, cadenas_, esFecha_, fecha1904_);
-      if (!a_.Pon(fila_, columna_, std::move(celda))) Detiene(Fin::FueraDeLimites);
-    }
+    if (enCelda_ && local == "c") TerminaCelda(valor_);
   }
 
   void Caracteres(std::string_view texto) override {
@@ -355,6 +354,34 @@ public:
   }
 
 private:
+  // A row's start, by its attribute r (empty when absent).
+  void EmpiezaFila(std::string_view r) {
+    if (soloEncabezados_ && a_.UltimaFila() >= 0) return Detiene(Fin::Bien);
+    long long n = 0;
+    if (r.empty()) fila_ = fila_ + 1;
+    else if (LeeNumero(r, &n)) fila_ = int(std::clamp<long long>(n, 0, kMaxFilasHoja + 1)) - 1;
+    else fila_ = kMaxFilasHoja;
+    columna_ = -1;
+  }
+  // A cell's start, by its attributes r, t and s (empty when absent).
+  void EmpiezaCelda(std::string_view r, std::string_view t, std::string_view s) {
+    const int c = ColumnaDeReferencia(r);
+    columna_ = c >= 0 ? c : columna_ + 1;
+    largoTipo_ = std::min(t.size(), sizeof tipo_);
+    std::copy_n(t.data(), largoTipo_, tipo_);
+    estilo_ = -1;
+    if (!s.empty() && !LeeNumero(s, &estilo_)) estilo_ = -1;
+    enCelda_ = true;
+    hayValor_ = false;
+  }
+  // A cell's end, `valor` the text of its value when hayValor_.
+  void TerminaCelda(std::string_view valor) {
+    enCelda_ = false;
+    ::Celda celda;
+    if (hayValor_) celda = ValorCelda(std::string_view(tipo_, largoTipo_), estilo_, valor, cadenas_, esFecha_, fecha1904_);
+    if (!a_.Pon(fila_, columna_, std::move(celda))) Detiene(Fin::FueraDeLimites);
+  }
+
   DestinoCeldas& a_;
   const bool soloEncabezados_;
   const QStringList& cadenas_;
