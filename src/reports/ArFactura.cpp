@@ -403,7 +403,9 @@ void ArFactura::EncabezadoReporte() {
         ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
     TextosCatalogo(*this, con, kCatalogosEncabezado, this);
-    MuestraFacAtrAdquirente(*this, Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).Texto(0, QStringLiteral("FacAtrAdquirente")));
+    MuestraFacAtrAdquirente(*this, facAtrAdquirente ? *facAtrAdquirente
+                                                    : Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1"))
+                                                          .Texto(0, QStringLiteral("FacAtrAdquirente")));
   }
   if (tablaEncabezado == QLatin1String("TRASLADOS")) {
     // A transfer keeps its title but for a global receiver.
@@ -635,8 +637,10 @@ bool ArFactura::EsEuro() {
                             ? tablaEncabezado
                             : QStringLiteral("FACTURAS");
   const QString moneda =
-      Lee(*sesion_.oConexion, QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
-          .Texto(0, QStringLiteral("MONEDA"))
+      (monedaLeida && monedaLeida->tabla == tabla
+           ? monedaLeida->moneda
+           : Lee(*sesion_.oConexion, QStringLiteral("SELECT MONEDA FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla), {sSerie, lFolio})
+                 .Texto(0, QStringLiteral("MONEDA")))
           .trimmed();
   static const QStringList euros = {QStringLiteral("Euro"), QStringLiteral("EUROS"), QStringLiteral("E"), QStringLiteral("EUR")};
   return euros.contains(moneda);

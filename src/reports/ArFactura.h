@@ -104,6 +104,15 @@ public:
   // transfer layout, "TRASLADOS"): where its currency and lines are read.
   QString tablaEncabezado = QStringLiteral("FACTURAS");
 
+  // What the launcher read already, so that the bands do not read it again:
+  // the company's FacAtrAdquirente (VARSIS) and the currency stored in a
+  // header table for this layout's series and folio. Unset, the bands read them.
+  std::optional<QString> facAtrAdquirente;
+  struct MonedaLeida {
+    QString tabla, moneda;
+  };
+  std::optional<MonedaLeida> monedaLeida;
+
 private:
   // The sub-report instance of a name (created on first use, then reused).
   std::shared_ptr<Reporte> Subreporte(const QString& nombre);

@@ -24,11 +24,12 @@ namespace {
 // The issuer's printed lines, from the company row.
 struct LineasEmisor {
   QString nombre, denominacion, direccion, ciudad, rfc, logotipo, rfcEmisor;
+  QString facAtrAdquirente;  // shown in the header of a 4.0 layout
 };
 
 LineasEmisor LeeEmisor(Conexion& con) {
   Registros v = con.Consulta(QStringLiteral("SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, COLONIA, CIUDAD, ESTADO, DELEGACION, "
-                                            "RFC, CP, LADA, TELEFONO FROM VARSIS LIMIT 1"));
+                                            "RFC, CP, LADA, TELEFONO, FacAtrAdquirente FROM VARSIS LIMIT 1"));
   if (!v.Siguiente()) Falla(QStringLiteral("No están capturados los datos de la empresa."));
   auto t = [&](const char* c) { return v.Texto(QLatin1String(c)); };
   LineasEmisor e;
@@ -41,6 +42,7 @@ LineasEmisor LeeEmisor(Conexion& con) {
   e.rfc = QStringLiteral("RFC: ") + e.rfcEmisor.left(13) + QStringLiteral(" C.P. ") + t("CP") + QStringLiteral(" TEL:(") + t("LADA") +
           QStringLiteral(") ") + t("TELEFONO");
   e.logotipo = t("LOGOTIPO");
+  e.facAtrAdquirente = t("FacAtrAdquirente");
   return e;
 }
 
@@ -101,10 +103,31 @@ const char* const kPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGARE",
                                "Label57", "Label58", "Label59", "Shape4", "Shape5", "Line3", "Line4", "Label60",
                                "Label61", "Label62", "Label51", "Label63"};
 
-bool Existe(Conexion& con, const QString& tabla, const QString& serie, qint32 folio) {
-  return con.ExisteTabla(tabla) &&
-         !con.Consulta(QStringLiteral("SELECT 1 FROM %1 WHERE SERIE = ? AND FOLIO = ? LIMIT 1").arg(tabla), {serie, folio}).Vacio();
+// A document's line count and whether other tables hold rows of it, read as
+// columns of its header's statement instead of a statement each: LINEAS_DOCUMENTO
+// (the rows of `detalle`) and HAY_<table>, NULL when the table has none or does
+// not exist. `parametros` go ahead of the header's own.
+struct ConteosDocumento {
+  QString columnas;
+  QVariantList parametros;
+};
+ConteosDocumento ConteosDe(Conexion& con, const char* detalle, std::initializer_list<const char*> tablas, const QString& clave,
+                           qint32 folio) {
+  ConteosDocumento c{QStringLiteral(", (SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?) AS LINEAS_DOCUMENTO")
+                         .arg(QLatin1String(detalle)),
+                     {clave, folio}};
+  for (const char* t : tablas) {
+    const QString tabla = QLatin1String(t);
+    if (!con.ExisteTabla(tabla)) {
+      c.columnas += QStringLiteral(", NULL AS HAY_%1").arg(tabla);
+      continue;
+    }
+    c.columnas += QStringLiteral(", (SELECT 1 FROM %1 WHERE SERIE = ? AND FOLIO = ? LIMIT 1) AS HAY_%1").arg(tabla);
+    c.parametros << clave << folio;
+  }
+  return c;
 }
+bool Hay(const Registros& r, const char* tabla) { return !r.EsNulo(QStringLiteral("HAY_") + QLatin1String(tabla)); }
 
 // What both launchers set the same way on the layout, in their order.
 void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString& serie, qint32 folio) {
@@ -120,6 +143,7 @@ void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString&
   a.ControlDe(QStringLiteral("Label17")).texto = e.ciudad;
   a.ControlDe(QStringLiteral("Label39")).texto = e.denominacion;
   a.ControlDe(QStringLiteral("Label33")).texto = e.rfc;
+  a.facAtrAdquirente = e.facAtrAdquirente;
 }
 
 std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const QString& serie, qint32 folio,
@@ -201,20 +225,23 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   auto a = CreaLayout(s, version, serie, folio, encabezado, detalle,
                       !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
-  a->VCartaPorte = Existe(con, QStringLiteral("CP2_CartaPorte"), clave, folio) ? 1 : 0;
-  a->registros = CuentaLineas(con, detalle, serie, folio);
+  const ConteosDocumento conteos = ConteosDe(con, detalle, {"CP2_CartaPorte", "DATOSADUANALES"}, clave, folio);
   const QString ruta = RutaSalida(s, serie);
   Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
-                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE "
-                                            "FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(encabezado)),
-                             {clave, folio});
+                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2 "
+                                            "FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(encabezado), conteos.columnas),
+                             conteos.parametros + QVariantList{clave, folio});
   if (!f.Siguiente())
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
+  a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
+  a->registros = f.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
   FallaSinTotal(f, serie, folio);
   const bool cancelada = f.Entero(QStringLiteral("CANCELADA")) != 0;
   const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
-  a->DAduanales = Existe(con, QStringLiteral("DATOSADUANALES"), clave, folio) ? 1 : 0;
+  a->DAduanales = Hay(f, "DATOSADUANALES") ? 1 : 0;
+  // The bands take the currency read here (their own read is by the same series only when it has no surrounding blanks).
+  if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QLatin1String(encabezado), t("MONEDA")};
   const LineasEmisor e = LeeEmisor(con);
   const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
 
@@ -289,16 +316,18 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   Conexion& con = *s.oConexion;
   const QString serie = ConsultasReporte::Serie(serieDada);
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
-  const double registros = CuentaLineas(con, "DETNCRED", serie, folio);
+  const ConteosDocumento conteos = ConteosDe(con, "DETNCRED", {"DATOSADUANALES"}, clave, folio);
   auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
   const QString ruta = RutaSalida(s, serie);
-  Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS "
-                                            "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"),
-                             {clave, folio});
+  Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS%1 "
+                                            "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?").arg(conteos.columnas),
+                             conteos.parametros + QVariantList{clave, folio});
   if (!n.Siguiente()) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
+  const double registros = n.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
   FallaSinTotal(n, serie, folio);
   const bool cancelada = n.Entero(QStringLiteral("CANCELADA")) != 0;
-  const int daduanales = Existe(con, QStringLiteral("DATOSADUANALES"), clave, folio) ? 1 : 0;
+  const int daduanales = Hay(n, "DATOSADUANALES") ? 1 : 0;
+  if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QStringLiteral("NOTASCRED"), n.Texto(QStringLiteral("MONEDA"))};
   const LineasEmisor e = LeeEmisor(con);
   CiudadSucursal(con, n.Texto(QStringLiteral("SUCURSAL")));
   const QStringList recibos = s.instalacion ? s.instalacion->Valor(QStringLiteral("RfcTituloReciboInversion")).split(QLatin1Char(';'), Qt::SkipEmptyParts)

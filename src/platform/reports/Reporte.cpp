@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,8 @@
 namespace {
 // Column names compare without regard to case or accents.
 QString Pliega(const QString& s) {
+  // Most names are plain ASCII, which decomposes to itself.
+  if (std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; })) return s.toUpper();
   QString r;
   for (QChar c : s.normalized(QString::NormalizationForm_D))
     if (c.category() != QChar::Mark_NonSpacing) r += c.toUpper();
