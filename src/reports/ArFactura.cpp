@@ -685,14 +685,7 @@ void ArFactura::Totales() {
   } else if (forma_.totalesAlPie && TieneControl(QStringLiteral("txtDescTraslados"))) {
     ApilaImpuestosLocalesBajoRetenidos();
   }
-  if (v40) {
-    const std::pair<const char*, const char*> catalogos[] = {{"txtFormaPago", "CAT_FORMAPAGO"}, {"txtMetodoPago", "CAT_METODOPAGO"},
-                                                             {"txtMoneda", "CAT_MONEDA"}, {"txtTipoDeComprobante", "CAT_TIPODECOMPROBANTE"}};
-    for (const auto& [campo, tabla] : catalogos) {
-      Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), c.texto, this);
-    }
-  }
+  if (v40) TextosCatalogo(*this, con, kCatalogosTotales, this);
   // This band closes the document, so it carries what belongs to the last page:
   // the amount in words, the seals, the stamp string and the totals (and in 3.3
   // the tax line). The amounts are the document's own whoever the receiver is: a

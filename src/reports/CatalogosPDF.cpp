@@ -44,33 +44,77 @@ const std::vector<DefCatalogo>& Definiciones() {
 
 }  // namespace
 
-QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor,
-                                  Reporte* lector) {
+namespace {
+// How a catalog value is looked up: the catalog and the column matched. Null
+// when nothing is looked up (the value is then printed as it is, trimmed).
+struct Busqueda {
+  const DefCatalogo* def = nullptr;
+  const Par* filtro = nullptr;
+};
+Busqueda BusquedaDe(const QString& tabla, const QString& titulo) {
   const DefCatalogo* def = nullptr;
   for (const auto& d : Definiciones())
     if (tabla == QLatin1String(d.tabla)) def = &d;
-  const QString sinBlancos = valor.trimmed();
-  if (!def || def->pares.size() < 2) return sinBlancos;
+  if (!def || def->pares.size() < 2) return {};
   // Only the key or the description is matched; any other caption matches nothing
   // (an unfiltered lookup would print the first row of the whole catalog).
   const Par* filtro = nullptr;
   for (const auto& p : def->pares)
     if (titulo == QLatin1String(p.titulo) && (titulo == QLatin1String("Clave") || titulo == QLatin1String("Descripcion")))
       filtro = &p;
-  if (!filtro) return sinBlancos;
+  if (!filtro) return {};
+  return {def, filtro};
+}
+
+DatosReporte Lee(Conexion& con, const QString& sql, const QVariantList& parametros, Reporte* lector) {
+  return lector ? lector->Lee(con, sql, parametros) : FilasDeConsulta(con, sql, parametros);
+}
+
+QString TextoDeFila(const QVariantList& fila) { return fila.value(0).toString() + QStringLiteral(" - ") + fila.value(1).toString(); }
+}  // namespace
+
+QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor,
+                                  Reporte* lector) {
+  const QString sinBlancos = valor.trimmed();
+  const Busqueda b = BusquedaDe(tabla, titulo);
+  if (!b.def) return sinBlancos;
   QStringList columnas;
-  for (const auto& p : def->pares) columnas << QStringLiteral("%1 AS %2").arg(QLatin1String(p.columna), QLatin1String(p.titulo));
+  for (const auto& p : b.def->pares) columnas << QStringLiteral("%1 AS %2").arg(QLatin1String(p.columna), QLatin1String(p.titulo));
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                          .arg(columnas.join(QStringLiteral(", ")), QLatin1String(def->tabla), QLatin1String(filtro->columna));
-  const DatosReporte d = lector ? lector->Lee(con, sql, {sinBlancos}) : FilasDeConsulta(con, sql, {sinBlancos});
+                          .arg(columnas.join(QStringLiteral(", ")), QLatin1String(b.def->tabla), QLatin1String(b.filtro->columna));
+  const DatosReporte d = Lee(con, sql, {sinBlancos}, lector);
   if (d.filas.empty()) return sinBlancos;
-  return d.filas.front().value(0).toString() + QStringLiteral(" - ") + d.filas.front().value(1).toString();
+  return TextoDeFila(d.filas.front());
 }
 
 void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector) {
+  // The keys of several controls are looked up in one statement: each
+  // catalog's first row for its key (N: the control's place in `buscados`),
+  // key and description, as TraeClaveDescripcionPDF40 finds them one by one.
+  std::vector<std::pair<Control*, const char*>> buscados;  // control, catalog
+  QStringList partes;
+  QVariantList valores;
   for (const CampoCatalogo& c : campos) {
     Control& control = r.ControlDe(QLatin1String(c.campo));
-    if (!control.texto.isEmpty())
-      control.texto = TraeClaveDescripcionPDF40(con, QLatin1String(c.tabla), QStringLiteral("Clave"), control.texto, lector);
+    if (control.texto.isEmpty()) continue;
+    const Busqueda b = BusquedaDe(QLatin1String(c.tabla), QStringLiteral("Clave"));
+    control.texto = control.texto.trimmed();  // printed so when the catalog lacks it
+    if (!b.def) continue;
+    partes << QStringLiteral("SELECT %1 AS N, K AS Clave, D AS Descripcion FROM (SELECT %2 AS K, %3 AS D FROM %4 WHERE %5 = ? LIMIT 1) Q%1")
+                  .arg(QString::number(buscados.size()), QLatin1String(b.def->pares[0].columna), QLatin1String(b.def->pares[1].columna),
+                       QLatin1String(b.def->tabla), QLatin1String(b.filtro->columna));
+    valores << control.texto;
+    buscados.push_back({&control, c.tabla});
+  }
+  if (buscados.empty()) return;
+  if (buscados.size() == 1) {
+    auto [control, tabla] = buscados.front();
+    control->texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), control->texto, lector);
+    return;
+  }
+  const DatosReporte d = Lee(con, partes.join(QStringLiteral(" UNION ALL ")), valores, lector);
+  for (const QVariantList& fila : d.filas) {
+    const qsizetype i = fila.value(0).toLongLong();
+    if (i >= 0 && i < qsizetype(buscados.size())) buscados[i].first->texto = TextoDeFila(fila.mid(1));
   }
 }

@@ -25,5 +25,11 @@ inline constexpr CampoCatalogo kCatalogosEncabezado[] = {{"txtRegimen", "CAT_REG
                                                          {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
                                                          {"txtUsoCFDI", "CAT_USOCFDI"},
                                                          {"txtResidenciaFiscal", "CAT_PAIS"}};
-// Each named control that holds a key shows it as key " - " description.
+// The totals band's payment form, payment method, currency and document type.
+inline constexpr CampoCatalogo kCatalogosTotales[] = {{"txtFormaPago", "CAT_FORMAPAGO"},
+                                                      {"txtMetodoPago", "CAT_METODOPAGO"},
+                                                      {"txtMoneda", "CAT_MONEDA"},
+                                                      {"txtTipoDeComprobante", "CAT_TIPODECOMPROBANTE"}};
+// Each named control that holds a key shows it as key " - " description, as
+// TraeClaveDescripcionPDF40 gives it; the keys are looked up in one statement.
 void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector = nullptr);

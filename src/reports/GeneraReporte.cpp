@@ -27,10 +27,18 @@ struct LineasEmisor {
   QString facAtrAdquirente;  // shown in the header of a 4.0 layout
 };
 
-LineasEmisor LeeEmisor(Conexion& con) {
-  Registros v = con.Consulta(QStringLiteral("SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, COLONIA, CIUDAD, ESTADO, DELEGACION, "
-                                            "RFC, CP, LADA, TELEFONO, FacAtrAdquirente FROM VARSIS LIMIT 1"));
+// The company row and the document's branch (SUCURSAL as text) in one
+// statement: no company row fails first, then a branch that does not exist.
+// `ciudad` is the branch's "CIUDAD, ESTADO".
+LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad) {
+  Registros v = con.Consulta(QStringLiteral("SELECT V.*, S.SUCURSAL AS SUCURSAL_HALLADA, S.CIUDAD AS SUCURSAL_CIUDAD, "
+                                            "S.ESTADO AS SUCURSAL_ESTADO FROM (SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, "
+                                            "COLONIA, CIUDAD, ESTADO, DELEGACION, RFC, CP, LADA, TELEFONO, FacAtrAdquirente FROM VARSIS "
+                                            "LIMIT 1) V LEFT JOIN SUCURSALES S ON CAST(S.SUCURSAL AS VARCHAR(50)) = ? LIMIT 1"),
+                             {sucursal});
   if (!v.Siguiente()) Falla(QStringLiteral("No están capturados los datos de la empresa."));
+  if (v.EsNulo(QStringLiteral("SUCURSAL_HALLADA"))) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
+  ciudad = v.Texto(QStringLiteral("SUCURSAL_CIUDAD")) + QStringLiteral(", ") + v.Texto(QStringLiteral("SUCURSAL_ESTADO"));
   auto t = [&](const char* c) { return v.Texto(QLatin1String(c)); };
   LineasEmisor e;
   e.nombre = t("EMPRESA");
@@ -57,12 +65,6 @@ QString RutaSalida(Sesion& s, const QString& serie) {
 void FallaSinTotal(const Registros& encabezado, const QString& serie, qint32 folio) {
   if (encabezado.EsNulo(QStringLiteral("TOTAL")))
     Falla(QStringLiteral("El documento %1 %2 no tiene total: no se puede imprimir.").arg(serie).arg(folio));
-}
-
-QString CiudadSucursal(Conexion& con, const QString& sucursal) {
-  Registros r = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"), {sucursal});
-  if (!r.Siguiente()) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
-  return r.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + r.Texto(QStringLiteral("ESTADO"));
 }
 
 // The amount in words of the currencies that have a word; "" for the others. The
@@ -242,8 +244,8 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   a->DAduanales = Hay(f, "DATOSADUANALES") ? 1 : 0;
   // The bands take the currency read here (their own read is by the same series only when it has no surrounding blanks).
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QLatin1String(encabezado), t("MONEDA")};
-  const LineasEmisor e = LeeEmisor(con);
-  const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
+  QString ciudad;
+  const LineasEmisor e = LeeEmisor(con, t("SUCURSAL"), ciudad);
 
   ComunALayout(s, *a, e, serie, folio);
   a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, f.DecimalDe(QStringLiteral("TOTAL")), t("MONEDA"));
@@ -328,8 +330,8 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const bool cancelada = n.Entero(QStringLiteral("CANCELADA")) != 0;
   const int daduanales = Hay(n, "DATOSADUANALES") ? 1 : 0;
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QStringLiteral("NOTASCRED"), n.Texto(QStringLiteral("MONEDA"))};
-  const LineasEmisor e = LeeEmisor(con);
-  CiudadSucursal(con, n.Texto(QStringLiteral("SUCURSAL")));
+  QString ciudad;
+  const LineasEmisor e = LeeEmisor(con, n.Texto(QStringLiteral("SUCURSAL")), ciudad);
   const QStringList recibos = s.instalacion ? s.instalacion->Valor(QStringLiteral("RfcTituloReciboInversion")).split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                             : QStringList();
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
@@ -385,8 +387,8 @@ ImpresionPago PreparaImpresionPago(Sesion& s, const QString& sql, const QString&
   auto t = [&](const char* c) { return hay ? r.Texto(QLatin1String(c)) : QString(); };
   p.cancelada = hay && r.Entero(QStringLiteral("CANCELADA")) != 0;
   const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
-  const LineasEmisor e = LeeEmisor(con);
-  const QString ciudad = CiudadSucursal(con, t("SUCURSAL"));
+  QString ciudad;
+  const LineasEmisor e = LeeEmisor(con, t("SUCURSAL"), ciudad);
   p.caption = serie + QStringLiteral("  ") + QString::number(folio);
   p.sSerie = serie;
   p.lFolio = folio;
