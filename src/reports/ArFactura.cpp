@@ -311,13 +311,16 @@ DatosReporte ArFactura::FilasDeLinea(const QString& sql, qint64 control) {
   return DatosReporte(tabla->columnas, tabla->filas.value(control));
 }
 
-QString ArFactura::TextoCatalogo(const QString& tabla, const QString& clave) {
-  const QString llave = tabla + QChar(0x1f) + clave;
-  auto hallado = textosCatalogo_.constFind(llave);
-  if (hallado == textosCatalogo_.constEnd())
-    hallado = textosCatalogo_.insert(
-        llave, TraeClaveDescripcionPDF40(*sesion_.oConexion, tabla, QStringLiteral("Clave"), clave, this));
-  return hallado.value();
+QStringList ArFactura::TextosCatalogoLinea(const std::vector<ClaveCatalogo>& claves) {
+  auto llave = [](const ClaveCatalogo& c) { return c.tabla + QChar(0x1f) + c.valor; };
+  std::vector<ClaveCatalogo> faltan;
+  for (const ClaveCatalogo& c : claves)
+    if (!textosCatalogo_.contains(llave(c))) faltan.push_back(c);
+  const QStringList leidos = TextosClaveDescripcionPDF40(*sesion_.oConexion, faltan, this);
+  for (size_t i = 0; i < faltan.size(); ++i) textosCatalogo_.insert(llave(faltan[i]), leidos[qsizetype(i)]);
+  QStringList textos;
+  for (const ClaveCatalogo& c : claves) textos << textosCatalogo_.value(llave(c));
+  return textos;
 }
 
 void ArFactura::AlIniciar() {
@@ -518,13 +521,30 @@ void ArFactura::Detalle() {
   });
   paso([&] {
     if (!v40) return;
-    const std::pair<const char*, const char*> claves[] = {{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, {"txtClaveProdServ", "CAT_CLAVEPRODSERV"}};
-    for (const auto& [campo, tabla] : claves) {
+    // The line's keys are looked up together; a line without the tax-object
+    // column still shows its unit and product texts.
+    const std::pair<const char*, const char*> campos[] = {{"txtClaveUnidad", "CAT_CLAVEUNIDAD"}, {"txtClaveProdServ", "CAT_CLAVEPRODSERV"}};
+    std::vector<Control*> controles;
+    std::vector<ClaveCatalogo> claves;
+    for (const auto& [campo, tabla] : campos) {
       Control& c = ControlDe(QLatin1String(campo));
-      if (!c.texto.isEmpty()) c.texto = TextoCatalogo(QLatin1String(tabla), c.texto);
+      if (c.texto.isEmpty()) continue;
+      controles.push_back(&c);
+      claves.push_back({QLatin1String(tabla), c.texto});
     }
-    const QString objeto = Texto(QStringLiteral("OBJETOIMP"));
-    if (!objeto.isEmpty()) ControlDe(QStringLiteral("txtObjetoImp")).texto = TextoCatalogo(QStringLiteral("CAT_OBJETOIMP"), objeto);
+    std::optional<ErrorReporte> falla;
+    try {
+      const QString objeto = Texto(QStringLiteral("OBJETOIMP"));
+      if (!objeto.isEmpty()) {
+        controles.push_back(&ControlDe(QStringLiteral("txtObjetoImp")));
+        claves.push_back({QStringLiteral("CAT_OBJETOIMP"), objeto});
+      }
+    } catch (const ErrorReporte& e) {
+      falla = e;
+    }
+    const QStringList textos = TextosCatalogoLinea(claves);
+    for (size_t i = 0; i < controles.size(); ++i) controles[i]->texto = textos[qsizetype(i)];
+    if (falla) throw *falla;
   });
   paso([&] {
     if (!TieneControl(QStringLiteral("SubImpuestos"))) return;  // the transfer layouts list no line taxes

@@ -9,6 +9,7 @@
 #include "platform/numeros/Decimal.h"
 
 #include "platform/reports/Reporte.h"
+#include "reports/CatalogosPDF.h"
 
 class ArCartaPorte;
 class Conexion;
@@ -152,8 +153,9 @@ private:
   // The document's rows of a line table (`sql` reads them by folio and series)
   // that belong to the line `control`: the table is read once per run.
   DatosReporte FilasDeLinea(const QString& sql, qint64 control);
-  // A catalog key as key " - " description, looked up once per run.
-  QString TextoCatalogo(const QString& tabla, const QString& clave);
+  // Catalog keys as key " - " description, each looked up once per run (those
+  // not looked up yet in one statement).
+  QStringList TextosCatalogoLinea(const std::vector<ClaveCatalogo>& claves);
   bool EsEuro();
 
   // 4.0 transfer: the total's place from the line's retention and IEPS values.

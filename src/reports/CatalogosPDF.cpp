@@ -87,34 +87,44 @@ QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QSt
   return TextoDeFila(d.filas.front());
 }
 
-void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector) {
-  // The keys of several controls are looked up in one statement: each
-  // catalog's first row for its key (N: the control's place in `buscados`),
-  // key and description, as TraeClaveDescripcionPDF40 finds them one by one.
-  std::vector<std::pair<Control*, const char*>> buscados;  // control, catalog
+QStringList TextosClaveDescripcionPDF40(Conexion& con, std::span<const ClaveCatalogo> claves, Reporte* lector) {
+  // The keys are looked up in one statement: each catalog's first row for its
+  // key (N: the key's place in `claves`), key and description.
+  QStringList textos;
   QStringList partes;
   QVariantList valores;
+  std::vector<qsizetype> buscadas;  // places in `claves` of the keys looked up
+  for (const ClaveCatalogo& c : claves) {
+    textos << c.valor.trimmed();  // printed so when the catalog lacks it
+    const Busqueda b = BusquedaDe(c.tabla, QStringLiteral("Clave"));
+    if (!b.def) continue;
+    partes << QStringLiteral("SELECT %1 AS N, K AS Clave, D AS Descripcion FROM (SELECT %2 AS K, %3 AS D FROM %4 WHERE %5 = ? LIMIT 1) Q%1")
+                  .arg(QString::number(buscadas.size()), QLatin1String(b.def->pares[0].columna), QLatin1String(b.def->pares[1].columna),
+                       QLatin1String(b.def->tabla), QLatin1String(b.filtro->columna));
+    valores << textos.last();
+    buscadas.push_back(textos.size() - 1);
+  }
+  if (buscadas.size() == 1) {
+    const qsizetype i = buscadas.front();
+    textos[i] = TraeClaveDescripcionPDF40(con, claves[i].tabla, QStringLiteral("Clave"), claves[i].valor, lector);
+  } else if (!buscadas.empty()) {
+    for (const QVariantList& fila : Lee(con, partes.join(QStringLiteral(" UNION ALL ")), valores, lector).filas) {
+      const qsizetype n = fila.value(0).toLongLong();
+      if (n >= 0 && n < qsizetype(buscadas.size())) textos[buscadas[n]] = TextoDeFila(fila.mid(1));
+    }
+  }
+  return textos;
+}
+
+void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector) {
+  std::vector<Control*> controles;
+  std::vector<ClaveCatalogo> claves;
   for (const CampoCatalogo& c : campos) {
     Control& control = r.ControlDe(QLatin1String(c.campo));
     if (control.texto.isEmpty()) continue;
-    const Busqueda b = BusquedaDe(QLatin1String(c.tabla), QStringLiteral("Clave"));
-    control.texto = control.texto.trimmed();  // printed so when the catalog lacks it
-    if (!b.def) continue;
-    partes << QStringLiteral("SELECT %1 AS N, K AS Clave, D AS Descripcion FROM (SELECT %2 AS K, %3 AS D FROM %4 WHERE %5 = ? LIMIT 1) Q%1")
-                  .arg(QString::number(buscados.size()), QLatin1String(b.def->pares[0].columna), QLatin1String(b.def->pares[1].columna),
-                       QLatin1String(b.def->tabla), QLatin1String(b.filtro->columna));
-    valores << control.texto;
-    buscados.push_back({&control, c.tabla});
+    controles.push_back(&control);
+    claves.push_back({QLatin1String(c.tabla), control.texto});
   }
-  if (buscados.empty()) return;
-  if (buscados.size() == 1) {
-    auto [control, tabla] = buscados.front();
-    control->texto = TraeClaveDescripcionPDF40(con, QLatin1String(tabla), QStringLiteral("Clave"), control->texto, lector);
-    return;
-  }
-  const DatosReporte d = Lee(con, partes.join(QStringLiteral(" UNION ALL ")), valores, lector);
-  for (const QVariantList& fila : d.filas) {
-    const qsizetype i = fila.value(0).toLongLong();
-    if (i >= 0 && i < qsizetype(buscados.size())) buscados[i].first->texto = TextoDeFila(fila.mid(1));
-  }
+  const QStringList textos = TextosClaveDescripcionPDF40(con, claves, lector);
+  for (size_t i = 0; i < controles.size(); ++i) controles[i]->texto = textos[qsizetype(i)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <span>
 
 class Conexion;
@@ -14,6 +15,14 @@ class Reporte;
 // reads through its run (Reporte::Lee): each catalog row once per run.
 QString TraeClaveDescripcionPDF40(Conexion& con, const QString& tabla, const QString& titulo, const QString& valor,
                                   Reporte* lector = nullptr);
+
+// A catalog and a value to look up in it by its key.
+struct ClaveCatalogo {
+  QString tabla, valor;
+};
+// TraeClaveDescripcionPDF40 of each value by its key ("Clave"), read in one
+// statement; in the order of `claves`.
+QStringList TextosClaveDescripcionPDF40(Conexion& con, std::span<const ClaveCatalogo> claves, Reporte* lector = nullptr);
 
 // A control of a layout and the catalog its key belongs to.
 struct CampoCatalogo {
