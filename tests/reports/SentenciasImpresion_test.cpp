@@ -34,4 +34,26 @@ TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
   EXPECT_EQ(porLineas[6], porLineas[3]);
 }
 
+// What the launcher reads of the document (its header, the company row) the
+// bands take from it, and the catalog texts of a band come in one statement:
+// each of these tables is read by one statement of the printout.
+TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 3);
+  BitacoraSentencias b(e.con());
+  auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false);
+  a->Ejecuta();
+  ASSERT_TRUE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QString(), 1087))) << e.mensajes.Textos().join('|').toStdString();
+  const struct {
+    const char* lectura;
+    int veces;
+  } casos[] = {{"FROM VARSIS", 1},        {"FROM FACTURAS WHERE", 1}, {"FROM CAT_REGIMENFISCAL", 1},
+               {"FROM CAT_FORMAPAGO", 1}, {"FROM CAT_CLAVEUNIDAD", 1}, {"FROM SUCURSALES WHERE CAST", 0}};
+  for (const auto& c : casos) {
+    int veces = 0;
+    for (const auto& s : b.Sentencias()) veces += s.sql.contains(QLatin1String(c.lectura)) ? 1 : 0;
+    EXPECT_EQ(veces, c.veces) << c.lectura;
+  }
+}
+
 }  // namespace
