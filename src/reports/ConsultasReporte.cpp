@@ -177,9 +177,12 @@ ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QS
 }  // namespace ConsultasReporte
 
 QString ObtenRfcProvCertif(Conexion& con, const QString& serie, qint32 folio) {
-  const QString timbrado =
+  return RfcProvCertifDe(
       con.Escalar(QStringLiteral("SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {ConsultasReporte::Serie(serie), folio})
-          .toString();
+          .toString());
+}
+
+QString RfcProvCertifDe(const QString& timbrado) {
   if (timbrado.isEmpty()) return {};
   // The stamp fragment as the PAC returned it: its root element by its prefixed
   // name; a text that is not well-formed gives "".
@@ -212,9 +215,11 @@ const struct {
 // The note kinds the INE printout reads besides the 4.0 pairs.
 constexpr ParTablas kParesNotas[] = {{"NOTASCARGO", "DETNCARGO", false}, {"NOTASDESC", "DETNDESC", false}};
 
-ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, const ParTablas* par, bool ine) {
+// `rfcDado`: the stamp's provider as the caller read it (null: read here).
+ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, const ParTablas* par, bool ine,
+                           const QString* rfcDado = nullptr) {
   if (!par) return {};
-  const QString rfc = ObtenRfcProvCertif(con, serie, folio);
+  const QString rfc = rfcDado ? *rfcDado : ObtenRfcProvCertif(con, serie, folio);
   QStringList c;
   Agrega(c, kColumnas40Inicio, "DELEG. ");
   c[c.indexOf(QStringLiteral("@CADENAORIG"))] =
@@ -248,6 +253,11 @@ ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, co
 ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
                                       const QString& tablaEncabezado, const QString& tablaDetalle) {
   return Consulta40(con, serie, folio, Par(tablaEncabezado, tablaDetalle), false);
+}
+
+ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio, const QString& tablaEncabezado,
+                                      const QString& tablaDetalle, const QString& rfcProvCertif) {
+  return Consulta40(con, serie, folio, Par(tablaEncabezado, tablaDetalle), false, &rfcProvCertif);
 }
 
 namespace ConsultasReporte {

@@ -108,13 +108,15 @@ const char* const kPagare[] = {"ANIPAGA", "DIAPAGARE", "FECHAPAGA", "IMPPAGARE",
 // A document's line count and whether other tables hold rows of it, read as
 // columns of its header's statement instead of a statement each: LINEAS_DOCUMENTO
 // (the rows of `detalle`) and HAY_<table>, NULL when the table has none or does
-// not exist. `parametros` go ahead of the header's own.
+// not exist; with `ruta`, the series' folder (RUTA_SERIE, and HAY_CLAFIEL when
+// the series exists); with `timbre`, the stored stamp (TIMBRADO_DOCUMENTO).
+// `parametros` go ahead of the header's own.
 struct ConteosDocumento {
   QString columnas;
   QVariantList parametros;
 };
 ConteosDocumento ConteosDe(Conexion& con, const char* detalle, std::initializer_list<const char*> tablas, const QString& clave,
-                           qint32 folio) {
+                           qint32 folio, bool ruta, bool timbre) {
   ConteosDocumento c{QStringLiteral(", (SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?) AS LINEAS_DOCUMENTO")
                          .arg(QLatin1String(detalle)),
                      {clave, folio}};
@@ -127,9 +129,28 @@ ConteosDocumento ConteosDe(Conexion& con, const char* detalle, std::initializer_
     c.columnas += QStringLiteral(", (SELECT 1 FROM %1 WHERE SERIE = ? AND FOLIO = ? LIMIT 1) AS HAY_%1").arg(tabla);
     c.parametros << clave << folio;
   }
+  if (ruta) {
+    c.columnas += QStringLiteral(", (SELECT RUTA FROM CLAFIEL WHERE SERIE = ? LIMIT 1) AS RUTA_SERIE, "
+                                 "(SELECT 1 FROM CLAFIEL WHERE SERIE = ? LIMIT 1) AS HAY_CLAFIEL");
+    c.parametros << clave << clave;
+  }
+  if (timbre) {
+    c.columnas += QStringLiteral(", (SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ? LIMIT 1) AS TIMBRADO_DOCUMENTO");
+    c.parametros << clave << folio;
+  }
   return c;
 }
+
 bool Hay(const Registros& r, const char* tabla) { return !r.EsNulo(QStringLiteral("HAY_") + QLatin1String(tabla)); }
+
+// The output folder of a document whose header row `f` was read with ConteosDe
+// (`ruta` as given there): RutaSalida's, from that row. A missing document
+// (`hay` false) still reports a missing series first, as RutaSalida does.
+QString RutaDeEncabezado(Sesion& s, const QString& serie, const Registros& f, bool hay, bool ruta) {
+  if (!hay || !ruta) return RutaSalida(s, serie);
+  if (!Hay(f, "CLAFIEL")) Falla(QStringLiteral("La serie %1 no está dada de alta.").arg(serie));
+  return f.Texto(QStringLiteral("RUTA_SERIE"));
+}
 
 // What both launchers set the same way on the layout, in their order.
 void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString& serie, qint32 folio) {
@@ -148,21 +169,25 @@ void ComunALayout(Sesion& s, ArFactura& a, const LineasEmisor& e, const QString&
   a.facAtrAdquirente = e.facAtrAdquirente;
 }
 
-std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const QString& serie, qint32 folio,
-                                      const char* encabezado, const char* detalle, FormaFactura forma = {}) {
-  Conexion& con = *s.oConexion;
+// The layout of a document's version and kind; its query is set by FijaConsulta.
+std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const char* encabezado, FormaFactura forma = {}) {
   const bool v33 = version.isEmpty();
   // Transfers print on their own layouts, variants of the invoice design.
   const QString variante = QLatin1String(encabezado) == QLatin1String("TRASLADOS")
                                ? (v33 ? QStringLiteral("ArTraslado33") : QStringLiteral("ArTraslado40"))
                                : QString();
   auto a = std::make_shared<ArFactura>(s, v33 ? ArFactura::Version::V33 : ArFactura::Version::V40, variante, std::move(forma));
-  const ConsultaReporte q = v33 ? ConsultasReporte::Consulta33(con, ObtenRfcProvCertif(con, serie, folio), serie, folio,
-                                                                QLatin1String(encabezado), QLatin1String(detalle))
-                                 : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle));
-  a->FijaConsulta(con, q.sql, q.parametros);
   a->tablaEncabezado = QLatin1String(encabezado);
   return a;
+}
+
+// The printout query of the document; `rfcProvCertif` is its stamp's provider (ObtenRfcProvCertif).
+void FijaConsulta(ArFactura& a, Conexion& con, const QString& version, const QString& serie, qint32 folio, const char* encabezado,
+                  const char* detalle, const QString& rfcProvCertif) {
+  const ConsultaReporte q = version.isEmpty()
+                                ? ConsultasReporte::Consulta33(con, rfcProvCertif, serie, folio, QLatin1String(encabezado), QLatin1String(detalle))
+                                : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle), rfcProvCertif);
+  a.FijaConsulta(con, q.sql, q.parametros);
 }
 
 double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint32 folio) {
@@ -224,17 +249,22 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const char* encabezado = traslado ? "TRASLADOS" : "FACTURAS";
   const char* detalle = traslado ? "DETTRASLADOS" : "DETFAC";
   // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
-  auto a = CreaLayout(s, version, serie, folio, encabezado, detalle,
-                      !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
+  auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
-  const ConteosDocumento conteos = ConteosDe(con, detalle, {"CP2_CartaPorte", "DATOSADUANALES"}, clave, folio);
-  const QString ruta = RutaSalida(s, serie);
+  // The series' folder and the stamp come with the header (the stamp is read
+  // by the series as given, the header by the trimmed one).
+  const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
+  const ConteosDocumento conteos = ConteosDe(con, detalle, {"CP2_CartaPorte", "DATOSADUANALES"}, clave, folio, conRuta, conTimbre);
   Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
                                             "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2 "
                                             "FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(encabezado), conteos.columnas),
                              conteos.parametros + QVariantList{clave, folio});
-  if (!f.Siguiente())
+  const bool hay = f.Siguiente();
+  const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
+  if (!hay)
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
+  FijaConsulta(*a, con, version, serie, folio, encabezado, detalle,
+               conTimbre ? RfcProvCertifDe(f.Texto(QStringLiteral("TIMBRADO_DOCUMENTO"))) : ObtenRfcProvCertif(con, serie, folio));
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
   a->registros = f.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
@@ -318,13 +348,17 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   Conexion& con = *s.oConexion;
   const QString serie = ConsultasReporte::Serie(serieDada);
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
-  const ConteosDocumento conteos = ConteosDe(con, "DETNCRED", {"DATOSADUANALES"}, clave, folio);
-  auto a = CreaLayout(s, version, serie, folio, "NOTASCRED", "DETNCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
-  const QString ruta = RutaSalida(s, serie);
+  const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
+  const ConteosDocumento conteos = ConteosDe(con, "DETNCRED", {"DATOSADUANALES"}, clave, folio, conRuta, conTimbre);
+  auto a = CreaLayout(s, version, "NOTASCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
   Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS%1 "
                                             "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?").arg(conteos.columnas),
                              conteos.parametros + QVariantList{clave, folio});
-  if (!n.Siguiente()) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
+  const bool hay = n.Siguiente();
+  const QString ruta = RutaDeEncabezado(s, serie, n, hay, conRuta);
+  if (!hay) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
+  FijaConsulta(*a, con, version, serie, folio, "NOTASCRED", "DETNCRED",
+               conTimbre ? RfcProvCertifDe(n.Texto(QStringLiteral("TIMBRADO_DOCUMENTO"))) : ObtenRfcProvCertif(con, serie, folio));
   const double registros = n.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
   FallaSinTotal(n, serie, folio);
   const bool cancelada = n.Entero(QStringLiteral("CANCELADA")) != 0;

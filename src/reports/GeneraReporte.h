@@ -80,6 +80,8 @@ void EjecutaImpresionPdf(Reporte& reporte, const QString& pdf);
 // stamp (DATOSELECTRONICA.TIMBRADO) records it; "" when there is no stamp or it
 // cannot be read.
 QString ObtenRfcProvCertif(Conexion& con, const QString& serie, qint32 folio);
+// The same of a stored stamp's text.
+QString RfcProvCertifDe(const QString& timbrado);
 
 // The printout query of a stored CFDI 4.0 document: one row per line with the
 // header, stamp and line columns. `tablaEncabezado` is one of "FACTURAS",
@@ -91,6 +93,9 @@ struct ConsultaReporte {
 };
 ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
                                       const QString& tablaEncabezado, const QString& tablaDetalle);
+// The same with the stamp's certification provider (ObtenRfcProvCertif) as the caller read it.
+ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio, const QString& tablaEncabezado,
+                                      const QString& tablaDetalle, const QString& rfcProvCertif);
 
 // What a payment-receipt layout (ArPago33 / ArPago40) is given.
 struct ImpresionPago {
