@@ -10,8 +10,6 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/xml/DocumentoXml.h"
 
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -49,12 +47,7 @@ Texto CortaTimbreDe(const Texto& documento) {
 QString TimbreDelDocumentoTimbrado(const DocumentoXml& d, const char* operacion) {
   const NodoXml n = d.SeleccionaNodo(ServicioDfacture::RutaResultado(QString::fromLatin1(operacion), "xml"));
   if (!n) return {};
-  QByteArray base64;
-  {
-    xmlChar* contenido = xmlNodeGetContent(n.Nativo());
-    base64 = contenido ? QByteArray(reinterpret_cast<const char*>(contenido)) : QByteArray();
-    xmlFree(contenido);
-  }
+  QByteArray base64 = n.TextoUtf8();
   // Text beyond ASCII is trimmed and narrowed as the text it is.
   const bool ascii = std::all_of(base64.cbegin(), base64.cend(), [](char c) { return uchar(c) < 0x80; });
   base64 = ascii ? std::move(base64).trimmed() : QString::fromUtf8(base64).trimmed().toLatin1();

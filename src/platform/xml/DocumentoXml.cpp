@@ -108,6 +108,14 @@ QString NodoXml::Texto() const {
   return QLibera(xmlNodeGetContent(nodo_));
 }
 
+QByteArray NodoXml::TextoUtf8() const {
+  if (!nodo_) throw ErrorXml("El nodo no existe");
+  xmlChar* contenido = xmlNodeGetContent(nodo_);
+  QByteArray bytes = contenido ? QByteArray(reinterpret_cast<const char*>(contenido)) : QByteArray();
+  xmlFree(contenido);
+  return bytes;
+}
+
 QString NodoXml::Valor() const {
   if (!nodo_ || nodo_->type == XML_ELEMENT_NODE) return {};
   return QLibera(xmlNodeGetContent(nodo_));

@@ -30,6 +30,8 @@ public:
   QString Nombre() const;
   // Text of the node and its descendants; ErrorXml for no node.
   QString Texto() const;
+  // The same text as its UTF-8 bytes, without a text copy (a large base64 value).
+  QByteArray TextoUtf8() const;
   // Replaces the node's content by one text node (markup is escaped on output).
   void FijaTexto(const QString& texto);
   // The node serialised as XML.
