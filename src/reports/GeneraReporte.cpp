@@ -54,10 +54,14 @@ LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad) 
   return e;
 }
 
+[[noreturn]] void FallaSerieSinAlta(const QString& serie) {
+  Falla(QStringLiteral("La serie %1 no está dada de alta.").arg(serie));
+}
+
 QString RutaSalida(Sesion& s, const QString& serie) {
   if (!s.sRutaRegeneracion.isEmpty()) return s.sRutaRegeneracion;
   Registros r = s.oConexion->Consulta(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ?"), {ConsultasReporte::Serie(serie.trimmed())});
-  if (!r.Siguiente()) Falla(QStringLiteral("La serie %1 no está dada de alta.").arg(serie));
+  if (!r.Siguiente()) FallaSerieSinAlta(serie);
   return r.Texto(QStringLiteral("RUTA"));
 }
 
@@ -148,7 +152,7 @@ bool Hay(const Registros& r, const char* tabla) { return !r.EsNulo(QStringLitera
 // (`hay` false) still reports a missing series first, as RutaSalida does.
 QString RutaDeEncabezado(Sesion& s, const QString& serie, const Registros& f, bool hay, bool ruta) {
   if (!hay || !ruta) return RutaSalida(s, serie);
-  if (!Hay(f, "CLAFIEL")) Falla(QStringLiteral("La serie %1 no está dada de alta.").arg(serie));
+  if (!Hay(f, "CLAFIEL")) FallaSerieSinAlta(serie);
   return f.Texto(QStringLiteral("RUTA_SERIE"));
 }
 
