@@ -236,6 +236,12 @@ TEST(EscanerXml, LasFilasEnterasDicenLoQueSusEventos) {
                         "<c t=\"inlineStr\"><is> <t>x</t> </is></c></row>")},
       {"vacias y sin r", hoja("<row/><row><c/><c r=\"C1\" s=\"2\"></c><c r=\"D1\"><v></v></c></row><row spans=\"1:1\"/>")},
       {"blancos", hoja("\n<row r=\"1\">\n  <c r=\"A1\">\n <v>1</v>\n </c>\n</row>\n<row r=\"2\" >\t<c r=\"A2\" ><v>\n2\n</v></c></row>")},
+      // Written so by openpyxl: every accented letter by reference. The long
+      // run moves the row's decoded storage while it is read.
+      {"textos con referencias",
+       hoja("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>n&#250;mero &amp; cat&#xE1;logo &lt;1&gt; &quot;x&apos; a]b</t>"
+            "</is></c><c r=\"B1\" t=\"str\"><v>&#128512;" + std::string(300, 'z') + "&#233;</v></c>"
+            "<c r=\"C1\"><v>7</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>&amp;</t></is></c></row>")},
       {"referencias", hoja("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a &amp; b</v></c><c r=\"B&#49;\"><v>1</v></c></row>")},
       {"formula y texto rico", hoja("<row><c r=\"A1\"><f>1+1</f><v>2</v></c><c t=\"inlineStr\"><is><r><t>a</t></r>"
                                     "<rPh><t>b</t></rPh></is></c><c><v/></c></row>")},
@@ -249,6 +255,9 @@ TEST(EscanerXml, LasFilasEnterasDicenLoQueSusEventos) {
       {"prefijo sin declarar", hoja("<row><c z:r=\"A1\"><v>1</v></c></row>")},
       {"cierre cruzado", hoja("<row><c><v>1</c></v></row>")},
       {"cortada", hoja("<row><c r=\"A1\"><v>1</v>").substr(0, 200)},
+      {"referencia invalida", hoja("<row><c r=\"A1\"><v>a&#0;b</v></c></row>")},
+      {"entidad desconocida", hoja("<row><c r=\"A1\"><v>a&eacute;b</v></c></row>")},
+      {"fin de CDATA suelto", hoja("<row><c r=\"A1\"><v>a]]>b</v></c></row>")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -268,7 +277,7 @@ TEST(EscanerXml, LasFilasEnterasDicenLoQueSusEventos) {
       const Escaneo b = libro_detalle::EscaneaXml(fuente(&dados[1]), enteras);
       EXPECT_EQ(a, b);
       if (a == Escaneo::Completo) EXPECT_EQ(enteras.filas, eventos.filas);
-      if (&c - casos < 4) EXPECT_GT(enteras.leidasEnteras, 0);
+      if (&c - casos < 5) EXPECT_GT(enteras.leidasEnteras, 0);
     }
   }
 }

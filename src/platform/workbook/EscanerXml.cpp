@@ -330,19 +330,21 @@ private:
 
   // A character reference or one of the five predefined entities, decoded
   // into `destino`.
-  void Referencia(std::string* destino) {
-    ++p_;
+  void Referencia(std::string* destino) { Referencia(p_, destino); }
+  // The same from `q` (at its '&'), which then stands past it.
+  void Referencia(const char*& q, std::string* destino) const {
+    ++q;
     uint32_t cp = 0;
-    if (p_ == fin_) Agotado();
-    if (*p_ == '#') {
-      ++p_;
-      if (p_ == fin_) Agotado();
-      const bool hex = *p_ == 'x';
-      if (hex) ++p_;
-      const char* inicio = p_;
-      for (;; ++p_) {
-        if (p_ == fin_) Agotado();
-        const char c = *p_;
+    if (q == fin_) Agotado();
+    if (*q == '#') {
+      ++q;
+      if (q == fin_) Agotado();
+      const bool hex = *q == 'x';
+      if (hex) ++q;
+      const char* inicio = q;
+      for (;; ++q) {
+        if (q == fin_) Agotado();
+        const char c = *q;
         if (c == ';') break;
         int d;
         if (c >= '0' && c <= '9') d = c - '0';
@@ -352,8 +354,8 @@ private:
         cp = cp * (hex ? 16 : 10) + uint32_t(d);
         if (cp > 0x10FFFF) throw Abandona{};
       }
-      if (p_ == inicio) throw Abandona{};
-      ++p_;
+      if (q == inicio) throw Abandona{};
+      ++q;
       const bool valido = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
                           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
       if (!valido) throw Abandona{};
@@ -377,8 +379,8 @@ private:
     static const std::pair<std::string_view, char> kEntidades[] = {
         {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
     for (const auto& [nombre, c] : kEntidades)
-      if (Sigue(nombre)) {
-        p_ += nombre.size();
+      if (Tiene(q, nombre)) {
+        q += nombre.size();
         destino->push_back(c);
         return;
       }
@@ -530,25 +532,55 @@ private:
       if (Iguales(a.local, local)) return a.valor;
     return {};
   }
-  // Character data from `q` to the next '<', when it holds no reference and
-  // no ']' (which could start a "]]>").
-  bool TextoSimple(const char*& q, std::string_view* texto) const {
+  // A cell's value as the row reads it: as written, or decoded into
+  // decodificadosFila_ (from inicio to fin) when it holds references.
+  struct CeldaLeida {
+    CeldaXml celda;
+    bool decodificada = false;
+    size_t inicio = 0, fin = 0;
+  };
+  // Character data from `q` to the next '<': as written, or with its
+  // references decoded as the text events decode them; false on "]]>", which
+  // the events refuse.
+  bool TextoSimple(const char*& q, CeldaLeida* leida) {
     const char* menor = static_cast<const char*>(std::memchr(q, '<', size_t(fin_ - q)));
     if (!menor) Agotado();
-    for (const char* c = q; c < menor; ++c)
-      if (kValor.es[static_cast<unsigned char>(*c)] & kParaTexto) return false;
-    *texto = std::string_view(q, size_t(menor - q));
+    const char* c = q;
+    while (c < menor && !(kValor.es[static_cast<unsigned char>(*c)] & kParaTexto)) ++c;
+    if (c == menor) {
+      leida->celda.valor = std::string_view(q, size_t(menor - q));
+      q = menor;
+      return true;
+    }
+    leida->decodificada = true;
+    leida->inicio = decodificadosFila_.size();
+    decodificadosFila_.append(q, size_t(c - q));
+    while (c < menor) {
+      if (*c == '&') {
+        Referencia(c, &decodificadosFila_);
+        if (c > menor) throw Abandona{};
+      } else {
+        if (menor - c >= 3 && c[1] == ']' && c[2] == '>') return false;  // "]]>"
+        decodificadosFila_.push_back(*c++);
+      }
+      // The run up to the next '&' or ']' as it stands.
+      const char* tramo = c;
+      while (c < menor && !(kValor.es[static_cast<unsigned char>(*c)] & kParaTexto)) ++c;
+      decodificadosFila_.append(tramo, size_t(c - tramo));
+    }
+    leida->fin = decodificadosFila_.size();
     q = menor;
     return true;
   }
   // A cell's content after its start tag: blanks, a <v> or an <is> with one
   // <t> (blanks between), blanks, its end tag.
-  bool ContenidoCelda(const char*& q, CeldaXml* celda) {
+  bool ContenidoCelda(const char*& q, CeldaLeida* leida) {
+    CeldaXml* const celda = &leida->celda;
     SaltaBlancos(q);
     bool vacio = false;
     if (Tiene(q, "<v>")) {
       q += 3;
-      if (!TextoSimple(q, &celda->valor) || !Tiene(q, "</v>")) return false;
+      if (!TextoSimple(q, leida) || !Tiene(q, "</v>")) return false;
       q += 4;
       celda->hayValor = true;
     } else if (Tiene(q, "<is>")) {
@@ -557,7 +589,7 @@ private:
       if (!Tiene(q, "<")) return false;
       ++q;
       if (!Elemento(q, "t") || !AtributosSimples(q, &vacio) || vacio ||
-          !TextoSimple(q, &celda->valor) || !Tiene(q, "</t>"))
+          !TextoSimple(q, leida) || !Tiene(q, "</t>"))
         return false;
       q += 4;
       SaltaBlancos(q);
@@ -582,6 +614,7 @@ private:
     if (!Elemento(q, "row") || !AtributosSimples(q, &vacio)) return false;
     const std::string_view fila = ValorSimple("r");
     celdas_.clear();
+    decodificadosFila_.clear();
     while (!vacio) {
       SaltaBlancos(q);
       if (Tiene(q, "</row>")) {
@@ -592,18 +625,20 @@ private:
       ++q;
       bool sinContenido = false;
       if (!Elemento(q, "c") || !AtributosSimples(q, &sinContenido)) return false;
-      CeldaXml c;
-      c.r = ValorSimple("r");
-      c.t = ValorSimple("t");
-      c.s = ValorSimple("s");
+      CeldaLeida c;
+      c.celda.r = ValorSimple("r");
+      c.celda.t = ValorSimple("t");
+      c.celda.s = ValorSimple("s");
       if (!sinContenido && !ContenidoCelda(q, &c)) return false;
       celdas_.push_back(c);
     }
     if (!hoja.Fila(fila)) return false;
     p_ = q;
-    for (const CeldaXml& c : celdas_) {
+    for (CeldaLeida& c : celdas_) {
       if (r_.Detenido()) break;
-      hoja.Celda(c);
+      // The decoded values' storage is complete only now.
+      if (c.decodificada) c.celda.valor = std::string_view(decodificadosFila_).substr(c.inicio, c.fin - c.inicio);
+      hoja.Celda(c.celda);
     }
     return true;
   }
@@ -752,7 +787,8 @@ private:
   std::vector<AtributoXml> dados_;
   std::string decodificados_, referencia_;
   std::vector<Simple> simples_;  // the attributes of a row's element
-  std::vector<CeldaXml> celdas_; // a row's cells
+  std::vector<CeldaLeida> celdas_; // a row's cells
+  std::string decodificadosFila_;  // their values that held references, decoded
 };
 
 }  // namespace

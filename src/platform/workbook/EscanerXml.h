@@ -23,7 +23,8 @@ struct CeldaXml {
 // end events of their elements: what it is given is what those events would
 // have told. The scanner reads a row so only while it has the plain form of a
 // sheet (a <row> of <c> cells, each with a <v> or an <is> holding one <t>,
-// values without references); any other row comes as events.
+// attribute values without references); any other row comes as events. A
+// cell's text comes with its references decoded, as one piece.
 class ReceptorHojaXml {
 public:
   virtual ~ReceptorHojaXml() = default;
