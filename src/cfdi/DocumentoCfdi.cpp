@@ -436,26 +436,36 @@ CargaUnicaDocumento* CargaQueGuarda(const Sesion& sesion, const QString& serie, 
   CargaUnicaDocumento* u = gCargaUnica ? gCargaUnica->raiz : nullptr;
   return u && u->sesion == &sesion && u->serie == serie && u->folio == folio ? u : nullptr;
 }
+
+// The load that `u` keeps of its document with `complementos`, made there when
+// it keeps none such; nullptr, with *error as Carga leaves it, when there is none.
+const DocumentoCfdi* Guardada(CargaUnicaDocumento& u, Sesion& sesion, QString* error, const ComplementosCfdi* complementos) {
+  if (u.documento && u.complementos == complementos) {
+    error->clear();
+    return &*u.documento;
+  }
+  auto d = Carga(sesion, u.serie, u.folio, error, complementos);
+  if (!d) return nullptr;
+  u.documento = std::move(d);
+  u.complementos = complementos;
+  return &*u.documento;
+}
 }  // namespace
 
 std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
                                                 const ComplementosCfdi* complementos) {
   CargaUnicaDocumento* u = CargaQueGuarda(sesion, serie, folio);
   if (!u) return Carga(sesion, serie, folio, error, complementos);
-  const bool cede = std::exchange(u->cede, false);
-  if (u->documento && u->complementos == complementos) {
+  if (std::exchange(u->cede, false)) {
+    // The scope's last read takes the kept load itself, or loads one it does not keep.
+    if (!u->documento || u->complementos != complementos) return Carga(sesion, serie, folio, error, complementos);
     error->clear();
-    if (!cede) return u->documento;
     std::optional<DocumentoCfdi> d = std::move(u->documento);
     u->documento.reset();
     return d;
   }
-  auto d = Carga(sesion, serie, folio, error, complementos);
-  if (d && !cede) {
-    u->documento = d;
-    u->complementos = complementos;
-  }
-  return d;
+  const DocumentoCfdi* d = Guardada(*u, sesion, error, complementos);
+  return d ? std::optional<DocumentoCfdi>(*d) : std::nullopt;
 }
 
 const DocumentoCfdi* LeeDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
@@ -465,15 +475,7 @@ const DocumentoCfdi* LeeDocumentoCfdi(Sesion& sesion, const QString& serie, int 
     *propio = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
     return *propio ? &**propio : nullptr;
   }
-  if (u->documento && u->complementos == complementos) {
-    error->clear();
-    return &*u->documento;
-  }
-  auto d = Carga(sesion, serie, folio, error, complementos);
-  if (!d) return nullptr;
-  u->documento = std::move(d);
-  u->complementos = complementos;
-  return &*u->documento;
+  return Guardada(*u, sesion, error, complementos);
 }
 
 namespace {
