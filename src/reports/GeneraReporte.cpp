@@ -147,6 +147,12 @@ ConteosDocumento ConteosDe(Conexion& con, const char* detalle, std::initializer_
 
 bool Hay(const Registros& r, const char* tabla) { return !r.EsNulo(QStringLiteral("HAY_") + QLatin1String(tabla)); }
 
+// The stamp's certification provider (ObtenRfcProvCertif) of a document whose
+// header row `f` was read with ConteosDe (`timbre` as given there).
+QString RfcDeEncabezado(Conexion& con, const QString& serie, qint32 folio, const Registros& f, bool timbre) {
+  return timbre ? RfcProvCertifDe(f.Texto(QStringLiteral("TIMBRADO_DOCUMENTO"))) : ObtenRfcProvCertif(con, serie, folio);
+}
+
 // The output folder of a document whose header row `f` was read with ConteosDe
 // (`ruta` as given there): RutaSalida's, from that row. A missing document
 // (`hay` false) still reports a missing series first, as RutaSalida does.
@@ -267,8 +273,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
   if (!hay)
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
-  FijaConsulta(*a, con, version, serie, folio, encabezado, detalle,
-               conTimbre ? RfcProvCertifDe(f.Texto(QStringLiteral("TIMBRADO_DOCUMENTO"))) : ObtenRfcProvCertif(con, serie, folio));
+  FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre));
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
   a->registros = f.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
@@ -361,8 +366,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const bool hay = n.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, n, hay, conRuta);
   if (!hay) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
-  FijaConsulta(*a, con, version, serie, folio, "NOTASCRED", "DETNCRED",
-               conTimbre ? RfcProvCertifDe(n.Texto(QStringLiteral("TIMBRADO_DOCUMENTO"))) : ObtenRfcProvCertif(con, serie, folio));
+  FijaConsulta(*a, con, version, serie, folio, "NOTASCRED", "DETNCRED", RfcDeEncabezado(con, serie, folio, n, conTimbre));
   const double registros = n.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
   FallaSinTotal(n, serie, folio);
   const bool cancelada = n.Entero(QStringLiteral("CANCELADA")) != 0;
