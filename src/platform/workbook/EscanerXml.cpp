@@ -500,11 +500,11 @@ private:
       if (q == fin_) Agotado();
       if (*q != '=' || (dos && dos + 1 == q)) return false;
       Simple a;
-      a.completo = std::string_view(inicio, size_t(q - inicio));
-      a.local = a.completo;
+      a.nombre.completo = std::string_view(inicio, size_t(q - inicio));
+      a.nombre.local = a.nombre.completo;
       if (dos) {
-        a.prefijo = std::string_view(inicio, size_t(dos - inicio));
-        a.local = std::string_view(dos + 1, size_t(q - dos - 1));
+        a.nombre.prefijo = std::string_view(inicio, size_t(dos - inicio));
+        a.nombre.local = std::string_view(dos + 1, size_t(q - dos - 1));
       }
       if (++q == fin_) Agotado();
       if (*q != '"' && *q != '\'') return false;
@@ -517,11 +517,9 @@ private:
       }
       a.valor = std::string_view(valor, size_t(q - valor));
       ++q;
-      if (EsDeclaracion(a.nombre()) || (!a.prefijo.empty() && a.prefijo != "xml" && !Declarado(a.prefijo)))
-        return false;
+      if (EsDeclaracion(a.nombre) || PrefijoSinDeclarar(a.nombre)) return false;
       for (const Simple& b : simples_)
-        if (Iguales(b.completo, a.completo) || (!a.prefijo.empty() && !b.prefijo.empty() && Iguales(b.local, a.local)))
-          return false;
+        if (Repetidos(a.nombre, b.nombre)) return false;
       simples_.push_back(a);
     }
   }
@@ -529,7 +527,7 @@ private:
   // read; empty when none.
   std::string_view ValorSimple(std::string_view local) const {
     for (const Simple& a : simples_)
-      if (Iguales(a.local, local)) return a.valor;
+      if (Iguales(a.nombre.local, local)) return a.valor;
     return {};
   }
   // A cell's value as the row reads it: as written, or decoded into
@@ -650,6 +648,13 @@ private:
   }
 
   static bool EsDeclaracion(const Nombre& n) { return n.prefijo == "xmlns" || (n.prefijo.empty() && n.local == "xmlns"); }
+  // An attribute's prefix that no declaration in scope names ("xml" needs none).
+  bool PrefijoSinDeclarar(const Nombre& n) const { return !n.prefijo.empty() && n.prefijo != "xml" && !Declarado(n.prefijo); }
+  // Two attributes one element may not hold both: the same name, or the same
+  // local name under two prefixes (which may name one namespace).
+  static bool Repetidos(const Nombre& a, const Nombre& b) {
+    return Iguales(a.completo, b.completo) || (!a.prefijo.empty() && !b.prefijo.empty() && Iguales(a.local, b.local));
+  }
 
   void Apertura() {
     ++p_;
@@ -703,9 +708,7 @@ private:
       }
       p_ = cierre + 1;
       for (const Atributo& b : atributos_)
-        if (Iguales(b.nombre.completo, a.nombre.completo) ||
-            (!a.nombre.prefijo.empty() && !b.nombre.prefijo.empty() && Iguales(b.nombre.local, a.nombre.local)))
-          throw Abandona{};
+        if (Repetidos(a.nombre, b.nombre)) throw Abandona{};
       atributos_.push_back(a);
     }
     const bool vacio = *p_ == '/';
@@ -723,7 +726,7 @@ private:
     dados_.clear();
     for (const Atributo& a : atributos_) {
       if (EsDeclaracion(a.nombre)) continue;
-      if (!a.nombre.prefijo.empty() && a.nombre.prefijo != "xml" && !Declarado(a.nombre.prefijo)) throw Abandona{};
+      if (PrefijoSinDeclarar(a.nombre)) throw Abandona{};
       dados_.push_back({a.nombre.local, a.ValorEn(decodificados_)});
     }
     pila_.append(elemento.completo);
@@ -753,8 +756,8 @@ private:
 
   // An attribute as AtributosSimples reads it: as written.
   struct Simple {
-    std::string_view completo, prefijo, local, valor;
-    Nombre nombre() const { return Nombre{completo, prefijo, local}; }
+    Nombre nombre;
+    std::string_view valor;
   };
 
   struct Atributo {
