@@ -51,11 +51,16 @@ class Salida {
 public:
   template <typename T>
   void Pon(T v) {
-    datos_.append(reinterpret_cast<const char*>(&v), qsizetype(sizeof v));
+    std::memcpy(Hueco(qsizetype(sizeof v)), &v, sizeof v);
   }
   void Pon(const QString& t) {
     Pon(quint32(t.size()));
-    datos_.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+    const qsizetype n = t.size() * qsizetype(sizeof(QChar));
+    std::memcpy(Hueco(n), t.constData(), size_t(n));
+  }
+  // Room for `bytes` bytes at once.
+  void Reserva(qsizetype bytes) {
+    if (fin_ - libre_ < bytes) Crece(bytes);
   }
   // Room to tell apart up to `n` texts.
   void Previstos(size_t n) {
@@ -83,18 +88,39 @@ public:
     if (std::all_of(p, p + t.size(), [](char16_t c) { return c < 0x100; })) {
       Pon(kTextoLatin1);
       Pon(quint32(t.size()));
-      const qsizetype inicio = datos_.size();
-      datos_.resize(inicio + t.size());
-      std::transform(p, p + t.size(), datos_.data() + inicio, [](char16_t c) { return char(c); });
+      std::transform(p, p + t.size(), Hueco(t.size()), [](char16_t c) { return char(c); });
       return;
     }
     Pon(kTextoUtf16);
     Pon(t);
   }
-  QByteArray& Datos() { return datos_; }
+  // What was written; the writer is done with.
+  QByteArray Datos() && {
+    datos_.resize(libre_ ? libre_ - datos_.data() : 0);
+    return std::move(datos_);
+  }
 
 private:
+  // The next `n` bytes of the output, to be written: every value goes through
+  // here, so the common case is a pointer bump.
+  char* Hueco(qsizetype n) {
+    if (fin_ - libre_ < n) Crece(n);
+    char* p = libre_;
+    libre_ += n;
+    return p;
+  }
+  // The output's storage is used whole (its size is its room); it doubles
+  // when `n` more bytes do not fit.
+  void Crece(qsizetype n) {
+    const qsizetype usados = libre_ ? libre_ - datos_.data() : 0;
+    datos_.resize(std::max(usados + n, std::max<qsizetype>(2 * datos_.size(), 4096)));
+    libre_ = datos_.data() + usados;
+    fin_ = datos_.data() + datos_.size();
+  }
+
   QByteArray datos_;
+  char* libre_ = nullptr;  // where the next byte goes
+  char* fin_ = nullptr;    // the end of the storage
   std::vector<std::pair<const void*, quint32>> vistos_;  // open addressing by storage; nullptr free
   quint32 textos_ = 0;                                   // texts sent whole so far
 };
@@ -161,11 +187,11 @@ QByteArray LeeEnProceso(const QString& ruta) {
                     &hojas);
   }
   s.Pon(qint32(r));
-  if (r != ResultadoXls::Leido) return std::move(s.Datos());
+  if (r != ResultadoXls::Leido) return std::move(s).Datos();
   // Room for every cell's fixed bytes at once.
   size_t celdas = 0;
   for (const HojaXls& h : hojas) celdas += h.celdas.size();
-  s.Datos().reserve(qsizetype(std::min<size_t>(celdas * 16 + 4096, size_t(256) << 20)));
+  s.Reserva(qsizetype(std::min<size_t>(celdas * 16 + 4096, size_t(256) << 20)));
   s.Previstos(celdas);
   s.Pon(quint32(hojas.size()));
   for (HojaXls& h : hojas) {
@@ -191,7 +217,7 @@ QByteArray LeeEnProceso(const QString& ruta) {
     }
     std::vector<std::tuple<int, int, Celda>>().swap(h.celdas);  // the cells written go, to keep the child small
   }
-  return std::move(s.Datos());
+  return std::move(s).Datos();
 }
 
 bool EscribeTodo(int fd, const QByteArray& datos) {

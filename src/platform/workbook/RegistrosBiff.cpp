@@ -164,7 +164,8 @@ private:
   }
 
   bool Caracteres(int n, bool dobles, QString* texto) {
-    texto->resize(n);
+    // New storage: a text kept from the last read (a shared string) is not copied first.
+    *texto = QString(qsizetype(n), Qt::Uninitialized);
     char16_t* destino = reinterpret_cast<char16_t*>(texto->data());
     for (int quedan = n;;) {
       const int ancho = dobles ? 2 : 1;
