@@ -356,6 +356,7 @@ TEST(ImportaCatalogos, LimpiezaDeCeldas) {
       {"“Ñandú”  ´x´", "Ñandu x", "\"Ñandú\" 'x'", "“Ñandú”  ´x´"},
       {"Texto limpio 123", "Texto limpio 123", "Texto limpio 123", "Texto limpio 123"},
       {"\u00A0x\u00A0", "\u00A0x\u00A0", "\u00A0x\u00A0", "\u00A0x\u00A0"},
+      {"Guion – largo  ´ y ‘cita’", "Guion – largo y ‘cita", "Guion – largo ' y ‘cita'", "Guion – largo  ´ y ‘cita’"},
   };
   for (const auto& c : casos) {
     const QString entrada = QString::fromUtf8(c.entrada);

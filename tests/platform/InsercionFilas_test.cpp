@@ -103,6 +103,13 @@ TEST_F(InsercionFilasTest, TextoLargoComoEnLaConexion) {
       {"caracter nulo al final", QStringLiteral("texto") + QChar(0)},
       {"unidad de separacion", QStringLiteral("a") + QChar(0x1F)},
       {"tabulador y saltos de linea", QStringLiteral("a\tb\r\nc")},
+      // Texts are read four units at a time: a control character at the end
+      // of a later group, or beside units with their high bit set; ASCII runs
+      // broken by accents, a euro sign and a surrogate pair across two groups.
+      {"control al final del tercer grupo", QStringLiteral("abcdefghijk\x02lmno")},
+      {"control junto a unidades altas", QString::fromUtf8("ｱ\x01ｱｱｱｱｱｱ")},
+      {"ascii entre acentos", QString::fromUtf8("abcdéfghijklmnÑopqrstu€vwxyz")},
+      {"par sustituto entre dos grupos", QString::fromUtf8("abc\xF0\x9F\x98\x80defgh")},
   };
   int id = 0;
   for (const auto& caso : casos) {
@@ -125,7 +132,7 @@ TEST_F(InsercionFilasTest, TextoLargoComoEnLaConexion) {
     EXPECT_EQ(obtenido, esperado);
     EXPECT_EQ(Contenido("FILAS_LOTE"), Contenido("FILAS_UNA"));
   }
-  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM FILAS_LOTE WHERE ID > ?", {0}).toInt(), 4);
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM FILAS_LOTE WHERE ID > ?", {0}).toInt(), 6);
 }
 
 }  // namespace

@@ -27,17 +27,16 @@ constexpr const Reemplazo* Busca(char16_t c, const Reemplazo (&tabla)[N]) {
   return nullptr;
 }
 
-// What a table does to each Latin-1 character, looked up at once: kQueda (left
-// as it is), 0 (removed) or the character that replaces it. Characters beyond
-// Latin-1 are looked up in the table itself.
-constexpr char16_t kQueda = 0xFFFF;
+// What a table makes of each Latin-1 character, looked up at once: the
+// character itself (left as it is), 0 (removed) or the one that replaces it.
+// Characters beyond Latin-1 are looked up in the table itself.
 struct Latin1 {
   char16_t a[256] = {};
   template <size_t N>
   constexpr explicit Latin1(const Reemplazo (&tabla)[N]) {
     for (int c = 0; c < 256; ++c) {
       const Reemplazo* x = Busca(char16_t(c), tabla);
-      a[c] = x ? x->a[0] : kQueda;
+      a[c] = x ? x->a[0] : char16_t(c);
     }
   }
 };
@@ -46,7 +45,7 @@ template <size_t N>
 char16_t Destino(char16_t c, const Reemplazo (&tabla)[N], const Latin1& latin1) {
   if (c < 0x100) return latin1.a[c];
   const Reemplazo* x = Busca(c, tabla);
-  return x ? x->a[0] : kQueda;
+  return x ? x->a[0] : c;
 }
 
 // Trims blanks, replaces characters by `tabla`, collapses runs of blanks and
@@ -63,7 +62,7 @@ QString Limpia(const QString& texto, const Reemplazo (&tabla)[N], const Latin1& 
   // The first character that changes anything: the text before it is copied
   // as it is.
   qsizetype k = i;
-  while (k < j && Destino(p[k], tabla, latin1) == kQueda && !(p[k] == u' ' && k + 1 < j && p[k + 1] == u' ')) ++k;
+  while (k < j && Destino(p[k], tabla, latin1) == p[k] && !(p[k] == u' ' && k + 1 < j && p[k + 1] == u' ')) ++k;
   if (k == j && i == 0 && j == n) return texto;
 
   // No replacement is longer than the character it replaces, so the result
@@ -72,13 +71,18 @@ QString Limpia(const QString& texto, const Reemplazo (&tabla)[N], const Latin1& 
   char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
   std::copy(p + i, p + k, inicio);
   char16_t* o = inicio + (k - i);
-  auto agrega = [&o, inicio](char16_t c) {
-    if (!(c == u' ' && o > inicio && o[-1] == u' ')) *o++ = c;
-  };
+  // Whether the last character written is a blank: a removed character
+  // between two blanks leaves one.
+  bool blanco = o > inicio && o[-1] == u' ';
   for (; k < j; ++k) {
     const char16_t d = Destino(p[k], tabla, latin1);
-    if (d == kQueda) agrega(p[k]);
-    else if (d) agrega(d);
+    if (d == u' ') {
+      if (!blanco) *o++ = d;
+      blanco = true;
+    } else if (d) {
+      *o++ = d;
+      blanco = false;
+    }
   }
   // A removed character may leave a blank at either end.
   const char16_t* a = inicio;
@@ -118,8 +122,6 @@ constexpr Reemplazo kComercioExterior[] = {
 };
 
 static_assert(UnCaracter(kCatalogo) && UnCaracter(kComercioExterior));
-// No character maps to kQueda's code unit, which is no character.
-static_assert(!Busca(kQueda, kCatalogo) && !Busca(kQueda, kComercioExterior));
 
 constexpr Latin1 kLatin1Catalogo(kCatalogo);
 constexpr Latin1 kLatin1ComercioExterior(kComercioExterior);

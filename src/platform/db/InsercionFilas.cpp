@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "platform/db/CamposSentencia.h"
@@ -43,6 +45,33 @@ int LargoDeclarado(Conexion& c, const QString& tabla, const QString& columna) {
   const TipoSql t = TipoSql::Analiza(tipo.toString());
   return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
 }
+// Texts are read four UTF-16 units at a time, as one 64-bit word, where the
+// machine keeps the first unit in the word's low bits.
+constexpr bool kPorPalabras = std::endian::native == std::endian::little;
+constexpr uint64_t kUnos = 0x0001000100010001ull;
+constexpr uint64_t kAltos = 0x8000800080008000ull;
+
+uint64_t Palabra(const char16_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+// Whether some unit of `w` is below `n` (at most 0x8000). A borrow may mark
+// the wrong unit, but only when a lower one is below `n`: the answer for the
+// word as a whole is exact.
+constexpr bool AlgunoBajo(uint64_t w, uint16_t n) { return ((w - kUnos * n) & ~w & kAltos) != 0; }
+
+bool EsControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
+
+// Whether the text holds a control character other than tab and line ends.
+bool TieneControl(const char16_t* p, qsizetype n) {
+  qsizetype k = 0;
+  if constexpr (kPorPalabras)
+    for (; k + 4 <= n; k += 4)
+      if (AlgunoBajo(Palabra(p + k), 0x20) && std::any_of(p + k, p + k + 4, EsControl)) return true;
+  return std::any_of(p + k, p + n, EsControl);
+}
+
 // The UTF-8 of a text, the bytes either engine stores for it; false (and the
 // text left to SQLite's own conversion) when it holds a lone surrogate.
 bool EnUtf8(const QString& t, std::string* b) {
@@ -51,6 +80,18 @@ bool EnUtf8(const QString& t, std::string* b) {
   b->resize(size_t(n) * 3);
   char* o = b->data();
   for (qsizetype k = 0; k < n; ++k) {
+    // Four ASCII units at once: their low bytes are the UTF-8.
+    if constexpr (kPorPalabras) {
+      while (k + 4 <= n) {
+        const uint64_t w = Palabra(p + k);
+        if (w & 0xFF80FF80FF80FF80ull) break;
+        const uint32_t bytes = uint32_t((w & 0xFF) | (w >> 8 & 0xFF00) | (w >> 16 & 0xFF0000) | (w >> 24 & 0xFF000000));
+        std::memcpy(o, &bytes, sizeof bytes);
+        o += 4;
+        k += 4;
+      }
+      if (k == n) break;
+    }
     char32_t c = p[k];
     if (c < 0x80) {
       *o++ = char(c);
@@ -275,7 +316,7 @@ void InsercionFilas::RevisaTexto(int columna, const QString& t) const {
   // characters costs one pass over its characters.
   // constData(), unlike utf16(), leaves a null text null.
   const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
-  const bool conControl = std::any_of(p, p + t.size(), [](char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+  const bool conControl = TieneControl(p, t.size());
   if (const QString rechazo = conControl ? TextoConControl(columnas_.value(columna).toUpper(), t) : QString(); !rechazo.isEmpty()) {
     qWarning().noquote() << "Carácter de control en" << tabla_.toUpper() + QLatin1Char('.') + columnas_.value(columna);
     throw ErrorBD{rechazo, QStringLiteral("22021")};
