@@ -29,6 +29,7 @@
 #include "catalogs/importacion/AlmacenCatalogosSat.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/mensajes/Mensajes.h"
+#include "platform/proceso/MemoriaProceso.h"
 #include "platform/sesion/Sesion.h"
 #include "schema/Indices.h"
 #include "schema/Tablas.h"
@@ -279,6 +280,7 @@ BENCHMARK(BM_ImportaCodigoPostalXls)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
+  AjustaMemoriaProceso();  // as the program's start does
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
