@@ -364,6 +364,12 @@ TEST(ImportaCatalogos, LimpiezaDeCeldas) {
     EXPECT_EQ(LimpiaTextoCatalogoCE(entrada), QString::fromUtf8(c.comercioExterior)) << c.entrada;
     EXPECT_EQ(LimpiaValorCP(entrada), QString::fromUtf8(c.cartaPorte)) << c.entrada;
   }
+  // A NUL is no character the cleaners drop: it stays, after a change or not,
+  // for the insert to refuse.
+  const auto conNul = [](const char* antes) { return QString::fromUtf8(antes) + QChar(0) + QStringLiteral("b"); };
+  EXPECT_EQ(LimpiaTextoCatalogo(conNul("a")), conNul("a"));
+  EXPECT_EQ(LimpiaTextoCatalogo(conNul("á")), conNul("a"));
+  EXPECT_EQ(LimpiaTextoCatalogoCE(conNul("Á")), conNul("á"));
   const struct { const char* valor; bool numero; double n; int ceros; const char* esperado; } mascaras[] = {
       {"", true, 1, 2, "01"},          {"", true, 1010101, 8, "01010101"}, {"", true, 123, 2, "123"},
       {"1000", false, 0, 5, "01000"},  {"0001", false, 0, 2, "01"},        {"G01", false, 0, 2, "G01"},

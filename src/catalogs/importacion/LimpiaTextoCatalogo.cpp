@@ -79,7 +79,7 @@ QString Limpia(const QString& texto, const Reemplazo (&tabla)[N], const Latin1& 
     if (d == u' ') {
       if (!blanco) *o++ = d;
       blanco = true;
-    } else if (d) {
+    } else if (d || !p[k]) {  // 0 removes a character, but a NUL maps to itself
       *o++ = d;
       blanco = false;
     }
