@@ -100,7 +100,7 @@ qsizetype CaracteresDe(const QString& valor) {
 
 QString TextoConControl(const QString& columna, const QString& valor) {
   for (QChar c : valor) {
-    if (c.unicode() >= 0x20 || c == QChar('\t') || c == QChar('\n') || c == QChar('\r')) continue;
+    if (!EsCaracterDeControl(c.unicode())) continue;
     const QString que = columna.isEmpty() ? QStringLiteral("Un texto capturado") : QStringLiteral("El campo ") + columna;
     return que + QStringLiteral(" contiene un carácter de control (código %1) que no se puede guardar. Bórrelo y "
                                 "escriba el texto de nuevo.")

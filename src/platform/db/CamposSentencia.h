@@ -23,6 +23,8 @@ qsizetype CaracteresDe(const QString& valor);
 // refused: the server's driver would cut the text at a NUL, the embedded
 // database would keep it, and no XML can carry it. Empty when the value passes.
 QString TextoConControl(const QString& columna, const QString& valor);
+// Whether a UTF-16 unit is such a control character.
+inline bool EsCaracterDeControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
 QString TextoDemasiadoLargo(const QString& columna, int maximo, qsizetype caracteres);
 
 // A database's error message as the user sees it: without the statement or its

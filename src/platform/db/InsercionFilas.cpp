@@ -61,15 +61,13 @@ uint64_t Palabra(const char16_t* p) {
 // word as a whole is exact.
 constexpr bool AlgunoBajo(uint64_t w, uint16_t n) { return ((w - kUnos * n) & ~w & kAltos) != 0; }
 
-bool EsControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
-
 // Whether the text holds a control character other than tab and line ends.
 bool TieneControl(const char16_t* p, qsizetype n) {
   qsizetype k = 0;
   if constexpr (kPorPalabras)
     for (; k + 4 <= n; k += 4)
-      if (AlgunoBajo(Palabra(p + k), 0x20) && std::any_of(p + k, p + k + 4, EsControl)) return true;
-  return std::any_of(p + k, p + n, EsControl);
+      if (AlgunoBajo(Palabra(p + k), 0x20) && std::any_of(p + k, p + k + 4, EsCaracterDeControl)) return true;
+  return std::any_of(p + k, p + n, EsCaracterDeControl);
 }
 
 // The UTF-8 of a text, the bytes either engine stores for it; false (and the
