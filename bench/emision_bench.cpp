@@ -4,7 +4,8 @@
 // the same document's XML; the 2,000-line global invoice's string beside the
 // 100-line one's; the seal beside a bare EVP_DigestSign with the same key; the
 // issue of 2,000 lines beside 100 and of 10,000 beside 2,000; the peak memory
-// of issuing 10,000 lines beside 100. Each prints the CPU-time medians of both
+// of issuing 10,000 lines beside 100; the issue of a 1-line invoice with a
+// Carta Porte beside the same invoice without it. Each prints the CPU-time medians of both
 // sides and their ratio. The database is
 // SQLite, or PostgreSQL when TRAMELOX_TEST_DB=postgres (TRAMELOX_PG_HOST/PORT/USER).
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -172,18 +174,80 @@ struct Base {
   }
   bool con10000 = false;
 
-  // An unstamped copy of A-<desde> (rows, taxes and global-information row) under a new folio, ready to issue.
-  int NuevaCopia(int desde) {
+  // An unstamped copy of A-<desde> (rows, taxes, global-information row and
+  // `otras` tables, such as its Carta Porte's) under a new folio, ready to issue.
+  int NuevaCopia(int desde, const QStringList& otras = {}) {
     const int folio = siguiente++;
     Conexion& c = e.con();
     const QString filtro = QStringLiteral("SERIE = 'A' AND FOLIO = %1").arg(desde);
     Transaccion t(c);
     for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "INFORMACIONGLOBAL"})
       Copia(c, QString::fromLatin1(tabla), filtro, QString::number(folio), "SERIE");
+    for (const QString& tabla : otras) Copia(c, tabla, filtro, QString::number(folio), "SERIE");
     t.Confirma();
     return folio;
   }
+
+  // The 1-line invoice A-40 (A-10's first line) and A-41, the same invoice
+  // with a federal Carta Porte 2.0 (two locations with their addresses, one
+  // goods line, trucking with its vehicle and insurance, one driver), made the
+  // first time they are asked for.
+  void AgregaCartaPorte() {
+    if (conCartaPorte) return;
+    conCartaPorte = true;
+    Conexion& c = e.con();
+    for (const int folio : {40, 41}) {
+      Transaccion t(c);
+      for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS"})
+        Copia(c, QString::fromLatin1(tabla),
+              QStringLiteral("SERIE = 'A' AND FOLIO = 10") + (std::strcmp(tabla, "FACTURAS") ? " AND PARTIDA = 1" : ""),
+              QString::number(folio), "SERIE");
+      t.Confirma();
+      Cuadra(c, folio);
+    }
+    c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'CPorte2.0' WHERE SERIE = 'A' AND FOLIO = 41");
+    for (auto [clave, marca] : {std::pair{"10101500", "0"}, std::pair{"10101501", "1"}})
+      Fila(c, "CAT_CLAVEPRODSERVCP_CP", {{"C_PRODUCTO", clave}, {"M_PELIGROSO", marca}});
+    Fila(c, "CAT_CONFIGAUTOTRANSPORTE_CP", {{"C_NOMENCLATURA", "C2"}, {"REMOLQUE", "0"}});
+    auto cp = [&](const char* tabla, Columnas columnas) {
+      columnas.insert(columnas.begin(), {{"Sucursal", "1"}, {"Serie", "A"}, {"Folio", 41}});
+      Fila(c, QString::fromLatin1(tabla), columnas);
+    };
+    auto domicilio = [&](Columnas clave, const char* estado, const char* codigo) {
+      clave.insert(clave.end(), {{"Calle", "Av. Juárez"}, {"NumeroExterior", "120"}, {"Municipio", "039"},
+                                 {"Estado", estado}, {"Pais", "MEX"}, {"CodigoPostal", codigo}});
+      cp("CP2_U_UbicacionesDomicilio", clave);
+    };
+    cp("CP2_CartaPorte", {{"Version", "2.0"}, {"TranspInternac", "No"}, {"TotalDistRec", D("120.50")},
+                          {"TipoCartaPorte", "Federal"}});
+    cp("CP2_Ubicaciones", {{"PartidaUbicaciones", 1}, {"TipoUbicacion", "Origen"}, {"IDUbicacion", "OR000001"},
+                           {"RFCRemitenteDestinatario", "EKU9003173C9"}, {"NombreRemitenteDestinatario", "ESCUELA KEMPER URGATE"},
+                           {"FechaHoraSalidaLlegada", F("2026-03-02T08:00:00")}});
+    domicilio({{"PartidaUbic", 1}, {"PartidaUbicDomic", 1}}, "JAL", "44100");
+    cp("CP2_Ubicaciones", {{"PartidaUbicaciones", 2}, {"TipoUbicacion", "Destino"}, {"IDUbicacion", "DE000002"},
+                           {"RFCRemitenteDestinatario", "URE180429TM6"},
+                           {"NombreRemitenteDestinatario", "UNIVERSIDAD ROBOTICA ESPAÑOLA"},
+                           {"FechaHoraSalidaLlegada", F("2026-03-03T18:30:00")}, {"DistanciaRecorrida", D("120.50")}});
+    domicilio({{"PartidaUbic", 2}, {"PartidaUbicDomic", 1}}, "TAB", "86991");
+    cp("CP2_Mercancias", {{"PesoBrutoTotal", D("1500.000")}, {"UnidadPeso", "KGM"}, {"NumTotalMercancias", 1}});
+    cp("CP2_M_Mercancia", {{"PartidaMercancia", 1}, {"BienesTransp", "10101500"}, {"Descripcion", "Ganado vivo"},
+                           {"Cantidad", D("10")}, {"ClaveUnidad", "H87"}, {"Unidad", "Pieza"}, {"PesoEnKg", D("1500")},
+                           {"MaterialPeligroso", "No"}});
+    cp("CP2_M_Autotransporte", {{"PermSCT", "TPAF01"}, {"NumPermisoSCT", "0X2XTXZ0X5X0X3X2X1X0"}});
+    cp("CP2_M_AutotransporteIdentificacionVehicular", {{"ConfigVehicular", "C2"}, {"PlacasVM", "501AAA"}, {"AnioModeloV", 2020}});
+    cp("CP2_M_AutotransporteSeguros", {{"AseguraRespCivil", "SEGUROS DEL NORTE"}, {"PolizaRespCivil", "154647"}});
+    cp("CP2_FT_TiposFigura", {{"PartidaTiposFig", 1}, {"TipoFigura", "01"}, {"RFCFigura", "VAAM130719H60"},
+                              {"NumLicencia", "a234567890"}, {"NombreFigura", "OPERADOR UNO"}});
+    if (c.EsPostgreSQL()) c.Ejecuta("ANALYZE");
+  }
+  bool conCartaPorte = false;
 };
+
+// The Carta Porte tables a copy of A-41 takes with it.
+const QStringList kTablasCartaPorte{"CP2_CartaPorte", "CP2_Ubicaciones", "CP2_U_UbicacionesDomicilio", "CP2_Mercancias",
+                                    "CP2_M_Mercancia", "CP2_M_Autotransporte",
+                                    "CP2_M_AutotransporteIdentificacionVehicular", "CP2_M_AutotransporteSeguros",
+                                    "CP2_FT_TiposFigura"};
 
 // The databases built so far; main closes them while Qt's SQL drivers still exist.
 std::map<int, std::unique_ptr<Base>>& Bases() {
@@ -253,6 +317,17 @@ void BM_EmisionGlobal2000(benchmark::State& s) {
       [&](int folio) { Emite(b, folio); });
 }
 BENCHMARK(BM_EmisionGlobal2000)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The issue of a 1-line invoice with a federal Carta Porte beside the same
+// invoice without it, on a database with N stored invoices.
+void BM_EmisionCartaPorte(benchmark::State& s) {
+  Base& b = BaseCon(int(s.range(0)));
+  b.AgregaCartaPorte();
+  ParPreparado(
+      s, [&] { return b.NuevaCopia(41, kTablasCartaPorte); }, [&](int folio) { Emite(b, folio); },
+      [&] { return b.NuevaCopia(40); }, [&](int folio) { Emite(b, folio); });
+}
+BENCHMARK(BM_EmisionCartaPorte)->Arg(1000)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // One side of the 10,000 ÷ 2,000 pair, run by a fresh process of this program
 // (TRAMELOX_BENCH_EMISION=<folio to copy>): the database with both global

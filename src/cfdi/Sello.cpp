@@ -96,9 +96,11 @@ std::optional<SelloDocumento> Sella(Sesion& sesion, const QString& cadena,
   // The string is hashed once: the key signs its digest, and the seal must open into it.
   const QByteArray esperado = Sha256(cadena.toUtf8());
   const auto llave = Llave(sesion, archivos);
-  const QString sello = llave ? ConvierteBytesABase64(llave->FirmaDigestoSha256(esperado)) : QString();
+  // The signature is opened from its bytes, not from its base64 decoded again.
+  const QByteArray firma = llave ? llave->FirmaDigestoSha256(esperado) : QByteArray();
+  const QString sello = ConvierteBytesABase64(firma);
   const QString digesto = sello.isEmpty() ? VerificaSello(*sesion.mensajes, sello, nullptr)
-                                          : Verifica(sesion, sello, archivos);
+                                          : VerificaFirmaSello(*sesion.mensajes, firma, CertificadoAbierto(archivos).get());
   if (digesto.isEmpty()) return std::nullopt;
   if (digesto.compare(ConvierteBytesAHex(esperado), Qt::CaseInsensitive) != 0) {
     sesion.mensajes->Muestra(kMsgSelloNoAbre, kTituloAplicacion, Icono::Ninguno);

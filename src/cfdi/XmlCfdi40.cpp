@@ -62,31 +62,29 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
     if (!trabajo->isValid())
       return Falla(QStringLiteral("No se pudo crear una carpeta de trabajo: ") + trabajo->errorString());
   }
-  const QString temporal = trabajo ? trabajo->filePath(QFileInfo(sellado->temporal).fileName()) : sellado->temporal;
   const QString escrito = trabajo ? trabajo->filePath(QFileInfo(final).fileName()) : final;
+  // A temporary file left beside the final one by an earlier run goes, as the
+  // file written through it would have removed it.
+  if (!trabajo) QFile::remove(sellado->temporal);
+  QByteArray bytes;
   {
-    // The rest works on the file: the document's tree goes once it is text, and
-    // the text once it is bytes.
+    // The document's tree goes once it is text, and the text once it is the
+    // file's bytes (byte-order mark, CR LF line ends), written at once.
     QString texto = XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios);
     sellado.reset();
-    const QByteArray bytes = std::exchange(texto, QString()).toUtf8();
-    QSaveFile f(temporal);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
-      return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
+    bytes = TextoArchivoUTF8(std::exchange(texto, QString()).toUtf8());
+    QSaveFile f(escrito);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+      return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(escrito));
   }
-  if (!ConvierteArchivoUTF8(temporal, escrito))
-    return Falla(QStringLiteral("No se pudo escribir el archivo %1").arg(escrito));
   ResultadoXML r;
   r.escrito = true;
   r.archivo = final;
   if (despacho.timbra) {
     // Nothing goes to a PAC that the SAT schemas refuse: the document stays
-    // unstamped and the message names what to correct.
-    QFile archivo(escrito);
-    const QString invalido = archivo.open(QIODevice::ReadOnly)
-                                 ? RevisaEsquemasSat(archivo)
-                                 : QStringLiteral("No se pudo leer el archivo %1").arg(escrito);
-    archivo.close();
+    // unstamped and the message names what to correct. The bytes checked are
+    // the file's, still in memory.
+    const QString invalido = RevisaEsquemasSat(std::exchange(bytes, QByteArray()));
     if (!invalido.isEmpty()) {
       r.error = invalido;
       sesion.sErrorPAC = invalido;
@@ -170,20 +168,29 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
   return d;
 }
 
+QByteArray TextoArchivoUTF8(const QByteArray& utf8) {
+  QByteArray salida;
+  salida.reserve(utf8.size() + utf8.size() / 16 + 8);
+  salida += "\xEF\xBB\xBF";
+  // CR is one byte that no multi-byte UTF-8 sequence contains.
+  qsizetype inicio = 0;
+  while (inicio < utf8.size()) {
+    qsizetype fin = utf8.indexOf('\r', inicio);
+    if (fin < 0) fin = utf8.size();
+    salida.append(utf8.constData() + inicio, fin - inicio);
+    salida += "\r\n";
+    inicio = fin + 1;
+    if (inicio < utf8.size() && utf8.at(inicio) == '\n') ++inicio;
+  }
+  return salida;
+}
+
 bool ConvierteArchivoUTF8(const QString& origen, const QString& destino) {
   QFile fuente(origen);
   if (!fuente.open(QIODevice::ReadOnly)) return false;
-  const QString texto = QString::fromUtf8(fuente.readAll());
+  // Through text, so that bytes that are not UTF-8 become replacement characters.
+  const QByteArray salida = TextoArchivoUTF8(QString::fromUtf8(fuente.readAll()).toUtf8());
   fuente.close();
-  QByteArray salida("\xEF\xBB\xBF");
-  qsizetype inicio = 0;
-  while (inicio < texto.size()) {
-    qsizetype fin = texto.indexOf(u'\r', inicio);
-    if (fin < 0) fin = texto.size();
-    salida += texto.mid(inicio, fin - inicio).toUtf8() + "\r\n";
-    inicio = fin + 1;
-    if (inicio < texto.size() && texto.at(inicio) == u'\n') ++inicio;
-  }
   QSaveFile f(destino);
   if (!f.open(QIODevice::WriteOnly) || f.write(salida) != salida.size() || !f.commit()) return false;
   QFile::remove(origen);

@@ -49,3 +49,5 @@ QString RevisaEsquemasAntesDeConfirmar(Sesion& sesion, const QString& serie, int
 // replaced only when complete; the source is deleted afterwards. False, with the
 // target untouched, when the source cannot be read or the target written.
 bool ConvierteArchivoUTF8(const QString& origen, const QString& destino);
+// The same conversion of UTF-8 text in memory: the bytes such a file holds.
+QByteArray TextoArchivoUTF8(const QByteArray& utf8);

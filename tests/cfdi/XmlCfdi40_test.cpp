@@ -220,7 +220,7 @@ TEST(XmlCfdi40, NombresDeArchivoYDespacho) {
   EXPECT_FALSE(QFile::exists(otra + "/docTemp.xml"));
 }
 
-// The UTF-8 rewrite, line by line.
+// The UTF-8 rewrite, line by line, of a file and of text in memory.
 TEST(XmlCfdi40, ConvierteArchivoUTF8) {
   const struct {
     const char* nombre;
@@ -245,6 +245,7 @@ TEST(XmlCfdi40, ConvierteArchivoUTF8) {
     o.close();
     EXPECT_TRUE(ConvierteArchivoUTF8(origen, destino)) << c.nombre;
     EXPECT_EQ(LeeArchivo(destino), c.destino) << c.nombre;
+    EXPECT_EQ(TextoArchivoUTF8(c.fuente), c.destino) << c.nombre;  // the same bytes made in memory
     EXPECT_FALSE(QFile::exists(origen)) << c.nombre;
   }
   const QString destino = carpeta + "/destino.xml";

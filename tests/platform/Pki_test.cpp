@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <thread>
+#include <vector>
 
 #include "common/Pruebas.h"
 #include "platform/pki/Base64.h"
@@ -161,6 +163,64 @@ TEST(LlavePrivada, RechazaIteracionesDesmedidas) {
   EXPECT_FALSE(LlavePrivada::DeDER(der, kPassword));
   EXPECT_LT(reloj.elapsed(), 5000);
   EXPECT_TRUE(LlavePrivada::DeDER(original, kPassword));
+}
+
+// A key and a certificate keep the context they sign and open digests with:
+// with two pairs used in turn, many times and from several threads at once,
+// every digest signature is the key's signature of the whole text (PKCS#1 v1.5
+// is deterministic), opens under its own certificate into the text's digest and
+// not under the other pair's, and OpenSSL verifies it with its certificate.
+TEST(LlavePrivada, FirmaDeDigestoConSuPropiaLlaveEnTurnosEHilos) {
+  struct Par {
+    QString nombre;
+    std::unique_ptr<LlavePrivada> llave;
+    std::unique_ptr<Certificado> certificado;
+  };
+  std::vector<Par> pares;
+  for (const QString nombre : {QStringLiteral("EKU9003173C9"), QStringLiteral("CSD01_AAA010101AAA")})
+    pares.push_back({nombre, LlavePrivada::DeArchivo(Pki(nombre + ".key"), kPassword),
+                     Certificado::DeArchivo(Pki(nombre + ".cer"))});
+  for (const Par& p : pares) ASSERT_TRUE(p.llave && p.certificado) << p.nombre.toStdString();
+
+  struct Firma {
+    int par;
+    QByteArray texto, firma;
+  };
+  constexpr int kHilos = 4, kPorHilo = 6;
+  std::vector<std::vector<Firma>> hechas(kHilos);
+  std::vector<std::thread> hilos;
+  for (int h = 0; h < kHilos; ++h)
+    hilos.emplace_back([&, h] {
+      for (int i = 0; i < kPorHilo; ++i) {
+        const int par = (h + i) % 2;
+        const QByteArray texto = QStringLiteral("||4.0|A|%1|%2|PEÑA||").arg(h).arg(i).toUtf8();
+        hechas[h].push_back({par, texto, pares[par].llave->FirmaDigestoSha256(Sha256(texto))});
+      }
+    });
+  for (auto& h : hilos) h.join();
+
+  const QString dir = CarpetaTemporal();
+  bool verificadaPorOpenssl[2] = {false, false};
+  for (const auto& deHilo : hechas)
+    for (const Firma& f : deHilo) {
+      const Par& suyo = pares[f.par];
+      const Par& otro = pares[1 - f.par];
+      SCOPED_TRACE(suyo.nombre.toStdString() + " " + f.texto.toStdString());
+      ASSERT_EQ(f.firma.size(), suyo.certificado->BytesLlave());
+      EXPECT_EQ(f.firma, suyo.llave->Firma(f.texto));
+      EXPECT_EQ(DigestoDeFirma(*suyo.certificado, f.firma), Sha256(f.texto));
+      EXPECT_TRUE(VerificaFirma(*suyo.certificado, f.texto, f.firma));
+      EXPECT_FALSE(VerificaFirma(*otro.certificado, f.texto, f.firma));
+      if (verificadaPorOpenssl[f.par]) continue;
+      verificadaPorOpenssl[f.par] = true;
+      const QString datos = QDir(dir).filePath("digesto.txt"), firma = QDir(dir).filePath("digesto.bin"),
+                    publica = QDir(dir).filePath(suyo.nombre + ".pem");
+      Escribe(datos, f.texto);
+      Escribe(firma, f.firma);
+      Escribe(publica, Openssl({"x509", "-inform", "DER", "-in", Pki(suyo.nombre + ".cer"), "-pubkey", "-noout"}));
+      EXPECT_TRUE(Openssl({"dgst", "-sha256", "-verify", publica, "-signature", firma, datos}).contains("Verified OK"));
+    }
+  EXPECT_TRUE(verificadaPorOpenssl[0] && verificadaPorOpenssl[1]);
 }
 
 TEST(Sello, FirmaVerificableConOpenssl) {

@@ -43,8 +43,34 @@ QDateTime FilaCp::Fecha(const char* columna) const {
   return v ? v->fecha : QDateTime();
 }
 
+namespace {
+// Which of `tablas` hold rows of the document, asked in one statement (most
+// tables of a Carta Porte are empty for any one means of transport).
+std::vector<bool> ConFilas(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio) {
+  QStringList partes;
+  QVariantList parametros;
+  for (size_t i = 0; i < tablas.size(); ++i) {
+    partes << QStringLiteral("SELECT %1 AS T FROM (SELECT 1 AS X) U WHERE EXISTS (SELECT 1 FROM %2 WHERE Serie = ? AND Folio = ?)")
+                  .arg(i)
+                  .arg(QLatin1String(tablas[i].nombre));
+    parametros << serie << folio;
+  }
+  std::vector<bool> hay(tablas.size(), false);
+  if (partes.isEmpty()) return hay;
+  Registros r = con.Consulta(partes.join(QStringLiteral(" UNION ALL ")), parametros);
+  while (r.Siguiente()) {
+    const qint64 i = r.Entero(QStringLiteral("T"));
+    if (i >= 0 && i < qint64(hay.size())) hay[size_t(i)] = true;
+  }
+  return hay;
+}
+}  // namespace
+
 void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio) {
-  for (const TablaCp& t : tablas) {
+  const std::vector<bool> hay = ConFilas(con, tablas, serie, folio);
+  for (size_t i = 0; i < tablas.size(); ++i) {
+    const TablaCp& t = tablas[i];
+    if (!hay[i]) continue;
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE Serie = ? AND Folio = ?").arg(QLatin1String(t.nombre));
     QStringList orden;
     for (const char* c : t.orden) orden << QLatin1String(c);

@@ -45,7 +45,8 @@ struct TablaCp {
 // The document's rows of each table.
 class RenglonesCp {
 public:
-  // One statement per table, filtered by series and folio. Database errors throw.
+  // One statement for which tables hold the document's rows, then one per such
+  // table, filtered by series and folio. Database errors throw.
   void Lee(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio);
   const FilasCp& De(const char* tabla) const;
   const FilaCp* Primera(const char* tabla) const;

@@ -8,6 +8,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/rsa.h>
+#include <openssl/sha.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -109,6 +110,7 @@ std::unique_ptr<Certificado> Certificado::DeDER(const QByteArray& der) {
 }
 
 Certificado::~Certificado() {
+  EVP_PKEY_CTX_free(abre_);
   EVP_PKEY_free(llave_);
   X509_free(x509_);
 }
@@ -179,7 +181,10 @@ std::unique_ptr<LlavePrivada> LlavePrivada::DeDER(const QByteArray& der, const Q
   return l;
 }
 
-LlavePrivada::~LlavePrivada() { EVP_PKEY_free(llave_); }
+LlavePrivada::~LlavePrivada() {
+  EVP_PKEY_CTX_free(firma_);
+  EVP_PKEY_free(llave_);
+}
 
 int LlavePrivada::BytesLlave() const { return EVP_PKEY_get_size(llave_); }
 
@@ -211,22 +216,51 @@ QByteArray FirmaCon(EVP_PKEY* llave, const EVP_MD* digesto, const QByteArray& da
 
 QByteArray LlavePrivada::Firma(const QByteArray& datos) const { return FirmaCon(llave_, EVP_sha256(), datos); }
 
+namespace {
+// A context of `llave` ready to sign SHA-256 digests (or open such signatures
+// with `abre`), PKCS#1 v1.5; null when OpenSSL refuses it.
+EVP_PKEY_CTX* ContextoRsaSha256(EVP_PKEY* llave, bool abre) {
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(llave, nullptr);
+  if (ctx && (abre ? EVP_PKEY_verify_recover_init(ctx) : EVP_PKEY_sign_init(ctx)) == 1 &&
+      EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 && EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256()) == 1)
+    return ctx;
+  EVP_PKEY_CTX_free(ctx);
+  return nullptr;
+}
+
+// Runs `operacion` on the kept context (made the first time), or on one of its
+// own when another caller holds the kept one. Setting a context up (fetching
+// the algorithms by name) costs about a fifth of the public-key operation, so
+// that a seal uses the same context each time.
+template <typename F>
+auto ConContexto(std::mutex& candado, EVP_PKEY_CTX*& guardado, EVP_PKEY* llave, bool abre, F&& operacion) {
+  std::unique_lock<std::mutex> bloqueo(candado, std::try_to_lock);
+  if (bloqueo.owns_lock()) {
+    if (!guardado) guardado = ContextoRsaSha256(llave, abre);
+    return operacion(guardado);
+  }
+  EVP_PKEY_CTX* propio = ContextoRsaSha256(llave, abre);
+  auto r = operacion(propio);
+  EVP_PKEY_CTX_free(propio);
+  return r;
+}
+}  // namespace
+
 QByteArray LlavePrivada::FirmaDigestoSha256(const QByteArray& digesto) const {
   if (digesto.size() != 32) return {};
-  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(llave_, nullptr);
-  QByteArray firma;
-  size_t largo = 0;
-  const auto* d = reinterpret_cast<const unsigned char*>(digesto.constData());
-  if (ctx && EVP_PKEY_sign_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-      EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256()) == 1 && EVP_PKEY_sign(ctx, nullptr, &largo, d, 32) == 1) {
-    firma.resize(static_cast<qsizetype>(largo));
-    if (EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &largo, d, 32) == 1)
+  return ConContexto(firmaDigesto_, firma_, llave_, false, [&](EVP_PKEY_CTX* ctx) {
+    QByteArray firma;
+    size_t largo = 0;
+    const auto* d = reinterpret_cast<const unsigned char*>(digesto.constData());
+    if (ctx && EVP_PKEY_sign(ctx, nullptr, &largo, d, 32) == 1) {
       firma.resize(static_cast<qsizetype>(largo));
-    else
-      firma.clear();
-  }
-  EVP_PKEY_CTX_free(ctx);
-  return firma;
+      if (EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &largo, d, 32) == 1)
+        firma.resize(static_cast<qsizetype>(largo));
+      else
+        firma.clear();
+    }
+    return firma;
+  });
 }
 
 QByteArray LlavePrivada::FirmaSha1(const QByteArray& datos) const { return FirmaCon(llave_, EVP_sha1(), datos); }
@@ -235,26 +269,25 @@ QByteArray LlavePrivada::FirmaSha1(const QByteArray& datos) const { return Firma
 
 QByteArray DigestoDeFirma(const Certificado& certificado, const QByteArray& firma) {
   if (firma.isEmpty() || firma.size() != certificado.BytesLlave()) return {};
-  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(certificado.LlavePublica(), nullptr);
   QByteArray digesto(EVP_MAX_MD_SIZE, '\0');
   size_t largo = static_cast<size_t>(digesto.size());
-  const bool ok = ctx && EVP_PKEY_verify_recover_init(ctx) == 1 &&
-                  EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-                  EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256()) == 1 &&
-                  EVP_PKEY_verify_recover(ctx, reinterpret_cast<unsigned char*>(digesto.data()), &largo,
-                                          reinterpret_cast<const unsigned char*>(firma.constData()),
-                                          static_cast<size_t>(firma.size())) == 1;
-  EVP_PKEY_CTX_free(ctx);
+  const bool ok = ConContexto(certificado.apertura_, certificado.abre_, certificado.LlavePublica(), true,
+                              [&](EVP_PKEY_CTX* ctx) {
+                                return ctx && EVP_PKEY_verify_recover(
+                                                  ctx, reinterpret_cast<unsigned char*>(digesto.data()), &largo,
+                                                  reinterpret_cast<const unsigned char*>(firma.constData()),
+                                                  static_cast<size_t>(firma.size())) == 1;
+                              });
   if (!ok || largo == 0) return {};
   digesto.resize(static_cast<qsizetype>(largo));
   return digesto;
 }
 
+// The one-shot SHA-256, without the per-call look-up of EVP_Digest's algorithm.
 QByteArray Sha256(const QByteArray& datos) {
-  QByteArray d(32, '\0');
-  unsigned int n = 0;
-  EVP_Digest(datos.constData(), static_cast<size_t>(datos.size()), reinterpret_cast<unsigned char*>(d.data()), &n,
-             EVP_sha256(), nullptr);
+  QByteArray d(SHA256_DIGEST_LENGTH, '\0');
+  SHA256(reinterpret_cast<const unsigned char*>(datos.constData()), static_cast<size_t>(datos.size()),
+         reinterpret_cast<unsigned char*>(d.data()));
   return d;
 }
 

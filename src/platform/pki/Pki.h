@@ -5,11 +5,13 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 // RSA keys, X.509 certificates and the hex and base64 conversions of byte data,
 // over OpenSSL 3.
 
 struct evp_pkey_st;
+struct evp_pkey_ctx_st;
 struct x509_st;
 
 // Key usage bits as the certificate checks read them.
@@ -46,10 +48,15 @@ public:
   x509_st* X509() const { return x509_; }
 
 private:
+  friend QByteArray DigestoDeFirma(const Certificado& certificado, const QByteArray& firma);
   Certificado() = default;
   QByteArray der_;
   x509_st* x509_ = nullptr;
   evp_pkey_st* llave_ = nullptr;
+  // The context that opens seals, set up once (PKCS#1 padding, SHA-256) and
+  // used by one caller at a time; a caller that finds it in use sets up its own.
+  mutable std::mutex apertura_;
+  mutable evp_pkey_ctx_st* abre_ = nullptr;
 };
 
 // An RSA private key opened from an encrypted PKCS#8 DER file (the SAT's .key).
@@ -74,6 +81,9 @@ public:
 private:
   LlavePrivada() = default;
   evp_pkey_st* llave_ = nullptr;
+  // The context that signs digests, set up once, as Certificado's for opening.
+  mutable std::mutex firmaDigesto_;
+  mutable evp_pkey_ctx_st* firma_ = nullptr;
 };
 
 // Opens a PKCS#1 v1.5 SHA-256 signature block with the certificate's public key

@@ -65,11 +65,14 @@ QString VerificaSello(Mensajes& mensajes, const QString& sello, const Certificad
     mensajes.Muestra(kMsgSinSello, kTituloAplicacion, Icono::Ninguno);
     return {};
   }
+  return VerificaFirmaSello(mensajes, certificado ? ConvierteBase64ABytes(sello) : QByteArray(), certificado);
+}
+
+QString VerificaFirmaSello(Mensajes& mensajes, const QByteArray& bloque, const Certificado* certificado) {
   if (!certificado) {
     mensajes.Muestra(kMsgCertificadoLlave, kTituloGeneradorSello, Icono::Informacion);
     return {};
   }
-  const QByteArray bloque = ConvierteBase64ABytes(sello);
   if (bloque.size() != certificado->BytesLlave()) {
     mensajes.Muestra(kMsgLargoFirma, kTituloAplicacion, Icono::Critico);
     return {};

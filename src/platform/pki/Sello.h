@@ -32,6 +32,8 @@ QString SellaCadena(const Sesion& sesion, const QString& cadena, const QString& 
                     const QString& archivoKey, const QString& archivoCer);
 // The digest of a seal checked against the certificate (as VerificaSelloConCertificado).
 QString VerificaSello(Mensajes& mensajes, const QString& sello, const Certificado* certificado);
+// The same for the seal's bytes (its base64 decoded), with the same messages.
+QString VerificaFirmaSello(Mensajes& mensajes, const QByteArray& firma, const Certificado* certificado);
 
 // The message of a key (.key) or certificate (.cer) file that is not where the
 // series says: the file's name and its folder.
