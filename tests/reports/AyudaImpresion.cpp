@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
@@ -204,17 +205,105 @@ int PaginasPdf(const QString& archivo) {
 
 QString PngPagina1(const QString& pdf) { return PngPagina(pdf, 1); }
 
-QString PngPagina(const QString& pdf, int pagina) {
-  const QString base = pdf + QStringLiteral("-p%1").arg(pagina);
+namespace {
+// Page `pagina` of `pdf` as pdftoppm renders it at `resolucion` dpi (gray or in
+// colour) into an uncompressed file (PGM or PPM) of the program's scratch
+// folder, never beside the PDF (which may be an artefact): pdftoppm spends
+// most of its time compressing a PNG, and the pixels are the same. The last
+// render is kept, as a page checked for its QR is often written as PNG next;
+// the one before is removed.
+QString RenderArchivo(const QString& pdf, int pagina, int resolucion, bool gris) {
+  static struct {
+    QByteArray clave;
+    QString archivo;
+  } ultimo;
+  const QByteArray huella = Huella(pdf);
+  const QByteArray clave = huella + QByteArray::number(pagina) + '/' + QByteArray::number(resolucion) + (gris ? "g" : "c");
+  if (!huella.isEmpty() && clave == ultimo.clave && QFileInfo::exists(ultimo.archivo)) return ultimo.archivo;
+  if (!ultimo.archivo.isEmpty()) QFile::remove(ultimo.archivo);
+  const QString base = CarpetaTemporal() + QStringLiteral("/pagina-renderizada");
+  QStringList a;
+  if (gris) a << QStringLiteral("-gray");
   const QString n = QString::number(pagina);
-  CorreUnaVez(QStringLiteral("pdftoppm"),
-              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-               QStringLiteral("-singlefile"), pdf, base},
-              pdf, base + QStringLiteral(".png"));
-  return base + QStringLiteral(".png");
+  a << QStringLiteral("-r") << QString::number(resolucion) << QStringLiteral("-f") << n << QStringLiteral("-l") << n
+    << QStringLiteral("-singlefile") << pdf << base;
+  Corre(QStringLiteral("pdftoppm"), a);
+  ultimo = {huella.isEmpty() ? QByteArray() : clave, base + (gris ? QStringLiteral(".pgm") : QStringLiteral(".ppm"))};
+  return ultimo.archivo;
+}
+
+QImage RenderPagina(const QString& pdf, int pagina, int resolucion, bool gris) {
+  const QString archivo = RenderArchivo(pdf, pagina, resolucion, gris);
+  QImage img(archivo);
+  EXPECT_FALSE(img.isNull()) << archivo.toStdString();
+  return img;
+}
+
+constexpr int kResolucionQR = 200;
+
+QStringList LeeQR(const QString& imagen) {
+  QStringList r;
+  for (const QString& l : Corre(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), imagen}).split(QLatin1Char('\n')))
+    if (!l.trimmed().isEmpty()) r << l.trimmed();
+  return r;
+}
+
+// The codes zbarimg reads on a page rendered at kResolucionQR dpi, by the
+// PDF's content and the page: a printout is checked for its QR on every page
+// and its tests read the QR of one page again.
+QHash<QByteArray, QStringList>& QRLeidos() {
+  static QHash<QByteArray, QStringList> leidos;
+  return leidos;
+}
+QByteArray ClavePagina(const QByteArray& huellaPdf, int pagina) { return huellaPdf + QByteArray::number(pagina); }
+
+QStringList QRDePagina(const QString& pdf, int pagina) {
+  const QByteArray huella = Huella(pdf);
+  const QByteArray clave = ClavePagina(huella, pagina);
+  if (const auto h = QRLeidos().constFind(clave); !huella.isEmpty() && h != QRLeidos().cend()) return *h;
+  const QString archivo = RenderArchivo(pdf, pagina, kResolucionQR, false);
+  const QStringList r = LeeQR(archivo);
+  if (!huella.isEmpty()) QRLeidos().insert(clave, r);
+  return r;
+}
+
+// The PNGs PngPagina wrote: of which PDF content and page, and their own content.
+struct PngEscrito {
+  QByteArray huellaPdf;
+  int pagina = 0;
+  QByteArray huellaPng;
+};
+QHash<QString, PngEscrito>& PngsEscritos() {
+  static QHash<QString, PngEscrito> escritos;
+  return escritos;
+}
+}  // namespace
+
+QString PngPagina(const QString& pdf, int pagina) {
+  // The page is written once per content of the PDF; a PDF written again
+  // under the same name is rendered again. Compression level 1 (quality 80
+  // on Qt's scale): the file is only read back by the tests and zbarimg.
+  const QString png = pdf + QStringLiteral("-p%1.png").arg(pagina);
+  const QByteArray huella = Huella(pdf);
+  if (const auto h = PngsEscritos().constFind(png);
+      h != PngsEscritos().cend() && !huella.isEmpty() && h->huellaPdf == huella && h->pagina == pagina && h->huellaPng == Huella(png))
+    return png;
+  const QImage img = RenderPagina(pdf, pagina, kResolucionQR, false);
+  EXPECT_TRUE(img.save(png, "PNG", 80)) << png.toStdString();
+  if (!huella.isEmpty()) PngsEscritos().insert(png, {huella, pagina, Huella(png)});
+  return png;
 }
 
 QStringList CodigosQR(const QString& png) {
+  // A page PngPagina wrote and nobody changed since has the pixels of the
+  // render QRDePagina reads: its codes are those of that page.
+  if (const auto h = PngsEscritos().constFind(png); h != PngsEscritos().cend() && h->huellaPng == Huella(png)) {
+    const QByteArray clave = ClavePagina(h->huellaPdf, h->pagina);
+    if (const auto q = QRLeidos().constFind(clave); q != QRLeidos().cend()) return *q;
+    const QStringList r = LeeQR(png);
+    QRLeidos().insert(clave, r);
+    return r;
+  }
   QStringList r;
   for (const QString& l : CorreUnaVez(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png}, png).split(QLatin1Char('\n')))
     if (!l.trimmed().isEmpty()) r << l.trimmed();
@@ -275,12 +364,7 @@ std::vector<ReglaPdf> ReglasPdf(const QString& archivo) {
   const double escala = double(kPuntosPorPulgada) / kResolucionReglas;
   const int paginas = PaginasPdf(archivo);
   for (int p = 1; p <= paginas; ++p) {
-    const QString base = archivo + QStringLiteral("-reglas%1").arg(p);
-    Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kResolucionReglas),
-                                       QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p),
-                                       QStringLiteral("-singlefile"), archivo, base});
-    const QImage img = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-    QFile::remove(base + QStringLiteral(".png"));
+    const QImage img = RenderPagina(archivo, p, kResolucionReglas, true).convertToFormat(QImage::Format_Grayscale8);
     struct Corrida {
       int y, x0, x1;
     };
@@ -356,7 +440,7 @@ QStringList FallasDeLectura(const QString& archivo) {
 QStringList RevisaImpresion(const QString& pdf, const QString& uuid) {
   QStringList fallas = FallasDeLectura(pdf);
   QStringList qr;
-  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
+  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += QRDePagina(pdf, p);
   const QString esperado = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&").arg(uuid);
   if (qr.size() != 1) fallas << QStringLiteral("se leyeron %1 códigos QR: %2").arg(qr.size()).arg(qr.join(QLatin1Char('|')));
   for (const QString& q : qr)
