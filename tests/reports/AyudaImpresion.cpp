@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
+#include <QtEndian>
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -241,6 +243,53 @@ QImage RenderPagina(const QString& pdf, int pagina, int resolucion, bool gris) {
 
 constexpr int kResolucionQR = 200;
 
+// A PNG of the pixels of a binary PPM (P6, 8 bits a sample), each row
+// unfiltered and the whole compressed at zlib's fastest level: the same image
+// as pdftoppm's own PNG, written several times faster than libpng's filters
+// and default level write it. Empty when `ppm` is not such a file.
+QByteArray PngDePpm(const QByteArray& ppm) {
+  static const QRegularExpression encabezado(QStringLiteral("^P6\\s+(\\d+)\\s+(\\d+)\\s+255\\s"));
+  const QRegularExpressionMatch m = encabezado.match(QString::fromLatin1(ppm.left(64)));
+  if (!m.hasMatch()) return {};
+  const qsizetype ancho = m.captured(1).toLongLong(), alto = m.captured(2).toLongLong(), inicio = m.capturedLength(0);
+  const qsizetype fila = ancho * 3;
+  if (ancho <= 0 || alto <= 0 || ppm.size() < inicio + fila * alto) return {};
+  QByteArray filas;
+  filas.reserve((fila + 1) * alto);
+  for (qsizetype y = 0; y < alto; ++y) filas.append('\0').append(ppm.constData() + inicio + y * fila, fila);
+  static const auto tablaCrc = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 n = 0; n < 256; ++n) {
+      quint32 c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  auto trozo = [&](const char* tipo, const QByteArray& datos) {
+    char n[4];
+    qToBigEndian<quint32>(quint32(datos.size()), n);
+    png.append(n, 4);
+    const QByteArray t = QByteArray(tipo, 4) + datos;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char b : t) crc = tablaCrc[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
+    png += t;
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, n);
+    png.append(n, 4);
+  };
+  QByteArray ihdr(13, '\0');
+  qToBigEndian<quint32>(quint32(ancho), ihdr.data());
+  qToBigEndian<quint32>(quint32(alto), ihdr.data() + 4);
+  ihdr[8] = 8;  // bits a sample
+  ihdr[9] = 2;  // RGB
+  trozo("IHDR", ihdr);
+  trozo("IDAT", qCompress(filas, 1).mid(4));  // qCompress puts the length before the zlib stream
+  trozo("IEND", {});
+  return png;
+}
+
+
 QStringList LeeQR(const QString& imagen) {
   QStringList r;
   for (const QString& l : Corre(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), imagen}).split(QLatin1Char('\n')))
@@ -281,15 +330,18 @@ QHash<QString, PngEscrito>& PngsEscritos() {
 
 QString PngPagina(const QString& pdf, int pagina) {
   // The page is written once per content of the PDF; a PDF written again
-  // under the same name is rendered again. Compression level 1 (quality 80
-  // on Qt's scale): the file is only read back by the tests and zbarimg.
+  // under the same name is rendered again.
   const QString png = pdf + QStringLiteral("-p%1.png").arg(pagina);
   const QByteArray huella = Huella(pdf);
   if (const auto h = PngsEscritos().constFind(png);
       h != PngsEscritos().cend() && !huella.isEmpty() && h->huellaPdf == huella && h->pagina == pagina && h->huellaPng == Huella(png))
     return png;
-  const QImage img = RenderPagina(pdf, pagina, kResolucionQR, false);
-  EXPECT_TRUE(img.save(png, "PNG", 80)) << png.toStdString();
+  QFile ppm(RenderArchivo(pdf, pagina, kResolucionQR, false));
+  const QByteArray datos = ppm.open(QIODevice::ReadOnly) ? PngDePpm(ppm.readAll()) : QByteArray();
+  EXPECT_FALSE(datos.isEmpty()) << "pdftoppm no dejó la página " << pagina << " de " << pdf.toStdString();
+  QFile salida(png);
+  EXPECT_TRUE(salida.open(QIODevice::WriteOnly) && salida.write(datos) == datos.size()) << png.toStdString();
+  salida.close();
   if (!huella.isEmpty()) PngsEscritos().insert(png, {huella, pagina, Huella(png)});
   return png;
 }
