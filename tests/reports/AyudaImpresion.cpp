@@ -211,27 +211,30 @@ namespace {
 // Page `pagina` of `pdf` as pdftoppm renders it at `resolucion` dpi (gray or in
 // colour) into an uncompressed file (PGM or PPM) of the program's scratch
 // folder, never beside the PDF (which may be an artefact): pdftoppm spends
-// most of its time compressing a PNG, and the pixels are the same. The last
-// render is kept, as a page checked for its QR is often written as PNG next;
-// the one before is removed.
+// most of its time compressing a PNG, and the pixels are the same. The
+// renders of the last PDF content are kept, as a test checks one printout's
+// pages several ways (PNG, QR, rules); those of the content before are removed.
 QString RenderArchivo(const QString& pdf, int pagina, int resolucion, bool gris) {
-  static struct {
-    QByteArray clave;
-    QString archivo;
-  } ultimo;
+  static QByteArray huellaGuardada;
+  static QHash<QString, QString> guardados;  // name of the render -> its file
   const QByteArray huella = Huella(pdf);
-  const QByteArray clave = huella + QByteArray::number(pagina) + '/' + QByteArray::number(resolucion) + (gris ? "g" : "c");
-  if (!huella.isEmpty() && clave == ultimo.clave && QFileInfo::exists(ultimo.archivo)) return ultimo.archivo;
-  if (!ultimo.archivo.isEmpty()) QFile::remove(ultimo.archivo);
-  const QString base = CarpetaTemporal() + QStringLiteral("/pagina-renderizada");
+  if (huella.isEmpty() || huella != huellaGuardada) {
+    for (const QString& archivo : std::as_const(guardados)) QFile::remove(archivo);
+    guardados.clear();
+    huellaGuardada = huella;
+  }
+  const QString nombre = QStringLiteral("pagina-%1-%2%3").arg(pagina).arg(resolucion).arg(gris ? QStringLiteral("g") : QStringLiteral("c"));
+  const QString archivo = CarpetaTemporal() + u'/' + nombre + (gris ? QStringLiteral(".pgm") : QStringLiteral(".ppm"));
+  if (const auto g = guardados.constFind(nombre); !huella.isEmpty() && g != guardados.cend() && QFileInfo::exists(*g)) return *g;
+  QFile::remove(archivo);
   QStringList a;
   if (gris) a << QStringLiteral("-gray");
   const QString n = QString::number(pagina);
   a << QStringLiteral("-r") << QString::number(resolucion) << QStringLiteral("-f") << n << QStringLiteral("-l") << n
-    << QStringLiteral("-singlefile") << pdf << base;
+    << QStringLiteral("-singlefile") << pdf << CarpetaTemporal() + u'/' + nombre;
   Corre(QStringLiteral("pdftoppm"), a);
-  ultimo = {huella.isEmpty() ? QByteArray() : clave, base + (gris ? QStringLiteral(".pgm") : QStringLiteral(".ppm"))};
-  return ultimo.archivo;
+  guardados.insert(nombre, archivo);
+  return archivo;
 }
 
 QImage RenderPagina(const QString& pdf, int pagina, int resolucion, bool gris) {
