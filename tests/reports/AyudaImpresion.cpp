@@ -2,9 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
+#include <QtEndian>
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -204,17 +207,158 @@ int PaginasPdf(const QString& archivo) {
 
 QString PngPagina1(const QString& pdf) { return PngPagina(pdf, 1); }
 
-QString PngPagina(const QString& pdf, int pagina) {
-  const QString base = pdf + QStringLiteral("-p%1").arg(pagina);
+namespace {
+// Page `pagina` of `pdf` as pdftoppm renders it at `resolucion` dpi (gray or in
+// colour) into an uncompressed file (PGM or PPM) of the program's scratch
+// folder, never beside the PDF (which may be an artefact): pdftoppm spends
+// most of its time compressing a PNG, and the pixels are the same. The
+// renders of the last PDF content are kept, as a test checks one printout's
+// pages several ways (PNG, QR, rules); those of the content before are removed.
+QString RenderArchivo(const QString& pdf, int pagina, int resolucion, bool gris) {
+  static QByteArray huellaGuardada;
+  static QHash<QString, QString> guardados;  // name of the render -> its file
+  const QByteArray huella = Huella(pdf);
+  if (huella.isEmpty() || huella != huellaGuardada) {
+    for (const QString& archivo : std::as_const(guardados)) QFile::remove(archivo);
+    guardados.clear();
+    huellaGuardada = huella;
+  }
+  const QString nombre = QStringLiteral("pagina-%1-%2%3").arg(pagina).arg(resolucion).arg(gris ? QStringLiteral("g") : QStringLiteral("c"));
+  const QString archivo = CarpetaTemporal() + u'/' + nombre + (gris ? QStringLiteral(".pgm") : QStringLiteral(".ppm"));
+  if (const auto g = guardados.constFind(nombre); !huella.isEmpty() && g != guardados.cend() && QFileInfo::exists(*g)) return *g;
+  QFile::remove(archivo);
+  QStringList a;
+  if (gris) a << QStringLiteral("-gray");
   const QString n = QString::number(pagina);
-  CorreUnaVez(QStringLiteral("pdftoppm"),
-              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-               QStringLiteral("-singlefile"), pdf, base},
-              pdf, base + QStringLiteral(".png"));
-  return base + QStringLiteral(".png");
+  a << QStringLiteral("-r") << QString::number(resolucion) << QStringLiteral("-f") << n << QStringLiteral("-l") << n
+    << QStringLiteral("-singlefile") << pdf << CarpetaTemporal() + u'/' + nombre;
+  Corre(QStringLiteral("pdftoppm"), a);
+  guardados.insert(nombre, archivo);
+  return archivo;
+}
+
+QImage RenderPagina(const QString& pdf, int pagina, int resolucion, bool gris) {
+  const QString archivo = RenderArchivo(pdf, pagina, resolucion, gris);
+  QImage img(archivo);
+  EXPECT_FALSE(img.isNull()) << archivo.toStdString();
+  return img;
+}
+
+constexpr int kResolucionQR = 200;
+
+// A PNG of the pixels of a binary PPM (P6, 8 bits a sample), each row
+// unfiltered and the whole compressed at zlib's fastest level: the same image
+// as pdftoppm's own PNG, written several times faster than libpng's filters
+// and default level write it. Empty when `ppm` is not such a file.
+QByteArray PngDePpm(const QByteArray& ppm) {
+  static const QRegularExpression encabezado(QStringLiteral("^P6\\s+(\\d+)\\s+(\\d+)\\s+255\\s"));
+  const QRegularExpressionMatch m = encabezado.match(QString::fromLatin1(ppm.left(64)));
+  if (!m.hasMatch()) return {};
+  const qsizetype ancho = m.captured(1).toLongLong(), alto = m.captured(2).toLongLong(), inicio = m.capturedLength(0);
+  const qsizetype fila = ancho * 3;
+  if (ancho <= 0 || alto <= 0 || ppm.size() < inicio + fila * alto) return {};
+  QByteArray filas;
+  filas.reserve((fila + 1) * alto);
+  for (qsizetype y = 0; y < alto; ++y) filas.append('\0').append(ppm.constData() + inicio + y * fila, fila);
+  static const auto tablaCrc = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 n = 0; n < 256; ++n) {
+      quint32 c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  auto trozo = [&](const char* tipo, const QByteArray& datos) {
+    char n[4];
+    qToBigEndian<quint32>(quint32(datos.size()), n);
+    png.append(n, 4);
+    const QByteArray t = QByteArray(tipo, 4) + datos;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char b : t) crc = tablaCrc[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
+    png += t;
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, n);
+    png.append(n, 4);
+  };
+  QByteArray ihdr(13, '\0');
+  qToBigEndian<quint32>(quint32(ancho), ihdr.data());
+  qToBigEndian<quint32>(quint32(alto), ihdr.data() + 4);
+  ihdr[8] = 8;  // bits a sample
+  ihdr[9] = 2;  // RGB
+  trozo("IHDR", ihdr);
+  trozo("IDAT", qCompress(filas, 1).mid(4));  // qCompress puts the length before the zlib stream
+  trozo("IEND", {});
+  return png;
+}
+
+
+QStringList LeeQR(const QString& imagen) {
+  QStringList r;
+  for (const QString& l : Corre(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), imagen}).split(QLatin1Char('\n')))
+    if (!l.trimmed().isEmpty()) r << l.trimmed();
+  return r;
+}
+
+// The codes zbarimg reads on a page rendered at kResolucionQR dpi, by the
+// PDF's content and the page: a printout is checked for its QR on every page
+// and its tests read the QR of one page again.
+QHash<QByteArray, QStringList>& QRLeidos() {
+  static QHash<QByteArray, QStringList> leidos;
+  return leidos;
+}
+QByteArray ClavePagina(const QByteArray& huellaPdf, int pagina) { return huellaPdf + QByteArray::number(pagina); }
+
+QStringList QRDePagina(const QString& pdf, int pagina) {
+  const QByteArray huella = Huella(pdf);
+  const QByteArray clave = ClavePagina(huella, pagina);
+  if (const auto h = QRLeidos().constFind(clave); !huella.isEmpty() && h != QRLeidos().cend()) return *h;
+  const QString archivo = RenderArchivo(pdf, pagina, kResolucionQR, false);
+  const QStringList r = LeeQR(archivo);
+  if (!huella.isEmpty()) QRLeidos().insert(clave, r);
+  return r;
+}
+
+// The PNGs PngPagina wrote: of which PDF content and page, and their own content.
+struct PngEscrito {
+  QByteArray huellaPdf;
+  int pagina = 0;
+  QByteArray huellaPng;
+};
+QHash<QString, PngEscrito>& PngsEscritos() {
+  static QHash<QString, PngEscrito> escritos;
+  return escritos;
+}
+}  // namespace
+
+QString PngPagina(const QString& pdf, int pagina) {
+  // The page is written once per content of the PDF; a PDF written again
+  // under the same name is rendered again.
+  const QString png = pdf + QStringLiteral("-p%1.png").arg(pagina);
+  const QByteArray huella = Huella(pdf);
+  if (const auto h = PngsEscritos().constFind(png);
+      h != PngsEscritos().cend() && !huella.isEmpty() && h->huellaPdf == huella && h->pagina == pagina && h->huellaPng == Huella(png))
+    return png;
+  QFile ppm(RenderArchivo(pdf, pagina, kResolucionQR, false));
+  const QByteArray datos = ppm.open(QIODevice::ReadOnly) ? PngDePpm(ppm.readAll()) : QByteArray();
+  EXPECT_FALSE(datos.isEmpty()) << "pdftoppm no dejó la página " << pagina << " de " << pdf.toStdString();
+  QFile salida(png);
+  EXPECT_TRUE(salida.open(QIODevice::WriteOnly) && salida.write(datos) == datos.size()) << png.toStdString();
+  salida.close();
+  if (!huella.isEmpty()) PngsEscritos().insert(png, {huella, pagina, Huella(png)});
+  return png;
 }
 
 QStringList CodigosQR(const QString& png) {
+  // A page PngPagina wrote and nobody changed since has the pixels of the
+  // render QRDePagina reads: its codes are those of that page.
+  if (const auto h = PngsEscritos().constFind(png); h != PngsEscritos().cend() && h->huellaPng == Huella(png)) {
+    const QByteArray clave = ClavePagina(h->huellaPdf, h->pagina);
+    if (const auto q = QRLeidos().constFind(clave); q != QRLeidos().cend()) return *q;
+    const QStringList r = LeeQR(png);
+    QRLeidos().insert(clave, r);
+    return r;
+  }
   QStringList r;
   for (const QString& l : CorreUnaVez(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png}, png).split(QLatin1Char('\n')))
     if (!l.trimmed().isEmpty()) r << l.trimmed();
@@ -275,12 +419,7 @@ std::vector<ReglaPdf> ReglasPdf(const QString& archivo) {
   const double escala = double(kPuntosPorPulgada) / kResolucionReglas;
   const int paginas = PaginasPdf(archivo);
   for (int p = 1; p <= paginas; ++p) {
-    const QString base = archivo + QStringLiteral("-reglas%1").arg(p);
-    Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kResolucionReglas),
-                                       QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p),
-                                       QStringLiteral("-singlefile"), archivo, base});
-    const QImage img = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-    QFile::remove(base + QStringLiteral(".png"));
+    const QImage img = RenderPagina(archivo, p, kResolucionReglas, true).convertToFormat(QImage::Format_Grayscale8);
     struct Corrida {
       int y, x0, x1;
     };
@@ -356,7 +495,7 @@ QStringList FallasDeLectura(const QString& archivo) {
 QStringList RevisaImpresion(const QString& pdf, const QString& uuid) {
   QStringList fallas = FallasDeLectura(pdf);
   QStringList qr;
-  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += CodigosQR(PngPagina(pdf, p));
+  for (int p = 1; p <= PaginasPdf(pdf); ++p) qr += QRDePagina(pdf, p);
   const QString esperado = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&").arg(uuid);
   if (qr.size() != 1) fallas << QStringLiteral("se leyeron %1 códigos QR: %2").arg(qr.size()).arg(qr.join(QLatin1Char('|')));
   for (const QString& q : qr)
