@@ -371,9 +371,20 @@ void ArFactura::EncabezadoReporte() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
   // Place of issue: the postal code, then the city and state of a branch there.
+  // A 4.0 layout reads the global invoice's period in the same statement: one
+  // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
-  const DatosReporte suc = Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
-  if (!suc.filas.empty()) {
+  const DatosReporte suc =
+      v40 ? Lee(con,
+                QStringLiteral("SELECT S.CIUDAD, S.ESTADO, S.DESCRIPCION, S.HAY AS HAY_SUCURSAL, G.PERIODICIDAD, G.MESES, G.AÑO, "
+                               "G.HAY AS HAY_GLOBAL FROM (SELECT 1 AS UNO) U "
+                               "LEFT JOIN (SELECT CIUDAD, ESTADO, DESCRIPCION, 1 AS HAY FROM SUCURSALES WHERE CP = ? LIMIT 1) S ON 1 = 1 "
+                               "LEFT JOIN (SELECT PERIODICIDAD, MESES, AÑO, 1 AS HAY FROM INFORMACIONGLOBAL WHERE SERIE = ? AND "
+                               "FOLIO = ? LIMIT 1) G ON 1 = 1"),
+                {expedido.texto.trimmed(), sSerie, lFolio})
+          : Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
+  const auto hay = [&](const char* columna) { return !suc.filas.empty() && !suc.Texto(0, QLatin1String(columna)).isEmpty(); };
+  if (v40 ? hay("HAY_SUCURSAL") : !suc.filas.empty()) {
     const QString ciudadEstado = suc.Texto(0, QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(0, QStringLiteral("ESTADO"));
     expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
     // The 3.3 transfer names the branch of that place.
@@ -394,9 +405,8 @@ void ArFactura::EncabezadoReporte() {
       TipoDeComprobante = tipo;
       titulo.texto = QStringLiteral("NOTA DE CRÉDITO");
     }
-    const DatosReporte g = Lee(con, QStringLiteral("SELECT PERIODICIDAD, MESES, AÑO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"),
-                               {sSerie, lFolio});
-    if (!g.filas.empty()) {
+    const DatosReporte& g = suc;
+    if (hay("HAY_GLOBAL")) {
       ControlDe(QStringLiteral("frameGlobal")).visible = true;
       ControlDe(QStringLiteral("txtAnio")).texto = g.Texto(0, QStringLiteral("AÑO"));
       const QString periodo = g.Texto(0, QStringLiteral("PERIODICIDAD")), meses = g.Texto(0, QStringLiteral("MESES"));
@@ -976,14 +986,27 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
     if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return kIsr;
     return -1;
   };
-  Registros t = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
-                                            "WHERE A.SERIE = ? AND A.FOLIO = ? AND A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO")
+  // Transferred sums by factor and tax, then withheld sums by tax: one statement,
+  // its rows told apart by CLASE.
+  Registros t = con.Consulta(QStringLiteral("SELECT 'T' AS CLASE, A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A "
+                                            "INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
+                                            "A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO "
+                                            "UNION ALL SELECT 'R' AS CLASE, A.IMPUESTO, NULL AS TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE "
+                                            "FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
+                                            "A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
                                  .arg(union_),
-                             {sSerie, lFolio});
+                             {sSerie, lFolio, sSerie, lFolio});
   while (t.Siguiente()) {
-    const int i = cual(t.Texto(QStringLiteral("IMPUESTO")), true);
-    if (i < 0 || t.EsNulo(QStringLiteral("TIPOFACTOR"))) continue;
+    const bool traslado = t.Texto(QStringLiteral("CLASE")) == QLatin1String("T");
+    const int i = cual(t.Texto(QStringLiteral("IMPUESTO")), traslado);
+    if (i < 0) continue;
     const Decimal importe = t.DecimalDe(QStringLiteral("IMPORTE"));
+    if (!traslado) {
+      if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
+      else ret[i] = importe;
+      continue;
+    }
+    if (t.EsNulo(QStringLiteral("TIPOFACTOR"))) continue;
     if (t.Texto(QStringLiteral("TIPOFACTOR")) == QLatin1String("Exento")) {
       exento[i] = true;
     } else if (i == kIva) {
@@ -996,17 +1019,6 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
       if (!(importe.EsCero() && tras[i].EsCero())) tras[i] = tras[i] + importe;
       presente[i] = true;
     }
-  }
-  Registros r = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
-                                            "WHERE A.SERIE = ? AND A.FOLIO = ? AND A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
-                                 .arg(union_),
-                             {sSerie, lFolio});
-  while (r.Siguiente()) {
-    const int i = cual(r.Texto(QStringLiteral("IMPUESTO")), false);
-    if (i < 0) continue;
-    const Decimal importe = r.DecimalDe(QStringLiteral("IMPORTE"));
-    if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
-    else ret[i] = importe;
   }
   return s;
 }
