@@ -323,6 +323,57 @@ QStringList ArFactura::TextosCatalogoLinea(const std::vector<ClaveCatalogo>& cla
   return textos;
 }
 
+void ArFactura::TextosCatalogoDeCampos(std::span<const CampoCatalogo> campos) {
+  std::vector<Control*> controles;
+  std::vector<ClaveCatalogo> claves;
+  for (const CampoCatalogo& c : campos) {
+    Control& control = ControlDe(QLatin1String(c.campo));
+    if (control.texto.isEmpty()) continue;
+    controles.push_back(&control);
+    claves.push_back({QLatin1String(c.tabla), control.texto});
+  }
+  const QStringList textos = TextosCatalogoLinea(claves);
+  for (size_t i = 0; i < controles.size(); ++i) controles[i]->texto = textos[qsizetype(i)];
+}
+
+void ArFactura::LeeTextosCatalogoDocumento() {
+  const DatosReporte& d = Datos();
+  std::vector<ClaveCatalogo> claves;
+  // The text a bound control will show on row `fila`, as the engine binds it;
+  // an unbound one keeps its text.
+  auto agrega = [&](const char* tabla, const QString& valor) {
+    if (!valor.isEmpty()) claves.push_back({QLatin1String(tabla), valor});
+  };
+  auto ligado = [&](const char* nombre, size_t fila) -> QString {
+    if (!TieneControl(QLatin1String(nombre))) return {};
+    const Control& c = ControlDe(QLatin1String(nombre));
+    if (c.campo.isEmpty() || c.tipo != TipoControl::Campo) return c.texto;
+    const int i = d.Indice(c.campo);
+    if (i < 0 || fila >= d.filas.size()) return {};
+    const QVariant v = d.filas[fila].value(i);
+    if (c.ceroSinValor && !v.isNull() && Decimal::DeVariant(v).EsCero()) return {};
+    return AplicaFormato(v, c.formato);
+  };
+  for (const CampoCatalogo& c : kCatalogosEncabezado) agrega(c.tabla, ControlDe(QLatin1String(c.campo)).texto);
+  const int objeto = d.Indice(QStringLiteral("OBJETOIMP"));
+  for (size_t f = 0; f < d.filas.size(); ++f) {
+    agrega("CAT_CLAVEUNIDAD", ligado("txtClaveUnidad", f));
+    agrega("CAT_CLAVEPRODSERV", ligado("txtClaveProdServ", f));
+    if (objeto >= 0) agrega("CAT_OBJETOIMP", d.filas[f].value(objeto).toString());
+  }
+  if (!d.filas.empty())
+    for (const CampoCatalogo& c : kCatalogosTotales) agrega(c.tabla, ligado(c.campo, d.filas.size() - 1));
+  // Each key once.
+  std::vector<ClaveCatalogo> unicas;
+  QSet<QString> vistas;
+  for (const ClaveCatalogo& c : claves)
+    if (!vistas.contains(c.tabla + QChar(0x1f) + c.valor)) {
+      vistas.insert(c.tabla + QChar(0x1f) + c.valor);
+      unicas.push_back(c);
+    }
+  TextosCatalogoLinea(unicas);
+}
+
 void ArFactura::AlIniciar() {
   // The document's tax sums and line rows are read once per run: the second pass takes them again.
   if (PrimeraPasada()) {
@@ -415,7 +466,8 @@ void ArFactura::EncabezadoReporte() {
       if (!meses.isEmpty())
         ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
-    TextosCatalogo(*this, con, kCatalogosEncabezado, this);
+    LeeTextosCatalogoDocumento();
+    TextosCatalogoDeCampos(kCatalogosEncabezado);
     MuestraFacAtrAdquirente(*this, facAtrAdquirente ? *facAtrAdquirente
                                                     : Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1"))
                                                           .Texto(0, QStringLiteral("FacAtrAdquirente")));
@@ -715,7 +767,7 @@ void ArFactura::Totales() {
   } else if (forma_.totalesAlPie && TieneControl(QStringLiteral("txtDescTraslados"))) {
     ApilaImpuestosLocalesBajoRetenidos();
   }
-  if (v40) TextosCatalogo(*this, con, kCatalogosTotales, this);
+  if (v40) TextosCatalogoDeCampos(kCatalogosTotales);
   // This band closes the document, so it carries what belongs to the last page:
   // the amount in words, the seals, the stamp string and the totals (and in 3.3
   // the tax line). The amounts are the document's own whoever the receiver is: a
