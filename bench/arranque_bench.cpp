@@ -1,5 +1,6 @@
 // Start-up: the program started as a user starts it, up to its login window on
-// screen, beside a program that shows an empty Qt window, both spawned in the
+// screen, beside a program that shows a Qt window with a bold label and two
+// text fields (the login window's kind of visible controls), both spawned in the
 // same run (offscreen). Each child ends as soon as its window has painted (the
 // SalidaAlMostrar library, preloaded into both); its CPU time (user + system,
 // from wait4) and the real time are taken. The program finds a stored

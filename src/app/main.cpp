@@ -10,6 +10,7 @@
 #include "platform/ui/TextoCompleto.h"
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
+#include "shell/forms/TrasPrimerPintado.h"
 #include "shell/forms/TraduccionesQt.h"
 #include "pac/forms/EsperaTimbrado.h"
 #include "app/RegistroPrograma.h"
@@ -33,7 +34,13 @@ int main(int argc, char** argv) {
 
   Aplicacion aplicacion(sesion, RegistroDelPrograma());
   QObject::connect(&aplicacion, &Aplicacion::terminar, &app, &QApplication::quit, Qt::QueuedConnection);
-  if (!aplicacion.Inicia()) return 1;
+  // The login form is shown first; the connection (with the first-run form, the
+  // damaged-database or key questions and their messages) and the update check
+  // run once it has painted, before any login can be typed into it.
+  aplicacion.Splash()->IniciarProyecto();
   aplicacion.Splash()->show();
-  return app.exec();
+  bool sinConexion = false;
+  TrasPrimerPintado(aplicacion.Splash(), [&] { sinConexion = !aplicacion.Inicia(); });
+  const int resultado = app.exec();
+  return sinConexion ? 1 : resultado;
 }

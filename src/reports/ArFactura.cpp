@@ -323,6 +323,57 @@ QStringList ArFactura::TextosCatalogoLinea(const std::vector<ClaveCatalogo>& cla
   return textos;
 }
 
+void ArFactura::TextosCatalogoDeCampos(std::span<const CampoCatalogo> campos) {
+  std::vector<Control*> controles;
+  std::vector<ClaveCatalogo> claves;
+  for (const CampoCatalogo& c : campos) {
+    Control& control = ControlDe(QLatin1String(c.campo));
+    if (control.texto.isEmpty()) continue;
+    controles.push_back(&control);
+    claves.push_back({QLatin1String(c.tabla), control.texto});
+  }
+  const QStringList textos = TextosCatalogoLinea(claves);
+  for (size_t i = 0; i < controles.size(); ++i) controles[i]->texto = textos[qsizetype(i)];
+}
+
+void ArFactura::LeeTextosCatalogoDocumento() {
+  const DatosReporte& d = Datos();
+  std::vector<ClaveCatalogo> claves;
+  // The text a bound control will show on row `fila`, as the engine binds it;
+  // an unbound one keeps its text.
+  auto agrega = [&](const char* tabla, const QString& valor) {
+    if (!valor.isEmpty()) claves.push_back({QLatin1String(tabla), valor});
+  };
+  auto ligado = [&](const char* nombre, size_t fila) -> QString {
+    if (!TieneControl(QLatin1String(nombre))) return {};
+    const Control& c = ControlDe(QLatin1String(nombre));
+    if (c.campo.isEmpty() || c.tipo != TipoControl::Campo) return c.texto;
+    const int i = d.Indice(c.campo);
+    if (i < 0 || fila >= d.filas.size()) return {};
+    const QVariant v = d.filas[fila].value(i);
+    if (c.ceroSinValor && !v.isNull() && Decimal::DeVariant(v).EsCero()) return {};
+    return AplicaFormato(v, c.formato);
+  };
+  for (const CampoCatalogo& c : kCatalogosEncabezado) agrega(c.tabla, ControlDe(QLatin1String(c.campo)).texto);
+  const int objeto = d.Indice(QStringLiteral("OBJETOIMP"));
+  for (size_t f = 0; f < d.filas.size(); ++f) {
+    agrega("CAT_CLAVEUNIDAD", ligado("txtClaveUnidad", f));
+    agrega("CAT_CLAVEPRODSERV", ligado("txtClaveProdServ", f));
+    if (objeto >= 0) agrega("CAT_OBJETOIMP", d.filas[f].value(objeto).toString());
+  }
+  if (!d.filas.empty())
+    for (const CampoCatalogo& c : kCatalogosTotales) agrega(c.tabla, ligado(c.campo, d.filas.size() - 1));
+  // Each key once.
+  std::vector<ClaveCatalogo> unicas;
+  QSet<QString> vistas;
+  for (const ClaveCatalogo& c : claves)
+    if (!vistas.contains(c.tabla + QChar(0x1f) + c.valor)) {
+      vistas.insert(c.tabla + QChar(0x1f) + c.valor);
+      unicas.push_back(c);
+    }
+  TextosCatalogoLinea(unicas);
+}
+
 void ArFactura::AlIniciar() {
   // The document's tax sums and line rows are read once per run: the second pass takes them again.
   if (PrimeraPasada()) {
@@ -371,9 +422,20 @@ void ArFactura::EncabezadoReporte() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
   // Place of issue: the postal code, then the city and state of a branch there.
+  // A 4.0 layout reads the global invoice's period in the same statement: one
+  // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
-  const DatosReporte suc = Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
-  if (!suc.filas.empty()) {
+  const DatosReporte suc =
+      v40 ? Lee(con,
+                QStringLiteral("SELECT S.CIUDAD, S.ESTADO, S.DESCRIPCION, S.HAY AS HAY_SUCURSAL, G.PERIODICIDAD, G.MESES, G.AÑO, "
+                               "G.HAY AS HAY_GLOBAL FROM (SELECT 1 AS UNO) U "
+                               "LEFT JOIN (SELECT CIUDAD, ESTADO, DESCRIPCION, 1 AS HAY FROM SUCURSALES WHERE CP = ? LIMIT 1) S ON 1 = 1 "
+                               "LEFT JOIN (SELECT PERIODICIDAD, MESES, AÑO, 1 AS HAY FROM INFORMACIONGLOBAL WHERE SERIE = ? AND "
+                               "FOLIO = ? LIMIT 1) G ON 1 = 1"),
+                {expedido.texto.trimmed(), sSerie, lFolio})
+          : Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
+  const auto hay = [&](const char* columna) { return !suc.filas.empty() && !suc.Texto(0, QLatin1String(columna)).isEmpty(); };
+  if (v40 ? hay("HAY_SUCURSAL") : !suc.filas.empty()) {
     const QString ciudadEstado = suc.Texto(0, QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(0, QStringLiteral("ESTADO"));
     expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
     // The 3.3 transfer names the branch of that place.
@@ -394,9 +456,8 @@ void ArFactura::EncabezadoReporte() {
       TipoDeComprobante = tipo;
       titulo.texto = QStringLiteral("NOTA DE CRÉDITO");
     }
-    const DatosReporte g = Lee(con, QStringLiteral("SELECT PERIODICIDAD, MESES, AÑO FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"),
-                               {sSerie, lFolio});
-    if (!g.filas.empty()) {
+    const DatosReporte& g = suc;
+    if (hay("HAY_GLOBAL")) {
       ControlDe(QStringLiteral("frameGlobal")).visible = true;
       ControlDe(QStringLiteral("txtAnio")).texto = g.Texto(0, QStringLiteral("AÑO"));
       const QString periodo = g.Texto(0, QStringLiteral("PERIODICIDAD")), meses = g.Texto(0, QStringLiteral("MESES"));
@@ -405,7 +466,8 @@ void ArFactura::EncabezadoReporte() {
       if (!meses.isEmpty())
         ControlDe(QStringLiteral("txtMeses")).texto = TraeClaveDescripcionPDF40(con, QStringLiteral("CAT_MESES"), QStringLiteral("Clave"), meses, this);
     }
-    TextosCatalogo(*this, con, kCatalogosEncabezado, this);
+    LeeTextosCatalogoDocumento();
+    TextosCatalogoDeCampos(kCatalogosEncabezado);
     MuestraFacAtrAdquirente(*this, facAtrAdquirente ? *facAtrAdquirente
                                                     : Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1"))
                                                           .Texto(0, QStringLiteral("FacAtrAdquirente")));
@@ -705,7 +767,7 @@ void ArFactura::Totales() {
   } else if (forma_.totalesAlPie && TieneControl(QStringLiteral("txtDescTraslados"))) {
     ApilaImpuestosLocalesBajoRetenidos();
   }
-  if (v40) TextosCatalogo(*this, con, kCatalogosTotales, this);
+  if (v40) TextosCatalogoDeCampos(kCatalogosTotales);
   // This band closes the document, so it carries what belongs to the last page:
   // the amount in words, the seals, the stamp string and the totals (and in 3.3
   // the tax line). The amounts are the document's own whoever the receiver is: a
@@ -976,14 +1038,27 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
     if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return kIsr;
     return -1;
   };
-  Registros t = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
-                                            "WHERE A.SERIE = ? AND A.FOLIO = ? AND A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO")
+  // Transferred sums by factor and tax, then withheld sums by tax: one statement,
+  // its rows told apart by CLASE.
+  Registros t = con.Consulta(QStringLiteral("SELECT 'T' AS CLASE, A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A "
+                                            "INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
+                                            "A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO "
+                                            "UNION ALL SELECT 'R' AS CLASE, A.IMPUESTO, NULL AS TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE "
+                                            "FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
+                                            "A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
                                  .arg(union_),
-                             {sSerie, lFolio});
+                             {sSerie, lFolio, sSerie, lFolio});
   while (t.Siguiente()) {
-    const int i = cual(t.Texto(QStringLiteral("IMPUESTO")), true);
-    if (i < 0 || t.EsNulo(QStringLiteral("TIPOFACTOR"))) continue;
+    const bool traslado = t.Texto(QStringLiteral("CLASE")) == QLatin1String("T");
+    const int i = cual(t.Texto(QStringLiteral("IMPUESTO")), traslado);
+    if (i < 0) continue;
     const Decimal importe = t.DecimalDe(QStringLiteral("IMPORTE"));
+    if (!traslado) {
+      if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
+      else ret[i] = importe;
+      continue;
+    }
+    if (t.EsNulo(QStringLiteral("TIPOFACTOR"))) continue;
     if (t.Texto(QStringLiteral("TIPOFACTOR")) == QLatin1String("Exento")) {
       exento[i] = true;
     } else if (i == kIva) {
@@ -996,17 +1071,6 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
       if (!(importe.EsCero() && tras[i].EsCero())) tras[i] = tras[i] + importe;
       presente[i] = true;
     }
-  }
-  Registros r = con.Consulta(QStringLiteral("SELECT A.IMPUESTO, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 "
-                                            "WHERE A.SERIE = ? AND A.FOLIO = ? AND A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
-                                 .arg(union_),
-                             {sSerie, lFolio});
-  while (r.Siguiente()) {
-    const int i = cual(r.Texto(QStringLiteral("IMPUESTO")), false);
-    if (i < 0) continue;
-    const Decimal importe = r.DecimalDe(QStringLiteral("IMPORTE"));
-    if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
-    else ret[i] = importe;
   }
   return s;
 }

@@ -156,6 +156,13 @@ private:
   // Catalog keys as key " - " description, each looked up once per run (those
   // not looked up yet in one statement).
   QStringList TextosCatalogoLinea(const std::vector<ClaveCatalogo>& claves);
+  // The controls of `campos` that hold a key show key " - " description, taken
+  // from the run's catalog texts (TextosCatalogoLinea).
+  void TextosCatalogoDeCampos(std::span<const CampoCatalogo> campos);
+  // At the report header: the keys of the header's controls, and those that the
+  // lines and the totals will bind from the rows, read in one statement into the
+  // run's catalog texts; a band whose keys turn out otherwise reads its own then.
+  void LeeTextosCatalogoDocumento();
   bool EsEuro();
 
   // 4.0 transfer: the total's place from the line's retention and IEPS values.

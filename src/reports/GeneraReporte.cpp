@@ -28,16 +28,40 @@ struct LineasEmisor {
   QString facAtrAdquirente;  // shown in the header of a 4.0 layout
 };
 
+// The stored currency as its SAT key, for the amount in words: a key or a
+// catalog description ("Peso Mexicano", "Euro") found in CAT_MONEDA gives the
+// catalog's key; any other value stays as stored, trimmed and in capitals.
+struct MonedaLetra {
+  QString guardada;
+  QString clave;  // set by LeeEmisor
+};
+
 // The company row and the document's branch (SUCURSAL as text) in one
-// statement: no company row fails first, then a branch that does not exist.
-// `ciudad` is the branch's "CIUDAD, ESTADO".
-LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad) {
+// statement, with the catalog key of `moneda` when it is given: no company row
+// fails first, then a branch that does not exist. `ciudad` is the branch's
+// "CIUDAD, ESTADO".
+LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, MonedaLetra* moneda = nullptr) {
+  QString columnaMoneda;
+  QVariantList parametros;
+  if (moneda) {
+    moneda->clave = moneda->guardada.trimmed().toUpper();
+    if (!moneda->clave.isEmpty() && con.ExisteTabla(QStringLiteral("CAT_MONEDA"))) {
+      columnaMoneda = QStringLiteral(", (SELECT MIN(C_MONEDA) FROM CAT_MONEDA WHERE C_MONEDA = ? OR %1 = %2) AS MONEDA_CATALOGO")
+                          .arg(con.Pliega(QStringLiteral("DESCRIPCION")), con.Pliega(QStringLiteral("?")));
+      parametros << moneda->clave << moneda->guardada.trimmed();
+    }
+  }
   Registros v = con.Consulta(QStringLiteral("SELECT V.*, S.SUCURSAL AS SUCURSAL_HALLADA, S.CIUDAD AS SUCURSAL_CIUDAD, "
-                                            "S.ESTADO AS SUCURSAL_ESTADO FROM (SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, "
+                                            "S.ESTADO AS SUCURSAL_ESTADO%1 FROM (SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, "
                                             "COLONIA, CIUDAD, ESTADO, DELEGACION, RFC, CP, LADA, TELEFONO, FacAtrAdquirente FROM VARSIS "
-                                            "LIMIT 1) V LEFT JOIN SUCURSALES S ON CAST(S.SUCURSAL AS VARCHAR(50)) = ? LIMIT 1"),
-                             {sucursal});
+                                            "LIMIT 1) V LEFT JOIN SUCURSALES S ON CAST(S.SUCURSAL AS VARCHAR(50)) = ? LIMIT 1")
+                                 .arg(columnaMoneda),
+                             parametros + QVariantList{sucursal});
   if (!v.Siguiente()) Falla(QStringLiteral("No están capturados los datos de la empresa."));
+  if (!columnaMoneda.isEmpty()) {
+    const QString clave = v.Texto(QStringLiteral("MONEDA_CATALOGO"));
+    if (!clave.isEmpty()) moneda->clave = clave.trimmed().toUpper();
+  }
   if (v.EsNulo(QStringLiteral("SUCURSAL_HALLADA"))) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
   ciudad = v.Texto(QStringLiteral("SUCURSAL_CIUDAD")) + QStringLiteral(", ") + v.Texto(QStringLiteral("SUCURSAL_ESTADO"));
   auto t = [&](const char* c) { return v.Texto(QLatin1String(c)); };
@@ -71,19 +95,11 @@ void FallaSinTotal(const Registros& encabezado, const QString& serie, qint32 fol
     Falla(QStringLiteral("El documento %1 %2 no tiene total: no se puede imprimir.").arg(serie).arg(folio));
 }
 
-// The amount in words of the currencies that have a word; "" for the others. The
-// stored currency is a SAT key or its catalog description ("Peso Mexicano", "Euro").
-QString ImporteEnLetra(Conexion& con, const Decimal& total, const QString& monedaGuardada) {
-  QString moneda = monedaGuardada.trimmed().toUpper();
-  if (!moneda.isEmpty() && con.ExisteTabla(QStringLiteral("CAT_MONEDA"))) {
-    const QVariant clave = con.Escalar(QStringLiteral("SELECT MIN(C_MONEDA) FROM CAT_MONEDA WHERE C_MONEDA = ? OR %1 = %2")
-                                           .arg(con.Pliega(QStringLiteral("DESCRIPCION")), con.Pliega(QStringLiteral("?"))),
-                                       {moneda, monedaGuardada.trimmed()});
-    if (!clave.isNull() && !clave.toString().isEmpty()) moneda = clave.toString().trimmed().toUpper();
-  }
+// The amount in words of the currencies that have a word; "" for the others.
+QString ImporteEnLetra(const Decimal& total, const MonedaLetra& moneda) {
   static const std::pair<const char*, const char*> palabras[] = {{"MXN", "PESOS"}, {"USD", "DOLARES"}, {"EUR", "EUROS"}};
   for (const auto& [clave, palabra] : palabras)
-    if (moneda == QLatin1String(clave)) return ConvierteImporteALetra(total, QLatin1String(palabra));
+    if (moneda.clave == QLatin1String(clave)) return ConvierteImporteALetra(total, QLatin1String(palabra));
   return {};
 }
 
@@ -284,10 +300,11 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // The bands take the currency read here (their own read is by the same series only when it has no surrounding blanks).
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QLatin1String(encabezado), t("MONEDA")};
   QString ciudad;
-  const LineasEmisor e = LeeEmisor(con, t("SUCURSAL"), ciudad);
+  MonedaLetra moneda{t("MONEDA"), {}};
+  const LineasEmisor e = LeeEmisor(con, t("SUCURSAL"), ciudad, &moneda);
 
   ComunALayout(s, *a, e, serie, folio);
-  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, f.DecimalDe(QStringLiteral("TOTAL")), t("MONEDA"));
+  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(f.DecimalDe(QStringLiteral("TOTAL")), moneda);
   a->DRelacionados = static_cast<int>(f.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->Complemento = t("COMPLEMENTO");
   a->IsPreview = IsPreview;
@@ -373,7 +390,8 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const int daduanales = Hay(n, "DATOSADUANALES") ? 1 : 0;
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QStringLiteral("NOTASCRED"), n.Texto(QStringLiteral("MONEDA"))};
   QString ciudad;
-  const LineasEmisor e = LeeEmisor(con, n.Texto(QStringLiteral("SUCURSAL")), ciudad);
+  MonedaLetra moneda{n.Texto(QStringLiteral("MONEDA")), {}};
+  const LineasEmisor e = LeeEmisor(con, n.Texto(QStringLiteral("SUCURSAL")), ciudad, &moneda);
   const QStringList recibos = s.instalacion ? s.instalacion->Valor(QStringLiteral("RfcTituloReciboInversion")).split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                             : QStringList();
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
@@ -382,7 +400,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   // A layout with the firm's e-mail band (Marvisa's page footer): the sender address.
   if (a->TieneControl(QStringLiteral("lblCorreoEmisor")))
     a->ControlDe(QStringLiteral("lblCorreoEmisor")).texto = con.Escalar(QStringLiteral("SELECT REMITENTE FROM VARSIS LIMIT 1")).toString();
-  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(con, n.DecimalDe(QStringLiteral("TOTAL")), n.Texto(QStringLiteral("MONEDA")));
+  a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(n.DecimalDe(QStringLiteral("TOTAL")), moneda);
   a->DRelacionados = static_cast<int>(n.Entero(QStringLiteral("COMP_RELACIONADOS")));
   a->DAduanales = daduanales;
   a->Complemento = n.Texto(QStringLiteral("COMPLEMENTO"));
