@@ -297,6 +297,10 @@ QString CadenaSatRetencion20(const QByteArray& xml) {
   return Transforma("../../../../withholding/sat/esquemas/retencionpago/2/retenciones.xslt", xml);
 }
 
+QString CadenaSatRetencion10(const QByteArray& xml) {
+  return Transforma("../../../../withholding/sat/esquemas/retencionpago/1/retenciones.xslt", xml);
+}
+
 QString CadenaTimbreSat10(const QByteArray& timbre) {
   return Transforma("../timbrefiscaldigital/cadenaoriginal_TFD_1_0.xslt", timbre);
 }
