@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -648,6 +649,21 @@ RechazoPac RevisaRetencionComoPac(const QByteArray& xml) {
   return r.fallas.empty() ? RechazoPac{} : r.fallas.front();
 }
 
+namespace {
+// A withholding 1.0 seal: the standard's first digest, SHA-1, or SHA-256, which the SAT required of every seal
+// later; the published 1.0 documents carry the former, this program's the latter.
+bool VerificaSelloRetencion10(const Certificado& certificado, const QByteArray& datos, const QByteArray& firma) {
+  if (VerificaFirma(certificado, datos, firma)) return true;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  const bool ok = ctx && !firma.isEmpty() &&
+                  EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, certificado.LlavePublica()) == 1 &&
+                  EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(firma.constData()), size_t(firma.size()),
+                                   reinterpret_cast<const unsigned char*>(datos.constData()), size_t(datos.size())) == 1;
+  EVP_MD_CTX_free(ctx);
+  return ok;
+}
+}  // namespace
+
 RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml) {
   DocumentoXml d;
   if (xml.isEmpty() || !d.CargaBytes(xml) || Local(d.Raiz()) != QLatin1String("Retenciones"))
@@ -659,8 +675,9 @@ RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml) {
   if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NumCert")))
     return Rechazo(QStringLiteral("303"), QStringLiteral("NumCert ") + raiz.Atributo(QStringLiteral("NumCert")));
   const QString cadena = CadenaSatRetencion10(xml);
-  if (cadena.isEmpty() || !VerificaFirma(*certificado, cadena.toUtf8(),
-                                         QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
+  if (cadena.isEmpty() ||
+      !VerificaSelloRetencion10(*certificado, cadena.toUtf8(),
+                                QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
     return Rechazo(QStringLiteral("302"), QStringLiteral("Sello"));
   return {};
 }

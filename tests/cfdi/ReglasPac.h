@@ -31,8 +31,8 @@ RechazoPac RevisaRetencionComoPac(const QByteArray& xml);
 // What a PAC checked of a withholding 1.0 document before it stamped it, with
 // the PAC codes of Anexo 20 of its time (the SAT published no validation matrix
 // for 1.0): the SAT schemas of withholding 1.0 and its complements (301); Cert
-// readable and NumCert its number (303); Sello over the SAT 1.0 transform's
-// string (302). The first failure, or an empty code.
+// readable and NumCert its number (303); Sello, SHA-256 or SHA-1, over the SAT
+// 1.0 transform's string (302). The first failure, or an empty code.
 RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
 
 // The SAT's arithmetic rules of CFDI 4.0 and Pagos 2.0 that a document breaks,

@@ -182,6 +182,8 @@ const Documento kPago{"cfdi/created-cfdi40-pago20-valid.xml", false, true};
 const Documento kRetencion{"withholding/retenciones20.xml", true, true};
 const Documento kFactura33{"cfdi/cfdi33-valido-editado.xml", false, true, true};
 const Documento kRetencion10{"withholding/retenciones10-editado.xml", true, true, false, true};
+// The published withholding 1.0 document, sealed with SHA-1 as the 1.0 standard first asked.
+const Documento kRetencion10Publicada{"pac/retenciones10.xml", true, false, false, true};
 
 using Cambios = std::vector<std::pair<QString, QString>>;
 
@@ -489,6 +491,9 @@ TEST(ReglasPac, RechazaUnCfdi33ConLosCodigosDe33) {
 TEST(ReglasPac, RevisaUnaRetencion10ContraSuEsquemaYSuSello) {
   const Caso casos[] = {
       {"retención 1.0 tal cual", kRetencion10, {}, ""},
+      {"retención 1.0 publicada, sellada con SHA-1", kRetencion10Publicada, {}, ""},
+      {"retención 1.0 publicada con un cambio tras el sello", kRetencion10Publicada, {}, "302",
+       {{"CveRetenc=\"14\"", "CveRetenc=\"16\""}}},
       {"retención 1.0 fuera del esquema", kRetencion10, {{"CveRetenc=\"14\"", "CveRetenc=\"ZZ\""}}, "301"},
       {"retención 1.0 con atributos de 2.0", kRetencion10,
        {{"FolioInt=\"1\"", "FolioInt=\"1\" LugarExpRetenc=\"45079\""}}, "301"},
