@@ -4,6 +4,7 @@
 #include "TimbreSat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -89,6 +90,7 @@ EntornoCfdi::EntornoCfdi()
   con_ = bd_.Abre();
   const QString carpeta = CarpetaTemporal() + QStringLiteral("/datos-") + QUuid::createUuid().toString(QUuid::Id128);
   QDir().mkpath(carpeta);
+  carpeta_ = carpeta;
   for (const char* f : {"EKU9003173C9.cer", "EKU9003173C9.key"})
     QFile::copy(DatoPrueba(QStringLiteral("cfdi/csd/") + QLatin1String(f)), carpeta + u'/' + QLatin1String(f));
   instalacion_ = std::make_unique<ConfiguracionInstalacion>(carpeta + QStringLiteral("/instalacion.ini"));
@@ -98,6 +100,23 @@ EntornoCfdi::EntornoCfdi()
   sesion.sCarpetaDatos = carpeta;
   sesion.sUsuario = QStringLiteral("ADMIN");
   sesion.sNombrePC = QStringLiteral("PRUEBAS");
+}
+
+EntornoCfdi::~EntornoCfdi() {
+  GuardaTimbradosDe(carpeta_);
+  if (!sesion.sCarpetaDatos.isEmpty() && QDir(sesion.sCarpetaDatos) != QDir(carpeta_))
+    GuardaTimbradosDe(sesion.sCarpetaDatos, QStringLiteral("datos-sesion-"));
+}
+
+void GuardaTimbradosDe(const QString& carpeta, const QString& prefijo) {
+  if (qEnvironmentVariableIsEmpty("TRAMELOX_TEST_ARTIFACTS") || carpeta.isEmpty()) return;
+  const QDir raiz(carpeta);
+  QDirIterator i(carpeta, {QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files, QDirIterator::Subdirectories);
+  while (i.hasNext()) {
+    const QString ruta = i.next();
+    if (!LeeArchivo(ruta).contains("TimbreFiscalDigital")) continue;
+    GuardaArtefacto(ruta, prefijo + raiz.relativeFilePath(ruta).replace(u'/', u'_'));
+  }
 }
 
 void EntornoCfdi::AgregaSerie(const QString& serie, const QString& tipoDocumento, const QString& noCertificado,
@@ -295,6 +314,10 @@ QString CadenaTimbreSat(const QByteArray& timbre) {
 
 QString CadenaSatRetencion20(const QByteArray& xml) {
   return Transforma("../../../../withholding/sat/esquemas/retencionpago/2/retenciones.xslt", xml);
+}
+
+QString CadenaSatRetencion10(const QByteArray& xml) {
+  return Transforma("../../../../withholding/sat/esquemas/retencionpago/1/retenciones.xslt", xml);
 }
 
 QString CadenaTimbreSat10(const QByteArray& timbre) {

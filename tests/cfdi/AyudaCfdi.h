@@ -22,6 +22,9 @@
 class EntornoCfdi {
 public:
   EntornoCfdi();
+  // Leaves the stamped XML files the program wrote in the session's data folder
+  // as artifacts of the test (GuardaTimbradosDe).
+  ~EntornoCfdi();
   Sesion sesion;
   MensajesGrabados mensajes;
   Conexion& con() { return *con_; }
@@ -37,7 +40,13 @@ private:
   BaseDatosPrueba bd_;
   std::unique_ptr<Conexion> con_;
   std::unique_ptr<ConfiguracionInstalacion> instalacion_;
+  QString carpeta_;  // the data folder it made
 };
+
+// Copies into the running test's artifact folder ($TRAMELOX_TEST_ARTIFACTS) every
+// XML file under `carpeta` that holds a TimbreFiscalDigital, as "<prefijo><path
+// under carpeta>" ('/' as '_'); nothing when the variable is not set.
+void GuardaTimbradosDe(const QString& carpeta, const QString& prefijo = QStringLiteral("datos-"));
 
 using Columnas = std::vector<std::pair<QString, QVariant>>;
 // Inserts one row naming its columns.

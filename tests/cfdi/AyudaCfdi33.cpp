@@ -473,7 +473,7 @@ const std::vector<Caso33>& Casos33() {
       {"retenciones_aduanas_predial",
        [](Conexion& c) {
          Impuesto(c, 1, 2, "Retencion", "1000", "ISR", "Tasa", "0.10", "100");
-         Impuesto(c, 1, 3, "Retencion", "1000", "IVA", "Tasa", "0.106667", "106.67");
+         Impuesto(c, 1, 3, "Retencion", "1000", "IVA", "Tasa", "0.106667", "106.667");
          c.Ejecuta("UPDATE FACTURAS SET TOTAL = ?, TOTALIMPUESTOSRETENIDOS = ?", {D("953.33"), D("206.67")});
          for (int p : {1, 2})
            Fila(c, "DATOSADUANALES", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", 1}, {"PARTIDA", p},
@@ -481,7 +481,7 @@ const std::vector<Caso33>& Casos33() {
          c.Ejecuta("UPDATE DETFAC SET CLAVEPREDIAL = '12345678'");
        },
        "SERIEFACTURA", "FACTURAS", "DETFAC",
-       {"|1000.000000|001|Tasa|0.100000|100.000000|1000.000000|002|Tasa|0.106667|106.670000|23 47 3807 3002321|"
+       {"|1000.000000|001|Tasa|0.100000|100.000000|1000.000000|002|Tasa|0.106667|106.667000|23 47 3807 3002321|"
         "23 47 3807 3002322|12345678|001|100.00|002|106.67|206.67|002|Tasa|0.160000|160.00|160.00||"},
        {}},
       {"impuestos_locales",

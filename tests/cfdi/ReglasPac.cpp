@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +30,8 @@ namespace {
 const std::map<QString, QString>& Reglas() {
   static const std::map<QString, QString> r = {
       {"301", "XML mal formado"},
+      {"302", "Sello mal formado o inválido"},
+      {"303", "Sello no corresponde a emisor"},
       {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"CFDI40106", "El certificado no cumple con alguno de los valores permitidos."},
       {"CFDI40107", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
@@ -137,6 +140,41 @@ const std::map<QString, QString>& Reglas() {
                    "registrados en el documento relacionado donde el impuesto del documento relacionado sea igual al "
                    "campo ImpuestoP de este elemento y la TasaOCuotaP del documento relacionado sea igual al campo "
                    "TasaOCuotaP de este elemento."},
+      // CFDI 3.3 (the 3.3 validation matrix), the counterparts of the 4.0 rules above.
+      {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
+      {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
+      {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
+      {"CFDI33107", "El TipoDeComprobante es I,E o N, el importe registrado en el campo no es igual a la suma de los "
+                    "importes de los conceptos registrados."},
+      {"CFDI33108", "El TipoDeComprobante es T o P y el importe no es igual a 0, o cero con decimales."},
+      {"CFDI33109", "El valor registrado en el campo Descuento no es menor o igual que el campo Subtotal."},
+      {"CFDI33110", "El TipoDeComprobante NO es I,E o N, y un concepto incluye el campo descuento."},
+      {"CFDI33111", "El valor del campo Descuento excede la cantidad de decimales que soporta la moneda."},
+      {"CFDI33118", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
+                    "contribuciones recibidas (impuestos trasladados - federales o locales, derechos, productos, "
+                    "aprovechamientos, aportaciones de seguridad social, contribuciones de mejoras) menos los impuestos "
+                    "retenidos."},
+      {"CFDI33149", "El valor del campo Importe no se encuentra entre el limite inferior y superior permitido"},
+      {"CFDI33151", "El valor del campo Descuento es mayor que el campo Importe"},
+      {"CFDI33161", "El valor del campo Importe o que corresponde a Traslado no se encuentra entre el limite inferior y "
+                    "superior permitido."},
+      {"CFDI33169", "El valor del campo Importe que corresponde a Retención no se encuentra entre el limite inferior y "
+                    "superior permitido."},
+      {"CFDI33180", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte "
+                    "la moneda."},
+      {"CFDI33181", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados "
+                    "en el elemento hijo Retencion."},
+      {"CFDI33182", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que "
+                    "soporte la moneda."},
+      {"CFDI33183", "El valor del campo TotalImpuestosTrasladados no es igual a la suma de los importes registrados "
+                    "en el elemento hijo Traslado"},
+      {"CFDI33189", "El campo Importe correspondiente a Retención no es igual a la suma de los importes de los "
+                    "impuestos retenidos registrados en los conceptos donde el impuesto sea igual al campo impuesto de "
+                    "este elemento."},
+      {"CFDI33195", "El campo Importe correspondiente a Traslado no es igual a la suma de los importes de los impuestos "
+                    "trasladados registrados en los conceptos donde el impuesto del concepto sea igual al campo "
+                    "impuesto de este elemento y la TasaOCuota del concepto sea igual al campo TasaOCuota de este "
+                    "elemento."},
       // Withholding 2.0.
       {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"Reten20102", "El certificado no cumple con alguno de los valores permitidos."},
@@ -144,6 +182,19 @@ const std::map<QString, QString>& Reglas() {
       {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet."},
   };
   return r;
+}
+
+// The 3.3 matrix's code of each 4.0 rule that 3.3 also has; a 4.0 rule missing here (the summary's Base,
+// CFDI40215, which 3.3 does not carry) does not apply to a 3.3 document.
+const std::map<QString, QString>& CodigosCfdi33() {
+  static const std::map<QString, QString> c = {
+      {"CFDI40102", "CFDI33102"}, {"CFDI40106", "CFDI33105"}, {"CFDI40107", "CFDI33106"}, {"CFDI40108", "CFDI33107"},
+      {"CFDI40109", "CFDI33108"}, {"CFDI40110", "CFDI33109"}, {"CFDI40111", "CFDI33110"}, {"CFDI40112", "CFDI33111"},
+      {"CFDI40119", "CFDI33118"}, {"CFDI40167", "CFDI33149"}, {"CFDI40169", "CFDI33151"}, {"CFDI40180", "CFDI33161"},
+      {"CFDI40186", "CFDI33169"}, {"CFDI40202", "CFDI33180"}, {"CFDI40203", "CFDI33181"}, {"CFDI40204", "CFDI33182"},
+      {"CFDI40205", "CFDI33183"}, {"CFDI40211", "CFDI33189"}, {"CFDI40221", "CFDI33195"},
+  };
+  return c;
 }
 
 RechazoPac Rechazo(const QString& codigo, const QString& detalle) {
@@ -483,14 +534,15 @@ void RevisaTotalesRetencion(const DocumentoXml& doc, Revision& r) {
 }
 
 
-// The SAT schemas of withholding 2.0 and of every withholding complement (tests/data/withholding/sat), each
-// complement under the namespace its schema declares.
-xmlSchemaPtr EsquemaRetencion20() {
+// The SAT schemas of withholding 1.0 or 2.0 and of every withholding complement (tests/data/withholding/sat),
+// each complement under the namespace its schema declares.
+xmlSchemaPtr EsquemaRetencion(int version) {
   const QString raiz = DatoPrueba(QStringLiteral("withholding/sat/esquemas/retencionpago"));
   QString envoltura = QStringLiteral(
                           "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-                          "<xs:import namespace=\"http://www.sat.gob.mx/esquemas/retencionpago/2\" schemaLocation=\"%1\"/>")
-                          .arg(QUrl::fromLocalFile(raiz + QStringLiteral("/2/retencionpagov2.xsd")).toString());
+                          "<xs:import namespace=\"http://www.sat.gob.mx/esquemas/retencionpago/%1\" schemaLocation=\"%2\"/>")
+                          .arg(version)
+                          .arg(QUrl::fromLocalFile(raiz + QStringLiteral("/%1/retencionpagov%1.xsd").arg(version)).toString());
   static const QRegularExpression kEspacio(QStringLiteral("targetNamespace=\"([^\"]+)\""));
   QDirIterator i(raiz + QStringLiteral("/1"), {QStringLiteral("*.xsd")}, QDir::Files, QDirIterator::Subdirectories);
   while (i.hasNext()) {
@@ -510,8 +562,9 @@ xmlSchemaPtr EsquemaRetencion20() {
   return esquema;
 }
 
-QString ErroresDeEsquemaRetencion20(const QByteArray& xml) {
-  static xmlSchemaPtr esquema = EsquemaRetencion20();
+QString ErroresDeEsquemaRetencion(const QByteArray& xml, int version) {
+  static xmlSchemaPtr esquemas[] = {EsquemaRetencion(1), EsquemaRetencion(2)};
+  xmlSchemaPtr esquema = esquemas[version == 1 ? 0 : 1];
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   return ErroresContraEsquema(esquema, xml, "retencion.xml");
 }
@@ -560,21 +613,27 @@ RechazoPac RevisaComoPac(const QByteArray& xml) {
   const auto certificado =
       Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));
   if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NoCertificado")))
-    return Rechazo(QStringLiteral("CFDI40106"), QStringLiteral("NoCertificado ") + raiz.Atributo(QStringLiteral("NoCertificado")));
+    return Rechazo(QLatin1String(cfdi33 ? "CFDI33105" : "CFDI40106"),
+                   QStringLiteral("NoCertificado ") + raiz.Atributo(QStringLiteral("NoCertificado")));
   const QString cadena = cfdi33 ? CadenaSat33(xml) : CadenaSat(xml);
   if (cadena.isEmpty() || !VerificaFirma(*certificado, cadena.toUtf8(),
                                          QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
-    return Rechazo(QStringLiteral("CFDI40102"), QStringLiteral("Sello"));
-  if (cfdi33) return {};
-  const auto fallas = FallasAritmetica(xml);
-  return fallas.empty() ? RechazoPac{} : fallas.front();
+    return Rechazo(QLatin1String(cfdi33 ? "CFDI33102" : "CFDI40102"), QStringLiteral("Sello"));
+  for (const RechazoPac& f : FallasAritmetica(xml)) {
+    if (!cfdi33) return f;
+    // A 3.3 document answers the 3.3 matrix's code; the complements' codes are the same for both versions.
+    if (!f.codigo.startsWith(QLatin1String("CFDI40"))) return f;
+    const auto i = CodigosCfdi33().find(f.codigo);
+    if (i != CodigosCfdi33().end()) return Rechazo(i->second, f.detalle);
+  }
+  return {};
 }
 
 RechazoPac RevisaRetencionComoPac(const QByteArray& xml) {
   DocumentoXml d;
   if (xml.isEmpty() || !d.CargaBytes(xml) || Local(d.Raiz()) != QLatin1String("Retenciones"))
     return Rechazo(QStringLiteral("301"), QStringLiteral("no es un retenciones:Retenciones"));
-  const QString errores = ErroresDeEsquemaRetencion20(xml);
+  const QString errores = ErroresDeEsquemaRetencion(xml, 2);
   if (!errores.isEmpty()) return Rechazo(QStringLiteral("301"), errores);
   const NodoXml raiz = d.Raiz();
   const auto certificado =
@@ -588,4 +647,37 @@ RechazoPac RevisaRetencionComoPac(const QByteArray& xml) {
   Revision r;
   RevisaTotalesRetencion(d, r);
   return r.fallas.empty() ? RechazoPac{} : r.fallas.front();
+}
+
+namespace {
+// A withholding 1.0 seal: the standard's first digest, SHA-1, or SHA-256, which the SAT required of every seal
+// later; the published 1.0 documents carry the former, this program's the latter.
+bool VerificaSelloRetencion10(const Certificado& certificado, const QByteArray& datos, const QByteArray& firma) {
+  if (VerificaFirma(certificado, datos, firma)) return true;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  const bool ok = ctx && !firma.isEmpty() &&
+                  EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, certificado.LlavePublica()) == 1 &&
+                  EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(firma.constData()), size_t(firma.size()),
+                                   reinterpret_cast<const unsigned char*>(datos.constData()), size_t(datos.size())) == 1;
+  EVP_MD_CTX_free(ctx);
+  return ok;
+}
+}  // namespace
+
+RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml) {
+  DocumentoXml d;
+  if (xml.isEmpty() || !d.CargaBytes(xml) || Local(d.Raiz()) != QLatin1String("Retenciones"))
+    return Rechazo(QStringLiteral("301"), QStringLiteral("no es un retenciones:Retenciones"));
+  const QString errores = ErroresDeEsquemaRetencion(xml, 1);
+  if (!errores.isEmpty()) return Rechazo(QStringLiteral("301"), errores);
+  const NodoXml raiz = d.Raiz();
+  const auto certificado = Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Cert")).toLatin1()));
+  if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NumCert")))
+    return Rechazo(QStringLiteral("303"), QStringLiteral("NumCert ") + raiz.Atributo(QStringLiteral("NumCert")));
+  const QString cadena = CadenaSatRetencion10(xml);
+  if (cadena.isEmpty() ||
+      !VerificaSelloRetencion10(*certificado, cadena.toUtf8(),
+                                QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
+    return Rechazo(QStringLiteral("302"), QStringLiteral("Sello"));
+  return {};
 }

@@ -10,13 +10,14 @@ struct RechazoPac {
   QString codigo, texto, detalle;
 };
 
-// What a PAC checks before it stamps a CFDI 4.0 (3.3: schema, certificate and
-// seal), in the order a PAC checks it; the first failure, or an empty code when
-// the document may be stamped:
-// - the SAT schemas of the document and each complement (301);
-// - Certificado readable and NoCertificado equal to its number (CFDI40106);
-// - Sello: the SAT transform's string verifies with that certificate (CFDI40102);
-// - the arithmetic of CFDI 4.0 and Pagos 2.0 (FallasAritmetica).
+// What a PAC checks before it stamps a CFDI 4.0 or 3.3, in the order a PAC
+// checks it; the first failure, or an empty code when the document may be stamped:
+// - the SAT schemas of the document's version and each complement (301);
+// - Certificado readable and NoCertificado equal to its number (CFDI40106; 3.3: CFDI33105);
+// - Sello: the SAT transform's string verifies with that certificate (CFDI40102; 3.3: CFDI33102);
+// - the arithmetic of CFDI 4.0 and Pagos 2.0 (FallasAritmetica); a 3.3 document
+//   answers the 3.3 matrix's code of each rule that 3.3 also has, and the rules
+//   it does not have (the summary's Base) do not apply to it.
 RechazoPac RevisaComoPac(const QByteArray& xml);
 
 // What a PAC checks of a withholding 2.0 document before it stamps it, in that
@@ -26,6 +27,13 @@ RechazoPac RevisaComoPac(const QByteArray& xml);
 // MontoTotExent (Reten20127) and MontoTotRet the sum of the ImpRetenidos' MontoRet
 // (Reten20131). The first failure, or an empty code.
 RechazoPac RevisaRetencionComoPac(const QByteArray& xml);
+
+// What a PAC checked of a withholding 1.0 document before it stamped it, with
+// the PAC codes of Anexo 20 of its time (the SAT published no validation matrix
+// for 1.0): the SAT schemas of withholding 1.0 and its complements (301); Cert
+// readable and NumCert its number (303); Sello, SHA-256 or SHA-1, over the SAT
+// 1.0 transform's string (302). The first failure, or an empty code.
+RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
 
 // The SAT's arithmetic rules of CFDI 4.0 and Pagos 2.0 that a document breaks,
 // one entry each: each concept's Importe within the bounds of Cantidad x
@@ -48,5 +56,6 @@ std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml);
 
 // The validation against the SAT schemas alone (ErroresEsquema without the arithmetic).
 QString ErroresDeEsquemaSat(const QByteArray& xml);
-// The SAT's withholding 2.0 original-string transform (tests/data/withholding/sat).
+// The SAT's withholding 2.0 and 1.0 original-string transforms (tests/data/withholding/sat).
 QString CadenaSatRetencion20(const QByteArray& xml);
+QString CadenaSatRetencion10(const QByteArray& xml);

@@ -16,6 +16,7 @@
 #include "AyudaCfdi.h"
 #include "PacFalso.h"
 #include "ReglasPac.h"
+#include "RevisionPacFalso.h"
 #include "pac/ServicioDfacture.h"
 #include "platform/pki/Pki.h"
 #include "platform/xml/DocumentoXml.h"
@@ -130,6 +131,36 @@ const std::map<QString, QString> kTextosSat = {
                  "registrados en el documento relacionado donde el impuesto del documento relacionado sea igual al campo "
                  "ImpuestoP de este elemento y la TasaOCuotaP del documento relacionado sea igual al campo TasaOCuotaP de "
                  "este elemento."},
+    {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
+    {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
+    {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
+    {"CFDI33107", "El TipoDeComprobante es I,E o N, el importe registrado en el campo no es igual a la suma de los importes "
+                  "de los conceptos registrados."},
+    {"CFDI33118", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
+                  "contribuciones recibidas (impuestos trasladados - federales o locales, derechos, productos, "
+                  "aprovechamientos, aportaciones de seguridad social, contribuciones de mejoras) menos los impuestos "
+                  "retenidos."},
+    {"CFDI33149", "El valor del campo Importe no se encuentra entre el limite inferior y superior permitido"},
+    {"CFDI33161", "El valor del campo Importe o que corresponde a Traslado no se encuentra entre el limite inferior y "
+                  "superior permitido."},
+    {"CFDI33169", "El valor del campo Importe que corresponde a Retención no se encuentra entre el limite inferior y "
+                  "superior permitido."},
+    {"CFDI33180", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte la "
+                  "moneda."},
+    {"CFDI33181", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados en "
+                  "el elemento hijo Retencion."},
+    {"CFDI33182", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que soporte "
+                  "la moneda."},
+    {"CFDI33183", "El valor del campo TotalImpuestosTrasladados no es igual a la suma de los importes registrados en el "
+                  "elemento hijo Traslado"},
+    {"CFDI33189", "El campo Importe correspondiente a Retención no es igual a la suma de los importes de los impuestos "
+                  "retenidos registrados en los conceptos donde el impuesto sea igual al campo impuesto de este "
+                  "elemento."},
+    {"CFDI33195", "El campo Importe correspondiente a Traslado no es igual a la suma de los importes de los impuestos "
+                  "trasladados registrados en los conceptos donde el impuesto del concepto sea igual al campo impuesto "
+                  "de este elemento y la TasaOCuota del concepto sea igual al campo TasaOCuota de este elemento."},
+    {"302", "Sello mal formado o inválido"},
+    {"303", "Sello no corresponde a emisor"},
     {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
     {"Reten20102", "El certificado no cumple con alguno de los valores permitidos."},
     {"Reten20127", "El campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent."},
@@ -140,11 +171,19 @@ struct Documento {
   const char* archivo;
   bool retencion;
   bool sellable;  // sealed with the test key (EKU9003173C9), so it can be changed and sealed again
+  // A CFDI 3.3 sealed with another test certificate of EKU9003173C9, carried over to the one of tests/data/pki
+  // and sealed again over its 3.3 string.
+  bool cfdi33 = false;
+  bool retencion10 = false;  // a withholding 1.0 document, sealed over its 1.0 string
 };
 const Documento kFactura{"cfdi/factura-valida-editada.xml", false, true};
 const Documento kFacturaReal{"cfdi/cfdi40-real.xml", false, false};
 const Documento kPago{"cfdi/created-cfdi40-pago20-valid.xml", false, true};
 const Documento kRetencion{"withholding/retenciones20.xml", true, true};
+const Documento kFactura33{"cfdi/cfdi33-valido-editado.xml", false, true, true};
+const Documento kRetencion10{"withholding/retenciones10-editado.xml", true, true, false, true};
+// The published withholding 1.0 document, sealed with SHA-1 as the 1.0 standard first asked.
+const Documento kRetencion10Publicada{"pac/retenciones10.xml", true, false, false, true};
 
 using Cambios = std::vector<std::pair<QString, QString>>;
 
@@ -159,11 +198,23 @@ QString Cambia(QString xml, const Cambios& cambios) {
 // The document with its changes, sealed again over its SAT string with the test key
 // when it can be; the changes after the seal break it.
 QByteArray Prepara(const Documento& d, const Cambios& cambios, const Cambios& trasElSello) {
-  QString xml = Cambia(QString::fromUtf8(LeeDato(QString::fromLatin1(d.archivo))), cambios);
+  QString xml = QString::fromUtf8(LeeDato(QString::fromLatin1(d.archivo)));
+  if (d.cfdi33) {
+    const auto certificado = Certificado::DeArchivo(DatoPrueba("pki/EKU9003173C9.cer"));
+    EXPECT_TRUE(certificado);
+    static const QRegularExpression kCertificado(QStringLiteral(" Certificado=\"[^\"]*\""));
+    xml.replace(kCertificado, QStringLiteral(" Certificado=\"%1\"").arg(QString::fromLatin1(certificado->DER().toBase64())));
+    xml.replace(QStringLiteral("NoCertificado=\"30001000000400002434\""),
+                QStringLiteral("NoCertificado=\"%1\"").arg(certificado->NumeroCertificado()));
+  }
+  xml = Cambia(xml, cambios);
   if (d.sellable) {
     const auto llave = LlavePrivada::DeArchivo(DatoPrueba("pki/EKU9003173C9.key"), "12345678a");
     EXPECT_TRUE(llave);
-    const QString cadena = d.retencion ? CadenaSatRetencion20(xml.toUtf8()) : CadenaSat(xml.toUtf8());
+    const QString cadena = d.retencion10 ? CadenaSatRetencion10(xml.toUtf8())
+                           : d.retencion ? CadenaSatRetencion20(xml.toUtf8())
+                           : d.cfdi33  ? CadenaSat33(xml.toUtf8())
+                                       : CadenaSat(xml.toUtf8());
     const QString sello = QString::fromLatin1(llave->Firma(cadena.toUtf8()).toBase64());
     static const QRegularExpression kSello(QStringLiteral(" Sello=\"[^\"]*\""));
     xml.replace(kSello, QStringLiteral(" Sello=\"%1\"").arg(sello));
@@ -257,6 +308,29 @@ Cambios Mas(Cambios a, const Cambios& b) {
 // One attribute of Totales for taxes the receipt has none of.
 Cambios TotalSinImpuestos(const char* atributo) {
   return {{"<pago20:Totales ", QStringLiteral("<pago20:Totales %1=\"1.00\" ").arg(QLatin1String(atributo))}};
+}
+
+// Each case checked as a PAC checks it, and each CFDI posted to the fake PAC, which answers the same code.
+template <size_t N>
+void RevisaCasos(const Caso (&casos)[N]) {
+  PacFalso pac;
+  size_t timbrados = 0;
+  for (const Caso& c : casos) {
+    const QByteArray xml = Prepara(c.documento, c.cambios, c.trasElSello);
+    // As every fake PAC checks a posted document.
+    const RechazoPac r = RevisaAntesDeTimbrar(xml);
+    const QString codigo = QString::fromLatin1(c.codigo);
+    const QString texto = codigo.isEmpty() ? QString() : kTextosSat.at(codigo);
+    EXPECT_EQ(r.codigo.toStdString(), c.codigo) << c.caso << ": " << r.detalle.toStdString();
+    EXPECT_EQ(r.texto.toStdString(), texto.toStdString()) << c.caso;
+    if (c.documento.retencion) continue;
+    // The fake PAC answers the same refusal, with the SAT's text first.
+    const auto [codigoPac, mensaje] = Postea(pac, xml);
+    EXPECT_EQ(codigoPac.toStdString(), codigo.isEmpty() ? std::string("100") : codigo.toStdString()) << c.caso << ": " << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.startsWith(texto)) << c.caso << ": " << mensaje.toStdString();
+    if (codigo.isEmpty()) ++timbrados;
+  }
+  EXPECT_EQ(pac.Timbres().size(), timbrados);
 }
 
 }  // namespace
@@ -371,21 +445,62 @@ TEST(ReglasPac, RechazaCadaReglaConElCodigoYElTextoDelSat) {
        {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}, {"MontoTotOperacion=\"55578643\"", "MontoTotOperacion=\"55578644\""}},
        "Reten20127"},
   };
-  PacFalso pac;
-  size_t timbrados = 0;
-  for (const Caso& c : casos) {
-    const QByteArray xml = Prepara(c.documento, c.cambios, c.trasElSello);
-    const RechazoPac r = c.documento.retencion ? RevisaRetencionComoPac(xml) : RevisaComoPac(xml);
-    const QString codigo = QString::fromLatin1(c.codigo);
-    const QString texto = codigo.isEmpty() ? QString() : kTextosSat.at(codigo);
-    EXPECT_EQ(r.codigo.toStdString(), c.codigo) << c.caso << ": " << r.detalle.toStdString();
-    EXPECT_EQ(r.texto.toStdString(), texto.toStdString()) << c.caso;
-    if (c.documento.retencion) continue;
-    // The fake PAC answers the same refusal, with the SAT's text first.
-    const auto [codigoPac, mensaje] = Postea(pac, xml);
-    EXPECT_EQ(codigoPac.toStdString(), codigo.isEmpty() ? std::string("100") : codigo.toStdString()) << c.caso << ": " << mensaje.toStdString();
-    EXPECT_TRUE(mensaje.startsWith(texto)) << c.caso << ": " << mensaje.toStdString();
-    if (codigo.isEmpty()) ++timbrados;
-  }
-  EXPECT_EQ(pac.Timbres().size(), timbrados);
+  RevisaCasos(casos);
+}
+
+// A CFDI 3.3 is refused with the 3.3 matrix's codes and checked against the 3.3 schema; the summary's Base,
+// a 4.0 rule that 3.3 does not carry, does not apply to it.
+TEST(ReglasPac, RechazaUnCfdi33ConLosCodigosDe33) {
+  const Caso casos[] = {
+      {"factura 3.3 tal cual, sin Base en su resumen", kFactura33, {}, ""},
+      {"atributo de 4.0 fuera del esquema de 3.3", kFactura33,
+       {{"CondicionesDePago=\"CONTADO\"", "CondicionesDePago=\"CONTADO\" Exportacion=\"01\""}}, "301"},
+      {"NoCertificado de otro certificado", kFactura33,
+       {{"NoCertificado=\"30001000000500003416\"", "NoCertificado=\"30001000000500003417\""}}, "CFDI33105"},
+      {"sello que no verifica", kFactura33, {}, "CFDI33102", {{"Total=\"2382870.00\"", "Total=\"2382870.01\""}}},
+      {"importe del concepto fuera de cantidad por valor unitario", kFactura33,
+       {{"Importe=\"2400.000000\">", "Importe=\"2400.100000\">"}}, "CFDI33149"},
+      {"importe trasladado fuera de base por tasa", kFactura33,
+       {{"Importe=\"384.000000\"", "Importe=\"384.100000\""}}, "CFDI33161"},
+      {"importe retenido fuera de base por tasa", kFactura33, {{"Importe=\"264.000000\"", "Importe=\"264.100000\""}},
+       "CFDI33169"},
+      {"SubTotal con más decimales que la moneda", kFactura33,
+       {{"SubTotal=\"2269400.00\"", "SubTotal=\"2269400.000\""}}, "CFDI33106"},
+      {"SubTotal distinto de la suma de importes", kFactura33, {{"SubTotal=\"2269400.00\"", "SubTotal=\"2269400.01\""}},
+       "CFDI33107"},
+      {"importe trasladado del resumen distinto", kFactura33,
+       {{"TasaOCuota=\"0.160000\" Importe=\"363104.00\"", "TasaOCuota=\"0.160000\" Importe=\"363104.01\""}},
+       "CFDI33195"},
+      {"importe retenido del resumen distinto", kFactura33,
+       {{"Impuesto=\"002\" Importe=\"249634.00\"", "Impuesto=\"002\" Importe=\"249634.01\""}}, "CFDI33189"},
+      {"TotalImpuestosTrasladados con más decimales que la moneda", kFactura33,
+       {{"TotalImpuestosTrasladados=\"363104.00\"", "TotalImpuestosTrasladados=\"363104.000\""}}, "CFDI33182"},
+      {"TotalImpuestosTrasladados distinto", kFactura33,
+       {{"TotalImpuestosTrasladados=\"363104.00\"", "TotalImpuestosTrasladados=\"363104.01\""}}, "CFDI33183"},
+      {"TotalImpuestosRetenidos con más decimales que la moneda", kFactura33,
+       {{"TotalImpuestosRetenidos=\"249634.00\"", "TotalImpuestosRetenidos=\"249634.000\""}}, "CFDI33180"},
+      {"TotalImpuestosRetenidos distinto", kFactura33,
+       {{"TotalImpuestosRetenidos=\"249634.00\"", "TotalImpuestosRetenidos=\"249634.01\""}}, "CFDI33181"},
+      {"Total distinto", kFactura33, {{"Total=\"2382870.00\"", "Total=\"2382870.01\""}}, "CFDI33118"},
+  };
+  RevisaCasos(casos);
+}
+
+// A withholding 1.0 document is checked against the SAT's 1.0 schemas, its certificate and its seal over the
+// SAT's 1.0 transform, refused with the PAC codes of its time.
+TEST(ReglasPac, RevisaUnaRetencion10ContraSuEsquemaYSuSello) {
+  const Caso casos[] = {
+      {"retención 1.0 tal cual", kRetencion10, {}, ""},
+      {"retención 1.0 publicada, sellada con SHA-1", kRetencion10Publicada, {}, ""},
+      {"retención 1.0 publicada con un cambio tras el sello", kRetencion10Publicada, {}, "302",
+       {{"CveRetenc=\"14\"", "CveRetenc=\"16\""}}},
+      {"retención 1.0 fuera del esquema", kRetencion10, {{"CveRetenc=\"14\"", "CveRetenc=\"ZZ\""}}, "301"},
+      {"retención 1.0 con atributos de 2.0", kRetencion10,
+       {{"FolioInt=\"1\"", "FolioInt=\"1\" LugarExpRetenc=\"45079\""}}, "301"},
+      {"retención 1.0 con NumCert de otro certificado", kRetencion10,
+       {{"NumCert=\"30001000000500003416\"", "NumCert=\"30001000000500003417\""}}, "303"},
+      {"retención 1.0 con sello que no verifica", kRetencion10, {}, "302",
+       {{"FolioInt=\"1\"", "FolioInt=\"2\""}}},
+  };
+  RevisaCasos(casos);
 }

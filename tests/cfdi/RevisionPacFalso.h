@@ -28,7 +28,8 @@ inline RechazoPac RevisaCfdi3xComoPac(const QByteArray& xml, bool version30) {
 }
 
 // The posted document checked as a PAC checks it before stamping: a withholding
-// 2.0 document by the withholding rules (RevisaRetencionComoPac), a CFDI 3.0/3.2 by
+// 2.0 document by the withholding rules (RevisaRetencionComoPac), a 1.0 one by its
+// schema, certificate and seal (RevisaRetencion10ComoPac), a CFDI 3.0/3.2 by
 // those of its time, any other by the CFDI rules (RevisaComoPac). An empty code
 // when it may be stamped. A leading byte-order mark is not part of the document.
 inline RechazoPac RevisaAntesDeTimbrar(QByteArray xml) {
@@ -39,9 +40,8 @@ inline RechazoPac RevisaAntesDeTimbrar(QByteArray xml) {
   DocumentoXml d;
   if (xml.isEmpty() || !d.CargaBytes(xml)) return {QStringLiteral("301"), QStringLiteral("XML mal formado"), {}};
   const QString raiz = d.Raiz().Nombre();
-  // Withholding 1.0 has no rule table here: only 2.0 is checked.
   if (raiz.endsWith(QLatin1String(":Retenciones")))
-    return d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("1.0") ? RechazoPac{}
+    return d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("1.0") ? RevisaRetencion10ComoPac(xml)
                                                                                 : RevisaRetencionComoPac(xml);
   const QString version3x = d.Raiz().Atributo(QStringLiteral("version"));
   if (version3x == QLatin1String("3.0") || version3x == QLatin1String("3.2"))

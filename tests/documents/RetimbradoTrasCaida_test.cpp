@@ -31,11 +31,11 @@ protected:
   }
 
   // Saves and issues invoice A1 in a child process that `mata` kills; the parent
-  // waits for it.
-  void EmiteYMuere(std::function<void(GanchosEmision&, std::atomic<pid_t>&)> mata) {
+  // waits for it. `opcion` is the capture's option: 1 issues, 2 previews.
+  void EmiteYMuere(std::function<void(GanchosEmision&, std::atomic<pid_t>&)> mata, int opcion = 1) {
     TemporalesDe("ADMIN");
     CapturaDocumento c = Captura();
-    e.sesion.iOpcionCaptura = 1;
+    e.sesion.iOpcionCaptura = opcion;
     std::atomic<pid_t> hijo{0};
     GanchosEmision g = ganchos;
     g.timbra = [this](Sesion& s, const QString& a, const QString& serie, int folio) { return Timbra(s, a, serie, folio); };
@@ -72,34 +72,79 @@ protected:
   int impresiones = 0;
 };
 
-// Killed after the save committed, before the issue step: a folio and its
-// seal, which commit together, and no stamp. The retry writes, stamps and marks
-// it generated, with one UUID.
-TEST_F(RetimbradoTrasCaida, ElReintentoSellaYTimbraElDocumentoGuardadoSinSello) {
+// A document left saved and unstamped by a program killed right after the save
+// committed (the hook after the commit), in the states such a save leaves:
+// - issued: the seal commits with the save, so it is sealed;
+// - previewed: the save commits no seal, the issue step seals it after the commit;
+// - issued while the series' key file could not be read: the save commits the
+//   original string with an empty seal. A retry while the key is still missing
+//   is refused with its message and sends nothing; once the key is back it seals.
+// The retry seals what has no seal, stamps once and marks the document generated.
+struct Guardado {
+  const char* nombre;
+  int opcion;
+  bool sinLlave;
+  bool sellado;
+};
+
+class ReintentoTrasGuardar : public RetimbradoTrasCaida, public ::testing::WithParamInterface<Guardado> {};
+
+TEST_P(ReintentoTrasGuardar, ElReintentoSellaLoQueNoTieneSelloYTimbraUnaVez) {
+  const Guardado& caso = GetParam();
   pac.ConfiguraDfacture(e.sesion);
   PacFalso::FijaRotacion(e.sesion, {kPacDfacture, kPacProdigia});
+  const QString llave = e.sesion.sCarpetaDatos + "/EKU9003173C9.key", fuera = llave + ".fuera";
+  if (caso.sinLlave) ASSERT_TRUE(QFile::rename(llave, fuera));
   EmiteYMuere([](GanchosEmision& g, std::atomic<pid_t>&) {
     g.trasGuardado = [](Sesion&, const QString&, int) { ::kill(::getpid(), SIGKILL); };
-  });
+  }, caso.opcion);
+  e.sesion.iOpcionCaptura = 1;
   ASSERT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "1");
-  EXPECT_NE(Dato("SELECT COALESCE(MAX(SELLO), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
+  const auto sello = [this] {
+    return Dato("SELECT COALESCE(MAX(SELLO), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1");
+  };
+  EXPECT_EQ(!sello().isEmpty(), caso.sellado);
   EXPECT_TRUE(pac.Timbres().empty());
+
+  if (caso.sinLlave) {
+    e.mensajes.mensajes.clear();
+    Reintenta();
+    // The key's own message first (the file it misses), then the refusal.
+    const QStringList textos = e.mensajes.Textos();
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.front().startsWith(
+        "Ha ocurrido un error en su archivo key: no se encuentra el archivo \"EKU9003173C9.key\""))
+        << textos.join("|").toStdString();
+    EXPECT_EQ(textos.back().toStdString(), "No se pudo sellar el documento A1; no se envió al PAC.")
+        << textos.join("|").toStdString();
+    EXPECT_EQ(pac.Peticiones() + otro.Peticiones(), 0);
+    EXPECT_EQ(sello(), "");
+    ASSERT_TRUE(QFile::rename(fuera, llave));
+  }
 
   e.mensajes.mensajes.clear();
   Reintenta();
   ASSERT_EQ(pac.Timbres().size(), 1u) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_TRUE(otro.Timbres().empty());
+  EXPECT_NE(sello(), "");
   EXPECT_EQ(Dato("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), pac.Timbres().front().uuid);
   EXPECT_EQ(Dato("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "A");
   const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  // The stamped file carries the stored seal, which verifies over the SAT string.
+  EXPECT_EQ(AtributoXml(LeeArchivo(archivo), "Sello"), sello());
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
-  GuardaArtefacto(archivo, "retimbrado-tras-caida-A1.xml");
+  GuardaArtefacto(archivo, QStringLiteral("retimbrado-tras-guardar-%1-A1.xml").arg(QLatin1String(caso.nombre)));
 
-  // Asked again, a stamped document goes to no PAC.
+  // Asked again, a stamped document goes to no PAC: one request in all.
   Reintenta();
   EXPECT_EQ(pac.Timbres().size(), 1u);
   EXPECT_EQ(pac.Peticiones() + otro.Peticiones(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Guardados, ReintentoTrasGuardar,
+                         ::testing::Values(Guardado{"emitido", 1, false, true}, Guardado{"vista_previa", 2, false, false},
+                                           Guardado{"sin_llave", 1, true, false}),
+                         [](const ::testing::TestParamInfo<Guardado>& i) { return std::string(i.param.nombre); });
 
 // Killed while the first PAC stamped it; at the retry that PAC answers a plain
 // HTTP 500 while the next PAC is up: the document stays unstamped, the message

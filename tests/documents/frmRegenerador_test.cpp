@@ -18,6 +18,8 @@
 #include "pac/RotacionPacs.h"
 #include "platform/db/Conexion.h"
 #include "reports/AyudaImpresion.h"
+#include "withholding/AyudaRetencion.h"
+#include "withholding/TimbradoRetencion.h"
 
 namespace {
 
@@ -37,9 +39,41 @@ protected:
     e.con().Ejecuta("UPDATE SUCURSALES SET SERIEFACTURA = 'O', SERIERET = NULL WHERE SUCURSAL = '1'");
     Sella(e, kSerie, kFolio);
     ASSERT_TRUE(GeneraXML40(e.sesion, kSerie, kFolio).escrito);
+    AbreForma();
+  }
+  // The form as the user opens it: it loads the branches and the first branch's series.
+  void AbreForma() {
     forma = std::make_unique<frmRegenerador>(e.sesion);
     forma->pideCarpeta = [this] { return carpeta; };
     forma->Form_Load();
+  }
+  // Invoice `folio` of series O, a copy of the real invoice's rows under that folio, sealed, its XML in the
+  // series' folder.
+  void OtraFactura(int folio) {
+    Conexion& con = e.con();
+    for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS"}) {
+      const QString identidad =
+          con.Escalar("SELECT COLUMNA FROM TRAMELOX_TIPOS WHERE TABLA = ? AND TIPO = 'identity'", {QString(tabla)})
+              .toString();
+      std::vector<std::pair<QStringList, QVariantList>> filas;
+      Registros r = con.Consulta(QStringLiteral("SELECT * FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(tabla),
+                                 {kSerie, kFolio});
+      while (r.Siguiente()) {
+        QStringList columnas;
+        QVariantList valores;
+        for (int i = 0; i < r.Columnas(); ++i) {
+          const QString columna = r.NombreColumna(i);
+          if (columna.compare(identidad, Qt::CaseInsensitive) == 0) continue;
+          columnas << columna;
+          valores << (columna.compare("FOLIO", Qt::CaseInsensitive) == 0 ? QVariant(folio) : r.Valor(i));
+        }
+        filas.emplace_back(columnas, valores);
+      }
+      ASSERT_FALSE(filas.empty()) << tabla;
+      for (const auto& [columnas, valores] : filas) con.Inserta(tabla, columnas, valores);
+    }
+    Sella(e, kSerie, folio);
+    ASSERT_TRUE(GeneraXML40(e.sesion, kSerie, folio).escrito);
   }
   // One "Regenerar" of the invoice's folio range into `carpeta`.
   void Regenera(int desde = kFolio, int hasta = kFolio) {
@@ -71,40 +105,118 @@ protected:
   std::unique_ptr<frmRegenerador> forma;
 };
 
+// Three stamped invoices and an unstamped one of series O, and a stamped withholding document of the branch's
+// withholding series R, exported through the form (its series combo, folio boxes, folder button, export option
+// and "Regenerar"): each stamped document's XML and PDF go to the chosen folder only, its lost QR image comes
+// back, the unstamped one is passed over, and every exported file passes the SAT schemas and its seals.
 TEST_F(Regenerador, ExportaSoloLoTimbradoYSoloALaCarpetaElegida) {
+  const int folios[] = {kFolio, kFolio + 1, kFolio + 2};
+  const int sinTimbre = kFolio + 3;
+  for (const int folio : {kFolio + 1, kFolio + 2, sinTimbre}) OtraFactura(folio);
+  // The branch's withholding series and its document R1, sealed.
+  e.AgregaSerie("R", "Retenciones", "30001000000500003416");
+  e.con().Ejecuta("UPDATE SUCURSALES SET SERIERET = 'R' WHERE SUCURSAL = '1'");
+  // The issuer's name as the withholding form of the company records it.
+  e.con().Ejecuta("UPDATE VARSIS SET CONTRIBUYENTE = Denominacion");
+  Retencion(e.con(), 1);
+  SellaRetencion(e, 1);
+  AbreForma();
+
   EXPECT_EQ(forma->cmbSucursal->currentText(), "1");
   EXPECT_EQ(forma->cmbSerie->currentText(), "O");
+  ASSERT_GE(forma->cmbSerie->findText("R"), 0);
   EXPECT_TRUE(forma->chkDesgloceIva->isChecked());
-  forma->ChkExportar->setChecked(true);
-  forma->chkRegenera->setChecked(true);
+  forma->ChkExportar->click();
+  forma->chkRegenera->click();
   EXPECT_FALSE(forma->ChkExportar->isChecked());
-  forma->ChkExportar->setChecked(true);
+  forma->ChkExportar->click();
   EXPECT_FALSE(forma->chkRegenera->isChecked());
+  EXPECT_TRUE(forma->ChkExportar->isChecked());
 
-  // Not stamped yet: nothing is written.
-  Regenera();
-  EXPECT_EQ(UltimoEstatus(), "El Documento : O52375239 No esta Timbrado ");
+  // Nothing stamped yet: nothing is written.
+  Regenera(kFolio, sinTimbre);
+  ASSERT_EQ(forma->ListStatus->count(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(forma->ListStatus->item(i)->text(), QStringLiteral("El Documento : O%1 No esta Timbrado ").arg(kFolio + i));
   EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files).isEmpty());
 
-  // Stamped, its QR image lost: the run brings it back and exports.
-  ASSERT_TRUE(TimbraCFDIMultiPac(e.sesion, e.sesion.sCarpetaDatos + "/O52375239.xml", kSerie, kFolio));
+  // Three invoices and the withholding document stamped, their QR images lost.
+  PacFalso::FijaRotacion(e.sesion, {"DFACTURE"});
+  for (const int folio : folios)
+    ASSERT_TRUE(TimbraCFDIMultiPac(e.sesion, e.sesion.sCarpetaDatos + QStringLiteral("/O%1.xml").arg(folio), kSerie,
+                                   folio))
+        << e.sesion.sErrorPAC.toStdString();
+  ASSERT_TRUE(TimbraRetencion20(e.sesion, "R", 1)) << e.sesion.sErrorPACRet.toStdString();
+  ASSERT_EQ(pac.Timbres().size(), 4u);
   e.con().Ejecuta("UPDATE DATOSELECTRONICA SET IMGCBBPAC = NULL");
   const QMap<QString, QByteArray> antes = Carpeta();
   const QStringList timbre = Timbre();
-  Regenera();
-  EXPECT_EQ(UltimoEstatus(), "Documento : O52375239 Exportado Ok ");
+
+  Regenera(kFolio, sinTimbre);
+  const QStringList facturas = {
+      "Documento : O52375239 Exportado Ok ", "Documento : O52375240 Exportado Ok ",
+      "Documento : O52375241 Exportado Ok ", "El Documento : O52375242 No esta Timbrado "};
+  QStringList lineas;
+  for (int i = 4; i < forma->ListStatus->count(); ++i) lineas << forma->ListStatus->item(i)->text();
+  EXPECT_EQ(lineas, facturas);
   EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('|').toStdString();
-  const QString xml = carpeta + "/O52375239.xml";
-  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, xml, pac);
-  const QString pdf = carpeta + "/O52375239.PDF";
-  ASSERT_TRUE(QFileInfo::exists(pdf));
-  // The printed stamp chain, with the PAC's RFC after the date.
-  EXPECT_TRUE(TextoPdf(pdf).contains("||1.1|" + timbre[0] + "|")) << TextoPdf(pdf).toStdString();
-  GuardaArtefacto(xml);
-  GuardaArtefacto(pdf);
-  EXPECT_FALSE(e.con().Escalar("SELECT IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {kSerie, kFolio})
-                   .toByteArray()
-                   .isEmpty());
+  // The form is ready for the next run: the folder and the range are cleared.
+  EXPECT_TRUE(forma->txtUbicacion->text().isEmpty());
+  EXPECT_EQ(forma->TDBNFolioInicial->value(), 0);
+
+  // The withholding series, chosen in its combo.
+  forma->cmbSerie->setCurrentIndex(forma->cmbSerie->findText("R"));
+  Regenera(1, 1);
+  EXPECT_EQ(UltimoEstatus(), "Documento : R1 Exportado Ok ");
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join('|').toStdString();
+
+  // Exactly the stamped documents' XML and PDF are in the chosen folder.
+  QStringList esperados;
+  for (const int folio : folios) esperados << QStringLiteral("O%1.PDF").arg(folio) << QStringLiteral("O%1.xml").arg(folio);
+  esperados << "R1.PDF" << "R1.xml";
+  QStringList escritos = QDir(carpeta).entryList(QDir::Files);
+  escritos.sort();
+  esperados.sort();
+  EXPECT_EQ(escritos, esperados);
+
+  auto dato = [&](const char* columna, const QString& serie, int folio) {
+    return e.con()
+        .Escalar(QStringLiteral("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?").arg(columna),
+                 {serie, folio})
+        .toString();
+  };
+  for (size_t i = 0; i < std::size(folios); ++i) {
+    const int folio = folios[i];
+    SCOPED_TRACE(folio);
+    const QString xml = carpeta + QStringLiteral("/O%1.xml").arg(folio);
+    const QByteArray bytes = LeeArchivo(xml);
+    EXPECT_EQ(ErroresEsquema(bytes).toStdString(), "");
+    EXPECT_EQ(CadenaSat(bytes), dato("CADENAORIG", kSerie, folio));
+    const QString uuid = dato("UUID", kSerie, folio);
+    EXPECT_EQ(uuid, pac.Timbres()[i].uuid);
+    EXPECT_EQ(AtributoXml(bytes, "UUID"), uuid);
+    const QString pdf = carpeta + QStringLiteral("/O%1.PDF").arg(folio);
+    // The printed stamp chain, with the PAC's RFC after the date.
+    EXPECT_TRUE(TextoPdf(pdf).contains("||1.1|" + uuid + "|")) << TextoPdf(pdf).toStdString();
+    EXPECT_FALSE(e.con().Escalar("SELECT IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?", {kSerie, folio})
+                     .toByteArray()
+                     .isEmpty());
+    GuardaArtefacto(xml);
+    GuardaArtefacto(pdf);
+  }
+  const QString retencion = carpeta + "/R1.xml";
+  const QByteArray bytes = LeeArchivo(retencion);
+  EXPECT_EQ(ErroresEsquemaRetencion(bytes, 2), "");
+  EXPECT_EQ(CadenaSatRetencion(bytes, 2), dato("CADENAORIG", "R", 1));
+  EXPECT_EQ(AtributoDe(bytes, "tfd:TimbreFiscalDigital", "UUID"), pac.Timbres().back().uuid);
+  EXPECT_EQ(dato("UUID", "R", 1), pac.Timbres().back().uuid);
+  GuardaArtefacto(retencion);
+  GuardaArtefacto(carpeta + "/R1.PDF");
+  // Every exported file's seal and SelloSAT verify, checked by openssl, xmllint and xsltproc.
+  QString salida;
+  EXPECT_EQ(CorreRevision("revisa-timbrados", carpeta, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains("4 XML timbrados revisados, 0 con fallas")) << salida.toStdString();
+
   // The series' folder and the stamp are as they were; the redirect is gone.
   EXPECT_EQ(Carpeta(), antes);
   EXPECT_EQ(Timbre(), timbre);

@@ -116,6 +116,8 @@ protected:
     };
     for (const auto& [nombre, valor] : ajustes) instalacion->FijaValor(nombre, valor);
   }
+  // The stamped files the program wrote in the test's folder stay as its artifacts.
+  void TearDown() override { GuardaTimbradosDe(carpeta.path(), QStringLiteral("pac-")); }
 
   // A document of `tabla` with its DATOSELECTRONICA and DATOS_RESPONSE rows; the
   // series is recorded in the branches' column `columnaSerie`.

@@ -325,4 +325,6 @@ TEST_F(FallasTimbrado, CadaPacRechazaLoQueRompeUnaReglaDelSat) {
       if (a.protocolo != Protocolo::Ateb) EXPECT_TRUE(error.contains(QString::fromLatin1(c.codigo))) << error.toStdString();
       EXPECT_TRUE(error.contains(QString::fromUtf8(c.texto))) << error.toStdString();
     }
+  // The broken documents were the test's, refused and never stamped: none stays among the stamped files.
+  QFile::remove(rutaXml);
 }

@@ -405,7 +405,7 @@ TEST_F(TimbradoDfacture, CadaVersionVaASuOperacion) {
   };
   // The edited 3.3 copy no longer matches its published seal: the service refuses it for that.
   const Caso casos[] = {
-      {"3.3", cfdi33, "http://tempuri.org/IWSTimbradoSOAP/TimbrarCFDI33", "CFDI40102"},
+      {"3.3", cfdi33, "http://tempuri.org/IWSTimbradoSOAP/TimbrarCFDI33", "CFDI33102"},
       {"4.0", Archivo("cfdi40-real.xml"), "http://tempuri.org/IWSTimbradoSOAP/TimbrarCFDI40", "301"},
       {"3.2", QByteArray(cfdi33).replace("Version=\"3.3\"", "Version=\"3.2\""), "", ""},
   };
