@@ -75,7 +75,7 @@ set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMa
 function(tramelox_test NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
-  target_link_libraries(${NAME} PRIVATE tramelox_pruebas ${T_LIBS})
+  target_link_libraries(${NAME} PRIVATE tramelox_pruebas_main tramelox_pruebas ${T_LIBS})
   # Without optimisation, as tramelox_pruebas and its precompiled header (see
   # tests/CMakeLists.txt): the test's own code, not the product's, is compiled here.
   target_compile_options(${NAME} PRIVATE -O0)
