@@ -12,12 +12,39 @@ const ColumnaGridDocumentos kColumnas[kColumnasDocumentos] = {
     {"Sucursal", 0}, {"Total", 0},        {"UUID", 0},                {"RFCReceptor", 0}};
 
 // The list's columns of a kind; withholding documents have no reference, e-mail or total.
+// The date comes as its stored text ("yyyy-MM-dd hh:mm:ss" on both engines), so
+// that no row's value is turned into a date and back.
 QString Columnas(const TipoDocumento& t) {
   if (t.retencion())
-    return QStringLiteral("F.SERIE, F.FOLIO, '' AS SERIEANTERIOR, 0 AS FOLIOANTERIOR, F.FECHA, "
-                          "F.NOMBDENRAZSOCR AS NOMBRE, '' AS CORREO, F.SUCURSAL, 0 AS TOTAL, F.RFCRECEP AS RFC");
-  return QStringLiteral("F.SERIE, F.FOLIO, F.SERIEANTERIOR, F.FOLIOANTERIOR, F.FECHA, F.NOMBRE, F.CORREO, "
-                        "F.SUCURSAL, F.TOTAL, F.RFC");
+    return QStringLiteral("F.SERIE, F.FOLIO, '' AS SERIEANTERIOR, 0 AS FOLIOANTERIOR, "
+                          "CAST(F.FECHA AS VARCHAR(40)) AS FECHA, F.NOMBDENRAZSOCR AS NOMBRE, '' AS CORREO, "
+                          "F.SUCURSAL, 0 AS TOTAL, F.RFCRECEP AS RFC");
+  return QStringLiteral("F.SERIE, F.FOLIO, F.SERIEANTERIOR, F.FOLIOANTERIOR, CAST(F.FECHA AS VARCHAR(40)) AS FECHA, "
+                        "F.NOMBRE, F.CORREO, F.SUCURSAL, F.TOTAL, F.RFC");
+}
+
+bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The "yyyy-MM-dd" day of a stored date text: its first ten characters when they
+// are a valid day written that way (what both engines store and give), else the
+// text read as an ISO date and time; empty when it is no date.
+QString DiaDeFecha(const QString& texto) {
+  if (texto.size() >= 10 && texto[4] == u'-' && texto[7] == u'-' && (texto.size() == 10 || !EsDigito(texto[10]))) {
+    bool digitos = true;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digitos = digitos && EsDigito(texto[i]);
+    auto numero = [&](int desde, int largo) {
+      int n = 0;
+      for (int i = desde; i < desde + largo; ++i) n = n * 10 + (texto[i].unicode() - u'0');
+      return n;
+    };
+    if (digitos && QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2))) return texto.left(10);
+  }
+  QString t = texto.trimmed();
+  t.replace(QChar(' '), QChar('T'));
+  QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
+  if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
+  if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 }  // namespace
@@ -78,13 +105,12 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
     auto texto = [&](const char* c) { return r.Texto(QLatin1String(c)); };
     auto numero = [&](const char* c) { return r.EsNulo(QLatin1String(c)) ? QStringLiteral("0") : r.DecimalDe(QLatin1String(c)).TextoMinimo(); };
     const bool cancelada = EstaCancelada(r);
-    const QDateTime fecha = r.FechaHora(QStringLiteral("FECHA"));
     QStringList fila(kColumnasDocumentos);
     fila[kColSerie] = texto("SERIE");
     fila[kColFolio] = texto("FOLIO");
     fila[kColSerieReferencia] = texto("SERIEANTERIOR");
     fila[kColFolioReferencia] = numero("FOLIOANTERIOR");
-    fila[kColFecha] = fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    fila[kColFecha] = DiaDeFecha(texto("FECHA"));
     fila[kColNombre] = texto("NOMBRE");
     fila[kColStatus] = EstadoDocumento(cancelada, texto("UUID"), texto("CODIGOCANCELACION"));
     fila[kColCorreo] = texto("CORREO");

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "../reports/AyudaImpresion.h"
 #include "cfdi/AyudaCfdi33.h"
@@ -87,7 +87,7 @@ TEST(VisualizaPdf, AbreElVisorDelDocumentoElegido) {
     f.cmbDocumento->setCurrentIndex(f.cmbDocumento->findText(QString::fromUtf8(c.tipo)));
     f.cmbDocumento_Click();
     f.cmdbuscar->click();
-    ASSERT_EQ(f.GridDocumentos->rowCount(), 1) << f.lblTitulo->text().toStdString();
+    ASSERT_EQ(FilasLista(f.GridDocumentos), 1) << f.lblTitulo->text().toStdString();
     f.GridDocumentos->selectRow(0);
     e.mensajes.mensajes.clear();
     f.cmdVisualizarPDF->click();

@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include "EntornoDocumentos.h"
@@ -75,10 +76,10 @@ TEST_F(FormaDocumentos, CargaTipoSucursalYBusqueda) {
   EXPECT_EQ(f.sTablaDocumento, "FACTURAS");
 
   f.cmdbuscar->click();
-  EXPECT_EQ(f.GridDocumentos->rowCount(), 7);
+  EXPECT_EQ(FilasLista(f.GridDocumentos), 7);
   EXPECT_EQ(f.lblTitulo->text(), "FACTURAS");
-  EXPECT_EQ(f.GridDocumentos->item(1, kColStatus)->text(), "Timbrada");
-  EXPECT_EQ(f.GridDocumentos->horizontalHeaderItem(kColSerieReferencia)->text(), "Serie Referencia");
+  EXPECT_EQ(CeldaLista(f.GridDocumentos, 1, kColStatus), "Timbrada");
+  EXPECT_EQ(f.GridDocumentos->model()->headerData(kColSerieReferencia, Qt::Horizontal).toString(), "Serie Referencia");
   EXPECT_TRUE(f.GridDocumentos->isColumnHidden(kColUUID));
   EXPECT_TRUE(f.cmdbuscar->isEnabled());
   f.GridDocumentos->selectRow(1);
@@ -89,8 +90,8 @@ TEST_F(FormaDocumentos, CargaTipoSucursalYBusqueda) {
   f.cmbDocumento_Click();
   EXPECT_FALSE(f.cmdStatusXML->isEnabled());
   f.cmdbuscar->click();
-  EXPECT_EQ(f.GridDocumentos->rowCount(), 1);
-  EXPECT_EQ(f.GridDocumentos->item(0, kColTotal)->text(), "0");
+  EXPECT_EQ(FilasLista(f.GridDocumentos), 1);
+  EXPECT_EQ(CeldaLista(f.GridDocumentos, 0, kColTotal), "0");
   Elige(f.cmbDocumento, "Facturas");
   f.cmbDocumento_Click();
   EXPECT_TRUE(f.cmdStatusXML->isEnabled());
@@ -124,8 +125,8 @@ TEST_F(FormaDocumentos, BuscarConLaUnicaSucursalYElPrimerTipo) {
     f.cmdbuscar->click();
     EXPECT_EQ(e.mensajes.Textos(), c.mensajes);
     int filas = 0;  // rows with a document (an empty grid holds one blank row)
-    for (int r = 0; r < f.GridDocumentos->rowCount(); ++r)
-      filas += f.GridDocumentos->item(r, kColStatus) && !f.GridDocumentos->item(r, kColStatus)->text().isEmpty();
+    for (int r = 0; r < FilasLista(f.GridDocumentos); ++r)
+      filas += !CeldaLista(f.GridDocumentos, r, kColStatus).isEmpty();
     EXPECT_EQ(filas, c.filas);
   }
 }
@@ -147,7 +148,7 @@ TEST_F(FormaDocumentos, SinDocumentosLosComandosNoHacenNada) {
   e.mensajes.mensajes.clear();
   f.cmdbuscar->click();
   EXPECT_EQ(f.lblTitulo->text(), "No se encontró Información del Documento de Nota de Crédito");
-  EXPECT_EQ(f.GridDocumentos->rowCount(), 1);
+  EXPECT_EQ(FilasLista(f.GridDocumentos), 1);
   EXPECT_TRUE(f.EsGridVacio());
   for (QPushButton* b : {f.cmdCancelarXML, f.cmdStatusXML, f.cmdDuplicadoXML, f.cmdVisualizarPDF, f.cmdEnviarDocto})
     b->click();
@@ -239,8 +240,8 @@ TEST_P(DuplicarXml33, DesdeElNavegador) {
   f.cmbSucursal_Click();
   f.cmbDocumento_Click();
   f.cmdbuscar->click();
-  ASSERT_EQ(f.GridDocumentos->rowCount(), 1);
-  EXPECT_EQ(f.GridDocumentos->item(0, kColStatus)->text(), "Timbrada");
+  ASSERT_EQ(FilasLista(f.GridDocumentos), 1);
+  EXPECT_EQ(CeldaLista(f.GridDocumentos, 0, kColStatus), "Timbrada");
   f.GridDocumentos->selectRow(0);
   const QString destino = CarpetaTemporal() + QStringLiteral("/copia-") + nombre + QStringLiteral(".xml");
   QFile::remove(destino);
