@@ -28,6 +28,7 @@
 #include "documents/forms/frmDocumentos.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/InsercionFilas.h"
+#include "platform/proceso/MemoriaProceso.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ BENCHMARK(BM_BuscarDocumentos)->Iterations(15)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  AjustaMemoriaProceso();  // as the program's start does
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

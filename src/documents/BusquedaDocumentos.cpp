@@ -11,16 +11,54 @@ const ColumnaGridDocumentos kColumnas[kColumnasDocumentos] = {
     {"Fecha", 1200}, {"Nombre", 4500},    {"Status", 2100},           {"Correo", 3000},
     {"Sucursal", 0}, {"Total", 0},        {"UUID", 0},                {"RFCReceptor", 0}};
 
-// The list's columns of a kind; withholding documents have no reference, e-mail or total.
-// The date comes as its stored text ("yyyy-MM-dd hh:mm:ss" on both engines), so
-// that no row's value is turned into a date and back.
+// The statement's columns in their order: the grid column each fills (-1: read
+// for the status only), its SQL for the CFDI kinds and for withholding documents
+// (which have no reference, e-mail or total), and the name of a number column
+// (read exactly, NULL as 0). The date comes as its stored text ("yyyy-MM-dd
+// hh:mm:ss" on both engines), so that no row's value is turned into a date and back.
+struct ColumnaConsulta {
+  int grid;
+  const char* cfdi;
+  const char* retencion;
+  const char* numero = nullptr;
+};
+const ColumnaConsulta kConsulta[] = {
+    {kColSerie, "F.SERIE", "F.SERIE"},
+    {kColFolio, "F.FOLIO", "F.FOLIO"},
+    {kColSerieReferencia, "F.SERIEANTERIOR", "'' AS SERIEANTERIOR"},
+    {kColFolioReferencia, "F.FOLIOANTERIOR", "0 AS FOLIOANTERIOR", "FOLIOANTERIOR"},
+    {kColFecha, "CAST(F.FECHA AS VARCHAR(40)) AS FECHA", "CAST(F.FECHA AS VARCHAR(40)) AS FECHA"},
+    {kColNombre, "F.NOMBRE", "F.NOMBDENRAZSOCR AS NOMBRE"},
+    {kColCorreo, "F.CORREO", "'' AS CORREO"},
+    {kColSucursal, "F.SUCURSAL", "F.SUCURSAL"},
+    {kColTotal, "F.TOTAL", "0 AS TOTAL", "TOTAL"},
+    {kColRFCReceptor, "F.RFC", "F.RFCRECEP AS RFC"},
+    {kColUUID, "D.UUID", "D.UUID"},
+    {-1, "F.CANCELADA", "F.CANCELADA"},
+    {-1, "D.CODIGOCANCELACION", "D.CODIGOCANCELACION"},
+};
+constexpr int kPosicionCodigo = 12;
+
 QString Columnas(const TipoDocumento& t) {
-  if (t.retencion())
-    return QStringLiteral("F.SERIE, F.FOLIO, '' AS SERIEANTERIOR, 0 AS FOLIOANTERIOR, "
-                          "CAST(F.FECHA AS VARCHAR(40)) AS FECHA, F.NOMBDENRAZSOCR AS NOMBRE, '' AS CORREO, "
-                          "F.SUCURSAL, 0 AS TOTAL, F.RFCRECEP AS RFC");
-  return QStringLiteral("F.SERIE, F.FOLIO, F.SERIEANTERIOR, F.FOLIOANTERIOR, CAST(F.FECHA AS VARCHAR(40)) AS FECHA, "
-                        "F.NOMBRE, F.CORREO, F.SUCURSAL, F.TOTAL, F.RFC");
+  QStringList l;
+  for (const ColumnaConsulta& c : kConsulta) l << QLatin1String(t.retencion() ? c.retencion : c.cfdi);
+  return l.join(QStringLiteral(", "));
+}
+
+QString TextoEn(const Registros& r, int posicion) {
+  const QVariant v = r.Valor(posicion);
+  return v.isNull() ? QString() : v.toString();
+}
+
+// A number column's exact value at its fewest decimals; NULL as 0.
+QString NumeroDe(const Registros& r, const QString& columna) {
+  const QVariant v = r.Exacto(columna);
+  if (v.isNull()) return QStringLiteral("0");
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+      return v.toString();
+    default: return Decimal::DeVariant(v).TextoMinimo();
+  }
 }
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -94,31 +132,26 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
   const bool filtrado = !condiciones.isEmpty();
   if (!f.sucursal.trimmed().isEmpty()) condicion(QStringLiteral("F.SUCURSAL = ?"), f.sucursal.trimmed());
   const QString sql =
-      QStringLiteral("SELECT %1, F.CANCELADA, D.UUID, D.CODIGOCANCELACION FROM %2 F INNER JOIN DATOSELECTRONICA D "
+      QStringLiteral("SELECT %1 FROM %2 F INNER JOIN DATOSELECTRONICA D "
                      "ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO %3 ORDER BY %4")
           .arg(Columnas(t), t.tabla,
                condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")),
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
+  // The number columns' names, made once for every row's lookups.
+  QString numeros[std::size(kConsulta)];
+  for (size_t i = 0; i < std::size(kConsulta); ++i)
+    if (kConsulta[i].numero) numeros[i] = QLatin1String(kConsulta[i].numero);
   std::vector<QStringList> filas;
   Registros r = con.Consulta(sql, parametros);
   while (r.Siguiente()) {
-    auto texto = [&](const char* c) { return r.Texto(QLatin1String(c)); };
-    auto numero = [&](const char* c) { return r.EsNulo(QLatin1String(c)) ? QStringLiteral("0") : r.DecimalDe(QLatin1String(c)).TextoMinimo(); };
-    const bool cancelada = EstaCancelada(r);
     QStringList fila(kColumnasDocumentos);
-    fila[kColSerie] = texto("SERIE");
-    fila[kColFolio] = texto("FOLIO");
-    fila[kColSerieReferencia] = texto("SERIEANTERIOR");
-    fila[kColFolioReferencia] = numero("FOLIOANTERIOR");
-    fila[kColFecha] = DiaDeFecha(texto("FECHA"));
-    fila[kColNombre] = texto("NOMBRE");
-    fila[kColStatus] = EstadoDocumento(cancelada, texto("UUID"), texto("CODIGOCANCELACION"));
-    fila[kColCorreo] = texto("CORREO");
-    fila[kColSucursal] = texto("SUCURSAL");
-    fila[kColTotal] = numero("TOTAL");
-    fila[kColUUID] = texto("UUID");
-    fila[kColRFCReceptor] = texto("RFC");
-    filas.push_back(fila);
+    for (int i = 0; i < int(std::size(kConsulta)); ++i) {
+      const ColumnaConsulta& c = kConsulta[i];
+      if (c.grid >= 0) fila[c.grid] = c.numero ? NumeroDe(r, numeros[i]) : TextoEn(r, i);
+    }
+    fila[kColFecha] = DiaDeFecha(fila[kColFecha]);
+    fila[kColStatus] = EstadoDocumento(EstaCancelada(r), fila[kColUUID], TextoEn(r, kPosicionCodigo));
+    filas.push_back(std::move(fila));
   }
   return filas;
 }
