@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "../reports/AyudaImpresion.h"
+#include "EntornoDocumentos.h"
 #include "cfdi/AyudaCfdi33.h"
 #include "documents/forms/frmDocumentos.h"
 #include "platform/db/Conexion.h"

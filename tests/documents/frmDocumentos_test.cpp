@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -129,6 +131,68 @@ TEST_F(FormaDocumentos, BuscarConLaUnicaSucursalYElPrimerTipo) {
       filas += !CeldaLista(f.GridDocumentos, r, kColStatus).isEmpty();
     EXPECT_EQ(filas, c.filas);
   }
+}
+
+// A long result: every document is a row of the list in the query's order, past
+// the rows the column widths are measured on; the shown columns fit their titles
+// and the first rows' values; a command takes the cells of the row chosen, the
+// last one too.
+TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
+  constexpr int kSerieC = 260;
+  {
+    Transaccion t(e.con());
+    for (int folio = 1; folio <= kSerieC; ++folio) {
+      const bool cancelada = folio % 7 == 0;
+      Fila(e.con(), "FACTURAS",
+           {{"SUCURSAL", "1"}, {"SERIE", "C"}, {"FOLIO", folio}, {"CANCELADA", cancelada ? 1 : 0},
+            {"FECHA", F("2026-04-30T23:59:59")}, {"NOMBRE", QStringLiteral("DISTRIBUIDORA REGIONAL DE MATERIALES %1").arg(folio)},
+            {"RFC", "DRM050505EE5"}, {"CORREO", folio % 2 ? "compras@example.com" : ""}, {"TOTAL", D("2320.50")}});
+      Fila(e.con(), "DATOSELECTRONICA",
+           {{"SERIE", "C"}, {"FOLIO", folio},
+            {"UUID", QStringLiteral("22222222-3333-4444-8555-%1").arg(folio, 12, 10, QChar('0'))}});
+    }
+    t.Confirma();
+  }
+  e.mensajes.Responde({false, false});
+  frmDocumentos f(e.sesion);
+  f.resize(1366, 700);
+  f.show();
+  Elige(f.cmbSucursal, "1");
+  f.cmbSucursal_Click();
+  Elige(f.cmbDocumento, "Facturas");
+  f.cmbDocumento_Click();
+  f.cmdbuscar->click();
+  QApplication::processEvents();
+  Captura(f, "frmDocumentosLista.png");
+
+  // The seeded documents of series "", A and B, then every one of series C by folio.
+  const int previas = 7;
+  ASSERT_EQ(FilasLista(f.GridDocumentos), previas + kSerieC);
+  for (int folio = 1; folio <= kSerieC; ++folio) {
+    const int r = previas + folio - 1;
+    ASSERT_EQ(CeldaLista(f.GridDocumentos, r, kColSerie) + CeldaLista(f.GridDocumentos, r, kColFolio),
+              QStringLiteral("C%1").arg(folio));
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColStatus), folio % 7 == 0 ? "Cancelada" : "Timbrada") << folio;
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColFecha), "2026-04-30") << folio;
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColTotal), "2320.5") << folio;
+  }
+  const QFontMetrics letra(f.GridDocumentos->font());
+  for (int c = 0; c < kColumnasDocumentos; ++c) {
+    if (f.GridDocumentos->isColumnHidden(c)) continue;
+    const QString titulo = f.GridDocumentos->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_GE(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(titulo)) << titulo.toStdString();
+    for (int r = 0; r < 100; ++r)
+      EXPECT_GT(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(CeldaLista(f.GridDocumentos, r, c)))
+          << titulo.toStdString() << ' ' << r;
+  }
+
+  e.mensajes.preguntas.clear();
+  f.GridDocumentos->selectRow(previas + kSerieC - 1);
+  f.cmdCancelarXML->click();
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_TRUE(e.mensajes.preguntas[0].texto.endsWith(
+      QStringLiteral("Seguro de Cancelar el Documento con Serie C y Folio %1 de Facturas ?").arg(kSerieC)))
+      << e.mensajes.preguntas[0].texto.toStdString();
 }
 
 TEST_F(FormaDocumentos, SinDocumentosLosComandosNoHacenNada) {
