@@ -181,6 +181,9 @@ TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
     if (f.GridDocumentos->isColumnHidden(c)) continue;
     const QString titulo = f.GridDocumentos->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_GE(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(titulo)) << titulo.toStdString();
+    // What the view's own delegate asks for the first rows.
+    EXPECT_GE(f.GridDocumentos->columnWidth(c), static_cast<QAbstractItemView*>(f.GridDocumentos)->sizeHintForColumn(c))
+        << titulo.toStdString();
     for (int r = 0; r < 100; ++r)
       EXPECT_GT(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(CeldaLista(f.GridDocumentos, r, c)))
           << titulo.toStdString() << ' ' << r;

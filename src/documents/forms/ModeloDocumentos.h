@@ -15,6 +15,8 @@ public:
   void Reemplaza(std::vector<QStringList> filas);
   // The cells of a row (empty texts for a row out of range).
   QStringList Fila(int fila) const;
+  // One cell of a row in range.
+  const QString& Celda(int fila, int columna) const { return filas_[size_t(fila)][columna]; }
 
   int rowCount(const QModelIndex& padre = {}) const override;
   int columnCount(const QModelIndex& padre = {}) const override;

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -270,20 +272,36 @@ void frmDocumentos::ConfiguraGridDocumentos() {
     GridDocumentos->setColumnWidth(i, TwipsAPixeles(c[i].ancho));
     GridDocumentos->setColumnHidden(i, c[i].ancho == 0);
   }
-  // A column fitted to its contents measures a sample of rows, not every row.
+  // A column fitted to its contents by the view (a double click on its edge)
+  // measures the same sample of rows.
   GridDocumentos->verticalHeader()->setResizeContentsPrecision(kFilasMuestraAnchos);
-  GridDocumentos->horizontalHeader()->setResizeContentsPrecision(kFilasMuestraAnchos);
   AjustaColumnas();
 }
 
 void frmDocumentos::AjustaColumnas() {
   // Each shown column is at least as wide as the form's design, and wide enough
-  // for its title and the values of the sampled rows, so nothing shows cut.
+  // for its title and the values of the first rows (a sample: a long list is not
+  // measured row by row), so nothing shows cut. A value repeated in the sample is
+  // measured once.
+  const QFontMetrics letra(GridDocumentos->font());
+  // The room the item delegate leaves each side of a text, a pixel of rounding
+  // and the grid's line.
+  const int margen =
+      2 * (GridDocumentos->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GridDocumentos) + 1) + 1 +
+      (GridDocumentos->showGrid() ? 1 : 0);
+  const int filas = std::min(kFilasMuestraAnchos, modeloDocumentos_->rowCount());
   const ColumnaGridDocumentos* c = ColumnasGridDocumentos();
   for (int i = 0; i < kColumnasDocumentos; ++i) {
     if (c[i].ancho == 0) continue;
-    GridDocumentos->resizeColumnToContents(i);
-    GridDocumentos->setColumnWidth(i, std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->columnWidth(i)));
+    int ancho = std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->horizontalHeader()->sectionSizeHint(i));
+    QSet<QString> medidos;
+    for (int r = 0; r < filas; ++r) {
+      const QString& texto = modeloDocumentos_->Celda(r, i);
+      if (texto.isEmpty() || medidos.contains(texto)) continue;
+      medidos.insert(texto);
+      ancho = std::max(ancho, letra.horizontalAdvance(texto) + margen);
+    }
+    GridDocumentos->setColumnWidth(i, ancho);
   }
 }
 
