@@ -1,5 +1,7 @@
 #include "documents/BusquedaDocumentos.h"
 
+#include <iterator>
+
 #include "cfdi/EstadoDocumento.h"
 #include "documents/TiposDocumento.h"
 #include "platform/db/Conexion.h"
@@ -37,7 +39,8 @@ const ColumnaConsulta kConsulta[] = {
     {-1, "F.CANCELADA", "F.CANCELADA"},
     {-1, "D.CODIGOCANCELACION", "D.CODIGOCANCELACION"},
 };
-constexpr int kPosicionCodigo = 12;
+constexpr int kPosicionCodigo = 12;  // D.CODIGOCANCELACION, the last
+static_assert(std::size(kConsulta) == kPosicionCodigo + 1);
 
 QString Columnas(const TipoDocumento& t) {
   QStringList l;
