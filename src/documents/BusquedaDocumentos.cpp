@@ -5,6 +5,7 @@
 #include "cfdi/EstadoDocumento.h"
 #include "documents/TiposDocumento.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/LecturaFilas.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ const ColumnaConsulta kConsulta[] = {
     {-1, "F.CANCELADA", "F.CANCELADA"},
     {-1, "D.CODIGOCANCELACION", "D.CODIGOCANCELACION"},
 };
-constexpr int kPosicionCodigo = 12;  // D.CODIGOCANCELACION, the last
+constexpr int kPosicionCancelada = 11;  // F.CANCELADA
+constexpr int kPosicionCodigo = 12;     // D.CODIGOCANCELACION, the last
 static_assert(std::size(kConsulta) == kPosicionCodigo + 1);
 
 QString Columnas(const TipoDocumento& t) {
@@ -48,21 +50,21 @@ QString Columnas(const TipoDocumento& t) {
   return l.join(QStringLiteral(", "));
 }
 
-QString TextoEn(const Registros& r, int posicion) {
-  const QVariant v = r.Valor(posicion);
-  return v.isNull() ? QString() : v.toString();
+// A number column's exact value at its fewest decimals; NULL as 0. A whole
+// number is given as the engine writes it, a real one as stored, a decimal by
+// its exact digits.
+QString NumeroDe(const LecturaFilas& r, int posicion) {
+  switch (r.TipoDe(posicion)) {
+    case LecturaFilas::Tipo::Nulo: return QStringLiteral("0");
+    case LecturaFilas::Tipo::Entero: return r.Texto(posicion);
+    case LecturaFilas::Tipo::Real: return Decimal::DeDoubleGuardado(r.Real(posicion)).TextoMinimo();
+    case LecturaFilas::Tipo::Texto: break;
+  }
+  return Decimal::De(r.Texto(posicion)).TextoMinimo();
 }
 
-// A number column's exact value at its fewest decimals; NULL as 0.
-QString NumeroDe(const Registros& r, const QString& columna) {
-  const QVariant v = r.Exacto(columna);
-  if (v.isNull()) return QStringLiteral("0");
-  switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-      return v.toString();
-    default: return Decimal::DeVariant(v).TextoMinimo();
-  }
-}
+// EstaCancelada's rule on the flag read by position: only 0 is active.
+bool Cancelada(const LecturaFilas& r, int posicion) { return r.EsNulo(posicion) || r.Entero(posicion) != 0; }
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -140,20 +142,17 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
           .arg(Columnas(t), t.tabla,
                condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")),
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
-  // The number columns' names, made once for every row's lookups.
-  QString numeros[std::size(kConsulta)];
-  for (size_t i = 0; i < std::size(kConsulta); ++i)
-    if (kConsulta[i].numero) numeros[i] = QLatin1String(kConsulta[i].numero);
   std::vector<QStringList> filas;
-  Registros r = con.Consulta(sql, parametros);
+  LecturaFilas r(con, sql, parametros);
   while (r.Siguiente()) {
     QStringList fila(kColumnasDocumentos);
     for (int i = 0; i < int(std::size(kConsulta)); ++i) {
       const ColumnaConsulta& c = kConsulta[i];
-      if (c.grid >= 0) fila[c.grid] = c.numero ? NumeroDe(r, numeros[i]) : TextoEn(r, i);
+      if (c.grid >= 0) fila[c.grid] = c.numero ? NumeroDe(r, i) : r.Texto(i);
     }
     fila[kColFecha] = DiaDeFecha(fila[kColFecha]);
-    fila[kColStatus] = EstadoDocumento(EstaCancelada(r), fila[kColUUID], TextoEn(r, kPosicionCodigo));
+    fila[kColStatus] =
+        EstadoDocumento(Cancelada(r, kPosicionCancelada), fila[kColUUID], r.Texto(kPosicionCodigo));
     filas.push_back(std::move(fila));
   }
   return filas;
