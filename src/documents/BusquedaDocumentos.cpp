@@ -66,23 +66,24 @@ QString NumeroDe(const LecturaFilas& r, int posicion) {
 // EstaCancelada's rule on the flag read by position: only 0 is active.
 bool Cancelada(const LecturaFilas& r, int posicion) { return r.EsNulo(posicion) || r.Entero(posicion) != 0; }
 
-bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
 // The "yyyy-MM-dd" day of a stored date text: its first ten characters when they
 // are a valid day written that way (what both engines store and give), else the
-// text read as an ISO date and time; empty when it is no date.
-QString DiaDeFecha(const QString& texto) {
-  if (texto.size() >= 10 && texto[4] == u'-' && texto[7] == u'-' && (texto.size() == 10 || !EsDigito(texto[10]))) {
+// text read as an ISO date and time; empty when it is no date. The usual form is
+// checked on the engine's bytes, so that only its day becomes a text.
+QString DiaDeFecha(std::string_view b) {
+  if (b.size() >= 10 && b[4] == '-' && b[7] == '-' && (b.size() == 10 || !EsDigito(b[10]))) {
     bool digitos = true;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digitos = digitos && EsDigito(texto[i]);
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digitos = digitos && EsDigito(b[size_t(i)]);
     auto numero = [&](int desde, int largo) {
       int n = 0;
-      for (int i = desde; i < desde + largo; ++i) n = n * 10 + (texto[i].unicode() - u'0');
+      for (int i = desde; i < desde + largo; ++i) n = n * 10 + (b[size_t(i)] - '0');
       return n;
     };
-    if (digitos && QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2))) return texto.left(10);
+    if (digitos && QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2))) return QString::fromLatin1(b.data(), 10);
   }
-  QString t = texto.trimmed();
+  QString t = QString::fromUtf8(b.data(), qsizetype(b.size())).trimmed();
   t.replace(QChar(' '), QChar('T'));
   QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
   if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
@@ -148,9 +149,9 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
     QStringList fila(kColumnasDocumentos);
     for (int i = 0; i < int(std::size(kConsulta)); ++i) {
       const ColumnaConsulta& c = kConsulta[i];
-      if (c.grid >= 0) fila[c.grid] = c.numero ? NumeroDe(r, i) : r.Texto(i);
+      if (c.grid == kColFecha) fila[c.grid] = DiaDeFecha(r.Bytes(i));
+      else if (c.grid >= 0) fila[c.grid] = c.numero ? NumeroDe(r, i) : r.Texto(i);
     }
-    fila[kColFecha] = DiaDeFecha(fila[kColFecha]);
     fila[kColStatus] =
         EstadoDocumento(Cancelada(r, kPosicionCancelada), fila[kColUUID], r.Texto(kPosicionCodigo));
     filas.push_back(std::move(fila));

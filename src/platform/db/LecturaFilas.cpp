@@ -334,12 +334,16 @@ QString LecturaFilas::Texto(int i) const {
     case Tipo::Nulo: return {};
     case Tipo::Real: return RealComoTexto(Real(i));
     case Tipo::Entero: {
+      // SQLite would write the number into a buffer of its own first.
+      if (sqlite_) return QString::number(sqlite3_column_int64(sqlite_->sentencia, i));
       const std::string_view b = Bytes(i);
       return QString::fromLatin1(b.data(), qsizetype(b.size()));
     }
     case Tipo::Texto: break;
   }
   const std::string_view b = Bytes(i);
+  // An empty text is shared, not made for each value.
+  if (b.empty()) return QStringLiteral("");
   return QString::fromUtf8(b.data(), qsizetype(b.size()));
 }
 
