@@ -1,6 +1,8 @@
 #include "documents/BusquedaDocumentos.h"
 
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "cfdi/EstadoDocumento.h"
 #include "documents/TiposDocumento.h"
@@ -68,21 +70,23 @@ bool Cancelada(const LecturaFilas& r, int posicion) { return r.EsNulo(posicion) 
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
-// The "yyyy-MM-dd" day of a stored date text: its first ten characters when they
-// are a valid day written that way (what both engines store and give), else the
-// text read as an ISO date and time; empty when it is no date. The usual form is
-// checked on the engine's bytes, so that only its day becomes a text.
-QString DiaDeFecha(std::string_view b) {
-  if (b.size() >= 10 && b[4] == '-' && b[7] == '-' && (b.size() == 10 || !EsDigito(b[10]))) {
-    bool digitos = true;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digitos = digitos && EsDigito(b[size_t(i)]);
-    auto numero = [&](int desde, int largo) {
-      int n = 0;
-      for (int i = desde; i < desde + largo; ++i) n = n * 10 + (b[size_t(i)] - '0');
-      return n;
-    };
-    if (digitos && QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2))) return QString::fromLatin1(b.data(), 10);
-  }
+// Whether a stored date text starts with its day written "yyyy-MM-dd", a valid
+// day and no more digits after it: what both engines store and give.
+bool EsDiaEscrito(std::string_view b) {
+  if (b.size() < 10 || b[4] != '-' || b[7] != '-' || (b.size() > 10 && EsDigito(b[10]))) return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!EsDigito(b[size_t(i)])) return false;
+  auto numero = [&](int desde, int largo) {
+    int n = 0;
+    for (int i = desde; i < desde + largo; ++i) n = n * 10 + (b[size_t(i)] - '0');
+    return n;
+  };
+  return QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2));
+}
+
+// The "yyyy-MM-dd" day of a stored date text that EsDiaEscrito refuses: the
+// text read as an ISO date and time; empty when it is no date.
+QString DiaLeido(std::string_view b) {
   QString t = QString::fromUtf8(b.data(), qsizetype(b.size())).trimmed();
   t.replace(QChar(' '), QChar('T'));
   QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
@@ -90,6 +94,27 @@ QString DiaDeFecha(std::string_view b) {
   if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
   return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
+
+// A column's text shared with the row before when the engine gave the same
+// bytes: the branch, series, client and day repeat from row to row, and a
+// shared text costs no copy.
+class TextoRepetido {
+public:
+  template <typename Hace>
+  const QString& De(std::string_view bytes, Hace&& hace) {
+    if (!hay_ || bytes != bytes_) {
+      texto_ = hace();
+      bytes_.assign(bytes);
+      hay_ = true;
+    }
+    return texto_;
+  }
+
+private:
+  std::string bytes_;
+  QString texto_;
+  bool hay_ = false;
+};
 
 }  // namespace
 
@@ -144,13 +169,25 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
                condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")),
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
   std::vector<QStringList> filas;
+  TextoRepetido repetidos[std::size(kConsulta)];
   LecturaFilas r(con, sql, parametros);
   while (r.Siguiente()) {
     QStringList fila(kColumnasDocumentos);
     for (int i = 0; i < int(std::size(kConsulta)); ++i) {
       const ColumnaConsulta& c = kConsulta[i];
-      if (c.grid == kColFecha) fila[c.grid] = DiaDeFecha(r.Bytes(i));
-      else if (c.grid >= 0) fila[c.grid] = c.numero ? NumeroDe(r, i) : r.Texto(i);
+      if (c.grid < 0) continue;
+      QString& celda = fila[c.grid];
+      if (c.numero) {
+        celda = NumeroDe(r, i);
+      } else if (c.grid == kColFecha) {
+        const std::string_view b = r.Bytes(i);
+        celda = EsDiaEscrito(b) ? repetidos[i].De(b.substr(0, 10), [&] { return QString::fromLatin1(b.data(), 10); })
+                                : DiaLeido(b);
+      } else if (r.TipoDe(i) == LecturaFilas::Tipo::Texto) {
+        celda = repetidos[i].De(r.Bytes(i), [&] { return r.Texto(i); });
+      } else {
+        celda = r.Texto(i);
+      }
     }
     fila[kColStatus] =
         EstadoDocumento(Cancelada(r, kPosicionCancelada), fila[kColUUID], r.Texto(kPosicionCodigo));
