@@ -194,12 +194,12 @@ struct LecturaFilas::Libpq {
   }
 
   void Ejecuta(const std::string& sql, const QVariantList& parametros) {
-    std::vector<Parametro> valores;
-    valores.reserve(size_t(parametros.size()));
-    for (const QVariant& v : parametros) valores.push_back(ParametroDe(v));
+    std::vector<Parametro> enviados;
+    enviados.reserve(size_t(parametros.size()));
+    for (const QVariant& v : parametros) enviados.push_back(ParametroDe(v));
     std::vector<const char*> punteros;
     std::vector<int> largos, formatos;
-    for (Parametro& p : valores) {
+    for (Parametro& p : enviados) {
       switch (p.clase) {
         case Parametro::Clase::Entero: p.texto = std::to_string(p.entero); break;
         case Parametro::Clase::Real: p.texto = QString::number(p.real, 'g', 17).toStdString(); break;
@@ -211,12 +211,14 @@ struct LecturaFilas::Libpq {
     }
     // Each value's type is the one its place in the statement asks for, as a
     // quoted literal's would be.
-    resultado = PQexecParams(bd, sql.c_str(), int(valores.size()), nullptr, punteros.data(), largos.data(),
+    resultado = PQexecParams(bd, sql.c_str(), int(enviados.size()), nullptr, punteros.data(), largos.data(),
                              formatos.data(), 0);
     const ExecStatusType estado = PQresultStatus(resultado);
     if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) Falla();
     filas = PQntuples(resultado);
     tipos.resize(size_t(PQnfields(resultado)));
+    actuales.assign(tipos.size(), Tipo::Nulo);  // no row before the first Siguiente
+    valores.assign(tipos.size(), std::string_view());
     for (int i = 0; i < int(tipos.size()); ++i) {
       switch (PQftype(resultado, i)) {
         case 20: case 21: case 23: case 26: tipos[size_t(i)] = Tipo::Entero; break;  // int8, int2, int4, oid
@@ -225,9 +227,19 @@ struct LecturaFilas::Libpq {
       }
     }
   }
-  Tipo TipoDe(int i) const { return PQgetisnull(resultado, fila, i) ? Tipo::Nulo : tipos[size_t(i)]; }
-  std::string_view Bytes(int i) const {
-    return std::string_view(PQgetvalue(resultado, fila, i), size_t(PQgetlength(resultado, fila, i)));
+  // The current row's kinds and texts, read from the result once per row.
+  std::vector<Tipo> actuales;
+  std::vector<std::string_view> valores;
+
+  bool Siguiente() {
+    if (++fila >= filas) return false;
+    for (int i = 0; i < int(tipos.size()); ++i) {
+      const bool nulo = PQgetisnull(resultado, fila, i);
+      actuales[size_t(i)] = nulo ? Tipo::Nulo : tipos[size_t(i)];
+      valores[size_t(i)] =
+          nulo ? std::string_view() : std::string_view(PQgetvalue(resultado, fila, i), size_t(PQgetlength(resultado, fila, i)));
+    }
+    return true;
   }
 };
 
@@ -311,21 +323,21 @@ LecturaFilas::~LecturaFilas() = default;
 
 bool LecturaFilas::Siguiente() {
   if (sqlite_) return sqlite_->Siguiente();
-  if (libpq_) return ++libpq_->fila < libpq_->filas;
+  if (libpq_) return libpq_->Siguiente();
   return conexion_->Siguiente();
 }
 
 LecturaFilas::Tipo LecturaFilas::TipoDe(int i) const {
   if (i < 0 || i >= columnas_) return Tipo::Nulo;
   if (sqlite_) return sqlite_->tipos[size_t(i)];
-  if (libpq_) return libpq_->TipoDe(i);
+  if (libpq_) return libpq_->actuales[size_t(i)];
   return conexion_->tipos[size_t(i)];
 }
 
 std::string_view LecturaFilas::Bytes(int i) const {
   if (TipoDe(i) == Tipo::Nulo) return {};
   if (sqlite_) return sqlite_->Bytes(i);
-  if (libpq_) return libpq_->Bytes(i);
+  if (libpq_) return libpq_->valores[size_t(i)];
   return conexion_->textos[size_t(i)];
 }
 
