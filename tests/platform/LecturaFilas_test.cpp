@@ -69,6 +69,7 @@ TEST_F(LecturaFilasTest, LeeLoQueLeeLaConexion) {
   }
   EXPECT_FALSE(l.Siguiente());
   EXPECT_EQ(filas, 4);
+  base.GuardaArtefacto("lectura_filas.db");
   EXPECT_EQ(Lee("SELECT NOMBRE, NUMERO FROM LECTURA WHERE ID IN (?, ?) ORDER BY ID", {2, 4}),
             QStringList({QString::fromUtf8("Ñandú con acentos áéíóú|NULL"), "NULL|0"}));
 }
