@@ -1,8 +1,13 @@
 #include "documents/BusquedaDocumentos.h"
 
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "cfdi/EstadoDocumento.h"
 #include "documents/TiposDocumento.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/LecturaFilas.h"
 
 namespace {
 
@@ -11,14 +16,105 @@ const ColumnaGridDocumentos kColumnas[kColumnasDocumentos] = {
     {"Fecha", 1200}, {"Nombre", 4500},    {"Status", 2100},           {"Correo", 3000},
     {"Sucursal", 0}, {"Total", 0},        {"UUID", 0},                {"RFCReceptor", 0}};
 
-// The list's columns of a kind; withholding documents have no reference, e-mail or total.
+// The statement's columns in their order: the grid column each fills (-1: read
+// for the status only), its SQL for the CFDI kinds and for withholding documents
+// (which have no reference, e-mail or total), and the name of a number column
+// (read exactly, NULL as 0). The date comes as its stored text ("yyyy-MM-dd
+// hh:mm:ss" on both engines), so that no row's value is turned into a date and back.
+struct ColumnaConsulta {
+  int grid;
+  const char* cfdi;
+  const char* retencion;
+  const char* numero = nullptr;
+};
+const ColumnaConsulta kConsulta[] = {
+    {kColSerie, "F.SERIE", "F.SERIE"},
+    {kColFolio, "F.FOLIO", "F.FOLIO"},
+    {kColSerieReferencia, "F.SERIEANTERIOR", "'' AS SERIEANTERIOR"},
+    {kColFolioReferencia, "F.FOLIOANTERIOR", "0 AS FOLIOANTERIOR", "FOLIOANTERIOR"},
+    {kColFecha, "CAST(F.FECHA AS VARCHAR(40)) AS FECHA", "CAST(F.FECHA AS VARCHAR(40)) AS FECHA"},
+    {kColNombre, "F.NOMBRE", "F.NOMBDENRAZSOCR AS NOMBRE"},
+    {kColCorreo, "F.CORREO", "'' AS CORREO"},
+    {kColSucursal, "F.SUCURSAL", "F.SUCURSAL"},
+    {kColTotal, "F.TOTAL", "0 AS TOTAL", "TOTAL"},
+    {kColRFCReceptor, "F.RFC", "F.RFCRECEP AS RFC"},
+    {kColUUID, "D.UUID", "D.UUID"},
+    {-1, "F.CANCELADA", "F.CANCELADA"},
+    {-1, "D.CODIGOCANCELACION", "D.CODIGOCANCELACION"},
+};
+constexpr int kPosicionCancelada = 11;  // F.CANCELADA
+constexpr int kPosicionCodigo = 12;     // D.CODIGOCANCELACION, the last
+static_assert(std::size(kConsulta) == kPosicionCodigo + 1);
+
 QString Columnas(const TipoDocumento& t) {
-  if (t.retencion())
-    return QStringLiteral("F.SERIE, F.FOLIO, '' AS SERIEANTERIOR, 0 AS FOLIOANTERIOR, F.FECHA, "
-                          "F.NOMBDENRAZSOCR AS NOMBRE, '' AS CORREO, F.SUCURSAL, 0 AS TOTAL, F.RFCRECEP AS RFC");
-  return QStringLiteral("F.SERIE, F.FOLIO, F.SERIEANTERIOR, F.FOLIOANTERIOR, F.FECHA, F.NOMBRE, F.CORREO, "
-                        "F.SUCURSAL, F.TOTAL, F.RFC");
+  QStringList l;
+  for (const ColumnaConsulta& c : kConsulta) l << QLatin1String(t.retencion() ? c.retencion : c.cfdi);
+  return l.join(QStringLiteral(", "));
 }
+
+// A number column's exact value at its fewest decimals; NULL as 0. A whole
+// number is given as the engine writes it, a real one as stored, a decimal by
+// its exact digits.
+QString NumeroDe(const LecturaFilas& r, int posicion) {
+  switch (r.TipoDe(posicion)) {
+    case LecturaFilas::Tipo::Nulo: return QStringLiteral("0");
+    case LecturaFilas::Tipo::Entero: return r.Texto(posicion);
+    case LecturaFilas::Tipo::Real: return Decimal::DeDoubleGuardado(r.Real(posicion)).TextoMinimo();
+    case LecturaFilas::Tipo::Texto: break;
+  }
+  return Decimal::De(r.Texto(posicion)).TextoMinimo();
+}
+
+// EstaCancelada's rule on the flag read by position: only 0 is active.
+bool Cancelada(const LecturaFilas& r, int posicion) { return r.EsNulo(posicion) || r.Entero(posicion) != 0; }
+
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a stored date text starts with its day written "yyyy-MM-dd", a valid
+// day and no more digits after it: what both engines store and give.
+bool EsDiaEscrito(std::string_view b) {
+  if (b.size() < 10 || b[4] != '-' || b[7] != '-' || (b.size() > 10 && EsDigito(b[10]))) return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!EsDigito(b[size_t(i)])) return false;
+  auto numero = [&](int desde, int largo) {
+    int n = 0;
+    for (int i = desde; i < desde + largo; ++i) n = n * 10 + (b[size_t(i)] - '0');
+    return n;
+  };
+  return QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2));
+}
+
+// The "yyyy-MM-dd" day of a stored date text that EsDiaEscrito refuses: the
+// text read as an ISO date and time; empty when it is no date.
+QString DiaLeido(std::string_view b) {
+  QString t = QString::fromUtf8(b.data(), qsizetype(b.size())).trimmed();
+  t.replace(QChar(' '), QChar('T'));
+  QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
+  if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
+  if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+// A column's text shared with the row before when the engine gave the same
+// bytes: the branch, series, client and day repeat from row to row, and a
+// shared text costs no copy.
+class TextoRepetido {
+public:
+  template <typename Hace>
+  const QString& De(std::string_view bytes, Hace&& hace) {
+    if (!hay_ || bytes != bytes_) {
+      texto_ = hace();
+      bytes_.assign(bytes);
+      hay_ = true;
+    }
+    return texto_;
+  }
+
+private:
+  std::string bytes_;
+  QString texto_;
+  bool hay_ = false;
+};
 
 }  // namespace
 
@@ -67,32 +163,35 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
   const bool filtrado = !condiciones.isEmpty();
   if (!f.sucursal.trimmed().isEmpty()) condicion(QStringLiteral("F.SUCURSAL = ?"), f.sucursal.trimmed());
   const QString sql =
-      QStringLiteral("SELECT %1, F.CANCELADA, D.UUID, D.CODIGOCANCELACION FROM %2 F INNER JOIN DATOSELECTRONICA D "
+      QStringLiteral("SELECT %1 FROM %2 F INNER JOIN DATOSELECTRONICA D "
                      "ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO %3 ORDER BY %4")
           .arg(Columnas(t), t.tabla,
                condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")),
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
   std::vector<QStringList> filas;
-  Registros r = con.Consulta(sql, parametros);
+  TextoRepetido repetidos[std::size(kConsulta)];
+  LecturaFilas r(con, sql, parametros);
   while (r.Siguiente()) {
-    auto texto = [&](const char* c) { return r.Texto(QLatin1String(c)); };
-    auto numero = [&](const char* c) { return r.EsNulo(QLatin1String(c)) ? QStringLiteral("0") : r.DecimalDe(QLatin1String(c)).TextoMinimo(); };
-    const bool cancelada = EstaCancelada(r);
-    const QDateTime fecha = r.FechaHora(QStringLiteral("FECHA"));
     QStringList fila(kColumnasDocumentos);
-    fila[kColSerie] = texto("SERIE");
-    fila[kColFolio] = texto("FOLIO");
-    fila[kColSerieReferencia] = texto("SERIEANTERIOR");
-    fila[kColFolioReferencia] = numero("FOLIOANTERIOR");
-    fila[kColFecha] = fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    fila[kColNombre] = texto("NOMBRE");
-    fila[kColStatus] = EstadoDocumento(cancelada, texto("UUID"), texto("CODIGOCANCELACION"));
-    fila[kColCorreo] = texto("CORREO");
-    fila[kColSucursal] = texto("SUCURSAL");
-    fila[kColTotal] = numero("TOTAL");
-    fila[kColUUID] = texto("UUID");
-    fila[kColRFCReceptor] = texto("RFC");
-    filas.push_back(fila);
+    for (int i = 0; i < int(std::size(kConsulta)); ++i) {
+      const ColumnaConsulta& c = kConsulta[i];
+      if (c.grid < 0) continue;
+      QString& celda = fila[c.grid];
+      if (c.numero) {
+        celda = NumeroDe(r, i);
+      } else if (c.grid == kColFecha) {
+        const std::string_view b = r.Bytes(i);
+        celda = EsDiaEscrito(b) ? repetidos[i].De(b.substr(0, 10), [&] { return QString::fromLatin1(b.data(), 10); })
+                                : DiaLeido(b);
+      } else if (r.TipoDe(i) == LecturaFilas::Tipo::Texto) {
+        celda = repetidos[i].De(r.Bytes(i), [&] { return r.Texto(i); });
+      } else {
+        celda = r.Texto(i);
+      }
+    }
+    fila[kColStatus] =
+        EstadoDocumento(Cancelada(r, kPosicionCancelada), fila[kColUUID], r.Texto(kPosicionCodigo));
+    filas.push_back(std::move(fila));
   }
   return filas;
 }

@@ -88,6 +88,28 @@ TEST(Busqueda, CeldasDeUnaFactura) {
                                    "cliente@example.com", "1", "1160", kUuidA1, "CNO010101AA1"}));
 }
 
+// The date cell is the document's day as stored, whatever its time of day; a
+// document without a date has an empty one.
+TEST(Busqueda, FechaDeCadaDocumento) {
+  EntornoCfdi e;
+  SiembraDocumentos(e);
+  Fila(e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", 10}, {"CANCELADA", 0}, {"FECHA", QVariant()},
+                             {"NOMBRE", "PAPELERA DEL SUR"}, {"RFC", "PSU020202BB2"}, {"TOTAL", D("116.00")}});
+  Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 10}, {"UUID", "11111111-2222-4333-8444-555555555510"}});
+  const struct {
+    int folio;
+    const char* fecha;
+  } casos[] = {{1, "2026-03-02"}, {2, "2026-03-01"}, {4, "2026-03-02"}, {5, "2026-03-03"}, {10, ""}};
+  for (const auto& c : casos) {
+    FiltrosDocumentos f = Base();
+    f.serie = "A";
+    f.folio = c.folio;
+    const auto filas = BuscaDocumentos(e.con(), f);
+    ASSERT_EQ(filas.size(), 1u) << c.folio;
+    EXPECT_EQ(filas[0][kColFecha], QString::fromLatin1(c.fecha)) << c.folio;
+  }
+}
+
 TEST(Busqueda, RetencionesSinReferenciaCorreoNiTotal) {
   EntornoCfdi e;
   SiembraDocumentos(e);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "EntornoDocumentos.h"
 #include "cfdi/PacFalso.h"
@@ -66,14 +66,14 @@ protected:
     f.cmbSucursal->setCurrentIndex(f.cmbSucursal->findText("1"));
     f.cmbSucursal_Click();
     f.cmdbuscar->click();
-    for (int r = 0; r < f.GridDocumentos->rowCount(); ++r)
-      if (f.GridDocumentos->item(r, kColSerie)->text() == "A" && f.GridDocumentos->item(r, kColFolio)->text() == "1")
+    for (int r = 0; r < FilasLista(f.GridDocumentos); ++r)
+      if (CeldaLista(f.GridDocumentos, r, kColSerie) == "A" && CeldaLista(f.GridDocumentos, r, kColFolio) == "1")
         f.GridDocumentos->selectRow(r);
   }
   QString StatusA1(frmDocumentos& f) {
-    for (int r = 0; r < f.GridDocumentos->rowCount(); ++r)
-      if (f.GridDocumentos->item(r, kColSerie)->text() == "A" && f.GridDocumentos->item(r, kColFolio)->text() == "1")
-        return f.GridDocumentos->item(r, kColStatus)->text();
+    for (int r = 0; r < FilasLista(f.GridDocumentos); ++r)
+      if (CeldaLista(f.GridDocumentos, r, kColSerie) == "A" && CeldaLista(f.GridDocumentos, r, kColFolio) == "1")
+        return CeldaLista(f.GridDocumentos, r, kColStatus);
     return "(sin fila)";
   }
   QString Solicitud(const char* columna) {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <mutex>
 
@@ -314,21 +314,21 @@ protected:
     f.findChild<QPushButton*>("cmdbuscar")->click();
     fila_ = FilaDe(f, serie, folio);
     if (fila_ < 0) return nullptr;
-    f.findChild<QTableWidget*>("GridDocumentos")->selectRow(fila_);
+    f.findChild<QTableView*>("GridDocumentos")->selectRow(fila_);
     f.findChild<QPushButton*>("cmdCancelarXML")->click();
     return f.findChild<frmCancelacionMotivoV20*>("frmCancelacionMotivoV20");
   }
   int FilaDe(frmDocumentos& f, const QString& serie, int folio) {
-    auto* grid = f.findChild<QTableWidget*>("GridDocumentos");
-    for (int r = 0; r < grid->rowCount(); ++r)
-      if (grid->item(r, kColSerie)->text() == serie && grid->item(r, kColFolio)->text() == QString::number(folio))
+    auto* grid = f.findChild<QTableView*>("GridDocumentos");
+    for (int r = 0; r < FilasLista(grid); ++r)
+      if (CeldaLista(grid, r, kColSerie) == serie && CeldaLista(grid, r, kColFolio) == QString::number(folio))
         return r;
     return -1;
   }
   QString Status(frmDocumentos& f, const QString& serie, int folio) {
     const int r = FilaDe(f, serie, folio);
     return r < 0 ? QStringLiteral("(sin fila)")
-                 : f.findChild<QTableWidget*>("GridDocumentos")->item(r, kColStatus)->text();
+                 : CeldaLista(f.findChild<QTableView*>("GridDocumentos"), r, kColStatus);
   }
   // Chooses the reason (its item index) and, for 01, finds the substitute by
   // series and folio; then sends.

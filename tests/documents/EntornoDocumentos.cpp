@@ -1,5 +1,7 @@
 #include "EntornoDocumentos.h"
 
+#include <QAbstractItemView>
+
 #include "documents/BusquedaDocumentos.h"
 #include "platform/db/Conexion.h"
 
@@ -72,4 +74,10 @@ QStringList Resumen(const std::vector<QStringList>& filas) {
   QStringList r;
   for (const QStringList& f : filas) r << f[kColSerie] + f[kColFolio] + u' ' + f[kColStatus];
   return r;
+}
+
+int FilasLista(const QAbstractItemView* lista) { return lista->model()->rowCount(); }
+
+QString CeldaLista(const QAbstractItemView* lista, int fila, int columna) {
+  return lista->model()->index(fila, columna).data().toString();
 }

@@ -5,6 +5,8 @@
 
 #include "cfdi/AyudaCfdi.h"
 
+class QAbstractItemView;
+
 // The documents the browser tests list, on branch "1" unless said (dates local):
 //   FACTURAS   A1  stamped,           2026-03-02 00:00:00, COMERCIAL DEL NORTE, with e-mail
 //              A2  cancelled (1),     stamped
@@ -25,3 +27,8 @@ inline const QString kUuidA1 = QStringLiteral("11111111-2222-4333-8444-555555555
 
 // The serie+folio and status of each listed row, "A1 Timbrada".
 QStringList Resumen(const std::vector<QStringList>& filas);
+
+// The rows of a list and the text of one cell, as its model gives them to the
+// view (empty for a cell out of range).
+int FilasLista(const QAbstractItemView* lista);
+QString CeldaLista(const QAbstractItemView* lista, int fila, int columna);

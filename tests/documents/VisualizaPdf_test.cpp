@@ -7,9 +7,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "../reports/AyudaImpresion.h"
+#include "EntornoDocumentos.h"
 #include "cfdi/AyudaCfdi33.h"
 #include "documents/forms/frmDocumentos.h"
 #include "platform/db/Conexion.h"
@@ -87,7 +88,7 @@ TEST(VisualizaPdf, AbreElVisorDelDocumentoElegido) {
     f.cmbDocumento->setCurrentIndex(f.cmbDocumento->findText(QString::fromUtf8(c.tipo)));
     f.cmbDocumento_Click();
     f.cmdbuscar->click();
-    ASSERT_EQ(f.GridDocumentos->rowCount(), 1) << f.lblTitulo->text().toStdString();
+    ASSERT_EQ(FilasLista(f.GridDocumentos), 1) << f.lblTitulo->text().toStdString();
     f.GridDocumentos->selectRow(0);
     e.mensajes.mensajes.clear();
     f.cmdVisualizarPDF->click();

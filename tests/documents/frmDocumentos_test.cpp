@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include "EntornoDocumentos.h"
@@ -75,10 +78,10 @@ TEST_F(FormaDocumentos, CargaTipoSucursalYBusqueda) {
   EXPECT_EQ(f.sTablaDocumento, "FACTURAS");
 
   f.cmdbuscar->click();
-  EXPECT_EQ(f.GridDocumentos->rowCount(), 7);
+  EXPECT_EQ(FilasLista(f.GridDocumentos), 7);
   EXPECT_EQ(f.lblTitulo->text(), "FACTURAS");
-  EXPECT_EQ(f.GridDocumentos->item(1, kColStatus)->text(), "Timbrada");
-  EXPECT_EQ(f.GridDocumentos->horizontalHeaderItem(kColSerieReferencia)->text(), "Serie Referencia");
+  EXPECT_EQ(CeldaLista(f.GridDocumentos, 1, kColStatus), "Timbrada");
+  EXPECT_EQ(f.GridDocumentos->model()->headerData(kColSerieReferencia, Qt::Horizontal).toString(), "Serie Referencia");
   EXPECT_TRUE(f.GridDocumentos->isColumnHidden(kColUUID));
   EXPECT_TRUE(f.cmdbuscar->isEnabled());
   f.GridDocumentos->selectRow(1);
@@ -89,8 +92,8 @@ TEST_F(FormaDocumentos, CargaTipoSucursalYBusqueda) {
   f.cmbDocumento_Click();
   EXPECT_FALSE(f.cmdStatusXML->isEnabled());
   f.cmdbuscar->click();
-  EXPECT_EQ(f.GridDocumentos->rowCount(), 1);
-  EXPECT_EQ(f.GridDocumentos->item(0, kColTotal)->text(), "0");
+  EXPECT_EQ(FilasLista(f.GridDocumentos), 1);
+  EXPECT_EQ(CeldaLista(f.GridDocumentos, 0, kColTotal), "0");
   Elige(f.cmbDocumento, "Facturas");
   f.cmbDocumento_Click();
   EXPECT_TRUE(f.cmdStatusXML->isEnabled());
@@ -124,10 +127,75 @@ TEST_F(FormaDocumentos, BuscarConLaUnicaSucursalYElPrimerTipo) {
     f.cmdbuscar->click();
     EXPECT_EQ(e.mensajes.Textos(), c.mensajes);
     int filas = 0;  // rows with a document (an empty grid holds one blank row)
-    for (int r = 0; r < f.GridDocumentos->rowCount(); ++r)
-      filas += f.GridDocumentos->item(r, kColStatus) && !f.GridDocumentos->item(r, kColStatus)->text().isEmpty();
+    for (int r = 0; r < FilasLista(f.GridDocumentos); ++r)
+      filas += !CeldaLista(f.GridDocumentos, r, kColStatus).isEmpty();
     EXPECT_EQ(filas, c.filas);
   }
+}
+
+// A long result: every document is a row of the list in the query's order, past
+// the rows the column widths are measured on; the shown columns fit their titles
+// and the first rows' values; a command takes the cells of the row chosen, the
+// last one too.
+TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
+  constexpr int kSerieC = 260;
+  {
+    Transaccion t(e.con());
+    for (int folio = 1; folio <= kSerieC; ++folio) {
+      const bool cancelada = folio % 7 == 0;
+      Fila(e.con(), "FACTURAS",
+           {{"SUCURSAL", "1"}, {"SERIE", "C"}, {"FOLIO", folio}, {"CANCELADA", cancelada ? 1 : 0},
+            {"FECHA", F("2026-04-30T23:59:59")}, {"NOMBRE", QStringLiteral("DISTRIBUIDORA REGIONAL DE MATERIALES %1").arg(folio)},
+            {"RFC", "DRM050505EE5"}, {"CORREO", folio % 2 ? "compras@example.com" : ""}, {"TOTAL", D("2320.50")}});
+      Fila(e.con(), "DATOSELECTRONICA",
+           {{"SERIE", "C"}, {"FOLIO", folio},
+            {"UUID", QStringLiteral("22222222-3333-4444-8555-%1").arg(folio, 12, 10, QChar('0'))}});
+    }
+    t.Confirma();
+  }
+  e.mensajes.Responde({false, false});
+  frmDocumentos f(e.sesion);
+  f.resize(1366, 700);
+  f.show();
+  Elige(f.cmbSucursal, "1");
+  f.cmbSucursal_Click();
+  Elige(f.cmbDocumento, "Facturas");
+  f.cmbDocumento_Click();
+  f.cmdbuscar->click();
+  QApplication::processEvents();
+  Captura(f, "frmDocumentosLista.png");
+
+  // The seeded documents of series "", A and B, then every one of series C by folio.
+  const int previas = 7;
+  ASSERT_EQ(FilasLista(f.GridDocumentos), previas + kSerieC);
+  for (int folio = 1; folio <= kSerieC; ++folio) {
+    const int r = previas + folio - 1;
+    ASSERT_EQ(CeldaLista(f.GridDocumentos, r, kColSerie) + CeldaLista(f.GridDocumentos, r, kColFolio),
+              QStringLiteral("C%1").arg(folio));
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColStatus), folio % 7 == 0 ? "Cancelada" : "Timbrada") << folio;
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColFecha), "2026-04-30") << folio;
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColTotal), "2320.5") << folio;
+  }
+  const QFontMetrics letra(f.GridDocumentos->font());
+  for (int c = 0; c < kColumnasDocumentos; ++c) {
+    if (f.GridDocumentos->isColumnHidden(c)) continue;
+    const QString titulo = f.GridDocumentos->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_GE(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(titulo)) << titulo.toStdString();
+    // What the view's own delegate asks for the first rows.
+    EXPECT_GE(f.GridDocumentos->columnWidth(c), static_cast<QAbstractItemView*>(f.GridDocumentos)->sizeHintForColumn(c))
+        << titulo.toStdString();
+    for (int r = 0; r < 100; ++r)
+      EXPECT_GT(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(CeldaLista(f.GridDocumentos, r, c)))
+          << titulo.toStdString() << ' ' << r;
+  }
+
+  e.mensajes.preguntas.clear();
+  f.GridDocumentos->selectRow(previas + kSerieC - 1);
+  f.cmdCancelarXML->click();
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_TRUE(e.mensajes.preguntas[0].texto.endsWith(
+      QStringLiteral("Seguro de Cancelar el Documento con Serie C y Folio %1 de Facturas ?").arg(kSerieC)))
+      << e.mensajes.preguntas[0].texto.toStdString();
 }
 
 TEST_F(FormaDocumentos, SinDocumentosLosComandosNoHacenNada) {
@@ -147,7 +215,7 @@ TEST_F(FormaDocumentos, SinDocumentosLosComandosNoHacenNada) {
   e.mensajes.mensajes.clear();
   f.cmdbuscar->click();
   EXPECT_EQ(f.lblTitulo->text(), "No se encontró Información del Documento de Nota de Crédito");
-  EXPECT_EQ(f.GridDocumentos->rowCount(), 1);
+  EXPECT_EQ(FilasLista(f.GridDocumentos), 1);
   EXPECT_TRUE(f.EsGridVacio());
   for (QPushButton* b : {f.cmdCancelarXML, f.cmdStatusXML, f.cmdDuplicadoXML, f.cmdVisualizarPDF, f.cmdEnviarDocto})
     b->click();
@@ -239,8 +307,8 @@ TEST_P(DuplicarXml33, DesdeElNavegador) {
   f.cmbSucursal_Click();
   f.cmbDocumento_Click();
   f.cmdbuscar->click();
-  ASSERT_EQ(f.GridDocumentos->rowCount(), 1);
-  EXPECT_EQ(f.GridDocumentos->item(0, kColStatus)->text(), "Timbrada");
+  ASSERT_EQ(FilasLista(f.GridDocumentos), 1);
+  EXPECT_EQ(CeldaLista(f.GridDocumentos, 0, kColStatus), "Timbrada");
   f.GridDocumentos->selectRow(0);
   const QString destino = CarpetaTemporal() + QStringLiteral("/copia-") + nombre + QStringLiteral(".xml");
   QFile::remove(destino);

@@ -13,14 +13,17 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QStyle>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "company/Permisos.h"
 #include "documents/AlmacenDocumentos.h"
 #include "documents/CorreoDocumento.h"
 #include "documents/TiposDocumento.h"
+#include "documents/forms/ModeloDocumentos.h"
 #include "documents/forms/frmEMail.h"
 #include "pac/ConsultaEstatusSAT.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
@@ -34,6 +37,8 @@
 namespace {
 
 const QColor kAmarillo(255, 255, 128);
+// Rows measured for the columns' widths: the first screenfuls, not every row.
+constexpr int kFilasMuestraAnchos = 100;
 
 void Colorea(QWidget* w, const QColor& c) {
   w->setStyleSheet(c == Qt::white ? QString() : QStringLiteral("background-color: %1;").arg(c.name()));
@@ -92,8 +97,10 @@ frmDocumentos::frmDocumentos(Sesion& sesion, QWidget* padre)
   lblTitulo->setAlignment(Qt::AlignCenter);
   lblTotalDocumentos = new QLabel(this);
   lblTotalDocumentos->setObjectName(QStringLiteral("lblTotalDocumentos"));
-  GridDocumentos = new QTableWidget(this);
+  GridDocumentos = new QTableView(this);
   GridDocumentos->setObjectName(QStringLiteral("GridDocumentos"));
+  modeloDocumentos_ = new ModeloDocumentos(GridDocumentos);
+  GridDocumentos->setModel(modeloDocumentos_);
   GridDocumentos->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridDocumentos->setSelectionMode(QAbstractItemView::SingleSelection);
   GridDocumentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -258,26 +265,43 @@ void frmDocumentos::ReportaError(const QString& que, const QString& texto) {
 }
 
 void frmDocumentos::ConfiguraGridDocumentos() {
-  GridDocumentos->clear();
-  GridDocumentos->setColumnCount(kColumnasDocumentos);
+  // The titles come from the model; the list starts with one empty row.
+  modeloDocumentos_->Reemplaza({QStringList(kColumnasDocumentos)});
   const ColumnaGridDocumentos* c = ColumnasGridDocumentos();
   for (int i = 0; i < kColumnasDocumentos; ++i) {
-    GridDocumentos->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromLatin1(c[i].titulo)));
     GridDocumentos->setColumnWidth(i, TwipsAPixeles(c[i].ancho));
     GridDocumentos->setColumnHidden(i, c[i].ancho == 0);
   }
-  GridDocumentos->setRowCount(1);
+  // A column fitted to its contents by the view (a double click on its edge)
+  // measures the same sample of rows.
+  GridDocumentos->verticalHeader()->setResizeContentsPrecision(kFilasMuestraAnchos);
   AjustaColumnas();
 }
 
 void frmDocumentos::AjustaColumnas() {
   // Each shown column is at least as wide as the form's design, and wide enough
-  // for its title and values, so nothing shows cut.
+  // for its title and the values of the first rows (a sample: a long list is not
+  // measured row by row), so nothing shows cut. A value repeated in the sample is
+  // measured once.
+  const QFontMetrics letra(GridDocumentos->font());
+  // The room the item delegate leaves each side of a text, a pixel of rounding
+  // and the grid's line.
+  const int margen =
+      2 * (GridDocumentos->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GridDocumentos) + 1) + 1 +
+      (GridDocumentos->showGrid() ? 1 : 0);
+  const int filas = std::min(kFilasMuestraAnchos, modeloDocumentos_->rowCount());
   const ColumnaGridDocumentos* c = ColumnasGridDocumentos();
   for (int i = 0; i < kColumnasDocumentos; ++i) {
     if (c[i].ancho == 0) continue;
-    GridDocumentos->resizeColumnToContents(i);
-    GridDocumentos->setColumnWidth(i, std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->columnWidth(i)));
+    int ancho = std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->horizontalHeader()->sectionSizeHint(i));
+    QSet<QString> medidos;
+    for (int r = 0; r < filas; ++r) {
+      const QString& texto = modeloDocumentos_->Celda(r, i);
+      if (texto.isEmpty() || medidos.contains(texto)) continue;
+      medidos.insert(texto);
+      ancho = std::max(ancho, letra.horizontalAdvance(texto) + margen);
+    }
+    GridDocumentos->setColumnWidth(i, ancho);
   }
 }
 
@@ -382,18 +406,13 @@ void frmDocumentos::cmdbuscar_Click() {
     return;
   }
   try {
-    const std::vector<QStringList> filas = BuscaDocumentos(*sesion_.oConexion, f);
+    std::vector<QStringList> filas = BuscaDocumentos(*sesion_.oConexion, f);
     GridDocumentos->setUpdatesEnabled(false);
-    GridDocumentos->clearContents();
-    GridDocumentos->setRowCount(0);
     if (filas.empty()) {
       lblTitulo->setText(QStringLiteral("No se encontró Información del Documento de ") + cmbDocumento->currentText());
-      GridDocumentos->setRowCount(1);
-    } else {
-      GridDocumentos->setRowCount(int(filas.size()));
-      for (int i = 0; i < int(filas.size()); ++i)
-        for (int c = 0; c < kColumnasDocumentos; ++c) GridDocumentos->setItem(i, c, new QTableWidgetItem(filas[i][c]));
+      filas.push_back(QStringList(kColumnasDocumentos));
     }
+    modeloDocumentos_->Reemplaza(std::move(filas));
     AjustaColumnas();
     GridDocumentos->setUpdatesEnabled(true);
   } catch (const ErrorBD& e) {
@@ -404,10 +423,10 @@ void frmDocumentos::cmdbuscar_Click() {
 }
 
 bool frmDocumentos::EsGridVacio() const {
-  if (GridDocumentos->rowCount() > 1) return false;
-  if (GridDocumentos->rowCount() == 0) return true;
-  for (int c = 0; c < GridDocumentos->columnCount(); ++c)
-    if (const QTableWidgetItem* i = GridDocumentos->item(0, c); i && !i->text().trimmed().isEmpty()) return false;
+  if (modeloDocumentos_->rowCount() > 1) return false;
+  if (modeloDocumentos_->rowCount() == 0) return true;
+  for (const QString& celda : modeloDocumentos_->Fila(0))
+    if (!celda.trimmed().isEmpty()) return false;
   return true;
 }
 
@@ -416,15 +435,9 @@ void frmDocumentos::Ejecuta(ComandoDocumento comando) {
   c.tipo = TipoPorTabla(sTablaDocumento);
   c.textoTipo = cmbDocumento->currentText();
   c.listaVacia = EsGridVacio();
-  const int fila = GridDocumentos->currentRow();
-  if (fila >= 0 && GridDocumentos->selectionModel()->isRowSelected(fila, {})) {
-    QStringList celdas;
-    for (int col = 0; col < kColumnasDocumentos; ++col) {
-      const QTableWidgetItem* i = GridDocumentos->item(fila, col);
-      celdas << (i ? i->text() : QString());
-    }
-    c.fila = FilaDocumento::DeCeldas(celdas);
-  }
+  const int fila = GridDocumentos->currentIndex().row();
+  if (fila >= 0 && GridDocumentos->selectionModel()->isRowSelected(fila, {}))
+    c.fila = FilaDocumento::DeCeldas(modeloDocumentos_->Fila(fila));
   EjecutaComandoDocumento(sesion_, comando, c, servicios);
 }
 

@@ -11,7 +11,8 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
+class ModeloDocumentos;
 struct Sesion;
 struct TipoDocumento;
 
@@ -41,7 +42,7 @@ public:
   QPushButton* cmdbuscar;
   QLabel* lblTitulo;
   QLabel* lblTotalDocumentos;
-  QTableWidget* GridDocumentos;
+  QTableView* GridDocumentos;  // a view over ModeloDocumentos
   QPushButton* cmdCancelarXML;
   QPushButton* cmdStatusXML;
   QPushButton* cmdDuplicadoXML;
@@ -96,4 +97,5 @@ private:
 
   Sesion& sesion_;
   Mod_Documentos modulo_;
+  ModeloDocumentos* modeloDocumentos_ = nullptr;
 };

@@ -83,6 +83,16 @@ TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQclientEncoding, (const PGconn* c), (
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, const char*, pg_encoding_to_char, (int codificacion), (codificacion))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQputCopyData, (PGconn * c, const char* datos, int n), (c, datos, n))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQputCopyEnd, (PGconn * c, const char* error), (c, error))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, PGresult*, PQexecParams,
+                 (PGconn * c, const char* q, int n, const Oid* tipos, const char* const* valores, const int* largos,
+                  const int* formatos, int formatoResultado),
+                 (c, q, n, tipos, valores, largos, formatos, formatoResultado))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQntuples, (const PGresult* r), (r))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQnfields, (const PGresult* r), (r))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, Oid, PQftype, (const PGresult* r, int columna), (r, columna))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, char*, PQgetvalue, (const PGresult* r, int fila, int columna), (r, fila, columna))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQgetlength, (const PGresult* r, int fila, int columna), (r, fila, columna))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQgetisnull, (const PGresult* r, int fila, int columna), (r, fila, columna))
 
 // libqrencode
 TRAMELOX_REENVIA(TRAMELOX_SONAME_QRENCODE, QRcode*, QRcode_encodeData, (int n, const unsigned char* datos, int version, QRecLevel nivel),

@@ -293,6 +293,17 @@ void ObservaSentencias(Conexion& con, std::function<void(const QString&, const Q
 
 int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentencias.size()); }
 
+// A statement that LecturaFilas runs on the engine's own handle is seen by the
+// observers and its text values are checked as the connection's own; the text
+// is the one the engine runs.
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  if (con.observador_) con.observador_(sql);
+  EstadoConexion& estado = Estado(&con);
+  if (estado.observador) estado.observador(sql, parametros);
+  RevisaValores(estado, con.bd_, sql, parametros);
+  return con.Traduce(sql);
+}
+
 Registros ConsultaContinua(Conexion& con, const QString& sql, const QVariantList& parametros) {
   EstadoConexion& estado = Estado(&con);
   estado.continua = true;

@@ -173,6 +173,7 @@ public:
   void FijaZonaHoraria(const QTimeZone& zona) { zona_ = zona; }
 
 private:
+  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros);
   Conexion() = default;
   QString Traduce(const QString& sql) const;
   QSqlQuery Prepara(const QString& sql, const QVariantList& parametros);

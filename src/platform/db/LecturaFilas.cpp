@@ -1,0 +1,385 @@
+#include "platform/db/LecturaFilas.h"
+
+#include <QDebug>
+#include <QLocale>
+#include <QSqlDriver>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <string>
+
+#include "platform/db/CamposSentencia.h"
+#include "platform/db/Conexion.h"
+#include "platform/numeros/Decimal.h"
+
+// Defined by the connection, which lets it see its observers and its own text.
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros);
+
+namespace {
+
+// A parameter as the connection hands it to its driver: amounts and dates as
+// plain text, never through locale or time-zone conversions.
+struct Parametro {
+  enum class Clase { Nulo, Entero, Real, Texto, Bytes } clase = Clase::Nulo;
+  qint64 entero = 0;
+  double real = 0;
+  std::string texto;  // UTF-8 of a text; the bytes of a byte value
+};
+
+Parametro ParametroDe(const QVariant& v) {
+  Parametro p;
+  if (v.isNull()) return p;
+  const auto texto = [&p](const QString& t) {
+    // A null text goes as NULL, as the drivers send it.
+    if (t.isNull()) return;
+    p.clase = Parametro::Clase::Texto;
+    p.texto = t.toStdString();
+  };
+  if (v.userType() == qMetaTypeId<Decimal>()) {
+    texto(v.value<Decimal>().Texto());
+    return p;
+  }
+  switch (v.typeId()) {
+    case QMetaType::QDateTime: texto(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); break;
+    case QMetaType::QDate: texto(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))); break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      p.clase = Parametro::Clase::Entero;
+      p.entero = v.toLongLong();
+      break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      p.clase = Parametro::Clase::Real;
+      p.real = v.toDouble();
+      break;
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      p.clase = Parametro::Clase::Bytes;
+      p.texto.assign(b.constData(), size_t(b.size()));
+      break;
+    }
+    default: texto(v.toString());
+  }
+  return p;
+}
+
+// The statement's '?' marks as PostgreSQL's $1, $2 ...; those inside string
+// literals, quoted names and comments are left as they are.
+std::string ConMarcasNumeradas(const std::string& sql) {
+  std::string r;
+  r.reserve(sql.size() + 16);
+  int n = 0;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"') {
+      const size_t fin = sql.find(c, i + 1);
+      const size_t hasta = fin == std::string::npos ? sql.size() : fin + 1;
+      r.append(sql, i, hasta - i);
+      i = hasta - 1;  // a doubled quote reads as two literals side by side
+    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      const size_t fin = sql.find('\n', i);
+      const size_t hasta = fin == std::string::npos ? sql.size() : fin;
+      r.append(sql, i, hasta - i);
+      i = hasta - 1;
+    } else if (c == '?') {
+      r += '$';
+      r += std::to_string(++n);
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
+QString RealComoTexto(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+
+// A decimal's text as the connection reads a whole number from it: rounded.
+qint64 EnteroDeTexto(const QString& t) { return Decimal::De(t).Redondea(0).ParteEntera(); }
+
+// A number the server wrote, read without regard to the process's locale.
+template <typename T>
+T NumeroDe(std::string_view b) {
+  T n{};
+  std::from_chars(b.data(), b.data() + b.size(), n);
+  return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- SQLite
+
+// The statement prepared on the connection's own sqlite3 handle; the kinds of
+// the current row are read as it is stepped to, before any conversion.
+struct LecturaFilas::Sqlite {
+  sqlite3* bd = nullptr;
+  sqlite3_stmt* sentencia = nullptr;
+  QString sql;
+  std::vector<Tipo> tipos;
+  ~Sqlite() { sqlite3_finalize(sentencia); }
+
+  [[noreturn]] void Falla(int codigo) const {
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(bd)).trimmed();
+    qWarning().noquote() << "Error de base de datos:" << texto << "en la sentencia:" << sql;
+    throw ErrorBD{texto.isEmpty() ? QStringLiteral("Error de SQLite %1").arg(codigo) : texto, QString::number(codigo)};
+  }
+
+  void Vincula(const QVariantList& parametros) {
+    for (int i = 0; i < parametros.size(); ++i) {
+      const Parametro p = ParametroDe(parametros.at(i));
+      int r = SQLITE_OK;
+      switch (p.clase) {
+        case Parametro::Clase::Nulo: r = sqlite3_bind_null(sentencia, i + 1); break;
+        case Parametro::Clase::Entero: r = sqlite3_bind_int64(sentencia, i + 1, p.entero); break;
+        case Parametro::Clase::Real: r = sqlite3_bind_double(sentencia, i + 1, p.real); break;
+        case Parametro::Clase::Texto:
+          r = sqlite3_bind_text(sentencia, i + 1, p.texto.data(), int(p.texto.size()), SQLITE_TRANSIENT);
+          break;
+        case Parametro::Clase::Bytes:
+          r = sqlite3_bind_blob(sentencia, i + 1, p.texto.data(), int(p.texto.size()), SQLITE_TRANSIENT);
+          break;
+      }
+      if (r != SQLITE_OK) Falla(r);
+    }
+  }
+
+  bool Siguiente() {
+    const int r = sqlite3_step(sentencia);
+    if (r == SQLITE_DONE) return false;
+    if (r != SQLITE_ROW) Falla(r);
+    for (int i = 0; i < int(tipos.size()); ++i) {
+      switch (sqlite3_column_type(sentencia, i)) {
+        case SQLITE_NULL: tipos[size_t(i)] = Tipo::Nulo; break;
+        case SQLITE_INTEGER: tipos[size_t(i)] = Tipo::Entero; break;
+        case SQLITE_FLOAT: tipos[size_t(i)] = Tipo::Real; break;
+        default: tipos[size_t(i)] = Tipo::Texto;
+      }
+    }
+    return true;
+  }
+  std::string_view Bytes(int i) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(sentencia, i));
+    return t ? std::string_view(t, size_t(sqlite3_column_bytes(sentencia, i))) : std::string_view();
+  }
+};
+
+// ---------------------------------------------------------------- PostgreSQL
+
+// The whole result of one PQexecParams on the connection's libpq handle, in
+// text form, and the kind of each column from its type.
+struct LecturaFilas::Libpq {
+  PGconn* bd = nullptr;
+  PGresult* resultado = nullptr;
+  QString sql;
+  std::vector<Tipo> tipos;  // by column, for values that are not NULL
+  int filas = 0;
+  int fila = -1;
+  ~Libpq() { PQclear(resultado); }
+
+  [[noreturn]] void Falla() {
+    // The reason as the connection reports a server's error: its message and
+    // its SQLSTATE.
+    const QString codigo = QString::fromLatin1(resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr);
+    QString texto = QString::fromUtf8(PQerrorMessage(bd)).trimmed();
+    if (!codigo.isEmpty()) texto += QStringLiteral("(%1)").arg(codigo);
+    qWarning().noquote() << "Error de base de datos:" << texto << "en la sentencia:" << sql;
+    throw ErrorBD{MensajeSinSentencia(texto, codigo), codigo};
+  }
+
+  void Ejecuta(const std::string& sql, const QVariantList& parametros) {
+    std::vector<Parametro> enviados;
+    enviados.reserve(size_t(parametros.size()));
+    for (const QVariant& v : parametros) enviados.push_back(ParametroDe(v));
+    std::vector<const char*> punteros;
+    std::vector<int> largos, formatos;
+    for (Parametro& p : enviados) {
+      switch (p.clase) {
+        case Parametro::Clase::Entero: p.texto = std::to_string(p.entero); break;
+        case Parametro::Clase::Real: p.texto = QString::number(p.real, 'g', 17).toStdString(); break;
+        default: break;
+      }
+      punteros.push_back(p.clase == Parametro::Clase::Nulo ? nullptr : p.texto.c_str());
+      largos.push_back(int(p.texto.size()));
+      formatos.push_back(p.clase == Parametro::Clase::Bytes ? 1 : 0);
+    }
+    // Each value's type is the one its place in the statement asks for, as a
+    // quoted literal's would be.
+    resultado = PQexecParams(bd, sql.c_str(), int(enviados.size()), nullptr, punteros.data(), largos.data(),
+                             formatos.data(), 0);
+    const ExecStatusType estado = PQresultStatus(resultado);
+    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) Falla();
+    filas = PQntuples(resultado);
+    tipos.resize(size_t(PQnfields(resultado)));
+    actuales.assign(tipos.size(), Tipo::Nulo);  // no row before the first Siguiente
+    valores.assign(tipos.size(), std::string_view());
+    for (int i = 0; i < int(tipos.size()); ++i) {
+      switch (PQftype(resultado, i)) {
+        case 20: case 21: case 23: case 26: tipos[size_t(i)] = Tipo::Entero; break;  // int8, int2, int4, oid
+        case 700: case 701: tipos[size_t(i)] = Tipo::Real; break;                    // float4, float8
+        default: tipos[size_t(i)] = Tipo::Texto;
+      }
+    }
+  }
+  // The current row's kinds and texts, read from the result once per row.
+  std::vector<Tipo> actuales;
+  std::vector<std::string_view> valores;
+
+  bool Siguiente() {
+    if (++fila >= filas) return false;
+    for (int i = 0; i < int(tipos.size()); ++i) {
+      const bool nulo = PQgetisnull(resultado, fila, i);
+      actuales[size_t(i)] = nulo ? Tipo::Nulo : tipos[size_t(i)];
+      valores[size_t(i)] =
+          nulo ? std::string_view() : std::string_view(PQgetvalue(resultado, fila, i), size_t(PQgetlength(resultado, fila, i)));
+    }
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------- any other driver
+
+// The rows through the connection, each value of the current row kept as text.
+struct LecturaFilas::Conexion_ {
+  explicit Conexion_(Registros r) : registros(std::move(r)) {}
+  Registros registros;
+  QStringList nombres;
+  std::vector<Tipo> tipos;
+  std::vector<std::string> textos;
+  std::vector<double> reales;
+
+  bool Siguiente() {
+    if (!registros.Siguiente()) return false;
+    for (int i = 0; i < int(nombres.size()); ++i) {
+      const QVariant v = registros.Exacto(nombres.at(i));
+      Tipo& t = tipos[size_t(i)];
+      t = Tipo::Texto;
+      reales[size_t(i)] = 0;
+      const int tipo = v.typeId();
+      if (v.isNull()) {
+        t = Tipo::Nulo;
+      } else if (tipo == QMetaType::Double || tipo == QMetaType::Float) {
+        t = Tipo::Real;
+        reales[size_t(i)] = v.toDouble();
+      } else if (tipo != QMetaType::QString && tipo != QMetaType::QByteArray && v.canConvert<qlonglong>()) {
+        t = Tipo::Entero;
+      }
+      textos[size_t(i)] = t == Tipo::Nulo ? std::string() : t == Tipo::Real ? RealComoTexto(reales[size_t(i)]).toStdString()
+                                                                            : v.toString().toStdString();
+    }
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------- LecturaFilas
+
+LecturaFilas::LecturaFilas(Conexion& conexion, const QString& sql, const QVariantList& parametros) {
+  const QVariant h = conexion.Bd().driver()->handle();
+  if (h.isValid() && conexion.EsPostgreSQL()) {
+    // The driver hands its libpq handle under the struct's own name.
+    const bool libpq = qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0;
+    PGconn* bd = libpq ? *static_cast<PGconn* const*>(h.data()) : nullptr;
+    // The rows' text is read as UTF-8, the encoding the driver sets.
+    if (bd && qstrcmp(pg_encoding_to_char(PQclientEncoding(bd)), "UTF8") == 0) {
+      auto l = std::make_unique<Libpq>();
+      l->bd = bd;
+      l->sql = sql;
+      l->Ejecuta(ConMarcasNumeradas(SentenciaLecturaFilas(conexion, sql, parametros).toStdString()), parametros);
+      columnas_ = int(l->tipos.size());
+      libpq_ = std::move(l);
+      return;
+    }
+  } else if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+    if (sqlite3* bd = *static_cast<sqlite3* const*>(h.data())) {
+      auto s = std::make_unique<Sqlite>();
+      s->bd = bd;
+      s->sql = sql;
+      const QByteArray texto = SentenciaLecturaFilas(conexion, sql, parametros).toUtf8();
+      const int r = sqlite3_prepare_v2(bd, texto.constData(), int(texto.size()), &s->sentencia, nullptr);
+      if (r != SQLITE_OK) s->Falla(r);
+      s->Vincula(parametros);
+      columnas_ = sqlite3_column_count(s->sentencia);
+      s->tipos.resize(size_t(columnas_));
+      sqlite_ = std::move(s);
+      return;
+    }
+  }
+  auto c = std::make_unique<Conexion_>(conexion.Consulta(sql, parametros));
+  for (int i = 0; i < c->registros.Columnas(); ++i) c->nombres << c->registros.NombreColumna(i);
+  columnas_ = int(c->nombres.size());
+  c->tipos.resize(size_t(columnas_));
+  c->textos.resize(size_t(columnas_));
+  c->reales.resize(size_t(columnas_));
+  conexion_ = std::move(c);
+}
+
+LecturaFilas::~LecturaFilas() = default;
+
+bool LecturaFilas::Siguiente() {
+  if (sqlite_) return sqlite_->Siguiente();
+  if (libpq_) return libpq_->Siguiente();
+  return conexion_->Siguiente();
+}
+
+LecturaFilas::Tipo LecturaFilas::TipoDe(int i) const {
+  if (i < 0 || i >= columnas_) return Tipo::Nulo;
+  if (sqlite_) return sqlite_->tipos[size_t(i)];
+  if (libpq_) return libpq_->actuales[size_t(i)];
+  return conexion_->tipos[size_t(i)];
+}
+
+std::string_view LecturaFilas::Bytes(int i) const {
+  if (TipoDe(i) == Tipo::Nulo) return {};
+  if (sqlite_) return sqlite_->Bytes(i);
+  if (libpq_) return libpq_->valores[size_t(i)];
+  return conexion_->textos[size_t(i)];
+}
+
+QString LecturaFilas::Texto(int i) const {
+  switch (TipoDe(i)) {
+    case Tipo::Nulo: return {};
+    case Tipo::Real: return RealComoTexto(Real(i));
+    case Tipo::Entero: {
+      // SQLite would write the number into a buffer of its own first.
+      if (sqlite_) return QString::number(sqlite3_column_int64(sqlite_->sentencia, i));
+      const std::string_view b = Bytes(i);
+      return QString::fromLatin1(b.data(), qsizetype(b.size()));
+    }
+    case Tipo::Texto: break;
+  }
+  const std::string_view b = Bytes(i);
+  // An empty text is shared, not made for each value.
+  if (b.empty()) return QStringLiteral("");
+  return QString::fromUtf8(b.data(), qsizetype(b.size()));
+}
+
+qint64 LecturaFilas::Entero(int i) const {
+  switch (TipoDe(i)) {
+    case Tipo::Nulo: return 0;
+    case Tipo::Entero:
+      if (sqlite_) return sqlite3_column_int64(sqlite_->sentencia, i);
+      return NumeroDe<qint64>(Bytes(i));
+    case Tipo::Real: return qRound64(Real(i));
+    case Tipo::Texto: break;
+  }
+  return EnteroDeTexto(Texto(i));
+}
+
+double LecturaFilas::Real(int i) const {
+  switch (TipoDe(i)) {
+    case Tipo::Nulo: return 0;
+    case Tipo::Entero:
+    case Tipo::Real:
+      if (sqlite_) return sqlite3_column_double(sqlite_->sentencia, i);
+      if (conexion_ && TipoDe(i) == Tipo::Real) return conexion_->reales[size_t(i)];
+      return NumeroDe<double>(Bytes(i));
+    case Tipo::Texto: break;
+  }
+  return Decimal::De(Texto(i)).ADouble();
+}
