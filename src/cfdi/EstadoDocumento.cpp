@@ -4,7 +4,7 @@
 #include "platform/db/Conexion.h"
 
 bool EstaCancelada(const Registros& r, const QString& columna) {
-  return r.EsNulo(columna) || r.Entero(columna) != 0;
+  return EstaCancelada(r.EsNulo(columna), r.EsNulo(columna) ? 0 : r.Entero(columna));
 }
 
 QString CondicionVigente(const QString& alias) { return alias + QStringLiteral(".CANCELADA = 0"); }

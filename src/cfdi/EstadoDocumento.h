@@ -7,6 +7,8 @@ class Registros;
 // The one rule for "cancelled": a header is active only while its CANCELADA is 0;
 // 1, any other value or no value at all counts as cancelled.
 bool EstaCancelada(const Registros& r, const QString& columna = QStringLiteral("CANCELADA"));
+// The same rule on a flag already read: whether it was NULL, and its value.
+inline bool EstaCancelada(bool nulo, long long valor) { return nulo || valor != 0; }
 // The same rule as an SQL condition on the header alias: true for active headers.
 QString CondicionVigente(const QString& alias);
 

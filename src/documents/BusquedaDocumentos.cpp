@@ -65,8 +65,10 @@ QString NumeroDe(const LecturaFilas& r, int posicion) {
   return Decimal::De(r.Texto(posicion)).TextoMinimo();
 }
 
-// EstaCancelada's rule on the flag read by position: only 0 is active.
-bool Cancelada(const LecturaFilas& r, int posicion) { return r.EsNulo(posicion) || r.Entero(posicion) != 0; }
+// The cancelled rule on the flag read by position.
+bool Cancelada(const LecturaFilas& r, int posicion) {
+  return EstaCancelada(r.EsNulo(posicion), r.EsNulo(posicion) ? 0 : r.Entero(posicion));
+}
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
