@@ -1068,8 +1068,9 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
   using Estado = Lectura::Estado;
   std::vector<int> longitudes;
   {
-    AlmacenCatalogosSat almacen(*s_.oConexion);
-    for (const ColumnaCatalogo& c : def.columnas) longitudes.push_back(almacen.LongitudTexto(def.tabla, c.columna));
+    QStringList columnas;
+    for (const ColumnaCatalogo& c : def.columnas) columnas << c.columna;
+    longitudes = AlmacenCatalogosSat(*s_.oConexion).LongitudesTexto(def.tabla, columnas);
   }
   std::vector<int> indicesClave;
   std::vector<bool> claves;

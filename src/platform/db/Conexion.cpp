@@ -681,10 +681,24 @@ QStringList Conexion::ColumnasDe(const QString& tabla) {
 }
 
 InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
+  return Describe(tabla, columna, dialecto_->Columnas(bd_, tabla));
+}
+
+std::vector<InfoColumna> Conexion::Columnas(const QString& tabla, const QStringList& columnas) {
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
+  const QList<QPair<QString, QString>> nativas = dialecto_->Columnas(bd_, tabla);
+  std::vector<InfoColumna> r;
+  r.reserve(size_t(columnas.size()));
+  for (const QString& c : columnas) r.push_back(Describe(tabla, c, nativas));
+  return r;
+}
+
+InfoColumna Conexion::Describe(const QString& tabla, const QString& columna,
+                               const QList<QPair<QString, QString>>& nativas) {
   InfoColumna info;
   QString nativo;
-  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
-  for (const auto& c : dialecto_->Columnas(bd_, tabla)) {
+  for (const auto& c : nativas) {
     if (c.first.compare(columna, Qt::CaseInsensitive) == 0) {
       info.existe = true;
       nativo = c.second;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/db/Esquema.h"
 #include "platform/numeros/Decimal.h"
@@ -96,6 +97,9 @@ public:
   // Catalog probes, answered in SQL Server terms.
   bool ExisteTabla(const QString& tabla);
   InfoColumna Columna(const QString& tabla, const QString& columna);
+  // Columna of each of `columnas`, in their order, from one look at the
+  // table's columns (a catalog query costs the server more than the lookups).
+  std::vector<InfoColumna> Columnas(const QString& tabla, const QStringList& columnas);
   QStringList ColumnasDe(const QString& tabla);  // in table order
 
   // DDL from a declaration; each returns false and sets *error on failure.
@@ -177,6 +181,8 @@ private:
   QString Traduce(const QString& sql) const;
   QSqlQuery Prepara(const QString& sql, const QVariantList& parametros);
   void RegistraTipo(const QString& tabla, const DefColumna& columna);
+  // Columna of one column, given the table's columns with their native types.
+  InfoColumna Describe(const QString& tabla, const QString& columna, const QList<QPair<QString, QString>>& nativas);
 
   ParametrosConexion parametros_;
   QSqlDatabase bd_;
