@@ -19,13 +19,6 @@ const DefTabla& TablaEdiciones() {
 }
 }  // namespace
 
-QStringList AlmacenCatalogosSat::ColumnasTabla(const QString& tabla) {
-  if (!c_.ExisteTabla(tabla)) return {};
-  QStringList r;
-  for (const QString& c : c_.ColumnasDe(tabla)) r << c.toUpper();
-  return r;
-}
-
 namespace {
 // Longest text a column takes, in characters; 0 when it has no such limit.
 int Longitud(const InfoColumna& i) {

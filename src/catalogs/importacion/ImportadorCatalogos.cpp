@@ -1017,7 +1017,7 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
   if (Ajena(*def, ruta)) return false;
   try {
     AlmacenCatalogosSat almacen(*s_.oConexion);
-    if (almacen.ColumnasTabla(def->tabla).isEmpty()) {
+    if (!almacen.ExisteTabla(def->tabla)) {
       Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
       return false;
     }
