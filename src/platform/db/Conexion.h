@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -182,7 +183,10 @@ private:
   QSqlQuery Prepara(const QString& sql, const QVariantList& parametros);
   void RegistraTipo(const QString& tabla, const DefColumna& columna);
   // Columna of one column, given the table's columns with their native types.
-  InfoColumna Describe(const QString& tabla, const QString& columna, const QList<QPair<QString, QString>>& nativas);
+  // `registrados`: the register's types of the table's columns (upper-case
+  // names), when read already; else the register is asked for this column.
+  InfoColumna Describe(const QString& tabla, const QString& columna, const QList<QPair<QString, QString>>& nativas,
+                       const QHash<QString, QString>* registrados = nullptr);
 
   ParametrosConexion parametros_;
   QSqlDatabase bd_;
