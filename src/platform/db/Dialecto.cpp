@@ -307,10 +307,11 @@ public:
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
             "SELECT a.attname, format_type(a.atttypid, NULL), a.atttypmod FROM pg_attribute a "
-            "JOIN pg_class c ON c.oid = a.attrelid "
+            "WHERE a.attrelid = (SELECT c.oid FROM pg_class c "
             "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-            "AND c.relkind IN ('r', 'v', 'm', 'f', 'p') AND a.attnum > 0 AND NOT a.attisdropped AND c.relname = ") +
-                bd.driver()->formatValue(nombre) + QStringLiteral(" ORDER BY a.attnum")))
+            "AND c.relkind IN ('r', 'v', 'm', 'f', 'p') AND c.relname = ") +
+                bd.driver()->formatValue(nombre) +
+                QStringLiteral(") AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")))
       return r;
     while (q.next()) {
       QString tipo = q.value(1).toString();
