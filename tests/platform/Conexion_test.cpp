@@ -58,7 +58,7 @@ TEST_F(ConexionTest, CreaTablaYProbaColumnasEnTerminosDeSqlServer) {
 // A table made by a plain CREATE TABLE, which the type register does not know:
 // its columns are described from the engine's own catalog, one look for all.
 TEST_F(ConexionTest, DescribeColumnasSinRegistroDesdeElCatalogoDelMotor) {
-  c->Ejecuta(QStringLiteral("CREATE TABLE NATIVA_PRUEBA (CLAVE VARCHAR(17), LETRAS CHAR(3), MONTO NUMERIC(12,3), "
+  c->Ejecuta(QStringLiteral("CREATE TABLE NATIVA_PRUEBA (CLAVE VARCHAR(17), LETRAS CHAR(3), MONTO DECIMAL(12,3), "
                             "CUENTA INTEGER)"));
   struct Caso { const char* columna; const char* tipo; int longitud; int precision; int escala; };
   const Caso casos[] = {{"CLAVE", "varchar", 17, 0, 0},
