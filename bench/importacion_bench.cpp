@@ -9,10 +9,21 @@
 // has. Each pair prints the CPU-time medians of both sides and their ratio; the
 // reader's child process counts, and on PostgreSQL so does the server
 // process's CPU time of the connection.
+//
+// The SAT's own CFDI 4.0 workbook (tests/data/catalogs/sat/cfdi_40.xls) is
+// also imported whole ("Importar Todos") through the catalog form, shown
+// offscreen as the program opens it, beside the same run without the form
+// (the importer called directly) and beside the project's read of the sheets
+// the run reads plus a bare insert of the rows the run wrote into the same
+// tables.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,10 +38,14 @@
 
 #include "Medidas.h"
 #include "catalogs/importacion/AlmacenCatalogosSat.h"
+#include "catalogs/importacion/ImportacionCatalogos40.h"
 #include "catalogs/importacion/ImportadorCatalogos.h"
+#include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/proceso/MemoriaProceso.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/workbook/LibroTrabajo.h"
 #include "schema/Indices.h"
 #include "schema/Tablas.h"
 
@@ -171,21 +186,40 @@ void Importa(const char* catalogo, const QString& ruta) {
   if (!importador.ImportaHojaCatalogo33(ruta, catalogo)) qFatal("%s", qPrintable(E().mensajes.ultimo));
 }
 
+// A text in COPY's text form: backslash, tab, newline and carriage return
+// escaped.
+QByteArray TextoCopia(const QString& texto) {
+  QByteArray r;
+  for (const char c : texto.toUtf8()) {
+    switch (c) {
+      case '\\': r += "\\\\"; break;
+      case '\t': r += "\\t"; break;
+      case '\n': r += "\\n"; break;
+      case '\r': r += "\\r"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
 // The PostgreSQL baseline: a bare libpq COPY FROM STDIN of the same rows in
-// text form, in one transaction on the same connection.
-void CopiaDirecta(const char* tabla, const QStringList& columnas, const std::vector<QVariantList>& filas) {
+// text form, in one transaction on the same connection. `escapa`: the rows may
+// hold characters that COPY's text form escapes.
+void CopiaDirecta(const QString& tabla, const QStringList& columnas, const std::vector<QVariantList>& filas,
+                  bool escapa = false) {
   const QVariant h = E().con->Bd().driver()->handle();
   PGconn* bd = *static_cast<PGconn* const*>(h.data());
   const QByteArray copia = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabla, columnas.join(',')).toUtf8();
   auto ejecuta = [bd](const QByteArray& sql) { PQclear(PQexec(bd, sql.constData())); };
   {
     ejecuta("BEGIN");
-    ejecuta(QByteArray("DELETE FROM ").append(tabla));
+    ejecuta(QByteArray("DELETE FROM ").append(tabla.toUtf8()));
     QByteArray datos;
     for (const QVariantList& f : filas) {
       for (int i = 0; i < f.size(); ++i) {
         if (i) datos += '\t';
-        datos += f[i].toString().toUtf8();  // the bench's texts hold no tab, newline or backslash
+        // The generated texts hold no tab, newline or backslash.
+        datos += escapa ? TextoCopia(f[i].toString()) : f[i].toString().toUtf8();
       }
       datos += '\n';
     }
@@ -205,8 +239,9 @@ void CopiaDirecta(const char* tabla, const QStringList& columnas, const std::vec
 // The baseline: a bare sqlite3 prepared single-row insert of the same rows in
 // one transaction, on the same connection (on PostgreSQL, CopiaDirecta), not the
 // project's code.
-void InsercionDirecta(const char* tabla, const QStringList& columnas, const std::vector<QVariantList>& filas) {
-  if (E().con->EsPostgreSQL()) return CopiaDirecta(tabla, columnas, filas);
+void InsercionDirecta(const QString& tabla, const QStringList& columnas, const std::vector<QVariantList>& filas,
+                      bool escapa = false) {
+  if (E().con->EsPostgreSQL()) return CopiaDirecta(tabla, columnas, filas, escapa);
   const QVariant h = E().con->Bd().driver()->handle();
   sqlite3* bd = *static_cast<sqlite3* const*>(h.data());
   const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -214,7 +249,7 @@ void InsercionDirecta(const char* tabla, const QStringList& columnas, const std:
                              .toUtf8();
   {
     sqlite3_exec(bd, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(bd, QByteArray("DELETE FROM ").append(tabla).constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(bd, QByteArray("DELETE FROM ").append(tabla.toUtf8()).constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(bd, sql.constData(), int(sql.size()), &st, nullptr);
     for (const QVariantList& f : filas) {
@@ -272,19 +307,158 @@ void BM_ImportaCodigoPostalXls(benchmark::State& s) {
       E().filasCodigos);
 }
 
+
+// The SAT's CFDI 4.0 workbook: the sheets an "Importar Todos" run reads and
+// the rows it writes, taken from one run before the timed ones.
+struct LibroCfdi40 {
+  struct Tabla {
+    QString nombre;
+    QStringList columnas;
+    std::vector<QVariantList> filas;
+  };
+  QString ruta = QStringLiteral(TRAMELOX_DATOS) + "/catalogs/sat/cfdi_40.xls";
+  ConfiguracionInstalacion instalacion{E().carpeta.filePath("instalacion.ini")};
+  QStringList hojas;
+  std::vector<Tabla> tablas;
+  QString resumen;  // the run's summary, the same with and without the form
+  qint64 filas = 0;
+
+  LibroCfdi40() {
+    Conexion& c = *E().con;
+    // Every table the form's catalogs write, with the indexes a real database has.
+    for (const QString& nombre : ImportacionCatalogos40::Catalogos()) {
+      for (const DefCatalogo& d : CatalogosSat()) {
+        if (d.nombre != nombre || d.familia == FamiliaCatalogo::CartaPorte || c.ExisteTabla(d.tabla)) continue;
+        const DefTabla* t = BuscaTabla(d.tabla);
+        const DefTabla propia{d.tabla, {{"CLAVE", "varchar(10)"}, {"DESCRIPCION", "varchar(200)"}}};
+        QString error;
+        if (!c.CreaTabla(t ? *t : propia, &error)) qFatal("%s", qPrintable(error));
+        if (t) CreaIndices(c, *t);
+      }
+    }
+    // A template server is set, as in an installation that has one: the form
+    // then looks for no SAT workbook in the user's folders when it opens.
+    instalacion.FijaValor(QStringLiteral("ServidorPlantillas"), QStringLiteral("http://127.0.0.1"));
+    E().sesion.instalacion = &instalacion;
+
+    ImportadorCatalogos importador(E().sesion);
+    ImportacionCatalogos40 importacion(E().sesion, importador);
+    QStringList hechas;
+    for (const QString& nombre : ImportacionCatalogos40::Catalogos()) {
+      if (!importacion.ImportaCatalogo(ruta, nombre)) continue;
+      for (const QString& h : importador.Resultado().hojas)
+        if (!hojas.contains(h)) hojas << h;
+      for (const DefCatalogo& d : CatalogosSat()) {
+        if (d.nombre != nombre || d.familia == FamiliaCatalogo::CartaPorte || hechas.contains(d.tabla)) continue;
+        hechas << d.tabla;
+        Tabla t{d.tabla, c.ColumnasDe(d.tabla), {}};
+        Registros r = c.Consulta(QStringLiteral("SELECT %1 FROM %2").arg(t.columnas.join(','), d.tabla));
+        while (r.Siguiente()) {
+          QVariantList f;
+          for (int i = 0; i < t.columnas.size(); ++i) f << r.Valor(i);
+          t.filas.push_back(f);
+        }
+        filas += qint64(t.filas.size());
+        tablas.push_back(std::move(t));
+      }
+    }
+    if (tablas.empty()) qFatal("El libro %s no dio ningún catálogo", qPrintable(ruta));
+  }
+};
+
+std::unique_ptr<LibroCfdi40> libroCfdi40;
+
+LibroCfdi40& L() {
+  if (!libroCfdi40) libroCfdi40 = std::make_unique<LibroCfdi40>();
+  return *libroCfdi40;
+}
+
+// "Importar Todos" through the form, opened as the program opens it without a
+// main window, driven through its controls, then closed.
+void ImportaConForma() {
+  auto* f = new frmImportaCatalogos40(E().sesion);
+  f->setAttribute(Qt::WA_DeleteOnClose);
+  f->show();
+  f->findChild<QLineEdit*>(QStringLiteral("txtArchivoExcel"))->setText(L().ruta);
+  f->findChild<QCheckBox*>(QStringLiteral("chkTodos"))->setChecked(true);
+  f->findChild<QPushButton*>(QStringLiteral("cmdImportar"))->click();
+  f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (E().mensajes.ultimo != L().resumen) qFatal("%s", qPrintable(E().mensajes.ultimo));
+}
+
+// The same run without the form: the importer called directly.
+void ImportaDirecto() {
+  ImportadorCatalogos importador(E().sesion);
+  ImportacionCatalogos40(E().sesion, importador).Importa(L().ruta, QString(), true);
+  if (L().resumen.isEmpty()) L().resumen = E().mensajes.ultimo;
+  if (E().mensajes.ultimo != L().resumen) qFatal("%s", qPrintable(E().mensajes.ultimo));
+}
+
+// The anchor: the project's workbook reader reads the sheets that the run
+// reads, and a bare insert writes the rows that the run wrote.
+void LeeEInserta() {
+  QString error;
+  auto libro = LibroTrabajo::Abre(L().ruta, &error);
+  if (!libro) qFatal("%s", qPrintable(error));
+  for (const QString& nombre : L().hojas) {
+    Hoja h;
+    if (!libro->LeeHoja(nombre, &h, &error)) qFatal("%s", qPrintable(error));
+    benchmark::DoNotOptimize(h.filas.data());
+  }
+  libro.reset();
+  for (const LibroCfdi40::Tabla& t : L().tablas) InsercionDirecta(t.nombre, t.columnas, t.filas, true);
+}
+
+// The three in turn, each iteration in another order, so that none always
+// follows the same one (an .xls read forks a child process, whose cost partly
+// lands on what the parent does next). Prints the form against the direct run
+// (razon_forma) and the form's whole import against the read plus bare insert
+// (razon).
+void BM_ImportaCfdi40Forma(benchmark::State& state) {
+  L();
+  ImportaDirecto();  // the summary both runs must end with
+  std::vector<double> forma, directa, base, formaReal, directaReal;
+  int vuelta = 0;
+  for (auto _ : state) {
+    static const int ordenes[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
+    for (const int paso : ordenes[vuelta++ % 3]) {
+      const double t = CpuMs(), r = RealMs();
+      if (paso == 0) ImportaConForma();
+      else if (paso == 1) ImportaDirecto();
+      else LeeEInserta();
+      const double cpu = CpuMs() - t, real = RealMs() - r;
+      if (paso == 0) forma.push_back(cpu), formaReal.push_back(real);
+      else if (paso == 1) directa.push_back(cpu), directaReal.push_back(real);
+      else base.push_back(cpu);
+    }
+  }
+  state.counters["forma_ms"] = Mediana(forma);
+  state.counters["directa_ms"] = Mediana(directa);
+  state.counters["base_ms"] = Mediana(base);
+  state.counters["razon_forma"] = Mediana(directa) > 0 ? Mediana(forma) / Mediana(directa) : 0;
+  state.counters["razon_forma_real"] = Mediana(directaReal) > 0 ? Mediana(formaReal) / Mediana(directaReal) : 0;
+  state.counters["razon"] = Mediana(base) > 0 ? Mediana(forma) / Mediana(base) : 0;
+  state.counters["filas"] = double(L().filas);
+}
+
 BENCHMARK(BM_ImportaClaveProdServ)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportaCodigoPostal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportaClaveProdServXls)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportaCodigoPostalXls)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportaCfdi40Forma)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   AjustaMemoriaProceso();  // as the program's start does
-  QCoreApplication app(argc, argv);
+  // The catalog form is shown offscreen unless a display is named.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  libroCfdi40.reset();
   entorno.reset();
   return 0;
 }

@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "catalogs/ImportaPrueba.h"
+#include "catalogs/importacion/ImportacionCartaPorte.h"
 #include "catalogs/importacion/ImportacionCatalogos33.h"
+#include "catalogs/importacion/ImportacionCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos33.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
@@ -208,6 +210,88 @@ TEST(ImportaFormas, CerrarDuranteLaImportacionLaCancela) {
   EXPECT_EQ(e.Contenido("CAT_CLAVEPRODSERV"), antes);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(f.isNull());
+}
+
+// An "Importar Todos" run through each form with a progress bar: the catalog
+// bar takes every position in list order (the CFDI 4.0 list showing the name
+// under way), the rows bar starts each catalog empty and ends it full, and the
+// window shows the bars at their end before they hide.
+TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
+  const struct {
+    const char* forma;
+    const char* libro;
+    const QStringList* catalogos;
+    const char* lista;  // the combo that shows the name under way; nullptr when it does not
+  } casos[] = {
+      {"frmImportaCatalogos40", "plantilla_cfdi40.json", &ImportacionCatalogos40::Catalogos(), "cmbCatalogos40"},
+      {"frmImportaCatalogosCartaPorte", "plantilla_cartaporte.json", &ImportacionCartaPorte::Catalogos(), nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.forma);
+    EntornoImportacion e;
+    QPointer<QWidget> f;
+    if (QByteArray(c.forma) == "frmImportaCatalogos40") f = new frmImportaCatalogos40(e.sesion);
+    else f = new frmImportaCatalogosCartaPorte(e.sesion);
+    f->show();
+    auto* catalogos = Hijo<QProgressBar>(f, "PBStatus");
+    auto* registros = Hijo<QProgressBar>(f, "PBRegistros");
+    auto* lista = c.lista ? Hijo<QComboBox>(f, c.lista) : nullptr;
+
+    // Each position, with the name the combo shows then; the rows bar's
+    // values (and maximum) per position.
+    QList<int> posiciones;
+    QStringList nombres;
+    QList<QList<QPair<int, int>>> filas;
+    QObject::connect(catalogos, &QProgressBar::valueChanged, [&](int v) {
+      posiciones << v;
+      if (lista) nombres << lista->currentText();
+      filas.append(QList<QPair<int, int>>());
+    });
+    QObject::connect(registros, &QProgressBar::valueChanged, [&](int v) {
+      if (!filas.isEmpty()) filas.last().append({v, registros->maximum()});
+    });
+    // What the window shows when it last catches up.
+    int vistoCatalogos = -1, vistoRegistros = -1, maximoRegistros = -1;
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+      if (!catalogos->isVisible()) return;
+      vistoCatalogos = catalogos->value();
+      vistoRegistros = registros->value();
+      maximoRegistros = registros->maximum();
+    });
+    sonda.start(0);
+
+    Hijo<QLineEdit>(f, "txtArchivoExcel")->setText(LibroPlantilla(c.libro, "xlsx"));
+    Hijo<QCheckBox>(f, "chkTodos")->setChecked(true);
+    Hijo<QPushButton>(f, "cmdImportar")->click();
+    sonda.stop();
+
+    QList<int> esperadas;
+    for (int i = 1; i <= c.catalogos->size(); ++i) esperadas << i;
+    EXPECT_EQ(posiciones, esperadas);
+    EXPECT_EQ(catalogos->maximum(), c.catalogos->size());
+    if (lista) EXPECT_EQ(nombres, *c.catalogos);
+    int escritos = 0;
+    for (int i = 0; i < filas.size(); ++i) {
+      if (filas[i].isEmpty()) continue;
+      ++escritos;
+      EXPECT_EQ(filas[i].first().first, 0) << c.catalogos->at(i).toStdString();
+      EXPECT_GT(filas[i].last().first, 0) << c.catalogos->at(i).toStdString();
+      EXPECT_EQ(filas[i].last().first, filas[i].last().second) << c.catalogos->at(i).toStdString();
+    }
+    EXPECT_GT(escritos, c.catalogos->size() / 2);
+    EXPECT_EQ(vistoCatalogos, c.catalogos->size());
+    EXPECT_GT(maximoRegistros, 0);
+    EXPECT_EQ(vistoRegistros, maximoRegistros);
+    EXPECT_FALSE(catalogos->isVisible());
+    EXPECT_FALSE(registros->isVisible());
+    ASSERT_EQ(e.mensajes.Textos().size(), 1);
+    EXPECT_TRUE(e.mensajes.Textos().first().startsWith("Catálogos importados correctamente:"))
+        << e.mensajes.Textos().first().toStdString();
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+  }
 }
 
 TEST(ImportaFormas, ImportaCatalogosCartaPorte) {

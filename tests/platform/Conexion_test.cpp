@@ -55,6 +55,35 @@ TEST_F(ConexionTest, CreaTablaYProbaColumnasEnTerminosDeSqlServer) {
   base.GuardaArtefacto("conexion.db");
 }
 
+// A table made by a plain CREATE TABLE, which the type register does not know:
+// its columns are described from the engine's own catalog, one look for all.
+TEST_F(ConexionTest, DescribeColumnasSinRegistroDesdeElCatalogoDelMotor) {
+  c->Ejecuta(QStringLiteral("CREATE TABLE NATIVA_PRUEBA (CLAVE VARCHAR(17), LETRAS CHAR(3), MONTO DECIMAL(12,3), "
+                            "CUENTA INTEGER)"));
+  struct Caso { const char* columna; const char* tipo; int longitud; int precision; int escala; };
+  const Caso casos[] = {{"CLAVE", "varchar", 17, 0, 0},
+                        {"LETRAS", "char", 3, 0, 0},
+                        {"MONTO", "decimal", 9, 12, 3},
+                        {"CUENTA", "int", 4, 0, 0}};
+  QStringList columnas;
+  for (const Caso& caso : casos) columnas << QString::fromUtf8(caso.columna);
+  columnas << QStringLiteral("NO_EXISTE");
+  const std::vector<InfoColumna> info = c->Columnas(QStringLiteral("NATIVA_PRUEBA"), columnas);
+  ASSERT_EQ(info.size(), std::size(casos) + 1);
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    const Caso& caso = casos[k];
+    EXPECT_TRUE(info[k].existe) << caso.columna;
+    EXPECT_EQ(info[k].tipo.toStdString(), caso.tipo) << caso.columna;
+    EXPECT_EQ(info[k].longitud, caso.longitud) << caso.columna;
+    if (caso.precision > 0) {
+      EXPECT_EQ(info[k].precision, caso.precision) << caso.columna;
+      EXPECT_EQ(info[k].escala, caso.escala) << caso.columna;
+    }
+  }
+  EXPECT_FALSE(info.back().existe);
+  EXPECT_EQ(c->ColumnasDe(QStringLiteral("NATIVA_PRUEBA")).join(',').toUpper(), QStringLiteral("CLAVE,LETRAS,MONTO,CUENTA"));
+}
+
 TEST_F(ConexionTest, InsertaConParametrosYLeeValoresExactos) {
   ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
   const QString nombre = QString::fromUtf8("O'Brien; DROP TABLE CLIENTES_PRUEBA; -- Ñandú");

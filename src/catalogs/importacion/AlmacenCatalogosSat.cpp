@@ -19,18 +19,19 @@ const DefTabla& TablaEdiciones() {
 }
 }  // namespace
 
-QStringList AlmacenCatalogosSat::ColumnasTabla(const QString& tabla) {
-  if (!c_.ExisteTabla(tabla)) return {};
-  QStringList r;
-  for (const QString& c : c_.ColumnasDe(tabla)) r << c.toUpper();
-  return r;
-}
-
-int AlmacenCatalogosSat::LongitudTexto(const QString& tabla, const QString& columna) {
-  const InfoColumna i = c_.Columna(tabla, columna);
+namespace {
+// Longest text a column takes, in characters; 0 when it has no such limit.
+int Longitud(const InfoColumna& i) {
   const bool texto = i.tipo == QLatin1String("varchar") || i.tipo == QLatin1String("char") ||
                      i.tipo == QLatin1String("nvarchar") || i.tipo == QLatin1String("nchar");
   return texto && i.longitud > 0 ? i.longitud : 0;
+}
+}  // namespace
+
+std::vector<int> AlmacenCatalogosSat::LongitudesTexto(const QString& tabla, const QStringList& columnas) {
+  std::vector<int> r;
+  for (const InfoColumna& i : c_.Columnas(tabla, columnas)) r.push_back(Longitud(i));
+  return r;
 }
 
 void AlmacenCatalogosSat::Vacia(const QString& tabla) { c_.Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla)); }

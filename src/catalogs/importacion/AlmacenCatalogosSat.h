@@ -18,11 +18,11 @@ public:
 
   explicit AlmacenCatalogosSat(Conexion& c) : c_(c) {}
 
-  // Column names of the table, upper-cased, in table order; empty when the
-  // database has no such table.
-  QStringList ColumnasTabla(const QString& tabla);
-  // Longest text a column takes, in characters; 0 when it has no such limit.
-  int LongitudTexto(const QString& tabla, const QString& columna);
+  // Whether the database has the table.
+  bool ExisteTabla(const QString& tabla) { return c_.ExisteTabla(tabla); }
+  // Longest text each of `columnas` takes, in characters (0 when it has no
+  // such limit), in their order, from one look at the table's columns.
+  std::vector<int> LongitudesTexto(const QString& tabla, const QStringList& columnas);
 
   void Vacia(const QString& tabla);
   // Inserts rows given one after another in `valores`, one value per column

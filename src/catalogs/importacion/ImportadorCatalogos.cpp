@@ -1017,7 +1017,7 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
   if (Ajena(*def, ruta)) return false;
   try {
     AlmacenCatalogosSat almacen(*s_.oConexion);
-    if (almacen.ColumnasTabla(def->tabla).isEmpty()) {
+    if (!almacen.ExisteTabla(def->tabla)) {
       Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
       return false;
     }
@@ -1068,8 +1068,9 @@ bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
   using Estado = Lectura::Estado;
   std::vector<int> longitudes;
   {
-    AlmacenCatalogosSat almacen(*s_.oConexion);
-    for (const ColumnaCatalogo& c : def.columnas) longitudes.push_back(almacen.LongitudTexto(def.tabla, c.columna));
+    QStringList columnas;
+    for (const ColumnaCatalogo& c : def.columnas) columnas << c.columna;
+    longitudes = AlmacenCatalogosSat(*s_.oConexion).LongitudesTexto(def.tabla, columnas);
   }
   std::vector<int> indicesClave;
   std::vector<bool> claves;

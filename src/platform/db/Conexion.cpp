@@ -692,10 +692,31 @@ QStringList Conexion::ColumnasDe(const QString& tabla) {
 }
 
 InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
+  return Describe(tabla, columna, dialecto_->Columnas(bd_, tabla));
+}
+
+std::vector<InfoColumna> Conexion::Columnas(const QString& tabla, const QStringList& columnas) {
+  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
+  const QList<QPair<QString, QString>> nativas = dialecto_->Columnas(bd_, tabla);
+  // The register's types of the table's columns, in one look.
+  QHash<QString, QString> registrados;
+  if (!nativas.isEmpty()) {
+    Registros tipos = Consulta(QStringLiteral("SELECT COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
+    while (tipos.Siguiente()) registrados.insert(tipos.Valor(0).toString().toUpper(), tipos.Valor(1).toString());
+  }
+  std::vector<InfoColumna> r;
+  r.reserve(size_t(columnas.size()));
+  for (const QString& c : columnas) r.push_back(Describe(tabla, c, nativas, &registrados));
+  return r;
+}
+
+InfoColumna Conexion::Describe(const QString& tabla, const QString& columna,
+                               const QList<QPair<QString, QString>>& nativas,
+                               const QHash<QString, QString>* registrados) {
   InfoColumna info;
   QString nativo;
-  if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
-  for (const auto& c : dialecto_->Columnas(bd_, tabla)) {
+  for (const auto& c : nativas) {
     if (c.first.compare(columna, Qt::CaseInsensitive) == 0) {
       info.existe = true;
       nativo = c.second;
@@ -704,8 +725,11 @@ InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
   }
   if (!info.existe) return info;
   TipoSql t;
-  const QVariant registrado = Escalar(QStringLiteral("SELECT TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
-                                      {tabla.toUpper(), columna.toUpper()});
+  const QVariant registrado =
+      !registrados ? Escalar(QStringLiteral("SELECT TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
+                             {tabla.toUpper(), columna.toUpper()})
+      : registrados->contains(columna.toUpper()) ? QVariant(registrados->value(columna.toUpper()))
+                                                 : QVariant();
   if (registrado.isValid() && registrado.toString() != QLatin1String("identity")) t = TipoSql::Analiza(registrado.toString());
   else if (registrado.isValid()) t = TipoSql::Analiza("int");
   else t = dialecto_->TipoDesdeNativo(nativo);

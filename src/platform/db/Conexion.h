@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/db/Esquema.h"
 #include "platform/numeros/Decimal.h"
@@ -96,6 +98,9 @@ public:
   // Catalog probes, answered in SQL Server terms.
   bool ExisteTabla(const QString& tabla);
   InfoColumna Columna(const QString& tabla, const QString& columna);
+  // Columna of each of `columnas`, in their order, from one look at the
+  // table's columns (a catalog query costs the server more than the lookups).
+  std::vector<InfoColumna> Columnas(const QString& tabla, const QStringList& columnas);
   QStringList ColumnasDe(const QString& tabla);  // in table order
 
   // DDL from a declaration; each returns false and sets *error on failure.
@@ -178,6 +183,11 @@ private:
   QString Traduce(const QString& sql) const;
   QSqlQuery Prepara(const QString& sql, const QVariantList& parametros);
   void RegistraTipo(const QString& tabla, const DefColumna& columna);
+  // Columna of one column, given the table's columns with their native types.
+  // `registrados`: the register's types of the table's columns (upper-case
+  // names), when read already; else the register is asked for this column.
+  InfoColumna Describe(const QString& tabla, const QString& columna, const QList<QPair<QString, QString>>& nativas,
+                       const QHash<QString, QString>* registrados = nullptr);
 
   ParametrosConexion parametros_;
   QSqlDatabase bd_;

@@ -295,20 +295,34 @@ public:
            q.next();
   }
 
+  // Read from pg_catalog, the same names and types that information_schema's
+  // view gives for a table's columns (format_type of the column's own type,
+  // its length or precision taken from its modifier) at a small part of the
+  // server's cost; the name goes into the text as ExisteTabla writes it.
   QList<QPair<QString, QString>> Columnas(QSqlDatabase& bd, const QString& tabla) const override {
     QList<QPair<QString, QString>> r;
+    QSqlField nombre{QString(), QMetaType(QMetaType::QString)};
+    nombre.setValue(NombreNativo(tabla));
     QSqlQuery q(bd);
-    q.prepare(QStringLiteral(
-        "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "
-        "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = ? "
-        "ORDER BY ordinal_position"));
-    q.addBindValue(NombreNativo(tabla));
-    if (!q.exec()) return r;
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "SELECT a.attname, format_type(a.atttypid, NULL), a.atttypmod FROM pg_attribute a "
+            "WHERE a.attrelid = (SELECT c.oid FROM pg_class c "
+            "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+            "AND c.relkind IN ('r', 'v', 'm', 'f', 'p') AND c.relname = ") +
+                bd.driver()->formatValue(nombre) +
+                QStringLiteral(") AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")))
+      return r;
     while (q.next()) {
       QString tipo = q.value(1).toString();
-      if (tipo == "character varying") tipo = QStringLiteral("varchar(%1)").arg(q.value(2).toInt());
-      else if (tipo == "character") tipo = QStringLiteral("char(%1)").arg(q.value(2).toInt());
-      else if (tipo == "numeric") tipo = QStringLiteral("numeric(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
+      const int modificador = q.value(2).toInt();
+      // A text type's modifier is its length plus 4; a numeric's holds its
+      // precision and scale; -1 when the column declares none.
+      const int largo = modificador >= 4 ? modificador - 4 : 0;
+      if (tipo == "character varying") tipo = QStringLiteral("varchar(%1)").arg(largo);
+      else if (tipo == "character") tipo = QStringLiteral("char(%1)").arg(largo);
+      else if (tipo == "numeric")
+        tipo = QStringLiteral("numeric(%1,%2)").arg(modificador >= 4 ? (largo >> 16) & 0xFFFF : 0).arg(largo & 0xFFFF);
       r.append({q.value(0).toString(), tipo});
     }
     return r;

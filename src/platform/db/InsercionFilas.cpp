@@ -36,14 +36,19 @@ QString Nombres(const QStringList& nombres) {
   return r.join(QChar(','));
 }
 
-// The declared length of a text column, as the connection checks it; 0 for
-// any other type or MAX.
-int LargoDeclarado(Conexion& c, const QString& tabla, const QString& columna) {
-  const QVariant tipo = c.Escalar(QStringLiteral("SELECT TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ? AND COLUMNA = ?"),
-                                  {tabla.toUpper(), columna.toUpper()});
-  if (!tipo.isValid()) return 0;
-  const TipoSql t = TipoSql::Analiza(tipo.toString());
-  return t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0;
+// The declared length of each of `columnas`, as the connection checks it, from
+// one look at the register; 0 for any other type or MAX.
+std::vector<int> LargosDeclarados(Conexion& c, const QString& tabla, const QStringList& columnas) {
+  QHash<QString, int> porColumna;
+  Registros r = c.Consulta(QStringLiteral("SELECT COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
+  while (r.Siguiente()) {
+    const TipoSql t = TipoSql::Analiza(r.Valor(1).toString());
+    porColumna.insert(r.Valor(0).toString().toUpper(),
+                      t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0);
+  }
+  std::vector<int> largos;
+  for (const QString& columna : columnas) largos.push_back(porColumna.value(columna.toUpper(), 0));
+  return largos;
 }
 // Texts are read four UTF-16 units at a time, as one 64-bit word, where the
 // machine keeps the first unit in the word's low bits.
@@ -290,7 +295,7 @@ InsercionFilas::InsercionFilas(Conexion& conexion, const QString& tabla, const Q
     PGconn* bd = libpq ? *static_cast<PGconn* const*>(h.data()) : nullptr;
     // COPY's text goes as UTF-8, the encoding the driver sets.
     if (!bd || qstrcmp(pg_encoding_to_char(PQclientEncoding(bd)), "UTF8") != 0) return;
-    for (const QString& c : columnas) largos_.push_back(LargoDeclarado(c_, tabla, c));
+    largos_ = LargosDeclarados(c_, tabla, columnas);
     auto copia = std::make_unique<Copia>();
     copia->bd = bd;
     copia->sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Dialecto::Identificador(tabla), Nombres(columnas)).toUtf8();
@@ -300,7 +305,7 @@ InsercionFilas::InsercionFilas(Conexion& conexion, const QString& tabla, const Q
   }
   sqlite3* bd = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
   if (!bd) return;
-  for (const QString& c : columnas) largos_.push_back(LargoDeclarado(c_, tabla, c));
+  largos_ = LargosDeclarados(c_, tabla, columnas);
   auto s = std::make_unique<Sqlite>();
   s->bd = bd;
   s->utf8.resize(size_t(columnas.size()));

@@ -48,6 +48,17 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const
   }
   return l;
 }
+
+// Sets a bar's range and value without painting it on the spot (a progress
+// bar repaints at once when its value changes): the window paints it when it
+// next catches up.
+void FijaBarra(QProgressBar* barra, int maximo, int valor) {
+  barra->setUpdatesEnabled(false);
+  barra->setRange(0, maximo);
+  barra->setValue(valor);
+  barra->setUpdatesEnabled(true);  // schedules the paint
+  barra->show();
+}
 }  // namespace
 
 FormaImportacion::FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget* padre)
@@ -165,7 +176,11 @@ void FormaImportacion::cmdImportar_Click() {
   if (lista_->isEditable()) lista_->setEditText(lista_->currentText().trimmed());
   importando_ = true;
   cancelar_ = false;
+  pintado_.invalidate();
   Importa();
+  // The run has ended: the window shows the bars at their end once before
+  // they hide.
+  if (PBStatus->isVisible() || PBRegistros->isVisible()) AtiendeVentana();
   PBStatus->hide();
   PBRegistros->hide();
   importando_ = false;
@@ -177,20 +192,24 @@ void FormaImportacion::Ocupada(bool ocupada) {
 }
 
 void FormaImportacion::Avanza(int posicion, int total) {
-  PBStatus->setRange(0, total);
-  PBStatus->setValue(posicion);
-  PBStatus->show();
-  QApplication::processEvents();
+  FijaBarra(PBStatus, total, posicion);
+  if (TocaPintar()) AtiendeVentana();
 }
 
 bool FormaImportacion::Progreso(qint64 hechos, qint64 total) {
-  // Rows are written in batches: between two batches the window repaints and
-  // takes clicks (the buttons that could start another import are disabled).
-  PBRegistros->setRange(0, int(std::min<qint64>(total, INT_MAX)));
-  PBRegistros->setValue(int(std::min<qint64>(hechos, INT_MAX)));
-  PBRegistros->show();
-  QApplication::processEvents();
+  // Rows are written in batches (the buttons that could start another import
+  // are disabled). The bar holds every batch's count, so it starts each
+  // catalog empty and ends it full; the window shows it when it catches up.
+  FijaBarra(PBRegistros, int(std::min<qint64>(total, INT_MAX)), int(std::min<qint64>(hechos, INT_MAX)));
+  if (TocaPintar()) AtiendeVentana();
   return !cancelar_;
+}
+
+bool FormaImportacion::TocaPintar() const { return !pintado_.isValid() || pintado_.elapsed() >= kIntervaloPintado; }
+
+void FormaImportacion::AtiendeVentana() {
+  QApplication::processEvents();
+  pintado_.start();
 }
 
 void FormaImportacion::closeEvent(QCloseEvent* e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -16,6 +17,10 @@ class ImportadorCatalogos;
 // progress bars and an import that keeps the window responsive. While an import
 // runs, the buttons are disabled; closing the window cancels the import (the
 // catalog under way keeps its previous rows) and closes it when it has stopped.
+// The bars take each catalog's and each batch's count as it comes, but the
+// window paints them and takes clicks only a few times a second and once when
+// a run ends, not after every batch: painting then costs the import little
+// while the window still shows the progress and stays usable.
 class FormaImportacion : public QWidget {
   Q_OBJECT
 public:
@@ -42,7 +47,7 @@ protected:
   virtual void Importa() = 0;
   // Disables or enables the buttons an import must not retrigger.
   void Ocupada(bool ocupada);
-  // Shows the position of a run in PBStatus.
+  // Shows the position of a run in PBStatus (the catalog that starts).
   void Avanza(int posicion, int total);
   void closeEvent(QCloseEvent* e) override;
 
@@ -67,6 +72,11 @@ private:
   void cmdImportar_Click();
   void cmdDescargarPlantilla_Click();
   bool Progreso(qint64 hechos, qint64 total);
+  // Whether the window is due to catch up: the first time in an import, then
+  // once kIntervaloPintado has passed since it last did.
+  bool TocaPintar() const;
+  // Lets the window repaint and take clicks, and starts the interval again.
+  void AtiendeVentana();
   // Puts the SAT workbook found in the user's download or home folder into the
   // path box, with "Importar Todos" ticked.
   void ApuntaLibroLocal();
@@ -77,4 +87,6 @@ private:
   bool importando_ = false;
   bool cancelar_ = false;
   bool cerrarAlTerminar_ = false;
+  QElapsedTimer pintado_;  // since the window last caught up; invalid before an import's first time
+  static constexpr qint64 kIntervaloPintado = 150;  // ms
 };
