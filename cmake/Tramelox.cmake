@@ -84,12 +84,21 @@ function(tramelox_test NAME)
   set_tests_properties(${NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRAMELOX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
     TIMEOUT 600)
+  tramelox_coste(${NAME})
   if(NAME IN_LIST TRAMELOX_PRUEBAS_TEXTOS)
     set_tests_properties(${NAME} PROPERTIES LABELS textos)
   endif()
   if(NAME IN_LIST TRAMELOX_PRUEBAS_SIN_BASE)
     set_property(TEST ${NAME} APPEND PROPERTY LABELS sin_base)
     set_property(TEST ${NAME} APPEND PROPERTY ENVIRONMENT TRAMELOX_PRUEBA_SIN_BASE=1)
+  endif()
+endfunction()
+
+# tramelox_coste(TEST): the test's cost, from tests/costes.txt (read by
+# tests/CMakeLists.txt), by which ctest starts the costliest first.
+function(tramelox_coste TEST)
+  if(DEFINED TRAMELOX_COSTE_${TEST})
+    set_tests_properties(${TEST} PROPERTIES COST ${TRAMELOX_COSTE_${TEST}})
   endif()
 endfunction()
 

@@ -154,32 +154,40 @@ INSTANTIATE_TEST_SUITE_P(Libros, LibrosSat, ::testing::Range(size_t(0), Libros()
   return n;
 });
 
-// The workbook saved as .xlsx by another program (a_xlsx.py); with `clave`, the
-// key heading of each of its catalog sheets is that text instead. The sheets
-// whose heading was changed go to *cambiadas.
-QString ComoXlsx(const QString& archivo, const QString& clave = {}, QStringList* cambiadas = nullptr) {
-  const QString salida = CarpetaTemporal() + "/" + QFileInfo(archivo).completeBaseName() +
-                         (clave.isEmpty() ? QString() : QStringLiteral("_clave")) + ".xlsx";
-  QStringList argumentos{DatoPrueba("catalogs/sat/a_xlsx.py"), RutaLibro(archivo), salida};
-  if (!clave.isEmpty()) argumentos << clave;
+// The workbook saved as .xlsx by another program (a_xlsx.py): `igual` as it is,
+// `renombrado` with the key heading of each of its catalog sheets written as
+// "Clave del catálogo"; the sheets whose heading was changed are `cambiadas`.
+// One conversion per workbook and program: the files of one that succeeded
+// serve every later test.
+struct LibroXlsx {
+  QString igual, renombrado;
+  QStringList cambiadas;
+};
+LibroXlsx ComoXlsx(const QString& archivo) {
+  static QMap<QString, LibroXlsx> hechos;
+  if (hechos.contains(archivo)) return hechos.value(archivo);
+  const QString base = CarpetaTemporal() + "/" + QFileInfo(archivo).completeBaseName();
+  LibroXlsx r{base + ".xlsx", base + "_clave.xlsx", {}};
   QProcess p;
-  p.start("/usr/bin/python3", argumentos);
-  EXPECT_TRUE(p.waitForFinished(120000));
+  p.start("/usr/bin/python3", {DatoPrueba("catalogs/sat/a_xlsx.py"), RutaLibro(archivo), r.igual,
+                               QStringLiteral("Clave del catálogo"), r.renombrado});
+  const bool termino = p.waitForFinished(120000);
+  EXPECT_TRUE(termino);
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  if (cambiadas) *cambiadas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  return salida;
+  r.cambiadas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  if (termino && p.exitCode() == 0) hechos.insert(archivo, r);
+  return r;
 }
 
 // The SAT renames headings between editions: with the key heading of every
 // catalog sheet written otherwise, every catalog still loads, with the same rows.
 TEST_P(LibrosSat, ClaveConOtroEncabezadoCargaIgual) {
   const LibroSat& libro = Libros()[GetParam()];
-  QStringList cambiadas;
-  const QString renombrado = ComoXlsx(libro.archivo, QStringLiteral("Clave del catálogo"), &cambiadas);
-  const QString igual = ComoXlsx(libro.archivo);
+  const LibroXlsx xlsx = ComoXlsx(libro.archivo);
+  const QStringList& cambiadas = xlsx.cambiadas;
   EntornoImportacion antes, despues;
-  ImportaConSuForma(antes, libro.forma, igual);
-  ImportaConSuForma(despues, libro.forma, renombrado);
+  ImportaConSuForma(antes, libro.forma, xlsx.igual);
+  ImportaConSuForma(despues, libro.forma, xlsx.renombrado);
   ASSERT_EQ(despues.mensajes.Textos().size(), 1);
   const QString resumen = despues.mensajes.Textos().first();
   EXPECT_FALSE(resumen.contains("erróneos: ") && !resumen.contains("erróneos: 0")) << resumen.toStdString();
@@ -437,11 +445,8 @@ TEST(LibrosSatComercioExterior, FraccionesComoLasTomaElEsquema) {
 // The same workbook saved as .xlsx by another program (xlrd and openpyxl) gives
 // the same tables.
 TEST(LibrosSatCfdi40, GuardadoComoXlsxPorOtroProgramaDaLasMismasTablas) {
-  const QString xlsx = CarpetaTemporal() + "/cfdi_40_otro_programa.xlsx";
-  QProcess p;
-  p.start("/usr/bin/python3", {DatoPrueba("catalogs/sat/a_xlsx.py"), RutaLibro("cfdi_40.xls"), xlsx});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QString xlsx = ComoXlsx("cfdi_40.xls").igual;
+  ASSERT_TRUE(QFileInfo::exists(xlsx)) << xlsx.toStdString();
   EntornoImportacion xls, otro;
   ImportaConSuForma(xls, "40", RutaLibro("cfdi_40.xls"));
   ImportaConSuForma(otro, "40", xlsx);

@@ -134,9 +134,10 @@ QStringList FallasDeLecturaPdf(const QString& pdf) { return FallasDeLectura(pdf)
 
 QString QrDePdf(const QString& pdf) {
   const QString base = CarpetaTemporal() + QStringLiteral("/qr-") + QUuid::createUuid().toString(QUuid::Id128);
-  Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, base});
+  // In grey and uncompressed (PGM): a PNG costs pdftoppm ten times the rendering.
+  Corre(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), pdf, base});
   QStringList imagenes;
-  for (const QFileInfo& f : QDir(CarpetaTemporal()).entryInfoList({QFileInfo(base).fileName() + QStringLiteral("*.png")}))
+  for (const QFileInfo& f : QDir(CarpetaTemporal()).entryInfoList({QFileInfo(base).fileName() + QStringLiteral("*.pgm")}))
     imagenes << f.absoluteFilePath();
   return Corre(QStringLiteral("zbarimg"), QStringList{QStringLiteral("--quiet"), QStringLiteral("--raw")} + imagenes).trimmed();
 }
