@@ -9,13 +9,23 @@ bool EstaCancelada(const Registros& r, const QString& columna) {
 
 QString CondicionVigente(const QString& alias) { return alias + QStringLiteral(".CANCELADA = 0"); }
 
+namespace {
+// The statuses in the order EstadoDocumento tries them.
+enum Estado { kCancelada, kSinTimbrar, kEnProceso, kTimbrada };
+}  // namespace
+
+const QStringList& TextosEstadoDocumento() {
+  static const QStringList textos{QStringLiteral("Cancelada"), QStringLiteral("Sin Timbrar"),
+                                  QStringLiteral("En Proceso De Cancelación"), QStringLiteral("Timbrada")};
+  return textos;
+}
+
 QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion) {
-  if (cancelada) return QStringLiteral("Cancelada");
-  if (uuid.trimmed().isEmpty()) return QStringLiteral("Sin Timbrar");
-  const QString codigo = codigoCancelacion.trimmed();
-  if (AlmacenPac::CodigoEnProceso(codigo))
-    return QStringLiteral("En Proceso De Cancelación");
-  return QStringLiteral("Timbrada");
+  const QStringList& t = TextosEstadoDocumento();
+  if (cancelada) return t[kCancelada];
+  if (uuid.trimmed().isEmpty()) return t[kSinTimbrar];
+  if (AlmacenPac::CodigoEnProceso(codigoCancelacion.trimmed())) return t[kEnProceso];
+  return t[kTimbrada];
 }
 
 QString EstadoDocumento(Conexion& con, const QString& tablaEncabezado, const QString& serie, int folio) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Conexion;
 class Registros;
@@ -16,5 +17,7 @@ QString CondicionVigente(const QString& alias);
 // cancelled; else "Sin Timbrar" without a UUID; else "En Proceso De Cancelación"
 // while the cancellation code is 211 or 214; else "Timbrada".
 QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion);
+// Every text EstadoDocumento gives.
+const QStringList& TextosEstadoDocumento();
 // The same for a stored document: its header's CANCELADA flag and its electronic data.
 QString EstadoDocumento(Conexion& con, const QString& tablaEncabezado, const QString& serie, int folio);

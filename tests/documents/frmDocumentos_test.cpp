@@ -139,6 +139,8 @@ TEST_F(FormaDocumentos, BuscarConLaUnicaSucursalYElPrimerTipo) {
 // last one too.
 TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
   constexpr int kSerieC = 260;
+  // Far past the rows the widths are measured on, the widest status.
+  constexpr int kEnProceso = 258;
   {
     Transaccion t(e.con());
     for (int folio = 1; folio <= kSerieC; ++folio) {
@@ -149,7 +151,8 @@ TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
             {"RFC", "DRM050505EE5"}, {"CORREO", folio % 2 ? "compras@example.com" : ""}, {"TOTAL", D("2320.50")}});
       Fila(e.con(), "DATOSELECTRONICA",
            {{"SERIE", "C"}, {"FOLIO", folio},
-            {"UUID", QStringLiteral("22222222-3333-4444-8555-%1").arg(folio, 12, 10, QChar('0'))}});
+            {"UUID", QStringLiteral("22222222-3333-4444-8555-%1").arg(folio, 12, 10, QChar('0'))},
+            {"CODIGOCANCELACION", folio == kEnProceso ? "211" : ""}});
     }
     t.Confirma();
   }
@@ -172,7 +175,9 @@ TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
     const int r = previas + folio - 1;
     ASSERT_EQ(CeldaLista(f.GridDocumentos, r, kColSerie) + CeldaLista(f.GridDocumentos, r, kColFolio),
               QStringLiteral("C%1").arg(folio));
-    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColStatus), folio % 7 == 0 ? "Cancelada" : "Timbrada") << folio;
+    EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColStatus),
+              folio % 7 == 0 ? "Cancelada" : folio == kEnProceso ? "En Proceso De Cancelación" : "Timbrada")
+        << folio;
     EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColFecha), "2026-04-30") << folio;
     EXPECT_EQ(CeldaLista(f.GridDocumentos, r, kColTotal), "2320.5") << folio;
   }
@@ -188,6 +193,9 @@ TEST_F(FormaDocumentos, ListaLargaCompletaYLegible) {
       EXPECT_GT(f.GridDocumentos->columnWidth(c), letra.horizontalAdvance(CeldaLista(f.GridDocumentos, r, c)))
           << titulo.toStdString() << ' ' << r;
   }
+
+  EXPECT_GT(f.GridDocumentos->columnWidth(kColStatus),
+            letra.horizontalAdvance(CeldaLista(f.GridDocumentos, previas + kEnProceso - 1, kColStatus)));
 
   e.mensajes.preguntas.clear();
   f.GridDocumentos->selectRow(previas + kSerieC - 1);

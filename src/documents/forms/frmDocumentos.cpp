@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "cfdi/EstadoDocumento.h"
 #include "company/Permisos.h"
 #include "documents/AlmacenDocumentos.h"
 #include "documents/CorreoDocumento.h"
@@ -295,6 +296,9 @@ void frmDocumentos::AjustaColumnas() {
     if (c[i].ancho == 0) continue;
     int ancho = std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->horizontalHeader()->sectionSizeHint(i));
     QSet<QString> medidos;
+    // The status column takes every status there is, wherever it first appears.
+    if (i == kColStatus)
+      for (const QString& estado : TextosEstadoDocumento()) ancho = std::max(ancho, letra.horizontalAdvance(estado) + margen);
     for (int r = 0; r < filas; ++r) {
       const QString& texto = modeloDocumentos_->Celda(r, i);
       if (texto.isEmpty() || medidos.contains(texto)) continue;
