@@ -1,226 +1,22 @@
-// What a PAC refuses, with the SAT's code and text: a table of documents (the
-// project's valid invoice, the published real invoice, the published Pagos 2.0
-// receipt and the published withholding 2.0 document of tests/data), each changed
-// to break one rule and sealed again with the test key, checked as a PAC checks
-// them; the invoices and receipts are also posted to the fake PAC as the Dfacture
-// adapter posts them, which answers the same code.
+// What a PAC refuses, with the SAT's code and text: each case of the rule tables
+// (CasosReglasPac) checked as a PAC checks it; the invoices and receipts are also
+// posted to the fake PAC as the Dfacture adapter posts them, which answers the
+// same code.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <QRegularExpression>
 #include <QUrl>
-#include <map>
 #include <utility>
 #include <vector>
 
-#include "AyudaCfdi.h"
+#include "CasosReglasPac.h"
 #include "PacFalso.h"
 #include "ReglasPac.h"
 #include "RevisionPacFalso.h"
 #include "pac/ServicioDfacture.h"
-#include "platform/pki/Pki.h"
 #include "platform/xml/DocumentoXml.h"
 
 namespace {
-
-// The SAT's texts of the codes the table expects (Anexo 20's PAC codes, the CFDI
-// 4.0, Pagos 2.0 and withholding 2.0 validation matrices), as a PAC answers them.
-const std::map<QString, QString> kTextosSat = {
-    {"301", "XML mal formado"},
-    {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-    {"CFDI40106", "El certificado no cumple con alguno de los valores permitidos."},
-    {"CFDI40107", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
-    {"CFDI40108", "El TipoDeComprobante es I, E o N, el importe registrado en el campo SubTotal no es igual al redondeo "
-                  "de la suma de los importes de los conceptos registrados."},
-    {"CFDI40110", "El valor registrado en el campo Descuento no es menor o igual que el campo SubTotal."},
-    {"CFDI40111", "El TipoDeComprobante no es I,E o N, y un concepto incluye el campo descuento."},
-    {"CFDI40112", "El valor del campo Descuento excede la cantidad de decimales que soporta la moneda."},
-    {"CFDI40119", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
-                  "contribuciones recibidas (impuestos trasladados federales y/o locales) menos los impuestos retenidos "
-                  "federales y/o locales."},
-    {"CFDI40167", "El valor del campo Importe que corresponde a Concepto no se encuentra entre el límite inferior y "
-                  "superior permitido."},
-    {"CFDI40169", "El valor del campo Descuento es mayor que el campo Importe."},
-    {"CFDI40180", "El valor del campo Importe que corresponde a Traslado no se encuentra entre el límite inferior y "
-                  "superior permitido."},
-    {"CFDI40186", "El valor del campo Importe que corresponde a Retención no se encuentra entre el límite inferior y "
-                  "superior permitido."},
-    {"CFDI40202", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte la "
-                  "moneda."},
-    {"CFDI40203", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados en "
-                  "el elemento hijo Retencion."},
-    {"CFDI40204", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que soporte "
-                  "la moneda."},
-    {"CFDI40205", "El valor del campo TotalImpuestosTrasladados debe ser igual a la suma de los importes registrados en "
-                  "el elemento hijo Traslado."},
-    {"CFDI40215", "El valor del campo Base correspondiente a Traslado no es igual al redondeo de la suma de los importes "
-                  "de las bases registradas en los conceptos donde el impuesto, el tipo factor y la tasa o cuota sean "
-                  "iguales a los de este elemento."},
-    {"CFDI40221", "El valor del campo Importe correspondiente a Traslado no es igual al redondeo de la suma de los "
-                  "importes de los impuestos trasladados registrados en los conceptos donde el impuesto, el tipo factor y "
-                  "la tasa o cuota sean iguales a los de este elemento."},
-    {"CFDI40211", "El valor del campo Importe correspondiente a Retención no es igual al redondeo de la suma de los "
-                  "importes de los impuestos retenidos registrados en los conceptos donde el impuesto sea igual al campo "
-                  "impuesto de este elemento."},
-    {"CRP20201", "El valor del campo TotalRetencionesIVA no es igual al redondeo de la suma del resultado de multiplicar "
-                 "cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados en el "
-                 "elemento RetencionP donde el atributo ImpuestoP contenga el valor IVA por el valor registrado en el "
-                 "atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20202", "El valor del campo TotalRetencionesISR no es igual al redondeo de la suma del resultado  de multiplicar "
-                 "cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados en el "
-                 "elemento RetencionP donde el atributo ImpuestoP contenga el valor ISR por el valor registrado en el "
-                 "atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20203", "El valor del campo TotalRetencionesIEPS no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados "
-                 "en el elemento RetencionP donde el atributo ImpuestoP contenga el valor IEPS por el valor registrado en "
-                 "el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20204", "El valor del campo TotalTrasladosBaseIVA16 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20205", "El valor del campo TotalTrasladosImpuestoIVA16 no es  igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados registrados "
-                 "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                 "valor Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de "
-                 "cada nodo Pago."},
-    {"CRP20206", "El valor del campo TotalTrasladosBaseIVA8 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20207", "El valor del campo TotalTrasladosImpuestoIVA8 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar  cada uno de los importes de los atributos ImporteP de los impuestos trasladados "
-                 "registrados en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en "
-                 "TipoFactorP el valor Tasa y TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo "
-                 "TipoCambioP de cada nodo Pago."},
-    {"CRP20208", "El valor del campo TotalTrasladosBaseIVA0 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20209", "El valor del campo TotalTrasladosImpuestoIVA0 no es  igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados registrados "
-                 "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                 "valor Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de "
-                 "cada nodo Pago."},
-    {"CRP20210", "El valor del campo TotalTrasladosBaseExento no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA y en TipoFactorP el valor "
-                 "Exento, por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20211", "El valor del campo MontoTotalPagos no es igual al redondeo de la suma del resultado de multiplicar cada "
-                 "uno de los atributos Monto por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20217", "La suma de los valores registrados en el campo ImpPagado de los apartados DoctoRelacionado no es menor o "
-                 "igual que el valor del campo Monto."},
-    {"CRP20244", "El campo ImpSaldoInsoluto debe ser mayor o igual a cero y calcularse con la suma de los campos "
-                 "ImpSaldoAnt menos el ImpPagado."},
-    {"CRP20261", "El valor del campo ImporteDR o que corresponde a Traslado no se encuentra entre el limite inferior y "
-                 "superior permitido."},
-    {"CRP20254", "El valor del campo ImporteDR que corresponde a Retención no se encuentra entre el limite inferior y "
-                 "superior permitido."},
-    {"CRP20265", "El campo ImporteP  que corresponde a Retención, no es igual a la suma de los importes de los "
-                 "impuestos retenidos registrados en el documento relacionado donde el impuesto sea igual al campo "
-                 "ImpuestoP de este elemento."},
-    {"CRP20268", "El campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las bases "
-                 "registrados en los documentos relacionados donde el impuesto del documento relacionado sea igual al "
-                 "campo ImpuestoP de este elemento y la TasaOCuotaDR del documento relacionado sea igual al campo "
-                 "TasaOCuotaP de este elemento."},
-    {"CRP20269", "El importe del campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las "
-                 "bases registrados en los documentos relacionados."},
-    {"CRP20274", "El campo ImporteP que corresponde a Traslado, no es igual a la suma de los importes de los impuestos "
-                 "registrados en el documento relacionado donde el impuesto del documento relacionado sea igual al campo "
-                 "ImpuestoP de este elemento y la TasaOCuotaP del documento relacionado sea igual al campo TasaOCuotaP de "
-                 "este elemento."},
-    {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-    {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
-    {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
-    {"CFDI33107", "El TipoDeComprobante es I,E o N, el importe registrado en el campo no es igual a la suma de los importes "
-                  "de los conceptos registrados."},
-    {"CFDI33118", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
-                  "contribuciones recibidas (impuestos trasladados - federales o locales, derechos, productos, "
-                  "aprovechamientos, aportaciones de seguridad social, contribuciones de mejoras) menos los impuestos "
-                  "retenidos."},
-    {"CFDI33149", "El valor del campo Importe no se encuentra entre el limite inferior y superior permitido"},
-    {"CFDI33161", "El valor del campo Importe o que corresponde a Traslado no se encuentra entre el limite inferior y "
-                  "superior permitido."},
-    {"CFDI33169", "El valor del campo Importe que corresponde a Retención no se encuentra entre el limite inferior y "
-                  "superior permitido."},
-    {"CFDI33180", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte la "
-                  "moneda."},
-    {"CFDI33181", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados en "
-                  "el elemento hijo Retencion."},
-    {"CFDI33182", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que soporte "
-                  "la moneda."},
-    {"CFDI33183", "El valor del campo TotalImpuestosTrasladados no es igual a la suma de los importes registrados en el "
-                  "elemento hijo Traslado"},
-    {"CFDI33189", "El campo Importe correspondiente a Retención no es igual a la suma de los importes de los impuestos "
-                  "retenidos registrados en los conceptos donde el impuesto sea igual al campo impuesto de este "
-                  "elemento."},
-    {"CFDI33195", "El campo Importe correspondiente a Traslado no es igual a la suma de los importes de los impuestos "
-                  "trasladados registrados en los conceptos donde el impuesto del concepto sea igual al campo impuesto "
-                  "de este elemento y la TasaOCuota del concepto sea igual al campo TasaOCuota de este elemento."},
-    {"302", "Sello mal formado o inválido"},
-    {"303", "Sello no corresponde a emisor"},
-    {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-    {"Reten20102", "El certificado no cumple con alguno de los valores permitidos."},
-    {"Reten20127", "El campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent."},
-    {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet."},
-};
-
-struct Documento {
-  const char* archivo;
-  bool retencion;
-  bool sellable;  // sealed with the test key (EKU9003173C9), so it can be changed and sealed again
-  // A CFDI 3.3 sealed with another test certificate of EKU9003173C9, carried over to the one of tests/data/pki
-  // and sealed again over its 3.3 string.
-  bool cfdi33 = false;
-  bool retencion10 = false;  // a withholding 1.0 document, sealed over its 1.0 string
-};
-const Documento kFactura{"cfdi/factura-valida-editada.xml", false, true};
-const Documento kFacturaReal{"cfdi/cfdi40-real.xml", false, false};
-const Documento kPago{"cfdi/created-cfdi40-pago20-valid.xml", false, true};
-const Documento kRetencion{"withholding/retenciones20.xml", true, true};
-const Documento kFactura33{"cfdi/cfdi33-valido-editado.xml", false, true, true};
-const Documento kRetencion10{"withholding/retenciones10-editado.xml", true, true, false, true};
-// The published withholding 1.0 document, sealed with SHA-1 as the 1.0 standard first asked.
-const Documento kRetencion10Publicada{"pac/retenciones10.xml", true, false, false, true};
-
-using Cambios = std::vector<std::pair<QString, QString>>;
-
-QString Cambia(QString xml, const Cambios& cambios) {
-  for (const auto& [antes, despues] : cambios) {
-    EXPECT_TRUE(xml.contains(antes)) << antes.toStdString();
-    xml.replace(antes, despues);
-  }
-  return xml;
-}
-
-// The document with its changes, sealed again over its SAT string with the test key
-// when it can be; the changes after the seal break it.
-QByteArray Prepara(const Documento& d, const Cambios& cambios, const Cambios& trasElSello) {
-  QString xml = QString::fromUtf8(LeeDato(QString::fromLatin1(d.archivo)));
-  if (d.cfdi33) {
-    const auto certificado = Certificado::DeArchivo(DatoPrueba("pki/EKU9003173C9.cer"));
-    EXPECT_TRUE(certificado);
-    static const QRegularExpression kCertificado(QStringLiteral(" Certificado=\"[^\"]*\""));
-    xml.replace(kCertificado, QStringLiteral(" Certificado=\"%1\"").arg(QString::fromLatin1(certificado->DER().toBase64())));
-    xml.replace(QStringLiteral("NoCertificado=\"30001000000400002434\""),
-                QStringLiteral("NoCertificado=\"%1\"").arg(certificado->NumeroCertificado()));
-  }
-  xml = Cambia(xml, cambios);
-  if (d.sellable) {
-    const auto llave = LlavePrivada::DeArchivo(DatoPrueba("pki/EKU9003173C9.key"), "12345678a");
-    EXPECT_TRUE(llave);
-    const QString cadena = d.retencion10 ? CadenaSatRetencion10(xml.toUtf8())
-                           : d.retencion ? CadenaSatRetencion20(xml.toUtf8())
-                           : d.cfdi33  ? CadenaSat33(xml.toUtf8())
-                                       : CadenaSat(xml.toUtf8());
-    const QString sello = QString::fromLatin1(llave->Firma(cadena.toUtf8()).toBase64());
-    static const QRegularExpression kSello(QStringLiteral(" Sello=\"[^\"]*\""));
-    xml.replace(kSello, QStringLiteral(" Sello=\"%1\"").arg(sello));
-  }
-  return Cambia(xml, trasElSello).toUtf8();
-}
 
 // The code and message of the fake's answer to a Dfacture stamping post.
 std::pair<QString, QString> Postea(const PacFalso& pac, const QByteArray& xml) {
@@ -243,84 +39,16 @@ std::pair<QString, QString> Postea(const PacFalso& pac, const QByteArray& xml) {
           d.TextoDe(QStringLiteral("//*[local-name()='mensaje']")).value_or(QString())};
 }
 
-struct Caso {
-  const char* caso;
-  const Documento& documento;
-  Cambios cambios;
-  const char* codigo;  // "": stamped
-  Cambios trasElSello = {};
-};
-
-// The published Pagos 2.0 receipt paid in dollars at 20 pesos: each related document's amounts divided by
-// EquivalenciaDR 20, the payment's taxes in dollars and the totals back in pesos.
-const Cambios kPagoEnDolares = {
-    {"MonedaP=\"MXN\" TipoCambioP=\"1\" Monto=\"15000.00\"", "MonedaP=\"USD\" TipoCambioP=\"20\" Monto=\"750.00\""},
-    {"EquivalenciaDR=\"1\"", "EquivalenciaDR=\"20\""},
-    {"BaseP=\"12931.040000\"", "BaseP=\"646.552000\""},
-    {"ImporteP=\"2068.960000\"", "ImporteP=\"103.448000\""},
-};
-
-// The valid invoice with an ISR retention of 10% on its concept: the concept's retention, the summary's, its
-// total, and the Total less it.
-const Cambios kFacturaConRetencion = {
-    {"</cfdi:Traslados>\n      </cfdi:Impuestos>",
-     "</cfdi:Traslados>\n        <cfdi:Retenciones><cfdi:Retencion Base=\"2868.110000\" Impuesto=\"001\" "
-     "TipoFactor=\"Tasa\" TasaOCuota=\"0.100000\" Importe=\"286.81\"/></cfdi:Retenciones>\n      </cfdi:Impuestos>"},
-    {"<cfdi:Impuestos TotalImpuestosTrasladados=\"458.90\">",
-     "<cfdi:Impuestos TotalImpuestosRetenidos=\"286.81\" TotalImpuestosTrasladados=\"458.90\">\n    "
-     "<cfdi:Retenciones><cfdi:Retencion Impuesto=\"001\" Importe=\"286.81\"/></cfdi:Retenciones>"},
-    {"Total=\"3327.01\"", "Total=\"3040.20\""},
-};
-
-// The published receipt with an ISR retention of 10% on its first related document, the payment's retention
-// and its total.
-const Cambios kPagoConRetencion = {
-    {"<pago20:TrasladosDR>\n              <pago20:TrasladoDR ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" "
-     "TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\"",
-     "<pago20:RetencionesDR><pago20:RetencionDR BaseDR=\"10344.83\" ImpuestoDR=\"001\" TipoFactorDR=\"Tasa\" "
-     "TasaOCuotaDR=\"0.100000\" ImporteDR=\"1034.48\"/></pago20:RetencionesDR>"
-     "<pago20:TrasladosDR>\n              <pago20:TrasladoDR ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" "
-     "TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\""},
-    {"<pago20:ImpuestosP>",
-     "<pago20:ImpuestosP><pago20:RetencionesP><pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>"
-     "</pago20:RetencionesP>"},
-    {"<pago20:Totales ", "<pago20:Totales TotalRetencionesISR=\"1034.48\" "},
-};
-
-// The published receipt with its second related document exempt: the payment's transfers split into the 16%
-// one of the first document and the exempt one of the second, and their totals.
-const Cambios kPagoConExento = {
-    {"TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" ImporteDR=\"413.79\"",
-     "TipoFactorDR=\"Exento\" BaseDR=\"2586.21\""},
-    {"BaseP=\"12931.040000\" ImporteP=\"2068.960000\"/>",
-     "BaseP=\"10344.830000\" ImporteP=\"1655.170000\"/><pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Exento\" "
-     "BaseP=\"2586.210000\"/>"},
-    {"TotalTrasladosBaseIVA16=\"12931.04\" TotalTrasladosImpuestoIVA16=\"2068.96\"",
-     "TotalTrasladosBaseIVA16=\"10344.83\" TotalTrasladosImpuestoIVA16=\"1655.17\" "
-     "TotalTrasladosBaseIVAExento=\"2586.21\""},
-};
-
-Cambios Mas(Cambios a, const Cambios& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// One attribute of Totales for taxes the receipt has none of.
-Cambios TotalSinImpuestos(const char* atributo) {
-  return {{"<pago20:Totales ", QStringLiteral("<pago20:Totales %1=\"1.00\" ").arg(QLatin1String(atributo))}};
-}
-
 // Each case checked as a PAC checks it, and each CFDI posted to the fake PAC, which answers the same code.
-template <size_t N>
-void RevisaCasos(const Caso (&casos)[N]) {
+void RevisaCasos(const std::vector<CasoReglaPac>& casos) {
   PacFalso pac;
   size_t timbrados = 0;
-  for (const Caso& c : casos) {
-    const QByteArray xml = Prepara(c.documento, c.cambios, c.trasElSello);
+  for (const CasoReglaPac& c : casos) {
+    const QByteArray xml = PreparaCaso(c);
     // As every fake PAC checks a posted document.
     const RechazoPac r = RevisaAntesDeTimbrar(xml);
     const QString codigo = QString::fromLatin1(c.codigo);
-    const QString texto = codigo.isEmpty() ? QString() : kTextosSat.at(codigo);
+    const QString texto = codigo.isEmpty() ? QString() : TextoSatDe(codigo);
     EXPECT_EQ(r.codigo.toStdString(), c.codigo) << c.caso << ": " << r.detalle.toStdString();
     EXPECT_EQ(r.texto.toStdString(), texto.toStdString()) << c.caso;
     if (c.documento.retencion) continue;
@@ -336,171 +64,17 @@ void RevisaCasos(const Caso (&casos)[N]) {
 }  // namespace
 
 TEST(ReglasPac, RechazaCadaReglaConElCodigoYElTextoDelSat) {
-  const Caso casos[] = {
-      {"factura tal cual", kFactura, {}, ""},
-      {"factura real publicada tal cual", kFacturaReal, {}, ""},
-      {"recibo de pago publicado tal cual", kPago, {}, ""},
-      {"forma de pago fuera del esquema", kFactura, {{"FormaPago=\"01\"", "FormaPago=\"ZZ\""}}, "301"},
-      {"NoCertificado de otro certificado", kFactura,
-       {{"NoCertificado=\"30001000000500003416\"", "NoCertificado=\"30001000000500003417\""}}, "CFDI40106"},
-      {"sello que no verifica", kFactura, {}, "CFDI40102", {{"Total=\"3327.01\"", "Total=\"3327.02\""}}},
-      {"importe del concepto fuera de cantidad por valor unitario", kFactura,
-       {{"Importe=\"3824.15\" Descuento=", "Importe=\"3824.20\" Descuento="}}, "CFDI40167"},
-      {"descuento del concepto mayor que su importe", kFactura,
-       {{"Descuento=\"956.040000\"", "Descuento=\"3824.160000\""}}, "CFDI40169"},
-      {"importe trasladado fuera de base por tasa", kFactura,
-       {{"Importe=\"458.90\"/>\n        </cfdi:Traslados>", "Importe=\"458.92\"/>\n        </cfdi:Traslados>"}},
-       "CFDI40180"},
-      {"SubTotal con más decimales que la moneda", kFactura, {{"SubTotal=\"3824.15\"", "SubTotal=\"3824.150\""}},
-       "CFDI40107"},
-      {"SubTotal distinto de la suma de importes", kFactura, {{"SubTotal=\"3824.15\"", "SubTotal=\"3824.16\""}},
-       "CFDI40108"},
-      {"Descuento mayor que el SubTotal", kFactura,
-       {{"Descuento=\"956.04\" NoCertificado", "Descuento=\"3900.00\" NoCertificado"}}, "CFDI40110"},
-      {"Descuento distinto de la suma de los conceptos", kFactura,
-       {{"Descuento=\"956.04\" NoCertificado", "Descuento=\"956.03\" NoCertificado"}}, "CFDI40111"},
-      {"Descuento con más decimales que la moneda", kFactura,
-       {{"Descuento=\"956.04\" NoCertificado", "Descuento=\"956.040\" NoCertificado"}}, "CFDI40112"},
-      {"base trasladada del resumen distinta", kFactura, {{"Base=\"2868.11\"", "Base=\"2868.12\""}}, "CFDI40215"},
-      {"importe trasladado del resumen distinto", kFactura, {{"Importe=\"458.90\" Base", "Importe=\"458.91\" Base"}},
-       "CFDI40221"},
-      {"TotalImpuestosTrasladados con más decimales que la moneda", kFactura,
-       {{"TotalImpuestosTrasladados=\"458.90\"", "TotalImpuestosTrasladados=\"458.900\""}}, "CFDI40204"},
-      {"TotalImpuestosTrasladados distinto", kFactura,
-       {{"TotalImpuestosTrasladados=\"458.90\"", "TotalImpuestosTrasladados=\"458.91\""}}, "CFDI40205"},
-      {"Total con más decimales que la moneda", kFactura, {{"Total=\"3327.01\"", "Total=\"3327.010\""}}, "CFDI40119"},
-      {"Total distinto", kFactura, {{"Total=\"3327.01\"", "Total=\"3327.02\""}}, "CFDI40119"},
-      {"factura con retención", kFactura, kFacturaConRetencion, ""},
-      {"importe retenido fuera de base por tasa", kFactura,
-       Mas(kFacturaConRetencion, {{"Importe=\"286.81\"/></cfdi:Retenciones>\n      </cfdi:Impuestos>",
-                                   "Importe=\"286.83\"/></cfdi:Retenciones>\n      </cfdi:Impuestos>"}}),
-       "CFDI40186"},
-      {"TotalImpuestosRetenidos con más decimales que la moneda", kFactura,
-       Mas(kFacturaConRetencion, {{"TotalImpuestosRetenidos=\"286.81\"", "TotalImpuestosRetenidos=\"286.810\""}}),
-       "CFDI40202"},
-      {"TotalImpuestosRetenidos distinto", kFactura,
-       Mas(kFacturaConRetencion, {{"TotalImpuestosRetenidos=\"286.81\"", "TotalImpuestosRetenidos=\"286.82\""}}),
-       "CFDI40203"},
-      {"importe retenido del resumen distinto", kFactura,
-       Mas(kFacturaConRetencion, {{"<cfdi:Retencion Impuesto=\"001\" Importe=\"286.81\"/>",
-                                   "<cfdi:Retencion Impuesto=\"001\" Importe=\"286.82\"/>"}}),
-       "CFDI40211"},
-      {"saldo insoluto distinto", kPago, {{"ImpSaldoInsoluto=\"7000.00\"", "ImpSaldoInsoluto=\"7000.01\""}},
-       "CRP20244"},
-      {"pagado mayor que el monto", kPago, {{"Monto=\"15000.00\"", "Monto=\"14999.00\""}}, "CRP20217"},
-      {"ImporteDR fuera de BaseDR por TasaOCuotaDR", kPago, {{"ImporteDR=\"1655.17\"", "ImporteDR=\"1655.19\""}},
-       "CRP20261"},
-      {"BaseP distinta de la suma de los BaseDR", kPago, {{"BaseP=\"12931.040000\"", "BaseP=\"12931.050000\""}},
-       "CRP20268"},
-      {"ImporteP distinto de la suma de los ImporteDR", kPago,
-       {{"ImporteP=\"2068.960000\"", "ImporteP=\"2068.970000\""}}, "CRP20274"},
-      {"TotalTrasladosBaseIVA16 distinto", kPago,
-       {{"TotalTrasladosBaseIVA16=\"12931.04\"", "TotalTrasladosBaseIVA16=\"12931.05\""}}, "CRP20204"},
-      {"TotalTrasladosImpuestoIVA16 distinto", kPago,
-       {{"TotalTrasladosImpuestoIVA16=\"2068.96\"", "TotalTrasladosImpuestoIVA16=\"2068.97\""}}, "CRP20205"},
-      {"TotalRetencionesIVA sin retenciones", kPago, TotalSinImpuestos("TotalRetencionesIVA"), "CRP20201"},
-      {"TotalRetencionesISR sin retenciones", kPago, TotalSinImpuestos("TotalRetencionesISR"), "CRP20202"},
-      {"TotalRetencionesIEPS sin retenciones", kPago, TotalSinImpuestos("TotalRetencionesIEPS"), "CRP20203"},
-      {"TotalTrasladosBaseIVA8 sin traslados al 8%", kPago, TotalSinImpuestos("TotalTrasladosBaseIVA8"), "CRP20206"},
-      {"TotalTrasladosImpuestoIVA8 sin traslados al 8%", kPago, TotalSinImpuestos("TotalTrasladosImpuestoIVA8"),
-       "CRP20207"},
-      {"TotalTrasladosBaseIVA0 sin traslados al 0%", kPago, TotalSinImpuestos("TotalTrasladosBaseIVA0"), "CRP20208"},
-      {"TotalTrasladosImpuestoIVA0 sin traslados al 0%", kPago, TotalSinImpuestos("TotalTrasladosImpuestoIVA0"),
-       "CRP20209"},
-      {"TotalTrasladosBaseIVAExento sin exentos", kPago, TotalSinImpuestos("TotalTrasladosBaseIVAExento"), "CRP20210"},
-      {"MontoTotalPagos distinto", kPago, {{"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"15000.01\""}},
-       "CRP20211"},
-      {"recibo en dólares con los totales en pesos", kPago, kPagoEnDolares, ""},
-      {"recibo en dólares con la base total sin convertir", kPago,
-       Mas(kPagoEnDolares, {{"TotalTrasladosBaseIVA16=\"12931.04\"", "TotalTrasladosBaseIVA16=\"646.55\""}}),
-       "CRP20204"},
-      {"recibo en dólares con MontoTotalPagos sin convertir", kPago,
-       Mas(kPagoEnDolares, {{"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"750.00\""}}), "CRP20211"},
-      {"recibo con retención", kPago, kPagoConRetencion, ""},
-      {"ImporteDR retenido fuera de BaseDR por TasaOCuotaDR", kPago,
-       Mas(kPagoConRetencion, {{"ImporteDR=\"1034.48\"", "ImporteDR=\"1034.50\""}}), "CRP20254"},
-      {"ImporteP retenido distinto de la suma de los ImporteDR", kPago,
-       Mas(kPagoConRetencion, {{"ImporteP=\"1034.480000\"", "ImporteP=\"1034.490000\""}}), "CRP20265"},
-      {"TotalRetencionesISR distinto", kPago,
-       Mas(kPagoConRetencion, {{"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"1034.49\""}}), "CRP20202"},
-      {"recibo con un documento exento", kPago, kPagoConExento, ""},
-      {"BaseP exenta distinta de la suma de los BaseDR", kPago,
-       Mas(kPagoConExento, {{"BaseP=\"2586.210000\"", "BaseP=\"2586.220000\""}}), "CRP20269"},
-      {"TotalTrasladosBaseIVAExento distinto", kPago,
-       Mas(kPagoConExento, {{"TotalTrasladosBaseIVAExento=\"2586.21\"", "TotalTrasladosBaseIVAExento=\"2586.22\""}}),
-       "CRP20210"},
-      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00.
-      {"retención publicada tal cual", kRetencion, {}, "Reten20131"},
-      {"retención con MontoTotRet igual a lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}},
-       ""},
-      {"retención fuera del esquema", kRetencion,
-       {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}, {"CveRetenc=\"14\"", "CveRetenc=\"ZZ\""}}, "301"},
-      {"retención con NoCertificado de otro certificado", kRetencion,
-       {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""},
-        {"NoCertificado=\"30001000000500003416\"", "NoCertificado=\"30001000000500003417\""}},
-       "Reten20102"},
-      {"retención con sello que no verifica", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}},
-       "Reten20101", {{"MontoTotExent=\"55578643\"", "MontoTotExent=\"55578642\""}}},
-      {"retención con MontoTotOperacion distinto de gravado más exento", kRetencion,
-       {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}, {"MontoTotOperacion=\"55578643\"", "MontoTotOperacion=\"55578644\""}},
-       "Reten20127"},
-  };
-  RevisaCasos(casos);
+  RevisaCasos(CasosReglasCfdi40());
 }
 
 // A CFDI 3.3 is refused with the 3.3 matrix's codes and checked against the 3.3 schema; the summary's Base,
 // a 4.0 rule that 3.3 does not carry, does not apply to it.
 TEST(ReglasPac, RechazaUnCfdi33ConLosCodigosDe33) {
-  const Caso casos[] = {
-      {"factura 3.3 tal cual, sin Base en su resumen", kFactura33, {}, ""},
-      {"atributo de 4.0 fuera del esquema de 3.3", kFactura33,
-       {{"CondicionesDePago=\"CONTADO\"", "CondicionesDePago=\"CONTADO\" Exportacion=\"01\""}}, "301"},
-      {"NoCertificado de otro certificado", kFactura33,
-       {{"NoCertificado=\"30001000000500003416\"", "NoCertificado=\"30001000000500003417\""}}, "CFDI33105"},
-      {"sello que no verifica", kFactura33, {}, "CFDI33102", {{"Total=\"2382870.00\"", "Total=\"2382870.01\""}}},
-      {"importe del concepto fuera de cantidad por valor unitario", kFactura33,
-       {{"Importe=\"2400.000000\">", "Importe=\"2400.100000\">"}}, "CFDI33149"},
-      {"importe trasladado fuera de base por tasa", kFactura33,
-       {{"Importe=\"384.000000\"", "Importe=\"384.100000\""}}, "CFDI33161"},
-      {"importe retenido fuera de base por tasa", kFactura33, {{"Importe=\"264.000000\"", "Importe=\"264.100000\""}},
-       "CFDI33169"},
-      {"SubTotal con más decimales que la moneda", kFactura33,
-       {{"SubTotal=\"2269400.00\"", "SubTotal=\"2269400.000\""}}, "CFDI33106"},
-      {"SubTotal distinto de la suma de importes", kFactura33, {{"SubTotal=\"2269400.00\"", "SubTotal=\"2269400.01\""}},
-       "CFDI33107"},
-      {"importe trasladado del resumen distinto", kFactura33,
-       {{"TasaOCuota=\"0.160000\" Importe=\"363104.00\"", "TasaOCuota=\"0.160000\" Importe=\"363104.01\""}},
-       "CFDI33195"},
-      {"importe retenido del resumen distinto", kFactura33,
-       {{"Impuesto=\"002\" Importe=\"249634.00\"", "Impuesto=\"002\" Importe=\"249634.01\""}}, "CFDI33189"},
-      {"TotalImpuestosTrasladados con más decimales que la moneda", kFactura33,
-       {{"TotalImpuestosTrasladados=\"363104.00\"", "TotalImpuestosTrasladados=\"363104.000\""}}, "CFDI33182"},
-      {"TotalImpuestosTrasladados distinto", kFactura33,
-       {{"TotalImpuestosTrasladados=\"363104.00\"", "TotalImpuestosTrasladados=\"363104.01\""}}, "CFDI33183"},
-      {"TotalImpuestosRetenidos con más decimales que la moneda", kFactura33,
-       {{"TotalImpuestosRetenidos=\"249634.00\"", "TotalImpuestosRetenidos=\"249634.000\""}}, "CFDI33180"},
-      {"TotalImpuestosRetenidos distinto", kFactura33,
-       {{"TotalImpuestosRetenidos=\"249634.00\"", "TotalImpuestosRetenidos=\"249634.01\""}}, "CFDI33181"},
-      {"Total distinto", kFactura33, {{"Total=\"2382870.00\"", "Total=\"2382870.01\""}}, "CFDI33118"},
-  };
-  RevisaCasos(casos);
+  RevisaCasos(CasosReglasCfdi33());
 }
 
 // A withholding 1.0 document is checked against the SAT's 1.0 schemas, its certificate and its seal over the
 // SAT's 1.0 transform, refused with the PAC codes of its time.
 TEST(ReglasPac, RevisaUnaRetencion10ContraSuEsquemaYSuSello) {
-  const Caso casos[] = {
-      {"retención 1.0 tal cual", kRetencion10, {}, ""},
-      {"retención 1.0 publicada, sellada con SHA-1", kRetencion10Publicada, {}, ""},
-      {"retención 1.0 publicada con un cambio tras el sello", kRetencion10Publicada, {}, "302",
-       {{"CveRetenc=\"14\"", "CveRetenc=\"16\""}}},
-      {"retención 1.0 fuera del esquema", kRetencion10, {{"CveRetenc=\"14\"", "CveRetenc=\"ZZ\""}}, "301"},
-      {"retención 1.0 con atributos de 2.0", kRetencion10,
-       {{"FolioInt=\"1\"", "FolioInt=\"1\" LugarExpRetenc=\"45079\""}}, "301"},
-      {"retención 1.0 con NumCert de otro certificado", kRetencion10,
-       {{"NumCert=\"30001000000500003416\"", "NumCert=\"30001000000500003417\""}}, "303"},
-      {"retención 1.0 con sello que no verifica", kRetencion10, {}, "302",
-       {{"FolioInt=\"1\"", "FolioInt=\"2\""}}},
-  };
-  RevisaCasos(casos);
+  RevisaCasos(CasosReglasRetencion10());
 }

@@ -9,6 +9,7 @@
 #include "pac/EntornoPac.h"
 #include "pac/PacConFallas.h"
 #include "cfdi/AyudaCfdi.h"
+#include "cfdi/CasosReglasPac.h"
 #include "pac/RotacionPacs.h"
 #include "platform/pki/Pki.h"
 
@@ -236,6 +237,38 @@ protected:
     GuardaArtefacto(archivo, nombre);
   }
 
+  // Posts `documento` through the adapter of `a`'s protocol to a PAC that answers no fault, the next PAC
+  // refusing: stamped when `codigo` is empty, else refused with that code (Ateb's adapter shows the
+  // description only) and `texto`, nothing stamped.
+  void Postea(const Adaptador& a, const QByteArray& documento, const char* codigo, const QString& texto) {
+    Limpia();
+    QFile f(rutaXml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(documento);
+    f.close();
+    PacConFallas pac(a.protocolo);
+    Apunta(a, pac, false);
+    AdaptadoresPac adaptadores = AdaptadoresPac::Predeterminados();
+    adaptadores.cfdi[a.otro] = [](Sesion& ses, const QString&, const QString&, int, const QString&, const QString&) {
+      ses.bTimbrado = false;
+      return false;
+    };
+    const bool timbrado = TimbraCFDIMultiPac(s, rutaXml, kSerie, kFolio, adaptadores);
+    EXPECT_EQ(pac.Posts(), 1);
+    const QString error = s.sErrorPAC;
+    if (!*codigo) {
+      EXPECT_TRUE(timbrado) << error.toStdString();
+      EXPECT_EQ(pac.Timbres(), 1);
+      EXPECT_FALSE(Columna("DATOSELECTRONICA", "UUID", kSerie, kFolio).isNull());
+      return;
+    }
+    EXPECT_FALSE(timbrado);
+    EXPECT_EQ(pac.Timbres(), 0);
+    EXPECT_TRUE(Columna("DATOSELECTRONICA", "UUID", kSerie, kFolio).isNull());
+    if (a.protocolo != Protocolo::Ateb) EXPECT_TRUE(error.contains(QString::fromLatin1(codigo))) << error.toStdString();
+    EXPECT_TRUE(error.contains(texto)) << error.toStdString();
+  }
+
   QString rutaXml;
 };
 
@@ -304,27 +337,22 @@ TEST_F(FallasTimbrado, CadaPacRechazaLoQueRompeUnaReglaDelSat) {
   for (const Adaptador& a : kAdaptadores)
     for (const auto& c : casos) {
       SCOPED_TRACE(std::string(a.pac) + ": " + c.nombre);
-      Limpia();
-      QFile f(rutaXml);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(c.documento);
-      f.close();
-      PacConFallas pac(a.protocolo);
-      Apunta(a, pac, false);
-      AdaptadoresPac adaptadores = AdaptadoresPac::Predeterminados();
-      adaptadores.cfdi[a.otro] = [](Sesion& ses, const QString&, const QString&, int, const QString&, const QString&) {
-        ses.bTimbrado = false;
-        return false;
-      };
-      EXPECT_FALSE(TimbraCFDIMultiPac(s, rutaXml, kSerie, kFolio, adaptadores));
-      EXPECT_EQ(pac.Posts(), 1);
-      EXPECT_EQ(pac.Timbres(), 0);
-      EXPECT_TRUE(Columna("DATOSELECTRONICA", "UUID", kSerie, kFolio).isNull());
-      const QString error = s.sErrorPAC;
-      // Ateb's adapter shows the refusal's description, the others its code too.
-      if (a.protocolo != Protocolo::Ateb) EXPECT_TRUE(error.contains(QString::fromLatin1(c.codigo))) << error.toStdString();
-      EXPECT_TRUE(error.contains(QString::fromUtf8(c.texto))) << error.toStdString();
+      Postea(a, c.documento, c.codigo, QString::fromUtf8(c.texto));
     }
   // The broken documents were the test's, refused and never stamped: none stays among the stamped files.
+  QFile::remove(rutaXml);
+}
+
+// Every CFDI of the rule tables posted through each protocol's adapter: each PAC
+// stamps the valid ones and refuses each broken one with the SAT's code and text.
+TEST_F(FallasTimbrado, CadaPacRechazaCadaCasoDeLasReglas) {
+  for (const Adaptador& a : kAdaptadores)
+    for (const CasoReglaPac& c : CasosReglasCfdi40()) {
+      if (c.documento.retencion) continue;
+      SCOPED_TRACE(std::string(a.pac) + ": " + c.caso);
+      const QString codigo = QString::fromLatin1(c.codigo);
+      Postea(a, PreparaCaso(c), c.codigo, codigo.isEmpty() ? QString() : TextoSatDe(codigo));
+    }
+  // The documents were the test's, stamped by a test PAC or refused: none stays among the stamped files.
   QFile::remove(rutaXml);
 }
