@@ -1,7 +1,6 @@
 // What a PAC refuses, with the SAT's code and text: each case of the rule tables
-// (CasosReglasPac) checked as a PAC checks it; the invoices and receipts are also
-// posted to the fake PAC as the Dfacture adapter posts them, which answers the
-// same code.
+// (CasosReglasPac) checked as a PAC checks it, and posted to the fake PAC as the
+// Dfacture adapters post it, which answers the same code.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -19,11 +18,13 @@
 namespace {
 
 // The code and message of the fake's answer to a Dfacture stamping post.
-std::pair<QString, QString> Postea(const PacFalso& pac, const QByteArray& xml) {
+std::pair<QString, QString> Postea(const PacFalso& pac, const QByteArray& xml, bool retencion) {
   const QUrl url(pac.Url());
   httplib::Client cliente(url.host().toStdString(), url.port());
-  // The operation of the document's version, as the adapter posts it.
-  const ContratoDfacture::Operacion* op = ContratoDfacture::OperacionTimbrado(ContratoDfacture::VersionDocumento(xml));
+  // The operation of the document's kind and version, as the adapters post it.
+  const ContratoDfacture::Operacion* op =
+      retencion ? &ContratoDfacture::De(ContratoDfacture::Op::TimbrarRetenciones)
+                : ContratoDfacture::OperacionTimbrado(ContratoDfacture::VersionDocumento(xml));
   if (!op) return {};
   ServicioDfacture::Cuenta cuenta;
   cuenta.espacio = QStringLiteral("http://tempuri.org/");
@@ -39,7 +40,7 @@ std::pair<QString, QString> Postea(const PacFalso& pac, const QByteArray& xml) {
           d.TextoDe(QStringLiteral("//*[local-name()='mensaje']")).value_or(QString())};
 }
 
-// Each case checked as a PAC checks it, and each CFDI posted to the fake PAC, which answers the same code.
+// Each case checked as a PAC checks it, and posted to the fake PAC, which answers the same code.
 void RevisaCasos(const std::vector<CasoReglaPac>& casos) {
   PacFalso pac;
   size_t timbrados = 0;
@@ -51,9 +52,8 @@ void RevisaCasos(const std::vector<CasoReglaPac>& casos) {
     const QString texto = codigo.isEmpty() ? QString() : TextoSatDe(codigo);
     EXPECT_EQ(r.codigo.toStdString(), c.codigo) << c.caso << ": " << r.detalle.toStdString();
     EXPECT_EQ(r.texto.toStdString(), texto.toStdString()) << c.caso;
-    if (c.documento.retencion) continue;
     // The fake PAC answers the same refusal, with the SAT's text first.
-    const auto [codigoPac, mensaje] = Postea(pac, xml);
+    const auto [codigoPac, mensaje] = Postea(pac, xml, c.documento.retencion);
     EXPECT_EQ(codigoPac.toStdString(), codigo.isEmpty() ? std::string("100") : codigo.toStdString()) << c.caso << ": " << mensaje.toStdString();
     EXPECT_TRUE(mensaje.startsWith(texto)) << c.caso << ": " << mensaje.toStdString();
     if (codigo.isEmpty()) ++timbrados;
