@@ -20,7 +20,7 @@ const QStringList& TextosEstadoDocumento() {
   return textos;
 }
 
-QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion) {
+QString EstadoDocumento(bool cancelada, QStringView uuid, const QString& codigoCancelacion) {
   const QStringList& t = TextosEstadoDocumento();
   if (cancelada) return t[kCancelada];
   if (uuid.trimmed().isEmpty()) return t[kSinTimbrar];

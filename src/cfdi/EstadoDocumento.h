@@ -16,7 +16,7 @@ QString CondicionVigente(const QString& alias);
 // The status of a document as every list and printout shows it: "Cancelada" when
 // cancelled; else "Sin Timbrar" without a UUID; else "En Proceso De Cancelación"
 // while the cancellation code is 211 or 214; else "Timbrada".
-QString EstadoDocumento(bool cancelada, const QString& uuid, const QString& codigoCancelacion);
+QString EstadoDocumento(bool cancelada, QStringView uuid, const QString& codigoCancelacion);
 // Every text EstadoDocumento gives.
 const QStringList& TextosEstadoDocumento();
 // The same for a stored document: its header's CANCELADA flag and its electronic data.

@@ -97,26 +97,46 @@ QString DiaLeido(std::string_view b) {
   return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-// A column's text shared with the row before when the engine gave the same
-// bytes: the branch, series, client and day repeat from row to row, and a
-// shared text costs no copy.
-class TextoRepetido {
-public:
-  template <typename Hace>
-  const QString& De(std::string_view bytes, Hace&& hace) {
-    if (!hay_ || bytes != bytes_) {
-      texto_ = hace();
-      bytes_.assign(bytes);
-      hay_ = true;
-    }
-    return texto_;
+// Appends a decimal the engine wrote as plain digits ("-1234.500") at its
+// fewest decimals, as Decimal::TextoMinimo writes it; false, appending nothing,
+// for any other form (exponent, sign, leading zeros, more digits than an amount
+// holds), which goes through Decimal.
+bool AgregaDecimalSimple(QString& texto, std::string_view b) {
+  const bool negativo = !b.empty() && b.front() == '-';
+  std::string_view d = negativo ? b.substr(1) : b;
+  const size_t punto = d.find('.');
+  const std::string_view entera = d.substr(0, punto);
+  const std::string_view fraccion = punto == std::string_view::npos ? std::string_view() : d.substr(punto + 1);
+  const auto digitos = [](std::string_view s) {
+    for (const char c : s)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  if (entera.empty() || entera.size() > 18 || fraccion.size() > 12 || !digitos(entera) || !digitos(fraccion) ||
+      (punto != std::string_view::npos && fraccion.empty()) || (entera.size() > 1 && entera.front() == '0'))
+    return false;
+  size_t largo = fraccion.size();
+  while (largo > 0 && fraccion[largo - 1] == '0') --largo;
+  const bool cero = entera == "0" && largo == 0;
+  if (negativo && !cero) texto.append(QLatin1Char('-'));
+  texto.append(QLatin1StringView(entera.data(), qsizetype(entera.size())));
+  if (largo > 0) {
+    texto.append(QLatin1Char('.'));
+    texto.append(QLatin1StringView(fraccion.data(), qsizetype(largo)));
   }
+  return true;
+}
 
-private:
-  std::string bytes_;
-  QString texto_;
-  bool hay_ = false;
-};
+// Appends the UTF-8 bytes of a value to a row's text: ASCII, most of what a
+// list holds, straight into the text's room; anything else through a decoding.
+void AgregaUtf8(QString& texto, std::string_view b) {
+  for (const char c : b)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      texto.append(QString::fromUtf8(b.data(), qsizetype(b.size())));
+      return;
+    }
+  texto.append(QLatin1StringView(b.data(), qsizetype(b.size())));
+}
 
 }  // namespace
 
@@ -145,7 +165,29 @@ QString TextoFallaFiltros(FallaFiltros falla) {
   return {};
 }
 
-std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f) {
+QStringList FilasDocumentos::Celdas(size_t fila) const {
+  QStringList celdas;
+  celdas.reserve(kColumnasDocumentos);
+  for (int i = 0; i < kColumnasDocumentos; ++i) celdas << Celda(fila, i).toString();
+  return celdas;
+}
+
+void FilasDocumentos::Agrega(const QStringList& celdas) {
+  Empieza(0);
+  for (int i = 0; i < kColumnasDocumentos; ++i) {
+    Abre(i);
+    if (i < celdas.size()) nueva_.texto.append(celdas[i]);
+    Cierra(i);
+  }
+  Termina();
+}
+
+void FilasDocumentos::Empieza(qsizetype capacidad) {
+  nueva_ = Fila{};
+  nueva_.texto.reserve(capacidad);
+}
+
+FilasDocumentos BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f) {
   const TipoDocumento& t = *f.tipo;
   QStringList condiciones;
   QVariantList parametros;
@@ -170,30 +212,42 @@ std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos&
           .arg(Columnas(t), t.tabla,
                condiciones.isEmpty() ? QString() : QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND ")),
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
-  std::vector<QStringList> filas;
-  TextoRepetido repetidos[std::size(kConsulta)];
+  FilasDocumentos filas;
   LecturaFilas r(con, sql, parametros);
   while (r.Siguiente()) {
-    QStringList fila(kColumnasDocumentos);
+    qsizetype bytes = 0;
+    for (int i = 0; i < int(std::size(kConsulta)); ++i) bytes += qsizetype(r.Bytes(i).size());
+    // Room for every value's text, the status word and a NULL number's "0".
+    filas.Empieza(bytes + 32);
+    QString& texto = filas.Texto();
     for (int i = 0; i < int(std::size(kConsulta)); ++i) {
       const ColumnaConsulta& c = kConsulta[i];
       if (c.grid < 0) continue;
-      QString& celda = fila[c.grid];
+      filas.Abre(c.grid);
       if (c.numero) {
-        celda = NumeroDe(r, i);
+        const LecturaFilas::Tipo tipo = r.TipoDe(i);
+        if (tipo == LecturaFilas::Tipo::Entero)
+          texto.append(QLatin1StringView(r.Bytes(i).data(), qsizetype(r.Bytes(i).size())));
+        else if (tipo != LecturaFilas::Tipo::Texto || !AgregaDecimalSimple(texto, r.Bytes(i)))
+          texto.append(NumeroDe(r, i));
       } else if (c.grid == kColFecha) {
         const std::string_view b = r.Bytes(i);
-        celda = EsDiaEscrito(b) ? repetidos[i].De(b.substr(0, 10), [&] { return QString::fromLatin1(b.data(), 10); })
-                                : DiaLeido(b);
+        if (EsDiaEscrito(b))
+          texto.append(QLatin1StringView(b.data(), 10));
+        else
+          texto.append(DiaLeido(b));
       } else if (r.TipoDe(i) == LecturaFilas::Tipo::Texto) {
-        celda = repetidos[i].De(r.Bytes(i), [&] { return r.Texto(i); });
+        AgregaUtf8(texto, r.Bytes(i));
       } else {
-        celda = r.Texto(i);
+        texto.append(r.Texto(i));
       }
+      filas.Cierra(c.grid);
     }
-    fila[kColStatus] =
-        EstadoDocumento(Cancelada(r, kPosicionCancelada), fila[kColUUID], r.Texto(kPosicionCodigo));
-    filas.push_back(std::move(fila));
+    filas.Abre(kColStatus);
+    texto.append(EstadoDocumento(Cancelada(r, kPosicionCancelada), filas.CeldaNueva(kColUUID),
+                                 r.Texto(kPosicionCodigo)));
+    filas.Cierra(kColStatus);
+    filas.Termina();
   }
   return filas;
 }

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <array>
 #include <vector>
 
 class Conexion;
@@ -33,9 +35,66 @@ enum class FallaFiltros { Ninguna, Sucursal, Tipo, SucursalYTipo, Fechas };
 FallaFiltros ValidaFiltrosBusqueda(const FiltrosDocumentos& f);
 QString TextoFallaFiltros(FallaFiltros falla);
 
+// The rows a search found, each kept as one text holding its cells side by side
+// and where each lies in it: a row costs one allocation instead of one per cell,
+// to read and to let go, however long the list.
+class FilasDocumentos {
+public:
+  size_t size() const { return filas_.size(); }
+  bool empty() const { return filas_.empty(); }
+  void clear() { filas_.clear(); }
+  // One cell of a row in range.
+  QStringView Celda(size_t fila, int columna) const {
+    const Fila& f = filas_[fila];
+    return QStringView(f.texto).mid(f.inicio[size_t(columna)], f.largo[size_t(columna)]);
+  }
+  QStringList Celdas(size_t fila) const;  // the row's kColumnasDocumentos cells
+  QStringList operator[](size_t fila) const { return Celdas(fila); }
+  // The rows walked as lists of cells.
+  class Iterador {
+  public:
+    Iterador(const FilasDocumentos* filas, size_t fila) : filas_(filas), fila_(fila) {}
+    QStringList operator*() const { return filas_->Celdas(fila_); }
+    Iterador& operator++() {
+      ++fila_;
+      return *this;
+    }
+    bool operator!=(const Iterador& otro) const { return fila_ != otro.fila_; }
+
+  private:
+    const FilasDocumentos* filas_;
+    size_t fila_;
+  };
+  Iterador begin() const { return {this, 0}; }
+  Iterador end() const { return {this, size()}; }
+  void Agrega(const QStringList& celdas);  // a row of kColumnasDocumentos cells (fewer: the rest empty)
+
+  // A row built cell by cell, in any column order: Empieza, then each cell's
+  // text appended to Texto() between Abre and Cierra, then Termina.
+  void Empieza(qsizetype capacidad);
+  QString& Texto() { return nueva_.texto; }
+  void Abre(int columna) { nueva_.inicio[size_t(columna)] = int(nueva_.texto.size()); }
+  void Cierra(int columna) {
+    nueva_.largo[size_t(columna)] = int(nueva_.texto.size()) - nueva_.inicio[size_t(columna)];
+  }
+  // A cell of the row being built, once closed.
+  QStringView CeldaNueva(int columna) const {
+    return QStringView(nueva_.texto).mid(nueva_.inicio[size_t(columna)], nueva_.largo[size_t(columna)]);
+  }
+  void Termina() { filas_.push_back(std::move(nueva_)); }
+
+private:
+  struct Fila {
+    QString texto;
+    std::array<int, kColumnasDocumentos> inicio{}, largo{};
+  };
+  std::vector<Fila> filas_;
+  Fila nueva_;
+};
+
 // The documents of the branch and kind that pass the filters, each as its twelve
 // cells, with the status word. Only documents with an electronic-data row are
 // listed. Without optional filters they come by series and folio, with any of them
 // by folio alone. Dates take the whole days: from the start of `desde` up to, not
 // including, the start of the day after `hasta`. Throws ErrorBD.
-std::vector<QStringList> BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f);
+FilasDocumentos BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f);

@@ -19,5 +19,5 @@ TEST(EstadoDocumento, SigueLaReglaDeEstados) {
       {false, "5D6E1A2B-0000-4000-8000-000000000001", "", "Timbrada"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(EstadoDocumento(c.cancelada, c.uuid, c.codigo), QString::fromUtf8(c.estado)) << c.uuid << " " << c.codigo;
+    EXPECT_EQ(EstadoDocumento(c.cancelada, QString::fromUtf8(c.uuid), QString::fromUtf8(c.codigo)), QString::fromUtf8(c.estado)) << c.uuid << " " << c.codigo;
 }

@@ -4,6 +4,7 @@
 #include "documents/BusquedaDocumentos.h"
 #include "documents/TiposDocumento.h"
 #include "platform/db/Conexion.h"
+#include "platform/numeros/Decimal.h"
 
 namespace {
 
@@ -107,6 +108,44 @@ TEST(Busqueda, FechaDeCadaDocumento) {
     const auto filas = BuscaDocumentos(e.con(), f);
     ASSERT_EQ(filas.size(), 1u) << c.folio;
     EXPECT_EQ(filas[0][kColFecha], QString::fromLatin1(c.fecha)) << c.folio;
+  }
+}
+
+// Each cell as stored, in full: the total (NUMERIC(19,4)) at its fewest decimals as Decimal
+// writes it (the search writes the engine's plain digits itself), the
+// reference folio as its number, a name with letters beyond ASCII.
+TEST(Busqueda, TotalesReferenciasYNombresComoSeGuardaron) {
+  EntornoCfdi e;
+  const struct {
+    const char* total;
+    int folioAnterior;
+    const char* nombre;
+  } casos[] = {
+      {"1160.000000", 0, "COMERCIAL DEL NORTE"},      {"1160.500000", 12, "MUÑOZ Y PEÑA ASOCIADOS"},
+      {"0.000000", 2147483647, "ÁLVARO NÚÑEZ"},       {"0.010000", 1, "O'HARA"},
+      {"-0.500000", 0, "NOTA 中文 €"},                 {"99999999999.9999", 0, "X"},
+      {"100", 0, "Y"},
+  };
+  int folio = 0;
+  for (const auto& c : casos) {
+    ++folio;
+    Fila(e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "T"}, {"FOLIO", folio}, {"CANCELADA", 0},
+                               {"FECHA", QDateTime(QDate(2026, 3, 1), QTime(10, 0))}, {"NOMBRE", QString::fromUtf8(c.nombre)},
+                               {"RFC", "CNO010101AA1"}, {"TOTAL", D(c.total)}, {"SERIEANTERIOR", ""},
+                               {"FOLIOANTERIOR", c.folioAnterior}});
+    Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "T"}, {"FOLIO", folio}, {"UUID", QStringLiteral("U%1").arg(folio)}});
+  }
+  FiltrosDocumentos f = Base();
+  f.serie = "T";
+  const auto filas = BuscaDocumentos(e.con(), f);
+  ASSERT_EQ(filas.size(), std::size(casos));
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const auto& c = casos[i];
+    const QStringList fila = filas[i];
+    EXPECT_EQ(fila[kColTotal], Decimal::De(QString::fromLatin1(c.total)).TextoMinimo()) << c.total;
+    EXPECT_EQ(fila[kColFolioReferencia], QString::number(c.folioAnterior)) << c.total;
+    EXPECT_EQ(fila[kColNombre], QString::fromUtf8(c.nombre)) << c.total;
+    EXPECT_EQ(fila[kColFolio], QString::number(i + 1));
   }
 }
 

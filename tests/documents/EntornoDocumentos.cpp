@@ -70,7 +70,7 @@ void SiembraDocumentos(EntornoCfdi& e) {
   Fila(c, "DATOSELECTRONICA", {{"SERIE", "R"}, {"FOLIO", 1}, {"UUID", "11111111-2222-4333-8444-5555555555R1"}});
 }
 
-QStringList Resumen(const std::vector<QStringList>& filas) {
+QStringList Resumen(const FilasDocumentos& filas) {
   QStringList r;
   for (const QStringList& f : filas) r << f[kColSerie] + f[kColFolio] + u' ' + f[kColStatus];
   return r;

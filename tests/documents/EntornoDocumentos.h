@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cfdi/AyudaCfdi.h"
+#include "documents/BusquedaDocumentos.h"
 
 class QAbstractItemView;
 
@@ -26,7 +27,7 @@ void SiembraDocumentos(EntornoCfdi& e);
 inline const QString kUuidA1 = QStringLiteral("11111111-2222-4333-8444-555555555501");
 
 // The serie+folio and status of each listed row, "A1 Timbrada".
-QStringList Resumen(const std::vector<QStringList>& filas);
+QStringList Resumen(const FilasDocumentos& filas);
 
 // The rows of a list and the text of one cell, as its model gives them to the
 // view (empty for a cell out of range).

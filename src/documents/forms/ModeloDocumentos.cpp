@@ -1,10 +1,8 @@
 #include "documents/forms/ModeloDocumentos.h"
 
-#include "documents/BusquedaDocumentos.h"
-
 ModeloDocumentos::ModeloDocumentos(QObject* padre) : QAbstractTableModel(padre) {}
 
-void ModeloDocumentos::Reemplaza(std::vector<QStringList> filas) {
+void ModeloDocumentos::Reemplaza(FilasDocumentos filas) {
   beginResetModel();
   filas_ = std::move(filas);
   endResetModel();
@@ -12,7 +10,7 @@ void ModeloDocumentos::Reemplaza(std::vector<QStringList> filas) {
 
 QStringList ModeloDocumentos::Fila(int fila) const {
   if (fila < 0 || fila >= rowCount()) return QStringList(kColumnasDocumentos);
-  return filas_[size_t(fila)];
+  return filas_.Celdas(size_t(fila));
 }
 
 int ModeloDocumentos::rowCount(const QModelIndex& padre) const {
@@ -26,7 +24,7 @@ int ModeloDocumentos::columnCount(const QModelIndex& padre) const {
 QVariant ModeloDocumentos::data(const QModelIndex& indice, int rol) const {
   if (!indice.isValid() || indice.row() >= rowCount() || indice.column() >= kColumnasDocumentos) return {};
   if (rol != Qt::DisplayRole && rol != Qt::EditRole) return {};
-  return filas_[size_t(indice.row())].value(indice.column());
+  return filas_.Celda(size_t(indice.row()), indice.column()).toString();
 }
 
 QVariant ModeloDocumentos::headerData(int seccion, Qt::Orientation orientacion, int rol) const {

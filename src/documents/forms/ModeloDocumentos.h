@@ -1,7 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <vector>
+
+#include "documents/BusquedaDocumentos.h"
 
 // The rows of the documents browser's list: each row the twelve cells that
 // BuscaDocumentos reads, in its column order, titled as the grid's columns.
@@ -12,11 +13,11 @@ public:
   explicit ModeloDocumentos(QObject* padre = nullptr);
 
   // Replaces every row; a view over the model loses its selection.
-  void Reemplaza(std::vector<QStringList> filas);
+  void Reemplaza(FilasDocumentos filas);
   // The cells of a row (empty texts for a row out of range).
   QStringList Fila(int fila) const;
   // One cell of a row in range.
-  const QString& Celda(int fila, int columna) const { return filas_[size_t(fila)][columna]; }
+  QStringView Celda(int fila, int columna) const { return filas_.Celda(size_t(fila), columna); }
 
   int rowCount(const QModelIndex& padre = {}) const override;
   int columnCount(const QModelIndex& padre = {}) const override;
@@ -25,5 +26,5 @@ public:
   Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
 private:
-  std::vector<QStringList> filas_;
+  FilasDocumentos filas_;
 };

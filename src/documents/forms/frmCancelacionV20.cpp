@@ -284,7 +284,7 @@ void frmCancelacionV20::cmdbuscar_Click() {
     return;
   }
   try {
-    std::vector<QStringList> filas = BuscaDocumentos(*sesion_.oConexion, f);
+    FilasDocumentos filas = BuscaDocumentos(*sesion_.oConexion, f);
     VaciaGrid();
     if (filas.empty()) {
       lblTitulo->setText(QString::fromUtf8("No se encontró Información del Documento de ") +
@@ -297,7 +297,7 @@ void frmCancelacionV20::cmdbuscar_Click() {
     for (int r = 0; r < int(filas_.size()); ++r)
       for (int c = 0; c < kNumColumnas; ++c)
         GridDocumentos->setItem(r, c, new QTableWidgetItem(kColumnas[c].celda < 0 ? QStringLiteral("Cancelar")
-                                                                                  : filas_[r][kColumnas[c].celda]));
+                                                                                  : filas_.Celda(size_t(r), kColumnas[c].celda).toString()));
     for (int c = 0; c < kNumColumnas; ++c)
       if (kColumnas[c].ancho > 0) {
         GridDocumentos->resizeColumnToContents(c);
@@ -316,7 +316,7 @@ void frmCancelacionV20::GridDocumentos_DblClick(int fila) {
   c.tipo = Tipo();
   c.textoTipo = cmbDocumento->currentText();
   c.listaVacia = false;
-  c.fila = FilaDocumento::DeCeldas(filas_[fila]);
+  c.fila = FilaDocumento::DeCeldas(filas_.Celdas(size_t(fila)));
   EjecutaComandoDocumento(sesion_, ComandoDocumento::Cancelar, c, servicios);
 }
 

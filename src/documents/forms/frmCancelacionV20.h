@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "documents/BusquedaDocumentos.h"
 #include "documents/ComandosDocumentos.h"
 
 class QCheckBox;
@@ -61,5 +62,5 @@ private:
 
   Sesion& sesion_;
   // The rows listed, in the browser's cell order.
-  std::vector<QStringList> filas_;
+  FilasDocumentos filas_;
 };

@@ -267,7 +267,9 @@ void frmDocumentos::ReportaError(const QString& que, const QString& texto) {
 
 void frmDocumentos::ConfiguraGridDocumentos() {
   // The titles come from the model; the list starts with one empty row.
-  modeloDocumentos_->Reemplaza({QStringList(kColumnasDocumentos)});
+  FilasDocumentos vacia;
+  vacia.Agrega({});
+  modeloDocumentos_->Reemplaza(std::move(vacia));
   const ColumnaGridDocumentos* c = ColumnasGridDocumentos();
   for (int i = 0; i < kColumnasDocumentos; ++i) {
     GridDocumentos->setColumnWidth(i, TwipsAPixeles(c[i].ancho));
@@ -295,15 +297,15 @@ void frmDocumentos::AjustaColumnas() {
   for (int i = 0; i < kColumnasDocumentos; ++i) {
     if (c[i].ancho == 0) continue;
     int ancho = std::max(TwipsAPixeles(c[i].ancho), GridDocumentos->horizontalHeader()->sectionSizeHint(i));
-    QSet<QString> medidos;
+    QSet<QStringView> medidos;
     // The status column takes every status there is, wherever it first appears.
     if (i == kColStatus)
       for (const QString& estado : TextosEstadoDocumento()) ancho = std::max(ancho, letra.horizontalAdvance(estado) + margen);
     for (int r = 0; r < filas; ++r) {
-      const QString& texto = modeloDocumentos_->Celda(r, i);
+      const QStringView texto = modeloDocumentos_->Celda(r, i);
       if (texto.isEmpty() || medidos.contains(texto)) continue;
       medidos.insert(texto);
-      ancho = std::max(ancho, letra.horizontalAdvance(texto) + margen);
+      ancho = std::max(ancho, letra.horizontalAdvance(texto.toString()) + margen);
     }
     GridDocumentos->setColumnWidth(i, ancho);
   }
@@ -410,11 +412,11 @@ void frmDocumentos::cmdbuscar_Click() {
     return;
   }
   try {
-    std::vector<QStringList> filas = BuscaDocumentos(*sesion_.oConexion, f);
+    FilasDocumentos filas = BuscaDocumentos(*sesion_.oConexion, f);
     GridDocumentos->setUpdatesEnabled(false);
     if (filas.empty()) {
       lblTitulo->setText(QStringLiteral("No se encontró Información del Documento de ") + cmbDocumento->currentText());
-      filas.push_back(QStringList(kColumnasDocumentos));
+      filas.Agrega({});
     }
     modeloDocumentos_->Reemplaza(std::move(filas));
     AjustaColumnas();
