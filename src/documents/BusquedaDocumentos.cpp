@@ -214,30 +214,37 @@ FilasDocumentos BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f) {
                filtrado ? QStringLiteral("F.FOLIO") : QStringLiteral("F.SERIE, F.FOLIO"));
   FilasDocumentos filas;
   LecturaFilas r(con, sql, parametros);
+  filas.Reserva(size_t(r.FilasSabidas()));
+  constexpr int kValores = int(std::size(kConsulta));
+  std::string_view bytes[kValores];
+  LecturaFilas::Tipo tipos[kValores];
   while (r.Siguiente()) {
-    qsizetype bytes = 0;
-    for (int i = 0; i < int(std::size(kConsulta)); ++i) bytes += qsizetype(r.Bytes(i).size());
+    qsizetype largo = 0;
+    for (int i = 0; i < kValores; ++i) {
+      tipos[i] = r.TipoDe(i);
+      bytes[i] = r.Bytes(i);
+      largo += qsizetype(bytes[i].size());
+    }
     // Room for every value's text, the status word and a NULL number's "0".
-    filas.Empieza(bytes + 32);
+    filas.Empieza(largo + 32);
     QString& texto = filas.Texto();
-    for (int i = 0; i < int(std::size(kConsulta)); ++i) {
+    for (int i = 0; i < kValores; ++i) {
       const ColumnaConsulta& c = kConsulta[i];
       if (c.grid < 0) continue;
+      const std::string_view b = bytes[i];
       filas.Abre(c.grid);
       if (c.numero) {
-        const LecturaFilas::Tipo tipo = r.TipoDe(i);
-        if (tipo == LecturaFilas::Tipo::Entero)
-          texto.append(QLatin1StringView(r.Bytes(i).data(), qsizetype(r.Bytes(i).size())));
-        else if (tipo != LecturaFilas::Tipo::Texto || !AgregaDecimalSimple(texto, r.Bytes(i)))
+        if (tipos[i] == LecturaFilas::Tipo::Entero)
+          texto.append(QLatin1StringView(b.data(), qsizetype(b.size())));
+        else if (tipos[i] != LecturaFilas::Tipo::Texto || !AgregaDecimalSimple(texto, b))
           texto.append(NumeroDe(r, i));
       } else if (c.grid == kColFecha) {
-        const std::string_view b = r.Bytes(i);
         if (EsDiaEscrito(b))
           texto.append(QLatin1StringView(b.data(), 10));
         else
           texto.append(DiaLeido(b));
-      } else if (r.TipoDe(i) == LecturaFilas::Tipo::Texto) {
-        AgregaUtf8(texto, r.Bytes(i));
+      } else if (tipos[i] == LecturaFilas::Tipo::Texto) {
+        AgregaUtf8(texto, b);
       } else {
         texto.append(r.Texto(i));
       }

@@ -43,6 +43,7 @@ public:
   size_t size() const { return filas_.size(); }
   bool empty() const { return filas_.empty(); }
   void clear() { filas_.clear(); }
+  void Reserva(size_t filas) { filas_.reserve(filas); }
   // One cell of a row in range.
   QStringView Celda(size_t fila, int columna) const {
     const Fila& f = filas_[fila];

@@ -47,6 +47,8 @@ protected:
 TEST_F(LecturaFilasTest, LeeLoQueLeeLaConexion) {
   const QString sql = "SELECT ID, NOMBRE, NUMERO, TASA FROM LECTURA WHERE ID >= ? ORDER BY ID";
   LecturaFilas l(*c, sql, {1});
+  // PostgreSQL gives its whole result at once, so the count is known before the rows; SQLite steps to each.
+  EXPECT_EQ(l.FilasSabidas(), c->EsPostgreSQL() ? 4 : 0);
   Registros g = c->Consulta(sql, {1});
   int filas = 0;
   while (g.Siguiente()) {

@@ -334,6 +334,8 @@ LecturaFilas::Tipo LecturaFilas::TipoDe(int i) const {
   return conexion_->tipos[size_t(i)];
 }
 
+int LecturaFilas::FilasSabidas() const { return libpq_ ? libpq_->filas : 0; }
+
 std::string_view LecturaFilas::Bytes(int i) const {
   if (TipoDe(i) == Tipo::Nulo) return {};
   if (sqlite_) return sqlite_->Bytes(i);

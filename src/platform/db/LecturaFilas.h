@@ -29,6 +29,9 @@ public:
 
   bool Siguiente();  // moves to the next row; false at the end. Throws ErrorBD.
   int Columnas() const { return columnas_; }
+  // How many rows the statement gave, when the engine tells it before they are
+  // read (PostgreSQL's whole result); 0 when it does not.
+  int FilasSabidas() const;
 
   // The values of the current row by position.
   Tipo TipoDe(int columna) const;
