@@ -52,19 +52,6 @@ QString Columnas(const TipoDocumento& t) {
   return l.join(QStringLiteral(", "));
 }
 
-// A number column's exact value at its fewest decimals; NULL as 0. A whole
-// number is given as the engine writes it, a real one as stored, a decimal by
-// its exact digits.
-QString NumeroDe(const LecturaFilas& r, int posicion) {
-  switch (r.TipoDe(posicion)) {
-    case LecturaFilas::Tipo::Nulo: return QStringLiteral("0");
-    case LecturaFilas::Tipo::Entero: return r.Texto(posicion);
-    case LecturaFilas::Tipo::Real: return Decimal::DeDoubleGuardado(r.Real(posicion)).TextoMinimo();
-    case LecturaFilas::Tipo::Texto: break;
-  }
-  return Decimal::De(r.Texto(posicion)).TextoMinimo();
-}
-
 // The cancelled rule on the flag read by position.
 bool Cancelada(const LecturaFilas& r, int posicion) {
   return EstaCancelada(r.EsNulo(posicion), r.EsNulo(posicion) ? 0 : r.Entero(posicion));
@@ -125,6 +112,21 @@ bool AgregaDecimalSimple(QString& texto, std::string_view b) {
     texto.append(QLatin1StringView(fraccion.data(), qsizetype(largo)));
   }
   return true;
+}
+
+// A number column's exact value (of kind `tipo`, bytes `b`) at its fewest
+// decimals, appended; NULL as 0. A whole number as the engine writes it, a real
+// one as stored, a decimal by its exact digits (plain digits written straight,
+// any other form through Decimal).
+void AgregaNumero(QString& texto, const LecturaFilas& r, int posicion, LecturaFilas::Tipo tipo, std::string_view b) {
+  switch (tipo) {
+    case LecturaFilas::Tipo::Nulo: texto.append(QLatin1Char('0')); return;
+    case LecturaFilas::Tipo::Entero: texto.append(QLatin1StringView(b.data(), qsizetype(b.size()))); return;
+    case LecturaFilas::Tipo::Real: texto.append(Decimal::DeDoubleGuardado(r.Real(posicion)).TextoMinimo()); return;
+    case LecturaFilas::Tipo::Texto:
+      if (!AgregaDecimalSimple(texto, b)) texto.append(Decimal::De(r.Texto(posicion)).TextoMinimo());
+      return;
+  }
 }
 
 // Appends the UTF-8 bytes of a value to a row's text: ASCII, most of what a
@@ -234,10 +236,7 @@ FilasDocumentos BuscaDocumentos(Conexion& con, const FiltrosDocumentos& f) {
       const std::string_view b = bytes[i];
       filas.Abre(c.grid);
       if (c.numero) {
-        if (tipos[i] == LecturaFilas::Tipo::Entero)
-          texto.append(QLatin1StringView(b.data(), qsizetype(b.size())));
-        else if (tipos[i] != LecturaFilas::Tipo::Texto || !AgregaDecimalSimple(texto, b))
-          texto.append(NumeroDe(r, i));
+        AgregaNumero(texto, r, i, tipos[i], b);
       } else if (c.grid == kColFecha) {
         if (EsDiaEscrito(b))
           texto.append(QLatin1StringView(b.data(), 10));

@@ -45,10 +45,7 @@ public:
   void clear() { filas_.clear(); }
   void Reserva(size_t filas) { filas_.reserve(filas); }
   // One cell of a row in range.
-  QStringView Celda(size_t fila, int columna) const {
-    const Fila& f = filas_[fila];
-    return QStringView(f.texto).mid(f.inicio[size_t(columna)], f.largo[size_t(columna)]);
-  }
+  QStringView Celda(size_t fila, int columna) const { return CeldaDe(filas_[fila], columna); }
   QStringList Celdas(size_t fila) const;  // the row's kColumnasDocumentos cells
   QStringList operator[](size_t fila) const { return Celdas(fila); }
   // The rows walked as lists of cells.
@@ -79,9 +76,7 @@ public:
     nueva_.largo[size_t(columna)] = int(nueva_.texto.size()) - nueva_.inicio[size_t(columna)];
   }
   // A cell of the row being built, once closed.
-  QStringView CeldaNueva(int columna) const {
-    return QStringView(nueva_.texto).mid(nueva_.inicio[size_t(columna)], nueva_.largo[size_t(columna)]);
-  }
+  QStringView CeldaNueva(int columna) const { return CeldaDe(nueva_, columna); }
   void Termina() { filas_.push_back(std::move(nueva_)); }
 
 private:
@@ -89,6 +84,9 @@ private:
     QString texto;
     std::array<int, kColumnasDocumentos> inicio{}, largo{};
   };
+  static QStringView CeldaDe(const Fila& f, int columna) {
+    return QStringView(f.texto).mid(f.inicio[size_t(columna)], f.largo[size_t(columna)]);
+  }
   std::vector<Fila> filas_;
   Fila nueva_;
 };
