@@ -30,6 +30,10 @@ int Longitud(const InfoColumna& i) {
 
 std::vector<int> AlmacenCatalogosSat::LongitudesTexto(const QString& tabla, const QStringList& columnas) {
   std::vector<int> r;
+  // The connection's copy of the register answers without a query; a table it
+  // does not hold is looked at in the database itself.
+  if (c_.LargosTexto(tabla, columnas, &r)) return r;
+  r.clear();
   for (const InfoColumna& i : c_.Columnas(tabla, columnas)) r.push_back(Longitud(i));
   return r;
 }

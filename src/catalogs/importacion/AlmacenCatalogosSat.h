@@ -21,7 +21,8 @@ public:
   // Whether the database has the table.
   bool ExisteTabla(const QString& tabla) { return c_.ExisteTabla(tabla); }
   // Longest text each of `columnas` takes, in characters (0 when it has no
-  // such limit), in their order, from one look at the table's columns.
+  // such limit), in their order: from the connection's copy of the register,
+  // else from one look at the table's columns.
   std::vector<int> LongitudesTexto(const QString& tabla, const QStringList& columnas);
 
   void Vacia(const QString& tabla);

@@ -1204,6 +1204,17 @@ QStringList ImportadorCatalogos::EncabezadosLibro() {
   return encabezados_;
 }
 
+bool ImportadorCatalogos::ColumnasEnPrimerRenglon(const DefCatalogo& def) {
+  // Every column of the table has a header in the workbook's first rows (a
+  // template whose sheet the reader could not take), or the catalog's sheets
+  // have title rows above their headers (the SAT's layout), which the reader
+  // finds or refuses, saying why. Only a refused sheet asks, so a run reads
+  // every sheet's headers only then.
+  const QStringList encabezados = EncabezadosLibro();
+  return std::all_of(def.columnas.begin(), def.columnas.end(),
+                     [&](const ColumnaCatalogo& c) { return encabezados.contains(c.columna); });
+}
+
 bool ImportadorCatalogos::ImportaHojaCatalogo33(const QString& ruta, const QString& catalogo) {
   return Importa(FamiliaCatalogo::Cfdi, ruta, catalogo);
 }
@@ -1252,14 +1263,6 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
       Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
       return false;
     }
-    // Every column of the table has a header in the workbook's first rows, or the
-    // catalog's sheets have title rows above their headers (the SAT's layout), which
-    // the reader finds or refuses, saying why.
-    const QStringList encabezados = EncabezadosLibro();
-    bool enPrimerRenglon = true;
-    for (const ColumnaCatalogo& c : def->columnas)
-      if (!encabezados.contains(c.columna)) enPrimerRenglon = false;
-
     Lectura l;
     if (!Lee(*def, &l)) {
       // The reader's reason, with the file's name: the user reads what is wrong
@@ -1279,7 +1282,7 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
           Muestra(kSinRegistros, kTitulo);
           break;
         case Lectura::Estado::SinColumna:
-          if (enPrimerRenglon) {
+          if (ColumnasEnPrimerRenglon(*def)) {
             ilegible();
             break;
           }

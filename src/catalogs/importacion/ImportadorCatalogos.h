@@ -117,6 +117,8 @@ private:
   QStringList HojasDe(const DefCatalogo& def) const;
   void Falla(ResultadoCatalogo::Estado estado, const QString& motivo);
   QStringList EncabezadosLibro();
+  // Whether every column of the catalog heads a column in the workbook's first rows.
+  bool ColumnasEnPrimerRenglon(const DefCatalogo& def);
   // The sheets of the catalog that the workbook lacks, as the template names them.
   QStringList HojasFaltantes(const DefCatalogo& def) const;
   // Whether the sheet's first rows head a column with a text that folds to `marca`.
