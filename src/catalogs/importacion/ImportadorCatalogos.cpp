@@ -71,14 +71,38 @@ struct Conversion {
 };
 
 // Header comparison of the sheet layouts: letter case, accents and blanks do not matter.
-// An ASCII text is its own decomposition: only other texts are decomposed.
-QString PliegaEncabezado(const QString& texto) {
-  const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; });
-  const QString descompuesto = ascii ? texto : texto.normalized(QString::NormalizationForm_D);
+QString PliegaDescompuesto(const QString& descompuesto) {
   QString r;
   r.reserve(descompuesto.size());
   for (const QChar c : descompuesto)
     if (!c.isMark() && !c.isSpace()) r += c.toUpper();
+  return r;
+}
+
+// An ASCII text is its own decomposition. No Latin-1 character is a combining
+// mark, so a Latin-1 text decomposes character by character: each one's fold is
+// looked up (the SAT's headings are Spanish). Only other texts are decomposed whole.
+QString PliegaEncabezado(const QString& texto) {
+  // Each Latin-1 character's fold: one character, or -1 when it folds to none.
+  struct Latin1 {
+    std::array<int, 256> a{};
+    bool porCaracter = true;  // no fold is longer than one character
+  };
+  static const Latin1 kLatin1 = [] {
+    Latin1 t;
+    for (int c = 0; c < 256; ++c) {
+      const QString p = PliegaDescompuesto(QString(QChar(c)).normalized(QString::NormalizationForm_D));
+      t.porCaracter = t.porCaracter && p.size() <= 1;
+      t.a[size_t(c)] = p.isEmpty() ? -1 : p.at(0).unicode();
+    }
+    return t;
+  }();
+  if (!kLatin1.porCaracter || !std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x100; }))
+    return PliegaDescompuesto(texto.normalized(QString::NormalizationForm_D));
+  QString r;
+  r.reserve(texto.size());
+  for (const QChar c : texto)
+    if (const int p = kLatin1.a[c.unicode()]; p >= 0) r += QChar(char16_t(p));
   return r;
 }
 
@@ -867,6 +891,17 @@ QString AplicaMascara(const QString& valor, bool esNumero, double numero, int ce
     for (qsizetype i = inicio; i < fin; ++i)
       if (valor.at(i) < u'0' || valor.at(i) > u'9') return valor;
     const QStringView cifras = QStringView(valor).mid(inicio, fin - inicio);
+    // Digits that the mask takes as they are (the SAT's text keys nearly always
+    // are) need no number: without their leading zeros, padded to the mask.
+    qsizetype ceroInicial = 0;
+    while (ceroInicial + 1 < cifras.size() && cifras.at(ceroInicial) == u'0') ++ceroInicial;
+    const qsizetype significativas = cifras.size() - ceroInicial;
+    if (significativas <= ceros && significativas <= 18) {
+      if (cifras.size() == ceros) return cifras.size() == valor.size() ? valor : cifras.toString();
+      QString r(ceros, QChar(u'0'));
+      std::copy(cifras.begin() + ceroInicial, cifras.end(), r.begin() + (ceros - significativas));
+      return r;
+    }
     bool ok = false;
     const qulonglong v = cifras.toULongLong(&ok);
     if (!ok) return valor;
