@@ -974,6 +974,7 @@ bool ImportadorCatalogos::CompruebaLibro(const QString& ruta, QString* error) {
   const bool silencio = silencio_;
   silencio_ = true;
   resultado_ = {};
+  ediciones_.reset();  // a run starts here: the stored editions are read again
   const bool abierto = AbreLibro(ruta) != nullptr;
   silencio_ = silencio;
   if (!abierto) *error = errorLibro_;
@@ -1180,9 +1181,11 @@ bool ImportadorCatalogos::Conserva(const DefCatalogo& def, const EdicionCatalogo
     resultado_.avisado = true;
     return true;
   }
-  AlmacenCatalogosSat almacen(*s_.oConexion);
-  EdicionCatalogo guardada;
-  if (reemplazaGuardadas_ || !almacen.EdicionGuardada(def.tabla, &guardada)) return false;
+  if (reemplazaGuardadas_) return false;
+  if (!ediciones_) ediciones_ = AlmacenCatalogosSat(*s_.oConexion).EdicionesGuardadas();
+  const auto hallada = ediciones_->constFind(def.tabla);
+  if (hallada == ediciones_->constEnd()) return false;
+  const EdicionCatalogo guardada = hallada.value();
   // The SAT republishes a sheet without raising its edition: the same edition
   // that lacks stored keys would drop them unseen. They are named, and kept
   // unless the user says otherwise.
@@ -1408,12 +1411,13 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&
   AlmacenCatalogosSat almacen(con);
   almacen.PreparaEdiciones();
   Transaccion t(con);
-  almacen.GuardaEdicion(def.tabla, edicion, QFileInfo(rutaLibro_).fileName());
+  const EdicionCatalogo guardada = almacen.GuardaEdicion(def.tabla, edicion, QFileInfo(rutaLibro_).fileName());
   almacen.Vacia(def.tabla);
   const qint64 filas = qint64(valores.size() / def.columnas.size());
   if (progreso_ && !progreso_(0, filas)) throw Cancelada{};
   if (!almacen.Inserta(def.tabla, columnas, std::move(valores), progreso_)) throw Cancelada{};
   t.Confirma();
+  if (ediciones_) ediciones_->insert(def.tabla, guardada);
   resultado_.estado = ResultadoCatalogo::Estado::Importado;
   resultado_.filas = filas;
   return true;
@@ -1421,6 +1425,7 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&
 
 bool ImportadorCatalogos::AbreLibroCP(const QString& ruta) {
   resultado_ = {};
+  ediciones_.reset();
   return AbreLibro(ruta) != nullptr;
 }
 
