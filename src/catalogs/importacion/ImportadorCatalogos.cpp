@@ -356,21 +356,28 @@ std::vector<NombresColumna> NombresDe(const DefCatalogo& def) {
 // row above it heads groups of columns (the SAT's two-row headings: "c_TasaOCuota"
 // over "Valor mínimo" and "Valor máximo"): a column then also answers to the
 // group's heading and "group_heading".
-std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const FilaHoja& fila) {
+// `plegadasPadre`: the row above's own (EtiquetasEncabezado without `padre`),
+// already folded.
+std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const FilaHoja& fila,
+                                               const std::map<int, QStringList>* plegadasPadre = nullptr) {
   std::map<int, QStringList> r;
   auto texto = [](const Celda& c) { return c.Texto().trimmed(); };
+  std::vector<std::pair<int, QString>> grupos;  // the row above's headings, by column
   if (padre)
     for (const auto& [c, celda] : *padre)
-      if (!texto(celda).isEmpty()) r[c] << PliegaEncabezado(texto(celda));
+      if (QString t = texto(celda); !t.isEmpty()) {
+        r[c] << (plegadasPadre ? plegadasPadre->at(c).first() : PliegaEncabezado(t));
+        grupos.emplace_back(c, std::move(t));
+      }
   for (const auto& [c, celda] : fila) {
     const QString t = texto(celda);
     if (t.isEmpty()) continue;
     r[c] << PliegaEncabezado(t);
     if (!padre) continue;
-    QString grupo;  // the nearest group heading at or left of the column
-    for (const auto& [cp, cpadre] : *padre)
-      if (cp <= c && !texto(cpadre).isEmpty()) grupo = texto(cpadre);
-    if (!grupo.isEmpty()) r[c] << PliegaEncabezado(grupo + QStringLiteral("_") + t);
+    const QString* grupo = nullptr;  // the nearest group heading at or left of the column
+    for (const auto& [cp, g] : grupos)
+      if (cp <= c) grupo = &g;
+    if (grupo) r[c] << PliegaEncabezado(*grupo + QStringLiteral("_") + t);
   }
   return r;
 }
@@ -459,6 +466,7 @@ public:
     camposEdicion_.clear();
     renglonValores_ = 0;
     anterior_.clear();
+    anteriorPlegadas_.clear();
     pendiente_.reset();
     ultimaEsDato_ = false;
     fin_ = Fin::Bien;
@@ -565,7 +573,7 @@ private:
     std::vector<int> mejor = indices_;
     auto etiquetas = solo;
     if (!aqui.isEmpty() && sat) {
-      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila);
+      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila, &anteriorPlegadas_);
       const QStringList faltan = Asigna(bajoGrupo, sat);
       if (faltan.size() < aqui.size()) {
         aqui = faltan;
@@ -593,6 +601,7 @@ private:
     if (porLugar && !confirmar) aqui.clear();
     if (renglon == 0 || aqui.size() < faltan_.size()) faltan_ = aqui;
     anterior_ = fila;
+    anteriorPlegadas_ = solo;
     indices_.clear();
     if (porLugar && confirmar) {
       pendiente_ = Pendiente{std::move(mejor), nombradas, std::move(etiquetas), fila};
@@ -839,6 +848,7 @@ private:
   std::vector<int> indices_; // the sheet column of each catalog column (-1: absent), once the header row is found
   QStringList faltan_;       // headers missing from the row that came closest
   FilaHoja anterior_;        // the row above the one under way, while the header is looked for
+  std::map<int, QStringList> anteriorPlegadas_;  // and its headings, folded
   std::optional<Pendiente> pendiente_;  // a heading row by place that the next row confirms
   bool sat_ = false;         // the sheet is in the SAT's layout
   int columnaFin_ = -1;      // the validity end's column of a SAT sheet
