@@ -1254,10 +1254,10 @@ QStringList ImportadorCatalogos::EncabezadosLibro() {
 
 bool ImportadorCatalogos::ColumnasEnPrimerRenglon(const DefCatalogo& def) {
   // Every column of the table has a header in the workbook's first rows (a
-  // template whose sheet the reader could not take), or the catalog's sheets
-  // have title rows above their headers (the SAT's layout), which the reader
-  // finds or refuses, saying why. Only a refused sheet asks, so a run reads
-  // every sheet's headers only then.
+  // template, whose refused sheet is unreadable), or the catalog's sheets have
+  // title rows above their headers (the SAT's layout), which the reader finds
+  // or refuses, saying why. Asked only about a refused sheet: a run reads every
+  // sheet's headers only then.
   const QStringList encabezados = EncabezadosLibro();
   return std::all_of(def.columnas.begin(), def.columnas.end(),
                      [&](const ColumnaCatalogo& c) { return encabezados.contains(c.columna); });
