@@ -427,8 +427,10 @@ void ArFactura::EncabezadoReporte() {
   // A 4.0 layout reads the global invoice's period in the same statement: one
   // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
+  const bool leido = v40 && lugarLeido && lugarLeido->cp == expedido.texto.trimmed();
   const DatosReporte suc =
-      v40 ? Lee(con,
+      leido ? lugarLeido->fila
+      : v40 ? Lee(con,
                 QStringLiteral("SELECT S.CIUDAD, S.ESTADO, S.DESCRIPCION, S.HAY AS HAY_SUCURSAL, G.PERIODICIDAD, G.MESES, G.AÑO, "
                                "G.HAY AS HAY_GLOBAL FROM (SELECT 1 AS UNO) U "
                                "LEFT JOIN (SELECT CIUDAD, ESTADO, DESCRIPCION, 1 AS HAY FROM SUCURSALES WHERE CP = ? LIMIT 1) S ON 1 = 1 "

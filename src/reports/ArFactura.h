@@ -116,6 +116,16 @@ public:
   // False when the launcher found no local taxes (IMPLOCALES) for this
   // layout's series and folio. Unset, the bands read them.
   std::optional<bool> hayImpuestosLocales;
+  // The branch at a 4.0 layout's place of issue and its global invoice's
+  // period, as the report header reads them (CIUDAD, ESTADO, DESCRIPCION,
+  // HAY_SUCURSAL, PERIODICIDAD, MESES, AÑO, HAY_GLOBAL), read by the launcher
+  // for this layout's series and folio and the postal code `cp`. The header
+  // reads them itself when unset or when it prints another postal code.
+  struct LugarLeido {
+    QString cp;
+    DatosReporte fila;
+  };
+  std::optional<LugarLeido> lugarLeido;
 
 private:
   // The document's local taxes, read once per run.

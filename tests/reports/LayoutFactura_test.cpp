@@ -430,17 +430,24 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
       {"3/MENSUAL", "2025-01-28T10:00:00", 5, "3%", "MENSUAL", "02/02/2025", "CENTRO", "", "usd ", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
       {"3/30/DIAS", "2024-12-31T10:00:00", 0, "3%", "30DIAS", "31/12/2024", "COL. CENTRO", "CIUDAD DE MEXICO", "JPY", ""},
       {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "Col. Centro", "COYOACAN", "EUR", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 EUROS"},
+      // The catalog's description in other capitals, among spaces and among blanks that are not spaces.
+      {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "CENTRO", "", " dolar americano ", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
+      {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "CENTRO", "", "\tDólar Americano\n", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
   };
   const char* const direcciones[] = {"AV. INSURGENTES SUR 1234 COL. CENTRO", "AV. INSURGENTES SUR 1234COL. CENTRO",
-                                     "AV. INSURGENTES SUR 1234 COL. Col. Centro"};
-  const char* const ciudades[] = {"CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX MPO. / ALCALD. COYOACAN"};
+                                     "AV. INSURGENTES SUR 1234 COL. Col. Centro", "AV. INSURGENTES SUR 1234 COL. CENTRO",
+                                     "AV. INSURGENTES SUR 1234 COL. CENTRO"};
+  const char* const ciudades[] = {"CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX MPO. / ALCALD. COYOACAN",
+                                  "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX"};
   int i = 0;
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.moneda);
     EntornoCfdi e;
     TimbraFacturaValida(e);
     e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET PAGARE = ?, FECHA = ?, PLAZO = ?, MONEDA = ?"),
                     {Str(c.pagare), F(c.fecha), c.plazo, Str(c.moneda)});
     e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET COLONIA = ?, DELEGACION = ?"), {Str(c.colonia), Str(c.delegacion)});
+    e.con().Ejecuta(QStringLiteral("UPDATE CAT_MONEDA SET DESCRIPCION = ? WHERE C_MONEDA = 'USD'"), {QStringLiteral("Dólar americano")});
     auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
     auto texto = [&](const char* n) { return a->ControlDe(Str(n)).texto; };
     EXPECT_EQ(texto("LBLPORINT"), Str(c.tasa));
