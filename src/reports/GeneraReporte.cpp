@@ -110,17 +110,19 @@ LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, 
   return LineasEmisorDe(v, sucursal, ciudad);
 }
 
-// The company row, the branch and the currency's catalog key as columns of the
-// statement that reads a document's header from `F` (its SUCURSAL and MONEDA),
-// so that printing waits for one statement less. The currency is looked up by
-// the header's value trimmed of spaces and in capitals (MONEDA_BUSCADA and
-// MONEDA_RECORTADA say which); EmisorDeEncabezado reads them.
-struct EmisorEnEncabezado {
+// Columns and joins that the statement reading a document's header from `F`
+// takes besides its own, so that printing waits for fewer statements.
+struct ParteEncabezado {
   QString columnas, uniones;
   bool monedaCatalogo = false;  // the statement looks the currency up (CAT_MONEDA exists)
 };
-EmisorEnEncabezado ColumnasEmisor(Conexion& con) {
-  EmisorEnEncabezado r{QStringLiteral(", V.*, S.*"),
+
+// The company row, the branch and the currency's catalog key, from the header's
+// SUCURSAL and MONEDA. The currency is looked up by the header's value trimmed
+// of spaces and in capitals (MONEDA_BUSCADA and MONEDA_RECORTADA say which);
+// EmisorDeEncabezado reads them.
+ParteEncabezado ColumnasEmisor(Conexion& con) {
+  ParteEncabezado r{QStringLiteral(", V.*, S.*"),
                        QStringLiteral(" LEFT JOIN %1 ON 1 = 1").arg(TablaEmpresa()) + UnionSucursal(QStringLiteral("COALESCE(F.SUCURSAL, '')")),
                        con.ExisteTabla(QStringLiteral("CAT_MONEDA"))};
   if (r.monedaCatalogo)
@@ -132,15 +134,16 @@ EmisorEnEncabezado ColumnasEmisor(Conexion& con) {
 // The issuer's lines of a header row read with ColumnasEmisor, and the key of
 // `moneda` (the header's MONEDA): the key found with the header when it was
 // looked up by the same text as LeeEmisor looks it up, or else looked up again.
-LineasEmisor EmisorDeEncabezado(Conexion& con, const Registros& f, const EmisorEnEncabezado& leido, QString& ciudad,
+LineasEmisor EmisorDeEncabezado(Conexion& con, const Registros& f, const ParteEncabezado& leido, QString& ciudad,
                                 MonedaLetra& moneda) {
   const QString sucursal = f.Texto(QStringLiteral("SUCURSAL"));
   moneda.clave = moneda.guardada.trimmed().toUpper();
-  if (!leido.monedaCatalogo || moneda.clave.isEmpty() || f.Texto(QStringLiteral("MONEDA_BUSCADA")) != moneda.clave ||
-      f.Texto(QStringLiteral("MONEDA_RECORTADA")) != moneda.guardada.trimmed())
+  const bool busca = leido.monedaCatalogo && !moneda.clave.isEmpty();
+  if (busca && (f.Texto(QStringLiteral("MONEDA_BUSCADA")) != moneda.clave ||
+                f.Texto(QStringLiteral("MONEDA_RECORTADA")) != moneda.guardada.trimmed()))
     return LeeEmisor(con, sucursal, ciudad, &moneda);
   const LineasEmisor e = LineasEmisorDe(f, sucursal, ciudad);
-  const QString clave = f.Texto(QStringLiteral("MONEDA_CATALOGO"));
+  const QString clave = busca ? f.Texto(QStringLiteral("MONEDA_CATALOGO")) : QString();
   if (!clave.isEmpty()) moneda.clave = clave.trimmed().toUpper();
   return e;
 }
@@ -149,7 +152,7 @@ LineasEmisor EmisorDeEncabezado(Conexion& con, const Registros& f, const EmisorE
 // LUGAREXPEDICION trimmed of spaces, LUGAR_CP) and the global invoice's period,
 // as columns and joins of the header's statement; LugarDeEncabezado gives them
 // to the layout as its report header reads them itself.
-const EmisorEnEncabezado kColumnasLugar{
+const ParteEncabezado kColumnasLugar{
     QStringLiteral(", TRIM(F.LUGAREXPEDICION) AS LUGAR_CP, SL.*, G.*"),
     QStringLiteral(" LEFT JOIN (SELECT CP AS LUGAR_CODIGO, CIUDAD AS LUGAR_CIUDAD, ESTADO AS LUGAR_ESTADO, DESCRIPCION AS LUGAR_DESCRIPCION, "
                    "1 AS LUGAR_HAY FROM SUCURSALES) SL ON SL.LUGAR_CODIGO = TRIM(F.LUGAREXPEDICION) "
@@ -376,11 +379,11 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
   const ConteosDocumento conteos =
       ConteosDe(con, detalle, {"CP2_CartaPorte", "DATOSADUANALES", "IMPLOCALES"}, clave, folio, conRuta, conTimbre);
-  const EmisorEnEncabezado emisor = ColumnasEmisor(con);
+  const ParteEncabezado emisor = ColumnasEmisor(con);
   // A 4.0 layout's report header takes its place of issue from here too (by the
   // series as given, as the bands read it).
   const bool conLugar = !version.isEmpty() && serie == clave;
-  const EmisorEnEncabezado lugar = conLugar ? kColumnasLugar : EmisorEnEncabezado{};
+  const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
   Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
                                             "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2%3%4 "
                                             "FROM %1 F%5%6 WHERE F.SERIE = ? AND F.FOLIO = ?")
@@ -481,7 +484,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
   const ConteosDocumento conteos = ConteosDe(con, "DETNCRED", {"DATOSADUANALES"}, clave, folio, conRuta, conTimbre);
   auto a = CreaLayout(s, version, "NOTASCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
-  const EmisorEnEncabezado emisor = ColumnasEmisor(con);
+  const ParteEncabezado emisor = ColumnasEmisor(con);
   Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS%1%2 "
                                             "FROM NOTASCRED F%3 WHERE SERIE = ? AND FOLIO = ?")
                                  .arg(conteos.columnas, emisor.columnas, emisor.uniones),

@@ -11,6 +11,7 @@
 #include "company/Empresa.h"
 #include "platform/db/Conexion.h"
 #include "platform/qr/ImagenQR.h"
+#include "platform/reports/ExportaReporte.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "reports/ArFactura.h"
 #include "reports/ConsultasReporte.h"
@@ -461,6 +462,41 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
     EXPECT_EQ(texto("lblLetra"), Str(c.letra));
     EXPECT_EQ(texto("Label39"), QString()) << "a trade name equal to the company name is not repeated";
     ++i;
+  }
+}
+
+// The place of issue and the global period that the launcher reads with the
+// header print as the report header prints them when it reads them itself:
+// with the branch at that postal code or without one, blanks around it, with
+// the global invoice's period or without it.
+TEST(LanzadorFactura, LugarDeExpedicionLeidoConElEncabezado) {
+  const struct {
+    const char *lugar, *muestra;
+    bool global;
+  } casos[] = {{"86000", "86000 - CIUDAD DE MEXICO, CDMX", false}, {" 86000 ", "CIUDAD DE MEXICO, CDMX", true},
+               {"\t86000\n", "CIUDAD DE MEXICO, CDMX", false},    {"99999", "99999", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lugar);
+    EntornoCfdi e;
+    TimbraFacturaValida(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET LUGAREXPEDICION = ?"), {Str(c.lugar)});
+    if (c.global) {
+      Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
+      Fila(e.con(), "CAT_PERIODICIDAD", {{"C_PERIODICIDAD", "04"}, {"DESCRIPCION", "Mensual"}});
+    }
+    QStringList lineas[2];
+    for (int leido = 0; leido < 2; ++leido) {
+      auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+      ASSERT_TRUE(a->lugarLeido.has_value());
+      if (!leido) a->lugarLeido.reset();
+      a->Ejecuta();
+      ASSERT_TRUE(a->PaginasGeneradas() && !a->PaginasGeneradas()->empty());
+      lineas[leido] = LineasDePagina(a->PaginasGeneradas()->front(), QStringLiteral(" | "));
+    }
+    EXPECT_EQ(lineas[1], lineas[0]);
+    const QString texto = lineas[1].join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(Str(c.muestra))) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("04 - Mensual")) || texto.contains(QStringLiteral("04-Mensual")), c.global) << texto.toStdString();
   }
 }
 
