@@ -122,9 +122,11 @@ struct ParteEncabezado {
 // of spaces and in capitals (MONEDA_BUSCADA and MONEDA_RECORTADA say which);
 // EmisorDeEncabezado reads them.
 ParteEncabezado ColumnasEmisor(Conexion& con) {
+  // Branch codes are text in some document tables and numbers in others.
   ParteEncabezado r{QStringLiteral(", V.*, S.*"),
-                       QStringLiteral(" LEFT JOIN %1 ON 1 = 1").arg(TablaEmpresa()) + UnionSucursal(QStringLiteral("COALESCE(F.SUCURSAL, '')")),
-                       con.ExisteTabla(QStringLiteral("CAT_MONEDA"))};
+                    QStringLiteral(" LEFT JOIN %1 ON 1 = 1").arg(TablaEmpresa()) +
+                        UnionSucursal(QStringLiteral("COALESCE(CAST(F.SUCURSAL AS VARCHAR(50)), '')")),
+                    con.ExisteTabla(QStringLiteral("CAT_MONEDA"))};
   if (r.monedaCatalogo)
     r.columnas += QStringLiteral(", UPPER(TRIM(F.MONEDA)) AS MONEDA_BUSCADA, TRIM(F.MONEDA) AS MONEDA_RECORTADA, ") +
                   ColumnaMonedaCatalogo(con, QStringLiteral("TRIM(F.MONEDA)"));
