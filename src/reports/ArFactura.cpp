@@ -425,7 +425,8 @@ void ArFactura::EncabezadoReporte() {
   const bool v40 = version_ == Version::V40;
   // Place of issue: the postal code, then the city and state of a branch there.
   // A 4.0 layout reads the global invoice's period in the same statement: one
-  // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found.
+  // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found (or that row
+  // as the launcher read it, for the same postal code).
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   const bool leido = v40 && lugarLeido && lugarLeido->cp == expedido.texto.trimmed();
   const DatosReporte suc =
