@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include "cfdi/EstadoDocumento.h"
 #include "platform/db/Conexion.h"
@@ -175,6 +176,24 @@ ArFactura::LugarLeido LugarDeEncabezado(const Registros& f) {
   }
   l.fila.filas.push_back(fila);
   return l;
+}
+
+// The tax sums of a header read with them (SUMA_*), from its current row on:
+// each sum once, in the order read (a row of the header repeats them for every
+// branch at the place of issue, when several share its postal code). Moves the
+// header past its last row.
+std::vector<ArFactura::FilaSumaImpuesto> SumasDeEncabezado(Registros& f) {
+  std::vector<ArFactura::FilaSumaImpuesto> filas;
+  QSet<QString> vistas;
+  do {
+    if (f.EsNulo(QStringLiteral("SUMA_CLASE"))) continue;
+    ArFactura::FilaSumaImpuesto s = ArFactura::FilaSumaDe(f, QStringLiteral("SUMA_"));
+    const QString clave = s.clase + QChar(0x1f) + s.impuesto + QChar(0x1f) + (s.sinTipoFactor ? QStringLiteral("-") : QStringLiteral("+") + s.tipoFactor);
+    if (vistas.contains(clave)) continue;
+    vistas.insert(clave);
+    filas.push_back(std::move(s));
+  } while (f.Siguiente());
+  return filas;
 }
 
 [[noreturn]] void FallaSerieSinAlta(const QString& serie) {
@@ -386,12 +405,20 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // series as given, as the bands read it).
   const bool conLugar = !version.isEmpty() && serie == clave;
   const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
+  // And its totals band the tax sums, a row of the header each (SUMA_*).
+  const ParteEncabezado sumas =
+      conLugar ? ParteEncabezado{QStringLiteral(", T.*"),
+                                 QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
+                                                "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
+                                     .arg(ArFactura::SumasImpuestosSql(true))}
+               : ParteEncabezado{};
   Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
-                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2%3%4 "
-                                            "FROM %1 F%5%6 WHERE F.SERIE = ? AND F.FOLIO = ?")
-                                 .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, emisor.uniones,
-                                      lugar.uniones),
-                             conteos.parametros + QVariantList{clave, folio});
+                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2%3%4%5 "
+                                            "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
+                                 .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
+                                      emisor.uniones, lugar.uniones, sumas.uniones),
+                             conteos.parametros + (conLugar ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
+                                 QVariantList{clave, folio});
   const bool hay = f.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
   if (!hay)
@@ -464,6 +491,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (traslado) a->TipoDeComprobante = t("TIPODECOMPROBANTE");
   else a->TipoDeComprobante.clear();
   a->opcion = opcion;
+  if (conLugar) a->sumasLeidas = SumasDeEncabezado(f);
   return a;
 }
 }  // namespace

@@ -465,16 +465,17 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
   }
 }
 
-// The place of issue and the global period that the launcher reads with the
-// header print as the report header prints them when it reads them itself:
-// with the branch at that postal code or without one, blanks around it, with
-// the global invoice's period or without it.
-TEST(LanzadorFactura, LugarDeExpedicionLeidoConElEncabezado) {
+// What the launcher reads with the header for the bands (the place of issue,
+// the global period, the tax sums) prints as the bands print it when they read
+// it themselves: with the branch at that postal code or without one, blanks
+// around it, with the global invoice's period or without it, with withheld and
+// exempt taxes besides the transferred IVA or without them.
+TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
   const struct {
     const char *lugar, *muestra;
-    bool global;
-  } casos[] = {{"86000", "86000 - CIUDAD DE MEXICO, CDMX", false}, {" 86000 ", "CIUDAD DE MEXICO, CDMX", true},
-               {"\t86000\n", "CIUDAD DE MEXICO, CDMX", false},    {"99999", "99999", true}};
+    bool global, retenciones;
+  } casos[] = {{"86000", "86000 - CIUDAD DE MEXICO, CDMX", false, false}, {" 86000 ", "CIUDAD DE MEXICO, CDMX", true, true},
+               {"\t86000\n", "CIUDAD DE MEXICO, CDMX", false, true},     {"99999", "99999", true, false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.lugar);
     EntornoCfdi e;
@@ -484,11 +485,23 @@ TEST(LanzadorFactura, LugarDeExpedicionLeidoConElEncabezado) {
       Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
       Fila(e.con(), "CAT_PERIODICIDAD", {{"C_PERIODICIDAD", "04"}, {"DESCRIPCION", "Mensual"}});
     }
+    if (c.retenciones) {
+      const std::tuple<int, const char*, const char*, const char*, const char*> impuestos[] = {
+          {2, "Retencion", "002", "Tasa", "106.67"}, {3, "Retencion", "001", "Tasa", "100"}, {4, "Traslado", "003", "Exento", "0"}};
+      for (const auto& [partida, tipo, impuesto, factor, importe] : impuestos)
+        Fila(e.con(), "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 7}, {"PARTIDA", partida}, {"RETENCIONOTRASLADO", tipo},
+                                    {"BASE", D("1000")}, {"IMPUESTO", impuesto}, {"TIPOFACTOR", factor}, {"TASAOCUOTA", D("0")},
+                                    {"IMPORTE", D(importe)}});
+    }
     QStringList lineas[2];
     for (int leido = 0; leido < 2; ++leido) {
       auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
       ASSERT_TRUE(a->lugarLeido.has_value());
-      if (!leido) a->lugarLeido.reset();
+      ASSERT_TRUE(a->sumasLeidas.has_value());
+      if (!leido) {
+        a->lugarLeido.reset();
+        a->sumasLeidas.reset();
+      }
       a->Ejecuta();
       ASSERT_TRUE(a->PaginasGeneradas() && !a->PaginasGeneradas()->empty());
       lineas[leido] = LineasDePagina(a->PaginasGeneradas()->front(), QStringLiteral(" | "));
@@ -497,6 +510,8 @@ TEST(LanzadorFactura, LugarDeExpedicionLeidoConElEncabezado) {
     const QString texto = lineas[1].join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(Str(c.muestra))) << texto.toStdString();
     EXPECT_EQ(texto.contains(QStringLiteral("04 - Mensual")) || texto.contains(QStringLiteral("04-Mensual")), c.global) << texto.toStdString();
+    for (const char* m : {"IMPUESTOS RETENIDOS", "106.67", "IEPS EXENTO"})
+      EXPECT_EQ(texto.contains(QLatin1String(m)), c.retenciones) << m << "\n" << texto.toStdString();
   }
 }
 

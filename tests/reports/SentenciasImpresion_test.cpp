@@ -35,10 +35,10 @@ TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
 }
 
 // What the launcher reads of the document (its header, the company row, the
-// branch, the place of issue and the global invoice's period) the bands take
-// from it, and the catalog texts of a band come in one statement: each of these
-// tables is read by one statement of the printout, and the company row, the
-// branches and the global period by the header's own.
+// branch, the place of issue, the global invoice's period and the tax sums) the
+// bands take from it, and the catalog texts of a band come in one statement:
+// each of these is read by one statement of the printout, and what the launcher
+// reads by the header's own.
 TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 3);
@@ -52,7 +52,7 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
     bool conEncabezado;  // read by the header's statement
   } casos[] = {{"FROM VARSIS", 1, true},           {"FROM FACTURAS F ", 1, true},       {"FROM SUCURSALES", 1, true},
                {"FROM INFORMACIONGLOBAL", 1, true}, {"FROM CAT_REGIMENFISCAL", 1, false}, {"FROM CAT_FORMAPAGO", 1, false},
-               {"FROM CAT_CLAVEUNIDAD", 1, false}};
+               {"FROM CAT_CLAVEUNIDAD", 1, false},  {"FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO", 1, true}};
   for (const auto& c : casos) {
     int veces = 0, conEncabezado = 0;
     for (const auto& s : b.Sentencias()) {
