@@ -179,9 +179,9 @@ ArFactura::LugarLeido LugarDeEncabezado(const Registros& f) {
 }
 
 // The tax sums of a header read with them (SUMA_*), from its current row on:
-// each sum once, in the order read (a row of the header repeats them for every
-// branch at the place of issue, when several share its postal code). Moves the
-// header past its last row.
+// each sum once, in the order read (the header's rows repeat them for each
+// branch at its place of issue and each global period row it matches). Moves
+// the header past its last row.
 std::vector<ArFactura::FilaSumaImpuesto> SumasDeEncabezado(Registros& f) {
   std::vector<ArFactura::FilaSumaImpuesto> filas;
   QSet<QString> vistas;
