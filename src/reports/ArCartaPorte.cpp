@@ -29,6 +29,9 @@ const QJsonObject& DisenosCartaPorte() {
 }
 
 const QString kClaveCP = QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?");
+// The document's Carta Porte row with the document kind.
+const QString kFilaCartaPorte =
+    QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE WHERE FOLIO = ? AND SERIE = ?");
 
 // A value as it is stored, in plain text: a NULL as nothing, a decimal with the
 // digits it has (the same on both engines).
@@ -417,9 +420,7 @@ ArCartaPorte::ArCartaPorte(Sesion& sesion) : sesion_(sesion) {
 }
 
 void ArCartaPorte::FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante) {
-  FijaConsulta(*sesion_.oConexion,
-               QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE WHERE FOLIO = ? AND SERIE = ?"),
-               {tipoComprobante, folio, serie});
+  FijaConsulta(*sesion_.oConexion, kFilaCartaPorte, {tipoComprobante, folio, serie});
 }
 
 std::shared_ptr<Reporte> ArCartaPorte::Hijo(const QString& nombre) {
@@ -442,8 +443,9 @@ void ArCartaPorte::EncabezadoGrupo() {
   const QString tipo = Texto(QStringLiteral("TipoCartaPorte"));
   const QVariantList clave = {folio, serie};
   const QString filtro = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
-  Alimenta(QStringLiteral("SubCartaPorte"), QStringLiteral("ArSubCartaPorte"),
-           QStringLiteral("SELECT * FROM CP2_CARTAPORTE") + filtro, clave);
+  // The blocks fed from the Carta Porte row take the rows this layout read.
+  const QVariantList fila = {Texto(QStringLiteral("TipoComprobante")), folio, serie};
+  Alimenta(QStringLiteral("SubCartaPorte"), QStringLiteral("ArSubCartaPorte"), kFilaCartaPorte, fila);
   Alimenta(QStringLiteral("SubUbicaciones"), QStringLiteral("ArSubUbicaciones"),
            QStringLiteral("SELECT * FROM CP2_UBICACIONES") + filtro + QStringLiteral(" ORDER BY PartidaUbicaciones"), clave);
   Alimenta(QStringLiteral("subMercancias"), QStringLiteral("ArSubMercancias"),
@@ -457,11 +459,8 @@ void ArCartaPorte::EncabezadoGrupo() {
   Control& transporte = ControlDe(QStringLiteral("subTipoCartaPorte"));
   transporte.subreporte.reset();
   transporte.visible = tipo == QLatin1String("Federal");
-  if (transporte.visible)
-    Alimenta(transporte.nombre, QStringLiteral("ArSubAutotransporteFederal"), QStringLiteral("SELECT * FROM CP2_CARTAPORTE") + filtro, clave);
-  Alimenta(QStringLiteral("SubFiguraTransporte"), QStringLiteral("ArSubFiguraTransporte"),
-           QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE") + filtro,
-           {Texto(QStringLiteral("TipoComprobante")), folio, serie});
+  if (transporte.visible) Alimenta(transporte.nombre, QStringLiteral("ArSubAutotransporteFederal"), kFilaCartaPorte, fila);
+  Alimenta(QStringLiteral("SubFiguraTransporte"), QStringLiteral("ArSubFiguraTransporte"), kFilaCartaPorte, fila);
   std::initializer_list<Control*> orden = {
       &ControlDe(QStringLiteral("lblCartaPorte")),       &ControlDe(QStringLiteral("SubCartaPorte")),
       &ControlDe(QStringLiteral("lblUbicaciones")),      &ControlDe(QStringLiteral("SubUbicaciones")),
