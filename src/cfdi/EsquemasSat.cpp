@@ -13,8 +13,6 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xpath.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -664,13 +662,8 @@ QString Revisa(xmlDocPtr doc) {
       .arg(donde, h.razon);
 }
 
-void JuntaMensaje(void* destino, const char* formato, ...) {
-  char buf[1024];
-  va_list args;
-  va_start(args, formato);
-  vsnprintf(buf, sizeof buf, formato, args);
-  va_end(args);
-  *static_cast<QString*>(destino) += QString::fromUtf8(buf);
+void JuntaMensaje(void* destino, xmlErrorPtr error) {
+  if (error && error->message) *static_cast<QString*>(destino) += QString::fromUtf8(error->message);
 }
 
 }  // namespace
@@ -684,7 +677,7 @@ QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos,
   if (!doc) return QStringLiteral("XML mal formado");
   QString mensajes;
   xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado.esquema);
-  xmlSchemaSetValidErrors(vc, JuntaMensaje, JuntaMensaje, &mensajes);
+  xmlSchemaSetValidStructuredErrors(vc, JuntaMensaje, &mensajes);
   const int r = xmlSchemaValidateDoc(vc, doc);
   xmlSchemaFreeValidCtxt(vc);
   Hallazgo h;

@@ -92,10 +92,10 @@ bool HayFilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& ser
                      [tabla](const QVariantList& f) { return f.value(0).toString() == QLatin1String(tabla); });
 }
 
-// The rows of the document in `tabla` whose column `columna` is `valor`, in
-// the statement's order: the statement `sql` (over the document's rows of the
-// table, the key's two values last) is read once per run for every band that
-// asks, and none when the table holds no rows of the document.
+// The rows of the document in `tabla` whose column `columna` is `valor` (all of
+// them without a column), in the statement's order: `sql`, whose only values
+// are the document's series and folio, is read once per run for every band
+// that asks, and not at all when the table holds no rows of the document.
 DatosReporte FilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& sql, const QString& serie, int folio,
                      const char* columna = nullptr, qint64 valor = 0) {
   if (!HayFilasCP(r, con, tabla, serie, folio)) return {};
