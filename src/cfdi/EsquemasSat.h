@@ -16,8 +16,8 @@ QString RevisaEsquemasSat(const QByteArray& xml);
 QString RevisaEsquemasSat(QIODevice& entrada);
 // libxml2's messages for `xml` checked against the schema files `archivos`
 // ("4/cfdv40.xsd", ...) read from `carpeta` (a folder laid out as the SAT's
-// site) with those they import, compiled once, the
-// large catalogs looked up as RevisaEsquemasSat does (an out-of-catalog value
-// adds one message: its first in document order); "" when valid. For a check
-// of the schemas as the SAT publishes them, such as a PAC's.
+// site) with those they import, compiled once, the large catalogs looked up as
+// RevisaEsquemasSat does (an out-of-catalog value adds one message: its first
+// in document order); "" when valid. For a check of the schemas as the SAT
+// publishes them, such as a PAC's.
 QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, const QByteArray& xml);
