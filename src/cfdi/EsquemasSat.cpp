@@ -82,20 +82,26 @@ const char* EsquemaDe(const xmlNs* ns) {
 
 xmlExternalEntityLoader gCargadorAnterior = nullptr;
 
-QByteArray LeeRecurso(const QString& ruta) {
-  QFile f(QStringLiteral(":/sat/") + ruta);
+// The folder the program's own schemas are read from.
+const QString kRecursos = QStringLiteral(":/sat/");
+
+QByteArray LeeEsquema(const QString& carpeta, const QString& ruta) {
+  QFile f(carpeta + ruta);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// While a set is compiled (under gCandado): the schema files given in place of
-// the shipped ones, by path (those whose large catalogs are checked by lookup).
+// While a set is compiled (under gCandado): the folder its files are read from,
+// and the schema files given in place of those there, by path (those whose
+// large catalogs are checked by lookup).
+const QString* gCarpeta = nullptr;
 const std::map<QString, QByteArray>* gSustitutos = nullptr;
 
 xmlParserInputPtr CargaEsquema(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
   if (!url || std::strncmp(url, kEsquema, sizeof kEsquema - 1) != 0)
     return gCargadorAnterior ? gCargadorAnterior(url, id, ctxt) : nullptr;
   const QString ruta = QString::fromUtf8(url + sizeof kEsquema - 1);
-  const QByteArray datos = gSustitutos && gSustitutos->count(ruta) ? gSustitutos->at(ruta) : LeeRecurso(ruta);
+  const QByteArray datos =
+      gSustitutos && gSustitutos->count(ruta) ? gSustitutos->at(ruta) : LeeEsquema(gCarpeta ? *gCarpeta : kRecursos, ruta);
   if (datos.isEmpty()) return nullptr;
   xmlParserInputBufferPtr buffer =
       xmlParserInputBufferCreateMem(datos.constData(), int(datos.size()), XML_CHAR_ENCODING_NONE);
@@ -195,16 +201,16 @@ void CadaElemento(xmlNodePtr n, F&& f) {
     }
 }
 
-// The files of the set and those they import or include, read from the program's
-// resources; false when one cannot be read or is named outside them.
-bool LeeArchivos(const std::set<std::string>& raices, std::vector<ArchivoEsquema>& archivos) {
+// The files of the set and those they import or include, read from `carpeta`;
+// false when one cannot be read or is named outside it.
+bool LeeArchivos(const QString& carpeta, const std::set<std::string>& raices, std::vector<ArchivoEsquema>& archivos) {
   std::vector<QString> pendientes;
   for (const auto& r : raices) pendientes.push_back(QString::fromStdString(r));
   std::set<QString> vistos(pendientes.begin(), pendientes.end());
   while (!pendientes.empty()) {
     const QString ruta = pendientes.back();
     pendientes.pop_back();
-    const QByteArray datos = LeeRecurso(ruta);
+    const QByteArray datos = LeeEsquema(carpeta, ruta);
     xmlDocPtr doc = datos.isEmpty() ? nullptr
                                     : xmlReadMemory(datos.constData(), int(datos.size()), nullptr, nullptr,
                                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -229,10 +235,10 @@ bool LeeArchivos(const std::set<std::string>& raices, std::vector<ArchivoEsquema
 
 // Takes the large catalogs out of the files of a set: the files to compile in
 // place of the shipped ones, and the attribute -> catalog table.
-void SeparaCatalogos(const std::set<std::string>& raices, std::map<QString, QByteArray>& sustitutos,
+void SeparaCatalogos(const QString& carpeta, const std::set<std::string>& raices, std::map<QString, QByteArray>& sustitutos,
                      std::unordered_map<std::string, std::shared_ptr<const Catalogo>>& catalogos) {
   std::vector<ArchivoEsquema> archivos;
-  const bool leidos = LeeArchivos(raices, archivos);
+  const bool leidos = LeeArchivos(carpeta, raices, archivos);
   struct Candidato {
     size_t archivo;
     xmlNodePtr tipo;
@@ -330,12 +336,12 @@ void SeparaCatalogos(const std::set<std::string>& raices, std::map<QString, QByt
   for (auto& a : archivos) xmlFreeDoc(a.doc);
 }
 
-// The schemas for one set of schema files, compiled once and kept.
+// The schemas for one set of schema files of a folder, compiled once and kept.
 QMutex gCandado;
 std::map<std::string, Compilado> gCompilados;
 
-const Compilado& Compila(const std::set<std::string>& archivos) {
-  std::string clave;
+const Compilado& Compila(const std::set<std::string>& archivos, const QString& carpeta = kRecursos) {
+  std::string clave = carpeta.toStdString() + '|';
   for (const auto& a : archivos) clave += a + ';';
   QMutexLocker l(&gCandado);
   auto it = gCompilados.find(clave);
@@ -349,7 +355,7 @@ const Compilado& Compila(const std::set<std::string>& archivos) {
   (void)iniciado;
   Compilado& compilado = gCompilados[clave];
   std::map<QString, QByteArray> sustitutos;
-  SeparaCatalogos(archivos, sustitutos, compilado.catalogos);
+  SeparaCatalogos(carpeta, archivos, sustitutos, compilado.catalogos);
   QString envoltura = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
   for (const auto& e : kEsquemas)
     if (archivos.count(e.esquema))
@@ -357,11 +363,13 @@ const Compilado& Compila(const std::set<std::string>& archivos) {
                        .arg(QLatin1String(e.espacio), QLatin1String(kEsquema), QLatin1String(e.esquema));
   envoltura += QStringLiteral("</xs:schema>");
   const QByteArray b = envoltura.toUtf8();
+  gCarpeta = &carpeta;
   gSustitutos = &sustitutos;
   xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
   xmlSchemaSetParserErrors(pc, SinMensajes, SinMensajes, nullptr);
   compilado.esquema = xmlSchemaParse(pc);
   xmlSchemaFreeParserCtxt(pc);
+  gCarpeta = nullptr;
   gSustitutos = nullptr;
   return compilado;
 }
@@ -654,7 +662,31 @@ QString Revisa(xmlDocPtr doc) {
       .arg(donde, h.razon);
 }
 
+void JuntaMensaje(void* destino, xmlErrorPtr error) {
+  if (error && error->message) *static_cast<QString*>(destino) += QString::fromUtf8(error->message);
+}
+
 }  // namespace
+
+QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, const QByteArray& xml) {
+  std::set<std::string> conjunto;
+  for (const QString& a : archivos) conjunto.insert(a.toStdString());
+  const Compilado& compilado = Compila(conjunto, carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
+  if (!compilado.esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
+  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), kNombreDocumento, nullptr, XML_PARSE_NONET);
+  if (!doc) return QStringLiteral("XML mal formado");
+  QString mensajes;
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado.esquema);
+  xmlSchemaSetValidStructuredErrors(vc, JuntaMensaje, &mensajes);
+  const int r = xmlSchemaValidateDoc(vc, doc);
+  xmlSchemaFreeValidCtxt(vc);
+  Hallazgo h;
+  if (!compilado.catalogos.empty() && PrimeraFueraDeCatalogo(xmlDocGetRootElement(doc), compilado, h))
+    mensajes += QStringLiteral("Element '%1', attribute '%2': %3.\n").arg(h.elemento, h.atributo, h.razon);
+  xmlFreeDoc(doc);
+  if (r != 0 && mensajes.isEmpty()) mensajes = QStringLiteral("documento no válido");
+  return mensajes;
+}
 
 QString RevisaEsquemasSat(const QByteArray& xml) {
   return Revisa(xmlReadMemory(xml.constData(), int(xml.size()), kNombreDocumento, nullptr, kOpcionesLectura));

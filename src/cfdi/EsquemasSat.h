@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 // Checks a CFDI 4.0 or 3.3 document (or payment receipt, or withholding document 2.0) against the SAT schemas of its
 // version and of the complements it carries, as the program ships them (compiled
@@ -13,3 +14,10 @@ QString RevisaEsquemasSat(const QByteArray& xml);
 // The same check of a document read from `entrada` as it is parsed, without its
 // bytes held whole.
 QString RevisaEsquemasSat(QIODevice& entrada);
+// libxml2's messages for `xml` checked against the schema files `archivos`
+// ("4/cfdv40.xsd", ...) read from `carpeta` (a folder laid out as the SAT's
+// site) with those they import, compiled once, the large catalogs looked up as
+// RevisaEsquemasSat does (an out-of-catalog value adds one message: its first
+// in document order); "" when valid. For a check of the schemas as the SAT
+// publishes them, such as a PAC's.
+QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, const QByteArray& xml);

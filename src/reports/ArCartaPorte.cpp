@@ -29,6 +29,9 @@ const QJsonObject& DisenosCartaPorte() {
 }
 
 const QString kClaveCP = QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?");
+// The document's Carta Porte row with the document kind.
+const QString kFilaCartaPorte =
+    QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE WHERE FOLIO = ? AND SERIE = ?");
 
 // A value as it is stored, in plain text: a NULL as nothing, a decimal with the
 // digits it has (the same on both engines).
@@ -48,10 +51,59 @@ int ApilaCP(std::initializer_list<Control*> controles, int arriba, int espacio =
   return arriba;
 }
 
+// A row of a read, as a block fills its fields from it.
+struct FilaCP {
+  const DatosReporte& datos;
+  const QVariantList& valores;
+};
+QString TextoCP(const FilaCP& f, const QString& columna) {
+  const int i = f.datos.Indice(columna);
+  return AplicaFormato(i < 0 ? QVariant() : f.valores.value(i), QString());
+}
+
 // Fields filled from the first row of a lookup, or emptied when it has none.
-void LlenaCP(Reporte& r, const Registros* rs, std::initializer_list<std::pair<const char*, const char*>> camposYColumnas) {
+template <typename Fila>
+void LlenaCP(Reporte& r, const Fila* rs, std::initializer_list<std::pair<const char*, const char*>> camposYColumnas) {
   for (const auto& [campo, columna] : camposYColumnas)
     r.ControlDe(QLatin1String(campo)).texto = rs ? TextoCP(*rs, QLatin1String(columna)) : QString();
+}
+
+// The tables a printout reads that most documents leave empty.
+constexpr const char* kTablasOpcionalesCP[] = {
+    "CP2_REGIMENESADUANEROS", "CP2_U_UBICACIONESDOMICILIO", "CP2_M_TRANSPORTEAEREO",
+    "CP2_M_MERCANCIADOCUMENTACIONADUANERA", "CP2_M_MERCANCIAPEDIMENTOS", "CP2_M_MERCANCIAGUIASIDENTIFICACION",
+    "CP2_M_MERCANCIACANTIDADTRANSPORTA", "CP2_M_MERCANCIADETALLEMERCANCIA", "CP2_M_AUTOTRANSPORTEREMOLQUES",
+    "CP2_FT_TF_PARTESTRANSPORTE", "CP2_FT_TF_PARTESTRANSPORTEDOMICILIO"};
+
+// Whether the document has rows in `tabla` (one of kTablasOpcionalesCP): one
+// statement, read once per run, tells it for all of them.
+bool HayFilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& serie, int folio) {
+  static const QString sql = [] {
+    QStringList partes;
+    for (const char* t : kTablasOpcionalesCP)
+      partes << QStringLiteral("SELECT '%1' AS T FROM (SELECT 1 AS X) U WHERE EXISTS (SELECT 1 FROM %1 WHERE SERIE = ? AND FOLIO = ?)")
+                    .arg(QLatin1String(t));
+    return partes.join(QStringLiteral(" UNION ALL "));
+  }();
+  QVariantList parametros;
+  for (size_t i = 0; i < std::size(kTablasOpcionalesCP); ++i) parametros << serie << folio;
+  const DatosReporte hay = r.Lee(con, sql, parametros);
+  return std::any_of(hay.filas.begin(), hay.filas.end(),
+                     [tabla](const QVariantList& f) { return f.value(0).toString() == QLatin1String(tabla); });
+}
+
+// The rows of the document in `tabla` whose column `columna` is `valor` (all of
+// them without a column), in the statement's order: `sql`, whose only values
+// are the document's series and folio, is read once per run for every band
+// that asks, and not at all when the table holds no rows of the document.
+DatosReporte FilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& sql, const QString& serie, int folio,
+                     const char* columna = nullptr, qint64 valor = 0) {
+  if (!HayFilasCP(r, con, tabla, serie, folio)) return {};
+  DatosReporte d = r.Lee(con, sql, {serie, folio});
+  if (!columna) return d;
+  const int i = d.Indice(QLatin1String(columna));
+  std::erase_if(d.filas, [&](const QVariantList& f) { return i < 0 || f.value(i).isNull() || f.value(i).toLongLong() != valor; });
+  return d;
 }
 
 // Sub-report instances of a layout, by design name: created on first use and
@@ -71,12 +123,10 @@ private:
 };
 
 // A list block: the frame shows, with one line per row in the sub-report control,
-// only when the statement returns rows.
-void ListaCP(Reporte& r, HijosCP& hijos, Conexion& con, const char* marco, const char* control, const char* hijo,
-             const QString& sql, const QVariantList& parametros, bool consulta = true) {
+// only when there are rows.
+void ListaCP(Reporte& r, HijosCP& hijos, const char* marco, const char* control, const char* hijo, DatosReporte filas) {
   Control& m = r.ControlDe(QLatin1String(marco));
   Control& sub = r.ControlDe(QLatin1String(control));
-  DatosReporte filas = consulta ? FilasDeConsulta(con, sql, parametros) : DatosReporte();
   m.visible = !filas.filas.empty();
   sub.subreporte.reset();
   if (!m.visible) return;
@@ -95,10 +145,12 @@ void DatosGenerales(Sesion& s, Reporte& r) {
       r.ControlDe(QLatin1String(c)).visible = v31;
     QStringList regimenes;
     if (v31) {
-      Registros rs = s.oConexion->Consulta(QStringLiteral("SELECT RegimenAduanero FROM CP2_REGIMENESADUANEROS") + kClaveCP +
-                                               QStringLiteral(" AND RegimenAduanero <> '' ORDER BY PartidaRegimen"),
-                                           {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()});
-      while (rs.Siguiente()) regimenes << rs.Texto(QStringLiteral("RegimenAduanero")).trimmed();
+      const DatosReporte d =
+          FilasCP(r, *s.oConexion, "CP2_REGIMENESADUANEROS",
+                  QStringLiteral("SELECT RegimenAduanero FROM CP2_REGIMENESADUANEROS") + kClaveCP +
+                      QStringLiteral(" AND RegimenAduanero <> '' ORDER BY PartidaRegimen"),
+                  r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt());
+      for (int i = 0; i < int(d.filas.size()); ++i) regimenes << d.Texto(i, QStringLiteral("RegimenAduanero")).trimmed();
     }
     r.ControlDe(QStringLiteral("txtRegimenAduanero")).texto = regimenes.join(QStringLiteral(", "));
     r.SeccionDe(QStringLiteral("Detail")).alto = v31 ? 480 : 255;
@@ -109,16 +161,19 @@ void Ubicaciones(Sesion& s, Reporte& r) {
   Seccion& detalle = r.SeccionDe(QStringLiteral("Detail"));
   detalle.alFormatear = [&s, &r](Reporte&) {
     if (r.FinDeDatos()) return;
-    Registros rs = s.oConexion->Consulta(
+    const DatosReporte d = FilasCP(
+        r, *s.oConexion, "CP2_U_UBICACIONESDOMICILIO",
         QStringLiteral("SELECT PartidaUbic, PartidaUbicDomic, Calle, NumeroExterior, NumeroInterior, Colonia, Localidad, "
                        "Referencia, Municipio, Estado, Pais, CodigoPostal FROM CP2_U_UBICACIONESDOMICILIO") +
-            kClaveCP + QStringLiteral(" AND PartidaUbic = ? ORDER BY PartidaUbic, PartidaUbicDomic"),
-        {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt(), r.Valor(QStringLiteral("PartidaUbicaciones")).toInt()});
-    const bool hay = rs.Siguiente();
+            kClaveCP + QStringLiteral(" ORDER BY PartidaUbic, PartidaUbicDomic"),
+        r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt(), "PartidaUbic",
+        r.Valor(QStringLiteral("PartidaUbicaciones")).toInt());
+    const bool hay = !d.filas.empty();
+    const std::optional<FilaCP> rs = hay ? std::optional<FilaCP>(FilaCP{d, d.filas.front()}) : std::nullopt;
     // Without an address the band ends under the date row.
     r.ControlDe(QStringLiteral("frmDomicilioUbicacion")).visible = hay;
     r.SeccionDe(QStringLiteral("Detail")).alto = hay ? 2310 : r.ControlDe(QStringLiteral("txtFechaHoraSalida")).arriba + 200;
-    LlenaCP(r, hay ? &rs : nullptr,
+    LlenaCP(r, rs ? &*rs : nullptr,
             {{"txtCalle", "Calle"}, {"txtNumeroExterior", "NumeroExterior"}, {"txtNumeroInterior", "NumeroInterior"},
              {"txtColonia", "Colonia"}, {"txtLocalidad", "Localidad"}, {"txtReferencia", "Referencia"},
              {"txtMunicipio", "Municipio"}, {"txtEstado", "Estado"}, {"txtPais", "Pais"}, {"txtCodigoPostal", "CodigoPostal"}});
@@ -174,42 +229,48 @@ void Mercancias(Sesion& s, Reporte& r) {
     const QString serie = r.Texto(QStringLiteral("SERIE"));
     const int folio = r.Valor(QStringLiteral("Folio")).toInt();
     const QString tipo = r.Texto(QStringLiteral("TipoCartaPorte"));
-    const QVariantList clave = {serie, folio, r.Valor(QStringLiteral("PartidaMercancia")).toInt()};
-    const int identificadas =
-        con.Escalar(QStringLiteral("SELECT COUNT(*) FROM CP2_UBICACIONES") + kClaveCP + QStringLiteral(" AND IDUbicacion <> ''"), {serie, folio}).toInt();
+    const int bien = r.Valor(QStringLiteral("PartidaMercancia")).toInt();
+    // The goods line's rows of a table, read for the whole document.
+    auto delBien = [&](const char* tabla, const char* columnas, const char* filtroYOrden) {
+      return FilasCP(r, con, tabla,
+                     QStringLiteral("SELECT PartidaMercancia, %1 FROM %2").arg(QLatin1String(columnas), QLatin1String(tabla)) + kClaveCP +
+                         QLatin1String(filtroYOrden),
+                     serie, folio, "PartidaMercancia", bien);
+    };
     // The aircraft's registration, for air transport only.
     QString matricula;
     if (tipo == QLatin1String("Aereo")) {
-      Registros a = con.Consulta(QStringLiteral("SELECT MatriculaAeronave FROM CP2_M_TRANSPORTEAEREO") + kClaveCP, {serie, folio});
-      if (a.Siguiente()) matricula = a.Texto(QStringLiteral("MatriculaAeronave"));
+      const DatosReporte a = FilasCP(r, con, "CP2_M_TRANSPORTEAEREO",
+                                     QStringLiteral("SELECT MatriculaAeronave FROM CP2_M_TRANSPORTEAEREO") + kClaveCP, serie, folio);
+      if (!a.filas.empty()) matricula = a.Texto(0, QStringLiteral("MatriculaAeronave"));
     }
     r.ControlDe(QStringLiteral("txtMatriculaAeronave")).texto = matricula;
-    const QString delBien = kClaveCP + QStringLiteral(" AND PartidaMercancia = ?");
     r.ControlDe(QStringLiteral("FrmMateria")).visible = !r.Texto(QStringLiteral("TipoMateria")).trimmed().isEmpty();
     DatosCofepris(r);
-    ListaCP(r, *hijos, con, "FrmDocumentacionAduanera", "SubDocumentacionAduanera", "ArSubDocumentacionAduanera",
-            QStringLiteral("SELECT TipoDocumento, NumPedimento, IdentDocAduanero, RFCImpo FROM CP2_M_MERCANCIADOCUMENTACIONADUANERA") +
-                delBien + QStringLiteral(" AND TipoDocumento <> '' ORDER BY PartidaMercDocAduanera"),
-            clave);
-    ListaCP(r, *hijos, con, "FrmPedimentos", "SubPedimentos", "ArSubPedimentos",
-            QStringLiteral("SELECT Pedimento FROM CP2_M_MERCANCIAPEDIMENTOS") + delBien + QStringLiteral(" ORDER BY PartidaMercPedimento"), clave);
-    ListaCP(r, *hijos, con, "frmGuias", "SubGuias", "ArSubGuias",
-            QStringLiteral("SELECT NumeroGuiaIdentificacion, DescripGuiaIdentificacion, PesoGuiaIdentificacion FROM "
-                           "CP2_M_MERCANCIAGUIASIDENTIFICACION") + delBien + QStringLiteral(" ORDER BY PartidaMercGuia"),
-            clave);
+    ListaCP(r, *hijos, "FrmDocumentacionAduanera", "SubDocumentacionAduanera", "ArSubDocumentacionAduanera",
+            delBien("CP2_M_MERCANCIADOCUMENTACIONADUANERA", "TipoDocumento, NumPedimento, IdentDocAduanero, RFCImpo",
+                    " AND TipoDocumento <> '' ORDER BY PartidaMercancia, PartidaMercDocAduanera"));
+    ListaCP(r, *hijos, "FrmPedimentos", "SubPedimentos", "ArSubPedimentos",
+            delBien("CP2_M_MERCANCIAPEDIMENTOS", "Pedimento", " ORDER BY PartidaMercancia, PartidaMercPedimento"));
+    ListaCP(r, *hijos, "frmGuias", "SubGuias", "ArSubGuias",
+            delBien("CP2_M_MERCANCIAGUIASIDENTIFICACION", "NumeroGuiaIdentificacion, DescripGuiaIdentificacion, PesoGuiaIdentificacion",
+                    " ORDER BY PartidaMercancia, PartidaMercGuia"));
     // Quantities between locations need two identified locations.
-    ListaCP(r, *hijos, con, "FrmCantidadTransporta", "SubCantidadTransporta", "ArSubCantidadTransporta",
-            QStringLiteral("SELECT PartidaMercCantTransp, Cantidad, IDOrigen, IDDestino, CveTransporte FROM "
-                           "CP2_M_MERCANCIACANTIDADTRANSPORTA") + delBien + QStringLiteral(" ORDER BY PartidaMercCantTransp"),
-            clave, identificadas >= 2);
-    // The goods detail of maritime transport.
-    std::optional<Registros> detalle;
-    if (tipo == QLatin1String("Maritimo")) {
-      detalle.emplace(con.Consulta(QStringLiteral("SELECT UnidadPesoMerc, PesoBruto, PesoNeto, PesoTara, NumPiezas FROM "
-                                                  "CP2_M_MERCANCIADETALLEMERCANCIA") + delBien,
-                                   clave));
-      if (!detalle->Siguiente()) detalle.reset();
+    DatosReporte cantidades = delBien("CP2_M_MERCANCIACANTIDADTRANSPORTA", "PartidaMercCantTransp, Cantidad, IDOrigen, IDDestino, CveTransporte",
+                                      " ORDER BY PartidaMercancia, PartidaMercCantTransp");
+    if (!cantidades.filas.empty()) {
+      const DatosReporte identificadas = r.Lee(
+          con, QStringLiteral("SELECT COUNT(*) AS N FROM CP2_UBICACIONES") + kClaveCP + QStringLiteral(" AND IDUbicacion <> ''"), {serie, folio});
+      if (identificadas.filas.empty() || identificadas.filas.front().value(0).toLongLong() < 2) cantidades = DatosReporte();
     }
+    ListaCP(r, *hijos, "FrmCantidadTransporta", "SubCantidadTransporta", "ArSubCantidadTransporta", std::move(cantidades));
+    // The goods detail of maritime transport.
+    DatosReporte detalles;
+    if (tipo == QLatin1String("Maritimo"))
+      detalles = delBien("CP2_M_MERCANCIADETALLEMERCANCIA", "UnidadPesoMerc, PesoBruto, PesoNeto, PesoTara, NumPiezas",
+                         " ORDER BY PartidaMercancia");
+    const std::optional<FilaCP> detalle =
+        detalles.filas.empty() ? std::nullopt : std::optional<FilaCP>(FilaCP{detalles, detalles.filas.front()});
     r.ControlDe(QStringLiteral("FrmDetalles")).visible = detalle.has_value();
     LlenaCP(r, detalle ? &*detalle : nullptr,
             {{"txtUnidadPesoDetMerc", "UnidadPesoMerc"}, {"txtPesoBrutoDetMerc", "PesoBruto"}, {"txtPesoNetoDetMerc", "PesoNeto"},
@@ -259,8 +320,9 @@ void Autotransporte(Sesion& s, Reporte& r) {
              {"txtAseguraMedAmbiente", "AseguraMedAmbiente"}, {"txtPolizaMedAmbiente", "PolizaMedAmbiente"},
              {"txtAseguraCarga", "AseguraCarga"}, {"txtPolizaCarga", "PolizaCarga"}, {"txtPrimaSeguro", "PrimaSeguro"}});
     // The table keeps no line number: trailers print in the order they were stored.
-    ListaCP(r, *hijos, con, "frmRemolques", "SubRemolques", "ArSubRemolques",
-            QStringLiteral("SELECT SubTipoRem, Placas FROM CP2_M_AUTOTRANSPORTEREMOLQUES") + kClaveCP, clave);
+    ListaCP(r, *hijos, "frmRemolques", "SubRemolques", "ArSubRemolques",
+            FilasCP(r, con, "CP2_M_AUTOTRANSPORTEREMOLQUES", QStringLiteral("SELECT SubTipoRem, Placas FROM CP2_M_AUTOTRANSPORTEREMOLQUES") + kClaveCP,
+                    clave.value(0).toString(), clave.value(1).toInt()));
     r.SeccionDe(QStringLiteral("Detail")).alto =
         ApilaCP({&r.ControlDe(QStringLiteral("frmVehiculo")), &r.ControlDe(QStringLiteral("frmSeguros")),
                  &r.ControlDe(QStringLiteral("frmRemolques"))},
@@ -286,21 +348,26 @@ void TiposFigura(Sesion& s, Reporte& r) {
   r.SeccionDe(QStringLiteral("Detail")).alFormatear = [&s, &r, hijos](Reporte&) {
     if (r.FinDeDatos()) return;
     Conexion& con = *s.oConexion;
-    const QVariantList clave = {r.Valor(QStringLiteral("Folio")).toInt(), r.Texto(QStringLiteral("SERIE")),
-                                r.Valor(QStringLiteral("PartidaTiposFig")).toInt()};
+    const QString serie = r.Texto(QStringLiteral("SERIE"));
+    const int folio = r.Valor(QStringLiteral("Folio")).toInt();
+    const int figura = r.Valor(QStringLiteral("PartidaTiposFig")).toInt();
     const QString tipo = r.ControlDe(QStringLiteral("txtTipoFigura")).texto;
     // Parts of transport belong to owners ("02") and lessees ("03") only.
     const bool conPartes = tipo == QLatin1String("02") || tipo == QLatin1String("03");
-    ListaCP(r, *hijos, con, "frmPartesTranspote", "SubPartesTransporte", "ArSubPartesTransporte",
-            QStringLiteral("SELECT * FROM CP2_FT_TF_PARTESTRANSPORTE WHERE FOLIO = ? AND SERIE = ? AND PartidaTiposFig = ? "
-                           "ORDER BY PartidaTFPartesTransporte"),
-            clave, conPartes);
-    Registros d = con.Consulta(QStringLiteral("SELECT * FROM CP2_FT_TF_PARTESTRANSPORTEDOMICILIO WHERE FOLIO = ? AND SERIE = ? AND "
-                                              "PARTIDATIPOSFIG = ? ORDER BY PartidaTFPartesTransporte"),
-                               clave);
-    const bool domicilio = d.Siguiente();
+    ListaCP(r, *hijos, "frmPartesTranspote", "SubPartesTransporte", "ArSubPartesTransporte",
+            conPartes ? FilasCP(r, con, "CP2_FT_TF_PARTESTRANSPORTE",
+                                QStringLiteral("SELECT * FROM CP2_FT_TF_PARTESTRANSPORTE") + kClaveCP +
+                                    QStringLiteral(" ORDER BY PartidaTiposFig, PartidaTFPartesTransporte"),
+                                serie, folio, "PartidaTiposFig", figura)
+                      : DatosReporte());
+    const DatosReporte domicilios = FilasCP(r, con, "CP2_FT_TF_PARTESTRANSPORTEDOMICILIO",
+                                            QStringLiteral("SELECT * FROM CP2_FT_TF_PARTESTRANSPORTEDOMICILIO") + kClaveCP +
+                                                QStringLiteral(" ORDER BY PartidaTiposFig, PartidaTFPartesTransporte"),
+                                            serie, folio, "PartidaTiposFig", figura);
+    const bool domicilio = !domicilios.filas.empty();
+    const std::optional<FilaCP> d = domicilio ? std::optional<FilaCP>(FilaCP{domicilios, domicilios.filas.front()}) : std::nullopt;
     r.ControlDe(QStringLiteral("frmDomicilio")).visible = domicilio;
-    LlenaCP(r, domicilio ? &d : nullptr,
+    LlenaCP(r, d ? &*d : nullptr,
             {{"txtCalleFigura", "Calle"}, {"txtNumeroExteriorFigura", "NumeroExterior"}, {"txtNumeroInteriorFigura", "NumeroInterior"},
              {"txtColoniaFigura", "Colonia"}, {"txtLocalidadFigura", "Localidad"}, {"txtReferenciaFigura", "Referencia"},
              {"txtMunicipioFigura", "Municipio"}, {"txtEstadoFigura", "Estado"}, {"txtPaisFigura", "Pais"},
@@ -353,9 +420,7 @@ ArCartaPorte::ArCartaPorte(Sesion& sesion) : sesion_(sesion) {
 }
 
 void ArCartaPorte::FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante) {
-  FijaConsulta(*sesion_.oConexion,
-               QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE WHERE FOLIO = ? AND SERIE = ?"),
-               {tipoComprobante, folio, serie});
+  FijaConsulta(*sesion_.oConexion, kFilaCartaPorte, {tipoComprobante, folio, serie});
 }
 
 std::shared_ptr<Reporte> ArCartaPorte::Hijo(const QString& nombre) {
@@ -378,8 +443,9 @@ void ArCartaPorte::EncabezadoGrupo() {
   const QString tipo = Texto(QStringLiteral("TipoCartaPorte"));
   const QVariantList clave = {folio, serie};
   const QString filtro = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
-  Alimenta(QStringLiteral("SubCartaPorte"), QStringLiteral("ArSubCartaPorte"),
-           QStringLiteral("SELECT * FROM CP2_CARTAPORTE") + filtro, clave);
+  // The blocks fed from the Carta Porte row take the rows this layout read.
+  const QVariantList fila = {Texto(QStringLiteral("TipoComprobante")), folio, serie};
+  Alimenta(QStringLiteral("SubCartaPorte"), QStringLiteral("ArSubCartaPorte"), kFilaCartaPorte, fila);
   Alimenta(QStringLiteral("SubUbicaciones"), QStringLiteral("ArSubUbicaciones"),
            QStringLiteral("SELECT * FROM CP2_UBICACIONES") + filtro + QStringLiteral(" ORDER BY PartidaUbicaciones"), clave);
   Alimenta(QStringLiteral("subMercancias"), QStringLiteral("ArSubMercancias"),
@@ -393,11 +459,8 @@ void ArCartaPorte::EncabezadoGrupo() {
   Control& transporte = ControlDe(QStringLiteral("subTipoCartaPorte"));
   transporte.subreporte.reset();
   transporte.visible = tipo == QLatin1String("Federal");
-  if (transporte.visible)
-    Alimenta(transporte.nombre, QStringLiteral("ArSubAutotransporteFederal"), QStringLiteral("SELECT * FROM CP2_CARTAPORTE") + filtro, clave);
-  Alimenta(QStringLiteral("SubFiguraTransporte"), QStringLiteral("ArSubFiguraTransporte"),
-           QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE") + filtro,
-           {Texto(QStringLiteral("TipoComprobante")), folio, serie});
+  if (transporte.visible) Alimenta(transporte.nombre, QStringLiteral("ArSubAutotransporteFederal"), kFilaCartaPorte, fila);
+  Alimenta(QStringLiteral("SubFiguraTransporte"), QStringLiteral("ArSubFiguraTransporte"), kFilaCartaPorte, fila);
   std::initializer_list<Control*> orden = {
       &ControlDe(QStringLiteral("lblCartaPorte")),       &ControlDe(QStringLiteral("SubCartaPorte")),
       &ControlDe(QStringLiteral("lblUbicaciones")),      &ControlDe(QStringLiteral("SubUbicaciones")),

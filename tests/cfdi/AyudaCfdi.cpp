@@ -25,6 +25,7 @@
 #include <libxslt/xsltutils.h>
 
 #include "cfdi/CadenaOriginal40.h"
+#include "cfdi/EsquemasSat.h"
 #include "cfdi/Sello.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/db/Conexion.h"
@@ -373,62 +374,22 @@ QString ErroresContraEsquema(xmlSchemaPtr esquema, const QByteArray& xml, const 
   return errores;
 }
 
-namespace {
-// The SAT schemas of CFDI 4.0 and the complements the tests write; the Carta
-// Porte ones (with their large catalogs) only for documents that carry it.
-xmlSchemaPtr EsquemaSat(bool cartaPorte, bool comercioExterior) {
-  QString envoltura = QStringLiteral(
-      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-      "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/Pagos20\" schemaLocation=\"%2\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/implocal\" schemaLocation=\"%3\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/iedu\" schemaLocation=\"%4\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"%5\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/ine\" schemaLocation=\"%6\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/notariospublicos\" schemaLocation=\"%7\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/servicioparcialconstruccion\" schemaLocation=\"%8\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/vehiculousado\" schemaLocation=\"%9\"/>"
-      "<xs:import namespace=\"http://www.sat.gob.mx/detallista\" schemaLocation=\"%10\"/>")
-      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("4/cfdv40.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("Pagos/Pagos20.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("implocal/implocal.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("iedu/iedu.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"))).toString())
-      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ine/ine11.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("notariospublicos/notariospublicos.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("servicioparcialconstruccion/servicioparcialconstruccion.xsd"))).toString(),
-           QUrl::fromLocalFile(RutaSat(QStringLiteral("vehiculousado/vehiculousado.xsd"))).toString())
-      .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("detallista/detallista.xsd"))).toString());
-  if (cartaPorte)
-    envoltura += QStringLiteral(
-        "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte20\" schemaLocation=\"%1\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte\" schemaLocation=\"%2\"/>"
-        "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte31\" schemaLocation=\"%3\"/>")
-        .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte20.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte.xsd"))).toString(),
-             QUrl::fromLocalFile(RutaSat(QStringLiteral("CartaPorte/CartaPorte31.xsd"))).toString());
-  if (comercioExterior)
-    envoltura += QStringLiteral("<xs:import namespace=\"http://www.sat.gob.mx/ComercioExterior11\" schemaLocation=\"%1\"/>"
-                                "<xs:import namespace=\"http://www.sat.gob.mx/ComercioExterior20\" schemaLocation=\"%2\"/>")
-                     .arg(QUrl::fromLocalFile(RutaSat(QStringLiteral("ComercioExterior11/ComercioExterior11.xsd"))).toString(),
-                          QUrl::fromLocalFile(RutaSat(QStringLiteral("ComercioExterior20/ComercioExterior20.xsd"))).toString());
-  const QByteArray b = (envoltura + QStringLiteral("</xs:schema>")).toUtf8();
-  xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(b.constData(), int(b.size()));
-  xmlSchemaPtr s = xmlSchemaParse(pc);
-  xmlSchemaFreeParserCtxt(pc);
-  return s;
-}
-}  // namespace
-
 QString ErroresDeEsquemaSat(const QByteArray& xml) {
-  const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte");
-  const bool comercioExterior = xml.contains("http://www.sat.gob.mx/ComercioExterior");
-  // One compiled set per combination of the optional complements.
-  static xmlSchemaPtr esquemas[4] = {};
-  xmlSchemaPtr& esquema = esquemas[(cartaPorte ? 1 : 0) + (comercioExterior ? 2 : 0)];
-  if (!esquema) esquema = EsquemaSat(cartaPorte, comercioExterior);
-  if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
-  return ErroresContraEsquema(esquema, xml, "documento.xml");
+  // The SAT schemas of CFDI 4.0 and the complements the tests write, as the SAT
+  // publishes them; the Carta Porte ones (with their large catalogs) only for
+  // documents that carry it. The large catalogs are looked up as the program
+  // does, which gives what libxml2 gives with them listed in full.
+  QStringList archivos{QStringLiteral("4/cfdv40.xsd"), QStringLiteral("Pagos/Pagos20.xsd"), QStringLiteral("implocal/implocal.xsd"),
+                       QStringLiteral("iedu/iedu.xsd"), QStringLiteral("TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"),
+                       QStringLiteral("ine/ine11.xsd"), QStringLiteral("notariospublicos/notariospublicos.xsd"),
+                       QStringLiteral("servicioparcialconstruccion/servicioparcialconstruccion.xsd"),
+                       QStringLiteral("vehiculousado/vehiculousado.xsd"), QStringLiteral("detallista/detallista.xsd")};
+  if (xml.contains("http://www.sat.gob.mx/CartaPorte"))
+    archivos << QStringLiteral("CartaPorte/CartaPorte20.xsd") << QStringLiteral("CartaPorte/CartaPorte.xsd")
+             << QStringLiteral("CartaPorte/CartaPorte31.xsd");
+  if (xml.contains("http://www.sat.gob.mx/ComercioExterior"))
+    archivos << QStringLiteral("ComercioExterior11/ComercioExterior11.xsd") << QStringLiteral("ComercioExterior20/ComercioExterior20.xsd");
+  return MensajesEsquemasSat(RutaSat(QString()), archivos, xml);
 }
 
 QString ErroresEsquema(const QByteArray& xml) { return ErroresDeEsquemaSat(xml) + ErroresAritmetica(xml); }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+#include <libxml/xmlschemas.h>
+
+#include "cfdi/AyudaCfdi.h"
 #include "common/Pruebas.h"
 
 namespace {
@@ -56,48 +60,85 @@ QByteArray FacturaConCartaPorte() {
   return xml;
 }
 
-TEST(EsquemasSat, LosCatalogosGrandesSeRevisanComoLosListaElEsquema) {
-  const char* const mercancia = "BienesTransp=\"10101500\"";
-  const char* const peligroso = "BienesTransp=\"12352104\"";
-  const struct {
-    const char* caso;
-    std::vector<std::pair<const char*, const char*>> cambios;
-    const char* mensaje;
-  } casos[] = {
-      {"tal cual", {}, ""},
-      {"otra clave del catálogo", {{mercancia, "BienesTransp=\"50192100\""}}, ""},
-      {"clave con blancos que el esquema colapsa", {{mercancia, "BienesTransp=\" 10101500  \""}}, ""},
-      {"clave de bienes fuera del catálogo", {{mercancia, "BienesTransp=\"10101599\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"10101599\" no está en el catálogo del SAT."},
-      {"clave de material peligroso fuera del catálogo", {{"CveMaterialPeligroso=\"1170\"", "CveMaterialPeligroso=\"117\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo CveMaterialPeligroso, el valor \"117\" no está en el catálogo del SAT."},
-      {"clave de unidad del concepto fuera del catálogo", {{"ClaveUnidad=\"H87\" Unidad=\"PIEZA\"", "ClaveUnidad=\"H8\" Unidad=\"PIEZA\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cfdi:Concepto, atributo ClaveUnidad, el valor \"H8\" no está en el catálogo del SAT."},
-      {"clave de unidad de la mercancía fuera del catálogo", {{"ClaveUnidad=\"H87\" MaterialPeligroso", "ClaveUnidad=\"h87\" MaterialPeligroso"}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo ClaveUnidad, el valor \"h87\" no está en el catálogo del SAT."},
-      {"una falta de forma antes de la clave", {{"IDUbicacion=\"DE000002\"", "IDUbicacion=\"XX000002\""}, {peligroso, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo IDUbicacion, el valor \"XX000002\" no tiene la forma que pide el SAT; debe ser OR o DE seguido de 6 dígitos."},
-      {"una falta de forma después de la clave", {{mercancia, "BienesTransp=\"1\""}, {"PlacaVM=\"501AAA\"", "PlacaVM=\"501-AAA\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
-      {"la clave antes que otro atributo del mismo elemento", {{mercancia, "BienesTransp=\"1\""}, {"PesoEnKg=\"1500.000\"", "PesoEnKg=\"uno\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
-      {"otro atributo antes que la clave en el mismo elemento",
-       {{"BienesTransp=\"10101500\" Descripcion=\"Ganado vivo\" Cantidad=\"10.000000\"",
-         "Cantidad=\"diez\" Descripcion=\"Ganado vivo\" BienesTransp=\"1\""}},
-       "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo Cantidad, el valor \"diez\" no es válido."},
-      {"un atributo obligatorio que falta junto a la clave", {{"Descripcion=\"Ganado vivo\" ", ""}, {mercancia, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
-      {"un elemento inesperado antes de la clave", {{"</cartaporte31:Ubicaciones>", "</cartaporte31:Ubicaciones><cartaporte31:Otra/>"}, {mercancia, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Otra, el elemento no va en este lugar del documento."},
-      {"la estación fuera del catálogo en la única ubicación, a la que le falta la otra",
-       {{"<cartaporte31:Ubicacion TipoUbicacion=\"Destino\" IDUbicacion=\"DE000002\" RFCRemitenteDestinatario=\"URE180429TM6\" "
-         "NombreRemitenteDestinatario=\"UNIVERSIDAD ROBOTICA ESPAÑOLA\" FechaHoraSalidaLlegada=\"2026-03-03T18:30:00\" "
-         "DistanciaRecorrida=\"120.50\"><cartaporte31:Domicilio Calle=\"Av. Juárez\" NumeroExterior=\"120\" Municipio=\"039\" "
-         "Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86991\"/></cartaporte31:Ubicacion>",
-         ""},
-        {"IDUbicacion=\"OR000001\"", "IDUbicacion=\"OR000001\" NumEstacion=\"PM999\""}},
-       "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo NumEstacion, el valor \"PM999\" no está en el catálogo del SAT."},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
-    QByteArray xml = FacturaConCartaPorte();
-    for (const auto& [antes, despues] : c.cambios) {
-      ASSERT_TRUE(xml.contains(antes)) << antes;
-      xml.replace(antes, despues);
-    }
-    EXPECT_EQ(RevisaEsquemasSat(xml).toStdString(), c.mensaje);
+// Values of the large catalogs, changed in the invoice with the Carta Porte,
+// and the message that names the first fault ("" for none).
+const char* const kMercancia = "BienesTransp=\"10101500\"";
+const char* const kPeligroso = "BienesTransp=\"12352104\"";
+const struct {
+  const char* caso;
+  std::vector<std::pair<const char*, const char*>> cambios;
+  const char* mensaje;
+} kCasosCatalogos[] = {
+    {"tal cual", {}, ""},
+    {"otra clave del catálogo", {{kMercancia, "BienesTransp=\"50192100\""}}, ""},
+    {"clave con blancos que el esquema colapsa", {{kMercancia, "BienesTransp=\" 10101500  \""}}, ""},
+    {"clave de bienes fuera del catálogo", {{kMercancia, "BienesTransp=\"10101599\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"10101599\" no está en el catálogo del SAT."},
+    {"clave de material peligroso fuera del catálogo", {{"CveMaterialPeligroso=\"1170\"", "CveMaterialPeligroso=\"117\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo CveMaterialPeligroso, el valor \"117\" no está en el catálogo del SAT."},
+    {"clave de unidad del concepto fuera del catálogo", {{"ClaveUnidad=\"H87\" Unidad=\"PIEZA\"", "ClaveUnidad=\"H8\" Unidad=\"PIEZA\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cfdi:Concepto, atributo ClaveUnidad, el valor \"H8\" no está en el catálogo del SAT."},
+    {"clave de unidad de la mercancía fuera del catálogo", {{"ClaveUnidad=\"H87\" MaterialPeligroso", "ClaveUnidad=\"h87\" MaterialPeligroso"}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo ClaveUnidad, el valor \"h87\" no está en el catálogo del SAT."},
+    {"una falta de forma antes de la clave", {{"IDUbicacion=\"DE000002\"", "IDUbicacion=\"XX000002\""}, {kPeligroso, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo IDUbicacion, el valor \"XX000002\" no tiene la forma que pide el SAT; debe ser OR o DE seguido de 6 dígitos."},
+    {"una falta de forma después de la clave", {{kMercancia, "BienesTransp=\"1\""}, {"PlacaVM=\"501AAA\"", "PlacaVM=\"501-AAA\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
+    {"la clave antes que otro atributo del mismo elemento", {{kMercancia, "BienesTransp=\"1\""}, {"PesoEnKg=\"1500.000\"", "PesoEnKg=\"uno\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
+    {"otro atributo antes que la clave en el mismo elemento",
+     {{"BienesTransp=\"10101500\" Descripcion=\"Ganado vivo\" Cantidad=\"10.000000\"",
+       "Cantidad=\"diez\" Descripcion=\"Ganado vivo\" BienesTransp=\"1\""}},
+     "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo Cantidad, el valor \"diez\" no es válido."},
+    {"un atributo obligatorio que falta junto a la clave", {{"Descripcion=\"Ganado vivo\" ", ""}, {kMercancia, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
+    {"un elemento inesperado antes de la clave", {{"</cartaporte31:Ubicaciones>", "</cartaporte31:Ubicaciones><cartaporte31:Otra/>"}, {kMercancia, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Otra, el elemento no va en este lugar del documento."},
+    {"la estación fuera del catálogo en la única ubicación, a la que le falta la otra",
+     {{"<cartaporte31:Ubicacion TipoUbicacion=\"Destino\" IDUbicacion=\"DE000002\" RFCRemitenteDestinatario=\"URE180429TM6\" "
+       "NombreRemitenteDestinatario=\"UNIVERSIDAD ROBOTICA ESPAÑOLA\" FechaHoraSalidaLlegada=\"2026-03-03T18:30:00\" "
+       "DistanciaRecorrida=\"120.50\"><cartaporte31:Domicilio Calle=\"Av. Juárez\" NumeroExterior=\"120\" Municipio=\"039\" "
+       "Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86991\"/></cartaporte31:Ubicacion>",
+       ""},
+      {"IDUbicacion=\"OR000001\"", "IDUbicacion=\"OR000001\" NumEstacion=\"PM999\""}},
+     "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo NumEstacion, el valor \"PM999\" no está en el catálogo del SAT."},
+};
+
+// The invoice with the Carta Porte of the tests after a case's changes.
+QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& cambios) {
+  QByteArray xml = FacturaConCartaPorte();
+  for (const auto& [antes, despues] : cambios) {
+    EXPECT_TRUE(xml.contains(antes)) << antes;
+    xml.replace(antes, despues);
   }
+  return xml;
+}
+
+TEST(EsquemasSat, LosCatalogosGrandesSeRevisanComoLosListaElEsquema) {
+  for (const auto& c : kCasosCatalogos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(RevisaEsquemasSat(ConCambios(c.cambios)).toStdString(), c.mensaje);
+  }
+}
+
+// The same cases checked against the schemas as the SAT publishes them, read
+// from a folder: libxml2 with every catalog listed in full and the check that
+// looks the large ones up find the same documents valid, and the lookup names
+// the first value out of a catalog.
+TEST(EsquemasSat, LosCatalogosBuscadosDanLoQueLibxml2ConLosCatalogosCompletos) {
+  const QString sat = DatoPrueba(QStringLiteral("cfdi/sat/sitio_internet/cfd/"));
+  const QByteArray envoltura =
+      QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                     "<xs:import namespace=\"http://www.sat.gob.mx/cfd/4\" schemaLocation=\"%1\"/>"
+                     "<xs:import namespace=\"http://www.sat.gob.mx/CartaPorte31\" schemaLocation=\"%2\"/></xs:schema>")
+          .arg(QUrl::fromLocalFile(sat + QStringLiteral("4/cfdv40.xsd")).toString(),
+               QUrl::fromLocalFile(sat + QStringLiteral("CartaPorte/CartaPorte31.xsd")).toString())
+          .toUtf8();
+  xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(envoltura.constData(), int(envoltura.size()));
+  xmlSchemaPtr completo = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  ASSERT_TRUE(completo);
+  const QStringList archivos{QStringLiteral("4/cfdv40.xsd"), QStringLiteral("CartaPorte/CartaPorte31.xsd")};
+  for (const auto& c : kCasosCatalogos) {
+    SCOPED_TRACE(c.caso);
+    const QByteArray xml = ConCambios(c.cambios);
+    const QString buscado = MensajesEsquemasSat(sat, archivos, xml);
+    EXPECT_EQ(buscado.isEmpty(), ErroresContraEsquema(completo, xml, "documento.xml").isEmpty()) << buscado.toStdString();
+    if (QByteArray(c.mensaje).contains("no está en el catálogo del SAT"))
+      EXPECT_TRUE(buscado.contains(QString::fromUtf8(c.mensaje).section(QStringLiteral(", el valor"), 1))) << buscado.toStdString();
+  }
+  xmlSchemaFree(completo);
 }
 
 }  // namespace

@@ -966,9 +966,9 @@ TEST(ReporteMotor, EncabezadoDeGrupoDeSubreporteConSuPrimerRenglon) {
 
 // A run lays out twice so that page counts are known. A layout that says its
 // handlers give the same pages on either pass is laid out once when the first
-// pass comes to a few pages, binds no page count to a control that grows (or
-// binds each as the final count) and no handler asked for the pass or the
-// count; its pages are those two passes give.
+// pass comes to a few pages, binds no page count to a control whose height
+// changes with it (or binds each as the final count) and no handler asked for
+// the pass or the count; its pages are those two passes give.
 TEST(ReporteMotor, UnaPasadaSoloCuandoLaSegundaLaRepetiria) {
   enum class Pide { Nada, Pasada, Total, Ultima };
   const struct {
@@ -985,7 +985,8 @@ TEST(ReporteMotor, UnaPasadaSoloCuandoLaSegundaLaRepetiria) {
       {"una pagina con el total en un control que crece", true, 2, true, Pide::Nada, 1, true},
       {"sin la marca", false, 2, true, Pide::Nada, 2},
       {"dos paginas", true, 3, true, Pide::Nada, 1},
-      {"dos paginas con el total en un control que crece", true, 3, true, Pide::Nada, 2, true},
+      {"dos paginas con el total en un control que crece con el mismo alto", true, 3, true, Pide::Nada, 1, true},
+      {"cuatro paginas con el total en un control que crece con el mismo alto", true, 8, true, Pide::Nada, 1, true},
       {"cuatro paginas", true, 8, true, Pide::Nada, 1},
       {"mas paginas de las que guarda la primera pasada", true, 9, true, Pide::Nada, 2},
       {"dos paginas sin el total", true, 4, false, Pide::Nada, 1},

@@ -440,4 +440,29 @@ TEST(CartaPorteImpresa, EncabezadoDeMercanciaConSuPrimeraMercancia) {
   }
 }
 
+// Each goods line prints its own lists and each location its own address, read
+// for the whole document: a second good with its own customs entry and no
+// guide, and an address for the second location.
+TEST(CartaPorteImpresa, CadaMercanciaYUbicacionConSusPropiosRenglones) {
+  EntornoCfdi e;
+  const QString pdf = Imprime(e, Documento{"Factura40", false, "4.0"}, [](Conexion& c) {
+    Cp(c, "CP2_M_Mercancia", {{"PartidaMercancia", 2}, {"BienesTransp", "10101501"}, {"Descripcion", "Maiz"}, {"Cantidad", D("3")},
+                              {"ClaveUnidad", "H87"}, {"Unidad", "Pieza"}, {"MaterialPeligroso", "No"}, {"PesoEnKg", D("300")}});
+    Cp(c, "CP2_M_MercanciaPedimentos", {{"PartidaMercancia", 2}, {"PartidaMercPedimento", 1}, {"Pedimento", "21  47  3807  8003899"}});
+    Cp(c, "CP2_U_UbicacionesDomicilio", {{"PartidaUbic", 2}, {"PartidaUbicDomic", 1}, {"Calle", "CALLE DEL DESTINO"},
+                                         {"Municipio", "004"}, {"Estado", "TAB"}, {"Pais", "MEX"}, {"CodigoPostal", "86991"}});
+  });
+  GuardaArtefacto(pdf, QStringLiteral("CartaPorte-dos-mercancias.PDF"));
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+  const QString t = Simple(TextoPdf(pdf));
+  EXPECT_EQ(t.count(Junta("P E D I M E N T O S")), 2) << t.toStdString();
+  EXPECT_EQ(t.count(Junta("G U Í A S    I D E N T I F I C A C I Ó N")), 1) << t.toStdString();
+  EXPECT_EQ(t.count(QStringLiteral("DOMICILIO")), 3) << t.toStdString();
+  const auto palabras = PalabrasPdf(pdf);
+  const std::vector<const char*> orden = {"OR000001", "ORIGEN", "DE000002", "DESTINO", "Ganado", "8003831", "8003832",
+                                          "GUIA-PRIMERA", "Maiz", "8003899"};
+  for (size_t i = 1; i < orden.size(); ++i)
+    EXPECT_LT(Arriba(palabras, Str(orden[i - 1])), Arriba(palabras, Str(orden[i]))) << orden[i - 1] << " " << orden[i];
+}
+
 }  // namespace

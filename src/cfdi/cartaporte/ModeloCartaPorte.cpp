@@ -77,13 +77,25 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
     FilasCp& filas = tablas_[Clave(t.nombre)];
     Registros r = con.Consulta(sql, {serie, folio});
+    // The table's columns, named once for all its rows: as read, as looked up, and whether it holds a date.
+    struct Columna {
+      QString nombre, clave;
+      bool fecha;
+    };
+    std::vector<Columna> columnas;
+    for (int i = 0; i < r.Columnas(); ++i) {
+      const QString nombre = r.NombreColumna(i);
+      columnas.push_back({nombre, nombre.toUpper(), nombre.contains(QLatin1String("fecha"), Qt::CaseInsensitive)});
+    }
     while (r.Siguiente()) {
       FilaCp f;
-      for (int i = 0; i < r.Columnas(); ++i) {
-        const QString nombre = r.NombreColumna(i);
-        FilaCp::Valor v{r.Exacto(nombre), r.Texto(nombre), {}};
-        if (nombre.contains(QLatin1String("fecha"), Qt::CaseInsensitive)) v.fecha = r.FechaHora(nombre);
-        f.valores.insert(nombre.toUpper(), std::move(v));
+      f.valores.reserve(qsizetype(columnas.size()));
+      for (int i = 0; i < int(columnas.size()); ++i) {
+        const Columna& c = columnas[size_t(i)];
+        const QVariant valor = r.Valor(i);
+        FilaCp::Valor v{r.Exacto(c.nombre), valor.isNull() ? QString() : valor.toString(), {}};
+        if (c.fecha) v.fecha = r.FechaHora(c.nombre);
+        f.valores.insert(c.clave, std::move(v));
       }
       filas.push_back(std::move(f));
     }

@@ -105,6 +105,16 @@ QSet<QString> SinValor(const std::vector<std::unique_ptr<Control>>& controles) {
   return fuera;
 }
 
+// Whether a control that grows with its text would take another height with
+// another page count among those a run may keep from its first pass.
+bool AltoSegunTotal(const Control& c) {
+  const auto alto = [&c](int total) { return std::max(c.alto, AltoTexto(AplicaFormato(total, c.formato), c.letra, c.ancho)); };
+  const int uno = alto(1);
+  for (int total = 2; total <= Reporte::kPaginasPrimeraPasada; ++total)
+    if (alto(total) != uno) return true;
+  return false;
+}
+
 bool SeParte(const Elemento& e) {
   return e.tipo == Elemento::Tipo::Rectangulo || e.tipo == Elemento::Tipo::RectanguloRedondeado ||
          (e.tipo == Elemento::Tipo::Linea && e.rect.width() == 0);
@@ -324,7 +334,7 @@ void MotorReporte::EnlazaControles(std::vector<std::unique_ptr<Control>>& contro
       const int n = c.resumen == ResumenCampo::NumeroPagina ? r_.paginaActual_ : r_.totalPaginas_;
       if (c.resumen == ResumenCampo::TotalPaginas && enPaginas_ && r_.pasada_ == 1) {
         r_.menorTotalEnlazado_ = std::min(r_.menorTotalEnlazado_, n);
-        r_.totalEnControlQueCrece_ = r_.totalEnControlQueCrece_ || c.crece;
+        r_.totalEnControlQueCrece_ = r_.totalEnControlQueCrece_ || (c.crece && AltoSegunTotal(c));
       }
       c.texto = enPaginas_ ? AplicaFormato(n, c.formato) : QString();
       continue;

@@ -357,7 +357,6 @@ void Reporte::Ejecuta() {
   totalEnControlQueCrece_ = false;
   // The first pass counts the pages; those of a short run are kept, for a run
   // that ends there (a long one lays them out again, holding no more than a few).
-  constexpr int kPaginasPrimeraPasada = 4;
   std::vector<Pagina> primeras;
   int primera = 0;
   MotorReporte(*this).EjecutaEnPaginas([&](Pagina&& p) {

@@ -197,11 +197,12 @@ public:
   // Unlike Pasada(), asking it does not hold a one-page run to two passes.
   bool PrimeraPasada() const { return pasada_ <= 1; }
   // Set by a layout whose handlers lay out the same pages on either pass: a
-  // run whose first pass comes to a few pages, never asks for the pass or the
-  // page count and binds no page count to a control that grows with its text
-  // (or binds each as the final count) keeps the pages of that pass, since the
-  // second would lay them out again the same.
+  // run whose first pass comes to a few pages (kPaginasPrimeraPasada), never
+  // asks for the pass or the page count and binds no page count to a control
+  // whose height grows with it (or binds each as the final count) keeps the
+  // pages of that pass, since the second would lay them out again the same.
   bool unaPasadaSiCabe = false;
+  static constexpr int kPaginasPrimeraPasada = 4;
   const Paginas* PaginasGeneradas() const { return paginas_ ? &*paginas_ : nullptr; }
   std::shared_ptr<const Paginas> CompartePaginas() const { return paginas_; }
   // Pages of the last run, kept or written.
@@ -256,7 +257,8 @@ private:
   std::unique_ptr<PdfPorPaginas> pdf_;
   int paginaActual_ = 0, totalPaginas_ = 0, pasada_ = 0;
   // First pass: a handler asked for the pass or the page count; the lowest page
-  // count bound to a control; a page count bound to a control that grows.
+  // count bound to a control; a page count bound to a control that grows with
+  // it (whose height differs between counts up to kPaginasPrimeraPasada).
   mutable bool pasadaConsultada_ = false;
   int menorTotalEnlazado_ = 0;
   bool totalEnControlQueCrece_ = false;
