@@ -74,6 +74,12 @@ set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMa
 # offscreen Qt platform.
 function(tramelox_test NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  # QtTest linked here would bring its definitions of the test's build and source
+  # folders, absolute paths that keep every object of a fresh checkout out of the
+  # compiler cache; tramelox_pruebas links it without them.
+  if("Qt6::Test" IN_LIST T_LIBS OR "Qt::Test" IN_LIST T_LIBS)
+    message(FATAL_ERROR "${NAME}: QtTest llega por tramelox_pruebas; no lo enlace directamente")
+  endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE tramelox_pruebas_main tramelox_pruebas ${T_LIBS})
   # Without optimisation, as tramelox_pruebas and its precompiled header (see

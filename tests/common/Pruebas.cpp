@@ -319,10 +319,6 @@ QStringList MensajesGrabados::Textos() const {
   return r;
 }
 
-QString DatoPrueba(const QString& relativo) {
-  return QDir(Entorno("TRAMELOX_TEST_DATA", QStringLiteral(TRAMELOX_DATOS_PRUEBA))).filePath(relativo);
-}
-
 QString CarpetaTemporal() {
   static QTemporaryDir carpeta;
   return carpeta.path();

@@ -16,9 +16,17 @@
 
 namespace {
 
-// A PDF: words at (x, y) in points (a word "\f" starts a new page), and a QR of
-// `qr` when given.
-void Pdf(const QString& ruta, const std::vector<std::tuple<QString, int, int>>& palabras, const QString& qr = {}) {
+// A QR of `texto` drawn on the last page at `donde` (points), whole or as its
+// upper and lower halves, two images that meet.
+struct QrDibujado {
+  QString texto;
+  QRect donde{400, 500, 120, 120};
+  bool enDosMitades = false;
+};
+
+// A PDF: words at (x, y) in points (a word "\f" starts a new page), and its QR codes.
+void Pdf(const QString& ruta, const std::vector<std::tuple<QString, int, int>>& palabras,
+         const std::vector<QrDibujado>& qrs) {
   QPdfWriter w(ruta);
   w.setResolution(72);
   QPainter p(&w);
@@ -26,8 +34,24 @@ void Pdf(const QString& ruta, const std::vector<std::tuple<QString, int, int>>& 
   for (const auto& [texto, x, y] : palabras)
     if (texto == QLatin1String("\f")) w.newPage();
     else p.drawText(x, y, texto);
-  if (!qr.isEmpty()) p.drawImage(QRect(400, 500, 120, 120), *ImagenQR::Genera(qr.toUtf8()));
+  for (const QrDibujado& qr : qrs) {
+    const QImage imagen = *ImagenQR::Genera(qr.texto.toUtf8());
+    if (!qr.enDosMitades) {
+      p.drawImage(qr.donde, imagen);
+      continue;
+    }
+    const int mitad = imagen.height() / 2;
+    QRect arriba = qr.donde, abajo = qr.donde;
+    arriba.setHeight(qr.donde.height() * mitad / imagen.height());
+    abajo.setTop(arriba.bottom() + 1);
+    p.drawImage(arriba, imagen.copy(0, 0, imagen.width(), mitad));
+    p.drawImage(abajo, imagen.copy(0, mitad, imagen.width(), imagen.height() - mitad));
+  }
   p.end();
+}
+// ... and a QR of `qr`, when given, where the printouts put theirs.
+void Pdf(const QString& ruta, const std::vector<std::tuple<QString, int, int>>& palabras, const QString& qr = {}) {
+  Pdf(ruta, palabras, qr.isEmpty() ? std::vector<QrDibujado>{} : std::vector<QrDibujado>{{qr}});
 }
 
 const QString kUuid = QStringLiteral("5A3F1B2C-1111-2222-3333-444455556666");
@@ -76,6 +100,36 @@ TEST(RevisaImpresiones, FallaConPalabrasEncimadasYQrAjenoYPasaLoLimpio) {
     QTemporaryDir carpeta;
     const QString pdf = carpeta.filePath(QString::fromLatin1(c.nombre) + QStringLiteral(".pdf"));
     Pdf(pdf, c.palabras, c.qr);
+    QString salida;
+    EXPECT_EQ(CorreRevision(QStringLiteral("revisa-impresiones"), carpeta.path(), &salida), *c.falla ? 1 : 0) << salida.toStdString();
+    if (*c.falla) EXPECT_TRUE(salida.contains(QString::fromUtf8(c.falla))) << salida.toStdString();
+  }
+}
+
+// The QR is read where the page draws its images, wherever they lie: against the
+// page's corner, in pieces that meet, beside another image (the company's logo
+// or a second code, every one of them read).
+TEST(RevisaImpresiones, LeeCadaQrDondeLaPaginaLoDibuja) {
+  const QString cfdi = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&re=EKU9003173C9&rr=XAXX010101000&tt=116&fe=nR4mNw==");
+  const QString propio = cfdi.arg(kUuid);
+  const QString ajeno = cfdi.arg(QStringLiteral("9FB6ED1A-5F37-4FEF-980A-7F8C83F51894"));
+  const struct {
+    const char* nombre;
+    std::vector<QrDibujado> qrs;
+    const char* falla;  // empty: the PDF passes
+  } casos[] = {
+      {"en-la-esquina", {{propio, QRect(465, 712, 120, 120)}}, ""},  // an A4 page, drawn 10 points in
+      {"en-dos-mitades", {{propio, QRect(60, 400, 120, 120), true}}, ""},
+      {"junto-a-otra-imagen", {{QStringLiteral("LOGOTIPO"), QRect(20, 20, 60, 60)}, {propio}}, "se leyeron 2"},
+      {"dos-codigos-distintos", {{propio, QRect(40, 500, 120, 120)}, {ajeno}}, "se leyeron 2"},
+      {"el-mismo-codigo-dos-veces", {{propio, QRect(40, 500, 120, 120)}, {propio}}, ""},
+  };
+  const std::vector<std::tuple<QString, int, int>> palabras = {{QStringLiteral("SELLO DIGITAL DEL SAT"), 50, 100},
+                                                               {kUuid, 50, 130}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QTemporaryDir carpeta;
+    Pdf(carpeta.filePath(QString::fromLatin1(c.nombre) + QStringLiteral(".pdf")), palabras, c.qrs);
     QString salida;
     EXPECT_EQ(CorreRevision(QStringLiteral("revisa-impresiones"), carpeta.path(), &salida), *c.falla ? 1 : 0) << salida.toStdString();
     if (*c.falla) EXPECT_TRUE(salida.contains(QString::fromUtf8(c.falla))) << salida.toStdString();
