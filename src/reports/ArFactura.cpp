@@ -425,10 +425,13 @@ void ArFactura::EncabezadoReporte() {
   const bool v40 = version_ == Version::V40;
   // Place of issue: the postal code, then the city and state of a branch there.
   // A 4.0 layout reads the global invoice's period in the same statement: one
-  // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found.
+  // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found (or that row
+  // as the launcher read it, for the same postal code).
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
+  const bool leido = v40 && lugarLeido && lugarLeido->cp == expedido.texto.trimmed();
   const DatosReporte suc =
-      v40 ? Lee(con,
+      leido ? lugarLeido->fila
+      : v40 ? Lee(con,
                 QStringLiteral("SELECT S.CIUDAD, S.ESTADO, S.DESCRIPCION, S.HAY AS HAY_SUCURSAL, G.PERIODICIDAD, G.MESES, G.AÑO, "
                                "G.HAY AS HAY_GLOBAL FROM (SELECT 1 AS UNO) U "
                                "LEFT JOIN (SELECT CIUDAD, ESTADO, DESCRIPCION, 1 AS HAY FROM SUCURSALES WHERE CP = ? LIMIT 1) S ON 1 = 1 "
@@ -1029,12 +1032,28 @@ void ArFactura::ResumenImpuestos() {
 }
 
 // 4.0: tax rows stored by the catalog's description or by its key.
+QString ArFactura::SumasImpuestosSql(bool v40) {
+  const QString union_ = v40 ? QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)") : QStringLiteral("A.IMPUESTO = B.DESCRIPCION");
+  return QStringLiteral("SELECT 'T' AS CLASE, A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A "
+                        "INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
+                        "A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO "
+                        "UNION ALL SELECT 'R' AS CLASE, A.IMPUESTO, NULL AS TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE "
+                        "FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
+                        "A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
+      .arg(union_);
+}
+
+ArFactura::FilaSumaImpuesto ArFactura::FilaSumaDe(const Registros& r, const QString& prefijo) {
+  return {r.Texto(prefijo + QStringLiteral("CLASE")), r.Texto(prefijo + QStringLiteral("IMPUESTO")),
+          r.Texto(prefijo + QStringLiteral("TIPOFACTOR")), r.EsNulo(prefijo + QStringLiteral("TIPOFACTOR")),
+          r.DecimalDe(prefijo + QStringLiteral("IMPORTE"))};
+}
+
 ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
   SumasImpuestos s;
   auto& [tras, ret, ceroTras, presente, exento, ceroRet] = s;
-  const QString union_ = v40 ? QStringLiteral("(A.IMPUESTO = B.DESCRIPCION OR A.IMPUESTO = B.C_IMPUESTO)") : QStringLiteral("A.IMPUESTO = B.DESCRIPCION");
   auto cual = [&](const QString& imp, bool contiene) -> int {
     if (contiene ? imp.contains(QLatin1String("IVA")) || (v40 && imp.contains(QLatin1String("002")))
                  : imp == QLatin1String("IVA") || (v40 && imp == QLatin1String("002")))
@@ -1043,28 +1062,25 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
     if (imp == QLatin1String("ISR") || (v40 && imp == QLatin1String("001"))) return kIsr;
     return -1;
   };
-  // Transferred sums by factor and tax, then withheld sums by tax: one statement,
-  // its rows told apart by CLASE.
-  Registros t = con.Consulta(QStringLiteral("SELECT 'T' AS CLASE, A.IMPUESTO, A.TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE FROM IMPUESTOS A "
-                                            "INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
-                                            "A.RETENCIONOTRASLADO = 'Traslado' GROUP BY A.TIPOFACTOR, A.IMPUESTO "
-                                            "UNION ALL SELECT 'R' AS CLASE, A.IMPUESTO, NULL AS TIPOFACTOR, SUM(A.IMPORTE) AS IMPORTE "
-                                            "FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO B ON %1 WHERE A.SERIE = ? AND A.FOLIO = ? AND "
-                                            "A.RETENCIONOTRASLADO = 'Retencion' GROUP BY A.IMPUESTO")
-                                 .arg(union_),
-                             {sSerie, lFolio, sSerie, lFolio});
-  while (t.Siguiente()) {
-    const bool traslado = t.Texto(QStringLiteral("CLASE")) == QLatin1String("T");
-    const int i = cual(t.Texto(QStringLiteral("IMPUESTO")), traslado);
+  std::vector<FilaSumaImpuesto> filas;
+  if (sumasLeidas && v40) {
+    filas = *sumasLeidas;
+  } else {
+    Registros t = con.Consulta(SumasImpuestosSql(v40), {sSerie, lFolio, sSerie, lFolio});
+    while (t.Siguiente()) filas.push_back(FilaSumaDe(t));
+  }
+  for (const FilaSumaImpuesto& t : filas) {
+    const bool traslado = t.clase == QLatin1String("T");
+    const int i = cual(t.impuesto, traslado);
     if (i < 0) continue;
-    const Decimal importe = t.DecimalDe(QStringLiteral("IMPORTE"));
+    const Decimal& importe = t.importe;
     if (!traslado) {
       if (importe.EsCero() && ret[i].EsCero()) ceroRet[i] = true;
       else ret[i] = importe;
       continue;
     }
-    if (t.EsNulo(QStringLiteral("TIPOFACTOR"))) continue;
-    if (t.Texto(QStringLiteral("TIPOFACTOR")) == QLatin1String("Exento")) {
+    if (t.sinTipoFactor) continue;
+    if (t.tipoFactor == QLatin1String("Exento")) {
       exento[i] = true;
     } else if (i == kIva) {
       if (importe.EsCero() && tras[kIva].EsCero()) ceroTras[kIva] = true;

@@ -13,6 +13,7 @@
 
 class ArCartaPorte;
 class Conexion;
+class Registros;
 struct Sesion;
 
 // The invoice and credit-note layout of CFDI 3.3 and 4.0 (ArFactura33 and
@@ -116,6 +117,31 @@ public:
   // False when the launcher found no local taxes (IMPLOCALES) for this
   // layout's series and folio. Unset, the bands read them.
   std::optional<bool> hayImpuestosLocales;
+  // The branch at a 4.0 layout's place of issue and its global invoice's
+  // period, as the report header reads them (CIUDAD, ESTADO, DESCRIPCION,
+  // HAY_SUCURSAL, PERIODICIDAD, MESES, AÑO, HAY_GLOBAL), read by the launcher
+  // for this layout's series and folio and the postal code `cp`. The header
+  // reads them itself when unset or when it prints another postal code.
+  struct LugarLeido {
+    QString cp;
+    DatosReporte fila;
+  };
+  std::optional<LugarLeido> lugarLeido;
+  // The rows of the document's tax sums (SumasImpuestosSql of a 4.0 layout) as
+  // the launcher read them with the header for this layout's series and folio,
+  // in their order. Unset, the totals band reads them.
+  struct FilaSumaImpuesto {
+    QString clase, impuesto, tipoFactor;
+    bool sinTipoFactor = true;
+    Decimal importe;
+  };
+  std::optional<std::vector<FilaSumaImpuesto>> sumasLeidas;
+  // The statement of the tax sums: transferred sums by factor and tax, then
+  // withheld sums by tax, told apart by CLASE ('T', 'R'), with IMPUESTO,
+  // TIPOFACTOR and IMPORTE; its parameters are series, folio, series, folio.
+  static QString SumasImpuestosSql(bool v40);
+  // A row of that statement whose columns are named `prefijo` + their name.
+  static FilaSumaImpuesto FilaSumaDe(const Registros& r, const QString& prefijo = {});
 
 private:
   // The document's local taxes, read once per run.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include "cfdi/EstadoDocumento.h"
 #include "platform/db/Conexion.h"
@@ -36,35 +37,35 @@ struct MonedaLetra {
   QString clave;  // set by LeeEmisor
 };
 
-// The company row and the document's branch (SUCURSAL as text) in one
-// statement, with the catalog key of `moneda` when it is given: no company row
-// fails first, then a branch that does not exist. `ciudad` is the branch's
-// "CIUDAD, ESTADO".
-LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, MonedaLetra* moneda = nullptr) {
-  QString columnaMoneda;
-  QVariantList parametros;
-  if (moneda) {
-    moneda->clave = moneda->guardada.trimmed().toUpper();
-    if (!moneda->clave.isEmpty() && con.ExisteTabla(QStringLiteral("CAT_MONEDA"))) {
-      columnaMoneda = QStringLiteral(", (SELECT MIN(C_MONEDA) FROM CAT_MONEDA WHERE C_MONEDA = ? OR %1 = %2) AS MONEDA_CATALOGO")
-                          .arg(con.Pliega(QStringLiteral("DESCRIPCION")), con.Pliega(QStringLiteral("?")));
-      parametros << moneda->clave << moneda->guardada.trimmed();
-    }
-  }
-  Registros v = con.Consulta(QStringLiteral("SELECT V.*, S.SUCURSAL AS SUCURSAL_HALLADA, S.CIUDAD AS SUCURSAL_CIUDAD, "
-                                            "S.ESTADO AS SUCURSAL_ESTADO%1 FROM (SELECT EMPRESA, DENOMINACION, DIRECCION, LOGOTIPO, "
-                                            "COLONIA, CIUDAD, ESTADO, DELEGACION, RFC, CP, LADA, TELEFONO, FacAtrAdquirente FROM VARSIS "
-                                            "LIMIT 1) V LEFT JOIN SUCURSALES S ON CAST(S.SUCURSAL AS VARCHAR(50)) = ? LIMIT 1")
-                                 .arg(columnaMoneda),
-                             parametros + QVariantList{sucursal});
-  if (!v.Siguiente()) Falla(QStringLiteral("No están capturados los datos de la empresa."));
-  if (!columnaMoneda.isEmpty()) {
-    const QString clave = v.Texto(QStringLiteral("MONEDA_CATALOGO"));
-    if (!clave.isEmpty()) moneda->clave = clave.trimmed().toUpper();
-  }
+// The company row's columns as the issuer's lines read them (EMISOR_<column>).
+constexpr const char* kColumnasEmpresa[] = {"EMPRESA", "DENOMINACION", "DIRECCION", "LOGOTIPO", "COLONIA", "CIUDAD", "ESTADO",
+                                            "DELEGACION", "RFC", "CP", "LADA", "TELEFONO", "FacAtrAdquirente"};
+
+// The company row as a derived table V of one row at most (HAY_EMPRESA 1).
+QString TablaEmpresa() {
+  QStringList columnas{QStringLiteral("1 AS HAY_EMPRESA")};
+  for (const char* c : kColumnasEmpresa) columnas << QStringLiteral("%1 AS EMISOR_%1").arg(QLatin1String(c));
+  return QStringLiteral("(SELECT %1 FROM VARSIS LIMIT 1) V").arg(columnas.join(QStringLiteral(", ")));
+}
+
+// The catalog key of a currency: its key or a catalog description ("Peso
+// Mexicano", "Euro") found in CAT_MONEDA, from `guardada` (an SQL expression
+// or "?"), as MONEDA_CATALOGO.
+QString ColumnaMonedaCatalogo(Conexion& con, const QString& guardada) {
+  return QStringLiteral("(SELECT MIN(C_MONEDA) FROM CAT_MONEDA WHERE C_MONEDA = %1 OR %2 = %3) AS MONEDA_CATALOGO")
+      .arg(guardada == QLatin1String("?") ? guardada : QStringLiteral("UPPER(%1)").arg(guardada),
+           con.Pliega(QStringLiteral("DESCRIPCION")), con.Pliega(guardada));
+}
+
+// The issuer's lines from a row that holds the company's columns (HAY_EMPRESA,
+// EMISOR_*) and the branch's (SUCURSAL_HALLADA, SUCURSAL_CIUDAD, SUCURSAL_ESTADO):
+// no company row fails first, then a branch that does not exist. `ciudad` is the
+// branch's "CIUDAD, ESTADO".
+LineasEmisor LineasEmisorDe(const Registros& v, const QString& sucursal, QString& ciudad) {
+  if (v.EsNulo(QStringLiteral("HAY_EMPRESA"))) Falla(QStringLiteral("No están capturados los datos de la empresa."));
   if (v.EsNulo(QStringLiteral("SUCURSAL_HALLADA"))) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
   ciudad = v.Texto(QStringLiteral("SUCURSAL_CIUDAD")) + QStringLiteral(", ") + v.Texto(QStringLiteral("SUCURSAL_ESTADO"));
-  auto t = [&](const char* c) { return v.Texto(QLatin1String(c)); };
+  auto t = [&](const char* c) { return v.Texto(QStringLiteral("EMISOR_") + QLatin1String(c)); };
   LineasEmisor e;
   e.nombre = t("EMPRESA");
   e.denominacion = t("DENOMINACION") == e.nombre ? QString() : t("DENOMINACION");
@@ -76,6 +77,123 @@ LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, 
   e.logotipo = t("LOGOTIPO");
   e.facAtrAdquirente = t("FacAtrAdquirente");
   return e;
+}
+
+// The branch whose SUCURSAL as text is `sucursal` (an SQL expression or "?")
+// as a derived table S joined to the statement's rows: SUCURSAL_HALLADA,
+// SUCURSAL_CIUDAD and SUCURSAL_ESTADO, NULL when there is none.
+QString UnionSucursal(const QString& sucursal) {
+  return QStringLiteral(" LEFT JOIN (SELECT SUCURSAL AS SUCURSAL_HALLADA, CIUDAD AS SUCURSAL_CIUDAD, ESTADO AS SUCURSAL_ESTADO "
+                        "FROM SUCURSALES) S ON CAST(S.SUCURSAL_HALLADA AS VARCHAR(50)) = %1")
+      .arg(sucursal);
+}
+
+// The company row and the document's branch (SUCURSAL as text) in one
+// statement, with the catalog key of `moneda` when it is given. See LineasEmisorDe.
+LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, MonedaLetra* moneda = nullptr) {
+  QString columnaMoneda;
+  QVariantList parametros;
+  if (moneda) {
+    moneda->clave = moneda->guardada.trimmed().toUpper();
+    if (!moneda->clave.isEmpty() && con.ExisteTabla(QStringLiteral("CAT_MONEDA"))) {
+      columnaMoneda = QStringLiteral(", ") + ColumnaMonedaCatalogo(con, QStringLiteral("?"));
+      parametros << moneda->clave << moneda->guardada.trimmed();
+    }
+  }
+  Registros v = con.Consulta(QStringLiteral("SELECT V.*, S.*%1 FROM (SELECT 1 AS UNO) U LEFT JOIN %2 ON 1 = 1%3 LIMIT 1")
+                                 .arg(columnaMoneda, TablaEmpresa(), UnionSucursal(QStringLiteral("?"))),
+                             parametros + QVariantList{sucursal});
+  v.Siguiente();
+  if (!columnaMoneda.isEmpty() && !v.EsNulo(QStringLiteral("HAY_EMPRESA"))) {
+    const QString clave = v.Texto(QStringLiteral("MONEDA_CATALOGO"));
+    if (!clave.isEmpty()) moneda->clave = clave.trimmed().toUpper();
+  }
+  return LineasEmisorDe(v, sucursal, ciudad);
+}
+
+// Columns and joins that the statement reading a document's header from `F`
+// takes besides its own, so that printing waits for fewer statements.
+struct ParteEncabezado {
+  QString columnas, uniones;
+  bool monedaCatalogo = false;  // the statement looks the currency up (CAT_MONEDA exists)
+};
+
+// The company row, the branch and the currency's catalog key, from the header's
+// SUCURSAL and MONEDA. The currency is looked up by the header's value trimmed
+// of spaces and in capitals (MONEDA_BUSCADA and MONEDA_RECORTADA say which);
+// EmisorDeEncabezado reads them.
+ParteEncabezado ColumnasEmisor(Conexion& con) {
+  // Branch codes are text in some document tables and numbers in others.
+  ParteEncabezado r{QStringLiteral(", V.*, S.*"),
+                    QStringLiteral(" LEFT JOIN %1 ON 1 = 1").arg(TablaEmpresa()) +
+                        UnionSucursal(QStringLiteral("COALESCE(CAST(F.SUCURSAL AS VARCHAR(50)), '')")),
+                    con.ExisteTabla(QStringLiteral("CAT_MONEDA"))};
+  if (r.monedaCatalogo)
+    r.columnas += QStringLiteral(", UPPER(TRIM(F.MONEDA)) AS MONEDA_BUSCADA, TRIM(F.MONEDA) AS MONEDA_RECORTADA, ") +
+                  ColumnaMonedaCatalogo(con, QStringLiteral("TRIM(F.MONEDA)"));
+  return r;
+}
+
+// The issuer's lines of a header row read with ColumnasEmisor, and the key of
+// `moneda` (the header's MONEDA): the key found with the header when it was
+// looked up by the same text as LeeEmisor looks it up, or else looked up again.
+LineasEmisor EmisorDeEncabezado(Conexion& con, const Registros& f, const ParteEncabezado& leido, QString& ciudad,
+                                MonedaLetra& moneda) {
+  const QString sucursal = f.Texto(QStringLiteral("SUCURSAL"));
+  moneda.clave = moneda.guardada.trimmed().toUpper();
+  const bool busca = leido.monedaCatalogo && !moneda.clave.isEmpty();
+  if (busca && (f.Texto(QStringLiteral("MONEDA_BUSCADA")) != moneda.clave ||
+                f.Texto(QStringLiteral("MONEDA_RECORTADA")) != moneda.guardada.trimmed()))
+    return LeeEmisor(con, sucursal, ciudad, &moneda);
+  const LineasEmisor e = LineasEmisorDe(f, sucursal, ciudad);
+  const QString clave = busca ? f.Texto(QStringLiteral("MONEDA_CATALOGO")) : QString();
+  if (!clave.isEmpty()) moneda.clave = clave.trimmed().toUpper();
+  return e;
+}
+
+// The branch at the place of issue of a 4.0 header read from `F` (its
+// LUGAREXPEDICION trimmed of spaces, LUGAR_CP) and the global invoice's period,
+// as columns and joins of the header's statement; LugarDeEncabezado gives them
+// to the layout as its report header reads them itself.
+const ParteEncabezado kColumnasLugar{
+    QStringLiteral(", TRIM(F.LUGAREXPEDICION) AS LUGAR_CP, SL.*, G.*"),
+    QStringLiteral(" LEFT JOIN (SELECT CP AS LUGAR_CODIGO, CIUDAD AS LUGAR_CIUDAD, ESTADO AS LUGAR_ESTADO, DESCRIPCION AS LUGAR_DESCRIPCION, "
+                   "1 AS LUGAR_HAY FROM SUCURSALES) SL ON SL.LUGAR_CODIGO = TRIM(F.LUGAREXPEDICION) "
+                   "LEFT JOIN (SELECT SERIE AS GLOBAL_SERIE, FOLIO AS GLOBAL_FOLIO, PERIODICIDAD AS GLOBAL_PERIODICIDAD, "
+                   "MESES AS GLOBAL_MESES, AÑO AS GLOBAL_ANIO, 1 AS GLOBAL_HAY FROM INFORMACIONGLOBAL) G "
+                   "ON G.GLOBAL_SERIE = F.SERIE AND G.GLOBAL_FOLIO = F.FOLIO")};
+
+ArFactura::LugarLeido LugarDeEncabezado(const Registros& f) {
+  const char* const columnas[][2] = {{"CIUDAD", "LUGAR_CIUDAD"},       {"ESTADO", "LUGAR_ESTADO"},
+                                     {"DESCRIPCION", "LUGAR_DESCRIPCION"}, {"HAY_SUCURSAL", "LUGAR_HAY"},
+                                     {"PERIODICIDAD", "GLOBAL_PERIODICIDAD"}, {"MESES", "GLOBAL_MESES"},
+                                     {"AÑO", "GLOBAL_ANIO"},              {"HAY_GLOBAL", "GLOBAL_HAY"}};
+  ArFactura::LugarLeido l{f.Texto(QStringLiteral("LUGAR_CP")), {}};
+  QVariantList fila;
+  for (const auto& [nombre, leida] : columnas) {
+    l.fila.columnas << QString::fromUtf8(nombre);
+    fila << f.Valor(QLatin1String(leida));
+  }
+  l.fila.filas.push_back(fila);
+  return l;
+}
+
+// The tax sums of a header read with them (SUMA_*), from its current row on:
+// each sum once, in the order read (the header's rows repeat them for each
+// branch at its place of issue and each global period row it matches). Moves
+// the header past its last row.
+std::vector<ArFactura::FilaSumaImpuesto> SumasDeEncabezado(Registros& f) {
+  std::vector<ArFactura::FilaSumaImpuesto> filas;
+  QSet<QString> vistas;
+  do {
+    if (f.EsNulo(QStringLiteral("SUMA_CLASE"))) continue;
+    ArFactura::FilaSumaImpuesto s = ArFactura::FilaSumaDe(f, QStringLiteral("SUMA_"));
+    const QString clave = s.clase + QChar(0x1f) + s.impuesto + QChar(0x1f) + (s.sinTipoFactor ? QStringLiteral("-") : QStringLiteral("+") + s.tipoFactor);
+    if (vistas.contains(clave)) continue;
+    vistas.insert(clave);
+    filas.push_back(std::move(s));
+  } while (f.Siguiente());
+  return filas;
 }
 
 [[noreturn]] void FallaSerieSinAlta(const QString& serie) {
@@ -282,10 +400,25 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
   const ConteosDocumento conteos =
       ConteosDe(con, detalle, {"CP2_CartaPorte", "DATOSADUANALES", "IMPLOCALES"}, clave, folio, conRuta, conTimbre);
+  const ParteEncabezado emisor = ColumnasEmisor(con);
+  // A 4.0 layout's report header takes its place of issue from here too (by the
+  // series as given, as the bands read it).
+  const bool conLugar = !version.isEmpty() && serie == clave;
+  const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
+  // And its totals band the tax sums, a row of the header each (SUMA_*).
+  const ParteEncabezado sumas =
+      conLugar ? ParteEncabezado{QStringLiteral(", T.*"),
+                                 QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
+                                                "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
+                                     .arg(ArFactura::SumasImpuestosSql(true))}
+               : ParteEncabezado{};
   Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
-                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2 "
-                                            "FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(encabezado), conteos.columnas),
-                             conteos.parametros + QVariantList{clave, folio});
+                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2%3%4%5 "
+                                            "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
+                                 .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
+                                      emisor.uniones, lugar.uniones, sumas.uniones),
+                             conteos.parametros + (conLugar ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
+                                 QVariantList{clave, folio});
   const bool hay = f.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
   if (!hay)
@@ -301,9 +434,10 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // The bands take the currency read here (their own read is by the same series only when it has no surrounding blanks).
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QLatin1String(encabezado), t("MONEDA")};
   if (serie == clave) a->hayImpuestosLocales = Hay(f, "IMPLOCALES");
+  if (conLugar) a->lugarLeido = LugarDeEncabezado(f);
   QString ciudad;
   MonedaLetra moneda{t("MONEDA"), {}};
-  const LineasEmisor e = LeeEmisor(con, t("SUCURSAL"), ciudad, &moneda);
+  const LineasEmisor e = EmisorDeEncabezado(con, f, emisor, ciudad, moneda);
 
   ComunALayout(s, *a, e, serie, folio);
   a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(f.DecimalDe(QStringLiteral("TOTAL")), moneda);
@@ -357,6 +491,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (traslado) a->TipoDeComprobante = t("TIPODECOMPROBANTE");
   else a->TipoDeComprobante.clear();
   a->opcion = opcion;
+  if (conLugar) a->sumasLeidas = SumasDeEncabezado(f);
   return a;
 }
 }  // namespace
@@ -379,8 +514,10 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
   const ConteosDocumento conteos = ConteosDe(con, "DETNCRED", {"DATOSADUANALES"}, clave, folio, conRuta, conTimbre);
   auto a = CreaLayout(s, version, "NOTASCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
-  Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS%1 "
-                                            "FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?").arg(conteos.columnas),
+  const ParteEncabezado emisor = ColumnasEmisor(con);
+  Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS%1%2 "
+                                            "FROM NOTASCRED F%3 WHERE SERIE = ? AND FOLIO = ?")
+                                 .arg(conteos.columnas, emisor.columnas, emisor.uniones),
                              conteos.parametros + QVariantList{clave, folio});
   const bool hay = n.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, n, hay, conRuta);
@@ -393,7 +530,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QStringLiteral("NOTASCRED"), n.Texto(QStringLiteral("MONEDA"))};
   QString ciudad;
   MonedaLetra moneda{n.Texto(QStringLiteral("MONEDA")), {}};
-  const LineasEmisor e = LeeEmisor(con, n.Texto(QStringLiteral("SUCURSAL")), ciudad, &moneda);
+  const LineasEmisor e = EmisorDeEncabezado(con, n, emisor, ciudad, moneda);
   const QStringList recibos = s.instalacion ? s.instalacion->Valor(QStringLiteral("RfcTituloReciboInversion")).split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                             : QStringList();
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();

@@ -391,6 +391,9 @@ TEST(ImportaCatalogos, LimpiezaDeCeldas) {
       {"\u00A012", false, 0, 4, "\u00A012"},   {"\u0661\u0662", false, 0, 4, "\u0661\u0662"},
       {" \t ", false, 0, 2, " \t "},           {"99999999999999999999", false, 0, 2, "99999999999999999999"},
       {" 00123456789 ", false, 0, 4, "00123456789"},
+      // Digits the mask takes: without their leading zeros, padded to it.
+      {"000", false, 0, 2, "00"},   {"012", false, 0, 2, "12"},   {" 12 ", false, 0, 2, "12"},
+      {"12", false, 0, 2, "12"},     {"0000000000000000000012", false, 0, 3, "012"},
   };
   for (const auto& m : mascaras)
     EXPECT_EQ(AplicaMascara(QString::fromUtf8(m.valor), m.numero, m.n, m.ceros), QString::fromUtf8(m.esperado))

@@ -362,6 +362,41 @@ TEST(LibrosSatVersion, EdicionAnteriorNoReemplazaLaGuardada) {
   EXPECT_NE(e.Contenido("CAT_TASAOCUOTA"), tablas.value("CAT_TASAOCUOTA"));
 }
 
+// Each run of a form looks at the stored editions again: an edition another
+// workstation stored after the form's first run keeps its catalog in the next.
+TEST(LibrosSatVersion, CadaCorridaLeeLasEdicionesGuardadas) {
+  EntornoImportacion e;
+  auto otra = e.base.Abre();
+  QPointer<frmImportaCatalogos40> f = new frmImportaCatalogos40(e.sesion);
+  f->show();
+  f->findChild<QLineEdit*>("txtArchivoExcel")->setText(RutaLibro("cfdi_40.xls"));
+  f->findChild<QComboBox*>()->setEditText("Moneda");
+  f->findChild<QPushButton*>("cmdImportar")->click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Catálogo Importado Exitosamente."});
+  const QStringList importadas = e.Contenido("CAT_MONEDA");
+  ASSERT_FALSE(importadas.isEmpty());
+  otra->Ejecuta("UPDATE CAT_EDICIONCATALOGO SET VERSION = '2', REVISION = '0', FECHA = '2025-01-15', LEGIBLE = 1 "
+                "WHERE TABLA = 'CAT_MONEDA'");
+  otra->Ejecuta("DELETE FROM CAT_MONEDA WHERE C_MONEDA <> 'MXN'");
+  e.mensajes.mensajes.clear();
+  e.mensajes.Responde({false});
+  f->findChild<QPushButton*>("cmdImportar")->click();
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(e.mensajes.preguntas[0].texto, "El catálogo Moneda guardado (versión 2, revisión 0, del 15/01/2025) es más "
+                                           "nuevo que el de la hoja c_Moneda (versión 1, revisión 1, del "
+                                           "29/05/2023). ¿Desea reemplazarlo con el de la hoja?");
+  EXPECT_EQ(e.Cuenta("CAT_MONEDA"), 1);
+  // Answered yes, the sheet replaces it, and the edition stored is the sheet's.
+  e.mensajes.preguntas.clear();
+  e.mensajes.Responde({true});
+  f->findChild<QPushButton*>("cmdImportar")->click();
+  EXPECT_EQ(e.Contenido("CAT_MONEDA"), importadas);
+  EXPECT_EQ(e.Filas("SELECT VERSION, REVISION, FECHA, LEGIBLE FROM CAT_EDICIONCATALOGO WHERE TABLA = 'CAT_MONEDA'"),
+            QStringList{"1|1|2023-05-29|1"});
+  f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A newer edition stored (a workbook the SAT publishes later) keeps its rows
 // when cfdi_40.xls comes after it; a sheet whose version rows are missing or
 // unreadable is compared by its rows' validity, or imported when they have

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include "common/Pruebas.h"
 #include "platform/ReportePruebas.h"
@@ -291,6 +292,48 @@ TEST(ExportaReporte, PdfConSusOpciones) {
     ASSERT_GE(diferencias[i], 0) << "pdfimages no leyó la imagen";
   }
   EXPECT_GT(diferencias[0], diferencias[1] + 1) << diferencias[0] << " " << diferencias[1];
+}
+
+// A PDF written where one was replaces it whole: the new file takes the name,
+// another name of the old file still reads the old bytes, and nothing is left
+// beside them; the same with no file there before, and over a link, whose
+// target is replaced.
+TEST(ExportaReporte, PdfReemplazaAlAnterior) {
+  const Paginas paginas = PaginaConFoto();
+  enum class Antes { Nada, Archivo, OtroNombre, Enlace };
+  const struct {
+    const char* nombre;
+    Antes antes;
+  } casos[] = {{"sin-anterior", Antes::Nada}, {"sobre-archivo", Antes::Archivo}, {"con-otro-nombre", Antes::OtroNombre},
+               {"sobre-enlace", Antes::Enlace}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString carpeta = Pdf(QStringLiteral("reemplazo-%1").arg(QLatin1String(c.nombre)));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString pdf = carpeta + QStringLiteral("/F1.PDF"), otro = carpeta + QStringLiteral("/otro.pdf");
+    QStringList esperados{QStringLiteral("F1.PDF")};
+    QString escrito = pdf;
+    if (c.antes != Antes::Nada) {
+      QFile f(c.antes == Antes::Enlace ? otro : pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("anterior");
+    }
+    if (c.antes == Antes::OtroNombre) ASSERT_EQ(::link(QFile::encodeName(pdf).constData(), QFile::encodeName(otro).constData()), 0);
+    if (c.antes == Antes::Enlace) {
+      ASSERT_TRUE(QFile::link(otro, pdf));
+      escrito = otro;
+    }
+    if (c.antes == Antes::OtroNombre || c.antes == Antes::Enlace) esperados << QStringLiteral("otro.pdf");
+    ASSERT_TRUE(ExportaPdf(paginas, pdf, QStringLiteral("Prueba"), {}).ok);
+    EXPECT_TRUE(Bytes(escrito).startsWith("%PDF-")) << Bytes(escrito).left(9).toStdString();
+    EXPECT_TRUE(TextoPagina(pdf, 1).contains(QLatin1String("TOTAL: $1,234.56")));
+    if (c.antes == Antes::OtroNombre) EXPECT_EQ(Bytes(otro), QByteArray("anterior"));
+    if (c.antes == Antes::Enlace) EXPECT_TRUE(QFileInfo(pdf).isSymLink());
+    QStringList quedan = QDir(carpeta).entryList(QDir::Files | QDir::System);
+    quedan.sort();
+    esperados.sort();
+    EXPECT_EQ(quedan, esperados);
+  }
 }
 
 // TIFF: one image a page, read back by libtiff at the page's size.

@@ -97,6 +97,23 @@ INSTANTIATE_TEST_SUITE_P(Libros, LibroTrabajoFormatos,
                                            Formato{"xlsxEnLinea", "tipos_en_linea.xlsx", true}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
+// A date cell's text is the day as Qt::ISODate writes it, or the day and time
+// when it has one, across the years a workbook holds and beyond them.
+TEST(LibroTrabajo, TextoDeFechaComoIsoDate) {
+  const QDate dias[] = {{1, 1, 1},       {99, 12, 31},    {999, 6, 5},     {1899, 12, 30}, {1900, 3, 1},
+                        {1904, 1, 1},    {2000, 2, 29},   {2024, 10, 9},   {9999, 12, 31}, {10000, 1, 1},
+                        {-1, 5, 5}};
+  for (const QDate& d : dias) {
+    SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+    Celda c;
+    c.tipo = Celda::Tipo::Fecha;
+    c.fecha = FechaCelda(d, QTime(0, 0));
+    EXPECT_EQ(c.Texto(), d.toString(Qt::ISODate));
+    c.fecha = FechaCelda(d, QTime(5, 6, 7));
+    EXPECT_EQ(c.Texto(), QDateTime(d, QTime(5, 6, 7), Qt::UTC).toString("yyyy-MM-dd HH:mm:ss"));
+  }
+}
+
 TEST(LibroTrabajo, RechazaLoQueNoEsUnLibro) {
   const QString carpeta = CarpetaTemporal();
   const struct { const char* archivo; QByteArray contenido; } casos[] = {

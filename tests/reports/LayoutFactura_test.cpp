@@ -11,6 +11,7 @@
 #include "company/Empresa.h"
 #include "platform/db/Conexion.h"
 #include "platform/qr/ImagenQR.h"
+#include "platform/reports/ExportaReporte.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "reports/ArFactura.h"
 #include "reports/ConsultasReporte.h"
@@ -430,17 +431,24 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
       {"3/MENSUAL", "2025-01-28T10:00:00", 5, "3%", "MENSUAL", "02/02/2025", "CENTRO", "", "usd ", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
       {"3/30/DIAS", "2024-12-31T10:00:00", 0, "3%", "30DIAS", "31/12/2024", "COL. CENTRO", "CIUDAD DE MEXICO", "JPY", ""},
       {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "Col. Centro", "COYOACAN", "EUR", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 EUROS"},
+      // The catalog's description in other capitals, among spaces and among blanks that are not spaces.
+      {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "CENTRO", "", " dolar americano ", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
+      {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "CENTRO", "", "\tDólar Americano\n", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
   };
   const char* const direcciones[] = {"AV. INSURGENTES SUR 1234 COL. CENTRO", "AV. INSURGENTES SUR 1234COL. CENTRO",
-                                     "AV. INSURGENTES SUR 1234 COL. Col. Centro"};
-  const char* const ciudades[] = {"CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX MPO. / ALCALD. COYOACAN"};
+                                     "AV. INSURGENTES SUR 1234 COL. Col. Centro", "AV. INSURGENTES SUR 1234 COL. CENTRO",
+                                     "AV. INSURGENTES SUR 1234 COL. CENTRO"};
+  const char* const ciudades[] = {"CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX MPO. / ALCALD. COYOACAN",
+                                  "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX"};
   int i = 0;
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.moneda);
     EntornoCfdi e;
     TimbraFacturaValida(e);
     e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET PAGARE = ?, FECHA = ?, PLAZO = ?, MONEDA = ?"),
                     {Str(c.pagare), F(c.fecha), c.plazo, Str(c.moneda)});
     e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET COLONIA = ?, DELEGACION = ?"), {Str(c.colonia), Str(c.delegacion)});
+    e.con().Ejecuta(QStringLiteral("UPDATE CAT_MONEDA SET DESCRIPCION = ? WHERE C_MONEDA = 'USD'"), {QStringLiteral("Dólar americano")});
     auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
     auto texto = [&](const char* n) { return a->ControlDe(Str(n)).texto; };
     EXPECT_EQ(texto("LBLPORINT"), Str(c.tasa));
@@ -454,6 +462,56 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
     EXPECT_EQ(texto("lblLetra"), Str(c.letra));
     EXPECT_EQ(texto("Label39"), QString()) << "a trade name equal to the company name is not repeated";
     ++i;
+  }
+}
+
+// What the launcher reads with the header for the bands (the place of issue,
+// the global period, the tax sums) prints as the bands print it when they read
+// it themselves: with the branch at that postal code or without one, blanks
+// around it, with the global invoice's period or without it, with withheld and
+// exempt taxes besides the transferred IVA or without them.
+TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
+  const struct {
+    const char *lugar, *muestra;
+    bool global, retenciones;
+  } casos[] = {{"86000", "86000 - CIUDAD DE MEXICO, CDMX", false, false}, {" 86000 ", "CIUDAD DE MEXICO, CDMX", true, true},
+               {"\t86000\n", "CIUDAD DE MEXICO, CDMX", false, true},     {"99999", "99999", true, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lugar);
+    EntornoCfdi e;
+    TimbraFacturaValida(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET LUGAREXPEDICION = ?"), {Str(c.lugar)});
+    if (c.global) {
+      Fila(e.con(), "INFORMACIONGLOBAL", {{"SUCURSAL", "1"}, {"SERIE", ""}, {"FOLIO", 1087}, {"PERIODICIDAD", "04"}, {"MESES", "02"}, {"AÑO", "2025"}});
+      Fila(e.con(), "CAT_PERIODICIDAD", {{"C_PERIODICIDAD", "04"}, {"DESCRIPCION", "Mensual"}});
+    }
+    if (c.retenciones) {
+      const std::tuple<int, const char*, const char*, const char*, const char*> impuestos[] = {
+          {2, "Retencion", "002", "Tasa", "106.67"}, {3, "Retencion", "001", "Tasa", "100"}, {4, "Traslado", "003", "Exento", "0"}};
+      for (const auto& [partida, tipo, impuesto, factor, importe] : impuestos)
+        Fila(e.con(), "IMPUESTOS", {{"SERIE", ""}, {"FOLIO", 1087}, {"CONTROL", 7}, {"PARTIDA", partida}, {"RETENCIONOTRASLADO", tipo},
+                                    {"BASE", D("1000")}, {"IMPUESTO", impuesto}, {"TIPOFACTOR", factor}, {"TASAOCUOTA", D("0")},
+                                    {"IMPORTE", D(importe)}});
+    }
+    QStringList lineas[2];
+    for (int leido = 0; leido < 2; ++leido) {
+      auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+      ASSERT_TRUE(a->lugarLeido.has_value());
+      ASSERT_TRUE(a->sumasLeidas.has_value());
+      if (!leido) {
+        a->lugarLeido.reset();
+        a->sumasLeidas.reset();
+      }
+      a->Ejecuta();
+      ASSERT_TRUE(a->PaginasGeneradas() && !a->PaginasGeneradas()->empty());
+      lineas[leido] = LineasDePagina(a->PaginasGeneradas()->front(), QStringLiteral(" | "));
+    }
+    EXPECT_EQ(lineas[1], lineas[0]);
+    const QString texto = lineas[1].join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(Str(c.muestra))) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("04 - Mensual")) || texto.contains(QStringLiteral("04-Mensual")), c.global) << texto.toStdString();
+    for (const char* m : {"IMPUESTOS RETENIDOS", "106.67", "IEPS EXENTO"})
+      EXPECT_EQ(texto.contains(QLatin1String(m)), c.retenciones) << m << "\n" << texto.toStdString();
   }
 }
 

@@ -34,9 +34,11 @@ TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
   EXPECT_EQ(porLineas[6], porLineas[3]);
 }
 
-// What the launcher reads of the document (its header, the company row) the
+// What the launcher reads of the document (its header, the company row, the
+// branch, the place of issue, the global invoice's period and the tax sums) the
 // bands take from it, and the catalog texts of a band come in one statement:
-// each of these tables is read by one statement of the printout.
+// each of these is read by one statement of the printout, and what the launcher
+// reads by the header's own.
 TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 3);
@@ -46,13 +48,20 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
   ASSERT_TRUE(QFileInfo::exists(RutaPdfImpresion(e.sesion, QString(), 1087))) << e.mensajes.Textos().join('|').toStdString();
   const struct {
     const char* lectura;
-    int veces;
-  } casos[] = {{"FROM VARSIS", 1},        {"FROM FACTURAS WHERE", 1}, {"FROM CAT_REGIMENFISCAL", 1},
-               {"FROM CAT_FORMAPAGO", 1}, {"FROM CAT_CLAVEUNIDAD", 1}, {"FROM SUCURSALES WHERE CAST", 0}};
+    int veces;           // statements that read it
+    bool conEncabezado;  // read by the header's statement
+  } casos[] = {{"FROM VARSIS", 1, true},           {"FROM FACTURAS F ", 1, true},       {"FROM SUCURSALES", 1, true},
+               {"FROM INFORMACIONGLOBAL", 1, true}, {"FROM CAT_REGIMENFISCAL", 1, false}, {"FROM CAT_FORMAPAGO", 1, false},
+               {"FROM CAT_CLAVEUNIDAD", 1, false},  {"FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO", 1, true}};
   for (const auto& c : casos) {
-    int veces = 0;
-    for (const auto& s : b.Sentencias()) veces += s.sql.contains(QLatin1String(c.lectura)) ? 1 : 0;
+    int veces = 0, conEncabezado = 0;
+    for (const auto& s : b.Sentencias()) {
+      if (!s.sql.contains(QLatin1String(c.lectura))) continue;
+      ++veces;
+      conEncabezado += s.sql.contains(QLatin1String("FROM FACTURAS F ")) ? 1 : 0;
+    }
     EXPECT_EQ(veces, c.veces) << c.lectura;
+    EXPECT_EQ(conEncabezado, c.conEncabezado ? 1 : 0) << c.lectura;
   }
 }
 

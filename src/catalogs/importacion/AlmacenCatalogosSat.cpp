@@ -30,6 +30,10 @@ int Longitud(const InfoColumna& i) {
 
 std::vector<int> AlmacenCatalogosSat::LongitudesTexto(const QString& tabla, const QStringList& columnas) {
   std::vector<int> r;
+  // The connection's copy of the register answers without a query; a table it
+  // does not hold is looked at in the database itself.
+  if (c_.LargosTexto(tabla, columnas, &r)) return r;
+  r.clear();
   for (const InfoColumna& i : c_.Columnas(tabla, columnas)) r.push_back(Longitud(i));
   return r;
 }
@@ -52,16 +56,20 @@ bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& colum
   return true;
 }
 
-bool AlmacenCatalogosSat::EdicionGuardada(const QString& tabla, EdicionCatalogo* edicion) {
-  if (!c_.ExisteTabla(TablaEdiciones().nombre)) return false;
-  Registros r = c_.Consulta(QStringLiteral("SELECT VERSION, REVISION, FECHA, LEGIBLE FROM CAT_EDICIONCATALOGO WHERE TABLA = ?"),
-                            {tabla});
-  if (!r.Siguiente()) return false;
-  edicion->version = r.Texto(QStringLiteral("VERSION"));
-  edicion->revision = r.Texto(QStringLiteral("REVISION"));
-  edicion->fecha = QDate::fromString(r.Texto(QStringLiteral("FECHA")), Qt::ISODate);
-  edicion->legible = r.Entero(QStringLiteral("LEGIBLE")) != 0;
-  return true;
+QHash<QString, EdicionCatalogo> AlmacenCatalogosSat::EdicionesGuardadas() {
+  QHash<QString, EdicionCatalogo> r;
+  if (!c_.ExisteTabla(TablaEdiciones().nombre)) return r;
+  Registros q = c_.Consulta(QStringLiteral("SELECT TABLA, VERSION, REVISION, FECHA, LEGIBLE FROM CAT_EDICIONCATALOGO"));
+  while (q.Siguiente()) {
+    const QString tabla = q.Texto(QStringLiteral("TABLA"));
+    if (r.contains(tabla)) continue;  // a table's first row, as one looked up alone
+    EdicionCatalogo& e = r[tabla];
+    e.version = q.Texto(QStringLiteral("VERSION"));
+    e.revision = q.Texto(QStringLiteral("REVISION"));
+    e.fecha = QDate::fromString(q.Texto(QStringLiteral("FECHA")), Qt::ISODate);
+    e.legible = q.Entero(QStringLiteral("LEGIBLE")) != 0;
+  }
+  return r;
 }
 
 void AlmacenCatalogosSat::PreparaEdiciones() {
@@ -69,10 +77,20 @@ void AlmacenCatalogosSat::PreparaEdiciones() {
   if (!c_.ExisteTabla(TablaEdiciones().nombre) && !c_.CreaTabla(TablaEdiciones(), &error)) throw ErrorBD{error};
 }
 
-void AlmacenCatalogosSat::GuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro) {
-  c_.Ejecuta(QStringLiteral("DELETE FROM CAT_EDICIONCATALOGO WHERE TABLA = ?"), {tabla});
-  c_.Inserta(TablaEdiciones().nombre, {"TABLA", "VERSION", "REVISION", "FECHA", "LEGIBLE", "LIBRO"},
-             {tabla, edicion.version.left(20), edicion.revision.left(20),
-              edicion.fecha.isValid() ? edicion.fecha.toString(Qt::ISODate) : QString(QLatin1String("")),
-              edicion.legible ? 1 : 0, libro.right(255)});
+EdicionCatalogo AlmacenCatalogosSat::GuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro) {
+  EdicionCatalogo guardada;
+  guardada.version = edicion.version.left(20);
+  guardada.revision = edicion.revision.left(20);
+  guardada.fecha = edicion.fecha;
+  guardada.legible = edicion.legible;
+  const QVariantList valores{guardada.version, guardada.revision,
+                             edicion.fecha.isValid() ? edicion.fecha.toString(Qt::ISODate) : QString(QLatin1String("")),
+                             edicion.legible ? 1 : 0, libro.right(255)};
+  // A table imported before has its row: one statement changes it.
+  if (c_.Ejecuta(QStringLiteral("UPDATE CAT_EDICIONCATALOGO SET VERSION = ?, REVISION = ?, FECHA = ?, LEGIBLE = ?, "
+                                "LIBRO = ? WHERE TABLA = ?"),
+                 valores + QVariantList{tabla}) == 0)
+    c_.Inserta(TablaEdiciones().nombre, {"TABLA", "VERSION", "REVISION", "FECHA", "LEGIBLE", "LIBRO"},
+               QVariantList{tabla} + valores);
+  return guardada;
 }

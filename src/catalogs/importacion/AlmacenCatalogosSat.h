@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -21,7 +22,8 @@ public:
   // Whether the database has the table.
   bool ExisteTabla(const QString& tabla) { return c_.ExisteTabla(tabla); }
   // Longest text each of `columnas` takes, in characters (0 when it has no
-  // such limit), in their order, from one look at the table's columns.
+  // such limit), in their order: from the connection's copy of the register,
+  // else from one look at the table's columns.
   std::vector<int> LongitudesTexto(const QString& tabla, const QStringList& columnas);
 
   void Vacia(const QString& tabla);
@@ -32,13 +34,15 @@ public:
   bool Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
                const Progreso& progreso = {});
 
-  // The edition of the catalog last written into the table; false when none
-  // is stored (a table never imported, or imported before editions were kept).
-  bool EdicionGuardada(const QString& tabla, EdicionCatalogo* edicion);
+  // The edition of the catalog last written into each table, by table name: a
+  // table is absent when none is stored (never imported, or imported before
+  // editions were kept). One query for every table.
+  QHash<QString, EdicionCatalogo> EdicionesGuardadas();
   // Makes the table of editions when the database lacks it (before a write's transaction).
   void PreparaEdiciones();
-  // Records the edition written into the table, from the workbook `libro`.
-  void GuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro);
+  // Records the edition written into the table, from the workbook `libro`: as
+  // EdicionesGuardadas then reads it.
+  EdicionCatalogo GuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro);
 
 private:
   Conexion& c_;

@@ -71,14 +71,38 @@ struct Conversion {
 };
 
 // Header comparison of the sheet layouts: letter case, accents and blanks do not matter.
-// An ASCII text is its own decomposition: only other texts are decomposed.
-QString PliegaEncabezado(const QString& texto) {
-  const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; });
-  const QString descompuesto = ascii ? texto : texto.normalized(QString::NormalizationForm_D);
+QString PliegaDescompuesto(const QString& descompuesto) {
   QString r;
   r.reserve(descompuesto.size());
   for (const QChar c : descompuesto)
     if (!c.isMark() && !c.isSpace()) r += c.toUpper();
+  return r;
+}
+
+// An ASCII text is its own decomposition. No Latin-1 character is a combining
+// mark, so a Latin-1 text decomposes character by character: each one's fold is
+// looked up (the SAT's headings are Spanish). Only other texts are decomposed whole.
+QString PliegaEncabezado(const QString& texto) {
+  // Each Latin-1 character's fold: one character, or -1 when it folds to none.
+  struct Latin1 {
+    std::array<int, 256> a{};
+    bool porCaracter = true;  // no fold is longer than one character
+  };
+  static const Latin1 kLatin1 = [] {
+    Latin1 t;
+    for (int c = 0; c < 256; ++c) {
+      const QString p = PliegaDescompuesto(QString(QChar(c)).normalized(QString::NormalizationForm_D));
+      t.porCaracter = t.porCaracter && p.size() <= 1;
+      t.a[size_t(c)] = p.isEmpty() ? -1 : p.at(0).unicode();
+    }
+    return t;
+  }();
+  if (!kLatin1.porCaracter || !std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x100; }))
+    return PliegaDescompuesto(texto.normalized(QString::NormalizationForm_D));
+  QString r;
+  r.reserve(texto.size());
+  for (const QChar c : texto)
+    if (const int p = kLatin1.a[c.unicode()]; p >= 0) r += QChar(char16_t(p));
   return r;
 }
 
@@ -332,21 +356,28 @@ std::vector<NombresColumna> NombresDe(const DefCatalogo& def) {
 // row above it heads groups of columns (the SAT's two-row headings: "c_TasaOCuota"
 // over "Valor mínimo" and "Valor máximo"): a column then also answers to the
 // group's heading and "group_heading".
-std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const FilaHoja& fila) {
+// `plegadasPadre`: the row above's own (EtiquetasEncabezado without `padre`),
+// already folded.
+std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const FilaHoja& fila,
+                                               const std::map<int, QStringList>* plegadasPadre = nullptr) {
   std::map<int, QStringList> r;
   auto texto = [](const Celda& c) { return c.Texto().trimmed(); };
+  std::vector<std::pair<int, QString>> grupos;  // the row above's headings, by column
   if (padre)
     for (const auto& [c, celda] : *padre)
-      if (!texto(celda).isEmpty()) r[c] << PliegaEncabezado(texto(celda));
+      if (QString t = texto(celda); !t.isEmpty()) {
+        r[c] << (plegadasPadre ? plegadasPadre->at(c).first() : PliegaEncabezado(t));
+        grupos.emplace_back(c, std::move(t));
+      }
   for (const auto& [c, celda] : fila) {
     const QString t = texto(celda);
     if (t.isEmpty()) continue;
     r[c] << PliegaEncabezado(t);
     if (!padre) continue;
-    QString grupo;  // the nearest group heading at or left of the column
-    for (const auto& [cp, cpadre] : *padre)
-      if (cp <= c && !texto(cpadre).isEmpty()) grupo = texto(cpadre);
-    if (!grupo.isEmpty()) r[c] << PliegaEncabezado(grupo + QStringLiteral("_") + t);
+    const QString* grupo = nullptr;  // the nearest group heading at or left of the column
+    for (const auto& [cp, g] : grupos)
+      if (cp <= c) grupo = &g;
+    if (grupo) r[c] << PliegaEncabezado(*grupo + QStringLiteral("_") + t);
   }
   return r;
 }
@@ -435,6 +466,7 @@ public:
     camposEdicion_.clear();
     renglonValores_ = 0;
     anterior_.clear();
+    anteriorPlegadas_.clear();
     pendiente_.reset();
     ultimaEsDato_ = false;
     fin_ = Fin::Bien;
@@ -541,7 +573,7 @@ private:
     std::vector<int> mejor = indices_;
     auto etiquetas = solo;
     if (!aqui.isEmpty() && sat) {
-      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila);
+      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila, &anteriorPlegadas_);
       const QStringList faltan = Asigna(bajoGrupo, sat);
       if (faltan.size() < aqui.size()) {
         aqui = faltan;
@@ -569,6 +601,7 @@ private:
     if (porLugar && !confirmar) aqui.clear();
     if (renglon == 0 || aqui.size() < faltan_.size()) faltan_ = aqui;
     anterior_ = fila;
+    anteriorPlegadas_ = solo;
     indices_.clear();
     if (porLugar && confirmar) {
       pendiente_ = Pendiente{std::move(mejor), nombradas, std::move(etiquetas), fila};
@@ -815,6 +848,7 @@ private:
   std::vector<int> indices_; // the sheet column of each catalog column (-1: absent), once the header row is found
   QStringList faltan_;       // headers missing from the row that came closest
   FilaHoja anterior_;        // the row above the one under way, while the header is looked for
+  std::map<int, QStringList> anteriorPlegadas_;  // and its headings, folded
   std::optional<Pendiente> pendiente_;  // a heading row by place that the next row confirms
   bool sat_ = false;         // the sheet is in the SAT's layout
   int columnaFin_ = -1;      // the validity end's column of a SAT sheet
@@ -867,6 +901,17 @@ QString AplicaMascara(const QString& valor, bool esNumero, double numero, int ce
     for (qsizetype i = inicio; i < fin; ++i)
       if (valor.at(i) < u'0' || valor.at(i) > u'9') return valor;
     const QStringView cifras = QStringView(valor).mid(inicio, fin - inicio);
+    // Digits that the mask takes as they are (the SAT's text keys nearly always
+    // are) need no number: without their leading zeros, padded to the mask.
+    qsizetype ceroInicial = 0;
+    while (ceroInicial + 1 < cifras.size() && cifras.at(ceroInicial) == u'0') ++ceroInicial;
+    const qsizetype significativas = cifras.size() - ceroInicial;
+    if (significativas <= ceros && significativas <= 18) {
+      if (cifras.size() == ceros) return cifras.size() == valor.size() ? valor : cifras.toString();
+      QString r(ceros, QChar(u'0'));
+      std::copy(cifras.begin() + ceroInicial, cifras.end(), r.begin() + (ceros - significativas));
+      return r;
+    }
     bool ok = false;
     const qulonglong v = cifras.toULongLong(&ok);
     if (!ok) return valor;
@@ -939,6 +984,7 @@ bool ImportadorCatalogos::CompruebaLibro(const QString& ruta, QString* error) {
   const bool silencio = silencio_;
   silencio_ = true;
   resultado_ = {};
+  ediciones_.reset();  // a run starts here: the stored editions are read again
   const bool abierto = AbreLibro(ruta) != nullptr;
   silencio_ = silencio;
   if (!abierto) *error = errorLibro_;
@@ -1145,9 +1191,11 @@ bool ImportadorCatalogos::Conserva(const DefCatalogo& def, const EdicionCatalogo
     resultado_.avisado = true;
     return true;
   }
-  AlmacenCatalogosSat almacen(*s_.oConexion);
-  EdicionCatalogo guardada;
-  if (reemplazaGuardadas_ || !almacen.EdicionGuardada(def.tabla, &guardada)) return false;
+  if (reemplazaGuardadas_) return false;
+  if (!ediciones_) ediciones_ = AlmacenCatalogosSat(*s_.oConexion).EdicionesGuardadas();
+  const auto hallada = ediciones_->constFind(def.tabla);
+  if (hallada == ediciones_->constEnd()) return false;
+  const EdicionCatalogo guardada = hallada.value();
   // The SAT republishes a sheet without raising its edition: the same edition
   // that lacks stored keys would drop them unseen. They are named, and kept
   // unless the user says otherwise.
@@ -1204,6 +1252,17 @@ QStringList ImportadorCatalogos::EncabezadosLibro() {
   return encabezados_;
 }
 
+bool ImportadorCatalogos::ColumnasEnPrimerRenglon(const DefCatalogo& def) {
+  // Every column of the table has a header in the workbook's first rows (a
+  // template, whose refused sheet is unreadable), or the catalog's sheets have
+  // title rows above their headers (the SAT's layout), which the reader finds
+  // or refuses, saying why. Asked only about a refused sheet: a run reads every
+  // sheet's headers only then.
+  const QStringList encabezados = EncabezadosLibro();
+  return std::all_of(def.columnas.begin(), def.columnas.end(),
+                     [&](const ColumnaCatalogo& c) { return encabezados.contains(c.columna); });
+}
+
 bool ImportadorCatalogos::ImportaHojaCatalogo33(const QString& ruta, const QString& catalogo) {
   return Importa(FamiliaCatalogo::Cfdi, ruta, catalogo);
 }
@@ -1252,14 +1311,6 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
       Muestra(QStringLiteral("No se encontró el Catálogo en la Base de Datos."), kTitulo);
       return false;
     }
-    // Every column of the table has a header in the workbook's first rows, or the
-    // catalog's sheets have title rows above their headers (the SAT's layout), which
-    // the reader finds or refuses, saying why.
-    const QStringList encabezados = EncabezadosLibro();
-    bool enPrimerRenglon = true;
-    for (const ColumnaCatalogo& c : def->columnas)
-      if (!encabezados.contains(c.columna)) enPrimerRenglon = false;
-
     Lectura l;
     if (!Lee(*def, &l)) {
       // The reader's reason, with the file's name: the user reads what is wrong
@@ -1279,7 +1330,7 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
           Muestra(kSinRegistros, kTitulo);
           break;
         case Lectura::Estado::SinColumna:
-          if (enPrimerRenglon) {
+          if (ColumnasEnPrimerRenglon(*def)) {
             ilegible();
             break;
           }
@@ -1370,12 +1421,13 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&
   AlmacenCatalogosSat almacen(con);
   almacen.PreparaEdiciones();
   Transaccion t(con);
-  almacen.GuardaEdicion(def.tabla, edicion, QFileInfo(rutaLibro_).fileName());
+  const EdicionCatalogo guardada = almacen.GuardaEdicion(def.tabla, edicion, QFileInfo(rutaLibro_).fileName());
   almacen.Vacia(def.tabla);
   const qint64 filas = qint64(valores.size() / def.columnas.size());
   if (progreso_ && !progreso_(0, filas)) throw Cancelada{};
   if (!almacen.Inserta(def.tabla, columnas, std::move(valores), progreso_)) throw Cancelada{};
   t.Confirma();
+  if (ediciones_) ediciones_->insert(def.tabla, guardada);
   resultado_.estado = ResultadoCatalogo::Estado::Importado;
   resultado_.filas = filas;
   return true;
@@ -1383,6 +1435,7 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&
 
 bool ImportadorCatalogos::AbreLibroCP(const QString& ruta) {
   resultado_ = {};
+  ediciones_.reset();
   return AbreLibro(ruta) != nullptr;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogs/importacion/CatalogosSat.h"
@@ -117,6 +119,8 @@ private:
   QStringList HojasDe(const DefCatalogo& def) const;
   void Falla(ResultadoCatalogo::Estado estado, const QString& motivo);
   QStringList EncabezadosLibro();
+  // Whether every column of the catalog heads a column in the workbook's first rows.
+  bool ColumnasEnPrimerRenglon(const DefCatalogo& def);
   // The sheets of the catalog that the workbook lacks, as the template names them.
   QStringList HojasFaltantes(const DefCatalogo& def) const;
   // Whether the sheet's first rows head a column with a text that folds to `marca`.
@@ -148,6 +152,9 @@ private:
   bool hayEncabezados_ = false;
   ClaseLibro clase_ = ClaseLibro::Otro;
   bool hayClase_ = false;
+  // The stored editions, read at a run's first look at one and kept up to date
+  // by its own writes: one query for a run's catalogs. Each run reads them again.
+  std::optional<QHash<QString, EdicionCatalogo>> ediciones_;
 };
 
 // Numeric keys get their leading zeros back: a value that reads as a whole

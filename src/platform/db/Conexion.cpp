@@ -770,6 +770,16 @@ QStringList Conexion::ColumnasDe(const QString& tabla) {
   return r;
 }
 
+bool Conexion::LargosTexto(const QString& tabla, const QStringList& columnas, std::vector<int>* largos) {
+  EstadoConexion& estado = Estado(this);
+  CargaLargos(estado, bd_);
+  largos->assign(size_t(columnas.size()), 0);
+  const auto hallada = estado.largos.constFind(tabla.toUpper());
+  if (hallada == estado.largos.constEnd() || hallada->isEmpty()) return false;
+  for (qsizetype i = 0; i < columnas.size(); ++i) (*largos)[size_t(i)] = hallada->value(columnas[i].toUpper(), 0);
+  return true;
+}
+
 InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
   if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
   return Describe(tabla, columna, dialecto_->Columnas(bd_, tabla));

@@ -111,6 +111,11 @@ public:
   // table's columns (a catalog query costs the server more than the lookups).
   std::vector<InfoColumna> Columnas(const QString& tabla, const QStringList& columnas);
   QStringList ColumnasDe(const QString& tabla);  // in table order
+  // The declared text length of each of `columnas` (0: no such limit), as the
+  // connection's own length check holds them: the register read once per
+  // connection, no query per table. False (and zeros) when the register holds
+  // no text column of the table.
+  bool LargosTexto(const QString& tabla, const QStringList& columnas, std::vector<int>* largos);
 
   // DDL from a declaration; each returns false and sets *error on failure.
   bool CreaTabla(const DefTabla& tabla, QString* error = nullptr);

@@ -36,9 +36,14 @@ QString Nombres(const QStringList& nombres) {
   return r.join(QChar(','));
 }
 
-// The declared length of each of `columnas`, as the connection checks it, from
-// one look at the register; 0 for any other type or MAX.
+// The declared length of each of `columnas`, as the connection checks it: from
+// the connection's copy of the register, or from one look at the register when
+// the copy holds none of the table's (a table another connection made); 0 for
+// any other type or MAX.
 std::vector<int> LargosDeclarados(Conexion& c, const QString& tabla, const QStringList& columnas) {
+  std::vector<int> largos;
+  if (c.LargosTexto(tabla, columnas, &largos)) return largos;
+  largos.clear();
   QHash<QString, int> porColumna;
   Registros r = c.Consulta(QStringLiteral("SELECT COLUMNA, TIPO FROM TRAMELOX_TIPOS WHERE TABLA = ?"), {tabla.toUpper()});
   while (r.Siguiente()) {
@@ -46,7 +51,6 @@ std::vector<int> LargosDeclarados(Conexion& c, const QString& tabla, const QStri
     porColumna.insert(r.Valor(0).toString().toUpper(),
                       t.longitud > 0 && t.nombre.endsWith(QLatin1String("char")) ? t.longitud : 0);
   }
-  std::vector<int> largos;
   for (const QString& columna : columnas) largos.push_back(porColumna.value(columna.toUpper(), 0));
   return largos;
 }

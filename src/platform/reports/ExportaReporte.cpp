@@ -14,10 +14,14 @@
 #include <QPrinter>
 #include <QStringEncoder>
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <tiffio.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "platform/proceso/MemoriaProceso.h"
@@ -29,9 +33,20 @@ ResultadoExportacion Falla(const QString& archivo, int codigo, const QString& de
 }
 
 // Files are written beside their destination and replace it only once complete,
-// so a failed export leaves an earlier file as it was.
+// so a failed export leaves an earlier file as it was. The file replaced is held
+// across the rename and let go on a thread of its own: the file system frees its
+// blocks when its last name and handle go, which the caller need not wait for.
 ResultadoExportacion Confirma(QSaveFile& f, const QString& archivo) {
-  if (!f.commit()) return Falla(archivo, f.error(), f.errorString());
+  const int anterior = ::open(QFile::encodeName(archivo).constData(), O_PATH | O_CLOEXEC);
+  const bool escrito = f.commit();
+  if (anterior >= 0) {
+    try {
+      std::thread([anterior] { ::close(anterior); }).detach();
+    } catch (const std::system_error&) {
+      ::close(anterior);
+    }
+  }
+  if (!escrito) return Falla(archivo, f.error(), f.errorString());
   return {};
 }
 

@@ -15,9 +15,21 @@ QString Celda::Texto() const {
     case Tipo::Vacia: return {};
     case Tipo::Texto: return texto;
     case Tipo::Numero: return TextoNumero(numero);
-    case Tipo::Fecha:
-      return fecha.time() == QTime(0, 0) ? fecha.date().toString(Qt::ISODate)
-                                          : fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Tipo::Fecha: {
+      if (fecha.time() != QTime(0, 0)) return fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      // A day of years 1 to 9999 as Qt::ISODate writes it, without its formatter
+      // (a catalog column of dates converts every row's cell).
+      const QDate dia = fecha.date();
+      if (dia.year() < 1 || dia.year() > 9999) return dia.toString(Qt::ISODate);
+      char16_t t[10] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0'};
+      const auto pon = [&t](int fin, int valor) {
+        for (int i = fin; valor > 0; --i, valor /= 10) t[i] = char16_t(u'0' + valor % 10);
+      };
+      pon(3, dia.year());
+      pon(6, dia.month());
+      pon(9, dia.day());
+      return QString(reinterpret_cast<const QChar*>(t), 10);
+    }
   }
   return {};
 }
