@@ -129,14 +129,12 @@ void PacFalso::Atiende(const httplib::Request& req, int* status, std::string* re
   const bool retencion = solicitud.Es(Op::TimbrarRetenciones);
   QByteArray xml = QByteArray::fromBase64(solicitud.Valor("xml").toLatin1());
   if (xml.startsWith("\xEF\xBB\xBF")) xml.remove(0, 3);
-  const RechazoPac rechazo = RevisaAntesDeTimbrar(xml);
+  QString sello;
+  const RechazoPac rechazo = RevisaAntesDeTimbrar(xml, &sello);
   if (!rechazo.codigo.isEmpty()) {
     *respuesta = Rechazo(operacion, rechazo);
     return;
   }
-  DocumentoXml d;
-  d.CargaBytes(xml);
-  const QString sello = d.Raiz().Atributo(QStringLiteral("Sello"));
   const QString prefijo = retencion ? QStringLiteral("retenciones") : QStringLiteral("cfdi");
   {
     // A document stamped before: its stamp again, inside the stamped document.

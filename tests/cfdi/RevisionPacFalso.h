@@ -32,13 +32,15 @@ inline RechazoPac RevisaCfdi3xComoPac(const QByteArray& xml, bool version30) {
 // schema, certificate and seal (RevisaRetencion10ComoPac), a CFDI 3.0/3.2 by
 // those of its time, any other by the CFDI rules (RevisaComoPac). An empty code
 // when it may be stamped. A leading byte-order mark is not part of the document.
-inline RechazoPac RevisaAntesDeTimbrar(QByteArray xml) {
+// `sello`, when given, gets the root's Sello as read for the checks.
+inline RechazoPac RevisaAntesDeTimbrar(QByteArray xml, QString* sello = nullptr) {
   if (xml.startsWith("\xEF\xBB\xBF")) xml.remove(0, 3);
   // libxml2's schema and transform caches are not shared between threads.
   static std::mutex validacion;
   std::lock_guard<std::mutex> l(validacion);
   DocumentoXml d;
   if (xml.isEmpty() || !d.CargaBytes(xml)) return {QStringLiteral("301"), QStringLiteral("XML mal formado"), {}};
+  if (sello) *sello = d.Raiz().Atributo(QStringLiteral("Sello"));
   const QString raiz = d.Raiz().Nombre();
   if (raiz.endsWith(QLatin1String(":Retenciones")))
     return d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("1.0") ? RevisaRetencion10ComoPac(xml)

@@ -102,13 +102,16 @@ QString TimbreSat::Cadena() const {
 }
 
 QByteArray ConTimbre(const QByteArray& xml, const QString& prefijo, const QString& tfd) {
-  QString r = QString::fromUtf8(xml);
-  const QString cierre = QStringLiteral("</%1:Complemento>").arg(prefijo);
+  // The document's bytes with the stamp's inserted: its names are ASCII, so the
+  // UTF-8 text is searched and changed as it stands.
+  QByteArray r = xml;
+  const QByteArray cierre = QStringLiteral("</%1:Complemento>").arg(prefijo).toUtf8();
   if (r.contains(cierre))
-    r.replace(cierre, tfd + cierre);
+    r.replace(cierre, tfd.toUtf8() + cierre);
   else
-    r.replace(QStringLiteral("</%1:%2>").arg(prefijo, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"),
+    r.replace(QStringLiteral("</%1:%2>").arg(prefijo, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones").toUtf8(),
               QStringLiteral("<%1:Complemento>%2</%1:Complemento></%1:%3>")
-                  .arg(prefijo, tfd, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones"));
-  return r.toUtf8();
+                  .arg(prefijo, tfd, prefijo == QLatin1String("cfdi") ? "Comprobante" : "Retenciones")
+                  .toUtf8());
+  return r;
 }

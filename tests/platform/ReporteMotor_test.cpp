@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -1193,4 +1194,60 @@ TEST(ReporteMotor, TextoMedidoSeDibujaComoCompuestoDeNuevo) {
   const QImage medida = ImagenPagina(pagina, 1, 1, 150);
   EXPECT_TRUE(medida == compuesta);
   EXPECT_TRUE(ImagenPagina(pagina, 1, 1, 150) == compuesta);  // drawn again, in the alignments it ended with
+}
+
+TEST(ReporteMotor, LineasMedidasSinComponerSonLasDeLaComposicion) {
+  // Past the characters a run keeps laid out, a text that fits one line with
+  // room to spare is measured without a layout: its lines must be those a
+  // layout gives, for every font, width and kind of character (accents,
+  // blanks at its ends, a tab, a soft hyphen, a symbol or a script the font
+  // lacks, a line end), near the width where it stops fitting too.
+  const QString textos[] = {
+      QStringLiteral("1.00"), QStringLiteral("Pieza"), QStringLiteral("H87 - Pieza"), QStringLiteral("ART-10000"),
+      QStringLiteral("Artículo número 10000 del inventario"), QStringLiteral("$1,234,567.89"),
+      QStringLiteral("  con blancos  "), QStringLiteral("   "), QStringLiteral("ÁÉÍÓÚ ñÑ üÜ ¿¡ çÇ"),
+      QStringLiteral("«Comillas» ©®°± ŁłŒœŠš"), QStringLiteral("Texto\tcon tabulador"),
+      QStringLiteral("pala\u00ADbra"), QStringLiteral("Visto ✓ bueno"), QStringLiteral("漢字テキスト"),
+      QStringLiteral("Primera\nSegunda"), QStringLiteral("AVATAR Tý Wa LT fi ffl"),
+  };
+  auto letra = [](const char* familia, double puntos, bool negrita, bool cursiva, bool subrayado) {
+    Letra l;
+    l.familia = QLatin1String(familia);
+    l.puntos = puntos;
+    l.negrita = negrita;
+    l.cursiva = cursiva;
+    l.subrayado = subrayado;
+    return l;
+  };
+  const Letra letras[] = {letra("Arial", 8, false, false, false), letra("Arial", 8, true, false, false),
+                          letra("Arial", 10, false, true, false), letra("Courier New", 7, false, false, false),
+                          letra("Times New Roman", 12, true, false, true), letra("Tahoma", 6.5, false, false, false)};
+  struct Caso {
+    QString texto;
+    Letra letra;
+    int ancho;
+    std::vector<LineaTexto> lineas;  // as a layout gives them, outside a run
+  };
+  std::vector<Caso> casos;
+  for (const QString& t : textos)
+    for (const Letra& l : letras) {
+      const double natural = QFontMetricsF(l.Fuente()).horizontalAdvance(t);
+      std::vector<int> anchos{1, 400, 1500, 4000, 12000};
+      for (const double f : {0.9, 1.0, 1.05, 1.1, 1.11, 1.12, 1.2, 1.5}) anchos.push_back(int(natural * f));
+      for (const int a : anchos) casos.push_back({t, l, a, LineasTexto(t, l, a)});
+    }
+  MedidasTextoRecordadas medidas;
+  // Texts enough to fill what a run keeps laid out.
+  for (int i = 0; i < 2000; ++i) LineasTexto(QStringLiteral("relleno %1").arg(i), Letra(), 3000);
+  for (const Caso& c : casos) {
+    const auto lineas = LineasTexto(c.texto, c.letra, c.ancho);
+    SCOPED_TRACE(QStringLiteral("«%1» %2 %3 pt, ancho %4").arg(c.texto, c.letra.familia).arg(c.letra.puntos).arg(c.ancho).toStdString());
+    ASSERT_EQ(lineas.size(), c.lineas.size());
+    for (size_t i = 0; i < lineas.size(); ++i) {
+      EXPECT_EQ(lineas[i].inicio, c.lineas[i].inicio);
+      EXPECT_EQ(lineas[i].largo, c.lineas[i].largo);
+      EXPECT_EQ(lineas[i].abajo, c.lineas[i].abajo);
+    }
+    EXPECT_EQ(AltoTexto(c.texto, c.letra, c.ancho), c.lineas.back().abajo);
+  }
 }

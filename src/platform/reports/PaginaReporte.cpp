@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
@@ -237,9 +238,17 @@ struct Medida {
   std::vector<LineaTexto> lineas;
   std::shared_ptr<QTextLayout> composicion;
 };
+// What a font's texts of one line measure: a line's bottom, as a layout gives
+// it, and each character's advance (negative: not in the font).
+struct MedidaLetra {
+  QFontMetricsF metricas;
+  int abajo = 0;
+  QHash<char16_t, qreal> avances;
+};
 struct Medidas {
   QHash<ClaveMedida, Medida> textos;
   qsizetype caracteresCompuestos = 0;
+  QHash<ClaveMedida, MedidaLetra> letras;  // by font (no text, no width)
 };
 // Characters of the layouts a run keeps at most: those of several full pages.
 // A layout counts as at least kCaracteresPorComposicion characters, for what
@@ -265,6 +274,34 @@ std::vector<LineaTexto> MideLineas(const QString& texto, const Letra& letra, int
   QTextLayout l;
   Compone(l, texto, letra, ancho, Alineacion::Izquierda);
   return LineasDe(l);
+}
+
+// Characters whose glyphs the font draws as they stand, one after another:
+// printable Latin without tabs, line ends or soft hyphens.
+bool LatinSimple(char16_t c) { return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < 0x180 && c != 0xad); }
+
+// The lines of a text that fits one line with room to spare, without laying it
+// out: one line as tall as every line of its font. Such a text is Latin the
+// font holds, and its characters' advances add up to at most nine tenths of
+// the width (what kerning may add stays within the rest). Empty otherwise.
+std::vector<LineaTexto> UnaLineaHolgada(Medidas& m, const QString& texto, const Letra& letra, int ancho) {
+  auto it = m.letras.find(ClaveDe(QString(), letra, 0));
+  if (it == m.letras.end()) {
+    MedidaLetra nueva{QFontMetricsF(letra.Fuente()), 0, {}};
+    nueva.abajo = MideLineas(QStringLiteral("x"), letra, ancho).front().abajo;
+    it = m.letras.insert(ClaveDe(QString(), letra, 0), std::move(nueva));
+  }
+  MedidaLetra& f = *it;
+  qreal suma = 0;
+  for (const QChar c : texto) {
+    if (!LatinSimple(c.unicode())) return {};
+    auto a = f.avances.constFind(c.unicode());
+    if (a == f.avances.constEnd()) a = f.avances.insert(c.unicode(), f.metricas.inFont(c) ? f.metricas.horizontalAdvance(c) : -1);
+    if (*a < 0) return {};
+    suma += *a;
+  }
+  if (suma * 10 > qreal(ancho) * 9) return {};
+  return {{0, static_cast<int>(texto.size()), f.abajo}};
 }
 
 QTextLayout* ComposicionRecordada(const QString& texto, const Letra& letra, int ancho, Alineacion a) {
@@ -306,7 +343,9 @@ const std::vector<LineaTexto>& LineasRecordadas(const QString& texto, const Letr
     Compone(*medida.composicion, texto, letra, ancho, Alineacion::Izquierda);
     medida.lineas = LineasDe(*medida.composicion);
   } else {
-    medida.lineas = MideLineas(texto, letra, ancho);
+    // Past the bound, a text is laid out again to be drawn: most need no layout to be measured.
+    medida.lineas = UnaLineaHolgada(m, texto, letra, ancho);
+    if (medida.lineas.empty()) medida.lineas = MideLineas(texto, letra, ancho);
   }
   return m.textos.insert(clave, std::move(medida))->lineas;
 }
