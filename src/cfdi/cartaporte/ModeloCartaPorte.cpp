@@ -92,8 +92,7 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
       f.valores.reserve(qsizetype(columnas.size()));
       for (int i = 0; i < int(columnas.size()); ++i) {
         const Columna& c = columnas[size_t(i)];
-        const QVariant valor = r.Valor(i);
-        FilaCp::Valor v{r.Exacto(c.nombre), valor.isNull() ? QString() : valor.toString(), {}};
+        FilaCp::Valor v{r.Exacto(i), r.Texto(i), {}};
         if (c.fecha) v.fecha = r.FechaHora(c.nombre);
         f.valores.insert(c.clave, std::move(v));
       }

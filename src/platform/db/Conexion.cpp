@@ -483,8 +483,13 @@ QVariant Registros::Exacto(const QString& columna) const {
   const int i = Indice(columna);
   return i < 0 ? QVariant() : Leido(consulta_, adelantada_, i);
 }
+QVariant Registros::Exacto(int indice) const { return Leido(consulta_, adelantada_, indice); }
 QString Registros::Texto(const QString& columna) const {
   const QVariant v = Valor(columna);
+  return v.isNull() ? QString() : v.toString();
+}
+QString Registros::Texto(int indice) const {
+  const QVariant v = Valor(indice);
   return v.isNull() ? QString() : v.toString();
 }
 qint64 Registros::Entero(const QString& columna) const {

@@ -33,7 +33,9 @@ public:
   QVariant Valor(int indice) const;
   // The value as the engine gives it: a decimal column's exact text on the server.
   QVariant Exacto(const QString& columna) const;
+  QVariant Exacto(int indice) const;
   QString Texto(const QString& columna) const;     // NULL as ""
+  QString Texto(int indice) const;
   qint64 Entero(const QString& columna) const;     // NULL as 0
   Decimal DecimalDe(const QString& columna) const; // exact; NULL as 0
   QDateTime FechaHora(const QString& columna) const;  // NULL as an invalid date
