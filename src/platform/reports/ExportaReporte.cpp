@@ -125,9 +125,9 @@ struct PdfPorPaginas::Estado {
   OpcionesPdf o;
   QSaveFile f;
   std::unique_ptr<QPdfWriter> pdf;
-  // The writer's page buffers, reused page after page. A single page takes them
-  // once, as fresh mappings: keeping them in the heap would only add the work of
-  // handing the heap back afterwards.
+  // The writer's page buffers, reused page after page from the third page on.
+  // One or two pages take them as fresh mappings: handing the kept heap back
+  // afterwards costs more than mapping them once more.
   std::optional<BloquesGrandesEnHeap> bloques;
   QPainter p;
   int paginas = 0;
@@ -148,7 +148,7 @@ struct PdfPorPaginas::Estado {
     pdf->setResolution(1440);  // one device unit per twip
     pdf->setCreator(QStringLiteral("TRAMELOX"));
     pdf->setTitle(titulo);
-    if (total > 1) bloques.emplace();
+    if (total > 2) bloques.emplace();
     if (!p.begin(pdf.get())) fallo = Falla(archivo, QFileDevice::OpenError, QStringLiteral("no se pudo abrir para escritura"));
   }
 };
