@@ -44,30 +44,79 @@ QDateTime FilaCp::Fecha(const char* columna) const {
 }
 
 namespace {
-// Which of `tablas` hold rows of the document, asked in one statement (most
-// tables of a Carta Porte are empty for any one means of transport).
-std::vector<bool> ConFilas(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio) {
-  QStringList partes;
-  QVariantList parametros;
-  for (size_t i = 0; i < tablas.size(); ++i) {
-    partes << QStringLiteral("SELECT %1 AS T FROM (SELECT 1 AS X) U WHERE EXISTS (SELECT 1 FROM %2 WHERE Serie = ? AND Folio = ?)")
-                  .arg(i)
-                  .arg(QLatin1String(tablas[i].nombre));
-    parametros << serie << folio;
+// Marks where a one-row table's columns begin in the first statement's row; NULL
+// when the document has no row in it.
+const QString kMarcaFila = QStringLiteral("CP_FILA");
+
+// The columns [desde, hasta) of a read, named once for all its rows: as looked
+// up, and whether each holds a date.
+struct ColumnasCp {
+  int desde;
+  std::vector<std::pair<QString, bool>> claves;
+};
+ColumnasCp ColumnasDe(const Registros& r, int desde, int hasta) {
+  ColumnasCp c{desde, {}};
+  for (int i = desde; i < hasta; ++i) {
+    const QString nombre = r.NombreColumna(i);
+    c.claves.emplace_back(nombre.toUpper(), nombre.contains(QLatin1String("fecha"), Qt::CaseInsensitive));
   }
-  std::vector<bool> hay(tablas.size(), false);
-  if (partes.isEmpty()) return hay;
-  Registros r = con.Consulta(partes.join(QStringLiteral(" UNION ALL ")), parametros);
-  while (r.Siguiente()) {
-    const qint64 i = r.Entero(QStringLiteral("T"));
-    if (i >= 0 && i < qint64(hay.size())) hay[size_t(i)] = true;
+  return c;
+}
+
+// The row of those columns of the current row of `r`.
+FilaCp FilaDe(const Registros& r, const ColumnasCp& c) {
+  FilaCp f;
+  f.valores.reserve(qsizetype(c.claves.size()));
+  for (int k = 0; k < int(c.claves.size()); ++k) {
+    const int i = c.desde + k;
+    FilaCp::Valor v{r.Exacto(i), r.Texto(i), {}};
+    if (c.claves[size_t(k)].second) v.fecha = r.FechaHora(i);
+    f.valores.insert(c.claves[size_t(k)].first, std::move(v));
   }
-  return hay;
+  return f;
+}
+
+// The statement that gives, in one row, whether each table of several rows holds
+// rows of the document (1 or 0, in the order of `tablas`), then the first row of
+// each one-row table in that order, its columns after a kMarcaFila column. Most tables of a
+// Carta Porte are empty for any one means of transport.
+QString SentenciaPrimera(const std::vector<TablaCp>& tablas) {
+  QStringList columnas, filas, uniones;
+  for (const TablaCp& t : tablas) {
+    const QLatin1String nombre(t.nombre);
+    if (!t.unaFila) {
+      columnas << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE Serie = ? AND Folio = ?) THEN 1 ELSE 0 END").arg(nombre);
+      continue;
+    }
+    const QString alias = QStringLiteral("X%1").arg(uniones.size());
+    filas << alias + QStringLiteral(".*");
+    uniones << QStringLiteral(" LEFT JOIN (SELECT 1 AS %1, %2.* FROM %2 WHERE Serie = ? AND Folio = ? LIMIT 1) %3 ON 1 = 1")
+                   .arg(kMarcaFila, nombre, alias);
+  }
+  return QStringLiteral("SELECT ") + (columnas + filas).join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT 1 AS U) U") +
+         uniones.join(QString());
 }
 }  // namespace
 
 void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio) {
-  const std::vector<bool> hay = ConFilas(con, tablas, serie, folio);
+  if (tablas.empty()) return;
+  std::vector<bool> hay(tablas.size(), false);
+  {
+    QVariantList parametros;
+    for (size_t i = 0; i < tablas.size(); ++i) parametros << serie << folio;
+    Registros r = con.Consulta(SentenciaPrimera(tablas), parametros);
+    if (!r.Siguiente()) return;
+    int columna = 0;
+    for (size_t i = 0; i < tablas.size(); ++i)
+      if (!tablas[i].unaFila) hay[i] = r.Exacto(columna++).toInt() == 1;
+    for (size_t i = 0; i < tablas.size(); ++i) {
+      if (!tablas[i].unaFila) continue;
+      // The table's columns run from its mark to the next mark or to the end.
+      const int marca = columna++;
+      while (columna < r.Columnas() && r.NombreColumna(columna).compare(kMarcaFila, Qt::CaseInsensitive) != 0) ++columna;
+      if (!r.Exacto(marca).isNull()) tablas_[Clave(tablas[i].nombre)].push_back(FilaDe(r, ColumnasDe(r, marca + 1, columna)));
+    }
+  }
   for (size_t i = 0; i < tablas.size(); ++i) {
     const TablaCp& t = tablas[i];
     if (!hay[i]) continue;
@@ -77,27 +126,8 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
     FilasCp& filas = tablas_[Clave(t.nombre)];
     Registros r = con.Consulta(sql, {serie, folio});
-    // The table's columns, named once for all its rows: as read, as looked up, and whether it holds a date.
-    struct Columna {
-      QString nombre, clave;
-      bool fecha;
-    };
-    std::vector<Columna> columnas;
-    for (int i = 0; i < r.Columnas(); ++i) {
-      const QString nombre = r.NombreColumna(i);
-      columnas.push_back({nombre, nombre.toUpper(), nombre.contains(QLatin1String("fecha"), Qt::CaseInsensitive)});
-    }
-    while (r.Siguiente()) {
-      FilaCp f;
-      f.valores.reserve(qsizetype(columnas.size()));
-      for (int i = 0; i < int(columnas.size()); ++i) {
-        const Columna& c = columnas[size_t(i)];
-        FilaCp::Valor v{r.Exacto(i), r.Texto(i), {}};
-        if (c.fecha) v.fecha = r.FechaHora(c.nombre);
-        f.valores.insert(c.clave, std::move(v));
-      }
-      filas.push_back(std::move(f));
-    }
+    const ColumnasCp columnas = ColumnasDe(r, 0, r.Columnas());
+    while (r.Siguiente()) filas.push_back(FilaDe(r, columnas));
   }
 }
 

@@ -36,17 +36,20 @@ public:
 using FilasCp = std::vector<FilaCp>;
 
 // A table of the document's Carta Porte and the line-number columns its rows are
-// read in.
+// read in; `unaFila` when the document keeps one row in it (only its first row is
+// read: Primera).
 struct TablaCp {
   const char* nombre;
   std::vector<const char*> orden;
+  bool unaFila = false;
 };
 
 // The document's rows of each table.
 class RenglonesCp {
 public:
-  // One statement for which tables hold the document's rows, then one per such
-  // table, filtered by series and folio. Database errors throw.
+  // One statement for the row of every one-row table and for which other tables
+  // hold the document's rows, then one per such table, filtered by series and
+  // folio. Database errors throw.
   void Lee(Conexion& con, const std::vector<TablaCp>& tablas, const QString& serie, int folio);
   const FilasCp& De(const char* tabla) const;
   const FilaCp* Primera(const char* tabla) const;

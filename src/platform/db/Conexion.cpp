@@ -499,8 +499,10 @@ qint64 Registros::Entero(const QString& columna) const {
   return v.toLongLong();
 }
 Decimal Registros::DecimalDe(const QString& columna) const { return Decimal::DeVariant(Exacto(columna)); }
-QDateTime Registros::FechaHora(const QString& columna) const {
-  const QVariant v = Valor(columna);
+QDateTime Registros::FechaHora(const QString& columna) const { return FechaHora(Indice(columna)); }
+QDateTime Registros::FechaHora(int indice) const {
+  if (indice < 0) return {};
+  const QVariant v = ComoNumero(indice);
   if (v.isNull()) return {};
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
   if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();

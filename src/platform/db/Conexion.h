@@ -39,6 +39,7 @@ public:
   qint64 Entero(const QString& columna) const;     // NULL as 0
   Decimal DecimalDe(const QString& columna) const; // exact; NULL as 0
   QDateTime FechaHora(const QString& columna) const;  // NULL as an invalid date
+  QDateTime FechaHora(int indice) const;
   bool EsNulo(const QString& columna) const;
   int Columnas() const;
   QString NombreColumna(int indice) const;
