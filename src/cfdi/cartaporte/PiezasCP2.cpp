@@ -11,30 +11,34 @@ bool Es(const QString& v, const char* literal) { return v == QLatin1String(liter
 CatalogosCP2 LeeCatalogosCP2(Conexion& con, const RenglonesCp& r, const QString& serie, int folio,
                              const QString& tipoComprobante) {
   CatalogosCP2 c;
-  Registros p = con.Consulta(
-      QStringLiteral("SELECT C_PRODUCTO, M_PELIGROSO FROM CAT_CLAVEPRODSERVCP_CP WHERE C_PRODUCTO IN "
-                     "(SELECT BienesTransp FROM CP2_M_Mercancia WHERE Serie = ? AND Folio = ?)"),
-      {serie, folio});
-  while (p.Siguiente())
-    if (!c.marcaPeligro.contains(p.Texto("C_PRODUCTO"))) c.marcaPeligro.insert(p.Texto("C_PRODUCTO"), p.Texto("M_PELIGROSO"));
-  if (const FilaCp* v = r.Primera("CP2_M_AutotransporteIdentificacionVehicular")) {
-    Registros q = con.Consulta(
-        QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"),
-        {v->Texto("ConfigVehicular")});
-    if (q.Siguiente()) c.remolque = q.Texto("REMOLQUE");
-  }
-  if (const FilaCp* f = r.Primera("CP2_M_TransporteFerroviario")) {
-    Registros q = con.Consulta(QStringLiteral("SELECT CONTENEDOR FROM CAT_TIPOSERVICIOS_CP WHERE CLAVE = ?"),
-                               {f->Texto("TipoDeServicio")});
-    c.contenedores = q.Siguiente() && q.Texto("CONTENEDOR") == QLatin1String("1");
-  }
-  // The lines of the document whose product key calls for identification guides.
+  // One statement: on every row, the trailer mark of the vehicle's configuration,
+  // the container mark of the rail service type (NULL without a vehicle or a rail
+  // row), and the lines of the document whose product key calls for
+  // identification guides; then, one per row, the hazard mark of each goods key.
+  const FilaCp* v = r.Primera("CP2_M_AutotransporteIdentificacionVehicular");
+  const FilaCp* f = r.Primera("CP2_M_TransporteFerroviario");
   const QString lineas = tipoComprobante == QLatin1String("I") ? QStringLiteral("DETFAC") : QStringLiteral("DETTRASLADOS");
-  c.lineasGuia = con.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SERIE = ? AND FOLIO = ? AND "
-                                            "CLAVEPRODSERV IN ('31181701', '24112700')")
-                                 .arg(lineas),
-                             {serie, folio})
-                     .toLongLong();
+  Registros q = con.Consulta(
+      QStringLiteral("SELECT L.REMOLQUE, L.CONTENEDOR, L.GUIAS, P.C_PRODUCTO, P.M_PELIGROSO FROM (SELECT "
+                     "(SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ? LIMIT 1) AS REMOLQUE, "
+                     "(SELECT CONTENEDOR FROM CAT_TIPOSERVICIOS_CP WHERE CLAVE = ? LIMIT 1) AS CONTENEDOR, "
+                     "(SELECT COUNT(*) FROM %1 WHERE SERIE = ? AND FOLIO = ? AND CLAVEPRODSERV IN ('31181701', '24112700')) AS GUIAS) L "
+                     "LEFT JOIN (SELECT C_PRODUCTO, M_PELIGROSO FROM CAT_CLAVEPRODSERVCP_CP WHERE C_PRODUCTO IN "
+                     "(SELECT BienesTransp FROM CP2_M_Mercancia WHERE Serie = ? AND Folio = ?)) P ON 1 = 1")
+          .arg(lineas),
+      {v ? QVariant(v->Texto("ConfigVehicular")) : QVariant(), f ? QVariant(f->Texto("TipoDeServicio")) : QVariant(), serie,
+       folio, serie, folio});
+  bool primera = true;
+  while (q.Siguiente()) {
+    if (primera) {
+      c.remolque = q.Texto(0);
+      c.contenedores = q.Texto(1) == QLatin1String("1");
+      c.lineasGuia = q.Exacto(2).toLongLong();
+      primera = false;
+    }
+    if (q.Exacto(3).isNull()) continue;
+    if (!c.marcaPeligro.contains(q.Texto(3))) c.marcaPeligro.insert(q.Texto(3), q.Texto(4));
+  }
   return c;
 }
 
