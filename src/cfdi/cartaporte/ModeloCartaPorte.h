@@ -36,8 +36,10 @@ public:
 using FilasCp = std::vector<FilaCp>;
 
 // A table of the document's Carta Porte and the line-number columns its rows are
-// read in; `unaFila` when the document keeps one row in it (only its first row is
-// read: Primera).
+// read in; `unaFila` for a table where most documents keep exactly one row (only
+// its first row is read: Primera). Every column of such a table comes in the
+// first statement's row, empty or not, so tables most documents leave empty (a
+// transport kind's own) are better asked for by whether they hold rows.
 struct TablaCp {
   const char* nombre;
   std::vector<const char*> orden;
