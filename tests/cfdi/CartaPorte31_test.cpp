@@ -207,6 +207,13 @@ const std::vector<CasoCartaPorte31>& Casos() {
        },
        {"|TS02|TT01|TC01|CARRO1|GUIA|10.000|TC01|1.000|5.000"},
        {"<cartaporte31:Domicilio"}},
+      // A table of one row per document that holds a second one: its first row goes.
+      {"segunda_fila_de_seguros", false,
+       [](Conexion& c) {
+         CpA10(c, "CP2_M_AutotransporteSeguros", {{"AseguraRespCivil", "OTRA ASEGURADORA"}, {"PolizaRespCivil", "999"}});
+       },
+       {"|SEGUROS DEL NORTE|154647|ECO SEGUROS|MA-77|", "AseguraRespCivil=\"SEGUROS DEL NORTE\""},
+       {"OTRA ASEGURADORA"}},
       // A value without its currency is left out with it; with it, both go.
       {"valor_con_y_sin_moneda", true,
        [](Conexion& c) {

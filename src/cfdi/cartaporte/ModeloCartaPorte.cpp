@@ -78,8 +78,8 @@ FilaCp FilaDe(const Registros& r, const ColumnasCp& c) {
 
 // The statement that gives, in one row, whether each table of several rows holds
 // rows of the document (1 or 0, in the order of `tablas`), then the first row of
-// each one-row table in that order, its columns after a kMarcaFila column. Most tables of a
-// Carta Porte are empty for any one means of transport.
+// each one-row table in that order, its columns after a kMarcaFila column. Most
+// tables of a Carta Porte are empty for any one means of transport.
 QString SentenciaPrimera(const std::vector<TablaCp>& tablas) {
   QStringList columnas, filas, uniones;
   for (const TablaCp& t : tablas) {
