@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -74,6 +75,7 @@ TEST(ImportaFormas, ImportaCatalogos40) {
 
   // "Importar Todos": the progress bar counts catalogs while it runs.
   e.mensajes.mensajes.clear();
+  QCompleter* completer = lista->completer();
   todos->setChecked(true);
   int maximo = 0;
   QTimer sonda;
@@ -84,6 +86,12 @@ TEST(ImportaFormas, ImportaCatalogos40) {
   EXPECT_EQ(maximo, 34);
   EXPECT_FALSE(avance->isVisible());
   EXPECT_EQ(lista->currentText(), "UsoCFDI");
+  // The list completes the names typed into it again, as before the run.
+  ASSERT_NE(completer, nullptr);
+  EXPECT_EQ(lista->lineEdit()->completer(), completer);
+  EXPECT_EQ(completer->widget(), lista);
+  completer->setCompletionPrefix("mon");
+  EXPECT_EQ(completer->currentCompletion(), "Moneda");
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
   EXPECT_TRUE(e.mensajes.Textos().first().contains("Catálogos erróneos: 0. \r\nRenglones importados: "))
       << e.mensajes.Textos().first().toStdString();

@@ -523,6 +523,49 @@ TEST_F(ConexionTest, ValorDemasiadoLargoNombraCampoYLimite) {
   EXPECT_EQ(c->Escalar("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {emoji}).toString(), emoji);
 }
 
+// A write that empties another table on its way: the rows it changed (none
+// when its condition matches nothing: the table is emptied all the same), one
+// statement on the server, a too long value refused naming its column before
+// anything changes, and both undone with their transaction.
+TEST_F(ConexionTest, EscrituraQueVaciaOtraTabla) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  ASSERT_TRUE(c->CreaTabla(DefTabla{QStringLiteral("VACIADA_PRUEBA"), {{"A", "varchar(10)"}}}));
+  const auto llena = [&] {
+    for (const char* a : {"uno", "dos", "tres"}) c->Inserta("VACIADA_PRUEBA", {"A"}, {QString::fromLatin1(a)});
+  };
+  const auto filas = [&] { return c->Escalar("SELECT COUNT(*) FROM VACIADA_PRUEBA WHERE ? = ?", {1, 1}).toInt(); };
+  const auto nombre = [&] { return c->Escalar("SELECT NOMBRE FROM CLIENTES_PRUEBA WHERE ? = ?", {1, 1}).toString(); };
+  const QString cambia = QStringLiteral("UPDATE CLIENTES_PRUEBA SET NOMBRE = ? WHERE NOMBRE = ?");
+  c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"uno"});
+  llena();
+  int sentencias = 0;
+  ObservaSentencias(*c, [&](const QString&, const QVariantList&) { ++sentencias; });
+  EXPECT_EQ(c->EjecutaVaciando("VACIADA_PRUEBA", cambia, {"dos", "uno"}), 1);
+  ObservaSentencias(*c, {});
+  EXPECT_EQ(sentencias, BaseDatosPrueba::EsPostgreSQL() ? 1 : 2);
+  EXPECT_EQ(filas(), 0);
+  EXPECT_EQ(nombre(), "dos");
+  llena();
+  EXPECT_EQ(c->EjecutaVaciando("VACIADA_PRUEBA", cambia, {"tres", "nadie"}), 0);
+  EXPECT_EQ(filas(), 0);
+  EXPECT_EQ(nombre(), "dos");
+
+  llena();
+  try {
+    c->EjecutaVaciando("VACIADA_PRUEBA", cambia, {QString(60, QChar('N')), "dos"});
+    ADD_FAILURE() << "un valor demasiado largo se escribió";
+  } catch (const ErrorBD& e) {
+    EXPECT_EQ(e.texto, QString::fromUtf8("El campo NOMBRE admite como máximo 50 caracteres y el valor capturado tiene 60."));
+  }
+  EXPECT_EQ(filas(), 3);
+  {
+    Transaccion t(*c);
+    EXPECT_EQ(c->EjecutaVaciando("VACIADA_PRUEBA", cambia, {"cuatro", "dos"}), 1);
+  }
+  EXPECT_EQ(filas(), 3);
+  EXPECT_EQ(nombre(), "dos");
+}
+
 // A connection opened on an existing database knows the text lengths of its
 // tables (read once, at its first write) and finds a table by a name written with other
 // letter case, accented letters included.

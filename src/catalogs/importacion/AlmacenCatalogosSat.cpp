@@ -38,8 +38,6 @@ std::vector<int> AlmacenCatalogosSat::LongitudesTexto(const QString& tabla, cons
   return r;
 }
 
-void AlmacenCatalogosSat::Vacia(const QString& tabla) { c_.Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla)); }
-
 bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
                                   const Progreso& progreso) {
   InsercionFilas insercion(c_, tabla, columnas);
@@ -77,7 +75,8 @@ void AlmacenCatalogosSat::PreparaEdiciones() {
   if (!c_.ExisteTabla(TablaEdiciones().nombre) && !c_.CreaTabla(TablaEdiciones(), &error)) throw ErrorBD{error};
 }
 
-EdicionCatalogo AlmacenCatalogosSat::GuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro) {
+EdicionCatalogo AlmacenCatalogosSat::VaciaYGuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion,
+                                                         const QString& libro) {
   EdicionCatalogo guardada;
   guardada.version = edicion.version.left(20);
   guardada.revision = edicion.revision.left(20);
@@ -86,10 +85,11 @@ EdicionCatalogo AlmacenCatalogosSat::GuardaEdicion(const QString& tabla, const E
   const QVariantList valores{guardada.version, guardada.revision,
                              edicion.fecha.isValid() ? edicion.fecha.toString(Qt::ISODate) : QString(QLatin1String("")),
                              edicion.legible ? 1 : 0, libro.right(255)};
-  // A table imported before has its row: one statement changes it.
-  if (c_.Ejecuta(QStringLiteral("UPDATE CAT_EDICIONCATALOGO SET VERSION = ?, REVISION = ?, FECHA = ?, LEGIBLE = ?, "
-                                "LIBRO = ? WHERE TABLA = ?"),
-                 valores + QVariantList{tabla}) == 0)
+  // A table imported before has its row: the statement that empties the table changes it.
+  if (c_.EjecutaVaciando(tabla,
+                         QStringLiteral("UPDATE CAT_EDICIONCATALOGO SET VERSION = ?, REVISION = ?, FECHA = ?, LEGIBLE = ?, "
+                                        "LIBRO = ? WHERE TABLA = ?"),
+                         valores + QVariantList{tabla}) == 0)
     c_.Inserta(TablaEdiciones().nombre, {"TABLA", "VERSION", "REVISION", "FECHA", "LEGIBLE", "LIBRO"},
                QVariantList{tabla} + valores);
   return guardada;

@@ -26,7 +26,6 @@ public:
   // else from one look at the table's columns.
   std::vector<int> LongitudesTexto(const QString& tabla, const QStringList& columnas);
 
-  void Vacia(const QString& tabla);
   // Inserts rows given one after another in `valores`, one value per column
   // (through InsercionFilas), reporting progress after each batch. Returns false
   // when `progreso` asked to stop; the caller's transaction then rolls back.
@@ -40,9 +39,10 @@ public:
   QHash<QString, EdicionCatalogo> EdicionesGuardadas();
   // Makes the table of editions when the database lacks it (before a write's transaction).
   void PreparaEdiciones();
-  // Records the edition written into the table, from the workbook `libro`: as
-  // EdicionesGuardadas then reads it.
-  EdicionCatalogo GuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro);
+  // Empties the table and records the edition written into it, from the
+  // workbook `libro`, as EdicionesGuardadas then reads it (in the caller's
+  // transaction).
+  EdicionCatalogo VaciaYGuardaEdicion(const QString& tabla, const EdicionCatalogo& edicion, const QString& libro);
 
 private:
   Conexion& c_;

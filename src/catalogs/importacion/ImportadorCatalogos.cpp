@@ -1421,8 +1421,7 @@ bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&
   AlmacenCatalogosSat almacen(con);
   almacen.PreparaEdiciones();
   Transaccion t(con);
-  const EdicionCatalogo guardada = almacen.GuardaEdicion(def.tabla, edicion, QFileInfo(rutaLibro_).fileName());
-  almacen.Vacia(def.tabla);
+  const EdicionCatalogo guardada = almacen.VaciaYGuardaEdicion(def.tabla, edicion, QFileInfo(rutaLibro_).fileName());
   const qint64 filas = qint64(valores.size() / def.columnas.size());
   if (progreso_ && !progreso_(0, filas)) throw Cancelada{};
   if (!almacen.Inserta(def.tabla, columnas, std::move(valores), progreso_)) throw Cancelada{};

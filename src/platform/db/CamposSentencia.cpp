@@ -67,6 +67,12 @@ CamposSentencia AnalizaCamposSentencia(const QString& sql) {
       QStringLiteral(R"(^\s*UPDATE\s+("?[\w$#]+"?)\s+SET\s+(.*?)(\s+WHERE\s+.*)?$)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
           QRegularExpression::UseUnicodePropertiesOption);
+  // A statement that empties a table on its way (WITH ... AS (DELETE FROM T))
+  // writes what the statement after that clause writes.
+  static const QRegularExpression previa(QStringLiteral(R"(^\s*WITH\s+\w+\s+AS\s*\((DELETE\s+FROM\s+"?[\w$#]+"?)\)\s*)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+  if (const auto m = previa.match(sql); m.hasMatch()) return AnalizaCamposSentencia(sql.mid(m.capturedEnd()));
   CamposSentencia r;
   // Only an INSERT or an UPDATE writes columns: any other statement (a query with
   // parameters) is told apart by its first word, without the expressions.

@@ -9,7 +9,8 @@ struct CamposSentencia {
   QStringList columnas;  // one per '?' of the statement; empty where it is not a plain value
 };
 
-// "INSERT INTO T (A, B) VALUES (?, ?)" and "UPDATE T SET A = ?, B = ? WHERE ...";
+// "INSERT INTO T (A, B) VALUES (?, ?)" and "UPDATE T SET A = ?, B = ? WHERE ...",
+// also after "WITH name AS (DELETE FROM T2)";
 // parameters in other places (WHERE, expressions, sub-queries) map to nothing.
 CamposSentencia AnalizaCamposSentencia(const QString& sql);
 

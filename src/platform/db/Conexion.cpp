@@ -17,6 +17,7 @@
 
 #include "platform/db/CamposSentencia.h"
 #include "platform/db/Dialecto.h"
+#include "platform/db/LecturaFilas.h"
 #include "platform/db/SeguridadPostgreSQL.h"
 #include "platform/db/SentenciasConexion.h"
 
@@ -709,6 +710,19 @@ int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
   if (parametros.isEmpty()) return Prepara(sql, parametros).numRowsAffected();
   return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); },
                         observador_, [](QSqlQuery& q) { return q.numRowsAffected(); });
+}
+
+int Conexion::EjecutaVaciando(const QString& tabla, const QString& sql, const QVariantList& parametros) {
+  const QString junta = dialecto_->VaciaCon(tabla, sql);
+  if (junta.isEmpty()) {
+    const int filas = Ejecuta(sql, parametros);  // its values are checked before anything changes
+    Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla));
+    return filas;
+  }
+  LecturaFilas r(*this, junta + QStringLiteral(" RETURNING 1"), parametros);
+  int filas = 0;
+  while (r.Siguiente()) ++filas;
+  return filas;
 }
 
 QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {

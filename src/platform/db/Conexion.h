@@ -99,6 +99,10 @@ public:
   // Runs a statement. Throws ErrorBD on failure.
   Registros Consulta(const QString& sql, const QVariantList& parametros = {});
   int Ejecuta(const QString& sql, const QVariantList& parametros = {});  // rows affected
+  // Empties `tabla` and runs `sql` (an UPDATE or INSERT with parameters of
+  // another table): on PostgreSQL in one statement, unprepared (its text
+  // differs for each table), so both cost one round trip. The rows `sql` changed.
+  int EjecutaVaciando(const QString& tabla, const QString& sql, const QVariantList& parametros);
   // First column of the first row, or an invalid QVariant when there is no row
   // (a decimal as a double, as Registros::Valor).
   QVariant Escalar(const QString& sql, const QVariantList& parametros = {});

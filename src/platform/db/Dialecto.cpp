@@ -188,6 +188,9 @@ public:
 
   QString Pliega(const QString& e) const override { return QStringLiteral("tramelox_pliega(%1)").arg(e); }
 
+  // Its WITH clause holds no DELETE.
+  QString VaciaCon(const QString&, const QString&) const override { return {}; }
+
   QString UltimaIdentidad(const QString&, const QString&) const override {
     return QStringLiteral("SELECT last_insert_rowid()");
   }
@@ -345,6 +348,10 @@ public:
   }
 
   QString Pliega(const QString& e) const override { return QStringLiteral("tramelox_pliega(%1)").arg(e); }
+
+  QString VaciaCon(const QString& tabla, const QString& sentencia) const override {
+    return QStringLiteral("WITH vaciada AS (DELETE FROM %1) %2").arg(Identificador(tabla), sentencia);
+  }
 
   QString UltimaIdentidad(const QString& tabla, const QString& columna) const override {
     return QStringLiteral("SELECT currval(pg_get_serial_sequence('%1', '%2'))")

@@ -32,6 +32,9 @@ public:
   // The SQL Server type that a native type stands for, when no declaration was recorded.
   virtual TipoSql TipoDesdeNativo(const QString& nativo) const = 0;
   virtual QString Pliega(const QString& expresion) const = 0;
+  // `sentencia` (an UPDATE or INSERT) that also empties `tabla`, as one
+  // statement; empty when the dialect cannot join them.
+  virtual QString VaciaCon(const QString& tabla, const QString& sentencia) const = 0;
   // Identity value of the last insert into `tabla` (column `columna`).
   virtual QString UltimaIdentidad(const QString& tabla, const QString& columna) const = 0;
   // The column sets (lower case, sorted) of the table's unique indexes and keys.

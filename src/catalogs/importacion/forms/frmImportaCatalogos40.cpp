@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 
 #include "catalogs/importacion/ImportacionCatalogos40.h"
@@ -23,11 +24,27 @@ frmImportaCatalogos40::frmImportaCatalogos40(Sesion& sesion, QWidget* padre)
 
 void frmImportaCatalogos40::Importa() {
   Ocupada(true);
+  // While a run shows the catalog under way in the list, its completer (which
+  // would match the names again for each one shown) is set aside, held by the
+  // list meanwhile: the line edit deletes a completer of its own that it drops.
+  QLineEdit* texto = cmbCatalogos40->lineEdit();
+  QCompleter* completer = texto ? texto->completer() : nullptr;
+  QObject* dueno = completer ? completer->parent() : nullptr;
+  if (completer) {
+    completer->setParent(cmbCatalogos40);
+    texto->setCompleter(nullptr);
+  }
   ImportacionCatalogos40 importacion(s_, *importador_);
   importacion.Importa(txtArchivoExcel->text(), cmbCatalogos40->currentText(), chkTodos->isChecked(),
                       [this](int posicion, const QString&) {
                         cmbCatalogos40->setCurrentIndex(posicion - 1);
                         Avanza(posicion, int(ImportacionCatalogos40::Catalogos().size()));
                       });
+  if (completer) {
+    texto->setCompleter(completer);
+    completer->setParent(dueno);
+    completer->setWidget(cmbCatalogos40);
+    completer->setCompletionPrefix(cmbCatalogos40->currentText());
+  }
   Ocupada(false);
 }
