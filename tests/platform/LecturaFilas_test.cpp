@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/PlanesConsulta.h"
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/ConsultaContinua.h"
@@ -147,30 +148,6 @@ protected:
     for (const QVariantList& f : filas)
       c->Ejecuta("INSERT INTO VALORES (ID, CORTO, LARGO, TASA, NOMBRE, NOTA, FECHA, DIA, IMAGEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", f);
   }
-  // Rows given ahead are those the connection gives: the same columns, and
-  // each value of the same kind, NULL or not, equal and written the same, read
-  // exactly and as a plain number.
-  static void Iguales(Registros dada, Registros leida, const std::string& que) {
-    ASSERT_EQ(dada.Columnas(), leida.Columnas()) << que;
-    EXPECT_EQ(dada.Vacio(), leida.Vacio()) << que;
-    int filas = 0;
-    while (leida.Siguiente()) {
-      ASSERT_TRUE(dada.Siguiente()) << que << " fila " << filas;
-      ++filas;
-      for (int i = 0; i < leida.Columnas(); ++i) {
-        EXPECT_EQ(dada.NombreColumna(i), leida.NombreColumna(i)) << que;
-        for (const auto& [a, b] : {std::pair{dada.Exacto(i), leida.Exacto(i)}, std::pair{dada.Valor(i), leida.Valor(i)}}) {
-          const std::string donde = que + " fila " + std::to_string(filas) + " " + leida.NombreColumna(i).toStdString();
-          EXPECT_EQ(a.metaType(), b.metaType()) << donde << ' ' << a.typeName() << ' ' << b.typeName();
-          EXPECT_EQ(a.isNull(), b.isNull()) << donde;
-          EXPECT_EQ(a, b) << donde;
-          EXPECT_EQ(a.toString(), b.toString()) << donde;
-          if (b.typeId() == QMetaType::QDateTime) EXPECT_EQ(a.toDateTime().timeSpec(), b.toDateTime().timeSpec()) << donde;
-        }
-      }
-    }
-    EXPECT_FALSE(dada.Siguiente()) << que;
-  }
   // The rows of read `i` of `lote`, or none: only PostgreSQL sends reads ahead.
   Registros Toma(LoteLecturas& lote, size_t i) {
     std::optional<Registros> r = lote.Toma(i);
@@ -186,9 +163,9 @@ TEST_F(LoteLecturasTest, DaLoQueDaLaConexion) {
   for (int vez = 1; vez <= 2; ++vez) {
     { Registros continua = ConsultaContinua(*c, "SELECT ID FROM VALORES WHERE ID > ?", {0}); while (continua.Siguiente()) {} }
     LoteLecturas lote(*c, {{todas, {1}}, {una, {2}}, {una, {99}}});
-    Iguales(Toma(lote, 0), c->Consulta(todas, {1}), "todas " + std::to_string(vez));
-    Iguales(Toma(lote, 1), c->Consulta(una, {2}), "una " + std::to_string(vez));
-    Iguales(Toma(lote, 2), c->Consulta(una, {99}), "ninguna " + std::to_string(vez));
+    RegistrosIguales(Toma(lote, 0), c->Consulta(todas, {1}), "todas " + std::to_string(vez));
+    RegistrosIguales(Toma(lote, 1), c->Consulta(una, {2}), "una " + std::to_string(vez));
+    RegistrosIguales(Toma(lote, 2), c->Consulta(una, {99}), "ninguna " + std::to_string(vez));
     EXPECT_FALSE(lote.Toma(0)) << "cada lectura se da una vez";
   }
   base.GuardaArtefacto("lote_lecturas.db");

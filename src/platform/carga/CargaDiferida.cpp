@@ -101,6 +101,10 @@ TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, PGpipelineStatus, PQpipelineStatus, (const 
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQenterPipelineMode, (PGconn * c), (c))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQexitPipelineMode, (PGconn * c), (c))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQpipelineSync, (PGconn * c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendQueryParams,
+                 (PGconn * c, const char* q, int n, const Oid* tipos, const char* const* valores, const int* largos,
+                  const int* formatos, int formatoResultado),
+                 (c, q, n, tipos, valores, largos, formatos, formatoResultado))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendPrepare,
                  (PGconn * c, const char* nombre, const char* q, int n, const Oid* tipos), (c, nombre, q, n, tipos))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendQueryPrepared,

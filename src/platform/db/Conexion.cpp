@@ -386,13 +386,13 @@ int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentenci
 
 // A statement that LecturaFilas runs on the engine's own handle is seen by the
 // observers and its text values are checked as the connection's own; the text
-// is the one the engine runs.
-QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros) {
+// is the one the engine runs (when `traduce`).
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce) {
   if (con.observador_) con.observador_(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
   RevisaValores(estado, con.Bd(), sql, parametros);
-  return con.Traduce(sql);
+  return traduce ? con.Traduce(sql) : QString();
 }
 
 Registros ConsultaContinua(Conexion& con, const QString& sql, const QVariantList& parametros) {

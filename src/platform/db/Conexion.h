@@ -211,7 +211,7 @@ public:
   void FijaZonaHoraria(const QTimeZone& zona) { zona_ = zona; }
 
 private:
-  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros);
+  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce);
   friend class LoteLecturas;
   Conexion() = default;
   // What takes in the results of the reads a LoteLecturas sent ahead while the

@@ -19,7 +19,7 @@
 #include "platform/numeros/Decimal.h"
 
 // Defined by the connection, which lets it see its observers and its own text.
-QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros);
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce = true);
 
 namespace {
 
@@ -496,7 +496,7 @@ struct LoteLecturas::Envio {
   PGconn* bd = nullptr;
   struct Orden {
     size_t lectura;
-    bool preparacion;
+    enum class Clase { Ajuste, Preparacion, Lectura } clase;
   };
   std::vector<Orden> ordenes;
   // By read; empty when not sent, not come or refused. libpq leaves a pipeline's
@@ -528,14 +528,15 @@ struct LoteLecturas::Envio {
       }
       std::vector<PGresult*> partes{r};
       while (PGresult* resto = PQgetResult(bd)) partes.push_back(resto);  // up to this command's end
+      const bool lectura = o.clase == Orden::Clase::Lectura;
       bool bien = true;
       for (size_t k = 0; k < partes.size(); ++k) {
         const ExecStatusType estado = PQresultStatus(partes[k]);
-        bien = bien && (o.preparacion ? estado == PGRES_COMMAND_OK
-                                      : estado == PGRES_TUPLES_OK || (estado == PGRES_SINGLE_TUPLE && k + 1 < partes.size()));
+        bien = bien && (!lectura ? estado == PGRES_COMMAND_OK
+                                 : estado == PGRES_TUPLES_OK || (estado == PGRES_SINGLE_TUPLE && k + 1 < partes.size()));
       }
-      if (!bien) fallidas.push_back(o.lectura);
-      if (o.preparacion || !bien) {
+      if (!bien && o.clase != Orden::Clase::Ajuste) fallidas.push_back(o.lectura);
+      if (!lectura || !bien) {
         Suelta(partes);
         continue;
       }
@@ -566,11 +567,10 @@ LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
     while (PGresult* r = PQgetResult(bd)) PQclear(r);
   if (PQtransactionStatus(bd) != PQTRANS_IDLE) return;
   // The checks first: a statement they refuse is left to its caller.
-  std::vector<std::string> textos(lecturas_.size());
   std::vector<bool> van(lecturas_.size(), false);
   for (size_t i = 0; i < lecturas_.size(); ++i) {
     try {
-      textos[i] = ConMarcasNumeradas(SentenciaLecturaFilas(conexion, lecturas_[i].sql, lecturas_[i].parametros).toStdString());
+      SentenciaLecturaFilas(conexion, lecturas_[i].sql, lecturas_[i].parametros, false);
       van[i] = true;
     } catch (const ErrorBD&) {
     }
@@ -579,19 +579,29 @@ LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
   auto envio = std::make_shared<Envio>();
   envio->bd = bd;
   envio->resultados.resize(lecturas_.size());
+  // Reads by key, whose plan does not depend on the values: each is planned
+  // once, when first run, and not again for every run. The setting lasts for
+  // the pipeline's own transaction: put back at its end, undone with it when
+  // a read fails.
+  const auto ajusta = [&](const char* sql) {
+    if (PQsendQueryParams(bd, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) envio->ordenes.push_back({0, Envio::Orden::Clase::Ajuste});
+  };
+  ajusta("SET plan_cache_mode = force_generic_plan");
   for (size_t i = 0; i < lecturas_.size(); ++i) {
     if (!van[i]) continue;
     QByteArray& nombre = conexion.preparadasLote_[lecturas_[i].sql];
     if (nombre.isEmpty()) {
       nombre = "tramelox_lote_" + QByteArray::number(gPreparadasLote.fetchAndAddRelaxed(1) + 1);
-      if (!PQsendPrepare(bd, nombre.constData(), textos[i].c_str(), 0, nullptr)) break;
-      envio->ordenes.push_back({i, true});
+      const std::string texto = ConMarcasNumeradas(conexion.Traduce(lecturas_[i].sql).toStdString());
+      if (!PQsendPrepare(bd, nombre.constData(), texto.c_str(), 0, nullptr)) break;
+      envio->ordenes.push_back({i, Envio::Orden::Clase::Preparacion});
     }
     const ValoresLibpq v(lecturas_[i].parametros);
     if (!PQsendQueryPrepared(bd, nombre.constData(), v.Cuantos(), v.punteros.data(), v.largos.data(), v.formatos.data(), 0))
       break;
-    envio->ordenes.push_back({i, false});
+    envio->ordenes.push_back({i, Envio::Orden::Clase::Lectura});
   }
+  ajusta("RESET plan_cache_mode");
   PQpipelineSync(bd);
   envio->pendiente = true;
   envio_ = envio;

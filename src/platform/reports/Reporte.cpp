@@ -183,14 +183,22 @@ void Reporte::CargaDatos() {
 }
 
 DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  return Lee(con, sql, parametros, &FilasDeConsulta);
+}
+
+DatosReporte Reporte::LeePorClave(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  return Lee(con, sql, parametros, &FilasPorClave);
+}
+
+DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList& parametros, LectorFilas lee) {
   QString clave;
-  if (!lecturas_ || !ClaveLectura(con, sql, parametros, clave)) return FilasDeConsulta(con, sql, parametros);
+  if (!lecturas_ || !ClaveLectura(con, sql, parametros, clave)) return lee(con, sql, parametros);
   auto it = lecturas_->filas.constFind(clave);
   if (it != lecturas_->filas.constEnd()) return *it;
   std::optional<Registros> anticipada;
   if (const Anticipadas* a = lecturas_->anticipadas.get(); a && a->porClave.contains(clave))
     anticipada = a->lote->Toma(a->porClave.value(clave));
-  return *lecturas_->filas.insert(clave, anticipada ? FilasDeRegistros(*anticipada) : FilasDeConsulta(con, sql, parametros));
+  return *lecturas_->filas.insert(clave, anticipada ? FilasDeRegistros(*anticipada) : lee(con, sql, parametros));
 }
 
 void Reporte::Anticipa(Conexion& con, std::unique_ptr<LoteLecturas> lote) {
@@ -207,6 +215,12 @@ DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantLi
   // Read through at once: on PostgreSQL the rows come one by one, never the whole result.
   Registros rs = ConsultaContinua(con, sql, parametros);
   return FilasDeRegistros(rs);
+}
+
+DatosReporte FilasPorClave(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  LoteLecturas lote(con, {{sql, parametros}});
+  std::optional<Registros> leidas = lote.Toma(0);
+  return leidas ? FilasDeRegistros(*leidas) : FilasDeConsulta(con, sql, parametros);
 }
 
 DatosReporte FilasDeRegistros(Registros& rs) {
