@@ -620,7 +620,7 @@ void ArFactura::Detalle() {
     const bool traslado = tablaEncabezado == QLatin1String("TRASLADOS");
     DatosReporte impuestos;
     if (!traslado)
-      impuestos = FilasDeLinea(QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? ORDER BY CONTROL, PARTIDA"), control);
+      impuestos = FilasDeLinea(kImpuestosLinea, control);
     const bool muestra = traslado ? false
                          : v40  ? Texto(QStringLiteral("OBJETOIMP")) == QLatin1String("02")
                                 : sesion_.bDetalleImpuestosPDF == 1 && !impuestos.filas.empty();

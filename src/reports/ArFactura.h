@@ -140,6 +140,9 @@ public:
   // withheld sums by tax, told apart by CLASE ('T', 'R'), with IMPUESTO,
   // TIPOFACTOR and IMPORTE; its parameters are series, folio, series, folio.
   static QString SumasImpuestosSql(bool v40);
+  // The statement of the lines' taxes, read by folio and series.
+  static inline const QString kImpuestosLinea =
+      QStringLiteral("SELECT * FROM IMPUESTOS WHERE FOLIO = ? AND SERIE = ? ORDER BY CONTROL, PARTIDA");
   // A row of that statement whose columns are named `prefijo` + their name.
   static FilaSumaImpuesto FilaSumaDe(const Registros& r, const QString& prefijo = {});
 

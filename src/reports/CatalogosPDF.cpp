@@ -67,7 +67,7 @@ Busqueda BusquedaDe(const QString& tabla, const QString& titulo) {
 }
 
 DatosReporte Lee(Conexion& con, const QString& sql, const QVariantList& parametros, Reporte* lector) {
-  return lector ? lector->Lee(con, sql, parametros) : FilasDeConsulta(con, sql, parametros);
+  return lector ? lector->LeePorClave(con, sql, parametros) : FilasPorClave(con, sql, parametros);
 }
 
 QString TextoDeFila(const QVariantList& fila) { return fila.value(0).toString() + QStringLiteral(" - ") + fila.value(1).toString(); }

@@ -7,6 +7,7 @@
 
 #include "cfdi/EstadoDocumento.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/LecturaFilas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/numeros/Formato.h"
 #include "platform/reports/ExportaReporte.h"
@@ -326,13 +327,17 @@ std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const c
 }
 
 // The printout query of the document; `rfcProvCertif` is its stamp's provider (ObtenRfcProvCertif).
-void FijaConsulta(ArFactura& a, Conexion& con, const QString& version, const QString& serie, qint32 folio, const char* encabezado,
-                  const char* detalle, const QString& rfcProvCertif) {
-  const ConsultaReporte q = version.isEmpty()
-                                ? ConsultasReporte::Consulta33(con, rfcProvCertif, serie, folio, QLatin1String(encabezado), QLatin1String(detalle))
-                                : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle), rfcProvCertif);
+ConsultaReporte FijaConsulta(ArFactura& a, Conexion& con, const QString& version, const QString& serie, qint32 folio,
+                             const char* encabezado, const char* detalle, const QString& rfcProvCertif) {
+  ConsultaReporte q = version.isEmpty()
+                          ? ConsultasReporte::Consulta33(con, rfcProvCertif, serie, folio, QLatin1String(encabezado), QLatin1String(detalle))
+                          : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle), rfcProvCertif);
   a.FijaConsulta(con, q.sql, q.parametros);
+  return q;
 }
+
+// The most lines of a document whose rows are sent ahead of its run.
+constexpr double kLineasAnticipadas = 50;
 
 double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint32 folio) {
   return con.Escalar(QStringLiteral("SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(tabla)), {ConsultasReporte::Serie(serie.trimmed()), folio})
@@ -392,8 +397,6 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const QString serie = ConsultasReporte::Serie(serieDada);
   const char* encabezado = traslado ? "TRASLADOS" : "FACTURAS";
   const char* detalle = traslado ? "DETTRASLADOS" : "DETFAC";
-  // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
-  auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
   const QString clave = ConsultasReporte::Serie(serie.trimmed());
   // The series' folder and the stamp come with the header (the stamp is read
   // by the series as given, the header by the trimmed one).
@@ -412,20 +415,35 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                                                 "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
                                      .arg(ArFactura::SumasImpuestosSql(true))}
                : ParteEncabezado{};
-  Registros f = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
-                                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2%3%4%5 "
-                                            "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
-                                 .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
-                                      emisor.uniones, lugar.uniones, sumas.uniones),
-                             conteos.parametros + (conLugar ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
-                                 QVariantList{clave, folio});
+  // The header is sent ahead: the server reads it while the layout is made.
+  LoteLecturas lecturaEncabezado(
+      con, {{QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
+                            "DIRECCION, NOMBRE, COLONIA, COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, TIPODECOMPROBANTE%2%3%4%5 "
+                            "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
+                 .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
+                      emisor.uniones, lugar.uniones, sumas.uniones),
+             conteos.parametros + (conLugar ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
+                 QVariantList{clave, folio}}});
+  // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
+  auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
+  std::optional<Registros> anticipado = lecturaEncabezado.Toma(0);
+  const LoteLecturas::Lectura& leida = lecturaEncabezado.Lecturas()[0];
+  Registros f = anticipado ? std::move(*anticipado) : con.Consulta(leida.sql, leida.parametros);
   const bool hay = f.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
   if (!hay)
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
-  FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre));
-  a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
+  const ConsultaReporte consulta =
+      FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre));
   a->registros = f.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
+  // A short document's rows and line taxes are sent ahead too; a long one's
+  // are read as they come, never held whole.
+  if (a->registros <= kLineasAnticipadas) {
+    std::vector<LoteLecturas::Lectura> lecturas{{consulta.sql, consulta.parametros}};
+    if (!traslado) lecturas.push_back({ArFactura::kImpuestosLinea, {folio, serie}});
+    a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
+  }
+  a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
   FallaSinTotal(f, serie, folio);
   const bool cancelada = EstaCancelada(f);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
+#include <gtest/gtest.h>
 
 #include "platform/db/SentenciasConexion.h"
 #include "platform/numeros/Decimal.h"
@@ -84,3 +85,25 @@ BitacoraSentencias::BitacoraSentencias(Conexion& con) : con_(con) {
 }
 
 BitacoraSentencias::~BitacoraSentencias() { ObservaSentencias(con_, {}); }
+
+void RegistrosIguales(Registros dadas, Registros leidas, const std::string& que) {
+  ASSERT_EQ(dadas.Columnas(), leidas.Columnas()) << que;
+  EXPECT_EQ(dadas.Vacio(), leidas.Vacio()) << que;
+  int filas = 0;
+  while (leidas.Siguiente()) {
+    ASSERT_TRUE(dadas.Siguiente()) << que << " fila " << filas;
+    ++filas;
+    for (int i = 0; i < leidas.Columnas(); ++i) {
+      EXPECT_EQ(dadas.NombreColumna(i), leidas.NombreColumna(i)) << que;
+      for (const auto& [a, b] : {std::pair{dadas.Exacto(i), leidas.Exacto(i)}, std::pair{dadas.Valor(i), leidas.Valor(i)}}) {
+        const std::string donde = que + " fila " + std::to_string(filas) + " " + leidas.NombreColumna(i).toStdString();
+        EXPECT_EQ(a.metaType(), b.metaType()) << donde << ' ' << a.typeName() << ' ' << b.typeName();
+        EXPECT_EQ(a.isNull(), b.isNull()) << donde;
+        EXPECT_EQ(a, b) << donde;
+        EXPECT_EQ(a.toString(), b.toString()) << donde;
+        if (b.typeId() == QMetaType::QDateTime) EXPECT_EQ(a.toDateTime().timeSpec(), b.toDateTime().timeSpec()) << donde;
+      }
+    }
+  }
+  EXPECT_FALSE(dadas.Siguiente()) << que;
+}

@@ -30,3 +30,8 @@ private:
   Conexion& con_;
   std::vector<Sentencia> sentencias_;
 };
+
+// Checks that `dadas` are the rows the connection gave as `leidas`: the same
+// columns, and each value of the same kind, NULL or not, equal and written the
+// same, read exactly and as a plain number. `que` names the read in failures.
+void RegistrosIguales(Registros dadas, Registros leidas, const std::string& que);

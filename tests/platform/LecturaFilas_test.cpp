@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/PlanesConsulta.h"
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/ConsultaContinua.h"
 #include "platform/db/LecturaFilas.h"
 
 namespace {
@@ -112,6 +114,89 @@ TEST_F(LecturaFilasTest, FallaComoLaConexion) {
   EXPECT_EQ(vistas, QStringList({"SELECT NADA FROM NO_EXISTE WHERE ID = ?", "SELECT ID FROM LECTURA WHERE NOMBRE = ?"}));
   // The connection is still usable after both.
   EXPECT_EQ(Lee("SELECT COUNT(*) FROM LECTURA WHERE ID > ?", {0}), QStringList({"4"}));
+}
+
+// Reads sent ahead: a table with a value of every kind a printout reads
+// (whole numbers of each size, exact decimals, texts, dates with and without
+// their time, bytes) and a NULL of each.
+class LoteLecturasTest : public ::testing::Test {
+protected:
+  BaseDatosPrueba base;
+  std::unique_ptr<Conexion> c = base.Abre();
+  const QString todas = "SELECT * FROM VALORES WHERE ID >= ? ORDER BY ID";
+  const QString una = "SELECT NOMBRE, TASA, ID * 2 AS DOBLE, CAST(TASA AS VARCHAR(30)) AS TEXTO FROM VALORES WHERE ID = ?";
+  void SetUp() override {
+    ASSERT_TRUE(c->CreaTabla(DefTabla{"VALORES",
+                                      {{"ID", "int", false},
+                                       {"CORTO", "smallint"},
+                                       {"LARGO", "bigint"},
+                                       {"TASA", "decimal(19,6)"},
+                                       {"NOMBRE", "varchar(50)"},
+                                       {"NOTA", "text"},
+                                       {"FECHA", "datetime"},
+                                       {"DIA", "date"},
+                                       {"IMAGEN", "image"}},
+                                      {"ID"}}));
+    const QByteArray bytes("\x00\x01'\\\xff\xfe PNG", 10);
+    const QVariantList filas[] = {
+        {1, 3, qint64(9007199254740993), QVariant::fromValue(*Decimal::Analiza("12.125")), "Texto simple",
+         QString::fromUtf8("Ñandú «comillas» y 'apóstrofos'"), QDateTime({2024, 1, 5}, {10, 0, 0, 250}), QDate(2024, 2, 29), bytes},
+        {2, -7, qint64(-42), QVariant::fromValue(*Decimal::Analiza("-0.000001")), "", "", QDateTime({2024, 12, 31}, {23, 59, 59}),
+         QDate(1999, 1, 1), QByteArray("")},
+        {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (const QVariantList& f : filas)
+      c->Ejecuta("INSERT INTO VALORES (ID, CORTO, LARGO, TASA, NOMBRE, NOTA, FECHA, DIA, IMAGEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", f);
+  }
+  // The rows of read `i` of `lote`, or none: only PostgreSQL sends reads ahead.
+  Registros Toma(LoteLecturas& lote, size_t i) {
+    std::optional<Registros> r = lote.Toma(i);
+    EXPECT_EQ(r.has_value(), c->EsPostgreSQL()) << i;
+    return r ? std::move(*r) : c->Consulta(lote.Lecturas()[i].sql, lote.Lecturas()[i].parametros);
+  }
+};
+
+// Each statement gives, sent ahead, the values the connection gives for it:
+// the first time (prepared with the batch) and again (already prepared), and
+// after rows read as they came, whose end the driver leaves unread.
+TEST_F(LoteLecturasTest, DaLoQueDaLaConexion) {
+  for (int vez = 1; vez <= 2; ++vez) {
+    { Registros continua = ConsultaContinua(*c, "SELECT ID FROM VALORES WHERE ID > ?", {0}); while (continua.Siguiente()) {} }
+    LoteLecturas lote(*c, {{todas, {1}}, {una, {2}}, {una, {99}}});
+    RegistrosIguales(Toma(lote, 0), c->Consulta(todas, {1}), "todas " + std::to_string(vez));
+    RegistrosIguales(Toma(lote, 1), c->Consulta(una, {2}), "una " + std::to_string(vez));
+    RegistrosIguales(Toma(lote, 2), c->Consulta(una, {99}), "ninguna " + std::to_string(vez));
+    EXPECT_FALSE(lote.Toma(0)) << "cada lectura se da una vez";
+  }
+  base.GuardaArtefacto("lote_lecturas.db");
+}
+
+// A batch stays right whatever else runs on the connection: a statement run
+// before its rows are taken, a write in a transaction begun meanwhile, a read
+// the server refuses (the caller runs it and meets the error, and those
+// after it, which the server left). Inside a transaction nothing is sent ahead.
+TEST_F(LoteLecturasTest, OtrasSentenciasEntreMedias) {
+  LoteLecturas lote(*c, {{una, {1}}, {"SELECT NO_EXISTE FROM VALORES WHERE ID = ?", {1}}, {una, {2}}});
+  EXPECT_EQ(c->Escalar("SELECT NOMBRE FROM VALORES WHERE ID = ?", {2}).toString(), "");
+  {
+    Transaccion t(*c);
+    c->Ejecuta("UPDATE VALORES SET NOMBRE = ? WHERE ID = ?", {"Cambiado", 1});
+    t.Confirma();
+  }
+  std::optional<Registros> primera = lote.Toma(0);
+  ASSERT_EQ(primera.has_value(), c->EsPostgreSQL());
+  if (primera) {
+    ASSERT_TRUE(primera->Siguiente());
+    EXPECT_EQ(primera->Texto("NOMBRE"), "Texto simple") << "se leyó al enviarse";
+  }
+  EXPECT_FALSE(lote.Toma(1));
+  EXPECT_THROW(c->Consulta(lote.Lecturas()[1].sql, lote.Lecturas()[1].parametros), ErrorBD);
+  EXPECT_FALSE(lote.Toma(2));
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM VALORES").toInt(), 3);
+  Transaccion t(*c);
+  LoteLecturas enTransaccion(*c, {{una, {1}}});
+  EXPECT_FALSE(enTransaccion.Toma(0));
+  EXPECT_EQ(c->Escalar("SELECT NOMBRE FROM VALORES WHERE ID = ?", {1}).toString(), "Cambiado");
 }
 
 }  // namespace

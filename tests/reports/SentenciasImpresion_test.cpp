@@ -4,6 +4,7 @@
 
 #include "AyudaImpresion.h"
 #include "common/PlanesConsulta.h"
+#include "platform/db/LecturaFilas.h"
 #include "reports/ArFactura.h"
 #include "reports/GeneraReporte.h"
 
@@ -62,6 +63,26 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
     }
     EXPECT_EQ(veces, c.veces) << c.lectura;
     EXPECT_EQ(conEncabezado, c.conEncabezado ? 1 : 0) << c.lectura;
+  }
+}
+
+// Every statement a printout reads gives, sent ahead in one batch, the values
+// the connection gives for it: the document's header, rows, line taxes and
+// catalog texts, with its seal, QR image, amounts, dates and NULLs.
+TEST(SentenciasImpresion, LoEnviadoPorAdelantadoEsLoQueDaLaConexion) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 3);
+  BitacoraSentencias b(e.con());
+  PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+  std::vector<LoteLecturas::Lectura> lecturas;
+  for (const auto& s : b.Sentencias())
+    if (s.sql.startsWith(QLatin1String("SELECT"))) lecturas.push_back({s.sql, s.parametros});
+  ASSERT_GE(lecturas.size(), 4u);
+  LoteLecturas lote(e.con(), lecturas);
+  for (size_t i = 0; i < lecturas.size(); ++i) {
+    std::optional<Registros> r = lote.Toma(i);
+    ASSERT_EQ(r.has_value(), e.con().EsPostgreSQL()) << lecturas[i].sql.toStdString();
+    if (r) RegistrosIguales(std::move(*r), e.con().Consulta(lecturas[i].sql, lecturas[i].parametros), lecturas[i].sql.left(60).toStdString());
   }
 }
 

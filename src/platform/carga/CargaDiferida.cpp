@@ -93,6 +93,24 @@ TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, Oid, PQftype, (const PGresult* r, int colum
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, char*, PQgetvalue, (const PGresult* r, int fila, int columna), (r, fila, columna))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQgetlength, (const PGresult* r, int fila, int columna), (r, fila, columna))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQgetisnull, (const PGresult* r, int fila, int columna), (r, fila, columna))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, char*, PQfname, (const PGresult* r, int columna), (r, columna))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, unsigned char*, PQunescapeBytea, (const unsigned char* texto, size_t* largo), (texto, largo))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, void, PQfreemem, (void* p), (p))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, PGTransactionStatusType, PQtransactionStatus, (const PGconn* c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, PGpipelineStatus, PQpipelineStatus, (const PGconn* c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQenterPipelineMode, (PGconn * c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQexitPipelineMode, (PGconn * c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQpipelineSync, (PGconn * c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendQueryParams,
+                 (PGconn * c, const char* q, int n, const Oid* tipos, const char* const* valores, const int* largos,
+                  const int* formatos, int formatoResultado),
+                 (c, q, n, tipos, valores, largos, formatos, formatoResultado))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendPrepare,
+                 (PGconn * c, const char* nombre, const char* q, int n, const Oid* tipos), (c, nombre, q, n, tipos))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendQueryPrepared,
+                 (PGconn * c, const char* nombre, int n, const char* const* valores, const int* largos, const int* formatos,
+                  int formatoResultado),
+                 (c, nombre, n, valores, largos, formatos, formatoResultado))
 
 // libqrencode
 TRAMELOX_REENVIA(TRAMELOX_SONAME_QRENCODE, QRcode*, QRcode_encodeData, (int n, const unsigned char* datos, int version, QRecLevel nivel),

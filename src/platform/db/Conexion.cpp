@@ -50,6 +50,18 @@ struct LecturaRegistros {
   std::shared_ptr<Posiciones> posiciones = std::make_shared<Posiciones>();
   std::shared_ptr<void> devuelve;
   bool continua = false;  // read as the server sends it (ConsultaContinua)
+  // The connection's reads sent ahead, taken in before the statement is let go:
+  // the driver, finishing it, would take their results for its own.
+  std::weak_ptr<std::function<void()>> anticipadas;
+  std::shared_ptr<int> continuasVivas;  // counts these rows while alive, when read as they come
+  ~LecturaRegistros() {
+    if (continuasVivas) --*continuasVivas;
+    const auto pendientes = anticipadas.lock();
+    if (!pendientes || !*pendientes) return;
+    const std::function<void()> recoge = std::move(*pendientes);
+    *pendientes = nullptr;
+    recoge();
+  }
 };
 
 LecturaRegistros& Lectura(const std::shared_ptr<void>& prestamo) { return *static_cast<LecturaRegistros*>(prestamo.get()); }
@@ -375,13 +387,13 @@ int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentenci
 
 // A statement that LecturaFilas runs on the engine's own handle is seen by the
 // observers and its text values are checked as the connection's own; the text
-// is the one the engine runs.
-QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros) {
+// is the one the engine runs (when `traduce`).
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce) {
   if (con.observador_) con.observador_(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, con.bd_, sql, parametros);
-  return con.Traduce(sql);
+  RevisaValores(estado, con.Bd(), sql, parametros);
+  return traduce ? con.Traduce(sql) : QString();
 }
 
 Registros ConsultaContinua(Conexion& con, const QString& sql, const QVariantList& parametros) {
@@ -425,7 +437,22 @@ Registros::Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo)
   p.porNombre.clear();
 }
 
+Registros::Registros(std::shared_ptr<const FilasLeidas> filas)
+    : leidas_(std::move(filas)), prestamo_(std::make_shared<LecturaRegistros>()) {
+  campos_ = leidas_->campos;
+  vacio_ = leidas_->filas.empty();
+  LecturaRegistros::Posiciones& p = *Lectura(prestamo_).posiciones;
+  for (int i = 0; i < campos_.count(); ++i) {
+    p.nombres << campos_.fieldName(i);
+    p.decimales << (campos_.field(i).metaType().id() == QMetaType::Double);
+  }
+}
+
 bool Registros::Siguiente() {
+  if (leidas_) {
+    if (fila_ <= leidas_->filas.size()) ++fila_;
+    return fila_ <= leidas_->filas.size();
+  }
   if (adelantada_) {
     adelantada_ = false;
     return true;
@@ -458,16 +485,18 @@ QVariant ComoNumero(const QVariant& v, const QSqlField& campo) {
   return v;
 }
 
-// A value of the current row; nothing before the first Siguiente, as on a scrollable result.
-QVariant Leido(const QSqlQuery& consulta, bool adelantada, int i) {
-  return adelantada ? QVariant() : consulta.value(i);
-}
 }  // namespace
+
+// A value of the current row; nothing before the first Siguiente, as on a scrollable result.
+QVariant Registros::Leido(int i) const {
+  if (leidas_) return fila_ == 0 || fila_ > leidas_->filas.size() ? QVariant() : leidas_->filas[fila_ - 1].value(i);
+  return adelantada_ ? QVariant() : consulta_.value(i);
+}
 
 // The column's kind comes from the positions, read once per statement: a
 // QSqlField copied for every value costs more than the value.
 QVariant Registros::ComoNumero(int i) const {
-  QVariant v = Leido(consulta_, adelantada_, i);
+  QVariant v = Leido(i);
   if (!prestamo_ || v.isNull() || v.typeId() != QMetaType::QString) return v;
   const QList<bool>& decimales = Lectura(prestamo_).posiciones->decimales;
   if (i >= 0 && i < decimales.size() && decimales.at(i))
@@ -482,9 +511,9 @@ QVariant Registros::Valor(const QString& columna) const {
 QVariant Registros::Valor(int indice) const { return ComoNumero(indice); }
 QVariant Registros::Exacto(const QString& columna) const {
   const int i = Indice(columna);
-  return i < 0 ? QVariant() : Leido(consulta_, adelantada_, i);
+  return i < 0 ? QVariant() : Leido(i);
 }
-QVariant Registros::Exacto(int indice) const { return Leido(consulta_, adelantada_, indice); }
+QVariant Registros::Exacto(int indice) const { return Leido(indice); }
 QString Registros::Texto(const QString& columna) const {
   const QVariant v = Valor(columna);
   return v.isNull() ? QString() : v.toString();
@@ -521,6 +550,7 @@ QString Registros::NombreColumna(int indice) const { return campos_.fieldName(in
 // ---------------------------------------------------------------- Conexion
 
 Conexion::~Conexion() {
+  RecogeLecturasAnticipadas();
   OlvidaEstado(this);
   if (bd_.isValid()) {
     if (nivel_ > 0) bd_.rollback();
@@ -613,7 +643,7 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
   if (observador_) observador_(sql);
   EstadoConexion& estado = Estado(this);
   if (estado.observador) estado.observador(sql, parametros);
-  QSqlQuery q = NuevaSentencia(bd_);
+  QSqlQuery q = NuevaSentencia(Bd());
   if (estado.continua) q.setForwardOnly(true);
   // Without parameters the text runs as it is (the server does not prepare DDL).
   if (parametros.isEmpty()) {
@@ -625,9 +655,9 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  RevisaValores(estado, bd_, sql, parametros);
+  RevisaValores(estado, Bd(), sql, parametros);
   if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
-  Vincula(q, ConEscalas(estado, bd_, sql, parametros));
+  Vincula(q, ConEscalas(estado, Bd(), sql, parametros));
   if (!q.exec()) throw ErrorDe(q, sql, parametros);
   return q;
 }
@@ -670,6 +700,11 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   auto nuevaLectura = [&] {
     auto l = std::make_shared<LecturaRegistros>();
     l->continua = estado.continua;
+    l->anticipadas = anticipadas_;
+    if (l->continua) {
+      l->continuasVivas = continuasVivas_;
+      ++*continuasVivas_;
+    }
     return l;
   };
   if (parametros.isEmpty()) return Registros(Prepara(sql, parametros), nuevaLectura());
@@ -679,9 +714,9 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros), nuevaLectura());
   if (observador_) observador_(sql);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, bd_, sql, parametros);
+  RevisaValores(estado, Bd(), sql, parametros);
   if (hallada == estado.consultas.end()) {
-    QSqlQuery q = NuevaSentencia(bd_);
+    QSqlQuery q = NuevaSentencia(Bd());
     if (estado.continua) q.setForwardOnly(true);
     if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
     if (estado.consultas.size() >= kMaxSentencias) estado.consultas.clear();
@@ -708,7 +743,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
 
 int Conexion::Ejecuta(const QString& sql, const QVariantList& parametros) {
   if (parametros.isEmpty()) return Prepara(sql, parametros).numRowsAffected();
-  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); },
+  return Conexion_Reusa(*this, Bd(), sql, parametros, [this](const QString& t) { return Traduce(t); },
                         observador_, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
@@ -731,7 +766,7 @@ QVariant Conexion::Escalar(const QString& sql, const QVariantList& parametros) {
     QSqlQuery q = Prepara(sql, parametros);
     return primera(q);
   }
-  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
+  return Conexion_Reusa(*this, Bd(), sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
                         primera);
 }
 
@@ -741,7 +776,7 @@ Decimal Conexion::EscalarDecimal(const QString& sql, const QVariantList& paramet
     QSqlQuery q = Prepara(sql, parametros);
     return primera(q);
   }
-  return Conexion_Reusa(*this, bd_, sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
+  return Conexion_Reusa(*this, Bd(), sql, parametros, [this](const QString& t) { return Traduce(t); }, observador_,
                         primera);
 }
 
@@ -775,11 +810,11 @@ bool Conexion::ExisteTabla(const QString& tabla) {
   // A table found outside a transaction stays known to the connection (tables
   // are dropped only through BorraTabla): printing asks for the same optional
   // tables on every document.
-  if (nivel_ > 0) return dialecto_->ExisteTabla(bd_, tabla);
+  if (nivel_ > 0) return dialecto_->ExisteTabla(Bd(), tabla);
   EstadoConexion& estado = Estado(this);
   const QString clave = tabla.toUpper();
   if (estado.tablas.contains(clave)) return true;
-  const bool existe = dialecto_->ExisteTabla(bd_, tabla);
+  const bool existe = dialecto_->ExisteTabla(Bd(), tabla);
   if (existe) estado.tablas.insert(clave);
   return existe;
 }
@@ -787,13 +822,13 @@ bool Conexion::ExisteTabla(const QString& tabla) {
 QStringList Conexion::ColumnasDe(const QString& tabla) {
   if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
   QStringList r;
-  for (const auto& c : dialecto_->Columnas(bd_, tabla)) r << c.first;
+  for (const auto& c : dialecto_->Columnas(Bd(), tabla)) r << c.first;
   return r;
 }
 
 bool Conexion::LargosTexto(const QString& tabla, const QStringList& columnas, std::vector<int>* largos) {
   EstadoConexion& estado = Estado(this);
-  CargaLargos(estado, bd_);
+  CargaLargos(estado, Bd());
   largos->assign(size_t(columnas.size()), 0);
   const auto hallada = estado.largos.constFind(tabla.toUpper());
   if (hallada == estado.largos.constEnd() || hallada->isEmpty()) return false;
@@ -803,12 +838,12 @@ bool Conexion::LargosTexto(const QString& tabla, const QStringList& columnas, st
 
 InfoColumna Conexion::Columna(const QString& tabla, const QString& columna) {
   if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
-  return Describe(tabla, columna, dialecto_->Columnas(bd_, tabla));
+  return Describe(tabla, columna, dialecto_->Columnas(Bd(), tabla));
 }
 
 std::vector<InfoColumna> Conexion::Columnas(const QString& tabla, const QStringList& columnas) {
   if (observador_) observador_(QStringLiteral("COLUMNAS ") + tabla);
-  const QList<QPair<QString, QString>> nativas = dialecto_->Columnas(bd_, tabla);
+  const QList<QPair<QString, QString>> nativas = dialecto_->Columnas(Bd(), tabla);
   // The register's types of the table's columns, in one look.
   QHash<QString, QString> registrados;
   if (!nativas.isEmpty()) {
@@ -852,7 +887,7 @@ InfoColumna Conexion::Describe(const QString& tabla, const QString& columna,
 
 void Conexion::RegistraTipo(const QString& tabla, const DefColumna& columna) {
   EstadoConexion& estado = Estado(this);
-  CargaLargos(estado, bd_);  // before the change below, which the register then holds too
+  CargaLargos(estado, Bd());  // before the change below, which the register then holds too
   estado.identidades.reset();
   AnotaTipo(estado, tabla, columna.nombre, columna.identidad ? 0 : LargoDeclarado(columna.tipo),
             columna.identidad ? -1 : EscalaDeclarada(columna.tipo));
@@ -935,7 +970,7 @@ bool Conexion::TieneClaveUnica(const QString& tabla, const QStringList& columnas
   QStringList buscadas;
   for (const auto& c : columnas) buscadas << Dialecto::Identificador(c).remove(QChar('"')).toLower();
   buscadas.sort();
-  for (const QStringList& u : dialecto_->ClavesUnicas(bd_, tabla))
+  for (const QStringList& u : dialecto_->ClavesUnicas(Bd(), tabla))
     if (u == buscadas) return true;
   return false;
 }
@@ -988,14 +1023,14 @@ QStringList Conexion::BasesDatos() {
 
 void Conexion::Inicia() {
   if (nivel_ == 0) {
-    CargaLargos(Estado(this), bd_);
+    CargaLargos(Estado(this), Bd());
     if (EsPostgreSQL()) {
-      if (!bd_.transaction()) throw ErrorDeTransaccion(bd_);
+      if (!Bd().transaction()) throw ErrorDeTransaccion(Bd());
     } else {
       // The write lock now, or after the wait an error here: a deferred
       // transaction that has read is refused at its first write, without any
       // wait, when another connection wrote since its read began.
-      QSqlQuery q(bd_);
+      QSqlQuery q(Bd());
       if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw ErrorDe(q, QStringLiteral("BEGIN IMMEDIATE"));
     }
     revertida_ = false;
@@ -1004,8 +1039,8 @@ void Conexion::Inicia() {
 }
 
 bool Conexion::Responde() {
-  if (!bd_.isOpen()) return false;
-  QSqlQuery q(bd_);
+  if (!Bd().isOpen()) return false;
+  QSqlQuery q(Bd());
   return q.exec(QStringLiteral("SELECT 1")) && q.next();
 }
 
@@ -1050,12 +1085,12 @@ void Conexion::Confirma() {
   if (nivel_ <= 0) return;
   if (--nivel_ == 0) {
     if (revertida_) {
-      bd_.rollback();
+      Bd().rollback();
       throw ErrorBD{QStringLiteral("La transacción fue revertida por un paso anterior")};
     }
-    if (!bd_.commit()) {
-      const ErrorBD e = ErrorDeTransaccion(bd_);
-      bd_.rollback();
+    if (!Bd().commit()) {
+      const ErrorBD e = ErrorDeTransaccion(Bd());
+      Bd().rollback();
       throw e;
     }
   }
@@ -1063,7 +1098,7 @@ void Conexion::Confirma() {
 
 void Conexion::Revierte() {
   if (nivel_ <= 0) return;
-  if (--nivel_ == 0) bd_.rollback();
+  if (--nivel_ == 0) Bd().rollback();
   else revertida_ = true;  // an inner scope failed: the outermost must not commit
 }
 

@@ -18,6 +18,13 @@
 
 class Dialecto;
 
+// Rows read already: each value as the connection's driver gives it
+// (Registros::Exacto), the columns' names and kinds as its record gives them.
+struct FilasLeidas {
+  QSqlRecord campos;
+  std::vector<QVariantList> filas;
+};
+
 // Rows of a query. Columns are found by name without regard to case (accents and
 // non-ASCII letters included); the first of two equal names wins.
 class Registros {
@@ -26,6 +33,8 @@ public:
   // Rows of a statement kept by the connection: `prestamo` gives it back when
   // the last copy of these rows goes.
   Registros(QSqlQuery consulta, std::shared_ptr<void> prestamo);
+  // Rows read already, given as a query's rows are.
+  explicit Registros(std::shared_ptr<const FilasLeidas> filas);
   bool Siguiente();                       // moves to the next row; false at the end
   bool Vacio() const { return vacio_; }   // the query returned no row at all
   // A decimal column's value as a double, as both engines have always given it.
@@ -47,7 +56,10 @@ public:
 private:
   int Indice(const QString& columna) const;
   QVariant ComoNumero(int indice) const;
+  QVariant Leido(int indice) const;  // the current row's value; nothing before the first row
   QSqlQuery consulta_;
+  std::shared_ptr<const FilasLeidas> leidas_;
+  size_t fila_ = 0;  // of leidas_, from 1 once moved to
   // Names and types of the columns, read once: asking the query for its record
   // copies every value of the current row.
   QSqlRecord campos_;
@@ -94,7 +106,12 @@ public:
   ParametrosConexion::Motor Motor() const { return parametros_.motor; }
   bool EsPostgreSQL() const { return Motor() == ParametrosConexion::Motor::PostgreSQL; }
   const ParametrosConexion& Parametros() const { return parametros_; }
-  QSqlDatabase& Bd() { return bd_; }
+  // The driver's connection; reads sent ahead on it (LoteLecturas) are taken in
+  // first, since anything else run on it would meet their results.
+  QSqlDatabase& Bd() {
+    RecogeLecturasAnticipadas();
+    return bd_;
+  }
 
   // Runs a statement. Throws ErrorBD on failure.
   Registros Consulta(const QString& sql, const QVariantList& parametros = {});
@@ -199,8 +216,24 @@ public:
   void FijaZonaHoraria(const QTimeZone& zona) { zona_ = zona; }
 
 private:
-  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros);
+  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce);
+  friend class LoteLecturas;
   Conexion() = default;
+  // What takes in the results of the reads a LoteLecturas sent ahead while the
+  // engine still holds them (empty when none are pending); rows given by the
+  // connection take them in too before they let their statement go.
+  std::shared_ptr<std::function<void()>> anticipadas_ = std::make_shared<std::function<void()>>();
+  void RecogeLecturasAnticipadas() {
+    if (!*anticipadas_) return;
+    const std::function<void()> recoge = std::move(*anticipadas_);
+    *anticipadas_ = nullptr;
+    recoge();
+  }
+  // How many rows read as they come (ConsultaContinua) are alive: none, and
+  // the driver has no rows left to give.
+  std::shared_ptr<int> continuasVivas_ = std::make_shared<int>(0);
+  // The statements LoteLecturas prepared on the server, by their text.
+  QHash<QString, QByteArray> preparadasLote_;
   QString Traduce(const QString& sql) const;
   QSqlQuery Prepara(const QString& sql, const QVariantList& parametros);
   void RegistraTipo(const QString& tabla, const DefColumna& columna);

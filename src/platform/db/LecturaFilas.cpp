@@ -6,6 +6,11 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QAtomicInt>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -14,7 +19,7 @@
 #include "platform/numeros/Decimal.h"
 
 // Defined by the connection, which lets it see its observers and its own text.
-QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros);
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce = true);
 
 namespace {
 
@@ -98,6 +103,29 @@ std::string ConMarcasNumeradas(const std::string& sql) {
   }
   return r;
 }
+
+// A statement's values as libpq takes them: numbers and texts as text, bytes
+// in binary form, NULL as no value.
+struct ValoresLibpq {
+  std::vector<Parametro> enviados;
+  std::vector<const char*> punteros;
+  std::vector<int> largos, formatos;
+  explicit ValoresLibpq(const QVariantList& parametros) {
+    enviados.reserve(size_t(parametros.size()));
+    for (const QVariant& v : parametros) enviados.push_back(ParametroDe(v));
+    for (Parametro& p : enviados) {
+      switch (p.clase) {
+        case Parametro::Clase::Entero: p.texto = std::to_string(p.entero); break;
+        case Parametro::Clase::Real: p.texto = QString::number(p.real, 'g', 17).toStdString(); break;
+        default: break;
+      }
+      punteros.push_back(p.clase == Parametro::Clase::Nulo ? nullptr : p.texto.c_str());
+      largos.push_back(int(p.texto.size()));
+      formatos.push_back(p.clase == Parametro::Clase::Bytes ? 1 : 0);
+    }
+  }
+  int Cuantos() const { return int(enviados.size()); }
+};
 
 QString RealComoTexto(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
 
@@ -194,25 +222,10 @@ struct LecturaFilas::Libpq {
   }
 
   void Ejecuta(const std::string& sql, const QVariantList& parametros) {
-    std::vector<Parametro> enviados;
-    enviados.reserve(size_t(parametros.size()));
-    for (const QVariant& v : parametros) enviados.push_back(ParametroDe(v));
-    std::vector<const char*> punteros;
-    std::vector<int> largos, formatos;
-    for (Parametro& p : enviados) {
-      switch (p.clase) {
-        case Parametro::Clase::Entero: p.texto = std::to_string(p.entero); break;
-        case Parametro::Clase::Real: p.texto = QString::number(p.real, 'g', 17).toStdString(); break;
-        default: break;
-      }
-      punteros.push_back(p.clase == Parametro::Clase::Nulo ? nullptr : p.texto.c_str());
-      largos.push_back(int(p.texto.size()));
-      formatos.push_back(p.clase == Parametro::Clase::Bytes ? 1 : 0);
-    }
+    const ValoresLibpq v(parametros);
     // Each value's type is the one its place in the statement asks for, as a
     // quoted literal's would be.
-    resultado = PQexecParams(bd, sql.c_str(), int(enviados.size()), nullptr, punteros.data(), largos.data(),
-                             formatos.data(), 0);
+    resultado = PQexecParams(bd, sql.c_str(), v.Cuantos(), nullptr, v.punteros.data(), v.largos.data(), v.formatos.data(), 0);
     const ExecStatusType estado = PQresultStatus(resultado);
     if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) Falla();
     filas = PQntuples(resultado);
@@ -279,14 +292,22 @@ struct LecturaFilas::Conexion_ {
 
 // ---------------------------------------------------------------- LecturaFilas
 
+namespace {
+// The connection's libpq handle when its text comes as UTF-8, the encoding the
+// driver sets; null on any other engine or driver.
+PGconn* HandleLibpq(Conexion& conexion, const QVariant& h) {
+  if (!h.isValid() || !conexion.EsPostgreSQL()) return nullptr;
+  // The driver hands its libpq handle under the struct's own name.
+  const bool libpq = qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0;
+  PGconn* bd = libpq ? *static_cast<PGconn* const*>(h.data()) : nullptr;
+  return bd && qstrcmp(pg_encoding_to_char(PQclientEncoding(bd)), "UTF8") == 0 ? bd : nullptr;
+}
+}  // namespace
+
 LecturaFilas::LecturaFilas(Conexion& conexion, const QString& sql, const QVariantList& parametros) {
   const QVariant h = conexion.Bd().driver()->handle();
   if (h.isValid() && conexion.EsPostgreSQL()) {
-    // The driver hands its libpq handle under the struct's own name.
-    const bool libpq = qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0;
-    PGconn* bd = libpq ? *static_cast<PGconn* const*>(h.data()) : nullptr;
-    // The rows' text is read as UTF-8, the encoding the driver sets.
-    if (bd && qstrcmp(pg_encoding_to_char(PQclientEncoding(bd)), "UTF8") == 0) {
+    if (PGconn* bd = HandleLibpq(conexion, h)) {
       auto l = std::make_unique<Libpq>();
       l->bd = bd;
       l->sql = sql;
@@ -384,4 +405,225 @@ double LecturaFilas::Real(int i) const {
     case Tipo::Texto: break;
   }
   return Decimal::De(Texto(i)).ADouble();
+}
+
+// ---------------------------------------------------------------- LoteLecturas
+
+namespace {
+
+// The kind Qt's PostgreSQL driver gives a column of type `oid`, among those
+// whose values are read here as it reads them; UnknownType for the others.
+QMetaType::Type TipoQt(Oid oid) {
+  switch (oid) {
+    case 16: return QMetaType::Bool;                                       // bool
+    case 20: return QMetaType::LongLong;                                   // int8
+    case 21: case 23: case 24: case 26: case 28: case 29: return QMetaType::Int;  // int2, int4, regproc, oid, xid, cid
+    case 700: case 701: case 1700: return QMetaType::Double;               // float4, float8, numeric
+    case 1082: return QMetaType::QDate;                                    // date
+    case 1114: return QMetaType::QDateTime;                                // timestamp
+    case 17: return QMetaType::QByteArray;                                 // bytea
+    case 702: case 703: case 1083: case 1184: case 1266: return QMetaType::UnknownType;  // times with zones, times
+    default: return QMetaType::QString;
+  }
+}
+
+// A value as the driver reads it from its text (decimals as their exact text).
+QVariant ValorQt(QMetaType::Type tipo, Oid oid, const char* v, int largo) {
+  switch (tipo) {
+    case QMetaType::Bool: return QVariant(v[0] == 't');
+    case QMetaType::LongLong: {
+      const QByteArray b = QByteArray::fromRawData(v, largo);
+      return v[0] == '-' ? QVariant(b.toLongLong()) : QVariant(b.toULongLong());
+    }
+    case QMetaType::Int: return QVariant(std::atoi(v));
+    case QMetaType::Double: {
+      if (oid == 1700) return QString::fromLatin1(v, largo);
+      bool ok = false;
+      const double d = QByteArray::fromRawData(v, largo).toDouble(&ok);
+      if (ok) return d;
+      if (qstricmp(v, "NaN") == 0) return qQNaN();
+      if (qstricmp(v, "Infinity") == 0) return qInf();
+      if (qstricmp(v, "-Infinity") == 0) return -qInf();
+      return {};
+    }
+    case QMetaType::QDate: return QDate::fromString(QString::fromLatin1(v, largo), Qt::ISODate);
+    case QMetaType::QDateTime: return QDateTime::fromString(QString::fromLatin1(v, largo), Qt::ISODate);
+    case QMetaType::QByteArray: {
+      size_t n = 0;
+      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+      const QByteArray r(reinterpret_cast<const char*>(b), qsizetype(n));
+      PQfreemem(b);
+      return r;
+    }
+    default: return QString::fromUtf8(v, largo);
+  }
+}
+
+// The rows of a read's results (one, or one a row and an empty one at the
+// end) as the driver gives them; null when a column is of a kind not read here.
+std::shared_ptr<FilasLeidas> FilasDe(const std::vector<PGresult*>& resultados) {
+  auto f = std::make_shared<FilasLeidas>();
+  const PGresult* r = resultados.front();
+  const int columnas = PQnfields(r);
+  std::vector<QMetaType::Type> tipos;
+  for (int c = 0; c < columnas; ++c) {
+    const QMetaType::Type t = TipoQt(PQftype(r, c));
+    if (t == QMetaType::UnknownType) return nullptr;
+    tipos.push_back(t);
+    f->campos.append(QSqlField(QString::fromUtf8(PQfname(r, c)), QMetaType(t)));
+  }
+  for (const PGresult* parte : resultados) {
+    for (int i = 0; i < PQntuples(parte); ++i) {
+      QVariantList fila;
+      fila.reserve(columnas);
+      for (int c = 0; c < columnas; ++c)
+        fila << (PQgetisnull(parte, i, c)
+                     ? QVariant(QMetaType(tipos[size_t(c)]), nullptr)
+                     : ValorQt(tipos[size_t(c)], PQftype(parte, c), PQgetvalue(parte, i, c), PQgetlength(parte, i, c)));
+      f->filas.push_back(std::move(fila));
+    }
+  }
+  return f;
+}
+
+QAtomicInt gPreparadasLote;
+
+}  // namespace
+
+// The pipeline sent: its commands in order (a statement's preparation, a
+// read), and what came back for each read once taken in.
+struct LoteLecturas::Envio {
+  PGconn* bd = nullptr;
+  struct Orden {
+    size_t lectura;
+    enum class Clase { Ajuste, Preparacion, Lectura } clase;
+  };
+  std::vector<Orden> ordenes;
+  // By read; empty when not sent, not come or refused. libpq leaves a pipeline's
+  // first command in the single-row mode the driver set for its last statement:
+  // then its rows come one a result.
+  std::vector<std::vector<PGresult*>> resultados;
+  bool pendiente = false;
+  ~Envio() {
+    for (auto& partes : resultados) Suelta(partes);
+  }
+  static void Suelta(std::vector<PGresult*>& partes) {
+    for (PGresult* r : partes) PQclear(r);
+    partes.clear();
+  }
+
+  // Takes in every result up to the sync and leaves pipeline mode. Returns the
+  // reads whose statement failed or was not prepared, to prepare again.
+  std::vector<size_t> Recoge() {
+    pendiente = false;
+    std::vector<size_t> fallidas;
+    bool roto = false;
+    for (const Orden& o : ordenes) {
+      PGresult* r = roto ? nullptr : PQgetResult(bd);
+      if (!r) {
+        // The connection broke: what is left is read again by its callers.
+        roto = true;
+        fallidas.push_back(o.lectura);
+        continue;
+      }
+      std::vector<PGresult*> partes{r};
+      while (PGresult* resto = PQgetResult(bd)) partes.push_back(resto);  // up to this command's end
+      const bool lectura = o.clase == Orden::Clase::Lectura;
+      bool bien = true;
+      for (size_t k = 0; k < partes.size(); ++k) {
+        const ExecStatusType estado = PQresultStatus(partes[k]);
+        bien = bien && (!lectura ? estado == PGRES_COMMAND_OK
+                                 : estado == PGRES_TUPLES_OK || (estado == PGRES_SINGLE_TUPLE && k + 1 < partes.size()));
+      }
+      if (!bien && o.clase != Orden::Clase::Ajuste) fallidas.push_back(o.lectura);
+      if (!lectura || !bien) {
+        Suelta(partes);
+        continue;
+      }
+      Suelta(resultados[o.lectura]);
+      resultados[o.lectura] = std::move(partes);
+    }
+    for (int i = 0; i < 4 && !roto; ++i) {
+      PGresult* r = PQgetResult(bd);
+      if (!r) continue;
+      const bool sincronia = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+      PQclear(r);
+      if (sincronia) break;
+    }
+    if (!PQexitPipelineMode(bd)) qWarning().noquote() << "No se pudo terminar el envío de lecturas:" << PQerrorMessage(bd);
+    return fallidas;
+  }
+};
+
+LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
+    : conexion_(conexion), lecturas_(std::move(lecturas)) {
+  if (lecturas_.empty() || !conexion.EsPostgreSQL() || conexion.EnTransaccion()) return;
+  // Reads sent ahead earlier are taken in here.
+  PGconn* bd = HandleLibpq(conexion, conexion.Bd().driver()->handle());
+  if (!bd || PQpipelineStatus(bd) != PQ_PIPELINE_OFF) return;
+  // The end of a statement read as it came that no rows read any more, as
+  // the driver takes it before it sends anything.
+  if (PQtransactionStatus(bd) == PQTRANS_ACTIVE && *conexion.continuasVivas_ == 0)
+    while (PGresult* r = PQgetResult(bd)) PQclear(r);
+  if (PQtransactionStatus(bd) != PQTRANS_IDLE) return;
+  // The checks first: a statement they refuse is left to its caller.
+  std::vector<bool> van(lecturas_.size(), false);
+  for (size_t i = 0; i < lecturas_.size(); ++i) {
+    try {
+      SentenciaLecturaFilas(conexion, lecturas_[i].sql, lecturas_[i].parametros, false);
+      van[i] = true;
+    } catch (const ErrorBD&) {
+    }
+  }
+  if (std::find(van.begin(), van.end(), true) == van.end() || !PQenterPipelineMode(bd)) return;
+  auto envio = std::make_shared<Envio>();
+  envio->bd = bd;
+  envio->resultados.resize(lecturas_.size());
+  // Reads by key, whose plan does not depend on the values: each is planned
+  // once, when first run, and not again for every run. The setting lasts for
+  // the pipeline's own transaction: put back at its end, undone with it when
+  // a read fails.
+  const auto ajusta = [&](const char* sql) {
+    if (PQsendQueryParams(bd, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) envio->ordenes.push_back({0, Envio::Orden::Clase::Ajuste});
+  };
+  ajusta("SET plan_cache_mode = force_generic_plan");
+  for (size_t i = 0; i < lecturas_.size(); ++i) {
+    if (!van[i]) continue;
+    QByteArray& nombre = conexion.preparadasLote_[lecturas_[i].sql];
+    if (nombre.isEmpty()) {
+      nombre = "tramelox_lote_" + QByteArray::number(gPreparadasLote.fetchAndAddRelaxed(1) + 1);
+      const std::string texto = ConMarcasNumeradas(conexion.Traduce(lecturas_[i].sql).toStdString());
+      if (!PQsendPrepare(bd, nombre.constData(), texto.c_str(), 0, nullptr)) break;
+      envio->ordenes.push_back({i, Envio::Orden::Clase::Preparacion});
+    }
+    const ValoresLibpq v(lecturas_[i].parametros);
+    if (!PQsendQueryPrepared(bd, nombre.constData(), v.Cuantos(), v.punteros.data(), v.largos.data(), v.formatos.data(), 0))
+      break;
+    envio->ordenes.push_back({i, Envio::Orden::Clase::Lectura});
+  }
+  ajusta("RESET plan_cache_mode");
+  PQpipelineSync(bd);
+  envio->pendiente = true;
+  envio_ = envio;
+  std::vector<QString> sentencias;
+  for (const Lectura& l : lecturas_) sentencias.push_back(l.sql);
+  *conexion.anticipadas_ = [envio, sentencias = std::move(sentencias), &conexion] {
+    for (size_t i : envio->Recoge()) conexion.preparadasLote_.remove(sentencias[i]);
+  };
+}
+
+LoteLecturas::~LoteLecturas() {
+  // Only one batch is pending on a connection at a time: a pending one is this.
+  if (envio_ && envio_->pendiente) conexion_.RecogeLecturasAnticipadas();
+}
+
+std::optional<Registros> LoteLecturas::Toma(size_t i) {
+  if (!envio_ || i >= envio_->resultados.size()) return std::nullopt;
+  if (envio_->pendiente) conexion_.RecogeLecturasAnticipadas();
+  std::vector<PGresult*> partes = std::exchange(envio_->resultados[i], {});
+  if (partes.empty()) return std::nullopt;
+  std::shared_ptr<FilasLeidas> filas = FilasDe(partes);
+  Envio::Suelta(partes);
+  if (!filas) return std::nullopt;
+  return Registros(std::move(filas));
 }

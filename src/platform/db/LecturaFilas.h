@@ -2,10 +2,11 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-class Conexion;
+#include "platform/db/Conexion.h"
 
 // Reads the rows of one SELECT with '?' parameters straight from the engine:
 // on SQLite a statement prepared on the connection's own sqlite3 handle, on
@@ -55,4 +56,37 @@ private:
   std::unique_ptr<Sqlite> sqlite_;
   std::unique_ptr<Libpq> libpq_;
   std::unique_ptr<Conexion_> conexion_;
+};
+
+// Reads sent to the engine before their rows are wanted, so that the server
+// runs them while the caller goes on. On PostgreSQL, outside a transaction and
+// on a connection that is reading nothing, they go on its libpq handle in one
+// pipeline (each statement prepared once per connection, one sync); their
+// results are taken in whole when the first of them is asked for, or before
+// anything else runs on the connection. Elsewhere (SQLite, a transaction, a
+// connection still reading) nothing is sent. The connection's observers see
+// each statement sent, and its values are checked as the connection checks
+// them; a statement refused by that check is not sent.
+class LoteLecturas {
+public:
+  struct Lectura {
+    QString sql;
+    QVariantList parametros;
+  };
+  LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas);
+  ~LoteLecturas();
+  LoteLecturas(const LoteLecturas&) = delete;
+  LoteLecturas& operator=(const LoteLecturas&) = delete;
+
+  const std::vector<Lectura>& Lecturas() const { return lecturas_; }
+  // The rows of read `i`, their values as the connection's Consulta gives them;
+  // none when it was not sent or the engine refused it: the caller then runs it
+  // as it would have, and meets its error there. Each read is given once.
+  std::optional<Registros> Toma(size_t i);
+
+private:
+  struct Envio;
+  Conexion& conexion_;
+  std::vector<Lectura> lecturas_;
+  std::shared_ptr<Envio> envio_;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/db/Conexion.h"
 #include "platform/db/ConsultaContinua.h"
+#include "platform/db/LecturaFilas.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/MotorReporte.h"
 
@@ -64,8 +65,15 @@ struct Reporte::Consulta {
   QVariantList parametros;
 };
 
+// Reads sent ahead for a run, by the same names as the run's reads.
+struct Reporte::Anticipadas {
+  std::unique_ptr<LoteLecturas> lote;
+  QHash<QString, size_t> porClave;
+};
+
 struct Reporte::Lecturas {
   QHash<QString, DatosReporte> filas;  // by connection, statement and values
+  std::shared_ptr<Anticipadas> anticipadas;
 };
 
 namespace {
@@ -175,16 +183,47 @@ void Reporte::CargaDatos() {
 }
 
 DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  return Lee(con, sql, parametros, &FilasDeConsulta);
+}
+
+DatosReporte Reporte::LeePorClave(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  return Lee(con, sql, parametros, &FilasPorClave);
+}
+
+DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList& parametros, LectorFilas lee) {
   QString clave;
-  if (!lecturas_ || !ClaveLectura(con, sql, parametros, clave)) return FilasDeConsulta(con, sql, parametros);
+  if (!lecturas_ || !ClaveLectura(con, sql, parametros, clave)) return lee(con, sql, parametros);
   auto it = lecturas_->filas.constFind(clave);
-  if (it == lecturas_->filas.constEnd()) it = lecturas_->filas.insert(clave, FilasDeConsulta(con, sql, parametros));
-  return *it;
+  if (it != lecturas_->filas.constEnd()) return *it;
+  std::optional<Registros> anticipada;
+  if (const Anticipadas* a = lecturas_->anticipadas.get(); a && a->porClave.contains(clave))
+    anticipada = a->lote->Toma(a->porClave.value(clave));
+  return *lecturas_->filas.insert(clave, anticipada ? FilasDeRegistros(*anticipada) : lee(con, sql, parametros));
+}
+
+void Reporte::Anticipa(Conexion& con, std::unique_ptr<LoteLecturas> lote) {
+  auto a = std::make_shared<Anticipadas>();
+  for (size_t i = 0; i < lote->Lecturas().size(); ++i) {
+    QString clave;
+    if (ClaveLectura(con, lote->Lecturas()[i].sql, lote->Lecturas()[i].parametros, clave)) a->porClave.insert(clave, i);
+  }
+  a->lote = std::move(lote);
+  anticipadas_ = std::move(a);
 }
 
 DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
   // Read through at once: on PostgreSQL the rows come one by one, never the whole result.
   Registros rs = ConsultaContinua(con, sql, parametros);
+  return FilasDeRegistros(rs);
+}
+
+DatosReporte FilasPorClave(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  LoteLecturas lote(con, {{sql, parametros}});
+  std::optional<Registros> leidas = lote.Toma(0);
+  return leidas ? FilasDeRegistros(*leidas) : FilasDeConsulta(con, sql, parametros);
+}
+
+DatosReporte FilasDeRegistros(Registros& rs) {
   DatosReporte d;
   for (int i = 0; i < rs.Columnas(); ++i) d.columnas << rs.NombreColumna(i);
   // A value equal to the one above it shares its copy: a document's rows repeat
@@ -326,6 +365,7 @@ void Reporte::Ejecuta() {
     }
   } fin{*this};
   lecturas_ = std::make_shared<Lecturas>();
+  lecturas_->anticipadas = std::move(anticipadas_);
   EstadoDiseno estado;
   for (auto& s : secciones_) {
     estado.secciones.push_back({s->alto, s->visible, s->columnaCorte, s->alFondo, s->controles.size()});

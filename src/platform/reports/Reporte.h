@@ -14,6 +14,7 @@
 #include "platform/reports/PaginaReporte.h"
 
 class Conexion;
+class LoteLecturas;
 class PdfPorPaginas;
 class QWidget;
 
@@ -176,6 +177,12 @@ public:
   // the rows read then. The data source and the sub-reports' sources are read
   // this way. Outside a run the statement runs every time.
   DatosReporte Lee(Conexion& conexion, const QString& sql, const QVariantList& parametros = {});
+  // As Lee, for a statement that reads a few rows by key (FilasPorClave).
+  DatosReporte LeePorClave(Conexion& conexion, const QString& sql, const QVariantList& parametros = {});
+  // Reads of the next run sent to the engine ahead of it on `conexion`, once
+  // their values are known: that run takes the rows of each where it first
+  // reads its statement with the same values, instead of running it then.
+  void Anticipa(Conexion& conexion, std::unique_ptr<LoteLecturas> lote);
 
   // Current row, for event handlers.
   bool FinDeDatos() const;  // no current row
@@ -246,6 +253,10 @@ private:
   std::unique_ptr<Consulta> consulta_;
   struct Lecturas;
   std::shared_ptr<Lecturas> lecturas_;  // rows read during the run this layout takes part in
+  struct Anticipadas;
+  std::shared_ptr<Anticipadas> anticipadas_;  // for the next run
+  using LectorFilas = DatosReporte (*)(Conexion&, const QString&, const QVariantList&);
+  DatosReporte Lee(Conexion& conexion, const QString& sql, const QVariantList& parametros, LectorFilas lee);
   // Where the last run found and left each section and control, so that the next
   // run starts from the design and not from the last run's moves (see Ejecuta).
   struct CorridaAnterior;
