@@ -158,6 +158,25 @@ Entorno& E() {
   return *entorno;
 }
 
+// CPU time of the connection's server process, in ms. Its CPU clock counts in
+// nanoseconds; /proc's utime and stime only in clock ticks (10 ms), coarser
+// than a catalog run's share of it.
+double CpuServidorMs(int pid) {
+  clockid_t reloj{};
+  timespec t{};
+  if (clock_getcpuclockid(pid, &reloj) == 0 && clock_gettime(reloj, &t) == 0)
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string linea;
+  std::getline(f, linea);
+  std::istringstream campos(linea.substr(linea.rfind(')') + 2));
+  std::string v;
+  long tics = 0;
+  for (int i = 3; i <= 15 && campos >> v; ++i)
+    if (i == 14 || i == 15) tics += std::stol(v);  // utime, stime
+  return double(tics) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
 // CPU time of this process, of its children that ended (the .xls reader's
 // child process) and, on PostgreSQL, of the connection's server process, in ms.
 double CpuMs() {
@@ -167,17 +186,7 @@ double CpuMs() {
   rusage hijos{};
   getrusage(RUSAGE_CHILDREN, &hijos);
   for (const timeval& v : {hijos.ru_utime, hijos.ru_stime}) ms += double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3;
-  if (E().servidorPid > 0) {
-    std::ifstream f("/proc/" + std::to_string(E().servidorPid) + "/stat");
-    std::string linea;
-    std::getline(f, linea);
-    std::istringstream campos(linea.substr(linea.rfind(')') + 2));
-    std::string v;
-    long tics = 0;
-    for (int i = 3; i <= 15 && campos >> v; ++i)
-      if (i == 14 || i == 15) tics += std::stol(v);  // utime, stime
-    ms += double(tics) * 1e3 / double(sysconf(_SC_CLK_TCK));
-  }
+  if (E().servidorPid > 0) ms += CpuServidorMs(E().servidorPid);
   return ms;
 }
 
