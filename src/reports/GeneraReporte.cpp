@@ -331,7 +331,8 @@ void FijaConsulta(ArFactura& a, Conexion& con, const QString& version, const QSt
   const ConsultaReporte q = version.isEmpty()
                                 ? ConsultasReporte::Consulta33(con, rfcProvCertif, serie, folio, QLatin1String(encabezado), QLatin1String(detalle))
                                 : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle), rfcProvCertif);
-  a.FijaConsulta(con, q.sql, q.parametros);
+  if (q.enDosPartes) a.FijaConsulta(con, *q.enDosPartes);
+  else a.FijaConsulta(con, q.sql, q.parametros);
 }
 
 double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint32 folio) {
