@@ -1,5 +1,6 @@
 #include "reports/ConsultasReporte.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "cfdi/ConsultasCfdi.h"
@@ -66,6 +67,40 @@ void Agrega(QStringList& l, const char* const (&columnas)[N], const char* prefij
     else if (t == QLatin1String("@DELEGACION")) l << Delegacion(prefijoDelegacion) + QStringLiteral(" AS DELEGACION");
     else l << t;
   }
+}
+
+// The printout statement of a document's rows over `columnas` (stamp A, header
+// B, lines C in their order, branch D; `parametros` are those the columns take,
+// in their order), and the same rows read as two statements: the columns that
+// name no line column once, from the header's row, and the lines' columns.
+ConsultaReporte ConsultaDeFilas(const QStringList& columnas, const QVariantList& parametros, const ParTablas& par,
+                                qint32 folio, const QString& serie) {
+  const QString uniones = QStringLiteral(
+      "FROM DATOSELECTRONICA A INNER JOIN %1 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO %2"
+      // branch codes are text in some document tables and numbers in others
+      "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) "
+      "WHERE A.FOLIO = ? AND A.SERIE = ?");
+  const QString lineas = QStringLiteral("INNER JOIN %1 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE ").arg(QLatin1String(par.detalle));
+  const QString encabezado = QLatin1String(par.encabezado);
+  const QVariantList clave{folio, ConsultasReporte::Serie(serie)};
+  static const QRegularExpression kDeLinea(QStringLiteral("\\bC\\."));
+  ConsultaEncabezadoYLineas partes;
+  QStringList deEncabezado, deLineas;
+  qsizetype parametro = 0;
+  for (const QString& c : columnas) {
+    const bool delEncabezado = !c.contains(kDeLinea);
+    partes.deEncabezado.push_back(delEncabezado);
+    (delEncabezado ? deEncabezado : deLineas) << c;
+    for (qsizetype n = c.count(QLatin1Char('?')); n > 0; --n)
+      (delEncabezado ? partes.parametrosEncabezado : partes.parametrosLineas) << parametros.value(parametro++);
+  }
+  const QString orden = QStringLiteral(" ORDER BY C.PARTIDA");
+  partes.sqlEncabezado = QStringLiteral("SELECT %1 ").arg(deEncabezado.join(QStringLiteral(", "))) + uniones.arg(encabezado, QString());
+  partes.sqlLineas = QStringLiteral("SELECT %1 ").arg(deLineas.join(QStringLiteral(", "))) + uniones.arg(encabezado, lineas) + orden;
+  partes.parametrosEncabezado += clave;
+  partes.parametrosLineas += clave;
+  return {QStringLiteral("SELECT %1 ").arg(columnas.join(QStringLiteral(", "))) + uniones.arg(encabezado, lineas) + orden,
+          parametros + clave, std::move(partes)};
 }
 
 }  // namespace
@@ -164,14 +199,7 @@ ConsultaReporte Consulta33(Conexion& con, const QString& rfcProvCertif, const QS
   c << texto("CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "NOMBRE", "C.CLAVEUNIDAD", "CLAVEUNIDAD");
   c << texto("CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "DESCRIPCION", "C.CLAVEPRODSERV", "CLAVEPRODSERV");
   c << QStringLiteral("C.CONTROL") << QStringLiteral("C.DESCUENTOART") << QStringLiteral("C.CLAVEPREDIAL");
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
-                     "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
-                     // branch codes are text in some document tables and numbers in others
-                     "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) "
-                     "WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA")
-          .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
-  return {sql, {rfcProvCertif, folio, Serie(serie)}};
+  return ConsultaDeFilas(c, {rfcProvCertif}, *par, folio, serie);
 }
 
 }  // namespace ConsultasReporte
@@ -238,6 +266,7 @@ ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, co
     // The line band takes the bare tax-object key.
     c << QStringLiteral("C.OBJETOIMP AS C_OBJETOIMP");
   }
+  if (!par->pago) return ConsultaDeFilas(c, {rfc}, *par, folio, serie);
   QString sql = QStringLiteral("SELECT %1 FROM DATOSELECTRONICA A INNER JOIN %2 B ON A.SERIE = B.SERIE AND A.FOLIO = B.FOLIO "
                                "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
                                "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) ")

@@ -326,18 +326,21 @@ std::shared_ptr<ArFactura> CreaLayout(Sesion& s, const QString& version, const c
   return a;
 }
 
+// The most lines of a document whose rows are sent ahead of its run.
+constexpr double kLineasAnticipadas = 50;
+
 // The printout query of the document; `rfcProvCertif` is its stamp's provider (ObtenRfcProvCertif).
+// A long document's rows are read in two parts, its header's columns once (ConsultaEncabezadoYLineas);
+// a short one's as one statement, which a print may send ahead.
 ConsultaReporte FijaConsulta(ArFactura& a, Conexion& con, const QString& version, const QString& serie, qint32 folio,
-                             const char* encabezado, const char* detalle, const QString& rfcProvCertif) {
+                             const char* encabezado, const char* detalle, const QString& rfcProvCertif, bool larga) {
   ConsultaReporte q = version.isEmpty()
                           ? ConsultasReporte::Consulta33(con, rfcProvCertif, serie, folio, QLatin1String(encabezado), QLatin1String(detalle))
                           : ArmaConsultaReporte40(con, serie, folio, QLatin1String(encabezado), QLatin1String(detalle), rfcProvCertif);
-  a.FijaConsulta(con, q.sql, q.parametros);
+  if (larga && q.enDosPartes) a.FijaConsulta(con, *q.enDosPartes);
+  else a.FijaConsulta(con, q.sql, q.parametros);
   return q;
 }
-
-// The most lines of a document whose rows are sent ahead of its run.
-constexpr double kLineasAnticipadas = 50;
 
 double CuentaLineas(Conexion& con, const char* tabla, const QString& serie, qint32 folio) {
   return con.Escalar(QStringLiteral("SELECT COUNT(FOLIO) FROM %1 WHERE SERIE = ? AND FOLIO = ?").arg(QLatin1String(tabla)), {ConsultasReporte::Serie(serie.trimmed()), folio})
@@ -433,9 +436,9 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
   if (!hay)
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
-  const ConsultaReporte consulta =
-      FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre));
   a->registros = f.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
+  const ConsultaReporte consulta = FijaConsulta(*a, con, version, serie, folio, encabezado, detalle,
+                                                RfcDeEncabezado(con, serie, folio, f, conTimbre), a->registros > kLineasAnticipadas);
   // A short document's rows and line taxes are sent ahead too; a long one's
   // are read as they come, never held whole.
   if (a->registros <= kLineasAnticipadas) {
@@ -540,8 +543,9 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const bool hay = n.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, n, hay, conRuta);
   if (!hay) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
-  FijaConsulta(*a, con, version, serie, folio, "NOTASCRED", "DETNCRED", RfcDeEncabezado(con, serie, folio, n, conTimbre));
   const double registros = n.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
+  FijaConsulta(*a, con, version, serie, folio, "NOTASCRED", "DETNCRED", RfcDeEncabezado(con, serie, folio, n, conTimbre),
+               registros > kLineasAnticipadas);
   FallaSinTotal(n, serie, folio);
   const bool cancelada = EstaCancelada(n);
   const int daduanales = Hay(n, "DATOSADUANALES") ? 1 : 0;

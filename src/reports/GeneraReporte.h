@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
+
+#include "platform/reports/Reporte.h"
 
 class Conexion;
 struct Sesion;
@@ -92,9 +95,12 @@ QString RfcProvCertifDe(const QString& timbrado);
 // header, stamp and line columns. `tablaEncabezado` is one of "FACTURAS",
 // "NOTASCRED", "TRASLADOS", "PAGOS", "RETENCIONES" and `tablaDetalle` its own
 // lines table; any other pair gives the empty query (empty `sql`).
+// `enDosPartes`, when set, gives the same rows read as two statements (the
+// header's columns once): what a layout reads them through.
 struct ConsultaReporte {
   QString sql;
   QVariantList parametros;
+  std::optional<ConsultaEncabezadoYLineas> enDosPartes = std::nullopt;
 };
 ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio,
                                       const QString& tablaEncabezado, const QString& tablaDetalle);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QUrl>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "PacFalso.h"
 #include "ReglasPac.h"
 #include "RevisionPacFalso.h"
+#include "TimbreSat.h"
 #include "pac/ServicioDfacture.h"
 #include "platform/xml/DocumentoXml.h"
 
@@ -59,6 +62,34 @@ void RevisaCasos(const std::vector<CasoReglaPac>& casos) {
     if (codigo.isEmpty()) ++timbrados;
   }
   EXPECT_EQ(pac.Timbres().size(), timbrados);
+}
+
+// The fake PACs date a stamp by the document's first Fecha, fecha or FechaExp
+// attribute, read as the pattern below reads the whole document's text, or by
+// their clock when that date is not later.
+TEST(FechaTimbradoDe, LaPrimeraFechaDelDocumento) {
+  const QRegularExpression patron(QStringLiteral("\\s(?:Fecha|fecha|FechaExp)=\"([^\"]+)\""));
+  FijaAhoraPac(QDateTime::fromString(QStringLiteral("2026-01-05T10:00:00"), Qt::ISODate));
+  const char* const documentos[] = {
+      "<cfdi:Comprobante Version=\"4.0\" Fecha=\"2026-03-01T08:00:00\" Folio=\"1\"/>",
+      "<retenciones:Retenciones\tFechaExp=\"2026-02-01T09:30:00\"/>",
+      "<a\r\nfecha=\"2026-02-02T00:00:01\" Fecha=\"2026-04-01T00:00:00\"/>",
+      "<a Fecha=\"\" FechaPago=\"2026-05-01T00:00:00\" Fecha=\"2026-06-01T00:00:00\"/>",  // empty: the next one
+      "<a xFecha=\"2026-07-01T00:00:00\" Fechas=\"2026-07-02T00:00:00\" FECHA=\"2026-07-03T00:00:00\"/>",
+      "<a Fecha=\"2025-01-01T00:00:00\"/>",  // earlier than the clock
+      "<a Fecha=\"no es fecha\" Fecha=\"2026-08-01T00:00:00\"/>",
+      "<a Descripcion=\"Año\" Fecha=\"2026-09-01T00:00:00\"/>",
+      "<a Fecha=\"2026-10-01T00:00:00",  // no closing quote
+      "",
+  };
+  for (const char* d : documentos) {
+    const QByteArray bytes(d);
+    const QDateTime propia = QDateTime::fromString(patron.match(QString::fromUtf8(bytes)).captured(1), Qt::ISODate);
+    const QDateTime reloj = AhoraPac();
+    const QString esperada = (propia.isValid() && propia > reloj ? propia : reloj).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    EXPECT_EQ(FechaTimbradoDe(bytes), esperada) << d;
+  }
+  FijaAhoraPac({});
 }
 
 }  // namespace

@@ -51,9 +51,26 @@ void AdelantaAhoraPac(const QDateTime& momento) {
   if (!fijadoPac.isValid() || momento > fijadoPac) fijadoPac = momento;
 }
 
+namespace {
+// The value of the document's first Fecha, fecha or FechaExp attribute that has
+// one, read from its bytes (the document is not converted whole to find it).
+QString PrimeraFecha(const QByteArray& documento) {
+  auto espacio = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  for (qsizetype i = documento.indexOf("echa"); i >= 0; i = documento.indexOf("echa", i + 1)) {
+    if (i < 2 || (documento[i - 1] != 'F' && documento[i - 1] != 'f') || !espacio(documento[i - 2])) continue;
+    qsizetype valor = -1;
+    if (documento.mid(i + 4, 2) == "=\"") valor = i + 6;
+    else if (documento[i - 1] == 'F' && documento.mid(i + 4, 5) == "Exp=\"") valor = i + 9;
+    if (valor < 0) continue;
+    const qsizetype fin = documento.indexOf('"', valor);
+    if (fin > valor) return QString::fromUtf8(documento.constData() + valor, fin - valor);
+  }
+  return {};
+}
+}  // namespace
+
 QString FechaTimbradoDe(const QByteArray& documento) {
-  static const QRegularExpression fecha(QStringLiteral("\\s(?:Fecha|fecha|FechaExp)=\"([^\"]+)\""));
-  const QDateTime propia = QDateTime::fromString(fecha.match(QString::fromUtf8(documento)).captured(1), Qt::ISODate);
+  const QDateTime propia = QDateTime::fromString(PrimeraFecha(documento), Qt::ISODate);
   const QDateTime reloj = AhoraPac();
   return (propia.isValid() && propia > reloj ? propia : reloj).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }

@@ -2,6 +2,7 @@
 
 #include "AyudaImpresion.h"
 #include "platform/db/Conexion.h"
+#include "platform/reports/FilasConsulta.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/GeneraReporte.h"
@@ -157,6 +158,53 @@ TEST(ConsultaReporte33, CatalogosPorClaveSinPerderNiRepetirPartidas) {
   const Resultado sin = Corre(e.con(), q.sql, q.parametros);
   EXPECT_EQ(sin.filas[0][sin.columnas.indexOf("CLAVEPRODSERV")].toString(), QStringLiteral("99999999"));
   EXPECT_TRUE(ConsultasReporte::Consulta33(e.con(), QString(), QStringLiteral("O"), 1, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS")).sql.isEmpty());
+}
+
+// A printout read as two statements (the header's columns once) gives the rows
+// of its one statement: the same columns and values, line by line, stamp, QR
+// image and the original string on the first line's row included; a document
+// without lines or whose branch is missing gives none.
+TEST(ConsultaReporte, EnDosPartesLasFilasDeLaConsultaEntera) {
+  EntornoCfdi e;
+  CargaFacturaReal(e);
+  const QByteArray qr = QByteArray("BM") + QByteArray(3000, '\0') + QByteArray("\xff\x01 fin", 7);
+  Fila(e.con(), "DATOSELECTRONICA",
+       {{"SERIE", "O"}, {"FOLIO", 52375239}, {"UUID", "U-1"}, {"FECHATIMBRADO", "2025-01-24T10:11:00"}, {"SELLO", "S=="},
+        {"CERTIFICADOSAT", "300"}, {"TIMBRADO", "<tfd:TimbreFiscalDigital RfcProvCertif=\"SPR190613I52\"/>"},
+        {"CADENAORIG", "||4.0|O|52375239||"}, {"IMGCBBPAC", qr}});
+  const QString o = QStringLiteral("O");
+  auto consultas = [&] {
+    return std::vector<std::pair<const char*, ConsultaReporte>>{
+        {"4.0", ArmaConsultaReporte40(e.con(), o, 52375239, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"))},
+        {"3.3", ConsultasReporte::Consulta33(e.con(), QStringLiteral("SPR190613I52"), o, 52375239, QStringLiteral("FACTURAS"),
+                                             QStringLiteral("DETFAC"))},
+        {"INE", ConsultasReporte::ConsultaReporteINE(e.con(), o, 52375239, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"))}};
+  };
+  auto compara = [&](size_t filas, const char* caso) {
+    for (const auto& [nombre, q] : consultas()) {
+      ASSERT_TRUE(q.enDosPartes) << nombre;
+      const DatosReporte entera = FilasDeConsulta(e.con(), q.sql, q.parametros);
+      const ConsultaEncabezadoYLineas& p = *q.enDosPartes;
+      const DatosReporte partes = FilasConEncabezado(FilasDeConsulta(e.con(), p.sqlEncabezado, p.parametrosEncabezado),
+                                                     FilasDeConsulta(e.con(), p.sqlLineas, p.parametrosLineas), p.deEncabezado);
+      EXPECT_EQ(partes.columnas, entera.columnas) << caso << " " << nombre;
+      ASSERT_EQ(entera.filas.size(), filas) << caso << " " << nombre;
+      ASSERT_EQ(partes.filas.size(), filas) << caso << " " << nombre;
+      for (size_t f = 0; f < filas; ++f)
+        for (qsizetype c = 0; c < entera.columnas.size(); ++c) {
+          const QVariant &a = entera.filas[f][c], &b = partes.filas[f][c];
+          EXPECT_TRUE(a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b)
+              << caso << " " << nombre << " fila " << f << " " << entera.columnas[c].toStdString();
+        }
+    }
+  };
+  compara(2, "con partidas");
+  EXPECT_EQ(FilasDeConsulta(e.con(), consultas()[0].second.sql, consultas()[0].second.parametros).filas[0].at(5).toByteArray(), qr);
+  e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET SUCURSAL = 'NINGUNA'"));
+  compara(0, "sin sucursal");
+  e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET SUCURSAL = (SELECT MIN(SUCURSAL) FROM SUCURSALES)"));
+  e.con().Ejecuta(QStringLiteral("DELETE FROM DETFAC"));
+  compara(0, "sin partidas");
 }
 
 }  // namespace

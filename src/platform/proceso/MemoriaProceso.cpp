@@ -16,7 +16,14 @@ std::mutex candado;
 int vigentes = 0;
 }  // namespace
 
-void AjustaMemoriaProceso() { mallopt(M_TRIM_THRESHOLD, kUmbralRecorte); }
+void AjustaMemoriaProceso() {
+  mallopt(M_TRIM_THRESHOLD, kUmbralRecorte);
+  // Small blocks are merged with their free neighbours as they are freed, while
+  // they are still in the cache, instead of being queued and merged all at once
+  // on a later large request: after a large document's trees are freed, that
+  // later pass went over every block again, long out of the cache.
+  mallopt(M_MXFAST, 0);
+}
 
 BloquesGrandesEnHeap::BloquesGrandesEnHeap() {
   const std::lock_guard<std::mutex> l(candado);

@@ -4,7 +4,8 @@
 // Printing or sealing a large document frees and takes again blocks of a few
 // megabytes per page (the PDF writer's page buffers, the XML of each step); by
 // default the freed top of the heap is handed back to the system each time and
-// touched afresh on the next page. Up to 32 MB of it is kept instead.
+// touched afresh on the next page. Up to 32 MB of it is kept instead. Freed
+// small blocks are merged with their neighbours at once (no fast bins).
 void AjustaMemoriaProceso();
 
 // While it lives, blocks of up to 32 MB come from the heap and the heap's freed

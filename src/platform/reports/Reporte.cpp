@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/db/Conexion.h"
 #include "platform/db/ConsultaContinua.h"
@@ -63,6 +64,7 @@ struct Reporte::Consulta {
   Conexion* conexion;
   QString sql;
   QVariantList parametros;
+  std::optional<ConsultaEncabezadoYLineas> enDosPartes;
 };
 
 // Reads sent ahead for a run, by the same names as the run's reads.
@@ -168,7 +170,11 @@ std::vector<Seccion*> Reporte::Secciones() {
 }
 
 void Reporte::FijaConsulta(Conexion& conexion, const QString& sql, const QVariantList& parametros) {
-  consulta_ = std::make_unique<Consulta>(Consulta{&conexion, sql, parametros});
+  consulta_ = std::make_unique<Consulta>(Consulta{&conexion, sql, parametros, std::nullopt});
+}
+
+void Reporte::FijaConsulta(Conexion& conexion, const ConsultaEncabezadoYLineas& consulta) {
+  consulta_ = std::make_unique<Consulta>(Consulta{&conexion, {}, {}, consulta});
 }
 
 void Reporte::FijaFilas(DatosReporte filas) {
@@ -179,7 +185,25 @@ void Reporte::FijaFilas(DatosReporte filas) {
 void Reporte::CargaDatos() {
   filaActual_ = -1;
   if (!consulta_) return;
-  datos_ = Lee(*consulta_->conexion, consulta_->sql, consulta_->parametros);
+  const Consulta& c = *consulta_;
+  if (!c.enDosPartes) {
+    datos_ = Lee(*c.conexion, c.sql, c.parametros);
+    return;
+  }
+  // The rows put together are kept for the second pass, as a read is.
+  const ConsultaEncabezadoYLineas& p = *c.enDosPartes;
+  QString clave, claveEncabezado;
+  const bool guarda = lecturas_ && ClaveLectura(*c.conexion, p.sqlLineas, p.parametrosLineas, clave) &&
+                      ClaveLectura(*c.conexion, p.sqlEncabezado, p.parametrosEncabezado, claveEncabezado);
+  clave += QChar(0x1d) + claveEncabezado;
+  if (guarda)
+    if (const auto it = lecturas_->filas.constFind(clave); it != lecturas_->filas.constEnd()) {
+      datos_ = *it;
+      return;
+    }
+  datos_ = FilasConEncabezado(FilasDeConsulta(*c.conexion, p.sqlEncabezado, p.parametrosEncabezado),
+                              FilasDeConsulta(*c.conexion, p.sqlLineas, p.parametrosLineas), p.deEncabezado);
+  if (guarda) lecturas_->filas.insert(clave, datos_);
 }
 
 DatosReporte Reporte::Lee(Conexion& con, const QString& sql, const QVariantList& parametros) {
@@ -242,6 +266,25 @@ DatosReporte FilasDeRegistros(Registros& rs) {
     }
     d.filas.push_back(std::move(fila));
     anterior = &d.filas.back();
+  }
+  return d;
+}
+
+DatosReporte FilasConEncabezado(const DatosReporte& encabezado, const DatosReporte& lineas,
+                                const std::vector<bool>& deEncabezado) {
+  DatosReporte d;
+  qsizetype e = 0, l = 0;
+  for (const bool delEncabezado : deEncabezado)
+    d.columnas << (delEncabezado ? encabezado.columnas.value(e++) : lineas.columnas.value(l++));
+  if (encabezado.filas.empty()) return d;  // the join has no row either
+  const QVariantList& cabeza = encabezado.filas.front();
+  d.filas.reserve(lineas.filas.size());
+  for (const QVariantList& linea : lineas.filas) {
+    QVariantList fila;
+    fila.reserve(d.columnas.size());
+    e = l = 0;
+    for (const bool delEncabezado : deEncabezado) fila << (delEncabezado ? cabeza.value(e++) : linea.value(l++));
+    d.filas.push_back(std::move(fila));
   }
   return d;
 }

@@ -113,6 +113,20 @@ private:
   mutable QHash<QString, int> asPedidas_;    // name as asked -> its column, -1 when absent
 };
 
+// A data source of one row per line that repeats its header's columns on every
+// row, read as two statements: the header's columns once (a statement of one
+// row, or of identical rows) and the lines' columns, each line's row taking the
+// header's values. The rows are those of the one statement that joins both:
+// `deEncabezado` tells, column by column in their order, whether a column comes
+// from the header's statement. No line, no row.
+struct ConsultaEncabezadoYLineas {
+  QString sqlEncabezado;
+  QVariantList parametrosEncabezado;
+  QString sqlLineas;
+  QVariantList parametrosLineas;
+  std::vector<bool> deEncabezado;
+};
+
 // A report layout: its sections in layout order, its data source, its events
 // and, after a run, its pages.
 //
@@ -170,6 +184,7 @@ public:
 
   // Data source: a SELECT with bound parameters on a connection, or rows in memory.
   void FijaConsulta(Conexion& conexion, const QString& sql, const QVariantList& parametros = {});
+  void FijaConsulta(Conexion& conexion, const ConsultaEncabezadoYLineas& consulta);
   void FijaFilas(DatosReporte filas);
   // The rows of a statement, read once per run: while the layout runs, the first
   // read runs the statement and later reads of the same statement with the same
