@@ -515,6 +515,30 @@ TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
   }
 }
 
+// A long document's rows are read as its header's columns once and its lines'
+// columns per line: every page prints as the single statement's rows print it.
+TEST(LanzadorFactura, UnDocumentoLargoSeImprimeComoConLaConsultaEntera) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 60);
+  std::vector<QStringList> paginas[2];
+  for (int entera = 0; entera < 2; ++entera) {
+    auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+    if (entera) {
+      const ConsultaReporte q = ArmaConsultaReporte40(e.con(), QString(), 1087, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
+      ASSERT_TRUE(q.enDosPartes.has_value());
+      a->FijaConsulta(e.con(), q.sql, q.parametros);
+    }
+    a->Ejecuta();
+    ASSERT_TRUE(a->PaginasGeneradas());
+    for (const Pagina& p : *a->PaginasGeneradas()) paginas[entera].push_back(LineasDePagina(p, QStringLiteral(" | ")));
+    EXPECT_EQ(Cuenta(a->PaginasGeneradas()->back(), QStringLiteral("imgCBB")), 1);
+  }
+  ASSERT_GT(paginas[0].size(), 2u);
+  EXPECT_EQ(paginas[0], paginas[1]);
+  const QString ultima = paginas[0].back().join(QLatin1Char('\n'));
+  for (const char* s : {"SELLO DIGITAL DEL EMISOR", "PARTIDA NUMERO 60"}) EXPECT_TRUE(ultima.contains(Str(s))) << s;
+}
+
 TEST(LanzadorFactura, EmisionEscribeElPdfYCierraElVisor) {
   EntornoCfdi e;
   TimbraFacturaValida(e);
