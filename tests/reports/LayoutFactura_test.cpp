@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AyudaImpresion.h"
+#include "common/PlanesConsulta.h"
 #include "common/Pruebas.h"
 #include "company/Empresa.h"
 #include "platform/db/Conexion.h"
@@ -520,15 +521,18 @@ TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
 TEST(LanzadorFactura, UnDocumentoLargoSeImprimeComoConLaConsultaEntera) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 60);
+  const ConsultaReporte q = ArmaConsultaReporte40(e.con(), QString(), 1087, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
+  ASSERT_TRUE(q.enDosPartes.has_value());
   std::vector<QStringList> paginas[2];
   for (int entera = 0; entera < 2; ++entera) {
     auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
-    if (entera) {
-      const ConsultaReporte q = ArmaConsultaReporte40(e.con(), QString(), 1087, QStringLiteral("FACTURAS"), QStringLiteral("DETFAC"));
-      ASSERT_TRUE(q.enDosPartes.has_value());
-      a->FijaConsulta(e.con(), q.sql, q.parametros);
-    }
+    if (entera) a->FijaConsulta(e.con(), q.sql, q.parametros);
+    BitacoraSentencias b(e.con());
     a->Ejecuta();
+    QStringList leidas;
+    for (const auto& s : b.Sentencias()) leidas << s.sql;
+    EXPECT_EQ(leidas.contains(q.sql), bool(entera));
+    EXPECT_EQ(leidas.contains(q.enDosPartes->sqlLineas), !entera);
     ASSERT_TRUE(a->PaginasGeneradas());
     for (const Pagina& p : *a->PaginasGeneradas()) paginas[entera].push_back(LineasDePagina(p, QStringLiteral(" | ")));
     EXPECT_EQ(Cuenta(a->PaginasGeneradas()->back(), QStringLiteral("imgCBB")), 1);
