@@ -437,11 +437,12 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (!hay)
     Falla((traslado ? QStringLiteral("No existe el traslado %1 %2.") : QStringLiteral("No existe la factura %1 %2.")).arg(serie).arg(folio));
   a->registros = f.Valor(QStringLiteral("LINEAS_DOCUMENTO")).toDouble();
-  const ConsultaReporte consulta = FijaConsulta(*a, con, version, serie, folio, encabezado, detalle,
-                                                RfcDeEncabezado(con, serie, folio, f, conTimbre), a->registros > kLineasAnticipadas);
+  const bool larga = a->registros > kLineasAnticipadas;
+  const ConsultaReporte consulta =
+      FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre), larga);
   // A short document's rows and line taxes are sent ahead too; a long one's
   // are read as they come, never held whole.
-  if (a->registros <= kLineasAnticipadas) {
+  if (!larga) {
     std::vector<LoteLecturas::Lectura> lecturas{{consulta.sql, consulta.parametros}};
     if (!traslado) lecturas.push_back({ArFactura::kImpuestosLinea, {folio, serie}});
     a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
