@@ -237,8 +237,8 @@ void CargaPago20(EntornoCfdi& e) {
 
 namespace {
 
-// The text that a SAT original-string transform gives for an XML text.
-QString Transforma(const char* relativo, const QByteArray& xml) {
+// A SAT original-string transform, compiled once.
+xsltStylesheetPtr HojaSat(const char* relativo) {
   static std::map<std::string, xsltStylesheetPtr> hojas;
   xsltStylesheetPtr& hoja = hojas[relativo];
   if (!hoja) {
@@ -251,11 +251,11 @@ QString Transforma(const char* relativo, const QByteArray& xml) {
     ADD_FAILURE() << "no se pudo leer la transformación del SAT " << relativo;
     return {};
   }
-  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
-  if (!doc) {
-    ADD_FAILURE() << "XML mal formado";
-    return {};
-  }
+  return hoja;
+}
+
+// The text that a compiled transform gives for a parsed document.
+QString Aplica(xsltStylesheetPtr hoja, xmlDocPtr doc) {
   xmlDocPtr res = xsltApplyStylesheet(hoja, doc, nullptr);
   xmlChar* texto = nullptr;
   int largo = 0;
@@ -263,8 +263,26 @@ QString Transforma(const char* relativo, const QByteArray& xml) {
   const QString r = QString::fromUtf8(reinterpret_cast<const char*>(texto), largo);
   xmlFree(texto);
   xmlFreeDoc(res);
+  return r;
+}
+
+// The text that a SAT original-string transform gives for an XML text.
+QString Transforma(const char* relativo, const QByteArray& xml) {
+  xsltStylesheetPtr hoja = HojaSat(relativo);
+  if (!hoja) return {};
+  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, 0);
+  if (!doc) {
+    ADD_FAILURE() << "XML mal formado";
+    return {};
+  }
+  const QString r = Aplica(hoja, doc);
   xmlFreeDoc(doc);
   return r;
+}
+
+QString Transforma(const char* relativo, xmlDocPtr doc) {
+  xsltStylesheetPtr hoja = HojaSat(relativo);
+  return hoja ? Aplica(hoja, doc) : QString();
 }
 
 }  // namespace
@@ -309,8 +327,10 @@ QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20) {
 }
 
 QString CadenaSat(const QByteArray& xml) { return Transforma("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt", xml); }
+QString CadenaSat(xmlDocPtr doc) { return Transforma("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt", doc); }
 
 QString CadenaSat33(const QByteArray& xml) { return Transforma("3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", xml); }
+QString CadenaSat33(xmlDocPtr doc) { return Transforma("3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", doc); }
 
 QString CadenaSat3x(const QByteArray& xml, bool version30) {
   return version30 ? Transforma("3/cadenaoriginal_3_0/cadenaoriginal_3_0.xslt", xml)
@@ -321,13 +341,16 @@ QString CadenaTimbreSat(const QByteArray& timbre) {
   return Transforma("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", timbre);
 }
 
-QString CadenaSatRetencion20(const QByteArray& xml) {
-  return Transforma("../../../../withholding/sat/esquemas/retencionpago/2/retenciones.xslt", xml);
-}
+namespace {
+const char* const kTransformaRetencion20 = "../../../../withholding/sat/esquemas/retencionpago/2/retenciones.xslt";
+const char* const kTransformaRetencion10 = "../../../../withholding/sat/esquemas/retencionpago/1/retenciones.xslt";
+}  // namespace
 
-QString CadenaSatRetencion10(const QByteArray& xml) {
-  return Transforma("../../../../withholding/sat/esquemas/retencionpago/1/retenciones.xslt", xml);
-}
+QString CadenaSatRetencion20(const QByteArray& xml) { return Transforma(kTransformaRetencion20, xml); }
+QString CadenaSatRetencion20(xmlDocPtr doc) { return Transforma(kTransformaRetencion20, doc); }
+
+QString CadenaSatRetencion10(const QByteArray& xml) { return Transforma(kTransformaRetencion10, xml); }
+QString CadenaSatRetencion10(xmlDocPtr doc) { return Transforma(kTransformaRetencion10, doc); }
 
 QString CadenaTimbreSat10(const QByteArray& timbre) {
   return Transforma("../timbrefiscaldigital/cadenaoriginal_TFD_1_0.xslt", timbre);
@@ -364,12 +387,17 @@ void JuntaError(void* destino, const char* formato, ...) {
 QString ErroresContraEsquema(xmlSchemaPtr esquema, const QByteArray& xml, const char* nombre) {
   xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nombre, nullptr, 0);
   if (!doc) return QStringLiteral("XML mal formado");
+  const QString errores = ErroresContraEsquema(esquema, doc);
+  xmlFreeDoc(doc);
+  return errores;
+}
+
+QString ErroresContraEsquema(xmlSchemaPtr esquema, xmlDocPtr doc) {
   QString errores;
   xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(esquema);
   xmlSchemaSetValidErrors(vc, JuntaError, JuntaError, &errores);
   const int r = xmlSchemaValidateDoc(vc, doc);
   xmlSchemaFreeValidCtxt(vc);
-  xmlFreeDoc(doc);
   if (r != 0 && errores.isEmpty()) errores = QStringLiteral("documento no válido");
   return errores;
 }

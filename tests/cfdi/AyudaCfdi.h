@@ -88,11 +88,14 @@ void SiembraComercioExterior(Conexion& c, const char* version);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);
+// The same of a document already parsed as the transform parses it (blanks kept).
+QString CadenaSat(xmlDocPtr doc);
 // The SAT's Carta Porte 2.0 (or 1.0) transform alone, with its utilities,
 // applied to the complement's element (its namespace declared on it).
 QString CadenaSatCartaPorte(const QByteArray& elemento, bool version20);
 // The SAT's CFDI 3.3 original-string transform applied to an XML text (libxslt).
 QString CadenaSat33(const QByteArray& xml);
+QString CadenaSat33(xmlDocPtr doc);
 // The SAT's CFDI 3.2 (or 3.0) original-string transform applied to an XML text.
 QString CadenaSat3x(const QByteArray& xml, bool version30);
 // The SAT's TimbreFiscalDigital 1.1 transform applied to a stamp element's text.
@@ -105,6 +108,8 @@ QString CadenaTimbreSat(const QByteArray& timbre);
 // The errors of `xml` against a compiled schema, as libxml2 reports them (empty
 // when valid); `nombre` names the document in them.
 QString ErroresContraEsquema(xmlSchemaPtr esquema, const QByteArray& xml, const char* nombre);
+// The same of a document already parsed.
+QString ErroresContraEsquema(xmlSchemaPtr esquema, xmlDocPtr doc);
 QString ErroresEsquema(const QByteArray& xml);
 // The arithmetic a PAC checks (Anexo 20 guide): each concept's Importe within the
 // bounds of Cantidad x ValorUnitario and each of its taxes' Importe within those

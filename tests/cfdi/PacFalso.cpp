@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QUuid>
+#include <cstring>
 #include <ctime>
 
 #include "AyudaCfdi.h"
@@ -31,6 +32,18 @@ std::string Respuesta(const ContratoDfacture::Operacion& operacion, const QStrin
 
 std::string Rechazo(const ContratoDfacture::Operacion& operacion, const RechazoPac& r) {
   return Respuesta(operacion, MiembrosRechazoDfacture(r));
+}
+
+// A reply whose last member is the stamped document in base64 (<a:xml>): the
+// reply is made around an empty member and the document's bytes go into it as
+// they are, without a text copy of them.
+std::string RespuestaConDocumento(const ContratoDfacture::Operacion& operacion, const QString& miembros,
+                                  const QByteArray& base64) {
+  const QString vacio = QStringLiteral("<a:xml></a:xml>");
+  std::string r = Respuesta(operacion, miembros + vacio);
+  const size_t donde = r.rfind(vacio.toStdString());
+  r.insert(donde + std::strlen("<a:xml>"), base64.constData(), size_t(base64.size()));
+  return r;
 }
 
 // The calling thread's CPU time, in ns.
@@ -127,7 +140,7 @@ void PacFalso::Atiende(const httplib::Request& req, int* status, std::string* re
     return;
   }
   const bool retencion = solicitud.Es(Op::TimbrarRetenciones);
-  QByteArray xml = QByteArray::fromBase64(solicitud.Valor("xml").toLatin1());
+  QByteArray xml = solicitud.Documento();
   if (xml.startsWith("\xEF\xBB\xBF")) xml.remove(0, 3);
   QString sello;
   const RechazoPac rechazo = RevisaAntesDeTimbrar(xml, &sello);
@@ -141,9 +154,9 @@ void PacFalso::Atiende(const httplib::Request& req, int* status, std::string* re
     std::lock_guard<std::mutex> l(candado_);
     for (const Timbre& previo : timbres_)
       if (previo.selloCFD == sello) {
-        *respuesta = Respuesta(operacion, QStringLiteral("<a:codigo>506</a:codigo><a:mensaje>CFDI previamente timbrado</a:mensaje>"
-                                                         "<a:xml>%1</a:xml>")
-                                              .arg(QString::fromLatin1(ConTimbre(previo.xml, prefijo, previo.Elemento()).toBase64())));
+        *respuesta = RespuestaConDocumento(
+            operacion, QStringLiteral("<a:codigo>506</a:codigo><a:mensaje>CFDI previamente timbrado</a:mensaje>"),
+            ConTimbre(previo.xml, prefijo, previo.Elemento()).toBase64());
         return;
       }
   }
@@ -156,9 +169,9 @@ void PacFalso::Atiende(const httplib::Request& req, int* status, std::string* re
     return;
   }
   // Dfacture returns the stamped document too; the withholding answer carries only it.
-  *respuesta = Respuesta(operacion, (retencion ? QString() : MiembrosTimbreDfacture(t)) +
-                                        QStringLiteral("<a:codigo>100</a:codigo><a:xml>%1</a:xml>")
-                                            .arg(QString::fromLatin1(ConTimbre(xml, prefijo, t.Elemento()).toBase64())));
+  *respuesta = RespuestaConDocumento(
+      operacion, (retencion ? QString() : MiembrosTimbreDfacture(t)) + QStringLiteral("<a:codigo>100</a:codigo>"),
+      ConTimbre(xml, prefijo, t.Elemento()).toBase64());
   std::function<void()> alTimbrar;
   {
     std::lock_guard<std::mutex> l(candado_);

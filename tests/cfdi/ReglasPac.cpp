@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <map>
 
@@ -321,7 +322,7 @@ QString ClaveTraslado(const NodoXml& t) {
   return t.Atributo("Impuesto") + u'|' + t.Atributo("TipoFactor") + u'|' + Decimal::De(t.Atributo("TasaOCuota")).Texto(6);
 }
 
-void RevisaConceptosYTotales(const DocumentoXml& doc, Revision& r) {
+void RevisaConceptosYTotales(const DocumentoPac& doc, Revision& r) {
   const NodoXml raiz = doc.Raiz();
   // Sums of the concepts: amounts, discounts, and tax amounts and bases by group.
   Decimal importes, descuentos;
@@ -524,7 +525,7 @@ void RevisaImpuestosDelPago(const NodoXml& pago, int n, Revision& r) {
           importesRetencion.value(t.Atributo("ImpuestoP")));
 }
 
-void RevisaPagos(const DocumentoXml& doc, Revision& r) {
+void RevisaPagos(const DocumentoPac& doc, Revision& r) {
   for (const NodoXml& pagos : doc.ElementosPorNombre(QStringLiteral("pago20:Pagos"))) {
     Decimal montoTotal;
     Decimal totales[std::size(kTotalesDePagos)];
@@ -568,7 +569,7 @@ void RevisaPagos(const DocumentoXml& doc, Revision& r) {
 
 // The totals of a withholding 2.0 document: the operation's amount is the taxed plus the exempt one
 // (Reten20127), and the amount withheld the sum of its ImpRetenidos (Reten20131).
-void RevisaTotalesRetencion(const DocumentoXml& doc, Revision& r) {
+void RevisaTotalesRetencion(const DocumentoPac& doc, Revision& r) {
   const NodoXml totales = Hijo(doc.Raiz(), "Totales");
   if (totales.EsNulo()) return;
   const QString operacion = totales.Atributo("MontoTotOperacion");
@@ -609,18 +610,18 @@ xmlSchemaPtr EsquemaRetencion(int version) {
   return esquema;
 }
 
-QString ErroresDeEsquemaRetencion(const QByteArray& xml, int version) {
+QString ErroresDeEsquemaRetencion(const DocumentoPac& documento, int version) {
   static xmlSchemaPtr esquemas[] = {EsquemaRetencion(1), EsquemaRetencion(2)};
   xmlSchemaPtr esquema = esquemas[version == 1 ? 0 : 1];
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
-  return ErroresContraEsquema(esquema, xml, "retencion.xml");
+  return ErroresContraEsquema(esquema, documento.Nativo());
 }
 
 // Each good of a foreign-trade complement (1.1 or 2.0) with its customs quantity:
 // its value in dollars lies between the products of CantidadAduana and
 // ValorUnitarioAduana, each less or more half a unit of its last written decimal,
 // to cents.
-void RevisaComercioExterior(const DocumentoXml& doc, Revision& r) {
+void RevisaComercioExterior(const DocumentoPac& doc, Revision& r) {
   const QList<NodoXml> mercancias = doc.ElementosPorNombre(QStringLiteral("cce11:Mercancia")) +
                                     doc.ElementosPorNombre(QStringLiteral("cce20:Mercancia"));
   for (const NodoXml& m : mercancias) {
@@ -724,7 +725,7 @@ RechazoPac RevisaFechaDeEmision(const QString& fecha, const Certificado& c, cons
 // issuer's and the receiver's regime of their person (CFDI40141, CFDI40158), 616 for a generic RFC (CFDI40159)
 // and a use the receiver's regime allows (CFDI40161); no taxes on a concept whose ObjetoImp is 01, 03, 04 or 05
 // (CFDI40172), and each concept's transferred rate in c_TasaOCuota (CFDI40179).
-void RevisaContenido(const DocumentoXml& doc, Revision& r) {
+void RevisaContenido(const DocumentoPac& doc, Revision& r) {
   const NodoXml raiz = doc.Raiz();
   const QString moneda = raiz.Atributo("Moneda");
   if (moneda != QLatin1String("MXN") && moneda != QLatin1String("XXX") && !raiz.TieneAtributo("TipoCambio"))
@@ -764,7 +765,7 @@ void RevisaContenido(const DocumentoXml& doc, Revision& r) {
 // The attributes of pago20:Totales the payments' taxes ask for: a total of the retentions for a retained tax
 // (CRP20264), the base of each transferred IVA rate or exempt group (CRP20267) and the amount of each rate
 // (CRP20273); and each TrasladoP's rate in c_TasaOCuota (CRP20272).
-void RevisaTotalesDePagos(const DocumentoXml& doc, Revision& r) {
+void RevisaTotalesDePagos(const DocumentoPac& doc, Revision& r) {
   for (const NodoXml& pagos : doc.ElementosPorNombre(QStringLiteral("pago20:Pagos"))) {
     const NodoXml totales = Hijo(pagos, "Totales");
     bool faltaRetencion = false, faltaBase = false, faltaImporte = false;
@@ -791,7 +792,7 @@ void RevisaTotalesDePagos(const DocumentoXml& doc, Revision& r) {
 
 // The withholding period: MesIni not after MesFin (Reten20122; Reten20124 states the same rule from MesFin's
 // side, so a PAC, checking MesIni first, answers Reten20122).
-void RevisaPeriodoRetencion(const DocumentoXml& doc, Revision& r) {
+void RevisaPeriodoRetencion(const DocumentoPac& doc, Revision& r) {
   const NodoXml periodo = Hijo(doc.Raiz(), "Periodo");
   if (periodo.EsNulo()) return;
   if (periodo.Atributo("MesIni").toInt() > periodo.Atributo("MesFin").toInt())
@@ -801,13 +802,78 @@ void RevisaPeriodoRetencion(const DocumentoXml& doc, Revision& r) {
 
 }  // namespace
 
+namespace {
+// The names the checks look for across the whole document.
+const char* const kNombresBuscados[] = {"cfdi:Emisor", "implocal:ImpuestosLocales", "pago20:Pagos", "cce11:Mercancia",
+                                        "cce20:Mercancia"};
+
+// Whether an element's name as written is `nombre` ("prefijo:local" or "local").
+bool LlamadoAsi(const xmlNode* n, const char* nombre) {
+  const char* dos = std::strchr(nombre, ':');
+  const char* prefijo = n->ns && n->ns->prefix ? reinterpret_cast<const char*>(n->ns->prefix) : nullptr;
+  if (!dos) return !prefijo && std::strcmp(reinterpret_cast<const char*>(n->name), nombre) == 0;
+  return prefijo && std::strlen(prefijo) == size_t(dos - nombre) && std::strncmp(prefijo, nombre, dos - nombre) == 0 &&
+         std::strcmp(reinterpret_cast<const char*>(n->name), dos + 1) == 0;
+}
+
+template <typename F>
+void RecorreElementos(xmlNode* n, const F& f) {
+  for (; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    f(n);
+    RecorreElementos(n->children, f);
+  }
+}
+}  // namespace
+
+DocumentoPac::DocumentoPac(const QByteArray& xml) {
+  if (xml.isEmpty()) return;
+  xmlParserCtxtPtr ctx = xmlNewParserCtxt();
+  doc_ = xmlCtxtReadMemory(ctx, xml.constData(), int(xml.size()), "documento.xml", nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+  if (doc_ && !ctx->wellFormed) {
+    xmlFreeDoc(doc_);
+    doc_ = nullptr;
+  }
+  xmlFreeParserCtxt(ctx);
+}
+
+DocumentoPac::~DocumentoPac() {
+  if (doc_) xmlFreeDoc(doc_);
+}
+
+NodoXml DocumentoPac::Raiz() const { return NodoXml(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }
+
+QList<NodoXml> DocumentoPac::ElementosPorNombre(const QString& nombre) const {
+  if (!doc_) return {};
+  const QByteArray buscado = nombre.toUtf8();
+  const auto* i = std::find_if(std::begin(kNombresBuscados), std::end(kNombresBuscados),
+                               [&](const char* n) { return buscado == n; });
+  QList<NodoXml> r;
+  if (i == std::end(kNombresBuscados)) {
+    RecorreElementos(xmlDocGetRootElement(doc_), [&](xmlNode* n) {
+      if (LlamadoAsi(n, buscado.constData())) r << NodoXml(n);
+    });
+    return r;
+  }
+  if (!indexado_) {
+    indice_.assign(std::size(kNombresBuscados), {});
+    RecorreElementos(xmlDocGetRootElement(doc_), [&](xmlNode* n) {
+      for (size_t k = 0; k < std::size(kNombresBuscados); ++k)
+        if (LlamadoAsi(n, kNombresBuscados[k])) indice_[k] << NodoXml(n);
+    });
+    indexado_ = true;
+  }
+  return indice_[size_t(i - std::begin(kNombresBuscados))];
+}
+
 std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml) {
-  DocumentoXml doc;
-  if (!doc.CargaBytes(xml)) return {Rechazo(QStringLiteral("301"), QStringLiteral("XML mal formado"))};
+  const DocumentoPac doc(xml);
+  if (!doc.Cargado()) return {Rechazo(QStringLiteral("301"), QStringLiteral("XML mal formado"))};
   return FallasAritmetica(doc);
 }
 
-std::vector<RechazoPac> FallasAritmetica(const DocumentoXml& doc) {
+std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& doc) {
   Revision r;
   RevisaConceptosYTotales(doc, r);
   RevisaPagos(doc, r);
@@ -816,13 +882,12 @@ std::vector<RechazoPac> FallasAritmetica(const DocumentoXml& doc) {
 }
 
 RechazoPac RevisaComoPac(const QByteArray& xml) {
-  DocumentoXml d;
-  if (xml.isEmpty() || !d.CargaBytes(xml))
-    return Rechazo(QStringLiteral("301"), QStringLiteral("no es un cfdi:Comprobante"));
+  const DocumentoPac d(xml);
+  if (!d.Cargado()) return Rechazo(QStringLiteral("301"), QStringLiteral("no es un cfdi:Comprobante"));
   return RevisaComoPac(xml, d);
 }
 
-RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoXml& d) {
+RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
   if (d.Raiz().Nombre() != QLatin1String("cfdi:Comprobante"))
     return Rechazo(QStringLiteral("301"), QStringLiteral("no es un cfdi:Comprobante"));
   const NodoXml raiz = d.Raiz();
@@ -844,7 +909,7 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoXml& d) {
   if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NoCertificado")))
     return Rechazo(QLatin1String(cfdi33 ? "CFDI33105" : "CFDI40106"),
                    QStringLiteral("NoCertificado ") + raiz.Atributo(QStringLiteral("NoCertificado")));
-  const QString cadena = cfdi33 ? CadenaSat33(xml) : CadenaSat(xml);
+  const QString cadena = cfdi33 ? CadenaSat33(d.Nativo()) : CadenaSat(d.Nativo());
   if (cadena.isEmpty() || !VerificaFirma(*certificado, cadena.toUtf8(),
                                          QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
     return Rechazo(QLatin1String(cfdi33 ? "CFDI33102" : "CFDI40102"), QStringLiteral("Sello"));
@@ -867,18 +932,19 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoXml& d) {
   return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("Fecha")), *certificado, AhoraPac());
 }
 
-RechazoPac RevisaRetencionComoPac(const QByteArray& xml) {
-  DocumentoXml d;
-  if (xml.isEmpty() || !d.CargaBytes(xml) || Local(d.Raiz()) != QLatin1String("Retenciones"))
+RechazoPac RevisaRetencionComoPac(const QByteArray& xml) { return RevisaRetencionComoPac(DocumentoPac(xml)); }
+
+RechazoPac RevisaRetencionComoPac(const DocumentoPac& d) {
+  if (!d.Cargado() || Local(d.Raiz()) != QLatin1String("Retenciones"))
     return Rechazo(QStringLiteral("301"), QStringLiteral("no es un retenciones:Retenciones"));
-  const QString errores = ErroresDeEsquemaRetencion(xml, 2);
+  const QString errores = ErroresDeEsquemaRetencion(d, 2);
   if (!errores.isEmpty()) return Rechazo(QStringLiteral("301"), errores);
   const NodoXml raiz = d.Raiz();
   const auto certificado =
       Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));
   if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NoCertificado")))
     return Rechazo(QStringLiteral("Reten20102"), QStringLiteral("NoCertificado ") + raiz.Atributo(QStringLiteral("NoCertificado")));
-  const QString cadena = CadenaSatRetencion20(xml);
+  const QString cadena = CadenaSatRetencion20(d.Nativo());
   if (cadena.isEmpty() || !VerificaFirma(*certificado, cadena.toUtf8(),
                                          QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))
     return Rechazo(QStringLiteral("Reten20101"), QStringLiteral("Sello"));
@@ -907,17 +973,18 @@ bool VerificaSelloRetencion10(const Certificado& certificado, const QByteArray& 
 }
 }  // namespace
 
-RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml) {
-  DocumentoXml d;
-  if (xml.isEmpty() || !d.CargaBytes(xml) || Local(d.Raiz()) != QLatin1String("Retenciones"))
+RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml) { return RevisaRetencion10ComoPac(DocumentoPac(xml)); }
+
+RechazoPac RevisaRetencion10ComoPac(const DocumentoPac& d) {
+  if (!d.Cargado() || Local(d.Raiz()) != QLatin1String("Retenciones"))
     return Rechazo(QStringLiteral("301"), QStringLiteral("no es un retenciones:Retenciones"));
-  const QString errores = ErroresDeEsquemaRetencion(xml, 1);
+  const QString errores = ErroresDeEsquemaRetencion(d, 1);
   if (!errores.isEmpty()) return Rechazo(QStringLiteral("301"), errores);
   const NodoXml raiz = d.Raiz();
   const auto certificado = Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Cert")).toLatin1()));
   if (!certificado || certificado->NumeroCertificado() != raiz.Atributo(QStringLiteral("NumCert")))
     return Rechazo(QStringLiteral("303"), QStringLiteral("NumCert ") + raiz.Atributo(QStringLiteral("NumCert")));
-  const QString cadena = CadenaSatRetencion10(xml);
+  const QString cadena = CadenaSatRetencion10(d.Nativo());
   if (cadena.isEmpty() ||
       !VerificaSelloRetencion10(*certificado, cadena.toUtf8(),
                                 QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Sello")).toLatin1())))

@@ -1,9 +1,35 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <vector>
 
-class DocumentoXml;
+#include "platform/xml/DocumentoXml.h"
+
+struct _xmlDoc;
+
+// A posted document parsed once, as the SAT's transforms and schema checks parse
+// it (its blanks kept, no network, no external entity): every check reads this
+// tree, and the original string is transformed from it.
+class DocumentoPac {
+public:
+  explicit DocumentoPac(const QByteArray& xml);
+  ~DocumentoPac();
+  DocumentoPac(const DocumentoPac&) = delete;
+  DocumentoPac& operator=(const DocumentoPac&) = delete;
+
+  bool Cargado() const { return doc_ != nullptr; }
+  NodoXml Raiz() const;
+  // Elements of that name as written, in document order (the names the checks
+  // look for are found in one walk of the tree).
+  QList<NodoXml> ElementosPorNombre(const QString& nombre) const;
+  _xmlDoc* Nativo() const { return doc_; }
+
+private:
+  _xmlDoc* doc_ = nullptr;
+  mutable bool indexado_ = false;
+  mutable std::vector<QList<NodoXml>> indice_;
+};
 
 // A PAC's refusal: the SAT's validation code (CFDI40xxx, CRP20xxx, or the PAC
 // code of Anexo 20 for a document it cannot read or whose schema fails), the
@@ -29,7 +55,7 @@ struct RechazoPac {
 //   time (401).
 RechazoPac RevisaComoPac(const QByteArray& xml);
 // The same of the document already parsed from `xml` (`documento`).
-RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoXml& documento);
+RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& documento);
 
 // What a PAC checks of a withholding 2.0 document before it stamps it, in that
 // order: the SAT schemas of withholding 2.0 and its complements (301); Certificado
@@ -40,6 +66,7 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoXml& documento);
 // not after MesFin (Reten20122, before the totals) and last FechaExp within the certificate's
 // validity (305) and the 72 hours before now (401). The first failure, or an empty code.
 RechazoPac RevisaRetencionComoPac(const QByteArray& xml);
+RechazoPac RevisaRetencionComoPac(const DocumentoPac& documento);
 
 // What a PAC checked of a withholding 1.0 document before it stamped it, with
 // the PAC codes of Anexo 20 of its time (the SAT published no validation matrix
@@ -47,6 +74,7 @@ RechazoPac RevisaRetencionComoPac(const QByteArray& xml);
 // readable and NumCert its number (303); Sello, SHA-256 or SHA-1, over the SAT
 // 1.0 transform's string (302). The first failure, or an empty code.
 RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
+RechazoPac RevisaRetencion10ComoPac(const DocumentoPac& documento);
 
 // The SAT's arithmetic rules of CFDI 4.0 and Pagos 2.0 that a document breaks,
 // one entry each: each concept's Importe within the bounds of Cantidad x
@@ -68,10 +96,13 @@ RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
 // TipoCambioP (CRP20201 to CRP20210), and MontoTotalPagos that of the payments
 // (CRP20211), rounded to two decimals.
 std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml);
-std::vector<RechazoPac> FallasAritmetica(const DocumentoXml& documento);
+std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& documento);
 
 // The validation against the SAT schemas alone (ErroresEsquema without the arithmetic).
 QString ErroresDeEsquemaSat(const QByteArray& xml);
 // The SAT's withholding 2.0 and 1.0 original-string transforms (tests/data/withholding/sat).
 QString CadenaSatRetencion20(const QByteArray& xml);
 QString CadenaSatRetencion10(const QByteArray& xml);
+// The same of a document already parsed as the transforms parse it.
+QString CadenaSatRetencion20(_xmlDoc* doc);
+QString CadenaSatRetencion10(_xmlDoc* doc);

@@ -38,13 +38,14 @@ inline RechazoPac RevisaAntesDeTimbrar(QByteArray xml, QString* sello = nullptr)
   // libxml2's schema and transform caches are not shared between threads.
   static std::mutex validacion;
   std::lock_guard<std::mutex> l(validacion);
-  DocumentoXml d;
-  if (xml.isEmpty() || !d.CargaBytes(xml)) return {QStringLiteral("301"), QStringLiteral("XML mal formado"), {}};
+  // Parsed once: the checks, the seal's original string and a withholding document's schemas read this tree.
+  const DocumentoPac d(xml);
+  if (!d.Cargado()) return {QStringLiteral("301"), QStringLiteral("XML mal formado"), {}};
   if (sello) *sello = d.Raiz().Atributo(QStringLiteral("Sello"));
   const QString raiz = d.Raiz().Nombre();
   if (raiz.endsWith(QLatin1String(":Retenciones")))
-    return d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("1.0") ? RevisaRetencion10ComoPac(xml)
-                                                                                : RevisaRetencionComoPac(xml);
+    return d.Raiz().Atributo(QStringLiteral("Version")) == QLatin1String("1.0") ? RevisaRetencion10ComoPac(d)
+                                                                                : RevisaRetencionComoPac(d);
   const QString version3x = d.Raiz().Atributo(QStringLiteral("version"));
   if (version3x == QLatin1String("3.0") || version3x == QLatin1String("3.2"))
     return RevisaCfdi3xComoPac(xml, version3x == QLatin1String("3.0"));

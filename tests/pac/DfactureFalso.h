@@ -32,7 +32,15 @@ struct SolicitudDfacture {
 
   bool Aceptada() const { return operacion != nullptr; }
   QString Valor(const char* nombre) const { return valores.value(QString::fromLatin1(nombre)); }
+  // The document of a stamping request (its parameter xml, in base64), decoded once.
+  const QByteArray& Documento() const {
+    if (!documento) documento = QByteArray::fromBase64(Valor("xml").toLatin1());
+    return *documento;
+  }
   bool Es(ContratoDfacture::Op op) const { return operacion && operacion->op == op; }
+
+private:
+  mutable std::optional<QByteArray> documento;
 };
 
 namespace dfacture_falso {
@@ -155,8 +163,7 @@ inline std::optional<std::pair<QString, QString>> RechazoDfacture(const Solicitu
   if ((s.Es(Op::AceptacionCFDI) || s.Es(Op::RechazoCFDI)) && !kUuid.match(s.Valor("uuid")).hasMatch())
     return std::pair{QStringLiteral("1005"), QStringLiteral("El UUID es nulo no posee el formato correcto.")};
   if (s.Es(Op::TimbrarCFDI33) || s.Es(Op::TimbrarCFDI40)) {
-    const QByteArray xml = QByteArray::fromBase64(s.Valor("xml").toLatin1());
-    const QString version = ContratoDfacture::VersionDocumento(xml);
+    const QString version = ContratoDfacture::VersionDocumento(s.Documento());
     if (ContratoDfacture::OperacionTimbrado(version) != s.operacion)
       return std::pair{QStringLiteral("301"),
                        QStringLiteral("XML mal formado: la versión %1 del comprobante no se timbra con %2")
