@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "cfdi/ArchivoTimbrado.h"
 #include "cfdi/ConsultasCfdi.h"
@@ -28,6 +30,7 @@ const QString kTitulo = QStringLiteral("TRAMELOX (XML timbrado)");
 const QString kEspacioTfd = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
 const QString kEspacioXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString kElementoTfd = QStringLiteral("tfd:TimbreFiscalDigital");
+const QString kUbicacion = QStringLiteral("xsi:schemaLocation");
 
 // Firms whose addenda forms store whole lines of XML; rows under any other name
 // are fields (NOMCAMPO, VALORCAMPO) written inside cfdi:Documento.
@@ -155,10 +158,185 @@ std::optional<QString> AddendaDelDocumento(Conexion& con, const DocumentoSellado
   return std::nullopt;
 }
 
-// Writes the finished text next to the final file, gives it its final form and
-// only then puts it in place of the final file, which otherwise stays as it was.
-// The text goes once written, before the file is formatted.
-bool ReemplazaArchivo(const QString& temporal, const QString& final, QString texto, QString* error) {
+// The stamped file's final form (FormateaXMLTimbrado's) written straight from
+// the tree: one declaration, two blanks of indentation per level, CR LF line
+// ends, values escaped as libxml2 writes them, the stamp last in the complements.
+// The tree already has every namespace on its root. Empty when the tree holds
+// what only a parse gives its final form (stored XML other than the stamp, a
+// declaration or schema location below the root, a name, value or namespace out
+// of the plain case): the file then takes the parsed path, which also refuses
+// what does not load.
+class FormaFinal {
+public:
+  FormaFinal(const std::vector<EspacioCfdi>& espacios, const NodoCfdi* timbre, const NodoXml& tfd)
+      : espacios_(espacios), timbre_(timbre), tfd_(tfd) {}
+
+  std::optional<QByteArray> De(const NodoCfdi& raiz) {
+    if (raiz.nombre != QLatin1String("cfdi:Comprobante") || !timbre_ || tfd_.EsNulo()) return std::nullopt;
+    prefijos_ << QStringLiteral("xsi");
+    for (const auto& e : espacios_) {
+      if (!NombreSimple(e.prefijo) || e.prefijo.contains(u':') || prefijos_.contains(e.prefijo) || !UriSimple(e.uri))
+        return std::nullopt;
+      prefijos_ << e.prefijo;
+    }
+    salida_.reserve(1 << 16);
+    salida_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    if (!Elemento(raiz, 0, true)) return std::nullopt;
+    return std::move(salida_);
+  }
+
+private:
+  static bool NombreSimple(const QString& n) {
+    if (n.isEmpty()) return false;
+    int dos = 0;
+    for (qsizetype i = 0; i < n.size(); ++i) {
+      const char16_t c = n[i].unicode();
+      // Letters beyond ASCII too: the SAT writes "Año".
+      const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' ||
+                         (c >= 0xC0 && !QChar::isSurrogate(c) && QChar::isLetter(c));
+      const bool inicio = i == 0 || n[i - 1] == u':';
+      if (c == u':') {
+        if (++dos > 1 || i == 0 || i + 1 == n.size()) return false;
+      } else if (!letra && (inicio || !((c >= u'0' && c <= u'9') || c == u'-' || c == u'.'))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  static bool UriSimple(const QString& u) {
+    for (const QChar c : u)
+      if (c.unicode() <= u' ' || c.unicode() > 0x7E || c == u'"' || c == u'\'' || c == u'&' || c == u'<' || c == u'>')
+        return false;
+    return !u.isEmpty();
+  }
+  // The name's prefix is declared on the root (or it has none).
+  bool Declarado(const QString& nombre) const {
+    const qsizetype dos = nombre.indexOf(u':');
+    return dos < 0 || prefijos_.contains(nombre.left(dos));
+  }
+  // The value escaped as libxml2 writes an attribute of a UTF-8 document; false
+  // for a character that XML cannot carry.
+  bool Valor(const QString& v) {
+    for (qsizetype i = 0; i < v.size(); ++i) {
+      const char16_t c = v[i].unicode();
+      if (c >= 0x80) {
+        // A run of text beyond ASCII goes as its UTF-8.
+        qsizetype fin = i;
+        for (; fin < v.size() && v[fin].unicode() >= 0x80; ++fin) {
+          const char16_t u = v[fin].unicode();
+          if (u == 0xFFFE || u == 0xFFFF) return false;
+          if (QChar::isHighSurrogate(u)) {
+            if (fin + 1 >= v.size() || !QChar::isLowSurrogate(v[fin + 1].unicode())) return false;
+            ++fin;
+          } else if (QChar::isLowSurrogate(u)) {
+            return false;
+          }
+        }
+        salida_ += QStringView(v).mid(i, fin - i).toUtf8();
+        i = fin - 1;
+        continue;
+      }
+      switch (c) {
+        case u'<': salida_ += "&lt;"; break;
+        case u'>': salida_ += "&gt;"; break;
+        case u'&': salida_ += "&amp;"; break;
+        case u'"': salida_ += "&quot;"; break;
+        case u'\r': salida_ += "&#13;"; break;
+        case u'\n': salida_ += "&#10;"; break;
+        case u'\t': salida_ += "&#9;"; break;
+        default:
+          if (c < 0x20) return false;
+          salida_ += char(c);
+      }
+    }
+    return true;
+  }
+  bool Atributo(const QString& nombre, const QString& valor, QStringList& vistos) {
+    if (!NombreSimple(nombre) || nombre.startsWith(QLatin1String("xmlns")) || !Declarado(nombre) ||
+        vistos.contains(nombre))
+      return false;
+    vistos << nombre;
+    salida_ += ' ';
+    salida_ += nombre.toUtf8();
+    salida_ += "=\"";
+    if (!Valor(valor)) return false;
+    salida_ += '"';
+    return true;
+  }
+  void Blancos(int profundidad) { salida_.append(qsizetype(profundidad), ' '); }
+
+  // The stamp as its parse gives it: its own declarations, then its attributes.
+  bool Timbre(int profundidad) {
+    const xmlNode* t = tfd_.Nativo();
+    if (t->children) return false;
+    Blancos(profundidad);
+    salida_ += '<';
+    salida_ += tfd_.Nombre().toUtf8();
+    for (const xmlNs* ns = t->nsDef; ns; ns = ns->next) {
+      const QString uri = QString::fromUtf8(reinterpret_cast<const char*>(ns->href));
+      if (!UriSimple(uri)) return false;
+      salida_ += ns->prefix ? QByteArray(" xmlns:") + reinterpret_cast<const char*>(ns->prefix) : QByteArray(" xmlns");
+      salida_ += "=\"" + uri.toUtf8() + '"';
+    }
+    for (const xmlAttr* a = t->properties; a; a = a->next) {
+      if (a->children && (a->children->type != XML_TEXT_NODE || a->children->next)) return false;
+      salida_ += ' ';
+      if (a->ns && a->ns->prefix) salida_ += QByteArray(reinterpret_cast<const char*>(a->ns->prefix)) + ':';
+      salida_ += reinterpret_cast<const char*>(a->name);
+      salida_ += "=\"";
+      if (!Valor(a->children ? QString::fromUtf8(reinterpret_cast<const char*>(a->children->content)) : QString()))
+        return false;
+      salida_ += '"';
+    }
+    salida_ += "/>\r\n";
+    return true;
+  }
+
+  bool Elemento(const NodoCfdi& n, int profundidad, bool raiz) {
+    if (!n.xmlLiteral.isEmpty()) return &n == timbre_ && Timbre(profundidad);
+    if (!NombreSimple(n.nombre) || !Declarado(n.nombre) || n.nombre == kElementoTfd) return false;
+    Blancos(profundidad);
+    salida_ += '<';
+    salida_ += n.nombre.toUtf8();
+    QStringList vistos;
+    if (raiz) {
+      QStringList ubicaciones;
+      for (const auto& e : espacios_) {
+        salida_ += " xmlns:" + e.prefijo.toUtf8() + "=\"" + e.uri.toUtf8() + '"';
+        if (!e.esquema.isEmpty()) ubicaciones << e.uri << e.esquema;
+      }
+      salida_ += " xmlns:xsi=\"" + kEspacioXsi.toUtf8() + '"';
+      if (!ubicaciones.isEmpty() && !Atributo(kUbicacion, ubicaciones.join(u' '), vistos)) return false;
+    }
+    for (const auto& a : n.atributos) {
+      // A schema location below the root moves to it in the parsed path.
+      if (!raiz && a.nombre == kUbicacion) return false;
+      if (!Atributo(a.nombre, a.valor, vistos)) return false;
+    }
+    if (n.hijos.empty()) {
+      salida_ += "/>\r\n";
+      return true;
+    }
+    salida_ += ">\r\n";
+    for (const auto& h : n.hijos)
+      if (!Elemento(h, profundidad + 2, false)) return false;
+    Blancos(profundidad);
+    salida_ += "</" + n.nombre.toUtf8() + ">\r\n";
+    return true;
+  }
+
+  const std::vector<EspacioCfdi>& espacios_;
+  const NodoCfdi* timbre_;
+  NodoXml tfd_;
+  QStringList prefijos_;
+  QByteArray salida_;
+};
+
+// Writes the file next to the final file, gives it its final form when it is
+// still `texto` (the writer's text: byte-order mark, tabs) and only then puts it
+// in place of the final file, which otherwise stays as it was. The bytes go
+// once written, before the file is formatted.
+bool ReemplazaArchivo(const QString& temporal, const QString& final, QByteArray bytes, bool texto, QString* error) {
   auto falla = [&](const QString& e) {
     if (QFileInfo(temporal).isFile()) QFile::remove(temporal);
     *error = e;
@@ -166,13 +344,13 @@ bool ReemplazaArchivo(const QString& temporal, const QString& final, QString tex
   };
   {
     QSaveFile f(temporal);
-    QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
-    texto = QString();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    const bool escrito = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    bytes = QByteArray();
+    if (!escrito || !f.commit())
       return falla(QStringLiteral("no se pudo escribir el archivo %1 (%2)").arg(temporal, f.errorString()));
   }
   // The document checked is the one written: a file that failed to write whole is not committed.
-  if (!FormateaXMLTimbrado(temporal, ComprobanteConUnTimbre))
+  if (texto && !FormateaXMLTimbrado(temporal, ComprobanteConUnTimbre))
     return falla(QStringLiteral("el archivo %1 quedó incompleto").arg(temporal));
   std::error_code ec;
   std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
@@ -203,11 +381,25 @@ bool EscribeTimbrado(Sesion& sesion, const CargaSellado& carga, QString* final, 
   NodoCfdi& nodoComplemento = complemento != raiz.hijos.end() ? *complemento : raiz.Hijo(QStringLiteral("cfdi:Complemento"));
   // The stamp is the last complement; the addenda follow all complements.
   nodoComplemento.hijos.push_back(NodoCfdi::Literal(*timbre));
-  if (!addenda->isEmpty()) raiz.Hijo(QStringLiteral("cfdi:Addenda")).hijos.push_back(NodoCfdi::Literal(*addenda));
-  QString texto = XmlDeNodo(raiz, sellado->documento.espacios);
   const QString temporal = sellado->temporal, destino = sellado->final;
+  if (addenda->isEmpty()) {
+    // Without addenda the final form is written straight from the tree.
+    DocumentoXml tfd;
+    tfd.Carga(EnRaiz(sellado->documento, *timbre));
+    std::optional<QByteArray> bytes =
+        FormaFinal(sellado->documento.espacios, &nodoComplemento.hijos.back(), tfd.Raiz().PrimerHijo()).De(raiz);
+    if (bytes) {
+      sellado.reset();
+      return ReemplazaArchivo(temporal, destino, std::move(*bytes), false, error);
+    }
+  } else {
+    raiz.Hijo(QStringLiteral("cfdi:Addenda")).hijos.push_back(NodoCfdi::Literal(*addenda));
+  }
+  QString texto = XmlDeNodo(raiz, sellado->documento.espacios);
   sellado.reset();  // the tree goes before the file is formatted
-  return ReemplazaArchivo(temporal, destino, std::move(texto), error);
+  QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+  texto = QString();
+  return ReemplazaArchivo(temporal, destino, std::move(bytes), true, error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "PacFalso.h"
 #include "cfdi/XmlCfdi40.h"
 #include "cfdi/XmlTimbrado40.h"
+#include "pac/FormateaXmlTimbrado.h"
 #include "pac/RotacionPacs.h"
 #include "platform/db/Conexion.h"
 #include "platform/pki/Pki.h"
@@ -164,6 +165,39 @@ TEST_F(EmisionTimbrada, ArchivoConOtroNombre) {
   }
   EXPECT_EQ(QDir(copias).entryList(QDir::Files), QStringList({"ADuplicado15.XML", "sin-extension"}));
   EXPECT_EQ(LeeArchivo(emitido), original);
+}
+
+// The stamped file is written in its final form at once: formatting it again
+// (libxml2 reads and writes it) changes no byte, whatever its values hold:
+// markup, quotes, text beyond Latin-1 and beyond the BMP.
+TEST_F(EmisionTimbrada, ArchivoYaEnSuFormaFinal) {
+  CargaFacturaRealParaTimbrar(e);
+  const char* const descripciones[] = {"A&B <1> \"dos\" 'tres' > cuatro; Clave 𝄞 € ü",
+                                       "Ñandú & \"pingüino\" <ártico>"};
+  int partida = 0;
+  for (const char* d : descripciones)
+    e.con().Ejecuta(QStringLiteral("UPDATE DETFAC SET DESCRIPCION = ? WHERE SERIE = 'O' AND FOLIO = 52375239 AND PARTIDA = ?"),
+                    {QString::fromUtf8(d), ++partida});
+  Sella(e, "O", 52375239);
+  const ResultadoXML r = Emite(e, "O", 52375239);
+  RevisaTimbrado(e, "O", 52375239, r, pac);
+  GuardaArtefacto(r.archivo, QStringLiteral("forma_final.xml"));
+  const QByteArray escrito = LeeArchivo(r.archivo);
+  ASSERT_TRUE(escrito.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cfdi:Comprobante "));
+  for (const char* d : descripciones) {
+    DocumentoXml x;
+    ASSERT_TRUE(x.CargaBytes(escrito));
+    bool hallada = false;
+    for (const NodoXml& c : x.ElementosPorNombre("cfdi:Concepto")) hallada |= c.Atributo("Descripcion") == QString::fromUtf8(d);
+    EXPECT_TRUE(hallada) << d;
+  }
+  const QString copia = e.sesion.sCarpetaDatos + "/copia.xml";
+  QFile f(copia);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(escrito);
+  f.close();
+  ASSERT_TRUE(FormateaXMLTimbrado(copia, ComprobanteConUnTimbre));
+  EXPECT_EQ(LeeArchivo(copia).toStdString(), escrito.toStdString());
 }
 
 // The customer addenda go after the complements, outside the original string.
