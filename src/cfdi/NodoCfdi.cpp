@@ -100,24 +100,63 @@ QString ValorAtributo(const QString& valor) {
   return r;
 }
 
-void EscribeNodo(QString& xml, const NodoCfdi& nodo, int nivel, const QString& extra = {}) {
+// The writer's text goes into a QString, or straight into its UTF-8 bytes.
+void Agrega(QString& xml, const QString& texto) { xml += texto; }
+void Agrega(QByteArray& xml, const QString& texto) { xml += texto.toUtf8(); }
+void Agrega(QString& xml, QLatin1StringView texto) { xml += texto; }
+void Agrega(QByteArray& xml, QLatin1StringView texto) { xml.append(texto.data(), texto.size()); }
+void Tabuladores(QString& xml, int nivel) { xml += QString(nivel, u'\t'); }
+void Tabuladores(QByteArray& xml, int nivel) { xml.append(qsizetype(nivel), '\t'); }
+
+template <typename Salida>
+void EscribeNodo(Salida& xml, const NodoCfdi& nodo, int nivel, const QString& extra = {}) {
   if (!nodo.xmlLiteral.isEmpty()) {
     static const QRegularExpression kFinDeLinea(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& linea : nodo.xmlLiteral.split(kFinDeLinea)) xml += QString(nivel, u'\t') + linea + QStringLiteral("\r\n");
+    for (const QString& linea : nodo.xmlLiteral.split(kFinDeLinea)) {
+      Tabuladores(xml, nivel);
+      Agrega(xml, linea);
+      Agrega(xml, QLatin1StringView("\r\n"));
+    }
     return;
   }
-  xml += QString(nivel, u'\t');
-  xml += u'<' + nodo.nombre + extra;
-  for (const auto& a : nodo.atributos)
-    xml += u' ' + a.nombre + QStringLiteral("=\"") + ValorAtributo(a.valor) + u'"';
+  Tabuladores(xml, nivel);
+  Agrega(xml, QLatin1StringView("<"));
+  Agrega(xml, nodo.nombre);
+  Agrega(xml, extra);
+  for (const auto& a : nodo.atributos) {
+    Agrega(xml, QLatin1StringView(" "));
+    Agrega(xml, a.nombre);
+    Agrega(xml, QLatin1StringView("=\""));
+    Agrega(xml, ValorAtributo(a.valor));
+    Agrega(xml, QLatin1StringView("\""));
+  }
   if (nodo.hijos.empty()) {
-    xml += QStringLiteral("/>\r\n");
+    Agrega(xml, QLatin1StringView("/>\r\n"));
     return;
   }
-  xml += QStringLiteral(">\r\n");
+  Agrega(xml, QLatin1StringView(">\r\n"));
   for (const auto& h : nodo.hijos) EscribeNodo(xml, h, nivel + 1);
-  xml += QString(nivel, u'\t') + QStringLiteral("</") + nodo.nombre + QStringLiteral(">\r\n");
+  Tabuladores(xml, nivel);
+  Agrega(xml, QLatin1StringView("</"));
+  Agrega(xml, nodo.nombre);
+  Agrega(xml, QLatin1StringView(">\r\n"));
 }
+
+// The root's namespace declarations and schema locations.
+QString DeclaracionesRaiz(const std::vector<EspacioCfdi>& espacios) {
+  QString extra;
+  QStringList ubicaciones;
+  for (const auto& e : espacios) {
+    extra += QStringLiteral(" xmlns:%1=\"%2\"").arg(e.prefijo, e.uri);
+    if (!e.esquema.isEmpty()) ubicaciones << e.uri << e.esquema;
+  }
+  extra += QStringLiteral(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+  if (!ubicaciones.isEmpty())
+    extra += QStringLiteral(" xsi:schemaLocation=\"%1\"").arg(ubicaciones.join(u' '));
+  return extra;
+}
+
+const char* const kDeclaracionXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
 
 }  // namespace
 
@@ -140,16 +179,13 @@ QString XmlDeFragmento(const NodoCfdi& nodo, int nivel) {
 }
 
 QString XmlDeNodo(const NodoCfdi& comprobante, const std::vector<EspacioCfdi>& espacios) {
-  QString extra;
-  QStringList ubicaciones;
-  for (const auto& e : espacios) {
-    extra += QStringLiteral(" xmlns:%1=\"%2\"").arg(e.prefijo, e.uri);
-    if (!e.esquema.isEmpty()) ubicaciones << e.uri << e.esquema;
-  }
-  extra += QStringLiteral(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
-  if (!ubicaciones.isEmpty())
-    extra += QStringLiteral(" xsi:schemaLocation=\"%1\"").arg(ubicaciones.join(u' '));
-  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
-  EscribeNodo(xml, comprobante, 0, extra);
+  QString xml = QLatin1StringView(kDeclaracionXml);
+  EscribeNodo(xml, comprobante, 0, DeclaracionesRaiz(espacios));
+  return xml;
+}
+
+QByteArray XmlUtf8DeNodo(const NodoCfdi& comprobante, const std::vector<EspacioCfdi>& espacios) {
+  QByteArray xml(kDeclaracionXml);
+  EscribeNodo(xml, comprobante, 0, DeclaracionesRaiz(espacios));
   return xml;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -68,3 +69,5 @@ QString XmlDeFragmento(const NodoCfdi& nodo, int nivel);
 // The XML text of the tree: declaration, root with its namespaces, one node per
 // line with tab indentation, CR LF line ends; values escaped.
 QString XmlDeNodo(const NodoCfdi& comprobante, const std::vector<EspacioCfdi>& espacios);
+// The same text as its UTF-8 bytes, written as such (no text copy of the whole document).
+QByteArray XmlUtf8DeNodo(const NodoCfdi& comprobante, const std::vector<EspacioCfdi>& espacios);

@@ -49,11 +49,11 @@ ResultadoXML Falla(const QString& texto) {
 }
 
 // The bytes of the document's file (byte-order mark, CR LF line ends); the
-// document's tree goes once it is text, and the text once it is the bytes.
+// document's tree goes once it is UTF-8, and that once it is the file's bytes.
 QByteArray BytesDelArchivo(std::optional<DocumentoSellado>& sellado) {
-  QString texto = XmlDeNodo(sellado->documento.comprobante, sellado->documento.espacios);
+  QByteArray texto = XmlUtf8DeNodo(sellado->documento.comprobante, sellado->documento.espacios);
   sellado.reset();
-  return TextoArchivoUTF8(std::exchange(texto, QString()).toUtf8());
+  return TextoArchivoUTF8(std::exchange(texto, QByteArray()));
 }
 
 // The file the schemas accepted before the save's commit, when the document's

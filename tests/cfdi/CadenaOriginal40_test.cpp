@@ -141,6 +141,7 @@ TEST_P(CadenaCasos, CadenaIgualALaDelXml) {
   raiz.InsertaDespues("Fecha", "Sello", "c2VsbG8=");
   raiz.InsertaDespues("NoCertificado", "Certificado", "Y2VydGlmaWNhZG8=");
   const QByteArray xml = XmlDeNodo(raiz, doc->espacios).toUtf8();
+  EXPECT_EQ(XmlUtf8DeNodo(raiz, doc->espacios).toStdString(), xml.toStdString());
   EXPECT_EQ(cadena.toStdString(), CadenaSat(xml).toStdString()) << xml.toStdString();
   EXPECT_EQ(ErroresEsquema(xml).toStdString(), "");
   for (const char* t : c.contiene) EXPECT_TRUE(cadena.contains(QString::fromUtf8(t))) << t << "\n" << cadena.toStdString();
@@ -149,5 +150,16 @@ TEST_P(CadenaCasos, CadenaIgualALaDelXml) {
 
 INSTANTIATE_TEST_SUITE_P(Documentos, CadenaCasos, ::testing::ValuesIn(CasosDocumento()),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// The writer's UTF-8 is its text's, whatever the values and stored XML hold.
+TEST(CadenaOriginal40, XmlEnUtf8EsElDeSuTexto) {
+  NodoCfdi raiz{"cfdi:Comprobante", {}, {}, {}};
+  raiz.Atributo("Nombre", QString::fromUtf8("Ñandú & \"pingüino\" <ártico> 'x' \t\r\n 𝄞 €"));
+  raiz.Atributo("Suelto", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"));
+  raiz.Hijo("cfdi:Conceptos").Hijo("cfdi:Concepto").Atributo("Descripcion", QString::fromUtf8("ü"));
+  raiz.Hijo("cfdi:Addenda").hijos.push_back(NodoCfdi::Literal(QString::fromUtf8("<a>\r\n<b c=\"ñ\"/>\n</a>\r")));
+  const std::vector<EspacioCfdi> espacios{{"cfdi", "http://www.sat.gob.mx/cfd/4", "http://www.sat.gob.mx/cfd/4/cfdv40.xsd"}};
+  EXPECT_EQ(XmlUtf8DeNodo(raiz, espacios).toStdString(), XmlDeNodo(raiz, espacios).toUtf8().toStdString());
+}
 
 }  // namespace
