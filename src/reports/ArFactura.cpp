@@ -315,9 +315,18 @@ DatosReporte ArFactura::FilasDeLinea(const QString& sql, qint64 control) {
 
 QStringList ArFactura::TextosCatalogoLinea(const std::vector<ClaveCatalogo>& claves) {
   auto llave = [](const ClaveCatalogo& c) { return c.tabla + QChar(0x1f) + c.valor; };
+  if (lecturaCatalogos && !textosLeidos_) {
+    std::optional<Registros> leidos = TomaAnticipada(*sesion_.oConexion, lecturaCatalogos->sql, lecturaCatalogos->parametros);
+    textosLeidos_ = leidos ? TextosCatalogoLeidos(*leidos) : QHash<QString, QString>();
+  }
   std::vector<ClaveCatalogo> faltan;
-  for (const ClaveCatalogo& c : claves)
-    if (!textosCatalogo_.contains(llave(c))) faltan.push_back(c);
+  for (const ClaveCatalogo& c : claves) {
+    if (textosCatalogo_.contains(llave(c))) continue;
+    // A text read ahead serves only the very catalog and key it was read for.
+    const auto leido = textosLeidos_ ? textosLeidos_->constFind(LlaveTextoLeido(c.tabla, c.valor.trimmed())) : QHash<QString, QString>::const_iterator();
+    if (textosLeidos_ && leido != textosLeidos_->constEnd()) textosCatalogo_.insert(llave(c), *leido);
+    else faltan.push_back(c);
+  }
   const QStringList leidos = TextosClaveDescripcionPDF40(*sesion_.oConexion, faltan, this);
   for (size_t i = 0; i < faltan.size(); ++i) textosCatalogo_.insert(llave(faltan[i]), leidos[qsizetype(i)]);
   QStringList textos;
@@ -383,6 +392,7 @@ void ArFactura::AlIniciar() {
     sumasImpuestos_.reset();
     filasPorLinea_.clear();
     textosCatalogo_.clear();
+    textosLeidos_.reset();
   }
   ConfiguraVisorReporte(*this);
   RegistrosImpresos = RegistroActual = RegistrosIterados = 0;

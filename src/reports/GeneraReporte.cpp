@@ -445,6 +445,10 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (!larga) {
     std::vector<LoteLecturas::Lectura> lecturas{{consulta.sql, consulta.parametros}};
     if (!traslado) lecturas.push_back({ArFactura::kImpuestosLinea, {folio, serie}});
+    // The catalog texts of the document's keys go too, on PostgreSQL, where
+    // they are sent; last, so that their failure leaves the others read.
+    if (!version.isEmpty() && con.EsPostgreSQL()) a->lecturaCatalogos = LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio);
+    if (a->lecturaCatalogos) lecturas.push_back(*a->lecturaCatalogos);
     a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   }
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;

@@ -516,6 +516,54 @@ TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
   }
 }
 
+// On PostgreSQL the launcher sends the catalog texts of the document's keys
+// ahead with its rows: the bands take a text from there only for the very
+// catalog and key it was read for (keys with blanks around them, one missing
+// from its catalog; not one whose tab the server does not trim), read the
+// others as before, and the pages are those the bands' own reads give, with one
+// round trip fewer when every key was read ahead.
+TEST(LanzadorFactura, LosTextosDeCatalogoEnviadosPorAdelantadoSonLosDeLasBandas) {
+  const struct {
+    const char* prodServ3;     // the third line's product key
+    QStringList leidasAparte;  // the keys the bands still read, with the texts read ahead
+  } casos[] = {{"80141628", {}}, {"95111615\t", {"95111615"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.prodServ3);
+    EntornoCfdi e;
+    TimbraFacturaValida(e, 3);
+    const std::tuple<int, const char*, const char*, const char*> lineas[] = {
+        {2, " E48 ", "NOEXISTE", "01"}, {3, "KGM", c.prodServ3, "03"}};
+    for (const auto& [partida, unidad, prodServ, objeto] : lineas)
+      e.con().Ejecuta(QStringLiteral("UPDATE DETFAC SET CLAVEUNIDAD = ?, CLAVEPRODSERV = ?, OBJETOIMP = ? WHERE FOLIO = 1087 AND PARTIDA = ?"),
+                      {Str(unidad), Str(prodServ), Str(objeto), partida});
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET USOCFDI = ?, FORMAPAGO = ?"), {QStringLiteral("G03 "), QStringLiteral("XX")});
+    QStringList paginas[2];
+    size_t sentencias[2] = {};
+    for (int adelantado = 0; adelantado < 2; ++adelantado) {
+      auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+      ASSERT_EQ(a->lecturaCatalogos.has_value(), e.con().EsPostgreSQL());
+      // Sent either way; without it the bands read every key themselves.
+      const QString enviada = a->lecturaCatalogos ? a->lecturaCatalogos->sql : QString();
+      if (!adelantado) a->lecturaCatalogos.reset();
+      BitacoraSentencias b(e.con());
+      a->Ejecuta();
+      ASSERT_TRUE(a->PaginasGeneradas() && a->PaginasGeneradas()->size() == 1);
+      paginas[adelantado] = LineasDePagina(a->PaginasGeneradas()->front(), QStringLiteral(" | "));
+      sentencias[adelantado] = b.Sentencias().size();
+      QStringList aparte;
+      for (const auto& s : b.Sentencias())
+        if (s.sql.contains(QLatin1String(" AS Clave")) && s.sql != enviada)
+          for (const QVariant& v : s.parametros) aparte << v.toString();
+      if (adelantado && e.con().EsPostgreSQL()) EXPECT_EQ(aparte, c.leidasAparte);
+      else EXPECT_GE(aparte.size(), 9);
+    }
+    EXPECT_EQ(paginas[1], paginas[0]);
+    if (e.con().EsPostgreSQL() && c.leidasAparte.isEmpty()) EXPECT_EQ(sentencias[1] + 1, sentencias[0]);
+    const QString texto = paginas[1].join(QLatin1Char('\n'));
+    for (const char* m : {"E48 - ", "NOEXISTE", "| G03 |", "| XX", "01 - ", "03 - "}) EXPECT_TRUE(texto.contains(Str(m))) << m << "\n" << texto.toStdString();
+  }
+}
+
 // A long document's rows are read as its header's columns once and its lines'
 // columns per line: every page prints as the single statement's rows print it.
 TEST(LanzadorFactura, UnDocumentoLargoSeImprimeComoConLaConsultaEntera) {

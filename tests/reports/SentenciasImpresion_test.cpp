@@ -68,7 +68,8 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
 
 // Every statement a printout reads gives, sent ahead in one batch, the values
 // the connection gives for it: the document's header, rows, line taxes and
-// catalog texts, with its seal, QR image, amounts, dates and NULLs.
+// catalog texts (those of its keys read ahead too), with its seal, QR image,
+// amounts, dates and NULLs.
 TEST(SentenciasImpresion, LoEnviadoPorAdelantadoEsLoQueDaLaConexion) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 3);
@@ -76,7 +77,7 @@ TEST(SentenciasImpresion, LoEnviadoPorAdelantadoEsLoQueDaLaConexion) {
   PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
   std::vector<LoteLecturas::Lectura> lecturas;
   for (const auto& s : b.Sentencias())
-    if (s.sql.startsWith(QLatin1String("SELECT"))) lecturas.push_back({s.sql, s.parametros});
+    if (s.sql.startsWith(QLatin1String("SELECT")) || s.sql.startsWith(QLatin1String("WITH"))) lecturas.push_back({s.sql, s.parametros});
   ASSERT_GE(lecturas.size(), 4u);
   LoteLecturas lote(e.con(), lecturas);
   for (size_t i = 0; i < lecturas.size(); ++i) {
