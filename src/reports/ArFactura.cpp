@@ -1076,7 +1076,10 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   if (sumasLeidas && v40) {
     filas = *sumasLeidas;
   } else {
-    Registros t = con.Consulta(SumasImpuestosSql(v40), {sSerie, lFolio, sSerie, lFolio});
+    const QVariantList valores{sSerie, lFolio, sSerie, lFolio};
+    const bool enviada = lecturaSumas && v40 && lecturaSumas->sql == SumasImpuestosSql(v40) && lecturaSumas->parametros == valores;
+    std::optional<Registros> leida = enviada ? TomaAnticipada(con, lecturaSumas->sql, lecturaSumas->parametros) : std::nullopt;
+    Registros t = leida ? std::move(*leida) : con.Consulta(SumasImpuestosSql(v40), valores);
     while (t.Siguiente()) filas.push_back(FilaSumaDe(t));
   }
   for (const FilaSumaImpuesto& t : filas) {

@@ -136,6 +136,9 @@ public:
     Decimal importe;
   };
   std::optional<std::vector<FilaSumaImpuesto>> sumasLeidas;
+  // Or that read (SumasImpuestosSql with its values) as the launcher sent it
+  // ahead of the run; the totals band takes its rows from there.
+  std::optional<LoteLecturas::Lectura> lecturaSumas;
   // The catalog texts of the document's keys (LecturaCatalogosDocumento) as
   // the launcher sent them ahead of the run: a band takes a key's text from
   // there when that catalog and key were read, and reads the others itself.

@@ -411,9 +411,13 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // series as given, as the bands read it).
   const bool conLugar = !version.isEmpty() && serie == clave;
   const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
-  // And its totals band the tax sums, a row of the header each (SUMA_*).
+  // And its totals band the tax sums: where reads are sent ahead, with the
+  // document's rows, after the header (they cost the header's read more than
+  // the server's time to read them apart); elsewhere a row of the header each
+  // (SUMA_*).
+  const bool sumasAparte = conLugar && LoteLecturas::SeEnvian(con);
   const ParteEncabezado sumas =
-      conLugar ? ParteEncabezado{QStringLiteral(", T.*"),
+      conLugar && !sumasAparte ? ParteEncabezado{QStringLiteral(", T.*"),
                                  QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
                                                 "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
                                      .arg(ArFactura::SumasImpuestosSql(true))}
@@ -425,7 +429,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                             "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
                  .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
                       emisor.uniones, lugar.uniones, sumas.uniones),
-             conteos.parametros + (conLugar ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
+             conteos.parametros + (conLugar && !sumasAparte ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
                  QVariantList{clave, folio}}});
   // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
   auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
@@ -442,15 +446,21 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
       FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre), larga);
   // A short document's rows and line taxes are sent ahead too; a long one's
   // are read as they come, never held whole.
+  std::vector<LoteLecturas::Lectura> lecturas;
   if (!larga) {
-    std::vector<LoteLecturas::Lectura> lecturas{{consulta.sql, consulta.parametros}};
+    lecturas.push_back({consulta.sql, consulta.parametros});
     if (!traslado) lecturas.push_back({ArFactura::kImpuestosLinea, {folio, serie}});
-    // The catalog texts of the document's keys go too, on PostgreSQL, where
-    // they are sent; last, so that their failure leaves the others read.
-    if (!version.isEmpty() && con.EsPostgreSQL()) a->lecturaCatalogos = LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio);
-    if (a->lecturaCatalogos) lecturas.push_back(*a->lecturaCatalogos);
-    a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   }
+  if (sumasAparte) {
+    a->lecturaSumas = LoteLecturas::Lectura{ArFactura::SumasImpuestosSql(true), {serie, folio, serie, folio}};
+    lecturas.push_back(*a->lecturaSumas);
+  }
+  // The catalog texts of the document's keys go too, where reads are sent;
+  // last, so that their failure leaves the others read.
+  if (!larga && !version.isEmpty() && LoteLecturas::SeEnvian(con))
+    a->lecturaCatalogos = LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio);
+  if (a->lecturaCatalogos) lecturas.push_back(*a->lecturaCatalogos);
+  if (!lecturas.empty()) a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
   FallaSinTotal(f, serie, folio);
@@ -517,7 +527,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (traslado) a->TipoDeComprobante = t("TIPODECOMPROBANTE");
   else a->TipoDeComprobante.clear();
   a->opcion = opcion;
-  if (conLugar) a->sumasLeidas = SumasDeEncabezado(f);
+  if (conLugar && !sumasAparte) a->sumasLeidas = SumasDeEncabezado(f);
   return a;
 }
 }  // namespace

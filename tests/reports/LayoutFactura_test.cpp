@@ -498,10 +498,13 @@ TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
     for (int leido = 0; leido < 2; ++leido) {
       auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
       ASSERT_TRUE(a->lugarLeido.has_value());
-      ASSERT_TRUE(a->sumasLeidas.has_value());
+      // The tax sums come with the header, or where reads are sent ahead, with the rows.
+      ASSERT_EQ(a->sumasLeidas.has_value(), !e.con().EsPostgreSQL());
+      ASSERT_EQ(a->lecturaSumas.has_value(), e.con().EsPostgreSQL());
       if (!leido) {
         a->lugarLeido.reset();
         a->sumasLeidas.reset();
+        a->lecturaSumas.reset();
       }
       a->Ejecuta();
       ASSERT_TRUE(a->PaginasGeneradas() && !a->PaginasGeneradas()->empty());

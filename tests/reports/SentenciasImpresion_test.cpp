@@ -39,7 +39,8 @@ TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
 // branch, the place of issue, the global invoice's period and the tax sums) the
 // bands take from it, and the catalog texts of a band come in one statement:
 // each of these is read by one statement of the printout, and what the launcher
-// reads by the header's own.
+// reads by the header's own (the tax sums, where reads are sent ahead, by their
+// own beside the rows).
 TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 3);
@@ -53,7 +54,8 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
     bool conEncabezado;  // read by the header's statement
   } casos[] = {{"FROM VARSIS", 1, true},           {"FROM FACTURAS F ", 1, true},       {"FROM SUCURSALES", 1, true},
                {"FROM INFORMACIONGLOBAL", 1, true}, {"FROM CAT_REGIMENFISCAL", 1, false}, {"FROM CAT_FORMAPAGO", 1, false},
-               {"FROM CAT_CLAVEUNIDAD", 1, false},  {"FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO", 1, true}};
+               {"FROM CAT_CLAVEUNIDAD", 1, false},
+               {"FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO", 1, !e.con().EsPostgreSQL()}};
   for (const auto& c : casos) {
     int veces = 0, conEncabezado = 0;
     for (const auto& s : b.Sentencias()) {

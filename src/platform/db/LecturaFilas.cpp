@@ -619,12 +619,18 @@ LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
     if (!PQsendQueryPrepared(bd, nombre.constData(), v.Cuantos(), v.punteros.data(), v.largos.data(), v.formatos.data(), 0))
       break;
     envio->ordenes.push_back({i, Envio::Orden::Clase::Lectura});
+    // The server sends each read's rows as soon as it has them, not at the end.
+    PQsendFlushRequest(bd);
   }
   ajusta("RESET plan_cache_mode");
   PQpipelineSync(bd);
   envio->pendiente = true;
   envio_ = envio;
   *conexion.anticipadas_ = [envio] { envio->Recoge(); };
+}
+
+bool LoteLecturas::SeEnvian(Conexion& conexion) {
+  return conexion.EsPostgreSQL() && !conexion.EnTransaccion() && HandleLibpq(conexion, conexion.Bd().driver()->handle());
 }
 
 LoteLecturas::~LoteLecturas() {

@@ -74,6 +74,9 @@ public:
     QVariantList parametros;
   };
   LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas);
+  // Whether reads made now on `conexion` would be sent ahead (PostgreSQL through
+  // libpq, outside a transaction).
+  static bool SeEnvian(Conexion& conexion);
   ~LoteLecturas();
   LoteLecturas(const LoteLecturas&) = delete;
   LoteLecturas& operator=(const LoteLecturas&) = delete;
