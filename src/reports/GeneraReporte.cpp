@@ -411,11 +411,11 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // series as given, as the bands read it).
   const bool conLugar = !version.isEmpty() && serie == clave;
   const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
-  // And its totals band the tax sums: where reads are sent ahead, with the
-  // document's rows, after the header (they cost the header's read more than
-  // the server's time to read them apart); elsewhere a row of the header each
-  // (SUMA_*).
-  const bool sumasAparte = conLugar && LoteLecturas::SeEnvian(con);
+  // And its totals band the tax sums, a row of the header each (SUMA_*); where
+  // reads are sent ahead, beside the document's rows instead: there the server
+  // reads them while the header is used, and the header waits for less.
+  const bool seEnvian = LoteLecturas::SeEnvian(con);
+  const bool sumasAparte = conLugar && seEnvian;
   const ParteEncabezado sumas =
       conLugar && !sumasAparte ? ParteEncabezado{QStringLiteral(", T.*"),
                                  QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
@@ -433,6 +433,10 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                  QVariantList{clave, folio}}});
   // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
   auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
+  // The catalog texts of the document's keys go with its rows, where reads are sent.
+  const std::optional<LoteLecturas::Lectura> catalogos =
+      !version.isEmpty() && seEnvian ? LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio)
+                                     : std::nullopt;
   std::optional<Registros> anticipado = lecturaEncabezado.Toma(0);
   const LoteLecturas::Lectura& leida = lecturaEncabezado.Lecturas()[0];
   Registros f = anticipado ? std::move(*anticipado) : con.Consulta(leida.sql, leida.parametros);
@@ -455,11 +459,11 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
     a->lecturaSumas = LoteLecturas::Lectura{ArFactura::SumasImpuestosSql(true), {serie, folio, serie, folio}};
     lecturas.push_back(*a->lecturaSumas);
   }
-  // The catalog texts of the document's keys go too, where reads are sent;
-  // last, so that their failure leaves the others read.
-  if (!larga && !version.isEmpty() && LoteLecturas::SeEnvian(con))
-    a->lecturaCatalogos = LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio);
-  if (a->lecturaCatalogos) lecturas.push_back(*a->lecturaCatalogos);
+  // The catalog texts last, so that their failure leaves the others read.
+  if (!larga && catalogos) {
+    a->lecturaCatalogos = catalogos;
+    lecturas.push_back(*catalogos);
+  }
   if (!lecturas.empty()) a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
