@@ -319,12 +319,16 @@ QStringList ArFactura::TextosCatalogoLinea(const std::vector<ClaveCatalogo>& cla
     std::optional<Registros> leidos = TomaAnticipada(*sesion_.oConexion, lecturaCatalogos->sql, lecturaCatalogos->parametros);
     textosLeidos_ = leidos ? TextosCatalogoLeidos(*leidos) : QHash<QString, QString>();
   }
+  // A text read ahead serves only the very catalog and key it was read for.
+  auto leidoDe = [&](const ClaveCatalogo& c) -> const QString* {
+    if (!textosLeidos_) return nullptr;
+    const auto it = textosLeidos_->constFind(LlaveTextoLeido(c.tabla, c.valor.trimmed()));
+    return it == textosLeidos_->constEnd() ? nullptr : &*it;
+  };
   std::vector<ClaveCatalogo> faltan;
   for (const ClaveCatalogo& c : claves) {
     if (textosCatalogo_.contains(llave(c))) continue;
-    // A text read ahead serves only the very catalog and key it was read for.
-    const auto leido = textosLeidos_ ? textosLeidos_->constFind(LlaveTextoLeido(c.tabla, c.valor.trimmed())) : QHash<QString, QString>::const_iterator();
-    if (textosLeidos_ && leido != textosLeidos_->constEnd()) textosCatalogo_.insert(llave(c), *leido);
+    if (const QString* leido = leidoDe(c)) textosCatalogo_.insert(llave(c), *leido);
     else faltan.push_back(c);
   }
   const QStringList leidos = TextosClaveDescripcionPDF40(*sesion_.oConexion, faltan, this);

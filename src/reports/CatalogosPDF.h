@@ -1,7 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QHash>
 #include <span>
 
 #include "platform/db/LecturaFilas.h"

@@ -17,6 +17,7 @@
 #include "reports/ArClientes.h"
 #include "reports/ArFactura.h"
 #include "reports/ArPago.h"
+#include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
 #include "shell/ImporteLetra.h"
 
