@@ -315,9 +315,22 @@ DatosReporte ArFactura::FilasDeLinea(const QString& sql, qint64 control) {
 
 QStringList ArFactura::TextosCatalogoLinea(const std::vector<ClaveCatalogo>& claves) {
   auto llave = [](const ClaveCatalogo& c) { return c.tabla + QChar(0x1f) + c.valor; };
+  if (lecturaCatalogos && !textosLeidos_) {
+    std::optional<Registros> leidos = TomaAnticipada(*sesion_.oConexion, lecturaCatalogos->sql, lecturaCatalogos->parametros);
+    textosLeidos_ = leidos ? TextosCatalogoLeidos(*leidos) : QHash<QString, QString>();
+  }
+  // A text read ahead serves only the very catalog and key it was read for.
+  auto leidoDe = [&](const ClaveCatalogo& c) -> const QString* {
+    if (!textosLeidos_) return nullptr;
+    const auto it = textosLeidos_->constFind(LlaveTextoLeido(c.tabla, c.valor.trimmed()));
+    return it == textosLeidos_->constEnd() ? nullptr : &*it;
+  };
   std::vector<ClaveCatalogo> faltan;
-  for (const ClaveCatalogo& c : claves)
-    if (!textosCatalogo_.contains(llave(c))) faltan.push_back(c);
+  for (const ClaveCatalogo& c : claves) {
+    if (textosCatalogo_.contains(llave(c))) continue;
+    if (const QString* leido = leidoDe(c)) textosCatalogo_.insert(llave(c), *leido);
+    else faltan.push_back(c);
+  }
   const QStringList leidos = TextosClaveDescripcionPDF40(*sesion_.oConexion, faltan, this);
   for (size_t i = 0; i < faltan.size(); ++i) textosCatalogo_.insert(llave(faltan[i]), leidos[qsizetype(i)]);
   QStringList textos;
@@ -383,6 +396,7 @@ void ArFactura::AlIniciar() {
     sumasImpuestos_.reset();
     filasPorLinea_.clear();
     textosCatalogo_.clear();
+    textosLeidos_.reset();
   }
   ConfiguraVisorReporte(*this);
   RegistrosImpresos = RegistroActual = RegistrosIterados = 0;
@@ -1066,7 +1080,10 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   if (sumasLeidas && v40) {
     filas = *sumasLeidas;
   } else {
-    Registros t = con.Consulta(SumasImpuestosSql(v40), {sSerie, lFolio, sSerie, lFolio});
+    const QVariantList valores{sSerie, lFolio, sSerie, lFolio};
+    const bool enviada = lecturaSumas && v40 && lecturaSumas->sql == SumasImpuestosSql(v40) && lecturaSumas->parametros == valores;
+    std::optional<Registros> leida = enviada ? TomaAnticipada(con, lecturaSumas->sql, lecturaSumas->parametros) : std::nullopt;
+    Registros t = leida ? std::move(*leida) : con.Consulta(SumasImpuestosSql(v40), valores);
     while (t.Siguiente()) filas.push_back(FilaSumaDe(t));
   }
   for (const FilaSumaImpuesto& t : filas) {

@@ -136,6 +136,13 @@ public:
     Decimal importe;
   };
   std::optional<std::vector<FilaSumaImpuesto>> sumasLeidas;
+  // Or that read (SumasImpuestosSql with its values) as the launcher sent it
+  // ahead of the run; the totals band takes its rows from there.
+  std::optional<LoteLecturas::Lectura> lecturaSumas;
+  // The catalog texts of the document's keys (LecturaCatalogosDocumento) as
+  // the launcher sent them ahead of the run: a band takes a key's text from
+  // there when that catalog and key were read, and reads the others itself.
+  std::optional<LoteLecturas::Lectura> lecturaCatalogos;
   // The statement of the tax sums: transferred sums by factor and tax, then
   // withheld sums by tax, told apart by CLASE ('T', 'R'), with IMPUESTO,
   // TIPOFACTOR and IMPORTE; its parameters are series, folio, series, folio.
@@ -220,6 +227,7 @@ private:
   };
   QHash<QString, FilasPorLinea> filasPorLinea_;
   QHash<QString, QString> textosCatalogo_;  // table and key -> text
+  std::optional<QHash<QString, QString>> textosLeidos_;  // of lecturaCatalogos, once taken in a run
 };
 
 // One of the shared sub-reports (disenos/Subreportes.json: "ArDocRelacionados",

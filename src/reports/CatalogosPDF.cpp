@@ -128,3 +128,61 @@ void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> ca
   const QStringList textos = TextosClaveDescripcionPDF40(con, claves, lector);
   for (size_t i = 0; i < controles.size(); ++i) controles[i]->texto = textos[qsizetype(i)];
 }
+
+namespace {
+// The document's columns whose keys a 4.0 printout looks up, by catalog: the
+// header's (report header and totals bands) and the lines'.
+const struct {
+  const char* tabla;
+  std::vector<const char*> encabezado, lineas;
+} kClavesDocumento[] = {{"CAT_REGIMENFISCAL", {"REGIMEN", "REGIMENFISCALRECEPTOR"}, {}},
+                        {"CAT_USOCFDI", {"USOCFDI"}, {}},
+                        {"CAT_PAIS", {"RESIDENCIAFISCAL"}, {}},
+                        {"CAT_FORMAPAGO", {"FORMAPAGO"}, {}},
+                        {"CAT_METODOPAGO", {"METODOPAGO"}, {}},
+                        {"CAT_MONEDA", {"MONEDA"}, {}},
+                        {"CAT_TIPODECOMPROBANTE", {"TIPODECOMPROBANTE"}, {}},
+                        {"CAT_CLAVEUNIDAD", {}, {"CLAVEUNIDAD"}},
+                        {"CAT_CLAVEPRODSERV", {}, {"CLAVEPRODSERV"}},
+                        {"CAT_OBJETOIMP", {}, {"OBJETOIMP"}}};
+}  // namespace
+
+std::optional<LoteLecturas::Lectura> LecturaCatalogosDocumento(Conexion& con, const QString& encabezado, const QString& detalle,
+                                                               const QString& serie, qint32 folio) {
+  QStringList columnasEncabezado, columnasLineas, partes;
+  for (const auto& c : kClavesDocumento) {
+    const Busqueda b = BusquedaDe(QLatin1String(c.tabla), QStringLiteral("Clave"));
+    if (!b.def || !con.ExisteTabla(QLatin1String(c.tabla))) return std::nullopt;
+    QStringList valores;
+    for (const char* col : c.encabezado) {
+      valores << QStringLiteral("SELECT TRIM(%1) AS VALOR FROM D").arg(QLatin1String(col));
+      columnasEncabezado << QLatin1String(col);
+    }
+    for (const char* col : c.lineas) {
+      valores << QStringLiteral("SELECT TRIM(%1) AS VALOR FROM L").arg(QLatin1String(col));
+      columnasLineas << QLatin1String(col);
+    }
+    // The key's row as TraeClaveDescripcionPDF40 reads it: the first whose key is the value.
+    partes << QStringLiteral("SELECT '%1' AS TABLA, V.VALOR, C.Clave, C.Descripcion FROM (%2) V LEFT JOIN LATERAL "
+                             "(SELECT %3 AS Clave, %4 AS Descripcion FROM %1 WHERE %5 = V.VALOR LIMIT 1) C ON 1 = 1")
+                  .arg(QLatin1String(c.tabla), valores.join(QStringLiteral(" UNION ")), QLatin1String(b.def->pares[0].columna),
+                       QLatin1String(b.def->pares[1].columna), QLatin1String(b.filtro->columna));
+  }
+  const QString sql = QStringLiteral("WITH D AS (SELECT %1 FROM %2 WHERE FOLIO = ? AND SERIE = ?), "
+                                     "L AS (SELECT DISTINCT %3 FROM %4 WHERE FOLIO = ? AND SERIE = ?) ")
+                          .arg(columnasEncabezado.join(QStringLiteral(", ")), encabezado, columnasLineas.join(QStringLiteral(", ")), detalle) +
+                      partes.join(QStringLiteral(" UNION ALL "));
+  return LoteLecturas::Lectura{sql, {folio, serie, folio, serie}};
+}
+
+QHash<QString, QString> TextosCatalogoLeidos(Registros& leidos) {
+  QHash<QString, QString> textos;
+  while (leidos.Siguiente()) {
+    if (leidos.EsNulo(QStringLiteral("VALOR"))) continue;
+    const QString valor = leidos.Texto(QStringLiteral("VALOR"));
+    textos.insert(LlaveTextoLeido(leidos.Texto(QStringLiteral("TABLA")), valor),
+                  leidos.EsNulo(QStringLiteral("Clave")) ? valor
+                                                          : TextoDeFila({leidos.Valor(QStringLiteral("Clave")), leidos.Valor(QStringLiteral("Descripcion"))}));
+  }
+  return textos;
+}

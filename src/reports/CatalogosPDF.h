@@ -1,7 +1,10 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <span>
+
+#include "platform/db/LecturaFilas.h"
 
 class Conexion;
 class Reporte;
@@ -42,3 +45,16 @@ inline constexpr CampoCatalogo kCatalogosTotales[] = {{"txtFormaPago", "CAT_FORM
 // Each named control that holds a key shows it as key " - " description, as
 // TraeClaveDescripcionPDF40 gives it; the keys are looked up in one statement.
 void TextosCatalogo(Reporte& r, Conexion& con, std::span<const CampoCatalogo> campos, Reporte* lector = nullptr);
+
+// The catalog texts of a document's own keys, to be read ahead of its printout
+// (LoteLecturas): for each catalog a 4.0 printout shows its header's and lines'
+// keys of, every distinct key the document holds there, trimmed of spaces by
+// the server, with that key's row as TraeClaveDescripcionPDF40 finds it. None
+// when a catalog is missing. The statement is PostgreSQL's (a lateral join):
+// it is only ever sent ahead, never run in its caller's place.
+std::optional<LoteLecturas::Lectura> LecturaCatalogosDocumento(Conexion& con, const QString& encabezado, const QString& detalle,
+                                                               const QString& serie, qint32 folio);
+// The texts of such a read by LlaveTextoLeido, each as TraeClaveDescripcionPDF40
+// gives it for that catalog and key.
+QHash<QString, QString> TextosCatalogoLeidos(Registros& leidos);
+inline QString LlaveTextoLeido(const QString& tabla, const QString& clave) { return tabla + QChar(0x1f) + clave; }

@@ -17,6 +17,7 @@
 #include "reports/ArClientes.h"
 #include "reports/ArFactura.h"
 #include "reports/ArPago.h"
+#include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
 #include "shell/ImporteLetra.h"
 
@@ -411,9 +412,13 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // series as given, as the bands read it).
   const bool conLugar = !version.isEmpty() && serie == clave;
   const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
-  // And its totals band the tax sums, a row of the header each (SUMA_*).
+  // And its totals band the tax sums, a row of the header each (SUMA_*); where
+  // reads are sent ahead, beside the document's rows instead: there the server
+  // reads them while the header is used, and the header waits for less.
+  const bool seEnvian = LoteLecturas::SeEnvian(con);
+  const bool sumasAparte = conLugar && seEnvian;
   const ParteEncabezado sumas =
-      conLugar ? ParteEncabezado{QStringLiteral(", T.*"),
+      conLugar && !sumasAparte ? ParteEncabezado{QStringLiteral(", T.*"),
                                  QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
                                                 "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
                                      .arg(ArFactura::SumasImpuestosSql(true))}
@@ -425,10 +430,14 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                             "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
                  .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
                       emisor.uniones, lugar.uniones, sumas.uniones),
-             conteos.parametros + (conLugar ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
+             conteos.parametros + (conLugar && !sumasAparte ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
                  QVariantList{clave, folio}}});
   // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
   auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
+  // The catalog texts of the document's keys go with its rows, where reads are sent.
+  const std::optional<LoteLecturas::Lectura> catalogos =
+      !version.isEmpty() && seEnvian ? LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio)
+                                     : std::nullopt;
   std::optional<Registros> anticipado = lecturaEncabezado.Toma(0);
   const LoteLecturas::Lectura& leida = lecturaEncabezado.Lecturas()[0];
   Registros f = anticipado ? std::move(*anticipado) : con.Consulta(leida.sql, leida.parametros);
@@ -442,11 +451,21 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
       FijaConsulta(*a, con, version, serie, folio, encabezado, detalle, RfcDeEncabezado(con, serie, folio, f, conTimbre), larga);
   // A short document's rows and line taxes are sent ahead too; a long one's
   // are read as they come, never held whole.
+  std::vector<LoteLecturas::Lectura> lecturas;
   if (!larga) {
-    std::vector<LoteLecturas::Lectura> lecturas{{consulta.sql, consulta.parametros}};
+    lecturas.push_back({consulta.sql, consulta.parametros});
     if (!traslado) lecturas.push_back({ArFactura::kImpuestosLinea, {folio, serie}});
-    a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   }
+  if (sumasAparte) {
+    a->lecturaSumas = LoteLecturas::Lectura{ArFactura::SumasImpuestosSql(true), {serie, folio, serie, folio}};
+    lecturas.push_back(*a->lecturaSumas);
+  }
+  // The catalog texts last, so that their failure leaves the others read.
+  if (!larga && catalogos) {
+    a->lecturaCatalogos = catalogos;
+    lecturas.push_back(*catalogos);
+  }
+  if (!lecturas.empty()) a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
   FallaSinTotal(f, serie, folio);
@@ -513,7 +532,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (traslado) a->TipoDeComprobante = t("TIPODECOMPROBANTE");
   else a->TipoDeComprobante.clear();
   a->opcion = opcion;
-  if (conLugar) a->sumasLeidas = SumasDeEncabezado(f);
+  if (conLugar && !sumasAparte) a->sumasLeidas = SumasDeEncabezado(f);
   return a;
 }
 }  // namespace

@@ -498,10 +498,13 @@ TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
     for (int leido = 0; leido < 2; ++leido) {
       auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
       ASSERT_TRUE(a->lugarLeido.has_value());
-      ASSERT_TRUE(a->sumasLeidas.has_value());
+      // The tax sums come with the header, or where reads are sent ahead, with the rows.
+      ASSERT_EQ(a->sumasLeidas.has_value(), !e.con().EsPostgreSQL());
+      ASSERT_EQ(a->lecturaSumas.has_value(), e.con().EsPostgreSQL());
       if (!leido) {
         a->lugarLeido.reset();
         a->sumasLeidas.reset();
+        a->lecturaSumas.reset();
       }
       a->Ejecuta();
       ASSERT_TRUE(a->PaginasGeneradas() && !a->PaginasGeneradas()->empty());
@@ -513,6 +516,54 @@ TEST(LanzadorFactura, LoLeidoConElEncabezadoSeImprimeComoLoLeenLasBandas) {
     EXPECT_EQ(texto.contains(QStringLiteral("04 - Mensual")) || texto.contains(QStringLiteral("04-Mensual")), c.global) << texto.toStdString();
     for (const char* m : {"IMPUESTOS RETENIDOS", "106.67", "IEPS EXENTO"})
       EXPECT_EQ(texto.contains(QLatin1String(m)), c.retenciones) << m << "\n" << texto.toStdString();
+  }
+}
+
+// On PostgreSQL the launcher sends the catalog texts of the document's keys
+// ahead with its rows: the bands take a text from there only for the very
+// catalog and key it was read for (keys with blanks around them, one missing
+// from its catalog; not one whose tab the server does not trim), read the
+// others as before, and the pages are those the bands' own reads give, with one
+// round trip fewer when every key was read ahead.
+TEST(LanzadorFactura, LosTextosDeCatalogoEnviadosPorAdelantadoSonLosDeLasBandas) {
+  const struct {
+    const char* prodServ3;     // the third line's product key
+    QStringList leidasAparte;  // the keys the bands still read, with the texts read ahead
+  } casos[] = {{"80141628", {}}, {"95111615\t", {"95111615"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.prodServ3);
+    EntornoCfdi e;
+    TimbraFacturaValida(e, 3);
+    const std::tuple<int, const char*, const char*, const char*> lineas[] = {
+        {2, " E48 ", "NOEXISTE", "01"}, {3, "KGM", c.prodServ3, "03"}};
+    for (const auto& [partida, unidad, prodServ, objeto] : lineas)
+      e.con().Ejecuta(QStringLiteral("UPDATE DETFAC SET CLAVEUNIDAD = ?, CLAVEPRODSERV = ?, OBJETOIMP = ? WHERE FOLIO = 1087 AND PARTIDA = ?"),
+                      {Str(unidad), Str(prodServ), Str(objeto), partida});
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET USOCFDI = ?, FORMAPAGO = ?"), {QStringLiteral("G03 "), QStringLiteral("XX")});
+    QStringList paginas[2];
+    size_t sentencias[2] = {};
+    for (int adelantado = 0; adelantado < 2; ++adelantado) {
+      auto a = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, true);
+      ASSERT_EQ(a->lecturaCatalogos.has_value(), e.con().EsPostgreSQL());
+      // Sent either way; without it the bands read every key themselves.
+      const QString enviada = a->lecturaCatalogos ? a->lecturaCatalogos->sql : QString();
+      if (!adelantado) a->lecturaCatalogos.reset();
+      BitacoraSentencias b(e.con());
+      a->Ejecuta();
+      ASSERT_TRUE(a->PaginasGeneradas() && a->PaginasGeneradas()->size() == 1);
+      paginas[adelantado] = LineasDePagina(a->PaginasGeneradas()->front(), QStringLiteral(" | "));
+      sentencias[adelantado] = b.Sentencias().size();
+      QStringList aparte;
+      for (const auto& s : b.Sentencias())
+        if (s.sql.contains(QLatin1String(" AS Clave")) && s.sql != enviada)
+          for (const QVariant& v : s.parametros) aparte << v.toString();
+      if (adelantado && e.con().EsPostgreSQL()) EXPECT_EQ(aparte, c.leidasAparte);
+      else EXPECT_GE(aparte.size(), 9);
+    }
+    EXPECT_EQ(paginas[1], paginas[0]);
+    if (e.con().EsPostgreSQL() && c.leidasAparte.isEmpty()) EXPECT_EQ(sentencias[1] + 1, sentencias[0]);
+    const QString texto = paginas[1].join(QLatin1Char('\n'));
+    for (const char* m : {"E48 - ", "NOEXISTE", "| G03 |", "| XX", "01 - ", "03 - "}) EXPECT_TRUE(texto.contains(Str(m))) << m << "\n" << texto.toStdString();
   }
 }
 

@@ -39,7 +39,8 @@ TEST(SentenciasImpresion, CadaLecturaUnaVezPorImpresion) {
 // branch, the place of issue, the global invoice's period and the tax sums) the
 // bands take from it, and the catalog texts of a band come in one statement:
 // each of these is read by one statement of the printout, and what the launcher
-// reads by the header's own.
+// reads by the header's own (the tax sums, where reads are sent ahead, by their
+// own beside the rows).
 TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 3);
@@ -53,7 +54,8 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
     bool conEncabezado;  // read by the header's statement
   } casos[] = {{"FROM VARSIS", 1, true},           {"FROM FACTURAS F ", 1, true},       {"FROM SUCURSALES", 1, true},
                {"FROM INFORMACIONGLOBAL", 1, true}, {"FROM CAT_REGIMENFISCAL", 1, false}, {"FROM CAT_FORMAPAGO", 1, false},
-               {"FROM CAT_CLAVEUNIDAD", 1, false},  {"FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO", 1, true}};
+               {"FROM CAT_CLAVEUNIDAD", 1, false},
+               {"FROM IMPUESTOS A INNER JOIN CAT_IMPUESTO", 1, !e.con().EsPostgreSQL()}};
   for (const auto& c : casos) {
     int veces = 0, conEncabezado = 0;
     for (const auto& s : b.Sentencias()) {
@@ -68,7 +70,8 @@ TEST(SentenciasImpresion, EmpresaEncabezadoYCatalogosEnUnaSentencia) {
 
 // Every statement a printout reads gives, sent ahead in one batch, the values
 // the connection gives for it: the document's header, rows, line taxes and
-// catalog texts, with its seal, QR image, amounts, dates and NULLs.
+// catalog texts (those of its keys read ahead too), with its seal, QR image,
+// amounts, dates and NULLs.
 TEST(SentenciasImpresion, LoEnviadoPorAdelantadoEsLoQueDaLaConexion) {
   EntornoCfdi e;
   TimbraFacturaValida(e, 3);
@@ -76,7 +79,7 @@ TEST(SentenciasImpresion, LoEnviadoPorAdelantadoEsLoQueDaLaConexion) {
   PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
   std::vector<LoteLecturas::Lectura> lecturas;
   for (const auto& s : b.Sentencias())
-    if (s.sql.startsWith(QLatin1String("SELECT"))) lecturas.push_back({s.sql, s.parametros});
+    if (s.sql.startsWith(QLatin1String("SELECT")) || s.sql.startsWith(QLatin1String("WITH"))) lecturas.push_back({s.sql, s.parametros});
   ASSERT_GE(lecturas.size(), 4u);
   LoteLecturas lote(e.con(), lecturas);
   for (size_t i = 0; i < lecturas.size(); ++i) {

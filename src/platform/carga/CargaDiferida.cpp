@@ -101,6 +101,7 @@ TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, PGpipelineStatus, PQpipelineStatus, (const 
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQenterPipelineMode, (PGconn * c), (c))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQexitPipelineMode, (PGconn * c), (c))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQpipelineSync, (PGconn * c), (c))
+TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendFlushRequest, (PGconn * c), (c))
 TRAMELOX_REENVIA(TRAMELOX_SONAME_PQ, int, PQsendQueryParams,
                  (PGconn * c, const char* q, int n, const Oid* tipos, const char* const* valores, const int* largos,
                   const int* formatos, int formatoResultado),

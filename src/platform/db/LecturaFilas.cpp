@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "platform/db/CamposSentencia.h"
@@ -491,14 +492,20 @@ QAtomicInt gPreparadasLote;
 }  // namespace
 
 // The pipeline sent: its commands in order (a statement's preparation, a
-// read), and what came back for each read once taken in.
+// read), and what came back for each read once taken in. Results are taken in
+// order, up to the read asked for; the rest stay with the server until asked
+// for or until anything else uses the connection.
 struct LoteLecturas::Envio {
   PGconn* bd = nullptr;
+  Conexion* conexion = nullptr;
+  std::vector<QString> sentencias;  // by read
   struct Orden {
     size_t lectura;
     enum class Clase { Ajuste, Preparacion, Lectura } clase;
   };
   std::vector<Orden> ordenes;
+  size_t tomadas = 0;  // orders whose results are in
+  bool roto = false;
   // By read; empty when not sent, not come or refused. libpq leaves a pipeline's
   // first command in the single-row mode the driver set for its last statement:
   // then its rows come one a result.
@@ -512,37 +519,20 @@ struct LoteLecturas::Envio {
     partes.clear();
   }
 
-  // Takes in every result up to the sync and leaves pipeline mode. Returns the
-  // reads whose statement failed or was not prepared, to prepare again.
-  std::vector<size_t> Recoge() {
-    pendiente = false;
-    std::vector<size_t> fallidas;
-    bool roto = false;
-    for (const Orden& o : ordenes) {
-      PGresult* r = roto ? nullptr : PQgetResult(bd);
-      if (!r) {
-        // The connection broke: what is left is read again by its callers.
-        roto = true;
-        fallidas.push_back(o.lectura);
-        continue;
-      }
-      std::vector<PGresult*> partes{r};
-      while (PGresult* resto = PQgetResult(bd)) partes.push_back(resto);  // up to this command's end
-      const bool lectura = o.clase == Orden::Clase::Lectura;
-      bool bien = true;
-      for (size_t k = 0; k < partes.size(); ++k) {
-        const ExecStatusType estado = PQresultStatus(partes[k]);
-        bien = bien && (!lectura ? estado == PGRES_COMMAND_OK
-                                 : estado == PGRES_TUPLES_OK || (estado == PGRES_SINGLE_TUPLE && k + 1 < partes.size()));
-      }
-      if (!bien && o.clase != Orden::Clase::Ajuste) fallidas.push_back(o.lectura);
-      if (!lectura || !bien) {
-        Suelta(partes);
-        continue;
-      }
-      Suelta(resultados[o.lectura]);
-      resultados[o.lectura] = std::move(partes);
+  // Takes in the results up to read `hasta` (all of them, to the sync, and
+  // leaves pipeline mode when that is the last or none is named). A read
+  // whose statement failed or was not prepared is prepared again next time.
+  void Recoge(size_t hasta = std::numeric_limits<size_t>::max()) {
+    if (!pendiente) return;
+    for (size_t k = 0; k < tomadas; ++k)
+      if (ordenes[k].clase == Orden::Clase::Lectura && ordenes[k].lectura == hasta) return;  // in already
+    while (tomadas < ordenes.size()) {
+      const Orden& o = ordenes[tomadas++];
+      TomaOrden(o);
+      if (o.clase == Orden::Clase::Lectura && o.lectura == hasta) break;
     }
+    if (tomadas < ordenes.size()) return;
+    pendiente = false;
     for (int i = 0; i < 4 && !roto; ++i) {
       PGresult* r = PQgetResult(bd);
       if (!r) continue;
@@ -551,8 +541,35 @@ struct LoteLecturas::Envio {
       if (sincronia) break;
     }
     if (!PQexitPipelineMode(bd)) qWarning().noquote() << "No se pudo terminar el envío de lecturas:" << PQerrorMessage(bd);
-    return fallidas;
   }
+
+private:
+  void TomaOrden(const Orden& o) {
+    PGresult* r = roto ? nullptr : PQgetResult(bd);
+    if (!r) {
+      // The connection broke: what is left is read again by its callers.
+      roto = true;
+      Falla(o.lectura);
+      return;
+    }
+    std::vector<PGresult*> partes{r};
+    while (PGresult* resto = PQgetResult(bd)) partes.push_back(resto);  // up to this command's end
+    const bool lectura = o.clase == Orden::Clase::Lectura;
+    bool bien = true;
+    for (size_t k = 0; k < partes.size(); ++k) {
+      const ExecStatusType estado = PQresultStatus(partes[k]);
+      bien = bien && (!lectura ? estado == PGRES_COMMAND_OK
+                               : estado == PGRES_TUPLES_OK || (estado == PGRES_SINGLE_TUPLE && k + 1 < partes.size()));
+    }
+    if (!bien && o.clase != Orden::Clase::Ajuste) Falla(o.lectura);
+    if (!lectura || !bien) {
+      Suelta(partes);
+      return;
+    }
+    Suelta(resultados[o.lectura]);
+    resultados[o.lectura] = std::move(partes);
+  }
+  void Falla(size_t lectura) { conexion->preparadasLote_.remove(sentencias[lectura]); }
 };
 
 LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
@@ -578,6 +595,8 @@ LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
   if (std::find(van.begin(), van.end(), true) == van.end() || !PQenterPipelineMode(bd)) return;
   auto envio = std::make_shared<Envio>();
   envio->bd = bd;
+  envio->conexion = &conexion;
+  for (const Lectura& l : lecturas_) envio->sentencias.push_back(l.sql);
   envio->resultados.resize(lecturas_.size());
   // Reads by key, whose plan does not depend on the values: each is planned
   // once, when first run, and not again for every run. The setting lasts for
@@ -600,16 +619,18 @@ LoteLecturas::LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas)
     if (!PQsendQueryPrepared(bd, nombre.constData(), v.Cuantos(), v.punteros.data(), v.largos.data(), v.formatos.data(), 0))
       break;
     envio->ordenes.push_back({i, Envio::Orden::Clase::Lectura});
+    // The server sends each read's rows as soon as it has them, not at the end.
+    PQsendFlushRequest(bd);
   }
   ajusta("RESET plan_cache_mode");
   PQpipelineSync(bd);
   envio->pendiente = true;
   envio_ = envio;
-  std::vector<QString> sentencias;
-  for (const Lectura& l : lecturas_) sentencias.push_back(l.sql);
-  *conexion.anticipadas_ = [envio, sentencias = std::move(sentencias), &conexion] {
-    for (size_t i : envio->Recoge()) conexion.preparadasLote_.remove(sentencias[i]);
-  };
+  *conexion.anticipadas_ = [envio] { envio->Recoge(); };
+}
+
+bool LoteLecturas::SeEnvian(Conexion& conexion) {
+  return conexion.EsPostgreSQL() && !conexion.EnTransaccion() && HandleLibpq(conexion, conexion.Bd().driver()->handle());
 }
 
 LoteLecturas::~LoteLecturas() {
@@ -619,7 +640,7 @@ LoteLecturas::~LoteLecturas() {
 
 std::optional<Registros> LoteLecturas::Toma(size_t i) {
   if (!envio_ || i >= envio_->resultados.size()) return std::nullopt;
-  if (envio_->pendiente) conexion_.RecogeLecturasAnticipadas();
+  envio_->Recoge(i);
   std::vector<PGresult*> partes = std::exchange(envio_->resultados[i], {});
   if (partes.empty()) return std::nullopt;
   std::shared_ptr<FilasLeidas> filas = FilasDe(partes);

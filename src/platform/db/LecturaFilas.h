@@ -62,7 +62,7 @@ private:
 // runs them while the caller goes on. On PostgreSQL, outside a transaction and
 // on a connection that is reading nothing, they go on its libpq handle in one
 // pipeline (each statement prepared once per connection, one sync); their
-// results are taken in whole when the first of them is asked for, or before
+// results are taken in order, up to the one asked for, and the rest before
 // anything else runs on the connection. Elsewhere (SQLite, a transaction, a
 // connection still reading) nothing is sent. The connection's observers see
 // each statement sent, and its values are checked as the connection checks
@@ -74,6 +74,9 @@ public:
     QVariantList parametros;
   };
   LoteLecturas(Conexion& conexion, std::vector<Lectura> lecturas);
+  // Whether reads made now on `conexion` would be sent ahead (PostgreSQL through
+  // libpq, outside a transaction).
+  static bool SeEnvian(Conexion& conexion);
   ~LoteLecturas();
   LoteLecturas(const LoteLecturas&) = delete;
   LoteLecturas& operator=(const LoteLecturas&) = delete;

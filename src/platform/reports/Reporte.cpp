@@ -235,6 +235,13 @@ void Reporte::Anticipa(Conexion& con, std::unique_ptr<LoteLecturas> lote) {
   anticipadas_ = std::move(a);
 }
 
+std::optional<Registros> Reporte::TomaAnticipada(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  const Anticipadas* a = lecturas_ ? lecturas_->anticipadas.get() : nullptr;
+  QString clave;
+  if (!a || !ClaveLectura(con, sql, parametros, clave) || !a->porClave.contains(clave)) return std::nullopt;
+  return a->lote->Toma(a->porClave.value(clave));
+}
+
 DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
   // Read through at once: on PostgreSQL the rows come one by one, never the whole result.
   Registros rs = ConsultaContinua(con, sql, parametros);

@@ -9,12 +9,14 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/reports/PaginaReporte.h"
 
 class Conexion;
 class LoteLecturas;
+class Registros;
 class PdfPorPaginas;
 class QWidget;
 
@@ -198,6 +200,10 @@ public:
   // their values are known: that run takes the rows of each where it first
   // reads its statement with the same values, instead of running it then.
   void Anticipa(Conexion& conexion, std::unique_ptr<LoteLecturas> lote);
+  // While the layout runs: the rows of a read sent ahead for this run with the
+  // same statement and values, as the connection gives them, taken once; none
+  // when it was not sent or the engine refused it. It never runs the statement.
+  std::optional<Registros> TomaAnticipada(Conexion& conexion, const QString& sql, const QVariantList& parametros);
 
   // Current row, for event handlers.
   bool FinDeDatos() const;  // no current row
