@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -117,31 +118,44 @@ xmlParserInputPtr CargaEsquema(const char* url, const char* id, xmlParserCtxtPtr
 
 void SinMensajes(void*, const char*, ...) {}
 
-// The SAT's large catalogs (the goods of a Carta Porte list tens of thousands of
-// keys) cost libxml2 a walk over every listed value for each attribute of their
-// type. Such a type is compiled without its values, which are kept in a table
-// looked up per attribute instead; the outcome is the schema's. Only a type
+// The SAT's catalogs (the goods of a Carta Porte list tens of thousands of keys,
+// the countries 250) cost libxml2 a walk over every listed value for each
+// attribute of their type. A type of more than a few dozen values is compiled
+// without them, and they are kept in a table looked up per attribute instead;
+// the outcome is the schema's. Only a type
 // whose every use is an attribute declared on a named element is taken so, and
 // only when no other declaration of that element's attribute has another type.
-constexpr int kValoresCatalogoGrande = 1000;
+constexpr int kValoresCatalogoGrande = 30;
 constexpr char kXsd[] = "http://www.w3.org/2001/XMLSchema";
 constexpr char kCadenaXsd[] = "{http://www.w3.org/2001/XMLSchema}string";
 
+// Strings looked up by a view of them, without a copy.
+struct HashVista {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using PorVista = std::unordered_map<std::string, T, HashVista, std::equal_to<>>;
+
 struct Catalogo {
-  std::unordered_set<std::string> valores;
+  std::unordered_set<std::string, HashVista, std::equal_to<>> valores;
   bool colapsa = false;   // whiteSpace collapse: blanks trimmed and runs made one
   bool reemplaza = false;  // whiteSpace replace (or collapse): tabs and line ends read as blanks
+};
+
+// An element's attribute whose values a catalog lists.
+struct UsoCatalogo {
+  std::string espacio, elemento;
+  std::shared_ptr<const Catalogo> catalogo;
 };
 
 struct Compilado {
   xmlSchemaPtr esquema = nullptr;
   // "namespace element attribute" (separated by \x1f) -> the catalog of its values.
   std::unordered_map<std::string, std::shared_ptr<const Catalogo>> catalogos;
+  // The same, by the attribute's name first: most attributes name none.
+  PorVista<std::vector<UsoCatalogo>> porAtributo;
 };
-
-std::string Clave(const char* espacio, const char* elemento, const char* atributo) {
-  return std::string(espacio ? espacio : "") + '\x1f' + elemento + '\x1f' + atributo;
-}
 
 bool EsXsd(xmlNodePtr n, const char* nombre) {
   return n && n->type == XML_ELEMENT_NODE && n->ns && n->ns->href &&
@@ -356,6 +370,11 @@ const Compilado& Compila(const std::set<std::string>& archivos, const QString& c
   Compilado& compilado = gCompilados[clave];
   std::map<QString, QByteArray> sustitutos;
   SeparaCatalogos(carpeta, archivos, sustitutos, compilado.catalogos);
+  for (const auto& [clave, catalogo] : compilado.catalogos) {
+    const size_t uno = clave.find('\x1f'), dos = clave.find('\x1f', uno + 1);
+    compilado.porAtributo[clave.substr(dos + 1)].push_back(
+        UsoCatalogo{clave.substr(0, uno), clave.substr(uno + 1, dos - uno - 1), catalogo});
+  }
   QString envoltura = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
   for (const auto& e : kEsquemas)
     if (archivos.count(e.esquema))
@@ -374,21 +393,37 @@ const Compilado& Compila(const std::set<std::string>& archivos, const QString& c
   return compilado;
 }
 
+// The schema of a namespace, remembered for the last one asked (a document's
+// elements share a handful of namespace declarations), and the last one added
+// to the set.
+struct EsquemaPorEspacio {
+  const xmlNs* ns = nullptr;
+  const char* esquema = nullptr;
+  const char* agregado = nullptr;
+  const char* De(const xmlNs* n) {
+    if (n != ns) {
+      ns = n;
+      esquema = EsquemaDe(n);
+    }
+    return esquema;
+  }
+};
+
 // The schema files the document's elements need. Elements of a namespace with no
 // shipped schema are taken out of the copy checked, when they hang from a node of
 // the document itself (complements and addenda the program has no schema for).
-void Recorre(xmlNodePtr nodo, std::set<std::string>& archivos) {
+void Recorre(xmlNodePtr nodo, std::set<std::string>& archivos, EsquemaPorEspacio& esquemas) {
   for (xmlNodePtr h = nodo ? nodo->children : nullptr; h;) {
     xmlNodePtr siguiente = h->next;
     if (h->type == XML_ELEMENT_NODE) {
-      if (const char* e = EsquemaDe(h->ns)) {
-        archivos.insert(e);
-        Recorre(h, archivos);
+      if (const char* e = esquemas.De(h->ns)) {
+        if (e != esquemas.agregado) archivos.insert(esquemas.agregado = e);
+        Recorre(h, archivos, esquemas);
       } else if (EsEspacioCfdi(nodo->ns)) {
         xmlUnlinkNode(h);
         xmlFreeNode(h);
       } else {
-        Recorre(h, archivos);
+        Recorre(h, archivos, esquemas);
       }
     }
     h = siguiente;
@@ -563,21 +598,43 @@ std::string Normaliza(std::string v, const Catalogo& c) {
   return r;
 }
 
+// Whether the whiteSpace facet leaves the value as it is.
+bool YaNormal(std::string_view v, const Catalogo& c) {
+  if (!c.reemplaza) return true;
+  if (v.find_first_of("\t\n\r") != std::string_view::npos) return false;
+  return !c.colapsa ||
+         ((v.empty() || (v.front() != ' ' && v.back() != ' ')) && v.find("  ") == std::string_view::npos);
+}
+
+// The catalog of an element's attribute; none for most.
+const Catalogo* CatalogoDe(const Compilado& c, xmlNodePtr e, xmlAttrPtr a) {
+  if (a->ns) return nullptr;
+  const auto usos = c.porAtributo.find(std::string_view(reinterpret_cast<const char*>(a->name)));
+  if (usos == c.porAtributo.end()) return nullptr;
+  const char* espacio = e->ns && e->ns->href ? reinterpret_cast<const char*>(e->ns->href) : "";
+  for (const UsoCatalogo& u : usos->second)
+    if (u.elemento == reinterpret_cast<const char*>(e->name) && u.espacio == espacio) return u.catalogo.get();
+  return nullptr;
+}
+
 // The first attribute of the document, in document order, whose value its large
 // catalog does not list.
 bool PrimeraFueraDeCatalogo(xmlNodePtr nodo, const Compilado& c, Hallazgo& h) {
   for (xmlNodePtr e = nodo; e; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
     for (xmlAttrPtr a = e->properties; a; a = a->next) {
-      if (a->ns) continue;
-      const auto catalogo = c.catalogos.find(Clave(e->ns ? reinterpret_cast<const char*>(e->ns->href) : nullptr,
-                                                   reinterpret_cast<const char*>(e->name),
-                                                   reinterpret_cast<const char*>(a->name)));
-      if (catalogo == c.catalogos.end()) continue;
+      const Catalogo* catalogo = CatalogoDe(c, e, a);
+      if (!catalogo) continue;
+      // A value the parser left as one text is read in place.
+      const xmlNode* t = a->children;
+      if (t && !t->next && t->type == XML_TEXT_NODE && t->content) {
+        const std::string_view valor(reinterpret_cast<const char*>(t->content));
+        if (YaNormal(valor, *catalogo) && catalogo->valores.count(valor)) continue;
+      }
       xmlChar* texto = xmlNodeListGetString(e->doc, a->children, 1);
-      const std::string valor = Normaliza(texto ? reinterpret_cast<const char*>(texto) : "", *catalogo->second);
+      const std::string valor = Normaliza(texto ? reinterpret_cast<const char*>(texto) : "", *catalogo);
       if (texto) xmlFree(texto);
-      if (catalogo->second->valores.count(valor)) continue;
+      if (catalogo->valores.count(valor)) continue;
       h.elemento = NombreNodo(e);
       h.atributo = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
       h.razon = Razon(QStringLiteral("[facet 'enumeration'] The value '%1' is not an element of the set")
@@ -624,7 +681,8 @@ QString Revisa(xmlDocPtr doc) {
   xmlNodePtr raiz = xmlDocGetRootElement(doc);
   if (raiz) {
     if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
-    Recorre(raiz, archivos);
+    EsquemaPorEspacio esquemas;
+    Recorre(raiz, archivos, esquemas);
     // An older CFDI of the same namespace is checked against its own version's schema.
     xmlChar* version = xmlGetProp(raiz, reinterpret_cast<const xmlChar*>("version"));
     if (version && archivos.erase("3/cfdv33.xsd")) {
