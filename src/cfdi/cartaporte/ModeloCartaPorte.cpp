@@ -5,6 +5,7 @@
 
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/LecturaFilas.h"
 
 namespace cartaporte {
 
@@ -149,6 +150,9 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
         tablas_[tablas[i].nombre].push_back(FilaDe(r, ColumnasDe(r, sql, marca + 1, columna)));
     }
   }
+  // The tables that hold rows are read together: on PostgreSQL in one round trip.
+  std::vector<const TablaCp*> conFilas;
+  std::vector<LoteLecturas::Lectura> lecturas;
   for (size_t i = 0; i < tablas.size(); ++i) {
     const TablaCp& t = tablas[i];
     if (!hay[i]) continue;
@@ -156,9 +160,16 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
     QStringList orden;
     for (const char* c : t.orden) orden << QLatin1String(c);
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
-    FilasCp& filas = tablas_[t.nombre];
-    Registros r = con.Consulta(sql, {serie, folio});
-    const ColumnasCp& columnas = ColumnasDe(r, sql, 0, r.Columnas());
+    conFilas.push_back(&t);
+    lecturas.push_back({sql, {serie, folio}});
+  }
+  LoteLecturas lote(con, std::move(lecturas));
+  for (size_t i = 0; i < conFilas.size(); ++i) {
+    const LoteLecturas::Lectura& l = lote.Lecturas()[i];
+    std::optional<Registros> enviada = lote.Toma(i);
+    Registros r = enviada ? std::move(*enviada) : con.Consulta(l.sql, l.parametros);
+    FilasCp& filas = tablas_[conFilas[i]->nombre];
+    const ColumnasCp& columnas = ColumnasDe(r, l.sql, 0, r.Columnas());
     while (r.Siguiente()) filas.push_back(FilaDe(r, columnas));
   }
 }
