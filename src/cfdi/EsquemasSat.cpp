@@ -122,9 +122,9 @@ void SinMensajes(void*, const char*, ...) {}
 // the countries 250) cost libxml2 a walk over every listed value for each
 // attribute of their type. A type of more than a few dozen values is compiled
 // without them, and they are kept in a table looked up per attribute instead;
-// the outcome is the schema's. Only a type
-// whose every use is an attribute declared on a named element is taken so, and
-// only when no other declaration of that element's attribute has another type.
+// the outcome is the schema's. Only a type whose every use is an attribute
+// declared on a named element is taken so, and only when no other declaration
+// of that element's attribute has another type.
 constexpr int kValoresCatalogoGrande = 30;
 constexpr char kXsd[] = "http://www.w3.org/2001/XMLSchema";
 constexpr char kCadenaXsd[] = "{http://www.w3.org/2001/XMLSchema}string";
