@@ -99,9 +99,20 @@ const struct {
      "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo NumEstacion, el valor \"PM999\" no está en el catálogo del SAT."},
 };
 
-// The invoice with the Carta Porte of the tests after a case's changes.
-QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& cambios) {
+// The same invoice with the Carta Porte's namespace declared on its root, as the
+// program writes it.
+QByteArray FacturaConCartaPorteEnLaRaiz() {
+  const QByteArray espacio = " xmlns:cartaporte31=\"http://www.sat.gob.mx/CartaPorte31\"";
   QByteArray xml = FacturaConCartaPorte();
+  EXPECT_TRUE(xml.contains(espacio));
+  xml.replace(espacio, "");
+  xml.replace("<cfdi:Comprobante ", "<cfdi:Comprobante" + espacio + " ");
+  return xml;
+}
+
+// The invoice with the Carta Porte of the tests after a case's changes.
+QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& cambios, bool enLaRaiz = false) {
+  QByteArray xml = enLaRaiz ? FacturaConCartaPorteEnLaRaiz() : FacturaConCartaPorte();
   for (const auto& [antes, despues] : cambios) {
     EXPECT_TRUE(xml.contains(antes)) << antes;
     xml.replace(antes, despues);
@@ -109,11 +120,15 @@ QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& ca
   return xml;
 }
 
+// With the complement's namespace declared on its element or on the root: the
+// catalogs are looked up after the check or as the document is read.
 TEST(EsquemasSat, LosCatalogosGrandesSeRevisanComoLosListaElEsquema) {
-  for (const auto& c : kCasosCatalogos) {
-    SCOPED_TRACE(c.caso);
-    EXPECT_EQ(RevisaEsquemasSat(ConCambios(c.cambios)).toStdString(), c.mensaje);
-  }
+  for (const bool enLaRaiz : {false, true})
+    for (int vez = 0; vez < 2; ++vez)
+      for (const auto& c : kCasosCatalogos) {
+        SCOPED_TRACE(std::string(c.caso) + (enLaRaiz ? ", en la raíz" : ""));
+        EXPECT_EQ(RevisaEsquemasSat(ConCambios(c.cambios, enLaRaiz)).toStdString(), c.mensaje);
+      }
 }
 
 // The same cases checked against the schemas as the SAT publishes them, read
