@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -117,31 +118,44 @@ xmlParserInputPtr CargaEsquema(const char* url, const char* id, xmlParserCtxtPtr
 
 void SinMensajes(void*, const char*, ...) {}
 
-// The SAT's large catalogs (the goods of a Carta Porte list tens of thousands of
-// keys) cost libxml2 a walk over every listed value for each attribute of their
-// type. Such a type is compiled without its values, which are kept in a table
-// looked up per attribute instead; the outcome is the schema's. Only a type
-// whose every use is an attribute declared on a named element is taken so, and
-// only when no other declaration of that element's attribute has another type.
-constexpr int kValoresCatalogoGrande = 1000;
+// The SAT's catalogs (the goods of a Carta Porte list tens of thousands of keys,
+// the countries 250) cost libxml2 a walk over every listed value for each
+// attribute of their type. A type of more than a few dozen values is compiled
+// without them, and they are kept in a table looked up per attribute instead;
+// the outcome is the schema's. Only a type whose every use is an attribute
+// declared on a named element is taken so, and only when no other declaration
+// of that element's attribute has another type.
+constexpr int kValoresCatalogoGrande = 30;
 constexpr char kXsd[] = "http://www.w3.org/2001/XMLSchema";
 constexpr char kCadenaXsd[] = "{http://www.w3.org/2001/XMLSchema}string";
 
+// Strings looked up by a view of them, without a copy.
+struct HashVista {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using PorVista = std::unordered_map<std::string, T, HashVista, std::equal_to<>>;
+
 struct Catalogo {
-  std::unordered_set<std::string> valores;
+  std::unordered_set<std::string, HashVista, std::equal_to<>> valores;
   bool colapsa = false;   // whiteSpace collapse: blanks trimmed and runs made one
   bool reemplaza = false;  // whiteSpace replace (or collapse): tabs and line ends read as blanks
+};
+
+// An element's attribute whose values a catalog lists.
+struct UsoCatalogo {
+  std::string espacio, elemento;
+  std::shared_ptr<const Catalogo> catalogo;
 };
 
 struct Compilado {
   xmlSchemaPtr esquema = nullptr;
   // "namespace element attribute" (separated by \x1f) -> the catalog of its values.
   std::unordered_map<std::string, std::shared_ptr<const Catalogo>> catalogos;
+  // The same, by the attribute's name first: most attributes name none.
+  PorVista<std::vector<UsoCatalogo>> porAtributo;
 };
-
-std::string Clave(const char* espacio, const char* elemento, const char* atributo) {
-  return std::string(espacio ? espacio : "") + '\x1f' + elemento + '\x1f' + atributo;
-}
 
 bool EsXsd(xmlNodePtr n, const char* nombre) {
   return n && n->type == XML_ELEMENT_NODE && n->ns && n->ns->href &&
@@ -336,13 +350,19 @@ void SeparaCatalogos(const QString& carpeta, const std::set<std::string>& raices
   for (auto& a : archivos) xmlFreeDoc(a.doc);
 }
 
+// The key of a set of schema files of a folder.
+std::string ClaveConjunto(const std::set<std::string>& archivos, const QString& carpeta) {
+  std::string clave = carpeta.toStdString() + '|';
+  for (const auto& a : archivos) clave += a + ';';
+  return clave;
+}
+
 // The schemas for one set of schema files of a folder, compiled once and kept.
 QMutex gCandado;
 std::map<std::string, Compilado> gCompilados;
 
 const Compilado& Compila(const std::set<std::string>& archivos, const QString& carpeta = kRecursos) {
-  std::string clave = carpeta.toStdString() + '|';
-  for (const auto& a : archivos) clave += a + ';';
+  const std::string clave = ClaveConjunto(archivos, carpeta);
   QMutexLocker l(&gCandado);
   auto it = gCompilados.find(clave);
   if (it != gCompilados.end()) return it->second;
@@ -356,6 +376,11 @@ const Compilado& Compila(const std::set<std::string>& archivos, const QString& c
   Compilado& compilado = gCompilados[clave];
   std::map<QString, QByteArray> sustitutos;
   SeparaCatalogos(carpeta, archivos, sustitutos, compilado.catalogos);
+  for (const auto& [clave, catalogo] : compilado.catalogos) {
+    const size_t uno = clave.find('\x1f'), dos = clave.find('\x1f', uno + 1);
+    compilado.porAtributo[clave.substr(dos + 1)].push_back(
+        UsoCatalogo{clave.substr(0, uno), clave.substr(uno + 1, dos - uno - 1), catalogo});
+  }
   QString envoltura = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
   for (const auto& e : kEsquemas)
     if (archivos.count(e.esquema))
@@ -374,21 +399,55 @@ const Compilado& Compila(const std::set<std::string>& archivos, const QString& c
   return compilado;
 }
 
+// The set's schemas when they are compiled already; none otherwise.
+const Compilado* CompiladoSiHay(const std::set<std::string>& archivos, const QString& carpeta = kRecursos) {
+  const std::string clave = ClaveConjunto(archivos, carpeta);
+  QMutexLocker l(&gCandado);
+  const auto it = gCompilados.find(clave);
+  return it == gCompilados.end() ? nullptr : &it->second;
+}
+
+// An older CFDI of the 3.3 namespace is checked against its own version's schema.
+void AjustaVersion(xmlNodePtr raiz, std::set<std::string>& archivos) {
+  xmlChar* version = xmlGetProp(raiz, reinterpret_cast<const xmlChar*>("version"));
+  if (version && archivos.erase("3/cfdv33.xsd")) {
+    const std::string v = reinterpret_cast<const char*>(version);
+    archivos.insert(v == "3.0" ? "3/cfdv3.xsd" : "3/cfdv32.xsd");
+  }
+  if (version) xmlFree(version);
+}
+
+// The schema of a namespace, remembered for the last one asked (a document's
+// elements share a handful of namespace declarations), and the last one added
+// to the set.
+struct EsquemaPorEspacio {
+  const xmlNs* ns = nullptr;
+  const char* esquema = nullptr;
+  const char* agregado = nullptr;
+  const char* De(const xmlNs* n) {
+    if (n != ns) {
+      ns = n;
+      esquema = EsquemaDe(n);
+    }
+    return esquema;
+  }
+};
+
 // The schema files the document's elements need. Elements of a namespace with no
 // shipped schema are taken out of the copy checked, when they hang from a node of
 // the document itself (complements and addenda the program has no schema for).
-void Recorre(xmlNodePtr nodo, std::set<std::string>& archivos) {
+void Recorre(xmlNodePtr nodo, std::set<std::string>& archivos, EsquemaPorEspacio& esquemas) {
   for (xmlNodePtr h = nodo ? nodo->children : nullptr; h;) {
     xmlNodePtr siguiente = h->next;
     if (h->type == XML_ELEMENT_NODE) {
-      if (const char* e = EsquemaDe(h->ns)) {
-        archivos.insert(e);
-        Recorre(h, archivos);
+      if (const char* e = esquemas.De(h->ns)) {
+        if (e != esquemas.agregado) archivos.insert(esquemas.agregado = e);
+        Recorre(h, archivos, esquemas);
       } else if (EsEspacioCfdi(nodo->ns)) {
         xmlUnlinkNode(h);
         xmlFreeNode(h);
       } else {
-        Recorre(h, archivos);
+        Recorre(h, archivos, esquemas);
       }
     }
     h = siguiente;
@@ -563,32 +622,132 @@ std::string Normaliza(std::string v, const Catalogo& c) {
   return r;
 }
 
+// Whether the whiteSpace facet leaves the value as it is.
+bool YaNormal(std::string_view v, const Catalogo& c) {
+  if (!c.reemplaza) return true;
+  if (v.find_first_of("\t\n\r") != std::string_view::npos) return false;
+  return !c.colapsa ||
+         ((v.empty() || (v.front() != ' ' && v.back() != ' ')) && v.find("  ") == std::string_view::npos);
+}
+
+// The catalog of an element's attribute; none for most.
+const Catalogo* CatalogoDe(const Compilado& c, xmlNodePtr e, xmlAttrPtr a) {
+  if (a->ns) return nullptr;
+  const auto usos = c.porAtributo.find(std::string_view(reinterpret_cast<const char*>(a->name)));
+  if (usos == c.porAtributo.end()) return nullptr;
+  const char* espacio = e->ns && e->ns->href ? reinterpret_cast<const char*>(e->ns->href) : "";
+  for (const UsoCatalogo& u : usos->second)
+    if (u.elemento == reinterpret_cast<const char*>(e->name) && u.espacio == espacio) return u.catalogo.get();
+  return nullptr;
+}
+
+// The first attribute of an element whose value its catalog does not list.
+bool FueraDeCatalogo(const Compilado& c, xmlNodePtr e, Hallazgo& h) {
+  for (xmlAttrPtr a = e->properties; a; a = a->next) {
+    const Catalogo* catalogo = CatalogoDe(c, e, a);
+    if (!catalogo) continue;
+    // A value the parser left as one text is read in place.
+    const xmlNode* t = a->children;
+    if (t && !t->next && t->type == XML_TEXT_NODE && t->content) {
+      const std::string_view valor(reinterpret_cast<const char*>(t->content));
+      if (YaNormal(valor, *catalogo) && catalogo->valores.count(valor)) continue;
+    }
+    xmlChar* texto = xmlNodeListGetString(e->doc, a->children, 1);
+    const std::string valor = Normaliza(texto ? reinterpret_cast<const char*>(texto) : "", *catalogo);
+    if (texto) xmlFree(texto);
+    if (catalogo->valores.count(valor)) continue;
+    h.elemento = NombreNodo(e);
+    h.atributo = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
+    h.razon = Razon(QStringLiteral("[facet 'enumeration'] The value '%1' is not an element of the set")
+                        .arg(QString::fromStdString(valor)));
+    h.nodo = e;
+    h.nodoAtributo = a;
+    return true;
+  }
+  return false;
+}
+
 // The first attribute of the document, in document order, whose value its large
 // catalog does not list.
 bool PrimeraFueraDeCatalogo(xmlNodePtr nodo, const Compilado& c, Hallazgo& h) {
   for (xmlNodePtr e = nodo; e; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
-    for (xmlAttrPtr a = e->properties; a; a = a->next) {
-      if (a->ns) continue;
-      const auto catalogo = c.catalogos.find(Clave(e->ns ? reinterpret_cast<const char*>(e->ns->href) : nullptr,
-                                                   reinterpret_cast<const char*>(e->name),
-                                                   reinterpret_cast<const char*>(a->name)));
-      if (catalogo == c.catalogos.end()) continue;
-      xmlChar* texto = xmlNodeListGetString(e->doc, a->children, 1);
-      const std::string valor = Normaliza(texto ? reinterpret_cast<const char*>(texto) : "", *catalogo->second);
-      if (texto) xmlFree(texto);
-      if (catalogo->second->valores.count(valor)) continue;
-      h.elemento = NombreNodo(e);
-      h.atributo = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
-      h.razon = Razon(QStringLiteral("[facet 'enumeration'] The value '%1' is not an element of the set")
-                          .arg(QString::fromStdString(valor)));
-      h.nodo = e;
-      h.nodoAtributo = a;
-      return true;
-    }
-    if (PrimeraFueraDeCatalogo(e->children, c, h)) return true;
+    if (FueraDeCatalogo(c, e, h) || PrimeraFueraDeCatalogo(e->children, c, h)) return true;
   }
   return false;
+}
+
+// The large catalogs checked while the document is parsed: each element's
+// attributes as soon as its node is made, while they are still in the cache,
+// instead of in a walk over the whole tree once it is checked. The catalogs are
+// those of a set already compiled: the one given, or the one the root's
+// namespace declarations name, whose finding stands only when the document's
+// elements turn out to need that very set.
+struct CatalogosAlLeer {
+  const Compilado* compilado = nullptr;
+  bool supone = false;               // the set is named by the root's declarations
+  std::set<std::string> supuestos;   // that set
+  bool poda = false;                 // elements left out as Recorre leaves them out are not looked at
+  bool raizVista = false;
+  std::vector<char> podados;         // for each open element, whether it is left out
+  EsquemaPorEspacio esquemas;
+  const xmlNs* espacioPadre = nullptr;  // the last parent's namespace, and whether it is a CFDI one
+  bool padreCfdi = false;
+  bool hallado = false;
+  Hallazgo hallazgo;
+  bool EsCfdi(const xmlNs* ns) {
+    if (ns != espacioPadre || !ns) {
+      espacioPadre = ns;
+      padreCfdi = EsEspacioCfdi(ns);
+    }
+    return padreCfdi;
+  }
+};
+thread_local CatalogosAlLeer* gAlLeer = nullptr;
+
+void AbreElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const xmlChar* uri, int espacios,
+                  const xmlChar** declaraciones, int atributos, int porOmision, const xmlChar** valores) {
+  xmlSAX2StartElementNs(ctx, local, prefijo, uri, espacios, declaraciones, atributos, porOmision, valores);
+  CatalogosAlLeer* r = gAlLeer;
+  if (!r) return;
+  xmlNodePtr n = static_cast<xmlParserCtxtPtr>(ctx)->node;
+  const bool raiz = r->podados.empty();
+  bool podado = !raiz && r->podados.back();
+  if (n && !podado && r->poda && n->parent && n->parent->type == XML_ELEMENT_NODE)
+    podado = r->EsCfdi(n->parent->ns) && !r->esquemas.De(n->ns);
+  r->podados.push_back(podado);
+  if (!n || n->type != XML_ELEMENT_NODE || podado || r->hallado) return;
+  if (raiz) {
+    r->raizVista = true;
+    if (r->supone) {
+      if (const char* e = EsquemaDe(n->ns)) r->supuestos.insert(e);
+      for (xmlNsPtr d = n->nsDef; d; d = d->next)
+        if (const char* e = EsquemaDe(d)) r->supuestos.insert(e);
+      AjustaVersion(n, r->supuestos);
+      r->compilado = CompiladoSiHay(r->supuestos);
+    }
+  }
+  if (r->compilado && !r->compilado->catalogos.empty() && FueraDeCatalogo(*r->compilado, n, r->hallazgo)) r->hallado = true;
+}
+
+void CierraElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const xmlChar* uri) {
+  xmlSAX2EndElementNs(ctx, local, prefijo, uri);
+  if (gAlLeer && !gAlLeer->podados.empty()) gAlLeer->podados.pop_back();
+}
+
+// Parses with `lee` (which reads into the context it is given), checking the
+// catalogs as `r` says.
+template <typename L>
+xmlDocPtr LeeRevisando(CatalogosAlLeer& r, L&& lee) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) return nullptr;
+  ctxt->sax->startElementNs = AbreElemento;
+  ctxt->sax->endElementNs = CierraElemento;
+  gAlLeer = &r;
+  xmlDocPtr doc = lee(ctxt);
+  gAlLeer = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  return doc;
 }
 
 bool EsAncestro(xmlNodePtr a, xmlNodePtr n) {
@@ -618,20 +777,15 @@ bool Antes(const Hallazgo& v, const Hallazgo& c) {
   return xmlXPathCmpNodes(v.nodo, c.nodo) == 1;
 }
 
-QString Revisa(xmlDocPtr doc) {
+QString Revisa(xmlDocPtr doc, const CatalogosAlLeer& leido) {
   if (!doc) return QStringLiteral("El XML del documento está mal formado; no se envió a timbrar.");
   std::set<std::string> archivos;
   xmlNodePtr raiz = xmlDocGetRootElement(doc);
   if (raiz) {
     if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
-    Recorre(raiz, archivos);
-    // An older CFDI of the same namespace is checked against its own version's schema.
-    xmlChar* version = xmlGetProp(raiz, reinterpret_cast<const xmlChar*>("version"));
-    if (version && archivos.erase("3/cfdv33.xsd")) {
-      const std::string v = reinterpret_cast<const char*>(version);
-      archivos.insert(v == "3.0" ? "3/cfdv3.xsd" : "3/cfdv32.xsd");
-    }
-    if (version) xmlFree(version);
+    EsquemaPorEspacio esquemas;
+    Recorre(raiz, archivos, esquemas);
+    AjustaVersion(raiz, archivos);
   }
   if (archivos.empty()) {
     xmlFreeDoc(doc);
@@ -649,7 +803,13 @@ QString Revisa(xmlDocPtr doc) {
   const int r = xmlSchemaValidateDoc(vc, doc);
   xmlSchemaFreeValidCtxt(vc);
   Hallazgo catalogo;
-  const bool fueraDeCatalogo = !compilado.catalogos.empty() && PrimeraFueraDeCatalogo(raiz, compilado, catalogo);
+  bool fueraDeCatalogo = false;
+  if (leido.raizVista && leido.compilado == &compilado) {
+    fueraDeCatalogo = leido.hallado;
+    if (fueraDeCatalogo) catalogo = leido.hallazgo;
+  } else {
+    fueraDeCatalogo = !compilado.catalogos.empty() && PrimeraFueraDeCatalogo(raiz, compilado, catalogo);
+  }
   if (fueraDeCatalogo && (r == 0 || hallazgos.isEmpty() || !Antes(hallazgos.first(), catalogo)))
     hallazgos = {catalogo};
   xmlFreeDoc(doc);
@@ -673,25 +833,49 @@ QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos,
   for (const QString& a : archivos) conjunto.insert(a.toStdString());
   const Compilado& compilado = Compila(conjunto, carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
   if (!compilado.esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
-  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), kNombreDocumento, nullptr, XML_PARSE_NONET);
+  CatalogosAlLeer leido;
+  leido.compilado = &compilado;
+  xmlDocPtr doc = LeeRevisando(leido, [&](xmlParserCtxtPtr ctxt) {
+    return xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), kNombreDocumento, nullptr, XML_PARSE_NONET);
+  });
   if (!doc) return QStringLiteral("XML mal formado");
   QString mensajes;
   xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado.esquema);
   xmlSchemaSetValidStructuredErrors(vc, JuntaMensaje, &mensajes);
   const int r = xmlSchemaValidateDoc(vc, doc);
   xmlSchemaFreeValidCtxt(vc);
-  Hallazgo h;
-  if (!compilado.catalogos.empty() && PrimeraFueraDeCatalogo(xmlDocGetRootElement(doc), compilado, h))
+  Hallazgo h = leido.hallazgo;
+  if (leido.raizVista ? leido.hallado
+                      : !compilado.catalogos.empty() && PrimeraFueraDeCatalogo(xmlDocGetRootElement(doc), compilado, h))
     mensajes += QStringLiteral("Element '%1', attribute '%2': %3.\n").arg(h.elemento, h.atributo, h.razon);
   xmlFreeDoc(doc);
   if (r != 0 && mensajes.isEmpty()) mensajes = QStringLiteral("documento no válido");
   return mensajes;
 }
 
+namespace {
+// A document of the program's check: elements are left out as Recorre leaves
+// them out, and the set is named by the root's declarations.
+CatalogosAlLeer ComoPrograma() {
+  CatalogosAlLeer r;
+  r.supone = true;
+  r.poda = true;
+  return r;
+}
+}  // namespace
+
 QString RevisaEsquemasSat(const QByteArray& xml) {
-  return Revisa(xmlReadMemory(xml.constData(), int(xml.size()), kNombreDocumento, nullptr, kOpcionesLectura));
+  CatalogosAlLeer leido = ComoPrograma();
+  xmlDocPtr doc = LeeRevisando(leido, [&](xmlParserCtxtPtr ctxt) {
+    return xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), kNombreDocumento, nullptr, kOpcionesLectura);
+  });
+  return Revisa(doc, leido);
 }
 
 QString RevisaEsquemasSat(QIODevice& entrada) {
-  return Revisa(xmlReadIO(LeeDe, nullptr, &entrada, kNombreDocumento, nullptr, kOpcionesLectura));
+  CatalogosAlLeer leido = ComoPrograma();
+  xmlDocPtr doc = LeeRevisando(leido, [&](xmlParserCtxtPtr ctxt) {
+    return xmlCtxtReadIO(ctxt, LeeDe, nullptr, &entrada, kNombreDocumento, nullptr, kOpcionesLectura);
+  });
+  return Revisa(doc, leido);
 }

@@ -349,6 +349,24 @@ TEST(CartaPorte31, IncompletosRechazados) {
   }
 }
 
+// A table whose columns change while the program runs (a column dropped by an
+// update of the database) gives its reads other positions: the element read
+// again is the same, twice, with every value under its own attribute.
+TEST(CartaPorte31, ColumnasQueCambianNoMuevenLosValores) {
+  EntornoCfdi e;
+  const CasoCartaPorte31& caso = Casos()[1];
+  Prepara(e, caso);
+  const QString tipo = caso.traslado ? "T" : "I";
+  const QString antes = GeneraNodoCartaPorte31(e.con(), "A", 10, "CPorte3.1", tipo);
+  ASSERT_TRUE(antes.contains("FechaHoraSalidaLlegada=\"2026-03-03T18:30:00\" DistanciaRecorrida=\"120.50\""))
+      << antes.toStdString();
+  ASSERT_TRUE(antes.contains("NumTotalMercancias=\"2\"")) << antes.toStdString();
+  // A column of a table read by itself, and one of a table read in the first statement.
+  e.con().Ejecuta("ALTER TABLE CP2_Ubicaciones DROP COLUMN NumEstacion");
+  e.con().Ejecuta("ALTER TABLE CP2_Mercancias DROP COLUMN PesoNetoTotal");
+  for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(GeneraNodoCartaPorte31(e.con(), "A", 10, "CPorte3.1", tipo).toStdString(), antes.toStdString());
+}
+
 TEST(CartaPorte31, IdentificadorConElPatronDelSat) {
   const QRegularExpression patron(
       QStringLiteral("^CCC[a-fA-F0-9]{5}-[a-fA-F0-9]{4}-[a-fA-F0-9]{4}-[a-fA-F0-9]{4}-[a-fA-F0-9]{12}$"));

@@ -1,8 +1,8 @@
 // The schema check's refusals in the user's words: a SAT schema-valid invoice
 // with one attribute changed to a value its pattern refuses; the message names
 // the element and attribute and says what the field takes, never the pattern.
-// Values of the SAT's large catalogs (goods, units, hazardous materials) are
-// accepted and refused as the schemas list them, and the first fault of the
+// Values of the SAT's catalogs (goods, units, hazardous materials, currencies,
+// countries, vehicle configurations) are accepted and refused as the schemas list them, and the first fault of the
 // document is the one named whatever kind each fault is.
 #include "cfdi/EsquemasSat.h"
 
@@ -85,6 +85,10 @@ const struct {
      "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo Cantidad, el valor \"diez\" no es válido."},
     {"un atributo obligatorio que falta junto a la clave", {{"Descripcion=\"Ganado vivo\" ", ""}, {kMercancia, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Mercancia, atributo BienesTransp, el valor \"1\" no está en el catálogo del SAT."},
     {"un elemento inesperado antes de la clave", {{"</cartaporte31:Ubicaciones>", "</cartaporte31:Ubicaciones><cartaporte31:Otra/>"}, {kMercancia, "BienesTransp=\"1\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Otra, el elemento no va en este lugar del documento."},
+    {"moneda fuera del catálogo", {{"Moneda=\"MXN\"", "Moneda=\"MXX\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cfdi:Comprobante, atributo Moneda, el valor \"MXX\" no está en el catálogo del SAT."},
+    {"país fuera del catálogo antes de una falta de forma", {{"Pais=\"MEX\" CodigoPostal=\"44100\"", "Pais=\"MX\" CodigoPostal=\"44100\""}, {"IDUbicacion=\"DE000002\"", "IDUbicacion=\"XX000002\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Domicilio, atributo Pais, el valor \"MX\" no está en el catálogo del SAT."},
+    {"unidad de peso fuera del catálogo después de una falta de forma", {{"IDUbicacion=\"OR000001\"", "IDUbicacion=\"XX000001\""}, {"UnidadPeso=\"KGM\"", "UnidadPeso=\"KGX\""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo IDUbicacion, el valor \"XX000001\" no tiene la forma que pide el SAT; debe ser OR o DE seguido de 6 dígitos."},
+    {"configuración vehicular fuera del catálogo en un elemento al que le falta un atributo", {{"ConfigVehicular=\"C2\"", "ConfigVehicular=\"C9\""}, {" PlacaVM=\"501AAA\"", ""}}, "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:IdentificacionVehicular, atributo ConfigVehicular, el valor \"C9\" no está en el catálogo del SAT."},
     {"la estación fuera del catálogo en la única ubicación, a la que le falta la otra",
      {{"<cartaporte31:Ubicacion TipoUbicacion=\"Destino\" IDUbicacion=\"DE000002\" RFCRemitenteDestinatario=\"URE180429TM6\" "
        "NombreRemitenteDestinatario=\"UNIVERSIDAD ROBOTICA ESPAÑOLA\" FechaHoraSalidaLlegada=\"2026-03-03T18:30:00\" "
@@ -95,9 +99,20 @@ const struct {
      "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo NumEstacion, el valor \"PM999\" no está en el catálogo del SAT."},
 };
 
-// The invoice with the Carta Porte of the tests after a case's changes.
-QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& cambios) {
+// The same invoice with the Carta Porte's namespace declared on its root, as the
+// program writes it.
+QByteArray FacturaConCartaPorteEnLaRaiz() {
+  const QByteArray espacio = " xmlns:cartaporte31=\"http://www.sat.gob.mx/CartaPorte31\"";
   QByteArray xml = FacturaConCartaPorte();
+  EXPECT_TRUE(xml.contains(espacio));
+  xml.replace(espacio, "");
+  xml.replace("<cfdi:Comprobante ", "<cfdi:Comprobante" + espacio + " ");
+  return xml;
+}
+
+// The invoice with the Carta Porte of the tests after a case's changes.
+QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& cambios, bool enLaRaiz = false) {
+  QByteArray xml = enLaRaiz ? FacturaConCartaPorteEnLaRaiz() : FacturaConCartaPorte();
   for (const auto& [antes, despues] : cambios) {
     EXPECT_TRUE(xml.contains(antes)) << antes;
     xml.replace(antes, despues);
@@ -105,11 +120,15 @@ QByteArray ConCambios(const std::vector<std::pair<const char*, const char*>>& ca
   return xml;
 }
 
+// With the complement's namespace declared on its element or on the root: the
+// catalogs are looked up after the check or as the document is read.
 TEST(EsquemasSat, LosCatalogosGrandesSeRevisanComoLosListaElEsquema) {
-  for (const auto& c : kCasosCatalogos) {
-    SCOPED_TRACE(c.caso);
-    EXPECT_EQ(RevisaEsquemasSat(ConCambios(c.cambios)).toStdString(), c.mensaje);
-  }
+  for (const bool enLaRaiz : {false, true})
+    for (int vez = 0; vez < 2; ++vez)
+      for (const auto& c : kCasosCatalogos) {
+        SCOPED_TRACE(std::string(c.caso) + (enLaRaiz ? ", en la raíz" : ""));
+        EXPECT_EQ(RevisaEsquemasSat(ConCambios(c.cambios, enLaRaiz)).toStdString(), c.mensaje);
+      }
 }
 
 // The same cases checked against the schemas as the SAT publishes them, read

@@ -1,17 +1,36 @@
 #include "cfdi/cartaporte/ModeloCartaPorte.h"
 
+#include <QHash>
+#include <map>
+
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/LecturaFilas.h"
 
 namespace cartaporte {
 
+size_t HashSinMayusculas::operator()(std::string_view s) const {
+  size_t h = 14695981039346656037ull;
+  for (const char c : s) h = (h ^ size_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) * 1099511628211ull;
+  return h;
+}
+
+bool IgualSinMayusculas::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'a' && a[i] <= 'z' ? char(a[i] - 'a' + 'A') : a[i];
+    const char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 'a' + 'A') : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
 namespace {
 
-QString Clave(const char* columna) { return QString::fromLatin1(columna).toUpper(); }
-
 const FilaCp::Valor* Busca(const FilaCp& f, const char* columna) {
-  auto it = f.valores.constFind(Clave(columna));
-  return it == f.valores.cend() ? nullptr : &*it;
+  if (!f.columnas) return nullptr;
+  auto it = f.columnas->find(std::string_view(columna));
+  return it == f.columnas->end() ? nullptr : &f.valores[size_t(it->second)];
 }
 
 }  // namespace
@@ -48,17 +67,27 @@ namespace {
 // when the document has no row in it.
 const QString kMarcaFila = QStringLiteral("CP_FILA");
 
-// The columns [desde, hasta) of a read, named once for all its rows: as looked
-// up, and whether each holds a date.
+// The columns [desde, hasta) of a read, named once for all its rows: their
+// positions by name, and whether each holds a date. Kept per statement and
+// column range for as long as the read gives the same names.
 struct ColumnasCp {
-  int desde;
-  std::vector<std::pair<QString, bool>> claves;
+  int desde = 0;
+  QStringList nombres;
+  std::shared_ptr<PorNombre<int>> posiciones;
+  std::vector<bool> fechas;
 };
-ColumnasCp ColumnasDe(const Registros& r, int desde, int hasta) {
-  ColumnasCp c{desde, {}};
-  for (int i = desde; i < hasta; ++i) {
-    const QString nombre = r.NombreColumna(i);
-    c.claves.emplace_back(nombre.toUpper(), nombre.contains(QLatin1String("fecha"), Qt::CaseInsensitive));
+const ColumnasCp& ColumnasDe(const Registros& r, const QString& sentencia, int desde, int hasta) {
+  thread_local QHash<QString, std::map<int, ColumnasCp>> guardadas;
+  const QStringList& todas = r.NombresColumnas();
+  ColumnasCp& c = guardadas[sentencia][desde];
+  bool iguales = c.posiciones && c.nombres.size() == hasta - desde;
+  for (int i = desde; i < hasta && iguales; ++i) iguales = c.nombres.at(i - desde) == todas.at(i);
+  if (iguales) return c;
+  c = ColumnasCp{desde, todas.mid(desde, hasta - desde), std::make_shared<PorNombre<int>>(), {}};
+  for (int i = 0; i < c.nombres.size(); ++i) {
+    // A name read twice keeps its last column.
+    c.posiciones->insert_or_assign(c.nombres.at(i).toStdString(), i);
+    c.fechas.push_back(c.nombres.at(i).contains(QLatin1String("fecha"), Qt::CaseInsensitive));
   }
   return c;
 }
@@ -66,12 +95,13 @@ ColumnasCp ColumnasDe(const Registros& r, int desde, int hasta) {
 // The row of those columns of the current row of `r`.
 FilaCp FilaDe(const Registros& r, const ColumnasCp& c) {
   FilaCp f;
-  f.valores.reserve(qsizetype(c.claves.size()));
-  for (int k = 0; k < int(c.claves.size()); ++k) {
+  f.columnas = c.posiciones;
+  f.valores.reserve(c.fechas.size());
+  for (int k = 0; k < int(c.fechas.size()); ++k) {
     const int i = c.desde + k;
     FilaCp::Valor v{r.Exacto(i), r.Texto(i), {}};
-    if (c.claves[size_t(k)].second) v.fecha = r.FechaHora(i);
-    f.valores.insert(c.claves[size_t(k)].first, std::move(v));
+    if (c.fechas[size_t(k)]) v.fecha = r.FechaHora(i);
+    f.valores.push_back(std::move(v));
   }
   return f;
 }
@@ -104,8 +134,10 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
   {
     QVariantList parametros;
     for (size_t i = 0; i < tablas.size(); ++i) parametros << serie << folio;
-    Registros r = con.Consulta(SentenciaPrimera(tablas), parametros);
+    const QString sql = SentenciaPrimera(tablas);
+    Registros r = con.Consulta(sql, parametros);
     if (!r.Siguiente()) return;
+    const QStringList& nombres = r.NombresColumnas();
     int columna = 0;
     for (size_t i = 0; i < tablas.size(); ++i)
       if (!tablas[i].unaFila) hay[i] = r.Exacto(columna++).toInt() == 1;
@@ -113,10 +145,14 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
       if (!tablas[i].unaFila) continue;
       // The table's columns run from its mark to the next mark or to the end.
       const int marca = columna++;
-      while (columna < r.Columnas() && r.NombreColumna(columna).compare(kMarcaFila, Qt::CaseInsensitive) != 0) ++columna;
-      if (!r.Exacto(marca).isNull()) tablas_[Clave(tablas[i].nombre)].push_back(FilaDe(r, ColumnasDe(r, marca + 1, columna)));
+      while (columna < nombres.size() && nombres.at(columna).compare(kMarcaFila, Qt::CaseInsensitive) != 0) ++columna;
+      if (!r.Exacto(marca).isNull())
+        tablas_[tablas[i].nombre].push_back(FilaDe(r, ColumnasDe(r, sql, marca + 1, columna)));
     }
   }
+  // The tables that hold rows are read together: on PostgreSQL in one round trip.
+  std::vector<const TablaCp*> conFilas;
+  std::vector<LoteLecturas::Lectura> lecturas;
   for (size_t i = 0; i < tablas.size(); ++i) {
     const TablaCp& t = tablas[i];
     if (!hay[i]) continue;
@@ -124,17 +160,24 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
     QStringList orden;
     for (const char* c : t.orden) orden << QLatin1String(c);
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
-    FilasCp& filas = tablas_[Clave(t.nombre)];
-    Registros r = con.Consulta(sql, {serie, folio});
-    const ColumnasCp columnas = ColumnasDe(r, 0, r.Columnas());
+    conFilas.push_back(&t);
+    lecturas.push_back({sql, {serie, folio}});
+  }
+  LoteLecturas lote(con, std::move(lecturas));
+  for (size_t i = 0; i < conFilas.size(); ++i) {
+    const LoteLecturas::Lectura& l = lote.Lecturas()[i];
+    std::optional<Registros> enviada = lote.Toma(i);
+    Registros r = enviada ? std::move(*enviada) : con.Consulta(l.sql, l.parametros);
+    FilasCp& filas = tablas_[conFilas[i]->nombre];
+    const ColumnasCp& columnas = ColumnasDe(r, l.sql, 0, r.Columnas());
     while (r.Siguiente()) filas.push_back(FilaDe(r, columnas));
   }
 }
 
 const FilasCp& RenglonesCp::De(const char* tabla) const {
   static const FilasCp kNinguna;
-  auto it = tablas_.constFind(Clave(tabla));
-  return it == tablas_.cend() ? kNinguna : *it;
+  auto it = tablas_.find(std::string_view(tabla));
+  return it == tablas_.end() ? kNinguna : it->second;
 }
 
 const FilaCp* RenglonesCp::Primera(const char* tabla) const {

@@ -1,9 +1,12 @@
 #pragma once
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cfdi/NodoCfdi.h"
@@ -15,6 +18,18 @@ class Conexion;
 // their parents in memory, and the descriptors from which its element and its
 // original-string piece are both made.
 namespace cartaporte {
+
+// Names looked up in any letter case (ASCII), without copying the name asked for.
+struct HashSinMayusculas {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const;
+};
+struct IgualSinMayusculas {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+template <typename T>
+using PorNombre = std::unordered_map<std::string, T, HashSinMayusculas, IgualSinMayusculas>;
 
 // One row of a Carta Porte table; columns by name, in any letter case.
 class FilaCp {
@@ -30,7 +45,9 @@ public:
     QString texto;
     QDateTime fecha;
   };
-  QHash<QString, Valor> valores;
+  // The read's columns by name -> position in `valores`, shared by its rows.
+  std::shared_ptr<const PorNombre<int>> columnas;
+  std::vector<Valor> valores;
 };
 
 using FilasCp = std::vector<FilaCp>;
@@ -59,7 +76,7 @@ public:
   std::vector<const FilaCp*> Con(const char* tabla, const char* columna, qint64 valor) const;
 
 private:
-  QHash<QString, FilasCp> tablas_;
+  PorNombre<FilasCp> tablas_;
 };
 
 // What the conditions of the descriptors look at beyond the row itself.

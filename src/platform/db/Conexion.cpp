@@ -546,6 +546,10 @@ QDateTime Registros::FechaHora(int indice) const {
 bool Registros::EsNulo(const QString& columna) const { return Valor(columna).isNull(); }
 int Registros::Columnas() const { return campos_.count(); }
 QString Registros::NombreColumna(int indice) const { return campos_.fieldName(indice); }
+const QStringList& Registros::NombresColumnas() const {
+  static const QStringList kNinguna;
+  return prestamo_ ? Lectura(prestamo_).posiciones->nombres : kNinguna;
+}
 
 // ---------------------------------------------------------------- Conexion
 

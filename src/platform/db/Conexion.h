@@ -52,6 +52,8 @@ public:
   bool EsNulo(const QString& columna) const;
   int Columnas() const;
   QString NombreColumna(int indice) const;
+  // Every column's name, by position, as NombreColumna gives it.
+  const QStringList& NombresColumnas() const;
 
 private:
   int Indice(const QString& columna) const;
