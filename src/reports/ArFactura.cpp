@@ -1081,8 +1081,8 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
     filas = *sumasLeidas;
   } else {
     const QVariantList valores{sSerie, lFolio, sSerie, lFolio};
-    const bool enviada = lecturaSumas && v40 && lecturaSumas->sql == SumasImpuestosSql(v40) && lecturaSumas->parametros == valores;
-    std::optional<Registros> leida = enviada ? TomaAnticipada(con, lecturaSumas->sql, lecturaSumas->parametros) : std::nullopt;
+    // Taken only when this very statement with these values was sent ahead.
+    std::optional<Registros> leida = lecturaSumas ? TomaAnticipada(con, SumasImpuestosSql(v40), valores) : std::nullopt;
     Registros t = leida ? std::move(*leida) : con.Consulta(SumasImpuestosSql(v40), valores);
     while (t.Siguiente()) filas.push_back(FilaSumaDe(t));
   }

@@ -438,9 +438,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const std::optional<LoteLecturas::Lectura> catalogos =
       !version.isEmpty() && seEnvian ? LecturaCatalogosDocumento(con, QLatin1String(encabezado), QLatin1String(detalle), serie, folio)
                                      : std::nullopt;
-  std::optional<Registros> anticipado = lecturaEncabezado.Toma(0);
-  const LoteLecturas::Lectura& leida = lecturaEncabezado.Lecturas()[0];
-  Registros f = anticipado ? std::move(*anticipado) : con.Consulta(leida.sql, leida.parametros);
+  Registros f = lecturaEncabezado.Lee(0);
   const bool hay = f.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, f, hay, conRuta);
   if (!hay)

@@ -165,11 +165,9 @@ void RenglonesCp::Lee(Conexion& con, const std::vector<TablaCp>& tablas, const Q
   }
   LoteLecturas lote(con, std::move(lecturas));
   for (size_t i = 0; i < conFilas.size(); ++i) {
-    const LoteLecturas::Lectura& l = lote.Lecturas()[i];
-    std::optional<Registros> enviada = lote.Toma(i);
-    Registros r = enviada ? std::move(*enviada) : con.Consulta(l.sql, l.parametros);
+    Registros r = lote.Lee(i);
     FilasCp& filas = tablas_[conFilas[i]->nombre];
-    const ColumnasCp& columnas = ColumnasDe(r, l.sql, 0, r.Columnas());
+    const ColumnasCp& columnas = ColumnasDe(r, lote.Lecturas()[i].sql, 0, r.Columnas());
     while (r.Siguiente()) filas.push_back(FilaDe(r, columnas));
   }
 }

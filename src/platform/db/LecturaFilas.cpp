@@ -648,3 +648,8 @@ std::optional<Registros> LoteLecturas::Toma(size_t i) {
   if (!filas) return std::nullopt;
   return Registros(std::move(filas));
 }
+
+Registros LoteLecturas::Lee(size_t i) {
+  if (std::optional<Registros> enviada = Toma(i)) return std::move(*enviada);
+  return conexion_.Consulta(lecturas_[i].sql, lecturas_[i].parametros);
+}

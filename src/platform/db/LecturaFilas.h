@@ -86,6 +86,9 @@ public:
   // none when it was not sent or the engine refused it: the caller then runs it
   // as it would have, and meets its error there. Each read is given once.
   std::optional<Registros> Toma(size_t i);
+  // The rows of read `i`: those sent ahead (Toma), or else the connection's
+  // Consulta of it, run now (its errors thrown there).
+  Registros Lee(size_t i);
 
 private:
   struct Envio;
