@@ -121,9 +121,10 @@ bool SeParte(const Elemento& e) {
 }
 }  // namespace
 
-void Bloque::Anexa(const Bloque& otro) {
+void Bloque::Anexa(Bloque&& otro) {
   cortes.push_back(alto);
-  for (Elemento e : otro.elementos) {
+  elementos.reserve(elementos.size() + otro.elementos.size());
+  for (Elemento& e : otro.elementos) {
     e.rect.translate(0, alto);
     elementos.push_back(std::move(e));
   }
@@ -292,13 +293,13 @@ Bloque MotorReporte::Maqueta(const std::vector<std::unique_ptr<Control>>& contro
 
   Bloque b;
   b.alto = altoMinimo;
-  for (const Item& it : items) {
+  for (Item& it : items) {
     const Control& c = *it.c;
     const int y = c.arriba + it.desplazamiento;
     switch (c.tipo) {
       case TipoControl::Marco:
       case TipoControl::SubReporte:
-        for (Elemento e : it.interior.elementos) {
+        for (Elemento& e : it.interior.elementos) {
           e.rect.translate(c.izquierda, y);
           b.elementos.push_back(std::move(e));
         }
@@ -490,7 +491,7 @@ void MotorReporte::ColocaEncabezadoPagina() {
   const bool repite = colocandoDetalle_ && conEncabezadoPagina_;
   conEncabezadoPagina_ = s && (Formatea(*s) || repite);
   if (conEncabezadoPagina_) {
-    const Bloque b = Maqueta(s->controles, s->alto);
+    Bloque b = Maqueta(s->controles, s->alto);
     ColocaEn(b, y_);
     y_ += b.alto;
   }
@@ -500,17 +501,18 @@ void MotorReporte::ColocaEncabezadoPagina() {
 void MotorReporte::TerminaPagina() {
   Seccion* s = Unica(TipoSeccion::PiePagina);
   if (s && Formatea(*s)) {
-    const Bloque b = Maqueta(s->controles, s->alto);
+    Bloque b = Maqueta(s->controles, s->alto);
     ColocaEn(b, r_.altoPagina - r_.margenInferior - b.alto);
   }
   entrega_(std::move(pagina_));
 }
 
-void MotorReporte::ColocaEn(const Bloque& b, int y) {
-  for (Elemento e : b.elementos) {
+void MotorReporte::ColocaEn(Bloque& b, int y) {
+  for (Elemento& e : b.elementos) {
     e.rect.translate(r_.margenIzquierdo, y);
     pagina_.elementos.push_back(std::move(e));
   }
+  b.elementos.clear();
 }
 
 void MotorReporte::ColocaAlFondo(Bloque b) {

@@ -14,8 +14,9 @@ struct Bloque {
   std::vector<Elemento> elementos;
   std::vector<int> cortes;
   std::vector<int> saltos;
-  // Appends another block under this one; its start becomes a place to cut.
-  void Anexa(const Bloque& otro);
+  // Appends another block under this one, taking its elements; its start
+  // becomes a place to cut.
+  void Anexa(Bloque&& otro);
   // Splits at `corte`, or higher up at a line end of a text that runs across it:
   // this keeps what starts above the cut, the result is the rest. A text across
   // the cut keeps its lines above it here and goes on with the others in the rest.
@@ -58,7 +59,7 @@ private:
   void TerminaPagina();
   void Coloca(Bloque b);
   void ColocaAlFondo(Bloque b);
-  void ColocaEn(const Bloque& b, int y);
+  void ColocaEn(Bloque& b, int y);  // moves b's elements onto the page
   int Limite() const;
 
   Reporte& r_;

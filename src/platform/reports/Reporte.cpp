@@ -152,8 +152,12 @@ Control* Reporte::Busca(const QString& nombre) const {
     controles_.clear();
     for (const auto& s : secciones_) Indexa(s->controles, controles_);
     formaControles_ = forma;
+    comoPedidos_.clear();
   }
-  return controles_.value(nombre.toCaseFolded(), nullptr);
+  // Handlers ask for the same names row after row: a name as asked is folded once.
+  auto hallado = comoPedidos_.constFind(nombre);
+  if (hallado == comoPedidos_.constEnd()) hallado = comoPedidos_.insert(nombre, controles_.value(nombre.toCaseFolded(), nullptr));
+  return hallado.value();
 }
 
 Control& Reporte::ControlDe(const QString& nombre) {

@@ -301,6 +301,7 @@ private:
   // The controls by folded name (the first of two equal names), built on the
   // first search and again when a section gains or loses controls.
   mutable QHash<QString, Control*> controles_;
+  mutable QHash<QString, Control*> comoPedidos_;  // name as asked -> its control (null when absent), kept with controles_
   mutable size_t formaControles_ = 0;
   size_t FormaControles() const;
   Control* Busca(const QString& nombre) const;
