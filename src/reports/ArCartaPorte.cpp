@@ -32,6 +32,29 @@ const QString kClaveCP = QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?");
 // The document's Carta Porte row with the document kind.
 const QString kFilaCartaPorte =
     QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE WHERE FOLIO = ? AND SERIE = ?");
+// The reads by the document's key alone (FOLIO and SERIE, or SERIE and FOLIO
+// with kClaveCP) that every Carta Porte block makes: the locations, the
+// figures, and the one-row tables (goods totals, permit, vehicle, insurance).
+const QString kFiltroCP = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
+const QString kUbicacionesCP = QStringLiteral("SELECT * FROM CP2_UBICACIONES") + kFiltroCP + QStringLiteral(" ORDER BY PartidaUbicaciones");
+const QString kTiposFiguraCP = QStringLiteral("SELECT * FROM CP2_FT_TIPOSFIGURA") + kFiltroCP + QStringLiteral(" ORDER BY PARTIDATIPOSFIG ASC");
+const QString kTotalesMercanciasCP =
+    QStringLiteral("SELECT PesoBrutoTotal, UnidadPeso, PesoNetoTotal, NumTotalMercancias, CargoPorTasacion FROM CP2_MERCANCIAS") + kClaveCP;
+const QString kPermisoCP = QStringLiteral("SELECT PermSCT, NumPermisoSCT FROM CP2_M_AUTOTRANSPORTE") + kClaveCP;
+const QString kVehiculoCP = QStringLiteral("SELECT ConfigVehicular, PlacasVM, AnioModeloV, PesoBrutoVehicular FROM "
+                                           "CP2_M_AUTOTRANSPORTEIDENTIFICACIONVEHICULAR") + kClaveCP;
+const QString kSegurosCP = QStringLiteral("SELECT AseguraRespCivil, PolizaRespCivil, AseguraMedAmbiente, PolizaMedAmbiente, "
+                                          "AseguraCarga, PolizaCarga, PrimaSeguro FROM CP2_M_AUTOTRANSPORTESEGUROS") + kClaveCP;
+
+// The row of a one-row table, as the connection gives it (decimals exact):
+// taken from the reads sent ahead of the run when it was sent, read now
+// otherwise; none when the document has no row there.
+std::optional<Registros> FilaUnicaCP(Reporte& r, Conexion& con, const QString& sql, const QVariantList& clave) {
+  std::optional<Registros> rs = r.TomaAnticipada(con, sql, clave);
+  if (!rs) rs.emplace(con.Consulta(sql, clave));
+  if (!rs->Siguiente()) rs.reset();
+  return rs;
+}
 
 // A value as it is stored, in plain text: a NULL as nothing, a decimal with the
 // digits it has (the same on both engines).
@@ -77,7 +100,7 @@ constexpr const char* kTablasOpcionalesCP[] = {
 
 // Whether the document has rows in `tabla` (one of kTablasOpcionalesCP): one
 // statement, read once per run, tells it for all of them.
-bool HayFilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& serie, int folio) {
+const QString& SentenciaHayFilasCP() {
   static const QString sql = [] {
     QStringList partes;
     for (const char* t : kTablasOpcionalesCP)
@@ -85,9 +108,15 @@ bool HayFilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& ser
                     .arg(QLatin1String(t));
     return partes.join(QStringLiteral(" UNION ALL "));
   }();
+  return sql;
+}
+QVariantList ParametrosHayFilasCP(const QString& serie, int folio) {
   QVariantList parametros;
   for (size_t i = 0; i < std::size(kTablasOpcionalesCP); ++i) parametros << serie << folio;
-  const DatosReporte hay = r.Lee(con, sql, parametros);
+  return parametros;
+}
+bool HayFilasCP(Reporte& r, Conexion& con, const char* tabla, const QString& serie, int folio) {
+  const DatosReporte hay = r.Lee(con, SentenciaHayFilasCP(), ParametrosHayFilasCP(serie, folio));
   return std::any_of(hay.filas.begin(), hay.filas.end(),
                      [tabla](const QVariantList& f) { return f.value(0).toString() == QLatin1String(tabla); });
 }
@@ -206,12 +235,8 @@ void Mercancias(Sesion& s, Reporte& r) {
   r.SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [&s, &r](Reporte&) {
     // The goods totals; empty when the document has none.
     std::optional<Registros> rs;
-    if (!r.FinDeDatos()) {
-      rs.emplace(s.oConexion->Consulta(
-          QStringLiteral("SELECT PesoBrutoTotal, UnidadPeso, PesoNetoTotal, NumTotalMercancias, CargoPorTasacion FROM CP2_MERCANCIAS") + kClaveCP,
-          {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()}));
-      if (!rs->Siguiente()) rs.reset();
-    }
+    if (!r.FinDeDatos())
+      rs = FilaUnicaCP(r, *s.oConexion, kTotalesMercanciasCP, {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()});
     auto pone = [&](const char* campo, const char* columna, const char* mascara) {
       r.ControlDe(QLatin1String(campo)).texto =
           !rs ? QString() : *mascara ? MascaraCP(*rs, QLatin1String(columna), QLatin1String(mascara)) : TextoCP(*rs, QLatin1String(columna));
@@ -288,11 +313,8 @@ void Mercancias(Sesion& s, Reporte& r) {
 void Autotransporte(Sesion& s, Reporte& r) {
   r.SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [&s, &r](Reporte&) {
     std::optional<Registros> rs;
-    if (!r.FinDeDatos()) {
-      rs.emplace(s.oConexion->Consulta(QStringLiteral("SELECT PermSCT, NumPermisoSCT FROM CP2_M_AUTOTRANSPORTE") + kClaveCP,
-                                       {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()}));
-      if (!rs->Siguiente()) rs.reset();
-    }
+    if (!r.FinDeDatos())
+      rs = FilaUnicaCP(r, *s.oConexion, kPermisoCP, {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()});
     LlenaCP(r, rs ? &*rs : nullptr, {{"txtPermSCT", "PermSCT"}, {"txTNumPermisoSCT", "NumPermisoSCT"}});
   };
   auto hijos = std::make_shared<HijosCP>(s);
@@ -301,21 +323,16 @@ void Autotransporte(Sesion& s, Reporte& r) {
     Conexion& con = *s.oConexion;
     const QVariantList clave = {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()};
     // Each block prints when its rows exist, whatever the others hold.
-    Registros v = con.Consulta(QStringLiteral("SELECT ConfigVehicular, PlacasVM, AnioModeloV, PesoBrutoVehicular FROM "
-                                              "CP2_M_AUTOTRANSPORTEIDENTIFICACIONVEHICULAR") + kClaveCP, clave);
-    const bool vehiculo = v.Siguiente();
-    r.ControlDe(QStringLiteral("frmVehiculo")).visible = vehiculo;
-    LlenaCP(r, vehiculo ? &v : nullptr, {{"txtConfigVehicular", "ConfigVehicular"}, {"txtPlacaVM", "PlacasVM"}, {"txtAnioModeloVM", "AnioModeloV"}});
+    const std::optional<Registros> v = FilaUnicaCP(r, con, kVehiculoCP, clave);
+    r.ControlDe(QStringLiteral("frmVehiculo")).visible = v.has_value();
+    LlenaCP(r, v ? &*v : nullptr, {{"txtConfigVehicular", "ConfigVehicular"}, {"txtPlacaVM", "PlacasVM"}, {"txtAnioModeloVM", "AnioModeloV"}});
     // The gross weight of 3.1; a 2.0 vehicle has none and prints as it did.
-    const bool peso = vehiculo && !v.EsNulo(QStringLiteral("PesoBrutoVehicular"));
+    const bool peso = v && !v->EsNulo(QStringLiteral("PesoBrutoVehicular"));
     r.ControlDe(QStringLiteral("txtPesoBrutoVehicular")).texto =
-        peso ? MascaraCP(v, QStringLiteral("PesoBrutoVehicular"), QStringLiteral("0.00")) : QString();
-    Registros g = con.Consulta(QStringLiteral("SELECT AseguraRespCivil, PolizaRespCivil, AseguraMedAmbiente, PolizaMedAmbiente, "
-                                              "AseguraCarga, PolizaCarga, PrimaSeguro FROM CP2_M_AUTOTRANSPORTESEGUROS") + kClaveCP,
-                               clave);
-    const bool seguro = g.Siguiente();
-    r.ControlDe(QStringLiteral("frmSeguros")).visible = seguro;
-    LlenaCP(r, seguro ? &g : nullptr,
+        peso ? MascaraCP(*v, QStringLiteral("PesoBrutoVehicular"), QStringLiteral("0.00")) : QString();
+    const std::optional<Registros> g = FilaUnicaCP(r, con, kSegurosCP, clave);
+    r.ControlDe(QStringLiteral("frmSeguros")).visible = g.has_value();
+    LlenaCP(r, g ? &*g : nullptr,
             {{"txtAseguraRespCivil", "AseguraRespCivil"}, {"txtPolizaRespCivil", "PolizaRespCivil"},
              {"txtAseguraMedAmbiente", "AseguraMedAmbiente"}, {"txtPolizaMedAmbiente", "PolizaMedAmbiente"},
              {"txtAseguraCarga", "AseguraCarga"}, {"txtPolizaCarga", "PolizaCarga"}, {"txtPrimaSeguro", "PrimaSeguro"}});
@@ -337,8 +354,7 @@ void FiguraTransporte(Sesion& s, Reporte& r) {
     sub.subreporte.reset();
     if (r.FinDeDatos()) return;
     auto figuras = (*hijos)(QStringLiteral("ArSubTiposFigura"));
-    figuras->FijaConsulta(*s.oConexion, QStringLiteral("SELECT * FROM CP2_FT_TIPOSFIGURA WHERE FOLIO = ? AND SERIE = ? ORDER BY PARTIDATIPOSFIG ASC"),
-                          {r.Valor(QStringLiteral("Folio")).toInt(), r.Texto(QStringLiteral("SERIE"))});
+    figuras->FijaConsulta(*s.oConexion, kTiposFiguraCP, {r.Valor(QStringLiteral("Folio")).toInt(), r.Texto(QStringLiteral("SERIE"))});
     sub.subreporte = figuras;
   };
 }
@@ -442,14 +458,12 @@ void ArCartaPorte::EncabezadoGrupo() {
   const qint32 folio = Valor(QStringLiteral("Folio")).toInt();
   const QString tipo = Texto(QStringLiteral("TipoCartaPorte"));
   const QVariantList clave = {folio, serie};
-  const QString filtro = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
   // The blocks fed from the Carta Porte row take the rows this layout read.
   const QVariantList fila = {Texto(QStringLiteral("TipoComprobante")), folio, serie};
   Alimenta(QStringLiteral("SubCartaPorte"), QStringLiteral("ArSubCartaPorte"), kFilaCartaPorte, fila);
-  Alimenta(QStringLiteral("SubUbicaciones"), QStringLiteral("ArSubUbicaciones"),
-           QStringLiteral("SELECT * FROM CP2_UBICACIONES") + filtro + QStringLiteral(" ORDER BY PartidaUbicaciones"), clave);
+  Alimenta(QStringLiteral("SubUbicaciones"), QStringLiteral("ArSubUbicaciones"), kUbicacionesCP, clave);
   Alimenta(QStringLiteral("subMercancias"), QStringLiteral("ArSubMercancias"),
-           QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoCartaPorte FROM CP2_M_MERCANCIA") + filtro +
+           QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoCartaPorte FROM CP2_M_MERCANCIA") + kFiltroCP +
                QStringLiteral(" ORDER BY PartidaMercancia"),
            {tipo, folio, serie});
   // The kind's heading; only motor transport has a block under it.
@@ -468,4 +482,11 @@ void ArCartaPorte::EncabezadoGrupo() {
       &titulo,                                           &transporte,
       &ControlDe(QStringLiteral("lblFiguraTransporte")), &ControlDe(QStringLiteral("SubFiguraTransporte"))};
   SeccionDe(QStringLiteral("GroupHeader1")).alto = ApilaCP(orden, 0, 45);
+}
+
+std::vector<LoteLecturas::Lectura> LecturasCartaPorte(const QString& serie, qint32 folio, const QString& tipoComprobante) {
+  const QVariantList folioYSerie = {folio, serie}, serieYFolio = {serie, folio};
+  return {{kFilaCartaPorte, {tipoComprobante, folio, serie}}, {kUbicacionesCP, folioYSerie},
+          {SentenciaHayFilasCP(), ParametrosHayFilasCP(serie, folio)}, {kTotalesMercanciasCP, serieYFolio},
+          {kPermisoCP, serieYFolio}, {kVehiculoCP, serieYFolio}, {kSegurosCP, serieYFolio}, {kTiposFiguraCP, folioYSerie}};
 }

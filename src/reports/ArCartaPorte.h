@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/db/LecturaFilas.h"
 #include "platform/reports/Reporte.h"
 
 struct Sesion;
@@ -42,3 +43,11 @@ std::shared_ptr<Reporte> CreaSubreporteCartaPorte(Sesion& sesion, const QString&
 // The heading of the transport block of a Carta Porte kind ("Federal",
 // "Maritimo", "Ferroviario", "Aereo", compared exactly); "" for any other.
 QString EncabezadoTipoCartaPorte(const QString& tipoCartaPorte);
+
+// The reads the Carta Porte block of document `serie` `folio` makes whatever its
+// rows hold (its row, locations, figures, which optional tables have rows, and
+// the one-row tables), with the values it reads them by when its rows store
+// the series as given and the printout names the document kind
+// `tipoComprobante`: sent ahead of a printout's run, each is taken where the
+// block reads it with the same values.
+std::vector<LoteLecturas::Lectura> LecturasCartaPorte(const QString& serie, qint32 folio, const QString& tipoComprobante);

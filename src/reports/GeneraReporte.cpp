@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "cfdi/EstadoDocumento.h"
+#include "cfdi/cartaporte/CartaPorte31.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/LecturaFilas.h"
 #include "platform/mensajes/Mensajes.h"
@@ -14,6 +15,7 @@
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArCartaPorte.h"
 #include "reports/ArClientes.h"
 #include "reports/ArFactura.h"
 #include "reports/ArPago.h"
@@ -462,6 +464,14 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (!larga && catalogos) {
     a->lecturaCatalogos = catalogos;
     lecturas.push_back(*catalogos);
+  }
+  // The Carta Porte block's reads after them: a table that an older database
+  // lacks fails only these. Its row is read by the kind of document the
+  // printout names: a transfer's, an income or expense invoice's on 4.0.
+  if (!larga && seEnvian && Hay(f, "CP2_CartaPorte") && LlevaCartaPorte(f.Texto(QStringLiteral("COMPLEMENTO")))) {
+    const QString tipo = f.Texto(QStringLiteral("TIPODECOMPROBANTE"));
+    const bool conTipo = traslado || (!version.isEmpty() && (tipo == QLatin1String("I") || tipo == QLatin1String("E")));
+    for (LoteLecturas::Lectura& l : LecturasCartaPorte(serie, folio, conTipo ? tipo : QString())) lecturas.push_back(std::move(l));
   }
   if (!lecturas.empty()) a->Anticipa(con, std::make_unique<LoteLecturas>(con, std::move(lecturas)));
   a->VCartaPorte = Hay(f, "CP2_CartaPorte") ? 1 : 0;

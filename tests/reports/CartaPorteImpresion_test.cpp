@@ -1,8 +1,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "AyudaImpresion.h"
+#include "common/PlanesConsulta.h"
+#include "platform/db/LecturaFilas.h"
 #include "platform/db/Conexion.h"
 #include "reports/ArCartaPorte.h"
 #include "reports/ArFactura.h"
@@ -183,6 +186,41 @@ TEST_P(CartaPorteImpresa, AutotransporteConTodosSusBloquesYNingunTextoDeDiseno) 
   }
   EXPECT_LT(cantidad6, cantidad4);
   EXPECT_GE(PaginasPdf(pdf), 1);
+}
+
+// Where reads are sent ahead (PostgreSQL), the Carta Porte block's reads by the
+// document's key go with the document's own, before the run, and the block
+// takes each of them: none is read twice. What comes that way is what the
+// connection gives for it, decimals and NULLs included. Elsewhere each is read
+// once, where the block asks.
+TEST_P(CartaPorteImpresa, SusLecturasVanConLasDelDocumentoYDanLoQueLaConexion) {
+  EntornoCfdi e;
+  Imprime(e, GetParam(), [](Conexion&) {});
+  BitacoraSentencias b(e.con());
+  const QString version = QString::fromLatin1(GetParam().version);
+  auto a = GetParam().traslado ? PreparaReporteTraslado(e.sesion, version, QStringLiteral("A"), 10, 1, 1, 0, false, false)
+                               : PreparaReporteFactura(e.sesion, version, QStringLiteral("A"), 10, 1, 0, 0, false, false);
+  a->Ejecuta();
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+  const auto& hechas = b.Sentencias();
+  // The goods lines are read by the kind of transport, known only once the run reads the Carta Porte row.
+  const auto mercancias = std::find_if(hechas.begin(), hechas.end(), [](const auto& h) { return h.sql.contains(QLatin1String("FROM CP2_M_MERCANCIA ")); });
+  ASSERT_NE(mercancias, hechas.end());
+  const QString tipo = GetParam().traslado ? QStringLiteral("T") : version.isEmpty() ? QString() : QStringLiteral("I");
+  const std::vector<LoteLecturas::Lectura> lecturas = LecturasCartaPorte(QStringLiteral("A"), 10, tipo);
+  for (const LoteLecturas::Lectura& l : lecturas) {
+    const auto misma = [&](const auto& h) { return h.sql == l.sql; };
+    const auto igual = [&](const auto& h) { return misma(h) && h.parametros == l.parametros; };
+    EXPECT_EQ(std::count_if(hechas.begin(), hechas.end(), misma), 1) << l.sql.toStdString();
+    EXPECT_EQ(std::count_if(hechas.begin(), hechas.end(), igual), 1) << l.sql.toStdString();
+    if (e.con().EsPostgreSQL()) EXPECT_LT(std::find_if(hechas.begin(), hechas.end(), igual), mercancias) << l.sql.toStdString();
+  }
+  LoteLecturas lote(e.con(), lecturas);
+  for (size_t i = 0; i < lecturas.size(); ++i) {
+    std::optional<Registros> r = lote.Toma(i);
+    ASSERT_EQ(r.has_value(), e.con().EsPostgreSQL()) << lecturas[i].sql.toStdString();
+    if (r) RegistrosIguales(std::move(*r), e.con().Consulta(lecturas[i].sql, lecturas[i].parametros), lecturas[i].sql.left(60).toStdString());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CartaPorte, CartaPorteImpresa,
