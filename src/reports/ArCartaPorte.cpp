@@ -32,9 +32,9 @@ const QString kClaveCP = QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?");
 // The document's Carta Porte row with the document kind.
 const QString kFilaCartaPorte =
     QStringLiteral("SELECT *, CAST(? AS VARCHAR(20)) AS TipoComprobante FROM CP2_CARTAPORTE WHERE FOLIO = ? AND SERIE = ?");
-// The reads by the document's key alone (FOLIO and SERIE, or SERIE and FOLIO
-// with kClaveCP) that every Carta Porte block makes: the locations, the
-// figures, and the one-row tables (goods totals, permit, vehicle, insurance).
+// Reads by the document's key alone: the locations, the figures and the
+// one-row tables (the goods totals; the motor transport's permit, vehicle and
+// insurance).
 const QString kFiltroCP = QStringLiteral(" WHERE FOLIO = ? AND SERIE = ?");
 const QString kUbicacionesCP = QStringLiteral("SELECT * FROM CP2_UBICACIONES") + kFiltroCP + QStringLiteral(" ORDER BY PartidaUbicaciones");
 const QString kTiposFiguraCP = QStringLiteral("SELECT * FROM CP2_FT_TIPOSFIGURA") + kFiltroCP + QStringLiteral(" ORDER BY PARTIDATIPOSFIG ASC");

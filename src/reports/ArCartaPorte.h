@@ -44,10 +44,11 @@ std::shared_ptr<Reporte> CreaSubreporteCartaPorte(Sesion& sesion, const QString&
 // "Maritimo", "Ferroviario", "Aereo", compared exactly); "" for any other.
 QString EncabezadoTipoCartaPorte(const QString& tipoCartaPorte);
 
-// The reads the Carta Porte block of document `serie` `folio` makes whatever its
-// rows hold (its row, locations, figures, which optional tables have rows, and
-// the one-row tables), with the values it reads them by when its rows store
-// the series as given and the printout names the document kind
-// `tipoComprobante`: sent ahead of a printout's run, each is taken where the
-// block reads it with the same values.
+// The reads the Carta Porte block of document `serie` `folio` makes before its
+// rows decide any other (its row, locations, figures, which optional tables
+// have rows, the goods totals and, for motor transport, the permit, vehicle
+// and insurance), by the values it reads them with when its rows store the
+// series as given and the printout names the document kind `tipoComprobante`.
+// Sent ahead of a printout's run, each is taken where the block reads it with
+// the same values; one it does not read is left.
 std::vector<LoteLecturas::Lectura> LecturasCartaPorte(const QString& serie, qint32 folio, const QString& tipoComprobante);

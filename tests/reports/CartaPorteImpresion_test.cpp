@@ -5,8 +5,8 @@
 
 #include "AyudaImpresion.h"
 #include "common/PlanesConsulta.h"
-#include "platform/db/LecturaFilas.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/LecturaFilas.h"
 #include "reports/ArCartaPorte.h"
 #include "reports/ArFactura.h"
 #include "reports/GeneraReporte.h"
