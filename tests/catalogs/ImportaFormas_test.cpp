@@ -246,9 +246,10 @@ TEST(ImportaFormas, CerrarDuranteLaImportacionLaCancela) {
 }
 
 // An "Importar Todos" run through each form with a progress bar: the catalog
-// bar takes every position in list order (the CFDI 4.0 list showing the name
-// under way), the rows bar starts each catalog empty and ends it full, and the
-// window shows the bars at their end before they hide.
+// bar takes every position in list order, the rows bar starts each catalog
+// empty and ends it full, each time the window catches up the CFDI 4.0 list
+// names the catalog the bar is at, and the window shows the bars (and the list
+// its last name) at their end before they hide.
 TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
   const struct {
     const char* forma;
@@ -270,24 +271,24 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     auto* registros = Hijo<QProgressBar>(f, "PBRegistros");
     auto* lista = c.lista ? Hijo<QComboBox>(f, c.lista) : nullptr;
 
-    // Each position, with the name the combo shows then; the rows bar's
-    // values (and maximum) per position.
+    // Each position; the rows bar's values (and maximum) per position.
     QList<int> posiciones;
-    QStringList nombres;
     QList<QList<QPair<int, int>>> filas;
     QObject::connect(catalogos, &QProgressBar::valueChanged, [&](int v) {
       posiciones << v;
-      if (lista) nombres << lista->currentText();
       filas.append(QList<QPair<int, int>>());
     });
     QObject::connect(registros, &QProgressBar::valueChanged, [&](int v) {
       if (!filas.isEmpty()) filas.last().append({v, registros->maximum()});
     });
-    // What the window shows when it last catches up.
+    // What the window shows when it last catches up; the catalogs the list
+    // named then, beside those the bar was at.
     int vistoCatalogos = -1, vistoRegistros = -1, maximoRegistros = -1;
+    QStringList nombres, enLaBarra;
     QTimer sonda;
     QObject::connect(&sonda, &QTimer::timeout, [&] {
       if (!catalogos->isVisible()) return;
+      if (lista) nombres << lista->currentText(), enLaBarra << c.catalogos->value(catalogos->value() - 1);
       vistoCatalogos = catalogos->value();
       vistoRegistros = registros->value();
       maximoRegistros = registros->maximum();
@@ -303,7 +304,11 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     for (int i = 1; i <= c.catalogos->size(); ++i) esperadas << i;
     EXPECT_EQ(posiciones, esperadas);
     EXPECT_EQ(catalogos->maximum(), c.catalogos->size());
-    if (lista) EXPECT_EQ(nombres, *c.catalogos);
+    if (lista) {
+      EXPECT_FALSE(nombres.isEmpty());
+      EXPECT_EQ(nombres, enLaBarra);
+      EXPECT_EQ(lista->currentText(), c.catalogos->last());
+    }
     int escritos = 0;
     for (int i = 0; i < filas.size(); ++i) {
       if (filas[i].isEmpty()) continue;

@@ -27,6 +27,7 @@ void frmImportaCatalogos40::Importa() {
   // While a run shows the catalog under way in the list, its completer (which
   // would match the names again for each one shown) is set aside, held by the
   // list meanwhile: the line edit deletes a completer of its own that it drops.
+  // The list ends the run showing the last catalog it reached.
   QLineEdit* texto = cmbCatalogos40->lineEdit();
   QCompleter* completer = texto ? texto->completer() : nullptr;
   QObject* dueno = completer ? completer->parent() : nullptr;
@@ -37,9 +38,9 @@ void frmImportaCatalogos40::Importa() {
   ImportacionCatalogos40 importacion(s_, *importador_);
   importacion.Importa(txtArchivoExcel->text(), cmbCatalogos40->currentText(), chkTodos->isChecked(),
                       [this](int posicion, const QString&) {
-                        cmbCatalogos40->setCurrentIndex(posicion - 1);
                         Avanza(posicion, int(ImportacionCatalogos40::Catalogos().size()));
                       });
+  MuestraPendiente();
   if (completer) {
     texto->setCompleter(completer);
     completer->setParent(dueno);
@@ -48,3 +49,5 @@ void frmImportaCatalogos40::Importa() {
   }
   Ocupada(false);
 }
+
+void frmImportaCatalogos40::MuestraPosicion(int posicion) { cmbCatalogos40->setCurrentIndex(posicion - 1); }
