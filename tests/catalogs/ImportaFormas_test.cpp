@@ -248,8 +248,8 @@ TEST(ImportaFormas, CerrarDuranteLaImportacionLaCancela) {
 // An "Importar Todos" run through each form with a progress bar: the catalog
 // bar takes every position in list order, the rows bar starts each catalog
 // empty and ends it full, each time the window catches up the CFDI 4.0 list
-// names the catalog the bar is at, and the window shows the bars (and the list
-// its last name) at their end before they hide.
+// names the catalog the bar is at (and the last one when the summary shows),
+// and the window shows the bars at their end before they hide.
 TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
   const struct {
     const char* forma;
@@ -263,6 +263,16 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.forma);
     EntornoImportacion e;
+    // The name the list shows when each message comes.
+    struct MensajesConLista : MensajesGrabados {
+      QComboBox* lista = nullptr;
+      QStringList nombres;
+      void Muestra(const QString& texto, const QString& titulo, Icono icono) override {
+        if (lista) nombres << lista->currentText();
+        MensajesGrabados::Muestra(texto, titulo, icono);
+      }
+    } mensajes;
+    e.sesion.mensajes = &mensajes;
     QPointer<QWidget> f;
     if (QByteArray(c.forma) == "frmImportaCatalogos40") f = new frmImportaCatalogos40(e.sesion);
     else f = new frmImportaCatalogosCartaPorte(e.sesion);
@@ -270,6 +280,7 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     auto* catalogos = Hijo<QProgressBar>(f, "PBStatus");
     auto* registros = Hijo<QProgressBar>(f, "PBRegistros");
     auto* lista = c.lista ? Hijo<QComboBox>(f, c.lista) : nullptr;
+    mensajes.lista = lista;
 
     // Each position; the rows bar's values (and maximum) per position.
     QList<int> posiciones;
@@ -307,6 +318,7 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     if (lista) {
       EXPECT_FALSE(nombres.isEmpty());
       EXPECT_EQ(nombres, enLaBarra);
+      EXPECT_EQ(mensajes.nombres, QStringList{c.catalogos->last()});
       EXPECT_EQ(lista->currentText(), c.catalogos->last());
     }
     int escritos = 0;
@@ -323,9 +335,9 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     EXPECT_EQ(vistoRegistros, maximoRegistros);
     EXPECT_FALSE(catalogos->isVisible());
     EXPECT_FALSE(registros->isVisible());
-    ASSERT_EQ(e.mensajes.Textos().size(), 1);
-    EXPECT_TRUE(e.mensajes.Textos().first().startsWith("Catálogos importados correctamente:"))
-        << e.mensajes.Textos().first().toStdString();
+    ASSERT_EQ(mensajes.Textos().size(), 1);
+    EXPECT_TRUE(mensajes.Textos().first().startsWith("Catálogos importados correctamente:"))
+        << mensajes.Textos().first().toStdString();
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());

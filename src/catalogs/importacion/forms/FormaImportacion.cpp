@@ -196,6 +196,8 @@ void FormaImportacion::Avanza(int posicion, int total) {
   FijaBarra(PBStatus, total, posicion);
   posicion_ = posicion;
   if (TocaPintar()) AtiendeVentana();
+  // The last one is shown at once: the run's summary comes next, over the form.
+  else if (posicion >= total) MuestraPendiente();
 }
 
 void FormaImportacion::MuestraPendiente() {
