@@ -1101,6 +1101,24 @@ bool ImportadorCatalogos::Ajena(const DefCatalogo& def, const QString& ruta) {
   return true;
 }
 
+namespace {
+// Whether a text and UTF-8 bytes hold the same characters. Keys are nearly
+// always ASCII: while the bytes are, they are compared one by one with the
+// text's characters; anything else is left to Qt's comparison.
+bool MismoTexto(QStringView texto, std::string_view bytes) {
+  if (qsizetype(bytes.size()) == texto.size()) {
+    qsizetype k = 0;
+    for (; k < texto.size(); ++k) {
+      const auto b = static_cast<unsigned char>(bytes[size_t(k)]);
+      if (b >= 0x80) break;
+      if (texto[k].unicode() != b) return false;
+    }
+    if (k == texto.size()) return true;
+  }
+  return QAnyStringView::equal(texto, QUtf8StringView(bytes.data(), qsizetype(bytes.size())));
+}
+}  // namespace
+
 QStringList ImportadorCatalogos::ClavesQueFaltan(const DefCatalogo& def, const std::vector<QVariant>& valores) {
   QStringList columnas;
   std::vector<size_t> indices;
@@ -1146,10 +1164,7 @@ QStringList ImportadorCatalogos::ClavesQueFaltan(const DefCatalogo& def, const s
       if (def.columnas[indices[n]].forma == FormaValor::Decimal || v.typeId() != QMetaType::QString ||
           r.TipoDe(i) != LecturaFilas::Tipo::Texto)
         return false;
-      const std::string_view b = r.Bytes(i);
-      if (!QAnyStringView::equal(QStringView(*static_cast<const QString*>(v.constData())),
-                                 QUtf8StringView(b.data(), qsizetype(b.size()))))
-        return false;
+      if (!MismoTexto(*static_cast<const QString*>(v.constData()), r.Bytes(i))) return false;
     }
     return true;
   };
