@@ -299,7 +299,10 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     QTimer sonda;
     QObject::connect(&sonda, &QTimer::timeout, [&] {
       if (!catalogos->isVisible()) return;
-      if (lista) nombres << lista->currentText(), enLaBarra << c.catalogos->value(catalogos->value() - 1);
+      if (lista) {
+        nombres << lista->currentText();
+        enLaBarra << c.catalogos->value(catalogos->value() - 1);
+      }
       vistoCatalogos = catalogos->value();
       vistoRegistros = registros->value();
       maximoRegistros = registros->maximum();

@@ -27,7 +27,6 @@ void frmImportaCatalogos40::Importa() {
   // While a run shows the catalog under way in the list, its completer (which
   // would match the names again for each one shown) is set aside, held by the
   // list meanwhile: the line edit deletes a completer of its own that it drops.
-  // The list ends the run showing the last catalog it reached.
   QLineEdit* texto = cmbCatalogos40->lineEdit();
   QCompleter* completer = texto ? texto->completer() : nullptr;
   QObject* dueno = completer ? completer->parent() : nullptr;
@@ -40,7 +39,7 @@ void frmImportaCatalogos40::Importa() {
                       [this](int posicion, const QString&) {
                         Avanza(posicion, int(ImportacionCatalogos40::Catalogos().size()));
                       });
-  MuestraPendiente();
+  MuestraPendiente();  // the list ends the run at the last catalog it reached
   if (completer) {
     texto->setCompleter(completer);
     completer->setParent(dueno);
