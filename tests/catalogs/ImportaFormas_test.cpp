@@ -246,9 +246,10 @@ TEST(ImportaFormas, CerrarDuranteLaImportacionLaCancela) {
 }
 
 // An "Importar Todos" run through each form with a progress bar: the catalog
-// bar takes every position in list order (the CFDI 4.0 list showing the name
-// under way), the rows bar starts each catalog empty and ends it full, and the
-// window shows the bars at their end before they hide.
+// bar takes every position in list order, the rows bar starts each catalog
+// empty and ends it full, each time the window catches up the CFDI 4.0 list
+// names the catalog the bar is at (and the last one when the summary shows),
+// and the window shows the bars at their end before they hide.
 TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
   const struct {
     const char* forma;
@@ -262,6 +263,16 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.forma);
     EntornoImportacion e;
+    // The name the list shows when each message comes.
+    struct MensajesConLista : MensajesGrabados {
+      QComboBox* lista = nullptr;
+      QStringList nombres;
+      void Muestra(const QString& texto, const QString& titulo, Icono icono) override {
+        if (lista) nombres << lista->currentText();
+        MensajesGrabados::Muestra(texto, titulo, icono);
+      }
+    } mensajes;
+    e.sesion.mensajes = &mensajes;
     QPointer<QWidget> f;
     if (QByteArray(c.forma) == "frmImportaCatalogos40") f = new frmImportaCatalogos40(e.sesion);
     else f = new frmImportaCatalogosCartaPorte(e.sesion);
@@ -269,25 +280,29 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     auto* catalogos = Hijo<QProgressBar>(f, "PBStatus");
     auto* registros = Hijo<QProgressBar>(f, "PBRegistros");
     auto* lista = c.lista ? Hijo<QComboBox>(f, c.lista) : nullptr;
+    mensajes.lista = lista;
 
-    // Each position, with the name the combo shows then; the rows bar's
-    // values (and maximum) per position.
+    // Each position; the rows bar's values (and maximum) per position.
     QList<int> posiciones;
-    QStringList nombres;
     QList<QList<QPair<int, int>>> filas;
     QObject::connect(catalogos, &QProgressBar::valueChanged, [&](int v) {
       posiciones << v;
-      if (lista) nombres << lista->currentText();
       filas.append(QList<QPair<int, int>>());
     });
     QObject::connect(registros, &QProgressBar::valueChanged, [&](int v) {
       if (!filas.isEmpty()) filas.last().append({v, registros->maximum()});
     });
-    // What the window shows when it last catches up.
+    // What the window shows when it last catches up; the catalogs the list
+    // named then, beside those the bar was at.
     int vistoCatalogos = -1, vistoRegistros = -1, maximoRegistros = -1;
+    QStringList nombres, enLaBarra;
     QTimer sonda;
     QObject::connect(&sonda, &QTimer::timeout, [&] {
       if (!catalogos->isVisible()) return;
+      if (lista) {
+        nombres << lista->currentText();
+        enLaBarra << c.catalogos->value(catalogos->value() - 1);
+      }
       vistoCatalogos = catalogos->value();
       vistoRegistros = registros->value();
       maximoRegistros = registros->maximum();
@@ -303,7 +318,12 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     for (int i = 1; i <= c.catalogos->size(); ++i) esperadas << i;
     EXPECT_EQ(posiciones, esperadas);
     EXPECT_EQ(catalogos->maximum(), c.catalogos->size());
-    if (lista) EXPECT_EQ(nombres, *c.catalogos);
+    if (lista) {
+      EXPECT_FALSE(nombres.isEmpty());
+      EXPECT_EQ(nombres, enLaBarra);
+      EXPECT_EQ(mensajes.nombres, QStringList{c.catalogos->last()});
+      EXPECT_EQ(lista->currentText(), c.catalogos->last());
+    }
     int escritos = 0;
     for (int i = 0; i < filas.size(); ++i) {
       if (filas[i].isEmpty()) continue;
@@ -318,9 +338,9 @@ TEST(ImportaFormas, LasBarrasRecorrenCadaCatalogoYTerminanLlenas) {
     EXPECT_EQ(vistoRegistros, maximoRegistros);
     EXPECT_FALSE(catalogos->isVisible());
     EXPECT_FALSE(registros->isVisible());
-    ASSERT_EQ(e.mensajes.Textos().size(), 1);
-    EXPECT_TRUE(e.mensajes.Textos().first().startsWith("Catálogos importados correctamente:"))
-        << e.mensajes.Textos().first().toStdString();
+    ASSERT_EQ(mensajes.Textos().size(), 1);
+    EXPECT_TRUE(mensajes.Textos().first().startsWith("Catálogos importados correctamente:"))
+        << mensajes.Textos().first().toStdString();
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());

@@ -99,10 +99,12 @@ QString PliegaEncabezado(const QString& texto) {
   }();
   if (!kLatin1.porCaracter || !std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x100; }))
     return PliegaDescompuesto(texto.normalized(QString::NormalizationForm_D));
-  QString r;
-  r.reserve(texto.size());
+  QString r(texto.size(), Qt::Uninitialized);
+  QChar* d = r.data();
+  qsizetype n = 0;
   for (const QChar c : texto)
-    if (const int p = kLatin1.a[c.unicode()]; p >= 0) r += QChar(char16_t(p));
+    if (const int p = kLatin1.a[c.unicode()]; p >= 0) d[n++] = QChar(char16_t(p));
+  r.truncate(n);
   return r;
 }
 
@@ -356,10 +358,11 @@ std::vector<NombresColumna> NombresDe(const DefCatalogo& def) {
 // row above it heads groups of columns (the SAT's two-row headings: "c_TasaOCuota"
 // over "Valor mínimo" and "Valor máximo"): a column then also answers to the
 // group's heading and "group_heading".
-// `plegadasPadre`: the row above's own (EtiquetasEncabezado without `padre`),
-// already folded.
+// `plegadasPadre` and `plegadasFila`: the row above's own and the row's own
+// (EtiquetasEncabezado without `padre`), already folded.
 std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const FilaHoja& fila,
-                                               const std::map<int, QStringList>* plegadasPadre = nullptr) {
+                                               const std::map<int, QStringList>* plegadasPadre = nullptr,
+                                               const std::map<int, QStringList>* plegadasFila = nullptr) {
   std::map<int, QStringList> r;
   auto texto = [](const Celda& c) { return c.Texto().trimmed(); };
   std::vector<std::pair<int, QString>> grupos;  // the row above's headings, by column
@@ -372,7 +375,7 @@ std::map<int, QStringList> EtiquetasEncabezado(const FilaHoja* padre, const Fila
   for (const auto& [c, celda] : fila) {
     const QString t = texto(celda);
     if (t.isEmpty()) continue;
-    r[c] << PliegaEncabezado(t);
+    r[c] << (plegadasFila ? plegadasFila->at(c).first() : PliegaEncabezado(t));
     if (!padre) continue;
     const QString* grupo = nullptr;  // the nearest group heading at or left of the column
     for (const auto& [cp, g] : grupos)
@@ -573,7 +576,7 @@ private:
     std::vector<int> mejor = indices_;
     auto etiquetas = solo;
     if (!aqui.isEmpty() && sat) {
-      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila, &anteriorPlegadas_);
+      auto bajoGrupo = EtiquetasEncabezado(&anterior_, fila, &anteriorPlegadas_, &solo);
       const QStringList faltan = Asigna(bajoGrupo, sat);
       if (faltan.size() < aqui.size()) {
         aqui = faltan;
@@ -1098,6 +1101,24 @@ bool ImportadorCatalogos::Ajena(const DefCatalogo& def, const QString& ruta) {
   return true;
 }
 
+namespace {
+// Whether a text and UTF-8 bytes hold the same characters. Keys are nearly
+// always ASCII: while the bytes are, they are compared one by one with the
+// text's characters; anything else is left to Qt's comparison.
+bool MismoTexto(QStringView texto, std::string_view bytes) {
+  if (qsizetype(bytes.size()) == texto.size()) {
+    qsizetype k = 0;
+    for (; k < texto.size(); ++k) {
+      const auto b = static_cast<unsigned char>(bytes[size_t(k)]);
+      if (b >= 0x80) break;
+      if (texto[k].unicode() != b) return false;
+    }
+    if (k == texto.size()) return true;
+  }
+  return QAnyStringView::equal(texto, QUtf8StringView(bytes.data(), qsizetype(bytes.size())));
+}
+}  // namespace
+
 QStringList ImportadorCatalogos::ClavesQueFaltan(const DefCatalogo& def, const std::vector<QVariant>& valores) {
   QStringList columnas;
   std::vector<size_t> indices;
@@ -1143,10 +1164,7 @@ QStringList ImportadorCatalogos::ClavesQueFaltan(const DefCatalogo& def, const s
       if (def.columnas[indices[n]].forma == FormaValor::Decimal || v.typeId() != QMetaType::QString ||
           r.TipoDe(i) != LecturaFilas::Tipo::Texto)
         return false;
-      const std::string_view b = r.Bytes(i);
-      if (!QAnyStringView::equal(QStringView(*static_cast<const QString*>(v.constData())),
-                                 QUtf8StringView(b.data(), qsizetype(b.size()))))
-        return false;
+      if (!MismoTexto(*static_cast<const QString*>(v.constData()), r.Bytes(i))) return false;
     }
     return true;
   };

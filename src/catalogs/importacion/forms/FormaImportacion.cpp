@@ -177,6 +177,7 @@ void FormaImportacion::cmdImportar_Click() {
   importando_ = true;
   cancelar_ = false;
   pintado_.invalidate();
+  posicion_ = posicionVista_ = 0;
   Importa();
   // The run has ended: the window shows the bars at their end once before
   // they hide.
@@ -193,7 +194,16 @@ void FormaImportacion::Ocupada(bool ocupada) {
 
 void FormaImportacion::Avanza(int posicion, int total) {
   FijaBarra(PBStatus, total, posicion);
+  posicion_ = posicion;
   if (TocaPintar()) AtiendeVentana();
+  // The last one is shown at once: the run's summary comes next, over the form.
+  else if (posicion >= total) MuestraPendiente();
+}
+
+void FormaImportacion::MuestraPendiente() {
+  if (posicion_ == posicionVista_) return;
+  posicionVista_ = posicion_;
+  MuestraPosicion(posicion_);
 }
 
 bool FormaImportacion::Progreso(qint64 hechos, qint64 total) {
@@ -208,6 +218,7 @@ bool FormaImportacion::Progreso(qint64 hechos, qint64 total) {
 bool FormaImportacion::TocaPintar() const { return !pintado_.isValid() || pintado_.elapsed() >= kIntervaloPintado; }
 
 void FormaImportacion::AtiendeVentana() {
+  MuestraPendiente();
   QApplication::processEvents();
   pintado_.start();
 }

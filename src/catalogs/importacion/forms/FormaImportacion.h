@@ -47,8 +47,14 @@ protected:
   virtual void Importa() = 0;
   // Disables or enables the buttons an import must not retrigger.
   void Ocupada(bool ocupada);
-  // Shows the position of a run in PBStatus (the catalog that starts).
+  // Shows the position of a run in PBStatus (the catalog that starts). What
+  // else the form shows of it (MuestraPosicion) waits until the window catches
+  // up: laying out a text for every catalog would cost more than painting.
   void Avanza(int posicion, int total);
+  // The form's own display of the catalog under way at `posicion` (from 1).
+  virtual void MuestraPosicion(int posicion) { (void)posicion; }
+  // Brings that display up to the run's latest position, if it is behind.
+  void MuestraPendiente();
   void closeEvent(QCloseEvent* e) override;
 
   Sesion& s_;
@@ -87,6 +93,8 @@ private:
   bool importando_ = false;
   bool cancelar_ = false;
   bool cerrarAlTerminar_ = false;
+  int posicion_ = 0;        // the run's latest position (Avanza)
+  int posicionVista_ = 0;   // the one MuestraPosicion last showed
   QElapsedTimer pintado_;  // since the window last caught up; invalid before an import's first time
   static constexpr qint64 kIntervaloPintado = 150;  // ms
 };

@@ -37,9 +37,9 @@ void frmImportaCatalogos40::Importa() {
   ImportacionCatalogos40 importacion(s_, *importador_);
   importacion.Importa(txtArchivoExcel->text(), cmbCatalogos40->currentText(), chkTodos->isChecked(),
                       [this](int posicion, const QString&) {
-                        cmbCatalogos40->setCurrentIndex(posicion - 1);
                         Avanza(posicion, int(ImportacionCatalogos40::Catalogos().size()));
                       });
+  MuestraPendiente();  // the list ends the run at the last catalog it reached
   if (completer) {
     texto->setCompleter(completer);
     completer->setParent(dueno);
@@ -48,3 +48,5 @@ void frmImportaCatalogos40::Importa() {
   }
   Ocupada(false);
 }
+
+void frmImportaCatalogos40::MuestraPosicion(int posicion) { cmbCatalogos40->setCurrentIndex(posicion - 1); }

@@ -10,4 +10,6 @@ public:
 
 protected:
   void Importa() override;
+  // The list shows the name of the catalog under way.
+  void MuestraPosicion(int posicion) override;
 };
