@@ -108,14 +108,19 @@ QString CortaPorAncho(const QString& texto, const Letra& letra, int ancho) {
     for (double suma = 0; n < resto && (suma += anchoDe(texto[desde + n])) <= ancho;) ++n;
     n = std::max(1, n);
     // The largest count in [1, resto] that fits: `bajo` fits, `alto` does not (or is past the end).
+    // Kerning mostly narrows a line, so one character more than the estimate is
+    // tried first: when it fits, so does the estimate, unmeasured.
     int bajo, alto, paso = 1;
-    if (cabe(n)) {
-      bajo = n;
+    if (n < resto && cabe(n + 1)) {
+      bajo = n + 1;
       while (bajo < resto && cabe(std::min(resto, bajo + paso))) {
         bajo = std::min(resto, bajo + paso);
         paso *= 2;
       }
       alto = bajo < resto ? std::min(resto, bajo + paso) : resto + 1;
+    } else if (cabe(n)) {
+      bajo = n;
+      alto = n + 1;
     } else {
       alto = n;
       while (!cabe(std::max(1, alto - paso))) {

@@ -48,6 +48,11 @@ Qt::Alignment Horizontal(Alineacion a) {
   return a == Alineacion::Centro ? Qt::AlignHCenter : a == Alineacion::Derecha ? Qt::AlignRight : Qt::AlignLeft;
 }
 
+// The font of `letra`; while a run measures texts on this thread, the same one
+// for all its texts in that font, so that the font engine it resolves serves
+// them all instead of being looked up for each text.
+QFont FuenteRecordada(const Letra& letra);
+
 // Lays a text out in `ancho` twips, one line under the other. A word wider than
 // the line is broken where the line ends instead of running past it. Line ends
 // keep their place in the text ("\r" counts as a blank), so that the lines
@@ -59,7 +64,7 @@ void Compone(QTextLayout& l, const QString& texto, const Letra& letra, int ancho
     else if (c == QLatin1Char('\r')) c = QLatin1Char(' ');
   }
   l.setText(t);
-  l.setFont(letra.Fuente());
+  l.setFont(FuenteRecordada(letra));
   QTextOption o(Horizontal(a));
   o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   l.setTextOption(o);
@@ -249,6 +254,7 @@ struct Medidas {
   QHash<ClaveMedida, Medida> textos;
   qsizetype caracteresCompuestos = 0;
   QHash<ClaveMedida, MedidaLetra> letras;  // by font (no text, no width)
+  QHash<ClaveMedida, QFont> fuentes;       // by font (no text, no width)
 };
 // Characters of the layouts a run keeps at most: those of several full pages.
 // A layout counts as at least kCaracteresPorComposicion characters, for what
@@ -302,6 +308,14 @@ std::vector<LineaTexto> UnaLineaHolgada(Medidas& m, const QString& texto, const 
   }
   if (suma * 10 > qreal(ancho) * 9) return {};
   return {{0, static_cast<int>(texto.size()), f.abajo}};
+}
+
+QFont FuenteRecordada(const Letra& letra) {
+  if (!medidasRecordadas) return letra.Fuente();
+  const ClaveMedida clave = ClaveDe(QString(), letra, 0);
+  auto it = medidasRecordadas->fuentes.constFind(clave);
+  if (it == medidasRecordadas->fuentes.constEnd()) it = medidasRecordadas->fuentes.insert(clave, letra.Fuente());
+  return *it;
 }
 
 QTextLayout* ComposicionRecordada(const QString& texto, const Letra& letra, int ancho, Alineacion a) {
