@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QUrl>
+#include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
 #include "cfdi/AyudaCfdi.h"
@@ -154,6 +155,10 @@ TEST(EsquemasSat, LosCatalogosBuscadosDanLoQueLibxml2ConLosCatalogosCompletos) {
     const QByteArray xml = ConCambios(c.cambios);
     const QString buscado = MensajesEsquemasSat(sat, archivos, xml);
     EXPECT_EQ(buscado.isEmpty(), ErroresContraEsquema(completo, xml, "documento.xml").isEmpty()) << buscado.toStdString();
+    // The document already parsed gives the same messages, its catalogs looked up after the parse.
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, XML_PARSE_NONET);
+    EXPECT_EQ(MensajesEsquemasSat(sat, archivos, doc).toStdString(), buscado.toStdString());
+    xmlFreeDoc(doc);
     if (QByteArray(c.mensaje).contains("no está en el catálogo del SAT"))
       EXPECT_TRUE(buscado.contains(QString::fromUtf8(c.mensaje).section(QStringLiteral(", el valor"), 1))) << buscado.toStdString();
   }

@@ -100,6 +100,8 @@ std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& documento);
 
 // The validation against the SAT schemas alone (ErroresEsquema without the arithmetic).
 QString ErroresDeEsquemaSat(const QByteArray& xml);
+// The same of `xml` already parsed as that check parses it (`doc`).
+QString ErroresDeEsquemaSat(const QByteArray& xml, _xmlDoc* doc);
 // The SAT's withholding 2.0 and 1.0 original-string transforms (tests/data/withholding/sat).
 QString CadenaSatRetencion20(const QByteArray& xml);
 QString CadenaSatRetencion10(const QByteArray& xml);
