@@ -14,6 +14,9 @@ struct DocumentoSellado {
   DocumentoCfdi documento;
   QString temporal, final;
   QString sello, uuid, timbrado;  // DATOSELECTRONICA
+  // The stored original string and certificate number it was checked against, and
+  // the certificate put in the tree.
+  QString cadena, noCertificado, certificado;
   // Why the seal does not verify with the certificate put in the tree; empty when it does.
   QString errorSello;
 };
