@@ -695,6 +695,9 @@ struct CatalogosAlLeer {
   bool padreCfdi = false;
   bool hallado = false;
   Hallazgo hallazgo;
+  // With `poda`: the schema files the elements kept need, and whether any was left out.
+  std::set<std::string> necesarios;
+  bool podo = false;
   bool EsCfdi(const xmlNs* ns) {
     if (ns != espacioPadre || !ns) {
       espacioPadre = ns;
@@ -715,6 +718,14 @@ void AbreElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const
   bool podado = !raiz && r->podados.back();
   if (n && !podado && r->poda && n->parent && n->parent->type == XML_ELEMENT_NODE)
     podado = r->EsCfdi(n->parent->ns) && !r->esquemas.De(n->ns);
+  if (r->poda && n && n->type == XML_ELEMENT_NODE) {
+    if (!podado) {
+      if (const char* e = r->esquemas.De(n->ns); e && e != r->esquemas.agregado)
+        r->necesarios.insert(r->esquemas.agregado = e);
+    } else if (!r->podados.back()) {
+      r->podo = true;
+    }
+  }
   r->podados.push_back(podado);
   if (!n || n->type != XML_ELEMENT_NODE || podado || r->hallado) return;
   if (raiz) {
@@ -782,9 +793,14 @@ QString Revisa(xmlDocPtr doc, const CatalogosAlLeer& leido) {
   std::set<std::string> archivos;
   xmlNodePtr raiz = xmlDocGetRootElement(doc);
   if (raiz) {
-    if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
-    EsquemaPorEspacio esquemas;
-    Recorre(raiz, archivos, esquemas);
+    if (leido.poda && leido.raizVista && !leido.podo) {
+      // The parse found the files, and there is nothing to leave out.
+      archivos = leido.necesarios;
+    } else {
+      if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
+      EsquemaPorEspacio esquemas;
+      Recorre(raiz, archivos, esquemas);
+    }
     AjustaVersion(raiz, archivos);
   }
   if (archivos.empty()) {

@@ -52,6 +52,41 @@ TEST(EsquemasSat, ElPatronRechazadoSeDiceEnPalabras) {
   }
 }
 
+// A complement the program ships no schema for is left out of the check, with
+// whatever it holds, declared on its element or on the root; the rest is still
+// checked.
+TEST(EsquemasSat, UnComplementoSinEsquemaSeDejaAlPac) {
+  const QByteArray otro =
+      "<otro:Cosa xmlns:otro=\"urn:otro\" a=\"1\"><otro:Hijo/><cfdi:Emisor Rfc=\"no es un rfc\"/></otro:Cosa>";
+  const QByteArray raiz = "<cfdi:Comprobante xmlns:otro=\"urn:otro\" ";
+  const struct {
+    const char* caso;
+    bool enLaRaiz;
+    const char *antes, *despues, *mensaje;
+  } casos[] = {
+      {"declarado en su elemento", false, "", "", ""},
+      {"declarado en la raíz", true, "", "", ""},
+      {"con una falta fuera de él", false, "DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"5470A\"",
+       "en el elemento cfdi:Receptor, atributo DomicilioFiscalReceptor, el valor \"5470A\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QByteArray xml = Factura();
+    if (*c.antes) xml.replace(c.antes, c.despues);
+    QByteArray complemento = otro;
+    if (c.enLaRaiz) {
+      complemento.replace(" xmlns:otro=\"urn:otro\"", "");
+      xml.replace("<cfdi:Comprobante ", raiz);
+    }
+    xml.replace("</cfdi:Comprobante>", "<cfdi:Complemento>" + complemento + "</cfdi:Complemento></cfdi:Comprobante>");
+    const QString mensaje = RevisaEsquemasSat(xml);
+    if (*c.mensaje)
+      EXPECT_TRUE(mensaje.contains(QString::fromUtf8(c.mensaje))) << mensaje.toStdString();
+    else
+      EXPECT_EQ(mensaje.toStdString(), "");
+  }
+}
+
 // The invoice with the Carta Porte 3.1 of the tests as its complement.
 QByteArray FacturaConCartaPorte() {
   QFile f(DatoPrueba(QStringLiteral("cfdi/cartaporte31-elemento.xml")));
