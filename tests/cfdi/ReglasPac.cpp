@@ -829,8 +829,10 @@ void RecorreElementos(xmlNode* n, const F& f) {
 DocumentoPac::DocumentoPac(const QByteArray& xml) {
   if (xml.isEmpty()) return;
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
+  // Short texts (most attribute values) are kept inside their nodes: the tree is
+  // only read, and fewer blocks are made and freed.
   doc_ = xmlCtxtReadMemory(ctx, xml.constData(), int(xml.size()), "documento.xml", nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
   if (doc_ && !ctx->wellFormed) {
     xmlFreeDoc(doc_);
     doc_ = nullptr;

@@ -9,7 +9,8 @@
 struct _xmlDoc;
 
 // A posted document parsed once, as the SAT's transforms and schema checks parse
-// it (its blanks kept, no network, no external entity): every check reads this
+// it (its blanks kept, no network, no external entity; short texts inside their
+// nodes, which changes no content): every check reads this
 // tree, and the original string is transformed from it.
 class DocumentoPac {
 public:
