@@ -422,7 +422,9 @@ QStringList ArchivosEsquemaSat(const QByteArray& xml) {
 }
 }  // namespace
 
-QString ErroresDeEsquemaSat(const QByteArray& xml) { return MensajesEsquemasSat(RutaSat(QString()), ArchivosEsquemaSat(xml), xml); }
+QString ErroresDeEsquemaSat(const QByteArray& xml) {
+  return MensajesEsquemasSat(RutaSat(QString()), ArchivosEsquemaSat(xml), xml);
+}
 
 QString ErroresDeEsquemaSat(const QByteArray& xml, xmlDocPtr doc) {
   return MensajesEsquemasSat(RutaSat(QString()), ArchivosEsquemaSat(xml), doc);
