@@ -1,5 +1,6 @@
 #include "cfdi/XmlCfdi40.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -59,7 +60,7 @@ QByteArray BytesDelArchivo(std::optional<DocumentoSellado>& sellado) {
 // Keeps the sealed file's document in `u` for the stamped file (see CargaDocumentoSellado).
 void GuardaParaTimbrado(CargaUnicaDocumento& u, DocumentoSellado&& sellado, const ComplementosCfdi* complementos,
                         bool pago) {
-  u.sellado = CargaUnicaDocumento::ArbolSellado{std::move(sellado.documento), sellado.sello, sellado.cadena,
+  u.sellado = CargaUnicaDocumento::ArbolSellado{std::move(sellado.documento), sellado.sello, sellado.huellaCadena,
                                                 sellado.noCertificado, sellado.certificado, complementos, pago};
 }
 
@@ -219,16 +220,20 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
     d.errorSello = QStringLiteral("el sello del documento %1 no se verifica con el certificado %2 (el certificado "
                                   "número %3 con el que se selló no se encontró en la carpeta de datos)")
                        .arg(clave, certificado->NumeroCertificado(), noCertificado);
-  d.cadena = cadena;
   d.noCertificado = noCertificado;
   d.certificado = certificado->Base64();
   // The tree the sealed file of this scope was written from, while it carries
   // what is stored now (see CargaUnicaDocumento::sellado): the same tree this
-  // load would build.
-  if (CargaUnicaDocumento* u = CargaUnicaDe(sesion, serie, folio); u && u->sellado) {
+  // load would build. The string is kept by its digest, not held whole.
+  CargaUnicaDocumento* u = CargaUnicaDe(sesion, serie, folio);
+  if (u)
+    d.huellaCadena = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(cadena.constData()), cadena.size() * qsizetype(sizeof(QChar))),
+        QCryptographicHash::Sha256);
+  if (u && u->sellado) {
     auto a = std::exchange(u->sellado, std::nullopt);
-    if (a->pago == pago && a->complementos == complementos && a->sello == d.sello && a->cadena == cadena &&
-        a->noCertificado == noCertificado && a->certificado == d.certificado) {
+    if (a->pago == pago && a->complementos == complementos && a->sello == d.sello &&
+        a->huellaCadena == d.huellaCadena && a->noCertificado == noCertificado && a->certificado == d.certificado) {
       u->cede = false;  // this was the read the scope gave its load to
       d.documento = std::move(a->documento);
       return d;
