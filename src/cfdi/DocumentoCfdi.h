@@ -74,6 +74,20 @@ public:
     bool pago = false;
   };
   std::optional<ArchivoRevisado> revisado;
+  // The sealed file's document as its writer built it (its seal and certificate
+  // in place, checked against the stored original string whose SHA-256 is
+  // `huellaCadena`), kept for the stamped file of the same scope: its writer
+  // takes it instead of building it again while the stored seal, string and
+  // certificate are still these.
+  struct ArbolSellado {
+    DocumentoCfdi documento;
+    QString sello;
+    QByteArray huellaCadena;
+    QString noCertificado, certificado;
+    const ComplementosCfdi* complementos = nullptr;
+    bool pago = false;
+  };
+  std::optional<ArbolSellado> sellado;
 
 private:
   CargaUnicaDocumento* anterior_;

@@ -14,6 +14,11 @@ struct DocumentoSellado {
   DocumentoCfdi documento;
   QString temporal, final;
   QString sello, uuid, timbrado;  // DATOSELECTRONICA
+  // The certificate number it was checked against and the certificate put in the
+  // tree; inside a document's scope, the SHA-256 of the stored original string
+  // it was checked against (see CargaUnicaDocumento::sellado).
+  QString noCertificado, certificado;
+  QByteArray huellaCadena;
   // Why the seal does not verify with the certificate put in the tree; empty when it does.
   QString errorSello;
 };

@@ -695,6 +695,9 @@ struct CatalogosAlLeer {
   bool padreCfdi = false;
   bool hallado = false;
   Hallazgo hallazgo;
+  // With `poda`: the schema files the elements kept need, and whether any was left out.
+  std::set<std::string> necesarios;
+  bool podo = false;
   bool EsCfdi(const xmlNs* ns) {
     if (ns != espacioPadre || !ns) {
       espacioPadre = ns;
@@ -715,6 +718,14 @@ void AbreElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const
   bool podado = !raiz && r->podados.back();
   if (n && !podado && r->poda && n->parent && n->parent->type == XML_ELEMENT_NODE)
     podado = r->EsCfdi(n->parent->ns) && !r->esquemas.De(n->ns);
+  if (r->poda && n && n->type == XML_ELEMENT_NODE) {
+    if (!podado) {
+      if (const char* e = r->esquemas.De(n->ns); e && e != r->esquemas.agregado)
+        r->necesarios.insert(r->esquemas.agregado = e);
+    } else if (!r->podados.back()) {
+      r->podo = true;
+    }
+  }
   r->podados.push_back(podado);
   if (!n || n->type != XML_ELEMENT_NODE || podado || r->hallado) return;
   if (raiz) {
@@ -782,9 +793,14 @@ QString Revisa(xmlDocPtr doc, const CatalogosAlLeer& leido) {
   std::set<std::string> archivos;
   xmlNodePtr raiz = xmlDocGetRootElement(doc);
   if (raiz) {
-    if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
-    EsquemaPorEspacio esquemas;
-    Recorre(raiz, archivos, esquemas);
+    if (leido.poda && leido.raizVista && !leido.podo) {
+      // The parse found the files, and there is nothing to leave out.
+      archivos = leido.necesarios;
+    } else {
+      if (const char* e = EsquemaDe(raiz->ns)) archivos.insert(e);
+      EsquemaPorEspacio esquemas;
+      Recorre(raiz, archivos, esquemas);
+    }
     AjustaVersion(raiz, archivos);
   }
   if (archivos.empty()) {
@@ -828,17 +844,17 @@ void JuntaMensaje(void* destino, xmlErrorPtr error) {
 
 }  // namespace
 
-QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, const QByteArray& xml) {
+namespace {
+// The set of schema files of a folder, compiled once.
+const Compilado& CompilaDe(const QString& carpeta, const QStringList& archivos) {
   std::set<std::string> conjunto;
   for (const QString& a : archivos) conjunto.insert(a.toStdString());
-  const Compilado& compilado = Compila(conjunto, carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
-  if (!compilado.esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
-  CatalogosAlLeer leido;
-  leido.compilado = &compilado;
-  xmlDocPtr doc = LeeRevisando(leido, [&](xmlParserCtxtPtr ctxt) {
-    return xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), kNombreDocumento, nullptr, XML_PARSE_NONET);
-  });
-  if (!doc) return QStringLiteral("XML mal formado");
+  return Compila(conjunto, carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
+}
+
+// libxml2's messages for `doc` against `compilado`, with the first value out of
+// a large catalog: as `leido` found it while parsing, or else by a walk.
+QString Mensajes(const Compilado& compilado, xmlDocPtr doc, const CatalogosAlLeer& leido) {
   QString mensajes;
   xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado.esquema);
   xmlSchemaSetValidStructuredErrors(vc, JuntaMensaje, &mensajes);
@@ -848,9 +864,30 @@ QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos,
   if (leido.raizVista ? leido.hallado
                       : !compilado.catalogos.empty() && PrimeraFueraDeCatalogo(xmlDocGetRootElement(doc), compilado, h))
     mensajes += QStringLiteral("Element '%1', attribute '%2': %3.\n").arg(h.elemento, h.atributo, h.razon);
-  xmlFreeDoc(doc);
   if (r != 0 && mensajes.isEmpty()) mensajes = QStringLiteral("documento no válido");
   return mensajes;
+}
+}  // namespace
+
+QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, const QByteArray& xml) {
+  const Compilado& compilado = CompilaDe(carpeta, archivos);
+  if (!compilado.esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
+  CatalogosAlLeer leido;
+  leido.compilado = &compilado;
+  xmlDocPtr doc = LeeRevisando(leido, [&](xmlParserCtxtPtr ctxt) {
+    return xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), kNombreDocumento, nullptr, XML_PARSE_NONET);
+  });
+  if (!doc) return QStringLiteral("XML mal formado");
+  const QString mensajes = Mensajes(compilado, doc, leido);
+  xmlFreeDoc(doc);
+  return mensajes;
+}
+
+QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, xmlDoc* doc) {
+  const Compilado& compilado = CompilaDe(carpeta, archivos);
+  if (!compilado.esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
+  if (!doc) return QStringLiteral("XML mal formado");
+  return Mensajes(compilado, doc, CatalogosAlLeer());
 }
 
 namespace {

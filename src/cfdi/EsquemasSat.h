@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct _xmlDoc;
+
 // Checks a CFDI 4.0 or 3.3 document (or payment receipt, or withholding document 2.0) against the SAT schemas of its
 // version and of the complements it carries, as the program ships them (compiled
 // into the program, never fetched). Returns "" when the document is valid; else
@@ -21,3 +23,6 @@ QString RevisaEsquemasSat(QIODevice& entrada);
 // in document order); "" when valid. For a check of the schemas as the SAT
 // publishes them, such as a PAC's.
 QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, const QByteArray& xml);
+// The same of a document already parsed as that check parses it (from memory,
+// named "documento.xml", no network, blanks kept); the tree is only read.
+QString MensajesEsquemasSat(const QString& carpeta, const QStringList& archivos, _xmlDoc* doc);

@@ -1,5 +1,6 @@
 #include "cfdi/XmlCfdi40.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -56,6 +57,13 @@ QByteArray BytesDelArchivo(std::optional<DocumentoSellado>& sellado) {
   return TextoArchivoUTF8(std::exchange(texto, QByteArray()));
 }
 
+// Keeps the sealed file's document in `u` for the stamped file (see CargaDocumentoSellado).
+void GuardaParaTimbrado(CargaUnicaDocumento& u, DocumentoSellado&& sellado, const ComplementosCfdi* complementos,
+                        bool pago) {
+  u.sellado = CargaUnicaDocumento::ArbolSellado{std::move(sellado.documento), sellado.sello, sellado.huellaCadena,
+                                                sellado.noCertificado, sellado.certificado, complementos, pago};
+}
+
 // The file the schemas accepted before the save's commit, when the document's
 // scope keeps one for the file this write makes and its seal is still the
 // stored one; taken from the scope.
@@ -83,12 +91,21 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
     bytes = std::move(revisado->bytes);
     revisado.reset();
   } else {
+    // When the stamped file follows in the document's scope, this file takes the
+    // kept load and leaves its own tree there for it.
+    CargaUnicaDocumento* u = despacho.escribeTimbrado ? CargaUnicaDe(sesion, serie, folio) : nullptr;
+    if (u) u->CedeALaSiguienteLectura();
     QString error;
     auto sellado = CargaDocumentoSellado(sesion, serie, folio, archivo, complementos, pago, true, &error);
     if (!sellado) return Falla(error);
     final = sellado->final;
     temporal = sellado->temporal;
-    bytes = BytesDelArchivo(sellado);
+    if (u) {
+      bytes = TextoArchivoUTF8(XmlUtf8DeNodo(sellado->documento.comprobante, sellado->documento.espacios));
+      GuardaParaTimbrado(*u, std::move(*sellado), complementos, pago);
+    } else {
+      bytes = BytesDelArchivo(sellado);
+    }
   }
   // A file sent for stamping waits in a work folder, and the documents folder
   // gets the document's file only once it is stamped: a refused or unanswered
@@ -203,6 +220,25 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
     d.errorSello = QStringLiteral("el sello del documento %1 no se verifica con el certificado %2 (el certificado "
                                   "número %3 con el que se selló no se encontró en la carpeta de datos)")
                        .arg(clave, certificado->NumeroCertificado(), noCertificado);
+  d.noCertificado = noCertificado;
+  d.certificado = certificado->Base64();
+  // The tree the sealed file of this scope was written from, while it carries
+  // what is stored now (see CargaUnicaDocumento::sellado): the same tree this
+  // load would build. The string is kept by its digest, not held whole.
+  CargaUnicaDocumento* u = CargaUnicaDe(sesion, serie, folio);
+  if (u)
+    d.huellaCadena = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(cadena.constData()), cadena.size() * qsizetype(sizeof(QChar))),
+        QCryptographicHash::Sha256);
+  if (u && u->sellado) {
+    auto a = std::exchange(u->sellado, std::nullopt);
+    if (a->pago == pago && a->complementos == complementos && a->sello == d.sello &&
+        a->huellaCadena == d.huellaCadena && a->noCertificado == noCertificado && a->certificado == d.certificado) {
+      u->cede = false;  // this was the read the scope gave its load to
+      d.documento = std::move(a->documento);
+      return d;
+    }
+  }
   auto documento = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
   if (!documento)
     return falla(error->isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : *error);
@@ -216,7 +252,7 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
                                 "no se escribe su XML")
                      .arg(clave));
   raiz.InsertaDespues(QStringLiteral("Fecha"), QStringLiteral("Sello"), d.sello);
-  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), certificado->Base64());
+  raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), d.certificado);
   return d;
 }
 

@@ -402,7 +402,8 @@ QString ErroresContraEsquema(xmlSchemaPtr esquema, xmlDocPtr doc) {
   return errores;
 }
 
-QString ErroresDeEsquemaSat(const QByteArray& xml) {
+namespace {
+QStringList ArchivosEsquemaSat(const QByteArray& xml) {
   // The SAT schemas of CFDI 4.0 and the complements the tests write, as the SAT
   // publishes them; the Carta Porte ones (with their large catalogs) only for
   // documents that carry it. The large catalogs are looked up as the program
@@ -417,7 +418,16 @@ QString ErroresDeEsquemaSat(const QByteArray& xml) {
              << QStringLiteral("CartaPorte/CartaPorte31.xsd");
   if (xml.contains("http://www.sat.gob.mx/ComercioExterior"))
     archivos << QStringLiteral("ComercioExterior11/ComercioExterior11.xsd") << QStringLiteral("ComercioExterior20/ComercioExterior20.xsd");
-  return MensajesEsquemasSat(RutaSat(QString()), archivos, xml);
+  return archivos;
+}
+}  // namespace
+
+QString ErroresDeEsquemaSat(const QByteArray& xml) {
+  return MensajesEsquemasSat(RutaSat(QString()), ArchivosEsquemaSat(xml), xml);
+}
+
+QString ErroresDeEsquemaSat(const QByteArray& xml, xmlDocPtr doc) {
+  return MensajesEsquemasSat(RutaSat(QString()), ArchivosEsquemaSat(xml), doc);
 }
 
 QString ErroresEsquema(const QByteArray& xml) { return ErroresDeEsquemaSat(xml) + ErroresAritmetica(xml); }

@@ -280,14 +280,27 @@ xmlSchemaPtr Esquema33(bool cartaPorte) {
 }
 }  // namespace
 
-QString ErroresEsquema33(const QByteArray& xml) {
+namespace {
+xmlSchemaPtr EsquemaDe33(const QByteArray& xml) {
   const bool cartaPorte = xml.contains("http://www.sat.gob.mx/CartaPorte\"");
   static xmlSchemaPtr base = nullptr;
   static xmlSchemaPtr conCartaPorte = nullptr;
   xmlSchemaPtr& esquema = cartaPorte ? conCartaPorte : base;
   if (!esquema) esquema = Esquema33(cartaPorte);
+  return esquema;
+}
+}  // namespace
+
+QString ErroresEsquema33(const QByteArray& xml) {
+  xmlSchemaPtr esquema = EsquemaDe33(xml);
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   return ErroresContraEsquema(esquema, xml, "documento.xml");
+}
+
+QString ErroresEsquema33(const QByteArray& xml, xmlDocPtr doc) {
+  xmlSchemaPtr esquema = EsquemaDe33(xml);
+  if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
+  return ErroresContraEsquema(esquema, doc);
 }
 
 const QStringList& LineasDetallista() {

@@ -34,6 +34,8 @@ void CargaReciboPago33(EntornoCfdi& e);
 // Validation against cfdv33.xsd and the complements' SAT schemas (libxml2); ""
 // when valid, else the errors.
 QString ErroresEsquema33(const QByteArray& xml);
+// The same of `xml` already parsed from memory as "documento.xml" (`doc`).
+QString ErroresEsquema33(const QByteArray& xml, xmlDocPtr doc);
 
 // One 3.3 invoice of series "A", folio 10 (sealed with EKU9003173C9), and a change
 // made to it: the cases that the string and the XML writer are tried on.

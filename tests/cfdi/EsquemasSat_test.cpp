@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QUrl>
+#include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
 #include "cfdi/AyudaCfdi.h"
@@ -48,6 +49,41 @@ TEST(EsquemasSat, ElPatronRechazadoSeDiceEnPalabras) {
     const QString mensaje = RevisaEsquemasSat(xml);
     EXPECT_TRUE(mensaje.contains(QString::fromUtf8(c.mensaje))) << mensaje.toStdString();
     EXPECT_FALSE(mensaje.contains(QString::fromUtf8(c.patron))) << mensaje.toStdString();
+  }
+}
+
+// A complement the program ships no schema for is left out of the check, with
+// whatever it holds, declared on its element or on the root; the rest is still
+// checked.
+TEST(EsquemasSat, UnComplementoSinEsquemaSeDejaAlPac) {
+  const QByteArray otro =
+      "<otro:Cosa xmlns:otro=\"urn:otro\" a=\"1\"><otro:Hijo/><cfdi:Emisor Rfc=\"no es un rfc\"/></otro:Cosa>";
+  const QByteArray raiz = "<cfdi:Comprobante xmlns:otro=\"urn:otro\" ";
+  const struct {
+    const char* caso;
+    bool enLaRaiz;
+    const char *antes, *despues, *mensaje;
+  } casos[] = {
+      {"declarado en su elemento", false, "", "", ""},
+      {"declarado en la raíz", true, "", "", ""},
+      {"con una falta fuera de él", false, "DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"5470A\"",
+       "en el elemento cfdi:Receptor, atributo DomicilioFiscalReceptor, el valor \"5470A\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QByteArray xml = Factura();
+    if (*c.antes) xml.replace(c.antes, c.despues);
+    QByteArray complemento = otro;
+    if (c.enLaRaiz) {
+      complemento.replace(" xmlns:otro=\"urn:otro\"", "");
+      xml.replace("<cfdi:Comprobante ", raiz);
+    }
+    xml.replace("</cfdi:Comprobante>", "<cfdi:Complemento>" + complemento + "</cfdi:Complemento></cfdi:Comprobante>");
+    const QString mensaje = RevisaEsquemasSat(xml);
+    if (*c.mensaje)
+      EXPECT_TRUE(mensaje.contains(QString::fromUtf8(c.mensaje))) << mensaje.toStdString();
+    else
+      EXPECT_EQ(mensaje.toStdString(), "");
   }
 }
 
@@ -154,6 +190,10 @@ TEST(EsquemasSat, LosCatalogosBuscadosDanLoQueLibxml2ConLosCatalogosCompletos) {
     const QByteArray xml = ConCambios(c.cambios);
     const QString buscado = MensajesEsquemasSat(sat, archivos, xml);
     EXPECT_EQ(buscado.isEmpty(), ErroresContraEsquema(completo, xml, "documento.xml").isEmpty()) << buscado.toStdString();
+    // The document already parsed gives the same messages, its catalogs looked up after the parse.
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr, XML_PARSE_NONET);
+    EXPECT_EQ(MensajesEsquemasSat(sat, archivos, doc).toStdString(), buscado.toStdString());
+    xmlFreeDoc(doc);
     if (QByteArray(c.mensaje).contains("no está en el catálogo del SAT"))
       EXPECT_TRUE(buscado.contains(QString::fromUtf8(c.mensaje).section(QStringLiteral(", el valor"), 1))) << buscado.toStdString();
   }

@@ -829,8 +829,10 @@ void RecorreElementos(xmlNode* n, const F& f) {
 DocumentoPac::DocumentoPac(const QByteArray& xml) {
   if (xml.isEmpty()) return;
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
+  // Short texts (most attribute values) are kept inside their nodes: the tree is
+  // only read, and fewer blocks are made and freed.
   doc_ = xmlCtxtReadMemory(ctx, xml.constData(), int(xml.size()), "documento.xml", nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
   if (doc_ && !ctx->wellFormed) {
     xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -900,9 +902,15 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
                                                            "acepta %3 (%4).")
                                                 .arg(QString::fromUtf8(c->nombre), QString::fromUtf8(c->desde),
                                                      QString::fromUtf8(c->vigente), QString::fromUtf8(c->espacioVigente)));
-  // The customer's addenda are not the SAT's to check.
-  const QByteArray cfdi = SinAddenda(xml);
-  const QString errores = cfdi33 ? ErroresEsquema33(cfdi) : ErroresDeEsquemaSat(cfdi);
+  // The customer's addenda are not the SAT's to check. A document without them
+  // is checked on the tree already parsed from its bytes, as the check parses them.
+  QString errores;
+  if (xml.contains("<cfdi:Addenda>")) {
+    const QByteArray cfdi = SinAddenda(xml);
+    errores = cfdi33 ? ErroresEsquema33(cfdi) : ErroresDeEsquemaSat(cfdi);
+  } else {
+    errores = cfdi33 ? ErroresEsquema33(xml, d.Nativo()) : ErroresDeEsquemaSat(xml, d.Nativo());
+  }
   if (!errores.isEmpty()) return Rechazo(QStringLiteral("301"), errores);
   const auto certificado =
       Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));

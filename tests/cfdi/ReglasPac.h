@@ -9,7 +9,8 @@
 struct _xmlDoc;
 
 // A posted document parsed once, as the SAT's transforms and schema checks parse
-// it (its blanks kept, no network, no external entity): every check reads this
+// it (its blanks kept, no network, no external entity; short texts inside their
+// nodes, which changes no content): every check reads this
 // tree, and the original string is transformed from it.
 class DocumentoPac {
 public:
@@ -100,6 +101,8 @@ std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& documento);
 
 // The validation against the SAT schemas alone (ErroresEsquema without the arithmetic).
 QString ErroresDeEsquemaSat(const QByteArray& xml);
+// The same of `xml` already parsed as that check parses it (`doc`).
+QString ErroresDeEsquemaSat(const QByteArray& xml, _xmlDoc* doc);
 // The SAT's withholding 2.0 and 1.0 original-string transforms (tests/data/withholding/sat).
 QString CadenaSatRetencion20(const QByteArray& xml);
 QString CadenaSatRetencion10(const QByteArray& xml);

@@ -136,6 +136,54 @@ TEST(XmlTimbrado40, DocumentosReales) {
   }
 }
 
+// Issued inside the document's scope, as the issue does it, the stamped file
+// (written from the tree the sealed file was written from) is the one the writer
+// builds from the rows outside it. A stamped writer of that scope with other
+// complements does not take that tree: it builds its own, which no longer gives
+// the stored original string.
+TEST(XmlTimbrado40, EnElAlcanceDelDocumentoElTimbradoEsElDeSusFilas) {
+  for (const bool pago : {false, true}) {
+    SCOPED_TRACE(pago ? "recibo de pago" : "factura");
+    EntornoCfdi e;
+    PacFalso pac;
+    pac.ConfiguraDfacture(e.sesion);
+    const QString serie = pago ? "P" : "O";
+    const int folio = pago ? 15 : 52375239;
+    pago ? CargaPago20(e) : CargaFacturaRealParaTimbrar(e);
+    Sella(e, serie, folio, pago);
+    ResultadoXML r;
+    {
+      CargaUnicaDocumento unaLectura(e.sesion, serie, folio);
+      r = Emite(e, serie, folio, pago);
+    }
+    RevisaTimbrado(e, serie, folio, r, pac);
+    const QByteArray enAlcance = LeeArchivo(r.archivo);
+    ASSERT_TRUE((pago ? GeneraXMLTimbradoPago40(e.sesion, serie, folio) : GeneraXMLTimbrado40(e.sesion, serie, folio)).escrito);
+    EXPECT_EQ(LeeArchivo(r.archivo).toStdString(), enAlcance.toStdString());
+  }
+  EntornoCfdi e;
+  PacFalso pac;
+  pac.ConfiguraDfacture(e.sesion);
+  CargaFacturaRealParaTimbrar(e);
+  Sella(e, "O", 52375239);
+  ComplementosCfdi otros;
+  otros.concepto = [](Conexion&, const DocumentoCfdi&, int, NodoCfdi& concepto) {
+    if (AtributoCfdi* d = concepto.Busca(QStringLiteral("Descripcion"))) d->valor = QStringLiteral("otra");
+  };
+  DespachoTimbrado despacho;
+  despacho.timbra = [](Sesion& s, const QString& archivo, const QString& se, int fo) {
+    return TimbraCFDIMultiPac(s, archivo, se, fo);
+  };
+  ResultadoXML timbrado;
+  despacho.escribeTimbrado = [&](Sesion& s, const QString& se, int fo) {
+    timbrado = GeneraXMLTimbrado40(s, se, fo, {}, &otros);
+  };
+  CargaUnicaDocumento unaLectura(e.sesion, "O", 52375239);
+  EXPECT_TRUE(GeneraXML40(e.sesion, "O", 52375239, {}, despacho).timbrado);
+  EXPECT_FALSE(timbrado.escrito);
+  EXPECT_TRUE(timbrado.error.startsWith("Los datos del documento O 52375239 ya no corresponden")) << timbrado.error.toStdString();
+}
+
 TEST_F(EmisionTimbrada, ReciboDePago) {
   CargaPago20(e);
   Sella(e, "P", 15, true);
