@@ -149,12 +149,13 @@ struct UsoCatalogo {
   std::shared_ptr<const Catalogo> catalogo;
 };
 
+// Attribute name -> the elements' attributes of that name whose values a
+// catalog lists: most attributes name none.
+using CatalogosPorAtributo = PorVista<std::vector<UsoCatalogo>>;
+
 struct Compilado {
   xmlSchemaPtr esquema = nullptr;
-  // "namespace element attribute" (separated by \x1f) -> the catalog of its values.
-  std::unordered_map<std::string, std::shared_ptr<const Catalogo>> catalogos;
-  // The same, by the attribute's name first: most attributes name none.
-  PorVista<std::vector<UsoCatalogo>> porAtributo;
+  CatalogosPorAtributo porAtributo;
 };
 
 bool EsXsd(xmlNodePtr n, const char* nombre) {
@@ -250,7 +251,7 @@ bool LeeArchivos(const QString& carpeta, const std::set<std::string>& raices, st
 // Takes the large catalogs out of the files of a set: the files to compile in
 // place of the shipped ones, and the attribute -> catalog table.
 void SeparaCatalogos(const QString& carpeta, const std::set<std::string>& raices, std::map<QString, QByteArray>& sustitutos,
-                     std::unordered_map<std::string, std::shared_ptr<const Catalogo>>& catalogos) {
+                     CatalogosPorAtributo& catalogos) {
   std::vector<ArchivoEsquema> archivos;
   const bool leidos = LeeArchivos(carpeta, raices, archivos);
   struct Candidato {
@@ -327,7 +328,11 @@ void SeparaCatalogos(const QString& carpeta, const std::set<std::string>& raices
     for (const auto& uso : c.usos)
       if (tiposDeAtributo[uso].size() != 1) c.vale = false;
     if (!c.vale) continue;
-    for (const auto& uso : c.usos) catalogos[uso] = c.catalogo;
+    for (const auto& uso : c.usos) {
+      // "namespace \x1f element \x1f attribute", as DuenoDe and its attribute name it.
+      const size_t uno = uso.find('\x1f'), dos = uso.find('\x1f', uno + 1);
+      catalogos[uso.substr(dos + 1)].push_back(UsoCatalogo{uso.substr(0, uno), uso.substr(uno + 1, dos - uno - 1), c.catalogo});
+    }
     for (xmlNodePtr r = c.tipo->children; r; r = r->next)
       if (EsXsd(r, "restriction"))
         for (xmlNodePtr f = r->children; f;) {
@@ -375,12 +380,7 @@ const Compilado& Compila(const std::set<std::string>& archivos, const QString& c
   (void)iniciado;
   Compilado& compilado = gCompilados[clave];
   std::map<QString, QByteArray> sustitutos;
-  SeparaCatalogos(carpeta, archivos, sustitutos, compilado.catalogos);
-  for (const auto& [clave, catalogo] : compilado.catalogos) {
-    const size_t uno = clave.find('\x1f'), dos = clave.find('\x1f', uno + 1);
-    compilado.porAtributo[clave.substr(dos + 1)].push_back(
-        UsoCatalogo{clave.substr(0, uno), clave.substr(uno + 1, dos - uno - 1), catalogo});
-  }
+  SeparaCatalogos(carpeta, archivos, sustitutos, compilado.porAtributo);
   QString envoltura = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
   for (const auto& e : kEsquemas)
     if (archivos.count(e.esquema))
@@ -738,7 +738,7 @@ void AbreElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const
       r->compilado = CompiladoSiHay(r->supuestos);
     }
   }
-  if (r->compilado && !r->compilado->catalogos.empty() && FueraDeCatalogo(*r->compilado, n, r->hallazgo)) r->hallado = true;
+  if (r->compilado && !r->compilado->porAtributo.empty() && FueraDeCatalogo(*r->compilado, n, r->hallazgo)) r->hallado = true;
 }
 
 void CierraElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const xmlChar* uri) {
@@ -824,7 +824,7 @@ QString Revisa(xmlDocPtr doc, const CatalogosAlLeer& leido) {
     fueraDeCatalogo = leido.hallado;
     if (fueraDeCatalogo) catalogo = leido.hallazgo;
   } else {
-    fueraDeCatalogo = !compilado.catalogos.empty() && PrimeraFueraDeCatalogo(raiz, compilado, catalogo);
+    fueraDeCatalogo = !compilado.porAtributo.empty() && PrimeraFueraDeCatalogo(raiz, compilado, catalogo);
   }
   if (fueraDeCatalogo && (r == 0 || hallazgos.isEmpty() || !Antes(hallazgos.first(), catalogo)))
     hallazgos = {catalogo};
@@ -862,7 +862,7 @@ QString Mensajes(const Compilado& compilado, xmlDocPtr doc, const CatalogosAlLee
   xmlSchemaFreeValidCtxt(vc);
   Hallazgo h = leido.hallazgo;
   if (leido.raizVista ? leido.hallado
-                      : !compilado.catalogos.empty() && PrimeraFueraDeCatalogo(xmlDocGetRootElement(doc), compilado, h))
+                      : !compilado.porAtributo.empty() && PrimeraFueraDeCatalogo(xmlDocGetRootElement(doc), compilado, h))
     mensajes += QStringLiteral("Element '%1', attribute '%2': %3.\n").arg(h.elemento, h.atributo, h.razon);
   if (r != 0 && mensajes.isEmpty()) mensajes = QStringLiteral("documento no válido");
   return mensajes;
