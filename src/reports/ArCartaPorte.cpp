@@ -50,8 +50,7 @@ const QString kSegurosCP = QStringLiteral("SELECT AseguraRespCivil, PolizaRespCi
 // taken from the reads sent ahead of the run when it was sent, read now
 // otherwise; none when the document has no row there.
 std::optional<Registros> FilaUnicaCP(Reporte& r, Conexion& con, const QString& sql, const QVariantList& clave) {
-  std::optional<Registros> rs = r.TomaAnticipada(con, sql, clave);
-  if (!rs) rs.emplace(con.Consulta(sql, clave));
+  std::optional<Registros> rs = r.TomaOConsulta(con, sql, clave);
   if (!rs->Siguiente()) rs.reset();
   return rs;
 }

@@ -1087,8 +1087,7 @@ ArFactura::SumasImpuestos ArFactura::LeeSumasImpuestos() {
   } else {
     const QVariantList valores{sSerie, lFolio, sSerie, lFolio};
     // Taken only when this very statement with these values was sent ahead.
-    std::optional<Registros> leida = lecturaSumas ? TomaAnticipada(con, SumasImpuestosSql(v40), valores) : std::nullopt;
-    Registros t = leida ? std::move(*leida) : con.Consulta(SumasImpuestosSql(v40), valores);
+    Registros t = lecturaSumas ? TomaOConsulta(con, SumasImpuestosSql(v40), valores) : con.Consulta(SumasImpuestosSql(v40), valores);
     while (t.Siguiente()) filas.push_back(FilaSumaDe(t));
   }
   for (const FilaSumaImpuesto& t : filas) {

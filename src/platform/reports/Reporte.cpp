@@ -246,6 +246,11 @@ std::optional<Registros> Reporte::TomaAnticipada(Conexion& con, const QString& s
   return a->lote->Toma(a->porClave.value(clave));
 }
 
+Registros Reporte::TomaOConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
+  if (std::optional<Registros> enviada = TomaAnticipada(con, sql, parametros)) return std::move(*enviada);
+  return con.Consulta(sql, parametros);
+}
+
 DatosReporte FilasDeConsulta(Conexion& con, const QString& sql, const QVariantList& parametros) {
   // Read through at once: on PostgreSQL the rows come one by one, never the whole result.
   Registros rs = ConsultaContinua(con, sql, parametros);

@@ -204,6 +204,9 @@ public:
   // same statement and values, as the connection gives them, taken once; none
   // when it was not sent or the engine refused it. It never runs the statement.
   std::optional<Registros> TomaAnticipada(Conexion& conexion, const QString& sql, const QVariantList& parametros);
+  // The rows of that read: those sent ahead (TomaAnticipada), or else the
+  // connection's Consulta of it, run now (its errors thrown there).
+  Registros TomaOConsulta(Conexion& conexion, const QString& sql, const QVariantList& parametros);
 
   // Current row, for event handlers.
   bool FinDeDatos() const;  // no current row
