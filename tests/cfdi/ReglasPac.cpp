@@ -904,13 +904,10 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
                                                      QString::fromUtf8(c->vigente), QString::fromUtf8(c->espacioVigente)));
   // The customer's addenda are not the SAT's to check. A document without them
   // is checked on the tree already parsed from its bytes, as the check parses them.
-  QString errores;
-  if (xml.contains("<cfdi:Addenda>")) {
-    const QByteArray cfdi = SinAddenda(xml);
-    errores = cfdi33 ? ErroresEsquema33(cfdi) : ErroresDeEsquemaSat(cfdi);
-  } else {
-    errores = cfdi33 ? ErroresEsquema33(xml, d.Nativo()) : ErroresDeEsquemaSat(xml, d.Nativo());
-  }
+  const QByteArray cfdi = SinAddenda(xml);
+  const bool conAddenda = cfdi.size() != xml.size();
+  const QString errores = conAddenda ? (cfdi33 ? ErroresEsquema33(cfdi) : ErroresDeEsquemaSat(cfdi))
+                                     : (cfdi33 ? ErroresEsquema33(xml, d.Nativo()) : ErroresDeEsquemaSat(xml, d.Nativo()));
   if (!errores.isEmpty()) return Rechazo(QStringLiteral("301"), errores);
   const auto certificado =
       Certificado::DeDER(QByteArray::fromBase64(raiz.Atributo(QStringLiteral("Certificado")).toLatin1()));
