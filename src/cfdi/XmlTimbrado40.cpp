@@ -395,10 +395,9 @@ bool EscribeTimbrado(Sesion& sesion, const CargaSellado& carga, QString* final, 
   } else {
     raiz.Hijo(QStringLiteral("cfdi:Addenda")).hijos.push_back(NodoCfdi::Literal(*addenda));
   }
-  QString texto = XmlDeNodo(raiz, sellado->documento.espacios);
+  QByteArray bytes("\xEF\xBB\xBF");
+  bytes += XmlUtf8DeNodo(raiz, sellado->documento.espacios);
   sellado.reset();  // the tree goes before the file is formatted
-  QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
-  texto = QString();
   return ReemplazaArchivo(temporal, destino, std::move(bytes), true, error);
 }
 
