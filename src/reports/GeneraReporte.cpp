@@ -418,13 +418,13 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   // reads are sent ahead, beside the document's rows instead: there the server
   // reads them while the header is used, and the header waits for less.
   const bool seEnvian = LoteLecturas::SeEnvian(con);
-  const bool sumasAparte = conLugar && seEnvian;
+  const bool sumasAparte = conLugar && seEnvian, sumasEnEncabezado = conLugar && !seEnvian;
   const ParteEncabezado sumas =
-      conLugar && !sumasAparte ? ParteEncabezado{QStringLiteral(", T.*"),
-                                 QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
-                                                "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
-                                     .arg(ArFactura::SumasImpuestosSql(true))}
-               : ParteEncabezado{};
+      sumasEnEncabezado ? ParteEncabezado{QStringLiteral(", T.*"),
+                                          QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
+                                                         "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
+                                              .arg(ArFactura::SumasImpuestosSql(true))}
+                        : ParteEncabezado{};
   // The header is sent ahead: the server reads it while the layout is made.
   LoteLecturas lecturaEncabezado(
       con, {{QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, "
@@ -432,7 +432,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                             "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
                  .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
                       emisor.uniones, lugar.uniones, sumas.uniones),
-             conteos.parametros + (conLugar && !sumasAparte ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
+             conteos.parametros + (sumasEnEncabezado ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
                  QVariantList{clave, folio}}});
   // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
   auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
@@ -540,7 +540,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (traslado) a->TipoDeComprobante = t("TIPODECOMPROBANTE");
   else a->TipoDeComprobante.clear();
   a->opcion = opcion;
-  if (conLugar && !sumasAparte) a->sumasLeidas = SumasDeEncabezado(f);
+  if (sumasEnEncabezado) a->sumasLeidas = SumasDeEncabezado(f);
   return a;
 }
 }  // namespace
