@@ -377,7 +377,9 @@ QList<double> MideEnProcesoNuevo(const char* variable, int desde, const QString&
 // side runs in its own process, alternating which goes first, so that neither is
 // measured on memory the other already touched.
 // razon_sin_pac leaves out of both sides the CPU time of the fake PAC's checks,
-// which run in this process but are no work of the program.
+// which run in this process but are no work of the program. Five pairs: on a
+// shared machine the short side alone moves by a third from one process to the
+// next, and the median of three still follows it.
 void BM_EmisionGlobal10000(benchmark::State& s) {
   std::vector<double> p, b, pr, br, ps, bs;
   bool primero10000 = true;
@@ -393,7 +395,7 @@ void BM_EmisionGlobal10000(benchmark::State& s) {
   Razones(s, p, b, pr, br);
   s.counters["razon_sin_pac"] = Mediana(bs) > 0 ? Mediana(ps) / Mediana(bs) : 0;
 }
-BENCHMARK(BM_EmisionGlobal10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmisionGlobal10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The process's resident size now, or its peak since the last ReiniciaPico, in kB.
 long MemoriaKb(const char* campo) {
