@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,19 +68,21 @@ const struct {
 };
 // The document namespaces whose unknown children (complements and addenda the
 // program ships no schema for) are left out of the copy checked.
-bool EsEspacioCfdi(const xmlNs* ns) {
-  if (!ns || !ns->href) return false;
-  const char* href = reinterpret_cast<const char*>(ns->href);
+bool EsEspacioCfdi(const xmlChar* uri) {
+  if (!uri) return false;
+  const char* href = reinterpret_cast<const char*>(uri);
   return std::strcmp(href, "http://www.sat.gob.mx/cfd/4") == 0 || std::strcmp(href, "http://www.sat.gob.mx/cfd/3") == 0 ||
          std::strcmp(href, "http://www.sat.gob.mx/esquemas/retencionpago/2") == 0;
 }
+bool EsEspacioCfdi(const xmlNs* ns) { return ns && EsEspacioCfdi(ns->href); }
 
-const char* EsquemaDe(const xmlNs* ns) {
-  if (!ns || !ns->href) return nullptr;
+const char* EsquemaDe(const xmlChar* uri) {
+  if (!uri) return nullptr;
   for (const auto& e : kEsquemas)
-    if (std::strcmp(reinterpret_cast<const char*>(ns->href), e.espacio) == 0) return e.esquema;
+    if (std::strcmp(reinterpret_cast<const char*>(uri), e.espacio) == 0) return e.esquema;
   return nullptr;
 }
+const char* EsquemaDe(const xmlNs* ns) { return ns ? EsquemaDe(ns->href) : nullptr; }
 
 xmlExternalEntityLoader gCargadorAnterior = nullptr;
 
@@ -408,12 +411,12 @@ const Compilado* CompiladoSiHay(const std::set<std::string>& archivos, const QSt
 }
 
 // An older CFDI of the 3.3 namespace is checked against its own version's schema.
+void AjustaVersion(const char* version, std::set<std::string>& archivos) {
+  if (version && archivos.erase("3/cfdv33.xsd")) archivos.insert(std::strcmp(version, "3.0") == 0 ? "3/cfdv3.xsd" : "3/cfdv32.xsd");
+}
 void AjustaVersion(xmlNodePtr raiz, std::set<std::string>& archivos) {
   xmlChar* version = xmlGetProp(raiz, reinterpret_cast<const xmlChar*>("version"));
-  if (version && archivos.erase("3/cfdv33.xsd")) {
-    const std::string v = reinterpret_cast<const char*>(version);
-    archivos.insert(v == "3.0" ? "3/cfdv3.xsd" : "3/cfdv32.xsd");
-  }
+  AjustaVersion(reinterpret_cast<const char*>(version), archivos);
   if (version) xmlFree(version);
 }
 
@@ -630,15 +633,22 @@ bool YaNormal(std::string_view v, const Catalogo& c) {
          ((v.empty() || (v.front() != ' ' && v.back() != ' ')) && v.find("  ") == std::string_view::npos);
 }
 
-// The catalog of an element's attribute; none for most.
-const Catalogo* CatalogoDe(const Compilado& c, xmlNodePtr e, xmlAttrPtr a) {
-  if (a->ns) return nullptr;
-  const auto usos = c.porAtributo.find(std::string_view(reinterpret_cast<const char*>(a->name)));
+// The catalog of an element's attribute (of no namespace); none for most.
+const Catalogo* CatalogoDe(const Compilado& c, const xmlChar* espacio, const xmlChar* elemento, const xmlChar* atributo) {
+  const auto usos = c.porAtributo.find(std::string_view(reinterpret_cast<const char*>(atributo)));
   if (usos == c.porAtributo.end()) return nullptr;
-  const char* espacio = e->ns && e->ns->href ? reinterpret_cast<const char*>(e->ns->href) : "";
+  const char* e = espacio ? reinterpret_cast<const char*>(espacio) : "";
   for (const UsoCatalogo& u : usos->second)
-    if (u.elemento == reinterpret_cast<const char*>(e->name) && u.espacio == espacio) return u.catalogo.get();
+    if (u.elemento == reinterpret_cast<const char*>(elemento) && u.espacio == e) return u.catalogo.get();
   return nullptr;
+}
+const Catalogo* CatalogoDe(const Compilado& c, xmlNodePtr e, xmlAttrPtr a) {
+  return a->ns ? nullptr : CatalogoDe(c, e->ns ? e->ns->href : nullptr, e->name, a->name);
+}
+
+// Whether the catalog lists the value as the type's whiteSpace facet leaves it.
+bool EnCatalogo(const Catalogo& c, std::string_view valor) {
+  return YaNormal(valor, c) ? c.valores.count(valor) > 0 : c.valores.count(Normaliza(std::string(valor), c)) > 0;
 }
 
 // The first attribute of an element whose value its catalog does not list.
@@ -901,7 +911,161 @@ CatalogosAlLeer ComoPrograma() {
 }
 }  // namespace
 
+namespace {
+// A SAX2 element's attributes: five pointers each (local name, prefix, URI,
+// value and its end).
+struct AtributoSax {
+  const xmlChar* const* p;
+  const xmlChar* Nombre() const { return p[0]; }
+  const xmlChar* Espacio() const { return p[2]; }
+  std::string_view Valor() const { return {reinterpret_cast<const char*>(p[3]), size_t(p[4] - p[3])}; }
+};
+
+// The schema files a program's check names by the root element: those of its
+// namespace and of the namespaces it declares, for the version it states.
+struct RaizLeida {
+  xmlParserCtxtPtr ctxt = nullptr;
+  bool vista = false;
+  std::set<std::string> archivos;
+  std::optional<std::string> version;
+  void AjustaVersion(std::set<std::string>& a) const { ::AjustaVersion(version ? version->c_str() : nullptr, a); }
+};
+
+void AbreRaiz(void* datos, const xmlChar*, const xmlChar*, const xmlChar* uri, int espacios, const xmlChar** declaraciones,
+              int atributos, int, const xmlChar** valores) {
+  RaizLeida& r = *static_cast<RaizLeida*>(datos);
+  if (const char* e = EsquemaDe(uri)) r.archivos.insert(e);
+  for (int i = 0; i < espacios; ++i)
+    if (const char* e = EsquemaDe(declaraciones[2 * i + 1])) r.archivos.insert(e);
+  // The root's first attribute named "version", of whatever namespace, as xmlGetProp finds it.
+  for (int i = 0; i < atributos && !r.version; ++i) {
+    const AtributoSax a{valores + 5 * i};
+    if (std::strcmp(reinterpret_cast<const char*>(a.Nombre()), "version") == 0) r.version = std::string(a.Valor());
+  }
+  r.AjustaVersion(r.archivos);
+  r.vista = true;
+  xmlStopParser(r.ctxt);
+}
+
+// Reads the document only up to its root's opening tag.
+RaizLeida LeeRaiz(const QByteArray& xml) {
+  RaizLeida r;
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = AbreRaiz;
+  r.ctxt = xmlCreatePushParserCtxt(&sax, &r, nullptr, 0, kNombreDocumento);
+  if (!r.ctxt) return r;
+  xmlCtxtUseOptions(r.ctxt, kOpcionesLectura);
+  constexpr qsizetype kTrozo = 4096;
+  for (qsizetype desde = 0; desde < xml.size() && !r.vista && r.ctxt->wellFormed && !r.ctxt->disableSAX; desde += kTrozo)
+    xmlParseChunk(r.ctxt, xml.constData() + desde, int(std::min(kTrozo, xml.size() - desde)), 0);
+  xmlFreeParserCtxt(r.ctxt);
+  r.ctxt = nullptr;
+  return r;
+}
+
+// The document as ValidoAlLeer reads it: for each open element, whether it is
+// of a CFDI namespace; the schema files its elements need; and whether
+// something leaves the answer to the tree (an element left to the PAC, a value
+// out of its catalog, a DTD).
+struct LecturaSinArbol {
+  xmlParserCtxtPtr ctxt = nullptr;
+  const Compilado* compilado = nullptr;
+  std::vector<char> padresCfdi;
+  std::set<std::string> necesarios;
+  bool alArbol = false;
+  // The last namespace met (the parser's own copy, the same for every element
+  // of it) with its schema and whether it is a CFDI one.
+  const xmlChar* espacio = nullptr;
+  const char* esquema = nullptr;
+  bool cfdi = false;
+  const char* agregado = nullptr;  // the last schema added to `necesarios`
+  void Espacio(const xmlChar* uri) {
+    if (uri == espacio && espacio) return;
+    espacio = uri;
+    esquema = EsquemaDe(uri);
+    cfdi = EsEspacioCfdi(uri);
+  }
+  void AlArbol() {
+    alArbol = true;
+    xmlStopParser(ctxt);
+  }
+};
+
+void AbreSinArbol(void* datos, const xmlChar* local, const xmlChar*, const xmlChar* uri, int, const xmlChar**, int atributos, int,
+                  const xmlChar** valores) {
+  LecturaSinArbol& l = *static_cast<LecturaSinArbol*>(datos);
+  if (l.alArbol) return;
+  l.Espacio(uri);
+  // An element with no schema under one of the document's own is left out of
+  // the check: the tree's check says how.
+  if (!l.padresCfdi.empty() && l.padresCfdi.back() && !l.esquema) return l.AlArbol();
+  if (l.esquema && l.esquema != l.agregado) l.necesarios.insert(l.agregado = l.esquema);
+  l.padresCfdi.push_back(l.cfdi);
+  for (int i = 0; i < atributos; ++i) {
+    const AtributoSax a{valores + 5 * i};
+    if (a.Espacio()) continue;
+    const Catalogo* c = CatalogoDe(*l.compilado, uri, local, a.Nombre());
+    if (c && !EnCatalogo(*c, a.Valor())) return l.AlArbol();
+  }
+}
+
+void CierraSinArbol(void* datos, const xmlChar*, const xmlChar*, const xmlChar*) {
+  LecturaSinArbol& l = *static_cast<LecturaSinArbol*>(datos);
+  if (!l.padresCfdi.empty()) l.padresCfdi.pop_back();
+}
+
+void ConDtd(void* datos, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<LecturaSinArbol*>(datos)->AlArbol(); }
+
+void CuentaFalta(void* faltas, xmlErrorPtr) { ++*static_cast<int*>(faltas); }
+}  // namespace
+
+bool ValidoAlLeer(const QByteArray& xml) {
+  const RaizLeida raiz = LeeRaiz(xml);
+  if (!raiz.vista || raiz.archivos.empty()) return false;
+  const Compilado* compilado = CompiladoSiHay(raiz.archivos);
+  if (!compilado || !compilado->esquema) return false;
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado->esquema);
+  if (!vc) return false;
+  int faltas = 0;
+  xmlSchemaSetValidStructuredErrors(vc, CuentaFalta, &faltas);
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.constData(), int(xml.size()));
+  if (!ctxt) {
+    xmlSchemaFreeValidCtxt(vc);
+    return false;
+  }
+  LecturaSinArbol l;
+  l.ctxt = ctxt;
+  l.compilado = compilado;
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = AbreSinArbol;
+  sax.endElementNs = CierraSinArbol;
+  sax.internalSubset = ConDtd;
+  xmlSAXHandlerPtr propio = ctxt->sax;
+  ctxt->sax = &sax;
+  ctxt->userData = &l;
+  xmlCtxtUseOptions(ctxt, kOpcionesLectura);
+  xmlSchemaSAXPlugPtr enchufe = xmlSchemaSAXPlug(vc, &ctxt->sax, &ctxt->userData);
+  const bool leido = enchufe && xmlParseDocument(ctxt) == 0 && ctxt->wellFormed;
+  if (enchufe) xmlSchemaSAXUnplug(enchufe);
+  ctxt->sax = propio;
+  ctxt->userData = ctxt;
+  xmlFreeParserCtxt(ctxt);
+  const bool valido = xmlSchemaIsValid(vc) == 1;
+  xmlSchemaFreeValidCtxt(vc);
+  if (!leido || l.alArbol || faltas > 0 || !valido) return false;
+  // The set the elements need, as the tree's check takes it, must be the one checked.
+  raiz.AjustaVersion(l.necesarios);
+  return l.necesarios == raiz.archivos;
+}
+
 QString RevisaEsquemasSat(const QByteArray& xml) {
+  if (ValidoAlLeer(xml)) return {};
+  return RevisaEsquemasSatEnArbol(xml);
+}
+
+QString RevisaEsquemasSatEnArbol(const QByteArray& xml) {
   CatalogosAlLeer leido = ComoPrograma();
   xmlDocPtr doc = LeeRevisando(leido, [&](xmlParserCtxtPtr ctxt) {
     return xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), kNombreDocumento, nullptr, kOpcionesLectura);

@@ -13,6 +13,15 @@ struct _xmlDoc;
 // the schema's reason. A complement for which the program ships no schema is
 // left to the PAC.
 QString RevisaEsquemasSat(const QByteArray& xml);
+// Whether that check finds `xml` valid, decided while it is parsed, with no
+// tree built: true only when no element is left to the PAC, the schemas its
+// root names are compiled already and are the ones its elements need, and
+// neither the schemas nor the large catalogs find a fault. False leaves the
+// answer to the check on the tree, which names the fault.
+bool ValidoAlLeer(const QByteArray& xml);
+// The check always made on the document's tree, as RevisaEsquemasSat makes it
+// when ValidoAlLeer does not answer.
+QString RevisaEsquemasSatEnArbol(const QByteArray& xml);
 // The same check of a document read from `entrada` as it is parsed, without its
 // bytes held whole.
 QString RevisaEsquemasSat(QIODevice& entrada);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QUrl>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -198,6 +199,54 @@ TEST(EsquemasSat, LosCatalogosBuscadosDanLoQueLibxml2ConLosCatalogosCompletos) {
       EXPECT_TRUE(buscado.contains(QString::fromUtf8(c.mensaje).section(QStringLiteral(", el valor"), 1))) << buscado.toStdString();
   }
   xmlSchemaFree(completo);
+}
+
+// The check decided while the document is read gives the tree's verdict. Over
+// every document of the test data, every case of the tests above and the test
+// invoices changed in ways that reach the parser, the schemas and the catalogs
+// differently: whatever ValidoAlLeer finds valid the tree finds valid, and it
+// answers the program's own valid documents itself once their set is compiled.
+TEST(EsquemasSat, LoValidoAlLeerEsLoValidoEnElArbol) {
+  std::vector<std::pair<std::string, QByteArray>> documentos;
+  QDirIterator datos(DatoPrueba(QString()), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+  while (datos.hasNext()) {
+    QFile f(datos.next());
+    if (f.open(QIODevice::ReadOnly)) documentos.emplace_back(f.fileName().toStdString(), f.readAll());
+  }
+  for (const bool enLaRaiz : {false, true})
+    for (const auto& c : kCasosCatalogos) documentos.emplace_back(std::string(c.caso) + (enLaRaiz ? ", en la raíz" : ""), ConCambios(c.cambios, enLaRaiz));
+  const std::pair<const char*, const char*> cambios[] = {
+      {"<cfdi:Emisor ", "\n  <!-- un comentario -->\n  <cfdi:Emisor "},
+      {"<cfdi:Emisor ", "<!DOCTYPE x><cfdi:Emisor "},
+      {"<cfdi:Comprobante ", "<!DOCTYPE cfdi:Comprobante [<!ATTLIST cfdi:Comprobante Exportacion CDATA \"01\">]><cfdi:Comprobante "},
+      {"<cfdi:Emisor ", "<cfdi:Emisor  Nuevo=\"1\" "},
+      {"Moneda=\"MXN\"", "Moneda=\"&#77;XN\""},
+      {"Moneda=\"MXN\"", "Moneda=\" MXN\""},
+      {"Moneda=\"MXN\"", "Moneda=\"MXX\""},
+      {"Moneda=\"MXN\"", "Moneda=\"MXN\" xmlns:x=\"urn:x\" x:Moneda=\"MXX\""},
+      {"</cfdi:Comprobante>", "<cfdi:Complemento><otro:Cosa xmlns:otro=\"urn:otro\"/></cfdi:Complemento></cfdi:Comprobante>"},
+      {"</cfdi:Comprobante>", "<cfdi:Complemento> </cfdi:Complemento></cfdi:Comprobante>"},
+      {"</cfdi:Comprobante>", "<cfdi:Otro/></cfdi:Comprobante>"},
+      {"</cfdi:Comprobante>", "texto</cfdi:Comprobante>"},
+      {"<cfdi:Comprobante ", "<cfdi:Comprobante xmlns:pago20=\"http://www.sat.gob.mx/Pagos20\" "},
+      {"<cfdi:Comprobante ", "<cfdi:Comprobante version=\"3.2\" "},
+      {"</cfdi:Comprobante>", ""},
+  };
+  for (const auto& [antes, despues] : cambios) {
+    QByteArray xml = Factura();
+    ASSERT_TRUE(xml.contains(antes)) << antes;
+    documentos.emplace_back(std::string("cambio ") + despues, xml.replace(xml.indexOf(antes), qsizetype(std::strlen(antes)), despues));
+  }
+  for (const auto& [nombre, xml] : documentos) {
+    SCOPED_TRACE(nombre);
+    const QString arbol = RevisaEsquemasSatEnArbol(xml);  // compiles the document's set
+    if (ValidoAlLeer(xml)) EXPECT_EQ(arbol.toStdString(), "");
+  }
+  // The program's own documents: their complements' namespaces declared on the root.
+  for (const QByteArray& xml : {Factura(), FacturaConCartaPorteEnLaRaiz()}) {
+    ASSERT_EQ(RevisaEsquemasSatEnArbol(xml), QString());
+    EXPECT_TRUE(ValidoAlLeer(xml));
+  }
 }
 
 }  // namespace
