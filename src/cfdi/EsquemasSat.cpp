@@ -424,16 +424,46 @@ void AjustaVersion(xmlNodePtr raiz, std::set<std::string>& archivos) {
 // elements share a handful of namespace declarations), and the last one added
 // to the set.
 struct EsquemaPorEspacio {
-  const xmlNs* ns = nullptr;
+  const xmlChar* espacio = nullptr;
   const char* esquema = nullptr;
   const char* agregado = nullptr;
-  const char* De(const xmlNs* n) {
-    if (n != ns) {
-      ns = n;
-      esquema = EsquemaDe(n);
+  const char* De(const xmlChar* uri) {
+    if (uri != espacio) {
+      espacio = uri;
+      esquema = EsquemaDe(uri);
     }
     return esquema;
   }
+  const char* De(const xmlNs* n) { return De(n ? n->href : nullptr); }
+};
+
+// A SAX2 element's attributes: five pointers each (local name, prefix, URI,
+// value and its end).
+struct AtributoSax {
+  const xmlChar* const* p;
+  const xmlChar* Nombre() const { return p[0]; }
+  const xmlChar* Espacio() const { return p[2]; }
+  std::string_view Valor() const { return {reinterpret_cast<const char*>(p[3]), size_t(p[4] - p[3])}; }
+};
+
+// The schema files the root element names, from its opening tag as SAX2 gives
+// it: those of its namespace and of the namespaces it declares, for the
+// version it states (its first attribute named "version", of whatever
+// namespace, as xmlGetProp finds it).
+struct EsquemasDeRaiz {
+  std::set<std::string> archivos;
+  std::optional<std::string> version;
+  EsquemasDeRaiz(const xmlChar* uri, int espacios, const xmlChar** declaraciones, int atributos, const xmlChar** valores) {
+    if (const char* e = EsquemaDe(uri)) archivos.insert(e);
+    for (int i = 0; i < espacios; ++i)
+      if (const char* e = EsquemaDe(declaraciones[2 * i + 1])) archivos.insert(e);
+    for (int i = 0; i < atributos && !version; ++i) {
+      const AtributoSax a{valores + 5 * i};
+      if (std::strcmp(reinterpret_cast<const char*>(a.Nombre()), "version") == 0) version = std::string(a.Valor());
+    }
+    AjustaVersion(archivos);
+  }
+  void AjustaVersion(std::set<std::string>& a) const { ::AjustaVersion(version ? version->c_str() : nullptr, a); }
 };
 
 // The schema files the document's elements need. Elements of a namespace with no
@@ -658,14 +688,13 @@ bool FueraDeCatalogo(const Compilado& c, xmlNodePtr e, Hallazgo& h) {
     if (!catalogo) continue;
     // A value the parser left as one text is read in place.
     const xmlNode* t = a->children;
-    if (t && !t->next && t->type == XML_TEXT_NODE && t->content) {
-      const std::string_view valor(reinterpret_cast<const char*>(t->content));
-      if (YaNormal(valor, *catalogo) && catalogo->valores.count(valor)) continue;
-    }
-    xmlChar* texto = xmlNodeListGetString(e->doc, a->children, 1);
-    const std::string valor = Normaliza(texto ? reinterpret_cast<const char*>(texto) : "", *catalogo);
+    const bool enSuLugar = t && !t->next && t->type == XML_TEXT_NODE && t->content;
+    xmlChar* texto = enSuLugar ? nullptr : xmlNodeListGetString(e->doc, a->children, 1);
+    const char* leido = enSuLugar ? reinterpret_cast<const char*>(t->content) : texto ? reinterpret_cast<const char*>(texto) : "";
+    const bool listado = EnCatalogo(*catalogo, leido);
+    const std::string valor = listado ? std::string() : Normaliza(leido, *catalogo);
     if (texto) xmlFree(texto);
-    if (catalogo->valores.count(valor)) continue;
+    if (listado) continue;
     h.elemento = NombreNodo(e);
     h.atributo = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
     h.razon = Razon(QStringLiteral("[facet 'enumeration'] The value '%1' is not an element of the set")
@@ -741,10 +770,7 @@ void AbreElemento(void* ctx, const xmlChar* local, const xmlChar* prefijo, const
   if (raiz) {
     r->raizVista = true;
     if (r->supone) {
-      if (const char* e = EsquemaDe(n->ns)) r->supuestos.insert(e);
-      for (xmlNsPtr d = n->nsDef; d; d = d->next)
-        if (const char* e = EsquemaDe(d)) r->supuestos.insert(e);
-      AjustaVersion(n, r->supuestos);
+      r->supuestos = EsquemasDeRaiz(uri, espacios, declaraciones, atributos, valores).archivos;
       r->compilado = CompiladoSiHay(r->supuestos);
     }
   }
@@ -912,38 +938,17 @@ CatalogosAlLeer ComoPrograma() {
 }  // namespace
 
 namespace {
-// A SAX2 element's attributes: five pointers each (local name, prefix, URI,
-// value and its end).
-struct AtributoSax {
-  const xmlChar* const* p;
-  const xmlChar* Nombre() const { return p[0]; }
-  const xmlChar* Espacio() const { return p[2]; }
-  std::string_view Valor() const { return {reinterpret_cast<const char*>(p[3]), size_t(p[4] - p[3])}; }
-};
-
-// The schema files a program's check names by the root element: those of its
-// namespace and of the namespaces it declares, for the version it states.
+// The schema files the root names, read before the document is checked as
+// it is parsed: validation while parsing takes its schemas before it starts.
 struct RaizLeida {
   xmlParserCtxtPtr ctxt = nullptr;
-  bool vista = false;
-  std::set<std::string> archivos;
-  std::optional<std::string> version;
-  void AjustaVersion(std::set<std::string>& a) const { ::AjustaVersion(version ? version->c_str() : nullptr, a); }
+  std::optional<EsquemasDeRaiz> esquemas;
 };
 
 void AbreRaiz(void* datos, const xmlChar*, const xmlChar*, const xmlChar* uri, int espacios, const xmlChar** declaraciones,
               int atributos, int, const xmlChar** valores) {
   RaizLeida& r = *static_cast<RaizLeida*>(datos);
-  if (const char* e = EsquemaDe(uri)) r.archivos.insert(e);
-  for (int i = 0; i < espacios; ++i)
-    if (const char* e = EsquemaDe(declaraciones[2 * i + 1])) r.archivos.insert(e);
-  // The root's first attribute named "version", of whatever namespace, as xmlGetProp finds it.
-  for (int i = 0; i < atributos && !r.version; ++i) {
-    const AtributoSax a{valores + 5 * i};
-    if (std::strcmp(reinterpret_cast<const char*>(a.Nombre()), "version") == 0) r.version = std::string(a.Valor());
-  }
-  r.AjustaVersion(r.archivos);
-  r.vista = true;
+  r.esquemas.emplace(uri, espacios, declaraciones, atributos, valores);
   xmlStopParser(r.ctxt);
 }
 
@@ -957,7 +962,7 @@ RaizLeida LeeRaiz(const QByteArray& xml) {
   if (!r.ctxt) return r;
   xmlCtxtUseOptions(r.ctxt, kOpcionesLectura);
   constexpr qsizetype kTrozo = 4096;
-  for (qsizetype desde = 0; desde < xml.size() && !r.vista && r.ctxt->wellFormed && !r.ctxt->disableSAX; desde += kTrozo)
+  for (qsizetype desde = 0; desde < xml.size() && !r.esquemas && r.ctxt->wellFormed && !r.ctxt->disableSAX; desde += kTrozo)
     xmlParseChunk(r.ctxt, xml.constData() + desde, int(std::min(kTrozo, xml.size() - desde)), 0);
   xmlFreeParserCtxt(r.ctxt);
   r.ctxt = nullptr;
@@ -973,19 +978,8 @@ struct LecturaSinArbol {
   const Compilado* compilado = nullptr;
   std::vector<char> padresCfdi;
   std::set<std::string> necesarios;
+  EsquemaPorEspacio esquemas;
   bool alArbol = false;
-  // The last namespace met (the parser's own copy, the same for every element
-  // of it) with its schema and whether it is a CFDI one.
-  const xmlChar* espacio = nullptr;
-  const char* esquema = nullptr;
-  bool cfdi = false;
-  const char* agregado = nullptr;  // the last schema added to `necesarios`
-  void Espacio(const xmlChar* uri) {
-    if (uri == espacio && espacio) return;
-    espacio = uri;
-    esquema = EsquemaDe(uri);
-    cfdi = EsEspacioCfdi(uri);
-  }
   void AlArbol() {
     alArbol = true;
     xmlStopParser(ctxt);
@@ -996,12 +990,12 @@ void AbreSinArbol(void* datos, const xmlChar* local, const xmlChar*, const xmlCh
                   const xmlChar** valores) {
   LecturaSinArbol& l = *static_cast<LecturaSinArbol*>(datos);
   if (l.alArbol) return;
-  l.Espacio(uri);
+  const char* esquema = l.esquemas.De(uri);
   // An element with no schema under one of the document's own is left out of
   // the check: the tree's check says how.
-  if (!l.padresCfdi.empty() && l.padresCfdi.back() && !l.esquema) return l.AlArbol();
-  if (l.esquema && l.esquema != l.agregado) l.necesarios.insert(l.agregado = l.esquema);
-  l.padresCfdi.push_back(l.cfdi);
+  if (!l.padresCfdi.empty() && l.padresCfdi.back() && !esquema) return l.AlArbol();
+  if (esquema && esquema != l.esquemas.agregado) l.necesarios.insert(l.esquemas.agregado = esquema);
+  l.padresCfdi.push_back(EsEspacioCfdi(uri));
   for (int i = 0; i < atributos; ++i) {
     const AtributoSax a{valores + 5 * i};
     if (a.Espacio()) continue;
@@ -1021,8 +1015,9 @@ void CuentaFalta(void* faltas, xmlErrorPtr) { ++*static_cast<int*>(faltas); }
 }  // namespace
 
 bool ValidoAlLeer(const QByteArray& xml) {
-  const RaizLeida raiz = LeeRaiz(xml);
-  if (!raiz.vista || raiz.archivos.empty()) return false;
+  const RaizLeida leida = LeeRaiz(xml);
+  if (!leida.esquemas || leida.esquemas->archivos.empty()) return false;
+  const EsquemasDeRaiz& raiz = *leida.esquemas;
   const Compilado* compilado = CompiladoSiHay(raiz.archivos);
   if (!compilado || !compilado->esquema) return false;
   xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado->esquema);
