@@ -971,11 +971,13 @@ RaizLeida LeeRaiz(const QByteArray& xml) {
 
 // The document as ValidoAlLeer reads it: for each open element, whether it is
 // of a CFDI namespace; the schema files its elements need; and whether
-// something leaves the answer to the tree (an element left to the PAC, a value
-// out of its catalog, a DTD).
+// something leaves the answer to the tree (an element left to the PAC, a file
+// the root does not name, a value out of its catalog, a DTD, a fault the
+// schemas find). The parse stops at the first of these.
 struct LecturaSinArbol {
   xmlParserCtxtPtr ctxt = nullptr;
   const Compilado* compilado = nullptr;
+  const EsquemasDeRaiz* raiz = nullptr;
   std::vector<char> padresCfdi;
   std::set<std::string> necesarios;
   EsquemaPorEspacio esquemas;
@@ -994,7 +996,14 @@ void AbreSinArbol(void* datos, const xmlChar* local, const xmlChar*, const xmlCh
   // An element with no schema under one of the document's own is left out of
   // the check: the tree's check says how.
   if (!l.padresCfdi.empty() && l.padresCfdi.back() && !esquema) return l.AlArbol();
-  if (esquema && esquema != l.esquemas.agregado) l.necesarios.insert(l.esquemas.agregado = esquema);
+  if (esquema && esquema != l.esquemas.agregado) {
+    // Named for the version the root states, as the tree's check takes it: a
+    // file out of the set checked leaves the answer to the tree.
+    std::set<std::string> archivo{l.esquemas.agregado = esquema};
+    l.raiz->AjustaVersion(archivo);
+    if (!l.raiz->archivos.count(*archivo.begin())) return l.AlArbol();
+    l.necesarios.insert(*archivo.begin());
+  }
   l.padresCfdi.push_back(EsEspacioCfdi(uri));
   for (int i = 0; i < atributos; ++i) {
     const AtributoSax a{valores + 5 * i};
@@ -1011,7 +1020,7 @@ void CierraSinArbol(void* datos, const xmlChar*, const xmlChar*, const xmlChar*)
 
 void ConDtd(void* datos, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<LecturaSinArbol*>(datos)->AlArbol(); }
 
-void CuentaFalta(void* faltas, xmlErrorPtr) { ++*static_cast<int*>(faltas); }
+void ConFalta(void* datos, xmlErrorPtr) { static_cast<LecturaSinArbol*>(datos)->AlArbol(); }
 }  // namespace
 
 bool ValidoAlLeer(const QByteArray& xml) {
@@ -1022,8 +1031,6 @@ bool ValidoAlLeer(const QByteArray& xml) {
   if (!compilado || !compilado->esquema) return false;
   xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(compilado->esquema);
   if (!vc) return false;
-  int faltas = 0;
-  xmlSchemaSetValidStructuredErrors(vc, CuentaFalta, &faltas);
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.constData(), int(xml.size()));
   if (!ctxt) {
     xmlSchemaFreeValidCtxt(vc);
@@ -1032,6 +1039,8 @@ bool ValidoAlLeer(const QByteArray& xml) {
   LecturaSinArbol l;
   l.ctxt = ctxt;
   l.compilado = compilado;
+  l.raiz = &raiz;
+  xmlSchemaSetValidStructuredErrors(vc, ConFalta, &l);
   xmlSAXHandler sax{};
   sax.initialized = XML_SAX2_MAGIC;
   sax.startElementNs = AbreSinArbol;
@@ -1047,11 +1056,11 @@ bool ValidoAlLeer(const QByteArray& xml) {
   ctxt->sax = propio;
   ctxt->userData = ctxt;
   xmlFreeParserCtxt(ctxt);
+  l.ctxt = nullptr;
   const bool valido = xmlSchemaIsValid(vc) == 1;
   xmlSchemaFreeValidCtxt(vc);
-  if (!leido || l.alArbol || faltas > 0 || !valido) return false;
+  if (!leido || l.alArbol || !valido) return false;
   // The set the elements need, as the tree's check takes it, must be the one checked.
-  raiz.AjustaVersion(l.necesarios);
   return l.necesarios == raiz.archivos;
 }
 
