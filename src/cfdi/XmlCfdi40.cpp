@@ -14,6 +14,7 @@
 #include "cfdi/DocumentoSellado.h"
 #include "cfdi/EsquemasSat.h"
 #include "cfdi/Sello.h"
+#include "cfdi/reglas/ReglasSat.h"
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/MensajesRetenidos.h"
@@ -137,6 +138,10 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
     QString invalido =
         RechazoComplementoNoVigente(bytes, QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio));
     if (invalido.isEmpty() && !yaRevisado) invalido = RevisaEsquemasSat(bytes);
+    // Nor one that breaks a rule of the SAT, which a PAC would refuse.
+    if (invalido.isEmpty() && !yaRevisado)
+      invalido = RechazoReglasSat(*sesion.oConexion, bytes,
+                                  QStringLiteral("el documento %1 %2").arg(serie.trimmed()).arg(folio));
     bytes = QByteArray();
     if (!invalido.isEmpty()) {
       r.error = invalido;
@@ -178,6 +183,11 @@ QString RevisaEsquemasAntesDeConfirmar(Sesion& sesion, const QString& serie, int
   CargaUnicaDocumento::ArchivoRevisado archivo{{}, sellado->sello, sellado->temporal, sellado->final, pago};
   archivo.bytes = BytesDelArchivo(sellado);
   QString rechazo = RevisaEsquemasSat(archivo.bytes);
+  // The SAT's rules run on the very bytes that will be sealed and sent: a
+  // document a PAC would refuse is not kept, and its folio is not spent.
+  if (rechazo.isEmpty())
+    rechazo = RechazoReglasSat(*sesion.oConexion, archivo.bytes,
+                               QStringLiteral("este documento de la serie %1").arg(serie.trimmed()));
   if (rechazo.isEmpty()) unaLectura.raiz->revisado = std::move(archivo);
   return rechazo;
 }

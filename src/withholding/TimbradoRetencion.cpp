@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "cfdi/EsquemasSat.h"
+#include "cfdi/reglas/ReglasSat.h"
 #include "platform/mensajes/MensajesRetenidos.h"
 #include "platform/sesion/Sesion.h"
 #include "withholding/CadenaRetencion20.h"
@@ -22,7 +23,10 @@ QString EscribeYRevisa(Sesion& sesion, const QString& serie, int folio, const QT
   *archivo = xml.archivo;
   QFile f(xml.archivo);
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("No se pudo leer el archivo %1").arg(xml.archivo);
-  return RevisaEsquemasSat(f.readAll());
+  const QByteArray bytes = f.readAll();
+  if (QString rechazo = RevisaEsquemasSat(bytes); !rechazo.isEmpty()) return rechazo;
+  // Nor one that breaks a rule of the SAT, which a PAC would refuse.
+  return RechazoReglasSat(*sesion.oConexion, bytes, QStringLiteral("la retención %1 %2").arg(serie.trimmed()).arg(folio));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "addenda/forms/FormaCampos.h"
 #include "addenda/forms/RejillaAddenda.h"
 #include "addenda/forms/frmAddendaPemex.h"
+#include "cfdi/ReglasPac.h"
 #include "cfdi/AyudaCfdi33.h"
 #include "cfdi/CadenaOriginal33.h"
 #include "cfdi/Sello.h"
@@ -376,6 +377,8 @@ TEST_F(AddendaTimbrada, PemexReimprimeElDocumentoEncontrado) {
 // the stored string.
 TEST(AddendaCfdi33, SeGuardaYElArchivoSeReescribe) {
   EntornoCfdi e;
+  // A stored 3.3 document was stamped before the SAT stopped taking 3.3.
+  const PacAntesDeAbril2023 epoca;
   PacFalso pac;
   pac.ConfiguraDfacture(e.sesion);
   DocumentoBase33(e, Casos33().front());

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -20,6 +21,8 @@
 
 #include "AyudaCfdi.h"
 #include "AyudaCfdi33.h"
+#include "CatalogosPac.h"
+#include "cfdi/reglas/ReglasSat.h"
 #include "TimbreSat.h"
 #include "cfdi/ComplementosVigentes.h"
 #include "common/Pruebas.h"
@@ -883,6 +886,24 @@ std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& doc) {
   return r.fallas;
 }
 
+namespace {
+std::atomic<int> pacesAntesDeAbril2023{0};
+}  // namespace
+
+PacAntesDeAbril2023::PacAntesDeAbril2023() { ++pacesAntesDeAbril2023; }
+PacAntesDeAbril2023::~PacAntesDeAbril2023() { --pacesAntesDeAbril2023; }
+bool PacAntesDeAbril2023::Vigente() { return pacesAntesDeAbril2023 > 0; }
+
+namespace {
+// The first rule of the SAT's table the document breaks, answered as a PAC
+// answers it: the SAT's code and text. A catalog the fakes do not hold decides nothing.
+RechazoPac PrimeraReglaRota(const NodoXml& raiz) {
+  for (const FallaRegla& f : RevisaReglasSat(raiz, CatalogosDelPac(), AhoraPac()))
+    if (f.codigo != QLatin1String(kCodigoFaltaCatalogo)) return {f.codigo, f.textoSat, f.detalle};
+  return {};
+}
+}  // namespace
+
 RechazoPac RevisaComoPac(const QByteArray& xml) {
   const DocumentoPac d(xml);
   if (!d.Cargado()) return Rechazo(QStringLiteral("301"), QStringLiteral("no es un cfdi:Comprobante"));
@@ -894,6 +915,10 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
     return Rechazo(QStringLiteral("301"), QStringLiteral("no es un cfdi:Comprobante"));
   const NodoXml raiz = d.Raiz();
   const bool cfdi33 = raiz.Atributo(QStringLiteral("Version")) == QLatin1String("3.3");
+  // Every PAC has refused CFDI 3.3 since the SAT stopped taking it on 1 April 2023.
+  if (cfdi33 && !PacAntesDeAbril2023::Vigente())
+    return Rechazo(QStringLiteral("301"), QStringLiteral("La versión 3.3 del CFDI ya no se timbra desde el 1 de abril de "
+                                                         "2023: emita el documento en la versión 4.0."));
   // A complement version the SAT no longer accepts is not among the schemas a
   // PAC validates a CFDI 4.0 with: the document is refused as malformed.
   if (!cfdi33)
@@ -933,6 +958,7 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
   RevisaContenido(d, r);
   RevisaTotalesDePagos(d, r);
   if (!r.fallas.empty()) return r.fallas.front();
+  if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   // Last the stamp's own time, so that a published document of another day is told apart only by it.
   return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("Fecha")), *certificado, AhoraPac());
 }
@@ -960,6 +986,7 @@ RechazoPac RevisaRetencionComoPac(const DocumentoPac& d) {
   RevisaPeriodoRetencion(d, r);
   RevisaTotalesRetencion(d, r);
   if (!r.fallas.empty()) return r.fallas.front();
+  if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("FechaExp")), *certificado, AhoraPac());
 }
 

@@ -55,6 +55,18 @@ struct RechazoPac {
 //   Fecha within the certificate's validity (305) and no more than 72 hours before now, the stamp's
 //   time (401).
 RechazoPac RevisaComoPac(const QByteArray& xml);
+
+// While one lives, the fake PACs take a CFDI 3.3 as every PAC did until the SAT
+// stopped taking it on 1 April 2023 (for the tests of the stored 3.3 documents'
+// files, which need a stamp of that time); otherwise a 3.3 is refused as today.
+class PacAntesDeAbril2023 {
+public:
+  PacAntesDeAbril2023();
+  ~PacAntesDeAbril2023();
+  PacAntesDeAbril2023(const PacAntesDeAbril2023&) = delete;
+  PacAntesDeAbril2023& operator=(const PacAntesDeAbril2023&) = delete;
+  static bool Vigente();
+};
 // The same of the document already parsed from `xml` (`documento`).
 RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& documento);
 

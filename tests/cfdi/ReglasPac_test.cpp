@@ -98,9 +98,21 @@ TEST(ReglasPac, RechazaCadaReglaConElCodigoYElTextoDelSat) {
   RevisaCasos(CasosReglasCfdi40());
 }
 
-// A CFDI 3.3 is refused with the 3.3 matrix's codes and checked against the 3.3 schema; the summary's Base,
-// a 4.0 rule that 3.3 does not carry, does not apply to it.
-TEST(ReglasPac, RechazaUnCfdi33ConLosCodigosDe33) {
+// Every PAC has refused a CFDI 3.3 since the SAT stopped taking it on 1 April 2023, valid or not.
+TEST(ReglasPac, RechazaUnCfdi33ComoDesdeAbril2023) {
+  PacFalso pac;
+  const QByteArray valida = PreparaCaso(CasosReglasCfdi33().front());
+  const RechazoPac r = RevisaAntesDeTimbrar(valida);
+  EXPECT_EQ(r.codigo.toStdString(), "301");
+  EXPECT_TRUE(r.detalle.contains(QStringLiteral("3.3"))) << r.detalle.toStdString();
+  EXPECT_EQ(Postea(pac, valida, false).first.toStdString(), "301");
+  EXPECT_TRUE(pac.Timbres().empty());
+}
+
+// Until then, a CFDI 3.3 was refused with the 3.3 matrix's codes and checked against the 3.3 schema; the
+// summary's Base, a 4.0 rule that 3.3 does not carry, does not apply to it.
+TEST(ReglasPac, AntesDeAbril2023RechazabaUnCfdi33ConLosCodigosDe33) {
+  const PacAntesDeAbril2023 epoca;
   RevisaCasos(CasosReglasCfdi33());
 }
 

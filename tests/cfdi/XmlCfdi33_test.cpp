@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ReglasPac.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +15,10 @@
 #include "platform/db/Conexion.h"
 
 namespace {
+
+// The stored 3.3 documents whose files these tests write were stamped before the SAT stopped taking 3.3.
+const PacAntesDeAbril2023 kPacAntesDeAbril2023;
+
 
 QString Dato(EntornoCfdi& e, const char* columna, const QString& serie = "A", int folio = 10) {
   return e.con()

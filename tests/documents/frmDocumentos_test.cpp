@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "cfdi/ReglasPac.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -291,6 +293,8 @@ class DuplicarXml33 : public ::testing::TestWithParam<const char*> {};
 // schema, the SAT 3.3 transform gives the stored original string and OpenSSL
 // verifies its seal.
 TEST_P(DuplicarXml33, DesdeElNavegador) {
+  // A stored 3.3 document was stamped before the SAT stopped taking 3.3.
+  const PacAntesDeAbril2023 epoca;
   const QString nombre = QString::fromLatin1(GetParam());
   const auto& casos = Casos33();
   const auto caso = std::find_if(casos.begin(), casos.end(), [&](const Caso33& c) { return nombre == c.nombre; });

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 
+#include "cfdi/ReglasPac.h"
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/TimbreSat.h"
 #include "pac/RotacionPacs.h"
@@ -456,6 +457,8 @@ TEST(SolicitudDfacture, LosElementosSonLosDelContratoEnSuOrden) {
 // A CFDI 3.3 goes to TimbrarCFDI33 with its action; a document of a version the
 // service has no operation for is not posted.
 TEST_F(TimbradoDfacture, CadaVersionVaASuOperacion) {
+  // A stored 3.3 document was stamped before the SAT stopped taking 3.3.
+  const PacAntesDeAbril2023 epoca;
   QByteArray cfdi33;
   {
     QFile f(DatoPrueba("cfdi/cfdi33-real-editado.xml"));

@@ -1,0 +1,59 @@
+#include "cfdi/reglas/ReglasAyuda.h"
+
+namespace reglas {
+
+QString Local(const NodoXml& n) {
+  const QString nombre = n.Nombre();
+  const qsizetype dos = nombre.indexOf(u':');
+  return dos < 0 ? nombre : nombre.mid(dos + 1);
+}
+
+NodoXml Hijo(const NodoXml& n, const char* local) {
+  if (n.EsNulo()) return {};
+  const QLatin1String buscado(local);
+  for (NodoXml h = n.PrimerHijo(); h; h = h.Siguiente())
+    if (Local(h) == buscado) return h;
+  return {};
+}
+
+QList<NodoXml> Hijos(const NodoXml& n, const char* local) {
+  QList<NodoXml> r;
+  if (n.EsNulo()) return r;
+  const QLatin1String buscado(local);
+  for (NodoXml h = n.PrimerHijo(); h; h = h.Siguiente())
+    if (Local(h) == buscado) r << h;
+  return r;
+}
+
+namespace {
+void Junta(const NodoXml& n, const QLatin1String& buscado, QList<NodoXml>& r) {
+  if (!n.Nombre().startsWith(u'#') && Local(n) == buscado) r << n;
+  for (NodoXml h = n.PrimerHijo(); h; h = h.Siguiente())
+    if (!h.Nombre().startsWith(u'#')) Junta(h, buscado, r);
+}
+}  // namespace
+
+QList<NodoXml> Descendientes(const NodoXml& n, const char* local) {
+  QList<NodoXml> r;
+  if (!n.EsNulo()) Junta(n, QLatin1String(local), r);
+  return r;
+}
+
+NodoXml Complemento(const NodoXml& raiz, const char* local) {
+  for (const NodoXml& c : Hijos(raiz, "Complemento"))
+    if (NodoXml h = Hijo(c, local)) return h;
+  return {};
+}
+
+int DecimalesEscritos(const QString& valor) {
+  const qsizetype punto = valor.indexOf(u'.');
+  return punto < 0 ? 0 : int(valor.size() - punto - 1);
+}
+
+std::optional<Decimal> Numero(const QString& valor) { return Decimal::Analiza(valor.trimmed()); }
+
+QString DondeConcepto(int numero, const NodoXml& concepto) {
+  return QStringLiteral("concepto %1, ClaveProdServ %2").arg(numero).arg(concepto.Atributo(QStringLiteral("ClaveProdServ")));
+}
+
+}  // namespace reglas

@@ -1,0 +1,35 @@
+#pragma once
+// What the rules' checks share: children by local name, written decimals, the
+// catalog columns read as numbers.
+#include <QList>
+#include <QString>
+
+#include "cfdi/reglas/ReglasSat.h"
+#include "platform/numeros/Decimal.h"
+#include "platform/xml/DocumentoXml.h"
+
+namespace reglas {
+
+// The name without its prefix ("Concepto" of "cfdi:Concepto").
+QString Local(const NodoXml& n);
+// The first child element of that local name, or no node.
+NodoXml Hijo(const NodoXml& n, const char* local);
+// The child elements of that local name, in order.
+QList<NodoXml> Hijos(const NodoXml& n, const char* local);
+// The elements below `n` (itself included) of that local name, in document order.
+QList<NodoXml> Descendientes(const NodoXml& n, const char* local);
+// The complement of that local name inside cfdi:Complemento, or no node.
+NodoXml Complemento(const NodoXml& raiz, const char* local);
+// Decimals written in a number ("12.340" has 3).
+int DecimalesEscritos(const QString& valor);
+// A number as written; nullopt when it is none.
+std::optional<Decimal> Numero(const QString& valor);
+// An RFC of 12 characters is a company's, one of 13 a person's.
+inline bool EsMoral(const QString& rfc) { return rfc.size() == 12; }
+inline bool EsGenerico(const QString& rfc) {
+  return rfc == QLatin1String("XAXX010101000") || rfc == QLatin1String("XEXX010101000");
+}
+// "Concepto 2 (ClaveProdServ 01010101)": where a line's rule broke, numbered from 1.
+QString DondeConcepto(int numero, const NodoXml& concepto);
+
+}  // namespace reglas

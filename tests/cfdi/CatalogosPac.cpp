@@ -1,0 +1,63 @@
+#include "CatalogosPac.h"
+
+#include <QFile>
+#include <QStringList>
+#include <map>
+#include <mutex>
+
+#include "common/Pruebas.h"
+
+namespace {
+
+struct Tabla {
+  std::vector<FilaCatalogo> filas;
+};
+
+std::mutex candado;
+std::map<QString, Tabla>& Tablas() {
+  static std::map<QString, Tabla> t;
+  return t;
+}
+
+const Tabla& Carga(const QString& tabla) {
+  std::lock_guard<std::mutex> l(candado);
+  auto i = Tablas().find(tabla);
+  if (i != Tablas().end()) return i->second;
+  Tabla t;
+  QFile f(DatoPrueba(QStringLiteral("catalogs/maestros/%1.tsv").arg(tabla)));
+  if (f.open(QIODevice::ReadOnly)) {
+    const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList columnas = lineas.value(0).trimmed().split(u'\t');
+    for (const QString& l : lineas.mid(1)) {
+      if (l.trimmed().isEmpty()) continue;
+      const QStringList v = l.split(u'\t');
+      FilaCatalogo fila;
+      for (int k = 0; k < columnas.size(); ++k) fila.insert(columnas[k].trimmed().toUpper(), v.value(k).trimmed());
+      t.filas.push_back(std::move(fila));
+    }
+  }
+  return Tablas().emplace(tabla, std::move(t)).first->second;
+}
+
+}  // namespace
+
+bool CatalogosPac::Disponible(const CatalogoRegla& catalogo) {
+  return !Carga(QString::fromLatin1(catalogo.tabla)).filas.empty();
+}
+
+std::optional<FilaCatalogo> CatalogosPac::Fila(const CatalogoRegla& catalogo, const QString& clave) {
+  const Tabla& t = Carga(QString::fromLatin1(catalogo.tabla));
+  const QString columna = QString::fromLatin1(catalogo.clave).toUpper();
+  for (const FilaCatalogo& f : t.filas)
+    if (f.value(columna) == clave.trimmed()) return f;
+  return std::nullopt;
+}
+
+const std::vector<FilaCatalogo>& CatalogosPac::Filas(const CatalogoRegla& catalogo) {
+  return Carga(QString::fromLatin1(catalogo.tabla)).filas;
+}
+
+CatalogosPac& CatalogosDelPac() {
+  static CatalogosPac c;
+  return c;
+}
