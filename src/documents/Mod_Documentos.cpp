@@ -13,6 +13,7 @@
 #include "cfdi/Sello.h"
 #include "cfdi/XmlTimbrado33.h"
 #include "cfdi/XmlTimbrado40.h"
+#include "cfdi/reglas/ReglasSat.h"
 #include "documents/AlmacenDocumentos.h"
 #include "documents/TiposDocumento.h"
 #include "pac/RotacionPacs.h"
@@ -215,8 +216,11 @@ void Mod_Documentos::RetimbraDocumento(const Documento& d) {
   if (sellado && QFileInfo::exists(archivo)) {
     // A file written before the SAT retired one of its complement versions is
     // not sent: every PAC would refuse it.
-    error = RechazoComplementoNoVigente(Contenido(archivo),
-                                        QStringLiteral("%1 %2").arg(d.serie.trimmed()).arg(d.folio));
+    const QByteArray contenido = Contenido(archivo);
+    error = RechazoComplementoNoVigente(contenido, QStringLiteral("%1 %2").arg(d.serie.trimmed()).arg(d.folio));
+    // Nor one that breaks a rule of the SAT, which a PAC would refuse.
+    if (error.isEmpty())
+      error = RechazoReglasSat(con, contenido, QStringLiteral("el documento %1 %2").arg(d.serie.trimmed()).arg(d.folio));
     bDocumentoTimbrado = error.isEmpty() && g_.timbra(s_, archivo, d.serie, d.folio) && s_.bTimbrado;
     if (bDocumentoTimbrado) RegeneraTimbradoBrowser(d, QString(), false);
   } else {

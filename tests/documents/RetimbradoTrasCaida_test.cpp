@@ -233,3 +233,33 @@ TEST_F(RetimbradoTrasCaida, ElReintentoYLaReimpresionEscribenElTimbradoQueFaltab
 }
 
 }  // namespace
+
+namespace {
+
+// A previewed document is saved without the checks; the browser's retry
+// runs the SAT's rules on the file it is about to send: one that breaks a rule
+// (here PPD with FormaPago 01) is refused in one box with the rule's code, and
+// nothing goes to a PAC.
+TEST_F(RetimbradoTrasCaida, ElReintentoNoEnviaLoQueElSatRechazaria) {
+  pac.ConfiguraDfacture(e.sesion);
+  PacFalso::FijaRotacion(e.sesion, {kPacDfacture, kPacProdigia});
+  TemporalesDe("ADMIN");
+  CapturaDocumento c = Captura();
+  c.textos[QStringLiteral("txtMetodoPago")] = QStringLiteral("PPD - Pago en parcialidades o diferido");
+  e.sesion.iOpcionCaptura = 2;
+  GanchosEmision g = ganchos;
+  g.imprime = [](Sesion&, const PeticionImpresion&) {};
+  GuardaDocumento(e.sesion, c, "A", g);
+  ASSERT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1"), "1");
+  e.sesion.iOpcionCaptura = 1;
+  e.mensajes.mensajes.clear();
+  Reintenta();
+  const QStringList textos = e.mensajes.Textos();
+  EXPECT_EQ(textos.filter(QStringLiteral("CFDI40105")).size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos.filter(QStringLiteral("CFDI40105")).value(0).contains(QStringLiteral("99 - Por definir")));
+  EXPECT_EQ(pac.Peticiones() + otro.Peticiones(), 0);
+  EXPECT_EQ(Dato("SELECT COALESCE(MAX(UUID), '') FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1"), "");
+  EXPECT_FALSE(QFileInfo::exists(e.sesion.sCarpetaDatos + "/A1.xml"));
+}
+
+}  // namespace
