@@ -122,10 +122,11 @@ bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
 
 void ColocaVentanas::RecolocaConMarco(QWidget& ventana) {
   // The window manager gives the frame a moment after the window shows, with
-  // no event to the window, and may be read halfway on the way: the frame is
-  // looked for a few times and taken once two looks in a row find the same one. Meanwhile the window is
-  // marked as waiting, so that a caller can tell its place is not final; a
-  // frame that leaves the room has the window placed again.
+  // no event to the window, and it may be read halfway given: the frame is
+  // looked for a few times and taken once two looks in a row find the same
+  // one. Meanwhile the window is marked as waiting, so that a caller can tell
+  // its place is not final; a frame that leaves the room has the window placed
+  // again.
   ventana.setProperty(kEsperaMarco, true);
   auto* reloj = new QTimer(&ventana);
   reloj->setInterval(50);
