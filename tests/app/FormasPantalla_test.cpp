@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 
 #include "app/RegistroPrograma.h"
@@ -186,20 +187,23 @@ bool ConManejadorDeVentanas() { return QGuiApplication::platformName() != QLatin
 
 // Under a window manager a window is shown, framed, activated and placed again
 // a moment after the program shows it; offscreen all of it comes at once. Waits
-// for that, so that the walk measures the same window either way.
+// for that, so that the walk measures the same window either way: until the
+// program no longer waits for the window's frame to place it.
 void EsperaManejador(QWidget& ventana) {
   const QPointer<QWidget> w = &ventana;
   QApplication::processEvents();
   if (!w || !w->isWindow() || !ConManejadorDeVentanas()) return;
-  if (w) QTest::qWaitForWindowExposed(w, 3000);
-  if (w) QTest::qWaitForWindowActive(w, 3000);
-  for (int i = 0; i < 100 && w && w->frameGeometry() == w->geometry(); ++i) QTest::qWait(10);
-  // The window manager's last moves: the geometry stays put for a while.
-  QRect antes;
-  for (int i = 0; i < 50 && w && w->frameGeometry() != antes; ++i) {
-    antes = w->frameGeometry();
-    QTest::qWait(40);
-  }
+  if (w) (void)QTest::qWaitForWindowExposed(w, 3000);
+  if (w) (void)QTest::qWaitForWindowActive(w, 3000);
+  (void)QTest::qWaitFor([&] { return !w || !w->property("esperaMarco").toBool(); }, 6000);
+}
+
+// A window's frame: the widget's, or when that has none yet (it is brought up
+// to date only when the window moves or is resized) the one the window system
+// tells around the widget's place.
+QRect MarcoDe(const QWidget& ventana) {
+  if (ventana.frameGeometry() != ventana.geometry() || !ventana.windowHandle()) return ventana.frameGeometry();
+  return ventana.geometry().marginsAdded(ventana.windowHandle()->frameMargins());
 }
 
 // Everything wrong in a window as it shows once placed: its title, its
@@ -223,7 +227,7 @@ QStringList RevisaYCaptura(QWidget& ventana, const MIDYOQ& principal, const QStr
   if (ventana.isWindow()) {
     // Offscreen there is no window manager: its title bar and border go
     // around the window, as the program's placement reckons them.
-    QRect marco = ventana.frameGeometry();
+    QRect marco = MarcoDe(ventana);
     if (marco == ventana.geometry()) marco = marco.marginsAdded(QMargins(4, 30, 4, 4));
     if (!QGuiApplication::primaryScreen()->geometry().contains(marco))
       faltas << ventana.objectName() + QStringLiteral(": la ventana sale de la pantalla: (%1,%2 %3x%4)")

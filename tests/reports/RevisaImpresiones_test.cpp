@@ -187,3 +187,115 @@ TEST(RevisaImpresiones, ElQrYElTotalSonLosDelXmlTimbrado) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stamped document of each kind that prints a total, as far as the check
+// reads it: its QR's values and the total its printout shows beside a caption.
+const QString kTfd = QStringLiteral("<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+                                    "Version=\"1.1\" UUID=\"%1\"/>")
+                         .arg(kUuid);
+const QString kCfdi = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&re=EKU9003173C9"
+                                     "&rr=XAXX010101000&tt=%2&fe=nR4mNw==");
+
+QByteArray Cfdi(const char* tipo, const char* total, const QString& complemento = {}) {
+  return QStringLiteral("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" Version=\"4.0\" Total=\"%1\" "
+                        "TipoDeComprobante=\"%2\" Sello=\"AAAAnR4mNw==\"><cfdi:Emisor Rfc=\"EKU9003173C9\"/>"
+                        "<cfdi:Receptor Rfc=\"XAXX010101000\"/><cfdi:Complemento>%3%4</cfdi:Complemento></cfdi:Comprobante>")
+      .arg(QLatin1String(total), QLatin1String(tipo), complemento, kTfd)
+      .toUtf8();
+}
+
+// A CFDI 3.3 payment receipt with Pagos 1.0: two payments.
+QByteArray Pago10() {
+  return QStringLiteral("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" Version=\"3.3\" Total=\"0\" "
+                        "TipoDeComprobante=\"P\" Sello=\"AAAAnR4mNw==\"><cfdi:Emisor Rfc=\"EKU9003173C9\"/>"
+                        "<cfdi:Receptor Rfc=\"XAXX010101000\"/><cfdi:Complemento><pago10:Pagos "
+                        "xmlns:pago10=\"http://www.sat.gob.mx/Pagos\" Version=\"1.0\"><pago10:Pago Monto=\"1160.00\"/>"
+                        "<pago10:Pago Monto=\"116.00\"/></pago10:Pagos>%1</cfdi:Complemento></cfdi:Comprobante>")
+      .arg(kTfd)
+      .toUtf8();
+}
+
+QByteArray Retencion20() {
+  return QStringLiteral("<retenciones:Retenciones xmlns:retenciones=\"http://www.sat.gob.mx/esquemas/retencionpago/2\" "
+                        "Version=\"2.0\" Sello=\"AAAAnR4mNw==\"><retenciones:Emisor RfcE=\"EKU9003173C9\"/>"
+                        "<retenciones:Receptor NacionalidadR=\"Nacional\"><retenciones:Nacional RfcR=\"XAXX010101000\"/>"
+                        "</retenciones:Receptor><retenciones:Totales MontoTotOperacion=\"1500.00\" MontoTotGrav=\"1500.00\" "
+                        "MontoTotExent=\"0.00\" MontoTotRet=\"150.00\"/><retenciones:Complemento>%1</retenciones:Complemento>"
+                        "</retenciones:Retenciones>")
+      .arg(kTfd)
+      .toUtf8();
+}
+
+}  // namespace
+
+// The total a printout shows is read beside its own caption, the amount right
+// after it on its line read whole, for every kind that prints one: an
+// invoice's and a transfer's "TOTAL:", a receipt's "MontoTotalPagos" (Pagos
+// 2.0) or each payment's "MONTO:" (Pagos 1.0), a withholding document's total
+// withheld. The right amount beside another caption, or inside a longer one,
+// does not pass for it; a caption that only ends as "Total:" ("Peso Bruto
+// Total:") is not the total's.
+TEST(RevisaImpresiones, CadaTotalSeLeeJuntoASuRotulo) {
+  using Palabras = std::vector<std::tuple<QString, int, int>>;
+  const QString pagos20 = QStringLiteral("<pago20:Pagos xmlns:pago20=\"http://www.sat.gob.mx/Pagos20\" Version=\"2.0\">"
+                                         "<pago20:Totales MontoTotalPagos=\"3480.00\"/><pago20:Pago Monto=\"1160.00\"/>"
+                                         "</pago20:Pagos>");
+  const QString retencion = QStringLiteral("https://prodretencionverificacion.clouda.sat.gob.mx/?id=%1&re=EKU9003173C9"
+                                           "&rr=XAXX010101000&tt=1500.00&fe=nR4mNw==")
+                                .arg(kUuid);
+  const QByteArray factura = Cfdi("I", "116.00"), traslado = Cfdi("T", "0.00"), pago = Cfdi("P", "0", pagos20);
+  const QString qrFactura = kCfdi.arg(kUuid, QStringLiteral("116.00")), qrCero = kCfdi.arg(kUuid, QStringLiteral("0"));
+  const struct {
+    const char* nombre;
+    QByteArray xml;
+    QString qr;
+    Palabras palabras;
+    const char* falla;  // empty: it passes
+  } casos[] = {
+      {"factura", factura, qrFactura, {{QStringLiteral("SUBTOTAL: $100.00"), 300, 400}, {QStringLiteral("TOTAL: $116.00"), 300, 420}}, ""},
+      {"factura-subtotal-con-el-total", factura, qrFactura,
+       {{QStringLiteral("SUBTOTAL: $116.00"), 300, 400}, {QStringLiteral("TOTAL: $117.00"), 300, 420}},
+       "no muestra el total del documento impresion.xml (116.00): junto a \"TOTAL:\" dice $117.00 (página 1), no su Total"},
+      {"factura-total-que-lo-contiene", factura, qrFactura, {{QStringLiteral("TOTAL: $1,116.00"), 300, 420}},
+       "junto a \"TOTAL:\" dice $1,116.00"},
+      {"factura-total-en-la-misma-linea", factura, qrFactura, {{QStringLiteral("SUBTOTAL: $116.00      TOTAL: $117.00"), 200, 420}},
+       "junto a \"TOTAL:\" dice $117.00"},
+      {"factura-sin-rotulo-de-total", factura, qrFactura, {{QStringLiteral("IMPORTE $116.00"), 300, 420}},
+       "no muestra el total del documento impresion.xml (116.00) junto a \"TOTAL:\" o \"Total:\" o \"Total\", su Total"},
+      {"traslado", traslado, qrCero,
+       {{QStringLiteral("Peso Bruto Total: 36.000"), 30, 300}, {QStringLiteral("TOTAL: $0.00"), 300, 420}}, ""},
+      {"traslado-con-importe", traslado, qrCero, {{QStringLiteral("TOTAL: $25.00"), 300, 420}},
+       "no muestra el total del documento impresion.xml (0.00): junto a \"TOTAL:\" dice $25.00"},
+      {"recibo", pago, qrCero,
+       {{QStringLiteral("MontoTotalPagos      $3,480.00"), 30, 300}, {QStringLiteral("Monto      $1,160.00"), 300, 340}}, ""},
+      {"recibo-con-otro-monto", pago, qrCero,
+       {{QStringLiteral("MontoTotalPagos      $3,840.00"), 30, 300}, {QStringLiteral("Monto      $3,480.00"), 300, 340}},
+       "no muestra el total del documento impresion.xml (3,480.00): junto a \"MontoTotalPagos\" dice $3,840.00 (página 1), no su MontoTotalPagos"},
+      {"recibo-pagos10", Pago10(), qrCero,
+       {{QStringLiteral("MONTO: $1,160.00"), 30, 300}, {QStringLiteral("MONTO: $116.00"), 30, 500}}, ""},
+      {"recibo-pagos10-con-un-pago-repetido", Pago10(), qrCero,
+       {{QStringLiteral("MONTO: $1,160.00"), 30, 300}, {QStringLiteral("MONTO: $1,160.00"), 30, 500}},
+       "no muestra el total del documento impresion.xml (116.00) junto a \"MONTO:\", su Monto"},
+      {"retencion", Retencion20(), retencion,
+       {{QStringLiteral("MONTO T. OPER. $1,500.00"), 20, 300}, {QStringLiteral("MONTO T. RET. $150.00"), 300, 300}}, ""},
+      {"retencion-con-el-monto-de-la-operacion", Retencion20(), retencion,
+       {{QStringLiteral("MONTO T. OPER. $150.00"), 20, 300}, {QStringLiteral("MONTO T. RET. $1,500.00"), 300, 300}},
+       "no muestra el total del documento impresion.xml (150.00): junto a \"MONTO T. RET.\" dice $1,500.00 (página 1), no su MontoTotRet"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QTemporaryDir carpeta;
+    Palabras palabras = {{QStringLiteral("SELLO DIGITAL DEL SAT"), 50, 100}, {kUuid, 50, 130}};
+    palabras.insert(palabras.end(), c.palabras.begin(), c.palabras.end());
+    Pdf(carpeta.filePath(QStringLiteral("impresion.pdf")), palabras, c.qr);
+    QFile f(carpeta.filePath(QStringLiteral("impresion.xml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.xml);
+    f.close();
+    QString salida;
+    EXPECT_EQ(CorreRevision(QStringLiteral("revisa-impresiones"), carpeta.path(), &salida), *c.falla ? 1 : 0) << salida.toStdString();
+    if (*c.falla) EXPECT_TRUE(salida.contains(QString::fromUtf8(c.falla))) << c.falla << "\n" << salida.toStdString();
+  }
+}

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <memory>
 
 ColocaVentanas::ColocaVentanas(QMainWindow& principal) : QObject(&principal), principal_(principal) {
@@ -24,15 +25,42 @@ QRect ColocaVentanas::Espacio(const QMainWindow& principal) {
   return espacio;
 }
 
+namespace {
+
+// The window manager's frame around the window as the window system tells it
+// now (none while the window is not framed): the widget's own frame geometry is
+// brought up to date only when the window moves or is resized.
+QMargins MarcoDe(const QWidget& ventana) {
+  if (const QWindow* w = ventana.windowHandle(); w && !w->frameMargins().isNull()) return w->frameMargins();
+  return QMargins(ventana.geometry().left() - ventana.frameGeometry().left(),
+                  ventana.geometry().top() - ventana.frameGeometry().top(),
+                  ventana.frameGeometry().right() - ventana.geometry().right(),
+                  ventana.frameGeometry().bottom() - ventana.geometry().bottom());
+}
+
+// The frame a window is given room for: on each side the widest that a window
+// manager's frame was seen to take, and at least a title bar's height above the
+// client area and a thin border on each side. The frame is read while the
+// window manager is still framing the window (its first reading may lack a
+// side), so a window placed with room for the widest stays on the screen
+// whichever reading was the true one.
+QMargins marcoSupuesto(4, 30, 4, 4);
+
+QMargins Mayor(const QMargins& a, const QMargins& b) {
+  return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+                  std::max(a.bottom(), b.bottom()));
+}
+
+// Set on a window while its place waits for the window manager's frame.
+const char* const kEsperaMarco = "esperaMarco";
+
+}  // namespace
+
 void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
   const QRect espacio = Espacio(principal);
-  // The window manager's frame: known once the window was shown, else a title
-  // bar's height above the client area and a thin border on each side.
-  QMargins marco(ventana.geometry().left() - ventana.frameGeometry().left(),
-                 ventana.geometry().top() - ventana.frameGeometry().top(),
-                 ventana.frameGeometry().right() - ventana.geometry().right(),
-                 ventana.frameGeometry().bottom() - ventana.geometry().bottom());
-  if (marco.isNull()) marco = QMargins(4, 30, 4, 4);
+  // Room for the window manager's frame: the one it gave, or the widest seen.
+  marcoSupuesto = Mayor(marcoSupuesto, MarcoDe(ventana));
+  const QMargins marco = marcoSupuesto;
   QRect libre = espacio.marginsRemoved(marco);
   if (ventana.minimumHeight() > libre.height()) {
     // Too tall for the room below the toolbar even at its least: it covers as
@@ -88,25 +116,36 @@ bool ColocaVentanas::eventFilter(QObject* objeto, QEvent* evento) {
   // belongs to, not where the window system or the toolkit would put it.
   if (!colocada) Centra(*w, Referencia(*w));
   Coloca(*w, principal_);
-  if (w->frameGeometry() == w->geometry()) RecolocaConMarco(*w);
+  if (MarcoDe(*w).isNull()) RecolocaConMarco(*w);
   return true;
 }
 
 void ColocaVentanas::RecolocaConMarco(QWidget& ventana) {
   // The window manager gives the frame a moment after the window shows, with
-  // no event to the window: it is looked for a few times and, once known, a
-  // frame that leaves the room has the window placed again.
+  // no event to the window, and it may be read halfway given: the frame is
+  // looked for a few times and taken once two looks in a row find the same
+  // one. Meanwhile the window is marked as waiting, so that a caller can tell
+  // its place is not final; a frame that leaves the room has the window placed
+  // again.
+  ventana.setProperty(kEsperaMarco, true);
   auto* reloj = new QTimer(&ventana);
   reloj->setInterval(50);
-  auto intentos = std::make_shared<int>(40);
-  connect(reloj, &QTimer::timeout, this, [this, reloj, intentos, w = QPointer<QWidget>(&ventana)] {
-    if (!w || !w->isVisible() || --*intentos <= 0) {
+  auto intentos = std::make_shared<int>(100);
+  auto visto = std::make_shared<QMargins>();
+  connect(reloj, &QTimer::timeout, this, [this, reloj, intentos, visto, w = QPointer<QWidget>(&ventana)] {
+    if (!w) {
       reloj->deleteLater();
       return;
     }
-    if (w->frameGeometry() == w->geometry()) return;
+    const QMargins marco = MarcoDe(*w);
+    const bool tomado = !marco.isNull() && marco == *visto;
+    *visto = marco;
+    if (!tomado && w->isVisible() && --*intentos > 0) return;
     reloj->deleteLater();
-    if (!Espacio(principal_).contains(w->frameGeometry())) Coloca(*w, principal_);
+    w->setProperty(kEsperaMarco, false);
+    if (!tomado) return;
+    marcoSupuesto = Mayor(marcoSupuesto, marco);
+    if (!Espacio(principal_).contains(w->geometry().marginsAdded(marcoSupuesto))) Coloca(*w, principal_);
   });
   reloj->start();
 }

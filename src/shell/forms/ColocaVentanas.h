@@ -13,7 +13,8 @@ class QWidget;
 // when it is taller than the room left (its layout or scroll area takes it). A
 // window that cannot be made that short covers as little of the toolbar as it
 // must, so that all of it stays on the screen. A window placed while its frame
-// was not known yet is placed again once the window manager gives the frame.
+// was not known yet is placed again once the window manager gives the frame;
+// until then its property "esperaMarco" is true (false once its place is final).
 class ColocaVentanas : public QObject {
 public:
   explicit ColocaVentanas(QMainWindow& principal);
