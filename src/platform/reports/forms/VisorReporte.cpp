@@ -124,27 +124,27 @@ struct DefHerramienta {
   QStyle::StandardPixmap icono;
 };
 constexpr DefHerramienta kBarra[] = {
-    {"TablaContenido", "Table of Contents", "", QStyle::SP_FileDialogListView},
+    {"TablaContenido", "Tabla de contenido", "", QStyle::SP_FileDialogListView},
     {"", "", "", QStyle::SP_CustomBase},
-    {"Imprimir", "Print", "Print", QStyle::SP_DialogSaveButton},
+    {"Imprimir", "Imprimir", "Imprimir", QStyle::SP_DialogSaveButton},
     {"", "", "", QStyle::SP_CustomBase},
-    {"Copiar", "Copy", "", QStyle::SP_FileDialogContentsView},
+    {"Copiar", "Copiar", "", QStyle::SP_FileDialogContentsView},
     {"", "", "", QStyle::SP_CustomBase},
-    {"Buscar", "Find", "", QStyle::SP_FileDialogDetailedView},
+    {"Buscar", "Buscar", "", QStyle::SP_FileDialogDetailedView},
     {"", "", "", QStyle::SP_CustomBase},
-    {"UnaPagina", "Single Page", "", QStyle::SP_FileIcon},
-    {"MultiplesPaginas", "Multiple Pages", "", QStyle::SP_DirIcon},
+    {"UnaPagina", "Una página", "", QStyle::SP_FileIcon},
+    {"MultiplesPaginas", "Varias páginas", "", QStyle::SP_DirIcon},
     {"", "", "", QStyle::SP_CustomBase},
-    {"Alejar", "Zoom Out", "", QStyle::SP_ArrowDown},
-    {"Acercar", "Zoom In", "", QStyle::SP_ArrowUp},
-    {"Tamano", "Zoom", "", QStyle::SP_CustomBase},
+    {"Alejar", "Alejar", "", QStyle::SP_ArrowDown},
+    {"Acercar", "Acercar", "", QStyle::SP_ArrowUp},
+    {"Tamano", "Tamaño", "", QStyle::SP_CustomBase},
     {"", "", "", QStyle::SP_CustomBase},
-    {"PaginaAnterior", "Previous Page", "", QStyle::SP_ArrowLeft},
-    {"PaginaSiguiente", "Next Page", "", QStyle::SP_ArrowRight},
-    {"IrAPagina", "Go to Page", "", QStyle::SP_CustomBase},
+    {"PaginaAnterior", "Página anterior", "", QStyle::SP_ArrowLeft},
+    {"PaginaSiguiente", "Página siguiente", "", QStyle::SP_ArrowRight},
+    {"IrAPagina", "Ir a la página", "", QStyle::SP_CustomBase},
     {"", "", "", QStyle::SP_CustomBase},
-    {"Atras", "Back", "Back", QStyle::SP_ArrowBack},
-    {"Adelante", "Forward", "Forward", QStyle::SP_ArrowForward},
+    {"Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
+    {"Adelante", "Adelante", "Adelante", QStyle::SP_ArrowForward},
 };
 }  // namespace
 
@@ -226,10 +226,10 @@ void VisorReporte::CreaBarra() {
       const QIcon icono = nombre == QLatin1String("Imprimir")
                               ? QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_ComputerIcon))
                               : style()->standardIcon(d.icono);
-      a = barra_->addAction(icono, QLatin1String(d.caption));
+      a = barra_->addAction(icono, QString::fromUtf8(d.caption));
     }
     a->setObjectName(nombre);
-    FijaTooltip(barra_->actions().size() - 1, QLatin1String(d.tooltip));
+    FijaTooltip(barra_->actions().size() - 1, QString::fromUtf8(d.tooltip));
     if (nombre == QLatin1String("UnaPagina") || nombre == QLatin1String("MultiplesPaginas")) {
       a->setCheckable(true);
       a->setChecked(nombre == QLatin1String("UnaPagina"));
