@@ -716,7 +716,10 @@ void ArFactura::Complementos() {
   cartaPorte.subreporte.reset();
   if (cartaPorte.visible) {
     if (!cartaPorte_) cartaPorte_ = std::make_shared<ArCartaPorte>(sesion_);
-    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante);
+    const QString tipo = tablaEncabezado == QLatin1String("TRASLADOS")   ? QStringLiteral("T")
+                         : tablaEncabezado == QLatin1String("NOTASCRED") ? QStringLiteral("E")
+                                                                          : QStringLiteral("I");
+    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante, Complemento, tipo);
     cartaPorte.subreporte = cartaPorte_;
   }
   if (Complemento == QLatin1String("IEDU") && TieneControl(QStringLiteral("SubIEDU")) && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
@@ -773,8 +776,7 @@ void ArFactura::Totales() {
     PieTotales(*this, con, sSerie, lFolio, o);
     for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20", "Label30", "Field18", "Field21"})
       ControlDe(QLatin1String(c)).visible = true;
-    const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
-    ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+    TerminosDePago();
     return;
   }
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
@@ -803,10 +805,25 @@ void ArFactura::Totales() {
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
   if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
-  // "Pago en una sola exhibición" only for a document paid that way (PUE).
-  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
-  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  TerminosDePago();
   AcomodaBloqueInferior();
+}
+
+void ArFactura::TerminosDePago() {
+  // A transfer carries no payment form or method (the SAT leaves them out of
+  // it): its printout states none, whatever its row kept from the capture.
+  const bool traslado = tablaEncabezado == QLatin1String("TRASLADOS");
+  if (traslado)
+    for (const char* c : {"txtFormaPago", "txtMetodoPago", "Field54"})
+      if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).texto.clear();
+  // "Pago en una sola exhibición" only for a document paid that way (PUE).
+  const QString metodo =
+      FinDeDatos() || traslado ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  // Nor has a transfer of no value an amount to say in words.
+  if (traslado && !FinDeDatos() && Datos().Indice(QStringLiteral("TOTAL")) >= 0 && Numero(Valor(QStringLiteral("TOTAL"))).EsCero())
+    for (const char* c : {"Label28", "lblLetra"})
+      if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = false;
 }
 
 void ArFactura::TotalesEnEuros() {
@@ -904,8 +921,7 @@ void ArFactura::PieReporteTotales() {
     const Control& fila = ControlDe(QLatin1String(c));
     if (fila.visible && Abajo(fila) > total.arriba && fila.arriba < Abajo(total)) etiquetaTotal.arriba = total.arriba = Abajo(fila) + 15;
   }
-  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
-  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  TerminosDePago();
   if (TieneControl(QStringLiteral("Shape15"))) AcomodaCajaTotales();
   // Seals and the stamp string are long runs without blanks: cut to the field's width.
   for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {
