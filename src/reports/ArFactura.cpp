@@ -460,8 +460,8 @@ void ArFactura::EncabezadoReporte() {
           : Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
   const auto hay = [&](const char* columna) { return !suc.filas.empty() && !suc.Texto(0, QLatin1String(columna)).isEmpty(); };
   if (v40 ? hay("HAY_SUCURSAL") : !suc.filas.empty()) {
-    const QString ciudadEstado = suc.Texto(0, QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(0, QStringLiteral("ESTADO"));
-    expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
+    expedido.texto = TextoLugarExpedicion(expedido.texto, suc.Texto(0, QStringLiteral("CIUDAD")), suc.Texto(0, QStringLiteral("ESTADO")),
+                                          !forma_.lugarSinCodigo);
     // The 3.3 transfer names the branch of that place.
     if (TieneControl(QStringLiteral("txtSucursal")))
       ControlDe(QStringLiteral("txtSucursal")).texto += QStringLiteral(" - ") + suc.Texto(0, QStringLiteral("DESCRIPCION"));
@@ -805,6 +805,7 @@ void ArFactura::Totales() {
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
   if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
+  SinTasaSinRotulos(*this);
   TerminosDePago();
   AcomodaBloqueInferior();
 }

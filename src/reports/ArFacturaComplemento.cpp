@@ -16,6 +16,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/GeneraReporte.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
@@ -354,7 +355,8 @@ void ArFacturaComplemento::LugarExpedicion() {
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   Registros suc = sesion_.oConexion->Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ?"),
                                               {expedido.valor.toString().trimmed()});
-  if (suc.Siguiente()) expedido.texto = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  if (suc.Siguiente())
+    expedido.texto = TextoLugarExpedicion(expedido.valor.toString(), suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")));
 }
 
 void ArFacturaComplemento::FacAtrAdquirente() {

@@ -17,6 +17,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/GeneraReporte.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/VarianteDiseno.h"
 
@@ -598,8 +599,8 @@ void ArPago33::EncabezadoReporte() {
   Registros suc = sesion_.oConexion->Consulta(
       QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"), {expedido.texto.trimmed()});
   if (!suc.Siguiente()) return;
-  const QString ciudadEstado = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
-  expedido.texto = forma_.lugar == FormaPago33::Lugar::CiudadEstado ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
+  expedido.texto = TextoLugarExpedicion(expedido.texto, suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")),
+                                        forma_.lugar != FormaPago33::Lugar::CiudadEstado);
 }
 
 void ArPago33::Pago() {

@@ -266,6 +266,9 @@ TEST(ImpresionPago, ReciboSinDomicilioNiFolioNoImprimeRotulosVacios) {
       ASSERT_TRUE(texto.contains(c.v40 ? QStringLiteral("COSC8001137NA") : QStringLiteral("URE180429TM6"))) << texto.toStdString();
       for (const char* rotulo : c.rotulos)
         EXPECT_EQ(ValoresDeRotulo(pdf, Str(rotulo)).isEmpty(), vacios) << rotulo << "\n" << texto.toStdString();
+      // A payment without SPEI data prints none of its captions.
+      if (c.v40)
+        for (const char* rotulo : {"CertPago", "CadPago", "SelloPago"}) EXPECT_FALSE(texto.contains(Str(rotulo))) << rotulo;
       if (!vacios)
         for (const char* valor : {"AV. JUAREZ 10", "CENTRO", "TOLUCA", "MEXICO"})
           EXPECT_TRUE(texto.contains(Str(valor))) << valor << "\n" << texto.toStdString();

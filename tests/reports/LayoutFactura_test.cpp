@@ -436,7 +436,7 @@ TEST(LanzadorFactura, PagareLineasDelEmisorYMonedaDelImporteConLetra) {
       {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "CENTRO", "", " dolar americano ", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
       {"5", "2025-03-05T10:00:00", 30, "5%", "", "04/04/2025", "CENTRO", "", "\tDólar Americano\n", "TRES MIL TRESCIENTOS VEINTISIETE 01/100 DOLARES"},
   };
-  const char* const direcciones[] = {"AV. INSURGENTES SUR 1234 COL. CENTRO", "AV. INSURGENTES SUR 1234COL. CENTRO",
+  const char* const direcciones[] = {"AV. INSURGENTES SUR 1234 COL. CENTRO", "AV. INSURGENTES SUR 1234 COL. CENTRO",
                                      "AV. INSURGENTES SUR 1234 COL. Col. Centro", "AV. INSURGENTES SUR 1234 COL. CENTRO",
                                      "AV. INSURGENTES SUR 1234 COL. CENTRO"};
   const char* const ciudades[] = {"CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX", "CIUDAD DE MEXICO,CDMX MPO. / ALCALD. COYOACAN",
