@@ -505,7 +505,7 @@ void ArFactura::EncabezadoReporte() {
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {
     const DatosReporte ce =
-        Lee(con, QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+        Lee(con, QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO, DCALLE FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
             {lFolio, sSerie});
     sTipoOperacionCE = ce.Texto(0, QStringLiteral("TIPOOPERACION"));
     sMotivoTrasladoCE = ce.Texto(0, QStringLiteral("MOTIVOTRASLADO"));
@@ -520,7 +520,8 @@ void ArFactura::EncabezadoReporte() {
       Alimenta(QStringLiteral("SubPropietario"), QStringLiteral("ArPropietario"),
                QStringLiteral("SELECT PNUMREGIDTRIB, PRESIDENCIAFISCAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), clave);
     else if (!v40) ControlDe(QStringLiteral("SubPropietario")).visible = false;
-    if (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado"))
+    // The addressee as the element carries it: whenever its street was captured.
+    if (!ce.Texto(0, QStringLiteral("DCALLE")).trimmed().isEmpty())
       Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
                QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
                               "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),

@@ -653,7 +653,7 @@ void ArFacturaComplemento::EncabezadoComercioExterior() {
   Conexion& con = *sesion_.oConexion;
   // This printout's own values: empty when the document has no such row.
   Registros ce = con.Consulta(
-      QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
+      QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO, DCALLE FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   const bool hay = ce.Siguiente();
   sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
   sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
@@ -667,7 +667,8 @@ void ArFacturaComplemento::EncabezadoComercioExterior() {
   if (hay && sMotivoTrasladoCE == QLatin1String("05"))
     Alimenta(QStringLiteral("SubPropietario"), QStringLiteral("ArPropietario"),
              QStringLiteral("SELECT PNUMREGIDTRIB, PRESIDENCIAFISCAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
-  if (hay && (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado")))
+  // The addressee as the element carries it: whenever its street was captured.
+  if (hay && !ce.Texto(QStringLiteral("DCALLE")).trimmed().isEmpty())
     Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
              QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
                             "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
