@@ -25,6 +25,7 @@
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EncabezadoContinuacion.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 
@@ -218,6 +219,7 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
   alTerminar = [this](Reporte&) { AlTerminar(); };
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
   SeccionDe(QStringLiteral("PageHeader")).alFormatear = [this](Reporte&) { EncabezadoPagina(); };
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Complementos(); };
   if (forma_.totalesEnPieReporte) {

@@ -16,6 +16,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/PieTotales.h"
@@ -168,6 +169,7 @@ ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout
     for (auto& c : sec->controles)
       if (c->izquierda >= AnchoImpresion()) c->visible = false;
 
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   alIniciar = [this](Reporte&) { ConfiguraVisorReporte(*this); };
   alTerminar = [this](Reporte&) { AlTerminar(); };
   alPulsarTecla = [](Reporte& r, int tecla) {

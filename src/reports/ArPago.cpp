@@ -17,6 +17,7 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/VarianteDiseno.h"
@@ -370,6 +371,7 @@ void TerminaImpresion(Sesion& s, Reporte& r, const QStringList& tablas, const st
 
 ArPago40::ArPago40(Sesion& sesion) : sesion_(sesion) {
   CargaDescripcion(DisenoPago40());
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   alIniciar = [this](Reporte&) {
     ConfiguraVisorReporte(*this);
     paginas = 1;
@@ -571,6 +573,7 @@ void ArPago40::AlTerminar() {
 
 ArPago33::ArPago33(Sesion& sesion, FormaPago33 forma) : sesion_(sesion), forma_(std::move(forma)) {
   CargaDescripcion(forma_.diseno.isEmpty() ? DisenoPago33() : DisenoVariante(forma_.diseno));
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   for (const auto& c : SeccionDe(QStringLiteral("GroupHeader1")).controles) {
     disenoPago_.push_back({c->nombre, c->visible});
     if (c->tipo == TipoControl::Linea && c->ancho == 0) lineasPago_.push_back({c->nombre, c->alto});

@@ -988,6 +988,8 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   for (const char* m : {"Forma de pago", "Método de Pago", "Pago en una sola exhibición", "IMPORTE CON LETRA", "PESOS"})
     EXPECT_FALSE(t.contains(QString::fromUtf8(m))) << m << "\n" << t.toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("TOTAL: $0.00"))) << t.toStdString();
+  // Its second page opens with the document's title, series and folio.
+  EXPECT_TRUE(TextoPdf(pdf, 2).simplified().startsWith(QStringLiteral("TRASLADO SERIE - FOLIO: TR 1 "))) << TextoPdf(pdf, 2).toStdString();
   GuardaArtefacto(PngPagina(pdf, 2), QStringLiteral("carta-porte-31-TR-p2.png"));
 
   for (const QString& t : CartaPorte20::Tablas())

@@ -476,7 +476,8 @@ TEST(CartaPorteImpresa, EncabezadoDeMercanciaConSuPrimeraMercancia) {
     for (const char* m : {"Mercancías:", "Bienes", "10101500"}) EXPECT_EQ(pagina(m), 2) << m;
     const QString t1 = Simple(TextoPdf(pdf, 1)), t2 = Simple(TextoPdf(pdf, 2));
     EXPECT_FALSE(t1.contains(Junta("M E R C A N C Í A"))) << t1.toStdString();
-    EXPECT_TRUE(t2.startsWith(Junta("M E R C A N C Í A S"))) << t2.toStdString();
+    // Under the page's own heading: the document's title, series and folio.
+    EXPECT_TRUE(t2.startsWith(QStringLiteral("FACTURA SERIE - FOLIO: A 10 ") + Junta("M E R C A N C Í A S"))) << t2.toStdString();
   }
 }
 

@@ -510,3 +510,28 @@ TEST(ImpresionFactura, SinDomiciliosNingunRotuloNiSeparadorSuelto) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4.0 invoice of many lines (folio 1087 of the series without a name): every
+// page after the first opens with the document's title, series and folio (page
+// 1 has them in its header box).
+TEST(ImpresionFactura, CadaPaginaConTituloSerieYFolio) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 30);
+  PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QString(), 1087);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("varias-paginas.PDF"));
+  const int paginas = ::PaginasPdf(pdf);
+  ASSERT_GE(paginas, 2);
+  GuardaArtefacto(PngPagina(pdf, 2), QStringLiteral("varias-paginas-p2.png"));
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_FALSE(TextoPdf(pdf, 1).contains(QStringLiteral("SERIE - FOLIO:")));
+  for (int p = 2; p <= paginas; ++p) {
+    const QString t = TextoPdf(pdf, p).simplified();
+    EXPECT_TRUE(t.startsWith(QStringLiteral("FACTURA SERIE - FOLIO: 1087 "))) << p << "\n" << t.toStdString();
+  }
+}
+
+}  // namespace

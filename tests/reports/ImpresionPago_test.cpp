@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "cfdi/AyudaCfdi33.h"
@@ -621,8 +623,15 @@ TEST(DisenosCliente, RecibosDePago33PorCliente) {
     const auto titulos = reporte_pruebas::Buscar(palabras, QString::fromUtf8("RECEPCIÓN"));
     const auto documentos = reporte_pruebas::Buscar(palabras, QStringLiteral("DOCUMENTOS"));
     std::vector<reporte_pruebas::Palabra> bandas;
+    // Not the document box's title, nor the title of a later page's heading
+    // (on the line of its "SERIE - FOLIO:").
+    const auto encabezados = reporte_pruebas::Buscar(palabras, QStringLiteral("FOLIO:"));
+    const auto enEncabezado = [&](const reporte_pruebas::Palabra& t) {
+      return std::any_of(encabezados.begin(), encabezados.end(),
+                         [&](const reporte_pruebas::Palabra& f) { return f.pagina == t.pagina && std::abs(f.y0 - t.y0) < 6; });
+    };
     for (const auto& t : titulos)
-      if (t.y0 > 150 || t.pagina > 1) bandas.push_back(t);  // not the document box's title
+      if ((t.y0 > 150 || t.pagina > 1) && !enEncabezado(t)) bandas.push_back(t);
     ASSERT_EQ(bandas.size(), 3u);
     ASSERT_EQ(documentos.size(), 3u);
     const int altos[] = {1230, 2085, 3075};
