@@ -535,3 +535,25 @@ TEST(ImpresionFactura, CadaPaginaConTituloSerieYFolio) {
 }
 
 }  // namespace
+
+namespace {
+
+// The invoice stamped with LugarExpedicion 86000, printed again after its
+// branch moved to 86099: its place of issue is still the stamped postal code.
+TEST(ImpresionFactura, ReimpresionTrasCambiarElCodigoPostalDeLaSucursal) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = '86000', CIUDAD = 'VILLAHERMOSA', ESTADO = 'TABASCO'"));
+  ASSERT_EQ(e.con().Escalar(QStringLiteral("SELECT LUGAREXPEDICION FROM FACTURAS")).toString().trimmed(), "86000");
+  const QString pdf = RutaPdfImpresion(e.sesion, QString(), 1087);
+  for (const char* cp : {"86000", "86099"}) {
+    SCOPED_TRACE(cp);
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = ?"), {Str(cp)});
+    PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+    GuardaArtefacto(pdf, QStringLiteral("reimpresion-%1.PDF").arg(Str(cp)));
+    EXPECT_EQ(ValoresDeRotulo(pdf, QStringLiteral("Lugar de Expedición:")), QStringList{QStringLiteral("86000")});
+    EXPECT_FALSE(TextoPdf(pdf).contains(QStringLiteral("86099"))) << TextoPdf(pdf).toStdString();
+  }
+}
+
+}  // namespace
