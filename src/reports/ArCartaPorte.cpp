@@ -41,7 +41,6 @@ namespace {
 using ElementoCompartidoCP = std::shared_ptr<const std::optional<ElementoImpresoCP>>;
 const ElementoImpresoCP* ElementoDeCP(const ElementoCompartidoCP& e) { return e && *e ? &**e : nullptr; }
 
-
 const QJsonObject& DisenosCartaPorte() {
   static const QJsonObject d = [] {
     IniciaRecursosCartaPorte();
@@ -336,7 +335,7 @@ void Mercancias(Sesion& s, Reporte& r, const ElementoCompartidoCP& elemento) {
       if (!a.filas.empty()) matricula = a.Texto(0, QStringLiteral("MatriculaAeronave"));
     }
     r.ControlDe(QStringLiteral("txtMatriculaAeronave")).texto = matricula;
-    r.ControlDe(QStringLiteral("FrmMateria")).visible = !r.Texto(QStringLiteral("TipoMateria")).trimmed().isEmpty();
+    r.ControlDe(QStringLiteral("FrmMateria")).visible = !r.ControlDe(QStringLiteral("txtTipoMateria")).texto.trimmed().isEmpty();
     DatosCofepris(r);
     ListaCP(r, *hijos, "FrmDocumentacionAduanera", "SubDocumentacionAduanera", "ArSubDocumentacionAduanera",
             delBien("CP2_M_MERCANCIADOCUMENTACIONADUANERA", "TipoDocumento, NumPedimento, IdentDocAduanero, RFCImpo",

@@ -16,9 +16,9 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/ConsultaReporteCE.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
-#include "reports/ConsultaReporteCE.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 

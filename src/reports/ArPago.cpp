@@ -17,9 +17,9 @@
 #include "platform/sesion/Sesion.h"
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/ConsultasReporte.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
-#include "reports/ConsultasReporte.h"
 #include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenosPago() { Q_INIT_RESOURCE(disenos); }

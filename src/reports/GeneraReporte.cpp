@@ -74,8 +74,10 @@ LineasEmisor LineasEmisorDe(const Registros& v, const QString& sucursal, QString
   e.nombre = t("EMPRESA");
   e.denominacion = t("DENOMINACION") == e.nombre ? QString() : t("DENOMINACION");
   e.direccion = LineaDireccionEmisor(t("DIRECCION"), t("COLONIA"));
-  e.ciudad = JuntaPartes({t("CIUDAD"), t("ESTADO")}, QStringLiteral(","));
-  if (!t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD")) e.ciudad += QStringLiteral(" MPO. / ALCALD. ") + t("DELEGACION");
+  const bool delegacion = !t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD");
+  e.ciudad = JuntaPartes({JuntaPartes({t("CIUDAD"), t("ESTADO")}, QStringLiteral(",")),
+                          delegacion ? QStringLiteral("MPO. / ALCALD. ") + t("DELEGACION") : QString()},
+                         QStringLiteral(" "));
   e.rfcEmisor = t("RFC");
   e.rfc = LineaRfcEmisor(e.rfcEmisor.left(13), t("CP"), t("LADA"), t("TELEFONO"));
   e.logotipo = t("LOGOTIPO");

@@ -101,8 +101,10 @@ Emisor LeeEmisor(Conexion& con) {
   e.segundoNombre = t("CONTRIBUYENTE") == e.nombre ? QString() : t("CONTRIBUYENTE");
   // A colony that already says "COL." does not get the word twice.
   e.direccion = LineaDireccionEmisor(t("DIRECCION"), t("COLONIA"));
-  e.ciudad = JuntaPartes({t("CIUDAD"), t("ESTADO")}, QStringLiteral(","));
-  if (!t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD")) e.ciudad += QStringLiteral(" DELEG. ") + t("DELEGACION");
+  const bool delegacion = !t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD");
+  e.ciudad = JuntaPartes({JuntaPartes({t("CIUDAD"), t("ESTADO")}, QStringLiteral(",")),
+                          delegacion ? QStringLiteral("DELEG. ") + t("DELEGACION") : QString()},
+                         QStringLiteral(" "));
   e.lineaRfc = LineaRfcEmisor(RfcConGuiones(t("RFC")), t("CP"), t("LADA"), t("TELEFONO"));
   e.logotipo = t("LOGOTIPO");
   return e;
