@@ -21,7 +21,6 @@
 
 #include "addenda/forms/frmAddendaPemex.h"
 #include "capture/CapturaCartaPorte.h"
-#include "reports/AyudaImpresion.h"
 #include "capture/cartaporte/forms/RegimenesAduanerosCP.h"
 #include "capture/complementos/forms/frmImpLocales.h"
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
@@ -47,6 +46,7 @@
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/xml/DocumentoXml.h"
+#include "reports/AyudaImpresion.h"
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/EstadoDocumento.h"
 #include "cfdi/Sello.h"
@@ -56,6 +56,7 @@
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/xml/DocumentoXml.h"
+#include "reports/AyudaImpresion.h"
 #include "shell/forms/UtileriasControles.h"
 #include "capture/CajasNumericasPrueba.h"
 #include "common/TecladoPrueba.h"
