@@ -2,11 +2,15 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 
+#include "cfdi/cartaporte/CartaPorte20.h"
+#include "cfdi/cartaporte/CartaPorte31.h"
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
 #include "platform/reports/FilasConsulta.h"
@@ -15,8 +19,27 @@
 
 static void IniciaRecursosCartaPorte() { Q_INIT_RESOURCE(cartaporte); }
 
+// The attributes of the document's Carta Porte element, as its XML is written
+// from its rows: by the element's path under the root (local names joined by
+// "/", "Mercancias/Mercancia"), one set per element in document order.
+struct ElementoImpresoCP {
+  QHash<QString, std::vector<QSet<QString>>> atributos;
+  void Recorre(const NodoCfdi& n, const QString& ruta) {
+    for (const NodoCfdi& h : n.hijos) {
+      const QString nombre = h.nombre.section(QLatin1Char(':'), -1);
+      const QString r = ruta.isEmpty() ? nombre : ruta + QLatin1Char('/') + nombre;
+      QSet<QString>& a = atributos[r].emplace_back();
+      for (const AtributoCfdi& x : h.atributos) a.insert(x.nombre);
+      Recorre(h, r);
+    }
+  }
+};
+
 // Names of this file are its own, so that a unity batch with the other layouts finds no clash.
 namespace {
+
+using ElementoCompartidoCP = std::shared_ptr<const std::optional<ElementoImpresoCP>>;
+const ElementoImpresoCP* ElementoDeCP(const ElementoCompartidoCP& e) { return e && *e ? &**e : nullptr; }
 
 const QJsonObject& DisenosCartaPorte() {
   static const QJsonObject d = [] {
@@ -71,6 +94,34 @@ int ApilaCP(std::initializer_list<Control*> controles, int arriba, int espacio =
     arriba += c->alto + espacio;
   }
   return arriba;
+}
+
+// A field of a block and the attribute of its element that it prints.
+struct CampoAtributoCP {
+  const char* campo;
+  const char* atributo;
+};
+
+// Empties each field whose attribute the `indice`-th element at `ruta` does
+// not carry (its caption goes with it), so that the printout states what the
+// stamped element holds; nothing changes when the element is not known.
+void SoloLoDelElementoCP(Reporte& r, const ElementoImpresoCP* e, const char* ruta, int indice,
+                         std::initializer_list<CampoAtributoCP> campos) {
+  if (!e) return;
+  const auto it = e->atributos.constFind(QLatin1String(ruta));
+  const QSet<QString>* a = it == e->atributos.constEnd() || indice < 0 || indice >= int(it->size()) ? nullptr : &(*it)[size_t(indice)];
+  for (const auto& [campo, atributo] : campos)
+    if (!a || !a->contains(QLatin1String(atributo))) r.ControlDe(QLatin1String(campo)).texto.clear();
+}
+
+// The place of the current row among the rows of the block, by its line number.
+int RenglonCP(const Reporte& r, const char* columnaPartida) {
+  const int i = r.Datos().Indice(QLatin1String(columnaPartida));
+  if (i < 0 || r.FinDeDatos()) return -1;
+  const QVariant actual = r.Valor(QLatin1String(columnaPartida));
+  for (size_t f = 0; f < r.Datos().filas.size(); ++f)
+    if (r.Datos().filas[f].value(i) == actual) return int(f);
+  return -1;
 }
 
 // A row of a read, as a block fills its fields from it.
@@ -185,10 +236,16 @@ void DatosGenerales(Sesion& s, Reporte& r) {
   };
 }
 
-void Ubicaciones(Sesion& s, Reporte& r) {
+void Ubicaciones(Sesion& s, Reporte& r, const ElementoCompartidoCP& elemento) {
   Seccion& detalle = r.SeccionDe(QStringLiteral("Detail"));
-  detalle.alFormatear = [&s, &r](Reporte&) {
+  detalle.alFormatear = [&s, &r, elemento](Reporte&) {
     if (r.FinDeDatos()) return;
+    SoloLoDelElementoCP(r, ElementoDeCP(elemento), "Ubicaciones/Ubicacion", RenglonCP(r, "PartidaUbicaciones"),
+                        {{"txtIDUbicacion", "IDUbicacion"}, {"txtNombreRemitente", "NombreRemitenteDestinatario"},
+                         {"txtNumRegIdTrib", "NumRegIdTrib"}, {"txtResidenciaFiscal", "ResidenciaFiscal"},
+                         {"txtNumEstacion", "NumEstacion"}, {"txtNombreEstacion", "NombreEstacion"},
+                         {"txtNavegacionTrafico", "NavegacionTrafico"}, {"txtTipoEstacion", "TipoEstacion"},
+                         {"txtDistanciaRecorrida", "DistanciaRecorrida"}});
     const DatosReporte d = FilasCP(
         r, *s.oConexion, "CP2_U_UBICACIONESDOMICILIO",
         QStringLiteral("SELECT PartidaUbic, PartidaUbicDomic, Calle, NumeroExterior, NumeroInterior, Colonia, Localidad, "
@@ -230,8 +287,8 @@ void DatosCofepris(Reporte& r) {
   bloque.alto = abajo;
 }
 
-void Mercancias(Sesion& s, Reporte& r) {
-  r.SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [&s, &r](Reporte&) {
+void Mercancias(Sesion& s, Reporte& r, const ElementoCompartidoCP& elemento) {
+  r.SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [&s, &r, elemento](Reporte&) {
     // The goods totals; empty when the document has none.
     std::optional<Registros> rs;
     if (!r.FinDeDatos())
@@ -245,10 +302,19 @@ void Mercancias(Sesion& s, Reporte& r) {
     pone("txtPesoNetoTotal", "PesoNetoTotal", "0.000");
     pone("txtNumTotalMercancias", "NumTotalMercancias", "");
     pone("txtCargoPorTasacion", "CargoPorTasacion", "0.##");
+    SoloLoDelElementoCP(r, ElementoDeCP(elemento), "Mercancias", 0,
+                        {{"txtPesoNetoTotal", "PesoNetoTotal"}, {"txtCargoPorTasacion", "CargoPorTasacion"}});
   };
   auto hijos = std::make_shared<HijosCP>(s);
-  r.SeccionDe(QStringLiteral("Detail")).alFormatear = [&s, &r, hijos](Reporte&) {
+  r.SeccionDe(QStringLiteral("Detail")).alFormatear = [&s, &r, hijos, elemento](Reporte&) {
     if (r.FinDeDatos()) return;
+    SoloLoDelElementoCP(r, ElementoDeCP(elemento), "Mercancias/Mercancia", RenglonCP(r, "PartidaMercancia"),
+                        {{"txtClaveSTCC", "ClaveSTCC"}, {"txtDimensiones", "Dimensiones"},
+                         {"txtMaterialPeligroso", "MaterialPeligroso"}, {"txtCveMaterialPeligroso", "CveMaterialPeligroso"},
+                         {"txtEmbalaje", "Embalaje"}, {"txtDescripEmbalaje", "DescripEmbalaje"},
+                         {"txtValorMercancia", "ValorMercancia"}, {"txtMonedaM", "Moneda"},
+                         {"txtFraccionArancelaria", "FraccionArancelaria"}, {"txtUUIDComercioExt", "UUIDComercioExt"},
+                         {"txtTipoMateria", "TipoMateria"}, {"txtDescripcionMateria", "DescripcionMateria"}});
     Conexion& con = *s.oConexion;
     const QString serie = r.Texto(QStringLiteral("SERIE"));
     const int folio = r.Valor(QStringLiteral("Folio")).toInt();
@@ -269,7 +335,7 @@ void Mercancias(Sesion& s, Reporte& r) {
       if (!a.filas.empty()) matricula = a.Texto(0, QStringLiteral("MatriculaAeronave"));
     }
     r.ControlDe(QStringLiteral("txtMatriculaAeronave")).texto = matricula;
-    r.ControlDe(QStringLiteral("FrmMateria")).visible = !r.Texto(QStringLiteral("TipoMateria")).trimmed().isEmpty();
+    r.ControlDe(QStringLiteral("FrmMateria")).visible = !r.ControlDe(QStringLiteral("txtTipoMateria")).texto.trimmed().isEmpty();
     DatosCofepris(r);
     ListaCP(r, *hijos, "FrmDocumentacionAduanera", "SubDocumentacionAduanera", "ArSubDocumentacionAduanera",
             delBien("CP2_M_MERCANCIADOCUMENTACIONADUANERA", "TipoDocumento, NumPedimento, IdentDocAduanero, RFCImpo",
@@ -309,7 +375,7 @@ void Mercancias(Sesion& s, Reporte& r) {
   };
 }
 
-void Autotransporte(Sesion& s, Reporte& r) {
+void Autotransporte(Sesion& s, Reporte& r, const ElementoCompartidoCP& elemento) {
   r.SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [&s, &r](Reporte&) {
     std::optional<Registros> rs;
     if (!r.FinDeDatos())
@@ -317,7 +383,7 @@ void Autotransporte(Sesion& s, Reporte& r) {
     LlenaCP(r, rs ? &*rs : nullptr, {{"txtPermSCT", "PermSCT"}, {"txTNumPermisoSCT", "NumPermisoSCT"}});
   };
   auto hijos = std::make_shared<HijosCP>(s);
-  r.SeccionDe(QStringLiteral("Detail")).alFormatear = [&s, &r, hijos](Reporte&) {
+  r.SeccionDe(QStringLiteral("Detail")).alFormatear = [&s, &r, hijos, elemento](Reporte&) {
     if (r.FinDeDatos()) return;
     Conexion& con = *s.oConexion;
     const QVariantList clave = {r.Texto(QStringLiteral("SERIE")), r.Valor(QStringLiteral("Folio")).toInt()};
@@ -335,6 +401,10 @@ void Autotransporte(Sesion& s, Reporte& r) {
             {{"txtAseguraRespCivil", "AseguraRespCivil"}, {"txtPolizaRespCivil", "PolizaRespCivil"},
              {"txtAseguraMedAmbiente", "AseguraMedAmbiente"}, {"txtPolizaMedAmbiente", "PolizaMedAmbiente"},
              {"txtAseguraCarga", "AseguraCarga"}, {"txtPolizaCarga", "PolizaCarga"}, {"txtPrimaSeguro", "PrimaSeguro"}});
+    if (g)
+      SoloLoDelElementoCP(r, ElementoDeCP(elemento), "Mercancias/Autotransporte/Seguros", 0,
+                          {{"txtAseguraMedAmbiente", "AseguraMedAmbiente"}, {"txtPolizaMedAmbiente", "PolizaMedAmbiente"},
+                           {"txtAseguraCarga", "AseguraCarga"}, {"txtPolizaCarga", "PolizaCarga"}, {"txtPrimaSeguro", "PrimaSeguro"}});
     // The table keeps no line number: trailers print in the order they were stored.
     ListaCP(r, *hijos, "frmRemolques", "SubRemolques", "ArSubRemolques",
             FilasCP(r, con, "CP2_M_AUTOTRANSPORTEREMOLQUES", QStringLiteral("SELECT SubTipoRem, Placas FROM CP2_M_AUTOTRANSPORTEREMOLQUES") + kClaveCP,
@@ -410,17 +480,22 @@ QString EncabezadoTipoCartaPorte(const QString& tipoCartaPorte) {
   return {};
 }
 
-std::shared_ptr<Reporte> CreaSubreporteCartaPorte(Sesion& sesion, const QString& nombre) {
+namespace {
+
+std::shared_ptr<Reporte> CreaSubreporteCP(Sesion& sesion, const QString& nombre, const ElementoCompartidoCP& elemento) {
   const QJsonObject d = DisenosCartaPorte().value(nombre).toObject();
   if (d.isEmpty()) throw ErrorReporte{QStringLiteral("No se encontró el diseño %1.").arg(nombre)};
   auto r = std::make_shared<Reporte>();
   r->CargaDescripcion(d);
+  // The blocks whose fields print attributes the element may leave out hold to it.
+  using ArmaConElemento = void (*)(Sesion&, Reporte&, const ElementoCompartidoCP&);
+  static const std::pair<const char*, ArmaConElemento> conElemento[] = {
+      {"ArSubUbicaciones", Ubicaciones}, {"ArSubMercancias", Mercancias}, {"ArSubAutotransporteFederal", Autotransporte}};
+  for (const auto& [n, arma] : conElemento)
+    if (nombre == QLatin1String(n)) arma(sesion, *r, elemento);
   using Arma = void (*)(Sesion&, Reporte&);
   static const std::pair<const char*, Arma> eventos[] = {
       {"ArSubCartaPorte", DatosGenerales},
-      {"ArSubUbicaciones", Ubicaciones},
-      {"ArSubMercancias", Mercancias},
-      {"ArSubAutotransporteFederal", Autotransporte},
       {"ArSubFiguraTransporte", FiguraTransporte},
       {"ArSubTiposFigura", TiposFigura},
       {"ArSubFTDomicilio", [](Sesion&, Reporte& x) { DomicilioFigura(x); }}};
@@ -429,18 +504,49 @@ std::shared_ptr<Reporte> CreaSubreporteCartaPorte(Sesion& sesion, const QString&
   return r;
 }
 
-ArCartaPorte::ArCartaPorte(Sesion& sesion) : sesion_(sesion) {
+}  // namespace
+
+std::shared_ptr<Reporte> CreaSubreporteCartaPorte(Sesion& sesion, const QString& nombre) {
+  return CreaSubreporteCP(sesion, nombre, nullptr);
+}
+
+ArCartaPorte::ArCartaPorte(Sesion& sesion) : sesion_(sesion), elemento_(std::make_shared<std::optional<ElementoImpresoCP>>()) {
   CargaDescripcion(DisenosCartaPorte().value(QStringLiteral("ArCartaPorte")).toObject());
   SeccionDe(QStringLiteral("GroupHeader1")).alFormatear = [this](Reporte&) { EncabezadoGrupo(); };
 }
 
-void ArCartaPorte::FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante) {
+void ArCartaPorte::FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante, const QString& complemento,
+                                 const QString& tipoDelDocumento) {
   FijaConsulta(*sesion_.oConexion, kFilaCartaPorte, {tipoComprobante, folio, serie});
+  elemento_->reset();
+  elementoDe_.clear();
+  complemento_ = complemento;
+  tipoDelDocumento_ = tipoDelDocumento;
+}
+
+void ArCartaPorte::LeeElemento(const QString& serie, qint32 folio) {
+  const QString clave = serie + QLatin1Char('|') + QString::number(folio);
+  if (elementoDe_ == clave) return;
+  elementoDe_ = clave;
+  elemento_->reset();
+  // The element the document's XML was written with, from the same rows by the
+  // same rules; a document it cannot be built for prints its rows as stored.
+  using Nodo = std::optional<NodoCfdi> (*)(Conexion&, const QString&, int, const QString&, const QString&, QString*);
+  const Nodo nodo = complemento_ == ComplementoCartaPorte31() ? NodoCartaPorte31
+                    : complemento_ == QLatin1String("CPorte2.0") ? NodoCartaPorte20
+                                                                  : nullptr;
+  if (!nodo) return;
+  QString error;
+  const std::optional<NodoCfdi> n = nodo(*sesion_.oConexion, serie, folio, complemento_, tipoDelDocumento_, &error);
+  if (!n) return;
+  ElementoImpresoCP e;
+  e.Recorre(*n, QString());
+  *elemento_ = std::move(e);
 }
 
 std::shared_ptr<Reporte> ArCartaPorte::Hijo(const QString& nombre) {
   auto& h = hijos_[nombre];
-  if (!h) h = CreaSubreporteCartaPorte(sesion_, nombre);
+  if (!h) h = CreaSubreporteCP(sesion_, nombre, elemento_);
   return h;
 }
 
@@ -456,6 +562,7 @@ void ArCartaPorte::EncabezadoGrupo() {
   const QString serie = Texto(QStringLiteral("SERIE"));
   const qint32 folio = Valor(QStringLiteral("Folio")).toInt();
   const QString tipo = Texto(QStringLiteral("TipoCartaPorte"));
+  LeeElemento(serie, folio);
   const QVariantList clave = {folio, serie};
   // The blocks fed from the Carta Porte row take the rows this layout read.
   const QVariantList fila = {Texto(QStringLiteral("TipoComprobante")), folio, serie};

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/db/LecturaFilas.h"
 #include "platform/reports/Reporte.h"
 
 struct Sesion;
+struct ElementoImpresoCP;
 
 // The Carta Porte 3.1 and 2.0 section of an invoice, credit-note or transfer printout
 // (disenos/CartaPorte.json). The parent layout places it in its sub-report
@@ -21,15 +23,24 @@ public:
   explicit ArCartaPorte(Sesion& sesion);
   // dcCP: the document's CP2_CARTAPORTE row with the document kind (empty for
   // credit notes and transfers) as the text column TipoComprobante.
-  void FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante);
+  // `complemento` ("CPorte3.1", "CPorte2.0") and `tipoDelDocumento` ("I", "E",
+  // "T") name the element the document's XML carries: a field whose attribute
+  // that element leaves out prints nothing, nor does its caption. Without them
+  // every value prints as stored.
+  void FijaDocumento(const QString& serie, qint32 folio, const QString& tipoComprobante, const QString& complemento = {},
+                     const QString& tipoDelDocumento = {});
 
 private:
   void EncabezadoGrupo();
   std::shared_ptr<Reporte> Hijo(const QString& nombre);
   void Alimenta(const QString& control, const QString& hijo, const QString& sql, const QVariantList& parametros);
 
+  void LeeElemento(const QString& serie, qint32 folio);
+
   Sesion& sesion_;
   QMap<QString, std::shared_ptr<Reporte>> hijos_;
+  std::shared_ptr<std::optional<ElementoImpresoCP>> elemento_;  // shared with the blocks
+  QString elementoDe_, complemento_, tipoDelDocumento_;
 };
 
 // One of the Carta Porte sub-reports by its design name ("ArSubCartaPorte",

@@ -25,6 +25,7 @@
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EncabezadoContinuacion.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 
@@ -218,6 +219,7 @@ ArFactura::ArFactura(Sesion& sesion, Version version, const QString& variante, F
   alTerminar = [this](Reporte&) { AlTerminar(); };
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoReporte(); };
   SeccionDe(QStringLiteral("PageHeader")).alFormatear = [this](Reporte&) { EncabezadoPagina(); };
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this](Reporte&) { Detalle(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Complementos(); };
   if (forma_.totalesEnPieReporte) {
@@ -460,8 +462,8 @@ void ArFactura::EncabezadoReporte() {
           : Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
   const auto hay = [&](const char* columna) { return !suc.filas.empty() && !suc.Texto(0, QLatin1String(columna)).isEmpty(); };
   if (v40 ? hay("HAY_SUCURSAL") : !suc.filas.empty()) {
-    const QString ciudadEstado = suc.Texto(0, QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(0, QStringLiteral("ESTADO"));
-    expedido.texto = forma_.lugarSinCodigo ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
+    expedido.texto = TextoLugarExpedicion(expedido.texto, suc.Texto(0, QStringLiteral("CIUDAD")), suc.Texto(0, QStringLiteral("ESTADO")),
+                                          !forma_.lugarSinCodigo);
     // The 3.3 transfer names the branch of that place.
     if (TieneControl(QStringLiteral("txtSucursal")))
       ControlDe(QStringLiteral("txtSucursal")).texto += QStringLiteral(" - ") + suc.Texto(0, QStringLiteral("DESCRIPCION"));
@@ -505,7 +507,7 @@ void ArFactura::EncabezadoReporte() {
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {
     const DatosReporte ce =
-        Lee(con, QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+        Lee(con, QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO, DCALLE FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
             {lFolio, sSerie});
     sTipoOperacionCE = ce.Texto(0, QStringLiteral("TIPOOPERACION"));
     sMotivoTrasladoCE = ce.Texto(0, QStringLiteral("MOTIVOTRASLADO"));
@@ -520,7 +522,8 @@ void ArFactura::EncabezadoReporte() {
       Alimenta(QStringLiteral("SubPropietario"), QStringLiteral("ArPropietario"),
                QStringLiteral("SELECT PNUMREGIDTRIB, PRESIDENCIAFISCAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), clave);
     else if (!v40) ControlDe(QStringLiteral("SubPropietario")).visible = false;
-    if (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado"))
+    // The addressee as the element carries it: whenever its street was captured.
+    if (!ce.Texto(0, QStringLiteral("DCALLE")).trimmed().isEmpty())
       Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
                QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
                               "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
@@ -716,7 +719,10 @@ void ArFactura::Complementos() {
   cartaPorte.subreporte.reset();
   if (cartaPorte.visible) {
     if (!cartaPorte_) cartaPorte_ = std::make_shared<ArCartaPorte>(sesion_);
-    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante);
+    const QString tipo = tablaEncabezado == QLatin1String("TRASLADOS")   ? QStringLiteral("T")
+                         : tablaEncabezado == QLatin1String("NOTASCRED") ? QStringLiteral("E")
+                                                                          : QStringLiteral("I");
+    cartaPorte_->FijaDocumento(sSerie, lFolio, TipoDeComprobante, Complemento, tipo);
     cartaPorte.subreporte = cartaPorte_;
   }
   if (Complemento == QLatin1String("IEDU") && TieneControl(QStringLiteral("SubIEDU")) && con.ExisteTabla(QStringLiteral("REGIEDU"))) {
@@ -773,8 +779,7 @@ void ArFactura::Totales() {
     PieTotales(*this, con, sSerie, lFolio, o);
     for (const char* c : {"Label28", "lblLetra", "Field9", "Label35", "Field16", "Label18", "Label40", "Label20", "Label30", "Field18", "Field21"})
       ControlDe(QLatin1String(c)).visible = true;
-    const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
-    ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+    TerminosDePago();
     return;
   }
   if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
@@ -803,10 +808,26 @@ void ArFactura::Totales() {
     if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = true;
   if (!v40 && forma_.lineaIva33)
     for (const auto& l : kLineaIva33) ControlDe(QLatin1String(l.nombre)).visible = true;
-  // "Pago en una sola exhibición" only for a document paid that way (PUE).
-  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
-  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  SinTasaSinRotulos(*this);
+  TerminosDePago();
   AcomodaBloqueInferior();
+}
+
+void ArFactura::TerminosDePago() {
+  // A transfer carries no payment form or method (the SAT leaves them out of
+  // it): its printout states none, whatever its row kept from the capture.
+  const bool traslado = tablaEncabezado == QLatin1String("TRASLADOS");
+  if (traslado)
+    for (const char* c : {"txtFormaPago", "txtMetodoPago", "Field54"})
+      if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).texto.clear();
+  // "Pago en una sola exhibición" only for a document paid that way (PUE).
+  const QString metodo =
+      FinDeDatos() || traslado ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
+  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  // Nor has a transfer of no value an amount to say in words.
+  if (traslado && !FinDeDatos() && Datos().Indice(QStringLiteral("TOTAL")) >= 0 && Numero(Valor(QStringLiteral("TOTAL"))).EsCero())
+    for (const char* c : {"Label28", "lblLetra"})
+      if (TieneControl(QLatin1String(c))) ControlDe(QLatin1String(c)).visible = false;
 }
 
 void ArFactura::TotalesEnEuros() {
@@ -904,8 +925,7 @@ void ArFactura::PieReporteTotales() {
     const Control& fila = ControlDe(QLatin1String(c));
     if (fila.visible && Abajo(fila) > total.arriba && fila.arriba < Abajo(total)) etiquetaTotal.arriba = total.arriba = Abajo(fila) + 15;
   }
-  const QString metodo = FinDeDatos() ? QString() : Texto(QStringLiteral("MetodoPago")).section(QStringLiteral(" - "), 0, 0).trimmed();
-  ControlDe(QStringLiteral("Label23")).visible = metodo == QLatin1String("PUE");
+  TerminosDePago();
   if (TieneControl(QStringLiteral("Shape15"))) AcomodaCajaTotales();
   // Seals and the stamp string are long runs without blanks: cut to the field's width.
   for (const char* n : {"Field9", "FieldSelloSat", "Field16"}) {

@@ -167,6 +167,8 @@ private:
   void Detalle();
   void Complementos();
   void Totales();
+  // The payment terms and amount in words the document itself carries.
+  void TerminosDePago();
   void TotalesEnEuros();
   void PieReporteTotales();
   void AcomodaCajaTotales();

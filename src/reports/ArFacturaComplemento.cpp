@@ -17,6 +17,8 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultaReporteCE.h"
+#include "reports/EncabezadoContinuacion.h"
+#include "reports/GeneraReporte.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
 
@@ -167,6 +169,7 @@ ArFacturaComplemento::ArFacturaComplemento(Sesion& sesion, const QString& layout
     for (auto& c : sec->controles)
       if (c->izquierda >= AnchoImpresion()) c->visible = false;
 
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   alIniciar = [this](Reporte&) { ConfiguraVisorReporte(*this); };
   alTerminar = [this](Reporte&) { AlTerminar(); };
   alPulsarTecla = [](Reporte& r, int tecla) {
@@ -354,7 +357,8 @@ void ArFacturaComplemento::LugarExpedicion() {
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   Registros suc = sesion_.oConexion->Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ?"),
                                               {expedido.valor.toString().trimmed()});
-  if (suc.Siguiente()) expedido.texto = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
+  if (suc.Siguiente())
+    expedido.texto = TextoLugarExpedicion(expedido.valor.toString(), suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")));
 }
 
 void ArFacturaComplemento::FacAtrAdquirente() {
@@ -651,7 +655,7 @@ void ArFacturaComplemento::EncabezadoComercioExterior() {
   Conexion& con = *sesion_.oConexion;
   // This printout's own values: empty when the document has no such row.
   Registros ce = con.Consulta(
-      QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
+      QStringLiteral("SELECT VERSION, TIPOOPERACION, MOTIVOTRASLADO, DCALLE FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
   const bool hay = ce.Siguiente();
   sTipoOperacionCE = hay ? ce.Texto(QStringLiteral("TIPOOPERACION")) : QString();
   sMotivoTrasladoCE = hay ? ce.Texto(QStringLiteral("MOTIVOTRASLADO")) : QString();
@@ -665,7 +669,8 @@ void ArFacturaComplemento::EncabezadoComercioExterior() {
   if (hay && sMotivoTrasladoCE == QLatin1String("05"))
     Alimenta(QStringLiteral("SubPropietario"), QStringLiteral("ArPropietario"),
              QStringLiteral("SELECT PNUMREGIDTRIB, PRESIDENCIAFISCAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"), Clave());
-  if (hay && (sTipoComprobanteCE == QLatin1String("T") || sTipoComprobanteCE == QLatin1String("Traslado")))
+  // The addressee as the element carries it: whenever its street was captured.
+  if (hay && !ce.Texto(QStringLiteral("DCALLE")).trimmed().isEmpty())
     Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
              QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
                             "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),

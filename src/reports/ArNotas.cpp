@@ -129,6 +129,7 @@ ArNotas32::ArNotas32(Sesion& sesion) : ArNotaComplemento(sesion, QStringLiteral(
     const bool totales = PaginaActual() == 1 || EsUltimaPagina();
     for (const char* n : {"Label30", "lblLetra", "Label28", "Label23", "Label18", "Label19", "Label20", "txtIva", "Label5", "Field18", "Field17"})
       ControlDe(QLatin1String(n)).visible = totales;
+    SinTasaSinRotulos(*this);
   };
   SeccionDe(QStringLiteral("ReportFooter")).alFormatear = [this](Reporte&) {
     if (ControlDe(QStringLiteral("PageBreak1")).habilitado) SeccionDe(QStringLiteral("PageHeader")).visible = false;
@@ -300,6 +301,7 @@ void ARFACTURA::PiePagina() {
                                          "Field21", "Field17",  "Field28", "Field29", "Field30", "Field31", "Field32", "Field33"};
   const bool totales = EsUltimaPagina();
   for (const char* n : kTotales) ControlDe(QLatin1String(n)).visible = totales;
+  SinTasaSinRotulos(*this);
   if (totales && filasOcultas_)
     for (const char* n : {"Label69", "Label70", "Field31", "Field32"}) ControlDe(QLatin1String(n)).visible = false;
   if (totales && DESGLOCE == 0 &&

@@ -18,6 +18,8 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EncabezadoContinuacion.h"
+#include "reports/GeneraReporte.h"
 #include "reports/VarianteDiseno.h"
 
 static void IniciaRecursosDisenosPago() { Q_INIT_RESOURCE(disenos); }
@@ -369,6 +371,7 @@ void TerminaImpresion(Sesion& s, Reporte& r, const QStringList& tablas, const st
 
 ArPago40::ArPago40(Sesion& sesion) : sesion_(sesion) {
   CargaDescripcion(DisenoPago40());
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   alIniciar = [this](Reporte&) {
     ConfiguraVisorReporte(*this);
     paginas = 1;
@@ -570,6 +573,7 @@ void ArPago40::AlTerminar() {
 
 ArPago33::ArPago33(Sesion& sesion, FormaPago33 forma) : sesion_(sesion), forma_(std::move(forma)) {
   CargaDescripcion(forma_.diseno.isEmpty() ? DisenoPago33() : DisenoVariante(forma_.diseno));
+  AgregaEncabezadoContinuacion(*this, QStringLiteral("lblFactura"), [this] { return TextoSerieFolio(sSerie, lFolio); });
   for (const auto& c : SeccionDe(QStringLiteral("GroupHeader1")).controles) {
     disenoPago_.push_back({c->nombre, c->visible});
     if (c->tipo == TipoControl::Linea && c->ancho == 0) lineasPago_.push_back({c->nombre, c->alto});
@@ -598,8 +602,8 @@ void ArPago33::EncabezadoReporte() {
   Registros suc = sesion_.oConexion->Consulta(
       QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"), {expedido.texto.trimmed()});
   if (!suc.Siguiente()) return;
-  const QString ciudadEstado = suc.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + suc.Texto(QStringLiteral("ESTADO"));
-  expedido.texto = forma_.lugar == FormaPago33::Lugar::CiudadEstado ? ciudadEstado : expedido.texto + QStringLiteral(" - ") + ciudadEstado;
+  expedido.texto = TextoLugarExpedicion(expedido.texto, suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")),
+                                        forma_.lugar != FormaPago33::Lugar::CiudadEstado);
 }
 
 void ArPago33::Pago() {

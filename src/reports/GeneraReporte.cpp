@@ -68,14 +68,16 @@ QString ColumnaMonedaCatalogo(Conexion& con, const QString& guardada) {
 LineasEmisor LineasEmisorDe(const Registros& v, const QString& sucursal, QString& ciudad) {
   if (v.EsNulo(QStringLiteral("HAY_EMPRESA"))) Falla(QStringLiteral("No están capturados los datos de la empresa."));
   if (v.EsNulo(QStringLiteral("SUCURSAL_HALLADA"))) Falla(QStringLiteral("No existe la sucursal %1 del documento.").arg(sucursal));
-  ciudad = v.Texto(QStringLiteral("SUCURSAL_CIUDAD")) + QStringLiteral(", ") + v.Texto(QStringLiteral("SUCURSAL_ESTADO"));
+  ciudad = JuntaPartes({v.Texto(QStringLiteral("SUCURSAL_CIUDAD")), v.Texto(QStringLiteral("SUCURSAL_ESTADO"))}, QStringLiteral(", "));
   auto t = [&](const char* c) { return v.Texto(QStringLiteral("EMISOR_") + QLatin1String(c)); };
   LineasEmisor e;
   e.nombre = t("EMPRESA");
   e.denominacion = t("DENOMINACION") == e.nombre ? QString() : t("DENOMINACION");
-  e.direccion = t("DIRECCION") + (t("COLONIA").startsWith(QLatin1String("COL.")) ? QString() : QStringLiteral(" COL. ")) + t("COLONIA");
-  e.ciudad = t("CIUDAD") + QLatin1Char(',') + t("ESTADO");
-  if (!t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD")) e.ciudad += QStringLiteral(" MPO. / ALCALD. ") + t("DELEGACION");
+  e.direccion = LineaDireccionEmisor(t("DIRECCION"), t("COLONIA"));
+  const bool delegacion = !t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD");
+  e.ciudad = JuntaPartes({JuntaPartes({t("CIUDAD"), t("ESTADO")}, QStringLiteral(",")),
+                          delegacion ? QStringLiteral("MPO. / ALCALD. ") + t("DELEGACION") : QString()},
+                         QStringLiteral(" "));
   e.rfcEmisor = t("RFC");
   e.rfc = LineaRfcEmisor(e.rfcEmisor.left(13), t("CP"), t("LADA"), t("TELEFONO"));
   e.logotipo = t("LOGOTIPO");
@@ -728,6 +730,25 @@ void GeneraReportePago(Sesion& sesion, const QString& sql, const QString& versio
                        int opcion, int /*impuestoPartida*/, int desglose, bool IsPreview, bool MustStateOpen) {
   auto a = PreparaReportePago(sesion, sql, version, serie, folio, opcion, desglose, IsPreview, MustStateOpen);
   Muestra(sesion, std::move(a), MustStateOpen, MustStateOpen ? QString() : RutaPdfImpresion(sesion, serie, folio));
+}
+
+QString JuntaPartes(const QStringList& partes, const QString& separador) {
+  QStringList con;
+  for (const QString& p : partes)
+    if (!p.trimmed().isEmpty()) con << p.trimmed();
+  return con.join(separador);
+}
+
+QString LineaDireccionEmisor(const QString& direccion, const QString& colonia) {
+  const QString c = colonia.trimmed();
+  return JuntaPartes({direccion, c.isEmpty() || c.startsWith(QLatin1String("COL.")) ? c : QStringLiteral("COL. ") + c},
+                     QStringLiteral(" "));
+}
+
+QString TextoLugarExpedicion(const QString& cp, const QString& ciudad, const QString& estado, bool conCodigo) {
+  const QString ciudadEstado = JuntaPartes({ciudad, estado}, QStringLiteral(", "));
+  if (ciudadEstado.isEmpty()) return cp.trimmed();
+  return conCodigo ? JuntaPartes({cp, ciudadEstado}, QStringLiteral(" - ")) : ciudadEstado;
 }
 
 QString LineaRfcEmisor(const QString& rfc, const QString& cp, const QString& lada, const QString& telefono) {

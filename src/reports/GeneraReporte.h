@@ -78,6 +78,18 @@ QString RutaPdfImpresion(Sesion& sesion, const QString& serie, qint32 folio);
 // it has a value (a number without an area code prints without parentheses).
 QString LineaRfcEmisor(const QString& rfc, const QString& cp, const QString& lada, const QString& telefono);
 
+// The parts of a printed line that have a value (blanks at their ends left
+// out) joined by `separador`: a missing part leaves no lone separator.
+QString JuntaPartes(const QStringList& partes, const QString& separador);
+// The issuer's street line: the street, then " COL. " and the colony (the
+// word once when the colony already starts with "COL."), each only when it has
+// a value.
+QString LineaDireccionEmisor(const QString& direccion, const QString& colonia);
+// The place of issue as printed: the postal code, then " - " and the branch's
+// "CITY, STATE" (`conCodigo`) or that alone; the postal code alone when the
+// branch has neither city nor state.
+QString TextoLugarExpedicion(const QString& cp, const QString& ciudad, const QString& estado, bool conCodigo = true);
+
 // Runs a printout that writes its PDF and checks that it did: a run that fails
 // passes its error on (any other exception as ErrorReporte); a run without
 // pages, or one that left no fresh `pdf`, throws ErrorReporte. `pdf` empty:

@@ -100,10 +100,11 @@ Emisor LeeEmisor(Conexion& con) {
   e.nombre = t("EMPRESA");
   e.segundoNombre = t("CONTRIBUYENTE") == e.nombre ? QString() : t("CONTRIBUYENTE");
   // A colony that already says "COL." does not get the word twice.
-  e.direccion = t("DIRECCION") + (t("COLONIA").startsWith(QLatin1String("COL.")) ? QStringLiteral(" ") : QStringLiteral(" COL. ")) +
-                t("COLONIA");
-  e.ciudad = t("CIUDAD") + QLatin1Char(',') + t("ESTADO");
-  if (!t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD")) e.ciudad += QStringLiteral(" DELEG. ") + t("DELEGACION");
+  e.direccion = LineaDireccionEmisor(t("DIRECCION"), t("COLONIA"));
+  const bool delegacion = !t("DELEGACION").isEmpty() && t("DELEGACION") != t("CIUDAD");
+  e.ciudad = JuntaPartes({JuntaPartes({t("CIUDAD"), t("ESTADO")}, QStringLiteral(",")),
+                          delegacion ? QStringLiteral("DELEG. ") + t("DELEGACION") : QString()},
+                         QStringLiteral(" "));
   e.lineaRfc = LineaRfcEmisor(RfcConGuiones(t("RFC")), t("CP"), t("LADA"), t("TELEFONO"));
   e.logotipo = t("LOGOTIPO");
   return e;
@@ -181,7 +182,7 @@ Datos Reune(Sesion& s, const Tablas& t, const QString& serie, qint32 folio) {
       QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"), {sucursal});
   if (!b.Siguiente())
     FallaImpresion(QStringLiteral("No existe la sucursal %1 del documento: capture sus datos en las sucursales.").arg(sucursal));
-  d.lugar = b.Texto(QStringLiteral("CIUDAD")) + QStringLiteral(", ") + b.Texto(QStringLiteral("ESTADO"));
+  d.lugar = JuntaPartes({b.Texto(QStringLiteral("CIUDAD")), b.Texto(QStringLiteral("ESTADO"))}, QStringLiteral(", "));
   c.lugarExpedicion = d.lugar;
   return d;
 }

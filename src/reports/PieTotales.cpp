@@ -103,6 +103,12 @@ ResumenImpuestosDocumento LeeResumenImpuestos(Conexion& con, const QString& sSer
   return r;
 }
 
+void SinTasaSinRotulos(Reporte& r) {
+  if (!r.TieneControl(QStringLiteral("txtIva")) || !r.ControlDe(QStringLiteral("txtIva")).texto.trimmed().isEmpty()) return;
+  for (const char* c : {"Label19", "Label5"})
+    if (r.TieneControl(QLatin1String(c))) r.ControlDe(QLatin1String(c)).visible = false;
+}
+
 void TotalesImpuestosNulosEnCero(Reporte& r) {
   for (const char* n : {"txtTotalImpuestosTrasladados", "txtTotalImpuestosRetenidos"}) {
     if (!r.TieneControl(QLatin1String(n))) continue;

@@ -68,6 +68,10 @@ void PieTotales(Reporte& r, Conexion& con, const QString& sSerie, qint32 lFolio,
 // counts it, rather than a caption with no amount.
 void TotalesImpuestosNulosEnCero(Reporte& r);
 
+// The IVA rate line's captions ("IVA" Label19 and "%:" Label5 around the rate
+// txtIva) go when the document has no rate to print.
+void SinTasaSinRotulos(Reporte& r);
+
 // The amounts of a footer's tax rows, from the document's IMPUESTOS rows.
 struct ResumenImpuestosDocumento {
   enum { IVA, IEPS, ISR };

@@ -9,6 +9,7 @@
 #include "cfdi/PacFalso.h"
 #include "cfdi/XmlCfdi40.h"
 #include "cfdi/comercioexterior/ComercioExterior.h"
+#include "platform/xml/DocumentoXml.h"
 #include "reports/AyudaImpresion.h"
 #include "reports/ConsultaReporteCE.h"
 
@@ -249,6 +250,22 @@ TEST_F(ComercioExterior, FacturaYNotaSeEmitenEImprimenConSuComplemento) {
     const QString uuid = Dato(serie, folio, "UUID");
     ASSERT_FALSE(uuid.isEmpty());
     EXPECT_EQ(RevisaImpresion(pdf, uuid).join(QLatin1Char('\n')).toStdString(), "") << texto.toStdString();
+    GuardaArtefacto(PngPagina1(pdf), QStringLiteral("emision_ce_%1-p1.png").arg(QString::fromLatin1(caso.encabezado).toLower()));
+    // The place of issue is the stamped one, and the addressee the element
+    // carries prints with its name, tax id and address.
+    DocumentoXml d;
+    ASSERT_TRUE(d.CargaArchivo(xml));
+    EXPECT_EQ(ValoresDeRotulo(pdf, QStringLiteral("Lugar de Expedición:")), QStringList{d.Raiz().Atributo("LugarExpedicion")})
+        << texto.toStdString();
+    const auto destinatarios = d.ElementosPorNombre(QStringLiteral("cce20:Destinatario"));
+    ASSERT_EQ(destinatarios.size(), 1u);
+    const NodoXml domicilio = d.ElementosPorNombre(QStringLiteral("cce20:Domicilio")).back();
+    EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(QStringLiteral("DATOS DESTINATARIO")))) << texto.toStdString();
+    for (const QString& valor : {destinatarios.front().Atributo("Nombre"), destinatarios.front().Atributo("NumRegIdTrib"),
+                                 domicilio.Atributo("Calle"), domicilio.Atributo("CodigoPostal")}) {
+      ASSERT_FALSE(valor.isEmpty());
+      EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(valor))) << valor.toStdString() << "\n" << texto.toStdString();
+    }
   }
 }
 

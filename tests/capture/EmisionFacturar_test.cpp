@@ -46,6 +46,7 @@
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/xml/DocumentoXml.h"
+#include "reports/AyudaImpresion.h"
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/EstadoDocumento.h"
 #include "cfdi/Sello.h"
@@ -55,6 +56,7 @@
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/xml/DocumentoXml.h"
+#include "reports/AyudaImpresion.h"
 #include "shell/forms/UtileriasControles.h"
 #include "capture/CajasNumericasPrueba.h"
 #include "common/TecladoPrueba.h"
@@ -939,6 +941,22 @@ void RevisaCartaPorteEmitida(EntornoCfdi& e, PacFalso& pac, const QString& serie
     for (const char* m : {"12352104", "ALCOHOL ETILICO", "Material Peligroso: Sí", "0004", "1A1", "BIDON DE ACERO", "MA-7788"})
       impresos.push_back(QString::fromUtf8(m));
   for (const QString& m : impresos) EXPECT_TRUE(t.contains(m)) << m.toStdString() << "\n" << t.toStdString();
+  // A caption of an optional attribute prints once for each element of the
+  // stamped file that carries it: never for a value the file leaves out.
+  const struct {
+    const char *rotulo, *elemento, *atributo;
+  } opcionales[] = {{"Material Peligroso:", "cartaporte31:Mercancia", "MaterialPeligroso"},
+                    {"Valor Mercancía:", "cartaporte31:Mercancia", "ValorMercancia"},
+                    {"Peso Neto Total:", "cartaporte31:Mercancias", "PesoNetoTotal"},
+                    {"Cargo Por Tasación", "cartaporte31:Mercancias", "CargoPorTasacion"},
+                    {"PrimaSeguro:", "cartaporte31:Seguros", "PrimaSeguro"},
+                    {"Distancia Recorrida", "cartaporte31:Ubicacion", "DistanciaRecorrida"}};
+  for (const auto& o : opcionales) {
+    qsizetype conAtributo = 0;
+    for (const NodoXml& n : xml.ElementosPorNombre(QString::fromLatin1(o.elemento)))
+      conAtributo += n.TieneAtributo(QString::fromLatin1(o.atributo)) ? 1 : 0;
+    EXPECT_EQ(t.count(QString::fromUtf8(o.rotulo)), conAtributo) << o.rotulo << "\n" << t.toStdString();
+  }
 }
 
 TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
@@ -961,6 +979,19 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
       << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
   EXPECT_EQ(e.con().Escalar("SELECT COMPLEMENTO FROM TRASLADOS WHERE SERIE = 'TR' AND FOLIO = 1").toString(), "CPorte3.1");
   ASSERT_NO_FATAL_FAILURE(RevisaCartaPorteEmitida(e, pac, "TR", true));
+  // The transfer's file carries no payment terms and its total is zero: its
+  // printout states neither terms nor an amount in words.
+  const QString xml = QString::fromUtf8(LeeArchivo(e.sesion.sCarpetaDatos + "/TR1.xml"));
+  for (const char* a : {"FormaPago=", "MetodoPago=", "Total=\"0.00\""})
+    EXPECT_EQ(xml.contains(QLatin1String(a)), QLatin1String(a).startsWith(QLatin1String("Total"))) << a;
+  const QString pdf = e.sesion.sCarpetaDatos + "/TR1.PDF";
+  const QString t = TextoDelPdf(pdf);
+  for (const char* m : {"Forma de pago", "Método de Pago", "Pago en una sola exhibición", "IMPORTE CON LETRA", "PESOS"})
+    EXPECT_FALSE(t.contains(QString::fromUtf8(m))) << m << "\n" << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("TOTAL: $0.00"))) << t.toStdString();
+  // Its second page opens with the document's title, series and folio.
+  EXPECT_TRUE(TextoPdf(pdf, 2).simplified().startsWith(QStringLiteral("TRASLADO SERIE - FOLIO: TR 1 "))) << TextoPdf(pdf, 2).toStdString();
+  GuardaArtefacto(PngPagina(pdf, 2), QStringLiteral("carta-porte-31-TR-p2.png"));
 
   for (const QString& t : CartaPorte20::Tablas())
     EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_%1 WHERE QUIEN = 'ADMIN'").arg(t)).toInt(), 0)

@@ -152,7 +152,7 @@ TEST_P(CartaPorteImpresa, AutotransporteConTodosSusBloquesYNingunTextoDeDiseno) 
         // locations
         "OR000001", "DE000002", "ESCUELA KEMPER URGATE", "CALLE DEL ORIGEN", "44100", "2026-03-02 08:00:00", "2026-03-03 18:30:00",
         // goods totals and the good
-        "1500.000", "1400.500", "10.5", "Ganado vivo", "10101500", "25000",
+        "1500.000", "1400.500", "10.5", "Ganado vivo", "10101500",
         "21 47 3807 8003831", "21 47 3807 8003832", "GUIA-PRIMERA", "GUIA-SEGUNDA", "12.500", "7.000",
         // permit, vehicle and both trailers without an insurance row
         "TPAF01", "0X2XTXZ0X5X0X3X2X1X0", "T3S2", "501AAA", "2020", "CTR004", "AB123CD", "CTR002", "XY987ZW",
@@ -244,6 +244,8 @@ TEST(CartaPorteImpresa, CartaPorte31ConSusDatosY20ComoAntes) {
                   {QStringLiteral("Sí")});
       Cp(con, "CP2_RegimenesAduaneros", {{"PartidaRegimen", 1}, {"RegimenAduanero", "EXD"}});
       con.Ejecuta(QStringLiteral("UPDATE CP2_M_AUTOTRANSPORTEIDENTIFICACIONVEHICULAR SET PesoBrutoVehicular = 3.5"));
+      // The SAT's catalog marks the key hazardous: the element carries the hazard data.
+      Fila(con, "CAT_CLAVEPRODSERVCP_CP", {{"C_PRODUCTO", "12352104"}, {"M_PELIGROSO", "1"}});
       con.Ejecuta(QStringLiteral("UPDATE CP2_M_MERCANCIA SET BienesTransp = '12352104', MaterialPeligroso = ?, "
                                  "CveMaterialPeligroso = '1170', Embalaje = '4H2', DescripEmbalaje = 'Cajas de plastico'"),
                   {QStringLiteral("Sí")});
@@ -474,7 +476,8 @@ TEST(CartaPorteImpresa, EncabezadoDeMercanciaConSuPrimeraMercancia) {
     for (const char* m : {"Mercancías:", "Bienes", "10101500"}) EXPECT_EQ(pagina(m), 2) << m;
     const QString t1 = Simple(TextoPdf(pdf, 1)), t2 = Simple(TextoPdf(pdf, 2));
     EXPECT_FALSE(t1.contains(Junta("M E R C A N C Í A"))) << t1.toStdString();
-    EXPECT_TRUE(t2.startsWith(Junta("M E R C A N C Í A S"))) << t2.toStdString();
+    // Under the page's own heading: the document's title, series and folio.
+    EXPECT_TRUE(t2.startsWith(QStringLiteral("FACTURA SERIE - FOLIO: A 10 ") + Junta("M E R C A N C Í A S"))) << t2.toStdString();
   }
 }
 

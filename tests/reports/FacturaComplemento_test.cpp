@@ -56,6 +56,28 @@ TEST(FacturaComplemento, ComercioExteriorNoHeredaDeLaImpresionAnterior) {
   EXPECT_EQ(ce->sTipoComprobanteCE, QStringLiteral("T"));
 }
 
+// A foreign-trade invoice whose branch has no city or state prints its place
+// of issue as its postal code alone, with nothing hanging after it.
+TEST(FacturaComplemento, LugarDeExpedicionSinCiudadEsSuCodigoPostal) {
+  for (const bool conCiudad : {true, false}) {
+    SCOPED_TRACE(conCiudad ? "con ciudad" : "sin ciudad");
+    EntornoCfdi e;
+    Documento(e, "CExterior");
+    SiembraCE(e.con());
+    const QString lugar = e.con().Escalar(QStringLiteral("SELECT LUGAREXPEDICION FROM FACTURAS")).toString().trimmed();
+    ASSERT_FALSE(lugar.isEmpty());
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = ?, CIUDAD = ?, ESTADO = ?"),
+                    {lugar, conCiudad ? QStringLiteral("VILLAHERMOSA") : QString(), conCiudad ? QStringLiteral("TABASCO") : QString()});
+    Opciones o;
+    o.sql = ConsultaComercioExterior();
+    Prepara(e, Tipo::CE, o)->Ejecuta();
+    GuardaArtefacto(Pdf(e), QStringLiteral("lugar-%1.pdf").arg(conCiudad ? "con-ciudad" : "sin-ciudad"));
+    const QString texto = TextoPdf(Pdf(e));
+    const QRegularExpression linea(QStringLiteral("Lugar de Expedición:\\s*(\\S+(?: \\S+)*)"));
+    EXPECT_EQ(linea.match(texto).captured(1), conCiudad ? lugar + QStringLiteral(" - VILLAHERMOSA, TABASCO") : lugar) << texto.toStdString();
+  }
+}
+
 // ---- line band ------------------------------------------------------------------
 
 // Words of a PDF page with their boxes (pdftotext -bbox), in points.
@@ -186,6 +208,8 @@ TEST(FacturaComplemento, CuarentaLineasNumeraPaginasYCierraEnLaUltima) {
       const QString texto = TextoPdf(pdf, p);
       EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\b%1\\s*/\\s*%2\\b").arg(p).arg(n)))) << p << "\n" << texto.toStdString();
       EXPECT_EQ(texto.contains(QStringLiteral("SELLO DIGITAL DEL EMISOR")), p == n) << p;
+      // Pages after the first open with the document's title, series and folio.
+      EXPECT_EQ(texto.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("SERIE - FOLIO:")), p > 1) << p << "\n" << texto.toStdString();
     }
     const QString ultima = TextoPdf(pdf, n);
     GuardaArtefacto(PngPagina(pdf, n), QStringLiteral("40-%1-ultima.png").arg(QLatin1String(NombreTipo(t))));

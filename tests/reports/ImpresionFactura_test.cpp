@@ -462,3 +462,98 @@ TEST(DisenosCliente, CajaDeTotalesMarvisa) {
 }
 
 }  // namespace
+
+namespace {
+
+// An issuer captured without street, colony, city or state, a branch without
+// city or state and a receiver without an address: the printout of the 4.0
+// invoice, with its promissory note, prints no caption without its value, no
+// lone "COL." or comma, and its place of issue as the stamped postal code;
+// with every value captured each prints beside its caption.
+TEST(ImpresionFactura, SinDomiciliosNingunRotuloNiSeparadorSuelto) {
+  for (const bool vacios : {true, false}) {
+    SCOPED_TRACE(vacios ? "sin domicilios" : "con domicilios");
+    EntornoCfdi e;
+    TimbraFacturaValida(e);
+    e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET PAGARE = '3/MENSUAL', PLAZO = 30"));
+    if (vacios) {
+      e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET DIRECCION = '', COLONIA = '', CIUDAD = '', ESTADO = '', DELEGACION = ''"));
+      e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CIUDAD = '', ESTADO = ''"));
+      e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET DIRECCION = '', COLONIA = ''"));
+    } else {
+      e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET DIRECCION = 'AV. JUAREZ 12', COLONIA = 'CENTRO'"));
+    }
+    const QString lugar = e.con().Escalar(QStringLiteral("SELECT LUGAREXPEDICION FROM FACTURAS")).toString().trimmed();
+    ASSERT_FALSE(lugar.isEmpty());
+    PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QString(), 1087);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    const QString nombre = vacios ? QStringLiteral("sin-domicilios") : QStringLiteral("con-domicilios");
+    GuardaArtefacto(pdf, nombre + QStringLiteral(".PDF"));
+    GuardaArtefacto(PngPagina1(pdf), nombre + QStringLiteral("-p1.png"));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_TRUE(texto.contains(QStringLiteral("PAGARÉ")) || texto.contains(QStringLiteral("PAGAR"))) << texto.toStdString();
+    for (const char* rotulo : {"DOMICILIO:", "COLONIA:"})
+      EXPECT_EQ(ValoresDeRotulo(pdf, Str(rotulo)).isEmpty(), vacios) << rotulo << "\n" << texto.toStdString();
+    const QStringList expedido = ValoresDeRotulo(pdf, QStringLiteral("Lugar de Expedición:"));
+    ASSERT_EQ(expedido.size(), 1) << texto.toStdString();
+    EXPECT_EQ(expedido.front(), lugar);
+    // No line of the page is a separator alone, nor starts or ends with one.
+    for (const QString& linea : texto.split(QLatin1Char('\n'))) {
+      const QString l = linea.simplified();
+      for (const QString& suelto : {QStringLiteral(","), QStringLiteral("COL.")})
+        EXPECT_FALSE(l == suelto || l.endsWith(QLatin1Char(' ') + suelto) || l.startsWith(suelto + QLatin1Char(' ')))
+            << l.toStdString() << "\n" << texto.toStdString();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 4.0 invoice of many lines (folio 1087 of the series without a name): every
+// page after the first opens with the document's title, series and folio (page
+// 1 has them in its header box).
+TEST(ImpresionFactura, CadaPaginaConTituloSerieYFolio) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e, 30);
+  PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QString(), 1087);
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, QStringLiteral("varias-paginas.PDF"));
+  const int paginas = ::PaginasPdf(pdf);
+  ASSERT_GE(paginas, 2);
+  GuardaArtefacto(PngPagina(pdf, 2), QStringLiteral("varias-paginas-p2.png"));
+  EXPECT_EQ(RevisaImpresion(pdf, TimbrePrueba().uuid).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_FALSE(TextoPdf(pdf, 1).contains(QStringLiteral("SERIE - FOLIO:")));
+  for (int p = 2; p <= paginas; ++p) {
+    const QString t = TextoPdf(pdf, p).simplified();
+    EXPECT_TRUE(t.startsWith(QStringLiteral("FACTURA SERIE - FOLIO: 1087 "))) << p << "\n" << t.toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The invoice stamped with LugarExpedicion 86000, printed again after its
+// branch moved to 86099: its place of issue is still the stamped postal code.
+TEST(ImpresionFactura, ReimpresionTrasCambiarElCodigoPostalDeLaSucursal) {
+  EntornoCfdi e;
+  TimbraFacturaValida(e);
+  e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = '86000', CIUDAD = 'VILLAHERMOSA', ESTADO = 'TABASCO'"));
+  ASSERT_EQ(e.con().Escalar(QStringLiteral("SELECT LUGAREXPEDICION FROM FACTURAS")).toString().trimmed(), "86000");
+  const QString pdf = RutaPdfImpresion(e.sesion, QString(), 1087);
+  for (const char* cp : {"86000", "86099"}) {
+    SCOPED_TRACE(cp);
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = ?"), {Str(cp)});
+    PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QString(), 1087, 1, 0, 0, false, false)->Ejecuta();
+    GuardaArtefacto(pdf, QStringLiteral("reimpresion-%1.PDF").arg(Str(cp)));
+    EXPECT_EQ(ValoresDeRotulo(pdf, QStringLiteral("Lugar de Expedición:")), QStringList{QStringLiteral("86000")});
+    EXPECT_FALSE(TextoPdf(pdf).contains(QStringLiteral("86099"))) << TextoPdf(pdf).toStdString();
+  }
+}
+
+}  // namespace

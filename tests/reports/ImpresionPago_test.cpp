@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "cfdi/AyudaCfdi33.h"
@@ -266,6 +268,9 @@ TEST(ImpresionPago, ReciboSinDomicilioNiFolioNoImprimeRotulosVacios) {
       ASSERT_TRUE(texto.contains(c.v40 ? QStringLiteral("COSC8001137NA") : QStringLiteral("URE180429TM6"))) << texto.toStdString();
       for (const char* rotulo : c.rotulos)
         EXPECT_EQ(ValoresDeRotulo(pdf, Str(rotulo)).isEmpty(), vacios) << rotulo << "\n" << texto.toStdString();
+      // A payment without SPEI data prints none of its captions.
+      if (c.v40)
+        for (const char* rotulo : {"CertPago", "CadPago", "SelloPago"}) EXPECT_FALSE(texto.contains(Str(rotulo))) << rotulo;
       if (!vacios)
         for (const char* valor : {"AV. JUAREZ 10", "CENTRO", "TOLUCA", "MEXICO"})
           EXPECT_TRUE(texto.contains(Str(valor))) << valor << "\n" << texto.toStdString();
@@ -618,8 +623,15 @@ TEST(DisenosCliente, RecibosDePago33PorCliente) {
     const auto titulos = reporte_pruebas::Buscar(palabras, QString::fromUtf8("RECEPCIÓN"));
     const auto documentos = reporte_pruebas::Buscar(palabras, QStringLiteral("DOCUMENTOS"));
     std::vector<reporte_pruebas::Palabra> bandas;
+    // Not the document box's title, nor the title of a later page's heading
+    // (on the line of its "SERIE - FOLIO:").
+    const auto encabezados = reporte_pruebas::Buscar(palabras, QStringLiteral("FOLIO:"));
+    const auto enEncabezado = [&](const reporte_pruebas::Palabra& t) {
+      return std::any_of(encabezados.begin(), encabezados.end(),
+                         [&](const reporte_pruebas::Palabra& f) { return f.pagina == t.pagina && std::abs(f.y0 - t.y0) < 6; });
+    };
     for (const auto& t : titulos)
-      if (t.y0 > 150 || t.pagina > 1) bandas.push_back(t);  // not the document box's title
+      if ((t.y0 > 150 || t.pagina > 1) && !enEncabezado(t)) bandas.push_back(t);
     ASSERT_EQ(bandas.size(), 3u);
     ASSERT_EQ(documentos.size(), 3u);
     const int altos[] = {1230, 2085, 3075};

@@ -86,8 +86,11 @@ TEST(ImpresionTraslado, Traslado40SubtotalYTotalConCentavosEnSuLugar) {
                              QStringLiteral("Servicio de soporte"), t.sello, t.CadenaTimbre()})
       EXPECT_TRUE(compacto.contains(SinBlancos(m))) << m.toStdString() << "\n" << texto.toStdString();
     EXPECT_EQ(compacto.count(SinBlancos(Str(c.importe))), 2) << texto.toStdString();  // subtotal and total
-    for (const char* m : {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "DESCUENTO", "€1,001", "$1,001"})
-      EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m;
+    // Nor payment terms, which a transfer does not carry, whatever its row kept (99, PPD).
+    EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT FORMAPAGO || METODOPAGO FROM TRASLADOS")).toString(), "99PPD");
+    for (const char* m : {"IMPUESTOS TRASLADADOS", "IMPUESTOS RETENIDOS", "DESCUENTO", "€1,001", "$1,001", "Forma de pago",
+                          "Método de Pago", "PPD", "Pago en una sola exhibición"})
+      EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
 
     const auto ps = Palabras(pdf);
     EXPECT_NEAR(Arriba(ps, QStringLiteral("TOTAL:")) - Arriba(ps, QStringLiteral("SUBTOTAL:")), Puntos(c.arribaTotal - 135), 1.0);

@@ -203,6 +203,9 @@ TEST(DisenosCliente, TotalRetenidoNuloSeImprimeEnCero) {
     const QString compacto = SinBlancos(TextoPdf(r.pdf));
     if (compacto.contains(QStringLiteral("TOTALIMPUESTOSRETENIDOS")))
       EXPECT_TRUE(compacto.contains(QStringLiteral("TOTALIMPUESTOSRETENIDOS$0.00"))) << compacto.toStdString();
+    // The note has no IVA rate: its rate line prints no caption.
+    EXPECT_TRUE(e.con().Escalar(QStringLiteral("SELECT PORCENTAJEIVA FROM NOTASCRED")).isNull());
+    EXPECT_FALSE(compacto.contains(QStringLiteral("%:"))) << compacto.toStdString();
   }
 }
 

@@ -486,6 +486,14 @@ void MotorReporte::NuevaPagina(bool conEncabezado) {
 
 void MotorReporte::ColocaEncabezadoPagina() {
   Seccion* s = Unica(TipoSeccion::EncabezadoPagina);
+  // Further page headers (a page's own heading) go above the first, each when
+  // its event leaves it visible.
+  for (Seccion* otro : r_.Secciones())
+    if (otro != s && otro->tipo == TipoSeccion::EncabezadoPagina && Formatea(*otro)) {
+      Bloque b = Maqueta(otro->controles, otro->alto);
+      ColocaEn(b, y_);
+      y_ += b.alto;
+    }
   // A line that goes on on a new page keeps the column titles it was laid out
   // under, even when the header's event, counting that line as printed, hid them.
   const bool repite = colocandoDetalle_ && conEncabezadoPagina_;

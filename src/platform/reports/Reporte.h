@@ -146,7 +146,8 @@ struct ConsultaEncabezadoYLineas {
 //      (innermost first) run before the headers that open again;
 //   4. after the last row the group footers (innermost first), then the report footer;
 //   5. the page footer's format event runs when its page is complete, and the
-//      page header's when a new page starts;
+//      page header's when a new page starts (a layout's further page-header
+//      sections, after the first in layout order, print above it);
 //   6. alTerminar (report end), once every page is laid out (second pass only).
 // A section's format event runs even when the section is hidden, so that it can
 // show it; what a handler changes stays so for the rest of the run. Bound fields
