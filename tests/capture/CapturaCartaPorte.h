@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QTextStream>
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/DomicilioCP.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
@@ -71,7 +71,7 @@ inline void Pone(QWidget& f, const char* nombre, const QString& valor) {
 }
 
 template <typename D>
-void Abre(frmComplementoCartaPorte& f, Sesion& s, CartaPorte20::ListaCP lista, int partida,
+void Abre(frmComplementoCartaPorte& f, Sesion& s, CapturaCartaPorte::ListaCP lista, int partida,
           const std::function<void(D&)>& captura) {
   ASSERT_TRUE(AbreSubformaCP(f, s, lista, partida, [&](QDialog& d) { captura(static_cast<D&>(d)); }));
 }
@@ -109,7 +109,7 @@ inline void Medicamento(frmComplementoCartaPorteMercancia& m) {
 inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGrabados& mensajes, bool peligrosa = false,
                            const std::function<void(frmComplementoCartaPorteMercancia&, int)>& ajusta = {},
                            const std::function<void(frmComplementoCartaPorte&)>& encabezado = {}) {
-  using CartaPorte20::ListaCP;
+  using CapturaCartaPorte::ListaCP;
   f.CmbTrasporteInternacional->setCurrentIndex(1);
   if (encabezado) encabezado(f);
   if (peligrosa) {

@@ -22,7 +22,7 @@ protected:
     f.TipoComprobante = QStringLiteral("I");
     f.fijaFolioTempCP = [&](int folioCP) { folio = folioCP; };
     f.lineasDocumento = [this] {
-      std::vector<CartaPorte20::LineaDocumento> lineas;
+      std::vector<CapturaCartaPorte::LineaDocumento> lineas;
       for (const LineaPartida& l : CapturaCP().partidas)
         lineas.push_back({l.descripcion, l.unidad, l.claveProdServ, l.claveUnidad, l.cantidad, l.importe});
       return lineas;
@@ -31,7 +31,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(f, e.sesion, e.mensajes));
     ASSERT_GT(folio, 0);
     capturadas = Cuentas("TEMP_", "", folio);
-    EXPECT_EQ(capturadas.value(CartaPorte20::Tablas().indexOf("CP2_UBICACIONES")), "2");
+    EXPECT_EQ(capturadas.value(CapturaCartaPorte::Tablas().indexOf("CP2_UBICACIONES")), "2");
     e.mensajes.mensajes.clear();
   }
   // The invoice, its line keyed as Carta Porte goods.
@@ -44,7 +44,7 @@ protected:
   }
   QStringList Cuentas(const QString& prefijo, const QString& serie, int f) {
     QStringList r;
-    for (const QString& t : CartaPorte20::Tablas())
+    for (const QString& t : CapturaCartaPorte::Tablas())
       r << QString::number(e.con()
                                .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE SERIE = ? AND FOLIO = ?").arg(prefijo, t),
                                         {serie, f})

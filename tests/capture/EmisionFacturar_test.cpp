@@ -951,7 +951,7 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   AgregaLineaSinImpuestos("CAJA DE CARTON", "3", "5");
   auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
   ASSERT_TRUE(cp);
-  EXPECT_EQ(cp->Grid(CartaPorte20::ListaCP::Mercancias)->rowCount(), 2);
+  EXPECT_EQ(cp->Grid(CapturaCartaPorte::ListaCP::Mercancias)->rowCount(), 2);
   ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes, true));
   EXPECT_GT(forma->FolioTempCP, 0);
 
@@ -962,7 +962,7 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   EXPECT_EQ(e.con().Escalar("SELECT COMPLEMENTO FROM TRASLADOS WHERE SERIE = 'TR' AND FOLIO = 1").toString(), "CPorte3.1");
   ASSERT_NO_FATAL_FAILURE(RevisaCartaPorteEmitida(e, pac, "TR", true));
 
-  for (const QString& t : CartaPorte20::Tablas())
+  for (const QString& t : CapturaCartaPorte::Tablas())
     EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_%1 WHERE QUIEN = 'ADMIN'").arg(t)).toInt(), 0)
         << t.toStdString();
   const std::pair<const char*, int> filas[] = {{"CP2_CARTAPORTE", 1}, {"CP2_UBICACIONES", 2},

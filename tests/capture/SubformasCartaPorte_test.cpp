@@ -28,7 +28,7 @@
 
 namespace {
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 using Hija = frmComplementoCartaPorteMercancia::Hija;
 using SubformaCP::Marcado;
 

@@ -24,7 +24,7 @@
 #include "shell/forms/UtileriasControles.h"
 
 using namespace SeccionesTransporte;
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 namespace {
 
@@ -427,7 +427,7 @@ QString ObtenerTipoCartaPorte(const frmComplementoCartaPorte& f) {
   return {};
 }
 
-bool ValidaCartaPorte20(frmComplementoCartaPorte& f) {
+bool ValidaCartaPorte(frmComplementoCartaPorte& f) {
   Sesion& s = f.SesionCP();
   auto falla = [&](const QString& mensaje) {
     s.mensajes->Muestra(mensaje, kValidando, Icono::Exclamacion);
@@ -544,7 +544,7 @@ bool ValidaCartaPorte20(frmComplementoCartaPorte& f) {
 void InstalaTransporteCartaPorte(frmComplementoCartaPorte& f) {
   f.guardaSeccion = [](frmComplementoCartaPorte& forma, const QString& seccion) { GuardaSeccionTransporte(forma, seccion); };
   f.cargaSeccion = [](frmComplementoCartaPorte& forma) { CargaSeccionTransporte(forma); };
-  f.validaCartaPorte = [](frmComplementoCartaPorte& forma) { return ValidaCartaPorte20(forma); };
+  f.validaCartaPorte = [](frmComplementoCartaPorte& forma) { return ValidaCartaPorte(forma); };
   auto previa = f.abreSubforma;
   f.abreSubforma = [previa](frmComplementoCartaPorte& forma, ListaCP lista, int partida) {
     if (lista == ListaCP::CarroFerroviario || lista == ListaCP::DerechosDePaso || lista == ListaCP::ContenedoresMaritimo)
