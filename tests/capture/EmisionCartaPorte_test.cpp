@@ -34,11 +34,11 @@ protected:
     EXPECT_EQ(capturadas.value(CapturaCartaPorte::Tablas().indexOf("CP2_UBICACIONES")), "2");
     e.mensajes.mensajes.clear();
   }
-  // The invoice, its line keyed as Carta Porte goods.
+  // The invoice, its line the road freight service it bills.
   CapturaDocumento CapturaCP() {
     CapturaDocumento c = Captura();
     c.textos["txtComplementos"] = "CARTA PORTE";
-    c.partidas[0].claveProdServ = "10101500";
+    c.partidas[0].claveProdServ = "78101800";
     c.folioTempCP = folio;
     return c;
   }

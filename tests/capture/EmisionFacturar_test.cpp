@@ -157,14 +157,14 @@ protected:
 
   // One line with IVA 16% (or exempt) through the line-item dialog, as a user adds it.
   void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio, const char* unidad = "E48",
-                   bool exento = false) {
+                   bool exento = false, const char* clave = "01010101") {
     forma->cmdAgregar->click();
     frmDetFactura* d = partidas->Dialogo();
     ASSERT_NE(d, nullptr);
     d->txtDescripcion->setPlainText(descripcion);
     d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
     d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
-    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveProdServ->setText(QString::fromLatin1(clave));
     d->txtClaveUnidad->setText(QString::fromLatin1(unidad));
     EligeConClic(d->txtTipoImpuesto, "Traslado");
     d->txtImpuesto->setEditText("IVA");
@@ -176,7 +176,8 @@ protected:
   }
 
   // One line without taxes (ObjetoImp 01) through the line-item dialog.
-  void AgregaLineaSinImpuestos(const QString& articulo, const char* cantidad, const char* precio) {
+  void AgregaLineaSinImpuestos(const QString& articulo, const char* cantidad, const char* precio,
+                               const char* clave = "01010101") {
     forma->cmdAgregar->click();
     frmDetFactura* d = partidas->Dialogo();
     ASSERT_NE(d, nullptr);
@@ -184,7 +185,7 @@ protected:
     d->txtDescripcion->setPlainText(articulo);
     d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
     d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
-    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveProdServ->setText(QString::fromLatin1(clave));
     d->txtClaveUnidad->setText("H87");
     SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
     d->cmdAceptar->click();
@@ -945,10 +946,16 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   PacFalso pac;
   TimbraConPacFalso(pac);
-  CapturaEncabezado("MCI7306249Y1", "1", "TR", "Traslado");
+  // A transfer of one's own goods: the issuer receives it, without effects, in no currency.
+  CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
   Elige(forma->txtTipoDeComprobante, "T - Traslado");
-  AgregaLineaSinImpuestos("TARIMA DE MADERA", "1", "10");
-  AgregaLineaSinImpuestos("CAJA DE CARTON", "3", "5");
+  Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
+  Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
+  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
+  Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  // Goods whose keys c_ClaveProdServCP marks never hazardous ("0"), prefilled as the goods.
+  AgregaLineaSinImpuestos("GANADO EN PIE", "1", "10", "10101500");
+  AgregaLineaSinImpuestos("BECERROS", "3", "5", "10101501");
   auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
   ASSERT_TRUE(cp);
   EXPECT_EQ(cp->Grid(CapturaCartaPorte::ListaCP::Mercancias)->rowCount(), 2);
@@ -980,7 +987,7 @@ void EmisionFacturarPrueba::EmiteFacturaConCartaPorte(
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   TimbraConPacFalso(pac);
   CapturaEncabezado("MCI7306249Y1");
-  AgregaLinea(QStringLiteral("FLETE TERRESTRE"), "1", "1000");
+  AgregaLinea(QStringLiteral("FLETE TERRESTRE"), "1", "1000", "E48", false, "78101800");
   auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
   ASSERT_TRUE(cp);
   ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes, false, ajusta, encabezado));
@@ -1056,7 +1063,13 @@ TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeImportacion) {
       [&](frmComplementoCartaPorteMercancia& m, int i) {
         m.CmbFraccionArancelaria->setEditText(QStringLiteral("0101210100"));
         SeleccionaItemPorClaveEspacio(*m.CmbTipoMateria, QStringLiteral("01"));
-        if (i != 1) return;
+        // Every good of an import carries its customs documents.
+        if (i != 1) {
+          SeleccionaItemPorClaveEspacio(*m.CmbTipoDocumento, QStringLiteral("07"));
+          m.TxtIdentDocAduanero->setText(QStringLiteral("IMMEX-2026-000782"));
+          m.BotonAgregar(frmComplementoCartaPorteMercancia::Hija::Documentos)->click();
+          return;
+        }
         SeleccionaItemPorClaveEspacio(*m.CmbTipoDocumento, QStringLiteral("01"));
         m.txtAduana->setCurrentIndex(1);
         m.txtPatente->setCurrentIndex(2);
@@ -1092,7 +1105,8 @@ TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeImportacion) {
     documentos << QStringList{d.Padre().Atributo("BienesTransp"), d.Atributo("TipoDocumento"), d.Atributo("NumPedimento"),
                               d.Atributo("RFCImpo"), d.Atributo("IdentDocAduanero")}
                       .join("|");
-  EXPECT_EQ(documentos, (QStringList{"10101500|01|" + pedimento + "|EKU9003173C9|", "10101500|07|||IMMEX-2026-000781"}));
+  EXPECT_EQ(documentos, (QStringList{"10101500|01|" + pedimento + "|EKU9003173C9|", "10101500|07|||IMMEX-2026-000781",
+                                     "10101501|07|||IMMEX-2026-000782"}));
 }
 
 // A new installation's catalogs replaced by the SAT's CFDI catalog sheets as
