@@ -443,9 +443,15 @@ TEST(ValidaCartaPorte, ReglasEnOrdenConSuMarcaYPestana) {
        [&] { Pone(c.forma, "txtPolizaMedAmbiente", "MA-77"); }},
       {"El campo \"Unidad Peso\" de mercancías es requerido.", "CmbUnidadPesoMercancias", false,
        [&] { Pone(c.forma, "CmbUnidadPesoMercancias", "KGM"); }},
+      // Road transport asks for its operator (01), not any figure.
       {"Se deben ingresar al menos un Tipo Figura con clave 01 de Opereadores", nullptr, false,
        [&] {
-         c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA"}, {1, "01"});
+         c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA"}, {1, "04"});
+         c.forma.LlenarGridTiposFigura();
+       }},
+      {"Se deben ingresar al menos un Tipo Figura con clave 01 de Opereadores", nullptr, false,
+       [&] {
+         c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA"}, {2, "01"});
          c.forma.LlenarGridTiposFigura();
        }},
       {"Se deben registrar al menos 2 Ubicaciones de la sección \"Ubicaciones\"", nullptr, false,

@@ -532,7 +532,11 @@ bool ValidaCartaPorte(frmComplementoCartaPorte& f) {
     Marca(f.CmbUnidadPesoMercancias);
     return falla(QStringLiteral("El campo \"Unidad Peso\" de mercancías es requerido."));
   }
-  if (EsGridVacio(*f.Grid(ListaCP::TiposFigura)->model()))
+  // Road transport names its operator (figure 01); the other kinds, some figure.
+  bool operador = false;
+  for (const QVariantMap& m : LeePartidas(s, {"TEMP_CP2_FT_TIPOSFIGURA", "PARTIDATIPOSFIG"}, f.FOLIOCP, {}))
+    operador |= m.value(QStringLiteral("TIPOFIGURA")).toString().trimmed() == QLatin1String("01");
+  if (tipo == QLatin1String("Federal") ? !operador : EsGridVacio(*f.Grid(ListaCP::TiposFigura)->model()))
     return falla(QStringLiteral("Se deben ingresar al menos un Tipo Figura con clave 01 de Opereadores"));
   // The schema asks for an origin and a destination in every transport kind.
   if (f.Grid(ListaCP::Ubicaciones)->rowCount() < 2)
