@@ -981,6 +981,50 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
         << tabla;
 }
 
+// A transfer of hazardous goods whose environmental insurer is emptied after the
+// complement was saved, the transport section saved again without it: "Generar"
+// refuses it with one box naming CP182, spends no folio and stores nothing; with
+// the insurer typed back and saved, the same transfer is issued as folio 1.
+TEST_F(EmisionFacturarPrueba, TrasladoPeligrosoSinAseguradoraNoGastaFolio) {
+  ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
+  Elige(forma->txtTipoDeComprobante, "T - Traslado");
+  Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
+  Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
+  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
+  Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  AgregaLineaSinImpuestos("GANADO EN PIE", "1", "10", "10101500");
+  AgregaLineaSinImpuestos("ALCOHOL ETILICO", "3", "5", "10101501");
+  auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
+  ASSERT_TRUE(cp);
+  ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes, true));
+  const auto seguro = [&](const QString& aseguradora, const QString& poliza) {
+    capturacp::Pone(*cp, "txtAseguraMedAmbiente", aseguradora);
+    capturacp::Pone(*cp, "txtPolizaMedAmbiente", poliza);
+    e.mensajes.mensajes.clear();
+    cp->CmdGuardarTipoDeTransporte_Click();
+  };
+  seguro(QString(), QString());
+  const qint64 folioSerie = e.con().Escalar("SELECT COUNT(*) FROM TRASLADOS").toLongLong();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos.front().contains(QStringLiteral("• CP182: "))) << textos.front().toStdString();
+  EXPECT_FALSE(textos.front().contains(QStringLiteral("GENERADA")));
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TRASLADOS").toLongLong(), folioSerie);
+  EXPECT_EQ(Cuenta("DATOSELECTRONICA", "TR"), 0);
+  EXPECT_EQ(Cuenta("CP2_CARTAPORTE", "TR"), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
+  seguro(QStringLiteral("SEGUROS ECOLOGICOS"), QStringLiteral("MA-7788"));
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Traslado 1 GENERADA EXITOSAMENTE"))
+      << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+}
+
 void EmisionFacturarPrueba::EmiteFacturaConCartaPorte(
     PacFalso& pac, const std::function<void(frmComplementoCartaPorteMercancia&, int)>& ajusta,
     const std::function<void(frmComplementoCartaPorte&)>& encabezado) {
@@ -1053,6 +1097,23 @@ TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeMedicamento) {
 // complement form, and on the first good a pedimento with the importer's RFC
 // and a customs document of another type; issued, the stamped file passes the
 // schemas, the SAT's string and the seal, and carries them as captured.
+// Reverse logistics, checked in the goods header of a road transport, is stored
+// with the document and written on the goods element.
+TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeLogisticaInversa) {
+  PacFalso pac;
+  ASSERT_NO_FATAL_FAILURE(EmiteFacturaConCartaPorte(pac, {}, [](frmComplementoCartaPorte& f) {
+    ASSERT_NE(f.findChild<QCheckBox*>(QStringLiteral("ChkLogisticaInversa")), nullptr);
+    f.ChkLogisticaInversa->setChecked(true);
+  }));
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(e.sesion.sCarpetaDatos + "/A1.xml"));
+  const NodoXml m = xml.ElementosPorNombre(QStringLiteral("cartaporte31:Mercancias")).front();
+  EXPECT_EQ(m.Atributo("LogisticaInversaRecoleccionDevolucion"), QStringLiteral("Sí"));
+  EXPECT_EQ(e.con().Escalar("SELECT LOGISTICAINVERSARECOLECCIONDEVOLUCION FROM CP2_MERCANCIAS WHERE SERIE = 'A' AND FOLIO = 1")
+                .toString(),
+            QStringLiteral("Sí"));
+}
+
 TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeImportacion) {
   PacFalso pac;
   const int anio = QDate::currentDate().year();

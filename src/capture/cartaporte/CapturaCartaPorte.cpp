@@ -400,10 +400,12 @@ void GuardaEncabezados(Sesion& s, int folio, const Guardado& g) {
             {s.sUsuario, folio});
   c.Inserta(QStringLiteral("TEMP_CP2_MERCANCIAS"),
             {"SUCURSAL", "SERIE", "FOLIO", "PESOBRUTOTOTAL", "UNIDADPESO", "PESONETOTOTAL", "NUMTOTALMERCANCIAS",
-             "CARGOPORTASACION", "QUE", "QUIEN", "CUANDO", "DONDE"},
+             "CARGOPORTASACION", "LOGISTICAINVERSARECOLECCIONDEVOLUCION", "QUE", "QUIEN", "CUANDO", "DONDE"},
             {kVacioCP, kVacioCP, folio, QVariant::fromValue(g.pesoBrutoTotal.Redondea(3)), g.unidadPeso,
              QVariant::fromValue(g.pesoNetoTotal.Redondea(3)), g.numTotalMercancias,
-             QVariant::fromValue(g.cargoPorTasacion.Redondea(2)), QStringLiteral("A"), s.sUsuario, ahora, DondeCP(s)});
+             QVariant::fromValue(g.cargoPorTasacion.Redondea(2)),
+             g.logisticaInversa.isEmpty() ? QVariant() : QVariant(g.logisticaInversa), QStringLiteral("A"), s.sUsuario,
+             ahora, DondeCP(s)});
   t.Confirma();
 }
 
@@ -458,8 +460,12 @@ Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte) {
   } else if (tipoCartaPorte == QLatin1String("Maritimo")) {
     t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(PESONETO) FROM TEMP_CP2_M_MERCANCIADETALLEMERCANCIA") + clave, p);
   }
-  Registros r = c.Consulta(QStringLiteral("SELECT UNIDADPESO FROM TEMP_CP2_MERCANCIAS") + clave, p);
-  if (r.Siguiente()) t.unidadGuardada = r.Texto(QStringLiteral("UNIDADPESO"));
+  Registros r = c.Consulta(
+      QStringLiteral("SELECT UNIDADPESO, LOGISTICAINVERSARECOLECCIONDEVOLUCION FROM TEMP_CP2_MERCANCIAS") + clave, p);
+  if (r.Siguiente()) {
+    t.unidadGuardada = r.Texto(QStringLiteral("UNIDADPESO"));
+    t.logisticaInversa = r.Texto(QStringLiteral("LOGISTICAINVERSARECOLECCIONDEVOLUCION")).trimmed();
+  }
   return t;
 }
 

@@ -79,6 +79,7 @@ struct Guardado {
   int numTotalMercancias = 0;
   QStringList regimenesAduaneros;
   QString registroISTMO, ubicacionPoloOrigen, ubicacionPoloDestino;
+  QString logisticaInversa;  // "Sí" for a road move of reverse logistics, collection or return
 };
 // Replaces the capture's header and goods-header rows, in one transaction.
 void GuardaEncabezados(Sesion& s, int folio, const Guardado& g);
@@ -98,6 +99,7 @@ struct Totales {
   int numTotal = 0;
   Decimal pesoBruto, pesoNeto;
   std::optional<QString> unidadGuardada;  // UnidadPeso of the stored goods header
+  QString logisticaInversa;               // its LogisticaInversaRecoleccionDevolucion
 };
 Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte);
 

@@ -488,6 +488,10 @@ QWidget* frmComplementoCartaPorte::ConstruyeMercancias() {
   g->addWidget(TxtNumTotalMercancias, 2, 1);
   g->addWidget(EtiquetaCP(marco, QStringLiteral("Cargo Por Tasación:")), 2, 3);
   g->addWidget(TxtCargoPorTasacionMercancias, 2, 4);
+  // Road transport only: the goods move back to their sender (reverse logistics, collection or return).
+  ChkLogisticaInversa = new QCheckBox(QStringLiteral("Logística Inversa, Recolección o Devolución"), marco);
+  ChkLogisticaInversa->setObjectName(QStringLiteral("ChkLogisticaInversa"));
+  g->addWidget(ChkLogisticaInversa, 3, 0, 1, 3);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(4, 1);
   v->addWidget(marco);
@@ -729,6 +733,7 @@ void frmComplementoCartaPorte::UpdateHeadersMercancias() {
   TxtPesoNetoTotalMercancias->setValor(t.pesoNeto);
   if (CmbUnidadPesoMercancias->currentText().isEmpty() && t.unidadGuardada)
     CmbUnidadPesoMercancias->setEditText(*t.unidadGuardada);
+  if (t.unidadGuardada) ChkLogisticaInversa->setChecked(t.logisticaInversa == QStringLiteral("Sí"));
 }
 
 QString frmComplementoCartaPorte::SeccionElegida() const {
@@ -969,6 +974,8 @@ void frmComplementoCartaPorte::cmdGuardar_Click() {
   g.pesoNetoTotal = TxtPesoNetoTotalMercancias->Valor();
   g.numTotalMercancias = int(TxtNumTotalMercancias->Valor().ParteEntera());
   g.cargoPorTasacion = TxtCargoPorTasacionMercancias->Valor();
+  // The SAT takes it with road transport only.
+  if (TipoCartaPorte == QLatin1String("Federal") && ChkLogisticaInversa->isChecked()) g.logisticaInversa = QStringLiteral("Sí");
   if (istmo) {
     g.registroISTMO = CmbRegistroISTMO->currentText();
     g.ubicacionPoloOrigen = ObtenerClaveComboEspacio(*CmbUbicacionPoloOrigen);

@@ -9,6 +9,7 @@
 
 class CajaNumero;
 class ComboCaptura;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -133,6 +134,7 @@ public:
   CajaNumero* TxtPesoNetoTotalMercancias;
   CajaNumero* TxtNumTotalMercancias;
   CajaNumero* TxtCargoPorTasacionMercancias;
+  QCheckBox* ChkLogisticaInversa;
 
 protected:
   void closeEvent(QCloseEvent* e) override;
