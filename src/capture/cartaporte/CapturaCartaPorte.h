@@ -11,10 +11,9 @@ struct Sesion;
 // The Carta Porte rows of a document (3.1, and the 2.0 of older captures)
 // between its capture and its final tables. A capture lives in the TEMP_CP2_
 // twins under its temporary key: the login in QUIEN, the empty SERIE and the
-// temporary folio. The document save
-// moves it under the document's SERIE and FOLIO and copies it into the CP2_
-// tables; the clear after the issue drops the moved rows, the undo after a
-// preview gives them their temporary key back.
+// temporary folio. The document save moves it under the document's SERIE and
+// FOLIO and copies it into the CP2_ tables; the clear after the issue drops the
+// moved rows, the undo after a preview gives them their temporary key back.
 //
 // A temporary folio is held by one running program (a FOLIOS_TEMP reservation)
 // from its allocation until the capture is discarded or its document issued, so

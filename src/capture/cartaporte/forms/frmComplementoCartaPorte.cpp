@@ -975,7 +975,8 @@ void frmComplementoCartaPorte::cmdGuardar_Click() {
   g.numTotalMercancias = int(TxtNumTotalMercancias->Valor().ParteEntera());
   g.cargoPorTasacion = TxtCargoPorTasacionMercancias->Valor();
   // The SAT takes it with road transport only.
-  if (TipoCartaPorte == QLatin1String("Federal") && ChkLogisticaInversa->isChecked()) g.logisticaInversa = QStringLiteral("Sí");
+  if (TipoCartaPorte == QLatin1String("Federal") && ChkLogisticaInversa->isChecked())
+    g.logisticaInversa = QStringLiteral("Sí");
   if (istmo) {
     g.registroISTMO = CmbRegistroISTMO->currentText();
     g.ubicacionPoloOrigen = ObtenerClaveComboEspacio(*CmbUbicacionPoloOrigen);
