@@ -11,10 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTextStream>
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/DomicilioCP.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
@@ -52,10 +53,40 @@ inline void CargaCatalogos(Conexion& con) {
     }
     t.Confirma();
   }
-  for (const char* clave : {"10101500", "10101501"})
+  for (const char* clave : {"10101500", "10101501", "78101800"})
     if (con.Escalar("SELECT COUNT(*) FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = ?", {QString::fromLatin1(clave)})
             .toInt() == 0)
       con.Inserta("CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV"}, {QString::fromLatin1(clave)});
+  // The states, municipalities, localities and postal codes of the SAT (tests/data/catalogs/maestros)
+  // that the addresses of an issued document are checked against, those the database lacks.
+  for (const auto& [tabla, claves] : {std::pair{"CAT_ESTADOS", QStringList{"C_ESTADO", "C_PAIS"}},
+                                      std::pair{"CAT_MUNICIPIO", QStringList{"C_MUNICIPIO", "C_ESTADO"}},
+                                      std::pair{"CAT_LOCALIDAD", QStringList{"C_LOCALIDAD", "C_ESTADO"}},
+                                      std::pair{"CAT_CODIGOPOSTAL", QStringList{"C_CODIGOPOSTAL"}}}) {
+    QFile f(DatoPrueba(QStringLiteral("catalogs/maestros/%1.tsv").arg(QLatin1String(tabla))));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << tabla;
+    QTextStream s(&f);
+    s.setEncoding(QStringConverter::Utf8);
+    const QStringList columnas = s.readLine().split(u'\t');
+    QSet<QString> hay;
+    for (Registros r = con.Consulta(QStringLiteral("SELECT %1 FROM %2").arg(claves.join(u','), QLatin1String(tabla)));
+         r.Siguiente();) {
+      QStringList k;
+      for (int i = 0; i < claves.size(); ++i) k << r.Texto(i).trimmed();
+      hay.insert(k.join(u'|'));
+    }
+    Transaccion t(con);
+    while (!s.atEnd()) {
+      const QStringList valores = s.readLine().split(u'\t');
+      QStringList k;
+      for (const QString& c : claves) k << valores.value(columnas.indexOf(c));
+      if (hay.contains(k.join(u'|'))) continue;
+      QVariantList v;
+      for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+      con.Inserta(QLatin1String(tabla), columnas, v);
+    }
+    t.Confirma();
+  }
 }
 
 // Types a value into a control of the form by its name, as a user does.
@@ -71,17 +102,17 @@ inline void Pone(QWidget& f, const char* nombre, const QString& valor) {
 }
 
 template <typename D>
-void Abre(frmComplementoCartaPorte& f, Sesion& s, CartaPorte20::ListaCP lista, int partida,
+void Abre(frmComplementoCartaPorte& f, Sesion& s, CapturaCartaPorte::ListaCP lista, int partida,
           const std::function<void(D&)>& captura) {
   ASSERT_TRUE(AbreSubformaCP(f, s, lista, partida, [&](QDialog& d) { captura(static_cast<D&>(d)); }));
 }
 
-inline void Domicilio(DomicilioCP& d, const char* estado, const char* cp) {
+inline void Domicilio(DomicilioCP& d, const char* estado, const char* cp, const char* municipio) {
   d.CmbPaisDomicilio->setEditText(QStringLiteral("MEX"));
   d.TxtEstadoDomicilio->setText(QString::fromLatin1(estado));
   d.CodigoPostalDomicilio->setText(QString::fromLatin1(cp));
   d.TxtCalleDomicilio->setText(QStringLiteral("AV. PATRIA"));
-  d.TxtMunicipioDomicilio->setText(QStringLiteral("039"));
+  d.TxtMunicipioDomicilio->setText(QString::fromLatin1(municipio));
 }
 
 // On the open form: national federal trucking (vehicle, permit, insurance), an
@@ -109,7 +140,7 @@ inline void Medicamento(frmComplementoCartaPorteMercancia& m) {
 inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGrabados& mensajes, bool peligrosa = false,
                            const std::function<void(frmComplementoCartaPorteMercancia&, int)>& ajusta = {},
                            const std::function<void(frmComplementoCartaPorte&)>& encabezado = {}) {
-  using CartaPorte20::ListaCP;
+  using CapturaCartaPorte::ListaCP;
   f.CmbTrasporteInternacional->setCurrentIndex(1);
   if (encabezado) encabezado(f);
   if (peligrosa) {
@@ -138,8 +169,9 @@ inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGraba
     const char* distancia;
     const char* estado;
     const char* cp;
-  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "0", "JAL", "44100"},
-                     {1, "DE000001", "MCI7306249Y1", "250.5", "CMX", "06600"}};
+    const char* municipio;
+  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "0", "JAL", "44100", "039"},
+                     {1, "DE000001", "MCI7306249Y1", "250.5", "CMX", "06600", "015"}};
   for (const auto& u : ubicaciones)
     ASSERT_NO_FATAL_FAILURE(Abre<frmComplementoCartaPorteUbicacion>(
         f, s, ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& d) {
@@ -148,7 +180,7 @@ inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGraba
           d.TxtRFCRemitenteDestinatarios->setText(QString::fromLatin1(u.rfc));
           d.txtDistanciaRecorrida->setValor(Decimal::De(QString::fromLatin1(u.distancia)));
           d.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 1 + u.tipo));
-          Domicilio(*d.FrameDomicilio, u.estado, u.cp);
+          Domicilio(*d.FrameDomicilio, u.estado, u.cp, u.municipio);
           d.cmdAgregar->click();
           EXPECT_TRUE(d.Guardada()) << mensajes.Textos().join("|").toStdString();
         }));

@@ -1,6 +1,6 @@
 #pragma once
 #include "capture/EntornoCaptura.h"
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 
 // The capture fixtures plus the Carta Porte tables (final and scratch), the
 // document headers and the Carta Porte catalogs of tests/data/capture/cartaporte.
@@ -8,7 +8,7 @@ class EntornoCartaPorte : public EntornoCaptura {
 public:
   explicit EntornoCartaPorte(const QString& usuario = QStringLiteral("CAPTURA_A"))
       : EntornoCaptura(usuario, QStringLiteral("cartaporte"), [](Conexion& c) {
-          for (const QString& t : CartaPorte20::Tablas()) {
+          for (const QString& t : CapturaCartaPorte::Tablas()) {
             Crea(c, t);
             Crea(c, QStringLiteral("TEMP_") + t);
           }
@@ -48,7 +48,7 @@ public:
   // tables' moves and copies: no document the SAT schema would accept (a
   // document issued in a test captures through the forms: CapturaCartaPorte.h).
   static void CapturaCompleta(Conexion& c, const QString& quien, const QString& serie, int folio) {
-    for (const QString& t : CartaPorte20::Tablas()) {
+    for (const QString& t : CapturaCartaPorte::Tablas()) {
       QStringList cols;
       QVariantList vals;
       for (const QString& col : c.ColumnasDe(t))
@@ -63,7 +63,7 @@ public:
   // Rows of each scratch table under a key.
   QStringList CuentaPorTabla(const QString& prefijo, const QString& quien, const QString& serie, int folio) {
     QStringList r;
-    for (const QString& t : CartaPorte20::Tablas())
+    for (const QString& t : CapturaCartaPorte::Tablas())
       r << QString::number(Cuenta(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE QUIEN = ? AND SERIE = ? AND FOLIO = ?")
                                       .arg(prefijo, t),
                                   {quien, serie, folio}));
@@ -71,7 +71,7 @@ public:
   }
   static QStringList Repite(const QString& v) {
     QStringList r;
-    for (int i = 0; i < CartaPorte20::Tablas().size(); ++i) r << v;
+    for (int i = 0; i < CapturaCartaPorte::Tablas().size(); ++i) r << v;
     return r;
   }
 };

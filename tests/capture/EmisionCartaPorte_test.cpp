@@ -1,6 +1,8 @@
 // A Carta Porte document through the issue commands: the check of its stored
 // capture, the move inside the save's transaction, the clear after the issue
 // and the undo after a preview.
+#include <QRegularExpression>
+
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
 #include "capture/EmisionPrueba.h"
@@ -22,7 +24,7 @@ protected:
     f.TipoComprobante = QStringLiteral("I");
     f.fijaFolioTempCP = [&](int folioCP) { folio = folioCP; };
     f.lineasDocumento = [this] {
-      std::vector<CartaPorte20::LineaDocumento> lineas;
+      std::vector<CapturaCartaPorte::LineaDocumento> lineas;
       for (const LineaPartida& l : CapturaCP().partidas)
         lineas.push_back({l.descripcion, l.unidad, l.claveProdServ, l.claveUnidad, l.cantidad, l.importe});
       return lineas;
@@ -31,20 +33,20 @@ protected:
     ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(f, e.sesion, e.mensajes));
     ASSERT_GT(folio, 0);
     capturadas = Cuentas("TEMP_", "", folio);
-    EXPECT_EQ(capturadas.value(CartaPorte20::Tablas().indexOf("CP2_UBICACIONES")), "2");
+    EXPECT_EQ(capturadas.value(CapturaCartaPorte::Tablas().indexOf("CP2_UBICACIONES")), "2");
     e.mensajes.mensajes.clear();
   }
-  // The invoice, its line keyed as Carta Porte goods.
+  // The invoice, its line the road freight service it bills.
   CapturaDocumento CapturaCP() {
     CapturaDocumento c = Captura();
     c.textos["txtComplementos"] = "CARTA PORTE";
-    c.partidas[0].claveProdServ = "10101500";
+    c.partidas[0].claveProdServ = "78101800";
     c.folioTempCP = folio;
     return c;
   }
   QStringList Cuentas(const QString& prefijo, const QString& serie, int f) {
     QStringList r;
-    for (const QString& t : CartaPorte20::Tablas())
+    for (const QString& t : CapturaCartaPorte::Tablas())
       r << QString::number(e.con()
                                .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE SERIE = ? AND FOLIO = ?").arg(prefijo, t),
                                         {serie, f})
@@ -165,6 +167,66 @@ TEST_F(EmisionCartaPorte, LoQueElEsquemaRechazaNoGastaFolio) {
   ASSERT_TRUE(r.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(r.guardado.folio, 1);
   EXPECT_EQ(Cuentas("", "A", 1), capturadas);
+}
+
+// What the SAT refuses in a Carta Porte capture is refused at the issue with one
+// box naming each broken rule by its code: no folio is spent, nothing is stored,
+// the capture stays for the person to mend; mended, the issue takes folio 1.
+TEST_F(EmisionCartaPorte, LoQueElSatRechazaNoGastaFolio) {
+  const QString si = QStringLiteral("Sí");
+  const struct {
+    const char* caso;
+    const char* cambia;
+    const char* deshace;
+    QVariant valor;
+    QStringList codigos;
+  } casos[] = {
+      {"autotransporte sin operador", "UPDATE TEMP_CP2_FT_TIPOSFIGURA SET TIPOFIGURA = '04', NUMLICENCIA = ? WHERE FOLIO = ?",
+       "UPDATE TEMP_CP2_FT_TIPOSFIGURA SET TIPOFIGURA = '01', NUMLICENCIA = 'LIC-0001' WHERE FOLIO = ?", QString(),
+       {"CP194"}},
+      {"municipio de otro estado en la Ciudad de México",
+       "UPDATE TEMP_CP2_U_UBICACIONESDOMICILIO SET MUNICIPIO = ? WHERE ESTADO = 'CMX' AND FOLIO = ?",
+       "UPDATE TEMP_CP2_U_UBICACIONESDOMICILIO SET MUNICIPIO = '015' WHERE ESTADO = 'CMX' AND FOLIO = ?",
+       QStringLiteral("039"), {"CP145", "CP147"}},
+      {"transporte internacional sin país, entrada ni vía", "UPDATE TEMP_CP2_CARTAPORTE SET TRANSPINTERNAC = ? WHERE FOLIO = ?",
+       "UPDATE TEMP_CP2_CARTAPORTE SET TRANSPINTERNAC = 'No' WHERE FOLIO = ?", si, {"CP116", "CP119", "CP121", "CP123", "CP170"}},
+      {"clave siempre peligrosa declarada no peligrosa",
+       "UPDATE TEMP_CP2_M_MERCANCIA SET BIENESTRANSP = '12352104', MATERIALPELIGROSO = ? WHERE PARTIDAMERCANCIA = 2 AND "
+       "FOLIO = ?",
+       "UPDATE TEMP_CP2_M_MERCANCIA SET BIENESTRANSP = '10101501', MATERIALPELIGROSO = NULL WHERE PARTIDAMERCANCIA = 2 "
+       "AND FOLIO = ?",
+       QStringLiteral("No"), {"CP155"}},
+  };
+  // The mark of 12352104 (ethyl alcohol) the Carta Porte tests use.
+  if (e.con().Escalar("SELECT COUNT(*) FROM CAT_CLAVEPRODSERVCP_CP WHERE C_PRODUCTO = '12352104'").toInt() == 0)
+    e.con().Inserta("CAT_CLAVEPRODSERVCP_CP", {"C_PRODUCTO"}, {QStringLiteral("12352104")});
+  e.con().Ejecuta("UPDATE CAT_CLAVEPRODSERVCP_CP SET M_PELIGROSO = '1' WHERE C_PRODUCTO = '12352104'");
+  static const QRegularExpression codigo(QStringLiteral("• (CP\\d{3}): "));
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    e.con().Ejecuta(QString::fromUtf8(k.cambia), {k.valor, folio});
+    e.mensajes.mensajes.clear();
+    CapturaDocumento c = CapturaCP();
+    EstadoCampos estado;
+    EXPECT_FALSE(GeneraDocumento(e.sesion, c, ganchos, estado).guardado.guardado);
+    const QStringList textos = e.mensajes.Textos();
+    ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+    QStringList codigos;
+    for (auto m = codigo.globalMatch(textos.front()); m.hasNext();) codigos << m.next().captured(1);
+    codigos.removeDuplicates();
+    EXPECT_EQ(codigos, k.codigos) << textos.front().toStdString();
+    EXPECT_TRUE(textos.front().startsWith(QStringLiteral("El SAT rechazaría"))) << textos.front().toStdString();
+    EXPECT_EQ(Cuenta("FACTURAS"), 0);
+    EXPECT_EQ(Cuenta("DATOSELECTRONICA"), 0);
+    EXPECT_EQ(Cuentas("", "A", 1), EntornoCartaPorte::Repite("0"));
+    EXPECT_EQ(Cuentas("TEMP_", "", folio), capturadas);
+    e.con().Ejecuta(QString::fromUtf8(k.deshace), {folio});
+  }
+  CapturaDocumento mendada = CapturaCP();
+  EstadoCampos estado;
+  const ResultadoComando r = GeneraDocumento(e.sesion, mendada, ganchos, estado);
+  ASSERT_TRUE(r.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(r.guardado.folio, 1);
 }
 
 }  // namespace

@@ -159,14 +159,14 @@ protected:
 
   // One line with IVA 16% (or exempt) through the line-item dialog, as a user adds it.
   void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio, const char* unidad = "E48",
-                   bool exento = false) {
+                   bool exento = false, const char* clave = "01010101") {
     forma->cmdAgregar->click();
     frmDetFactura* d = partidas->Dialogo();
     ASSERT_NE(d, nullptr);
     d->txtDescripcion->setPlainText(descripcion);
     d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
     d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
-    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveProdServ->setText(QString::fromLatin1(clave));
     d->txtClaveUnidad->setText(QString::fromLatin1(unidad));
     EligeConClic(d->txtTipoImpuesto, "Traslado");
     d->txtImpuesto->setEditText("IVA");
@@ -178,7 +178,8 @@ protected:
   }
 
   // One line without taxes (ObjetoImp 01) through the line-item dialog.
-  void AgregaLineaSinImpuestos(const QString& articulo, const char* cantidad, const char* precio) {
+  void AgregaLineaSinImpuestos(const QString& articulo, const char* cantidad, const char* precio,
+                               const char* clave = "01010101") {
     forma->cmdAgregar->click();
     frmDetFactura* d = partidas->Dialogo();
     ASSERT_NE(d, nullptr);
@@ -186,7 +187,7 @@ protected:
     d->txtDescripcion->setPlainText(articulo);
     d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
     d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
-    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveProdServ->setText(QString::fromLatin1(clave));
     d->txtClaveUnidad->setText("H87");
     SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
     d->cmdAceptar->click();
@@ -963,13 +964,19 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   PacFalso pac;
   TimbraConPacFalso(pac);
-  CapturaEncabezado("MCI7306249Y1", "1", "TR", "Traslado");
+  // A transfer of one's own goods: the issuer receives it, without effects, in no currency.
+  CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
   Elige(forma->txtTipoDeComprobante, "T - Traslado");
-  AgregaLineaSinImpuestos("TARIMA DE MADERA", "1", "10");
-  AgregaLineaSinImpuestos("CAJA DE CARTON", "3", "5");
+  Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
+  Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
+  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
+  Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  // Goods whose keys c_ClaveProdServCP marks never hazardous ("0"), prefilled as the goods.
+  AgregaLineaSinImpuestos("GANADO EN PIE", "1", "10", "10101500");
+  AgregaLineaSinImpuestos("BECERROS", "3", "5", "10101501");
   auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
   ASSERT_TRUE(cp);
-  EXPECT_EQ(cp->Grid(CartaPorte20::ListaCP::Mercancias)->rowCount(), 2);
+  EXPECT_EQ(cp->Grid(CapturaCartaPorte::ListaCP::Mercancias)->rowCount(), 2);
   ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes, true));
   EXPECT_GT(forma->FolioTempCP, 0);
 
@@ -993,7 +1000,7 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   EXPECT_TRUE(TextoPdf(pdf, 2).simplified().startsWith(QStringLiteral("TRASLADO SERIE - FOLIO: TR 1 "))) << TextoPdf(pdf, 2).toStdString();
   GuardaArtefacto(PngPagina(pdf, 2), QStringLiteral("carta-porte-31-TR-p2.png"));
 
-  for (const QString& t : CartaPorte20::Tablas())
+  for (const QString& t : CapturaCartaPorte::Tablas())
     EXPECT_EQ(e.con().Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_%1 WHERE QUIEN = 'ADMIN'").arg(t)).toInt(), 0)
         << t.toStdString();
   const std::pair<const char*, int> filas[] = {{"CP2_CARTAPORTE", 1}, {"CP2_UBICACIONES", 2},
@@ -1005,13 +1012,57 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
         << tabla;
 }
 
+// A transfer of hazardous goods whose environmental insurer is emptied after the
+// complement was saved, the transport section saved again without it: "Generar"
+// refuses it with one box naming CP182, spends no folio and stores nothing; with
+// the insurer typed back and saved, the same transfer is issued as folio 1.
+TEST_F(EmisionFacturarPrueba, TrasladoPeligrosoSinAseguradoraNoGastaFolio) {
+  ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
+  Elige(forma->txtTipoDeComprobante, "T - Traslado");
+  Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
+  Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
+  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
+  Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  AgregaLineaSinImpuestos("GANADO EN PIE", "1", "10", "10101500");
+  AgregaLineaSinImpuestos("ALCOHOL ETILICO", "3", "5", "10101501");
+  auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
+  ASSERT_TRUE(cp);
+  ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes, true));
+  const auto seguro = [&](const QString& aseguradora, const QString& poliza) {
+    capturacp::Pone(*cp, "txtAseguraMedAmbiente", aseguradora);
+    capturacp::Pone(*cp, "txtPolizaMedAmbiente", poliza);
+    e.mensajes.mensajes.clear();
+    cp->CmdGuardarTipoDeTransporte_Click();
+  };
+  seguro(QString(), QString());
+  const qint64 folioSerie = e.con().Escalar("SELECT COUNT(*) FROM TRASLADOS").toLongLong();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos.front().contains(QStringLiteral("• CP182: "))) << textos.front().toStdString();
+  EXPECT_FALSE(textos.front().contains(QStringLiteral("GENERADA")));
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TRASLADOS").toLongLong(), folioSerie);
+  EXPECT_EQ(Cuenta("DATOSELECTRONICA", "TR"), 0);
+  EXPECT_EQ(Cuenta("CP2_CARTAPORTE", "TR"), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
+  seguro(QStringLiteral("SEGUROS ECOLOGICOS"), QStringLiteral("MA-7788"));
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Traslado 1 GENERADA EXITOSAMENTE"))
+      << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+}
+
 void EmisionFacturarPrueba::EmiteFacturaConCartaPorte(
     PacFalso& pac, const std::function<void(frmComplementoCartaPorteMercancia&, int)>& ajusta,
     const std::function<void(frmComplementoCartaPorte&)>& encabezado) {
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   TimbraConPacFalso(pac);
   CapturaEncabezado("MCI7306249Y1");
-  AgregaLinea(QStringLiteral("FLETE TERRESTRE"), "1", "1000");
+  AgregaLinea(QStringLiteral("FLETE TERRESTRE"), "1", "1000", "E48", false, "78101800");
   auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
   ASSERT_TRUE(cp);
   ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(*cp, e.sesion, e.mensajes, false, ajusta, encabezado));
@@ -1077,6 +1128,23 @@ TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeMedicamento) {
 // complement form, and on the first good a pedimento with the importer's RFC
 // and a customs document of another type; issued, the stamped file passes the
 // schemas, the SAT's string and the seal, and carries them as captured.
+// Reverse logistics, checked in the goods header of a road transport, is stored
+// with the document and written on the goods element.
+TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeLogisticaInversa) {
+  PacFalso pac;
+  ASSERT_NO_FATAL_FAILURE(EmiteFacturaConCartaPorte(pac, {}, [](frmComplementoCartaPorte& f) {
+    ASSERT_NE(f.findChild<QCheckBox*>(QStringLiteral("ChkLogisticaInversa")), nullptr);
+    f.ChkLogisticaInversa->setChecked(true);
+  }));
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(e.sesion.sCarpetaDatos + "/A1.xml"));
+  const NodoXml m = xml.ElementosPorNombre(QStringLiteral("cartaporte31:Mercancias")).front();
+  EXPECT_EQ(m.Atributo("LogisticaInversaRecoleccionDevolucion"), QStringLiteral("Sí"));
+  EXPECT_EQ(e.con().Escalar("SELECT LOGISTICAINVERSARECOLECCIONDEVOLUCION FROM CP2_MERCANCIAS WHERE SERIE = 'A' AND FOLIO = 1")
+                .toString(),
+            QStringLiteral("Sí"));
+}
+
 TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeImportacion) {
   PacFalso pac;
   const int anio = QDate::currentDate().year();
@@ -1087,7 +1155,13 @@ TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeImportacion) {
       [&](frmComplementoCartaPorteMercancia& m, int i) {
         m.CmbFraccionArancelaria->setEditText(QStringLiteral("0101210100"));
         SeleccionaItemPorClaveEspacio(*m.CmbTipoMateria, QStringLiteral("01"));
-        if (i != 1) return;
+        // Every good of an import carries its customs documents.
+        if (i != 1) {
+          SeleccionaItemPorClaveEspacio(*m.CmbTipoDocumento, QStringLiteral("07"));
+          m.TxtIdentDocAduanero->setText(QStringLiteral("IMMEX-2026-000782"));
+          m.BotonAgregar(frmComplementoCartaPorteMercancia::Hija::Documentos)->click();
+          return;
+        }
         SeleccionaItemPorClaveEspacio(*m.CmbTipoDocumento, QStringLiteral("01"));
         m.txtAduana->setCurrentIndex(1);
         m.txtPatente->setCurrentIndex(2);
@@ -1123,7 +1197,8 @@ TEST_F(EmisionFacturarPrueba, FacturaConCartaPorteDeImportacion) {
     documentos << QStringList{d.Padre().Atributo("BienesTransp"), d.Atributo("TipoDocumento"), d.Atributo("NumPedimento"),
                               d.Atributo("RFCImpo"), d.Atributo("IdentDocAduanero")}
                       .join("|");
-  EXPECT_EQ(documentos, (QStringList{"10101500|01|" + pedimento + "|EKU9003173C9|", "10101500|07|||IMMEX-2026-000781"}));
+  EXPECT_EQ(documentos, (QStringList{"10101500|01|" + pedimento + "|EKU9003173C9|", "10101500|07|||IMMEX-2026-000781",
+                                     "10101501|07|||IMMEX-2026-000782"}));
 }
 
 // A new installation's catalogs replaced by the SAT's CFDI catalog sheets as

@@ -26,7 +26,7 @@
 
 namespace {
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 const QString kA = QStringLiteral("CAPTURA_A");
 
@@ -37,7 +37,7 @@ struct Forma : EntornoCartaPorte {
   }
   frmComplementoCartaPorte forma;
   int folioTempCP = -1;
-  std::vector<CartaPorte20::LineaDocumento> lineas;
+  std::vector<CapturaCartaPorte::LineaDocumento> lineas;
 };
 
 QStringList Columna(const QTableWidget& g, int col) {

@@ -25,7 +25,7 @@
 
 namespace {
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 const QString kA = QStringLiteral("CAPTURA_A");
 
@@ -360,7 +360,7 @@ void Resto(Captura& c, const char* bienes = "10101500") {
          {1, bienes, "Ganado vivo", 10, "H87", "Pieza", 1500, "No", "", 0});
   c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA", "RFCFIGURA", "NUMLICENCIA", "NOMBREFIGURA"},
          {1, "01", "VAAM130719H60", "a234567890", "OPERADOR UNO"});
-  c.forma.RefrescaCartaPorte20();
+  c.forma.RefrescaCartaPorte();
   Pone(c.forma, "CmbUnidadPesoMercancias", "KGM");
 }
 
@@ -443,9 +443,15 @@ TEST(ValidaCartaPorte, ReglasEnOrdenConSuMarcaYPestana) {
        [&] { Pone(c.forma, "txtPolizaMedAmbiente", "MA-77"); }},
       {"El campo \"Unidad Peso\" de mercancías es requerido.", "CmbUnidadPesoMercancias", false,
        [&] { Pone(c.forma, "CmbUnidadPesoMercancias", "KGM"); }},
+      // Road transport asks for its operator (01), not any figure.
       {"Se deben ingresar al menos un Tipo Figura con clave 01 de Opereadores", nullptr, false,
        [&] {
-         c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA"}, {1, "01"});
+         c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA"}, {1, "04"});
+         c.forma.LlenarGridTiposFigura();
+       }},
+      {"Se deben ingresar al menos un Tipo Figura con clave 01 de Opereadores", nullptr, false,
+       [&] {
+         c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA"}, {2, "01"});
          c.forma.LlenarGridTiposFigura();
        }},
       {"Se deben registrar al menos 2 Ubicaciones de la sección \"Ubicaciones\"", nullptr, false,
@@ -466,14 +472,14 @@ TEST(ValidaCartaPorte, ReglasEnOrdenConSuMarcaYPestana) {
     EXPECT_EQ(c.forma.TabTipoDeTransporte->currentIndex(), r.federal ? 1 : 0) << r.mensaje.toStdString();
     if (r.marca) EXPECT_TRUE(Marcado(W(c.forma, r.marca))) << r.marca;
     EXPECT_EQ(c.folioTempCP, 0);
-    EXPECT_FALSE(CartaPorte20::CapturaGuardada(c.sesion, c.forma.FOLIOCP));
+    EXPECT_FALSE(CapturaCartaPorte::CapturaGuardada(c.sesion, c.forma.FOLIOCP));
     c.mensajes.mensajes.clear();
     r.arregla();
   }
   c.forma.cmdGuardar_Click();
   EXPECT_EQ(c.mensajes.Textos(), QStringList{});
   EXPECT_EQ(c.folioTempCP, c.forma.FOLIOCP);
-  EXPECT_TRUE(CartaPorte20::CapturaGuardada(c.sesion, c.forma.FOLIOCP));
+  EXPECT_TRUE(CapturaCartaPorte::CapturaGuardada(c.sesion, c.forma.FOLIOCP));
 }
 
 TEST(ValidaCartaPorte, DistanciaPesoYDosUbicacionesPorTipo) {
@@ -504,10 +510,10 @@ TEST(ValidaCartaPorte, DistanciaPesoYDosUbicacionesPorTipo) {
     c.con->Ejecuta("UPDATE TEMP_CP2_M_MERCANCIA SET PESOENKG = ?", {k.peso ? k.peso : 1});
     c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
     c.forma.TipoCartaPorte = QString::fromLatin1(k.tipo);
-    c.forma.RefrescaCartaPorte20();
+    c.forma.RefrescaCartaPorte();
     if (k.peso == 0) c.forma.TxtPesoBrutoTotalMercancias->setValor(Decimal());
     c.forma.TxtTotalDistanciaRecorrida->setValor(Decimal::De("120.5"));
-    EXPECT_EQ(ValidaCartaPorte20(c.forma), k.mensaje == nullptr) << k.tipo << k.ubicaciones;
+    EXPECT_EQ(ValidaCartaPorte(c.forma), k.mensaje == nullptr) << k.tipo << k.ubicaciones;
     EXPECT_EQ(c.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{}) << k.tipo;
     EXPECT_EQ(c.forma.TxtTotalDistanciaRecorrida->Valor().TextoMinimo(), QString::fromLatin1(k.distancia)) << k.tipo;
   }
@@ -569,7 +575,7 @@ TEST(SeccionesTransporte, GuardadaYReabiertaVuelveCompleta) {
     Resto(c);
     c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
     if (s.filas) s.filas(c);
-    c.forma.RefrescaCartaPorte20();
+    c.forma.RefrescaCartaPorte();
     (c.forma.*s.opcion)->click();
     for (const auto& [n, v] : s.valores) Pone(c.forma, n, QString::fromUtf8(v));
     QStringList antes;
@@ -672,16 +678,16 @@ TEST(ValidaCartaPorte, RfcDelImportadorSoloEnUnaImportacion) {
   c.forma.LLenarGridMercancias();
   c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
   c.forma.TipoCartaPorte = QStringLiteral("Maritimo");
-  c.forma.RefrescaCartaPorte20();
+  c.forma.RefrescaCartaPorte();
   c.mensajes.mensajes.clear();
-  EXPECT_FALSE(ValidaCartaPorte20(c.forma));
+  EXPECT_FALSE(ValidaCartaPorte(c.forma));
   EXPECT_EQ(c.mensajes.Textos(),
             QStringList{QString::fromUtf8("El Pedimento de la partida 1 de la Pestaña Mercancias lleva \"RFC Importador\", que "
                                           "solo se captura en una importación (Transporte Internacional \"Sí\" y Entrada de "
                                           "Mercancías); quítelo en su pestaña \"Documentación Aduanera\".")});
   c.con->Ejecuta("UPDATE TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA SET RFCIMPO = ''");
   c.mensajes.mensajes.clear();
-  EXPECT_TRUE(ValidaCartaPorte20(c.forma)) << c.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(ValidaCartaPorte(c.forma)) << c.mensajes.Textos().join("|").toStdString();
 }
 
 TEST(ValidaCartaPorte, MercanciaPrellenadaYRechazadaNombraLoQueLeFalta) {
@@ -710,7 +716,7 @@ TEST(ValidaCartaPorte, MercanciaPrellenadaYRechazadaNombraLoQueLeFalta) {
     c.forma.LLenarGridMercancias();
     c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
     c.forma.TipoCartaPorte = QStringLiteral("Maritimo");
-    c.forma.RefrescaCartaPorte20();
+    c.forma.RefrescaCartaPorte();
     c.forma.TxtTotalDistanciaRecorrida->setValor(Decimal::De("120.5"));
     c.mensajes.mensajes.clear();
     ASSERT_TRUE(AbreSubformaCP(c.forma, c.sesion, ListaCP::Mercancias, 1, [&](QDialog& d) {
@@ -722,7 +728,7 @@ TEST(ValidaCartaPorte, MercanciaPrellenadaYRechazadaNombraLoQueLeFalta) {
     }));
     EXPECT_EQ(c.mensajes.Textos(), QStringList{QString::fromUtf8(k.subforma)});
     c.mensajes.mensajes.clear();
-    EXPECT_EQ(ValidaCartaPorte20(c.forma), !*k.mensaje);
+    EXPECT_EQ(ValidaCartaPorte(c.forma), !*k.mensaje);
     EXPECT_EQ(c.mensajes.Textos(), *k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
   }
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 using Hija = frmComplementoCartaPorteMercancia::Hija;
 using SubformaCP::Marcado;
 
@@ -464,6 +464,12 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
        "CmbClaveUnidad", false},
       {"clave de unidad vacía", "Federal", 1, 0, [](auto& m) { m.CmbClaveUnidad->setEditText(""); },
        "El campo \"Clave Unidad\" es requerido.", "CmbClaveUnidad", false},
+      // A key marked "1" is hazardous whatever the choice says.
+      {"siempre peligroso respondido No", "Federal", 1, 0,
+       [](auto& m) { m.CmbBienesTransp->setEditText("10101501"); m.CmbMaterialPeligroso->setCurrentIndex(2); },
+       "El campo \"Material Peligroso\" debe ser \"Sí\": el catálogo c_ClaveProdServCP marca la clave de Bienes Transp "
+       "como material peligroso siempre",
+       "CmbMaterialPeligroso", false},
       {"peligroso sin respuesta", "Federal", 1, 0,
        [](auto& m) { m.CmbBienesTransp->setEditText("10101501"); m.CmbMaterialPeligroso->setCurrentIndex(0); },
        "El campo \"Material Peligroso\" es requerido ya que el valor de Bienes Transp se considera Material Peligroso",
@@ -793,7 +799,14 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
     // A product marked "0,1" may be hazardous; one marked "0" empties the hazard data.
     m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
     EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), kSi);
+    EXPECT_TRUE(m.CmbMaterialPeligroso->isEnabled());
     EXPECT_TRUE(m.CmbClaveMaterialPeligroso->isEnabled());
+    // One marked "1" is hazardous: the choice is "Sí" and cannot be changed.
+    m.CmbBienesTransp->setEditText(QStringLiteral("10101501"));
+    EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), kSi);
+    EXPECT_FALSE(m.CmbMaterialPeligroso->isEnabled());
+    EXPECT_TRUE(m.CmbClaveMaterialPeligroso->isEnabled());
+    m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
     EXPECT_EQ(m.VMPeligroso, 1);
     m.CmbClaveMaterialPeligroso->setEditText(QStringLiteral("0004"));
     m.CmbEmbalaje->setEditText(QStringLiteral("1A1"));
@@ -1088,15 +1101,30 @@ TEST(FiguraCP, CadaChequeo) {
          f.CmbResidenciaFiscalFigura->setEditText("EUA");
        },
        "El valor \"EUA\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
-      {"notificado sin licencia", [&](auto& f) { tipo(f, "04"); f.TxtNumeroLicenciaFigura->clear(); },
+      {"operador sin licencia", [](auto& f) { f.TxtNumeroLicenciaFigura->clear(); },
        "El campo \"Número Licencia\" es requerido. ", "TxtNumeroLicenciaFigura"},
+      // The SAT takes the licence on the operator only.
+      {"notificado sin licencia", [&](auto& f) { tipo(f, "04"); f.TxtNumeroLicenciaFigura->clear(); }, nullptr, nullptr},
+      // A licence left from before the type changed (a row loaded, a box typed while it was open).
+      {"notificado con licencia", [&](auto& f) { tipo(f, "04"); f.TxtNumeroLicenciaFigura->setText("LIC-1"); },
+       "El campo \"Número Licencia\" solo se captura en la figura 01 (Operador): déjelo vacío. ", "TxtNumeroLicenciaFigura"},
+      {"propietario con licencia",
+       [&](auto& f) {
+         tipo(f, "02");
+         EXPECT_FALSE(f.TxtNumeroLicenciaFigura->isEnabled());
+         f.TxtNumeroLicenciaFigura->setText("LIC-1");
+         f.cmbPartesFigura->setCurrentIndex(2);
+         f.cmdAgregarPartesFigura_Click();
+       },
+       "El campo \"Número Licencia\" solo se captura en la figura 01 (Operador): déjelo vacío. ", "TxtNumeroLicenciaFigura"},
       {"sin nombre, que 3.1 pide", [](auto& f) { f.txtNombreFigura->setText("   "); },
        "El campo \"Nombre Figura\" es requerido. ", "txtNombreFigura"},
-      {"propietario sin partes", [&](auto& f) { tipo(f, "02"); },
+      {"propietario sin partes", [&](auto& f) { tipo(f, "02"); f.TxtNumeroLicenciaFigura->clear(); },
        "Sí Tipo Figura es Igual a Propietario o Arrendatario, Debe Ingresar Partes Figura. ", nullptr},
       {"propietario sin país",
        [&](auto& f) {
          tipo(f, "02");
+         f.TxtNumeroLicenciaFigura->clear();
          f.cmbPartesFigura->setCurrentIndex(2);
          f.cmdAgregarPartesFigura_Click();
        },
@@ -1180,7 +1208,8 @@ TEST(FiguraCP, PartesDomicilioYCancelar) {
     SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QStringLiteral("02"));
     EXPECT_TRUE(f.frmPartesFigura->isEnabled());
     f.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
-    f.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-2"));
+    // A licence is the operator's only: the owner's box is closed.
+    EXPECT_FALSE(f.TxtNumeroLicenciaFigura->isEnabled());
     if (f.txtNombreFigura->text().isEmpty()) f.txtNombreFigura->setText(QStringLiteral("PROPIETARIO SA"));
     // Parts: 1 and 2, delete 1, the next is 3; modify 2 keeps its number.
     f.cmdAgregarPartesFigura_Click();
@@ -1221,7 +1250,10 @@ TEST(FiguraCP, PartesDomicilioYCancelar) {
     EXPECT_EQ(f.Domicilio->CodigoPostalDomicilio->text(), QStringLiteral("44100"));
     EXPECT_EQ(f.Domicilio->TxtMunicipioDomicilio->text(), QStringLiteral("039"));
     SeleccionaItemPorClaveEspacio(*f.cmbTiposFigura, QStringLiteral("01"));
+    EXPECT_TRUE(f.TxtNumeroLicenciaFigura->isEnabled());
+    f.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-2"));
     f.cmdAgregar_Click();
+    EXPECT_TRUE(f.Guardada()) << c.mensajes.Textos().join("|").toStdString();
   });
   EXPECT_EQ(c.Filas("TEMP_CP2_FT_TF_PARTESTRANSPORTEDOMICILIO"), 0);
   EXPECT_EQ(c.Filas("TEMP_CP2_FT_TF_PARTESTRANSPORTE"), 2);

@@ -28,7 +28,7 @@
 
 namespace {
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 const QString kA = QStringLiteral("CAPTURA_A");
 
@@ -454,7 +454,7 @@ TEST(SubformasTransporte, CapturaFerroviariaYMaritimaValidaContraElEsquema) {
            {1, "10101500", "Ganado vivo", 10, "H87", "Pieza", 1500, "No", 0});
     c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA", "RFCFIGURA", "NUMLICENCIA", "NOMBREFIGURA"},
            {1, "01", "VAAM130719H60", "a234567890", "OPERADOR UNO"});
-    c.forma.RefrescaCartaPorte20();
+    c.forma.RefrescaCartaPorte();
     if (tren) {
       c.forma.OptTrasporteFerroviario->click();
       Elige(c.forma.CmbTipoDeServicio, "TS02");
@@ -526,7 +526,7 @@ TEST(SubformasTransporte, CapturaFerroviariaYMaritimaValidaContraElEsquema) {
     ASSERT_EQ(c.mensajes.Textos(), QStringList{}) << tipo;
     ASSERT_EQ(c.folioTempCP, c.forma.FOLIOCP);
 
-    CartaPorte20::GuardaCartaPorte20(c.sesion, "T", 7, c.folioTempCP);
+    CapturaCartaPorte::GuardaCartaPorte(c.sesion, "T", 7, c.folioTempCP);
     QString error;
     const QString xml = GeneraNodoCartaPorte31(*c.con, "T", 7, "CPorte3.1", "T", &error);
     ASSERT_EQ(error, QString());

@@ -11,8 +11,9 @@ inline void CpA10(Conexion& c, const char* tabla, Columnas columnas) {
 }
 
 // An address row of a Carta Porte table of document A 10 under its key.
-inline void DomicilioA10(Conexion& c, const char* tabla, Columnas clave, const char* estado, const char* cp) {
-  clave.insert(clave.end(), {{"Calle", "Av. Juárez"}, {"NumeroExterior", "120"}, {"Municipio", "039"},
+inline void DomicilioA10(Conexion& c, const char* tabla, Columnas clave, const char* estado, const char* cp,
+                         const char* municipio = "039") {
+  clave.insert(clave.end(), {{"Calle", "Av. Juárez"}, {"NumeroExterior", "120"}, {"Municipio", municipio},
                              {"Estado", estado}, {"Pais", "MEX"}, {"CodigoPostal", cp}});
   CpA10(c, tabla, clave);
 }
@@ -23,7 +24,8 @@ inline CasoDocumento DocumentoCartaPorte(bool traslado) {
   return {"traslado",
           [](Conexion& c) {
             c.Ejecuta("UPDATE TRASLADOS SET TipoDeComprobante = 'T', RFC = 'EKU9003173C9', "
-                      "NOMBRE = 'ESCUELA KEMPER URGATE', CP = '42501', UsoCFDI = 'S01'");
+                      "NOMBRE = 'ESCUELA KEMPER URGATE', CP = '42501', UsoCFDI = 'S01', "
+                      "MONEDA = 'XXX', TIPOCAMBIO = NULL");
             c.Ejecuta("UPDATE DETTRASLADOS SET OBJETOIMP = '01'");
           },
           "Traslados", "TRASLADOS", "DETTRASLADOS", {}, {}};

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <QRegularExpression>
 #include <functional>
+#include <tuple>
 
 #include "AyudaCartaPorte.h"
 #include "AyudaCfdi.h"
+#include "catalogs/CatalogosPrueba.h"
 #include "PacFalso.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/XmlCfdi40.h"
@@ -35,6 +37,11 @@ void Catalogos(Conexion& c) {
   Fila(c, "CAT_CONFIGAUTOTRANSPORTE_CP", {{"C_NOMENCLATURA", "C2"}, {"REMOLQUE", "0"}});
   Fila(c, "CAT_CONFIGAUTOTRANSPORTE_CP", {{"C_NOMENCLATURA", "T3S2"}, {"REMOLQUE", "1"}});
   Fila(c, "CAT_TIPOSERVICIOS_CP", {{"CLAVE", "TS02"}, {"DESCRIPCION", "Carros Ferroviarios intermodal"}, {"CONTENEDOR", "1"}});
+  // The states, municipalities, localities and postal codes the addresses are checked against,
+  // the ports of the maritime cases and the transport-service key an income bills.
+  for (const char* t : {"CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD", "CAT_CODIGOPOSTAL"}) CargaCatalogo(c, QString::fromLatin1(t));
+  Fila(c, "CAT_ESTACIONES_CP", {{"C_TRANSPORTE", "02"}, {"C_IDENTIFICACION", "PM001"}, {"DESCRIPCION", "Rosarito"}});
+  Fila(c, "CAT_CLAVEPRODSERV", {{"C_CLAVEPRODSERV", "78101800"}});
 }
 
 // Road transport: one origin, one destination, two goods (the second a
@@ -53,7 +60,7 @@ void CartaPorteBase(Conexion& c, const QString& encabezado) {
                             {"RFCRemitenteDestinatario", "URE180429TM6"},
                             {"NombreRemitenteDestinatario", "UNIVERSIDAD ROBOTICA ESPAÑOLA"},
                             {"FechaHoraSalidaLlegada", F("2026-03-03T18:30:00")}, {"DistanciaRecorrida", D("120.50")}});
-  DomicilioA10(c, "CP2_U_UbicacionesDomicilio", {{"PartidaUbic", 2}, {"PartidaUbicDomic", 1}}, "TAB", "86991");
+  DomicilioA10(c, "CP2_U_UbicacionesDomicilio", {{"PartidaUbic", 2}, {"PartidaUbicDomic", 1}}, "TAB", "86900", "017");
   CpA10(c, "CP2_Mercancias", {{"PesoBrutoTotal", D("1520.000")}, {"UnidadPeso", "KGM"}, {"NumTotalMercancias", 2}});
   CpA10(c, "CP2_M_Mercancia", {{"PartidaMercancia", 1}, {"BienesTransp", "10101500"}, {"Descripcion", "Ganado vivo"},
                             {"Cantidad", D("10")}, {"ClaveUnidad", "H87"}, {"Unidad", "Pieza"},
@@ -166,24 +173,33 @@ const std::vector<CasoCartaPorte31>& Casos() {
        {"|B01|ABC1234|IMO1234567|2015|LA ESPERANZA|MEX|1234.500|CGS|12.30|4.20|AGENCIA NAVIERA|ANC001/2023|PTN-2026-01|"
         "CM001|ABCU1234567|PRE-01|CM002"},
        {"ITC-1", "NumCertITC", "Autotransporte"}},
-      // Inside the Isthmus poles, on a ferry: a container without registration
-      // (optional in 3.1) carried with the truck (its Carta Porte, plate and
-      // certification) and its two trailers.
+      // Inside the Isthmus poles, on a ferry (c_ContenedorMaritimo CM011): a container
+      // without registration or seal carried with the truck (its Carta Porte, plate and
+      // certification) and its two trailers; the goods' maritime detail gives the
+      // weights, the vessel is Mexican, and the income bills a transport service.
       {"maritimo_ferri_istmo", false,
        [](Conexion& c) {
          Maritimo(c);
+         c.Ejecuta("UPDATE CP2_M_TransporteMaritimo SET PermisoTempNavegacion = NULL");
          c.Ejecuta("UPDATE CP2_CartaPorte SET RegistroISTMO = ?, UbicacionPoloOrigen = '01', UbicacionPoloDestino = '05'",
                    {QStringLiteral("Sí")});
+         c.Ejecuta("UPDATE CP2_Mercancias SET PesoNetoTotal = ?", {D("1500")});
+         for (auto [n, bruto, neto] : {std::tuple{1, "1500", "1490"}, std::tuple{2, "20", "10"}})
+           CpA10(c, "CP2_M_MercanciaDetalleMercancia", {{"PartidaMercancia", n}, {"UnidadPesoMerc", "KGM"},
+                                                        {"PesoBruto", D(bruto)}, {"PesoNeto", D(neto)},
+                                                        {"PesoTara", D("10")}});
          CpA10(c, "CP2_M_TransporteMaritimoContenedor",
-            {{"PartidaTransMaritCont", 1}, {"TipoContenedor", "CM002"},
+            {{"PartidaTransMaritCont", 1}, {"TipoContenedor", "CM011"},
              {"IdCCPRelacionado", "CCC12345-5678-4ABC-9DEF-0123456789AB"}, {"PlacaVMCCP", "501AAA"},
              {"FechaCertificacionCCP", F("2026-03-01T21:15:00")}, {"SubTipoRemCCP1", "CTR004"}, {"PlacaCCP1", "AB123"},
              {"SubTipoRemCCP2", "CTR002"}, {"PlacaCCP2", "XYZ9876"}});
+         c.Ejecuta("UPDATE DETFAC SET CLAVEPRODSERV = '78101800'");
        },
        {"|3.1|CCCBCD94-870A-4332-A52A-A52AA52AA52A|No|Sí|01|05|Origen|",
-        "|PTN-2026-01|CM002|CCC12345-5678-4ABC-9DEF-0123456789AB|501AAA|2026-03-01T21:15:00|CTR004|AB123|CTR002|XYZ9876",
-        "RegistroISTMO=\"Sí\" UbicacionPoloOrigen=\"01\" UbicacionPoloDestino=\"05\""},
-       {"MatriculaContenedor"}},
+        "|ANC001/2023|CM011|CCC12345-5678-4ABC-9DEF-0123456789AB|501AAA|2026-03-01T21:15:00|CTR004|AB123|CTR002|XYZ9876",
+        "RegistroISTMO=\"Sí\" UbicacionPoloOrigen=\"01\" UbicacionPoloDestino=\"05\"",
+        "|KGM|1500.000|1490.000|10.000|"},
+       {"MatriculaContenedor", "PermisoTempNavegacion"}},
       {"aereo", false,
        [](Conexion& c) {
          SinAutotransporte(c, "Aereo");
@@ -214,6 +230,20 @@ const std::vector<CasoCartaPorte31>& Casos() {
        },
        {"|SEGUROS DEL NORTE|154647|ECO SEGUROS|MA-77|", "AseguraRespCivil=\"SEGUROS DEL NORTE\""},
        {"OTRA ASEGURADORA"}},
+      // The captured transport key of a quantity carried is written; a premium stored
+      // as 0 from an empty box and pieces stored as 0 are not.
+      {"clave_de_transporte_y_opcionales_vacios", true,
+       [](Conexion& c) {
+         CpA10(c, "CP2_M_MercanciaCantidadTransporta", {{"PartidaMercancia", 1}, {"PartidaMercCantTransp", 1},
+                                                         {"Cantidad", D("10")}, {"IDOrigen", "OR000001"},
+                                                         {"IDDestino", "DE000002"}, {"CveTransporte", "01"}});
+         c.Ejecuta("UPDATE CP2_M_AutotransporteSeguros SET PrimaSeguro = 0");
+         CpA10(c, "CP2_M_MercanciaDetalleMercancia", {{"PartidaMercancia", 1}, {"UnidadPesoMerc", "KGM"},
+                                                      {"PesoBruto", D("1500")}, {"PesoNeto", D("1490")},
+                                                      {"PesoTara", D("10")}, {"NumPiezas", 0}});
+       },
+       {"IDOrigen=\"OR000001\" IDDestino=\"DE000002\" CvesTransporte=\"01\"", "|OR000001|DE000002|01|"},
+       {"PrimaSeguro", "NumPiezas"}},
       // A value without its currency is left out with it; with it, both go.
       {"valor_con_y_sin_moneda", true,
        [](Conexion& c) {

@@ -10,6 +10,7 @@
 #include "AyudaCfdi33.h"
 #include "ReglasPac.h"
 #include "TimbreSat.h"
+#include "cfdi/reglas/ReglasSat.h"
 #include "platform/pki/Pki.h"
 
 namespace {
@@ -208,6 +209,13 @@ Cambios ConCartaPorte(const char* elemento) {
            QStringLiteral("<cfdi:Complemento>") + e + QStringLiteral("</cfdi:Complemento></cfdi:Comprobante>")}};
 }
 
+// The valid invoice billing road freight (78101800) with the Carta Porte 3.1 of tests/data/cfdi.
+Cambios FacturaDeFlete() {
+  Cambios c = ConCartaPorte("cfdi/cartaporte31-elemento.xml");
+  c.push_back({QStringLiteral("ClaveProdServ=\"52161557\""), QStringLiteral("ClaveProdServ=\"78101800\"")});
+  return c;
+}
+
 QString Cambia(QString xml, const Cambios& cambios) {
   for (const auto& [antes, despues] : cambios) {
     EXPECT_TRUE(xml.contains(antes)) << antes.toStdString();
@@ -378,7 +386,12 @@ Cambios TotalSinImpuestos(const char* atributo) {
 
 }  // namespace
 
-QString TextoSatDe(const QString& codigo) { return kTextosSat.at(codigo); }
+QString TextoSatDe(const QString& codigo) {
+  for (const ConjuntoReglas& c : ConjuntosReglasSat())
+    for (const ReglaSat& r : c.reglas)
+      if (codigo == QLatin1String(r.codigo)) return QString::fromUtf8(r.textoSat);
+  return kTextosSat.at(codigo);
+}
 
 QByteArray PreparaCaso(const CasoReglaPac& c) { return Prepara(c.documento, c.cambios, c.trasElSello); }
 
@@ -388,7 +401,7 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       // The published invoice passes every rule but the stamp's time: stamped long ago, no PAC stamps it today.
       {"factura real publicada tal cual", kFacturaReal, {}, "401"},
       {"recibo de pago publicado tal cual", kPago, {}, ""},
-      {"factura con Carta Porte 3.1", kFactura, ConCartaPorte("cfdi/cartaporte31-elemento.xml"), ""},
+      {"factura con Carta Porte 3.1", kFactura, FacturaDeFlete(), ""},
       // The SAT accepts Carta Porte 3.1 only.
       {"factura con Carta Porte 2.0", kFactura, ConCartaPorte("cfdi/cartaporte20-elemento.xml"), "301"},
       {"forma de pago fuera del esquema", kFactura, {{"FormaPago=\"01\"", "FormaPago=\"ZZ\""}}, "301"},
@@ -609,3 +622,66 @@ const std::vector<CasoReglaPac>& CasosReglasRetencion10() {
   };
   return casos;
 }
+
+// The invoice billing road freight with its Carta Porte 3.1, each case changed to break one rule
+// of the Carta Porte table; an international move (an export by road) is the base of its own.
+const std::vector<CasoReglaPac>& CasosReglasCartaPorte31() {
+  const Cambios flete = FacturaDeFlete();
+  const auto con = [&](Cambios extra) { return Mas(flete, extra); };
+  const Cambios internacional = con(
+      {{"TranspInternac=\"No\" TotalDistRec=\"120.5\"><cartaporte31:Ubicaciones>",
+        "TranspInternac=\"Sí\" EntradaSalidaMerc=\"Salida\" PaisOrigenDestino=\"USA\" ViaEntradaSalida=\"01\" "
+        "TotalDistRec=\"120.5\"><cartaporte31:RegimenesAduaneros><cartaporte31:RegimenAduaneroCCP RegimenAduanero=\"EXD\"/>"
+        "</cartaporte31:RegimenesAduaneros><cartaporte31:Ubicaciones>"},
+       {"PesoEnKg=\"1500.000\"/>", "PesoEnKg=\"1500.000\" TipoMateria=\"01\"/>"},
+       {"PesoEnKg=\"20.000\"/>", "PesoEnKg=\"20.000\" TipoMateria=\"01\"/>"}});
+  const QString operador = QStringLiteral("<cartaporte31:TiposFigura TipoFigura=\"01\" RFCFigura=\"VAAM130719H60\" "
+                                          "NumLicencia=\"a234567890\" NombreFigura=\"OPERADOR UNO\"/>");
+  static const std::vector<CasoReglaPac> casos = {
+      {"flete con Carta Porte 3.1", kFactura, flete, ""},
+      {"exportación por carretera con Carta Porte 3.1", kFactura, internacional, ""},
+      {"ingreso con Carta Porte sin servicio de transporte", kFactura, ConCartaPorte("cfdi/cartaporte31-elemento.xml"),
+       "CP109"},
+      {"autotransporte sin operador", kFactura,
+       con({{operador, QStringLiteral("<cartaporte31:TiposFigura TipoFigura=\"04\" RFCFigura=\"VAAM130719H60\" "
+                                      "NombreFigura=\"NOTIFICADO UNO\"/>")}}),
+       "CP194"},
+      {"licencia en una figura que no es operador", kFactura,
+       con({{operador, operador + QStringLiteral("<cartaporte31:TiposFigura TipoFigura=\"04\" RFCFigura=\"URE180429TM6\" "
+                                                 "NumLicencia=\"b234567890\" NombreFigura=\"NOTIFICADO UNO\"/>")}}),
+       "CP196"},
+      {"material peligroso sin aseguradora de medio ambiente", kFactura,
+       con({{" AseguraMedAmbiente=\"ECO SEGUROS\" PolizaMedAmbiente=\"MA-77\"", ""}}), "CP182"},
+      {"material peligroso en una clave que el catálogo marca \"0\"", kFactura,
+       con({{"Unidad=\"Pieza\" PesoEnKg=\"1500.000\"", "Unidad=\"Pieza\" MaterialPeligroso=\"No\" PesoEnKg=\"1500.000\""}}),
+       "CP155"},
+      {"exportación sin país de destino", kFactura, Mas(internacional, {{" PaisOrigenDestino=\"USA\"", ""}}), "CP121"},
+      {"exportación sin vía de salida", kFactura, Mas(internacional, {{" ViaEntradaSalida=\"01\"", ""}}), "CP123"},
+      {"transporte nacional con país de destino", kFactura,
+       con({{"TranspInternac=\"No\"", "TranspInternac=\"No\" PaisOrigenDestino=\"USA\""}}), "CP122"},
+      {"transporte nacional con vía de entrada", kFactura,
+       con({{"TranspInternac=\"No\"", "TranspInternac=\"No\" ViaEntradaSalida=\"01\""}}), "CP124"},
+      {"código postal de otro municipio del estado", kFactura,
+       con({{"Municipio=\"017\" Estado=\"TAB\"", "Municipio=\"004\" Estado=\"TAB\""}}), "CP147"},
+      {"municipio que no es del estado", kFactura,
+       con({{"Municipio=\"017\" Estado=\"TAB\"", "Municipio=\"039\" Estado=\"TAB\""}}), "CP145"},
+      {"estado que no es del país", kFactura,
+       con({{"Municipio=\"039\" Estado=\"JAL\" Pais=\"MEX\"", "Municipio=\"039\" Estado=\"JAL\" Pais=\"USA\""}}),
+       "CP146"},
+      {"distancia total distinta de la suma de los destinos", kFactura,
+       con({{"TotalDistRec=\"120.5\"", "TotalDistRec=\"120.6\""}}), "CP126"},
+      {"distancia recorrida en el origen", kFactura,
+       con({{"IDUbicacion=\"OR000001\"", "IDUbicacion=\"OR000001\" DistanciaRecorrida=\"1.00\""}}), "CP141"},
+      {"estación en autotransporte", kFactura,
+       con({{"IDUbicacion=\"OR000001\"", "IDUbicacion=\"OR000001\" NumEstacion=\"PM001\" NombreEstacion=\"Rosarito\""}}),
+       "CP135"},
+      {"peso bruto total distinto de la suma de los pesos", kFactura,
+       con({{"PesoBrutoTotal=\"1520.000\"", "PesoBrutoTotal=\"1520.001\""}}), "CP149"},
+      {"número total de mercancías distinto", kFactura,
+       con({{"NumTotalMercancias=\"2\"", "NumTotalMercancias=\"3\""}}), "CP154"},
+      {"configuración vehicular que pide remolque, sin él", kFactura,
+       con({{"ConfigVehicular=\"C2\"", "ConfigVehicular=\"T3S2\""}}), "CP184"},
+  };
+  return casos;
+}
+

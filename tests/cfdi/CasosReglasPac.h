@@ -37,5 +37,7 @@ QByteArray PreparaCaso(const CasoReglaPac& c);
 const std::vector<CasoReglaPac>& CasosReglasCfdi40();
 // CFDI 3.3 invoices, refused with the 3.3 matrix's codes.
 const std::vector<CasoReglaPac>& CasosReglasCfdi33();
+// Invoices billing freight with Carta Porte 3.1, each breaking one rule of its table.
+const std::vector<CasoReglaPac>& CasosReglasCartaPorte31();
 // Withholding 1.0 documents, refused with the PAC codes of their time.
 const std::vector<CasoReglaPac>& CasosReglasRetencion10();

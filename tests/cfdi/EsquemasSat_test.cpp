@@ -129,8 +129,8 @@ const struct {
     {"la estación fuera del catálogo en la única ubicación, a la que le falta la otra",
      {{"<cartaporte31:Ubicacion TipoUbicacion=\"Destino\" IDUbicacion=\"DE000002\" RFCRemitenteDestinatario=\"URE180429TM6\" "
        "NombreRemitenteDestinatario=\"UNIVERSIDAD ROBOTICA ESPAÑOLA\" FechaHoraSalidaLlegada=\"2026-03-03T18:30:00\" "
-       "DistanciaRecorrida=\"120.50\"><cartaporte31:Domicilio Calle=\"Av. Juárez\" NumeroExterior=\"120\" Municipio=\"039\" "
-       "Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86991\"/></cartaporte31:Ubicacion>",
+       "DistanciaRecorrida=\"120.50\"><cartaporte31:Domicilio Calle=\"Av. Juárez\" NumeroExterior=\"120\" Municipio=\"017\" "
+       "Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86900\"/></cartaporte31:Ubicacion>",
        ""},
       {"IDUbicacion=\"OR000001\"", "IDUbicacion=\"OR000001\" NumEstacion=\"PM999\""}},
      "El documento no cumple los esquemas del SAT y no se envió a timbrar: en el elemento cartaporte31:Ubicacion, atributo NumEstacion, el valor \"PM999\" no está en el catálogo del SAT."},

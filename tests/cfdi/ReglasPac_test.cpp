@@ -98,6 +98,10 @@ TEST(ReglasPac, RechazaCadaReglaConElCodigoYElTextoDelSat) {
   RevisaCasos(CasosReglasCfdi40());
 }
 
+TEST(ReglasPac, RechazaCadaReglaDeCartaPorte31) {
+  RevisaCasos(CasosReglasCartaPorte31());
+}
+
 // Every PAC has refused a CFDI 3.3 since the SAT stopped taking it on 1 April 2023, valid or not.
 TEST(ReglasPac, RechazaUnCfdi33ComoDesdeAbril2023) {
   PacFalso pac;

@@ -387,7 +387,8 @@ TEST_F(FallasTimbrado, CadaPacRechazaCadaCasoDeLasReglas) {
   // the large Carta Porte schemas takes on a busy machine.
   instalacion->FijaValor("PacSegundosEspera", "30");
   for (const Adaptador& a : kAdaptadores)
-    for (const CasoReglaPac& c : CasosReglasCfdi40()) {
+    for (const auto* tabla : {&CasosReglasCfdi40(), &CasosReglasCartaPorte31()})
+    for (const CasoReglaPac& c : *tabla) {
       if (c.documento.retencion) continue;
       SCOPED_TRACE(std::string(a.pac) + ": " + c.caso);
       const QString codigo = QString::fromLatin1(c.codigo);

@@ -62,6 +62,8 @@ std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto);
 inline bool MarcaDePeligroso(const QString& marca) {
   return marca == QLatin1String("1") || marca == QLatin1String("0,1");
 }
+// The mark "1": the key's goods are always hazardous.
+inline bool SiemprePeligroso(const QString& marca) { return marca.trimmed() == QLatin1String("1"); }
 // Every row of a catalog as "key description" texts (the key alone when the
 // second column is empty), in the table's order.
 QStringList ItemsCatalogo(Sesion& s, const QString& tabla, const QString& clave, const QString& descripcion = {});

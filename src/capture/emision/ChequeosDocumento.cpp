@@ -1,6 +1,6 @@
 #include "capture/emision/ChequeosDocumento.h"
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 #include "capture/comercioexterior/ModComplementoCE.h"
 #include "capture/complementos/ComplementosCaptura.h"
 
@@ -293,14 +293,14 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
   }
   if (c.Texto(QStringLiteral("txtComplementos")) == QLatin1String("CARTA PORTE")) {
     const QString titulo = QStringLiteral("Validando Complemento Carta Porte");
-    if (!CartaPorte20::CapturaGuardada(sesion, c.folioTempCP)) {
+    if (!CapturaCartaPorte::CapturaGuardada(sesion, c.folioTempCP)) {
       m.Muestra(QStringLiteral("Capture el Complemento Carta Porte y dé click en Guardar antes de generar el documento"),
                 titulo, Icono::Exclamacion);
       return false;
     }
     // A capture saved before 3.1 (or copied from a 2.0 document) would be
     // refused by every PAC: it is saved again through the form, which writes 3.1.
-    const QString version = CartaPorte20::VersionCapturada(sesion, c.folioTempCP);
+    const QString version = CapturaCartaPorte::VersionCapturada(sesion, c.folioTempCP);
     if (!version.isEmpty() && version != QLatin1String("3.1")) {
       m.Muestra(QStringLiteral("El Complemento Carta Porte capturado es de la versión %1, que el SAT ya no acepta: "
                                "ábralo, revise sus datos y dé click en Guardar para guardarlo en la versión 3.1 antes "

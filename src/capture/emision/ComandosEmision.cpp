@@ -1,6 +1,6 @@
 #include "capture/emision/ComandosEmision.h"
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 #include "capture/comercioexterior/ModComplementoCE.h"
 
 #include "capture/complementos/ComplementosCaptura.h"
@@ -66,8 +66,8 @@ void BorraTemporalesCaptura(Sesion& sesion, const CapturaDocumento& c, const Gan
   AlmacenEmision::BorraAddendaTemporal(con, c.folioTempAddLiverpool, quien);
   AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_PAGOS_DETDR"), c.folioTempDRPago, quien);
   if (c.Texto(QStringLiteral("txtComplementos")) == kCartaPorte && c.folioTempCP != 0) {
-    CartaPorte20::BorraTempCartaPorte20(sesion, serie, folio);
-    CartaPorte20::SueltaFolio(sesion, c.folioTempCP);
+    CapturaCartaPorte::BorraTempCartaPorte(sesion, serie, folio);
+    CapturaCartaPorte::SueltaFolio(sesion, c.folioTempCP);
   }
   ModComplementoCE::BorraTempCE(sesion, c.folioTempCaptura);
   if (g.borraTemporalesComplementos) g.borraTemporalesComplementos(sesion, c, serie, folio);
@@ -114,7 +114,7 @@ ResultadoComando VistaPreviaDocumento(Sesion& sesion, CapturaDocumento& captura,
       Transaccion t(*sesion.oConexion);
       if (ConsultasReporte::BorraVistaPrevia(*sesion.oConexion, r.serieDocumento, r.guardado.folio)) {
         if (captura.Texto(QStringLiteral("txtComplementos")) == kCartaPorte)
-          CartaPorte20::BorraCartaPorte20(sesion, r.serieDocumento, r.guardado.folio, captura.folioTempCP);
+          CapturaCartaPorte::BorraCartaPorte(sesion, r.serieDocumento, r.guardado.folio, captura.folioTempCP);
         ModComplementoCE::BorraComercioExterior(sesion, captura.folioTempCaptura, r.serieDocumento, r.guardado.folio);
       }
       t.Confirma();

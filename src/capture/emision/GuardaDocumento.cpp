@@ -1,6 +1,6 @@
 #include "capture/emision/GuardaDocumento.h"
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 #include "cfdi/cartaporte/CartaPorte31.h"
 #include "capture/comercioexterior/ModComplementoCE.h"
 
@@ -200,7 +200,7 @@ void EscribeDocumento(Conexion& con, const Contexto& x, const ClaseDocumento& ti
   ModComplementoCE::GuardaComercioExterior(x.sesion, x.captura.folioTempCaptura, x.complemento, x.serie, x.folio,
                                            ModComplementoCE::ReceptorDeCaptura(x.sesion, x.captura));
   if (LlevaCartaPorte(x.complemento))
-    CartaPorte20::GuardaCartaPorte20(x.sesion, x.serie, x.folio, x.captura.folioTempCP);
+    CapturaCartaPorte::GuardaCartaPorte(x.sesion, x.serie, x.folio, x.captura.folioTempCP);
   if (g.guardaComplementos) g.guardaComplementos(x.sesion, x.captura, x.complemento, x.serie, x.folio);
   else ComplementosCaptura::Guarda(x.sesion, x.captura, x.complemento, x.serie, x.folio);
 }

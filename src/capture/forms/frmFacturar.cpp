@@ -418,8 +418,8 @@ void frmFacturar::Form_Unload() {
   for (const QString& t : kTemporalesDescarga) almacen_->BorraTemporal(t, sesion_.sUsuario);
   SueltaClaveCaptura();
   if (FolioTempCP != 0) {
-    CartaPorte20::BorraTempCartaPorte20(sesion_, QString(), FolioTempCP);
-    CartaPorte20::SueltaFolio(sesion_, FolioTempCP);
+    CapturaCartaPorte::BorraTempCartaPorte(sesion_, QString(), FolioTempCP);
+    CapturaCartaPorte::SueltaFolio(sesion_, FolioTempCP);
   }
   FolioTempCP = 0;
 }

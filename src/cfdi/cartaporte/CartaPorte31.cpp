@@ -225,14 +225,17 @@ const ElementoCp kGuias31{"cartaporte31:GuiasIdentificacion",
 const ElementoCp kCantidadTransporta31{"cartaporte31:CantidadTransporta",
                                        {{"Cantidad", "Cantidad", true, Formato::Dec6},
                                         {"IDOrigen", "IDOrigen", true},
-                                        {"IDDestino", "IDDestino", true}}};
+                                        {"IDDestino", "IDDestino", true},
+                                        {"CvesTransporte", "CveTransporte", false}}};
 
 const ElementoCp kDetalleMercancia31{"cartaporte31:DetalleMercancia",
                                      {{"UnidadPesoMerc", "UnidadPesoMerc", true},
                                       {"PesoBruto", "PesoBruto", true, Formato::Dec3},
                                       {"PesoNeto", "PesoNeto", true, Formato::Dec3},
                                       {"PesoTara", "PesoTara", true, Formato::Dec3},
-                                      {"NumPiezas", "NumPiezas", false, Formato::General}}};
+                                      // Written when given: the schema's least number of pieces is 1.
+                                      {"NumPiezas", "NumPiezas", false, Formato::General, 0,
+                                       [](const ContextoCp&, const FilaCp& f) { return f.Entero("NumPiezas") > 0; }}}};
 
 const ElementoCp kDescAutotransporte31{
     "cartaporte31:Autotransporte",
@@ -254,8 +257,9 @@ const ElementoCp kSeguros31{
       [](const ContextoCp& c, const FilaCp& f) { return c.peligroso && Lleno(f, "AseguraMedAmbiente"); }},
      {"AseguraCarga", "AseguraCarga", false},
      {"PolizaCarga", "PolizaCarga", false},
+     // The form stores an empty premium box as 0: a premium is written when one was typed.
      {"PrimaSeguro", "PrimaSeguro", false, Formato::General, 0,
-      [](const ContextoCp&, const FilaCp& f) { return !f.Nulo("PrimaSeguro"); }}}};
+      [](const ContextoCp&, const FilaCp& f) { return f.Numero("PrimaSeguro") > Decimal(0); }}}};
 
 const ElementoCp kRemolque31{"cartaporte31:Remolque", {{"SubTipoRem", "SubTipoRem", true}, {"Placa", "Placas", true}}};
 

@@ -9,7 +9,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 namespace {
 

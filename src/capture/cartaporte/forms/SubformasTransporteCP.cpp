@@ -58,8 +58,8 @@ void SubformaTransporteCP::Guardado() {
   accept();
 }
 
-void AbreSubformaTransporte(frmComplementoCartaPorte& f, CartaPorte20::ListaCP lista, int partida) {
-  using CartaPorte20::ListaCP;
+void AbreSubformaTransporte(frmComplementoCartaPorte& f, CapturaCartaPorte::ListaCP lista, int partida) {
+  using CapturaCartaPorte::ListaCP;
   SubformaTransporteCP* d = nullptr;
   Sesion& s = f.SesionCP();
   switch (lista) {

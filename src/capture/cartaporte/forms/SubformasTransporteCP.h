@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 
 class ComboCaptura;
 class QGridLayout;
@@ -48,4 +48,4 @@ protected:
 
 // Opens the rail-car, rights-of-way or maritime-container dialog of the capture
 // form, modal, for a new row (0) or the row of that number.
-void AbreSubformaTransporte(frmComplementoCartaPorte& f, CartaPorte20::ListaCP lista, int partida);
+void AbreSubformaTransporte(frmComplementoCartaPorte& f, CapturaCartaPorte::ListaCP lista, int partida);

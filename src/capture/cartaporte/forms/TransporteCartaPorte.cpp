@@ -24,7 +24,7 @@
 #include "shell/forms/UtileriasControles.h"
 
 using namespace SeccionesTransporte;
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 namespace {
 
@@ -427,7 +427,7 @@ QString ObtenerTipoCartaPorte(const frmComplementoCartaPorte& f) {
   return {};
 }
 
-bool ValidaCartaPorte20(frmComplementoCartaPorte& f) {
+bool ValidaCartaPorte(frmComplementoCartaPorte& f) {
   Sesion& s = f.SesionCP();
   auto falla = [&](const QString& mensaje) {
     s.mensajes->Muestra(mensaje, kValidando, Icono::Exclamacion);
@@ -532,7 +532,11 @@ bool ValidaCartaPorte20(frmComplementoCartaPorte& f) {
     Marca(f.CmbUnidadPesoMercancias);
     return falla(QStringLiteral("El campo \"Unidad Peso\" de mercancías es requerido."));
   }
-  if (EsGridVacio(*f.Grid(ListaCP::TiposFigura)->model()))
+  // Road transport names its operator (figure 01); the other kinds, some figure.
+  bool operador = false;
+  for (const QVariantMap& m : LeePartidas(s, {"TEMP_CP2_FT_TIPOSFIGURA", "PARTIDATIPOSFIG"}, f.FOLIOCP, {}))
+    operador |= m.value(QStringLiteral("TIPOFIGURA")).toString().trimmed() == QLatin1String("01");
+  if (tipo == QLatin1String("Federal") ? !operador : EsGridVacio(*f.Grid(ListaCP::TiposFigura)->model()))
     return falla(QStringLiteral("Se deben ingresar al menos un Tipo Figura con clave 01 de Opereadores"));
   // The schema asks for an origin and a destination in every transport kind.
   if (f.Grid(ListaCP::Ubicaciones)->rowCount() < 2)
@@ -544,7 +548,7 @@ bool ValidaCartaPorte20(frmComplementoCartaPorte& f) {
 void InstalaTransporteCartaPorte(frmComplementoCartaPorte& f) {
   f.guardaSeccion = [](frmComplementoCartaPorte& forma, const QString& seccion) { GuardaSeccionTransporte(forma, seccion); };
   f.cargaSeccion = [](frmComplementoCartaPorte& forma) { CargaSeccionTransporte(forma); };
-  f.validaCartaPorte = [](frmComplementoCartaPorte& forma) { return ValidaCartaPorte20(forma); };
+  f.validaCartaPorte = [](frmComplementoCartaPorte& forma) { return ValidaCartaPorte(forma); };
   auto previa = f.abreSubforma;
   f.abreSubforma = [previa](frmComplementoCartaPorte& forma, ListaCP lista, int partida) {
     if (lista == ListaCP::CarroFerroviario || lista == ListaCP::DerechosDePaso || lista == ListaCP::ContenedoresMaritimo)

@@ -19,6 +19,6 @@ void GuardaSeccionTransporte(frmComplementoCartaPorte& f, const QString& seccion
 // Puts the stored section back into the controls.
 void CargaSeccionTransporte(frmComplementoCartaPorte& f);
 // The whole-capture check: false after one message.
-bool ValidaCartaPorte20(frmComplementoCartaPorte& f);
+bool ValidaCartaPorte(frmComplementoCartaPorte& f);
 // The saved section, else the one of the selected option, else "".
 QString ObtenerTipoCartaPorte(const frmComplementoCartaPorte& f);

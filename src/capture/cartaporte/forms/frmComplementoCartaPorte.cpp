@@ -35,7 +35,7 @@
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "shell/MantenimientoInicio.h"
 
-using CartaPorte20::ListaCP;
+using CapturaCartaPorte::ListaCP;
 
 namespace {
 
@@ -488,6 +488,10 @@ QWidget* frmComplementoCartaPorte::ConstruyeMercancias() {
   g->addWidget(TxtNumTotalMercancias, 2, 1);
   g->addWidget(EtiquetaCP(marco, QStringLiteral("Cargo Por Tasación:")), 2, 3);
   g->addWidget(TxtCargoPorTasacionMercancias, 2, 4);
+  // Road transport only: the goods move back to their sender (reverse logistics, collection or return).
+  ChkLogisticaInversa = new QCheckBox(QStringLiteral("Logística Inversa, Recolección o Devolución"), marco);
+  ChkLogisticaInversa->setObjectName(QStringLiteral("ChkLogisticaInversa"));
+  g->addWidget(ChkLogisticaInversa, 3, 0, 1, 3);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(4, 1);
   v->addWidget(marco);
@@ -547,8 +551,8 @@ void frmComplementoCartaPorte::Form_Load() {
   TipoCartaPorte.clear();
   sRemolque.clear();
   sesion_.sErrorInsercion.clear();
-  if (FOLIOCP == 0) FOLIOCP = CartaPorte20::TomaFolio(sesion_);
-  almacenada_ = CartaPorte20::CapturaGuardada(sesion_, FOLIOCP);
+  if (FOLIOCP == 0) FOLIOCP = CapturaCartaPorte::TomaFolio(sesion_);
+  almacenada_ = CapturaCartaPorte::CapturaGuardada(sesion_, FOLIOCP);
   for (const DefGridCP& d : kGridsCP) {
     QTableWidget* g = Grid(d.lista);
     g->setColumnCount(int(d.columnas.size()));
@@ -567,8 +571,8 @@ void frmComplementoCartaPorte::Form_Load() {
   }
   LlenaCombosCartaPorte();
   if (lineasDocumento)
-    CantConceptos = CartaPorte20::PrellenaMercanciasCP(sesion_, FOLIOCP, TipoComprobante, lineasDocumento());
-  RefrescaCartaPorte20();
+    CantConceptos = CapturaCartaPorte::PrellenaMercanciasCP(sesion_, FOLIOCP, TipoComprobante, lineasDocumento());
+  RefrescaCartaPorte();
   if (!HayCatalogos()) {
     if (sesion_.mensajes->Pregunta(QStringLiteral("Para continuar con el Complemento de Carta Porte es necesario Importar "
                                                   "la Plantilla del SAT de Carta Porte, ¿Desea descargarla?"),
@@ -669,8 +673,8 @@ void frmComplementoCartaPorte::LlenaCombosCartaPorte() {
   Regimenes->LlenaCatalogo();
 }
 
-void frmComplementoCartaPorte::RefrescaCartaPorte20() {
-  if (const auto e = CartaPorte20::LeeEncabezado(sesion_, FOLIOCP)) {
+void frmComplementoCartaPorte::RefrescaCartaPorte() {
+  if (const auto e = CapturaCartaPorte::LeeEncabezado(sesion_, FOLIOCP)) {
     SeleccionaItemPorTexto(*CmbTrasporteInternacional, e->transpInternac);
     SeleccionaItemPorTexto(*CmbEntradaOSalidaMercancia, e->entradaSalidaMerc);
     SubformaCP::SeleccionaClave(*cmbPaisOrigenDestino, e->paisOrigenDestino);
@@ -696,7 +700,7 @@ void frmComplementoCartaPorte::RefrescaCartaPorte20() {
 
 void frmComplementoCartaPorte::LlenaGrid(ListaCP lista) {
   QTableWidget* g = Grid(lista);
-  const auto filas = CartaPorte20::FilasLista(sesion_, lista, FOLIOCP);
+  const auto filas = CapturaCartaPorte::FilasLista(sesion_, lista, FOLIOCP);
   g->clearContents();
   // Without rows the grid shows one blank row.
   g->setRowCount(filas.empty() ? 1 : int(filas.size()));
@@ -708,7 +712,7 @@ void frmComplementoCartaPorte::LLenarGridUbicaciones() {
   LlenaGrid(ListaCP::Ubicaciones);
   const QString seccion = SeccionElegida();
   TxtTotalDistanciaRecorrida->setValor(seccion == QLatin1String("Federal") || seccion == QLatin1String("Ferroviario")
-                                           ? CartaPorte20::DistanciaDestinos(sesion_, FOLIOCP)
+                                           ? CapturaCartaPorte::DistanciaDestinos(sesion_, FOLIOCP)
                                            : Decimal());
 }
 
@@ -723,12 +727,13 @@ void frmComplementoCartaPorte::LLenarGridDerechosDePasoFerroviario() { LlenaGrid
 void frmComplementoCartaPorte::LLenarGridContenedoresMaritimo() { LlenaGrid(ListaCP::ContenedoresMaritimo); }
 
 void frmComplementoCartaPorte::UpdateHeadersMercancias() {
-  const CartaPorte20::Totales t = CartaPorte20::TotalesMercancias(sesion_, FOLIOCP, TipoCartaPorte);
+  const CapturaCartaPorte::Totales t = CapturaCartaPorte::TotalesMercancias(sesion_, FOLIOCP, TipoCartaPorte);
   TxtNumTotalMercancias->setValor(Decimal(t.numTotal));
   TxtPesoBrutoTotalMercancias->setValor(t.pesoBruto);
   TxtPesoNetoTotalMercancias->setValor(t.pesoNeto);
   if (CmbUnidadPesoMercancias->currentText().isEmpty() && t.unidadGuardada)
     CmbUnidadPesoMercancias->setEditText(*t.unidadGuardada);
+  if (t.unidadGuardada) ChkLogisticaInversa->setChecked(t.logisticaInversa == QStringLiteral("Sí"));
 }
 
 QString frmComplementoCartaPorte::SeccionElegida() const {
@@ -795,7 +800,7 @@ void frmComplementoCartaPorte::Elimina(ListaCP lista) {
                                   QStringLiteral("Confirmación"), Icono::Ninguno))
     return;
   try {
-    CartaPorte20::BorraPartida(sesion_, lista, FOLIOCP, partida.toInt());
+    CapturaCartaPorte::BorraPartida(sesion_, lista, FOLIOCP, partida.toInt());
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
   }
@@ -903,14 +908,14 @@ void frmComplementoCartaPorte::CmdCargarPlantilla_Click() {
   }
   const QString serie = TxtSeriePlantilla->text().trimmed();
   try {
-    if (CartaPorte20::CargaPlantillaCartaPorte20(sesion_, TipoComprobante, serie, folio, QString(), FOLIOCP)) {
-      RefrescaCartaPorte20();
+    if (CapturaCartaPorte::CargaPlantillaCartaPorte(sesion_, TipoComprobante, serie, folio, QString(), FOLIOCP)) {
+      RefrescaCartaPorte();
       sesion_.mensajes->Muestra(
           QStringLiteral("Datos del complemento cargados, ahora puede modificar o revisar según sus necesidades"),
           QStringLiteral("Prellendado de datos"), Icono::Informacion);
       return;
     }
-    const int documentos = CartaPorte20::DocumentosCartaPorte(sesion_, TipoComprobante, serie, folio);
+    const int documentos = CapturaCartaPorte::DocumentosCartaPorte(sesion_, TipoComprobante, serie, folio);
     if (documentos < 0) return;
     const QString clave = serie + QString::number(folio);
     sesion_.mensajes->Muestra(
@@ -956,7 +961,7 @@ void frmComplementoCartaPorte::cmdGuardar_Click() {
   if (TipoCartaPorte == QLatin1String("Maritimo") || TipoCartaPorte == QLatin1String("Aereo"))
     TxtTotalDistanciaRecorrida->setValor(Decimal());
   if (TipoCartaPorte != QLatin1String("Aereo")) TxtCargoPorTasacionMercancias->setValor(Decimal());
-  CartaPorte20::Guardado g;
+  CapturaCartaPorte::Guardado g;
   g.transpInternac = CmbTrasporteInternacional->currentText();
   g.entradaSalidaMerc = CmbEntradaOSalidaMercancia->currentText();
   g.paisOrigenDestino = ObtenerClaveComboEspacio(*cmbPaisOrigenDestino);
@@ -969,13 +974,16 @@ void frmComplementoCartaPorte::cmdGuardar_Click() {
   g.pesoNetoTotal = TxtPesoNetoTotalMercancias->Valor();
   g.numTotalMercancias = int(TxtNumTotalMercancias->Valor().ParteEntera());
   g.cargoPorTasacion = TxtCargoPorTasacionMercancias->Valor();
+  // The SAT takes it with road transport only.
+  if (TipoCartaPorte == QLatin1String("Federal") && ChkLogisticaInversa->isChecked())
+    g.logisticaInversa = QStringLiteral("Sí");
   if (istmo) {
     g.registroISTMO = CmbRegistroISTMO->currentText();
     g.ubicacionPoloOrigen = ObtenerClaveComboEspacio(*CmbUbicacionPoloOrigen);
     g.ubicacionPoloDestino = ObtenerClaveComboEspacio(*CmbUbicacionPoloDestino);
   }
   try {
-    CartaPorte20::GuardaEncabezados(sesion_, FOLIOCP, g);
+    CapturaCartaPorte::GuardaEncabezados(sesion_, FOLIOCP, g);
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kValidando, Icono::Exclamacion);
     return;
@@ -991,8 +999,8 @@ void frmComplementoCartaPorte::CmdCancelar_Click() {
                                   QStringLiteral("Confirmación"), Icono::Ninguno))
     return;
   try {
-    CartaPorte20::BorraTempPendientesCartaPorte20(sesion_, FOLIOCP);
-    CartaPorte20::SueltaFolio(sesion_, FOLIOCP);
+    CapturaCartaPorte::BorraTempPendientesCartaPorte(sesion_, FOLIOCP);
+    CapturaCartaPorte::SueltaFolio(sesion_, FOLIOCP);
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
     return;
@@ -1009,8 +1017,8 @@ void frmComplementoCartaPorte::closeEvent(QCloseEvent* e) {
     // its document, whatever this opening did not save.
     if (!guardado_ && !descartada_ && !almacenada_) {
       try {
-        CartaPorte20::BorraTempCartaPorte20(sesion_, QString(), FOLIOCP);
-        CartaPorte20::SueltaFolio(sesion_, FOLIOCP);
+        CapturaCartaPorte::BorraTempCartaPorte(sesion_, QString(), FOLIOCP);
+        CapturaCartaPorte::SueltaFolio(sesion_, FOLIOCP);
       } catch (const ErrorBD& error) {
         sesion_.mensajes->Muestra(error.texto, kTituloAplicacion, Icono::Exclamacion);
       }
@@ -1029,7 +1037,7 @@ void InstalaCartaPorte(frmFacturar& forma) {
     cp->TipoComprobante = ObtenerClaveCombo(*f.txtTipoDeComprobante);
     cp->fijaFolioTempCP = [&f](int folio) { f.FolioTempCP = folio; };
     cp->lineasDocumento = [&f] {
-      std::vector<CartaPorte20::LineaDocumento> lineas;
+      std::vector<CapturaCartaPorte::LineaDocumento> lineas;
       if (f.partidas)
         for (const LineaPartida& l : f.partidas->Captura().oPartidas)
           lineas.push_back({l.descripcion, l.unidad, l.claveProdServ, l.claveUnidad, l.cantidad, l.importe});

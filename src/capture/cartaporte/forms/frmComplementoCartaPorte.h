@@ -5,10 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 
 class CajaNumero;
 class ComboCaptura;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,9 +42,9 @@ public:
   // What the form asks of its neighbours. The invoice form's FolioTempCP, set by
   // Guardar and emptied by Cancelar; the document's lines for the goods prefill.
   std::function<void(int folio)> fijaFolioTempCP;
-  std::function<std::vector<CartaPorte20::LineaDocumento>()> lineasDocumento;
+  std::function<std::vector<CapturaCartaPorte::LineaDocumento>()> lineasDocumento;
   // The list sub-forms (add with partida 0, modify with the row's number).
-  std::function<void(frmComplementoCartaPorte&, CartaPorte20::ListaCP, int partida)> abreSubforma;
+  std::function<void(frmComplementoCartaPorte&, CapturaCartaPorte::ListaCP, int partida)> abreSubforma;
   // The section save of the chosen option, the load of the stored section and
   // the whole-capture check before Guardar (true when it passes).
   std::function<void(frmComplementoCartaPorte&, const QString& seccion)> guardaSeccion;
@@ -57,7 +58,7 @@ public:
 
   // The opening (the form's load).
   void Form_Load();
-  void RefrescaCartaPorte20();
+  void RefrescaCartaPorte();
   void LLenarGridUbicaciones();
   void LLenarGridMercancias();
   void LlenarGridTiposFigura();
@@ -74,10 +75,10 @@ public:
   // The poles' regions are captured only for a move inside them.
   void CmbRegistroISTMO_Click();
   // The three buttons of a list.
-  void Agrega(CartaPorte20::ListaCP lista);
-  void Modifica(CartaPorte20::ListaCP lista);
-  void Elimina(CartaPorte20::ListaCP lista);
-  QTableWidget* Grid(CartaPorte20::ListaCP lista) const;
+  void Agrega(CapturaCartaPorte::ListaCP lista);
+  void Modifica(CapturaCartaPorte::ListaCP lista);
+  void Elimina(CapturaCartaPorte::ListaCP lista);
+  QTableWidget* Grid(CapturaCartaPorte::ListaCP lista) const;
 
   frmSeleccionCatalogoCP* Selector() const { return selector_; }
   Sesion& SesionCP() const { return sesion_; }
@@ -133,6 +134,7 @@ public:
   CajaNumero* TxtPesoNetoTotalMercancias;
   CajaNumero* TxtNumTotalMercancias;
   CajaNumero* TxtCargoPorTasacionMercancias;
+  QCheckBox* ChkLogisticaInversa;
 
 protected:
   void closeEvent(QCloseEvent* e) override;
@@ -146,9 +148,9 @@ private:
   QWidget* ConstruyeEncabezado();
   QWidget* ConstruyeTransporte();
   QWidget* ConstruyeMercancias();
-  QWidget* ConjuntoLista(QWidget* padre, CartaPorte20::ListaCP lista);
+  QWidget* ConjuntoLista(QWidget* padre, CapturaCartaPorte::ListaCP lista);
   void LlenaCombosCartaPorte();
-  void LlenaGrid(CartaPorte20::ListaCP lista);
+  void LlenaGrid(CapturaCartaPorte::ListaCP lista);
   void Busqueda(ComboCaptura* combo, int catalogo);
   void Completa(ComboCaptura* combo, int catalogo);
   void ConfiguracionVehicular();

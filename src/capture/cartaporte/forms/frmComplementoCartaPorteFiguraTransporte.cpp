@@ -183,6 +183,8 @@ void frmComplementoCartaPorteFiguraTransporte::Form_Load() {
 void frmComplementoCartaPorteFiguraTransporte::cmbTiposFigura_Click() {
   Blanquea(cmbTiposFigura);
   const QString tipo = cmbTiposFigura->currentText().left(2);
+  TxtNumeroLicenciaFigura->setEnabled(tipo == QLatin1String("01"));
+  if (tipo != QLatin1String("01")) TxtNumeroLicenciaFigura->clear();
   if (PropietarioOArrendador(tipo)) {
     frmPartesFigura->setEnabled(true);
     Domicilio->setEnabled(true);
@@ -213,8 +215,14 @@ bool frmComplementoCartaPorteFiguraTransporte::ValidaFiguraTransporte() {
       residencia == QLatin1String("MEX") || ObtenerClaveComboEspacio(*CmbResidenciaFiscalFigura) == QLatin1String("MEX");
   if (txtRFCFigura->text().isEmpty() && (TxtNumRegIdTribFigura->text().isEmpty() || mexicana || residencia.isEmpty()))
     return Falla(QStringLiteral("El campo \"RFC Figura\" es requerido. "), txtRFCFigura, true);
-  if (TxtNumeroLicenciaFigura->text().isEmpty())
+  // The licence is the operator's (figure 01) and no other figure's.
+  const bool operador = ObtenerClaveComboEspacio(*cmbTiposFigura) == QLatin1String("01");
+  if (operador && TxtNumeroLicenciaFigura->text().trimmed().isEmpty())
     return Falla(QString::fromUtf8("El campo \"Número Licencia\" es requerido. "), TxtNumeroLicenciaFigura, true);
+  if (!operador && !TxtNumeroLicenciaFigura->text().trimmed().isEmpty())
+    return Falla(QString::fromUtf8("El campo \"Número Licencia\" solo se captura en la figura 01 (Operador): déjelo "
+                                   "vacío. "),
+                 TxtNumeroLicenciaFigura, true);
   // Carta Porte 3.1 requires the figure's name.
   if (txtNombreFigura->text().trimmed().isEmpty())
     return Falla(QStringLiteral("El campo \"Nombre Figura\" es requerido. "), txtNombreFigura, true);

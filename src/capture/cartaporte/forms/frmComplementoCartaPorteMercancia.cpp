@@ -631,7 +631,8 @@ void frmComplementoCartaPorteMercancia::CmbBienesTransp_Change() {
   }
   const bool peligroso = Peligroso(marcaPeligroso_);
   CmbMaterialPeligroso->setCurrentIndex(peligroso ? 1 : 2);
-  CmbMaterialPeligroso->setEnabled(peligroso);
+  // A key c_ClaveProdServCP marks "1" is always hazardous: only "0,1" leaves the choice open.
+  CmbMaterialPeligroso->setEnabled(peligroso && !SubformasCP::SiemprePeligroso(marcaPeligroso_));
   if (!peligroso) {
     CmbClaveMaterialPeligroso->setEditText(QString());
     CmbEmbalaje->setEditText(QString());
@@ -679,6 +680,10 @@ bool frmComplementoCartaPorteMercancia::ValidaMercancia() {
                                 "Material Peligroso"),
                  CmbMaterialPeligroso, false);
   const bool si = CmbMaterialPeligroso->currentText() == kSi;
+  if (marca && SubformasCP::SiemprePeligroso(*marca) && !si)
+    return Falla(QString::fromUtf8("El campo \"Material Peligroso\" debe ser \"Sí\": el catálogo c_ClaveProdServCP "
+                                   "marca la clave de Bienes Transp como material peligroso siempre"),
+                 CmbMaterialPeligroso, false);
   if (si && clave(CmbClaveMaterialPeligroso).isEmpty())
     return Falla(QString::fromUtf8("El campo \"Clave Material Peligroso\" es requerido cuando el valor de Material "
                                    "Peligroso es \"Sí\""),

@@ -1,4 +1,4 @@
-#include "capture/cartaporte/CartaPorte20.h"
+#include "capture/cartaporte/CapturaCartaPorte.h"
 
 #include <QStringView>
 
@@ -33,36 +33,36 @@ struct TablaListaCP {
   const char* columna;
 };
 struct DefListaCP {
-  CartaPorte20::ListaCP lista;
+  CapturaCartaPorte::ListaCP lista;
   std::vector<TablaListaCP> tablas;
 };
 const DefListaCP kListasCP[] = {
-    {CartaPorte20::ListaCP::Ubicaciones,
+    {CapturaCartaPorte::ListaCP::Ubicaciones,
      {{"TEMP_CP2_UBICACIONES", "PARTIDAUBICACIONES"}, {"TEMP_CP2_U_UBICACIONESDOMICILIO", "PARTIDAUBIC"}}},
-    {CartaPorte20::ListaCP::Mercancias,
+    {CapturaCartaPorte::ListaCP::Mercancias,
      {{"TEMP_CP2_M_MERCANCIA", "PARTIDAMERCANCIA"},
       {"TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA", "PARTIDAMERCANCIA"},
       {"TEMP_CP2_M_MERCANCIADETALLEMERCANCIA", "PARTIDAMERCANCIA"},
       {"TEMP_CP2_M_MERCANCIAPEDIMENTOS", "PARTIDAMERCANCIA"},
       {"TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA", "PARTIDAMERCANCIA"},
       {"TEMP_CP2_M_MERCANCIAGUIASIDENTIFICACION", "PARTIDAMERCANCIA"}}},
-    {CartaPorte20::ListaCP::TiposFigura,
+    {CapturaCartaPorte::ListaCP::TiposFigura,
      {{"TEMP_CP2_FT_TIPOSFIGURA", "PARTIDATIPOSFIG"},
       {"TEMP_CP2_FT_TF_PARTESTRANSPORTE", "PARTIDATIPOSFIG"},
       {"TEMP_CP2_FT_TF_PARTESTRANSPORTEDOMICILIO", "PARTIDATIPOSFIG"}}},
-    {CartaPorte20::ListaCP::CarroFerroviario,
+    {CapturaCartaPorte::ListaCP::CarroFerroviario,
      {{"TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO", "PARTIDATRANSPFERROVCARRO"},
       {"TEMP_CP2_M_TRANSPORTEFERROVIARIOCARROCONTENEDOR", "PARTIDATRANSPFERROVCARRO"}}},
-    {CartaPorte20::ListaCP::DerechosDePaso,
+    {CapturaCartaPorte::ListaCP::DerechosDePaso,
      {{"TEMP_CP2_M_TRANSPORTEFERROVIARIODERECHOSDEPASO", "PARTIDATRANSPFERROVDER"}}},
-    {CartaPorte20::ListaCP::ContenedoresMaritimo,
+    {CapturaCartaPorte::ListaCP::ContenedoresMaritimo,
      {{"TEMP_CP2_M_TRANSPORTEMARITIMOCONTENEDOR", "PARTIDATRANSMARITCONT"}}},
 };
 
 // How a grid cell shows its column.
 enum class CeldaCP { Texto, Dos, Tres, Minimo };
 struct DefFilasCP {
-  CartaPorte20::ListaCP lista;
+  CapturaCartaPorte::ListaCP lista;
   const char* sql;  // parameters: QUIEN, FOLIO
   std::vector<std::pair<const char*, CeldaCP>> columnas;
 };
@@ -76,7 +76,7 @@ struct DefFilasCP {
   "', Municipio: ' || " d ".MUNICIPIO || ', Estado.: " estado "' || " d ".ESTADO, '')"
 
 const DefFilasCP kFilasCP[] = {
-    {CartaPorte20::ListaCP::Ubicaciones,
+    {CapturaCartaPorte::ListaCP::Ubicaciones,
      "SELECT U.PARTIDAUBICACIONES, U.TIPOUBICACION, U.IDUBICACION, U.DISTANCIARECORRIDA, " CP_CLAVE_DESC(
          "U.TIPOESTACION", "(SELECT MIN(C.DESCRIPCION) FROM CAT_TIPOESTACION_CP C WHERE C.C_ESTACION = U.TIPOESTACION)") " AS "
      "ESTACION, (SELECT MIN(" CP_DOMICILIO("D", " ") ") FROM TEMP_CP2_U_UBICACIONESDOMICILIO D WHERE D.QUIEN = U.QUIEN "
@@ -88,7 +88,7 @@ const DefFilasCP kFilasCP[] = {
       {"DISTANCIARECORRIDA", CeldaCP::Dos},
       {"ESTACION", CeldaCP::Texto},
       {"DOMICILIO", CeldaCP::Texto}}},
-    {CartaPorte20::ListaCP::Mercancias,
+    {CapturaCartaPorte::ListaCP::Mercancias,
      "SELECT PARTIDAMERCANCIA, CANTIDAD, UNIDAD, DESCRIPCION, CLAVEUNIDAD, CLAVESTCC, PESOENKG, VALORMERCANCIA "
      "FROM TEMP_CP2_M_MERCANCIA WHERE QUIEN = ? AND SERIE = '' AND FOLIO = ? ORDER BY PARTIDAMERCANCIA",
      {{"PARTIDAMERCANCIA", CeldaCP::Texto},
@@ -99,7 +99,7 @@ const DefFilasCP kFilasCP[] = {
       {"CLAVESTCC", CeldaCP::Texto},
       {"PESOENKG", CeldaCP::Tres},
       {"VALORMERCANCIA", CeldaCP::Dos}}},
-    {CartaPorte20::ListaCP::TiposFigura,
+    {CapturaCartaPorte::ListaCP::TiposFigura,
      "SELECT F.PARTIDATIPOSFIG, F.TIPOFIGURA, P.PARTETRANSPORTE, " CP_DOMICILIO("D", "") " AS DOMICILIO "
      "FROM TEMP_CP2_FT_TIPOSFIGURA F LEFT JOIN TEMP_CP2_FT_TF_PARTESTRANSPORTE P ON P.QUIEN = F.QUIEN AND "
      "P.SERIE = F.SERIE AND P.FOLIO = F.FOLIO AND P.PARTIDATIPOSFIG = F.PARTIDATIPOSFIG "
@@ -111,7 +111,7 @@ const DefFilasCP kFilasCP[] = {
       {"TIPOFIGURA", CeldaCP::Texto},
       {"PARTETRANSPORTE", CeldaCP::Texto},
       {"DOMICILIO", CeldaCP::Texto}}},
-    {CartaPorte20::ListaCP::CarroFerroviario,
+    {CapturaCartaPorte::ListaCP::CarroFerroviario,
      "SELECT R.PARTIDATRANSPFERROVCARRO, " CP_CLAVE_DESC(
          "R.TIPOCARRO", "(SELECT MIN(C.TIPO_CARRO) FROM CAT_TIPOCARRO_CP C WHERE C.CLAVE = R.TIPOCARRO)") " AS TIPO, "
      "R.MATRICULACARRO, R.TONELADASNETASCARRO FROM TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO R "
@@ -120,14 +120,14 @@ const DefFilasCP kFilasCP[] = {
       {"TIPO", CeldaCP::Texto},
       {"MATRICULACARRO", CeldaCP::Texto},
       {"TONELADASNETASCARRO", CeldaCP::Tres}}},
-    {CartaPorte20::ListaCP::DerechosDePaso,
+    {CapturaCartaPorte::ListaCP::DerechosDePaso,
      "SELECT R.PARTIDATRANSPFERROVDER, " CP_CLAVE_DESC(
          "R.TIPODEDERECHOSDEPASO",
          "(SELECT MIN(C.DERECHO_PASO) FROM CAT_DERECHOSDEPASO_CP C WHERE C.C_DERECHOSDEPASO = R.TIPODEDERECHOSDEPASO)") " AS "
      "TIPO, R.KILOMETRAJEPAGADO FROM TEMP_CP2_M_TRANSPORTEFERROVIARIODERECHOSDEPASO R "
      "WHERE R.QUIEN = ? AND R.SERIE = '' AND R.FOLIO = ? ORDER BY R.PARTIDATRANSPFERROVDER",
      {{"PARTIDATRANSPFERROVDER", CeldaCP::Texto}, {"TIPO", CeldaCP::Texto}, {"KILOMETRAJEPAGADO", CeldaCP::Dos}}},
-    {CartaPorte20::ListaCP::ContenedoresMaritimo,
+    {CapturaCartaPorte::ListaCP::ContenedoresMaritimo,
      "SELECT R.PARTIDATRANSMARITCONT, R.MATRICULACONTENEDOR, " CP_CLAVE_DESC(
          "R.TIPOCONTENEDOR",
          "(SELECT MIN(C.DESCRIPCION) FROM CAT_CONTENEDORMARITIMO_CP C WHERE C.C_CONTENEDORMARITIMO = R.TIPOCONTENEDOR)") " AS "
@@ -171,7 +171,7 @@ Decimal SumaCP(Conexion& c, const QString& sql, const QVariantList& p) { return 
 
 }  // namespace
 
-namespace CartaPorte20 {
+namespace CapturaCartaPorte {
 
 const QStringList& Tablas() {
   static const QStringList t = {
@@ -232,7 +232,7 @@ void SueltaFolio(Sesion& s, int folio) {
                        {kReservaCP, s.sUsuario, folio});
 }
 
-void GuardaCartaPorte20(Sesion& s, const QString& serie, int folio, int folioTemp) {
+void GuardaCartaPorte(Sesion& s, const QString& serie, int folio, int folioTemp) {
   Conexion& c = *s.oConexion;
   Transaccion t(c);
   // Only the capture under its temporary key moves, never rows that an earlier
@@ -253,7 +253,7 @@ void GuardaCartaPorte20(Sesion& s, const QString& serie, int folio, int folioTem
   t.Confirma();
 }
 
-void BorraTempCartaPorte20(Sesion& s, const QString& serie, int folio) {
+void BorraTempCartaPorte(Sesion& s, const QString& serie, int folio) {
   Conexion& c = *s.oConexion;
   Transaccion t(c);
   for (const QString& tabla : Tablas())
@@ -262,7 +262,7 @@ void BorraTempCartaPorte20(Sesion& s, const QString& serie, int folio) {
   t.Confirma();
 }
 
-void BorraCartaPorte20(Sesion& s, const QString& serie, int folio, int folioTemp) {
+void BorraCartaPorte(Sesion& s, const QString& serie, int folio, int folioTemp) {
   Conexion& c = *s.oConexion;
   Transaccion t(c);
   if (folioTemp != 0)
@@ -274,7 +274,7 @@ void BorraCartaPorte20(Sesion& s, const QString& serie, int folio, int folioTemp
   t.Confirma();
 }
 
-void BorraTempPendientesCartaPorte20(Sesion& s, int propio) {
+void BorraTempPendientesCartaPorte(Sesion& s, int propio) {
   Conexion& c = *s.oConexion;
   Transaccion t(c);
   for (const QString& tabla : Tablas())
@@ -285,7 +285,7 @@ void BorraTempPendientesCartaPorte20(Sesion& s, int propio) {
   t.Confirma();
 }
 
-bool CargaPlantillaCartaPorte20(Sesion& s, const QString& tipo, const QString& serie, int folio,
+bool CargaPlantillaCartaPorte(Sesion& s, const QString& tipo, const QString& serie, int folio,
                                 const QString& serieDestino, int folioDestino) {
   Conexion& c = *s.oConexion;
   const QString serieT = SerieCP(serie), serieD = SerieCP(serieDestino);
@@ -294,7 +294,7 @@ bool CargaPlantillaCartaPorte20(Sesion& s, const QString& tipo, const QString& s
     if ((hallada = EsPlantillaCP(c, t, serieT, folio))) break;
   if (!hallada) return false;
   Transaccion t(c);
-  BorraTempCartaPorte20(s, serieD, folioDestino);
+  BorraTempCartaPorte(s, serieD, folioDestino);
   const QVariant ahora = c.Ahora();
   // The copy writes the capture's key and the audit values as it goes, so only
   // the copied rows change.
@@ -400,10 +400,12 @@ void GuardaEncabezados(Sesion& s, int folio, const Guardado& g) {
             {s.sUsuario, folio});
   c.Inserta(QStringLiteral("TEMP_CP2_MERCANCIAS"),
             {"SUCURSAL", "SERIE", "FOLIO", "PESOBRUTOTOTAL", "UNIDADPESO", "PESONETOTOTAL", "NUMTOTALMERCANCIAS",
-             "CARGOPORTASACION", "QUE", "QUIEN", "CUANDO", "DONDE"},
+             "CARGOPORTASACION", "LOGISTICAINVERSARECOLECCIONDEVOLUCION", "QUE", "QUIEN", "CUANDO", "DONDE"},
             {kVacioCP, kVacioCP, folio, QVariant::fromValue(g.pesoBrutoTotal.Redondea(3)), g.unidadPeso,
              QVariant::fromValue(g.pesoNetoTotal.Redondea(3)), g.numTotalMercancias,
-             QVariant::fromValue(g.cargoPorTasacion.Redondea(2)), QStringLiteral("A"), s.sUsuario, ahora, DondeCP(s)});
+             QVariant::fromValue(g.cargoPorTasacion.Redondea(2)),
+             g.logisticaInversa.isEmpty() ? QVariant() : QVariant(g.logisticaInversa), QStringLiteral("A"), s.sUsuario,
+             ahora, DondeCP(s)});
   t.Confirma();
 }
 
@@ -458,8 +460,12 @@ Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte) {
   } else if (tipoCartaPorte == QLatin1String("Maritimo")) {
     t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(PESONETO) FROM TEMP_CP2_M_MERCANCIADETALLEMERCANCIA") + clave, p);
   }
-  Registros r = c.Consulta(QStringLiteral("SELECT UNIDADPESO FROM TEMP_CP2_MERCANCIAS") + clave, p);
-  if (r.Siguiente()) t.unidadGuardada = r.Texto(QStringLiteral("UNIDADPESO"));
+  Registros r = c.Consulta(
+      QStringLiteral("SELECT UNIDADPESO, LOGISTICAINVERSARECOLECCIONDEVOLUCION FROM TEMP_CP2_MERCANCIAS") + clave, p);
+  if (r.Siguiente()) {
+    t.unidadGuardada = r.Texto(QStringLiteral("UNIDADPESO"));
+    t.logisticaInversa = r.Texto(QStringLiteral("LOGISTICAINVERSARECOLECCIONDEVOLUCION")).trimmed();
+  }
   return t;
 }
 
@@ -499,4 +505,4 @@ int PrellenaMercanciasCP(Sesion& s, int folio, const QString& tipoComprobante,
   return partida;
 }
 
-}  // namespace CartaPorte20
+}  // namespace CapturaCartaPorte

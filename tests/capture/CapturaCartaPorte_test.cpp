@@ -1,11 +1,11 @@
-// The Carta Porte 2.0 records: temporary folios, the document save's move and
+// The Carta Porte capture records: temporary folios, the document save's move and
 // copy, the clear, the undo, the clean-up, the template load, the list deletes,
 // the list rows, the goods totals and the goods prefill.
 #include "capture/CartaPortePrueba.h"
 
 namespace {
 
-using namespace CartaPorte20;
+using namespace CapturaCartaPorte;
 
 // Another running program on the same database.
 struct Programa {
@@ -82,7 +82,7 @@ TEST_F(TresCapturas, GuardaMueveYCopiaSoloLaCapturaPropia) {
   // Rows an earlier document (A, 1) left under its key, with the folio equal to
   // the temporary one.
   EntornoCartaPorte::CapturaCompleta(*e.con, kA, "A", fa1);
-  GuardaCartaPorte20(e.sesion, "A", 10, fa1);
+  GuardaCartaPorte(e.sesion, "A", 10, fa1);
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", fa1), EntornoCartaPorte::Repite("0"));
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "A", 10), EntornoCartaPorte::Repite("1"));
   EXPECT_EQ(e.CuentaPorTabla("", kA, "A", 10), EntornoCartaPorte::Repite("1"));
@@ -93,22 +93,22 @@ TEST_F(TresCapturas, GuardaMueveYCopiaSoloLaCapturaPropia) {
   EXPECT_EQ(e.con->Escalar("SELECT DONDE FROM CP2_UBICACIONES WHERE SERIE = 'A' AND FOLIO = 10").toString(), "PC-ORIGINAL");
 
   // The clear after the issue drops the moved rows and leaves the final ones.
-  BorraTempCartaPorte20(e.sesion, "A", 10);
+  BorraTempCartaPorte(e.sesion, "A", 10);
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "A", 10), EntornoCartaPorte::Repite("0"));
   EXPECT_EQ(e.CuentaPorTabla("", kA, "A", 10), EntornoCartaPorte::Repite("1"));
   OtrasIntactas();
 }
 
 TEST_F(TresCapturas, DeshacerDevuelveLaClaveTemporal) {
-  GuardaCartaPorte20(a2->s, "T", 5, fa2);
-  BorraCartaPorte20(a2->s, "T", 5, fa2);
+  GuardaCartaPorte(a2->s, "T", 5, fa2);
+  BorraCartaPorte(a2->s, "T", 5, fa2);
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", fa2), EntornoCartaPorte::Repite("1"));
   EXPECT_EQ(e.CuentaPorTabla("", kA, "T", 5), EntornoCartaPorte::Repite("0"));
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", fa1), EntornoCartaPorte::Repite("1"));
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kB, "", fb), EntornoCartaPorte::Repite("1"));
   // With temporary folio 0 the final rows go and the moved rows stay.
-  GuardaCartaPorte20(a2->s, "T", 6, fa2);
-  BorraCartaPorte20(a2->s, "T", 6, 0);
+  GuardaCartaPorte(a2->s, "T", 6, fa2);
+  BorraCartaPorte(a2->s, "T", 6, 0);
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "T", 6), EntornoCartaPorte::Repite("1"));
   EXPECT_EQ(e.CuentaPorTabla("", kA, "T", 6), EntornoCartaPorte::Repite("0"));
 }
@@ -118,7 +118,7 @@ TEST_F(TresCapturas, CancelarNoTocaCapturasQueOtroProgramaTiene) {
   // clean-up), and rows under a document key.
   EntornoCartaPorte::CapturaCompleta(*e.con, kA, "", 9);
   EntornoCartaPorte::CapturaCompleta(*e.con, kA, "A", 20);
-  BorraTempPendientesCartaPorte20(e.sesion, fa1);
+  BorraTempPendientesCartaPorte(e.sesion, fa1);
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", fa1), EntornoCartaPorte::Repite("0"));
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", 9), EntornoCartaPorte::Repite("0"));
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "A", 20), EntornoCartaPorte::Repite("1"));
@@ -129,15 +129,15 @@ TEST_F(TresCapturas, UnFalloAMitadNoMueveNiCopiaNada) {
   Documento(*e.con, "FACTURAS", "A", 15, "CPorte2.0");
   EntornoCartaPorte::CapturaCompleta(*e.con, "OTRO", "A", 15);
   Programa otro(e, "OTRO");
-  GuardaCartaPorte20(otro.s, "A", 15, 0);
+  GuardaCartaPorte(otro.s, "A", 15, 0);
   const struct {
     const char* caso;
     const char* sentencia;  // the statement that fails
     std::function<void()> corre;
   } casos[] = {
-      {"guarda", "INSERT INTO CP2_M_TRANSPORTEAEREO", [&] { GuardaCartaPorte20(e.sesion, "A", 30, fa1); }},
+      {"guarda", "INSERT INTO CP2_M_TRANSPORTEAEREO", [&] { GuardaCartaPorte(e.sesion, "A", 30, fa1); }},
       {"carga", "INSERT INTO TEMP_CP2_M_TRANSPORTEAEREO",
-       [&] { CargaPlantillaCartaPorte20(e.sesion, "I", "A", 15, "", fa1); }},
+       [&] { CargaPlantillaCartaPorte(e.sesion, "I", "A", 15, "", fa1); }},
       {"borra partida", "DELETE FROM TEMP_CP2_M_MERCANCIAPEDIMENTOS",
        [&] { BorraPartida(e.sesion, ListaCP::Mercancias, fa1, 1); }},
   };
@@ -158,7 +158,7 @@ TEST_F(TresCapturas, UnFalloAMitadNoMueveNiCopiaNada) {
 TEST_F(TresCapturas, PlantillaUnaCopiaConElUsuarioLaPcYLaHora) {
   // Template (A, 15): a stored invoice whose Carta Porte was saved by another user.
   Documento(*e.con, "FACTURAS", "A", 15, "CPorte2.0");
-  for (const QString& t : CartaPorte20::Tablas()) {
+  for (const QString& t : CapturaCartaPorte::Tablas()) {
     QStringList cols;
     QVariantList vals;
     for (const QString& col : e.con->ColumnasDe(t))
@@ -174,10 +174,10 @@ TEST_F(TresCapturas, PlantillaUnaCopiaConElUsuarioLaPcYLaHora) {
   // Another user's rows still under the template's document key are no part of it.
   EntornoCartaPorte::CapturaCompleta(*e.con, kB, "A", 15);
   const QDateTime antes = e.con->Ahora().addSecs(-1);
-  ASSERT_TRUE(CargaPlantillaCartaPorte20(e.sesion, "I", "A", 15, "", fa1));
-  ASSERT_TRUE(CargaPlantillaCartaPorte20(e.sesion, "i", "A", 15, "", fa1));
+  ASSERT_TRUE(CargaPlantillaCartaPorte(e.sesion, "I", "A", 15, "", fa1));
+  ASSERT_TRUE(CargaPlantillaCartaPorte(e.sesion, "i", "A", 15, "", fa1));
   EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", fa1), EntornoCartaPorte::Repite("1"));
-  for (const QString& t : CartaPorte20::Tablas()) {
+  for (const QString& t : CapturaCartaPorte::Tablas()) {
     Registros r = e.con->Consulta(
         QStringLiteral("SELECT SUCURSAL, QUE, QUIEN, DONDE, CUANDO FROM TEMP_%1 WHERE QUIEN = ? AND SERIE = '' AND FOLIO = ?")
             .arg(t),
@@ -201,8 +201,8 @@ TEST(PlantillaCartaPorte, DondeSeBuscaYQueNoEsPlantilla) {
   EntornoCartaPorte::CapturaCompleta(*e.con, "OTRO", "T", 4);
   EntornoCartaPorte::CapturaCompleta(*e.con, "OTRO", "A", 7);
   Programa otro(e, "OTRO");
-  GuardaCartaPorte20(otro.s, "T", 4, 0);
-  GuardaCartaPorte20(otro.s, "A", 7, 0);
+  GuardaCartaPorte(otro.s, "T", 4, 0);
+  GuardaCartaPorte(otro.s, "A", 7, 0);
   // Each saved Carta Porte gets its own identifier in the SAT's pattern.
   const QRegularExpression patron("^CCC[0-9A-F]{5}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
   const QString id4 = e.con->Escalar("SELECT IDCCP FROM CP2_CARTAPORTE WHERE SERIE = 'T' AND FOLIO = 4").toString();
@@ -226,13 +226,13 @@ TEST(PlantillaCartaPorte, DondeSeBuscaYQueNoEsPlantilla) {
   };
   for (const auto& c : casos) {
     EntornoCartaPorte::Fila(*e.con, "TEMP_CP2_UBICACIONES", kA, "", 1, {"PARTIDAUBICACIONES"}, {50});
-    EXPECT_EQ(CargaPlantillaCartaPorte20(e.sesion, c.tipo, c.serie, c.folio, "", 1), c.carga) << c.tipo << c.folio;
+    EXPECT_EQ(CargaPlantillaCartaPorte(e.sesion, c.tipo, c.serie, c.folio, "", 1), c.carga) << c.tipo << c.folio;
     // A failed look-up leaves the capture's own rows; a load replaces them.
     EXPECT_EQ(e.Cuenta("SELECT COUNT(*) FROM TEMP_CP2_UBICACIONES WHERE QUIEN = ? AND FOLIO = 1 AND PARTIDAUBICACIONES = 50",
                        {kA}),
               c.carga ? 0 : 1)
         << c.tipo << c.folio;
-    BorraTempCartaPorte20(e.sesion, "", 1);
+    BorraTempCartaPorte(e.sesion, "", 1);
   }
   EXPECT_EQ(DocumentosCartaPorte(e.sesion, "I", "A", 5), 0);
   EXPECT_EQ(DocumentosCartaPorte(e.sesion, "T", "T", 4), 1);
@@ -260,7 +260,7 @@ TEST(ListasCartaPorte, BorrarUnaPartidaQuitaSusFilasDependientes) {
     EntornoCartaPorte::CapturaCompleta(*e.con, kB, "", 3);
     BorraPartida(e.sesion, c.lista, 3, 1);
     QStringList esperado;
-    for (const QString& t : CartaPorte20::Tablas()) esperado << (c.tablas.contains(t) ? "0" : "1");
+    for (const QString& t : CapturaCartaPorte::Tablas()) esperado << (c.tablas.contains(t) ? "0" : "1");
     EXPECT_EQ(e.CuentaPorTabla("TEMP_", kA, "", 3), esperado) << c.tablas.first().toStdString();
     EXPECT_EQ(e.CuentaPorTabla("TEMP_", kB, "", 3), EntornoCartaPorte::Repite("1"));
   }

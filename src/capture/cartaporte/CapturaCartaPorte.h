@@ -8,17 +8,17 @@
 
 struct Sesion;
 
-// The Carta Porte 2.0 rows of a document between its capture and its final
-// tables. A capture lives in the TEMP_CP2_ twins under its temporary key: the
-// login in QUIEN, the empty SERIE and the temporary folio. The document save
-// moves it under the document's SERIE and FOLIO and copies it into the CP2_
-// tables; the clear after the issue drops the moved rows, the undo after a
-// preview gives them their temporary key back.
+// The Carta Porte rows of a document (3.1, and the 2.0 of older captures)
+// between its capture and its final tables. A capture lives in the TEMP_CP2_
+// twins under its temporary key: the login in QUIEN, the empty SERIE and the
+// temporary folio. The document save moves it under the document's SERIE and
+// FOLIO and copies it into the CP2_ tables; the clear after the issue drops the
+// moved rows, the undo after a preview gives them their temporary key back.
 //
 // A temporary folio is held by one running program (a FOLIOS_TEMP reservation)
 // from its allocation until the capture is discarded or its document issued, so
 // two programs signed in with one login never share one.
-namespace CartaPorte20 {
+namespace CapturaCartaPorte {
 
 // The 25 final tables in the order every routine visits them.
 const QStringList& Tablas();
@@ -31,20 +31,20 @@ void SueltaFolio(Sesion& s, int folio);
 // Document save: moves the login's capture under the temporary folio to the
 // document key and copies it into the final tables. Runs inside the caller's
 // transaction when there is one, else in its own.
-void GuardaCartaPorte20(Sesion& s, const QString& serie, int folio, int folioTemp);
+void GuardaCartaPorte(Sesion& s, const QString& serie, int folio, int folioTemp);
 // Deletes the login's temporary rows under a key (serie, folio).
-void BorraTempCartaPorte20(Sesion& s, const QString& serie, int folio);
+void BorraTempCartaPorte(Sesion& s, const QString& serie, int folio);
 // Undoes a save: the login's rows under the document key go back under the
 // temporary folio (when not 0) and the document's final rows are deleted.
-void BorraCartaPorte20(Sesion& s, const QString& serie, int folio, int folioTemp);
+void BorraCartaPorte(Sesion& s, const QString& serie, int folio, int folioTemp);
 // Deletes the login's unsaved captures (empty SERIE): the one under `propio` and
 // those under folios that no running program holds.
-void BorraTempPendientesCartaPorte20(Sesion& s, int propio);
+void BorraTempPendientesCartaPorte(Sesion& s, int propio);
 // Replaces the capture (serieDestino, folioDestino) with a copy of the Carta
 // Porte of a stored document whose COMPLEMENTO is "CPorte3.1" or "CPorte2.0": "I" looks in
 // FACTURAS then TRASLADOS, "T" the other way round. False, with nothing
 // changed, when no such document exists or the kind is another.
-bool CargaPlantillaCartaPorte20(Sesion& s, const QString& tipo, const QString& serie, int folio,
+bool CargaPlantillaCartaPorte(Sesion& s, const QString& tipo, const QString& serie, int folio,
                                 const QString& serieDestino, int folioDestino);
 // Number of header rows of the document kind's table ("I" FACTURAS, "T"
 // TRASLADOS) with that serie, folio and a Carta Porte; -1 for another kind.
@@ -78,6 +78,7 @@ struct Guardado {
   int numTotalMercancias = 0;
   QStringList regimenesAduaneros;
   QString registroISTMO, ubicacionPoloOrigen, ubicacionPoloDestino;
+  QString logisticaInversa;  // "Sí" for a road move of reverse logistics, collection or return
 };
 // Replaces the capture's header and goods-header rows, in one transaction.
 void GuardaEncabezados(Sesion& s, int folio, const Guardado& g);
@@ -97,6 +98,7 @@ struct Totales {
   int numTotal = 0;
   Decimal pesoBruto, pesoNeto;
   std::optional<QString> unidadGuardada;  // UnidadPeso of the stored goods header
+  QString logisticaInversa;               // its LogisticaInversaRecoleccionDevolucion
 };
 Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte);
 
@@ -109,4 +111,4 @@ struct LineaDocumento {
 // has lines and the capture has no goods row yet. Returns the rows written.
 int PrellenaMercanciasCP(Sesion& s, int folio, const QString& tipoComprobante, const std::vector<LineaDocumento>& lineas);
 
-}  // namespace CartaPorte20
+}  // namespace CapturaCartaPorte
