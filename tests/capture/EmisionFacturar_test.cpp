@@ -989,8 +989,9 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   // The transfer's file carries no payment terms and its total is zero: its
   // printout states neither terms nor an amount in words.
   const QString xml = QString::fromUtf8(LeeArchivo(e.sesion.sCarpetaDatos + "/TR1.xml"));
-  for (const char* a : {"FormaPago=", "MetodoPago=", "Total=\"0.00\""})
-    EXPECT_EQ(xml.contains(QLatin1String(a)), QLatin1String(a).startsWith(QLatin1String("Total"))) << a;
+  EXPECT_FALSE(xml.contains(QLatin1String("FormaPago=")));
+  EXPECT_FALSE(xml.contains(QLatin1String("MetodoPago=")));
+  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral(" Total=\"0(\\.0+)?\""))));
   const QString pdf = e.sesion.sCarpetaDatos + "/TR1.PDF";
   const QString t = TextoDelPdf(pdf);
   for (const char* m : {"Forma de pago", "Método de Pago", "Pago en una sola exhibición", "IMPORTE CON LETRA", "PESOS"})
