@@ -1259,6 +1259,30 @@ TEST_F(EmisionFacturarPrueba, OtraSucursalVaAlEncabezadoYAlXml) {
   EXPECT_EQ(emisores.first().Atributo("RegimenFiscal"), "626");
 }
 
+// A place of issue typed over the branch's: the header, the sealed XML, its SAT
+// string and the printout all carry the typed postal code, and none the branch's.
+TEST_F(EmisionFacturarPrueba, ElLugarDeExpedicionTecleadoEsElQueSeSellaYSeImprime) {
+  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86099"}});
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  ASSERT_EQ(forma->txtLugarExpedicion->text(), "86000");
+  forma->txtLugarExpedicion->setText("86099");
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  const QByteArray xml = GeneraYRevisa(pac, 1, "lugar-expedicion-tecleado.xml");
+  EXPECT_EQ(AtributoXml(xml, "LugarExpedicion"), "86099");
+  EXPECT_FALSE(xml.contains("86000")) << xml.toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT LUGAREXPEDICION FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1").toString(), "86099");
+  const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
+  EXPECT_TRUE(cadena.contains("|86099|")) << cadena.toStdString();
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
+  GuardaArtefacto(pdf, "lugar-expedicion-tecleado.PDF");
+  const QString impreso = TextoDelPdf(pdf);
+  EXPECT_TRUE(impreso.contains("86099")) << impreso.toStdString();
+  EXPECT_FALSE(impreso.contains("86000")) << impreso.toStdString();
+}
+
 // The capture key of the complement rows: a preview keeps it with its rows; an
 // issue deletes the user's rows under it and draws a new key.
 TEST_F(EmisionFacturarPrueba, LaEmisionRenuevaLaClaveDeCapturaYLaVistaPreviaLaConserva) {
