@@ -80,11 +80,13 @@ namespace {
 // click that gave the focus) have done their own handling: at the next turn of
 // the event loop, or before the first key when typing comes first (keys already
 // queued behind the click), so that what is typed replaces the value shown.
-// The click that gave the focus leaves the selection whole: a move of the mouse
-// shorter than a drag while its button is down (a hand's tremble, which the box
-// would take for a selection of nothing and put the cursor before the value) is
-// not passed on, and its release selects the whole text again. A longer drag
-// selects what the user drags over.
+// The first click after the focus came in, by whatever road (a click, Tab, or
+// the window taken to the front again with the box holding the focus), leaves
+// the selection whole: a move of the mouse shorter than a drag while its button
+// is down (a hand's tremble, which the box would take for a selection of
+// nothing and put the cursor before the value) is not passed on, and its
+// release selects the whole text again. A longer drag selects what the user
+// drags over; once a key was typed, a click places the cursor.
 class SeleccionTotal : public QObject {
 public:
   explicit SeleccionTotal(QWidget* caja) : QObject(caja), caja_(caja) {}
@@ -94,7 +96,7 @@ public:
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon == Qt::PopupFocusReason) break;
         pendiente_ = true;
-        clic_ = razon == Qt::MouseFocusReason;
+        clic_ = true;
         presionado_ = false;
         QTimer::singleShot(0, this, [this] {
           if (pendiente_) Selecciona();
@@ -106,6 +108,7 @@ public:
         break;
       case QEvent::KeyPress:
         if (pendiente_) Selecciona();
+        clic_ = false;
         break;
       case QEvent::MouseButtonPress:
         if (clic_ && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
@@ -139,7 +142,7 @@ private:
   }
   QPointer<QWidget> caja_;
   bool pendiente_ = false;
-  bool clic_ = false;        // the focus came with a click that is not over yet
+  bool clic_ = false;        // the next click selects the whole text (none typed since the focus came)
   bool presionado_ = false;  // its press reached the box
   QPoint origen_;
 };
