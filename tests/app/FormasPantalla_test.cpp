@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -63,6 +65,7 @@
 #include "platform/reports/forms/frmDestinoExportar.h"
 #include "capture/EntornoCaptura.h"
 #include "common/Pruebas.h"
+#include "common/TecladoPrueba.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
 #include "pac/forms/frmGridPacs.h"
 #include "pac/forms/frmManifiestoDfacture.h"
@@ -568,6 +571,99 @@ TEST(FormasPantalla, EscPreguntaAntesDeDescartarLoCapturado) {
     mensajes.Responde({true});
     esc(*d);
     EXPECT_FALSE(d->isVisible());
+  }
+}
+
+// Each capture window opened from the main window, left by its "Salir" and
+// by its window's close button: with nothing typed it goes without a question;
+// with something typed it asks "¿Está seguro de salir sin Guardar Cambios?"
+// first, stays as it is when answered no and goes when answered yes.
+TEST(FormasPantalla, SalirPreguntaAntesDeDescartarLoCapturado) {
+  Programa programa;
+  MensajesGrabados& mensajes = programa.mensajes;
+  MIDYOQ& principal = programa.principal();
+  const QString pregunta = QStringLiteral("¿Está seguro de salir sin Guardar Cambios?");
+  struct Captura {
+    const char* comando;  // toolbar button or menu entry
+    const char* boton;    // then this button of the form it opened, or none
+    const char* forma;    // the capture window
+    const char* caja;     // a box the user types into
+    const char* salir;    // its exit command
+  };
+  const Captura capturas[] = {
+      {"Generación de Documentos", nullptr, "frmFacturar", "txtObservaciones", "cmdSalir"},
+      {"Recepción de Pagos", nullptr, "frmFacturar_Pagos", "txtObservaciones", "cmdSalir"},
+      {"Retenciones", nullptr, "frmRetenciones", "txtLugarExpedicion", "cmdSalir"},
+      {"Artículos", "cmdAgregar", "frmArticulos", "txtArticulo", "cmdCancelar"},
+  };
+  auto abre = [&](const Captura& c) -> QWidget* {
+    if (!Activa(principal, QString::fromUtf8(c.comando))) return nullptr;
+    QApplication::processEvents();
+    if (c.boton) {
+      QMdiSubWindow* hija = principal.Area()->activeSubWindow();
+      auto* b = hija && hija->widget() ? hija->widget()->findChild<QPushButton*>(QString::fromLatin1(c.boton)) : nullptr;
+      if (!b) return nullptr;
+      b->click();
+      QApplication::processEvents();
+    }
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == QLatin1String(c.forma) && w->isVisible()) return w;
+    return nullptr;
+  };
+  // The window's close button: the sub-window's inside the main window, the
+  // window's own for a window of its own.
+  auto cierra = [&](QWidget& forma) {
+    if (auto* hija = qobject_cast<QMdiSubWindow*>(forma.parentWidget()); hija && hija->widget() == &forma)
+      return hija->close();
+    // As the window system delivers it, then the window goes when it was let.
+    QCloseEvent cierre;
+    QSpontaneKeyEvent::setSpontaneous(&cierre);
+    QApplication::instance()->notify(&forma, &cierre);
+    return cierre.isAccepted() && forma.close();
+  };
+  for (const Captura& c : capturas) {
+    for (const bool conBoton : {true, false}) {
+      SCOPED_TRACE(std::string(c.forma) + (conBoton ? " Salir" : " cerrar"));
+      mensajes.preguntas.clear();
+      QPointer<QWidget> forma = abre(c);
+      ASSERT_TRUE(forma);
+      auto sale = [&] {
+        if (conBoton) forma->findChild<QPushButton*>(QString::fromLatin1(c.salir))->click();
+        else cierra(*forma);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      };
+      auto* caja = forma->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+      ASSERT_NE(caja, nullptr);
+      ASSERT_NE(forma->findChild<QPushButton*>(QString::fromLatin1(c.salir)), nullptr);
+      sale();
+      EXPECT_TRUE(mensajes.preguntas.empty()) << mensajes.preguntas[0].texto.toStdString();
+      EXPECT_TRUE(!forma || !forma->isVisible());
+
+      forma = abre(c);
+      ASSERT_TRUE(forma);
+      caja = forma->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+      ClicYEscribe(caja, {});
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      SeleccionaTodo(caja);
+      QTest::keyClicks(caja, QStringLiteral("ABC"));
+      const QString tecleado = caja->text();
+      ASSERT_TRUE(tecleado.contains(QStringLiteral("ABC"))) << tecleado.toStdString();
+      mensajes.Responde({false});
+      sale();
+      ASSERT_EQ(mensajes.preguntas.size(), 1u);
+      EXPECT_EQ(mensajes.preguntas[0].texto, pregunta);
+      ASSERT_TRUE(forma && forma->isVisible());
+      EXPECT_EQ(caja->text(), tecleado);
+      mensajes.Responde({true});
+      sale();
+      EXPECT_EQ(mensajes.preguntas.size(), 2u);
+      EXPECT_TRUE(!forma || !forma->isVisible());
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &principal && w->isVisible()) w->close();
+      for (QMdiSubWindow* w : principal.Area()->subWindowList()) w->close();
+      QApplication::processEvents();
+    }
   }
 }
 

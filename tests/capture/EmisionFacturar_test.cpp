@@ -1259,6 +1259,58 @@ TEST_F(EmisionFacturarPrueba, OtraSucursalVaAlEncabezadoYAlXml) {
   EXPECT_EQ(emisores.first().Atributo("RegimenFiscal"), "626");
 }
 
+// "Salir" and the window's close button on an invoice holding two lines ask
+// before the capture is dropped: answered no, the form stays with its lines and
+// this user's tax rows; answered yes, it goes and takes them. A form just
+// opened, or cleared by the issue of a document, leaves without a question.
+TEST_F(EmisionFacturarPrueba, SalirConUnaFacturaCapturadaPreguntaPrimero) {
+  const QString pregunta = QStringLiteral("¿Está seguro de salir sin Guardar Cambios?");
+  auto impuestosDelUsuario = [&] {
+    return e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = ?", {e.sesion.sUsuario}).toInt();
+  };
+  forma->show();
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.preguntas.empty());
+  EXPECT_FALSE(forma->isVisible());
+
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  forma->show();
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  ASSERT_EQ(partidas->Captura().oPartidas.size(), 2u) << e.mensajes.Textos().join("|").toStdString();
+  ASSERT_GT(impuestosDelUsuario(), 0);
+  e.mensajes.preguntas.clear();
+  e.mensajes.Responde({false});
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(e.mensajes.preguntas[0].texto, pregunta);
+  EXPECT_TRUE(forma->isVisible());
+  EXPECT_EQ(partidas->Captura().oPartidas.size(), 2u);
+  EXPECT_GT(impuestosDelUsuario(), 0);
+  e.mensajes.Responde({false});
+  EXPECT_FALSE(forma->close());
+  EXPECT_EQ(e.mensajes.preguntas.size(), 2u);
+  EXPECT_TRUE(forma->isVisible());
+  e.mensajes.Responde({true});
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.preguntas.size(), 3u);
+  EXPECT_FALSE(forma->isVisible());
+  EXPECT_EQ(impuestosDelUsuario(), 0);
+
+  // After "Generar Documento" the cleared form holds nothing to lose.
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  forma->show();
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  GeneraYRevisa(pac, 1, "factura-antes-de-salir.xml");
+  e.mensajes.preguntas.clear();
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.preguntas.empty()) << e.mensajes.preguntas[0].texto.toStdString();
+  EXPECT_FALSE(forma->isVisible());
+}
+
 // A place of issue typed over the branch's: the header, the sealed XML, its SAT
 // string and the printout all carry the typed postal code, and none the branch's.
 TEST_F(EmisionFacturarPrueba, ElLugarDeExpedicionTecleadoEsElQueSeSellaYSeImprime) {

@@ -1,5 +1,7 @@
 #include "capture/forms/FormaCaptura.h"
 
+#include "shell/forms/GuardiaCambios.h"
+
 #include "capture/ClaveCaptura.h"
 
 #include <QCheckBox>
@@ -79,6 +81,7 @@ bool SoloRaton(const QString& nombre) {
 FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     : QWidget(padre), sesion_(sesion), almacen_(std::make_unique<AlmacenCaptura>(*sesion.oConexion)) {
   setWindowTitle(QStringLiteral("Insertar un documento"));
+  guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes);
   TabControl = Nuevo<QTabWidget>(this, "TabControl");
 
   // Header fields.
@@ -827,6 +830,12 @@ void FormaCaptura::EliminaRenglon(QTableWidget& grid, short& contador, const QSt
     grid.removeRow(fila);
   }
   if (contador > 0) --contador;
+}
+
+bool FormaCaptura::ConfirmaSalida() { return !guardiaSalida_ || guardiaSalida_->ConfirmaSalida(); }
+
+void FormaCaptura::MarcaSinCambios() {
+  if (guardiaSalida_) guardiaSalida_->Marca();
 }
 
 void FormaCaptura::showEvent(QShowEvent* e) {

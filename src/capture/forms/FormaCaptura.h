@@ -23,6 +23,7 @@ class QTableWidget;
 class QVBoxLayout;
 class AlmacenCaptura;
 struct Sesion;
+class GuardiaCambios;
 
 // What the two capture forms share: the header (kind, branch, series, voucher
 // type, use, regime, export), the receptor with its type-ahead and postal-code
@@ -37,6 +38,12 @@ public:
 
   // The load sequence; the first showing runs it.
   virtual void Form_Load() = 0;
+
+  // Leaving the form ("Salir", its window's close): true when nothing was
+  // typed since the load or the last document, or when the user agrees to lose
+  // it. The load and the clearing after each document mark the form unchanged.
+  bool ConfirmaSalida();
+  void MarcaSinCambios();
 
   // The document in progress as the controls hold it.
   CapturaFactura Captura() const;
@@ -252,6 +259,7 @@ protected:
   bool bModificaRelacionado = false;
   bool cargada_ = false;
   bool completando_ = false;
+  GuardiaCambios* guardiaSalida_ = nullptr;
   QPointer<QWidget> ultimaLista_;  // the client list last opened
   QString ultimoCP_;  // last postal code looked up
   QString ultimoPais_;  // the country key of that lookup (empty: none named)

@@ -1,5 +1,7 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 
+#include "shell/forms/GuardiaCambios.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -108,6 +110,7 @@ void LlenaEstadoExtranjero(Conexion& con, ComboCaptura& estado, const QString& p
 frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName(QStringLiteral("frmComercioExterior"));
   setWindowTitle(QStringLiteral("Complemento de Comercio Exterior"));
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
   SSTab1 = Nuevo<QTabWidget>(this, "SSTab1");
   SSTab1->addTab(ConstruyeGenerales(), QStringLiteral("Datos Generales - Comercio Exterior (1)"));
   SSTab1->addTab(ConstruyeDomicilio(true), QStringLiteral("Datos Emisor - Comercio Exterior (2)"));
@@ -554,7 +557,12 @@ void frmComercioExterior::cmdAlmacenar_Click() {
   close();
 }
 
+void frmComercioExterior::MarcaSinCambios() {
+  if (guardia_) guardia_->Marca();
+}
+
 void frmComercioExterior::cmdSalir_Click() {
+  if (guardia_ && !guardia_->ConfirmaSalida()) return;
   Reinicia();
   close();
 }
@@ -756,6 +764,7 @@ void InstalaComercioExterior(frmFacturar& forma) {
         ce->PrellenaFormaCE(PrellenaCE(*s.oConexion, f.txtMoneda->currentText(), f.tdbTipoCambio->Valor(),
                                        f.tdbTotal->Valor(), lineas));
       }
+      ce->MarcaSinCambios();
     } catch (const ErrorBD& e) {
       s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
       delete ce;
