@@ -914,6 +914,10 @@ void RevisaCartaPorteEmitida(EntornoCfdi& e, PacFalso& pac, const QString& serie
     EXPECT_EQ(xml.ElementosPorNombre(QString::fromLatin1(nombre)).size(), cuantos) << nombre;
   const NodoXml cp = xml.ElementosPorNombre(QStringLiteral("cartaporte31:CartaPorte")).front();
   EXPECT_EQ(cp.Atributo("Version"), "3.1");
+  // The times typed into the location sub-form: departure 08:00, arrival 18:00.
+  const auto ubicaciones = xml.ElementosPorNombre(QStringLiteral("cartaporte31:Ubicacion"));
+  EXPECT_EQ(ubicaciones[0].Atributo("FechaHoraSalidaLlegada"), "2026-12-01T08:00:00");
+  EXPECT_EQ(ubicaciones[1].Atributo("FechaHoraSalidaLlegada"), "2026-12-02T18:00:00");
   const QString id = cp.Atributo("IdCCP");
   EXPECT_TRUE(QRegularExpression("^CCC[0-9A-F]{5}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(id).hasMatch())
       << id.toStdString();

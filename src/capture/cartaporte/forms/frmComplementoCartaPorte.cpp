@@ -933,6 +933,13 @@ void frmComplementoCartaPorte::CmdCargarPlantilla_Click() {
 
 void frmComplementoCartaPorte::cmdGuardar_Click() {
   if (validaCartaPorte && !validaCartaPorte(*this)) return;
+  // The times a carrier states: an arrival before its departure is most likely a slip.
+  if (const QString aviso = CartaPorte20::LlegadaNoPosteriorASalida(sesion_, FOLIOCP);
+      !aviso.isEmpty() && !sesion_.mensajes->Pregunta(aviso + QStringLiteral(" ¿Desea guardar la Carta Porte con esas fechas?"),
+                                                      kValidando, Icono::Exclamacion)) {
+    SSCartaPorte->setCurrentIndex(2);  // the locations
+    return;
+  }
   QString rechazo;
   if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(
           sesion_, {cmbPaisOrigenDestino, CmbViaEntradaOSalida, CmbUnidadPesoMercancias, CmbUbicacionPoloOrigen,
