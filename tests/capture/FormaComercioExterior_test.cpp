@@ -136,7 +136,8 @@ TEST_F(FormaComercioExterior, ReglasDelGuardar) {
        "El Campo Localidad del Destinatario no es Válido.", B, 2},
       {30, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDDelegacion", "Nada"}},
        "El Campo Municipio del Destinatario no es Válido.", B, 2},
-      {31, {{"@sinMercancias", ""}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
+      // The total the goods left (none: 0) typed over, so that the goods rule is the one that speaks.
+      {31, {{"@sinMercancias", ""}, {"TDBNTUSD", "1000"}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
       {31, {{"@sinValorUSD", ""}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
   };
   for (const auto& caso : casos) {
@@ -235,6 +236,35 @@ TEST_F(FormaComercioExterior, RenglonesDeMercancias) {
   forma->Cmbmercfrac->setEditText("");
   forma->cmdAgregaDetCe_Click();
   EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El campo MerIden es requerido", "El campo fracción Arancelaria es Requerido."}));
+}
+
+// "Total USD" follows the goods as they are added, changed and removed; a
+// second "Modificar" on the row being changed keeps what was typed into it,
+// and "Guardar" stores the total of the goods kept.
+TEST_F(FormaComercioExterior, TotalUsdSigueALasMercancias) {
+  Valida();
+  forma->TDBNTUSD->setValor(Decimal());
+  AgregaMercancia("JUG-02", "9503009999-Los demás", "06-PIEZA", "1", "50", "50");
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1050"));
+  forma->MSFlexMerc->setCurrentCell(0, 0);
+  forma->cmdModificaDetCe_Click();
+  ASSERT_EQ(forma->TxtMerIden->text(), "LAP-01");
+  forma->TxtMerIden->setText("LAP-01B");
+  forma->TDBNmervausd->setValor(Decimal::De("999.80"));
+  forma->cmdModificaDetCe_Click();
+  EXPECT_EQ(forma->TxtMerIden->text(), "LAP-01B");
+  EXPECT_EQ(forma->TDBNmervausd->Valor(), Decimal::De("999.80"));
+  forma->cmdAgregaDetCe_Click();
+  EXPECT_EQ(forma->MSFlexMerc->item(0, 0)->text(), "LAP-01B");
+  EXPECT_EQ(forma->PartidaCE, 2);
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1049.80"));
+  forma->MSFlexMerc->setCurrentCell(1, 0);
+  forma->cmdEliminaDetCe_Click();
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("999.80"));
+  e.mensajes.mensajes.clear();
+  forma->cmdAlmacenar_Click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  EXPECT_EQ(Decimal::De(Columna("TOTALUSD")), Decimal::De("999.80"));
 }
 
 // A goods row typed into its boxes and added with "Agregar": its value in

@@ -445,12 +445,22 @@ void frmComercioExterior::cmdAgregaDetCe_Click() {
   TxtMerIden->clear();
   Cmbmercfrac->setEditText(QString());
   for (CajaNumero* n : {TDBNmercan, TDBNmervalun, TDBNmervausd}) n->setValor(Decimal());
+  SumaTotalUsd();
+}
+
+// "Total USD" is the sum of the goods' dollar values, as the complement states it.
+void frmComercioExterior::SumaTotalUsd() {
+  Decimal total;
+  for (int i = 0; i < PartidaCE; ++i) total += Decimal::De(Celda(*MSFlexMerc, i, 5));
+  TDBNTUSD->setValor(total.Redondea(2));
 }
 
 void frmComercioExterior::cmdModificaDetCe_Click() {
   if (PartidaCE <= 0) return;
   const int fila = MSFlexMerc->currentRow() + 1;
   if (fila < 1 || fila > PartidaCE) return;
+  // The row already being changed keeps what was typed into it.
+  if (cambiandoMerc_ && filaMerc_ == fila) return;
   TxtMerIden->setText(Celda(*MSFlexMerc, fila - 1, 0));
   Cmbmercfrac->setEditText(Celda(*MSFlexMerc, fila - 1, 1));
   TDBNmercan->setValor(Decimal::De(Celda(*MSFlexMerc, fila - 1, 2)));
@@ -480,7 +490,10 @@ void frmComercioExterior::EliminaFila(QTableWidget& grid, int& contador, bool& c
   if (contador > 0) --contador;
 }
 
-void frmComercioExterior::cmdEliminaDetCe_Click() { EliminaFila(*MSFlexMerc, PartidaCE, cambiandoMerc_, filaMerc_); }
+void frmComercioExterior::cmdEliminaDetCe_Click() {
+  EliminaFila(*MSFlexMerc, PartidaCE, cambiandoMerc_, filaMerc_);
+  SumaTotalUsd();
+}
 
 void frmComercioExterior::AgregaDesc_Click() {
   if (ValidaCampoRequerido(*sesion_.mensajes, *TxtDEIden) || ValidaCampoRequerido(*sesion_.mensajes, *Txtmermarca))
@@ -502,6 +515,7 @@ void frmComercioExterior::ModificaDesc_Click() {
   if (DescEspeCE <= 0) return;
   const int fila = MSFlexDet->currentRow() + 1;
   if (fila < 1 || fila > DescEspeCE) return;
+  if (cambiandoDesc_ && filaDesc_ == fila) return;  // keeps what was typed into it
   int c = 0;
   for (QLineEdit* l : {TxtDEIden, Txtmermarca, Txtmermodelo, Txtmersubmodelo, Txtmerserie})
     l->setText(Celda(*MSFlexDet, fila - 1, c++));

@@ -102,6 +102,7 @@ public:
   QPushButton *cmdAlmacenar, *cmdSalir;
 
 private:
+  void SumaTotalUsd();
   QWidget* ConstruyeGenerales();
   QWidget* ConstruyeDomicilio(bool emisor);
   QWidget* ConstruyeMercancias();
