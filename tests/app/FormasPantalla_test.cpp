@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 #include "app/RegistroPrograma.h"
@@ -53,6 +54,7 @@
 #include "capture/pagos/forms/frmDetPago.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
 #include "capture/partidas/forms/frmDetFactura.h"
+#include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/frmArticulos.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
 #include "catalogs/forms/frmGridArticulos.h"
@@ -665,6 +667,58 @@ TEST(FormasPantalla, SalirPreguntaAntesDeDescartarLoCapturado) {
       QApplication::processEvents();
     }
   }
+}
+
+// The mouse wheel over a drop-down list that does not hold the focus leaves its
+// choice alone, in the invoice form and in its line dialog (the line's "PZA"
+// stays); a list the user clicked into takes the wheel.
+TEST(FormasPantalla, LaRuedaNoCambiaUnaListaSinFoco) {
+  Programa programa;
+  MIDYOQ& principal = programa.principal();
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Generación de Documentos")));
+  QApplication::processEvents();
+  QMdiSubWindow* hija = principal.Area()->activeSubWindow();
+  auto* factura = hija ? qobject_cast<frmFacturar*>(hija->widget()) : nullptr;
+  ASSERT_NE(factura, nullptr);
+  factura->TabControl->setCurrentIndex(1);
+  factura->cmdAgregar->click();
+  QApplication::processEvents();
+  frmDetFactura* linea = factura->partidas->Dialogo();
+  ASSERT_NE(linea, nullptr);
+  ASSERT_TRUE(linea->isVisible());
+  factura->TabControl->setCurrentIndex(0);
+  auto rueda = [](QWidget* w, int paso) {
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent giro(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, paso), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&giro);
+    QApplication::instance()->notify(w, &giro);
+    QApplication::processEvents();
+  };
+  int revisadas = 0;
+  for (QWidget* ventana : {static_cast<QWidget*>(factura), static_cast<QWidget*>(linea)}) {
+    for (QComboBox* c : ventana->findChildren<QComboBox*>()) {
+      if (!c->isVisible() || !c->isEnabled() || c->count() < 3) continue;
+      SCOPED_TRACE(c->objectName().toStdString());
+      c->setCurrentIndex(1);
+      const QString antes = c->currentText();
+      for (const int paso : {-120, 120, -120}) rueda(c, paso);
+      EXPECT_EQ(c->currentText(), antes);
+      EXPECT_FALSE(c->hasFocus());
+      ++revisadas;
+    }
+  }
+  EXPECT_GT(revisadas, 5);
+  // The line's unit, clicked into first, takes the wheel.
+  SeleccionaItemPorTexto(*linea->CmbUnidad, QStringLiteral("PZA"));
+  ASSERT_EQ(linea->CmbUnidad->currentText(), QStringLiteral("PZA"));
+  rueda(linea->CmbUnidad, -120);
+  EXPECT_EQ(linea->CmbUnidad->currentText(), QStringLiteral("PZA"));
+  linea->activateWindow();
+  linea->CmbUnidad->setFocus(Qt::MouseFocusReason);
+  rueda(linea->CmbUnidad, -120);
+  EXPECT_NE(linea->CmbUnidad->currentText(), QStringLiteral("PZA"));
+  linea->close();
 }
 
 // Every window a user reaches from a form of the main window (each addenda

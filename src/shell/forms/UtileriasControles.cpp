@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QApplication>
 #include <QFocusEvent>
@@ -205,6 +206,30 @@ private:
   bool pendiente_ = false;
 };
 }  // namespace
+
+namespace {
+class RuedaConFoco : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* lista = qobject_cast<QComboBox*>(objeto);
+    if (!lista) return false;
+    // A list takes the focus by click or Tab only: the wheel would otherwise
+    // give it the focus first, and then its turn.
+    if (evento->type() == QEvent::Polish && lista->focusPolicy() == Qt::WheelFocus) lista->setFocusPolicy(Qt::StrongFocus);
+    if (evento->type() != QEvent::Wheel || lista->hasFocus()) return false;
+    evento->ignore();  // handed on to the widgets that hold the list
+    return true;
+  }
+};
+}  // namespace
+
+void RuedaSoloConFoco() {
+  static RuedaConFoco* filtro = nullptr;
+  if (filtro || !qApp) return;
+  filtro = new RuedaConFoco(qApp);
+  qApp->installEventFilter(filtro);
+}
 
 void TecleoDesdeLaPrimeraSeccion(QDateTimeEdit& caja) {
   auto* filtro = new PrimeraSeccion(&caja);
