@@ -56,6 +56,8 @@
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/frmArticulos.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
 #include "catalogs/forms/frmGridArticulos.h"
 #include "company/forms/frmFiel.h"
@@ -667,6 +669,46 @@ TEST(FormasPantalla, SalirPreguntaAntesDeDescartarLoCapturado) {
       QApplication::processEvents();
     }
   }
+}
+
+// A client stored from the client list while the invoice form is open is in
+// the form's client lists (by name and by RFC) once the user turns to them,
+// without reopening the form; what the boxes showed stays.
+TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
+  Programa programa;
+  MIDYOQ& principal = programa.principal();
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Generación de Documentos")));
+  QApplication::processEvents();
+  auto* factura = qobject_cast<frmFacturar*>(principal.Area()->activeSubWindow()->widget());
+  ASSERT_NE(factura, nullptr);
+  factura->txtObservaciones->setText(QStringLiteral("entrega en almacén"));
+  ASSERT_EQ(factura->txtNombreCliente->findText(QStringLiteral("COMERCIAL BETA")), -1);
+
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Clientes")));
+  QApplication::processEvents();
+  auto* lista = qobject_cast<frmGridClientes*>(principal.Area()->activeSubWindow()->widget());
+  ASSERT_NE(lista, nullptr);
+  lista->cmdAgregar->click();
+  QApplication::processEvents();
+  frmClientes* editor = lista->Editor();
+  ASSERT_NE(editor, nullptr);
+  const std::pair<QLineEdit*, const char*> cajas[] = {
+      {editor->txtNombreCliente, "COMERCIAL BETA"}, {editor->txtRFC, "CBE010101AB1"}, {editor->txtDireccion, "REFORMA 1"},
+      {editor->txtColonia, "CENTRO"},               {editor->txtCiudad, "GUADALAJARA"}, {editor->txtEstado, "JALISCO"},
+      {editor->txtCodigoPostal, "44100"},           {editor->txtPais, "MEXICO"}};
+  for (const auto& [caja, texto] : cajas) caja->setText(QString::fromUtf8(texto));
+  editor->cmdAceptar->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(editor->isVisible()) << programa.mensajes.Textos().join("|").toStdString();
+
+  principal.Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(factura->parentWidget()));
+  ClicYEscribe(factura->txtNombreCliente, {});
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  EXPECT_GE(factura->txtNombreCliente->findText(QStringLiteral("COMERCIAL BETA")), 0);
+  EXPECT_GE(factura->txtRFC->findText(QStringLiteral("CBE010101AB1")), 0);
+  EXPECT_GE(factura->txtNombreCliente->findText(QStringLiteral("ALFA COMERCIAL")), 0);
+  EXPECT_TRUE(factura->txtNombreCliente->currentText().isEmpty());
+  EXPECT_EQ(factura->txtObservaciones->text(), QStringLiteral("entrega en almacén"));
 }
 
 // The mouse wheel over a drop-down list that does not hold the focus leaves its

@@ -350,7 +350,10 @@ void FormaCaptura::ConectaComunes() {
   Conecta(txtNombreCliente, &ComboCaptura::perdioFoco, [this] {
     if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos(true);
   });
-  for (ComboCaptura* c : {txtRFC, txtNombreCliente}) c->lineEdit()->installEventFilter(this);
+  for (ComboCaptura* c : {txtRFC, txtNombreCliente}) {
+    c->lineEdit()->installEventFilter(this);
+    c->installEventFilter(this);
+  }
   Conecta(optNacional, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoNacional); });
   Conecta(optExtranjero, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoExtranjero); });
   Conecta(cmdBuscar, &QPushButton::clicked, &FormaCaptura::cmdBuscar_Click);
@@ -473,6 +476,11 @@ bool FormaCaptura::FiltraEvento(QObject* objeto, QEvent* evento) {
     if ((tipo == QEvent::FocusIn && !SoloRaton(w->objectName())) || (tipo == QEvent::Enter && raton))
       MuestraAyuda(w->objectName());
   }
+  // Clients stored since the lists were filled (from the client list, or on
+  // another workstation) are offered as soon as the user turns to them.
+  if (tipo == QEvent::FocusIn && (w == txtRFC || w == txtNombreCliente) &&
+      static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
+    RefrescaClientes();
   if (tipo == QEvent::FocusOut && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
     if (w == txtCodigoPostal && txtCodigoPostal->text() != ultimoCP_) {
       ultimoCP_ = txtCodigoPostal->text();
@@ -534,6 +542,26 @@ void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) 
     const QSignalBlocker b(combo);
     for (const ItemCliente& c : items) combo->addItem(c.texto, c.id);
     combo->setCurrentIndex(-1);
+    combo->Sincroniza();
+  }
+}
+
+void FormaCaptura::RefrescaClientes() {
+  const std::pair<ComboCaptura*, std::vector<ItemCliente>> listas[] = {{txtRFC, almacen_->ClientesPorRFC()},
+                                                                          {txtNombreCliente, almacen_->ClientesPorNombre()}};
+  for (const auto& [combo, items] : listas) {
+    bool igual = int(items.size()) == combo->count();
+    for (int i = 0; igual && i < combo->count(); ++i)
+      igual = combo->itemText(i) == items[size_t(i)].texto && combo->itemData(i) == QVariant(items[size_t(i)].id);
+    if (igual) continue;
+    // The list changes under what the box shows, which stays as it is.
+    const QSignalBlocker b(combo);
+    const QString texto = combo->currentText();
+    const QVariant elegido = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
+    combo->clear();
+    for (const ItemCliente& c : items) combo->addItem(c.texto, c.id);
+    combo->setCurrentIndex(elegido.isValid() ? combo->findData(elegido) : -1);
+    combo->setEditText(texto);
     combo->Sincroniza();
   }
 }

@@ -205,6 +205,8 @@ protected:
   // name boxes emptied, the client lists filled.
   void CargaSucursalesYClientes(std::function<void()> trasSucursal);
   void CargaOpciones();
+  // The client lists read again, keeping what the boxes show.
+  void RefrescaClientes();
   // The chosen branch's regime, place of issue and IVA rate shown.
   void MuestraSucursal();
   // The series of the branch for sTipoDocumentoSerie; none: the message and the
