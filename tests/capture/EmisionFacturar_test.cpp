@@ -515,6 +515,52 @@ TEST_F(EmisionFacturarPrueba, AgregarPartidaRelacionaElDocumentoDeSerieYFolio) {
   EXPECT_TRUE(xml.contains("<cfdi:CfdiRelacionado UUID=\"" + uuid.toLatin1() + "\"/>")) << xml.toStdString();
 }
 
+// On a credit note, Tab out of the related "Folio" brings the stamped
+// document's UUID into its box as Enter does, and "Agregar partida" relates it;
+// the note is stamped with it. The next document starts with "¿Agregar
+// Documentos Relacionados?" unticked, its section folded and its boxes empty.
+TEST_F(EmisionFacturarPrueba, NotaDeCreditoTraeElUuidConTabYLaSiguienteEmpiezaSinRelacionados) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString uuid = e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
+  ASSERT_EQ(uuid.size(), 36);
+
+  CapturaEncabezado("MCI7306249Y1", "1", "NC", "Nota de Crédito");
+  AgregaLinea(QStringLiteral("DEVOLUCION"), "1", "50");
+  forma->chkTipoRelacion->click();
+  EligeConClic(forma->txtTipoRelacion, forma->txtTipoRelacion->itemText(forma->txtTipoRelacion->findText("04", Qt::MatchStartsWith)));
+  e.mensajes.mensajes.clear();
+  ClicYEscribe(forma->txtSerieRelacionado, QStringLiteral("A"));
+  ClicYEscribe(forma->txtFolioRelacionado, QStringLiteral("1"));
+  QTest::keyClick(forma->txtFolioRelacionado, Qt::Key_Tab);
+  EXPECT_EQ(forma->txtUUID->text(), uuid) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(forma->PartidaRelacionados, 0);
+  QTest::mouseClick(forma->cmdAgregaRelacionado, Qt::LeftButton);
+  EXPECT_EQ(forma->PartidaRelacionados, 1);
+  // Tabbing past it again brings nothing to add twice.
+  forma->txtFolioRelacionado->setFocus();
+  QTest::keyClick(forma->txtFolioRelacionado, Qt::Key_Tab);
+  EXPECT_TRUE(forma->txtUUID->text().isEmpty());
+  ASSERT_EQ(forma->Captura().relacionados.size(), 1u);
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().filter("GENERADA EXITOSAMENTE").size() == 1) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/NC1.xml";
+  RevisaArchivoTimbrado(e.con(), "NC", 1, archivo, pac);
+  GuardaArtefacto(archivo, "nota-credito-relacionada.xml");
+  EXPECT_TRUE(LeeArchivo(archivo).contains("<cfdi:CfdiRelacionado UUID=\"" + uuid.toLatin1() + "\"/>"));
+
+  EXPECT_FALSE(forma->chkTipoRelacion->isChecked());
+  EXPECT_FALSE(forma->frmTipoRel->isEnabled());
+  EXPECT_TRUE(forma->frameRelacionados->Plegado());
+  for (QLineEdit* c : {forma->txtSerieRelacionado, forma->txtFolioRelacionado, forma->txtUUID}) EXPECT_TRUE(c->text().isEmpty());
+  EXPECT_EQ(forma->PartidaRelacionados, 0);
+}
+
 // A series whose key file is not in the data folder: "Generar Documento" says
 // which file is missing and where, spends no folio and sends nothing; with the
 // file back, the same invoice is stamped as folio 1 and verifies.

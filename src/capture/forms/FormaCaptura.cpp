@@ -366,6 +366,7 @@ void FormaCaptura::ConectaComunes() {
     BuscaCodigoPostal();
   });
   txtCodigoPostal->installEventFilter(this);
+  txtFolioRelacionado->installEventFilter(this);
   txtNumCtaPag->installEventFilter(this);
   // A country abroad chosen after the postal code, or Mexico chosen again after
   // one, looks the code up again for that country once the text names one of the
@@ -379,10 +380,7 @@ void FormaCaptura::ConectaComunes() {
 
   // Related CFDIs.
   Conecta(chkTipoRelacion, &QCheckBox::clicked, [this] {
-    const bool marcada = chkTipoRelacion->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel})
-      w->setEnabled(marcada);
-    if (marcada == frameRelacionados->Plegado()) frameRelacionados->Alterna();
+    MuestraRelacionados(chkTipoRelacion->isChecked());
     if (frameRelacionados->Plegado()) MuestraAyuda(QStringLiteral("frameRelacionados"));
   });
   Conecta(cmdBuscaRelacionado, &QPushButton::clicked, &FormaCaptura::cmdBuscaRelacionado_Click);
@@ -482,6 +480,12 @@ bool FormaCaptura::FiltraEvento(QObject* objeto, QEvent* evento) {
       static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
     RefrescaClientes();
   if (tipo == QEvent::FocusOut && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+    // Tab out of the related folio brings its UUID, as Enter does; "Agregar
+    // partida" (or Enter in the UUID box) then adds it.
+    const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+    if (w == txtFolioRelacionado && (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason) &&
+        !bModificaRelacionado && !txtFolioRelacionado->text().trimmed().isEmpty())
+      BuscaUUIDRelacionado(false);
     if (w == txtCodigoPostal && txtCodigoPostal->text() != ultimoCP_) {
       ultimoCP_ = txtCodigoPostal->text();
       BuscaCodigoPostal();
@@ -778,28 +782,48 @@ void FormaCaptura::InicializarGridRelacionados() {
   if (MSFGrelacionados->rowCount() == 0) MSFGrelacionados->setRowCount(1);
 }
 
+void FormaCaptura::MuestraRelacionados(bool marcada) {
+  for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel}) w->setEnabled(marcada);
+  if (marcada == frameRelacionados->Plegado()) frameRelacionados->Alterna();
+}
+
 void FormaCaptura::LimpiarGridRelacionados() {
   MSFGrelacionados->clearContents();
   MSFGrelacionados->setRowCount(1);
   PartidaRelacionados = 0;
   InicializarGridRelacionados();
+  // The next document starts without related documents: the option unticked,
+  // its boxes empty.
+  chkTipoRelacion->setChecked(false);
+  MuestraRelacionados(false);
+  for (QLineEdit* c : {txtSerieRelacionado, txtFolioRelacionado, txtUUID}) c->clear();
+  bModificaRelacionado = false;
 }
 
-void FormaCaptura::cmdBuscaRelacionado_Click() {
+void FormaCaptura::cmdBuscaRelacionado_Click() { BuscaUUIDRelacionado(true); }
+
+bool FormaCaptura::BuscaUUIDRelacionado(bool agrega) {
   bool numero = false;
   const qint64 folio = txtFolioRelacionado->text().trimmed().toLongLong(&numero);
-  if (!numero) return;
+  if (!numero) return false;
   txtUUID->clear();
   bModificaRelacionado = false;
   const DocumentoRelacionado d = almacen_->BuscaRelacionado(txtSerieRelacionado->text().trimmed(), folio);
   if (!d.existe) {
     sesion_.mensajes->Muestra(QStringLiteral("No existe ese documento"), sesion_.sNombreProyecto, Icono::Ninguno);
-  } else if (d.uuid.isEmpty()) {
-    sesion_.mensajes->Muestra(QStringLiteral("Ese documento no está timbrado"), sesion_.sNombreProyecto, Icono::Ninguno);
-  } else {
-    txtUUID->setText(d.uuid);
-    cmdAgregaRelacionado_Click();
+    return false;
   }
+  if (d.uuid.isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("Ese documento no está timbrado"), sesion_.sNombreProyecto, Icono::Ninguno);
+    return false;
+  }
+  // Tabbing on past a document already related brings nothing to add twice.
+  if (!agrega)
+    for (int f = 0; f < PartidaRelacionados; ++f)
+      if (const QTableWidgetItem* i = MSFGrelacionados->item(f, 1); i && i->text() == d.uuid) return false;
+  txtUUID->setText(d.uuid);
+  if (agrega) cmdAgregaRelacionado_Click();
+  return true;
 }
 
 void FormaCaptura::cmdAgregaRelacionado_Click() {

@@ -161,6 +161,8 @@ public:
   // Checks the series shown against the series register; true means stop.
   bool ValidaCampoDocumento();
   void LimpiarGridRelacionados();
+  // The related-documents section open and its boxes enabled, or folded and disabled.
+  void MuestraRelacionados(bool marcada);
   void BuscaCodigoPostal();
   // Blanks the form's text boxes and zeroes its number boxes, except the tagged
   // ones (Ingresopor, Descuento, DescripRet1, DescripRet2, Impuesto).
@@ -171,6 +173,9 @@ public:
   QWidget* UltimaListaClientes() const { return ultimaLista_; }
 
   // Related-CFDI operations (their hidden buttons' clicks).
+  // The UUID of the document of the related series and folio typed, into its
+  // box (added to the grid when `agrega`); false, after its message, when there is none.
+  bool BuscaUUIDRelacionado(bool agrega);
   void cmdBuscaRelacionado_Click();
   void cmdAgregaRelacionado_Click();
   void cmdModificaRelacionado_Click();
