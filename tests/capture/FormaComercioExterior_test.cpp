@@ -397,6 +397,53 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
                                              "valor en Num Reg ID Trib del Receptor"});
 }
 
+// The issuer tab is prefilled from the document's branch (its place of issue)
+// with the entries of the SAT's lists its postal code gives, whatever the case
+// and accents of the stored names; a name no entry has leaves its box empty to
+// choose from the list rather than a text "Guardar" would refuse. Without a
+// branch address the company's is used the same way.
+TEST_F(FormaComercioExterior, EmisorPrellenadoConLasEntradasDelCatalogo) {
+  e.con().Ejecuta("UPDATE VARSIS SET DIRECCION = 'Calle 5', COLONIA = 'Colonia Inventada', CIUDAD = 'guadalajara', "
+                  "DELEGACION = 'GUADALAJARA', ESTADO = 'jalisco', CP = '44100'");
+  e.con().Ejecuta("UPDATE SUCURSALES SET DIRECCION = 'Av. Patria 1', COLONIA = 'artesanos', CIUDAD = 'GUADALAJARA', "
+                  "DELEGACION = 'guadalajara', ESTADO = 'JALÍSCO', CP = '44100' WHERE SUCURSAL = '1'");
+  const struct {
+    const char* sucursal;
+    const char* direccion;
+    const char* colonia;
+  } casos[] = {{"1", "Av. Patria 1", "Artesanos"}, {"", "Calle 5", ""}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.sucursal);
+    forma->Form_Load();
+    forma->PrellenaFormaCE(PrellenaCE(e.con(), "USD - Dólar americano", Decimal::De("20.5"), Decimal::De("1000"),
+                                      {{"LAP-01", Decimal::De("2"), Decimal::De("500"), Decimal::De("1000")}},
+                                      QString::fromLatin1(caso.sucursal)));
+    EXPECT_EQ(forma->txtECodigoPostal->text(), "44100");
+    EXPECT_EQ(forma->txtEDireccion->text(), QString::fromUtf8(caso.direccion));
+    EXPECT_EQ(forma->txtEColonia->currentText(), QString::fromUtf8(caso.colonia));
+    EXPECT_EQ(forma->txtECiudad->currentText(), "Guadalajara");
+    EXPECT_EQ(forma->txtEDelegacion->currentText(), "Guadalajara");
+    EXPECT_EQ(forma->txtEEstado->currentText(), "Jalisco");
+  }
+  // The branch's prefill is stored as it stands once the rest is captured.
+  forma->Form_Load();
+  forma->PrellenaFormaCE(PrellenaCE(e.con(), "USD - Dólar americano", Decimal::De("20.5"), Decimal::De("1000"),
+                                    {{"LAP-01", Decimal::De("2"), Decimal::De("500"), Decimal::De("1000")}}, "1"));
+  const std::pair<QWidget*, const char*> textos[] = {
+      {forma->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
+      {forma->CmbCerOr, "0 - No funge como certificado de origen"}, {forma->Cmbincoterm, "FOB-FRANCO A BORDO"},
+      {forma->txtEPais, "México"}, {forma->Cmbmercfrac, "8471300199-Las demás"}};
+  for (const auto& [w, t] : textos) Escribe(w, t);
+  forma->txtECurp->setEnabled(false);
+  forma->MSFlexMerc->setItem(0, 1, new QTableWidgetItem("8471300199-Las demás"));
+  forma->MSFlexMerc->setItem(0, 3, new QTableWidgetItem("06-PIEZA"));
+  e.mensajes.mensajes.clear();
+  forma->cmdAlmacenar_Click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  EXPECT_EQ(Columna("ECOLONIA"), "Artesanos");
+  EXPECT_EQ(Columna("ECALLE"), "Av. Patria 1");
+}
+
 // Pre-fill: dollar values only for an invoice in dollars; reload of a stored capture.
 TEST_F(FormaComercioExterior, Llenados) {
   const std::vector<LineaPrellenadoCE> lineas = {{"LAP-01", Decimal::De("2"), Decimal::De("500.5"), Decimal::De("1001")},

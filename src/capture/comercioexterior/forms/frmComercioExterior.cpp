@@ -91,6 +91,30 @@ void Escribe(QWidget* w, const QString& texto) {
   else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(texto);
 }
 
+// A name as a person reads it: without accents, capitals or doubled blanks.
+QString ComoSeLee(const QString& texto) {
+  QString r;
+  for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) r += c;
+  return r.simplified().toUpper();
+}
+
+// The entry of a list filled from a catalog that `nombre` names, as read; a
+// list of one entry takes it; a name no entry has leaves the box empty for the
+// user to choose. A list that
+// the catalog did not fill takes the name as it is.
+void EligeDeSuLista(ComboCaptura& lista, const QString& nombre) {
+  if (lista.count() == 0) {
+    Escribe(&lista, nombre);
+    return;
+  }
+  const QString buscado = ComoSeLee(nombre);
+  int elegido = lista.count() == 1 ? 0 : -1;
+  for (int i = 0; i < lista.count() && !buscado.isEmpty(); ++i)
+    if (ComoSeLee(lista.itemText(i)) == buscado) elegido = i;
+  Escribe(&lista, elegido >= 0 ? lista.itemText(elegido) : QString());
+}
+
 // Empties a list and puts the items in, showing the first.
 void Rellena(ComboCaptura& c, const QStringList& items) {
   LlenaSinElegir(c, QStringList());
@@ -652,12 +676,15 @@ void frmComercioExterior::PrellenaFormaCE(const PrellenadoCE& p) {
   if (!traslado) cmbMtraslado->setEditText(QString());
   cmbMtraslado->setEnabled(traslado);
   if (p.hayEmpresa) {
-    // The postal code first, so the company's own names stay after its rule runs.
-    const std::pair<QWidget*, QString> cajas[] = {
-        {txtECodigoPostal, p.cp},   {txtECurp, p.curp},             {txtEDireccion, p.direccion},
-        {txtEColonia, p.colonia},   {txtECiudad, p.ciudad},         {TxtERef, p.referencia},
-        {txtEDelegacion, p.delegacion}, {txtEEstado, p.estado}};
+    // The postal code first: its rule fills the colony, locality, municipality
+    // and state lists from the SAT's catalogs, and each takes the entry of its
+    // list that the stored name is, never a name the list lacks.
+    const std::pair<QWidget*, QString> cajas[] = {{txtECodigoPostal, p.cp}, {txtECurp, p.curp},
+                                                  {txtEDireccion, p.direccion}, {TxtERef, p.referencia}};
     for (const auto& [w, v] : cajas) Escribe(w, v);
+    for (const auto& [lista, nombre] : {std::pair{txtEColonia, p.colonia}, std::pair{txtECiudad, p.ciudad},
+                                        std::pair{txtEDelegacion, p.delegacion}, std::pair{txtEEstado, p.estado}})
+      EligeDeSuLista(*lista, nombre);
     const bool doce = p.rfc.size() == 12;
     if (doce) txtECurp->clear();
     txtECurp->setEnabled(!doce);
@@ -776,7 +803,7 @@ void InstalaComercioExterior(frmFacturar& forma) {
           for (const LineaPartida& l : f.partidas->Captura().oPartidas)
             lineas.push_back({l.articulo, l.cantidad, l.precio, l.importe});
         ce->PrellenaFormaCE(PrellenaCE(*s.oConexion, f.txtMoneda->currentText(), f.tdbTipoCambio->Valor(),
-                                       f.tdbTotal->Valor(), lineas));
+                                       f.tdbTotal->Valor(), lineas, f.cmbSucursal->currentText()));
       }
       ce->MarcaSinCambios();
     } catch (const ErrorBD& e) {
