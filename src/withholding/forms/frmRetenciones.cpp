@@ -911,12 +911,20 @@ void frmRetenciones::Genera(int opcion) {
     Hijo<QLineEdit>(n)->setText(c.Texto(QString::fromLatin1(n)));
   lFolioRet = r.folio;
   if (r.chequeo) {
-    if (!r.chequeo->foco.isEmpty())
-      if (auto* w = findChild<QWidget*>(r.chequeo->foco)) w->setFocus();
     if (r.chequeo->pestana >= 0) {
       MuestraPestana(r.chequeo->pestana, true);
       SSTab1->setCurrentIndex(r.chequeo->pestana);
     }
+    if (!r.chequeo->foco.isEmpty())
+      if (auto* w = findChild<QWidget*>(r.chequeo->foco)) {
+        w->setFocus();
+        // The box refused is scrolled into view when its tab runs below the screen.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+          if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(w);
+            break;
+          }
+      }
     return;
   }
   if (r.reinicia) ReiniciaCaptura(r.reiniciaComplementos);
