@@ -101,8 +101,7 @@ QString ComoSeLee(const QString& texto) {
 
 // The entry of a list filled from a catalog that `nombre` names, as read; a
 // list of one entry takes it; a name no entry has leaves the box empty for the
-// user to choose. A list that
-// the catalog did not fill takes the name as it is.
+// user to choose. A list the catalog did not fill takes the name as it is.
 void EligeDeSuLista(ComboCaptura& lista, const QString& nombre) {
   if (lista.count() == 0) {
     Escribe(&lista, nombre);
