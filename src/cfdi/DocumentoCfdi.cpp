@@ -287,9 +287,11 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
   };
   e.tipo = k.Texto("TIPO");
   e.metodoPago = claveO("METODOPAGO", h.Texto("METODOPAGO")).trimmed();
-  // The branch's postal code, unless it has none on record ("0").
-  e.lugarExpedicion = !k.EsNulo("CP") && k.Texto("CP") != QLatin1String("0") ? k.Texto("CP").trimmed()
-                                                                             : h.Texto("LugarExpedicion").trimmed();
+  // The place of issue the document was captured, checked and printed with;
+  // the branch's postal code only for a header that holds none.
+  e.lugarExpedicion = h.Texto("LugarExpedicion").trimmed();
+  if (e.lugarExpedicion.isEmpty() && !k.EsNulo("CP") && k.Texto("CP") != QLatin1String("0"))
+    e.lugarExpedicion = k.Texto("CP").trimmed();
   e.regimen = claveO("REGIMEN", h.Texto("REGIMEN"));
   e.exportacion = claveO("EXPORTACION", exportacion).trimmed();
   e.moneda = k.EsNulo("MONEDA") ? Moneda{h.Texto("MONEDA"), -1} : Moneda{k.Texto("MONEDA"), int(k.Entero("DECIMALES"))};

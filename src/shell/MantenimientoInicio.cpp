@@ -147,9 +147,13 @@ bool HayServidorPlantillas(const Sesion& s) {
 QString GuiaLibroCatalogosSat(const QString& libro) {
   const QString pagina = libro == kLibroSatCartaPorte ? QStringLiteral("en la página del complemento Carta Porte del SAT")
                                                       : QStringLiteral("en la página de catálogos del Anexo 20 del SAT");
+  // The SAT names its CFDI 4.0 workbook with the version and the date of its
+  // edition; a plain catCFDI.xls is the older CFDI 3.3 one.
+  const QString nombre = libro == kLibroSatCfdi ? QStringLiteral("catCFDI_V_4_ con la fecha de su edición, el de CFDI 4.0")
+                                                : libro;
   return QStringLiteral("No está configurado un servidor de plantillas. Importe el libro de catálogos del SAT tal como "
                         "el SAT lo publica (") +
-         libro + QStringLiteral(", ") + pagina +
+         nombre + QStringLiteral(", ") + pagina +
          QStringLiteral("): elija el archivo con \"Buscar\", marque \"Importar Todos\" y pulse \"Importar\".");
 }
 

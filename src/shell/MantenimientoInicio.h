@@ -36,7 +36,7 @@ void VerificaPlantillaCatalogos40(Sesion& sesion, const AbreFormaPorNombre& abre
 // Whether the installation names a template server to download from.
 bool HayServidorPlantillas(const Sesion& sesion);
 // What to do when there is none: import the SAT's catalog workbook as the SAT
-// publishes it (`libro`, e.g. "catCFDI.xls").
+// publishes it (`libro`: kLibroSatCfdi names the CFDI 4.0 one, catCFDI_V_4_...).
 QString GuiaLibroCatalogosSat(const QString& libro);
 // The SAT's workbooks as the import forms look for them in the download folder
 // (the SAT adds version and date to the name: catCFDI_V_4_20240101.xls).

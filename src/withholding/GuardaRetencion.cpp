@@ -315,8 +315,14 @@ ResultadoRetencion GeneraRetencion(Sesion& s, CapturaRetencion& c, const Ganchos
   QString serie;
   if (ValidaCampoDocumento(s, c, serie)) return {};
   if (c.Marca(QStringLiteral("chckDetalle")) && c.partidas.empty()) {
-    s.mensajes->Muestra(QStringLiteral("Debe insertar partidas en el Recibo"), kTituloPartidas, Icono::Exclamacion);
-    return {};
+    // The detail section lies at the foot of the first tab, below what shows.
+    s.mensajes->Muestra(QStringLiteral("Debe insertar partidas en el Recibo: la sección \"Detalle\" está al final de la "
+                                       "pestaña \"Retenciones\" (desplácese hacia abajo); capture la base, el impuesto y "
+                                       "el monto y pulse \"+\", o quite la marca de \"Incluir Detalle en el xml\"."),
+                        kTituloPartidas, Icono::Exclamacion);
+    ResultadoRetencion r;
+    r.chequeo = FallaChequeoRetencion{0, QStringLiteral("tdbBaseRet"), 0};
+    return r;
   }
   if (ValidaVigenciaCertificado(s, serie)) return {};
   // No folio is spent on a document that no PAC can stamp; a preview is not stamped.

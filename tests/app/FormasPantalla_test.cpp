@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -29,9 +30,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 #include <functional>
 
@@ -52,7 +55,10 @@
 #include "capture/pagos/forms/frmDetPago.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
 #include "capture/partidas/forms/frmDetFactura.h"
+#include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/frmArticulos.h"
+#include "catalogs/forms/frmGridClientes.h"
+#include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
 #include "catalogs/forms/frmGridArticulos.h"
 #include "company/forms/frmFiel.h"
@@ -64,6 +70,7 @@
 #include "platform/reports/forms/frmDestinoExportar.h"
 #include "capture/EntornoCaptura.h"
 #include "common/Pruebas.h"
+#include "common/TecladoPrueba.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
 #include "pac/forms/frmGridPacs.h"
 #include "pac/forms/frmManifiestoDfacture.h"
@@ -573,6 +580,191 @@ TEST(FormasPantalla, EscPreguntaAntesDeDescartarLoCapturado) {
     esc(*d);
     EXPECT_FALSE(d->isVisible());
   }
+}
+
+// Each capture window opened from the main window, left by its "Salir" and
+// by its window's close button: with nothing typed it goes without a question;
+// with something typed it asks "¿Está seguro de salir sin Guardar Cambios?"
+// first, stays as it is when answered no and goes when answered yes.
+TEST(FormasPantalla, SalirPreguntaAntesDeDescartarLoCapturado) {
+  Programa programa;
+  MensajesGrabados& mensajes = programa.mensajes;
+  MIDYOQ& principal = programa.principal();
+  const QString pregunta = QStringLiteral("¿Está seguro de salir sin Guardar Cambios?");
+  struct Captura {
+    const char* comando;  // toolbar button or menu entry
+    const char* boton;    // then this button of the form it opened, or none
+    const char* forma;    // the capture window
+    const char* caja;     // a box the user types into
+    const char* salir;    // its exit command
+  };
+  const Captura capturas[] = {
+      {"Generación de Documentos", nullptr, "frmFacturar", "txtObservaciones", "cmdSalir"},
+      {"Recepción de Pagos", nullptr, "frmFacturar_Pagos", "txtObservaciones", "cmdSalir"},
+      {"Retenciones", nullptr, "frmRetenciones", "txtLugarExpedicion", "cmdSalir"},
+      {"Artículos", "cmdAgregar", "frmArticulos", "txtArticulo", "cmdCancelar"},
+  };
+  auto abre = [&](const Captura& c) -> QWidget* {
+    if (!Activa(principal, QString::fromUtf8(c.comando))) return nullptr;
+    QApplication::processEvents();
+    if (c.boton) {
+      QMdiSubWindow* hija = principal.Area()->activeSubWindow();
+      auto* b = hija && hija->widget() ? hija->widget()->findChild<QPushButton*>(QString::fromLatin1(c.boton)) : nullptr;
+      if (!b) return nullptr;
+      b->click();
+      QApplication::processEvents();
+    }
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == QLatin1String(c.forma) && w->isVisible()) return w;
+    return nullptr;
+  };
+  // The window's close button: the sub-window's inside the main window, the
+  // window's own for a window of its own.
+  auto cierra = [&](QWidget& forma) {
+    if (auto* hija = qobject_cast<QMdiSubWindow*>(forma.parentWidget()); hija && hija->widget() == &forma)
+      return hija->close();
+    // As the window system delivers it, then the window goes when it was let.
+    QCloseEvent cierre;
+    QSpontaneKeyEvent::setSpontaneous(&cierre);
+    QApplication::instance()->notify(&forma, &cierre);
+    return cierre.isAccepted() && forma.close();
+  };
+  for (const Captura& c : capturas) {
+    for (const bool conBoton : {true, false}) {
+      SCOPED_TRACE(std::string(c.forma) + (conBoton ? " Salir" : " cerrar"));
+      mensajes.preguntas.clear();
+      QPointer<QWidget> forma = abre(c);
+      ASSERT_TRUE(forma);
+      auto sale = [&] {
+        if (conBoton) forma->findChild<QPushButton*>(QString::fromLatin1(c.salir))->click();
+        else cierra(*forma);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      };
+      auto* caja = forma->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+      ASSERT_NE(caja, nullptr);
+      ASSERT_NE(forma->findChild<QPushButton*>(QString::fromLatin1(c.salir)), nullptr);
+      sale();
+      EXPECT_TRUE(mensajes.preguntas.empty()) << mensajes.preguntas[0].texto.toStdString();
+      EXPECT_TRUE(!forma || !forma->isVisible());
+
+      forma = abre(c);
+      ASSERT_TRUE(forma);
+      caja = forma->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+      ClicYEscribe(caja, {});
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      SeleccionaTodo(caja);
+      QTest::keyClicks(caja, QStringLiteral("ABC"));
+      const QString tecleado = caja->text();
+      ASSERT_TRUE(tecleado.contains(QStringLiteral("ABC"))) << tecleado.toStdString();
+      mensajes.Responde({false});
+      sale();
+      ASSERT_EQ(mensajes.preguntas.size(), 1u);
+      EXPECT_EQ(mensajes.preguntas[0].texto, pregunta);
+      ASSERT_TRUE(forma && forma->isVisible());
+      EXPECT_EQ(caja->text(), tecleado);
+      mensajes.Responde({true});
+      sale();
+      EXPECT_EQ(mensajes.preguntas.size(), 2u);
+      EXPECT_TRUE(!forma || !forma->isVisible());
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &principal && w->isVisible()) w->close();
+      for (QMdiSubWindow* w : principal.Area()->subWindowList()) w->close();
+      QApplication::processEvents();
+    }
+  }
+}
+
+// A client stored from the client list while the invoice form is open is in
+// the form's client lists (by name and by RFC) once the user turns to them,
+// without reopening the form; what the boxes showed stays.
+TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
+  Programa programa;
+  MIDYOQ& principal = programa.principal();
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Generación de Documentos")));
+  QApplication::processEvents();
+  auto* factura = qobject_cast<frmFacturar*>(principal.Area()->activeSubWindow()->widget());
+  ASSERT_NE(factura, nullptr);
+  factura->txtObservaciones->setText(QStringLiteral("entrega en almacén"));
+  ASSERT_EQ(factura->txtNombreCliente->findText(QStringLiteral("COMERCIAL BETA")), -1);
+
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Clientes")));
+  QApplication::processEvents();
+  auto* lista = qobject_cast<frmGridClientes*>(principal.Area()->activeSubWindow()->widget());
+  ASSERT_NE(lista, nullptr);
+  lista->cmdAgregar->click();
+  QApplication::processEvents();
+  frmClientes* editor = lista->Editor();
+  ASSERT_NE(editor, nullptr);
+  const std::pair<QLineEdit*, const char*> cajas[] = {
+      {editor->txtNombreCliente, "COMERCIAL BETA"}, {editor->txtRFC, "CBE010101AB1"}, {editor->txtDireccion, "REFORMA 1"},
+      {editor->txtColonia, "CENTRO"},               {editor->txtCiudad, "GUADALAJARA"}, {editor->txtEstado, "JALISCO"},
+      {editor->txtCodigoPostal, "44100"},           {editor->txtPais, "MEXICO"}};
+  for (const auto& [caja, texto] : cajas) caja->setText(QString::fromUtf8(texto));
+  editor->cmdAceptar->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(editor->isVisible()) << programa.mensajes.Textos().join("|").toStdString();
+
+  principal.Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(factura->parentWidget()));
+  ClicYEscribe(factura->txtNombreCliente, {});
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  EXPECT_GE(factura->txtNombreCliente->findText(QStringLiteral("COMERCIAL BETA")), 0);
+  EXPECT_GE(factura->txtRFC->findText(QStringLiteral("CBE010101AB1")), 0);
+  EXPECT_GE(factura->txtNombreCliente->findText(QStringLiteral("ALFA COMERCIAL")), 0);
+  EXPECT_TRUE(factura->txtNombreCliente->currentText().isEmpty());
+  EXPECT_EQ(factura->txtObservaciones->text(), QStringLiteral("entrega en almacén"));
+}
+
+// The mouse wheel over a drop-down list that does not hold the focus leaves its
+// choice alone, in the invoice form and in its line dialog (the line's "PZA"
+// stays); a list the user clicked into takes the wheel.
+TEST(FormasPantalla, LaRuedaNoCambiaUnaListaSinFoco) {
+  Programa programa;
+  MIDYOQ& principal = programa.principal();
+  ASSERT_TRUE(Activa(principal, QStringLiteral("Generación de Documentos")));
+  QApplication::processEvents();
+  QMdiSubWindow* hija = principal.Area()->activeSubWindow();
+  auto* factura = hija ? qobject_cast<frmFacturar*>(hija->widget()) : nullptr;
+  ASSERT_NE(factura, nullptr);
+  factura->TabControl->setCurrentIndex(1);
+  factura->cmdAgregar->click();
+  QApplication::processEvents();
+  frmDetFactura* linea = factura->partidas->Dialogo();
+  ASSERT_NE(linea, nullptr);
+  ASSERT_TRUE(linea->isVisible());
+  factura->TabControl->setCurrentIndex(0);
+  auto rueda = [](QWidget* w, int paso) {
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent giro(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, paso), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&giro);
+    QApplication::instance()->notify(w, &giro);
+    QApplication::processEvents();
+  };
+  int revisadas = 0;
+  for (QWidget* ventana : {static_cast<QWidget*>(factura), static_cast<QWidget*>(linea)}) {
+    for (QComboBox* c : ventana->findChildren<QComboBox*>()) {
+      if (!c->isVisible() || !c->isEnabled() || c->count() < 3) continue;
+      SCOPED_TRACE(c->objectName().toStdString());
+      c->setCurrentIndex(1);
+      const QString antes = c->currentText();
+      for (const int paso : {-120, 120, -120}) rueda(c, paso);
+      EXPECT_EQ(c->currentText(), antes);
+      EXPECT_FALSE(c->hasFocus());
+      ++revisadas;
+    }
+  }
+  EXPECT_GT(revisadas, 5);
+  // The line's unit, clicked into first, takes the wheel.
+  SeleccionaItemPorTexto(*linea->CmbUnidad, QStringLiteral("PZA"));
+  ASSERT_EQ(linea->CmbUnidad->currentText(), QStringLiteral("PZA"));
+  rueda(linea->CmbUnidad, -120);
+  EXPECT_EQ(linea->CmbUnidad->currentText(), QStringLiteral("PZA"));
+  linea->activateWindow();
+  linea->CmbUnidad->setFocus(Qt::MouseFocusReason);
+  rueda(linea->CmbUnidad, -120);
+  EXPECT_NE(linea->CmbUnidad->currentText(), QStringLiteral("PZA"));
+  linea->close();
 }
 
 // Every window a user reaches from a form of the main window (each addenda

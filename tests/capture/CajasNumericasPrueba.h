@@ -29,21 +29,47 @@ inline QList<QWidget*> CajasNumericas(QWidget& ventana) {
   return cajas;
 }
 
+// Another window taken to the front and left again, as a person switches
+// windows: the window comes back with its box still holding the focus.
+inline void VaYVuelve(QWidget& ventana) {
+  QWidget otra;
+  otra.setObjectName(QStringLiteral("otraVentana"));
+  otra.resize(200, 100);
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  otra.hide();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  QApplication::processEvents();
+}
+
 // Each numeric box, holding 15,000 and then 0, entered by a click as a hand
-// gives it and by Tab, has its whole text selected, so that what is typed
-// replaces it: "7" typed into a line box leaves "7". Returns how many boxes.
+// gives it and by Tab, and clicked once more after its window was left and
+// come back to with the box holding the focus, has its whole text selected, so
+// that what is typed replaces it: "7" typed into a line box leaves "7".
+// Returns how many boxes.
 inline int RevisaCajasNumericas(QWidget& ventana) {
   const QList<QWidget*> cajas = CajasNumericas(ventana);
+  enum Entrada { Clic, Tab, VueltaYClic };
   for (QWidget* caja : cajas) {
     for (const char* antes : {"15000", "0"}) {
-      for (const bool clic : {true, false}) {
-        SCOPED_TRACE(caja->objectName().toStdString() + " " + antes + (clic ? " clic" : " Tab"));
+      for (const Entrada entrada : {Clic, Tab, VueltaYClic}) {
+        const bool clic = entrada != Tab;
+        SCOPED_TRACE(caja->objectName().toStdString() + " " + antes +
+                     (entrada == Clic ? " clic" : entrada == Tab ? " Tab" : " vuelta a la ventana y clic"));
         caja->clearFocus();
         if (auto* entero = qobject_cast<QSpinBox*>(caja)) entero->setValue(QByteArray(antes).toInt());
         else if (qobject_cast<CajaNumero*>(caja) || qobject_cast<CajaNumerica*>(caja) || qobject_cast<QDoubleSpinBox*>(caja))
           FijaValorDe(caja, Decimal::De(QString::fromLatin1(antes)));
         else qobject_cast<QLineEdit*>(caja)->setText(QString::fromLatin1(antes));
         QApplication::processEvents();
+        if (entrada == VueltaYClic) {
+          caja->setFocus(Qt::TabFocusReason);
+          QApplication::processEvents();
+          VaYVuelve(*caja->window());
+          if (::testing::Test::HasFatalFailure()) return 0;
+        }
         if (clic) {
           ClicTemblorosoYEscribe(caja, {});
         } else {

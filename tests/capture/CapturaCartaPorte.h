@@ -21,6 +21,7 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteFiguraTransporte.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteMercancia.h"
+#include "common/TecladoPrueba.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteUbicacion.h"
 #include "capture/cartaporte/forms/TransporteCartaPorte.h"
 #include "capture/forms/CajaNumero.h"
@@ -170,8 +171,9 @@ inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGraba
     const char* estado;
     const char* cp;
     const char* municipio;
-  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "0", "JAL", "44100", "039"},
-                     {1, "DE000001", "MCI7306249Y1", "250.5", "CMX", "06600", "015"}};
+    const char* hora;  // typed into the time box as a person types it
+  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "0", "JAL", "44100", "039", "08:00"},
+                     {1, "DE000001", "MCI7306249Y1", "250.5", "CMX", "06600", "015", "18:00"}};
   for (const auto& u : ubicaciones)
     ASSERT_NO_FATAL_FAILURE(Abre<frmComplementoCartaPorteUbicacion>(
         f, s, ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& d) {
@@ -180,6 +182,8 @@ inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGraba
           d.TxtRFCRemitenteDestinatarios->setText(QString::fromLatin1(u.rfc));
           d.txtDistanciaRecorrida->setValor(Decimal::De(QString::fromLatin1(u.distancia)));
           d.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 1 + u.tipo));
+          ClicYEscribe(d.TxtHoraSalidaLlegada->findChild<QLineEdit*>(), QString::fromLatin1(u.hora));
+          d.txtIDUbicaciones->setFocus();
           Domicilio(*d.FrameDomicilio, u.estado, u.cp, u.municipio);
           d.cmdAgregar->click();
           EXPECT_TRUE(d.Guardada()) << mensajes.Textos().join("|").toStdString();

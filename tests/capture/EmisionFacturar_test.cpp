@@ -518,6 +518,52 @@ TEST_F(EmisionFacturarPrueba, AgregarPartidaRelacionaElDocumentoDeSerieYFolio) {
   EXPECT_TRUE(xml.contains("<cfdi:CfdiRelacionado UUID=\"" + uuid.toLatin1() + "\"/>")) << xml.toStdString();
 }
 
+// On a credit note, Tab out of the related "Folio" brings the stamped
+// document's UUID into its box as Enter does, and "Agregar partida" relates it;
+// the note is stamped with it. The next document starts with "¿Agregar
+// Documentos Relacionados?" unticked, its section folded and its boxes empty.
+TEST_F(EmisionFacturarPrueba, NotaDeCreditoTraeElUuidConTabYLaSiguienteEmpiezaSinRelacionados) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString uuid = e.con().Escalar("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
+  ASSERT_EQ(uuid.size(), 36);
+
+  CapturaEncabezado("MCI7306249Y1", "1", "NC", "Nota de Crédito");
+  AgregaLinea(QStringLiteral("DEVOLUCION"), "1", "50");
+  forma->chkTipoRelacion->click();
+  EligeConClic(forma->txtTipoRelacion, forma->txtTipoRelacion->itemText(forma->txtTipoRelacion->findText("04", Qt::MatchStartsWith)));
+  e.mensajes.mensajes.clear();
+  ClicYEscribe(forma->txtSerieRelacionado, QStringLiteral("A"));
+  ClicYEscribe(forma->txtFolioRelacionado, QStringLiteral("1"));
+  QTest::keyClick(forma->txtFolioRelacionado, Qt::Key_Tab);
+  EXPECT_EQ(forma->txtUUID->text(), uuid) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(forma->PartidaRelacionados, 0);
+  QTest::mouseClick(forma->cmdAgregaRelacionado, Qt::LeftButton);
+  EXPECT_EQ(forma->PartidaRelacionados, 1);
+  // Tabbing past it again brings nothing to add twice.
+  forma->txtFolioRelacionado->setFocus();
+  QTest::keyClick(forma->txtFolioRelacionado, Qt::Key_Tab);
+  EXPECT_TRUE(forma->txtUUID->text().isEmpty());
+  ASSERT_EQ(forma->Captura().relacionados.size(), 1u);
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().filter("GENERADA EXITOSAMENTE").size() == 1) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/NC1.xml";
+  RevisaArchivoTimbrado(e.con(), "NC", 1, archivo, pac);
+  GuardaArtefacto(archivo, "nota-credito-relacionada.xml");
+  EXPECT_TRUE(LeeArchivo(archivo).contains("<cfdi:CfdiRelacionado UUID=\"" + uuid.toLatin1() + "\"/>"));
+
+  EXPECT_FALSE(forma->chkTipoRelacion->isChecked());
+  EXPECT_FALSE(forma->frmTipoRel->isEnabled());
+  EXPECT_TRUE(forma->frameRelacionados->Plegado());
+  for (QLineEdit* c : {forma->txtSerieRelacionado, forma->txtFolioRelacionado, forma->txtUUID}) EXPECT_TRUE(c->text().isEmpty());
+  EXPECT_EQ(forma->PartidaRelacionados, 0);
+}
+
 // A series whose key file is not in the data folder: "Generar Documento" says
 // which file is missing and where, spends no folio and sends nothing; with the
 // file back, the same invoice is stamped as folio 1 and verifies.
@@ -917,6 +963,10 @@ void RevisaCartaPorteEmitida(EntornoCfdi& e, PacFalso& pac, const QString& serie
     EXPECT_EQ(xml.ElementosPorNombre(QString::fromLatin1(nombre)).size(), cuantos) << nombre;
   const NodoXml cp = xml.ElementosPorNombre(QStringLiteral("cartaporte31:CartaPorte")).front();
   EXPECT_EQ(cp.Atributo("Version"), "3.1");
+  // The times typed into the location sub-form: departure 08:00, arrival 18:00.
+  const auto ubicaciones = xml.ElementosPorNombre(QStringLiteral("cartaporte31:Ubicacion"));
+  EXPECT_EQ(ubicaciones[0].Atributo("FechaHoraSalidaLlegada"), "2026-12-01T08:00:00");
+  EXPECT_EQ(ubicaciones[1].Atributo("FechaHoraSalidaLlegada"), "2026-12-02T18:00:00");
   const QString id = cp.Atributo("IdCCP");
   EXPECT_TRUE(QRegularExpression("^CCC[0-9A-F]{5}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(id).hasMatch())
       << id.toStdString();
@@ -1364,6 +1414,82 @@ TEST_F(EmisionFacturarPrueba, OtraSucursalVaAlEncabezadoYAlXml) {
   const auto emisores = xml.ElementosPorNombre("cfdi:Emisor");
   ASSERT_EQ(emisores.size(), 1);
   EXPECT_EQ(emisores.first().Atributo("RegimenFiscal"), "626");
+}
+
+// "Salir" and the window's close button on an invoice holding two lines ask
+// before the capture is dropped: answered no, the form stays with its lines and
+// this user's tax rows; answered yes, it goes and takes them. A form just
+// opened, or cleared by the issue of a document, leaves without a question.
+TEST_F(EmisionFacturarPrueba, SalirConUnaFacturaCapturadaPreguntaPrimero) {
+  const QString pregunta = QStringLiteral("¿Está seguro de salir sin Guardar Cambios?");
+  auto impuestosDelUsuario = [&] {
+    return e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = ?", {e.sesion.sUsuario}).toInt();
+  };
+  forma->show();
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.preguntas.empty());
+  EXPECT_FALSE(forma->isVisible());
+
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  forma->show();
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  ASSERT_EQ(partidas->Captura().oPartidas.size(), 2u) << e.mensajes.Textos().join("|").toStdString();
+  ASSERT_GT(impuestosDelUsuario(), 0);
+  e.mensajes.preguntas.clear();
+  e.mensajes.Responde({false});
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(e.mensajes.preguntas[0].texto, pregunta);
+  EXPECT_TRUE(forma->isVisible());
+  EXPECT_EQ(partidas->Captura().oPartidas.size(), 2u);
+  EXPECT_GT(impuestosDelUsuario(), 0);
+  e.mensajes.Responde({false});
+  EXPECT_FALSE(forma->close());
+  EXPECT_EQ(e.mensajes.preguntas.size(), 2u);
+  EXPECT_TRUE(forma->isVisible());
+  e.mensajes.Responde({true});
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.preguntas.size(), 3u);
+  EXPECT_FALSE(forma->isVisible());
+  EXPECT_EQ(impuestosDelUsuario(), 0);
+
+  // After "Generar Documento" the cleared form holds nothing to lose.
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  forma->show();
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  GeneraYRevisa(pac, 1, "factura-antes-de-salir.xml");
+  e.mensajes.preguntas.clear();
+  QTest::mouseClick(forma->cmdSalir, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.preguntas.empty()) << e.mensajes.preguntas[0].texto.toStdString();
+  EXPECT_FALSE(forma->isVisible());
+}
+
+// A place of issue typed over the branch's: the header, the sealed XML, its SAT
+// string and the printout all carry the typed postal code, and none the branch's.
+TEST_F(EmisionFacturarPrueba, ElLugarDeExpedicionTecleadoEsElQueSeSellaYSeImprime) {
+  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86099"}});
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  ASSERT_EQ(forma->txtLugarExpedicion->text(), "86000");
+  forma->txtLugarExpedicion->setText("86099");
+  AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
+  ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
+  const QByteArray xml = GeneraYRevisa(pac, 1, "lugar-expedicion-tecleado.xml");
+  EXPECT_EQ(AtributoXml(xml, "LugarExpedicion"), "86099");
+  EXPECT_FALSE(xml.contains("86000")) << xml.toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT LUGAREXPEDICION FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1").toString(), "86099");
+  const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
+  EXPECT_TRUE(cadena.contains("|86099|")) << cadena.toStdString();
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
+  GuardaArtefacto(pdf, "lugar-expedicion-tecleado.PDF");
+  const QString impreso = TextoDelPdf(pdf);
+  EXPECT_TRUE(impreso.contains("86099")) << impreso.toStdString();
+  EXPECT_FALSE(impreso.contains("86000")) << impreso.toStdString();
 }
 
 // The capture key of the complement rows: a preview keeps it with its rows; an

@@ -136,7 +136,8 @@ TEST_F(FormaComercioExterior, ReglasDelGuardar) {
        "El Campo Localidad del Destinatario no es Válido.", B, 2},
       {30, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDDelegacion", "Nada"}},
        "El Campo Municipio del Destinatario no es Válido.", B, 2},
-      {31, {{"@sinMercancias", ""}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
+      // The total the goods left (none: 0) typed over, so that the goods rule is the one that speaks.
+      {31, {{"@sinMercancias", ""}, {"TDBNTUSD", "1000"}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
       {31, {{"@sinValorUSD", ""}}, "Falta Ingresar Valor ya sea en Cantidad, Unidad o Valor USD", V, -1},
   };
   for (const auto& caso : casos) {
@@ -235,6 +236,35 @@ TEST_F(FormaComercioExterior, RenglonesDeMercancias) {
   forma->Cmbmercfrac->setEditText("");
   forma->cmdAgregaDetCe_Click();
   EXPECT_EQ(e.mensajes.Textos(), (QStringList{"El campo MerIden es requerido", "El campo fracción Arancelaria es Requerido."}));
+}
+
+// "Total USD" follows the goods as they are added, changed and removed; a
+// second "Modificar" on the row being changed keeps what was typed into it,
+// and "Guardar" stores the total of the goods kept.
+TEST_F(FormaComercioExterior, TotalUsdSigueALasMercancias) {
+  Valida();
+  forma->TDBNTUSD->setValor(Decimal());
+  AgregaMercancia("JUG-02", "9503009999-Los demás", "06-PIEZA", "1", "50", "50");
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1050"));
+  forma->MSFlexMerc->setCurrentCell(0, 0);
+  forma->cmdModificaDetCe_Click();
+  ASSERT_EQ(forma->TxtMerIden->text(), "LAP-01");
+  forma->TxtMerIden->setText("LAP-01B");
+  forma->TDBNmervausd->setValor(Decimal::De("999.80"));
+  forma->cmdModificaDetCe_Click();
+  EXPECT_EQ(forma->TxtMerIden->text(), "LAP-01B");
+  EXPECT_EQ(forma->TDBNmervausd->Valor(), Decimal::De("999.80"));
+  forma->cmdAgregaDetCe_Click();
+  EXPECT_EQ(forma->MSFlexMerc->item(0, 0)->text(), "LAP-01B");
+  EXPECT_EQ(forma->PartidaCE, 2);
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1049.80"));
+  forma->MSFlexMerc->setCurrentCell(1, 0);
+  forma->cmdEliminaDetCe_Click();
+  EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("999.80"));
+  e.mensajes.mensajes.clear();
+  forma->cmdAlmacenar_Click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  EXPECT_EQ(Decimal::De(Columna("TOTALUSD")), Decimal::De("999.80"));
 }
 
 // A goods row typed into its boxes and added with "Agregar": its value in
@@ -365,6 +395,53 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
   forma->TxtDNumRegIdTrib->setText("");
   EXPECT_EQ(e.mensajes.Textos(), QStringList{"Si el RFC del Receptor es \"XEXX010101000\" entonces es necesario agregar un "
                                              "valor en Num Reg ID Trib del Receptor"});
+}
+
+// The issuer tab is prefilled from the document's branch (its place of issue)
+// with the entries of the SAT's lists its postal code gives, whatever the case
+// and accents of the stored names; a name no entry has leaves its box empty to
+// choose from the list rather than a text "Guardar" would refuse. Without a
+// branch address the company's is used the same way.
+TEST_F(FormaComercioExterior, EmisorPrellenadoConLasEntradasDelCatalogo) {
+  e.con().Ejecuta("UPDATE VARSIS SET DIRECCION = 'Calle 5', COLONIA = 'Colonia Inventada', CIUDAD = 'guadalajara', "
+                  "DELEGACION = 'GUADALAJARA', ESTADO = 'jalisco', CP = '44100'");
+  e.con().Ejecuta("UPDATE SUCURSALES SET DIRECCION = 'Av. Patria 1', COLONIA = 'artesanos', CIUDAD = 'GUADALAJARA', "
+                  "DELEGACION = 'guadalajara', ESTADO = 'JALÍSCO', CP = '44100' WHERE SUCURSAL = '1'");
+  const struct {
+    const char* sucursal;
+    const char* direccion;
+    const char* colonia;
+  } casos[] = {{"1", "Av. Patria 1", "Artesanos"}, {"", "Calle 5", ""}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.sucursal);
+    forma->Form_Load();
+    forma->PrellenaFormaCE(PrellenaCE(e.con(), "USD - Dólar americano", Decimal::De("20.5"), Decimal::De("1000"),
+                                      {{"LAP-01", Decimal::De("2"), Decimal::De("500"), Decimal::De("1000")}},
+                                      QString::fromLatin1(caso.sucursal)));
+    EXPECT_EQ(forma->txtECodigoPostal->text(), "44100");
+    EXPECT_EQ(forma->txtEDireccion->text(), QString::fromUtf8(caso.direccion));
+    EXPECT_EQ(forma->txtEColonia->currentText(), QString::fromUtf8(caso.colonia));
+    EXPECT_EQ(forma->txtECiudad->currentText(), "Guadalajara");
+    EXPECT_EQ(forma->txtEDelegacion->currentText(), "Guadalajara");
+    EXPECT_EQ(forma->txtEEstado->currentText(), "Jalisco");
+  }
+  // The branch's prefill is stored as it stands once the rest is captured.
+  forma->Form_Load();
+  forma->PrellenaFormaCE(PrellenaCE(e.con(), "USD - Dólar americano", Decimal::De("20.5"), Decimal::De("1000"),
+                                    {{"LAP-01", Decimal::De("2"), Decimal::De("500"), Decimal::De("1000")}}, "1"));
+  const std::pair<QWidget*, const char*> textos[] = {
+      {forma->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
+      {forma->CmbCerOr, "0 - No funge como certificado de origen"}, {forma->Cmbincoterm, "FOB-FRANCO A BORDO"},
+      {forma->txtEPais, "México"}, {forma->Cmbmercfrac, "8471300199-Las demás"}};
+  for (const auto& [w, t] : textos) Escribe(w, t);
+  forma->txtECurp->setEnabled(false);
+  forma->MSFlexMerc->setItem(0, 1, new QTableWidgetItem("8471300199-Las demás"));
+  forma->MSFlexMerc->setItem(0, 3, new QTableWidgetItem("06-PIEZA"));
+  e.mensajes.mensajes.clear();
+  forma->cmdAlmacenar_Click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  EXPECT_EQ(Columna("ECOLONIA"), "Artesanos");
+  EXPECT_EQ(Columna("ECALLE"), "Av. Patria 1");
 }
 
 // Pre-fill: dollar values only for an invoice in dollars; reload of a stored capture.

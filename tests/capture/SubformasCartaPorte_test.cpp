@@ -10,9 +10,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
+#include "common/TecladoPrueba.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/DomicilioCP.h"
@@ -1331,4 +1333,91 @@ TEST(SubformasCP, CajasSeDetienenEnElLargoDeSuColumna) {
            {{"txtRFCFigura", "RFCFIGURA"}, {"TxtNumeroLicenciaFigura", "NUMLICENCIA"}, {"txtNombreFigura", "NOMBREFIGURA"}});
     revisa(f, "TEMP_CP2_FT_TF_PARTESTRANSPORTEDOMICILIO", domicilio);
   });
+}
+
+// The departure or arrival time is typed as a person types it: entered by a
+// click anywhere on the box or by Tab, "08:00", "0800", "18:30:15" and "7" give
+// that time.
+TEST(UbicacionCP, LaHoraSeTeclea) {
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+    u.show();
+    QTimeEdit* hora = u.TxtHoraSalidaLlegada;
+    enum Entrada { ClicAlCentro, ClicAlFinal, ClicAlInicio, Tab };
+    const std::pair<const char*, QTime> tecleos[] = {
+        {"08:00", QTime(8, 0)}, {"0800", QTime(8, 0)}, {"18:30:15", QTime(18, 30, 15)}, {"7", QTime(7, 0)}};
+    for (const Entrada entrada : {ClicAlCentro, ClicAlFinal, ClicAlInicio, Tab}) {
+      for (const auto& [texto, esperada] : tecleos) {
+        SCOPED_TRACE(std::to_string(int(entrada)) + " " + texto);
+        hora->setTime(QTime(0, 0));
+        u.TxtFechaSalidaLlegada->setFocus();
+        QApplication::processEvents();
+        if (entrada == Tab) {
+          hora->setFocus(Qt::TabFocusReason);
+          QApplication::processEvents();
+          QTest::keyClicks(hora, QString::fromLatin1(texto));
+        } else {
+          QLineEdit* interna = hora->findChild<QLineEdit*>();
+          ASSERT_NE(interna, nullptr);
+          const QPoint punto = entrada == ClicAlCentro ? interna->rect().center()
+                               : entrada == ClicAlFinal ? QPoint(interna->width() - 3, interna->height() / 2)
+                                                        : QPoint(2, interna->height() / 2);
+          ClicYEscribe(interna, QString::fromLatin1(texto), punto);
+        }
+        u.TxtFechaSalidaLlegada->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(hora->time(), esperada) << hora->text().toStdString();
+      }
+    }
+  });
+}
+
+// "Guardar" of the Carta Porte warns of an arrival that is not after the
+// departure of the origin before it, naming both with their times: answered
+// no, nothing is stored and the locations tab shows.
+TEST(UbicacionCP, LlegadaNoPosteriorASalidaSeAdvierteAlGuardar) {
+  struct Caso {
+    const char* nombre;
+    std::vector<std::pair<const char*, const char*>> ubicaciones;  // id, date and time
+    const char* aviso;
+  };
+  const Caso casos[] = {
+      {"llegada después", {{"OR000001", "2026-12-28 08:00:00"}, {"DE000001", "2026-12-28 18:00:00"}}, nullptr},
+      {"llegada a la misma hora",
+       {{"OR000001", "2026-12-28 08:00:00"}, {"DE000001", "2026-12-28 08:00:00"}},
+       "La llegada al destino DE000001 (2026-12-28 08:00:00) no es posterior a la salida del origen OR000001 "
+       "(2026-12-28 08:00:00)."},
+      {"llegada antes",
+       {{"OR000001", "2026-12-28 18:00:00"}, {"DE000001", "2026-12-28 08:00:00"}},
+       "La llegada al destino DE000001 (2026-12-28 08:00:00) no es posterior a la salida del origen OR000001 "
+       "(2026-12-28 18:00:00)."},
+      {"segundo tramo",
+       {{"OR000001", "2026-12-28 06:00:00"}, {"DE000001", "2026-12-28 07:00:00"}, {"OR000002", "2026-12-28 09:00:00"},
+        {"DE000002", "2026-12-28 08:30:00"}},
+       "La llegada al destino DE000002 (2026-12-28 08:30:00) no es posterior a la salida del origen OR000002 "
+       "(2026-12-28 09:00:00)."},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Captura c;
+    int partida = 0;
+    for (const auto& [id, fecha] : k.ubicaciones)
+      EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_UBICACIONES", kA, "", c.folio,
+                              {"PARTIDAUBICACIONES", "TIPOUBICACION", "IDUBICACION", "FECHAHORASALIDALLEGADA"},
+                              {++partida, QLatin1String(id).startsWith(QLatin1String("OR")) ? "Origen" : "Destino", id,
+                               QDateTime::fromString(QString::fromLatin1(fecha), QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    c.mensajes.preguntas.clear();
+    c.mensajes.Responde({false});
+    c.forma.cmdGuardar_Click();
+    if (!k.aviso) {
+      EXPECT_TRUE(c.mensajes.preguntas.empty()) << c.mensajes.preguntas[0].texto.toStdString();
+      continue;
+    }
+    ASSERT_EQ(c.mensajes.preguntas.size(), 1u);
+    EXPECT_EQ(c.mensajes.preguntas[0].texto,
+              QString::fromLatin1(k.aviso) + QStringLiteral(" ¿Desea guardar la Carta Porte con esas fechas?"));
+    EXPECT_FALSE(c.forma.Guardada());
+    EXPECT_EQ(c.forma.SSCartaPorte->tabText(c.forma.SSCartaPorte->currentIndex()), QStringLiteral("Ubicaciones (2)"));
+  }
 }

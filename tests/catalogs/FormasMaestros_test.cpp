@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -170,6 +171,77 @@ TEST(FormasMaestros, EscEnElClienteConTextoPreguntaAntesDeSalir) {
   EXPECT_EQ(e->txtNombreCliente->text(), QStringLiteral("COMERCIALIZADORA"));
   s.mensajes.Responde({true});
   QTest::keyClick(e->txtNombreCliente, Qt::Key_Escape);
+  EXPECT_FALSE(e->isVisible());
+}
+
+// The nationality of a new client: "Nacional" asks a CURP only of a person's
+// 13-character RFC, never of a company's 12-character one; a second click on
+// the chosen option clears it, and the client is stored without nationality.
+// "Salir" with something typed asks first, as Esc does.
+TEST(FormasMaestros, NacionalidadPideCurpSoloAUnaPersonaYSePuedeQuitar) {
+  struct Caso {
+    const char* nombre;
+    const char* rfc;
+    int clicsNacional;    // clicks on "Nacional" in the frame "Nacionalidad"
+    const char* curp;     // typed after the first "Aceptar", when refused
+    const char* rechazo;  // the first "Aceptar"'s message, or none
+    const char* nacionalidad;
+  };
+  const Caso casos[] = {
+      {"EMPRESA NACIONAL", "CPE0101019A1", 1, "", nullptr, "Nacional"},
+      {"PERSONA NACIONAL", "GOMA800101AB1", 1, "GOMA800101HJCMRN09", "El campo Curp es requerido", "Nacional"},
+      {"SIN NACIONALIDAD", "GOMA800101AB2", 2, "", nullptr, ""},
+  };
+  SesionFormas s;
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    s.mensajes.mensajes.clear();
+    lista.cmdAgregar->click();
+    frmClientes* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    Escribe(e->txtNombreCliente, QString::fromLatin1(c.nombre));
+    Escribe(e->txtRFC, QString::fromLatin1(c.rfc));
+    for (QLineEdit* caja : {e->txtDireccion, e->txtColonia, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("X"));
+    Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
+    auto* nacional = e->findChild<QRadioButton*>(QStringLiteral("opttnacional"));
+    ASSERT_NE(nacional, nullptr);
+    for (int i = 0; i < c.clicsNacional; ++i) nacional->click();
+    EXPECT_EQ(nacional->isChecked(), c.clicsNacional == 1);
+    EXPECT_EQ(e->txtCurp->isEnabled(), c.clicsNacional == 1);
+    e->cmdAceptar->click();
+    if (c.rechazo) {
+      EXPECT_EQ(s.mensajes.Textos().value(0), QString::fromLatin1(c.rechazo));
+      ASSERT_TRUE(e->isVisible());
+      Escribe(e->txtCurp, QString::fromLatin1(c.curp));
+      e->cmdAceptar->click();
+    }
+    EXPECT_FALSE(e->isVisible()) << s.mensajes.Textos().join("|").toStdString();
+  }
+  s.bd.GuardaArtefacto(QStringLiteral("clientes-nacionalidad.db"));
+  const auto guardados = AlmacenMaestros(*s.con).Clientes();
+  ASSERT_EQ(guardados.size(), std::size(casos));
+  for (const Caso& c : casos) {
+    const auto g = std::find_if(guardados.begin(), guardados.end(), [&](const Cliente& x) { return x.rfc == QLatin1String(c.rfc); });
+    ASSERT_NE(g, guardados.end()) << c.rfc;
+    EXPECT_EQ(g->nacionalidad, QString::fromLatin1(c.nacionalidad)) << c.rfc;
+    EXPECT_EQ(g->curp, QString::fromLatin1(c.curp)) << c.rfc;
+  }
+
+  // "Salir" with a name typed asks; answered no, the editor stays.
+  lista.cmdAgregar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  Escribe(e->txtNombreCliente, QStringLiteral("comercializadora"));
+  s.mensajes.preguntas.clear();
+  s.mensajes.Responde({false, true});
+  e->Command2->click();
+  ASSERT_EQ(s.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(s.mensajes.preguntas[0].texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  EXPECT_TRUE(e->isVisible());
+  e->Command2->click();
+  EXPECT_EQ(s.mensajes.preguntas.size(), 2u);
   EXPECT_FALSE(e->isVisible());
 }
 

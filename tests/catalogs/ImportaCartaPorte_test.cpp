@@ -14,13 +14,6 @@ TEST_P(ImportaPlantillaCartaPorte, TodosLosCatalogos) {
   int avance = 0;
   importacion.Importa(ruta, QString(), true, [&](int pos, const QString&) { EXPECT_EQ(pos, ++avance); });
   EXPECT_EQ(avance, 35);
-  // The template holds the 2.0 catalogs: the seven that 3.1 adds are named as missing.
-  EXPECT_EQ(e.mensajes.Textos(),
-            QStringList{"Catálogos importados correctamente:\r\n" + ImportacionCartaPorte::Catalogos().mid(0, 28).join(", ") +
-                        "\r\nNo están en el libro " + QFileInfo(ruta).fileName() +
-                        ": RegimenAduanero, DocumentoAduanero, SectorCOFEPRIS, FormaFarmaceutica, CondicionesEspeciales, "
-                        "TipoMateria, RegistroISTMO."});
-
   const struct { const char* tabla; qint64 filas; } cuentas[] = {
       {"CAT_TRANSPORTE_CP", 4}, {"CAT_TIPOESTACION_CP", 3}, {"CAT_ESTACIONES_CP", 27}, {"CAT_CLAVEUNIDADPESO_CP", 25},
       {"CAT_CLAVEPRODSERVCP_CP", 5}, {"CAT_MATERIALPELIGROSO_CP", 25}, {"CAT_TIPOEMBALAJE_CP", 20},
@@ -31,6 +24,23 @@ TEST_P(ImportaPlantillaCartaPorte, TodosLosCatalogos) {
       {"CAT_PARTETRANSPORTE_CP", 12}, {"CAT_FIGURATRANSPORTE_CP", 4}, {"CAT_TIPODETRAFICO_CP", 4},
       {"CAT_COLONIA", 78}, {"CAT_LOCALIDAD", 80}, {"CAT_MUNICIPIO", 27},
   };
+  // The template holds the 2.0 catalogs: the seven that 3.1 adds are named as
+  // missing; each catalog imported is told with the rows it took (those its
+  // table holds) and its sheets, the three colony sheets once.
+  QStringList renglones;
+  int i = 0;
+  for (const QString& nombre : ImportacionCartaPorte::Catalogos().mid(0, 28)) {
+    if (nombre == "Colonia_2" || nombre == "Colonia_3") continue;
+    const QString hojas = nombre == "Colonia_1" ? QStringLiteral("c_Colonia_1, c_Colonia_2, c_Colonia_3") : "c_" + nombre;
+    renglones << QStringLiteral("%1 %2 (%3)").arg(nombre).arg(cuentas[i++].filas).arg(hojas);
+  }
+  ASSERT_EQ(i, int(std::size(cuentas)));
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{"Catálogos importados correctamente:\r\n" + ImportacionCartaPorte::Catalogos().mid(0, 28).join(", ") +
+                        "\r\nNo están en el libro " + QFileInfo(ruta).fileName() +
+                        ": RegimenAduanero, DocumentoAduanero, SectorCOFEPRIS, FormaFarmaceutica, CondicionesEspeciales, "
+                        "TipoMateria, RegistroISTMO.\r\nRenglones importados: " + renglones.join("; ") + "."});
+
   for (const auto& c : cuentas) EXPECT_EQ(e.Cuenta(c.tabla), c.filas) << c.tabla;
 
   const struct { const char* consulta; const char* clave; const char* esperado; } filas[] = {

@@ -55,6 +55,11 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   EXPECT_EQ(mensajes.preguntas[0].texto, kPlantilla);
   EXPECT_EQ(mensajes.preguntas[0].titulo, "Descargar Plantilla");
   EXPECT_EQ(mensajes.Textos(), (QStringList{GuiaLibroCatalogosSat("catCFDI.xls"), kDenominacion}));
+  // The workbook named is the SAT's CFDI 4.0 one, not its 3.3 catCFDI.xls.
+  EXPECT_TRUE(mensajes.Textos().value(0).contains(QStringLiteral("(catCFDI_V_4_ con la fecha de su edición, el de CFDI 4.0, "
+                                                                 "en la página de catálogos del Anexo 20 del SAT)")))
+      << mensajes.Textos().value(0).toStdString();
+  EXPECT_FALSE(mensajes.Textos().value(0).contains(QStringLiteral("catCFDI.xls")));
   EXPECT_EQ(mensajes.mensajes[1].titulo, QStringLiteral("Denominación sin Régimen Societario"));
   EXPECT_EQ(formas, (QStringList{"frmImportaCatalogos40", "frmEmpresasuc"}));
   // Both forms open once the notices were shown: none comes over the import form.
@@ -98,7 +103,7 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
 TEST_F(MantenimientoTest, AvisoDeCatalogosSegunElServidorDePlantillas) {
   CreaEsquema();
   const QString guia = GuiaLibroCatalogosSat(QStringLiteral("catCFDI.xls"));
-  EXPECT_TRUE(guia.contains(QStringLiteral("catCFDI.xls")));
+  EXPECT_TRUE(guia.contains(QStringLiteral("catCFDI_V_4_")));
   EXPECT_TRUE(guia.contains(QStringLiteral("Anexo 20")));
   // The question, answered yes, opens the import form (with the guide when no
   // template server is set); answered no, opens nothing and says nothing more.

@@ -193,7 +193,9 @@ TEST_F(GuardaRetencionPrueba, LosBotonesParanAntesDeGuardar) {
       {"sin serie", [](CapturaRetencion& c) { c.textos["txtSerie"] = ""; },
        "Seleccione una Serie, si no ha asignado una Serie para Retenciones ingrese una en Sellos Digitales"},
       {"detalle sin partidas", [](CapturaRetencion& c) { c.partidas.clear(); },
-       "Debe insertar partidas en el Recibo"},
+       "Debe insertar partidas en el Recibo: la sección \"Detalle\" está al final de la pestaña \"Retenciones\" "
+       "(desplácese hacia abajo); capture la base, el impuesto y el monto y pulse \"+\", o quite la marca de \"Incluir "
+       "Detalle en el xml\"."},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);

@@ -1,3 +1,5 @@
+#include <QScrollBar>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -372,6 +374,36 @@ TEST_F(FormaRetenciones, BuscaElUuidRelacionado) {
     EXPECT_EQ(T("txtUUIDRelacionado")->text(), k.uuid);
     EXPECT_EQ(x.e.mensajes.Textos(), k.mensaje ? QStringList{QString::fromUtf8(k.mensaje)} : QStringList{});
   }
+}
+
+// "Generar Documento" with the detail ticked and no line: the refusal says
+// where the detail section is, the form shows it (scrolled into a window of a
+// short screen) with its base box taking the typing, and nothing is saved.
+TEST_F(FormaRetenciones, ElDetalleSinPartidasDiceDondeEstaYLoMuestra) {
+  f->resize(1200, 500);
+  LlenaValida();
+  W<QCheckBox>("chckDetalle")->setChecked(true);
+  f->SSTab1->setCurrentIndex(0);
+  auto* area = qobject_cast<QScrollArea*>(f->SSTab1->widget(0));
+  ASSERT_NE(area, nullptr);
+  area->verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  CajaNumero* base = N("tdbBaseRet");
+  const auto enVista = [&] {
+    const QRect r(base->mapTo(area->viewport(), QPoint(0, 0)), base->size());
+    return area->viewport()->rect().contains(r);
+  };
+  ASSERT_FALSE(enVista()) << "la ventana de prueba debe dejar el detalle bajo el desplazamiento";
+  W<QPushButton>("cmdGenerar")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(x.e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(x.e.mensajes.Textos()[0].contains(QStringLiteral("la sección \"Detalle\" está al final de la pestaña "
+                                                                "\"Retenciones\" (desplácese hacia abajo)")))
+      << x.e.mensajes.Textos()[0].toStdString();
+  EXPECT_TRUE(enVista());
+  EXPECT_TRUE(base->hasFocus());
+  EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 0);
+  Captura("retenciones-detalle-sin-partidas.png");
 }
 
 TEST_F(FormaRetenciones, GenerarTimbraYDejaLaFormaLista) {

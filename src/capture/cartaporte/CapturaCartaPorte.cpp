@@ -443,6 +443,39 @@ Decimal DistanciaDestinos(Sesion& s, int folio) {
               {s.sUsuario, folio});
 }
 
+QString LlegadaNoPosteriorASalida(Sesion& s, int folio) {
+  struct Ubicacion {
+    bool origen;
+    QString id;
+    QDateTime fecha;
+  };
+  std::vector<Ubicacion> ubicaciones;
+  Registros r = s.oConexion->Consulta(
+      QStringLiteral("SELECT TIPOUBICACION, IDUBICACION, FECHAHORASALIDALLEGADA FROM TEMP_CP2_UBICACIONES WHERE QUIEN = ? "
+                     "AND SERIE = '' AND FOLIO = ? ORDER BY PARTIDAUBICACIONES"),
+      {s.sUsuario, folio});
+  while (r.Siguiente())
+    ubicaciones.push_back({r.Texto(QStringLiteral("TIPOUBICACION")) == QLatin1String("Origen"),
+                           r.Texto(QStringLiteral("IDUBICACION")).trimmed(), r.FechaHora(QStringLiteral("FECHAHORASALIDALLEGADA"))});
+  const Ubicacion* salida = nullptr;
+  for (const Ubicacion& u : ubicaciones)
+    if (u.origen) {
+      salida = &u;
+      break;
+    }
+  const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  for (const Ubicacion& u : ubicaciones) {
+    if (u.origen) {
+      salida = &u;
+      continue;
+    }
+    if (!salida || !salida->fecha.isValid() || !u.fecha.isValid() || u.fecha > salida->fecha) continue;
+    return QStringLiteral("La llegada al destino %1 (%2) no es posterior a la salida del origen %3 (%4).")
+        .arg(u.id, u.fecha.toString(formato), salida->id, salida->fecha.toString(formato));
+  }
+  return {};
+}
+
 Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte) {
   Conexion& c = *s.oConexion;
   const QVariantList p{s.sUsuario, folio};

@@ -93,6 +93,12 @@ std::vector<QStringList> FilasLista(Sesion& s, ListaCP lista, int folio);
 // Sum of the destinations' distances (the element carries only theirs).
 Decimal DistanciaDestinos(Sesion& s, int folio);
 
+// The first destination of the capture, in the order of the locations, whose
+// arrival is not after the departure of the last origin before it (the first
+// origin when none comes before): the warning for the user, empty when every
+// arrival comes after its departure.
+QString LlegadaNoPosteriorASalida(Sesion& s, int folio);
+
 // The goods header recomputed from the capture's rows.
 struct Totales {
   int numTotal = 0;

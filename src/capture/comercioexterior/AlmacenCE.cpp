@@ -294,7 +294,7 @@ std::optional<FormaCE> LeeCapturaCE(Sesion& s, int claveCaptura) {
 }
 
 PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tipoCambio, const Decimal& total,
-                        const std::vector<LineaPrellenadoCE>& lineas) {
+                        const std::vector<LineaPrellenadoCE>& lineas, const QString& sucursal) {
   PrellenadoCE p;
   Registros v = con.Consulta(
       QStringLiteral("SELECT CURP, DIRECCION, COLONIA, CIUDAD, REFERENCIA, DELEGACION, ESTADO, CP, RFC FROM VARSIS"));
@@ -302,6 +302,15 @@ PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tip
     p.hayEmpresa = true;
     QString* destino[] = {&p.curp, &p.direccion, &p.colonia, &p.ciudad, &p.referencia, &p.delegacion, &p.estado, &p.cp, &p.rfc};
     for (int i = 0; i < 9; ++i) *destino[i] = v.Texto(v.NombreColumna(i));
+  }
+  if (p.hayEmpresa && !sucursal.isEmpty()) {
+    Registros b = con.Consulta(QStringLiteral("SELECT DIRECCION, COLONIA, CIUDAD, DELEGACION, ESTADO, CP FROM SUCURSALES "
+                                              "WHERE SUCURSAL = ?"),
+                               {sucursal});
+    if (b.Siguiente() && !b.Texto(QStringLiteral("CP")).trimmed().isEmpty()) {
+      QString* destino[] = {&p.direccion, &p.colonia, &p.ciudad, &p.delegacion, &p.estado, &p.cp};
+      for (int i = 0; i < 6; ++i) *destino[i] = b.Texto(b.NombreColumna(i)).trimmed();
+    }
   }
   // Only an invoice in dollars gives dollar values; any other currency leaves
   // them for the user.

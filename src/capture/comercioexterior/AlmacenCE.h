@@ -73,8 +73,10 @@ struct PrellenadoCE {
   Decimal tipoCambio, total;
   std::vector<FilaMercanciaCE> mercancias;
 };
+// The issuer's address is the one of `sucursal`, the document's branch (its
+// place of issue), when it has a postal code; the company's otherwise.
 PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tipoCambio, const Decimal& total,
-                        const std::vector<LineaPrellenadoCE>& lineas);
+                        const std::vector<LineaPrellenadoCE>& lineas, const QString& sucursal = QString());
 
 // The address lists of a postal code: what the postal-code rules put into the
 // state, municipality, locality and colony lists (each cleaned by LimpiaTexto, in

@@ -1,5 +1,7 @@
 #include "capture/forms/FormaCaptura.h"
 
+#include "shell/forms/GuardiaCambios.h"
+
 #include "capture/ClaveCaptura.h"
 
 #include <QCheckBox>
@@ -79,6 +81,7 @@ bool SoloRaton(const QString& nombre) {
 FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     : QWidget(padre), sesion_(sesion), almacen_(std::make_unique<AlmacenCaptura>(*sesion.oConexion)) {
   setWindowTitle(QStringLiteral("Insertar un documento"));
+  guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes);
   TabControl = Nuevo<QTabWidget>(this, "TabControl");
 
   // Header fields.
@@ -347,7 +350,10 @@ void FormaCaptura::ConectaComunes() {
   Conecta(txtNombreCliente, &ComboCaptura::perdioFoco, [this] {
     if (!txtNombreCliente->currentText().trimmed().isEmpty()) LlenarCampos(true);
   });
-  for (ComboCaptura* c : {txtRFC, txtNombreCliente}) c->lineEdit()->installEventFilter(this);
+  for (ComboCaptura* c : {txtRFC, txtNombreCliente}) {
+    c->lineEdit()->installEventFilter(this);
+    c->installEventFilter(this);
+  }
   Conecta(optNacional, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoNacional); });
   Conecta(optExtranjero, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoExtranjero); });
   Conecta(cmdBuscar, &QPushButton::clicked, &FormaCaptura::cmdBuscar_Click);
@@ -360,6 +366,7 @@ void FormaCaptura::ConectaComunes() {
     BuscaCodigoPostal();
   });
   txtCodigoPostal->installEventFilter(this);
+  txtFolioRelacionado->installEventFilter(this);
   txtNumCtaPag->installEventFilter(this);
   // A country abroad chosen after the postal code, or Mexico chosen again after
   // one, looks the code up again for that country once the text names one of the
@@ -373,10 +380,7 @@ void FormaCaptura::ConectaComunes() {
 
   // Related CFDIs.
   Conecta(chkTipoRelacion, &QCheckBox::clicked, [this] {
-    const bool marcada = chkTipoRelacion->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel})
-      w->setEnabled(marcada);
-    if (marcada == frameRelacionados->Plegado()) frameRelacionados->Alterna();
+    MuestraRelacionados(chkTipoRelacion->isChecked());
     if (frameRelacionados->Plegado()) MuestraAyuda(QStringLiteral("frameRelacionados"));
   });
   Conecta(cmdBuscaRelacionado, &QPushButton::clicked, &FormaCaptura::cmdBuscaRelacionado_Click);
@@ -470,7 +474,18 @@ bool FormaCaptura::FiltraEvento(QObject* objeto, QEvent* evento) {
     if ((tipo == QEvent::FocusIn && !SoloRaton(w->objectName())) || (tipo == QEvent::Enter && raton))
       MuestraAyuda(w->objectName());
   }
+  // Clients stored since the lists were filled (from the client list, or on
+  // another workstation) are offered as soon as the user turns to them.
+  if (tipo == QEvent::FocusIn && (w == txtRFC || w == txtNombreCliente) &&
+      static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
+    RefrescaClientes();
   if (tipo == QEvent::FocusOut && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+    // Tab out of the related folio brings its UUID, as Enter does; "Agregar
+    // partida" (or Enter in the UUID box) then adds it.
+    const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+    if (w == txtFolioRelacionado && (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason) &&
+        !bModificaRelacionado && !txtFolioRelacionado->text().trimmed().isEmpty())
+      BuscaUUIDRelacionado(false);
     if (w == txtCodigoPostal && txtCodigoPostal->text() != ultimoCP_) {
       ultimoCP_ = txtCodigoPostal->text();
       BuscaCodigoPostal();
@@ -531,6 +546,26 @@ void FormaCaptura::CargaSucursalesYClientes(std::function<void()> trasSucursal) 
     const QSignalBlocker b(combo);
     for (const ItemCliente& c : items) combo->addItem(c.texto, c.id);
     combo->setCurrentIndex(-1);
+    combo->Sincroniza();
+  }
+}
+
+void FormaCaptura::RefrescaClientes() {
+  const std::pair<ComboCaptura*, std::vector<ItemCliente>> listas[] = {{txtRFC, almacen_->ClientesPorRFC()},
+                                                                          {txtNombreCliente, almacen_->ClientesPorNombre()}};
+  for (const auto& [combo, items] : listas) {
+    bool igual = int(items.size()) == combo->count();
+    for (int i = 0; igual && i < combo->count(); ++i)
+      igual = combo->itemText(i) == items[size_t(i)].texto && combo->itemData(i) == QVariant(items[size_t(i)].id);
+    if (igual) continue;
+    // The list changes under what the box shows, which stays as it is.
+    const QSignalBlocker b(combo);
+    const QString texto = combo->currentText();
+    const QVariant elegido = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
+    combo->clear();
+    for (const ItemCliente& c : items) combo->addItem(c.texto, c.id);
+    combo->setCurrentIndex(elegido.isValid() ? combo->findData(elegido) : -1);
+    combo->setEditText(texto);
     combo->Sincroniza();
   }
 }
@@ -747,28 +782,48 @@ void FormaCaptura::InicializarGridRelacionados() {
   if (MSFGrelacionados->rowCount() == 0) MSFGrelacionados->setRowCount(1);
 }
 
+void FormaCaptura::MuestraRelacionados(bool marcada) {
+  for (QWidget* w : std::initializer_list<QWidget*>{lblTipoRelacion, txtTipoRelacion, frmTipoRel}) w->setEnabled(marcada);
+  if (marcada == frameRelacionados->Plegado()) frameRelacionados->Alterna();
+}
+
 void FormaCaptura::LimpiarGridRelacionados() {
   MSFGrelacionados->clearContents();
   MSFGrelacionados->setRowCount(1);
   PartidaRelacionados = 0;
   InicializarGridRelacionados();
+  // The next document starts without related documents: the option unticked,
+  // its boxes empty.
+  chkTipoRelacion->setChecked(false);
+  MuestraRelacionados(false);
+  for (QLineEdit* c : {txtSerieRelacionado, txtFolioRelacionado, txtUUID}) c->clear();
+  bModificaRelacionado = false;
 }
 
-void FormaCaptura::cmdBuscaRelacionado_Click() {
+void FormaCaptura::cmdBuscaRelacionado_Click() { BuscaUUIDRelacionado(true); }
+
+bool FormaCaptura::BuscaUUIDRelacionado(bool agrega) {
   bool numero = false;
   const qint64 folio = txtFolioRelacionado->text().trimmed().toLongLong(&numero);
-  if (!numero) return;
+  if (!numero) return false;
   txtUUID->clear();
   bModificaRelacionado = false;
   const DocumentoRelacionado d = almacen_->BuscaRelacionado(txtSerieRelacionado->text().trimmed(), folio);
   if (!d.existe) {
     sesion_.mensajes->Muestra(QStringLiteral("No existe ese documento"), sesion_.sNombreProyecto, Icono::Ninguno);
-  } else if (d.uuid.isEmpty()) {
-    sesion_.mensajes->Muestra(QStringLiteral("Ese documento no está timbrado"), sesion_.sNombreProyecto, Icono::Ninguno);
-  } else {
-    txtUUID->setText(d.uuid);
-    cmdAgregaRelacionado_Click();
+    return false;
   }
+  if (d.uuid.isEmpty()) {
+    sesion_.mensajes->Muestra(QStringLiteral("Ese documento no está timbrado"), sesion_.sNombreProyecto, Icono::Ninguno);
+    return false;
+  }
+  // Tabbing on past a document already related brings nothing to add twice.
+  if (!agrega)
+    for (int f = 0; f < PartidaRelacionados; ++f)
+      if (const QTableWidgetItem* i = MSFGrelacionados->item(f, 1); i && i->text() == d.uuid) return false;
+  txtUUID->setText(d.uuid);
+  if (agrega) cmdAgregaRelacionado_Click();
+  return true;
 }
 
 void FormaCaptura::cmdAgregaRelacionado_Click() {
@@ -827,6 +882,12 @@ void FormaCaptura::EliminaRenglon(QTableWidget& grid, short& contador, const QSt
     grid.removeRow(fila);
   }
   if (contador > 0) --contador;
+}
+
+bool FormaCaptura::ConfirmaSalida() { return !guardiaSalida_ || guardiaSalida_->ConfirmaSalida(); }
+
+void FormaCaptura::MarcaSinCambios() {
+  if (guardiaSalida_) guardiaSalida_->Marca();
 }
 
 void FormaCaptura::showEvent(QShowEvent* e) {

@@ -23,6 +23,7 @@ class QTableWidget;
 class QVBoxLayout;
 class AlmacenCaptura;
 struct Sesion;
+class GuardiaCambios;
 
 // What the two capture forms share: the header (kind, branch, series, voucher
 // type, use, regime, export), the receptor with its type-ahead and postal-code
@@ -37,6 +38,12 @@ public:
 
   // The load sequence; the first showing runs it.
   virtual void Form_Load() = 0;
+
+  // Leaving the form ("Salir", its window's close): true when nothing was
+  // typed since the load or the last document, or when the user agrees to lose
+  // it. The load and the clearing after each document mark the form unchanged.
+  bool ConfirmaSalida();
+  void MarcaSinCambios();
 
   // The document in progress as the controls hold it.
   CapturaFactura Captura() const;
@@ -154,6 +161,8 @@ public:
   // Checks the series shown against the series register; true means stop.
   bool ValidaCampoDocumento();
   void LimpiarGridRelacionados();
+  // The related-documents section open and its boxes enabled, or folded and disabled.
+  void MuestraRelacionados(bool marcada);
   void BuscaCodigoPostal();
   // Blanks the form's text boxes and zeroes its number boxes, except the tagged
   // ones (Ingresopor, Descuento, DescripRet1, DescripRet2, Impuesto).
@@ -164,6 +173,9 @@ public:
   QWidget* UltimaListaClientes() const { return ultimaLista_; }
 
   // Related-CFDI operations (their hidden buttons' clicks).
+  // The UUID of the document of the related series and folio typed, into its
+  // box (added to the grid when `agrega`); false, after its message, when there is none.
+  bool BuscaUUIDRelacionado(bool agrega);
   void cmdBuscaRelacionado_Click();
   void cmdAgregaRelacionado_Click();
   void cmdModificaRelacionado_Click();
@@ -198,6 +210,8 @@ protected:
   // name boxes emptied, the client lists filled.
   void CargaSucursalesYClientes(std::function<void()> trasSucursal);
   void CargaOpciones();
+  // The client lists read again, keeping what the boxes show.
+  void RefrescaClientes();
   // The chosen branch's regime, place of issue and IVA rate shown.
   void MuestraSucursal();
   // The series of the branch for sTipoDocumentoSerie; none: the message and the
@@ -252,6 +266,7 @@ protected:
   bool bModificaRelacionado = false;
   bool cargada_ = false;
   bool completando_ = false;
+  GuardiaCambios* guardiaSalida_ = nullptr;
   QPointer<QWidget> ultimaLista_;  // the client list last opened
   QString ultimoCP_;  // last postal code looked up
   QString ultimoPais_;  // the country key of that lookup (empty: none named)

@@ -345,6 +345,7 @@ void frmFacturar::Form_Load() {
   txtPlazo->setText(QStringLiteral("0"));
   sesion_.sErrorInsercion.clear();
   FolioTempCP = 0;
+  MarcaSinCambios();
 }
 
 void frmFacturar::ContraerSecciones() {
@@ -402,12 +403,17 @@ void frmFacturar::cmbSucursal_Click() {
 void frmFacturar::txtSerie_Click() { sSerieDocumento = txtSerie->currentText().trimmed(); }
 
 void frmFacturar::cmdSalir_Click() {
+  if (!ConfirmaSalida()) return;
   almacen_->BorraTemporal(QStringLiteral("TEMP_IMPUESTOS"), sesion_.sUsuario, FolioTempImpuestos);
   almacen_->BorraTemporal(QStringLiteral("TEMP_DATOSADUANALES"), sesion_.sUsuario, FolioTempAduanas);
   close();
 }
 
 void frmFacturar::closeEvent(QCloseEvent* e) {
+  if (!ConfirmaSalida()) {
+    e->ignore();
+    return;
+  }
   Protegido([this] { Form_Unload(); });
   FormaCaptura::closeEvent(e);
 }

@@ -279,6 +279,7 @@ void frmFacturar_Pagos::Form_Load() {
   if (txtTipoDeComprobante->count() > 0) txtTipoDeComprobante->setCurrentIndex(0);
   if (txtUsoCFDI->count() > 1) txtUsoCFDI->setCurrentIndex(1);
   if (ganchos.CargaTerminada) ganchos.CargaTerminada(*this);
+  MarcaSinCambios();
 }
 
 QString frmFacturar_Pagos::RegimenSucursal(const QString& regimen) {
@@ -322,9 +323,15 @@ void frmFacturar_Pagos::LlenaRegimenPorNombre(const QString& regimen) {
   SeleccionaItemPorClaveGuion(regimen, *txtRegimenFiscalReceptor);
 }
 
-void frmFacturar_Pagos::cmdSalir_Click() { close(); }
+void frmFacturar_Pagos::cmdSalir_Click() {
+  if (ConfirmaSalida()) close();
+}
 
 void frmFacturar_Pagos::closeEvent(QCloseEvent* e) {
+  if (!ConfirmaSalida()) {
+    e->ignore();
+    return;
+  }
   Protegido([this] { Form_Unload(); });
   FormaCaptura::closeEvent(e);
 }

@@ -1,5 +1,9 @@
 #include "catalogs/forms/frmArticulos.h"
 
+#include <QCloseEvent>
+
+#include "shell/forms/GuardiaCambios.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -239,6 +243,16 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   connect(cmdBuscarClaveUnidad, &QPushButton::clicked, this, [this] { AbreClaves(QStringLiteral("ClaveUnidad")); });
   connect(cmdAceptar, &QPushButton::clicked, this, &frmArticulos::cmdAceptar_Click);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+  // "Salir" and the close button ask before dropping what was typed.
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
+}
+
+void frmArticulos::closeEvent(QCloseEvent* e) {
+  if (guardia_ && !guardia_->ConfirmaSalida()) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
 }
 
 void frmArticulos::AbreClaves(const QString& catalogo) {
@@ -424,5 +438,6 @@ void frmArticulos::cmdAceptar_Click() {
   }
   if (r == ResultadoArticulo::CodigoRepetido) txtArticulo->setFocus();
   if (r != ResultadoArticulo::Guardado) return;
+  if (guardia_) guardia_->Marca();
   close();
 }

@@ -4,6 +4,7 @@
 
 #include "catalogs/AlmacenMaestros.h"
 
+class GuardiaCambios;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -49,6 +50,9 @@ public:
   QPushButton *cmdBuscarClaveProdServ, *cmdBuscarClaveUnidad, *cmdAgregaImpuesto, *cmdModificaImpuesto,
       *cmdEliminaImpuesto, *cmdAceptar, *cmdCancelar;
 
+protected:
+  void closeEvent(QCloseEvent* e) override;
+
 private:
   void CargaImpuestosArticulo();
   void EscribeRenglon(int renglon, const QStringList& valores, bool conPartida);
@@ -65,4 +69,5 @@ private:
   int renglonesImpuesto_ = 0;
   int renglonModifica_ = 0;
   std::vector<int> partidasEliminadas_;
+  GuardiaCambios* guardia_ = nullptr;
 };

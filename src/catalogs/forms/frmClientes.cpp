@@ -176,11 +176,24 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
     if (Accion == 3) return;
     txtCurp->setEnabled(opttnacional->isChecked());
     txtNumReg->setEnabled(opttextranjero->isChecked());
-    if (opttnacional->isChecked()) txtNumReg->clear();
-    if (opttextranjero->isChecked()) txtCurp->clear();
+    if (!opttnacional->isChecked()) txtCurp->clear();
+    if (!opttextranjero->isChecked()) txtNumReg->clear();
   };
   connect(opttnacional, &QRadioButton::toggled, this, nacionalidad_cambia);
   connect(opttextranjero, &QRadioButton::toggled, this, nacionalidad_cambia);
+  // A second click on the chosen nationality clears it (the client then has
+  // none, and neither CURP nor registration number is asked).
+  fraNacionalidad->setToolTip(QStringLiteral("Un segundo clic en la nacionalidad elegida la quita."));
+  for (QRadioButton* o : {opttnacional, opttextranjero}) {
+    connect(o, &QRadioButton::pressed, this, [this, o] { nacionalidadAlPresionar_ = o->isChecked(); });
+    connect(o, &QRadioButton::clicked, this, [this, o] {
+      if (!nacionalidadAlPresionar_) return;
+      nacionalidadAlPresionar_ = false;
+      o->setAutoExclusive(false);
+      o->setChecked(false);
+      o->setAutoExclusive(true);
+    });
+  }
   connect(txtNumCtaPag, &QLineEdit::editingFinished, this, [this] {
     const int n = int(txtNumCtaPag->text().trimmed().size());
     if (n >= 1 && n <= 3) {
@@ -194,7 +207,9 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
     }
   });
   connect(cmdAceptar, &QPushButton::clicked, this, &frmClientes::cmdAceptar_Click);
-  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Command2, &QPushButton::clicked, this, [this] {
+    if (!guardia_ || guardia_->ConfirmaSalida()) reject();
+  });
   if (sesion_.mensajes) guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { reject(); });
 }
 
@@ -231,7 +246,10 @@ bool frmClientes::CamposValidos() {
   ColoreaControl(*txtRFC, kColorValido);
   for (QLineEdit* c : {txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
     if (ValidaCampoRequerido(m, *c)) return false;
-  if (opttnacional->isChecked() && ValidaCampoRequerido(m, *txtCurp)) return false;
+  // A CURP belongs to a person: asked of a national whose RFC is a person's
+  // (13 characters), never of a company's (12).
+  if (opttnacional->isChecked() && txtRFC->text().trimmed().size() == 13 && ValidaCampoRequerido(m, *txtCurp))
+    return false;
   if (opttextranjero->isChecked() && ValidaCampoRequerido(m, *txtNumReg)) return false;
   return true;
 }

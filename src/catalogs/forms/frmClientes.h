@@ -45,6 +45,7 @@ private:
   bool CamposValidos();
   Sesion& sesion_;
   GuardiaCambios* guardia_ = nullptr;  // Esc asks before dropping what was typed
+  bool nacionalidadAlPresionar_ = false;  // the option pressed was already the chosen one
   frmGridClientes* lista_;
   QStringList clavesFormaPago_, itemsFormaPago_, clavesRegimen_, itemsRegimen_;
 };

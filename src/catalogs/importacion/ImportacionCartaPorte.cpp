@@ -65,10 +65,12 @@ void ImportacionCartaPorte::Importa(const QString& ruta, const QString& catalogo
     for (int i = 0; i < Catalogos().size(); ++i) {
       const QString& nombre = Catalogos()[i];
       if (avance) avance(i + 1, nombre);
+      const DefCatalogo* def = BuscaCatalogo(FamiliaCatalogo::CartaPorte, nombre);
+      const bool yaContado = def && def->hojas.size() > 1 && grupos_.contains(def->tabla);
       const Resultado r = ImportaCatalogo(ruta, nombre);
       if (r.importado || r.resultado.estado == ResultadoCatalogo::Estado::NoEnLibro ||
           r.resultado.estado == ResultadoCatalogo::Estado::Conservada)
-        corrida.Agrega(nombre, r.resultado, r.importado);
+        corrida.Agrega(nombre, r.resultado, r.importado, !yaContado);
       else if (!r.proveedor) errores << QStringLiteral(" ") + nombre + QStringLiteral(": Catálogo no válido o con estructura incorrecta.");
       else errores << QStringLiteral(" ") + nombre + QStringLiteral(": ") + r.motivo + QStringLiteral(".");
     }
@@ -81,6 +83,9 @@ void ImportacionCartaPorte::Importa(const QString& ruta, const QString& catalogo
     QString texto = Resumen(corrida.importados, errores);
     const QString detalle = corrida.Detalle(ruta);
     if (!detalle.isEmpty()) texto += QStringLiteral("\r\n") + detalle;
+    // The rows each catalog took, with the sheets they came from, as the other catalog forms say.
+    if (!corrida.renglones.isEmpty())
+      texto += QStringLiteral("\r\nRenglones importados: ") + corrida.renglones.join(QStringLiteral("; ")) + u'.';
     m.Muestra(texto, QStringLiteral("TRAMELOX"), Icono::Informacion);
     return;
   }

@@ -44,11 +44,11 @@ void ImportacionCatalogos40::Importa(const QString& ruta, const QString& catalog
                   catalogo, todos, avance, QStringLiteral("4.0"));
 }
 
-void ResumenCorrida::Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado) {
+void ResumenCorrida::Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado, bool conRenglones) {
   using E = ResultadoCatalogo::Estado;
   if (importado) {
     importados << nombre;
-    renglones << QStringLiteral("%1 %2 (%3)").arg(nombre).arg(r.filas).arg(r.hojas.join(", ").trimmed());
+    if (conRenglones) renglones << QStringLiteral("%1 %2 (%3)").arg(nombre).arg(r.filas).arg(r.hojas.join(", ").trimmed());
     if (r.vencidas > 0) vencidas << QStringLiteral("%1 %2 (%3)").arg(nombre).arg(r.vencidas).arg(r.hojas.join(", ").trimmed());
     if (!r.edicion.legible && !r.edicion.plantilla) ilegibles << QStringLiteral("%1 (%2)").arg(nombre, r.hojas.join(", ").trimmed());
   } else if (r.estado == E::Ajena) {

@@ -16,7 +16,9 @@ struct ResumenCorrida {
   QStringList ilegibles;    // catalogs imported whose edition could not be read
   QStringList renglones;    // each catalog imported with the rows written and the sheets they came from
   QString clase;            // how messages name the workbook ("de catálogos de pagos")
-  void Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado);
+  // `conRenglones` false for a further entry of a catalog of several sheets,
+  // whose rows the first entry already counted.
+  void Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado, bool conRenglones = true);
   bool NadaDelLibro() const {
     return importados.isEmpty() && erroneos.isEmpty() && ajenas.isEmpty() && conservadas.isEmpty() && motivos.isEmpty();
   }

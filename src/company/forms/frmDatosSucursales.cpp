@@ -164,8 +164,7 @@ void frmDatosSucursales::closeEvent(QCloseEvent* evento) {
   if (opcion != QLatin1String("ACTUALIZAR")) {
     bool conTexto = false;
     for (const char* c : kCajasConCambios) conTexto = conTexto || !cajas_.value(c)->text().trimmed().isEmpty();
-    if (conTexto && !sesion_.mensajes->Pregunta("¿Está seguro de salir sin Guardar Cambios?", kTituloAplicacion,
-                                                Icono::Exclamacion)) {
+    if (conTexto && !guardia_->ConfirmaSalida()) {
       evento->ignore();
       return;
     }

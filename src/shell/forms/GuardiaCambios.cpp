@@ -25,7 +25,26 @@ void GuardiaCambios::Protege(QDialog& dialogo, Mensajes* mensajes) {
   guardia->marcaAlMostrar_ = true;
 }
 
-void GuardiaCambios::Marca() { marca_ = Estado(); }
+GuardiaCambios* GuardiaCambios::ProtegeSalida(QWidget& forma, Mensajes* mensajes) {
+  if (!mensajes) return nullptr;
+  auto* guardia = new GuardiaCambios(forma, *mensajes, {});
+  guardia->marcaAlMostrar_ = true;
+  return guardia;
+}
+
+void GuardiaCambios::Marca() {
+  marca_ = Estado();
+  confirmada_ = false;
+}
+
+bool GuardiaCambios::ConfirmaSalida() {
+  if (confirmada_) return true;
+  if (HayCambios() &&
+      !mensajes_.Pregunta(QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"), kTituloAplicacion, Icono::Exclamacion))
+    return false;
+  confirmada_ = true;
+  return true;
+}
 
 bool GuardiaCambios::HayCambios() const { return Estado() != marca_; }
 
@@ -60,16 +79,21 @@ QStringList GuardiaCambios::Estado() const {
 
 bool GuardiaCambios::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto != &dialogo_) return false;
-  if (evento->type() == QEvent::Show && marcaAlMostrar_) {
-    marcaAlMostrar_ = false;
-    Marca();
+  if (evento->type() == QEvent::Show) {
+    confirmada_ = false;
+    if (marcaAlMostrar_) {
+      marcaAlMostrar_ = false;
+      Marca();
+    }
   }
-  if (evento->type() != QEvent::KeyPress) return false;
+  // The window's close button (the window system's close of a window of its own).
+  if (evento->type() == QEvent::Close && evento->spontaneous() && !ConfirmaSalida()) {
+    evento->ignore();
+    return true;
+  }
+  if (evento->type() != QEvent::KeyPress || !salir_) return false;
   const auto* tecla = static_cast<QKeyEvent*>(evento);
   if (tecla->key() != Qt::Key_Escape || tecla->modifiers() != Qt::NoModifier) return false;
-  if (HayCambios() &&
-      !mensajes_.Pregunta(QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"), kTituloAplicacion, Icono::Exclamacion))
-    return true;
-  salir_();
+  if (ConfirmaSalida()) salir_();
   return true;
 }

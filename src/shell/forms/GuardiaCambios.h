@@ -7,22 +7,32 @@ class Mensajes;
 class QDialog;
 class QWidget;
 
-// Esc in a dialog: leaves it at once when nothing was changed since the last
-// mark, and asks "¿Está seguro de salir sin Guardar Cambios?" first when the
-// user typed or chose something (text boxes, lists, check boxes, number and
-// date boxes, grids). Answered no, the dialog stays as it is.
+// Leaving a form that holds what the user typed or chose since the last mark
+// (text boxes, lists, check boxes, number and date boxes, grids) asks
+// "¿Está seguro de salir sin Guardar Cambios?" first; with nothing changed it
+// leaves at once. Answered no, the form stays as it is. It asks on Esc (in a
+// dialog), on the window's close button, and wherever the form's own exit
+// command ("Salir", "Atrás") calls ConfirmaSalida.
 class GuardiaCambios : public QObject {
   Q_OBJECT
 public:
-  // `salir` leaves the dialog without storing anything (its cancel command).
+  // `salir` leaves the dialog without storing anything (its cancel command);
+  // without it Esc keeps the form's own behaviour.
   GuardiaCambios(QWidget& dialogo, Mensajes& mensajes, std::function<void()> salir);
   // The guard of a capture dialog whose opener fills it after building it: Esc
   // rejects it, and the state it shows with is the unchanged one. Without a
   // message sink (a dialog built alone) Esc keeps the dialog's own behaviour.
   static void Protege(QDialog& dialogo, Mensajes* mensajes);
+  // The guard of a form that has no Esc of its own (a capture window): its exit
+  // command and its close button ask; the state it shows with is the unchanged
+  // one until the form marks its own. Null without a message sink.
+  static GuardiaCambios* ProtegeSalida(QWidget& forma, Mensajes* mensajes);
   // Takes the present state as the unchanged one (after the load, after a store).
   void Marca();
   bool HayCambios() const;
+  // Whether the form may be left: true with nothing changed or when the user
+  // agrees to lose it; asked once for one exit (its close that follows passes).
+  bool ConfirmaSalida();
 
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -34,4 +44,5 @@ private:
   std::function<void()> salir_;
   QStringList marca_;
   bool marcaAlMostrar_ = false;
+  bool confirmada_ = false;  // this exit was agreed to
 };

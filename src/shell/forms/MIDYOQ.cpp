@@ -1,5 +1,7 @@
 #include "shell/forms/MIDYOQ.h"
 
+#include "shell/forms/UtileriasControles.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -42,6 +44,7 @@ MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
     : QMainWindow(padre), sesion_(sesion), registro_(registro) {
   setObjectName(QStringLiteral("MIDYOQ"));
   setWindowTitle(QStringLiteral("TRAMELOX - FACTURACIÓN"));
+  RuedaSoloConFoco();
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("logotipo"));
   area_->setBackground(Qt::white);

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QFrame>
@@ -80,11 +83,13 @@ namespace {
 // click that gave the focus) have done their own handling: at the next turn of
 // the event loop, or before the first key when typing comes first (keys already
 // queued behind the click), so that what is typed replaces the value shown.
-// The click that gave the focus leaves the selection whole: a move of the mouse
-// shorter than a drag while its button is down (a hand's tremble, which the box
-// would take for a selection of nothing and put the cursor before the value) is
-// not passed on, and its release selects the whole text again. A longer drag
-// selects what the user drags over.
+// The first click after the focus came in, by whatever road (a click, Tab, or
+// the window taken to the front again with the box holding the focus), leaves
+// the selection whole: a move of the mouse shorter than a drag while its button
+// is down (a hand's tremble, which the box would take for a selection of
+// nothing and put the cursor before the value) is not passed on, and its
+// release selects the whole text again. A longer drag selects what the user
+// drags over; once a key was typed, a click places the cursor.
 class SeleccionTotal : public QObject {
 public:
   explicit SeleccionTotal(QWidget* caja) : QObject(caja), caja_(caja) {}
@@ -94,7 +99,7 @@ public:
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon == Qt::PopupFocusReason) break;
         pendiente_ = true;
-        clic_ = razon == Qt::MouseFocusReason;
+        clic_ = true;
         presionado_ = false;
         QTimer::singleShot(0, this, [this] {
           if (pendiente_) Selecciona();
@@ -106,6 +111,7 @@ public:
         break;
       case QEvent::KeyPress:
         if (pendiente_) Selecciona();
+        clic_ = false;
         break;
       case QEvent::MouseButtonPress:
         if (clic_ && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
@@ -139,7 +145,7 @@ private:
   }
   QPointer<QWidget> caja_;
   bool pendiente_ = false;
-  bool clic_ = false;        // the focus came with a click that is not over yet
+  bool clic_ = false;        // the next click selects the whole text (none typed since the focus came)
   bool presionado_ = false;  // its press reached the box
   QPoint origen_;
 };
@@ -153,6 +159,84 @@ void SeleccionaAlEnfocar(QWidget& caja) {
     if (auto* interna = caja.findChild<QLineEdit*>()) interna->installEventFilter(filtro);
 }
 
+namespace {
+// Once the focus came in (and the click that gave it is over), the box's first
+// section is selected, so that what is typed fills the sections in order.
+class PrimeraSeccion : public QObject {
+public:
+  explicit PrimeraSeccion(QDateTimeEdit* caja) : QObject(caja), caja_(caja) {}
+  bool eventFilter(QObject*, QEvent* evento) override {
+    switch (evento->type()) {
+      case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason) break;
+        pendiente_ = true;
+        QTimer::singleShot(0, this, [this] { Selecciona(); });
+        break;
+      case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) pendiente_ = false;
+        break;
+      case QEvent::KeyPress: {
+        Selecciona();
+        // A separator typed where the box already went on by itself (a section
+        // typed whole) stays in that section: "18:30" is 18 hours, 30 minutes.
+        const QString texto = static_cast<QKeyEvent*>(evento)->text();
+        const QLineEdit* interna = caja_ ? caja_->findChild<QLineEdit*>() : nullptr;
+        if (interna && texto.size() == 1 && !texto[0].isLetterOrNumber() && !texto[0].isSpace()) {
+          const int antes = (interna->hasSelectedText() ? interna->selectionStart() : interna->cursorPosition()) - 1;
+          if (antes >= 0 && interna->text().at(antes) == texto[0]) return true;
+        }
+        break;
+      }
+      case QEvent::MouseButtonRelease:
+        Selecciona();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+private:
+  void Selecciona() {
+    if (!pendiente_ || !caja_) return;
+    pendiente_ = false;
+    if (caja_->sectionCount() > 0) caja_->setSelectedSection(caja_->sectionAt(0));
+  }
+  QPointer<QDateTimeEdit> caja_;
+  bool pendiente_ = false;
+};
+}  // namespace
+
+namespace {
+class RuedaConFoco : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* lista = qobject_cast<QComboBox*>(objeto);
+    if (!lista) return false;
+    // A list takes the focus by click or Tab only: the wheel would otherwise
+    // give it the focus first, and then its turn.
+    if (evento->type() == QEvent::Polish && lista->focusPolicy() == Qt::WheelFocus) lista->setFocusPolicy(Qt::StrongFocus);
+    if (evento->type() != QEvent::Wheel || lista->hasFocus()) return false;
+    evento->ignore();  // handed on to the widgets that hold the list
+    return true;
+  }
+};
+}  // namespace
+
+void RuedaSoloConFoco() {
+  static RuedaConFoco* filtro = nullptr;
+  if (filtro || !qApp) return;
+  filtro = new RuedaConFoco(qApp);
+  qApp->installEventFilter(filtro);
+}
+
+void TecleoDesdeLaPrimeraSeccion(QDateTimeEdit& caja) {
+  auto* filtro = new PrimeraSeccion(&caja);
+  caja.installEventFilter(filtro);
+  // Its clicks and keys reach its inner line box.
+  if (auto* interna = caja.findChild<QLineEdit*>()) interna->installEventFilter(filtro);
+}
 
 void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
   QScreen* pantalla = principal ? principal->screen() : ventana.screen();

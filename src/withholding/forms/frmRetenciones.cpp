@@ -1,5 +1,9 @@
 #include "withholding/forms/frmRetenciones.h"
 
+#include <QCloseEvent>
+
+#include "shell/forms/GuardiaCambios.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -177,6 +181,7 @@ frmRetenciones::frmRetenciones(Sesion& sesion, QWidget* padre) : QWidget(padre),
   setObjectName(QStringLiteral("frmRetenciones"));
   setWindowTitle(QStringLiteral("Retenciones"));
   CreaControles();
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
   LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("RETENCIONES"), *this,
                        {{"txtLugarExpedicion", "LUGAREXPRETENC"}, {"txtNombreCliente", "NOMBDENRAZSOCR"},
                         {"txtRFC", "RFCRECEP"}, {"txtCurp", "CURP"}, {"txtNumReg", "NUMREGIDTRIB"},
@@ -196,6 +201,14 @@ frmRetenciones::frmRetenciones(Sesion& sesion, QWidget* padre) : QWidget(padre),
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->show();
   };
+}
+
+void frmRetenciones::closeEvent(QCloseEvent* e) {
+  if (guardia_ && !guardia_->ConfirmaSalida()) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
 }
 
 void frmRetenciones::showEvent(QShowEvent* e) {
@@ -546,6 +559,7 @@ void frmRetenciones::Form_Load() {
   } catch (const ErrorBD& e) {
     ReportaErrorInsercion(sesion_, e.codigo, e.codigo, e.texto);
   }
+  if (guardia_) guardia_->Marca();
 }
 
 void frmRetenciones::cmbSucursal_Click() {
@@ -897,12 +911,20 @@ void frmRetenciones::Genera(int opcion) {
     Hijo<QLineEdit>(n)->setText(c.Texto(QString::fromLatin1(n)));
   lFolioRet = r.folio;
   if (r.chequeo) {
-    if (!r.chequeo->foco.isEmpty())
-      if (auto* w = findChild<QWidget*>(r.chequeo->foco)) w->setFocus();
     if (r.chequeo->pestana >= 0) {
       MuestraPestana(r.chequeo->pestana, true);
       SSTab1->setCurrentIndex(r.chequeo->pestana);
     }
+    if (!r.chequeo->foco.isEmpty())
+      if (auto* w = findChild<QWidget*>(r.chequeo->foco)) {
+        w->setFocus();
+        // The box refused is scrolled into view when its tab runs below the screen.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+          if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(w);
+            break;
+          }
+      }
     return;
   }
   if (r.reinicia) ReiniciaCaptura(r.reiniciaComplementos);
@@ -911,6 +933,7 @@ void frmRetenciones::Genera(int opcion) {
     sesion_.sErrorInsercion.clear();
     iDetalleRet = 0;
   }
+  if (r.reinicia && guardia_) guardia_->Marca();
 }
 
 void frmRetenciones::LimpiaCamposCaptura() {
@@ -953,6 +976,7 @@ void frmRetenciones::ReiniciaComplementos() {
 }
 
 void frmRetenciones::cmdSalir_Click() {
+  if (guardia_ && !guardia_->ConfirmaSalida()) return;
   if (auto* sub = qobject_cast<QWidget*>(parent()); sub && sub->inherits("QMdiSubWindow")) {
     sub->close();
     return;

@@ -21,6 +21,8 @@ struct Sesion;
 // withheld-tax lines and totals, the complements and one related document. It
 // holds the document until "Generar Documento" or "Vista Previa" hands it, as a
 // CapturaRetencion, to the save (GeneraRetencion), which runs no widget.
+class GuardiaCambios;
+
 class frmRetenciones : public QWidget {
   Q_OBJECT
 public:
@@ -92,6 +94,9 @@ private:
   bool cargada_ = false;
   QString clienteLlenado_;  // the client name whose data last filled the receiver
 
+  GuardiaCambios* guardia_ = nullptr;  // "Salir" and the close button ask before dropping a capture
+
 protected:
   void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 };

@@ -1,5 +1,7 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 
+#include "shell/forms/GuardiaCambios.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QRegularExpressionValidator>
@@ -109,6 +111,8 @@ frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padr
     : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName(QStringLiteral("frmComplementoCartaPorte"));
   setWindowTitle(QStringLiteral("Complemento Carta Porte "));
+  // The close button asks before dropping what was typed since the load.
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
   selector_ = new frmSeleccionCatalogoCP(sesion_, this);
   abreDireccion = [](const QUrl& u) { QDesktopServices::openUrl(u); };
   // Opened once this form is on screen (Form_Load runs before it is shown, and
@@ -602,6 +606,7 @@ void frmComplementoCartaPorte::Form_Load() {
     }
     Deshabilita();
   }
+  if (guardia_) guardia_->Marca();
 }
 
 // The SAT's Carta Porte catalogs are imported (their transport list is the first filled).
@@ -933,6 +938,13 @@ void frmComplementoCartaPorte::CmdCargarPlantilla_Click() {
 
 void frmComplementoCartaPorte::cmdGuardar_Click() {
   if (validaCartaPorte && !validaCartaPorte(*this)) return;
+  // The times a carrier states: an arrival before its departure is most likely a slip.
+  if (const QString aviso = CartaPorte20::LlegadaNoPosteriorASalida(sesion_, FOLIOCP);
+      !aviso.isEmpty() && !sesion_.mensajes->Pregunta(aviso + QStringLiteral(" ¿Desea guardar la Carta Porte con esas fechas?"),
+                                                      kValidando, Icono::Exclamacion)) {
+    SSCartaPorte->setCurrentIndex(2);  // the locations
+    return;
+  }
   QString rechazo;
   if (QComboBox* c = SubformaCP::PrimeraClaveFueraDeCatalogo(
           sesion_, {cmbPaisOrigenDestino, CmbViaEntradaOSalida, CmbUnidadPesoMercancias, CmbUbicacionPoloOrigen,

@@ -25,6 +25,7 @@ struct Sesion;
 // "Complemento Carta Porte ": the Carta Porte 2.0 capture of the document that
 // the invoice form is capturing, kept in the scratch rows under the capture's
 // temporary folio FOLIOCP. Modeless over the invoice form.
+class GuardiaCambios;
 class frmComplementoCartaPorte : public QWidget {
   Q_OBJECT
 public:
@@ -166,6 +167,7 @@ private:
   bool almacenada_ = false;    // the capture was stored when the form opened
   bool descartada_ = false;    // Cancelar discarded it
   bool cerrada_ = false;
+  GuardiaCambios* guardia_ = nullptr;
 };
 
 // Installs the "CARTA PORTE" entry of the invoice form's complement list.

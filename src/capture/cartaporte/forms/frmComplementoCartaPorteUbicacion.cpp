@@ -1,5 +1,7 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorteUbicacion.h"
 
+#include "shell/forms/UtileriasControles.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -93,6 +95,7 @@ frmComplementoCartaPorteUbicacion::frmComplementoCartaPorteUbicacion(Sesion& ses
   TxtFechaSalidaLlegada->setCalendarPopup(true);
   TxtHoraSalidaLlegada = Nuevo<QTimeEdit>(marco, "TxtHoraSalidaLlegada");
   TxtHoraSalidaLlegada->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  TecleoDesdeLaPrimeraSeccion(*TxtHoraSalidaLlegada);
   txtDistanciaRecorrida = Nuevo<CajaNumero>(marco, "txtDistanciaRecorrida");
   txtDistanciaRecorrida->setFormato(QStringLiteral("########0.00"));
   auto* fechaHora = new QHBoxLayout;

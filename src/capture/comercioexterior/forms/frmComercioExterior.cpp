@@ -1,5 +1,7 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 
+#include "shell/forms/GuardiaCambios.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,6 +91,29 @@ void Escribe(QWidget* w, const QString& texto) {
   else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(texto);
 }
 
+// A name as a person reads it: without accents, capitals or doubled blanks.
+QString ComoSeLee(const QString& texto) {
+  QString r;
+  for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) r += c;
+  return r.simplified().toUpper();
+}
+
+// The entry of a list filled from a catalog that `nombre` names, as read; a
+// list of one entry takes it; a name no entry has leaves the box empty for the
+// user to choose. A list the catalog did not fill takes the name as it is.
+void EligeDeSuLista(ComboCaptura& lista, const QString& nombre) {
+  if (lista.count() == 0) {
+    Escribe(&lista, nombre);
+    return;
+  }
+  const QString buscado = ComoSeLee(nombre);
+  int elegido = lista.count() == 1 ? 0 : -1;
+  for (int i = 0; i < lista.count() && !buscado.isEmpty(); ++i)
+    if (ComoSeLee(lista.itemText(i)) == buscado) elegido = i;
+  Escribe(&lista, elegido >= 0 ? lista.itemText(elegido) : QString());
+}
+
 // Empties a list and puts the items in, showing the first.
 void Rellena(ComboCaptura& c, const QStringList& items) {
   LlenaSinElegir(c, QStringList());
@@ -108,6 +133,7 @@ void LlenaEstadoExtranjero(Conexion& con, ComboCaptura& estado, const QString& p
 frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName(QStringLiteral("frmComercioExterior"));
   setWindowTitle(QStringLiteral("Complemento de Comercio Exterior"));
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
   SSTab1 = Nuevo<QTabWidget>(this, "SSTab1");
   SSTab1->addTab(ConstruyeGenerales(), QStringLiteral("Datos Generales - Comercio Exterior (1)"));
   SSTab1->addTab(ConstruyeDomicilio(true), QStringLiteral("Datos Emisor - Comercio Exterior (2)"));
@@ -442,12 +468,22 @@ void frmComercioExterior::cmdAgregaDetCe_Click() {
   TxtMerIden->clear();
   Cmbmercfrac->setEditText(QString());
   for (CajaNumero* n : {TDBNmercan, TDBNmervalun, TDBNmervausd}) n->setValor(Decimal());
+  SumaTotalUsd();
+}
+
+// "Total USD" is the sum of the goods' dollar values, as the complement states it.
+void frmComercioExterior::SumaTotalUsd() {
+  Decimal total;
+  for (int i = 0; i < PartidaCE; ++i) total += Decimal::De(Celda(*MSFlexMerc, i, 5));
+  TDBNTUSD->setValor(total.Redondea(2));
 }
 
 void frmComercioExterior::cmdModificaDetCe_Click() {
   if (PartidaCE <= 0) return;
   const int fila = MSFlexMerc->currentRow() + 1;
   if (fila < 1 || fila > PartidaCE) return;
+  // The row already being changed keeps what was typed into it.
+  if (cambiandoMerc_ && filaMerc_ == fila) return;
   TxtMerIden->setText(Celda(*MSFlexMerc, fila - 1, 0));
   Cmbmercfrac->setEditText(Celda(*MSFlexMerc, fila - 1, 1));
   TDBNmercan->setValor(Decimal::De(Celda(*MSFlexMerc, fila - 1, 2)));
@@ -477,7 +513,10 @@ void frmComercioExterior::EliminaFila(QTableWidget& grid, int& contador, bool& c
   if (contador > 0) --contador;
 }
 
-void frmComercioExterior::cmdEliminaDetCe_Click() { EliminaFila(*MSFlexMerc, PartidaCE, cambiandoMerc_, filaMerc_); }
+void frmComercioExterior::cmdEliminaDetCe_Click() {
+  EliminaFila(*MSFlexMerc, PartidaCE, cambiandoMerc_, filaMerc_);
+  SumaTotalUsd();
+}
 
 void frmComercioExterior::AgregaDesc_Click() {
   if (ValidaCampoRequerido(*sesion_.mensajes, *TxtDEIden) || ValidaCampoRequerido(*sesion_.mensajes, *Txtmermarca))
@@ -499,6 +538,7 @@ void frmComercioExterior::ModificaDesc_Click() {
   if (DescEspeCE <= 0) return;
   const int fila = MSFlexDet->currentRow() + 1;
   if (fila < 1 || fila > DescEspeCE) return;
+  if (cambiandoDesc_ && filaDesc_ == fila) return;  // keeps what was typed into it
   int c = 0;
   for (QLineEdit* l : {TxtDEIden, Txtmermarca, Txtmermodelo, Txtmersubmodelo, Txtmerserie})
     l->setText(Celda(*MSFlexDet, fila - 1, c++));
@@ -554,7 +594,12 @@ void frmComercioExterior::cmdAlmacenar_Click() {
   close();
 }
 
+void frmComercioExterior::MarcaSinCambios() {
+  if (guardia_) guardia_->Marca();
+}
+
 void frmComercioExterior::cmdSalir_Click() {
+  if (guardia_ && !guardia_->ConfirmaSalida()) return;
   Reinicia();
   close();
 }
@@ -630,12 +675,15 @@ void frmComercioExterior::PrellenaFormaCE(const PrellenadoCE& p) {
   if (!traslado) cmbMtraslado->setEditText(QString());
   cmbMtraslado->setEnabled(traslado);
   if (p.hayEmpresa) {
-    // The postal code first, so the company's own names stay after its rule runs.
-    const std::pair<QWidget*, QString> cajas[] = {
-        {txtECodigoPostal, p.cp},   {txtECurp, p.curp},             {txtEDireccion, p.direccion},
-        {txtEColonia, p.colonia},   {txtECiudad, p.ciudad},         {TxtERef, p.referencia},
-        {txtEDelegacion, p.delegacion}, {txtEEstado, p.estado}};
+    // The postal code first: its rule fills the colony, locality, municipality
+    // and state lists from the SAT's catalogs, and each takes the entry of its
+    // list that the stored name is, never a name the list lacks.
+    const std::pair<QWidget*, QString> cajas[] = {{txtECodigoPostal, p.cp}, {txtECurp, p.curp},
+                                                  {txtEDireccion, p.direccion}, {TxtERef, p.referencia}};
     for (const auto& [w, v] : cajas) Escribe(w, v);
+    for (const auto& [lista, nombre] : {std::pair{txtEColonia, p.colonia}, std::pair{txtECiudad, p.ciudad},
+                                        std::pair{txtEDelegacion, p.delegacion}, std::pair{txtEEstado, p.estado}})
+      EligeDeSuLista(*lista, nombre);
     const bool doce = p.rfc.size() == 12;
     if (doce) txtECurp->clear();
     txtECurp->setEnabled(!doce);
@@ -754,8 +802,9 @@ void InstalaComercioExterior(frmFacturar& forma) {
           for (const LineaPartida& l : f.partidas->Captura().oPartidas)
             lineas.push_back({l.articulo, l.cantidad, l.precio, l.importe});
         ce->PrellenaFormaCE(PrellenaCE(*s.oConexion, f.txtMoneda->currentText(), f.tdbTipoCambio->Valor(),
-                                       f.tdbTotal->Valor(), lineas));
+                                       f.tdbTotal->Valor(), lineas, f.cmbSucursal->currentText()));
       }
+      ce->MarcaSinCambios();
     } catch (const ErrorBD& e) {
       s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
       delete ce;

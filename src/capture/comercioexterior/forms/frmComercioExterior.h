@@ -7,6 +7,7 @@
 #include "capture/comercioexterior/ModComplementoCE.h"
 
 class CajaNumero;
+class GuardiaCambios;
 class ComboCaptura;
 class QCheckBox;
 class QLabel;
@@ -49,6 +50,9 @@ public:
   // The fills (before the form is shown).
   void PrellenaFormaCE(const PrellenadoCE& p);
   void CargaFormaCEDesdeTemp();
+  // What the form shows once filled is its unchanged state: "Salir" and the
+  // close button ask only when something was typed after it.
+  void MarcaSinCambios();
 
   // Handlers.
   void CheckPropietario_Click();
@@ -98,6 +102,7 @@ public:
   QPushButton *cmdAlmacenar, *cmdSalir;
 
 private:
+  void SumaTotalUsd();
   QWidget* ConstruyeGenerales();
   QWidget* ConstruyeDomicilio(bool emisor);
   QWidget* ConstruyeMercancias();
@@ -110,6 +115,7 @@ private:
   void Reinicia();
 
   Sesion& sesion_;
+  GuardiaCambios* guardia_ = nullptr;
   bool cambiandoMerc_ = false;
   int filaMerc_ = 0;
   bool cambiandoDesc_ = false;

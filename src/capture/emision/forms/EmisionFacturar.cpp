@@ -77,6 +77,7 @@ void EmisionFacturar::LimpiaCaptura() {
   forma_.RenuevaClaveCaptura();
   forma_.txtComplementos->setEditText(QString());
   forma_.LimpiarGridDocPagos();
+  forma_.MarcaSinCambios();
 }
 
 void EmisionFacturar::Ejecuta(bool vistaPrevia) {

@@ -90,6 +90,7 @@ void EmisionPagos::LimpiaCaptura(bool vistaPrevia) {
   forma_.TDBTipoCambioP->setValor(Decimal(1));
   forma_.partidaID = 0;
   sesion_.sErrorInsercion.clear();
+  forma_.MarcaSinCambios();
 }
 
 void EmisionPagos::Ejecuta(bool vistaPrevia) {

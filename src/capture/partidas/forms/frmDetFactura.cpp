@@ -858,4 +858,6 @@ void frmDetFactura::LimpiaCamposCaptura() {
   txtDescripcion->clear();
 }
 
-void frmDetFactura::CmdCancelar_Click() { close(); }
+void frmDetFactura::CmdCancelar_Click() {
+  if (!guardia_ || guardia_->ConfirmaSalida()) close();
+}
