@@ -939,7 +939,7 @@ void frmComplementoCartaPorte::CmdCargarPlantilla_Click() {
 void frmComplementoCartaPorte::cmdGuardar_Click() {
   if (validaCartaPorte && !validaCartaPorte(*this)) return;
   // The times a carrier states: an arrival before its departure is most likely a slip.
-  if (const QString aviso = CartaPorte20::LlegadaNoPosteriorASalida(sesion_, FOLIOCP);
+  if (const QString aviso = CapturaCartaPorte::LlegadaNoPosteriorASalida(sesion_, FOLIOCP);
       !aviso.isEmpty() && !sesion_.mensajes->Pregunta(aviso + QStringLiteral(" ¿Desea guardar la Carta Porte con esas fechas?"),
                                                       kValidando, Icono::Exclamacion)) {
     SSCartaPorte->setCurrentIndex(2);  // the locations
