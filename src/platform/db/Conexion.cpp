@@ -308,7 +308,7 @@ void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql,
     const QString rechazo = TextoConControl(i < campos.columnas.size() ? campos.columnas[i] : QString(), v.toString());
     if (rechazo.isEmpty()) continue;
     qWarning().noquote() << "Carácter de control en el valor" << i + 1 << "de la sentencia:" << sql;
-    throw ErrorBD{rechazo, QStringLiteral("22021")};
+    throw ErrorBD{rechazo, kCodigoValorRechazado};
   }
   if (campos.tabla.isEmpty()) return;
   CargaLargos(estado, bd);
@@ -328,7 +328,7 @@ void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql,
     if (CaracteresDe(v.toString().left(fin)) <= maximo) continue;
     qWarning().noquote() << "Valor demasiado largo para" << campos.tabla + QLatin1Char('.') + campos.columnas[i]
                          << "en la sentencia:" << sql;
-    throw ErrorBD{TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres), QStringLiteral("22001")};
+    throw ErrorBD{TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres), kCodigoValorLargo};
   }
 }
 

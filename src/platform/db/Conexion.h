@@ -83,6 +83,11 @@ inline const QString kCodigoConexionPerdida = QStringLiteral("08006");
 // connection, which the client library reports in English, in Spanish.
 ErrorBD ErrorDelServidor(const QString& mensaje, const QString& codigo);
 inline bool ConexionPerdida(const ErrorBD& e) { return e.codigo == kCodigoConexionPerdida; }
+// The SQLSTATEs of a text value the connection refuses before it reaches the
+// server, naming its column: a character that cannot be stored, a text longer
+// than its column.
+inline const QString kCodigoValorRechazado = QStringLiteral("22021");
+inline const QString kCodigoValorLargo = QStringLiteral("22001");
 
 struct ParametrosConexion {
   enum class Motor { SQLite, PostgreSQL };
