@@ -102,5 +102,9 @@ private:
   GanchosDocumentos g_;
 };
 
+// What the browser says of a document that a run still working holds (an
+// import's issue loop, another workstation's browser): `estacion` holds it.
+QString TextoDocumentoOcupado(const QString& serie, int folio, const QString& estacion);
+
 // The question of a late stamping by the document's age in local days.
 QString PreguntaTimbradoTardio(qint64 dias);

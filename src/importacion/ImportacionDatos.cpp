@@ -945,9 +945,18 @@ bool ImportacionDatos::ValidaCampoDocumento() {
   return false;
 }
 
+QString TextoRetomado(const QString& serie, int folio, const QString& estacion, bool timbrado) {
+  return QStringLiteral("Documento %1%2: lo había tomado %3 y su emisión se interrumpió; %4")
+      .arg(serie.trimmed())
+      .arg(folio)
+      .arg(estacion.isEmpty() ? QStringLiteral("otra emisión") : QStringLiteral("la estación ") + estacion,
+           timbrado ? QStringLiteral("esta importación lo terminó y quedó timbrado.")
+                    : QStringLiteral("esta importación lo retomó y sigue sin timbrar (vea su error)."));
+}
+
 void ImportacionDatos::IniciaCorrida() {
   totalduplicados = totalmalregistrados = totalregistrados = totalregistros = 0;
-  totalfilas = totalfilasimportadas = totalotraestacion = 0;
+  totalfilas = totalfilasimportadas = totalotraestacion = totalretomados = 0;
   Mensaje.clear();
   sTablaDocumento.clear();
   sTablaDetalle.clear();
@@ -1001,6 +1010,10 @@ bool ImportacionDatos::Generar() {
                linea(QStringLiteral("Filas Importadas: "), totalfilasimportadas) + QLatin1Char('\n') +
                linea(QStringLiteral("Filas Rehusadas: "), rehusadas) +
                (sinGuardar > 0 ? QLatin1Char('\n') + linea(QStringLiteral("Filas sin Guardar: "), sinGuardar) : QString()) +
+               (totalretomados > 0
+                    ? QLatin1Char('\n') + linea(QStringLiteral("Documentos retomados de una emisión interrumpida: "),
+                                                 totalretomados)
+                    : QString()) +
                (totalotraestacion > 0
                     ? QLatin1Char('\n') + linea(QStringLiteral("Documentos de otra estación: "), totalotraestacion)
                     : QString()) +

@@ -193,6 +193,13 @@ std::vector<DefTabla> TablasDocumentos() {
       Lineas("DETNDESC"),
       Lineas("DETNCRED"),
       DatosAduanales(),
+      // The issue claim of a document ("E"): the run that took it and its
+      // workstation, one row a document.
+      DefTabla{QStringLiteral("RECLAMOS_EMISION"),
+               {Col("TABLA", "varchar(20)"), Col("SERIE", "varchar(50)"), Col("FOLIO", "int"),
+                Col("CORRIDA", "varchar(100)"), Col("DONDE", "varchar(100)"), Col("CUANDO", "datetime")},
+               {},
+               {{"TABLA", "SERIE", "FOLIO"}}},
       DefTabla{QStringLiteral("CADENAS"),
                {Col("FOLIO", "int"), Col("SERIE", "varchar(50)"), Col("PARTIDA", "int"), Col("CADENA", "varchar(500)")}},
       NcrDevolucion(),

@@ -2,14 +2,21 @@
 // workstation with its own connection, stamped by one fake PAC on 127.0.0.1:
 // every document is saved under its own folio, stamped once at the PAC and
 // printed once; a document cancelled while it waits is never stamped.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QThread>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "ImportacionPrueba.h"
 #include "capture/EmisionPrueba.h"
+#include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/GuardaDocumento.h"
+#include "documents/Mod_Documentos.h"
 #include "cfdi/PacFalso.h"
 #include "importacion/GeneraDocumentosImportados.h"
 #include "pac/RotacionPacs.h"
@@ -57,6 +64,7 @@ protected:
     x->sesion.oConexion = x->con.get();
     x->sesion.mensajes = &x->mensajes;
     x->sesion.sUsuario = usuario;
+    x->sesion.sNombrePC = usuario;
     x->ganchos = ganchos;
     x->ganchos.imprime = [this](Sesion&, const PeticionImpresion& p) {
       std::lock_guard<std::mutex> l(candado_);
@@ -68,7 +76,8 @@ protected:
   // One import of `libro` into series A by its own workstation: its counters,
   // status lines and messages.
   struct Corrida {
-    int registrados = 0, otraEstacion = 0;
+    int registrados = 0, otraEstacion = 0, retomados = 0;
+    QString resumen;  // the run's Mensaje
     QStringList estatus;
     QString mensajes;
   };
@@ -91,6 +100,8 @@ protected:
     GeneraDocumentosImportados(x->sesion, d);
     r.registrados = d.totalregistrados;
     r.otraEstacion = d.totalotraestacion;
+    r.retomados = d.totalretomados;
+    r.resumen = d.Mensaje;
     // The load's notices of the optional sheets the workbook lacks aside.
     QStringList mensajes = x->mensajes.Textos();
     mensajes.removeIf([](const QString& m) { return m.startsWith("No existe la hoja de "); });
@@ -129,6 +140,30 @@ protected:
     for (const QString& i : impresiones) ++impresos[i];
     EXPECT_EQ(impresos.size(), size_t(total));
     for (const auto& [documento, n] : impresos) EXPECT_EQ(n, 1) << "impresiones de " << documento.toStdString();
+  }
+
+  // Runs `trabajo` in a child process (a workstation's program) that is killed
+  // while it works; waits for it.
+  static void MuereEnHijo(std::atomic<pid_t>& hijo, const std::function<void()>& trabajo) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      trabajo();
+      ::_exit(3);  // reached only when nobody killed it
+    }
+    hijo = pid;
+    int estado = 0;
+    ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << "el proceso terminó sin ser detenido";
+  }
+
+  QString Marca(int folio) {
+    return e.con().Escalar("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString();
+  }
+  int TimbresDe(int folio) {
+    int n = 0;
+    for (const PacFalso::Timbre& t : pac.Timbres()) n += AtributoXml(t.xml, "Folio") == QString::number(folio);
+    return n;
   }
 
   PacFalso pac;
@@ -234,6 +269,86 @@ TEST_F(EstacionesImportacion, PendienteCanceladoNoSeTimbra) {
                   .isEmpty(),
               folio != 3);
   }
+}
+
+// Claims of runs whose program was killed: one killed while the PAC was stamping
+// its first document (the stamp made, its answer never arrived), one killed
+// right after it claimed a document. The next import takes both over (the first
+// one's stamp comes back from that PAC, no second CFDI) and names them in its
+// summary; a document a run still working holds is left to it by the import and
+// by the browser, which names that workstation, and once that run is gone the
+// browser's retry takes it over.
+TEST_F(EstacionesImportacion, ReclamosDeCorridasMuertasSeRetomanYLosVivosNo) {
+  std::atomic<pid_t> hijo{0};
+  pac.AlTimbrar([&hijo] {
+    if (const pid_t p = hijo.exchange(0)) ::kill(p, SIGKILL);
+  });
+  const QString libro = LibroDe("caida.xlsx", "U", 1, 3);
+  MuereEnHijo(hijo, [&] { Importa("CAJA0", libro); });
+  pac.AlTimbrar(nullptr);
+  ASSERT_EQ(pac.Timbres().size(), 1u);
+  ASSERT_EQ(Marca(1), "E");
+  ASSERT_EQ(Marca(2), "S");
+  MuereEnHijo(hijo, [&] {
+    std::unique_ptr<Estacion> x = Abre("CAJA1");
+    AlmacenEmision::CorridaEmision corrida(*x->con, "CAJA1");
+    if (AlmacenEmision::ReclamaEmision(corrida, "FACTURAS", "A", 2).estado == AlmacenEmision::Reclamo::Estado::Tomado)
+      ::kill(::getpid(), SIGKILL);
+  });
+  ASSERT_EQ(Marca(2), "E");
+
+  // A run still working, on a connection of its own, holds folio 3.
+  std::unique_ptr<Estacion> viva = Abre("CAJA2");
+  auto corridaViva = std::make_unique<AlmacenEmision::CorridaEmision>(*viva->con, "CAJA2");
+  ASSERT_EQ(AlmacenEmision::ReclamaEmision(*corridaViva, "FACTURAS", "A", 3).estado,
+            AlmacenEmision::Reclamo::Estado::Tomado);
+
+  int impresas = 0;
+  GanchosDocumentos g;
+  g.imprime = [&impresas](Sesion&, const PeticionImpresion&) { ++impresas; };
+  auto retimbra = [&](int folio) {
+    Mod_Documentos m(e.sesion, g);
+    e.mensajes.mensajes.clear();
+    e.mensajes.Responde({true});
+    m.MuestraDocumento("PDF", "FACTURAS", "A", folio);
+    return e.mensajes.Textos();
+  };
+  const int antes = pac.Peticiones();
+  EXPECT_EQ(retimbra(3), QStringList({TextoDocumentoOcupado("A", 3, "CAJA2")}));
+  EXPECT_EQ(pac.Peticiones(), antes);
+  EXPECT_EQ(Marca(3), "E");
+
+  const Corrida siguiente = Importa("CAJA3", LibroDe("siguiente.xlsx", "U", 4, 4));
+  EXPECT_EQ(siguiente.mensajes.toStdString(), "");
+  EXPECT_EQ(siguiente.registrados, 1);
+  EXPECT_EQ(siguiente.retomados, 2);
+  EXPECT_EQ(siguiente.otraEstacion, 1);
+  EXPECT_TRUE(siguiente.resumen.contains(TextoRetomado("A", 1, "CAJA0", true))) << siguiente.resumen.toStdString();
+  EXPECT_TRUE(siguiente.resumen.contains(TextoRetomado("A", 2, "CAJA1", true))) << siguiente.resumen.toStdString();
+  EXPECT_EQ(siguiente.estatus,
+            QStringList({"Documento Timbrado OK! Serie:A Folio:1", "Documento Timbrado OK! Serie:A Folio:2",
+                         kEstatusOtraEstacion + " Serie:A Folio:3 Estación:CAJA2",
+                         "Documento Timbrado OK! Serie:A Folio:4"}));
+  EXPECT_EQ(impresiones, QStringList({"A1", "A2", "A4"}));
+  EXPECT_EQ(Marca(3), "E");
+
+  // The live run ends without giving its claim back, as a killed one: the
+  // browser's retry takes it over and stamps it.
+  corridaViva.reset();
+  viva.reset();
+  EXPECT_EQ(retimbra(3), QStringList());
+  EXPECT_EQ(impresas, 2);  // its file and its viewer
+  for (int folio = 1; folio <= 4; ++folio) {
+    SCOPED_TRACE(folio);
+    EXPECT_EQ(Marca(folio), "A");
+    EXPECT_EQ(TimbresDe(folio), 1);
+  }
+  std::map<QString, QString> uuids;
+  Registros r = e.con().Consulta("SELECT FOLIO, UUID FROM DATOSELECTRONICA WHERE SERIE = 'A'");
+  while (r.Siguiente()) uuids[r.Texto("FOLIO")] = r.Texto("UUID");
+  for (const PacFalso::Timbre& t : pac.Timbres()) EXPECT_EQ(t.uuid, uuids[AtributoXml(t.xml, "Folio")]);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM RECLAMOS_EMISION").toInt(), 0);
+  e.GuardaBaseDatos("reclamos_retomados.sqlite");
 }
 
 }  // namespace
