@@ -88,6 +88,17 @@ QString TextoPacAnterior(const QString& pac, const QString& serie, int folio, co
   return t;
 }
 
+// What the user reads when a PAC answered a document sent before with a
+// refusal: it did not stamp it, and its own code and text say what to change.
+QString TextoRechazoPac(const QString& pac, const QString& serie, int folio, const QString& detalle) {
+  QString t = QStringLiteral("El PAC %1 rechazó el documento %2%3 y no lo timbró. Corrija en el documento lo que "
+                             "indica el PAC con su código y vuelva a timbrarlo.")
+                  .arg(pac, serie.trimmed())
+                  .arg(folio);
+  if (!detalle.isEmpty()) t += QStringLiteral("\r\n") + detalle;
+  return t;
+}
+
 // The UUID of the document's stored stamp; empty while it has none.
 QString UuidGuardado(Sesion& s, const QString& serie, int folio) {
   return AlmacenPac::UuidDe(*s.oConexion, serie, folio).value_or(QString()).trimmed();
@@ -112,11 +123,16 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     // back. Within one call, once a PAC may have stamped the document, no other
     // PAC is asked either.
     QString pacAnterior;
+    bool enviadoAntes = false;
     try {
       pacAnterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
+      enviadoAntes = !pacAnterior.isEmpty();
+      // A PAC that answered the last post with a refusal holds no stamp of it.
+      if (enviadoAntes && !AlmacenPac::EnvioIncierto(*s.oConexion, serie, folio)) pacAnterior.clear();
     } catch (const ErrorBD&) {
     }
     QString pacIncierto = pacAnterior;
+    bool rechazado = false;  // the last attempt's PAC answered with a refusal
     const QStringList lista = CargaRotacionPacs(s);
     bool resultado = false;
     qsizetype posicion = 0;
@@ -134,6 +150,7 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       s.sStatusHTTP.clear();
       OlvidaTimbreIncierto(s);
       OlvidaPacInutilizable(s);
+      OlvidaPacRechazo(s);
       try {
         AlmacenPac::AnotaEnvio(*s.oConexion, serie, folio, pac);
       } catch (const ErrorBD&) {
@@ -160,8 +177,20 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       const bool incierto = !resultado && TimbreIncierto(s);
       if (incierto) pacIncierto = pac;
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
+      // A PAC that answered with its refusal did not stamp the document,
+      // whatever an earlier post to it left uncertain.
+      rechazado = !resultado && !incierto && PacRechazo(s);
+      if (rechazado) {
+        AlmacenPac::AnotaRechazo(*s.oConexion, serie, folio);
+        if (pac == pacIncierto) pacIncierto.clear();
+      }
       // A refusal the PAC answered with status 200 ends the CFDI dispatch.
       if (resultado || (!incierto && clase.terminaCon200 && s.sStatusHTTP == QLatin1String("200"))) break;
+    }
+    if (!resultado && rechazado && pacIncierto.isEmpty() && enviadoAntes) {
+      s.*clase.error = TextoRechazoPac(AlmacenPac::UltimoPac(*s.oConexion, serie, folio), serie, folio, s.*clase.error);
+      AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, AlmacenPac::UltimoPac(*s.oConexion, serie, folio),
+                               s.*clase.error);
     }
     if (!resultado && !pacIncierto.isEmpty()) {
       MarcaTimbreIncierto(s);
@@ -275,11 +304,16 @@ private:
 
 MarcaSesiones inciertos;
 MarcaSesiones pacsInutilizables;
+MarcaSesiones rechazos;
 }  // namespace
 
 void MarcaTimbreIncierto(Sesion& s) { inciertos.Pon(s); }
 bool TimbreIncierto(const Sesion& s) { return inciertos.Tiene(s); }
 void OlvidaTimbreIncierto(Sesion& s) { inciertos.Quita(s); }
+
+void MarcaPacRechazo(Sesion& s) { rechazos.Pon(s); }
+bool PacRechazo(const Sesion& s) { return rechazos.Tiene(s); }
+void OlvidaPacRechazo(Sesion& s) { rechazos.Quita(s); }
 
 void MarcaPacInutilizable(Sesion& s) { pacsInutilizables.Pon(s); }
 bool PacInutilizable(const Sesion& s) { return pacsInutilizables.Tiene(s); }

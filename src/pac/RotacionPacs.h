@@ -75,6 +75,13 @@ void MarcaTimbreIncierto(Sesion& s);
 bool TimbreIncierto(const Sesion& s);
 void OlvidaTimbreIncierto(Sesion& s);
 
+// The PAC of the session's last stamping attempt answered with its refusal (a
+// code of its own that says it did not stamp the document). Set by the
+// adapters; the dispatchers clear it before each attempt.
+void MarcaPacRechazo(Sesion& s);
+bool PacRechazo(const Sesion& s);
+void OlvidaPacRechazo(Sesion& s);
+
 // The PAC of the session's last stamping attempt cannot be used as it is set up
 // (its stored password does not decrypt, its account may not serve this RFC): a
 // retry would fail the same way and show the same message again, so the rotation

@@ -238,6 +238,7 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
     return false;
   }
   if (*codigo != QLatin1String("100") && *codigo != QLatin1String("506")) {
+    MarcaPacRechazo(s);
     error = QStringLiteral("Problema: \r\nDocumento: ") + serie + QString::number(folio) +
             QStringLiteral("\r\n Código: ") + *codigo + QStringLiteral("\r\n Mensaje: ") +
             ServicioDfacture::Miembro(d, op, "mensaje") + QStringLiteral("\r\n Detalle: ") +

@@ -123,6 +123,7 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
   const auto mensaje = interno.TextoDe(ContratoProdigia::kTimbradoMensaje);
   if (*codigo != ContratoProdigia::kCodigoYaTimbrado && *ok != QLatin1String("true")) {
     if (!mensaje && &c == &kRetencion) return ilegible();
+    MarcaPacRechazo(s);
     return falla(QStringLiteral("Error al timbrar\r\nCódigo de respuesta: ") + *codigo +
                      QStringLiteral(".\r\n Mensaje de respuesta: ") + mensaje.value_or(QString()),
                  Icono::Exclamacion);

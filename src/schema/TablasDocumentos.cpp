@@ -172,8 +172,10 @@ DefTabla DatosResponse() {
   for (const char* c : {"ENCABEZADO", "TRACKID", "REQUESTDATETIME", "IPCALLER", "CLIENTEID", "ESTATUS", "ID", "DETAIL", "AMBIENTE",
                         "XMLNS", "CFDIID", "FECHAHORA", "RFCEMISOR", "RFCRECEPTOR"})
     t.columnas.push_back(Col(c, "varchar(8000)"));
-  // The PAC that stamped the document and the last stamping error.
-  Agrega(t, {Col("PROVEEDORTIMBRADO", "varchar(50)"), Col("ERRORTIMBRADO", "varchar(MAX)")});
+  // The PAC that stamped the document and the last stamping error; whether its
+  // last post may have been stamped (its answer never came, or was no refusal).
+  Agrega(t, {Col("PROVEEDORTIMBRADO", "varchar(50)"), Col("ERRORTIMBRADO", "varchar(MAX)"),
+             Col("ENVIOINCIERTO", "int")});
   return t;
 }
 
