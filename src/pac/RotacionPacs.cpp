@@ -8,6 +8,7 @@
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/ContratoAteb.h"
+#include "pac/RespuestaPac.h"
 #include "pac/ServicioDfacture.h"
 #include "pac/TimbradoAteb.h"
 #include "pac/TimbradoRetencionAteb.h"
@@ -324,6 +325,16 @@ QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio
                         "quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar PDF\" en su renglón.")
       .arg(pac, serie.trimmed())
       .arg(folio);
+}
+
+QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio, const DocumentoXml& respuesta) {
+  const auto falla = RespuestaPac::LeeFallaSoap(respuesta);
+  if (!falla) return RespuestaPacIlegible(pac, serie, folio);
+  return RespuestaPac::TextoFallaSoap(pac, *falla) +
+         QStringLiteral(" El documento %1%2 quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar "
+                        "PDF\" en su renglón.")
+             .arg(serie.trimmed())
+             .arg(folio);
 }
 
 bool PostIncierto(const RespuestaHttp& r) {

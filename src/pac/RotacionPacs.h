@@ -6,6 +6,7 @@
 
 #include "pac/AlmacenPac.h"
 
+class DocumentoXml;
 struct Sesion;
 
 // The PAC names the rotation knows.
@@ -102,6 +103,9 @@ bool PostIncierto(const RespuestaHttp& r);
 // result: which PAC, that its answer could not be read, and that the document
 // stays unstamped to be stamped again.
 QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio);
+// The same of an answer read: when it is a SOAP fault, the fault's own text and
+// code come first.
+QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio, const DocumentoXml& respuesta);
 
 // Counts one stamp in today's row of YOQ_CONSUMOTIMBRADO; failures are ignored.
 void RegistraConsumoTimbre(Sesion& s);

@@ -186,7 +186,7 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   const auto resultado = d.TextoDe(rutaResultado);
   // A SOAP fault or any other answer without the stamp's result.
   if (!resultado) {
-    s.sErrorPAC = RespuestaPacIlegible(kPacAteb, serie, folio);
+    s.sErrorPAC = RespuestaPacIlegible(kPacAteb, serie, folio, d);
     return false;
   }
 

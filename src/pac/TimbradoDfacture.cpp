@@ -234,7 +234,7 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   const QString rutaCodigo = ServicioDfacture::RutaResultado(op, "codigo");
   const auto codigo = d.TextoDe(rutaCodigo);
   if (!codigo) {
-    error = RespuestaPacIlegible(kPacDfacture, serie, folio);
+    error = RespuestaPacIlegible(kPacDfacture, serie, folio, d);
     return false;
   }
   if (*codigo != QLatin1String("100") && *codigo != QLatin1String("506")) {

@@ -199,7 +199,7 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
   const auto resultado = d.TextoDe(rutaResultado);
   if (!resultado) {
     MarcaTimbreIncierto(s);
-    s.sErrorPACRet = RespuestaPacIlegible(kPacAteb, serie, folio);
+    s.sErrorPACRet = RespuestaPacIlegible(kPacAteb, serie, folio, d);
     return false;
   }
   return ProcesaTimbreRetencionATEB(s, rutaXml, *resultado, serie, folio);
