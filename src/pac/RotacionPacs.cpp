@@ -25,8 +25,8 @@ constexpr int kIntentosMaximos = 4;
 
 // The installation settings' address of each PAC service: its path on the
 // Prodigia host, the Dfacture operation whose SOAP action it takes (none: the
-// Dfacture adapter names its own), and Ateb's stamping address setting with the
-// operation whose SOAP action it takes (none: the service has no such setting).
+// Dfacture adapter names its own), and Ateb's address setting with the
+// operation whose SOAP action it takes.
 struct DireccionPredeterminada {
   AlmacenPac::Servicio servicio;
   const char* rutaProdigia;
@@ -37,10 +37,12 @@ struct DireccionPredeterminada {
 const DireccionPredeterminada kPredeterminadas[] = {
     {AlmacenPac::Servicio::Timbrado, "/servicio/Timbrado4.0", std::nullopt, AjustesPac::kAtebTimbradoDireccion,
      ContratoAteb::Operacion::GeneraTimbre},
-    {AlmacenPac::Servicio::Cancelacion, "/servicio/Timbrado4.0", ContratoDfacture::Op::CancelarCFDI},
+    {AlmacenPac::Servicio::Cancelacion, "/servicio/Timbrado4.0", ContratoDfacture::Op::CancelarCFDI,
+     AjustesPac::kAtebCancelacionCFDIDireccion, ContratoAteb::Operacion::CancelaCFDIs},
     {AlmacenPac::Servicio::TimbradoRetencion, "/PadeApp/TimbradoRet2.0", std::nullopt,
      AjustesPac::kAtebTimbradoRetencionesDireccion, ContratoAteb::Operacion::GeneraTimbreRetencion},
-    {AlmacenPac::Servicio::CancelacionRetencion, "/PadeApp/TimbradoRet2.0", ContratoDfacture::Op::CancelacionRetenciones},
+    {AlmacenPac::Servicio::CancelacionRetencion, "/PadeApp/TimbradoRet2.0", ContratoDfacture::Op::CancelacionRetenciones,
+     AjustesPac::kAtebCancelacionRetencionesDireccion, ContratoAteb::Operacion::CancelacionSimple},
 };
 
 // What differs between the CFDI and the withholding dispatch.
@@ -249,8 +251,8 @@ DireccionPac DireccionServicioPac(Sesion& s, const QString& pac, AlmacenPac::Ser
     const QString host = AjustesPac::Valor(s, AjustesPac::kProdigiaDireccion).trimmed();
     if (!host.isEmpty()) d.url = host + QLatin1String(p->rutaProdigia);
   } else if (nombre == kPacAteb && p->ajusteAteb && d.url.isEmpty()) {
-    // Without its row, Ateb's stamping address and its operation's action in
-    // the service's namespace.
+    // Without its row, Ateb's address of the service and its operation's action
+    // in the service's namespace.
     d.url = AjustesPac::Valor(s, p->ajusteAteb);
     if (!d.url.isEmpty() && d.soap.isEmpty()) {
       const ContratoAteb::Operacion op = *p->operacionAteb;

@@ -204,15 +204,15 @@ void ConfiguraProdigia(EntornoCfdi& e, const ServidorHttpPrueba& pac) {
 }
 
 void ConfiguraAteb(EntornoCfdi& e, const ServidorHttpPrueba& pac) {
-  e.sesion.instalacion->FijaValor("AtebEspacioCancelacion", "https://ateb.example/cancelacion");
-  e.sesion.instalacion->FijaValor("AtebEspacioCancelacionRetenciones", "https://ateb.example/cancelaret/");
+  // As the README sets Ateb up without the configuration service: its own keys
+  // of the installation file and the taxpayer's account, no PAC list row.
+  const std::pair<const char*, QString> ajustes[] = {
+      {"AtebEspacioCancelacion", "https://ateb.example/cancelacion"},
+      {"AtebCancelacionCFDIDireccion", pac.Url("/CancelacionServices/CancelaCFDIs.asmx")},
+      {"AtebEspacioCancelacionRetenciones", "https://ateb.example/cancelaret/"},
+      {"AtebCancelacionRetencionesDireccion", pac.Url("/CancelacionServices/CancelacionRetenciones.asmx")}};
+  for (const auto& [nombre, valor] : ajustes) e.sesion.instalacion->FijaValor(nombre, valor);
   e.con().Ejecuta("UPDATE VARSIS SET USUARIOPAC = 'ateb.user', PASSWORDPAC = ?", {e.sesion.instalacion->Cifra("secreto")});
-  // Ateb's addresses come from its PAC list row only.
-  Fila(e.con(), "PACS", {{"ID", 3}, {"PAC", "ATEB"}, {"PARTIDA", 1}, {"PRINCIPAL", 3},
-                         {"URLSOAPCAN", "https://ateb.example/cancelacion/CancelaCFDIs"},
-                         {"URLPOSTCAN", pac.Url("/CancelacionServices/CancelaCFDIs.asmx")},
-                         {"URLSOAPRETCAN", "https://ateb.example/cancelaret/CancelacionSimple"},
-                         {"URLPOSTRETCAN", pac.Url("/CancelacionServices/CancelacionRetenciones.asmx")}});
 }
 
 const ContratoPac kContratos[] = {

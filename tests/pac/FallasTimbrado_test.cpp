@@ -322,8 +322,10 @@ TEST_F(FallasTimbrado, LaRotacionNombradaEnLaInstalacionTimbraPorProdigiaYPorAte
     PacConFallas pac(a.protocolo);
     con->Ejecuta("DELETE FROM PACS");
     con->Ejecuta("DELETE FROM YOQ_MULTIPAC");
-    instalacion->FijaValor("AtebTimbradoDireccion", pac.Url(PacConFallas::kRutaAteb));
-    instalacion->FijaValor("ProdigiaDireccion", pac.Url());
+    // Each PAC's own address alone: nothing of the other PAC is set.
+    const bool ateb = a.protocolo == Protocolo::Ateb;
+    instalacion->FijaValor("AtebTimbradoDireccion", ateb ? pac.Url(PacConFallas::kRutaAteb) : QString());
+    instalacion->FijaValor("ProdigiaDireccion", ateb ? QString() : pac.Url());
     instalacion->FijaValor("ConfiguracionPacsDireccion", "");
     instalacion->FijaValor("RotacionPacs", QString(a.pac).toLower() + "; DFACTURE");
     EXPECT_EQ(CargaRotacionPacs(s), (QStringList{a.pac, "DFACTURE"}));
