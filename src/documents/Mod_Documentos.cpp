@@ -550,6 +550,25 @@ void Mod_Documentos::ImprimePdf(const QString& tabla, const QString& serie, int 
   }
 }
 
+QString Mod_Documentos::PreparaCorreo(const QString& tabla, const QString& serie, int folio) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t) return TextoModuloNoDisponible(tabla);
+  const QString clave = serie.trimmed() + QString::number(folio);
+  const std::optional<Documento> d = LeeDocumento(*t, serie, folio);
+  if (!d) return QStringLiteral("No se encontró el documento ") + clave;
+  if (CompletaTimbrado(*d)) Imprime(*d, 1, false);
+  // A series without its folder is told by the mail's own step.
+  const auto ruta = AlmacenDocumentos::RutaSerie(*s_.oConexion, serie.trimmed());
+  if (!ruta) return {};
+  QStringList faltan;
+  for (const char* extension : {".xml", ".PDF"})
+    if (!QFileInfo::exists(*ruta + clave + QLatin1String(extension))) faltan << clave + QLatin1String(extension);
+  if (faltan.isEmpty()) return {};
+  return QStringLiteral("No se puede enviar por correo el documento %1: no se encontró %2 en %3 y no se pudo generar "
+                        "aquí. Ábralo con \"Visualizar PDF\", que lo termina o dice qué le falta, y vuelva a enviarlo.")
+      .arg(clave, faltan.join(QStringLiteral(" ni ")), *ruta);
+}
+
 bool Mod_Documentos::CompletaTimbrado(const Documento& d) {
   if (d.tipo->retencion() || d.cancelado || d.uuid.isEmpty() || d.version != k40) return false;
   Conexion& con = *s_.oConexion;

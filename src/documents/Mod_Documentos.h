@@ -55,6 +55,11 @@ public:
   std::optional<EstadoDocumento> Estado(const QString& tabla, const QString& serie, int folio);
   ResultadoXML TimbraDocumento(const QString& tabla, const QString& serie, int folio);
   void ImprimePdf(const QString& tabla, const QString& serie, int folio, const OpcionesImpresion& opciones);
+  // Before a document is mailed: one whose issue stopped after its stamp was
+  // stored is finished (its stamped file from the stored stamp, its printout's
+  // file), as "Visualizar PDF" finishes it. Empty when its XML and PDF are in its
+  // series' folder; else why it cannot be mailed.
+  QString PreparaCorreo(const QString& tabla, const QString& serie, int folio);
 
   // Module state, kept between actions.
   bool bDocumentoTimbrado = false;
