@@ -270,7 +270,7 @@ void Generacion::EscribeEncabezado(int r, qint32 folio, const QDateTime& ahora) 
       {"IMPUESTOPARTIDA", int(d_.PDESGLOCE)},
       {"DESGLOCE", int(d_.pdesgloza)},
       {"DESCRIPDESCUENTO", t(39)},
-      {"RETIVA", Numero(n(43).toDouble() + n(45).toDouble())},
+      {"RETIVA", QVariant::fromValue(Decimal::DeVariant(n(43)) + Decimal::DeVariant(n(45)))},
       {"RETISR", n(40)},
       {"IEPS", n(41)},
       {"RETENCION1", n(43)},
@@ -369,8 +369,10 @@ void Generacion::EscribeSecundarias(const Documento& doc, qint32 folio) {
                    {"FOLIO", "SERIE", "CONTROL", "PARTIDA", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO",
                     "DESCRIPCIONIMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"},
                    {folio, serie_, control, ++partidas[control.toLongLong()], t(b, r, 4), TipoImpuesto(b.Valor(r, 5)),
-                    Numero(b.Valor(r, 6)), ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8),
-                    factor, exento ? QVariant() : Numero(b.Valor(r, 10)), exento ? QVariant() : Numero(b.Valor(r, 11))});
+                    celdas_importacion::ValorImporte(b.Valor(r, 6)),
+                    ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8), factor,
+                    exento ? QVariant() : celdas_importacion::ValorImporte(b.Valor(r, 10)),
+                    exento ? QVariant() : celdas_importacion::ValorImporte(b.Valor(r, 11))});
       }
   }
 
