@@ -135,7 +135,7 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     } catch (const ErrorBD&) {
     }
     QString pacIncierto = pacAnterior;
-    bool rechazado = false;  // the last attempt's PAC answered with a refusal
+    QString pacRechazo;  // the last attempt's PAC when it answered with its refusal
     const QStringList lista = CargaRotacionPacs(s);
     bool resultado = false;
     qsizetype posicion = 0;
@@ -182,18 +182,18 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
       // A PAC that answered with its refusal did not stamp the document,
       // whatever an earlier post to it left uncertain.
-      rechazado = !resultado && !incierto && PacRechazo(s);
-      if (rechazado) {
+      pacRechazo = !resultado && !incierto && PacRechazo(s) ? pac : QString();
+      if (!pacRechazo.isEmpty()) {
         AlmacenPac::AnotaRechazo(*s.oConexion, serie, folio);
         if (pac == pacIncierto) pacIncierto.clear();
       }
       // A refusal the PAC answered with status 200 ends the CFDI dispatch.
       if (resultado || (!incierto && clase.terminaCon200 && s.sStatusHTTP == QLatin1String("200"))) break;
     }
-    if (!resultado && rechazado && pacIncierto.isEmpty() && enviadoAntes) {
-      s.*clase.error = TextoRechazoPac(AlmacenPac::UltimoPac(*s.oConexion, serie, folio), serie, folio, s.*clase.error);
-      AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, AlmacenPac::UltimoPac(*s.oConexion, serie, folio),
-                               s.*clase.error);
+    // A retry refused: the user reads that the PAC refused it, not that it may hold a stamp.
+    if (!resultado && !pacRechazo.isEmpty() && pacIncierto.isEmpty() && enviadoAntes) {
+      s.*clase.error = TextoRechazoPac(pacRechazo, serie, folio, s.*clase.error);
+      AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pacRechazo, s.*clase.error);
     }
     if (!resultado && !pacIncierto.isEmpty()) {
       MarcaTimbreIncierto(s);

@@ -58,7 +58,8 @@ struct AdaptadoresPac {
 // gets two CFDIs. A PAC that cannot be used as it is set up (PacInutilizable())
 // is not asked again, and the rotation ends when no PAC is left. A document
 // recorded as sent to a PAC by an earlier call goes to that PAC alone, whatever
-// it answers. Still unstamped while such a PAC may hold
+// it answers, unless that PAC answered that post with its refusal (PacRechazo()):
+// it holds no stamp, and a refused retry says so. Still unstamped while such a PAC may hold
 // the stamp: false, TimbreIncierto() set and the error text names that PAC. The
 // CFDI dispatch also ends at the first definite answer with HTTP status 200.
 bool TimbraCFDIMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
