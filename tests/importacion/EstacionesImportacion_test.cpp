@@ -315,6 +315,13 @@ TEST_F(EstacionesImportacion, ReclamosDeCorridasMuertasSeRetomanYLosVivosNo) {
   };
   const int antes = pac.Peticiones();
   EXPECT_EQ(retimbra(3), QStringList({TextoDocumentoOcupado("A", 3, "CAJA2")}));
+  {
+    // "Timbrar" of the regeneration leaves it alone too.
+    Mod_Documentos m(e.sesion, g);
+    const ResultadoXML t = m.TimbraDocumento("FACTURAS", "A", 3);
+    EXPECT_FALSE(t.timbrado);
+    EXPECT_EQ(t.error, TextoDocumentoOcupado("A", 3, "CAJA2"));
+  }
   EXPECT_EQ(pac.Peticiones(), antes);
   EXPECT_EQ(Marca(3), "E");
 

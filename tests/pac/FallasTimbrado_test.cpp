@@ -203,6 +203,12 @@ protected:
             EXPECT_TRUE(uuid.isNull());
             EXPECT_FALSE(error.isEmpty());
             EXPECT_FALSE(error.startsWith("No se recibió")) << error.toStdString();
+            // A fault in an answer of status 200 is told with its own text and code.
+            if (c.guion.size() == 1 && *c.guion.begin() == Falla::FallaEn200)
+              EXPECT_TRUE(error.startsWith(QStringLiteral("El PAC %1 respondió con una falla SOAP: Servicio no "
+                                                          "disponible (código s:Server).")
+                                               .arg(a.pac)))
+                  << error.toStdString();
             break;
           case Guardado::Nada: {
             EXPECT_TRUE(uuid.isNull());
