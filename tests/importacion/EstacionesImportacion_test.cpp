@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <map>
@@ -145,16 +146,43 @@ protected:
   // Runs `trabajo` in a child process (a workstation's program) that is killed
   // while it works; waits for it.
   static void MuereEnHijo(std::atomic<pid_t>& hijo, const std::function<void()>& trabajo) {
+    // The child starts once the parent knows its id, so the parent can kill it.
+    int salida[2];
+    ASSERT_EQ(::pipe(salida), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(salida[1]);
+      char c = 0;
+      if (::read(salida[0], &c, 1) != 1) ::_exit(4);
       trabajo();
       ::_exit(3);  // reached only when nobody killed it
     }
+    ::close(salida[0]);
     hijo = pid;
+    const char c = 1;
+    EXPECT_EQ(::write(salida[1], &c, 1), 1);
+    ::close(salida[1]);
     int estado = 0;
     ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(estado)) << "el proceso terminó sin ser detenido";
+  }
+
+  // The presences still held on the server are `vivas`: PostgreSQL ends the
+  // session of a killed program once it reads the closed connection, a moment
+  // after the program is gone (a lock file is free when the process is).
+  void EsperaPresencias(int vivas) {
+    if (!e.con().EsPostgreSQL()) return;
+    QElapsedTimer reloj;
+    reloj.start();
+    auto presencias = [&] {
+      return e.con()
+          .Escalar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = CAST(? AS INTEGER)",
+                   {0x54524D58})
+          .toInt();
+    };
+    while (presencias() != vivas && reloj.elapsed() < 60000) QThread::msleep(2);
+    ASSERT_EQ(presencias(), vivas);
   }
 
   QString Marca(int folio) {
@@ -296,6 +324,7 @@ TEST_F(EstacionesImportacion, ReclamosDeCorridasMuertasSeRetomanYLosVivosNo) {
       ::kill(::getpid(), SIGKILL);
   });
   ASSERT_EQ(Marca(2), "E");
+  EsperaPresencias(0);
 
   // A run still working, on a connection of its own, holds folio 3.
   std::unique_ptr<Estacion> viva = Abre("CAJA2");
@@ -343,6 +372,7 @@ TEST_F(EstacionesImportacion, ReclamosDeCorridasMuertasSeRetomanYLosVivosNo) {
   // browser's retry takes it over and stamps it.
   corridaViva.reset();
   viva.reset();
+  EsperaPresencias(0);
   EXPECT_EQ(retimbra(3), QStringList());
   EXPECT_EQ(impresas, 2);  // its file and its viewer
   for (int folio = 1; folio <= 4; ++folio) {
@@ -356,6 +386,51 @@ TEST_F(EstacionesImportacion, ReclamosDeCorridasMuertasSeRetomanYLosVivosNo) {
   for (const PacFalso::Timbre& t : pac.Timbres()) EXPECT_EQ(t.uuid, uuids[AtributoXml(t.xml, "Folio")]);
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM RECLAMOS_EMISION").toInt(), 0);
   e.GuardaBaseDatos("reclamos_retomados.sqlite");
+}
+
+// Twenty import runs killed one after another, at the PAC's new stamp (its
+// answer never arrives) or right after a stamp was stored (before its file),
+// each meeting the claims the runs before it left; then one more run. Every
+// invoice ends issued with the one stamp the PAC made for it, and the last run
+// names each claim it took over.
+TEST_F(EstacionesImportacion, VeinteCorridasMuertasYUnaMas) {
+  constexpr int kMuertes = 20;
+  std::atomic<pid_t> hijo{0};
+  for (int k = 1; k <= kMuertes; ++k) {
+    SCOPED_TRACE(k);
+    const bool trasGuardar = k % 2 == 0;
+    pac.AlTimbrar([&hijo, trasGuardar] {
+      if (trasGuardar) return;
+      if (const pid_t p = hijo.exchange(0)) ::kill(p, SIGKILL);
+    });
+    ganchos.escribeTimbrado = nullptr;
+    if (trasGuardar) ganchos.escribeTimbrado = [](Sesion&, const QString&, int) { ::kill(::getpid(), SIGKILL); };
+    const QString libro = LibroDe(QStringLiteral("muerte_%1.xlsx").arg(k), "U", k, k);
+    MuereEnHijo(hijo, [&] { Importa(QStringLiteral("CAJA%1").arg(k), libro); });
+  }
+  pac.AlTimbrar(nullptr);
+  ganchos.escribeTimbrado = nullptr;
+  EsperaPresencias(0);
+  QStringList reclamados;
+  Registros r = e.con().Consulta("SELECT FOLIO FROM FACTURAS WHERE SERIE = 'A' AND GENFACTURA = 'E' ORDER BY FOLIO");
+  while (r.Siguiente()) reclamados << r.Texto("FOLIO");
+  EXPECT_FALSE(reclamados.isEmpty());
+
+  const Corrida ultima = Importa("CAJA99", LibroDe("ultima.xlsx", "U", kMuertes + 1, kMuertes + 1));
+  EXPECT_EQ(ultima.mensajes.toStdString(), "");
+  EXPECT_EQ(ultima.retomados, reclamados.size());
+  for (const QString& folio : reclamados)
+    EXPECT_TRUE(ultima.resumen.contains(QStringLiteral("Documento A%1: lo había tomado la estación CAJA").arg(folio)))
+        << folio.toStdString() << "\n" << ultima.resumen.toStdString();
+  const int total = kMuertes + 1;
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND GENFACTURA = 'A'").toInt(), total);
+  std::map<QString, QString> uuids;
+  Registros u = e.con().Consulta("SELECT FOLIO, UUID FROM DATOSELECTRONICA WHERE SERIE = 'A'");
+  while (u.Siguiente()) uuids[u.Texto("FOLIO")] = u.Texto("UUID");
+  for (int folio = 1; folio <= total; ++folio) EXPECT_EQ(TimbresDe(folio), 1) << folio;
+  for (const PacFalso::Timbre& t : pac.Timbres()) EXPECT_EQ(t.uuid, uuids[AtributoXml(t.xml, "Folio")]);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM RECLAMOS_EMISION").toInt(), 0);
+  e.GuardaBaseDatos("veinte_muertes.sqlite");
 }
 
 }  // namespace
