@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "capture/emision/AlmacenEmision.h"
+#include "capture/emision/ClasesDocumento.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/ImpresionEmision.h"
 #include "cfdi/CadenaOriginal40.h"
@@ -70,7 +71,52 @@ QByteArray Contenido(const QString& ruta) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The browser's claim of a document it is about to post or finish, held for
+// the command's length: a run still working on it (an import's issue loop, a
+// browser of another workstation) keeps it, and the user reads which
+// workstation holds it; a claim whose run is gone is taken over.
+class ReclamoNavegador {
+public:
+  ReclamoNavegador(Sesion& s, const QString& tabla, const QString& serie, int folio)
+      : s_(s), tabla_(tabla), serie_(serie), folio_(folio) {
+    if (!ClasePorEncabezado(tabla)) return;
+    corrida_.emplace(*s.oConexion, s.sNombrePC);
+    reclamo_ = AlmacenEmision::ReclamaEmision(*corrida_, tabla, serie, folio);
+  }
+  ~ReclamoNavegador() {
+    if (!reclamo_.Propio()) return;
+    try {
+      AlmacenEmision::SueltaReclamo(*corrida_, tabla_, serie_, folio_);
+    } catch (const ErrorBD&) {
+    }
+  }
+  // Whether a live run holds the document.
+  bool Ocupado() const { return reclamo_.estado == AlmacenEmision::Reclamo::Estado::Ocupado; }
+  QString TextoOcupado() const { return TextoDocumentoOcupado(serie_, folio_, reclamo_.estacion); }
+  // True, with its message shown, when a live run holds the document.
+  bool AvisaOcupado() const {
+    if (!Ocupado()) return false;
+    s_.mensajes->Muestra(TextoOcupado(), kTituloAplicacion, Icono::Exclamacion);
+    return true;
+  }
+
+private:
+  Sesion& s_;
+  QString tabla_, serie_;
+  int folio_;
+  std::optional<AlmacenEmision::CorridaEmision> corrida_;
+  AlmacenEmision::Reclamo reclamo_;
+};
+
 }  // namespace
+
+QString TextoDocumentoOcupado(const QString& serie, int folio, const QString& estacion) {
+  return QStringLiteral("El documento %1%2 lo está emitiendo %3 en este momento; no se envía al PAC ni se termina "
+                        "desde aquí. Espere a que esa emisión termine y vuelva a intentarlo.")
+      .arg(serie.trimmed())
+      .arg(folio)
+      .arg(estacion.isEmpty() ? QStringLiteral("otra estación") : QStringLiteral("la estación ") + estacion);
+}
 
 QString PreguntaTimbradoTardio(qint64 dias) {
   const QString cola = QStringLiteral(
@@ -201,6 +247,16 @@ void Mod_Documentos::RetimbraDocumento(const Documento& d) {
                          Icono::Exclamacion);
     return;
   }
+  // One run alone posts a document: one that a live run holds is left to it.
+  std::optional<ReclamoNavegador> reclamo;
+  try {
+    reclamo.emplace(s_, d.tipo->tabla, d.serie, d.folio);
+  } catch (const ErrorBD& e) {
+    s_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    sIntentoTimbrado = QStringLiteral("SI");
+    return;
+  }
+  if (reclamo->AvisaOcupado()) return;
   // The stamp counts only once it is stored, never from an empty error text.
   s_.bTimbrado = false;
   s_.sErrorPAC.clear();
@@ -467,6 +523,17 @@ ResultadoXML Mod_Documentos::TimbraDocumento(const QString& tabla, const QString
     r.error = QStringLiteral("Ya no es Posible Timbrar Documentos Versión 3.3");
     return r;
   }
+  std::optional<ReclamoNavegador> reclamo;
+  try {
+    reclamo.emplace(s_, t->tabla, serie, folio);
+  } catch (const ErrorBD& e) {
+    r.error = e.texto;
+    return r;
+  }
+  if (reclamo->Ocupado()) {
+    r.error = reclamo->TextoOcupado();
+    return r;
+  }
   const bool pago = t->tabla == QLatin1String("PAGOS");
   DespachoTimbrado despacho;
   despacho.timbra = g_.timbra;
@@ -487,6 +554,25 @@ void Mod_Documentos::ImprimePdf(const QString& tabla, const QString& serie, int 
   }
 }
 
+QString Mod_Documentos::PreparaCorreo(const QString& tabla, const QString& serie, int folio) {
+  const TipoDocumento* t = TipoPorTabla(tabla);
+  if (!t) return TextoModuloNoDisponible(tabla);
+  const QString clave = serie.trimmed() + QString::number(folio);
+  const std::optional<Documento> d = LeeDocumento(*t, serie, folio);
+  if (!d) return QStringLiteral("No se encontró el documento ") + clave;
+  if (CompletaTimbrado(*d)) Imprime(*d, 1, false);
+  // A series without its folder is told by the mail's own step.
+  const auto ruta = AlmacenDocumentos::RutaSerie(*s_.oConexion, serie.trimmed());
+  if (!ruta) return {};
+  QStringList faltan;
+  for (const char* extension : {".xml", ".PDF"})
+    if (!QFileInfo::exists(*ruta + clave + QLatin1String(extension))) faltan << clave + QLatin1String(extension);
+  if (faltan.isEmpty()) return {};
+  return QStringLiteral("No se puede enviar por correo el documento %1: no se encontró %2 en %3 y no se pudo generar "
+                        "aquí. Ábralo con \"Visualizar PDF\", que lo termina o dice qué le falta, y vuelva a enviarlo.")
+      .arg(clave, faltan.join(QStringLiteral(" ni ")), *ruta);
+}
+
 bool Mod_Documentos::CompletaTimbrado(const Documento& d) {
   if (d.tipo->retencion() || d.cancelado || d.uuid.isEmpty() || d.version != k40) return false;
   Conexion& con = *s_.oConexion;
@@ -498,6 +584,9 @@ bool Mod_Documentos::CompletaTimbrado(const Documento& d) {
   // "S": saved for issue and never marked generated, or "E": claimed by an issue
   // run; either way the issue stopped somewhere after the stamp was stored.
   if (marca != QLatin1String("S") && marca != QLatin1String("E")) return false;
+  // A run still working on it writes its file itself.
+  const ReclamoNavegador reclamo(s_, d.tipo->tabla, d.serie, d.folio);
+  if (reclamo.AvisaOcupado()) return false;
   // The stamped file is rebuilt from the stored stamp; the writer checks the
   // seal, the original string and the stamp before it replaces anything.
   const ResultadoXML r = d.tipo->tabla == QLatin1String("PAGOS") ? GeneraXMLTimbradoPago40(s_, d.serie, d.folio)

@@ -55,6 +55,11 @@ public:
   std::optional<EstadoDocumento> Estado(const QString& tabla, const QString& serie, int folio);
   ResultadoXML TimbraDocumento(const QString& tabla, const QString& serie, int folio);
   void ImprimePdf(const QString& tabla, const QString& serie, int folio, const OpcionesImpresion& opciones);
+  // Before a document is mailed: one whose issue stopped after its stamp was
+  // stored is finished (its stamped file from the stored stamp, its printout's
+  // file), as "Visualizar PDF" finishes it. Empty when its XML and PDF are in its
+  // series' folder; else why it cannot be mailed.
+  QString PreparaCorreo(const QString& tabla, const QString& serie, int folio);
 
   // Module state, kept between actions.
   bool bDocumentoTimbrado = false;
@@ -101,6 +106,10 @@ private:
   Sesion& s_;
   GanchosDocumentos g_;
 };
+
+// What the browser says of a document that a run still working holds (an
+// import's issue loop, another workstation's browser): `estacion` holds it.
+QString TextoDocumentoOcupado(const QString& serie, int folio, const QString& estacion);
 
 // The question of a late stamping by the document's age in local days.
 QString PreguntaTimbradoTardio(qint64 dias);

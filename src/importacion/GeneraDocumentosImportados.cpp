@@ -6,6 +6,7 @@
 #include <QSet>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "capture/emision/AlmacenEmision.h"
@@ -269,7 +270,7 @@ void Generacion::EscribeEncabezado(int r, qint32 folio, const QDateTime& ahora) 
       {"IMPUESTOPARTIDA", int(d_.PDESGLOCE)},
       {"DESGLOCE", int(d_.pdesgloza)},
       {"DESCRIPDESCUENTO", t(39)},
-      {"RETIVA", Numero(n(43).toDouble() + n(45).toDouble())},
+      {"RETIVA", QVariant::fromValue(Decimal::DeVariant(n(43)) + Decimal::DeVariant(n(45)))},
       {"RETISR", n(40)},
       {"IEPS", n(41)},
       {"RETENCION1", n(43)},
@@ -368,8 +369,10 @@ void Generacion::EscribeSecundarias(const Documento& doc, qint32 folio) {
                    {"FOLIO", "SERIE", "CONTROL", "PARTIDA", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO",
                     "DESCRIPCIONIMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"},
                    {folio, serie_, control, ++partidas[control.toLongLong()], t(b, r, 4), TipoImpuesto(b.Valor(r, 5)),
-                    Numero(b.Valor(r, 6)), ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8),
-                    factor, exento ? QVariant() : Numero(b.Valor(r, 10)), exento ? QVariant() : Numero(b.Valor(r, 11))});
+                    celdas_importacion::ValorImporte(b.Valor(r, 6)),
+                    ObtenerClaveCatalogo(c_, Texto(b.Valor(r, 7)), kCatImpuesto), t(b, r, 8), factor,
+                    exento ? QVariant() : celdas_importacion::ValorImporte(b.Valor(r, 10)),
+                    exento ? QVariant() : celdas_importacion::ValorImporte(b.Valor(r, 11))});
       }
   }
 
@@ -489,8 +492,10 @@ void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
   const QString encabezado = notas ? QStringLiteral("NOTASCRED") : QStringLiteral("FACTURAS");
   const QString detalle = notas ? QStringLiteral("DETNCRED") : QStringLiteral("DETFAC");
   std::vector<std::pair<QString, int>> pendientes;
+  std::optional<AlmacenEmision::CorridaEmision> corrida;
   try {
     pendientes = AlmacenEmision::PendientesDeEmision(c, encabezado, QStringLiteral("H.IMPORTADO = 1"));
+    corrida.emplace(c, sesion.sNombrePC);
   } catch (const ErrorBD& e) {
     sesion.mensajes->Muestra(QStringLiteral("No se pudieron leer los documentos por timbrar.\n") + e.texto,
                              kTituloAplicacion, Icono::Critico);
@@ -502,16 +507,18 @@ void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
   int hechos = 0;
   for (const auto& [serie, folio] : pendientes) {
     const QString clave = QStringLiteral(" Serie:") + serie + QStringLiteral(" Folio:") + QString::number(folio);
-    bool tomado = false;
+    AlmacenEmision::Reclamo reclamo;
     bool timbrado = false;
     QString error;
     try {
-      // A document is issued by the one run that claims it: another workstation's
-      // run (or a cancellation meanwhile) leaves it alone here.
-      tomado = AlmacenEmision::ReclamaEmision(c, encabezado, serie, folio);
-      if (tomado && datos.emiteDocumento) {
+      // A document is issued by the one run that claims it: another run still
+      // working (or a cancellation meanwhile) leaves it alone here; a claim whose
+      // run is gone is taken over, and its stamp, when the PAC gave one, is
+      // recovered as "Documentos" recovers it.
+      reclamo = AlmacenEmision::ReclamaEmision(*corrida, encabezado, serie, folio);
+      if (reclamo.Propio() && datos.emiteDocumento) {
         timbrado = datos.emiteDocumento(serie, folio, error);
-      } else if (tomado) {
+      } else if (reclamo.Propio()) {
         const ResultadoEmision r = EmiteDocumento(sesion, encabezado, detalle, serie, folio, datos.bAddendaPdf,
                                                   datos.ganchosEmision);
         timbrado = r.timbrado;
@@ -521,16 +528,22 @@ void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos) {
       timbrado = false;
       error = e.texto;
     }
-    if (tomado && !timbrado) {
-      // Not stamped: it waits for the next run again.
+    if (reclamo.Propio()) {
+      // The claim ends with this run: unstamped, the document waits ("S") for the next.
       try {
-        AlmacenEmision::DevuelveEmision(c, encabezado, serie, folio);
+        AlmacenEmision::SueltaReclamo(*corrida, encabezado, serie, folio);
       } catch (const ErrorBD&) {
       }
     }
-    if (!tomado && error.isEmpty()) {
+    if (reclamo.estado == AlmacenEmision::Reclamo::Estado::Retomado) {
+      ++datos.totalretomados;
+      datos.Mensaje += TextoRetomado(serie, folio, reclamo.estacion, timbrado && error.isEmpty()) + kSaltoMensaje;
+    }
+    if (!reclamo.Propio() && error.isEmpty()) {
       ++datos.totalotraestacion;
-      if (datos.estatus) datos.estatus(kEstatusOtraEstacion + clave);
+      if (datos.estatus)
+        datos.estatus(kEstatusOtraEstacion + clave +
+                      (reclamo.estacion.isEmpty() ? QString() : QStringLiteral(" Estación:") + reclamo.estacion));
     } else if (timbrado && error.isEmpty()) {
       if (datos.estatus) datos.estatus(QStringLiteral("Documento Timbrado OK!") + clave);
     } else {

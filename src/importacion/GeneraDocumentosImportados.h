@@ -15,10 +15,12 @@ class ImportacionDatos;
 void GeneraDocumentosImportados(Sesion& sesion, ImportacionDatos& datos);
 
 // The issue loop of a run: every active header of the run's kind that the
-// import saved and that still waits to be issued (GENFACTURA "S", IMPORTADO 1),
-// in folio order, through the issue pipeline, one status line each. Each is
-// claimed first (AlmacenEmision::ReclamaEmision): one another workstation's run
-// took, or that was cancelled meanwhile, is left and counted in
-// totalotraestacion. A document whose stamp was not stored shows its error and
-// waits ("S") for the next run.
+// import saved and that still waits to be issued or is claimed (GENFACTURA "S"
+// or "E", IMPORTADO 1), in folio order, through the issue pipeline, one status
+// line each. Each is claimed first (AlmacenEmision::ReclamaEmision): one that a
+// run still working holds, or that was cancelled meanwhile, is left and counted
+// in totalotraestacion; one claimed by a run that is gone is taken over (a stamp
+// the PAC gave comes back from it), counted in totalretomados and named in
+// Mensaje. The claims end with the loop: a document whose stamp was not stored
+// shows its error and waits ("S") for the next run.
 void EmiteDocumentosImportados(Sesion& sesion, ImportacionDatos& datos);

@@ -51,6 +51,7 @@ enum class Trato {
   RecortadoCeros5,
   RecortadoCeros4,
   Constante,     // not read: always the default
+  Importe,       // an amount: the exact decimal the workbook holds (celdas_importacion::Importe)
 };
 
 // A numeric text written with at least `digitos` digits ("1234" -> "01234");
@@ -75,6 +76,7 @@ QVariant Trata(const QVariant& leido, Trato trato) {
     case Trato::RecortadoCeros5: return FormatoCeros(texto.trimmed(), 5);
     case Trato::RecortadoCeros4: return FormatoCeros(texto.trimmed(), 4);
     case Trato::Constante: return {};
+    case Trato::Importe: return celdas_importacion::ValorImporte(leido);
   }
   return leido;
 }
@@ -132,20 +134,20 @@ const std::vector<ColumnaDocumento>& ColumnasBuffer() {
       {19, "INGRESOPOR", T::Limpio, QStringLiteral("VENTA"), nullptr},
       {20, nullptr, T::Constante, 0, nullptr},
       {21, "MONEDA", T::Catalogo, QStringLiteral("MXN"), nullptr},
-      {22, "TIPOCAMBIO", T::Leido, 1, nullptr},
-      {23, "SUBTOTAL", T::Leido, 0, nullptr},
+      {22, "TIPOCAMBIO", T::Importe, 1, nullptr},
+      {23, "SUBTOTAL", T::Importe, 0, nullptr},
       {24, nullptr, T::Constante, 0, nullptr},
-      {25, "DESCUENTO", T::Leido, 0, nullptr},
-      {26, "TOTAL", T::Leido, 0, nullptr},
+      {25, "DESCUENTO", T::Importe, 0, nullptr},
+      {26, "TOTAL", T::Importe, 0, nullptr},
       {27, "PARTIDA", T::Leido, 0, nullptr},
       {28, "ARTICULO", T::Leido, vacio, nullptr},
       {29, "DESCRIPCION", T::Limpio, vacio, "No tiene Descripción del Artículo,"},
-      {30, "CANTIDAD", T::Leido, 0, nullptr},
+      {30, "CANTIDAD", T::Importe, 0, nullptr},
       {31, "UNIDAD", T::Limpio, vacio, nullptr},
-      {32, "PRECIO", T::Leido, 0, nullptr},
+      {32, "PRECIO", T::Importe, 0, nullptr},
       {33, nullptr, T::Constante, 0, nullptr},
-      {34, "DESCUENTOART", T::Leido, 0, nullptr},
-      {35, "IMPORTE", T::Leido, 0, nullptr},
+      {34, "DESCUENTOART", T::Importe, 0, nullptr},
+      {35, "IMPORTE", T::Importe, 0, nullptr},
       {36, "NOPEDIMENTO", T::Limpio, 0, "Número de pedimento erróneo,", true},
       {37, "FECHAPEDIMENTO", T::Recortado, vacio, "Fecha del pedimento errónea,", true},
       {38, "ADUANA", T::Catalogo, 0, "Aduana del pedimento errónea,", true},
@@ -171,8 +173,8 @@ const std::vector<ColumnaDocumento>& ColumnasBuffer() {
       {58, "RESIDENCIAFISCAL", T::Leido, vacio, nullptr},
       {59, "NUMREGIDTRIB", T::Leido, vacio, nullptr},
       {60, "USOCFDI", T::Catalogo, vacio, "No tiene UsoCFDI,"},
-      {61, "TOTALIMPUESTOSTRASLADADOS", T::Leido, 0, nullptr},
-      {62, "TOTALIMPUESTOSRETENIDOS", T::Leido, 0, nullptr},
+      {61, "TOTALIMPUESTOSTRASLADADOS", T::Importe, 0, nullptr},
+      {62, "TOTALIMPUESTOSRETENIDOS", T::Importe, 0, nullptr},
       {63, "CLAVEPRODSERV", T::Catalogo, vacio, "No tiene ClaveProdServ,"},
       {64, "CLAVEUNIDAD", T::Catalogo, vacio, "No tiene ClaveUnidad,"},
       {65, "CLAVEPREDIAL", T::Leido, vacio, nullptr},
@@ -648,6 +650,15 @@ void ImportacionDatos::CargarDatos() {
           ++marcas;
           errores += QString::fromUtf8(c.requerido);
         }
+      } else if (c.trato == Trato::Importe && !celdas_importacion::Importe(v)) {
+        // An amount that is no number refuses its document, naming its cell.
+        valor = v;
+        REGERRORES.Fija(fila, c.columna, 1);
+        ++marcas;
+        errores += QStringLiteral("la hoja %1, fila %2, columna %3 no tiene un importe: \"%4\",")
+                       .arg(sDocumento)
+                       .arg(n + 1)
+                       .arg(QString::fromLatin1(c.hoja), TextoValorLibro(v));
       } else {
         valor = Trata(v, c.trato);
         if (c.columna == 1 && TextoValorLibro(v).trimmed().isEmpty()) valor = sSucursal;
@@ -945,9 +956,18 @@ bool ImportacionDatos::ValidaCampoDocumento() {
   return false;
 }
 
+QString TextoRetomado(const QString& serie, int folio, const QString& estacion, bool timbrado) {
+  return QStringLiteral("Documento %1%2: lo había tomado %3 y su emisión se interrumpió; %4")
+      .arg(serie.trimmed())
+      .arg(folio)
+      .arg(estacion.isEmpty() ? QStringLiteral("otra emisión") : QStringLiteral("la estación ") + estacion,
+           timbrado ? QStringLiteral("esta importación lo terminó y quedó timbrado.")
+                    : QStringLiteral("esta importación lo retomó y sigue sin timbrar (vea su error)."));
+}
+
 void ImportacionDatos::IniciaCorrida() {
   totalduplicados = totalmalregistrados = totalregistrados = totalregistros = 0;
-  totalfilas = totalfilasimportadas = totalotraestacion = 0;
+  totalfilas = totalfilasimportadas = totalotraestacion = totalretomados = 0;
   Mensaje.clear();
   sTablaDocumento.clear();
   sTablaDetalle.clear();
@@ -1001,6 +1021,10 @@ bool ImportacionDatos::Generar() {
                linea(QStringLiteral("Filas Importadas: "), totalfilasimportadas) + QLatin1Char('\n') +
                linea(QStringLiteral("Filas Rehusadas: "), rehusadas) +
                (sinGuardar > 0 ? QLatin1Char('\n') + linea(QStringLiteral("Filas sin Guardar: "), sinGuardar) : QString()) +
+               (totalretomados > 0
+                    ? QLatin1Char('\n') + linea(QStringLiteral("Documentos retomados de una emisión interrumpida: "),
+                                                 totalretomados)
+                    : QString()) +
                (totalotraestacion > 0
                     ? QLatin1Char('\n') + linea(QStringLiteral("Documentos de otra estación: "), totalotraestacion)
                     : QString()) +

@@ -24,6 +24,10 @@ inline const QString kTituloResumenImportacion = QStringLiteral("Importación Do
 inline const QString kEstatusOtraEstacion =
     QStringLiteral("Documento emitido por otra estación o cancelado, no se emite aquí:");
 
+// The summary's line of a document an earlier run of `estacion` claimed and left
+// when it ended, taken over and issued (or still unstamped) by this run.
+QString TextoRetomado(const QString& serie, int folio, const QString& estacion, bool timbrado);
+
 // The import of invoices and credit notes from a workbook made on the import
 // template: the state of the import window (its choices, buffers, counters and
 // sheet flags), the load driver with its sheet loaders, and the run of
@@ -70,6 +74,9 @@ public:
   // Pending documents of the issue loop that another run had claimed (or that
   // were cancelled) by the time this run reached them: left to it.
   qint32 totalotraestacion = 0;
+  // Claimed documents of an earlier run that ended before it issued them,
+  // taken over by this run's issue loop; each is named in Mensaje.
+  qint32 totalretomados = 0;
   qint32 opi = 0;
   QString Mensaje;
 

@@ -1,8 +1,11 @@
+#include <optional>
+
 #include "importacion/NotasImportadas.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -346,9 +349,11 @@ bool Generacion::Guarda() {
 
 void Generacion::Emite() {
   std::vector<std::pair<QString, int>> pendientes;
+  std::optional<AlmacenEmision::CorridaEmision> corrida;
   try {
     // Only the active notes of this road: a pending 4.0 note of the invoice form is not one of them.
     pendientes = AlmacenEmision::PendientesDeEmision(c_, tabla_, QStringLiteral("H.VERSIONCFDI IN ('3.0', '3.2')"));
+    corrida.emplace(c_, s_.sNombrePC);
   } catch (const ErrorBD& e) {
     s_.mensajes->Muestra(QStringLiteral("No se pudieron leer las notas por generar.\n") + e.texto, kTituloAplicacion,
                          Icono::Critico);
@@ -359,11 +364,14 @@ void Generacion::Emite() {
     s_.sErrorPAC.clear();
     bool hecha = false;
     bool tomada = false;
+    AlmacenEmision::Reclamo reclamo;
     QString error;
     try {
-      // One run alone issues a note: one another workstation claimed, or that
-      // was cancelled meanwhile, is left to it.
-      tomada = AlmacenEmision::ReclamaEmision(c_, tabla_, serie, folio);
+      // One run alone issues a note: one another run still working claimed, or
+      // that was cancelled meanwhile, is left to it; one whose run is gone is
+      // taken over.
+      reclamo = AlmacenEmision::ReclamaEmision(*corrida, tabla_, serie, folio);
+      tomada = reclamo.Propio();
       if (!tomada) {
         ++d_.totalotraestacion;
       } else if (!GeneraCadenaNota32(s_, tipo_, serie, folio)) {
@@ -392,11 +400,15 @@ void Generacion::Emite() {
       hecha = false;
       error = e.texto;
     }
-    if (tomada && !hecha) {
+    if (tomada) {
       try {
-        AlmacenEmision::DevuelveEmision(c_, tabla_, serie, folio);
+        AlmacenEmision::SueltaReclamo(*corrida, tabla_, serie, folio);
       } catch (const ErrorBD&) {
       }
+    }
+    if (reclamo.estado == AlmacenEmision::Reclamo::Estado::Retomado) {
+      ++d_.totalretomados;
+      d_.Mensaje += TextoRetomado(serie, folio, reclamo.estacion, hecha) + QChar(13);
     }
     if (!d_.estatus) continue;
     const QString clave = QStringLiteral(" Serie:") + serie + QStringLiteral(" Folio:") + QString::number(folio);

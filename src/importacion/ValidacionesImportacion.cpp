@@ -2,6 +2,7 @@
 
 #include "catalogs/CatalogosSat.h"
 #include "importacion/AlmacenImportacion.h"
+#include "importacion/CeldasImportacion.h"
 #include "importacion/TablaVariante.h"
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Decimal.h"
@@ -114,6 +115,12 @@ QString ValidaImpuestoImportado(Conexion& c, const TablaVariante& t, int fila) {
   const QString impuesto = TextoDe(t, fila, 7), factor = TextoDe(t, fila, 9), tasa = TextoDe(t, fila, 10);
   AlmacenImportacion a(c);
   QString r;
+  // The base and the amount are exact decimals of what the sheet holds, or the
+  // document is refused.
+  for (const auto& [columna, nombre] : {std::pair{6, "BASE"}, std::pair{11, "IMPORTE"}})
+    if (!celdas_importacion::Importe(t.Valor(fila, columna)))
+      r += QStringLiteral("La columna %1 de la hoja IMPUESTOS no tiene un importe: \"%2\".")
+               .arg(QLatin1String(nombre), TextoValorLibro(t.Valor(fila, columna)));
   if (!a.BuscaClave("CAT_IMPUESTO", "DESCRIPCION", {"DESCRIPCION"}, impuesto))
     r += QStringLiteral("El Impuesto no es Válido.");
   const auto tipoFactor = a.BuscaClave("CAT_TIPOFACTOR", "C_TIPOFACTOR", {"C_TIPOFACTOR"}, factor);

@@ -23,6 +23,10 @@ inline constexpr const char* kAtebEspacio = "AtebEspacioTimbrado";
 // Ateb's stamping addresses without the configuration service (its post URLs).
 inline constexpr const char* kAtebTimbradoDireccion = "AtebTimbradoDireccion";
 inline constexpr const char* kAtebTimbradoRetencionesDireccion = "AtebTimbradoRetencionesDireccion";
+// Ateb's cancellation addresses without the configuration service (the post URLs
+// of CancelaCFDIs and of CancelacionSimple).
+inline constexpr const char* kAtebCancelacionCFDIDireccion = "AtebCancelacionCFDIDireccion";
+inline constexpr const char* kAtebCancelacionRetencionesDireccion = "AtebCancelacionRetencionesDireccion";
 inline constexpr const char* kAtebRecuperacion = "AtebRecuperacionDireccion";
 inline constexpr const char* kAtebEspacioRetenciones = "AtebEspacioRetenciones";
 inline constexpr const char* kAtebEspacioCancelacion = "AtebEspacioCancelacion";

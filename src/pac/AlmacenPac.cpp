@@ -69,7 +69,20 @@ void AnotaIntento(Conexion& con, const QString& serie, int folio, const QString&
 }
 
 void AnotaEnvio(Conexion& con, const QString& serie, int folio, const QString& pac) {
-  con.Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?", {pac, serie, folio});
+  con.Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = ?, ENVIOINCIERTO = 1 WHERE SERIE = ? AND FOLIO = ?",
+              {pac, serie, folio});
+}
+
+void AnotaRechazo(Conexion& con, const QString& serie, int folio) {
+  con.EnTransaccionReintentada([&] {
+    con.Ejecuta("UPDATE DATOS_RESPONSE SET ENVIOINCIERTO = 0 WHERE SERIE = ? AND FOLIO = ?", {serie, folio});
+  });
+}
+
+bool EnvioIncierto(Conexion& con, const QString& serie, int folio) {
+  return con.Escalar("SELECT COALESCE(ENVIOINCIERTO, 1) FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?",
+                     {serie, folio})
+             .toInt() != 0;
 }
 
 QString UltimoPac(Conexion& con, const QString& serie, int folio) {

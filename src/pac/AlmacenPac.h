@@ -41,6 +41,12 @@ void AnotaIntento(Conexion& con, const QString& serie, int folio, const QString&
 // program killed while it waits for the answer still knows which PAC may hold
 // the stamp.
 void AnotaEnvio(Conexion& con, const QString& serie, int folio, const QString& pac);
+// The document's last post was answered with a refusal: that PAC holds no
+// stamp of it (ENVIOINCIERTO 0; AnotaEnvio sets it to 1 before each post).
+void AnotaRechazo(Conexion& con, const QString& serie, int folio);
+// Whether the document's last post may have been stamped at its PAC: its answer
+// never came, or was no refusal (a row written before the column, too).
+bool EnvioIncierto(Conexion& con, const QString& serie, int folio);
 // The PAC the document was last sent to; empty when it never was.
 QString UltimoPac(Conexion& con, const QString& serie, int folio);
 

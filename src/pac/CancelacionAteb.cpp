@@ -9,6 +9,8 @@
 #include "pac/ArchivosPac.h"
 #include "pac/CancelacionDfacture.h"
 #include "pac/ContratoAteb.h"
+#include "pac/RespuestaPac.h"
+#include "pac/RotacionPacs.h"
 #include "pac/EsperaPac.h"
 #include "pac/ServicioDfacture.h"
 #include "pac/TimbradoAteb.h"
@@ -112,14 +114,15 @@ bool ProcesaCancelacionATEB(Sesion& s, const QByteArray& cuerpo, const QString& 
   const QString& kAcuse = op.miembros[2];
   DocumentoXml d;
   if (!d.CargaBytes(cuerpo) || !d.SeleccionaNodo(QStringLiteral("/soap:Envelope/soap:Body"))) {
-    s.sErrorPAC = kSinConexion;
-    AlmacenPac::GuardaAcuseCancelacion(*s.oConexion, serie, folio, kSinConexion);
+    // An answer came: what Ateb answered is told, never a lost connection.
+    s.sErrorPAC = RespuestaPac::TextoRespuestaInesperada(kPacAteb, 0, cuerpo);
+    AlmacenPac::GuardaAcuseCancelacion(*s.oConexion, serie, folio, s.sErrorPAC);
     return false;
   }
   const auto codigo = d.TextoDe(kRuta + kCodigo);
   const auto mensaje = d.TextoDe(kRuta + kMensaje);
   if (!codigo || !mensaje) {
-    s.sErrorPAC = kErrorDatos;
+    s.sErrorPAC = RespuestaPac::TextoRespuestaInesperada(kPacAteb, 0, cuerpo);
     return false;
   }
   const QString texto = QString::fromUtf8(cuerpo);

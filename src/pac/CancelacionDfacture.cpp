@@ -8,6 +8,8 @@
 #include "pac/AlmacenPac.h"
 #include "pac/ArchivosPac.h"
 #include "pac/EsperaPac.h"
+#include "pac/RespuestaPac.h"
+#include "pac/RotacionPacs.h"
 #include "pac/ServicioDfacture.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -25,18 +27,20 @@ const QString kSinConexion = QStringLiteral("Sin conexión a internet");
 const QString kYoqfac = QStringLiteral("YOQFAC");
 
 // Posts `solicitud` until an answer that loads as XML (into `d`) comes back and
-// `acepta` takes it; false after the last attempt. An attempt without a readable
-// answer leaves "Sin conexión a internet" in sErrorPAC.
+// `acepta` takes it; false after the last attempt. The last attempt's failure is
+// told: "Sin conexión a internet" when no answer came, else what Dfacture
+// answered (its SOAP fault, or what came in place of the operation's answer).
 template <typename Acepta>
 bool PostaConReintentos(Sesion& s, const QString& url, const QString& accion, const QByteArray& solicitud,
                         DocumentoXml& d, Acepta acepta) {
   for (int intento = 0; intento < kIntentos; ++intento) {
     const RespuestaHttp r = EnviaConEspera(s, kTituloEnviandoSAT, url, accion, solicitud);
-    if (r.bErrorTransporte || !d.CargaBytes(r.cuerpo)) {
+    if (r.bErrorTransporte) {
       s.sErrorPAC = kSinConexion;
       continue;
     }
-    if (acepta(d)) return true;
+    if (d.CargaBytes(r.cuerpo) && acepta(d)) return true;
+    s.sErrorPAC = RespuestaPac::TextoRespuestaInesperada(kPacDfacture, r.iStatus, r.cuerpo);
   }
   return false;
 }
@@ -289,13 +293,9 @@ bool CancelaCFDIDfacture(Sesion& s, const QString& rutaSolicitud, const QString&
   // empty body changes nothing and counts as a failed attempt.
   const QString rutaCodigo = ServicioDfacture::RutaResultado(op, QStringLiteral("codigo"));
   if (!PostaConReintentos(s, url, ServicioDfacture::AccionSoap(cuenta, op), solicitud, d, [&](const DocumentoXml& r) {
-        if (!r.TextoDe(rutaCodigo).value_or(QString()).isEmpty()) return true;
-        s.sErrorPAC = kSinConexion;
-        return false;
-      })) {
-    s.sErrorPAC = kSinConexion;
+        return !r.TextoDe(rutaCodigo).value_or(QString()).isEmpty();
+      }))
     return false;
-  }
   if (QFile::exists(rutaSolicitud)) QFile::remove(rutaSolicitud);
   const QString codigo = d.TextoDe(rutaCodigo).value_or(QString());
   const QString mensaje = ServicioDfacture::Miembro(d, op, QStringLiteral("mensaje"));

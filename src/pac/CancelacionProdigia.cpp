@@ -1,3 +1,5 @@
+#include "pac/RespuestaPac.h"
+#include "pac/RotacionPacs.h"
 #include "pac/CancelacionProdigia.h"
 
 #include <QFile>
@@ -88,10 +90,11 @@ ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& er
   if (!errorPost.isEmpty() && respuesta.isEmpty())
     return falla(kNoSePudo, QStringLiteral("No se pudo Cancelar: ") + errorPost, Icono::Exclamacion);
   DocumentoXml d;
+  // An answer that came and is not the operation's is told as what came.
   if (!d.Carga(respuesta))
-    return falla(kNoSePudo,
-                 kErrorRespuesta + QStringLiteral(" Code: %1 Razón:  %2").arg(d.CodigoError()).arg(d.RazonError()),
-                 Icono::Critico);
+    return falla(kNoSePudo, RespuestaPac::TextoRespuestaInesperada(kPacProdigia, 0, respuesta.toUtf8()), Icono::Critico);
+  if (const auto fallaSoap = RespuestaPac::LeeFallaSoap(d))
+    return falla(kNoSePudo, RespuestaPac::TextoFallaSoap(kPacProdigia, *fallaSoap), Icono::Critico);
   const QString rutaRetorno =
       retencion ? QStringLiteral("S:Envelope/S:Body/") +
                       ServicioProdigia::ElementoRespuestaProdigia(QStringLiteral("CANCELACIONRETENCIONES")) +
@@ -99,7 +102,7 @@ ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& er
                 : ContratoProdigia::kRetorno;
   const auto retorno = d.TextoDe(rutaRetorno);
   if (!retorno)
-    return falla(kNoSePudo, kErrorRespuesta + QStringLiteral(": No se encontró el nodo Return en la respuesta"),
+    return falla(kNoSePudo, RespuestaPac::TextoRespuestaInesperada(kPacProdigia, 0, respuesta.toUtf8()),
                  Icono::Critico);
   DocumentoXml interno;
   const auto statusOk = interno.Carga(*retorno) ? interno.TextoDe(ContratoProdigia::kCancelStatusOk) : std::nullopt;

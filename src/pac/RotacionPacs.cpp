@@ -8,6 +8,7 @@
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
 #include "pac/ContratoAteb.h"
+#include "pac/RespuestaPac.h"
 #include "pac/ServicioDfacture.h"
 #include "pac/TimbradoAteb.h"
 #include "pac/TimbradoRetencionAteb.h"
@@ -24,8 +25,8 @@ constexpr int kIntentosMaximos = 4;
 
 // The installation settings' address of each PAC service: its path on the
 // Prodigia host, the Dfacture operation whose SOAP action it takes (none: the
-// Dfacture adapter names its own), and Ateb's stamping address setting with the
-// operation whose SOAP action it takes (none: the service has no such setting).
+// Dfacture adapter names its own), and Ateb's address setting with the
+// operation whose SOAP action it takes.
 struct DireccionPredeterminada {
   AlmacenPac::Servicio servicio;
   const char* rutaProdigia;
@@ -36,10 +37,12 @@ struct DireccionPredeterminada {
 const DireccionPredeterminada kPredeterminadas[] = {
     {AlmacenPac::Servicio::Timbrado, "/servicio/Timbrado4.0", std::nullopt, AjustesPac::kAtebTimbradoDireccion,
      ContratoAteb::Operacion::GeneraTimbre},
-    {AlmacenPac::Servicio::Cancelacion, "/servicio/Timbrado4.0", ContratoDfacture::Op::CancelarCFDI},
+    {AlmacenPac::Servicio::Cancelacion, "/servicio/Timbrado4.0", ContratoDfacture::Op::CancelarCFDI,
+     AjustesPac::kAtebCancelacionCFDIDireccion, ContratoAteb::Operacion::CancelaCFDIs},
     {AlmacenPac::Servicio::TimbradoRetencion, "/PadeApp/TimbradoRet2.0", std::nullopt,
      AjustesPac::kAtebTimbradoRetencionesDireccion, ContratoAteb::Operacion::GeneraTimbreRetencion},
-    {AlmacenPac::Servicio::CancelacionRetencion, "/PadeApp/TimbradoRet2.0", ContratoDfacture::Op::CancelacionRetenciones},
+    {AlmacenPac::Servicio::CancelacionRetencion, "/PadeApp/TimbradoRet2.0", ContratoDfacture::Op::CancelacionRetenciones,
+     AjustesPac::kAtebCancelacionRetencionesDireccion, ContratoAteb::Operacion::CancelacionSimple},
 };
 
 // What differs between the CFDI and the withholding dispatch.
@@ -88,6 +91,17 @@ QString TextoPacAnterior(const QString& pac, const QString& serie, int folio, co
   return t;
 }
 
+// What the user reads when a PAC answered a document sent before with a
+// refusal: it did not stamp it, and its own code and text say what to change.
+QString TextoRechazoPac(const QString& pac, const QString& serie, int folio, const QString& detalle) {
+  QString t = QStringLiteral("El PAC %1 rechazó el documento %2%3 y no lo timbró. Corrija en el documento lo que "
+                             "indica el PAC con su código y vuelva a timbrarlo.")
+                  .arg(pac, serie.trimmed())
+                  .arg(folio);
+  if (!detalle.isEmpty()) t += QStringLiteral("\r\n") + detalle;
+  return t;
+}
+
 // The UUID of the document's stored stamp; empty while it has none.
 QString UuidGuardado(Sesion& s, const QString& serie, int folio) {
   return AlmacenPac::UuidDe(*s.oConexion, serie, folio).value_or(QString()).trimmed();
@@ -112,11 +126,16 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
     // back. Within one call, once a PAC may have stamped the document, no other
     // PAC is asked either.
     QString pacAnterior;
+    bool enviadoAntes = false;
     try {
       pacAnterior = AlmacenPac::UltimoPac(*s.oConexion, serie, folio);
+      enviadoAntes = !pacAnterior.isEmpty();
+      // A PAC that answered the last post with a refusal holds no stamp of it.
+      if (enviadoAntes && !AlmacenPac::EnvioIncierto(*s.oConexion, serie, folio)) pacAnterior.clear();
     } catch (const ErrorBD&) {
     }
     QString pacIncierto = pacAnterior;
+    QString pacRechazo;  // the last attempt's PAC when it answered with its refusal
     const QStringList lista = CargaRotacionPacs(s);
     bool resultado = false;
     qsizetype posicion = 0;
@@ -134,6 +153,7 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       s.sStatusHTTP.clear();
       OlvidaTimbreIncierto(s);
       OlvidaPacInutilizable(s);
+      OlvidaPacRechazo(s);
       try {
         AlmacenPac::AnotaEnvio(*s.oConexion, serie, folio, pac);
       } catch (const ErrorBD&) {
@@ -160,8 +180,20 @@ bool TimbraMultiPac(Sesion& s, const ClaseTimbrado& clase, const QString& rutaXm
       const bool incierto = !resultado && TimbreIncierto(s);
       if (incierto) pacIncierto = pac;
       AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pac, s.*clase.error);
+      // A PAC that answered with its refusal did not stamp the document,
+      // whatever an earlier post to it left uncertain.
+      pacRechazo = !resultado && !incierto && PacRechazo(s) ? pac : QString();
+      if (!pacRechazo.isEmpty()) {
+        AlmacenPac::AnotaRechazo(*s.oConexion, serie, folio);
+        if (pac == pacIncierto) pacIncierto.clear();
+      }
       // A refusal the PAC answered with status 200 ends the CFDI dispatch.
       if (resultado || (!incierto && clase.terminaCon200 && s.sStatusHTTP == QLatin1String("200"))) break;
+    }
+    // A retry refused: the user reads that the PAC refused it, not that it may hold a stamp.
+    if (!resultado && !pacRechazo.isEmpty() && pacIncierto.isEmpty() && enviadoAntes) {
+      s.*clase.error = TextoRechazoPac(pacRechazo, serie, folio, s.*clase.error);
+      AlmacenPac::AnotaIntento(*s.oConexion, serie, folio, pacRechazo, s.*clase.error);
     }
     if (!resultado && !pacIncierto.isEmpty()) {
       MarcaTimbreIncierto(s);
@@ -219,8 +251,8 @@ DireccionPac DireccionServicioPac(Sesion& s, const QString& pac, AlmacenPac::Ser
     const QString host = AjustesPac::Valor(s, AjustesPac::kProdigiaDireccion).trimmed();
     if (!host.isEmpty()) d.url = host + QLatin1String(p->rutaProdigia);
   } else if (nombre == kPacAteb && p->ajusteAteb && d.url.isEmpty()) {
-    // Without its row, Ateb's stamping address and its operation's action in
-    // the service's namespace.
+    // Without its row, Ateb's address of the service and its operation's action
+    // in the service's namespace.
     d.url = AjustesPac::Valor(s, p->ajusteAteb);
     if (!d.url.isEmpty() && d.soap.isEmpty()) {
       const ContratoAteb::Operacion op = *p->operacionAteb;
@@ -275,11 +307,16 @@ private:
 
 MarcaSesiones inciertos;
 MarcaSesiones pacsInutilizables;
+MarcaSesiones rechazos;
 }  // namespace
 
 void MarcaTimbreIncierto(Sesion& s) { inciertos.Pon(s); }
 bool TimbreIncierto(const Sesion& s) { return inciertos.Tiene(s); }
 void OlvidaTimbreIncierto(Sesion& s) { inciertos.Quita(s); }
+
+void MarcaPacRechazo(Sesion& s) { rechazos.Pon(s); }
+bool PacRechazo(const Sesion& s) { return rechazos.Tiene(s); }
+void OlvidaPacRechazo(Sesion& s) { rechazos.Quita(s); }
 
 void MarcaPacInutilizable(Sesion& s) { pacsInutilizables.Pon(s); }
 bool PacInutilizable(const Sesion& s) { return pacsInutilizables.Tiene(s); }
@@ -290,6 +327,16 @@ QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio
                         "quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar PDF\" en su renglón.")
       .arg(pac, serie.trimmed())
       .arg(folio);
+}
+
+QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio, const DocumentoXml& respuesta) {
+  const auto falla = RespuestaPac::LeeFallaSoap(respuesta);
+  if (!falla) return RespuestaPacIlegible(pac, serie, folio);
+  return RespuestaPac::TextoFallaSoap(pac, *falla) +
+         QStringLiteral(" El documento %1%2 quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar "
+                        "PDF\" en su renglón.")
+             .arg(serie.trimmed())
+             .arg(folio);
 }
 
 bool PostIncierto(const RespuestaHttp& r) {

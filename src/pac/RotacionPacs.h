@@ -6,6 +6,7 @@
 
 #include "pac/AlmacenPac.h"
 
+class DocumentoXml;
 struct Sesion;
 
 // The PAC names the rotation knows.
@@ -57,7 +58,8 @@ struct AdaptadoresPac {
 // gets two CFDIs. A PAC that cannot be used as it is set up (PacInutilizable())
 // is not asked again, and the rotation ends when no PAC is left. A document
 // recorded as sent to a PAC by an earlier call goes to that PAC alone, whatever
-// it answers. Still unstamped while such a PAC may hold
+// it answers, unless that PAC answered that post with its refusal (PacRechazo()):
+// it holds no stamp, and a refused retry says so. Still unstamped while such a PAC may hold
 // the stamp: false, TimbreIncierto() set and the error text names that PAC. The
 // CFDI dispatch also ends at the first definite answer with HTTP status 200.
 bool TimbraCFDIMultiPac(Sesion& s, const QString& rutaXml, const QString& serie, int folio,
@@ -74,6 +76,13 @@ bool TimbraRetencionMultiPac(Sesion& s, const QString& rutaXml, const QString& s
 void MarcaTimbreIncierto(Sesion& s);
 bool TimbreIncierto(const Sesion& s);
 void OlvidaTimbreIncierto(Sesion& s);
+
+// The PAC of the session's last stamping attempt answered with its refusal (a
+// code of its own that says it did not stamp the document). Set by the
+// adapters; the dispatchers clear it before each attempt.
+void MarcaPacRechazo(Sesion& s);
+bool PacRechazo(const Sesion& s);
+void OlvidaPacRechazo(Sesion& s);
 
 // The PAC of the session's last stamping attempt cannot be used as it is set up
 // (its stored password does not decrypt, its account may not serve this RFC): a
@@ -95,6 +104,9 @@ bool PostIncierto(const RespuestaHttp& r);
 // result: which PAC, that its answer could not be read, and that the document
 // stays unstamped to be stamped again.
 QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio);
+// The same of an answer read: when it is a SOAP fault, the fault's own text and
+// code come first.
+QString RespuestaPacIlegible(const QString& pac, const QString& serie, int folio, const DocumentoXml& respuesta);
 
 // Counts one stamp in today's row of YOQ_CONSUMOTIMBRADO; failures are ignored.
 void RegistraConsumoTimbre(Sesion& s);

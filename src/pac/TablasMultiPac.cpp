@@ -65,6 +65,11 @@ const DefColumna& TablasMultiPac::PROVEEDORTIMBRADO() {
   return c;
 }
 
+const DefColumna& TablasMultiPac::ENVIOINCIERTO() {
+  static const DefColumna c{"ENVIOINCIERTO", "int"};
+  return c;
+}
+
 void CreaTablasMultiPac(Sesion& s) {
   Conexion& con = *s.oConexion;
   for (const DefTabla* t : {&TablasMultiPac::YOQ_CONSUMOTIMBRADO(), &TablasMultiPac::YOQ_MULTIPAC(),
@@ -79,7 +84,8 @@ void CreaTablasMultiPac(Sesion& s) {
     if (!existe && !con.CreaTabla(*t)) Avisa(s, "Ha ocurrido un Error al procesar el Create Table");
   }
   RegistroCliente(s);
-  for (const DefColumna* c : {&TablasMultiPac::ERRORTIMBRADO(), &TablasMultiPac::PROVEEDORTIMBRADO()}) {
+  for (const DefColumna* c : {&TablasMultiPac::ERRORTIMBRADO(), &TablasMultiPac::PROVEEDORTIMBRADO(),
+                              &TablasMultiPac::ENVIOINCIERTO()}) {
     bool falta = true;
     try {
       falta = !con.ExisteTabla(QStringLiteral("DATOS_RESPONSE")) ||

@@ -13,6 +13,7 @@ const DefTabla& YOQ_CONSUMOTIMBRADO();
 const DefTabla& YOQ_DATOS_REGISTROCLIENTE();
 const DefColumna& ERRORTIMBRADO();
 const DefColumna& PROVEEDORTIMBRADO();
+const DefColumna& ENVIOINCIERTO();
 }  // namespace TablasMultiPac
 
 // Creates what is missing of the above, and the update-state table's one row (no

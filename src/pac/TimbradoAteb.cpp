@@ -66,7 +66,10 @@ bool ProcesaTimbreATEB(Sesion& s, const QString& rutaXml, const QString& resulta
   if (!error) return GuardaTimbreAteb(s, resultado, serie, folio);
 
   s.sErrorPAC = QStringLiteral("Problema: ") + TextoDocumento(serie, folio) + DescripcionesAteb(resultado);
-  if (!ContratoAteb::EsYaTimbrado(*error)) return false;
+  if (!ContratoAteb::EsYaTimbrado(*error)) {
+    MarcaPacRechazo(s);
+    return false;
+  }
 
   // Stamped before: fetch that stamp. The refusal text stays as the note of why.
   const QString rechazo = s.sErrorPAC;
@@ -183,7 +186,7 @@ bool TimbraATEB(Sesion& s, const QString& rutaXml, const QString& serie, int fol
   const auto resultado = d.TextoDe(rutaResultado);
   // A SOAP fault or any other answer without the stamp's result.
   if (!resultado) {
-    s.sErrorPAC = RespuestaPacIlegible(kPacAteb, serie, folio);
+    s.sErrorPAC = RespuestaPacIlegible(kPacAteb, serie, folio, d);
     return false;
   }
 

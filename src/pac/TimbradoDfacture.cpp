@@ -234,10 +234,11 @@ bool Timbra(Sesion& s, const ClaseDfacture& c, const QString& rutaXml, const QSt
   const QString rutaCodigo = ServicioDfacture::RutaResultado(op, "codigo");
   const auto codigo = d.TextoDe(rutaCodigo);
   if (!codigo) {
-    error = RespuestaPacIlegible(kPacDfacture, serie, folio);
+    error = RespuestaPacIlegible(kPacDfacture, serie, folio, d);
     return false;
   }
   if (*codigo != QLatin1String("100") && *codigo != QLatin1String("506")) {
+    MarcaPacRechazo(s);
     error = QStringLiteral("Problema: \r\nDocumento: ") + serie + QString::number(folio) +
             QStringLiteral("\r\n Código: ") + *codigo + QStringLiteral("\r\n Mensaje: ") +
             ServicioDfacture::Miembro(d, op, "mensaje") + QStringLiteral("\r\n Detalle: ") +

@@ -111,7 +111,7 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
                         .arg(d.RazonError()));
   // An answer without its result says which PAC could not be read and that the
   // document stays unstamped; the issue shows it, once.
-  const auto ilegible = [&] { return falla(RespuestaPacIlegible(kPacProdigia, serie, folio), Icono::Ninguno); };
+  const auto ilegible = [&] { return falla(RespuestaPacIlegible(kPacProdigia, serie, folio, d), Icono::Ninguno); };
   const auto retorno = d.TextoDe(ContratoProdigia::kRetorno);
   if (!retorno) return ilegible();
   DocumentoXml interno;
@@ -123,6 +123,7 @@ bool Timbra(Sesion& s, const ClaseProdigia& c, const QString& rutaXml, const QSt
   const auto mensaje = interno.TextoDe(ContratoProdigia::kTimbradoMensaje);
   if (*codigo != ContratoProdigia::kCodigoYaTimbrado && *ok != QLatin1String("true")) {
     if (!mensaje && &c == &kRetencion) return ilegible();
+    MarcaPacRechazo(s);
     return falla(QStringLiteral("Error al timbrar\r\nCódigo de respuesta: ") + *codigo +
                      QStringLiteral(".\r\n Mensaje de respuesta: ") + mensaje.value_or(QString()),
                  Icono::Exclamacion);

@@ -113,7 +113,10 @@ bool ProcesaTimbreRetencionATEB(Sesion& s, const QString& rutaXml, const QString
   const auto error = ContratoAteb::LeeErrorAteb(resultado);
   if (!error) return GuardaTimbreRetencion(s, resultado, serie, folio);
   if (const auto d = DescripcionError(*error)) s.sErrorPACRet = QStringLiteral("Problema: ") + *d;
-  if (!ContratoAteb::EsYaTimbrado(*error)) return false;
+  if (!ContratoAteb::EsYaTimbrado(*error)) {
+    MarcaPacRechazo(s);
+    return false;
+  }
 
   // Stamped before: that stamp is fetched and stored like a new one.
   const QString recuperado = RecuperaTimbreATEB(s, rutaXml, serie, folio);
@@ -196,7 +199,7 @@ bool TimbraRetencionATEB(Sesion& s, const QString& rutaXml, const QString& serie
   const auto resultado = d.TextoDe(rutaResultado);
   if (!resultado) {
     MarcaTimbreIncierto(s);
-    s.sErrorPACRet = RespuestaPacIlegible(kPacAteb, serie, folio);
+    s.sErrorPACRet = RespuestaPacIlegible(kPacAteb, serie, folio, d);
     return false;
   }
   return ProcesaTimbreRetencionATEB(s, rutaXml, *resultado, serie, folio);

@@ -172,8 +172,10 @@ DefTabla DatosResponse() {
   for (const char* c : {"ENCABEZADO", "TRACKID", "REQUESTDATETIME", "IPCALLER", "CLIENTEID", "ESTATUS", "ID", "DETAIL", "AMBIENTE",
                         "XMLNS", "CFDIID", "FECHAHORA", "RFCEMISOR", "RFCRECEPTOR"})
     t.columnas.push_back(Col(c, "varchar(8000)"));
-  // The PAC that stamped the document and the last stamping error.
-  Agrega(t, {Col("PROVEEDORTIMBRADO", "varchar(50)"), Col("ERRORTIMBRADO", "varchar(MAX)")});
+  // The PAC that stamped the document and the last stamping error; whether its
+  // last post may have been stamped (its answer never came, or was no refusal).
+  Agrega(t, {Col("PROVEEDORTIMBRADO", "varchar(50)"), Col("ERRORTIMBRADO", "varchar(MAX)"),
+             Col("ENVIOINCIERTO", "int")});
   return t;
 }
 
@@ -193,6 +195,13 @@ std::vector<DefTabla> TablasDocumentos() {
       Lineas("DETNDESC"),
       Lineas("DETNCRED"),
       DatosAduanales(),
+      // The issue claim of a document ("E"): the run that took it and its
+      // workstation, one row a document.
+      DefTabla{QStringLiteral("RECLAMOS_EMISION"),
+               {Col("TABLA", "varchar(20)"), Col("SERIE", "varchar(50)"), Col("FOLIO", "int"),
+                Col("CORRIDA", "varchar(100)"), Col("DONDE", "varchar(100)"), Col("CUANDO", "datetime")},
+               {},
+               {{"TABLA", "SERIE", "FOLIO"}}},
       DefTabla{QStringLiteral("CADENAS"),
                {Col("FOLIO", "int"), Col("SERIE", "varchar(50)"), Col("PARTIDA", "int"), Col("CADENA", "varchar(500)")}},
       NcrDevolucion(),

@@ -22,6 +22,7 @@ const std::vector<Grupo>& Grupos() {
       {{"COMP_INTERESES"}, "YOQ"},
       {{"COMP_PAGOS_EXTRANJERO"}, "YOQ"},
       {{"TEMP_ADDENDA"}, "YOQ"},
+      {{"RECLAMOS_EMISION"}, "YOQ"},
       {{"CANCELACION"}, "YOQ"},
       {{"IMPUESTOS", "IMPUESTOS_ARTICULOS", "PAGOS_IMPUESTOS"}, "YOQ"},
       {{"TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR", "FOLIOS_TEMP"}, "YOQ"},

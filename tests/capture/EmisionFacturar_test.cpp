@@ -1908,6 +1908,12 @@ TEST_F(EmisionFacturarPrueba, SinPacConfiguradoNombraLoQueFalta) {
       {"ateb sin cuenta", "ATEB", {}, {"ATEB: falta la dirección de timbrado (URLPOST del PAC en Consulta Pacs, o AtebTimbradoDireccion) y el "
                                        "usuario y la "
                                        "contraseña de timbrado del contribuyente (Usuarios PAC)"}, {"DFACTURE"}},
+      // Its own address is Ateb's: no other PAC's key stands in for it.
+      {"ateb con su dirección", "ATEB", {{"AtebTimbradoDireccion", "https://127.0.0.1:1/ateb"}},
+       {"ATEB: falta el usuario y la contraseña de timbrado del contribuyente (Usuarios PAC)"},
+       {"dirección de timbrado", "DFACTURE"}},
+      {"ateb con la dirección de prodigia", "ATEB", {{"ProdigiaDireccion", "https://127.0.0.1:1"}},
+       {"ATEB: falta la dirección de timbrado (URLPOST del PAC en Consulta Pacs, o AtebTimbradoDireccion)"}, {}},
   };
   CreaTablasMultiPac(e.sesion);
   for (const char* catalogo : {"CAT_TASAOCUOTA", "CAT_TIPOFACTOR"})
@@ -1916,7 +1922,8 @@ TEST_F(EmisionFacturarPrueba, SinPacConfiguradoNombraLoQueFalta) {
   ASSERT_NO_FATAL_FAILURE(AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "1", "100"));
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    for (const char* a : {"DfactureDireccion", "DfactureUsuario", "DfacturePassword", "ProdigiaContrato", "ProdigiaUsuario", "ProdigiaPassword"})
+    for (const char* a : {"DfactureDireccion", "DfactureUsuario", "DfacturePassword", "ProdigiaDireccion", "ProdigiaContrato",
+                          "ProdigiaUsuario", "ProdigiaPassword", "AtebTimbradoDireccion"})
       e.sesion.instalacion->FijaValor(QLatin1String(a), QString());
     for (const auto& [nombre, valor] : caso.ajustes) e.sesion.instalacion->FijaValor(QLatin1String(nombre), QString::fromUtf8(valor));
     AlmacenPac::ReemplazaMultiPac(e.con(), *caso.pac ? std::vector<AlmacenPac::FilaMultiPac>{{1, QLatin1String(caso.pac), 1, 1, 0}}

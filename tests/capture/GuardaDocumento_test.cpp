@@ -95,6 +95,34 @@ TEST_F(GuardaDocumentoPrueba, UnaFallaTrasElEncabezadoNoDejaNadaNiGastaElFolio) 
   EXPECT_EQ(GuardaDocumento(e.sesion, otra, "A", ganchos).folio, 1);
 }
 
+// A text the connection cannot keep is told in one box naming its field, on
+// both engines, and nothing of the document is written.
+TEST_F(GuardaDocumentoPrueba, CaracterRechazadoEsUnaCajaQueNombraElCampo) {
+  TemporalesDe("ADMIN");
+  const struct {
+    const char* nombre;
+    QString valor;
+    const char* campo;
+  } casos[] = {
+      {"carácter de control", QStringLiteral("ENTREGA") + QChar(0x01), "El campo OBSERVACIONES contiene"},
+      {"no carácter", QStringLiteral("ENTREGA") + QChar(0xFFFE), "El campo OBSERVACIONES contiene"},
+      {"demasiado largo", QString(6000, u'X'), "El campo OBSERVACIONES admite como máximo"},
+  };
+  for (const auto& caso : casos) {
+    e.mensajes.mensajes.clear();
+    CapturaDocumento c = Captura();
+    c.textos["txtObservaciones"] = caso.valor;
+    const ResultadoGuardado r = GuardaDocumento(e.sesion, c, "A", ganchos);
+    EXPECT_FALSE(r.guardado) << caso.nombre;
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << caso.nombre << ": " << e.mensajes.Textos().join("|").toStdString();
+    EXPECT_TRUE(e.mensajes.mensajes[0].texto.startsWith(QStringLiteral("No se guardó el documento: ") +
+                                                        QString::fromUtf8(caso.campo)))
+        << e.mensajes.mensajes[0].texto.toStdString();
+    for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+      EXPECT_EQ(Cuenta(tabla), 0) << caso.nombre << " " << tabla;
+  }
+}
+
 TEST_F(GuardaDocumentoPrueba, SerieAjenaSeRechazaSinEscribir) {
   const struct {
     const char* nombre;

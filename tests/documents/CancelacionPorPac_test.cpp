@@ -118,6 +118,7 @@ struct Guion {
   QString codigo, texto;
   bool forma = true;
   bool rechazo = false;
+  bool fallaSoap = false;  // a SOAP fault with status 200 in place of the answer
 };
 
 // Dfacture's answers: <op>Response/<op>Result with a:codigo, a:mensaje, a:acuse.
@@ -203,15 +204,15 @@ void ConfiguraProdigia(EntornoCfdi& e, const ServidorHttpPrueba& pac) {
 }
 
 void ConfiguraAteb(EntornoCfdi& e, const ServidorHttpPrueba& pac) {
-  e.sesion.instalacion->FijaValor("AtebEspacioCancelacion", "https://ateb.example/cancelacion");
-  e.sesion.instalacion->FijaValor("AtebEspacioCancelacionRetenciones", "https://ateb.example/cancelaret/");
+  // As the README sets Ateb up without the configuration service: its own keys
+  // of the installation file and the taxpayer's account, no PAC list row.
+  const std::pair<const char*, QString> ajustes[] = {
+      {"AtebEspacioCancelacion", "https://ateb.example/cancelacion"},
+      {"AtebCancelacionCFDIDireccion", pac.Url("/CancelacionServices/CancelaCFDIs.asmx")},
+      {"AtebEspacioCancelacionRetenciones", "https://ateb.example/cancelaret/"},
+      {"AtebCancelacionRetencionesDireccion", pac.Url("/CancelacionServices/CancelacionRetenciones.asmx")}};
+  for (const auto& [nombre, valor] : ajustes) e.sesion.instalacion->FijaValor(nombre, valor);
   e.con().Ejecuta("UPDATE VARSIS SET USUARIOPAC = 'ateb.user', PASSWORDPAC = ?", {e.sesion.instalacion->Cifra("secreto")});
-  // Ateb's addresses come from its PAC list row only.
-  Fila(e.con(), "PACS", {{"ID", 3}, {"PAC", "ATEB"}, {"PARTIDA", 1}, {"PRINCIPAL", 3},
-                         {"URLSOAPCAN", "https://ateb.example/cancelacion/CancelaCFDIs"},
-                         {"URLPOSTCAN", pac.Url("/CancelacionServices/CancelaCFDIs.asmx")},
-                         {"URLSOAPRETCAN", "https://ateb.example/cancelaret/CancelacionSimple"},
-                         {"URLPOSTRETCAN", pac.Url("/CancelacionServices/CancelacionRetenciones.asmx")}});
 }
 
 const ContratoPac kContratos[] = {
@@ -248,6 +249,12 @@ public:
                true, true};
         if (cancelacion && !g.forma) {
           res.set_content("<html><body>Servicio no disponible</body></html>", "text/html");
+          return;
+        }
+        if (cancelacion && g.fallaSoap) {
+          res.set_content(Sobre("soap", "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
+                                            g.texto.toHtmlEscaped() + "</faultstring></soap:Fault>"),
+                          "text/xml; charset=utf-8");
           return;
         }
         res.set_content(contrato_.responde(l.operacion, l, g), "text/xml; charset=utf-8");
@@ -410,20 +417,27 @@ TEST_P(CancelacionPorPac, CadaDocumentoSeCancelaConElPacQueLoTimbro) {
 }
 
 // An answer the program cannot take as a cancellation leaves the document as
-// it was; the message says so and shows the PAC, its address and its answer.
+// it was; the message says so and shows the PAC, its address and its answer:
+// an answer that came is never told as a lost connection. The earlier answer's
+// code is looked for with its text, not alone: the address's port may hold it.
 TEST_P(CancelacionPorPac, RespuestaDesconocidaDejaElDocumentoComoEstaba) {
   const ContratoPac& c = GetParam();
   sat.estado = "Vigente";
   struct Caso {
     const char* nombre;
     Guion guion;
-    QString muestra;    // what the message must show of the answer
-    QString noMuestra;  // what it must not: the earlier answer's code
+    QString muestra;    // what the messages must show of the answer
+    QString noMuestra;  // what they must not: the earlier answer's code and text
   };
   const Caso casos[] = {
       {"código desconocido", {"987", "Respuesta & código no documentados", true, false},
        "987: Respuesta & código no documentados", "(nada)"},
-      {"forma desconocida", {"", "", false, false}, "", "987"},
+      {"forma desconocida", {"", "", false, false},
+       QString("El PAC ") + c.pac + " respondió algo inesperado", "código no documentados"},
+      {"falla SOAP", {"", "Servicio detenido por mantenimiento", true, false, true},
+       QString("El PAC ") + c.pac +
+           " respondió con una falla SOAP: Servicio detenido por mantenimiento (código soap:Server).",
+       "código no documentados"},
   };
   e.mensajes.Responde({false});
   frmDocumentos f(e.sesion);
@@ -443,8 +457,10 @@ TEST_P(CancelacionPorPac, RespuestaDesconocidaDejaElDocumentoComoEstaba) {
     EXPECT_TRUE(m.texto.contains(QString("PAC ") + c.pac + " (http://127.0.0.1:" +
                                  QString::number(pac.servidor.Puerto()) + "/"))
         << m.texto.toStdString();
-    EXPECT_TRUE(m.texto.contains(k.muestra)) << m.texto.toStdString();
-    EXPECT_FALSE(m.texto.contains(k.noMuestra)) << m.texto.toStdString();
+    const QString todos = e.mensajes.Textos().join(" | ");
+    EXPECT_TRUE(todos.contains(k.muestra)) << todos.toStdString();
+    EXPECT_FALSE(todos.contains(k.noMuestra)) << todos.toStdString();
+    EXPECT_FALSE(todos.contains(QString::fromUtf8("Sin conexión"))) << todos.toStdString();
     EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 0);
     EXPECT_EQ(Status(f, "A", 1), "Timbrada");
   }

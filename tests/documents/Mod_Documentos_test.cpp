@@ -94,6 +94,47 @@ TEST_F(Acciones, VisualizarPdfTimbraTardeYEscribeElPdf) {
   e.GuardaBaseDatos("timbrado-tardio.db");
 }
 
+// "Enviar por correo" after a program stopped between the stored stamp and its
+// files: the document is finished from its stored stamp (no second post) and
+// its printout written, then mailed; while another run still holds it, the
+// user reads why it cannot be mailed, and which workstation holds it.
+TEST_F(Acciones, CorreoTrasUnaCaidaEntreElTimbreYSusArchivos) {
+  e.mensajes.Responde({true});
+  Mod_Documentos m(e.sesion, Ganchos());
+  m.MuestraDocumento("PDF", "FACTURAS", kSerie, kFolio);
+  ASSERT_FALSE(Uuid().isEmpty());
+  const int peticiones = pac.Peticiones();
+  auto caida = [&](const char* marca) {
+    QFile::remove(Xml());
+    QFile::remove(Pdf());
+    e.con().Ejecuta("UPDATE FACTURAS SET GENFACTURA = ? WHERE SERIE = ? AND FOLIO = ?", {marca, kSerie, kFolio});
+    impresiones.clear();
+    e.mensajes.mensajes.clear();
+  };
+  caida("E");
+  EXPECT_EQ(m.PreparaCorreo("FACTURAS", kSerie, kFolio), "");
+  EXPECT_EQ(impresiones, QStringList{"GeneraReporteFactura opcion 1 archivo"});
+  ASSERT_TRUE(QFileInfo::exists(Pdf()));
+  EXPECT_TRUE(SinBlancos(TextoPdf(Pdf())).contains(Uuid()));
+  RevisaArchivoTimbrado(e.con(), kSerie, kFolio, Xml(), pac);
+  EXPECT_EQ(e.con().Escalar("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?", {kSerie, kFolio}).toString(),
+            "A");
+  EXPECT_EQ(pac.Peticiones(), peticiones);
+  GuardaArtefacto(Pdf());
+
+  caida("S");
+  auto otra = Conexion::Abre(e.con().Parametros());
+  AlmacenEmision::CorridaEmision viva(*otra, "CAJA7");
+  ASSERT_EQ(AlmacenEmision::ReclamaEmision(viva, "FACTURAS", kSerie, kFolio).estado,
+            AlmacenEmision::Reclamo::Estado::Tomado);
+  EXPECT_TRUE(m.PreparaCorreo("FACTURAS", kSerie, kFolio)
+                  .startsWith("No se puede enviar por correo el documento O52375239: no se encontró O52375239.xml ni "
+                              "O52375239.PDF en "));
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{TextoDocumentoOcupado(kSerie, kFolio, "CAJA7")});
+  EXPECT_TRUE(impresiones.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Xml()));
+}
+
 TEST_F(Acciones, ConElPacCaidoSoloElVisorSinTimbre) {
   pac.FallaConEstado(500);
   e.mensajes.Responde({true});

@@ -195,6 +195,55 @@ TEST_F(EmisionImportados, UnDescuentoLlevaLosDecimalesDelImporteRedondeado) {
   EXPECT_EQ(pac.Timbres().size(), 1u);
 }
 
+// The amounts reach the seal as the exact decimals the workbook holds, the
+// same on both engines: W-1's line of 3 x 33.33 and its tax are sealed with
+// the texts below on SQLite and on PostgreSQL alike. W-2's SUBTOTAL is a text
+// that is no amount: the document is refused naming its sheet, row and
+// column, and nothing of it is saved.
+TEST_F(EmisionImportados, LosImportesSeSellanComoLosTieneElLibroYUnoQueNoEsNumeroSeRehusa) {
+  const Valores linea{{"FOLIO", 1},        {"CP", "01000"},        {"SUBTOTAL", 99.99},
+                      {"TOTAL", 115.99},   {"CANTIDAD", 3},        {"PRECIO", 33.33},
+                      {"IMPORTE", 99.99},  {"TOTALIMPUESTOSTRASLADADOS", 16.00}, {"TOTALIMPUESTOSRETENIDOS", 0}};
+  Valores mala = linea;
+  mala.insert("FOLIO", 2);
+  mala.insert("SUBTOTAL", "1e400");
+  const QString libro = GeneraLibro(
+      QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), {FilaDocumento(linea), FilaDocumento(mala)}),
+                 Hoja_("IMPUESTOS", ColumnasImpuestos(),
+                       {QJsonArray{"W", 1, 1, "ART-1", "TRASLADO", 99.99, "IVA", "Tasa", 0.16, 16.00},
+                        QJsonArray{"W", 2, 1, "ART-1", "TRASLADO", 99.99, "IVA", "Tasa", 0.16, 16.00}})},
+      "importes_exactos.xlsx");
+  ImportacionDatos d(e.sesion);
+  Importa(d, libro);
+  EXPECT_EQ(estatus, QStringList{"Documento Timbrado OK! Serie:A Folio:8"})
+      << d.Mensaje.toStdString() << e.mensajes.Textos().join('\n').toStdString();
+  EXPECT_TRUE(d.Mensaje.contains("la hoja FACTURA, fila 3, columna SUBTOTAL no tiene un importe: \"1e400\""))
+      << d.Mensaje.toStdString();
+  EXPECT_EQ(d.totalmalregistrados, 1);
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE FOLIOANTERIOR = 2"), "0");
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A'"), "2");  // folio 7 of an earlier run, and 8
+  const QString archivo = e.sesion.sCarpetaDatos + "/A8.xml";
+  GuardaArtefacto(archivo, "importes_exactos_A8.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_EQ(ErroresEsquema(SinAddenda(xml)).toStdString(), "");
+  const auto atributos = [&](const char* elemento) {
+    const qsizetype i = xml.indexOf(QByteArray("<") + elemento);
+    return i < 0 ? QByteArray() : xml.mid(i, xml.indexOf('>', i) - i);
+  };
+  EXPECT_TRUE(atributos("cfdi:Comprobante ").contains("SubTotal=\"99.99\" Moneda=\"MXN\" Total=\"115.99\""));
+  EXPECT_TRUE(atributos("cfdi:Concepto ").endsWith(
+      "Cantidad=\"3.000000\" ClaveUnidad=\"H87\" Unidad=\"PZA\" Descripcion=\"Pieza\" ValorUnitario=\"33.330000\" "
+      "Importe=\"99.990000\" ObjetoImp=\"02\""))
+      << atributos("cfdi:Concepto ").toStdString();
+  EXPECT_EQ(atributos("cfdi:Traslado "),
+            "<cfdi:Traslado Base=\"99.990000\" Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" "
+            "Importe=\"16.00\"/");
+  // The stored line holds the workbook's decimals exactly.
+  EXPECT_EQ(e.con().EscalarDecimal("SELECT PRECIO FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 8"), Decimal::De("33.33"));
+  EXPECT_EQ(e.con().EscalarDecimal("SELECT IMPORTE FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 8"), Decimal::De("99.99"));
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+}
+
 // W-1 in two runs of the sheet (rows 1 and 3); W-2 with the unit text of the real
 // 3.3 fixture, longer than the line's column; W-3 with an exempt line beside a
 // taxed one; W-4 named by a payment row, which an invoice workbook cannot carry.

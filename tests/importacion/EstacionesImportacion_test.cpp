@@ -2,14 +2,22 @@
 // workstation with its own connection, stamped by one fake PAC on 127.0.0.1:
 // every document is saved under its own folio, stamped once at the PAC and
 // printed once; a document cancelled while it waits is never stamped.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "ImportacionPrueba.h"
 #include "capture/EmisionPrueba.h"
+#include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/GuardaDocumento.h"
+#include "documents/Mod_Documentos.h"
 #include "cfdi/PacFalso.h"
 #include "importacion/GeneraDocumentosImportados.h"
 #include "pac/RotacionPacs.h"
@@ -57,6 +65,7 @@ protected:
     x->sesion.oConexion = x->con.get();
     x->sesion.mensajes = &x->mensajes;
     x->sesion.sUsuario = usuario;
+    x->sesion.sNombrePC = usuario;
     x->ganchos = ganchos;
     x->ganchos.imprime = [this](Sesion&, const PeticionImpresion& p) {
       std::lock_guard<std::mutex> l(candado_);
@@ -68,7 +77,8 @@ protected:
   // One import of `libro` into series A by its own workstation: its counters,
   // status lines and messages.
   struct Corrida {
-    int registrados = 0, otraEstacion = 0;
+    int registrados = 0, otraEstacion = 0, retomados = 0;
+    QString resumen;  // the run's Mensaje
     QStringList estatus;
     QString mensajes;
   };
@@ -91,6 +101,8 @@ protected:
     GeneraDocumentosImportados(x->sesion, d);
     r.registrados = d.totalregistrados;
     r.otraEstacion = d.totalotraestacion;
+    r.retomados = d.totalretomados;
+    r.resumen = d.Mensaje;
     // The load's notices of the optional sheets the workbook lacks aside.
     QStringList mensajes = x->mensajes.Textos();
     mensajes.removeIf([](const QString& m) { return m.startsWith("No existe la hoja de "); });
@@ -129,6 +141,57 @@ protected:
     for (const QString& i : impresiones) ++impresos[i];
     EXPECT_EQ(impresos.size(), size_t(total));
     for (const auto& [documento, n] : impresos) EXPECT_EQ(n, 1) << "impresiones de " << documento.toStdString();
+  }
+
+  // Runs `trabajo` in a child process (a workstation's program) that is killed
+  // while it works; waits for it.
+  static void MuereEnHijo(std::atomic<pid_t>& hijo, const std::function<void()>& trabajo) {
+    // The child starts once the parent knows its id, so the parent can kill it.
+    int salida[2];
+    ASSERT_EQ(::pipe(salida), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(salida[1]);
+      char c = 0;
+      if (::read(salida[0], &c, 1) != 1) ::_exit(4);
+      trabajo();
+      ::_exit(3);  // reached only when nobody killed it
+    }
+    ::close(salida[0]);
+    hijo = pid;
+    const char c = 1;
+    EXPECT_EQ(::write(salida[1], &c, 1), 1);
+    ::close(salida[1]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << "el proceso terminó sin ser detenido";
+  }
+
+  // The presences still held on the server are `vivas`: PostgreSQL ends the
+  // session of a killed program once it reads the closed connection, a moment
+  // after the program is gone (a lock file is free when the process is).
+  void EsperaPresencias(int vivas) {
+    if (!e.con().EsPostgreSQL()) return;
+    QElapsedTimer reloj;
+    reloj.start();
+    auto presencias = [&] {
+      return e.con()
+          .Escalar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = CAST(? AS INTEGER)",
+                   {0x54524D58})
+          .toInt();
+    };
+    while (presencias() != vivas && reloj.elapsed() < 60000) QThread::msleep(2);
+    ASSERT_EQ(presencias(), vivas);
+  }
+
+  QString Marca(int folio) {
+    return e.con().Escalar("SELECT GENFACTURA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString();
+  }
+  int TimbresDe(int folio) {
+    int n = 0;
+    for (const PacFalso::Timbre& t : pac.Timbres()) n += AtributoXml(t.xml, "Folio") == QString::number(folio);
+    return n;
   }
 
   PacFalso pac;
@@ -234,6 +297,140 @@ TEST_F(EstacionesImportacion, PendienteCanceladoNoSeTimbra) {
                   .isEmpty(),
               folio != 3);
   }
+}
+
+// Claims of runs whose program was killed: one killed while the PAC was stamping
+// its first document (the stamp made, its answer never arrived), one killed
+// right after it claimed a document. The next import takes both over (the first
+// one's stamp comes back from that PAC, no second CFDI) and names them in its
+// summary; a document a run still working holds is left to it by the import and
+// by the browser, which names that workstation, and once that run is gone the
+// browser's retry takes it over.
+TEST_F(EstacionesImportacion, ReclamosDeCorridasMuertasSeRetomanYLosVivosNo) {
+  std::atomic<pid_t> hijo{0};
+  pac.AlTimbrar([&hijo] {
+    if (const pid_t p = hijo.exchange(0)) ::kill(p, SIGKILL);
+  });
+  const QString libro = LibroDe("caida.xlsx", "U", 1, 3);
+  MuereEnHijo(hijo, [&] { Importa("CAJA0", libro); });
+  pac.AlTimbrar(nullptr);
+  ASSERT_EQ(pac.Timbres().size(), 1u);
+  ASSERT_EQ(Marca(1), "E");
+  ASSERT_EQ(Marca(2), "S");
+  MuereEnHijo(hijo, [&] {
+    std::unique_ptr<Estacion> x = Abre("CAJA1");
+    AlmacenEmision::CorridaEmision corrida(*x->con, "CAJA1");
+    if (AlmacenEmision::ReclamaEmision(corrida, "FACTURAS", "A", 2).estado == AlmacenEmision::Reclamo::Estado::Tomado)
+      ::kill(::getpid(), SIGKILL);
+  });
+  ASSERT_EQ(Marca(2), "E");
+  EsperaPresencias(0);
+
+  // A run still working, on a connection of its own, holds folio 3.
+  std::unique_ptr<Estacion> viva = Abre("CAJA2");
+  auto corridaViva = std::make_unique<AlmacenEmision::CorridaEmision>(*viva->con, "CAJA2");
+  ASSERT_EQ(AlmacenEmision::ReclamaEmision(*corridaViva, "FACTURAS", "A", 3).estado,
+            AlmacenEmision::Reclamo::Estado::Tomado);
+
+  int impresas = 0;
+  GanchosDocumentos g;
+  g.imprime = [&impresas](Sesion&, const PeticionImpresion&) { ++impresas; };
+  auto retimbra = [&](int folio) {
+    Mod_Documentos m(e.sesion, g);
+    e.mensajes.mensajes.clear();
+    e.mensajes.Responde({true});
+    m.MuestraDocumento("PDF", "FACTURAS", "A", folio);
+    return e.mensajes.Textos();
+  };
+  const int antes = pac.Peticiones();
+  EXPECT_EQ(retimbra(3), QStringList({TextoDocumentoOcupado("A", 3, "CAJA2")}));
+  {
+    // "Timbrar" of the regeneration leaves it alone too.
+    Mod_Documentos m(e.sesion, g);
+    const ResultadoXML t = m.TimbraDocumento("FACTURAS", "A", 3);
+    EXPECT_FALSE(t.timbrado);
+    EXPECT_EQ(t.error, TextoDocumentoOcupado("A", 3, "CAJA2"));
+  }
+  EXPECT_EQ(pac.Peticiones(), antes);
+  EXPECT_EQ(Marca(3), "E");
+
+  const Corrida siguiente = Importa("CAJA3", LibroDe("siguiente.xlsx", "U", 4, 4));
+  EXPECT_EQ(siguiente.mensajes.toStdString(), "");
+  EXPECT_EQ(siguiente.registrados, 1);
+  EXPECT_EQ(siguiente.retomados, 2);
+  EXPECT_EQ(siguiente.otraEstacion, 1);
+  EXPECT_TRUE(siguiente.resumen.contains(TextoRetomado("A", 1, "CAJA0", true))) << siguiente.resumen.toStdString();
+  EXPECT_TRUE(siguiente.resumen.contains(TextoRetomado("A", 2, "CAJA1", true))) << siguiente.resumen.toStdString();
+  EXPECT_EQ(siguiente.estatus,
+            QStringList({"Documento Timbrado OK! Serie:A Folio:1", "Documento Timbrado OK! Serie:A Folio:2",
+                         kEstatusOtraEstacion + " Serie:A Folio:3 Estación:CAJA2",
+                         "Documento Timbrado OK! Serie:A Folio:4"}));
+  EXPECT_EQ(impresiones, QStringList({"A1", "A2", "A4"}));
+  EXPECT_EQ(Marca(3), "E");
+
+  // The live run ends without giving its claim back, as a killed one: the
+  // browser's retry takes it over and stamps it.
+  corridaViva.reset();
+  viva.reset();
+  EsperaPresencias(0);
+  EXPECT_EQ(retimbra(3), QStringList());
+  EXPECT_EQ(impresas, 2);  // its file and its viewer
+  for (int folio = 1; folio <= 4; ++folio) {
+    SCOPED_TRACE(folio);
+    EXPECT_EQ(Marca(folio), "A");
+    EXPECT_EQ(TimbresDe(folio), 1);
+  }
+  std::map<QString, QString> uuids;
+  Registros r = e.con().Consulta("SELECT FOLIO, UUID FROM DATOSELECTRONICA WHERE SERIE = 'A'");
+  while (r.Siguiente()) uuids[r.Texto("FOLIO")] = r.Texto("UUID");
+  for (const PacFalso::Timbre& t : pac.Timbres()) EXPECT_EQ(t.uuid, uuids[AtributoXml(t.xml, "Folio")]);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM RECLAMOS_EMISION").toInt(), 0);
+  e.GuardaBaseDatos("reclamos_retomados.sqlite");
+}
+
+// Twenty import runs killed one after another, at the PAC's new stamp (its
+// answer never arrives) or right after a stamp was stored (before its file),
+// each meeting the claims the runs before it left; then one more run. Every
+// invoice ends issued with the one stamp the PAC made for it, and the last run
+// names each claim it took over.
+TEST_F(EstacionesImportacion, VeinteCorridasMuertasYUnaMas) {
+  constexpr int kMuertes = 20;
+  std::atomic<pid_t> hijo{0};
+  for (int k = 1; k <= kMuertes; ++k) {
+    SCOPED_TRACE(k);
+    const bool trasGuardar = k % 2 == 0;
+    pac.AlTimbrar([&hijo, trasGuardar] {
+      if (trasGuardar) return;
+      if (const pid_t p = hijo.exchange(0)) ::kill(p, SIGKILL);
+    });
+    ganchos.escribeTimbrado = nullptr;
+    if (trasGuardar) ganchos.escribeTimbrado = [](Sesion&, const QString&, int) { ::kill(::getpid(), SIGKILL); };
+    const QString libro = LibroDe(QStringLiteral("muerte_%1.xlsx").arg(k), "U", k, k);
+    MuereEnHijo(hijo, [&] { Importa(QStringLiteral("CAJA%1").arg(k), libro); });
+  }
+  pac.AlTimbrar(nullptr);
+  ganchos.escribeTimbrado = nullptr;
+  EsperaPresencias(0);
+  QStringList reclamados;
+  Registros r = e.con().Consulta("SELECT FOLIO FROM FACTURAS WHERE SERIE = 'A' AND GENFACTURA = 'E' ORDER BY FOLIO");
+  while (r.Siguiente()) reclamados << r.Texto("FOLIO");
+  EXPECT_FALSE(reclamados.isEmpty());
+
+  const Corrida ultima = Importa("CAJA99", LibroDe("ultima.xlsx", "U", kMuertes + 1, kMuertes + 1));
+  EXPECT_EQ(ultima.mensajes.toStdString(), "");
+  EXPECT_EQ(ultima.retomados, reclamados.size());
+  for (const QString& folio : reclamados)
+    EXPECT_TRUE(ultima.resumen.contains(QStringLiteral("Documento A%1: lo había tomado la estación CAJA").arg(folio)))
+        << folio.toStdString() << "\n" << ultima.resumen.toStdString();
+  const int total = kMuertes + 1;
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND GENFACTURA = 'A'").toInt(), total);
+  std::map<QString, QString> uuids;
+  Registros u = e.con().Consulta("SELECT FOLIO, UUID FROM DATOSELECTRONICA WHERE SERIE = 'A'");
+  while (u.Siguiente()) uuids[u.Texto("FOLIO")] = u.Texto("UUID");
+  for (int folio = 1; folio <= total; ++folio) EXPECT_EQ(TimbresDe(folio), 1) << folio;
+  for (const PacFalso::Timbre& t : pac.Timbres()) EXPECT_EQ(t.uuid, uuids[AtributoXml(t.xml, "Folio")]);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM RECLAMOS_EMISION").toInt(), 0);
+  e.GuardaBaseDatos("veinte_muertes.sqlite");
 }
 
 }  // namespace

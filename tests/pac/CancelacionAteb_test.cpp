@@ -121,6 +121,9 @@ TEST_F(CancelacionAteb, CFDIRespuestasDeAtebYDelSAT) {
     QString error;  // what the cancellation form shows of the answer beside its code
   };
   const QString aceptado = QString(kAcuse).arg("201"), previo = QString(kAcuse).arg("202");
+  const QString kMalFormada = QString::fromUtf8(
+      "El PAC ATEB respondió algo inesperado, que no es la respuesta de su servicio: \"<html><body>Service "
+      "Unavailable\"");
   const std::string rechazo = RespuestaCFDI("305", "Certificado revocado & 'caduco'", "");
   const Caso casos[] = {
       // Taken by the SAT, in process until its status settles it: the form that asked tells it, once.
@@ -139,9 +142,11 @@ TEST_F(CancelacionAteb, CFDIRespuestasDeAtebYDelSAT) {
        {"Error al procesar la cancelación, consulte a soporte técnico YOQ: Detalles: " +
         QString::fromStdString(RespuestaCFDI("", "", QString(kAcuse).arg("204")))},
        1, QString::fromUtf8("El SAT respondió el estatus 204, que no es de una cancelación.")},
-      {"falla SOAP", 500, kFalla, false, "", "previo", false, {}, 3, "Error al obtener los datos del timbre"},
-      {"respuesta mal formada", 200, "<html><body>Service Unavailable", false, "", "Sin conexión a internet", false, {},
-       3, "Sin conexión a internet"},
+      // Answers that came are told as what came, never as a lost connection.
+      {"falla SOAP", 500, kFalla, false, "", "previo", false, {}, 3,
+       "El PAC ATEB respondió con una falla SOAP: Server was unable to process request. (código soap:Server)."},
+      {"respuesta mal formada", 200, "<html><body>Service Unavailable", false, "", kMalFormada, false, {}, 3,
+       kMalFormada},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -260,18 +260,24 @@ TEST_F(CancelacionCFDI, DfactureRespuestaSinCodigoNoCambiaNada) {
   ASSERT_TRUE(Cancela());
   const QByteArray archivo = ArchivoAcuse();
   ASSERT_EQ(archivo, kAcuse.toUtf8());
+  // Each is told as what Dfacture answered, never as a lost connection.
   struct Caso {
     const char* nombre;
     int status;
     QString cuerpo;
+    QString error;  // how the text starts
   };
   const Caso casos[] = {
       {"falla SOAP", 500,
        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Client</faultcode>"
-       "<faultstring>Usuario invalido</faultstring></s:Fault></s:Body></s:Envelope>"},
-      {"pagina HTML", 502, "<html><body><h1>Bad Gateway</h1></body></html>"},
-      {"cuerpo vacio", 200, ""},
-      {"codigo vacio", 200, Respuesta("")},
+       "<faultstring>Usuario invalido</faultstring></s:Fault></s:Body></s:Envelope>",
+       "El PAC DFACTURE respondió con una falla SOAP: Usuario invalido (código s:Client)."},
+      {"pagina HTML", 502, "<html><body><h1>Bad Gateway</h1></body></html>",
+       "El PAC DFACTURE respondió algo inesperado (HTTP 502), que no es la respuesta de su servicio: "
+       "\"<html><body><h1>Bad Gateway</h1></body></html>\""},
+      {"cuerpo vacio", 200, "",
+       "El PAC DFACTURE respondió algo inesperado (HTTP 200), que no es la respuesta de su servicio: una respuesta vacía"},
+      {"codigo vacio", 200, Respuesta(""), "El PAC DFACTURE respondió algo inesperado (HTTP 200), que no es la"},
   };
   for (const Caso& c : casos) {
     statusCancelacion = c.status;
@@ -280,7 +286,7 @@ TEST_F(CancelacionCFDI, DfactureRespuestaSinCodigoNoCambiaNada) {
     const size_t antes = Peticiones();
     EXPECT_FALSE(Cancela()) << c.nombre;
     EXPECT_EQ(Peticiones() - antes, 3u) << c.nombre;  // the attempts end
-    EXPECT_EQ(s.sErrorPAC, "Sin conexión a internet") << c.nombre;
+    EXPECT_TRUE(s.sErrorPAC.startsWith(c.error)) << c.nombre << ": " << s.sErrorPAC.toStdString();
     EXPECT_EQ(Codigo(), "211") << c.nombre;
     EXPECT_EQ(Dato("DATOSELECTRONICA", "ACUSECANCELACION"), kAcuse) << c.nombre;
     EXPECT_EQ(ArchivoAcuse(), archivo) << c.nombre;

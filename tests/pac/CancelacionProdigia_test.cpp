@@ -83,8 +83,8 @@ TEST_F(CancelacionProdigia, RespuestasSeGuardanEnAmbasTablas) {
       {"CFDI mal formada", false, 200, "<S:Envelope", false, "No se pudo cancelar", false, "", Icono::Critico},
       {"CFDI sin return", false, 200, "<S:Envelope xmlns:S=\"urn:s\"><S:Body/></S:Envelope>", false,
        "No se pudo cancelar", false,
-       "Ocurrió un error al procesar la respuesta XML del Web Service Error: No se encontró el nodo Return en la "
-       "respuesta",
+       "El PAC PRODIGIA respondió algo inesperado, que no es la respuesta de su servicio: "
+       "\"<S:Envelope xmlns:S=\"urn:s\"><S:Body/></S:Envelope>\"",
        Icono::Critico},
       {"CFDI return que no es XML", false, 200,
        "<S:Envelope xmlns:S=\"urn:s\"><S:Body><return>no es xml</return></S:Body></S:Envelope>", false,

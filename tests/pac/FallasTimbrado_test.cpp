@@ -203,6 +203,12 @@ protected:
             EXPECT_TRUE(uuid.isNull());
             EXPECT_FALSE(error.isEmpty());
             EXPECT_FALSE(error.startsWith("No se recibió")) << error.toStdString();
+            // A fault in an answer of status 200 is told with its own text and code.
+            if (c.guion.size() == 1 && *c.guion.begin() == Falla::FallaEn200)
+              EXPECT_TRUE(error.startsWith(QStringLiteral("El PAC %1 respondió con una falla SOAP: Servicio no "
+                                                          "disponible (código s:Server).")
+                                               .arg(a.pac)))
+                  << error.toStdString();
             break;
           case Guardado::Nada: {
             EXPECT_TRUE(uuid.isNull());
@@ -322,8 +328,10 @@ TEST_F(FallasTimbrado, LaRotacionNombradaEnLaInstalacionTimbraPorProdigiaYPorAte
     PacConFallas pac(a.protocolo);
     con->Ejecuta("DELETE FROM PACS");
     con->Ejecuta("DELETE FROM YOQ_MULTIPAC");
-    instalacion->FijaValor("AtebTimbradoDireccion", pac.Url(PacConFallas::kRutaAteb));
-    instalacion->FijaValor("ProdigiaDireccion", pac.Url());
+    // Each PAC's own address alone: nothing of the other PAC is set.
+    const bool ateb = a.protocolo == Protocolo::Ateb;
+    instalacion->FijaValor("AtebTimbradoDireccion", ateb ? pac.Url(PacConFallas::kRutaAteb) : QString());
+    instalacion->FijaValor("ProdigiaDireccion", ateb ? QString() : pac.Url());
     instalacion->FijaValor("ConfiguracionPacsDireccion", "");
     instalacion->FijaValor("RotacionPacs", QString(a.pac).toLower() + "; DFACTURE");
     EXPECT_EQ(CargaRotacionPacs(s), (QStringList{a.pac, "DFACTURE"}));

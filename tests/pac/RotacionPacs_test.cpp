@@ -11,6 +11,7 @@ struct Resultado {
   QString error;
   bool guardaSinExito = false;  // stores the stamp and still returns false
   bool inutilizable = false;    // fails before posting, as with a password that does not decrypt
+  bool incierto = false;        // posted and its answer never came whole
 };
 }  // namespace
 
@@ -36,6 +37,9 @@ protected:
         (retencion ? ses.sErrorPACRet : ses.sErrorPAC) = r.error;
         (retencion ? ses.bTimbradoRet : ses.bTimbrado) = r.timbra || r.guardaSinExito;
         if (r.inutilizable) MarcaPacInutilizable(ses);
+        if (r.incierto) MarcaTimbreIncierto(ses);
+        // A definite answer with status 200 is the PAC's refusal.
+        if (r.status == "200" && !r.timbra && !r.incierto) MarcaPacRechazo(ses);
         return r.timbra;
       };
       (retencion ? a.retencion : a.cfdi)[pac] = adaptador;
@@ -115,7 +119,8 @@ TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
   }
   // A document last sent to Prodigia (a program stopped before its answer)
   // asks Prodigia alone, whatever it answers: it may hold the stamp.
-  con->Ejecuta("UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = 'PRODIGIA' WHERE SERIE = 'A' AND FOLIO = 15");
+  con->Ejecuta(
+      "UPDATE DATOS_RESPONSE SET PROVEEDORTIMBRADO = 'PRODIGIA', ENVIOINCIERTO = 1 WHERE SERIE = 'A' AND FOLIO = 15");
   llamadas.clear();
   EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
   EXPECT_EQ(llamadas, (QStringList{"PRODIGIA", "PRODIGIA", "PRODIGIA", "PRODIGIA"}));
@@ -137,6 +142,52 @@ TEST_F(RotacionPacs, OrdenDeIntentosYCondicionesDeParo) {
   SinEnvios();
   EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados({})));
   EXPECT_EQ(llamadas, (QStringList{"ATEB", "DFACTURE", "ATEB", "DFACTURE"}));
+}
+
+// A PAC that answered with a refusal did not stamp the document: its retry
+// says it refused, with the PAC's code and text, and the uncertain wording
+// stays for a post whose answer never came. Each row runs after the one above.
+TEST_F(RotacionPacs, UnRechazoNoEsUnTimbreIncierto) {
+  AgregaPac(1, "DFACTURE", 1, 1);
+  AgregaPac(2, "PRODIGIA", 1, 2);
+  const QString rechazo = "Problema: \r\nDocumento: A15\r\n Código: CFDI40108\r\n Mensaje: El TipoDeComprobante no es válido";
+  const QString refusalText = "El PAC DFACTURE rechazó el documento A15 y no lo timbró. Corrija en el documento lo que "
+                              "indica el PAC con su código y vuelva a timbrarlo.\r\n" + rechazo;
+  struct Caso {
+    const char* nombre;
+    std::map<QString, std::vector<Resultado>> guion;
+    QStringList llamadas;
+    QString inicio;  // how the error text starts
+    bool incierto;
+  };
+  const Caso casos[] = {
+      {"primer envío rechazado", {{"DFACTURE", {{"200", false, rechazo}}}}, {"DFACTURE"}, rechazo, false},
+      // Nothing is uncertain after a refusal: the rotation starts over.
+      {"reintento rechazado", {{"DFACTURE", {{"200", false, rechazo}}}}, {"DFACTURE"}, refusalText, false},
+      // Posted without an answer: the same PAC alone, up to four times.
+      {"reintento sin respuesta",
+       {{"DFACTURE", {{"", false, "sin respuesta", false, false, true}}}},
+       {"DFACTURE", "DFACTURE", "DFACTURE", "DFACTURE"},
+       "No se recibió una respuesta completa del PAC DFACTURE para el documento A15: el PAC pudo haber timbrado",
+       true},
+      // Only that PAC is asked again; its refusal says it did not stamp.
+      {"tras el incierto, rechazo", {{"DFACTURE", {{"200", false, rechazo}}}}, {"DFACTURE"}, refusalText, false},
+      {"sin respuesta otra vez", {{"DFACTURE", {{"", false, "x", false, false, true}}}},
+       {"DFACTURE", "DFACTURE", "DFACTURE", "DFACTURE"},
+       "No se recibió una respuesta completa del PAC DFACTURE", true},
+      {"y de nuevo sin respuesta", {{"DFACTURE", {{"", false, "x", false, false, true}}}},
+       {"DFACTURE", "DFACTURE", "DFACTURE", "DFACTURE"},
+       "El documento A15 sigue sin timbrar. Ya se había enviado al PAC DFACTURE, que pudo haberlo timbrado", true},
+  };
+  SinEnvios();
+  for (const auto& c : casos) {
+    llamadas.clear();
+    EXPECT_FALSE(TimbraCFDIMultiPac(s, "f.xml", "A", 15, Guionados(c.guion))) << c.nombre;
+    EXPECT_EQ(llamadas, c.llamadas) << c.nombre;
+    EXPECT_TRUE(s.sErrorPAC.startsWith(c.inicio)) << c.nombre << ": " << s.sErrorPAC.toStdString();
+    EXPECT_EQ(s.sErrorPAC.contains("pudo haber"), c.incierto) << c.nombre;
+    EXPECT_EQ(TimbreIncierto(s), c.incierto) << c.nombre;
+  }
 }
 
 TEST_F(RotacionPacs, RetencionesSiguenTrasUnRechazoYNoSeTimbranDosVeces) {

@@ -21,10 +21,10 @@ TEST(TablasMultiPac, CreaLoQueFaltaYNoTocaLoQueExiste) {
   CreaTablasMultiPac(s);
   EXPECT_TRUE(con->ExisteTabla("YOQ_MULTIPAC"));
   EXPECT_TRUE(con->ExisteTabla("YOQ_CONSUMOTIMBRADO"));
-  EXPECT_EQ(mensajes.Textos(), QStringList(2, "Ha ocurrido un Error al procesar el Alter Table para DATOS_RESPONSE"));
+  EXPECT_EQ(mensajes.Textos(), QStringList(3, "Ha ocurrido un Error al procesar el Alter Table para DATOS_RESPONSE"));
   EXPECT_EQ(mensajes.mensajes[0].titulo, "TRAMELOX");
 
-  // With DATOS_RESPONSE: both columns added, no message; a second run changes nothing.
+  // With DATOS_RESPONSE: the columns added, no message; a second run changes nothing.
   mensajes.mensajes.clear();
   ASSERT_TRUE(con->CreaTabla({"DATOS_RESPONSE", {{"SERIE", "varchar(25)"}, {"FOLIO", "int"}}}));
   ASSERT_TRUE(con->BorraTabla("YOQ_MULTIPAC"));
@@ -36,6 +36,7 @@ TEST(TablasMultiPac, CreaLoQueFaltaYNoTocaLoQueExiste) {
     EXPECT_TRUE(error.existe);
     EXPECT_EQ(error.longitud, -1);
     EXPECT_EQ(con->Columna("DATOS_RESPONSE", "PROVEEDORTIMBRADO").longitud, 50);
+    EXPECT_TRUE(con->Columna("DATOS_RESPONSE", "ENVIOINCIERTO").existe);
     EXPECT_EQ(Mayusculas(con->ColumnasDe("YOQ_MULTIPAC")), QStringList{"OTRA"});
     EXPECT_EQ(Mayusculas(con->ColumnasDe("YOQ_CONSUMOTIMBRADO")),
               (QStringList{"ID", "RFC", "FOLIOSCONSUMIDOS", "FECHA", "DONDE"}));

@@ -205,13 +205,16 @@ TEST_F(TimbradoAteb, FallasDejanSuTextoYNadaGuardado) {
        "Error Código de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: O52375239", "500"},
       {"no es XML", 200, "Service Unavailable",
        "Ocurrió un error al procesar la respuesta XML del Web Service Error Code: ...", "200"},
-      // An answer without the stamp's result, a SOAP fault sent with status 200
-      // among them, names the PAC and leaves the document unstamped.
+      // An answer without the stamp's result names the PAC and leaves the
+      // document unstamped; a SOAP fault sent with status 200 is told with the
+      // fault's own text and code.
       {"sin resultado", 200, "<soap:Envelope xmlns:soap=\"x\"><soap:Body/></soap:Envelope>", kIlegible, "200"},
       {"falla SOAP con 200", 200,
        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server"
        "</faultcode><faultstring>Server was unable to process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>",
-       kIlegible, "200"},
+       "El PAC ATEB respondió con una falla SOAP: Server was unable to process request. (código soap:Server). El "
+       "documento O52375239 quedó sin timbrar...",
+       "200"},
       {"encabezado sin cierre", 200, Respuesta(Timbre(), "<soap:Header><ResponseHeader trackId=\"1\"/></soap:Header>"),
        " Error: 424\r\nDescripción...", "200"},
       {"timbre sin UUID", 200, Respuesta("<tfd:TimbreFiscalDigital FechaTimbrado=\"x\" />"),

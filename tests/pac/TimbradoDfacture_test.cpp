@@ -155,10 +155,20 @@ TEST_F(TimbradoDfacture, RespuestasMalasDejanSuTextoYNadaTimbrado) {
       {"soap fault with 200",
        [](httplib::Response& r) {
          r.set_content("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
-                       "<faultstring>x</faultstring></s:Fault></s:Body></s:Envelope>", "text/xml");
+                       "<faultcode>s:Client</faultcode><faultstring>Usuario no autorizado</faultstring></s:Fault>"
+                       "</s:Body></s:Envelope>", "text/xml");
        },
-       "No se pudo leer la respuesta del PAC DFACTURE: no trae el resultado del timbrado. El documento O52375239 "
-       "quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar PDF\" en su renglón.",
+       "El PAC DFACTURE respondió con una falla SOAP: Usuario no autorizado (código s:Client). El documento "
+       "O52375239 quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar PDF\" en su renglón.",
+       "200", 1},
+      {"SOAP 1.2 fault with 200",
+       [](httplib::Response& r) {
+         r.set_content("<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><e:Fault><e:Code>"
+                       "<e:Value>e:Receiver</e:Value></e:Code><e:Reason><e:Text xml:lang=\"es\">Servicio en "
+                       "mantenimiento</e:Text></e:Reason></e:Fault></e:Body></e:Envelope>", "text/xml");
+       },
+       "El PAC DFACTURE respondió con una falla SOAP: Servicio en mantenimiento (código e:Receiver). El documento "
+       "O52375239 quedó sin timbrar; vuelva a timbrarlo desde Documentos con \"Visualizar PDF\" en su renglón.",
        "200", 1},
       {"code 100 without stamp", [](httplib::Response& r) {
          r.set_content(RespuestaDfacture("TimbrarCFDI40", "<a:codigo>100</a:codigo>"), "text/xml"); },

@@ -1,5 +1,6 @@
 #include "capture/emision/AlmacenEmision.h"
 
+#include <QUuid>
 #include <map>
 
 #include "capture/emision/ClasesDocumento.h"
@@ -54,11 +55,24 @@ const QString kBorraTemporales = QStringLiteral("DELETE FROM %1 WHERE FOLIO_TEMP
 const QString kMarcaGenerado = QStringLiteral("UPDATE %1 SET GENFACTURA = ? WHERE SERIE = ? AND FOLIO = ?");
 const QString kReclamaEmision = QStringLiteral(
     "UPDATE %1 SET GENFACTURA = 'E' WHERE SERIE = ? AND FOLIO = ? AND GENFACTURA = 'S' AND %2");
+// A claimed document's row, written as it stands: the row's lock makes two
+// takers of one claim whose run is gone wait for each other.
+const QString kReclamado = QStringLiteral(
+    "UPDATE %1 SET GENFACTURA = 'E' WHERE SERIE = ? AND FOLIO = ? AND GENFACTURA = 'E' AND %2");
+const QString kRegistroReclamo = QStringLiteral(
+    "SELECT CORRIDA, DONDE FROM RECLAMOS_EMISION WHERE TABLA = ? AND SERIE = ? AND FOLIO = ?");
+const QString kBorraReclamo =
+    QStringLiteral("DELETE FROM RECLAMOS_EMISION WHERE TABLA = ? AND SERIE = ? AND FOLIO = ?");
+const QString kRetomaReclamo = QStringLiteral(
+    "UPDATE RECLAMOS_EMISION SET CORRIDA = ?, DONDE = ?, CUANDO = ? WHERE TABLA = ? AND SERIE = ? AND FOLIO = ? "
+    "AND CORRIDA = ?");
+const QString kSueltaReclamo = QStringLiteral(
+    "DELETE FROM RECLAMOS_EMISION WHERE TABLA = ? AND SERIE = ? AND FOLIO = ? AND CORRIDA = ?");
 const QString kDevuelveEmision = QStringLiteral(
     "UPDATE %1 SET GENFACTURA = 'S' WHERE SERIE = ? AND FOLIO = ? AND GENFACTURA = 'E' AND NOT EXISTS "
     "(SELECT 1 FROM DATOSELECTRONICA D WHERE D.SERIE = %1.SERIE AND D.FOLIO = %1.FOLIO AND COALESCE(D.UUID, '') <> '')");
 const QString kPendientesDeEmision = QStringLiteral(
-    "SELECT H.SERIE, H.FOLIO FROM %1 H WHERE H.GENFACTURA = 'S' AND %2 AND %3 ORDER BY H.FOLIO");
+    "SELECT H.SERIE, H.FOLIO FROM %1 H WHERE H.GENFACTURA IN ('S', 'E') AND %2 AND %3 ORDER BY H.FOLIO");
 const QString kComplemento = QStringLiteral("SELECT COMPLEMENTO FROM %1 WHERE SERIE = ? AND FOLIO = ?");
 const QString kAddenda = QStringLiteral(
     "SELECT NOMBREADDENDA, NOMCAMPO, VALORCAMPO FROM ADDENDA WHERE SERIE = ? AND FOLIO = ?");
@@ -222,16 +236,68 @@ void MarcaGenerado(Conexion& con, const QString& encabezado, const QString& seri
   con.EnTransaccionReintentada([&] { con.Ejecuta(sql, {marca, serie, folio}); });
 }
 
-bool ReclamaEmision(Conexion& con, const QString& encabezado, const QString& serie, int folio) {
-  const QString tabla = Tabla(encabezado);
-  bool tomado = false;
-  con.EnTransaccionReintentada(
-      [&] { tomado = con.Ejecuta(kReclamaEmision.arg(tabla, CondicionVigente(tabla)), {serie, folio}) > 0; });
-  return tomado;
+CorridaEmision::CorridaEmision(Conexion& con, const QString& estacion)
+    : con_(con), id_(QUuid::createUuid().toString(QUuid::WithoutBraces)), estacion_(estacion.trimmed()) {
+  con_.MarcaPresencia(QStringLiteral("EMISION ") + id_);
 }
 
-void DevuelveEmision(Conexion& con, const QString& encabezado, const QString& serie, int folio) {
-  con.EnTransaccionReintentada([&] { con.Ejecuta(kDevuelveEmision.arg(Tabla(encabezado)), {serie, folio}); });
+CorridaEmision::~CorridaEmision() {
+  try {
+    con_.QuitaPresencia(QStringLiteral("EMISION ") + id_);
+  } catch (const ErrorBD&) {
+    // A connection that is gone has dropped the mark with it.
+  }
+}
+
+Reclamo ReclamaEmision(CorridaEmision& corrida, const QString& encabezado, const QString& serie, int folio) {
+  Conexion& con = corrida.Con();
+  const QString tabla = Tabla(encabezado);
+  Reclamo r;
+  con.EnTransaccionReintentada([&] {
+    r = Reclamo{};
+    const QVariantList llave = {tabla, serie, folio};
+    if (con.Ejecuta(kReclamaEmision.arg(tabla, CondicionVigente(tabla)), {serie, folio}) > 0) {
+      con.Ejecuta(kBorraReclamo, llave);
+      con.Inserta(QStringLiteral("RECLAMOS_EMISION"), {"TABLA", "SERIE", "FOLIO", "CORRIDA", "DONDE", "CUANDO"},
+                  {tabla, serie, folio, corrida.Id(), corrida.Estacion(), con.Ahora()});
+      r.estado = Reclamo::Estado::Tomado;
+      return;
+    }
+    if (con.Ejecuta(kReclamado.arg(tabla, CondicionVigente(tabla)), {serie, folio}) == 0) return;
+    Registros registro = con.Consulta(kRegistroReclamo, llave);
+    const bool registrado = registro.Siguiente();
+    const QString dueno = registrado ? registro.Texto(QStringLiteral("CORRIDA")) : QString();
+    r.estacion = registrado ? registro.Texto(QStringLiteral("DONDE")).trimmed() : QString();
+    if (registrado && dueno == corrida.Id()) {
+      r.estado = Reclamo::Estado::Tomado;
+      return;
+    }
+    if (registrado && con.PresenciaViva(QStringLiteral("EMISION ") + dueno)) {
+      r.estado = Reclamo::Estado::Ocupado;
+      return;
+    }
+    // The run that claimed it is gone (a claim without its record is one of a
+    // program that recorded none): one taker alone moves the record to itself.
+    bool retomado = false;
+    if (registrado) {
+      retomado = con.Ejecuta(kRetomaReclamo, {corrida.Id(), corrida.Estacion(), con.Ahora(), tabla, serie, folio, dueno}) > 0;
+    } else {
+      con.Inserta(QStringLiteral("RECLAMOS_EMISION"), {"TABLA", "SERIE", "FOLIO", "CORRIDA", "DONDE", "CUANDO"},
+                  {tabla, serie, folio, corrida.Id(), corrida.Estacion(), con.Ahora()});
+      retomado = true;
+    }
+    r.estado = retomado ? Reclamo::Estado::Retomado : Reclamo::Estado::Ocupado;
+  });
+  return r;
+}
+
+void SueltaReclamo(CorridaEmision& corrida, const QString& encabezado, const QString& serie, int folio) {
+  Conexion& con = corrida.Con();
+  const QString tabla = Tabla(encabezado);
+  con.EnTransaccionReintentada([&] {
+    if (con.Ejecuta(kSueltaReclamo, {tabla, serie, folio, corrida.Id()}) == 0) return;
+    con.Ejecuta(kDevuelveEmision.arg(tabla), {serie, folio});
+  });
 }
 
 std::vector<std::pair<QString, int>> PendientesDeEmision(Conexion& con, const QString& encabezado,

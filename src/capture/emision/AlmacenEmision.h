@@ -61,18 +61,52 @@ void BorraAddendaTemporal(Conexion& con, int folioTempLiverpool, const QString& 
 // GENFACTURA of a document, written even when another workstation holds the
 // database for a while (retried as the stamp's store is).
 void MarcaGenerado(Conexion& con, const QString& encabezado, const QString& serie, int folio, const QString& marca);
+// One run that issues documents (an import's issue loop, a retry of the
+// documents browser) on one connection: its claims name it and its workstation,
+// and it is marked present on the connection from its start to its end, so that
+// a claim outlives neither the run nor its program.
+class CorridaEmision {
+public:
+  CorridaEmision(Conexion& con, const QString& estacion);  // throws ErrorBD
+  ~CorridaEmision();
+  CorridaEmision(const CorridaEmision&) = delete;
+  CorridaEmision& operator=(const CorridaEmision&) = delete;
+  Conexion& Con() const { return con_; }
+  const QString& Id() const { return id_; }
+  const QString& Estacion() const { return estacion_; }
+
+private:
+  Conexion& con_;
+  QString id_, estacion_;
+};
+
+// What a claim found.
+struct Reclamo {
+  enum class Estado {
+    Tomado,       // "S" to "E" for this run (or this run's own already)
+    Retomado,     // "E" of a run that is gone, taken over: `estacion` was its workstation
+    Ocupado,      // "E" of a run still working: `estacion` holds it
+    NoPendiente,  // neither waiting nor claimed (generated, cancelled, another mark)
+  };
+  Estado estado = Estado::NoPendiente;
+  QString estacion;
+  bool Propio() const { return estado == Estado::Tomado || estado == Estado::Retomado; }
+};
+
 // The issue claim of a saved document: its GENFACTURA goes from "S" (saved,
 // waiting for its issue) to "E" (being issued) only while it is "S" and the
-// document is active, so that one workstation alone seals, posts and prints
-// it. True when this connection took it.
-bool ReclamaEmision(Conexion& con, const QString& encabezado, const QString& serie, int folio);
-// Gives a claimed document back ("E" to "S") for a later run, unless it holds a
-// stamp already: a stamped document is never issued again ("Documentos"
-// finishes it).
-void DevuelveEmision(Conexion& con, const QString& encabezado, const QString& serie, int folio);
+// document is active, so that one run alone seals, posts and prints it; the
+// claim records the run. A claim ("E") whose run is gone is taken over, one
+// taker alone; a claim of a run still present is left to it.
+Reclamo ReclamaEmision(CorridaEmision& corrida, const QString& encabezado, const QString& serie, int folio);
+// Ends this run's claim: the document goes back to "S" for a later run unless
+// it holds a stamp already or left "E" (a stamped document is never issued
+// again; the next run or "Documentos" finishes it), and the claim's record goes.
+void SueltaReclamo(CorridaEmision& corrida, const QString& encabezado, const QString& serie, int folio);
 // The saved documents of a header table waiting for their issue (GENFACTURA
-// "S"), active only, that also meet `condicion` (an SQL condition on the
-// header alias H, fixed text of the caller); in folio order.
+// "S") or claimed ("E", whatever run holds them: ReclamaEmision tells), active
+// only, that also meet `condicion` (an SQL condition on the header alias H,
+// fixed text of the caller); in folio order.
 std::vector<std::pair<QString, int>> PendientesDeEmision(Conexion& con, const QString& encabezado,
                                                         const QString& condicion);
 // COMPLEMENTO of a header row ("" when NULL or missing).

@@ -213,6 +213,13 @@ void ReportaError(Sesion& s, const ErrorBD& e) {
     s.mensajes->Muestra(e.texto + QStringLiteral(" No se guardó nada."), kTituloAplicacion, Icono::Critico);
     return;
   }
+  // A value the connection's own check refused (a character it cannot keep, a
+  // text longer than its column) names its field: one box, as a client's save.
+  if (e.codigo == kCodigoValorRechazado || e.codigo == kCodigoValorLargo) {
+    s.mensajes->Muestra(QStringLiteral("No se guardó el documento: ") + e.texto, kTituloAplicacion,
+                        Icono::Exclamacion);
+    return;
+  }
   const QString numero = e.codigo.isEmpty() ? QStringLiteral("0") : e.codigo;
   ReportaErrorInsercion(s, numero, numero, e.texto);
   s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Ninguno);

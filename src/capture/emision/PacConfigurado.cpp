@@ -15,12 +15,10 @@ namespace {
 bool Lleno(const QString& texto) { return !texto.trimmed().isEmpty(); }
 bool Lleno(const QVariant& valor) { return valor.isValid() && !valor.toString().trimmed().isEmpty(); }
 
-// The stamping post address that the rotation would use for the PAC: its PACS
-// row, else the installation's default host.
+// The stamping post address that the rotation uses for the PAC: its PACS row,
+// else the PAC's own installation setting.
 QString DireccionTimbrado(Sesion& s, const QString& pac, AlmacenPac::Servicio servicio) {
-  const AlmacenPac::Endpoint e = AlmacenPac::EndpointDe(*s.oConexion, pac, servicio);
-  if (e.existe && Lleno(e.post)) return e.post.toString();
-  return AjustesPac::Valor(s, AjustesPac::kProdigiaDireccion);
+  return DireccionServicioPac(s, pac, servicio).url;
 }
 
 // The PACS column of the stamping address, as "Consulta Pacs" shows it.

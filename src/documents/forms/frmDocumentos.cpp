@@ -229,8 +229,16 @@ void frmDocumentos::PonServiciosPredeterminados() {
     modulo_.FijaGanchos(ganchos);
     modulo_.MuestraDocumento(modo, tabla, serie, folio);
   };
-  servicios.enviaCorreo = [](Sesion& s, const QString& tabla, const QString& serie, int folio, const QString& nombre,
-                             const QString& correo) {
+  servicios.enviaCorreo = [this](Sesion& s, const QString& tabla, const QString& serie, int folio,
+                                 const QString& nombre, const QString& correo) {
+    // A document whose issue stopped between its stored stamp and its files is
+    // finished first; one that cannot be is not offered for mailing.
+    modulo_.FijaGanchos(ganchos);
+    const QString falta = modulo_.PreparaCorreo(tabla, serie, folio);
+    if (!falta.isEmpty()) {
+      s.mensajes->Muestra(falta, kTituloAplicacion, Icono::Exclamacion);
+      return;
+    }
     EnviaDocumentoCorreo(s, QStringLiteral("Enviar"), tabla, serie, folio, nombre, correo, MuestraFrmEMail);
   };
 }

@@ -14,6 +14,12 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "platform/db/CamposSentencia.h"
 #include "platform/db/Dialecto.h"
@@ -308,7 +314,7 @@ void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql,
     const QString rechazo = TextoConControl(i < campos.columnas.size() ? campos.columnas[i] : QString(), v.toString());
     if (rechazo.isEmpty()) continue;
     qWarning().noquote() << "Carácter de control en el valor" << i + 1 << "de la sentencia:" << sql;
-    throw ErrorBD{rechazo, QStringLiteral("22021")};
+    throw ErrorBD{rechazo, kCodigoValorRechazado};
   }
   if (campos.tabla.isEmpty()) return;
   CargaLargos(estado, bd);
@@ -328,7 +334,7 @@ void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql,
     if (CaracteresDe(v.toString().left(fin)) <= maximo) continue;
     qWarning().noquote() << "Valor demasiado largo para" << campos.tabla + QLatin1Char('.') + campos.columnas[i]
                          << "en la sentencia:" << sql;
-    throw ErrorBD{TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres), QStringLiteral("22001")};
+    throw ErrorBD{TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres), kCodigoValorLargo};
   }
 }
 
@@ -554,6 +560,12 @@ const QStringList& Registros::NombresColumnas() const {
 // ---------------------------------------------------------------- Conexion
 
 Conexion::~Conexion() {
+  for (const QString& nombre : presencias_.keys()) {
+    try {
+      QuitaPresencia(nombre);
+    } catch (const ErrorBD&) {
+    }
+  }
   RecogeLecturasAnticipadas();
   OlvidaEstado(this);
   if (bd_.isValid()) {
@@ -1057,6 +1069,81 @@ void Conexion::BloqueaNombre(const QString& nombre) {
   qint64 clave = 0;
   for (int i = 0; i < 8; ++i) clave = (clave << 8) | quint8(resumen.at(i));
   Escalar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(?)) AS BLOQUEO"), {clave});
+}
+
+namespace {
+// The two keys of a presence's advisory lock: a class of this program's own and
+// 31 bits of the name's SHA-256, the same on every workstation. The lock of a
+// folio's name (BloqueaNombre) takes the one-key form, another space of keys.
+constexpr qint64 kClasePresencia = 0x54524D58;  // "TRMX"
+qint64 ClavePresencia(const QString& nombre) {
+  const QByteArray resumen = QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha256);
+  qint64 clave = 0;
+  for (int i = 0; i < 4; ++i) clave = (clave << 8) | quint8(resumen.at(i));
+  return clave & 0x7FFFFFFF;
+}
+}  // namespace
+
+QString Conexion::RutaPresencia(const QString& nombre) const {
+  // The file is named by the name's digest alone, so that no stored value
+  // reaches a path; it lives in a folder beside the database file.
+  const QString archivo = parametros_.archivo;
+  const QString base = archivo.isEmpty() || archivo.startsWith(QLatin1Char(':'))
+                           ? QDir::tempPath() + QStringLiteral("/tramelox-memoria-%1").arg(qint64(getpid()))
+                           : QFileInfo(archivo).absoluteFilePath();
+  return base + QStringLiteral(".presencias/") +
+         QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
+}
+
+void Conexion::MarcaPresencia(const QString& nombre) {
+  if (presencias_.contains(nombre)) return;
+  if (EsPostgreSQL()) {
+    Escalar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))) AS PRESENCIA"),
+            {kClasePresencia, ClavePresencia(nombre)});
+    presencias_.insert(nombre, -1);
+    return;
+  }
+  const QString ruta = RutaPresencia(nombre);
+  QDir().mkpath(QFileInfo(ruta).absolutePath());
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw ErrorBD{QStringLiteral("No se pudo crear la marca de presencia ") + ruta, {}};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    throw ErrorBD{QStringLiteral("Otra conexión tiene ya la marca de presencia ") + nombre, {}};
+  }
+  presencias_.insert(nombre, fd);
+}
+
+void Conexion::QuitaPresencia(const QString& nombre) {
+  const auto p = presencias_.constFind(nombre);
+  if (p == presencias_.constEnd()) return;
+  const int fd = p.value();
+  presencias_.remove(nombre);
+  if (fd < 0) {
+    if (bd_.isOpen())
+      Escalar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_unlock(CAST(? AS INTEGER), CAST(? AS INTEGER))) AS PRESENCIA"),
+              {kClasePresencia, ClavePresencia(nombre)});
+    return;
+  }
+  // Removed while still locked: a connection that opens it meanwhile finds the
+  // lock free only once the mark is gone.
+  QFile::remove(RutaPresencia(nombre));
+  ::close(fd);
+}
+
+bool Conexion::PresenciaViva(const QString& nombre) {
+  if (presencias_.contains(nombre)) return true;
+  if (EsPostgreSQL())
+    return Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                  "AND classid = CAST(? AS INTEGER) AND objid = CAST(? AS INTEGER) AND objsubid = 2 "
+                                  "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"),
+                   {kClasePresencia, ClavePresencia(nombre)})
+               .toLongLong() > 0;
+  const int fd = ::open(QFile::encodeName(RutaPresencia(nombre)).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool viva = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return viva;
 }
 
 bool Conexion::EsOcupada(const ErrorBD& e) const {

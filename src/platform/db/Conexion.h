@@ -83,6 +83,11 @@ inline const QString kCodigoConexionPerdida = QStringLiteral("08006");
 // connection, which the client library reports in English, in Spanish.
 ErrorBD ErrorDelServidor(const QString& mensaje, const QString& codigo);
 inline bool ConexionPerdida(const ErrorBD& e) { return e.codigo == kCodigoConexionPerdida; }
+// The SQLSTATEs of a text value the connection refuses before it reaches the
+// server, naming its column: a character that cannot be stored, a text longer
+// than its column.
+inline const QString kCodigoValorRechazado = QStringLiteral("22021");
+inline const QString kCodigoValorLargo = QStringLiteral("22001");
 
 struct ParametrosConexion {
   enum class Motor { SQLite, PostgreSQL };
@@ -195,6 +200,17 @@ public:
   // the write lock of the whole database already.
   void BloqueaNombre(const QString& nombre);
 
+  // A mark of presence under a name, held by this connection until QuitaPresencia
+  // or until the connection ends, a program that stops or is killed included:
+  // what another workstation asks to tell work still running from work whose
+  // program is gone. On PostgreSQL an advisory lock of the session, which the
+  // server drops with it; on SQLite a lock on a file beside the database, which
+  // the system drops with the process. Throw ErrorBD.
+  void MarcaPresencia(const QString& nombre);
+  void QuitaPresencia(const QString& nombre);
+  // Whether some connection (this one too) holds the presence of `nombre`.
+  bool PresenciaViva(const QString& nombre);
+
   // Runs `trabajo` in a transaction of its own and commits it; when it fails
   // because another workstation held the database (SQLite still locked after the
   // wait, a PostgreSQL deadlock or serialization failure) it is run again, up to
@@ -253,6 +269,10 @@ private:
   int ddl_ = 0;
   Observador observador_;
   bool revertida_ = false;
+  // The presences this connection holds, with the file each holds locked on
+  // SQLite (-1 on PostgreSQL).
+  QHash<QString, int> presencias_;
+  QString RutaPresencia(const QString& nombre) const;
   QTimeZone zona_ = QTimeZone("America/Mexico_City");
 };
 

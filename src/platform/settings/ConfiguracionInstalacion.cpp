@@ -100,6 +100,10 @@ constexpr Ajuste kAjustes[] = {
     // no configuration service gives them.
     {"AtebTimbradoDireccion", "", false},
     {"AtebTimbradoRetencionesDireccion", "", false},
+    // Ateb's cancellation addresses when no configuration service gives them:
+    // CFDI (CancelaCFDIs) and withholding documents (CancelacionSimple).
+    {"AtebCancelacionCFDIDireccion", "", false},
+    {"AtebCancelacionRetencionesDireccion", "", false},
     // Ateb's withholding-document stamping namespace (https://<host>/retencion/).
     {"AtebEspacioRetenciones", "", false},
     // Ateb's cancellation services: CFDI namespace (https://<host>/cancelaservices),
