@@ -402,9 +402,11 @@ TEST_F(FormaRetenciones, GenerarTimbraYDejaLaFormaLista) {
   x.e.mensajes.mensajes.clear();
   x.pac = EntornoRetencion::Pac::Rechaza;
   LlenaValida();
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
   W<QPushButton>("cmdGenerar")->click();
   ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
-  EXPECT_TRUE(x.e.mensajes.mensajes[0].texto.contains("El RFC del emisor no está autorizado"));
+  EXPECT_TRUE(x.e.mensajes.mensajes[0].texto.contains("El RFC del emisor no está autorizado"))
+      << x.e.mensajes.mensajes[0].texto.toStdString();
   EXPECT_EQ(x.Dato("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 2"), "");
   EXPECT_TRUE(N("tdbmontototop")->Valor().EsCero());
 }
