@@ -10,12 +10,14 @@
 #include "AyudaCfdi33.h"
 #include "ReglasPac.h"
 #include "TimbreSat.h"
+#include "cfdi/reglas/ReglasSat.h"
 #include "platform/pki/Pki.h"
 
 namespace {
 
-// The SAT's texts of the codes the table expects (Anexo 20's PAC codes, the CFDI
-// 4.0, Pagos 2.0 and withholding 2.0 validation matrices), as a PAC answers them.
+// The SAT's texts of the codes the table expects that the program's table of rules
+// does not hold (Anexo 20's PAC codes, the CFDI 4.0 validation matrix, the
+// withholding 2.0 seal and certificate), as a PAC answers them.
 const std::map<QString, QString> kTextosSat = {
     {"301", "XML mal formado"},
     {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
@@ -63,75 +65,6 @@ const std::map<QString, QString> kTextosSat = {
                   "impuesto de este elemento."},
     {"CCE169", "El valor del campo ValorDolares de cada mercancía registrada no es mayor o igual que el límite inferior "
                "y menor o igual que el límite superior, o uno, cuando la clave de UnidadAduana es distinta de 99."},
-    {"CRP20201", "El valor del campo TotalRetencionesIVA no es igual al redondeo de la suma del resultado de multiplicar "
-                 "cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados en el "
-                 "elemento RetencionP donde el atributo ImpuestoP contenga el valor IVA por el valor registrado en el "
-                 "atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20202", "El valor del campo TotalRetencionesISR no es igual al redondeo de la suma del resultado  de multiplicar "
-                 "cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados en el "
-                 "elemento RetencionP donde el atributo ImpuestoP contenga el valor ISR por el valor registrado en el "
-                 "atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20203", "El valor del campo TotalRetencionesIEPS no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados "
-                 "en el elemento RetencionP donde el atributo ImpuestoP contenga el valor IEPS por el valor registrado en "
-                 "el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20204", "El valor del campo TotalTrasladosBaseIVA16 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20205", "El valor del campo TotalTrasladosImpuestoIVA16 no es  igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados registrados "
-                 "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                 "valor Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de "
-                 "cada nodo Pago."},
-    {"CRP20206", "El valor del campo TotalTrasladosBaseIVA8 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20207", "El valor del campo TotalTrasladosImpuestoIVA8 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar  cada uno de los importes de los atributos ImporteP de los impuestos trasladados "
-                 "registrados en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en "
-                 "TipoFactorP el valor Tasa y TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo "
-                 "TipoCambioP de cada nodo Pago."},
-    {"CRP20208", "El valor del campo TotalTrasladosBaseIVA0 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20209", "El valor del campo TotalTrasladosImpuestoIVA0 no es  igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados registrados "
-                 "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                 "valor Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de "
-                 "cada nodo Pago."},
-    {"CRP20210", "El valor del campo TotalTrasladosBaseExento no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA y en TipoFactorP el valor "
-                 "Exento, por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20211", "El valor del campo MontoTotalPagos no es igual al redondeo de la suma del resultado de multiplicar cada "
-                 "uno de los atributos Monto por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20217", "La suma de los valores registrados en el campo ImpPagado de los apartados DoctoRelacionado no es menor o "
-                 "igual que el valor del campo Monto."},
-    {"CRP20244", "El campo ImpSaldoInsoluto debe ser mayor o igual a cero y calcularse con la suma de los campos "
-                 "ImpSaldoAnt menos el ImpPagado."},
-    {"CRP20261", "El valor del campo ImporteDR o que corresponde a Traslado no se encuentra entre el limite inferior y "
-                 "superior permitido."},
-    {"CRP20254", "El valor del campo ImporteDR que corresponde a Retención no se encuentra entre el limite inferior y "
-                 "superior permitido."},
-    {"CRP20265", "El campo ImporteP  que corresponde a Retención, no es igual a la suma de los importes de los "
-                 "impuestos retenidos registrados en el documento relacionado donde el impuesto sea igual al campo "
-                 "ImpuestoP de este elemento."},
-    {"CRP20268", "El campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las bases "
-                 "registrados en los documentos relacionados donde el impuesto del documento relacionado sea igual al "
-                 "campo ImpuestoP de este elemento y la TasaOCuotaDR del documento relacionado sea igual al campo "
-                 "TasaOCuotaP de este elemento."},
-    {"CRP20269", "El importe del campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las "
-                 "bases registrados en los documentos relacionados."},
-    {"CRP20274", "El campo ImporteP que corresponde a Traslado, no es igual a la suma de los importes de los impuestos "
-                 "registrados en el documento relacionado donde el impuesto del documento relacionado sea igual al campo "
-                 "ImpuestoP de este elemento y la TasaOCuotaP del documento relacionado sea igual al campo TasaOCuotaP de "
-                 "este elemento."},
     {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
     {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
     {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
@@ -163,9 +96,7 @@ const std::map<QString, QString> kTextosSat = {
     {"302", "Sello mal formado o inválido"},
     {"303", "Sello no corresponde a emisor"},
     {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-    {"Reten20102", "El certificado no cumple con alguno de los valores permitidos."},
-    {"Reten20127", "El campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent."},
-    {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet."},
+    {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
     {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
     {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
     {"CFDI40115", "El campo TipoCambio se debe registrar cuando el campo Moneda tiene un valor distinto de MXN y XXX."},
@@ -179,14 +110,6 @@ const std::map<QString, QString> kTextosSat = {
     {"CFDI40172", "El nodo hijo Impuestos del nodo Concepto, no debe existir."},
     {"CFDI40179", "El valor del campo TasaOCuota que corresponde a Traslado no contiene un valor del catálogo "
                   "c_TasaOcuota o se encuentra fuera de rango."},
-    {"CRP20264", "Debe existir al menos uno de los campos TotalRetencionesIVA, TotalRetencionesISR, TotalRetencionesIEPS."},
-    {"CRP20267", "Debe existir al menos uno de los campos TotalTrasladosBaseIVA16 y/o y/o TotalTrasladosBaseIVA8 y/o "
-                 "TotalTrasladosBaseIVA0 y/o TotalTrasladosBaseIVAExento."},
-    {"CRP20272", "El valor seleccionado debe corresponder a un valor del catálogo Tasa O Cuota donde la columna impuesto "
-                 "corresponda con el campo ImpuestoP y la columna factor corresponda con el campo TipoFactorP."},
-    {"CRP20273", "Deben existir al menos uno de los campos TotalTrasladosImpuestoIVA16, TotalTrasladosImpuestoIVA8, "
-                 "TotalTrasladosImpuestoIVA0 cuando existan conceptos con un TipoFactor distinto a Exento."},
-    {"Reten20122", "El campo MesIni no es menor o igual que el campo MesFin."},
 };
 
 const DocumentoRegla kFactura{"cfdi/factura-valida-editada.xml", false, true};
@@ -222,12 +145,14 @@ QString Cambia(QString xml, const Cambios& cambios) {
 // case changes it to another such mark ("%AHORA-4380%": 73 hours before) or to a date of its own.
 const QString kAhora = QStringLiteral("%AHORA-10%");
 
+// "%AHORA+5%" is 5 minutes after the clock; "%EJERCICIO%" the year before the clock's.
 QString FijaFechas(QString xml) {
-  static const QRegularExpression marca(QStringLiteral("%AHORA-(\\d+)%"));
+  static const QRegularExpression marca(QStringLiteral("%AHORA([-+])(\\d+)%"));
   for (auto m = marca.match(xml); m.hasMatch(); m = marca.match(xml))
     xml.replace(m.captured(0), AhoraPac()
-                                   .addSecs(-60 * m.captured(1).toLongLong())
+                                   .addSecs((m.captured(1) == u"-" ? -60 : 60) * m.captured(2).toLongLong())
                                    .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+  xml.replace(QStringLiteral("%EJERCICIO%"), QString::number(AhoraPac().date().year() - 1));
   return xml;
 }
 
@@ -238,6 +163,9 @@ QByteArray Prepara(const DocumentoRegla& d, const Cambios& cambios, const Cambio
   if (d.sellable && !d.cfdi33 && !d.retencion10) {
     static const QRegularExpression kFecha(QStringLiteral(" (Fecha|FechaExp)=\"[^\"]*\""));
     xml.replace(kFecha, QStringLiteral(" \\1=\"%1\"").arg(kAhora));
+    // A withholding document informs of the year before it is issued, as the published one does.
+    static const QRegularExpression kEjercicio(QStringLiteral(" Ejercicio=\"[^\"]*\""));
+    if (d.retencion) xml.replace(kEjercicio, QStringLiteral(" Ejercicio=\"%EJERCICIO%\""));
   }
   if (d.cfdi33) {
     const auto certificado = Certificado::DeArchivo(DatoPrueba("pki/EKU9003173C9.cer"));
@@ -378,7 +306,13 @@ Cambios TotalSinImpuestos(const char* atributo) {
 
 }  // namespace
 
-QString TextoSatDe(const QString& codigo) { return kTextosSat.at(codigo); }
+QString TextoSatDe(const QString& codigo) {
+  // A code of the program's table of rules answers the table's text, as the fakes answer it.
+  for (const ConjuntoReglas& c : ConjuntosReglasSat())
+    for (const ReglaSat& r : c.reglas)
+      if (codigo == QLatin1String(r.codigo)) return QString::fromUtf8(r.textoSat);
+  return kTextosSat.at(codigo);
+}
 
 QByteArray PreparaCaso(const CasoReglaPac& c) { return Prepara(c.documento, c.cambios, c.trasElSello); }
 
@@ -454,13 +388,19 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        "CFDI40210"},
       {"saldo insoluto distinto", kPago, {{"ImpSaldoInsoluto=\"7000.00\"", "ImpSaldoInsoluto=\"7000.01\""}},
        "CRP20244"},
-      {"pagado mayor que el monto", kPago, {{"Monto=\"15000.00\"", "Monto=\"14999.00\""}}, "CRP20217"},
+      {"pagado mayor que el monto", kPago,
+       {{"Monto=\"15000.00\"", "Monto=\"14999.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"14999.00\""}},
+       "CRP20217"},
       {"ImporteDR fuera de BaseDR por TasaOCuotaDR", kPago, {{"ImporteDR=\"1655.17\"", "ImporteDR=\"1655.19\""}},
        "CRP20261"},
-      {"BaseP distinta de la suma de los BaseDR", kPago, {{"BaseP=\"12931.040000\"", "BaseP=\"12931.050000\""}},
+      {"BaseP distinta de la suma de los BaseDR", kPago,
+       {{"BaseP=\"12931.040000\"", "BaseP=\"12931.050000\""},
+        {"TotalTrasladosBaseIVA16=\"12931.04\"", "TotalTrasladosBaseIVA16=\"12931.05\""}},
        "CRP20268"},
       {"ImporteP distinto de la suma de los ImporteDR", kPago,
-       {{"ImporteP=\"2068.960000\"", "ImporteP=\"2068.970000\""}}, "CRP20274"},
+       {{"ImporteP=\"2068.960000\"", "ImporteP=\"2068.970000\""},
+        {"TotalTrasladosImpuestoIVA16=\"2068.96\"", "TotalTrasladosImpuestoIVA16=\"2068.97\""}},
+       "CRP20274"},
       {"TotalTrasladosBaseIVA16 distinto", kPago,
        {{"TotalTrasladosBaseIVA16=\"12931.04\"", "TotalTrasladosBaseIVA16=\"12931.05\""}}, "CRP20204"},
       {"TotalTrasladosImpuestoIVA16 distinto", kPago,
@@ -487,12 +427,16 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"ImporteDR retenido fuera de BaseDR por TasaOCuotaDR", kPago,
        Mas(kPagoConRetencion, {{"ImporteDR=\"1034.48\"", "ImporteDR=\"1034.50\""}}), "CRP20254"},
       {"ImporteP retenido distinto de la suma de los ImporteDR", kPago,
-       Mas(kPagoConRetencion, {{"ImporteP=\"1034.480000\"", "ImporteP=\"1034.490000\""}}), "CRP20265"},
+       Mas(kPagoConRetencion, {{"ImporteP=\"1034.480000\"", "ImporteP=\"1034.490000\""},
+                               {"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"1034.49\""}}),
+       "CRP20265"},
       {"TotalRetencionesISR distinto", kPago,
        Mas(kPagoConRetencion, {{"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"1034.49\""}}), "CRP20202"},
       {"recibo con un documento exento", kPago, kPagoConExento, ""},
       {"BaseP exenta distinta de la suma de los BaseDR", kPago,
-       Mas(kPagoConExento, {{"BaseP=\"2586.210000\"", "BaseP=\"2586.220000\""}}), "CRP20269"},
+       Mas(kPagoConExento, {{"BaseP=\"2586.210000\"", "BaseP=\"2586.220000\""},
+                            {"TotalTrasladosBaseIVAExento=\"2586.21\"", "TotalTrasladosBaseIVAExento=\"2586.22\""}}),
+       "CRP20269"},
       {"TotalTrasladosBaseIVAExento distinto", kPago,
        Mas(kPagoConExento, {{"TotalTrasladosBaseIVAExento=\"2586.21\"", "TotalTrasladosBaseIVAExento=\"2586.22\""}}),
        "CRP20210"},
@@ -526,9 +470,11 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        Cambios(kPagoConRetencion.begin(), kPagoConRetencion.end() - 1), "CRP20264"},
       {"recibo sin TotalTrasladosBaseIVA16", kPago, {{" TotalTrasladosBaseIVA16=\"12931.04\"", ""}}, "CRP20267"},
       {"recibo sin TotalTrasladosImpuestoIVA16", kPago, {{" TotalTrasladosImpuestoIVA16=\"2068.96\"", ""}}, "CRP20273"},
-      {"recibo con TasaOCuotaP fuera del catálogo", kPago, kPagoIva17, "CRP20272"},
-      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00.
-      {"retención publicada tal cual", kRetencion, {}, "Reten20131"},
+      // Its related documents' rate, outside the catalog too, is the first a PAC finds.
+      {"recibo con TasaOCuotaDR y TasaOCuotaP fuera del catálogo", kPago, kPagoIva17, "CRP20260"},
+      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00: the sum is
+      // checked only of a total above zero.
+      {"retención publicada tal cual", kRetencion, {}, ""},
       {"retención con MontoTotRet igual a lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}},
        ""},
       {"retención fuera del esquema", kRetencion,
