@@ -145,7 +145,8 @@ QString Cambia(QString xml, const Cambios& cambios) {
 // case changes it to another such mark ("%AHORA-4380%": 73 hours before) or to a date of its own.
 const QString kAhora = QStringLiteral("%AHORA-10%");
 
-// "%AHORA+5%" is 5 minutes after the clock; "%EJERCICIO%" the year before the clock's.
+// "%AHORA+5%" is 5 minutes after the clock; "%EJERCICIO%" the year before the clock's, "%EJERCICIO-5%" five
+// years before that.
 QString FijaFechas(QString xml) {
   static const QRegularExpression marca(QStringLiteral("%AHORA([-+])(\\d+)%"));
   for (auto m = marca.match(xml); m.hasMatch(); m = marca.match(xml))
@@ -153,6 +154,7 @@ QString FijaFechas(QString xml) {
                                    .addSecs((m.captured(1) == u"-" ? -60 : 60) * m.captured(2).toLongLong())
                                    .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
   xml.replace(QStringLiteral("%EJERCICIO%"), QString::number(AhoraPac().date().year() - 1));
+  xml.replace(QStringLiteral("%EJERCICIO-5%"), QString::number(AhoraPac().date().year() - 6));
   return xml;
 }
 
@@ -552,6 +554,222 @@ const std::vector<CasoReglaPac>& CasosReglasRetencion10() {
        {{"NumCert=\"30001000000500003416\"", "NumCert=\"30001000000500003417\""}}, "303"},
       {"retención 1.0 con sello que no verifica", kRetencion10, {}, "302",
        {{"FolioInt=\"1\"", "FolioInt=\"2\""}}},
+  };
+  return casos;
+}
+
+namespace {
+
+// The published receipt's second related document, paid 3000.00 of its 10000.00, and its taxes.
+const QString kSegundoDocto = QStringLiteral("ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\">");
+const QString kImpuestosSegundoDocto = QStringLiteral(
+    "\n          <pago20:ImpuestosDR>\n            <pago20:TrasladosDR>\n              <pago20:TrasladoDR "
+    "ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" ImporteDR=\"413.79\"/>\n"
+    "            </pago20:TrasladosDR>\n          </pago20:ImpuestosDR>");
+const QString kTrasladoSegundoDocto =
+    QStringLiteral("TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" ImporteDR=\"413.79\"");
+// The payment's accounts, which the published receipt's transfer (03) writes.
+const Cambios kSinCuentasBeneficiarias = {
+    {" RfcEmisorCtaBen=\"BBA830831LJ2\" CtaBeneficiario=\"0198005000\"", ""}};
+
+// A payment attribute added after its FormaDePagoP.
+Cambios EnElPago(const char* atributos) {
+  return {{"FormaDePagoP=\"03\"", QStringLiteral("FormaDePagoP=\"03\" %1").arg(QLatin1String(atributos))}};
+}
+
+// The published withholding document to a national receiver.
+Cambios ReceptorNacional(const char* atributos) {
+  return {{"<retenciones:Receptor NacionalidadR=\"Extranjero\">\n        <retenciones:Extranjero "
+           "NomDenRazSocR=\"WORLD WIDE COMPANY INC\" NumRegIdTribR=\"998877665544332211\"/>",
+           QStringLiteral("<retenciones:Receptor NacionalidadR=\"Nacional\">\n        <retenciones:Nacional %1/>")
+               .arg(QLatin1String(atributos))}};
+}
+
+// The published withholding document under key 28 (shares' sale): no taxed or exempt amounts.
+const Cambios kRetencionClave28 = {
+    {"CveRetenc=\"14\"", "CveRetenc=\"28\""},
+    {"MontoTotExent=\"55578643\" MontoTotGrav=\"0\" MontoTotOperacion=\"55578643\"",
+     "MontoTotExent=\"0\" MontoTotGrav=\"0\" MontoTotOperacion=\"0\""}};
+
+}  // namespace
+
+const std::vector<CasoReglaPac>& CasosReglasPagos20() {
+  static const std::vector<CasoReglaPac> casos = {
+      {"recibo con Exportacion 03", kPago, {{"Exportacion=\"01\"", "Exportacion=\"03\""}}, "CRP20102"},
+      {"recibo con SubTotal 0.00", kPago, {{"SubTotal=\"0\"", "SubTotal=\"0.00\""}}, "CRP20103"},
+      {"recibo en moneda MXN", kPago, {{"Moneda=\"XXX\"", "Moneda=\"MXN\""}}, "CRP20104"},
+      {"recibo con condiciones de pago", kPago,
+       {{"Exportacion=\"01\"", "Exportacion=\"01\" CondicionesDePago=\"CONTADO\""}}, "CRP20107"},
+      {"recibo con dos conceptos", kPago,
+       {{"</cfdi:Conceptos>", "<cfdi:Concepto ClaveProdServ=\"84111506\" Cantidad=\"1\" ClaveUnidad=\"ACT\" "
+                              "Descripcion=\"Pago\" ValorUnitario=\"0\" Importe=\"0\" ObjetoImp=\"01\"/></cfdi:Conceptos>"}},
+       "CRP20111"},
+      {"concepto del recibo con cuenta predial", kPago,
+       {{"ObjetoImp=\"01\"/>", "ObjetoImp=\"01\"><cfdi:CuentaPredial Numero=\"12345\"/></cfdi:Concepto>"}},
+       "CRP20112"},
+      {"concepto del recibo con otra clave", kPago, {{"ClaveProdServ=\"84111506\"", "ClaveProdServ=\"01010101\""}},
+       "CRP20113"},
+      {"concepto del recibo con NoIdentificacion", kPago,
+       {{"ClaveProdServ=\"84111506\"", "ClaveProdServ=\"84111506\" NoIdentificacion=\"P1\""}}, "CRP20114"},
+      {"concepto del recibo con cantidad 2", kPago, {{"Cantidad=\"1\"", "Cantidad=\"2\""}}, "CRP20115"},
+      {"concepto del recibo con otra unidad", kPago, {{"ClaveUnidad=\"ACT\"", "ClaveUnidad=\"E48\""}}, "CRP20116"},
+      {"concepto del recibo con Unidad", kPago, {{"ClaveUnidad=\"ACT\"", "ClaveUnidad=\"ACT\" Unidad=\"Actividad\""}},
+       "CRP20117"},
+      {"concepto del recibo con otra descripción", kPago, {{"Descripcion=\"Pago\"", "Descripcion=\"Abono\""}},
+       "CRP20118"},
+      {"concepto del recibo con ValorUnitario 0.00", kPago, {{"ValorUnitario=\"0\"", "ValorUnitario=\"0.00\""}},
+       "CRP20119"},
+      {"concepto del recibo con Importe 0.00", kPago, {{"Importe=\"0\"", "Importe=\"0.00\""}}, "CRP20120"},
+      {"pago con forma de pago 99", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"99\""}}, "CRP20212"},
+      {"pago en moneda XXX", kPago, {{"MonedaP=\"MXN\"", "MonedaP=\"XXX\""}}, "CRP20213"},
+      {"pago en dólares sin tipo de cambio", kPago, {{"MonedaP=\"MXN\" TipoCambioP=\"1\"", "MonedaP=\"USD\""}},
+       "CRP20214"},
+      {"pago en pesos a tipo de cambio 2", kPago,
+       {{"TipoCambioP=\"1\"", "TipoCambioP=\"2\""},
+        {"MontoTotalPagos=\"15000.00\" TotalTrasladosBaseIVA16=\"12931.04\" TotalTrasladosImpuestoIVA16=\"2068.96\"",
+         "MontoTotalPagos=\"30000.00\" TotalTrasladosBaseIVA16=\"25862.08\" TotalTrasladosImpuestoIVA16=\"4137.92\""}},
+       "CRP20215"},
+      {"pago en dólares a tipo de cambio 1", kPago, {{"MonedaP=\"MXN\"", "MonedaP=\"USD\""}}, "CRP20216"},
+      {"pago en dólares a tipo de cambio 1 con confirmación", kPago,
+       {{"MonedaP=\"MXN\"", "MonedaP=\"USD\""}, {"Exportacion=\"01\"", "Exportacion=\"01\" Confirmacion=\"ECVH1\""}}, ""},
+      {"pago de monto cero", kPago,
+       {{"Monto=\"15000.00\"", "Monto=\"0.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"0.00\""}},
+       "CRP20218"},
+      {"monto con más decimales que su moneda", kPago, {{"Monto=\"15000.00\"", "Monto=\"15000.000\""}}, "CRP20219"},
+      {"pago en dólares de monto bajo lo pagado en pesos", kPago,
+       Mas(kPagoEnDolares,
+           {{"Monto=\"750.00\"", "Monto=\"700.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"14000.00\""}}),
+       "CRP20276"},
+      {"pago en dólares dentro del margen de la equivalencia", kPago,
+       Mas(kPagoEnDolares,
+           {{"Monto=\"750.00\"", "Monto=\"740.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"14800.00\""}}),
+       ""},
+      {"pago en efectivo con cuentas", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"01\""}}, "CRP20221"},
+      {"RFC del banco extranjero sin su nombre", kPago,
+       {{"RfcEmisorCtaOrd=\"BMI9704113PA\"", "RfcEmisorCtaOrd=\"XEXX010101000\""}}, "CRP20223"},
+      {"pago en efectivo con cuenta ordenante", kPago,
+       Mas(kSinCuentasBeneficiarias,
+           {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"01\""}, {" RfcEmisorCtaOrd=\"BMI9704113PA\"", ""}}),
+       "CRP20224"},
+      {"dinero electrónico con RFC del banco beneficiario", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}},
+       "CRP20227"},
+      {"dinero electrónico con cuenta beneficiaria", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}, {" RfcEmisorCtaBen=\"BBA830831LJ2\"", ""}}, "CRP20228"},
+      {"cheque con tipo de cadena de pago", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""}},
+       "CRP20229"},
+      {"transferencia con su cadena de pago", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""), ""},
+      {"cadena de pago sin certificado", kPago, EnElPago("TipoCadPago=\"01\" CadPago=\"c\" SelloPago=\"AAAA\""), "CRP20230"},
+      {"certificado de pago sin tipo de cadena", kPago, EnElPago("CertPago=\"AAAA\""), "CRP20231"},
+      {"cadena de pago sin su cadena", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" SelloPago=\"AAAA\""), "CRP20232"},
+      {"cadena sin tipo de cadena", kPago, EnElPago("CadPago=\"c\""), "CRP20233"},
+      {"cadena de pago sin sello", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\""), "CRP20234"},
+      {"sello de pago sin tipo de cadena", kPago, EnElPago("SelloPago=\"AAAA\""), "CRP20235"},
+      {"documento pagado en moneda XXX", kPago,
+       {{"MonedaDR=\"MXN\" EquivalenciaDR=\"1\" NumParcialidad=\"2\"", "MonedaDR=\"XXX\" EquivalenciaDR=\"1\" NumParcialidad=\"2\""}},
+       "CRP20236"},
+      {"documento en dólares sin equivalencia", kPago,
+       {{"MonedaDR=\"MXN\" EquivalenciaDR=\"1\" NumParcialidad=\"2\"", "MonedaDR=\"USD\" NumParcialidad=\"2\""}},
+       "CRP20237"},
+      {"documento en la moneda del pago con equivalencia 2", kPago,
+       {{"EquivalenciaDR=\"1\" NumParcialidad=\"2\"", "EquivalenciaDR=\"2\" NumParcialidad=\"2\""}}, "CRP20238"},
+      {"saldo anterior cero", kPago, {{"ImpSaldoAnt=\"12000.00\"", "ImpSaldoAnt=\"0\""}}, "CRP20239"},
+      {"saldo anterior con más decimales que su moneda", kPago, {{"ImpSaldoAnt=\"12000.00\"", "ImpSaldoAnt=\"12000.000\""}},
+       "CRP20240"},
+      {"pagado cero", kPago,
+       {{"ImpPagado=\"3000.00\" ImpSaldoInsoluto=\"7000.00\"", "ImpPagado=\"0\" ImpSaldoInsoluto=\"10000.00\""}},
+       "CRP20241"},
+      {"pagado con más decimales que su moneda", kPago, {{"ImpPagado=\"3000.00\"", "ImpPagado=\"3000.000\""}}, "CRP20242"},
+      {"saldo insoluto con más decimales que su moneda", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\"", "ImpSaldoInsoluto=\"7000.000\""}}, "CRP20243"},
+      {"documento objeto de impuesto sin impuestos", kPago, {{kSegundoDocto + kImpuestosSegundoDocto, kSegundoDocto}},
+       "CRP20246"},
+      {"documento no objeto de impuesto con impuestos", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"01\""}}, "CRP20247"},
+      {"documento objeto sin traslado de IVA con IVA", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"06\""}}, "CRP20278"},
+      {"documento objeto de IEPS con IVA", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"07\""}}, "CRP20279"},
+      {"retención exenta de un documento", kPago,
+       Mas(kPagoConRetencion, {{"ImpuestoDR=\"001\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.100000\"",
+                                "ImpuestoDR=\"001\" TipoFactorDR=\"Exento\" TasaOCuotaDR=\"0.100000\""}}),
+       "CRP20252"},
+      {"retención de ISR a una tasa fuera del catálogo", kPago,
+       Mas(kPagoConRetencion,
+           {{"TasaOCuotaDR=\"0.100000\" ImporteDR=\"1034.48\"", "TasaOCuotaDR=\"0.400000\" ImporteDR=\"4137.93\""},
+            {"ImporteP=\"1034.480000\"", "ImporteP=\"4137.930000\""},
+            {"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"4137.93\""}}),
+       "CRP20253"},
+      {"traslado exento de un documento con tasa e importe", kPago,
+       {{kTrasladoSegundoDocto, QStringLiteral("TipoFactorDR=\"Exento\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" "
+                                               "ImporteDR=\"413.79\"")}},
+       "CRP20258"},
+      {"traslado a tasa de un documento sin importe", kPago,
+       {{kTrasladoSegundoDocto, QStringLiteral("TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\"")}},
+       "CRP20259"},
+      {"dos retenciones del pago del mismo impuesto", kPago,
+       Mas(kPagoConRetencion,
+           {{"<pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>",
+             "<pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>"
+             "<pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>"},
+            {"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"2068.96\""}}),
+       "CRP20263"},
+      {"traslado exento del pago con importe", kPago,
+       Mas(kPagoConExento, {{"TipoFactorP=\"Exento\" BaseP=\"2586.210000\"/>",
+                             "TipoFactorP=\"Exento\" BaseP=\"2586.210000\" ImporteP=\"0.000000\"/>"}}),
+       "CRP20266"},
+      {"dos traslados del pago del mismo grupo", kPago,
+       {{"<pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Tasa\" TasaOCuotaP=\"0.160000\" BaseP=\"12931.040000\" "
+         "ImporteP=\"2068.960000\"/>",
+         "<pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Tasa\" TasaOCuotaP=\"0.160000\" BaseP=\"12931.040000\" "
+         "ImporteP=\"2068.960000\"/><pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Tasa\" TasaOCuotaP=\"0.160000\" "
+         "BaseP=\"12931.040000\" ImporteP=\"2068.960000\"/>"},
+        {"TotalTrasladosBaseIVA16=\"12931.04\" TotalTrasladosImpuestoIVA16=\"2068.96\"",
+         "TotalTrasladosBaseIVA16=\"25862.08\" TotalTrasladosImpuestoIVA16=\"4137.92\""}},
+       "CRP20271"},
+  };
+  return casos;
+}
+
+const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
+  static const std::vector<CasoReglaPac> casos = {
+      {"retención expedida una hora después del reloj del PAC", kRetencion,
+       {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA+60%\""}}, "Reten20103"},
+      {"retención expedida en el minuto del reloj del PAC", kRetencion, {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA-0%\""}},
+       ""},
+      {"otro tipo de retenciones sin descripción", kRetencion, {{"CveRetenc=\"14\"", "CveRetenc=\"25\""}}, "Reten20106"},
+      {"otro tipo de retenciones con descripción", kRetencion,
+       {{"CveRetenc=\"14\"", "CveRetenc=\"25\" DescRetenc=\"Regalías\""}}, ""},
+      {"enajenación de acciones con monto exento", kRetencion, {{"CveRetenc=\"14\"", "CveRetenc=\"28\""}}, "Reten20108"},
+      {"enajenación de acciones", kRetencion, kRetencionClave28, ""},
+      {"relación fuera de c_TipoRelacion", kRetencion, {{"TipoRelacion=\"01\"", "TipoRelacion=\"99\""}}, "Reten20109"},
+      {"régimen del emisor fuera de c_RegimenFiscal", kRetencion, {{"RegimenFiscalE=\"601\"", "RegimenFiscalE=\"699\""}},
+       "Reten20111"},
+      {"público en general con un RFC", kRetencion,
+       ReceptorNacional("RfcR=\"MCI7306249Y1\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"54700\""),
+       "Reten20116"},
+      {"persona moral con CURP", kRetencion,
+       ReceptorNacional("RfcR=\"MCI7306249Y1\" NomDenRazSocR=\"MUNICIPIO DE CUAUTITLAN IZCALLI\" "
+                        "CurpR=\"VADA800927HSRSRL05\" DomicilioFiscalR=\"54700\""),
+       "Reten20117"},
+      {"público en general en otro domicilio", kRetencion,
+       ReceptorNacional("RfcR=\"XAXX010101000\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"54700\""),
+       "Reten20120"},
+      {"público en general en el lugar de expedición", kRetencion,
+       ReceptorNacional("RfcR=\"XAXX010101000\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"91778\""), ""},
+      {"ejercicio de hace más de cinco años", kRetencion, {{"Ejercicio=\"%EJERCICIO%\"", "Ejercicio=\"%EJERCICIO-5%\""}},
+       "Reten20126"},
+      {"total retenido sin impuestos retenidos", kRetencion,
+       {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""},
+        {"\n        <retenciones:ImpRetenidos BaseRet=\"0\" ImpuestoRet=\"001\" MontoRet=\"200.00\" TipoPagoRet=\"01\"/>",
+         ""}},
+       "Reten20130"},
+      {"total retenido distinto de lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"100.00\""}},
+       "Reten20131"},
+      {"enajenación de acciones sin utilidad bimestral", kRetencion,
+       Mas(kRetencionClave28, {{"UtilidadBimestral=\"0.1\"", "UtilidadBimestral=\"0\""}}), "Reten20132"},
+      {"enajenación de acciones sin ISR correspondiente", kRetencion,
+       Mas(kRetencionClave28, {{"ISRCorrespondiente=\"0.1\"", "ISRCorrespondiente=\"0\""}}), "Reten20133"},
   };
   return casos;
 }

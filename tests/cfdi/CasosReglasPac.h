@@ -37,5 +37,8 @@ QByteArray PreparaCaso(const CasoReglaPac& c);
 const std::vector<CasoReglaPac>& CasosReglasCfdi40();
 // CFDI 3.3 invoices, refused with the 3.3 matrix's codes.
 const std::vector<CasoReglaPac>& CasosReglasCfdi33();
+// Pagos 2.0 receipts and withholding 2.0 documents, one case a rule of the program's table.
+const std::vector<CasoReglaPac>& CasosReglasPagos20();
+const std::vector<CasoReglaPac>& CasosReglasRetenciones20();
 // Withholding 1.0 documents, refused with the PAC codes of their time.
 const std::vector<CasoReglaPac>& CasosReglasRetencion10();

@@ -230,7 +230,7 @@ void TipoCambioDeOtraMoneda(RevisionReglas& r) {
 }
 void TipoCambioDePesos(RevisionReglas& r) {
   CadaPago(r, [&](const NodoXml& pago, int n) {
-    if (A(pago, "MonedaP") == QLatin1String("MXN") && A(pago, "TipoCambioP") != QLatin1String("1"))
+    if (A(pago, "MonedaP") == QLatin1String("MXN") && Valor(pago, "TipoCambioP", -1) != Decimal(1))
       r.Falla(DondePago(n, pago) + QStringLiteral(", TipoCambioP \"%1\"").arg(A(pago, "TipoCambioP")));
   });
 }
@@ -372,7 +372,7 @@ void EquivalenciaDeOtraMoneda(RevisionReglas& r) {
 }
 void EquivalenciaDeLaMismaMoneda(RevisionReglas& r) {
   CadaDocto(r, [&](const NodoXml& pago, int n, const NodoXml& d, int m) {
-    if (A(d, "MonedaDR") == A(pago, "MonedaP") && Tiene(d, "EquivalenciaDR") && A(d, "EquivalenciaDR") != QLatin1String("1"))
+    if (A(d, "MonedaDR") == A(pago, "MonedaP") && Tiene(d, "EquivalenciaDR") && Valor(d, "EquivalenciaDR") != Decimal(1))
       r.Falla(DondeDocto(n, m, d) + QStringLiteral(", EquivalenciaDR \"%1\"").arg(A(d, "EquivalenciaDR")));
   });
 }
@@ -716,11 +716,11 @@ const ReglaSat kReglas[] = {
     {"CRP20216", "Cuando el valor del campo TipoCambioP se encuentre fuera de los límites establecidos, debe existir el campo Confirmacion",
      "Un pago en otra moneda no puede llevar tipo de cambio 1 (el del peso): escriba el tipo de cambio del día del pago.",
      TipoCambioDeUnoEnOtraMoneda},
+    {"CRP20218", "El valor del campo Monto no es mayor que cero \"0\".", "El monto de un pago debe ser mayor que cero.", MontoMayorQueCero},
     {"CRP20217", "La suma de los valores registrados en el campo ImpPagado de los apartados DoctoRelacionado no es menor o igual que el valor del campo Monto.",
      "Lo pagado a los documentos en la moneda del pago (ImpPagado) suma más que el monto del pago: corrija el monto o "
      "lo pagado.",
      PagadoDentroDelMonto},
-    {"CRP20218", "El valor del campo Monto no es mayor que cero \"0\".", "El monto de un pago debe ser mayor que cero.", MontoMayorQueCero},
     {"CRP20219", "El valor del campo Monto debe tener hasta la cantidad de decimales que soporte la moneda registrada en el campo MonedaP.", "El monto de un pago lleva a lo más los decimales de su moneda: redondéelo.",
      DecimalesDelMonto},
     {"CRP20276", "El valor del campo Monto no se encuentra entre el límite inferior y superior permitido.",

@@ -105,12 +105,6 @@ void OperacionEsGravadoMasExento(RevisionReglas& r) {
     r.Falla(QStringLiteral("MontoTotOperacion %1, la suma es %2").arg(A(t, "MontoTotOperacion"), suma.TextoMinimo()));
 }
 
-void NoMayorQueLaOperacion(RevisionReglas& r, const char* atributo) {
-  const NodoXml t = Totales(r);
-  if (!t.EsNulo() && Valor(t, atributo) > Valor(t, "MontoTotOperacion"))
-    r.Falla(QStringLiteral("%1 %2, MontoTotOperacion %3").arg(QLatin1String(atributo), A(t, atributo), A(t, "MontoTotOperacion")));
-}
-
 void RetenidoConImpuestos(RevisionReglas& r) {
   const NodoXml t = Totales(r);
   if (Valor(t, "MontoTotRet") > Decimal(0) && Hijos(t, "ImpRetenidos").isEmpty())
@@ -153,10 +147,6 @@ const ReglaSat kReglas[] = {
      EjercicioReciente},
     {"Reten20127", "El valor del campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent.", "El monto total de la operación es la suma del monto gravado y el exento: corríjalo.",
      OperacionEsGravadoMasExento},
-    {"Reten20128", "El valor del atributo MontoTotGrav es mayor al atributo MontoTotOperacion", "El monto gravado no puede ser mayor que el monto total de la operación.",
-     [](RevisionReglas& r) { NoMayorQueLaOperacion(r, "MontoTotGrav"); }},
-    {"Reten20129", "El valor del atributo MontoTotExent es mayor al atributo MontoTotOperacion", "El monto exento no puede ser mayor que el monto total de la operación.",
-     [](RevisionReglas& r) { NoMayorQueLaOperacion(r, "MontoTotExent"); }},
     {"Reten20130", "No existen los Impuestos Retenidos.", "Con un monto total retenido mayor que cero escriba los impuestos retenidos.",
      RetenidoConImpuestos},
     {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet.", "El monto total retenido es la suma de los montos de los impuestos retenidos: corríjalo.",
