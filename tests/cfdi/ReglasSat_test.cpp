@@ -1,6 +1,8 @@
 // The program's table of the SAT's rules (RevisaReglasSat) on the one-change
 // documents the fake PACs refuse, and on those a PAC refuses first for another
 // reason (the schema, another standard's rule), which the table still names.
+#include "cfdi/reglas/ReglasSat.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -9,7 +11,6 @@
 #include "CasosReglasPac.h"
 #include "CatalogosPac.h"
 #include "TimbreSat.h"
-#include "cfdi/reglas/ReglasSat.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ QStringList Codigos(const std::vector<FallaRegla>& fallas) {
 void RevisaComoElPrograma(const std::vector<CasoReglaPac>& casos) {
   for (const CasoReglaPac& c : casos) {
     const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), AhoraPac());
-    EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo) << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
+    EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo)
+        << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
     // Every broken rule says where it broke.
     for (const FallaRegla& f : fallas) EXPECT_FALSE(f.detalle.isEmpty()) << c.caso << ": " << f.codigo.toStdString();
   }
@@ -50,45 +52,64 @@ TEST(ReglasSatRetenciones20, CadaCasoDaElCodigoQueDanLosPac) { RevisaComoElProgr
 TEST(ReglasSatPagos20, NombraLasReglasQueOtraRevisionAdelanta) {
   const std::vector<CasoReglaPac> casos = {
       {"recibo de tipo traslado", kRecibo, {{"TipoDeComprobante=\"P\"", "TipoDeComprobante=\"T\""}}, "CRP20101"},
-      {"recibo con forma de pago", kRecibo, {{"Exportacion=\"01\"", "Exportacion=\"01\" FormaPago=\"03\""}}, "CRP20105"},
-      {"recibo con método de pago", kRecibo, {{"Exportacion=\"01\"", "Exportacion=\"01\" MetodoPago=\"PUE\""}},
+      {"recibo con forma de pago",
+       kRecibo,
+       {{"Exportacion=\"01\"", "Exportacion=\"01\" FormaPago=\"03\""}},
+       "CRP20105"},
+      {"recibo con método de pago",
+       kRecibo,
+       {{"Exportacion=\"01\"", "Exportacion=\"01\" MetodoPago=\"PUE\""}},
        "CRP20106"},
       {"recibo con descuento", kRecibo, {{"SubTotal=\"0\"", "SubTotal=\"0\" Descuento=\"0\""}}, "CRP20108"},
       {"recibo con tipo de cambio", kRecibo, {{"Moneda=\"XXX\"", "Moneda=\"XXX\" TipoCambio=\"1\""}}, "CRP20109"},
       {"recibo con Total 0.00", kRecibo, {{"Total=\"0\"", "Total=\"0.00\""}}, "CRP20110"},
       {"concepto del recibo con descuento", kRecibo, {{"Importe=\"0\"", "Importe=\"0\" Descuento=\"0\""}}, "CRP20121"},
       {"concepto del recibo objeto de impuesto", kRecibo, {{"ObjetoImp=\"01\"", "ObjetoImp=\"02\""}}, "CRP20122"},
-      {"concepto del recibo con impuestos", kRecibo,
-       {{"ObjetoImp=\"01\"/>", "ObjetoImp=\"01\"><cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base=\"1\" "
-                               "Impuesto=\"002\" TipoFactor=\"Exento\"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>"}},
+      {"concepto del recibo con impuestos",
+       kRecibo,
+       {{"ObjetoImp=\"01\"/>",
+         "ObjetoImp=\"01\"><cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base=\"1\" "
+         "Impuesto=\"002\" TipoFactor=\"Exento\"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>"}},
        "CRP20123"},
-      {"saldo insoluto negativo", kRecibo,
+      {"saldo insoluto negativo",
+       kRecibo,
        {{"ImpSaldoAnt=\"10000.00\" ImpPagado=\"3000.00\" ImpSaldoInsoluto=\"7000.00\"",
          "ImpSaldoAnt=\"2000.00\" ImpPagado=\"3000.00\" ImpSaldoInsoluto=\"-1000.00\""}},
        "CRP20244"},
-      {"objeto de impuesto del documento fuera del catálogo", kRecibo,
+      {"objeto de impuesto del documento fuera del catálogo",
+       kRecibo,
        {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"09\""}},
        "CRP20245"},
-      {"impuestos del documento vacíos", kRecibo,
-       {{"\n            <pago20:TrasladosDR>\n              <pago20:TrasladoDR ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" "
+      {"impuestos del documento vacíos",
+       kRecibo,
+       {{"\n            <pago20:TrasladosDR>\n              <pago20:TrasladoDR ImpuestoDR=\"002\" "
+         "TipoFactorDR=\"Tasa\" "
          "TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" ImporteDR=\"413.79\"/>\n            </pago20:TrasladosDR>",
          ""}},
        "CRP20248"},
-      {"traslado de un documento con base cero", kRecibo, {{"BaseDR=\"2586.21\" ImporteDR=\"413.79\"", "BaseDR=\"0\" ImporteDR=\"0\""}},
+      {"traslado de un documento con base cero",
+       kRecibo,
+       {{"BaseDR=\"2586.21\" ImporteDR=\"413.79\"", "BaseDR=\"0\" ImporteDR=\"0\""}},
        "CRP20255"},
-      {"traslado de un documento de un impuesto fuera del catálogo", kRecibo,
+      {"traslado de un documento de un impuesto fuera del catálogo",
+       kRecibo,
        {{"ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\"",
          "ImpuestoDR=\"004\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\""}},
        "CRP20256"},
-      {"traslado de un documento de un factor fuera del catálogo", kRecibo,
+      {"traslado de un documento de un factor fuera del catálogo",
+       kRecibo,
        {{"TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\"",
          "TipoFactorDR=\"Fijo\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\""}},
        "CRP20257"},
-      {"traslado del pago de un impuesto fuera del catálogo", kRecibo, {{"<pago20:TrasladoP ImpuestoP=\"002\"", "<pago20:TrasladoP ImpuestoP=\"004\""}},
+      {"traslado del pago de un impuesto fuera del catálogo",
+       kRecibo,
+       {{"<pago20:TrasladoP ImpuestoP=\"002\"", "<pago20:TrasladoP ImpuestoP=\"004\""}},
        "CRP20270"},
       // The payment's rate alone outside the catalog: its group then adds no related document either.
-      {"traslado del pago a una tasa fuera del catálogo", kRecibo,
-       {{"TasaOCuotaP=\"0.160000\"", "TasaOCuotaP=\"0.170000\""}}, "CRP20272"},
+      {"traslado del pago a una tasa fuera del catálogo",
+       kRecibo,
+       {{"TasaOCuotaP=\"0.160000\"", "TasaOCuotaP=\"0.170000\""}},
+       "CRP20272"},
   };
   for (const CasoReglaPac& c : casos) {
     const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), AhoraPac());
@@ -99,27 +120,35 @@ TEST(ReglasSatPagos20, NombraLasReglasQueOtraRevisionAdelanta) {
 
 TEST(ReglasSatRetenciones20, NombraLasReglasQueElEsquemaAdelanta) {
   const std::vector<CasoReglaPac> casos = {
-      {"fecha de expedición de 2009", kRetencion20, {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"2009-12-31T23:59:59\""}},
+      {"fecha de expedición de 2009",
+       kRetencion20,
+       {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"2009-12-31T23:59:59\""}},
        "Reten20103"},
-      {"fecha de expedición sin segundos", kRetencion20, {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"2024-01-01T10:00\""}},
+      {"fecha de expedición sin segundos",
+       kRetencion20,
+       {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"2024-01-01T10:00\""}},
        "Reten20103"},
-      {"ejercicio del año siguiente", kRetencion20, {{"Ejercicio=\"%EJERCICIO%\"", "Ejercicio=\"2999\""}}, "Reten20126"},
+      {"ejercicio del año siguiente",
+       kRetencion20,
+       {{"Ejercicio=\"%EJERCICIO%\"", "Ejercicio=\"2999\""}},
+       "Reten20126"},
   };
   for (const CasoReglaPac& c : casos) {
     const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), AhoraPac());
-    EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo) << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
+    EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo)
+        << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
   }
 }
 
 namespace {
 // No catalog at all, as a database the catalog import never filled.
 class SinCatalogos : public CatalogosReglas {
-public:
+ public:
   bool Disponible(const CatalogoRegla&) override { return false; }
   std::optional<FilaCatalogo> Fila(const CatalogoRegla&, const QString&) override { return std::nullopt; }
   const std::vector<FilaCatalogo>& Filas(const CatalogoRegla&) override { return filas_; }
 
-private:
+ private:
   std::vector<FilaCatalogo> filas_;
 };
 }  // namespace
@@ -128,7 +157,8 @@ private:
 // once, to be imported, and the rules that need no catalog still run.
 TEST(ReglasSatPagos20, SinCatalogosPideImportarlosUnaVez) {
   SinCatalogos ninguno;
-  const CasoReglaPac caso{"pago con forma de pago 99", kRecibo, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"99\""}}, "CRP20212"};
+  const CasoReglaPac caso{
+      "pago con forma de pago 99", kRecibo, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"99\""}}, "CRP20212"};
   const auto fallas = RevisaReglasSat(PreparaCaso(caso), ninguno, AhoraPac());
   QStringList importar;
   for (const FallaRegla& f : fallas)

@@ -39,7 +39,8 @@ void DescripcionDeOtrasRetenciones(RevisionReglas& r) {
 void SinMontosEnEnajenacionDeAcciones(RevisionReglas& r) {
   const NodoXml t = Totales(r);
   if (Clave(r, "28") && (!Valor(t, "MontoTotGrav").EsCero() || !Valor(t, "MontoTotExent").EsCero()))
-    r.Falla(QStringLiteral("CveRetenc 28, MontoTotGrav %1, MontoTotExent %2").arg(A(t, "MontoTotGrav"), A(t, "MontoTotExent")));
+    r.Falla(QStringLiteral("CveRetenc 28, MontoTotGrav %1, MontoTotExent %2")
+                .arg(A(t, "MontoTotGrav"), A(t, "MontoTotExent")));
 }
 
 void MayorQueCeroEnClave28(RevisionReglas& r, const char* atributo) {
@@ -71,13 +72,15 @@ void PublicoEnGeneral(RevisionReglas& r) {
 
 void SinCurpDePersonaMoral(RevisionReglas& r) {
   const NodoXml n = Nacional(r);
-  if (EsMoral(A(n, "RfcR")) && Tiene(n, "CurpR")) r.Falla(QStringLiteral("RfcR %1, CurpR %2").arg(A(n, "RfcR"), A(n, "CurpR")));
+  if (EsMoral(A(n, "RfcR")) && Tiene(n, "CurpR"))
+    r.Falla(QStringLiteral("RfcR %1, CurpR %2").arg(A(n, "RfcR"), A(n, "CurpR")));
 }
 
 void DomicilioDelRfcGenerico(RevisionReglas& r) {
   const NodoXml n = Nacional(r);
   if (A(n, "RfcR") == QLatin1String("XAXX010101000") && A(n, "DomicilioFiscalR") != A(r.Raiz(), "LugarExpRetenc"))
-    r.Falla(QStringLiteral("DomicilioFiscalR %1, LugarExpRetenc %2").arg(A(n, "DomicilioFiscalR"), A(r.Raiz(), "LugarExpRetenc")));
+    r.Falla(QStringLiteral("DomicilioFiscalR %1, LugarExpRetenc %2")
+                .arg(A(n, "DomicilioFiscalR"), A(r.Raiz(), "LugarExpRetenc")));
 }
 
 void PeriodoEnOrden(RevisionReglas& r) {
@@ -126,39 +129,55 @@ const ReglaSat kReglas[] = {
      "La fecha de expedición es la hora local del lugar de expedición y no puede ser posterior a la hora actual: "
      "revise el reloj del equipo y vuelva a generar el documento.",
      FechaDeExpedicion},
-    {"Reten20106", "El campo DescRetenc debe existir.", "Con la clave de retención 25 (otro tipo de retenciones) escriba su descripción.",
-     DescripcionDeOtrasRetenciones},
+    {"Reten20106", "El campo DescRetenc debe existir.",
+     "Con la clave de retención 25 (otro tipo de retenciones) escriba su descripción.", DescripcionDeOtrasRetenciones},
     {"Reten20108", "Los campos MontoTotGrav y MontoTotExent contienen un valor diferente de cero.",
      "Con la clave de retención 28 los montos gravado y exento de los totales deben ser cero.",
      SinMontosEnEnajenacionDeAcciones},
-    {"Reten20109", "El campo TipoRelacion no contiene un valor del catálogo c_TipoRelacion.", "El tipo de relación del documento relacionado no está en el catálogo c_TipoRelacion.",
-     TipoRelacionDelCatalogo},
-    {"Reten20111", "El campo RegimenFiscalE, no contiene un valor del catálogo c_RegimenFiscalE.", "El régimen fiscal del emisor no está en el catálogo c_RegimenFiscal: elija otro.",
-     RegimenDelCatalogo},
-    {"Reten20116", "El valor del campo NomDenRazSocR debe pertenecer al nombre asociadoa al  RFC registrado en el campo RfcR del Receptor. El valor del campo NomDenRazSocR debe ser “PÚBLICO EN GENERAL” siempre que el campo RfcR del Receptor contenga el valor XAXX010101000.", "El receptor \"PUBLICO EN GENERAL\" lleva el RFC genérico XAXX010101000.",
-     PublicoEnGeneral},
-    {"Reten20117", "El campo RfcR no corresponde a persona física.", "Un receptor persona moral (RFC de 12 posiciones) no lleva CURP: quítela.",
-     SinCurpDePersonaMoral},
-    {"Reten20120", "El valor del campo DomicilioFiscalR debe pertenecer al RFC registrado en el campo RfcR. El valor del campo DomicilioFiscalR debe ser igual al valor del atributo LugarExpRetenc, si el valor del atributo RfcR es XAXX010101000.",
+    {"Reten20109", "El campo TipoRelacion no contiene un valor del catálogo c_TipoRelacion.",
+     "El tipo de relación del documento relacionado no está en el catálogo c_TipoRelacion.", TipoRelacionDelCatalogo},
+    {"Reten20111", "El campo RegimenFiscalE, no contiene un valor del catálogo c_RegimenFiscalE.",
+     "El régimen fiscal del emisor no está en el catálogo c_RegimenFiscal: elija otro.", RegimenDelCatalogo},
+    {"Reten20116",
+     "El valor del campo NomDenRazSocR debe pertenecer al nombre asociadoa al  RFC registrado en el campo RfcR del "
+     "Receptor. El valor del campo NomDenRazSocR debe ser “PÚBLICO EN GENERAL” siempre que el campo RfcR del Receptor "
+     "contenga el valor XAXX010101000.",
+     "El receptor \"PUBLICO EN GENERAL\" lleva el RFC genérico XAXX010101000.", PublicoEnGeneral},
+    {"Reten20117", "El campo RfcR no corresponde a persona física.",
+     "Un receptor persona moral (RFC de 12 posiciones) no lleva CURP: quítela.", SinCurpDePersonaMoral},
+    {"Reten20120",
+     "El valor del campo DomicilioFiscalR debe pertenecer al RFC registrado en el campo RfcR. El valor del campo "
+     "DomicilioFiscalR debe ser igual al valor del atributo LugarExpRetenc, si el valor del atributo RfcR es "
+     "XAXX010101000.",
      "Con el RFC genérico XAXX010101000 el domicilio fiscal del receptor es el lugar de expedición: corríjalo.",
      DomicilioDelRfcGenerico},
-    {"Reten20122", "El valor del campo MesIni no es menor o igual que el valor registrado en el campo MesFin.", "El mes inicial del periodo no puede ser posterior al mes final.", PeriodoEnOrden},
-    {"Reten20126", "El valor registrado en el campo Ejercicio, no es igual al año en curso o no contiene un valor de hasta 5 ejercicios anteriores.", "El ejercicio es el año en curso o uno de los cinco anteriores: corríjalo.",
-     EjercicioReciente},
-    {"Reten20127", "El valor del campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent.", "El monto total de la operación es la suma del monto gravado y el exento: corríjalo.",
+    {"Reten20122", "El valor del campo MesIni no es menor o igual que el valor registrado en el campo MesFin.",
+     "El mes inicial del periodo no puede ser posterior al mes final.", PeriodoEnOrden},
+    {"Reten20126",
+     "El valor registrado en el campo Ejercicio, no es igual al año en curso o no contiene un valor de hasta 5 "
+     "ejercicios anteriores.",
+     "El ejercicio es el año en curso o uno de los cinco anteriores: corríjalo.", EjercicioReciente},
+    {"Reten20127",
+     "El valor del campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent.",
+     "El monto total de la operación es la suma del monto gravado y el exento: corríjalo.",
      OperacionEsGravadoMasExento},
-    {"Reten20130", "No existen los Impuestos Retenidos.", "Con un monto total retenido mayor que cero escriba los impuestos retenidos.",
-     RetenidoConImpuestos},
-    {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet.", "El monto total retenido es la suma de los montos de los impuestos retenidos: corríjalo.",
-     RetenidoEsLaSuma},
-    {"Reten20132", "El valor del campo UtilidadBimestral no es mayor que cero.", "Con la clave de retención 28 la utilidad bimestral debe ser mayor que cero.",
+    {"Reten20130", "No existen los Impuestos Retenidos.",
+     "Con un monto total retenido mayor que cero escriba los impuestos retenidos.", RetenidoConImpuestos},
+    {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet.",
+     "El monto total retenido es la suma de los montos de los impuestos retenidos: corríjalo.", RetenidoEsLaSuma},
+    {"Reten20132", "El valor del campo UtilidadBimestral no es mayor que cero.",
+     "Con la clave de retención 28 la utilidad bimestral debe ser mayor que cero.",
      [](RevisionReglas& r) { MayorQueCeroEnClave28(r, "UtilidadBimestral"); }},
-    {"Reten20133", "El valor del campo ISRCorrespondiente no es mayor que cero.", "Con la clave de retención 28 el ISR correspondiente debe ser mayor que cero.",
+    {"Reten20133", "El valor del campo ISRCorrespondiente no es mayor que cero.",
+     "Con la clave de retención 28 el ISR correspondiente debe ser mayor que cero.",
      [](RevisionReglas& r) { MayorQueCeroEnClave28(r, "ISRCorrespondiente"); }},
 };
 
 }  // namespace reglas_ret20
 
-bool AplicaRetenciones20(const NodoXml& raiz) { return reglas::Local(raiz) == QLatin1String("Retenciones") && raiz.Atributo(QStringLiteral("Version")) == QLatin1String("2.0"); }
+bool AplicaRetenciones20(const NodoXml& raiz) {
+  return reglas::Local(raiz) == QLatin1String("Retenciones") &&
+         raiz.Atributo(QStringLiteral("Version")) == QLatin1String("2.0");
+}
 
 std::span<const ReglaSat> ReglasRetenciones20() { return reglas_ret20::kReglas; }
