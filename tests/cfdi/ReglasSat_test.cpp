@@ -105,6 +105,12 @@ TEST(ReglasSatPagos20, NombraLasReglasQueOtraRevisionAdelanta) {
        kRecibo,
        {{"<pago20:TrasladoP ImpuestoP=\"002\"", "<pago20:TrasladoP ImpuestoP=\"004\""}},
        "CRP20270"},
+      // A zero equivalence, which the schema refuses, bounds nothing and adds nothing: no division by it.
+      {"documento en dólares a equivalencia cero",
+       kRecibo,
+       {{"MonedaDR=\"MXN\" EquivalenciaDR=\"1\" NumParcialidad=\"2\"",
+         "MonedaDR=\"USD\" EquivalenciaDR=\"0\" NumParcialidad=\"2\""}},
+       "CRP20268"},
       // The payment's rate alone outside the catalog: its group then adds no related document either.
       {"traslado del pago a una tasa fuera del catálogo",
        kRecibo,

@@ -270,15 +270,17 @@ void PagadoDentroDelMonto(RevisionReglas& r) {
 struct Limites {
   Decimal inferior, superior;
 };
-Limites LimitesDePagado(const NodoXml& docto, bool mezcla, int decimalesPago) {
+// Nullopt for an equivalence too small to bound (zero, which the schema refuses).
+std::optional<Limites> LimitesDePagado(const NodoXml& docto, bool mezcla, int decimalesPago) {
   const QString pagado = A(docto, "ImpPagado"), equivalencia = A(docto, "EquivalenciaDR");
   const Decimal p = Valor(docto, "ImpPagado"), e = Valor(docto, "EquivalenciaDR", 1);
   const int dp = DecimalesEscritos(pagado);
   const int de = mezcla && e == Decimal(1) ? 10 : std::min(DecimalesEscritos(equivalencia), 10);
   const Decimal epsilon = Unidad(10);
+  if (e <= MediaUnidad(de)) return std::nullopt;
   const Decimal inferior = (p - MediaUnidad(dp)) / (e + MediaUnidad(de) - epsilon);
   const Decimal superior = (p + MediaUnidad(dp) - epsilon) / (e - MediaUnidad(de));
-  return {inferior.Redondea(decimalesPago, Redondeo::Trunca), Arriba(superior, decimalesPago)};
+  return Limites{inferior.Redondea(decimalesPago, Redondeo::Trunca), Arriba(superior, decimalesPago)};
 }
 
 // With related documents in other currencies, a Monto below the sum of their
@@ -293,10 +295,11 @@ void MontoEntreLimites(RevisionReglas& r) {
     for (const NodoXml& d : doctos) enSuMoneda = enSuMoneda || A(d, "MonedaDR") == A(pago, "MonedaP");
     Decimal convertido, inferior, superior;
     for (const NodoXml& d : doctos) {
+      const auto l = LimitesDePagado(d, enSuMoneda && doctos.size() > 1, *decimales);
+      if (!l) return;
       convertido += Valor(d, "ImpPagado") / Valor(d, "EquivalenciaDR", 1);
-      const Limites l = LimitesDePagado(d, enSuMoneda && doctos.size() > 1, *decimales);
-      inferior += l.inferior;
-      superior += l.superior;
+      inferior += l->inferior;
+      superior += l->superior;
     }
     const Decimal monto = Valor(pago, "Monto");
     if (convertido.Redondea(*decimales, Redondeo::Trunca) <= monto) return;
