@@ -203,6 +203,13 @@ TEST_F(CapturaPagosTest, ValidaPagoActualNombraElPago) {
       {"dolares sin tipo de cambio",
        [](PagoCapturado& p) { p.formaPago = "01 - Efectivo"; p.moneda = "USD - Dólar americano"; p.tipoCambio = 0; },
        QStringLiteral("El Tipo de Cambio no puede ser Cero"), QStringLiteral("TDBTipoCambioP")},
+      {"dolares al tipo de cambio del peso",
+       [](PagoCapturado& p) { p.formaPago = "01 - Efectivo"; p.moneda = "USD - Dólar americano"; p.tipoCambio = 1; },
+       QStringLiteral("El Tipo de Cambio de una moneda distinta de MXN no puede ser 1: escriba el del día del pago"),
+       QStringLiteral("TDBTipoCambioP")},
+      {"dolares a 1.05", [](PagoCapturado& p) {
+         p.formaPago = "01 - Efectivo"; p.moneda = "USD - Dólar americano"; p.tipoCambio = Decimal::De("1.05"); },
+       QString(), QString()},
       {"cuenta de 17 digitos",
        [](PagoCapturado& p) { p.formaPago = QStringLiteral("03 - Transferencia electrónica de fondos"); p.ctaOrdenante = "12345678901234567"; },
        QStringLiteral("La cuenta Ordenante no cumple con el patrón requerido (10, 16 o 18 dígitos)."),

@@ -604,6 +604,9 @@ TEST_F(ReciboPagoPrueba, ChequeosEnSuOrden) {
        {"Seleccione una Forma de Pago para el Pago 2"}},
       {"dólares a tipo cero", pago([](PagoCapturado& p) { p.tipoCambio = Decimal(); }, 1), false,
        {"El Tipo de cambio del Pago 2, no puede ser Cero."}},
+      {"dólares a tipo 1", pago([](PagoCapturado& p) { p.tipoCambio = Decimal(1); }, 1), false,
+       {"El Tipo de cambio del Pago 2, en una moneda distinta de MXN, no puede ser 1: escriba el del día del pago."}},
+      {"pesos a tipo 1", pago([](PagoCapturado& p) { p.tipoCambio = Decimal(1); }), false, {}},
       {"pesos a tipo cero", pago([](PagoCapturado& p) { p.tipoCambio = Decimal(); }), false, {}},
       {"sin monto", pago([](PagoCapturado& p) { p.monto = Decimal(); }), false, {"El Monto del Pago 1 es Requerido"}},
       {"RFC ordenante inválido", pago([](PagoCapturado& p) { p.rfcEmisorCtaOrd = "BMI97041"; }), false,
@@ -839,5 +842,36 @@ TEST_F(ReciboPagoPrueba, SinPacConfiguradoNoGuardaNiGastaFolio) {
   QTest::mouseClick(generar, Qt::LeftButton);
   ASSERT_FALSE(e.mensajes.Textos().isEmpty());
   EXPECT_EQ(e.mensajes.Textos().last(), "Recibo de Pago 1 GENERADA EXITOSAMENTE") << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM PAGOS WHERE SERIE = 'P'").toInt(), 1);
+}
+
+// A payment by "99 - Por definir" (the form's list leaves it out; a receipt
+// reaches the issue command with it from a stored capture or a catalog that
+// describes it otherwise) is refused by the SAT's rules before the save's commit:
+// one box names the rule's code and the payment, the PAC is not called, nothing
+// of the receipt is stored and no folio is spent (the same receipt paid by
+// transfer then takes folio 1).
+TEST_F(ReciboPagoPrueba, GenerarRechazaElPagoPorDefinirSinGastarFolio) {
+  ReciboCapturado r = Recibo();
+  const QString transferencia = r.pagos[1].formaPago;
+  r.pagos[1].formaPago = QStringLiteral("99 - Por definir");
+  EstadoCampos estado;
+  const ResultadoComando c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  EXPECT_FALSE(c.emitido);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith(QStringLiteral("El SAT rechazaría"))) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains(QStringLiteral("• CRP20212: "))) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains(QStringLiteral("pago 2 (USD"))) << textos[0].toStdString();
+  EXPECT_EQ(textos[0].count(QStringLiteral("• ")), 1) << textos[0].toStdString();
+  EXPECT_EQ(e.mensajes.mensajes[0].icono, Icono::Exclamacion);
+  EXPECT_EQ(solicitudes.load(), 0);
+  EXPECT_EQ(FilasDelRecibo(), 0);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P'").toInt(), 0);
+  e.GuardaBaseDatos(QStringLiteral("recibo-pago-por-definir.sqlite"));
+
+  r.pagos[1].formaPago = transferencia;
+  e.mensajes.mensajes.clear();
+  EXPECT_TRUE(GeneraReciboPago(e.sesion, r, ganchos, estado).emitido) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM PAGOS WHERE SERIE = 'P'").toInt(), 1);
 }

@@ -30,6 +30,7 @@
 #include "platform/xml/DocumentoXml.h"
 #include "platform/db/Conexion.h"
 #include "schema/CreaBaseDatos.h"
+#include "catalogs/CatalogosPrueba.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void CargaCatalogos(Conexion& con) {
   }
   for (const auto& [m, d] : std::vector<std::pair<const char*, int>>{{"MXN", 2}, {"USD", 2}, {"XXX", 0}, {"JPY", 0}})
     Fila(con, "CAT_MONEDA", {{"C_MONEDA", m}, {"DECIMALES", d}});
+  // The SAT's rules read the tax factors and rates whole.
+  for (const char* tabla : {"CAT_TIPOFACTOR", "CAT_TASAOCUOTA"}) CargaCatalogo(con, QString::fromLatin1(tabla));
 }
 
 QString RutaSat(const QString& relativo) { return DatoPrueba(QStringLiteral("cfdi/sat/sitio_internet/cfd/") + relativo); }

@@ -15,8 +15,9 @@
 
 namespace {
 
-// The SAT's texts of the codes the table expects (Anexo 20's PAC codes, the CFDI
-// 4.0, Pagos 2.0 and withholding 2.0 validation matrices), as a PAC answers them.
+// The SAT's texts of the codes the table expects that the program's table of rules
+// does not hold (Anexo 20's PAC codes, the CFDI 4.0 validation matrix, the
+// withholding 2.0 seal and certificate), as a PAC answers them.
 const std::map<QString, QString> kTextosSat = {
     {"301", "XML mal formado"},
     {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
@@ -64,75 +65,6 @@ const std::map<QString, QString> kTextosSat = {
                   "impuesto de este elemento."},
     {"CCE169", "El valor del campo ValorDolares de cada mercancía registrada no es mayor o igual que el límite inferior "
                "y menor o igual que el límite superior, o uno, cuando la clave de UnidadAduana es distinta de 99."},
-    {"CRP20201", "El valor del campo TotalRetencionesIVA no es igual al redondeo de la suma del resultado de multiplicar "
-                 "cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados en el "
-                 "elemento RetencionP donde el atributo ImpuestoP contenga el valor IVA por el valor registrado en el "
-                 "atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20202", "El valor del campo TotalRetencionesISR no es igual al redondeo de la suma del resultado  de multiplicar "
-                 "cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados en el "
-                 "elemento RetencionP donde el atributo ImpuestoP contenga el valor ISR por el valor registrado en el "
-                 "atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20203", "El valor del campo TotalRetencionesIEPS no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados "
-                 "en el elemento RetencionP donde el atributo ImpuestoP contenga el valor IEPS por el valor registrado en "
-                 "el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20204", "El valor del campo TotalTrasladosBaseIVA16 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20205", "El valor del campo TotalTrasladosImpuestoIVA16 no es  igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados registrados "
-                 "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                 "valor Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de "
-                 "cada nodo Pago."},
-    {"CRP20206", "El valor del campo TotalTrasladosBaseIVA8 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20207", "El valor del campo TotalTrasladosImpuestoIVA8 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar  cada uno de los importes de los atributos ImporteP de los impuestos trasladados "
-                 "registrados en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en "
-                 "TipoFactorP el valor Tasa y TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo "
-                 "TipoCambioP de cada nodo Pago."},
-    {"CRP20208", "El valor del campo TotalTrasladosBaseIVA0 no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el valor "
-                 "Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de cada "
-                 "nodo Pago."},
-    {"CRP20209", "El valor del campo TotalTrasladosImpuestoIVA0 no es  igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados registrados "
-                 "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                 "valor Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de "
-                 "cada nodo Pago."},
-    {"CRP20210", "El valor del campo TotalTrasladosBaseExento no es igual al redondeo de la suma del resultado de "
-                 "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados en "
-                 "el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA y en TipoFactorP el valor "
-                 "Exento, por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20211", "El valor del campo MontoTotalPagos no es igual al redondeo de la suma del resultado de multiplicar cada "
-                 "uno de los atributos Monto por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-    {"CRP20217", "La suma de los valores registrados en el campo ImpPagado de los apartados DoctoRelacionado no es menor o "
-                 "igual que el valor del campo Monto."},
-    {"CRP20244", "El campo ImpSaldoInsoluto debe ser mayor o igual a cero y calcularse con la suma de los campos "
-                 "ImpSaldoAnt menos el ImpPagado."},
-    {"CRP20261", "El valor del campo ImporteDR o que corresponde a Traslado no se encuentra entre el limite inferior y "
-                 "superior permitido."},
-    {"CRP20254", "El valor del campo ImporteDR que corresponde a Retención no se encuentra entre el limite inferior y "
-                 "superior permitido."},
-    {"CRP20265", "El campo ImporteP  que corresponde a Retención, no es igual a la suma de los importes de los "
-                 "impuestos retenidos registrados en el documento relacionado donde el impuesto sea igual al campo "
-                 "ImpuestoP de este elemento."},
-    {"CRP20268", "El campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las bases "
-                 "registrados en los documentos relacionados donde el impuesto del documento relacionado sea igual al "
-                 "campo ImpuestoP de este elemento y la TasaOCuotaDR del documento relacionado sea igual al campo "
-                 "TasaOCuotaP de este elemento."},
-    {"CRP20269", "El importe del campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las "
-                 "bases registrados en los documentos relacionados."},
-    {"CRP20274", "El campo ImporteP que corresponde a Traslado, no es igual a la suma de los importes de los impuestos "
-                 "registrados en el documento relacionado donde el impuesto del documento relacionado sea igual al campo "
-                 "ImpuestoP de este elemento y la TasaOCuotaP del documento relacionado sea igual al campo TasaOCuotaP de "
-                 "este elemento."},
     {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
     {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
     {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
@@ -164,9 +96,7 @@ const std::map<QString, QString> kTextosSat = {
     {"302", "Sello mal formado o inválido"},
     {"303", "Sello no corresponde a emisor"},
     {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-    {"Reten20102", "El certificado no cumple con alguno de los valores permitidos."},
-    {"Reten20127", "El campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent."},
-    {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet."},
+    {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
     {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
     {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
     {"CFDI40115", "El campo TipoCambio se debe registrar cuando el campo Moneda tiene un valor distinto de MXN y XXX."},
@@ -180,14 +110,6 @@ const std::map<QString, QString> kTextosSat = {
     {"CFDI40172", "El nodo hijo Impuestos del nodo Concepto, no debe existir."},
     {"CFDI40179", "El valor del campo TasaOCuota que corresponde a Traslado no contiene un valor del catálogo "
                   "c_TasaOcuota o se encuentra fuera de rango."},
-    {"CRP20264", "Debe existir al menos uno de los campos TotalRetencionesIVA, TotalRetencionesISR, TotalRetencionesIEPS."},
-    {"CRP20267", "Debe existir al menos uno de los campos TotalTrasladosBaseIVA16 y/o y/o TotalTrasladosBaseIVA8 y/o "
-                 "TotalTrasladosBaseIVA0 y/o TotalTrasladosBaseIVAExento."},
-    {"CRP20272", "El valor seleccionado debe corresponder a un valor del catálogo Tasa O Cuota donde la columna impuesto "
-                 "corresponda con el campo ImpuestoP y la columna factor corresponda con el campo TipoFactorP."},
-    {"CRP20273", "Deben existir al menos uno de los campos TotalTrasladosImpuestoIVA16, TotalTrasladosImpuestoIVA8, "
-                 "TotalTrasladosImpuestoIVA0 cuando existan conceptos con un TipoFactor distinto a Exento."},
-    {"Reten20122", "El campo MesIni no es menor o igual que el campo MesFin."},
 };
 
 const DocumentoRegla kFactura{"cfdi/factura-valida-editada.xml", false, true};
@@ -230,12 +152,16 @@ QString Cambia(QString xml, const Cambios& cambios) {
 // case changes it to another such mark ("%AHORA-4380%": 73 hours before) or to a date of its own.
 const QString kAhora = QStringLiteral("%AHORA-10%");
 
+// "%AHORA+5%" is 5 minutes after the clock; "%EJERCICIO%" the year before the clock's, "%EJERCICIO-5%" five
+// years before that.
 QString FijaFechas(QString xml) {
-  static const QRegularExpression marca(QStringLiteral("%AHORA-(\\d+)%"));
+  static const QRegularExpression marca(QStringLiteral("%AHORA([-+])(\\d+)%"));
   for (auto m = marca.match(xml); m.hasMatch(); m = marca.match(xml))
     xml.replace(m.captured(0), AhoraPac()
-                                   .addSecs(-60 * m.captured(1).toLongLong())
+                                   .addSecs((m.captured(1) == u"-" ? -60 : 60) * m.captured(2).toLongLong())
                                    .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+  xml.replace(QStringLiteral("%EJERCICIO%"), QString::number(AhoraPac().date().year() - 1));
+  xml.replace(QStringLiteral("%EJERCICIO-5%"), QString::number(AhoraPac().date().year() - 6));
   return xml;
 }
 
@@ -246,6 +172,9 @@ QByteArray Prepara(const DocumentoRegla& d, const Cambios& cambios, const Cambio
   if (d.sellable && !d.cfdi33 && !d.retencion10) {
     static const QRegularExpression kFecha(QStringLiteral(" (Fecha|FechaExp)=\"[^\"]*\""));
     xml.replace(kFecha, QStringLiteral(" \\1=\"%1\"").arg(kAhora));
+    // A withholding document informs of the year before it is issued, as the published one does.
+    static const QRegularExpression kEjercicio(QStringLiteral(" Ejercicio=\"[^\"]*\""));
+    if (d.retencion) xml.replace(kEjercicio, QStringLiteral(" Ejercicio=\"%EJERCICIO%\""));
   }
   if (d.cfdi33) {
     const auto certificado = Certificado::DeArchivo(DatoPrueba("pki/EKU9003173C9.cer"));
@@ -387,6 +316,7 @@ Cambios TotalSinImpuestos(const char* atributo) {
 }  // namespace
 
 QString TextoSatDe(const QString& codigo) {
+  // A code of the program's table of rules answers the table's text, as the fakes answer it.
   for (const ConjuntoReglas& c : ConjuntosReglasSat())
     for (const ReglaSat& r : c.reglas)
       if (codigo == QLatin1String(r.codigo)) return QString::fromUtf8(r.textoSat);
@@ -467,13 +397,19 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        "CFDI40210"},
       {"saldo insoluto distinto", kPago, {{"ImpSaldoInsoluto=\"7000.00\"", "ImpSaldoInsoluto=\"7000.01\""}},
        "CRP20244"},
-      {"pagado mayor que el monto", kPago, {{"Monto=\"15000.00\"", "Monto=\"14999.00\""}}, "CRP20217"},
+      {"pagado mayor que el monto", kPago,
+       {{"Monto=\"15000.00\"", "Monto=\"14999.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"14999.00\""}},
+       "CRP20217"},
       {"ImporteDR fuera de BaseDR por TasaOCuotaDR", kPago, {{"ImporteDR=\"1655.17\"", "ImporteDR=\"1655.19\""}},
        "CRP20261"},
-      {"BaseP distinta de la suma de los BaseDR", kPago, {{"BaseP=\"12931.040000\"", "BaseP=\"12931.050000\""}},
+      {"BaseP distinta de la suma de los BaseDR", kPago,
+       {{"BaseP=\"12931.040000\"", "BaseP=\"12931.050000\""},
+        {"TotalTrasladosBaseIVA16=\"12931.04\"", "TotalTrasladosBaseIVA16=\"12931.05\""}},
        "CRP20268"},
       {"ImporteP distinto de la suma de los ImporteDR", kPago,
-       {{"ImporteP=\"2068.960000\"", "ImporteP=\"2068.970000\""}}, "CRP20274"},
+       {{"ImporteP=\"2068.960000\"", "ImporteP=\"2068.970000\""},
+        {"TotalTrasladosImpuestoIVA16=\"2068.96\"", "TotalTrasladosImpuestoIVA16=\"2068.97\""}},
+       "CRP20274"},
       {"TotalTrasladosBaseIVA16 distinto", kPago,
        {{"TotalTrasladosBaseIVA16=\"12931.04\"", "TotalTrasladosBaseIVA16=\"12931.05\""}}, "CRP20204"},
       {"TotalTrasladosImpuestoIVA16 distinto", kPago,
@@ -500,12 +436,16 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"ImporteDR retenido fuera de BaseDR por TasaOCuotaDR", kPago,
        Mas(kPagoConRetencion, {{"ImporteDR=\"1034.48\"", "ImporteDR=\"1034.50\""}}), "CRP20254"},
       {"ImporteP retenido distinto de la suma de los ImporteDR", kPago,
-       Mas(kPagoConRetencion, {{"ImporteP=\"1034.480000\"", "ImporteP=\"1034.490000\""}}), "CRP20265"},
+       Mas(kPagoConRetencion, {{"ImporteP=\"1034.480000\"", "ImporteP=\"1034.490000\""},
+                               {"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"1034.49\""}}),
+       "CRP20265"},
       {"TotalRetencionesISR distinto", kPago,
        Mas(kPagoConRetencion, {{"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"1034.49\""}}), "CRP20202"},
       {"recibo con un documento exento", kPago, kPagoConExento, ""},
       {"BaseP exenta distinta de la suma de los BaseDR", kPago,
-       Mas(kPagoConExento, {{"BaseP=\"2586.210000\"", "BaseP=\"2586.220000\""}}), "CRP20269"},
+       Mas(kPagoConExento, {{"BaseP=\"2586.210000\"", "BaseP=\"2586.220000\""},
+                            {"TotalTrasladosBaseIVAExento=\"2586.21\"", "TotalTrasladosBaseIVAExento=\"2586.22\""}}),
+       "CRP20269"},
       {"TotalTrasladosBaseIVAExento distinto", kPago,
        Mas(kPagoConExento, {{"TotalTrasladosBaseIVAExento=\"2586.21\"", "TotalTrasladosBaseIVAExento=\"2586.22\""}}),
        "CRP20210"},
@@ -539,9 +479,11 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        Cambios(kPagoConRetencion.begin(), kPagoConRetencion.end() - 1), "CRP20264"},
       {"recibo sin TotalTrasladosBaseIVA16", kPago, {{" TotalTrasladosBaseIVA16=\"12931.04\"", ""}}, "CRP20267"},
       {"recibo sin TotalTrasladosImpuestoIVA16", kPago, {{" TotalTrasladosImpuestoIVA16=\"2068.96\"", ""}}, "CRP20273"},
-      {"recibo con TasaOCuotaP fuera del catálogo", kPago, kPagoIva17, "CRP20272"},
-      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00.
-      {"retención publicada tal cual", kRetencion, {}, "Reten20131"},
+      // Its related documents' rate, outside the catalog too, is the first a PAC finds.
+      {"recibo con TasaOCuotaDR y TasaOCuotaP fuera del catálogo", kPago, kPagoIva17, "CRP20260"},
+      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00: the sum is
+      // checked only of a total above zero.
+      {"retención publicada tal cual", kRetencion, {}, ""},
       {"retención con MontoTotRet igual a lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}},
        ""},
       {"retención fuera del esquema", kRetencion,
@@ -685,3 +627,218 @@ const std::vector<CasoReglaPac>& CasosReglasCartaPorte31() {
   return casos;
 }
 
+namespace {
+
+// The published receipt's second related document, paid 3000.00 of its 10000.00, and its taxes.
+const QString kSegundoDocto = QStringLiteral("ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\">");
+const QString kImpuestosSegundoDocto = QStringLiteral(
+    "\n          <pago20:ImpuestosDR>\n            <pago20:TrasladosDR>\n              <pago20:TrasladoDR "
+    "ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" ImporteDR=\"413.79\"/>\n"
+    "            </pago20:TrasladosDR>\n          </pago20:ImpuestosDR>");
+const QString kTrasladoSegundoDocto =
+    QStringLiteral("TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" ImporteDR=\"413.79\"");
+// The payment's accounts, which the published receipt's transfer (03) writes.
+const Cambios kSinCuentasBeneficiarias = {
+    {" RfcEmisorCtaBen=\"BBA830831LJ2\" CtaBeneficiario=\"0198005000\"", ""}};
+
+// A payment attribute added after its FormaDePagoP.
+Cambios EnElPago(const char* atributos) {
+  return {{"FormaDePagoP=\"03\"", QStringLiteral("FormaDePagoP=\"03\" %1").arg(QLatin1String(atributos))}};
+}
+
+// The published withholding document to a national receiver.
+Cambios ReceptorNacional(const char* atributos) {
+  return {{"<retenciones:Receptor NacionalidadR=\"Extranjero\">\n        <retenciones:Extranjero "
+           "NomDenRazSocR=\"WORLD WIDE COMPANY INC\" NumRegIdTribR=\"998877665544332211\"/>",
+           QStringLiteral("<retenciones:Receptor NacionalidadR=\"Nacional\">\n        <retenciones:Nacional %1/>")
+               .arg(QLatin1String(atributos))}};
+}
+
+// The published withholding document under key 28 (shares' sale): no taxed or exempt amounts.
+const Cambios kRetencionClave28 = {
+    {"CveRetenc=\"14\"", "CveRetenc=\"28\""},
+    {"MontoTotExent=\"55578643\" MontoTotGrav=\"0\" MontoTotOperacion=\"55578643\"",
+     "MontoTotExent=\"0\" MontoTotGrav=\"0\" MontoTotOperacion=\"0\""}};
+
+}  // namespace
+
+const std::vector<CasoReglaPac>& CasosReglasPagos20() {
+  static const std::vector<CasoReglaPac> casos = {
+      {"recibo con Exportacion 03", kPago, {{"Exportacion=\"01\"", "Exportacion=\"03\""}}, "CRP20102"},
+      {"recibo con SubTotal 0.00", kPago, {{"SubTotal=\"0\"", "SubTotal=\"0.00\""}}, "CRP20103"},
+      {"recibo en moneda MXN", kPago, {{"Moneda=\"XXX\"", "Moneda=\"MXN\""}}, "CRP20104"},
+      {"recibo con condiciones de pago", kPago,
+       {{"Exportacion=\"01\"", "Exportacion=\"01\" CondicionesDePago=\"CONTADO\""}}, "CRP20107"},
+      {"recibo con dos conceptos", kPago,
+       {{"</cfdi:Conceptos>", "<cfdi:Concepto ClaveProdServ=\"84111506\" Cantidad=\"1\" ClaveUnidad=\"ACT\" "
+                              "Descripcion=\"Pago\" ValorUnitario=\"0\" Importe=\"0\" ObjetoImp=\"01\"/></cfdi:Conceptos>"}},
+       "CRP20111"},
+      {"concepto del recibo con cuenta predial", kPago,
+       {{"ObjetoImp=\"01\"/>", "ObjetoImp=\"01\"><cfdi:CuentaPredial Numero=\"12345\"/></cfdi:Concepto>"}},
+       "CRP20112"},
+      {"concepto del recibo con otra clave", kPago, {{"ClaveProdServ=\"84111506\"", "ClaveProdServ=\"01010101\""}},
+       "CRP20113"},
+      {"concepto del recibo con NoIdentificacion", kPago,
+       {{"ClaveProdServ=\"84111506\"", "ClaveProdServ=\"84111506\" NoIdentificacion=\"P1\""}}, "CRP20114"},
+      {"concepto del recibo con cantidad 2", kPago, {{"Cantidad=\"1\"", "Cantidad=\"2\""}}, "CRP20115"},
+      {"concepto del recibo con otra unidad", kPago, {{"ClaveUnidad=\"ACT\"", "ClaveUnidad=\"E48\""}}, "CRP20116"},
+      {"concepto del recibo con Unidad", kPago, {{"ClaveUnidad=\"ACT\"", "ClaveUnidad=\"ACT\" Unidad=\"Actividad\""}},
+       "CRP20117"},
+      {"concepto del recibo con otra descripción", kPago, {{"Descripcion=\"Pago\"", "Descripcion=\"Abono\""}},
+       "CRP20118"},
+      {"concepto del recibo con ValorUnitario 0.00", kPago, {{"ValorUnitario=\"0\"", "ValorUnitario=\"0.00\""}},
+       "CRP20119"},
+      {"concepto del recibo con Importe 0.00", kPago, {{"Importe=\"0\"", "Importe=\"0.00\""}}, "CRP20120"},
+      {"pago con forma de pago 99", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"99\""}}, "CRP20212"},
+      {"pago en moneda XXX", kPago, {{"MonedaP=\"MXN\"", "MonedaP=\"XXX\""}}, "CRP20213"},
+      {"pago en dólares sin tipo de cambio", kPago, {{"MonedaP=\"MXN\" TipoCambioP=\"1\"", "MonedaP=\"USD\""}},
+       "CRP20214"},
+      {"pago en pesos a tipo de cambio 2", kPago,
+       {{"TipoCambioP=\"1\"", "TipoCambioP=\"2\""},
+        {"MontoTotalPagos=\"15000.00\" TotalTrasladosBaseIVA16=\"12931.04\" TotalTrasladosImpuestoIVA16=\"2068.96\"",
+         "MontoTotalPagos=\"30000.00\" TotalTrasladosBaseIVA16=\"25862.08\" TotalTrasladosImpuestoIVA16=\"4137.92\""}},
+       "CRP20215"},
+      {"pago en dólares a tipo de cambio 1", kPago, {{"MonedaP=\"MXN\"", "MonedaP=\"USD\""}}, "CRP20216"},
+      {"pago en dólares a tipo de cambio 1 con confirmación", kPago,
+       {{"MonedaP=\"MXN\"", "MonedaP=\"USD\""}, {"Exportacion=\"01\"", "Exportacion=\"01\" Confirmacion=\"ECVH1\""}}, ""},
+      {"pago de monto cero", kPago,
+       {{"Monto=\"15000.00\"", "Monto=\"0.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"0.00\""}},
+       "CRP20218"},
+      {"monto con más decimales que su moneda", kPago, {{"Monto=\"15000.00\"", "Monto=\"15000.000\""}}, "CRP20219"},
+      {"pago en dólares de monto bajo lo pagado en pesos", kPago,
+       Mas(kPagoEnDolares,
+           {{"Monto=\"750.00\"", "Monto=\"700.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"14000.00\""}}),
+       "CRP20276"},
+      {"pago en dólares dentro del margen de la equivalencia", kPago,
+       Mas(kPagoEnDolares,
+           {{"Monto=\"750.00\"", "Monto=\"740.00\""}, {"MontoTotalPagos=\"15000.00\"", "MontoTotalPagos=\"14800.00\""}}),
+       ""},
+      {"pago en efectivo con cuentas", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"01\""}}, "CRP20221"},
+      {"RFC del banco extranjero sin su nombre", kPago,
+       {{"RfcEmisorCtaOrd=\"BMI9704113PA\"", "RfcEmisorCtaOrd=\"XEXX010101000\""}}, "CRP20223"},
+      {"pago en efectivo con cuenta ordenante", kPago,
+       Mas(kSinCuentasBeneficiarias,
+           {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"01\""}, {" RfcEmisorCtaOrd=\"BMI9704113PA\"", ""}}),
+       "CRP20224"},
+      {"dinero electrónico con RFC del banco beneficiario", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}},
+       "CRP20227"},
+      {"dinero electrónico con cuenta beneficiaria", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}, {" RfcEmisorCtaBen=\"BBA830831LJ2\"", ""}}, "CRP20228"},
+      {"cheque con tipo de cadena de pago", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""}},
+       "CRP20229"},
+      {"transferencia con su cadena de pago", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""), ""},
+      {"cadena de pago sin certificado", kPago, EnElPago("TipoCadPago=\"01\" CadPago=\"c\" SelloPago=\"AAAA\""), "CRP20230"},
+      {"certificado de pago sin tipo de cadena", kPago, EnElPago("CertPago=\"AAAA\""), "CRP20231"},
+      {"cadena de pago sin su cadena", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" SelloPago=\"AAAA\""), "CRP20232"},
+      {"cadena sin tipo de cadena", kPago, EnElPago("CadPago=\"c\""), "CRP20233"},
+      {"cadena de pago sin sello", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\""), "CRP20234"},
+      {"sello de pago sin tipo de cadena", kPago, EnElPago("SelloPago=\"AAAA\""), "CRP20235"},
+      {"documento pagado en moneda XXX", kPago,
+       {{"MonedaDR=\"MXN\" EquivalenciaDR=\"1\" NumParcialidad=\"2\"", "MonedaDR=\"XXX\" EquivalenciaDR=\"1\" NumParcialidad=\"2\""}},
+       "CRP20236"},
+      {"documento en dólares sin equivalencia", kPago,
+       {{"MonedaDR=\"MXN\" EquivalenciaDR=\"1\" NumParcialidad=\"2\"", "MonedaDR=\"USD\" NumParcialidad=\"2\""}},
+       "CRP20237"},
+      {"documento en la moneda del pago con equivalencia 2", kPago,
+       {{"EquivalenciaDR=\"1\" NumParcialidad=\"2\"", "EquivalenciaDR=\"2\" NumParcialidad=\"2\""}}, "CRP20238"},
+      {"saldo anterior cero", kPago, {{"ImpSaldoAnt=\"12000.00\"", "ImpSaldoAnt=\"0\""}}, "CRP20239"},
+      {"saldo anterior con más decimales que su moneda", kPago, {{"ImpSaldoAnt=\"12000.00\"", "ImpSaldoAnt=\"12000.000\""}},
+       "CRP20240"},
+      {"pagado cero", kPago,
+       {{"ImpPagado=\"3000.00\" ImpSaldoInsoluto=\"7000.00\"", "ImpPagado=\"0\" ImpSaldoInsoluto=\"10000.00\""}},
+       "CRP20241"},
+      {"pagado con más decimales que su moneda", kPago, {{"ImpPagado=\"3000.00\"", "ImpPagado=\"3000.000\""}}, "CRP20242"},
+      {"saldo insoluto con más decimales que su moneda", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\"", "ImpSaldoInsoluto=\"7000.000\""}}, "CRP20243"},
+      {"documento objeto de impuesto sin impuestos", kPago, {{kSegundoDocto + kImpuestosSegundoDocto, kSegundoDocto}},
+       "CRP20246"},
+      {"documento no objeto de impuesto con impuestos", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"01\""}}, "CRP20247"},
+      {"documento objeto sin traslado de IVA con IVA", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"06\""}}, "CRP20278"},
+      {"documento objeto de IEPS con IVA", kPago,
+       {{"ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"02\"", "ImpSaldoInsoluto=\"7000.00\" ObjetoImpDR=\"07\""}}, "CRP20279"},
+      {"retención exenta de un documento", kPago,
+       Mas(kPagoConRetencion, {{"ImpuestoDR=\"001\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.100000\"",
+                                "ImpuestoDR=\"001\" TipoFactorDR=\"Exento\" TasaOCuotaDR=\"0.100000\""}}),
+       "CRP20252"},
+      {"retención de ISR a una tasa fuera del catálogo", kPago,
+       Mas(kPagoConRetencion,
+           {{"TasaOCuotaDR=\"0.100000\" ImporteDR=\"1034.48\"", "TasaOCuotaDR=\"0.400000\" ImporteDR=\"4137.93\""},
+            {"ImporteP=\"1034.480000\"", "ImporteP=\"4137.930000\""},
+            {"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"4137.93\""}}),
+       "CRP20253"},
+      {"traslado exento de un documento con tasa e importe", kPago,
+       {{kTrasladoSegundoDocto, QStringLiteral("TipoFactorDR=\"Exento\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\" "
+                                               "ImporteDR=\"413.79\"")}},
+       "CRP20258"},
+      {"traslado a tasa de un documento sin importe", kPago,
+       {{kTrasladoSegundoDocto, QStringLiteral("TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"2586.21\"")}},
+       "CRP20259"},
+      {"dos retenciones del pago del mismo impuesto", kPago,
+       Mas(kPagoConRetencion,
+           {{"<pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>",
+             "<pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>"
+             "<pago20:RetencionP ImpuestoP=\"001\" ImporteP=\"1034.480000\"/>"},
+            {"TotalRetencionesISR=\"1034.48\"", "TotalRetencionesISR=\"2068.96\""}}),
+       "CRP20263"},
+      {"traslado exento del pago con importe", kPago,
+       Mas(kPagoConExento, {{"TipoFactorP=\"Exento\" BaseP=\"2586.210000\"/>",
+                             "TipoFactorP=\"Exento\" BaseP=\"2586.210000\" ImporteP=\"0.000000\"/>"}}),
+       "CRP20266"},
+      {"dos traslados del pago del mismo grupo", kPago,
+       {{"<pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Tasa\" TasaOCuotaP=\"0.160000\" BaseP=\"12931.040000\" "
+         "ImporteP=\"2068.960000\"/>",
+         "<pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Tasa\" TasaOCuotaP=\"0.160000\" BaseP=\"12931.040000\" "
+         "ImporteP=\"2068.960000\"/><pago20:TrasladoP ImpuestoP=\"002\" TipoFactorP=\"Tasa\" TasaOCuotaP=\"0.160000\" "
+         "BaseP=\"12931.040000\" ImporteP=\"2068.960000\"/>"},
+        {"TotalTrasladosBaseIVA16=\"12931.04\" TotalTrasladosImpuestoIVA16=\"2068.96\"",
+         "TotalTrasladosBaseIVA16=\"25862.08\" TotalTrasladosImpuestoIVA16=\"4137.92\""}},
+       "CRP20271"},
+  };
+  return casos;
+}
+
+const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
+  static const std::vector<CasoReglaPac> casos = {
+      {"retención expedida una hora después del reloj del PAC", kRetencion,
+       {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA+60%\""}}, "Reten20103"},
+      {"retención expedida en el minuto del reloj del PAC", kRetencion, {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA-0%\""}},
+       ""},
+      {"otro tipo de retenciones sin descripción", kRetencion, {{"CveRetenc=\"14\"", "CveRetenc=\"25\""}}, "Reten20106"},
+      {"otro tipo de retenciones con descripción", kRetencion,
+       {{"CveRetenc=\"14\"", "CveRetenc=\"25\" DescRetenc=\"Regalías\""}}, ""},
+      {"enajenación de acciones con monto exento", kRetencion, {{"CveRetenc=\"14\"", "CveRetenc=\"28\""}}, "Reten20108"},
+      {"enajenación de acciones", kRetencion, kRetencionClave28, ""},
+      {"relación fuera de c_TipoRelacion", kRetencion, {{"TipoRelacion=\"01\"", "TipoRelacion=\"99\""}}, "Reten20109"},
+      {"régimen del emisor fuera de c_RegimenFiscal", kRetencion, {{"RegimenFiscalE=\"601\"", "RegimenFiscalE=\"699\""}},
+       "Reten20111"},
+      {"público en general con un RFC", kRetencion,
+       ReceptorNacional("RfcR=\"MCI7306249Y1\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"54700\""),
+       "Reten20116"},
+      {"persona moral con CURP", kRetencion,
+       ReceptorNacional("RfcR=\"MCI7306249Y1\" NomDenRazSocR=\"MUNICIPIO DE CUAUTITLAN IZCALLI\" "
+                        "CurpR=\"VADA800927HSRSRL05\" DomicilioFiscalR=\"54700\""),
+       "Reten20117"},
+      {"público en general en otro domicilio", kRetencion,
+       ReceptorNacional("RfcR=\"XAXX010101000\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"54700\""),
+       "Reten20120"},
+      {"público en general en el lugar de expedición", kRetencion,
+       ReceptorNacional("RfcR=\"XAXX010101000\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"91778\""), ""},
+      {"ejercicio de hace más de cinco años", kRetencion, {{"Ejercicio=\"%EJERCICIO%\"", "Ejercicio=\"%EJERCICIO-5%\""}},
+       "Reten20126"},
+      {"total retenido sin impuestos retenidos", kRetencion,
+       {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""},
+        {"\n        <retenciones:ImpRetenidos BaseRet=\"0\" ImpuestoRet=\"001\" MontoRet=\"200.00\" TipoPagoRet=\"01\"/>",
+         ""}},
+       "Reten20130"},
+      {"total retenido distinto de lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"100.00\""}},
+       "Reten20131"},
+      {"enajenación de acciones sin utilidad bimestral", kRetencion,
+       Mas(kRetencionClave28, {{"UtilidadBimestral=\"0.1\"", "UtilidadBimestral=\"0\""}}), "Reten20132"},
+      {"enajenación de acciones sin ISR correspondiente", kRetencion,
+       Mas(kRetencionClave28, {{"ISRCorrespondiente=\"0.1\"", "ISRCorrespondiente=\"0\""}}), "Reten20133"},
+  };
+  return casos;
+}

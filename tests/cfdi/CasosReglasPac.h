@@ -39,5 +39,8 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40();
 const std::vector<CasoReglaPac>& CasosReglasCfdi33();
 // Invoices billing freight with Carta Porte 3.1, each breaking one rule of its table.
 const std::vector<CasoReglaPac>& CasosReglasCartaPorte31();
+// Pagos 2.0 receipts and withholding 2.0 documents, one case a rule of the program's table.
+const std::vector<CasoReglaPac>& CasosReglasPagos20();
+const std::vector<CasoReglaPac>& CasosReglasRetenciones20();
 // Withholding 1.0 documents, refused with the PAC codes of their time.
 const std::vector<CasoReglaPac>& CasosReglasRetencion10();

@@ -33,7 +33,7 @@
 namespace {
 
 // The codes a PAC answers and the SAT's texts for them (Anexo 20's PAC codes, the
-// CFDI 4.0 and Pagos 2.0 validation matrices).
+// CFDI 4.0 validation matrix, the withholding 2.0 seal and certificate).
 const std::map<QString, QString>& Reglas() {
   static const std::map<QString, QString> r = {
       {"301", "XML mal formado"},
@@ -86,75 +86,6 @@ const std::map<QString, QString>& Reglas() {
       {"CCE169", "El valor del campo ValorDolares de cada mercancía registrada no es mayor o igual que el límite "
                  "inferior y menor o igual que el límite superior, o uno, cuando la clave de UnidadAduana es distinta "
                  "de 99."},
-      {"CRP20201", "El valor del campo TotalRetencionesIVA no es igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados "
-                   "en el elemento RetencionP donde el atributo ImpuestoP contenga el valor IVA por el valor registrado en "
-                   "el atributo TipoCambioP de cada nodo Pago."},
-      {"CRP20202", "El valor del campo TotalRetencionesISR no es igual al redondeo de la suma del resultado  de "
-                   "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados "
-                   "en el elemento RetencionP donde el atributo ImpuestoP contenga el valor ISR por el valor registrado en "
-                   "el atributo TipoCambioP de cada nodo Pago."},
-      {"CRP20203", "El valor del campo TotalRetencionesIEPS no es igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos retenidos registrados "
-                   "en el elemento RetencionP donde el atributo ImpuestoP contenga el valor IEPS por el valor registrado "
-                   "en el atributo TipoCambioP de cada nodo Pago."},
-      {"CRP20204", "El valor del campo TotalTrasladosBaseIVA16 no es igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados "
-                   "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                   "valor Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo TipoCambioP de "
-                   "cada nodo Pago."},
-      {"CRP20205", "El valor del campo TotalTrasladosImpuestoIVA16 no es  igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados "
-                   "registrados en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en "
-                   "TipoFactorP el valor Tasa y en TasaOCuotaP el valor 0.160000, por el valor registrado en el atributo "
-                   "TipoCambioP de cada nodo Pago."},
-      {"CRP20206", "El valor del campo TotalTrasladosBaseIVA8 no es igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados "
-                   "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                   "valor Tasa y en TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo TipoCambioP de "
-                   "cada nodo Pago."},
-      {"CRP20207", "El valor del campo TotalTrasladosImpuestoIVA8 no es igual al redondeo de la suma del resultado de "
-                   "multiplicar  cada uno de los importes de los atributos ImporteP de los impuestos trasladados "
-                   "registrados en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en "
-                   "TipoFactorP el valor Tasa y TasaOCuotaP el valor 0.080000, por el valor registrado en el atributo "
-                   "TipoCambioP de cada nodo Pago."},
-      {"CRP20208", "El valor del campo TotalTrasladosBaseIVA0 no es igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados "
-                   "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en TipoFactorP el "
-                   "valor Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo TipoCambioP de "
-                   "cada nodo Pago."},
-      {"CRP20209", "El valor del campo TotalTrasladosImpuestoIVA0 no es  igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos ImporteP de los impuestos trasladados "
-                   "registrados en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA, en "
-                   "TipoFactorP el valor Tasa y en TasaOCuotaP el valor 0.000000, por el valor registrado en el atributo "
-                   "TipoCambioP de cada nodo Pago."},
-      {"CRP20210", "El valor del campo TotalTrasladosBaseExento no es igual al redondeo de la suma del resultado de "
-                   "multiplicar cada uno de los importes de los atributos BaseP de los impuestos trasladados registrados "
-                   "en el elemento TrasladoP donde los atributos contengan en ImpuestoP el valor IVA y en TipoFactorP el "
-                   "valor Exento, por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-      {"CRP20211", "El valor del campo MontoTotalPagos no es igual al redondeo de la suma del resultado de multiplicar "
-                   "cada uno de los atributos Monto por el valor registrado en el atributo TipoCambioP de cada nodo Pago."},
-      {"CRP20217", "La suma de los valores registrados en el campo ImpPagado de los apartados DoctoRelacionado no es "
-                   "menor o igual que el valor del campo Monto."},
-      {"CRP20244", "El campo ImpSaldoInsoluto debe ser mayor o igual a cero y calcularse con la suma de los campos "
-                   "ImpSaldoAnt menos el ImpPagado."},
-      {"CRP20254", "El valor del campo ImporteDR que corresponde a Retención no se encuentra entre el limite inferior y "
-                   "superior permitido."},
-      {"CRP20261", "El valor del campo ImporteDR o que corresponde a Traslado no se encuentra entre el limite inferior "
-                   "y superior permitido."},
-      {"CRP20265", "El campo ImporteP  que corresponde a Retención, no es igual a la suma de los importes de los "
-                   "impuestos retenidos registrados en el documento relacionado donde el impuesto sea igual al campo "
-                   "ImpuestoP de este elemento."},
-      {"CRP20268", "El campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las bases "
-                   "registrados en los documentos relacionados donde el impuesto del documento relacionado sea igual al "
-                   "campo ImpuestoP de este elemento y la TasaOCuotaDR del documento relacionado sea igual al campo "
-                   "TasaOCuotaP de este elemento."},
-      {"CRP20269", "El importe del campo BaseP que corresponde a Traslado, no es igual a la suma de los importes de las "
-                   "bases registrados en los documentos relacionados."},
-      {"CRP20274", "El campo ImporteP que corresponde a Traslado, no es igual a la suma de los importes de los impuestos "
-                   "registrados en el documento relacionado donde el impuesto del documento relacionado sea igual al "
-                   "campo ImpuestoP de este elemento y la TasaOCuotaP del documento relacionado sea igual al campo "
-                   "TasaOCuotaP de este elemento."},
       // CFDI 3.3 (the 3.3 validation matrix), the counterparts of the 4.0 rules above.
       {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
@@ -192,12 +123,10 @@ const std::map<QString, QString>& Reglas() {
                     "elemento."},
       // Withholding 2.0.
       {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-      {"Reten20102", "El certificado no cumple con alguno de los valores permitidos."},
-      {"Reten20127", "El campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent."},
-      {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet."},
+      {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
       // What a PAC checks beyond the arithmetic: the issue date and the issuer against the certificate and the
-      // stamp's time (Anexo 20's PAC codes), the parties' regimes and uses, the concepts' taxes against their
-      // catalogs, the totals Pagos 2.0 must carry, and the withholding period.
+      // stamp's time (Anexo 20's PAC codes), the parties' regimes and uses, and the concepts' taxes against their
+      // catalogs.
       {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
       {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
       {"CFDI40115", "El campo TipoCambio se debe registrar cuando el campo Moneda tiene un valor distinto de MXN y XXX."},
@@ -211,16 +140,6 @@ const std::map<QString, QString>& Reglas() {
       {"CFDI40172", "El nodo hijo Impuestos del nodo Concepto, no debe existir."},
       {"CFDI40179", "El valor del campo TasaOCuota que corresponde a Traslado no contiene un valor del catálogo "
                     "c_TasaOcuota o se encuentra fuera de rango."},
-      {"CRP20264", "Debe existir al menos uno de los campos TotalRetencionesIVA, TotalRetencionesISR, "
-                   "TotalRetencionesIEPS."},
-      {"CRP20267", "Debe existir al menos uno de los campos TotalTrasladosBaseIVA16 y/o y/o TotalTrasladosBaseIVA8 y/o "
-                   "TotalTrasladosBaseIVA0 y/o TotalTrasladosBaseIVAExento."},
-      {"CRP20272", "El valor seleccionado debe corresponder a un valor del catálogo Tasa O Cuota donde la columna "
-                   "impuesto corresponda con el campo ImpuestoP y la columna factor corresponda con el campo "
-                   "TipoFactorP."},
-      {"CRP20273", "Deben existir al menos uno de los campos TotalTrasladosImpuestoIVA16, TotalTrasladosImpuestoIVA8, "
-                   "TotalTrasladosImpuestoIVA0 cuando existan conceptos con un TipoFactor distinto a Exento."},
-      {"Reten20122", "El campo MesIni no es menor o igual que el campo MesFin."},
   };
   return r;
 }
@@ -436,155 +355,6 @@ void RevisaConceptosYTotales(const DocumentoPac& doc, Revision& r) {
           d);
 }
 
-// The attributes of pago20:Totales and the payments' taxes (ImpuestosP) each one adds up, each payment's
-// amount times its TipoCambioP: the retained tax, or the transferred tax, factor and rate, and whether the
-// total adds the bases (BaseP) or the amounts (ImporteP).
-struct TotalDePagos {
-  const char* codigo;
-  const char* atributo;
-  bool traslado;
-  const char* impuesto;
-  const char* factor;
-  const char* tasa;
-  bool base;
-};
-const TotalDePagos kTotalesDePagos[] = {
-    {"CRP20201", "TotalRetencionesIVA", false, "002", nullptr, nullptr, false},
-    {"CRP20202", "TotalRetencionesISR", false, "001", nullptr, nullptr, false},
-    {"CRP20203", "TotalRetencionesIEPS", false, "003", nullptr, nullptr, false},
-    {"CRP20204", "TotalTrasladosBaseIVA16", true, "002", "Tasa", "0.160000", true},
-    {"CRP20205", "TotalTrasladosImpuestoIVA16", true, "002", "Tasa", "0.160000", false},
-    {"CRP20206", "TotalTrasladosBaseIVA8", true, "002", "Tasa", "0.080000", true},
-    {"CRP20207", "TotalTrasladosImpuestoIVA8", true, "002", "Tasa", "0.080000", false},
-    {"CRP20208", "TotalTrasladosBaseIVA0", true, "002", "Tasa", "0.000000", true},
-    {"CRP20209", "TotalTrasladosImpuestoIVA0", true, "002", "Tasa", "0.000000", false},
-    {"CRP20210", "TotalTrasladosBaseIVAExento", true, "002", "Exento", nullptr, true},
-};
-
-bool Suma(const TotalDePagos& total, const NodoXml& impuestoP) {
-  if (impuestoP.Atributo("ImpuestoP") != QLatin1String(total.impuesto)) return false;
-  if (!total.traslado) return true;
-  return impuestoP.Atributo("TipoFactorP") == QLatin1String(total.factor) &&
-         (!total.tasa || Decimal::De(impuestoP.Atributo("TasaOCuotaP")) == Decimal::De(QLatin1String(total.tasa)));
-}
-
-// The group a payment's or a related document's tax belongs to: tax, factor and rate (suffix "P" or "DR").
-QString Grupo(const NodoXml& t, const QString& s) {
-  const QString tasa = t.TieneAtributo(QStringLiteral("TasaOCuota") + s)
-                           ? Decimal::De(t.Atributo(QStringLiteral("TasaOCuota") + s)).Texto(6)
-                           : QString();
-  return t.Atributo(QStringLiteral("Impuesto") + s) + u'|' + t.Atributo(QStringLiteral("TipoFactor") + s) + u'|' + tasa;
-}
-
-// ImpuestosP of one payment against its related documents' taxes, each one converted to the payment's currency
-// (divided by EquivalenciaDR), and each ImporteDR within the bounds of BaseDR x TasaOCuotaDR.
-void RevisaImpuestosDelPago(const NodoXml& pago, int n, Revision& r) {
-  QMap<QString, Decimal> basesTraslado, importesTraslado, importesRetencion;
-  int m = 0;
-  for (const NodoXml& docto : HijosLlamados(pago, "DoctoRelacionado")) {
-    ++m;
-    const Decimal equivalencia = Valor(docto, "EquivalenciaDR", "1");
-    const NodoXml impuestos = Hijo(docto, "ImpuestosDR");
-    for (const bool traslado : {true, false}) {
-      for (const NodoXml& t : HijosLlamados(Hijo(impuestos, traslado ? "TrasladosDR" : "RetencionesDR"),
-                                            traslado ? "TrasladoDR" : "RetencionDR")) {
-        const QString base = t.Atributo("BaseDR");
-        if (t.TieneAtributo("ImporteDR")) {
-          const Decimal b = Decimal::De(base), mb = MediaUnidad(DecimalesEscritos(base));
-          const Decimal tasa = Decimal::De(t.Atributo("TasaOCuotaDR"));
-          r.Acota(traslado ? "CRP20261" : "CRP20254",
-                  QStringLiteral("Pago %1, documento %2, %3 %4").arg(n).arg(m).arg(Local(t), t.Atributo("ImpuestoDR")),
-                  t.Atributo("ImporteDR"), (b - mb) * tasa, (b + mb) * tasa);
-        }
-        const Decimal importe = Valor(t, "ImporteDR") / equivalencia;
-        if (traslado) {
-          basesTraslado[Grupo(t, QStringLiteral("DR"))] += Decimal::De(base) / equivalencia;
-          importesTraslado[Grupo(t, QStringLiteral("DR"))] += importe;
-        } else {
-          importesRetencion[t.Atributo("ImpuestoDR")] += importe;
-        }
-      }
-    }
-  }
-  // A payment's tax amount is the sum in the payment's currency, at the decimals it is written with (at least
-  // those of MonedaP).
-  const int dp = DecimalesMoneda(pago.Atributo("MonedaP"));
-  const auto igual = [&](const char* codigo, const QString& donde, const QString& escrito, const Decimal& suma) {
-    r.Igual(codigo, QStringLiteral("Pago %1, %2").arg(n).arg(donde), escrito, suma,
-            std::max(DecimalesEscritos(escrito), dp));
-  };
-  const NodoXml impuestosP = Hijo(pago, "ImpuestosP");
-  for (const NodoXml& t : HijosLlamados(Hijo(impuestosP, "TrasladosP"), "TrasladoP")) {
-    const QString grupo = Grupo(t, QStringLiteral("P"));
-    const bool exento = t.Atributo("TipoFactorP") == QLatin1String("Exento");
-    igual(exento ? "CRP20269" : "CRP20268", QStringLiteral("TrasladoP %1 BaseP").arg(grupo), t.Atributo("BaseP"),
-          basesTraslado.value(grupo));
-    if (t.TieneAtributo("ImporteP"))
-      igual("CRP20274", QStringLiteral("TrasladoP %1 ImporteP").arg(grupo), t.Atributo("ImporteP"),
-            importesTraslado.value(grupo));
-  }
-  for (const NodoXml& t : HijosLlamados(Hijo(impuestosP, "RetencionesP"), "RetencionP"))
-    igual("CRP20265", QStringLiteral("RetencionP %1 ImporteP").arg(t.Atributo("ImpuestoP")), t.Atributo("ImporteP"),
-          importesRetencion.value(t.Atributo("ImpuestoP")));
-}
-
-void RevisaPagos(const DocumentoPac& doc, Revision& r) {
-  for (const NodoXml& pagos : doc.ElementosPorNombre(QStringLiteral("pago20:Pagos"))) {
-    Decimal montoTotal;
-    Decimal totales[std::size(kTotalesDePagos)];
-    int n = 0;
-    for (const NodoXml& pago : HijosLlamados(pagos, "Pago")) {
-      ++n;
-      const QString monto = pago.Atributo("Monto");
-      const int d = DecimalesEscritos(monto);
-      Decimal pagado;
-      int m = 0;
-      for (const NodoXml& docto : HijosLlamados(pago, "DoctoRelacionado")) {
-        ++m;
-        const QString donde = QStringLiteral("Pago %1, documento %2").arg(n).arg(m);
-        r.Igual("CRP20244", donde + QStringLiteral(" ImpSaldoInsoluto"), docto.Atributo("ImpSaldoInsoluto"),
-                Valor(docto, "ImpSaldoAnt") - Valor(docto, "ImpPagado"), DecimalesEscritos(docto.Atributo("ImpSaldoAnt")));
-        pagado += Valor(docto, "ImpPagado") / Valor(docto, "EquivalenciaDR", "1");
-      }
-      if (pagado.Redondea(d, Redondeo::Trunca) > Decimal::De(monto))
-        r.fallas.push_back(Rechazo(QStringLiteral("CRP20217"),
-                                   QStringLiteral("Pago %1: Monto %2, pagado %3").arg(n).arg(monto, pagado.Texto(d))));
-      RevisaImpuestosDelPago(pago, n, r);
-      const Decimal tipoCambio = Valor(pago, "TipoCambioP", "1");
-      montoTotal += Decimal::De(monto) * tipoCambio;
-      const NodoXml impuestosP = Hijo(pago, "ImpuestosP");
-      for (size_t i = 0; i < std::size(kTotalesDePagos); ++i) {
-        const TotalDePagos& total = kTotalesDePagos[i];
-        for (const NodoXml& t : HijosLlamados(Hijo(impuestosP, total.traslado ? "TrasladosP" : "RetencionesP"),
-                                              total.traslado ? "TrasladoP" : "RetencionP"))
-          if (Suma(total, t)) totales[i] += Valor(t, total.base ? "BaseP" : "ImporteP") * tipoCambio;
-      }
-    }
-    const NodoXml nodoTotales = Hijo(pagos, "Totales");
-    if (nodoTotales.EsNulo()) continue;
-    for (size_t i = 0; i < std::size(kTotalesDePagos); ++i)
-      if (nodoTotales.TieneAtributo(kTotalesDePagos[i].atributo))
-        r.Igual(kTotalesDePagos[i].codigo, QLatin1String(kTotalesDePagos[i].atributo),
-                nodoTotales.Atributo(kTotalesDePagos[i].atributo), totales[i], 2);
-    r.Igual("CRP20211", QStringLiteral("MontoTotalPagos"), nodoTotales.Atributo("MontoTotalPagos"), montoTotal, 2);
-  }
-}
-
-// The totals of a withholding 2.0 document: the operation's amount is the taxed plus the exempt one
-// (Reten20127), and the amount withheld the sum of its ImpRetenidos (Reten20131).
-void RevisaTotalesRetencion(const DocumentoPac& doc, Revision& r) {
-  const NodoXml totales = Hijo(doc.Raiz(), "Totales");
-  if (totales.EsNulo()) return;
-  const QString operacion = totales.Atributo("MontoTotOperacion");
-  r.Igual("Reten20127", QStringLiteral("MontoTotOperacion"), operacion,
-          Valor(totales, "MontoTotGrav") + Valor(totales, "MontoTotExent"), DecimalesEscritos(operacion));
-  Decimal retenido;
-  for (const NodoXml& i : HijosLlamados(totales, "ImpRetenidos")) retenido += Valor(i, "MontoRet");
-  const QString total = totales.Atributo("MontoTotRet");
-  r.Igual("Reten20131", QStringLiteral("MontoTotRet"), total, retenido, DecimalesEscritos(total));
-}
-
-
 // The SAT schemas of withholding 1.0 or 2.0 and of every withholding complement (tests/data/withholding/sat),
 // each complement under the namespace its schema declares.
 xmlSchemaPtr EsquemaRetencion(int version) {
@@ -765,49 +535,11 @@ void RevisaContenido(const DocumentoPac& doc, Revision& r) {
   }
 }
 
-// The attributes of pago20:Totales the payments' taxes ask for: a total of the retentions for a retained tax
-// (CRP20264), the base of each transferred IVA rate or exempt group (CRP20267) and the amount of each rate
-// (CRP20273); and each TrasladoP's rate in c_TasaOCuota (CRP20272).
-void RevisaTotalesDePagos(const DocumentoPac& doc, Revision& r) {
-  for (const NodoXml& pagos : doc.ElementosPorNombre(QStringLiteral("pago20:Pagos"))) {
-    const NodoXml totales = Hijo(pagos, "Totales");
-    bool faltaRetencion = false, faltaBase = false, faltaImporte = false;
-    for (const NodoXml& pago : HijosLlamados(pagos, "Pago")) {
-      const NodoXml impuestosP = Hijo(pago, "ImpuestosP");
-      for (const NodoXml& t : HijosLlamados(Hijo(impuestosP, "TrasladosP"), "TrasladoP"))
-        if (t.TieneAtributo("TasaOCuotaP") &&
-            !TasaEnCatalogo(t.Atributo("ImpuestoP"), t.Atributo("TipoFactorP"), t.Atributo("TasaOCuotaP"), true))
-          r.fallas.push_back(Rechazo(QStringLiteral("CRP20272"), QStringLiteral("TrasladoP %1 %2 %3")
-                                                                  .arg(t.Atributo("ImpuestoP"), t.Atributo("TipoFactorP"),
-                                                                       t.Atributo("TasaOCuotaP"))));
-      for (const TotalDePagos& total : kTotalesDePagos) {
-        if (totales.TieneAtributo(total.atributo)) continue;
-        for (const NodoXml& t : HijosLlamados(Hijo(impuestosP, total.traslado ? "TrasladosP" : "RetencionesP"),
-                                              total.traslado ? "TrasladoP" : "RetencionP"))
-          if (Suma(total, t)) (!total.traslado ? faltaRetencion : total.base ? faltaBase : faltaImporte) = true;
-      }
-    }
-    if (faltaRetencion) r.fallas.push_back(Rechazo(QStringLiteral("CRP20264"), QStringLiteral("Totales")));
-    if (faltaBase) r.fallas.push_back(Rechazo(QStringLiteral("CRP20267"), QStringLiteral("Totales")));
-    if (faltaImporte) r.fallas.push_back(Rechazo(QStringLiteral("CRP20273"), QStringLiteral("Totales")));
-  }
-}
-
-// The withholding period: MesIni not after MesFin (Reten20122; Reten20124 states the same rule from MesFin's
-// side, so a PAC, checking MesIni first, answers Reten20122).
-void RevisaPeriodoRetencion(const DocumentoPac& doc, Revision& r) {
-  const NodoXml periodo = Hijo(doc.Raiz(), "Periodo");
-  if (periodo.EsNulo()) return;
-  if (periodo.Atributo("MesIni").toInt() > periodo.Atributo("MesFin").toInt())
-    r.fallas.push_back(Rechazo(QStringLiteral("Reten20122"), QStringLiteral("MesIni %1, MesFin %2")
-                                                              .arg(periodo.Atributo("MesIni"), periodo.Atributo("MesFin"))));
-}
-
 }  // namespace
 
 namespace {
 // The names the checks look for across the whole document.
-const char* const kNombresBuscados[] = {"cfdi:Emisor", "implocal:ImpuestosLocales", "pago20:Pagos", "cce11:Mercancia",
+const char* const kNombresBuscados[] = {"cfdi:Emisor", "implocal:ImpuestosLocales", "cce11:Mercancia",
                                         "cce20:Mercancia"};
 
 // Whether an element's name as written is `nombre` ("prefijo:local" or "local").
@@ -881,7 +613,6 @@ std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml) {
 std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& doc) {
   Revision r;
   RevisaConceptosYTotales(doc, r);
-  RevisaPagos(doc, r);
   RevisaComercioExterior(doc, r);
   return r.fallas;
 }
@@ -956,7 +687,6 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
   if (cfdi33) return {};
   Revision r;
   RevisaContenido(d, r);
-  RevisaTotalesDePagos(d, r);
   if (!r.fallas.empty()) return r.fallas.front();
   if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   // Last the stamp's own time, so that a published document of another day is told apart only by it.
@@ -982,10 +712,6 @@ RechazoPac RevisaRetencionComoPac(const DocumentoPac& d) {
   const NodoXml emisor = Hijo(raiz, "Emisor");
   if (!CertificadoDe(*certificado, emisor.Atributo(QStringLiteral("RfcE"))))
     return Rechazo(QStringLiteral("303"), QStringLiteral("RfcE ") + emisor.Atributo(QStringLiteral("RfcE")));
-  Revision r;
-  RevisaPeriodoRetencion(d, r);
-  RevisaTotalesRetencion(d, r);
-  if (!r.fallas.empty()) return r.fallas.front();
   if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("FechaExp")), *certificado, AhoraPac());
 }

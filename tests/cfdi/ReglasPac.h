@@ -46,13 +46,13 @@ struct RechazoPac {
 // - the SAT schemas of the document's version and each complement (301);
 // - Certificado readable and NoCertificado equal to its number (CFDI40106; 3.3: CFDI33105);
 // - Sello: the SAT transform's string verifies with that certificate (CFDI40102; 3.3: CFDI33102);
-// - the arithmetic of CFDI 4.0 and Pagos 2.0 (FallasAritmetica); a 3.3 document
+// - the arithmetic of CFDI 4.0 (FallasAritmetica); a 3.3 document
 //   answers the 3.3 matrix's code of each rule that 3.3 also has, and the rules
 //   it does not have (the summary's Base) do not apply to it;
 // - of a CFDI 4.0, also: the issuer's Rfc the certificate's (303, after the seal); the content rules
 //   beyond the arithmetic (currency and TipoCambio, Exportacion 02 and its complement, the parties'
-//   regimes and use, ObjetoImp and the concepts' rates, the totals Pagos 2.0 must carry); and last the
-//   Fecha within the certificate's validity (305) and no more than 72 hours before now, the stamp's
+//   regimes and use, ObjetoImp and the concepts' rates); the program's table of the SAT's rules
+//   (RevisaReglasSat, Pagos 2.0 among them); and last the Fecha within the certificate's validity (305) and no more than 72 hours before now, the stamp's
 //   time (401).
 RechazoPac RevisaComoPac(const QByteArray& xml);
 
@@ -73,10 +73,9 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& documento);
 // What a PAC checks of a withholding 2.0 document before it stamps it, in that
 // order: the SAT schemas of withholding 2.0 and its complements (301); Certificado
 // readable and NoCertificado its number (Reten20102); Sello over the SAT 2.0
-// transform's string (Reten20101); MontoTotOperacion = MontoTotGrav +
-// MontoTotExent (Reten20127) and MontoTotRet the sum of the ImpRetenidos' MontoRet
-// (Reten20131); with, as for a CFDI 4.0, RfcE the certificate's (303, after the seal), MesIni
-// not after MesFin (Reten20122, before the totals) and last FechaExp within the certificate's
+// transform's string (Reten20101); with, as for a CFDI 4.0, RfcE the certificate's (303, after
+// the seal), the program's table of the SAT's withholding 2.0 rules (RevisaReglasSat: among
+// them FechaExp not ahead of the PAC's clock) and last FechaExp within the certificate's
 // validity (305) and the 72 hours before now (401). The first failure, or an empty code.
 RechazoPac RevisaRetencionComoPac(const QByteArray& xml);
 RechazoPac RevisaRetencionComoPac(const DocumentoPac& documento);
@@ -89,7 +88,7 @@ RechazoPac RevisaRetencionComoPac(const DocumentoPac& documento);
 RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
 RechazoPac RevisaRetencion10ComoPac(const DocumentoPac& documento);
 
-// The SAT's arithmetic rules of CFDI 4.0 and Pagos 2.0 that a document breaks,
+// The SAT's arithmetic rules of CFDI 4.0 that a document breaks,
 // one entry each: each concept's Importe within the bounds of Cantidad x
 // ValorUnitario (CFDI40167), its Descuento with no more decimals than its Importe
 // (CFDI40168) and not above it (CFDI40169), and
@@ -100,14 +99,7 @@ RechazoPac RevisaRetencion10ComoPac(const DocumentoPac& documento);
 // the currency's decimals (c_Moneda: CFDI40107, CFDI40112, CFDI40119, CFDI40202,
 // CFDI40204, CFDI40210, CFDI40214, CFDI40220); SubTotal, Descuento, the
 // tax summary, the tax totals and Total equal their sums at the currency's decimals
-// (CFDI40108 to CFDI40221); in each payment, ImpSaldoInsoluto = ImpSaldoAnt -
-// ImpPagado (CRP20244), the amounts paid within Monto (CRP20217), each ImporteDR
-// within the bounds of BaseDR x TasaOCuotaDR (CRP20254, CRP20261), and each BaseP
-// and ImporteP the sum of the related documents' bases and amounts of its group
-// divided by EquivalenciaDR (CRP20265, CRP20268, CRP20269, CRP20274); each
-// attribute of Totales the sum of the payments' taxes of its group times
-// TipoCambioP (CRP20201 to CRP20210), and MontoTotalPagos that of the payments
-// (CRP20211), rounded to two decimals.
+// (CFDI40108 to CFDI40221).
 std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml);
 std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& documento);
 

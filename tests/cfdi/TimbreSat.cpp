@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QUuid>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,11 @@ QDateTime fijadoPac;
 
 QDateTime AhoraPac() {
   std::lock_guard<std::mutex> l(relojPac);
-  return fijadoPac.isValid() ? fijadoPac : QDateTime::currentDateTime();
+  if (fijadoPac.isValid()) return fijadoPac;
+  // The time in Mexico City, where the issuers' documents are dated, read as the
+  // clock's own: the documents' dates carry no zone.
+  const QDateTime mexico = QDateTime::currentDateTime().toTimeZone(QTimeZone("America/Mexico_City"));
+  return QDateTime(mexico.date(), mexico.time());
 }
 
 void FijaAhoraPac(const QDateTime& momento) {

@@ -33,7 +33,7 @@ QByteArray ConTimbre(const QByteArray& xml, const QString& prefijo, const QStrin
 QString CadenaTimbreSat10(const QByteArray& timbre);
 
 // The fake PACs' clock: the time they stamp at and check a document's date
-// against. Now, unless the test's documents are of another day: a test that
+// against, in Mexico City's local time as the documents write their dates. Now, unless the test's documents are of another day: a test that
 // writes document headers with their dates (Fila) lives an hour after the latest,
 // until its test environment ends (an invalid time puts the clock back to now).
 QDateTime AhoraPac();

@@ -434,11 +434,38 @@ TEST_F(FormaRetenciones, GenerarTimbraYDejaLaFormaLista) {
   x.e.mensajes.mensajes.clear();
   x.pac = EntornoRetencion::Pac::Rechaza;
   LlenaValida();
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
   W<QPushButton>("cmdGenerar")->click();
   ASSERT_EQ(x.e.mensajes.mensajes.size(), 1u);
-  EXPECT_TRUE(x.e.mensajes.mensajes[0].texto.contains("El RFC del emisor no está autorizado"));
+  EXPECT_TRUE(x.e.mensajes.mensajes[0].texto.contains("El RFC del emisor no está autorizado"))
+      << x.e.mensajes.mensajes[0].texto.toStdString();
   EXPECT_EQ(x.Dato("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'R' AND FOLIO = 2"), "");
   EXPECT_TRUE(N("tdbmontototop")->Valor().EsCero());
+}
+
+// A withheld total with no withheld tax is refused by the SAT's rules before
+// anything is stored: one box names the broken rules with their codes, the PAC is
+// not called and no folio is spent (the document with its tax line then takes folio 1).
+TEST_F(FormaRetenciones, GenerarRechazaUnRetenidoSinImpuestosSinGastarFolio) {
+  LlenaValida();
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  const QStringList textos = x.e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("• Reten20130: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("• Reten20131: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("(MontoTotRet 150.00)")) << textos[0].toStdString();
+  EXPECT_EQ(x.peticiones, 0);
+  for (const char* tabla : {"RETENCIONES", "DETRETENCIONES"}) EXPECT_EQ(x.Cuenta(tabla, 1), 0) << tabla;
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'R'"), "0");
+  x.e.GuardaBaseDatos(QStringLiteral("retencion-sin-impuestos.sqlite"));
+
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+  EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
 }
 
 // A PAC answer without its result: the form names the PAC, says its answer

@@ -121,6 +121,11 @@ std::optional<Rechazo> CapturaPagos::ValidaPagoActual() {
     }
   } else if (p.tipoCambio.EsCero()) {
     return falla(Simple(QStringLiteral("TDBTipoCambioP"), QStringLiteral("El Tipo de Cambio no puede ser Cero")));
+  } else if (p.tipoCambio == Decimal(1) && p.moneda.section(QStringLiteral(" - "), 0, 0).trimmed() != u"MXN") {
+    // 1 is the peso's own rate: no PAC stamps another currency at it without a confirmation key.
+    return falla(Simple(QStringLiteral("TDBTipoCambioP"),
+                        QStringLiteral("El Tipo de Cambio de una moneda distinta de MXN no puede ser 1: escriba el del "
+                                       "día del pago")));
   }
   if (p.monto.EsCero())
     return falla(Simple(QString(), QStringLiteral("El Monto del Pago ") + n + QStringLiteral(" es Requerido")));

@@ -353,6 +353,11 @@ bool ValidaPagos(Sesion& sesion, std::vector<PagoCapturado>& pagos, int folioTem
     } else if (p.tipoCambio.EsCero()) {
       return FallaPago(m, e, QStringLiteral("TDBTipoCambioP"),
                        QStringLiteral("El Tipo de cambio del Pago ") + n + QStringLiteral(", no puede ser Cero."));
+    } else if (p.tipoCambio == Decimal(1) && p.moneda.section(QStringLiteral(" - "), 0, 0).trimmed() != u"MXN") {
+      // The peso's own rate, which no PAC stamps for another currency without a confirmation key.
+      return FallaPago(m, e, QStringLiteral("TDBTipoCambioP"),
+                       QStringLiteral("El Tipo de cambio del Pago ") + n +
+                           QStringLiteral(", en una moneda distinta de MXN, no puede ser 1: escriba el del día del pago."));
     }
     if (p.monto.EsCero())
       return FallaPago(m, e, {}, QStringLiteral("El Monto del Pago ") + n + QStringLiteral(" es Requerido"));

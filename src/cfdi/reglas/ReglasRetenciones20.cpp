@@ -1,18 +1,183 @@
-// The SAT's rules of Retenciones 2.0 (its matrix of errors and its standard) that the
-// document and the stored catalogs decide.
+// The SAT's rules of Retenciones 2.0 (its matrix of errors and its standard) that
+// the document, the stored catalogs and the clock decide.
+#include <QRegularExpression>
+
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
 
 namespace reglas_ret20 {
 using namespace reglas;
 
+const CatalogoRegla kTipoRelacion{"c_TipoRelacion", "CAT_TIPORELACION", "C_TIPORELACION"};
+const CatalogoRegla kRegimenFiscal{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "C_REGIMENFISCAL"};
+
+QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
+bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }
+Decimal Valor(const NodoXml& n, const char* atributo) { return Numero(A(n, atributo)).value_or(Decimal()); }
+NodoXml Totales(const RevisionReglas& r) { return Hijo(r.Raiz(), "Totales"); }
+NodoXml Nacional(const RevisionReglas& r) { return Hijo(Hijo(r.Raiz(), "Receptor"), "Nacional"); }
+bool Clave(const RevisionReglas& r, const char* clave) { return A(r.Raiz(), "CveRetenc") == QLatin1String(clave); }
+
+// The issue date as the SAT's pattern writes it (years 2010 to 2099), in the
+// issuer's local time, so never ahead of the clock it is sealed or stamped by.
+void FechaDeExpedicion(RevisionReglas& r) {
+  static const QRegularExpression patron(QStringLiteral(
+      "^(20[1-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])T(([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9])$"));
+  const QString fecha = A(r.Raiz(), "FechaExp");
+  const QDateTime f = r.Fecha(fecha);
+  if (!patron.match(fecha).hasMatch() || !f.isValid())
+    r.Falla(QStringLiteral("FechaExp \"%1\"").arg(fecha));
+  else if (f > r.Ahora())
+    r.Falla(QStringLiteral("FechaExp %1, posterior a la hora actual %2")
+                .arg(fecha, r.Ahora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+}
+
+void DescripcionDeOtrasRetenciones(RevisionReglas& r) {
+  if (Clave(r, "25") && A(r.Raiz(), "DescRetenc").trimmed().isEmpty()) r.Falla(QStringLiteral("CveRetenc 25"));
+}
+
+void SinMontosEnEnajenacionDeAcciones(RevisionReglas& r) {
+  const NodoXml t = Totales(r);
+  if (Clave(r, "28") && (!Valor(t, "MontoTotGrav").EsCero() || !Valor(t, "MontoTotExent").EsCero()))
+    r.Falla(QStringLiteral("CveRetenc 28, MontoTotGrav %1, MontoTotExent %2")
+                .arg(A(t, "MontoTotGrav"), A(t, "MontoTotExent")));
+}
+
+void MayorQueCeroEnClave28(RevisionReglas& r, const char* atributo) {
+  const NodoXml t = Totales(r);
+  if (Clave(r, "28") && Valor(t, atributo) <= Decimal(0))
+    r.Falla(QStringLiteral("CveRetenc 28, %1 \"%2\"").arg(QLatin1String(atributo), A(t, atributo)));
+}
+
+void TipoRelacionDelCatalogo(RevisionReglas& r) {
+  for (const NodoXml& rel : Hijos(r.Raiz(), "CfdiRetenRelacionados"))
+    if (!r.EnCatalogo(kTipoRelacion, A(rel, "TipoRelacion")))
+      r.Falla(QStringLiteral("TipoRelacion ") + A(rel, "TipoRelacion"));
+}
+
+void RegimenDelCatalogo(RevisionReglas& r) {
+  const NodoXml emisor = Hijo(r.Raiz(), "Emisor");
+  if (!r.EnCatalogo(kRegimenFiscal, A(emisor, "RegimenFiscalE")))
+    r.Falla(QStringLiteral("RegimenFiscalE ") + A(emisor, "RegimenFiscalE"));
+}
+
+// "PUBLICO EN GENERAL", with or without its accent, is the name of the generic RFC.
+void PublicoEnGeneral(RevisionReglas& r) {
+  const NodoXml n = Nacional(r);
+  QString nombre = A(n, "NomDenRazSocR").trimmed().toUpper();
+  nombre.replace(u'Ú', u'U');
+  if (nombre == QLatin1String("PUBLICO EN GENERAL") && A(n, "RfcR") != QLatin1String("XAXX010101000"))
+    r.Falla(QStringLiteral("RfcR %1, NomDenRazSocR %2").arg(A(n, "RfcR"), A(n, "NomDenRazSocR")));
+}
+
+void SinCurpDePersonaMoral(RevisionReglas& r) {
+  const NodoXml n = Nacional(r);
+  if (EsMoral(A(n, "RfcR")) && Tiene(n, "CurpR"))
+    r.Falla(QStringLiteral("RfcR %1, CurpR %2").arg(A(n, "RfcR"), A(n, "CurpR")));
+}
+
+void DomicilioDelRfcGenerico(RevisionReglas& r) {
+  const NodoXml n = Nacional(r);
+  if (A(n, "RfcR") == QLatin1String("XAXX010101000") && A(n, "DomicilioFiscalR") != A(r.Raiz(), "LugarExpRetenc"))
+    r.Falla(QStringLiteral("DomicilioFiscalR %1, LugarExpRetenc %2")
+                .arg(A(n, "DomicilioFiscalR"), A(r.Raiz(), "LugarExpRetenc")));
+}
+
+void PeriodoEnOrden(RevisionReglas& r) {
+  const NodoXml p = Hijo(r.Raiz(), "Periodo");
+  if (!p.EsNulo() && A(p, "MesIni").toInt() > A(p, "MesFin").toInt())
+    r.Falla(QStringLiteral("MesIni %1, MesFin %2").arg(A(p, "MesIni"), A(p, "MesFin")));
+}
+
+// The year the information is of: the current one or one of the five before it.
+void EjercicioReciente(RevisionReglas& r) {
+  const NodoXml p = Hijo(r.Raiz(), "Periodo");
+  if (p.EsNulo()) return;
+  bool ok = false;
+  const int ejercicio = A(p, "Ejercicio").toInt(&ok);
+  const int anio = r.Ahora().date().year();
+  if (!ok || ejercicio > anio || ejercicio < anio - 5)
+    r.Falla(QStringLiteral("Ejercicio %1, año en curso %2").arg(A(p, "Ejercicio")).arg(anio));
+}
+
+void OperacionEsGravadoMasExento(RevisionReglas& r) {
+  const NodoXml t = Totales(r);
+  if (t.EsNulo()) return;
+  const Decimal suma = Valor(t, "MontoTotGrav") + Valor(t, "MontoTotExent");
+  if (Valor(t, "MontoTotOperacion") != suma)
+    r.Falla(QStringLiteral("MontoTotOperacion %1, la suma es %2").arg(A(t, "MontoTotOperacion"), suma.TextoMinimo()));
+}
+
+void RetenidoConImpuestos(RevisionReglas& r) {
+  const NodoXml t = Totales(r);
+  if (Valor(t, "MontoTotRet") > Decimal(0) && Hijos(t, "ImpRetenidos").isEmpty())
+    r.Falla(QStringLiteral("MontoTotRet ") + A(t, "MontoTotRet"));
+}
+
+void RetenidoEsLaSuma(RevisionReglas& r) {
+  const NodoXml t = Totales(r);
+  if (Valor(t, "MontoTotRet") <= Decimal(0)) return;
+  Decimal suma;
+  for (const NodoXml& i : Hijos(t, "ImpRetenidos")) suma += Valor(i, "MontoRet");
+  if (Valor(t, "MontoTotRet") != suma)
+    r.Falla(QStringLiteral("MontoTotRet %1, la suma es %2").arg(A(t, "MontoTotRet"), suma.TextoMinimo()));
+}
+
 // One row a rule: {code, the SAT's text, what a person reads, its check}.
 const ReglaSat kReglas[] = {
-    {nullptr, nullptr, nullptr, nullptr},
+    {"Reten20103", "El campo FechaExp no cumple con el patrón requerido.",
+     "La fecha de expedición es la hora local del lugar de expedición y no puede ser posterior a la hora actual: "
+     "revise el reloj del equipo y vuelva a generar el documento.",
+     FechaDeExpedicion},
+    {"Reten20106", "El campo DescRetenc debe existir.",
+     "Con la clave de retención 25 (otro tipo de retenciones) escriba su descripción.", DescripcionDeOtrasRetenciones},
+    {"Reten20108", "Los campos MontoTotGrav y MontoTotExent contienen un valor diferente de cero.",
+     "Con la clave de retención 28 los montos gravado y exento de los totales deben ser cero.",
+     SinMontosEnEnajenacionDeAcciones},
+    {"Reten20109", "El campo TipoRelacion no contiene un valor del catálogo c_TipoRelacion.",
+     "El tipo de relación del documento relacionado no está en el catálogo c_TipoRelacion.", TipoRelacionDelCatalogo},
+    {"Reten20111", "El campo RegimenFiscalE, no contiene un valor del catálogo c_RegimenFiscalE.",
+     "El régimen fiscal del emisor no está en el catálogo c_RegimenFiscal: elija otro.", RegimenDelCatalogo},
+    {"Reten20116",
+     "El valor del campo NomDenRazSocR debe pertenecer al nombre asociadoa al  RFC registrado en el campo RfcR del "
+     "Receptor. El valor del campo NomDenRazSocR debe ser “PÚBLICO EN GENERAL” siempre que el campo RfcR del Receptor "
+     "contenga el valor XAXX010101000.",
+     "El receptor \"PUBLICO EN GENERAL\" lleva el RFC genérico XAXX010101000.", PublicoEnGeneral},
+    {"Reten20117", "El campo RfcR no corresponde a persona física.",
+     "Un receptor persona moral (RFC de 12 posiciones) no lleva CURP: quítela.", SinCurpDePersonaMoral},
+    {"Reten20120",
+     "El valor del campo DomicilioFiscalR debe pertenecer al RFC registrado en el campo RfcR. El valor del campo "
+     "DomicilioFiscalR debe ser igual al valor del atributo LugarExpRetenc, si el valor del atributo RfcR es "
+     "XAXX010101000.",
+     "Con el RFC genérico XAXX010101000 el domicilio fiscal del receptor es el lugar de expedición: corríjalo.",
+     DomicilioDelRfcGenerico},
+    {"Reten20122", "El valor del campo MesIni no es menor o igual que el valor registrado en el campo MesFin.",
+     "El mes inicial del periodo no puede ser posterior al mes final.", PeriodoEnOrden},
+    {"Reten20126",
+     "El valor registrado en el campo Ejercicio, no es igual al año en curso o no contiene un valor de hasta 5 "
+     "ejercicios anteriores.",
+     "El ejercicio es el año en curso o uno de los cinco anteriores: corríjalo.", EjercicioReciente},
+    {"Reten20127",
+     "El valor del campo MontoTotOperacion no es igual a la suma de los atributos MontoTotGrav y MontoTotExent.",
+     "El monto total de la operación es la suma del monto gravado y el exento: corríjalo.",
+     OperacionEsGravadoMasExento},
+    {"Reten20130", "No existen los Impuestos Retenidos.",
+     "Con un monto total retenido mayor que cero escriba los impuestos retenidos.", RetenidoConImpuestos},
+    {"Reten20131", "El valor del campo MontoTotRet no es igual a la suma de los campos MontoRet.",
+     "El monto total retenido es la suma de los montos de los impuestos retenidos: corríjalo.", RetenidoEsLaSuma},
+    {"Reten20132", "El valor del campo UtilidadBimestral no es mayor que cero.",
+     "Con la clave de retención 28 la utilidad bimestral debe ser mayor que cero.",
+     [](RevisionReglas& r) { MayorQueCeroEnClave28(r, "UtilidadBimestral"); }},
+    {"Reten20133", "El valor del campo ISRCorrespondiente no es mayor que cero.",
+     "Con la clave de retención 28 el ISR correspondiente debe ser mayor que cero.",
+     [](RevisionReglas& r) { MayorQueCeroEnClave28(r, "ISRCorrespondiente"); }},
 };
 
 }  // namespace reglas_ret20
 
-bool AplicaRetenciones20(const NodoXml& raiz) { return reglas::Local(raiz) == QLatin1String("Retenciones") && raiz.Atributo(QStringLiteral("Version")) == QLatin1String("2.0"); }
+bool AplicaRetenciones20(const NodoXml& raiz) {
+  return reglas::Local(raiz) == QLatin1String("Retenciones") &&
+         raiz.Atributo(QStringLiteral("Version")) == QLatin1String("2.0");
+}
 
-std::span<const ReglaSat> ReglasRetenciones20() { return std::span<const ReglaSat>(reglas_ret20::kReglas).first(0); }
+std::span<const ReglaSat> ReglasRetenciones20() { return reglas_ret20::kReglas; }
