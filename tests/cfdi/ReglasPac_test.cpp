@@ -98,6 +98,8 @@ TEST(ReglasPac, RechazaCadaReglaConElCodigoYElTextoDelSat) {
   RevisaCasos(CasosReglasCfdi40());
 }
 
+TEST(ReglasPac, RechazaCadaReglaDeComercioExterior20) { RevisaCasos(CasosReglasComercioExterior20()); }
+
 // Every PAC has refused a CFDI 3.3 since the SAT stopped taking it on 1 April 2023, valid or not.
 TEST(ReglasPac, RechazaUnCfdi33ComoDesdeAbril2023) {
   PacFalso pac;

@@ -126,13 +126,15 @@ bool ValidaComercioExterior(Sesion& s, const CapturaDocumento& c) {
     return Falla(s, QStringLiteral("El campo \"RFC Receptor\" debe ser Igual al RFC Emisor."));
   if (tipo == QLatin1String("I") && rfcReceptor == rfcEmisor && rfcReceptor != kRfcExtranjero)
     return Falla(s, QStringLiteral("El campo \"RFC Receptor\" debe ser Diferente al RFC Emisor."));
+  // A transfer's lines are not subject to tax; an invoice or a credit note may
+  // carry them subject to tax, as an export at IVA 0 % is.
   int linea = 0;
   for (const LineaPartida& l : c.partidas) {
     ++linea;
-    if (!l.objetoImp.isEmpty() && l.objetoImp != QLatin1String("01")) {
+    if ((traslado || tipo == QLatin1String("T")) && !l.objetoImp.isEmpty() && l.objetoImp != QLatin1String("01")) {
       const QString articulo = l.articulo.trimmed().isEmpty() ? l.descripcion.trimmed() : l.articulo.trimmed();
       return Falla(s, QStringLiteral("El ObjetoImp de la partida %1 (artículo %2) es %3 y con el Complemento de Comercio "
-                                     "Exterior debe ser 01: modifique la partida y en Objeto De Imp elija \"01 - No "
+                                     "Exterior en un traslado debe ser 01: modifique la partida y en Objeto De Imp elija \"01 - No "
                                      "objeto de impuesto\", sin impuestos.")
                           .arg(linea)
                           .arg(articulo, l.objetoImp));
