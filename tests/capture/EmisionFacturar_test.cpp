@@ -1363,7 +1363,28 @@ protected:
   // form opened from the complement list, filled from the invoice.
   // The receiver's address: in Kansas City unless `houston` (ZIP 77001, which
   // is also a Mexican postal code of Quintana Roo).
-  frmComercioExterior* CapturaFactura(const QString& estado, bool houston = false) {
+  // One line subject to tax at IVA 0 % (ObjetoImp 02), as an exporter invoices its goods.
+  void AgregaLineaIvaCero(const QString& articulo, const char* cantidad, const char* precio) {
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtArticulo->setText(articulo);
+    d->txtDescripcion->setPlainText(articulo);
+    d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
+    d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("H87");
+    SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("02"));
+    EligeConClic(d->txtTipoImpuesto, "Traslado");
+    d->txtImpuesto->setEditText("IVA");
+    d->txtTipoFactor->setEditText("Tasa");
+    EligeConClic(d->txtTasaOCuota, "0.000000");
+    d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    d->close();
+  }
+
+  frmComercioExterior* CapturaFactura(const QString& estado, bool houston = false, bool ivaCero = false) {
     CapturaEncabezado("XEXX010101000");
     forma->txtEstado->setEditText(estado);
     const std::pair<QWidget*, const char*> textos[] = {
@@ -1379,8 +1400,13 @@ protected:
     }
     if (forma->txtEstado->currentText() != estado && !houston) forma->txtEstado->setEditText(estado);
     forma->tdbTipoCambio->setValor(Decimal::De("20.5"));
-    AgregaLineaSinImpuestos("LAP-01", "2", "500");
-    AgregaLineaSinImpuestos("JUG-02", "1", "50");
+    if (ivaCero) {
+      AgregaLineaIvaCero("LAP-01", "2", "500");
+      AgregaLineaIvaCero("JUG-02", "1", "50");
+    } else {
+      AgregaLineaSinImpuestos("LAP-01", "2", "500");
+      AgregaLineaSinImpuestos("JUG-02", "1", "50");
+    }
     auto* ce = AbreComplemento<frmComercioExterior>("COMERCIO EXTERIOR");
     if (!ce) return nullptr;
     const std::pair<ComboCaptura*, const char*> combos[] = {
@@ -1461,6 +1487,28 @@ TEST_F(ComercioExteriorDesdeLaForma, GuardarYGenerarDocumento) {
                         "TOTAL USD: $ 1,050.00", "MERCANCÍAS", "8471300199", "9503009999", "GLOBAL TOYS INC"})
     EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << "\n" << impreso.toStdString();
   EXPECT_FALSE(impreso.contains("T. OPERACION")) << impreso.toStdString();
+}
+
+// An exporter invoicing its goods at IVA 0 %: the lines subject to tax (ObjetoImp
+// 02) with their 0 % transfer pass the foreign-trade checks of an invoice and are
+// stamped by the PAC with the complement.
+TEST_F(ComercioExteriorDesdeLaForma, ExportacionConIvaCeroSeTimbra) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("KS", false, true);
+  ASSERT_TRUE(ce);
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-exportacion-iva-cero.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte : {"Exportacion=\"02\"", "NoIdentificacion=\"LAP-01\"", "ObjetoImp=\"02\"",
+                            "Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.000000\" Importe=\"0.00\"",
+                            "<cce20:ComercioExterior", "TotalUSD=\"1050.00\""})
+    EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+  EXPECT_FALSE(xml.contains("ObjetoImp=\"01\"")) << xml.toStdString();
+  EXPECT_EQ(pac.Timbres().size(), 1u);
 }
 
 TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
