@@ -419,6 +419,36 @@ TEST_F(ComercioExterior, CapturaIncompletaSeRechazaSinGuardar) {
   EXPECT_EQ(Filas("TRASLADOS"), 0);
 }
 
+// In an invoice in dollars, a rate of the dollar in the complement other than the
+// invoice's is asked about before the document is saved: answered no, nothing is
+// saved; the same rate asks nothing.
+TEST_F(ComercioExterior, DosTiposDeCambioDelDolarSePreguntan) {
+  CapturaCE ce = CapturaExportacion();
+  for (auto& [columna, valor] : ce.general)
+    if (columna == QLatin1String("TIPOCAMBIOUSD")) valor = D("20.45");
+  GuardaCapturaCE(e.con(), ce, "ADMIN", kClave);
+  CapturaDocumento c = Exportacion();
+  EstadoCampos estado;
+  e.mensajes.preguntas.clear();
+  // The invoice's lines carry no taxes, which is asked first.
+  e.mensajes.Responde({true, false});
+  EXPECT_FALSE(GeneraDocumento(e.sesion, c, ganchos, estado).chequeado);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 2u);
+  EXPECT_TRUE(e.mensajes.preguntas.back().texto.startsWith(
+      "El Tipo de Cambio USD del Complemento de Comercio Exterior (20.45) no es el tipo de cambio de la factura en "
+      "dólares (20.5)"))
+      << e.mensajes.preguntas.back().texto.toStdString();
+  EXPECT_EQ(Filas("FACTURAS"), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
+  // The same rate in both: no question.
+  e.con().Ejecuta("DELETE FROM TEMP_COMERCIOEXTERIOR");
+  e.con().Ejecuta("DELETE FROM TEMP_CE_MERCANCIA");
+  GuardaCapturaCE(e.con(), CapturaExportacion(), "ADMIN", kClave);
+  e.mensajes.preguntas.clear();
+  EXPECT_TRUE(ModComplementoCE::ValidaCapturaCE(e.sesion, c));
+  EXPECT_TRUE(e.mensajes.preguntas.empty());
+}
+
 // The rules the complement puts on the document itself.
 TEST_F(ComercioExterior, ReglasDelDocumento) {
   GuardaCapturaCE(e.con(), CapturaExportacion(), "ADMIN", kClave);

@@ -173,6 +173,18 @@ bool ValidaCapturaCE(Sesion& s, const CapturaDocumento& c) {
                         .arg(c.Texto(QStringLiteral("txtPais")).trimmed()));
   const QString falta = FaltaEnComercioExterior(con, g, tipo);
   if (!falta.isEmpty()) return Falla(s, falta);
+  // The SAT takes TipoCambioUSD as the day's published rate of the dollar; in an
+  // invoice in dollars its own TipoCambio is that rate too, and two rates for one
+  // dollar are asked about before anything is sealed.
+  const QString moneda = ObtenerClaveTexto(c.Texto(QStringLiteral("txtMoneda")), QStringLiteral("-"), -1).trimmed();
+  const Decimal tipoCambio = c.Valor(QStringLiteral("tdbTipoCambio"));
+  if (moneda == QLatin1String("USD") && g.tipoCambioUsd != tipoCambio &&
+      !s.mensajes->Pregunta(QStringLiteral("El Tipo de Cambio USD del Complemento de Comercio Exterior (%1) no es el "
+                                           "tipo de cambio de la factura en dólares (%2), y el SAT espera en ambos el "
+                                           "publicado para el día. ¿Desea generar el documento con los dos?")
+                                .arg(g.tipoCambioUsd.TextoMinimo(), tipoCambio.TextoMinimo()),
+                            kTitulo, Icono::Pregunta))
+    return false;
   // Each good is one of the document's articles: the SAT matches its
   // identification with a concept's NoIdentificacion (the article's key).
   QSet<QString> articulos;
