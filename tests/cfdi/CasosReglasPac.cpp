@@ -627,6 +627,15 @@ const std::vector<CasoReglaPac>& CasosReglasComercioExterior20() {
        Exportacion({{"FraccionArancelaria=\"8471300199\"", "FraccionArancelaria=\"84713001\""}}), "CCE161"},
       {"unidad de aduana que no es la UMT de la fracción", kFactura,
        Exportacion({{"UnidadAduana=\"06\"", "UnidadAduana=\"01\""}}), "CCE161"},
+      // Without customs values, the concept's unit is the fraction's (06, piece) and its amount in dollars the good's.
+      {"mercancía sin datos de aduana", kFactura,
+       Exportacion({{" CantidadAduana=\"4.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\"", ""},
+                    {"Unidad=\"PIEZA\"", "Unidad=\"06\""}}),
+       ""},
+      {"mercancía de cero dólares que no es un servicio", kFactura,
+       Exportacion(Mas(valor("0.00"), {{" CantidadAduana=\"4.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\"", ""},
+                                       {"Unidad=\"PIEZA\"", "Unidad=\"06\""}})),
+       "CCE172"},
       {"sin unidad de aduana, la unidad del concepto no es la UMT", kFactura,
        Exportacion({{" UnidadAduana=\"06\"", ""}}), "CCE162"},
       // 4.000 x 46.635, each give or take half its last decimal, are 186.51 to 186.57 dollars.

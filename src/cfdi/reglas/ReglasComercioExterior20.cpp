@@ -231,6 +231,8 @@ void NumCertificadoOrigen(RevisionReglas& r) {
 void ExportadorConfiable(RevisionReglas& r) {
   if (!Tiene(Ce(r), "NumeroExportadorConfiable")) return;
   QStringList paises;
+  if (const QString residencia = A(Hijo(r.Raiz(), "Receptor"), "ResidenciaFiscal"); !residencia.isEmpty())
+    paises << residencia;
   for (const auto& [dom, donde] : DomiciliosDestino(r, true, true)) paises << A(dom, "Pais");
   for (const QString& p : paises) {
     const auto f = PaisConFormatos(r, p);
@@ -685,11 +687,14 @@ void AtributosAduanaEnTodas(RevisionReglas& r) {
   }
 }
 
+// The unit of a fraction out of date (one in date is CCE161's).
 void UnidadAduanaEsUmt(RevisionReglas& r) {
   int n = 0;
   for (const NodoXml& m : Mercancias(r)) {
     ++n;
     if (!Tiene(m, "UnidadAduana") || !Tiene(m, "FraccionArancelaria")) continue;
+    bool hay = false;
+    if (FraccionVigente(r, A(m, "FraccionArancelaria"), &hay)) continue;
     const auto f = r.Fila(kFraccion, A(m, "FraccionArancelaria"));
     if (f && f->value(QStringLiteral("C_UNIDAD")) != A(m, "UnidadAduana"))
       r.Falla(QStringLiteral("%1, UnidadAduana %2, UMT %3")
@@ -736,27 +741,14 @@ void FraccionConUnidad99(RevisionReglas& r) {
   }
 }
 
-// A good whose NoIdentificacion is in no other good and no other concept, without
-// customs quantity: its dollars those of its concept's amount, or 0 for a service
-// outside the customs value, or 1.
-void ValorDolaresDeSuConcepto(RevisionReglas& r) {
-  QMap<QString, int> conceptos, mercancias;
-  for (const NodoXml& c : Conceptos(r)) ++conceptos[A(c, "NoIdentificacion")];
-  for (const NodoXml& m : Mercancias(r)) ++mercancias[A(m, "NoIdentificacion")];
-  const QString tipo = Tipo(r);
-  if (tipo != QLatin1String("I") && tipo != QLatin1String("E")) return;
+// A good worth 0 dollars is a service outside the customs value (UnidadAduana 99
+// or ClaveUnidad E48); its dollars against its concept's amount are CCE158's.
+void ValorDolaresCeroDeServicio(RevisionReglas& r) {
   int n = 0;
   for (const NodoXml& m : Mercancias(r)) {
     ++n;
-    const QString id = A(m, "NoIdentificacion");
-    if (Tiene(m, "CantidadAduana") || conceptos.value(id) != 1 || mercancias.value(id) != 1) continue;
-    const Decimal v = Numero(A(m, "ValorDolares")).value_or(Decimal(-1));
-    if (v == Decimal(1) || (v.EsCero() && EsServicio(r, m))) continue;
-    const NodoXml c = ConceptosDe(r, id).value(0);
-    const Limites l = LimitesDeImporte(r, Numero(A(c, "Importe")).value_or(Decimal(0)), A(c, "Importe"));
-    if (v < l.inferior || v > l.superior)
-      r.Falla(QStringLiteral("%1, ValorDolares %2: Importe %3 lo admite de %4 a %5")
-                  .arg(DondeMercancia(n, m), A(m, "ValorDolares"), A(c, "Importe"), l.inferior.Texto(2), l.superior.Texto(2)));
+    if (Numero(A(m, "ValorDolares")).value_or(Decimal(-1)).EsCero() && !EsServicio(r, m))
+      r.Falla(QStringLiteral("%1, ValorDolares %2").arg(DondeMercancia(n, m), A(m, "ValorDolares")));
   }
 }
 
@@ -1073,8 +1065,9 @@ const ReglaSat kReglas[] = {
                "cuando el atributo cce20:ComercioExterior:Mercancias:Mercancia:UnidadAduana o el atributo "
                "cfdi:Comprobante:Conceptos:Concepto:ClaveUnidad tienen el valor \"99\" y \"E48\" respectivamente, que "
                "corresponde a los servicios y el servicio no forma parte del valor en aduana.",
-     "El Valor USD de la mercancía es el importe de su partida por el tipo de cambio entre el tipo de cambio USD.",
-     ValorDolaresDeSuConcepto},
+     "Un Valor USD de cero es sólo de un servicio que no forma parte del valor en aduana (unidad de aduana 99 o clave "
+     "de unidad E48): capture el valor en dólares de la mercancía.",
+     ValorDolaresCeroDeServicio},
 };
 
 }  // namespace reglas_cce20
