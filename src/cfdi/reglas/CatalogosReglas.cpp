@@ -14,9 +14,9 @@ FilaCatalogo FilaActual(const Registros& r) {
 }  // namespace
 
 // Table and column names come from the rules' own table of catalogs, never from
-// outside input; values are bound.
-// A catalog is available by the column it is read by: a column added to a table
-// already imported stays NULL until the catalog is imported again.
+// outside input; values are bound. A catalog is available by the column it is
+// read by: a column added to a table already imported stays NULL until the
+// catalog is imported again.
 bool CatalogosEnBase::Disponible(const CatalogoRegla& catalogo) {
   const QString tabla = QString::fromLatin1(catalogo.tabla);
   const QString llave = tabla + u'\x1f' + QLatin1String(catalogo.clave);
