@@ -17,6 +17,8 @@ bool ActualizaColumnas40(Sesion& sesion) {
        {"VersionCFDI", "RegimenFiscalReceptor", "Exportacion"}},
       {{"DETFAC", "DETNCRED", "DETNDESC", "DETNCARGO", "DETPAGOS", "DETTRASLADOS"}, {"ObjetoImp"}},
       {{"CAT_USOCFDI"}, {"C_REGIMENFISCALRECEPTOR"}},
+      {{"CAT_PAIS"}, {"FORMATOCODIGOPOSTAL", "FORMATOIDTRIBUTARIA", "VALIDACIONIDTRIBUTARIA", "AGRUPACIONES"}},
+      {{"CAT_FRACCIONARANCELARIA"}, {"INICIOVIGENCIA", "FINVIGENCIA"}},
       {{"CLIENTES"}, {"RegimenFiscalReceptor"}},
       {{"FACTURAS", "NOTASCRED"}, {"IMPORTADO"}},
       {{"ARTICULOS"}, {"ObjetoImp"}},

@@ -19,7 +19,11 @@ std::vector<DefTabla> TablasCatalogos() {
       Catalogo("CAT_METODOPAGO", {Col("C_METODOPAGO", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_MONEDA", {Col("C_MONEDA", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"), Col("DECIMALES", "int"),
                               Col("PORCENTAJEVARIACION", "int")}),
-      Catalogo("CAT_PAIS", {Col("C_PAIS", "varchar(10)"), Col("DESCRIPCION", "varchar(100)")}),
+      // The country's patterns of postal code and tax id, how its tax id is checked
+      // and its groupings ("TLCAN", "Unión Europea"), which the foreign-trade rules read.
+      Catalogo("CAT_PAIS", {Col("C_PAIS", "varchar(10)"), Col("DESCRIPCION", "varchar(100)"),
+                            Col("FORMATOCODIGOPOSTAL", "varchar(200)"), Col("FORMATOIDTRIBUTARIA", "varchar(200)"),
+                            Col("VALIDACIONIDTRIBUTARIA", "varchar(200)"), Col("AGRUPACIONES", "varchar(200)")}),
       Catalogo("CAT_REGIMENFISCAL", {Col("C_REGIMENFISCAL", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_TASAOCUOTA", {Col("RANGOOFIJO", "varchar(20)"), Col("C_TASAOCUOTA_VALORMINIMO", "varchar(20)"),
                                   Col("C_TASAOCUOTA_VALORMAXIMO", "decimal(18,6)"), Col("IMPUESTO", "varchar(50)"),
@@ -52,7 +56,8 @@ std::vector<DefTabla> TablasCatalogos() {
       Catalogo("CAT_COLONIA", {Col("CLAVECOLONIA", "varchar(50)"), Col("CLAVECP", "varchar(50)"), Col("DESCOLONIA", "varchar(1000)")}),
       Catalogo("CAT_FRACCIONARANCELARIA", {Col("C_FRACCIONARANCELARIA", "varchar(50)"), Col("C_DESCRIPCION", "varchar(5000)"),
                                            Col("C_CRITERIO", "varchar(50)"), Col("C_UNIDAD", "varchar(50)"),
-                                           Col("C_IMPUESTO", "varchar(50)"), Col("C_EXP", "varchar(50)")}),
+                                           Col("C_IMPUESTO", "varchar(50)"), Col("C_EXP", "varchar(50)"),
+                                           Col("INICIOVIGENCIA", "varchar(10)"), Col("FINVIGENCIA", "varchar(10)")}),
       Catalogo("CAT_INCOTERM", {Col("C_INCOTERM", "varchar(10)"), Col("DESCRIPCION", "varchar(500)")}),
       Catalogo("CAT_LOCALIDAD", {Col("C_LOCALIDAD", "varchar(50)"), Col("C_ESTADO", "varchar(50)"), Col("C_DESCRIPCION", "varchar(1000)")}),
       Catalogo("CAT_MOTIVOTRASLADO", {Col("C_MOTIVOTRASLADO", "varchar(50)"), Col("C_DESCRIPCION", "varchar(1000)")}),

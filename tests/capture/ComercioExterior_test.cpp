@@ -40,16 +40,16 @@ CapturaCE CapturaTraslado() {
   c.general = GeneralExportacion();
   for (auto& [columna, valor] : c.general) {
     const std::pair<const char*, QVariant> cambios[] = {
-        {"MOTIVOTRASLADO", "05"}, {"PNUMREGIDTRIB", "REG123456"}, {"PRESIDENCIAFISCAL", "Estados Unidos (los)"},
+        {"MOTIVOTRASLADO", "05"}, {"PNUMREGIDTRIB", "123456789"}, {"TOTALUSD", D("30.38")}, {"PRESIDENCIAFISCAL", "Estados Unidos (los)"},
         {"DNUMREGIDTRIB", ""}, {"DNOMBRE", "Almacenes Roma"}, {"DCALLE", "Orizaba 10"}, {"DCOLONIA", "Roma Norte"},
         {"DLOCALIDAD", "Ciudad de México"}, {"DMUNICIPIO", "Cuauhtémoc"}, {"DESTADO", "Ciudad de México"},
         {"DPAIS", "México"}, {"DCODIGOPOSTAL", "06600"}, {"CERTIFICADOORIGEN", "0"}};
     for (const auto& [c2, v] : cambios)
       if (columna == QLatin1String(c2)) valor = v;
   }
-  // A unit value with three decimals, as 2.0 writes it.
+  // A unit value with three decimals, as 2.0 writes it; the unit is the fraction's (UMT).
   c.mercancias = {{{"NOIDENTIFICACION", "LAP-01"}, {"FRACCIONARANCELARIA", "0101210100"}, {"CANTIDADADUANA", D("3")},
-                   {"UNIDADADUANA", "06"}, {"VALORUNITARIOADUANA", D("10.125")}, {"VALORDOLARES", D("30.38")}}};
+                   {"UNIDADADUANA", "07"}, {"VALORUNITARIOADUANA", D("10.125")}, {"VALORDOLARES", D("30.38")}}};
   return c;
 }
 
@@ -154,12 +154,12 @@ TEST_F(ComercioExterior, DocumentoSeEmiteValidoConSuCadenaYSello) {
        true,
        "EKU9003173C9",
        {"MotivoTraslado=\"05\"", "CertificadoOrigen=\"0\"",
-        "<cce20:Propietario NumRegIdTrib=\"REG123456\" ResidenciaFiscal=\"USA\"/>",
+        "<cce20:Propietario NumRegIdTrib=\"123456789\" ResidenciaFiscal=\"USA\"/>", "TotalUSD=\"30.38\"",
         "<cce20:Domicilio Calle=\"Padre Mier 200\" Colonia=\"0022\" Localidad=\"07\" Municipio=\"039\" Estado=\"NLE\" "
         "Pais=\"MEX\" CodigoPostal=\"64000\"/>",
         "Calle=\"Orizaba 10\" NumeroExterior=\"5\" Colonia=\"0002\" Localidad=\"01\" Municipio=\"015\" Estado=\"CMX\" Pais=\"MEX\" "
         "CodigoPostal=\"06600\"",
-        "FraccionArancelaria=\"0101210100\" CantidadAduana=\"3.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"10.125\" "
+        "FraccionArancelaria=\"0101210100\" CantidadAduana=\"3.000\" UnidadAduana=\"07\" ValorUnitarioAduana=\"10.125\" "
         "ValorDolares=\"30.38\""},
        {"NumCertificadoOrigen", "Curp=", "TipoOperacion"}},
   };
@@ -436,7 +436,37 @@ TEST_F(ComercioExterior, CapturaIncompletaSeRechazaSinGuardar) {
   EXPECT_EQ(Filas("TRASLADOS"), 0);
 }
 
-// The five rules the complement puts on the document itself.
+// In an invoice in dollars, a rate of the dollar in the complement other than the
+// invoice's is asked about before the document is saved: answered no, nothing is
+// saved; the same rate asks nothing.
+TEST_F(ComercioExterior, DosTiposDeCambioDelDolarSePreguntan) {
+  CapturaCE ce = CapturaExportacion();
+  for (auto& [columna, valor] : ce.general)
+    if (columna == QLatin1String("TIPOCAMBIOUSD")) valor = D("20.45");
+  GuardaCapturaCE(e.con(), ce, "ADMIN", kClave);
+  CapturaDocumento c = Exportacion();
+  EstadoCampos estado;
+  e.mensajes.preguntas.clear();
+  // The invoice's lines carry no taxes, which is asked first.
+  e.mensajes.Responde({true, false});
+  EXPECT_FALSE(GeneraDocumento(e.sesion, c, ganchos, estado).chequeado);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 2u);
+  EXPECT_TRUE(e.mensajes.preguntas.back().texto.startsWith(
+      "El Tipo de Cambio USD del Complemento de Comercio Exterior (20.45) no es el tipo de cambio de la factura en "
+      "dólares (20.5)"))
+      << e.mensajes.preguntas.back().texto.toStdString();
+  EXPECT_EQ(Filas("FACTURAS"), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
+  // The same rate in both: no question.
+  e.con().Ejecuta("DELETE FROM TEMP_COMERCIOEXTERIOR");
+  e.con().Ejecuta("DELETE FROM TEMP_CE_MERCANCIA");
+  GuardaCapturaCE(e.con(), CapturaExportacion(), "ADMIN", kClave);
+  e.mensajes.preguntas.clear();
+  EXPECT_TRUE(ModComplementoCE::ValidaCapturaCE(e.sesion, c));
+  EXPECT_TRUE(e.mensajes.preguntas.empty());
+}
+
+// The rules the complement puts on the document itself.
 TEST_F(ComercioExterior, ReglasDelDocumento) {
   GuardaCapturaCE(e.con(), CapturaExportacion(), "ADMIN", kClave);
   const struct {
@@ -455,9 +485,11 @@ TEST_F(ComercioExterior, ReglasDelDocumento) {
       {"ingreso al propio emisor", false, {{"txtRFC", "EKU9003173C9"}}, 0, "", "",
        "El campo \"RFC Receptor\" debe ser Diferente al RFC Emisor."},
       {"ingreso a extranjero generico", false, {}, 0, "", "", nullptr},
-      {"objeto de impuesto de la segunda partida", false, {}, 2, "02", "",
-       "El ObjetoImp de la partida 2 (artículo JUG-02) es 02 y con el Complemento de Comercio Exterior debe ser 01: "
-       "modifique la partida y en Objeto De Imp elija \"01 - No objeto de impuesto\", sin impuestos."},
+      // An export invoice may carry its lines subject to tax (IVA at 0 %); a transfer's are not.
+      {"ingreso con una partida objeto de impuesto", false, {}, 2, "02", "", nullptr},
+      {"traslado con una partida objeto de impuesto", true, {}, 2, "02", "",
+       "El ObjetoImp de la partida 2 (artículo JUG-02) es 02 y con el Complemento de Comercio Exterior en un traslado "
+       "debe ser 01: modifique la partida y en Objeto De Imp elija \"01 - No objeto de impuesto\", sin impuestos."},
       {"cuenta predial en la ultima partida", false, {}, 2, "01", "12345",
        "No debe Existir Cuenta Predial, Cuando lleva un Complemento de Comercio Exterior."},
   };

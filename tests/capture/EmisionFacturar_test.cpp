@@ -1596,7 +1596,28 @@ protected:
   // form opened from the complement list, filled from the invoice.
   // The receiver's address: in Kansas City unless `houston` (ZIP 77001, which
   // is also a Mexican postal code of Quintana Roo).
-  frmComercioExterior* CapturaFactura(const QString& estado, bool houston = false) {
+  // One line subject to tax at IVA 0 % (ObjetoImp 02), as an exporter invoices its goods.
+  void AgregaLineaIvaCero(const QString& articulo, const char* cantidad, const char* precio) {
+    forma->cmdAgregar->click();
+    frmDetFactura* d = partidas->Dialogo();
+    ASSERT_NE(d, nullptr);
+    d->txtArticulo->setText(articulo);
+    d->txtDescripcion->setPlainText(articulo);
+    d->tdbCantidad->FijaValor(Decimal::De(QString::fromLatin1(cantidad)));
+    d->tdbPrecio->FijaValor(Decimal::De(QString::fromLatin1(precio)));
+    d->txtClaveProdServ->setText("01010101");
+    d->txtClaveUnidad->setText("H87");
+    SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("02"));
+    EligeConClic(d->txtTipoImpuesto, "Traslado");
+    d->txtImpuesto->setEditText("IVA");
+    d->txtTipoFactor->setEditText("Tasa");
+    EligeConClic(d->txtTasaOCuota, "0.000000");
+    d->cmdAgregaImpuesto->click();
+    d->cmdAceptar->click();
+    d->close();
+  }
+
+  frmComercioExterior* CapturaFactura(const QString& estado, bool houston = false, bool ivaCero = false) {
     CapturaEncabezado("XEXX010101000");
     forma->txtEstado->setEditText(estado);
     const std::pair<QWidget*, const char*> textos[] = {
@@ -1612,8 +1633,13 @@ protected:
     }
     if (forma->txtEstado->currentText() != estado && !houston) forma->txtEstado->setEditText(estado);
     forma->tdbTipoCambio->setValor(Decimal::De("20.5"));
-    AgregaLineaSinImpuestos("LAP-01", "2", "500");
-    AgregaLineaSinImpuestos("JUG-02", "1", "50");
+    if (ivaCero) {
+      AgregaLineaIvaCero("LAP-01", "2", "500");
+      AgregaLineaIvaCero("JUG-02", "1", "50");
+    } else {
+      AgregaLineaSinImpuestos("LAP-01", "2", "500");
+      AgregaLineaSinImpuestos("JUG-02", "1", "50");
+    }
     auto* ce = AbreComplemento<frmComercioExterior>("COMERCIO EXTERIOR");
     if (!ce) return nullptr;
     const std::pair<ComboCaptura*, const char*> combos[] = {
@@ -1624,7 +1650,7 @@ protected:
     ce->txtEDireccion->setText("Av. Patria 1");
     ce->txtECodigoPostal->setText("44100");
     // The goods' tariff codes and customs units, typed into the filled rows.
-    const char* const aduana[][2] = {{"8471300199", "06"}, {"9503009999", "06"}};
+    const char* const aduana[][2] = {{"8471300199", "06"}, {"9503009999", "01"}};
     for (int i = 0; i < 2; ++i) {
       ce->MSFlexMerc->item(i, 1)->setText(aduana[i][0]);
       ce->MSFlexMerc->item(i, 3)->setText(aduana[i][1]);
@@ -1696,6 +1722,28 @@ TEST_F(ComercioExteriorDesdeLaForma, GuardarYGenerarDocumento) {
   EXPECT_FALSE(impreso.contains("T. OPERACION")) << impreso.toStdString();
 }
 
+// An exporter invoicing its goods at IVA 0 %: the lines subject to tax (ObjetoImp
+// 02) with their 0 % transfer pass the foreign-trade checks of an invoice and are
+// stamped by the PAC with the complement.
+TEST_F(ComercioExteriorDesdeLaForma, ExportacionConIvaCeroSeTimbra) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("KS", false, true);
+  ASSERT_TRUE(ce);
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-exportacion-iva-cero.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte : {"Exportacion=\"02\"", "NoIdentificacion=\"LAP-01\"", "ObjetoImp=\"02\"",
+                            "Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.000000\" Importe=\"0.00\"",
+                            "<cce20:ComercioExterior", "TotalUSD=\"1050.00\""})
+    EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+  EXPECT_FALSE(xml.contains("ObjetoImp=\"01\"")) << xml.toStdString();
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+}
+
 TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
   const struct {
     const char* nombre;
@@ -1739,8 +1787,9 @@ TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
     partidas = forma->partidas;
     emision = forma->emision;
   }
-  // Mended, with the state's key typed in lower case, the document takes the
-  // first folio, the PAC stamps it and it validates against the SAT's schemas.
+  // 1000.27 dollars is within 2 x 500.00, which "Guardar" checks, but not the
+  // concept's 1,000.00 dollars at the rate 20.5 (999.75 to 1000.25): "Generar"
+  // refuses it in one box with the SAT's code, before a folio is given.
   PacFalso pac;
   TimbraConPacFalso(pac);
   frmComercioExterior* ce = CapturaFactura("ks");
@@ -1748,13 +1797,32 @@ TEST_F(ComercioExteriorDesdeLaForma, ValoresQueElSatRechazaNoGastanFolio) {
   ce->MSFlexMerc->item(0, 5)->setText("1000.27");
   ce->TDBNTUSD->setValor(Decimal::De("1050.27"));
   ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_EQ(e.mensajes.Textos().size(), 1) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_TRUE(e.mensajes.Textos().first().contains("CCE158: ")) << e.mensajes.Textos().first().toStdString();
+  EXPECT_TRUE(e.mensajes.Textos().first().contains("lo admite de 999.75 a 1000.25"))
+      << e.mensajes.Textos().first().toStdString();
+  EXPECT_EQ(Facturas(), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
+  ce->cmdSalir_Click();
+  QApplication::processEvents();
+  forma = std::make_unique<frmFacturar>(e.sesion);
+  forma->Form_Load();
+  partidas = forma->partidas;
+  emision = forma->emision;
+  // Mended, with the state's key typed in lower case, the document takes the
+  // first folio, the PAC stamps it and it validates against the SAT's schemas.
+  ce = CapturaFactura("ks");
+  ASSERT_TRUE(ce);
+  ce->MSFlexMerc->item(0, 5)->setText("1000.25");
+  ce->TDBNTUSD->setValor(Decimal::De("1050.25"));
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
   ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
   const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
   GuardaArtefacto(archivo, "factura-comercio-exterior-estado-en-minusculas.xml");
   const QByteArray xml = LeeArchivo(archivo);
   for (const char* parte : {"Estado=\"KS\" Pais=\"USA\"", "CantidadAduana=\"2.000\"", "ValorUnitarioAduana=\"500.00\"",
-                            "ValorDolares=\"1000.27\""})
+                            "ValorDolares=\"1000.25\""})
     EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
 }
 
@@ -1833,8 +1901,9 @@ TEST_F(ComercioExteriorDesdeLaForma, LoQueElEsquemaRechazaNoLlegaAlPac) {
 }
 
 // A foreign receiver's ZIP takes the 12 characters the foreign-trade Receptor's
-// CodigoPostal allows, no more: typed into the invoice form, it is stored in the
-// header and written whole in the stamped complement.
+// CodigoPostal allows, no more, and keeps to its country's pattern in c_Pais: a
+// US "66101 - 2745" is refused at "Generar" in one box naming the SAT's code,
+// before a folio is given and with nothing stored; "66101-2745" is stamped whole.
 TEST_F(ComercioExteriorDesdeLaForma, CodigoPostalExtranjeroDeDoceCaracteres) {
   PacFalso pac;
   TimbraConPacFalso(pac);
@@ -1844,12 +1913,23 @@ TEST_F(ComercioExteriorDesdeLaForma, CodigoPostalExtranjeroDeDoceCaracteres) {
   QTest::keyClicks(forma->txtCodigoPostal, "66101 - 27451");
   EXPECT_EQ(forma->txtCodigoPostal->text(), "66101 - 2745");
   ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].contains("CCE140: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("CodigoPostal \"66101 - 2745\", país USA")) << textos[0].toStdString();
+  EXPECT_EQ(Facturas(), 0);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
+  forma->txtCodigoPostal->clear();
+  QTest::keyClicks(forma->txtCodigoPostal, "66101-2745");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
   ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
-  EXPECT_EQ(e.con().Escalar("SELECT CP FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1").toString(), "66101 - 2745");
+  EXPECT_EQ(e.con().Escalar("SELECT CP FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1").toString(), "66101-2745");
   const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
   const QByteArray xml = LeeArchivo(archivo);
-  EXPECT_TRUE(xml.contains("Estado=\"KS\" Pais=\"USA\" CodigoPostal=\"66101 - 2745\"/>")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("Estado=\"KS\" Pais=\"USA\" CodigoPostal=\"66101-2745\"/>")) << xml.toStdString();
 }
 
 // With the PAC rotation and no PAC that has an address and an account, "Generar

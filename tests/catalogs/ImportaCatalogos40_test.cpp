@@ -88,6 +88,12 @@ TEST_P(ImportaPlantilla40, TodosLosCatalogosConSusClavesYDescripciones) {
   };
   for (const auto& f : filas)
     EXPECT_EQ(e.Filas(f.consulta, {QString::fromUtf8(f.clave)}), QStringList{QString::fromUtf8(f.esperado)}) << f.consulta;
+  // A template without the countries' patterns or the fractions' validity leaves
+  // them NULL: the rules that read them ask for the SAT's workbook.
+  EXPECT_EQ(e.Cuenta("CAT_PAIS"), e.Filas("SELECT COUNT(*) FROM CAT_PAIS WHERE FORMATOCODIGOPOSTAL IS NULL AND "
+                                          "AGRUPACIONES IS NULL", {}).value(0).toLongLong());
+  EXPECT_EQ(e.Cuenta("CAT_FRACCIONARANCELARIA"),
+            e.Filas("SELECT COUNT(*) FROM CAT_FRACCIONARANCELARIA WHERE INICIOVIGENCIA IS NULL", {}).value(0).toLongLong());
   e.base.GuardaArtefacto("catalogos40.sqlite");
 }
 

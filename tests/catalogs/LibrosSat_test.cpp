@@ -654,6 +654,13 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
        "0|"},
       {"SELECT DESCRIPCION FROM CAT_OBJETOIMP WHERE C_OBJETOIMP = ?", "02", "Si objeto de impuesto."},
       {"SELECT DECIMALES || '|' || PORCENTAJEVARIACION FROM CAT_MONEDA WHERE C_MONEDA = ?", "MXN", "2|5"},
+      // The patterns and groupings the foreign-trade rules read, as the SAT writes them.
+      {"SELECT FORMATOCODIGOPOSTAL || '|' || FORMATOIDTRIBUTARIA || '|' || VALIDACIONIDTRIBUTARIA || '|' || AGRUPACIONES "
+       "FROM CAT_PAIS WHERE C_PAIS = ?",
+       "USA", "[0-9]{5}(-[0-9]{4})?|[0-9]{9}||TLCAN"},
+      {"SELECT FORMATOCODIGOPOSTAL || '|' || AGRUPACIONES FROM CAT_PAIS WHERE C_PAIS = ?", "CAN",
+       "[A-Z][0-9][A-Z] [0-9][A-Z][0-9]|TLCAN"},
+      {"SELECT AGRUPACIONES FROM CAT_PAIS WHERE C_PAIS = ?", "DEU", "Unión Europea"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(e.Filas(c.consulta, {QString::fromUtf8(c.clave)}), QStringList{QString::fromUtf8(c.esperado)})
@@ -678,6 +685,11 @@ TEST(LibrosSatComercioExterior, FraccionesComoLasTomaElEsquema) {
   ASSERT_FALSE(claves.isEmpty());
   for (const QString& c : claves) EXPECT_TRUE(validas.contains(c)) << c.toStdString();
   EXPECT_TRUE(claves.contains(QStringLiteral("0101210100")));
+  // Each with its unit (UMT) and its validity as days: the workbook writes them as serial dates.
+  EXPECT_EQ(e.Filas(QStringLiteral("SELECT C_UNIDAD || '|' || INICIOVIGENCIA || '|' || FINVIGENCIA FROM "
+                                   "CAT_FRACCIONARANCELARIA WHERE C_FRACCIONARANCELARIA = ?"),
+                    {QStringLiteral("0101210100")}),
+            QStringList{QStringLiteral("07|2022-12-12|")});
 }
 
 // The same workbook saved as .xlsx by another program (xlrd and openpyxl) gives

@@ -490,23 +490,37 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso) {
 
 
 
+void CargaCatalogosComercioExterior(Conexion& c) {
+  for (const char* tabla : {"CAT_PAIS", "CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD", "CAT_COLONIA", "CAT_CODIGOPOSTAL",
+                            "CAT_FRACCIONARANCELARIA", "CAT_UNIDADADUANA"}) {
+    QFile f(DatoPrueba(QStringLiteral("comercioexterior/%1.tsv").arg(QLatin1String(tabla))));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList columnas = lineas.value(0).split(u'\t');
+    Transaccion t(c);
+    c.Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+    for (const QString& l : lineas.mid(1)) {
+      if (l.isEmpty()) continue;
+      const QStringList v = l.split(u'\t');
+      QVariantList valores;
+      for (int i = 0; i < columnas.size(); ++i) valores << v.value(i);
+      c.Inserta(QLatin1String(tabla), columnas, valores);
+    }
+    t.Confirma();
+  }
+}
+
 void SiembraComercioExterior(Conexion& c, const char* version) {
   const bool v20 = QLatin1String(version) == QLatin1String("2.0");
   c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'CExterior', RFC = 'XEXX010101000', NOMBRE = 'ACME INC', "
             "ResidenciaFiscal = 'USA', NumRegIdTrib = '123456789', UsoCFDI = 'S01', Exportacion = '02'");
-  for (const auto& [pais, nombre] : {std::pair{"MEX", "México"}, std::pair{"USA", "Estados Unidos (los)"}})
-    if (c.Escalar("SELECT COUNT(*) FROM CAT_PAIS WHERE C_PAIS = ?", {QString::fromLatin1(pais)}).toInt() == 0)
-      Fila(c, "CAT_PAIS", {{"C_PAIS", pais}, {"DESCRIPCION", QString::fromUtf8(nombre)}});
-  for (const auto& [estado, pais, nombre] : {std::tuple{"TAB", "MEX", "Tabasco"}, std::tuple{"TX", "USA", "Texas"}})
-    if (c.Escalar("SELECT COUNT(*) FROM CAT_ESTADOS WHERE C_ESTADO = ? AND C_PAIS = ?",
-                  {QString::fromLatin1(estado), QString::fromLatin1(pais)}).toInt() == 0)
-      Fila(c, "CAT_ESTADOS", {{"C_ESTADO", estado}, {"C_PAIS", pais}, {"C_DESCRIPCION", nombre}});
+  CargaCatalogosComercioExterior(c);
   Fila(c, "COMERCIOEXTERIOR",
        {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", version}, {"MOTIVOTRASLADO", ""},
         {"TIPOOPERACION", v20 ? QVariant() : QVariant("2")}, {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"},
         {"INCOTERM", "FOB"}, {"SUBDIVISION", v20 ? QVariant() : QVariant("0")}, {"OBSERVACIONES", ""},
-        {"TIPOCAMBIOUSD", D("20.5")}, {"TOTALUSD", D("48.78")}, {"ECALLE", "Av. Reforma 10"}, {"EESTADO", "Tabasco"},
-        {"EPAIS", "México"}, {"ECODIGOPOSTAL", "86000"}, {"RCALLE", "Congress Ave 100"}, {"RESTADO", "TX"},
+        {"TIPOCAMBIOUSD", D("20.5")}, {"TOTALUSD", D("48.78")}, {"ECALLE", "Av. Reforma 10"}, {"EESTADO", "Jalisco"},
+        {"EPAIS", "México"}, {"ECODIGOPOSTAL", "44100"}, {"RCALLE", "Congress Ave 100"}, {"RESTADO", "TX"},
         {"RPAIS", "USA"}, {"RCODIGOPOSTAL", "77001"}});
   Fila(c, "COMERCIOEXTERIORMERCANCIA",
        {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
@@ -632,7 +646,7 @@ const std::vector<CasoDocumento>& CasosDocumento() {
      "CFDI40122"},
     {"comercio_exterior_20", [](Conexion& c) { SiembraComercioExterior(c, "2.0"); },
      "Facturas", "FACTURAS", "DETFAC",
-     {"|2.0|A1|0|FOB|20.50|48.78|Av. Reforma 10|TAB|MEX|86000|Congress Ave 100|TX|USA|77001|ART-1|8471300199|2.000|06|"
+     {"|2.0|A1|0|FOB|20.50|48.78|Av. Reforma 10|JAL|MEX|44100|Congress Ave 100|TX|USA|77001|ART-1|8471300199|2.000|06|"
       "24.39|48.78||"},
      {"|1.1|", "|2|A1|"}},
   };

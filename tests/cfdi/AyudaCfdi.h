@@ -84,6 +84,10 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
 // The invoice A 10 of DocumentoBase as an export to a receiver in Houston with a
 // foreign-trade element of `version` ("2.0", or "1.1" as a document stamped
 // before it stored it): its general row, one good, and the catalog rows they need.
+// The foreign-trade catalog fixtures of tests/data/comercioexterior (countries with their
+// patterns, states, municipalities, localities, colonies, postal codes, tariff
+// fractions, customs units) in place of those tables' rows.
+void CargaCatalogosComercioExterior(Conexion& c);
 void SiembraComercioExterior(Conexion& c, const char* version);
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).

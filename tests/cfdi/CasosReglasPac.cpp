@@ -63,8 +63,6 @@ const std::map<QString, QString> kTextosSat = {
     {"CFDI40211", "El valor del campo Importe correspondiente a Retención no es igual al redondeo de la suma de los "
                   "importes de los impuestos retenidos registrados en los conceptos donde el impuesto sea igual al campo "
                   "impuesto de este elemento."},
-    {"CCE169", "El valor del campo ValorDolares de cada mercancía registrada no es mayor o igual que el límite inferior "
-               "y menor o igual que el límite superior, o uno, cuando la clave de UnidadAduana es distinta de 99."},
     {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
     {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
     {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
@@ -225,14 +223,34 @@ Cambios ConComercioExterior(const char* version) {
                .arg(espacio, QString(v).remove(u'.'))},
           {"</cfdi:Impuestos>\n</cfdi:Comprobante>",
            QStringLiteral("</cfdi:Impuestos>\n  <cfdi:Complemento><%1:ComercioExterior Version=\"%2\"%3 ClaveDePedimento=\"A1\" "
-                          "CertificadoOrigen=\"0\" Incoterm=\"FOB\" TipoCambioUSD=\"20.50\" TotalUSD=\"162.29\"><%1:Emisor>"
-                          "<%1:Domicilio Calle=\"Av. Reforma 10\" Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86000\"/>"
-                          "</%1:Emisor><%1:Receptor><%1:Domicilio Calle=\"Congress Ave 100\" Estado=\"TX\" Pais=\"USA\" "
-                          "CodigoPostal=\"77001\"/></%1:Receptor><%1:Mercancias><%1:Mercancia NoIdentificacion=\"1\" "
-                          "FraccionArancelaria=\"8471300199\" CantidadAduana=\"4.000\" UnidadAduana=\"06\" "
-                          "ValorUnitarioAduana=\"40.57\" ValorDolares=\"162.29\"/></%1:Mercancias></%1:ComercioExterior>"
+                          "CertificadoOrigen=\"0\" Incoterm=\"FOB\" TipoCambioUSD=\"20.50\" TotalUSD=\"186.54\"><%1:Emisor>"
+                          "<%1:Domicilio Calle=\"Av. Juárez 10\" Colonia=\"0001\" Localidad=\"03\" Municipio=\"039\" "
+                          "Estado=\"JAL\" Pais=\"MEX\" CodigoPostal=\"44100\"/></%1:Emisor><%1:Receptor><%1:Domicilio "
+                          "Calle=\"Congress Ave 100\" Estado=\"TX\" Pais=\"USA\" CodigoPostal=\"77001\"/></%1:Receptor>"
+                          "<%1:Mercancias><%1:Mercancia NoIdentificacion=\"GAMEPAD007\" FraccionArancelaria=\"8471300199\" "
+                          "CantidadAduana=\"4.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\" "
+                          "ValorDolares=\"186.54\"/></%1:Mercancias></%1:ComercioExterior>"
                           "</cfdi:Complemento>\n</cfdi:Comprobante>")
                .arg(p, v, operacion)}};
+}
+
+// The valid invoice as a definitive export (Exportacion 02) to a receiver in the United States: the generic
+// foreign RFC with its residence, its tax id, regime 616 and use S01, its fiscal domicile the place of issue.
+const Cambios kAlExtranjero = {
+    {"Exportacion=\"01\"", "Exportacion=\"02\""},
+    {"Rfc=\"MCI7306249Y1\"", "Rfc=\"XEXX010101000\" ResidenciaFiscal=\"USA\" NumRegIdTrib=\"123456789\""},
+    {"DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"86000\""},
+    {"RegimenFiscalReceptor=\"603\"", "RegimenFiscalReceptor=\"616\""},
+    {"UsoCFDI=\"G03\"", "UsoCFDI=\"S01\""},
+};
+
+// The export invoice with one change of its foreign-trade element or of the document.
+Cambios Exportacion(const Cambios& cambios) {
+  Cambios r = kAlExtranjero;
+  const Cambios ce = ConComercioExterior("2.0");
+  r.insert(r.end(), ce.begin(), ce.end());
+  r.insert(r.end(), cambios.begin(), cambios.end());
+  return r;
 }
 
 const Cambios kFacturaConRetencion = {
@@ -316,7 +334,7 @@ Cambios TotalSinImpuestos(const char* atributo) {
 }  // namespace
 
 QString TextoSatDe(const QString& codigo) {
-  // A code of the program's table of rules answers the table's text, as the fakes answer it.
+  // The program's table of rules holds the SAT's texts of its codes; the rest are the fakes' own.
   for (const ConjuntoReglas& c : ConjuntosReglasSat())
     for (const ReglaSat& r : c.reglas)
       if (codigo == QLatin1String(r.codigo)) return QString::fromUtf8(r.textoSat);
@@ -370,12 +388,7 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        {{"TotalImpuestosTrasladados=\"458.90\"", "TotalImpuestosTrasladados=\"458.91\""}}, "CFDI40205"},
       {"Total con más decimales que la moneda", kFactura, {{"Total=\"3327.01\"", "Total=\"3327.010\""}}, "CFDI40119"},
       {"Total distinto", kFactura, {{"Total=\"3327.01\"", "Total=\"3327.02\""}}, "CFDI40119"},
-      {"factura con Comercio Exterior 2.0", kFactura, ConComercioExterior("2.0"), ""},
       {"factura nueva con Comercio Exterior 1.1, que ya no es vigente", kFactura, ConComercioExterior("1.1"), "301"},
-      {"ValorDolares de una mercancía 2.0 fuera de cantidad por valor unitario", kFactura,
-       Mas(ConComercioExterior("2.0"), {{"ValorDolares=\"162.29\"", "ValorDolares=\"162.34\""}}), "CCE169"},
-      {"ValorDolares de una mercancía 2.0 en el límite superior", kFactura,
-       Mas(ConComercioExterior("2.0"), {{"ValorDolares=\"162.29\"", "ValorDolares=\"162.33\""}}), ""},
       {"factura con retención", kFactura, kFacturaConRetencion, ""},
       {"importe retenido fuera de base por tasa", kFactura,
        Mas(kFacturaConRetencion, {{"Importe=\"286.81\"/></cfdi:Retenciones>\n      </cfdi:Impuestos>",
@@ -508,6 +521,74 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"retención con MontoTotOperacion distinto de gravado más exento", kRetencion,
        {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}, {"MontoTotOperacion=\"55578643\"", "MontoTotOperacion=\"55578644\""}},
        "Reten20127"},
+  };
+  return casos;
+}
+
+const std::vector<CasoReglaPac>& CasosReglasComercioExterior20() {
+  const auto valor = [](const char* v) {
+    return Cambios{{"ValorDolares=\"186.54\"", QStringLiteral("ValorDolares=\"%1\"").arg(QLatin1String(v))},
+                   {"TotalUSD=\"186.54\"", QStringLiteral("TotalUSD=\"%1\"").arg(QLatin1String(v))}};
+  };
+  static const std::vector<CasoReglaPac> casos = {
+      {"exportación con Comercio Exterior 2.0", kFactura, Exportacion({}), ""},
+      {"exportación temporal con el complemento", kFactura, Exportacion({{"Exportacion=\"02\"", "Exportacion=\"03\""}}),
+       "CCE105"},
+      {"receptor extranjero sin residencia fiscal", kFactura, Exportacion({{" ResidenciaFiscal=\"USA\"", ""}}),
+       "CFDI40153"},
+      {"receptor extranjero sin registro tributario", kFactura, Exportacion({{" NumRegIdTrib=\"123456789\"", ""}}),
+       "CFDI40155"},
+      {"registro tributario que no es el de Estados Unidos", kFactura,
+       Exportacion({{"NumRegIdTrib=\"123456789\"", "NumRegIdTrib=\"ABC\""}}), "CFDI40156"},
+      {"CURP de un emisor persona moral", kFactura,
+       Exportacion({{"<cce20:Emisor>", "<cce20:Emisor Curp=\"VADA800927HSRSRL05\">"}}), "CCE123"},
+      {"número de certificado de origen sin certificado", kFactura,
+       Exportacion({{"CertificadoOrigen=\"0\"", "CertificadoOrigen=\"0\" NumCertificadoOrigen=\"123456\""}}), "CCE118"},
+      {"exportador confiable hacia Estados Unidos", kFactura,
+       Exportacion({{"CertificadoOrigen=\"0\"", "CertificadoOrigen=\"0\" NumeroExportadorConfiable=\"ES123\""}}),
+       "CCE119"},
+      {"exportación definitiva sin INCOTERM", kFactura, Exportacion({{" Incoterm=\"FOB\"", ""}}), "CCE120"},
+      {"TotalUSD que no es la suma de los ValorDolares", kFactura,
+       Exportacion({{"TotalUSD=\"186.54\"", "TotalUSD=\"1050.00\""}}), "CCE122"},
+      {"código postal del emisor de otro municipio", kFactura,
+       Exportacion({{"Municipio=\"039\"", "Municipio=\"120\""}}), "CCE130"},
+      {"estado del receptor que no es de su país", kFactura, Exportacion({{"Estado=\"TX\"", "Estado=\"ZZ\""}}),
+       "CCE139"},
+      {"código postal estadounidense con espacios", kFactura,
+       Exportacion({{"CodigoPostal=\"77001\"", "CodigoPostal=\"66101 - 2745\""}}), "CCE140"},
+      {"código postal estadounidense de nueve dígitos", kFactura,
+       Exportacion({{"CodigoPostal=\"77001\"", "CodigoPostal=\"66101-2745\""}}), ""},
+      {"concepto sin NoIdentificacion", kFactura, Exportacion({{" NoIdentificacion=\"GAMEPAD007\" Cantidad", " Cantidad"}}),
+       "CCE151"},
+      {"mercancía repetida", kFactura,
+       Exportacion({{"ValorDolares=\"186.54\"/>", "ValorDolares=\"186.54\"/><cce20:Mercancia NoIdentificacion=\"GAMEPAD007\" "
+                                                  "FraccionArancelaria=\"8471300199\" CantidadAduana=\"4.000\" "
+                                                  "UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\" "
+                                                  "ValorDolares=\"186.54\"/>"},
+                    {"TotalUSD=\"186.54\"", "TotalUSD=\"373.08\""}}),
+       "CCE153"},
+      // 4 x 50.00 is 200.00 dollars, but the concept's 3,824.15 pesos at 20.50 are 186.49 to 186.59.
+      {"ValorDolares que no es el importe del concepto en dólares", kFactura,
+       Exportacion(Mas(valor("200.00"), {{"ValorUnitarioAduana=\"46.635\"", "ValorUnitarioAduana=\"50.00\""}})),
+       "CCE158"},
+      {"fracción arancelaria de la versión 1.1", kFactura,
+       Exportacion({{"FraccionArancelaria=\"8471300199\"", "FraccionArancelaria=\"84713001\""}}), "CCE161"},
+      {"unidad de aduana que no es la UMT de la fracción", kFactura,
+       Exportacion({{"UnidadAduana=\"06\"", "UnidadAduana=\"01\""}}), "CCE161"},
+      // Without customs values, the concept's unit is the fraction's (06, piece) and its amount in dollars the good's.
+      {"mercancía sin datos de aduana", kFactura,
+       Exportacion({{" CantidadAduana=\"4.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\"", ""},
+                    {"Unidad=\"PIEZA\"", "Unidad=\"06\""}}),
+       ""},
+      {"mercancía de cero dólares que no es un servicio", kFactura,
+       Exportacion(Mas(valor("0.00"), {{" CantidadAduana=\"4.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\"", ""},
+                                       {"Unidad=\"PIEZA\"", "Unidad=\"06\""}})),
+       "CCE172"},
+      {"sin unidad de aduana, la unidad del concepto no es la UMT", kFactura,
+       Exportacion({{" UnidadAduana=\"06\"", ""}}), "CCE162"},
+      // 4.000 x 46.635, each give or take half its last decimal, are 186.51 to 186.57 dollars.
+      {"ValorDolares fuera de cantidad por valor unitario en aduana", kFactura, Exportacion(valor("186.58")), "CCE169"},
+      {"ValorDolares en el límite superior de la aduana", kFactura, Exportacion(valor("186.57")), ""},
   };
   return casos;
 }

@@ -35,6 +35,8 @@ QByteArray PreparaCaso(const CasoReglaPac& c);
 
 // CFDI 4.0 invoices and Pagos 2.0 receipts, and withholding 2.0 documents.
 const std::vector<CasoReglaPac>& CasosReglasCfdi40();
+// Export invoices with Comercio Exterior 2.0, each breaking one of its rules.
+const std::vector<CasoReglaPac>& CasosReglasComercioExterior20();
 // CFDI 3.3 invoices, refused with the 3.3 matrix's codes.
 const std::vector<CasoReglaPac>& CasosReglasCfdi33();
 // Invoices billing freight with Carta Porte 3.1, each breaking one rule of its table.

@@ -83,9 +83,6 @@ const std::map<QString, QString>& Reglas() {
       {"CFDI40221", "El valor del campo Importe correspondiente a Traslado no es igual al redondeo de la suma de los "
                     "importes de los impuestos trasladados registrados en los conceptos donde el impuesto, el tipo "
                     "factor y la tasa o cuota sean iguales a los de este elemento."},
-      {"CCE169", "El valor del campo ValorDolares de cada mercancía registrada no es mayor o igual que el límite "
-                 "inferior y menor o igual que el límite superior, o uno, cuando la clave de UnidadAduana es distinta "
-                 "de 99."},
       // CFDI 3.3 (the 3.3 validation matrix), the counterparts of the 4.0 rules above.
       {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
@@ -390,28 +387,6 @@ QString ErroresDeEsquemaRetencion(const DocumentoPac& documento, int version) {
   return ErroresContraEsquema(esquema, documento.Nativo());
 }
 
-// Each good of a foreign-trade complement (1.1 or 2.0) with its customs quantity:
-// its value in dollars lies between the products of CantidadAduana and
-// ValorUnitarioAduana, each less or more half a unit of its last written decimal,
-// to cents.
-void RevisaComercioExterior(const DocumentoPac& doc, Revision& r) {
-  const QList<NodoXml> mercancias = doc.ElementosPorNombre(QStringLiteral("cce11:Mercancia")) +
-                                    doc.ElementosPorNombre(QStringLiteral("cce20:Mercancia"));
-  for (const NodoXml& m : mercancias) {
-    if (!m.TieneAtributo("CantidadAduana") || m.Atributo("UnidadAduana") == QLatin1String("99")) continue;
-    const Decimal dolares = Decimal::De(m.Atributo("ValorDolares"));
-    if (dolares == Decimal(1)) continue;
-    const QString c = m.Atributo("CantidadAduana"), v = m.Atributo("ValorUnitarioAduana");
-    const Decimal mc = MediaUnidad(DecimalesEscritos(c)), mv = MediaUnidad(DecimalesEscritos(v));
-    const Decimal epsilon = Decimal::De(QStringLiteral("1e-12"));
-    const Decimal inferior = Abajo((Decimal::De(c) - mc) * (Decimal::De(v) - mv), 2);
-    const Decimal superior = Arriba((Decimal::De(c) + mc - epsilon) * (Decimal::De(v) + mv - epsilon), 2);
-    if (dolares < inferior || dolares > superior)
-      r.fallas.push_back(Rechazo(QStringLiteral("CCE169"), QStringLiteral("Mercancia %1 ValorDolares %2")
-                                                               .arg(m.Atributo("NoIdentificacion"), m.Atributo("ValorDolares"))));
-  }
-}
-
 // The rows of a catalog fixture of tests/data (tab-separated, UTF-8), without its heading.
 QList<QStringList> FilasCatalogo(const QString& ruta) {
   QList<QStringList> filas;
@@ -613,7 +588,6 @@ std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml) {
 std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& doc) {
   Revision r;
   RevisaConceptosYTotales(doc, r);
-  RevisaComercioExterior(doc, r);
   return r.fallas;
 }
 

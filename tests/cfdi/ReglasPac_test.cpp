@@ -104,6 +104,7 @@ TEST(ReglasPac, RechazaCadaReglaDeCartaPorte31) {
 TEST(ReglasPac, RechazaCadaReglaDePagos20ConElCodigoYElTextoDelSat) { RevisaCasos(CasosReglasPagos20()); }
 
 TEST(ReglasPac, RechazaCadaReglaDeRetenciones20ConElCodigoYElTextoDelSat) { RevisaCasos(CasosReglasRetenciones20()); }
+TEST(ReglasPac, RechazaCadaReglaDeComercioExterior20) { RevisaCasos(CasosReglasComercioExterior20()); }
 
 // Every PAC has refused a CFDI 3.3 since the SAT stopped taking it on 1 April 2023, valid or not.
 TEST(ReglasPac, RechazaUnCfdi33ComoDesdeAbril2023) {

@@ -126,13 +126,15 @@ bool ValidaComercioExterior(Sesion& s, const CapturaDocumento& c) {
     return Falla(s, QStringLiteral("El campo \"RFC Receptor\" debe ser Igual al RFC Emisor."));
   if (tipo == QLatin1String("I") && rfcReceptor == rfcEmisor && rfcReceptor != kRfcExtranjero)
     return Falla(s, QStringLiteral("El campo \"RFC Receptor\" debe ser Diferente al RFC Emisor."));
+  // A transfer's lines are not subject to tax; an invoice or a credit note may
+  // carry them subject to tax, as an export at IVA 0 % is.
   int linea = 0;
   for (const LineaPartida& l : c.partidas) {
     ++linea;
-    if (!l.objetoImp.isEmpty() && l.objetoImp != QLatin1String("01")) {
+    if ((traslado || tipo == QLatin1String("T")) && !l.objetoImp.isEmpty() && l.objetoImp != QLatin1String("01")) {
       const QString articulo = l.articulo.trimmed().isEmpty() ? l.descripcion.trimmed() : l.articulo.trimmed();
       return Falla(s, QStringLiteral("El ObjetoImp de la partida %1 (artículo %2) es %3 y con el Complemento de Comercio "
-                                     "Exterior debe ser 01: modifique la partida y en Objeto De Imp elija \"01 - No "
+                                     "Exterior en un traslado debe ser 01: modifique la partida y en Objeto De Imp elija \"01 - No "
                                      "objeto de impuesto\", sin impuestos.")
                           .arg(linea)
                           .arg(articulo, l.objetoImp));
@@ -171,6 +173,18 @@ bool ValidaCapturaCE(Sesion& s, const CapturaDocumento& c) {
                         .arg(c.Texto(QStringLiteral("txtPais")).trimmed()));
   const QString falta = FaltaEnComercioExterior(con, g, tipo);
   if (!falta.isEmpty()) return Falla(s, falta);
+  // The SAT takes TipoCambioUSD as the day's published rate of the dollar; in an
+  // invoice in dollars its own TipoCambio is that rate too, and two rates for one
+  // dollar are asked about before anything is sealed.
+  const QString moneda = ObtenerClaveTexto(c.Texto(QStringLiteral("txtMoneda")), QStringLiteral("-"), -1).trimmed();
+  const Decimal tipoCambio = c.Valor(QStringLiteral("tdbTipoCambio"));
+  if (moneda == QLatin1String("USD") && g.tipoCambioUsd != tipoCambio &&
+      !s.mensajes->Pregunta(QStringLiteral("El Tipo de Cambio USD del Complemento de Comercio Exterior (%1) no es el "
+                                           "tipo de cambio de la factura en dólares (%2), y el SAT espera en ambos el "
+                                           "publicado para el día. ¿Desea generar el documento con los dos?")
+                                .arg(g.tipoCambioUsd.TextoMinimo(), tipoCambio.TextoMinimo()),
+                            kTitulo, Icono::Pregunta))
+    return false;
   // Each good is one of the document's articles: the SAT matches its
   // identification with a concept's NoIdentificacion (the article's key).
   QSet<QString> articulos;

@@ -62,7 +62,11 @@ std::vector<DefCatalogo> Construye() {
                {"C_MONEDA"}});
   r.push_back({"NumPedimentoAduana", F::Cfdi, {"c_NumPedimentoAduana"}, "CAT_NUMPEDIMENTOADUANA",
                {C("C_ADUANA", 2), C("PATENTE", 4), C("EJERCICIO"), C("CANTIDAD", 6)}, {}});
-  r.push_back(Cfdi2("Pais", "C_PAIS"));
+  // Countries with the patterns of their postal codes and tax ids, as written.
+  r.push_back({"Pais", F::Cfdi, {"c_Pais"}, "CAT_PAIS",
+               {C("C_PAIS"), L("DESCRIPCION"), C("FORMATOCODIGOPOSTAL"), C("FORMATOIDTRIBUTARIA"),
+                C("VALIDACIONIDTRIBUTARIA"), C("AGRUPACIONES")},
+               {"C_PAIS"}});
   r.push_back({"PatenteAduanal", F::Cfdi, {"c_PatenteAduanal"}, "CAT_PATENTEADUANAL", {C("C_PATENTEADUANAL")}, {}});
   r.push_back(Cfdi2("RegimenFiscal", "C_REGIMENFISCAL"));
   r.push_back({"TasaOCuota", F::Cfdi, {"c_TasaOCuota"}, "CAT_TASAOCUOTA",
@@ -100,7 +104,7 @@ std::vector<DefCatalogo> Construye() {
   r.back().hojasSat = QStringList{"c_Estado"};
   r.push_back({"FraccionArancelaria", F::ComercioExterior, {"c_FraccionArancelaria"}, "CAT_FRACCIONARANCELARIA",
                {C("C_FRACCIONARANCELARIA", 8), L("C_DESCRIPCION"), C("C_CRITERIO"), C("C_UNIDAD", 2), C("C_IMPUESTO"),
-                C("C_EXP")},
+                C("C_EXP"), T("INICIOVIGENCIA", V::Fecha), T("FINVIGENCIA", V::Fecha)},
                {"C_FRACCIONARANCELARIA"}});
   r.push_back({"INCOTERM", F::ComercioExterior, {"c_INCOTERM"}, "CAT_INCOTERM",
                {C("C_INCOTERM"), {"Descripcion", "DESCRIPCION", 0, true}}, {"C_INCOTERM"}});
@@ -197,6 +201,12 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_FRACCIONARANCELARIA", "C_CRITERIO", {}, P::Opcional},
       {"CAT_FRACCIONARANCELARIA", "C_IMPUESTO", {}, P::Opcional},
       {"CAT_FRACCIONARANCELARIA", "C_EXP", {}, P::Opcional},
+      {"CAT_FRACCIONARANCELARIA", "INICIOVIGENCIA", {"Fecha de inicio de vigencia"}, P::Nueva},
+      {"CAT_FRACCIONARANCELARIA", "FINVIGENCIA", {"Fecha de fin de vigencia"}, P::Nueva},
+      {"CAT_PAIS", "FORMATOCODIGOPOSTAL", {"Formato de código postal"}, P::Nueva},
+      {"CAT_PAIS", "FORMATOIDTRIBUTARIA", {"Formato de Registro de Identidad Tributaria"}, P::Nueva},
+      {"CAT_PAIS", "VALIDACIONIDTRIBUTARIA", {"Validación del Registro de Identidad Tributaria"}, P::Nueva},
+      {"CAT_PAIS", "AGRUPACIONES", {"Agrupaciones"}, P::Nueva},
       // Carta Porte.
       {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", {"Clave transporte"}},
       {"CAT_TRANSPORTE_CP", "DESCRIPCION", {"Descripción del tipo de transporte"}},

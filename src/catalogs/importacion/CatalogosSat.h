@@ -16,6 +16,7 @@ enum class FormaValor {
   EnteroONulo, // a whole number, or NULL for an empty cell
   Decimal,     // an exact decimal (decimal column)
   Porcentaje,  // a currency's variation: empty 0, a fraction below 1 times 100, rounded half to even
+  Fecha,       // a day as yyyy-MM-dd: a date cell, a serial day number or a text as written; empty ""
 };
 
 struct ColumnaCatalogo {
@@ -48,6 +49,10 @@ struct EncabezadoSat {
   enum class Presencia {
     Encabezada,   // some sheets head it with one of `encabezados`
     Opcional,     // headed so, or absent from the SAT's sheet (then stored empty)
+    // A column stored after the templates and workbooks of earlier editions:
+    // headed so, or absent from any sheet, then stored NULL (the catalog is to
+    // be imported again from a sheet that has it).
+    Nueva,
     TrasColumna,  // the column with no heading right after the one of table column `encabezados`
   };
   QString tabla;

@@ -167,6 +167,19 @@ Conversion Convierte(const ColumnaCatalogo& col, FamiliaCatalogo familia, const 
       r.valor = QVariant::fromValue(*d);
       return r;
     }
+    case FormaValor::Fecha:
+      if (celda.tipo == Celda::Tipo::Fecha) {
+        r.valor = celda.fecha.date().toString(Qt::ISODate);
+        return r;
+      }
+      if (celda.EsNumero() && celda.numero > 0 && celda.numero < 2958466) {
+        // The workbooks' serial day, counted from 30 December 1899.
+        r.valor = QDate(1899, 12, 30).addDays(qint64(celda.numero)).toString(Qt::ISODate);
+        return r;
+      }
+      // Text values are never NULL: an empty cell is the empty text.
+      r.valor = celda.EsVacia() ? QStringLiteral("") : celda.Texto().trimmed();
+      return r;
     case FormaValor::Texto: break;
   }
   // Text values are never NULL: an empty cell is the empty text.
@@ -683,6 +696,7 @@ private:
         }
     QStringList faltan;
     for (size_t j = 0; j < nombres_.size(); ++j) {
+      if (indices_[j] < 0 && nombres_[j].presencia == EncabezadoSat::Presencia::Nueva) continue;
       if (indices_[j] >= 0 || !sat) {
         if (indices_[j] < 0) faltan << nombres_[j].visible;
         continue;
@@ -708,7 +722,9 @@ private:
     size_t necesarias = 0;
     std::vector<size_t> faltan;
     for (size_t j = 0; j < nombres_.size(); ++j) {
-      if (nombres_[j].presencia == EncabezadoSat::Presencia::Opcional) continue;
+      if (nombres_[j].presencia == EncabezadoSat::Presencia::Opcional ||
+          nombres_[j].presencia == EncabezadoSat::Presencia::Nueva)
+        continue;
       ++necesarias;
       if (indices_[j] < 0) faltan.push_back(j);
     }
@@ -797,6 +813,10 @@ private:
     const size_t ancho = def_.columnas.size(), inicio = valores_.size();
     for (size_t j = 0; j < ancho; ++j) {
       const ColumnaCatalogo& col = def_.columnas[j];
+      if (indices_[j] < 0 && nombres_[j].presencia == EncabezadoSat::Presencia::Nueva) {
+        valores_.emplace_back(QVariant(QMetaType(QMetaType::QString)));
+        continue;
+      }
       static const Celda kVacia;
       const Celda& celda = indices_[j] >= 0 ? CeldaDe(fila, indices_[j]) : kVacia;
       Enmascarado* previo = nullptr;

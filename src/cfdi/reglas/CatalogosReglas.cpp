@@ -14,10 +14,13 @@ FilaCatalogo FilaActual(const Registros& r) {
 }  // namespace
 
 // Table and column names come from the rules' own table of catalogs, never from
-// outside input; values are bound.
+// outside input; values are bound. A catalog is available by the column it is
+// read by: a column added to a table already imported stays NULL until the
+// catalog is imported again.
 bool CatalogosEnBase::Disponible(const CatalogoRegla& catalogo) {
   const QString tabla = QString::fromLatin1(catalogo.tabla);
-  auto i = disponibles_.find(tabla);
+  const QString llave = tabla + u'\x1f' + QLatin1String(catalogo.clave);
+  auto i = disponibles_.find(llave);
   if (i != disponibles_.end()) return i->second;
   bool hay = false;
   try {
@@ -27,11 +30,11 @@ bool CatalogosEnBase::Disponible(const CatalogoRegla& catalogo) {
   } catch (const ErrorBD&) {
     hay = false;
   }
-  return disponibles_.emplace(tabla, hay).first->second;
+  return disponibles_.emplace(llave, hay).first->second;
 }
 
 std::optional<FilaCatalogo> CatalogosEnBase::Fila(const CatalogoRegla& catalogo, const QString& clave) {
-  const QString llave = QLatin1String(catalogo.tabla) + u'\x1f' + clave;
+  const QString llave = QLatin1String(catalogo.tabla) + u'\x1f' + QLatin1String(catalogo.clave) + u'\x1f' + clave;
   auto i = filas_.find(llave);
   if (i != filas_.end()) return i->second;
   std::optional<FilaCatalogo> fila;

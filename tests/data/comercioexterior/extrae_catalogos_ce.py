@@ -13,11 +13,13 @@ VALOR = re.compile(r"'((?:[^']|'')*)'|(NULL)|([-0-9.]+)")
 
 ESTADOS = {'JAL', 'CMX', 'NLE'}
 # The 1.1 fractions of the stored documents' tests and the 2.0 ones of new documents.
-FRACCIONES = {'01012101', '0101210100', '84713001', '8471300100', '8471300199', '95030099', '9503009999'}
+FRACCIONES = {'01012101', '0101210100', '84713001', '8471300100', '8471300199', '95030099', '9503009999',
+              '9801000100'}
 
 # table, dump, (column name, index in the dump row) ..., row filter
 TABLAS = [
-    ('CAT_PAIS', 'cfdi_40_paises', [('C_PAIS', 0), ('DESCRIPCION', 1)], None),
+    ('CAT_PAIS', 'cfdi_40_paises', [('C_PAIS', 0), ('DESCRIPCION', 1), ('FORMATOCODIGOPOSTAL', 2),
+                                    ('FORMATOIDTRIBUTARIA', 3), ('VALIDACIONIDTRIBUTARIA', 4), ('AGRUPACIONES', 5)], None),
     ('CAT_ESTADOS', 'cce_20_estados', [('C_ESTADO', 0), ('C_PAIS', 1), ('C_DESCRIPCION', 2)], None),
     ('CAT_MUNICIPIO', 'cce_20_municipios', [('C_MUNICIPIO', 0), ('C_ESTADO', 1), ('C_DESCRIPCION', 2)],
      lambda v: v[1] in ESTADOS),
@@ -28,12 +30,14 @@ TABLAS = [
     ('CAT_CLAVEPEDIMENTO', 'cce_20_claves_pedimentos', [('C_CLAVEPEDIMENTO', 0), ('C_DESCRIPCION', 1)], None),
     ('CAT_INCOTERM', 'cce_20_incoterms', [('C_INCOTERM', 0), ('DESCRIPCION', 1)], None),
     ('CAT_UNIDADADUANA', 'cce_20_unidades_medida', [('C_UNIDADMEDIDA', 0), ('C_DESCRIPCION', 1)], None),
-    ('CAT_FRACCIONARANCELARIA', 'cce_fracciones_arancelarias', [('C_FRACCIONARANCELARIA', 0), ('C_DESCRIPCION', 1)],
+    ('CAT_FRACCIONARANCELARIA', 'cce_fracciones_arancelarias',
+     [('C_FRACCIONARANCELARIA', 0), ('C_DESCRIPCION', 1), ('C_UNIDAD', 4), ('INICIOVIGENCIA', 2), ('FINVIGENCIA', 3)],
      lambda v: v[0] in FRACCIONES and len(v[0]) == 8),
 ]
 # The 2.0 fractions (ten digits) beside the 1.1 ones.
 TABLAS.append(('CAT_FRACCIONARANCELARIA', 'cce_20_fracciones_arancelarias',
-               [('C_FRACCIONARANCELARIA', 0), ('C_DESCRIPCION', 1)], lambda v: v[0] in FRACCIONES))
+               [('C_FRACCIONARANCELARIA', 0), ('C_DESCRIPCION', 1), ('C_UNIDAD', 4), ('INICIOVIGENCIA', 2),
+                ('FINVIGENCIA', 3)], lambda v: v[0] in FRACCIONES))
 
 escritas = set()
 for tabla, dump, columnas, filtro in TABLAS:

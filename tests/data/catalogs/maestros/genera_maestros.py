@@ -28,7 +28,10 @@ TABLAS = [
     ("CAT_METODOPAGO", "cfdi_40_metodos_pago", ["C_METODOPAGO", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_MONEDA", "cfdi_40_monedas", ["C_MONEDA", "DESCRIPCION", "DECIMALES", "PORCENTAJEVARIACION"],
      "SELECT id, texto, decimales, porcentaje_variacion FROM t", None, []),
-    ("CAT_PAIS", "cfdi_40_paises", ["C_PAIS", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
+    ("CAT_PAIS", "cfdi_40_paises",
+     ["C_PAIS", "DESCRIPCION", "FORMATOCODIGOPOSTAL", "FORMATOIDTRIBUTARIA", "VALIDACIONIDTRIBUTARIA", "AGRUPACIONES"],
+     "SELECT id, texto, patron_codigo_postal, patron_identidad_tributaria, validacion_identidad_tributaria, agrupaciones "
+     "FROM t", None, []),
     ("CAT_REGIMENFISCAL", "cfdi_40_regimenes_fiscales", ["C_REGIMENFISCAL", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_USOCFDI", "cfdi_40_usos_cfdi", ["C_USOCFDI", "DESCRIPCION", "C_REGIMENFISCALRECEPTOR"],
      "SELECT id, texto, regimenes_fiscales_receptores FROM t", None, []),

@@ -1,0 +1,109 @@
+// The program's own check of the SAT's rules (RevisaReglasSat over the catalogs
+// stored in its database) against the one-change cases the fake PACs refuse:
+// the same code must come first, and a case they stamp breaks no rule.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "CasosReglasPac.h"
+#include "TimbreSat.h"
+#include "catalogs/CatalogosPrueba.h"
+#include "cfdi/reglas/ReglasSat.h"
+
+namespace {
+
+// A fixture of tests/data/<carpeta> into its table (created from its declaration).
+void CargaTsv(Conexion& c, const QString& carpeta, const QString& tabla) {
+  QFile f(DatoPrueba(QStringLiteral("%1/%2.tsv").arg(carpeta, tabla)));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+  QTextStream s(&f);
+  s.setEncoding(QStringConverter::Utf8);
+  const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
+  const DefTabla* t = BuscaTabla(tabla);
+  ASSERT_NE(t, nullptr) << tabla.toStdString();
+  QString error;
+  ASSERT_TRUE(c.CreaTabla(*t, &error)) << error.toStdString();
+  Transaccion tr(c);
+  while (!s.atEnd()) {
+    const QStringList valores = s.readLine().split(QLatin1Char('\t'));
+    QVariantList v;
+    for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+    c.Inserta(tabla, columnas, v);
+  }
+  tr.Confirma();
+}
+
+// The catalogs the fake PACs read, stored as the catalog import stores them: the
+// master fixtures, and the foreign-trade ones the masters lack.
+struct BaseCatalogosPac {
+  BaseDatosPrueba bd{QStringLiteral("catalogos_pac"), [](Conexion& c) {
+                       QStringList cargadas;
+                       for (const QString& t : CatalogosFixture()) {
+                         CargaTsv(c, QStringLiteral("catalogs/maestros"), t);
+                         cargadas << t;
+                       }
+                       for (const QString& a :
+                            QDir(DatoPrueba(QStringLiteral("comercioexterior"))).entryList({QStringLiteral("*.tsv")}))
+                         if (!cargadas.contains(a.chopped(4)))
+                           CargaTsv(c, QStringLiteral("comercioexterior"), a.chopped(4));
+                     }};
+};
+
+// The first broken rule's code the program finds, or "" (a catalog to import is none).
+QString PrimerCodigo(const std::vector<FallaRegla>& fallas) {
+  for (const FallaRegla& f : fallas)
+    if (f.codigo != QLatin1String(kCodigoFaltaCatalogo)) return f.codigo;
+  return {};
+}
+
+void RevisaComoElPrograma(const std::vector<CasoReglaPac>& casos) {
+  BaseCatalogosPac base;
+  const auto con = base.bd.Abre();
+  for (const CasoReglaPac& c : casos) {
+    const QString codigo = QString::fromLatin1(c.codigo);
+    // What only a PAC checks (schema, seal, certificate, clock) is no rule of the table.
+    if (codigo == QLatin1String("301")) continue;
+    CatalogosEnBase catalogos(*con);
+    const auto fallas = RevisaReglasSat(PreparaCaso(c), catalogos, AhoraPac());
+    EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo) << c.caso;
+    // Every catalog the rules read is stored.
+    for (const FallaRegla& f : fallas)
+      EXPECT_NE(f.codigo.toStdString(), kCodigoFaltaCatalogo) << c.caso << ": " << f.aviso.toStdString() << " "
+                                                               << f.detalle.toStdString();
+    // The message a person reads names the code, the field and where it broke.
+    if (!codigo.isEmpty()) {
+      const QString mensaje = MensajeReglasSat(fallas, QStringLiteral("la factura A 1"));
+      EXPECT_TRUE(mensaje.contains(codigo + QStringLiteral(": "))) << mensaje.toStdString();
+    }
+  }
+}
+
+}  // namespace
+
+TEST(ReglasSatComercioExterior20, ElProgramaRechazaCadaCasoConElCodigoDelPac) {
+  RevisaComoElPrograma(CasosReglasComercioExterior20());
+}
+
+// A database whose c_Pais or c_FraccionArancelaria was imported before their
+// patterns and validity dates were stored (the upgrade adds the columns NULL) is
+// told to import the catalog again, never taken as a pass.
+TEST(ReglasSatComercioExterior20, CatalogoSinSusColumnasNuevasPideImportarlo) {
+  BaseCatalogosPac base;
+  const auto con = base.bd.Abre();
+  con->Ejecuta(QStringLiteral("UPDATE CAT_PAIS SET FORMATOCODIGOPOSTAL = NULL, FORMATOIDTRIBUTARIA = NULL, "
+                              "VALIDACIONIDTRIBUTARIA = NULL, AGRUPACIONES = NULL"));
+  con->Ejecuta(QStringLiteral("UPDATE CAT_FRACCIONARANCELARIA SET INICIOVIGENCIA = NULL, FINVIGENCIA = NULL"));
+  const CasoReglaPac& valido = CasosReglasComercioExterior20().front();
+  CatalogosEnBase catalogos(*con);
+  const auto fallas = RevisaReglasSat(PreparaCaso(valido), catalogos, AhoraPac());
+  QStringList avisos;
+  for (const FallaRegla& f : fallas) {
+    EXPECT_EQ(f.codigo.toStdString(), kCodigoFaltaCatalogo) << f.detalle.toStdString();
+    avisos << f.aviso;
+  }
+  ASSERT_EQ(avisos.size(), 2) << avisos.join(u'\n').toStdString();
+  EXPECT_TRUE(avisos.join(u'\n').contains(QStringLiteral("c_Pais"))) << avisos.join(u'\n').toStdString();
+  EXPECT_TRUE(avisos.join(u'\n').contains(QStringLiteral("c_FraccionArancelaria"))) << avisos.join(u'\n').toStdString();
+}
