@@ -46,14 +46,13 @@ struct RechazoPac {
 // - the SAT schemas of the document's version and each complement (301);
 // - Certificado readable and NoCertificado equal to its number (CFDI40106; 3.3: CFDI33105);
 // - Sello: the SAT transform's string verifies with that certificate (CFDI40102; 3.3: CFDI33102);
-// - the arithmetic of CFDI 4.0 and Pagos 2.0 (FallasAritmetica); a 3.3 document
-//   answers the 3.3 matrix's code of each rule that 3.3 also has, and the rules
-//   it does not have (the summary's Base) do not apply to it;
-// - of a CFDI 4.0, also: the issuer's Rfc the certificate's (303, after the seal); the content rules
-//   beyond the arithmetic (currency and TipoCambio, Exportacion 02 and its complement, the parties'
-//   regimes and use, ObjetoImp and the concepts' rates, the totals Pagos 2.0 must carry); and last the
-//   Fecha within the certificate's validity (305) and no more than 72 hours before now, the stamp's
-//   time (401).
+// - a 3.3 document (while a PacAntesDeAbril2023 lives) is checked no further;
+// - of a CFDI 4.0, also: the issuer's Rfc the certificate's (303, after the seal); the arithmetic of
+//   Pagos 2.0 and Comercio Exterior (FallasAritmetica); the parties' regimes of their person (CFDI40141,
+//   CFDI40158) and the totals Pagos 2.0 must carry; the program's table of the SAT's rules
+//   (RevisaReglasSat, against the PAC's catalogs and its clock); and last the Fecha within the
+//   certificate's validity (305), neither later than now, the stamp's time, nor more than 72 hours
+//   before it (401), read in the issuer's local time.
 RechazoPac RevisaComoPac(const QByteArray& xml);
 
 // While one lives, the fake PACs take a CFDI 3.3 as every PAC did until the SAT
@@ -89,25 +88,17 @@ RechazoPac RevisaRetencionComoPac(const DocumentoPac& documento);
 RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
 RechazoPac RevisaRetencion10ComoPac(const DocumentoPac& documento);
 
-// The SAT's arithmetic rules of CFDI 4.0 and Pagos 2.0 that a document breaks,
-// one entry each: each concept's Importe within the bounds of Cantidad x
-// ValorUnitario (CFDI40167), its Descuento with no more decimals than its Importe
-// (CFDI40168) and not above it (CFDI40169), and
-// each of its taxes' Importe within those of Base x TasaOCuota (CFDI40180,
-// CFDI40186), computed at the decimals each value is written with (lower bound
-// rounded down, upper bound up, at the Importe's decimals); SubTotal, Descuento,
-// Total, the tax totals and the tax summary's Base and Importe written with at most
-// the currency's decimals (c_Moneda: CFDI40107, CFDI40112, CFDI40119, CFDI40202,
-// CFDI40204, CFDI40210, CFDI40214, CFDI40220); SubTotal, Descuento, the
-// tax summary, the tax totals and Total equal their sums at the currency's decimals
-// (CFDI40108 to CFDI40221); in each payment, ImpSaldoInsoluto = ImpSaldoAnt -
+// The arithmetic rules of Pagos 2.0 and Comercio Exterior that a document breaks
+// (those of CFDI 4.0 are rows of the program's rules table), one entry each: in
+// each payment, ImpSaldoInsoluto = ImpSaldoAnt -
 // ImpPagado (CRP20244), the amounts paid within Monto (CRP20217), each ImporteDR
 // within the bounds of BaseDR x TasaOCuotaDR (CRP20254, CRP20261), and each BaseP
 // and ImporteP the sum of the related documents' bases and amounts of its group
 // divided by EquivalenciaDR (CRP20265, CRP20268, CRP20269, CRP20274); each
 // attribute of Totales the sum of the payments' taxes of its group times
 // TipoCambioP (CRP20201 to CRP20210), and MontoTotalPagos that of the payments
-// (CRP20211), rounded to two decimals.
+// (CRP20211), rounded to two decimals; each good's ValorDolares within its customs
+// quantity by unit value (CCE169).
 std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml);
 std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& documento);
 

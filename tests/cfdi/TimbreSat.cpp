@@ -1,6 +1,7 @@
 #include "TimbreSat.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QUuid>
 #include <memory>
@@ -44,6 +45,21 @@ QDateTime AhoraPac() {
 void FijaAhoraPac(const QDateTime& momento) {
   std::lock_guard<std::mutex> l(relojPac);
   fijadoPac = momento;
+}
+
+QTimeZone ZonaDocumentos() { return QTimeZone(QByteArrayLiteral("America/Mexico_City")); }
+
+QDateTime FechaDeDocumento(const QString& fecha) {
+  const QDateTime f = QDateTime::fromString(fecha, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  return f.isValid() ? QDateTime(f.date(), f.time(), ZonaDocumentos()) : QDateTime();
+}
+
+QDateTime RelojDeFechasPac() {
+  return std::max(AhoraPac(), QDateTime::currentDateTime()).toTimeZone(ZonaDocumentos());
+}
+
+QString AhoraPacComoDocumento(qint64 segundos) {
+  return AhoraPac().addSecs(segundos).toTimeZone(ZonaDocumentos()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 void AdelantaAhoraPac(const QDateTime& momento) {
