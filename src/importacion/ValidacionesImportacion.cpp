@@ -83,6 +83,20 @@ QString ReglaPedimento(Conexion& c, TablaVariante& t, int fila) {
   return {};
 }
 
+// A foreign currency (neither MXN nor XXX) takes its rate of the day: an empty TIPOCAMBIO cell or one of 1 would be
+// sealed as TipoCambio="1.000000", which the SAT refuses without a confirmation (CFDI40118).
+QString ReglaTipoCambio(Conexion& c, const TablaVariante& t, int fila) {
+  const QString valor = TextoDe(t, fila, 21);
+  if (valor.isEmpty()) return {};
+  const QString moneda = ObtenerClaveCatalogo(c, valor, kCatMoneda).trimmed().toUpper();
+  if (moneda.isEmpty() || moneda == QLatin1String("MXN") || moneda == QLatin1String("XXX")) return {};
+  const QString celda = TextoDe(t, fila, 22);
+  const auto tipo = Decimal::Analiza(celda);
+  if (tipo && *tipo > Decimal(0) && *tipo != Decimal(1)) return {};
+  return QStringLiteral("El Tipo de Cambio de la moneda %1 debe ser el del día, no %2, ")
+      .arg(moneda, celda.isEmpty() ? QStringLiteral("vacío") : celda);
+}
+
 }  // namespace
 
 QString ValidaCatalogosDocumento(Conexion& c, TablaVariante& t, int fila) {
@@ -103,7 +117,7 @@ QString ValidaCatalogosDocumento(Conexion& c, TablaVariante& t, int fila) {
     if (clave.isEmpty()) r += QString::fromUtf8(regla.mensaje);
     else if (esPago && regla.clavePago && !EsClavePago(clave, regla.clavePago)) r += QString::fromUtf8(regla.mensajePago);
   }
-  return r + ReglaPedimento(c, t, fila);
+  return r + ReglaTipoCambio(c, t, fila) + ReglaPedimento(c, t, fila);
 }
 
 QString ValidaImpuestoImportado(Conexion& c, const TablaVariante& t, int fila) {
