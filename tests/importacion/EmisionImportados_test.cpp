@@ -374,11 +374,11 @@ TEST_F(EmisionImportados, CadaFilaSeImportaOSeRehusaConSuMotivo) {
 // issues them.
 // W-1, deferred (PPD) and paid in cash (01), breaks a rule of the SAT that the import's own checks leave to the
 // SAT's rules: refused before its folio with CFDI40105 named, nothing of it stored; W-2, in dollars at 1, is refused
-// by the import itself; W-3 takes folio 8.
+// by the import itself, and so is W-4, whose line's IMPORTE is not its quantity by its price; W-3 takes folio 8.
 TEST_F(EmisionImportados, LoQueElSatRechazaNoGastaFolioNiSeGuarda) {
   std::vector<QJsonArray> filas, impuestos;
   const std::pair<int, Valores> casos[] = {
-      {1, {{"METODOPAGO", "PPD"}}}, {2, {{"MONEDA", "USD"}, {"TIPOCAMBIO", 1}}}, {3, {}}};
+      {1, {{"METODOPAGO", "PPD"}}}, {2, {{"MONEDA", "USD"}, {"TIPOCAMBIO", 1}}}, {3, {}}, {4, {{"IMPORTE", 110}}}};
   for (const auto& [folio, cambios] : casos) {
     Valores v = kTotalesIva;
     v.insert("FOLIO", folio);
@@ -396,9 +396,12 @@ TEST_F(EmisionImportados, LoQueElSatRechazaNoGastaFolioNiSeGuarda) {
   EXPECT_TRUE(todo.contains(QStringLiteral("• CFDI40105: "))) << todo.toStdString();
   EXPECT_TRUE(d.Mensaje.contains(QStringLiteral("FOLIO 2 El Tipo de Cambio de la moneda USD debe ser el del día, no 1, ")))
       << d.Mensaje.toStdString();
+  EXPECT_TRUE(d.Mensaje.contains(
+      QStringLiteral("FOLIO 4 El IMPORTE 110 de la posición 1 no es CANTIDAD 1 por PRECIO 100 (100.00), ")))
+      << d.Mensaje.toStdString();
   EXPECT_TRUE(estatus.contains("Documento Timbrado OK! Serie:A Folio:8")) << todo.toStdString();
   EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A'"), "2");  // folio 7 of the fixture and folio 8
-  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE FOLIOANTERIOR IN (1, 2)"), "0");
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE FOLIOANTERIOR IN (1, 2, 4)"), "0");
   EXPECT_EQ(Dato("SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO <> 8"), "0");
   EXPECT_EQ(pac.Timbres().size(), 1u);
 }
