@@ -84,6 +84,33 @@ QString ReglaPedimento(Conexion& c, TablaVariante& t, int fila) {
   return {};
 }
 
+// A foreign currency (neither MXN nor XXX) takes its rate of the day: an empty TIPOCAMBIO cell or one of 1 would be
+// sealed as TipoCambio="1.000000", which the SAT refuses without a confirmation (CFDI40118).
+QString ReglaTipoCambio(Conexion& c, const TablaVariante& t, int fila) {
+  const QString valor = TextoDe(t, fila, 21);
+  if (valor.isEmpty()) return {};
+  const QString moneda = ObtenerClaveCatalogo(c, valor, kCatMoneda).trimmed().toUpper();
+  if (moneda.isEmpty() || moneda == QLatin1String("MXN") || moneda == QLatin1String("XXX")) return {};
+  const QString celda = TextoDe(t, fila, 22);
+  const auto tipo = Decimal::Analiza(celda);
+  if (tipo && *tipo > Decimal(0) && *tipo != Decimal(1)) return {};
+  return QStringLiteral("El Tipo de Cambio de la moneda %1 debe ser el del día, no %2, ")
+      .arg(moneda, celda.isEmpty() ? QStringLiteral("vacío") : celda);
+}
+
+// A line's IMPORTE is its CANTIDAD by its PRECIO, to the cent: one that is not is sealed as a concept the SAT
+// refuses (CFDI40167). Cells that are no numbers are left to the loader's own check, and a quantity that is not
+// above 0 to the SAT schema's, which says what it takes.
+QString ReglaImporteDeLinea(const TablaVariante& t, int fila) {
+  const auto cantidad = Decimal::Analiza(TextoDe(t, fila, 30)), precio = Decimal::Analiza(TextoDe(t, fila, 32));
+  const auto importe = Decimal::Analiza(TextoDe(t, fila, 35));
+  if (!cantidad || !precio || !importe || *cantidad <= Decimal(0)) return {};
+  const Decimal producto = (*cantidad * *precio).Redondea(2);
+  if ((producto - importe->Redondea(2)).Abs() <= Decimal::De(QStringLiteral("0.01"))) return {};
+  return QStringLiteral("El IMPORTE %1 de la posición %2 no es CANTIDAD %3 por PRECIO %4 (%5), ")
+      .arg(TextoDe(t, fila, 35), TextoDe(t, fila, 27), TextoDe(t, fila, 30), TextoDe(t, fila, 32), producto.Texto(2));
+}
+
 }  // namespace
 
 QString ValidaCatalogosDocumento(Conexion& c, TablaVariante& t, int fila) {
@@ -104,7 +131,7 @@ QString ValidaCatalogosDocumento(Conexion& c, TablaVariante& t, int fila) {
     if (clave.isEmpty()) r += QString::fromUtf8(regla.mensaje);
     else if (esPago && regla.clavePago && !EsClavePago(clave, regla.clavePago)) r += QString::fromUtf8(regla.mensajePago);
   }
-  return r + ReglaPedimento(c, t, fila);
+  return r + ReglaTipoCambio(c, t, fila) + ReglaImporteDeLinea(t, fila) + ReglaPedimento(c, t, fila);
 }
 
 QString ValidaImpuestoImportado(Conexion& c, const TablaVariante& t, int fila) {

@@ -8,8 +8,8 @@ class TablaVariante;
 // its buffer and returns the messages of the failed rules joined in rule order
 // (each with its own ending); empty text when the row passes. They show nothing.
 
-// A row of REGEXCEL. Writes column 68 when it builds the customs number from
-// its parts.
+// A row of REGEXCEL, also its rate of exchange and its line's amount. Writes
+// column 68 when it builds the customs number from its parts.
 QString ValidaCatalogosDocumento(Conexion& c, TablaVariante& REGEXCEL, int fila);
 // A row of REGIMPUESTOS.
 QString ValidaImpuestoImportado(Conexion& c, const TablaVariante& REGIMPUESTOS, int fila);

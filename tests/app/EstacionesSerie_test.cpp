@@ -78,7 +78,6 @@ class Recibos : public Facturas {
 public:
   Recibos() {
     e.AgregaSerie("P", "Pagos", "30001000000500003416");
-    Fila(e.con(), "CAT_USOCFDI", {{"C_USOCFDI", "CP01"}, {"DESCRIPCION", "Pagos"}});
   }
   QString Tabla() const override { return QStringLiteral("PAGOS"); }
   QString Serie() const override { return QStringLiteral("P"); }

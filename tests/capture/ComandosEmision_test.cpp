@@ -83,9 +83,9 @@ TEST_F(ComandosEmision, DesenlaceAddendaPemexYLimpieza) {
     EXPECT_EQ(pemex.size(), caso.pemex ? 1u : 0u) << caso.nombre;
     if (caso.pemex) EXPECT_EQ(pemex[0], std::make_pair(QString("A"), 1)) << caso.nombre;
     EXPECT_EQ(e.sesion.sErrorInsercion, "") << caso.nombre;
-    e.con().Ejecuta("DELETE FROM FACTURAS");
-    e.con().Ejecuta("DELETE FROM NOTASCRED");
-    e.con().Ejecuta("DELETE FROM DATOSELECTRONICA");
+    // The next case issues folio 1 again: none of this one's rows stays, its lines and taxes neither.
+    for (const char* t : {"FACTURAS", "NOTASCRED", "DATOSELECTRONICA", "DETFAC", "IMPUESTOS"})
+      e.con().Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(t));
   }
 }
 

@@ -121,6 +121,8 @@ protected:
   CapturaDocumento De(const char* lista) {
     CapturaDocumento c = Captura();
     c.textos["txtComplementos"] = QString::fromLatin1(lista);
+    // The local taxes every capture here carries (3.00 transferred) add to the document's total.
+    c.valores["tdbTotal"] = Decimal::De(QStringLiteral("119"));
     c.folioTempCaptura = b.captura;
     c.folioTempINE = b.ine;
     c.folioTempNotarios = b.notarios;
@@ -240,6 +242,9 @@ TEST_F(ComplementosCaptura_, VistaPreviaYEmisionDejanUnaVez) {
   const int deA = FilasDeA();
   for (const CasoLista& caso : CasosLista()) {
     Resiembra();
+    // The line's VAT once in the scratch rows (the fixture sowed it already before the first case).
+    for (const char* t : {"TEMP_IMPUESTOS", "TEMP_DATOSADUANALES"})
+      e.con().Ejecuta(QStringLiteral("DELETE FROM %1 WHERE QUIEN = 'ADMIN'").arg(QLatin1String(t)));
     TemporalesDe("ADMIN");
     CapturaDocumento p = De(caso.lista);
     EstadoCampos estado;

@@ -635,6 +635,32 @@ TEST_F(EmisionFacturarPrueba, ElRechazoDelEsquemaDiceEnPalabrasLoQueLleva) {
   RevisaArchivoTimbrado(e.con(), "A", 1, e.sesion.sCarpetaDatos + "/A1.xml", pac);
 }
 
+// A deferred payment (PPD) with cash (01) in the means box, a value the form's help did not see (written in
+// the box, never chosen nor left): "Generar Documento" stops before the folio with one box naming the SAT's
+// rule CFDI40105, and stores nothing; the same invoice with "99 - Por definir" is then folio 1.
+TEST_F(EmisionFacturarPrueba, PpdConEfectivoSeRechazaAlGenerarSinGastarFolio) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  auto* metodo = forma->findChild<QComboBox*>("txtMetodoPago");
+  auto* formaPago = forma->findChild<QComboBox*>("txtFormaPago");
+  ASSERT_TRUE(metodo && formaPago);
+  Elige(metodo, "PPD - Pago en parcialidades o diferido");
+  EXPECT_EQ(formaPago->currentText(), "99 - Por definir");
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  formaPago->setEditText("01 - Efectivo");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  const QString caja = e.mensajes.Textos().front();
+  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40105: "))) << caja.toStdString();
+  EXPECT_TRUE(caja.contains(QStringLiteral("MetodoPago PPD, FormaPago 01"))) << caja.toStdString();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
+  EXPECT_TRUE(pac.Timbres().empty());
+  formaPago->setEditText("99 - Por definir");
+  GeneraYRevisa(pac, 1, "ppd-por-definir.xml");
+}
+
 TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
   Captura("MCI7306249Y1");
   Elige(forma->findChild<QComboBox*>("txtUsoCFDI"), "");

@@ -18,8 +18,6 @@ protected:
     e.AgregaSerie("NC", "NotasCred", "30001000000500003416");
     e.AgregaSerie("TR", "Traslados", "30001000000500003416");
     const std::vector<std::pair<const char*, Columnas>> catalogo = {
-        {"CAT_USOCFDI", {{"C_USOCFDI", "G03"}, {"DESCRIPCION", "Gastos en general."}}},
-        {"CAT_USOCFDI", {{"C_USOCFDI", "S01"}, {"DESCRIPCION", "Sin efectos fiscales."}}},
         {"CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}}},
         {"CAT_PAIS", {{"C_PAIS", "MEX"}, {"DESCRIPCION", "México"}}},
         {"CAT_PAIS", {{"C_PAIS", "USA"}, {"DESCRIPCION", "Estados Unidos"}}},
@@ -72,7 +70,8 @@ protected:
     l.claveProdServ = "52161557";
     l.claveUnidad = "H87";
     l.control = 1;
-    l.objetoImp = "02";
+    // A transfer carries no taxes: its goods are not objects of tax (ObjetoImp 01).
+    l.objetoImp = documento == QLatin1String("Traslado") ? "01" : "02";
     c.partidas = {l};
     c.partidasImpuesto = 1;
     c.folioTempImpuestos = 7;

@@ -476,6 +476,16 @@ TEST(FormasCaptura, MetodoMonedaYDespachoDeComplementos) {
   const QString forma = m.txtFormaPago->currentText();
   emit m.txtMetodoPago->perdioFoco();
   EXPECT_EQ(m.txtFormaPago->currentText(), forma);
+  // Under PPD the means stays "99 - Por definir": choosing another one, or leaving the box with another typed,
+  // puts it back.
+  Elige(*m.txtMetodoPago, QStringLiteral("PPD - Pago en parcialidades o diferido"));
+  const QString otra = m.txtFormaPago->itemText(m.txtFormaPago->currentIndex() == 1 ? 2 : 1);
+  ASSERT_FALSE(otra.startsWith(QLatin1String("99")));
+  Elige(*m.txtFormaPago, otra);
+  EXPECT_EQ(m.txtFormaPago->currentText(), QStringLiteral("99 - Por definir"));
+  m.txtFormaPago->setEditText(QStringLiteral("01 - Efectivo"));
+  emit m.txtFormaPago->perdioFoco();
+  EXPECT_EQ(m.txtFormaPago->currentText(), QStringLiteral("99 - Por definir"));
 
   // The currency's decimals give the amount format of the five total boxes.
   const std::pair<const char*, const char*> monedas[] = {

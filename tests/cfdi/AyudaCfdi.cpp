@@ -2,6 +2,8 @@
 
 #include "ReglasPac.h"
 #include "TimbreSat.h"
+#include "CatalogosPac.h"
+#include "cfdi/reglas/ReglasSat.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +46,7 @@ void CargaCatalogos(Conexion& con) {
       {"CAT_FORMAPAGO", {"01", "03", "04", "99"}},
       {"CAT_METODOPAGO", {"PUE", "PPD"}},
       {"CAT_TIPODECOMPROBANTE", {"I", "E", "T", "P"}},
-      {"CAT_REGIMENFISCAL", {"601", "603", "605", "612", "616"}},
+      {"CAT_REGIMENFISCAL", {"601", "603", "605", "612", "616", "621", "626"}},
       {"CAT_EXPORTACION", {"01", "02"}},
   };
   for (const auto& [tabla, lista] : claves) {
@@ -53,8 +55,21 @@ void CargaCatalogos(Conexion& con) {
   }
   for (const auto& [m, d] : std::vector<std::pair<const char*, int>>{{"MXN", 2}, {"USD", 2}, {"XXX", 0}, {"JPY", 0}})
     Fila(con, "CAT_MONEDA", {{"C_MONEDA", m}, {"DECIMALES", d}});
-  // The SAT's rules read the tax factors and rates whole.
-  for (const char* tabla : {"CAT_TIPOFACTOR", "CAT_TASAOCUOTA"}) CargaCatalogo(con, QString::fromLatin1(tabla));
+  // The SAT's factors, rates and uses (tests/data/catalogs/maestros), which the rules read: the rates whole, the
+  // uses without the receivers' regimes each allows (the captures choose any regime).
+  for (const auto& [tabla, deColumnas] : std::vector<std::pair<const char*, int>>{
+           {"CAT_TIPOFACTOR", 1}, {"CAT_TASAOCUOTA", 7}, {"CAT_USOCFDI", 2}}) {
+    const QStringList lineas =
+        QString::fromUtf8(LeeDato(QStringLiteral("catalogs/maestros/%1.tsv").arg(QLatin1String(tabla)))).split(u'\n');
+    const QStringList columnas = lineas.value(0).trimmed().split(u'\t').mid(0, deColumnas);
+    for (const QString& l : lineas.mid(1)) {
+      if (l.trimmed().isEmpty()) continue;
+      const QStringList v = l.split(u'\t');
+      QVariantList valores;
+      for (int i = 0; i < columnas.size(); ++i) valores << (v.value(i).trimmed().isEmpty() ? QVariant() : QVariant(v.value(i).trimmed()));
+      con.Inserta(QString::fromLatin1(tabla), columnas, valores);
+    }
+  }
 }
 
 QString RutaSat(const QString& relativo) { return DatoPrueba(QStringLiteral("cfdi/sat/sitio_internet/cfd/") + relativo); }
@@ -87,7 +102,11 @@ void Fila(Conexion& con, const QString& tabla, const Columnas& columnas) {
                                           "TRASLADOS", "PAGOS",     "RETENCIONES"};
   if (encabezados.contains(tabla.toUpper()))
     for (const auto& [n, v] : columnas)
-      if (n.toUpper() == QLatin1String("FECHA") && v.toDateTime().isValid()) AdelantaAhoraPac(v.toDateTime().addSecs(3600));
+      if (n.toUpper() == QLatin1String("FECHA") && v.toDateTime().isValid()) {
+        // The day's time as the documents write it, the issuer's local time.
+        const QDateTime f = v.toDateTime();
+        AdelantaAhoraPac(QDateTime(f.date(), f.time(), ZonaDocumentos()).addSecs(3600));
+      }
 }
 
 QVariant D(const char* texto) { return QVariant::fromValue(Decimal::De(QString::fromLatin1(texto))); }
@@ -439,7 +458,16 @@ QString ErroresEsquemaCartaPorte(const QByteArray& elemento) { return ErroresDeE
 
 QString ErroresAritmetica(const QByteArray& xml) {
   QStringList r;
-  for (const RechazoPac& f : FallasAritmetica(xml)) r << f.codigo + QStringLiteral(" ") + f.detalle;
+  // The amounts' rules in the program's table: of CFDI 4.0, SubTotal to Total (CFDI40107 to CFDI40119), the
+  // concepts' and parts' amounts (CFDI40166 to CFDI40169, CFDI40174, CFDI40180, CFDI40181, CFDI40186, CFDI40198)
+  // and the tax summary (CFDI40202 to CFDI40221); of Pagos 2.0, the totals (CRP20201 to CRP20211), the amounts
+  // paid (CRP20217, CRP20244) and the taxes (CRP20254, CRP20261, CRP20265, CRP20268, CRP20269, CRP20274); of
+  // Comercio Exterior, each good's dollars (CCE169). The rules of content are the stamping's.
+  static const QRegularExpression aritmetica(
+      QStringLiteral("^(CFDI40(10[7-9]|11[0-2]|119|16[6-9]|174|18[016]|198|20[2-9]|21[0-9]|22[01])|"
+                     "CRP20(20[1-9]|21[017]|244|254|261|265|26[89]|274)|CCE169)$"));
+  for (const FallaRegla& f : RevisaReglasSat(xml, CatalogosDelPac(), AhoraPac().toTimeZone(ZonaDocumentos())))
+    if (aritmetica.match(f.codigo).hasMatch()) r << f.codigo + QStringLiteral(" ") + f.detalle;
   return r.join(u'\n');
 }
 

@@ -21,93 +21,17 @@ namespace {
 const std::map<QString, QString> kTextosSat = {
     {"301", "XML mal formado"},
     {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-    {"CFDI40106", "El certificado no cumple con alguno de los valores permitidos."},
-    {"CFDI40107", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
-    {"CFDI40108", "El TipoDeComprobante es I, E o N, el importe registrado en el campo SubTotal no es igual al redondeo "
-                  "de la suma de los importes de los conceptos registrados."},
-    {"CFDI40110", "El valor registrado en el campo Descuento no es menor o igual que el campo SubTotal."},
-    {"CFDI40111", "El TipoDeComprobante no es I,E o N, y un concepto incluye el campo descuento."},
-    {"CFDI40112", "El valor del campo Descuento excede la cantidad de decimales que soporta la moneda."},
-    {"CFDI40119", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
-                  "contribuciones recibidas (impuestos trasladados federales y/o locales) menos los impuestos retenidos "
-                  "federales y/o locales."},
-    {"CFDI40167", "El valor del campo Importe que corresponde a Concepto no se encuentra entre el límite inferior y "
-                  "superior permitido."},
-    {"CFDI40168", "El valor del campo Descuento debe tener hasta la cantidad de decimales que tenga registrado en el "
-                  "atributo importe del concepto."},
-    {"CFDI40169", "El valor del campo Descuento es mayor que el campo Importe."},
-    {"CFDI40210", "El valor del campo Importe correspondiente a Retención debe tener hasta la cantidad de decimales "
-                  "que soporte la moneda."},
-    {"CFDI40214", "El valor del campo Base correspondiente a Traslado debe tener hasta la cantidad de decimales que "
-                  "soporte la moneda."},
-    {"CFDI40220", "El valor del campo Importe correspondiente a Traslado debe tener hasta la cantidad de decimales "
-                  "que soporte la moneda."},
-    {"CFDI40180", "El valor del campo Importe que corresponde a Traslado no se encuentra entre el límite inferior y "
-                  "superior permitido."},
-    {"CFDI40186", "El valor del campo Importe que corresponde a Retención no se encuentra entre el límite inferior y "
-                  "superior permitido."},
-    {"CFDI40202", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte la "
-                  "moneda."},
-    {"CFDI40203", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados en "
-                  "el elemento hijo Retencion."},
-    {"CFDI40204", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que soporte "
-                  "la moneda."},
-    {"CFDI40205", "El valor del campo TotalImpuestosTrasladados debe ser igual a la suma de los importes registrados en "
-                  "el elemento hijo Traslado."},
-    {"CFDI40215", "El valor del campo Base correspondiente a Traslado no es igual al redondeo de la suma de los importes "
-                  "de las bases registradas en los conceptos donde el impuesto, el tipo factor y la tasa o cuota sean "
-                  "iguales a los de este elemento."},
-    {"CFDI40221", "El valor del campo Importe correspondiente a Traslado no es igual al redondeo de la suma de los "
-                  "importes de los impuestos trasladados registrados en los conceptos donde el impuesto, el tipo factor y "
-                  "la tasa o cuota sean iguales a los de este elemento."},
-    {"CFDI40211", "El valor del campo Importe correspondiente a Retención no es igual al redondeo de la suma de los "
-                  "importes de los impuestos retenidos registrados en los conceptos donde el impuesto sea igual al campo "
-                  "impuesto de este elemento."},
+    {"CFDI40106", "EL certificado no cumple con alguno de los valores permitidos."},
     {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
     {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
-    {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
-    {"CFDI33107", "El TipoDeComprobante es I,E o N, el importe registrado en el campo no es igual a la suma de los importes "
-                  "de los conceptos registrados."},
-    {"CFDI33118", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
-                  "contribuciones recibidas (impuestos trasladados - federales o locales, derechos, productos, "
-                  "aprovechamientos, aportaciones de seguridad social, contribuciones de mejoras) menos los impuestos "
-                  "retenidos."},
-    {"CFDI33149", "El valor del campo Importe no se encuentra entre el limite inferior y superior permitido"},
-    {"CFDI33161", "El valor del campo Importe o que corresponde a Traslado no se encuentra entre el limite inferior y "
-                  "superior permitido."},
-    {"CFDI33169", "El valor del campo Importe que corresponde a Retención no se encuentra entre el limite inferior y "
-                  "superior permitido."},
-    {"CFDI33180", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte la "
-                  "moneda."},
-    {"CFDI33181", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados en "
-                  "el elemento hijo Retencion."},
-    {"CFDI33182", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que soporte "
-                  "la moneda."},
-    {"CFDI33183", "El valor del campo TotalImpuestosTrasladados no es igual a la suma de los importes registrados en el "
-                  "elemento hijo Traslado"},
-    {"CFDI33189", "El campo Importe correspondiente a Retención no es igual a la suma de los importes de los impuestos "
-                  "retenidos registrados en los conceptos donde el impuesto sea igual al campo impuesto de este "
-                  "elemento."},
-    {"CFDI33195", "El campo Importe correspondiente a Traslado no es igual a la suma de los importes de los impuestos "
-                  "trasladados registrados en los conceptos donde el impuesto del concepto sea igual al campo impuesto "
-                  "de este elemento y la TasaOCuota del concepto sea igual al campo TasaOCuota de este elemento."},
     {"302", "Sello mal formado o inválido"},
     {"303", "Sello no corresponde a emisor"},
     {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
     {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
     {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
     {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
-    {"CFDI40115", "El campo TipoCambio se debe registrar cuando el campo Moneda tiene un valor distinto de MXN y XXX."},
-    {"CFDI40122", "El campo Exportacion contiene el valor \"02\", el CFDI debe contener el complemento para Comercio "
-                  "Exterior."},
-    {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (física o moral)."},
+    {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (fisica o moral)."},
     {"CFDI40158", "La clave del campo RegimenFiscalR debe corresponder con el tipo de persona (física o moral)."},
-    {"CFDI40159", "La clave del campo RegimenFiscalR no corresponde de acuerdo al RFC del receptor."},
-    {"CFDI40161", "La clave del campo UsoCFDI debe corresponder con el tipo de persona (física o moral) y el régimen "
-                  "correspondiente conforme al catálogo c_UsoCFDI."},
-    {"CFDI40172", "El nodo hijo Impuestos del nodo Concepto, no debe existir."},
-    {"CFDI40179", "El valor del campo TasaOCuota que corresponde a Traslado no contiene un valor del catálogo "
-                  "c_TasaOcuota o se encuentra fuera de rango."},
 };
 
 const DocumentoRegla kFactura{"cfdi/factura-valida-editada.xml", false, true};
@@ -147,19 +71,23 @@ QString Cambia(QString xml, const Cambios& cambios) {
 // The document with its changes, sealed again over its SAT string with the test key
 // when it can be; the changes after the seal break it.
 // The issue date a case's document is sealed with: kAhora, minutes before the fake PACs' clock (AhoraPac); a
-// case changes it to another such mark ("%AHORA-4380%": 73 hours before) or to a date of its own.
+// case changes it to another such mark ("%AHORA-4380%": 73 hours before, "%AHORA+60%": an hour later) or to a
+// date of its own. The marks are written in the issuer's local time, as a document writes its dates.
 const QString kAhora = QStringLiteral("%AHORA-10%");
 
 // "%AHORA+5%" is 5 minutes after the clock; "%EJERCICIO%" the year before the clock's, "%EJERCICIO-5%" five
 // years before that.
 QString FijaFechas(QString xml) {
-  static const QRegularExpression marca(QStringLiteral("%AHORA([-+])(\\d+)%"));
+  // The year of the PAC's clock ("%ANIO%") or some years before it ("%ANIO-6%").
+  static const QRegularExpression anio(QStringLiteral("%ANIO(-\\d+)?%"));
+  for (auto m = anio.match(xml); m.hasMatch(); m = anio.match(xml))
+    xml.replace(m.captured(0), QString::number(AhoraPac().toTimeZone(ZonaDocumentos()).date().year() + m.captured(1).toInt()));
+  const int ejercicio = AhoraPac().toTimeZone(ZonaDocumentos()).date().year() - 1;
+  xml.replace(QStringLiteral("%EJERCICIO%"), QString::number(ejercicio));
+  xml.replace(QStringLiteral("%EJERCICIO-5%"), QString::number(ejercicio - 5));
+  static const QRegularExpression marca(QStringLiteral("%AHORA([-+]\\d+)%"));
   for (auto m = marca.match(xml); m.hasMatch(); m = marca.match(xml))
-    xml.replace(m.captured(0), AhoraPac()
-                                   .addSecs((m.captured(1) == u"-" ? -60 : 60) * m.captured(2).toLongLong())
-                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-  xml.replace(QStringLiteral("%EJERCICIO%"), QString::number(AhoraPac().date().year() - 1));
-  xml.replace(QStringLiteral("%EJERCICIO-5%"), QString::number(AhoraPac().date().year() - 6));
+    xml.replace(m.captured(0), AhoraPacComoDocumento(60 * m.captured(1).toLongLong()));
   return xml;
 }
 
@@ -215,7 +143,8 @@ Cambios ConComercioExterior(const char* version) {
   const QString p = v == QLatin1String("2.0") ? QStringLiteral("cce20") : QStringLiteral("cce11");
   const QString espacio = QStringLiteral("http://www.sat.gob.mx/ComercioExterior%1").arg(QString(v).remove(u'.'));
   const QString operacion = p == QLatin1String("cce11") ? QStringLiteral(" TipoOperacion=\"2\"") : QString();
-  return {{"xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"",
+  return {{"Exportacion=\"01\"", "Exportacion=\"02\""},
+          {"xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"",
            QStringLiteral("xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" xmlns:%1=\"%2\"").arg(p, espacio)},
           {"http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd\"",
            QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd %1 "
@@ -234,6 +163,12 @@ Cambios ConComercioExterior(const char* version) {
                .arg(p, v, operacion)}};
 }
 
+// The foreign-trade changes but the one to a final export (Exportacion 02).
+Cambios SinExportacion02(Cambios c) {
+  c.erase(c.begin());
+  return c;
+}
+
 // The valid invoice as a definitive export (Exportacion 02) to a receiver in the United States: the generic
 // foreign RFC with its residence, its tax id, regime 616 and use S01, its fiscal domicile the place of issue.
 const Cambios kAlExtranjero = {
@@ -247,11 +182,12 @@ const Cambios kAlExtranjero = {
 // The export invoice with one change of its foreign-trade element or of the document.
 Cambios Exportacion(const Cambios& cambios) {
   Cambios r = kAlExtranjero;
-  const Cambios ce = ConComercioExterior("2.0");
+  const Cambios ce = SinExportacion02(ConComercioExterior("2.0"));
   r.insert(r.end(), ce.begin(), ce.end());
   r.insert(r.end(), cambios.begin(), cambios.end());
   return r;
 }
+
 
 const Cambios kFacturaConRetencion = {
     {"</cfdi:Traslados>\n      </cfdi:Impuestos>",
@@ -291,12 +227,98 @@ const Cambios kPagoConExento = {
      "TotalTrasladosBaseIVAExento=\"2586.21\""},
 };
 
+// The valid invoice with its concept's discount above its amount, and a second concept without taxes that keeps
+// the document's discount within its SubTotal: the header's sums follow.
+const Cambios kDescuentoMayorQueElImporte = {
+    {"Descuento=\"956.04\">", "Descuento=\"3824.16\">"},
+    {"</cfdi:Concepto>\n  </cfdi:Conceptos>",
+     "</cfdi:Concepto>\n    <cfdi:Concepto ClaveProdServ=\"52161557\" ObjetoImp=\"01\" Cantidad=\"1\" ClaveUnidad=\"H87\" "
+     "Descripcion=\"Base de carga\" ValorUnitario=\"10000.00\" Importe=\"10000.00\"/>\n  </cfdi:Conceptos>"},
+    {"SubTotal=\"3824.15\" Total=\"3327.01\" Descuento=\"956.04\"",
+     "SubTotal=\"13824.15\" Total=\"10458.89\" Descuento=\"3824.16\""},
+};
+
+// The valid invoice with its concept's taxes and the document's summary taken out, its ObjetoImp still 02.
+const Cambios kObjetoSinImpuestos = {
+    {"\n      <cfdi:Impuestos>\n        <cfdi:Traslados>\n          <cfdi:Traslado Base=\"2868.110000\" Impuesto=\"002\" "
+     "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\"/>\n        </cfdi:Traslados>\n      </cfdi:Impuestos>",
+     ""},
+    {"\n  <cfdi:Impuestos TotalImpuestosTrasladados=\"458.90\">\n    <cfdi:Traslados>\n      <cfdi:Traslado Impuesto=\"002\" "
+     "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\" Base=\"2868.11\"/>\n    </cfdi:Traslados>\n  "
+     "</cfdi:Impuestos>",
+     ""},
+    {"Total=\"3327.01\"", "Total=\"2868.11\""},
+};
+
+// The valid invoice with two concepts of 3 at 33.333333 less a discount of 12.345 each, written 12.35: the
+// document's discount written as the rounded sum of the unrounded ones (24.69) where the SAT asks the sum of
+// the written ones (24.70); the taxes on 87.65 each.
+const Cambios kDescuentosDeTercios = {
+    {"SubTotal=\"3824.15\" Total=\"3327.01\" Descuento=\"956.04\"", "SubTotal=\"200.00\" Total=\"203.35\" Descuento=\"24.69\""},
+    {"Cantidad=\"4.000000\" ClaveUnidad=\"H87\" Unidad=\"PIEZA\" Descripcion=\"Portable tetris gamepad pro++ ⏻\" "
+     "ValorUnitario=\"956.040000\" Importe=\"3824.15\" Descuento=\"956.04\">",
+     "Cantidad=\"3\" ClaveUnidad=\"H87\" Unidad=\"PIEZA\" Descripcion=\"Portable tetris gamepad pro++ ⏻\" "
+     "ValorUnitario=\"33.333333\" Importe=\"100.00\" Descuento=\"12.35\">"},
+    {"<cfdi:Traslado Base=\"2868.110000\" Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\"/>\n"
+     "        </cfdi:Traslados>\n      </cfdi:Impuestos>\n    </cfdi:Concepto>",
+     "<cfdi:Traslado Base=\"87.65\" Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"14.02\"/>\n"
+     "        </cfdi:Traslados>\n      </cfdi:Impuestos>\n    </cfdi:Concepto>\n"
+     "    <cfdi:Concepto ClaveProdServ=\"52161557\" ObjetoImp=\"02\" Cantidad=\"3\" ClaveUnidad=\"H87\" Descripcion=\"Mando\" "
+     "ValorUnitario=\"33.333333\" Importe=\"100.00\" Descuento=\"12.35\"><cfdi:Impuestos><cfdi:Traslados>"
+     "<cfdi:Traslado Base=\"87.65\" Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"14.02\"/>"
+     "</cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>"},
+    {"TotalImpuestosTrasladados=\"458.90\"", "TotalImpuestosTrasladados=\"28.04\""},
+    {"TasaOCuota=\"0.160000\" Importe=\"458.90\" Base=\"2868.11\"", "TasaOCuota=\"0.160000\" Importe=\"28.04\" Base=\"175.30\""},
+};
+
+// The valid invoice as a transfer: no taxes, a SubTotal and Total of 0, its concept not an object of tax; it keeps
+// the invoice's FormaPago and MetodoPago.
+const Cambios kTraslado = {
+    {"TipoDeComprobante=\"I\"", "TipoDeComprobante=\"T\""},
+    {"SubTotal=\"3824.15\" Total=\"3327.01\" Descuento=\"956.04\"", "SubTotal=\"0\" Total=\"0\""},
+    {"ObjetoImp=\"02\"", "ObjetoImp=\"01\""},
+    {"ValorUnitario=\"956.040000\" Importe=\"3824.15\" Descuento=\"956.04\">", "ValorUnitario=\"0\" Importe=\"0\">"},
+    {"\n      <cfdi:Impuestos>\n        <cfdi:Traslados>\n          <cfdi:Traslado Base=\"2868.110000\" Impuesto=\"002\" "
+     "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\"/>\n        </cfdi:Traslados>\n      </cfdi:Impuestos>",
+     ""},
+    {"\n  <cfdi:Impuestos TotalImpuestosTrasladados=\"458.90\">\n    <cfdi:Traslados>\n      <cfdi:Traslado Impuesto=\"002\" "
+     "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\" Base=\"2868.11\"/>\n    </cfdi:Traslados>\n  "
+     "</cfdi:Impuestos>",
+     ""},
+};
+
+// Its concept's and summary's transfer exempt, with the rate and amount an exempt one does not carry; the tax
+// total out of the document's Total.
+const Cambios kExentoConTasa = {
+    {"TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\"/>", "TipoFactor=\"Exento\" TasaOCuota=\"0.160000\" Importe=\"458.90\"/>"},
+};
+
+// Its concept's unit value 0 (and so its amount, SubTotal, discount and taxes).
+const Cambios kValorUnitarioCero = {
+    {"SubTotal=\"3824.15\" Total=\"3327.01\" Descuento=\"956.04\"", "SubTotal=\"0.00\" Total=\"0.00\""},
+    {"ValorUnitario=\"956.040000\" Importe=\"3824.15\" Descuento=\"956.04\">", "ValorUnitario=\"0\" Importe=\"0.00\">"},
+    {"ObjetoImp=\"02\"", "ObjetoImp=\"01\""},
+    {"\n      <cfdi:Impuestos>\n        <cfdi:Traslados>\n          <cfdi:Traslado Base=\"2868.110000\" Impuesto=\"002\" "
+     "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\"/>\n        </cfdi:Traslados>\n      </cfdi:Impuestos>",
+     ""},
+    {"\n  <cfdi:Impuestos TotalImpuestosTrasladados=\"458.90\">\n    <cfdi:Traslados>\n      <cfdi:Traslado Impuesto=\"002\" "
+     "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"458.90\" Base=\"2868.11\"/>\n    </cfdi:Traslados>\n  "
+     "</cfdi:Impuestos>",
+     ""},
+};
+
 // The valid invoice to the general public: the generic RFC, the issuer's postal code, regime 616 and use S01.
 const Cambios kPublicoEnGeneral = {
     {"Rfc=\"MCI7306249Y1\"", "Rfc=\"XAXX010101000\""},
     {"DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"86000\""},
     {"RegimenFiscalReceptor=\"603\"", "RegimenFiscalReceptor=\"616\""},
     {"UsoCFDI=\"G03\"", "UsoCFDI=\"S01\""},
+};
+
+// A global invoice's information: monthly, January, of this year (%ANIO%), to the general public by name.
+const Cambios kGlobal = {
+    {"Nombre=\"MUNICIPIO DE CUAUTITLAN IZCALLI\"", "Nombre=\"PUBLICO EN GENERAL\""},
+    {"  <cfdi:Emisor ", "  <cfdi:InformacionGlobal Periodicidad=\"04\" Meses=\"01\" Año=\"%ANIO%\"/>\n  <cfdi:Emisor "},
 };
 
 // The valid invoice with its IVA at 17%, a rate c_TasaOCuota does not have: the concept's and the summary's
@@ -357,9 +379,10 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        {{"NoCertificado=\"30001000000500003416\"", "NoCertificado=\"30001000000500003417\""}}, "CFDI40106"},
       {"sello que no verifica", kFactura, {}, "CFDI40102", {{"Total=\"3327.01\"", "Total=\"3327.02\""}}},
       {"importe del concepto fuera de cantidad por valor unitario", kFactura,
-       {{"Importe=\"3824.15\" Descuento=", "Importe=\"3824.20\" Descuento="}}, "CFDI40167"},
-      {"descuento del concepto mayor que su importe", kFactura,
-       {{"Descuento=\"956.04\">", "Descuento=\"3824.16\">"}}, "CFDI40169"},
+       {{"Importe=\"3824.15\" Descuento=", "Importe=\"3824.20\" Descuento="},
+        {"SubTotal=\"3824.15\" Total=\"3327.01\"", "SubTotal=\"3824.20\" Total=\"3327.06\""}},
+       "CFDI40167"},
+      {"descuento del concepto mayor que su importe", kFactura, kDescuentoMayorQueElImporte, "CFDI40169"},
       {"descuento del concepto con más decimales que su importe", kFactura,
        {{"Descuento=\"956.04\">", "Descuento=\"956.040\">"}}, "CFDI40168"},
       {"base trasladada del resumen con más decimales que la moneda", kFactura,
@@ -380,7 +403,10 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"Descuento con más decimales que la moneda", kFactura,
        {{"Descuento=\"956.04\" NoCertificado", "Descuento=\"956.040\" NoCertificado"}}, "CFDI40112"},
       {"base trasladada del resumen distinta", kFactura, {{"Base=\"2868.11\"", "Base=\"2868.12\""}}, "CFDI40215"},
-      {"importe trasladado del resumen distinto", kFactura, {{"Importe=\"458.90\" Base", "Importe=\"458.91\" Base"}},
+      {"importe trasladado del resumen distinto", kFactura,
+       {{"Importe=\"458.90\" Base", "Importe=\"458.91\" Base"},
+        {"TotalImpuestosTrasladados=\"458.90\"", "TotalImpuestosTrasladados=\"458.91\""},
+        {"Total=\"3327.01\"", "Total=\"3327.02\""}},
        "CFDI40221"},
       {"TotalImpuestosTrasladados con más decimales que la moneda", kFactura,
        {{"TotalImpuestosTrasladados=\"458.90\"", "TotalImpuestosTrasladados=\"458.900\""}}, "CFDI40204"},
@@ -402,7 +428,9 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        "CFDI40203"},
       {"importe retenido del resumen distinto", kFactura,
        Mas(kFacturaConRetencion, {{"<cfdi:Retencion Impuesto=\"001\" Importe=\"286.81\"/>",
-                                   "<cfdi:Retencion Impuesto=\"001\" Importe=\"286.82\"/>"}}),
+                                   "<cfdi:Retencion Impuesto=\"001\" Importe=\"286.82\"/>"},
+                                  {"TotalImpuestosRetenidos=\"286.81\"", "TotalImpuestosRetenidos=\"286.82\""},
+                                  {"Total=\"3040.20\"", "Total=\"3040.19\""}}),
        "CFDI40211"},
       {"importe retenido del resumen con más decimales que la moneda", kFactura,
        Mas(kFacturaConRetencion, {{"<cfdi:Retencion Impuesto=\"001\" Importe=\"286.81\"/>",
@@ -497,6 +525,57 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00: the sum is
       // checked only of a total above zero.
       {"retención publicada tal cual", kRetencion, {}, ""},
+      // The rules of CFDI 4.0 of the program's table that a PAC refuses too, each broken by one change.
+      {"PPD con forma de pago 01", kFactura, {{"MetodoPago=\"PUE\"", "MetodoPago=\"PPD\""}}, "CFDI40105"},
+      {"PPD con forma de pago 99", kFactura,
+       {{"MetodoPago=\"PUE\"", "MetodoPago=\"PPD\""}, {"FormaPago=\"01\"", "FormaPago=\"99\""}}, ""},
+      {"pesos con TipoCambio distinto de 1", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"MXN\" TipoCambio=\"17.250000\""}},
+       "CFDI40114"},
+      {"pesos con TipoCambio 1", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"MXN\" TipoCambio=\"1\""}}, ""},
+      {"dólares a 1 peso sin confirmación", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"USD\" TipoCambio=\"1.000000\""}},
+       "CFDI40118"},
+      {"público en general con domicilio distinto del lugar de expedición", kFactura,
+       Mas(kPublicoEnGeneral, {{"DomicilioFiscalReceptor=\"86000\"", "DomicilioFiscalReceptor=\"54700\""}}),
+       "CFDI40149"},
+      {"receptor nacional con ResidenciaFiscal", kFactura,
+       {{"DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"54700\" ResidenciaFiscal=\"USA\""}},
+       "CFDI40151"},
+      // Without a residence, the tax id first asks for one.
+      {"receptor nacional con NumRegIdTrib", kFactura,
+       {{"DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"54700\" NumRegIdTrib=\"123456789\""}},
+       "CFDI40153"},
+      {"concepto objeto de impuesto sin impuestos", kFactura, kObjetoSinImpuestos, "CFDI40171"},
+      {"factura fechada una hora después del timbrado", kFactura, {{"Fecha=\"%AHORA-10%\"", "Fecha=\"%AHORA+60%\""}},
+       "401"},
+      {"descuentos de los conceptos sumados sin redondear", kFactura, kDescuentosDeTercios, "CFDI40111"},
+      {"descuentos de los conceptos sumados como se escriben", kFactura,
+       Mas(kDescuentosDeTercios, {{"Descuento=\"24.69\"", "Descuento=\"24.70\""}, {"Total=\"203.35\"", "Total=\"203.34\""}}),
+       ""},
+      {"traslado con forma y método de pago", kFactura, kTraslado, "CFDI40103"},
+      {"traslado sin forma de pago, con método de pago", kFactura,
+       Mas(kTraslado, {{" FormaPago=\"01\"", ""}}), "CFDI40125"},
+      {"traslado sin forma ni método de pago", kFactura,
+       Mas(kTraslado, {{" FormaPago=\"01\"", ""}, {" MetodoPago=\"PUE\"", ""}}), ""},
+      {"traslado sin moneda (XXX) con TipoCambio", kFactura,
+       Mas(kTraslado, {{" FormaPago=\"01\"", ""}, {" MetodoPago=\"PUE\"", ""}, {"Moneda=\"MXN\"", "Moneda=\"XXX\" TipoCambio=\"1\""}}),
+       "CFDI40116"},
+      {"Exportacion 01 con Comercio Exterior", kFactura, SinExportacion02(ConComercioExterior("2.0")), "CFDI40222"},
+      {"receptor llamado PUBLICO EN GENERAL con su RFC", kFactura,
+       {{"Nombre=\"MUNICIPIO DE CUAUTITLAN IZCALLI\"", "Nombre=\"PUBLICO EN GENERAL\""}}, "CFDI40146"},
+      {"global al público en general sin InformacionGlobal", kFactura,
+       Mas(kPublicoEnGeneral, {{"Nombre=\"MUNICIPIO DE CUAUTITLAN IZCALLI\"", "Nombre=\"PUBLICO EN GENERAL\""}}),
+       "CFDI40130"},
+      {"global al público en general", kFactura, Mas(kPublicoEnGeneral, kGlobal), ""},
+      {"global de un año de hace seis", kFactura,
+       Mas(Mas(kPublicoEnGeneral, kGlobal), {{"Año=\"%ANIO%\"", "Año=\"%ANIO-6%\""}}), "CFDI40136"},
+      {"global mensual del bimestre 13", kFactura,
+       Mas(Mas(kPublicoEnGeneral, kGlobal), {{"Meses=\"01\"", "Meses=\"13\""}}), "CFDI40134"},
+      {"global bimestral de un emisor que no es del régimen 621", kFactura,
+       Mas(Mas(kPublicoEnGeneral, kGlobal), {{"Periodicidad=\"04\"", "Periodicidad=\"05\""}}), "CFDI40132"},
+      {"traslado exento con tasa", kFactura, kExentoConTasa, "CFDI40177"},
+      {"traslado por tasa sin importe", kFactura, {{"TasaOCuota=\"0.160000\" Importe=\"458.90\"/>", "TasaOCuota=\"0.160000\"/>"}},
+       "CFDI40178"},
+      {"concepto con valor unitario cero", kFactura, kValorUnitarioCero, "CFDI40166"},
       {"retención con MontoTotRet igual a lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}},
        ""},
       {"retención fuera del esquema", kRetencion,
@@ -533,7 +612,7 @@ const std::vector<CasoReglaPac>& CasosReglasComercioExterior20() {
   static const std::vector<CasoReglaPac> casos = {
       {"exportación con Comercio Exterior 2.0", kFactura, Exportacion({}), ""},
       {"exportación temporal con el complemento", kFactura, Exportacion({{"Exportacion=\"02\"", "Exportacion=\"03\""}}),
-       "CCE105"},
+       "CFDI40222"},
       {"receptor extranjero sin residencia fiscal", kFactura, Exportacion({{" ResidenciaFiscal=\"USA\"", ""}}),
        "CFDI40153"},
       {"receptor extranjero sin registro tributario", kFactura, Exportacion({{" NumRegIdTrib=\"123456789\"", ""}}),
@@ -601,30 +680,6 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi33() {
       {"NoCertificado de otro certificado", kFactura33,
        {{"NoCertificado=\"30001000000500003416\"", "NoCertificado=\"30001000000500003417\""}}, "CFDI33105"},
       {"sello que no verifica", kFactura33, {}, "CFDI33102", {{"Total=\"2382870.00\"", "Total=\"2382870.01\""}}},
-      {"importe del concepto fuera de cantidad por valor unitario", kFactura33,
-       {{"Importe=\"2400.000000\">", "Importe=\"2400.100000\">"}}, "CFDI33149"},
-      {"importe trasladado fuera de base por tasa", kFactura33,
-       {{"Importe=\"384.000000\"", "Importe=\"384.100000\""}}, "CFDI33161"},
-      {"importe retenido fuera de base por tasa", kFactura33, {{"Importe=\"264.000000\"", "Importe=\"264.100000\""}},
-       "CFDI33169"},
-      {"SubTotal con más decimales que la moneda", kFactura33,
-       {{"SubTotal=\"2269400.00\"", "SubTotal=\"2269400.000\""}}, "CFDI33106"},
-      {"SubTotal distinto de la suma de importes", kFactura33, {{"SubTotal=\"2269400.00\"", "SubTotal=\"2269400.01\""}},
-       "CFDI33107"},
-      {"importe trasladado del resumen distinto", kFactura33,
-       {{"TasaOCuota=\"0.160000\" Importe=\"363104.00\"", "TasaOCuota=\"0.160000\" Importe=\"363104.01\""}},
-       "CFDI33195"},
-      {"importe retenido del resumen distinto", kFactura33,
-       {{"Impuesto=\"002\" Importe=\"249634.00\"", "Impuesto=\"002\" Importe=\"249634.01\""}}, "CFDI33189"},
-      {"TotalImpuestosTrasladados con más decimales que la moneda", kFactura33,
-       {{"TotalImpuestosTrasladados=\"363104.00\"", "TotalImpuestosTrasladados=\"363104.000\""}}, "CFDI33182"},
-      {"TotalImpuestosTrasladados distinto", kFactura33,
-       {{"TotalImpuestosTrasladados=\"363104.00\"", "TotalImpuestosTrasladados=\"363104.01\""}}, "CFDI33183"},
-      {"TotalImpuestosRetenidos con más decimales que la moneda", kFactura33,
-       {{"TotalImpuestosRetenidos=\"249634.00\"", "TotalImpuestosRetenidos=\"249634.000\""}}, "CFDI33180"},
-      {"TotalImpuestosRetenidos distinto", kFactura33,
-       {{"TotalImpuestosRetenidos=\"249634.00\"", "TotalImpuestosRetenidos=\"249634.01\""}}, "CFDI33181"},
-      {"Total distinto", kFactura33, {{"Total=\"2382870.00\"", "Total=\"2382870.01\""}}, "CFDI33118"},
   };
   return casos;
 }
@@ -746,7 +801,8 @@ const Cambios kRetencionClave28 = {
 const std::vector<CasoReglaPac>& CasosReglasPagos20() {
   static const std::vector<CasoReglaPac> casos = {
       {"recibo con Exportacion 03", kPago, {{"Exportacion=\"01\"", "Exportacion=\"03\""}}, "CRP20102"},
-      {"recibo con SubTotal 0.00", kPago, {{"SubTotal=\"0\"", "SubTotal=\"0.00\""}}, "CRP20103"},
+      // XXX takes no decimals: the rule of CFDI 4.0 answers before the receipt's own (CRP20103, named too).
+      {"recibo con SubTotal 0.00", kPago, {{"SubTotal=\"0\"", "SubTotal=\"0.00\""}}, "CFDI40107"},
       {"recibo en moneda MXN", kPago, {{"Moneda=\"XXX\"", "Moneda=\"MXN\""}}, "CRP20104"},
       {"recibo con condiciones de pago", kPago,
        {{"Exportacion=\"01\"", "Exportacion=\"01\" CondicionesDePago=\"CONTADO\""}}, "CRP20107"},

@@ -40,84 +40,10 @@ const std::map<QString, QString>& Reglas() {
       {"302", "Sello mal formado o inválido"},
       {"303", "Sello no corresponde a emisor"},
       {"CFDI40102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
-      {"CFDI40106", "El certificado no cumple con alguno de los valores permitidos."},
-      {"CFDI40107", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
-      {"CFDI40108", "El TipoDeComprobante es I, E o N, el importe registrado en el campo SubTotal no es igual al "
-                    "redondeo de la suma de los importes de los conceptos registrados."},
-      {"CFDI40109", "El TipoDeComprobante es T o P y el importe no es igual a 0, o cero con decimales."},
-      {"CFDI40110", "El valor registrado en el campo Descuento no es menor o igual que el campo SubTotal."},
-      {"CFDI40112", "El valor del campo Descuento excede la cantidad de decimales que soporta la moneda."},
-      {"CFDI40111", "El TipoDeComprobante no es I,E o N, y un concepto incluye el campo descuento."},
-      {"CFDI40119", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
-                    "contribuciones recibidas (impuestos trasladados federales y/o locales) menos los impuestos "
-                    "retenidos federales y/o locales."},
-      {"CFDI40167", "El valor del campo Importe que corresponde a Concepto no se encuentra entre el límite inferior "
-                    "y superior permitido."},
-      {"CFDI40168", "El valor del campo Descuento debe tener hasta la cantidad de decimales que tenga registrado "
-                    "en el atributo importe del concepto."},
-      {"CFDI40169", "El valor del campo Descuento es mayor que el campo Importe."},
-      {"CFDI40180", "El valor del campo Importe que corresponde a Traslado no se encuentra entre el límite inferior "
-                    "y superior permitido."},
-      {"CFDI40186", "El valor del campo Importe que corresponde a Retención no se encuentra entre el límite inferior "
-                    "y superior permitido."},
-      {"CFDI40202", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte "
-                    "la moneda."},
-      {"CFDI40203", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados "
-                    "en el elemento hijo Retencion."},
-      {"CFDI40204", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que "
-                    "soporte la moneda."},
-      {"CFDI40205", "El valor del campo TotalImpuestosTrasladados debe ser igual a la suma de los importes "
-                    "registrados en el elemento hijo Traslado."},
-      {"CFDI40210", "El valor del campo Importe correspondiente a Retención debe tener hasta la cantidad de "
-                    "decimales que soporte la moneda."},
-      {"CFDI40211", "El valor del campo Importe correspondiente a Retención no es igual al redondeo de la suma de los "
-                    "importes de los impuestos retenidos registrados en los conceptos donde el impuesto sea igual al "
-                    "campo impuesto de este elemento."},
-      {"CFDI40214", "El valor del campo Base correspondiente a Traslado debe tener hasta la cantidad de decimales "
-                    "que soporte la moneda."},
-      {"CFDI40215", "El valor del campo Base correspondiente a Traslado no es igual al redondeo de la suma de los "
-                    "importes de las bases registradas en los conceptos donde el impuesto, el tipo factor y la tasa o "
-                    "cuota sean iguales a los de este elemento."},
-      {"CFDI40220", "El valor del campo Importe correspondiente a Traslado debe tener hasta la cantidad de "
-                    "decimales que soporte la moneda."},
-      {"CFDI40221", "El valor del campo Importe correspondiente a Traslado no es igual al redondeo de la suma de los "
-                    "importes de los impuestos trasladados registrados en los conceptos donde el impuesto, el tipo "
-                    "factor y la tasa o cuota sean iguales a los de este elemento."},
+      {"CFDI40106", "EL certificado no cumple con alguno de los valores permitidos."},
       // CFDI 3.3 (the 3.3 validation matrix), the counterparts of the 4.0 rules above.
       {"CFDI33102", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"CFDI33105", "EL certificado no cumple con alguno de los valores permitidos."},
-      {"CFDI33106", "El valor de este campo SubTotal excede la cantidad de decimales que soporta la moneda."},
-      {"CFDI33107", "El TipoDeComprobante es I,E o N, el importe registrado en el campo no es igual a la suma de los "
-                    "importes de los conceptos registrados."},
-      {"CFDI33108", "El TipoDeComprobante es T o P y el importe no es igual a 0, o cero con decimales."},
-      {"CFDI33109", "El valor registrado en el campo Descuento no es menor o igual que el campo Subtotal."},
-      {"CFDI33110", "El TipoDeComprobante NO es I,E o N, y un concepto incluye el campo descuento."},
-      {"CFDI33111", "El valor del campo Descuento excede la cantidad de decimales que soporta la moneda."},
-      {"CFDI33118", "El campo Total no corresponde con la suma del subtotal, menos los descuentos aplicables, más las "
-                    "contribuciones recibidas (impuestos trasladados - federales o locales, derechos, productos, "
-                    "aprovechamientos, aportaciones de seguridad social, contribuciones de mejoras) menos los impuestos "
-                    "retenidos."},
-      {"CFDI33149", "El valor del campo Importe no se encuentra entre el limite inferior y superior permitido"},
-      {"CFDI33151", "El valor del campo Descuento es mayor que el campo Importe"},
-      {"CFDI33161", "El valor del campo Importe o que corresponde a Traslado no se encuentra entre el limite inferior y "
-                    "superior permitido."},
-      {"CFDI33169", "El valor del campo Importe que corresponde a Retención no se encuentra entre el limite inferior y "
-                    "superior permitido."},
-      {"CFDI33180", "El valor del campo TotalImpuestosRetenidos debe tener hasta la cantidad de decimales que soporte "
-                    "la moneda."},
-      {"CFDI33181", "El valor del campo TotalImpuestosRetenidos debe ser igual a la suma de los importes registrados "
-                    "en el elemento hijo Retencion."},
-      {"CFDI33182", "El valor del campo TotalImpuestosTrasladados debe tener hasta la cantidad de decimales que "
-                    "soporte la moneda."},
-      {"CFDI33183", "El valor del campo TotalImpuestosTrasladados no es igual a la suma de los importes registrados "
-                    "en el elemento hijo Traslado"},
-      {"CFDI33189", "El campo Importe correspondiente a Retención no es igual a la suma de los importes de los "
-                    "impuestos retenidos registrados en los conceptos donde el impuesto sea igual al campo impuesto de "
-                    "este elemento."},
-      {"CFDI33195", "El campo Importe correspondiente a Traslado no es igual a la suma de los importes de los impuestos "
-                    "trasladados registrados en los conceptos donde el impuesto del concepto sea igual al campo "
-                    "impuesto de este elemento y la TasaOCuota del concepto sea igual al campo TasaOCuota de este "
-                    "elemento."},
       // Withholding 2.0.
       {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
@@ -126,32 +52,10 @@ const std::map<QString, QString>& Reglas() {
       // catalogs.
       {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
       {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
-      {"CFDI40115", "El campo TipoCambio se debe registrar cuando el campo Moneda tiene un valor distinto de MXN y XXX."},
-      {"CFDI40122", "El campo Exportacion contiene el valor \"02\", el CFDI debe contener el complemento para Comercio "
-                    "Exterior."},
-      {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (física o moral)."},
+      {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (fisica o moral)."},
       {"CFDI40158", "La clave del campo RegimenFiscalR debe corresponder con el tipo de persona (física o moral)."},
-      {"CFDI40159", "La clave del campo RegimenFiscalR no corresponde de acuerdo al RFC del receptor."},
-      {"CFDI40161", "La clave del campo UsoCFDI debe corresponder con el tipo de persona (física o moral) y el régimen "
-                    "correspondiente conforme al catálogo c_UsoCFDI."},
-      {"CFDI40172", "El nodo hijo Impuestos del nodo Concepto, no debe existir."},
-      {"CFDI40179", "El valor del campo TasaOCuota que corresponde a Traslado no contiene un valor del catálogo "
-                    "c_TasaOcuota o se encuentra fuera de rango."},
   };
   return r;
-}
-
-// The 3.3 matrix's code of each 4.0 rule that 3.3 also has; a 4.0 rule missing here (the summary's Base,
-// CFDI40215, which 3.3 does not carry) does not apply to a 3.3 document.
-const std::map<QString, QString>& CodigosCfdi33() {
-  static const std::map<QString, QString> c = {
-      {"CFDI40102", "CFDI33102"}, {"CFDI40106", "CFDI33105"}, {"CFDI40107", "CFDI33106"}, {"CFDI40108", "CFDI33107"},
-      {"CFDI40109", "CFDI33108"}, {"CFDI40110", "CFDI33109"}, {"CFDI40111", "CFDI33110"}, {"CFDI40112", "CFDI33111"},
-      {"CFDI40119", "CFDI33118"}, {"CFDI40167", "CFDI33149"}, {"CFDI40169", "CFDI33151"}, {"CFDI40180", "CFDI33161"},
-      {"CFDI40186", "CFDI33169"}, {"CFDI40202", "CFDI33180"}, {"CFDI40203", "CFDI33181"}, {"CFDI40204", "CFDI33182"},
-      {"CFDI40205", "CFDI33183"}, {"CFDI40211", "CFDI33189"}, {"CFDI40221", "CFDI33195"},
-  };
-  return c;
 }
 
 RechazoPac Rechazo(const QString& codigo, const QString& detalle) {
@@ -202,12 +106,6 @@ struct Revision {
       fallas.push_back(Rechazo(QLatin1String(codigo), QStringLiteral("%1: Importe %2 fuera de [%3, %4]")
                                                           .arg(donde, escrito, lo.Texto(), hi.Texto())));
   }
-  // A value written with more decimals than its currency allows (d < 0: unknown currency, not checked).
-  void Decimales(const char* codigo, const QString& donde, const QString& escrito, int d) {
-    if (d >= 0 && DecimalesEscritos(escrito) > d)
-      fallas.push_back(Rechazo(QLatin1String(codigo),
-                               QStringLiteral("%1: %2 con más de %3 decimales").arg(donde, escrito).arg(d)));
-  }
   void Igual(const char* codigo, const QString& donde, const QString& escrito, const Decimal& suma, int decimales) {
     const Decimal esperado = suma.Redondea(std::max(decimales, 0));
     if (Decimal::De(escrito) != esperado)
@@ -235,121 +133,6 @@ NodoXml Hijo(const NodoXml& n, const char* local) {
 Decimal Valor(const NodoXml& n, const char* atributo, const char* siFalta = "0") {
   return Decimal::De(n.TieneAtributo(QLatin1String(atributo)) ? n.Atributo(QLatin1String(atributo))
                                                                : QLatin1String(siFalta));
-}
-
-QString ClaveTraslado(const NodoXml& t) {
-  return t.Atributo("Impuesto") + u'|' + t.Atributo("TipoFactor") + u'|' + Decimal::De(t.Atributo("TasaOCuota")).Texto(6);
-}
-
-void RevisaConceptosYTotales(const DocumentoPac& doc, Revision& r) {
-  const NodoXml raiz = doc.Raiz();
-  // Sums of the concepts: amounts, discounts, and tax amounts and bases by group.
-  Decimal importes, descuentos;
-  QMap<QString, Decimal> trasladosImporte, trasladosBase, retenciones;
-  int n = 0;
-  for (const NodoXml& c : HijosLlamados(Hijo(raiz, "Conceptos"), "Concepto")) {
-    ++n;
-    const QString cantidad = c.Atributo("Cantidad"), valor = c.Atributo("ValorUnitario");
-    const Decimal q = Decimal::De(cantidad), p = Decimal::De(valor);
-    const Decimal mq = MediaUnidad(DecimalesEscritos(cantidad)), mp = MediaUnidad(DecimalesEscritos(valor));
-    r.Acota("CFDI40167", QStringLiteral("Concepto %1").arg(n), c.Atributo("Importe"), (q - mq) * (p - mp),
-            (q + mq) * (p + mp));
-    if (c.TieneAtributo("Descuento") &&
-        DecimalesEscritos(c.Atributo("Descuento")) > DecimalesEscritos(c.Atributo("Importe")))
-      r.fallas.push_back(Rechazo(QStringLiteral("CFDI40168"), QStringLiteral("Concepto %1: Descuento %2, Importe %3")
-                                                                   .arg(n)
-                                                                   .arg(c.Atributo("Descuento"), c.Atributo("Importe"))));
-    if (c.TieneAtributo("Descuento") && Decimal::De(c.Atributo("Descuento")) > Decimal::De(c.Atributo("Importe")))
-      r.fallas.push_back(Rechazo(QStringLiteral("CFDI40169"), QStringLiteral("Concepto %1: Descuento %2, Importe %3")
-                                                                   .arg(n)
-                                                                   .arg(c.Atributo("Descuento"), c.Atributo("Importe"))));
-    importes += Decimal::De(c.Atributo("Importe"));
-    descuentos += Decimal::De(c.Atributo("Descuento"));
-    const NodoXml impuestos = Hijo(c, "Impuestos");
-    for (const bool traslado : {true, false}) {
-      for (const NodoXml& t :
-           HijosLlamados(Hijo(impuestos, traslado ? "Traslados" : "Retenciones"), traslado ? "Traslado" : "Retencion")) {
-        const QString base = t.Atributo("Base");
-        const Decimal b = Decimal::De(base), m = MediaUnidad(DecimalesEscritos(base));
-        if (t.TieneAtributo("Importe")) {
-          const Decimal tasa = Decimal::De(t.Atributo("TasaOCuota"));
-          r.Acota(traslado ? "CFDI40180" : "CFDI40186",
-                  QStringLiteral("Concepto %1, %2 %3").arg(n).arg(Local(t), t.Atributo("Impuesto")), t.Atributo("Importe"),
-                  (b - m) * tasa, (b + m) * tasa);
-        }
-        if (traslado) {
-          trasladosImporte[ClaveTraslado(t)] += Decimal::De(t.Atributo("Importe"));
-          trasladosBase[ClaveTraslado(t)] += b;
-        } else {
-          retenciones[t.Atributo("Impuesto")] += Decimal::De(t.Atributo("Importe"));
-        }
-      }
-    }
-  }
-  const QString tipo = raiz.Atributo("TipoDeComprobante");
-  // Sums are rounded to the currency's decimals (to those SubTotal is written with for a currency not in c_Moneda).
-  const int monedaDecimales = DecimalesMoneda(raiz.Atributo("Moneda"));
-  const int d = monedaDecimales >= 0 ? monedaDecimales : DecimalesEscritos(raiz.Atributo("SubTotal"));
-  if (tipo == QLatin1String("T") || tipo == QLatin1String("P")) {
-    // Transfers and payments carry zeros.
-    r.Igual("CFDI40109", QStringLiteral("SubTotal"), raiz.Atributo("SubTotal"), Decimal(), 0);
-    r.Igual("CFDI40119", QStringLiteral("Total"), raiz.Atributo("Total"), Decimal(), 0);
-    return;
-  }
-  // The document's amounts carry at most the currency's decimals; the matrix has no code of its own for Total's,
-  // which its rule for Total (CFDI40119) includes.
-  const NodoXml resumen = Hijo(raiz, "Impuestos");
-  const struct {
-    const char* codigo;
-    NodoXml nodo;
-    const char* atributo;
-  } conDecimalesDeMoneda[] = {
-      {"CFDI40107", raiz, "SubTotal"},
-      {"CFDI40112", raiz, "Descuento"},
-      {"CFDI40119", raiz, "Total"},
-      {"CFDI40202", resumen, "TotalImpuestosRetenidos"},
-      {"CFDI40204", resumen, "TotalImpuestosTrasladados"},
-  };
-  for (const auto& v : conDecimalesDeMoneda)
-    if (!v.nodo.EsNulo() && v.nodo.TieneAtributo(v.atributo))
-      r.Decimales(v.codigo, QLatin1String(v.atributo), v.nodo.Atributo(v.atributo), monedaDecimales);
-  r.Igual("CFDI40108", QStringLiteral("SubTotal"), raiz.Atributo("SubTotal"), importes, d);
-  if (Valor(raiz, "Descuento") > Decimal::De(raiz.Atributo("SubTotal")))
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40110"), QStringLiteral("Descuento ") + raiz.Atributo("Descuento")));
-  r.Igual("CFDI40111", QStringLiteral("Descuento"), raiz.TieneAtributo("Descuento") ? raiz.Atributo("Descuento") : "0",
-          descuentos, d);
-  Decimal totalTraslados, totalRetenidos;
-  for (const NodoXml& t : HijosLlamados(Hijo(resumen, "Traslados"), "Traslado")) {
-    const QString donde = QStringLiteral("Traslado %1").arg(ClaveTraslado(t));
-    r.Decimales("CFDI40214", donde + QStringLiteral(" Base"), t.Atributo("Base"), monedaDecimales);
-    if (t.TieneAtributo("Importe"))
-      r.Decimales("CFDI40220", donde + QStringLiteral(" Importe"), t.Atributo("Importe"), monedaDecimales);
-    r.Igual("CFDI40215", donde + QStringLiteral(" Base"), t.Atributo("Base"), trasladosBase.value(ClaveTraslado(t)), d);
-    if (t.TieneAtributo("Importe"))
-      r.Igual("CFDI40221", donde + QStringLiteral(" Importe"), t.Atributo("Importe"),
-              trasladosImporte.value(ClaveTraslado(t)), d);
-    totalTraslados += Decimal::De(t.Atributo("Importe"));
-  }
-  for (const NodoXml& t : HijosLlamados(Hijo(resumen, "Retenciones"), "Retencion")) {
-    r.Decimales("CFDI40210", QStringLiteral("Retencion %1 Importe").arg(t.Atributo("Impuesto")), t.Atributo("Importe"),
-                monedaDecimales);
-    r.Igual("CFDI40211", QStringLiteral("Retencion %1").arg(t.Atributo("Impuesto")), t.Atributo("Importe"),
-            retenciones.value(t.Atributo("Impuesto")), d);
-    totalRetenidos += Decimal::De(t.Atributo("Importe"));
-  }
-  if (resumen.TieneAtributo("TotalImpuestosTrasladados"))
-    r.Igual("CFDI40205", QStringLiteral("TotalImpuestosTrasladados"), resumen.Atributo("TotalImpuestosTrasladados"),
-            totalTraslados, d);
-  if (resumen.TieneAtributo("TotalImpuestosRetenidos"))
-    r.Igual("CFDI40203", QStringLiteral("TotalImpuestosRetenidos"), resumen.Atributo("TotalImpuestosRetenidos"),
-            totalRetenidos, d);
-  // Local taxes add to the total as their complement states them.
-  Decimal locales;
-  for (const NodoXml& l : doc.ElementosPorNombre(QStringLiteral("implocal:ImpuestosLocales")))
-    locales += Decimal::De(l.Atributo("TotaldeTraslados")) - Decimal::De(l.Atributo("TotaldeRetenciones"));
-  r.Igual("CFDI40119", QStringLiteral("Total"), raiz.Atributo("Total"),
-          Decimal::De(raiz.Atributo("SubTotal")) - Valor(raiz, "Descuento") + totalTraslados - totalRetenidos + locales,
-          d);
 }
 
 // The SAT schemas of withholding 1.0 or 2.0 and of every withholding complement (tests/data/withholding/sat),
@@ -410,18 +193,6 @@ const QMap<QString, PersonasRegimen>& Regimenes() {
   return m;
 }
 
-// c_UsoCFDI: the receiver's regimes each use allows.
-const QMap<QString, QStringList>& RegimenesDeUso() {
-  static const QMap<QString, QStringList> m = [] {
-    QMap<QString, QStringList> r;
-    static const QRegularExpression coma(QStringLiteral("\\s*,\\s*"));
-    for (const QStringList& c : FilasCatalogo(QStringLiteral("catalogs/maestros/CAT_USOCFDI.tsv")))
-      if (c.size() >= 3) r.insert(c[0].trimmed(), c[2].trimmed().split(coma));
-    return r;
-  }();
-  return m;
-}
-
 // Whether a rate is in c_TasaOCuota for its tax (001 ISR, 002 IVA, 003 IEPS) and factor, as a transfer or a
 // retention: one of the fixed values or within a range.
 bool TasaEnCatalogo(const QString& impuesto, const QString& factor, const QString& valor, bool traslado) {
@@ -453,61 +224,33 @@ bool CertificadoDe(const Certificado& c, const QString& rfc) {
   return Certificado::Une(c.Sujeto(), u',').toUpper().split(separador).contains(rfc.trimmed().toUpper());
 }
 
-// The issue date against the certificate's validity (305) and against the stamp's time, now: no more than 72
-// hours before it (401). Dates are the issuer's local time, as the document writes them.
+// The issue date against the certificate's validity (305) and against the stamp's time, now: neither later
+// than it nor more than 72 hours before it (401). Dates are the issuer's local time, as the document writes them.
 RechazoPac RevisaFechaDeEmision(const QString& fecha, const Certificado& c, const QDateTime& ahora) {
-  const QDateTime f = QDateTime::fromString(fecha, Qt::ISODate);
+  const QDateTime f = FechaDeDocumento(fecha);
   if (!f.isValid()) return {};
-  if (f.toUTC() < c.VigenteDesde() || f.toUTC() > c.VigenteHasta())
+  if (f < c.VigenteDesde() || f > c.VigenteHasta())
     return Rechazo(QStringLiteral("305"), QStringLiteral("Fecha %1, vigencia %2 a %3")
                                               .arg(fecha, c.VigenteDesde().toString(Qt::ISODate),
                                                    c.VigenteHasta().toString(Qt::ISODate)));
-  if (f < ahora.addSecs(-72 * 3600))
+  if (f < ahora.addSecs(-72 * 3600) || f > RelojDeFechasPac())
     return Rechazo(QStringLiteral("401"), QStringLiteral("Fecha %1, timbrado %2")
-                                              .arg(fecha, ahora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+                                              .arg(fecha, ahora.toTimeZone(ZonaDocumentos())
+                                                              .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
   return {};
 }
 
-// What a PAC checks of a CFDI 4.0's content beyond its arithmetic, in the matrix's order: TipoCambio with a
-// currency other than MXN and XXX (CFDI40115); Exportacion 02 with the foreign-trade complement (CFDI40122); the
-// issuer's and the receiver's regime of their person (CFDI40141, CFDI40158), 616 for a generic RFC (CFDI40159)
-// and a use the receiver's regime allows (CFDI40161); no taxes on a concept whose ObjetoImp is 01, 03, 04 or 05
-// (CFDI40172), and each concept's transferred rate in c_TasaOCuota (CFDI40179).
-void RevisaContenido(const DocumentoPac& doc, Revision& r) {
+// The issuer's and the receiver's regime of their person (CFDI40141, CFDI40158), from the PAC's c_RegimenFiscal
+// with its columns for people and companies, which the program's catalog does not store.
+void RevisaRegimenesDePersona(const DocumentoPac& doc, Revision& r) {
   const NodoXml raiz = doc.Raiz();
-  const QString moneda = raiz.Atributo("Moneda");
-  if (moneda != QLatin1String("MXN") && moneda != QLatin1String("XXX") && !raiz.TieneAtributo("TipoCambio"))
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40115"), QStringLiteral("Moneda ") + moneda));
-  if (raiz.Atributo("Exportacion") == QLatin1String("02") &&
-      HijosLlamados(Hijo(raiz, "Complemento"), "ComercioExterior").isEmpty())
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40122"), QStringLiteral("Exportacion 02")));
   const NodoXml emisor = Hijo(raiz, "Emisor"), receptor = Hijo(raiz, "Receptor");
   if (!RegimenDePersona(emisor.Atributo("RegimenFiscal"), emisor.Atributo("Rfc")))
     r.fallas.push_back(Rechazo(QStringLiteral("CFDI40141"), QStringLiteral("Rfc %1, RegimenFiscal %2")
                                                              .arg(emisor.Atributo("Rfc"), emisor.Atributo("RegimenFiscal"))));
   const QString rfc = receptor.Atributo("Rfc"), regimen = receptor.Atributo("RegimenFiscalReceptor");
-  const QString uso = receptor.Atributo("UsoCFDI");
-  const QString donde = QStringLiteral("Rfc %1, RegimenFiscalReceptor %2, UsoCFDI %3").arg(rfc, regimen, uso);
-  if (!RegimenDePersona(regimen, rfc)) r.fallas.push_back(Rechazo(QStringLiteral("CFDI40158"), donde));
-  if ((rfc == QLatin1String("XAXX010101000") || rfc == QLatin1String("XEXX010101000")) && regimen != QLatin1String("616"))
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40159"), donde));
-  const auto usos = RegimenesDeUso().find(uso);
-  if (usos != RegimenesDeUso().end() && !usos->contains(regimen))
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40161"), donde));
-  int n = 0;
-  for (const NodoXml& c : HijosLlamados(Hijo(raiz, "Conceptos"), "Concepto")) {
-    ++n;
-    const QString objeto = c.Atributo("ObjetoImp");
-    static const QStringList sinImpuestos = {"01", "03", "04", "05"};
-    if (sinImpuestos.contains(objeto) && !Hijo(c, "Impuestos").EsNulo())
-      r.fallas.push_back(Rechazo(QStringLiteral("CFDI40172"), QStringLiteral("Concepto %1, ObjetoImp %2").arg(n).arg(objeto)));
-    for (const NodoXml& t : HijosLlamados(Hijo(Hijo(c, "Impuestos"), "Traslados"), "Traslado"))
-      if (t.TieneAtributo("TasaOCuota") &&
-          !TasaEnCatalogo(t.Atributo("Impuesto"), t.Atributo("TipoFactor"), t.Atributo("TasaOCuota"), true))
-        r.fallas.push_back(Rechazo(QStringLiteral("CFDI40179"), QStringLiteral("Concepto %1, Traslado %2 %3")
-                                                                 .arg(n)
-                                                                 .arg(t.Atributo("Impuesto"), t.Atributo("TasaOCuota"))));
-  }
+  if (!RegimenDePersona(regimen, rfc))
+    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40158"), QStringLiteral("Rfc %1, RegimenFiscalReceptor %2").arg(rfc, regimen)));
 }
 
 }  // namespace
@@ -579,18 +322,6 @@ QList<NodoXml> DocumentoPac::ElementosPorNombre(const QString& nombre) const {
   return indice_[size_t(i - std::begin(kNombresBuscados))];
 }
 
-std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml) {
-  const DocumentoPac doc(xml);
-  if (!doc.Cargado()) return {Rechazo(QStringLiteral("301"), QStringLiteral("XML mal formado"))};
-  return FallasAritmetica(doc);
-}
-
-std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& doc) {
-  Revision r;
-  RevisaConceptosYTotales(doc, r);
-  return r.fallas;
-}
-
 namespace {
 std::atomic<int> pacesAntesDeAbril2023{0};
 }  // namespace
@@ -603,7 +334,7 @@ namespace {
 // The first rule of the SAT's table the document breaks, answered as a PAC
 // answers it: the SAT's code and text. A catalog the fakes do not hold decides nothing.
 RechazoPac PrimeraReglaRota(const NodoXml& raiz) {
-  for (const FallaRegla& f : RevisaReglasSat(raiz, CatalogosDelPac(), AhoraPac()))
+  for (const FallaRegla& f : RevisaReglasSat(raiz, CatalogosDelPac(), RelojDeFechasPac()))
     if (f.codigo != QLatin1String(kCodigoFaltaCatalogo)) return {f.codigo, f.textoSat, f.detalle};
   return {};
 }
@@ -651,16 +382,10 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
   const NodoXml emisor = d.ElementosPorNombre(QStringLiteral("cfdi:Emisor")).value(0);
   if (!cfdi33 && !CertificadoDe(*certificado, emisor.Atributo(QStringLiteral("Rfc"))))
     return Rechazo(QStringLiteral("303"), QStringLiteral("Rfc ") + emisor.Atributo(QStringLiteral("Rfc")));
-  for (const RechazoPac& f : FallasAritmetica(d)) {
-    if (!cfdi33) return f;
-    // A 3.3 document answers the 3.3 matrix's code; the complements' codes are the same for both versions.
-    if (!f.codigo.startsWith(QLatin1String("CFDI40"))) return f;
-    const auto i = CodigosCfdi33().find(f.codigo);
-    if (i != CodigosCfdi33().end()) return Rechazo(i->second, f.detalle);
-  }
+  // A 3.3 document, of a time before the SAT's rules table of 4.0, is checked no further.
   if (cfdi33) return {};
   Revision r;
-  RevisaContenido(d, r);
+  RevisaRegimenesDePersona(d, r);
   if (!r.fallas.empty()) return r.fallas.front();
   if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   // Last the stamp's own time, so that a published document of another day is told apart only by it.

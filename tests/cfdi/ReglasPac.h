@@ -46,14 +46,12 @@ struct RechazoPac {
 // - the SAT schemas of the document's version and each complement (301);
 // - Certificado readable and NoCertificado equal to its number (CFDI40106; 3.3: CFDI33105);
 // - Sello: the SAT transform's string verifies with that certificate (CFDI40102; 3.3: CFDI33102);
-// - the arithmetic of CFDI 4.0 (FallasAritmetica); a 3.3 document
-//   answers the 3.3 matrix's code of each rule that 3.3 also has, and the rules
-//   it does not have (the summary's Base) do not apply to it;
-// - of a CFDI 4.0, also: the issuer's Rfc the certificate's (303, after the seal); the content rules
-//   beyond the arithmetic (currency and TipoCambio, Exportacion 02 and its complement, the parties'
-//   regimes and use, ObjetoImp and the concepts' rates); the program's table of the SAT's rules
-//   (RevisaReglasSat, Pagos 2.0 among them); and last the Fecha within the certificate's validity (305) and no more than 72 hours before now, the stamp's
-//   time (401).
+// - a 3.3 document (while a PacAntesDeAbril2023 lives) is checked no further;
+// - of a CFDI 4.0, also: the issuer's Rfc the certificate's (303, after the seal); the parties'
+//   regimes of their person (CFDI40141, CFDI40158); the program's table of the SAT's rules
+//   (RevisaReglasSat, against the PAC's catalogs and its clock); and last the Fecha within the
+//   certificate's validity (305), neither later than now, the stamp's time, nor more than 72 hours
+//   before it (401), read in the issuer's local time.
 RechazoPac RevisaComoPac(const QByteArray& xml);
 
 // While one lives, the fake PACs take a CFDI 3.3 as every PAC did until the SAT
@@ -88,20 +86,6 @@ RechazoPac RevisaRetencionComoPac(const DocumentoPac& documento);
 RechazoPac RevisaRetencion10ComoPac(const QByteArray& xml);
 RechazoPac RevisaRetencion10ComoPac(const DocumentoPac& documento);
 
-// The SAT's arithmetic rules of CFDI 4.0 that a document breaks,
-// one entry each: each concept's Importe within the bounds of Cantidad x
-// ValorUnitario (CFDI40167), its Descuento with no more decimals than its Importe
-// (CFDI40168) and not above it (CFDI40169), and
-// each of its taxes' Importe within those of Base x TasaOCuota (CFDI40180,
-// CFDI40186), computed at the decimals each value is written with (lower bound
-// rounded down, upper bound up, at the Importe's decimals); SubTotal, Descuento,
-// Total, the tax totals and the tax summary's Base and Importe written with at most
-// the currency's decimals (c_Moneda: CFDI40107, CFDI40112, CFDI40119, CFDI40202,
-// CFDI40204, CFDI40210, CFDI40214, CFDI40220); SubTotal, Descuento, the
-// tax summary, the tax totals and Total equal their sums at the currency's decimals
-// (CFDI40108 to CFDI40221).
-std::vector<RechazoPac> FallasAritmetica(const QByteArray& xml);
-std::vector<RechazoPac> FallasAritmetica(const DocumentoPac& documento);
 
 // The validation against the SAT schemas alone (ErroresEsquema without the arithmetic).
 QString ErroresDeEsquemaSat(const QByteArray& xml);

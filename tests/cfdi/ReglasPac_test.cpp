@@ -117,8 +117,8 @@ TEST(ReglasPac, RechazaUnCfdi33ComoDesdeAbril2023) {
   EXPECT_TRUE(pac.Timbres().empty());
 }
 
-// Until then, a CFDI 3.3 was refused with the 3.3 matrix's codes and checked against the 3.3 schema; the
-// summary's Base, a 4.0 rule that 3.3 does not carry, does not apply to it.
+// Until then, a CFDI 3.3 was checked against the 3.3 schema, its certificate and its seal, refused with the 3.3
+// matrix's codes.
 TEST(ReglasPac, AntesDeAbril2023RechazabaUnCfdi33ConLosCodigosDe33) {
   const PacAntesDeAbril2023 epoca;
   RevisaCasos(CasosReglasCfdi33());

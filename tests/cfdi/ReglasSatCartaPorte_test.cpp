@@ -27,7 +27,7 @@ TEST(ReglasSatCartaPorte31, CadaCasoRotoConElCodigoDelPac) {
   for (const CasoReglaPac& c : CasosReglasCartaPorte31()) {
     SCOPED_TRACE(c.caso);
     CatalogosEnBase catalogos(*b.con);
-    const std::vector<FallaRegla> fallas = RevisaReglasSat(PreparaCaso(c), catalogos, AhoraPac());
+    const std::vector<FallaRegla> fallas = RevisaReglasSat(PreparaCaso(c), catalogos, RelojDeFechasPac());
     const QStringList codigos = Codigos(fallas);
     EXPECT_FALSE(codigos.contains(QString::fromLatin1(kCodigoFaltaCatalogo))) << codigos.join(u' ').toStdString();
     EXPECT_EQ(codigos.value(0).toStdString(), c.codigo) << MensajeReglasSat(fallas, "el caso").toStdString();
@@ -70,11 +70,11 @@ TEST(ReglasSatCartaPorte31, PeligrosoSiempreSegunElCatalogo) {
     cambios.insert(cambios.end(), k.cambios.begin(), k.cambios.end());
     const CasoReglaPac caso{k.caso, flete.documento, cambios, ""};
     CatalogosEnBase catalogos(*b.con);
-    EXPECT_EQ(Codigos(RevisaReglasSat(PreparaCaso(caso), catalogos, AhoraPac())), k.codigos);
+    EXPECT_EQ(Codigos(RevisaReglasSat(PreparaCaso(caso), catalogos, RelojDeFechasPac())), k.codigos);
   }
   b.con->Ejecuta("DELETE FROM CAT_CLAVEPRODSERVCP_CP");
   CatalogosEnBase sinCatalogo(*b.con);
-  const std::vector<FallaRegla> fallas = RevisaReglasSat(PreparaCaso(flete), sinCatalogo, AhoraPac());
+  const std::vector<FallaRegla> fallas = RevisaReglasSat(PreparaCaso(flete), sinCatalogo, RelojDeFechasPac());
   ASSERT_EQ(Codigos(fallas), QStringList{QString::fromLatin1(kCodigoFaltaCatalogo)});
   EXPECT_TRUE(fallas.front().aviso.contains(QStringLiteral("c_ClaveProdServCP"))) << fallas.front().aviso.toStdString();
   EXPECT_EQ(fallas.front().detalle.toStdString(), "regla CP155");

@@ -66,7 +66,7 @@ void RevisaComoElPrograma(const std::vector<CasoReglaPac>& casos) {
     // What only a PAC checks (schema, seal, certificate, clock) is no rule of the table.
     if (codigo == QLatin1String("301")) continue;
     CatalogosEnBase catalogos(*con);
-    const auto fallas = RevisaReglasSat(PreparaCaso(c), catalogos, AhoraPac());
+    const auto fallas = RevisaReglasSat(PreparaCaso(c), catalogos, RelojDeFechasPac());
     EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo) << c.caso;
     // Every catalog the rules read is stored.
     for (const FallaRegla& f : fallas)
@@ -97,7 +97,7 @@ TEST(ReglasSatComercioExterior20, CatalogoSinSusColumnasNuevasPideImportarlo) {
   con->Ejecuta(QStringLiteral("UPDATE CAT_FRACCIONARANCELARIA SET INICIOVIGENCIA = NULL, FINVIGENCIA = NULL"));
   const CasoReglaPac& valido = CasosReglasComercioExterior20().front();
   CatalogosEnBase catalogos(*con);
-  const auto fallas = RevisaReglasSat(PreparaCaso(valido), catalogos, AhoraPac());
+  const auto fallas = RevisaReglasSat(PreparaCaso(valido), catalogos, RelojDeFechasPac());
   QStringList avisos;
   for (const FallaRegla& f : fallas) {
     EXPECT_EQ(f.codigo.toStdString(), kCodigoFaltaCatalogo) << f.detalle.toStdString();

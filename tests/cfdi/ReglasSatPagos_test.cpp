@@ -30,7 +30,7 @@ QStringList Codigos(const std::vector<FallaRegla>& fallas) {
 // Each case gives the program the code the fakes answer, the first its table finds.
 void RevisaComoElPrograma(const std::vector<CasoReglaPac>& casos) {
   for (const CasoReglaPac& c : casos) {
-    const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), AhoraPac());
+    const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), RelojDeFechasPac());
     EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo)
         << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
     // Every broken rule says where it broke.
@@ -118,7 +118,7 @@ TEST(ReglasSatPagos20, NombraLasReglasQueOtraRevisionAdelanta) {
        "CRP20272"},
   };
   for (const CasoReglaPac& c : casos) {
-    const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), AhoraPac());
+    const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), RelojDeFechasPac());
     EXPECT_TRUE(Codigos(fallas).contains(QString::fromLatin1(c.codigo)))
         << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
   }
@@ -140,7 +140,7 @@ TEST(ReglasSatRetenciones20, NombraLasReglasQueElEsquemaAdelanta) {
        "Reten20126"},
   };
   for (const CasoReglaPac& c : casos) {
-    const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), AhoraPac());
+    const auto fallas = RevisaReglasSat(PreparaCaso(c), CatalogosDelPac(), RelojDeFechasPac());
     EXPECT_EQ(PrimerCodigo(fallas).toStdString(), c.codigo)
         << c.caso << ": " << Codigos(fallas).join(' ').toStdString();
   }
@@ -165,12 +165,13 @@ TEST(ReglasSatPagos20, SinCatalogosPideImportarlosUnaVez) {
   SinCatalogos ninguno;
   const CasoReglaPac caso{
       "pago con forma de pago 99", kRecibo, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"99\""}}, "CRP20212"};
-  const auto fallas = RevisaReglasSat(PreparaCaso(caso), ninguno, AhoraPac());
+  const auto fallas = RevisaReglasSat(PreparaCaso(caso), ninguno, RelojDeFechasPac());
   QStringList importar;
   for (const FallaRegla& f : fallas)
     if (f.codigo == QLatin1String(kCodigoFaltaCatalogo)) importar << f.aviso.section(u' ', 3, 3);
   importar.sort();
-  EXPECT_EQ(importar, QStringList({"c_Impuesto", "c_Moneda", "c_ObjetoImp", "c_TasaOCuota", "c_TipoFactor"}));
+  EXPECT_EQ(importar, QStringList({"c_Exportacion", "c_Impuesto", "c_Moneda", "c_ObjetoImp", "c_RegimenFiscal",
+                                   "c_TasaOCuota", "c_TipoDeComprobante", "c_TipoFactor", "c_UsoCFDI"}));
   EXPECT_EQ(PrimerCodigo(fallas), "CRP20212");
 }
 

@@ -1,6 +1,7 @@
 #include "TimbreSat.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
@@ -39,16 +40,27 @@ QDateTime fijadoPac;
 
 QDateTime AhoraPac() {
   std::lock_guard<std::mutex> l(relojPac);
-  if (fijadoPac.isValid()) return fijadoPac;
-  // The time in Mexico City, where the issuers' documents are dated, read as the
-  // clock's own: the documents' dates carry no zone.
-  const QDateTime mexico = QDateTime::currentDateTime().toTimeZone(QTimeZone("America/Mexico_City"));
-  return QDateTime(mexico.date(), mexico.time());
+  return fijadoPac.isValid() ? fijadoPac : QDateTime::currentDateTime();
 }
 
 void FijaAhoraPac(const QDateTime& momento) {
   std::lock_guard<std::mutex> l(relojPac);
   fijadoPac = momento;
+}
+
+QTimeZone ZonaDocumentos() { return QTimeZone(QByteArrayLiteral("America/Mexico_City")); }
+
+QDateTime FechaDeDocumento(const QString& fecha) {
+  const QDateTime f = QDateTime::fromString(fecha, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  return f.isValid() ? QDateTime(f.date(), f.time(), ZonaDocumentos()) : QDateTime();
+}
+
+QDateTime RelojDeFechasPac() {
+  return std::max(AhoraPac(), QDateTime::currentDateTime()).toTimeZone(ZonaDocumentos());
+}
+
+QString AhoraPacComoDocumento(qint64 segundos) {
+  return AhoraPac().addSecs(segundos).toTimeZone(ZonaDocumentos()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 void AdelantaAhoraPac(const QDateTime& momento) {

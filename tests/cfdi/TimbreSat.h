@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 // A TimbreFiscalDigital as a PAC returns it: the attributes in the SAT's order,
 // the namespace and xsi:schemaLocation a real stamp carries, and a SelloSAT of
@@ -40,6 +41,17 @@ QDateTime AhoraPac();
 void FijaAhoraPac(const QDateTime& momento);
 // Fixes the clock at `momento` unless it is fixed at a later time already.
 void AdelantaAhoraPac(const QDateTime& momento);
+// Documents write their dates in the issuer's local time, America/Mexico_City
+// unless the issuer says otherwise; a PAC reads them at that zone.
+QTimeZone ZonaDocumentos();
+// A document's date ("yyyy-MM-ddTHH:mm:ss") at that zone; invalid when it is none.
+QDateTime FechaDeDocumento(const QString& fecha);
+// The clock a document's date may not pass: the PAC's, or the system's when the
+// test set the PAC's back to its fixtures' day (the program dates what it writes
+// today), in the documents' zone.
+QDateTime RelojDeFechasPac();
+// The PAC's clock as a document's date writes it.
+QString AhoraPacComoDocumento(qint64 segundos = 0);
 // The time a fake PAC stamps a posted document at: its clock, or the document's
 // own date (Fecha, fecha or FechaExp) when the test made it later than its
 // fixtures' day; no stamp is dated before its document.

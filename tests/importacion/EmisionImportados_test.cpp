@@ -421,6 +421,40 @@ TEST_F(EmisionImportados, CadaFilaSeImportaOSeRehusaConSuMotivo) {
 // A PAC that fails for one document and one that cannot be reached: each gets
 // its "Error: " line and keeps waiting, the loop goes on, and the next run
 // issues them.
+// W-1, deferred (PPD) and paid in cash (01), breaks a rule of the SAT that the import's own checks leave to the
+// SAT's rules: refused before its folio with CFDI40105 named, nothing of it stored; W-2, in dollars at 1, is refused
+// by the import itself, and so is W-4, whose line's IMPORTE is not its quantity by its price; W-3 takes folio 8.
+TEST_F(EmisionImportados, LoQueElSatRechazaNoGastaFolioNiSeGuarda) {
+  std::vector<QJsonArray> filas, impuestos;
+  const std::pair<int, Valores> casos[] = {
+      {1, {{"METODOPAGO", "PPD"}}}, {2, {{"MONEDA", "USD"}, {"TIPOCAMBIO", 1}}}, {3, {}}, {4, {{"IMPORTE", 110}}}};
+  for (const auto& [folio, cambios] : casos) {
+    Valores v = kTotalesIva;
+    v.insert("FOLIO", folio);
+    v.insert("CP", "01000");
+    for (auto it = cambios.begin(); it != cambios.end(); ++it) v.insert(it.key(), it.value());
+    filas.push_back(FilaDocumento(v));
+    impuestos.push_back(QJsonArray{"W", folio, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16});
+  }
+  const QString libro = GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), filas),
+                                               Hoja_("IMPUESTOS", ColumnasImpuestos(), impuestos)},
+                                    "rechazos_sat.xlsx");
+  ImportacionDatos d(e.sesion);
+  Importa(d, libro);
+  const QString todo = estatus.join('\n') + '\n' + d.Mensaje + '\n' + e.mensajes.Textos().join('\n');
+  EXPECT_TRUE(todo.contains(QStringLiteral("• CFDI40105: "))) << todo.toStdString();
+  EXPECT_TRUE(d.Mensaje.contains(QStringLiteral("FOLIO 2 El Tipo de Cambio de la moneda USD debe ser el del día, no 1, ")))
+      << d.Mensaje.toStdString();
+  EXPECT_TRUE(d.Mensaje.contains(
+      QStringLiteral("FOLIO 4 El IMPORTE 110 de la posición 1 no es CANTIDAD 1 por PRECIO 100 (100.00), ")))
+      << d.Mensaje.toStdString();
+  EXPECT_TRUE(estatus.contains("Documento Timbrado OK! Serie:A Folio:8")) << todo.toStdString();
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A'"), "2");  // folio 7 of the fixture and folio 8
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE FOLIOANTERIOR IN (1, 2, 4)"), "0");
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO <> 8"), "0");
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+}
+
 TEST_F(EmisionImportados, PacQueFallaOInalcanzableDejaElDocumentoPendiente) {
   const QString direccion = pac.Url();
   trasEstatus = [&](const QString& linea) {

@@ -102,6 +102,15 @@ TEST(ValidacionesImportacion, ReglasDelDocumento) {
        "El Número de pedimento no es válido, "},
       {"número de seis dígitos", {{36, "400012"}, {37, "15/03/2024"}, {38, "07"}, {67, "1234"}},
        "El Número de pedimento no es válido, "},
+      // A foreign currency at its rate of the day; without one, or at 1, it would be sealed at par with the peso.
+      {"dólares al tipo de cambio del día", {{21, "USD"}, {22, 17.25}}, ""},
+      {"dólares sin tipo de cambio", {{21, "USD"}}, "El Tipo de Cambio de la moneda USD debe ser el del día, no vacío, "},
+      {"dólares a 1", {{21, "dolar americano"}, {22, 1}}, "El Tipo de Cambio de la moneda USD debe ser el del día, no 1, "},
+      {"pesos a 1", {{21, "MXN"}, {22, 1}}, ""},
+      // A line's amount is its quantity by its price, to the cent.
+      {"importe de cantidad por precio", {{27, 1}, {30, 3}, {32, 33.333333}, {35, 100}}, ""},
+      {"importe que no es cantidad por precio", {{27, 2}, {30, 2}, {32, 50}, {35, 110}},
+       "El IMPORTE 110 de la posición 2 no es CANTIDAD 2 por PRECIO 50 (100.00), "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

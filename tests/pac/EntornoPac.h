@@ -100,8 +100,7 @@ protected:
     s.sRFCContribuyente = "EKU9003173C9";
     // The area's tests send the published invoice (pac/cfdi40-real.xml) as the document just sealed: they run on
     // the day it was, an hour after its Fecha, when a PAC stamped it.
-    FijaAhoraPac(QDateTime::fromString(AtributoXml(LeeDato(QStringLiteral("pac/cfdi40-real.xml")), "Fecha"), Qt::ISODate)
-                     .addSecs(3600));
+    FijaAhoraPac(FechaDeDocumento(AtributoXml(LeeDato(QStringLiteral("pac/cfdi40-real.xml")), "Fecha")).addSecs(3600));
 
     dfacture.servidor.Post("/WSTimbradoSOAP.svc", [this](const httplib::Request& req, httplib::Response& res) {
       {

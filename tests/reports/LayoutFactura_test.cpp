@@ -541,6 +541,8 @@ TEST(LanzadorFactura, LosTextosDeCatalogoEnviadosPorAdelantadoSonLosDeLasBandas)
       e.con().Ejecuta(QStringLiteral("UPDATE DETFAC SET CLAVEUNIDAD = ?, CLAVEPRODSERV = ?, OBJETOIMP = ? WHERE FOLIO = 1087 AND PARTIDA = ?"),
                       {Str(unidad), Str(prodServ), Str(objeto), partida});
     e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET USOCFDI = ?, FORMAPAGO = ?"), {QStringLiteral("G03 "), QStringLiteral("XX")});
+    // A use the catalog lacks prints as its key alone.
+    e.con().Ejecuta(QStringLiteral("DELETE FROM CAT_USOCFDI WHERE C_USOCFDI = 'G03'"));
     QStringList paginas[2];
     size_t sentencias[2] = {};
     for (int adelantado = 0; adelantado < 2; ++adelantado) {

@@ -114,11 +114,19 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   Conecta(txtExportacion, &ComboCaptura::clic, &frmFacturar::txtExportacion_Click);
   Conecta(txtMetodoPago, &ComboCaptura::cambio, &frmFacturar::txtMetodoPago_Change);
   Conecta(txtMetodoPago, &ComboCaptura::clic, &frmFacturar::txtMetodoPago_Click);
-  // Leaving the method box keeps the payment means the user chose; a deferred
-  // method still forces "99 - Por definir".
-  Conecta(txtMetodoPago, &ComboCaptura::perdioFoco, [this] {
-    if (txtMetodoPago->currentText() == kMetodoPPD) txtFormaPago->setEditText(QStringLiteral("99 - Por definir"));
-  });
+  // A deferred method (PPD) always takes "99 - Por definir", as the SAT asks
+  // (CFDI40105): leaving the method box, choosing another means while PPD stands
+  // or leaving the means box put it back. Leaving the method box otherwise keeps
+  // the payment means the user chose. The SAT's rules, run before the folio, are
+  // the last word on what reaches "Generar" in the box.
+  const auto porDefinirConPPD = [this] {
+    if (txtMetodoPago->currentText() == kMetodoPPD && !txtFormaPago->currentText().startsWith(QLatin1String("99")))
+      txtFormaPago->setEditText(QStringLiteral("99 - Por definir"));
+  };
+  Conecta(txtMetodoPago, &ComboCaptura::perdioFoco, porDefinirConPPD);
+  Conecta(txtFormaPago, &ComboCaptura::clic, porDefinirConPPD);
+  Conecta(txtFormaPago, &ComboCaptura::reelegido, porDefinirConPPD);
+  Conecta(txtFormaPago, &ComboCaptura::perdioFoco, porDefinirConPPD);
   Conecta(txtMoneda, &ComboCaptura::cambio, &frmFacturar::txtMoneda_Change);
   Conecta(txtMoneda, &ComboCaptura::clic, &frmFacturar::txtMoneda_Change);
   Conecta(txtMoneda, &ComboCaptura::perdioFoco, &frmFacturar::txtMoneda_LostFocus);

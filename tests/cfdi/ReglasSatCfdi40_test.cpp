@@ -1,0 +1,88 @@
+// The program's check of the SAT's rules (RevisaReglasSat over the catalogs the
+// catalog import stores), on the one-change documents the fake PACs refuse.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QSet>
+#include <algorithm>
+
+#include "AyudaCfdi.h"
+#include "CasosReglasPac.h"
+#include "catalogs/CatalogosPrueba.h"
+#include "cfdi/reglas/ConjuntosReglas.h"
+#include "cfdi/reglas/ReglasSat.h"
+
+namespace {
+
+QSet<QString> CodigosCfdi40() {
+  QSet<QString> c;
+  for (const ReglaSat& r : ReglasCfdi40()) c.insert(QString::fromLatin1(r.codigo));
+  return c;
+}
+
+// The CFDI 4.0 rules a document breaks, as the program finds them before it gives a folio.
+std::vector<FallaRegla> FallasCfdi40(Conexion& con, const QByteArray& xml) {
+  CatalogosEnBase catalogos(con);
+  std::vector<FallaRegla> r;
+  for (const FallaRegla& f : RevisaReglasSat(xml, catalogos, con.Ahora()))
+    if (CodigosCfdi40().contains(f.codigo) || f.codigo == QLatin1String(kCodigoFaltaCatalogo)) r.push_back(f);
+  return r;
+}
+
+}  // namespace
+
+// Each case of the fakes' table whose code is a CFDI 4.0 rule of the program's is refused by the program with the
+// same code first, named in the message a person reads; each one stamped breaks none of them.
+TEST(ReglasSatCfdi40, ElProgramaRechazaCadaCasoConElCodigoDelPac) {
+  BaseMaestros b;
+  int revisados = 0;
+  for (const CasoReglaPac& c : CasosReglasCfdi40()) {
+    if (c.documento.retencion) continue;
+    const QString codigo = QString::fromLatin1(c.codigo);
+    if (!codigo.isEmpty() && !CodigosCfdi40().contains(codigo)) continue;
+    const QByteArray xml = PreparaCaso(c);
+    // A date more than 72 hours before the stamp is the PAC's to refuse (401 too); a date ahead of the clock, the
+    // program's as well.
+    if (codigo == QLatin1String("401") &&
+        QDateTime::fromString(AtributoXml(xml, "Fecha"), Qt::ISODate) <= QDateTime::currentDateTime().addDays(-2))
+      continue;
+    const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, xml);
+    if (codigo.isEmpty()) {
+      EXPECT_TRUE(fallas.empty()) << c.caso << ": " << MensajeReglasSat(fallas, "el caso").toStdString();
+      continue;
+    }
+    ++revisados;
+    ASSERT_FALSE(fallas.empty()) << c.caso;
+    EXPECT_EQ(fallas.front().codigo.toStdString(), c.codigo) << c.caso << ": " << fallas.front().detalle.toStdString();
+    EXPECT_TRUE(MensajeReglasSat(fallas, "el caso").contains(QStringLiteral("• %1: ").arg(codigo))) << c.caso;
+  }
+  EXPECT_GE(revisados, 40);
+}
+
+// Two lines of 3 at 33.333333 with a discount of 12.345 each, written 12.35: the document's discount is the sum of
+// the written ones, 24.70, never the rounded sum of the unrounded ones.
+TEST(ReglasSatCfdi40, ElDescuentoDelDocumentoEsLaSumaDeLosEscritos) {
+  BaseMaestros b;
+  for (const CasoReglaPac& c : CasosReglasCfdi40()) {
+    if (QLatin1String(c.caso) != QLatin1String("descuentos de los conceptos sumados sin redondear")) continue;
+    const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, PreparaCaso(c));
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_EQ(fallas[0].codigo, "CFDI40111");
+    EXPECT_EQ(fallas[0].detalle, "Descuento: 24.69 no es la suma 24.70");
+    return;
+  }
+  FAIL() << "no está el caso de los descuentos";
+}
+
+// A catalog the database lacks is named to import, under the rule that needs it, never taken as a pass.
+TEST(ReglasSatCfdi40, UnCatalogoQueFaltaSeNombra) {
+  BaseMaestros b;
+  ASSERT_TRUE(b.con->BorraTabla(QStringLiteral("CAT_MONEDA")));
+  const QByteArray xml = PreparaCaso(CasosReglasCfdi40().front());
+  const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, xml);
+  ASSERT_FALSE(fallas.empty());
+  EXPECT_EQ(fallas.front().codigo, kCodigoFaltaCatalogo);
+  EXPECT_TRUE(fallas.front().aviso.contains("c_Moneda")) << fallas.front().aviso.toStdString();
+  EXPECT_EQ(std::count_if(fallas.begin(), fallas.end(), [](const FallaRegla& f) { return f.aviso.contains("c_Moneda"); }),
+            1);
+}
