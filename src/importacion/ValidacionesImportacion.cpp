@@ -11,10 +11,19 @@
 
 namespace {
 
-QString TextoDe(const TablaVariante& t, int fila, int columna) { return TextoValorLibro(t.Valor(fila, columna)).trimmed(); }
+// A cell as text; an amount the load took as an exact decimal, at its digits.
+QString TextoDe(const TablaVariante& t, int fila, int columna) {
+  const QVariant v = t.Valor(fila, columna);
+  if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().TextoMinimo();
+  return TextoValorLibro(v).trimmed();
+}
 
 // A cell that reads as a number greater than 0.
 bool Positivo(const QVariant& v) {
+  if (v.userType() == qMetaTypeId<Decimal>()) {
+    const Decimal d = v.value<Decimal>();
+    return !d.EsCero() && !d.EsNegativo();
+  }
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
     return v.toDouble() > 0;
   const auto d = Decimal::Analiza(v.toString().trimmed());
