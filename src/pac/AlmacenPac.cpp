@@ -113,11 +113,8 @@ QStringList TablasDeSerie(Conexion& con, const QString& serie) {
   return tablas;
 }
 
-// The issuer's lines of a CFDI as they are when its first stamp is stored
-// (EMISOR_TIMBRADO): the company row, the document's branch and, when its place
-// of issue is another branch's postal code, that branch. Nothing is written for a
-// document in no header table (a withholding document prints no address) or
-// without a company row.
+}  // namespace
+
 void GuardaEmisorTimbrado(Conexion& con, const QString& serie, int folio) {
   const QString tablaEmisor = QStringLiteral("EMISOR_TIMBRADO");
   if (!con.ExisteTabla(tablaEmisor)) return;
@@ -126,7 +123,8 @@ void GuardaEmisorTimbrado(Conexion& con, const QString& serie, int folio) {
   // A failed read would take the stamp's store down with it: only tables that
   // hold the columns read are read.
   for (const QString& t : TablasDeSerie(con, serie)) {
-    if (t == QLatin1String("RETENCIONES") || !con.ExisteTabla(t) || !con.Columna(t, QStringLiteral("LUGAREXPEDICION")).existe) continue;
+    if (t == QLatin1String("RETENCIONES") || !con.ExisteTabla(t) || !con.Columna(t, QStringLiteral("LUGAREXPEDICION")).existe)
+      continue;
     Registros f = con.Consulta(QStringLiteral("SELECT CAST(SUCURSAL AS VARCHAR(50)) AS SUCURSAL, TRIM(LUGAREXPEDICION) AS LUGAR "
                                               "FROM %1 WHERE SERIE = ? AND FOLIO = ?")
                                    .arg(t),
@@ -154,9 +152,9 @@ void GuardaEmisorTimbrado(Conexion& con, const QString& serie, int folio) {
   // The branch: the document's own, then the first one at the place of issue
   // when the document's is elsewhere.
   auto sucursalDe = [&](const QString& prefijo, const QString& condicion, const QVariant& valor) {
-    Registros b = con.Consulta(
-        QStringLiteral("SELECT %1 FROM SUCURSALES WHERE %2 = ? ORDER BY SUCURSAL LIMIT 1").arg(deSucursal.join(QStringLiteral(", ")), condicion),
-        {valor});
+    Registros b = con.Consulta(QStringLiteral("SELECT %1 FROM SUCURSALES WHERE %2 = ? ORDER BY SUCURSAL LIMIT 1")
+                                   .arg(deSucursal.join(QStringLiteral(", ")), condicion),
+                               {valor});
     if (!b.Siguiente()) return QString();
     for (const QString& c : deSucursal) {
       columnas << (c == prefijo ? c : prefijo + QLatin1Char('_') + c);
@@ -171,6 +169,7 @@ void GuardaEmisorTimbrado(Conexion& con, const QString& serie, int folio) {
   con.Inserta(tablaEmisor, columnas, valores);
 }
 
+namespace {
 bool GuardaTimbreUnaVez(Conexion& con, const QString& serie, int folio, const Timbre& t, const QString& rfc,
                         const QString& donde) {
   // A document's first stamp is stored and counted together.

@@ -17,11 +17,11 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultaReporteCE.h"
+#include "reports/EmisorTimbrado.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
-#include "reports/EmisorTimbrado.h"
 
 static void IniciaRecursosComplemento() { Q_INIT_RESOURCE(disenos); }
 

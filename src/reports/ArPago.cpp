@@ -18,10 +18,10 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EmisorTimbrado.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
 #include "reports/VarianteDiseno.h"
-#include "reports/EmisorTimbrado.h"
 
 static void IniciaRecursosDisenosPago() { Q_INIT_RESOURCE(disenos); }
 
@@ -401,8 +401,9 @@ QString UneNoVacios(const QStringList& partes, const QString& separador) {
 void LugarYSucursal(Conexion& con, Reporte& r, const QString& serie, qint32 folio) {
   Control& expedido = r.ControlDe(QStringLiteral("txtExpedidoEn"));
   const OrigenEmisor sucursales = SucursalesDelDocumento(con, serie, folio);
-  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM %1 B WHERE CP = ? ORDER BY SUCURSAL").arg(sucursales.sql),
-                               sucursales.parametros + QVariantList{expedido.texto.trimmed()});
+  Registros suc =
+      con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM %1 B WHERE CP = ? ORDER BY SUCURSAL").arg(sucursales.sql),
+                   sucursales.parametros + QVariantList{expedido.texto.trimmed()});
   if (!suc.Siguiente()) return;
   const QString ciudadEstado =
       UneNoVacios({suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO"))}, QStringLiteral(", "));
@@ -475,7 +476,8 @@ void EncabezadoRecibo40(Conexion& con, Reporte& r, const QString& serie, qint32 
                         std::initializer_list<std::pair<const char*, const char*>> catalogos) {
   LugarYSucursal(con, r, serie, folio);
   const OrigenEmisor empresa = EmpresaDelDocumento(con, serie, folio);
-  MuestraFacAtrAdquirente(r, con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM %1 E").arg(empresa.sql), empresa.parametros).toString());
+  MuestraFacAtrAdquirente(
+      r, con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM %1 E").arg(empresa.sql), empresa.parametros).toString());
   for (const auto& [campo, tabla] : catalogos) {
     Control& c = r.ControlDe(QLatin1String(campo));
     c.texto = Clave(con, tabla, c.texto);
@@ -686,7 +688,8 @@ ArPagos::ArPagos(Sesion& sesion) : sesion_(sesion) {
   };
   Conexion& con = *sesion_.oConexion;
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this, &con](Reporte&) {
-    EncabezadoRecibo40(con, *this, sSerie, lFolio, {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
+    EncabezadoRecibo40(con, *this, sSerie, lFolio,
+                       {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
   };
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this, &con](Reporte&) {
     if (FinDeDatos()) return;

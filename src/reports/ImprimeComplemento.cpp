@@ -13,8 +13,8 @@
 #include "reports/CierreComplemento.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
-#include "reports/GeneraReporte.h"
 #include "reports/EmisorTimbrado.h"
+#include "reports/GeneraReporte.h"
 #include "shell/ImporteLetra.h"
 
 // Named, not anonymous: the area may be built in unity batches.
