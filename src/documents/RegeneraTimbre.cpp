@@ -102,6 +102,8 @@ bool EscribeTimbre(Sesion& s, const QString& timbre, VersionTimbre version, cons
       guardado = con.Ejecuta("UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, "
                              "FECHATIMBRADO = ?, UUID = ? WHERE SERIE = ? AND FOLIO = ?",
                              {timbre, t->selloSAT, t->certificadoSAT, t->fechaTimbrado, t->uuid, serie, folio}) > 0;
+      // The document's first stamp keeps its issuer's lines, as a PAC's stamp does.
+      if (guardado && uuidGuardado.isEmpty()) AlmacenPac::GuardaEmisorTimbrado(con, serie, folio);
     });
     if (guardado) return true;
   } catch (const ErrorBD&) {

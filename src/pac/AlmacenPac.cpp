@@ -112,6 +112,77 @@ void CuentaTimbre(Conexion& con, const QString& rfc, const QString& donde) {
 }
 
 namespace {
+// The header tables where a CFDI of the series may be, the likeliest first: the
+// one of the series' kind, the one a branch's series column names, the others.
+QStringList TablasDeSerie(Conexion& con, const QString& serie) {
+  QStringList tablas;
+  auto agrega = [&](const QString& t) {
+    if (!t.isEmpty() && !tablas.contains(t)) tablas << t;
+  };
+  agrega(TablaDeTipoDocumento(TipoDocumentoDeSerie(con, serie).value_or(QString())));
+  agrega(TablaDeSerie(con, serie));
+  for (const QString& t : kTablasEncabezado)
+    if (t != QLatin1String("RETENCIONES")) agrega(t);
+  return tablas;
+}
+
+}  // namespace
+
+void GuardaEmisorTimbrado(Conexion& con, const QString& serie, int folio) {
+  const QString tablaEmisor = QStringLiteral("EMISOR_TIMBRADO");
+  if (!con.ExisteTabla(tablaEmisor)) return;
+  QString sucursal, lugar;
+  bool hallado = false;
+  // A failed read would take the stamp's store down with it: only tables that
+  // hold the columns read are read.
+  for (const QString& t : TablasDeSerie(con, serie)) {
+    if (t == QLatin1String("RETENCIONES") || !con.ExisteTabla(t) || !con.Columna(t, QStringLiteral("LUGAREXPEDICION")).existe)
+      continue;
+    Registros f = con.Consulta(QStringLiteral("SELECT CAST(SUCURSAL AS VARCHAR(50)) AS SUCURSAL, TRIM(LUGAREXPEDICION) AS LUGAR "
+                                              "FROM %1 WHERE SERIE = ? AND FOLIO = ?")
+                                   .arg(t),
+                               {serie, folio});
+    if (!f.Siguiente()) continue;
+    sucursal = f.Texto("SUCURSAL").trimmed();
+    lugar = f.Texto("LUGAR");
+    hallado = true;
+    break;
+  }
+  if (!hallado) return;
+  const QStringList empresa{"EMPRESA", "CONTRIBUYENTE", "Denominacion", "DIRECCION", "COLONIA", "CIUDAD", "DELEGACION",
+                            "ESTADO", "CP", "LADA", "TELEFONO", "RFC", "FacAtrAdquirente"};
+  const QStringList deSucursal{"SUCURSAL", "CP", "CIUDAD", "ESTADO", "DESCRIPCION"};
+  QStringList columnas{"SERIE", "FOLIO"};
+  QVariantList valores{serie, folio};
+  {
+    Registros v = con.Consulta(QStringLiteral("SELECT %1 FROM VARSIS LIMIT 1").arg(empresa.join(QStringLiteral(", "))));
+    if (!v.Siguiente()) return;
+    for (const QString& c : empresa) {
+      columnas << c;
+      valores << v.Valor(c);
+    }
+  }
+  // The branch: the document's own, then the first one at the place of issue
+  // when the document's is elsewhere.
+  auto sucursalDe = [&](const QString& prefijo, const QString& condicion, const QVariant& valor) {
+    Registros b = con.Consulta(QStringLiteral("SELECT %1 FROM SUCURSALES WHERE %2 = ? ORDER BY SUCURSAL LIMIT 1")
+                                   .arg(deSucursal.join(QStringLiteral(", ")), condicion),
+                               {valor});
+    if (!b.Siguiente()) return QString();
+    for (const QString& c : deSucursal) {
+      columnas << (c == prefijo ? c : prefijo + QLatin1Char('_') + c);
+      valores << b.Valor(c);
+    }
+    return b.Texto("CP").trimmed();
+  };
+  const QString cp = sucursalDe(QStringLiteral("SUCURSAL"), QStringLiteral("CAST(SUCURSAL AS VARCHAR(50))"), sucursal);
+  if (!lugar.isEmpty() && cp != lugar) sucursalDe(QStringLiteral("LUGAR"), QStringLiteral("TRIM(CP)"), lugar);
+  // A first stamp: lines kept from an earlier document of this series and folio are not its own.
+  con.Ejecuta(QStringLiteral("DELETE FROM EMISOR_TIMBRADO WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+  con.Inserta(tablaEmisor, columnas, valores);
+}
+
+namespace {
 bool GuardaTimbreUnaVez(Conexion& con, const QString& serie, int folio, const Timbre& t, const QString& rfc,
                         const QString& donde) {
   // A document's first stamp is stored and counted together.
@@ -122,6 +193,7 @@ bool GuardaTimbreUnaVez(Conexion& con, const QString& serie, int folio, const Ti
   bool guardado = nuevo > 0;
   if (guardado && !t.uuid.trimmed().isEmpty() && con.ExisteTabla(QStringLiteral("YOQ_CONSUMOTIMBRADO")))
     SumaTimbre(con, rfc, donde);
+  if (guardado) GuardaEmisorTimbrado(con, serie, folio);
   if (!guardado) {
     // A stored stamp is the document's: only the same stamp (same UUID) is
     // written over it; a stamp with another UUID is refused and the first kept.
@@ -184,15 +256,7 @@ std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& tabla, con
 }
 
 std::optional<DatosQR> DatosQRDocumento(Conexion& con, const QString& serie, int folio) {
-  QStringList tablas;
-  auto agrega = [&](const QString& t) {
-    if (!t.isEmpty() && !tablas.contains(t)) tablas << t;
-  };
-  agrega(TablaDeTipoDocumento(TipoDocumentoDeSerie(con, serie).value_or(QString())));
-  agrega(TablaDeSerie(con, serie));
-  for (const QString& t : kTablasEncabezado)
-    if (t != QLatin1String("RETENCIONES")) agrega(t);
-  for (const QString& t : tablas)
+  for (const QString& t : TablasDeSerie(con, serie))
     if (con.ExisteTabla(t))
       if (auto q = DatosQRDocumento(con, t, serie, folio)) return q;
   return std::nullopt;

@@ -67,6 +67,14 @@ struct Timbre {
 // refused one goes to the program's log.
 bool GuardaTimbre(Conexion& con, const QString& serie, int folio, const Timbre& t, const QString& rfc,
                   const QString& donde);
+// Keeps the issuer's printed lines of a CFDI as they are now (EMISOR_TIMBRADO),
+// for its printouts to state the issuer of its stamp: the company row, the
+// document's branch and, when its place of issue is another branch's postal
+// code, that branch. Called where a document's first stamp is stored, in that
+// transaction (GuardaTimbre does); nothing is kept for a withholding document
+// (its printout states no address) nor for a document without a company row.
+void GuardaEmisorTimbrado(Conexion& con, const QString& serie, int folio);
+
 // Stores the QR image; false when the document has no DATOSELECTRONICA row.
 bool GuardaImagenCBB(Conexion& con, const QString& serie, int folio, const QByteArray& imagen);
 

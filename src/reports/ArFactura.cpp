@@ -25,6 +25,7 @@
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EmisorTimbrado.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/PieTotales.h"
 #include "reports/VarianteDiseno.h"
@@ -444,22 +445,26 @@ void LimpiaVistaPreviaFactura(Sesion& sesion, const QString& sSerie, qint32 lFol
 void ArFactura::EncabezadoReporte() {
   Conexion& con = *sesion_.oConexion;
   const bool v40 = version_ == Version::V40;
-  // Place of issue: the postal code, then the city and state of a branch there.
+  // Place of issue: the postal code, then the city and state of a branch there
+  // (as the document's stamp left the branches, SucursalesDelDocumento).
   // A 4.0 layout reads the global invoice's period in the same statement: one
   // row, with HAY_SUCURSAL and HAY_GLOBAL set when each was found (or that row
   // as the launcher read it, for the same postal code).
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   const bool leido = v40 && lugarLeido && lugarLeido->cp == expedido.texto.trimmed();
+  const OrigenEmisor sucursales = leido ? OrigenEmisor{} : SucursalesDelDocumento(con, sSerie, lFolio);
   const DatosReporte suc =
       leido ? lugarLeido->fila
       : v40 ? Lee(con,
                 QStringLiteral("SELECT S.CIUDAD, S.ESTADO, S.DESCRIPCION, S.HAY AS HAY_SUCURSAL, G.PERIODICIDAD, G.MESES, G.AÑO, "
                                "G.HAY AS HAY_GLOBAL FROM (SELECT 1 AS UNO) U "
-                               "LEFT JOIN (SELECT CIUDAD, ESTADO, DESCRIPCION, 1 AS HAY FROM SUCURSALES WHERE CP = ? LIMIT 1) S ON 1 = 1 "
+                               "LEFT JOIN (SELECT CIUDAD, ESTADO, DESCRIPCION, 1 AS HAY FROM %1 B WHERE CP = ? LIMIT 1) S ON 1 = 1 "
                                "LEFT JOIN (SELECT PERIODICIDAD, MESES, AÑO, 1 AS HAY FROM INFORMACIONGLOBAL WHERE SERIE = ? AND "
-                               "FOLIO = ? LIMIT 1) G ON 1 = 1"),
-                {expedido.texto.trimmed(), sSerie, lFolio})
-          : Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ?"), {expedido.texto.trimmed()});
+                               "FOLIO = ? LIMIT 1) G ON 1 = 1")
+                    .arg(sucursales.sql),
+                sucursales.parametros + QVariantList{expedido.texto.trimmed(), sSerie, lFolio})
+          : Lee(con, QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM %1 B WHERE CP = ?").arg(sucursales.sql),
+                sucursales.parametros + QVariantList{expedido.texto.trimmed()});
   const auto hay = [&](const char* columna) { return !suc.filas.empty() && !suc.Texto(0, QLatin1String(columna)).isEmpty(); };
   if (v40 ? hay("HAY_SUCURSAL") : !suc.filas.empty()) {
     expedido.texto = TextoLugarExpedicion(expedido.texto, suc.Texto(0, QStringLiteral("CIUDAD")), suc.Texto(0, QStringLiteral("ESTADO")),
@@ -494,8 +499,10 @@ void ArFactura::EncabezadoReporte() {
     }
     LeeTextosCatalogoDocumento();
     TextosCatalogoDeCampos(kCatalogosEncabezado);
+    const OrigenEmisor empresa = facAtrAdquirente ? OrigenEmisor{} : EmpresaDelDocumento(con, sSerie, lFolio);
     MuestraFacAtrAdquirente(*this, facAtrAdquirente ? *facAtrAdquirente
-                                                    : Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1"))
+                                                    : Lee(con, QStringLiteral("SELECT FacAtrAdquirente FROM %1 E").arg(empresa.sql),
+                                                          empresa.parametros)
                                                           .Texto(0, QStringLiteral("FacAtrAdquirente")));
   }
   if (tablaEncabezado == QLatin1String("TRASLADOS")) {

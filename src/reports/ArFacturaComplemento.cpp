@@ -17,6 +17,7 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultaReporteCE.h"
+#include "reports/EmisorTimbrado.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
 #include "reports/PieTotales.h"
@@ -355,14 +356,16 @@ void ArFacturaComplemento::Relacionados() {
 
 void ArFacturaComplemento::LugarExpedicion() {
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
-  Registros suc = sesion_.oConexion->Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ?"),
-                                              {expedido.valor.toString().trimmed()});
+  const OrigenEmisor sucursales = SucursalesDelDocumento(*sesion_.oConexion, sSerie, lFolio);
+  Registros suc = sesion_.oConexion->Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM %1 B WHERE CP = ?").arg(sucursales.sql),
+                                              sucursales.parametros + QVariantList{expedido.valor.toString().trimmed()});
   if (suc.Siguiente())
     expedido.texto = TextoLugarExpedicion(expedido.valor.toString(), suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")));
 }
 
 void ArFacturaComplemento::FacAtrAdquirente() {
-  Registros v = sesion_.oConexion->Consulta(QStringLiteral("SELECT FACATRADQUIRENTE FROM VARSIS LIMIT 1"));
+  const OrigenEmisor empresa = EmpresaDelDocumento(*sesion_.oConexion, sSerie, lFolio);
+  Registros v = sesion_.oConexion->Consulta(QStringLiteral("SELECT FACATRADQUIRENTE FROM %1 E").arg(empresa.sql), empresa.parametros);
   if (v.Siguiente()) MuestraFacAtrAdquirente(*this, v.Texto(QStringLiteral("FACATRADQUIRENTE")));
 }
 

@@ -18,6 +18,7 @@
 #include "reports/ArFactura.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EmisorTimbrado.h"
 #include "reports/EncabezadoContinuacion.h"
 #include "reports/GeneraReporte.h"
 #include "reports/VarianteDiseno.h"
@@ -395,11 +396,14 @@ QString UneNoVacios(const QStringList& partes, const QString& separador) {
   return llenas.join(separador);
 }
 
-// Place of issue and branch: the branch of that postal code completes both.
-void LugarYSucursal(Conexion& con, Reporte& r) {
+// Place of issue and branch: the branch of that postal code, as of the
+// receipt's series and folio (SucursalesDelDocumento), completes both.
+void LugarYSucursal(Conexion& con, Reporte& r, const QString& serie, qint32 folio) {
   Control& expedido = r.ControlDe(QStringLiteral("txtExpedidoEn"));
-  Registros suc = con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"),
-                               {expedido.texto.trimmed()});
+  const OrigenEmisor sucursales = SucursalesDelDocumento(con, serie, folio);
+  Registros suc =
+      con.Consulta(QStringLiteral("SELECT CIUDAD, ESTADO, DESCRIPCION FROM %1 B WHERE CP = ? ORDER BY SUCURSAL").arg(sucursales.sql),
+                   sucursales.parametros + QVariantList{expedido.texto.trimmed()});
   if (!suc.Siguiente()) return;
   const QString ciudadEstado =
       UneNoVacios({suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO"))}, QStringLiteral(", "));
@@ -468,9 +472,12 @@ namespace {
 // Header of the 4.0 receipt layouts: place of issue and branch, the buyer's
 // trust attribute of the company (hidden when it has none) and the catalog
 // texts of the keys.
-void EncabezadoRecibo40(Conexion& con, Reporte& r, std::initializer_list<std::pair<const char*, const char*>> catalogos) {
-  LugarYSucursal(con, r);
-  MuestraFacAtrAdquirente(r, con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM VARSIS LIMIT 1")).toString());
+void EncabezadoRecibo40(Conexion& con, Reporte& r, const QString& serie, qint32 folio,
+                        std::initializer_list<std::pair<const char*, const char*>> catalogos) {
+  LugarYSucursal(con, r, serie, folio);
+  const OrigenEmisor empresa = EmpresaDelDocumento(con, serie, folio);
+  MuestraFacAtrAdquirente(
+      r, con.Escalar(QStringLiteral("SELECT FacAtrAdquirente FROM %1 E").arg(empresa.sql), empresa.parametros).toString());
   for (const auto& [campo, tabla] : catalogos) {
     Control& c = r.ControlDe(QLatin1String(campo));
     c.texto = Clave(con, tabla, c.texto);
@@ -548,7 +555,7 @@ void EscribePdf(Sesion& s, const Reporte& r, const QString& carpeta, const QStri
 }  // namespace
 
 void ArPago40::EncabezadoReporte() {
-  EncabezadoRecibo40(*sesion_.oConexion, *this,
+  EncabezadoRecibo40(*sesion_.oConexion, *this, sSerie, lFolio,
                      {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
 }
 
@@ -596,11 +603,13 @@ ArPago33::ArPago33(Sesion& sesion, FormaPago33 forma) : sesion_(sesion), forma_(
 }
 
 void ArPago33::EncabezadoReporte() {
-  if (forma_.lugar == FormaPago33::Lugar::ConSucursal) return LugarYSucursal(*sesion_.oConexion, *this);
+  if (forma_.lugar == FormaPago33::Lugar::ConSucursal) return LugarYSucursal(*sesion_.oConexion, *this, sSerie, lFolio);
   // The branch of the place of issue's postal code gives its city and state.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
+  const OrigenEmisor sucursales = SucursalesDelDocumento(*sesion_.oConexion, sSerie, lFolio);
   Registros suc = sesion_.oConexion->Consulta(
-      QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CP = ? ORDER BY SUCURSAL"), {expedido.texto.trimmed()});
+      QStringLiteral("SELECT CIUDAD, ESTADO FROM %1 B WHERE CP = ? ORDER BY SUCURSAL").arg(sucursales.sql),
+      sucursales.parametros + QVariantList{expedido.texto.trimmed()});
   if (!suc.Siguiente()) return;
   expedido.texto = TextoLugarExpedicion(expedido.texto, suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")),
                                         forma_.lugar != FormaPago33::Lugar::CiudadEstado);
@@ -679,7 +688,8 @@ ArPagos::ArPagos(Sesion& sesion) : sesion_(sesion) {
   };
   Conexion& con = *sesion_.oConexion;
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this, &con](Reporte&) {
-    EncabezadoRecibo40(con, *this, {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
+    EncabezadoRecibo40(con, *this, sSerie, lFolio,
+                       {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"}, {"txtUsoCFDI", "CAT_USOCFDI"}});
   };
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this, &con](Reporte&) {
     if (FinDeDatos()) return;
@@ -730,7 +740,7 @@ ArPagos40::ArPagos40(Sesion& sesion) : sesion_(sesion) {
       ControlDe(QStringLiteral("txtPeriodicidad")).texto = Clave(con, "CAT_PERIODICIDAD", g.Texto(QStringLiteral("PERIODICIDAD")).trimmed());
       ControlDe(QStringLiteral("txtMeses")).texto = Clave(con, "CAT_MESES", g.Texto(QStringLiteral("MESES")).trimmed());
     }
-    EncabezadoRecibo40(con, *this, {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
+    EncabezadoRecibo40(con, *this, sSerie, lFolio, {{"txtRegimen", "CAT_REGIMENFISCAL"}, {"txtRegimenFiscalReceptor", "CAT_REGIMENFISCAL"},
                                     {"txtUsoCFDI", "CAT_USOCFDI"}, {"txtResidenciaFiscal", "CAT_PAIS"}});
   };
   SeccionDe(QStringLiteral("Detail")).alFormatear = [this, &con](Reporte&) {

@@ -21,13 +21,14 @@
 #include "reports/ArPago.h"
 #include "reports/CatalogosPDF.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EmisorTimbrado.h"
 #include "shell/ImporteLetra.h"
 
 namespace {
 
 [[noreturn]] void Falla(const QString& texto) { throw ErrorReporte{texto}; }
 
-// The issuer's printed lines, from the company row.
+// The issuer's printed lines, from the company row as of the document (EmpresaDelDocumento).
 struct LineasEmisor {
   QString nombre, denominacion, direccion, ciudad, rfc, logotipo, rfcEmisor;
   QString facAtrAdquirente;  // shown in the header of a 4.0 layout
@@ -45,11 +46,14 @@ struct MonedaLetra {
 constexpr const char* kColumnasEmpresa[] = {"EMPRESA", "DENOMINACION", "DIRECCION", "LOGOTIPO", "COLONIA", "CIUDAD", "ESTADO",
                                             "DELEGACION", "RFC", "CP", "LADA", "TELEFONO", "FacAtrAdquirente"};
 
-// The company row as a derived table V of one row at most (HAY_EMPRESA 1).
-QString TablaEmpresa() {
+// The company row of the document's series and folio as a derived table V of
+// one row at most (HAY_EMPRESA 1).
+OrigenEmisor TablaEmpresa(Conexion& con, const QString& serie, qint32 folio) {
   QStringList columnas{QStringLiteral("1 AS HAY_EMPRESA")};
   for (const char* c : kColumnasEmpresa) columnas << QStringLiteral("%1 AS EMISOR_%1").arg(QLatin1String(c));
-  return QStringLiteral("(SELECT %1 FROM VARSIS LIMIT 1) V").arg(columnas.join(QStringLiteral(", ")));
+  OrigenEmisor e = EmpresaDelDocumento(con, serie, folio);
+  e.sql = QStringLiteral("(SELECT %1 FROM %2 E) V").arg(columnas.join(QStringLiteral(", ")), e.sql);
+  return e;
 }
 
 // The catalog key of a currency: its key or a catalog description ("Peso
@@ -85,18 +89,23 @@ LineasEmisor LineasEmisorDe(const Registros& v, const QString& sucursal, QString
   return e;
 }
 
-// The branch whose SUCURSAL as text is `sucursal` (an SQL expression or "?")
-// as a derived table S joined to the statement's rows: SUCURSAL_HALLADA,
-// SUCURSAL_CIUDAD and SUCURSAL_ESTADO, NULL when there is none.
-QString UnionSucursal(const QString& sucursal) {
-  return QStringLiteral(" LEFT JOIN (SELECT SUCURSAL AS SUCURSAL_HALLADA, CIUDAD AS SUCURSAL_CIUDAD, ESTADO AS SUCURSAL_ESTADO "
-                        "FROM SUCURSALES) S ON CAST(S.SUCURSAL_HALLADA AS VARCHAR(50)) = %1")
-      .arg(sucursal);
+// The branch whose SUCURSAL as text is `sucursal` (an SQL expression or "?"),
+// among the branches of the document's series and folio, as a derived table S
+// joined to the statement's rows: SUCURSAL_HALLADA, SUCURSAL_CIUDAD and
+// SUCURSAL_ESTADO, NULL when there is none.
+OrigenEmisor UnionSucursal(Conexion& con, const QString& serie, qint32 folio, const QString& sucursal) {
+  OrigenEmisor s = SucursalesDelDocumento(con, serie, folio);
+  s.sql = QStringLiteral(" LEFT JOIN (SELECT SUCURSAL AS SUCURSAL_HALLADA, CIUDAD AS SUCURSAL_CIUDAD, ESTADO AS SUCURSAL_ESTADO "
+                         "FROM %2 B) S ON CAST(S.SUCURSAL_HALLADA AS VARCHAR(50)) = %1")
+              .arg(sucursal, s.sql);
+  return s;
 }
 
-// The company row and the document's branch (SUCURSAL as text) in one
-// statement, with the catalog key of `moneda` when it is given. See LineasEmisorDe.
-LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, MonedaLetra* moneda = nullptr) {
+// The company row and the document's branch (SUCURSAL as text) as of the
+// document's series and folio in one statement, with the catalog key of `moneda`
+// when it is given. See LineasEmisorDe.
+LineasEmisor LeeEmisor(Conexion& con, const QString& serie, qint32 folio, const QString& sucursal, QString& ciudad,
+                       MonedaLetra* moneda = nullptr) {
   QString columnaMoneda;
   QVariantList parametros;
   if (moneda) {
@@ -106,9 +115,10 @@ LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, 
       parametros << moneda->clave << moneda->guardada.trimmed();
     }
   }
+  const OrigenEmisor empresa = TablaEmpresa(con, serie, folio), sucursales = UnionSucursal(con, serie, folio, QStringLiteral("?"));
   Registros v = con.Consulta(QStringLiteral("SELECT V.*, S.*%1 FROM (SELECT 1 AS UNO) U LEFT JOIN %2 ON 1 = 1%3 LIMIT 1")
-                                 .arg(columnaMoneda, TablaEmpresa(), UnionSucursal(QStringLiteral("?"))),
-                             parametros + QVariantList{sucursal});
+                                 .arg(columnaMoneda, empresa.sql, sucursales.sql),
+                             parametros + empresa.parametros + sucursales.parametros + QVariantList{sucursal});
   v.Siguiente();
   if (!columnaMoneda.isEmpty() && !v.EsNulo(QStringLiteral("HAY_EMPRESA"))) {
     const QString clave = v.Texto(QStringLiteral("MONEDA_CATALOGO"));
@@ -122,18 +132,19 @@ LineasEmisor LeeEmisor(Conexion& con, const QString& sucursal, QString& ciudad, 
 struct ParteEncabezado {
   QString columnas, uniones;
   bool monedaCatalogo = false;  // the statement looks the currency up (CAT_MONEDA exists)
+  QVariantList parametros;      // those of `uniones`
 };
 
 // The company row, the branch and the currency's catalog key, from the header's
 // SUCURSAL and MONEDA. The currency is looked up by the header's value trimmed
 // of spaces and in capitals (MONEDA_BUSCADA and MONEDA_RECORTADA say which);
 // EmisorDeEncabezado reads them.
-ParteEncabezado ColumnasEmisor(Conexion& con) {
+ParteEncabezado ColumnasEmisor(Conexion& con, const QString& serie, qint32 folio) {
   // Branch codes are text in some document tables and numbers in others.
-  ParteEncabezado r{QStringLiteral(", V.*, S.*"),
-                    QStringLiteral(" LEFT JOIN %1 ON 1 = 1").arg(TablaEmpresa()) +
-                        UnionSucursal(QStringLiteral("COALESCE(CAST(F.SUCURSAL AS VARCHAR(50)), '')")),
-                    con.ExisteTabla(QStringLiteral("CAT_MONEDA"))};
+  const OrigenEmisor empresa = TablaEmpresa(con, serie, folio),
+                     sucursal = UnionSucursal(con, serie, folio, QStringLiteral("COALESCE(CAST(F.SUCURSAL AS VARCHAR(50)), '')"));
+  ParteEncabezado r{QStringLiteral(", V.*, S.*"), QStringLiteral(" LEFT JOIN %1 ON 1 = 1").arg(empresa.sql) + sucursal.sql,
+                    con.ExisteTabla(QStringLiteral("CAT_MONEDA")), empresa.parametros + sucursal.parametros};
   if (r.monedaCatalogo)
     r.columnas += QStringLiteral(", UPPER(TRIM(F.MONEDA)) AS MONEDA_BUSCADA, TRIM(F.MONEDA) AS MONEDA_RECORTADA, ") +
                   ColumnaMonedaCatalogo(con, QStringLiteral("TRIM(F.MONEDA)"));
@@ -143,14 +154,14 @@ ParteEncabezado ColumnasEmisor(Conexion& con) {
 // The issuer's lines of a header row read with ColumnasEmisor, and the key of
 // `moneda` (the header's MONEDA): the key found with the header when it was
 // looked up by the same text as LeeEmisor looks it up, or else looked up again.
-LineasEmisor EmisorDeEncabezado(Conexion& con, const Registros& f, const ParteEncabezado& leido, QString& ciudad,
-                                MonedaLetra& moneda) {
+LineasEmisor EmisorDeEncabezado(Conexion& con, const QString& serie, qint32 folio, const Registros& f, const ParteEncabezado& leido,
+                                QString& ciudad, MonedaLetra& moneda) {
   const QString sucursal = f.Texto(QStringLiteral("SUCURSAL"));
   moneda.clave = moneda.guardada.trimmed().toUpper();
   const bool busca = leido.monedaCatalogo && !moneda.clave.isEmpty();
   if (busca && (f.Texto(QStringLiteral("MONEDA_BUSCADA")) != moneda.clave ||
                 f.Texto(QStringLiteral("MONEDA_RECORTADA")) != moneda.guardada.trimmed()))
-    return LeeEmisor(con, sucursal, ciudad, &moneda);
+    return LeeEmisor(con, serie, folio, sucursal, ciudad, &moneda);
   const LineasEmisor e = LineasEmisorDe(f, sucursal, ciudad);
   const QString clave = busca ? f.Texto(QStringLiteral("MONEDA_CATALOGO")) : QString();
   if (!clave.isEmpty()) moneda.clave = clave.trimmed().toUpper();
@@ -158,16 +169,22 @@ LineasEmisor EmisorDeEncabezado(Conexion& con, const Registros& f, const ParteEn
 }
 
 // The branch at the place of issue of a 4.0 header read from `F` (its
-// LUGAREXPEDICION trimmed of spaces, LUGAR_CP) and the global invoice's period,
-// as columns and joins of the header's statement; LugarDeEncabezado gives them
-// to the layout as its report header reads them itself.
-const ParteEncabezado kColumnasLugar{
-    QStringLiteral(", TRIM(F.LUGAREXPEDICION) AS LUGAR_CP, SL.*, G.*"),
-    QStringLiteral(" LEFT JOIN (SELECT CP AS LUGAR_CODIGO, CIUDAD AS LUGAR_CIUDAD, ESTADO AS LUGAR_ESTADO, DESCRIPCION AS LUGAR_DESCRIPCION, "
-                   "1 AS LUGAR_HAY FROM SUCURSALES) SL ON SL.LUGAR_CODIGO = TRIM(F.LUGAREXPEDICION) "
-                   "LEFT JOIN (SELECT SERIE AS GLOBAL_SERIE, FOLIO AS GLOBAL_FOLIO, PERIODICIDAD AS GLOBAL_PERIODICIDAD, "
-                   "MESES AS GLOBAL_MESES, AÑO AS GLOBAL_ANIO, 1 AS GLOBAL_HAY FROM INFORMACIONGLOBAL) G "
-                   "ON G.GLOBAL_SERIE = F.SERIE AND G.GLOBAL_FOLIO = F.FOLIO")};
+// LUGAREXPEDICION trimmed of spaces, LUGAR_CP), among the branches as of the
+// document, and the global invoice's period, as columns and joins of the
+// header's statement; LugarDeEncabezado gives them to the layout as its report
+// header reads them itself.
+ParteEncabezado ColumnasLugar(Conexion& con, const QString& serie, qint32 folio) {
+  const OrigenEmisor sucursales = SucursalesDelDocumento(con, serie, folio);
+  return {QStringLiteral(", TRIM(F.LUGAREXPEDICION) AS LUGAR_CP, SL.*, G.*"),
+          QStringLiteral(" LEFT JOIN (SELECT CP AS LUGAR_CODIGO, CIUDAD AS LUGAR_CIUDAD, ESTADO AS LUGAR_ESTADO, DESCRIPCION AS "
+                         "LUGAR_DESCRIPCION, 1 AS LUGAR_HAY FROM %1 B) SL ON SL.LUGAR_CODIGO = TRIM(F.LUGAREXPEDICION) "
+                         "LEFT JOIN (SELECT SERIE AS GLOBAL_SERIE, FOLIO AS GLOBAL_FOLIO, PERIODICIDAD AS GLOBAL_PERIODICIDAD, "
+                         "MESES AS GLOBAL_MESES, AÑO AS GLOBAL_ANIO, 1 AS GLOBAL_HAY FROM INFORMACIONGLOBAL) G "
+                         "ON G.GLOBAL_SERIE = F.SERIE AND G.GLOBAL_FOLIO = F.FOLIO")
+              .arg(sucursales.sql),
+          false,
+          sucursales.parametros};
+}
 
 ArFactura::LugarLeido LugarDeEncabezado(const Registros& f) {
   const char* const columnas[][2] = {{"CIUDAD", "LUGAR_CIUDAD"},       {"ESTADO", "LUGAR_ESTADO"},
@@ -411,11 +428,11 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
   const ConteosDocumento conteos =
       ConteosDe(con, detalle, {"CP2_CartaPorte", "DATOSADUANALES", "IMPLOCALES"}, clave, folio, conRuta, conTimbre);
-  const ParteEncabezado emisor = ColumnasEmisor(con);
+  const ParteEncabezado emisor = ColumnasEmisor(con, clave, folio);
   // A 4.0 layout's report header takes its place of issue from here too (by the
   // series as given, as the bands read it).
   const bool conLugar = !version.isEmpty() && serie == clave;
-  const ParteEncabezado lugar = conLugar ? kColumnasLugar : ParteEncabezado{};
+  const ParteEncabezado lugar = conLugar ? ColumnasLugar(con, clave, folio) : ParteEncabezado{};
   // And its totals band the tax sums, a row of the header each (SUMA_*); where
   // reads are sent ahead, beside the document's rows instead: there the server
   // reads them while the header is used, and the header waits for less.
@@ -425,7 +442,9 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
       sumasEnEncabezado ? ParteEncabezado{QStringLiteral(", T.*"),
                                           QStringLiteral(" LEFT JOIN (SELECT CLASE AS SUMA_CLASE, IMPUESTO AS SUMA_IMPUESTO, TIPOFACTOR AS "
                                                          "SUMA_TIPOFACTOR, IMPORTE AS SUMA_IMPORTE FROM (%1) X) T ON 1 = 1")
-                                              .arg(ArFactura::SumasImpuestosSql(true))}
+                                              .arg(ArFactura::SumasImpuestosSql(true)),
+                                          false,
+                                          {clave, folio, clave, folio}}
                         : ParteEncabezado{};
   // The header is sent ahead: the server reads it while the layout is made.
   LoteLecturas lecturaEncabezado(
@@ -434,8 +453,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
                             "FROM %1 F%6%7%8 WHERE F.SERIE = ? AND F.FOLIO = ?")
                  .arg(QLatin1String(encabezado), conteos.columnas, emisor.columnas, lugar.columnas, sumas.columnas,
                       emisor.uniones, lugar.uniones, sumas.uniones),
-             conteos.parametros + (sumasEnEncabezado ? QVariantList{clave, folio, clave, folio} : QVariantList{}) +
-                 QVariantList{clave, folio}}});
+             conteos.parametros + emisor.parametros + lugar.parametros + sumas.parametros + QVariantList{clave, folio}}});
   // A 3.3 invoice prints on the layout of the customer set the installation names, when it has one.
   auto a = CreaLayout(s, version, encabezado, !traslado && version.isEmpty() ? FormaFactura33Cliente(s) : FormaFactura{});
   // The catalog texts of the document's keys go with its rows, where reads are sent.
@@ -488,7 +506,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   if (conLugar) a->lugarLeido = LugarDeEncabezado(f);
   QString ciudad;
   MonedaLetra moneda{t("MONEDA"), {}};
-  const LineasEmisor e = EmisorDeEncabezado(con, f, emisor, ciudad, moneda);
+  const LineasEmisor e = EmisorDeEncabezado(con, clave, folio, f, emisor, ciudad, moneda);
 
   ComunALayout(s, *a, e, serie, folio);
   a->ControlDe(QStringLiteral("lblLetra")).texto = ImporteEnLetra(f.DecimalDe(QStringLiteral("TOTAL")), moneda);
@@ -565,11 +583,11 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   const bool conRuta = s.sRutaRegeneracion.isEmpty(), conTimbre = serie == clave;
   const ConteosDocumento conteos = ConteosDe(con, "DETNCRED", {"DATOSADUANALES"}, clave, folio, conRuta, conTimbre);
   auto a = CreaLayout(s, version, "NOTASCRED", version.isEmpty() ? FormaNota33Cliente(s) : FormaFactura{});
-  const ParteEncabezado emisor = ColumnasEmisor(con);
+  const ParteEncabezado emisor = ColumnasEmisor(con, clave, folio);
   Registros n = con.Consulta(QStringLiteral("SELECT CANCELADA, SUCURSAL, COMPLEMENTO, TOTAL, MONEDA, COMP_RELACIONADOS%1%2 "
                                             "FROM NOTASCRED F%3 WHERE SERIE = ? AND FOLIO = ?")
                                  .arg(conteos.columnas, emisor.columnas, emisor.uniones),
-                             conteos.parametros + QVariantList{clave, folio});
+                             conteos.parametros + emisor.parametros + QVariantList{clave, folio});
   const bool hay = n.Siguiente();
   const QString ruta = RutaDeEncabezado(s, serie, n, hay, conRuta);
   if (!hay) Falla(QStringLiteral("No existe la nota de crédito %1 %2.").arg(serie).arg(folio));
@@ -582,7 +600,7 @@ std::shared_ptr<ArFactura> PreparaReporteNota(Sesion& s, const QString& version,
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QStringLiteral("NOTASCRED"), n.Texto(QStringLiteral("MONEDA"))};
   QString ciudad;
   MonedaLetra moneda{n.Texto(QStringLiteral("MONEDA")), {}};
-  const LineasEmisor e = EmisorDeEncabezado(con, n, emisor, ciudad, moneda);
+  const LineasEmisor e = EmisorDeEncabezado(con, clave, folio, n, emisor, ciudad, moneda);
   const QStringList recibos = s.instalacion ? s.instalacion->Valor(QStringLiteral("RfcTituloReciboInversion")).split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                             : QStringList();
   const QString titulo = recibos.contains(e.rfcEmisor) ? QStringLiteral("Recibo de Inversión") : QString();
@@ -639,7 +657,7 @@ ImpresionPago PreparaImpresionPago(Sesion& s, const QString& sql, const QString&
   p.cancelada = hay && EstaCancelada(r);
   const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
   QString ciudad;
-  const LineasEmisor e = LeeEmisor(con, t("SUCURSAL"), ciudad);
+  const LineasEmisor e = LeeEmisor(con, clave, folio, t("SUCURSAL"), ciudad);
   p.caption = serie + QStringLiteral("  ") + QString::number(folio);
   p.sSerie = serie;
   p.lFolio = folio;

@@ -13,6 +13,7 @@
 #include "reports/CierreComplemento.h"
 #include "reports/ConsultaReporteCE.h"
 #include "reports/ConsultasReporte.h"
+#include "reports/EmisorTimbrado.h"
 #include "reports/GeneraReporte.h"
 #include "shell/ImporteLetra.h"
 
@@ -86,9 +87,12 @@ struct Emisor {
   QString nombre, segundoNombre, direccion, ciudad, lineaRfc, logotipo;
 };
 
-Emisor LeeEmisor(Conexion& con) {
+// The company row as of the document's series and folio (EmpresaDelDocumento).
+Emisor LeeEmisor(Conexion& con, const QString& serie, qint32 folio) {
+  const OrigenEmisor empresa = EmpresaDelDocumento(con, serie, folio);
   Registros v = con.Consulta(QStringLiteral("SELECT EMPRESA, CONTRIBUYENTE, DIRECCION, LOGOTIPO, COLONIA, CIUDAD, ESTADO, DELEGACION, "
-                                            "RFC, CP, LADA, TELEFONO FROM VARSIS LIMIT 1"));
+                                            "RFC, CP, LADA, TELEFONO FROM %1 E").arg(empresa.sql),
+                             empresa.parametros);
   if (!v.Siguiente()) FallaImpresion(QStringLiteral("No están capturados los datos de la empresa."));
   QStringList faltan;
   for (const char* c : {"EMPRESA", "CONTRIBUYENTE", "DIRECCION", "RFC"})
@@ -174,12 +178,14 @@ Datos Reune(Sesion& s, const Tablas& t, const QString& serie, qint32 folio) {
   const QString moneda = h.Texto(QStringLiteral("MONEDA"));
   const QString palabra = PalabraMoneda(moneda);
   d.letra = palabra.isEmpty() ? QString() : ConvierteImporteALetra(c.total, palabra);
-  d.emisor = LeeEmisor(con);
+  d.emisor = LeeEmisor(con, d.clave, folio);
   c.empresa = d.emisor.nombre;
   // The place of issue is the document's own branch, whatever name it was given.
   const QString sucursal = h.Texto(QStringLiteral("SUCURSAL")).trimmed();
+  const OrigenEmisor sucursales = SucursalesDelDocumento(con, d.clave, folio);
   Registros b = con.Consulta(
-      QStringLiteral("SELECT CIUDAD, ESTADO FROM SUCURSALES WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?"), {sucursal});
+      QStringLiteral("SELECT CIUDAD, ESTADO FROM %1 B WHERE CAST(SUCURSAL AS VARCHAR(50)) = ?").arg(sucursales.sql),
+      sucursales.parametros + QVariantList{sucursal});
   if (!b.Siguiente())
     FallaImpresion(QStringLiteral("No existe la sucursal %1 del documento: capture sus datos en las sucursales.").arg(sucursal));
   d.lugar = JuntaPartes({b.Texto(QStringLiteral("CIUDAD")), b.Texto(QStringLiteral("ESTADO"))}, QStringLiteral(", "));

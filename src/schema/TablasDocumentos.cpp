@@ -86,6 +86,25 @@ DefTabla DatosElectronica() {
                   {QStringLiteral("FOLIO"), QStringLiteral("SERIE")}};
 }
 
+// The issuer's printed lines of a stamped document as they were when its stamp
+// was stored: the company's name, address and contact, the document's branch and
+// the branch at its place of issue (LUGAR_*, when that is another branch). A
+// reprint takes them from here instead of today's company and branch rows.
+DefTabla EmisorTimbrado() {
+  DefTabla t{QStringLiteral("EMISOR_TIMBRADO"), {ColNoNula("FOLIO", "int"), ColNoNula("SERIE", "varchar(10)")},
+             {QStringLiteral("FOLIO"), QStringLiteral("SERIE")}};
+  // As wide as the company's and the branches' own columns.
+  for (DefColumna& c : ListaColumnas(
+           "EMPRESA varchar(150), CONTRIBUYENTE varchar(150), Denominacion varchar(300), DIRECCION varchar(150), "
+           "COLONIA varchar(150), CIUDAD varchar(100), DELEGACION varchar(150), ESTADO varchar(100), CP varchar(10), "
+           "LADA varchar(10), TELEFONO varchar(15), RFC varchar(30), FacAtrAdquirente varchar(10), "
+           "SUCURSAL varchar(10), SUCURSAL_CP varchar(10), SUCURSAL_CIUDAD varchar(100), SUCURSAL_ESTADO varchar(100), "
+           "SUCURSAL_DESCRIPCION varchar(250), LUGAR_SUCURSAL varchar(10), LUGAR_CP varchar(10), LUGAR_CIUDAD varchar(100), "
+           "LUGAR_ESTADO varchar(100), LUGAR_DESCRIPCION varchar(250)"))
+    t.columnas.push_back(std::move(c));
+  return t;
+}
+
 DefTabla DatosAduanales() {
   return DefTabla{QStringLiteral("DATOSADUANALES"),
                   {Col("FOLIO", "int"), Col("SERIE", "varchar(50)"), Col("ARTICULO", "varchar(25)"),
@@ -185,6 +204,7 @@ std::vector<DefTabla> TablasDocumentos() {
   DefTabla traslados = Encabezado("TRASLADOS", true, Retenciones::IvaIsr, true);
   return {
       DatosElectronica(),
+      EmisorTimbrado(),
       Lineas("DETFAC"),
       DatosAdendaSor(),
       Encabezado("NOTASCARGO", false, Retenciones::IvaIsr),

@@ -16,6 +16,9 @@
 #include "pac/TablasMultiPac.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "reports/ArFactura.h"
+#include "reports/AyudaImpresion.h"
+#include "reports/GeneraReporte.h"
 
 namespace {
 
@@ -198,6 +201,53 @@ TEST_F(EmiteDocumentoPrueba, VistaPreviaNoEscribeXmlNiTimbra) {
   // Before the stamp the stamp text carries only the seal.
   EXPECT_EQ(impresiones[0].parametros.value(0).toString(),
             "||1.1||||" + Columna("DATOSELECTRONICA", "SELLO") + "|||");
+}
+
+// Invoice A1 is stamped while the company is in Villahermosa; then the company
+// moves to Monterrey, its branch takes another postal code and city, and a new
+// branch opens at the old postal code. The reprint of A1 states the issuer, its
+// postal code and the place of issue as they were at the stamp; the preview of
+// A2, not stamped, today's.
+TEST_F(EmiteDocumentoPrueba, LaReimpresionDiceElEmisorDelTimbre) {
+  auto empresa = [&](const char* direccion, const char* colonia, const char* ciudad, const char* estado, const char* cp,
+                     const char* cpSucursal) {
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', DIRECCION = ?, COLONIA = ?, CIUDAD = ?, "
+                                   "ESTADO = ?, CP = ?"),
+                    {direccion, colonia, ciudad, estado, cp});
+    e.con().Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = ?, CIUDAD = ?, ESTADO = ?"), {cpSucursal, ciudad, estado});
+  };
+  empresa("AV. PASEO TABASCO 1203", "LINDAVISTA", "VILLAHERMOSA", "TABASCO", "86050", "86000");
+  const ResultadoGuardado timbrada = Emite();
+  ASSERT_TRUE(timbrada.emision.timbrado) << timbrada.emision.error.toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT CP FROM EMISOR_TIMBRADO WHERE SERIE = 'A' AND FOLIO = 1").toString(), "86050");
+  empresa("AV. CONSTITUCION 400", "CENTRO", "MONTERREY", "NUEVO LEON", "64000", "64099");
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "2"}, {"CP", "86000"}, {"CIUDAD", "CARDENAS"}, {"ESTADO", "TABASCO"}, {"REGIMEN", "601"}});
+  const ResultadoGuardado vista = Emite(2);
+  ASSERT_EQ(vista.folio, 2) << vista.emision.error.toStdString();
+
+  const struct {
+    int folio;
+    bool vistaPrevia;
+    const char *archivo, *direccion, *rfc, *ciudad, *lugar;
+    std::vector<const char*> ausentes;  // the issuer's values of the other time
+  } casos[] = {
+      {1, false, "reimpresion-timbrada.PDF", "AV. PASEO TABASCO 1203 COL. LINDAVISTA", "RFC: EKU9003173C9 C.P. 86050",
+       "VILLAHERMOSA,TABASCO", "86000 - VILLAHERMOSA, TABASCO", {"MONTERREY", "CARDENAS", "64099"}},
+      {2, true, "vista-previa-sin-timbre.PDF", "AV. CONSTITUCION 400 COL. CENTRO", "RFC: EKU9003173C9 C.P. 64000",
+       "MONTERREY,NUEVO LEON", "86000 - CARDENAS, TABASCO", {"VILLAHERMOSA", "LINDAVISTA", "86050"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QStringLiteral("A"), c.folio, 1, 0, 0, c.vistaPrevia, false)->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), c.folio);
+    ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+    GuardaArtefacto(pdf, QString::fromLatin1(c.archivo));
+    const QString texto = TextoPdf(pdf);
+    for (const char* linea : {c.direccion, c.rfc, c.ciudad, c.lugar})
+      EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(QString::fromLatin1(linea)))) << linea << "\n" << texto.toStdString();
+    EXPECT_EQ(ValoresDeRotulo(pdf, QStringLiteral("Lugar de Expedición:")), QStringList{QString::fromLatin1(c.lugar).left(5)});
+    for (const char* otra : c.ausentes) EXPECT_FALSE(texto.contains(QLatin1String(otra))) << otra << "\n" << texto.toStdString();
+  }
 }
 
 TEST(ImpresionDe, ElLanzadorDeCadaClaseYComplemento) {

@@ -129,6 +129,9 @@ TEST_F(RegeneraTimbreTest, TimbreEscribeCamposYQR) {
   EXPECT_EQ(f.Texto("CERTIFICADOSAT"), kNumeroSat);
   EXPECT_EQ(f.Texto("SELLOSAT"), Sat11(kUuid, Sello()).selloSAT);
   EXPECT_EQ(f.Texto("SELLOSAT").size(), 344);
+  // The first stamp keeps the issuer's lines and branch for the document's reprints.
+  EXPECT_EQ(e.con().Escalar("SELECT RFC || '|' || SUCURSAL FROM EMISOR_TIMBRADO WHERE SERIE = 'A' AND FOLIO = 1").toString(),
+            "EKU9003173C9|1");
   EXPECT_EQ(LeeQR(f.Valor("IMGCBBPAC").toByteArray(), "A1.bmp"),
             Pagina() + "?id=" + kUuid + "&re=EKU9003173C9&rr=XAXX010101000&tt=1234.5&fe=" + Sello().right(8));
 

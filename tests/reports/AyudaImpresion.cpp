@@ -19,6 +19,7 @@
 #include "cfdi/Sello.h"
 #include "cfdi/TimbreSat.h"
 #include "common/Pruebas.h"
+#include "pac/AlmacenPac.h"
 #include "pac/ImagenQRTimbre.h"
 #include "platform/db/Conexion.h"
 
@@ -84,6 +85,33 @@ TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QStri
   QString error;
   EXPECT_TRUE(GeneraImagenQR(e.sesion, t.textoQR, serie.isNull() ? QStringLiteral("") : serie, folio, &error)) << error.toStdString();
   return t;
+}
+
+std::pair<QString, QString> ImprimeAntesYDespuesDeMudarse(EntornoCfdi& e, const QString& serie, int folio,
+                                                          const std::function<QString()>& imprime, const QString& nombre) {
+  Conexion& c = e.con();
+  AlmacenPac::Timbre t;
+  {
+    Registros d = c.Consulta(QStringLiteral("SELECT TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, UUID FROM DATOSELECTRONICA "
+                                            "WHERE SERIE = ? AND FOLIO = ?"),
+                             {serie, folio});
+    EXPECT_TRUE(d.Siguiente());
+    t = {d.Texto("TIMBRADO"), d.Texto("SELLOSAT"), d.Texto("CERTIFICADOSAT"), d.Texto("FECHATIMBRADO"), d.Texto("UUID")};
+  }
+  c.Ejecuta(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = '' WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+  EXPECT_TRUE(AlmacenPac::GuardaTimbre(c, serie, folio, t, QStringLiteral("EKU9003173C9"), QStringLiteral("PRUEBA")));
+  std::pair<QString, QString> textos;
+  QString pdf = imprime();
+  GuardaArtefacto(pdf, nombre + QStringLiteral("-antes.PDF"));
+  textos.first = TextoPdf(pdf);
+  QFile::remove(pdf);
+  c.Ejecuta(QStringLiteral("UPDATE VARSIS SET DIRECCION = 'AV. CONSTITUCION 400', COLONIA = 'CENTRO', CIUDAD = 'MONTERREY', "
+                           "ESTADO = 'NUEVO LEON', DELEGACION = '', CP = '64000', TELEFONO = '81810000'"));
+  c.Ejecuta(QStringLiteral("UPDATE SUCURSALES SET CP = '64099', CIUDAD = 'MONTERREY', ESTADO = 'NUEVO LEON'"));
+  pdf = imprime();
+  GuardaArtefacto(pdf, nombre + QStringLiteral("-despues.PDF"));
+  textos.second = TextoPdf(pdf);
+  return textos;
 }
 
 void TimbraFacturaValida(EntornoCfdi& e, int lineas) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,6 +25,14 @@ struct TimbrePrueba {
 // Stores the stamp of (serie, folio); `cadena` is the document's original string.
 TimbrePrueba Timbra(EntornoCfdi& e, const QString& serie, int folio, const QString& cadena, const QString& rfcEmisor,
                     const QString& rfcReceptor, const Decimal& total, const QString& noCertificado);
+
+// The text of the printout `imprime` writes (it gives the PDF's path), once the
+// stamp of (serie, folio) is stored again as a PAC's stamp is (AlmacenPac::
+// GuardaTimbre, which keeps the issuer's lines), and again after the company
+// moves to Monterrey and every branch takes another postal code and city; both
+// PDFs are left as artefacts named after `nombre`.
+std::pair<QString, QString> ImprimeAntesYDespuesDeMudarse(EntornoCfdi& e, const QString& serie, int folio,
+                                                          const std::function<QString()>& imprime, const QString& nombre);
 
 // The valid invoice (series "", folio 1087), stamped, with `lineas` lines in all.
 void TimbraFacturaValida(EntornoCfdi& e, int lineas = 1);

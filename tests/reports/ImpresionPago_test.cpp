@@ -76,6 +76,17 @@ TEST(ImpresionPago, ReciboTimbradoMuestraPagosDocumentosSellosYQR) {
   EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
 }
 
+// A stamped receipt reprinted after the company and its branch moved states
+// the issuer and the place of issue of its stamp.
+TEST(ImpresionPago, ReimpresionConElEmisorDelTimbre) {
+  EntornoCfdi e;
+  ReciboTimbrado(e);
+  const auto [antes, despues] =
+      ImprimeAntesYDespuesDeMudarse(e, QStringLiteral("P"), 15, [&] { return Pdf(e); }, QStringLiteral("P15-reimpresion"));
+  EXPECT_TRUE(antes.contains(QStringLiteral("AV. INSURGENTES SUR 1234"))) << antes.toStdString();
+  EXPECT_EQ(despues.toStdString(), antes.toStdString());
+}
+
 // Two payments whose documents both have PARTIDA 1: each document shows its own
 // taxes only, once; a payment without an operation number prints no bank block.
 TEST(ImpresionPago, CadaDocumentoConSusPropiosImpuestos) {

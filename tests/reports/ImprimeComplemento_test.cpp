@@ -118,6 +118,25 @@ INSTANTIATE_TEST_SUITE_P(
                                     "CLAV. PEDIMENTO: A1", "TOTAL USD: $ 192.87", "T. DE CAMBIO: $ 17.251234"}}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
+// A stamped invoice reprinted through a complement launcher after the company
+// and its branch moved states the issuer and the place of its stamp.
+TEST(LanzadorComplementoSucursal, ReimpresionConElEmisorDelTimbre) {
+  EntornoCfdi e;
+  Documento(e, "INE");
+  SiembraINE(e.con());
+  const auto [antes, despues] = ImprimeAntesYDespuesDeMudarse(
+      e, QStringLiteral(""), 1087,
+      [&] {
+        ImprimeDocumento(e.sesion, Peticion("ImprimeFacturaINE"));
+        return RutaPdfImpresion(e.sesion, QStringLiteral(""), 1087);
+      },
+      QStringLiteral("INE-reimpresion"));
+  for (const char* m : {"AV. INSURGENTES SUR 1234", "VILLAHERMOSA, TABASCO"})
+    EXPECT_TRUE(antes.contains(Str(m))) << m << "\n" << antes.toStdString();
+  EXPECT_EQ(despues.toStdString(), antes.toStdString());
+  EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+}
+
 // The place of issue is the document's own branch, by the name the branch was
 // given, not a branch "1" that another office may hold.
 TEST(LanzadorComplementoSucursal, LugarDeLaSucursalDelDocumento) {

@@ -185,6 +185,31 @@ TEST(NotasLayouts, NotaIneConElContratoDelLanzador) {
   EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
 }
 
+// A stamped note reprinted after the company and its branch moved states the
+// issuer and the place of issue of its stamp, from the launcher and from the
+// complement layout alike.
+TEST(NotasLayouts, ReimpresionConElEmisorDelTimbre) {
+  const struct {
+    const char* nombre;
+    std::function<void(EntornoCfdi&)> imprime;
+  } casos[] = {
+      {"NC5-lanzador",
+       [](EntornoCfdi& e) { PreparaReporteNota(e.sesion, QStringLiteral("4.0"), QStringLiteral("NC"), 5, 1, false, false)->Ejecuta(); }},
+      {"NC5-ine", [](EntornoCfdi& e) { Prepara<ArNotas40INE>(e, false)->Ejecuta(); }}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EntornoCfdi e;
+    NotaTimbrada(e, "INE");
+    SiembraINE(e.con());
+    const auto [antes, despues] = ImprimeAntesYDespuesDeMudarse(
+        e, QStringLiteral("NC"), 5, [&] { return c.imprime(e), Pdf(e); }, QString::fromLatin1(c.nombre));
+    for (const char* m : {"AV. INSURGENTES SUR 1234", "86000 - CIUDAD DE MEXICO, CDMX"})
+      EXPECT_TRUE(SinBlancos(antes).contains(SinBlancos(Str(m)))) << m << "\n" << antes.toStdString();
+    EXPECT_EQ(despues.toStdString(), antes.toStdString());
+    EXPECT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join('|').toStdString();
+  }
+}
+
 struct CasoCE {
   const char* nombre;
   const char *operacion, *motivo;

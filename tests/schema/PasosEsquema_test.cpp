@@ -87,7 +87,8 @@ TEST_F(PasosEsquemaTest, ListasMaestrasNuevasSeLlenanDeLoEmitido) {
   // The list that existed is not filled again.
   EXPECT_EQ(con->Escalar("SELECT COUNT(*) FROM ARTICULOS").toInt(), 1);
   for (const char* t : {"RETENCIONES", "DETRETENCIONES", "DIVIDENDOS", "COMP_INTERESES", "COMP_PAGOS_EXTRANJERO", "TEMP_ADDENDA",
-                        "IMPUESTOS", "IMPUESTOS_ARTICULOS", "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR", "CAT_ADUANA"})
+                        "IMPUESTOS", "IMPUESTOS_ARTICULOS", "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR", "CAT_ADUANA",
+                        "EMISOR_TIMBRADO"})
     EXPECT_TRUE(con->ExisteTabla(t)) << t;
 }
 
