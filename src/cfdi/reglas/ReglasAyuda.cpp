@@ -52,6 +52,17 @@ int DecimalesEscritos(const QString& valor) {
 
 std::optional<Decimal> Numero(const QString& valor) { return Decimal::Analiza(valor.trimmed()); }
 
+Decimal MediaUnidad(int decimales) { return Decimal::De(QStringLiteral("5e-%1").arg(decimales + 1)); }
+Decimal Unidad(int decimales) { return Decimal::De(QStringLiteral("1e-%1").arg(decimales)); }
+Decimal Abajo(const Decimal& v, int decimales) {
+  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
+  return t > v ? t - Unidad(decimales) : t;
+}
+Decimal Arriba(const Decimal& v, int decimales) {
+  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
+  return t < v ? t + Unidad(decimales) : t;
+}
+
 QString DondeConcepto(int numero, const NodoXml& concepto) {
   return QStringLiteral("concepto %1, ClaveProdServ %2").arg(numero).arg(concepto.Atributo(QStringLiteral("ClaveProdServ")));
 }

@@ -24,6 +24,13 @@ NodoXml Complemento(const NodoXml& raiz, const char* local);
 int DecimalesEscritos(const QString& valor);
 // A number as written; nullopt when it is none.
 std::optional<Decimal> Numero(const QString& valor);
+// The bounds the SAT computes an amount within (its Importe of a concept, a tax,
+// a related document): half a unit of the last of `decimales` decimals
+// (10^-d / 2), one unit of it, and a value truncated down or rounded up to them.
+Decimal MediaUnidad(int decimales);
+Decimal Unidad(int decimales);
+Decimal Abajo(const Decimal& v, int decimales);
+Decimal Arriba(const Decimal& v, int decimales);
 // An RFC of 12 characters is a company's, one of 13 a person's.
 inline bool EsMoral(const QString& rfc) { return rfc.size() == 12; }
 inline bool EsGenerico(const QString& rfc) {

@@ -93,17 +93,6 @@ int DecimalesDeSumas(RevisionReglas& r) {
   return d >= 0 ? d : DecimalesEscritos(A(r.Raiz(), "SubTotal"));
 }
 
-// Half a unit of the last decimal a value is written with: 10^-d / 2.
-Decimal MediaUnidad(int decimales) { return Decimal::De(QStringLiteral("5e-%1").arg(decimales + 1)); }
-Decimal Unidad(int decimales) { return Decimal::De(QStringLiteral("1e-%1").arg(decimales)); }
-Decimal Abajo(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t > v ? t - Unidad(decimales) : t;
-}
-Decimal Arriba(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t < v ? t + Unidad(decimales) : t;
-}
 const Decimal kEpsilon = Decimal::De(QStringLiteral("1e-12"));
 
 // The written `importe` within the bounds of a x b, each factor less or more half a unit of its last written

@@ -71,17 +71,6 @@ std::optional<int> DecimalesMoneda(RevisionReglas& r, const QString& moneda) {
   return fila->value(QStringLiteral("DECIMALES")).toInt();
 }
 
-// Half a unit of the last of `decimales` decimals: 10^-d / 2.
-Decimal MediaUnidad(int decimales) { return Decimal::De(QStringLiteral("5e-%1").arg(decimales + 1)); }
-Decimal Unidad(int decimales) { return Decimal::De(QStringLiteral("1e-%1").arg(decimales)); }
-Decimal Abajo(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t > v ? t - Unidad(decimales) : t;
-}
-Decimal Arriba(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t < v ? t + Unidad(decimales) : t;
-}
 
 // Whether a rate is in c_TasaOCuota for its tax (001 ISR, 002 IVA, 003 IEPS) and
 // factor, as a transfer or a retention: one of its fixed values or within a range.
