@@ -226,8 +226,10 @@ void Generacion::Prepara(const Documento& doc) {
 
 // A CFDI 4.0's discount is the sum of its concepts' discounts as the CFDI
 // writes them, each at the decimals of its written amount (12.345 on a line
-// of 100.00 is 12.35): the header's DESCUENTO becomes that sum and its TOTAL
-// moves by what the discount moved, before the amount in words is taken from it.
+// of 100.00 is 12.35). A header DESCUENTO that is the lines' unrounded sum
+// rounded once (24.69 for two such lines) becomes the written sum and its TOTAL
+// moves by the same, before the amount in words is taken from it. Any other
+// header discount is the workbook's own, kept for the SAT's rule to judge.
 void Generacion::AjustaDescuento(const Documento& doc) {
   TablaVariante& b = d_.REGEXCEL;
   const int primera = doc.filas.front();
@@ -235,7 +237,7 @@ void Generacion::AjustaDescuento(const Documento& doc) {
   const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed();
   const int decimales = AlmacenPartidas(c_, s_.sUsuario).DecimalesMoneda(moneda).value_or(-1);
   auto importe = [&](int r, int col) { return celdas_importacion::Importe(b.Valor(r, col)).value_or(Decimal()); };
-  Decimal descuentos;
+  Decimal descuentos, sinRedondear;
   bool conDescuento = false;
   QVariant partidaAnterior;
   for (int r : doc.filas) {
@@ -246,14 +248,13 @@ void Generacion::AjustaDescuento(const Documento& doc) {
     const Decimal descuento = importe(r, 34);
     if (descuento <= Decimal(0)) continue;
     conDescuento = true;
+    sinRedondear += descuento;
     descuentos += DescuentoConcepto(importe(r, 30), importe(r, 32), importe(r, 35), descuento, decimales);
   }
-  // Without a discount on any line the header stays as given (a header
-  // discount alone is the workbook's fault, refused with the SAT's rule).
-  if (!conDescuento) return;
-  if (decimales >= 0) descuentos = descuentos.Redondea(decimales);
+  if (!conDescuento || decimales < 0) return;
+  descuentos = descuentos.Redondea(decimales);
   const Decimal dado = importe(primera, 25);
-  if (descuentos == dado) return;
+  if (descuentos == dado || dado != sinRedondear.Redondea(decimales)) return;
   b.Fija(primera, 25, QVariant::fromValue(descuentos));
   b.Fija(primera, 26, QVariant::fromValue(importe(primera, 26) - (descuentos - dado)));
 }

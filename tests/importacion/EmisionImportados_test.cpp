@@ -196,22 +196,33 @@ TEST_F(EmisionImportados, UnDescuentoLlevaLosDecimalesDelImporteRedondeado) {
 }
 
 // Two lines of 3 x 33.33333333 (IMPORTE 100) with a discount of 12.345 each, the
-// header's DESCUENTO their sum 24.69 as a workbook adds them: each concept writes
-// its discount as 12.35, at its amount's decimals, so the document is stamped
-// with their sum 24.70 and its total 175.30, stored and in words alike.
+// header's DESCUENTO their sum 24.69 as a workbook adds them (W-1): each concept
+// writes its discount as 12.35, at its amount's decimals, so the document is
+// stamped with their sum 24.70 and its total 175.30, stored and in words alike.
+// W-2's header discount of 30 is no sum of its lines: the SAT's rule refuses it
+// and nothing of it is stored.
 TEST_F(EmisionImportados, ElDescuentoDelDocumentoEsLaSumaDeLosDescuentosEscritos) {
   std::vector<QJsonArray> filas;
-  for (int partida : {1, 2})
-    filas.push_back(FilaDocumento({{"FOLIO", 1}, {"CP", "01000"}, {"SUBTOTAL", 200}, {"DESCUENTO", 24.69},
-                                   {"TOTAL", 175.31}, {"TOTALIMPUESTOSTRASLADADOS", 0}, {"TOTALIMPUESTOSRETENIDOS", 0},
-                                   {"PARTIDA", partida}, {"CONTROL", partida}, {"CANTIDAD", 3},
-                                   {"PRECIO", 33.33333333}, {"DESCUENTOART", 12.345}, {"IMPORTE", 100},
-                                   {"OBJETOIMP", "01"}}));
+  const struct {
+    int folio;
+    double descuento, total;
+  } documentos[] = {{1, 24.69, 175.31}, {2, 30, 170}};
+  for (const auto& doc : documentos)
+    for (int partida : {1, 2})
+      filas.push_back(FilaDocumento({{"FOLIO", doc.folio}, {"CP", "01000"}, {"SUBTOTAL", 200},
+                                     {"DESCUENTO", doc.descuento}, {"TOTAL", doc.total},
+                                     {"TOTALIMPUESTOSTRASLADADOS", 0}, {"TOTALIMPUESTOSRETENIDOS", 0},
+                                     {"PARTIDA", partida}, {"CONTROL", partida}, {"CANTIDAD", 3},
+                                     {"PRECIO", 33.33333333}, {"DESCUENTOART", 12.345}, {"IMPORTE", 100},
+                                     {"OBJETOIMP", "01"}}));
   ImportacionDatos d(e.sesion);
   Importa(d, GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), filas)},
                          "descuento_suma_escrita.xlsx"));
-  ASSERT_EQ(estatus, QStringList{"Documento Timbrado OK! Serie:A Folio:8"})
-      << d.Mensaje.toStdString() << e.mensajes.Textos().join('\n').toStdString();
+  const QString todo = estatus.join('\n') + '\n' + d.Mensaje + '\n' + e.mensajes.Textos().join('\n');
+  ASSERT_EQ(estatus, QStringList{"Documento Timbrado OK! Serie:A Folio:8"}) << todo.toStdString();
+  EXPECT_TRUE(todo.contains(QStringLiteral("• CFDI40111: "))) << todo.toStdString();
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE FOLIOANTERIOR = 2"), "0");
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO <> 8"), "0");
   const QString archivo = e.sesion.sCarpetaDatos + "/A8.xml";
   GuardaArtefacto(archivo, "importado_descuento_suma_A8.xml");
   const QByteArray xml = LeeArchivo(archivo);
