@@ -131,6 +131,17 @@ int DecimalesEscritos(const QString& numero) {
   return punto < 0 ? 0 : int(numero.size() - punto - 1);
 }
 
+}  // namespace
+
+Decimal DescuentoConcepto(const Decimal& cantidad, const Decimal& precio, const Decimal& importe,
+                          const Decimal& descuento, int decimalesMoneda) {
+  const Decimal i = importe.Redondea(6);
+  const QString escrito = ImporteRedondeado(cantidad.Redondea(6) * precio.Redondea(6), i, decimalesMoneda);
+  return descuento.Redondea(6).Redondea(DecimalesEscritos(escrito));
+}
+
+namespace {
+
 // One tax row of a line.
 struct ImpuestoPartida {
   Decimal base, tasa, importe;
@@ -199,8 +210,9 @@ void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detal
     const QString objeto = l.Texto("OBJETOIMP").trimmed();
     const qint64 control = l.Entero("CONTROL");
     const Decimal cantidad = e.global ? Decimal(1) : l.DecimalDe("CANTIDAD");
-    // A concept's discount carries no more decimals than its amount (CFDI40168).
     const QString importe = ImporteRedondeado(cantidad * l.DecimalDe("PRECIO"), l.DecimalDe("IMPORTE"), decimales);
+    const Decimal descuento = DescuentoConcepto(cantidad, l.DecimalDe("PRECIO"), l.DecimalDe("IMPORTE"),
+                                                l.DecimalDe("DESCUENTOART"), decimales);
     NodoCfdi& c = conceptos.Hijo(QStringLiteral("cfdi:Concepto"));
     c.atributos.reserve(10);  // all a concept may carry, in one block
     c.Atributo(QStringLiteral("ClaveProdServ"), e.global ? QStringLiteral("01010101") : l.Texto("C_CLAVEPRODSERV").trimmed())
@@ -212,8 +224,7 @@ void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detal
         .Atributo(QStringLiteral("Descripcion"), e.global ? QStringLiteral("Venta") : Limpia(l.Texto("DESCRIPCION")))
         .Atributo(QStringLiteral("ValorUnitario"), Numero(l.DecimalDe("PRECIO"), 6))
         .Atributo(QStringLiteral("Importe"), importe)
-        .AtributoSi(l.DecimalDe("DESCUENTOART") > Decimal(0), QStringLiteral("Descuento"),
-                    Numero(l.DecimalDe("DESCUENTOART"), DecimalesEscritos(importe)))
+        .AtributoSi(descuento > Decimal(0), QStringLiteral("Descuento"), Numero(descuento, DecimalesEscritos(importe)))
         .Atributo(QStringLiteral("ObjetoImp"), objeto);
     if (objeto == QLatin1String("02")) AgregaImpuestosConcepto(impuestos.value(control), e.global, decimales, c);
     if (!e.global) {

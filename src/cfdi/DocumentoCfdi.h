@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cfdi/NodoCfdi.h"
+#include "platform/numeros/Decimal.h"
 
 struct Sesion;
 class Conexion;
@@ -38,6 +39,14 @@ struct ComplementosCfdi {
   std::function<void(Conexion&, const DocumentoCfdi&, int control, NodoCfdi& concepto)> concepto;
   std::function<void(Conexion&, DocumentoCfdi&, NodoCfdi& complemento)> documento;
 };
+
+// A concept's discount as a CFDI 4.0 writes it, from its line's values as the
+// line columns keep them (six decimals): with the decimals its Importe is
+// written with, the currency's when the amount is its product rounded to the
+// currency (CFDI40168). The header's Descuento is the sum of these (CFDI40111).
+// `decimalesMoneda` -1: a currency the catalog lacks.
+Decimal DescuentoConcepto(const Decimal& cantidad, const Decimal& precio, const Decimal& importe,
+                          const Decimal& descuento, int decimalesMoneda);
 
 // Header and detail tables of a series kind ("Facturas" -> FACTURAS, DETFAC ...);
 // false for a kind that names none.

@@ -12,7 +12,9 @@
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/PacConfigurado.h"
+#include "capture/partidas/AlmacenPartidas.h"
 #include "catalogs/CatalogosSat.h"
+#include "cfdi/DocumentoCfdi.h"
 #include "cfdi/XmlCfdi40.h"
 #include "importacion/AlmacenImportacion.h"
 #include "importacion/ImportacionDatos.h"
@@ -97,6 +99,7 @@ private:
   void Revisa();
   std::vector<Documento> Documentos() const;
   void Prepara(const Documento& doc);
+  void AjustaDescuento(const Documento& doc);
   enum class Guardado { Si, Rehusado, Detenido };
   Guardado Guarda(const Documento& doc);
   void Escribe(const Documento& doc, qint32 folio, bool* encabezadoHecho);
@@ -204,6 +207,7 @@ void Generacion::Prepara(const Documento& doc) {
   TablaVariante& b = d_.REGEXCEL;
   const int primera = doc.filas.front();
   for (int col : {5, 6, 12, 16, 18, 19}) b.Fija(primera, col, importacion::CONVERTIRMAY(Texto(b.Valor(primera, col))));
+  AjustaDescuento(doc);
   if (Texto(b.Valor(primera, 46)).isEmpty()) {
     const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed().toUpper();
     static const QHash<QString, QString> palabras{
@@ -218,6 +222,41 @@ void Generacion::Prepara(const Documento& doc) {
     for (int col : {31, 28, 29, 38, 31, 36, 38}) b.Fija(r, col, LimpiaTexto(Texto(b.Valor(r, col))));
     b.Fija(r, 37, FechaPedimento(b.Valor(r, 37)));
   }
+}
+
+// A CFDI 4.0's discount is the sum of its concepts' discounts as the CFDI
+// writes them, each at the decimals of its written amount (12.345 on a line
+// of 100.00 is 12.35). A header DESCUENTO that is the lines' unrounded sum
+// rounded once (24.69 for two such lines) becomes the written sum and its TOTAL
+// moves by the same, before the amount in words is taken from it. Any other
+// header discount is the workbook's own, kept for the SAT's rule to judge.
+void Generacion::AjustaDescuento(const Documento& doc) {
+  TablaVariante& b = d_.REGEXCEL;
+  const int primera = doc.filas.front();
+  if (Texto(b.Valor(primera, 69)).trimmed() != QLatin1String("4.0")) return;
+  const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed();
+  const int decimales = AlmacenPartidas(c_, s_.sUsuario).DecimalesMoneda(moneda).value_or(-1);
+  auto importe = [&](int r, int col) { return celdas_importacion::Importe(b.Valor(r, col)).value_or(Decimal()); };
+  Decimal descuentos, sinRedondear;
+  bool conDescuento = false;
+  QVariant partidaAnterior;
+  for (int r : doc.filas) {
+    // Rows that repeat a line's PARTIDA add customs entries to it, not a line.
+    const QVariant partida = Numero(b.Valor(r, 27));
+    if (r != primera && partida == partidaAnterior) continue;
+    partidaAnterior = partida;
+    const Decimal descuento = importe(r, 34);
+    if (descuento <= Decimal(0)) continue;
+    conDescuento = true;
+    sinRedondear += descuento;
+    descuentos += DescuentoConcepto(importe(r, 30), importe(r, 32), importe(r, 35), descuento, decimales);
+  }
+  if (!conDescuento || decimales < 0) return;
+  descuentos = descuentos.Redondea(decimales);
+  const Decimal dado = importe(primera, 25);
+  if (descuentos == dado || dado != sinRedondear.Redondea(decimales)) return;
+  b.Fija(primera, 25, QVariant::fromValue(descuentos));
+  b.Fija(primera, 26, QVariant::fromValue(importe(primera, 26) - (descuentos - dado)));
 }
 
 void Generacion::EscribeEncabezado(int r, qint32 folio, const QDateTime& ahora) {

@@ -390,6 +390,32 @@ TEST_F(EmisionFacturarPrueba, UnImporteRedondeadoLlevaSuDescuentoConSusDecimales
   EXPECT_TRUE(xml.contains("ValorUnitario=\"33.333333\" Importe=\"100.00\" Descuento=\"10.00\"")) << xml.toStdString();
 }
 
+// Two such lines with a discount of 12.345 each: each concept writes its
+// discount as 12.35, at its amount's decimals, so the document's discount is
+// their sum 24.70 (not 24.69, the sum rounded once, which the SAT refuses) and
+// the total follows it; what is stored is what is stamped.
+TEST_F(EmisionFacturarPrueba, ElDescuentoDelDocumentoEsLaSumaDeLosDescuentosEscritos) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  for (int i = 0; i < 2; ++i) {
+    frmDetFactura* d = TecleaLineaSinImpuestos(*forma, *partidas, "33.33333333", "12.345", false, "3");
+    ASSERT_NE(d, nullptr);
+    d->close();
+  }
+  ASSERT_EQ(partidas->Captura().oPartidas.size(), 2u) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(forma->tdbDescuento->Valor().Texto(2), "24.70");
+  EXPECT_EQ(forma->tdbTotal->Valor().Texto(2), "175.30");
+  const QByteArray xml = GeneraYRevisa(pac, 1, "factura-descuento-suma-escrita.xml");
+  EXPECT_EQ(xml.count("Importe=\"100.00\" Descuento=\"12.35\""), 2) << xml.toStdString();
+  EXPECT_EQ(AtributoXml(xml, "SubTotal"), "200.00");
+  EXPECT_EQ(AtributoXml(xml, "Descuento"), "24.70");
+  EXPECT_EQ(AtributoXml(xml, "Total"), "175.30");
+  Registros h = e.con().Consulta("SELECT DESCUENTO, TOTAL FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.DecimalDe("DESCUENTO").Texto(2), "24.70");
+  EXPECT_EQ(h.DecimalDe("TOTAL").Texto(2), "175.30");
+}
+
 // A click into a numeric box and typing replace the value it shows, in every
 // numeric box of the invoice form and of its line dialog that takes typing,
 // whether the click comes with the tremble of a hand (the mouse moved a pixel

@@ -195,6 +195,53 @@ TEST_F(EmisionImportados, UnDescuentoLlevaLosDecimalesDelImporteRedondeado) {
   EXPECT_EQ(pac.Timbres().size(), 1u);
 }
 
+// Two lines of 3 x 33.33333333 (IMPORTE 100) with a discount of 12.345 each, the
+// header's DESCUENTO their sum 24.69 as a workbook adds them (W-1): each concept
+// writes its discount as 12.35, at its amount's decimals, so the document is
+// stamped with their sum 24.70 and its total 175.30, stored and in words alike.
+// W-2's header discount of 30 is no sum of its lines: the SAT's rule refuses it
+// and nothing of it is stored.
+TEST_F(EmisionImportados, ElDescuentoDelDocumentoEsLaSumaDeLosDescuentosEscritos) {
+  std::vector<QJsonArray> filas;
+  const struct {
+    int folio;
+    double descuento, total;
+  } documentos[] = {{1, 24.69, 175.31}, {2, 30, 170}};
+  for (const auto& doc : documentos)
+    for (int partida : {1, 2})
+      filas.push_back(FilaDocumento({{"FOLIO", doc.folio}, {"CP", "01000"}, {"SUBTOTAL", 200},
+                                     {"DESCUENTO", doc.descuento}, {"TOTAL", doc.total},
+                                     {"TOTALIMPUESTOSTRASLADADOS", 0}, {"TOTALIMPUESTOSRETENIDOS", 0},
+                                     {"PARTIDA", partida}, {"CONTROL", partida}, {"CANTIDAD", 3},
+                                     {"PRECIO", 33.33333333}, {"DESCUENTOART", 12.345}, {"IMPORTE", 100},
+                                     {"OBJETOIMP", "01"}}));
+  ImportacionDatos d(e.sesion);
+  Importa(d, GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), filas)},
+                         "descuento_suma_escrita.xlsx"));
+  const QString todo = estatus.join('\n') + '\n' + d.Mensaje + '\n' + e.mensajes.Textos().join('\n');
+  ASSERT_EQ(estatus, QStringList{"Documento Timbrado OK! Serie:A Folio:8"}) << todo.toStdString();
+  EXPECT_TRUE(todo.contains(QStringLiteral("• CFDI40111: "))) << todo.toStdString();
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM FACTURAS WHERE FOLIOANTERIOR = 2"), "0");
+  EXPECT_EQ(Dato("SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO <> 8"), "0");
+  const QString archivo = e.sesion.sCarpetaDatos + "/A8.xml";
+  GuardaArtefacto(archivo, "importado_descuento_suma_A8.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_EQ(xml.count("Importe=\"100.00\" Descuento=\"12.35\""), 2) << xml.toStdString();
+  EXPECT_EQ(AtributoXml(xml, "SubTotal"), "200.00");
+  EXPECT_EQ(AtributoXml(xml, "Descuento"), "24.70");
+  EXPECT_EQ(AtributoXml(xml, "Total"), "175.30");
+  const QByteArray sinAddenda = SinAddenda(xml);
+  EXPECT_EQ(ErroresEsquema(sinAddenda).toStdString(), "");
+  EXPECT_TRUE(OpensslVerificaSello(AtributoXml(xml, "Certificado").toLatin1(), CadenaSat(sinAddenda).toUtf8(),
+                                   AtributoXml(xml, "Sello").toLatin1()));
+  Registros h = e.con().Consulta("SELECT DESCUENTO, TOTAL, LETRA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 8");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.DecimalDe("DESCUENTO").Texto(2), "24.70");
+  EXPECT_EQ(h.DecimalDe("TOTAL").Texto(2), "175.30");
+  EXPECT_TRUE(h.Texto("LETRA").contains("30/100")) << h.Texto("LETRA").toStdString();
+  EXPECT_EQ(pac.Timbres().size(), 1u);
+}
+
 // The amounts reach the seal as the exact decimals the workbook holds, the
 // same on both engines: W-1's line of 3 x 33.33 and its tax are sealed with
 // the texts below on SQLite and on PostgreSQL alike. W-2's SUBTOTAL is a text

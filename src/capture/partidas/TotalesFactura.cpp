@@ -4,6 +4,7 @@
 #include <QPair>
 
 #include "catalogs/ItemsCatalogo.h"
+#include "cfdi/DocumentoCfdi.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ImporteLetra.h"
 
@@ -34,18 +35,21 @@ Decimal SubtotalPartidas(const CapturaPartidas& c, int decimales) {
 
 TotalesFactura CalculaTotales(const CapturaPartidas& c, const OpcionesTotales& o) {
   TotalesFactura t;
-  Decimal importes, descuentos;
+  Decimal importes, descuentos, descuentosEscritos;
   for (const auto& l : c.oPartidas) {
     // The values as the line grid shows them: amounts with six decimals, the
     // line's tax with two.
     importes += l.importe.Redondea(6);
     descuentos += l.descuento.Redondea(6);
+    // The document's discount is the sum of its concepts' discounts as the
+    // CFDI writes them, each at the decimals of its written amount.
+    descuentosEscritos += DescuentoConcepto(l.cantidad, l.precio, l.importe, l.descuento, o.decimales);
     if (o.impuestoPorPartida) t.impuesto += l.impuesto.Redondea(2);
   }
   if (!o.impuestoPorPartida && !c.oPartidas.empty())
     t.impuesto = (importes - descuentos) * o.porcentajeIva * Decimal::De(QStringLiteral("0.01"));
   t.subtotal = SubtotalPartidas(c, o.decimales);
-  t.descuento = descuentos.Redondea(o.decimales);
+  t.descuento = descuentosEscritos.Redondea(o.decimales);
   t.total = t.subtotal - t.descuento + t.impuesto - o.retencionISR - o.retencionIVA - o.otrasRetenciones + o.ieps +
             o.impuestosLocales;
   t.importeLetra = ImporteEnLetra(t.total, o.moneda);

@@ -32,7 +32,8 @@ struct TotalesFactura {
   std::vector<GrupoImpuesto> retenciones;
 };
 
-// From the lines: subtotal and discount rounded to the currency, the document tax
+// From the lines: subtotal rounded to the currency, the discount as the sum of
+// the lines' discounts as the CFDI writes them (DescuentoConcepto), the document tax
 // (sum of the lines' tax as the grid shows it, or the percentage on the
 // unrounded amounts less discounts) and the first total with the withholding and
 // IEPS boxes.
