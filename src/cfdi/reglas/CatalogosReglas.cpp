@@ -24,9 +24,9 @@ bool CatalogosEnBase::Disponible(const CatalogoRegla& catalogo) {
   if (i != disponibles_.end()) return i->second;
   bool hay = false;
   try {
-    hay = con_.ExisteTabla(tabla) &&
-          con_.Consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL").arg(tabla, QLatin1String(catalogo.clave)))
-              .Siguiente();
+    // One row answers: a server would otherwise send the whole catalog.
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1");
+    hay = con_.ExisteTabla(tabla) && con_.Consulta(sql.arg(tabla, QLatin1String(catalogo.clave))).Siguiente();
   } catch (const ErrorBD&) {
     hay = false;
   }
