@@ -847,7 +847,7 @@ const ReglaSat kReglas[] = {
      "El régimen fiscal del emisor no es del catálogo c_RegimenFiscal del SAT.", RegimenDelEmisor},
     {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (fisica o moral).",
      "El régimen fiscal del emisor no es de su tipo de persona (RFC de 12 posiciones persona moral, de 13 persona "
-     "física): elija en la empresa un régimen que le corresponda.",
+     "física): elija en la sucursal que emite un régimen que le corresponda.",
      RegimenDePersonaDelEmisor},
     {"CFDI40146", "El campo RFC del receptor debe contener el valor \"XAXX010101000\".",
      "Un receptor llamado PUBLICO EN GENERAL lleva el RFC genérico XAXX010101000.", PublicoEnGeneral},
