@@ -19,6 +19,7 @@ bool ActualizaColumnas40(Sesion& sesion) {
       {{"CAT_USOCFDI"}, {"C_REGIMENFISCALRECEPTOR"}},
       {{"CAT_PAIS"}, {"FORMATOCODIGOPOSTAL", "FORMATOIDTRIBUTARIA", "VALIDACIONIDTRIBUTARIA", "AGRUPACIONES"}},
       {{"CAT_FRACCIONARANCELARIA"}, {"INICIOVIGENCIA", "FINVIGENCIA"}},
+      {{"CAT_REGIMENFISCAL"}, {"FISICA", "MORAL"}},
       {{"CLIENTES"}, {"RegimenFiscalReceptor"}},
       {{"FACTURAS", "NOTASCRED"}, {"IMPORTADO"}},
       {{"ARTICULOS"}, {"ObjetoImp"}},

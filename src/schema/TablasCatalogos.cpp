@@ -24,7 +24,9 @@ std::vector<DefTabla> TablasCatalogos() {
       Catalogo("CAT_PAIS", {Col("C_PAIS", "varchar(10)"), Col("DESCRIPCION", "varchar(100)"),
                             Col("FORMATOCODIGOPOSTAL", "varchar(200)"), Col("FORMATOIDTRIBUTARIA", "varchar(200)"),
                             Col("VALIDACIONIDTRIBUTARIA", "varchar(200)"), Col("AGRUPACIONES", "varchar(200)")}),
-      Catalogo("CAT_REGIMENFISCAL", {Col("C_REGIMENFISCAL", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
+      // Whether the regime applies to a person ("FISICA") and to a company ("MORAL"), "Sí" or "No" as published.
+      Catalogo("CAT_REGIMENFISCAL", {Col("C_REGIMENFISCAL", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"),
+                                     Col("FISICA", "varchar(10)"), Col("MORAL", "varchar(10)")}),
       Catalogo("CAT_TASAOCUOTA", {Col("RANGOOFIJO", "varchar(20)"), Col("C_TASAOCUOTA_VALORMINIMO", "varchar(20)"),
                                   Col("C_TASAOCUOTA_VALORMAXIMO", "decimal(18,6)"), Col("IMPUESTO", "varchar(50)"),
                                   Col("FACTOR", "varchar(10)"), Col("TRASLADO", "varchar(10)"), Col("RETENCION", "varchar(10)")}),

@@ -170,6 +170,8 @@ TEST_F(ComercioExterior, DocumentoSeEmiteValidoConSuCadenaYSello) {
     CapturaDocumento c = caso.traslado ? Traslado() : Exportacion();
     if (QLatin1String(caso.rfcEmisor) != QLatin1String("EKU9003173C9") && caso.traslado)
       c.textos["txtRFC"] = QString::fromLatin1(caso.rfcEmisor);
+    // A person issues under a person's regime.
+    if (strlen(caso.rfcEmisor) == 13) c.textos["txtRegimen"] = QStringLiteral("612");
     EstadoCampos estado;
     e.mensajes.mensajes.clear();
     const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
@@ -182,7 +184,8 @@ TEST_F(ComercioExterior, DocumentoSeEmiteValidoConSuCadenaYSello) {
       // The test certificate is the company's: a PAC refuses a person's document sealed with it. The document is
       // read as it goes to the PAC.
       EXPECT_FALSE(r.emitido);
-      EXPECT_TRUE(e.sesion.sErrorPAC.contains(QStringLiteral("Sello no corresponde a emisor"))) << e.sesion.sErrorPAC.toStdString();
+      EXPECT_TRUE(e.sesion.sErrorPAC.contains(QStringLiteral("Sello no corresponde a emisor")))
+          << e.sesion.sErrorPAC.toStdString() << e.mensajes.Textos().join("|").toStdString();
       DespachoTimbrado despacho;
       despacho.timbra = [&](Sesion&, const QString& enviado, const QString&, int) {
         QFile::remove(archivo);

@@ -687,6 +687,26 @@ TEST_F(EmisionFacturarPrueba, PpdConEfectivoSeRechazaAlGenerarSinGastarFolio) {
   GeneraYRevisa(pac, 1, "ppd-por-definir.xml");
 }
 
+// A company receiver (a 12-character RFC) under 605, a regime of people only: "Generar Documento" stops before the
+// folio with one box naming the SAT's rule CFDI40158, and stores nothing; with its own 603 it is then folio 1.
+TEST_F(EmisionFacturarPrueba, RegimenDeOtraPersonaSeRechazaAlGenerarSinGastarFolio) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("605"));
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  const QString caja = e.mensajes.Textos().front();
+  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40158: "))) << caja.toStdString();
+  EXPECT_TRUE(caja.contains(QStringLiteral("Rfc MCI7306249Y1, RegimenFiscalReceptor 605"))) << caja.toStdString();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
+  EXPECT_TRUE(pac.Timbres().empty());
+  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("603"));
+  GeneraYRevisa(pac, 1, "regimen-del-receptor-corregido.xml");
+}
+
 TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
   Captura("MCI7306249Y1");
   Elige(forma->findChild<QComboBox*>("txtUsoCFDI"), "");

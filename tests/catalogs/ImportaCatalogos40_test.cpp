@@ -88,12 +88,14 @@ TEST_P(ImportaPlantilla40, TodosLosCatalogosConSusClavesYDescripciones) {
   };
   for (const auto& f : filas)
     EXPECT_EQ(e.Filas(f.consulta, {QString::fromUtf8(f.clave)}), QStringList{QString::fromUtf8(f.esperado)}) << f.consulta;
-  // A template without the countries' patterns or the fractions' validity leaves
+  // A template without the countries' patterns, the fractions' validity or the regimes' kinds of person leaves
   // them NULL: the rules that read them ask for the SAT's workbook.
   EXPECT_EQ(e.Cuenta("CAT_PAIS"), e.Filas("SELECT COUNT(*) FROM CAT_PAIS WHERE FORMATOCODIGOPOSTAL IS NULL AND "
                                           "AGRUPACIONES IS NULL", {}).value(0).toLongLong());
   EXPECT_EQ(e.Cuenta("CAT_FRACCIONARANCELARIA"),
             e.Filas("SELECT COUNT(*) FROM CAT_FRACCIONARANCELARIA WHERE INICIOVIGENCIA IS NULL", {}).value(0).toLongLong());
+  EXPECT_EQ(e.Cuenta("CAT_REGIMENFISCAL"),
+            e.Filas("SELECT COUNT(*) FROM CAT_REGIMENFISCAL WHERE FISICA IS NULL AND MORAL IS NULL", {}).value(0).toLongLong());
   e.base.GuardaArtefacto("catalogos40.sqlite");
 }
 

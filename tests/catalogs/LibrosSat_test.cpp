@@ -661,6 +661,10 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
       {"SELECT FORMATOCODIGOPOSTAL || '|' || AGRUPACIONES FROM CAT_PAIS WHERE C_PAIS = ?", "CAN",
        "[A-Z][0-9][A-Z] [0-9][A-Z][0-9]|TLCAN"},
       {"SELECT AGRUPACIONES FROM CAT_PAIS WHERE C_PAIS = ?", "DEU", "Unión Europea"},
+      // Whether each regime applies to a person and to a company.
+      {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "601", "No|Sí"},
+      {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "605", "Sí|No"},
+      {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "626", "Sí|Sí"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(e.Filas(c.consulta, {QString::fromUtf8(c.clave)}), QStringList{QString::fromUtf8(c.esperado)})

@@ -53,6 +53,14 @@ void CargaCatalogos(Conexion& con) {
     const QString columna = QStringLiteral("C_") + QString::fromLatin1(tabla).mid(4);
     for (const QString& c : lista) Fila(con, tabla, {{columna, c}});
   }
+  // Each regime with the kinds of person it applies to, as the SAT publishes them (tests/data/catalogs/maestros).
+  for (const QString& l :
+       QString::fromUtf8(LeeDato(QStringLiteral("catalogs/maestros/CAT_REGIMENFISCAL.tsv"))).split(u'\n').mid(1)) {
+    const QStringList v = l.split(u'\t');
+    if (v.size() >= 4)
+      con.Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET FISICA = ?, MORAL = ? WHERE C_REGIMENFISCAL = ?"),
+                  {v[2].trimmed(), v[3].trimmed(), v[0].trimmed()});
+  }
   for (const auto& [m, d] : std::vector<std::pair<const char*, int>>{{"MXN", 2}, {"USD", 2}, {"XXX", 0}, {"JPY", 0}})
     Fila(con, "CAT_MONEDA", {{"C_MONEDA", m}, {"DECIMALES", d}});
   // The SAT's factors, rates and uses (tests/data/catalogs/maestros), which the rules read: the rates whole, the

@@ -30,8 +30,6 @@ const std::map<QString, QString> kTextosSat = {
     {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
     {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
     {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
-    {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (fisica o moral)."},
-    {"CFDI40158", "La clave del campo RegimenFiscalR debe corresponder con el tipo de persona (física o moral)."},
 };
 
 const DocumentoRegla kFactura{"cfdi/factura-valida-editada.xml", false, true};
@@ -508,6 +506,10 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        {{"RegimenFiscalReceptor=\"603\"", "RegimenFiscalReceptor=\"605\""}}, "CFDI40158"},
       {"emisor persona moral con el régimen 605", kFactura, {{"RegimenFiscal=\"601\"", "RegimenFiscal=\"605\""}},
        "CFDI40141"},
+      // 626 applies to both kinds of person; 601 to companies only.
+      {"emisor persona moral con el régimen 626", kFactura, {{"RegimenFiscal=\"601\"", "RegimenFiscal=\"626\""}}, ""},
+      {"receptor persona física con el régimen 601", kPago,
+       {{"RegimenFiscalReceptor=\"605\"", "RegimenFiscalReceptor=\"601\""}}, "CFDI40158"},
       {"concepto no objeto de impuesto con impuestos", kFactura, {{"ObjetoImp=\"02\"", "ObjetoImp=\"01\""}},
        "CFDI40172"},
       {"IVA trasladado a una tasa fuera del catálogo", kFactura, kFacturaIva17, "CFDI40179"},
@@ -951,6 +953,8 @@ const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
       {"relación fuera de c_TipoRelacion", kRetencion, {{"TipoRelacion=\"01\"", "TipoRelacion=\"99\""}}, "Reten20109"},
       {"régimen del emisor fuera de c_RegimenFiscal", kRetencion, {{"RegimenFiscalE=\"601\"", "RegimenFiscalE=\"699\""}},
        "Reten20111"},
+      {"emisor persona moral con el régimen 605", kRetencion, {{"RegimenFiscalE=\"601\"", "RegimenFiscalE=\"605\""}},
+       "Reten20112"},
       {"público en general con un RFC", kRetencion,
        ReceptorNacional("RfcR=\"MCI7306249Y1\" NomDenRazSocR=\"PUBLICO EN GENERAL\" DomicilioFiscalR=\"54700\""),
        "Reten20116"},

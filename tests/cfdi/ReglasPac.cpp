@@ -47,13 +47,9 @@ const std::map<QString, QString>& Reglas() {
       // Withholding 2.0.
       {"Reten20101", "El resultado de la digestión debe ser igual al resultado de la desencripción del sello."},
       {"Reten20102", "EL certificado no cumple con alguno de los valores permitidos."},
-      // What a PAC checks beyond the arithmetic: the issue date and the issuer against the certificate and the
-      // stamp's time (Anexo 20's PAC codes), the parties' regimes and uses, and the concepts' taxes against their
-      // catalogs.
+      // What only a PAC checks: the issue date against the certificate and the stamp's time (Anexo 20's PAC codes).
       {"305", "La fecha de emisión no esta dentro de la vigencia del CSD del Emisor"},
       {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre."},
-      {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (fisica o moral)."},
-      {"CFDI40158", "La clave del campo RegimenFiscalR debe corresponder con el tipo de persona (física o moral)."},
   };
   return r;
 }
@@ -179,20 +175,6 @@ QList<QStringList> FilasCatalogo(const QString& ruta) {
   return filas;
 }
 
-// c_RegimenFiscal: whether each regime applies to people (física) and to companies (moral).
-struct PersonasRegimen {
-  bool fisica = false, moral = false;
-};
-const QMap<QString, PersonasRegimen>& Regimenes() {
-  static const QMap<QString, PersonasRegimen> m = [] {
-    QMap<QString, PersonasRegimen> r;
-    for (const QStringList& c : FilasCatalogo(QStringLiteral("pac/c_RegimenFiscal.tsv")))
-      if (c.size() >= 4) r.insert(c[0].trimmed(), {c[2].trimmed() == u"Sí", c[3].trimmed() == u"Sí"});
-    return r;
-  }();
-  return m;
-}
-
 // Whether a rate is in c_TasaOCuota for its tax (001 ISR, 002 IVA, 003 IEPS) and factor, as a transfer or a
 // retention: one of the fixed values or within a range.
 bool TasaEnCatalogo(const QString& impuesto, const QString& factor, const QString& valor, bool traslado) {
@@ -209,13 +191,6 @@ bool TasaEnCatalogo(const QString& impuesto, const QString& factor, const QStrin
       return true;
   }
   return false;
-}
-
-// A 12-character RFC is a company's, a 13-character one a person's.
-bool EsMoral(const QString& rfc) { return rfc.size() == 12; }
-bool RegimenDePersona(const QString& regimen, const QString& rfc) {
-  const auto i = Regimenes().find(regimen);
-  return i == Regimenes().end() || (EsMoral(rfc) ? i->moral : i->fisica);
 }
 
 // Whether the certificate is the RFC's: the RFC is one of the words of its subject.
@@ -238,19 +213,6 @@ RechazoPac RevisaFechaDeEmision(const QString& fecha, const Certificado& c, cons
                                               .arg(fecha, ahora.toTimeZone(ZonaDocumentos())
                                                               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
   return {};
-}
-
-// The issuer's and the receiver's regime of their person (CFDI40141, CFDI40158), from the PAC's c_RegimenFiscal
-// with its columns for people and companies, which the program's catalog does not store.
-void RevisaRegimenesDePersona(const DocumentoPac& doc, Revision& r) {
-  const NodoXml raiz = doc.Raiz();
-  const NodoXml emisor = Hijo(raiz, "Emisor"), receptor = Hijo(raiz, "Receptor");
-  if (!RegimenDePersona(emisor.Atributo("RegimenFiscal"), emisor.Atributo("Rfc")))
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40141"), QStringLiteral("Rfc %1, RegimenFiscal %2")
-                                                             .arg(emisor.Atributo("Rfc"), emisor.Atributo("RegimenFiscal"))));
-  const QString rfc = receptor.Atributo("Rfc"), regimen = receptor.Atributo("RegimenFiscalReceptor");
-  if (!RegimenDePersona(regimen, rfc))
-    r.fallas.push_back(Rechazo(QStringLiteral("CFDI40158"), QStringLiteral("Rfc %1, RegimenFiscalReceptor %2").arg(rfc, regimen)));
 }
 
 }  // namespace
@@ -384,9 +346,6 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
     return Rechazo(QStringLiteral("303"), QStringLiteral("Rfc ") + emisor.Atributo(QStringLiteral("Rfc")));
   // A 3.3 document, of a time before the SAT's rules table of 4.0, is checked no further.
   if (cfdi33) return {};
-  Revision r;
-  RevisaRegimenesDePersona(d, r);
-  if (!r.fallas.empty()) return r.fallas.front();
   if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   // Last the stamp's own time, so that a published document of another day is told apart only by it.
   return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("Fecha")), *certificado, AhoraPac());

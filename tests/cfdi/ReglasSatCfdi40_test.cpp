@@ -86,3 +86,19 @@ TEST(ReglasSatCfdi40, UnCatalogoQueFaltaSeNombra) {
   EXPECT_EQ(std::count_if(fallas.begin(), fallas.end(), [](const FallaRegla& f) { return f.aviso.contains("c_Moneda"); }),
             1);
 }
+
+// An import of c_RegimenFiscal older than its kinds of person keeps the regimes but not whether each applies to a
+// person or a company: the rule of the issuer's person asks for the catalog again, the regime's key still passes.
+TEST(ReglasSatCfdi40, UnRegimenSinSusPersonasPideElCatalogo) {
+  BaseMaestros b;
+  b.con->Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET FISICA = NULL, MORAL = NULL"));
+  const CasoReglaPac* caso = nullptr;
+  for (const CasoReglaPac& c : CasosReglasCfdi40())
+    if (QLatin1String(c.codigo) == QLatin1String("CFDI40141")) caso = &c;
+  ASSERT_TRUE(caso);
+  const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, PreparaCaso(*caso));
+  ASSERT_EQ(fallas.size(), 1u) << MensajeReglasSat(fallas, "el caso").toStdString();
+  EXPECT_EQ(fallas[0].codigo, kCodigoFaltaCatalogo);
+  EXPECT_TRUE(fallas[0].aviso.contains("Importe el catálogo c_RegimenFiscal")) << fallas[0].aviso.toStdString();
+  EXPECT_EQ(fallas[0].detalle, "regla CFDI40141");
+}

@@ -68,7 +68,10 @@ std::vector<DefCatalogo> Construye() {
                 C("VALIDACIONIDTRIBUTARIA"), C("AGRUPACIONES")},
                {"C_PAIS"}});
   r.push_back({"PatenteAduanal", F::Cfdi, {"c_PatenteAduanal"}, "CAT_PATENTEADUANAL", {C("C_PATENTEADUANAL")}, {}});
-  r.push_back(Cfdi2("RegimenFiscal", "C_REGIMENFISCAL"));
+  // Regimes with whether each applies to a person and to a company.
+  r.push_back({"RegimenFiscal", F::Cfdi, {"c_RegimenFiscal"}, "CAT_REGIMENFISCAL",
+               {C("C_REGIMENFISCAL"), L("DESCRIPCION"), C("FISICA"), C("MORAL")},
+               {"C_REGIMENFISCAL"}});
   r.push_back({"TasaOCuota", F::Cfdi, {"c_TasaOCuota"}, "CAT_TASAOCUOTA",
                {C("RANGOOFIJO"), C("C_TASAOCUOTA_VALORMINIMO"), T("C_TASAOCUOTA_VALORMAXIMO", V::Decimal), C("IMPUESTO"),
                 C("FACTOR"), C("TRASLADO"), C("RETENCION")},
@@ -207,6 +210,8 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_PAIS", "FORMATOIDTRIBUTARIA", {"Formato de Registro de Identidad Tributaria"}, P::Nueva},
       {"CAT_PAIS", "VALIDACIONIDTRIBUTARIA", {"Validación del Registro de Identidad Tributaria"}, P::Nueva},
       {"CAT_PAIS", "AGRUPACIONES", {"Agrupaciones"}, P::Nueva},
+      {"CAT_REGIMENFISCAL", "FISICA", {"Física"}, P::Nueva},
+      {"CAT_REGIMENFISCAL", "MORAL", {"Moral"}, P::Nueva},
       // Carta Porte.
       {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", {"Clave transporte"}},
       {"CAT_TRANSPORTE_CP", "DESCRIPCION", {"Descripción del tipo de transporte"}},

@@ -63,6 +63,18 @@ Decimal Arriba(const Decimal& v, int decimales) {
   return t < v ? t + Unidad(decimales) : t;
 }
 
+std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen, const QString& rfc) {
+  // Read by the column of a person: an import older than it leaves it NULL.
+  static constexpr CatalogoRegla kRegimenPersona{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "FISICA"};
+  const auto* filas = r.Filas(kRegimenPersona);
+  if (!filas) return std::nullopt;
+  const QString clave = regimen.trimmed();
+  for (const FilaCatalogo& f : *filas)
+    if (f.value(QStringLiteral("C_REGIMENFISCAL")) == clave)
+      return f.value(EsMoral(rfc) ? QStringLiteral("MORAL") : QStringLiteral("FISICA")) == QStringLiteral("Sí");
+  return std::nullopt;
+}
+
 QString DondeConcepto(int numero, const NodoXml& concepto) {
   return QStringLiteral("concepto %1, ClaveProdServ %2").arg(numero).arg(concepto.Atributo(QStringLiteral("ClaveProdServ")));
 }

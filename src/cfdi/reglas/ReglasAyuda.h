@@ -36,6 +36,10 @@ inline bool EsMoral(const QString& rfc) { return rfc.size() == 12; }
 inline bool EsGenerico(const QString& rfc) {
   return rfc == QLatin1String("XAXX010101000") || rfc == QLatin1String("XEXX010101000");
 }
+// Whether a regime of c_RegimenFiscal applies to the RFC's kind of person, by the
+// catalog's columns "Física" and "Moral"; nullopt when the regime is none of the
+// catalog (another rule's) or those columns were never imported (reported).
+std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen, const QString& rfc);
 // "Concepto 2 (ClaveProdServ 01010101)": where a line's rule broke, numbered from 1.
 QString DondeConcepto(int numero, const NodoXml& concepto);
 

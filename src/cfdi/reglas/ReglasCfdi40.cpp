@@ -375,6 +375,15 @@ void AnioDeLaGlobal(RevisionReglas& r) {
 // ---- Emisor and Receptor --------------------------------------------------------------------------------------
 
 void RegimenDelEmisor(RevisionReglas& r) { ClaveEnCatalogo(r, Emisor(r), "RegimenFiscal", kRegimenFiscal); }
+// The regime of the issuer's or the receiver's kind of person (its RFC's length).
+void RegimenDePersona(RevisionReglas& r, const NodoXml& parte, const char* atributo) {
+  const QString rfc = A(parte, "Rfc"), regimen = A(parte, atributo);
+  if (parte.EsNulo() || regimen.isEmpty()) return;
+  if (RegimenDeSuPersona(r, regimen, rfc) == false)
+    r.Falla(QStringLiteral("Rfc %1, %2 %3").arg(rfc, QLatin1String(atributo), regimen));
+}
+void RegimenDePersonaDelEmisor(RevisionReglas& r) { RegimenDePersona(r, Emisor(r), "RegimenFiscal"); }
+void RegimenDePersonaDelReceptor(RevisionReglas& r) { RegimenDePersona(r, Receptor(r), "RegimenFiscalReceptor"); }
 bool EsRfcExtranjero(const QString& rfc) { return rfc == QLatin1String("XEXX010101000"); }
 void PublicoEnGeneral(RevisionReglas& r) {
   const NodoXml receptor = Receptor(r);
@@ -836,6 +845,10 @@ const ReglaSat kReglas[] = {
      "El año de la factura global debe ser el actual o uno de los cinco anteriores.", AnioDeLaGlobal},
     {"CFDI40140", "El campo RegimenFiscal, no contiene un valor del catálogo c_RegimenFiscal.",
      "El régimen fiscal del emisor no es del catálogo c_RegimenFiscal del SAT.", RegimenDelEmisor},
+    {"CFDI40141", "La clave del campo RegimenFiscal debe corresponder con el tipo de persona (fisica o moral).",
+     "El régimen fiscal del emisor no es de su tipo de persona (RFC de 12 posiciones persona moral, de 13 persona "
+     "física): elija en la sucursal que emite un régimen que le corresponda.",
+     RegimenDePersonaDelEmisor},
     {"CFDI40146", "El campo RFC del receptor debe contener el valor \"XAXX010101000\".",
      "Un receptor llamado PUBLICO EN GENERAL lleva el RFC genérico XAXX010101000.", PublicoEnGeneral},
     {"CFDI40149", "El campo DomicilioFiscalReceptor, no es igual al valor del campo LugarExpedicion.",
@@ -864,6 +877,10 @@ const ReglaSat kReglas[] = {
      NumRegIdTribObligatorio},
     {"CFDI40157", "El campo RegimenFiscalR, no contiene un valor del catálogo c_RegimenFiscal.",
      "El régimen fiscal del receptor no es del catálogo c_RegimenFiscal del SAT.", RegimenDelReceptor},
+    {"CFDI40158", "La clave del campo RegimenFiscalR debe corresponder con el tipo de persona (física o moral).",
+     "El régimen fiscal del receptor no es de su tipo de persona (RFC de 12 posiciones persona moral, de 13 persona "
+     "física): elija en el cliente un régimen que le corresponda.",
+     RegimenDePersonaDelReceptor},
     {"CFDI40159", "La clave del campo RegimenFiscalR no corresponde de acuerdo al RFC del receptor.",
      "Con un RFC genérico el régimen fiscal del receptor es 616 (Sin obligaciones fiscales).", RegimenDelGenerico},
     {"CFDI40160", "El campo UsoCFDI, no contiene un valor del catálogo c_UsoCFDI.",

@@ -61,6 +61,15 @@ void RegimenDelCatalogo(RevisionReglas& r) {
     r.Falla(QStringLiteral("RegimenFiscalE ") + A(emisor, "RegimenFiscalE"));
 }
 
+// The issuer's regime of its kind of person (its RFC's length).
+void RegimenDePersona(RevisionReglas& r) {
+  const NodoXml emisor = Hijo(r.Raiz(), "Emisor");
+  const QString rfc = A(emisor, "RfcE"), regimen = A(emisor, "RegimenFiscalE");
+  if (emisor.EsNulo() || regimen.isEmpty()) return;
+  if (RegimenDeSuPersona(r, regimen, rfc) == false)
+    r.Falla(QStringLiteral("RfcE %1, RegimenFiscalE %2").arg(rfc, regimen));
+}
+
 // "PUBLICO EN GENERAL", with or without its accent, is the name of the generic RFC.
 void PublicoEnGeneral(RevisionReglas& r) {
   const NodoXml n = Nacional(r);
@@ -138,6 +147,10 @@ const ReglaSat kReglas[] = {
      "El tipo de relación del documento relacionado no está en el catálogo c_TipoRelacion.", TipoRelacionDelCatalogo},
     {"Reten20111", "El campo RegimenFiscalE, no contiene un valor del catálogo c_RegimenFiscalE.",
      "El régimen fiscal del emisor no está en el catálogo c_RegimenFiscal: elija otro.", RegimenDelCatalogo},
+    {"Reten20112", "La clave del campo RegimenFiscalE debe corresponder con el tipo de persona (física o moral).",
+     "El régimen fiscal del emisor no es de su tipo de persona (RFC de 12 posiciones persona moral, de 13 persona "
+     "física): elija en la empresa un régimen que le corresponda.",
+     RegimenDePersona},
     {"Reten20116",
      "El valor del campo NomDenRazSocR debe pertenecer al nombre asociadoa al  RFC registrado en el campo RfcR del "
      "Receptor. El valor del campo NomDenRazSocR debe ser “PÚBLICO EN GENERAL” siempre que el campo RfcR del Receptor "

@@ -10,8 +10,9 @@ title row above the row of column names, then the data rows. Values are the
 SAT's as published in the SQLite scripts of the source, unedited: keys stay text
 as the SAT writes them ("01", "0074", "601"), c_TipoDeComprobante keeps its
 maximum 999999999999999999.999999, descriptions keep their accents. The only
-translation is the transferred / withheld marks of c_TasaOCuota, which the
-scripts hold as 1 and empty and the SAT's sheet as "Sí" and "No". Large catalogs
+translation is the transferred / withheld marks of c_TasaOCuota and the person /
+company marks of c_RegimenFiscal, which the scripts hold as 1 and empty and the
+SAT's sheets as "Sí" and "No". Large catalogs
 are cut to a slice of whole rows. The source lacks c_ClaveProdServ,
 c_CodigoPostal and c_NumPedimentoAduana: the first two come from the real keys
 of maestros/ (CAT_CLAVEPRODSERV.tsv, CAT_CODIGOPOSTAL.tsv); the customs request
@@ -82,8 +83,9 @@ hojas = [
                                                              "('MEX','USA','CAN','CIV','ZZZ')")),
     hoja("c_PatenteAduanal", "patentes aduanales", ["C_PATENTEADUANAL"],
          filas("SELECT id FROM cfdi_40_patentes_aduanales WHERE rowid <= 40")),
-    hoja("c_RegimenFiscal", "regímenes fiscales", ["C_REGIMENFISCAL", "DESCRIPCION"],
-         filas("SELECT id, texto FROM cfdi_40_regimenes_fiscales")),
+    hoja("c_RegimenFiscal", "regímenes fiscales", ["C_REGIMENFISCAL", "DESCRIPCION", "FISICA", "MORAL"],
+         [[c, d, marca(f), marca(m)] for c, d, f, m in
+          filas("SELECT id, texto, aplica_fisica, aplica_moral FROM cfdi_40_regimenes_fiscales")]),
     hoja("c_TasaOCuota", "tasas o cuotas de impuestos",
          ["RANGOOFIJO", "C_TASAOCUOTA_VALORMINIMO", "C_TASAOCUOTA_VALORMAXIMO", "IMPUESTO", "FACTOR", "TRASLADO", "RETENCION"],
          [[r, mn, mx, i, fa, marca(t), marca(re)] for r, mn, mx, i, fa, t, re in

@@ -32,7 +32,8 @@ TABLAS = [
      ["C_PAIS", "DESCRIPCION", "FORMATOCODIGOPOSTAL", "FORMATOIDTRIBUTARIA", "VALIDACIONIDTRIBUTARIA", "AGRUPACIONES"],
      "SELECT id, texto, patron_codigo_postal, patron_identidad_tributaria, validacion_identidad_tributaria, agrupaciones "
      "FROM t", None, []),
-    ("CAT_REGIMENFISCAL", "cfdi_40_regimenes_fiscales", ["C_REGIMENFISCAL", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
+    ("CAT_REGIMENFISCAL", "cfdi_40_regimenes_fiscales", ["C_REGIMENFISCAL", "DESCRIPCION", "FISICA", "MORAL"],
+     "SELECT id, texto, aplica_fisica, aplica_moral FROM t", None, []),
     ("CAT_USOCFDI", "cfdi_40_usos_cfdi", ["C_USOCFDI", "DESCRIPCION", "C_REGIMENFISCALRECEPTOR"],
      "SELECT id, texto, regimenes_fiscales_receptores FROM t", None, []),
     ("CAT_TIPODECOMPROBANTE", "cfdi_40_tipos_comprobantes", ["C_TIPODECOMPROBANTE", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -62,6 +63,8 @@ for tabla, catalogo, columnas, consulta, limite, siempre in TABLAS:
         filas = elegidas
     if tabla == "CAT_TASAOCUOTA":
         filas = [(f[0], f[1], f[2], f[3], f[4], si(f[5]), si(f[6])) for f in filas]
+    if tabla == "CAT_REGIMENFISCAL":
+        filas = [(f[0], f[1], si(f[2]), si(f[3])) for f in filas]
     with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
         w = csv.writer(s, delimiter="\t", lineterminator="\n", quoting=csv.QUOTE_NONE, escapechar="\\")
         w.writerow(columnas)
