@@ -59,57 +59,6 @@ RechazoPac Rechazo(const QString& codigo, const QString& detalle) {
   return {codigo, i == Reglas().end() ? QString() : i->second, detalle};
 }
 
-int DecimalesEscritos(const QString& valor) {
-  const int punto = valor.indexOf(u'.');
-  return punto < 0 ? 0 : int(valor.size()) - punto - 1;
-}
-
-// The decimals each currency allows, from the SAT's c_Moneda catalog (column DECIMALES); -1 for an unknown one.
-int DecimalesMoneda(const QString& moneda) {
-  static const QMap<QString, int> decimales = [] {
-    QMap<QString, int> m;
-    const QStringList filas = QString::fromUtf8(LeeDato(QStringLiteral("catalogs/maestros/CAT_MONEDA.tsv"))).split(u'\n');
-    for (const QString& fila : filas.mid(1)) {
-      const QStringList c = fila.split(u'\t');
-      if (c.size() >= 3) m.insert(c[0].trimmed(), c[2].trimmed().toInt());
-    }
-    return m;
-  }();
-  return decimales.value(moneda, -1);
-}
-
-// Half a unit of the last decimal a value is written with: 10^-d / 2.
-Decimal MediaUnidad(int decimales) { return Decimal::De(QStringLiteral("5e-%1").arg(decimales + 1)); }
-
-Decimal Abajo(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t > v ? t - Decimal::De(QStringLiteral("1e-%1").arg(decimales)) : t;
-}
-
-Decimal Arriba(const Decimal& v, int decimales) {
-  const Decimal t = v.Redondea(decimales, Redondeo::Trunca);
-  return t < v ? t + Decimal::De(QStringLiteral("1e-%1").arg(decimales)) : t;
-}
-
-struct Revision {
-  std::vector<RechazoPac> fallas;
-  void Acota(const char* codigo, const QString& donde, const QString& escrito, const Decimal& inferior,
-             const Decimal& superior) {
-    const int d = DecimalesEscritos(escrito);
-    const Decimal lo = Abajo(inferior, d), hi = Arriba(superior, d);
-    const Decimal v = Decimal::De(escrito);
-    if (v < lo || v > hi)
-      fallas.push_back(Rechazo(QLatin1String(codigo), QStringLiteral("%1: Importe %2 fuera de [%3, %4]")
-                                                          .arg(donde, escrito, lo.Texto(), hi.Texto())));
-  }
-  void Igual(const char* codigo, const QString& donde, const QString& escrito, const Decimal& suma, int decimales) {
-    const Decimal esperado = suma.Redondea(std::max(decimales, 0));
-    if (Decimal::De(escrito) != esperado)
-      fallas.push_back(Rechazo(QLatin1String(codigo),
-                               QStringLiteral("%1: %2 no es la suma %3").arg(donde, escrito, esperado.Texto())));
-  }
-};
-
 // Name as written without its prefix.
 QString Local(const NodoXml& n) { return n.Nombre().section(u':', -1); }
 
@@ -126,10 +75,6 @@ NodoXml Hijo(const NodoXml& n, const char* local) {
   return l.isEmpty() ? NodoXml() : l.first();
 }
 
-Decimal Valor(const NodoXml& n, const char* atributo, const char* siFalta = "0") {
-  return Decimal::De(n.TieneAtributo(QLatin1String(atributo)) ? n.Atributo(QLatin1String(atributo))
-                                                               : QLatin1String(siFalta));
-}
 
 // The SAT schemas of withholding 1.0 or 2.0 and of every withholding complement (tests/data/withholding/sat),
 // each complement under the namespace its schema declares.
@@ -164,33 +109,6 @@ QString ErroresDeEsquemaRetencion(const DocumentoPac& documento, int version) {
   xmlSchemaPtr esquema = esquemas[version == 1 ? 0 : 1];
   if (!esquema) return QStringLiteral("no se pudieron leer los esquemas del SAT");
   return ErroresContraEsquema(esquema, documento.Nativo());
-}
-
-// The rows of a catalog fixture of tests/data (tab-separated, UTF-8), without its heading.
-QList<QStringList> FilasCatalogo(const QString& ruta) {
-  QList<QStringList> filas;
-  const QStringList lineas = QString::fromUtf8(LeeDato(ruta)).split(u'\n');
-  for (const QString& l : lineas.mid(1))
-    if (!l.trimmed().isEmpty()) filas << l.split(u'\t');
-  return filas;
-}
-
-// Whether a rate is in c_TasaOCuota for its tax (001 ISR, 002 IVA, 003 IEPS) and factor, as a transfer or a
-// retention: one of the fixed values or within a range.
-bool TasaEnCatalogo(const QString& impuesto, const QString& factor, const QString& valor, bool traslado) {
-  static const QMap<QString, QString> nombres = {{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}};
-  static const QList<QStringList> tasas = FilasCatalogo(QStringLiteral("catalogs/maestros/CAT_TASAOCUOTA.tsv"));
-  const Decimal v = Decimal::De(valor);
-  for (const QStringList& c : tasas) {
-    if (c.size() < 7 || !c[3].startsWith(nombres.value(impuesto, QStringLiteral("?"))) || c[4].trimmed() != factor ||
-        c[traslado ? 5 : 6].trimmed() != u"Sí")
-      continue;
-    const bool fijo = c[0].trimmed() == QLatin1String("Fijo");
-    if (fijo ? v == Decimal::De(c[2].trimmed())
-             : v >= Decimal::De(c[1].trimmed()) && v <= Decimal::De(c[2].trimmed()))
-      return true;
-  }
-  return false;
 }
 
 // Whether the certificate is the RFC's: the RFC is one of the words of its subject.
