@@ -1,5 +1,7 @@
 #include "cfdi/reglas/ReglasAyuda.h"
 
+#include <QMap>
+
 namespace reglas {
 
 QString Local(const NodoXml& n) {
@@ -73,6 +75,29 @@ std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen
     if (f.value(QStringLiteral("C_REGIMENFISCAL")) == clave)
       return f.value(EsMoral(rfc) ? QStringLiteral("MORAL") : QStringLiteral("FISICA")) == QStringLiteral("Sí");
   return std::nullopt;
+}
+
+std::optional<bool> TasaEnCatalogo(RevisionReglas& r, const QString& impuesto, const QString& factor,
+                                   const QString& valor, bool traslado) {
+  static const CatalogoRegla kTasaOCuota{"c_TasaOCuota", "CAT_TASAOCUOTA", "RANGOOFIJO"};
+  const std::vector<FilaCatalogo>* filas = r.Filas(kTasaOCuota);
+  if (!filas) return std::nullopt;
+  static const QMap<QString, QString> nombres = {{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}};
+  const auto v = Numero(valor);
+  if (!v) return false;
+  const QString nombre = nombres.value(impuesto, QStringLiteral("?"));
+  for (const FilaCatalogo& f : *filas) {
+    if (!f.value(QStringLiteral("IMPUESTO")).startsWith(nombre) || f.value(QStringLiteral("FACTOR")) != factor ||
+        f.value(traslado ? QStringLiteral("TRASLADO") : QStringLiteral("RETENCION")) != QStringLiteral("Sí"))
+      continue;
+    const auto minimo = Numero(f.value(QStringLiteral("C_TASAOCUOTA_VALORMINIMO")));
+    const auto maximo = Numero(f.value(QStringLiteral("C_TASAOCUOTA_VALORMAXIMO")));
+    if (!maximo) continue;
+    if (f.value(QStringLiteral("RANGOOFIJO")) == QLatin1String("Fijo") ? *v == *maximo
+                                                                     : minimo && *v >= *minimo && *v <= *maximo)
+      return true;
+  }
+  return false;
 }
 
 QString DondeConcepto(int numero, const NodoXml& concepto) {

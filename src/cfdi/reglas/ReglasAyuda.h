@@ -31,6 +31,12 @@ Decimal MediaUnidad(int decimales);
 Decimal Unidad(int decimales);
 Decimal Abajo(const Decimal& v, int decimales);
 Decimal Arriba(const Decimal& v, int decimales);
+// Whether a rate is a row of c_TasaOCuota for its tax (001 ISR, 002 IVA, 003
+// IEPS, which the catalog names) and factor, as a transfer or a retention: a
+// fixed value or within a range. nullopt when the catalog is missing (reported
+// as one to import).
+std::optional<bool> TasaEnCatalogo(RevisionReglas& r, const QString& impuesto, const QString& factor,
+                                   const QString& valor, bool traslado);
 // An RFC of 12 characters is a company's, one of 13 a person's.
 inline bool EsMoral(const QString& rfc) { return rfc.size() == 12; }
 inline bool EsGenerico(const QString& rfc) {

@@ -21,7 +21,6 @@ const CatalogoRegla kUsoCfdi{"c_UsoCFDI", "CAT_USOCFDI", "C_USOCFDI"};
 const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
 const CatalogoRegla kImpuesto{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
-const CatalogoRegla kTasaOCuota{"c_TasaOCuota", "CAT_TASAOCUOTA", "RANGOOFIJO"};
 
 // ---- Reading the document -------------------------------------------------------------------------------------
 
@@ -168,29 +167,6 @@ SumasDeConceptos Suma(RevisionReglas& r) {
   return s;
 }
 
-// Whether a rate is a row of c_TasaOCuota for its tax (the catalog names it: 001 ISR, 002 IVA, 003 IEPS) and
-// factor, as a transfer or a retention: a fixed value or within a range. nullopt when the catalog is missing.
-std::optional<bool> TasaEnCatalogo(RevisionReglas& r, const NodoXml& t, bool traslado) {
-  const std::vector<FilaCatalogo>* filas = r.Filas(kTasaOCuota);
-  if (!filas) return std::nullopt;
-  static const QMap<QString, QString> nombres = {{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}};
-  const auto v = Numero(A(t, "TasaOCuota"));
-  if (!v) return false;
-  const QString impuesto = nombres.value(A(t, "Impuesto"), QStringLiteral("?"));
-  for (const FilaCatalogo& f : *filas) {
-    if (!f.value(QStringLiteral("IMPUESTO")).startsWith(impuesto) ||
-        f.value(QStringLiteral("FACTOR")) != A(t, "TipoFactor") ||
-        f.value(traslado ? QStringLiteral("TRASLADO") : QStringLiteral("RETENCION")) != QStringLiteral("Sí"))
-      continue;
-    const auto minimo = Numero(f.value(QStringLiteral("C_TASAOCUOTA_VALORMINIMO")));
-    const auto maximo = Numero(f.value(QStringLiteral("C_TASAOCUOTA_VALORMAXIMO")));
-    if (!maximo) continue;
-    if (f.value(QStringLiteral("RANGOOFIJO")) == QLatin1String("Fijo") ? *v == *maximo
-                                                                     : minimo && *v >= *minimo && *v <= *maximo)
-      return true;
-  }
-  return false;
-}
 
 // ---- Comprobante ----------------------------------------------------------------------------------------------
 
@@ -541,7 +517,7 @@ void TasaConImporte(RevisionReglas& r) {
 void TasaDelCatalogo(RevisionReglas& r, bool traslado) {
   PorImpuestoDeConcepto(r, traslado, [&](const NodoXml& t, const QString& donde) {
     if (!Tiene(t, "TasaOCuota")) return;
-    if (TasaEnCatalogo(r, t, traslado) == false)
+    if (TasaEnCatalogo(r, A(t, "Impuesto"), A(t, "TipoFactor"), A(t, "TasaOCuota"), traslado) == false)
       r.Falla(QStringLiteral("%1, %2 %3").arg(donde, A(t, "TipoFactor"), A(t, "TasaOCuota")));
   });
 }
@@ -751,7 +727,7 @@ void UnTrasladoPorGrupo(RevisionReglas& r) {
 }
 void TasaDelResumen(RevisionReglas& r) {
   for (const NodoXml& t : TrasladosDe(Resumen(r)))
-    if (Tiene(t, "TasaOCuota") && TasaEnCatalogo(r, t, true) == false) r.Falla(NombreGrupo(t));
+    if (Tiene(t, "TasaOCuota") && TasaEnCatalogo(r, A(t, "Impuesto"), A(t, "TipoFactor"), A(t, "TasaOCuota"), true) == false) r.Falla(NombreGrupo(t));
 }
 void ImporteDelResumenDecimales(RevisionReglas& r) {
   for (const NodoXml& t : TrasladosDe(Resumen(r))) DecimalesDeMoneda(r, t, "Importe", NombreGrupo(t));

@@ -14,7 +14,6 @@ const CatalogoRegla kMoneda{"c_Moneda", "CAT_MONEDA", "C_MONEDA"};
 const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
 const CatalogoRegla kImpuesto{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
-const CatalogoRegla kTasaOCuota{"c_TasaOCuota", "CAT_TASAOCUOTA", "IMPUESTO"};
 
 QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
 bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }
@@ -72,29 +71,6 @@ std::optional<int> DecimalesMoneda(RevisionReglas& r, const QString& moneda) {
 }
 
 
-// Whether a rate is in c_TasaOCuota for its tax (001 ISR, 002 IVA, 003 IEPS) and
-// factor, as a transfer or a retention: one of its fixed values or within a range.
-bool TasaEnCatalogo(RevisionReglas& r, const QString& impuesto, const QString& factor, const QString& valor,
-                    bool traslado) {
-  const auto* filas = r.Filas(kTasaOCuota);
-  if (!filas) return true;
-  static const QMap<QString, QString> nombres = {{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}};
-  const auto v = Numero(valor);
-  if (!v) return false;
-  for (const FilaCatalogo& f : *filas) {
-    if (!f.value(QStringLiteral("IMPUESTO")).startsWith(nombres.value(impuesto, QStringLiteral("?"))) ||
-        f.value(QStringLiteral("FACTOR")) != factor ||
-        f.value(traslado ? QStringLiteral("TRASLADO") : QStringLiteral("RETENCION")) != u"Sí")
-      continue;
-    const auto minimo = Numero(f.value(QStringLiteral("C_TASAOCUOTA_VALORMINIMO")));
-    const auto maximo = Numero(f.value(QStringLiteral("C_TASAOCUOTA_VALORMAXIMO")));
-    if (!maximo) continue;
-    if (f.value(QStringLiteral("RANGOOFIJO")) == QLatin1String("Fijo") ? *v == *maximo
-                                                                       : minimo && *v >= *minimo && *v <= *maximo)
-      return true;
-  }
-  return false;
-}
 
 // ---- The receipt's CFDI header and its one concept.
 
@@ -473,7 +449,7 @@ template <bool traslado>
 void TasaDRDelCatalogo(RevisionReglas& r) {
   CadaImpuestoDR(r, traslado, [&](const NodoXml&, int n, const NodoXml& d, int m, const NodoXml& t) {
     if (Tiene(t, "TasaOCuotaDR") &&
-        !TasaEnCatalogo(r, A(t, "ImpuestoDR"), A(t, "TipoFactorDR"), A(t, "TasaOCuotaDR"), traslado))
+        TasaEnCatalogo(r, A(t, "ImpuestoDR"), A(t, "TipoFactorDR"), A(t, "TasaOCuotaDR"), traslado) == false)
       r.Falla(DondeImpuestoDR(n, m, d, t) + QStringLiteral(", TipoFactorDR ") + A(t, "TipoFactorDR"));
   });
 }
@@ -617,7 +593,7 @@ void TasaPDelCatalogo(RevisionReglas& r) {
   CadaPago(r, [&](const NodoXml& pago, int n) {
     for (const NodoXml& t : ImpuestosP(pago, true))
       if (Tiene(t, "TasaOCuotaP") &&
-          !TasaEnCatalogo(r, A(t, "ImpuestoP"), A(t, "TipoFactorP"), A(t, "TasaOCuotaP"), true))
+          TasaEnCatalogo(r, A(t, "ImpuestoP"), A(t, "TipoFactorP"), A(t, "TasaOCuotaP"), true) == false)
         r.Falla(DondePago(n, pago) + QStringLiteral(", TrasladoP %1").arg(Grupo(t, QStringLiteral("P"))));
   });
 }
