@@ -23,9 +23,10 @@ inline void CreaTablasMaestros(Conexion& c) {
   }
 }
 
-// Loads one fixture into its table (created from its declaration when missing).
-inline void CargaCatalogo(Conexion& c, const QString& tabla) {
-  QFile f(DatoPrueba(QStringLiteral("catalogs/maestros/%1.tsv").arg(tabla)));
+// Loads one fixture of tests/data/<carpeta> into its table (created from its declaration when missing).
+inline void CargaCatalogo(Conexion& c, const QString& tabla,
+                          const QString& carpeta = QStringLiteral("catalogs/maestros")) {
+  QFile f(DatoPrueba(QStringLiteral("%1/%2.tsv").arg(carpeta, tabla)));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
   QTextStream s(&f);
   s.setEncoding(QStringConverter::Utf8);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTextStream>
 
 #include "CasosReglasPac.h"
 #include "TimbreSat.h"
@@ -14,40 +12,19 @@
 
 namespace {
 
-// A fixture of tests/data/<carpeta> into its table (created from its declaration).
-void CargaTsv(Conexion& c, const QString& carpeta, const QString& tabla) {
-  QFile f(DatoPrueba(QStringLiteral("%1/%2.tsv").arg(carpeta, tabla)));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
-  QTextStream s(&f);
-  s.setEncoding(QStringConverter::Utf8);
-  const QStringList columnas = s.readLine().split(QLatin1Char('\t'));
-  const DefTabla* t = BuscaTabla(tabla);
-  ASSERT_NE(t, nullptr) << tabla.toStdString();
-  QString error;
-  ASSERT_TRUE(c.CreaTabla(*t, &error)) << error.toStdString();
-  Transaccion tr(c);
-  while (!s.atEnd()) {
-    const QStringList valores = s.readLine().split(QLatin1Char('\t'));
-    QVariantList v;
-    for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
-    c.Inserta(tabla, columnas, v);
-  }
-  tr.Confirma();
-}
-
 // The catalogs the fake PACs read, stored as the catalog import stores them: the
 // master fixtures, and the foreign-trade ones the masters lack.
 struct BaseCatalogosPac {
   BaseDatosPrueba bd{QStringLiteral("catalogos_pac"), [](Conexion& c) {
                        QStringList cargadas;
                        for (const QString& t : CatalogosFixture()) {
-                         CargaTsv(c, QStringLiteral("catalogs/maestros"), t);
+                         CargaCatalogo(c, t);
                          cargadas << t;
                        }
                        for (const QString& a :
                             QDir(DatoPrueba(QStringLiteral("comercioexterior"))).entryList({QStringLiteral("*.tsv")}))
                          if (!cargadas.contains(a.chopped(4)))
-                           CargaTsv(c, QStringLiteral("comercioexterior"), a.chopped(4));
+                           CargaCatalogo(c, a.chopped(4), QStringLiteral("comercioexterior"));
                      }};
 };
 
