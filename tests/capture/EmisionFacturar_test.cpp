@@ -157,6 +157,17 @@ protected:
       if (auto* caja = forma->findChild<CajaNumero*>(i.key())) caja->setValor(i.value());
   }
 
+  // The header of a transfer of one's own goods on series TR: the issuer receives
+  // it, without effects, in no currency.
+  void CapturaTrasladoPropio() {
+    CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
+    Elige(forma->txtTipoDeComprobante, "T - Traslado");
+    Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
+    Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
+    SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
+    Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  }
+
   // One line with IVA 16% (or exempt) through the line-item dialog, as a user adds it.
   void AgregaLinea(const QString& descripcion, const char* cantidad, const char* precio, const char* unidad = "E48",
                    bool exento = false, const char* clave = "01010101") {
@@ -1086,13 +1097,7 @@ TEST_F(EmisionFacturarPrueba, TrasladoConCartaPorteDesdeLaForma) {
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   PacFalso pac;
   TimbraConPacFalso(pac);
-  // A transfer of one's own goods: the issuer receives it, without effects, in no currency.
-  CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
-  Elige(forma->txtTipoDeComprobante, "T - Traslado");
-  Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
-  Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
-  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
-  Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  CapturaTrasladoPropio();
   // Goods whose keys c_ClaveProdServCP marks never hazardous ("0"), prefilled as the goods.
   AgregaLineaSinImpuestos("GANADO EN PIE", "1", "10", "10101500");
   AgregaLineaSinImpuestos("BECERROS", "3", "5", "10101501");
@@ -1143,12 +1148,7 @@ TEST_F(EmisionFacturarPrueba, TrasladoPeligrosoSinAseguradoraNoGastaFolio) {
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   PacFalso pac;
   TimbraConPacFalso(pac);
-  CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
-  Elige(forma->txtTipoDeComprobante, "T - Traslado");
-  Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");
-  Elige(forma->txtMoneda, "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda");
-  SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("601"));
-  Elige(forma->txtNombreCliente, QStringLiteral("ESCUELA KEMPER URGATE"));
+  CapturaTrasladoPropio();
   AgregaLineaSinImpuestos("GANADO EN PIE", "1", "10", "10101500");
   AgregaLineaSinImpuestos("ALCOHOL ETILICO", "3", "5", "10101501");
   auto* cp = AbreComplemento<frmComplementoCartaPorte>("CARTA PORTE");
