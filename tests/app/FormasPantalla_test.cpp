@@ -291,6 +291,7 @@ struct Programa {
     CreaEsquemaCompleto(*con, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
     for (const QString& a : QDir(DatoPrueba(QStringLiteral("capture"))).entryList({QStringLiteral("*.tsv")}))
       CargaCatalogoTsv(*con, a.chopped(4));
+    for (const QString& t : CatalogosSatGrandes()) CargaCatalogoTsv(*con, t);
     con->Inserta(QStringLiteral("VARSIS"), {QStringLiteral("CONTRIBUYENTE"), QStringLiteral("RFC"), QStringLiteral("Denominacion")},
                  {QStringLiteral("ESCUELA KEMPER URGATE"), QStringLiteral("EKU9003173C9"), QStringLiteral("ESCUELA KEMPER URGATE")});
     con->Inserta(QStringLiteral("SUCURSALES"), {QStringLiteral("SUCURSAL"), QStringLiteral("IVA"), QStringLiteral("REGIMEN"), QStringLiteral("CP")},

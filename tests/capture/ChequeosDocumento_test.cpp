@@ -128,8 +128,8 @@ TEST_F(ChequeosDocumento, CadaFaltaSeRechazaConSuMensaje) {
        "Configuración del RFC no válida", "YOQFAC (validando RFC)", "txtRFC"},
       {"forma de pago fuera del catálogo", [](CapturaDocumento& c) { c.textos["txtFormaPago"] = "77 - Otra"; },
        "La Forma de Pago no es válida.", "TRAMELOX", "txtFormaPago"},
-      {"lugar de expedición fuera del catálogo", [](CapturaDocumento& c) { c.textos["txtLugarExpedicion"] = "99999"; },
-       "El Lugar de Expedición 99999 no está en el catálogo de códigos postales del SAT (c_CodigoPostal) tal como "
+      {"lugar de expedición fuera del catálogo", [](CapturaDocumento& c) { c.textos["txtLugarExpedicion"] = "00500"; },
+       "El Lugar de Expedición 00500 no está en el catálogo de códigos postales del SAT (c_CodigoPostal) tal como "
        "se importó. Importe el libro de catálogos de CFDI 4.0 del SAT (catCFDI, hojas c_CodigoPostal_Parte_1 y "
        "c_CodigoPostal_Parte_2) en \"Importación Catálogos 4.0\".",
        "TRAMELOX", "txtLugarExpedicion"},

@@ -57,8 +57,6 @@ class ComercioExterior : public EntornoEmision {
 protected:
   ComercioExterior() {
     CargaCatalogosCE(e.con());
-    Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
-    Fila(e.con(), "CAT_CLAVEPRODSERV", {{"C_CLAVEPRODSERV", "60141000"}});
     ganchos.timbra = nullptr;
     ganchos.imprime = [this](Sesion&, const PeticionImpresion& p) { impresiones.push_back(p); };
     PacFalso::FijaRotacion(e.sesion, {"DFACTURE"});

@@ -718,6 +718,29 @@ TEST_F(EmisionFacturarPrueba, RegimenDeOtraPersonaSeRechazaAlGenerarSinGastarFol
   GeneraYRevisa(pac, 1, "regimen-del-receptor-corregido.xml");
 }
 
+// A receiver's postal code that is no key of c_CodigoPostal (no Mexican code starts with 00) never matches the
+// SAT's register: "Generar Documento" stops before the folio with one box naming CFDI40147 and the code, and
+// stores nothing; with the client's own 54700 it is then folio 1.
+TEST_F(EmisionFacturarPrueba, DomicilioDelReceptorFueraDelCatalogoSeRechazaSinGastarFolio) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
+  forma->txtCodigoPostal->clear();
+  QTest::keyClicks(forma->txtCodigoPostal, "00500");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  const QString caja = e.mensajes.Textos().front();
+  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40147: "))) << caja.toStdString();
+  EXPECT_TRUE(caja.contains(QStringLiteral("DomicilioFiscalReceptor 00500"))) << caja.toStdString();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
+  EXPECT_TRUE(pac.Timbres().empty());
+  forma->txtCodigoPostal->clear();
+  QTest::keyClicks(forma->txtCodigoPostal, "54700");
+  GeneraYRevisa(pac, 1, "domicilio-del-receptor-corregido.xml");
+}
+
 TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
   Captura("MCI7306249Y1");
   Elige(forma->findChild<QComboBox*>("txtUsoCFDI"), "");
@@ -1340,8 +1363,10 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
                                                                       << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(e.con().Escalar("SELECT VALORMAXIMO FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'I'").toString(),
             "999999999999999999.999999");
-  // The SAT's postal codes are not in the published source: the branch's is added.
+  // The branch's and the client's postal codes are not in the slice of c_CodigoPostal the SAT workbook here
+  // holds: they are added.
   Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
+  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "54700"}, {"C_ESTADO", "MEX"}});
   e.GuardaBaseDatos("catalogos-sat-emision.sqlite");
 
   // The form as a user opens it on that database.
@@ -1377,8 +1402,9 @@ TEST_F(EmisionFacturarPrueba, FacturaConElLibroDeCatalogosDelSat) {
     ASSERT_EQ(e.mensajes.Textos().size(), 1);
     ASSERT_TRUE(e.mensajes.Textos().first().contains("Catálogos erróneos: 0.")) << e.mensajes.Textos().first().toStdString();
   }
-  // The branch issues from a postal code of the SAT's catalog.
+  // The branch issues from a postal code of the SAT's catalog; the client's is not in the workbook's slice.
   ASSERT_EQ(e.con().Escalar("SELECT C_ESTADO FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = '86900'").toString(), "TAB");
+  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "54700"}, {"C_ESTADO", "MEX"}});
   {
     // The user opens branch 1 in the branches form, completes its required data
     // and types the new postal code, then presses "Actualizar Datos".
@@ -1458,7 +1484,6 @@ TEST_F(EmisionFacturarPrueba, VistaPreviaMuestraElDocumentoYNoDejaFilas) {
 // that branch's regime and postal code, not the first branch's.
 TEST_F(EmisionFacturarPrueba, OtraSucursalVaAlEncabezadoYAlXml) {
   Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "2"}, {"CP", "06600"}, {"REGIMEN", "626"}, {"IVA", 16}});
-  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "06600"}});
   e.AgregaSerie("F", "Facturas", "30001000000500003416");
   e.con().Ejecuta("UPDATE CLAFIEL SET SUCURSAL = '2' WHERE SERIE = 'F'");
   forma->CargaListasFactura();
@@ -1543,24 +1568,23 @@ TEST_F(EmisionFacturarPrueba, SalirConUnaFacturaCapturadaPreguntaPrimero) {
 // A place of issue typed over the branch's: the header, the sealed XML, its SAT
 // string and the printout all carry the typed postal code, and none the branch's.
 TEST_F(EmisionFacturarPrueba, ElLugarDeExpedicionTecleadoEsElQueSeSellaYSeImprime) {
-  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86099"}});
   PacFalso pac;
   CapturaParaTimbrar(pac);
   ASSERT_EQ(forma->txtLugarExpedicion->text(), "86000");
-  forma->txtLugarExpedicion->setText("86099");
+  forma->txtLugarExpedicion->setText("86901");
   AgregaLinea(QStringLiteral("CONTROL DE JUEGO"), "2", "50");
   ASSERT_TRUE(e.mensajes.mensajes.empty()) << e.mensajes.Textos().join("|").toStdString();
   const QByteArray xml = GeneraYRevisa(pac, 1, "lugar-expedicion-tecleado.xml");
-  EXPECT_EQ(AtributoXml(xml, "LugarExpedicion"), "86099");
+  EXPECT_EQ(AtributoXml(xml, "LugarExpedicion"), "86901");
   EXPECT_FALSE(xml.contains("86000")) << xml.toStdString();
-  EXPECT_EQ(e.con().Escalar("SELECT LUGAREXPEDICION FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1").toString(), "86099");
+  EXPECT_EQ(e.con().Escalar("SELECT LUGAREXPEDICION FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1").toString(), "86901");
   const QString cadena = e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString();
-  EXPECT_TRUE(cadena.contains("|86099|")) << cadena.toStdString();
+  EXPECT_TRUE(cadena.contains("|86901|")) << cadena.toStdString();
   const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
   ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join("|").toStdString();
   GuardaArtefacto(pdf, "lugar-expedicion-tecleado.PDF");
   const QString impreso = TextoDelPdf(pdf);
-  EXPECT_TRUE(impreso.contains("86099")) << impreso.toStdString();
+  EXPECT_TRUE(impreso.contains("86901")) << impreso.toStdString();
   EXPECT_FALSE(impreso.contains("86000")) << impreso.toStdString();
 }
 
@@ -1661,7 +1685,6 @@ protected:
   void SetUp() override {
     EmisionFacturarPrueba::SetUp();
     CargaCatalogosCE(e.con());
-    Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
   }
 
   // The invoice to the foreign receiver with its two lines, and the foreign-trade

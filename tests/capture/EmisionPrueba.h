@@ -18,7 +18,6 @@ protected:
     e.AgregaSerie("NC", "NotasCred", "30001000000500003416");
     e.AgregaSerie("TR", "Traslados", "30001000000500003416");
     const std::vector<std::pair<const char*, Columnas>> catalogo = {
-        {"CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}}},
         {"CAT_PAIS", {{"C_PAIS", "MEX"}, {"DESCRIPCION", "México"}}},
         {"CAT_PAIS", {{"C_PAIS", "USA"}, {"DESCRIPCION", "Estados Unidos"}}},
         {"CAT_TIPORELACION", {{"C_TIPORELACION", "04"}, {"DESCRIPCION", "Sustitución de los CFDI previos"}}},

@@ -14,9 +14,18 @@
 
 // Loads the catalog fixture tests/data/capture/<tabla>.tsv (a header row of
 // column names, then rows) into an existing table that holds no rows yet.
+// The SAT's large catalogs (postal codes, product and unit keys) come from
+// tests/data/catalogs/maestros, which every issuing test shares.
+inline const QStringList& CatalogosSatGrandes() {
+  static const QStringList t{QStringLiteral("CAT_CODIGOPOSTAL"), QStringLiteral("CAT_CLAVEPRODSERV"),
+                             QStringLiteral("CAT_CLAVEUNIDAD")};
+  return t;
+}
+
 inline void CargaCatalogoTsv(Conexion& con, const QString& tabla) {
   if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong() > 0) return;
-  QFile f(DatoPrueba(QStringLiteral("capture/%1.tsv").arg(tabla)));
+  const QString carpeta = CatalogosSatGrandes().contains(tabla) ? QStringLiteral("catalogs/maestros") : QStringLiteral("capture");
+  QFile f(DatoPrueba(QStringLiteral("%1/%2.tsv").arg(carpeta, tabla)));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
   QTextStream s(&f);
   s.setEncoding(QStringConverter::Utf8);
@@ -47,6 +56,7 @@ public:
       Crea(c, QString::fromLatin1(t));
     for (const QString& a : QDir(DatoPrueba(QStringLiteral("capture"))).entryList({QStringLiteral("*.tsv")}))
       CargaCatalogo(c, a.chopped(4));
+    for (const QString& t : CatalogosSatGrandes()) CargaCatalogo(c, t);
     const QStringList suc{"SUCURSAL", "IVA", "REGIMEN", "CP"};
     c.Inserta("SUCURSALES", suc, {"MATRIZ", 16, "601", "44100"});
     c.Inserta("SUCURSALES", suc, {"FRONTERA", 8, "626", "06600"});

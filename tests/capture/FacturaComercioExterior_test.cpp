@@ -48,7 +48,6 @@ protected:
 // abroad keeps its address as typed and its state is offered from its
 // country's states (Houston's ZIP 77001 is also a postal code of Quintana Roo).
 TEST_F(FacturaComercioExterior, DomicilioDelReceptorPorSuPais) {
-  e.con->Inserta("CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}, {"77001", "ROO", "", ""});
   for (const auto& [clave, pais, nombre] : {std::tuple{"ROO", "MEX", "Quintana Roo"}, std::tuple{"TX", "USA", "Texas"},
                                             std::tuple{"KS", "USA", "Kansas"}})
     e.con->Inserta("CAT_ESTADOS", {"C_ESTADO", "C_PAIS", "C_DESCRIPCION"}, {clave, pais, QString::fromUtf8(nombre)});
@@ -100,7 +99,6 @@ TEST_F(FacturaComercioExterior, DomicilioDelReceptorPorSuPais) {
 // Mexican one (77001 is Bacalar's too) gives way to the country's states, and a
 // value typed since stays.
 TEST_F(FacturaComercioExterior, PaisElegidoTrasElCodigoPostal) {
-  e.con->Inserta("CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}, {"77001", "ROO", "", ""});
   for (const auto& [clave, pais, nombre] : {std::tuple{"ROO", "MEX", "Quintana Roo"}, std::tuple{"TX", "USA", "Texas"},
                                             std::tuple{"KS", "USA", "Kansas"}})
     e.con->Inserta("CAT_ESTADOS", {"C_ESTADO", "C_PAIS", "C_DESCRIPCION"}, {clave, pais, QString::fromUtf8(nombre)});

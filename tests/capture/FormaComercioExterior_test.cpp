@@ -119,14 +119,14 @@ TEST_F(FormaComercioExterior, ReglasDelGuardar) {
       {16, {{"txtEPais", ""}}, "El campo País del emisor es requerido.", B, 1},
       {17, {{"txtEPais", "Mexicalia"}}, "El campo País del emisor no es Válido.", B, 1},
       {18, {{"txtECodigoPostal", ""}}, "El campo Código Postal del emisor es requerido.", B, 1},
-      {19, {{"txtECodigoPostal", "99999"}}, "El campo Código Postal del emisor no es Válido.", B, 1},
+      {19, {{"txtECodigoPostal", "00500"}}, "El campo Código Postal del emisor no es Válido.", B, 1},
       {20, {{"txtEEstado", ""}}, "El campo Estado del emisor es requerido.", B, 1},
       {21, {{"txtEEstado", "Jaliscos"}}, "El campo Estado del emisor no es Válido.", C, 1},
       {22, {{"txtEColonia", "Colonia Inventada"}}, "El campo Colonia del emisor no es Válido.", B, 1},
       {23, {{"txtECiudad", "Pueblo Inventado"}}, "El campo Localidad del emisor no es Válido.", B, 1},
       {24, {{"txtEDelegacion", "Municipio Inventado"}}, "El campo Municipio del emisor no es Válido.", B, 1},
       {25, {{"TxtDDireccion", "Elm 5"}, {"txtDPais", "Tejas"}}, "El país del Destinatario no es Válido.", B, 2},
-      {26, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "99999"}},
+      {26, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "00500"}},
        "El Código Postal del Destinatario no es Válido.", B, 2},
       {27, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDEstado", "Narnia"}},
        "El Estado del Destinatario no es Válido.", C, 2},
@@ -335,7 +335,6 @@ TEST_F(FormaComercioExterior, ElValorUsdSigueACantidadPorValorUnitario) {
 // is Houston's and one of Quintana Roo's), the state comes from the country's
 // states and the rest stays as typed.
 TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
-  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "77001"}, {"C_ESTADO", "ROO"}});
   const QStringList previo{"previo"};
   const struct {
     const char* nombre;
@@ -387,7 +386,7 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
   }
   // A Mexican code missing from the catalog changes nothing.
   forma->txtDPais->setEditText(QStringLiteral("México"));
-  forma->TxtDCodigoPostal->setText("99999");
+  forma->TxtDCodigoPostal->setText("00500");
   EXPECT_EQ(Items(forma->txtDColonia), previo);
   // XEXX010101000: emptying the recipient's tax number warns.
   e.mensajes.mensajes.clear();

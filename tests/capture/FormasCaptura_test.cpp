@@ -353,7 +353,7 @@ TEST(FormasCaptura, CodigoPostalLlenaEstadoMunicipioYColonias) {
 
   // Codes the catalog lacks (a prefix, an unknown one) and the empty text change
   // nothing; a code without colonias empties the colonia.
-  for (const char* cp : {"4410", "99999", ""}) {
+  for (const char* cp : {"4410", "00500", ""}) {
     m.txtCodigoPostal->setText(QString::fromLatin1(cp));
     EXPECT_EQ(m.txtEstado->currentText(), QStringLiteral("Jalisco")) << cp;
     EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Guadalajara Centro")) << cp;

@@ -595,8 +595,8 @@ TEST_F(ReciboPagoPrueba, ChequeosEnSuOrden) {
       {"sin RFC", texto("txtRFC", " "), false, {"El RFC es requerido,"}},
       {"RFC en minúsculas", texto("txtRFC", "mci7306249Y1"), false, {"Configuración del RFC no válida"}},
       {"uso fuera del catálogo", texto("txtUsoCFDI", "G99 - Otro"), false, {"El Uso CFDI no es Válido."}},
-      {"lugar fuera del catálogo", texto("txtLugarExpedicion", "99999"), false,
-       {"El Lugar de Expedición 99999 no está en el catálogo de códigos postales del SAT (c_CodigoPostal) tal como "
+      {"lugar fuera del catálogo", texto("txtLugarExpedicion", "00500"), false,
+       {"El Lugar de Expedición 00500 no está en el catálogo de códigos postales del SAT (c_CodigoPostal) tal como "
        "se importó. Importe el libro de catálogos de CFDI 4.0 del SAT (catCFDI, hojas c_CodigoPostal_Parte_1 y "
        "c_CodigoPostal_Parte_2) en \"Importación Catálogos 4.0\"."}},
       {"lista vacía", [](ReciboCapturado& r) { r.pagos.clear(); }, false, {"No hay pagos capturados en el recibo."}},

@@ -701,8 +701,8 @@ TEST(ValidaCartaPorte, MercanciaPrellenadaYRechazadaNombraLoQueLeFalta) {
       {"", "0", "kgm",
        "El valor \"kgm\" del campo \"Clave Unidad\" no es una clave del catálogo c_ClaveUnidad; elija un valor de la lista.",
        "El campo \"Clave Unidad\" de la partida 1 de la Pestaña Mercancias es requerido."},
-      {"H87", "0", "XYZ",
-       "El valor \"XYZ\" del campo \"Clave Unidad\" no es una clave del catálogo c_ClaveUnidad; elija un valor de la lista.",
+      {"H87", "0", "QQ9",
+       "El valor \"QQ9\" del campo \"Clave Unidad\" no es una clave del catálogo c_ClaveUnidad; elija un valor de la lista.",
        "El campo \"PesoEnKg\" de la partida 1 de la Pestaña Mercancias es requerido."},
       {"H87", "100", "", "El campo \"Clave Unidad\" es requerido.", ""},
   };

@@ -150,7 +150,7 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
       EXPECT_FALSE(d.CmdBuscarLocalidad->isEnabled());
       // A code the catalog lacks keeps what is there; the buttons follow the fields.
       d.TxtMunicipioDomicilio->clear();
-      d.CodigoPostalDomicilio->setText(QStringLiteral("99999"));
+      d.CodigoPostalDomicilio->setText(QStringLiteral("00500"));
       EXPECT_TRUE(d.TxtMunicipioDomicilio->text().isEmpty());
       EXPECT_EQ(d.TxtLocalidadDomicilio->text(), QStringLiteral("03"));
       EXPECT_TRUE(d.CmdBuscarMunicipio->isEnabled());

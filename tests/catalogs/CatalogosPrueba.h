@@ -47,6 +47,16 @@ inline void CargaCatalogo(Conexion& c, const QString& tabla,
   tr.Confirma();
 }
 
+// The SAT's large catalogs every issuing test needs (postal codes, product and
+// unit keys), loaded into those of them that hold no rows.
+inline void CargaCatalogosSatGrandes(Conexion& c) {
+  for (const char* t : {"CAT_CODIGOPOSTAL", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD"}) {
+    const QString tabla = QString::fromLatin1(t);
+    if (!c.ExisteTabla(tabla) || c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong() == 0)
+      CargaCatalogo(c, tabla);
+  }
+}
+
 inline QStringList CatalogosFixture() {
   QStringList n;
   for (const auto& a : QDir(DatoPrueba(QStringLiteral("catalogs/maestros"))).entryList({QStringLiteral("*.tsv")}))

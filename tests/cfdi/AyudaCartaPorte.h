@@ -24,7 +24,7 @@ inline CasoDocumento DocumentoCartaPorte(bool traslado) {
   return {"traslado",
           [](Conexion& c) {
             c.Ejecuta("UPDATE TRASLADOS SET TipoDeComprobante = 'T', RFC = 'EKU9003173C9', "
-                      "NOMBRE = 'ESCUELA KEMPER URGATE', CP = '42501', UsoCFDI = 'S01', "
+                      "NOMBRE = 'ESCUELA KEMPER URGATE', CP = '20000', UsoCFDI = 'S01', "
                       "MONEDA = 'XXX', TIPOCAMBIO = NULL");
             c.Ejecuta("UPDATE DETTRASLADOS SET OBJETOIMP = '01'");
           },

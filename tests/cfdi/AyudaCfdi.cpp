@@ -41,8 +41,6 @@ void CargaCatalogos(Conexion& con) {
   const std::vector<std::pair<const char*, QStringList>> claves = {
       {"CAT_IMPUESTO", {"001", "002", "003"}},
       {"CAT_OBJETOIMP", {"01", "02", "03"}},
-      {"CAT_CLAVEPRODSERV", {"80141628", "95111615", "52161557", "01010101", "84111506", "43211503"}},
-      {"CAT_CLAVEUNIDAD", {"E48", "E54", "H87", "ACT", "KGM"}},
       {"CAT_FORMAPAGO", {"01", "03", "04", "99"}},
       {"CAT_METODOPAGO", {"PUE", "PPD"}},
       {"CAT_TIPODECOMPROBANTE", {"I", "E", "T", "P"}},
@@ -53,6 +51,7 @@ void CargaCatalogos(Conexion& con) {
     const QString columna = QStringLiteral("C_") + QString::fromLatin1(tabla).mid(4);
     for (const QString& c : lista) Fila(con, tabla, {{columna, c}});
   }
+  CargaCatalogosSatGrandes(con);
   // Each regime with the kinds of person it applies to, as the SAT publishes them (tests/data/catalogs/maestros).
   for (const QString& l :
        QString::fromUtf8(LeeDato(QStringLiteral("catalogs/maestros/CAT_REGIMENFISCAL.tsv"))).split(u'\n').mid(1)) {
@@ -502,13 +501,13 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso) {
   const QString encabezado = QString::fromLatin1(caso.encabezado);
   const QString detalle = QString::fromLatin1(caso.detalle);
   Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
-  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "42501"}, {"REGIMEN", "601"}});
+  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "20000"}, {"REGIMEN", "601"}});
   e.AgregaSerie(serie, caso.tipoDocumento, "30001000000500003416");
   Fila(e.con(), encabezado,
        {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", 10}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
         {"FECHA", F("2026-03-02T09:05:07")}, {"SUBTOTAL", D("1000.00")}, {"DESCUENTO", D("0")},
-        {"TOTAL", D("1160.00")}, {"NOMBRE", "UNIVERSIDAD ROBOTICA ESPAÑOLA"}, {"CP", "86991"}, {"RFC", "URE180429TM6"},
-        {"METODOPAGO", "PPD"}, {"LugarExpedicion", "42501"}, {"REGIMEN", "601"}, {"COMPLEMENTO", ""},
+        {"TOTAL", D("1160.00")}, {"NOMBRE", "UNIVERSIDAD ROBOTICA ESPAÑOLA"}, {"CP", "86900"}, {"RFC", "URE180429TM6"},
+        {"METODOPAGO", "PPD"}, {"LugarExpedicion", "20000"}, {"REGIMEN", "601"}, {"COMPLEMENTO", ""},
         {"FORMAPAGO", "99"}, {"TipoDeComprobante", "I"}, {"Comp_Relacionados", 0}, {"UsoCFDI", "G01"},
         {"TotalImpuestosTrasladados", D("160.00")}, {"TotalImpuestosRetenidos", D("0")}, {"VersionCFDI", "4.0"},
         {"RegimenFiscalReceptor", "601"}, {"Exportacion", "01"}, {"CANCELADA", 0}});
@@ -527,8 +526,7 @@ void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso) {
 
 
 void CargaCatalogosComercioExterior(Conexion& c) {
-  for (const char* tabla : {"CAT_PAIS", "CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD", "CAT_COLONIA", "CAT_CODIGOPOSTAL",
-                            "CAT_FRACCIONARANCELARIA", "CAT_UNIDADADUANA"}) {
+  for (const char* tabla : {"CAT_PAIS", "CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD", "CAT_COLONIA", "CAT_FRACCIONARANCELARIA", "CAT_UNIDADADUANA"}) {
     QFile f(DatoPrueba(QStringLiteral("comercioexterior/%1.tsv").arg(QLatin1String(tabla))));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
@@ -591,7 +589,7 @@ const std::vector<CasoDocumento>& CasosDocumento() {
        Impuesto(c, 1, 2, "Retencion", "1000", "001", "Tasa", "0.10", "100");
      },
      "Facturas", "FACTURAS", "DETFAC",
-     {"|05|13|2026|EKU9003173C9|ESCUELA KEMPER URGATE|621|XAXX010101000|PUBLICO EN GENERAL|42501|616|S01|",
+     {"|05|13|2026|EKU9003173C9|ESCUELA KEMPER URGATE|621|XAXX010101000|PUBLICO EN GENERAL|20000|616|S01|",
       "|01010101|ART-1|1.000000|ACT|Venta|1000.000000|1000.000000|02|1000.000000|002|Tasa|0.160000|160.000000|1000.00|"},
      {"|001|", "|Servicio|"},
      // The two-month period is regime 621's, people's only: the test certificate's company cannot issue it.
@@ -605,17 +603,17 @@ const std::vector<CasoDocumento>& CasosDocumento() {
                                      {"UUID", "C0000000-0000-4000-8000-000000000003"}});
      },
      "NotasCred", "NOTASCRED", "DETNCRED",
-     {"|E|01|PPD|42501|01|A1B2C3D4-0000-4000-8000-000000000001|B2C3D4E5-0000-4000-8000-000000000002|07|"
+     {"|E|01|PPD|20000|01|A1B2C3D4-0000-4000-8000-000000000001|B2C3D4E5-0000-4000-8000-000000000002|07|"
       "C0000000-0000-4000-8000-000000000003|EKU9003173C9|"},
      {}},
     {"traslado",
      [](Conexion& c) {
        c.Ejecuta("UPDATE TRASLADOS SET TipoDeComprobante = 'T', RFC = 'EKU9003173C9', NOMBRE = 'ESCUELA KEMPER URGATE', "
-                 "CP = '42501', UsoCFDI = 'S01'");
+                 "CP = '20000', UsoCFDI = 'S01'");
        c.Ejecuta("UPDATE DETTRASLADOS SET OBJETOIMP = '01'");
      },
      "Traslados", "TRASLADOS", "DETTRASLADOS",
-     {"|A|10|2026-03-02T09:05:07|30001000000500003416|0.00|MXN|0.00|T|01|42501|", "|1000.000000|01||"},
+     {"|A|10|2026-03-02T09:05:07|30001000000500003416|0.00|MXN|0.00|T|01|20000|", "|1000.000000|01||"},
      {"|99|", "CREDITO", "|PPD|", "|160.00|"}},
     {"impuestos",
      [](Conexion& c) {
@@ -645,7 +643,7 @@ const std::vector<CasoDocumento>& CasosDocumento() {
                  {D("2.68"), D("3.11"), D("0.43")});
      },
      "Facturas", "FACTURAS", "DETFAC",
-     {"||4.0|A|10|2026-03-02T09:05:07|99|30001000000500003416|CREDITO|2.68|MXN|3.11|I|01|PPD|42501|",
+     {"||4.0|A|10|2026-03-02T09:05:07|99|30001000000500003416|CREDITO|2.68|MXN|3.11|I|01|PPD|20000|",
       "|43211503|ART-1|5.000000|H87|Servicio|Servicio de soporte|0.536750|2.683750|02|2.683750|002|Tasa|0.160000|"
       "0.429400|2.68|002|Tasa|0.160000|0.43|0.43||"},
      {}},
@@ -676,7 +674,7 @@ const std::vector<CasoDocumento>& CasosDocumento() {
                                   {"NOPEDIMENTOCONCATENADO", "23  47  3807  3002321"}});
      },
      "Facturas", "FACTURAS", "DETFAC",
-     {"|XEXX010101000|ACME INC|42501|USA|123456789|616|S01|"},
+     {"|XEXX010101000|ACME INC|20000|USA|123456789|616|S01|"},
      {"3002321"},
      // The receiver's foreign data without the complement's rows: a final export without its complement.
      "CFDI40122"},

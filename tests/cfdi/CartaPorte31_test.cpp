@@ -37,11 +37,10 @@ void Catalogos(Conexion& c) {
   Fila(c, "CAT_CONFIGAUTOTRANSPORTE_CP", {{"C_NOMENCLATURA", "C2"}, {"REMOLQUE", "0"}});
   Fila(c, "CAT_CONFIGAUTOTRANSPORTE_CP", {{"C_NOMENCLATURA", "T3S2"}, {"REMOLQUE", "1"}});
   Fila(c, "CAT_TIPOSERVICIOS_CP", {{"CLAVE", "TS02"}, {"DESCRIPCION", "Carros Ferroviarios intermodal"}, {"CONTENEDOR", "1"}});
-  // The states, municipalities, localities and postal codes the addresses are checked against,
-  // the ports of the maritime cases and the transport-service key an income bills.
-  for (const char* t : {"CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD", "CAT_CODIGOPOSTAL"}) CargaCatalogo(c, QString::fromLatin1(t));
+  // The states, municipalities and localities the addresses are checked against (their postal codes
+  // and the transport-service key an income bills are the environment's), and the ports of the maritime cases.
+  for (const char* t : {"CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD"}) CargaCatalogo(c, QString::fromLatin1(t));
   Fila(c, "CAT_ESTACIONES_CP", {{"C_TRANSPORTE", "02"}, {"C_IDENTIFICACION", "PM001"}, {"DESCRIPCION", "Rosarito"}});
-  Fila(c, "CAT_CLAVEPRODSERV", {{"C_CLAVEPRODSERV", "78101800"}});
 }
 
 // Road transport: one origin, one destination, two goods (the second a

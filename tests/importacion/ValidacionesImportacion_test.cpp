@@ -86,7 +86,7 @@ TEST(ValidacionesImportacion, ReglasDelDocumento) {
        {{55, "P"}, {48, "PPD"}, {54, "99"}, {60, "CP01"}, {21, "XXX"}},
        "El UsoCFDI debe corresponder a la clave P01 del catálogo c_UsoCFDI, "},
       {"claves inexistentes",
-       {{48, "PUX"}, {54, "77"}, {49, "99999"}, {58, "QQQ"}, {60, "Z99"}, {21, "ABC"}, {63, "99999999"},
+       {{48, "PUX"}, {54, "77"}, {49, "00500"}, {58, "QQQ"}, {60, "Z99"}, {21, "ABC"}, {63, "99999999"},
         {64, "QQQ"}, {71, "09"}, {72, "09"}},
        "El Método de Pago no es Válido, La Forma de Pago no es válida, El Lugar de Expedición no es Válido, "
        "La Residencia Fiscal no es válida, El Uso CFDI no es Válido, La Moneda no es válida, "

@@ -43,7 +43,8 @@ TEST(ObtenRfcProvCertif, LeeElRfcDelTimbreGuardado) {
 TEST(TraeClaveDescripcionPDF40, ClaveYDescripcionDelCatalogo) {
   EntornoCfdi e;
   Fila(e.con(), "CAT_USOCFDI", {{"C_USOCFDI", "G03"}, {"DESCRIPCION", "Gastos en general."}, {"C_RegimenFiscalReceptor", "601, 603"}});
-  Fila(e.con(), "CAT_CLAVEUNIDAD", {{"C_CLAVEUNIDAD", "XBX"}, {"NOMBRE", "Caja"}});
+  // A key in the catalog without its name.
+  e.con().Ejecuta(QStringLiteral("UPDATE CAT_CLAVEUNIDAD SET NOMBRE = NULL WHERE C_CLAVEUNIDAD = 'H87'"));
   Fila(e.con(), "CAT_MESES", {{"C_MESES", "01"}, {"DESCRIPCION", "Enero"}});
   Fila(e.con(), "CAT_MESES", {{"C_MESES", "02"}, {"DESCRIPCION", "Febrero"}});
   struct Caso {
@@ -136,8 +137,7 @@ TEST(ConsultaReporte33, CatalogosPorClaveSinPerderNiRepetirPartidas) {
   EntornoCfdi e;
   CargaFacturaReal(e);
   Fila(e.con(), "DATOSELECTRONICA", {{"SERIE", "O"}, {"FOLIO", 52375239}, {"UUID", "U-1"}});
-  // E48 has its text twice in the unit catalog; E54 and the product keys have none.
-  e.con().Ejecuta(QStringLiteral("UPDATE CAT_CLAVEUNIDAD SET NOMBRE = 'Unidad de servicio' WHERE C_CLAVEUNIDAD = 'E48'"));
+  // E48 has its text twice in the unit catalog; E54 has its own and the product keys have none.
   Fila(e.con(), "CAT_CLAVEUNIDAD", {{"C_CLAVEUNIDAD", "E48X"}, {"NOMBRE", "Unidad de servicio"}});
   Fila(e.con(), "CAT_METODOPAGO", {{"C_METODOPAGO", "PPD"}, {"DESCRIPCION", "Pago en parcialidades"}});
   e.con().Ejecuta(QStringLiteral("UPDATE CAT_METODOPAGO SET DESCRIPCION = 'Pago en una sola exhibición' WHERE C_METODOPAGO = 'PUE'"));
@@ -146,7 +146,7 @@ TEST(ConsultaReporte33, CatalogosPorClaveSinPerderNiRepetirPartidas) {
   ASSERT_EQ(r.filas.size(), 2u);
   const int unidad = r.columnas.indexOf("CLAVEUNIDAD"), metodo = r.columnas.indexOf("METODOPAGO");
   EXPECT_EQ(r.filas[0][unidad].toString(), QStringLiteral("E48 - Unidad de servicio"));
-  EXPECT_EQ(r.filas[1][unidad].toString(), QStringLiteral("E54 - "));
+  EXPECT_EQ(r.filas[1][unidad].toString(), QStringLiteral("E54 - Viaje"));
   EXPECT_EQ(r.filas[0][metodo].toString(), QStringLiteral("PUE - Pago en una sola exhibición"));
   // A method stored by its description (older documents) finds its key, whatever its case and accents.
   e.con().Ejecuta(QStringLiteral("UPDATE FACTURAS SET METODOPAGO = 'PAGO EN UNA SOLA EXHIBICION'"));

@@ -21,6 +21,8 @@ const CatalogoRegla kUsoCfdi{"c_UsoCFDI", "CAT_USOCFDI", "C_USOCFDI"};
 const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
 const CatalogoRegla kImpuesto{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
+const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
+const CatalogoRegla kClaveProdServ{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV"};
 
 // ---- Reading the document -------------------------------------------------------------------------------------
 
@@ -350,6 +352,12 @@ void AnioDeLaGlobal(RevisionReglas& r) {
 
 // ---- Emisor and Receptor --------------------------------------------------------------------------------------
 
+void LugarDelCatalogo(RevisionReglas& r) { ClaveEnCatalogo(r, r.Raiz(), "LugarExpedicion", kCodigoPostal); }
+// The receiver's postal code is matched by the PAC against the SAT's register;
+// one that is no key of c_CodigoPostal can never match it.
+void DomicilioDelCatalogo(RevisionReglas& r) {
+  ClaveEnCatalogo(r, Receptor(r), "DomicilioFiscalReceptor", kCodigoPostal);
+}
 void RegimenDelEmisor(RevisionReglas& r) { ClaveEnCatalogo(r, Emisor(r), "RegimenFiscal", kRegimenFiscal); }
 // The regime of the issuer's or the receiver's kind of person (its RFC's length).
 void RegimenDePersona(RevisionReglas& r, const NodoXml& parte, const char* atributo) {
@@ -419,6 +427,11 @@ void UsoDelRegimen(RevisionReglas& r) {
 
 // ---- Conceptos ------------------------------------------------------------------------------------------------
 
+void ProductoDelCatalogo(RevisionReglas& r) {
+  PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
+    if (!r.EnCatalogo(kClaveProdServ, A(c, "ClaveProdServ"))) r.Falla(donde);  // where names the key
+  });
+}
 void ValorUnitarioPositivo(RevisionReglas& r) {
   if (!EsIngresoEgresoONomina(r.Raiz())) return;
   PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
@@ -623,6 +636,9 @@ void PorParte(RevisionReglas& r, const F& f) {
     for (const NodoXml& p : Hijos(c, "Parte")) f(p, QStringLiteral("%1, parte %2").arg(donde).arg(++m));
   });
 }
+void ProductoDeLaParte(RevisionReglas& r) {
+  PorParte(r, [&](const NodoXml& p, const QString& donde) { ClaveEnCatalogo(r, p, "ClaveProdServ", kClaveProdServ, donde); });
+}
 void ValorUnitarioDeLaParte(RevisionReglas& r) {
   PorParte(r, [&](const NodoXml& p, const QString& donde) {
     if (Tiene(p, "ValorUnitario") && Valor(p, "ValorUnitario") <= Decimal())
@@ -804,6 +820,10 @@ const ReglaSat kReglas[] = {
      "El método de pago debe ser PUE o PPD.", MetodoPagoDelCatalogo},
     {"CFDI40125", "Se debe omitir el campo MetodoPago cuando el TipoDeComprobante es T o P.",
      "Un traslado o un recibo de pago no llevan método de pago: quítelo.", MetodoPagoSoloConPago},
+    {"CFDI40126", "El campo LugarExpedicion, no contiene un valor del catálogo c_CodigoPostal.",
+     "El código postal del lugar de expedición no es del catálogo c_CodigoPostal del SAT: corrija el código postal "
+     "de la sucursal que emite.",
+     LugarDelCatalogo},
     {"CFDI40130", "Cuando el tipo de comprobante sea Ingreso y el campo Rfc del nodo receptor corresponda al valor "
                   "\"XAXX010101000\" y el campo Nombre del nodo Receptor contenga la descripción “PUBLICO EN GENERAL”, "
                   "el nodo Información Global debe existir.",
@@ -827,6 +847,11 @@ const ReglaSat kReglas[] = {
      RegimenDePersonaDelEmisor},
     {"CFDI40146", "El campo RFC del receptor debe contener el valor \"XAXX010101000\".",
      "Un receptor llamado PUBLICO EN GENERAL lleva el RFC genérico XAXX010101000.", PublicoEnGeneral},
+    {"CFDI40147", "El campo DomicilioFiscalReceptor del receptor, debe encontrarse en la lista de RFC inscritos no "
+                  "cancelados en el SAT.",
+     "El código postal del domicilio fiscal del receptor no es del catálogo c_CodigoPostal del SAT: escriba en el "
+     "cliente el de su constancia de situación fiscal.",
+     DomicilioDelCatalogo},
     {"CFDI40149", "El campo DomicilioFiscalReceptor, no es igual al valor del campo LugarExpedicion.",
      "Con un RFC genérico (XAXX010101000 o XEXX010101000), el domicilio fiscal del receptor es el código postal del "
      "lugar de expedición.",
@@ -866,6 +891,10 @@ const ReglaSat kReglas[] = {
      "El uso del CFDI no admite el régimen fiscal del receptor: elija un uso que el catálogo c_UsoCFDI permita para "
      "ese régimen.",
      UsoDelRegimen},
+    {"CFDI40162", "El campo ClaveProdServ, no contiene un valor del catálogo c_ClaveProdServ.",
+     "La clave de producto o servicio del concepto no es del catálogo c_ClaveProdServ del SAT: corríjala en el "
+     "artículo.",
+     ProductoDelCatalogo},
     {"CFDI40166", "El valor valor del campo ValorUnitario debe ser mayor que cero (0) cuando el tipo de comprobante es "
                   "Ingreso, Egreso o Nomina.",
      "El valor unitario del concepto debe ser mayor que cero.", ValorUnitarioPositivo},
@@ -961,6 +990,8 @@ const ReglaSat kReglas[] = {
     {"CFDI40195", "El NumeroPedimento no debe existir si se incluye el complemento de comercio exterior.",
      "Un documento con comercio exterior no lleva número de pedimento en sus conceptos.",
      PedimentoDelConceptoSinComercioExterior},
+    {"CFDI40196", "El campo ClaveProdServ, no contiene un valor del catálogo c_ClaveProdServ.",
+     "La clave de producto o servicio de la parte no es del catálogo c_ClaveProdServ del SAT.", ProductoDeLaParte},
     {"CFDI40197", "El valor del campo ValorUnitario debe ser mayor que cero (0).",
      "El valor unitario de la parte debe ser mayor que cero.", ValorUnitarioDeLaParte},
     {"CFDI40198", "El valor del campo Importe no se encuentra entre el limite inferior y superior permitido.",

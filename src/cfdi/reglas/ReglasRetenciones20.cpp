@@ -10,6 +10,7 @@ using namespace reglas;
 
 const CatalogoRegla kTipoRelacion{"c_TipoRelacion", "CAT_TIPORELACION", "C_TIPORELACION"};
 const CatalogoRegla kRegimenFiscal{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "C_REGIMENFISCAL"};
+const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
 
 QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
 bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }
@@ -30,6 +31,11 @@ void FechaDeExpedicion(RevisionReglas& r) {
   else if (f > r.Ahora())
     r.Falla(QStringLiteral("FechaExp %1, posterior a la hora actual %2")
                 .arg(fecha, r.Ahora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+}
+
+void LugarDelCatalogo(RevisionReglas& r) {
+  const QString lugar = A(r.Raiz(), "LugarExpRetenc");
+  if (!r.EnCatalogo(kCodigoPostal, lugar)) r.Falla(QStringLiteral("LugarExpRetenc ") + lugar);
 }
 
 void DescripcionDeOtrasRetenciones(RevisionReglas& r) {
@@ -138,6 +144,10 @@ const ReglaSat kReglas[] = {
      "La fecha de expedición es la hora local del lugar de expedición y no puede ser posterior a la hora actual: "
      "revise el reloj del equipo y vuelva a generar el documento.",
      FechaDeExpedicion},
+    {"Reten20104", "El campo LugarExpRetenc no contiene un valor del catálogo c_CodigoPostal.",
+     "El código postal del lugar de expedición no es del catálogo c_CodigoPostal del SAT: corrija el código postal "
+     "de la sucursal que emite.",
+     LugarDelCatalogo},
     {"Reten20106", "El campo DescRetenc debe existir.",
      "Con la clave de retención 25 (otro tipo de retenciones) escriba su descripción.", DescripcionDeOtrasRetenciones},
     {"Reten20108", "Los campos MontoTotGrav y MontoTotExent contienen un valor diferente de cero.",

@@ -3,12 +3,15 @@
 first line the column names) from the SAT catalogs published as SQLite dumps
 (the phpcfdi resources-sat-catalogs layout: schemas/<name>.sql, data/<name>.sql).
 
-    python3 genera_maestros.py /path/to/sat-catalogos
+    /usr/bin/python3 genera_maestros.py /path/to/sat-catalogos
 
-Large catalogs are cut to a few hundred rows, always keeping the keys the tests
-name. Product/service keys and postal codes are not in the dumps: their small
-tables (CAT_CLAVEPRODSERV.tsv, CAT_CODIGOPOSTAL.tsv) are written by hand."""
+Patents are cut to a few hundred rows. Product/service keys and postal codes are
+not in the dumps: CAT_CLAVEPRODSERV and CAT_CODIGOPOSTAL are the rows of the
+SAT's own workbook (../sat/cfdi_40.xls, read with python3-xlrd) plus the keys
+written by hand below."""
 import csv, sqlite3, sys, pathlib
+
+import xlrd
 
 fuente = pathlib.Path(sys.argv[1])
 destino = pathlib.Path(__file__).resolve().parent
@@ -49,10 +52,76 @@ TABLAS = [
      "SELECT tipo, minimo, valor, impuesto, factor, traslado, retencion FROM t", None, []),
     ("CAT_ADUANA", "cfdi_40_aduanas", ["C_ADUANA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_PATENTEADUANAL", "cfdi_40_patentes_aduanales", ["C_PATENTEADUANAL"], "SELECT id FROM t ORDER BY id", 300, []),
-    ("CAT_CLAVEUNIDAD", "cfdi_40_claves_unidades", ["C_CLAVEUNIDAD", "NOMBRE"], "SELECT id, texto FROM t ORDER BY id", 300,
-     ["H87", "E48", "ACT", "KGM", "LTR", "MTR", "XBX", "XPK"]),
+    ("CAT_CLAVEUNIDAD", "cfdi_40_claves_unidades", ["C_CLAVEUNIDAD", "NOMBRE"], "SELECT id, texto FROM t ORDER BY id", None,
+     []),
     ("CAT_TIPOCADENAPAGO", "pagos_tipos_cadena_pago", ["C_TIPOCADENA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
 ]
+
+# Keys of c_CodigoPostal and c_ClaveProdServ that the SAT workbook's slice lacks,
+# written by hand: those the tests name, and those of the published documents of
+# ../shared/fixtures (cfdi40-valid.xml, cfdi40-real.xml, the Pagos 2.0 receipt and
+# the withholding 2.0 document), whose issuer, receiver and lines carry them; a
+# key without its text comes from one of those documents, or from the SAT's
+# catCartaPorte.xsd (60141000), and the SAT's text for it is not in ../shared.
+# A postal code's state is the one its first two digits belong to.
+CODIGOS_A_MANO = [
+    ("01000", "CMX", "010", ""), ("03100", "CMX", "014", ""), ("06600", "CMX", "015", ""), ("11000", "CMX", "016", ""),
+    ("11529", "CMX", "016", ""), ("44100", "JAL", "039", "03"), ("45050", "JAL", "120", ""),
+    ("52000", "MEX", "051", ""), ("52176", "MEX", "054", ""), ("54700", "MEX", "024", ""),
+    ("64000", "NLE", "039", "07"), ("66220", "NLE", "019", ""), ("72000", "PUE", "114", ""),
+    ("76000", "QUE", "014", ""), ("83000", "SON", "030", ""), ("86000", "TAB", "004", "02"),
+    ("91778", "VER", "193", ""), ("97000", "YUC", "050", ""),
+]
+PRODUCTOS_A_MANO = [
+    ("15101505", "Combustible diesel"), ("15101514", "Gasolina regular menor a 91 octanos"),
+    ("27112700", "Herramientas eléctricas"), ("31162800", "Ferretería en general"), ("43211500", "Computadores"),
+    ("43211503", "Computadores notebook"), ("43211507", "Computadores de escritorio"),
+    ("43211508", "Computadores personales"), ("44121600", "Suministros de escritorio"), ("44121701", "Bolígrafos"),
+    ("44122000", "Carpetas"), ("50181900", "Pan y galletas"), ("50202306", "Refrescos"), ("52161557", ""),
+    ("53102700", "Uniformes"), ("56101500", "Muebles"), ("60141000", ""), ("78101800", "Transporte de carga por carretera"),
+    ("80101500", "Servicios de consultoría de negocios y administración corporativa"),
+    ("80111600", "Servicios de personal temporal"), ("80141628", ""),
+    ("81111500", "Ingeniería de software o hardware"), ("81112100", "Servicios de internet"),
+    ("81112501", "Servicio de licencias del software del computador"), ("84111500", "Servicios contables"),
+    ("84111506", "Servicios de facturación"), ("85121800", "Laboratorios médicos"), ("90101501", "Restaurantes"),
+]
+
+def texto(celda, ancho=0):
+    """A cell as the catalog import stores it: keys written as numbers keep their zeros."""
+    if celda.ctype == xlrd.XL_CELL_NUMBER:
+        v = str(int(celda.value)) if celda.value == int(celda.value) else str(celda.value)
+    else:
+        v = str(celda.value).strip()
+    return v.zfill(ancho) if v and ancho else v
+
+def filas_libro(hojas, anchos):
+    """The rows below each sheet's key heading whose first cell is a key of digits."""
+    libro = xlrd.open_workbook(str(destino.parent / "sat" / "cfdi_40.xls"))
+    filas = []
+    for nombre in hojas:
+        hoja = libro.sheet_by_name(nombre)
+        for i in range(hoja.nrows):
+            fila = [texto(hoja.cell(i, k), a) for k, a in enumerate(anchos)]
+            if fila[0].isdigit():
+                filas.append(tuple(fila))
+    return filas
+
+def escribe(tabla, columnas, filas):
+    with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
+        w = csv.writer(s, delimiter="\t", lineterminator="\n", quoting=csv.QUOTE_NONE, escapechar="\\")
+        w.writerow(columnas)
+        for f in filas:
+            w.writerow(["" if v is None else str(v).replace("\t", " ").replace("\n", " ") for v in f])
+    print(tabla, len(filas))
+
+def con_mano(libro, mano):
+    claves = {f[0] for f in libro}
+    return sorted(libro + [f for f in mano if f[0] not in claves])
+
+escribe("CAT_CODIGOPOSTAL", ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"],
+        con_mano(filas_libro(["c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"], [5, 0, 3, 2]), CODIGOS_A_MANO))
+escribe("CAT_CLAVEPRODSERV", ["C_CLAVEPRODSERV", "DESCRIPCION"],
+        con_mano(filas_libro(["c_ClaveProdServ"], [8, 0]), PRODUCTOS_A_MANO))
 
 for tabla, catalogo, columnas, consulta, limite, siempre in TABLAS:
     bd = carga(catalogo)
