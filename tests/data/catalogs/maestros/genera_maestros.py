@@ -134,9 +134,4 @@ for tabla, catalogo, columnas, consulta, limite, siempre in TABLAS:
         filas = [(f[0], f[1], f[2], f[3], f[4], si(f[5]), si(f[6])) for f in filas]
     if tabla == "CAT_REGIMENFISCAL":
         filas = [(f[0], f[1], si(f[2]), si(f[3])) for f in filas]
-    with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
-        w = csv.writer(s, delimiter="\t", lineterminator="\n", quoting=csv.QUOTE_NONE, escapechar="\\")
-        w.writerow(columnas)
-        for f in filas:
-            w.writerow(["" if v is None else str(v).replace("\t", " ").replace("\n", " ") for v in f])
-    print(tabla, len(filas))
+    escribe(tabla, columnas, filas)
