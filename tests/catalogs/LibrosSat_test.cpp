@@ -784,7 +784,9 @@ TEST(LibrosSatFallas, ColumnaDeMasHojaQueFaltaValorMalo) {
                                  "es un número entero.\r\nNo están en el libro sat_distinto.xls: Aduana, "))
       << resumen.toStdString();
   EXPECT_TRUE(resumen.contains(", TasaOCuota, TipoCadenaPago,")) << resumen.toStdString();
-  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"), (QStringList{"01|Efectivo", "03|Transferencia electronica de fondos"}));
+  // A sheet without the accounts' patterns leaves them NULL: the rules that read them ask for the catalog again.
+  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"),
+            (QStringList{"01|Efectivo|<null>|<null>", "03|Transferencia electronica de fondos|<null>|<null>"}));
   EXPECT_EQ(e.Contenido("CAT_MONEDA"), monedas);
   EXPECT_EQ(e.Contenido("CAT_TIPODECOMPROBANTE"), QStringList{"I|Ingreso|1|"});
 }

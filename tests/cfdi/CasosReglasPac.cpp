@@ -879,8 +879,10 @@ const std::vector<CasoReglaPac>& CasosReglasPagos20() {
        "CRP20227"},
       {"dinero electrónico con cuenta beneficiaria", kPago,
        {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}, {" RfcEmisorCtaBen=\"BBA830831LJ2\"", ""}}, "CRP20228"},
+      // A cheque's ordering account takes 11 or 18 digits (c_FormaPago): the transfer's 10 would break CRP20225 first.
       {"cheque con tipo de cadena de pago", kPago,
-       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""}},
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""},
+        {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700000\""}},
        "CRP20229"},
       {"transferencia con su cadena de pago", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""), ""},
       {"cadena de pago sin certificado", kPago, EnElPago("TipoCadPago=\"01\" CadPago=\"c\" SelloPago=\"AAAA\""), "CRP20230"},
