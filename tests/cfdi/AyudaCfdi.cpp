@@ -41,7 +41,7 @@ void CargaCatalogos(Conexion& con) {
   const std::vector<std::pair<const char*, QStringList>> claves = {
       {"CAT_IMPUESTO", {"001", "002", "003"}},
       {"CAT_OBJETOIMP", {"01", "02", "03"}},
-      {"CAT_FORMAPAGO", {"01", "03", "04", "99"}},
+      {"CAT_FORMAPAGO", {"01", "02", "03", "04", "99"}},
       {"CAT_METODOPAGO", {"PUE", "PPD"}},
       {"CAT_TIPODECOMPROBANTE", {"I", "E", "T", "P"}},
       {"CAT_REGIMENFISCAL", {"601", "603", "605", "612", "616", "621", "626"}},
