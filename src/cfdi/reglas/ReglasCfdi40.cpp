@@ -444,9 +444,9 @@ QString PliegaNombre(const QString& texto) {
     if (c.isLetterOrNumber()) r += c.toUpper();
   return r;
 }
-// Whether the document carries the complement the catalog names ("Comercio Exterior" for cce20:ComercioExterior,
-// "Servicios parciales de construcción" for servicioparcial:parcialesconstruccion): the catalog's text, whole or
-// without its words "Complemento", "de" and "del", folded, holds the element's name or is held by it.
+// Whether the document carries the complement the catalog names ("Comercio Exterior" or "Complemento de Comercio
+// Exterior" for cce20:ComercioExterior): the catalog's text, whole or without its words "Complemento", "de" and
+// "del", folded, holds the name of one of the document's complements or is held by it.
 bool LlevaComplemento(const NodoXml& raiz, const QString& nombre) {
   static const QRegularExpression separador(QStringLiteral("[^\\p{L}\\p{N}]+"));
   static const QStringList enlaces = {"COMPLEMENTO", "DE", "DEL"};
