@@ -906,3 +906,23 @@ TEST_F(ReciboPagoPrueba, GenerarRechazaLaCuentaDelChequeFueraDeSuPatronSinGastar
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().contains("CtaOrdenante=\"12345678901\""));
 }
+
+// A database whose c_FormaPago was imported before its accounts' patterns: the form cannot check the cheque's
+// account, and the SAT's rules at issue ask for the catalog again instead of letting it through; no folio is spent.
+TEST_F(ReciboPagoPrueba, GenerarSinLosPatronesDeCuentaPideElCatalogo) {
+  e.con().Ejecuta("UPDATE CAT_FORMAPAGO SET PATRONCUENTAORDENANTE = NULL, PATRONCUENTABENEFICIARIA = NULL");
+  ReciboCapturado r = Recibo();
+  r.pagos[0].formaPago = QStringLiteral("02 - Cheque nominativo");
+  r.pagos[0].ctaOrdenante = QStringLiteral("ABCDEFGHIJK");
+  EstadoCampos estado;
+  EXPECT_FALSE(GeneraReciboPago(e.sesion, r, ganchos, estado).emitido);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith(QStringLiteral("El SAT rechazaría"))) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains(QStringLiteral("• CATALOGO: Importe el catálogo c_FormaPago del SAT")))
+      << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains(QStringLiteral("(regla CRP20225)"))) << textos[0].toStdString();
+  EXPECT_EQ(solicitudes.load(), 0);
+  EXPECT_EQ(FilasDelRecibo(), 0);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P'").toInt(), 0);
+}
