@@ -665,6 +665,22 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
       {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "601", "No|Sí"},
       {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "605", "Sí|No"},
       {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "626", "Sí|Sí"},
+      // Whether each tax is retained and transferred ("Si", as c_Impuesto writes it).
+      {"SELECT RETENCION || '|' || TRASLADO FROM CAT_IMPUESTO WHERE C_IMPUESTO = ?", "001", "Si|No"},
+      {"SELECT RETENCION || '|' || TRASLADO FROM CAT_IMPUESTO WHERE C_IMPUESTO = ?", "002", "Si|Si"},
+      // The accounts' patterns of each form of payment, "No" or "Opcional" where it sets none.
+      {"SELECT PATRONCUENTAORDENANTE FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "02", "[0-9]{11}|[0-9]{18}"},
+      {"SELECT PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "03", "[0-9]{10}|[0-9]{18}"},
+      {"SELECT PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "02",
+       "[0-9]{10,11}|[0-9]{15,16}|[0-9]{18}|[A-Z0-9_]{10,50}"},
+      {"SELECT PATRONCUENTAORDENANTE || ' ' || PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "01",
+       "No No"},
+      {"SELECT PATRONCUENTAORDENANTE || ' ' || PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "99",
+       "Opcional Opcional"},
+      // The transfers and complement a product key asks for (none in this slice of the catalog).
+      {"SELECT IVATRASLADADO || '|' || IEPSTRASLADADO || '|' || COALESCE(COMPLEMENTO, '<null>') FROM CAT_CLAVEPRODSERV "
+       "WHERE C_CLAVEPRODSERV = ?",
+       "01010101", "Opcional|Opcional|"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(e.Filas(c.consulta, {QString::fromUtf8(c.clave)}), QStringList{QString::fromUtf8(c.esperado)})
@@ -784,7 +800,9 @@ TEST(LibrosSatFallas, ColumnaDeMasHojaQueFaltaValorMalo) {
                                  "es un número entero.\r\nNo están en el libro sat_distinto.xls: Aduana, "))
       << resumen.toStdString();
   EXPECT_TRUE(resumen.contains(", TasaOCuota, TipoCadenaPago,")) << resumen.toStdString();
-  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"), (QStringList{"01|Efectivo", "03|Transferencia electronica de fondos"}));
+  // A sheet without the accounts' patterns leaves them NULL: the rules that read them ask for the catalog again.
+  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"),
+            (QStringList{"01|Efectivo|<null>|<null>", "03|Transferencia electronica de fondos|<null>|<null>"}));
   EXPECT_EQ(e.Contenido("CAT_MONEDA"), monedas);
   EXPECT_EQ(e.Contenido("CAT_TIPODECOMPROBANTE"), QStringList{"I|Ingreso|1|"});
 }

@@ -513,6 +513,11 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"concepto no objeto de impuesto con impuestos", kFactura, {{"ObjetoImp=\"02\"", "ObjetoImp=\"01\""}},
        "CFDI40172"},
       {"IVA trasladado a una tasa fuera del catálogo", kFactura, kFacturaIva17, "CFDI40179"},
+      // c_Impuesto marks ISR (001) as retained, not transferred ("Traslado" No); its retention passes ("factura con
+      // retención").
+      {"ISR trasladado en un concepto", kFactura,
+       {{"<cfdi:Traslado Base=\"2868.110000\" Impuesto=\"002\"", "<cfdi:Traslado Base=\"2868.110000\" Impuesto=\"001\""}},
+       "CFDI40175"},
       {"factura en dólares sin TipoCambio", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"USD\""}}, "CFDI40115"},
       {"factura en dólares con TipoCambio", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"USD\" TipoCambio=\"17.250000\""}},
        ""},
@@ -524,6 +529,10 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"recibo sin TotalTrasladosImpuestoIVA16", kPago, {{" TotalTrasladosImpuestoIVA16=\"2068.96\"", ""}}, "CRP20273"},
       // Its related documents' rate, outside the catalog too, is the first a PAC finds.
       {"recibo con TasaOCuotaDR y TasaOCuotaP fuera del catálogo", kPago, kPagoIva17, "CRP20260"},
+      {"ISR trasladado en un documento pagado", kPago,
+       {{"<pago20:TrasladoDR ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\"",
+         "<pago20:TrasladoDR ImpuestoDR=\"001\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\""}},
+       "CRP20256"},
       // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00: the sum is
       // checked only of a total above zero.
       {"retención publicada tal cual", kRetencion, {}, ""},
@@ -875,12 +884,30 @@ const std::vector<CasoReglaPac>& CasosReglasPagos20() {
        Mas(kSinCuentasBeneficiarias,
            {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"01\""}, {" RfcEmisorCtaOrd=\"BMI9704113PA\"", ""}}),
        "CRP20224"},
+      // The accounts against c_FormaPago's patterns, matched whole: a transfer's ordering account of 10, 16 or 18
+      // digits, its beneficiary's of 10 or 18; a cheque's ordering account of 11 or 18 digits.
+      {"transferencia con cuenta ordenante de letras", kPago,
+       {{"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"ABCDEFGHIJ\""}}, "CRP20225"},
+      {"transferencia con cuenta ordenante de 16 dígitos", kPago,
+       {{"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"0001970000123456\""}}, ""},
+      {"transferencia con cuenta ordenante de 17 dígitos", kPago,
+       {{"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700001234567\""}}, "CRP20225"},
+      {"cheque con cuenta ordenante de 11 letras", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\""}, {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"ABCDEFGHIJK\""}},
+       "CRP20225"},
+      {"cheque con cuenta ordenante de 11 dígitos", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\""}, {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700000\""}},
+       ""},
+      {"transferencia con cuenta beneficiaria de 11 dígitos", kPago,
+       {{"CtaBeneficiario=\"0198005000\"", "CtaBeneficiario=\"01980050001\""}}, "CRP20226"},
       {"dinero electrónico con RFC del banco beneficiario", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}},
        "CRP20227"},
       {"dinero electrónico con cuenta beneficiaria", kPago,
        {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}, {" RfcEmisorCtaBen=\"BBA830831LJ2\"", ""}}, "CRP20228"},
+      // A cheque's ordering account takes 11 or 18 digits (c_FormaPago): the transfer's 10 would break CRP20225 first.
       {"cheque con tipo de cadena de pago", kPago,
-       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""}},
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""},
+        {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700000\""}},
        "CRP20229"},
       {"transferencia con su cadena de pago", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""), ""},
       {"cadena de pago sin certificado", kPago, EnElPago("TipoCadPago=\"01\" CadPago=\"c\" SelloPago=\"AAAA\""), "CRP20230"},

@@ -47,15 +47,22 @@ std::vector<DefCatalogo> Construye() {
   std::vector<DefCatalogo> r;
   // CFDI 3.3 and 4.0 catalogs, in the order of their dispatch.
   r.push_back(Cfdi2("Aduana", "C_ADUANA", 2));
-  r.push_back(Cfdi2("ClaveProdServ", "C_CLAVEPRODSERV", 8));
+  // Product keys with the taxes and the complement their lines ask for.
+  r.push_back({"ClaveProdServ", F::Cfdi, {"c_ClaveProdServ"}, "CAT_CLAVEPRODSERV",
+               {C("C_CLAVEPRODSERV", 8), L("DESCRIPCION"), C("IVATRASLADADO"), C("IEPSTRASLADADO"), C("COMPLEMENTO")},
+               {"C_CLAVEPRODSERV"}});
   r.back().tituloError = QStringLiteral("Importación de Catálogo");
   r.push_back(Cfdi2("ClaveUnidad", "C_CLAVEUNIDAD", 0, "NOMBRE"));
   // Postal codes carry the municipality and locality keys in the form the
   // municipality and locality catalogs store them.
   r.push_back({"CodigoPostal", F::Cfdi, {"c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"}, "CAT_CODIGOPOSTAL",
                {C("C_CODIGOPOSTAL", 5), C("C_ESTADO"), C("C_MUNICIPIO", 3), C("C_LOCALIDAD", 2)}, {}});
-  r.push_back(Cfdi2("FormaPago", "C_FORMAPAGO", 2));
-  r.push_back(Cfdi2("Impuesto", "C_IMPUESTO", 3));
+  // Forms of payment with the patterns of their accounts; taxes with whether each is retained and transferred.
+  r.push_back({"FormaPago", F::Cfdi, {"c_FormaPago"}, "CAT_FORMAPAGO",
+               {C("C_FORMAPAGO", 2), L("DESCRIPCION"), C("PATRONCUENTAORDENANTE"), C("PATRONCUENTABENEFICIARIA")},
+               {"C_FORMAPAGO"}});
+  r.push_back({"Impuesto", F::Cfdi, {"c_Impuesto"}, "CAT_IMPUESTO",
+               {C("C_IMPUESTO", 3), L("DESCRIPCION"), C("RETENCION"), C("TRASLADO")}, {"C_IMPUESTO"}});
   r.push_back(Cfdi2("MetodoPago", "C_METODOPAGO"));
   r.push_back({"Moneda", F::Cfdi, {"c_Moneda"}, "CAT_MONEDA",
                {C("C_MONEDA"), L("DESCRIPCION"), T("DECIMALES", V::Entero), T("PORCENTAJEVARIACION", V::Porcentaje)},
@@ -212,6 +219,13 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_PAIS", "AGRUPACIONES", {"Agrupaciones"}, P::Nueva},
       {"CAT_REGIMENFISCAL", "FISICA", {"Física"}, P::Nueva},
       {"CAT_REGIMENFISCAL", "MORAL", {"Moral"}, P::Nueva},
+      {"CAT_IMPUESTO", "RETENCION", {"Retención"}, P::Nueva},
+      {"CAT_IMPUESTO", "TRASLADO", {"Traslado"}, P::Nueva},
+      {"CAT_FORMAPAGO", "PATRONCUENTAORDENANTE", {"Patrón para cuenta ordenante"}, P::Nueva},
+      {"CAT_FORMAPAGO", "PATRONCUENTABENEFICIARIA", {"Patrón para cuenta Beneficiaria"}, P::Nueva},
+      {"CAT_CLAVEPRODSERV", "IVATRASLADADO", {"Incluir IVA trasladado"}, P::Nueva},
+      {"CAT_CLAVEPRODSERV", "IEPSTRASLADADO", {"Incluir IEPS trasladado"}, P::Nueva},
+      {"CAT_CLAVEPRODSERV", "COMPLEMENTO", {"Complemento que debe incluir"}, P::Nueva},
       // Carta Porte.
       {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", {"Clave transporte"}},
       {"CAT_TRANSPORTE_CP", "DESCRIPCION", {"Descripción del tipo de transporte"}},
