@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the catalog fixtures of the foreign-trade tests from the SAT catalog
-dumps (../shared/sat-catalogos/data): one TSV per CAT_ table, rows as published.
+dumps (../shared/sat-catalogos/data): one TSV per CAT_ table, rows as published;
+c_Colonia from the SAT's workbook slice in ../catalogs/sat (needs python3-xlrd).
 
-    python3 extrae_catalogos_ce.py /work/shared/sat-catalogos/data
+    /usr/bin/python3 extrae_catalogos_ce.py /work/shared/sat-catalogos/data
 """
 import re
 import sys
