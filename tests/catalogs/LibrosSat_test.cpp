@@ -193,6 +193,20 @@ TEST_P(LibrosSat, CadaHojaGuardaSusRenglonesVigentes) {
   e.base.GuardaArtefacto(QStringLiteral("libro-sat-%1.sqlite").arg(QFileInfo(libro.archivo).completeBaseName()));
 }
 
+// The columns the Carta Porte rules read come from the SAT's own sheets: the rail
+// services' Contenedor mark, the stations' nationality, the colonies' postal code.
+TEST(LibrosSatCartaPorte, ColumnasQueLeenLasReglas) {
+  EntornoImportacion e;
+  ImportaConSuForma(e, "cp", RutaLibro("CatalogosCartaPorte31.xls"));
+  EXPECT_EQ(e.Filas("SELECT CLAVE || '|' || CONTENEDOR FROM CAT_TIPOSERVICIOS_CP ORDER BY CLAVE"),
+            (QStringList{"TS01|0", "TS02|1", "TS03|0", "TS04|1"}));
+  EXPECT_EQ(e.Filas("SELECT DESCRIPCION || '|' || NACIONALIDAD FROM CAT_ESTACIONES_CP WHERE C_IDENTIFICACION = 'PM001'"),
+            QStringList{QString::fromUtf8("Rosarito|México")});
+  EXPECT_EQ(e.Filas("SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = '64103' ORDER BY CLAVECOLONIA"),
+            (QStringList{"Ignacio Altamirano", QString::fromUtf8("Mejía Barrón"), "Periodistas",
+                         QString::fromUtf8("Unión Antorchista")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Libros, LibrosSat, ::testing::Range(size_t(0), Libros().size()), [](const auto& i) {
   std::string n = QFileInfo(Libros()[i.param].archivo).completeBaseName().toStdString() + "_" + Libros()[i.param].forma;
   for (char& c : n)

@@ -159,7 +159,9 @@ std::vector<DefCatalogo> Construye() {
                  {P("C_IDENTIFICACION", "C_IDENTIFICACION"), P("Nacionalidad", "NACIONALIDAD"),
                   P("NOMBRE_AEROLINEA", "NOMBRE_AEROLINEA"), P("D_OACI", "D_OACI")}));
   r.push_back(Cp("ClaveProdSTCC", "CAT_CLAVEPRODSTCC_CP", {P("C_STCC", "C_STCC"), P("Descripcion", "DESCRIPCION")}));
-  r.push_back(Cp("TipoDeServicio", "CAT_TIPOSERVICIOS_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
+  // Services with whether their cars carry containers ("1"), which the rules read.
+  r.push_back(Cp("TipoDeServicio", "CAT_TIPOSERVICIOS_CP",
+                 {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION"), P("Contenedor", "CONTENEDOR")}));
   r.push_back(Cp("DerechosDePaso", "CAT_DERECHOSDEPASO_CP",
                  {P("C_DERECHOSDEPASO", "C_DERECHOSDEPASO"), P("DERECHO_PASO", "DERECHO_PASO"), P("ENTRE", "ENTRE"),
                   P("HASTA", "HASTA"), P("OTORGA_RECIBE", "OTORGA_RECIBE"), P("CONSECIONARIO", "CONSECIONARIO")}));
@@ -263,6 +265,7 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_DERECHOSDEPASO_CP", "OTORGA_RECIBE", {"Otorga/Recibe"}},
       {"CAT_DERECHOSDEPASO_CP", "CONSECIONARIO", {"Concesionario"}},
       {"CAT_TIPOCARRO_CP", "TIPO_CARRO", {"Tipo de carro"}},
+      {"CAT_TIPOSERVICIOS_CP", "CONTENEDOR", {"Contenedor"}, P::Nueva},
       {"CAT_CONTENEDOR_CP", "TIPO_CONTENEDOR", {"Tipo de contenedor"}},
       {"CAT_FIGURATRANSPORTE_CP", "CLAVE", {"Clave figura transporte"}},
   };

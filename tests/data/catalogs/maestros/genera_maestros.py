@@ -55,6 +55,12 @@ TABLAS = [
     ("CAT_CLAVEUNIDAD", "cfdi_40_claves_unidades", ["C_CLAVEUNIDAD", "NOMBRE"], "SELECT id, texto FROM t ORDER BY id", None,
      []),
     ("CAT_TIPOCADENAPAGO", "pagos_tipos_cadena_pago", ["C_TIPOCADENA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
+    ("CAT_ESTACIONES_CP", "ccp_31_estaciones", ["C_IDENTIFICACION", "DESCRIPCION", "C_TRANSPORTE", "NACIONALIDAD"],
+     "SELECT id, texto, clave_transporte, nacionalidad FROM t ORDER BY id", None, []),
+    ("CAT_TIPOESTACION_CP", "ccp_31_tipos_estacion", ["C_ESTACION", "DESCRIPCION", "C_TRANSPORTE"],
+     "SELECT id, texto, claves_transportes FROM t", None, []),
+    ("CAT_TIPOSERVICIOS_CP", "ccp_31_tipos_servicio", ["CLAVE", "DESCRIPCION", "CONTENEDOR"],
+     "SELECT id, texto, contenedor FROM t", None, []),
 ]
 
 # Columns of a table read from the SAT's workbook by the row's key: sheet, key width, the sheet columns by place.
