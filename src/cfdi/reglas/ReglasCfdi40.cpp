@@ -437,36 +437,20 @@ void ProductoDelCatalogo(RevisionReglas& r) {
 // store.
 const CatalogoRegla kProductoObligaciones{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "IVATRASLADADO"};
 
-// A name folded to compare: its letters and digits in upper case, without accents.
-QString PliegaNombre(const QString& texto) {
-  QString r;
-  for (const QChar c : texto.normalized(QString::NormalizationForm_D))
-    if (c.isLetterOrNumber()) r += c.toUpper();
-  return r;
-}
-// Whether the document carries the complement the catalog names ("Comercio Exterior" or "Complemento de Comercio
-// Exterior" for cce20:ComercioExterior): the catalog's text, whole or without its words "Complemento", "de" and
-// "del", folded, holds the name of one of the document's complements or is held by it.
-bool LlevaComplemento(const NodoXml& raiz, const QString& nombre) {
-  static const QRegularExpression separador(QStringLiteral("[^\\p{L}\\p{N}]+"));
-  static const QStringList enlaces = {"COMPLEMENTO", "DE", "DEL"};
-  QStringList palabras;
-  for (const QString& p : nombre.split(separador, Qt::SkipEmptyParts))
-    if (!enlaces.contains(PliegaNombre(p))) palabras << p;
-  const QStringList formas = {PliegaNombre(nombre), PliegaNombre(palabras.join(QString()))};
-  for (NodoXml c = Hijo(raiz, "Complemento").PrimerHijo(); c; c = c.Siguiente()) {
-    if (c.Nombre().startsWith(u'#')) continue;
-    const QString elemento = PliegaNombre(Local(c));
-    for (const QString& f : formas)
-      if (!f.isEmpty() && !elemento.isEmpty() && (f.contains(elemento) || elemento.contains(f))) return true;
-  }
+// Whether the concept or its document carries a complement (the stamp aside). The catalog's column names the
+// complement in words of its own, which no published table ties to the complements' elements: a document with
+// some complement is not refused on a guess of which one the words mean, one with none lacks it for certain.
+bool LlevaAlgunComplemento(const NodoXml& raiz, const NodoXml& concepto) {
+  for (const NodoXml& padre : {Hijo(raiz, "Complemento"), Hijo(concepto, "ComplementoConcepto")})
+    for (NodoXml c = padre.PrimerHijo(); c; c = c.Siguiente())
+      if (!c.Nombre().startsWith(u'#') && Local(c) != QLatin1String("TimbreFiscalDigital")) return true;
   return false;
 }
 void ProductoConSuComplemento(RevisionReglas& r) {
   PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
     const auto fila = r.Fila(kProductoObligaciones, A(c, "ClaveProdServ"));
     const QString complemento = fila ? fila->value(QStringLiteral("COMPLEMENTO")) : QString();
-    if (!complemento.isEmpty() && !LlevaComplemento(r.Raiz(), complemento))
+    if (!complemento.isEmpty() && !LlevaAlgunComplemento(r.Raiz(), c))
       r.Falla(QStringLiteral("%1 sin el complemento %2").arg(donde, complemento));
   });
 }
