@@ -24,7 +24,7 @@ QSet<QString> CodigosCfdi40() {
 std::vector<FallaRegla> FallasCfdi40(Conexion& con, const QByteArray& xml) {
   CatalogosEnBase catalogos(con);
   std::vector<FallaRegla> r;
-  for (const FallaRegla& f : RevisaReglasSat(xml, catalogos, con.Ahora()))
+  for (const FallaRegla& f : RevisaReglasSat(xml, catalogos, con.EnSuZona(con.Ahora())))
     if (CodigosCfdi40().contains(f.codigo) || f.codigo == QLatin1String(kCodigoFaltaCatalogo)) r.push_back(f);
   return r;
 }

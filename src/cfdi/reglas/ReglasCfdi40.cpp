@@ -179,12 +179,15 @@ void PatronDeFecha(RevisionReglas& r) {
   if (!patron.match(fecha).hasMatch() || !r.Fecha(fecha).isValid()) r.Falla(QStringLiteral("Fecha ") + fecha);
 }
 
-// The issue date is the local time of issue, never later than the clock.
+// The issue date is the local time of the place of issue, never later than its clock.
 void FechaNoPosterior(RevisionReglas& r) {
   const QDateTime f = r.Fecha(A(r.Raiz(), "Fecha"));
-  if (f.isValid() && f > r.Ahora())
-    r.Falla(QStringLiteral("Fecha %1, hora actual %2")
-                .arg(A(r.Raiz(), "Fecha"), r.Ahora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+  if (!f.isValid()) return;
+  const QDateTime ahora = AhoraEnLugar(r, A(r.Raiz(), "LugarExpedicion"));
+  if (PosteriorA(f, ahora))
+    r.Falla(QStringLiteral("Fecha %1, hora actual en LugarExpedicion %2: %3")
+                .arg(A(r.Raiz(), "Fecha"), A(r.Raiz(), "LugarExpedicion"),
+                     ahora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
 }
 
 void FormaPagoSoloConPago(RevisionReglas& r) {

@@ -25,6 +25,9 @@ def carga(nombre):
 def si(v):
     return "Sí" if str(v) == "1" else "No"
 
+# The patents of the customs entries (NumeroPedimento) that the tests write in CFDI 4.0 documents.
+PATENTES_A_MANO = ["0074", "0123", "0472", "1234", "3429", "3807"]
+
 # table, source catalog, columns, SELECT over the source, row limit, keys always kept
 TABLAS = [
     ("CAT_FORMAPAGO", "cfdi_40_formas_pago", ["C_FORMAPAGO", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -39,7 +42,8 @@ TABLAS = [
      "SELECT id, texto, aplica_fisica, aplica_moral FROM t", None, []),
     ("CAT_USOCFDI", "cfdi_40_usos_cfdi", ["C_USOCFDI", "DESCRIPCION", "C_REGIMENFISCALRECEPTOR"],
      "SELECT id, texto, regimenes_fiscales_receptores FROM t", None, []),
-    ("CAT_TIPODECOMPROBANTE", "cfdi_40_tipos_comprobantes", ["C_TIPODECOMPROBANTE", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
+    ("CAT_TIPODECOMPROBANTE", "cfdi_40_tipos_comprobantes", ["C_TIPODECOMPROBANTE", "DESCRIPCION", "VALORMAXIMO"],
+     "SELECT id, texto, valor_maximo FROM t", None, []),
     ("CAT_TIPORELACION", "cfdi_40_tipos_relaciones", ["C_TIPORELACION", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_OBJETOIMP", "cfdi_40_objetos_impuestos", ["C_OBJETOIMP", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_EXPORTACION", "cfdi_40_exportaciones", ["C_EXPORTACION", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -51,7 +55,8 @@ TABLAS = [
      ["RANGOOFIJO", "C_TASAOCUOTA_VALORMINIMO", "C_TASAOCUOTA_VALORMAXIMO", "IMPUESTO", "FACTOR", "TRASLADO", "RETENCION"],
      "SELECT tipo, minimo, valor, impuesto, factor, traslado, retencion FROM t", None, []),
     ("CAT_ADUANA", "cfdi_40_aduanas", ["C_ADUANA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
-    ("CAT_PATENTEADUANAL", "cfdi_40_patentes_aduanales", ["C_PATENTEADUANAL"], "SELECT id FROM t ORDER BY id", 300, []),
+    ("CAT_PATENTEADUANAL", "cfdi_40_patentes_aduanales", ["C_PATENTEADUANAL"], "SELECT id FROM t ORDER BY id", 300,
+     PATENTES_A_MANO),
     ("CAT_CLAVEUNIDAD", "cfdi_40_claves_unidades", ["C_CLAVEUNIDAD", "NOMBRE"], "SELECT id, texto FROM t ORDER BY id", None,
      []),
     ("CAT_TIPOCADENAPAGO", "pagos_tipos_cadena_pago", ["C_TIPOCADENA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -63,7 +68,9 @@ TABLAS = [
 # the withholding 2.0 document), whose issuer, receiver and lines carry them; a
 # key without its text comes from one of those documents, or from the SAT's
 # catCartaPorte.xsd (60141000), and the SAT's text for it is not in ../shared.
-# A postal code's state is the one its first two digits belong to.
+# A postal code's state is the one its first two digits belong to; its time zone
+# is left empty (the SAT's is not in ../shared), and the program then takes the
+# installation's zone for it.
 CODIGOS_A_MANO = [
     ("01000", "CMX", "010", ""), ("03100", "CMX", "014", ""), ("06600", "CMX", "015", ""), ("11000", "CMX", "016", ""),
     ("11529", "CMX", "016", ""), ("44100", "JAL", "039", "03"), ("45050", "JAL", "120", ""),
@@ -94,17 +101,24 @@ def texto(celda, ancho=0):
         v = str(celda.value).strip()
     return v.zfill(ancho) if v and ancho else v
 
-def filas_libro(hojas, anchos):
-    """The rows below each sheet's key heading whose first cell is a key of digits."""
+def filas_libro(hojas, anchos, columnas=None):
+    """The rows below each sheet's key heading whose first cell is a key of digits
+    (the version rows above it are numbers too), with the sheet columns
+    `columnas` (all of `anchos` by default)."""
     libro = xlrd.open_workbook(str(destino.parent / "sat" / "cfdi_40.xls"))
+    columnas = columnas or range(len(anchos))
     filas = []
     for nombre in hojas:
         hoja = libro.sheet_by_name(nombre)
-        for i in range(hoja.nrows):
-            fila = [texto(hoja.cell(i, k), a) for k, a in enumerate(anchos)]
+        encabezado = next((i for i in range(hoja.nrows) if str(hoja.cell(i, 0).value).lower() == hojas_clave.get(nombre)), -1)
+        for i in range(encabezado + 1, hoja.nrows):
+            fila = [texto(hoja.cell(i, k), a) for k, a in zip(columnas, anchos)]
             if fila[0].isdigit():
                 filas.append(tuple(fila))
     return filas
+
+# The sheets whose rows are read from below their key heading on.
+hojas_clave = {"c_CodigoPostal_Parte_1": "c_codigopostal", "c_CodigoPostal_Parte_2": "c_codigopostal"}
 
 def escribe(tabla, columnas, filas):
     with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
@@ -118,8 +132,13 @@ def con_mano(libro, mano):
     claves = {f[0] for f in libro}
     return sorted(libro + [f for f in mano if f[0] not in claves])
 
-escribe("CAT_CODIGOPOSTAL", ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"],
-        con_mano(filas_libro(["c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"], [5, 0, 3, 2]), CODIGOS_A_MANO))
+# Each postal code with its time zone: the sheet's columns 7 to 15, under "Referencias del Huso Horario".
+HUSO = ["HUSOHORARIO", "MESVERANO", "DIAVERANO", "HORAVERANO", "DIFERENCIAVERANO", "MESINVIERNO", "DIAINVIERNO",
+        "HORAINVIERNO", "DIFERENCIAINVIERNO"]
+escribe("CAT_CODIGOPOSTAL", ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"] + HUSO,
+        con_mano(filas_libro(["c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"], [5, 0, 3, 2] + [0] * len(HUSO),
+                             [0, 1, 2, 3] + list(range(7, 16))),
+                 [f + ("",) * len(HUSO) for f in CODIGOS_A_MANO]))
 escribe("CAT_CLAVEPRODSERV", ["C_CLAVEPRODSERV", "DESCRIPCION"],
         con_mano(filas_libro(["c_ClaveProdServ"], [8, 0]), PRODUCTOS_A_MANO))
 
