@@ -1364,8 +1364,11 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   EXPECT_EQ(e.con().Escalar("SELECT VALORMAXIMO FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'I'").toString(),
             "999999999999999999.999999");
   // The branch's and the client's postal codes are not in the slice of c_CodigoPostal the SAT workbook here
-  // holds: they are added.
-  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
+  // holds: they are added, the branch's with the zone the workbook gives every code of Tabasco (these sheets,
+  // in the program's own columns, carry no zones).
+  Fila(e.con(), "CAT_CODIGOPOSTAL",
+       {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}, {"HUSOHORARIO", "Tiempo del Centro"},
+        {"DIFERENCIAVERANO", "-6"}, {"DIFERENCIAINVIERNO", "-6"}});
   Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "54700"}, {"C_ESTADO", "MEX"}});
   e.GuardaBaseDatos("catalogos-sat-emision.sqlite");
 

@@ -570,6 +570,28 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"parte con clave de producto del catálogo", kFactura,
        {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\"/></cfdi:Concepto>"}},
        ""},
+      // A customs entry's office and patent are keys of c_Aduana and c_PatenteAduanal (03 is no office, 4567 no patent).
+      {"pedimento del concepto con aduana fuera de c_Aduana", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:InformacionAduanera NumeroPedimento=\"23  03  3807  3000001\"/></cfdi:Concepto>"}},
+       "CFDI40194"},
+      {"pedimento del concepto con patente fuera de c_PatenteAduanal", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  4567  3000001\"/></cfdi:Concepto>"}},
+       "CFDI40194"},
+      {"pedimento del concepto con aduana y patente de sus catálogos", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  3807  3000001\"/></cfdi:Concepto>"}},
+       ""},
+      {"pedimento de la parte con patente fuera de c_PatenteAduanal", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\">"
+                             "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  4567  3000001\"/></cfdi:Parte></cfdi:Concepto>"}},
+       "CFDI40199"},
+      {"pedimento de la parte con aduana fuera de c_Aduana", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\">"
+                             "<cfdi:InformacionAduanera NumeroPedimento=\"23  03  3807  3000001\"/></cfdi:Parte></cfdi:Concepto>"}},
+       "CFDI40199"},
+      {"pedimento de la parte con aduana y patente de sus catálogos", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\">"
+                             "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  3807  3000001\"/></cfdi:Parte></cfdi:Concepto>"}},
+       ""},
       {"receptor nacional con ResidenciaFiscal", kFactura,
        {{"DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"54700\" ResidenciaFiscal=\"USA\""}},
        "CFDI40151"},

@@ -74,6 +74,34 @@ TEST(ReglasSatCfdi40, ElDescuentoDelDocumentoEsLaSumaDeLosEscritos) {
   FAIL() << "no está el caso de los descuentos";
 }
 
+// c_TipoDeComprobante's "Valor máximo" as the SAT publishes it: 0 for a transfer, whose Total is 0 (a Total
+// above it breaks its sum as well); no total an invoice can write reaches the maximum of the others.
+TEST(ReglasSatCfdi40, ElTotalSeComparaConElMaximoDelCatalogo) {
+  BaseMaestros b;
+  Registros maximo =
+      b.con->Consulta(QStringLiteral("SELECT VALORMAXIMO FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'T'"));
+  ASSERT_TRUE(maximo.Siguiente());
+  ASSERT_EQ(maximo.Texto(0).trimmed(), QStringLiteral("0"));
+  const auto codigos = [&](const char* caso, const char* total) {
+    for (const CasoReglaPac& c : CasosReglasCfdi40()) {
+      if (QLatin1String(c.caso) != QLatin1String(caso)) continue;
+      QString xml = QString::fromUtf8(PreparaCaso(c));
+      if (total)
+        xml.replace(QStringLiteral("SubTotal=\"0\" Total=\"0\""),
+                    QStringLiteral("SubTotal=\"0\" Total=\"%1\"").arg(QLatin1String(total)));
+      QStringList r;
+      for (const FallaRegla& f : FallasCfdi40(*b.con, xml.toUtf8())) r << f.codigo + u' ' + f.detalle;
+      return r;
+    }
+    ADD_FAILURE() << caso;
+    return QStringList{};
+  };
+  EXPECT_EQ(codigos("traslado sin forma ni método de pago", nullptr), QStringList{});
+  EXPECT_TRUE(codigos("traslado sin forma ni método de pago", "0.01")
+                  .contains(QStringLiteral("CFDI40120 Total 0.01, máximo 0")));
+  EXPECT_EQ(codigos("factura tal cual", nullptr), QStringList{});
+}
+
 // A catalog the database lacks is named to import, under the rule that needs it, never taken as a pass.
 TEST(ReglasSatCfdi40, UnCatalogoQueFaltaSeNombra) {
   BaseMaestros b;

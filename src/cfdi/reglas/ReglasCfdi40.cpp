@@ -23,6 +23,8 @@ const CatalogoRegla kImpuesto{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
 const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
 const CatalogoRegla kClaveProdServ{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV"};
+const CatalogoRegla kAduana{"c_Aduana", "CAT_ADUANA", "C_ADUANA"};
+const CatalogoRegla kPatenteAduanal{"c_PatenteAduanal", "CAT_PATENTEADUANAL", "C_PATENTEADUANAL"};
 
 // ---- Reading the document -------------------------------------------------------------------------------------
 
@@ -613,13 +615,21 @@ void PorPedimento(RevisionReglas& r, bool partes, const F& f) {
     }
   });
 }
-// A customs entry's number as the SAT writes it: year, customs office, patent and sequence, two blanks apart.
+// A customs entry's number as the SAT writes it: year, customs office, patent and sequence, two blanks apart;
+// the office a key of c_Aduana and the patent one of c_PatenteAduanal.
 void EstructuraDePedimento(RevisionReglas& r, bool partes) {
   static const QRegularExpression patron(QStringLiteral("^([0-9]{2})  ([0-9]{2})  ([0-9]{4})  ([0-9]{7})$"));
   PorPedimento(r, partes, [&](const QString& numero, const QString& donde) {
     const auto m = patron.match(numero);
-    if (!m.hasMatch())
+    if (!m.hasMatch()) {
       r.Falla(donde + QStringLiteral(", NumeroPedimento ") + numero);
+      return;
+    }
+    if (!r.EnCatalogo(kAduana, m.captured(2)))
+      r.Falla(QStringLiteral("%1, NumeroPedimento %2: la aduana %3 no es de c_Aduana").arg(donde, numero, m.captured(2)));
+    if (!r.EnCatalogo(kPatenteAduanal, m.captured(3)))
+      r.Falla(QStringLiteral("%1, NumeroPedimento %2: la patente %3 no es de c_PatenteAduanal")
+                  .arg(donde, numero, m.captured(3)));
   });
 }
 void PedimentoDelConcepto(RevisionReglas& r) { EstructuraDePedimento(r, false); }
@@ -988,7 +998,8 @@ const ReglaSat kReglas[] = {
      DomicilioDeIntermediacion},
     {"CFDI40194", "El número de pedimento es inválido.",
      "El número de pedimento del concepto debe escribirse año, aduana, patente y número, separados por dos "
-     "espacios (\"23  47  3807  3000001\").",
+     "espacios (\"23  47  3807  3000001\"), con una aduana del catálogo c_Aduana y una patente del catálogo "
+     "c_PatenteAduanal.",
      PedimentoDelConcepto},
     {"CFDI40195", "El NumeroPedimento no debe existir si se incluye el complemento de comercio exterior.",
      "Un documento con comercio exterior no lleva número de pedimento en sus conceptos.",
@@ -1001,7 +1012,7 @@ const ReglaSat kReglas[] = {
      "El importe de la parte debe ser su cantidad por su valor unitario.", ImporteDeLaParte},
     {"CFDI40199", "El número de pedimento es inválido.",
      "El número de pedimento de la parte debe escribirse año, aduana, patente y número, separados por dos "
-     "espacios.",
+     "espacios, con una aduana del catálogo c_Aduana y una patente del catálogo c_PatenteAduanal.",
      PedimentoDeLaParte},
     {"CFDI40200", "El NumeroPedimento no debe existir si se incluye el complemento de comercio exterior.",
      "Un documento con comercio exterior no lleva número de pedimento en las partes de sus conceptos.",
