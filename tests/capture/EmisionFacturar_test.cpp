@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -1387,6 +1388,39 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
   EXPECT_EQ(AtributoXml(LeeArchivo(archivo), "TipoDeComprobante"), "I");
   GuardaArtefacto(archivo, "factura-catalogos-sat.xml");
+}
+
+// A branch in Mexicali (21000, "Tiempo del Noroeste" in the SAT's c_CodigoPostal) on an installation that keeps
+// Mexico City's time: its invoice is dated in Mexicali's local time (Tijuana's, by the system's time-zone
+// database), one or two hours behind, and stamped; dated in Mexico City's it would be ahead of the clock there.
+TEST_F(EmisionFacturarPrueba, UnaSucursalDeMexicaliFechaEnSuHoraLocal) {
+  e.con().Ejecuta("UPDATE SUCURSALES SET CP = '21000' WHERE SUCURSAL = '1'");
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  PacFalso pac;
+  EmiteConPacFalso(pac);
+  Captura("MCI7306249Y1");
+  ASSERT_EQ(forma->txtLugarExpedicion->text(), "21000");
+  e.mensajes.mensajes.clear();
+  const QDateTime antes = QDateTime::currentDateTimeUtc();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  const QDateTime despues = QDateTime::currentDateTimeUtc();
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-mexicali.xml");
+  const QString fecha = AtributoXml(LeeArchivo(archivo), "Fecha");
+  const QTimeZone tijuana(QByteArrayLiteral("America/Tijuana"));
+  const QDateTime escrita = QDateTime::fromString(fecha, Qt::ISODate);
+  const auto local = [&](const QDateTime& t) {
+    const QDateTime l = t.addSecs(-120).toTimeZone(tijuana);
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
+  };
+  EXPECT_GE(escrita, local(antes)) << fecha.toStdString();
+  EXPECT_LE(escrita, local(despues)) << fecha.toStdString();
+  // The stored date is the one written.
+  Registros h = e.con().Consulta("SELECT FECHA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.FechaHora("FECHA").toString(Qt::ISODate), fecha);
 }
 
 // A new user's road: the SAT's own CFDI 4.0 workbook imported through its form,
