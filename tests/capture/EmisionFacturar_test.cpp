@@ -742,6 +742,50 @@ TEST_F(EmisionFacturarPrueba, DomicilioDelReceptorFueraDelCatalogoSeRechazaSinGa
   GeneraYRevisa(pac, 1, "domicilio-del-receptor-corregido.xml");
 }
 
+// A line whose customs entry, typed in the line's dialog, has a patent that is no key of c_PatenteAduanal
+// (4567): "Generar Documento" stops before the folio with one box naming CFDI40194 and the patent, and stores
+// nothing; with the SAT's patent 3429 it is then folio 1.
+TEST_F(EmisionFacturarPrueba, PedimentoConPatenteFueraDelCatalogoSeRechazaSinGastarFolio) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  forma->cmdAgregar->click();
+  frmDetFactura* d = partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  d->txtDescripcion->setPlainText(QStringLiteral("CONTROL DE JUEGO"));
+  d->tdbCantidad->FijaValor(Decimal::De("1"));
+  d->tdbPrecio->FijaValor(Decimal::De("250.50"));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("H87"));
+  EligeConClic(d->txtTipoImpuesto, "Traslado");
+  d->txtImpuesto->setEditText("IVA");
+  d->txtTipoFactor->setEditText("Tasa");
+  EligeConClic(d->txtTasaOCuota, "0.160000");
+  d->cmdAgregaImpuesto->click();
+  const int aduana = d->txtAduana->findText(QStringLiteral("ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
+  ASSERT_GE(aduana, 0);
+  d->txtAduana->setCurrentIndex(aduana);
+  emit d->txtAduana->activated(aduana);
+  d->txtPatente->setEditText(QStringLiteral("4567"));
+  d->txtNumPedimento->setText(QStringLiteral("5003421"));
+  d->DTPFecha->setDate(QDate(2023, 3, 1));
+  d->cmdAgregarAduana->click();
+  d->cmdAceptar->click();
+  d->close();
+  ASSERT_EQ(e.con().Escalar("SELECT NOPEDIMENTOCONCATENADO FROM TEMP_DATOSADUANALES").toString(),
+            QStringLiteral("23  01  4567  5003421"));
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  const QString caja = e.mensajes.Textos().front();
+  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40194: "))) << caja.toStdString();
+  EXPECT_TRUE(caja.contains(QStringLiteral("la patente 4567 no es de c_PatenteAduanal"))) << caja.toStdString();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
+  EXPECT_TRUE(pac.Timbres().empty());
+  e.con().Ejecuta("UPDATE TEMP_DATOSADUANALES SET PATENTE = '3429', NOPEDIMENTOCONCATENADO = '23  01  3429  5003421'");
+  GeneraYRevisa(pac, 1, "pedimento-con-patente-del-catalogo.xml");
+}
+
 TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
   Captura("MCI7306249Y1");
   Elige(forma->findChild<QComboBox*>("txtUsoCFDI"), "");
