@@ -33,7 +33,8 @@ int Semana(const QString& dia) {
 std::optional<CambioHorario> Cambio(const FilaCatalogo& fila, const QString& estacion) {
   const int mes = int(kMeses.indexOf(fila.value(QStringLiteral("MES") + estacion).trimmed().toUpper())) + 1;
   const int semana = Semana(fila.value(QStringLiteral("DIA") + estacion));
-  const QTime hora = QTime::fromString(fila.value(QStringLiteral("HORA") + estacion).trimmed(), QStringLiteral("HH:mm"));
+  const QTime hora =
+      QTime::fromString(fila.value(QStringLiteral("HORA") + estacion).trimmed(), QStringLiteral("HH:mm"));
   const auto diferencia = Diferencia(fila.value(QStringLiteral("DIFERENCIA") + estacion));
   if (mes < 1 || semana == 0 || !hora.isValid() || !diferencia) return std::nullopt;
   return CambioHorario{mes, semana, hora.msecsSinceStartOfDay() / 60000, *diferencia};

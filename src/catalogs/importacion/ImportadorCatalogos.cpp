@@ -524,7 +524,9 @@ public:
       std::vector<int> juntas = indices_;
       for (size_t j = 0; j < juntas.size(); ++j)
         if (juntas[j] < 0) juntas[j] = c.indices[j];
-      const auto colocadas = [](const std::vector<int>& v) { return std::count_if(v.begin(), v.end(), [](int i) { return i >= 0; }); };
+      const auto colocadas = [](const std::vector<int>& v) {
+        return std::count_if(v.begin(), v.end(), [](int i) { return i >= 0; });
+      };
       if (colocadas(juntas) > colocadas(c.indices)) {
         Adopta(std::move(juntas), bajoGrupo, fila, true);
         return;

@@ -626,7 +626,8 @@ void EstructuraDePedimento(RevisionReglas& r, bool partes) {
       return;
     }
     if (!r.EnCatalogo(kAduana, m.captured(2)))
-      r.Falla(QStringLiteral("%1, NumeroPedimento %2: la aduana %3 no es de c_Aduana").arg(donde, numero, m.captured(2)));
+      r.Falla(
+          QStringLiteral("%1, NumeroPedimento %2: la aduana %3 no es de c_Aduana").arg(donde, numero, m.captured(2)));
     if (!r.EnCatalogo(kPatenteAduanal, m.captured(3)))
       r.Falla(QStringLiteral("%1, NumeroPedimento %2: la patente %3 no es de c_PatenteAduanal")
                   .arg(donde, numero, m.captured(3)));
