@@ -115,6 +115,18 @@ TEST(ReglasSatCfdi40, UnCatalogoQueFaltaSeNombra) {
             1);
 }
 
+// c_CodigoPostal imported before the program stored its time zones (the columns empty in every row) cannot tell
+// the local time of the place of issue: it is named to import again under the date's rule, never taken as a pass.
+TEST(ReglasSatCfdi40, CodigosPostalesSinHusoSeNombranParaImportar) {
+  BaseMaestros b;
+  b.con->Ejecuta(QStringLiteral("UPDATE CAT_CODIGOPOSTAL SET DIFERENCIAINVIERNO = NULL"));
+  const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, PreparaCaso(CasosReglasCfdi40().front()));
+  ASSERT_EQ(fallas.size(), 1u);
+  EXPECT_EQ(fallas[0].codigo, kCodigoFaltaCatalogo);
+  EXPECT_TRUE(fallas[0].aviso.contains("c_CodigoPostal")) << fallas[0].aviso.toStdString();
+  EXPECT_EQ(fallas[0].detalle, "regla 401");
+}
+
 // An import of c_RegimenFiscal older than its kinds of person keeps the regimes but not whether each applies to a
 // person or a company: the rule of the issuer's person asks for the catalog again, the regime's key still passes.
 TEST(ReglasSatCfdi40, UnRegimenSinSusPersonasPideElCatalogo) {
