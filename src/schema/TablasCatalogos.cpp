@@ -12,10 +12,20 @@ DefTabla Catalogo(const char* nombre, std::initializer_list<DefColumna> columnas
 std::vector<DefTabla> TablasCatalogos() {
   return {
       // CFDI 3.3.
-      Catalogo("CAT_CLAVEPRODSERV", {Col("C_CLAVEPRODSERV", "varchar(20)"), Col("DESCRIPCION", "varchar(200)")}),
+      // Whether a line of the key must transfer IVA or IEPS ("Sí", "No" or "Opcional", as published) and the
+      // complement a document with it must carry, which the rules read.
+      Catalogo("CAT_CLAVEPRODSERV", {Col("C_CLAVEPRODSERV", "varchar(20)"), Col("DESCRIPCION", "varchar(200)"),
+                                     Col("IVATRASLADADO", "varchar(20)"), Col("IEPSTRASLADADO", "varchar(20)"),
+                                     Col("COMPLEMENTO", "varchar(200)")}),
       Catalogo("CAT_CLAVEUNIDAD", {Col("C_CLAVEUNIDAD", "varchar(20)"), Col("NOMBRE", "varchar(200)")}),
-      Catalogo("CAT_FORMAPAGO", {Col("C_FORMAPAGO", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
-      Catalogo("CAT_IMPUESTO", {Col("C_IMPUESTO", "varchar(10)"), Col("DESCRIPCION", "varchar(100)")}),
+      // The patterns a payment's ordering and beneficiary accounts must match, as published ("No" or "Opcional"
+      // where the form of payment sets none).
+      Catalogo("CAT_FORMAPAGO", {Col("C_FORMAPAGO", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"),
+                                 Col("PATRONCUENTAORDENANTE", "varchar(200)"),
+                                 Col("PATRONCUENTABENEFICIARIA", "varchar(200)")}),
+      // Whether the tax may be retained ("RETENCION") and transferred ("TRASLADO"), "Si" or "No" as published.
+      Catalogo("CAT_IMPUESTO", {Col("C_IMPUESTO", "varchar(10)"), Col("DESCRIPCION", "varchar(100)"),
+                                Col("RETENCION", "varchar(10)"), Col("TRASLADO", "varchar(10)")}),
       Catalogo("CAT_METODOPAGO", {Col("C_METODOPAGO", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_MONEDA", {Col("C_MONEDA", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"), Col("DECIMALES", "int"),
                               Col("PORCENTAJEVARIACION", "int")}),

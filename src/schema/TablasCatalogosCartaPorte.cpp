@@ -1,5 +1,5 @@
 // The Carta Porte catalog tables in their 2.0 layout and those 3.1 adds: every
-// column a nullable varchar, no key. CONTENEDOR of CAT_TIPOSERVICIOS_CP is filled by no import.
+// column a nullable varchar, no key.
 #include "schema/Tablas.h"
 
 namespace {

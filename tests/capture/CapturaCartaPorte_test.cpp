@@ -334,11 +334,13 @@ TEST(TotalesCartaPorte, MercanciasPorSeccion) {
     const char *bruto, *neto;
   } casos[] = {
       {"Aereo", {100.5, 20}, false, false, 2, "120.500", "0.000"},
-      {"Ferroviario", {1000}, true, true, 1, "21200.000", "20500.000"},
+      // By rail the containers add nothing to the goods' gross weight, and the net one is
+      // the cars' tonnes as written.
+      {"Ferroviario", {1000}, true, true, 1, "1000.000", "20.500"},
       {"Maritimo", {5, 6}, true, true, 2, "11.000", "1000.000"},
       {"Federal", {7}, true, true, 1, "7.000", "0.000"},
       {"", {}, true, true, 0, "0.000", "0.000"},
-      {"Ferroviario", {}, true, false, 0, "20200.000", "20500.000"},
+      {"Ferroviario", {}, true, false, 0, "0.000", "20.500"},
   };
   for (const auto& c : casos) {
     EntornoCartaPorte e;

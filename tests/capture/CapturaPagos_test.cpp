@@ -212,12 +212,31 @@ TEST_F(CapturaPagosTest, ValidaPagoActualNombraElPago) {
        QString(), QString()},
       {"cuenta de 17 digitos",
        [](PagoCapturado& p) { p.formaPago = QStringLiteral("03 - Transferencia electrónica de fondos"); p.ctaOrdenante = "12345678901234567"; },
-       QStringLiteral("La cuenta Ordenante no cumple con el patrón requerido (10, 16 o 18 dígitos)."),
+       QStringLiteral("La cuenta Ordenante no cumple con el patrón que el catálogo c_FormaPago del SAT da a la forma de "
+                      "pago 03: [0-9]{10}|[0-9]{16}|[0-9]{18} (CRP20225)."),
        QStringLiteral("txtCtaOrdenante")},
       {"banco extranjero sin nombre",
        [](PagoCapturado& p) { p.formaPago = "01 - Efectivo"; p.rfcEmisorCtaOrd = "XEXX010101000"; },
        QStringLiteral("El campo Nombre del Banco Ordenante es requerido"), QStringLiteral("txtNomBancoOrdExt")},
+      // The SAT's pattern of a cheque's ordering account is [0-9]{11}|[0-9]{18} (c_FormaPago), matched whole.
       {"cheque con 11 letras", [](PagoCapturado& p) { p.formaPago = "02 - Cheque nominativo"; p.ctaOrdenante = "ABCDEFGHIJK"; },
+       QStringLiteral("La cuenta Ordenante no cumple con el patrón que el catálogo c_FormaPago del SAT da a la forma de "
+                      "pago 02: [0-9]{11}|[0-9]{18} (CRP20225)."),
+       QStringLiteral("txtCtaOrdenante")},
+      {"cheque con 11 dígitos", [](PagoCapturado& p) { p.formaPago = "02 - Cheque nominativo"; p.ctaOrdenante = "12345678901"; },
+       QString(), QString()},
+      {"cheque con 12 dígitos", [](PagoCapturado& p) { p.formaPago = "02 - Cheque nominativo"; p.ctaOrdenante = "123456789012"; },
+       QStringLiteral("La cuenta Ordenante no cumple con el patrón que el catálogo c_FormaPago del SAT da a la forma de "
+                      "pago 02: [0-9]{11}|[0-9]{18} (CRP20225)."),
+       QStringLiteral("txtCtaOrdenante")},
+      {"tarjeta de servicios con cuenta de 15", [](PagoCapturado& p) { p.formaPago = "29 - Tarjeta de servicios"; p.ctaOrdenante = "123456789012345"; },
+       QString(), QString()},
+      {"transferencia con beneficiaria de 11",
+       [](PagoCapturado& p) { p.formaPago = QStringLiteral("03 - Transferencia electrónica de fondos"); p.ctaBeneficiario = "12345678901"; },
+       QStringLiteral("La cuenta Beneficiario no cumple con el patrón que el catálogo c_FormaPago del SAT da a la forma de "
+                      "pago 03: [0-9]{10}|[0-9]{18} (CRP20226)."),
+       QStringLiteral("txtCtaBeneficiario")},
+      {"cheque con beneficiaria de letras", [](PagoCapturado& p) { p.formaPago = "02 - Cheque nominativo"; p.ctaBeneficiario = "ABCDEFGHIJ_K"; },
        QString(), QString()},
   };
   const PagoCapturado base = c.Actual();

@@ -49,7 +49,7 @@ inline void GuardaCapturaCE(Conexion& con, const CapturaCE& c, const QString& qu
 }
 
 // The general row of an export as the form stores it (version 2.0, which has no
-// operation type and no subdivision): issuer in Guadalajara (a colony other
+// operation type and no subdivision): issuer in Monterrey (a colony other
 // than its code's first by name), a recipient in the USA, texts with &, ",
 // accents and double blanks.
 inline Columnas GeneralExportacion() {
@@ -58,9 +58,9 @@ inline Columnas GeneralExportacion() {
           {"NUMEROEXPORTADORCONFIABLE", ""}, {"INCOTERM", "FOB"},     {"SUBDIVISION", QVariant()},
           {"OBSERVACIONES", "Entrega \"urgente\" & frágil  en muelle"}, {"TIPOCAMBIOUSD", D("20.5")},
           {"TOTALUSD", D("1050")},     {"ECURP", "XOJI740919HJCRRN08"}, {"ECALLE", "Av. Patria  1 & 2"},
-          {"ENUMEXTERIOR", "100"},     {"ENUMINTERIOR", ""},           {"ECOLONIA", "Guadalajara Centro"},
-          {"ELOCALIDAD", "Guadalajara"}, {"EREFERENCIA", "Frente al jardín"}, {"EMUNICIPIO", "Guadalajara"},
-          {"EESTADO", "Jalisco"},      {"EPAIS", "México"},            {"ECODIGOPOSTAL", "44100"},
+          {"ENUMEXTERIOR", "100"},     {"ENUMINTERIOR", ""},           {"ECOLONIA", "Periodistas"},
+          {"ELOCALIDAD", "Monterrey"}, {"EREFERENCIA", "Frente al jardín"}, {"EMUNICIPIO", "Monterrey"},
+          {"EESTADO", "Nuevo León"},   {"EPAIS", "México"},            {"ECODIGOPOSTAL", "64103"},
           {"PNUMREGIDTRIB", ""},       {"PRESIDENCIAFISCAL", ""},      {"DNUMREGIDTRIB", "987654321"},
           {"DNOMBRE", "José Pérez & Hijos"}, {"DCALLE", "Elm  Street 5"}, {"DNUMEROEXTERIOR", "5"},
           {"DNUMEROINTERIOR", ""},     {"DCOLONIA", "Uptown"},          {"DLOCALIDAD", "Dallas"},

@@ -41,9 +41,9 @@ CapturaCE CapturaTraslado() {
   for (auto& [columna, valor] : c.general) {
     const std::pair<const char*, QVariant> cambios[] = {
         {"MOTIVOTRASLADO", "05"}, {"PNUMREGIDTRIB", "123456789"}, {"TOTALUSD", D("30.38")}, {"PRESIDENCIAFISCAL", "Estados Unidos (los)"},
-        {"DNUMREGIDTRIB", ""}, {"DNOMBRE", "Almacenes Roma"}, {"DCALLE", "Orizaba 10"}, {"DCOLONIA", "Roma Norte"},
-        {"DLOCALIDAD", "Ciudad de México"}, {"DMUNICIPIO", "Cuauhtémoc"}, {"DESTADO", "Ciudad de México"},
-        {"DPAIS", "México"}, {"DCODIGOPOSTAL", "06600"}, {"CERTIFICADOORIGEN", "0"}};
+        {"DNUMREGIDTRIB", ""}, {"DNOMBRE", "Almacenes Roma"}, {"DCALLE", "Orizaba 10"}, {"DCOLONIA", "San Ángel"},
+        {"DLOCALIDAD", "Ciudad de México"}, {"DMUNICIPIO", "Álvaro Obregón"}, {"DESTADO", "Ciudad de México"},
+        {"DPAIS", "México"}, {"DCODIGOPOSTAL", "01000"}, {"CERTIFICADOORIGEN", "0"}};
     for (const auto& [c2, v] : cambios)
       if (columna == QLatin1String(c2)) valor = v;
   }
@@ -93,7 +93,7 @@ protected:
         {"txtMoneda", "MXN - Peso Mexicano"}, {"txtRFC", "EKU9003173C9"}, {"txtNombreCliente", "ESCUELA KEMPER URGATE"},
         {"txtRegimenFiscalReceptor", "601 - General de Ley Personas Morales"}, {"txtNumIdentificadorReceptor", ""},
         {"txtResidenciaFiscal", ""}, {"txtPais", "MEX - México"}, {"txtEstado", "Nuevo León"},
-        {"txtCodigoPostal", "64000"}, {"txtDireccion", "Padre Mier 200"}, {"txtColonia", "Obispado"},
+        {"txtCodigoPostal", "64103"}, {"txtDireccion", "Padre Mier 200"}, {"txtColonia", "Mejía Barrón"},
         {"txtCiudad", "Monterrey"}, {"txtDelegacion", "Monterrey"}};
     for (const auto& [control, texto] : textos) c.textos[QString::fromLatin1(control)] = QString::fromUtf8(texto);
     c.valores["tdbTipoCambio"] = Decimal::De("1");
@@ -131,8 +131,8 @@ TEST_F(ComercioExterior, DocumentoSeEmiteValidoConSuCadenaYSello) {
        {"<cce20:ComercioExterior Version=\"2.0\" ClaveDePedimento=\"A1\" CertificadoOrigen=\"1\" NumCertificadoOrigen=\"CO-778899\"",
         "TipoCambioUSD=\"20.50\"",
         "TotalUSD=\"1050.00\"", "Observaciones=\"Entrega &quot;urgente&quot; &amp; frágil  en muelle\"",
-        "<cce20:Domicilio Calle=\"Av. Patria  1 &amp; 2\" NumeroExterior=\"100\" Colonia=\"0001\" Localidad=\"03\" "
-        "Referencia=\"Frente al jardín\" Municipio=\"039\" Estado=\"JAL\" Pais=\"MEX\" CodigoPostal=\"44100\"/>",
+        "<cce20:Domicilio Calle=\"Av. Patria  1 &amp; 2\" NumeroExterior=\"100\" Colonia=\"5803\" Localidad=\"07\" "
+        "Referencia=\"Frente al jardín\" Municipio=\"039\" Estado=\"NLE\" Pais=\"MEX\" CodigoPostal=\"64103\"/>",
         "<cce20:Domicilio Calle=\"Congress Ave 100\" Colonia=\"Downtown\" Localidad=\"Austin\" Municipio=\"Travis\" "
         "Estado=\"TX\" Pais=\"USA\" CodigoPostal=\"78701\"/>",
         "<cce20:Destinatario NumRegIdTrib=\"987654321\" Nombre=\"José Pérez &amp; Hijos\">",
@@ -153,10 +153,10 @@ TEST_F(ComercioExterior, DocumentoSeEmiteValidoConSuCadenaYSello) {
        "EKU9003173C9",
        {"MotivoTraslado=\"05\"", "CertificadoOrigen=\"0\"",
         "<cce20:Propietario NumRegIdTrib=\"123456789\" ResidenciaFiscal=\"USA\"/>", "TotalUSD=\"30.38\"",
-        "<cce20:Domicilio Calle=\"Padre Mier 200\" Colonia=\"0022\" Localidad=\"07\" Municipio=\"039\" Estado=\"NLE\" "
-        "Pais=\"MEX\" CodigoPostal=\"64000\"/>",
-        "Calle=\"Orizaba 10\" NumeroExterior=\"5\" Colonia=\"0002\" Localidad=\"01\" Municipio=\"015\" Estado=\"CMX\" Pais=\"MEX\" "
-        "CodigoPostal=\"06600\"",
+        "<cce20:Domicilio Calle=\"Padre Mier 200\" Colonia=\"5802\" Localidad=\"07\" Municipio=\"039\" Estado=\"NLE\" "
+        "Pais=\"MEX\" CodigoPostal=\"64103\"/>",
+        "Calle=\"Orizaba 10\" NumeroExterior=\"5\" Colonia=\"0001\" Localidad=\"01\" Municipio=\"010\" Estado=\"CMX\" Pais=\"MEX\" "
+        "CodigoPostal=\"01000\"",
         "FraccionArancelaria=\"0101210100\" CantidadAduana=\"3.000\" UnidadAduana=\"07\" ValorUnitarioAduana=\"10.125\" "
         "ValorDolares=\"30.38\""},
        {"NumCertificadoOrigen", "Curp=", "TipoOperacion"}},

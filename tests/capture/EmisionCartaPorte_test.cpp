@@ -5,10 +5,12 @@
 
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteFerroviarioCarro.h"
 #include "capture/EmisionPrueba.h"
 #include "capture/emision/ChequeosDocumento.h"
 #include "capture/emision/ComandosEmision.h"
 #include "capture/emision/GuardaDocumento.h"
+#include "cfdi/PacFalso.h"
 
 namespace {
 
@@ -227,6 +229,125 @@ TEST_F(EmisionCartaPorte, LoQueElSatRechazaNoGastaFolio) {
   const ResultadoComando r = GeneraDocumento(e.sesion, mendada, ganchos, estado);
   ASSERT_TRUE(r.guardado.guardado) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(r.guardado.folio, 1);
+}
+
+
+// An invoice billing rail freight, its Carta Porte captured through the forms: a
+// service of plain carriages (TS01) with one car of 20.5 net tonnes between two
+// Mexican rail stations of c_Estaciones. Issued, the fake PAC stamps it: the
+// document passes the SAT's schemas and rules, its PesoNetoTotal the car's tonnes
+// and its PesoBrutoTotal the goods' kilograms.
+class EmisionFerroviaria : public EntornoEmision {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
+    TemporalesDe("ADMIN");
+    ganchos.timbra = nullptr;
+    pac.ConfiguraDfacture(e.sesion);
+  }
+  PacFalso pac;
+};
+
+TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteFerroviariaQueElPacTimbra) {
+  using CapturaCartaPorte::ListaCP;
+  int folio = 0;
+  frmComplementoCartaPorte f(e.sesion);
+  InstalaTransporteCartaPorte(f);
+  f.TipoComprobante = QStringLiteral("I");
+  f.fijaFolioTempCP = [&](int folioCP) { folio = folioCP; };
+  f.lineasDocumento = [] { return std::vector<CapturaCartaPorte::LineaDocumento>{}; };
+  f.Form_Load();
+  f.CmbTrasporteInternacional->setCurrentIndex(1);
+  f.OptTrasporteFerroviario->click();
+  SeleccionaItemPorClaveEspacio(*f.CmbTipoDeServicio, QStringLiteral("TS01"));
+  SeleccionaItemPorClaveEspacio(*f.CmbTipoDeTrafico, QStringLiteral("TT01"));
+  {
+    // The car's dialog as "Agregar" of the cars' list opens it.
+    frmComplementoCartaPorteFerroviarioCarro carro(e.sesion, &f);
+    carro.alGuardar = [&] { f.LLenarGridCarroFerroviario(); };
+    carro.FOLIOCP = f.FOLIOCP;
+    carro.Form_Load();
+    SeleccionaItemPorClaveEspacio(*carro.CmbTipoCarro, QStringLiteral("TC01"));
+    carro.TxtMatriculaCarro->setText(QStringLiteral("CARRO1"));
+    carro.TxtGuiaCarro->setText(QStringLiteral("GUIA-1"));
+    carro.TxtToneladasNetasCarro->setValor(Decimal::De("20.5"));
+    carro.cmdAgregar_Click();
+    ASSERT_EQ(f.Grid(ListaCP::CarroFerroviario)->rowCount(), 1) << e.mensajes.Textos().join("|").toStdString();
+  }
+  e.mensajes.mensajes.clear();
+  f.CmdGuardarTipoDeTransporte_Click();
+  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Datos de Tipo De Transporte Guardados"});
+  const struct {
+    int tipo;
+    const char* id;
+    const char* rfc;
+    const char* distancia;
+    const char* estacion;
+    const char* tipoEstacion;
+    const char* estado;
+    const char* cp;
+    const char* municipio;
+  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "0", "Q0736", "01", "JAL", "44100", "039"},
+                     {1, "DE000001", "MCI7306249Y1", "250.5", "SC283", "03", "CMX", "06600", "015"}};
+  for (const auto& u : ubicaciones)
+    ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteUbicacion>(
+        f, e.sesion, ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& d) {
+          d.cbTipoUbicacion->setCurrentIndex(u.tipo);
+          d.txtIDUbicaciones->setText(QString::fromLatin1(u.id));
+          d.TxtRFCRemitenteDestinatarios->setText(QString::fromLatin1(u.rfc));
+          d.txtDistanciaRecorrida->setValor(Decimal::De(QString::fromLatin1(u.distancia)));
+          d.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 1 + u.tipo));
+          d.CmbNumEstacion->setEditText(QString::fromLatin1(u.estacion));
+          SeleccionaItemPorClaveEspacio(*d.CmbTipoEstacion, QString::fromLatin1(u.tipoEstacion));
+          capturacp::Domicilio(*d.FrameDomicilio, u.estado, u.cp, u.municipio);
+          d.cmdAgregar->click();
+          EXPECT_TRUE(d.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+        }));
+  for (int i = 1; i <= 2; ++i)
+    ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteMercancia>(
+        f, e.sesion, ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+          m.CmbBienesTransp->setEditText(i == 1 ? QStringLiteral("10101500") : QStringLiteral("10101501"));
+          m.txtDescripcion->setText(QStringLiteral("GANADO EN PIE LOTE %1").arg(i));
+          m.txtCantidad->setValor(Decimal(i));
+          m.CmbClaveUnidad->setEditText(QStringLiteral("KGM"));
+          m.txtPesoEnKg->setValor(Decimal(12 * i));
+          m.cmdAgregar->click();
+          EXPECT_TRUE(m.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+        }));
+  f.CmbUnidadPesoMercancias->setEditText(QStringLiteral("KGM"));
+  // The form asks every transport for its operator.
+  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteFiguraTransporte>(
+      f, e.sesion, ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& t) {
+        SeleccionaItemPorClaveEspacio(*t.cmbTiposFigura, QStringLiteral("01"));
+        t.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
+        t.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-0001"));
+        t.txtNombreFigura->setText(QStringLiteral("JUAN MAQUINISTA"));
+        t.CmdAgregar->click();
+        EXPECT_TRUE(t.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+      }));
+  EXPECT_EQ(f.TxtPesoNetoTotalMercancias->Valor(), Decimal::De("20.5"));
+  EXPECT_EQ(f.TxtPesoBrutoTotalMercancias->Valor(), Decimal(36));
+  e.mensajes.mensajes.clear();
+  f.cmdGuardar->click();
+  ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+  ASSERT_GT(folio, 0);
+
+  CapturaDocumento c = Captura();
+  c.textos["txtComplementos"] = "CARTA PORTE";
+  c.partidas[0].claveProdServ = "78101800";
+  c.folioTempCP = folio;
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+  EXPECT_EQ(r.guardado.folio, 1);
+  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
+  GuardaArtefacto(archivo, QStringLiteral("cartaporte-ferroviaria.xml"));
+  RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
+  const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+  for (const char* p : {"PesoBrutoTotal=\"36.000\"", "PesoNetoTotal=\"20.500\"", "ToneladasNetasCarro=\"20.500\"",
+                        "NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\"", "TipoDeServicio=\"TS01\""})
+    EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
 }
 
 }  // namespace

@@ -59,14 +59,13 @@ TEST_F(FacturaComercioExterior, DomicilioDelReceptorPorSuPais) {
     QStringList estados, municipios, localidades, colonias;
     const char* elegido;   // the state shown after
   } casos[] = {
-      {"MEX - México", "44100", "previo", {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"},
-       {"Centro Barranquitas", "Guadalajara Centro"}, "Jalisco"},
+      // 44100 has no colony in the SAT's c_Colonia.
+      {"MEX - México", "44100", "previo", {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"}, {}, "Jalisco"},
       {"USA - Estados Unidos (los)", "77001", "TX", {"Kansas", "Texas"}, previo, previo, previo, "Texas"},
       {"USA - Estados Unidos (los)", "77001", "texas", {"Kansas", "Texas"}, previo, previo, previo, "Texas"},
       {"USA - Estados Unidos (los)", "77001", "Tejas", {"Kansas", "Texas"}, previo, previo, previo, "Tejas"},
       {"ZZZ - Países no declarados", "44100", "previo", previo, previo, previo, previo, "previo"},
-      {"México", "44100", "previo", {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"},
-       {"Centro Barranquitas", "Guadalajara Centro"}, "Jalisco"},
+      {"México", "44100", "previo", {"Jalisco"}, {"Guadalajara"}, {"Guadalajara"}, {}, "Jalisco"},
       {"MEX - México", "", "previo", previo, previo, previo, previo, "previo"},
   };
   for (const auto& caso : casos) {

@@ -31,14 +31,14 @@ protected:
   }
 
   // A capture that every rule accepts: an export with one good, the issuer in
-  // Guadalajara filled from its postal code, no recipient.
+  // Monterrey filled from its postal code, no recipient.
   void Valida() {
     forma->Form_Load();
     const std::pair<QWidget*, const char*> textos[] = {
         {forma->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
         {forma->CmbCerOr, "0 - No funge como certificado de origen"}, {forma->Cmbincoterm, "FOB-FRANCO A BORDO"},
         {forma->txtEDireccion, "Av. Patria 1"},
-        {forma->txtEPais, "México"}, {forma->txtECodigoPostal, "44100"}};
+        {forma->txtEPais, "México"}, {forma->txtECodigoPostal, "64103"}};
     for (const auto& [w, t] : textos) Escribe(w, t);
     forma->TDBNcambio->setValor(Decimal::De("20.5"));
     forma->TDBNTUSD->setValor(Decimal::De("1000"));  // the goods' sum
@@ -197,7 +197,7 @@ TEST_F(FormaComercioExterior, GuardarEscribeLaCapturaDelUsuario) {
   EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR", "VENTAS"), 1);
   const std::pair<const char*, const char*> columnas[] = {
       {"VERSION", "2.0"}, {"TIPOOPERACION", ""}, {"CLAVEDEPEDIMENTO", "A1"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", ""},
-      {"CERTIFICADOORIGEN", "0"}, {"ECODIGOPOSTAL", "44100"}, {"EESTADO", "Jalisco"}, {"ECOLONIA", "Artesanos"}};
+      {"CERTIFICADOORIGEN", "0"}, {"ECODIGOPOSTAL", "64103"}, {"EESTADO", "Nuevo León"}, {"ECOLONIA", "Ignacio Altamirano"}};
   for (const auto& [c, v] : columnas) EXPECT_EQ(Columna(c), QString::fromUtf8(v)) << c;
   Registros m = e.con().Consulta("SELECT FRACCIONARANCELARIA, UNIDADADUANA, VALORDOLARES FROM TEMP_CE_MERCANCIA "
                                  "WHERE QUIEN = 'ADMIN' ORDER BY PARTIDA");
@@ -345,10 +345,13 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
     QStringList estados, municipios, localidades, colonias;
     const char* elegido;
   } casos[] = {
+      // 44100 has no colony in the SAT's c_Colonia.
       {"México al teclear (todas las localidades del estado)", "México", "44100", "", false, {"Jalisco"}, {"Guadalajara"},
-       {}, {"Artesanos", "Centro Barranquitas", "Guadalajara Centro"}, "Jalisco"},
+       {}, {}, "Jalisco"},
       {"México al salir (la localidad del código)", "México", "44100", "", true, {"Jalisco"}, {"Guadalajara"},
-       {"Guadalajara"}, {"Artesanos", "Centro Barranquitas", "Guadalajara Centro"}, "Jalisco"},
+       {"Guadalajara"}, {}, "Jalisco"},
+      {"México con las colonias del código", "México", "64103", "", true, {"Nuevo León"}, {"Monterrey"}, {"Monterrey"},
+       {"Ignacio Altamirano", "Mejía Barrón", "Periodistas", "Unión Antorchista"}, "Nuevo León"},
       {"Estados Unidos: los estados del país", "Estados Unidos (los)", "77001", "TX", false, {}, previo, previo, previo,
        "Texas"},
       {"Estados Unidos al salir", "Estados Unidos (los)", "77001", "Texas", true, {}, previo, previo, previo, "Texas"},
@@ -402,27 +405,27 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
 // choose from the list rather than a text "Guardar" would refuse. Without a
 // branch address the company's is used the same way.
 TEST_F(FormaComercioExterior, EmisorPrellenadoConLasEntradasDelCatalogo) {
-  e.con().Ejecuta("UPDATE VARSIS SET DIRECCION = 'Calle 5', COLONIA = 'Colonia Inventada', CIUDAD = 'guadalajara', "
-                  "DELEGACION = 'GUADALAJARA', ESTADO = 'jalisco', CP = '44100'");
-  e.con().Ejecuta("UPDATE SUCURSALES SET DIRECCION = 'Av. Patria 1', COLONIA = 'artesanos', CIUDAD = 'GUADALAJARA', "
-                  "DELEGACION = 'guadalajara', ESTADO = 'JALÍSCO', CP = '44100' WHERE SUCURSAL = '1'");
+  e.con().Ejecuta("UPDATE VARSIS SET DIRECCION = 'Calle 5', COLONIA = 'Colonia Inventada', CIUDAD = 'monterrey', "
+                  "DELEGACION = 'MONTERREY', ESTADO = 'nuevo león', CP = '64103'");
+  e.con().Ejecuta("UPDATE SUCURSALES SET DIRECCION = 'Av. Patria 1', COLONIA = 'periodistas', CIUDAD = 'MONTERREY', "
+                  "DELEGACION = 'monterrey', ESTADO = 'NUEVO LEON', CP = '64103' WHERE SUCURSAL = '1'");
   const struct {
     const char* sucursal;
     const char* direccion;
     const char* colonia;
-  } casos[] = {{"1", "Av. Patria 1", "Artesanos"}, {"", "Calle 5", ""}};
+  } casos[] = {{"1", "Av. Patria 1", "Periodistas"}, {"", "Calle 5", ""}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.sucursal);
     forma->Form_Load();
     forma->PrellenaFormaCE(PrellenaCE(e.con(), "USD - Dólar americano", Decimal::De("20.5"), Decimal::De("1000"),
                                       {{"LAP-01", Decimal::De("2"), Decimal::De("500"), Decimal::De("1000")}},
                                       QString::fromLatin1(caso.sucursal)));
-    EXPECT_EQ(forma->txtECodigoPostal->text(), "44100");
+    EXPECT_EQ(forma->txtECodigoPostal->text(), "64103");
     EXPECT_EQ(forma->txtEDireccion->text(), QString::fromUtf8(caso.direccion));
     EXPECT_EQ(forma->txtEColonia->currentText(), QString::fromUtf8(caso.colonia));
-    EXPECT_EQ(forma->txtECiudad->currentText(), "Guadalajara");
-    EXPECT_EQ(forma->txtEDelegacion->currentText(), "Guadalajara");
-    EXPECT_EQ(forma->txtEEstado->currentText(), "Jalisco");
+    EXPECT_EQ(forma->txtECiudad->currentText(), "Monterrey");
+    EXPECT_EQ(forma->txtEDelegacion->currentText(), "Monterrey");
+    EXPECT_EQ(forma->txtEEstado->currentText(), "Nuevo León");
   }
   // The branch's prefill is stored as it stands once the rest is captured.
   forma->Form_Load();
@@ -439,7 +442,7 @@ TEST_F(FormaComercioExterior, EmisorPrellenadoConLasEntradasDelCatalogo) {
   e.mensajes.mensajes.clear();
   forma->cmdAlmacenar_Click();
   EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
-  EXPECT_EQ(Columna("ECOLONIA"), "Artesanos");
+  EXPECT_EQ(Columna("ECOLONIA"), "Periodistas");
   EXPECT_EQ(Columna("ECALLE"), "Av. Patria 1");
 }
 
@@ -484,7 +487,7 @@ TEST_F(FormaComercioExterior, Llenados) {
   EXPECT_EQ(forma->PartidaCE, 2);
   EXPECT_EQ(forma->DescEspeCE, 3);
   EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1050"));
-  EXPECT_EQ(forma->txtEColonia->currentText(), "Guadalajara Centro");
+  EXPECT_EQ(forma->txtEColonia->currentText(), "Periodistas");
   EXPECT_EQ(forma->TxtPNumRegIdTrib->text(), "REG9");
   EXPECT_FALSE(forma->TxtPNumRegIdTrib->isVisible());
 }

@@ -209,8 +209,8 @@ TEST(FormasCaptura, ReceptorPorRFCNombreYListaDeClientes) {
       {k.receptor.txtPlazo, "15"},                     {k.receptor.txtCorreoElectronico, "alfa@example.com"},
       {k.receptor.txtNumCtaPag, "1234"}};
   for (const auto& [valor, esperado] : alfa) EXPECT_EQ(valor, esperado);
-  // The postal-code lists stay behind the stored texts.
-  EXPECT_TRUE(Items(*m.txtColonia).contains(QStringLiteral("Guadalajara Centro")));
+  // The stored text stays, though c_Colonia gives 44100 no colony.
+  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("GUADALAJARA CENTRO"));
 
   // The public fill by RFC; an apostrophe in a name is an ordinary character.
   m.CargaClientePorRFC(QStringLiteral("OHA800101AB1"));
@@ -334,29 +334,39 @@ TEST(FormasCaptura, CodigoPostalLlenaEstadoMunicipioYColonias) {
   Factura f;
   frmFacturar& m = f.forma;
   m.show();
+  // 44100 has no colony in the SAT's c_Colonia.
   m.txtCodigoPostal->setText(QStringLiteral("44100"));
   EXPECT_EQ(m.txtEstado->currentText(), QStringLiteral("Jalisco"));
   EXPECT_EQ(m.txtDelegacion->currentText(), QStringLiteral("Guadalajara"));
-  EXPECT_EQ(Items(*m.txtColonia), (QStringList{"Centro Barranquitas", "Guadalajara Centro"}));
-  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Centro Barranquitas"));
+  EXPECT_EQ(m.txtColonia->count(), 0);
   EXPECT_EQ(m.txtCiudad->currentText(), QStringLiteral("Ameca"));
   EXPECT_EQ(m.txtCiudad->count(), 12);
-
   // Leaving the box with the same code keeps what the user picked.
   m.txtCodigoPostal->setFocus();
-  m.txtColonia->setCurrentIndex(1);
   m.txtCiudad->setCurrentIndex(2);
   m.txtColonia->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Guadalajara Centro"));
   EXPECT_EQ(m.txtCiudad->currentText(), QStringLiteral("Guadalajara"));
+
+  // 64103 of Monterrey, with its four colonies.
+  m.txtCodigoPostal->setText(QStringLiteral("64103"));
+  EXPECT_EQ(m.txtEstado->currentText(), QString::fromUtf8("Nuevo León"));
+  EXPECT_EQ(m.txtDelegacion->currentText(), QStringLiteral("Monterrey"));
+  EXPECT_EQ(Items(*m.txtColonia),
+            (QStringList{"Ignacio Altamirano", QString::fromUtf8("Mejía Barrón"), "Periodistas", QString::fromUtf8("Unión Antorchista")}));
+  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Ignacio Altamirano"));
+  m.txtCodigoPostal->setFocus();
+  m.txtColonia->setCurrentIndex(2);
+  m.txtCiudad->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Periodistas"));
 
   // Codes the catalog lacks (a prefix, an unknown one) and the empty text change
   // nothing; a code without colonias empties the colonia.
-  for (const char* cp : {"4410", "00500", ""}) {
+  for (const char* cp : {"6410", "00500", ""}) {
     m.txtCodigoPostal->setText(QString::fromLatin1(cp));
-    EXPECT_EQ(m.txtEstado->currentText(), QStringLiteral("Jalisco")) << cp;
-    EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Guadalajara Centro")) << cp;
+    EXPECT_EQ(m.txtEstado->currentText(), QString::fromUtf8("Nuevo León")) << cp;
+    EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Periodistas")) << cp;
   }
   m.txtCodigoPostal->setText(QStringLiteral("45050"));
   EXPECT_EQ(m.txtDelegacion->currentText(), QStringLiteral("Zapopan"));

@@ -641,10 +641,12 @@ TEST_F(ReciboPagoPrueba, ChequeosEnSuOrden) {
       {"cadena sin texto", pago([](PagoCapturado& p) { p.tipoCadPago = "01 - SPEI"; }), false,
        {"El campo Cadena Pago es requerido para el Pago 1"}},
       {"cuenta de 17", pago([](PagoCapturado& p) { p.ctaOrdenante = "12345678901234567"; }), false,
-       {"La cuenta Ordenante del Pago 1 no cumple con el patrón requerido (10, 16 o 18 dígitos)."}},
+       {"La cuenta Ordenante del Pago 1 no cumple con el patrón que el catálogo c_FormaPago del SAT da a la forma de "
+        "pago 03: [0-9]{10}|[0-9]{16}|[0-9]{18} (CRP20225)."}},
       {"cuenta de 16", pago([](PagoCapturado& p) { p.ctaOrdenante = "1234567890123456"; }), false, {}},
       {"beneficiaria de 16", pago([](PagoCapturado& p) { p.ctaBeneficiario = "1234567890123456"; }), false,
-       {"La cuenta Beneficiario del Pago 1 no cumple con el patrón requerido (10 o 18 dígitos)."}},
+       {"La cuenta Beneficiario del Pago 1 no cumple con el patrón que el catálogo c_FormaPago del SAT da a la forma de "
+        "pago 03: [0-9]{10}|[0-9]{18} (CRP20226)."}},
       {"pago sin documentos", [](ReciboCapturado& r) { r.pagos.push_back(Pago(7, "MXN - Peso Mexicano", "1", "5")); },
        false, {"No se han ingresado Documentos relacionados al pago 3."}},
   };
@@ -899,4 +901,53 @@ TEST_F(ReciboPagoPrueba, GenerarRechazaElPagoPorDefinirSinGastarFolio) {
   e.mensajes.mensajes.clear();
   EXPECT_TRUE(GeneraReciboPago(e.sesion, r, ganchos, estado).emitido) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM PAGOS WHERE SERIE = 'P'").toInt(), 1);
+}
+
+// A cheque paid from an ordering account of eleven letters: the SAT's pattern of form 02 in c_FormaPago is
+// [0-9]{11}|[0-9]{18}, matched whole (CRP20225). "Generar" refuses it before the save with one box that names the
+// rule's code and the pattern: the PAC is not called, nothing of the receipt is stored and no folio is spent; with
+// eleven digits the same receipt takes folio 1 and its XML carries the account.
+TEST_F(ReciboPagoPrueba, GenerarRechazaLaCuentaDelChequeFueraDeSuPatronSinGastarFolio) {
+  ReciboCapturado r = Recibo();
+  r.pagos[0].formaPago = QStringLiteral("02 - Cheque nominativo");
+  r.pagos[0].ctaOrdenante = QStringLiteral("ABCDEFGHIJK");
+  EstadoCampos estado;
+  const ResultadoComando c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  EXPECT_FALSE(c.emitido);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_EQ(textos[0], QStringLiteral("La cuenta Ordenante del Pago 1 no cumple con el patrón que el catálogo c_FormaPago "
+                                      "del SAT da a la forma de pago 02: [0-9]{11}|[0-9]{18} (CRP20225)."));
+  EXPECT_EQ(solicitudes.load(), 0);
+  EXPECT_EQ(FilasDelRecibo(), 0);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P'").toInt(), 0);
+  e.GuardaBaseDatos(QStringLiteral("recibo-pago-cuenta-cheque.sqlite"));
+
+  r.pagos[0].ctaOrdenante = QStringLiteral("12345678901");
+  e.mensajes.mensajes.clear();
+  ASSERT_TRUE(GeneraReciboPago(e.sesion, r, ganchos, estado).emitido) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM PAGOS WHERE SERIE = 'P'").toInt(), 1);
+  QFile f(e.sesion.sCarpetaDatos + QStringLiteral("/P1.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("CtaOrdenante=\"12345678901\""));
+}
+
+// A database whose c_FormaPago was imported before its accounts' patterns: the form cannot check the cheque's
+// account, and the SAT's rules at issue ask for the catalog again instead of letting it through; no folio is spent.
+TEST_F(ReciboPagoPrueba, GenerarSinLosPatronesDeCuentaPideElCatalogo) {
+  e.con().Ejecuta("UPDATE CAT_FORMAPAGO SET PATRONCUENTAORDENANTE = NULL, PATRONCUENTABENEFICIARIA = NULL");
+  ReciboCapturado r = Recibo();
+  r.pagos[0].formaPago = QStringLiteral("02 - Cheque nominativo");
+  r.pagos[0].ctaOrdenante = QStringLiteral("ABCDEFGHIJK");
+  EstadoCampos estado;
+  EXPECT_FALSE(GeneraReciboPago(e.sesion, r, ganchos, estado).emitido);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith(QStringLiteral("El SAT rechazaría"))) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains(QStringLiteral("• CATALOGO: Importe el catálogo c_FormaPago del SAT")))
+      << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains(QStringLiteral("(regla CRP20225)"))) << textos[0].toStdString();
+  EXPECT_EQ(solicitudes.load(), 0);
+  EXPECT_EQ(FilasDelRecibo(), 0);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P'").toInt(), 0);
 }

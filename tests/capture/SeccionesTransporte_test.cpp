@@ -665,9 +665,10 @@ TEST(SeccionesTransporte, CombosDeClaveGuardanSoloClavesDeSuCatalogo) {
 // leaves them: the goods form says what it refused (a unit that is no key of
 // c_ClaveUnidad), and the capture's "Guardar" names what the row lacks, never a
 // hazard answer that a product the catalog marks not hazardous carries not.
-// A pedimento that carries the importer's RFC is refused once the header no
-// longer says import; without the RFC the capture passes.
-TEST(ValidaCartaPorte, RfcDelImportadorSoloEnUnaImportacion) {
+// Customs documents are refused once the header says national transport, and a
+// pedimento that carries the importer's RFC once it says an exit; without them the
+// capture passes.
+TEST(ValidaCartaPorte, DocumentacionAduaneraSoloInternacionalYRfcSoloEnUnaImportacion) {
   Captura c;
   c.con->Ejecuta("UPDATE CAT_CLAVEPRODSERVCP_CP SET M_PELIGROSO = '0' WHERE C_PRODUCTO = '01010101'");
   Resto(c, "01010101");
@@ -682,10 +683,25 @@ TEST(ValidaCartaPorte, RfcDelImportadorSoloEnUnaImportacion) {
   c.mensajes.mensajes.clear();
   EXPECT_FALSE(ValidaCartaPorte(c.forma));
   EXPECT_EQ(c.mensajes.Textos(),
+            QStringList{QString::fromUtf8("La partida 1 de la Pestaña Mercancias lleva \"Documentación Aduanera\", que solo se "
+                                          "captura en un Transporte Internacional \"Sí\"; quítela en su pestaña "
+                                          "\"Documentación Aduanera\".")});
+  // An international exit by sea under a definitive export.
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(0);
+  c.forma.CmbViaEntradaOSalida->setCurrentIndex(1);
+  SeleccionaItemPorTexto(*c.forma.CmbEntradaOSalidaMercancia, QStringLiteral("Salida"));
+  c.forma.Regimenes->PonClaves({"EXD"});
+  c.mensajes.mensajes.clear();
+  EXPECT_FALSE(ValidaCartaPorte(c.forma));
+  EXPECT_EQ(c.mensajes.Textos(),
             QStringList{QString::fromUtf8("El Pedimento de la partida 1 de la Pestaña Mercancias lleva \"RFC Importador\", que "
                                           "solo se captura en una importación (Transporte Internacional \"Sí\" y Entrada de "
                                           "Mercancías); quítelo en su pestaña \"Documentación Aduanera\".")});
   c.con->Ejecuta("UPDATE TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA SET RFCIMPO = ''");
+  c.mensajes.mensajes.clear();
+  EXPECT_TRUE(ValidaCartaPorte(c.forma)) << c.mensajes.Textos().join("|").toStdString();
+  c.con->Ejecuta("DELETE FROM TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA");
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
   c.mensajes.mensajes.clear();
   EXPECT_TRUE(ValidaCartaPorte(c.forma)) << c.mensajes.Textos().join("|").toStdString();
 }

@@ -155,22 +155,23 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
       EXPECT_EQ(d.TxtLocalidadDomicilio->text(), QStringLiteral("03"));
       EXPECT_TRUE(d.CmdBuscarMunicipio->isEnabled());
       EXPECT_FALSE(d.CmdBuscarLocalidad->isEnabled());
-      // The catalog buttons narrow the picker by country, state and postal code.
-      d.TxtEstadoDomicilio->setText(QStringLiteral("JAL"));
-      d.CodigoPostalDomicilio->setText(QStringLiteral("44100"));
+      // The catalog buttons narrow the picker by country, state and postal code (86930 of
+      // Balancán, Tabasco, whose colonies in c_Colonia include 1808).
+      d.TxtEstadoDomicilio->setText(QStringLiteral("TAB"));
+      d.CodigoPostalDomicilio->setText(QStringLiteral("86930"));
       const std::pair<QPushButton*, QStringList> filtros[] = {
           {d.CmdBuscarEstado, {"", "MEX", "", ""}},
-          {d.CmdBuscarCodigoPostal, {"", "", "JAL", ""}},
-          {d.CmdBuscarColonia, {"", "", "", "44100"}},
+          {d.CmdBuscarCodigoPostal, {"", "", "TAB", ""}},
+          {d.CmdBuscarColonia, {"", "", "", "86930"}},
       };
       for (const auto& [boton, parametros] : filtros) {
         pais.clave = QStringLiteral("NINGUNA");
         boton->click();
         EXPECT_EQ(pais.parametros, parametros) << boton->objectName().toStdString();
       }
-      pais.clave = QStringLiteral("0002");
+      pais.clave = QStringLiteral("1808");
       d.CmdBuscarColonia->click();
-      EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("0002"));
+      EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("1808"));
     }
   }
   // A bare key the catalog lacks stays as written and changes nothing else.
@@ -789,14 +790,9 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
   c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
   c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
     EXPECT_EQ(m.Partida, 1);
-    // National transport: customs documents of goods of foreign origin, a
-    // pedimento without the importer's RFC.
-    EXPECT_TRUE(m.SSTMercancias->isTabVisible(1));
-    for (int t : {2, 3, 4}) EXPECT_FALSE(m.SSTMercancias->isTabVisible(t)) << t;
-    SeleccionaItemPorClaveEspacio(*m.CmbTipoDocumento, QStringLiteral("01"));
-    EXPECT_TRUE(m.txtPedimentos->isEnabled());
-    EXPECT_FALSE(m.TxtRFCImpo->isEnabled());
-    m.CmbTipoDocumento->setCurrentIndex(0);
+    // National transport: no customs documents (the SAT refuses them), no guides,
+    // quantities or sea details.
+    for (int t : {1, 2, 3, 4}) EXPECT_FALSE(m.SSTMercancias->isTabVisible(t)) << t;
     EXPECT_FALSE(m.CmbClaveSTCC->isEnabled());
     // A product marked "0,1" may be hazardous; one marked "0" empties the hazard data.
     m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
@@ -842,6 +838,14 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
   });
   EXPECT_EQ(c.Valor("SELECT PARTIDAMERCANCIA || DESCRIPCION FROM TEMP_CP2_M_MERCANCIA WHERE FOLIO = ?", {c.folio}),
             QStringLiteral("1Otra"));
+  // Goods that hold a customs document from an international capture keep the tab on a
+  // national one, so that it can be removed.
+  EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA", kA, "", c.folio,
+                          {"PARTIDAMERCANCIA", "PARTIDAMERCDOCADUANERA", "TIPODOCUMENTO"}, {1, 1, "01"});
+  c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 1, [&](frmComplementoCartaPorteMercancia& m) {
+    EXPECT_TRUE(m.SSTMercancias->isTabVisible(1));
+    m.CmdCancelar->click();
+  });
 }
 
 TEST(MercanciaCP, ListasNumeroPedimentoYCantidades) {

@@ -96,6 +96,18 @@ TEST_P(ImportaPlantilla40, TodosLosCatalogosConSusClavesYDescripciones) {
             e.Filas("SELECT COUNT(*) FROM CAT_FRACCIONARANCELARIA WHERE INICIOVIGENCIA IS NULL", {}).value(0).toLongLong());
   EXPECT_EQ(e.Cuenta("CAT_REGIMENFISCAL"),
             e.Filas("SELECT COUNT(*) FROM CAT_REGIMENFISCAL WHERE FISICA IS NULL AND MORAL IS NULL", {}).value(0).toLongLong());
+  // Nor the taxes' uses, the accounts' patterns or the product keys' transfers and complement.
+  for (const auto& [tabla, columnas] : std::vector<std::pair<const char*, const char*>>{
+           {"CAT_IMPUESTO", "RETENCION IS NULL AND TRASLADO IS NULL"},
+           {"CAT_FORMAPAGO", "PATRONCUENTAORDENANTE IS NULL AND PATRONCUENTABENEFICIARIA IS NULL"},
+           {"CAT_CLAVEPRODSERV", "IVATRASLADADO IS NULL AND IEPSTRASLADADO IS NULL AND COMPLEMENTO IS NULL"}}) {
+    EXPECT_GT(e.Cuenta(tabla), 0) << tabla;
+    EXPECT_EQ(e.Cuenta(tabla),
+              e.Filas(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(tabla), QLatin1String(columnas)), {})
+                  .value(0)
+                  .toLongLong())
+        << tabla;
+  }
   e.base.GuardaArtefacto("catalogos40.sqlite");
 }
 

@@ -157,7 +157,9 @@ TEST(ImportaCatalogos, UnaImportacionQueFallaAMitadConservaLasFilasAnteriores) {
   EXPECT_EQ(e.Contenido("CAT_CLAVEPRODSERV"), antes);
 
   // Left alone, it writes every row and reports each batch.
-  const qint64 lote = InsercionFilas(*e.con, "CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV", "DESCRIPCION"}).FilasPorLote();
+  const qint64 lote = InsercionFilas(*e.con, "CAT_CLAVEPRODSERV",
+                                    {"C_CLAVEPRODSERV", "DESCRIPCION", "IVATRASLADADO", "IEPSTRASLADADO", "COMPLEMENTO"})
+                         .FilasPorLote();
   std::vector<qint64> esperado{0};
   for (qint64 n = lote; n < 2500; n += lote) esperado.push_back(n);
   esperado.push_back(2500);
@@ -255,8 +257,8 @@ TEST(ImportaCatalogos, RepetidosPorClaveCompletaYValoresDeCadaCatalogo) {
     QStringList filas;  // sorted
   } casos[] = {
       {"Aduana", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_ADUANA", {"01|Primera", "85|Nuevo Laredo", "|"}},
-      {"ClaveProdServ", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_CLAVEPRODSERV", {"01010101|Igual", "10101502|Igual"}},
-      {"Impuesto", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_IMPUESTO", {"002|IVA"}},
+      {"ClaveProdServ", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_CLAVEPRODSERV", {"01010101|Igual|<null>|<null>|<null>", "10101502|Igual|<null>|<null>|<null>"}},
+      {"Impuesto", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_IMPUESTO", {"002|IVA|<null>|<null>"}},
       {"NumPedimentoAduana", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_NUMPEDIMENTOADUANA",
        {"01|1809|2024|000001", "01|1809|2024|000002"}},
       {"Moneda", &ImportadorCatalogos::ImportaHojaCatalogo33, "CAT_MONEDA",

@@ -193,6 +193,20 @@ TEST_P(LibrosSat, CadaHojaGuardaSusRenglonesVigentes) {
   e.base.GuardaArtefacto(QStringLiteral("libro-sat-%1.sqlite").arg(QFileInfo(libro.archivo).completeBaseName()));
 }
 
+// The columns the Carta Porte rules read come from the SAT's own sheets: the rail
+// services' Contenedor mark, the stations' nationality, the colonies' postal code.
+TEST(LibrosSatCartaPorte, ColumnasQueLeenLasReglas) {
+  EntornoImportacion e;
+  ImportaConSuForma(e, "cp", RutaLibro("CatalogosCartaPorte31.xls"));
+  EXPECT_EQ(e.Filas("SELECT CLAVE || '|' || CONTENEDOR FROM CAT_TIPOSERVICIOS_CP ORDER BY CLAVE"),
+            (QStringList{"TS01|0", "TS02|1", "TS03|0", "TS04|1"}));
+  EXPECT_EQ(e.Filas("SELECT DESCRIPCION || '|' || NACIONALIDAD FROM CAT_ESTACIONES_CP WHERE C_IDENTIFICACION = 'PM001'"),
+            QStringList{QString::fromUtf8("Rosarito|México")});
+  EXPECT_EQ(e.Filas("SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = '64103' ORDER BY CLAVECOLONIA"),
+            (QStringList{"Ignacio Altamirano", QString::fromUtf8("Mejía Barrón"), "Periodistas",
+                         QString::fromUtf8("Unión Antorchista")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Libros, LibrosSat, ::testing::Range(size_t(0), Libros().size()), [](const auto& i) {
   std::string n = QFileInfo(Libros()[i.param].archivo).completeBaseName().toStdString() + "_" + Libros()[i.param].forma;
   for (char& c : n)
@@ -674,6 +688,22 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
       {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "601", "No|Sí"},
       {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "605", "Sí|No"},
       {"SELECT FISICA || '|' || MORAL FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL = ?", "626", "Sí|Sí"},
+      // Whether each tax is retained and transferred ("Si", as c_Impuesto writes it).
+      {"SELECT RETENCION || '|' || TRASLADO FROM CAT_IMPUESTO WHERE C_IMPUESTO = ?", "001", "Si|No"},
+      {"SELECT RETENCION || '|' || TRASLADO FROM CAT_IMPUESTO WHERE C_IMPUESTO = ?", "002", "Si|Si"},
+      // The accounts' patterns of each form of payment, "No" or "Opcional" where it sets none.
+      {"SELECT PATRONCUENTAORDENANTE FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "02", "[0-9]{11}|[0-9]{18}"},
+      {"SELECT PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "03", "[0-9]{10}|[0-9]{18}"},
+      {"SELECT PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "02",
+       "[0-9]{10,11}|[0-9]{15,16}|[0-9]{18}|[A-Z0-9_]{10,50}"},
+      {"SELECT PATRONCUENTAORDENANTE || ' ' || PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "01",
+       "No No"},
+      {"SELECT PATRONCUENTAORDENANTE || ' ' || PATRONCUENTABENEFICIARIA FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = ?", "99",
+       "Opcional Opcional"},
+      // The transfers and complement a product key asks for (none in this slice of the catalog).
+      {"SELECT IVATRASLADADO || '|' || IEPSTRASLADADO || '|' || COALESCE(COMPLEMENTO, '<null>') FROM CAT_CLAVEPRODSERV "
+       "WHERE C_CLAVEPRODSERV = ?",
+       "01010101", "Opcional|Opcional|"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(e.Filas(c.consulta, {QString::fromUtf8(c.clave)}), QStringList{QString::fromUtf8(c.esperado)})
@@ -793,7 +823,9 @@ TEST(LibrosSatFallas, ColumnaDeMasHojaQueFaltaValorMalo) {
                                  "es un número entero.\r\nNo están en el libro sat_distinto.xls: Aduana, "))
       << resumen.toStdString();
   EXPECT_TRUE(resumen.contains(", TasaOCuota, TipoCadenaPago,")) << resumen.toStdString();
-  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"), (QStringList{"01|Efectivo", "03|Transferencia electronica de fondos"}));
+  // A sheet without the accounts' patterns leaves them NULL: the rules that read them ask for the catalog again.
+  EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"),
+            (QStringList{"01|Efectivo|<null>|<null>", "03|Transferencia electronica de fondos|<null>|<null>"}));
   EXPECT_EQ(e.Contenido("CAT_MONEDA"), monedas);
   EXPECT_EQ(e.Contenido("CAT_TIPODECOMPROBANTE"), QStringList{"I|Ingreso|1|"});
 }

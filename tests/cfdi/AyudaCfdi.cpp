@@ -41,7 +41,7 @@ void CargaCatalogos(Conexion& con) {
   const std::vector<std::pair<const char*, QStringList>> claves = {
       {"CAT_IMPUESTO", {"001", "002", "003"}},
       {"CAT_OBJETOIMP", {"01", "02", "03"}},
-      {"CAT_FORMAPAGO", {"01", "03", "04", "99"}},
+      {"CAT_FORMAPAGO", {"01", "02", "03", "04", "99"}},
       {"CAT_METODOPAGO", {"PUE", "PPD"}},
       {"CAT_TIPODECOMPROBANTE", {"I", "E", "T", "P"}},
       {"CAT_REGIMENFISCAL", {"601", "603", "605", "612", "616", "621", "626"}},
@@ -52,13 +52,26 @@ void CargaCatalogos(Conexion& con) {
     for (const QString& c : lista) Fila(con, tabla, {{columna, c}});
   }
   CargaCatalogosSatGrandes(con);
-  // Each regime with the kinds of person it applies to, as the SAT publishes them (tests/data/catalogs/maestros).
-  for (const QString& l :
-       QString::fromUtf8(LeeDato(QStringLiteral("catalogs/maestros/CAT_REGIMENFISCAL.tsv"))).split(u'\n').mid(1)) {
-    const QStringList v = l.split(u'\t');
-    if (v.size() >= 4)
-      con.Ejecuta(QStringLiteral("UPDATE CAT_REGIMENFISCAL SET FISICA = ?, MORAL = ? WHERE C_REGIMENFISCAL = ?"),
-                  {v[2].trimmed(), v[3].trimmed(), v[0].trimmed()});
+  // Each regime with the kinds of person it applies to, each tax with whether it is retained and transferred, each
+  // form of payment with its accounts' patterns, as the SAT publishes them (tests/data/catalogs/maestros: the key,
+  // the description, then those columns).
+  for (const auto& [tabla, clave] : std::vector<std::pair<const char*, const char*>>{
+           {"CAT_REGIMENFISCAL", "C_REGIMENFISCAL"}, {"CAT_IMPUESTO", "C_IMPUESTO"}, {"CAT_FORMAPAGO", "C_FORMAPAGO"}}) {
+    const QStringList lineas =
+        QString::fromUtf8(LeeDato(QStringLiteral("catalogs/maestros/%1.tsv").arg(QLatin1String(tabla)))).split(u'\n');
+    const QStringList columnas = lineas.value(0).trimmed().split(u'\t').mid(2);
+    QStringList asignaciones;
+    for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(QLatin1String(tabla), asignaciones.join(QStringLiteral(", ")), QLatin1String(clave));
+    for (const QString& l : lineas.mid(1)) {
+      const QStringList v = l.split(u'\t');
+      if (v.size() < columnas.size() + 2) continue;
+      QVariantList valores;
+      for (int i = 0; i < columnas.size(); ++i) valores << v[i + 2].trimmed();
+      valores << v[0].trimmed();
+      con.Ejecuta(sql, valores);
+    }
   }
   for (const auto& [m, d] : std::vector<std::pair<const char*, int>>{{"MXN", 2}, {"USD", 2}, {"XXX", 0}, {"JPY", 0}})
     Fila(con, "CAT_MONEDA", {{"C_MONEDA", m}, {"DECIMALES", d}});

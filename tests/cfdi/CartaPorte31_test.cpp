@@ -30,7 +30,7 @@ const char* const kIdCCP = "CCCBCD94-870A-4332-A52A-A52AA52AA52A";
 
 
 // Hazard marks of goods keys of the SAT's c_ClaveProdServCP and the vehicle
-// configurations and rail services the cases use, as published.
+// configurations, rail services, station and station types the cases use, as published.
 void Catalogos(Conexion& c) {
   for (auto [clave, marca] : {std::pair{"10101500", "0"}, std::pair{"12352104", "1"}, std::pair{"11121900", "0,1"}})
     Fila(c, "CAT_CLAVEPRODSERVCP_CP", {{"C_PRODUCTO", clave}, {"M_PELIGROSO", marca}});
@@ -40,7 +40,10 @@ void Catalogos(Conexion& c) {
   // The states, municipalities and localities the addresses are checked against (their postal codes
   // and the transport-service key an income bills are the environment's), and the ports of the maritime cases.
   for (const char* t : {"CAT_ESTADOS", "CAT_MUNICIPIO", "CAT_LOCALIDAD"}) CargaCatalogo(c, QString::fromLatin1(t));
-  Fila(c, "CAT_ESTACIONES_CP", {{"C_TRANSPORTE", "02"}, {"C_IDENTIFICACION", "PM001"}, {"DESCRIPCION", "Rosarito"}});
+  Fila(c, "CAT_ESTACIONES_CP",
+       {{"C_TRANSPORTE", "02"}, {"C_IDENTIFICACION", "PM001"}, {"DESCRIPCION", "Rosarito"}, {"NACIONALIDAD", "México"}});
+  for (auto [clave, tipo] : {std::pair{"01", "Origen Nacional"}, std::pair{"02", "Intermedia"}, std::pair{"03", "Destino Final Nacional"}})
+    Fila(c, "CAT_TIPOESTACION_CP", {{"C_ESTACION", clave}, {"DESCRIPCION", tipo}, {"C_TRANSPORTE", "02, 03 y 04"}});
 }
 
 // Road transport: one origin, one destination, two goods (the second a
@@ -86,7 +89,7 @@ void SinAutotransporte(Conexion& c, const char* tipo) {
 // A maritime move between two ports: the vessel, its insurance and its agent.
 void Maritimo(Conexion& c) {
   SinAutotransporte(c, "Maritimo");
-  c.Ejecuta("UPDATE CP2_Ubicaciones SET TipoEstacion = '02', NumEstacion = 'PM001', NombreEstacion = 'Ensenada', "
+  c.Ejecuta("UPDATE CP2_Ubicaciones SET TipoEstacion = '02', NumEstacion = 'PM001', NombreEstacion = 'Rosarito', "
             "NavegacionTrafico = 'Altura'");
   CpA10(c, "CP2_M_TransporteMaritimo",
         {{"PermSCT", "TPTM01"}, {"NumPermisoSCT", "PERM-77"}, {"NombreAseg", "SEGUROS DEL MAR"},

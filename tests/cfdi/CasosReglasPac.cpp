@@ -160,8 +160,8 @@ Cambios ConComercioExterior(const char* version) {
           {"</cfdi:Impuestos>\n</cfdi:Comprobante>",
            QStringLiteral("</cfdi:Impuestos>\n  <cfdi:Complemento><%1:ComercioExterior Version=\"%2\"%3 ClaveDePedimento=\"A1\" "
                           "CertificadoOrigen=\"0\" Incoterm=\"FOB\" TipoCambioUSD=\"20.50\" TotalUSD=\"186.54\"><%1:Emisor>"
-                          "<%1:Domicilio Calle=\"Av. Juárez 10\" Colonia=\"0001\" Localidad=\"03\" Municipio=\"039\" "
-                          "Estado=\"JAL\" Pais=\"MEX\" CodigoPostal=\"44100\"/></%1:Emisor><%1:Receptor><%1:Domicilio "
+                          "<%1:Domicilio Calle=\"Av. Juárez 10\" Colonia=\"5801\" Localidad=\"07\" Municipio=\"039\" "
+                          "Estado=\"NLE\" Pais=\"MEX\" CodigoPostal=\"64103\"/></%1:Emisor><%1:Receptor><%1:Domicilio "
                           "Calle=\"Congress Ave 100\" Estado=\"TX\" Pais=\"USA\" CodigoPostal=\"77001\"/></%1:Receptor>"
                           "<%1:Mercancias><%1:Mercancia NoIdentificacion=\"GAMEPAD007\" FraccionArancelaria=\"8471300199\" "
                           "CantidadAduana=\"4.000\" UnidadAduana=\"06\" ValorUnitarioAduana=\"46.635\" "
@@ -537,6 +537,11 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"concepto no objeto de impuesto con impuestos", kFactura, {{"ObjetoImp=\"02\"", "ObjetoImp=\"01\""}},
        "CFDI40172"},
       {"IVA trasladado a una tasa fuera del catálogo", kFactura, kFacturaIva17, "CFDI40179"},
+      // c_Impuesto marks ISR (001) as retained, not transferred ("Traslado" No); its retention passes ("factura con
+      // retención").
+      {"ISR trasladado en un concepto", kFactura,
+       {{"<cfdi:Traslado Base=\"2868.110000\" Impuesto=\"002\"", "<cfdi:Traslado Base=\"2868.110000\" Impuesto=\"001\""}},
+       "CFDI40175"},
       {"factura en dólares sin TipoCambio", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"USD\""}}, "CFDI40115"},
       {"factura en dólares con TipoCambio", kFactura, {{"Moneda=\"MXN\"", "Moneda=\"USD\" TipoCambio=\"17.250000\""}},
        ""},
@@ -548,6 +553,10 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"recibo sin TotalTrasladosImpuestoIVA16", kPago, {{" TotalTrasladosImpuestoIVA16=\"2068.96\"", ""}}, "CRP20273"},
       // Its related documents' rate, outside the catalog too, is the first a PAC finds.
       {"recibo con TasaOCuotaDR y TasaOCuotaP fuera del catálogo", kPago, kPagoIva17, "CRP20260"},
+      {"ISR trasladado en un documento pagado", kPago,
+       {{"<pago20:TrasladoDR ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\"",
+         "<pago20:TrasladoDR ImpuestoDR=\"001\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\""}},
+       "CRP20256"},
       // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00: the sum is
       // checked only of a total above zero.
       {"retención publicada tal cual", kRetencion, {}, ""},
@@ -694,7 +703,7 @@ const std::vector<CasoReglaPac>& CasosReglasComercioExterior20() {
       {"TotalUSD que no es la suma de los ValorDolares", kFactura,
        Exportacion({{"TotalUSD=\"186.54\"", "TotalUSD=\"1050.00\""}}), "CCE122"},
       {"código postal del emisor de otro municipio", kFactura,
-       Exportacion({{"Municipio=\"039\"", "Municipio=\"120\""}}), "CCE130"},
+       Exportacion({{"Municipio=\"039\"", "Municipio=\"019\""}}), "CCE130"},
       {"estado del receptor que no es de su país", kFactura, Exportacion({{"Estado=\"TX\"", "Estado=\"ZZ\""}}),
        "CCE139"},
       {"código postal estadounidense con espacios", kFactura,
@@ -779,6 +788,54 @@ const std::vector<CasoReglaPac>& CasosReglasCartaPorte31() {
        {"PesoEnKg=\"20.000\"/>", "PesoEnKg=\"20.000\" TipoMateria=\"01\"/>"}});
   const QString operador = QStringLiteral("<cartaporte31:TiposFigura TipoFigura=\"01\" RFCFigura=\"VAAM130719H60\" "
                                           "NumLicencia=\"a234567890\" NombreFigura=\"OPERADOR UNO\"/>");
+  // The operator with an address at the destination's postal code (Tenosique, Tabasco).
+  const auto operadorEn = [&](const char* domicilio) {
+    return Cambios{{operador, QString(operador).replace(QStringLiteral("/>"), QStringLiteral(">")) +
+                                  QStringLiteral("<cartaporte31:Domicilio %1/></cartaporte31:TiposFigura>")
+                                      .arg(QString::fromUtf8(domicilio))}};
+  };
+  // The destination moved to postal code 86930 of Balancán, Tabasco, whose colonies
+  // in the SAT's c_Colonia include 1808 (Municipal).
+  const Cambios enBalancan = {{"Municipio=\"017\" Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86900\"",
+                               "Colonia=\"1808\" Municipio=\"001\" Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86930\""}};
+  // The same goods by rail between two Mexican stations of c_Estaciones, on one car
+  // carrying their 20.5 tonnes.
+  const QString carro = QStringLiteral("<cartaporte31:Carro TipoCarro=\"TC01\" MatriculaCarro=\"ABC123\" GuiaCarro=\"G1\" "
+                                       "ToneladasNetasCarro=\"20.500\"/>");
+  const Cambios ferroviario = con(
+      {{"IDUbicacion=\"OR000001\"", "IDUbicacion=\"OR000001\" NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\" "
+                                    "TipoEstacion=\"01\""},
+       {"IDUbicacion=\"DE000002\"", "IDUbicacion=\"DE000002\" NumEstacion=\"SC283\" NombreEstacion=\"HUAXTITLA\" "
+                                    "TipoEstacion=\"03\""},
+       {"NumTotalMercancias=\"2\"", "NumTotalMercancias=\"2\" PesoNetoTotal=\"20.500\""},
+       {QStringLiteral("<cartaporte31:Autotransporte PermSCT=\"TPAF01\" NumPermisoSCT=\"0X2XTXZ0X5X0X3X2X1X0\">"
+                       "<cartaporte31:IdentificacionVehicular ConfigVehicular=\"C2\" PesoBrutoVehicular=\"3.50\" "
+                       "PlacaVM=\"501AAA\" AnioModeloVM=\"2020\"/><cartaporte31:Seguros AseguraRespCivil=\"SEGUROS DEL "
+                       "NORTE\" PolizaRespCivil=\"154647\" AseguraMedAmbiente=\"ECO SEGUROS\" "
+                       "PolizaMedAmbiente=\"MA-77\"/></cartaporte31:Autotransporte>"),
+        QStringLiteral("<cartaporte31:TransporteFerroviario TipoDeServicio=\"TS01\" TipoDeTrafico=\"TT01\">") + carro +
+            QStringLiteral("</cartaporte31:TransporteFerroviario>")}});
+  const auto enTren = [&](Cambios extra) { return Mas(ferroviario, extra); };
+  // A car of an intermodal service with the goods in one 20-foot container (TC01).
+  const Cambios conContenedor = {
+      {carro, QString(carro).replace(QStringLiteral("/>"), QStringLiteral(">")) +
+                  QStringLiteral("<cartaporte31:Contenedor TipoContenedor=\"TC01\" PesoContenedorVacio=\"2200.000\" "
+                                 "PesoNetoMercancia=\"20500.000\"/></cartaporte31:Carro>")}};
+  // An import by road: the goods enter from the United States under a definitive import
+  // (IMD), each with its pedimento (customs office 01, patent 0074).
+  const auto pedimento = [](const char* numero) {
+    return QStringLiteral(" TipoMateria=\"01\"><cartaporte31:DocumentacionAduanera TipoDocumento=\"01\" NumPedimento=\"%1\" "
+                          "RFCImpo=\"EKU9003173C9\"/></cartaporte31:Mercancia>")
+        .arg(QLatin1String(numero));
+  };
+  const auto importacion = [&](const char* numero) {
+    return con({{"TranspInternac=\"No\" TotalDistRec=\"120.5\"><cartaporte31:Ubicaciones>",
+                 "TranspInternac=\"Sí\" EntradaSalidaMerc=\"Entrada\" PaisOrigenDestino=\"USA\" ViaEntradaSalida=\"01\" "
+                 "TotalDistRec=\"120.5\"><cartaporte31:RegimenesAduaneros><cartaporte31:RegimenAduaneroCCP "
+                 "RegimenAduanero=\"IMD\"/></cartaporte31:RegimenesAduaneros><cartaporte31:Ubicaciones>"},
+                {"PesoEnKg=\"1500.000\"/>", QStringLiteral("PesoEnKg=\"1500.000\"") + pedimento(numero)},
+                {"PesoEnKg=\"20.000\"/>", QStringLiteral("PesoEnKg=\"20.000\"") + pedimento(numero)}});
+  };
   static const std::vector<CasoReglaPac> casos = {
       {"flete con Carta Porte 3.1", kFactura, flete, ""},
       {"exportación por carretera con Carta Porte 3.1", kFactura, internacional, ""},
@@ -823,6 +880,34 @@ const std::vector<CasoReglaPac>& CasosReglasCartaPorte31() {
        con({{"NumTotalMercancias=\"2\"", "NumTotalMercancias=\"3\""}}), "CP154"},
       {"configuración vehicular que pide remolque, sin él", kFactura,
        con({{"ConfigVehicular=\"C2\"", "ConfigVehicular=\"T3S2\""}}), "CP184"},
+      {"colonia que no es de su código postal", kFactura,
+       con({{"Municipio=\"017\" Estado=\"TAB\"", "Colonia=\"1808\" Municipio=\"017\" Estado=\"TAB\""}}), "CP143"},
+      {"colonia de su código postal", kFactura, con(enBalancan), ""},
+      {"colonia de la figura que no es de su código postal", kFactura,
+       con(operadorEn("Colonia=\"1808\" Municipio=\"017\" Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86900\"")), "CP200"},
+      {"colonia de la figura de su código postal", kFactura,
+       con(operadorEn("Colonia=\"1808\" Municipio=\"001\" Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86930\"")), ""},
+      {"colonia extranjera en texto libre", kFactura,
+       con(operadorEn("Colonia=\"Downtown\" Estado=\"TX\" Pais=\"USA\" CodigoPostal=\"77001\"")), ""},
+      {"transporte ferroviario con Carta Porte 3.1", kFactura, ferroviario, ""},
+      {"nombre de estación que no es el del catálogo", kFactura,
+       enTren({{"NombreEstacion=\"SANTO NINO\"", "NombreEstacion=\"SANTO NIÑO\""}}), "CP137"},
+      {"estación ferroviaria sin tipo de estación", kFactura, enTren({{" TipoEstacion=\"01\"", ""}}), "CP140"},
+      {"tipo de estación en una estación extranjera", kFactura,
+       enTren({{"NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\"", "NumEstacion=\"EF0001\" NombreEstacion=\"Laredo\""}}),
+       "CP140"},
+      {"estación extranjera sin tipo de estación", kFactura,
+       enTren({{"NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\" TipoEstacion=\"01\"",
+                "NumEstacion=\"EF0001\" NombreEstacion=\"Laredo\""}}),
+       ""},
+      {"servicio intermodal sin contenedores", kFactura,
+       enTren({{"TipoDeServicio=\"TS01\"", "TipoDeServicio=\"TS02\""}}), "CP192"},
+      {"contenedor en un servicio de carros sin ellos", kFactura, enTren(conContenedor), "CP192"},
+      {"servicio intermodal con su contenedor", kFactura,
+       enTren(Mas(conContenedor, {{"TipoDeServicio=\"TS01\"", "TipoDeServicio=\"TS02\""}})), ""},
+      {"importación por carretera con sus pedimentos", kFactura, importacion("25  01  0074  5000001"), ""},
+      {"pedimento de una aduana que no es de c_Aduana", kFactura, importacion("25  99  0074  5000001"), "CP174"},
+      {"pedimento de una patente que no es de c_PatenteAduanal", kFactura, importacion("25  01  0001  5000001"), "CP174"},
   };
   return casos;
 }
@@ -921,12 +1006,30 @@ const std::vector<CasoReglaPac>& CasosReglasPagos20() {
        Mas(kSinCuentasBeneficiarias,
            {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"01\""}, {" RfcEmisorCtaOrd=\"BMI9704113PA\"", ""}}),
        "CRP20224"},
+      // The accounts against c_FormaPago's patterns, matched whole: a transfer's ordering account of 10, 16 or 18
+      // digits, its beneficiary's of 10 or 18; a cheque's ordering account of 11 or 18 digits.
+      {"transferencia con cuenta ordenante de letras", kPago,
+       {{"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"ABCDEFGHIJ\""}}, "CRP20225"},
+      {"transferencia con cuenta ordenante de 16 dígitos", kPago,
+       {{"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"0001970000123456\""}}, ""},
+      {"transferencia con cuenta ordenante de 17 dígitos", kPago,
+       {{"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700001234567\""}}, "CRP20225"},
+      {"cheque con cuenta ordenante de 11 letras", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\""}, {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"ABCDEFGHIJK\""}},
+       "CRP20225"},
+      {"cheque con cuenta ordenante de 11 dígitos", kPago,
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\""}, {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700000\""}},
+       ""},
+      {"transferencia con cuenta beneficiaria de 11 dígitos", kPago,
+       {{"CtaBeneficiario=\"0198005000\"", "CtaBeneficiario=\"01980050001\""}}, "CRP20226"},
       {"dinero electrónico con RFC del banco beneficiario", kPago, {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}},
        "CRP20227"},
       {"dinero electrónico con cuenta beneficiaria", kPago,
        {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"06\""}, {" RfcEmisorCtaBen=\"BBA830831LJ2\"", ""}}, "CRP20228"},
+      // A cheque's ordering account takes 11 or 18 digits (c_FormaPago): the transfer's 10 would break CRP20225 first.
       {"cheque con tipo de cadena de pago", kPago,
-       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""}},
+       {{"FormaDePagoP=\"03\"", "FormaDePagoP=\"02\" TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""},
+        {"CtaOrdenante=\"0001970000\"", "CtaOrdenante=\"00019700000\""}},
        "CRP20229"},
       {"transferencia con su cadena de pago", kPago, EnElPago("TipoCadPago=\"01\" CertPago=\"AAAA\" CadPago=\"c\" SelloPago=\"AAAA\""), ""},
       {"cadena de pago sin certificado", kPago, EnElPago("TipoCadPago=\"01\" CadPago=\"c\" SelloPago=\"AAAA\""), "CRP20230"},

@@ -60,7 +60,7 @@ QString PrimeraColumna(const QString& clave) { return clave.split(QStringLiteral
 
 bool CatalogosPac::Disponible(const CatalogoRegla& catalogo) {
   const Tabla& t = Carga(QString::fromLatin1(catalogo.tabla));
-  return !t.filas.empty() && t.filas.front().contains(PrimeraColumna(QString::fromLatin1(catalogo.clave).toUpper()));
+  return !t.filas.empty() && t.filas.front().contains(PrimeraColumna(QString::fromLatin1(catalogo.Leida()).toUpper()));
 }
 
 std::optional<FilaCatalogo> CatalogosPac::Fila(const CatalogoRegla& catalogo, const QString& clave) {

@@ -90,7 +90,9 @@ xmlSchemaPtr EsquemaRetencion(int version) {
   QDirIterator i(raiz + QStringLiteral("/1"), {QStringLiteral("*.xsd")}, QDir::Files, QDirIterator::Subdirectories);
   while (i.hasNext()) {
     const QString ruta = i.next();
-    if (ruta.contains(QStringLiteral("/catalogos/")) || ruta.endsWith(QStringLiteral("/retencionpagov1.xsd"))) continue;
+    // The catalogs' folders below the schemas' root (not the checkout's own path) hold no complement.
+    const QString debajo = ruta.mid(raiz.size());
+    if (debajo.contains(QStringLiteral("/catalogos/")) || debajo.endsWith(QStringLiteral("/retencionpagov1.xsd"))) continue;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) continue;
     const auto m = kEspacio.match(QString::fromUtf8(f.readAll()));

@@ -20,10 +20,12 @@ QStringList Codigos(const std::vector<FallaRegla>& fallas) {
 }
 
 // Every Carta Porte case against the SAT catalogs stored in a database (the
-// fixtures of tests/data/catalogs/maestros imported into it): the first rule
+// fixtures of tests/data/catalogs/maestros and c_Colonia imported into it): the first rule
 // broken is the case's, no catalog is missing, and a valid case breaks none.
 TEST(ReglasSatCartaPorte31, CadaCasoRotoConElCodigoDelPac) {
   BaseMaestros b;
+  // The colonies of c_Colonia, which the fake PACs read from the foreign-trade fixtures.
+  CargaCatalogo(*b.con, QStringLiteral("CAT_COLONIA"), QStringLiteral("comercioexterior"));
   for (const CasoReglaPac& c : CasosReglasCartaPorte31()) {
     SCOPED_TRACE(c.caso);
     CatalogosEnBase catalogos(*b.con);

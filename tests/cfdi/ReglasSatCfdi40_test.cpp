@@ -8,6 +8,8 @@
 
 #include "AyudaCfdi.h"
 #include "CasosReglasPac.h"
+#include "CatalogosPac.h"
+#include "TimbreSat.h"
 #include "catalogs/CatalogosPrueba.h"
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasSat.h"
@@ -141,4 +143,128 @@ TEST(ReglasSatCfdi40, UnRegimenSinSusPersonasPideElCatalogo) {
   EXPECT_EQ(fallas[0].codigo, kCodigoFaltaCatalogo);
   EXPECT_TRUE(fallas[0].aviso.contains("Importe el catálogo c_RegimenFiscal")) << fallas[0].aviso.toStdString();
   EXPECT_EQ(fallas[0].detalle, "regla CFDI40141");
+}
+
+namespace {
+
+const CasoReglaPac& CasoLlamado(const char* nombre) {
+  for (const CasoReglaPac& c : CasosReglasCfdi40())
+    if (QString::fromUtf8(c.caso) == QString::fromUtf8(nombre)) return c;
+  ADD_FAILURE() << "no está el caso " << nombre;
+  return CasosReglasCfdi40().front();
+}
+
+// A key's marks in c_ClaveProdServ: IVA and IEPS to transfer, and the complement to carry.
+struct MarcasProducto {
+  const char* iva;
+  const char* ieps;
+  const char* complemento;
+};
+
+// The fake PACs' catalogs with the marks of one product key changed, for the one test that uses them.
+class CatalogosPacConProducto : public CatalogosReglas {
+public:
+  CatalogosPacConProducto(QString clave, MarcasProducto m) : clave_(std::move(clave)), marcas_(m) {}
+  bool Disponible(const CatalogoRegla& c) override { return CatalogosDelPac().Disponible(c); }
+  std::optional<FilaCatalogo> Fila(const CatalogoRegla& c, const QString& clave) override {
+    auto f = CatalogosDelPac().Fila(c, clave);
+    if (f && QLatin1String(c.tabla) == QLatin1String("CAT_CLAVEPRODSERV") && clave == clave_) {
+      f->insert(QStringLiteral("IVATRASLADADO"), QString::fromUtf8(marcas_.iva));
+      f->insert(QStringLiteral("IEPSTRASLADADO"), QString::fromUtf8(marcas_.ieps));
+      f->insert(QStringLiteral("COMPLEMENTO"), QString::fromUtf8(marcas_.complemento));
+    }
+    return f;
+  }
+  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla& c) override { return CatalogosDelPac().Filas(c); }
+
+private:
+  QString clave_;
+  MarcasProducto marcas_;
+};
+
+QString PrimerCodigoCfdi40(const std::vector<FallaRegla>& fallas) {
+  for (const FallaRegla& f : fallas)
+    if (f.codigo.startsWith(QLatin1String("CFDI40")) || f.codigo == QLatin1String(kCodigoFaltaCatalogo)) return f.codigo;
+  return {};
+}
+
+}  // namespace
+
+// A product key whose c_ClaveProdServ row asks for a transfer of IVA or IEPS ("Sí"; "Opcional" asks for none) or for
+// a complement. The SAT workbook's slice here marks every key "Opcional" with no complement: each case sets the
+// marks of the document's key in the test's own database and in the fakes' catalogs, never in a fixture file.
+TEST(ReglasSatCfdi40, LaClaveDelConceptoPideSusTrasladosYSuComplemento) {
+  BaseMaestros b;
+  const struct {
+    const char* caso;
+    const char* documento;  // a stamped case of the table
+    const char* clave;      // its concepts' key
+    MarcasProducto marcas;
+    const char* codigo;
+  } casos[] = {
+      {"IVA obligatorio, trasladado", "emisor persona moral con el régimen 626", "52161557", {"Sí", "Opcional", ""}, ""},
+      {"IEPS obligatorio, sin traslado de IEPS", "emisor persona moral con el régimen 626", "52161557",
+       {"Opcional", "Sí", ""}, "CFDI40164"},
+      {"IVA y IEPS opcionales", "emisor persona moral con el régimen 626", "52161557", {"Opcional", "Opcional", ""}, ""},
+      {"Carta Porte, sin el complemento", "emisor persona moral con el régimen 626", "52161557",
+       {"Opcional", "Opcional", "Carta Porte"}, "CFDI40163"},
+      {"Carta Porte, con el complemento", "factura con Carta Porte 3.1", "78101800",
+       {"Opcional", "Opcional", "Complemento Carta Porte"}, ""},
+      {"Comercio Exterior, con Carta Porte", "factura con Carta Porte 3.1", "78101800",
+       {"Opcional", "Opcional", "Comercio Exterior"}, "CFDI40163"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const CasoReglaPac& caso = CasoLlamado(c.documento);
+    ASSERT_STREQ(caso.codigo, "");
+    const QByteArray xml = PreparaCaso(caso);
+    ASSERT_TRUE(xml.contains(QByteArray("ClaveProdServ=\"") + c.clave + '"'));
+    b.con->Ejecuta(QStringLiteral("UPDATE CAT_CLAVEPRODSERV SET IVATRASLADADO = ?, IEPSTRASLADADO = ?, COMPLEMENTO = ? "
+                                  "WHERE C_CLAVEPRODSERV = ?"),
+                   {QString::fromUtf8(c.marcas.iva), QString::fromUtf8(c.marcas.ieps),
+                    QString::fromUtf8(c.marcas.complemento), QString::fromLatin1(c.clave)});
+    const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, xml);
+    EXPECT_EQ(PrimerCodigoCfdi40(fallas).toStdString(), c.codigo) << MensajeReglasSat(fallas, "el caso").toStdString();
+    if (*c.codigo) {
+      EXPECT_EQ(fallas.size(), 1u) << MensajeReglasSat(fallas, "el caso").toStdString();
+      EXPECT_TRUE(MensajeReglasSat(fallas, "el caso").contains(QStringLiteral("• %1: ").arg(QLatin1String(c.codigo))));
+    }
+    CatalogosPacConProducto pac(QString::fromLatin1(c.clave), c.marcas);
+    EXPECT_EQ(PrimerCodigoCfdi40(RevisaReglasSat(xml, pac, RelojDeFechasPac())).toStdString(), c.codigo) << "PAC";
+  }
+}
+
+// A catalog imported before the columns a rule reads keeps its keys, its new columns NULL: the rule asks for the
+// catalog again, once, on a document that breaks nothing.
+TEST(ReglasSatCfdi40, UnCatalogoSinLasColumnasDeSuReglaPideImportarloOtraVez) {
+  const struct {
+    const char* vaciado;
+    const char* documento;
+    const char* catalogo;
+    const char* regla;
+  } casos[] = {
+      {"UPDATE CAT_IMPUESTO SET RETENCION = NULL, TRASLADO = NULL", "emisor persona moral con el régimen 626",
+       "c_Impuesto", "CFDI40175"},
+      {"UPDATE CAT_CLAVEPRODSERV SET IVATRASLADADO = NULL, IEPSTRASLADADO = NULL, COMPLEMENTO = NULL",
+       "emisor persona moral con el régimen 626", "c_ClaveProdServ", "CFDI40163"},
+      {"UPDATE CAT_FORMAPAGO SET PATRONCUENTAORDENANTE = NULL, PATRONCUENTABENEFICIARIA = NULL",
+       "transferencia con cuenta ordenante de 16 dígitos", "c_FormaPago", "CRP20225"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.catalogo);
+    BaseMaestros b;
+    b.con->Ejecuta(QString::fromLatin1(c.vaciado));
+    const CasoReglaPac* caso = nullptr;
+    for (const auto* lista : {&CasosReglasCfdi40(), &CasosReglasPagos20()})
+      for (const CasoReglaPac& k : *lista)
+        if (QString::fromUtf8(k.caso) == QString::fromUtf8(c.documento)) caso = &k;
+    ASSERT_TRUE(caso);
+    CatalogosEnBase catalogos(*b.con);
+    const std::vector<FallaRegla> fallas = RevisaReglasSat(PreparaCaso(*caso), catalogos, b.con->Ahora());
+    ASSERT_EQ(fallas.size(), 1u) << MensajeReglasSat(fallas, "el caso").toStdString();
+    EXPECT_EQ(fallas[0].codigo, kCodigoFaltaCatalogo);
+    EXPECT_TRUE(fallas[0].aviso.startsWith(QStringLiteral("Importe el catálogo %1 ").arg(QLatin1String(c.catalogo))))
+        << fallas[0].aviso.toStdString();
+    EXPECT_EQ(fallas[0].detalle, QStringLiteral("regla %1").arg(QLatin1String(c.regla)));
+  }
 }

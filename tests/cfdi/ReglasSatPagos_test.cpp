@@ -170,7 +170,7 @@ TEST(ReglasSatPagos20, SinCatalogosPideImportarlosUnaVez) {
   for (const FallaRegla& f : fallas)
     if (f.codigo == QLatin1String(kCodigoFaltaCatalogo)) importar << f.aviso.section(u' ', 3, 3);
   importar.sort();
-  EXPECT_EQ(importar, QStringList({"c_ClaveProdServ", "c_CodigoPostal", "c_Exportacion", "c_Impuesto", "c_Moneda",
+  EXPECT_EQ(importar, QStringList({"c_ClaveProdServ", "c_CodigoPostal", "c_Exportacion", "c_FormaPago", "c_Impuesto", "c_Moneda",
                                    "c_ObjetoImp", "c_RegimenFiscal", "c_TasaOCuota", "c_TipoDeComprobante",
                                    "c_TipoFactor", "c_UsoCFDI"}));
   EXPECT_EQ(PrimerCodigo(fallas), "CRP20212");

@@ -167,3 +167,42 @@ TEST_F(PasosEsquemaTest, TablaDeUsuarios) {
 }
 
 }  // namespace
+
+// A database whose catalogs were imported before c_Impuesto kept its uses, c_FormaPago its accounts' patterns and
+// c_ClaveProdServ its transfers and complement gets those columns empty (NULL: the rules ask for the catalog
+// again) and keeps its rows.
+TEST_F(PasosEsquemaTest, CatalogosAnterioresGananLasColumnasDeSusReglas) {
+  const struct {
+    const char* tabla;
+    const char* clave;
+    const char* valor;
+    QStringList nuevas;
+  } catalogos[] = {
+      {"CAT_IMPUESTO", "C_IMPUESTO", "002", {"RETENCION", "TRASLADO"}},
+      {"CAT_FORMAPAGO", "C_FORMAPAGO", "02", {"PATRONCUENTAORDENANTE", "PATRONCUENTABENEFICIARIA"}},
+      {"CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "01010101", {"IVATRASLADADO", "IEPSTRASLADADO", "COMPLEMENTO"}},
+  };
+  for (const auto& c : catalogos) {
+    DefTabla anterior = *BuscaTabla(QString::fromLatin1(c.tabla));
+    std::erase_if(anterior.columnas, [&](const DefColumna& d) { return c.nuevas.contains(d.nombre); });
+    ASSERT_EQ(anterior.columnas.size(), 2u) << c.tabla;
+    ASSERT_TRUE(con->CreaTabla(anterior)) << c.tabla;
+    con->Inserta(QString::fromLatin1(c.tabla), {QString::fromLatin1(c.clave), QStringLiteral("DESCRIPCION")},
+                 {QString::fromLatin1(c.valor), QStringLiteral("importada antes")});
+  }
+  EXPECT_TRUE(ActualizaColumnas40(s.sesion));
+  for (const auto& c : catalogos) {
+    SCOPED_TRACE(c.tabla);
+    for (const QString& n : c.nuevas) {
+      EXPECT_TRUE(con->Columna(QString::fromLatin1(c.tabla), n).existe) << n.toStdString();
+      EXPECT_EQ(con->Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL").arg(QLatin1String(c.tabla), n))
+                    .toInt(),
+                1);
+    }
+    EXPECT_EQ(con->Escalar(QStringLiteral("SELECT DESCRIPCION FROM %1 WHERE %2 = ?")
+                               .arg(QLatin1String(c.tabla), QLatin1String(c.clave)),
+                           {QString::fromLatin1(c.valor)})
+                  .toString(),
+              "importada antes");
+  }
+}

@@ -482,14 +482,11 @@ Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte) {
   const QString clave = QStringLiteral(" WHERE QUIEN = ? AND SERIE = '' AND FOLIO = ?");
   Totales t;
   t.numTotal = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_CP2_M_MERCANCIA") + clave, p).toInt();
+  // The gross weight is the goods' PesoEnKg on every transport but sea (the SAT's rule
+  // counts no container); by rail the net one is the plain sum of the cars' ToneladasNetasCarro.
   t.pesoBruto = SumaCP(c, QStringLiteral("SELECT SUM(PESOENKG) FROM TEMP_CP2_M_MERCANCIA") + clave, p);
   if (tipoCartaPorte == QLatin1String("Ferroviario")) {
-    t.pesoBruto += SumaCP(c,
-                        QStringLiteral("SELECT SUM(COALESCE(PESOCONTENEDORVACIO, 0) + COALESCE(PESONETOMERCANCIA, 0)) "
-                                       "FROM TEMP_CP2_M_TRANSPORTEFERROVIARIOCARROCONTENEDOR") + clave,
-                        p);
-    t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(TONELADASNETASCARRO) FROM TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO") + clave,
-                       p) * Decimal(1000);
+    t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(TONELADASNETASCARRO) FROM TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO") + clave, p);
   } else if (tipoCartaPorte == QLatin1String("Maritimo")) {
     t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(PESONETO) FROM TEMP_CP2_M_MERCANCIADETALLEMERCANCIA") + clave, p);
   }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include "capture/emision/ChequeosDocumento.h"
+#include "capture/pagos/CuentasPago.h"
 #include "capture/pagos/TotalesPagos.h"
 #include "capture/partidas/AlmacenPartidas.h"
 #include "capture/partidas/LineasFactura.h"
@@ -15,21 +16,6 @@ const QString kTitulo = QStringLiteral("TRAMELOX");
 const QString kYaRegistrado = QStringLiteral("Ese documento ya está registrado.");
 const QString kNoPermitePagos =
     QStringLiteral("El Tipo de Documento no permite Pagos, ya que es Diferente a un Ingreso o Egreso.");
-const QString kTransferencia = QStringLiteral("03 - Transferencia electrónica de fondos");
-
-// The allowed lengths of the ordering account by form of payment.
-struct ReglaCuenta {
-  const char* formaPago;
-  std::vector<int> largos;
-  const char* mensaje;
-};
-const std::vector<ReglaCuenta> kReglasCuenta = {
-    {"02 - Cheque nominativo", {11, 18}, "La cuenta Ordenante no cumple con el patrón requerido (11 o 18 dígitos)."},
-    {"03 - Transferencia electrónica de fondos", {10, 16, 18},
-     "La cuenta Ordenante no cumple con el patrón requerido (10, 16 o 18 dígitos)."},
-    {"04 - Tarjeta de crédito", {16}, "La cuenta Ordenante no cumple con el patrón requerido (16 dígitos)."},
-    {"28 - Tarjeta de débito", {16}, "La cuenta Ordenante no cumple con el patrón requerido (16 dígitos)."},
-};
 
 Rechazo Simple(const QString& control, const QString& texto) { return Rechazo{control, texto, kTitulo, Icono::Ninguno, false}; }
 
@@ -146,19 +132,11 @@ std::optional<Rechazo> CapturaPagos::ValidaPagoActual() {
   }
   if (!p.tipoCadPago.trimmed().isEmpty() && p.cadPago.isEmpty())
     return falla(Simple(QStringLiteral("txtCadPago"), QStringLiteral("El campo Cadena Pago es requerido")));
-  const QString cuenta = p.ctaOrdenante.trimmed();
-  if (!cuenta.isEmpty()) {
-    for (const ReglaCuenta& regla : kReglasCuenta) {
-      if (p.formaPago.trimmed() != QString::fromUtf8(regla.formaPago)) continue;
-      if (std::find(regla.largos.begin(), regla.largos.end(), cuenta.size()) == regla.largos.end())
-        return falla(Simple(QStringLiteral("txtCtaOrdenante"), QString::fromUtf8(regla.mensaje)));
-    }
-  }
-  const QString beneficiario = p.ctaBeneficiario.trimmed();
-  if (!beneficiario.isEmpty() && p.formaPago.trimmed() == kTransferencia && beneficiario.size() != 10 &&
-      beneficiario.size() != 18)
-    return falla(Simple(QStringLiteral("txtCtaBeneficiario"),
-                        QStringLiteral("La cuenta Beneficiario no cumple con el patrón requerido (10 o 18 dígitos).")));
+  // The accounts against their form of payment's patterns in c_FormaPago, as the SAT's rules check them at issue.
+  if (const QString r = RevisaCuentaPago(*s_.oConexion, p.formaPago, p.ctaOrdenante.trimmed(), true); !r.isEmpty())
+    return falla(Simple(QStringLiteral("txtCtaOrdenante"), QStringLiteral("La cuenta Ordenante") + r));
+  if (const QString r = RevisaCuentaPago(*s_.oConexion, p.formaPago, p.ctaBeneficiario.trimmed(), false); !r.isEmpty())
+    return falla(Simple(QStringLiteral("txtCtaBeneficiario"), QStringLiteral("La cuenta Beneficiario") + r));
   if (documentos.empty())
     return falla(Simple(QStringLiteral("MSFGDR"),
                         QStringLiteral("No se han ingresado Documentos relacionados al pago ") + n + QStringLiteral(".")));

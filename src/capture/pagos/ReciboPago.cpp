@@ -7,6 +7,7 @@
 #include "capture/emision/ImpresionEmision.h"
 #include "capture/emision/PacConfigurado.h"
 #include "capture/pagos/AlmacenPagos.h"
+#include "capture/pagos/CuentasPago.h"
 #include "capture/pagos/GuardaImpuestosPago.h"
 #include "capture/pagos/TotalesPagos.h"
 #include "catalogs/CatalogosSat.h"
@@ -63,18 +64,6 @@ const struct {
     {"txtColonia", false},         {"txtCiudad", false},   {"txtEstado", false},        {"txtCodigoPostal", false},
 };
 
-// The allowed lengths of the ordering account by form of payment.
-const struct {
-  const char* formaPago;
-  std::vector<int> largos;
-  const char* patron;
-} kCuentasOrdenante[] = {
-    {"02 - Cheque nominativo", {11, 18}, "(11 o 18 dígitos)."},
-    {"03 - Transferencia electrónica de fondos", {10, 16, 18}, "(10, 16 o 18 dígitos)."},
-    {"04 - Tarjeta de crédito", {16}, "(16 dígitos)."},
-    {"28 - Tarjeta de débito", {16}, "(16 dígitos)."},
-};
-const QString kTransferencia = QStringLiteral("03 - Transferencia electrónica de fondos");
 
 bool EsBlanco(const QString& texto) { return texto.trimmed().isEmpty(); }
 QString Clave(const QString& texto) { return ObtenerClaveTexto(texto, QStringLiteral("-"), -1); }
@@ -373,19 +362,12 @@ bool ValidaPagos(Sesion& sesion, std::vector<PagoCapturado>& pagos, int folioTem
     if (!p.tipoCadPago.isEmpty() && p.cadPago.isEmpty())
       return FallaPago(m, e, QStringLiteral("txtCadPago"),
                        QStringLiteral("El campo Cadena Pago es requerido para el Pago ") + n);
-    const QString cuenta = p.ctaOrdenante.trimmed();
-    if (!cuenta.isEmpty())
-      for (const auto& regla : kCuentasOrdenante)
-        if (forma == QString::fromUtf8(regla.formaPago) &&
-            std::find(regla.largos.begin(), regla.largos.end(), cuenta.size()) == regla.largos.end())
-          return FallaPago(m, e, QStringLiteral("txtCtaOrdenante"),
-                           QStringLiteral("La cuenta Ordenante del Pago ") + n +
-                               QStringLiteral(" no cumple con el patrón requerido ") + QString::fromUtf8(regla.patron));
-    const QString beneficiario = p.ctaBeneficiario.trimmed();
-    if (!beneficiario.isEmpty() && forma == kTransferencia && beneficiario.size() != 10 && beneficiario.size() != 18)
-      return FallaPago(m, e, QStringLiteral("txtCtaBeneficiario"),
-                       QStringLiteral("La cuenta Beneficiario del Pago ") + n +
-                           QStringLiteral(" no cumple con el patrón requerido (10 o 18 dígitos)."));
+    // The accounts against their form of payment's patterns in c_FormaPago, as the SAT's rules check them.
+    Conexion& con = *sesion.oConexion;
+    if (const QString r = RevisaCuentaPago(con, forma, p.ctaOrdenante.trimmed(), true); !r.isEmpty())
+      return FallaPago(m, e, QStringLiteral("txtCtaOrdenante"), QStringLiteral("La cuenta Ordenante del Pago ") + n + r);
+    if (const QString r = RevisaCuentaPago(con, forma, p.ctaBeneficiario.trimmed(), false); !r.isEmpty())
+      return FallaPago(m, e, QStringLiteral("txtCtaBeneficiario"), QStringLiteral("La cuenta Beneficiario del Pago ") + n + r);
     if (folioTempDRPago == 0 || almacenPagos.Documentos(folioTempDRPago, p.controlRP).empty())
       return FallaPago(m, e, QStringLiteral("MSFGDR"),
                        QStringLiteral("No se han ingresado Documentos relacionados al pago ") + n + QStringLiteral("."));

@@ -47,7 +47,10 @@ std::vector<DefCatalogo> Construye() {
   std::vector<DefCatalogo> r;
   // CFDI 3.3 and 4.0 catalogs, in the order of their dispatch.
   r.push_back(Cfdi2("Aduana", "C_ADUANA", 2));
-  r.push_back(Cfdi2("ClaveProdServ", "C_CLAVEPRODSERV", 8));
+  // Product keys with the taxes and the complement their lines ask for.
+  r.push_back({"ClaveProdServ", F::Cfdi, {"c_ClaveProdServ"}, "CAT_CLAVEPRODSERV",
+               {C("C_CLAVEPRODSERV", 8), L("DESCRIPCION"), C("IVATRASLADADO"), C("IEPSTRASLADADO"), C("COMPLEMENTO")},
+               {"C_CLAVEPRODSERV"}});
   r.back().tituloError = QStringLiteral("Importación de Catálogo");
   r.push_back(Cfdi2("ClaveUnidad", "C_CLAVEUNIDAD", 0, "NOMBRE"));
   // Postal codes carry the municipality and locality keys in the form the
@@ -57,8 +60,12 @@ std::vector<DefCatalogo> Construye() {
                 C("MESVERANO"), C("DIAVERANO"), C("HORAVERANO"), C("DIFERENCIAVERANO"), C("MESINVIERNO"),
                 C("DIAINVIERNO"), C("HORAINVIERNO"), C("DIFERENCIAINVIERNO")},
                {}});
-  r.push_back(Cfdi2("FormaPago", "C_FORMAPAGO", 2));
-  r.push_back(Cfdi2("Impuesto", "C_IMPUESTO", 3));
+  // Forms of payment with the patterns of their accounts; taxes with whether each is retained and transferred.
+  r.push_back({"FormaPago", F::Cfdi, {"c_FormaPago"}, "CAT_FORMAPAGO",
+               {C("C_FORMAPAGO", 2), L("DESCRIPCION"), C("PATRONCUENTAORDENANTE"), C("PATRONCUENTABENEFICIARIA")},
+               {"C_FORMAPAGO"}});
+  r.push_back({"Impuesto", F::Cfdi, {"c_Impuesto"}, "CAT_IMPUESTO",
+               {C("C_IMPUESTO", 3), L("DESCRIPCION"), C("RETENCION"), C("TRASLADO")}, {"C_IMPUESTO"}});
   r.push_back(Cfdi2("MetodoPago", "C_METODOPAGO"));
   r.push_back({"Moneda", F::Cfdi, {"c_Moneda"}, "CAT_MONEDA",
                {C("C_MONEDA"), L("DESCRIPCION"), T("DECIMALES", V::Entero), T("PORCENTAJEVARIACION", V::Porcentaje)},
@@ -155,7 +162,9 @@ std::vector<DefCatalogo> Construye() {
                  {P("C_IDENTIFICACION", "C_IDENTIFICACION"), P("Nacionalidad", "NACIONALIDAD"),
                   P("NOMBRE_AEROLINEA", "NOMBRE_AEROLINEA"), P("D_OACI", "D_OACI")}));
   r.push_back(Cp("ClaveProdSTCC", "CAT_CLAVEPRODSTCC_CP", {P("C_STCC", "C_STCC"), P("Descripcion", "DESCRIPCION")}));
-  r.push_back(Cp("TipoDeServicio", "CAT_TIPOSERVICIOS_CP", {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION")}));
+  // Services with whether their cars carry containers ("1"), which the rules read.
+  r.push_back(Cp("TipoDeServicio", "CAT_TIPOSERVICIOS_CP",
+                 {P("CLAVE", "CLAVE"), P("Descripcion", "DESCRIPCION"), P("Contenedor", "CONTENEDOR")}));
   r.push_back(Cp("DerechosDePaso", "CAT_DERECHOSDEPASO_CP",
                  {P("C_DERECHOSDEPASO", "C_DERECHOSDEPASO"), P("DERECHO_PASO", "DERECHO_PASO"), P("ENTRE", "ENTRE"),
                   P("HASTA", "HASTA"), P("OTORGA_RECIBE", "OTORGA_RECIBE"), P("CONSECIONARIO", "CONSECIONARIO")}));
@@ -226,6 +235,13 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_CODIGOPOSTAL", "DIAINVIERNO", {"Día_Inicio_Horario_Invierno"}, P::Nueva},
       {"CAT_CODIGOPOSTAL", "HORAINVIERNO", {"DIAINVIERNO"}, P::TrasColumna},
       {"CAT_CODIGOPOSTAL", "DIFERENCIAINVIERNO", {"Diferencia_Horaria_Invierno"}, P::Nueva},
+      {"CAT_IMPUESTO", "RETENCION", {"Retención"}, P::Nueva},
+      {"CAT_IMPUESTO", "TRASLADO", {"Traslado"}, P::Nueva},
+      {"CAT_FORMAPAGO", "PATRONCUENTAORDENANTE", {"Patrón para cuenta ordenante"}, P::Nueva},
+      {"CAT_FORMAPAGO", "PATRONCUENTABENEFICIARIA", {"Patrón para cuenta Beneficiaria"}, P::Nueva},
+      {"CAT_CLAVEPRODSERV", "IVATRASLADADO", {"Incluir IVA trasladado"}, P::Nueva},
+      {"CAT_CLAVEPRODSERV", "IEPSTRASLADADO", {"Incluir IEPS trasladado"}, P::Nueva},
+      {"CAT_CLAVEPRODSERV", "COMPLEMENTO", {"Complemento que debe incluir"}, P::Nueva},
       // Carta Porte.
       {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", {"Clave transporte"}},
       {"CAT_TRANSPORTE_CP", "DESCRIPCION", {"Descripción del tipo de transporte"}},
@@ -263,6 +279,7 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_DERECHOSDEPASO_CP", "OTORGA_RECIBE", {"Otorga/Recibe"}},
       {"CAT_DERECHOSDEPASO_CP", "CONSECIONARIO", {"Concesionario"}},
       {"CAT_TIPOCARRO_CP", "TIPO_CARRO", {"Tipo de carro"}},
+      {"CAT_TIPOSERVICIOS_CP", "CONTENEDOR", {"Contenedor"}, P::Nueva},
       {"CAT_CONTENEDOR_CP", "TIPO_CONTENEDOR", {"Tipo de contenedor"}},
       {"CAT_FIGURATRANSPORTE_CP", "CLAVE", {"Clave figura transporte"}},
   };

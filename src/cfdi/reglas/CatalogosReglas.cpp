@@ -19,14 +19,14 @@ FilaCatalogo FilaActual(const Registros& r) {
 // catalog is imported again.
 bool CatalogosEnBase::Disponible(const CatalogoRegla& catalogo) {
   const QString tabla = QString::fromLatin1(catalogo.tabla);
-  const QString llave = tabla + u'\x1f' + QLatin1String(catalogo.clave);
+  const QString llave = tabla + u'\x1f' + QLatin1String(catalogo.Leida());
   auto i = disponibles_.find(llave);
   if (i != disponibles_.end()) return i->second;
   bool hay = false;
   try {
     // One row answers: a server would otherwise send the whole catalog.
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1");
-    hay = con_.ExisteTabla(tabla) && con_.Consulta(sql.arg(tabla, QLatin1String(catalogo.clave))).Siguiente();
+    hay = con_.ExisteTabla(tabla) && con_.Consulta(sql.arg(tabla, QLatin1String(catalogo.Leida()))).Siguiente();
   } catch (const ErrorBD&) {
     hay = false;
   }

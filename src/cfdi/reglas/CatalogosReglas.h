@@ -12,11 +12,16 @@ class Conexion;
 using FilaCatalogo = QHash<QString, QString>;
 
 // A SAT catalog as the rules read it: the SAT's name, said to a person who must
-// import it, the table the catalog import fills and its key column.
+// import it, the table the catalog import fills and its key column; and, when the
+// rule reads a column that imports of an earlier edition did not store, that
+// column: the catalog is available only once imported with it.
 struct CatalogoRegla {
   const char* nombreSat;
   const char* tabla;
   const char* clave;
+  const char* leida = nullptr;
+  // The column the catalog's availability is told by.
+  const char* Leida() const { return leida ? leida : clave; }
 };
 
 // Where the rules read the SAT catalogs: the program's database, or a PAC's own.

@@ -1,6 +1,7 @@
 #include "cfdi/reglas/ReglasAyuda.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include "cfdi/HoraExpedicion.h"
 
@@ -77,6 +78,31 @@ std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen
     if (f.value(QStringLiteral("C_REGIMENFISCAL")) == clave)
       return f.value(EsMoral(rfc) ? QStringLiteral("MORAL") : QStringLiteral("FISICA")) == QStringLiteral("Sí");
   return std::nullopt;
+}
+
+bool EsSi(const QString& texto) {
+  const QString t = texto.trimmed();
+  return t.compare(QStringLiteral("Sí"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<bool> ImpuestoAdmite(RevisionReglas& r, const QString& impuesto, bool traslado) {
+  // Read by the column of its use: an import older than it leaves it NULL.
+  static constexpr CatalogoRegla kTraslado{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO", "TRASLADO"};
+  static constexpr CatalogoRegla kRetencion{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO", "RETENCION"};
+  const auto fila = r.Fila(traslado ? kTraslado : kRetencion, impuesto.trimmed());
+  if (!fila) return r.Filas(traslado ? kTraslado : kRetencion) ? std::optional<bool>(false) : std::nullopt;
+  return EsSi(fila->value(traslado ? QStringLiteral("TRASLADO") : QStringLiteral("RETENCION")));
+}
+
+std::optional<bool> CumplePatronCuenta(const QString& patron, const QString& cuenta) {
+  const QString p = patron.trimmed();
+  if (p.isEmpty() || p.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0 ||
+      p.compare(QStringLiteral("Opcional"), Qt::CaseInsensitive) == 0)
+    return std::nullopt;
+  // The SAT writes the alternatives of a pattern unanchored ("[0-9]{11}|[0-9]{18}"): the whole value must be one.
+  const QRegularExpression e(QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)").arg(p)));
+  if (!e.isValid()) return std::nullopt;
+  return e.match(cuenta).hasMatch();
 }
 
 std::optional<bool> TasaEnCatalogo(RevisionReglas& r, const QString& impuesto, const QString& factor,

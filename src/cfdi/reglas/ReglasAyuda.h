@@ -53,6 +53,14 @@ std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen
 QDateTime AhoraEnLugar(RevisionReglas& r, const QString& codigoPostal);
 // Whether a date as the document writes it (local time) is later than the local time `ahora`.
 bool PosteriorA(const QDateTime& fecha, const QDateTime& ahora);
+// A catalog's "Sí" (c_Impuesto writes it "Si"), in any letter case.
+bool EsSi(const QString& texto);
+// Whether c_Impuesto lets the tax be transferred (its column "Traslado") or retained ("Retención"); false for a tax
+// that is no key of the catalog; nullopt when the catalog, or that column, was never imported (reported).
+std::optional<bool> ImpuestoAdmite(RevisionReglas& r, const QString& impuesto, bool traslado);
+// A payment's account against the pattern c_FormaPago publishes for its form of payment, matched whole; nullopt
+// when the catalog's text is no pattern (empty, "No" or "Opcional", where the form sets none) or not one that reads.
+std::optional<bool> CumplePatronCuenta(const QString& patron, const QString& cuenta);
 // "Concepto 2 (ClaveProdServ 01010101)": where a line's rule broke, numbered from 1.
 QString DondeConcepto(int numero, const NodoXml& concepto);
 

@@ -18,6 +18,14 @@ const CatalogoRegla kEstado{"c_Estado", "CAT_ESTADOS", "C_ESTADO"};
 const CatalogoRegla kMunicipio{"c_Municipio", "CAT_MUNICIPIO", "C_MUNICIPIO"};
 const CatalogoRegla kLocalidad{"c_Localidad", "CAT_LOCALIDAD", "C_LOCALIDAD"};
 const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
+// c_Colonia is keyed by colony and postal code together.
+const CatalogoRegla kColonia{"c_Colonia", "CAT_COLONIA", "CLAVECP || '/' || CLAVECOLONIA"};
+const CatalogoRegla kTipoEstacion{"c_TipoEstacion", "CAT_TIPOESTACION_CP", "C_ESTACION"};
+// Read by its Contenedor column: rows imported before the column was stored hold none,
+// and the catalog is reported as one to import again.
+const CatalogoRegla kServicioContenedor{"c_TipoDeServicio", "CAT_TIPOSERVICIOS_CP", "CONTENEDOR"};
+const CatalogoRegla kAduana{"c_Aduana", "CAT_ADUANA", "C_ADUANA"};
+const CatalogoRegla kPatenteAduanal{"c_PatenteAduanal", "CAT_PATENTEADUANAL", "C_PATENTEADUANAL"};
 
 // The row of `catalogo` keyed `clave`; `sinCatalogo` when the catalog has no rows
 // (reported as one to import), so that nothing is decided from it.
@@ -279,9 +287,33 @@ void EstacionDelModo(RevisionReglas& r) {
       r.Falla(DondeUbicacion(i, u[i]) + QStringLiteral(", NumEstacion ") + A(u[i], "NumEstacion"));
   }
 }
+// The station's row of c_Estaciones; nullopt when the location names none or one outside
+// the catalog (CP136's), `sinCatalogo` when the catalog has no rows.
+std::optional<FilaCatalogo> Estacion(RevisionReglas& r, const NodoXml& u, bool& sinCatalogo) {
+  sinCatalogo = false;
+  if (!Tiene(u, "NumEstacion")) return std::nullopt;
+  return FilaDe(r, kEstaciones, A(u, "NumEstacion"), sinCatalogo);
+}
+bool EsExtranjera(const FilaCatalogo& estacion) {
+  const QString nacionalidad = estacion.value(QStringLiteral("NACIONALIDAD")).trimmed();
+  return !nacionalidad.isEmpty() && nacionalidad != QStringLiteral("México");
+}
+// The name goes exactly with the station and is the catalog's; a foreign station the
+// catalog names "Extranjera" is given its own name (CP138).
 void NombreEstacion(RevisionReglas& r) {
   const QList<NodoXml> u = Ubicaciones(r);
-  for (int i = 0; i < u.size(); ++i) SoloSi(r, u[i], "NombreEstacion", Tiene(u[i], "NumEstacion"), DondeUbicacion(i, u[i]));
+  for (int i = 0; i < u.size(); ++i) {
+    SoloSi(r, u[i], "NombreEstacion", Tiene(u[i], "NumEstacion"), DondeUbicacion(i, u[i]));
+    if (!Tiene(u[i], "NombreEstacion") || !Auto(r).EsNulo()) continue;  // no station goes by road (CP135)
+    bool sin = false;
+    const auto fila = Estacion(r, u[i], sin);
+    if (sin) return;
+    if (!fila) continue;
+    const QString descripcion = fila->value(QStringLiteral("DESCRIPCION")).trimmed();
+    if (descripcion.compare(QLatin1String("Extranjera"), Qt::CaseInsensitive) != 0 && A(u[i], "NombreEstacion") != descripcion)
+      r.Falla(QStringLiteral("%1: NumEstacion %2, NombreEstacion \"%3\", en c_Estaciones \"%4\"")
+                  .arg(DondeUbicacion(i, u[i]), A(u[i], "NumEstacion"), A(u[i], "NombreEstacion"), descripcion));
+  }
 }
 void NombreEstacionExtranjera(RevisionReglas& r) {
   const QList<NodoXml> u = Ubicaciones(r);
@@ -292,11 +324,31 @@ void NavegacionTrafico(RevisionReglas& r) {
   const QList<NodoXml> u = Ubicaciones(r);
   for (int i = 0; i < u.size(); ++i) SoloSi(r, u[i], "NavegacionTrafico", !Maritimo(r).EsNulo(), DondeUbicacion(i, u[i]));
 }
-void TipoEstacionSinAutotransporte(RevisionReglas& r) {
-  if (Auto(r).EsNulo()) return;
+// Never with road transport nor at a foreign station; otherwise, with sea, air or rail
+// transport, every location has a station type of c_TipoEstacion.
+void TipoEstacion(RevisionReglas& r) {
+  const bool auto_ = !Auto(r).EsNulo();
+  const bool estaciones = !Maritimo(r).EsNulo() || !Aereo(r).EsNulo() || !Ferroviario(r).EsNulo();
   const QList<NodoXml> u = Ubicaciones(r);
-  for (int i = 0; i < u.size(); ++i)
-    if (Tiene(u[i], "TipoEstacion")) r.Falla(DondeUbicacion(i, u[i]) + QStringLiteral(", TipoEstacion ") + A(u[i], "TipoEstacion"));
+  for (int i = 0; i < u.size(); ++i) {
+    const QString donde = DondeUbicacion(i, u[i]), tipo = A(u[i], "TipoEstacion");
+    if (auto_ || !estaciones) {
+      if (auto_ && !tipo.isEmpty()) r.Falla(QStringLiteral("%1: TipoEstacion %2 con Autotransporte").arg(donde, tipo));
+      continue;
+    }
+    bool sin = false;
+    const auto estacion = Estacion(r, u[i], sin);
+    if (sin) return;
+    if (estacion && EsExtranjera(*estacion)) {
+      if (!tipo.isEmpty())
+        r.Falla(QStringLiteral("%1: TipoEstacion %2 en la estación extranjera %3 (%4)")
+                    .arg(donde, tipo, A(u[i], "NumEstacion"), estacion->value(QStringLiteral("NACIONALIDAD"))));
+    } else if (tipo.isEmpty()) {
+      r.Falla(donde + QStringLiteral(": TipoEstacion falta"));
+    } else if (!r.EnCatalogo(kTipoEstacion, tipo)) {
+      r.Falla(QStringLiteral("%1: TipoEstacion %2").arg(donde, tipo));
+    }
+  }
 }
 void DistanciaDeDestinos(RevisionReglas& r) {
   const bool distancia = !Auto(r).EsNulo() || !Ferroviario(r).EsNulo();
@@ -357,6 +409,17 @@ void CodigoPostalDelEstado(RevisionReglas& r, bool figuras) {
       r.Falla(QStringLiteral("%1: CodigoPostal %2, Estado %3, Municipio %4").arg(donde, cp, A(d, "Estado"), A(d, "Municipio")));
   }
 }
+// A Mexican colony is a key of c_Colonia of the address's postal code; abroad it is free text.
+void ColoniaDelCodigoPostal(RevisionReglas& r, bool figuras) {
+  for (const auto& [d, donde] : Domicilios(r, figuras)) {
+    if (!Es(d, "Pais", "MEX") || !Tiene(d, "Colonia")) continue;
+    const QString colonia = A(d, "Colonia"), cp = A(d, "CodigoPostal");
+    if (!r.EnCatalogo(kColonia, cp + u'/' + colonia))
+      r.Falla(QStringLiteral("%1: Colonia %2 del código postal %3").arg(donde, colonia, cp));
+  }
+}
+void ColoniaUbicacion(RevisionReglas& r) { ColoniaDelCodigoPostal(r, false); }
+void ColoniaFigura(RevisionReglas& r) { ColoniaDelCodigoPostal(r, true); }
 void LocalidadUbicacion(RevisionReglas& r) { ClaveDelEstado(r, false, "Localidad", kLocalidad); }
 void MunicipioUbicacion(RevisionReglas& r) { ClaveDelEstado(r, false, "Municipio", kMunicipio); }
 void EstadoUbicacion(RevisionReglas& r) { EstadoDelPais(r, false); }
@@ -508,14 +571,21 @@ void PedimentoEnSalida(RevisionReglas& r) {
   for (const auto& [d, donde] : DocumentosAduaneros(r))
     if (Es(d, "TipoDocumento", "01")) r.Falla(donde + QStringLiteral(", TipoDocumento 01"));
 }
-// The pedimento of an import: written exactly with TipoDocumento 01 on an entry, its year not ahead of the clock's.
+// The pedimento of an import: written exactly with TipoDocumento 01 on an entry, its year not ahead of the clock's,
+// its customs office one of c_Aduana and its patent one of c_PatenteAduanal.
 void NumPedimento(RevisionReglas& r) {
   const bool entrada = Es(Cp(r), "EntradaSalidaMerc", "Entrada");
   for (const auto& [d, donde] : DocumentosAduaneros(r)) {
     SoloSi(r, d, "NumPedimento", entrada && Es(d, "TipoDocumento", "01"), donde);
-    const QString p = QString(A(d, "NumPedimento")).remove(u' ');
-    if (p.size() >= 2 && p.left(2).toInt() > r.Ahora().date().year() % 100)
-      r.Falla(QStringLiteral("%1: NumPedimento %2").arg(donde, A(d, "NumPedimento")));
+    if (!Tiene(d, "NumPedimento")) continue;
+    // "aa  AA  pppp  nnnnnnn": the year's last two digits, the customs office, the patent.
+    const QString p = A(d, "NumPedimento");
+    const QString aduana = p.mid(4, 2), patente = p.mid(8, 4);
+    if (p.left(2).toInt() > r.Ahora().date().year() % 100)
+      r.Falla(QStringLiteral("%1: NumPedimento %2, año %3").arg(donde, p, p.left(2)));
+    if (!r.EnCatalogo(kAduana, aduana)) r.Falla(QStringLiteral("%1: NumPedimento %2, aduana %3").arg(donde, p, aduana));
+    if (!r.EnCatalogo(kPatenteAduanal, patente))
+      r.Falla(QStringLiteral("%1: NumPedimento %2, patente %3").arg(donde, p, patente));
   }
 }
 void IdentDocAduanero(RevisionReglas& r) {
@@ -612,6 +682,25 @@ void NumRegIdTribEmbarc(RevisionReglas& r) {
 }
 void ResidenciaEmbarcador(RevisionReglas& r) {
   if (NodoXml a = Aereo(r)) Residencia(r, a, "ResidenciaFiscalEmbarc", "NumRegIdTribEmbarc", QStringLiteral("TransporteAereo"));
+}
+// c_TipoDeServicio's "Contenedor": "1" asks every car for its containers, any other forbids them.
+void ContenedorDelServicio(RevisionReglas& r) {
+  const NodoXml f = Ferroviario(r);
+  if (f.EsNulo()) return;
+  const auto* filas = r.Filas(kServicioContenedor);
+  if (!filas) return;
+  const QString servicio = A(f, "TipoDeServicio");
+  const auto fila = std::find_if(filas->begin(), filas->end(),
+                                 [&](const FilaCatalogo& c) { return c.value(QStringLiteral("CLAVE")) == servicio; });
+  if (fila == filas->end()) return;  // a key outside the catalog is the schema check's
+  const QString marca = fila->value(QStringLiteral("CONTENEDOR")).trimmed();
+  const QList<NodoXml> carros = Hijos(f, "Carro");
+  for (int i = 0; i < carros.size(); ++i) {
+    const bool hay = !Hijos(carros[i], "Contenedor").isEmpty();
+    if (hay != (marca == QLatin1String("1")))
+      r.Falla(QStringLiteral("carro %1 (TipoDeServicio %2, Contenedor \"%3\" en c_TipoDeServicio): Contenedor %4")
+                  .arg(i + 1).arg(servicio, marca, hay ? QStringLiteral("no va") : QStringLiteral("falta")));
+  }
 }
 void FiguraConAutotransporte(RevisionReglas& r) {
   if (!Auto(r).EsNulo() && Figuras(r).isEmpty()) r.Falla(QStringLiteral("Autotransporte sin FiguraTransporte"));
@@ -792,7 +881,8 @@ const ReglaSat kReglas[] = {
     {"CP137",
      "El atributo \"Ubicacion:NombreEstacion\" no contiene un valor o no corresponde con una clave del catálogo "
      "catCartaPorte:_Estaciones.",
-     "El Nombre de Estación va solo, y siempre, con el Número de Estación.", NombreEstacion},
+     "El Nombre de Estación va solo, y siempre, con el Número de Estación, y es el que c_Estaciones da a esa estación.",
+     NombreEstacion},
     {"CP138", "La descripción \"Extranjera\" no es un valor válido para el nombre de la estación. ",
      "De una estación extranjera escriba su nombre, no \"Extranjera\".", NombreEstacionExtranjera},
     {"CP139",
@@ -804,7 +894,9 @@ const ReglaSat kReglas[] = {
      "catCartaPorte:c_TipoEstacion, o se registró el nodo \"Mercancias:Autotransporte\" y este atributo "
      "“Ubicacion:TipoEstacion” no debe existir, o el valor registrado en el atributo “Ubicacion:NumEstacion”, corresponde "
      "a una estación extranjera.",
-     "Con autotransporte las ubicaciones no llevan Tipo de Estación: quítelo.", TipoEstacionSinAutotransporte},
+     "Con transporte marítimo, aéreo o ferroviario cada ubicación lleva su Tipo de Estación (c_TipoEstacion), salvo en "
+     "una estación extranjera; con autotransporte, ninguna.",
+     TipoEstacion},
     {"CP141",
      "No existe el atributo \"Ubicacion:DistanciaRecorrida\" o no contiene un valor, o se registró dicho atributo cuando "
      "existe el nodo “Mercancias:Autotransporte” o “Mercancias:TransporteFerroviario” cuando el atributo "
@@ -815,6 +907,11 @@ const ReglaSat kReglas[] = {
      "El nodo \"Ubicacion:Domicilio\" no debe existir cuando el valor registrado en el atributo “Ubicacion:TipoEstacion” "
      "sea igual a \"02\" y exista el nodo \"Mercancias:TransporteFerroviario\".",
      "Una estación ferroviaria intermedia (Tipo de Estación 02) no lleva domicilio.", DomicilioIntermedio},
+    {"CP143",
+     "El atributo \"Ubicaciones:Ubicación:Domicilio:Colonia\" no contiene una clave del catálogo de catCFDI:c_Colonia "
+     "cuando la clave del país es \"MEX\" o la clave registrada no corresponde con el valor del atributo "
+     "\"Ubicaciones:Ubicacion:Domicilio:CodigoPostal\", o este está vacío.",
+     "La Colonia de un domicilio en México es la clave de c_Colonia de una colonia de su Código Postal.", ColoniaUbicacion},
     {"CP144",
      "El atributo \"Ubicaciones:Ubicación:Domicilio:Localidad\" no contiene una clave del catálogo de catCFDI:c_Localidad "
      "cuando la clave del país es \"MEX\" o la clave registrada no corresponde con el valor del atributo "
@@ -967,8 +1064,8 @@ const ReglaSat kReglas[] = {
      "registre el valor \"Salida\" en el atributo \"CartaPorte:EntradaSalidaMerc\".",
      "En una salida de mercancías el documento aduanero no es un Pedimento (01).", PedimentoEnSalida},
     {"CP174", "El atributo \"DocumentacionAduanera:NumPedimento\" no existe, está vacío o no cuenta con la estructura definida.",
-     "El Número de Pedimento va solo, y siempre, con un Pedimento (01) en una entrada de mercancías, y su año no es "
-     "posterior al actual.",
+     "El Número de Pedimento va solo, y siempre, con un Pedimento (01) en una entrada de mercancías; su año no es "
+     "posterior al actual, su aduana es de c_Aduana y su patente de c_PatenteAduanal.",
      NumPedimento},
     {"CP175",
      "El atributo \"DocumentacionAduanera:IdentDocAduanero\" no debe existir cuando el atributo "
@@ -1050,6 +1147,13 @@ const ReglaSat kReglas[] = {
      "\"NumregIdTribEmbarc\".",
      "La Residencia Fiscal del embarcador va con su NumRegIdTrib y es un país distinto de México.",
      ResidenciaEmbarcador},
+    {"CP192",
+     "No existe el nodo \"Carro:Contenedor\", se registró sin información, o el valor registrado en el atributo "
+     "\"Mercancias:TransporteFerroviario:TipoDeServicio\"  contiene un valor diferente de  \"1\" en la columna "
+     "\"Contenedor\" del catálogo catCartaPorte:c_TipoDeServicio.",
+     "Los contenedores de los carros como lo marca c_TipoDeServicio para el Tipo de Servicio: \"1\" los pide en cada "
+     "carro; otro valor, ninguno.",
+     ContenedorDelServicio},
     {"CP193", "No existe el nodo \"CartaPorte:FiguraTransporte\" o se registró sin información.",
      "El autotransporte pide las figuras del transporte: capture al menos el operador (figura 01).",
      FiguraConAutotransporte},
@@ -1077,6 +1181,12 @@ const ReglaSat kReglas[] = {
      "atributo \"TiposFigura:TipoFigura\" tiene un valor diferente de \"02\" o \"03\".",
      "Las Partes del Transporte van solo, y siempre, en las figuras 02 (Propietario) y 03 (Arrendador).",
      PartesTransporte},
+    {"CP200",
+     "El atributo \"TiposFigura:Domicilio:Colonia\" no contiene una clave del catálogo de catCFDI:c_Colonia cuando la "
+     "clave del país es \"MEX\" o la clave registrada no corresponde con el valor del atributo \"Domicilio:CodigoPostal\", "
+     "o este está vacío.",
+     "La Colonia del domicilio de una figura en México es la clave de c_Colonia de una colonia de su Código Postal.",
+     ColoniaFigura},
     {"CP201",
      "El atributo \"TiposFigura:Domicilio:Localidad\" no contiene una clave del catálogo de c_Localidad cuando la clave del "
      "país es \"MEX\" o la clave registrada no corresponde con el valor del atributo \"Domicilio:Estado\", o este está "

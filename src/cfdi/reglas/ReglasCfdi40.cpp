@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <tuple>
 
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
@@ -19,7 +21,6 @@ const CatalogoRegla kRegimenFiscal{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "C_RE
 const CatalogoRegla kPais{"c_Pais", "CAT_PAIS", "C_PAIS"};
 const CatalogoRegla kUsoCfdi{"c_UsoCFDI", "CAT_USOCFDI", "C_USOCFDI"};
 const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
-const CatalogoRegla kImpuesto{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
 const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
 const CatalogoRegla kClaveProdServ{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV"};
@@ -437,6 +438,58 @@ void ProductoDelCatalogo(RevisionReglas& r) {
     if (!r.EnCatalogo(kClaveProdServ, A(c, "ClaveProdServ"))) r.Falla(donde);  // where names the key
   });
 }
+// c_ClaveProdServ read by the taxes and the complement a key asks for, which imports of an earlier edition did not
+// store.
+const CatalogoRegla kProductoObligaciones{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "IVATRASLADADO"};
+
+// A name folded to compare: its letters and digits in upper case, without accents.
+QString PliegaNombre(const QString& texto) {
+  QString r;
+  for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+    if (c.isLetterOrNumber()) r += c.toUpper();
+  return r;
+}
+// Whether the document carries the complement the catalog names ("Comercio Exterior" or "Complemento de Comercio
+// Exterior" for cce20:ComercioExterior): the catalog's text, whole or without its words "Complemento", "de" and
+// "del", folded, holds the name of one of the document's complements or is held by it.
+bool LlevaComplemento(const NodoXml& raiz, const QString& nombre) {
+  static const QRegularExpression separador(QStringLiteral("[^\\p{L}\\p{N}]+"));
+  static const QStringList enlaces = {"COMPLEMENTO", "DE", "DEL"};
+  QStringList palabras;
+  for (const QString& p : nombre.split(separador, Qt::SkipEmptyParts))
+    if (!enlaces.contains(PliegaNombre(p))) palabras << p;
+  const QStringList formas = {PliegaNombre(nombre), PliegaNombre(palabras.join(QString()))};
+  for (NodoXml c = Hijo(raiz, "Complemento").PrimerHijo(); c; c = c.Siguiente()) {
+    if (c.Nombre().startsWith(u'#')) continue;
+    const QString elemento = PliegaNombre(Local(c));
+    for (const QString& f : formas)
+      if (!f.isEmpty() && !elemento.isEmpty() && (f.contains(elemento) || elemento.contains(f))) return true;
+  }
+  return false;
+}
+void ProductoConSuComplemento(RevisionReglas& r) {
+  PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
+    const auto fila = r.Fila(kProductoObligaciones, A(c, "ClaveProdServ"));
+    const QString complemento = fila ? fila->value(QStringLiteral("COMPLEMENTO")) : QString();
+    if (!complemento.isEmpty() && !LlevaComplemento(r.Raiz(), complemento))
+      r.Falla(QStringLiteral("%1 sin el complemento %2").arg(donde, complemento));
+  });
+}
+// The transfers of IVA (002) and IEPS (003) a key marks "Sí" ("Opcional" obliges none) are on its concept.
+void ProductoConSusImpuestos(RevisionReglas& r) {
+  PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
+    const auto fila = r.Fila(kProductoObligaciones, A(c, "ClaveProdServ"));
+    if (!fila) return;
+    const QList<NodoXml> traslados = TrasladosDe(Hijo(c, "Impuestos"));
+    for (const auto& [columna, impuesto, nombre] :
+         {std::tuple{"IVATRASLADADO", "002", "IVA"}, std::tuple{"IEPSTRASLADADO", "003", "IEPS"}}) {
+      if (!EsSi(fila->value(QLatin1String(columna)))) continue;
+      if (std::none_of(traslados.begin(), traslados.end(),
+                       [&](const NodoXml& t) { return A(t, "Impuesto") == QLatin1String(impuesto); }))
+        r.Falla(QStringLiteral("%1 sin Traslado %2 (%3)").arg(donde, QLatin1String(impuesto), QLatin1String(nombre)));
+    }
+  });
+}
 void ValorUnitarioPositivo(RevisionReglas& r) {
   if (!EsIngresoEgresoONomina(r.Raiz())) return;
   PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
@@ -506,9 +559,10 @@ void BasePositiva(RevisionReglas& r, bool traslado) {
 }
 void BaseTrasladoPositiva(RevisionReglas& r) { BasePositiva(r, true); }
 void BaseRetencionPositiva(RevisionReglas& r) { BasePositiva(r, false); }
+// A concept's transfer (retention) of a tax c_Impuesto lets be transferred (retained): ISR is only retained.
 void ImpuestoDelCatalogo(RevisionReglas& r, bool traslado) {
   PorImpuestoDeConcepto(r, traslado, [&](const NodoXml& t, const QString& donde) {
-    if (!r.EnCatalogo(kImpuesto, A(t, "Impuesto"))) r.Falla(donde);
+    if (ImpuestoAdmite(r, A(t, "Impuesto"), traslado) == false) r.Falla(donde);
   });
 }
 void ImpuestoTrasladoDelCatalogo(RevisionReglas& r) { ImpuestoDelCatalogo(r, true); }
@@ -696,9 +750,14 @@ void RetencionesConTotal(RevisionReglas& r) {
   else if (!Hijo(resumen, "Retenciones").EsNulo() && !Tiene(resumen, "TotalImpuestosRetenidos"))
     r.Falla(QStringLiteral("Retenciones sin TotalImpuestosRetenidos"));
 }
-void ImpuestoRetenidoDelCatalogo(RevisionReglas& r) {
-  for (const NodoXml& t : RetencionesDe(Resumen(r))) ClaveEnCatalogo(r, t, "Impuesto", kImpuesto, QStringLiteral("Retencion"));
+// The summary's retentions and transfers, as the concepts': of taxes c_Impuesto lets be retained or transferred.
+void ImpuestoDelResumen(RevisionReglas& r, bool traslado) {
+  const NodoXml resumen = Resumen(r);
+  for (const NodoXml& t : traslado ? TrasladosDe(resumen) : RetencionesDe(resumen))
+    if (ImpuestoAdmite(r, A(t, "Impuesto"), traslado) == false)
+      r.Falla(QStringLiteral("%1, Impuesto %2").arg(Local(t), A(t, "Impuesto")));
 }
+void ImpuestoRetenidoDelCatalogo(RevisionReglas& r) { ImpuestoDelResumen(r, false); }
 void UnaRetencionPorImpuesto(RevisionReglas& r) {
   QSet<QString> vistos;
   for (const NodoXml& t : RetencionesDe(Resumen(r))) {
@@ -745,9 +804,7 @@ void BaseDelResumen(RevisionReglas& r, bool exento) {
 }
 void BaseDelResumenSuma(RevisionReglas& r) { BaseDelResumen(r, false); }
 void BaseExentaDelResumenSuma(RevisionReglas& r) { BaseDelResumen(r, true); }
-void ImpuestoTrasladadoDelCatalogo(RevisionReglas& r) {
-  for (const NodoXml& t : TrasladosDe(Resumen(r))) ClaveEnCatalogo(r, t, "Impuesto", kImpuesto, QStringLiteral("Traslado"));
-}
+void ImpuestoTrasladadoDelCatalogo(RevisionReglas& r) { ImpuestoDelResumen(r, true); }
 void UnTrasladoPorGrupo(RevisionReglas& r) {
   QSet<QString> vistos;
   for (const NodoXml& t : TrasladosDe(Resumen(r))) {
@@ -909,6 +966,14 @@ const ReglaSat kReglas[] = {
      "La clave de producto o servicio del concepto no es del catálogo c_ClaveProdServ del SAT: corríjala en el "
      "artículo.",
      ProductoDelCatalogo},
+    {"CFDI40163", "No existe el complemento requerido para el valor de ClaveProdServ.",
+     "La clave de producto o servicio del concepto pide, en el catálogo c_ClaveProdServ del SAT, un complemento que el "
+     "documento no lleva: agréguelo o use la clave que corresponde.",
+     ProductoConSuComplemento},
+    {"CFDI40164", "No está declarado el impuesto relacionado con el valor de ClaveProdServ.",
+     "La clave de producto o servicio del concepto pide, en el catálogo c_ClaveProdServ del SAT, el traslado de IVA o "
+     "IEPS que el concepto no lleva: agréguelo en los impuestos del artículo.",
+     ProductoConSusImpuestos},
     {"CFDI40166", "El valor valor del campo ValorUnitario debe ser mayor que cero (0) cuando el tipo de comprobante es "
                   "Ingreso, Egreso o Nomina.",
      "El valor unitario del concepto debe ser mayor que cero.", ValorUnitarioPositivo},
@@ -944,7 +1009,7 @@ const ReglaSat kReglas[] = {
     {"CFDI40174", "El valor del campo Base que corresponde a Traslado debe ser mayor que cero.",
      "La base de un impuesto trasladado debe ser mayor que cero.", BaseTrasladoPositiva},
     {"CFDI40175", "El valor del campo Impuesto que corresponde a Traslado no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto trasladado no es del catálogo c_Impuesto del SAT.", ImpuestoTrasladoDelCatalogo},
+     "El impuesto trasladado debe ser uno que el catálogo c_Impuesto del SAT permite trasladar (su columna Traslado): el ISR (001) sólo se retiene.", ImpuestoTrasladoDelCatalogo},
     {"CFDI40176", "El valor del campo TipoFactor que corresponde a Traslado no contiene un valor del catálogo "
                   "c_TipoFactor.",
      "El tipo de factor del impuesto trasladado debe ser Tasa, Cuota o Exento.", FactorTrasladoDelCatalogo},
@@ -965,7 +1030,7 @@ const ReglaSat kReglas[] = {
      "La base de un impuesto retenido debe ser mayor que cero.", BaseRetencionPositiva},
     {"CFDI40182", "El valor del campo Impuesto que corresponde a Retención no contiene un valor del catálogo "
                   "c_Impuesto.",
-     "El impuesto retenido no es del catálogo c_Impuesto del SAT.", ImpuestoRetencionDelCatalogo},
+     "El impuesto retenido debe ser uno que el catálogo c_Impuesto del SAT permite retener (su columna Retención).", ImpuestoRetencionDelCatalogo},
     {"CFDI40183", "El valor del campo TipoFactor que corresponde a Retención no contiene un valor del catálogo "
                   "c_TipoFactor.",
      "El tipo de factor del impuesto retenido no es del catálogo c_TipoFactor del SAT.", FactorRetencionDelCatalogo},
@@ -1035,7 +1100,7 @@ const ReglaSat kReglas[] = {
     {"CFDI40206", "Debe existir el campo TotalImpuestosRetenidos.",
      "Las retenciones de los conceptos van también en el resumen de impuestos, con su total.", RetencionesConTotal},
     {"CFDI40207", "El campo Impuesto no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto retenido del resumen no es del catálogo c_Impuesto del SAT.", ImpuestoRetenidoDelCatalogo},
+     "El impuesto retenido del resumen debe ser uno que el catálogo c_Impuesto del SAT permite retener (su columna Retención).", ImpuestoRetenidoDelCatalogo},
     {"CFDI40208", "Debe haber sólo un registro por cada tipo de impuesto retenido.",
      "El resumen lleva una sola retención por impuesto.", UnaRetencionPorImpuesto},
     {"CFDI40209", "Debe existir el campo TotalImpuestosRetenidos.",
@@ -1067,7 +1132,7 @@ const ReglaSat kReglas[] = {
      "La base de un traslado exento del resumen debe ser la suma de las bases exentas de los conceptos.",
      BaseExentaDelResumenSuma},
     {"CFDI40217", "El campo Impuesto no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto trasladado del resumen no es del catálogo c_Impuesto del SAT.", ImpuestoTrasladadoDelCatalogo},
+     "El impuesto trasladado del resumen debe ser uno que el catálogo c_Impuesto del SAT permite trasladar (su columna Traslado): el ISR (001) sólo se retiene.", ImpuestoTrasladadoDelCatalogo},
     {"CFDI40218", "Debe haber sólo un registro con la misma combinación de impuesto, factor y tasa por cada traslado.",
      "El resumen lleva un solo traslado por impuesto, factor y tasa.", UnTrasladoPorGrupo},
     {"CFDI40219", "El valor seleccionado debe corresponder a un valor del catalogo donde la columna impuesto "

@@ -12,8 +12,10 @@ using namespace reglas;
 
 const CatalogoRegla kMoneda{"c_Moneda", "CAT_MONEDA", "C_MONEDA"};
 const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
-const CatalogoRegla kImpuesto{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
+// The forms of payment read by their accounts' patterns, which imports of an earlier edition did not store.
+const CatalogoRegla kPatronOrdenante{"c_FormaPago", "CAT_FORMAPAGO", "C_FORMAPAGO", "PATRONCUENTAORDENANTE"};
+const CatalogoRegla kPatronBeneficiaria{"c_FormaPago", "CAT_FORMAPAGO", "C_FORMAPAGO", "PATRONCUENTABENEFICIARIA"};
 
 QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
 bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }
@@ -301,6 +303,21 @@ void RfcOrdenanteSoloBancario(RevisionReglas& r) {
 void CuentaOrdenanteSoloBancaria(RevisionReglas& r) {
   SoloConFormas(r, "CtaOrdenante", {"02", "03", "04", "05", "06", "28", "29"});
 }
+// A written account matches, whole, the pattern c_FormaPago publishes for the payment's form; a form whose
+// column sets no pattern ("No", "Opcional") is another rule's (CRP20224, CRP20228, CRP20212).
+void CuentaConSuPatron(RevisionReglas& r, const char* atributo, const CatalogoRegla& catalogo) {
+  CadaPago(r, [&](const NodoXml& pago, int n) {
+    if (!Tiene(pago, atributo)) return;
+    const auto fila = r.Fila(catalogo, A(pago, "FormaDePagoP"));
+    if (!fila) return;
+    const QString patron = fila->value(QString::fromLatin1(catalogo.leida));
+    if (CumplePatronCuenta(patron, A(pago, atributo)) == false)
+      r.Falla(DondePago(n, pago) + QStringLiteral(", FormaDePagoP %1, %2 %3 (patrón %4)")
+                                       .arg(A(pago, "FormaDePagoP"), QLatin1String(atributo), A(pago, atributo), patron));
+  });
+}
+void CuentaOrdenanteConSuPatron(RevisionReglas& r) { CuentaConSuPatron(r, "CtaOrdenante", kPatronOrdenante); }
+void CuentaBeneficiariaConSuPatron(RevisionReglas& r) { CuentaConSuPatron(r, "CtaBeneficiario", kPatronBeneficiaria); }
 void RfcBeneficiarioSoloBancario(RevisionReglas& r) {
   SoloConFormas(r, "RfcEmisorCtaBen", {"02", "03", "04", "05", "28", "29"});
 }
@@ -430,7 +447,7 @@ void BaseDRMayorQueCero(RevisionReglas& r) {
 template <bool traslado>
 void ImpuestoDRDelCatalogo(RevisionReglas& r) {
   CadaImpuestoDR(r, traslado, [&](const NodoXml&, int n, const NodoXml& d, int m, const NodoXml& t) {
-    if (!r.EnCatalogo(kImpuesto, A(t, "ImpuestoDR"))) r.Falla(DondeImpuestoDR(n, m, d, t));
+    if (ImpuestoAdmite(r, A(t, "ImpuestoDR"), traslado) == false) r.Falla(DondeImpuestoDR(n, m, d, t));
   });
 }
 template <bool traslado>
@@ -498,7 +515,7 @@ template <bool traslado>
 void ImpuestoPDelCatalogo(RevisionReglas& r) {
   CadaPago(r, [&](const NodoXml& pago, int n) {
     for (const NodoXml& t : ImpuestosP(pago, traslado))
-      if (!r.EnCatalogo(kImpuesto, A(t, "ImpuestoP")))
+      if (ImpuestoAdmite(r, A(t, "ImpuestoP"), traslado) == false)
         r.Falla(DondePago(n, pago) + QStringLiteral(", %1 %2").arg(Local(t), A(t, "ImpuestoP")));
   });
 }
@@ -783,6 +800,14 @@ const ReglaSat kReglas[] = {
     {"CRP20224", "El campo CtaOrdenante no se debe registrar.",
      "La cuenta ordenante solo se escribe con forma de pago 02, 03, 04, 05, 06, 28 o 29: quítela.",
      CuentaOrdenanteSoloBancaria},
+    {"CRP20225", "El campo CtaOrdenante no cumple con el patrón requerido.",
+     "La cuenta ordenante no cumple el patrón que el catálogo c_FormaPago del SAT da a su forma de pago (el "
+     "patrón va entre paréntesis): corríjala.",
+     CuentaOrdenanteConSuPatron},
+    {"CRP20226", "El campo CtaBeneficiario no cumple con el patrón requerido.",
+     "La cuenta beneficiaria no cumple el patrón que el catálogo c_FormaPago del SAT da a su forma de pago (el "
+     "patrón va entre paréntesis): corríjala.",
+     CuentaBeneficiariaConSuPatron},
     {"CRP20227", "El campo RfcEmisorCtaBen no se debe registrar.",
      "El RFC del banco beneficiario solo se escribe con forma de pago 02, 03, 04, 05, 28 o 29: quítelo.",
      RfcBeneficiarioSoloBancario},
@@ -868,7 +893,7 @@ const ReglaSat kReglas[] = {
      "La base de una retención de un documento pagado debe ser mayor que cero.", BaseDRMayorQueCero<false>},
     {"CRP20250",
      "El valor del campo ImpuestoDR que corresponde a Retención no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto de una retención de un documento pagado no está en el catálogo c_Impuesto.",
+     "El impuesto de una retención de un documento pagado debe ser uno que el catálogo c_Impuesto permite retener.",
      ImpuestoDRDelCatalogo<false>},
     {"CRP20251",
      "El valor del campo TipoFactorDR que corresponde a Retención no contiene un valor del catálogo c_TipoFactor.",
@@ -891,7 +916,7 @@ const ReglaSat kReglas[] = {
      "La base de un traslado de un documento pagado debe ser mayor que cero.", BaseDRMayorQueCero<true>},
     {"CRP20256",
      "El valor del campo ImpuestoDR que corresponde a Traslado no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto de un traslado de un documento pagado no está en el catálogo c_Impuesto.",
+     "El impuesto de un traslado de un documento pagado debe ser uno que el catálogo c_Impuesto permite trasladar: el ISR (001) sólo se retiene.",
      ImpuestoDRDelCatalogo<true>},
     {"CRP20257",
      "El valor del campo TipoFactorDR que corresponde a Traslado no contiene un valor del catálogo c_TipoFactor.",
@@ -916,7 +941,7 @@ const ReglaSat kReglas[] = {
      "El importe de un traslado de un documento pagado no corresponde a su base por su tasa: corríjalo.",
      ImporteDRDentroDeLimites<true>},
     {"CRP20262", "El campo ImpuestoP no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto de una retención del pago no está en el catálogo c_Impuesto.", ImpuestoPDelCatalogo<false>},
+     "El impuesto de una retención del pago debe ser uno que el catálogo c_Impuesto permite retener.", ImpuestoPDelCatalogo<false>},
     {"CRP20263", "Debe haber sólo un registro por cada tipo de impuesto retenido.",
      "El pago lleva una sola retención por impuesto.", UnoPorGrupo<false>},
     {"CRP20264",
@@ -948,7 +973,7 @@ const ReglaSat kReglas[] = {
      "La base exenta del pago es la suma de las bases exentas de sus documentos, convertidas a la moneda del pago.",
      (TrasladoPIgualALaSuma<true, true>)},
     {"CRP20270", "El campo ImpuestoP que corresponde a Traslado no contiene un valor del catálogo c_Impuesto.",
-     "El impuesto de un traslado del pago no está en el catálogo c_Impuesto.", ImpuestoPDelCatalogo<true>},
+     "El impuesto de un traslado del pago debe ser uno que el catálogo c_Impuesto permite trasladar: el ISR (001) sólo se retiene.", ImpuestoPDelCatalogo<true>},
     {"CRP20271", "Debe haber sólo un registro con la misma combinación de impuesto, factor y tasa por cada traslado.",
      "El pago lleva un solo traslado por impuesto, tipo de factor y tasa.", UnoPorGrupo<true>},
     {"CRP20272",

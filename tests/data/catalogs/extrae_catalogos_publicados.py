@@ -15,7 +15,9 @@ company marks of c_RegimenFiscal, which the scripts hold as 1 and empty and the
 SAT's sheets as "Sí" and "No". Large catalogs
 are cut to a slice of whole rows. The source lacks c_ClaveProdServ,
 c_CodigoPostal and c_NumPedimentoAduana: the first two come from the real keys
-of maestros/ (CAT_CLAVEPRODSERV.tsv, CAT_CODIGOPOSTAL.tsv); the customs request
+of maestros/ (CAT_CLAVEPRODSERV.tsv, CAT_CODIGOPOSTAL.tsv); c_FormaPago and
+c_Impuesto are those of maestros/ too, whose accounts' patterns and retained /
+transferred marks are the SAT workbook's as published; the customs request
 numbers are the sample rows of plantilla_cfdi40.json (not SAT rows).
 """
 import json
@@ -63,7 +65,8 @@ cp = tsv("CAT_CODIGOPOSTAL.tsv")
 marca = lambda v: "Sí" if v == 1 else "No"
 hojas = [
     hoja("c_Aduana", "aduanas", ["C_ADUANA", "DESCRIPCION"], filas("SELECT id, texto FROM cfdi_40_aduanas")),
-    hoja("c_ClaveProdServ", "productos y servicios", ["C_CLAVEPRODSERV", "DESCRIPCION"], tsv("CAT_CLAVEPRODSERV.tsv")),
+    hoja("c_ClaveProdServ", "productos y servicios",
+         ["C_CLAVEPRODSERV", "DESCRIPCION", "IVATRASLADADO", "IEPSTRASLADADO", "COMPLEMENTO"], tsv("CAT_CLAVEPRODSERV.tsv")),
     hoja("c_ClaveUnidad", "unidades de medida", ["C_CLAVEUNIDAD", "NOMBRE"],
          filas("SELECT id, texto FROM cfdi_40_claves_unidades WHERE rowid <= 40 OR id IN "
                "('H87','E48','E54','KGM','LTR','MTR','XBX','ACT','DAY','HUR','MON')")),
@@ -71,8 +74,9 @@ hojas = [
          ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"], cp[:len(cp) // 2]),
     hoja("c_CodigoPostal_Parte_2", "códigos postales (segunda parte)",
          ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"], cp[len(cp) // 2:]),
-    hoja("c_FormaPago", "formas de pago", ["C_FORMAPAGO", "DESCRIPCION"], filas("SELECT id, texto FROM cfdi_40_formas_pago")),
-    hoja("c_Impuesto", "impuestos", ["C_IMPUESTO", "DESCRIPCION"], filas("SELECT id, texto FROM cfdi_40_impuestos")),
+    hoja("c_FormaPago", "formas de pago", ["C_FORMAPAGO", "DESCRIPCION", "PATRONCUENTAORDENANTE", "PATRONCUENTABENEFICIARIA"],
+         tsv("CAT_FORMAPAGO.tsv")),
+    hoja("c_Impuesto", "impuestos", ["C_IMPUESTO", "DESCRIPCION", "RETENCION", "TRASLADO"], tsv("CAT_IMPUESTO.tsv")),
     hoja("c_MetodoPago", "métodos de pago", ["C_METODOPAGO", "DESCRIPCION"], filas("SELECT id, texto FROM cfdi_40_metodos_pago")),
     hoja("c_Moneda", "monedas", ["C_MONEDA", "DESCRIPCION", "DECIMALES", "PORCENTAJEVARIACION"],
          filas("SELECT id, texto, decimales, porcentaje_variacion FROM cfdi_40_monedas WHERE rowid <= 30 OR id IN "

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the catalog fixtures of the foreign-trade tests from the SAT catalog
-dumps (../shared/sat-catalogos/data): one TSV per CAT_ table, rows as published.
+dumps (../shared/sat-catalogos/data): one TSV per CAT_ table, rows as published;
+c_Colonia from the SAT's workbook slice in ../catalogs/sat (needs python3-xlrd).
 
-    python3 extrae_catalogos_ce.py /work/shared/sat-catalogos/data
+    /usr/bin/python3 extrae_catalogos_ce.py /work/shared/sat-catalogos/data
 """
 import re
 import sys
@@ -54,3 +55,21 @@ for tabla, dump, columnas, filtro in TABLAS:
             if filtro and not filtro(v):
                 continue
             o.write('\t'.join(v[i] for _, i in columnas) + '\n')
+
+# c_Colonia: the rows of the SAT's workbook slice (../catalogs/sat/CatalogosCartaPorte31.xls, sheets
+# c_Colonia_1 to c_Colonia_3) whose postal code is one of c_CodigoPostal in ../catalogs/maestros.
+import pathlib
+import xlrd
+
+AQUI = pathlib.Path(__file__).resolve().parent
+with open(AQUI.parent / 'catalogs' / 'maestros' / 'CAT_CODIGOPOSTAL.tsv', encoding='utf-8') as f:
+    CODIGOS = {l.split('\t')[0] for l in f.read().splitlines()[1:]}
+libro = xlrd.open_workbook(str(AQUI.parent / 'catalogs' / 'sat' / 'CatalogosCartaPorte31.xls'))
+with open(AQUI / 'CAT_COLONIA.tsv', 'w', encoding='utf-8') as o:
+    o.write('CLAVECOLONIA\tCLAVECP\tDESCOLONIA\n')
+    for hoja in ('c_Colonia_1', 'c_Colonia_2', 'c_Colonia_3'):
+        h = libro.sheet_by_name(hoja)
+        for i in range(h.nrows):
+            colonia, cp, nombre = (str(h.cell_value(i, k)).strip() for k in range(3))
+            if colonia.isdigit() and cp in CODIGOS:
+                o.write(f'{colonia}\t{cp}\t{nombre}\n')

@@ -501,13 +501,19 @@ bool ValidaCartaPorte(frmComplementoCartaPorte& f) {
       return falla(QStringLiteral("El campo \"%1\" de la partida ").arg(QString::fromLatin1(campo)) + partida +
                    QStringLiteral(" de la Pestaña Mercancias es requerido."));
   }
-  // The importer's RFC goes only with a pedimento on an import: a header changed
-  // after the goods' customs documents were captured is caught here.
+  // Customs documents go only with an international transport, and the importer's RFC
+  // only with a pedimento on an import: a header changed after the goods' customs
+  // documents were captured is caught here.
+  const auto documentos = LeePartidas(s, {"TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA", "PARTIDAMERCANCIA"}, f.FOLIOCP, {});
+  if (internacional != QStringLiteral("Sí") && !documentos.empty())
+    return falla(QStringLiteral("La partida %1 de la Pestaña Mercancias lleva \"Documentación Aduanera\", que solo se "
+                                "captura en un Transporte Internacional \"Sí\"; quítela en su pestaña \"Documentación "
+                                "Aduanera\".")
+                     .arg(documentos.front().value(QStringLiteral("PARTIDAMERCANCIA")).toString()));
   const bool importacion =
       internacional == QStringLiteral("Sí") && f.CmbEntradaOSalidaMercancia->currentText() == QLatin1String("Entrada");
   if (!importacion)
-    for (const QVariantMap& d :
-         LeePartidas(s, {"TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA", "PARTIDAMERCANCIA"}, f.FOLIOCP, {}))
+    for (const QVariantMap& d : documentos)
       if (!d.value(QStringLiteral("RFCIMPO")).toString().trimmed().isEmpty())
         return falla(QStringLiteral("El Pedimento de la partida %1 de la Pestaña Mercancias lleva \"RFC Importador\", que "
                                     "solo se captura en una importación (Transporte Internacional \"Sí\" y Entrada de "

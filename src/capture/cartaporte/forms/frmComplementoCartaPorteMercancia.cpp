@@ -568,8 +568,13 @@ void frmComplementoCartaPorteMercancia::Form_Load() {
 
 void frmComplementoCartaPorteMercancia::ConfiguraPestanasMercancia() {
   const bool internacional = TransporteInternacional == kSi;
-  // Customs documents go with goods of foreign origin on any transport.
+  // Customs documents go only with an international transport (the SAT asks them on an
+  // entry, allows them on an exit, refuses them otherwise); goods that hold some from
+  // before keep the tab, so that they can be removed.
   CmbTipoDocumento_Change();
+  SSTMercancias->setTabVisible(
+      1, internacional || (Partida != 0 && SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Documentos).tabla), Clave(),
+                                                               FiltroPartida()) > 0));
   SSTMercancias->setTabVisible(2, internacional);
   CmbTipoMateria->setEnabled(internacional);
   TxtDescripcionMateria->setEnabled(internacional);

@@ -60,7 +60,23 @@ TABLAS = [
     ("CAT_CLAVEUNIDAD", "cfdi_40_claves_unidades", ["C_CLAVEUNIDAD", "NOMBRE"], "SELECT id, texto FROM t ORDER BY id", None,
      []),
     ("CAT_TIPOCADENAPAGO", "pagos_tipos_cadena_pago", ["C_TIPOCADENA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
+    ("CAT_ESTACIONES_CP", "ccp_31_estaciones", ["C_IDENTIFICACION", "DESCRIPCION", "C_TRANSPORTE", "NACIONALIDAD"],
+     "SELECT id, texto, clave_transporte, nacionalidad FROM t ORDER BY id", None, []),
+    ("CAT_TIPOESTACION_CP", "ccp_31_tipos_estacion", ["C_ESTACION", "DESCRIPCION", "C_TRANSPORTE"],
+     "SELECT id, texto, claves_transportes FROM t", None, []),
+    ("CAT_TIPOSERVICIOS_CP", "ccp_31_tipos_servicio", ["CLAVE", "DESCRIPCION", "CONTENEDOR"],
+     "SELECT id, texto, contenedor FROM t", None, []),
 ]
+
+# Columns of a table read from the SAT's workbook by the row's key: sheet, key width, the sheet columns by place.
+DEL_LIBRO = {
+    "CAT_FORMAPAGO": ("c_FormaPago", 2, [6, 9]),
+    "CAT_IMPUESTO": ("c_Impuesto", 3, [2, 3]),
+}
+COLUMNAS_DEL_LIBRO = {
+    "CAT_FORMAPAGO": ["PATRONCUENTAORDENANTE", "PATRONCUENTABENEFICIARIA"],
+    "CAT_IMPUESTO": ["RETENCION", "TRASLADO"],
+}
 
 # Keys of c_CodigoPostal and c_ClaveProdServ that the SAT workbook's slice lacks,
 # written by hand: those the tests name, and those of the published documents of
@@ -102,23 +118,28 @@ def texto(celda, ancho=0):
     return v.zfill(ancho) if v and ancho else v
 
 def filas_libro(hojas, anchos, columnas=None):
-    """The rows below each sheet's key heading whose first cell is a key of digits
-    (the version rows above it are numbers too), with the sheet columns
-    `columnas` (all of `anchos` by default)."""
+    """The rows below each sheet's key heading (its first cell the sheet's name, "c_CodigoPostal" for both parts
+    of c_CodigoPostal) whose first cell is a key of digits: the version rows above it are no catalog rows.
+    `columnas`: the sheet columns read, by place (the first ones when not given)."""
     libro = xlrd.open_workbook(str(destino.parent / "sat" / "cfdi_40.xls"))
-    columnas = columnas or range(len(anchos))
+    columnas = columnas or list(range(len(anchos)))
     filas = []
     for nombre in hojas:
         hoja = libro.sheet_by_name(nombre)
-        encabezado = next((i for i in range(hoja.nrows) if str(hoja.cell(i, 0).value).lower() == hojas_clave.get(nombre)), -1)
-        for i in range(encabezado + 1, hoja.nrows):
+        encabezado = nombre.split("_Parte_")[0]
+        debajo = False
+        for i in range(hoja.nrows):
             fila = [texto(hoja.cell(i, k), a) for k, a in zip(columnas, anchos)]
+            if not debajo:
+                debajo = fila[0] == encabezado
+                continue
             if fila[0].isdigit():
                 filas.append(tuple(fila))
     return filas
 
-# The sheets whose rows are read from below their key heading on.
-hojas_clave = {"c_CodigoPostal_Parte_1": "c_codigopostal", "c_CodigoPostal_Parte_2": "c_codigopostal"}
+def columnas_libro(hoja, ancho, columnas):
+    """The sheet's columns (by place) of each key: what the dumps do not hold as published."""
+    return {f[0]: f[1:] for f in filas_libro([hoja], [ancho] + [0] * len(columnas), [0] + columnas)}
 
 def escribe(tabla, columnas, filas):
     with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
@@ -139,8 +160,10 @@ escribe("CAT_CODIGOPOSTAL", ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOC
         con_mano(filas_libro(["c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"], [5, 0, 3, 2] + [0] * len(HUSO),
                              [0, 1, 2, 3] + list(range(7, 16))),
                  [f + ("",) * len(HUSO) for f in CODIGOS_A_MANO]))
-escribe("CAT_CLAVEPRODSERV", ["C_CLAVEPRODSERV", "DESCRIPCION"],
-        con_mano(filas_libro(["c_ClaveProdServ"], [8, 0]), PRODUCTOS_A_MANO))
+# The workbook's product keys with whether their lines must transfer IVA and IEPS and the complement they ask
+# for, as published; the keys written by hand leave them empty (their values are not in ../shared).
+escribe("CAT_CLAVEPRODSERV", ["C_CLAVEPRODSERV", "DESCRIPCION", "IVATRASLADADO", "IEPSTRASLADADO", "COMPLEMENTO"],
+        con_mano(filas_libro(["c_ClaveProdServ"], [8, 0, 0, 0, 0]), [f + ("", "", "") for f in PRODUCTOS_A_MANO]))
 
 for tabla, catalogo, columnas, consulta, limite, siempre in TABLAS:
     bd = carga(catalogo)
@@ -153,9 +176,11 @@ for tabla, catalogo, columnas, consulta, limite, siempre in TABLAS:
         filas = [(f[0], f[1], f[2], f[3], f[4], si(f[5]), si(f[6])) for f in filas]
     if tabla == "CAT_REGIMENFISCAL":
         filas = [(f[0], f[1], si(f[2]), si(f[3])) for f in filas]
-    with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
-        w = csv.writer(s, delimiter="\t", lineterminator="\n", quoting=csv.QUOTE_NONE, escapechar="\\")
-        w.writerow(columnas)
-        for f in filas:
-            w.writerow(["" if v is None else str(v).replace("\t", " ").replace("\n", " ") for v in f])
-    print(tabla, len(filas))
+    # Columns the dumps keep otherwise than the SAT writes them (1 and "" for "Si" and "No", "" or "\\V*" for "No"
+    # and "Opcional"), taken from the SAT's workbook as the catalog import stores them.
+    if tabla in DEL_LIBRO:
+        hoja, ancho, lugares = DEL_LIBRO[tabla]
+        libro = columnas_libro(hoja, ancho, lugares)
+        filas = [tuple(f) + libro[f[0]] for f in filas]
+        columnas = columnas + COLUMNAS_DEL_LIBRO[tabla]
+    escribe(tabla, columnas, filas)
