@@ -832,7 +832,9 @@ const ReglaSat kReglas[] = {
      "La fecha del documento debe escribirse AAAA-MM-DDThh:mm:ss, en la hora local del lugar de expedición.",
      PatronDeFecha},
     {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre.",
-     "La fecha del documento es posterior a la hora actual: emítalo con la fecha y hora de hoy.", FechaNoPosterior},
+     "La fecha del documento es posterior a la hora actual del lugar de expedición (la de su código postal en "
+     "c_CodigoPostal): emítalo con la fecha y hora de hoy de ese lugar.",
+     FechaNoPosterior},
     {"CFDI40103", "Si existe el tipo de comprobante T, N o P el campo FormaPago no debe existir.",
      "Un traslado, un recibo de pago o una nómina no llevan forma de pago: quítela.", FormaPagoSoloConPago},
     {"CFDI40104", "El campo FormaPago no contiene un valor del catálogo c_FormaPago.",
