@@ -27,6 +27,7 @@
 #include "platform/workbook/TablasLibro.h"
 #include "shell/ImporteLetra.h"
 #include "shell/LimpiezaTexto.h"
+#include "cfdi/HoraExpedicion.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ void Generacion::EscribeEncabezado(int r, qint32 folio, const QDateTime& ahora) 
       {"QUIEN", s_.sUsuario},
       {"CUANDO", ahora},
       {"DONDE", s_.sNombrePC},
-      {"FECHA", ahora},
+      {"FECHA", HoraDeExpedicion(c_, Texto(b.Valor(r, 49)), ahora)},
       {"CANCELADA", 0},
       {"SERIEANTERIOR", t(3)},
       {"FOLIOANTERIOR", n(2)},

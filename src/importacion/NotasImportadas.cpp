@@ -23,6 +23,7 @@
 #include "platform/workbook/TablasLibro.h"
 #include "shell/ImporteLetra.h"
 #include "shell/LimpiezaTexto.h"
+#include "cfdi/HoraExpedicion.h"
 
 namespace {
 
@@ -240,7 +241,8 @@ void Generacion::Escribe(const Nota& n, qint32 folio) {
       {"PORCENTAJEIVA", num(p, 20)}, {"MONEDA", Texto(b.Valor(p, 21)).left(1)}, {"TIPOCAMBIO", num(p, 22)},
       {"SUBTOTAL", num(p, 23)}, {"TOTALIMPUESTO", num(p, 24)}, {"DESCUENTO", num(p, 25)}, {"TOTAL", num(p, 26)},
       {"QUE", QStringLiteral("A")}, {"QUIEN", s_.sUsuario}, {"CUANDO", ahora}, {"DONDE", s_.sNombrePC},
-      {"FECHA", ahora}, {"CANCELADA", 0}, {"SERIEANTERIOR", t(p, 3)}, {"FOLIOANTERIOR", n.folioLibro},
+      {"FECHA", HoraDeExpedicion(c_, Texto(b.Valor(p, 49)), ahora)}, {"CANCELADA", 0}, {"SERIEANTERIOR", t(p, 3)},
+      {"FOLIOANTERIOR", n.folioLibro},
       {"SUCURSAL", t(p, 1)}, {"GENFACTURA", QStringLiteral("S")}, {"GARANTIA", d_.PGARANTIA},
       {"SERVICIO", d_.PSERVICIO}, {"PROMOCION", d_.PPROMOCION}, {"CUPON", d_.PCUPON}, {"PAGARE", d_.PPAGARE},
       {"IMPUESTOPARTIDA", int(d_.PDESGLOCE)}, {"DESGLOCE", int(d_.pdesgloza)}, {"DESCRIPDESCUENTO", t(p, 39)},

@@ -58,8 +58,16 @@ std::vector<DefTabla> TablasCatalogos() {
       Catalogo("CAT_OBJETOIMP", {Col("C_OBJETOIMP", "varchar(20)"), Col("DESCRIPCION", "varchar(200)")}),
       // Customs data of the lines.
       Catalogo("CAT_ADUANA", {Col("C_ADUANA", "varchar(10)"), Col("DESCRIPCION", "varchar(500)")}),
+      // Postal codes with their time zone as the SAT describes it: its name, and
+      // the month, day ("Primer domingo") and hour each of summer and winter time
+      // starts, with its hours from UTC.
       Catalogo("CAT_CODIGOPOSTAL", {Col("C_CODIGOPOSTAL", "varchar(10)"), Col("C_ESTADO", "varchar(10)"),
-                                    Col("C_MUNICIPIO", "varchar(10)"), Col("C_LOCALIDAD", "varchar(10)")}),
+                                    Col("C_MUNICIPIO", "varchar(10)"), Col("C_LOCALIDAD", "varchar(10)"),
+                                    Col("HUSOHORARIO", "varchar(50)"), Col("MESVERANO", "varchar(20)"),
+                                    Col("DIAVERANO", "varchar(30)"), Col("HORAVERANO", "varchar(10)"),
+                                    Col("DIFERENCIAVERANO", "varchar(10)"), Col("MESINVIERNO", "varchar(20)"),
+                                    Col("DIAINVIERNO", "varchar(30)"), Col("HORAINVIERNO", "varchar(10)"),
+                                    Col("DIFERENCIAINVIERNO", "varchar(10)")}),
       Catalogo("CAT_NUMPEDIMENTOADUANA", {Col("C_ADUANA", "varchar(10)"), Col("PATENTE", "varchar(10)"),
                                           Col("EJERCICIO", "varchar(10)"), Col("CANTIDAD", "varchar(10)")}),
       Catalogo("CAT_PATENTEADUANAL", {Col("C_PATENTEADUANAL", "varchar(10)")}),

@@ -13,6 +13,7 @@
 #include "withholding/CadenaRetencion20.h"
 #include "withholding/ImprimeRetencion.h"
 #include "withholding/TimbradoRetencion.h"
+#include "cfdi/HoraExpedicion.h"
 
 namespace {
 
@@ -205,7 +206,8 @@ void EscribeRetencion(Sesion& s, const CapturaRetencion& c, const ClavesRetencio
            "RFCRECEP", "NOMBDENRAZSOCR", "CURP", "NUMREGIDTRIB", "MESINI", "MESFIN", "EJERCICIO", "MONTOTOTOPERACION",
            "MONTOTOTGRAV", "MONTOTOTEXENT", "MONTOTOTRET", "QUE", "QUIEN", "CUANDO", "DONDE", "GENFACTURA", "VERSION",
            "REGIMENFISCALE", "DOMICILIOFISCALR", "UTILIDADBIMESTRAL", "ISRCORRESPONDIENTE", "LUGAREXPRETENC"},
-          {0, sucursal, folio, serie, ahora, clave.left(2), clave.mid(5, 100).trimmed(), c.iIdCliente, nacionalidad,
+          {0, sucursal, folio, serie, HoraDeExpedicion(con, t("txtLugarExpedicion"), ahora), clave.left(2),
+           clave.mid(5, 100).trimmed(), c.iIdCliente, nacionalidad,
            t("txtRFC"), t("txtNombreCliente"), t("txtCurp"), t("txtNumReg"), c.inicial.startOfDay(),
            c.final.startOfDay(), c.anio.startOfDay(), v("tdbmontototop"), v("tdbmontototgrav"),
            v("tdbmontototexento"), v("tdbmontototret"), QStringLiteral("A"), s.sUsuario, ahora, s.sNombrePC,

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -741,6 +742,50 @@ TEST_F(EmisionFacturarPrueba, DomicilioDelReceptorFueraDelCatalogoSeRechazaSinGa
   GeneraYRevisa(pac, 1, "domicilio-del-receptor-corregido.xml");
 }
 
+// A line whose customs entry, typed in the line's dialog, has a patent that is no key of c_PatenteAduanal
+// (4567): "Generar Documento" stops before the folio with one box naming CFDI40194 and the patent, and stores
+// nothing; with the SAT's patent 3429 it is then folio 1.
+TEST_F(EmisionFacturarPrueba, PedimentoConPatenteFueraDelCatalogoSeRechazaSinGastarFolio) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  forma->cmdAgregar->click();
+  frmDetFactura* d = partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  d->txtDescripcion->setPlainText(QStringLiteral("CONTROL DE JUEGO"));
+  d->tdbCantidad->FijaValor(Decimal::De("1"));
+  d->tdbPrecio->FijaValor(Decimal::De("250.50"));
+  d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+  d->txtClaveUnidad->setText(QStringLiteral("H87"));
+  EligeConClic(d->txtTipoImpuesto, "Traslado");
+  d->txtImpuesto->setEditText("IVA");
+  d->txtTipoFactor->setEditText("Tasa");
+  EligeConClic(d->txtTasaOCuota, "0.160000");
+  d->cmdAgregaImpuesto->click();
+  const int aduana = d->txtAduana->findText(QStringLiteral("ACAPULCO, ACAPULCO DE JUAREZ, GUERRERO."));
+  ASSERT_GE(aduana, 0);
+  d->txtAduana->setCurrentIndex(aduana);
+  emit d->txtAduana->activated(aduana);
+  d->txtPatente->setEditText(QStringLiteral("4567"));
+  d->txtNumPedimento->setText(QStringLiteral("5003421"));
+  d->DTPFecha->setDate(QDate(2023, 3, 1));
+  d->cmdAgregarAduana->click();
+  d->cmdAceptar->click();
+  d->close();
+  ASSERT_EQ(e.con().Escalar("SELECT NOPEDIMENTOCONCATENADO FROM TEMP_DATOSADUANALES").toString(),
+            QStringLiteral("23  01  4567  5003421"));
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  const QString caja = e.mensajes.Textos().front();
+  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40194: "))) << caja.toStdString();
+  EXPECT_TRUE(caja.contains(QStringLiteral("la patente 4567 no es de c_PatenteAduanal"))) << caja.toStdString();
+  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
+  EXPECT_TRUE(pac.Timbres().empty());
+  e.con().Ejecuta("UPDATE TEMP_DATOSADUANALES SET PATENTE = '3429', NOPEDIMENTOCONCATENADO = '23  01  3429  5003421'");
+  GeneraYRevisa(pac, 1, "pedimento-con-patente-del-catalogo.xml");
+}
+
 TEST_F(EmisionFacturarPrueba, UnCampoRequeridoSeMarcaYNoSeGuarda) {
   Captura("MCI7306249Y1");
   Elige(forma->findChild<QComboBox*>("txtUsoCFDI"), "");
@@ -1364,8 +1409,11 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   EXPECT_EQ(e.con().Escalar("SELECT VALORMAXIMO FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'I'").toString(),
             "999999999999999999.999999");
   // The branch's and the client's postal codes are not in the slice of c_CodigoPostal the SAT workbook here
-  // holds: they are added.
-  Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}});
+  // holds: they are added, the branch's with the zone the workbook gives every code of Tabasco (these sheets,
+  // in the program's own columns, carry no zones).
+  Fila(e.con(), "CAT_CODIGOPOSTAL",
+       {{"C_CODIGOPOSTAL", "86000"}, {"C_ESTADO", "TAB"}, {"HUSOHORARIO", "Tiempo del Centro"},
+        {"DIFERENCIAVERANO", "-6"}, {"DIFERENCIAINVIERNO", "-6"}});
   Fila(e.con(), "CAT_CODIGOPOSTAL", {{"C_CODIGOPOSTAL", "54700"}, {"C_ESTADO", "MEX"}});
   e.GuardaBaseDatos("catalogos-sat-emision.sqlite");
 
@@ -1384,6 +1432,39 @@ TEST_F(EmisionFacturarPrueba, FacturaConLosCatalogosDelSat) {
   RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
   EXPECT_EQ(AtributoXml(LeeArchivo(archivo), "TipoDeComprobante"), "I");
   GuardaArtefacto(archivo, "factura-catalogos-sat.xml");
+}
+
+// A branch in Mexicali (21000, "Tiempo del Noroeste" in the SAT's c_CodigoPostal) on an installation that keeps
+// Mexico City's time: its invoice is dated in Mexicali's local time (Tijuana's, by the system's time-zone
+// database), one or two hours behind, and stamped; dated in Mexico City's it would be ahead of the clock there.
+TEST_F(EmisionFacturarPrueba, UnaSucursalDeMexicaliFechaEnSuHoraLocal) {
+  e.con().Ejecuta("UPDATE SUCURSALES SET CP = '21000' WHERE SUCURSAL = '1'");
+  ASSERT_NO_FATAL_FAILURE(AbreForma());
+  PacFalso pac;
+  EmiteConPacFalso(pac);
+  Captura("MCI7306249Y1");
+  ASSERT_EQ(forma->txtLugarExpedicion->text(), "21000");
+  e.mensajes.mensajes.clear();
+  const QDateTime antes = QDateTime::currentDateTimeUtc();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  const QDateTime despues = QDateTime::currentDateTimeUtc();
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-mexicali.xml");
+  const QString fecha = AtributoXml(LeeArchivo(archivo), "Fecha");
+  const QTimeZone tijuana(QByteArrayLiteral("America/Tijuana"));
+  const QDateTime escrita = QDateTime::fromString(fecha, Qt::ISODate);
+  const auto local = [&](const QDateTime& t) {
+    const QDateTime l = t.addSecs(-120).toTimeZone(tijuana);
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
+  };
+  EXPECT_GE(escrita, local(antes)) << fecha.toStdString();
+  EXPECT_LE(escrita, local(despues)) << fecha.toStdString();
+  // The stored date is the one written.
+  Registros h = e.con().Consulta("SELECT FECHA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.FechaHora("FECHA").toString(Qt::ISODate), fecha);
 }
 
 // A new user's road: the SAT's own CFDI 4.0 workbook imported through its form,

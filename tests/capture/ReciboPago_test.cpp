@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -534,6 +535,30 @@ TEST_F(ReciboPagoPrueba, GeneraTimbraYLuegoReportaLaFallaDelPac) {
 
 // The first of three payments deleted before the issue: the others keep their
 // keys and take positions 1 and 2; the deleted one's scratch rows stay out.
+// A receipt of a Mexicali branch (21000, "Tiempo del Noroeste" in the SAT's c_CodigoPostal) on an installation
+// that keeps Mexico City's time is dated in Mexicali's local time (Tijuana's, by the system's time-zone database).
+TEST_F(ReciboPagoPrueba, DeMexicaliSeFechaEnSuHoraLocal) {
+  ReciboCapturado r = Recibo();
+  r.captura.textos["txtLugarExpedicion"] = "21000";
+  EstadoCampos estado;
+  const QDateTime antes = QDateTime::currentDateTimeUtc();
+  const ResultadoComando c = GeneraReciboPago(e.sesion, r, ganchos, estado);
+  const QDateTime despues = QDateTime::currentDateTimeUtc();
+  ASSERT_TRUE(c.emitido) << e.mensajes.Textos().join("|").toStdString();
+  const QString fecha = AtributoXml(LeeArchivo(e.sesion.sCarpetaDatos + QStringLiteral("/P1.xml")), "Fecha");
+  const QTimeZone tijuana(QByteArrayLiteral("America/Tijuana"));
+  const auto local = [&](const QDateTime& t) {
+    const QDateTime l = t.addSecs(-120).toTimeZone(tijuana);
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
+  };
+  const QDateTime escrita = QDateTime::fromString(fecha, Qt::ISODate);
+  EXPECT_GE(escrita, local(antes).addSecs(-1)) << fecha.toStdString();
+  EXPECT_LE(escrita, local(despues)) << fecha.toStdString();
+  Registros h = e.con().Consulta(QStringLiteral("SELECT FECHA FROM PAGOS WHERE SERIE = 'P' AND FOLIO = 1"));
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.FechaHora("FECHA").toString(Qt::ISODate), fecha);
+}
+
 TEST_F(ReciboPagoPrueba, PagoBorradoNoDejaRastroEnElXml) {
   ReciboCapturado r = Recibo();
   Documento(3, "11111111-AAAA-4BBB-8CCC-000000000007", "MXN", "300");

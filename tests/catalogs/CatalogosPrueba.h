@@ -48,9 +48,10 @@ inline void CargaCatalogo(Conexion& c, const QString& tabla,
 }
 
 // The SAT's large catalogs every issuing test needs (postal codes, product and
-// unit keys), loaded into those of them that hold no rows.
+// unit keys), and the customs offices and patents a customs entry is checked
+// against, loaded into those of them that hold no rows.
 inline void CargaCatalogosSatGrandes(Conexion& c) {
-  for (const char* t : {"CAT_CODIGOPOSTAL", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD"}) {
+  for (const char* t : {"CAT_CODIGOPOSTAL", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_ADUANA", "CAT_PATENTEADUANAL"}) {
     const QString tabla = QString::fromLatin1(t);
     if (!c.ExisteTabla(tabla) || c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong() == 0)
       CargaCatalogo(c, tabla);

@@ -650,6 +650,15 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
        "Nota de credito de los documentos relacionados"},
       {"SELECT C_ESTADO || '|' || C_MUNICIPIO || '|' || C_LOCALIDAD FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ?",
        "20000", "AGU|001|01"},
+      // Each postal code's time zone, under the SAT's two-row heading whose hour columns repeat the day's heading.
+      {"SELECT HUSOHORARIO || '|' || MESVERANO || '|' || DIAVERANO || '|' || HORAVERANO || '|' || DIFERENCIAVERANO "
+       "|| '|' || MESINVIERNO || '|' || DIAINVIERNO || '|' || HORAINVIERNO || '|' || DIFERENCIAINVIERNO FROM "
+       "CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ?",
+       "21000", "Tiempo del Noroeste|Marzo|Segundo domingo|02:00|-7|Noviembre|Primer domingo|02:00|-8"},
+      {"SELECT HUSOHORARIO || '|' || MESVERANO || '|' || DIAVERANO || '|' || HORAVERANO || '|' || DIFERENCIAVERANO "
+       "|| '|' || MESINVIERNO || '|' || DIAINVIERNO || '|' || HORAINVIERNO || '|' || DIFERENCIAINVIERNO FROM "
+       "CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ?",
+       "20000", "Tiempo del Centro||||-6||||-6"},
       {"SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECOLONIA = '0001' AND CLAVECP = ?", "01000", "San ángel"},
       {"SELECT C_DESCRIPCION FROM CAT_ESTADOS WHERE C_PAIS = 'MEX' AND C_ESTADO = ?", "AGU", "Aguascalientes"},
       {"SELECT C_DESCRIPCION FROM CAT_MUNICIPIO WHERE C_ESTADO = 'AGU' AND C_MUNICIPIO = ?", "001", "Aguascalientes"},

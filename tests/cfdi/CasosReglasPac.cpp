@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <map>
 
 #include "AyudaCfdi.h"
@@ -86,6 +87,14 @@ QString FijaFechas(QString xml) {
   static const QRegularExpression marca(QStringLiteral("%AHORA([-+]\\d+)%"));
   for (auto m = marca.match(xml); m.hasMatch(); m = marca.match(xml))
     xml.replace(m.captured(0), AhoraPacComoDocumento(60 * m.captured(1).toLongLong()));
+  // "%AHORATIJUANA-10%": the same mark in Tijuana's local time (the system's time-zone database), the time of
+  // a place of issue in c_CodigoPostal's "Tiempo del Noroeste" (21000, Mexicali).
+  static const QRegularExpression tijuana(QStringLiteral("%AHORATIJUANA([-+]\\d+)%"));
+  for (auto m = tijuana.match(xml); m.hasMatch(); m = tijuana.match(xml))
+    xml.replace(m.captured(0), AhoraPac()
+                                   .addSecs(60 * m.captured(1).toLongLong())
+                                   .toTimeZone(QTimeZone(QByteArrayLiteral("America/Tijuana")))
+                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
   return xml;
 }
 
@@ -493,6 +502,21 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       // the export; and the totals a receipt's taxes ask for.
       {"factura fechada 73 horas antes del timbrado", kFactura, {{"Fecha=\"%AHORA-10%\"", "Fecha=\"%AHORA-4380%\""}},
        "401"},
+      // The date is the local time of the place of issue: Mexicali's, one or two hours behind Mexico City's.
+      {"factura de Mexicali fechada en la hora del centro", kFactura,
+       {{"LugarExpedicion=\"86000\"", "LugarExpedicion=\"21000\""}}, "401"},
+      {"factura de Mexicali fechada en su hora", kFactura,
+       {{"LugarExpedicion=\"86000\"", "LugarExpedicion=\"21000\""}, {"Fecha=\"%AHORA-10%\"", "Fecha=\"%AHORATIJUANA-10%\""}},
+       ""},
+      // A PAC's 72 hours are counted in the same local time.
+      {"factura de Mexicali fechada 71 horas antes en su hora", kFactura,
+       {{"LugarExpedicion=\"86000\"", "LugarExpedicion=\"21000\""},
+        {"Fecha=\"%AHORA-10%\"", "Fecha=\"%AHORATIJUANA-4260%\""}},
+       ""},
+      {"factura de Mexicali fechada 73 horas antes en su hora", kFactura,
+       {{"LugarExpedicion=\"86000\"", "LugarExpedicion=\"21000\""},
+        {"Fecha=\"%AHORA-10%\"", "Fecha=\"%AHORATIJUANA-4380%\""}},
+       "401"},
       {"factura fechada antes de la vigencia del certificado", kFactura,
        {{"Fecha=\"%AHORA-10%\"", "Fecha=\"2023-05-17T12:00:00\""}}, "305"},
       {"Rfc del emisor que no es el del certificado", kFactura, {{"Rfc=\"EKU9003173C9\"", "Rfc=\"AAA010101AAA\""}},
@@ -563,6 +587,28 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        "CFDI40196"},
       {"parte con clave de producto del catálogo", kFactura,
        {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\"/></cfdi:Concepto>"}},
+       ""},
+      // A customs entry's office and patent are keys of c_Aduana and c_PatenteAduanal (03 is no office, 4567 no patent).
+      {"pedimento del concepto con aduana fuera de c_Aduana", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:InformacionAduanera NumeroPedimento=\"23  03  3807  3000001\"/></cfdi:Concepto>"}},
+       "CFDI40194"},
+      {"pedimento del concepto con patente fuera de c_PatenteAduanal", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  4567  3000001\"/></cfdi:Concepto>"}},
+       "CFDI40194"},
+      {"pedimento del concepto con aduana y patente de sus catálogos", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  3807  3000001\"/></cfdi:Concepto>"}},
+       ""},
+      {"pedimento de la parte con patente fuera de c_PatenteAduanal", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\">"
+                             "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  4567  3000001\"/></cfdi:Parte></cfdi:Concepto>"}},
+       "CFDI40199"},
+      {"pedimento de la parte con aduana fuera de c_Aduana", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\">"
+                             "<cfdi:InformacionAduanera NumeroPedimento=\"23  03  3807  3000001\"/></cfdi:Parte></cfdi:Concepto>"}},
+       "CFDI40199"},
+      {"pedimento de la parte con aduana y patente de sus catálogos", kFactura,
+       {{"</cfdi:Concepto>", "<cfdi:Parte ClaveProdServ=\"43211503\" Cantidad=\"1\" Descripcion=\"Cable\">"
+                             "<cfdi:InformacionAduanera NumeroPedimento=\"23  47  3807  3000001\"/></cfdi:Parte></cfdi:Concepto>"}},
        ""},
       {"receptor nacional con ResidenciaFiscal", kFactura,
        {{"DomicilioFiscalReceptor=\"54700\"", "DomicilioFiscalReceptor=\"54700\" ResidenciaFiscal=\"USA\""}},
@@ -1063,6 +1109,11 @@ const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
       {"retención expedida una hora después del reloj del PAC", kRetencion,
        {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA+60%\""}}, "Reten20103"},
       {"retención expedida en el minuto del reloj del PAC", kRetencion, {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA-0%\""}},
+       ""},
+      {"retención de Mexicali fechada en la hora del centro", kRetencion,
+       {{"LugarExpRetenc=\"91778\"", "LugarExpRetenc=\"21000\""}}, "Reten20103"},
+      {"retención de Mexicali fechada en su hora", kRetencion,
+       {{"LugarExpRetenc=\"91778\"", "LugarExpRetenc=\"21000\""}, {"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORATIJUANA-10%\""}},
        ""},
       {"otro tipo de retenciones sin descripción", kRetencion, {{"CveRetenc=\"14\"", "CveRetenc=\"25\""}}, "Reten20106"},
       {"otro tipo de retenciones con descripción", kRetencion,

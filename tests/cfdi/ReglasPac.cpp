@@ -25,6 +25,7 @@
 #include "cfdi/reglas/ReglasSat.h"
 #include "TimbreSat.h"
 #include "cfdi/ComplementosVigentes.h"
+#include "cfdi/HoraExpedicion.h"
 #include "common/Pruebas.h"
 #include "platform/numeros/Decimal.h"
 #include "platform/pki/Pki.h"
@@ -119,10 +120,25 @@ bool CertificadoDe(const Certificado& c, const QString& rfc) {
   return Certificado::Une(c.Sujeto(), u',').toUpper().split(separador).contains(rfc.trimmed().toUpper());
 }
 
-// The issue date against the certificate's validity (305) and against the stamp's time, now: neither later
-// than it nor more than 72 hours before it (401). Dates are the issuer's local time, as the document writes them.
-RechazoPac RevisaFechaDeEmision(const QString& fecha, const Certificado& c, const QDateTime& ahora) {
+// A date as the document writes it, in the local time of its place of issue `lugar` by the PAC's c_CodigoPostal
+// (its offset at that time of day); Mexico City's when the catalog does not tell.
+QDateTime FechaEnSuLugar(const QString& fecha, const QString& lugar) {
+  static constexpr CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
   const QDateTime f = FechaDeDocumento(fecha);
+  const auto fila = f.isValid() ? CatalogosDelPac().Fila(kCodigoPostal, lugar) : std::nullopt;
+  const auto huso = fila ? HusoDeCodigoPostal(*fila) : std::nullopt;
+  if (!huso) return f;
+  const QDateTime reloj(f.date(), f.time(), Qt::UTC);
+  const int diferencia = HoraLocal(*huso, reloj.addSecs(-huso->diferencia)).offsetFromUtc();
+  return QDateTime(f.date(), f.time(), Qt::OffsetFromUTC, diferencia);
+}
+
+// The issue date against the certificate's validity (305) and against the stamp's time, now: neither later
+// than it nor more than 72 hours before it (401). Dates are the local time of the place of issue `lugar`, as the
+// document writes them.
+RechazoPac RevisaFechaDeEmision(const QString& fecha, const QString& lugar, const Certificado& c,
+                                const QDateTime& ahora) {
+  const QDateTime f = FechaEnSuLugar(fecha, lugar);
   if (!f.isValid()) return {};
   if (f < c.VigenteDesde() || f > c.VigenteHasta())
     return Rechazo(QStringLiteral("305"), QStringLiteral("Fecha %1, vigencia %2 a %3")
@@ -268,7 +284,8 @@ RechazoPac RevisaComoPac(const QByteArray& xml, const DocumentoPac& d) {
   if (cfdi33) return {};
   if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
   // Last the stamp's own time, so that a published document of another day is told apart only by it.
-  return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("Fecha")), *certificado, AhoraPac());
+  return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("Fecha")), raiz.Atributo(QStringLiteral("LugarExpedicion")),
+                              *certificado, AhoraPac());
 }
 
 RechazoPac RevisaRetencionComoPac(const QByteArray& xml) { return RevisaRetencionComoPac(DocumentoPac(xml)); }
@@ -291,7 +308,8 @@ RechazoPac RevisaRetencionComoPac(const DocumentoPac& d) {
   if (!CertificadoDe(*certificado, emisor.Atributo(QStringLiteral("RfcE"))))
     return Rechazo(QStringLiteral("303"), QStringLiteral("RfcE ") + emisor.Atributo(QStringLiteral("RfcE")));
   if (RechazoPac f = PrimeraReglaRota(raiz); !f.codigo.isEmpty()) return f;
-  return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("FechaExp")), *certificado, AhoraPac());
+  return RevisaFechaDeEmision(raiz.Atributo(QStringLiteral("FechaExp")), raiz.Atributo(QStringLiteral("LugarExpRetenc")),
+                              *certificado, AhoraPac());
 }
 
 namespace {

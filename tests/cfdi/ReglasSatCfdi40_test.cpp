@@ -26,7 +26,7 @@ QSet<QString> CodigosCfdi40() {
 std::vector<FallaRegla> FallasCfdi40(Conexion& con, const QByteArray& xml) {
   CatalogosEnBase catalogos(con);
   std::vector<FallaRegla> r;
-  for (const FallaRegla& f : RevisaReglasSat(xml, catalogos, con.Ahora()))
+  for (const FallaRegla& f : RevisaReglasSat(xml, catalogos, con.EnSuZona(con.Ahora())))
     if (CodigosCfdi40().contains(f.codigo) || f.codigo == QLatin1String(kCodigoFaltaCatalogo)) r.push_back(f);
   return r;
 }
@@ -76,6 +76,34 @@ TEST(ReglasSatCfdi40, ElDescuentoDelDocumentoEsLaSumaDeLosEscritos) {
   FAIL() << "no está el caso de los descuentos";
 }
 
+// c_TipoDeComprobante's "Valor máximo" as the SAT publishes it: 0 for a transfer, whose Total is 0 (a Total
+// above it breaks its sum as well); no total an invoice can write reaches the maximum of the others.
+TEST(ReglasSatCfdi40, ElTotalSeComparaConElMaximoDelCatalogo) {
+  BaseMaestros b;
+  Registros maximo =
+      b.con->Consulta(QStringLiteral("SELECT VALORMAXIMO FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'T'"));
+  ASSERT_TRUE(maximo.Siguiente());
+  ASSERT_EQ(maximo.Texto(0).trimmed(), QStringLiteral("0"));
+  const auto codigos = [&](const char* caso, const char* total) {
+    for (const CasoReglaPac& c : CasosReglasCfdi40()) {
+      if (QLatin1String(c.caso) != QLatin1String(caso)) continue;
+      QString xml = QString::fromUtf8(PreparaCaso(c));
+      if (total)
+        xml.replace(QStringLiteral("SubTotal=\"0\" Total=\"0\""),
+                    QStringLiteral("SubTotal=\"0\" Total=\"%1\"").arg(QLatin1String(total)));
+      QStringList r;
+      for (const FallaRegla& f : FallasCfdi40(*b.con, xml.toUtf8())) r << f.codigo + u' ' + f.detalle;
+      return r;
+    }
+    ADD_FAILURE() << caso;
+    return QStringList{};
+  };
+  EXPECT_EQ(codigos("traslado sin forma ni método de pago", nullptr), QStringList{});
+  EXPECT_TRUE(codigos("traslado sin forma ni método de pago", "0.01")
+                  .contains(QStringLiteral("CFDI40120 Total 0.01, máximo 0")));
+  EXPECT_EQ(codigos("factura tal cual", nullptr), QStringList{});
+}
+
 // A catalog the database lacks is named to import, under the rule that needs it, never taken as a pass.
 TEST(ReglasSatCfdi40, UnCatalogoQueFaltaSeNombra) {
   BaseMaestros b;
@@ -87,6 +115,18 @@ TEST(ReglasSatCfdi40, UnCatalogoQueFaltaSeNombra) {
   EXPECT_TRUE(fallas.front().aviso.contains("c_Moneda")) << fallas.front().aviso.toStdString();
   EXPECT_EQ(std::count_if(fallas.begin(), fallas.end(), [](const FallaRegla& f) { return f.aviso.contains("c_Moneda"); }),
             1);
+}
+
+// c_CodigoPostal imported before the program stored its time zones (the columns empty in every row) cannot tell
+// the local time of the place of issue: it is named to import again under the date's rule, never taken as a pass.
+TEST(ReglasSatCfdi40, CodigosPostalesSinHusoSeNombranParaImportar) {
+  BaseMaestros b;
+  b.con->Ejecuta(QStringLiteral("UPDATE CAT_CODIGOPOSTAL SET DIFERENCIAINVIERNO = NULL"));
+  const std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, PreparaCaso(CasosReglasCfdi40().front()));
+  ASSERT_EQ(fallas.size(), 1u);
+  EXPECT_EQ(fallas[0].codigo, kCodigoFaltaCatalogo);
+  EXPECT_TRUE(fallas[0].aviso.contains("c_CodigoPostal")) << fallas[0].aviso.toStdString();
+  EXPECT_EQ(fallas[0].detalle, "regla 401");
 }
 
 // An import of c_RegimenFiscal older than its kinds of person keeps the regimes but not whether each applies to a

@@ -3,6 +3,7 @@
 // the SAT transform and OpenSSL.
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <chrono>
 #include <thread>
 
@@ -193,6 +194,37 @@ TEST_F(EmisionImportados, UnDescuentoLlevaLosDecimalesDelImporteRedondeado) {
       << xml.toStdString();
   EXPECT_EQ(ErroresEsquema(SinAddenda(xml)).toStdString(), "");
   EXPECT_EQ(pac.Timbres().size(), 1u);
+}
+
+// A row issued at a Mexicali postal code (21000, "Tiempo del Noroeste" in the SAT's c_CodigoPostal) on an
+// installation that keeps Mexico City's time: its document is dated in Mexicali's local time (Tijuana's, by the
+// system's time-zone database) and stamped.
+TEST_F(EmisionImportados, UnaFilaDeMexicaliSeFechaEnSuHoraLocal) {
+  const Valores linea{{"FOLIO", 1}, {"CP", "01000"}, {"LUGAREXPEDICION", "21000"}, {"TOTALIMPUESTOSTRASLADADOS", 16}};
+  const QString libro =
+      GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), {FilaDocumento(linea)}),
+                             Hoja_("IMPUESTOS", ColumnasImpuestos(),
+                                   {QJsonArray{"W", 1, 1, "ART-1", "TRASLADO", 100, "IVA", "Tasa", 0.16, 16}})},
+                  "mexicali.xlsx");
+  ImportacionDatos d(e.sesion);
+  const QDateTime antes = QDateTime::currentDateTimeUtc();
+  Importa(d, libro);
+  const QDateTime despues = QDateTime::currentDateTimeUtc();
+  ASSERT_EQ(estatus.size(), 1) << d.Mensaje.toStdString() << e.mensajes.Textos().join('\n').toStdString();
+  ASSERT_TRUE(estatus[0].startsWith("Documento Timbrado OK! Serie:A Folio:"))
+      << estatus[0].toStdString() << e.mensajes.Textos().join('\n').toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A" + estatus[0].section(u':', -1) + ".xml";
+  const QByteArray xml = LeeArchivo(archivo);
+  GuardaArtefacto(archivo, "importado_mexicali.xml");
+  EXPECT_TRUE(xml.contains("LugarExpedicion=\"21000\"")) << xml.toStdString();
+  const QTimeZone tijuana(QByteArrayLiteral("America/Tijuana"));
+  const auto local = [&](const QDateTime& t) {
+    const QDateTime l = t.toTimeZone(tijuana);
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
+  };
+  const QDateTime escrita = QDateTime::fromString(AtributoXml(xml, "Fecha"), Qt::ISODate);
+  EXPECT_GE(escrita, local(antes).addSecs(-1)) << AtributoXml(xml, "Fecha").toStdString();
+  EXPECT_LE(escrita, local(despues)) << AtributoXml(xml, "Fecha").toStdString();
 }
 
 // Two lines of 3 x 33.33333333 (IMPORTE 100) with a discount of 12.345 each, the

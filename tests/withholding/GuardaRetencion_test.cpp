@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <thread>
 
 #include "EntornoRetencion.h"
@@ -300,6 +301,32 @@ TEST_F(GuardaRetencionPrueba, GeneraTimbraEImprimeYLuegoTomaElSiguienteFolio) {
 // stamped after the document's date: the SAT's seal and certificate are stored,
 // the seal verifies with OpenSSL over the SAT's stamp transform, and the printout
 // carries it.
+// Issued at a Mexicali postal code (21000, "Tiempo del Noroeste" in the SAT's c_CodigoPostal) on an installation
+// that keeps Mexico City's time: FechaExp is Mexicali's local time (Tijuana's, by the system's time-zone
+// database), stored and stamped so.
+TEST_F(GuardaRetencionPrueba, ExpedidaEnMexicaliSeFechaEnSuHoraLocal) {
+  CapturaRetencion c = EntornoRetencion::CapturaValida();
+  c.textos["txtLugarExpedicion"] = "21000";
+  c.textos["txtDomicilioFiscalReceptor"] = "21000";  // the generic receiver's, the place of issue
+  const QDateTime antes = QDateTime::currentDateTimeUtc();
+  const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c);
+  const QDateTime despues = QDateTime::currentDateTimeUtc();
+  ASSERT_TRUE(r.exito && r.timbrado) << x.e.mensajes.Textos().join("|").toStdString();
+  const QByteArray xml = LeeArchivo(x.e.sesion.sCarpetaDatos + QStringLiteral("/R%1.xml").arg(r.folio));
+  const QString fecha = AtributoDe(xml, "retenciones:Retenciones", "FechaExp");
+  const QTimeZone tijuana(QByteArrayLiteral("America/Tijuana"));
+  const auto local = [&](const QDateTime& t) {
+    const QDateTime l = t.toTimeZone(tijuana);
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
+  };
+  const QDateTime escrita = QDateTime::fromString(fecha, Qt::ISODate);
+  EXPECT_GE(escrita, local(antes).addSecs(-1)) << fecha.toStdString();
+  EXPECT_LE(escrita, local(despues)) << fecha.toStdString();
+  Registros h = x.e.con().Consulta("SELECT FECHA FROM RETENCIONES WHERE FOLIO = ?", {r.folio});
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.FechaHora("FECHA").toString(Qt::ISODate), fecha);
+}
+
 TEST_F(GuardaRetencionPrueba, UnTimbre11DeDfactureSeGuardaConSuSelloYSeImprime) {
   PacFalso pac;
   pac.ConfiguraDfacture(x.e.sesion);

@@ -14,6 +14,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ErroresFormas.h"
+#include "cfdi/HoraExpedicion.h"
 
 namespace {
 
@@ -115,7 +116,10 @@ QVariant ValorColumna(const Contexto& x, const ColumnaEncabezado& col) {
     case Fuente::Marca: return x.captura.Marca(dato) ? 1 : 0;
     case Fuente::Serie: return x.serie;
     case Fuente::Folio: return x.folio;
-    case Fuente::Fecha: return x.ahora.addSecs(-120);
+    // The local time of the place of issue, two minutes back.
+    case Fuente::Fecha:
+      return HoraDeExpedicion(*x.sesion.oConexion, x.captura.Texto(QStringLiteral("txtLugarExpedicion")), x.ahora)
+          .addSecs(-120);
     case Fuente::Ahora: return x.ahora;
     case Fuente::Usuario: return x.sesion.sUsuario;
     case Fuente::Equipo: return x.sesion.sNombrePC;

@@ -26,6 +26,7 @@
 #include "shell/Comandos.h"
 #include "shell/ErroresFormas.h"
 #include "shell/LimpiezaTexto.h"
+#include "cfdi/HoraExpedicion.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ void InsertaEncabezado(Conexion& con, const Contexto& x) {
   const QVariant sucursalValor = Entero(sucursal).isNull() ? QVariant(sucursal) : Entero(sucursal);
   const std::vector<std::pair<const char*, QVariant>> columnas = {
       {"cancelada", 0}, {"sucursal", sucursalValor}, {"folio", x.folio}, {"serie", x.serie},
-      {"moneda", QStringLiteral("XXX")}, {"tipocambio", 0}, {"fecha", x.ahora.addSecs(-120)}, {"subtotal", 0},
+      {"moneda", QStringLiteral("XXX")}, {"tipocambio", 0},
+      {"fecha", HoraDeExpedicion(con, t("txtLugarExpedicion"), x.ahora).addSecs(-120)}, {"subtotal", 0},
       {"totalimpuesto", Importe(v("tdbImpuesto"))}, {"ieps", Importe(v("tdbIeps"))},
       {"porcentajeieps", Importe(v("tdbPorcentajeIeps"))}, {"descripdescuento", QString()}, {"descuento", 0},
       {"total", 0}, {"cliente", QStringLiteral("1")}, {"nombre", t("txtNombreCliente")},

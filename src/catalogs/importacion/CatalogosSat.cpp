@@ -54,9 +54,12 @@ std::vector<DefCatalogo> Construye() {
   r.back().tituloError = QStringLiteral("Importación de Catálogo");
   r.push_back(Cfdi2("ClaveUnidad", "C_CLAVEUNIDAD", 0, "NOMBRE"));
   // Postal codes carry the municipality and locality keys in the form the
-  // municipality and locality catalogs store them.
+  // municipality and locality catalogs store them, and their time zone.
   r.push_back({"CodigoPostal", F::Cfdi, {"c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"}, "CAT_CODIGOPOSTAL",
-               {C("C_CODIGOPOSTAL", 5), C("C_ESTADO"), C("C_MUNICIPIO", 3), C("C_LOCALIDAD", 2)}, {}});
+               {C("C_CODIGOPOSTAL", 5), C("C_ESTADO"), C("C_MUNICIPIO", 3), C("C_LOCALIDAD", 2), C("HUSOHORARIO"),
+                C("MESVERANO"), C("DIAVERANO"), C("HORAVERANO"), C("DIFERENCIAVERANO"), C("MESINVIERNO"),
+                C("DIAINVIERNO"), C("HORAINVIERNO"), C("DIFERENCIAINVIERNO")},
+               {}});
   // Forms of payment with the patterns of their accounts; taxes with whether each is retained and transferred.
   r.push_back({"FormaPago", F::Cfdi, {"c_FormaPago"}, "CAT_FORMAPAGO",
                {C("C_FORMAPAGO", 2), L("DESCRIPCION"), C("PATRONCUENTAORDENANTE"), C("PATRONCUENTABENEFICIARIA")},
@@ -221,6 +224,17 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_PAIS", "AGRUPACIONES", {"Agrupaciones"}, P::Nueva},
       {"CAT_REGIMENFISCAL", "FISICA", {"Física"}, P::Nueva},
       {"CAT_REGIMENFISCAL", "MORAL", {"Moral"}, P::Nueva},
+      // The SAT heads the hour each of summer and winter time starts as it heads
+      // the day before it.
+      {"CAT_CODIGOPOSTAL", "HUSOHORARIO", {"Descripción del Huso Horario"}, P::Nueva},
+      {"CAT_CODIGOPOSTAL", "MESVERANO", {"Mes_Inicio_Horario_Verano"}, P::Nueva},
+      {"CAT_CODIGOPOSTAL", "DIAVERANO", {"Día_Inicio_Horario_Verano"}, P::Nueva},
+      {"CAT_CODIGOPOSTAL", "HORAVERANO", {"DIAVERANO"}, P::TrasColumna},
+      {"CAT_CODIGOPOSTAL", "DIFERENCIAVERANO", {"Diferencia_Horaria_Verano"}, P::Nueva},
+      {"CAT_CODIGOPOSTAL", "MESINVIERNO", {"Mes_Inicio_Horario_Invierno"}, P::Nueva},
+      {"CAT_CODIGOPOSTAL", "DIAINVIERNO", {"Día_Inicio_Horario_Invierno"}, P::Nueva},
+      {"CAT_CODIGOPOSTAL", "HORAINVIERNO", {"DIAINVIERNO"}, P::TrasColumna},
+      {"CAT_CODIGOPOSTAL", "DIFERENCIAINVIERNO", {"Diferencia_Horaria_Invierno"}, P::Nueva},
       {"CAT_IMPUESTO", "RETENCION", {"Retención"}, P::Nueva},
       {"CAT_IMPUESTO", "TRASLADO", {"Traslado"}, P::Nueva},
       {"CAT_FORMAPAGO", "PATRONCUENTAORDENANTE", {"Patrón para cuenta ordenante"}, P::Nueva},

@@ -53,7 +53,10 @@ struct EncabezadoSat {
     // headed so, or absent from any sheet, then stored NULL (the catalog is to
     // be imported again from a sheet that has it).
     Nueva,
-    TrasColumna,  // the column with no heading right after the one of table column `encabezados`
+    // The column right after the one of table column `encabezados`, with no
+    // heading or that column's heading repeated; stored NULL when that column
+    // is a Nueva one the sheet lacks.
+    TrasColumna,
   };
   QString tabla;
   QString columna;

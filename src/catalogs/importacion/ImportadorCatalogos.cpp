@@ -344,6 +344,8 @@ struct NombresColumna {
   QString visibleSat;  // and about a SAT sheet
   EncabezadoSat::Presencia presencia = EncabezadoSat::Presencia::Encabezada;
   int tras = -1;    // TrasColumna: the catalog column it follows
+  // Stored NULL when the sheet lacks it: a Nueva column, or one that follows a Nueva column.
+  bool nueva = false;
 };
 
 std::vector<NombresColumna> NombresDe(const DefCatalogo& def) {
@@ -357,11 +359,14 @@ std::vector<NombresColumna> NombresDe(const DefCatalogo& def) {
       if (e->presencia == EncabezadoSat::Presencia::TrasColumna) {
         for (size_t j = 0; j < def.columnas.size(); ++j)
           if (def.columnas[j].columna == e->encabezados.value(0)) n.tras = int(j);
+        const EncabezadoSat* seguida = BuscaEncabezadoSat(def.tabla, e->encabezados.value(0));
+        n.nueva = seguida && seguida->presencia == EncabezadoSat::Presencia::Nueva;
       } else {
         for (const QString& h : e->encabezados) n.plegados << PliegaEncabezado(h);
         if (!e->encabezados.isEmpty()) n.visibleSat = e->encabezados.first();
       }
     }
+    if (n.presencia == EncabezadoSat::Presencia::Nueva) n.nueva = true;
     r.push_back(std::move(n));
   }
   return r;
@@ -484,6 +489,7 @@ public:
     anterior_.clear();
     anteriorPlegadas_.clear();
     pendiente_.reset();
+    incompleto_.reset();
     ultimaEsDato_ = false;
     fin_ = Fin::Bien;
     detalle_.clear();
@@ -506,6 +512,27 @@ public:
       pendiente_.reset();
       if (ConfirmaEncabezado(p, fila)) Adopta(std::move(p.indices), p.etiquetas, p.fila, true);
     }
+    if (incompleto_) {
+      // A heading row that lacks new columns may have them in the row below it,
+      // under its group headings ("Referencias del Huso Horario"); otherwise
+      // that row is the sheet's first catalog row.
+      Incompleto c = std::move(*incompleto_);
+      incompleto_.reset();
+      // The columns that row placed (by heading or by place) stay where they are.
+      auto bajoGrupo = EtiquetasEncabezado(&c.fila, fila);
+      Asigna(bajoGrupo, true);
+      std::vector<int> juntas = indices_;
+      for (size_t j = 0; j < juntas.size(); ++j)
+        if (juntas[j] < 0) juntas[j] = c.indices[j];
+      const auto colocadas = [](const std::vector<int>& v) {
+        return std::count_if(v.begin(), v.end(), [](int i) { return i >= 0; });
+      };
+      if (colocadas(juntas) > colocadas(c.indices)) {
+        Adopta(std::move(juntas), bajoGrupo, fila, true);
+        return;
+      }
+      Adopta(std::move(c.indices), c.etiquetas, c.fila, true);
+    }
     if (indices_.empty()) {
       if (renglon > 0 && renglon <= kRenglonesTitulo) LeeEdicion(fila, renglon);
       return BuscaEncabezados(fila, renglon);
@@ -516,6 +543,10 @@ public:
 
   // How the sheet ended once all its rows came.
   Fin Termina() {
+    if (incompleto_) {
+      Adopta(std::move(incompleto_->indices), incompleto_->etiquetas, incompleto_->fila, true);
+      incompleto_.reset();
+    }
     if (fin_ == Fin::Bien && indices_.empty()) {
       fin_ = Fin::SinColumna;
       detalle_ = QStringLiteral("la hoja %1 no tiene la columna %2").arg(hoja_, faltan_.value(0));
@@ -624,8 +655,21 @@ private:
       return;
     }
     if (!aqui.isEmpty()) return;
+    if (sat && std::any_of(nombres_.begin(), nombres_.end(), [&](const NombresColumna& n) {
+          return n.nueva && mejor[size_t(&n - nombres_.data())] < 0;
+        })) {
+      incompleto_ = Incompleto{std::move(mejor), std::move(etiquetas), fila};
+      return;
+    }
     Adopta(std::move(mejor), etiquetas, fila, sat);
   }
+
+  // A heading row with every catalog column but some new ones, until the row below it.
+  struct Incompleto {
+    std::vector<int> indices;
+    std::map<int, QStringList> etiquetas;
+    FilaHoja fila;
+  };
 
   // The heading row found: its columns become the catalog's, and below the
   // first row the sheet is read in the SAT's layout.
@@ -696,18 +740,21 @@ private:
         }
     QStringList faltan;
     for (size_t j = 0; j < nombres_.size(); ++j) {
-      if (indices_[j] < 0 && nombres_[j].presencia == EncabezadoSat::Presencia::Nueva) continue;
+      const NombresColumna& n = nombres_[j];
+      // Below the first row the SAT's headings are named; a column that follows
+      // another has no heading, or the same heading repeated.
+      if (indices_[j] < 0 && sat && n.presencia == EncabezadoSat::Presencia::TrasColumna && n.tras >= 0 &&
+          indices_[size_t(n.tras)] >= 0) {
+        const int seguida = indices_[size_t(n.tras)];
+        const auto siguiente = etiquetas.find(seguida + 1);
+        if (siguiente == etiquetas.end() || siguiente->second == etiquetas.at(seguida)) indices_[j] = seguida + 1;
+      }
+      if (indices_[j] < 0 && n.nueva) continue;
       if (indices_[j] >= 0 || !sat) {
-        if (indices_[j] < 0) faltan << nombres_[j].visible;
+        if (indices_[j] < 0) faltan << n.visible;
         continue;
       }
-      // Below the first row the SAT's headings are named.
-      const NombresColumna& n = nombres_[j];
-      if (n.presencia == EncabezadoSat::Presencia::TrasColumna && n.tras >= 0 && indices_[size_t(n.tras)] >= 0 &&
-          !etiquetas.count(indices_[size_t(n.tras)] + 1))
-        indices_[j] = indices_[size_t(n.tras)] + 1;
-      else if (n.presencia != EncabezadoSat::Presencia::Opcional)
-        faltan << n.visibleSat;
+      if (n.presencia != EncabezadoSat::Presencia::Opcional) faltan << n.visibleSat;
     }
     return faltan;
   }
@@ -722,9 +769,7 @@ private:
     size_t necesarias = 0;
     std::vector<size_t> faltan;
     for (size_t j = 0; j < nombres_.size(); ++j) {
-      if (nombres_[j].presencia == EncabezadoSat::Presencia::Opcional ||
-          nombres_[j].presencia == EncabezadoSat::Presencia::Nueva)
-        continue;
+      if (nombres_[j].presencia == EncabezadoSat::Presencia::Opcional || nombres_[j].nueva) continue;
       ++necesarias;
       if (indices_[j] < 0) faltan.push_back(j);
     }
@@ -813,7 +858,7 @@ private:
     const size_t ancho = def_.columnas.size(), inicio = valores_.size();
     for (size_t j = 0; j < ancho; ++j) {
       const ColumnaCatalogo& col = def_.columnas[j];
-      if (indices_[j] < 0 && nombres_[j].presencia == EncabezadoSat::Presencia::Nueva) {
+      if (indices_[j] < 0 && nombres_[j].nueva) {
         valores_.emplace_back(QVariant(QMetaType(QMetaType::QString)));
         continue;
       }
@@ -873,6 +918,7 @@ private:
   FilaHoja anterior_;        // the row above the one under way, while the header is looked for
   std::map<int, QStringList> anteriorPlegadas_;  // and its headings, folded
   std::optional<Pendiente> pendiente_;  // a heading row by place that the next row confirms
+  std::optional<Incompleto> incompleto_;  // a heading row whose new columns may head the row below
   bool sat_ = false;         // the sheet is in the SAT's layout
   int columnaFin_ = -1;      // the validity end's column of a SAT sheet
   int columnaInicio_ = -1;   // and the validity start's

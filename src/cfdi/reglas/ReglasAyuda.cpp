@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "cfdi/HoraExpedicion.h"
+
 namespace reglas {
 
 QString Local(const NodoXml& n) {
@@ -124,6 +126,20 @@ std::optional<bool> TasaEnCatalogo(RevisionReglas& r, const QString& impuesto, c
       return true;
   }
   return false;
+}
+
+QDateTime AhoraEnLugar(RevisionReglas& r, const QString& codigoPostal) {
+  static constexpr CatalogoRegla kHusos{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "DIFERENCIAINVIERNO"};
+  static constexpr CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
+  if (!r.Importado(kHusos)) return r.Ahora();
+  const auto fila = r.Fila(kCodigoPostal, codigoPostal.trimmed());
+  const auto huso = fila ? HusoDeCodigoPostal(*fila) : std::nullopt;
+  return huso ? HoraLocal(*huso, r.Ahora()) : r.Ahora();
+}
+
+bool PosteriorA(const QDateTime& fecha, const QDateTime& ahora) {
+  const auto reloj = [](const QDateTime& f) { return QDateTime(f.date(), f.time(), Qt::UTC); };
+  return fecha.isValid() && reloj(fecha) > reloj(ahora);
 }
 
 QString DondeConcepto(int numero, const NodoXml& concepto) {

@@ -46,6 +46,13 @@ inline bool EsGenerico(const QString& rfc) {
 // catalog's columns "Física" and "Moral"; nullopt when the regime is none of the
 // catalog (another rule's) or those columns were never imported (reported).
 std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen, const QString& rfc);
+// The clock in the local time of the place of issue `codigoPostal`, by its zone
+// in c_CodigoPostal: the time the document's dates are written in. The clock as
+// given when the catalog lacks the code or its zone; a catalog imported before
+// it stored the zones is reported as one to import.
+QDateTime AhoraEnLugar(RevisionReglas& r, const QString& codigoPostal);
+// Whether a date as the document writes it (local time) is later than the local time `ahora`.
+bool PosteriorA(const QDateTime& fecha, const QDateTime& ahora);
 // A catalog's "Sí" (c_Impuesto writes it "Si"), in any letter case.
 bool EsSi(const QString& texto);
 // Whether c_Impuesto lets the tax be transferred (its column "Traslado") or retained ("Retención"); false for a tax

@@ -24,6 +24,8 @@ const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
 const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
 const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
 const CatalogoRegla kClaveProdServ{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV"};
+const CatalogoRegla kAduana{"c_Aduana", "CAT_ADUANA", "C_ADUANA"};
+const CatalogoRegla kPatenteAduanal{"c_PatenteAduanal", "CAT_PATENTEADUANAL", "C_PATENTEADUANAL"};
 
 // ---- Reading the document -------------------------------------------------------------------------------------
 
@@ -180,12 +182,15 @@ void PatronDeFecha(RevisionReglas& r) {
   if (!patron.match(fecha).hasMatch() || !r.Fecha(fecha).isValid()) r.Falla(QStringLiteral("Fecha ") + fecha);
 }
 
-// The issue date is the local time of issue, never later than the clock.
+// The issue date is the local time of the place of issue, never later than its clock.
 void FechaNoPosterior(RevisionReglas& r) {
   const QDateTime f = r.Fecha(A(r.Raiz(), "Fecha"));
-  if (f.isValid() && f > r.Ahora())
-    r.Falla(QStringLiteral("Fecha %1, hora actual %2")
-                .arg(A(r.Raiz(), "Fecha"), r.Ahora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+  if (!f.isValid()) return;
+  const QDateTime ahora = AhoraEnLugar(r, A(r.Raiz(), "LugarExpedicion"));
+  if (PosteriorA(f, ahora))
+    r.Falla(QStringLiteral("Fecha %1, hora actual en LugarExpedicion %2: %3")
+                .arg(A(r.Raiz(), "Fecha"), A(r.Raiz(), "LugarExpedicion"),
+                     ahora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
 }
 
 void FormaPagoSoloConPago(RevisionReglas& r) {
@@ -648,13 +653,22 @@ void PorPedimento(RevisionReglas& r, bool partes, const F& f) {
     }
   });
 }
-// A customs entry's number as the SAT writes it: year, customs office, patent and sequence, two blanks apart.
+// A customs entry's number as the SAT writes it: year, customs office, patent and sequence, two blanks apart;
+// the office a key of c_Aduana and the patent one of c_PatenteAduanal.
 void EstructuraDePedimento(RevisionReglas& r, bool partes) {
   static const QRegularExpression patron(QStringLiteral("^([0-9]{2})  ([0-9]{2})  ([0-9]{4})  ([0-9]{7})$"));
   PorPedimento(r, partes, [&](const QString& numero, const QString& donde) {
     const auto m = patron.match(numero);
-    if (!m.hasMatch())
+    if (!m.hasMatch()) {
       r.Falla(donde + QStringLiteral(", NumeroPedimento ") + numero);
+      return;
+    }
+    if (!r.EnCatalogo(kAduana, m.captured(2)))
+      r.Falla(
+          QStringLiteral("%1, NumeroPedimento %2: la aduana %3 no es de c_Aduana").arg(donde, numero, m.captured(2)));
+    if (!r.EnCatalogo(kPatenteAduanal, m.captured(3)))
+      r.Falla(QStringLiteral("%1, NumeroPedimento %2: la patente %3 no es de c_PatenteAduanal")
+                  .arg(donde, numero, m.captured(3)));
   });
 }
 void PedimentoDelConcepto(RevisionReglas& r) { EstructuraDePedimento(r, false); }
@@ -802,7 +816,9 @@ const ReglaSat kReglas[] = {
      "La fecha del documento debe escribirse AAAA-MM-DDThh:mm:ss, en la hora local del lugar de expedición.",
      PatronDeFecha},
     {"401", "El rango de la fecha de generación no debe de ser mayor a 72 horas para la emisión del timbre.",
-     "La fecha del documento es posterior a la hora actual: emítalo con la fecha y hora de hoy.", FechaNoPosterior},
+     "La fecha del documento es posterior a la hora actual del lugar de expedición (la de su código postal en "
+     "c_CodigoPostal): emítalo con la fecha y hora de hoy de ese lugar.",
+     FechaNoPosterior},
     {"CFDI40103", "Si existe el tipo de comprobante T, N o P el campo FormaPago no debe existir.",
      "Un traslado, un recibo de pago o una nómina no llevan forma de pago: quítela.", FormaPagoSoloConPago},
     {"CFDI40104", "El campo FormaPago no contiene un valor del catálogo c_FormaPago.",
@@ -1034,7 +1050,8 @@ const ReglaSat kReglas[] = {
      DomicilioDeIntermediacion},
     {"CFDI40194", "El número de pedimento es inválido.",
      "El número de pedimento del concepto debe escribirse año, aduana, patente y número, separados por dos "
-     "espacios (\"23  47  3807  3000001\").",
+     "espacios (\"23  47  3807  3000001\"), con una aduana del catálogo c_Aduana y una patente del catálogo "
+     "c_PatenteAduanal.",
      PedimentoDelConcepto},
     {"CFDI40195", "El NumeroPedimento no debe existir si se incluye el complemento de comercio exterior.",
      "Un documento con comercio exterior no lleva número de pedimento en sus conceptos.",
@@ -1047,7 +1064,7 @@ const ReglaSat kReglas[] = {
      "El importe de la parte debe ser su cantidad por su valor unitario.", ImporteDeLaParte},
     {"CFDI40199", "El número de pedimento es inválido.",
      "El número de pedimento de la parte debe escribirse año, aduana, patente y número, separados por dos "
-     "espacios.",
+     "espacios, con una aduana del catálogo c_Aduana y una patente del catálogo c_PatenteAduanal.",
      PedimentoDeLaParte},
     {"CFDI40200", "El NumeroPedimento no debe existir si se incluye el complemento de comercio exterior.",
      "Un documento con comercio exterior no lleva número de pedimento en las partes de sus conceptos.",

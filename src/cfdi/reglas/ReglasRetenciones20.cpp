@@ -20,17 +20,22 @@ NodoXml Nacional(const RevisionReglas& r) { return Hijo(Hijo(r.Raiz(), "Receptor
 bool Clave(const RevisionReglas& r, const char* clave) { return A(r.Raiz(), "CveRetenc") == QLatin1String(clave); }
 
 // The issue date as the SAT's pattern writes it (years 2010 to 2099), in the
-// issuer's local time, so never ahead of the clock it is sealed or stamped by.
+// local time of the place of issue, so never ahead of the clock it is sealed or
+// stamped by, read in that place's zone.
 void FechaDeExpedicion(RevisionReglas& r) {
   static const QRegularExpression patron(QStringLiteral(
       "^(20[1-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])T(([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9])$"));
   const QString fecha = A(r.Raiz(), "FechaExp");
   const QDateTime f = r.Fecha(fecha);
-  if (!patron.match(fecha).hasMatch() || !f.isValid())
+  if (!patron.match(fecha).hasMatch() || !f.isValid()) {
     r.Falla(QStringLiteral("FechaExp \"%1\"").arg(fecha));
-  else if (f > r.Ahora())
-    r.Falla(QStringLiteral("FechaExp %1, posterior a la hora actual %2")
-                .arg(fecha, r.Ahora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+    return;
+  }
+  const QString lugar = A(r.Raiz(), "LugarExpRetenc");
+  const QDateTime ahora = AhoraEnLugar(r, lugar);
+  if (PosteriorA(f, ahora))
+    r.Falla(QStringLiteral("FechaExp %1, posterior a la hora actual en LugarExpRetenc %2: %3")
+                .arg(fecha, lugar, ahora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
 }
 
 void LugarDelCatalogo(RevisionReglas& r) {

@@ -92,5 +92,6 @@ QString MensajeReglasSat(const std::vector<FallaRegla>& fallas, const QString& d
 
 QString RechazoReglasSat(Conexion& con, const QByteArray& xml, const QString& documento) {
   CatalogosEnBase catalogos(con);
-  return MensajeReglasSat(RevisaReglasSat(xml, catalogos, con.Ahora()), documento);
+  // The clock as an instant, which the rules read in the zone of each place of issue.
+  return MensajeReglasSat(RevisaReglasSat(xml, catalogos, con.EnSuZona(con.Ahora())), documento);
 }

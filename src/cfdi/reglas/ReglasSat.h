@@ -65,6 +65,8 @@ public:
   bool EnCatalogo(const CatalogoRegla& catalogo, const QString& clave);
   // Every row of `catalogo`; nullptr, reported, when it has none.
   const std::vector<FilaCatalogo>* Filas(const CatalogoRegla& catalogo);
+  // Whether `catalogo` holds rows (with its `clave` column filled); reported when not.
+  bool Importado(const CatalogoRegla& catalogo) { return !FaltaCatalogo(catalogo); }
 
   void Empieza(const ReglaSat& regla) { regla_ = &regla; }
   std::vector<FallaRegla>& Fallas() { return fallas_; }

@@ -232,6 +232,9 @@ public:
   // Local time of the installation (America/Mexico_City by default).
   QDateTime Ahora() const;
   void FijaZonaHoraria(const QTimeZone& zona) { zona_ = zona; }
+  const QTimeZone& ZonaHoraria() const { return zona_; }
+  // A time of Ahora() (its wall clock, the installation's) as the instant it is, in the installation's zone.
+  QDateTime EnSuZona(const QDateTime& ahora) const { return QDateTime(ahora.date(), ahora.time(), zona_); }
 
 private:
   friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce);

@@ -25,6 +25,9 @@ def carga(nombre):
 def si(v):
     return "Sí" if str(v) == "1" else "No"
 
+# The patents of the customs entries (NumeroPedimento) that the tests write in CFDI 4.0 documents.
+PATENTES_A_MANO = ["0074", "0123", "0472", "1234", "3429", "3807"]
+
 # table, source catalog, columns, SELECT over the source, row limit, keys always kept
 TABLAS = [
     ("CAT_FORMAPAGO", "cfdi_40_formas_pago", ["C_FORMAPAGO", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -39,7 +42,8 @@ TABLAS = [
      "SELECT id, texto, aplica_fisica, aplica_moral FROM t", None, []),
     ("CAT_USOCFDI", "cfdi_40_usos_cfdi", ["C_USOCFDI", "DESCRIPCION", "C_REGIMENFISCALRECEPTOR"],
      "SELECT id, texto, regimenes_fiscales_receptores FROM t", None, []),
-    ("CAT_TIPODECOMPROBANTE", "cfdi_40_tipos_comprobantes", ["C_TIPODECOMPROBANTE", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
+    ("CAT_TIPODECOMPROBANTE", "cfdi_40_tipos_comprobantes", ["C_TIPODECOMPROBANTE", "DESCRIPCION", "VALORMAXIMO"],
+     "SELECT id, texto, valor_maximo FROM t", None, []),
     ("CAT_TIPORELACION", "cfdi_40_tipos_relaciones", ["C_TIPORELACION", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_OBJETOIMP", "cfdi_40_objetos_impuestos", ["C_OBJETOIMP", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
     ("CAT_EXPORTACION", "cfdi_40_exportaciones", ["C_EXPORTACION", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -51,7 +55,8 @@ TABLAS = [
      ["RANGOOFIJO", "C_TASAOCUOTA_VALORMINIMO", "C_TASAOCUOTA_VALORMAXIMO", "IMPUESTO", "FACTOR", "TRASLADO", "RETENCION"],
      "SELECT tipo, minimo, valor, impuesto, factor, traslado, retencion FROM t", None, []),
     ("CAT_ADUANA", "cfdi_40_aduanas", ["C_ADUANA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
-    ("CAT_PATENTEADUANAL", "cfdi_40_patentes_aduanales", ["C_PATENTEADUANAL"], "SELECT id FROM t ORDER BY id", 300, []),
+    ("CAT_PATENTEADUANAL", "cfdi_40_patentes_aduanales", ["C_PATENTEADUANAL"], "SELECT id FROM t ORDER BY id", 300,
+     PATENTES_A_MANO),
     ("CAT_CLAVEUNIDAD", "cfdi_40_claves_unidades", ["C_CLAVEUNIDAD", "NOMBRE"], "SELECT id, texto FROM t ORDER BY id", None,
      []),
     ("CAT_TIPOCADENAPAGO", "pagos_tipos_cadena_pago", ["C_TIPOCADENA", "DESCRIPCION"], "SELECT id, texto FROM t", None, []),
@@ -79,7 +84,9 @@ COLUMNAS_DEL_LIBRO = {
 # the withholding 2.0 document), whose issuer, receiver and lines carry them; a
 # key without its text comes from one of those documents, or from the SAT's
 # catCartaPorte.xsd (60141000), and the SAT's text for it is not in ../shared.
-# A postal code's state is the one its first two digits belong to.
+# A postal code's state is the one its first two digits belong to; its time zone
+# is left empty (the SAT's is not in ../shared), and the program then takes the
+# installation's zone for it.
 CODIGOS_A_MANO = [
     ("01000", "CMX", "010", ""), ("03100", "CMX", "014", ""), ("06600", "CMX", "015", ""), ("11000", "CMX", "016", ""),
     ("11529", "CMX", "016", ""), ("44100", "JAL", "039", "03"), ("45050", "JAL", "120", ""),
@@ -146,8 +153,13 @@ def con_mano(libro, mano):
     claves = {f[0] for f in libro}
     return sorted(libro + [f for f in mano if f[0] not in claves])
 
-escribe("CAT_CODIGOPOSTAL", ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"],
-        con_mano(filas_libro(["c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"], [5, 0, 3, 2]), CODIGOS_A_MANO))
+# Each postal code with its time zone: the sheet's columns 7 to 15, under "Referencias del Huso Horario".
+HUSO = ["HUSOHORARIO", "MESVERANO", "DIAVERANO", "HORAVERANO", "DIFERENCIAVERANO", "MESINVIERNO", "DIAINVIERNO",
+        "HORAINVIERNO", "DIFERENCIAINVIERNO"]
+escribe("CAT_CODIGOPOSTAL", ["C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"] + HUSO,
+        con_mano(filas_libro(["c_CodigoPostal_Parte_1", "c_CodigoPostal_Parte_2"], [5, 0, 3, 2] + [0] * len(HUSO),
+                             [0, 1, 2, 3] + list(range(7, 16))),
+                 [f + ("",) * len(HUSO) for f in CODIGOS_A_MANO]))
 # The workbook's product keys with whether their lines must transfer IVA and IEPS and the complement they ask
 # for, as published; the keys written by hand leave them empty (their values are not in ../shared).
 escribe("CAT_CLAVEPRODSERV", ["C_CLAVEPRODSERV", "DESCRIPCION", "IVATRASLADADO", "IEPSTRASLADADO", "COMPLEMENTO"],
