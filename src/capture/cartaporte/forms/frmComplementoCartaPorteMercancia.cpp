@@ -575,10 +575,10 @@ void frmComplementoCartaPorteMercancia::ConfiguraPestanasMercancia() {
   SSTMercancias->setTabVisible(
       1, internacional || (Partida != 0 && SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Documentos).tabla), Clave(),
                                                                FiltroPartida()) > 0));
-  // Identification guides go with a transfer of packaging or pallets on any transport,
-  // national or international (the SAT asks them there and refuses them on any other
-  // kind of document); goods that hold some from before keep the tab, so that they can
-  // be removed.
+  // The identification guides are offered on every transfer, national or international:
+  // the SAT asks them on a transfer of packaging or pallets and refuses them on any other
+  // kind of document. Goods that hold some from before keep the tab, so that they can be
+  // removed.
   SSTMercancias->setTabVisible(
       2, TipoComprobante == QLatin1String("T") ||
              (Partida != 0 && SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Guias).tabla), Clave(),
