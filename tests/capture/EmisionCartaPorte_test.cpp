@@ -396,8 +396,6 @@ protected:
 
 TEST_F(EmisionTrasladoEstibas, SinGuiaSeRechazaConCP177YConGuiaSeTimbra) {
   using CapturaCartaPorte::ListaCP;
-  if (e.con().Escalar("SELECT COUNT(*) FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = '24112700'").toInt() == 0)
-    e.con().Inserta("CAT_CLAVEPRODSERV", {"C_CLAVEPRODSERV"}, {QStringLiteral("24112700")});
   int folio = 0;
   frmComplementoCartaPorte f(e.sesion);
   InstalaTransporteCartaPorte(f);
