@@ -337,7 +337,8 @@ TEST(TotalesCartaPorte, MercanciasPorSeccion) {
       // By rail the containers add nothing to the goods' gross weight, and the net one is
       // the cars' tonnes as written.
       {"Ferroviario", {1000}, true, true, 1, "1000.000", "20.500"},
-      {"Maritimo", {5, 6}, true, true, 2, "11.000", "1000.000"},
+      // By sea both are the details' weights, not the goods' PesoEnKg.
+      {"Maritimo", {5, 6}, true, true, 2, "1100.500", "1000.000"},
       {"Federal", {7}, true, true, 1, "7.000", "0.000"},
       {"", {}, true, true, 0, "0.000", "0.000"},
       {"Ferroviario", {}, true, false, 0, "0.000", "20.500"},
@@ -357,8 +358,8 @@ TEST(TotalesCartaPorte, MercanciasPorSeccion) {
       fila("TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO", {"PARTIDATRANSPFERROVCARRO", "TONELADASNETASCARRO"}, {1, 20.5});
     }
     if (c.maritimo) {
-      fila("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA", {"PARTIDAMERCANCIA", "PESONETO"}, {1, 400});
-      fila("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA", {"PARTIDAMERCANCIA", "PESONETO"}, {2, 600});
+      fila("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA", {"PARTIDAMERCANCIA", "PESOBRUTO", "PESONETO"}, {1, 440.5, 400});
+      fila("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA", {"PARTIDAMERCANCIA", "PESOBRUTO", "PESONETO"}, {2, 660, 600});
     }
     const Totales t = TotalesMercancias(e.sesion, 4, QString::fromLatin1(c.seccion));
     EXPECT_EQ(t.numTotal, c.num) << c.seccion;

@@ -6,6 +6,7 @@
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteFerroviarioCarro.h"
+#include "capture/cartaporte/forms/frmComplementoCartaPorteMaritimoContenedores.h"
 #include "capture/EmisionPrueba.h"
 #include "capture/emision/ChequeosDocumento.h"
 #include "capture/emision/ComandosEmision.h"
@@ -347,6 +348,237 @@ TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteFerroviariaQueElPacTimbra) {
   const QString xml = QString::fromUtf8(LeeArchivo(archivo));
   for (const char* p : {"PesoBrutoTotal=\"36.000\"", "PesoNetoTotal=\"20.500\"", "ToneladasNetasCarro=\"20.500\"",
                         "NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\"", "TipoDeServicio=\"TS01\""})
+    EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
+}
+
+// A transfer of pallets (24112700, a key CP177 names) on a national road transport,
+// its Carta Porte captured through the forms. Without an identification guide the
+// issue is refused with one box naming CP177: no folio, nothing stored, the capture
+// kept; the guide added on the goods' "Guías de Identificación" tab, the fake PAC
+// stamps it and the document passes the SAT's schemas and rules.
+class EmisionTrasladoEstibas : public EntornoEmision {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
+    TemporalesDe("ADMIN");
+    ganchos.timbra = nullptr;
+    pac.ConfiguraDfacture(e.sesion);
+  }
+  CapturaDocumento Traslado(int folioCP) {
+    CapturaDocumento c = Captura(QStringLiteral("Traslado"));
+    c.textos["txtSerie"] = "TR";
+    c.textos["txtTipoDeComprobante"] = "T - Traslado";
+    // A transfer with Carta Porte goes to the issuer itself, with no currency and no
+    // tax effects (CP103, CP107, CP111).
+    const std::pair<const char*, const char*> traslado[] = {
+        {"txtRFC", "EKU9003173C9"}, {"txtNombreCliente", "ESCUELA KEMPER URGATE"},
+        {"txtRegimenFiscalReceptor", "601 - General de Ley Personas Morales"}, {"txtCodigoPostal", "86000"},
+        {"txtUsoCFDI", "S01 - Sin efectos fiscales."},
+        {"txtMoneda", "XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda"}};
+    for (const auto& [control, texto] : traslado) c.textos[QString::fromLatin1(control)] = QString::fromUtf8(texto);
+    c.textos["txtComplementos"] = "CARTA PORTE";
+    c.partidas[0].claveProdServ = "24112700";
+    c.partidas[0].descripcion = QStringLiteral("TARIMAS DE MADERA");
+    c.folioTempCP = folioCP;
+    return c;
+  }
+  QStringList Cuentas(const QString& prefijo, const QString& serie, int f) {
+    QStringList r;
+    for (const QString& t : CapturaCartaPorte::Tablas())
+      r << QString::number(e.con()
+                               .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE SERIE = ? AND FOLIO = ?").arg(prefijo, t),
+                                        {serie, f})
+                               .toInt());
+    return r;
+  }
+  PacFalso pac;
+};
+
+TEST_F(EmisionTrasladoEstibas, SinGuiaSeRechazaConCP177YConGuiaSeTimbra) {
+  using CapturaCartaPorte::ListaCP;
+  int folio = 0;
+  frmComplementoCartaPorte f(e.sesion);
+  InstalaTransporteCartaPorte(f);
+  f.TipoComprobante = QStringLiteral("T");
+  f.fijaFolioTempCP = [&](int folioCP) { folio = folioCP; };
+  f.lineasDocumento = [] { return std::vector<CapturaCartaPorte::LineaDocumento>{}; };
+  f.Form_Load();
+  // National road transport: the goods form offers the guides all the same.
+  ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(
+      f, e.sesion, e.mensajes, false,
+      [](frmComplementoCartaPorteMercancia& m, int) { EXPECT_TRUE(m.SSTMercancias->isTabVisible(2)); }));
+  ASSERT_GT(folio, 0);
+  EXPECT_EQ(f.CmbTrasporteInternacional->currentText(), QStringLiteral("No"));
+  const QStringList capturadas = Cuentas("TEMP_", "", folio);
+
+  CapturaDocumento sin = Traslado(folio);
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  EXPECT_FALSE(GeneraDocumento(e.sesion, sin, ganchos, estado).guardado.guardado);
+  const QStringList textos = e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  static const QRegularExpression codigo(QStringLiteral("• (CP\\d{3}): "));
+  QStringList codigos;
+  for (auto m = codigo.globalMatch(textos.front()); m.hasNext();) codigos << m.next().captured(1);
+  codigos.removeDuplicates();
+  EXPECT_EQ(codigos, QStringList{"CP177"}) << textos.front().toStdString();
+  EXPECT_EQ(Cuenta("TRASLADOS", "TR"), 0);
+  EXPECT_EQ(Cuenta("DATOSELECTRONICA", "TR"), 0);
+  EXPECT_EQ(Cuentas("", "TR", 1), EntornoCartaPorte::Repite("0"));
+  EXPECT_EQ(Cuentas("TEMP_", "", folio), capturadas);
+
+  // The guide, typed into the first goods' tab and added with its button.
+  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteMercancia>(
+      f, e.sesion, ListaCP::Mercancias, 1, [&](frmComplementoCartaPorteMercancia& m) {
+        ASSERT_TRUE(m.SSTMercancias->isTabVisible(2));
+        m.SSTMercancias->setCurrentIndex(2);
+        m.txtNumGuia->setText(QStringLiteral("GUIA-EST-0001"));
+        m.txtDescripGuia->setText(QStringLiteral("TARIMAS DE MADERA"));
+        m.txtPesoGuiaIdentificacion->setValor(Decimal(12));
+        m.BotonAgregar(frmComplementoCartaPorteMercancia::Hija::Guias)->click();
+        EXPECT_EQ(m.GridGuiasIdentificacion->rowCount(), 1) << e.mensajes.Textos().join("|").toStdString();
+        m.cmdAgregar->click();
+        EXPECT_TRUE(m.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+      }));
+  e.mensajes.mensajes.clear();
+  f.cmdGuardar->click();
+  ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+
+  CapturaDocumento con = Traslado(folio);
+  e.mensajes.mensajes.clear();
+  const ResultadoComando r = GeneraDocumento(e.sesion, con, ganchos, estado);
+  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+  EXPECT_EQ(r.guardado.folio, 1);
+  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/TR1.xml");
+  GuardaArtefacto(archivo, QStringLiteral("cartaporte-traslado-estibas.xml"));
+  RevisaArchivoTimbrado(e.con(), QStringLiteral("TR"), 1, archivo, pac);
+  const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+  for (const char* p : {"TipoDeComprobante=\"T\"", "ClaveProdServ=\"24112700\"", "TranspInternac=\"No\"",
+                        "<cartaporte31:GuiasIdentificacion NumeroGuiaIdentificacion=\"GUIA-EST-0001\""})
+    EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
+}
+
+// An invoice billing sea freight, its Carta Porte captured through the forms: a
+// Mexican vessel between two ports of c_Estaciones, one container, two goods each
+// with its detail. Issued, the fake PAC stamps it: PesoBrutoTotal is the details'
+// PesoBruto (not the goods' PesoEnKg) and PesoNetoTotal their PesoNeto.
+TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteMaritimaQueElPacTimbra) {
+  using CapturaCartaPorte::ListaCP;
+  int folio = 0;
+  frmComplementoCartaPorte f(e.sesion);
+  InstalaTransporteCartaPorte(f);
+  f.TipoComprobante = QStringLiteral("I");
+  f.fijaFolioTempCP = [&](int folioCP) { folio = folioCP; };
+  f.lineasDocumento = [] { return std::vector<CapturaCartaPorte::LineaDocumento>{}; };
+  f.Form_Load();
+  f.CmbTrasporteInternacional->setCurrentIndex(1);
+  f.OptTrasporteMaritimo->click();
+  const std::pair<const char*, const char*> maritimo[] = {
+      {"CmbPermisoSCTMaritimo", "TPTM01"}, {"TxtNumeroPermisoSCTMaritimo", "PERM-77"},
+      {"TxtNombreAseguradoraMaritimo", "SEGUROS DEL MAR"}, {"TxtNumPolizaSeguroMaritimo", "P-100"},
+      {"CmbTipoEmbarcacionMaritimo", "B02"}, {"TxtMatriculaMaritimo", "ABC1234"}, {"TxtNumeroOMIMaritimo", "IMO1234567"},
+      {"TxtAñoEmbarcacionMaritimo", "2015"}, {"TxtNombreEmbarcacionMaritimo", "LA ESPERANZA"},
+      {"CmbNacionalidadEmbarcacionMaritimo", "MEX"}, {"TxtUnidadesArqueoBrutoMaritimo", "1234.5"},
+      {"CmbTipoCargaMaritimo", "CGC"}, {"TxtLineaNavieraMaritimo", "NAVIERA SUR"},
+      {"TxtNombreAgenteNaviero", "AGENCIA NAVIERA"}, {"CmbNumAutorizacionNavieroMaritimo", "SCT418/020/2016"},
+      {"TxtNumViajeMaritimo", "V-9"}, {"TxtNumConocEmbarque", "CE-1"}};
+  for (const auto& [n, v] : maritimo) ASSERT_NO_FATAL_FAILURE(capturacp::Pone(f, n, QString::fromUtf8(v)));
+  {
+    // The container's dialog as "Agregar" of the containers' list opens it.
+    frmComplementoCartaPorteMaritimoContenedores contenedor(e.sesion, &f);
+    contenedor.alGuardar = [&] { f.LLenarGridContenedoresMaritimo(); };
+    contenedor.FOLIOCP = f.FOLIOCP;
+    contenedor.Form_Load();
+    SeleccionaItemPorClaveEspacio(*contenedor.CmbTipoContenedor, QStringLiteral("CM002"));
+    contenedor.TxtMatriculaContenedor->setText(QStringLiteral("ABCU1234567"));
+    contenedor.TxtNumPrecinto->setText(QStringLiteral("PRE-1"));
+    contenedor.cmdAgregar->click();
+    ASSERT_EQ(f.Grid(ListaCP::ContenedoresMaritimo)->rowCount(), 1) << e.mensajes.Textos().join("|").toStdString();
+  }
+  e.mensajes.mensajes.clear();
+  f.CmdGuardarTipoDeTransporte_Click();
+  ASSERT_EQ(e.mensajes.Textos(), QStringList{"Datos de Tipo De Transporte Guardados"});
+  const struct {
+    int tipo;
+    const char* id;
+    const char* rfc;
+    const char* puerto;
+    const char* tipoEstacion;
+    const char* estado;
+    const char* cp;
+    const char* municipio;
+  } ubicaciones[] = {{0, "OR000001", "EKU9003173C9", "PM001", "01", "JAL", "44100", "039"},
+                     {1, "DE000001", "MCI7306249Y1", "PM002", "03", "CMX", "06600", "015"}};
+  for (const auto& u : ubicaciones)
+    ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteUbicacion>(
+        f, e.sesion, ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& d) {
+          d.cbTipoUbicacion->setCurrentIndex(u.tipo);
+          d.txtIDUbicaciones->setText(QString::fromLatin1(u.id));
+          d.TxtRFCRemitenteDestinatarios->setText(QString::fromLatin1(u.rfc));
+          d.txtDistanciaRecorrida->setValor(u.tipo ? Decimal::De("180.5") : Decimal());
+          d.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 1 + u.tipo));
+          d.CmbNumEstacion->setEditText(QString::fromLatin1(u.puerto));
+          SeleccionaItemPorClaveEspacio(*d.CmbTipoEstacion, QString::fromLatin1(u.tipoEstacion));
+          SeleccionaItemPorTexto(*d.CmbNavegacionTrafico, QStringLiteral("Cabotaje"));
+          capturacp::Domicilio(*d.FrameDomicilio, u.estado, u.cp, u.municipio);
+          d.cmdAgregar->click();
+          EXPECT_TRUE(d.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+        }));
+  // Each good's detail: its gross weight (the goods and their packing) apart from its
+  // PesoEnKg, so that a total of the wrong column shows.
+  const struct {
+    const char *clave, *kg, *bruto, *neto, *tara;
+  } bienes[] = {{"10101500", "12", "130.5", "120", "10.5"}, {"10101501", "24", "260", "240", "20"}};
+  for (int i = 0; i < 2; ++i)
+    ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteMercancia>(
+        f, e.sesion, ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+          const auto& b = bienes[i];
+          m.CmbBienesTransp->setEditText(QString::fromLatin1(b.clave));
+          m.txtDescripcion->setText(QStringLiteral("GANADO EN PIE LOTE %1").arg(i + 1));
+          m.txtCantidad->setValor(Decimal(i + 1));
+          m.CmbClaveUnidad->setEditText(QStringLiteral("KGM"));
+          m.txtPesoEnKg->setValor(Decimal::De(QString::fromLatin1(b.kg)));
+          ASSERT_TRUE(m.SSTMercancias->isTabVisible(4));
+          m.SSTMercancias->setCurrentIndex(4);
+          m.CmbUnidadPeso->setEditText(QStringLiteral("KGM"));
+          m.TxtPesoBruto->setValor(Decimal::De(QString::fromLatin1(b.bruto)));
+          m.TxtPesoNeto->setValor(Decimal::De(QString::fromLatin1(b.neto)));
+          m.TxtPesoTara->setValor(Decimal::De(QString::fromLatin1(b.tara)));
+          m.cmdAgregar->click();
+          EXPECT_TRUE(m.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+        }));
+  f.CmbUnidadPesoMercancias->setEditText(QStringLiteral("KGM"));
+  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteFiguraTransporte>(
+      f, e.sesion, ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& t) {
+        SeleccionaItemPorClaveEspacio(*t.cmbTiposFigura, QStringLiteral("01"));
+        t.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
+        t.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-0001"));
+        t.txtNombreFigura->setText(QStringLiteral("JUAN CAPITAN"));
+        t.CmdAgregar->click();
+        EXPECT_TRUE(t.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+      }));
+  EXPECT_EQ(f.TxtPesoBrutoTotalMercancias->Valor(), Decimal::De("390.5"));
+  EXPECT_EQ(f.TxtPesoNetoTotalMercancias->Valor(), Decimal(360));
+  e.mensajes.mensajes.clear();
+  f.cmdGuardar->click();
+  ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+  ASSERT_GT(folio, 0);
+
+  CapturaDocumento c = Captura();
+  c.textos["txtComplementos"] = "CARTA PORTE";
+  c.partidas[0].claveProdServ = "78101800";
+  c.folioTempCP = folio;
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+  EXPECT_EQ(r.guardado.folio, 1);
+  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
+  GuardaArtefacto(archivo, QStringLiteral("cartaporte-maritima.xml"));
+  RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
+  const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+  for (const char* p : {"PesoBrutoTotal=\"390.500\"", "PesoNetoTotal=\"360.000\"", "PesoBruto=\"130.500\"",
+                        "NumEstacion=\"PM001\" NombreEstacion=\"Rosarito\"", "<cartaporte31:TransporteMaritimo"})
     EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
 }
 

@@ -347,7 +347,8 @@ TEST(FormaCartaPorte, ListasRellenosYBorrado) {
   f.forma.TipoCartaPorte = QStringLiteral("Maritimo");
   f.forma.LLenarGridUbicaciones();
   EXPECT_EQ(f.forma.TxtTotalDistanciaRecorrida->Valor().Texto(2), QStringLiteral("0.00"));
-  // Goods totals shown in the header.
+  // Goods totals shown in the header (of the trucking capture: by sea they are the details').
+  f.forma.TipoCartaPorte = QStringLiteral("Federal");
   EXPECT_EQ(f.forma.TxtNumTotalMercancias->Valor().TextoMinimo(), QStringLiteral("2"));
   EXPECT_EQ(f.forma.TxtPesoBrutoTotalMercancias->Valor().Texto(3), QStringLiteral("300.000"));
 

@@ -790,8 +790,8 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
   c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
   c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
     EXPECT_EQ(m.Partida, 1);
-    // National transport: no customs documents (the SAT refuses them), no guides,
-    // quantities or sea details.
+    // National transport of an invoice: no customs documents (the SAT refuses them), no
+    // guides (only a transfer takes them), quantities or sea details.
     for (int t : {1, 2, 3, 4}) EXPECT_FALSE(m.SSTMercancias->isTabVisible(t)) << t;
     EXPECT_FALSE(m.CmbClaveSTCC->isEnabled());
     // A product marked "0,1" may be hazardous; one marked "0" empties the hazard data.
@@ -848,9 +848,43 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
   });
 }
 
+// The identification guides are offered on a transfer, national or international, and
+// on no other kind of document, as the SAT takes them; goods of an invoice that hold
+// some from before keep the tab, so that they can be removed.
+TEST(MercanciaCP, GuiasEnTodoTraslado) {
+  const struct {
+    const char* tipo;
+    int internacional;  // 0 "Sí", 1 "No"
+    bool guias;
+  } casos[] = {{"T", 1, true}, {"T", 0, true}, {"I", 1, false}, {"I", 0, false}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(std::string(k.tipo) + (k.internacional ? " nacional" : " internacional"));
+    Captura c;
+    c.forma.TipoCartaPorte = QStringLiteral("Federal");
+    c.forma.TipoComprobante = QString::fromLatin1(k.tipo);
+    c.forma.CmbTrasporteInternacional->setCurrentIndex(k.internacional);
+    c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+      EXPECT_EQ(m.SSTMercancias->isTabVisible(2), k.guias);
+      m.CmdCancelar->click();
+    });
+  }
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.TipoComprobante = QStringLiteral("I");
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+  EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_M_MERCANCIA", kA, "", c.folio, {"PARTIDAMERCANCIA"}, {1});
+  EntornoCartaPorte::Fila(*c.con, "TEMP_CP2_M_MERCANCIAGUIASIDENTIFICACION", kA, "", c.folio,
+                          {"PARTIDAMERCANCIA", "PARTIDAMERCGUIA", "NUMEROGUIAIDENTIFICACION"}, {1, 1, "GUIA000001"});
+  c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 1, [&](frmComplementoCartaPorteMercancia& m) {
+    EXPECT_TRUE(m.SSTMercancias->isTabVisible(2));
+    m.CmdCancelar->click();
+  });
+}
+
 TEST(MercanciaCP, ListasNumeroPedimentoYCantidades) {
   Captura c;
   c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.TipoComprobante = QStringLiteral("T");
   c.forma.CmbTrasporteInternacional->setCurrentIndex(0);
   c.forma.CmbEntradaOSalidaMercancia->setCurrentIndex(1);
   c.Ubicacion(1, "Origen", "OR000001");

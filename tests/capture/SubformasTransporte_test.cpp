@@ -452,6 +452,11 @@ TEST(SubformasTransporte, CapturaFerroviariaYMaritimaValidaContraElEsquema) {
            {"PARTIDAMERCANCIA", "BIENESTRANSP", "DESCRIPCION", "CANTIDAD", "CLAVEUNIDAD", "UNIDAD", "PESOENKG",
             "MATERIALPELIGROSO", "VALORMERCANCIA"},
            {1, "10101500", "Ganado vivo", 10, "H87", "Pieza", 1500, "No", 0});
+    // By sea each good carries its detail, whose gross weights make the total.
+    if (!tren)
+      c.Fila("TEMP_CP2_M_MERCANCIADETALLEMERCANCIA",
+             {"PARTIDAMERCANCIA", "UNIDADPESOMERC", "PESOBRUTO", "PESONETO", "PESOTARA", "NUMPIEZAS"},
+             {1, "KGM", 1620, 1500, 120, 10});
     c.Fila("TEMP_CP2_FT_TIPOSFIGURA", {"PARTIDATIPOSFIG", "TIPOFIGURA", "RFCFIGURA", "NUMLICENCIA", "NOMBREFIGURA"},
            {1, "01", "VAAM130719H60", "a234567890", "OPERADOR UNO"});
     c.forma.RefrescaCartaPorte();
@@ -548,6 +553,7 @@ TEST(SubformasTransporte, CapturaFerroviariaYMaritimaValidaContraElEsquema) {
                                         "TipoCarro=\"TC02\" MatriculaCarro=\"CARRO1\" GuiaCarro=\"GUIA-1\"",
                                         "TipoContenedor=\"TC01\" PesoContenedorVacio=\"2200.000\""}
              : std::vector<const char*>{"NumAutorizacionNaviero=\"SCT418/020/2016\"",
+                                        "PesoBrutoTotal=\"1620.000\"", "PesoNetoTotal=\"1500.000\"",
                                         "TipoContenedor=\"CM001\" MatriculaContenedor=\"ABCU1234567\"/>",
                                         "<cartaporte31:Contenedor TipoContenedor=\"CM002\" "
                                         "IdCCPRelacionado=\"CCC12345-5678-4ABC-9DEF-0123456789AB\" PlacaVMCCP=\"501AAA\" "

@@ -905,6 +905,14 @@ const std::vector<CasoReglaPac>& CasosReglasCartaPorte31() {
       {"contenedor en un servicio de carros sin ellos", kFactura, enTren(conContenedor), "CP192"},
       {"servicio intermodal con su contenedor", kFactura,
        enTren(Mas(conContenedor, {{"TipoDeServicio=\"TS01\"", "TipoDeServicio=\"TS02\""}})), ""},
+      // Identification guides go only with a transfer of packaging or pallets: an invoice
+      // takes none.
+      {"guía de identificación en una factura", kFactura,
+       con({{"PesoEnKg=\"20.000\"/>",
+             "PesoEnKg=\"20.000\"><cartaporte31:GuiasIdentificacion NumeroGuiaIdentificacion=\"GUIA-EST-0001\" "
+             "DescripGuiaIdentificacion=\"TARIMAS DE MADERA\" PesoGuiaIdentificacion=\"12.000\"/>"
+             "</cartaporte31:Mercancia>"}}),
+       "CP177"},
       {"importación por carretera con sus pedimentos", kFactura, importacion("25  01  0074  5000001"), ""},
       {"pedimento de una aduana que no es de c_Aduana", kFactura, importacion("25  99  0074  5000001"), "CP174"},
       {"pedimento de una patente que no es de c_PatenteAduanal", kFactura, importacion("25  01  0001  5000001"), "CP174"},

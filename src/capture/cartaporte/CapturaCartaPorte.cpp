@@ -482,14 +482,17 @@ Totales TotalesMercancias(Sesion& s, int folio, const QString& tipoCartaPorte) {
   const QString clave = QStringLiteral(" WHERE QUIEN = ? AND SERIE = '' AND FOLIO = ?");
   Totales t;
   t.numTotal = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM TEMP_CP2_M_MERCANCIA") + clave, p).toInt();
-  // The gross weight is the goods' PesoEnKg on every transport but sea (the SAT's rule
-  // counts no container); by rail the net one is the plain sum of the cars' ToneladasNetasCarro.
-  t.pesoBruto = SumaCP(c, QStringLiteral("SELECT SUM(PESOENKG) FROM TEMP_CP2_M_MERCANCIA") + clave, p);
-  if (tipoCartaPorte == QLatin1String("Ferroviario")) {
-    t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(TONELADASNETASCARRO) FROM TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO") + clave, p);
-  } else if (tipoCartaPorte == QLatin1String("Maritimo")) {
-    t.pesoNeto += SumaCP(c, QStringLiteral("SELECT SUM(PESONETO) FROM TEMP_CP2_M_MERCANCIADETALLEMERCANCIA") + clave, p);
+  // As the SAT adds them: by sea both weights are the sums of the goods' details (PesoBruto,
+  // PesoNeto); on every other transport the gross one is the goods' PesoEnKg (no container
+  // counts), and by rail the net one is the plain sum of the cars' ToneladasNetasCarro.
+  if (tipoCartaPorte == QLatin1String("Maritimo")) {
+    t.pesoBruto = SumaCP(c, QStringLiteral("SELECT SUM(PESOBRUTO) FROM TEMP_CP2_M_MERCANCIADETALLEMERCANCIA") + clave, p);
+    t.pesoNeto = SumaCP(c, QStringLiteral("SELECT SUM(PESONETO) FROM TEMP_CP2_M_MERCANCIADETALLEMERCANCIA") + clave, p);
+  } else {
+    t.pesoBruto = SumaCP(c, QStringLiteral("SELECT SUM(PESOENKG) FROM TEMP_CP2_M_MERCANCIA") + clave, p);
   }
+  if (tipoCartaPorte == QLatin1String("Ferroviario"))
+    t.pesoNeto = SumaCP(c, QStringLiteral("SELECT SUM(TONELADASNETASCARRO) FROM TEMP_CP2_M_TRANSPORTEFERROVIARIOCARRO") + clave, p);
   Registros r = c.Consulta(
       QStringLiteral("SELECT UNIDADPESO, LOGISTICAINVERSARECOLECCIONDEVOLUCION FROM TEMP_CP2_MERCANCIAS") + clave, p);
   if (r.Siguiente()) {

@@ -54,6 +54,7 @@ bool AbreSubformaCP(frmComplementoCartaPorte& f, Sesion& s, ListaCP lista, int p
       d.TipoCartaPorte = f.TipoCartaPorte;
       d.TransporteInternacional = f.CmbTrasporteInternacional->currentText();
       d.EntradaOSalida = f.CmbEntradaOSalidaMercancia->currentText();
+      d.TipoComprobante = f.TipoComprobante;
       d.LLenarGridMercancias = [&f] { f.LLenarGridMercancias(); };
       Muestra(d, s, muestra);
       return true;

@@ -575,7 +575,14 @@ void frmComplementoCartaPorteMercancia::ConfiguraPestanasMercancia() {
   SSTMercancias->setTabVisible(
       1, internacional || (Partida != 0 && SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Documentos).tabla), Clave(),
                                                                FiltroPartida()) > 0));
-  SSTMercancias->setTabVisible(2, internacional);
+  // The identification guides are offered on every transfer, national or international:
+  // the SAT asks them on a transfer of packaging or pallets and refuses them on any other
+  // kind of document. Goods that hold some from before keep the tab, so that they can be
+  // removed.
+  SSTMercancias->setTabVisible(
+      2, TipoComprobante == QLatin1String("T") ||
+             (Partida != 0 && SubformasCP::Cuenta(sesion_, QString::fromLatin1(Def(Hija::Guias).tabla), Clave(),
+                                                  FiltroPartida()) > 0));
   CmbTipoMateria->setEnabled(internacional);
   TxtDescripcionMateria->setEnabled(internacional);
   SSTMercancias->setTabVisible(4, TipoCartaPorte == QLatin1String("Maritimo"));

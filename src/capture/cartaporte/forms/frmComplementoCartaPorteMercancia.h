@@ -33,6 +33,8 @@ public:
   // The capture form's transport section, international-transport answer and
   // entry or exit of the goods.
   QString TipoCartaPorte, TransporteInternacional, EntradaOSalida;
+  // The document's TipoDeComprobante ("T" a transfer), which decides the guides.
+  QString TipoComprobante;
   std::function<void()> LLenarGridMercancias;
   SubformaCP::MuestraSelector muestraSelector;
   // 1 once a hazardous product key was entered since the last opening.

@@ -83,7 +83,8 @@ COLUMNAS_DEL_LIBRO = {
 # ../shared/fixtures (cfdi40-valid.xml, cfdi40-real.xml, the Pagos 2.0 receipt and
 # the withholding 2.0 document), whose issuer, receiver and lines carry them; a
 # key without its text comes from one of those documents, or from the SAT's
-# catCartaPorte.xsd (60141000), and the SAT's text for it is not in ../shared.
+# catCartaPorte.xsd (60141000; 24112700, the pallets of the Carta Porte matrix's
+# CP177), and the SAT's text for it is not in ../shared.
 # A postal code's state is the one its first two digits belong to; its time zone
 # is left empty (the SAT's is not in ../shared), and the program then takes the
 # installation's zone for it.
@@ -96,7 +97,7 @@ CODIGOS_A_MANO = [
     ("91778", "VER", "193", ""), ("97000", "YUC", "050", ""),
 ]
 PRODUCTOS_A_MANO = [
-    ("15101505", "Combustible diesel"), ("15101514", "Gasolina regular menor a 91 octanos"),
+    ("15101505", "Combustible diesel"), ("15101514", "Gasolina regular menor a 91 octanos"), ("24112700", ""),
     ("27112700", "Herramientas eléctricas"), ("31162800", "Ferretería en general"), ("43211500", "Computadores"),
     ("43211503", "Computadores notebook"), ("43211507", "Computadores de escritorio"),
     ("43211508", "Computadores personales"), ("44121600", "Suministros de escritorio"), ("44121701", "Bolígrafos"),
