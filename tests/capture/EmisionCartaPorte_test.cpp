@@ -246,6 +246,41 @@ protected:
     ganchos.timbra = nullptr;
     pac.ConfiguraDfacture(e.sesion);
   }
+
+  // The operator (figure 01) through its dialog.
+  void CapturaOperador(frmComplementoCartaPorte& f, const char* nombre) {
+    ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteFiguraTransporte>(
+        f, e.sesion, CapturaCartaPorte::ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& t) {
+          SeleccionaItemPorClaveEspacio(*t.cmbTiposFigura, QStringLiteral("01"));
+          t.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
+          t.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-0001"));
+          t.txtNombreFigura->setText(QString::fromUtf8(nombre));
+          t.CmdAgregar->click();
+          EXPECT_TRUE(t.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+        }));
+  }
+
+  // The complement's "Guardar", then the invoice billing its freight issued with it and stamped by the fake PAC
+  // (folio A 1, valid against the SAT's schemas); its XML in *xml.
+  void GuardaYEmite(frmComplementoCartaPorte& f, const int& folio, const char* artefacto, QString* xml) {
+    e.mensajes.mensajes.clear();
+    f.cmdGuardar->click();
+    ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+    ASSERT_GT(folio, 0);
+    CapturaDocumento c = Captura();
+    c.textos["txtComplementos"] = "CARTA PORTE";
+    c.partidas[0].claveProdServ = "78101800";
+    c.folioTempCP = folio;
+    EstadoCampos estado;
+    e.mensajes.mensajes.clear();
+    const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+    ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+    EXPECT_EQ(r.guardado.folio, 1);
+    const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
+    GuardaArtefacto(archivo, QString::fromLatin1(artefacto));
+    RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
+    *xml = QString::fromUtf8(LeeArchivo(archivo));
+  }
   PacFalso pac;
 };
 
@@ -317,35 +352,11 @@ TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteFerroviariaQueElPacTimbra) {
         }));
   f.CmbUnidadPesoMercancias->setEditText(QStringLiteral("KGM"));
   // The form asks every transport for its operator.
-  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteFiguraTransporte>(
-      f, e.sesion, ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& t) {
-        SeleccionaItemPorClaveEspacio(*t.cmbTiposFigura, QStringLiteral("01"));
-        t.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
-        t.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-0001"));
-        t.txtNombreFigura->setText(QStringLiteral("JUAN MAQUINISTA"));
-        t.CmdAgregar->click();
-        EXPECT_TRUE(t.Guardada()) << e.mensajes.Textos().join("|").toStdString();
-      }));
+  ASSERT_NO_FATAL_FAILURE(CapturaOperador(f, "JUAN MAQUINISTA"));
   EXPECT_EQ(f.TxtPesoNetoTotalMercancias->Valor(), Decimal::De("20.5"));
   EXPECT_EQ(f.TxtPesoBrutoTotalMercancias->Valor(), Decimal(36));
-  e.mensajes.mensajes.clear();
-  f.cmdGuardar->click();
-  ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
-  ASSERT_GT(folio, 0);
-
-  CapturaDocumento c = Captura();
-  c.textos["txtComplementos"] = "CARTA PORTE";
-  c.partidas[0].claveProdServ = "78101800";
-  c.folioTempCP = folio;
-  EstadoCampos estado;
-  e.mensajes.mensajes.clear();
-  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
-  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
-  EXPECT_EQ(r.guardado.folio, 1);
-  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
-  GuardaArtefacto(archivo, QStringLiteral("cartaporte-ferroviaria.xml"));
-  RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
-  const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+  QString xml;
+  ASSERT_NO_FATAL_FAILURE(GuardaYEmite(f, folio, "cartaporte-ferroviaria.xml", &xml));
   for (const char* p : {"PesoBrutoTotal=\"36.000\"", "PesoNetoTotal=\"20.500\"", "ToneladasNetasCarro=\"20.500\"",
                         "NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\"", "TipoDeServicio=\"TS01\""})
     EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
@@ -548,35 +559,11 @@ TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteMaritimaQueElPacTimbra) {
           EXPECT_TRUE(m.Guardada()) << e.mensajes.Textos().join("|").toStdString();
         }));
   f.CmbUnidadPesoMercancias->setEditText(QStringLiteral("KGM"));
-  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteFiguraTransporte>(
-      f, e.sesion, ListaCP::TiposFigura, 0, [&](frmComplementoCartaPorteFiguraTransporte& t) {
-        SeleccionaItemPorClaveEspacio(*t.cmbTiposFigura, QStringLiteral("01"));
-        t.txtRFCFigura->setText(QStringLiteral("EKU9003173C9"));
-        t.TxtNumeroLicenciaFigura->setText(QStringLiteral("LIC-0001"));
-        t.txtNombreFigura->setText(QStringLiteral("JUAN CAPITAN"));
-        t.CmdAgregar->click();
-        EXPECT_TRUE(t.Guardada()) << e.mensajes.Textos().join("|").toStdString();
-      }));
+  ASSERT_NO_FATAL_FAILURE(CapturaOperador(f, "JUAN CAPITAN"));
   EXPECT_EQ(f.TxtPesoBrutoTotalMercancias->Valor(), Decimal::De("390.5"));
   EXPECT_EQ(f.TxtPesoNetoTotalMercancias->Valor(), Decimal(360));
-  e.mensajes.mensajes.clear();
-  f.cmdGuardar->click();
-  ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
-  ASSERT_GT(folio, 0);
-
-  CapturaDocumento c = Captura();
-  c.textos["txtComplementos"] = "CARTA PORTE";
-  c.partidas[0].claveProdServ = "78101800";
-  c.folioTempCP = folio;
-  EstadoCampos estado;
-  e.mensajes.mensajes.clear();
-  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
-  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
-  EXPECT_EQ(r.guardado.folio, 1);
-  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
-  GuardaArtefacto(archivo, QStringLiteral("cartaporte-maritima.xml"));
-  RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
-  const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+  QString xml;
+  ASSERT_NO_FATAL_FAILURE(GuardaYEmite(f, folio, "cartaporte-maritima.xml", &xml));
   for (const char* p : {"PesoBrutoTotal=\"390.500\"", "PesoNetoTotal=\"360.000\"", "PesoBruto=\"130.500\"",
                         "NumEstacion=\"PM001\" NombreEstacion=\"Rosarito\"", "<cartaporte31:TransporteMaritimo"})
     EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
