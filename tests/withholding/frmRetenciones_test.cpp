@@ -92,7 +92,7 @@ protected:
   }
   // A capture the save accepts: branch and series loaded, key, client.
   void LlenaValida() {
-    Elige("txtClavRet", "16 - Intereses.");
+    Elige("txtClavRet", "03 - Autotransporte terrestre de carga.");
     Elige("txtNombreCliente", "PUBLICO EN GENERAL");
     C("txtRFC")->setEditText("XAXX010101000");
     T("txtDomicilioFiscalReceptor")->setText("91778");
@@ -409,6 +409,8 @@ TEST_F(FormaRetenciones, ElDetalleSinPartidasDiceDondeEstaYLoMuestra) {
 TEST_F(FormaRetenciones, GenerarTimbraYDejaLaFormaLista) {
   LlenaValida();
   Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  // Interests (16) with their complement, which c_CveRetenc asks of the key.
+  Elige("txtClavRet", "16 - Intereses.");
   W<QCheckBox>("chkIntereses")->setChecked(true);
   N("tdbMontIntNominal")->setValor(Decimal::De("10"));
   W<QCheckBox>("chkBeneficiario")->setChecked(false);
