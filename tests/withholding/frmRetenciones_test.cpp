@@ -471,6 +471,33 @@ TEST_F(FormaRetenciones, GenerarRechazaUnRetenidoSinImpuestosSinGastarFolio) {
   EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
 }
 
+// Interests (16) without their complement, which c_CveRetenc asks of the key, are
+// refused by "Generar" before anything is stored: one box names Reten20107, the
+// PAC is not called and no folio is spent; with the complement they take folio 1.
+TEST_F(FormaRetenciones, InteresesSinSuComplementoRechazadosSinGastarFolio) {
+  LlenaValida();
+  Elige("txtClavRet", "16 - Intereses.");
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  const QStringList textos = x.e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("• Reten20107: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("(CveRetenc 16 sin el complemento \"Intereses\")")) << textos[0].toStdString();
+  EXPECT_EQ(x.peticiones, 0);
+  for (const char* tabla : {"RETENCIONES", "DETRETENCIONES", "COMP_INTERESES"}) EXPECT_EQ(x.Cuenta(tabla, 1), 0) << tabla;
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'R'"), "0");
+  x.e.GuardaBaseDatos(QStringLiteral("retencion-intereses-sin-complemento.sqlite"));
+
+  W<QCheckBox>("chkIntereses")->setChecked(true);
+  N("tdbMontIntNominal")->setValor(Decimal::De("10"));
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+  EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
+}
+
 // A kind of payment c_TipoPagoRet gives to another tax: "+" refuses it with one
 // box that names it, its tax and the SAT's code, and adds no line. One added while
 // the catalog had no rows (imported meanwhile, from another workstation) is
