@@ -522,6 +522,7 @@ TEST_F(FormaRetenciones, TipoDePagoDeOtroImpuestoRechazadoSinGastarFolio) {
                              .arg(QString::fromUtf8(a.tipo), a.suyo, a.impuesto));
     EXPECT_TRUE(f->oPartidasRet.empty()) << a.tipo;
   }
+  Captura("retenciones-tipo-pago-de-otro-impuesto.png");
   // This test's database without the catalog's rows while the line is added, then with them again.
   x.e.con().Ejecuta("DELETE FROM CAT_TIPOPAGORET");
   x.e.mensajes.mensajes.clear();
