@@ -51,6 +51,14 @@ std::vector<DefTabla> TablasCatalogos() {
                                Col("C_REGIMENFISCALRECEPTOR", "varchar(200)")}),
       Catalogo("CAT_TIPOCADENAPAGO", {Col("C_TIPOCADENA", "varchar(10)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_ESTADOS", {Col("C_ESTADO", "varchar(50)"), Col("C_PAIS", "varchar(50)"), Col("C_DESCRIPCION", "varchar(1000)")}),
+      // Withholding 2.0: each key with the complement its document must carry, as the SAT writes it ("Sin
+      // complemento", a complement's name or a condition); each kind of payment with the tax it is of (c_Impuesto).
+      Catalogo("CAT_CVERETENC", {Col("C_CVERETENC", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"),
+                                 Col("NOMBRECOMPLEMENTO", "varchar(500)"), Col("INICIOVIGENCIA", "varchar(10)"),
+                                 Col("FINVIGENCIA", "varchar(10)")}),
+      Catalogo("CAT_TIPOPAGORET", {Col("C_TIPOPAGORET", "varchar(10)"), Col("DESCRIPCION", "varchar(200)"),
+                                   Col("TIPOIMPUESTO", "varchar(10)"), Col("INICIOVIGENCIA", "varchar(10)"),
+                                   Col("FINVIGENCIA", "varchar(10)")}),
       // CFDI 4.0.
       Catalogo("CAT_EXPORTACION", {Col("C_EXPORTACION", "varchar(20)"), Col("DESCRIPCION", "varchar(200)")}),
       Catalogo("CAT_PERIODICIDAD", {Col("C_PERIODICIDAD", "varchar(20)"), Col("DESCRIPCION", "varchar(200)")}),

@@ -267,6 +267,20 @@ bool Sellado(Conexion& con, const QString& serie, int folio) {
 
 QString ClaveRetencion(const QString& item) { return item.section(QLatin1Char('-'), 0, 0).trimmed(); }
 
+QString TipoPagoDeOtroImpuesto(Conexion& con, const QString& impuesto, const QString& tipoPago) {
+  const QString tipo = ClaveRetencion(tipoPago), suyo = ClaveRetencion(impuesto);
+  if (tipo.isEmpty() || suyo.isEmpty() || !con.ExisteTabla(QStringLiteral("CAT_TIPOPAGORET"))) return {};
+  const QString del = con.Escalar(QStringLiteral("SELECT MIN(TIPOIMPUESTO) FROM CAT_TIPOPAGORET WHERE C_TIPOPAGORET = ?"),
+                                  {tipo})
+                          .toString()
+                          .trimmed();
+  if (del.isEmpty() || del == suyo) return {};
+  return QStringLiteral("El tipo de pago \"%1\" es del impuesto %2 en el catálogo c_TipoPagoRet del SAT, no del "
+                        "impuesto \"%3\": elija un tipo de pago de ese impuesto (el SAT rechaza el documento con "
+                        "Reten20135).")
+      .arg(tipoPago.trimmed(), del, impuesto.trimmed());
+}
+
 bool ValidaCampoDocumento(Sesion& s, const CapturaRetencion& c, QString& sSerieRet) {
   sSerieRet = c.Texto(QStringLiteral("txtSerie"));
   if (!sSerieRet.isEmpty()) return false;

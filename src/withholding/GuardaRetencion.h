@@ -26,6 +26,12 @@ struct GanchosRetencion {
 // The key of a combo item "key - description": the trimmed text before the first "-".
 QString ClaveRetencion(const QString& item);
 
+// Why a withheld tax's line may not take the kind of payment `tipoPago` (both
+// combo items): c_TipoPagoRet gives it to another tax, which the SAT refuses
+// (Reten20135). Empty when it is the tax's, or when the catalog does not have it
+// (the rules before stamping then say so).
+QString TipoPagoDeOtroImpuesto(Conexion& con, const QString& impuesto, const QString& tipoPago);
+
 // ValidaCampoDocumento: the series of the capture into `sSerieRet`; true (stop)
 // with "Seleccione una Serie, ..." when it is empty (a blank series passes).
 bool ValidaCampoDocumento(Sesion& sesion, const CapturaRetencion& captura, QString& sSerieRet);

@@ -34,7 +34,7 @@ TEST_P(ImportaPlantilla40, TodosLosCatalogosConSusClavesYDescripciones) {
       {"CAT_TIPOCADENAPAGO", 1}, {"CAT_TIPOINMUEBLE", 10}, {"CAT_ENTIDADESFEDERATIVAS", 32},
       {"CAT_CLAVEPEDIMENTO", 1}, {"CAT_COLONIA", 78}, {"CAT_ESTADOS", 45}, {"CAT_FRACCIONARANCELARIA", 25},
       {"CAT_INCOTERM", 11}, {"CAT_LOCALIDAD", 80}, {"CAT_MOTIVOTRASLADO", 6}, {"CAT_MUNICIPIO", 39},
-      {"CAT_TIPOOPERACION", 1}, {"CAT_UNIDADADUANA", 23},
+      {"CAT_TIPOOPERACION", 1}, {"CAT_UNIDADADUANA", 23}, {"CAT_CVERETENC", 28}, {"CAT_TIPOPAGORET", 4},
   };
   for (const auto& c : cuentas) EXPECT_EQ(e.Cuenta(c.tabla), c.filas) << c.tabla;
 

@@ -50,7 +50,7 @@ TEST(ImportaFormas, ImportaCatalogos40) {
   EXPECT_EQ(importar->geometry().topLeft(), lugar.topLeft());
   EXPECT_EQ(importar->height(), lugar.height());
   EXPECT_GE(importar->width(), lugar.width());
-  EXPECT_EQ(lista->count(), 34);
+  EXPECT_EQ(lista->count(), 36);
   EXPECT_FALSE(avance->isVisible());
   Captura(f, "frmImportaCatalogos40.png");
 
@@ -83,7 +83,7 @@ TEST(ImportaFormas, ImportaCatalogos40) {
   sonda.start(0);
   importar->click();
   sonda.stop();
-  EXPECT_EQ(maximo, 34);
+  EXPECT_EQ(maximo, 36);
   EXPECT_FALSE(avance->isVisible());
   EXPECT_EQ(lista->currentText(), "UsoCFDI");
   // The list completes the names typed into it again, as before the run.

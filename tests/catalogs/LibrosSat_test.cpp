@@ -63,7 +63,10 @@ const std::vector<LibroSat>& Libros() {
       {"catPagos.xls", "33", {{"CAT_TIPOCADENAPAGO", {"c_TIpoCadenaPago"}}},
        {"CAT_FORMAPAGO", "CAT_IMPUESTO", "CAT_METODOPAGO", "CAT_MONEDA", "CAT_TASAOCUOTA", "CAT_TIPOFACTOR"}},
       // The withholding workbook's c_Pais and c_Periodicidad are its own lists.
-      {"ret_20.xls", "40", {{"CAT_ENTIDADESFEDERATIVAS", {"c_EntidadesFederativas"}}}, {"CAT_PAIS", "CAT_PERIODICIDAD"}},
+      {"ret_20.xls", "40",
+       {{"CAT_ENTIDADESFEDERATIVAS", {"c_EntidadesFederativas"}}, {"CAT_CVERETENC", {"c_CveRetenc"}},
+        {"CAT_TIPOPAGORET", {"c_TipoPagoRet"}}},
+       {"CAT_PAIS", "CAT_PERIODICIDAD"}},
       {"C_Estado.xls", "40", {{"CAT_ESTADOS", {"c_Estado"}}}},
       {"c_ClavePedimento.xls", "40", {{"CAT_CLAVEPEDIMENTO", {"c_ClavePedimento"}}}},
       {"c_Colonia.xls", "40", {{"CAT_COLONIA", {"c_Colonia_1", "c_Colonia_2", "c_Colonia_3"}}}},
@@ -205,6 +208,35 @@ TEST(LibrosSatCartaPorte, ColumnasQueLeenLasReglas) {
   EXPECT_EQ(e.Filas("SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = '64103' ORDER BY CLAVECOLONIA"),
             (QStringList{"Ignacio Altamirano", QString::fromUtf8("Mejía Barrón"), "Periodistas",
                          QString::fromUtf8("Unión Antorchista")}));
+}
+
+// The withholding workbook's keys with their complements and kinds of payment
+// with their tax, which the withholding rules read: the rows of the SAT's own
+// dumps (tests/data/catalogs/ret_20_*.sql), keys with their zeros; the workbook ends
+// some complements' texts with a space, which the dumps trim.
+TEST(LibrosSatRetenciones, ColumnasQueLeenLasReglas) {
+  EntornoImportacion e;
+  ImportaConSuForma(e, "40", RutaLibro("ret_20.xls"));
+  const QRegularExpression insercion(QStringLiteral("VALUES\\('([^']*)','([^']*)','([^']*)','([^']*)','([^']*)'\\);"));
+  const struct { const char* dump; const char* consulta; } casos[] = {
+      {"catalogs/ret_20_claves_retencion.sql",
+       "SELECT C_CVERETENC || '|' || TRIM(NOMBRECOMPLEMENTO) || '|' || INICIOVIGENCIA || '|' || COALESCE(FINVIGENCIA, '') "
+       "FROM CAT_CVERETENC ORDER BY C_CVERETENC"},
+      {"catalogs/ret_20_tipos_pago_retencion.sql",
+       "SELECT C_TIPOPAGORET || '|' || TIPOIMPUESTO || '|' || INICIOVIGENCIA || '|' || COALESCE(FINVIGENCIA, '') "
+       "FROM CAT_TIPOPAGORET ORDER BY C_TIPOPAGORET"},
+  };
+  for (const auto& c : casos) {
+    QFile sql(DatoPrueba(c.dump));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly)) << c.dump;
+    QStringList esperados;
+    for (auto m = insercion.globalMatch(QString::fromUtf8(sql.readAll())); m.hasNext();) {
+      const auto f = m.next();
+      esperados << QStringList{f.captured(1), f.captured(3), f.captured(4), f.captured(5)}.join(u'|');
+    }
+    EXPECT_GT(esperados.size(), 3) << c.dump;
+    EXPECT_EQ(e.Filas(c.consulta), esperados) << c.dump;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Libros, LibrosSat, ::testing::Range(size_t(0), Libros().size()), [](const auto& i) {
@@ -632,8 +664,8 @@ TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
   ImportaConSuForma(e, "40", RutaLibro("cfdi_40.xls"));
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
   EXPECT_TRUE(e.mensajes.Textos().first().contains(
-      "No están en el libro cfdi_40.xls: ClavePedimento, EntidadesFederativas, FraccionArancelaria, INCOTERM, "
-      "MotivoTraslado, TipoCadenaPago, TipoInmueble, TipoOperacion, UnidadAduana."))
+      "No están en el libro cfdi_40.xls: ClavePedimento, CveRetenc, EntidadesFederativas, FraccionArancelaria, "
+      "INCOTERM, MotivoTraslado, TipoCadenaPago, TipoInmueble, TipoOperacion, TipoPagoRet, UnidadAduana."))
       << e.mensajes.Textos().first().toStdString();
   const struct {
     const char* consulta;

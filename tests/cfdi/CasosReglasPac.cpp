@@ -355,6 +355,30 @@ Cambios Mas(Cambios a, const Cambios& b) {
   return a;
 }
 
+// The published withholding document withholds ISR (ImpuestoRet 001) as "01 Pago definitivo IVA", a kind of
+// payment c_TipoPagoRet gives to IVA (Reten20135): its other cases withhold it as "04 Pago provisional ISR".
+const QString kPagoIvaPublicado = QStringLiteral("ImpuestoRet=\"001\" MontoRet=\"200.00\" TipoPagoRet=\"01\"");
+const QString kPagoIsr = QStringLiteral("ImpuestoRet=\"001\" MontoRet=\"200.00\" TipoPagoRet=\"04\"");
+
+// The withholding cases, each but the published document as it stands and those of the kind of payment, on the
+// ISR's kind of payment.
+std::vector<CasoReglaPac> ConPagoIsr(std::vector<CasoReglaPac> casos) {
+  for (CasoReglaPac& c : casos) {
+    const bool suyo = std::any_of(c.cambios.begin(), c.cambios.end(), [](const auto& k) { return k.first == kPagoIvaPublicado; });
+    if (&c.documento != &kRetencion || suyo || std::string_view(c.codigo) == "Reten20135") continue;
+    c.cambios.insert(c.cambios.begin(), {kPagoIvaPublicado, kPagoIsr});
+  }
+  return casos;
+}
+
+// The published withholding document with no complement.
+const Cambios kRetencionSinComplemento = {
+    {"\n    <retenciones:Complemento>\n        <dividendos:Dividendos Version=\"1.0\">\n            <dividendos:DividOUtil "
+     "CveTipDivOUtil=\"06\" MontDivAcumExt=\"0\" MontDivAcumNal=\"0\" MontISRAcredNal=\"0\" MontISRAcredRetExtranjero=\"0\" "
+     "MontISRAcredRetMexico=\"0\" MontRetExtDivExt=\"0\" TipoSocDistrDiv=\"Sociedad Nacional\"/>\n        "
+     "</dividendos:Dividendos>\n    </retenciones:Complemento>",
+     ""}};
+
 // One attribute of Totales for taxes the receipt has none of.
 Cambios TotalSinImpuestos(const char* atributo) {
   return {{"<pago20:Totales ", QStringLiteral("<pago20:Totales %1=\"1.00\" ").arg(QLatin1String(atributo))}};
@@ -373,7 +397,7 @@ QString TextoSatDe(const QString& codigo) {
 QByteArray PreparaCaso(const CasoReglaPac& c) { return Prepara(c.documento, c.cambios, c.trasElSello); }
 
 const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
-  static const std::vector<CasoReglaPac> casos = {
+  static const std::vector<CasoReglaPac> casos = ConPagoIsr({
       {"factura tal cual", kFactura, {}, ""},
       // The published invoice passes every rule but the stamp's time: stamped long ago, no PAC stamps it today.
       {"factura real publicada tal cual", kFacturaReal, {}, "401"},
@@ -557,9 +581,9 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
        {{"<pago20:TrasladoDR ImpuestoDR=\"002\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\"",
          "<pago20:TrasladoDR ImpuestoDR=\"001\" TipoFactorDR=\"Tasa\" TasaOCuotaDR=\"0.160000\" BaseDR=\"10344.83\""}},
        "CRP20256"},
-      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00: the sum is
-      // checked only of a total above zero.
-      {"retención publicada tal cual", kRetencion, {}, ""},
+      // The published withholding document states MontoTotRet 0 for its ImpRetenidos of 200.00 (the sum is
+      // checked only of a total above zero), and withholds ISR as "01 Pago definitivo IVA".
+      {"retención publicada tal cual", kRetencion, {}, "Reten20135"},
       // The rules of CFDI 4.0 of the program's table that a PAC refuses too, each broken by one change.
       {"PPD con forma de pago 01", kFactura, {{"MetodoPago=\"PUE\"", "MetodoPago=\"PPD\""}}, "CFDI40105"},
       {"PPD con forma de pago 99", kFactura,
@@ -673,7 +697,7 @@ const std::vector<CasoReglaPac>& CasosReglasCfdi40() {
       {"retención con MontoTotOperacion distinto de gravado más exento", kRetencion,
        {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""}, {"MontoTotOperacion=\"55578643\"", "MontoTotOperacion=\"55578644\""}},
        "Reten20127"},
-  };
+  });
   return casos;
 }
 
@@ -1113,7 +1137,7 @@ const std::vector<CasoReglaPac>& CasosReglasPagos20() {
 }
 
 const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
-  static const std::vector<CasoReglaPac> casos = {
+  static const std::vector<CasoReglaPac> casos = ConPagoIsr({
       {"retención expedida una hora después del reloj del PAC", kRetencion,
        {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA+60%\""}}, "Reten20103"},
       {"retención expedida en el minuto del reloj del PAC", kRetencion, {{"FechaExp=\"%AHORA-10%\"", "FechaExp=\"%AHORA-0%\""}},
@@ -1151,7 +1175,7 @@ const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
        "Reten20126"},
       {"total retenido sin impuestos retenidos", kRetencion,
        {{"MontoTotRet=\"0\"", "MontoTotRet=\"200.00\""},
-        {"\n        <retenciones:ImpRetenidos BaseRet=\"0\" ImpuestoRet=\"001\" MontoRet=\"200.00\" TipoPagoRet=\"01\"/>",
+        {"\n        <retenciones:ImpRetenidos BaseRet=\"0\" ImpuestoRet=\"001\" MontoRet=\"200.00\" TipoPagoRet=\"04\"/>",
          ""}},
        "Reten20130"},
       {"total retenido distinto de lo retenido", kRetencion, {{"MontoTotRet=\"0\"", "MontoTotRet=\"100.00\""}},
@@ -1160,6 +1184,22 @@ const std::vector<CasoReglaPac>& CasosReglasRetenciones20() {
        Mas(kRetencionClave28, {{"UtilidadBimestral=\"0.1\"", "UtilidadBimestral=\"0\""}}), "Reten20132"},
       {"enajenación de acciones sin ISR correspondiente", kRetencion,
        Mas(kRetencionClave28, {{"ISRCorrespondiente=\"0.1\"", "ISRCorrespondiente=\"0\""}}), "Reten20133"},
-  };
+      {"intereses sin su complemento", kRetencion, Mas(kRetencionSinComplemento, {{"CveRetenc=\"14\"", "CveRetenc=\"16\""}}),
+       "Reten20107"},
+      {"dividendos con su complemento", kRetencion, {}, ""},
+      // A condition ("En caso de operaciones realizadas con extranjeros...") and "Sin complemento" decide nothing.
+      {"servicios profesionales sin complemento", kRetencion,
+       Mas(kRetencionSinComplemento, {{"CveRetenc=\"14\"", "CveRetenc=\"01\""}}), ""},
+      {"autotransporte sin complemento", kRetencion,
+       Mas(kRetencionSinComplemento, {{"CveRetenc=\"14\"", "CveRetenc=\"03\""}}), ""},
+      {"IVA retenido como pago provisional de ISR", kRetencion,
+       {{kPagoIvaPublicado, QStringLiteral("ImpuestoRet=\"002\" MontoRet=\"200.00\" TipoPagoRet=\"04\"")}},
+       "Reten20135"},
+      {"IVA retenido como pago definitivo de IVA", kRetencion,
+       {{kPagoIvaPublicado, QStringLiteral("ImpuestoRet=\"002\" MontoRet=\"200.00\" TipoPagoRet=\"01\"")}}, ""},
+      {"IEPS retenido como pago definitivo de ISR", kRetencion,
+       {{kPagoIvaPublicado, QStringLiteral("ImpuestoRet=\"003\" MontoRet=\"200.00\" TipoPagoRet=\"03\"")}},
+       "Reten20135"},
+  });
   return casos;
 }

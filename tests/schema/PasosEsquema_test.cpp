@@ -88,7 +88,7 @@ TEST_F(PasosEsquemaTest, ListasMaestrasNuevasSeLlenanDeLoEmitido) {
   EXPECT_EQ(con->Escalar("SELECT COUNT(*) FROM ARTICULOS").toInt(), 1);
   for (const char* t : {"RETENCIONES", "DETRETENCIONES", "DIVIDENDOS", "COMP_INTERESES", "COMP_PAGOS_EXTRANJERO", "TEMP_ADDENDA",
                         "IMPUESTOS", "IMPUESTOS_ARTICULOS", "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES", "TEMP_PAGOS_DETDR", "CAT_ADUANA",
-                        "EMISOR_TIMBRADO"})
+                        "EMISOR_TIMBRADO", "CAT_CVERETENC", "CAT_TIPOPAGORET"})
     EXPECT_TRUE(con->ExisteTabla(t)) << t;
 }
 

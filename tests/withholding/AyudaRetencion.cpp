@@ -171,7 +171,7 @@ void Retencion(Conexion& con, int folio, const Columnas& cambios) {
                 {"VERSION", "2.0"},
                 {"FECHA", F("2024-03-15T09:08:07")},
                 {"LUGAREXPRETENC", "91778"},
-                {"CVERETENC", "16"},
+                {"CVERETENC", "03"},
                 {"DESCRETENC", ""},
                 {"REGIMENFISCALE", "601"},
                 {"NACIONALIDAD", "Nacional"},
@@ -231,7 +231,7 @@ void CargaRetencion20Real(EntornoCfdi& e) {
        {{"SERIE", "R"}, {"FOLIO", 1}, {"TIPORELACION", "01"}, {"UUID", "1474b7d3-61fc-41c4-a8b8-3f22e1161bb4"}});
   Fila(e.con(), "DETRETENCIONES",
        {{"SERIE", "R"}, {"FOLIO", 1}, {"PARTIDA", 1}, {"BASERET", D("0")}, {"IMPUESTO", "001"},
-        {"MONTORET", D("200")}, {"TIPOPAGRET", "01"}});
+        {"MONTORET", D("200")}, {"TIPOPAGRET", "04"}});
   Fila(e.con(), "DIVIDENDOS",
        {{"SERIE", "R"}, {"FOLIO", 1}, {"CVETIPDIVOUTIL", "06"}, {"MONTORETDIVNAC", D("0")}, {"MONTORETDIVEXT", D("0")},
         {"MONTORETSDIVEXT", D("0")}, {"TIPOSOCDISTRDIV", "Sociedad Nacional"}, {"MONTOISRACREDNAC", D("0")},

@@ -19,7 +19,7 @@ protected:
     Retencion(e.con(), 3, {{"MONTOTOTRET", D("60")}});
     for (const auto& [partida, monto] : {std::pair{3, "30"}, std::pair{1, "10"}, std::pair{2, "20"}})
       Fila(e.con(), "DETRETENCIONES", {{"SERIE", "R"}, {"FOLIO", 3}, {"PARTIDA", partida}, {"BASERET", D("100")},
-                                       {"IMPUESTO", "001"}, {"MONTORET", D(monto)}, {"TIPOPAGRET", "01"}});
+                                       {"IMPUESTO", "001"}, {"MONTORET", D(monto)}, {"TIPOPAGRET", "04"}});
     SellaRetencion(e, 3);
   }
   EntornoCfdi e;

@@ -94,7 +94,7 @@ CapturaRetencion EntornoRetencion::CapturaValida() {
   c.textos = {{"cmbSucursal", "1"},
               {"txtSerie", "R"},
               {"txtLugarExpedicion", "91778"},
-              {"txtClavRet", "16 - Intereses."},
+              {"txtClavRet", "03 - Autotransporte terrestre de carga."},
               {"txtNombreCliente", "PUBLICO EN GENERAL"},
               {"txtRFC", "XAXX010101000"},
               {"txtDomicilioFiscalReceptor", "91778"},

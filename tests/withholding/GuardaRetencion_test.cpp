@@ -225,6 +225,8 @@ TEST_F(GuardaRetencionPrueba, GeneraTimbraEImprimeYLuegoTomaElSiguienteFolio) {
   c.marcas["ChkAgregarRelacionado"] = true;
   c.textos["txtTipoRelacion"] = "04 - Sustitución de los CFDI previos";
   c.textos["txtUUIDRelacionado"] = "1474B7D3-61FC-41C4-A8B8-3F22E1161BB4";
+  // Interests (16) with their complement, which c_CveRetenc asks of the key.
+  c.textos["txtClavRet"] = "16 - Intereses.";
   c.marcas["chkIntereses"] = true;
   c.valores["tdbMontIntNominal"] = Decimal::De("1500");
   c.valores["tdbMontIntReal"] = Decimal::De("1400");

@@ -208,7 +208,7 @@ TEST(Retencion20, LaCadenaSeGuardaUnaVezYLosDatosCambiadosNoSeEscriben) {
   Retencion(e.con(), 5);
   SellaRetencion(e, 5);
   const QString cadena = Dato(e.con(), "CADENAORIG", 5);
-  EXPECT_TRUE(cadena.startsWith("||2.0|30001000000500003416|5|2024-03-15T09:08:07|91778|16|EKU9003173C9|"));
+  EXPECT_TRUE(cadena.startsWith("||2.0|30001000000500003416|5|2024-03-15T09:08:07|91778|03|EKU9003173C9|"));
   e.con().Ejecuta("UPDATE RETENCIONES SET MONTOTOTRET = 99 WHERE SERIE = 'R' AND FOLIO = 5");
   EXPECT_TRUE(GeneraCadenaRetencion20(e.sesion, "R", 5));
   EXPECT_EQ(Dato(e.con(), "CADENAORIG", 5), cadena);

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "EntornoRetencion.h"
+#include "catalogs/CatalogosPrueba.h"
 #include "common/Pruebas.h"
 #include "capture/CajasNumericasPrueba.h"
 #include "common/TecladoPrueba.h"
@@ -92,7 +93,7 @@ protected:
   }
   // A capture the save accepts: branch and series loaded, key, client.
   void LlenaValida() {
-    Elige("txtClavRet", "16 - Intereses.");
+    Elige("txtClavRet", "03 - Autotransporte terrestre de carga.");
     Elige("txtNombreCliente", "PUBLICO EN GENERAL");
     C("txtRFC")->setEditText("XAXX010101000");
     T("txtDomicilioFiscalReceptor")->setText("91778");
@@ -409,6 +410,8 @@ TEST_F(FormaRetenciones, ElDetalleSinPartidasDiceDondeEstaYLoMuestra) {
 TEST_F(FormaRetenciones, GenerarTimbraYDejaLaFormaLista) {
   LlenaValida();
   Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  // Interests (16) with their complement, which c_CveRetenc asks of the key.
+  Elige("txtClavRet", "16 - Intereses.");
   W<QCheckBox>("chkIntereses")->setChecked(true);
   N("tdbMontIntNominal")->setValor(Decimal::De("10"));
   W<QCheckBox>("chkBeneficiario")->setChecked(false);
@@ -466,6 +469,78 @@ TEST_F(FormaRetenciones, GenerarRechazaUnRetenidoSinImpuestosSinGastarFolio) {
   W<QPushButton>("cmdGenerar")->click();
   EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
   EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
+}
+
+// Interests (16) without their complement, which c_CveRetenc asks of the key, are
+// refused by "Generar" before anything is stored: one box names Reten20107, the
+// PAC is not called and no folio is spent; with the complement they take folio 1.
+TEST_F(FormaRetenciones, InteresesSinSuComplementoRechazadosSinGastarFolio) {
+  LlenaValida();
+  Elige("txtClavRet", "16 - Intereses.");
+  Linea("1500", "150", "001 - ISR", "04 - Pago provisional ISR");
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  const QStringList textos = x.e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("• Reten20107: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("(CveRetenc 16 sin el complemento \"Intereses\")")) << textos[0].toStdString();
+  EXPECT_EQ(x.peticiones, 0);
+  for (const char* tabla : {"RETENCIONES", "DETRETENCIONES", "COMP_INTERESES"}) EXPECT_EQ(x.Cuenta(tabla, 1), 0) << tabla;
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'R'"), "0");
+  x.e.GuardaBaseDatos(QStringLiteral("retencion-intereses-sin-complemento.sqlite"));
+
+  W<QCheckBox>("chkIntereses")->setChecked(true);
+  N("tdbMontIntNominal")->setValor(Decimal::De("10"));
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  EXPECT_EQ(x.e.mensajes.Textos(), QStringList{" RETENCIONES 1 GENERADA EXITOSAMENTE"});
+  EXPECT_EQ(x.Cuenta("RETENCIONES", 1), 1);
+}
+
+// A kind of payment c_TipoPagoRet gives to another tax: "+" refuses it with one
+// box that names it, its tax and the SAT's code, and adds no line. One added while
+// the catalog had no rows (imported meanwhile, from another workstation) is
+// refused by "Generar" before anything is stored: one box names Reten20135, the
+// PAC is not called and no folio is spent.
+TEST_F(FormaRetenciones, TipoDePagoDeOtroImpuestoRechazadoSinGastarFolio) {
+  LlenaValida();
+  const struct { const char* impuesto; const char* tipo; const char* suyo; } ajenos[] = {
+      {"001 - ISR", "01 - Pago definitivo IVA", "002"},
+      {"002 - IVA", "04 - Pago provisional ISR", "001"},
+      {"003 - IEPS", "03 - Pago definitivo ISR Plataformas", "001"},
+      {"001 - ISR", "02 - Pago definitivo IEPS", "003"},
+  };
+  for (const auto& a : ajenos) {
+    x.e.mensajes.mensajes.clear();
+    Linea("1500", "150", a.impuesto, a.tipo);
+    const QStringList textos = x.e.mensajes.Textos();
+    ASSERT_EQ(textos.size(), 1) << a.tipo;
+    EXPECT_EQ(textos[0], QString::fromUtf8("El tipo de pago \"%1\" es del impuesto %2 en el catálogo c_TipoPagoRet del "
+                                           "SAT, no del impuesto \"%3\": elija un tipo de pago de ese impuesto (el SAT "
+                                           "rechaza el documento con Reten20135).")
+                             .arg(QString::fromUtf8(a.tipo), a.suyo, a.impuesto));
+    EXPECT_TRUE(f->oPartidasRet.empty()) << a.tipo;
+  }
+  Captura("retenciones-tipo-pago-de-otro-impuesto.png");
+  // This test's database without the catalog's rows while the line is added, then with them again.
+  x.e.con().Ejecuta("DELETE FROM CAT_TIPOPAGORET");
+  x.e.mensajes.mensajes.clear();
+  Linea("1500", "150", "001 - ISR", "01 - Pago definitivo IVA");
+  EXPECT_TRUE(x.e.mensajes.Textos().isEmpty()) << x.e.mensajes.Textos().join("|").toStdString();
+  ASSERT_EQ(f->oPartidasRet.size(), 1u);
+  CargaCatalogo(x.e.con(), "CAT_TIPOPAGORET");
+  x.e.mensajes.mensajes.clear();
+  W<QPushButton>("cmdGenerar")->click();
+  const QStringList textos = x.e.mensajes.Textos();
+  ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("• Reten20135: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("(TipoPagoRet 01 (impuesto 002), ImpuestoRet \"001\")")) << textos[0].toStdString();
+  EXPECT_EQ(x.peticiones, 0);
+  for (const char* tabla : {"RETENCIONES", "DETRETENCIONES"}) EXPECT_EQ(x.Cuenta(tabla, 1), 0) << tabla;
+  EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'R'"), "0");
+  x.e.GuardaBaseDatos(QStringLiteral("retencion-tipo-pago-de-otro-impuesto.sqlite"));
 }
 
 // A PAC answer without its result: the form names the PAC, says its answer

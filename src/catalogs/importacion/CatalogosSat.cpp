@@ -105,6 +105,17 @@ std::vector<DefCatalogo> Construye() {
     const QString nombre = QString::fromLatin1(n);
     r.push_back({nombre, F::Notarios, {"c_" + nombre}, "CAT_" + nombre.toUpper(), {C("CLAVE", 2), L("DESCRIPCION")}, {"CLAVE"}});
   }
+  // The withholding workbook's keys with their complements and kinds of payment
+  // with their tax, which the withholding rules read, go as the federal entities
+  // of the same workbook do. The complement's text is kept as the SAT writes it.
+  r.push_back({"CveRetenc", F::Notarios, {"c_CveRetenc"}, "CAT_CVERETENC",
+               {C("C_CVERETENC", 2), L("DESCRIPCION"), C("NOMBRECOMPLEMENTO"),
+                T("INICIOVIGENCIA", V::Fecha), T("FINVIGENCIA", V::Fecha)},
+               {"C_CVERETENC"}});
+  r.push_back({"TipoPagoRet", F::Notarios, {"c_TipoPagoRet"}, "CAT_TIPOPAGORET",
+               {C("C_TIPOPAGORET", 2), L("DESCRIPCION"), C("TIPOIMPUESTO", 3), T("INICIOVIGENCIA", V::Fecha),
+                T("FINVIGENCIA", V::Fecha)},
+               {"C_TIPOPAGORET"}});
 
   // Foreign-trade catalogs. Colonies, localities and municipalities are keyed
   // with their postal code or state, states with their country.
@@ -206,6 +217,16 @@ const std::vector<EncabezadoSat>& EncabezadosSat() {
       {"CAT_TIPODECOMPROBANTE", "VALORMAXIMONDS", {"VALORMAXIMO"}, P::TrasColumna},
       {"CAT_ENTIDADESFEDERATIVAS", "CLAVE", {"c_EntidadesFederativas"}},
       {"CAT_TIPOINMUEBLE", "CLAVE", {"c_TipoInmueble"}},
+      {"CAT_CVERETENC", "C_CVERETENC", {"c_CveRetenc"}},
+      {"CAT_CVERETENC", "DESCRIPCION", {"Descripción"}},
+      {"CAT_CVERETENC", "NOMBRECOMPLEMENTO", {"Nombre del complemento"}},
+      {"CAT_CVERETENC", "INICIOVIGENCIA", {"Fecha inicio de vigencia"}},
+      {"CAT_CVERETENC", "FINVIGENCIA", {"Fecha fin de vigencia"}},
+      {"CAT_TIPOPAGORET", "C_TIPOPAGORET", {"c_TipoPagoRet"}},
+      {"CAT_TIPOPAGORET", "DESCRIPCION", {"Descripción"}},
+      {"CAT_TIPOPAGORET", "TIPOIMPUESTO", {"Tipo impuesto"}},
+      {"CAT_TIPOPAGORET", "INICIOVIGENCIA", {"Fecha inicio de vigencia"}},
+      {"CAT_TIPOPAGORET", "FINVIGENCIA", {"Fecha fin de vigencia"}},
       // Foreign trade, and the addresses of CFDI 4.0 and Carta Porte.
       {"", "C_DESCRIPCION", {"Descripción"}},
       {"CAT_ESTADOS", "C_DESCRIPCION", {"Nombre del estado"}},
@@ -312,7 +333,7 @@ const DefClaseLibro& DefinicionClase(ClaseLibro clase) {
       {C::Cfdi40, QStringLiteral("de catálogos de CFDI 4.0"), {}},
       {C::Cfdi33, QStringLiteral("de catálogos de CFDI 3.3"), {}},
       {C::Pagos, QStringLiteral("de catálogos de pagos"), {QStringLiteral("TipoCadenaPago")}},
-      {C::Retenciones, QStringLiteral("de catálogos de retenciones"), {QStringLiteral("EntidadesFederativas")}},
+      {C::Retenciones, QStringLiteral("de catálogos de retenciones"), {QStringLiteral("EntidadesFederativas"), QStringLiteral("CveRetenc"), QStringLiteral("TipoPagoRet")}},
   };
   for (const DefClaseLibro& d : tabla)
     if (d.clase == clase) return d;

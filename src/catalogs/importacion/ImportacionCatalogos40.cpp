@@ -9,19 +9,18 @@
 
 const QStringList& ImportacionCatalogos40::Catalogos() {
   static const QStringList lista{
-      "Aduana", "ClavePedimento", "ClaveProdServ", "ClaveUnidad", "CodigoPostal", "Colonia", "EntidadesFederativas",
-      "Estados", "Exportacion", "FormaPago", "FraccionArancelaria", "INCOTERM", "Impuesto", "Localidad", "Meses",
-      "MetodoPago", "Moneda", "MotivoTraslado", "Municipio", "NumPedimentoAduana", "ObjetoImp", "Pais",
-      "PatenteAduanal", "Periodicidad", "RegimenFiscal", "TasaOCuota", "TipoCadenaPago", "TipoDeComprobante",
-      "TipoFactor", "TipoInmueble", "TipoOperacion", "TipoRelacion", "UnidadAduana", "UsoCFDI"};
+      "Aduana", "ClavePedimento", "ClaveProdServ", "ClaveUnidad", "CodigoPostal", "Colonia", "CveRetenc",
+      "EntidadesFederativas", "Estados", "Exportacion", "FormaPago", "FraccionArancelaria", "INCOTERM", "Impuesto",
+      "Localidad", "Meses", "MetodoPago", "Moneda", "MotivoTraslado", "Municipio", "NumPedimentoAduana", "ObjetoImp",
+      "Pais", "PatenteAduanal", "Periodicidad", "RegimenFiscal", "TasaOCuota", "TipoCadenaPago", "TipoDeComprobante",
+      "TipoFactor", "TipoInmueble", "TipoOperacion", "TipoPagoRet", "TipoRelacion", "UnidadAduana", "UsoCFDI"};
   return lista;
 }
 
 bool ImportacionCatalogos40::ImportaCatalogo(const QString& ruta, const QString& catalogo) {
   if (BuscaCatalogo(FamiliaCatalogo::Cfdi, catalogo)) return imp_.ImportaHojaCatalogo33(ruta, catalogo);
   if (catalogo == QLatin1String("TipoCadenaPago")) return imp_.ImportaCatalogoTipoCadenaPago(ruta, catalogo);
-  if (catalogo == QLatin1String("EntidadesFederativas") || catalogo == QLatin1String("TipoInmueble"))
-    return imp_.ImportaCatalogoNotarios(ruta, catalogo);
+  if (BuscaCatalogo(FamiliaCatalogo::Notarios, catalogo)) return imp_.ImportaCatalogoNotarios(ruta, catalogo);
   return imp_.ImportaHojaCatalogoCE(ruta, catalogo);
 }
 

@@ -11,6 +11,8 @@ using namespace reglas;
 const CatalogoRegla kTipoRelacion{"c_TipoRelacion", "CAT_TIPORELACION", "C_TIPORELACION"};
 const CatalogoRegla kRegimenFiscal{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "C_REGIMENFISCAL"};
 const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
+const CatalogoRegla kCveRetenc{"c_CveRetenc", "CAT_CVERETENC", "C_CVERETENC"};
+const CatalogoRegla kTipoPagoRet{"c_TipoPagoRet", "CAT_TIPOPAGORET", "C_TIPOPAGORET"};
 
 QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
 bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }
@@ -45,6 +47,34 @@ void LugarDelCatalogo(RevisionReglas& r) {
 
 void DescripcionDeOtrasRetenciones(RevisionReglas& r) {
   if (Clave(r, "25") && A(r.Raiz(), "DescRetenc").trimmed().isEmpty()) r.Falla(QStringLiteral("CveRetenc 25"));
+}
+
+// Whether the document carries a complement: a child of Complemento other than
+// the stamp the PAC adds.
+bool ConComplemento(const RevisionReglas& r) {
+  for (const NodoXml& c : Hijos(r.Raiz(), "Complemento"))
+    for (const NodoXml& n : c.Hijos())
+      if (Local(n) != QLatin1String("TimbreFiscalDigital")) return true;
+  return false;
+}
+
+// c_CveRetenc's "Nombre del complemento" is free text: "Sin complemento", a
+// complement's name ("Dividendos", "Intereses"...), or a condition ("En caso de
+// operaciones realizadas con extranjeros...", "Sector Financiero- Sólo se
+// incorpora este complemento cuando..."). Only a plain name settles that the
+// document must carry a complement; "Sin complemento" and a condition, which
+// rests on facts outside the document, decide nothing. Which complement it is
+// is not read from the text either: only a document with none is refused.
+void ComplementoDeLaClave(RevisionReglas& r) {
+  const QString clave = A(r.Raiz(), "CveRetenc");
+  const auto fila = r.Fila(kCveRetenc, clave);
+  if (!fila) return;
+  const QString nombre = fila->value(QStringLiteral("NOMBRECOMPLEMENTO")).trimmed();
+  const bool condicion = nombre.contains(QLatin1String("en caso de"), Qt::CaseInsensitive) ||
+                         nombre.contains(QLatin1String("cuando"), Qt::CaseInsensitive);
+  if (nombre.isEmpty() || condicion || nombre.compare(QLatin1String("Sin complemento"), Qt::CaseInsensitive) == 0)
+    return;
+  if (!ConComplemento(r)) r.Falla(QStringLiteral("CveRetenc %1 sin el complemento \"%2\"").arg(clave, nombre));
 }
 
 void SinMontosEnEnajenacionDeAcciones(RevisionReglas& r) {
@@ -143,6 +173,18 @@ void RetenidoEsLaSuma(RevisionReglas& r) {
     r.Falla(QStringLiteral("MontoTotRet %1, la suma es %2").arg(A(t, "MontoTotRet"), suma.TextoMinimo()));
 }
 
+// Each kind of payment is one c_TipoPagoRet gives for the withheld tax ("Tipo impuesto").
+void TipoPagoDelImpuesto(RevisionReglas& r) {
+  for (const NodoXml& i : Hijos(Totales(r), "ImpRetenidos")) {
+    const QString tipo = A(i, "TipoPagoRet"), impuesto = A(i, "ImpuestoRet");
+    const auto fila = r.Fila(kTipoPagoRet, tipo);
+    if (!fila) continue;  // a key outside the catalog is another rule's
+    const QString suyo = fila->value(QStringLiteral("TIPOIMPUESTO")).trimmed();
+    if (suyo != impuesto)
+      r.Falla(QStringLiteral("TipoPagoRet %1 (impuesto %2), ImpuestoRet \"%3\"").arg(tipo, suyo, impuesto));
+  }
+}
+
 // One row a rule: {code, the SAT's text, what a person reads, its check}.
 const ReglaSat kReglas[] = {
     {"Reten20103", "El campo FechaExp no cumple con el patrón requerido.",
@@ -155,6 +197,10 @@ const ReglaSat kReglas[] = {
      LugarDelCatalogo},
     {"Reten20106", "El campo DescRetenc debe existir.",
      "Con la clave de retención 25 (otro tipo de retenciones) escriba su descripción.", DescripcionDeOtrasRetenciones},
+    {"Reten20107", "El campo CveRetenc no contiene el complemento asociado a la clave.",
+     "La clave de retención pide su complemento (c_CveRetenc, \"Nombre del complemento\"): agréguelo al documento o "
+     "elija la clave que corresponde.",
+     ComplementoDeLaClave},
     {"Reten20108", "Los campos MontoTotGrav y MontoTotExent contienen un valor diferente de cero.",
      "Con la clave de retención 28 los montos gravado y exento de los totales deben ser cero.",
      SinMontosEnEnajenacionDeAcciones},
@@ -199,6 +245,12 @@ const ReglaSat kReglas[] = {
     {"Reten20133", "El valor del campo ISRCorrespondiente no es mayor que cero.",
      "Con la clave de retención 28 el ISR correspondiente debe ser mayor que cero.",
      [](RevisionReglas& r) { MayorQueCeroEnClave28(r, "ISRCorrespondiente"); }},
+    {"Reten20135",
+     "El valor del campo TipoPagoRet no corresponde con el tipo de impuesto asociado con el valor registrado en el "
+     "campo ImpuestoRet.",
+     "El tipo de pago de un impuesto retenido no es de ese impuesto en el catálogo c_TipoPagoRet: elija en la partida "
+     "un tipo de pago del impuesto retenido.",
+     TipoPagoDelImpuesto},
 };
 
 }  // namespace reglas_ret20

@@ -749,6 +749,15 @@ void frmRetenciones::cmdAgregarPartida_Click() {
     tipoPago->setFocus();
     return;
   }
+  // The kind of payment is one of the withheld tax's (c_TipoPagoRet).
+  const QString ajeno =
+      TipoPagoDeOtroImpuesto(*sesion_.oConexion, Hijo<ComboCaptura>("txtTipoImpuesto")->currentText(), tipoPago->currentText());
+  if (!ajeno.isEmpty()) {
+    Marca(tipoPago, true);
+    sesion_.mensajes->Muestra(ajeno, kTituloAplicacion, Icono::Exclamacion);
+    tipoPago->setFocus();
+    return;
+  }
   Marca(tipoPago, false);
   if (monto->Valor() > kMontoMaximo) {
     sesion_.mensajes->Muestra(QStringLiteral("El Monto Retenciones ha sido excedido"), QStringLiteral("YOQFAC"),

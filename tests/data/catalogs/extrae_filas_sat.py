@@ -44,6 +44,7 @@ FUENTES = """cfdi_40_aduanas cfdi_40_claves_unidades cfdi_40_formas_pago cfdi_40
 cfdi_40_monedas cfdi_40_paises cfdi_40_patentes_aduanales cfdi_40_regimenes_fiscales cfdi_40_reglas_tasa_cuota
 cfdi_40_tipos_comprobantes cfdi_40_tipos_factores cfdi_40_tipos_relaciones cfdi_40_usos_cfdi cfdi_40_exportaciones
 cfdi_40_periodicidades cfdi_40_meses cfdi_40_objetos_impuestos pagos_tipos_cadena_pago ret_20_entidades_federativas
+ret_20_claves_retencion ret_20_tipos_pago_retencion
 cce_20_claves_pedimentos cce_20_estados cce_fracciones_arancelarias cce_20_incoterms cce_20_localidades
 cce_20_motivos_traslado cce_20_municipios cce_20_tipos_operacion cce_20_unidades_medida cfdi_40_municipios cfdi_40_localidades
 ccp_20_transportes ccp_20_tipos_estacion ccp_20_estaciones ccp_20_claves_unidades ccp_20_materiales_peligrosos
@@ -149,6 +150,10 @@ cfdi = [
     hoja("c_TipoInmueble", ["CLAVE", "DESCRIPCION"], g["TipoInmueble"]),
     hoja("c_EntidadesFederativas", ["CLAVE", "DESCRIPCION"],
          [[numero(a), d] for a, d in filas("SELECT id, texto FROM ret_20_entidades_federativas")]),
+    hoja("c_CveRetenc", ["C_CVERETENC", "DESCRIPCION", "NOMBRECOMPLEMENTO", "INICIOVIGENCIA", "FINVIGENCIA"],
+         filas("SELECT id, texto, nombre_complemento, vigencia_desde, vigencia_hasta FROM ret_20_claves_retencion")),
+    hoja("c_TipoPagoRet", ["C_TIPOPAGORET", "DESCRIPCION", "TIPOIMPUESTO", "INICIOVIGENCIA", "FINVIGENCIA"],
+         filas("SELECT id, texto, tipo_impuesto, vigencia_desde, vigencia_hasta FROM ret_20_tipos_pago_retencion")),
     hoja("c_ClavePedimento", ["C_CLAVEPEDIMENTO", "C_DESCRIPCION"], filas("SELECT id, texto FROM cce_20_claves_pedimentos")),
     hoja("c_Colonia_Parte_1", ["CLAVECOLONIA", "CLAVECP", "DESCOLONIA"], colonias()[:30]),
     hoja("c_Colonia_Parte_2", ["CLAVECOLONIA", "CLAVECP", "DESCOLONIA"], colonias()[30:60]),

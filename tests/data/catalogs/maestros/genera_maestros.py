@@ -66,6 +66,13 @@ TABLAS = [
      "SELECT id, texto, claves_transportes FROM t", None, []),
     ("CAT_TIPOSERVICIOS_CP", "ccp_31_tipos_servicio", ["CLAVE", "DESCRIPCION", "CONTENEDOR"],
      "SELECT id, texto, contenedor FROM t", None, []),
+    # Withholding 2.0: each key's complement and each kind of payment's tax, with their validity.
+    ("CAT_CVERETENC", "ret_20_claves_retencion",
+     ["C_CVERETENC", "DESCRIPCION", "NOMBRECOMPLEMENTO", "INICIOVIGENCIA", "FINVIGENCIA"],
+     "SELECT id, texto, nombre_complemento, vigencia_desde, vigencia_hasta FROM t ORDER BY id", None, []),
+    ("CAT_TIPOPAGORET", "ret_20_tipos_pago_retencion",
+     ["C_TIPOPAGORET", "DESCRIPCION", "TIPOIMPUESTO", "INICIOVIGENCIA", "FINVIGENCIA"],
+     "SELECT id, texto, tipo_impuesto, vigencia_desde, vigencia_hasta FROM t ORDER BY id", None, []),
 ]
 
 # Columns of a table read from the SAT's workbook by the row's key: sheet, key width, the sheet columns by place.
@@ -144,7 +151,7 @@ def columnas_libro(hoja, ancho, columnas):
 
 def escribe(tabla, columnas, filas):
     with open(destino / f"{tabla}.tsv", "w", newline="", encoding="utf-8") as s:
-        w = csv.writer(s, delimiter="\t", lineterminator="\n", quoting=csv.QUOTE_NONE, escapechar="\\")
+        w = csv.writer(s, delimiter="\t", lineterminator="\n", quoting=csv.QUOTE_NONE, quotechar=None, escapechar="\\")
         w.writerow(columnas)
         for f in filas:
             w.writerow(["" if v is None else str(v).replace("\t", " ").replace("\n", " ") for v in f])
