@@ -10,18 +10,13 @@
 #include "platform/sesion/Sesion.h"
 #include "schema/Tablas.h"
 
+#include "catalogs/CatalogosPrueba.h"
 #include "common/TextoPrueba.h"
 
 // Loads the catalog fixture tests/data/capture/<tabla>.tsv (a header row of
-// column names, then rows) into an existing table that holds no rows yet.
-// The SAT's large catalogs (postal codes, product and unit keys) come from
-// tests/data/catalogs/maestros, which every issuing test shares.
-inline const QStringList& CatalogosSatGrandes() {
-  static const QStringList t{QStringLiteral("CAT_CODIGOPOSTAL"), QStringLiteral("CAT_CLAVEPRODSERV"),
-                             QStringLiteral("CAT_CLAVEUNIDAD")};
-  return t;
-}
-
+// column names, then rows) into an existing table that holds no rows yet; the
+// SAT's large catalogs (CatalogosSatGrandes) come from tests/data/catalogs/maestros,
+// which every issuing test shares.
 inline void CargaCatalogoTsv(Conexion& con, const QString& tabla) {
   if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong() > 0) return;
   const QString carpeta = CatalogosSatGrandes().contains(tabla) ? QStringLiteral("catalogs/maestros") : QStringLiteral("capture");

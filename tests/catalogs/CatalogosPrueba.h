@@ -51,10 +51,13 @@ inline void CargaCatalogo(Conexion& c, const QString& tabla,
 // unit keys), the customs offices and patents a customs entry is checked
 // against, and the withholding keys and kinds of payment a withholding document
 // is, loaded into those of them that hold no rows.
+inline const QStringList& CatalogosSatGrandes() {
+  static const QStringList t{"CAT_CODIGOPOSTAL", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_ADUANA",
+                             "CAT_PATENTEADUANAL", "CAT_CVERETENC", "CAT_TIPOPAGORET"};
+  return t;
+}
 inline void CargaCatalogosSatGrandes(Conexion& c) {
-  for (const char* t : {"CAT_CODIGOPOSTAL", "CAT_CLAVEPRODSERV", "CAT_CLAVEUNIDAD", "CAT_ADUANA", "CAT_PATENTEADUANAL",
-                        "CAT_CVERETENC", "CAT_TIPOPAGORET"}) {
-    const QString tabla = QString::fromLatin1(t);
+  for (const QString& tabla : CatalogosSatGrandes()) {
     if (!c.ExisteTabla(tabla) || c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong() == 0)
       CargaCatalogo(c, tabla);
   }
