@@ -215,6 +215,20 @@ protected:
     e.mensajes.mensajes.clear();
   }
 
+  // "Generar Documento" refused before the folio: one box naming the SAT's rule `codigo` and `detalle`, nothing
+  // of the invoice stored and nothing sent to the PAC.
+  void GeneraYRechaza(PacFalso& pac, const char* codigo, const char* detalle) {
+    e.mensajes.mensajes.clear();
+    QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+    const QString caja = e.mensajes.Textos().front();
+    EXPECT_TRUE(caja.contains(QStringLiteral("• %1: ").arg(QLatin1String(codigo)))) << caja.toStdString();
+    EXPECT_TRUE(caja.contains(QString::fromUtf8(detalle))) << caja.toStdString();
+    for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
+      EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
+    EXPECT_TRUE(pac.Timbres().empty());
+  }
+
   // "Generar Documento" pressed as a user does: invoice `folio` of series A issued,
   // its stamped file checked as the PAC stamped it and kept as `artefacto`; its bytes.
   QByteArray GeneraYRevisa(PacFalso& pac, int folio, const QString& artefacto) {
@@ -686,15 +700,7 @@ TEST_F(EmisionFacturarPrueba, PpdConEfectivoSeRechazaAlGenerarSinGastarFolio) {
   EXPECT_EQ(formaPago->currentText(), "99 - Por definir");
   AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
   formaPago->setEditText("01 - Efectivo");
-  e.mensajes.mensajes.clear();
-  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
-  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
-  const QString caja = e.mensajes.Textos().front();
-  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40105: "))) << caja.toStdString();
-  EXPECT_TRUE(caja.contains(QStringLiteral("MetodoPago PPD, FormaPago 01"))) << caja.toStdString();
-  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
-    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
-  EXPECT_TRUE(pac.Timbres().empty());
+  ASSERT_NO_FATAL_FAILURE(GeneraYRechaza(pac, "CFDI40105", "MetodoPago PPD, FormaPago 01"));
   formaPago->setEditText("99 - Por definir");
   GeneraYRevisa(pac, 1, "ppd-por-definir.xml");
 }
@@ -706,15 +712,7 @@ TEST_F(EmisionFacturarPrueba, RegimenDeOtraPersonaSeRechazaAlGenerarSinGastarFol
   CapturaParaTimbrar(pac);
   SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("605"));
   AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
-  e.mensajes.mensajes.clear();
-  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
-  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
-  const QString caja = e.mensajes.Textos().front();
-  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40158: "))) << caja.toStdString();
-  EXPECT_TRUE(caja.contains(QStringLiteral("Rfc MCI7306249Y1, RegimenFiscalReceptor 605"))) << caja.toStdString();
-  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
-    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
-  EXPECT_TRUE(pac.Timbres().empty());
+  ASSERT_NO_FATAL_FAILURE(GeneraYRechaza(pac, "CFDI40158", "Rfc MCI7306249Y1, RegimenFiscalReceptor 605"));
   SeleccionaItemPorClaveODescripcion(*forma->txtRegimenFiscalReceptor, QStringLiteral("603"));
   GeneraYRevisa(pac, 1, "regimen-del-receptor-corregido.xml");
 }
@@ -728,15 +726,7 @@ TEST_F(EmisionFacturarPrueba, DomicilioDelReceptorFueraDelCatalogoSeRechazaSinGa
   AgregaLinea(QStringLiteral("SERVICIO DE INSTALACIÓN"), "1", "250.50");
   forma->txtCodigoPostal->clear();
   QTest::keyClicks(forma->txtCodigoPostal, "00500");
-  e.mensajes.mensajes.clear();
-  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
-  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
-  const QString caja = e.mensajes.Textos().front();
-  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40147: "))) << caja.toStdString();
-  EXPECT_TRUE(caja.contains(QStringLiteral("DomicilioFiscalReceptor 00500"))) << caja.toStdString();
-  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
-    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
-  EXPECT_TRUE(pac.Timbres().empty());
+  ASSERT_NO_FATAL_FAILURE(GeneraYRechaza(pac, "CFDI40147", "DomicilioFiscalReceptor 00500"));
   forma->txtCodigoPostal->clear();
   QTest::keyClicks(forma->txtCodigoPostal, "54700");
   GeneraYRevisa(pac, 1, "domicilio-del-receptor-corregido.xml");
@@ -773,15 +763,7 @@ TEST_F(EmisionFacturarPrueba, PedimentoConPatenteFueraDelCatalogoSeRechazaSinGas
   d->close();
   ASSERT_EQ(e.con().Escalar("SELECT NOPEDIMENTOCONCATENADO FROM TEMP_DATOSADUANALES").toString(),
             QStringLiteral("23  01  4567  5003421"));
-  e.mensajes.mensajes.clear();
-  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
-  ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
-  const QString caja = e.mensajes.Textos().front();
-  EXPECT_TRUE(caja.contains(QStringLiteral("• CFDI40194: "))) << caja.toStdString();
-  EXPECT_TRUE(caja.contains(QStringLiteral("la patente 4567 no es de c_PatenteAduanal"))) << caja.toStdString();
-  for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA"})
-    EXPECT_EQ(Cuenta(QString::fromLatin1(tabla)), 0) << tabla;
-  EXPECT_TRUE(pac.Timbres().empty());
+  ASSERT_NO_FATAL_FAILURE(GeneraYRechaza(pac, "CFDI40194", "la patente 4567 no es de c_PatenteAduanal"));
   e.con().Ejecuta("UPDATE TEMP_DATOSADUANALES SET PATENTE = '3429', NOPEDIMENTOCONCATENADO = '23  01  3429  5003421'");
   GeneraYRevisa(pac, 1, "pedimento-con-patente-del-catalogo.xml");
 }
