@@ -261,8 +261,9 @@ protected:
   }
 
   // The complement's "Guardar", then the invoice billing its freight issued with it and stamped by the fake PAC
-  // (folio A 1, valid against the SAT's schemas); its XML in *xml.
-  void GuardaYEmite(frmComplementoCartaPorte& f, const int& folio, const char* artefacto, QString* xml) {
+  // (folio A 1, valid against the SAT's schemas), its XML holding each of `esperados`.
+  void GuardaYEmite(frmComplementoCartaPorte& f, const int& folio, const char* artefacto,
+                    std::initializer_list<const char*> esperados) {
     e.mensajes.mensajes.clear();
     f.cmdGuardar->click();
     ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
@@ -279,7 +280,8 @@ protected:
     const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
     GuardaArtefacto(archivo, QString::fromLatin1(artefacto));
     RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
-    *xml = QString::fromUtf8(LeeArchivo(archivo));
+    const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+    for (const char* p : esperados) EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
   }
   PacFalso pac;
 };
@@ -355,11 +357,10 @@ TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteFerroviariaQueElPacTimbra) {
   ASSERT_NO_FATAL_FAILURE(CapturaOperador(f, "JUAN MAQUINISTA"));
   EXPECT_EQ(f.TxtPesoNetoTotalMercancias->Valor(), Decimal::De("20.5"));
   EXPECT_EQ(f.TxtPesoBrutoTotalMercancias->Valor(), Decimal(36));
-  QString xml;
-  ASSERT_NO_FATAL_FAILURE(GuardaYEmite(f, folio, "cartaporte-ferroviaria.xml", &xml));
-  for (const char* p : {"PesoBrutoTotal=\"36.000\"", "PesoNetoTotal=\"20.500\"", "ToneladasNetasCarro=\"20.500\"",
-                        "NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\"", "TipoDeServicio=\"TS01\""})
-    EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
+  ASSERT_NO_FATAL_FAILURE(GuardaYEmite(
+      f, folio, "cartaporte-ferroviaria.xml",
+      {"PesoBrutoTotal=\"36.000\"", "PesoNetoTotal=\"20.500\"", "ToneladasNetasCarro=\"20.500\"",
+       "NumEstacion=\"Q0736\" NombreEstacion=\"SANTO NINO\"", "TipoDeServicio=\"TS01\""}));
 }
 
 // A transfer of pallets (24112700, a key CP177 names) on a national road transport,
@@ -562,11 +563,10 @@ TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteMaritimaQueElPacTimbra) {
   ASSERT_NO_FATAL_FAILURE(CapturaOperador(f, "JUAN CAPITAN"));
   EXPECT_EQ(f.TxtPesoBrutoTotalMercancias->Valor(), Decimal::De("390.5"));
   EXPECT_EQ(f.TxtPesoNetoTotalMercancias->Valor(), Decimal(360));
-  QString xml;
-  ASSERT_NO_FATAL_FAILURE(GuardaYEmite(f, folio, "cartaporte-maritima.xml", &xml));
-  for (const char* p : {"PesoBrutoTotal=\"390.500\"", "PesoNetoTotal=\"360.000\"", "PesoBruto=\"130.500\"",
-                        "NumEstacion=\"PM001\" NombreEstacion=\"Rosarito\"", "<cartaporte31:TransporteMaritimo"})
-    EXPECT_TRUE(xml.contains(QString::fromUtf8(p))) << p << "\n" << xml.toStdString();
+  ASSERT_NO_FATAL_FAILURE(GuardaYEmite(
+      f, folio, "cartaporte-maritima.xml",
+      {"PesoBrutoTotal=\"390.500\"", "PesoNetoTotal=\"360.000\"", "PesoBruto=\"130.500\"",
+       "NumEstacion=\"PM001\" NombreEstacion=\"Rosarito\"", "<cartaporte31:TransporteMaritimo"}));
 }
 
 }  // namespace
