@@ -1,6 +1,9 @@
 #include "withholding/AlmacenRetencion.h"
 
+#include "catalogs/CatalogosSat.h"
 #include "platform/db/Conexion.h"
+
+#include <QHash>
 
 namespace AlmacenRetencion {
 
@@ -121,17 +124,33 @@ std::vector<FacturaRetenida> FacturasRetenidas(Conexion& con, const QString& rfc
                      "AND H.FECHA >= ? AND H.FECHA < ? ORDER BY H.FECHA, H.SERIE, H.FOLIO")
           .arg(retenido("'IVA', '002'"), retenido("'ISR', '001'")),
       {rfc, desde, hasta});
+  // The currency's catalog key by the stored text (a key, or a description such
+  // as "Peso Mexicano" that older versions stored), read once per text.
+  QHash<QString, QString> claves;
+  auto claveMoneda = [&](const QString& guardada) {
+    auto i = claves.constFind(guardada);
+    if (i == claves.cend()) {
+      const QString clave = ObtenerClaveCatalogo(con, guardada, kCatMoneda);
+      i = claves.insert(guardada, clave.isEmpty() ? guardada.toUpper() : clave.toUpper());
+    }
+    return *i;
+  };
   while (c.Siguiente()) {
     FacturaRetenida f;
     f.serie = c.Texto(QStringLiteral("SERIE"));
     f.folio = c.Entero(QStringLiteral("FOLIO"));
     // The withholding document is in pesos: an invoice in another currency
-    // counts at its own exchange rate, each amount to the cent.
-    const bool pesos = c.Texto(QStringLiteral("MONEDA")).trimmed().compare(QLatin1String("MXN"), Qt::CaseInsensitive) == 0;
-    const Decimal tipoCambio = c.DecimalDe(QStringLiteral("TIPOCAMBIO"));
-    auto enPesos = [&](const Decimal& importe) {
-      return pesos || tipoCambio <= Decimal() ? importe : (importe * tipoCambio).Redondea(2);
-    };
+    // counts at its own exchange rate, each amount to the cent; one stored
+    // without its rate is not summed as if it were pesos.
+    const QString moneda = c.Texto(QStringLiteral("MONEDA")).trimmed();
+    const bool pesos = moneda.isEmpty() || claveMoneda(moneda) == QLatin1String("MXN");
+    const Decimal tipoCambio = c.EsNulo(QStringLiteral("TIPOCAMBIO")) ? Decimal() : c.DecimalDe(QStringLiteral("TIPOCAMBIO"));
+    if (!pesos && tipoCambio <= Decimal()) {
+      f.monedaSinTipoCambio = claveMoneda(moneda);
+      r.push_back(f);
+      continue;
+    }
+    auto enPesos = [&](const Decimal& importe) { return pesos ? importe : (importe * tipoCambio).Redondea(2); };
     f.subtotal = enPesos(c.DecimalDe(QStringLiteral("SUBTOTAL")));
     f.iva = enPesos(c.EsNulo(QStringLiteral("IVAIMP")) ? c.DecimalDe(QStringLiteral("RETIVA")) : c.DecimalDe(QStringLiteral("IVAIMP")));
     f.isr = enPesos(c.EsNulo(QStringLiteral("ISRIMP")) ? c.DecimalDe(QStringLiteral("RETISR")) : c.DecimalDe(QStringLiteral("ISRIMP")));

@@ -48,10 +48,13 @@ struct FacturaRetenida {
   QString serie;
   qint64 folio = 0;
   Decimal subtotal, isr, iva;
+  // The currency of an invoice in another currency stored without its exchange
+  // rate (its amounts are then not given); empty otherwise.
+  QString monedaSinTipoCambio;
 };
 // Invoices of the receptor RFC whose date lies in the months `mesInicial` to
 // `mesFinal` (both included) of `anio`, with their amounts in pesos (an invoice
-// in another currency at its exchange rate).
+// in another currency at its exchange rate; one without a rate is marked).
 std::vector<FacturaRetenida> FacturasRetenidas(Conexion& con, const QString& rfc, int mesInicial, int mesFinal, int anio);
 
 }  // namespace AlmacenRetencion

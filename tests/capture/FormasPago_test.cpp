@@ -26,6 +26,7 @@
 #include "capture/pagos/forms/frmDetPago.h"
 #include "capture/pagos/forms/frmPago20PagosListaPagos.h"
 
+
 namespace {
 
 void GuardaCaptura(QWidget& w, const QString& nombre) {
@@ -171,6 +172,55 @@ TEST_F(FormasPagoTest, ElEditorGuardaEnElPagoEnQueSeAbrio) {
   EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 2).data().toString(), "1");
   EXPECT_EQ(f.p().captura.pagos.at(0).monto, D("1000"));
   EXPECT_EQ(f.p().lista->MSFGPagos->model()->index(0, 2).data().toString(), "1000");
+  f.forma->close();
+}
+
+// A double-click on another row of the related documents, with the editor open
+// on one, opens that row: at once when nothing was typed in the open editor;
+// after the person agrees to leave what was typed, else the open one stays.
+TEST_F(FormasPagoTest, ElDobleClicEnOtraFilaAbreEsaFila) {
+  FormaPagos f;
+  f.forma->show();
+  f.AgregaPorFolio("A", "1");
+  f.AgregaPorFolio("A", "7");
+  ASSERT_EQ(f.forma->MSFGDR->model()->rowCount(), 2);
+  auto dobleClic = [&](int fila) {
+    emit f.forma->MSFGDR->doubleClicked(f.forma->MSFGDR->model()->index(fila - 1, 5));
+    QApplication::processEvents();
+  };
+  dobleClic(1);
+  QPointer<frmDetPago> primero = f.p().editor;
+  ASSERT_TRUE(primero);
+  EXPECT_EQ(primero->FilaAbierta(), 1);
+  // Nothing typed: row 2 opens without a question.
+  dobleClic(2);
+  QPointer<frmDetPago> segundo = f.p().editor;
+  ASSERT_TRUE(segundo);
+  EXPECT_EQ(segundo->FilaAbierta(), 2);
+  EXPECT_FALSE(primero && primero->isVisible());
+  EXPECT_TRUE(f.mensajes.mensajes.empty() && f.mensajes.preguntas.empty());
+  EXPECT_EQ(T(segundo->TDBImpSaldoAnt->Valor()), "300");
+  // Typed in row 2's editor, then row 1 double-clicked: the person keeps it.
+  QTest::keyClicks(segundo->TDBImpPagado, QStringLiteral("50"));
+  f.mensajes.Responde({false});
+  dobleClic(1);
+  ASSERT_EQ(f.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(f.mensajes.preguntas.back().texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  ASSERT_TRUE(segundo);
+  EXPECT_TRUE(segundo->isVisible());
+  EXPECT_EQ(f.p().editor, segundo);
+  EXPECT_EQ(segundo->TDBImpPagado->text(), "50");
+  // Asked again, the person leaves it: row 1 opens, row 2 keeps its stored amount.
+  f.mensajes.Responde({true});
+  dobleClic(1);
+  QPointer<frmDetPago> tercero = f.p().editor;
+  ASSERT_TRUE(tercero);
+  EXPECT_EQ(tercero->FilaAbierta(), 1);
+  EXPECT_EQ(T(tercero->TDBImpSaldoAnt->Valor()), "1000");
+  EXPECT_EQ(f.mensajes.preguntas.size(), 2u);
+  EXPECT_FALSE(segundo && segundo->isVisible());
+  EXPECT_NE(f.con->EscalarDecimal("SELECT IMPPAGADO FROM TEMP_PAGOS_DETDR WHERE PARTIDA = 2"), D("50"));
+  tercero->close();
   f.forma->close();
 }
 

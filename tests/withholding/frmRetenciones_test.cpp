@@ -388,6 +388,36 @@ TEST_F(FormaRetenciones, LaBusquedaSumaEnPesosLasFacturasEnDolares) {
   Captura("retenciones-busqueda-en-pesos.png");
 }
 
+// An invoice in another currency stored without its exchange rate (none, or 0)
+// is named in one box and left out of the sums, never added as pesos; pesos
+// stored by their key or by the catalog's description need no rate.
+TEST_F(FormaRetenciones, LaBusquedaNombraLaFacturaEnDolaresSinTipoDeCambio) {
+  auto factura = [&](int folio, const char* moneda, QVariant tipoCambio, const char* subtotal, const char* retIsr) {
+    Fila(x.e.con(), "FACTURAS", {{"SUCURSAL", "1"}, {"SERIE", "A"}, {"FOLIO", folio}, {"RFC", "XAXX010101000"},
+                                 {"CANCELADA", 0}, {"FECHA", F("2024-03-10T10:00:00")}, {"MONEDA", moneda},
+                                 {"TIPOCAMBIO", tipoCambio}, {"SUBTOTAL", D(subtotal)}, {"RETISR", D(retIsr)},
+                                 {"RETIVA", D("0")}});
+    Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", folio}, {"UUID", QStringLiteral("U%1").arg(folio)}});
+  };
+  x.e.con().Ejecuta(QStringLiteral("UPDATE CAT_MONEDA SET DESCRIPCION = 'Peso Mexicano' WHERE C_MONEDA = 'MXN'"));
+  factura(1, "MXN", QVariant(), "31200.50", "3120.05");
+  factura(2, "USD", QVariant(), "1000", "100");
+  factura(3, "Peso Mexicano", QVariant(), "500", "50");
+  factura(4, "usd", D("0"), "2000", "200");
+  Elige("txtNombreCliente", "PUBLICO EN GENERAL");
+  for (const char* n : {"DTPInicial", "DTPFinal"}) W<QDateEdit>(n)->setDate(QDate(2024, 3, 1));
+  W<QDateEdit>("DTPAnio")->setDate(QDate(2024, 1, 1));
+  x.e.mensajes.mensajes.clear();
+  QTest::mouseClick(W<QPushButton>("cmdBuscar"), Qt::LeftButton);
+  EXPECT_EQ(Grid(), QStringList({"1|A|$31,200.50|001 - ISR|$3,120.05|04 - Pago provisional ISR",
+                                 "3|A|$500.00|001 - ISR|$50.00|04 - Pago provisional ISR"}));
+  EXPECT_EQ(Totales(), "31700.50 31700.50 3170.05");
+  EXPECT_EQ(x.e.mensajes.Textos(),
+            QStringList{"No se sumaron estas facturas porque están en otra moneda y no tienen guardado su Tipo de "
+                        "Cambio: A 2 (USD), A 4 (USD). Capture sus importes en pesos en el detalle."});
+  Captura("retenciones-busqueda-sin-tipo-de-cambio.png");
+}
+
 TEST_F(FormaRetenciones, BuscaElUuidRelacionado) {
   Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 7}, {"UUID", "AAAA-1"}});
   Fila(x.e.con(), "DATOSELECTRONICA", {{"SERIE", "A"}, {"FOLIO", 8}, {"UUID", ""}});

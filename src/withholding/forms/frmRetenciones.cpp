@@ -842,6 +842,20 @@ void frmRetenciones::cmdBuscar_Click() {
     ReportaErrorInsercion(sesion_, e.codigo, e.codigo, e.texto);
     return;
   }
+  // An invoice in another currency stored without its exchange rate is named,
+  // never summed as pesos.
+  QStringList sinTipoCambio;
+  std::erase_if(facturas, [&](const almacen::FacturaRetenida& f) {
+    if (f.monedaSinTipoCambio.isEmpty()) return false;
+    sinTipoCambio << QStringLiteral("%1 %2 (%3)").arg(f.serie).arg(f.folio).arg(f.monedaSinTipoCambio);
+    return true;
+  });
+  if (!sinTipoCambio.isEmpty())
+    sesion_.mensajes->Muestra(
+        QStringLiteral("No se sumaron estas facturas porque están en otra moneda y no tienen guardado su Tipo de "
+                       "Cambio: %1. Capture sus importes en pesos en el detalle.")
+            .arg(sinTipoCambio.join(QStringLiteral(", "))),
+        kTituloAplicacion, Icono::Exclamacion);
   if (facturas.empty()) return;
   auto* retenido = Hijo<CajaNumero>("tdbmontototret");
   auto* operacion = Hijo<CajaNumero>("tdbmontototop");

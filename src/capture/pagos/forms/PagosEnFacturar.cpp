@@ -289,12 +289,20 @@ void PagosFacturar::EliminaPago() {
 
 void PagosFacturar::AbreEditor(int fila, int columna) {
   if (captura.partidaDR() < 1 || fila < 1) return;
-  // What was typed in an open editor is not dropped: it comes forward, and a
-  // double-click on its own row puts the focus in the box clicked.
+  // A double-click on the open editor's own row puts the focus in the box
+  // clicked. On another row, what was typed in the open editor is not dropped
+  // silently: it closes at once when nothing was typed, else after the person
+  // agrees to leave it; kept, it comes forward.
   if (editor && editor->isVisible()) {
-    TraeAlFrente(*editor);
-    if (editor->FilaAbierta() == fila) editor->EnfocaColumna(columna);
-    return;
+    if (editor->FilaAbierta() == fila) {
+      TraeAlFrente(*editor);
+      editor->EnfocaColumna(columna);
+      return;
+    }
+    if (!editor->Suelta()) {
+      TraeAlFrente(*editor);
+      return;
+    }
   }
   auto* e = new frmDetPago(captura, &f_);
   e->setAttribute(Qt::WA_DeleteOnClose);

@@ -240,6 +240,13 @@ void frmDetPago::EnfocaColumna(int columna) {
   caja->setFocus(Qt::OtherFocusReason);
 }
 
+bool frmDetPago::Suelta() {
+  auto* guardia = findChild<GuardiaCambios*>(QString(), Qt::FindDirectChildrenOnly);
+  if (guardia && !guardia->ConfirmaSalida()) return false;
+  close();
+  return true;
+}
+
 void frmDetPago::MuestraImpuestos() {
   modelo_->Refresca();
   AjustaColumnas(MSFGDetImpuestos);

@@ -27,6 +27,10 @@ public:
   // The box of the grid's column `columna` takes the focus with its value
   // selected, so that what is typed replaces it (the first box without one).
   void EnfocaColumna(int columna);
+  // Closes the editor to open another row: at once when nothing was typed in
+  // it, else once the person agrees to leave what was typed. False when the
+  // person keeps it open.
+  bool Suelta();
   DetallePago detalle;
 
   QLabel* lblUUID;
