@@ -13,9 +13,10 @@
 namespace {
 
 // The sealed document's XML written into a work file of `trabajo` and checked
-// against the SAT schemas: "" with the file in `archivo`, or why it cannot go.
-QString EscribeYRevisa(Sesion& sesion, const QString& serie, int folio, const QTemporaryDir& trabajo,
-                       QString* archivo) {
+// against the SAT schemas and rules: "" with the file in `archivo`, or why it
+// cannot go, naming the document as `documento`.
+QString EscribeYRevisa(Sesion& sesion, const QString& serie, int folio, const QString& documento,
+                       const QTemporaryDir& trabajo, QString* archivo) {
   if (!trabajo.isValid()) return QStringLiteral("No se pudo crear una carpeta de trabajo: ") + trabajo.errorString();
   const ResultadoXMLRetencion xml = GeneraXMLRetencion20(
       sesion, serie, folio, trabajo.filePath(serie.trimmed() + QString::number(folio) + QStringLiteral(".xml")));
@@ -26,7 +27,7 @@ QString EscribeYRevisa(Sesion& sesion, const QString& serie, int folio, const QT
   const QByteArray bytes = f.readAll();
   if (QString rechazo = RevisaEsquemasSat(bytes); !rechazo.isEmpty()) return rechazo;
   // Nor one that breaks a rule of the SAT, which a PAC would refuse.
-  return RechazoReglasSat(*sesion.oConexion, bytes, QStringLiteral("la retención %1 %2").arg(serie.trimmed()).arg(folio));
+  return RechazoReglasSat(*sesion.oConexion, bytes, documento);
 }
 
 }  // namespace
@@ -37,7 +38,10 @@ QString RevisaRetencionAntesDeConfirmar(Sesion& sesion, const QString& serie, in
   GeneraSelloRetencion(sesion, serie, folio);
   QTemporaryDir trabajo;
   QString archivo;
-  const QString error = EscribeYRevisa(sesion, serie, folio, trabajo, &archivo);
+  // The folio is not the document's until the save commits: another
+  // workstation takes it when this one is refused.
+  const QString error = EscribeYRevisa(sesion, serie, folio,
+                                       QStringLiteral("esta retención de la serie %1").arg(serie.trimmed()), trabajo, &archivo);
   // Only the schemas' refusal stops the save; a document not yet sealed is the issue step's.
   return archivo.isEmpty() ? QString() : error;
 }
@@ -50,7 +54,8 @@ bool TimbraRetencion20(Sesion& sesion, const QString& serie, int folio, const Ad
   // schemas refuse is sent.
   QTemporaryDir trabajo;
   QString archivo;
-  if (const QString error = EscribeYRevisa(sesion, serie, folio, trabajo, &archivo); !error.isEmpty()) {
+  const QString documento = QStringLiteral("la retención %1 %2").arg(serie.trimmed()).arg(folio);
+  if (const QString error = EscribeYRevisa(sesion, serie, folio, documento, trabajo, &archivo); !error.isEmpty()) {
     sesion.sErrorPACRet = error;
     return false;
   }

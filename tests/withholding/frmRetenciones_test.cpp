@@ -521,7 +521,8 @@ TEST_F(FormaRetenciones, GenerarRechazaUnRetenidoSinImpuestosSinGastarFolio) {
   W<QPushButton>("cmdGenerar")->click();
   const QStringList textos = x.e.mensajes.Textos();
   ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
-  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría esta retención de la serie R, así que no se envió a timbrar."))
+      << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("• Reten20130: ")) << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("• Reten20131: ")) << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("(MontoTotRet 150.00)")) << textos[0].toStdString();
@@ -548,7 +549,8 @@ TEST_F(FormaRetenciones, InteresesSinSuComplementoRechazadosSinGastarFolio) {
   W<QPushButton>("cmdGenerar")->click();
   const QStringList textos = x.e.mensajes.Textos();
   ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
-  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría esta retención de la serie R, así que no se envió a timbrar."))
+      << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("• Reten20107: ")) << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("(CveRetenc 16 sin el complemento \"Intereses\")")) << textos[0].toStdString();
   EXPECT_EQ(x.peticiones, 0);
@@ -600,7 +602,8 @@ TEST_F(FormaRetenciones, TipoDePagoDeOtroImpuestoRechazadoSinGastarFolio) {
   W<QPushButton>("cmdGenerar")->click();
   const QStringList textos = x.e.mensajes.Textos();
   ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
-  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría la retención R 1")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].startsWith("El SAT rechazaría esta retención de la serie R, así que no se envió a timbrar."))
+      << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("• Reten20135: ")) << textos[0].toStdString();
   EXPECT_TRUE(textos[0].contains("(TipoPagoRet 01 (impuesto 002), ImpuestoRet \"001\")")) << textos[0].toStdString();
   EXPECT_EQ(x.peticiones, 0);
