@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +43,10 @@ TEST(FormasSeries, AltaDesdeLaListaYEliminacion) {
     EXPECT_FALSE(l->text().contains("LLave")) << l->text().toStdString();
   }
   fiel->EligeLlave(p.CopiaPki("EKU9003173C9.key"));
-  fiel->EligeCertificado(p.CopiaPki("EKU9003173C9.cer"));
+  const QString elegido = p.CopiaPki("EKU9003173C9.cer");
+  fiel->EligeCertificado(elegido);
   EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtCertificado")->text(), "30001000000500003416");
-  EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtArchiCerti")->text(), "EKU9003173C9.cer");
+  EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtArchiCerti")->text(), elegido);
   QTest::keyClicks(Control<QLineEdit>(*fiel, "Txtserie"), "fa");
   EXPECT_EQ(Control<QLineEdit>(*fiel, "Txtserie")->text(), "FA");
   Control<QLineEdit>(*fiel, "txtUbicacion")->setText(p.Ruta("salida") + "/");
@@ -160,8 +165,8 @@ frmFiel* NuevaSerie(frmfoliacion& lista, SeriesFormas& p, const char* serie) {
 
 // Key and certificate paths typed into their boxes (not chosen with the
 // buttons), in a folder whose path is longer than the names the row keeps, work
-// as chosen ones: leaving the certificate's box shows its number and bare name,
-// the save copies both files into the data folder and stores the series.
+// as chosen ones: leaving the certificate's box shows its number and the boxes
+// their whole paths, the save copies both files into the data folder and stores the series.
 TEST(FormasSeries, RutasTecleadasDeLlaveYCertificadoSeGuardan) {
   SeriesFormas p;
   p.instalacion.FijaValor("RFCExentoEmisorSAT", "EKU9003173C9");
@@ -175,8 +180,8 @@ TEST(FormasSeries, RutasTecleadasDeLlaveYCertificadoSeGuardan) {
   ClicYEscribe(Control<QLineEdit>(*fiel, "TxtArchiCerti"), certificado);
   ClicYEscribe(Control<QLineEdit>(*fiel, "Txtserie"), {});  // the certificate's box is left
   EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtCertificado")->text(), "30001000000500003416");
-  EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtArchiCerti")->text(), "EKU9003173C9.cer");
-  EXPECT_EQ(Control<QLineEdit>(*fiel, "txtllave")->text(), "EKU9003173C9.key");
+  EXPECT_EQ(Control<QLineEdit>(*fiel, "TxtArchiCerti")->text(), certificado);
+  EXPECT_EQ(Control<QLineEdit>(*fiel, "txtllave")->text(), llave);
   Captura(*fiel, "frmFiel-rutas-tecleadas.png");
   QTest::mouseClick(Control<QPushButton>(*fiel, "cmdGuardar"), Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -189,6 +194,53 @@ TEST(FormasSeries, RutasTecleadasDeLlaveYCertificadoSeGuardan) {
   for (const char* nombre : {"EKU9003173C9.key", "EKU9003173C9.cer"})
     EXPECT_TRUE(QFileInfo::exists(QDir(p.sesion.sCarpetaDatos).filePath(nombre))) << nombre;
   EXPECT_TRUE(PruebaLlaveCertificado(p.sesion, "EKU9003173C9.cer", "EKU9003173C9.key", "12345678a"));
+}
+
+// A new series' editor shows the key and certificate of the series before it by
+// their whole paths in the data folder. A path typed after a click, or pasted
+// after Tab, replaces the one shown; one that is not there is named as typed.
+TEST(FormasSeries, LasCajasDeArchivosMuestranYTomanRutasCompletas) {
+  SeriesFormas p;
+  p.instalacion.FijaValor("RFCExentoEmisorSAT", "EKU9003173C9");
+  for (const char* nombre : {"EKU9003173C9.key", "EKU9003173C9.cer"})
+    ASSERT_TRUE(QFile::copy(DatoPrueba(QStringLiteral("pki/") + nombre), QDir(p.sesion.sCarpetaDatos).filePath(nombre)));
+  p.con->Inserta("CLAFIEL", {"SUCURSAL", "TIPO_DOCUMENTO", "SERIE", "ARCHIVO", "ARCHIVOCER", "CERTIFICADO", "RUTA"},
+                 {"1", "Facturas", "A", "EKU9003173C9.key", "EKU9003173C9.cer", "30001000000500003416", p.Ruta("salida") + "/"});
+  frmfoliacion lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
+  frmFiel* fiel = lista.Fiel();
+  ASSERT_NE(fiel, nullptr);
+  fiel->show();
+  auto* llave = Control<QLineEdit>(*fiel, "txtllave");
+  auto* certificado = Control<QLineEdit>(*fiel, "TxtArchiCerti");
+  EXPECT_EQ(llave->text(), QDir(p.sesion.sCarpetaDatos).filePath("EKU9003173C9.key"));
+  EXPECT_EQ(certificado->text(), QDir(p.sesion.sCarpetaDatos).filePath("EKU9003173C9.cer"));
+  Captura(*fiel, "frmFiel-rutas-completas.png");
+
+  const QString otraLlave = p.CopiaPki("EKU9003173C9.key", "usb"), otroCertificado = p.CopiaPki("EKU9003173C9.cer", "usb");
+  ClicYEscribe(llave, otraLlave);
+  EXPECT_EQ(llave->text(), otraLlave);
+  QApplication::clipboard()->setText(otroCertificado);
+  llave->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(llave, Qt::Key_Tab);
+  ASSERT_TRUE(certificado->hasFocus());
+  QTest::keyClick(certificado, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(certificado->text(), otroCertificado);
+  p.mensajes.mensajes.clear();
+  ClicYEscribe(Control<QLineEdit>(*fiel, "Txtserie"), {});  // the certificate's box is left
+  EXPECT_TRUE(p.mensajes.Textos().isEmpty()) << p.mensajes.Textos().join('|').toStdString();
+  EXPECT_EQ(certificado->text(), otroCertificado);
+
+  const QString falta = p.Ruta("usb") + "/falta.cer";
+  ClicYEscribe(certificado, falta);
+  ClicYEscribe(Control<QLineEdit>(*fiel, "Txtserie"), {});
+  EXPECT_EQ(p.mensajes.Textos(),
+            QStringList{"Ha ocurrido un error en su certificado: no se encuentra el archivo \"falta.cer\" en la carpeta " +
+                        p.Ruta("usb") + ". Copie el archivo a esa carpeta o registre en la serie el nombre del archivo correcto."});
+  EXPECT_EQ(certificado->text(), falta);
+  fiel->close();
 }
 
 // A seal file that cannot serve, typed into the series form, is refused with one

@@ -43,6 +43,8 @@ frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), s
   TxtCertificado = nuevaLinea("TxtCertificado");
   txtContrasena = nuevaLinea("txtContraseña");
   txtContrasena->setEchoMode(QLineEdit::Password);
+  // A path typed or pasted into a path box replaces the one it shows.
+  for (QLineEdit* caja : {txtUbicacion, txtllave, TxtArchiCerti}) SeleccionaAlEnfocar(*caja);
 
   auto boton = [this](const char* nombre, const QString& texto) {
     auto* b = new QPushButton(texto);
@@ -114,8 +116,7 @@ void frmFiel::Carga() {
     return;
   }
   const EntradaSerie d = ValoresInicialesSerie(sesion_);
-  txtllave->setText(d.archivoKey);
-  TxtArchiCerti->setText(d.archivoCer);
+  MuestraArchivos(d.archivoKey, d.archivoCer);
   TxtCertificado->setText(d.certificado);
   txtContrasena->setText(d.password);
   cmbTipoDocumento->setCurrentIndex(0);
@@ -137,16 +138,26 @@ void frmFiel::DespliegaCampos() {
   cmbTipoDocumento->setEditText(e->tipoDocumento);
   FijaTipo(e->tipoDocumento);
   Txtserie->setText(e->serie);
-  if (!e->archivoKey.isEmpty()) txtllave->setText(e->archivoKey);
-  if (!e->archivoCer.isEmpty()) TxtArchiCerti->setText(e->archivoCer);
+  MuestraArchivos(e->archivoKey, e->archivoCer);
   if (!e->certificado.isEmpty()) TxtCertificado->setText(e->certificado);
   txtContrasena->setText(e->password);
   txtUbicacion->setText(e->ruta);
 }
 
+void frmFiel::MuestraArchivos(const QString& archivoKey, const QString& archivoCer) {
+  // A series keeps its files' bare names, in the data folder: the boxes show
+  // where they are. A stored name that would leave the folder shows as stored.
+  const std::pair<QLineEdit*, QString> archivos[] = {{txtllave, archivoKey}, {TxtArchiCerti, archivoCer}};
+  for (const auto& [caja, nombre] : archivos) {
+    if (nombre.trimmed().isEmpty()) continue;
+    const QString ruta = RutaEnCarpeta(sesion_.sCarpetaDatos, nombre.trimmed());
+    caja->setText(ruta.isEmpty() ? nombre : QDir::toNativeSeparators(ruta));
+  }
+}
+
 void frmFiel::EligeLlave(const QString& ruta) {
   rutaKey_ = ruta;
-  txtllave->setText(QFileInfo(ruta).fileName());
+  txtllave->setText(QDir::toNativeSeparators(ruta));
 }
 
 void frmFiel::EligeCertificado(const QString& ruta) {
@@ -155,7 +166,7 @@ void frmFiel::EligeCertificado(const QString& ruta) {
   if (numero.isEmpty()) return;
   rutaCer_ = ruta;
   TxtCertificado->setText(numero);
-  TxtArchiCerti->setText(QFileInfo(ruta).fileName());
+  TxtArchiCerti->setText(QDir::toNativeSeparators(ruta));
 }
 
 namespace {
@@ -196,8 +207,9 @@ void frmFiel::cmdGuardar_Click() {
   e.tipoDocumento = tipo_;
   e.serie = Txtserie->text();
   e.ruta = txtUbicacion->text();
-  e.archivoKey = txtllave->text();
-  e.archivoCer = TxtArchiCerti->text();
+  // The boxes show whole paths; the series keeps the bare names.
+  e.archivoKey = QFileInfo(txtllave->text().trimmed()).fileName();
+  e.archivoCer = QFileInfo(TxtArchiCerti->text().trimmed()).fileName();
   e.rutaKeyElegida = rutaKey_;
   e.rutaCerElegida = rutaCer_;
   e.certificado = TxtCertificado->text();

@@ -26,6 +26,8 @@ protected:
 
 private:
   void DespliegaCampos();
+  // The key's and certificate's boxes show the data folder's files of those names.
+  void MuestraArchivos(const QString& archivoKey, const QString& archivoCer);
   // A key or certificate path typed into its box, taken as the pickers take theirs.
   void TomaLlaveTecleada();
   void TomaCertificadoTecleado();
