@@ -24,6 +24,11 @@ const QString kRfcExtranjero = QStringLiteral("XEXX010101000");
 const QString kComercioExterior = QStringLiteral("CExterior");
 const QString kPagos20 = QStringLiteral("CRPagos2.0");
 
+// A header issued to the general public under that name: a global invoice.
+bool EsFacturaGlobal(const Registros& h) {
+  return h.Texto("RFC") == kRfcPublico && h.Texto("NOMBRE") == QLatin1String("PUBLICO EN GENERAL");
+}
+
 struct ParTablas {
   const char* tipo;
   const char* encabezado;
@@ -322,7 +327,7 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
   e.moneda = k.EsNulo("MONEDA") ? Moneda{h.Texto("MONEDA"), -1} : Moneda{k.Texto("MONEDA"), int(k.Entero("DECIMALES"))};
   e.formaPago = k.Texto("FORMAPAGO").trimmed();
   e.complemento = h.Texto("COMPLEMENTO");
-  e.global = h.Texto("RFC") == kRfcPublico && h.Texto("NOMBRE") == QLatin1String("PUBLICO EN GENERAL");
+  e.global = EsFacturaGlobal(h);
   return e;
 }
 
@@ -441,6 +446,11 @@ void ArmaReciboPago(Conexion& con, DocumentoCfdi& d, Registros& h, const Registr
 
 }  // namespace
 
+QString RemedioClaveFija(const QString& documento, const QString& catalogo) {
+  return QStringLiteral("%1 lleva siempre esa clave: importe de nuevo el catálogo %2 del SAT (Importación Catálogos)")
+      .arg(documento, catalogo);
+}
+
 bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString* detalle) {
   for (const auto& t : kTablas) {
     if (tipoDocumento == QLatin1String(t.tipo)) {
@@ -520,18 +530,21 @@ namespace {
 // What a person reads of line `partida`, whose keys the stored SAT catalogs lack
 // one of: the key, its value and its catalog. The line's keys are the person's
 // (the article's or the workbook's), so the remedy is the line's; a key of the
-// current catalog that its stored copy lacks asks for the catalog again.
-QString FueraDeCatalogo(Conexion& con, const QString& detalle, const QString& serie, int folio, qint64 partida) {
+// current catalog that its stored copy lacks asks for the catalog again. A key
+// that a global invoice always carries is the SAT's: only the catalog mends it.
+QString FueraDeCatalogo(Conexion& con, const QString& detalle, const QString& serie, int folio, qint64 partida,
+                        bool global) {
   const struct {
     const char* columna;
     const char* tabla;
     const char* clave;
     const char* nombre;
     const char* catalogo;
+    const char* global;  // the key of every global invoice's line
   } claves[] = {
-      {"CLAVEPRODSERV", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "de producto o servicio", "c_ClaveProdServ"},
-      {"CLAVEUNIDAD", "CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "de unidad", "c_ClaveUnidad"},
-      {"OBJETOIMP", "CAT_OBJETOIMP", "C_OBJETOIMP", "de objeto de impuesto", "c_ObjetoImp"},
+      {"CLAVEPRODSERV", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "de producto o servicio", "c_ClaveProdServ", "01010101"},
+      {"CLAVEUNIDAD", "CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "de unidad", "c_ClaveUnidad", "ACT"},
+      {"OBJETOIMP", "CAT_OBJETOIMP", "C_OBJETOIMP", "de objeto de impuesto", "c_ObjetoImp", nullptr},
   };
   Registros l = con.Consulta(QStringLiteral("SELECT CLAVEPRODSERV, CLAVEUNIDAD, OBJETOIMP FROM %1 "
                                             "WHERE SERIE = ? AND FOLIO = ? AND PARTIDA = ?").arg(detalle),
@@ -542,6 +555,11 @@ QString FueraDeCatalogo(Conexion& con, const QString& detalle, const QString& se
     Registros k = con.Consulta(q::kClaveCatalogo.arg(QLatin1String(c.tabla), QLatin1String(c.clave)),
                                {l.Valor(QLatin1String(c.columna))});
     if (k.Siguiente()) continue;
+    if (global && c.global && valor == QLatin1String(c.global))
+      return QStringLiteral("La partida %1 tiene la clave %2 \"%3\", que no está en el catálogo %4 del SAT guardado; %5.")
+          .arg(partida)
+          .arg(QLatin1String(c.nombre), valor, QLatin1String(c.catalogo),
+               RemedioClaveFija(QStringLiteral("una factura global"), QLatin1String(c.catalogo)));
     return QStringLiteral("La partida %1 tiene la clave %2 \"%3\", que no está en el catálogo %4 del SAT guardado: "
                           "corrija esa clave en la partida (en el artículo, o en la hoja de la importación), o, si es "
                           "una clave vigente, importe de nuevo el catálogo %4 del SAT (Importación Catálogos).")
@@ -591,7 +609,7 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                                                                   serie, folio, serie, folio, serie, folio});
   fueras.Siguiente();
   if (!fueras.EsNulo("PARTIDA")) {
-    *error = FueraDeCatalogo(con, detalle, serie, folio, fueras.Entero("PARTIDA"));
+    *error = FueraDeCatalogo(con, detalle, serie, folio, fueras.Entero("PARTIDA"), EsFacturaGlobal(h));
     return std::nullopt;
   }
   if (!fueras.EsNulo("IMPUESTO")) {

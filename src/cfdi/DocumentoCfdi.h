@@ -56,6 +56,11 @@ bool LlevaTipoCambio(const QString& claveMoneda);
 // product (Cantidad x ValorUnitario) rounded to six, else with the currency's.
 QString ImporteEscrito(const Decimal& producto, const Decimal& importe, int decimalesMoneda);
 
+// The remedy of a key that a kind of document always carries (`documento`: "un
+// recibo de pago", "una factura global") and the stored catalog lacks: the key
+// is the SAT's, so only the catalog imported again mends it.
+QString RemedioClaveFija(const QString& documento, const QString& catalogo);
+
 // Header and detail tables of a series kind ("Facturas" -> FACTURAS, DETFAC ...);
 // false for a kind that names none.
 bool TablasDocumento(const QString& tipoDocumento, QString* encabezado, QString* detalle);

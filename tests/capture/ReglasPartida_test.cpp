@@ -87,6 +87,33 @@ TEST(ReglasPartida, CadenaDeAceptacionEnSuOrden) {
   }
 }
 
+// A stored catalog without the keys every global invoice's line carries: the
+// line is refused naming the catalog to import again, never the article.
+TEST(ReglasPartida, GlobalSinSuClaveEnElCatalogoPideElCatalogo) {
+  const struct {
+    const char* tabla;
+    const char* columna;
+    const char* clave;
+    const char* control;
+    const char* catalogo;
+  } casos[] = {{"CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "01010101", "txtClaveProdServ", "c_ClaveProdServ"},
+               {"CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "ACT", "txtClaveUnidad", "c_ClaveUnidad"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.clave);
+    BasePartidas b;
+    b.con->Ejecuta(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(c.tabla), QLatin1String(c.columna)),
+                   {QString::fromLatin1(c.clave)});
+    CamposPartida p = Campos(kFacturaGlobal.toUtf8().constData());
+    const auto r = RevisaPartida(*b.con, p);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->control, QString::fromLatin1(c.control));
+    EXPECT_EQ(r->texto, QStringLiteral("La clave \"%1\" no está en el catálogo %2 del SAT guardado; una factura global "
+                                       "lleva siempre esa clave: importe de nuevo el catálogo %2 del SAT (Importación "
+                                       "Catálogos).")
+                            .arg(QLatin1String(c.clave), QLatin1String(c.catalogo)));
+  }
+}
+
 TEST(ReglasPartida, ClavesSatDescritasSeVuelvenClavesYGlobalPresetea) {
   BasePartidas b;
   CamposPartida p = Campos();

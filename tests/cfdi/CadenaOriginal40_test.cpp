@@ -101,6 +101,35 @@ TEST(CadenaOriginal40, PartidaFueraDeCatalogoSeRechaza) {
   }
 }
 
+// A global invoice whose stored catalogs lack the keys every global invoice
+// carries (01010101, ACT) asks for the catalog, not for the article's key.
+TEST(CadenaOriginal40, GlobalFueraDeCatalogoPideElCatalogo) {
+  const struct {
+    const char* borra;
+    const char* texto;
+  } casos[] = {
+      {"DELETE FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = '01010101'",
+       "La partida 1 tiene la clave de producto o servicio \"01010101\", que no está en el catálogo c_ClaveProdServ del "
+       "SAT guardado; una factura global lleva siempre esa clave: importe de nuevo el catálogo c_ClaveProdServ del SAT "
+       "(Importación Catálogos)."},
+      {"DELETE FROM CAT_CLAVEUNIDAD WHERE C_CLAVEUNIDAD = 'ACT'",
+       "La partida 1 tiene la clave de unidad \"ACT\", que no está en el catálogo c_ClaveUnidad del SAT guardado; una "
+       "factura global lleva siempre esa clave: importe de nuevo el catálogo c_ClaveUnidad del SAT (Importación "
+       "Catálogos)."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.borra);
+    EntornoCfdi e;
+    CargaFacturaReal(e);
+    e.con().Ejecuta("UPDATE FACTURAS SET RFC = 'XAXX010101000', NOMBRE = 'PUBLICO EN GENERAL'");
+    e.con().Ejecuta("UPDATE DETFAC SET CLAVEPRODSERV = '01010101', CLAVEUNIDAD = 'ACT'");
+    e.con().Ejecuta(c.borra);
+    EXPECT_FALSE(GeneraCadenaOriginal40(e.sesion, "O", 52375239));
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8(c.texto)});
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM DATOSELECTRONICA").toInt(), 0);
+  }
+}
+
 TEST(CadenaOriginal40, ReciboSinComplementoDePagos) {
   EntornoCfdi e;
   CargaPago20(e);

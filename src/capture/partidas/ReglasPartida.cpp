@@ -1,5 +1,7 @@
 #include "capture/partidas/ReglasPartida.h"
 
+#include "cfdi/DocumentoCfdi.h"
+
 #include <QRegularExpression>
 
 #include "capture/partidas/Partidas.h"
@@ -7,6 +9,7 @@
 #include "catalogs/AlmacenMaestros.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "catalogs/Maestros.h"
+#include "cfdi/DocumentoCfdi.h"
 #include "platform/numeros/Formato.h"
 
 namespace {
@@ -86,11 +89,18 @@ std::optional<Rechazo> RevisaPartida(Conexion& c, CamposPartida& p) {
   p.claveUnidad = p.claveUnidad.trimmed();
   if (auto r = Requerido(QStringLiteral("txtClaveProdServ"), p.claveProdServ)) return r;
   if (auto r = Requerido(QStringLiteral("txtClaveUnidad"), p.claveUnidad)) return r;
+  // A global invoice's keys are the SAT's: only its catalog imported again mends them.
+  auto fija = [&](const QString& clave, const char* catalogo, const char* otra) {
+    return global ? QStringLiteral("La clave \"%1\" no está en el catálogo %2 del SAT guardado; %3.")
+                        .arg(clave, QLatin1String(catalogo), RemedioClaveFija(QStringLiteral("una factura global"),
+                                                                               QLatin1String(catalogo)))
+                  : QString::fromUtf8(otra);
+  };
   if (auto r = ClaveCatalogo(c, p.claveProdServ, kCatClaveProdServ, QStringLiteral("txtClaveProdServ"),
-                             QStringLiteral("La Clave Producto/Servicio no es válida.")))
+                             fija(p.claveProdServ, "c_ClaveProdServ", "La Clave Producto/Servicio no es válida.")))
     return r;
   if (auto r = ClaveCatalogo(c, p.claveUnidad, kCatClaveUnidad, QStringLiteral("txtClaveUnidad"),
-                             QStringLiteral("La Clave Unidad no es válida.")))
+                             fija(p.claveUnidad, "c_ClaveUnidad", "La Clave Unidad no es válida.")))
     return r;
   if (p.claveObjetoImp == QStringLiteral("02") && p.impuestos == 0) {
     const QChar q = QLatin1Char('"');

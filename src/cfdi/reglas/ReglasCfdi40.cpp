@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "cfdi/DocumentoCfdi.h"
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
 
@@ -467,9 +468,8 @@ void ProductoDelCatalogo(RevisionReglas& r) {
   const bool pago = A(r.Raiz(), "TipoDeComprobante") == QLatin1String("P");
   const bool fija = pago || !Global(r).EsNulo();
   const QString remedio =
-      fija ? QStringLiteral("%1 lleva siempre esa clave: importe de nuevo el catálogo c_ClaveProdServ del SAT "
-                            "(Importación Catálogos)")
-                 .arg(pago ? QStringLiteral("un recibo de pago") : QStringLiteral("una factura global"))
+      fija ? RemedioClaveFija(pago ? QStringLiteral("un recibo de pago") : QStringLiteral("una factura global"),
+                              QStringLiteral("c_ClaveProdServ"))
            : QStringLiteral("corríjala en el artículo o en la partida");
   PorConcepto(r, [&](const NodoXml& c, int, const QString& donde) {
     if (!r.EnCatalogo(kClaveProdServ, A(c, "ClaveProdServ"))) r.Falla(donde + QStringLiteral("; ") + remedio);
