@@ -11,6 +11,7 @@
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/EscrituraConFolio.h"
 #include "capture/emision/PacConfigurado.h"
 #include "capture/partidas/AlmacenPartidas.h"
 #include "catalogs/CatalogosSat.h"
@@ -451,44 +452,42 @@ void Generacion::EscribeSecundarias(const Documento& doc, qint32 folio) {
 Generacion::Guardado Generacion::Guarda(const Documento& doc) {
   const QSet<QString> secundariasAntes = conSecundarias_;
   const int addendaAntes = contadorAddenda_;
-  for (int intento = 1;; ++intento) {
-    qint32 folio = 0;
-    bool encabezadoHecho = false;
-    try {
-      if (intento == 1) Prepara(doc);
-      Transaccion t(c_);
-      folio = qint32(AlmacenEmision::ReservaFolio(c_, tabla_, serie_));
-      Escribe(doc, folio, &encabezadoHecho);
-      // A document the SAT schemas refuse is not kept: its rows go back with the
-      // transaction and its folio stays for the next document.
-      const QString rechazo = RevisaEsquemasAntesDeConfirmar(s_, serie_, folio);
-      if (!rechazo.isEmpty()) {
-        conSecundarias_ = secundariasAntes;
-        contadorAddenda_ = addendaAntes;
-        d_.Mensaje += QStringLiteral("FOLIO ") + QString::number(doc.folioLibro) + QLatin1Char(' ') + rechazo +
-                      QLatin1Char(' ') + kSaltoMensaje;
-        Rechaza(doc.folioLibro, true);
-        return Guardado::Rehusado;
-      }
-      t.Confirma();
-      return Guardado::Si;
-    } catch (const ErrorBD& e) {
-      conSecundarias_ = secundariasAntes;
-      contadorAddenda_ = addendaAntes;
-      bool ocupado = false;
-      try {
-        ocupado = !encabezadoHecho && folio > 0 && intento < kIntentosFolio &&
-                  AlmacenEmision::ExisteDocumento(c_, tabla_, serie_, folio);
-      } catch (const ErrorBD&) {
-      }
-      if (ocupado) continue;
-      s_.mensajes->Muestra(QStringLiteral("No se pudo guardar el documento %1-%2 del libro; no se guardó nada de él "
-                                          "y la importación se detuvo en ese documento.\n%3")
-                               .arg(doc.serieLibro, QString::number(doc.folioLibro), e.texto),
-                           kTituloImportacionDatos, Icono::Critico);
-      return Guardado::Detenido;
-    }
+  auto noSeGuardo = [&](const QString& motivo) {
+    s_.mensajes->Muestra(QStringLiteral("No se pudo guardar el documento %1-%2 del libro; no se guardó nada de él "
+                                        "y la importación se detuvo en ese documento.\n%3")
+                             .arg(doc.serieLibro, QString::number(doc.folioLibro), motivo),
+                         kTituloImportacionDatos, Icono::Critico);
+    return Guardado::Detenido;
+  };
+  try {
+    Prepara(doc);
+  } catch (const ErrorBD& e) {
+    conSecundarias_ = secundariasAntes;
+    contadorAddenda_ = addendaAntes;
+    return noSeGuardo(e.texto);
   }
+  EscrituraConFolio escritura;
+  escritura.intentos = kIntentosFolio;
+  escritura.reserva = [&] { return AlmacenEmision::ReservaFolio(c_, tabla_, serie_); };
+  escritura.existe = [&](int folio) { return AlmacenEmision::ExisteDocumento(c_, tabla_, serie_, folio); };
+  escritura.escribe = [&](int folio, bool* encabezadoHecho) {
+    // What an undone attempt marked is not this document's.
+    conSecundarias_ = secundariasAntes;
+    contadorAddenda_ = addendaAntes;
+    Escribe(doc, folio, encabezadoHecho);
+    // A document the SAT schemas refuse is not kept: its rows go back with the
+    // transaction and its folio stays for the next document.
+    return RevisaEsquemasAntesDeConfirmar(s_, serie_, folio);
+  };
+  const FolioEscrito escrito = EscribeConFolio(c_, escritura);
+  if (escrito.Guardado()) return Guardado::Si;
+  conSecundarias_ = secundariasAntes;
+  contadorAddenda_ = addendaAntes;
+  if (escrito.error) return noSeGuardo(escrito.error->texto);
+  d_.Mensaje += QStringLiteral("FOLIO ") + QString::number(doc.folioLibro) + QLatin1Char(' ') + escrito.rechazo +
+                QLatin1Char(' ') + kSaltoMensaje;
+  Rechaza(doc.folioLibro, true);
+  return Guardado::Rehusado;
 }
 
 bool Generacion::Corre() {

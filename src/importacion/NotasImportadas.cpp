@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/emision/AlmacenEmision.h"
+#include "capture/emision/EscrituraConFolio.h"
 #include "cfdi/Cfdi32.h"
 #include "cfdi/Sello.h"
 #include "importacion/ImportacionDatos.h"
@@ -289,30 +290,23 @@ bool Generacion::GuardaNota(const Nota& n) {
     if (!cero && !Texto(d_.REGEXCELNC.Valor(r, 36)).trimmed().isEmpty()) conAduana_.insert(r);
   }
   Prepara(n);
-  for (int intento = 1;; ++intento) {
-    qint32 folio = 0;
-    try {
-      Transaccion t(c_);
-      folio = qint32(AlmacenEmision::ReservaFolio(c_, tabla_, serie_));
-      Escribe(n, folio);
-      t.Confirma();
-      return true;
-    } catch (const ErrorBD& e) {
-      bool ocupado = false;
-      try {
-        ocupado = intento < kIntentosFolio && folio > 0 && AlmacenEmision::ExisteDocumento(c_, tabla_, serie_, folio);
-      } catch (const ErrorBD&) {
-      }
-      if (ocupado) continue;
-      s_.mensajes->Muestra(QStringLiteral("No se pudo guardar la nota %1-%2 del libro; no se guardó nada de ella y la "
-                                          "importación se detuvo en esa nota.\n%3")
-                               .arg(Texto(d_.REGEXCELNC.Valor(n.filas.front(), 3)).trimmed())
-                               .arg(n.folioLibro)
-                               .arg(e.texto),
-                           kTituloImportacionDatos, Icono::Critico);
-      return false;
-    }
-  }
+  EscrituraConFolio escritura;
+  escritura.intentos = kIntentosFolio;
+  escritura.reserva = [&] { return AlmacenEmision::ReservaFolio(c_, tabla_, serie_); };
+  escritura.existe = [&](int folio) { return AlmacenEmision::ExisteDocumento(c_, tabla_, serie_, folio); };
+  escritura.escribe = [&](int folio, bool*) {
+    Escribe(n, folio);
+    return QString();
+  };
+  const FolioEscrito escrito = EscribeConFolio(c_, escritura);
+  if (!escrito.error) return true;
+  s_.mensajes->Muestra(QStringLiteral("No se pudo guardar la nota %1-%2 del libro; no se guardó nada de ella y la "
+                                      "importación se detuvo en esa nota.\n%3")
+                           .arg(Texto(d_.REGEXCELNC.Valor(n.filas.front(), 3)).trimmed())
+                           .arg(n.folioLibro)
+                           .arg(escrito.error->texto),
+                       kTituloImportacionDatos, Icono::Critico);
+  return false;
 }
 
 bool Generacion::Guarda() {

@@ -1,6 +1,7 @@
 #include "withholding/GuardaRetencion.h"
 
 #include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/EscrituraConFolio.h"
 #include "capture/emision/PacConfigurado.h"
 #include "catalogs/CatalogosSat.h"
 #include "company/VigenciaCertificado.h"
@@ -357,47 +358,32 @@ ResultadoRetencion GuardaRetencion(Sesion& s, CapturaRetencion& c, const QString
   r.chequeo = ChequeaRetencion(s, c, claves);
   if (r.chequeo) return r;
 
-  // The folio is the next one at the moment of writing, drawn under the series'
-  // lock; when a writer that takes no such lock stored the same folio first, the
-  // whole write is undone and tried again.
-  for (int intento = 1;; ++intento) {
-    int folio = 0;
-    QString rechazo;
-    try {
-      Transaccion t(con);
-      folio = TraeFolio(con, serie);
-      EscribeRetencion(s, c, claves, serie, folio, g);
-      // A document the SAT schemas refuse is not kept: its rows go back with the
-      // transaction and its folio stays for the next document.
-      if (c.iOpcionRetencion == 1) rechazo = RevisaRetencionAntesDeConfirmar(s, serie, folio);
-      if (rechazo.isEmpty()) {
-        t.Confirma();
-        r.folio = folio;
-        r.guardado = true;
-      }
-    } catch (const ErrorBD& e) {
-      bool ocupado = false;
-      try {
-        ocupado = folio > 0 && intento < kIntentosFolio && ExisteRetencion(con, serie, folio);
-      } catch (const ErrorBD&) {
-      }
-      if (!ocupado) {
-        ReportaError(s, e);
-        r.error = e.texto;
-        r.reinicia = c.iOpcionRetencion == 2 && s.sErrorInsercion == kErrorInsercion;
-        return r;
-      }
-      continue;
-    }
-    // The refusal is told once the write is undone: while its box is open the
-    // series' lock and the rows are free for the other workstations.
-    if (!rechazo.isEmpty()) {
-      r.error = rechazo;
-      s.mensajes->Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
-      return r;
-    }
-    break;
+  EscrituraConFolio escritura;
+  escritura.intentos = kIntentosFolio;
+  escritura.reserva = [&] { return TraeFolio(con, serie); };
+  escritura.existe = [&](int folio) { return ExisteRetencion(con, serie, folio); };
+  escritura.escribe = [&](int folio, bool*) {
+    EscribeRetencion(s, c, claves, serie, folio, g);
+    // A document the SAT schemas refuse is not kept: its rows go back with the
+    // transaction and its folio stays for the next document.
+    return c.iOpcionRetencion == 1 ? RevisaRetencionAntesDeConfirmar(s, serie, folio) : QString();
+  };
+  const FolioEscrito escrito = EscribeConFolio(con, escritura);
+  if (escrito.error) {
+    ReportaError(s, *escrito.error);
+    r.error = escrito.error->texto;
+    r.reinicia = c.iOpcionRetencion == 2 && s.sErrorInsercion == kErrorInsercion;
+    return r;
   }
+  // The refusal is told once the write is undone: while its box is open the
+  // series' lock and the rows are free for the other workstations.
+  if (!escrito.rechazo.isEmpty()) {
+    r.error = escrito.rechazo;
+    s.mensajes->Muestra(escrito.rechazo, kTituloAplicacion, Icono::Exclamacion);
+    return r;
+  }
+  r.folio = escrito.folio;
+  r.guardado = true;
 
   bool sinMarcas = false;
   try {

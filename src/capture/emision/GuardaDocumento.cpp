@@ -1,5 +1,7 @@
 #include "capture/emision/GuardaDocumento.h"
 
+#include "capture/emision/EscrituraConFolio.h"
+
 #include "capture/cartaporte/CapturaCartaPorte.h"
 #include "cfdi/cartaporte/CartaPorte31.h"
 #include "capture/comercioexterior/ModComplementoCE.h"
@@ -7,6 +9,7 @@
 #include "capture/complementos/ComplementosCaptura.h"
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/ClasesDocumento.h"
+#include "capture/emision/EscrituraConFolio.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "cfdi/DocumentoCfdi.h"
 #include "cfdi/XmlCfdi40.h"
@@ -277,52 +280,38 @@ ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, con
 
   const QString complemento =
       TipoComplemento(captura.Texto(QStringLiteral("txtComplementos")), captura.Texto(QStringLiteral("txtTitulo")));
-  // The folio is the next one at the moment of writing, drawn under the series'
-  // lock; when a writer that takes no such lock stored the same folio first, the
-  // whole write is undone and tried again with the next one.
   // The schema check before the commit and the issue after it take one read of
   // the document.
   std::optional<CargaUnicaDocumento> unaLectura;
-  for (int intento = 1;; ++intento) {
+  EscrituraConFolio escritura;
+  escritura.intentos = kIntentosFolio;
+  escritura.reserva = [&] { return almacen::ReservaFolio(con, encabezado, serieDocumento); };
+  escritura.existe = [&](int folio) { return almacen::ExisteDocumento(con, encabezado, serieDocumento, folio); };
+  escritura.escribe = [&](int folio, bool* encabezadoHecho) {
     unaLectura.reset();
-    Contexto x{sesion, captura, serieDocumento, 0, complemento, con.Ahora()};
-    bool encabezadoHecho = false;
-    QString rechazo;
-    try {
-      Transaccion t(con);
-      x.folio = almacen::ReservaFolio(con, encabezado, serieDocumento);
-      EscribeDocumento(con, x, tipo, ganchos, &encabezadoHecho);
-      unaLectura.emplace(sesion, serieDocumento, x.folio);
-      // A document the SAT schemas refuse is not kept: its rows go back with the
-      // transaction and its folio stays for the next document.
-      if (sesion.iOpcionCaptura == 1) rechazo = RevisaEsquemasAntesDeConfirmar(sesion, serieDocumento, x.folio);
-      if (rechazo.isEmpty()) {
-        t.Confirma();
-        r.folio = x.folio;
-        r.guardado = true;
-      }
-    } catch (const ErrorBD& e) {
-      bool ocupado = false;
-      try {
-        ocupado = !encabezadoHecho && x.folio > 0 && intento < kIntentosFolio &&
-                  almacen::ExisteDocumento(con, encabezado, serieDocumento, x.folio);
-      } catch (const ErrorBD&) {
-      }
-      if (!ocupado) {
-        ReportaError(sesion, e);
-        return r;
-      }
-      continue;
-    }
-    // The refusal is told once the write is undone: while its box is open the
-    // series' lock and the rows are free for the other workstations.
-    if (!rechazo.isEmpty()) {
-      r.emision.error = rechazo;
-      sesion.mensajes->Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
-      return r;
-    }
-    break;
+    Contexto x{sesion, captura, serieDocumento, folio, complemento, con.Ahora()};
+    EscribeDocumento(con, x, tipo, ganchos, encabezadoHecho);
+    unaLectura.emplace(sesion, serieDocumento, folio);
+    // A document the SAT schemas refuse is not kept: its rows go back with the
+    // transaction and its folio stays for the next document.
+    return sesion.iOpcionCaptura == 1 ? RevisaEsquemasAntesDeConfirmar(sesion, serieDocumento, folio) : QString();
+  };
+  const FolioEscrito escrito = EscribeConFolio(con, escritura);
+  if (escrito.error) {
+    unaLectura.reset();
+    ReportaError(sesion, *escrito.error);
+    return r;
   }
+  // The refusal is told once the write is undone: while its box is open the
+  // series' lock and the rows are free for the other workstations.
+  if (!escrito.rechazo.isEmpty()) {
+    unaLectura.reset();
+    r.emision.error = escrito.rechazo;
+    sesion.mensajes->Muestra(escrito.rechazo, kTituloAplicacion, Icono::Exclamacion);
+    return r;
+  }
+  r.folio = escrito.folio;
+  r.guardado = true;
 
   if (ganchos.trasGuardado) ganchos.trasGuardado(sesion, serieDocumento, r.folio);
   try {

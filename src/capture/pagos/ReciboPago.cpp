@@ -4,6 +4,7 @@
 
 #include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/EmiteDocumento.h"
+#include "capture/emision/EscrituraConFolio.h"
 #include "capture/emision/ImpresionEmision.h"
 #include "capture/emision/PacConfigurado.h"
 #include "capture/pagos/AlmacenPagos.h"
@@ -447,50 +448,37 @@ ResultadoGuardado GuardaReciboPago(Sesion& sesion, ReciboCapturado& recibo, cons
     ReportaError(sesion, e);
     return r;
   }
-  // The folio is the next one at the moment of writing, drawn under the series'
-  // lock; when a writer that takes no such lock stored the same folio first, the
-  // whole write is undone and tried again.
-  for (int intento = 1;; ++intento) {
-    Contexto x{sesion, recibo, serie, 0, con.Ahora()};
-    bool encabezadoHecho = false;
-    QString rechazo;
-    try {
-      Transaccion t(con);
-      x.folio = almacen::ReservaFolio(con, kEncabezado, serie);
-      EscribeRecibo(con, x, ganchos, &encabezadoHecho);
-      // A receipt the SAT schemas refuse is not kept, and its folio stays free.
-      if (sesion.iOpcionCaptura == 1) rechazo = RevisaEsquemasAntesDeConfirmar(sesion, serie, x.folio, true);
-      if (rechazo.isEmpty()) {
-        t.Confirma();
-        r.folio = x.folio;
-        r.guardado = true;
-      }
-    } catch (const ImpuestoInvalido& i) {
-      sesion.mensajes->Muestra(QStringLiteral("El Impuesto ") + i.valor + QStringLiteral(" no es Válido."),
-                               QStringLiteral("TRAMELOX (validando impuestos)"), Icono::Exclamacion);
-      return r;
-    } catch (const ErrorBD& e) {
-      bool ocupado = false;
-      try {
-        ocupado = !encabezadoHecho && x.folio > 0 && intento < kIntentosFolio &&
-                  almacen::ExisteDocumento(con, kEncabezado, serie, x.folio);
-      } catch (const ErrorBD&) {
-      }
-      if (!ocupado) {
-        ReportaError(sesion, e);
-        return r;
-      }
-      continue;
-    }
-    // The refusal is told once the write is undone: while its box is open the
-    // series' lock and the rows are free for the other workstations.
-    if (!rechazo.isEmpty()) {
-      r.emision.error = rechazo;
-      sesion.mensajes->Muestra(rechazo, kTitulo, Icono::Exclamacion);
-      return r;
-    }
-    break;
+  EscrituraConFolio escritura;
+  escritura.intentos = kIntentosFolio;
+  escritura.reserva = [&] { return almacen::ReservaFolio(con, kEncabezado, serie); };
+  escritura.existe = [&](int folio) { return almacen::ExisteDocumento(con, kEncabezado, serie, folio); };
+  escritura.escribe = [&](int folio, bool* encabezadoHecho) {
+    Contexto x{sesion, recibo, serie, folio, con.Ahora()};
+    EscribeRecibo(con, x, ganchos, encabezadoHecho);
+    // A receipt the SAT schemas refuse is not kept, and its folio stays free.
+    return sesion.iOpcionCaptura == 1 ? RevisaEsquemasAntesDeConfirmar(sesion, serie, folio, true) : QString();
+  };
+  FolioEscrito escrito;
+  try {
+    escrito = EscribeConFolio(con, escritura);
+  } catch (const ImpuestoInvalido& i) {
+    sesion.mensajes->Muestra(QStringLiteral("El Impuesto ") + i.valor + QStringLiteral(" no es Válido."),
+                             QStringLiteral("TRAMELOX (validando impuestos)"), Icono::Exclamacion);
+    return r;
   }
+  if (escrito.error) {
+    ReportaError(sesion, *escrito.error);
+    return r;
+  }
+  // The refusal is told once the write is undone: while its box is open the
+  // series' lock and the rows are free for the other workstations.
+  if (!escrito.rechazo.isEmpty()) {
+    r.emision.error = escrito.rechazo;
+    sesion.mensajes->Muestra(escrito.rechazo, kTitulo, Icono::Exclamacion);
+    return r;
+  }
+  r.folio = escrito.folio;
+  r.guardado = true;
   try {
     r.emision = EmiteReciboPago(sesion, serie, r.folio, ganchos);
   } catch (const ErrorBD& e) {
