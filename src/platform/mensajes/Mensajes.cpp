@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "platform/ui/EntradasPersona.h"
+
 namespace {
 QMessageBox::Icon IconoQt(Icono icono) {
   switch (icono) {
@@ -15,49 +17,6 @@ QMessageBox::Icon IconoQt(Icono icono) {
     case Icono::Ninguno: break;
   }
   return QMessageBox::NoIcon;
-}
-
-// Follows the window that receives the user's keys, clicks and focus changes.
-// A focus change is told to the box that loses the focus (its checks run then)
-// before the click that caused it reaches the other window, so the code that
-// runs on any of these events is the code of the window recorded.
-class VentanaDeEntrada : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject* objeto, QEvent* evento) override {
-    switch (evento->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::FocusIn:
-      case QEvent::FocusOut:
-      case QEvent::Wheel:
-      case QEvent::Close:
-        // A box's own keys and clicks answer it; they are not the code's window.
-        // A list's drop-down counts as the window of its box.
-        if (objeto->isWidgetType()) {
-          QWidget* w = static_cast<QWidget*>(objeto)->window();
-          while (w->windowType() == Qt::Popup && w->parentWidget()) w = w->parentWidget()->window();
-          if (!qobject_cast<QMessageBox*>(w)) ventana = w;
-        }
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-  QPointer<QWidget> ventana;
-};
-
-VentanaDeEntrada* Entrada() {
-  static QPointer<VentanaDeEntrada> filtro;
-  if (!filtro && qApp) {
-    filtro = new VentanaDeEntrada(qApp);
-    qApp->installEventFilter(filtro);
-  }
-  return filtro;
 }
 
 // Whether `ventana` lies behind `dialogo`: the window it was opened over, or one
@@ -76,7 +35,10 @@ bool Detras(const QWidget* ventana, const QWidget* dialogo) {
 // window in front, else to the window it was shown over. Else the active window,
 // else the main window.
 QWidget* Padre() {
-  QWidget* w = Entrada() ? Entrada()->ventana.data() : nullptr;
+  // A focus change is told to the box that loses the focus (its checks run then)
+  // before the click that caused it reaches the other window, so the code that
+  // runs on any input is the code of the window of the last input.
+  QWidget* w = EntradasPersona::UltimaVentana();
   QWidget* modal = QApplication::activeModalWidget();
   if (modal && !modal->isVisible()) modal = nullptr;
   if (w && w->isVisible()) return modal && modal != w && Detras(w, modal) ? modal : w;
@@ -90,7 +52,7 @@ QWidget* Padre() {
 }
 }  // namespace
 
-MensajesQt::MensajesQt() { Entrada(); }
+MensajesQt::MensajesQt() { EntradasPersona::UltimaVentana(); }
 
 // Every box carries the program's name as its title, whatever caption the
 // routine gave (older program names, "Question", an error number): one title

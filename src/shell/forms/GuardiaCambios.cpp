@@ -13,54 +13,48 @@
 #include <QWidget>
 
 #include "platform/mensajes/Mensajes.h"
+#include "platform/ui/EntradasPersona.h"
 
-// Sees the person's keys, clicks and wheel turns anywhere in the program and
-// hands those that reach the guarded form to its guard.
-class GuardiaCambios::Entradas : public QObject {
-public:
-  explicit Entradas(GuardiaCambios& guardia) : QObject(&guardia), guardia_(guardia) { qApp->installEventFilter(this); }
-  bool eventFilter(QObject* objeto, QEvent* evento) override {
-    switch (evento->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        // A click into a text only places the cursor there. (The window system's
-        // click reaches the window first, then its widget.)
-        if (objeto->isWidgetType() && !SoloColocaCursor(*objeto)) guardia_.Toca(objeto);
-        break;
-      case QEvent::KeyPress:
-      case QEvent::Wheel:
-      case QEvent::InputMethod:
-      case QEvent::Drop:
-        if (objeto->isWidgetType()) guardia_.Toca(objeto);
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
-private:
-  static bool SoloColocaCursor(const QObject& objeto) {
-    const QObject* padre = objeto.parent();
-    return qobject_cast<const QLineEdit*>(&objeto) ||
-           (padre && (qobject_cast<const QPlainTextEdit*>(padre) || qobject_cast<const QTextEdit*>(padre)));
-  }
-  GuardiaCambios& guardia_;
-};
+namespace {
+// A click into a text only places the cursor there.
+bool SoloColocaCursor(const QWidget& receptor) {
+  const QObject* padre = receptor.parent();
+  return qobject_cast<const QLineEdit*>(&receptor) ||
+         (padre && (qobject_cast<const QPlainTextEdit*>(padre) || qobject_cast<const QTextEdit*>(padre)));
+}
+}  // namespace
 
 GuardiaCambios::GuardiaCambios(QWidget& dialogo, Mensajes& mensajes, std::function<void()> salir)
     : QObject(&dialogo), dialogo_(dialogo), mensajes_(mensajes), salir_(std::move(salir)) {
   dialogo_.installEventFilter(this);
-  if (qApp) new Entradas(*this);
+  // The person's keys, clicks and wheel turns anywhere in the program: those
+  // that reach the guarded form touch what they reached.
+  if (qApp)
+    EntradasPersona::Escucha(*this, [this](const EntradaPersona& e) {
+      switch (e.tipo) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+          // (The window system's click reaches the window first, then its widget.)
+          if (!SoloColocaCursor(*e.receptor)) Toca(e.cadena);
+          break;
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+          Toca(e.cadena);
+          break;
+        default:
+          break;
+      }
+    });
   Marca();
 }
 
-void GuardiaCambios::Toca(const QObject* receptor) {
+void GuardiaCambios::Toca(const std::vector<QWidget*>& receptorYPadres) {
   QSet<const QWidget*> cadena;
   bool otraVentana = false;
   // Up through the widgets that hold it, to the form or to no form of this guard.
-  for (const QObject* o = receptor; o && o->isWidgetType(); o = o->parent()) {
-    const auto* w = static_cast<const QWidget*>(o);
+  for (const QWidget* w : receptorYPadres) {
     if (w == &dialogo_) {
       if (otraVentana) tocadaVentanaHija_ = true;
       else tocados_.unite(cadena);

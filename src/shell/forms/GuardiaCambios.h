@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class Mensajes;
 class QDialog;
@@ -49,10 +50,10 @@ protected:
 private:
   using EstadoControles = QHash<const QWidget*, QString>;
   EstadoControles Estado() const;
-  // A key, click or wheel that reached `receptor`: the boxes it belongs to are
-  // touched, or the whole form when it lies in a window the form opened.
-  void Toca(const QObject* receptor);
-  class Entradas;
+  // A key, click or wheel that reached the first of `receptorYPadres` (the
+  // widgets that hold it follow): the boxes it belongs to are touched, or the
+  // whole form when it lies in a window the form opened.
+  void Toca(const std::vector<QWidget*>& receptorYPadres);
   QWidget& dialogo_;
   Mensajes& mensajes_;
   std::function<void()> salir_;

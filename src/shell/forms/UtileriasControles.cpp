@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "platform/mensajes/Mensajes.h"
+#include "platform/ui/EntradasPersona.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/LimpiezaTexto.h"
 
@@ -159,31 +160,7 @@ void SeleccionaAlEnfocar(QWidget& caja) {
     if (auto* interna = caja.findChild<QLineEdit*>()) interna->installEventFilter(filtro);
 }
 
-namespace {
-class RuedaConFoco : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject* objeto, QEvent* evento) override {
-    // Lists, and the number, date and time boxes that step their value.
-    QWidget* caja = qobject_cast<QComboBox*>(objeto);
-    if (!caja) caja = qobject_cast<QAbstractSpinBox*>(objeto);
-    if (!caja) return false;
-    // A box takes the focus by click or Tab only: the wheel would otherwise
-    // give it the focus first, and then its turn.
-    if (evento->type() == QEvent::Polish && caja->focusPolicy() == Qt::WheelFocus) caja->setFocusPolicy(Qt::StrongFocus);
-    if (evento->type() != QEvent::Wheel || caja->hasFocus()) return false;
-    evento->ignore();  // handed on to the widgets that hold the list
-    return true;
-  }
-};
-}  // namespace
-
-void RuedaSoloConFoco() {
-  static RuedaConFoco* filtro = nullptr;
-  if (filtro || !qApp) return;
-  filtro = new RuedaConFoco(qApp);
-  qApp->installEventFilter(filtro);
-}
+void RuedaSoloConFoco() { EntradasPersona::RuedaSoloConFoco(); }
 
 void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
   QScreen* pantalla = principal ? principal->screen() : ventana.screen();

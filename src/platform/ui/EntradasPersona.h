@@ -1,0 +1,35 @@
+#pragma once
+#include <QEvent>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QObject;
+
+// What a person does anywhere in the program (keys, clicks, wheel turns, focus
+// changes, drops, closes), seen by one application-wide filter that reads each
+// event once: the widget it reached, the widgets that hold it up to its window,
+// and the window it counts for. Those who follow the person's input (the window
+// a message box belongs to, each form's change guard) listen to it instead of
+// each filtering every event of the program.
+struct EntradaPersona {
+  QEvent::Type tipo;
+  QWidget* receptor;
+  // The receptor and the widgets that hold it, the receptor first, up to the
+  // program's top-level window (a drop-down's chain goes on through its box).
+  std::vector<QWidget*> cadena;
+  // The window the input counts for: a list's drop-down counts as its box's.
+  QWidget* ventana;
+};
+
+namespace EntradasPersona {
+using Oyente = std::function<void(const EntradaPersona&)>;
+// Hands every input to `oyente` while `dueno` lives. Needs the application.
+void Escucha(QObject& dueno, Oyente oyente);
+// The window of the last input that was not a message box's; null before any.
+QWidget* UltimaVentana();
+// From now on, the mouse wheel over a drop-down list, or a number, date or month
+// box, that does not hold the focus leaves its value alone and scrolls what holds
+// the box; such a box takes the focus by click or Tab only.
+void RuedaSoloConFoco();
+}  // namespace EntradasPersona
