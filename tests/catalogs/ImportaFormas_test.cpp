@@ -209,11 +209,14 @@ TEST(ImportaFormas, ImportaCatalogos33) {
   for (const QString& n : ImportacionCatalogos33::Catalogos())
     (ImportacionCatalogos33::Ruta(n) == I::Cfdi ? cfdi33 : otros) << n;
   // (Then the rows whose validity ended, which depend on the day.)
+  // The foreign-trade catalogs and the payment chains come in workbooks of
+  // their own: catCFDI is not said to lack them.
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
-  EXPECT_TRUE(e.mensajes.Textos().first().startsWith(
-      "Catálogos importados correctamente: " + cfdi33.join(", ") +
-      ". \r\nCatálogos erróneos: 0. \r\nNo están en el libro catCFDI.xls: " + otros.join(", ") + "."))
+  EXPECT_TRUE(e.mensajes.Textos().first().startsWith("Catálogos importados correctamente: " + cfdi33.join(", ") +
+                                                     ". \r\nCatálogos erróneos: 0. "))
       << e.mensajes.Textos().first().toStdString();
+  EXPECT_FALSE(e.mensajes.Textos().first().contains("No están en el libro")) << e.mensajes.Textos().first().toStdString();
+  EXPECT_FALSE(otros.isEmpty());
   f->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(f.isNull());

@@ -183,6 +183,10 @@ TEST_P(LibrosSat, CadaHojaGuardaSusRenglonesVigentes) {
           << d.tabla << "\n" << resumen.toStdString();
   }
   for (const QString& t : libro.intactas) EXPECT_EQ(e.Cuenta(t), 0) << t.toStdString();
+  // Each of the SAT's CFDI workbooks holds every catalog it is published with:
+  // its summary names none as missing (the catalogs of other workbooks are not its).
+  if (QLatin1String(libro.forma) != QLatin1String("cp"))
+    EXPECT_FALSE(resumen.contains("No están en el libro")) << resumen.toStdString();
   // The Carta Porte form names a catalog imported as imported and in its rows'
   // count, which tells the rows left out as ended (those xlrd finds ended today),
   // and in no list of what was not imported.
@@ -747,15 +751,11 @@ TEST(LibrosSatVersion, ClaveYDescripcionRenombradasPorSuLugar) {
 }
 
 // The keys and values an invoice needs, as the SAT writes them, from its CFDI
-// 4.0 workbook; the summary names what the workbook lacks.
+// 4.0 workbook.
 TEST(LibrosSatCfdi40, ClavesComoLasEscribeElSat) {
   EntornoImportacion e;
   ImportaConSuForma(e, "40", RutaLibro("cfdi_40.xls"));
   ASSERT_EQ(e.mensajes.Textos().size(), 1);
-  EXPECT_TRUE(e.mensajes.Textos().first().contains(
-      "No están en el libro cfdi_40.xls: ClavePedimento, CveRetenc, EntidadesFederativas, FraccionArancelaria, "
-      "INCOTERM, MotivoTraslado, TipoCadenaPago, TipoInmueble, TipoOperacion, TipoPagoRet, UnidadAduana."))
-      << e.mensajes.Textos().first().toStdString();
   const struct {
     const char* consulta;
     const char* clave;
@@ -905,6 +905,33 @@ TEST(LibrosSatFallas, LibroDanadoUnMensajeQueLoNombra) {
   }
 }
 
+// A CFDI 4.0 workbook without some of the catalogs the SAT publishes in it
+// names those as missing, and none of the workbooks of their own (the
+// withholding, payment-chain and foreign-trade catalogs).
+TEST(LibrosSatFallas, ElResumenNombraLoQueFaltaDeSuLibro) {
+  EntornoImportacion e;
+  auto titulo = [](const char* texto) {
+    return QJsonArray{QJsonArray{texto}, QJsonArray{"Versión", "Revisión"}, QJsonArray{"1.0", 3}, QJsonArray{}};
+  };
+  QJsonArray objeto = titulo("Catálogo de objeto de impuesto.");
+  objeto.append(QJsonArray{"c_ObjetoImp", "Descripción", "Fecha inicio de vigencia", "Fecha fin de vigencia"});
+  objeto.append(QJsonArray{"01", "No objeto de impuesto.", "01/01/2022", ""});
+  objeto.append(QJsonArray{"02", "Sí objeto de impuesto.", "01/01/2022", ""});
+  ImportaConSuForma(e, "40", GeneraLibro({HojaLibro("c_ObjetoImp", objeto)}, QStringLiteral("cfdi40_incompleto.xls")));
+  ASSERT_EQ(e.mensajes.Textos().size(), 1);
+  const QString resumen = e.mensajes.Textos().first();
+  EXPECT_TRUE(resumen.startsWith("Catálogos importados correctamente: ObjetoImp. ")) << resumen.toStdString();
+  const QRegularExpression linea(QStringLiteral("No están en el libro cfdi40_incompleto.xls: ([^.]*)\\."));
+  const QRegularExpressionMatch m = linea.match(resumen);
+  ASSERT_TRUE(m.hasMatch()) << resumen.toStdString();
+  const QStringList faltan = m.captured(1).split(QStringLiteral(", "));
+  for (const char* propio : {"FormaPago", "Moneda", "ClaveProdServ", "CodigoPostal", "Colonia", "Estados", "Municipio"})
+    EXPECT_TRUE(faltan.contains(QLatin1String(propio))) << propio << ": " << resumen.toStdString();
+  for (const char* ajeno : {"CveRetenc", "TipoPagoRet", "EntidadesFederativas", "TipoCadenaPago", "INCOTERM",
+                            "FraccionArancelaria", "UnidadAduana", "TipoInmueble", "ObjetoImp"})
+    EXPECT_FALSE(faltan.contains(QLatin1String(ajeno))) << ajeno << ": " << resumen.toStdString();
+}
+
 // Sheets in the SAT's layout that differ from the published ones: a column the
 // SAT added is passed over; a catalog whose sheet is missing is named as such;
 // a value its column cannot hold stops that catalog only, which keeps its rows,
@@ -941,9 +968,10 @@ TEST(LibrosSatFallas, ColumnaDeMasHojaQueFaltaValorMalo) {
   EXPECT_TRUE(resumen.startsWith("Catálogos importados correctamente: FormaPago, TipoDeComprobante. \r\n"
                                  "Catálogos erróneos: Moneda. \r\n"
                                  "- Moneda: el valor \"dos\" de la columna Decimales (renglón 7 de la hoja c_Moneda) no "
-                                 "es un número entero.\r\nNo están en el libro sat_distinto.xls: Aduana, "))
+                                 "es un número entero."))
       << resumen.toStdString();
-  EXPECT_TRUE(resumen.contains(", TasaOCuota, TipoCadenaPago,")) << resumen.toStdString();
+  // A workbook that is none of the SAT's of several catalogs lacks nothing it was published with.
+  EXPECT_FALSE(resumen.contains("No están en el libro")) << resumen.toStdString();
   // A sheet without the accounts' patterns leaves them NULL: the rules that read them ask for the catalog again.
   EXPECT_EQ(e.Contenido("CAT_FORMAPAGO"),
             (QStringList{"01|Efectivo|<null>|<null>", "03|Transferencia electronica de fondos|<null>|<null>"}));

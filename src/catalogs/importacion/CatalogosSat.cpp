@@ -328,12 +328,25 @@ const DefClaseLibro& DefinicionClase(ClaseLibro clase) {
   // c_TasaOCuota ...) older than those of the CFDI workbook, and the
   // withholding workbook its own c_Pais and c_Periodicidad: each replaces only
   // the catalogs that are its own.
+  // What each workbook holds is the SAT's: catCFDI of 4.0 (cfdi_40) and of 3.3,
+  // catPagos and ret_20 as published; the foreign-trade catalogs come one
+  // workbook each, as any other workbook of one catalog.
   static const std::vector<DefClaseLibro> tabla{
-      {C::Otro, QStringLiteral("de catálogos"), {}},
-      {C::Cfdi40, QStringLiteral("de catálogos de CFDI 4.0"), {}},
-      {C::Cfdi33, QStringLiteral("de catálogos de CFDI 3.3"), {}},
-      {C::Pagos, QStringLiteral("de catálogos de pagos"), {QStringLiteral("TipoCadenaPago")}},
-      {C::Retenciones, QStringLiteral("de catálogos de retenciones"), {QStringLiteral("EntidadesFederativas"), QStringLiteral("CveRetenc"), QStringLiteral("TipoPagoRet")}},
+      {C::Otro, QStringLiteral("de catálogos"), {}, {}},
+      {C::Cfdi40, QStringLiteral("de catálogos de CFDI 4.0"), {},
+       {"FormaPago", "Moneda", "TipoDeComprobante", "Exportacion", "MetodoPago", "CodigoPostal", "Periodicidad", "Meses",
+        "TipoRelacion", "RegimenFiscal", "Pais", "UsoCFDI", "ClaveProdServ", "ClaveUnidad", "ObjetoImp", "Impuesto",
+        "TipoFactor", "TasaOCuota", "Aduana", "NumPedimentoAduana", "PatenteAduanal", "Colonia", "Estados", "Localidad",
+        "Municipio"}},
+      {C::Cfdi33, QStringLiteral("de catálogos de CFDI 3.3"), {},
+       {"Aduana", "ClaveUnidad", "ClaveProdServ", "CodigoPostal", "FormaPago", "Impuesto", "MetodoPago", "Moneda",
+        "NumPedimentoAduana", "Pais", "PatenteAduanal", "RegimenFiscal", "TasaOCuota", "TipoDeComprobante", "TipoFactor",
+        "TipoRelacion", "UsoCFDI"}},
+      {C::Pagos, QStringLiteral("de catálogos de pagos"), {QStringLiteral("TipoCadenaPago")},
+       {"FormaPago", "Impuesto", "MetodoPago", "Moneda", "TasaOCuota", "TipoCadenaPago", "TipoFactor"}},
+      {C::Retenciones, QStringLiteral("de catálogos de retenciones"),
+       {QStringLiteral("EntidadesFederativas"), QStringLiteral("CveRetenc"), QStringLiteral("TipoPagoRet")},
+       {"CveRetenc", "TipoPagoRet", "EntidadesFederativas", "Pais", "Periodicidad"}},
   };
   for (const DefClaseLibro& d : tabla)
     if (d.clase == clase) return d;

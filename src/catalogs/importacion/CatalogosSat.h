@@ -80,6 +80,9 @@ struct DefClaseLibro {
   ClaseLibro clase;
   QString nombre;         // how messages name it ("de catálogos de CFDI 4.0")
   QStringList reemplaza;  // the only catalogs it may replace; empty: every catalog it has a sheet of
+  // The catalogs the SAT publishes in a workbook of the kind, the only ones its
+  // summary names as missing from it; none for a workbook of one catalog.
+  QStringList publicados;
 };
 const DefClaseLibro& DefinicionClase(ClaseLibro clase);
 

@@ -66,7 +66,8 @@ void ResumenCorrida::Agrega(const QString& nombre, const ResultadoCatalogo& r, b
                        .arg(nombre, r.guardada.fecha.toString(formato), r.edicion.fecha.toString(formato));
     nombresConservados << nombre;
   } else if (r.estado == E::NoEnLibro) {
-    ausentes << (r.motivo.isEmpty() ? nombre : nombre + QStringLiteral(" (") + r.motivo + ")");
+    if (!publicados || publicados->contains(nombre))
+      ausentes << (r.motivo.isEmpty() ? nombre : nombre + QStringLiteral(" (") + r.motivo + ")");
   } else {
     erroneos << nombre;
     motivos << nombre + QStringLiteral(": ") + r.motivo;
@@ -117,7 +118,9 @@ void ImportacionCatalogos40::ImportaConLista(Sesion& sesion, ImportadorCatalogos
   }
   if (todos) {
     ResumenCorrida r;
-    r.clase = DefinicionClase(importador.Clase()).nombre;
+    const DefClaseLibro& clase = DefinicionClase(importador.Clase());
+    r.clase = clase.nombre;
+    r.publicados = clase.publicados;
     importador.FijaSilencio(true);
     for (int i = 0; i < lista.size(); ++i) {
       const QString& nombre = lista[i];
@@ -148,6 +151,7 @@ void ImportacionCatalogos40::ImportaConLista(Sesion& sesion, ImportadorCatalogos
       return;
     ResumenCorrida reemplazo;
     reemplazo.clase = r.clase;
+    reemplazo.publicados = r.publicados;
     importador.FijaSilencio(true);
     importador.FijaReemplazaGuardadas(true);
     for (const QString& nombre : r.nombresConservados) {

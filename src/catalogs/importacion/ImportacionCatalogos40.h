@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 struct Sesion;
 class ImportadorCatalogos;
@@ -17,6 +18,9 @@ struct ResumenCorrida {
   QStringList renglones;    // each catalog imported with the rows written, the sheets they came from and the
                             // rows left out because their validity ended
   QString clase;            // how messages name the workbook ("de catálogos de pagos")
+  // The catalogs the workbook is published with, the only ones named as missing
+  // from it; unset: every catalog of the run.
+  std::optional<QStringList> publicados;
   // `conRenglones` false for a further entry of a catalog of several sheets,
   // whose rows the first entry already counted.
   void Agrega(const QString& nombre, const ResultadoCatalogo& r, bool importado, bool conRenglones = true);
