@@ -61,7 +61,7 @@ LecturaHora LeeHora(const QString& tecleo) {
   return {QTime(partes[0], partes[1], partes[2]), parte, {}};
 }
 
-CajaHora::CajaHora(Mensajes* mensajes, QWidget* padre) : QTimeEdit(padre), mensajes_(mensajes) {
+CajaHora::CajaHora(Mensajes*& mensajes, QWidget* padre) : QTimeEdit(padre), mensajes_(mensajes) {
   setDisplayFormat(QStringLiteral("HH:mm:ss"));
   installEventFilter(this);
   // Its clicks, its menu and keys sent to it straight reach its inner line box.
@@ -69,7 +69,15 @@ CajaHora::CajaHora(Mensajes* mensajes, QWidget* padre) : QTimeEdit(padre), mensa
 }
 
 bool CajaHora::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto != this && objeto != lineEdit()) return QTimeEdit::eventFilter(objeto, evento);
+  if (objeto != this && objeto != lineEdit()) {
+    // The line box's context menu as it shows, its actions all in it: its
+    // "Pegar" pastes as Ctrl+V does.
+    if (evento->type() == QEvent::Show) {
+      objeto->removeEventFilter(this);
+      if (auto* menu = qobject_cast<QMenu*>(objeto)) PegaDelMenu(*menu);
+    }
+    return QTimeEdit::eventFilter(objeto, evento);
+  }
   try {
     return Atiende(*evento);
   } catch (...) {
@@ -96,10 +104,10 @@ bool CajaHora::Atiende(QEvent& evento) {
         return true;
       }
       break;
-    case QEvent::ChildPolished:
-      // The context menu the line box builds, its actions in it as it is about to
-      // show: its "Pegar" pastes as Ctrl+V does.
-      if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent&>(evento).child())) PegaDelMenu(*menu);
+    case QEvent::ChildAdded:
+      // A menu the line box builds is still being made: it is watched until it shows.
+      if (static_cast<QChildEvent&>(evento).child()->isWidgetType())
+        static_cast<QChildEvent&>(evento).child()->installEventFilter(this);
       break;
     case QEvent::KeyPress:
       return Tecla(static_cast<QKeyEvent&>(evento));

@@ -29,11 +29,12 @@ LecturaHora LeeHora(const QString& tecleo);
 // the time typed kept. A paste (Ctrl+V, Shift+Insert, the menu's "Pegar", the
 // middle button) of a time sets it. What cannot be a time, typed or pasted (an
 // hour from 24, minutes or seconds from 60, a fourth part, a letter), is refused
-// in words through `mensajes` and the box keeps the time it held before.
+// in words through the sink `mensajes` points to at the time (the session's,
+// which a step may swap for a while) and the box keeps the time it held before.
 class CajaHora : public QTimeEdit {
   Q_OBJECT
 public:
-  explicit CajaHora(Mensajes* mensajes, QWidget* padre = nullptr);
+  explicit CajaHora(Mensajes*& mensajes, QWidget* padre = nullptr);
 
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -48,7 +49,7 @@ private:
   void SeleccionaSeccion(int seccion);
   void PegaDelMenu(QMenu& menu);
 
-  Mensajes* mensajes_;
+  Mensajes*& mensajes_;
   QString tecleo_;
   QTime antes_;             // the time the box held when the typing began
   bool rechazado_ = false;  // the rest of a refused typing goes with it
