@@ -1642,8 +1642,8 @@ void Teclea(const QString& teclas, QWidget* fijo = nullptr, bool mayusculas = fa
 // The departure or arrival time is typed as a person types it, over the time the
 // box holds (18:30:15): entered by a click anywhere on the box, by Tab, or by Tab
 // and Home, what is typed is the whole time. Backspace takes back the last
-// character and Right goes on to the next section as ":" does; Left and Home
-// start the time again. What cannot be a time is refused in words, once, and the
+// character (all of them taken back, the box shows 18:30:15 again) and Right goes
+// on to the next section as ":" does; Left and Home start the time again. What cannot be a time is refused in words, once, and the
 // box keeps 18:30:15 whatever else of it is typed.
 TEST(UbicacionCP, LaHoraSeTeclea) {
   Captura c;
@@ -1672,6 +1672,8 @@ TEST(UbicacionCP, LaHoraSeTeclea) {
         {"183015", QTime(18, 30, 15)},
         {"8:5", QTime(8, 5)},
         {"0930{BS}{BS}15", QTime(9, 15)},
+        {"7{BS}", conserva},
+        {"07{BS}{BS}{BS}9", QTime(9, 0)},
         {"10{Right}20", QTime(10, 20)},
         {"1{Right}5", QTime(1, 5)},
         {"10:{Right}20", QTime(10, 20)},

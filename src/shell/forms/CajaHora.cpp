@@ -165,11 +165,17 @@ bool CajaHora::Tecla(const QKeyEvent& k) {
       return false;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-      // Takes back the last character typed; with none typed there is nothing to
-      // take back, and the box's text is not left half erased.
+      // Takes back the last character typed, and with the last one the box shows
+      // again the time it held; with none typed there is nothing to take back, and
+      // the box's text is not left half erased.
       if (k.key() == Qt::Key_Backspace && !tecleo_.isEmpty() && !rechazado_) {
         tecleo_.chop(1);
-        Muestra(LeeHora(tecleo_));
+        if (tecleo_.isEmpty()) {
+          setTime(antes_);
+          SeleccionaSeccion(0);
+        } else {
+          Muestra(LeeHora(tecleo_));
+        }
       }
       return true;
     default:
