@@ -30,6 +30,7 @@
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/CajaHora.h"
 
 namespace capturacp {
 
@@ -137,10 +138,12 @@ inline void Medicamento(frmComplementoCartaPorteMercancia& m) {
 }
 
 // `ajusta`, when given, completes each goods row (1, 2) before it is added;
-// `encabezado` changes the header (national transport) before the rest.
+// `encabezado` changes the header (national transport) before the rest;
+// `ubicacion` changes each location (0 the origin, 1 the destination) before it is added.
 inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGrabados& mensajes, bool peligrosa = false,
                            const std::function<void(frmComplementoCartaPorteMercancia&, int)>& ajusta = {},
-                           const std::function<void(frmComplementoCartaPorte&)>& encabezado = {}) {
+                           const std::function<void(frmComplementoCartaPorte&)>& encabezado = {},
+                           const std::function<void(frmComplementoCartaPorteUbicacion&, int)>& ubicacion = {}) {
   using CapturaCartaPorte::ListaCP;
   f.CmbTrasporteInternacional->setCurrentIndex(1);
   if (encabezado) encabezado(f);
@@ -185,10 +188,11 @@ inline void CapturaFederal(frmComplementoCartaPorte& f, Sesion& s, MensajesGraba
           ClicYEscribe(d.TxtHoraSalidaLlegada->findChild<QLineEdit*>(), QString::fromLatin1(u.hora));
           d.txtIDUbicaciones->setFocus();
           Domicilio(*d.FrameDomicilio, u.estado, u.cp, u.municipio);
+          if (ubicacion) ubicacion(d, u.tipo);
           d.cmdAgregar->click();
           EXPECT_TRUE(d.Guardada()) << mensajes.Textos().join("|").toStdString();
         }));
-  EXPECT_EQ(f.TxtTotalDistanciaRecorrida->Valor(), Decimal::De("250.5"));
+  if (!ubicacion) EXPECT_EQ(f.TxtTotalDistanciaRecorrida->Valor(), Decimal::De("250.5"));
 
   // The goods the form prefilled from the document's lines (a transfer's) are
   // completed; where it prefilled none (an invoice's), two are added.

@@ -1,7 +1,10 @@
 // A Carta Porte document through the issue commands: the check of its stored
 // capture, the move inside the save's transaction, the clear after the issue
 // and the undo after a preview.
+#include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
@@ -13,6 +16,7 @@
 #include "capture/emision/ComandosEmision.h"
 #include "capture/emision/GuardaDocumento.h"
 #include "cfdi/PacFalso.h"
+#include "platform/xml/DocumentoXml.h"
 
 namespace {
 
@@ -717,6 +721,50 @@ TEST_F(EmisionFerroviaria, LaFormaEmiteUnaCartaPorteAereaSinFiguraQueElPacTimbra
        "PesoBrutoTotal=\"36.000\"",
        "NumEstacion=\"EA0440\"", "FechaHoraSalidaLlegada=\"2026-12-01T09:00:00\"",
        "FechaHoraSalidaLlegada=\"2026-12-02T07:00:00\"", "ValorMercancia=\"3000"}));
+}
+
+// An invoice billing road freight, its Carta Porte captured through the forms,
+// the destination's arrival and distance typed as a person types them over what
+// the boxes held (18:30:15 and 250.50): a click on the time box, "7", Tab, "150".
+// Issued, the fake PAC stamps it, the document passes the SAT's schemas and rules,
+// and it carries the arrival at 07:00:00 and the distance 150.
+TEST_F(EmisionFerroviaria, LaHoraYLaDistanciaTecleadasConTabSeTimbranComoSeTeclearon) {
+  int folio = 0;
+  frmComplementoCartaPorte f(e.sesion);
+  CargaSinLineas(f, "I", folio);
+  ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(
+      f, e.sesion, e.mensajes, false, {}, {}, [](frmComplementoCartaPorteUbicacion& d, int tipo) {
+        if (tipo != 1) return;
+        d.TxtHoraSalidaLlegada->setTime(QTime(18, 30, 15));
+        d.txtDistanciaRecorrida->setValor(Decimal::De("250.5"));
+        ClicYEscribe(d.TxtHoraSalidaLlegada->findChild<QLineEdit*>(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.txtDistanciaRecorrida);
+        QTest::keyClicks(d.txtDistanciaRecorrida, QStringLiteral("150"));
+        QTest::keyClick(d.txtDistanciaRecorrida, Qt::Key_Tab);
+        EXPECT_EQ(d.TxtHoraSalidaLlegada->text(), QStringLiteral("07:00:00"));
+        EXPECT_EQ(d.txtDistanciaRecorrida->text(), QStringLiteral("150.00"));
+      }));
+  EXPECT_EQ(f.TxtTotalDistanciaRecorrida->Valor(), Decimal(150));
+  CapturaDocumento c = Captura();
+  c.textos["txtComplementos"] = "CARTA PORTE";
+  c.partidas[0].claveProdServ = "78101800";
+  c.folioTempCP = folio;
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
+  GuardaArtefacto(archivo, QStringLiteral("cartaporte-hora-tecleada.xml"));
+  RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
+  DocumentoXml xml;
+  ASSERT_TRUE(xml.CargaArchivo(archivo));
+  const auto ubicaciones = xml.ElementosPorNombre(QStringLiteral("cartaporte31:Ubicacion"));
+  ASSERT_EQ(ubicaciones.size(), 2u);
+  EXPECT_EQ(ubicaciones[0].Atributo("FechaHoraSalidaLlegada"), "2026-12-01T08:00:00");
+  EXPECT_EQ(ubicaciones[1].Atributo("FechaHoraSalidaLlegada"), "2026-12-02T07:00:00");
+  EXPECT_EQ(ubicaciones[1].Atributo("DistanciaRecorrida"), "150.00");
+  EXPECT_EQ(xml.ElementosPorNombre(QStringLiteral("cartaporte31:CartaPorte")).front().Atributo("TotalDistRec"), "150");
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 // capture with their address block, offscreen.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
@@ -27,6 +31,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "shell/forms/CajaHora.h"
 
 namespace {
 
@@ -1601,62 +1606,248 @@ TEST(UbicacionCP, ElDomicilioSeTecleaEnOrdenDeTab) {
   }
 }
 
+// Keys typed one by one into the control that has the focus (into `fijo` when
+// given): "{Tab}", "{ShiftTab}", "{Right}", "{Left}", "{Home}", "{BS}" and
+// "{Pegar}" (Ctrl+V) name keys; ":" goes with Shift pressed first when
+// `mayusculas`, as a keyboard sends it.
+void Teclea(const QString& teclas, QWidget* fijo = nullptr, bool mayusculas = false) {
+  const std::pair<const char*, std::pair<Qt::Key, Qt::KeyboardModifiers>> nombradas[] = {
+      {"{Tab}", {Qt::Key_Tab, Qt::NoModifier}},     {"{ShiftTab}", {Qt::Key_Backtab, Qt::ShiftModifier}},
+      {"{Right}", {Qt::Key_Right, Qt::NoModifier}}, {"{Left}", {Qt::Key_Left, Qt::NoModifier}},
+      {"{Home}", {Qt::Key_Home, Qt::NoModifier}},   {"{BS}", {Qt::Key_Backspace, Qt::NoModifier}},
+      {"{Pegar}", {Qt::Key_V, Qt::ControlModifier}}};
+  for (qsizetype i = 0; i < teclas.size();) {
+    QWidget* w = fijo ? fijo : QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    bool nombrada = false;
+    for (const auto& [nombre, tecla] : nombradas)
+      if (teclas.mid(i).startsWith(QLatin1String(nombre))) {
+        QTest::keyClick(w, tecla.first, tecla.second);
+        i += qsizetype(qstrlen(nombre));
+        nombrada = true;
+        break;
+      }
+    if (nombrada) continue;
+    const QChar ch = teclas[i++];
+    if (ch == u':' && mayusculas) {
+      QTest::keyPress(w, Qt::Key_Shift);
+      QTest::keyClick(w, ':', Qt::ShiftModifier);
+      QTest::keyRelease(w, Qt::Key_Shift);
+    } else {
+      QTest::keyClicks(w, QString(ch));
+    }
+  }
+}
+
 // The departure or arrival time is typed as a person types it, over the time the
 // box holds (18:30:15): entered by a click anywhere on the box, by Tab, or by Tab
-// and Home, what is typed is the whole time; a digit that cannot go on is refused
-// and Backspace takes back the last one.
+// and Home, what is typed is the whole time. Backspace takes back the last
+// character (all of them taken back, the box shows 18:30:15 again) and Right goes
+// on to the next section as ":" does; Left and Home start the time again. What cannot be a time is refused in words, once, and the
+// box keeps 18:30:15 whatever else of it is typed.
 TEST(UbicacionCP, LaHoraSeTeclea) {
   Captura c;
   c.forma.TipoCartaPorte = QStringLiteral("Federal");
   c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
     u.show();
     QTimeEdit* hora = u.TxtHoraSalidaLlegada;
-    // ConMayusculas: a click, and ":" typed as a keyboard sends it, Shift pressed first.
+    QLineEdit* interna = hora->findChild<QLineEdit*>();
+    ASSERT_NE(interna, nullptr);
+    // ConMayusculas: a click, and the keys sent to the inner line box, ":" with Shift pressed first.
     enum Entrada { ClicAlCentro, ClicAlFinal, ClicAlInicio, Tab, TabEInicio, ConMayusculas };
-    const std::pair<const char*, QTime> tecleos[] = {
-        {"09:00", QTime(9, 0)},         {"0900", QTime(9, 0)},        {"0945", QTime(9, 45)},
-        {"945", QTime(9, 45)},          {"7", QTime(7, 0)},           {"07:00:00", QTime(7, 0)},
-        {"08:30:00", QTime(8, 30)},     {"18:30:15", QTime(18, 30, 15)}, {"183015", QTime(18, 30, 15)},
-        {"8:5", QTime(8, 5)},           {"25", QTime(2, 0)},          {"0930\b\b15", QTime(9, 15)},
-        {"12:00:00:00", QTime(12, 0)}};
+    const QTime conserva(18, 30, 15);
+    const struct {
+      const char* tecleo;
+      QTime hora;
+      const char* aviso;  // the refusal, when the typing cannot be a time
+    } tecleos[] = {
+        {"09:00", QTime(9, 0)},
+        {"0900", QTime(9, 0)},
+        {"0945", QTime(9, 45)},
+        {"945", QTime(9, 45)},
+        {"7", QTime(7, 0)},
+        {"07:00:00", QTime(7, 0)},
+        {"08:30:00", QTime(8, 30)},
+        {"18:30:15", QTime(18, 30, 15)},
+        {"183015", QTime(18, 30, 15)},
+        {"8:5", QTime(8, 5)},
+        {"0930{BS}{BS}15", QTime(9, 15)},
+        {"7{BS}", conserva},
+        {"07{BS}{BS}{BS}9", QTime(9, 0)},
+        {"10{Right}20", QTime(10, 20)},
+        {"1{Right}5", QTime(1, 5)},
+        {"10:{Right}20", QTime(10, 20)},
+        {"10{Home}20", QTime(20, 0)},
+        {"10{Left}7", QTime(7, 0)},
+        {"25", conserva, "La hora \"25\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        {"24:00", conserva, "La hora \"24\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        {"18:61", conserva,
+         "La hora \"18:61\" no es válida: los minutos van de 00 a 59. La caja conserva la hora 18:30:15."},
+        {"0975", conserva, "La hora \"0975\" no es válida: los minutos van de 00 a 59. La caja conserva la hora 18:30:15."},
+        {"18:30:75", conserva,
+         "La hora \"18:30:75\" no es válida: los segundos van de 00 a 59. La caja conserva la hora 18:30:15."},
+        {"12:00:00:00", conserva,
+         "La hora \"12:00:00:0\" no es válida: una hora lleva horas, minutos y segundos, nada más. La caja conserva la "
+         "hora 18:30:15."},
+        {"7a", conserva,
+         "La hora \"7a\" no es válida: una hora se escribe con números, como 18:30:15. La caja conserva la hora "
+         "18:30:15."},
+        {"25{BS}{BS}9", conserva,
+         "La hora \"25\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+    };
     for (const Entrada entrada : {ClicAlCentro, ClicAlFinal, ClicAlInicio, Tab, TabEInicio, ConMayusculas}) {
-      for (const auto& [tecleo, esperada] : tecleos) {
-        SCOPED_TRACE(std::to_string(int(entrada)) + " " + tecleo);
-        const QString texto = QString::fromLatin1(tecleo).replace(QStringLiteral("\\b"), QStringLiteral("\b"));
-        hora->setTime(QTime(18, 30, 15));
+      for (const auto& k : tecleos) {
+        SCOPED_TRACE(std::to_string(int(entrada)) + " " + k.tecleo);
+        const QString texto = QString::fromLatin1(k.tecleo);
+        hora->setTime(conserva);
         u.TxtFechaSalidaLlegada->setFocus();
         QApplication::processEvents();
+        c.mensajes.mensajes.clear();
         if (entrada == Tab || entrada == TabEInicio) {
           hora->setFocus(Qt::TabFocusReason);
           QApplication::processEvents();
           if (entrada == TabEInicio) QTest::keyClick(hora, Qt::Key_Home);
-          QTest::keyClicks(hora, texto);
+          Teclea(texto);
         } else if (entrada == ConMayusculas) {
-          QLineEdit* interna = hora->findChild<QLineEdit*>();
-          ASSERT_NE(interna, nullptr);
           ClicYEscribe(interna, QString());
-          for (const QChar ch : texto) {
-            if (ch == u':') {
-              QTest::keyPress(interna, Qt::Key_Shift);
-              QTest::keyClick(interna, ':', Qt::ShiftModifier);
-              QTest::keyRelease(interna, Qt::Key_Shift);
-            } else {
-              QTest::keyClicks(interna, QString(ch));
-            }
-          }
+          Teclea(texto, interna, true);
         } else {
-          QLineEdit* interna = hora->findChild<QLineEdit*>();
-          ASSERT_NE(interna, nullptr);
           const QPoint punto = entrada == ClicAlCentro ? interna->rect().center()
                                : entrada == ClicAlFinal ? QPoint(interna->width() - 3, interna->height() / 2)
                                                         : QPoint(2, interna->height() / 2);
-          ClicYEscribe(interna, texto, punto);
+          ClicYEscribe(interna, QString(), punto);
+          Teclea(texto);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), hora);
+        u.TxtFechaSalidaLlegada->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(hora->time(), k.hora) << hora->text().toStdString();
+        EXPECT_EQ(hora->text(), k.hora.toString(QStringLiteral("HH:mm:ss")));
+        EXPECT_EQ(c.mensajes.Textos(), k.aviso ? QStringList{QString::fromUtf8(k.aviso)} : QStringList{});
+        if (k.aviso) EXPECT_EQ(c.mensajes.mensajes.front().icono, Icono::Exclamacion);
+      }
+    }
+  });
+}
+
+// What the location stores is what the time and distance boxes showed when a
+// person typed into them with Tab between, over 18:30:15 and a distance of 250.50:
+// Tab leaves the time box for the distance, Shift+Tab for the date, the time typed
+// before it kept; a pasted time is the time; a time refused keeps the box's own.
+TEST(UbicacionCP, LaHoraYLaDistanciaSeTecleanConTab) {
+  const struct {
+    const char* caso;
+    const char* portapapeles;
+    const char* teclas;  // from a click on the time box
+    const char* foco;    // where the last key left the focus
+    QTime hora;
+    const char* distancia;
+    bool rechazo;
+  } casos[] = {
+      {"7, Tab, 150", "", "7{Tab}150", "txtDistanciaRecorrida", QTime(7, 0), "150", false},
+      {"09, Tab, 30", "", "09{Tab}30", "txtDistanciaRecorrida", QTime(9, 0), "30", false},
+      {"10, Right, 20, Tab, 5", "", "10{Right}20{Tab}5", "txtDistanciaRecorrida", QTime(10, 20), "5", false},
+      {"pegada, Tab, 150", "09:00:30", "{Pegar}{Tab}150", "txtDistanciaRecorrida", QTime(9, 0, 30), "150", false},
+      {"7, Shift+Tab", "", "7{ShiftTab}", "TxtFechaSalidaLlegada", QTime(7, 0), "250.5", false},
+      {"24:00 rechazada, Tab, 150", "", "24:00{Tab}150", "txtDistanciaRecorrida", QTime(18, 30, 15), "150", true},
+      {"pegada inválida, Tab, 150", "09:00 hrs", "{Pegar}{Tab}150", "txtDistanciaRecorrida", QTime(18, 30, 15), "150",
+       true},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    Captura c;
+    c.forma.TipoCartaPorte = QStringLiteral("Federal");
+    c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(k.portapapeles));
+    c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+      LlenaOrigen(u);
+      u.cbTipoUbicacion->setCurrentIndex(1);
+      u.txtIDUbicaciones->setText(QStringLiteral("DE000001"));
+      u.TxtFechaSalidaLlegada->setDate(QDate(2026, 12, 2));
+      u.TxtHoraSalidaLlegada->setTime(QTime(18, 30, 15));
+      u.txtDistanciaRecorrida->setValor(Decimal::De("250.5"));
+      c.mensajes.mensajes.clear();
+      ClicYEscribe(u.TxtHoraSalidaLlegada->findChild<QLineEdit*>(), QString());
+      Teclea(QString::fromLatin1(k.teclas));
+      QWidget* foco = QApplication::focusWidget();
+      EXPECT_EQ(foco ? foco->objectName() : QString(), QString::fromLatin1(k.foco));
+      EXPECT_EQ(c.mensajes.Textos().size(), k.rechazo ? 1 : 0) << c.mensajes.Textos().join("|").toStdString();
+      u.txtIDUbicaciones->setFocus();
+      c.mensajes.mensajes.clear();
+      u.cmdAgregar->click();
+      EXPECT_TRUE(u.Guardada()) << c.mensajes.Textos().join("|").toStdString();
+    });
+    Registros r = c.con->Consulta(
+        "SELECT FECHAHORASALIDALLEGADA, DISTANCIARECORRIDA FROM TEMP_CP2_UBICACIONES WHERE FOLIO = ? AND QUIEN = ?",
+        {c.folio, kA});
+    ASSERT_TRUE(r.Siguiente());
+    EXPECT_EQ(r.FechaHora("FECHAHORASALIDALLEGADA"), QDateTime(QDate(2026, 12, 2), k.hora));
+    EXPECT_EQ(Decimal::DeVariant(r.Valor("DISTANCIARECORRIDA")), Decimal::De(QString::fromLatin1(k.distancia)));
+  }
+}
+
+// A time pasted into the box over 18:30:15, by Ctrl+V, Shift+Insert or the box's
+// menu, "Pegar": a time is the time, whatever its separators and the blanks
+// around it; any other text is refused in words and the box keeps 18:30:15.
+TEST(UbicacionCP, LaHoraSePega) {
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+    u.show();
+    QTimeEdit* hora = u.TxtHoraSalidaLlegada;
+    QLineEdit* interna = hora->findChild<QLineEdit*>();
+    ASSERT_NE(interna, nullptr);
+    enum Via { CtrlV, ShiftInsert, Menu };
+    const struct {
+      const char* texto;
+      QTime hora;
+      const char* aviso;
+    } casos[] = {
+        {"09:00:30", QTime(9, 0, 30)},
+        {" 7:05\n", QTime(7, 5)},
+        {"0945", QTime(9, 45)},
+        {"24:00", QTime(18, 30, 15),
+         "El texto pegado \"24:00\" no es una hora válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        {"hola", QTime(18, 30, 15),
+         "El texto pegado \"hola\" no es una hora válida: una hora se escribe con números, como 18:30:15. La caja "
+         "conserva la hora 18:30:15."},
+    };
+    for (const Via via : {CtrlV, ShiftInsert, Menu})
+      for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(int(via)) + " " + k.texto);
+        hora->setTime(QTime(18, 30, 15));
+        c.mensajes.mensajes.clear();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(k.texto));
+        ClicYEscribe(interna, QStringLiteral("1"));  // a typing begun is replaced by the paste
+        if (via == CtrlV) {
+          QTest::keyClick(hora, Qt::Key_V, Qt::ControlModifier);
+        } else if (via == ShiftInsert) {
+          QTest::keyClick(hora, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+          // The menu a right click opens; its "Pegar" clicked as a person does.
+          bool pegado = false;
+          QTimer::singleShot(0, [&pegado] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+              if ((a->text().remove(u'&').startsWith(QLatin1String("Paste")) || a->text().remove(u'&').startsWith(QLatin1String("Pegar"))) && a->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                pegado = true;
+                return;
+              }
+            menu->close();
+          });
+          QContextMenuEvent menu(QContextMenuEvent::Mouse, interna->rect().center(),
+                                 interna->mapToGlobal(interna->rect().center()));
+          QApplication::sendEvent(hora, &menu);
+          EXPECT_TRUE(pegado);
         }
         u.TxtFechaSalidaLlegada->setFocus();
         QApplication::processEvents();
-        EXPECT_EQ(hora->time(), esperada) << hora->text().toStdString();
+        EXPECT_EQ(hora->time(), k.hora);
+        EXPECT_EQ(hora->text(), k.hora.toString(QStringLiteral("HH:mm:ss")));
+        EXPECT_EQ(c.mensajes.Textos(), k.aviso ? QStringList{QString::fromUtf8(k.aviso)} : QStringList{});
       }
-    }
   });
 }
 

@@ -1,7 +1,7 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorteUbicacion.h"
 
 #include "shell/forms/UtileriasControles.h"
-#include "shell/forms/HoraTecleada.h"
+#include "shell/forms/CajaHora.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "capture/cartaporte/forms/DomicilioCP.h"
@@ -94,9 +93,7 @@ frmComplementoCartaPorteUbicacion::frmComplementoCartaPorteUbicacion(Sesion& ses
   TxtFechaSalidaLlegada = Nuevo<QDateEdit>(marco, "TxtFechaSalidaLlegada");
   TxtFechaSalidaLlegada->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   TxtFechaSalidaLlegada->setCalendarPopup(true);
-  TxtHoraSalidaLlegada = Nuevo<QTimeEdit>(marco, "TxtHoraSalidaLlegada");
-  TxtHoraSalidaLlegada->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  TecleaHoraCompleta(*TxtHoraSalidaLlegada);
+  TxtHoraSalidaLlegada = Nuevo<CajaHora>(marco, "TxtHoraSalidaLlegada", sesion_.mensajes);
   txtDistanciaRecorrida = Nuevo<CajaNumero>(marco, "txtDistanciaRecorrida");
   txtDistanciaRecorrida->setFormato(QStringLiteral("########0.00"));
   auto* fechaHora = new QHBoxLayout;

@@ -12,7 +12,7 @@ class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QTimeEdit;
+class CajaHora;
 class frmSeleccionCatalogoCP;
 struct Sesion;
 
@@ -58,7 +58,7 @@ public:
   QLineEdit* txtNombreEstacion;
   ComboCaptura* CmbNavegacionTrafico;
   QDateEdit* TxtFechaSalidaLlegada;
-  QTimeEdit* TxtHoraSalidaLlegada;
+  CajaHora* TxtHoraSalidaLlegada;
   CajaNumero* txtDistanciaRecorrida;
   QCheckBox* ChkConsiderarDomicilio;
   DomicilioCP* FrameDomicilio;
