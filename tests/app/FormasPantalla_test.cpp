@@ -725,6 +725,45 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   EXPECT_EQ(factura->txtObservaciones->text(), QStringLiteral("entrega en almacén"));
 }
 
+// Tab and Shift+Tab in a date box of the invoice and withholding forms leave the
+// box for another control of its window, whichever section of the date the
+// cursor is in, and keep the date typed: the next keys go to the next control,
+// never into the month or the year.
+TEST(FormasPantalla, TabSaleDeLasCajasDeFecha) {
+  Programa programa;
+  MIDYOQ& principal = programa.principal();
+  int cajas = 0;
+  for (const char* comando : {"Generación de Documentos", "Retenciones", "Recepción de Pagos", "Documentos"}) {
+    ASSERT_TRUE(Activa(principal, QString::fromUtf8(comando)));
+    QApplication::processEvents();
+    QMdiSubWindow* hija = principal.Area()->activeSubWindow();
+    QWidget* forma = hija ? hija->widget() : nullptr;
+    ASSERT_NE(forma, nullptr);
+    for (QDateEdit* c : forma->findChildren<QDateEdit*>()) {
+      if (!c->isVisible() || !c->isEnabled() || c->isReadOnly()) continue;
+      for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(c->objectName().toStdString() + (tecla == Qt::Key_Tab ? " Tab" : " Shift+Tab"));
+        const QDate antes = c->date();
+        c->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(c->hasFocus());
+        // The first section as it stands, typed over, then the key.
+        const QString primera = c->sectionText(c->sectionAt(0));
+        QTest::keyClicks(c, primera);
+        QTest::keyClick(c, tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        QWidget* enfocada = QApplication::focusWidget();
+        EXPECT_FALSE(enfocada == c || (enfocada && c->isAncestorOf(enfocada)))
+            << (enfocada ? enfocada->objectName().toStdString() : std::string("(ninguna)"));
+        EXPECT_TRUE(enfocada && forma->window()->isAncestorOf(enfocada));
+        EXPECT_EQ(c->date(), antes);
+      }
+      ++cajas;
+    }
+  }
+  EXPECT_GE(cajas, 3);
+}
+
 // The mouse wheel over a drop-down list, a number box or a date box that does
 // not hold the focus leaves its value alone, in the invoice form, its line
 // dialog (the line's "PZA" stays) and the withholding form (its final month

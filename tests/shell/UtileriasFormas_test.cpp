@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -150,5 +151,44 @@ TEST(UtileriasFormas, AbreArchivoAsociado) {
     } else {
       EXPECT_TRUE(mensajes.mensajes.empty()) << c.nombre;
     }
+  }
+}
+
+// A date typed in part and then Tab: the date keeps what was typed and the next
+// keys go to the next box, as Shift+Tab goes to the one before, from any section.
+TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
+  TabSaleDeLasFechas();
+  const struct {
+    const char* nombre;
+    const char* formato;
+    const char* tecleo;
+    Qt::Key tecla;
+    QDate esperada;
+  } casos[] = {
+      {"dia y Tab", "dd/MM/yyyy", "15", Qt::Key_Tab, QDate(2026, 12, 15)},
+      {"dia y mes y Tab", "dd/MM/yyyy", "1503", Qt::Key_Tab, QDate(2026, 3, 15)},
+      {"año y Tab", "yyyy-MM-dd", "2025", Qt::Key_Tab, QDate(2025, 12, 29)},
+      {"dia y Shift+Tab", "dd/MM/yyyy", "15", Qt::Key_Backtab, QDate(2026, 12, 15)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QWidget forma;
+    auto* antes = new QLineEdit(&forma);
+    auto* fecha = new QDateEdit(QDate(2026, 12, 29), &forma);
+    fecha->setDisplayFormat(QString::fromLatin1(c.formato));
+    auto* despues = new QLineEdit(&forma);
+    antes->move(0, 0);
+    fecha->move(0, 40);
+    despues->move(0, 80);
+    forma.show();
+    fecha->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(fecha, QString::fromLatin1(c.tecleo));
+    QTest::keyClick(fecha, c.tecla, c.tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QLineEdit* siguiente = c.tecla == Qt::Key_Tab ? despues : antes;
+    ASSERT_TRUE(siguiente->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
+    EXPECT_EQ(siguiente->text(), QStringLiteral("0900"));
+    EXPECT_EQ(fecha->date(), c.esperada);
   }
 }

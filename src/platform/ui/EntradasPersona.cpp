@@ -3,6 +3,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -36,11 +38,13 @@ public:
   }
   QWidget* Ultima() const { return ultima_; }
   bool rueda = false;
+  bool tabFechas = false;
 
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     if (!objeto->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(objeto);
     if (EsEntrada(evento->type())) Reparte(evento->type(), *w);
+    if (tabFechas && TabDeFecha(*w, *evento)) return true;
     return rueda && RuedaSinFoco(*w, *evento);
   }
 
@@ -78,6 +82,18 @@ private:
     return true;
   }
 
+  // A date box steps through its sections on Tab: the key is handed to the
+  // widget that holds it, whose Tab goes to the next control of the window.
+  static bool TabDeFecha(QWidget& w, QEvent& evento) {
+    if (evento.type() != QEvent::KeyPress || !qobject_cast<QDateEdit*>(&w) || !w.parentWidget()) return false;
+    const auto& k = static_cast<const QKeyEvent&>(evento);
+    if ((k.key() != Qt::Key_Tab && k.key() != Qt::Key_Backtab) || (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      return false;
+    QKeyEvent copia(QEvent::KeyPress, k.key(), k.modifiers());
+    QCoreApplication::sendEvent(w.parentWidget(), &copia);
+    return true;
+  }
+
   std::vector<Registro> oyentes_;
   QPointer<QWidget> ultima_;
 };
@@ -106,6 +122,10 @@ QWidget* UltimaVentana() {
 
 void RuedaSoloConFoco() {
   if (Filtro* f = ElFiltro()) f->rueda = true;
+}
+
+void TabSaleDeLasFechas() {
+  if (Filtro* f = ElFiltro()) f->tabFechas = true;
 }
 
 }  // namespace EntradasPersona

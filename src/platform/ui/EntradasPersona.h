@@ -32,4 +32,8 @@ QWidget* UltimaVentana();
 // box, that does not hold the focus leaves its value alone and scrolls what holds
 // the box; such a box takes the focus by click or Tab only.
 void RuedaSoloConFoco();
+// From now on, Tab and Shift+Tab in a date box leave it for the next or previous
+// control of its window, the date typed kept, instead of moving between its day,
+// month and year: what is typed next goes to the next control.
+void TabSaleDeLasFechas();
 }  // namespace EntradasPersona
