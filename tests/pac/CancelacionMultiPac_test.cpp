@@ -100,7 +100,9 @@ TEST_F(CancelacionMultiPac, CodigosDeRespuestaDeLaCancelacion) {
   // A refusal leaves the document as it was and its code and text for the
   // form's one message, without a box here; an answer in process is stored.
   const Caso casos[] = {
-      {"203", "<a:codigo>203</a:codigo>", "", "previo", "Código 203: UUID No aplicable para cancelación"},
+      {"203", "<a:codigo>203</a:codigo>", "", "previo",
+       "Código 203: UUID No encontrado o no corresponde en el emisor. Revise que el certificado (CSD) de la serie y "
+       "el RFC del emisor sean los del documento."},
       {"205", "<a:codigo>205</a:codigo>", "", "previo", "Código 205: UUID No existe"},
       {"211", "<a:codigo>211</a:codigo><a:mensaje>En proceso</a:mensaje>", "211", "", "Código 211: En proceso"},
       // Refused after the request in process: that one's code and acknowledgement stay.
@@ -201,7 +203,10 @@ TEST_F(CancelacionMultiPac, PrimerPacDeLaListaYCodigosQueCuentan) {
   // With ATEB first and its request not built, nothing follows.
   con->Ejecuta("UPDATE YOQ_MULTIPAC SET PRINCIPAL = 0 WHERE PAC = 'ATEB'");
   bool consultado = false;
-  op.consultaEstatusSAT = [&](Sesion&, const QString&, int) { return consultado = true; };
+  op.consultaEstatusSAT = [&](Sesion&, const QString&, int) {
+    consultado = true;
+    return std::optional<ContratoSat::EstatusCfdi>();
+  };
   codigo = "201";
   EXPECT_FALSE(CancelaCFDIMultiPac(s, "x.xml", "A", 1, "FACTURAS", op));
   EXPECT_FALSE(consultado);
