@@ -104,8 +104,6 @@ void GuardaRechazada(Sesion& s, const QString& serie, int folio, const QString& 
   AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
 }
 
-const QString kCancelado = QStringLiteral("El Documento Electronico ha sido Cancelado");
-const QString kPrevio = QStringLiteral("El UUID ha sido Previamente Cancelado");
 
 bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QString& serie, int folio) {
   const QByteArray& cuerpo = respuesta.cuerpo;
@@ -157,7 +155,7 @@ bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QSt
     GuardaAceptada(s, serie, folio, QStringLiteral("211"), guardado, QString());
   }
   else if (*estatus == QLatin1String("202"))
-    GuardaAceptada(s, serie, folio, QStringLiteral("202"), guardado, kPrevio);
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), guardado, ContratoSat::AvisoCancelacion(*estatus, false));
   else if (kRechazos.contains(*estatus))
     GuardaRechazada(s, serie, folio, *estatus, ContratoSat::AvisoCancelacion(*estatus, false));
   else {
@@ -190,9 +188,9 @@ bool ProcesaCancelacionRetencionATEB(Sesion& s, const RespuestaHttp& respuesta, 
     return estatus == QLatin1Char(';') + QLatin1String(codigo) || estatus == QLatin1String(";1") + QLatin1String(codigo);
   };
   if (es("201")) {
-    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, kCancelado);
+    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, ContratoSat::AvisoCancelacion("1201", true));
   } else if (es("202")) {
-    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, kPrevio);
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, ContratoSat::AvisoCancelacion("1202", true));
   } else if (es("203") || es("205")) {
     const QString codigo = estatus.right(3);
     GuardaRechazada(s, serie, folio, codigo, ContratoSat::AvisoCancelacion(codigo, true));

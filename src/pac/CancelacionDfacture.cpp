@@ -64,9 +64,6 @@ MotivoPedido MotivoDe(Sesion& s, const QString& serie, int folio) {
   return {motivo, motivo == QLatin1String("01") ? pedida.uuidSustituye.trimmed() : QString()};
 }
 
-const QString kAvisoCancelado = QStringLiteral("El Documento Electronico ha sido Cancelado");
-const QString kAvisoPrevio = QStringLiteral("El UUID ha sido Previamente Cancelado");
-
 // A refusal or a pending answer leaves the PAC's code and text (or, without a
 // text, the one the user is shown) for the form that asked.
 void DejaCodigoDelPac(Sesion& s, const QString& codigo, const QString& mensaje, const QString& aviso) {
@@ -193,11 +190,9 @@ bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const 
   auto muestra = [&](const QString& texto, const QString& titulo, Icono icono) {
     if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
   };
-  // 201 and 202 are told as the document cancelled; a refusal the SAT
-  // publishes, by its meaning.
-  const QString aviso = codigo == QLatin1String("201")   ? kAvisoCancelado
-                        : codigo == QLatin1String("202") ? kAvisoPrevio
-                                                         : ContratoSat::AvisoCancelacion(codigo, true);
+  // Every code the SAT publishes is told from its table: 201 and 202 as the
+  // document cancelled, a refusal by its meaning.
+  const QString aviso = ContratoSat::AvisoCancelacion(codigo, true);
   if (codigo != QLatin1String("201") && codigo != QLatin1String("202")) DejaCodigoDelPac(s, codigo, mensaje, aviso);
   try {
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
@@ -228,17 +223,15 @@ bool GuardaAcuseCancelacion(Sesion& s, const QString& ruta, const QString& texto
 
 namespace {
 
-// Answer codes of a CFDI cancellation and what the user is told. Codes 201 and
-// 202 store the acknowledgement and write its file; the others store the code.
+// Dfacture's own answer codes of a CFDI cancellation and what the user is told;
+// the SAT's codes (202 to 206) are told from the SAT's table. Codes 201 and 202
+// store the acknowledgement and write its file; the others store the code.
 struct AvisoCancelacion {
   const char* codigo;
   const char* texto;
   Icono icono;
 };
-// The SAT's refusals (203 to 206) are told by the SAT's table.
 const AvisoCancelacion kAvisosCFDI[] = {
-    {"201", "El Documento Electronico ha sido Cancelado", Icono::Ninguno},
-    {"202", "El UUID ha sido Previamente Cancelado", Icono::Ninguno},
     {"402", "El UUID enviado no tiene un formato correcto", Icono::Ninguno},
     {"602", "Comprobante no encontrado.", Icono::Critico},
     {"211", "Comprobante enviado a Cancelar, Pendiente de respuesta.", Icono::Exclamacion},
@@ -317,9 +310,10 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
   const AvisoCancelacion* aviso = nullptr;
   for (const auto& a : kAvisosCFDI)
     if (codigo == QLatin1String(a.codigo)) aviso = &a;
-  const QString rechazoSat = aviso ? QString() : ContratoSat::AvisoCancelacion(codigo, false);
+  // The SAT's notice of the code (202 among them); empty for Dfacture's own.
+  const QString avisoSat = aviso ? QString() : ContratoSat::AvisoCancelacion(codigo, false);
   if (codigo != QLatin1String("201") && codigo != QLatin1String("202"))
-    DejaCodigoDelPac(s, codigo, mensaje, aviso ? QString::fromUtf8(aviso->texto) : rechazoSat);
+    DejaCodigoDelPac(s, codigo, mensaje, aviso ? QString::fromUtf8(aviso->texto) : avisoSat);
   try {
     const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
@@ -345,13 +339,13 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
         // Told with the cancellation's result, in the form's one message.
         s.sErrorPAC = QStringLiteral("No se pudo obtener su Acuse de Cancelación; consulte su estatus más tarde.");
       } else if (GuardaAcuseCancelacion(s, RutaAcuseCancelacion(carpeta, serie, folio), *acuse)) {
-        muestra(QString::fromUtf8(aviso->texto), kTituloAplicacion, aviso->icono);
+        muestra(avisoSat, kTituloAplicacion, Icono::Ninguno);
       }
     } else if (aviso) {
       muestra(QString::fromUtf8(aviso->texto), kTituloAplicacion, aviso->icono);
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
-    } else if (!rechazoSat.isEmpty()) {
-      muestra(rechazoSat, kTituloAplicacion, Icono::Ninguno);
+    } else if (!avisoSat.isEmpty()) {
+      muestra(avisoSat, kTituloAplicacion, Icono::Ninguno);
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
     } else {
       // A refusal: its code and text (DejaCodigoDelPac) go in the one message

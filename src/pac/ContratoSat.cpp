@@ -94,23 +94,25 @@ Desenlace DesenlaceDe(const EstatusCfdi& e) {
 const std::vector<CodigoCancelacion>& CodigosCancelacion() {
   static const char* const kRevisaEmisor =
       "Revise que el certificado (CSD) de la serie y el RFC del emisor sean los del documento";
+  static const char* const kCancelado = "El Documento Electronico ha sido Cancelado";
+  static const char* const kPrevio = "El UUID ha sido Previamente Cancelado";
   static const std::vector<CodigoCancelacion> k = {
-      {"201", "Solicitud de cancelación recibida", nullptr},
-      {"202", "UUID Previamente cancelado", nullptr},
-      {"203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor},
-      {"204", "UUID No aplicable para cancelación", nullptr},
-      {"205", "UUID No existe", nullptr},
-      {"206", "UUID no corresponde a un CFDI del Sector Primario", nullptr},
-      {"1201", "UUID Cancelado", nullptr},
-      {"1202", "UUID Previamente cancelado", nullptr},
-      {"1203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor},
-      {"1204", "UUID No aplicable para cancelación", nullptr},
-      {"1205", "UUID No existe", nullptr},
-      {"1301", "XML mal formado", nullptr},
-      {"1302", "Estructura de folios no válida", nullptr},
-      {"1306", "Certificado no vigente", nullptr},
-      {"1307", "Uso de FIEL no permitido", nullptr},
-      {"1308", "Certificado revocado o caduco", nullptr},
+      {"201", "Solicitud de cancelación recibida", nullptr, nullptr},
+      {"202", "UUID Previamente cancelado", nullptr, kPrevio},
+      {"203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor, nullptr},
+      {"204", "UUID No aplicable para cancelación", nullptr, nullptr},
+      {"205", "UUID No existe", nullptr, nullptr},
+      {"206", "UUID no corresponde a un CFDI del Sector Primario", nullptr, nullptr},
+      {"1201", "UUID Cancelado", nullptr, kCancelado},
+      {"1202", "UUID Previamente cancelado", nullptr, kPrevio},
+      {"1203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor, nullptr},
+      {"1204", "UUID No aplicable para cancelación", nullptr, nullptr},
+      {"1205", "UUID No existe", nullptr, nullptr},
+      {"1301", "XML mal formado", nullptr, nullptr},
+      {"1302", "Estructura de folios no válida", nullptr, nullptr},
+      {"1306", "Certificado no vigente", nullptr, nullptr},
+      {"1307", "Uso de FIEL no permitido", nullptr, nullptr},
+      {"1308", "Certificado revocado o caduco", nullptr, nullptr},
   };
   return k;
 }
@@ -131,6 +133,7 @@ const CodigoCancelacion* BuscaCodigoCancelacion(const QString& codigo, bool rete
 QString AvisoCancelacion(const QString& codigo, bool retencion) {
   const CodigoCancelacion* r = BuscaCodigoCancelacion(codigo, retencion);
   if (!r) return {};
+  if (r->aviso) return QString::fromUtf8(r->aviso);
   QString t = QString::fromUtf8(r->significado);
   if (r->indicacion) t += QStringLiteral(". ") + QString::fromUtf8(r->indicacion) + QLatin1Char('.');
   return t;

@@ -84,14 +84,16 @@ struct CodigoCancelacion {
   const char* codigo;
   const char* significado;
   const char* indicacion;  // nullptr: nothing to do but what the meaning says
+  const char* aviso;       // the notice of a cancelled document; nullptr: the meaning is told
 };
 const std::vector<CodigoCancelacion>& CodigosCancelacion();
 // The row of a code; for a withholding document a PAC may relay the service's
 // 1201 as 201, and such a code is read as its 12xx row. nullptr when the SAT
 // publishes no such code.
 const CodigoCancelacion* BuscaCodigoCancelacion(const QString& codigo, bool retencion);
-// What the person is told of a code: its meaning and, with one, ". <indication>.";
-// empty for a code the table lacks.
+// What the person is told of a code: the notice of a cancelled document, or
+// the code's meaning and, with one, ". <indication>."; empty for a code the
+// table lacks.
 QString AvisoCancelacion(const QString& codigo, bool retencion);
 // "Código <code>: " and the notice; empty for a code the table lacks.
 QString CodigoYAviso(const QString& codigo, bool retencion);
