@@ -126,8 +126,8 @@ TEST_F(CancelacionDesdeNavegador, MotivoSustitutoEnProcesoYCancelada) {
   EXPECT_EQ(e.mensajes.Textos(),
             (QStringList{QString::fromUtf8("La solicitud de cancelación fue enviada y espera la respuesta del "
                                            "receptor: el documento queda En Proceso de Cancelación hasta que el "
-                                           "receptor la acepte o venza su plazo, y se cancela entonces, o la rechace. "
-                                           "Consulte su \"Estatus SAT\" más tarde.\r\nPAC DFACTURE (") +
+                                           "receptor la acepte o venza su plazo (entonces queda cancelado) o la "
+                                           "rechace. Consulte su \"Estatus SAT\" más tarde.\r\nPAC DFACTURE (") +
                          dfacture.servidor.Url("/WSTimbradoSOAP.svc") +
                          "): Código 211: ok\r\nComprobante enviado a Cancelar, Pendiente de respuesta."}))
       << e.mensajes.Textos().join(" | ").toStdString();

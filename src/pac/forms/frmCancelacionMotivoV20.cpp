@@ -105,8 +105,8 @@ QString EnProceso(const ResultadoCancelacion& r) {
       break;
   }
   return QStringLiteral("La solicitud de cancelación fue enviada y espera la respuesta del receptor: el documento queda "
-                        "En Proceso de Cancelación hasta que el receptor la acepte o venza su plazo, y se cancela "
-                        "entonces, o la rechace. Consulte su \"Estatus SAT\" más tarde.");
+                        "En Proceso de Cancelación hasta que el receptor la acepte o venza su plazo (entonces queda "
+                        "cancelado) o la rechace. Consulte su \"Estatus SAT\" más tarde.");
 }
 
 }  // namespace
