@@ -149,8 +149,12 @@ ResultadoCancelacion Cancela(Sesion& s, const ClaseCancelacion& clase, const QSt
         r.espera = ResultadoCancelacion::Espera::SatSinReflejar;
       return responde(ResultadoCancelacion::Estado::Pendiente);
     }
-    // Taken by the PAC, and the SAT's status says the receiver refused it.
+    // Taken by the PAC, and the SAT's status says the receiver refused it: that
+    // is the outcome told, not the request's receipt.
     if (codigo != antes) r.codigo = codigo;
+    if (sat && ContratoSat::DesenlaceDe(*sat) == ContratoSat::Desenlace::Rechazada)
+      r.texto = QStringLiteral("El receptor rechazó la solicitud de cancelación (Estatus SAT: \"%1\").")
+                    .arg(sat->estatusCancelacion);
     return responde(ResultadoCancelacion::Estado::NoCancelada);
   } catch (const ErrorBD& e) {
     r.texto = e.texto;
