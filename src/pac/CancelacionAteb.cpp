@@ -1,5 +1,6 @@
 #include "pac/CancelacionAteb.h"
 
+#include <QDebug>
 #include <QFile>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "pac/ArchivosPac.h"
 #include "pac/CancelacionDfacture.h"
 #include "pac/ContratoAteb.h"
+#include "pac/ContratoSat.h"
 #include "pac/RespuestaPac.h"
 #include "pac/RotacionPacs.h"
 #include "pac/EsperaPac.h"
@@ -102,9 +104,6 @@ void GuardaRechazada(Sesion& s, const QString& serie, int folio, const QString& 
   AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
 }
 
-const QString kCancelado = QStringLiteral("El Documento Electronico ha sido Cancelado");
-const QString kPrevio = QStringLiteral("El UUID ha sido Previamente Cancelado");
-const QString kNoExiste = QStringLiteral("UUID No existe");
 
 bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QString& serie, int folio) {
   const QByteArray& cuerpo = respuesta.cuerpo;
@@ -146,16 +145,19 @@ bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QSt
   const QString guardado = QString(*acuse).remove(QLatin1Char('\n'));
   // A request the SAT took stays in process until its status settles it; the
   // form that asked tells the outcome.
+  static const QStringList kRechazos = {QStringLiteral("203"), QStringLiteral("204"), QStringLiteral("205")};
   if (*estatus == QLatin1String("201")) {
-    s.sErrorPAC = mensaje->trimmed();  // Ateb's text, told with the request in process
+    // The SAT received the request: it is told by the SAT's meaning of 201, with
+    // the request in process; Ateb's own words of it go to the log.
+    if (!mensaje->trimmed().isEmpty())
+      qInfo().noquote() << QStringLiteral("Ateb, cancelación de %1%2: %3").arg(serie).arg(folio).arg(*mensaje);
+    s.sErrorPAC = ContratoSat::CodigoYAviso(*estatus, false);
     GuardaAceptada(s, serie, folio, QStringLiteral("211"), guardado, QString());
   }
   else if (*estatus == QLatin1String("202"))
-    GuardaAceptada(s, serie, folio, QStringLiteral("202"), guardado, kPrevio);
-  else if (*estatus == QLatin1String("203"))
-    GuardaRechazada(s, serie, folio, *estatus, QStringLiteral("UUID No aplicable para cancelación"));
-  else if (*estatus == QLatin1String("205"))
-    GuardaRechazada(s, serie, folio, *estatus, kNoExiste);
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), guardado, ContratoSat::AvisoCancelacion(*estatus, false));
+  else if (kRechazos.contains(*estatus))
+    GuardaRechazada(s, serie, folio, *estatus, ContratoSat::AvisoCancelacion(*estatus, false));
   else {
     // An acknowledgement of no known status: its status and Ateb's text, for the form.
     s.sErrorPAC = mensaje->trimmed().isEmpty()
@@ -178,24 +180,29 @@ QString EntreMarcas(const QString& texto, const QString& abre, const QString& ci
   return largo > 0 ? texto.mid(inicio + abre.size(), largo) : QString();
 }
 
-bool ProcesaCancelacionRetencionATEB(Sesion& s, const QByteArray& cuerpo, const QString& serie, int folio) {
+bool ProcesaCancelacionRetencionATEB(Sesion& s, const RespuestaHttp& respuesta, const QString& serie, int folio) {
+  const QByteArray& cuerpo = respuesta.cuerpo;
   const QString restaurada = DesescapaXMLAcuseRet(QString::fromUtf8(cuerpo));
   const QString estatus = ExtraeCodEstatus(restaurada);
   auto es = [&estatus](const char* codigo) {
     return estatus == QLatin1Char(';') + QLatin1String(codigo) || estatus == QLatin1String(";1") + QLatin1String(codigo);
   };
   if (es("201")) {
-    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, kCancelado);
+    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, ContratoSat::AvisoCancelacion("1201", true));
   } else if (es("202")) {
-    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, kPrevio);
-  } else if (es("203")) {
-    GuardaRechazada(s, serie, folio, QStringLiteral("203"), QStringLiteral("UUID No encontrado o no corresponde en el emisor"));
-  } else if (es("205")) {
-    GuardaRechazada(s, serie, folio, QStringLiteral("205"), kNoExiste);
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, ContratoSat::AvisoCancelacion("1202", true));
+  } else if (es("203") || es("205")) {
+    const QString codigo = estatus.right(3);
+    GuardaRechazada(s, serie, folio, codigo, ContratoSat::AvisoCancelacion(codigo, true));
   } else {
     const QString resultado = ExtraeResultadoCancelacionSimple(restaurada);
     if (resultado.trimmed().isEmpty()) {
-      Muestra(s, kSoporte + restaurada, kYoqfac, Icono::Critico);
+      // Not the operation's answer (an error page, a SOAP fault, an HTTP error):
+      // told by its HTTP status or Ateb's fault code and text, the whole answer
+      // in the log; the attempt failed and nothing is stored.
+      s.sErrorPAC = RespuestaPac::TextoRespuestaInesperada(kPacAteb, respuesta.iStatus == 200 ? 0 : respuesta.iStatus,
+                                                           cuerpo);
+      return false;
     } else {
       Muestra(s, kErrorProcesar + resultado, kYoqfac, Icono::Critico);
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, QStringLiteral("500"), restaurada);
@@ -285,7 +292,7 @@ bool CancelaCFDIATEB(Sesion& s, const QString& rutaSolicitud, const QString& ser
 bool CancelaRetencionATEB(Sesion& s, const QString& rutaSolicitud, const QString& serie, int folio,
                           const QString& soapAction, const QString& url) {
   return Cancela(s, rutaSolicitud, ContratoAteb::Operacion::CancelacionSimple, soapAction, url,
-                 [&](const RespuestaHttp& r) { return ProcesaCancelacionRetencionATEB(s, r.cuerpo, serie, folio); });
+                 [&](const RespuestaHttp& r) { return ProcesaCancelacionRetencionATEB(s, r, serie, folio); });
 }
 
 bool ConsultaRelacionadosATEB(Sesion& s, const QString& rutaSolicitud, const LectorRelacionados& lee) {

@@ -1,11 +1,13 @@
 #include "pac/CancelacionDfacture.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 
 #include "company/Secretos.h"
 #include "pac/AjustesPac.h"
 #include "pac/AlmacenPac.h"
+#include "pac/ContratoSat.h"
 #include "pac/ArchivosPac.h"
 #include "pac/EsperaPac.h"
 #include "pac/RespuestaPac.h"
@@ -169,8 +171,12 @@ bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const 
                                                             {"uuidRelacionado", pedido.uuidRelacionado}});
   s.sErrorPAC.clear();
   DocumentoXml d;
-  if (!PostaConReintentos(s, url, ServicioDfacture::AccionSoap(cuenta, op), solicitud, d,
-                          [](const DocumentoXml&) { return true; }))
+  // Only an answer that carries a code is an answer: an HTTP error page, a SOAP
+  // fault or an empty result is told by what came (PostaConReintentos) and
+  // changes nothing.
+  if (!PostaConReintentos(s, url, ServicioDfacture::AccionSoap(cuenta, op), solicitud, d, [&](const DocumentoXml& r) {
+        return !ServicioDfacture::Miembro(r, op, "codigo").trimmed().isEmpty();
+      }))
     return false;
   const QString codigo = ServicioDfacture::Miembro(d, op, "codigo");
   const QString mensaje = ServicioDfacture::Miembro(d, op, "mensaje");
@@ -181,20 +187,12 @@ bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const 
 
 bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const QString& serie, int folio,
                                          const QString& codigo, const QString& mensaje) {
-  struct Aviso {
-    const char* codigo;
-    const char* texto;
-  };
-  static const Aviso kAvisos[] = {{"201", "El Documento Electronico ha sido Cancelado"},
-                                  {"202", "El UUID ha sido Previamente Cancelado"},
-                                  {"203", "UUID No aplicable para cancelación"},
-                                  {"205", "UUID No existe"}};
   auto muestra = [&](const QString& texto, const QString& titulo, Icono icono) {
     if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
   };
-  QString aviso;
-  for (const auto& a : kAvisos)
-    if (codigo == QLatin1String(a.codigo)) aviso = QString::fromUtf8(a.texto);
+  // Every code the SAT publishes is told from its table: 201 and 202 as the
+  // document cancelled, a refusal by its meaning.
+  const QString aviso = ContratoSat::AvisoCancelacion(codigo, true);
   if (codigo != QLatin1String("201") && codigo != QLatin1String("202")) DejaCodigoDelPac(s, codigo, mensaje, aviso);
   try {
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
@@ -225,18 +223,15 @@ bool GuardaAcuseCancelacion(Sesion& s, const QString& ruta, const QString& texto
 
 namespace {
 
-// Answer codes of a CFDI cancellation and what the user is told. Codes 201 and
-// 202 store the acknowledgement and write its file; the others store the code.
+// Dfacture's own answer codes of a CFDI cancellation and what the user is told;
+// the SAT's codes (202 to 206) are told from the SAT's table. Codes 201 and 202
+// store the acknowledgement and write its file; the others store the code.
 struct AvisoCancelacion {
   const char* codigo;
   const char* texto;
   Icono icono;
 };
 const AvisoCancelacion kAvisosCFDI[] = {
-    {"201", "El Documento Electronico ha sido Cancelado", Icono::Ninguno},
-    {"202", "El UUID ha sido Previamente Cancelado", Icono::Ninguno},
-    {"203", "UUID No aplicable para cancelación", Icono::Ninguno},
-    {"205", "UUID No existe", Icono::Ninguno},
     {"402", "El UUID enviado no tiene un formato correcto", Icono::Ninguno},
     {"602", "Comprobante no encontrado.", Icono::Critico},
     {"211", "Comprobante enviado a Cancelar, Pendiente de respuesta.", Icono::Exclamacion},
@@ -315,8 +310,10 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
   const AvisoCancelacion* aviso = nullptr;
   for (const auto& a : kAvisosCFDI)
     if (codigo == QLatin1String(a.codigo)) aviso = &a;
+  // The SAT's notice of the code (202 among them); empty for Dfacture's own.
+  const QString avisoSat = aviso ? QString() : ContratoSat::AvisoCancelacion(codigo, false);
   if (codigo != QLatin1String("201") && codigo != QLatin1String("202"))
-    DejaCodigoDelPac(s, codigo, mensaje, aviso ? QString::fromUtf8(aviso->texto) : QString());
+    DejaCodigoDelPac(s, codigo, mensaje, aviso ? QString::fromUtf8(aviso->texto) : avisoSat);
   try {
     const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
@@ -327,9 +324,12 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
       const bool tomada = codigo == QLatin1String("201");
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, tomada ? QStringLiteral("211") : codigo, acuse);
       if (tomada) {
-        // Dfacture's text, told with the request in process; not the failure
-        // of the acknowledgement's fetch, which is told as such.
-        s.sErrorPAC = mensaje.trimmed();
+        // The SAT received the request: told by the SAT's meaning of 201, with
+        // the request in process; Dfacture's own words of it go to the log. The
+        // failure of the acknowledgement's fetch is told as such.
+        if (!mensaje.trimmed().isEmpty())
+          qInfo().noquote() << QStringLiteral("Dfacture, cancelación de %1%2: %3").arg(serie).arg(folio).arg(mensaje);
+        s.sErrorPAC = ContratoSat::CodigoYAviso(codigo, false);
         if (acuse)
           GuardaAcuseCancelacion(s, RutaAcuseCancelacion(carpeta, serie, folio), *acuse);
         else
@@ -339,10 +339,13 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
         // Told with the cancellation's result, in the form's one message.
         s.sErrorPAC = QStringLiteral("No se pudo obtener su Acuse de Cancelación; consulte su estatus más tarde.");
       } else if (GuardaAcuseCancelacion(s, RutaAcuseCancelacion(carpeta, serie, folio), *acuse)) {
-        muestra(QString::fromUtf8(aviso->texto), kTituloAplicacion, aviso->icono);
+        muestra(avisoSat, kTituloAplicacion, Icono::Ninguno);
       }
     } else if (aviso) {
       muestra(QString::fromUtf8(aviso->texto), kTituloAplicacion, aviso->icono);
+      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
+    } else if (!avisoSat.isEmpty()) {
+      muestra(avisoSat, kTituloAplicacion, Icono::Ninguno);
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
     } else {
       // A refusal: its code and text (DejaCodigoDelPac) go in the one message

@@ -126,11 +126,12 @@ ResultadoCancelacion Cancela(Sesion& s, const ClaseCancelacion& clase, const QSt
       s.sErrorPAC = r.texto;
       return termina(ResultadoCancelacion::Estado::NoCancelada);
     }
-    bool satRespondio = true;
-    if (clase.consultaSAT && op.consultaEstatusSAT) {
-      satRespondio = op.consultaEstatusSAT(s, serie, folio);
+    std::optional<ContratoSat::EstatusCfdi> sat;
+    const bool consultaSAT = clase.consultaSAT && op.consultaEstatusSAT;
+    if (consultaSAT) {
+      sat = op.consultaEstatusSAT(s, serie, folio);
       // The PAC answered: its text stays, not the status query's lost connection.
-      if (!satRespondio) s.sErrorPAC = r.texto;
+      if (!sat) s.sErrorPAC = r.texto;
     }
     const QString codigo = AlmacenPac::CodigoCancelacion(*s.oConexion, serie, folio).trimmed();
     if (CodigoCancelado(r.pac, codigo, !clase.consultaSAT)) {
@@ -140,12 +141,20 @@ ResultadoCancelacion Cancela(Sesion& s, const ClaseCancelacion& clase, const QSt
     }
     if (AlmacenPac::CodigoEnProceso(codigo)) {
       r.codigo = codigo;
-      r.sinEstatusSAT = !satRespondio;
+      using ContratoSat::Desenlace;
+      const Desenlace d = sat ? ContratoSat::DesenlaceDe(*sat) : Desenlace::SinEstatus;
+      if (consultaSAT && d == Desenlace::SinEstatus)
+        r.espera = ResultadoCancelacion::Espera::SinEstatusSAT;
+      else if (consultaSAT && d == Desenlace::SinReflejar)
+        r.espera = ResultadoCancelacion::Espera::SatSinReflejar;
       return responde(ResultadoCancelacion::Estado::Pendiente);
     }
-    // Taken by the PAC, and the SAT's status says it is neither cancelled nor in
-    // process.
+    // Taken by the PAC, and the SAT's status says the receiver refused it: that
+    // is the outcome told, not the request's receipt.
     if (codigo != antes) r.codigo = codigo;
+    if (sat && ContratoSat::DesenlaceDe(*sat) == ContratoSat::Desenlace::Rechazada)
+      r.texto = QStringLiteral("El receptor rechazó la solicitud de cancelación (Estatus SAT: \"%1\").")
+                    .arg(sat->estatusCancelacion);
     return responde(ResultadoCancelacion::Estado::NoCancelada);
   } catch (const ErrorBD& e) {
     r.texto = e.texto;
@@ -214,7 +223,7 @@ OperacionesCancelacion OperacionesCancelacion::Predeterminadas() {
   o.respondeSolicitud = RespondeSolicitudDfacture;
   o.consultaRelacionados = ConsultaRelacionadosDfacture;
   o.consultaEstatusSAT = [](Sesion& s, const QString& serie, int folio) {
-    return ConsultaEstatusSAT(s, serie, folio, QStringLiteral("MASIVO"));
+    return ConsultaEstatusSATDe(s, serie, folio, QStringLiteral("MASIVO"));
   };
   return o;
 }

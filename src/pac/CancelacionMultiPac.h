@@ -2,6 +2,9 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "pac/ContratoSat.h"
 
 struct Sesion;
 
@@ -21,9 +24,9 @@ struct OperacionesCancelacion {
   // the series' folder in sRutaAcuse) before an Ateb cancellation; false stops
   // it. Unset: the file already at the request path is sent.
   std::function<bool(Sesion&, const QString& serie, int folio, const QString& tabla)> generaSolicitudCancelacion;
-  // The SAT status query in its silent mode, run after a CFDI cancellation; true
-  // when the SAT's service answered.
-  std::function<bool(Sesion&, const QString& serie, int folio)> consultaEstatusSAT;
+  // The SAT status query in its silent mode, run after a CFDI cancellation: what
+  // the SAT's service answered; nullopt when it did not.
+  std::function<std::optional<ContratoSat::EstatusCfdi>(Sesion&, const QString& serie, int folio)> consultaEstatusSAT;
   // Receiver-side operations of the Dfacture service.
   std::function<bool(Sesion&, const QString& rfc)> consultaPendientes;
   std::function<bool(Sesion&, const QString& rfc, const QString& uuid, const QString& respuesta)> respondeSolicitud;
@@ -45,9 +48,11 @@ struct ResultadoCancelacion {
   enum class Estado { Cancelada, Pendiente, NoCancelada };
   Estado estado = Estado::NoCancelada;
   QString pac, url, codigo, texto;
-  // Pendiente because the SAT's status could not be asked after the PAC took the
-  // request: "Estatus SAT" settles it.
-  bool sinEstatusSAT = false;
+  // Why a request the PAC took is Pendiente: the SAT has it waiting for the
+  // receiver; its status could not be asked; or it does not reflect the request
+  // yet (its status lags). "Estatus SAT" settles the last two.
+  enum class Espera { Receptor, SinEstatusSAT, SatSinReflejar };
+  Espera espera = Espera::Receptor;
   explicit operator bool() const { return estado == Estado::Cancelada; }
 };
 

@@ -2,12 +2,14 @@
 #include "pac/RotacionPacs.h"
 #include "pac/CancelacionProdigia.h"
 
+#include <QDebug>
 #include <QFile>
 
 #include "company/Secretos.h"
 #include "pac/AlmacenPac.h"
 #include "pac/ArchivosPac.h"
 #include "pac/ContratoProdigia.h"
+#include "pac/ContratoSat.h"
 #include "pac/FormateaXmlTimbrado.h"
 #include "pac/ServicioProdigia.h"
 #include "platform/db/Conexion.h"
@@ -20,26 +22,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Error al Cancelar");
 const QString kNoSePudo = QStringLiteral("No se pudo cancelar");
 const QString kErrorRespuesta = QStringLiteral("Ocurrió un error al procesar la respuesta XML del Web Service Error");
-
-// Withholding result codes and their messages.
-const std::pair<const char*, const char*> kCodigosRetencion[] = {
-    {"1201", "UUID Cancelado"},
-    {"1202", "UUID Previamente cancelado"},
-    {"1203", "UUID no corresponde en el emisor"},
-    {"1204", "UUID No aplicable para cancelación"},
-    {"1205", "UUID No existe"},
-    {"1301", "XML mal formado"},
-    {"1302", "Estructura de folios no válida"},
-    {"1306", "Certificado no vigente"},
-    {"1307", "Uso de FIEL no permitido"},
-    {"1308", "Certificado revocado o caduco"},
-};
-
-QString MensajeRetencion(const QString& codigo) {
-  for (const auto& [c, m] : kCodigosRetencion)
-    if (codigo == QLatin1String(c)) return QString::fromUtf8(m);
-  return {};
-}
 
 QString ErrorCancelacion(const QString& codigo, const QString& separador, const QString& mensaje) {
   return QStringLiteral("Error al cancelar\r\nCódigo de respuesta: ") + codigo + QStringLiteral(".\r\n") + separador +
@@ -129,17 +111,26 @@ ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& er
     // Accepted or waiting for the receiver: in process until SAT's status settles
     // it; cancelled with the receiver's acceptance or at the end of its term (95,
     // 98) as the dispatcher reads it.
+    const QString respondido = codigo;
     codigo = ContratoProdigia::CodigoGuardado(codigo);
     AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, acuse);
-    // A code that does not cancel (in process, or refused) keeps Prodigia's
-    // text of it for the form, which shows it beside the code.
-    if (!ContratoProdigia::CodigoCancelado(codigo, false))
-      s.sErrorPAC = interno.TextoDe(ContratoProdigia::kCancelMensajeUUID).value_or(QString()).trimmed();
+    // A code that does not cancel (in process, or refused) is told for the
+    // form: a code the SAT publishes by the SAT's meaning (its 201, a request
+    // received, stays in process whatever words Prodigia gives it, which go to
+    // the log), any other by Prodigia's text of it.
+    if (!ContratoProdigia::CodigoCancelado(codigo, false)) {
+      const QString texto = interno.TextoDe(ContratoProdigia::kCancelMensajeUUID).value_or(QString()).trimmed();
+      s.sErrorPAC = ContratoSat::CodigoYAviso(respondido, false);
+      if (s.sErrorPAC.isEmpty())
+        s.sErrorPAC = texto.isEmpty() ? texto : QStringLiteral("Código %1: %2").arg(respondido, texto);
+      else if (!texto.isEmpty())
+        qInfo().noquote() << QStringLiteral("Prodigia, cancelación de %1%2: %3 %4").arg(serie).arg(folio).arg(respondido, texto);
+    }
     return ResultadoProdigia::Aceptada;
   }
   AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, acuse);
   if (codigo == QLatin1String("1201") || codigo == QLatin1String("1202")) return ResultadoProdigia::Aceptada;
-  s.sErrorPAC = ErrorCancelacion(codigo, QString(), MensajeRetencion(codigo));
+  s.sErrorPAC = ErrorCancelacion(codigo, QString(), ContratoSat::AvisoCancelacion(codigo, true));
   if (s.mensajes) s.mensajes->Muestra(s.sErrorPAC, kTitulo, Icono::Critico);
   return ResultadoProdigia::Rechazada;
 }

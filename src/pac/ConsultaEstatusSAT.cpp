@@ -49,46 +49,55 @@ QString ExpresionImpresa(const QString& emisor, const QString& receptor, const Q
 }
 
 bool LeeRespuestaEstatusSAT(Sesion& s, const QByteArray& respuesta, const QString& uuid, const QString& serie,
-                            int folio, const QString& modo, const QString& tabla) {
+                            int folio, const QString& modo, const QString& tabla, ContratoSat::EstatusCfdi* leido) {
   DocumentoXml d;
   d.CargaBytes(respuesta);  // a reply that is not XML reads as a document without elements
   auto lee = [&](const char* miembro) {
     return d.TextoDe(ContratoSat::kRutaResultado + QLatin1String(miembro)).value_or(QString());
   };
-  const QString codigo = lee(ContratoSat::kCodigoEstatus);
-  if (codigo != ContratoSat::kExito) {
-    s.mensajes->Muestra(QStringLiteral("Ocurrieron problemas al consultar los documentos pendientes: ") + codigo,
+  ContratoSat::EstatusCfdi e;
+  e.codigoEstatus = lee(ContratoSat::kCodigoEstatus);
+  if (!e.Obtenido()) {
+    if (leido) *leido = e;
+    s.mensajes->Muestra(QStringLiteral("Ocurrieron problemas al consultar los documentos pendientes: ") +
+                            e.codigoEstatus,
                         kTituloAplicacion, Icono::Critico);
     return true;
   }
-  const QString estado = lee(ContratoSat::kEstado);
-  const QString esCancelable = lee(ContratoSat::kEsCancelable);
-  const QString estatus = lee(ContratoSat::kEstatusCancelacion);
+  e.estado = lee(ContratoSat::kEstado);
+  e.esCancelable = lee(ContratoSat::kEsCancelable);
+  e.estatusCancelacion = lee(ContratoSat::kEstatusCancelacion);
+  if (leido) *leido = e;
+  const ContratoSat::Desenlace desenlace = ContratoSat::DesenlaceDe(e);
   try {
     if (const auto actual = AlmacenCancelacion::CodigoActual(*s.oConexion, serie, folio)) {
       const bool hayCodigo = actual->isValid();
       const QString codigoActual = actual->toString();
       const bool enProceso = hayCodigo && AlmacenPac::CodigoEnProceso(codigoActual);
       std::optional<std::pair<QString, int>> nuevo;
-      if (estatus == QLatin1String("En proceso"))
+      using ContratoSat::Desenlace;
+      if (desenlace == Desenlace::EsperaReceptor)
         nuevo = {QStringLiteral("211"), 0};
-      else if (estado == QLatin1String("Cancelado") && (enProceso || (hayCodigo && codigoActual.isEmpty())))
+      else if (desenlace == Desenlace::Cancelado && (enProceso || (hayCodigo && codigoActual.isEmpty())))
         nuevo = {QStringLiteral("201"), 1};
-      else if (estado == QLatin1String("Cancelado") && hayCodigo && CodigoDeCancelado(codigoActual))
+      else if (desenlace == Desenlace::Cancelado && hayCodigo && CodigoDeCancelado(codigoActual))
         nuevo = {codigoActual, 1};  // the PAC's cancelled code stays; the document is marked
-      else if (estado == QLatin1String("Vigente") && enProceso)
+      else if (desenlace == Desenlace::Rechazada && enProceso)
         nuevo = {QStringLiteral(""), 0};  // empty, not NULL
+      // "Vigente" without a request's status: the SAT does not reflect the
+      // request yet; it stays in process, its code and acknowledgement kept.
       if (nuevo) AlmacenCancelacion::AplicaEstatus(*s.oConexion, tabla, serie, folio, nuevo->first, nuevo->second);
     }
-  } catch (const ErrorBD& e) {
-    s.mensajes->Muestra(QStringLiteral("No se pudo guardar el estatus del documento: ") + e.texto, kTituloAplicacion,
+  } catch (const ErrorBD& err) {
+    s.mensajes->Muestra(QStringLiteral("No se pudo guardar el estatus del documento: ") + err.texto, kTituloAplicacion,
                         Icono::Critico);
     return true;
   }
   if (modo == QLatin1String("PASIVA")) {
     QString texto = QStringLiteral("Comprobante: ") + uuid;
-    const std::pair<const char*, QString> lineas[] = {
-        {"Estado: ", estado}, {"Estado de cancelación: ", estatus}, {"Información del comprobante: ", esCancelable}};
+    const std::pair<const char*, QString> lineas[] = {{"Estado: ", e.estado},
+                                                      {"Estado de cancelación: ", e.estatusCancelacion},
+                                                      {"Información del comprobante: ", e.esCancelable}};
     for (const auto& [titulo, valor] : lineas)
       if (!valor.isEmpty()) texto += QStringLiteral("\r\n") + QString::fromUtf8(titulo) + valor + QLatin1Char('.');
     s.mensajes->Muestra(texto, kTituloAplicacion, Icono::Informacion);
@@ -97,17 +106,22 @@ bool LeeRespuestaEstatusSAT(Sesion& s, const QByteArray& respuesta, const QStrin
 }
 
 bool ConsultaEstatusSAT(Sesion& s, const QString& serie, int folio, const QString& modo) {
-  if (!s.oConexion) return false;
+  return ConsultaEstatusSATDe(s, serie, folio, modo).has_value();
+}
+
+std::optional<ContratoSat::EstatusCfdi> ConsultaEstatusSATDe(Sesion& s, const QString& serie, int folio,
+                                                            const QString& modo) {
+  if (!s.oConexion) return std::nullopt;
   QString tabla;
   std::optional<AlmacenCancelacion::DatosEstatus> datos;
   try {
     tabla = AlmacenCancelacion::TablaDeSerie(*s.oConexion, serie);
-    if (tabla.isEmpty()) return false;
+    if (tabla.isEmpty()) return std::nullopt;
     datos = AlmacenCancelacion::DatosEstatusDe(*s.oConexion, tabla, serie, folio);
   } catch (const ErrorBD&) {
-    return false;
+    return std::nullopt;
   }
-  if (!datos) return false;
+  if (!datos) return std::nullopt;
   const QString total = FormatoMascara(datos->total, QStringLiteral("#################0.00####"));
   const QByteArray solicitud =
       ContratoSat::Solicitud(ExpresionImpresa(datos->emisor, datos->receptor, total, datos->uuid, datos->sello));
@@ -118,7 +132,8 @@ bool ConsultaEstatusSAT(Sesion& s, const QString& serie, int folio, const QStrin
     const RespuestaHttp r = EnviaConEspera(s, QStringLiteral(" Consultando Estatus en el SAT... "), url,
                                            ContratoSat::kAccion, solicitud, tiempos);
     if (r.bErrorTransporte || r.cuerpo.isEmpty()) continue;
-    if (LeeRespuestaEstatusSAT(s, r.cuerpo, datos->uuid, serie, folio, modo, tabla)) return true;
+    ContratoSat::EstatusCfdi leido;
+    if (LeeRespuestaEstatusSAT(s, r.cuerpo, datos->uuid, serie, folio, modo, tabla, &leido)) return leido;
   }
   s.sErrorPAC = kSinConexion;
   // Asked by the user, the silence is told: nothing came back and nothing changed.
@@ -129,5 +144,5 @@ bool ConsultaEstatusSAT(Sesion& s, const QString& serie, int folio, const QStrin
                             .arg(kIntentos * tiempos.segundosEspera)
                             .arg(url, serie + QString::number(folio)),
                         kTituloAplicacion, Icono::Exclamacion);
-  return false;
+  return std::nullopt;
 }

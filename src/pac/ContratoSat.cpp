@@ -82,4 +82,66 @@ QByteArray Solicitud(const QString& expresion) {
   return d.BytesUtf8();
 }
 
+Desenlace DesenlaceDe(const EstatusCfdi& e) {
+  if (!e.Obtenido()) return Desenlace::SinEstatus;
+  // A request waiting for the receiver counts first, as SAT's status query has it.
+  if (e.estatusCancelacion == kEstatusEnProceso) return Desenlace::EsperaReceptor;
+  if (e.estado == kEstadoCancelado) return Desenlace::Cancelado;
+  if (e.estatusCancelacion == kEstatusRechazada) return Desenlace::Rechazada;
+  return Desenlace::SinReflejar;
+}
+
+const std::vector<CodigoCancelacion>& CodigosCancelacion() {
+  static const char* const kRevisaEmisor =
+      "Revise que el certificado (CSD) de la serie y el RFC del emisor sean los del documento";
+  static const char* const kCancelado = "El Documento Electronico ha sido Cancelado";
+  static const char* const kPrevio = "El UUID ha sido Previamente Cancelado";
+  static const std::vector<CodigoCancelacion> k = {
+      {"201", "Solicitud de cancelación recibida", nullptr, nullptr},
+      {"202", "UUID Previamente cancelado", nullptr, kPrevio},
+      {"203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor, nullptr},
+      {"204", "UUID No aplicable para cancelación", nullptr, nullptr},
+      {"205", "UUID No existe", nullptr, nullptr},
+      {"206", "UUID no corresponde a un CFDI del Sector Primario", nullptr, nullptr},
+      {"1201", "UUID Cancelado", nullptr, kCancelado},
+      {"1202", "UUID Previamente cancelado", nullptr, kPrevio},
+      {"1203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor, nullptr},
+      {"1204", "UUID No aplicable para cancelación", nullptr, nullptr},
+      {"1205", "UUID No existe", nullptr, nullptr},
+      {"1301", "XML mal formado", nullptr, nullptr},
+      {"1302", "Estructura de folios no válida", nullptr, nullptr},
+      {"1306", "Certificado no vigente", nullptr, nullptr},
+      {"1307", "Uso de FIEL no permitido", nullptr, nullptr},
+      {"1308", "Certificado revocado o caduco", nullptr, nullptr},
+  };
+  return k;
+}
+
+const CodigoCancelacion* BuscaCodigoCancelacion(const QString& codigo, bool retencion) {
+  // Compared exactly, as the services' codes are: " 201" is no code of the table.
+  const QString& c = codigo;
+  const QString clave = retencion && c.size() == 3 && c.startsWith(QLatin1Char('2')) ? QLatin1Char('1') + c : c;
+  for (const CodigoCancelacion& r : CodigosCancelacion())
+    if (clave == QLatin1String(r.codigo)) {
+      // A CFDI's codes are three digits; a withholding document's, four.
+      if ((clave.size() == 4) != retencion) return nullptr;
+      return &r;
+    }
+  return nullptr;
+}
+
+QString AvisoCancelacion(const QString& codigo, bool retencion) {
+  const CodigoCancelacion* r = BuscaCodigoCancelacion(codigo, retencion);
+  if (!r) return {};
+  if (r->aviso) return QString::fromUtf8(r->aviso);
+  QString t = QString::fromUtf8(r->significado);
+  if (r->indicacion) t += QStringLiteral(". ") + QString::fromUtf8(r->indicacion) + QLatin1Char('.');
+  return t;
+}
+
+QString CodigoYAviso(const QString& codigo, bool retencion) {
+  const QString aviso = AvisoCancelacion(codigo, retencion);
+  return aviso.isEmpty() ? QString() : QStringLiteral("Código %1: %2").arg(codigo, aviso);
+}
+
 }  // namespace ContratoSat

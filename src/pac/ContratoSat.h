@@ -51,4 +51,51 @@ std::optional<Expresion> LeeExpresion(const QString& texto);
 // "&" of it goes escaped in the body), as UTF-8.
 QByteArray Solicitud(const QString& expresion);
 
+// The values of a document's status as the service publishes them.
+inline const QString kEstadoVigente = QStringLiteral("Vigente");
+inline const QString kEstadoCancelado = QStringLiteral("Cancelado");
+inline const QString kEstadoNoEncontrado = QStringLiteral("No Encontrado");
+inline const QString kEstatusEnProceso = QStringLiteral("En proceso");
+inline const QString kEstatusRechazada = QStringLiteral("Solicitud rechazada");
+inline const QString kEstatusPlazoVencido = QStringLiteral("Plazo vencido");
+inline const QString kEstatusConAceptacion = QStringLiteral("Cancelado con aceptación");
+inline const QString kEstatusSinAceptacion = QStringLiteral("Cancelado sin aceptación");
+
+// One answer of the service for a document.
+struct EstatusCfdi {
+  QString codigoEstatus, estado, esCancelable, estatusCancelacion;
+  bool Obtenido() const { return codigoEstatus == kExito; }
+};
+
+// What the SAT's status says of a cancellation request: the document is
+// cancelled; the request waits for the receiver ("En proceso"); the receiver
+// refused it; or the SAT does not reflect any request yet ("Vigente" without
+// EstatusCancelacion: its status lags behind the cancellation service), and the
+// request stays in process until it says one of the others. SinEstatus: the
+// answer carries no status of the document (a code other than success).
+enum class Desenlace { Cancelado, EsperaReceptor, Rechazada, SinReflejar, SinEstatus };
+Desenlace DesenlaceDe(const EstatusCfdi& e);
+
+// The SAT's cancellation codes: EstatusUUID of its acknowledgement for a CFDI
+// (201 to 206) and the codes of its withholding cancellation service (1201 to
+// 1308), with their meaning as the SAT publishes it and, where it asks
+// something of the person, what they must do. Every adapter and fake reads it.
+struct CodigoCancelacion {
+  const char* codigo;
+  const char* significado;
+  const char* indicacion;  // nullptr: nothing to do but what the meaning says
+  const char* aviso;       // the notice of a cancelled document; nullptr: the meaning is told
+};
+const std::vector<CodigoCancelacion>& CodigosCancelacion();
+// The row of a code; for a withholding document a PAC may relay the service's
+// 1201 as 201, and such a code is read as its 12xx row. nullptr when the SAT
+// publishes no such code.
+const CodigoCancelacion* BuscaCodigoCancelacion(const QString& codigo, bool retencion);
+// What the person is told of a code: the notice of a cancelled document, or
+// the code's meaning and, with one, ". <indication>."; empty for a code the
+// table lacks.
+QString AvisoCancelacion(const QString& codigo, bool retencion);
+// "Código <code>: " and the notice; empty for a code the table lacks.
+QString CodigoYAviso(const QString& codigo, bool retencion);
+
 }  // namespace ContratoSat

@@ -4,6 +4,7 @@
 #include "pac/AlmacenPac.h"
 #include "pac/ArchivosPac.h"
 #include "pac/CancelacionDfacture.h"
+#include "pac/ContratoSat.h"
 #include "pac/EsperaPac.h"
 #include "pac/RelacionadosReceptor.h"
 #include "pac/ServicioDfacture.h"
@@ -230,8 +231,11 @@ bool LeeRespuestaEstatusDfacture(Sesion& s, const QString& respuesta, const QStr
                                    *acuse);
           }
         }
-      } else if (actual && estado == QLatin1String("Vigente") && codigoActual == QLatin1String("211") &&
-                 estatus != QLatin1String("En proceso")) {
+      } else if (actual && codigoActual == QLatin1String("211") &&
+                 ContratoSat::DesenlaceDe({ContratoSat::kExito, estado, cancelable, estatus}) ==
+                     ContratoSat::Desenlace::Rechazada) {
+        // Only the receiver's refusal ends a request in process; "Vigente"
+        // without a request's status is the SAT not reflecting it yet.
         AlmacenCancelacion::QuitaCodigoCancelacion(*s.oConexion, serie, folio);
       }
     } catch (const ErrorBD& e) {

@@ -124,9 +124,10 @@ TEST_F(CancelacionDesdeNavegador, MotivoSustitutoEnProcesoYCancelada) {
   // Pending is not a failure: the form says so in one box, with the PAC's code
   // and text and the adapter's notice of it.
   EXPECT_EQ(e.mensajes.Textos(),
-            (QStringList{QString::fromUtf8("La solicitud de cancelación fue enviada y está pendiente de la respuesta "
-                                           "del receptor: el documento sigue vigente hasta que el receptor la acepte "
-                                           "o venza su plazo. Consulte su Estatus SAT más tarde.\r\nPAC DFACTURE (") +
+            (QStringList{QString::fromUtf8("La solicitud de cancelación fue enviada y espera la respuesta del "
+                                           "receptor: el documento queda En Proceso de Cancelación hasta que el "
+                                           "receptor la acepte o venza su plazo (entonces queda cancelado) o la "
+                                           "rechace. Consulte su \"Estatus SAT\" más tarde.\r\nPAC DFACTURE (") +
                          dfacture.servidor.Url("/WSTimbradoSOAP.svc") +
                          "): Código 211: ok\r\nComprobante enviado a Cancelar, Pendiente de respuesta."}))
       << e.mensajes.Textos().join(" | ").toStdString();

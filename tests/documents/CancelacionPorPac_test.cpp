@@ -16,6 +16,7 @@
 #include "documents/BusquedaDocumentos.h"
 #include "documents/forms/frmDocumentos.h"
 #include "pac/AlmacenPac.h"
+#include "pac/ConsultaEstatusSAT.h"
 #include "pac/SatFalso.h"
 #include "pac/TablasMultiPac.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
@@ -457,52 +458,158 @@ TEST_P(CancelacionPorPac, CadaDocumentoSeCancelaConElPacQueLoTimbro) {
 
 // An answer the program cannot take as a cancellation leaves the document as
 // it was; the message says so and shows the PAC, its address and its answer:
-// an answer that came is never told as a lost connection. The earlier answer's
-// code is looked for with its text, not alone: the address's port may hold it.
+// an answer that came is never told as a lost connection, and names the PAC's
+// code and text or the HTTP status, never a bare "Código :" or the raw page.
+// The earlier answer's code is looked for with its text, not alone: the
+// address's port may hold it. Invoices and withholding documents alike.
 TEST_P(CancelacionPorPac, RespuestaDesconocidaDejaElDocumentoComoEstaba) {
   const ContratoPac& c = GetParam();
   sat.estado = "Vigente";
   struct Caso {
     const char* nombre;
     Guion guion;
-    QString muestra;    // what the messages must show of the answer
-    QString noMuestra;  // what they must not: the earlier answer's code and text
+    QStringList muestra;  // what the messages must show of the answer (one of them)
+    QString noMuestra;    // what they must not: the earlier answer's code and text
+    bool retencion;       // also for a withholding document
   };
   const Caso casos[] = {
       {"código desconocido", {"987", "Respuesta & código no documentados", true, false},
-       "987: Respuesta & código no documentados", "(nada)"},
-      {"forma desconocida", {"", "", false, false},
-       QString("El PAC ") + c.pac + " respondió algo inesperado", "código no documentados"},
+       {"987: Respuesta & código no documentados"}, "(nada)", false},
+      {"forma desconocida", {"", "", false, false}, {QString("El PAC ") + c.pac + " respondió algo inesperado"},
+       "código no documentados", true},
       {"falla SOAP", {"", "Servicio detenido por mantenimiento", true, false, true},
-       QString("El PAC ") + c.pac +
-           " respondió con una falla SOAP: Servicio detenido por mantenimiento (código soap:Server).",
-       "código no documentados"},
+       {QString("El PAC ") + c.pac +
+        " respondió con una falla SOAP: Servicio detenido por mantenimiento (código soap:Server)."},
+       "código no documentados", true},
+      {"HTTP 503", {.status = 503}, {"(HTTP 503)", ": 503:", "HTTP 503"}, "código no documentados", true},
   };
+  struct Documento {
+    const char* tipo;
+    const char* tabla;
+    const char* serie;
+    bool retencion;
+  };
+  const Documento documentos[] = {{"Facturas", "FACTURAS", "A", false}, {"Retenciones", "RETENCIONES", "R", true}};
   e.mensajes.Responde({false});
   frmDocumentos f(e.sesion);
   f.show();
-  for (const Caso& k : casos) {
-    SCOPED_TRACE(std::string(c.pac) + " " + k.nombre);
-    pac.guion = k.guion;
-    e.mensajes.Responde({true});
-    frmCancelacionMotivoV20* motivo = AbreCancelacion(f, "Facturas", "A", 1);
-    ASSERT_TRUE(motivo);
-    Envia(*motivo, 1);
-    ASSERT_FALSE(e.mensajes.mensajes.empty());
-    const auto& m = e.mensajes.mensajes.back();
-    EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8("No se pudo Cancelar el Documento: el documento no se canceló")))
-        << m.texto.toStdString();
-    EXPECT_EQ(m.icono, Icono::Critico);
-    EXPECT_TRUE(m.texto.contains(QString("PAC ") + c.pac + " (http://127.0.0.1:" +
-                                 QString::number(pac.servidor.Puerto()) + "/"))
-        << m.texto.toStdString();
-    const QString todos = e.mensajes.Textos().join(" | ");
-    EXPECT_TRUE(todos.contains(k.muestra)) << todos.toStdString();
-    EXPECT_FALSE(todos.contains(k.noMuestra)) << todos.toStdString();
-    EXPECT_FALSE(todos.contains(QString::fromUtf8("Sin conexión"))) << todos.toStdString();
-    EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 0);
-    EXPECT_EQ(Status(f, "A", 1), "Timbrada");
+  for (const Documento& d : documentos)
+    for (const Caso& k : casos) {
+      if (d.retencion && !k.retencion) continue;
+      SCOPED_TRACE(std::string(c.pac) + " " + d.tipo + " " + k.nombre);
+      pac.Responde(k.guion);
+      e.mensajes.Responde({true});
+      frmCancelacionMotivoV20* motivo = AbreCancelacion(f, d.tipo, d.serie, 1);
+      ASSERT_TRUE(motivo);
+      Envia(*motivo, 1);
+      ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join(" | ").toStdString();
+      const auto& m = e.mensajes.mensajes.back();
+      EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8("No se pudo Cancelar el Documento: el documento no se canceló")))
+          << m.texto.toStdString();
+      EXPECT_EQ(m.icono, Icono::Critico);
+      EXPECT_TRUE(m.texto.contains(QString("PAC ") + c.pac + " (http://127.0.0.1:" +
+                                   QString::number(pac.servidor.Puerto()) + "/"))
+          << m.texto.toStdString();
+      EXPECT_TRUE(std::any_of(k.muestra.begin(), k.muestra.end(), [&](const QString& t) { return m.texto.contains(t); }))
+          << m.texto.toStdString();
+      EXPECT_FALSE(m.texto.contains(k.noMuestra)) << m.texto.toStdString();
+      EXPECT_FALSE(m.texto.contains(QString::fromUtf8("Sin conexión"))) << m.texto.toStdString();
+      EXPECT_FALSE(m.texto.contains(QString::fromUtf8("Código :"))) << m.texto.toStdString();
+      // (Prodigia's post still quotes the page of an HTTP error as it came.)
+      if (QLatin1String(c.pac) != QLatin1String("PRODIGIA") || k.guion.status == 200)
+        EXPECT_FALSE(m.texto.contains("<html", Qt::CaseInsensitive)) << m.texto.toStdString();
+      EXPECT_EQ(Cancelada(d.tabla, d.serie, 1), 0);
+      EXPECT_EQ(Status(f, d.serie, 1), "Timbrada");
+    }
+}
+
+// The PAC takes the request (201, in whatever words it gives it) and the SAT's
+// status still reads "Vigente" with no request status: its status lags behind
+// the cancellation service. Every PAC leaves the document in process, code 211
+// and the acknowledgement kept, not cancelled; one box names that one status
+// and the SAT's meaning of 201, never the PAC's "Cancelado sin aceptación".
+// Later the SAT settles it: cancelled, or refused by the receiver.
+TEST_P(CancelacionPorPac, Un201SeguidoDeVigenteQuedaEnProceso) {
+  const ContratoPac& c = GetParam();
+  sat.estado = "Vigente";
+  sat.estatus = "";
+  pac.Responde({"201", QString::fromUtf8("Cancelado sin aceptación")});
+  e.mensajes.Responde({false});  // no status sweep at load
+  frmDocumentos f(e.sesion);
+  f.show();
+  e.mensajes.Responde({true});
+  frmCancelacionMotivoV20* motivo = AbreCancelacion(f, "Facturas", "A", 1);
+  ASSERT_TRUE(motivo);
+  Envia(*motivo, 1);
+  ASSERT_EQ(pac.Leidas().size(), 1u);
+  EXPECT_GE(sat.Consultas(), 1u);
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{QString::fromUtf8("El PAC %1 recibió la solicitud de cancelación y el SAT aún no la refleja en "
+                                          "el estatus del documento: el documento queda En Proceso de Cancelación. "
+                                          "Consulte su \"Estatus SAT\" más tarde: dirá si ya está cancelado, si "
+                                          "espera la respuesta del receptor o si la solicitud fue rechazada.\r\nPAC "
+                                          "%1 (%2): Código 201: Solicitud de cancelación recibida")
+                            .arg(c.pac, pac.servidor.Url(QString::fromStdString(c.rutas[0])))});
+  EXPECT_EQ(e.mensajes.mensajes.back().icono, Icono::Informacion);
+  auto dato = [&](const char* columna) {
+    return e.con()
+        .Escalar(QString("SELECT %1 FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").arg(columna))
+        .toString();
+  };
+  EXPECT_EQ(dato("CODIGOCANCELACION"), "211");
+  EXPECT_TRUE(dato("ACUSECANCELACION").contains("<EstatusUUID>201</EstatusUUID>")) << dato("ACUSECANCELACION").toStdString();
+  EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 0);
+  EXPECT_EQ(Status(f, "A", 1), QString::fromUtf8("En Proceso De Cancelación"));
+  e.GuardaBaseDatos(QString("vigente-tras-201-") + c.pac + ".db");
+
+  // The SAT then answers for the document: the browser's "Estatus SAT" settles it.
+  struct Paso {
+    const char* estado;
+    const char* estatus;
+    const char* codigo;
+    int cancelada;
+    const char* muestra;
+  };
+  const Paso pasos[] = {
+      {"Vigente", "", "211", 0, "En Proceso De Cancelación"},
+      {"Vigente", "Solicitud rechazada", "", 0, "Timbrada"},
+  };
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(std::string(c.pac) + " " + p.estado + " " + p.estatus);
+    sat.estado = p.estado;
+    sat.estatus = QString::fromUtf8(p.estatus);
+    ASSERT_TRUE(ConsultaEstatusSAT(e.sesion, "A", 1, "MASIVO"));
+    EXPECT_EQ(dato("CODIGOCANCELACION"), p.codigo);
+    EXPECT_EQ(Cancelada("FACTURAS", "A", 1), p.cancelada);
+    f.findChild<QPushButton*>("cmdbuscar")->click();
+    EXPECT_EQ(Status(f, "A", 1), QString::fromUtf8(p.muestra));
   }
+}
+
+// The SAT's 203 through every PAC: the UUID is not found or is not the issuer's,
+// so the person looks at the series' certificate and the issuer's RFC; it is
+// never told as "not applicable" (204). The document stays as it was.
+TEST_P(CancelacionPorPac, Un203DiceQueElUuidNoEsDelEmisor) {
+  const ContratoPac& c = GetParam();
+  sat.estado = "Vigente";
+  pac.Responde({"203", ""});
+  e.mensajes.Responde({false});
+  frmDocumentos f(e.sesion);
+  f.show();
+  e.mensajes.Responde({true});
+  frmCancelacionMotivoV20* motivo = AbreCancelacion(f, "Facturas", "A", 1);
+  ASSERT_TRUE(motivo);
+  Envia(*motivo, 1);
+  ASSERT_EQ(pac.Leidas().size(), 1u);
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{QString::fromUtf8("No se pudo Cancelar el Documento: el documento no se canceló y sigue como "
+                                          "estaba.\r\nPAC %1 (%2): Código 203: UUID No encontrado o no corresponde "
+                                          "en el emisor. Revise que el certificado (CSD) de la serie y el RFC del "
+                                          "emisor sean los del documento.")
+                            .arg(c.pac, pac.servidor.Url(QString::fromStdString(c.rutas[0])))});
+  EXPECT_FALSE(e.mensajes.Textos().join(' ').contains(QString::fromUtf8("No aplicable")));
+  EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 0);
+  EXPECT_EQ(Status(f, "A", 1), "Timbrada");
 }
 
 // The PAC takes the request (201) and the SAT's status service is down: every PAC
@@ -524,10 +631,9 @@ TEST_P(CancelacionPorPac, Un201ConElSatCaidoQuedaEnProcesoConUnSoloMensaje) {
   ASSERT_TRUE(motivo);
   Envia(*motivo, 1);
   ASSERT_EQ(pac.Leidas().size(), 1u);
-  // The PAC, its address, the code stored and the PAC's own text of its answer.
-  const QString texto = QString::fromUtf8(c.pac == QLatin1String("ATEB") ? "Código de cancelación: 211"
-                                          : c.pac == QLatin1String("PRODIGIA") ? "Código 211: Cancelado"
-                                                                                : "Código 211: Comprobante cancelado");
+  // The PAC, its address and the SAT's meaning of the code it relayed: one
+  // status, the one the document keeps, whatever words the PAC gave it.
+  const QString texto = QString::fromUtf8("Código 201: Solicitud de cancelación recibida");
   EXPECT_EQ(e.mensajes.Textos(),
             QStringList{QString::fromUtf8("El PAC %1 recibió la solicitud de cancelación, pero no se pudo consultar el "
                                           "estatus del documento en el SAT: el documento queda En Proceso de "

@@ -64,8 +64,14 @@ TEST_F(EstatusSATDesdeCancelacion, ElEstatusDelSATAsientaLaCancelacionEnProceso)
       {"cancelado", "Cancelado", "", "201", "Cancelada",
        "Comprobante: " + kUuidA5 + "\r\nEstado: Cancelado.\r\nInformación del comprobante: Cancelable sin aceptación.",
        Icono::Informacion},
-      {"vigente", "Vigente", "", "", "Timbrada",
+      // "Vigente" without a request status: the SAT does not reflect the request
+      // yet; it stays in process until the SAT says cancelled or refused.
+      {"vigente", "Vigente", "", "211", "En Proceso De Cancelación",
        "Comprobante: " + kUuidA5 + "\r\nEstado: Vigente.\r\nInformación del comprobante: Cancelable sin aceptación.",
+       Icono::Informacion},
+      {"rechazada", "Vigente", "Solicitud rechazada", "", "Timbrada",
+       "Comprobante: " + kUuidA5 + "\r\nEstado: Vigente.\r\nEstado de cancelación: Solicitud rechazada.\r\n"
+       "Información del comprobante: Cancelable sin aceptación.",
        Icono::Informacion},
       {"sigue en proceso", "Vigente", "En proceso", "211", "En Proceso De Cancelación",
        "Comprobante: " + kUuidA5 + "\r\nEstado: Vigente.\r\nEstado de cancelación: En proceso.\r\n"

@@ -124,13 +124,20 @@ TEST_F(CancelacionAteb, CFDIRespuestasDeAtebYDelSAT) {
   const QString kMalFormada = QString::fromUtf8(
       "El PAC ATEB respondió algo inesperado, que no es la respuesta de su servicio: \"Service Unavailable\"");
   const std::string rechazo = RespuestaCFDI("305", "Certificado revocado & 'caduco'", "");
+  const QString kNoEncontrado = QString::fromUtf8(
+      "UUID No encontrado o no corresponde en el emisor. Revise que el certificado (CSD) de la serie y el RFC del "
+      "emisor sean los del documento.");
   const Caso casos[] = {
       // Taken by the SAT, in process until its status settles it: the form that asked tells it, once.
+      // Told by the SAT's meaning of 201, the status the document keeps, not by words of another status.
       {"201 en proceso", 200, RespuestaCFDI("", "", aceptado), true, "211", QString(aceptado).remove('\n'), true, {}, 1,
-       ""},
+       QString::fromUtf8("Código 201: Solicitud de cancelación recibida")},
       {"202 previamente", 200, RespuestaCFDI("", "", previo), true, "202", QString(previo).remove('\n'), true,
        {"El UUID ha sido Previamente Cancelado"}, 1, ""},
+      // 203: the UUID is not found or not the issuer's; the person looks at the certificate and RFC.
       {"203", 200, RespuestaCFDI("", "", QString(kAcuse).arg("203")), true, "203", "previo", false,
+       {kNoEncontrado}, 1, ""},
+      {"204", 200, RespuestaCFDI("", "", QString(kAcuse).arg("204")), true, "204", "previo", false,
        {"UUID No aplicable para cancelación"}, 1, ""},
       {"205", 200, RespuestaCFDI("", "", QString(kAcuse).arg("205")), true, "205", "previo", false, {"UUID No existe"}, 1, ""},
       {"rechazo de Ateb", 200, rechazo, true, "305",
@@ -138,10 +145,10 @@ TEST_F(CancelacionAteb, CFDIRespuestasDeAtebYDelSAT) {
        {"Error al procesar la cancelación: Detalles: 305 Mensaje: Certificado revocado & 'caduco'"}, 1,
        "Certificado revocado & 'caduco'"},
       // Stored as this answer's code: an earlier request's 211 must not read as this one's.
-      {"estatus desconocido", 200, RespuestaCFDI("", "", QString(kAcuse).arg("204")), true, "204", "previo", false,
+      {"estatus desconocido", 200, RespuestaCFDI("", "", QString(kAcuse).arg("299")), true, "299", "previo", false,
        {"Error al procesar la cancelación, consulte a soporte técnico YOQ: Detalles: " +
-        QString::fromStdString(RespuestaCFDI("", "", QString(kAcuse).arg("204")))},
-       1, QString::fromUtf8("El SAT respondió el estatus 204, que no es de una cancelación.")},
+        QString::fromStdString(RespuestaCFDI("", "", QString(kAcuse).arg("299")))},
+       1, QString::fromUtf8("El SAT respondió el estatus 299, que no es de una cancelación.")},
       // Answers that came are told as what came, never as a lost connection.
       {"falla SOAP", 500, kFalla, false, "", "previo", false, {}, 3,
        "El PAC ATEB respondió con una falla SOAP: Server was unable to process request. (código soap:Server)."},
@@ -182,23 +189,36 @@ TEST_F(CancelacionAteb, RetencionLeeElEstatusEscapadoDelTexto) {
     std::string respuesta;
     QString codigo;
     bool guardaRespuesta, archivo;
-    QString aviso;
+    QString aviso;  // the adapter's box; empty: none
+    bool resultado = true;
+    size_t intentos = 1;
+    QString error;  // what the form's one box names of an answer that is not the operation's
   };
   auto sat = [](const char* codigo) {
     return QString("<Acuse><CodEstatus>%1</CodEstatus><Folios><UUID>%2</UUID></Folios></Acuse>").arg(codigo, kUuidR7);
   };
+  const std::string pagina = "<html><head><title>503 Service Unavailable</title></head><body><h1>Service "
+                             "Unavailable</h1></body></html>";
   const Caso casos[] = {
       {"201", 200, RespuestaRetencion(sat("201")), "201", true, true, "El Documento Electronico ha sido Cancelado"},
       {"1202", 200, RespuestaRetencion(sat("1202")), "202", true, true, "El UUID ha sido Previamente Cancelado"},
-      {"1203", 200, RespuestaRetencion(sat("1203")), "203", false, false, "UUID No encontrado o no corresponde en el emisor"},
+      {"1203", 200, RespuestaRetencion(sat("1203")), "203", false, false,
+       "UUID No encontrado o no corresponde en el emisor. Revise que el certificado (CSD) de la serie y el RFC del "
+       "emisor sean los del documento."},
       {"205", 200, RespuestaRetencion(sat("205")), "205", false, false, "UUID No existe"},
       {"1204 con resultado", 200, RespuestaRetencion(sat("1204")), "500", true, false,
        "Error al procesar la cancelación: Detalles: <Acuse>;<CodEstatus>;1204</CodEstatus>;<Folios>;<UUID>;" + kUuidR7 +
            "</UUID>;</Folios>;</Acuse>;"},
-      {"falla SOAP", 500, kFalla, "", false, false,
-       "Error al procesar la cancelación, consulte a soporte técnico YOQ: Detalles: " + QString::fromStdString(kFalla)},
-      {"respuesta mal formada", 200, "Service Unavailable <CodEstatus", "", false, false,
-       "Error al procesar la cancelación, consulte a soporte técnico YOQ: Detalles: Service Unavailable <CodEstatus"},
+      // Answers that are not the operation's are named by Ateb's fault or the
+      // HTTP status, never shown raw; nothing is stored and they are tried again.
+      {"falla SOAP", 500, kFalla, "", false, false, "", false, 3,
+       "El PAC ATEB respondió con una falla SOAP: Server was unable to process request. (código soap:Server)."},
+      {"página HTML 503", 503, pagina, "", false, false, "", false, 3,
+       QString::fromUtf8("El PAC ATEB respondió algo inesperado (HTTP 503), que no es la respuesta de su servicio: "
+                         "\"503 Service Unavailable Service Unavailable\"")},
+      {"respuesta mal formada", 200, "Service Unavailable <CodEstatus", "", false, false, "", false, 3,
+       QString::fromUtf8("El PAC ATEB respondió algo inesperado, que no es la respuesta de su servicio: \"Service "
+                         "Unavailable\"")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -208,14 +228,16 @@ TEST_F(CancelacionAteb, RetencionLeeElEstatusEscapadoDelTexto) {
     ateb.recibidas.clear();
     ateb.status = c.status;
     ateb.cuerpo = c.respuesta;
-    EXPECT_TRUE(CancelaRetencion());  // every reply is processed as text
+    s.sErrorPAC.clear();
+    EXPECT_EQ(CancelaRetencion(), c.resultado);
     const QString restaurada = DesescapaXMLAcuseRet(QString::fromStdString(c.respuesta));
     EXPECT_EQ(Dato("DATOSELECTRONICA", "CODIGOCANCELACION", "R", 7), c.codigo);
     EXPECT_EQ(Dato("DATOSELECTRONICA", "ACUSECANCELACION", "R", 7), c.guardaRespuesta ? restaurada : "previo");
     EXPECT_EQ(QFile::exists(salida + "CancelXMLAcuseR7.xml"), c.archivo);
     if (c.archivo) EXPECT_EQ(QString::fromUtf8(Acuse("R", 7)), restaurada);
-    EXPECT_EQ(mensajes.Textos(), QStringList{c.aviso});
-    ASSERT_EQ(ateb.Recibidas(), 1u);
+    EXPECT_EQ(mensajes.Textos(), c.aviso.isEmpty() ? QStringList{} : QStringList{c.aviso});
+    if (!c.error.isEmpty()) EXPECT_EQ(s.sErrorPAC, c.error);
+    ASSERT_EQ(ateb.Recibidas(), c.intentos);
     RevisaSolicitud(ateb.recibidas[0], ContratoAteb::Operacion::CancelacionSimple, kEspacioRet);
   }
   // Every escaped ">" keeps its semicolon in the restored reply.

@@ -90,8 +90,12 @@ TEST_F(CancelacionCFDI, EstatusSATTransicionesDelCodigo) {
       {"cancelado en proceso 214", "Cancelado", "", "214", 0, "201", 1},
       {"cancelado con codigo nulo", "Cancelado", "", nulo, 0, nulo, 0},
       {"cancelado y en proceso", "Cancelado", "En proceso", "", 0, "211", 0},
-      {"vigente tras 211", "Vigente", "", "211", 0, "", 0},
-      {"vigente tras 214", "Vigente", "", "214", 1, "", 0},
+      // "Vigente" without a request's status: the SAT does not reflect the
+      // request yet, which stays in process; only a refusal ends it.
+      {"vigente tras 211", "Vigente", "", "211", 0, "211", 0},
+      {"vigente tras 214", "Vigente", "", "214", 0, "214", 0},
+      {"rechazada tras 211", "Vigente", "Solicitud rechazada", "211", 0, "", 0},
+      {"rechazada tras 214", "Vigente", "Solicitud rechazada", "214", 1, "", 0},
       {"vigente no toca 201", "Vigente", "", "201", 1, "201", 1},
       {"vigente sin codigo", "Vigente", "", "", 0, "", 0},
       {"en proceso con cualquier codigo", "Vigente", "En proceso", "201", 1, "211", 0},
@@ -191,7 +195,11 @@ TEST_F(CancelacionCFDI, DfactureCadaCodigoDeRespuesta) {
       // Taken by the SAT: in process, as with every PAC, until the SAT's status settles it.
       {"201", "211", "acuse", true, nullptr, Icono::Ninguno, "TRAMELOX"},
       {"202", "202", "acuse", true, "El UUID ha sido Previamente Cancelado", Icono::Ninguno, "TRAMELOX"},
-      {"203", "203", "previo", false, "UUID No aplicable para cancelación", Icono::Ninguno, "TRAMELOX"},
+      // 203 is the SAT's: the UUID was not found or is not the issuer's.
+      {"203", "203", "previo", false,
+       "UUID No encontrado o no corresponde en el emisor. Revise que el certificado (CSD) de la serie y el RFC del "
+       "emisor sean los del documento.", Icono::Ninguno, "TRAMELOX"},
+      {"204", "204", "previo", false, "UUID No aplicable para cancelación", Icono::Ninguno, "TRAMELOX"},
       {"205", "205", "previo", false, "UUID No existe", Icono::Ninguno, "TRAMELOX"},
       {"402", "402", "previo", false, "El UUID enviado no tiene un formato correcto", Icono::Ninguno, "TRAMELOX"},
       {"602", "602", "previo", false, "Comprobante no encontrado.", Icono::Critico, "TRAMELOX"},

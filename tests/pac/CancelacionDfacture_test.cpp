@@ -134,8 +134,10 @@ TEST_F(CancelacionDfacture, MotivoYSustitutoVanComoLosNombraElServicio) {
     EXPECT_EQ(Dato(c.serie, "CODIGOCANCELACION"), c.codigo) << c.nombre;
     if (QString(c.codigo) != "215") {
       EXPECT_EQ(Dato(c.serie, "ACUSECANCELACION"), kAcuse) << c.nombre;
-      // A request in process keeps Dfacture's text for the form; a cancelled one none.
-      EXPECT_EQ(s.sErrorPAC, factura ? "Cancelado" : "") << c.nombre;
+      // A request in process is told by the SAT's meaning of 201 (Dfacture's
+      // words of it go to the log); a cancelled one leaves no text.
+      EXPECT_EQ(s.sErrorPAC, factura ? QString::fromUtf8("Código 201: Solicitud de cancelación recibida") : "")
+          << c.nombre;
     } else {
       EXPECT_EQ(s.sErrorPAC, QString::fromUtf8("Código 215: Alguno de los parámetros de entrada no es válido"))
           << c.nombre;
@@ -161,12 +163,14 @@ TEST_F(CancelacionDfacture, RespuestaPendienteORechazoGuardanCodigoYTextoDelPac)
        QString::fromUtf8("Código 211: Comprobante enviado a Cancelar, Pendiente de respuesta.")},
       {"codigo desconocido", "A", "<a:codigo>987</a:codigo><a:mensaje>Servicio en mantenimiento</a:mensaje>", "987",
        QString::fromUtf8("Código 987: Servicio en mantenimiento")},
-      // Taken by the SAT: in process until its status settles it.
-      {"201", "A", "<a:codigo>201</a:codigo><a:mensaje>Solicitud recibida</a:mensaje>", "211", "Solicitud recibida"},
-      // Its acknowledgement not given yet: said after the PAC's text, the earlier one kept.
+      // Taken by the SAT: in process until its status settles it, told by the
+      // SAT's meaning of 201 whatever words Dfacture gives it.
+      {"201", "A", "<a:codigo>201</a:codigo><a:mensaje>Cancelado sin aceptación</a:mensaje>", "211",
+       QString::fromUtf8("Código 201: Solicitud de cancelación recibida")},
+      // Its acknowledgement not given yet: said after the code's meaning, the earlier one kept.
       {"201 sin acuse", "A", "<a:codigo>201</a:codigo><a:mensaje>Solicitud recibida</a:mensaje>", "211",
-       QString::fromUtf8("Solicitud recibida\r\nNo se pudo obtener su Acuse de Cancelación; consulte su estatus más "
-                         "tarde."),
+       QString::fromUtf8("Código 201: Solicitud de cancelación recibida\r\nNo se pudo obtener su Acuse de "
+                         "Cancelación; consulte su estatus más tarde."),
        true},
       {"retencion 205", "R", "<a:codigo>205</a:codigo><a:mensaje>UUID no encontrado</a:mensaje>", "205",
        QString::fromUtf8("Código 205: UUID no encontrado")},

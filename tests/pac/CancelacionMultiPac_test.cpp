@@ -100,7 +100,9 @@ TEST_F(CancelacionMultiPac, CodigosDeRespuestaDeLaCancelacion) {
   // A refusal leaves the document as it was and its code and text for the
   // form's one message, without a box here; an answer in process is stored.
   const Caso casos[] = {
-      {"203", "<a:codigo>203</a:codigo>", "", "previo", "Código 203: UUID No aplicable para cancelación"},
+      {"203", "<a:codigo>203</a:codigo>", "", "previo",
+       "Código 203: UUID No encontrado o no corresponde en el emisor. Revise que el certificado (CSD) de la serie y "
+       "el RFC del emisor sean los del documento."},
       {"205", "<a:codigo>205</a:codigo>", "", "previo", "Código 205: UUID No existe"},
       {"211", "<a:codigo>211</a:codigo><a:mensaje>En proceso</a:mensaje>", "211", "", "Código 211: En proceso"},
       // Refused after the request in process: that one's code and acknowledgement stay.
@@ -201,7 +203,10 @@ TEST_F(CancelacionMultiPac, PrimerPacDeLaListaYCodigosQueCuentan) {
   // With ATEB first and its request not built, nothing follows.
   con->Ejecuta("UPDATE YOQ_MULTIPAC SET PRINCIPAL = 0 WHERE PAC = 'ATEB'");
   bool consultado = false;
-  op.consultaEstatusSAT = [&](Sesion&, const QString&, int) { return consultado = true; };
+  op.consultaEstatusSAT = [&](Sesion&, const QString&, int) {
+    consultado = true;
+    return std::optional<ContratoSat::EstatusCfdi>();
+  };
   codigo = "201";
   EXPECT_FALSE(CancelaCFDIMultiPac(s, "x.xml", "A", 1, "FACTURAS", op));
   EXPECT_FALSE(consultado);
@@ -300,5 +305,64 @@ TEST_F(CancelacionMultiPac, ElPacQueTimbroEnSuDireccionYElResultado) {
       EXPECT_EQ(r.codigo, c.codigo);
       EXPECT_EQ(r.texto, "Código " + c.codigo + ": texto del PAC");
     }
+  }
+}
+
+// After the PAC took the request, the SAT's status decides what is told: still
+// "Vigente" without a request status, the request stays in process (the SAT
+// lags); "En proceso", it waits for the receiver; refused by the receiver, the
+// document is not cancelled and the box says so, not that the request was
+// received; no answer, the SAT could not be asked.
+TEST_F(CancelacionMultiPac, ElEstatusDelSATDecideLaEspera) {
+  AgregaDocumento("FACTURAS", "SERIEFACTURA", "A", 1, "XAXX010101000", "10", "");
+  AgregaPac(1, "PRODIGIA", 1, 1);
+  instalacion->FijaValor("ProdigiaDireccion", "http://127.0.0.1:7");
+  OperacionesCancelacion op;
+  op.cfdi["PRODIGIA"] = [](Sesion& ses, const QString&, const QString& serie, int folio, const QString&,
+                           const QString&, const QString&) {
+    ses.oConexion->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '211', ACUSECANCELACION = 'acuse' "
+                           "WHERE SERIE = ? AND FOLIO = ?",
+                           {serie, folio});
+    ses.sErrorPAC = ContratoSat::CodigoYAviso("201", false);
+    return true;
+  };
+  using E = ResultadoCancelacion::Estado;
+  using W = ResultadoCancelacion::Espera;
+  struct Caso {
+    const char* nombre;
+    std::optional<ContratoSat::EstatusCfdi> sat;
+    E estado;
+    W espera;
+    QString codigo, texto;
+  };
+  const QString recibida = QString::fromUtf8("Código 201: Solicitud de cancelación recibida");
+  const Caso casos[] = {
+      {"vigente", ContratoSat::EstatusCfdi{ContratoSat::kExito, "Vigente", "", ""}, E::Pendiente, W::SatSinReflejar,
+       "211", recibida},
+      {"en proceso", ContratoSat::EstatusCfdi{ContratoSat::kExito, "Vigente", "", "En proceso"}, E::Pendiente,
+       W::Receptor, "211", recibida},
+      {"sin respuesta", std::nullopt, E::Pendiente, W::SinEstatusSAT, "211", recibida},
+      {"no encontrado", ContratoSat::EstatusCfdi{ContratoSat::kNoEncontrado, "", "", ""}, E::Pendiente,
+       W::SinEstatusSAT, "211", recibida},
+      {"rechazada", ContratoSat::EstatusCfdi{ContratoSat::kExito, "Vigente", "", "Solicitud rechazada"},
+       E::NoCancelada, W::Receptor, "",
+       QString::fromUtf8("El receptor rechazó la solicitud de cancelación (Estatus SAT: \"Solicitud rechazada\").")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '', ACUSECANCELACION = ''");
+    op.consultaEstatusSAT = [&](Sesion& ses, const QString& serie, int folio) {
+      // As the status query stores it: a refusal ends the request in process.
+      if (c.sat && ContratoSat::DesenlaceDe(*c.sat) == ContratoSat::Desenlace::Rechazada)
+        ses.oConexion->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '' WHERE SERIE = ? AND FOLIO = ?",
+                               {serie, folio});
+      return c.sat;
+    };
+    const ResultadoCancelacion r = CancelaCFDIMultiPac(s, "x.xml", "A", 1, "FACTURAS", op);
+    EXPECT_EQ(r.estado, c.estado);
+    if (c.estado == E::Pendiente) EXPECT_EQ(r.espera, c.espera);
+    EXPECT_EQ(r.texto, c.texto);
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "CODIGOCANCELACION", "A", 1).toString(), c.codigo);
+    EXPECT_EQ(Columna("FACTURAS", "CANCELADA", "A", 1).toInt(), 0);
   }
 }

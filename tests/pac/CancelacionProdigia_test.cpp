@@ -208,14 +208,16 @@ TEST_F(CancelacionProdigia, ElDespachoConsultaAlSATYMarcaLaFactura) {
     EXPECT_EQ(Dato("DATOSELECTRONICA", "CODIGOCANCELACION", serie, folio), "211");
     ses.oConexion->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '201' WHERE SERIE = ? AND FOLIO = ?",
                            {serie, folio});
-    return true;
+    return std::optional(ContratoSat::EstatusCfdi{ContratoSat::kExito, ContratoSat::kEstadoCancelado, {}, {}});
   };
   EXPECT_TRUE(CancelaCFDIMultiPac(s, EscribeSolicitud("A", 5), "A", 5, "FACTURAS", op));
   EXPECT_EQ(Columna("FACTURAS", "CANCELADA", "A", 5).toInt(), 1);
   // A refusal goes through the SAT query too, and the document stays.
   con->Ejecuta("UPDATE FACTURAS SET CANCELADA = 0");
   prodigia.cuerpo = Respuesta("cancelarResponse", kRechazada);
-  op.consultaEstatusSAT = [](Sesion&, const QString&, int) { return true; };
+  op.consultaEstatusSAT = [](Sesion&, const QString&, int) {
+    return std::optional(ContratoSat::EstatusCfdi{ContratoSat::kExito, ContratoSat::kEstadoVigente, {}, {}});
+  };
   EXPECT_FALSE(CancelaCFDIMultiPac(s, EscribeSolicitud("A", 5), "A", 5, "FACTURAS", op));
   EXPECT_EQ(Columna("FACTURAS", "CANCELADA", "A", 5).toInt(), 0);
   bd.GuardaArtefacto("cancelacion.db");

@@ -94,29 +94,45 @@ TEST_F(ConsultaEstatus, RfcConAmpersandLlegaEnteroAlSAT) {
 
 // Codes under which a PAC reports a document cancelled (Prodigia's 95 and 98
 // besides 201 and 202) are kept when SAT reports it cancelled, and the document
-// is marked so; a pending one (211) becomes cancelled or goes back to valid.
+// is marked so; a pending one (211, 214) becomes cancelled, waits for the
+// receiver, goes back to valid when the receiver refused it, and stays in
+// process, with its acknowledgement, while the SAT still reports the document
+// "Vigente" without any request status (its status lags behind the request).
 TEST_F(ConsultaEstatus, ElEstatusDelSATMarcaLosCodigosDeCancelado) {
   struct Caso {
     const char* codigo;
     const char* estado;
+    QString estatus;  // EstatusCancelacion
     const char* nuevo;
     int cancelada;
   };
+  const QString rechazada = ContratoSat::kEstatusRechazada;
   const Caso casos[] = {
-      {"95", "Cancelado", "95", 1}, {"98", "Cancelado", "98", 1},  {"202", "Cancelado", "202", 1},
-      {"211", "Cancelado", "201", 1}, {"211", "Vigente", "", 0}, {"97", "Cancelado", "97", 0},
-      {"95", "Vigente", "95", 0},
+      {"95", "Cancelado", "", "95", 1},
+      {"98", "Cancelado", "", "98", 1},
+      {"202", "Cancelado", "", "202", 1},
+      {"211", "Cancelado", QString::fromUtf8("Cancelado sin aceptación"), "201", 1},
+      {"211", "Vigente", "", "211", 0},
+      {"214", "Vigente", "", "214", 0},
+      {"211", "Vigente", "En proceso", "211", 0},
+      {"211", "Vigente", rechazada, "", 0},
+      {"214", "Vigente", rechazada, "", 0},
+      {"97", "Cancelado", "", "97", 0},
+      {"95", "Vigente", "", "95", 0},
+      {"", "Vigente", rechazada, "", 0},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.codigo) + " " + c.estado);
-    con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ?", {c.codigo});
+    SCOPED_TRACE(std::string(c.codigo) + " " + c.estado + " " + c.estatus.toStdString());
+    con->Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ?, ACUSECANCELACION = 'acuse'", {c.codigo});
     con->Ejecuta("UPDATE CANCELACION SET CODIGOCANCELACION = ?", {c.codigo});
     con->Ejecuta("UPDATE FACTURAS SET CANCELADA = 0");
     sat.estado = c.estado;
+    sat.estatus = c.estatus;
     EXPECT_TRUE(ConsultaEstatusSAT(s, "A", 5, "MASIVO"));
     for (const char* tabla : {"DATOSELECTRONICA", "CANCELACION"})
       EXPECT_EQ(Columna(tabla, "CODIGOCANCELACION", "A", 5).toString(), c.nuevo) << tabla;
     EXPECT_EQ(Columna("FACTURAS", "CANCELADA", "A", 5).toInt(), c.cancelada);
+    EXPECT_EQ(Columna("DATOSELECTRONICA", "ACUSECANCELACION", "A", 5).toString(), "acuse");
   }
 }
 

@@ -237,7 +237,10 @@ TEST_F(ReceptorDfacture, EstatusDfactureConfirmaLaCancelacionEnSuTabla) {
        "PASIVA", true, "201", acuseSat, 1, {kCompleto}},
       {"201 ya cancelado", "201", estatus("100", "Cancelado", ""), true, "MASIVO", true, "201", "previo", 0, {}},
       {"211 sin acuse", "211", estatus("100", "Cancelado", ""), false, "MASIVO", true, "201", "previo", 1, {}},
-      {"211 vigente", "211", estatus("100", "Vigente", ""), true, "MASIVO", true, "", "previo", 0, {}},
+      // "Vigente" without a request's status: the SAT does not reflect it yet.
+      {"211 vigente", "211", estatus("100", "Vigente", ""), true, "MASIVO", true, "211", "previo", 0, {}},
+      {"211 rechazada", "211", estatus("100", "Vigente", "Solicitud rechazada"), true, "MASIVO", true, "", "previo", 0,
+       {}},
       {"211 en proceso", "211", estatus("100", "Vigente", "En proceso"), true, "PASIVA", true, "211", "previo", 0,
        {"Comprobante: NC A-5\r\nEstado: Vigente.\r\nEstado de cancelación: En proceso.\r\nInformación del "
         "comprobante: Cancelable sin aceptaci\u00f3n."}},

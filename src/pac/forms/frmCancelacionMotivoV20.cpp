@@ -75,12 +75,38 @@ QString DocumentoCancelado(const QString& tabla) {
   return QStringLiteral("Documento Electrónico Cancelado");
 }
 
-QString DetallePac(const ResultadoCancelacion& r) {
-  const QString detalle = CodigoYTexto(r);
+// `conCodigo` false: the text alone, without the code stored on the document
+// (a request in process, whose status the message already names).
+QString DetallePac(const ResultadoCancelacion& r, bool conCodigo = true) {
+  const QString detalle = conCodigo ? CodigoYTexto(r) : r.texto;
   if (r.pac.isEmpty()) return detalle;
   QString pac = QStringLiteral("PAC ") + r.pac;
   if (!r.url.isEmpty()) pac += QStringLiteral(" (") + r.url + QLatin1Char(')');
   return detalle.isEmpty() ? pac : pac + QStringLiteral(": ") + detalle;
+}
+
+// Why a request the PAC took is still in process, and what settles it.
+QString EnProceso(const ResultadoCancelacion& r) {
+  using E = ResultadoCancelacion::Espera;
+  switch (r.espera) {
+    case E::SinEstatusSAT:
+      return QStringLiteral("El PAC %1 recibió la solicitud de cancelación, pero no se pudo consultar el estatus del "
+                            "documento en el SAT: el documento queda En Proceso de Cancelación. Consulte su "
+                            "\"Estatus SAT\" más tarde: dirá si ya está cancelado o si espera la respuesta del "
+                            "receptor.")
+          .arg(r.pac);
+    case E::SatSinReflejar:
+      return QStringLiteral("El PAC %1 recibió la solicitud de cancelación y el SAT aún no la refleja en el estatus del "
+                            "documento: el documento queda En Proceso de Cancelación. Consulte su \"Estatus SAT\" "
+                            "más tarde: dirá si ya está cancelado, si espera la respuesta del receptor o si la "
+                            "solicitud fue rechazada.")
+          .arg(r.pac);
+    case E::Receptor:
+      break;
+  }
+  return QStringLiteral("La solicitud de cancelación fue enviada y espera la respuesta del receptor: el documento queda "
+                        "En Proceso de Cancelación hasta que el receptor la acepte o venza su plazo (entonces queda "
+                        "cancelado) o la rechace. Consulte su \"Estatus SAT\" más tarde.");
 }
 
 }  // namespace
@@ -380,27 +406,10 @@ void frmCancelacionMotivoV20::cmdEnviarCancelacion_Click() {
                                 titulo, Icono::Informacion);
       break;
     case ResultadoCancelacion::Estado::Pendiente:
-      // The PAC took the request and the SAT could not be asked whether the
-      // document is cancelled or waits for the receiver.
-      if (r.sinEstatusSAT) {
-        sesion_.mensajes->Muestra(
-            QStringLiteral("El PAC %1 recibió la solicitud de cancelación, pero no se pudo consultar el estatus del "
-                           "documento en el SAT: el documento queda En Proceso de Cancelación. Consulte su "
-                           "\"Estatus SAT\" más tarde: dirá si ya está cancelado o si espera la respuesta del "
-                           "receptor.\r\n")
-                    .arg(r.pac) +
-                DetallePac(r),
-            titulo, Icono::Informacion);
-        break;
-      }
-      // Not a failure: the receiver has to accept it (or let its term expire).
-      // What the PAC answered, code and text, is told here and nowhere else.
-      sesion_.mensajes->Muestra(QStringLiteral("La solicitud de cancelación fue enviada y está pendiente de la "
-                                               "respuesta del receptor: el documento sigue vigente hasta que el "
-                                               "receptor la acepte o venza su plazo. Consulte su Estatus SAT más "
-                                               "tarde.\r\n") +
-                                    DetallePac(r),
-                                titulo, Icono::Informacion);
+      // One status, the one the document keeps: in process. The PAC's answer is
+      // told by its code's meaning, never by words of another status.
+      sesion_.mensajes->Muestra(EnProceso(r) + QStringLiteral("\r\n") + DetallePac(r, r.texto.isEmpty()), titulo,
+                                Icono::Informacion);
       break;
     case ResultadoCancelacion::Estado::NoCancelada:
       sesion_.mensajes->Muestra(QStringLiteral("No se pudo Cancelar el Documento: el documento no se canceló y sigue "
