@@ -129,6 +129,7 @@ TEST(DomicilioCP, LoQueElCodigoPostalLlenaSeCorrige) {
   EXPECT_TRUE(Marcado(d.TxtMunicipioDomicilio));
   SeleccionaTodo(d.TxtMunicipioDomicilio);
   QTest::keyClicks(d.TxtMunicipioDomicilio, QStringLiteral("039"));
+  EXPECT_FALSE(Marcado(d.TxtMunicipioDomicilio));
   e.mensajes.mensajes.clear();
   EXPECT_TRUE(d.ValidaDomicilioCP()) << e.mensajes.Textos().join(u'|').toStdString();
 }

@@ -105,6 +105,9 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
   connect(TxtEstadoDomicilio, &QLineEdit::editingFinished, this, [this] { CompletaEstado(); });
   for (QWidget* w : std::initializer_list<QWidget*>{CmbPaisDomicilio, TxtEstadoDomicilio, CodigoPostalDomicilio})
     SubformaCP::AlClic(w, [w] { Blanquea(w); });
+  // A key the address check refused turns white again once it is typed over, picked or cleared.
+  for (QLineEdit* c : {TxtMunicipioDomicilio, TxtLocalidadDomicilio, TxtColoniaDomicilio})
+    connect(c, &QLineEdit::textChanged, this, [c] { Blanquea(c); });
   if (checkConsiderarDomicilio)
     connect(checkConsiderarDomicilio, &QCheckBox::toggled, this, [this](bool marcado) { setEnabled(marcado); });
   // The location sub-form whitens the target of the first three buttons first.
