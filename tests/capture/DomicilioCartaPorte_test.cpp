@@ -134,6 +134,24 @@ TEST(DomicilioCP, LoQueElCodigoPostalLlenaSeCorrige) {
   EXPECT_TRUE(d.ValidaDomicilioCP()) << e.mensajes.Textos().join(u'|').toStdString();
 }
 
+// A catalog read that fails while the postal code is typed is told; nothing leaves the handler.
+TEST(DomicilioCP, UnaLecturaQueFallaSeDice) {
+  Entorno e;
+  DomicilioCP d(e.sesion, *e.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+  Mexicana(d, "JAL", "");
+  e.con->FijaObservador([](const QString& sql) {
+    if (sql.contains(QLatin1String("FROM CAT_CODIGOPOSTAL"))) throw ErrorBD{"conexión perdida", "08006"};
+  });
+  e.mensajes.mensajes.clear();
+  QTest::keyClicks(d.CodigoPostalDomicilio, QStringLiteral("4"));
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8("conexión perdida")});
+  EXPECT_EQ(d.CodigoPostalDomicilio->text(), QStringLiteral("4"));
+  e.mensajes.mensajes.clear();
+  EXPECT_FALSE(d.ValidaDomicilioCP());
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{QString::fromUtf8("conexión perdida")});
+  e.con->FijaObservador({});
+}
+
 // A picker with nothing under its parent value says so, and "Aceptar" empties the box.
 TEST(DomicilioCP, ElSelectorSinValoresLoDiceYVaciaLaCaja) {
   const struct {

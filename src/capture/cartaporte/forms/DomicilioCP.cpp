@@ -10,6 +10,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
@@ -91,8 +92,9 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
   }
   g->setColumnStretch(1, 1);
 
-  connect(CmbPaisDomicilio, &ComboCaptura::cambio, this, [this] { CmbPaisDomicilio_Change(); });
-  connect(CodigoPostalDomicilio, &QLineEdit::textChanged, this, [this] { CodigoPostalDomicilio_Change(); });
+  connect(CmbPaisDomicilio, &ComboCaptura::cambio, this, [this] { Protegido([this] { CmbPaisDomicilio_Change(); }); });
+  connect(CodigoPostalDomicilio, &QLineEdit::textChanged, this,
+          [this] { Protegido([this] { CodigoPostalDomicilio_Change(); }); });
   // The state of Mexico, the United States and Canada is a c_Estado key, all capitals:
   // typed in small letters it goes in as capitals, and a key left in small letters
   // (pasted, or stored so) is completed as the box is left.
@@ -102,7 +104,7 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
     TxtEstadoDomicilio->setText(t.toUpper());
     TxtEstadoDomicilio->setCursorPosition(pos);
   });
-  connect(TxtEstadoDomicilio, &QLineEdit::editingFinished, this, [this] { CompletaEstado(); });
+  connect(TxtEstadoDomicilio, &QLineEdit::editingFinished, this, [this] { Protegido([this] { CompletaEstado(); }); });
   for (QWidget* w : std::initializer_list<QWidget*>{CmbPaisDomicilio, TxtEstadoDomicilio, CodigoPostalDomicilio})
     SubformaCP::AlClic(w, [w] { Blanquea(w); });
   // A key the address check refused turns white again once it is typed over, picked or cleared.
@@ -134,6 +136,16 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
 
 void DomicilioCP::Busca(QWidget* target, int catalogo, const QString& parametro) {
   SubformaCP::AbreSelector(selector_, muestraSelector, catalogo, target, parametro);
+}
+
+// The look-ups of a handler read the catalogs: a failing read is told, and the
+// handler ends there.
+void DomicilioCP::Protegido(const std::function<void()>& accion) {
+  try {
+    accion();
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+  }
 }
 
 bool DomicilioCP::EsMexico() const {
@@ -305,9 +317,16 @@ bool DomicilioCP::ValidaDomicilioCP() {
               Icono::Exclamacion);
     return false;
   }
-  CompletaEstado();
   QLineEdit* caja = nullptr;
-  if (const QString rechazo = ClavesFueraDeCatalogo(caja); !rechazo.isEmpty()) {
+  QString rechazo;
+  try {
+    CompletaEstado();
+    rechazo = ClavesFueraDeCatalogo(caja);
+  } catch (const ErrorBD& e) {
+    m.Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return false;
+  }
+  if (!rechazo.isEmpty()) {
     Marca(caja);
     m.Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
     caja->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QGroupBox>
+#include <functional>
 
 #include "capture/cartaporte/SubformasCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
@@ -71,6 +72,7 @@ private:
   // A state typed in small letters becomes its c_Estado key.
   void CompletaEstado();
   QString ClavesFueraDeCatalogo(QLineEdit*& caja);
+  void Protegido(const std::function<void()>& accion);
   void Busca(QWidget* target, int catalogo, const QString& parametro);
 
   Sesion& sesion_;
