@@ -89,6 +89,22 @@ inline void CargaCatalogos(Conexion& con) {
     }
     t.Confirma();
   }
+  // The colonies of c_Colonia the capture fixtures hold (tests/data/capture), where the database has none.
+  if (con.Escalar("SELECT COUNT(*) FROM CAT_COLONIA").toInt() == 0) {
+    QFile f(DatoPrueba(QStringLiteral("capture/CAT_COLONIA.tsv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream s(&f);
+    s.setEncoding(QStringConverter::Utf8);
+    const QStringList columnas = s.readLine().split(u'\t');
+    Transaccion t(con);
+    while (!s.atEnd()) {
+      const QStringList valores = s.readLine().split(u'\t');
+      QVariantList v;
+      for (int i = 0; i < columnas.size(); ++i) v << valores.value(i);
+      con.Inserta(QStringLiteral("CAT_COLONIA"), columnas, v);
+    }
+    t.Confirma();
+  }
 }
 
 // Types a value into a control of the form by its name, as a user does.

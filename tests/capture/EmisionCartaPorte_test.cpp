@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 
 #include "capture/CapturaCartaPorte.h"
@@ -11,6 +12,7 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorteFerroviarioCarro.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorteMaritimoContenedores.h"
 #include "capture/cartaporte/forms/RegimenesAduanerosCP.h"
+#include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/EmisionPrueba.h"
 #include "capture/emision/ChequeosDocumento.h"
 #include "capture/emision/ComandosEmision.h"
@@ -768,3 +770,81 @@ TEST_F(EmisionFerroviaria, LaHoraYLaDistanciaTecleadasConTabSeTimbranComoSeTecle
 }
 
 }  // namespace
+
+// A location whose postal code is changed after its colony was chosen for the code
+// before, as a person does it: the origin opened again with "Modificar Ubicación",
+// its colony picked for 86930 (Balancán, Tabasco), then that code typed over with
+// 86967. The colony of the old code goes at once, the municipality and locality are
+// the new code's, and the colony picked for the new code is what is stamped: the fake
+// PAC, which runs the SAT's rules, stamps it without the location being deleted, and
+// the document passes the SAT's schemas.
+TEST_F(EmisionFerroviaria, UnaUbicacionCuyoCodigoPostalCambiaSeTimbraSinBorrarla) {
+  using CapturaCartaPorte::ListaCP;
+  int folio = 0;
+  frmComplementoCartaPorte f(e.sesion);
+  CargaSinLineas(f, "I", folio);
+  ASSERT_NO_FATAL_FAILURE(capturacp::CapturaFederal(f, e.sesion, e.mensajes));
+  // The picker as a person uses it: the row of `clave` chosen, then "Aceptar".
+  auto elige = [](const char* clave) {
+    return [clave](frmSeleccionCatalogoCP& s) {
+      s.Form_Load();
+      for (int r = 0; r < s.DataGrid->rowCount(); ++r)
+        if (s.DataGrid->item(r, 0)->text() == QLatin1String(clave)) s.DataGrid->setCurrentCell(r, 0);
+      s.cmdAceptar_Click();
+    };
+  };
+  auto domicilio = [&] {
+    return e.con()
+        .Escalar("SELECT ESTADO || '|' || CODIGOPOSTAL || '|' || MUNICIPIO || '|' || COALESCE(LOCALIDAD, '') || '|' || "
+                 "COLONIA FROM TEMP_CP2_U_UBICACIONESDOMICILIO WHERE FOLIO = ? AND PARTIDAUBIC = 1",
+                 {folio})
+        .toString();
+  };
+  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteUbicacion>(
+      f, e.sesion, ListaCP::Ubicaciones, 1, [&](frmComplementoCartaPorteUbicacion& u) {
+        DomicilioCP& d = *u.FrameDomicilio;
+        SeleccionaTodo(d.TxtEstadoDomicilio);
+        QTest::keyClicks(d.TxtEstadoDomicilio, QStringLiteral("tab"));
+        SeleccionaTodo(d.CodigoPostalDomicilio);
+        QTest::keyClicks(d.CodigoPostalDomicilio, QStringLiteral("86930"));
+        u.muestraSelector = elige("1808");
+        d.CmdBuscarColonia->click();
+        EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("1808"));
+        u.cmdAgregar->click();
+        EXPECT_TRUE(u.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+      }));
+  EXPECT_EQ(domicilio(), QStringLiteral("TAB|86930|001||1808"));
+  ASSERT_NO_FATAL_FAILURE(capturacp::Abre<frmComplementoCartaPorteUbicacion>(
+      f, e.sesion, ListaCP::Ubicaciones, 1, [&](frmComplementoCartaPorteUbicacion& u) {
+        DomicilioCP& d = *u.FrameDomicilio;
+        EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("1808"));
+        SeleccionaTodo(d.CodigoPostalDomicilio);
+        QTest::keyClicks(d.CodigoPostalDomicilio, QStringLiteral("86967"));
+        EXPECT_EQ(d.TxtColoniaDomicilio->text(), QString());
+        EXPECT_EQ(d.TxtMunicipioDomicilio->text(), QStringLiteral("001"));
+        u.muestraSelector = elige("1800");
+        d.CmdBuscarColonia->click();
+        EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("1800"));
+        u.cmdAgregar->click();
+        EXPECT_TRUE(u.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+      }));
+  EXPECT_EQ(domicilio(), QStringLiteral("TAB|86967|001||1800"));
+  e.mensajes.mensajes.clear();
+  f.cmdGuardar->click();
+  ASSERT_TRUE(f.Guardada()) << e.mensajes.Textos().join("|").toStdString();
+  CapturaDocumento c = Captura();
+  c.textos["txtComplementos"] = "CARTA PORTE";
+  c.partidas[0].claveProdServ = "78101800";
+  c.folioTempCP = folio;
+  EstadoCampos estado;
+  e.mensajes.mensajes.clear();
+  const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+  ASSERT_TRUE(r.emitido) << e.mensajes.Textos().join("|").toStdString() << e.sesion.sErrorPAC.toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + QStringLiteral("/A1.xml");
+  GuardaArtefacto(archivo, QStringLiteral("cartaporte-codigo-postal-cambiado.xml"));
+  RevisaArchivoTimbrado(e.con(), QStringLiteral("A"), 1, archivo, pac);
+  const QString xml = QString::fromUtf8(LeeArchivo(archivo));
+  EXPECT_TRUE(xml.contains(QStringLiteral("Colonia=\"1800\" Municipio=\"001\" Estado=\"TAB\" Pais=\"MEX\" CodigoPostal=\"86967\"")))
+      << xml.toStdString();
+  EXPECT_FALSE(xml.contains(QStringLiteral("1808"))) << xml.toStdString();
+}

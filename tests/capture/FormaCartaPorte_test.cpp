@@ -89,7 +89,7 @@ TEST(SelectorCatalogoCP, EstadosDeUnPaisCondicionesYAceptar) {
   s.ParameterPais = QStringLiteral("USA");
   s.TxtValor->clear();
   s.Form_Load();
-  EXPECT_EQ(s.DataGrid->rowCount(), 12);
+  EXPECT_EQ(s.DataGrid->rowCount(), 13);
   EXPECT_FALSE(Columna(*s.DataGrid, 0).contains(QStringLiteral("JAL")));
 }
 

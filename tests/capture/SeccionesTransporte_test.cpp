@@ -766,8 +766,8 @@ TEST(SeccionesTransporte, CombosDeClaveGuardanSoloClavesDeSuCatalogo) {
                 QStringList{QString::fromLatin1(k.guardado)});
     } else {
       EXPECT_EQ(c.mensajes.Textos(),
-                QStringList{QStringLiteral("Ha ocurrido un error: El valor \"%1\" no es una clave de su catálogo; elija un "
-                                           "valor de la lista")
+                QStringList{QStringLiteral("Ha ocurrido un error: El valor \"%1\" del campo \"Configuración "
+                                           "Vehicular\" no es una clave de su catálogo; elija un valor de la lista")
                                 .arg(QString::fromUtf8(k.texto))});
       EXPECT_TRUE(Marcado(W(c.forma, k.control)));
       EXPECT_EQ(Principales(c), (QStringList{"0", "0", "0", "0"}));

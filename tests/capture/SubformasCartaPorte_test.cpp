@@ -121,12 +121,12 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
   const struct {
     const char* clave;
     const char* texto;
-    bool botonEstado, botonesCp, camposCp;
+    bool botonEstado, botonesCp;
   } casos[] = {
-      {"USA", "USA Estados Unidos (los)", true, false, true},
-      {"MEX", "MEX México", true, true, false},
-      {"ESP", "ESP España", false, false, true},
-      {"CAN", "CAN Canadá", true, false, true},
+      {"USA", "USA Estados Unidos (los)", true, false},
+      {"MEX", "MEX México", true, true},
+      {"ESP", "ESP España", false, false},
+      {"CAN", "CAN Canadá", true, false},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.clave);
@@ -137,14 +137,13 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
     d.CmdBuscarPais->click();
     EXPECT_EQ(d.CmbPaisDomicilio->currentText(), QString::fromUtf8(k.texto));
     EXPECT_EQ(d.CmdBuscarEstado->isEnabled(), k.botonEstado);
-    // The country, the state and the postal code, which every address carries, are
-    // typed whatever the country; its catalog's buttons help where there is one.
-    for (QWidget* w : std::initializer_list<QWidget*>{d.CmbPaisDomicilio, d.TxtEstadoDomicilio, d.CodigoPostalDomicilio})
+    // Every box is typed whatever the country, so that what a catalog filled can be
+    // corrected; its catalog's buttons help where there is one.
+    for (QWidget* w : std::initializer_list<QWidget*>{d.CmbPaisDomicilio, d.TxtEstadoDomicilio, d.CodigoPostalDomicilio,
+                                                      d.TxtColoniaDomicilio, d.TxtLocalidadDomicilio, d.TxtMunicipioDomicilio})
       EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     for (QPushButton* b : {d.CmdBuscarCodigoPostal, d.CmdBuscarColonia, d.CmdBuscarLocalidad, d.CmdBuscarMunicipio})
       EXPECT_EQ(b->isEnabled(), k.botonesCp) << b->objectName().toStdString();
-    for (QLineEdit* e : {d.TxtColoniaDomicilio, d.TxtLocalidadDomicilio, d.TxtMunicipioDomicilio})
-      EXPECT_EQ(e->isEnabled(), k.camposCp) << e->objectName().toStdString();
     for (QLineEdit* e : {d.TxtEstadoDomicilio, d.CodigoPostalDomicilio, d.TxtColoniaDomicilio, d.TxtLocalidadDomicilio,
                          d.TxtMunicipioDomicilio})
       EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
@@ -154,15 +153,13 @@ TEST(DomicilioCP, CascadaDelPaisYCodigoPostal) {
     EXPECT_EQ(d.TxtMunicipioDomicilio->text(), mex ? QStringLiteral("039") : QString());
     EXPECT_EQ(d.TxtLocalidadDomicilio->text(), mex ? QStringLiteral("03") : QString());
     if (mex) {
-      EXPECT_FALSE(d.CmdBuscarMunicipio->isEnabled());
-      EXPECT_FALSE(d.CmdBuscarLocalidad->isEnabled());
-      // A code the catalog lacks keeps what is there; the buttons follow the fields.
-      d.TxtMunicipioDomicilio->clear();
+      // What the code filled can be picked again.
+      EXPECT_TRUE(d.CmdBuscarMunicipio->isEnabled());
+      EXPECT_TRUE(d.CmdBuscarLocalidad->isEnabled());
+      // A code the catalog lacks keeps nothing of the code before.
       d.CodigoPostalDomicilio->setText(QStringLiteral("00500"));
       EXPECT_TRUE(d.TxtMunicipioDomicilio->text().isEmpty());
-      EXPECT_EQ(d.TxtLocalidadDomicilio->text(), QStringLiteral("03"));
-      EXPECT_TRUE(d.CmdBuscarMunicipio->isEnabled());
-      EXPECT_FALSE(d.CmdBuscarLocalidad->isEnabled());
+      EXPECT_TRUE(d.TxtLocalidadDomicilio->text().isEmpty());
       // The catalog buttons narrow the picker by country, state and postal code (86930 of
       // Balancán, Tabasco, whose colonies in c_Colonia include 1808).
       d.TxtEstadoDomicilio->setText(QStringLiteral("TAB"));
@@ -242,7 +239,7 @@ TEST(DomicilioCP, ValidaPaisEstadoYCodigoPostal) {
       {DomicilioCP::Variante::Figura, "ESP", "Madrid", "28001", nullptr, nullptr, false},
       // A typed country that c_Pais lacks.
       {DomicilioCP::Variante::Ubicacion, "ZZZ Zetalandia", "X", "1",
-       "El valor \"ZZZ Zetalandia\" no es una clave de su catálogo; elija un valor de la lista", "CmbPaisDomicilio",
+       "El valor \"ZZZ Zetalandia\" del campo \"País\" no es una clave de su catálogo; elija un valor de la lista", "CmbPaisDomicilio",
        false},
   };
   for (const auto& k : casos) {
@@ -297,8 +294,11 @@ TEST(UbicacionCP, CadaPasoDeLaValidacion) {
          u.CmbNumEstacion->setEditText("EA0440");
        },
        {}, nullptr, nullptr, nullptr},
-      {"sin id, más de un destino", "Federal", [](auto& u) { u.txtIDUbicaciones->clear(); }, {true},
-       "El campo \"ID Ubicacion\" es requerido cuando va más de un Tipo Ubicación Destino.", nullptr, nullptr},
+      // An origin is not asked whether more destinations follow; beside two stored ones it needs its ID.
+      {"sin id, origen con dos destinos guardados", "Federal", [](auto& u) { u.txtIDUbicaciones->clear(); }, {},
+       "Al existir más de un Destino, el campo \"ID Ubicación\" es requerido para todas las ubicaciones. Corrobore que "
+       "exista información en \"ID Ubicación\" en todas sus Partidas Ubicación. ",
+       "txtIDUbicaciones", "txtIDUbicaciones"},
       {"sin rfc ni registro, residencia vacía", "Federal", [](auto& u) { u.TxtRFCRemitenteDestinatarios->clear(); }, {},
        "El campo \"RFC Remitente Destinario\" es requerido cuando la Residencia es Diferente de México.",
        "TxtRFCRemitenteDestinatarios", "TxtRFCRemitenteDestinatarios"},
@@ -354,7 +354,7 @@ TEST(UbicacionCP, CadaPasoDeLaValidacion) {
        {}, nullptr, nullptr, nullptr},
       // A key combo keeps only a key of its catalog.
       {"residencia que el catálogo no tiene", "Federal", [](auto& u) { u.CmbResidenciaFiscal->setEditText("EUA"); }, {},
-       "El valor \"EUA\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscal", nullptr},
+       "El valor \"EUA\" del campo \"Residencia Fiscal\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscal", nullptr},
       // Any other location, an intermediate port included, keeps its address.
       {"marítimo intermedio sin domicilio", "Maritimo",
        [](auto& u) {
@@ -518,26 +518,27 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
        [](auto& m) { m.CmbBienesTransp->setEditText("10101501"); m.CmbMaterialPeligroso->setCurrentIndex(0); },
        "El campo \"Material Peligroso\" es requerido ya que el valor de Bienes Transp se considera Material Peligroso",
        "CmbMaterialPeligroso", false},
-      {"peligroso sin clave", "Federal", 1, 0, [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); },
+      // A key marked "0,1" starts as not hazardous; "Sí" is the person's answer.
+      {"peligroso sin clave", "Federal", 1, 0, [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbMaterialPeligroso->setCurrentIndex(1); },
        "El campo \"Clave Material Peligroso\" es requerido cuando el valor de Material Peligroso es \"Sí\"",
        "CmbClaveMaterialPeligroso", false},
       {"peligroso con clave desconocida", "Federal", 1, 0,
-       [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbClaveMaterialPeligroso->setEditText("9999"); },
+       [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbMaterialPeligroso->setCurrentIndex(1); m.CmbClaveMaterialPeligroso->setEditText("9999"); },
        "El campo \"Clave Material Peligroso\" es requerido cuando el valor de Material Peligroso es \"Sí\"",
        "CmbClaveMaterialPeligroso", false},
       {"peligroso sin embalaje", "Federal", 1, 0,
-       [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbClaveMaterialPeligroso->setEditText("0004"); },
+       [](auto& m) { m.CmbBienesTransp->setEditText("10101500"); m.CmbMaterialPeligroso->setCurrentIndex(1); m.CmbClaveMaterialPeligroso->setEditText("0004"); },
        "El campo \"Embalaje\" es requerido cuando es Material Peligroso", "CmbEmbalaje", true},
       {"embalaje desconocido", "Federal", 1, 0,
        [](auto& m) {
-         m.CmbBienesTransp->setEditText("10101500");
+         m.CmbBienesTransp->setEditText("10101500"); m.CmbMaterialPeligroso->setCurrentIndex(1);
          m.CmbClaveMaterialPeligroso->setEditText("0004");
          m.CmbEmbalaje->setEditText("ZZ9");
        },
        "El campo \"Embalaje\" es requerido cuando es Material Peligroso", "CmbEmbalaje", true},
       {"embalaje sin descripción", "Federal", 1, 0,
        [](auto& m) {
-         m.CmbBienesTransp->setEditText("10101500");
+         m.CmbBienesTransp->setEditText("10101500"); m.CmbMaterialPeligroso->setCurrentIndex(1);
          m.CmbClaveMaterialPeligroso->setEditText("0004");
          m.CmbEmbalaje->setEditText("1A1");
          m.TxtDescripcionEmbalaje->clear();
@@ -573,13 +574,13 @@ TEST(MercanciaCP, CadaReglaDeLaValidacion) {
       // A key combo keeps only a key of its catalog.
       {"moneda que el catálogo no tiene", "Aereo", 1, 0,
        [](auto& m) { m.TxtValorMencancia->setValor(Decimal(3)); m.CmbMoneda->setEditText("PESOS"); },
-       "El valor \"PESOS\" no es una clave de su catálogo; elija un valor de la lista", "CmbMoneda", false},
+       "El valor \"PESOS\" del campo \"Moneda\" no es una clave de su catálogo; elija un valor de la lista", "CmbMoneda", false},
       {"fracción que el catálogo no tiene", "Federal", 0, 0,
        [](auto& m) {
          m.CmbFraccionArancelaria->setEditText("LAPTOPS");
          SeleccionaItemPorClaveEspacio(*m.CmbTipoMateria, "01");
        },
-       "El valor \"LAPTOPS\" no es una clave de su catálogo; elija un valor de la lista", "CmbFraccionArancelaria", false},
+       "El valor \"LAPTOPS\" del campo \"Fracción Arancelaria\" no es una clave de su catálogo; elija un valor de la lista", "CmbFraccionArancelaria", false},
       // Carta Porte 3.1: the type of matter of international goods, described when it is "05".
       {"internacional sin tipo de materia", "Federal", 0, 0,
        [](auto& m) { m.CmbFraccionArancelaria->setEditText("0101210100"); },
@@ -836,10 +837,13 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
     // guides (only a transfer takes them), quantities or sea details.
     for (int t : {1, 2, 3, 4}) EXPECT_FALSE(m.SSTMercancias->isTabVisible(t)) << t;
     EXPECT_FALSE(m.CmbClaveSTCC->isEnabled());
-    // A product marked "0,1" may be hazardous; one marked "0" empties the hazard data.
+    // A product marked "0,1" may be hazardous: it starts as not hazardous, and the
+    // hazard data open when the person answers "Sí"; one marked "0" empties them.
     m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
-    EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), kSi);
+    EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), QStringLiteral("No"));
     EXPECT_TRUE(m.CmbMaterialPeligroso->isEnabled());
+    EXPECT_FALSE(m.CmbClaveMaterialPeligroso->isEnabled());
+    m.CmbMaterialPeligroso->setCurrentIndex(1);
     EXPECT_TRUE(m.CmbClaveMaterialPeligroso->isEnabled());
     // One marked "1" is hazardous: the choice is "Sí" and cannot be changed.
     m.CmbBienesTransp->setEditText(QStringLiteral("10101501"));
@@ -847,7 +851,9 @@ TEST(MercanciaCP, PeligrosoPestanasYGuardado) {
     EXPECT_FALSE(m.CmbMaterialPeligroso->isEnabled());
     EXPECT_TRUE(m.CmbClaveMaterialPeligroso->isEnabled());
     m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
+    EXPECT_EQ(m.CmbMaterialPeligroso->currentText(), QStringLiteral("No"));
     EXPECT_EQ(m.VMPeligroso, 1);
+    m.CmbMaterialPeligroso->setCurrentIndex(1);
     m.CmbClaveMaterialPeligroso->setEditText(QStringLiteral("0004"));
     m.CmbEmbalaje->setEditText(QStringLiteral("1A1"));
     EXPECT_EQ(m.TxtDescripcionEmbalaje->text(), QStringLiteral("Bidones (Tambores) de Acero 1 de tapa no desmontable"));
@@ -1225,7 +1231,7 @@ TEST(MercanciaCP, DocumentosAduanerosRechazados) {
       {"pedimento sin aduana", "01", 0, "0074", "4000123", "", "", nullptr,
        "el campo \"Aduana\" de un Pedimento es requerido; elija una aduana de la lista."},
       {"aduana que no es del catálogo", "01", -1, "0074", "4000123", "", "", nullptr,
-       "campo \"Aduana\": El valor \"99\" no es una clave de su catálogo; elija un valor de la lista"},
+       "El valor \"99\" del campo \"Aduana\" no es una clave de su catálogo; elija un valor de la lista"},
       {"patente de dos dígitos", "01", 1, "74", "4000123", "", "", nullptr,
        "el campo \"Patente\" de un Pedimento debe ser de 4 dígitos (por ejemplo 0074)."},
       {"número de seis dígitos", "01", 1, "0074", "400012", "", "", &M::txtPedimentos, k7},
@@ -1250,9 +1256,8 @@ TEST(MercanciaCP, DocumentosAduanerosRechazados) {
       m.TxtRFCImpo->setText(QString::fromLatin1(k.rfc));
       m.TxtIdentDocAduanero->setText(QString::fromLatin1(k.identificador));
       m.Agrega(Hija::Documentos);
-      const QString separador = k.aduana < 0 ? QStringLiteral(", ") : QStringLiteral(": ");
       EXPECT_EQ(c.mensajes.Textos(),
-                QStringList{QString::fromUtf8("Mercancía 1 (LECHE EN POLVO)") + separador + QString::fromUtf8(k.texto)});
+                QStringList{QString::fromUtf8("Mercancía 1 (LECHE EN POLVO): ") + QString::fromUtf8(k.texto)});
       if (k.caja) EXPECT_TRUE(Marcado(m.*k.caja));
       EXPECT_EQ(c.Filas("TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA"), 0);
     }
@@ -1295,7 +1300,7 @@ TEST(FiguraCP, CadaChequeo) {
          f.TxtNumRegIdTribFigura->setText("123456789");
          f.CmbResidenciaFiscalFigura->setEditText("ZZZ Atlantida");
        },
-       "El valor \"ZZZ Atlantida\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
+       "El valor \"ZZZ Atlantida\" del campo \"Residencia Fiscal Figura\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
       {"extranjera sin rfc",
        [](auto& f) {
          f.txtRFCFigura->clear();
@@ -1309,7 +1314,7 @@ TEST(FiguraCP, CadaChequeo) {
          f.TxtNumRegIdTribFigura->setText("123456789");
          f.CmbResidenciaFiscalFigura->setEditText("EUA");
        },
-       "El valor \"EUA\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
+       "El valor \"EUA\" del campo \"Residencia Fiscal Figura\" no es una clave de su catálogo; elija un valor de la lista", "CmbResidenciaFiscalFigura"},
       {"operador sin licencia", [](auto& f) { f.TxtNumeroLicenciaFigura->clear(); },
        "El campo \"Número Licencia\" es requerido. ", "TxtNumeroLicenciaFigura"},
       // The SAT takes the licence on the operator only.
@@ -1544,20 +1549,36 @@ TEST(SubformasCP, CajasSeDetienenEnElLargoDeSuColumna) {
 
 // The address is typed from the country on, each box reached with Tab, over what
 // the boxes held: the country's key (in small letters too) is completed from
-// c_Pais, the state and the postal code are typed for every country, and for
-// Mexico the postal code fills the municipality and the locality, whose boxes Tab
-// passes by. What is typed is what the location stores.
+// c_Pais, the state of Mexico, the United States and Canada goes in as its
+// c_Estado key, and for Mexico the postal code fills the municipality and the
+// locality, whose boxes Tab reaches as it reaches the colony's. What is typed is
+// what the location stores.
 TEST(UbicacionCP, ElDomicilioSeTecleaEnOrdenDeTab) {
   const struct {
     const char* caso;
     std::vector<std::pair<const char*, const char*>> tecleos;  // box reached, what is typed into it
     QStringList fila;  // PAIS|ESTADO|CODIGOPOSTAL|MUNICIPIO|LOCALIDAD|COLONIA|CALLE|NUMEROEXTERIOR|NUMEROINTERIOR|REFERENCIA
   } casos[] = {
+      // The state's key typed in small letters goes in as its key; Tab passes through the
+      // municipality and locality the postal code filled, and the colony.
       {"México",
-       {{"CmbPaisDomicilio", "mex"}, {"TxtEstadoDomicilio", "JAL"}, {"CodigoPostalDomicilio", "44100"},
+       {{"CmbPaisDomicilio", "mex"}, {"TxtEstadoDomicilio", "jal"}, {"CodigoPostalDomicilio", "44100"},
+        {"TxtMunicipioDomicilio", ""}, {"TxtLocalidadDomicilio", ""}, {"TxtColoniaDomicilio", ""},
         {"TxtCalleDomicilio", "AV. PATRIA"}, {"TxtNumExteriorDomicilio", "120"}, {"TxtNumInteriorDomicilio", "4B"},
         {"TxtReferenciaDomicilio", "FRENTE AL PARQUE"}},
        {"MEX", "JAL", "44100", "039", "03", "", "AV. PATRIA", "120", "4B", "FRENTE AL PARQUE"}},
+      {"México, la colonia de su código postal",
+       {{"CmbPaisDomicilio", "MEX"}, {"TxtEstadoDomicilio", "Tab"}, {"CodigoPostalDomicilio", "86930"},
+        {"TxtMunicipioDomicilio", ""}, {"TxtLocalidadDomicilio", ""}, {"TxtColoniaDomicilio", "1809"},
+        {"TxtCalleDomicilio", "CALLE 5"}, {"TxtNumExteriorDomicilio", "8"}, {"TxtNumInteriorDomicilio", "A"},
+        {"TxtReferenciaDomicilio", "BODEGA"}},
+       {"MEX", "TAB", "86930", "001", "", "1809", "CALLE 5", "8", "A", "BODEGA"}},
+      {"Canadá",
+       {{"CmbPaisDomicilio", "can"}, {"TxtEstadoDomicilio", "on"}, {"CodigoPostalDomicilio", "K1A 0B1"},
+        {"TxtMunicipioDomicilio", "Ottawa"}, {"TxtLocalidadDomicilio", ""}, {"TxtColoniaDomicilio", ""},
+        {"TxtCalleDomicilio", "Wellington St"}, {"TxtNumExteriorDomicilio", "111"}, {"TxtNumInteriorDomicilio", "2"},
+        {"TxtReferenciaDomicilio", "Parliament"}},
+       {"CAN", "ON", "K1A 0B1", "Ottawa", "", "", "Wellington St", "111", "2", "Parliament"}},
       {"Estados Unidos",
        {{"CmbPaisDomicilio", "USA"}, {"TxtEstadoDomicilio", "TX"}, {"CodigoPostalDomicilio", "75001"},
         {"TxtMunicipioDomicilio", "DALLAS"}, {"TxtLocalidadDomicilio", "ADDISON"}, {"TxtColoniaDomicilio", "BELT LINE"},
@@ -1568,6 +1589,7 @@ TEST(UbicacionCP, ElDomicilioSeTecleaEnOrdenDeTab) {
   for (const auto& k : casos) {
     SCOPED_TRACE(k.caso);
     Captura c;
+    ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(*c.con));  // the states and municipalities of Tabasco
     c.forma.TipoCartaPorte = QStringLiteral("Federal");
     c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
       u.show();

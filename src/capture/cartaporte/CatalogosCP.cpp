@@ -127,4 +127,31 @@ bool ExisteClave(Sesion& s, int numero, const QString& clave) {
   return s.oConexion->Escalar(sql, {clave}).toInt() > 0;
 }
 
+QString SinValores(int numero, const Parametros& p) {
+  // The rows a catalog lists and what narrows them.
+  const struct {
+    int numero;
+    const char* filas;
+    const char* padre;   // "del código postal"
+    const char* campo;   // the box that gives the parent value
+  } textos[] = {
+      {2, "estaciones", "del tipo de transporte", "Tipo de Transporte"},
+      {13, "estados", "del país", "País"},
+      {14, "códigos postales", "del estado", "Estado"},
+      {15, "municipios", "del estado", "Estado"},
+      {16, "localidades", "del estado", "Estado"},
+      {17, "colonias", "del código postal", "Código Postal"},
+  };
+  const QString valor = ValorPadreCP(numero, p).trimmed();
+  for (const auto& t : textos) {
+    if (t.numero != numero) continue;
+    if (valor.isEmpty())
+      return QStringLiteral("No hay %1 sin %2 en el catálogo: capture primero el %3.")
+          .arg(QString::fromUtf8(t.filas), QString::fromUtf8(t.campo).toLower(), QString::fromUtf8(t.campo));
+    return QStringLiteral("No hay %1 %2 %3 en el catálogo.").arg(QString::fromUtf8(t.filas), QString::fromUtf8(t.padre), valor);
+  }
+  const Catalogo* c = Busca(numero);
+  return QStringLiteral("El catálogo %1 no tiene valores.").arg(c ? QString::fromUtf8(c->titulo) : QString());
+}
+
 }  // namespace CatalogosCP

@@ -42,5 +42,8 @@ std::vector<QStringList> Lista(Sesion& s, int numero, const Parametros& p, int c
 std::optional<QStringList> PorClave(Sesion& s, int numero, const Parametros& p, const QString& clave);
 // Whether a row of the catalog, under any parent value, has the key `clave`.
 bool ExisteClave(Sesion& s, int numero, const QString& clave);
+// What the picker says when a catalog has no row under its parent value (no
+// colonies of a postal code, no municipalities of a state...).
+QString SinValores(int numero, const Parametros& p);
 
 }  // namespace CatalogosCP

@@ -85,24 +85,56 @@ void Reemplaza(Sesion& s, const ClaveCP& k, const std::vector<Borrado>& borrados
   t.Confirma();
 }
 
-std::optional<std::pair<QString, QString>> CodigoPostal(Sesion& s, const QString& codigo) {
+std::optional<CodigoPostalCP> CodigoPostal(Sesion& s, const QString& codigo) {
   Registros r = s.oConexion->Consulta(
-      QStringLiteral("SELECT C_MUNICIPIO, C_LOCALIDAD FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ?"), {codigo});
+      QStringLiteral("SELECT C_ESTADO, C_MUNICIPIO, C_LOCALIDAD FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ?"), {codigo});
   if (!r.Siguiente()) return std::nullopt;
-  return std::make_pair(r.Texto(QStringLiteral("C_MUNICIPIO")), r.Texto(QStringLiteral("C_LOCALIDAD")));
+  return CodigoPostalCP{r.Texto(QStringLiteral("C_ESTADO")).trimmed(), r.Texto(QStringLiteral("C_MUNICIPIO")).trimmed(),
+                        r.Texto(QStringLiteral("C_LOCALIDAD")).trimmed()};
 }
 
+namespace {
+
+// Whether `sql` (a COUNT) finds a row for its values.
+bool Hay(Sesion& s, const char* sql, const QVariantList& p) {
+  return s.oConexion->Escalar(QString::fromLatin1(sql), p).toLongLong() > 0;
+}
+
+}  // namespace
+
 bool EstadoDelPais(Sesion& s, const QString& estado, const QString& pais) {
-  return s.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_ESTADOS WHERE C_ESTADO = ? AND C_PAIS = ?"),
-                              {estado, pais})
-             .toLongLong() > 0;
+  return Hay(s, "SELECT COUNT(*) FROM CAT_ESTADOS WHERE C_PAIS = ? AND C_ESTADO = ?", {pais, estado});
 }
 
 bool CodigoPostalDelEstado(Sesion& s, const QString& codigo, const QString& estado) {
-  return s.oConexion
-             ->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ? AND C_ESTADO = ?"),
-                       {codigo, estado})
-             .toLongLong() > 0;
+  return Hay(s, "SELECT COUNT(*) FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ? AND C_ESTADO = ?", {codigo, estado});
+}
+
+bool MunicipioDelEstado(Sesion& s, const QString& municipio, const QString& estado) {
+  return Hay(s, "SELECT COUNT(*) FROM CAT_MUNICIPIO WHERE C_ESTADO = ? AND C_MUNICIPIO = ?", {estado, municipio});
+}
+
+bool LocalidadDelEstado(Sesion& s, const QString& localidad, const QString& estado) {
+  return Hay(s, "SELECT COUNT(*) FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND C_LOCALIDAD = ?", {estado, localidad});
+}
+
+bool ColoniaDelCodigoPostal(Sesion& s, const QString& colonia, const QString& codigo) {
+  return Hay(s, "SELECT COUNT(*) FROM CAT_COLONIA WHERE CLAVECP = ? AND CLAVECOLONIA = ?", {codigo, colonia});
+}
+
+QString ColoniaUnica(Sesion& s, const QString& codigo) {
+  Registros r = s.oConexion->Consulta(
+      QStringLiteral("SELECT COUNT(*), MIN(CLAVECOLONIA) FROM CAT_COLONIA WHERE CLAVECP = ?"), {codigo});
+  if (!r.Siguiente() || r.Valor(0).toLongLong() != 1) return {};
+  return r.Texto(1).trimmed();
+}
+
+bool CatalogoConFilas(Sesion& s, CatalogoDomicilio catalogo) {
+  // The first column of each table's index: its least value is read from the index.
+  const char* sql[] = {"SELECT MIN(C_PAIS) FROM CAT_ESTADOS", "SELECT MIN(C_CODIGOPOSTAL) FROM CAT_CODIGOPOSTAL",
+                       "SELECT MIN(C_ESTADO) FROM CAT_MUNICIPIO", "SELECT MIN(C_ESTADO) FROM CAT_LOCALIDAD",
+                       "SELECT MIN(CLAVECP) FROM CAT_COLONIA"};
+  return !s.oConexion->Escalar(QString::fromLatin1(sql[static_cast<int>(catalogo)])).isNull();
 }
 
 QString MensajeUbicacionSinDomicilio(const QString& tipoUbicacion, const QString& id, bool enLista) {

@@ -48,12 +48,28 @@ struct Insercion {
 void Reemplaza(Sesion& s, const ClaveCP& k, const std::vector<Borrado>& borrados,
                const std::vector<Insercion>& inserciones);
 
-// Municipality and locality of a postal code of CAT_CODIGOPOSTAL.
-std::optional<std::pair<QString, QString>> CodigoPostal(Sesion& s, const QString& codigo);
+// A postal code of CAT_CODIGOPOSTAL: its state, municipality and locality (either
+// of the last two may be empty).
+struct CodigoPostalCP {
+  QString estado, municipio, localidad;
+};
+std::optional<CodigoPostalCP> CodigoPostal(Sesion& s, const QString& codigo);
 // Whether a state key is one of a country's in CAT_ESTADOS, and a postal code
 // one of a state's in CAT_CODIGOPOSTAL.
 bool EstadoDelPais(Sesion& s, const QString& estado, const QString& pais);
 bool CodigoPostalDelEstado(Sesion& s, const QString& codigo, const QString& estado);
+// Whether a municipality or a locality key is one of a state's (CAT_MUNICIPIO,
+// CAT_LOCALIDAD), and a colony key one of a postal code's (CAT_COLONIA).
+bool MunicipioDelEstado(Sesion& s, const QString& municipio, const QString& estado);
+bool LocalidadDelEstado(Sesion& s, const QString& localidad, const QString& estado);
+bool ColoniaDelCodigoPostal(Sesion& s, const QString& colonia, const QString& codigo);
+// The colony of a postal code that has only one in CAT_COLONIA; empty when it
+// has none or several.
+QString ColoniaUnica(Sesion& s, const QString& codigo);
+// The catalogs of an address, and whether one holds any row (one not yet imported
+// decides nothing: the SAT's rules report it).
+enum class CatalogoDomicilio { Estados, CodigosPostales, Municipios, Localidades, Colonias };
+bool CatalogoConFilas(Sesion& s, CatalogoDomicilio catalogo);
 // M_PELIGROSO of a product key of CAT_CLAVEPRODSERVCP_CP ("" when null); none
 // when the catalog lacks the key.
 std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto);

@@ -10,6 +10,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
@@ -91,10 +92,24 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
   }
   g->setColumnStretch(1, 1);
 
-  connect(CmbPaisDomicilio, &ComboCaptura::cambio, this, [this] { CmbPaisDomicilio_Change(); });
-  connect(CodigoPostalDomicilio, &QLineEdit::textChanged, this, [this] { CodigoPostalDomicilio_Change(); });
+  connect(CmbPaisDomicilio, &ComboCaptura::cambio, this, [this] { Protegido([this] { CmbPaisDomicilio_Change(); }); });
+  connect(CodigoPostalDomicilio, &QLineEdit::textChanged, this,
+          [this] { Protegido([this] { CodigoPostalDomicilio_Change(); }); });
+  // The state of Mexico, the United States and Canada is a c_Estado key, all capitals:
+  // typed in small letters it goes in as capitals, and a key left in small letters
+  // (pasted, or stored so) is completed as the box is left.
+  connect(TxtEstadoDomicilio, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (!ConEstados() || t.toUpper() == t) return;
+    const int pos = TxtEstadoDomicilio->cursorPosition();
+    TxtEstadoDomicilio->setText(t.toUpper());
+    TxtEstadoDomicilio->setCursorPosition(pos);
+  });
+  connect(TxtEstadoDomicilio, &QLineEdit::editingFinished, this, [this] { Protegido([this] { CompletaEstado(); }); });
   for (QWidget* w : std::initializer_list<QWidget*>{CmbPaisDomicilio, TxtEstadoDomicilio, CodigoPostalDomicilio})
     SubformaCP::AlClic(w, [w] { Blanquea(w); });
+  // A key the address check refused turns white again once it is typed over, picked or cleared.
+  for (QLineEdit* c : {TxtMunicipioDomicilio, TxtLocalidadDomicilio, TxtColoniaDomicilio})
+    connect(c, &QLineEdit::textChanged, this, [c] { Blanquea(c); });
   if (checkConsiderarDomicilio)
     connect(checkConsiderarDomicilio, &QCheckBox::toggled, this, [this](bool marcado) { setEnabled(marcado); });
   // The location sub-form whitens the target of the first three buttons first.
@@ -123,9 +138,32 @@ void DomicilioCP::Busca(QWidget* target, int catalogo, const QString& parametro)
   SubformaCP::AbreSelector(selector_, muestraSelector, catalogo, target, parametro);
 }
 
+// The look-ups of a handler read the catalogs: a failing read is told, and the
+// handler ends there.
+void DomicilioCP::Protegido(const std::function<void()>& accion) {
+  try {
+    accion();
+  } catch (const ErrorBD& e) {
+    sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+  }
+}
+
 bool DomicilioCP::EsMexico() const {
   const QString t = CmbPaisDomicilio->currentText();
   return t == kMexico1 || t == kMexico2;
+}
+
+bool DomicilioCP::ConEstados() const {
+  static const QStringList paises{QStringLiteral("MEX"), QStringLiteral("USA"), QStringLiteral("CAN")};
+  return paises.contains(ObtenerClaveComboEspacio(*CmbPaisDomicilio));
+}
+
+void DomicilioCP::CompletaEstado() {
+  const QString estado = TxtEstadoDomicilio->text();
+  const QString clave = estado.trimmed().toUpper();
+  if (!ConEstados() || clave == estado || clave.isEmpty()) return;
+  if (SubformasCP::EstadoDelPais(sesion_, clave, ObtenerClaveComboEspacio(*CmbPaisDomicilio)))
+    TxtEstadoDomicilio->setText(clave);
 }
 
 void DomicilioCP::CmbPaisDomicilio_Change() {
@@ -137,16 +175,16 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
   }
   const bool mexico = EsMexico();
   const bool norte = texto == QString::fromUtf8("CAN Canadá") || texto == QStringLiteral("USA Estados Unidos (los)");
-  // The state and the postal code, which every address carries, are typed whatever
-  // the country (its catalog's look-up helps where there is one); for Mexico the
-  // colony, locality and municipality come from their catalogs.
+  // Every box is typed whatever the country, so that what the catalog filled can be
+  // corrected; for Mexico the catalog buttons of the postal code, colony, locality and
+  // municipality help, and for Mexico, the United States and Canada that of the state.
   CmdBuscarEstado->setEnabled(mexico || norte);
   for (QPushButton* b : {CmdBuscarCodigoPostal, CmdBuscarColonia, CmdBuscarLocalidad, CmdBuscarMunicipio})
     b->setEnabled(mexico);
-  for (QLineEdit* c : {TxtColoniaDomicilio, TxtLocalidadDomicilio, TxtMunicipioDomicilio}) c->setEnabled(!mexico);
   // The state and postal code already typed stay while they hold for the new
   // country: a state of its catalog and, for Mexico, a postal code of that state.
   const QString pais = ObtenerClaveComboEspacio(*CmbPaisDomicilio);
+  CompletaEstado();
   const QString estado = TxtEstadoDomicilio->text().trimmed();
   const QString cp = CodigoPostalDomicilio->text().trimmed();
   const bool conservaEstado = !estado.isEmpty() && SubformasCP::EstadoDelPais(sesion_, estado, pais);
@@ -157,24 +195,96 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
   TxtColoniaDomicilio->clear();
   TxtLocalidadDomicilio->clear();
   TxtMunicipioDomicilio->clear();
-  // The look-up ran while municipality and locality still held text: their
-  // buttons follow the now empty fields.
-  if (mexico) {
-    CmdBuscarMunicipio->setEnabled(true);
-    CmdBuscarLocalidad->setEnabled(true);
-  }
-  // A kept postal code fills municipality and locality again.
+  // A kept postal code fills municipality, locality and colony again.
   if (conservaCp) CodigoPostalDomicilio_Change();
 }
 
+// For Mexico a postal code decides the rest of the address: the municipality and
+// locality c_CodigoPostal gives it replace those of the code before, and what does
+// not belong to the new code goes (a colony of another code, a locality of another
+// state, anything of a code the catalog lacks), so that a changed code never keeps
+// the values of the old one. A colony that is the code's only one is filled.
 void DomicilioCP::CodigoPostalDomicilio_Change() {
   if (!EsMexico()) return;
-  if (const auto cp = SubformasCP::CodigoPostal(sesion_, CodigoPostalDomicilio->text())) {
-    TxtMunicipioDomicilio->setText(cp->first);
-    TxtLocalidadDomicilio->setText(cp->second);
+  const QString codigo = CodigoPostalDomicilio->text().trimmed();
+  const auto cp = SubformasCP::CodigoPostal(sesion_, codigo);
+  if (cp && TxtEstadoDomicilio->text().trimmed().isEmpty()) TxtEstadoDomicilio->setText(cp->estado);
+  TxtMunicipioDomicilio->setText(cp ? cp->municipio : QString());
+  const QString localidad = TxtLocalidadDomicilio->text().trimmed();
+  if (!cp)
+    TxtLocalidadDomicilio->clear();
+  else if (!cp->localidad.isEmpty())
+    TxtLocalidadDomicilio->setText(cp->localidad);
+  else if (!localidad.isEmpty() && !SubformasCP::LocalidadDelEstado(sesion_, localidad, cp->estado))
+    TxtLocalidadDomicilio->clear();
+  const QString colonia = TxtColoniaDomicilio->text().trimmed();
+  if (colonia.isEmpty() || !cp || !SubformasCP::ColoniaDelCodigoPostal(sesion_, colonia, codigo))
+    TxtColoniaDomicilio->setText(cp ? SubformasCP::ColoniaUnica(sesion_, codigo) : QString());
+}
+
+namespace {
+
+// The refusal of an address box that holds no key of its catalog.
+QString FueraDeCatalogo(const QString& valor, const char* campo, const char* catalogo, const QString& donde,
+                        bool opcional) {
+  return QString::fromUtf8("El valor \"%1\" del campo \"%2\" de la sección Domicilio no es una clave del catálogo %3 "
+                           "%4; elija un valor con su botón \"B\"%5.")
+      .arg(valor, QString::fromUtf8(campo), QString::fromLatin1(catalogo), donde,
+           opcional ? QStringLiteral(" o deje el campo vacío") : QString());
+}
+
+}  // namespace
+
+// The keys of a Mexican address (and the state of the United States and Canada) as
+// the SAT checks them: the state of its country, the postal code of its state, the
+// municipality and locality of its state and postal code, the colony of its postal
+// code. "" when they hold; else the refusal, with the box in `caja`.
+QString DomicilioCP::ClavesFueraDeCatalogo(QLineEdit*& caja) {
+  using SubformasCP::CatalogoConFilas;
+  using Cat = SubformasCP::CatalogoDomicilio;
+  const QString pais = ObtenerClaveComboEspacio(*CmbPaisDomicilio);
+  const QString estado = TxtEstadoDomicilio->text().trimmed();
+  caja = TxtEstadoDomicilio;
+  if (ConEstados() && CatalogoConFilas(sesion_, Cat::Estados) && !SubformasCP::EstadoDelPais(sesion_, estado, pais))
+    return FueraDeCatalogo(TxtEstadoDomicilio->text(), "Estado", "c_Estado", QStringLiteral("del país ") + pais, false);
+  if (pais != QLatin1String("MEX")) return {};
+  const QString codigo = CodigoPostalDomicilio->text().trimmed();
+  caja = CodigoPostalDomicilio;
+  const auto cp = SubformasCP::CodigoPostal(sesion_, codigo);
+  if (CatalogoConFilas(sesion_, Cat::CodigosPostales) && (!cp || cp->estado != estado))
+    return FueraDeCatalogo(CodigoPostalDomicilio->text(), "Código Postal", "c_CodigoPostal",
+                           QStringLiteral("del estado ") + estado, false);
+  // The municipality and locality of the state and, where the code names one, the code's.
+  const struct {
+    QLineEdit* caja;
+    const char* campo;
+    const char* catalogo;
+    Cat tabla;
+    QString delCodigo;
+    bool (*delEstado)(Sesion&, const QString&, const QString&);
+  } claves[] = {
+      {TxtMunicipioDomicilio, "Municipio", "c_Municipio", Cat::Municipios, cp ? cp->municipio : QString(),
+       SubformasCP::MunicipioDelEstado},
+      {TxtLocalidadDomicilio, "Localidad", "c_Localidad", Cat::Localidades, cp ? cp->localidad : QString(),
+       SubformasCP::LocalidadDelEstado},
+  };
+  for (const auto& k : claves) {
+    const QString valor = k.caja->text().trimmed();
+    caja = k.caja;
+    if (valor.isEmpty() || !CatalogoConFilas(sesion_, k.tabla)) continue;
+    if (!k.delEstado(sesion_, valor, estado))
+      return FueraDeCatalogo(k.caja->text(), k.campo, k.catalogo, QStringLiteral("del estado ") + estado, true);
+    if (!k.delCodigo.isEmpty() && k.delCodigo != valor)
+      return FueraDeCatalogo(k.caja->text(), k.campo, k.catalogo, QStringLiteral("del código postal ") + codigo, true);
   }
-  CmdBuscarMunicipio->setEnabled(TxtMunicipioDomicilio->text().isEmpty());
-  CmdBuscarLocalidad->setEnabled(TxtLocalidadDomicilio->text().isEmpty());
+  const QString colonia = TxtColoniaDomicilio->text().trimmed();
+  caja = TxtColoniaDomicilio;
+  if (!colonia.isEmpty() && CatalogoConFilas(sesion_, Cat::Colonias) &&
+      !SubformasCP::ColoniaDelCodigoPostal(sesion_, colonia, codigo))
+    return FueraDeCatalogo(TxtColoniaDomicilio->text(), "Colonia", "c_Colonia", QStringLiteral("del código postal ") + codigo,
+                           true);
+  caja = nullptr;
+  return {};
 }
 
 bool DomicilioCP::ValidaDomicilioCP() {
@@ -205,6 +315,21 @@ bool DomicilioCP::ValidaDomicilioCP() {
     Marca(CodigoPostalDomicilio);
     m.Muestra(QString::fromUtf8("EL campo \"Código Postal\" de la sección Domicilio es requerido"), kTituloAplicacion,
               Icono::Exclamacion);
+    return false;
+  }
+  QLineEdit* caja = nullptr;
+  QString rechazo;
+  try {
+    CompletaEstado();
+    rechazo = ClavesFueraDeCatalogo(caja);
+  } catch (const ErrorBD& e) {
+    m.Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    return false;
+  }
+  if (!rechazo.isEmpty()) {
+    Marca(caja);
+    m.Muestra(rechazo, kTituloAplicacion, Icono::Exclamacion);
+    caja->setFocus();
     return false;
   }
   return true;

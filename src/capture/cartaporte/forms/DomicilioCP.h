@@ -1,5 +1,6 @@
 #pragma once
 #include <QGroupBox>
+#include <functional>
 
 #include "capture/cartaporte/SubformasCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
@@ -32,7 +33,8 @@ public:
   void CmbPaisDomicilio_Change();
   void CodigoPostalDomicilio_Change();
   // Country, state and postal code present (the country as a key its catalog
-  // knows); the first missing one is marked and reported.
+  // knows), and the keys of the address those of their catalogs the SAT checks
+  // them against; the first missing or wrong one is marked and reported.
   bool ValidaDomicilioCP();
 
   // The address columns of a row (Pais as the country's key).
@@ -65,6 +67,12 @@ public:
 
 private:
   bool EsMexico() const;
+  // The country is Mexico, the United States or Canada, whose states are c_Estado keys.
+  bool ConEstados() const;
+  // A state typed in small letters becomes its c_Estado key.
+  void CompletaEstado();
+  QString ClavesFueraDeCatalogo(QLineEdit*& caja);
+  void Protegido(const std::function<void()>& accion);
   void Busca(QWidget* target, int catalogo, const QString& parametro);
 
   Sesion& sesion_;

@@ -271,6 +271,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
   CmbMaterialPeligroso->addItems({QString(), kSi, QStringLiteral("No")});
   CmbMaterialPeligroso->setCurrentIndex(-1);
   CmbMaterialPeligroso->Sincroniza();
+  connect(CmbMaterialPeligroso, &QComboBox::currentIndexChanged, this, [this] { HabilitaPeligroso(); });
   TxtDescripcionEmbalaje = caja("TxtDescripcionEmbalaje", 100);
   txtPesoEnKg = numero("txtPesoEnKg", "0.000");
   TxtValorMencancia = numero("TxtValorMencancia", "0.000");
@@ -654,23 +655,39 @@ void frmComplementoCartaPorteMercancia::CargaMercancia() {
 }
 
 void frmComplementoCartaPorteMercancia::CmbBienesTransp_Change() {
-  if (const auto marca = SubformasCP::MarcaPeligroso(sesion_, CmbBienesTransp->currentText().trimmed())) {
+  const QString producto = CmbBienesTransp->currentText().trimmed();
+  const auto marca = SubformasCP::MarcaPeligroso(sesion_, producto);
+  const bool otroProducto = marca && producto != productoPeligro_;
+  if (marca) {
     marcaPeligroso_ = *marca;
+    productoPeligro_ = producto;
     if (Peligroso(marcaPeligroso_)) VMPeligroso = 1;
   }
   const bool peligroso = Peligroso(marcaPeligroso_);
-  CmbMaterialPeligroso->setCurrentIndex(peligroso ? 1 : 2);
-  // A key c_ClaveProdServCP marks "1" is always hazardous: only "0,1" leaves the choice open.
+  // A key c_ClaveProdServCP marks "1" is always hazardous; one marked "0,1" may be:
+  // it starts as not hazardous ("No", which the SAT takes) until the person says
+  // "Sí", and a choice made (or loaded) for the same key stays.
+  if (SubformasCP::SiemprePeligroso(marcaPeligroso_) || !peligroso)
+    CmbMaterialPeligroso->setCurrentIndex(peligroso ? 1 : 2);
+  else if (otroProducto || CmbMaterialPeligroso->currentText().isEmpty())
+    CmbMaterialPeligroso->setCurrentIndex(2);
   CmbMaterialPeligroso->setEnabled(peligroso && !SubformasCP::SiemprePeligroso(marcaPeligroso_));
-  if (!peligroso) {
+  HabilitaPeligroso();
+  Completa(CmbBienesTransp, 1);
+}
+
+// The hazardous material's key, packaging and its description go with "Sí": with
+// any other answer they are emptied where the person sees it.
+void frmComplementoCartaPorteMercancia::HabilitaPeligroso() {
+  const bool si = CmbMaterialPeligroso->currentText() == kSi;
+  if (!si) {
     CmbClaveMaterialPeligroso->setEditText(QString());
     CmbEmbalaje->setEditText(QString());
     TxtDescripcionEmbalaje->clear();
   }
   for (QWidget* w : std::initializer_list<QWidget*>{CmbClaveMaterialPeligroso, CmbEmbalaje, TxtDescripcionEmbalaje,
                                                     CmdBuscarClaveMaterialPeligroso, CmdBuscarEmbalaje})
-    w->setEnabled(peligroso);
-  Completa(CmbBienesTransp, 1);
+    w->setEnabled(si);
 }
 
 void frmComplementoCartaPorteMercancia::txtCantidad_Validate() {
@@ -942,11 +959,10 @@ bool frmComplementoCartaPorteMercancia::ValidaDocumento() {
   const QString descripcion = txtDescripcion->text().trimmed();
   const QString mercancia = QString::fromUtf8("Mercancía %1").arg(Partida) +
                             (descripcion.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(descripcion));
-  // A key typed alone takes its catalog's item; any other text is refused.
-  for (const auto& [combo, campo] : {std::pair{CmbTipoDocumento, "Tipo Documento"}, {txtAduana, "Aduana"}}) {
+  // A key typed alone takes its catalog's item; any other text is refused, naming its box.
+  for (ComboCaptura* combo : {CmbTipoDocumento, txtAduana}) {
     const QString fuera = combo->isEnabled() ? SubformaCP::ClaveFueraDeCatalogo(sesion_, *combo) : QString();
-    if (!fuera.isEmpty())
-      return Falla(mercancia + QStringLiteral(", campo \"%1\": ").arg(QLatin1String(campo)) + fuera, combo, true);
+    if (!fuera.isEmpty()) return Falla(mercancia + QStringLiteral(": ") + fuera, combo, true);
   }
   const Documento d{ObtenerClaveComboEspacio(*CmbTipoDocumento), DTPFecha->date(), ObtenerClaveComboEspacio(*txtAduana),
                     txtPatente->currentText(), txtPedimentos->text(), TxtRFCImpo->text(), TxtIdentDocAduanero->text()};

@@ -152,6 +152,8 @@ private:
   Sesion& sesion_;
   frmSeleccionCatalogoCP& selector_;
   QString marcaPeligroso_;
+  QString productoPeligro_;  // the product key whose mark set Material Peligroso last
+  void HabilitaPeligroso();
   // The key boxes and their catalogs' numbers.
   std::vector<std::pair<ComboCaptura*, int>> claves_;
   int partidaDocumentoActual_ = 0, partidaGuiaActual_ = 0, partidaCantidadActual_ = 0;

@@ -333,12 +333,16 @@ bool frmComplementoCartaPorteUbicacion::ValidaUbicacion() {
   const QString tipo = cbTipoUbicacion->currentText();
   if (tipo.isEmpty()) return Rechaza(QString::fromUtf8("El campo \"Tipo Ubicación\" es requerido"), cbTipoUbicacion, false);
   const auto guardadas = SubformasCP::Lee(sesion_, kUbicaciones, Clave(), {});
-  int origenes = tipo == QLatin1String("Origen") ? 1 : 0, destinos = 0;
+  int origenes = tipo == QLatin1String("Origen") ? 1 : 0, destinos = 0, otrosDestinos = 0;
   bool sinId = false;
   for (const auto& u : guardadas) {
     const QString t = u.value(QStringLiteral("TIPOUBICACION")).toString();
-    if (t == QLatin1String("Origen") && u.value(QStringLiteral("PARTIDAUBICACIONES")).toInt() != Partida) ++origenes;
-    if (t == QLatin1String("Destino")) ++destinos;
+    const bool esta = u.value(QStringLiteral("PARTIDAUBICACIONES")).toInt() == Partida;
+    if (t == QLatin1String("Origen") && !esta) ++origenes;
+    if (t == QLatin1String("Destino")) {
+      ++destinos;
+      if (!esta) ++otrosDestinos;
+    }
     if (u.value(QStringLiteral("IDUBICACION")).toString().isEmpty()) sinId = true;
   }
   if (origenes > 1)
@@ -348,10 +352,15 @@ bool frmComplementoCartaPorteUbicacion::ValidaUbicacion() {
   if (tipo == QLatin1String("Destino") && conDistancia && !(txtDistanciaRecorrida->Valor() > Decimal()))
     return Rechaza(QStringLiteral("El campo \"Distancia Recorrida\" es requerido cuando el Tipo de Ubicación es Destino"),
                    txtDistanciaRecorrida, true);
-  if (txtIDUbicaciones->text().isEmpty() &&
-      m.Pregunta(QString::fromUtf8("¿Ingresará más de un Destino?"), kTituloAplicacion, Icono::Ninguno))
-    return Rechaza(QString::fromUtf8("El campo \"ID Ubicacion\" es requerido cuando va más de un Tipo Ubicación Destino."),
-                   nullptr, false);
+  // A destination without its ID: beside another destination it is a second one,
+  // which needs it; the first one asks whether more will follow. An origin is not asked.
+  if (tipo == QLatin1String("Destino") && txtIDUbicaciones->text().isEmpty()) {
+    const QString requerido =
+        QString::fromUtf8("El campo \"ID Ubicacion\" es requerido cuando va más de un Tipo Ubicación Destino.");
+    if (otrosDestinos > 0) return Rechaza(requerido, txtIDUbicaciones, true);
+    if (m.Pregunta(QString::fromUtf8("¿Ingresará más de un Destino?"), kTituloAplicacion, Icono::Ninguno))
+      return Rechaza(requerido, nullptr, false);
+  }
   if (destinos > 1 && sinId && txtIDUbicaciones->text().isEmpty())
     return Rechaza(QString::fromUtf8("Al existir más de un Destino, el campo \"ID Ubicación\" es requerido para todas las "
                                      "ubicaciones. Corrobore que exista información en \"ID Ubicación\" en todas sus "

@@ -116,9 +116,22 @@ void frmSeleccionCatalogoCP::Busca() {
   for (int k = 0; k < DataGrid->columnCount(); ++k)
     DataGrid->setColumnWidth(k, TwipsAPixeles(k == 0 ? 1500 : k == 1 ? 4800 : 4000));
   if (!filas.empty()) DataGrid->setCurrentCell(0, 0);
+  // Nothing under the parent value: the picker says so, and "Aceptar" empties the box.
+  sinValores_ = filas.empty() && TxtValor->text().trimmed().isEmpty();
+  const QString titulo = QStringLiteral("Seleccionar valor del catálogo ") + QString::fromUtf8(c->titulo);
+  Label1->setText(sinValores_ ? CatalogosCP::SinValores(CATALOGO, {ParameterTipoTransporte, ParameterPais, ParameterEstado,
+                                                                    ParameterCodigoPostal}) +
+                                    QStringLiteral(" \"Aceptar\" deja el campo vacío.")
+                              : titulo);
 }
 
 void frmSeleccionCatalogoCP::cmdAceptar_Click() {
+  if (sinValores_ && Target) {
+    if (auto* combo = qobject_cast<QComboBox*>(Target))
+      combo->setEditText(QString());
+    else if (auto* caja = qobject_cast<QLineEdit*>(Target))
+      caja->clear();
+  }
   const int fila = DataGrid->currentRow();
   if (DataGrid->rowCount() > 0 && fila >= 0 && Target) {
     const QString clave = DataGrid->item(fila, 0) ? DataGrid->item(fila, 0)->text() : QString();

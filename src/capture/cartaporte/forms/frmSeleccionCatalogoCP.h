@@ -47,4 +47,5 @@ protected:
 private:
   Sesion& sesion_;
   bool cargado_ = false;
+  bool sinValores_ = false;  // the catalog lists nothing under the parent value
 };
