@@ -69,8 +69,10 @@ frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), s
     auto* texto = new QLabel(QString::fromUtf8(etiqueta));
     texto->setBuddy(control);
     rejilla->addWidget(texto, f, 0);
-    // Wide enough for the 20-digit certificate number and a folder's path.
-    control->setMinimumWidth(control->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('0'))));
+    // Wide enough for the 20-digit certificate number, and the path boxes for a
+    // whole path in the user's data folder.
+    const bool ruta = control == txtUbicacion || control == txtllave || control == TxtArchiCerti;
+    control->setMinimumWidth(control->fontMetrics().horizontalAdvance(QString(ruta ? 60 : 36, QLatin1Char('0'))));
     rejilla->addWidget(control, f++, 1);
   }
   rejilla->addWidget(cmdBrowser, 3, 2);
