@@ -109,7 +109,7 @@ void AgregaReceptor(const Registros& h, const Encabezado& e, NodoCfdi& raiz) {
   const bool exterior = !e.global && e.complemento == kComercioExterior;
   const bool extranjero = rfc.toUpper().trimmed() == kRfcExtranjero;
   const bool ambos = !residencia.isEmpty() && !registro.isEmpty();
-  if (exterior && (ambos || (extranjero && !residencia.isEmpty())))
+  if (LlevaResidenciaFiscal(exterior, true, rfc, residencia, registro))
     r.Atributo(QStringLiteral("ResidenciaFiscal"), Limpia(residencia));
   if (exterior && (ambos || (extranjero && !registro.isEmpty())))
     r.Atributo(QStringLiteral("NumRegIdTrib"), Limpia(registro));
@@ -140,6 +140,15 @@ int DecimalesEscritos(const QString& numero) {
 
 QString ImporteEscrito(const Decimal& producto, const Decimal& importe, int decimalesMoneda) {
   return ImporteRedondeado(producto, importe, decimalesMoneda);
+}
+
+bool ReceptorGlobal(const QString& rfc, const QString& nombre) {
+  return rfc == kRfcPublico && nombre == QLatin1String("PUBLICO EN GENERAL");
+}
+
+bool LlevaResidenciaFiscal(bool exterior, bool cfdi40, const QString& rfc, const QString& residencia, const QString& registro) {
+  if (!exterior || residencia.trimmed().isEmpty()) return false;
+  return !registro.trimmed().isEmpty() || (cfdi40 && rfc.toUpper().trimmed() == kRfcExtranjero);
 }
 
 bool LlevaTipoCambio(const QString& claveMoneda) {
@@ -322,7 +331,7 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
   e.moneda = k.EsNulo("MONEDA") ? Moneda{h.Texto("MONEDA"), -1} : Moneda{k.Texto("MONEDA"), int(k.Entero("DECIMALES"))};
   e.formaPago = k.Texto("FORMAPAGO").trimmed();
   e.complemento = h.Texto("COMPLEMENTO");
-  e.global = h.Texto("RFC") == kRfcPublico && h.Texto("NOMBRE") == QLatin1String("PUBLICO EN GENERAL");
+  e.global = ReceptorGlobal(h.Texto("RFC"), h.Texto("NOMBRE"));
   return e;
 }
 

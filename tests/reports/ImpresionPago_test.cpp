@@ -253,9 +253,8 @@ TEST(ImpresionPago, ReciboSinDomicilioNiFolioNoImprimeRotulosVacios) {
     const char* nombre;
     bool v40;
     std::vector<const char*> rotulos;  // captions of the values left empty
-  } casos[] = {{"4.0", true, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:", "RESIDENCIA FISCAL :"}},
-               {"3.3", false, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:", "RESIDENCIA FISCAL :",
-                               "Método de Pago:", "Tipo de Cambio:"}}};
+  } casos[] = {{"4.0", true, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:"}},
+               {"3.3", false, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:", "Método de Pago:", "Tipo de Cambio:"}}};
   for (const auto& c : casos)
     for (const bool vacios : {true, false}) {
       SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.nombre), vacios ? "sin valores" : "con valores").toStdString());
@@ -299,6 +298,8 @@ TEST(ImpresionPago, ReciboSinDomicilioNiFolioNoImprimeRotulosVacios) {
       ASSERT_TRUE(texto.contains(c.v40 ? QStringLiteral("COSC8001137NA") : QStringLiteral("URE180429TM6"))) << texto.toStdString();
       for (const char* rotulo : c.rotulos)
         EXPECT_EQ(ValoresDeRotulo(pdf, Str(rotulo)).isEmpty(), vacios) << rotulo << "\n" << texto.toStdString();
+      // A receipt's XML carries no ResidenciaFiscal of its national receiver, whatever its row kept.
+      EXPECT_FALSE(texto.contains(QStringLiteral("RESIDENCIA"))) << texto.toStdString();
       // A payment without SPEI data prints none of its captions.
       if (c.v40)
         for (const char* rotulo : {"CertPago", "CadPago", "SelloPago"}) EXPECT_FALSE(texto.contains(Str(rotulo))) << rotulo;
