@@ -688,7 +688,7 @@ QStringList RevisaReceptorYPagareDelXml(const QString& pdf, const QByteArray& xm
   const bool nota = compacto.contains(QStringLiteral("BUENOPOR"));
   if (tipo == QLatin1String("T") && nota) fallas << QStringLiteral("un traslado con pagaré");
   if (!nota) return fallas;
-  static const QRegularExpression cantidad(QStringLiteral("^\\s*\\$ ([0-9,]+\\.[0-9]{2})(?:\\s{2,}(\\S.*\\S))?\\s*$"));
+  static const QRegularExpression cantidad(QStringLiteral("^\\s*(?:LA CANTIDAD DE:\\s*)?\\$ ([0-9,]+\\.[0-9]{2})(?:\\s{2,}(\\S.*\\S))?\\s*$"));
   QStringList cantidades;
   for (const QString& l : texto.split(QLatin1Char('\n'))) {
     const auto m = cantidad.match(l);

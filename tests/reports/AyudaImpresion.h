@@ -128,7 +128,8 @@ QStringList RevisaImportesDelXml(const QString& pdf, const QByteArray& xml, cons
 // ResidenciaFiscal, and then with its key; no caption "DATOS DEL GENERALES" or
 // "C.P(DomicilioFiscalReceptor):", no rate with two signs; no promissory note
 // on a transfer (TipoDeComprobante "T"); on any other note, its amount ("$
-// #,##0.00") once, followed by its own words in `palabraMoneda`
+// #,##0.00", on its own line or after "LA CANTIDAD DE:") once, followed by its
+// own words in `palabraMoneda`
 // (ConvierteImporteALetra; by default the word of the XML's Moneda, none for
 // a currency without one), and on an invoice or credit note that amount is
 // the XML's Total. Empty when the printout says what its XML says.
