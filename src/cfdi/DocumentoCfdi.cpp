@@ -24,11 +24,6 @@ const QString kRfcExtranjero = QStringLiteral("XEXX010101000");
 const QString kComercioExterior = QStringLiteral("CExterior");
 const QString kPagos20 = QStringLiteral("CRPagos2.0");
 
-// A header issued to the general public under that name: a global invoice.
-bool EsFacturaGlobal(const Registros& h) {
-  return h.Texto("RFC") == kRfcPublico && h.Texto("NOMBRE") == QLatin1String("PUBLICO EN GENERAL");
-}
-
 struct ParTablas {
   const char* tipo;
   const char* encabezado;
@@ -114,7 +109,7 @@ void AgregaReceptor(const Registros& h, const Encabezado& e, NodoCfdi& raiz) {
   const bool exterior = !e.global && e.complemento == kComercioExterior;
   const bool extranjero = rfc.toUpper().trimmed() == kRfcExtranjero;
   const bool ambos = !residencia.isEmpty() && !registro.isEmpty();
-  if (exterior && (ambos || (extranjero && !residencia.isEmpty())))
+  if (LlevaResidenciaFiscal(exterior, true, rfc, residencia, registro))
     r.Atributo(QStringLiteral("ResidenciaFiscal"), Limpia(residencia));
   if (exterior && (ambos || (extranjero && !registro.isEmpty())))
     r.Atributo(QStringLiteral("NumRegIdTrib"), Limpia(registro));
@@ -145,6 +140,15 @@ int DecimalesEscritos(const QString& numero) {
 
 QString ImporteEscrito(const Decimal& producto, const Decimal& importe, int decimalesMoneda) {
   return ImporteRedondeado(producto, importe, decimalesMoneda);
+}
+
+bool ReceptorGlobal(const QString& rfc, const QString& nombre) {
+  return rfc == kRfcPublico && nombre == QLatin1String("PUBLICO EN GENERAL");
+}
+
+bool LlevaResidenciaFiscal(bool exterior, bool cfdi40, const QString& rfc, const QString& residencia, const QString& registro) {
+  if (!exterior || residencia.trimmed().isEmpty()) return false;
+  return !registro.trimmed().isEmpty() || (cfdi40 && rfc.toUpper().trimmed() == kRfcExtranjero);
 }
 
 bool LlevaTipoCambio(const QString& claveMoneda) {
@@ -327,7 +331,7 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
   e.moneda = k.EsNulo("MONEDA") ? Moneda{h.Texto("MONEDA"), -1} : Moneda{k.Texto("MONEDA"), int(k.Entero("DECIMALES"))};
   e.formaPago = k.Texto("FORMAPAGO").trimmed();
   e.complemento = h.Texto("COMPLEMENTO");
-  e.global = EsFacturaGlobal(h);
+  e.global = ReceptorGlobal(h.Texto("RFC"), h.Texto("NOMBRE"));
   return e;
 }
 
@@ -609,7 +613,7 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                                                                   serie, folio, serie, folio, serie, folio});
   fueras.Siguiente();
   if (!fueras.EsNulo("PARTIDA")) {
-    *error = FueraDeCatalogo(con, detalle, serie, folio, fueras.Entero("PARTIDA"), EsFacturaGlobal(h));
+    *error = FueraDeCatalogo(con, detalle, serie, folio, fueras.Entero("PARTIDA"), ReceptorGlobal(h.Texto("RFC"), h.Texto("NOMBRE")));
     return std::nullopt;
   }
   if (!fueras.EsNulo("IMPUESTO")) {

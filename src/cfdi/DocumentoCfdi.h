@@ -52,6 +52,17 @@ Decimal DescuentoConcepto(const Decimal& cantidad, const Decimal& precio, const 
 // in pesos (MXN) nor in no currency (XXX).
 bool LlevaTipoCambio(const QString& claveMoneda);
 
+// Whether a receiver is the general public of a global invoice, as the 4.0
+// writer takes it: RFC XAXX010101000 and the name "PUBLICO EN GENERAL".
+bool ReceptorGlobal(const QString& rfc, const QString& nombre);
+
+// Whether a document's receiver carries ResidenciaFiscal, as the writers decide:
+// only on a foreign-trade document that is no global invoice (`exterior`, each
+// writer's test of its complement kind), with both the residence and the tax
+// registration, or on a 4.0 document (`cfdi40`) a foreign receiver
+// (XEXX010101000) with its residence alone.
+bool LlevaResidenciaFiscal(bool exterior, bool cfdi40, const QString& rfc, const QString& residencia, const QString& registro);
+
 // A concept's Importe as a CFDI 4.0 writes it: with six decimals when it is its
 // product (Cantidad x ValorUnitario) rounded to six, else with the currency's.
 QString ImporteEscrito(const Decimal& producto, const Decimal& importe, int decimalesMoneda);

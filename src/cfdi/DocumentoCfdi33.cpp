@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cfdi/ConsultasCfdi33.h"
+#include "cfdi/DocumentoCfdi.h"
 #include "cfdi/Detallista.h"
 #include "cfdi/cartaporte/CartaPorte10.h"
 #include "cfdi/cartaporte/CartaPorte20.h"
@@ -384,9 +385,8 @@ void ArmaComprobante(Conexion& con, DocumentoCfdi& d, const QString& detalle, Re
   const QString usoCfdi = ClaveDe(con, "CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION", h.Texto("USOCFDI"),
                                   QStringLiteral("P01"), QStringLiteral("El uso del CFDI"));
   const bool global = e.ingresoPor == kVentaGlobal;
-  const bool extranjero = e.complemento == QLatin1String("CExterior") && !global &&
-                          !h.Texto("RESIDENCIAFISCAL").trimmed().isEmpty() &&
-                          !h.Texto("NUMREGIDTRIB").trimmed().isEmpty();
+  const bool extranjero = LlevaResidenciaFiscal(e.complemento == QLatin1String("CExterior") && !global, false, h.Texto("RFC"),
+                                                h.Texto("RESIDENCIAFISCAL"), h.Texto("NUMREGIDTRIB"));
   const QString residencia = extranjero ? ClaveDe(con, "CAT_PAIS", "C_PAIS", "DESCRIPCION", h.Texto("RESIDENCIAFISCAL"),
                                                   QString(), QStringLiteral("El país de residencia fiscal"))
                                         : QString();

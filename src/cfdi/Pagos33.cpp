@@ -4,6 +4,7 @@
 
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/ConsultasCfdi33.h"
+#include "cfdi/DocumentoCfdi.h"
 #include "cfdi/DocumentoCfdi33.h"
 #include "cfdi/TextoCfdi.h"
 #include "platform/db/Conexion.h"
@@ -205,9 +206,8 @@ void ArmaPago33(Conexion& con, DocumentoCfdi& d, Registros& h) {
                                       QStringLiteral("601"), QStringLiteral("El régimen fiscal"));
   const QString uso = ClavePago33(con, "CAT_USOCFDI", "C_USOCFDI", h.Texto("USOCFDI"), QStringLiteral("P01"),
                                   QStringLiteral("El uso del CFDI"));
-  const bool extranjero = d.complemento.trimmed() == QLatin1String("COMERCIO_EXTERIOR") &&
-                          !h.Texto("RESIDENCIAFISCAL").trimmed().isEmpty() &&
-                          !h.Texto("NUMREGIDTRIB").trimmed().isEmpty();
+  const bool extranjero = LlevaResidenciaFiscal(d.complemento.trimmed() == QLatin1String("COMERCIO_EXTERIOR"), false,
+                                                h.Texto("RFC"), h.Texto("RESIDENCIAFISCAL"), h.Texto("NUMREGIDTRIB"));
   const QString residencia = extranjero ? ClavePago33(con, "CAT_PAIS", "C_PAIS", h.Texto("RESIDENCIAFISCAL"), QString(),
                                                       QStringLiteral("El país de residencia fiscal"))
                                         : QString();

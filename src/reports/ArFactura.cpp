@@ -557,6 +557,7 @@ void ArFactura::EncabezadoReporte() {
     if (!m->visible) m->alto = m->arriba = 0;
   if (marcoCE.visible) marcoCE.arriba = (global.visible ? Abajo(global) : Abajo(caja)) + 100;
   SeccionDe(QStringLiteral("ReportHeader")).alto = marcoCE.visible ? Abajo(marcoCE) : (global.visible ? Abajo(global) : Abajo(caja));
+  QuitaResidenciaSinXml(*this, v40);
 }
 
 void ArFactura::EncabezadoPagina() {
@@ -609,10 +610,6 @@ void ArFactura::Detalle() {
     // A transfer's words are those of its XML's total, never the stored ones.
     if (!EsTablaTraslados(tablaEncabezado) && !Texto(QStringLiteral("LETRA")).trimmed().isEmpty())
       ControlDe(QStringLiteral("lblLetra")).texto = Texto(QStringLiteral("LETRA"));
-  });
-  paso([&] {
-    if (ControlDe(QStringLiteral("ANIPAGA")).visible && !Valor(QStringLiteral("LETRA")).isNull())
-      ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
   });
   const qint64 control = FinDeDatos() ? 0 : Valor(QStringLiteral("control")).toLongLong();
   // Each per-line sub-report shows this line's rows or nothing: an instance left

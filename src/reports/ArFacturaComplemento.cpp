@@ -242,7 +242,6 @@ void ArFacturaComplemento::Detalle() {
     } catch (const ErrorReporte&) {
     }
   };
-  auto nulo = [&](const char* columna) { return Valor(QLatin1String(columna)).isNull(); };
   auto numero = [&](const char* columna) { return Decimal::DeVariant(Valor(QLatin1String(columna))); };
   ++lineasFormateadas_;
   paso([&] { paginas = registros > 16 ? std::ceil(registros / 16.0) : 1; });
@@ -279,9 +278,6 @@ void ArFacturaComplemento::Detalle() {
     } else {
       ControlDe(QStringLiteral("PageBreak1")).habilitado = true;
     }
-  });
-  if (!nota_) paso([&] {
-    if (ControlDe(QStringLiteral("ANIPAGA")).visible && !nulo("LETRA")) ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
   });
   qint64 control = 0;
   paso([&] { control = static_cast<qint16>(Valor(QStringLiteral("CONTROL")).toInt()); });
@@ -372,13 +368,14 @@ void ArFacturaComplemento::Relacionados() {
   else ControlDe(QStringLiteral("SubRelacionados")).visible = false;
 }
 
-void ArFacturaComplemento::LugarExpedicion() {
+void ArFacturaComplemento::EncabezadoComun() {
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));
   const OrigenEmisor sucursales = SucursalesDelDocumento(*sesion_.oConexion, sSerie, lFolio);
   Registros suc = sesion_.oConexion->Consulta(QStringLiteral("SELECT CIUDAD, ESTADO FROM %1 B WHERE CP = ?").arg(sucursales.sql),
                                               sucursales.parametros + QVariantList{expedido.valor.toString().trimmed()});
   if (suc.Siguiente())
     expedido.texto = TextoLugarExpedicion(expedido.valor.toString(), suc.Texto(QStringLiteral("CIUDAD")), suc.Texto(QStringLiteral("ESTADO")));
+  QuitaResidenciaSinXml(*this, banda_ != VarianteBanda::Cfdi33);
 }
 
 void ArFacturaComplemento::FacAtrAdquirente() {
@@ -592,7 +589,7 @@ ArFactura40INE::ArFactura40INE(Sesion& sesion, const QString& layout, VarianteBa
 }
 
 void ArFactura40INE::EncabezadoReporte() {
-  LugarExpedicion();
+  EncabezadoComun();
   FacAtrAdquirente();
   BloqueINE();
   InformacionGlobal(6465);
@@ -639,7 +636,7 @@ ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion) : ArFacturaSPC40(sesion, QStringL
 ArFacturaSPC40::ArFacturaSPC40(Sesion& sesion, const QString& layout, VarianteBanda banda)
     : ArFacturaComplemento(sesion, layout, banda, QStringLiteral("SPCONSTRUCCION")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     FacAtrAdquirente();
     InformacionGlobal(5625);
     TextosCatalogoEncabezado();
@@ -660,7 +657,7 @@ ArFactura40VU::ArFactura40VU(Sesion& sesion) : ArFactura40VU(sesion, QStringLite
 ArFactura40VU::ArFactura40VU(Sesion& sesion, const QString& layout)
     : ArFacturaComplemento(sesion, layout, VarianteBanda::VehiculoUsado, QStringLiteral("VEHICULOSUSADOS")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     FacAtrAdquirente();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
@@ -683,7 +680,7 @@ ArFacturaCe33::ArFacturaCe33(Sesion& sesion) : ArFacturaCe33(sesion, QStringLite
 ArFacturaCe33::ArFacturaCe33(Sesion& sesion, const QString& layout, VarianteBanda banda)
     : ArFacturaComplemento(sesion, layout, banda, QStringLiteral("CExterior")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     EncabezadoComercioExterior();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
@@ -740,7 +737,7 @@ void ArFacturaComplemento::PieGrupoComercioExterior() {
 
 ArFacturaSPC33::ArFacturaSPC33(Sesion& sesion) : ArFacturaSPC40(sesion, QStringLiteral("ArFacturaSPC33"), VarianteBanda::Cfdi33) {
   // 3.3: keys as stored, no 4.0 receiver data.
-  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoComun(); };
   pieLayout_ = [this] {
     PieComun({QStringLiteral("EUROS"), QStringLiteral("E")}, {"Field18", "Field21", "Field17", "Field29", "Field30", "Field31", "Field32", "Field28"});
   };
@@ -748,18 +745,18 @@ ArFacturaSPC33::ArFacturaSPC33(Sesion& sesion) : ArFacturaSPC40(sesion, QStringL
 
 ArFactura33INE::ArFactura33INE(Sesion& sesion) : ArFactura40INE(sesion, QStringLiteral("ArFactura33INE"), VarianteBanda::Cfdi33) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     BloqueINE();
   };
 }
 
 ArFactura33VU::ArFactura33VU(Sesion& sesion) : ArFactura40VU(sesion, QStringLiteral("ArFactura33VU")) {
-  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoComun(); };
 }
 
 ArFacturaCe40::ArFacturaCe40(Sesion& sesion) : ArFacturaCe33(sesion, QStringLiteral("ArFacturaCe40"), VarianteBanda::Claves40) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     EncabezadoComercioExterior();
     // The foreign-trade query carries no receiver regime: it is read from the document.
     Registros f = sesion_.oConexion->Consulta(QStringLiteral("SELECT REGIMENFISCALRECEPTOR FROM FACTURAS WHERE FOLIO = ? AND SERIE = ?"), Clave());
@@ -776,7 +773,7 @@ ArFacturaCe40::ArFacturaCe40(Sesion& sesion) : ArFacturaCe33(sesion, QStringLite
 
 ArFacturaIEDU33::ArFacturaIEDU33(Sesion& sesion)
     : ArFacturaComplemento(sesion, QStringLiteral("ArFacturaIEDU33"), VarianteBanda::Cfdi33, QStringLiteral("IEDU")) {
-  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoComun(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
     Relacionados();
     Alimenta(QStringLiteral("SubIEDU"), QStringLiteral("ArIEDU"), QStringLiteral("SELECT * FROM REGIEDU WHERE FOLIO = ? AND SERIE = ?"), Clave());

@@ -74,8 +74,10 @@ protected:
 
   // Group footer: the related documents when DRelacionados is 1.
   void Relacionados();
-  // Header steps several layouts share.
-  void LugarExpedicion();
+  // Header steps several layouts share. Every header's first: the place of
+  // issue as its branch names it, and no receiver's residence where the XML
+  // carries none.
+  void EncabezadoComun();
   void FacAtrAdquirente();
   void InformacionGlobal(int altoConBloque);
   // The 4.0 header's keys as key, " - " and description: the issuer's regime,

@@ -55,7 +55,7 @@ void ArNotaComplemento::PieNota(bool euros) {
 ArNotas40INE::ArNotas40INE(Sesion& sesion)
     : ArNotaComplemento(sesion, QStringLiteral("ArNotas40INE"), VarianteBanda::Claves40, QStringLiteral("INE")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     FacAtrAdquirente();
     BloqueINE();
     TextosCatalogoEncabezado();
@@ -70,7 +70,7 @@ ArNotas40INE::ArNotas40INE(Sesion& sesion)
 ArNotasCe33::ArNotasCe33(Sesion& sesion)
     : ArNotaComplemento(sesion, QStringLiteral("ArNotasCe33"), VarianteBanda::Cfdi33, QStringLiteral("CExterior")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     EncabezadoComercioExterior();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) {
@@ -83,7 +83,7 @@ ArNotasCe33::ArNotasCe33(Sesion& sesion)
 ArNotas33INE::ArNotas33INE(Sesion& sesion)
     : ArNotaComplemento(sesion, QStringLiteral("ArNotas33INE"), VarianteBanda::Cfdi33, QStringLiteral("INE")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     BloqueINE();
   };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
@@ -93,7 +93,7 @@ ArNotas33INE::ArNotas33INE(Sesion& sesion)
 ArNotasCe40::ArNotasCe40(Sesion& sesion)
     : ArNotaComplemento(sesion, QStringLiteral("ArNotasCe40"), VarianteBanda::Claves40, QStringLiteral("CExterior")) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     EncabezadoComercioExterior();
     FacAtrAdquirente();
     TextosCatalogoEncabezado();
@@ -181,7 +181,7 @@ ArNotasPlana::ArNotasPlana(Sesion& sesion, const QString& layout, VarianteBanda 
 
 ArNotas40::ArNotas40(Sesion& sesion) : ArNotasPlana(sesion, QStringLiteral("ArNotas40"), VarianteBanda::Plano40) {
   SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) {
-    LugarExpedicion();
+    EncabezadoComun();
     FacAtrAdquirente();
     TextoRegimenReceptor();
   };
@@ -202,7 +202,7 @@ ArNotas40::ArNotas40(Sesion& sesion) : ArNotasPlana(sesion, QStringLiteral("ArNo
 }
 
 ArNotas33::ArNotas33(Sesion& sesion) : ArNotasPlana(sesion, QStringLiteral("ArNotas33"), VarianteBanda::Cfdi33) {
-  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { LugarExpedicion(); };
+  SeccionDe(QStringLiteral("ReportHeader")).alFormatear = [this](Reporte&) { EncabezadoComun(); };
   SeccionDe(QStringLiteral("GroupFooter1")).alFormatear = [this](Reporte&) { Relacionados(); };
 }
 
@@ -263,10 +263,6 @@ void ARFACTURA::Detalle() {
     Control& addenda = ControlDe(QStringLiteral("Field19"));
     addenda.visible = false;
     addenda.alto = 0;
-  });
-  paso([&] {
-    if (ControlDe(QStringLiteral("ANIPAGA")).visible && !Valor(QStringLiteral("LETRA")).isNull())
-      ControlDe(QStringLiteral("Label49")).texto = Texto(QStringLiteral("LETRA"));
   });
   if (mostrarimg == 1) salto.habilitado = true;
   paso([&] {

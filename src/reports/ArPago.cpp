@@ -485,6 +485,7 @@ void EncabezadoRecibo40(Conexion& con, Reporte& r, const QString& serie, qint32 
     Control& c = r.ControlDe(QLatin1String(campo));
     c.texto = Clave(con, tabla, c.texto);
   }
+  QuitaResidenciaSinXml(r, true);
 }
 
 // The amount fields of a concept line: quantity, price, amount.
@@ -608,6 +609,7 @@ ArPago33::ArPago33(Sesion& sesion, FormaPago33 forma) : sesion_(sesion), forma_(
 }
 
 void ArPago33::EncabezadoReporte() {
+  QuitaResidenciaSinXml(*this, false);
   if (forma_.lugar == FormaPago33::Lugar::ConSucursal) return LugarYSucursal(*sesion_.oConexion, *this, sSerie, lFolio);
   // The branch of the place of issue's postal code gives its city and state.
   Control& expedido = ControlDe(QStringLiteral("txtExpedidoEn"));

@@ -38,12 +38,19 @@ QString DiaDeMes(const QDate& fecha) {
   return fecha.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + QLatin1String(kMeses[fecha.month() - 1]);
 }
 
+TasaYPlazoPagare TasaYPlazoDelPagare(const QString& pagare) {
+  const qsizetype barra = pagare.indexOf(QLatin1Char('/'));
+  QString tasa = (barra < 0 ? pagare : pagare.left(barra)).trimmed();
+  while (tasa.endsWith(QLatin1Char('%'))) tasa = tasa.chopped(1).trimmed();
+  return {tasa + QLatin1Char('%'), barra < 0 ? QString() : pagare.mid(barra).remove(QLatin1Char('/'))};
+}
+
 TextosPagareComplemento ArmaTextosPagare(const QString& pagare, const QDate& fecha, qint64 plazo, const Decimal& total,
                                          const QString& serie, qint32 folio) {
-  const qsizetype barra = pagare.indexOf(QLatin1Char('/'));
   TextosPagareComplemento t;
-  t.interes = (barra < 0 ? pagare : pagare.left(barra)) + QLatin1Char('%');
-  t.plazo = barra < 0 ? QString() : pagare.mid(barra).remove(QLatin1Char('/'));
+  const TasaYPlazoPagare tp = TasaYPlazoDelPagare(pagare);
+  t.interes = tp.tasa;
+  t.plazo = tp.plazo;
   t.diaEmision = DiaDeMes(fecha);
   t.anio = QString::number(fecha.year());
   t.vencimiento = fecha.addDays(plazo).toString(QStringLiteral("dd/MM/yyyy"));
@@ -86,7 +93,7 @@ int LlenaCierreComplemento(Reporte& a, const Sesion& sesion, const CierreComplem
         {"IMPAGARE", &t.importe},      {"IMPPAGARE", &t.importe},       {"Label46", &c.empresa},
         {"Label54", &c.nombre},        {"Label43", &c.lugarExpedicion}, {"Label73", &c.lugarExpedicion},
         {"Label55", &t.documento},     {"Label57", &c.direccion},       {"Label59", &c.colonia},
-        {"LBLPORINT", &t.interes},     {"LBLPPLAZO", &t.plazo}};
+        {"LBLPORINT", &t.interes},     {"LBLPPLAZO", &t.plazo},         {"Label49", &c.letra}};
     for (const auto& [control, texto] : textos) a.ControlDe(QLatin1String(control)).texto = *texto;
     pie.alto = kAltoConPagare;
   } else {

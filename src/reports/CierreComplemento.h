@@ -13,12 +13,13 @@ class Reporte;
 // is written from. Texts read from a NULL column are empty; the date and the
 // days of term stay unset when their column is NULL.
 struct CierreComplemento {
-  QString pagare;     // PAGARE: "interest/term"
+  QString pagare;     // PAGARE: "interest/term"; empty for a transfer, which promises no payment
   QString garantia, servicio;
   QString cupon, promocion;  // picture names in the images folder
   std::optional<QDate> fecha;
   std::optional<qint64> plazo;
   Decimal total;
+  QString letra;                       // `total` in words, in the document's currency ("" when it has no word)
   QString empresa;                     // issuer name
   QString nombre, direccion, colonia;  // customer
   QString lugarExpedicion;             // city and state of the place of issue
@@ -26,8 +27,17 @@ struct CierreComplemento {
   qint32 folio = 0;
 };
 
-// The promissory note's texts. The interest is what stands before the first
-// "/", followed by "%"; the term is what follows it with every "/" removed.
+// The rate and the term of a promissory note from the text a document keeps of
+// it, "rate/term": the rate is what stands before the first "/" followed by
+// one "%" (a rate kept with its sign, "2%", keeps that one); the term is what
+// follows it with every "/" removed. Every printout of a note writes them so.
+struct TasaYPlazoPagare {
+  QString tasa, plazo;
+};
+TasaYPlazoPagare TasaYPlazoDelPagare(const QString& pagare);
+
+// The promissory note's texts: its rate (`interes`) and term as
+// TasaYPlazoDelPagare gives them.
 struct TextosPagareComplemento {
   QString interes, plazo;
   QString diaEmision;  // "dd de mmm", Spanish month abbreviations
@@ -49,7 +59,8 @@ std::optional<int> AltoPieCierre(int items);
 
 // Fills the closing part of a complement layout (ArFactura40INE, ArFacturaSPC40,
 // ArFactura40VU, ArFacturaCe33 and the layouts built like them): the note's
-// texts or its 35 controls hidden, each notice shown only with content, the
+// texts (its figure and, under it, its words: `total` and `letra`) or its 35
+// controls hidden, each notice shown only with content, the
 // footer height by the items present. Returns the value of mostrarimg: 1 when
 // any item is present, else 0.
 // Throws ErrorReporte, before touching the layout, when a note has no issue

@@ -20,8 +20,10 @@
 #include "reports/ArFactura.h"
 #include "reports/ArPago.h"
 #include "reports/CatalogosPDF.h"
+#include "reports/CierreComplemento.h"
 #include "reports/ConsultasReporte.h"
 #include "reports/EmisorTimbrado.h"
+#include "reports/ImportesTraslado.h"
 #include "shell/ImporteLetra.h"
 
 namespace {
@@ -244,14 +246,14 @@ QString ImporteEnLetra(const Decimal& total, const MonedaLetra& moneda) {
   return {};
 }
 
-// The promissory note: "rate/period" split at its first "/", dates from the issue
-// date and the days of term (none counts as 0: due on the issue date).
+// The promissory note: its rate and period (TasaYPlazoDelPagare), dates from the
+// issue date and the days of term (none counts as 0: due on the issue date).
 std::vector<std::pair<QString, QString>> TextosPagare(const QString& pagare, const QDate& fecha, qint64 plazo, const Decimal& importe) {
-  const int barra = pagare.indexOf(QLatin1Char('/'));
+  const TasaYPlazoPagare tp = TasaYPlazoDelPagare(pagare);
   const QLocale es(QLocale::Spanish, QLocale::Mexico);
   const QString monto = FormatoMascara(importe, QStringLiteral("$ ###,##0.00"));
-  return {{"LBLPORINT", (barra < 0 ? pagare : pagare.left(barra)) + QLatin1Char('%')},
-          {"LBLPPLAZO", barra < 0 ? QString() : pagare.mid(barra + 1).remove(QLatin1Char('/'))},
+  return {{"LBLPORINT", tp.tasa},
+          {"LBLPPLAZO", tp.plazo},
           {"ANIPAGA", QString::number(fecha.year())},
           {"FECHAPAGA", fecha.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + es.toString(fecha, QStringLiteral("MMM"))},
           {"DIAPAGARE", fecha.addDays(plazo).toString(QStringLiteral("dd/MM/yyyy"))},
@@ -498,7 +500,9 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
   auto t = [&](const char* c) { return f.Texto(QLatin1String(c)); };
   FallaSinTotal(f, serie, folio);
   const bool cancelada = EstaCancelada(f);
-  const QString pagare = t("PAGARE"), garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
+  // A transfer promises no payment: it prints no note, whatever its row kept.
+  const QString pagare = EsTraslado(QLatin1String(encabezado), t("TIPODECOMPROBANTE")) ? QString() : t("PAGARE");
+  const QString garantia = t("GARANTIA"), cupon = t("CUPON"), servicio = t("SERVICIO"), promocion = t("PROMOCION");
   a->DAduanales = Hay(f, "DATOSADUANALES") ? 1 : 0;
   // The bands take the currency read here (their own read is by the same series only when it has no surrounding blanks).
   if (serie == clave) a->monedaLeida = ArFactura::MonedaLeida{QLatin1String(encabezado), t("MONEDA")};
@@ -529,7 +533,7 @@ std::shared_ptr<ArFactura> PreparaFacturaOTraslado(Sesion& s, const QString& ver
     textos.insert(textos.end(), {{"Label46", e.nombre}, {"Label54", t("NOMBRE")}, {"Label43", ciudad}, {"Label73", ciudad},
                                  {"Label55", serie + QStringLiteral("   ") + QString::number(folio)},
                                  {"Label57", t("DIRECCION")}, {"Label59", t("COLONIA")},
-                                 // the line band puts the stored amount in words here when there is one
+                                 // the words of the note's own figure
                                  {"Label49", letraTotal}});
     for (const auto& [c, v] : textos) a->ControlDe(c).texto = v;
     // A layout whose closing texts stand in its report footer has no band of their own.

@@ -30,6 +30,12 @@ bool EsTablaTraslados(const QString& tablaEncabezado) {
   return tablaEncabezado.compare(QLatin1String("TRASLADOS"), Qt::CaseInsensitive) == 0;
 }
 
+bool EsTraslado(const QString& tablaEncabezado, const QString& tipoDeComprobante) {
+  const QString tipo = tipoDeComprobante.section(QStringLiteral(" - "), 0, 0).trimmed();
+  return EsTablaTraslados(tablaEncabezado) || tipo.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ||
+         tipo.compare(QLatin1String("Traslado"), Qt::CaseInsensitive) == 0;
+}
+
 void ImportesDeTraslado(Reporte& r) {
   for (const char* n : kEnCero) {
     if (!r.TieneControl(QLatin1String(n))) continue;

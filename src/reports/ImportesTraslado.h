@@ -11,6 +11,11 @@ class Reporte;
 // Whether `tablaEncabezado` is the transfers' header table.
 bool EsTablaTraslados(const QString& tablaEncabezado);
 
+// Whether a document is a transfer, which promises no payment and so prints no
+// promissory note: one of the transfers' table, or one whose stored kind
+// (TIPODECOMPROBANTE: "T", "Traslado", "T - Traslado") is a transfer's.
+bool EsTraslado(const QString& tablaEncabezado, const QString& tipoDeComprobante);
+
 // The closing band's amounts as the transfer's XML holds them: the subtotal
 // and the total fields (Field18, Field28) take the value 0 in their own format,
 // and every other amount field of the band is emptied. Call before the band

@@ -15,6 +15,7 @@
 #include "reports/ConsultasReporte.h"
 #include "reports/EmisorTimbrado.h"
 #include "reports/GeneraReporte.h"
+#include "reports/ImportesTraslado.h"
 #include "shell/ImporteLetra.h"
 
 // Named, not anonymous: the area may be built in unity batches.
@@ -149,7 +150,7 @@ Datos Reune(Sesion& s, const Tablas& t, const QString& serie, qint32 folio) {
   // Notes carry no promissory note or notices.
   const QString columnas = t.nota ? QStringLiteral("CANCELADA, COMP_RELACIONADOS, TOTAL, MONEDA, COMPLEMENTO, SUCURSAL")
                                   : QStringLiteral("CANCELADA, PAGARE, PROMOCION, SERVICIO, CUPON, GARANTIA, DIRECCION, NOMBRE, COLONIA, "
-                                                   "COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, COMPLEMENTO, SUCURSAL");
+                                                   "COMP_RELACIONADOS, FECHA, PLAZO, TOTAL, MONEDA, COMPLEMENTO, SUCURSAL, TIPODECOMPROBANTE");
   Registros h = con.Consulta(QStringLiteral("SELECT %1 FROM %2 WHERE SERIE = ? AND FOLIO = ?").arg(columnas, QLatin1String(t.encabezado)), clave);
   if (!h.Siguiente()) FallaImpresion(QStringLiteral("No existe el documento %1 %2.").arg(d.clave).arg(folio));
   d.cancelada = EstaCancelada(h);
@@ -158,7 +159,8 @@ Datos Reune(Sesion& s, const Tablas& t, const QString& serie, qint32 folio) {
   CierreComplemento& c = d.cierre;
   if (!t.nota) {
     auto x = [&](const char* n) { return h.Texto(QLatin1String(n)); };
-    c.pagare = x("PAGARE");
+    // A transfer promises no payment: it prints no note, whatever its row kept.
+    if (!EsTraslado(QLatin1String(t.encabezado), x("TIPODECOMPROBANTE"))) c.pagare = x("PAGARE");
     c.promocion = x("PROMOCION");
     c.servicio = x("SERVICIO");
     c.cupon = x("CUPON");
@@ -177,8 +179,9 @@ Datos Reune(Sesion& s, const Tablas& t, const QString& serie, qint32 folio) {
   d.aduanales = con.Consulta(QStringLiteral("SELECT 1 FROM DATOSADUANALES WHERE SERIE = ? AND FOLIO = ? LIMIT 1"), clave).Vacio() ? 0 : 1;
   const QString moneda = h.Texto(QStringLiteral("MONEDA"));
   const QString palabra = PalabraMoneda(moneda);
-  // A transfer's amount in words is that of its XML's Total, 0 (the promissory note keeps the stored one).
+  // A transfer's amount in words is that of its XML's Total, 0; the note's words say the note's figure.
   d.letra = palabra.isEmpty() ? QString() : ConvierteImporteALetra(&t == &kTraslado ? Decimal() : c.total, palabra);
+  c.letra = palabra.isEmpty() ? QString() : ConvierteImporteALetra(c.total, palabra);
   d.emisor = LeeEmisor(con, d.clave, folio);
   c.empresa = d.emisor.nombre;
   // The place of issue is the document's own branch, whatever name it was given.

@@ -37,7 +37,26 @@ void Oculta(Reporte& r, const char* campo, const char* rotulo) {
     if (r.TieneControl(QLatin1String(c))) r.ControlDe(QLatin1String(c)).visible = false;
 }
 
+// Empties the fields among `controles` (frames' included) bound to `columna`.
+void VaciaCamposDe(std::vector<std::unique_ptr<Control>>& controles, const QString& columna) {
+  for (auto& c : controles) {
+    if (c->tipo == TipoControl::Marco) VaciaCamposDe(c->controles, columna);
+    else if (c->campo.compare(columna, Qt::CaseInsensitive) == 0) c->texto.clear();
+  }
+}
+
 }  // namespace
+
+void QuitaResidenciaSinXml(Reporte& r, bool cfdi40) {
+  const auto t = [&r](const char* columna) {
+    return r.FinDeDatos() || r.Datos().Indice(QLatin1String(columna)) < 0 ? QString() : r.Texto(QLatin1String(columna));
+  };
+  // The 3.3 writer's global sale is marked by its capture; the 4.0 one's by its receiver.
+  const bool global = cfdi40 ? ReceptorGlobal(t("RFC"), t("NOMBRE")) : t("INGRESOPOR") == QLatin1String("VENTA GLOBAL");
+  const bool exterior = !global && t("COMPLEMENTO") == QLatin1String("CExterior");
+  if (LlevaResidenciaFiscal(exterior, cfdi40, t("RFC"), t("RESIDENCIAFISCAL"), t("NUMREGIDTRIB"))) return;
+  for (Seccion* s : r.Secciones()) VaciaCamposDe(s->controles, QStringLiteral("RESIDENCIAFISCAL"));
+}
 
 void QuitaTotalesSinXml(Reporte& r, Conexion& con, const QString& serie, qint32 folio) {
   for (const auto& [campo, rotulo] : {std::pair{"Field21", "Label40"}, std::pair{"Field25", "Label85"}}) {

@@ -27,3 +27,11 @@ void QuitaDescuentoLineaSinXml(Reporte& r, const QString& campo = QStringLiteral
 // row has an amount, and the total of transferred taxes when no transfer is at
 // a rate or quota.
 void QuitaTotalesSinXml(Reporte& r, Conexion& con, const QString& serie, qint32 folio);
+
+// Empties every field of the report bound to RESIDENCIAFISCAL (its caption goes
+// with it) when the document's XML carries no ResidenciaFiscal
+// (LlevaResidenciaFiscal, the writers' rule), as the current row tells: its
+// COMPLEMENTO, RFC, NOMBRE, RESIDENCIAFISCAL and NUMREGIDTRIB, and on a 3.3
+// document (`cfdi40` false) its INGRESOPOR where the row has it. Call at the
+// end of the header band, after its catalog texts.
+void QuitaResidenciaSinXml(Reporte& r, bool cfdi40);

@@ -64,11 +64,13 @@ std::optional<ParametrosConexion> ParametrosDe(const ValoresConexion& v, const Q
 }
 
 QString ComponeDireccion(const QString& calle, const QString& exterior, const QString& interior) {
-  const bool ext = !exterior.trimmed().isEmpty(), inte = !interior.trimmed().isEmpty();
-  if (ext && inte) return calle + QStringLiteral(" Num. Ext. ") + exterior + QStringLiteral(" Num. Int.") + interior;
-  if (inte) return calle + QStringLiteral(" Num. Int.") + interior;
-  if (ext) return calle + QStringLiteral(" Num. Ext.") + exterior;
-  return calle;
+  // Each number after its marker and a blank: the address prints on every
+  // printout as the issuer's street line, where "Ext.12" would read as one word.
+  QStringList partes;
+  if (!calle.trimmed().isEmpty()) partes << calle.trimmed();
+  if (!exterior.trimmed().isEmpty()) partes << QStringLiteral("Num. Ext. ") + exterior.trimmed();
+  if (!interior.trimmed().isEmpty()) partes << QStringLiteral("Num. Int. ") + interior.trimmed();
+  return partes.join(QLatin1Char(' '));
 }
 
 ValoresGuardados LeeValoresGuardados(const AlmacenUsuario& a) {

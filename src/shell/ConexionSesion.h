@@ -41,7 +41,9 @@ QString CarpetaDatosDe(const Sesion& sesion);
 // the values name no valid database or the server (or folder) cannot be reached.
 ResultadoCreaBaseDatos CreaBaseDatosDe(Sesion& sesion, const ValoresConexion& valores);
 
-// The street with its house numbers, as the settings store keeps "sDireccion".
+// The street with its house numbers, as the settings store keeps "sDireccion"
+// and the company record its DIRECCION: "street Num. Ext. 12 Num. Int. 3",
+// a blank between each marker and its number, the absent ones left out.
 QString ComponeDireccion(const QString& calle, const QString& exterior, const QString& interior);
 
 // The fourteen values of the settings store.

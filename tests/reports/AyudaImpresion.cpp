@@ -23,6 +23,7 @@
 #include "pac/AlmacenPac.h"
 #include "pac/ImagenQRTimbre.h"
 #include "platform/db/Conexion.h"
+#include "shell/ImporteLetra.h"
 
 namespace {
 QString Corre(const QString& programa, const QStringList& argumentos) {
@@ -655,5 +656,52 @@ QStringList RevisaImportesDelXml(const QString& pdf, const QByteArray& xml, cons
     if (lineas.size() != 1 || !lineas[0].split(QLatin1Char(' ')).contains(precio) || !lineas[0].endsWith(QLatin1Char(' ') + importe))
       fallas << QStringLiteral("la línea de %1 no dice %2 y %3: %4").arg(descripcion, precio, importe, lineas.join(QStringLiteral(" | ")));
   }
+  return fallas;
+}
+
+QStringList RevisaReceptorYPagareDelXml(const QString& pdf, const QByteArray& xml, const QString& palabraMoneda) {
+  QStringList fallas;
+  const QString x = QString::fromUtf8(xml);
+  auto atributo = [](const QString& nodo, const char* nombre) {
+    return QRegularExpression(QStringLiteral("\\s%1=\"([^\"]*)\"").arg(QLatin1String(nombre))).match(nodo).captured(1);
+  };
+  const QString comprobante = QRegularExpression(QStringLiteral("<cfdi:Comprobante\\s[^>]*>")).match(x).captured(0);
+  const QString receptor = QRegularExpression(QStringLiteral("<cfdi:Receptor\\s[^>]*>")).match(x).captured(0);
+  const QString texto = TextoPdf(pdf), compacto = SinBlancos(texto);
+  static const QHash<QString, QString> kPalabras = {{QStringLiteral("MXN"), QStringLiteral("PESOS")},
+                                                    {QStringLiteral("USD"), QStringLiteral("DOLARES")},
+                                                    {QStringLiteral("EUR"), QStringLiteral("EUROS")}};
+  const QString palabra = palabraMoneda.isEmpty() ? kPalabras.value(atributo(comprobante, "Moneda")) : palabraMoneda;
+  // The residence, under either caption, only as the receiver's node carries it.
+  const QString residencia = atributo(receptor, "ResidenciaFiscal");
+  for (const QString& rotulo : {QStringLiteral("RESIDENCIAFISCAL:"), QStringLiteral("RES.FISCAL:")}) {
+    const qsizetype en = compacto.indexOf(rotulo);
+    if (residencia.isEmpty() && en >= 0)
+      fallas << QStringLiteral("%1 %2, y su XML no tiene ResidenciaFiscal").arg(rotulo, compacto.mid(en + rotulo.size(), 12));
+    if (!residencia.isEmpty() && en >= 0 && compacto.mid(en + rotulo.size(), residencia.size()) != residencia)
+      fallas << QStringLiteral("%1 %2; su XML dice %3").arg(rotulo, compacto.mid(en + rotulo.size(), 12), residencia);
+  }
+  for (const char* rotulo : {"DATOS DEL GENERALES", "DomicilioFiscalReceptor", "%%"})
+    if (texto.contains(QLatin1String(rotulo))) fallas << QStringLiteral("un rótulo que no es: %1").arg(QLatin1String(rotulo));
+  // A transfer promises no payment; any other note's figure is followed by its own words.
+  const QString tipo = atributo(comprobante, "TipoDeComprobante");
+  const bool nota = compacto.contains(QStringLiteral("BUENOPOR"));
+  if (tipo == QLatin1String("T") && nota) fallas << QStringLiteral("un traslado con pagaré");
+  if (!nota) return fallas;
+  static const QRegularExpression cantidad(QStringLiteral("^\\s*(?:LA CANTIDAD DE:\\s*)?\\$ ([0-9,]+\\.[0-9]{2})(?:\\s{2,}(\\S.*\\S))?\\s*$"));
+  QStringList cantidades;
+  for (const QString& l : texto.split(QLatin1Char('\n'))) {
+    const auto m = cantidad.match(l);
+    if (!m.hasMatch()) continue;
+    cantidades << m.captured(1);
+    const QString letra =
+        palabra.isEmpty() ? QString() : ConvierteImporteALetra(Decimal::De(QString(m.captured(1)).remove(QLatin1Char(','))), palabra);
+    if (m.captured(2).simplified() != letra) fallas << QStringLiteral("el pagaré dice $ %1 %2").arg(m.captured(1), m.captured(2).simplified());
+  }
+  if (cantidades.size() != 1) fallas << QStringLiteral("el pagaré no dice su cantidad una vez: %1").arg(cantidades.join(QStringLiteral(", ")));
+  // An invoice's or note's promise is for its Total.
+  if ((tipo == QLatin1String("I") || tipo == QLatin1String("E")) && cantidades.size() == 1 &&
+      cantidades[0] != ConMiles(atributo(comprobante, "Total"), 2, 2))
+    fallas << QStringLiteral("el pagaré es por %1; su XML dice %2").arg(cantidades[0], atributo(comprobante, "Total"));
   return fallas;
 }

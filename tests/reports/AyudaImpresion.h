@@ -121,3 +121,16 @@ QString TextoHastaLaRegla(const QString& archivo, int pagina, const QString& des
 // printouts that carry no local taxes or promissory note, whose amounts have a
 // sign too. Empty when the printout says what its XML says.
 QStringList RevisaImportesDelXml(const QString& pdf, const QByteArray& xml, const QString& letra);
+
+// What a printout states of its receiver and its promissory note beside its
+// stamped XML `xml`, one text per fault: a residence caption ("RESIDENCIA
+// FISCAL :", "RES. FISCAL :") only where the XML's Receptor carries
+// ResidenciaFiscal, and then with its key; no caption "DATOS DEL GENERALES" or
+// "C.P(DomicilioFiscalReceptor):", no rate with two signs; no promissory note
+// on a transfer (TipoDeComprobante "T"); on any other note, its amount ("$
+// #,##0.00", on its own line or after "LA CANTIDAD DE:") once, followed by its
+// own words in `palabraMoneda`
+// (ConvierteImporteALetra; by default the word of the XML's Moneda, none for
+// a currency without one), and on an invoice or credit note that amount is
+// the XML's Total. Empty when the printout says what its XML says.
+QStringList RevisaReceptorYPagareDelXml(const QString& pdf, const QByteArray& xml, const QString& palabraMoneda = QString());

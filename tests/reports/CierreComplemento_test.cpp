@@ -88,7 +88,9 @@ TEST(CierreComplemento, TextosDelPagare) {
   const struct {
     const char *pagare, *interes, *plazo;
   } casos[] = {{"5/30", "5%", "30"}, {"3/30", "3%", "30"}, {"12", "12%", ""}, {"/30", "%", "30"},
-               {"1/2/3", "1%", "23"}, {"3/3/0", "3%", "30"}};
+               {"1/2/3", "1%", "23"}, {"3/3/0", "3%", "30"},
+               // A rate kept with its sign prints one.
+               {"2%/30", "2%", "30"}, {"2 %/MENSUAL", "2%", "MENSUAL"}, {"2%%", "2%", ""}};
   for (const auto& c : casos) {
     const auto t = ArmaTextosPagare(Str(c.pagare), QDate(2025, 1, 5), 30, Decimal::De(QStringLiteral("1234.5")), QStringLiteral("A"), 15);
     EXPECT_EQ(t.interes, Str(c.interes)) << c.pagare;

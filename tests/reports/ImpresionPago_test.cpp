@@ -78,22 +78,40 @@ TEST(ImpresionPago, ReciboTimbradoMuestraPagosDocumentosSellosYQR) {
 
 // The receipt prints what the XML it was stamped from holds: its concept has no
 // Descuento and the document no MetodoPago, so neither a discount on the line
-// nor a payment method prints, whatever the rows kept.
+// nor a payment method prints, whatever the rows kept; its national receiver
+// no residence. Its promissory note, for what its payments add up to, writes
+// its rate with one sign and under its figure that figure's words.
 TEST(ImpresionPago, ElReciboDiceLoQueDiceSuXml) {
   const QByteArray xml = LeeDato(QStringLiteral("cfdi/pago20-editado.xml"));
-  for (const char* falta : {"Descuento=", "MetodoPago="}) EXPECT_FALSE(xml.contains(falta)) << falta;
-  EntornoCfdi e;
-  const TimbrePrueba t = ReciboTimbrado(e);
-  ASSERT_EQ(e.con().Escalar(QStringLiteral("SELECT METODOPAGO FROM PAGOS")).toString(), QStringLiteral("PPD"));
-  const QString pdf = Pdf(e);
-  GuardaArtefacto(pdf, QStringLiteral("P15.PDF"));
-  const QString texto = TextoPdf(pdf);
-  QStringList concepto;
-  for (const QString& l : texto.split(QLatin1Char('\n')))
-    if (l.contains(QStringLiteral("84111506")) && l.contains(QStringLiteral("Pago"))) concepto << l.simplified();
-  EXPECT_EQ(concepto, QStringList{QStringLiteral("1.000000 ACT 84111506 Pago 0.000000 0.000000")}) << texto.toStdString();
-  EXPECT_FALSE(texto.contains(QStringLiteral("PPD"))) << texto.toStdString();
-  EXPECT_EQ(RevisaImpresion(pdf, t.uuid).join(QLatin1Char('\n')).toStdString(), "");
+  for (const char* falta : {"Descuento=", "MetodoPago=", "ResidenciaFiscal="}) EXPECT_FALSE(xml.contains(falta)) << falta;
+  const struct {
+    const char* nombre;
+    const char* cambio;  // statement run on the stored receipt
+    std::vector<const char*> muestra;
+  } casos[] = {
+      {"recibo", "", {}},
+      {"recibo-pagare", "UPDATE PAGOS SET PAGARE = '2%/30', PLAZO = 30, RESIDENCIAFISCAL = 'MEX'",
+       {"A RAZÓN DEL 2% 30", "$ 15,000.00 (QUINCE MIL PESOS 00/100 M.N.)"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EntornoCfdi e;
+    const TimbrePrueba t = ReciboTimbrado(e);
+    if (*c.cambio) e.con().Ejecuta(Str(c.cambio));
+    ASSERT_EQ(e.con().Escalar(QStringLiteral("SELECT METODOPAGO FROM PAGOS")).toString(), QStringLiteral("PPD"));
+    const QString pdf = Pdf(e);
+    GuardaArtefacto(pdf, QStringLiteral("%1.PDF").arg(Str(c.nombre)));
+    const QString texto = TextoPdf(pdf);
+    QStringList concepto;
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+      if (l.contains(QStringLiteral("84111506")) && l.contains(QStringLiteral("Pago"))) concepto << l.simplified();
+    EXPECT_EQ(concepto, QStringList{QStringLiteral("1.000000 ACT 84111506 Pago 0.000000 0.000000")}) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("PPD"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("DATOS GENERALES"))) << texto.toStdString();
+    for (const char* m : c.muestra) EXPECT_TRUE(SinBlancos(texto).contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+    EXPECT_EQ(RevisaReceptorYPagareDelXml(pdf, xml, QStringLiteral("PESOS")).join(QLatin1Char('\n')).toStdString(), "") << texto.toStdString();
+    EXPECT_EQ(RevisaImpresion(pdf, t.uuid).join(QLatin1Char('\n')).toStdString(), "");
+  }
 }
 
 // A stamped receipt reprinted after the company and its branch moved states
@@ -253,9 +271,8 @@ TEST(ImpresionPago, ReciboSinDomicilioNiFolioNoImprimeRotulosVacios) {
     const char* nombre;
     bool v40;
     std::vector<const char*> rotulos;  // captions of the values left empty
-  } casos[] = {{"4.0", true, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:", "RESIDENCIA FISCAL :"}},
-               {"3.3", false, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:", "RESIDENCIA FISCAL :",
-                               "Método de Pago:", "Tipo de Cambio:"}}};
+  } casos[] = {{"4.0", true, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:"}},
+               {"3.3", false, {"Serie:", "Folio:", "DIRECCIÓN:", "COLONIA :", "CIUDAD :", "PAÍS:", "Método de Pago:", "Tipo de Cambio:"}}};
   for (const auto& c : casos)
     for (const bool vacios : {true, false}) {
       SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.nombre), vacios ? "sin valores" : "con valores").toStdString());
@@ -299,6 +316,8 @@ TEST(ImpresionPago, ReciboSinDomicilioNiFolioNoImprimeRotulosVacios) {
       ASSERT_TRUE(texto.contains(c.v40 ? QStringLiteral("COSC8001137NA") : QStringLiteral("URE180429TM6"))) << texto.toStdString();
       for (const char* rotulo : c.rotulos)
         EXPECT_EQ(ValoresDeRotulo(pdf, Str(rotulo)).isEmpty(), vacios) << rotulo << "\n" << texto.toStdString();
+      // A receipt's XML carries no ResidenciaFiscal of its national receiver, whatever its row kept.
+      EXPECT_FALSE(texto.contains(QStringLiteral("RESIDENCIA"))) << texto.toStdString();
       // A payment without SPEI data prints none of its captions.
       if (c.v40)
         for (const char* rotulo : {"CertPago", "CadPago", "SelloPago"}) EXPECT_FALSE(texto.contains(Str(rotulo))) << rotulo;

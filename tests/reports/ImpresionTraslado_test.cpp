@@ -9,6 +9,7 @@
 #include "reports/ArFactura.h"
 #include "reports/GeneraReporte.h"
 #include "reports/ImprimeComplemento.h"
+#include "shell/ConexionSesion.h"
 #include <QRegularExpression>
 
 // The transfer layouts ArTraslado40 and ArTraslado33 printed from fixture rows
@@ -233,6 +234,15 @@ const char* const kDescuentoDeLinea =
     "UPDATE DETFAC SET DESCUENTOART = 100; UPDATE IMPUESTOS SET BASE = 900, IMPORTE = 144;"
     "UPDATE FACTURAS SET DESCUENTO = 100, TOTAL = 1044, TotalImpuestosTrasladados = 144";
 
+// A promissory note whose rate was kept with its sign, for a national receiver
+// whose row keeps a residence its XML does not carry.
+const char* const kPagare =
+    "UPDATE FACTURAS SET MONEDA = 'MXN', TIPOCAMBIO = 1, PAGARE = '2%/MENSUAL', PLAZO = 30, RESIDENCIAFISCAL = 'MEX'";
+// A transfer keeping a note and the words of another amount.
+const char* const kPagareTraslado =
+    "UPDATE TRASLADOS SET PAGARE = '2%/MENSUAL', PLAZO = 30, RESIDENCIAFISCAL = 'MEX', "
+    "LETRA = '(TRESCIENTOS CUARENTA Y OCHO PESOS 00/100 M.N.)'";
+
 // A printout states what its stamped XML holds and nothing else: documents
 // written by the program's XML writer (checked against the SAT's schemas),
 // printed, and the printout read back beside that XML.
@@ -295,6 +305,22 @@ TEST(ImpresionTraslado, LaImpresionDiceLoQueDiceSuXml) {
       {"factura-dolares-spc", "dolares", "", "ImprimeFacturaSPC", "", {}, nullptr, {{"Tipo Cambio", {"17.5"}}}},
       {"factura-descuento-linea-spc", "dolares", kDescuentoDeLinea, "ImprimeFacturaSPC", "TotalImpuestosRetenidos=", {}, nullptr,
        {}, {"soporte 500.00 100 1,000.00", "DESCUENTO:$ 100.00"}},
+      // The promissory note: its rate with one sign, under its figure that figure's words, on every layout.
+      {"factura-pagare", "dolares", kPagare, "", "ResidenciaFiscal=", {}, nullptr, {},
+       {"A RAZÓN DEL 2% MENSUAL", "$ 1,160.00 (UN MIL CIENTO SESENTA PESOS 00/100 M.N.)"}},
+      {"factura-pagare-vu", "dolares", kPagare, "ImprimeFacturaVU", "ResidenciaFiscal=", {}, nullptr, {},
+       {"A RAZÓN DEL 2% MENSUAL", "$ 1,160.00 (UN MIL CIENTO SESENTA PESOS 00/100 M.N.)"}},
+      {"factura-pagare-ine", "dolares", kPagare, "ImprimeFacturaINE", "ResidenciaFiscal=", {}, nullptr, {},
+       {"A RAZÓN DEL 2% MENSUAL", "$ 1,160.00 (UN MIL CIENTO SESENTA PESOS 00/100 M.N.)"}},
+      {"factura-pagare-spc", "dolares", kPagare, "ImprimeFacturaSPC", "ResidenciaFiscal=", {}, nullptr, {},
+       {"A RAZÓN DEL 2% MENSUAL", "$ 1,160.00 (UN MIL CIENTO SESENTA PESOS 00/100 M.N.)"}},
+      // A transfer promises no payment: no note, nor the words it kept.
+      {"traslado-pagare", "traslado", kPagareTraslado, "", "ResidenciaFiscal=", {"BUENO POR", "TRESCIENTOS"},
+       "(CERO PESOS 00/100 M.N.)"},
+      {"traslado-pagare-vu", "traslado", kPagareTraslado, "ImprimeFacturaVU", "ResidenciaFiscal=", {"BUENO POR", "TRESCIENTOS"},
+       "(CERO PESOS 00/100 M.N.)"},
+      {"traslado-pagare-ine", "traslado", kPagareTraslado, "ImprimeFacturaINE", "ResidenciaFiscal=", {"BUENO POR", "TRESCIENTOS"},
+       "(CERO PESOS 00/100 M.N.)"},
   };
   for (const auto& p : pruebas) {
     SCOPED_TRACE(p.nombre);
@@ -302,7 +328,9 @@ TEST(ImpresionTraslado, LaImpresionDiceLoQueDiceSuXml) {
     const CasoDocumento c = caso(p.documento);
     DocumentoBase(e, c);
     CompletaEmpresa(e, QStringLiteral("ESCUELA KEMPER URGATE"));
-    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET CONTRIBUYENTE = EMPRESA"));
+    // The company's street and number as the first-run form composes them.
+    e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET CONTRIBUYENTE = EMPRESA, DIRECCION = ?"),
+                    {ComponeDireccion(Str("AV. JUÁREZ"), QStringLiteral("100"), QString())});
     for (const QString& sentencia : QString::fromUtf8(p.cambio).split(QLatin1Char(';'), Qt::SkipEmptyParts))
       e.con().Ejecuta(sentencia);
     const bool traslado = QLatin1String(c.encabezado) == QLatin1String("TRASLADOS");
@@ -331,6 +359,9 @@ TEST(ImpresionTraslado, LaImpresionDiceLoQueDiceSuXml) {
       EXPECT_EQ(ValoresDeRotulo(pdf, Str(rotulo)), valores) << rotulo << "\n" << texto.toStdString();
     for (const char* m : p.muestra) EXPECT_TRUE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
     for (const char* m : p.noMuestra) EXPECT_FALSE(compacto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
+    // Its receiver's residence, its captions and its promissory note as its XML has them.
+    EXPECT_EQ(RevisaReceptorYPagareDelXml(pdf, xml).join(QLatin1Char('\n')).toStdString(), "") << texto.toStdString();
+    EXPECT_TRUE(texto.simplified().contains(Str("AV. JUÁREZ Num. Ext. 100"))) << texto.toStdString();
     // A transfer's subtotal, total, words, taxes and lines as its XML holds them.
     if (p.letra) EXPECT_EQ(RevisaImportesDelXml(pdf, xml, Str(p.letra)).join(QLatin1Char('\n')).toStdString(), "") << texto.toStdString();
     // Every tax of a line prints as its XML node holds it: an exempt one ends at its factor type.

@@ -175,9 +175,10 @@ TEST(NotasLayouts, NotaIneConElContratoDelLanzador) {
   RevisaTextos(texto, kComunes, {});
   RevisaTextos(texto,
                {"COMPLEMENTO INE", "Campaña", "JAL", "Local", "123456", "COL", "654321", "601 - General de Ley Personas Morales",
-                "603 - Sin obligaciones fiscales", "G03 - Gastos en general.", "MEX - México", "01 - Efectivo",
+                "603 - Sin obligaciones fiscales", "G03 - Gastos en general.", "01 - Efectivo",
                 "PUE - Pago en una sola exhibición", "ACT - Actividad", "84111506 - Servicios de facturación"},
-               {"FACTURA ", "Información Global"});
+               // A national receiver: its XML carries no ResidenciaFiscal, whatever the row kept.
+               {"FACTURA ", "Información Global", "RESIDENCIA FISCAL", "MEX - México"});
   // Each line once, each INE entity once.
   EXPECT_EQ(texto.count(QStringLiteral("DEVOLUCION RENGLON 1")), 1);
   EXPECT_EQ(texto.count(QStringLiteral("654321")), 1);
@@ -606,9 +607,9 @@ TEST_P(FacturaAnterior, TotalesSellosYPagareEnElPie) {
 INSTANTIATE_TEST_SUITE_P(
     Notas, FacturaAnterior,
     ::testing::Values(CasoAnterior{"Modbdr", true, "MXN", "MCI7306249Y1",
-                                   {"DATOS DEL GENERALES", "Impuestos por Partida", "DOCUMENTOS RELACIONADOS", "A1B2C3D4-0000-4000-8000-000000000001",
+                                   {"DATOS GENERALES", "Impuestos por Partida", "DOCUMENTOS RELACIONADOS", "A1B2C3D4-0000-4000-8000-000000000001",
                                     "11/05/2024", "$3,824.15", "TOTAL IMPUESTOS TRASLADADOS:"},
-                                   {"CORREO"}},
+                                   {"CORREO", "DATOS DEL GENERALES"}},
                       CasoAnterior{"ModbdrEurosPublicoEnGeneral", true, " E ", "XAXX010101000", {"€3,327.01", "0.00"}, {"$3,824.15", "€3,824.15"}},
                       CasoAnterior{"Factura32", false, "EUROS", "MCI7306249Y1",
                                    {"Folio Fiscal", "CORREO", "facturas@cliente.mx", "MEDIDA", "€3,824.15", "€3,327.01"},

@@ -71,7 +71,10 @@ TEST(PagosAlternos, ArPagosLeyendaDePruebaYSusDosPdf) {
     EXPECT_EQ(texto.contains(SinBlancos(Str("ESTE DOCUMENTO CUENTA CON INFORMACIÓN NO OFICIAL."))), c.leyenda) << texto.toStdString();
     // The purchase order the statement gives is always empty, so its caption does not print.
     EXPECT_FALSE(texto.contains(SinBlancos(Str("ORDEN COMPRA:")))) << texto.toStdString();
-    for (const char* m : {"RECEPCIÓN DE PAGO", "RAZÓN SOCIAL:", "C.P(DomicilioFiscalReceptor):", "CANTIDAD",
+    // The receiver's postal code under the caption the other printouts give it.
+    EXPECT_FALSE(texto.contains(QStringLiteral("DomicilioFiscal"))) << texto.toStdString();
+    EXPECT_EQ(ValoresDeRotulo(pdf, QStringLiteral("C.P.:")), QStringList{QStringLiteral("52000")});
+    for (const char* m : {"RECEPCIÓN DE PAGO", "RAZÓN SOCIAL:", "CANTIDAD",
                           "84111506 - ", "ACT - ", "01 - ", "C O M P L E M E N T O", "2023-06-12T17:18:19", "2023-06-13T09:00:00",
                           "$3,000.00", "00000000-1111-2222-3333-00000000000A", "SELLO DIGITAL DEL EMISOR", "SELLO DIGITAL DEL SAT"})
       EXPECT_TRUE(texto.contains(SinBlancos(Str(m)))) << m << "\n" << texto.toStdString();
@@ -141,8 +144,9 @@ TEST(PagosAlternos, ArPagos40FacturaGlobalEInformacionGlobal) {
     if (c.global) {
       GuardaArtefacto(pdf, QStringLiteral("ArPagos40-global.pdf"));
       GuardaArtefacto(PngPagina1(pdf), QStringLiteral("ArPagos40-global-p1.png"));
-      for (const char* m : {"05 - Bimestral", "13 - Enero-Febrero", "2023", "DATOS DEL GENERALES"})
+      for (const char* m : {"05 - Bimestral", "13 - Enero-Febrero", "2023", "DATOS GENERALES"})
         EXPECT_TRUE(texto.contains(SinBlancos(Str(m)))) << m << texto.toStdString();
+      EXPECT_FALSE(texto.contains(SinBlancos(Str("DATOS DEL GENERALES"))));
     }
     for (const char* m : {"C O M P L E M E N T O", "2023-06-13T09:00:00", "SELLO DIGITAL DEL EMISOR"})
       EXPECT_TRUE(texto.contains(SinBlancos(Str(m)))) << m;

@@ -153,12 +153,12 @@ TEST(Arranque, AltaConElPacYConexion) {
     ASSERT_NE(inst.sesion.oConexion, nullptr);
     EXPECT_EQ(inst.sesion.sRFCContribuyente, "EKU9003173C9");
     EXPECT_EQ(inst.almacen.Lee(AlmacenUsuario::kDatabase), inst.baseDatos);
-    EXPECT_EQ(inst.almacen.LeeCifrado(AlmacenUsuario::kDireccion), "AV REFORMA Num. Ext. 12 Num. Int.3");
+    EXPECT_EQ(inst.almacen.LeeCifrado(AlmacenUsuario::kDireccion), "AV REFORMA Num. Ext. 12 Num. Int. 3");
     Registros r = inst.sesion.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE, DIRECCION FROM VARSIS"));
     ASSERT_TRUE(r.Siguiente());
     EXPECT_EQ(r.Texto("RFC"), "EKU9003173C9");
     EXPECT_EQ(r.Texto("CONTRIBUYENTE"), "ESCUELA KEMPER URGATE");
-    EXPECT_EQ(r.Texto("DIRECCION"), "AV REFORMA Num. Ext. 12 Num. Int.3");
+    EXPECT_EQ(r.Texto("DIRECCION"), "AV REFORMA Num. Ext. 12 Num. Int. 3");
     if (c.alta) {
       EXPECT_TRUE(mensajes.mensajes.empty());
     } else {

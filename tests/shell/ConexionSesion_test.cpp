@@ -7,9 +7,10 @@ TEST(ConexionSesion, DireccionConNumeros) {
   struct Caso { const char* exterior; const char* interior; const char* esperado; };
   const Caso casos[] = {
       {"", "", "AV REFORMA"},
-      {"12", "3", "AV REFORMA Num. Ext. 12 Num. Int.3"},
-      {"", "3", "AV REFORMA Num. Int.3"},
-      {"12", "", "AV REFORMA Num. Ext.12"},
+      {"12", "3", "AV REFORMA Num. Ext. 12 Num. Int. 3"},
+      {"", "3", "AV REFORMA Num. Int. 3"},
+      {"12", "", "AV REFORMA Num. Ext. 12"},
+      {" 12 ", " 3", "AV REFORMA Num. Ext. 12 Num. Int. 3"},
       {"  ", "   ", "AV REFORMA"},
   };
   for (const auto& c : casos)
