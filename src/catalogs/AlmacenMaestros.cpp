@@ -133,6 +133,8 @@ std::optional<QString> AlmacenMaestros::BuscaClave(const char* tabla, const char
 
 std::vector<FilaCatalogo> AlmacenMaestros::ColoniasDe(const QString& cp) {
   std::vector<FilaCatalogo> filas;
+  // A database that never took the foreign-trade catalogs has no colonias to offer.
+  if (!c_.ExisteTabla(QStringLiteral("CAT_COLONIA"))) return filas;
   Registros r = c_.Consulta(
       QStringLiteral("SELECT CLAVECOLONIA, DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? ORDER BY DESCOLONIA, CLAVECOLONIA"), {cp});
   while (r.Siguiente())

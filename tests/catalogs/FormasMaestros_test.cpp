@@ -75,6 +75,11 @@ void Escribe(QLineEdit* caja, const QString& texto) {
   Teclea(caja, texto);
 }
 
+void Escribe(QComboBox* caja, const QString& texto) {
+  caja->clearEditText();
+  Teclea(caja->lineEdit(), texto);
+}
+
 void Elige(QComboBox* combo, const QString& prefijo) {
   const int i = combo->findText(prefijo, Qt::MatchStartsWith);
   ASSERT_GE(i, 0) << prefijo.toStdString();
@@ -203,7 +208,8 @@ TEST(FormasMaestros, NacionalidadPideCurpSoloAUnaPersonaYSePuedeQuitar) {
     ASSERT_NE(e, nullptr);
     Escribe(e->txtNombreCliente, QString::fromLatin1(c.nombre));
     Escribe(e->txtRFC, QString::fromLatin1(c.rfc));
-    for (QLineEdit* caja : {e->txtDireccion, e->txtColonia, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("X"));
+    for (QLineEdit* caja : {e->txtDireccion, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("X"));
+    Escribe(e->txtColonia, QStringLiteral("X"));
     Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
     auto* nacional = e->findChild<QRadioButton*>(QStringLiteral("opttnacional"));
     ASSERT_NE(nacional, nullptr);
@@ -356,8 +362,9 @@ TEST(FormasMaestros, PaisDelClienteEsDelCatalogo) {
     if (!*c.guardado) {
       const std::pair<QLineEdit*, const char*> cajas[] = {
           {e->txtNombreCliente, "GLOBAL TOYS INC"}, {e->txtRFC, "XEXX010101000"}, {e->txtDireccion, "MAIN ST 1200"},
-          {e->txtColonia, "DOWNTOWN"}, {e->txtCiudad, "HOUSTON"}, {e->txtEstado, "TX"}, {e->txtCodigoPostal, "77001"}};
+          {e->txtCiudad, "HOUSTON"}, {e->txtEstado, "TX"}, {e->txtCodigoPostal, "77001"}};
       for (const auto& [caja, texto] : cajas) Escribe(caja, QString::fromUtf8(texto));
+      Escribe(e->txtColonia, QStringLiteral("DOWNTOWN"));
     }
     if (*c.tecleado) {
       const int i = e->txtPais->findText(QString::fromUtf8(c.tecleado));

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QSignalBlocker>
-#include <QStringListModel>
 
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
@@ -18,20 +17,23 @@ void LlenaColonias(QComboBox& combo, const std::vector<ColoniaSat>& colonias) {
   }
   if (combo.isEditable()) {
     combo.setEditText(texto);
-    // What is typed completes against any part of an item: its key or its name.
-    auto* completa = combo.completer();
-    if (!completa || completa->filterMode() != Qt::MatchContains) {
-      completa = new QCompleter(combo.model(), &combo);
-      completa->setCaseSensitivity(Qt::CaseInsensitive);
-      completa->setFilterMode(Qt::MatchContains);
-      completa->setCompletionMode(QCompleter::PopupCompletion);
-      combo.setCompleter(completa);
-    }
+    CompletaPorContenido(combo);
   }
 }
 
+void CompletaPorContenido(QComboBox& combo) {
+  if (!combo.isEditable() || (combo.completer() && combo.completer()->filterMode() == Qt::MatchContains)) return;
+  auto* completa = new QCompleter(combo.model(), &combo);
+  completa->setCaseSensitivity(Qt::CaseInsensitive);
+  completa->setFilterMode(Qt::MatchContains);
+  completa->setCompletionMode(QCompleter::PopupCompletion);
+  combo.setCompleter(completa);
+}
+
 void MuestraColonia(QComboBox& combo, const QString& clave, const QString& texto) {
-  const int i = clave.isEmpty() ? -1 : combo.findData(clave);
+  int i = -1;
+  for (int n = 0; n < combo.count() && i < 0 && !clave.isEmpty(); ++n)
+    if (combo.itemData(n).toString() == clave || ObtenerClaveTexto(combo.itemText(n)) == clave) i = n;
   if (i >= 0) combo.setCurrentIndex(i);
   if (i < 0 || combo.currentText() != combo.itemText(i)) combo.setEditText(i >= 0 ? combo.itemText(i) : texto);
 }

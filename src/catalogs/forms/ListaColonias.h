@@ -14,7 +14,10 @@ class QComboBox;
 // Puts the colonias in (none chosen) and keeps the shown text; the completer
 // follows the list.
 void LlenaColonias(QComboBox& combo, const std::vector<ColoniaSat>& colonias);
-// Shows the item of a key when the list holds it; the text as it is otherwise.
+// What is typed into the list completes against any part of its items.
+void CompletaPorContenido(QComboBox& combo);
+// Shows the item of a key (its data, or the key of its text) when the list holds
+// it; the text as it is otherwise.
 void MuestraColonia(QComboBox& combo, const QString& clave, const QString& texto);
 
 // The refusal of a colonia typed for a Mexican address: empty when the text is
