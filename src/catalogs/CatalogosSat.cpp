@@ -113,16 +113,16 @@ bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice) {
 
 namespace {
 
-// A country's text as compared: capitals without accents, punctuation or blanks,
-// and without the article the SAT puts in brackets ("E.U.A." and "EUA" read
-// alike, "Estados Unidos (los)" as "ESTADOSUNIDOS").
-QString FormaPais(const QString& texto) {
+// A country's text as compared: capitals without accents, punctuation or blanks
+// ("E.U.A." and "EUA" read alike), with or without what the SAT puts in brackets
+// ("Estados Unidos (los)" reads "ESTADOSUNIDOS" without them).
+QString FormaPais(const QString& texto, bool conParentesis) {
   QString r;
   int parentesis = 0;
   for (const QChar ch : texto.normalized(QString::NormalizationForm_D)) {
     if (ch == u'(') ++parentesis;
     else if (ch == u')') parentesis = std::max(0, parentesis - 1);
-    else if (parentesis == 0 && ch.isLetterOrNumber()) r += ch.toUpper();
+    else if ((conParentesis || parentesis == 0) && ch.isLetterOrNumber()) r += ch.toUpper();
   }
   return r;
 }
@@ -158,11 +158,18 @@ QString ClavePais(Conexion& c, const QString& texto) {
   };
   const qsizetype guion = t.indexOf(QLatin1String(" - "));
   if (guion > 0 && esClave(t.left(guion).trimmed().toUpper())) return t.left(guion).trimmed().toUpper();
-  const QString buscado = FormaPais(t);
+  const QString buscado = FormaPais(t, false);
   if (buscado.isEmpty()) return {};
   if (esClave(buscado)) return buscado;
-  for (const FilaCatalogo& f : paises)
-    if (FormaPais(f.descripcion) == buscado) return f.clave.trimmed();
+  // The catalog's whole name first ("Congo"), then without its brackets; a name
+  // two countries share that way ("Corea") names neither.
+  for (const bool conParentesis : {true, false}) {
+    QStringList claves;
+    for (const FilaCatalogo& f : paises)
+      if (FormaPais(f.descripcion, conParentesis) == FormaPais(t, conParentesis)) claves << f.clave.trimmed();
+    if (claves.size() == 1) return claves.front();
+    if (claves.size() > 1) return {};
+  }
   for (const auto& [nombre, clave] : kNombresPais)
     if (buscado == QLatin1String(nombre) && esClave(QLatin1String(clave))) return QLatin1String(clave);
   return {};

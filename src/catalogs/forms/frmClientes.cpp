@@ -351,7 +351,7 @@ Cliente frmClientes::ClienteCapturado() const {
   c.colonia = txtColonia->currentText().trimmed();
   // A Mexican address keeps its colonia's key; a name its code lacks stays as typed (refused on Aceptar).
   if (EnMexico()) {
-    const QString clave = ClaveColonia(*sesion_.oConexion, c.cp, c.colonia);
+    const QString clave = ClaveColonia(*sesion_.oConexion, txtCodigoPostal->text(), c.colonia);
     if (!clave.isEmpty()) c.colonia = clave;
   }
   c.ciudad = txtCiudad->text();
