@@ -519,6 +519,53 @@ TEST_F(FormaComercioExterior, Llenados) {
   EXPECT_FALSE(forma->TxtPNumRegIdTrib->isVisible());
 }
 
+// A Mexican recipient's colonia is one of its postal code's: typed by its name it
+// completes to its item and is stored as its c_Colonia key; one of another
+// postal code is refused on leaving the box, naming it, and at "Guardar". A
+// recipient abroad keeps its colonia as typed.
+TEST_F(FormaComercioExterior, ColoniaDelDestinatarioEsDeSuCodigoPostal) {
+  auto sale = [](QWidget* w) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+  };
+  const QString rechazo = QStringLiteral(
+      "La colonia \"San Ángel\" no es una colonia del código postal 64103 en el catálogo de colonias del SAT: elija en la "
+      "lista Colonia de los Datos Destinatario una de las de ese código postal, o déjela vacía.");
+  const struct {
+    const char* pais;
+    const char* tecleado;
+    const char* mostrado;   // after leaving the box
+    const char* mensaje;    // on leaving and at "Guardar" ("": none)
+    const char* guardado;   // DCOLONIA
+  } casos[] = {
+      {"México", "periodistas", "5803 - Periodistas", "", "5803"},
+      {"México", "5802", "5802 - Mejía Barrón", "", "5802"},
+      {"México", "San Ángel", "San Ángel", "rechazo", "5802"},  // nothing stored: the earlier capture stays
+      {"Estados Unidos (los)", "Uptown", "Uptown", "", "Uptown"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.tecleado);
+    Valida();
+    for (const auto& [w, t] : {std::pair<QWidget*, const char*>{forma->TxtDNombre, "Almacenes del Norte"},
+                               {forma->txtDPais, caso.pais}, {forma->TxtDDireccion, "Padre Mier 200"},
+                               {forma->TxtDCodigoPostal, *caso.mensaje || caso.pais[0] == 'M' ? "64103" : "75001"}})
+      Escribe(w, QString::fromUtf8(t));
+    if (caso.pais[0] != 'M') Escribe(forma->txtDEstado, "Texas");
+    Escribe(forma->txtDColonia, QString::fromUtf8(caso.tecleado));
+    e.mensajes.mensajes.clear();
+    sale(forma->txtDColonia);
+    const QStringList esperado = *caso.mensaje ? QStringList{rechazo} : QStringList{};
+    EXPECT_EQ(e.mensajes.Textos(), esperado);
+    EXPECT_EQ(forma->txtDColonia->currentText(), QString::fromUtf8(caso.mostrado));
+    e.mensajes.mensajes.clear();
+    forma->cmdAlmacenar_Click();
+    EXPECT_EQ(e.mensajes.Textos(), *caso.mensaje ? esperado : QStringList{"Información de Comercio Exterior Almacenada."});
+    EXPECT_EQ(Columna("DCOLONIA"), QString::fromUtf8(caso.guardado));
+    if (!*caso.mensaje) EXPECT_EQ(forma->SSTab1->currentIndex(), 0);
+    else EXPECT_EQ(forma->SSTab1->currentIndex(), 2);
+  }
+}
+
 // The form's tabs as the user sees them, for review.
 TEST_F(FormaComercioExterior, PestanasDeLaForma) {
   Valida();

@@ -30,6 +30,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/LimpiezaTexto.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -871,7 +872,15 @@ void LlenaDomicilioReceptorCE(frmFacturar& f) {
   Rellena(*f.txtEstado, l.estados);
   Rellena(*f.txtDelegacion, l.municipios);
   Rellena(*f.txtCiudad, l.localidades);
+  // The receiver's colonia stays: as the list's entry when it names one, else as
+  // typed, for "Generar" to name its box.
+  const QString colonia = f.txtColonia->currentText();
   Rellena(*f.txtColonia, l.colonias);
+  if (!colonia.trimmed().isEmpty()) {
+    const QString clave = ClaveColonia(con, f.txtCodigoPostal->text(), colonia);
+    const QString nombre = clave.isEmpty() ? QString() : LimpiaTexto(NombreColonia(con, f.txtCodigoPostal->text(), clave));
+    f.txtColonia->setEditText(l.colonias.contains(nombre) ? nombre : colonia);
+  }
 }
 
 }  // namespace
