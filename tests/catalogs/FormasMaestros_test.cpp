@@ -390,6 +390,12 @@ TEST(FormasMaestros, PaisDelClienteEsDelCatalogo) {
   }
 }
 
+// Leaves a box as Tab does.
+void Sale(QWidget* caja) {
+  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(caja, &e);
+}
+
 // A Mexican client's colonia is one of its postal code's c_Colonia rows: typed by
 // its name it is kept as its key and reopens as its item; one of another code is
 // refused at the box and at "Aceptar", naming it; the list follows the postal
@@ -423,7 +429,7 @@ TEST(FormasMaestros, ColoniaDelClienteEsDeSuCodigoPostal) {
       "lista Colonia una de las de ese código postal, o déjela vacía.");
   Escribe(e->txtColonia, QStringLiteral("san angel"));
   s.mensajes.mensajes.clear();
-  emit e->txtColonia->lineEdit()->editingFinished();
+  Sale(e->txtColonia);
   EXPECT_EQ(s.mensajes.Textos(), QStringList{rechazo});
   s.mensajes.mensajes.clear();
   e->cmdAceptar->click();
@@ -433,7 +439,7 @@ TEST(FormasMaestros, ColoniaDelClienteEsDeSuCodigoPostal) {
   // Its name typed in capitals, without its accents: its item, kept as its key.
   Escribe(e->txtColonia, QStringLiteral("mejia barron"));
   s.mensajes.mensajes.clear();
-  emit e->txtColonia->lineEdit()->editingFinished();
+  Sale(e->txtColonia);
   EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("5802 - Mejía Barrón"));
   e->cmdAceptar->click();

@@ -1,6 +1,9 @@
 #include "catalogs/forms/frmClientes.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -219,9 +222,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   // code and the country, and a colonia the code lacks is refused on leaving.
   connect(txtCodigoPostal, &QLineEdit::textChanged, this, [this] { ColoniasDelCodigo(); });
   connect(txtPais, &QComboBox::currentTextChanged, this, [this] { ColoniasDelCodigo(); });
-  connect(txtColonia->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    if (!rechazandoColonia_ && isVisible() && !RechazaColonia()) MuestraColonia();
-  });
+  txtColonia->installEventFilter(this);
   connect(cmdAceptar, &QPushButton::clicked, this, &frmClientes::cmdAceptar_Click);
   connect(Command2, &QPushButton::clicked, this, [this] {
     if (!guardia_ || guardia_->ConfirmaSalida()) reject();
@@ -233,6 +234,16 @@ void frmClientes::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // What the list filled in is the unchanged state.
   if (guardia_ && !e->spontaneous()) guardia_->Marca();
+}
+
+bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
+  // Opening the list (or its completer's) is no leaving: it is a popup window.
+  if (objeto == txtColonia && evento->type() == QEvent::FocusOut && !rechazandoColonia_ && isVisible() &&
+      static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
+      QApplication::activePopupWidget() != txtColonia->view()->window() && !txtColonia->view()->isVisible() &&
+      !RechazaColonia())
+    MuestraColonia();
+  return QDialog::eventFilter(objeto, evento);
 }
 
 void frmClientes::MuestraPais(const QString& guardado) {

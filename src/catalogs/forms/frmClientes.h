@@ -49,6 +49,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* e) override;
+  // Leaving the colonia box (not into its own list) checks it.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
   bool CamposValidos();
