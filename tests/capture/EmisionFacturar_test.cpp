@@ -2064,6 +2064,8 @@ TEST_F(ComercioExteriorDesdeLaForma, ClienteGuardadoComoEuaSeTimbraConSuRegistro
 TEST_F(ComercioExteriorDesdeLaForma, ColoniaTecleadaPorSuNombreSeSellaConSuClave) {
   PacFalso pac;
   TimbraConPacFalso(pac);
+  e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+                  "DIRECCION = 'AV. REFORMA 10', COLONIA = 'CENTRO', LOGOTIPO = ''");
   frmComercioExterior* ce = CapturaFactura("KS");
   ASSERT_TRUE(ce);
   auto sale = [](QWidget* w) {
@@ -2102,7 +2104,16 @@ TEST_F(ComercioExteriorDesdeLaForma, ColoniaTecleadaPorSuNombreSeSellaConSuClave
   EXPECT_TRUE(xml.contains("<cce20:Destinatario Nombre=\"ALMACENES DEL NORTE\">")) << xml.toStdString();
   EXPECT_TRUE(xml.contains("Calle=\"Padre Mier 200\" Colonia=\"5803\"")) << xml.toStdString();
   EXPECT_TRUE(xml.contains("Estado=\"NLE\" Pais=\"MEX\" CodigoPostal=\"64103\"")) << xml.toStdString();
-  GuardaArtefacto(e.sesion.sCarpetaDatos + "/A1.PDF", "factura-comercio-exterior-colonia-por-nombre.pdf");
+  // The printout shows the colonia as the form showed it, key and name.
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf));
+  GuardaArtefacto(pdf, "factura-comercio-exterior-colonia-por-nombre.pdf");
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString impreso = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+  for (const char* t : {"DATOS DESTINATARIO", "ALMACENES DEL NORTE", "5803 - Periodistas"})
+    EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << "\n" << impreso.toStdString();
 }
 
 // A Mexican receiver whose colonia the client keeps as free text that is none of
