@@ -131,6 +131,17 @@ std::optional<QString> AlmacenMaestros::BuscaClave(const char* tabla, const char
   return r.Texto(QStringLiteral("CLAVE"));
 }
 
+std::vector<FilaCatalogo> AlmacenMaestros::ColoniasDe(const QString& cp) {
+  std::vector<FilaCatalogo> filas;
+  // A database that never took the foreign-trade catalogs has no colonias to offer.
+  if (!c_.ExisteTabla(QStringLiteral("CAT_COLONIA"))) return filas;
+  Registros r = c_.Consulta(
+      QStringLiteral("SELECT CLAVECOLONIA, DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? ORDER BY DESCOLONIA, CLAVECOLONIA"), {cp});
+  while (r.Siguiente())
+    filas.push_back({r.Texto(QStringLiteral("CLAVECOLONIA")).trimmed(), r.Texto(QStringLiteral("DESCOLONIA")).trimmed()});
+  return filas;
+}
+
 std::optional<FilaCatalogo> AlmacenMaestros::FilaPorClave(const char* tabla, const char* clave, const char* descripcion,
                                                           const QString& valor) {
   const auto filas = Filas(c_.Consulta(SelectClaveDescripcion(tabla, clave, descripcion) +

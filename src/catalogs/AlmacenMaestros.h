@@ -83,6 +83,9 @@ public:
   std::vector<FilaCatalogo> BuscaEnCatalogo(const char* tabla, const char* clave, const char* descripcion,
                                             const char* columnaBuscada, const QString& patron,
                                             const char* orden);
+  // CAT_COLONIA rows of a postal code (key and name), by name; served by the
+  // catalog's index on postal code and key.
+  std::vector<FilaCatalogo> ColoniasDe(const QString& cp);
   std::optional<std::pair<QString, QString>> CPRegimenSucursal(const QString& sucursal);
   int FijaRegimenCliente(const QString& rfc, const QString& regimen);
 

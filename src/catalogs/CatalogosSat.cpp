@@ -113,34 +113,102 @@ bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice) {
 
 namespace {
 
-// A country's name as compared: without accents, capitals, doubled blanks or its bracketed article.
-QString NombrePais(const QString& texto) {
+// A country's text as compared: capitals without accents, punctuation or blanks
+// ("E.U.A." and "EUA" read alike), with or without what the SAT puts in brackets
+// ("Estados Unidos (los)" reads "ESTADOSUNIDOS" without them).
+QString FormaPais(const QString& texto, bool conParentesis) {
   QString r;
   int parentesis = 0;
   for (const QChar ch : texto.normalized(QString::NormalizationForm_D)) {
     if (ch == u'(') ++parentesis;
     else if (ch == u')') parentesis = std::max(0, parentesis - 1);
-    else if (parentesis == 0 && ch.category() != QChar::Mark_NonSpacing) r += ch;
+    else if ((conParentesis || parentesis == 0) && ch.isLetterOrNumber()) r += ch.toUpper();
   }
+  return r;
+}
+
+// The names people write for a country that are neither its key nor the
+// catalog's description, in the compared form.
+constexpr std::pair<const char*, const char*> kNombresPais[] = {
+    {"EUA", "USA"}, {"EEUU", "USA"}, {"US", "USA"}, {"ESTADOSUNIDOSDEAMERICA", "USA"},
+    {"ESTADOSUNIDOSDENORTEAMERICA", "USA"}, {"UNITEDSTATES", "USA"}, {"UNITEDSTATESOFAMERICA", "USA"},
+    {"ESTADOSUNIDOSMEXICANOS", "MEX"}, {"MX", "MEX"}, {"MEJICO", "MEX"},
+    {"UK", "GBR"}, {"UNITEDKINGDOM", "GBR"}, {"GRANBRETANA", "GBR"}, {"INGLATERRA", "GBR"},
+    {"GERMANY", "DEU"}, {"SPAIN", "ESP"}, {"JAPAN", "JPN"},
+};
+
+// A colonia's name as compared: capitals without accents or doubled blanks.
+QString FormaColonia(const QString& texto) {
+  QString r;
+  for (const QChar ch : texto.normalized(QString::NormalizationForm_D))
+    if (ch.category() != QChar::Mark_NonSpacing) r += ch;
   return r.simplified().toUpper();
 }
+
+const ConsultaLista kPaises{"CAT_PAIS", "C_PAIS", "DESCRIPCION", "C_PAIS"};
 
 }  // namespace
 
 QString ClavePais(Conexion& c, const QString& texto) {
   const QString t = texto.trimmed();
   if (t.isEmpty()) return {};
+  const auto paises = AlmacenMaestros(c).LeeCatalogo(kPaises);
+  auto esClave = [&](const QString& clave) {
+    return std::any_of(paises.begin(), paises.end(), [&](const FilaCatalogo& f) { return f.clave.trimmed() == clave; });
+  };
   const qsizetype guion = t.indexOf(QLatin1String(" - "));
-  if (guion > 0) {
-    const QString clave = t.left(guion).trimmed().toUpper();
-    if (ObtenerClaveCatalogo(c, clave, kCatPais) == clave) return clave;
+  if (guion > 0 && esClave(t.left(guion).trimmed().toUpper())) return t.left(guion).trimmed().toUpper();
+  const QString buscado = FormaPais(t, false);
+  if (buscado.isEmpty()) return {};
+  if (esClave(buscado)) return buscado;
+  // The catalog's whole name first ("Congo"), then without its brackets; a name
+  // two countries share that way ("Corea") names neither.
+  for (const bool conParentesis : {true, false}) {
+    QStringList claves;
+    for (const FilaCatalogo& f : paises)
+      if (FormaPais(f.descripcion, conParentesis) == FormaPais(t, conParentesis)) claves << f.clave.trimmed();
+    if (claves.size() == 1) return claves.front();
+    if (claves.size() > 1) return {};
   }
-  const QString directa = ObtenerClaveCatalogo(c, t, kCatPais);
-  if (!directa.isEmpty()) return directa;
-  const QString buscado = NombrePais(t);
-  Registros r = c.Consulta(QStringLiteral("SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY C_PAIS"));
-  while (r.Siguiente())
-    if (NombrePais(r.Texto(QStringLiteral("DESCRIPCION"))) == buscado) return r.Texto(QStringLiteral("C_PAIS")).trimmed();
+  for (const auto& [nombre, clave] : kNombresPais)
+    if (buscado == QLatin1String(nombre) && esClave(QLatin1String(clave))) return QLatin1String(clave);
+  return {};
+}
+
+QString NombrePais(Conexion& c, const QString& clave) {
+  const auto fila = AlmacenMaestros(c).FilaPorClave(kPaises.tabla, kPaises.clave, kPaises.descripcion, clave.trimmed());
+  return fila ? fila->descripcion : QString();
+}
+
+std::vector<ColoniaSat> ColoniasDelCodigoPostal(Conexion& c, const QString& cp) {
+  std::vector<ColoniaSat> r;
+  if (cp.trimmed().isEmpty()) return r;
+  for (const FilaCatalogo& f : AlmacenMaestros(c).ColoniasDe(cp.trimmed())) r.push_back({f.clave, f.descripcion});
+  return r;
+}
+
+QString ClaveColonia(Conexion& c, const QString& cp, const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return {};
+  const auto colonias = ColoniasDelCodigoPostal(c, cp);
+  const QString clave = ObtenerClaveTexto(t, QStringLiteral("-"), -1);
+  for (const ColoniaSat& f : colonias)
+    if (f.clave == t || (t.contains(kSeparadorItem) && f.clave == clave)) return f.clave;
+  const QString nombre = FormaColonia(t.contains(kSeparadorItem) ? t.mid(t.indexOf(kSeparadorItem) + 3) : t);
+  for (const ColoniaSat& f : colonias)
+    if (FormaColonia(f.nombre) == nombre) return f.clave;
+  return {};
+}
+
+QString TextoColoniaFuera(const QString& colonia, const QString& cp, const QString& caja) {
+  return QStringLiteral("La colonia \"%1\" no es una colonia del código postal %2 en el catálogo de colonias del SAT: "
+                        "elija en %3 una de las de ese código postal, o déjela vacía.")
+      .arg(colonia.trimmed(), cp.trimmed(), caja);
+}
+
+QString NombreColonia(Conexion& c, const QString& cp, const QString& clave) {
+  for (const ColoniaSat& f : ColoniasDelCodigoPostal(c, cp))
+    if (f.clave == clave.trimmed()) return f.nombre;
   return {};
 }
 

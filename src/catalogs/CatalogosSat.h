@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include <vector>
 #include "platform/numeros/Decimal.h"
 
 class Conexion;
@@ -17,11 +18,32 @@ class Conexion;
 QString ObtenerClaveCatalogo(Conexion& c, const QString& valor, int indice);
 bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice);
 
-// The c_Pais key that a country's text names: a list item "KEY - Name" or a key;
-// else a name as the catalog writes it, without regard to case, accents or the
-// article the SAT puts in brackets ("ESTADOS UNIDOS" is "Estados Unidos (los)"),
-// as client rows typed by hand hold it. Empty text when it names none.
+// The c_Pais key that a country's text names: a list item "KEY - Name" or a key
+// in any case; else a name as the catalog writes it, or one of the names people
+// write for a country ("EUA", "E.U.A.", "ESTADOS UNIDOS DE AMERICA"), compared
+// without regard to case, accents, punctuation, blanks or the article the SAT
+// puts in brackets ("ESTADOS UNIDOS" is "Estados Unidos (los)"), as client rows
+// typed by hand hold it. Empty text when it names none: a country that matches
+// nothing is no country at all, never Mexico.
 QString ClavePais(Conexion& c, const QString& texto);
+// The catalog's description of a c_Pais key; empty text when the key is absent.
+QString NombrePais(Conexion& c, const QString& clave);
+
+// The colonias (c_Colonia) of a postal code, by name: key and name.
+struct ColoniaSat {
+  QString clave, nombre;
+};
+std::vector<ColoniaSat> ColoniasDelCodigoPostal(Conexion& c, const QString& cp);
+// The c_Colonia key that a text names within a postal code: the key itself, a
+// list item "KEY - Name", or the name without regard to case, accents or
+// doubled blanks. Empty text when it names none of that code's colonias.
+QString ClaveColonia(Conexion& c, const QString& cp, const QString& texto);
+// The refusal of a colonia that is none of its postal code's, naming it, the code
+// and the box (`caja`, "la lista Colonia ...") in which to choose one.
+QString TextoColoniaFuera(const QString& colonia, const QString& cp, const QString& caja);
+// The name of a colonia of a postal code by its key (empty text when the code
+// has no colonia of that key).
+QString NombreColonia(Conexion& c, const QString& cp, const QString& clave);
 
 // The catalog indexes of ObtenerClaveCatalogo.
 enum IndiceCatalogo {

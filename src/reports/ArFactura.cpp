@@ -544,8 +544,7 @@ void ArFactura::EncabezadoReporte() {
     // The addressee as the element carries it: whenever its street was captured.
     if (!ce.Texto(0, QStringLiteral("DCALLE")).trimmed().isEmpty())
       Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
-               QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
-                              "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+               ConsultaDestinatarioCE(),
                clave);
     else if (!v40) ControlDe(QStringLiteral("SubDestinatario")).visible = false;
   }

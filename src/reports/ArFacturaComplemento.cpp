@@ -713,8 +713,7 @@ void ArFacturaComplemento::EncabezadoComercioExterior() {
   // The addressee as the element carries it: whenever its street was captured.
   if (hay && !ce.Texto(QStringLiteral("DCALLE")).trimmed().isEmpty())
     Alimenta(QStringLiteral("SubDestinatario"), QStringLiteral("ArDestinatarios"),
-             QStringLiteral("SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, DCOLONIA, DLOCALIDAD, "
-                            "DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?"),
+             ConsultaDestinatarioCE(),
              Clave());
 }
 

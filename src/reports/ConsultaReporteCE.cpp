@@ -81,3 +81,11 @@ ConsultaReporte ConsultaReporteCE(Conexion& con, const QString& serie, qint32 fo
 QString SubreporteComercioExterior(const QString& version) {
   return version.trimmed() == QLatin1String("2.0") ? QStringLiteral("ArCompExt20") : QStringLiteral("ArCompExt");
 }
+
+QString ConsultaDestinatarioCE() {
+  return QStringLiteral(
+      "SELECT DNUMREGIDTRIB, DNOMBRE, DCALLE, DNUMEROEXTERIOR, DNUMEROINTERIOR, "
+      "COALESCE((SELECT MIN(K.CLAVECOLONIA || ' - ' || K.DESCOLONIA) FROM CAT_COLONIA K "
+      "WHERE K.CLAVECP = COMERCIOEXTERIOR.DCODIGOPOSTAL AND K.CLAVECOLONIA = COMERCIOEXTERIOR.DCOLONIA), DCOLONIA) AS DCOLONIA, "
+      "DLOCALIDAD, DREFERENCIA, DMUNICIPIO, DESTADO, DPAIS, DCODIGOPOSTAL FROM COMERCIOEXTERIOR WHERE FOLIO = ? AND SERIE = ?");
+}

@@ -30,3 +30,8 @@ ConsultaReporte ConsultaReporteCE(Conexion& con, const QString& serie, qint32 fo
 // its COMERCIOEXTERIOR row: "ArCompExt20" for 2.0, "ArCompExt" (operation type
 // and subdivision) for a stored 1.1 document.
 QString SubreporteComercioExterior(const QString& version);
+
+// The addressee of a document's foreign-trade row, (folio, serie) its
+// parameters: a Mexican colonia, kept as its c_Colonia key, prints as its
+// catalog item ("5803 - Periodistas"), as the form shows it; any other as stored.
+QString ConsultaDestinatarioCE();

@@ -706,9 +706,9 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   ASSERT_NE(editor, nullptr);
   const std::pair<QLineEdit*, const char*> cajas[] = {
       {editor->txtNombreCliente, "COMERCIAL BETA"}, {editor->txtRFC, "CBE010101AB1"}, {editor->txtDireccion, "REFORMA 1"},
-      {editor->txtColonia, "CENTRO"},               {editor->txtCiudad, "GUADALAJARA"}, {editor->txtEstado, "JALISCO"},
-      {editor->txtCodigoPostal, "44100"}};
+      {editor->txtCiudad, "GUADALAJARA"}, {editor->txtEstado, "JALISCO"}, {editor->txtCodigoPostal, "44100"}};
   for (const auto& [caja, texto] : cajas) caja->setText(QString::fromUtf8(texto));
+  editor->txtColonia->setEditText(QStringLiteral("CENTRO"));
   // The country as an older row stored it by hand, which names Mexico's entry.
   editor->txtPais->setEditText(QStringLiteral("MEXICO"));
   editor->cmdAceptar->click();

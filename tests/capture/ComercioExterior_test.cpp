@@ -517,7 +517,8 @@ TEST_F(ComercioExterior, ReglasDelDocumento) {
 TEST_F(ComercioExterior, PaisDelReceptorEsSuClave) {
   const std::pair<const char*, const char*> casos[] = {
       {"MEX - México", "MEX"}, {"USA - Estados Unidos (los)", "USA"}, {"México", "MEX"},
-      {"estados unidos (los)", "USA"}, {"MEXICO", "MEX"}, {"ZZZ - Otro", "ZZZ"}, {"Mexicalia", ""}};
+      {"estados unidos (los)", "USA"}, {"MEXICO", "MEX"}, {"ZZZ - Otro", "ZZZ"}, {"Mexicalia", ""},
+      {"EUA", "USA"}, {"E.U.A.", "USA"}, {"ESTADOS UNIDOS DE AMERICA", "USA"}, {"Narnia", ""}};
   for (const auto& [texto, clave] : casos)
     EXPECT_EQ(ModComplementoCE::ClavePaisReceptor(e.sesion, QString::fromUtf8(texto)), QString::fromLatin1(clave)) << texto;
 }

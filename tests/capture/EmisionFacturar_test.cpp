@@ -2,6 +2,7 @@
 #include "capture/ComercioExteriorPrueba.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -39,6 +40,7 @@
 #include "catalogs/CatalogosPrueba.h"
 #include "cfdi/reglas/CatalogosReglas.h"
 #include "cfdi/reglas/ReglasSat.h"
+#include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "catalogs/importacion/CatalogosSat.h"
@@ -2005,6 +2007,140 @@ TEST_F(ComercioExteriorDesdeLaForma, ClienteDeHoustonSeCopiaYSeTimbra) {
         << MensajeReglasSat(fallas, "el documento").toStdString();
   }
   EXPECT_TRUE(RevisaReglasSat(xml, catalogos, QDateTime::currentDateTime()).empty());
+}
+
+// A client kept by an older version with its country written "EUA": chosen in
+// the invoice it is the United States, with its residence and tax id; the copy
+// gives the recipient the United States; the export is stamped with
+// cce20:Receptor NumRegIdTrib and ResidenciaFiscal USA, validates against the
+// SAT's schemas, and its printout shows the receiver's tax id.
+TEST_F(ComercioExteriorDesdeLaForma, ClienteGuardadoComoEuaSeTimbraConSuRegistroTributario) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+                  "DIRECCION = 'AV. REFORMA 10', COLONIA = 'CENTRO', LOGOTIPO = ''");
+  e.con().Inserta("CLIENTES",
+                  {"CONTRIBUYENTE", "RFC", "DIRECCION", "COLONIA", "CIUDAD", "DELEGACION", "CP", "ESTADO", "PAIS", "PLAZO",
+                   "NACIONALIDAD", "NUMREGIDTRIB", "REGIMENFISCALRECEPTOR"},
+                  {"GLOBAL TOYS INC", "XEXX010101000", "Main St 1200", "Downtown", "Houston", "Harris", "77001", "TEXAS",
+                   "EUA", 0, "Extranjero", "123456789", "616"});
+  frmComercioExterior* ce = CapturaFactura("", true, false, true);
+  ASSERT_TRUE(ce);
+  EXPECT_EQ(forma->txtPais->currentText(), "USA - Estados Unidos");
+  EXPECT_EQ(forma->txtResidenciaFiscal->currentText(), "USA - Estados Unidos");
+  EXPECT_EQ(forma->txtNumIdentificadorReceptor->text(), "123456789");
+  e.mensajes.mensajes.clear();
+  ce->cmdDestinatarioCliente->click();
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(ce->txtDPais->currentText(), NombrePais(e.con(), "USA"));
+  EXPECT_EQ(ce->TxtDNumRegIdTrib->text(), "123456789");
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-comercio-exterior-cliente-eua.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  for (const char* parte : {"Rfc=\"XEXX010101000\"", "ResidenciaFiscal=\"USA\" NumRegIdTrib=\"123456789\"",
+                            "<cce20:Receptor NumRegIdTrib=\"123456789\">", "Estado=\"TX\" Pais=\"USA\" CodigoPostal=\"77001\"",
+                            "<cce20:Destinatario NumRegIdTrib=\"123456789\" Nombre=\"GLOBAL TOYS INC\">"})
+    EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+  for (const char* parte : {"ResidenciaFiscal=\"MEX\"", "EUA"}) EXPECT_FALSE(xml.contains(parte)) << parte;
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf));
+  GuardaArtefacto(pdf, "factura-comercio-exterior-cliente-eua.pdf");
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString impreso = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+  for (const char* t : {"GLOBAL TOYS INC", "123456789", "DATOS COMPLEMENTO COMERCIO EXTERIOR"})
+    EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << "\n" << impreso.toStdString();
+  EXPECT_FALSE(impreso.contains("EUA")) << impreso.toStdString();
+}
+
+// A recipient of the goods in Mexico: its colonia typed by its name, key by key,
+// completes to its postal code's entry on leaving the box and is stamped as its
+// c_Colonia key; one of another postal code is refused at its box, naming it,
+// and nothing is stamped until it is mended.
+TEST_F(ComercioExteriorDesdeLaForma, ColoniaTecleadaPorSuNombreSeSellaConSuClave) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+                  "DIRECCION = 'AV. REFORMA 10', COLONIA = 'CENTRO', LOGOTIPO = ''");
+  frmComercioExterior* ce = CapturaFactura("KS");
+  ASSERT_TRUE(ce);
+  auto sale = [](QWidget* w) {
+    QFocusEvent f(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &f);
+  };
+  ce->SSTab1->setCurrentIndex(2);
+  ce->txtDPais->setEditText(QStringLiteral("México"));
+  ce->TxtDNombre->setText(QStringLiteral("ALMACENES DEL NORTE"));
+  ce->TxtDDireccion->setText(QStringLiteral("Padre Mier 200"));
+  QTest::keyClicks(ce->TxtDCodigoPostal, QStringLiteral("64103"));
+  ce->TxtDCodigoPostal_LostFocus();
+  for (const auto& [tecleado, mensaje] : {std::pair{"san angel", true}, std::pair{"periodistas", false}}) {
+    ce->txtDColonia->lineEdit()->clear();
+    QTest::keyClicks(ce->txtDColonia->lineEdit(), QString::fromLatin1(tecleado));
+    e.mensajes.mensajes.clear();
+    // Tab closes the completer's list as it leaves the box.
+    if (QWidget* lista = ce->txtDColonia->completer()->popup(); lista->isVisible()) QTest::keyClick(lista, Qt::Key_Tab);
+    sale(ce->txtDColonia);
+    if (mensaje)
+      EXPECT_EQ(e.mensajes.Textos(),
+                QStringList{"La colonia \"san angel\" no es una colonia del código postal 64103 en el catálogo de colonias "
+                            "del SAT: elija en la lista Colonia de los Datos Destinatario una de las de ese código postal, o "
+                            "déjela vacía."});
+    else EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join("|").toStdString();
+  }
+  EXPECT_EQ(ce->txtDColonia->currentText(), "5803 - Periodistas");
+  EXPECT_EQ(ce->txtDEstado->currentText(), QString::fromUtf8("Nuevo León"));
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT DCOLONIA FROM COMERCIOEXTERIOR WHERE SERIE = 'A' AND FOLIO = 1").toString(), "5803");
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-comercio-exterior-colonia-por-nombre.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_TRUE(xml.contains("<cce20:Destinatario Nombre=\"ALMACENES DEL NORTE\">")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("Calle=\"Padre Mier 200\" Colonia=\"5803\"")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("Estado=\"NLE\" Pais=\"MEX\" CodigoPostal=\"64103\"")) << xml.toStdString();
+  // The printout shows the colonia as the form showed it, key and name.
+  const QString pdf = e.sesion.sCarpetaDatos + "/A1.PDF";
+  ASSERT_TRUE(QFile::exists(pdf));
+  GuardaArtefacto(pdf, "factura-comercio-exterior-colonia-por-nombre.pdf");
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString impreso = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+  for (const char* t : {"DATOS DESTINATARIO", "ALMACENES DEL NORTE", "5803 - Periodistas"})
+    EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << "\n" << impreso.toStdString();
+}
+
+// A Mexican receiver whose colonia the client keeps as free text that is none of
+// its postal code's: "Generar" names the client's Colonia box, before a folio.
+TEST_F(ComercioExteriorDesdeLaForma, ColoniaDelClienteFueraDeSuCodigoPostalSeNombraAlGenerar) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  frmComercioExterior* ce = CapturaFactura("KS");
+  ASSERT_TRUE(ce);
+  ce->cmdSalir_Click();
+  Elige(forma->txtRFC, "MCI7306249Y1");
+  forma->txtNumIdentificadorReceptor->clear();
+  Elige(forma->txtPais, "MEX - México");
+  forma->txtCodigoPostal->setText("64103");
+  forma->txtColonia->setEditText("CENTRO");
+  ce = AbreComplemento<frmComercioExterior>("COMERCIO EXTERIOR");
+  ASSERT_TRUE(ce);
+  EXPECT_EQ(forma->txtColonia->currentText(), "CENTRO");
+  ce->cmdSalir_Click();
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{"La colonia \"CENTRO\" no es una colonia del código postal 64103 en el catálogo de colonias del "
+                        "SAT: elija en la lista Colonia de los datos del cliente una de las de ese código postal, o déjela "
+                        "vacía."});
+  EXPECT_EQ(Facturas(), 0);
+  EXPECT_TRUE(pac.Timbres().empty());
 }
 
 // An export to a foreign receiver whose tax id was left out: "Generar" refuses

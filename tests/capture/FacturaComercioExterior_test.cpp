@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <tuple>
 
+#include "capture/ComercioExteriorPrueba.h"
 #include "capture/EntornoCaptura.h"
+#include "capture/comercioexterior/ModComplementoCE.h"
+#include "catalogs/CatalogosSat.h"
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
@@ -205,6 +208,51 @@ TEST_F(FacturaComercioExterior, DestinatarioDesdeElCliente) {
     EXPECT_EQ(texto, QString::fromUtf8(t)) << w->objectName().toStdString();
   }
   ce->cmdSalir_Click();
+}
+
+// "Copiar los datos del cliente" from a client whose country names no catalog
+// country copies nothing and names the client's País box, never taking Mexico;
+// a Mexican client's colonia is its postal code's item, by name, and one its
+// code lacks is told, naming the client's Colonia box.
+TEST_F(FacturaComercioExterior, CopiaDelClienteNombraLaCajaACorregir) {
+  CargaCatalogosCE(*e.con);
+  const struct {
+    const char* pais;
+    const char* colonia;
+    const char* mensaje;       // "": none
+    const char* nombre;        // the recipient's name after the copy
+    const char* coloniaCopiada;
+  } casos[] = {
+      {"NARNIA", "Centro", "pais", "", ""},
+      {"MEX - México", "Centro", "colonia", "COMERCIAL NORTE", "Centro"},
+      {"MEX - México", "periodistas", "", "COMERCIAL NORTE", "5803 - Periodistas"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.pais) + " " + caso.colonia);
+    forma->txtNombreCliente->setEditText(QStringLiteral("COMERCIAL NORTE"));
+    forma->txtPais->setEditText(QString::fromUtf8(caso.pais));
+    forma->txtCodigoPostal->setText(QStringLiteral("64103"));
+    forma->txtDireccion->setText(QStringLiteral("Padre Mier 200"));
+    forma->txtColonia->setEditText(QString::fromUtf8(caso.colonia));
+    frmComercioExterior* ce = Abre();
+    ASSERT_NE(ce, nullptr);
+    e.mensajes.mensajes.clear();
+    ce->cmdDestinatarioCliente->click();
+    const QString mensaje =
+        QLatin1String(caso.mensaje) == QLatin1String("pais") ? ModComplementoCE::TextoPaisFuera(QStringLiteral("NARNIA"))
+        : *caso.mensaje ? TextoColoniaFuera(QString::fromUtf8(caso.colonia), QStringLiteral("64103"),
+                                            QStringLiteral("la lista Colonia de los datos del cliente"))
+                        : QString();
+    EXPECT_EQ(e.mensajes.Textos(), mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
+    EXPECT_EQ(ce->TxtDNombre->text(), QString::fromUtf8(caso.nombre));
+    EXPECT_EQ(ce->txtDColonia->currentText(), QString::fromUtf8(caso.coloniaCopiada));
+    if (*caso.nombre) EXPECT_EQ(ce->txtDPais->currentText(), QStringLiteral("México"));
+    ce->close();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(ModComplementoCE::TextoPaisFuera(QStringLiteral("NARNIA")),
+            QStringLiteral("El País \"NARNIA\" de los datos del cliente no es ninguno del catálogo de países del SAT: "
+                           "elíjalo de la lista País de los datos del cliente."));
 }
 
 }  // namespace

@@ -131,7 +131,10 @@ TEST_F(FormaComercioExterior, ReglasDelGuardar) {
       {19, {{"txtECodigoPostal", "00500"}}, "El campo Código Postal del emisor no es Válido.", B, 1},
       {20, {{"txtEEstado", ""}}, "El campo Estado del emisor es requerido.", B, 1},
       {21, {{"txtEEstado", "Jaliscos"}}, "El campo Estado del emisor no es Válido.", C, 1},
-      {22, {{"txtEColonia", "Colonia Inventada"}}, "El campo Colonia del emisor no es Válido.", B, 1},
+      // A colonia is one of its postal code's, by key or name.
+      {22, {{"txtEColonia", "Colonia Inventada"}},
+       "La colonia \"Colonia Inventada\" no es una colonia del código postal 64103 en el catálogo de colonias del SAT: "
+       "elija en la lista Colonia de los Datos Emisor una de las de ese código postal, o déjela vacía.", B, 1},
       {23, {{"txtECiudad", "Pueblo Inventado"}}, "El campo Localidad del emisor no es Válido.", B, 1},
       {24, {{"txtEDelegacion", "Municipio Inventado"}}, "El campo Municipio del emisor no es Válido.", B, 1},
       {25, {{"TxtDDireccion", "Elm 5"}, {"txtDPais", "Tejas"}}, "El país del Destinatario no es Válido.", B, 2},
@@ -140,7 +143,8 @@ TEST_F(FormaComercioExterior, ReglasDelGuardar) {
       {27, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDEstado", "Narnia"}},
        "El Estado del Destinatario no es Válido.", C, 2},
       {28, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDColonia", "Nada"}},
-       "El Campo Colonia del Destinatario no es Válido.", B, 2},
+       "La colonia \"Nada\" no es una colonia del código postal 06600 en el catálogo de colonias del SAT: elija en la "
+       "lista Colonia de los Datos Destinatario una de las de ese código postal, o déjela vacía.", B, 2},
       {29, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDCiudad", "Nada"}},
        "El Campo Localidad del Destinatario no es Válido.", B, 2},
       {30, {{"TxtDDireccion", "Orizaba 10"}, {"txtDPais", "México"}, {"TxtDCodigoPostal", "06600"}, {"txtDDelegacion", "Nada"}},
@@ -206,7 +210,7 @@ TEST_F(FormaComercioExterior, GuardarEscribeLaCapturaDelUsuario) {
   EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR", "VENTAS"), 1);
   const std::pair<const char*, const char*> columnas[] = {
       {"VERSION", "2.0"}, {"TIPOOPERACION", ""}, {"CLAVEDEPEDIMENTO", "A1"}, {"INCOTERM", "FOB"}, {"SUBDIVISION", ""},
-      {"CERTIFICADOORIGEN", "0"}, {"ECODIGOPOSTAL", "64103"}, {"EESTADO", "Nuevo León"}, {"ECOLONIA", "Ignacio Altamirano"}};
+      {"CERTIFICADOORIGEN", "0"}, {"ECODIGOPOSTAL", "64103"}, {"EESTADO", "Nuevo León"}, {"ECOLONIA", "5801"}};
   for (const auto& [c, v] : columnas) EXPECT_EQ(Columna(c), QString::fromUtf8(v)) << c;
   Registros m = e.con().Consulta("SELECT FRACCIONARANCELARIA, UNIDADADUANA, VALORDOLARES FROM TEMP_CE_MERCANCIA "
                                  "WHERE QUIEN = 'ADMIN' ORDER BY PARTIDA");
@@ -356,7 +360,7 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
       {"México al salir (la localidad del código)", "México", "44100", "", true, {"Jalisco"}, {"Guadalajara"},
        {"Guadalajara"}, {}, "Jalisco"},
       {"México con las colonias del código", "México", "64103", "", true, {"Nuevo León"}, {"Monterrey"}, {"Monterrey"},
-       {"Ignacio Altamirano", "Mejía Barrón", "Periodistas", "Unión Antorchista"}, "Nuevo León"},
+       {"5801 - Ignacio Altamirano", "5802 - Mejía Barrón", "5803 - Periodistas", "5805 - Unión Antorchista"}, "Nuevo León"},
       {"Estados Unidos: los estados del país", "Estados Unidos (los)", "77001", "TX", false, {}, previo, previo, previo,
        "Texas"},
       {"Estados Unidos al salir", "Estados Unidos (los)", "77001", "Texas", true, {}, previo, previo, previo, "Texas"},
@@ -418,7 +422,7 @@ TEST_F(FormaComercioExterior, EmisorPrellenadoConLasEntradasDelCatalogo) {
     const char* sucursal;
     const char* direccion;
     const char* colonia;
-  } casos[] = {{"1", "Av. Patria 1", "Periodistas"}, {"", "Calle 5", ""}};
+  } casos[] = {{"1", "Av. Patria 1", "5803 - Periodistas"}, {"", "Calle 5", ""}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.sucursal);
     forma->Form_Load();
@@ -447,7 +451,7 @@ TEST_F(FormaComercioExterior, EmisorPrellenadoConLasEntradasDelCatalogo) {
   e.mensajes.mensajes.clear();
   forma->cmdAlmacenar_Click();
   EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
-  EXPECT_EQ(Columna("ECOLONIA"), "Periodistas");
+  EXPECT_EQ(Columna("ECOLONIA"), "5803");  // its c_Colonia key
   EXPECT_EQ(Columna("ECALLE"), "Av. Patria 1");
 }
 
@@ -510,9 +514,56 @@ TEST_F(FormaComercioExterior, Llenados) {
   EXPECT_EQ(forma->PartidaCE, 2);
   EXPECT_EQ(forma->DescEspeCE, 3);
   EXPECT_EQ(forma->TDBNTUSD->Valor(), Decimal::De("1050"));
-  EXPECT_EQ(forma->txtEColonia->currentText(), "Periodistas");
+  EXPECT_EQ(forma->txtEColonia->currentText(), "5803 - Periodistas");
   EXPECT_EQ(forma->TxtPNumRegIdTrib->text(), "REG9");
   EXPECT_FALSE(forma->TxtPNumRegIdTrib->isVisible());
+}
+
+// A Mexican recipient's colonia is one of its postal code's: typed by its name it
+// completes to its item and is stored as its c_Colonia key; one of another
+// postal code is refused on leaving the box, naming it, and at "Guardar". A
+// recipient abroad keeps its colonia as typed.
+TEST_F(FormaComercioExterior, ColoniaDelDestinatarioEsDeSuCodigoPostal) {
+  auto sale = [](QWidget* w) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+  };
+  const QString rechazo = QStringLiteral(
+      "La colonia \"San Ángel\" no es una colonia del código postal 64103 en el catálogo de colonias del SAT: elija en la "
+      "lista Colonia de los Datos Destinatario una de las de ese código postal, o déjela vacía.");
+  const struct {
+    const char* pais;
+    const char* tecleado;
+    const char* mostrado;   // after leaving the box
+    const char* mensaje;    // on leaving and at "Guardar" ("": none)
+    const char* guardado;   // DCOLONIA
+  } casos[] = {
+      {"México", "periodistas", "5803 - Periodistas", "", "5803"},
+      {"México", "5802", "5802 - Mejía Barrón", "", "5802"},
+      {"México", "San Ángel", "San Ángel", "rechazo", "5802"},  // nothing stored: the earlier capture stays
+      {"Estados Unidos (los)", "Uptown", "Uptown", "", "Uptown"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.tecleado);
+    Valida();
+    for (const auto& [w, t] : {std::pair<QWidget*, const char*>{forma->TxtDNombre, "Almacenes del Norte"},
+                               {forma->txtDPais, caso.pais}, {forma->TxtDDireccion, "Padre Mier 200"},
+                               {forma->TxtDCodigoPostal, *caso.mensaje || caso.pais[0] == 'M' ? "64103" : "75001"}})
+      Escribe(w, QString::fromUtf8(t));
+    if (caso.pais[0] != 'M') Escribe(forma->txtDEstado, "Texas");
+    Escribe(forma->txtDColonia, QString::fromUtf8(caso.tecleado));
+    e.mensajes.mensajes.clear();
+    sale(forma->txtDColonia);
+    const QStringList esperado = *caso.mensaje ? QStringList{rechazo} : QStringList{};
+    EXPECT_EQ(e.mensajes.Textos(), esperado);
+    EXPECT_EQ(forma->txtDColonia->currentText(), QString::fromUtf8(caso.mostrado));
+    e.mensajes.mensajes.clear();
+    forma->cmdAlmacenar_Click();
+    EXPECT_EQ(e.mensajes.Textos(), *caso.mensaje ? esperado : QStringList{"Información de Comercio Exterior Almacenada."});
+    EXPECT_EQ(Columna("DCOLONIA"), QString::fromUtf8(caso.guardado));
+    if (!*caso.mensaje) EXPECT_EQ(forma->SSTab1->currentIndex(), 0);
+    else EXPECT_EQ(forma->SSTab1->currentIndex(), 2);
+  }
 }
 
 // The form's tabs as the user sees them, for review.

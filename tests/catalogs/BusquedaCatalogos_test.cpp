@@ -55,6 +55,27 @@ TEST(BusquedaCatalogos, ObtenerClaveCatalogoPorClaveODescripcion) {
   EXPECT_EQ(TraeTextoMetodoPago(*b.con, QStringLiteral("XYZ")), QString());
 }
 
+// A country as older rows and people write it reads as its c_Pais key; a text
+// that names no country reads as none, never as Mexico.
+TEST(BusquedaCatalogos, PaisEscritoEsSuClave) {
+  BaseMaestros b;
+  const std::pair<const char*, const char*> casos[] = {
+      {"ESTADOS UNIDOS", "USA"}, {"Estados Unidos", "USA"}, {"USA", "USA"}, {"usa", "USA"}, {"EUA", "USA"},
+      {"E.U.A.", "USA"}, {"e.u.a", "USA"}, {"EE.UU.", "USA"}, {"EE. UU.", "USA"}, {"ESTADOS UNIDOS DE AMERICA", "USA"},
+      {"Estados Unidos de América", "USA"}, {"U.S.A.", "USA"}, {"United States", "USA"}, {"  eua  ", "USA"},
+      {"USA - Estados Unidos (los)", "USA"}, {"estados unidos (los)", "USA"}, {"México", "MEX"}, {"MEXICO", "MEX"},
+      {"mex", "MEX"}, {"Estados Unidos Mexicanos", "MEX"}, {"MEX - México", "MEX"}, {"CANADA", "CAN"},
+      {"canadá", "CAN"}, {"Reino Unido", "GBR"}, {"U.K.", "GBR"}, {"ESPANA", "ESP"}, {"Alemania", "DEU"},
+      {"Congo", "COG"}, {"Corea", ""},  // two countries' names without their brackets: no guess
+      {"TEXAS", ""}, {"Mexicalia", ""}, {"Nueva España", ""}, {"E.U.", ""}, {"Estados", ""}, {"America", ""},
+      {"---", ""}, {"", ""}, {"XXX - Narnia", ""},
+  };
+  for (const auto& [texto, clave] : casos)
+    EXPECT_EQ(ClavePais(*b.con, QString::fromUtf8(texto)), QString::fromLatin1(clave)) << texto;
+  EXPECT_EQ(NombrePais(*b.con, QStringLiteral("USA")), QStringLiteral("Estados Unidos (los)"));
+  EXPECT_EQ(NombrePais(*b.con, QStringLiteral("XXX")), QString());
+}
+
 TEST(BusquedaCatalogos, CadaListaEnSuFormaDeItem) {
   BaseMaestros b;
   struct Caso {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "catalogs/CatalogosPrueba.h"
 #include "common/TecladoPrueba.h"
@@ -73,6 +74,11 @@ void Teclea(QWidget* caja, const QString& texto) {
 void Escribe(QLineEdit* caja, const QString& texto) {
   caja->clear();
   Teclea(caja, texto);
+}
+
+void Escribe(QComboBox* caja, const QString& texto) {
+  caja->clearEditText();
+  Teclea(caja->lineEdit(), texto);
 }
 
 void Elige(QComboBox* combo, const QString& prefijo) {
@@ -203,7 +209,8 @@ TEST(FormasMaestros, NacionalidadPideCurpSoloAUnaPersonaYSePuedeQuitar) {
     ASSERT_NE(e, nullptr);
     Escribe(e->txtNombreCliente, QString::fromLatin1(c.nombre));
     Escribe(e->txtRFC, QString::fromLatin1(c.rfc));
-    for (QLineEdit* caja : {e->txtDireccion, e->txtColonia, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("X"));
+    for (QLineEdit* caja : {e->txtDireccion, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("X"));
+    Escribe(e->txtColonia, QStringLiteral("X"));
     Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
     auto* nacional = e->findChild<QRadioButton*>(QStringLiteral("opttnacional"));
     ASSERT_NE(nacional, nullptr);
@@ -330,6 +337,9 @@ TEST(FormasMaestros, PaisDelClienteEsDelCatalogo) {
       {"nuevo en Houston, elegido de la lista", "", "USA - Estados Unidos (los)", "MEX - México", "USA"},
       {"nuevo, escrito a mano", "", "ESTADOS UNIDOS", "MEX - México", "USA"},
       {"fila antigua escrita a mano", "ESTADOS UNIDOS", "", "USA - Estados Unidos (los)", "USA"},
+      {"fila antigua EUA", "EUA", "", "USA - Estados Unidos (los)", "USA"},
+      {"fila antigua E.U.A.", "E.U.A.", "", "USA - Estados Unidos (los)", "USA"},
+      {"fila antigua ESTADOS UNIDOS DE AMERICA", "ESTADOS UNIDOS DE AMERICA", "", "USA - Estados Unidos (los)", "USA"},
       {"fila antigua sin país del catálogo", "TEXAS", "", "TEXAS", ""},
   };
   for (const auto& c : casos) {
@@ -356,8 +366,9 @@ TEST(FormasMaestros, PaisDelClienteEsDelCatalogo) {
     if (!*c.guardado) {
       const std::pair<QLineEdit*, const char*> cajas[] = {
           {e->txtNombreCliente, "GLOBAL TOYS INC"}, {e->txtRFC, "XEXX010101000"}, {e->txtDireccion, "MAIN ST 1200"},
-          {e->txtColonia, "DOWNTOWN"}, {e->txtCiudad, "HOUSTON"}, {e->txtEstado, "TX"}, {e->txtCodigoPostal, "77001"}};
+          {e->txtCiudad, "HOUSTON"}, {e->txtEstado, "TX"}, {e->txtCodigoPostal, "77001"}};
       for (const auto& [caja, texto] : cajas) Escribe(caja, QString::fromUtf8(texto));
+      Escribe(e->txtColonia, QStringLiteral("DOWNTOWN"));
     }
     if (*c.tecleado) {
       const int i = e->txtPais->findText(QString::fromUtf8(c.tecleado));
@@ -377,6 +388,84 @@ TEST(FormasMaestros, PaisDelClienteEsDelCatalogo) {
     ASSERT_EQ(AlmacenMaestros(*s.con).Clientes().size(), 1u);
     EXPECT_EQ(AlmacenMaestros(*s.con).Clientes().at(0).pais, QString::fromUtf8(c.clave));
   }
+}
+
+// Leaves a box as Tab does.
+void Sale(QWidget* caja) {
+  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(caja, &e);
+}
+
+// A Mexican client's colonia is one of its postal code's c_Colonia rows: typed by
+// its name it is kept as its key and reopens as its item; one of another code is
+// refused at the box and at "Aceptar", naming it; the list follows the postal
+// code. Abroad the colonia is free text.
+TEST(FormasMaestros, ColoniaDelClienteEsDeSuCodigoPostal) {
+  SesionFormas s;
+  const DefTabla* t = BuscaTabla(QStringLiteral("CAT_COLONIA"));
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(s.con->CreaTabla(*t));
+  for (const auto& [clave, cp, nombre] : {std::tuple{"5803", "64103", "Periodistas"}, std::tuple{"5802", "64103", "Mejía Barrón"},
+                                          std::tuple{"0001", "01000", "San Ángel"}})
+    s.con->Inserta("CAT_COLONIA", {"CLAVECOLONIA", "CLAVECP", "DESCOLONIA"}, {clave, cp, QString::fromUtf8(nombre)});
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  lista.cmdAgregar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  const std::pair<QLineEdit*, const char*> cajas[] = {
+      {e->txtNombreCliente, "COMERCIAL NORTE"}, {e->txtRFC, "CNO010101AB1"}, {e->txtDireccion, "PADRE MIER 200"},
+      {e->txtCiudad, "MONTERREY"}, {e->txtEstado, "NUEVO LEON"}, {e->txtCodigoPostal, "64103"}};
+  for (const auto& [caja, texto] : cajas) Escribe(caja, QString::fromUtf8(texto));
+  auto items = [&e] {
+    QStringList r;
+    for (int i = 0; i < e->txtColonia->count(); ++i) r << e->txtColonia->itemText(i);
+    return r;
+  };
+  EXPECT_EQ(items(), (QStringList{QStringLiteral("5802 - Mejía Barrón"), QStringLiteral("5803 - Periodistas")}));
+  // Another code's colonia: refused on leaving the box and at "Aceptar", naming it.
+  const QString rechazo = QStringLiteral(
+      "La colonia \"SAN ANGEL\" no es una colonia del código postal 64103 en el catálogo de colonias del SAT: elija en la "
+      "lista Colonia una de las de ese código postal, o déjela vacía.");
+  Escribe(e->txtColonia, QStringLiteral("san angel"));
+  s.mensajes.mensajes.clear();
+  Sale(e->txtColonia);
+  EXPECT_EQ(s.mensajes.Textos(), QStringList{rechazo});
+  s.mensajes.mensajes.clear();
+  e->cmdAceptar->click();
+  EXPECT_EQ(s.mensajes.Textos(), QStringList{rechazo});
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_TRUE(AlmacenMaestros(*s.con).Clientes().empty());
+  // Its name typed in capitals, without its accents: its item, kept as its key.
+  Escribe(e->txtColonia, QStringLiteral("mejia barron"));
+  s.mensajes.mensajes.clear();
+  Sale(e->txtColonia);
+  EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("5802 - Mejía Barrón"));
+  e->cmdAceptar->click();
+  EXPECT_FALSE(e->isVisible()) << s.mensajes.Textos().join("|").toStdString();
+  ASSERT_EQ(AlmacenMaestros(*s.con).Clientes().size(), 1u);
+  EXPECT_EQ(AlmacenMaestros(*s.con).Clientes().at(0).colonia, QStringLiteral("5802"));
+  // Reopened, it shows its item; a code of another colonia list empties the chosen one.
+  lista.ActualizaGridClientes();
+  lista.cmdModificar->click();
+  e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("5802 - Mejía Barrón"));
+  e->txtCodigoPostal->setText(QStringLiteral("01000"));
+  EXPECT_EQ(items(), QStringList{QStringLiteral("0001 - San Ángel")});
+  EXPECT_EQ(e->txtColonia->currentText(), QString());
+  // Abroad it is free text, kept as typed.
+  e->txtPais->setCurrentIndex(e->txtPais->findText(QStringLiteral("USA - Estados Unidos (los)")));
+  e->txtCodigoPostal->setText(QStringLiteral("77001"));
+  e->txtRFC->setText(QStringLiteral("XEXX010101000"));
+  Escribe(e->txtColonia, QStringLiteral("downtown"));
+  EXPECT_TRUE(items().isEmpty());
+  s.mensajes.mensajes.clear();
+  e->cmdAceptar->click();
+  EXPECT_FALSE(e->isVisible()) << s.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(AlmacenMaestros(*s.con).Clientes().at(0).colonia, QStringLiteral("DOWNTOWN"));
+  s.bd.GuardaArtefacto(QStringLiteral("clientes-colonias.db"));
 }
 
 TEST(FormasMaestros, ArticuloConImpuestosSeGuardaYSeReabreIgual) {

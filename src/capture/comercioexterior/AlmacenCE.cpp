@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include "cfdi/comercioexterior/ComercioExterior.h"
+#include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -19,7 +20,9 @@ const QString kTituloCE = QStringLiteral("Validando Complemento Comercio Exterio
 // When a rule applies.
 enum class Cuando { Siempre, NoTraslado, Traslado, Motivo05, CurpHabilitada, ConTexto, DestConCalle, DestMexico, DestMexicoConTexto, Certificado1 };
 // What makes it fail.
-enum class Prueba { Vacio, VacioRecortado, Cero, FueraDeCatalogo, FueraDeCatalogoSinRecortar };
+// ColoniaFueraDelCodigo: a colonia that is none of its postal code's (the rule's
+// `columna` names the code's box, its `mensaje` the list to choose from).
+enum class Prueba { Vacio, VacioRecortado, Cero, FueraDeCatalogo, FueraDeCatalogoSinRecortar, ColoniaFueraDelCodigo };
 
 struct Regla {
   int numero;
@@ -67,8 +70,8 @@ const Regla kReglas[] = {
      &kTituloB, 1},
     {21, "txtEEstado", Cuando::Siempre, Prueba::FueraDeCatalogo, "CAT_ESTADOS", "C_DESCRIPCION",
      "El campo Estado del emisor no es Válido.", &kTituloC, 1},
-    {22, "txtEColonia", Cuando::ConTexto, Prueba::FueraDeCatalogo, "CAT_COLONIA", "DESCOLONIA",
-     "El campo Colonia del emisor no es Válido.", &kTituloB, 1},
+    {22, "txtEColonia", Cuando::ConTexto, Prueba::ColoniaFueraDelCodigo, "", "txtECodigoPostal",
+     "la lista Colonia de los Datos Emisor", &kTituloB, 1},
     {23, "txtECiudad", Cuando::ConTexto, Prueba::FueraDeCatalogo, "CAT_LOCALIDAD", "C_DESCRIPCION",
      "El campo Localidad del emisor no es Válido.", &kTituloB, 1},
     {24, "txtEDelegacion", Cuando::ConTexto, Prueba::FueraDeCatalogo, "CAT_MUNICIPIO", "C_DESCRIPCION",
@@ -79,8 +82,8 @@ const Regla kReglas[] = {
      "El Código Postal del Destinatario no es Válido.", &kTituloB, 2},
     {27, "txtDEstado", Cuando::DestMexico, Prueba::FueraDeCatalogoSinRecortar, "CAT_ESTADOS", "C_DESCRIPCION",
      "El Estado del Destinatario no es Válido.", &kTituloC, 2},
-    {28, "txtDColonia", Cuando::DestMexicoConTexto, Prueba::FueraDeCatalogoSinRecortar, "CAT_COLONIA", "DESCOLONIA",
-     "El Campo Colonia del Destinatario no es Válido.", &kTituloB, 2},
+    {28, "txtDColonia", Cuando::DestMexicoConTexto, Prueba::ColoniaFueraDelCodigo, "", "TxtDCodigoPostal",
+     "la lista Colonia de los Datos Destinatario", &kTituloB, 2},
     {29, "txtDCiudad", Cuando::DestMexicoConTexto, Prueba::FueraDeCatalogoSinRecortar, "CAT_LOCALIDAD", "C_DESCRIPCION",
      "El Campo Localidad del Destinatario no es Válido.", &kTituloB, 2},
     {30, "txtDDelegacion", Cuando::DestMexicoConTexto, Prueba::FueraDeCatalogoSinRecortar, "CAT_MUNICIPIO",
@@ -183,9 +186,13 @@ std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f) {
       // Postal codes are compared trimmed, whoever typed the blanks.
       case Prueba::FueraDeCatalogo: falla = !EnCatalogo(con, r.tabla, r.columna, texto.trimmed()); break;
       case Prueba::FueraDeCatalogoSinRecortar: falla = !EnCatalogo(con, r.tabla, r.columna, texto); break;
+      case Prueba::ColoniaFueraDelCodigo: falla = ClaveColonia(con, f.T(r.columna), texto).isEmpty(); break;
     }
     if (falla)
-      return RechazoCE{r.numero, r.numero == 8 ? QString() : QLatin1String(r.control), QString::fromUtf8(r.mensaje),
+      return RechazoCE{r.numero, r.numero == 8 ? QString() : QLatin1String(r.control),
+                       r.prueba == Prueba::ColoniaFueraDelCodigo
+                           ? TextoColoniaFuera(texto, f.T(r.columna), QString::fromUtf8(r.mensaje))
+                           : QString::fromUtf8(r.mensaje),
                        r.titulo ? *r.titulo : kTituloB, r.titulo ? Icono::Exclamacion : Icono::Ninguno, r.pestana};
     // The recipient is in Mexico by its country's key.
     if (r.numero == 25) destMexico = PaisDeNombre(con, texto) == QLatin1String("MEX");
@@ -290,7 +297,15 @@ void AlmacenaCE(Sesion& s, int claveCaptura, const FormaCE& f) {
                           DejaSoloNumeros(f.T("CmbCerOr")), r("Txtncer"), r("Txtnconf"), f.T("Cmbincoterm").left(3),
                           QVariant(), r("Txtobscom"), QVariant::fromValue(f.tipoCambio),
                           QVariant::fromValue(f.totalUsd)};
-  for (const auto& [columna, caja] : kCajas) general << r(caja);
+  // A Mexican address's colonia is kept as its c_Colonia key.
+  const bool destinoMexico = PaisDeNombre(con, f.T("txtDPais")) == QLatin1String("MEX");
+  for (const auto& [columna, caja] : kCajas) {
+    const QString c = QLatin1String(columna);
+    const bool colonia = c == QLatin1String("ECOLONIA") || (c == QLatin1String("DCOLONIA") && destinoMexico);
+    const QString clave = colonia ? ClaveColonia(con, r(c.startsWith(u'E') ? "txtECodigoPostal" : "TxtDCodigoPostal"), r(caja))
+                                  : QString();
+    general << (clave.isEmpty() ? r(caja) : clave);
+  }
   general << s.sUsuario << claveCaptura;
   QStringList columnas;
   for (const char* c : kColumnasGeneral) columnas << QLatin1String(c);
@@ -416,7 +431,10 @@ ListasDomicilioCE ListasPorCodigoPostal(Conexion& con, const QString& cp, bool e
     l.localidades = lista(QStringLiteral("SELECT C_DESCRIPCION FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND C_LOCALIDAD = ? "
                                          "ORDER BY C_DESCRIPCION"),
                           {estadoEncontrado, localidad}, "C_DESCRIPCION");
-  l.colonias = lista(QStringLiteral("SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? ORDER BY DESCOLONIA"),
-                     {cp.trimmed()}, "DESCOLONIA");
+  // Each colonia as its list item, key and name: the key is what the complement carries.
+  for (const ColoniaSat& c : ColoniasDelCodigoPostal(con, cp)) {
+    l.colonias << LimpiaTexto(c.nombre);
+    l.itemsColonias << ItemCatalogo(c.clave, l.colonias.back());
+  }
   return l;
 }

@@ -27,6 +27,9 @@ bool VerificaTempCEVacio(Sesion& s, int claveCaptura);
 // The receiver's country key as the invoice form's country text gives it: the
 // item's key when the catalog has it, else the catalog key of the text (a name).
 QString ClavePaisReceptor(Sesion& s, const QString& textoPais);
+// The refusal of a receiver's country that names no catalog country (the copy's
+// and "Generar"'s): it names the client's País box and asks to choose from it.
+QString TextoPaisFuera(const QString& pais);
 // The receiver of the invoice form's texts.
 ReceptorCE ReceptorDeCaptura(Sesion& s, const CapturaDocumento& c);
 

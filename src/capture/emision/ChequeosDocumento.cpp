@@ -63,7 +63,9 @@ const struct {
 };
 
 // The receptor's address of a foreign-trade document, in order.
-enum class Regla { Requerido, EnCatalogo };
+// ColoniaDelCodigo: a colonia of the receptor's postal code (the complement
+// carries its c_Colonia key, CCE136).
+enum class Regla { Requerido, EnCatalogo, ColoniaDelCodigo };
 const struct {
   Regla regla;
   const char* control;
@@ -83,7 +85,7 @@ const struct {
     {Regla::EnCatalogo, "txtEstado", "CAT_ESTADOS", "C_DESCRIPCION", true, false, "El Estado no es Válido.", "YOQFAC"},
     {Regla::EnCatalogo, "txtCodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL", true, false,
      "El Código Postal no es Válido.", "YOQFAC"},
-    {Regla::EnCatalogo, "txtColonia", "CAT_COLONIA", "DESCOLONIA", true, true, "El Campo Colonia no es Válido.", "YOQFAC"},
+    {Regla::ColoniaDelCodigo, "txtColonia", "", "", true, true, "", "YOQFAC"},
     {Regla::EnCatalogo, "txtCiudad", "CAT_LOCALIDAD", "C_DESCRIPCION", true, true,
      "El Campo Ciudad (Localidad) no es Válido.", "TRAMELOX"},
     {Regla::EnCatalogo, "txtDelegacion", "CAT_MUNICIPIO", "C_DESCRIPCION", true, true,
@@ -175,14 +177,19 @@ bool DireccionExtranjero(Sesion& s, const CapturaDocumento& c, EstadoCampos& e) 
     const QString control = QString::fromLatin1(r.control);
     const QString texto = c.Texto(control);
     if ((r.soloMexico && !mexico) || (r.soloConTexto && EsBlanco(texto))) continue;
+    const QString cp = c.Texto(QStringLiteral("txtCodigoPostal"));
     const bool falla =
-        r.regla == Regla::Requerido
-            ? EsBlanco(texto)
+        r.regla == Regla::Requerido ? EsBlanco(texto)
+        : r.regla == Regla::ColoniaDelCodigo
+            ? ClaveColonia(*s.oConexion, cp, texto).isEmpty()
             : !almacen::ExisteEnCatalogo(*s.oConexion, QString::fromLatin1(r.tabla), QString::fromLatin1(r.columna),
                                          control == QLatin1String("txtPais") ? Clave(c, control) : texto);
     if (falla) {
       e.pestanaReceptor = true;
-      return Rechaza(*s.mensajes, e, control, QString::fromUtf8(r.mensaje), QString::fromLatin1(r.titulo));
+      const QString mensaje = r.regla == Regla::ColoniaDelCodigo
+                                  ? TextoColoniaFuera(texto, cp, QStringLiteral("la lista Colonia de los datos del cliente"))
+                                  : QString::fromUtf8(r.mensaje);
+      return Rechaza(*s.mensajes, e, control, mensaje, QString::fromLatin1(r.titulo));
     }
   }
   return false;

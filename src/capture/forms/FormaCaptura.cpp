@@ -35,6 +35,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
+#include "shell/LimpiezaTexto.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
 #include "shell/forms/MIDYOQ.h"
@@ -704,13 +705,22 @@ void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
       {txtPais, &c.pais}};
   for (const auto& [combo, texto] : combos) combo->setEditText(*texto);
   // The client's country as its catalog item; a client abroad has it as its
-  // fiscal residence too, with its tax id.
+  // fiscal residence too, with its tax id. A country that names no catalog
+  // country is no country at all: neither Mexico nor a residence, and the tax id
+  // the client holds stays for the country the user chooses.
   const QString pais = ClavePais(*sesion_.oConexion, c.pais);
   if (!pais.isEmpty()) {
     SeleccionaItemPorClaveODescripcion(*txtPais, pais);
     SeleccionaItemPorClaveODescripcion(*txtResidenciaFiscal, pais);
+  } else {
+    txtResidenciaFiscal->setCurrentIndex(-1);
+    txtResidenciaFiscal->setEditText(QString());
   }
-  txtNumIdentificadorReceptor->setText(pais.isEmpty() || pais == QLatin1String("MEX") ? QString() : c.numRegIdTrib);
+  // A Mexican client keeps its colonia's c_Colonia key: the invoice shows its name.
+  if (pais == QLatin1String("MEX"))
+    if (const QString nombre = NombreColonia(*sesion_.oConexion, c.cp, c.colonia); !nombre.isEmpty())
+      txtColonia->setEditText(LimpiaTexto(nombre));
+  txtNumIdentificadorReceptor->setText(pais == QLatin1String("MEX") ? QString() : c.numRegIdTrib);
   if (QLineEdit* plazo = CajaPlazo())
     plazo->setText(plazo->text().isEmpty() ? QStringLiteral("0") : QString::number(c.plazo));
   txtCorreoElectronico->setText(c.correo);

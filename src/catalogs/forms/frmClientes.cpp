@@ -1,6 +1,9 @@
 #include "catalogs/forms/frmClientes.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +19,7 @@
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/Maestros.h"
 #include "catalogs/forms/ControlesMaestros.h"
+#include "catalogs/forms/ListaColonias.h"
 #include "catalogs/forms/frmGridClientes.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -54,7 +58,10 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   txtNombreCliente = Caja(this, "txtNombreCliente", 1, 190);
   txtRFC = Caja(this, "txtRFC", 2, 13);
   txtDireccion = Caja(this, "txtDireccion", 3, 190);
-  txtColonia = Caja(this, "txtColonia", 4, 190);
+  txtColonia = Control<QComboBox>(this, "txtColonia", 4);
+  txtColonia->setEditable(true);
+  txtColonia->setInsertPolicy(QComboBox::NoInsert);
+  txtColonia->lineEdit()->setMaxLength(190);
   txtCiudad = Caja(this, "txtCiudad", 5, 190);
   txtDelegacion = Caja(this, "txtDelegacion", 6, 100);
   txtEstado = Caja(this, "txtEstado", 7, 100);
@@ -114,7 +121,8 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   principal->addLayout(botones);
 
   // Key filters of the boxes.
-  for (QLineEdit* c : {txtNombreCliente, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado})
+  for (QWidget* c : std::initializer_list<QWidget*>{txtNombreCliente, txtDireccion, txtColonia, txtCiudad, txtDelegacion,
+                                                    txtEstado})
     FiltraTeclas(c, FiltraCaracteres, true);
   FiltraTeclas(txtRFC, FiltraCaracteresRFC, true);
   FiltraTeclas(txtCodigoPostal, FiltraNumeros, false);
@@ -210,6 +218,11 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
       ColoreaControl(*txtNumCtaPag, kColorValido);
     }
   });
+  // In Mexico the colonia is one of its postal code's: the list follows the
+  // code and the country, and a colonia the code lacks is refused on leaving.
+  connect(txtCodigoPostal, &QLineEdit::textChanged, this, [this] { ColoniasDelCodigo(); });
+  connect(txtPais, &QComboBox::currentTextChanged, this, [this] { ColoniasDelCodigo(); });
+  txtColonia->installEventFilter(this);
   connect(cmdAceptar, &QPushButton::clicked, this, &frmClientes::cmdAceptar_Click);
   connect(Command2, &QPushButton::clicked, this, [this] {
     if (!guardia_ || guardia_->ConfirmaSalida()) reject();
@@ -223,13 +236,78 @@ void frmClientes::showEvent(QShowEvent* e) {
   if (guardia_ && !e->spontaneous()) guardia_->Marca();
 }
 
+bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
+  // Opening the list (or its completer's) is no leaving: it is a popup window.
+  if (objeto == txtColonia && evento->type() == QEvent::FocusOut && !rechazandoColonia_ && isVisible() &&
+      static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
+      QApplication::activePopupWidget() != txtColonia->view()->window() && !txtColonia->view()->isVisible() &&
+      !RechazaColonia())
+    MuestraColonia();
+  return QDialog::eventFilter(objeto, evento);
+}
+
 void frmClientes::MuestraPais(const QString& guardado) {
   const int i = int(clavesPais_.indexOf(ClavePais(*sesion_.oConexion, guardado)));
   if (i >= 0) txtPais->setCurrentIndex(i);
   else txtPais->setEditText(guardado);
 }
 
+bool frmClientes::EnMexico() const {
+  try {
+    return ClavePais(*sesion_.oConexion, txtPais->currentText()) == QLatin1String("MEX");
+  } catch (const ErrorBD&) {
+    return false;
+  }
+}
+
+void frmClientes::ColoniasDelCodigo() {
+  try {
+    const QString cp = txtCodigoPostal->text().trimmed();
+    const QString texto = txtColonia->currentText();
+    // A colonia chosen from the list of another code does not stay with this one.
+    const bool elegida = txtColonia->findText(texto) >= 0;
+    LlenaColonias(*txtColonia, EnMexico() && cp.size() == 5 ? ColoniasDelCodigoPostal(*sesion_.oConexion, cp)
+                                                            : std::vector<ColoniaSat>{});
+    if (elegida && (!EnMexico() || ClaveColonia(*sesion_.oConexion, cp, texto).isEmpty()))
+      txtColonia->setEditText(QString());
+    else MuestraColonia();
+  } catch (const ErrorBD& e) {
+    if (sesion_.mensajes) sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Critico);
+  }
+}
+
+void frmClientes::MuestraColonia() {
+  if (!EnMexico()) return;
+  try {
+    const QString texto = txtColonia->currentText();
+    ::MuestraColonia(*txtColonia, ClaveColonia(*sesion_.oConexion, txtCodigoPostal->text(), texto), texto);
+  } catch (const ErrorBD&) {
+  }
+}
+
+bool frmClientes::RechazaColonia() {
+  if (!EnMexico() || !sesion_.mensajes) return false;
+  QString rechazo;
+  try {
+    rechazo = RechazoColonia(*sesion_.oConexion, txtCodigoPostal->text(), txtColonia->currentText(),
+                             QStringLiteral("la lista Colonia"));
+  } catch (const ErrorBD& e) {
+    rechazo = e.texto;
+  }
+  if (rechazo.isEmpty()) {
+    ColoreaControl(*txtColonia, kColorValido);
+    return false;
+  }
+  rechazandoColonia_ = true;
+  ColoreaControl(*txtColonia, kColorAviso);
+  sesion_.mensajes->Muestra(rechazo, QStringLiteral("YOQFAC (validando Colonia)"), Icono::Exclamacion);
+  txtColonia->setFocus();
+  rechazandoColonia_ = false;
+  return true;
+}
+
 void frmClientes::DespliegaCampos() {
+  ColoniasDelCodigo();
   if (txtRFC->text().isEmpty() || tdbCliente->value() == 0) return;
   if (METODOPAGO.isEmpty()) txtMetodoPago->setEditText(QString());
   if (RegimenFiscalReceptorC.isEmpty()) txtRegimenFiscalReceptor->setEditText(QString());
@@ -266,6 +344,7 @@ bool frmClientes::CamposValidos() {
     return false;
   }
   ColoreaControl(*txtPais, kColorValido);
+  if (RechazaColonia()) return false;
   // A CURP belongs to a person: asked of a national whose RFC is a person's
   // (13 characters), never of a company's (12).
   if (opttnacional->isChecked() && txtRFC->text().trimmed().size() == 13 && ValidaCampoRequerido(m, *txtCurp))
@@ -280,7 +359,12 @@ Cliente frmClientes::ClienteCapturado() const {
   c.contribuyente = txtNombreCliente->text();
   c.rfc = txtRFC->text();
   c.direccion = txtDireccion->text();
-  c.colonia = txtColonia->text();
+  c.colonia = txtColonia->currentText().trimmed();
+  // A Mexican address keeps its colonia's key; a name its code lacks stays as typed (refused on Aceptar).
+  if (EnMexico()) {
+    const QString clave = ClaveColonia(*sesion_.oConexion, txtCodigoPostal->text(), c.colonia);
+    if (!clave.isEmpty()) c.colonia = clave;
+  }
   c.ciudad = txtCiudad->text();
   c.delegacion = txtDelegacion->text();
   c.estado = txtEstado->text();
@@ -306,10 +390,12 @@ void frmClientes::cmdAceptar_Click() {
     LimpiaCliente(c);
     // The user sees the cleaned texts.
     const std::pair<QLineEdit*, QString> limpias[] = {
-        {txtNombreCliente, c.contribuyente}, {txtDireccion, c.direccion}, {txtColonia, c.colonia}, {txtCiudad, c.ciudad},
+        {txtNombreCliente, c.contribuyente}, {txtDireccion, c.direccion}, {txtCiudad, c.ciudad},
         {txtEstado, c.estado}, {txtCodigoPostal, c.cp}, {txtNumCtaPag, c.numCtaPag}};
     for (const auto& [caja, texto] : limpias) caja->setText(texto);
     MuestraPais(c.pais);
+    txtColonia->setEditText(c.colonia);
+    MuestraColonia();
   }
   try {
     if (!GuardaCliente(sesion_, static_cast<ModoEdicion>(Accion), c)) return;

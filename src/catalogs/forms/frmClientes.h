@@ -26,6 +26,8 @@ public:
   // Shows a stored country: its catalog item when it names one (a key, or a name
   // typed by hand in older rows), else the text as stored.
   void MuestraPais(const QString& guardado);
+  // Shows a stored colonia of a Mexican address as its postal code's item.
+  void MuestraColonia();
   void cmdAceptar_Click();
   Cliente ClienteCapturado() const;
 
@@ -34,8 +36,11 @@ public:
   QString RegimenFiscalReceptorC;
 
   QSpinBox *tdbCliente, *tdbPlazo;
-  QLineEdit *txtNombreCliente, *txtRFC, *txtDireccion, *txtColonia, *txtCiudad, *txtDelegacion, *txtEstado,
-      *txtCodigoPostal, *txtCorreoElectronico, *txtNumCtaPag, *txtCurp, *txtNumReg;
+  QLineEdit *txtNombreCliente, *txtRFC, *txtDireccion, *txtCiudad, *txtDelegacion, *txtEstado, *txtCodigoPostal,
+      *txtCorreoElectronico, *txtNumCtaPag, *txtCurp, *txtNumReg;
+  // The colonia: in Mexico, one of its postal code's c_Colonia rows ("5803 -
+  // PERIODISTAS"), typed by key or name, stored as its key; abroad, free text.
+  QComboBox* txtColonia;
   // The country, chosen from the SAT's c_Pais ("USA - Estados Unidos (los)") and stored as its key.
   QComboBox *txtPais, *txtMetodoPago, *txtRegimenFiscalReceptor;
   QRadioButton *optNacional, *optExtranjero, *opttnacional, *opttextranjero;
@@ -44,9 +49,18 @@ public:
 
 protected:
   void showEvent(QShowEvent* e) override;
+  // Leaving the colonia box (not into its own list) checks it.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
   bool CamposValidos();
+  bool EnMexico() const;
+  // The postal code's colonias into the list, when the address is in Mexico.
+  void ColoniasDelCodigo();
+  // A colonia typed for a Mexican address that its postal code does not have is
+  // refused at the box, naming it; true when it is refused.
+  bool RechazaColonia();
+  bool rechazandoColonia_ = false;
   Sesion& sesion_;
   GuardiaCambios* guardia_ = nullptr;  // Esc asks before dropping what was typed
   bool nacionalidadAlPresionar_ = false;  // the option pressed was already the chosen one

@@ -81,7 +81,7 @@ void frmGridClientes::AbreEditor(int modo) {
     auto celda = [this](Col c) { return CeldaActual(*DataGrid1, c); };
     e->tdbCliente->setValue(celda(kCliente).toInt());
     const std::pair<QLineEdit*, Col> cajas[] = {
-        {e->txtRFC, kRFC}, {e->txtNombreCliente, kContribuyente}, {e->txtDireccion, kDireccion}, {e->txtColonia, kColonia},
+        {e->txtRFC, kRFC}, {e->txtNombreCliente, kContribuyente}, {e->txtDireccion, kDireccion},
         {e->txtCiudad, kCiudad}, {e->txtEstado, kEstado}, {e->txtDelegacion, kDelegacion}, {e->txtCodigoPostal, kCP},
         {e->txtCorreoElectronico, kCorreo}, {e->txtNumCtaPag, kNumCtaPag}, {e->txtCurp, kCurp},
         {e->txtNumReg, kNumRegIdTrib}};
@@ -97,6 +97,7 @@ void frmGridClientes::AbreEditor(int modo) {
     if (celda(kNacionalidad) == QLatin1String("Extranjero")) e->opttextranjero->setChecked(true);
     // The boxes are filled after the nationality, which empties the other box.
     for (const auto& [caja, col] : cajas) caja->setText(celda(col));
+    e->txtColonia->setEditText(celda(kColonia));
     e->MuestraPais(celda(kPais));
     e->DespliegaCampos();
   }

@@ -36,9 +36,10 @@ const QString kLocalidad =
     QStringLiteral("SELECT C_LOCALIDAD FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND %1 = %2 ORDER BY C_DESCRIPCION, C_LOCALIDAD");
 const QString kLocalidadDelCodigo =
     QStringLiteral("SELECT C_LOCALIDAD FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ? AND C_ESTADO = ?");
-// The colony of that name within the postal code.
+// The colony of that name within the postal code, or of that key.
 const QString kColonia = QStringLiteral(
     "SELECT CLAVECOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? AND %1 = %2 ORDER BY CLAVECOLONIA");
+const QString kColoniaPorClave = QStringLiteral("SELECT CLAVECOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? AND CLAVECOLONIA = ?");
 
 const char* const kColumnasNulas[] = {"VERSION", "TIPOOPERACION", "TIPOCAMBIOUSD", "TOTALUSD"};
 
@@ -102,6 +103,26 @@ const char* NombreParte(Parte p) {
   return "";
 }
 
+// The box in which each party's colonia is chosen.
+const char* CajaColonia(Parte p) {
+  switch (p) {
+    case Parte::Emisor: return "la lista Colonia de los Datos Emisor del Complemento de Comercio Exterior";
+    case Parte::Receptor: return "la lista Colonia de los datos del cliente";
+    case Parte::Destinatario: return "la lista Colonia de los Datos Destinatario del Complemento de Comercio Exterior";
+  }
+  return "";
+}
+
+// A Mexican colonia as the element carries it: its c_Colonia key within the
+// postal code, from the key as stored (or a list item "KEY - Name") or from its
+// name. Empty text when it is none of the code's colonias.
+QString ClaveColoniaMexicana(Conexion& con, const QString& cp, const QString& colonia) {
+  const QString t = colonia.trimmed();
+  const qsizetype guion = t.indexOf(QLatin1String(" - "));
+  const QString clave = Primero(con, kColoniaPorClave, {cp, guion > 0 ? t.left(guion).trimmed() : t});
+  return clave.isEmpty() ? PorNombre(con, kColonia, QStringLiteral("DESCOLONIA"), {cp}, t) : clave;
+}
+
 // The address of a party from its columns (prefix E, R or D); *falta names a
 // required value that is missing.
 Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Parte parte, QString* falta) {
@@ -138,8 +159,16 @@ Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Par
     if (!c("LOCALIDAD").trimmed().isEmpty())
       d.localidad = emisor ? Primero(con, kLocalidadDelCodigo, {d.cp, d.estado})
                            : PorNombre(con, kLocalidad, QStringLiteral("C_DESCRIPCION"), {d.estado}, c("LOCALIDAD"));
-    if (!c("COLONIA").trimmed().isEmpty())
-      d.colonia = PorNombre(con, kColonia, QStringLiteral("DESCOLONIA"), {d.cp}, c("COLONIA"));
+    // A colonia typed is never left out: one its code lacks is refused, naming its box.
+    if (!c("COLONIA").trimmed().isEmpty()) {
+      d.colonia = ClaveColoniaMexicana(con, d.cp, c("COLONIA"));
+      if (d.colonia.isEmpty()) {
+        *falta = QStringLiteral("La colonia \"%1\" %2 no es una colonia del código postal %3 en el catálogo de colonias "
+                                "del SAT: elija en %4 una de las de ese código postal, o déjela vacía.")
+                     .arg(c("COLONIA").trimmed(), QLatin1String(quien), d.cp, QLatin1String(CajaColonia(parte)));
+        return d;
+      }
+    }
   } else {
     d.colonia = c("COLONIA");
     d.localidad = c("LOCALIDAD");

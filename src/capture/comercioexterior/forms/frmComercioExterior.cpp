@@ -26,9 +26,11 @@
 #include "cfdi/comercioexterior/ComercioExterior.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "catalogs/forms/ListaColonias.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/LimpiezaTexto.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -177,6 +179,19 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
   connect(TxtDCodigoPostal, &QLineEdit::textChanged, this, [this] { TxtDCodigoPostal_Change(); });
   connect(TxtDCodigoPostal, &QLineEdit::editingFinished, this, [this] { TxtDCodigoPostal_LostFocus(); });
   connect(TxtDNumRegIdTrib, &QLineEdit::textChanged, this, [this] { TxtDNumRegIdTrib_Change(); });
+  // A colonia is typed by its key or name and completes against its postal
+  // code's list; leaving the box shows its item, or refuses it naming it.
+  for (const bool emisor : {true, false}) {
+    ComboCaptura* c = emisor ? txtEColonia : txtDColonia;
+    CompletaPorContenido(*c);
+    connect(c, &ComboCaptura::perdioFoco, this, [this, emisor] {
+      try {
+        if (!revisandoColonia_ && !RevisaColonia(emisor)) MuestraColoniaDe(emisor);
+      } catch (const ErrorBD& e) {
+        Aviso(e.texto);
+      }
+    });
+  }
   connect(cmdDestinatarioCliente, &QPushButton::clicked, this, [this] { cmdDestinatarioCliente_Click(); });
   connect(TDBNcambio, &CajaNumero::valorCambiado, this, [this] { TDBNcambio_Change(); });
   for (CajaNumero* n : {TDBNmercan, TDBNmervalun}) {
@@ -661,7 +676,35 @@ void frmComercioExterior::LlenaDomicilio(bool emisor, bool estado, bool mexico, 
   Rellena(*(emisor ? txtEEstado : txtDEstado), l.estados);
   Rellena(*(emisor ? txtEDelegacion : txtDDelegacion), l.municipios);
   Rellena(*(emisor ? txtECiudad : txtDCiudad), l.localidades);
-  Rellena(*(emisor ? txtEColonia : txtDColonia), l.colonias);
+  Rellena(*(emisor ? txtEColonia : txtDColonia), l.itemsColonias);
+}
+
+void frmComercioExterior::MuestraColoniaDe(bool emisor) {
+  ComboCaptura* c = emisor ? txtEColonia : txtDColonia;
+  if (!emisor && PaisDestinatario() != QLatin1String("MEX")) return;
+  const QString texto = c->currentText();
+  MuestraColonia(*c, ClaveColonia(*sesion_.oConexion, (emisor ? txtECodigoPostal : TxtDCodigoPostal)->text(), texto), texto);
+}
+
+bool frmComercioExterior::RevisaColonia(bool emisor) {
+  ComboCaptura* c = emisor ? txtEColonia : txtDColonia;
+  QString rechazo;
+  try {
+    if (!emisor && PaisDestinatario() != QLatin1String("MEX")) return false;
+    rechazo = RechazoColonia(*sesion_.oConexion, (emisor ? txtECodigoPostal : TxtDCodigoPostal)->text(), c->currentText(),
+                             emisor ? QStringLiteral("la lista Colonia de los Datos Emisor")
+                                    : QStringLiteral("la lista Colonia de los Datos Destinatario"));
+  } catch (const ErrorBD& e) {
+    rechazo = e.texto;
+  }
+  if (rechazo.isEmpty()) return false;
+  revisandoColonia_ = true;
+  SSTab1->setCurrentIndex(emisor ? 1 : 2);
+  ColoreaControl(*c, kColorAviso);
+  Aviso(rechazo);
+  c->setFocus();
+  revisandoColonia_ = false;
+  return true;
 }
 
 QString frmComercioExterior::PaisDestinatario() const {
@@ -703,9 +746,13 @@ void frmComercioExterior::cmdDestinatarioCliente_Click() {
   const Cliente c = cliente();
   const ModComplementoCE::ReceptorCE& d = c.domicilio;
   Conexion& con = *sesion_.oConexion;
-  const QString pais =
-      d.pais.isEmpty() ? QString()
-                       : con.Escalar(QStringLiteral("SELECT DESCRIPCION FROM CAT_PAIS WHERE C_PAIS = ?"), {d.pais}).toString();
+  // A client's country that names no catalog country is no country, never
+  // Mexico: nothing is copied until it is chosen from the list.
+  if (d.pais.isEmpty() && !c.pais.trimmed().isEmpty()) {
+    Aviso(ModComplementoCE::TextoPaisFuera(c.pais));
+    return;
+  }
+  const QString pais = d.pais.isEmpty() ? QString() : NombrePais(con, d.pais);
   if (!pais.isEmpty()) txtDPais->setEditText(pais);
   const std::pair<QWidget*, QString> cajas[] = {
       {TxtDCodigoPostal, d.codigoPostal}, {TxtDNombre, c.nombre},   {TxtDNumRegIdTrib, d.numRegIdTrib},
@@ -715,6 +762,18 @@ void frmComercioExterior::cmdDestinatarioCliente_Click() {
   // Abroad, the client's state as its country's catalog names it.
   const QString clave = PaisDestinatario();
   if (clave != QLatin1String("MEX") && clave != QLatin1String("ZZZ")) LlenaEstadoExtranjero(con, *txtDEstado, clave);
+  // In Mexico, the client's colonia as its postal code's item; one the code lacks
+  // is told, naming the client's box to correct.
+  if (clave == QLatin1String("MEX") && !d.colonia.isEmpty()) {
+    const QString colonia = ClaveColonia(con, d.codigoPostal, d.colonia);
+    if (colonia.isEmpty()) {
+      SSTab1->setCurrentIndex(2);
+      ColoreaControl(*txtDColonia, kColorAviso);
+      Aviso(TextoColoniaFuera(d.colonia, d.codigoPostal, QStringLiteral("la lista Colonia de los datos del cliente")));
+    } else {
+      MuestraColonia(*txtDColonia, colonia, d.colonia);
+    }
+  }
 }
 
 void frmComercioExterior::PrellenaFormaCE(const PrellenadoCE& p) {
@@ -731,9 +790,13 @@ void frmComercioExterior::PrellenaFormaCE(const PrellenadoCE& p) {
     const std::pair<QWidget*, QString> cajas[] = {{txtECodigoPostal, p.cp}, {txtECurp, p.curp},
                                                   {txtEDireccion, p.direccion}, {TxtERef, p.referencia}};
     for (const auto& [w, v] : cajas) Escribe(w, v);
-    for (const auto& [lista, nombre] : {std::pair{txtEColonia, p.colonia}, std::pair{txtECiudad, p.ciudad},
-                                        std::pair{txtEDelegacion, p.delegacion}, std::pair{txtEEstado, p.estado}})
+    for (const auto& [lista, nombre] : {std::pair{txtECiudad, p.ciudad}, std::pair{txtEDelegacion, p.delegacion},
+                                        std::pair{txtEEstado, p.estado}})
       EligeDeSuLista(*lista, nombre);
+    // The company's colonia as its postal code's item (a list of one takes it).
+    const QString colonia = ClaveColonia(*sesion_.oConexion, p.cp, p.colonia);
+    if (!colonia.isEmpty()) MuestraColonia(*txtEColonia, colonia, p.colonia);
+    else if (txtEColonia->count() != 1) txtEColonia->setEditText(QString());
     const bool doce = p.rfc.size() == 12;
     if (doce) txtECurp->clear();
     txtECurp->setEnabled(!doce);
@@ -765,6 +828,8 @@ void frmComercioExterior::CargaFormaCEDesdeTemp() {
         TDBNTUSD->setValor(f->totalUsd);
       }
     }
+    // The colonias stored as their keys show as their postal codes' items.
+    for (const bool emisor : {true, false}) MuestraColoniaDe(emisor);
     int i = 0;
     for (const FilaMercanciaCE& m : f->mercancias)
       EscribeFila(*MSFlexMerc, ++i, {m.identificacion, m.fraccion, m.cantidad, m.unidad, m.valorUnitario, m.valorDolares});
@@ -807,7 +872,15 @@ void LlenaDomicilioReceptorCE(frmFacturar& f) {
   Rellena(*f.txtEstado, l.estados);
   Rellena(*f.txtDelegacion, l.municipios);
   Rellena(*f.txtCiudad, l.localidades);
+  // The receiver's colonia stays: as the list's entry when it names one, else as
+  // typed, for "Generar" to name its box.
+  const QString colonia = f.txtColonia->currentText();
   Rellena(*f.txtColonia, l.colonias);
+  if (!colonia.trimmed().isEmpty()) {
+    const QString clave = ClaveColonia(con, f.txtCodigoPostal->text(), colonia);
+    const QString nombre = clave.isEmpty() ? QString() : LimpiaTexto(NombreColonia(con, f.txtCodigoPostal->text(), clave));
+    f.txtColonia->setEditText(l.colonias.contains(nombre) ? nombre : colonia);
+  }
 }
 
 }  // namespace
@@ -830,7 +903,8 @@ void InstalaComercioExterior(frmFacturar& forma) {
           {t(f.txtNumIdentificadorReceptor->text()), t(f.txtDireccion->text()), t(f.txtColonia->currentText()),
            t(f.txtCiudad->currentText()), t(f.txtDelegacion->currentText()), t(f.txtEstado->currentText()),
            ModComplementoCE::ClavePaisReceptor(f.SesionCaptura(), t(f.txtPais->currentText())),
-           t(f.txtCodigoPostal->text())}};
+           t(f.txtCodigoPostal->text())},
+          t(f.txtPais->currentText())};
     };
     ce->factura = [&f] {
       Sesion& s = f.SesionCaptura();

@@ -38,7 +38,8 @@ public:
   // name and its address as the invoice form holds them.
   struct Cliente {
     QString nombre;
-    ModComplementoCE::ReceptorCE domicilio;
+    ModComplementoCE::ReceptorCE domicilio;  // its country as its key ("" when it names none)
+    QString pais;                             // the country as the invoice form shows it
   };
   std::function<Cliente()> cliente;
   // The invoice's currency, its TipoCambio as written and its concepts, which
@@ -122,6 +123,11 @@ private:
   void Aviso(const QString& texto);
   void LlenaDomicilio(bool emisor, bool estado, bool mexico, bool todasLasLocalidades);
   QString PaisDestinatario() const;
+  // A colonia of a Mexican address: shown as its postal code's item, or refused
+  // at its box, naming it, when the code lacks it (true).
+  bool RevisaColonia(bool emisor);
+  void MuestraColoniaDe(bool emisor);
+  bool revisandoColonia_ = false;
   void EscribeFila(QTableWidget& grid, int fila, const QStringList& celdas);
   void EliminaFila(QTableWidget& grid, int& contador, bool& cambiando, int& filaCambio);
   void Reinicia();

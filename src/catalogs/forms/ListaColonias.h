@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "catalogs/CatalogosSat.h"
+
+class Conexion;
+class QComboBox;
+
+// The colonia box of a Mexican address: an editable list of its postal code's
+// c_Colonia rows, each shown "KEY - Name" with its key as the item's data, that
+// completes what is typed against key and name (any part, any case).
+
+// Puts the colonias in (none chosen) and keeps the shown text; the completer
+// follows the list.
+void LlenaColonias(QComboBox& combo, const std::vector<ColoniaSat>& colonias);
+// What is typed into the list completes against any part of its items.
+void CompletaPorContenido(QComboBox& combo);
+// Shows the item of a key (its data, or the key of its text) when the list holds
+// it; the text as it is otherwise.
+void MuestraColonia(QComboBox& combo, const QString& clave, const QString& texto);
+
+// The refusal of a colonia typed for a Mexican address: empty when the text is
+// empty or names one of the postal code's colonias, or when the SAT's catalog
+// lists no colonia for that code (nothing to choose from); else the message,
+// naming the colonia, the postal code and the box (`caja`) to choose it in.
+QString RechazoColonia(Conexion& c, const QString& cp, const QString& texto, const QString& caja);
