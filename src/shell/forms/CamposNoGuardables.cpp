@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "platform/db/CamposSentencia.h"
@@ -15,19 +16,22 @@
 
 namespace {
 
-// A label's text as a caption: without its accelerator mark, what follows its
-// colon (a hint such as "(Dias)"), a leading "*" of a required field and a
-// closing full stop.
+// A label's text as a caption: without its accelerator mark, its colon and what
+// follows it (a hint such as "(Dias)") with a full stop before it ("Transp.:"),
+// and a leading "*" of a required field.
 QString Limpia(QString texto) {
   texto.remove(u'&');
-  if (const qsizetype dos = texto.indexOf(u':'); dos >= 0) texto.truncate(dos);
+  if (const qsizetype dos = texto.indexOf(u':'); dos >= 0) {
+    texto.truncate(dos);
+    texto = texto.trimmed();
+    if (texto.endsWith(u'.')) texto.chop(1);
+  }
   texto = texto.trimmed();
   while (texto.startsWith(u'*')) texto = texto.mid(1).trimmed();
-  while (texto.endsWith(u'.')) texto.chop(1);
-  return texto.trimmed();
+  return texto;
 }
 
-// The label to the left of `campo` in the grid or form layout that holds it
+// The label that names `campo` in the grid or form layout that holds it
 // (searched through the nested layouts of its parent).
 QLabel* EtiquetaEnRejilla(QLayout* layout, const QWidget& campo) {
   if (!layout) return nullptr;
@@ -40,9 +44,12 @@ QLabel* EtiquetaEnRejilla(QLayout* layout, const QWidget& campo) {
       if (!rejilla) return nullptr;
       int fila = 0, columna = 0, filas = 0, columnas = 0;
       rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
-      if (columna == 0) return nullptr;
-      QLayoutItem* izquierda = rejilla->itemAtPosition(fila, columna - 1);
-      return izquierda ? qobject_cast<QLabel*>(izquierda->widget()) : nullptr;
+      // The label to its left, else the one above it (a row of boxes under a row of captions).
+      for (const auto& [f, c] : {std::pair{fila, columna - 1}, std::pair{fila - 1, columna}}) {
+        QLayoutItem* vecino = f >= 0 && c >= 0 ? rejilla->itemAtPosition(f, c) : nullptr;
+        if (auto* e = vecino ? qobject_cast<QLabel*>(vecino->widget()) : nullptr) return e;
+      }
+      return nullptr;
     }
     if (QLabel* e = EtiquetaEnRejilla(item->layout(), campo)) return e;
   }
@@ -68,8 +75,10 @@ QString EtiquetaDeCampo(const QWidget& campo) {
   if (const QWidget* ventana = campo.window())
     for (const QLabel* e : ventana->findChildren<QLabel*>())
       if (e->buddy() == &campo && !Limpia(e->text()).isEmpty()) return Limpia(e->text());
-  if (campo.parentWidget())
-    if (const QLabel* e = EtiquetaEnRejilla(campo.parentWidget()->layout(), campo); e && !Limpia(e->text()).isEmpty())
+  // The box's own cell, else the cell of the row that holds it with its button.
+  const QWidget* celda = &campo;
+  for (int nivel = 0; nivel < 2 && celda->parentWidget() && !celda->isWindow(); ++nivel, celda = celda->parentWidget())
+    if (const QLabel* e = EtiquetaEnRejilla(celda->parentWidget()->layout(), *celda); e && !Limpia(e->text()).isEmpty())
       return Limpia(e->text());
   return campo.objectName().mid(3);
 }
@@ -85,6 +94,11 @@ bool AvisaNoGuardable(Mensajes& mensajes, QWidget& campo, bool enfoca) {
   const QString aviso = AvisoNoGuardable(campo);
   if (aviso.isEmpty()) return false;
   ColoreaControl(campo, kColorAviso);
+  // Its tab comes forward, so that the box named is in view.
+  for (QWidget* w = &campo; enfoca && w && !w->isWindow(); w = w->parentWidget())
+    if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+        pestanas && pestanas->indexOf(w) >= 0)
+      pestanas->setCurrentWidget(w);
   mensajes.Muestra(aviso, QStringLiteral("TRAMELOX (Validando el campo %1)").arg(EtiquetaDeCampo(campo)),
                    Icono::Exclamacion);
   if (enfoca) campo.setFocus();
@@ -106,6 +120,12 @@ QWidget* PrimerCampoNoGuardable(QWidget& forma, QString* aviso) {
     return w;
   }
   return nullptr;
+}
+
+bool AvisaCampoNoGuardable(Mensajes& mensajes, std::initializer_list<QWidget*> cajas) {
+  for (QWidget* caja : cajas)
+    if (caja && AvisaNoGuardable(mensajes, *caja, true)) return true;
+  return false;
 }
 
 bool AvisaCampoNoGuardable(Mensajes& mensajes, QWidget& forma) {

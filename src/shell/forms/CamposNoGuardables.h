@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <initializer_list>
+
 class Mensajes;
 class QWidget;
 
@@ -10,9 +12,9 @@ class QWidget;
 // what was typed. These are the one place every form asks.
 
 // The caption a form shows for a box: its accessible name, else the text of the
-// label that names it (its buddy, else the label to its left in its grid row),
-// without its marks ("* Peso en KG.:" reads "Peso en KG"), else its object name
-// without the three-letter type prefix.
+// label that names it (its buddy, else the label to its left in its grid row or
+// above it in its column), without its marks ("* Peso en KG.:" reads "Peso en
+// KG"), else its object name without the three-letter type prefix.
 QString EtiquetaDeCampo(const QWidget& campo);
 
 // The word for a box whose text cannot be stored, naming the box by its caption:
@@ -31,3 +33,6 @@ QWidget* PrimerCampoNoGuardable(QWidget& forma, QString* aviso);
 // For a form's save: tells the first such box (coloured and focused). True
 // when one was told, and the save must stop.
 bool AvisaCampoNoGuardable(Mensajes& mensajes, QWidget& forma);
+// The same over the boxes a button takes (a row added to a grid): the first of
+// `cajas` that holds such a text.
+bool AvisaCampoNoGuardable(Mensajes& mensajes, std::initializer_list<QWidget*> cajas);
