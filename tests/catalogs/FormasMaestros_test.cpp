@@ -621,3 +621,34 @@ TEST(FormasMaestros, CaracterPegadoQueNoSeGuardaSeNombraYElEditorSigue) {
       EXPECT_FALSE(e->isVisible());
     }
 }
+
+// The same through the article editor's catalog keys, then "Aceptar".
+TEST(FormasMaestros, CaracterPegadoEnUnaClaveDelArticuloSeNombra) {
+  SesionFormas s;
+  frmGridArticulos lista(s.sesion);
+  lista.show();
+  const std::pair<const char*, QLineEdit* frmArticulos::*> cajas[] = {
+      {"ClaveProdServ", &frmArticulos::txtClaveProdServ}, {"ClaveUnidad", &frmArticulos::txtClaveUnidad}};
+  for (const auto& [campo, caja] : cajas)
+    for (const CaracterNoGuardable& c : CaracteresNoGuardables()) {
+      SCOPED_TRACE(std::string(campo) + " " + c.nombre);
+      s.mensajes.mensajes.clear();
+      lista.cmdAgregar->click();
+      frmArticulos* e = lista.Editor();
+      ASSERT_NE(e, nullptr);
+      Escribe(e->txtArticulo, QStringLiteral("lap-14"));
+      Teclea(e->txtDescripcion, QStringLiteral("laptop"));
+      e->txtClaveProdServ->setText(QStringLiteral("43211503"));
+      e->txtClaveUnidad->setText(QStringLiteral("H87"));
+      SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("01"));
+      const QString pegado = (e->*caja)->text() + QChar(c.codigo);
+      ASSERT_NO_FATAL_FAILURE(Pega(e->*caja, pegado));
+      QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_EQ(s.mensajes.Textos(), QStringList{AvisoDeCaracter(QString::fromLatin1(campo), c)});
+      EXPECT_EQ((e->*caja)->text(), pegado);
+      EXPECT_EQ(s.con->Escalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).toInt(), 0);
+      e->close();
+      EXPECT_FALSE(e->isVisible());
+    }
+}
