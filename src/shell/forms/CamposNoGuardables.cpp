@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -108,16 +109,20 @@ bool AvisaNoGuardable(Mensajes& mensajes, QWidget& campo, bool enfoca) {
 QWidget* PrimerCampoNoGuardable(QWidget& forma, QString* aviso) {
   // The tab order first, then any box outside it.
   QList<QWidget*> cajas;
-  for (QWidget* w = forma.nextInFocusChain(); w && w != &forma; w = w->nextInFocusChain())
-    if (forma.isAncestorOf(w) && !cajas.contains(w)) cajas << w;
-  for (QWidget* w : forma.findChildren<QWidget*>())
-    if (!cajas.contains(w)) cajas << w;
-  for (QWidget* w : cajas) {
-    if (!w->isEnabled() || !EsCaja(*w)) continue;
-    const QString texto = AvisoNoGuardable(*w);
+  QSet<QWidget*> vistas;
+  // The ring of the whole window, once round.
+  for (QWidget* w = forma.nextInFocusChain(); w && w != &forma && !vistas.contains(w); w = w->nextInFocusChain()) {
+    vistas.insert(w);
+    if (forma.isAncestorOf(w)) cajas << w;
+  }
+  for (QWidget* h : forma.findChildren<QWidget*>())
+    if (!vistas.contains(h)) cajas << h;
+  for (QWidget* caja : cajas) {
+    if (!caja->isEnabled() || !EsCaja(*caja)) continue;
+    const QString texto = AvisoNoGuardable(*caja);
     if (texto.isEmpty()) continue;
     if (aviso) *aviso = texto;
-    return w;
+    return caja;
   }
   return nullptr;
 }
