@@ -754,6 +754,7 @@ TEST_F(ConexionTest, ConsultaConTextoNoGuardableNoEncuentraNada) {
                   .toInt(),
               0);
     EXPECT_FALSE(LecturaFilas(*c, "SELECT ID FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {texto}).Siguiente());
+    EXPECT_FALSE(c->Escalar("  select\n  ID FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {texto}).isValid());
     // A text of the same query that can be stored still finds its row.
     EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE NOMBRE = ? OR CADENA = ?", {texto, "x"}).toInt(), 1);
   }

@@ -294,9 +294,10 @@ void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
   while (q.next()) agrega(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
 }
 
-// Whether a statement only reads: it begins with SELECT.
+// Whether a statement only reads: its first word is SELECT.
 bool SoloLee(const QString& sql) {
-  return QStringView(sql).trimmed().left(7).compare(QLatin1String("SELECT "), Qt::CaseInsensitive) == 0;
+  const QStringView t = QStringView(sql).trimmed();
+  return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && (t.size() == 6 || !t[6].isLetterOrNumber());
 }
 
 // Text values are checked before they reach the server, the same on both
