@@ -1,12 +1,13 @@
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include "platform/mensajes/Mensajes.h"
 #include "platform/proceso/MemoriaProceso.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/AlmacenUsuario.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/AplicacionProtegida.h"
 #include "platform/ui/TextoCompleto.h"
 #include "shell/forms/Aplicacion.h"
 #include "shell/forms/frmSplash.h"
@@ -17,12 +18,15 @@
 
 int main(int argc, char** argv) {
   AjustaMemoriaProceso();
-  QApplication app(argc, argv);
+  AplicacionProtegida app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));
   InstalaTraduccionesQt();
   InstalaTextosCompletos();
   MensajesQt mensajes;
+  // An error no handler caught is told in a box and the program goes on.
+  app.FijaMensajes(&mensajes);
+  const auto sinMensajes = qScopeGuard([&app] { app.FijaMensajes(nullptr); });
   ConfiguracionInstalacion instalacion;
   AlmacenUsuario almacen({}, instalacion.Valor(QStringLiteral("LlaveCifrador")));
   Sesion sesion;

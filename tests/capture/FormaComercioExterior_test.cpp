@@ -13,6 +13,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "common/TecladoPrueba.h"
+#include "shell/forms/UtileriasControles.h"
 
 namespace {
 
@@ -580,3 +581,44 @@ TEST_F(FormaComercioExterior, PestanasDeLaForma) {
 }
 
 }  // namespace
+
+// A character no database stores, pasted into a box whose key the form looks up
+// (a tariff fraction, a customs unit, a country, a postal code) or into a good's
+// identification, then the button that takes it: the form stays open with the
+// paste, one box names the field, nothing is added or stored.
+TEST_F(FormaComercioExterior, CaracterPegadoSeNombraYLaFormaSigue) {
+  const struct {
+    const char* campo;
+    std::function<QWidget*(frmComercioExterior&)> caja;
+    std::function<QPushButton*(frmComercioExterior&)> boton;
+  } cajas[] = {
+      {"Identificación", [](auto& f) { return f.TxtMerIden; }, [](auto& f) { return f.cmdAgregaDetCe; }},
+      {"Frac. Aranc.", [](auto& f) { return f.Cmbmercfrac; }, [](auto& f) { return f.cmdAgregaDetCe; }},
+      {"Unidad", [](auto& f) { return f.Cmbmeruni; }, [](auto& f) { return f.cmdAgregaDetCe; }},
+      {"País", [](auto& f) { return f.txtEPais; }, [](auto& f) { return f.cmdAlmacenar; }},
+      {"Código Postal", [](auto& f) { return f.txtECodigoPostal; }, [](auto& f) { return f.cmdAlmacenar; }},
+  };
+  for (const auto& k : cajas)
+    for (const CaracterNoGuardable& c : CaracteresNoGuardables()) {
+      SCOPED_TRACE(std::string(k.campo) + " " + c.nombre);
+      Valida();
+      forma->show();
+      QWidget* caja = k.caja(*forma);
+      forma->TxtMerIden->setText("LAP-02");
+      forma->Cmbmercfrac->setEditText("8471300199-Las demás");
+      forma->Cmbmeruni->setEditText("06-PIEZA");
+      const int partidas = forma->PartidaCE;
+      for (int i = 0; i < forma->SSTab1->count(); ++i)
+        if (forma->SSTab1->widget(i)->isAncestorOf(caja)) forma->SSTab1->setCurrentIndex(i);
+      const QString pegado = TextoDeControl(*caja).left(3) + QChar(c.codigo);
+      ASSERT_NO_FATAL_FAILURE(Pega(caja, pegado));
+      ASSERT_EQ(TextoDeControl(*caja), pegado);
+      QTest::mouseClick(k.boton(*forma), Qt::LeftButton);
+      EXPECT_EQ(e.mensajes.Textos(), QStringList{AvisoDeCaracter(QString::fromUtf8(k.campo), c)});
+      EXPECT_TRUE(forma->isVisible());
+      EXPECT_EQ(TextoDeControl(*caja), pegado);
+      EXPECT_EQ(forma->PartidaCE, partidas);
+      EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR"), 0);
+      e.mensajes.mensajes.clear();
+    }
+}

@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "PartidasPrueba.h"
+#include "common/TecladoPrueba.h"
 #include "capture/partidas/forms/CajaNumerica.h"
 #include "catalogs/forms/CombosCatalogo.h"
 
@@ -275,3 +278,36 @@ TEST(PartidasFacturar, DatosAduanalesDeLaLinea) {
 }
 
 }  // namespace
+
+// A character no database stores, pasted into a key box of the line dialog (a
+// key its catalog is looked up for), then "Aceptar": the dialog stays open with
+// the paste, one box names the field, no line is added.
+TEST(PartidasFacturar, CaracterPegadoEnUnaClaveSeNombraYElDialogoSigue) {
+  BasePartidas b;
+  FormaFactura f;
+  PartidasFacturar p(b.sesion, &f.forma);
+  f.C<QPushButton>("cmdAgregar")->click();
+  frmDetFactura* d = p.Dialogo();
+  ASSERT_NE(d, nullptr);
+  const std::pair<const char*, QLineEdit* frmDetFactura::*> cajas[] = {
+      {"ClaveProdServ", &frmDetFactura::txtClaveProdServ}, {"ClaveUnidad", &frmDetFactura::txtClaveUnidad}};
+  for (const auto& [campo, caja] : cajas)
+    for (const CaracterNoGuardable& c : CaracteresNoGuardables()) {
+      SCOPED_TRACE(std::string(campo) + " " + c.nombre);
+      d->txtDescripcion->setPlainText(QStringLiteral("CAJA"));
+      d->tdbCantidad->FijaValor(Decimal(1));
+      d->tdbPrecio->FijaValor(Decimal(10));
+      d->txtClaveProdServ->setText(QStringLiteral("01010101"));
+      d->txtClaveUnidad->setText(QStringLiteral("H87"));
+      b.mensajes.mensajes.clear();
+      const QString pegado = (d->*caja)->text() + QChar(c.codigo);
+      ASSERT_NO_FATAL_FAILURE(Pega(d->*caja, pegado));
+      EXPECT_EQ((d->*caja)->text(), pegado);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::mouseClick(d->cmdAceptar, Qt::LeftButton);
+      EXPECT_EQ(b.mensajes.Textos(), QStringList{AvisoDeCaracter(QString::fromLatin1(campo), c)});
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_EQ((d->*caja)->text(), pegado);
+      EXPECT_EQ(p.Captura().Partida(), 0);
+    }
+}

@@ -1921,3 +1921,70 @@ TEST(UbicacionCP, LlegadaNoPosteriorASalidaSeAdvierteAlGuardar) {
     EXPECT_EQ(c.forma.SSCartaPorte->tabText(c.forma.SSCartaPorte->currentIndex()), QStringLiteral("Ubicaciones (2)"));
   }
 }
+
+// A character no database stores, pasted into each key box of a goods row (one
+// its catalog is looked up for, as it is left and at the save): leaving the box
+// tells one box naming it, the form stays open with what was pasted, and
+// "Agregar" refuses it naming it again; nothing is saved.
+TEST(MercanciaCP, CaracterPegadoEnUnaClaveSeNombraYLaFormaSigue) {
+  using Caja = std::function<QComboBox*(frmComplementoCartaPorteMercancia&)>;
+  const struct {
+    const char* campo;
+    const char* seccion;
+    Caja caja;
+  } cajas[] = {
+      {"Bienes Transp", "Federal", [](auto& m) { return m.CmbBienesTransp; }},
+      {"Clave Unidad", "Federal", [](auto& m) { return m.CmbClaveUnidad; }},
+      {"Moneda", "Federal", [](auto& m) { return m.CmbMoneda; }},
+      {"Fracción Arancelaria", "Federal", [](auto& m) { return m.CmbFraccionArancelaria; }},
+      {"Clave STCC", "Ferroviario", [](auto& m) { return m.CmbClaveSTCC; }},
+      {"Clave Material Peligroso", "Federal",
+       [](auto& m) {
+         m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));  // hazardous or not, at choice
+         SeleccionaItemPorTexto(*m.CmbMaterialPeligroso, QString::fromUtf8("Sí"));
+         return m.CmbClaveMaterialPeligroso;
+       }},
+      {"Embalaje", "Federal",
+       [](auto& m) {
+         m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
+         return m.CmbEmbalaje;
+       }},
+      {"Unidad Peso", "Maritimo",
+       [](auto& m) {
+         m.SSTMercancias->setCurrentWidget(m.frmDetalleMercancia);
+         return m.CmbUnidadPeso;
+       }},
+  };
+  for (const auto& k : cajas) {
+    Captura c;
+    c.forma.TipoCartaPorte = QString::fromLatin1(k.seccion);
+    c.forma.CmbTrasporteInternacional->setCurrentIndex(1);
+    for (const CaracterNoGuardable& car : CaracteresNoGuardables()) {
+      SCOPED_TRACE(std::string(k.campo) + " " + car.nombre);
+      c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+        LlenaMercancia(m);
+        QComboBox* caja = k.caja(m);
+        ASSERT_TRUE(caja->isEnabled());
+        c.mensajes.mensajes.clear();
+        const QString pegado = QStringLiteral("KGM") + QChar(car.codigo);
+        ASSERT_NO_FATAL_FAILURE(Pega(caja, pegado));
+        EXPECT_EQ(caja->currentText(), pegado);
+        EXPECT_TRUE(c.mensajes.Textos().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QStringList aviso{AvisoDeCaracter(QString::fromUtf8(k.campo), car)};
+        EXPECT_EQ(c.mensajes.Textos(), aviso);
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(caja->currentText(), pegado);
+        EXPECT_TRUE(Marcado(caja));
+        c.mensajes.mensajes.clear();
+        QTest::mouseClick(m.cmdAgregar, Qt::LeftButton);
+        EXPECT_EQ(c.mensajes.Textos(), aviso);
+        EXPECT_FALSE(m.Guardada());
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(caja->currentText(), pegado);
+        m.reject();
+      });
+      EXPECT_EQ(c.Filas(QStringLiteral("TEMP_CP2_M_MERCANCIA")), 0);
+    }
+  }
+}

@@ -25,6 +25,7 @@
 #include "catalogs/forms/frmGridArticulos.h"
 #include "catalogs/forms/frmGridClientes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/UtileriasControles.h"
 
 namespace {
 
@@ -667,4 +668,76 @@ TEST(FormasMaestros, BusquedaDeClavesYRellenosDeCombos) {
   // The use chosen before stays shown, even when the regime does not allow it.
   EXPECT_EQ(uso.currentText(), QStringLiteral("G01 - Adquisición de mercancías."));
   EXPECT_EQ(regimen.currentText(), QStringLiteral("616 - Sin obligaciones fiscales"));
+}
+
+// A character no database stores, pasted into the client's country (a key the
+// editor looks up in c_Pais) or into its name, then "Aceptar": the editor stays
+// open with what was pasted, one box names the field, nothing is saved.
+TEST(FormasMaestros, CaracterPegadoQueNoSeGuardaSeNombraYElEditorSigue) {
+  SesionFormas s;
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  const struct {
+    const char* campo;
+    std::function<QWidget*(frmClientes&)> caja;
+    const char* antes;
+  } cajas[] = {
+      {"País", [](frmClientes& e) { return e.txtPais; }, "MEX"},
+      {"Nombre/Razón Social", [](frmClientes& e) { return e.txtNombreCliente; }, "COMERCIAL"},
+  };
+  for (const auto& caja : cajas)
+    for (const CaracterNoGuardable& c : CaracteresNoGuardables()) {
+      SCOPED_TRACE(std::string(caja.campo) + " " + c.nombre);
+      s.mensajes.mensajes.clear();
+      lista.cmdAgregar->click();
+      frmClientes* e = lista.Editor();
+      ASSERT_NE(e, nullptr);
+      Escribe(e->txtNombreCliente, QStringLiteral("comercializadora"));
+      Escribe(e->txtRFC, QStringLiteral("cpe0101019a1"));
+      for (QLineEdit* l : {e->txtDireccion, e->txtColonia, e->txtCiudad, e->txtEstado}) Escribe(l, QStringLiteral("X"));
+      Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
+      const QString pegado = QString::fromUtf8(caja.antes) + QChar(c.codigo);
+      QWidget* w = caja.caja(*e);
+      ASSERT_NO_FATAL_FAILURE(Pega(w, pegado));
+      EXPECT_EQ(TextoDeControl(*w), pegado);
+      QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_EQ(s.mensajes.Textos(), QStringList{AvisoDeCaracter(QString::fromUtf8(caja.campo), c)});
+      EXPECT_EQ(TextoDeControl(*w), pegado);
+      EXPECT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+      EXPECT_TRUE(AlmacenMaestros(*s.con).Clientes().empty());
+      e->reject();  // "Salir" asked, answered yes
+      EXPECT_FALSE(e->isVisible());
+    }
+}
+
+// The same through the article editor's catalog keys, then "Aceptar".
+TEST(FormasMaestros, CaracterPegadoEnUnaClaveDelArticuloSeNombra) {
+  SesionFormas s;
+  frmGridArticulos lista(s.sesion);
+  lista.show();
+  const std::pair<const char*, QLineEdit* frmArticulos::*> cajas[] = {
+      {"ClaveProdServ", &frmArticulos::txtClaveProdServ}, {"ClaveUnidad", &frmArticulos::txtClaveUnidad}};
+  for (const auto& [campo, caja] : cajas)
+    for (const CaracterNoGuardable& c : CaracteresNoGuardables()) {
+      SCOPED_TRACE(std::string(campo) + " " + c.nombre);
+      s.mensajes.mensajes.clear();
+      lista.cmdAgregar->click();
+      frmArticulos* e = lista.Editor();
+      ASSERT_NE(e, nullptr);
+      Escribe(e->txtArticulo, QStringLiteral("lap-14"));
+      Teclea(e->txtDescripcion, QStringLiteral("laptop"));
+      e->txtClaveProdServ->setText(QStringLiteral("43211503"));
+      e->txtClaveUnidad->setText(QStringLiteral("H87"));
+      SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("01"));
+      const QString pegado = (e->*caja)->text() + QChar(c.codigo);
+      ASSERT_NO_FATAL_FAILURE(Pega(e->*caja, pegado));
+      QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_EQ(s.mensajes.Textos(), QStringList{AvisoDeCaracter(QString::fromLatin1(campo), c)});
+      EXPECT_EQ((e->*caja)->text(), pegado);
+      EXPECT_EQ(s.con->Escalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).toInt(), 0);
+      e->close();
+      EXPECT_FALSE(e->isVisible());
+    }
 }

@@ -1,6 +1,7 @@
 #include "TecladoPrueba.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -75,4 +76,39 @@ void RevisaCtrlA(QWidget& forma, const std::function<bool(const QLineEdit&)>& re
     EXPECT_EQ(t->textCursor().selectedText().size(), t->toPlainText().size());
   }
   EXPECT_GT(revisadas, 0);
+}
+
+const std::vector<CaracterNoGuardable>& CaracteresNoGuardables() {
+  static const std::vector<CaracterNoGuardable> c = {
+      {"NUL", 0x0000, "de control"},           {"U+0001", 0x0001, "de control"},
+      {"ESC", 0x001B, "de control"},           {"U+FFFE", 0xFFFE, "no válido"},
+      {"U+FFFF", 0xFFFF, "no válido"},         {"sustituto alto solo", 0xD800, "incompleto"},
+      {"sustituto bajo solo", 0xDC00, "incompleto"},
+  };
+  return c;
+}
+
+QString TextoConCaracter(const CaracterNoGuardable& c) {
+  return QStringLiteral("ANTES") + QChar(c.codigo) + QStringLiteral("DESPUES");
+}
+
+QString AvisoDeCaracter(const QString& campo, const CaracterNoGuardable& c) {
+  return QStringLiteral("El campo %1 contiene un carácter %2 (código %3) que no se puede guardar. Bórrelo y escriba el "
+                        "texto de nuevo.")
+      .arg(campo, QString::fromUtf8(c.clase))
+      .arg(int(c.codigo));
+}
+
+void Pega(QWidget* caja, const QString& texto) {
+  ClicYEscribe(caja, QString());
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_NE(foco, nullptr);
+  QApplication::clipboard()->setText(texto);
+  ASSERT_EQ(QApplication::clipboard()->text(), texto);
+  SeleccionaTodo(foco);
+  // Ctrl+V as the keyboard sends it (text "\x16").
+  QKeyEvent presiona(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QApplication::sendEvent(foco, &presiona);
+  QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QApplication::sendEvent(foco, &suelta);
 }

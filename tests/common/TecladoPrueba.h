@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 // A person's click into a box with the left button (at `donde`, the box's middle
 // when not given) in its window made active, then `texto` typed key by key
@@ -20,3 +21,21 @@ void SeleccionaTodo(QWidget* caja);
 // Ctrl+A selects the whole text of every line box of the form that `revisar`
 // accepts, and of every enabled multi-line box; at least one line box is checked.
 void RevisaCtrlA(QWidget& forma, const std::function<bool(const QLineEdit&)>& revisar);
+
+// The characters no database stores, each as a person pastes it (never typed):
+// NUL, U+0001, ESC, the non-characters U+FFFE and U+FFFF, and a lone high and a
+// lone low surrogate; with its name and the code the refusal gives.
+struct CaracterNoGuardable {
+  const char* nombre;
+  char16_t codigo;
+  const char* clase;  // as the refusal says it: "de control", "no válido", "incompleto"
+};
+const std::vector<CaracterNoGuardable>& CaracteresNoGuardables();
+// "ANTES<c>DESPUES": the character inside a text.
+QString TextoConCaracter(const CaracterNoGuardable& c);
+// The refusal that names `campo` for a text holding `c`.
+QString AvisoDeCaracter(const QString& campo, const CaracterNoGuardable& c);
+
+// A person's paste: a click into the box (its window made active), its text
+// selected with Ctrl+A, `texto` put on the clipboard and Ctrl+V pressed.
+void Pega(QWidget* caja, const QString& texto);

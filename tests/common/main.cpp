@@ -1,13 +1,13 @@
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include "common/Pruebas.h"
+#include "platform/ui/AplicacionProtegida.h"
 
-// Every test program runs inside a QApplication (widgets under the offscreen
-// platform, Qt SQL drivers, timers).
+// Every test program runs inside the program's application object (widgets under
+// the offscreen platform, Qt SQL drivers, timers, the last guard of the event loop).
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  AplicacionProtegida app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));
   ::testing::InitGoogleTest(&argc, argv);

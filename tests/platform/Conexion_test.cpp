@@ -9,6 +9,7 @@
 #include "common/Pruebas.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/ConsultaContinua.h"
+#include "platform/db/LecturaFilas.h"
 #include "platform/db/SentenciasConexion.h"
 
 namespace {
@@ -697,8 +698,8 @@ TEST_F(ConexionTest, TextoConCaracterDeControlSeRechazaNombrandoElCampo) {
       {"escape al actualizar",
        [&] { c->Ejecuta("UPDATE CLIENTES_PRUEBA SET CADENA = ? WHERE ID = ?", {QStringLiteral("a\x1b[0m"), 1}); },
        "El campo CADENA" + aviso.arg(27)},
-      {"NUL en una condicion",
-       [&] { c->Consulta("SELECT * FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {nul}); }, "Un texto capturado" + aviso.arg(0)},
+      {"NUL al borrar", [&] { c->Ejecuta("DELETE FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {nul}); },
+       "Un texto capturado" + aviso.arg(0)},
       {"varias lineas", [&] { c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {"A\tB", "linea 1\r\nlinea 2"}); }, {}},
       // Half of a character outside the basic plane, alone: the embedded
       // database would take the next letter with it.
@@ -737,6 +738,26 @@ TEST_F(ConexionTest, TextoConCaracterDeControlSeRechazaNombrandoElCampo) {
   }
   EXPECT_EQ(c->Escalar("SELECT CADENA FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {"A\tB"}).toString(), "linea 1\r\nlinea 2");
   base.GuardaArtefacto("control.db");
+}
+
+// A query that compares a text no write stores (a key pasted with a control
+// character, looked up as it is typed) finds nothing, on both engines and by
+// every way the connection reads, instead of failing: no stored text holds one.
+TEST_F(ConexionTest, ConsultaConTextoNoGuardableNoEncuentraNada) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  c->Inserta("CLIENTES_PRUEBA", {"NOMBRE", "CADENA"}, {"JUANPEREZ", "x"});
+  for (const char16_t unidad : {u'\0', u'\x01', u'\x1b', u'\xfffe', u'\xffff', u'\xd800', u'\xdc00'}) {
+    SCOPED_TRACE(int(unidad));
+    const QString texto = QStringLiteral("JUAN") + QChar(unidad) + QStringLiteral("PEREZ");
+    EXPECT_FALSE(c->Consulta("SELECT ID FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {texto}).Siguiente());
+    EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE NOMBRE = ? OR NOMBRE LIKE ?", {texto, texto + "%"})
+                  .toInt(),
+              0);
+    EXPECT_FALSE(LecturaFilas(*c, "SELECT ID FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {texto}).Siguiente());
+    EXPECT_FALSE(c->Escalar("  select\n  ID FROM CLIENTES_PRUEBA WHERE NOMBRE = ?", {texto}).isValid());
+    // A text of the same query that can be stored still finds its row.
+    EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA WHERE NOMBRE = ? OR CADENA = ?", {texto, "x"}).toInt(), 1);
+  }
 }
 
 // The server's own refusals reach the user without the statement or its values:

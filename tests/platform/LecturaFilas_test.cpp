@@ -99,17 +99,13 @@ TEST_F(LecturaFilasTest, VinculaLosParametros) {
 }
 
 // A failing statement throws the connection's error; a text the connection
-// refuses is refused before the engine sees it, and its observers see it.
+// does not store is compared as matching nothing; its observers see both.
 TEST_F(LecturaFilasTest, FallaComoLaConexion) {
   QStringList vistas;
   c->FijaObservador([&](const QString& sql) { vistas << sql; });
   EXPECT_THROW(LecturaFilas(*c, "SELECT NADA FROM NO_EXISTE WHERE ID = ?", {1}), ErrorBD);
-  try {
-    LecturaFilas(*c, "SELECT ID FROM LECTURA WHERE NOMBRE = ?", {QStringLiteral("con\x01control")});
-    ADD_FAILURE() << "se aceptó un carácter de control";
-  } catch (const ErrorBD& e) {
-    EXPECT_EQ(e.codigo, "22021");
-  }
+  // A text no write stores matches no row.
+  EXPECT_FALSE(LecturaFilas(*c, "SELECT ID FROM LECTURA WHERE NOMBRE = ?", {QStringLiteral("con\x01control")}).Siguiente());
   c->FijaObservador({});
   EXPECT_EQ(vistas, QStringList({"SELECT NADA FROM NO_EXISTE WHERE ID = ?", "SELECT ID FROM LECTURA WHERE NOMBRE = ?"}));
   // The connection is still usable after both.

@@ -2,15 +2,20 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "common/Pruebas.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ErroresFormas.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -191,4 +196,78 @@ TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
     EXPECT_EQ(siguiente->text(), QStringLiteral("0900"));
     EXPECT_EQ(fecha->date(), c.esperada);
   }
+
+// A box is named by the caption the form shows for it, whatever the layout puts
+// it in; the first box of a form whose text no database stores is the one told,
+// in its tab order, with its tab brought forward; the box inside a combo or a
+// number box is told as that control, once.
+TEST(UtileriasFormas, CampoNoGuardableSeNombraPorSuEtiqueta) {
+  QWidget forma;
+  auto* rejilla = new QGridLayout(&forma);
+  auto caja = [&](const char* nombre) {
+    auto* c = new QLineEdit(&forma);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+  };
+  const struct {
+    const char* etiqueta;  // the label at its left ("" none)
+    const char* nombre;
+    const char* campo;     // the caption the message takes
+  } casos[] = {
+      {"* Peso en KG.:", "txtPesoEnKg", "Peso en KG"},
+      {"Plazo: (Dias)", "txtPlazo", "Plazo"},
+      {"Frac. Aranc.", "txtFraccion", "Frac. Aranc."},
+      {"&País:", "txtPais", "País"},
+      {"", "txtSinEtiqueta", "SinEtiqueta"},
+  };
+  int fila = 0;
+  for (const auto& c : casos) {
+    if (*c.etiqueta) rejilla->addWidget(new QLabel(QString::fromUtf8(c.etiqueta)), fila, 0);
+    rejilla->addWidget(caja(c.nombre), fila++, 1);
+  }
+  // A caption above its box; a buddy; an accessible name.
+  rejilla->addWidget(new QLabel(QStringLiteral("Unidad")), fila, 2);
+  rejilla->addWidget(caja("txtUnidad"), fila + 1, 2);
+  auto* amigo = new QLabel(QStringLiteral("Correo Electrónico:"), &forma);
+  amigo->setBuddy(caja("txtCorreo"));
+  caja("txtNombre")->setAccessibleName(QStringLiteral("Nombre/Razón Social"));
+  const std::pair<const char*, const char*> otros[] = {
+      {"txtUnidad", "Unidad"}, {"txtCorreo", "Correo Electrónico"}, {"txtNombre", "Nombre/Razón Social"}};
+  for (const auto& c : casos)
+    EXPECT_EQ(EtiquetaDeCampo(*forma.findChild<QLineEdit*>(c.nombre)), QString::fromUtf8(c.campo)) << c.nombre;
+  for (const auto& [nombre, campo] : otros)
+    EXPECT_EQ(EtiquetaDeCampo(*forma.findChild<QLineEdit*>(nombre)), QString::fromUtf8(campo)) << nombre;
+
+  // The refusal: the first box in tab order, coloured and focused, on its tab.
+  QTabWidget pestanas;
+  auto* uno = new QWidget;
+  auto* dos = new QWidget;
+  pestanas.addTab(uno, QStringLiteral("Uno"));
+  pestanas.addTab(dos, QStringLiteral("Dos"));
+  auto* l = new QFormLayout(dos);
+  auto* combo = new QComboBox;
+  combo->setEditable(true);
+  auto* segunda = new QLineEdit;
+  l->addRow(QStringLiteral("Moneda:"), combo);
+  l->addRow(QStringLiteral("Fracción Arancelaria:"), segunda);
+  auto* numero = new QSpinBox;
+  l->addRow(QStringLiteral("Cantidad:"), numero);
+  pestanas.show();
+  MensajesGrabados mensajes;
+  EXPECT_FALSE(AvisaCampoNoGuardable(mensajes, pestanas));
+  segunda->setText(QStringLiteral("84") + QChar(0xFFFF));
+  combo->setEditText(QStringLiteral("U") + QChar(0x1B) + QStringLiteral("SD"));
+  EXPECT_TRUE(AvisaCampoNoGuardable(mensajes, pestanas));
+  ASSERT_EQ(mensajes.mensajes.size(), 1u);
+  EXPECT_EQ(mensajes.mensajes[0].texto, QString::fromUtf8("El campo Moneda contiene un carácter de control (código 27) que "
+                                                          "no se puede guardar. Bórrelo y escriba el texto de nuevo."));
+  EXPECT_EQ(mensajes.mensajes[0].titulo, QStringLiteral("TRAMELOX (Validando el campo Moneda)"));
+  EXPECT_EQ(pestanas.currentWidget(), dos);
+  EXPECT_EQ(Fondo(*combo), kColorAviso);
+  EXPECT_TRUE(pestanas.focusWidget() == combo || combo->isAncestorOf(pestanas.focusWidget()));
+  QString aviso;
+  combo->setEditText(QStringLiteral("USD"));
+  EXPECT_EQ(PrimerCampoNoGuardable(pestanas, &aviso), segunda);
+  EXPECT_TRUE(aviso.startsWith(QString::fromUtf8("El campo Fracción Arancelaria contiene un carácter no válido (código 65535)")))
+      << aviso.toStdString();
 }

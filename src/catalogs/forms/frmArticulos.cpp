@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QCheckBox>
@@ -416,6 +417,8 @@ Articulo frmArticulos::ArticuloCapturado() const {
 void frmArticulos::cmdAceptar_Click() {
   if (ACTION != 3) {
     Mensajes& m = *sesion_.mensajes;
+    // A box holding a character no database stores is named before any look-up.
+    if (AvisaCampoNoGuardable(m, *this)) return;
     txtClaveProdServ->setText(txtClaveProdServ->text().trimmed());
     txtClaveUnidad->setText(txtClaveUnidad->text().trimmed());
     if (ValidaCampoRequerido(m, *txtDescripcion) || ValidaCampoRequerido(m, *txtClaveProdServ) || ValidaCampoRequerido(m, *txtClaveUnidad)) return;

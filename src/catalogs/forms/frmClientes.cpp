@@ -26,6 +26,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -384,6 +385,8 @@ Cliente frmClientes::ClienteCapturado() const {
 }
 
 void frmClientes::cmdAceptar_Click() {
+  // A box holding a character no database stores is named before any look-up.
+  if (Accion != 3 && AvisaCampoNoGuardable(*sesion_.mensajes, *this)) return;
   Cliente c = ClienteCapturado();
   if (Accion != 3) {
     if (!CamposValidos()) return;

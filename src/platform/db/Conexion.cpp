@@ -294,32 +294,47 @@ void CargaLargos(EstadoConexion& estado, QSqlDatabase& bd) {
   while (q.next()) agrega(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
 }
 
+// Whether a statement only reads: its first word is SELECT.
+bool SoloLee(const QString& sql) {
+  const QStringView t = QStringView(sql).trimmed();
+  return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && (t.size() == 6 || !t[6].isLetterOrNumber());
+}
+
 // Text values are checked before they reach the server, the same on both
 // engines, naming the column: a control character is refused, and so is a value
-// longer than its column (with its limit).
-void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros) {
+// longer than its column (with its limit). A query compares such a text instead
+// of storing it: as no stored text holds one (every write refuses it), it matches
+// nothing, and the query runs with NULL in its place, which matches nothing on
+// either engine (the server could not even be sent a NUL). Returns the values
+// to bind.
+QVariantList RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql, const QVariantList& parametros) {
   bool hayTexto = false;
   for (const QVariant& v : parametros)
     if (v.typeId() == QMetaType::QString) { hayTexto = true; break; }
-  if (!hayTexto) return;
+  if (!hayTexto) return parametros;
   auto hallados = estado.campos.constFind(sql);
   if (hallados == estado.campos.constEnd()) {
     if (estado.campos.size() >= 1024) estado.campos.clear();
     hallados = estado.campos.insert(sql, AnalizaCamposSentencia(sql));
   }
   const CamposSentencia& campos = hallados.value();
+  QVariantList valores = parametros;
   for (qsizetype i = 0; i < parametros.size(); ++i) {
     const QVariant& v = parametros.at(i);
     if (v.typeId() != QMetaType::QString) continue;
     const QString rechazo = TextoConControl(i < campos.columnas.size() ? campos.columnas[i] : QString(), v.toString());
     if (rechazo.isEmpty()) continue;
+    if (campos.tabla.isEmpty() && SoloLee(sql)) {
+      valores[i] = QVariant(QMetaType(QMetaType::QString));
+      continue;
+    }
     qWarning().noquote() << "Carácter de control en el valor" << i + 1 << "de la sentencia:" << sql;
     throw ErrorBD{rechazo, kCodigoValorRechazado};
   }
-  if (campos.tabla.isEmpty()) return;
+  if (campos.tabla.isEmpty()) return valores;
   CargaLargos(estado, bd);
   const auto tabla = estado.largos.constFind(campos.tabla);
-  if (tabla == estado.largos.constEnd()) return;
+  if (tabla == estado.largos.constEnd()) return valores;
   const QHash<QString, int>& largos = tabla.value();
   for (qsizetype i = 0; i < parametros.size() && i < campos.columnas.size(); ++i) {
     const QVariant& v = parametros.at(i);
@@ -336,6 +351,7 @@ void RevisaValores(EstadoConexion& estado, QSqlDatabase& bd, const QString& sql,
                          << "en la sentencia:" << sql;
     throw ErrorBD{TextoDemasiadoLargo(campos.columnas[i], maximo, caracteres), kCodigoValorLargo};
   }
+  return valores;
 }
 
 // On the embedded database an amount goes with the decimals its column declares,
@@ -394,11 +410,11 @@ int SentenciasPreparadas(const Conexion& con) { return int(Estado(&con).sentenci
 // A statement that LecturaFilas runs on the engine's own handle is seen by the
 // observers and its text values are checked as the connection's own; the text
 // is the one the engine runs (when `traduce`).
-QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce) {
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, QVariantList& parametros, bool traduce) {
   if (con.observador_) con.observador_(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, con.Bd(), sql, parametros);
+  parametros = RevisaValores(estado, con.Bd(), sql, parametros);
   return traduce ? con.Traduce(sql) : QString();
 }
 
@@ -671,9 +687,9 @@ QSqlQuery Conexion::Prepara(const QString& sql, const QVariantList& parametros) 
     if (!q.exec(Traduce(sql))) throw ErrorDe(q, sql);
     return q;
   }
-  RevisaValores(estado, Bd(), sql, parametros);
+  const QVariantList valores = RevisaValores(estado, Bd(), sql, parametros);
   if (!q.prepare(Traduce(sql))) throw ErrorDe(q, sql);
-  Vincula(q, ConEscalas(estado, Bd(), sql, parametros));
+  Vincula(q, ConEscalas(estado, Bd(), sql, valores));
   if (!q.exec()) throw ErrorDe(q, sql, parametros);
   return q;
 }
@@ -687,7 +703,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
   if (observador) observador(sql);
   EstadoConexion& estado = Estado(&con);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, bd, sql, parametros);
+  const QVariantList valores = RevisaValores(estado, bd, sql, parametros);
   auto hallada = estado.sentencias.find(sql);
   if (hallada == estado.sentencias.end()) {
     QSqlQuery q = NuevaSentencia(bd);
@@ -696,7 +712,7 @@ static auto Conexion_Reusa(Conexion& con, QSqlDatabase& bd, const QString& sql, 
     hallada = estado.sentencias.insert(sql, q);
   }
   QSqlQuery& q = hallada.value();
-  Vincula(q, ConEscalas(estado, bd, sql, parametros));
+  Vincula(q, ConEscalas(estado, bd, sql, valores));
   if (!q.exec()) {
     const ErrorBD e = ErrorDe(q, sql, parametros);
     estado.sentencias.erase(hallada);
@@ -730,7 +746,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
   if (hallada != estado.consultas.end() && *hallada->ocupada) return Registros(Prepara(sql, parametros), nuevaLectura());
   if (observador_) observador_(sql);
   if (estado.observador) estado.observador(sql, parametros);
-  RevisaValores(estado, Bd(), sql, parametros);
+  const QVariantList valores = RevisaValores(estado, Bd(), sql, parametros);
   if (hallada == estado.consultas.end()) {
     QSqlQuery q = NuevaSentencia(Bd());
     if (estado.continua) q.setForwardOnly(true);
@@ -740,7 +756,7 @@ Registros Conexion::Consulta(const QString& sql, const QVariantList& parametros)
     hallada->posiciones->columnasFijas = EsPostgreSQL();
   }
   QSqlQuery q = Comparte(hallada->consulta);
-  Vincula(q, parametros);
+  Vincula(q, valores);
   if (!q.exec()) {
     const ErrorBD e = ErrorDe(q, sql, parametros);
     estado.consultas.erase(hallada);

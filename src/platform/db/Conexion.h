@@ -237,7 +237,7 @@ public:
   QDateTime EnSuZona(const QDateTime& ahora) const { return QDateTime(ahora.date(), ahora.time(), zona_); }
 
 private:
-  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce);
+  friend QString SentenciaLecturaFilas(Conexion& con, const QString& sql, QVariantList& parametros, bool traduce);
   friend class LoteLecturas;
   Conexion() = default;
   // What takes in the results of the reads a LoteLecturas sent ahead while the

@@ -19,8 +19,9 @@
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Decimal.h"
 
-// Defined by the connection, which lets it see its observers and its own text.
-QString SentenciaLecturaFilas(Conexion& con, const QString& sql, const QVariantList& parametros, bool traduce = true);
+// Defined by the connection, which lets it see its observers and its own text;
+// it turns `parametros` into the values to bind.
+QString SentenciaLecturaFilas(Conexion& con, const QString& sql, QVariantList& parametros, bool traduce = true);
 
 namespace {
 
@@ -312,7 +313,8 @@ LecturaFilas::LecturaFilas(Conexion& conexion, const QString& sql, const QVarian
       auto l = std::make_unique<Libpq>();
       l->bd = bd;
       l->sql = sql;
-      l->Ejecuta(ConMarcasNumeradas(SentenciaLecturaFilas(conexion, sql, parametros).toStdString()), parametros);
+      QVariantList valores = parametros;
+      l->Ejecuta(ConMarcasNumeradas(SentenciaLecturaFilas(conexion, sql, valores).toStdString()), valores);
       columnas_ = int(l->tipos.size());
       libpq_ = std::move(l);
       return;
@@ -322,10 +324,11 @@ LecturaFilas::LecturaFilas(Conexion& conexion, const QString& sql, const QVarian
       auto s = std::make_unique<Sqlite>();
       s->bd = bd;
       s->sql = sql;
-      const QByteArray texto = SentenciaLecturaFilas(conexion, sql, parametros).toUtf8();
+      QVariantList valores = parametros;
+      const QByteArray texto = SentenciaLecturaFilas(conexion, sql, valores).toUtf8();
       const int r = sqlite3_prepare_v2(bd, texto.constData(), int(texto.size()), &s->sentencia, nullptr);
       if (r != SQLITE_OK) s->Falla(r);
-      s->Vincula(parametros);
+      s->Vincula(valores);
       columnas_ = sqlite3_column_count(s->sentencia);
       s->tipos.resize(size_t(columnas_));
       sqlite_ = std::move(s);

@@ -15,6 +15,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/CamposNoGuardables.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ void FijaCatalogoClaves(QComboBox* combo, int numero) { combo->setProperty(kCata
 QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo) {
   const QString texto = combo.currentText().trimmed();
   if (texto.isEmpty()) return {};
+  if (const QString aviso = AvisoNoGuardable(combo); !aviso.isEmpty()) return aviso;
   QStringList items;
   for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
   const QString clave = ObtenerClaveComboEspacio(combo);

@@ -47,8 +47,9 @@ void FijaCatalogoClaves(QComboBox* combo, int numero);
 // typed key to "key description" (or the combo lists its items): a key of its
 // list typed alone, in any case, takes its item; a "key description" text with
 // no list is looked up where the combo's keys come from; any other text is
-// refused, since it would be stored empty or as a key its catalog lacks. "" when
-// the combo holds a key or nothing; else the refusal's message, naming the box.
+// refused, since it would be stored empty or as a key its catalog lacks, and so
+// is a text no database stores. "" when the combo holds a key or nothing; else
+// the refusal's message, naming the box.
 QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo);
 // The caption of a control, as the label left of it in its grid reads without its
 // "*" and ":" ("Clave Unidad"); empty when no label stands there.

@@ -1,5 +1,6 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorteMercancia.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 
 using SubformaCP::Blanquea;
@@ -222,7 +224,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
     SubformaCP::FijaCatalogoClaves(combo, catalogo);
     SubformaCP::Largo(combo, largo);
     claves_.push_back({combo, catalogo});
-    connect(combo, &ComboCaptura::perdioFoco, this, [this, c = combo, catalogo] { Completa(c, catalogo, true); });
+    connect(combo, &ComboCaptura::perdioFoco, this, [this, c = combo, catalogo] { Deja(c, catalogo); });
     b = Nuevo<QPushButton>(marco, boton);
     b->setText(QStringLiteral("B"));
     connect(b, &QPushButton::clicked, this,
@@ -403,7 +405,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeDetalle() {
   SubformaCP::FijaCatalogoClaves(CmbUnidadPeso, 0);
   SubformaCP::Largo(CmbUnidadPeso, 100);
   claves_.push_back({CmbUnidadPeso, 0});
-  connect(CmbUnidadPeso, &ComboCaptura::perdioFoco, this, [this] { Completa(CmbUnidadPeso, 0, true); });
+  connect(CmbUnidadPeso, &ComboCaptura::perdioFoco, this, [this] { Deja(CmbUnidadPeso, 0); });
   CmdBuscarClaveUnidadPeso = Nuevo<QPushButton>(frmDetalleMercancia, "CmdBuscarClaveUnidadPeso");
   CmdBuscarClaveUnidadPeso->setText(QStringLiteral("B"));
   connect(CmdBuscarClaveUnidadPeso, &QPushButton::clicked, this,
@@ -528,7 +530,19 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeLista(Hija h) {
 void frmComplementoCartaPorteMercancia::Completa(ComboCaptura* combo, int catalogo, bool ahora) {
   if (!ahora && combo->lineEdit() && combo->lineEdit()->hasFocus()) return;
   const QString texto = combo->currentText();
-  if (!texto.trimmed().contains(u' ')) selector_.SetComboDisplayValue(combo, catalogo, texto);
+  if (!texto.trimmed().contains(u' ') && AvisoNoGuardable(*combo).isEmpty())
+    selector_.SetComboDisplayValue(combo, catalogo, texto);
+}
+
+// Leaving a key box completes its key; a text no database stores is told at
+// once, naming the box, unless the focus left for "Cancelar" or another window
+// (the save tells it then).
+void frmComplementoCartaPorteMercancia::Deja(ComboCaptura* combo, int catalogo) {
+  const QWidget* destino = QApplication::focusWidget();
+  if (isActiveWindow() && destino != CmdCancelar && isAncestorOf(destino) &&
+      AvisaNoGuardable(*sesion_.mensajes, *combo, false))
+    return;
+  Completa(combo, catalogo, true);
 }
 
 // ---- Opening ----
@@ -707,6 +721,11 @@ bool frmComplementoCartaPorteMercancia::Falla(const QString& texto, QWidget* cam
 }
 
 bool frmComplementoCartaPorteMercancia::ValidaMercancia() {
+  // A box holding a character no database stores is named before any look-up.
+  // (The boxes of the row, its detail and its sanitary data; the child tabs keep their own.)
+  QString aviso;
+  for (QWidget* pestana : std::initializer_list<QWidget*>{SSTMercancias->widget(0), frmDetalleMercancia, frmCofepris})
+    if (QWidget* campo = PrimerCampoNoGuardable(*pestana, &aviso)) return Falla(aviso, campo, true);
   // A key still being typed is completed first, as leaving its box would.
   for (const auto& [combo, catalogo] : claves_)
     if (combo->isEnabled()) Completa(combo, catalogo, true);

@@ -139,6 +139,7 @@ private:
   void ConfiguraPestanasMercancia();
   void CargaMercancia();
   void Completa(ComboCaptura* combo, int catalogo, bool ahora = false);
+  void Deja(ComboCaptura* combo, int catalogo);
   bool ValidaDocumento();
   void CmbTipoDocumento_Change();
   bool Importacion() const;

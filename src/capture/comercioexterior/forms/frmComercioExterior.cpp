@@ -1,5 +1,6 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QCheckBox>
@@ -462,6 +463,8 @@ void frmComercioExterior::EscribeFila(QTableWidget& grid, int fila, const QStrin
 }
 
 void frmComercioExterior::cmdAgregaDetCe_Click() {
+  // A text no database stores is named before any look-up or the grid takes it.
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, {TxtMerIden, Cmbmercfrac, Cmbmeruni})) return;
   if (ValidaCampoRequerido(*sesion_.mensajes, *TxtMerIden)) return;
   if (Cmbmercfrac->currentText().trimmed().isEmpty()) {
     sesion_.mensajes->Muestra(QStringLiteral("El campo fracción Arancelaria es Requerido."), kTituloAplicacion,
@@ -577,6 +580,8 @@ void frmComercioExterior::cmdEliminaDetCe_Click() {
 }
 
 void frmComercioExterior::AgregaDesc_Click() {
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, {TxtDEIden, Txtmermarca, Txtmermodelo, Txtmersubmodelo, Txtmerserie}))
+    return;
   if (ValidaCampoRequerido(*sesion_.mensajes, *TxtDEIden) || ValidaCampoRequerido(*sesion_.mensajes, *Txtmermarca))
     return;
   const QStringList celdas = {TxtDEIden->text(), Txtmermarca->text(), Txtmermodelo->text(), Txtmersubmodelo->text(),
@@ -634,6 +639,7 @@ FormaCE frmComercioExterior::Contenido() const {
 }
 
 void frmComercioExterior::cmdAlmacenar_Click() {
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, *this)) return;
   const FormaCE f = Contenido();
   try {
     if (const auto rechazo = ReglasAlmacenCE(*sesion_.oConexion, f)) {

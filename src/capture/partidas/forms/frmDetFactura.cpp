@@ -37,6 +37,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/Twips.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -778,6 +779,8 @@ void frmDetFactura::LlenaPartida(const PartidaGuardada& g, int fila) {
 }
 
 void frmDetFactura::cmdAceptar_Click() {
+  // A box holding a character no database stores is named before any look-up.
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, *this)) return;
   CamposPartida p;
   p.documento = anfitrion_.Documento();
   p.unidad = CmbUnidad->currentText();

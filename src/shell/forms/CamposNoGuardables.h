@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+#include <initializer_list>
+
+class Mensajes;
+class QWidget;
+
+// A box whose text holds a character that no database stores (a control
+// character, U+FFFE or U+FFFF, half of a surrogate pair: pasted, never typed)
+// is told to the person naming the box, before any look-up or save, and keeps
+// what was typed. These are the one place every form asks.
+
+// The caption a form shows for a box: its accessible name, else the text of the
+// label that names it (its buddy, else the label to its left in its grid row or
+// above it in its column), without its marks ("* Peso en KG.:" reads "Peso en
+// KG"), else its object name without the three-letter type prefix.
+QString EtiquetaDeCampo(const QWidget& campo);
+
+// The word for a box whose text cannot be stored, naming the box by its caption:
+// "El campo País contiene un carácter de control (código 0) que no se puede
+// guardar. ..."; empty when its text can be stored.
+QString AvisoNoGuardable(const QWidget& campo);
+
+// Tells it in one box and colours the box; with `enfoca`, the focus goes back
+// into it. True when there was something to tell.
+bool AvisaNoGuardable(Mensajes& mensajes, QWidget& campo, bool enfoca);
+
+// The first enabled box of `forma`, in its tab order, whose text cannot be
+// stored (`aviso` gets its word); null when none.
+QWidget* PrimerCampoNoGuardable(QWidget& forma, QString* aviso);
+
+// For a form's save: tells the first such box (coloured and focused). True
+// when one was told, and the save must stop.
+bool AvisaCampoNoGuardable(Mensajes& mensajes, QWidget& forma);
+// The same over the boxes a button takes (a row added to a grid): the first of
+// `cajas` that holds such a text.
+bool AvisaCampoNoGuardable(Mensajes& mensajes, std::initializer_list<QWidget*> cajas);
