@@ -694,7 +694,8 @@ TEST(FormasMaestros, CaracterPegadoQueNoSeGuardaSeNombraYElEditorSigue) {
       ASSERT_NE(e, nullptr);
       Escribe(e->txtNombreCliente, QStringLiteral("comercializadora"));
       Escribe(e->txtRFC, QStringLiteral("cpe0101019a1"));
-      for (QLineEdit* l : {e->txtDireccion, e->txtColonia, e->txtCiudad, e->txtEstado}) Escribe(l, QStringLiteral("X"));
+      for (QLineEdit* l : {e->txtDireccion, e->txtCiudad, e->txtEstado}) Escribe(l, QStringLiteral("X"));
+      e->txtColonia->setEditText(QStringLiteral("X"));
       Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
       const QString pegado = QString::fromUtf8(caja.antes) + QChar(c.codigo);
       QWidget* w = caja.caja(*e);

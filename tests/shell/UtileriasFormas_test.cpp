@@ -196,6 +196,7 @@ TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
     EXPECT_EQ(siguiente->text(), QStringLiteral("0900"));
     EXPECT_EQ(fecha->date(), c.esperada);
   }
+}
 
 // A box is named by the caption the form shows for it, whatever the layout puts
 // it in; the first box of a form whose text no database stores is the one told,
