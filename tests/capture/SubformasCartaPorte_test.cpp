@@ -1946,7 +1946,8 @@ TEST(MercanciaCP, CaracterPegadoEnUnaClaveSeNombraYLaFormaSigue) {
        }},
       {"Embalaje", "Federal",
        [](auto& m) {
-         m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));
+         m.CmbBienesTransp->setEditText(QStringLiteral("10101500"));  // packed when it is hazardous
+         SeleccionaItemPorTexto(*m.CmbMaterialPeligroso, QString::fromUtf8("Sí"));
          return m.CmbEmbalaje;
        }},
       {"Unidad Peso", "Maritimo",
