@@ -4,6 +4,7 @@
 #include "shell/forms/GuardiaCambios.h"
 
 #include "capture/ClaveCaptura.h"
+#include "capture/ReceptorTraslado.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -687,6 +688,7 @@ void FormaCaptura::BorrarAutoCompletar(ComboCaptura* vigilada) {
 }
 
 void FormaCaptura::LlenarCampos(bool porNombre) {
+  if (ReceptorFijo()) return;
   ComboCaptura* caja = porNombre ? txtNombreCliente : txtRFC;
   const int indice = caja->IndiceElegido();
   const qint64 id = indice >= 0 ? caja->itemData(indice).toLongLong() : 0;
@@ -719,6 +721,12 @@ void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
   EligeCliente(c.id);
 }
 
+void FormaCaptura::EscribeCaja(const QString& nombre, const QString& texto) {
+  completando_ = true;
+  Escribe(Control(nombre), texto);
+  completando_ = false;
+}
+
 void FormaCaptura::EligeCliente(qint64 id) {
   for (ComboCaptura* caja : {txtRFC, txtNombreCliente}) caja->EligeSinEventos(caja->findData(id));
 }
@@ -737,6 +745,11 @@ void FormaCaptura::cmdBuscar_Click() {
   lista->setAttribute(Qt::WA_DeleteOnClose);
   lista->alElegir = [forma = QPointer<FormaCaptura>(this)](qint64 id) {
     if (!forma) return;
+    if (forma->ReceptorFijo()) {
+      forma->sesion_.mensajes->Muestra(ClienteNoTomadoEnTraslado(), forma->sesion_.sNombreProyecto,
+                                       Icono::Informacion);
+      return;
+    }
     forma->EligeCliente(id);
     // The chosen client's whole receptor, its country and tax id included.
     forma->LlenarCampos(false);
