@@ -12,7 +12,7 @@
 class EntornoEmision : public ::testing::Test {
 protected:
   EntornoEmision() {
-    Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}, {"CP", "86000"}});
+    Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
     Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "86000"}, {"REGIMEN", "601"}});
     e.AgregaSerie("A", "Facturas", "30001000000500003416");
     e.AgregaSerie("NC", "NotasCred", "30001000000500003416");

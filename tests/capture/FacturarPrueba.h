@@ -116,6 +116,8 @@ protected:
   // The header of a transfer of one's own goods on series TR: the issuer receives
   // it, without effects, in no currency.
   void CapturaTrasladoPropio() {
+    // The company's fiscal postal code: the receiver's of a transfer with Carta Porte.
+    e.con().Ejecuta("UPDATE VARSIS SET CP = '86000'");
     CapturaEncabezado("EKU9003173C9", "1", "TR", "Traslado");
     Elige(forma->txtTipoDeComprobante, "T - Traslado");
     Elige(forma->txtUsoCFDI, "S01 - Sin efectos fiscales.");

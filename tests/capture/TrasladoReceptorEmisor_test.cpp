@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 
 #include "capture/ReceptorTraslado.h"
 #include "capture/emision/ChequeosDocumento.h"
@@ -28,6 +29,7 @@ class TrasladoReceptorEmisor : public EmisionFacturarPrueba {
 protected:
   void SetUp() override {
     EmisionFacturarPrueba::SetUp();
+    e.con().Ejecuta("UPDATE VARSIS SET CP = '86000'");
     for (const auto& [columna, valor] : kDomicilioEmpresa)
       e.con().Ejecuta(QStringLiteral("UPDATE VARSIS SET %1 = ?").arg(QLatin1String(columna)), {QString::fromUtf8(valor)});
     e.con().Inserta("CLIENTES",
@@ -36,9 +38,6 @@ protected:
                     {"MUNICIPIO DE CUAUTITLAN IZCALLI", kRfcCliente, "CALLE DEL CLIENTE 77", "SAN MARTIN OBISPO",
                      "CUAUTITLAN IZCALLI", "CUAUTITLAN IZCALLI", "54700", "MEXICO", "MEX - México", 30, "603"});
     forma->CargaListasFactura();
-  }
-  qint64 IdCliente() {
-    return e.con().Escalar("SELECT ID FROM CLIENTES WHERE RFC = ?", {QString::fromLatin1(kRfcCliente)}).toLongLong();
   }
   // The client chosen as a person does: its RFC typed and confirmed with Enter.
   void EligeCliente() {
@@ -117,12 +116,16 @@ TEST_F(TrasladoReceptorEmisor, ElReceptorEsElEmisorEnCualquierOrden) {
         case Paso::CartaPorte: ASSERT_NO_FATAL_FAILURE(EligeCartaPorte()); break;
         case Paso::ListaAbierta: forma->cmdBuscar->click(); break;
         case Paso::ClienteDeLaLista: {
+          // The client double-clicked in the list opened before.
           auto* lista = qobject_cast<frmGridClientes*>(forma->UltimaListaClientes());
-          ASSERT_TRUE(lista && lista->alElegir);
+          ASSERT_TRUE(lista);
+          auto* grid = lista->findChild<QTableView*>();
+          ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+          grid->setCurrentIndex(grid->model()->index(0, 1));
           e.mensajes.mensajes.clear();
-          lista->alElegir(IdCliente());
+          emit grid->doubleClicked(grid->currentIndex());
           EXPECT_EQ(e.mensajes.Textos(), QStringList{ClienteNoTomadoEnTraslado()});
-          lista->close();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
           break;
         }
       }

@@ -743,13 +743,15 @@ void FormaCaptura::cmdBuscar_Click() {
   }
   auto* lista = new frmGridClientes(sesion_, 5, this, this);
   lista->setAttribute(Qt::WA_DeleteOnClose);
+  // A receiver the document fixes takes no client: the list writes nothing, and says why.
+  lista->admiteCliente = [forma = QPointer<FormaCaptura>(this)] {
+    if (!forma) return false;
+    if (!forma->ReceptorFijo()) return true;
+    forma->sesion_.mensajes->Muestra(ClienteNoTomadoEnTraslado(), forma->sesion_.sNombreProyecto, Icono::Informacion);
+    return false;
+  };
   lista->alElegir = [forma = QPointer<FormaCaptura>(this)](qint64 id) {
     if (!forma) return;
-    if (forma->ReceptorFijo()) {
-      forma->sesion_.mensajes->Muestra(ClienteNoTomadoEnTraslado(), forma->sesion_.sNombreProyecto,
-                                       Icono::Informacion);
-      return;
-    }
     forma->EligeCliente(id);
     // The chosen client's whole receptor, its country and tax id included.
     forma->LlenarCampos(false);
