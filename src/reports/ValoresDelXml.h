@@ -27,3 +27,11 @@ void QuitaDescuentoLineaSinXml(Reporte& r, const QString& campo = QStringLiteral
 // row has an amount, and the total of transferred taxes when no transfer is at
 // a rate or quota.
 void QuitaTotalesSinXml(Reporte& r, Conexion& con, const QString& serie, qint32 folio);
+
+// A transfer whose receiver is the issuer itself (its Receptor/@Rfc the
+// Emisor's, as CP107 asks of every transfer with Carta Porte) prints the
+// issuer's address as the receiver's, from the company record as of the
+// document; its name, RFC and postal code stay as the stamp holds them. A
+// document stored with another address beside the issuer's RFC prints no
+// other party's address under the issuer's name.
+void DomicilioEmisorComoReceptor(Reporte& r, Conexion& con, const QString& serie, qint32 folio);

@@ -14,6 +14,8 @@
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
 #include "platform/xml/DocumentoXml.h"
+#include "reports/ArFactura.h"
+#include "reports/GeneraReporte.h"
 
 namespace {
 
@@ -242,6 +244,42 @@ TEST_F(TrasladoReceptorEmisor, LaEmpresaSinCodigoPostalSeDiceDondeDarlo) {
   QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
   EXPECT_EQ(e.mensajes.Textos(), QStringList{forma->lblReceptorEmisor->text()});
   EXPECT_EQ(Cuenta("TRASLADOS", "TR"), 0);
+}
+
+// A transfer stored by an earlier version with the issuer's RFC over a client's
+// address (the document sealed Rfc = the issuer's) prints the issuer's address
+// under the issuer's name; a transfer to a client prints the client's.
+TEST_F(TrasladoReceptorEmisor, LaImpresionDelTrasladoAlEmisorLlevaSuDomicilio) {
+  ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  ASSERT_NO_FATAL_FAILURE(EligeTraslado());
+  ASSERT_NO_FATAL_FAILURE(EligeCartaPorte());
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  ASSERT_TRUE(e.mensajes.Textos().contains("Traslado 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  const struct {
+    const char* caso;
+    const char* rfc;
+    bool emisor;
+  } casos[] = {{"al emisor, guardado con el domicilio de un cliente", "EKU9003173C9", true},
+               {"a un cliente", kRfcCliente, false}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    e.con().Ejecuta("UPDATE TRASLADOS SET RFC = ?, DIRECCION = 'CALLE DEL CLIENTE 77', COLONIA = 'SAN MARTIN OBISPO', "
+                    "CIUDAD = 'CUAUTITLAN IZCALLI', DELEGACION = 'CUAUTITLAN IZCALLI' WHERE SERIE = 'TR' AND FOLIO = 1",
+                    {QString::fromLatin1(k.rfc)});
+    auto a = PreparaReporteTraslado(e.sesion, QStringLiteral("4.0"), QStringLiteral("TR"), 1, 1, 0, 0, false, false);
+    a->Ejecuta();
+    const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("TR"), 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+    GuardaArtefacto(pdf, QStringLiteral("traslado-domicilio-%1.PDF").arg(k.emisor ? "emisor" : "cliente"));
+    const QString t = TextoDelPdf(pdf);
+    // The issuer's block at the top prints the company's address either way:
+    // the receiver's box is what changes.
+    EXPECT_EQ(t.contains("CALLE DEL CLIENTE 77"), !k.emisor) << t.toStdString();
+    EXPECT_EQ(t.contains("DIRECCIÓN: AV. PASEO TABASCO 1203"), k.emisor) << t.toStdString();
+    EXPECT_EQ(t.contains("DELEG. CENTRO"), k.emisor) << t.toStdString();
+  }
 }
 
 // Which documents the rule fixes: a transfer (by its kind or its voucher type)
