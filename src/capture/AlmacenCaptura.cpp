@@ -109,7 +109,8 @@ std::optional<EmpresaCaptura> AlmacenCaptura::Empresa() {
   auto opcion = [&](const char* bandera, QString texto) {
     return EmpresaCaptura::Opcion{r.Entero(QString::fromLatin1(bandera)) != 0, texto};
   };
-  EmpresaCaptura e{t("RFC"), t("Denominacion"), t("CP"), t("CIUDAD"), t("DIRECCION")};
+  EmpresaCaptura e{t("RFC"),     t("Denominacion"), t("CP"),     t("CIUDAD"), t("DIRECCION"),
+                   t("COLONIA"), t("ESTADO"),       t("DELEGACION"), t("PAIS")};
   // PINTERES is money: written as a plain number, no separators, no trailing zeros.
   e.pagare = opcion("PAGARE", r.DecimalDe(QStringLiteral("PINTERES")).TextoMinimo() + QLatin1Char('/') + t("PPLAZO"));
   e.servicio = opcion("SERVICIO", t("TSERVICIO"));

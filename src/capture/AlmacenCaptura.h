@@ -31,7 +31,7 @@ struct SucursalCaptura {
 
 // The company record's values the capture forms read.
 struct EmpresaCaptura {
-  QString rfc, denominacion, cp, ciudad, direccion;
+  QString rfc, denominacion, cp, ciudad, direccion, colonia, estado, delegacion, pais;
   struct Opcion {
     bool activa = false;
     QString texto;

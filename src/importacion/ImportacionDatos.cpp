@@ -276,16 +276,36 @@ ImportacionDatos::ImportacionDatos(Sesion& sesion) : s_(sesion) {
 ImportacionDatos::~ImportacionDatos() = default;
 
 const QStringList& ImportacionDatos::ColumnasDocumento() {
-  static const QStringList c = {
-      "SUCURSAL", "FOLIO", "SERIE", "CLIENTE", "NOMBRE", "DIRECCION", "COLONIA", "CIUDAD", "ESTADO", "DELEGACION",
-      "CP", "RFC", "PAIS", "PLAZO", "VENDEDOR", "NOMVENDEDOR", "CORREO", "OBSERVACIONES", "INGRESOPOR", "MONEDA",
-      "TIPOCAMBIO", "SUBTOTAL", "DESCUENTO", "TOTAL", "PARTIDA", "ARTICULO", "DESCRIPCION", "CANTIDAD", "UNIDAD",
-      "PRECIO", "DESCUENTOART", "IMPORTE", "NOPEDIMENTO", "FECHAPEDIMENTO", "ADUANA", "DESCRIPDESCUENTO",
-      "IMPORTELETRA", "METODOPAGO", "LUGAREXPEDICION", "REGIMEN", "NUMCTAPAG", "FORMAPAGO", "TIPODECOMPROBANTE",
-      "CONFIRMACION", "RESIDENCIAFISCAL", "NUMREGIDTRIB", "USOCFDI", "TOTALIMPUESTOSTRASLADADOS",
-      "TOTALIMPUESTOSRETENIDOS", "VERSIONCFDI", "REGIMENFISCALRECEPTOR", "EXPORTACION", "CLAVEPRODSERV",
-      "CLAVEUNIDAD", "CLAVEPREDIAL", "CONTROL", "OBJETOIMP", "PATENTE", "NOPEDIMENTOCONCATENADO"};
+  // The sheet columns of the document buffer, in its order: the columns the load reads.
+  static const QStringList c = [] {
+    QStringList r;
+    for (const ColumnaDocumento& col : ColumnasBuffer())
+      if (col.hoja) r << QString::fromLatin1(col.hoja);
+    return r;
+  }();
   return c;
+}
+
+const std::vector<ImportacionDatos::HojaPlantilla>& ImportacionDatos::HojasPlantilla() {
+  static const std::vector<HojaPlantilla> h = {
+      {QStringLiteral("FACTURA"), ColumnasDocumento()},
+      {QStringLiteral("NOTACREDITO"), ColumnasDocumento()},
+      {QStringLiteral("IMPUESTOS"),
+       {"SERIE", "FOLIO", "CONTROL", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA",
+        "IMPORTE"}},
+      {QStringLiteral("INFORMACIONGLOBAL"), {"SUCURSAL", "SERIE", "FOLIO", "PERIODICIDAD", "MESES", "AÑO"}},
+      {QStringLiteral("COMP_RELACIONADOS"), {"FOLIO", "SERIE", "TIPORELACION", "UUID"}},
+      {QStringLiteral("ADDENDA"), {"FOLIO", "SERIE", "NOMBREADENDA", "NOMBRECAMPO", "VALORCAMPO"}},
+  };
+  return h;
+}
+
+const QStringList& ImportacionDatos::ColumnasHoja(const QString& hoja) {
+  for (const HojaPlantilla& h : HojasPlantilla())
+    if (h.nombre == hoja) return h.columnas;
+  if (hoja == QLatin1String("RECEPCION_PAGOS")) return ColumnasPagos();
+  static const QStringList ninguna;
+  return ninguna;
 }
 
 const QStringList& ImportacionDatos::ColumnasPagos() {
@@ -423,17 +443,16 @@ void ImportacionDatos::CargarLibro() {
     QString faltaHoja, faltaEstructura;  // empty: nothing shown
   };
   const Secundaria secundarias[] = {
-      {&sHojaInformacionGlobal, {"SUCURSAL", "SERIE", "FOLIO", "PERIODICIDAD", "MESES", "AÑO"},
+      {&sHojaInformacionGlobal, ColumnasHoja(QStringLiteral("INFORMACIONGLOBAL")),
        &ImportacionDatos::CargarInformacionGlobal,
        QStringLiteral("No existe la hoja de Información Global en el archivo"),
        QStringLiteral("El archivo no contiene la estructura solicitada en la hoja de Información Global")},
-      {&sHojaAddenda, {"FOLIO", "SERIE", "NOMBREADENDA", "NOMBRECAMPO", "VALORCAMPO"}, &ImportacionDatos::CargarAdendas, {}, {}},
-      {&sHojaImpuestos,
-       {"SERIE", "FOLIO", "CONTROL", "ARTICULO", "RETENCIONOTRASLADO", "BASE", "IMPUESTO", "TIPOFACTOR", "TASAOCUOTA", "IMPORTE"},
-       &ImportacionDatos::CargarImpuestos, QStringLiteral("No existe la hoja de IMPUESTOS en el archivo"),
+      {&sHojaAddenda, ColumnasHoja(QStringLiteral("ADDENDA")), &ImportacionDatos::CargarAdendas, {}, {}},
+      {&sHojaImpuestos, ColumnasHoja(QStringLiteral("IMPUESTOS")), &ImportacionDatos::CargarImpuestos,
+       QStringLiteral("No existe la hoja de IMPUESTOS en el archivo"),
        QStringLiteral("El archivo no contiene la estructura solicitada en la hoja de IMPUESTOS")},
-      {&sHojaRelacionados, {"FOLIO", "SERIE", "TIPORELACION", "UUID"}, &ImportacionDatos::CargarRelacionados, {}, {}},
-      {&sHojaPagos, ColumnasPagos(), &ImportacionDatos::CargarRecepcionPagos, {}, {}},
+      {&sHojaRelacionados, ColumnasHoja(QStringLiteral("COMP_RELACIONADOS")), &ImportacionDatos::CargarRelacionados, {}, {}},
+      {&sHojaPagos, ColumnasHoja(QStringLiteral("RECEPCION_PAGOS")), &ImportacionDatos::CargarRecepcionPagos, {}, {}},
   };
   for (const Secundaria& h : secundarias) {
     if (*h.bandera != kSi) {

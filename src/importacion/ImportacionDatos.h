@@ -134,8 +134,20 @@ public:
   void CargarRecepcionPagos();
   void CargarInformacionGlobal();
 
-  // Required columns of the template's sheets.
+  // Required columns of the template's sheets: the columns each load reads, by
+  // their headings.
   static const QStringList& ColumnasDocumento();
+  // The sheets of the import template, in its order: the two document sheets
+  // (FACTURA, NOTACREDITO: one row per line, the rows of a FOLIO one document),
+  // then the taxes of the lines, the global-invoice data, the related CFDIs and
+  // the addenda, each with its columns. The load checks each sheet by these.
+  struct HojaPlantilla {
+    QString nombre;
+    QStringList columnas;
+  };
+  static const std::vector<HojaPlantilla>& HojasPlantilla();
+  // The columns of one of those sheets, or of RECEPCION_PAGOS; none for another name.
+  static const QStringList& ColumnasHoja(const QString& hoja);
   static const QStringList& ColumnasPagos();
   static const QStringList& ColumnasNotas();
 

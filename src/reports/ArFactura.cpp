@@ -522,6 +522,7 @@ void ArFactura::EncabezadoReporte() {
     const bool global = kRfcGenericos.contains(ControlDe(QStringLiteral("txtRFC")).texto) &&
                         ControlDe(QStringLiteral("txtNombre")).texto == QLatin1String("PUBLICO EN GENERAL");
     ControlDe(QStringLiteral("lblFactura")).texto = global ? QStringLiteral("FACTURA GLOBAL") : QStringLiteral("TRASLADO");
+    if (!global) DomicilioEmisorComoReceptor(*this, con, sSerie, lFolio);
   }
   Control& marcoCE = ControlDe(QStringLiteral("frameCE"));
   if (Complemento == QLatin1String("CExterior")) {

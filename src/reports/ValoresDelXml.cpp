@@ -5,6 +5,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Decimal.h"
 #include "platform/reports/Reporte.h"
+#include "reports/EmisorTimbrado.h"
 
 QString ClaveMonedaImpresa(const QString& moneda) {
   return moneda.section(QStringLiteral(" - "), 0, 0).trimmed().toUpper();
@@ -75,5 +76,29 @@ void QuitaTotalesSinXml(Reporte& r, Conexion& con, const QString& serie, qint32 
     if (h.Entero("RETENCIONES") == 0) Oculta(r, "txtTotalImpuestosRetenidos", "Label82");
     if (h.Entero("TASADOS") == 0) Oculta(r, "txtTotalImpuestosTrasladados", "Label81");
   } catch (const ErrorBD&) {
+  }
+}
+
+void DomicilioEmisorComoReceptor(Reporte& r, Conexion& con, const QString& serie, qint32 folio) {
+  if (!r.TieneControl(QStringLiteral("txtRFC"))) return;
+  const OrigenEmisor empresa = EmpresaDelDocumento(con, serie, folio);
+  const DatosReporte e = r.Lee(con,
+                               QStringLiteral("SELECT RFC, DIRECCION, COLONIA, CIUDAD, ESTADO, DELEGACION FROM %1 E").arg(empresa.sql),
+                               empresa.parametros);
+  if (e.filas.empty()) return;
+  const QString rfc = e.Texto(0, QStringLiteral("RFC")).trimmed();
+  if (rfc.isEmpty() ||
+      r.ControlDe(QStringLiteral("txtRFC")).texto.trimmed().compare(rfc, Qt::CaseInsensitive) != 0)
+    return;
+  const std::pair<const char*, const char*> domicilio[] = {{"txtDireccion", "DIRECCION"}, {"txtColonia", "COLONIA"},
+                                                           {"txtCiudad", "CIUDAD"},       {"txtEstado", "ESTADO"},
+                                                           {"txtDelegacion", "DELEGACION"}};
+  for (const auto& [campo, columna] : domicilio) {
+    if (!r.TieneControl(QLatin1String(campo))) continue;
+    Control& c = r.ControlDe(QLatin1String(campo));
+    // The municipality keeps the caption its query writes before it.
+    const bool conRotulo = c.texto.startsWith(QLatin1String("DELEG. "));
+    const QString valor = e.Texto(0, QLatin1String(columna)).trimmed().toUpper();
+    c.texto = conRotulo && !valor.isEmpty() ? QStringLiteral("DELEG. ") + valor : valor;
   }
 }

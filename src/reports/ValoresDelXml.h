@@ -35,3 +35,11 @@ void QuitaTotalesSinXml(Reporte& r, Conexion& con, const QString& serie, qint32 
 // document (`cfdi40` false) its INGRESOPOR where the row has it. Call at the
 // end of the header band, after its catalog texts.
 void QuitaResidenciaSinXml(Reporte& r, bool cfdi40);
+
+// A transfer whose receiver is the issuer itself (its Receptor/@Rfc the
+// Emisor's, as CP107 asks of every transfer with Carta Porte) prints the
+// issuer's address as the receiver's, from the company record as of the
+// document; its name, RFC and postal code stay as the stamp holds them. A
+// document stored with another address beside the issuer's RFC prints no
+// other party's address under the issuer's name.
+void DomicilioEmisorComoReceptor(Reporte& r, Conexion& con, const QString& serie, qint32 folio);

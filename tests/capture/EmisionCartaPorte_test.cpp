@@ -378,6 +378,8 @@ protected:
     TemporalesDe("ADMIN");
     ganchos.timbra = nullptr;
     pac.ConfiguraDfacture(e.sesion);
+    // The company's fiscal postal code: the receiver's of its transfers with Carta Porte.
+    e.con().Ejecuta("UPDATE VARSIS SET CP = '86000'");
   }
   CapturaDocumento Traslado(int folioCP) {
     CapturaDocumento c = Captura(QStringLiteral("Traslado"));

@@ -2,6 +2,7 @@
 
 #include "capture/cartaporte/CapturaCartaPorte.h"
 #include "capture/comercioexterior/ModComplementoCE.h"
+#include "capture/ReceptorTraslado.h"
 #include "capture/complementos/ComplementosCaptura.h"
 
 #include "capture/emision/AlmacenEmision.h"
@@ -248,6 +249,17 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
   if (c.Texto(QStringLiteral("cmbSucursal")).isEmpty() &&
       ValidaRequeridoFactura(m, QStringLiteral("cmbSucursal"), {}, e))
     return false;
+  // A transfer with Carta Porte goes to the issuer itself, whatever client the
+  // boxes hold: the document is saved and sealed with the company's receiver.
+  if (ReceptorEsElEmisor(documento, c.Texto(QStringLiteral("txtTipoDeComprobante")),
+                         c.Texto(QStringLiteral("txtComplementos")))) {
+    const ReceptorDelEmisor r = ReceptorDeTraslado(*sesion.oConexion, c.Texto(QStringLiteral("txtRegimen")));
+    if (!r.falta.isEmpty()) {
+      m.Muestra(r.falta, kTitulo, Icono::Exclamacion);
+      return false;
+    }
+    for (const auto& [caja, texto] : r.cajas) c.textos[caja] = texto;
+  }
   // A foreign currency's rate is typed: an empty box, or the pesos' 1 left in it, is no rate.
   const QString moneda = Clave(c, QStringLiteral("txtMoneda"));
   const Decimal tipoCambio = c.Valor(QStringLiteral("tdbTipoCambio"));

@@ -4,6 +4,7 @@
 #include "shell/forms/GuardiaCambios.h"
 
 #include "capture/ClaveCaptura.h"
+#include "capture/ReceptorTraslado.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -688,6 +689,7 @@ void FormaCaptura::BorrarAutoCompletar(ComboCaptura* vigilada) {
 }
 
 void FormaCaptura::LlenarCampos(bool porNombre) {
+  if (ReceptorFijo()) return;
   ComboCaptura* caja = porNombre ? txtNombreCliente : txtRFC;
   const int indice = caja->IndiceElegido();
   const qint64 id = indice >= 0 ? caja->itemData(indice).toLongLong() : 0;
@@ -729,6 +731,12 @@ void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
   EligeCliente(c.id);
 }
 
+void FormaCaptura::EscribeCaja(const QString& nombre, const QString& texto) {
+  completando_ = true;
+  Escribe(Control(nombre), texto);
+  completando_ = false;
+}
+
 void FormaCaptura::EligeCliente(qint64 id) {
   for (ComboCaptura* caja : {txtRFC, txtNombreCliente}) caja->EligeSinEventos(caja->findData(id));
 }
@@ -745,6 +753,13 @@ void FormaCaptura::cmdBuscar_Click() {
   }
   auto* lista = new frmGridClientes(sesion_, 5, this, this);
   lista->setAttribute(Qt::WA_DeleteOnClose);
+  // A receiver the document fixes takes no client: the list writes nothing, and says why.
+  lista->admiteCliente = [forma = QPointer<FormaCaptura>(this)] {
+    if (!forma) return false;
+    if (!forma->ReceptorFijo()) return true;
+    forma->sesion_.mensajes->Muestra(ClienteNoTomadoEnTraslado(), forma->sesion_.sNombreProyecto, Icono::Informacion);
+    return false;
+  };
   lista->alElegir = [forma = QPointer<FormaCaptura>(this)](qint64 id) {
     if (!forma) return;
     forma->EligeCliente(id);

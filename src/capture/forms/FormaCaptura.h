@@ -185,6 +185,10 @@ public:
   // The session, for the complement forms this form opens.
   Sesion& SesionCaptura() { return sesion_; }
 
+  // Whether the receiver is fixed by the document (a transfer with Carta Porte
+  // goes to the issuer itself): no client is taken into the receiver boxes.
+  virtual bool ReceptorFijo() const { return false; }
+
 protected:
   FormaCaptura(Sesion& sesion, QWidget* padre);
 
@@ -286,6 +290,9 @@ protected:
   // both boxes show exactly its RFC and name whatever the type-ahead completed.
   void EligeCliente(qint64 id);
   void EscribeReceptor(const struct ClienteCaptura& c, bool porNombre);
+  // Writes a box of the form by its name as code does, without the type-ahead
+  // completing what is written.
+  void EscribeCaja(const QString& nombre, const QString& texto);
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   bool FiltraEvento(QObject* objeto, QEvent* evento);
 };

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "capture/AlmacenCaptura.h"
+#include "capture/ReceptorTraslado.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
@@ -88,6 +89,12 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
                                 {QStringLiteral("Periodicidad:"), txtPeriodicidad},
                                 {QStringLiteral("Meses:"), txtMeses},
                                 {QStringLiteral("Año"), dtpAnio}});
+  // The word a transfer with Carta Porte shows under the receiver's boxes.
+  lblReceptorEmisor = Nuevo<QLabel>(frameMovilEncabezado, "lblReceptorEmisor");
+  lblReceptorEmisor->setWordWrap(true);
+  lblReceptorEmisor->setStyleSheet(QStringLiteral("color: #8a1c00; font-weight: bold;"));
+  lblReceptorEmisor->hide();
+  columna->insertWidget(1, lblReceptorEmisor);
   ConstruyeAddendasComplementos(columna);
   TerminaColumna(columna);
   TabControl->addTab(frameFondoEncabezado, QStringLiteral("Datos Generales"));
@@ -135,6 +142,7 @@ frmFacturar::frmFacturar(Sesion& sesion, QWidget* padre) : FormaCaptura(sesion, 
   Conecta(chkComplemento, &QCheckBox::clicked, &frmFacturar::chkComplemento_Click);
   Conecta(chkAddenda, &QCheckBox::clicked, &frmFacturar::chkAddenda_Click);
   Conecta(txtComplementos, &ComboCaptura::clic, &frmFacturar::txtComplementos_Click);
+  Conecta(txtComplementos, &ComboCaptura::cambio, &frmFacturar::AplicaReceptorTraslado);
   // A complement's window closed by the user opens again when its item is chosen again.
   Conecta(txtComplementos, &ComboCaptura::reelegido, &frmFacturar::txtComplementos_Click);
   Conecta(txtTitulo, &ComboCaptura::clic, &frmFacturar::txtTitulo_Click);
@@ -491,8 +499,38 @@ void frmFacturar::cmbDocumento_Click() {
       txtDireccion->setText(e->direccion);
     }
   }
+  AplicaReceptorTraslado();
   CargaSeriesFactura();
   ValidaCampoDocumento();
+}
+
+bool frmFacturar::ReceptorFijo() const {
+  return ReceptorEsElEmisor(cmbDocumento->currentText(), txtTipoDeComprobante->currentText(),
+                            txtComplementos->currentText());
+}
+
+void frmFacturar::AplicaReceptorTraslado() {
+  const bool fijo = ReceptorFijo();
+  if (fijo) {
+    const ReceptorDelEmisor r = ReceptorDeTraslado(*sesion_.oConexion, txtRegimen->text());
+    for (const auto& [caja, texto] : r.cajas) EscribeCaja(caja, texto);
+    lblReceptorEmisor->setText(r.falta.isEmpty()
+                                   ? QStringLiteral("Traslado con Carta Porte: el receptor es la propia empresa emisora "
+                                                    "(regla CP107 del SAT), con su RFC, nombre, régimen fiscal y código "
+                                                    "postal fiscal; no se elige cliente.")
+                                   : r.falta);
+  }
+  lblReceptorEmisor->setVisible(fijo);
+  if (fijo == receptorFijo_) return;
+  receptorFijo_ = fijo;
+  for (QWidget* w : std::initializer_list<QWidget*>{txtRFC, txtNombreCliente, cmdBuscar, frameRFC,
+                                                   txtRegimenFiscalReceptor, txtCodigoPostal, txtDireccion,
+                                                   txtColonia, txtCiudad, txtEstado, txtDelegacion, txtPais,
+                                                   txtResidenciaFiscal, txtNumIdentificadorReceptor})
+    w->setEnabled(!fijo);
+  // A global invoice keeps its fixed receiver's name and RFC closed.
+  if (!fijo && cmbDocumento->currentText() == kGlobal)
+    for (QWidget* w : std::initializer_list<QWidget*>{txtRFC, txtNombreCliente}) w->setEnabled(false);
 }
 
 void frmFacturar::txtPeriodicidad_Click() {
@@ -578,6 +616,7 @@ void frmFacturar::IniciaMonedaYReceptor() {
 }
 
 void frmFacturar::txtTipoDeComprobante_Click() {
+  AplicaReceptorTraslado();
   const QString tipo = txtTipoDeComprobante->currentText();
   if (tipo != QLatin1String("Ingreso") && tipo != QLatin1String("Egreso")) return;
   LlenaComboMetodoPagoFactura(sesion_, *txtMetodoPago);
@@ -615,6 +654,7 @@ void frmFacturar::chkComplemento_Click() {
   }
   if (marcada == frameComplementos->Plegado()) frameComplementos->Alterna();
   if (frameComplementos->Plegado()) MuestraAyuda(QStringLiteral("frameComplementos"));
+  AplicaReceptorTraslado();
 }
 
 void frmFacturar::chkAddenda_Click() {
@@ -646,6 +686,7 @@ void frmFacturar::AbreDe(std::map<QString, AbreModulo>& tabla, const QString& en
 void frmFacturar::txtComplementos_Click() {
   if (ganchos.CalculaTotales) ganchos.CalculaTotales(*this);
   const QString entrada = txtComplementos->currentText();
+  AplicaReceptorTraslado();
   if (!kComplementos.contains(entrada)) return;
   if (entrada == kComercioExterior) SeleccionaItemPorClaveODescripcion(*txtExportacion, QStringLiteral("02"));
   AbreDe(formasComplemento, entrada);

@@ -128,6 +128,12 @@ public:
   // receiver: the client, its regime and its colonia, city, state and municipality.
   void IniciaMonedaYReceptor();
   void txtTipoDeComprobante_Click();
+  // A transfer with Carta Porte: the receiver boxes hold the issuer (its RFC,
+  // name, fiscal postal code, address and regime) and are closed to clients, with
+  // the word that says why; otherwise they are open again.
+  void AplicaReceptorTraslado();
+  bool ReceptorFijo() const override;
+  QLabel* lblReceptorEmisor;
   void chkComplemento_Click();
   void chkAddenda_Click();
   void txtComplementos_Click();
@@ -156,5 +162,6 @@ private:
   void ContraerSecciones();
   int SoloLetras(int tecla) const;
   bool descargada_ = false;
+  bool receptorFijo_ = false;
   std::map<QString, QPointer<QWidget>> abiertas_;
 };

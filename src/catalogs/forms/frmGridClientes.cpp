@@ -66,7 +66,7 @@ void frmGridClientes::Carga(const QString& columna, const QString& texto, bool c
 }
 
 void frmGridClientes::Elige() {
-  if (!GridVacio() && origen_) {
+  if (!GridVacio() && origen_ && (!admiteCliente || admiteCliente())) {
     for (const Traspaso& t : kTraspaso) EscribeTexto(origen_, t.caja, CeldaActual(*DataGrid1, t.columna));
     if (alElegir) alElegir(CeldaActual(*DataGrid1, kCliente).toLongLong());
   }

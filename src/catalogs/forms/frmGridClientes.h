@@ -21,6 +21,9 @@ public:
   // Picker: run after the boxes are written, with the picked client's ID, so the
   // capture form can take exactly that client.
   std::function<void(qint64 id)> alElegir;
+  // Picker: asked before anything is written; false when the capture form takes
+  // no client now (it has told the user why): the list closes and writes nothing.
+  std::function<bool()> admiteCliente;
 
 protected:
   void Carga(const QString& columna, const QString& texto, bool completa) override;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,9 +12,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "importacion/AlmacenImportacion.h"
+#include "importacion/PlantillaImportacion.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -209,12 +212,29 @@ void frmImportacionDatos::cmdArchivo_Click() {
 
 void frmImportacionDatos::cmdDescargarPlantilla_Click() {
   const QString servidor = s_.instalacion ? s_.instalacion->Valor(QStringLiteral("ServidorPlantillas")).trimmed() : QString();
-  if (servidor.isEmpty()) {
-    s_.mensajes->Muestra(QStringLiteral("No está configurado el servidor de plantillas (ServidorPlantillas)."),
-                         kTituloAplicacion, Icono::Exclamacion);
+  if (!servidor.isEmpty()) {
+    QDesktopServices::openUrl(QUrl(servidor + kRutaPlantilla));
     return;
   }
-  QDesktopServices::openUrl(QUrl(servidor + kRutaPlantilla));
+  // No template server: the program writes its own template where the user says.
+  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (carpeta.isEmpty()) carpeta = QDir::homePath();
+  const QString sugerido = QDir(carpeta).filePath(kNombrePlantillaImportacion);
+  QString destino = eligeDestino ? eligeDestino(sugerido)
+                                 : QFileDialog::getSaveFileName(this, QStringLiteral("Guardar la plantilla de importación"),
+                                                                sugerido, QStringLiteral("Libro de Excel (*.xlsx)"));
+  if (destino.isEmpty()) return;
+  if (!destino.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) destino += QStringLiteral(".xlsx");
+  QString error;
+  if (!EscribePlantillaImportacion(destino, &error)) {
+    s_.mensajes->Muestra(error, kTituloAplicacion, Icono::Exclamacion);
+    return;
+  }
+  s_.mensajes->Muestra(QStringLiteral("Se guardó la plantilla de importación en %1. Capture una fila por partida en la "
+                                      "hoja FACTURA (o NOTACREDITO) y sus impuestos en la hoja IMPUESTOS; con "
+                                      "«Buscar» elíjala y con «Generar» se emiten sus documentos.")
+                           .arg(QDir::toNativeSeparators(destino)),
+                       kTituloAplicacion, Icono::Informacion);
 }
 
 void frmImportacionDatos::AgregaEstatus(const QString& texto) {

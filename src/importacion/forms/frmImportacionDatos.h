@@ -26,6 +26,10 @@ public:
   // The open-file dialog of "Buscar": the chosen path, empty when cancelled.
   // Tests replace it.
   std::function<QString(const QString& carpeta)> eligeArchivo;
+  // Where "Descargar Plantilla" writes the template when no template server is
+  // set (the save-file dialog, from the suggested path): empty when cancelled.
+  // Tests replace it.
+  std::function<QString(const QString& sugerido)> eligeDestino;
 
   bool ValidaSeleccion();
   void LlenaComboSeries();
