@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "shell/forms/CamposNoGuardables.h"
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
@@ -430,7 +431,7 @@ TEST(MercanciaCP, LaClaveFueraDeSuCatalogoNombraSuCampo) {
   EXPECT_FALSE(f.Guardada());
   EXPECT_EQ(e.mensajes.Textos(), QStringList{kgm});
   EXPECT_TRUE(Marcado(f.CmbUnidadPesoMercancias));
-  EXPECT_EQ(SubformaCP::NombreCampo(*f.CmbUnidadPesoMercancias), QStringLiteral("Unidad Peso"));
+  EXPECT_EQ(EtiquetaVisible(*f.CmbUnidadPesoMercancias), QStringLiteral("Unidad Peso"));
 }
 
 }  // namespace

@@ -72,6 +72,11 @@ bool EsCaja(const QWidget& w) {
 }  // namespace
 
 QString EtiquetaDeCampo(const QWidget& campo) {
+  const QString visible = EtiquetaVisible(campo);
+  return visible.isEmpty() ? campo.objectName().mid(3) : visible;
+}
+
+QString EtiquetaVisible(const QWidget& campo) {
   if (!campo.accessibleName().isEmpty()) return campo.accessibleName();
   if (const QWidget* ventana = campo.window())
     for (const QLabel* e : ventana->findChildren<QLabel*>())
@@ -81,7 +86,7 @@ QString EtiquetaDeCampo(const QWidget& campo) {
   for (int nivel = 0; nivel < 2 && celda->parentWidget() && !celda->isWindow(); ++nivel, celda = celda->parentWidget())
     if (const QLabel* e = EtiquetaEnRejilla(celda->parentWidget()->layout(), *celda); e && !Limpia(e->text()).isEmpty())
       return Limpia(e->text());
-  return campo.objectName().mid(3);
+  return {};
 }
 
 QString AvisoNoGuardable(const QWidget& campo) {

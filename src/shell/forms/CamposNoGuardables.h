@@ -16,6 +16,8 @@ class QWidget;
 // above it in its column), without its marks ("* Peso en KG.:" reads "Peso en
 // KG"), else its object name without the three-letter type prefix.
 QString EtiquetaDeCampo(const QWidget& campo);
+// The same caption as the form shows it; empty when no name or label gives one.
+QString EtiquetaVisible(const QWidget& campo);
 
 // The word for a box whose text cannot be stored, naming the box by its caption:
 // "El campo País contiene un carácter de control (código 0) que no se puede

@@ -53,23 +53,6 @@ bool EnSuCatalogo(Sesion& s, const QComboBox& combo, const QString& clave) {
   return numero.isValid() && CatalogosCP::ExisteClave(s, numero.toInt(), clave);
 }
 
-// The label left of a control in the grid (of `layout` or one nested in it) that holds it.
-const QLabel* EtiquetaDe(QLayout& layout, const QWidget& control) {
-  if (auto* g = qobject_cast<QGridLayout*>(&layout)) {
-    const int i = g->indexOf(const_cast<QWidget*>(&control));
-    if (i >= 0) {
-      int fila = 0, columna = 0, filas = 0, columnas = 0;
-      g->getItemPosition(i, &fila, &columna, &filas, &columnas);
-      QLayoutItem* izquierda = columna > 0 ? g->itemAtPosition(fila, columna - 1) : nullptr;
-      return izquierda ? qobject_cast<const QLabel*>(izquierda->widget()) : nullptr;
-    }
-  }
-  for (int i = 0; i < layout.count(); ++i)
-    if (QLayout* hijo = layout.itemAt(i)->layout())
-      if (const QLabel* e = EtiquetaDe(*hijo, control)) return e;
-  return nullptr;
-}
-
 }  // namespace
 
 namespace SubformaCP {
@@ -172,21 +155,11 @@ QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo) {
       combo.setCurrentIndex(i);
       return {};
     }
-  const QString campo = NombreCampo(combo);
+  const QString campo = EtiquetaVisible(combo);
   if (campo.isEmpty())
     return QStringLiteral("El valor \"%1\" no es una clave de su catálogo; elija un valor de la lista").arg(texto);
   return QStringLiteral("El valor \"%1\" del campo \"%2\" no es una clave de su catálogo; elija un valor de la lista")
       .arg(texto, campo);
-}
-
-QString NombreCampo(const QWidget& control) {
-  const QWidget* padre = control.parentWidget();
-  const QLabel* etiqueta = padre && padre->layout() ? EtiquetaDe(*padre->layout(), control) : nullptr;
-  if (!etiqueta) return {};
-  QString t = etiqueta->text().trimmed();
-  while (!t.isEmpty() && (t.front() == u'*' || t.front() == u' ')) t.remove(0, 1);
-  while (!t.isEmpty() && (t.back() == u':' || t.back() == u'.' || t.back() == u' ')) t.chop(1);
-  return t;
 }
 
 QComboBox* PrimeraClaveFueraDeCatalogo(Sesion& sesion, std::initializer_list<QComboBox*> combos, QString* rechazo) {

@@ -51,9 +51,6 @@ void FijaCatalogoClaves(QComboBox* combo, int numero);
 // is a text no database stores. "" when the combo holds a key or nothing; else
 // the refusal's message, naming the box.
 QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo);
-// The caption of a control, as the label left of it in its grid reads without its
-// "*" and ":" ("Clave Unidad"); empty when no label stands there.
-QString NombreCampo(const QWidget& control);
 // The first of `combos` whose text is no key of its catalog, marked, with its
 // message in `rechazo`; nullptr when every one holds a key or nothing.
 QComboBox* PrimeraClaveFueraDeCatalogo(Sesion& sesion, std::initializer_list<QComboBox*> combos, QString* rechazo);
