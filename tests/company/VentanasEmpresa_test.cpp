@@ -2,6 +2,7 @@
 // load, its window gone after a save or an exit, its branch list filled at
 // once; the branch editor's Esc; typing in the company boxes.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -179,6 +180,42 @@ TEST(VentanasEmpresa, TecleoEnLasCajas) {
     QTest::keyClicks(caja, "2");
     EXPECT_EQ(caja->text(), "2");
   }
+}
+
+// A character no database stores, pasted into a box of the company form or the
+// branch editor, is named at the save by the caption the form shows ("Razón
+// Comercial", not the column EMPRESA); the form stays open and nothing is saved.
+TEST(VentanasEmpresa, CaracterPegadoSeNombraPorSuEtiqueta) {
+  EmpresaPrueba p;
+  FilaEmpresa(*p.con);
+  const CaracterNoGuardable& nulo = CaracteresNoGuardables().front();
+  frmEmpresasuc forma(p.sesion);
+  forma.Carga();
+  forma.show();
+  forma.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+  auto* empresa = Control<QLineEdit>(forma, "txtEmpresa");
+  empresa->setFocus();
+  ASSERT_NO_FATAL_FAILURE(Pega(empresa, QStringLiteral("ESCUELA") + QChar(nulo.codigo)));
+  QTest::mouseClick(Control<QPushButton>(forma, "CmdGuardar"), Qt::LeftButton);
+  EXPECT_EQ(p.mensajes.Textos(), QStringList{AvisoDeCaracter(QString::fromUtf8("Razón Comercial"), nulo)});
+  EXPECT_TRUE(forma.isVisible());
+  EXPECT_EQ(p.con->Escalar("SELECT EMPRESA FROM VARSIS").toString(), "ESCUELA");
+
+  p.mensajes.mensajes.clear();
+  frmDatosSucursales editor(p.sesion);
+  editor.Carga();
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* sucursal = Control<QLineEdit>(editor, "txtSucursalSuc");
+  sucursal->setFocus();
+  QApplication::clipboard()->setText(QStringLiteral("MATRIZ") + QChar(nulo.codigo));
+  QTest::keyClick(sucursal, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(sucursal->text(), QStringLiteral("MATRIZ") + QChar(nulo.codigo));
+  QTest::mouseClick(Control<QPushButton>(editor, "cmdGuardarSuc"), Qt::LeftButton);
+  EXPECT_EQ(p.mensajes.Textos(), QStringList{AvisoDeCaracter(QStringLiteral("Sucursal"), nulo)});
+  EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM SUCURSALES").toInt(), 0);
 }
 
 TEST(VentanasEmpresa, EscEnElEditorDeSucursales) {

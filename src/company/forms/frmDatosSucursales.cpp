@@ -14,6 +14,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -129,6 +130,7 @@ void frmDatosSucursales::LimpiaCamposSucursal() {
 }
 
 void frmDatosSucursales::cmdGuardarSuc_Click() {
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, *this)) return;
   EntradaSucursal e;
   for (auto it = cajas_.begin(); it != cajas_.end(); ++it) e.textos.insert(it.key(), it.value()->text());
   e.iva = TDBNImpuesto->value();

@@ -27,6 +27,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/CuerpoDesplazable.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -419,6 +420,8 @@ void frmEmpresasuc::EligeImagen(int imagen, const QString& ruta) {
 }
 
 void frmEmpresasuc::cmdGuardar_Click() {
+  // A text no database stores is named by its box's caption before the save.
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, *this)) return;
   EntradaEmpresa e;
   e.opcion = opcion;
   for (const auto& c : CamposEmpresa())
