@@ -33,7 +33,33 @@ FilasAddenda Impuestos(Sesion& s, const DocumentoAddenda& d) {
   return f;
 }
 
+const QString kSucursal = QStringLiteral(
+    "SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO FROM SUCURSALES WHERE SUCURSAL = '1'");
+
+// The branch's series columns in the order they are compared (a later match wins),
+// with the tables of their kind; charge and discount notes have none here.
+const struct {
+  const char* columna;
+  const char* encabezado;
+  const char* detalle;
+} kSeries[] = {
+    {"SERIEFACTURA", "FACTURAS", "DETFAC"},
+    {"SERIENOTACREDITO", "NOTASCRED", "DETNCRED"},
+    {"SERIENOTACARGO", nullptr, nullptr},
+    {"SERIENOTADESCUENTO", nullptr, nullptr},
+};
+
 }  // namespace
+
+std::optional<AddendaAsofarma::TablasSerie> AddendaAsofarma::TablasDeSerie(Conexion& con, const QString& serie) {
+  std::optional<TablasSerie> t;
+  Registros r = con.Consulta(kSucursal);
+  if (r.Siguiente())
+    for (const auto& s : kSeries)
+      if (r.Texto(QLatin1String(s.columna)).trimmed() == serie && !r.EsNulo(QLatin1String(s.columna)))
+        t = TablasSerie{QLatin1String(s.encabezado), QLatin1String(s.detalle)};
+  return t;
+}
 
 QStringList AddendaAsofarma::Lineas(const ValoresAddenda& v, const FilasAddenda& filas, const DocumentoAddenda& d) {
   QStringList l;

@@ -1,8 +1,11 @@
 #pragma once
 #include <QDate>
+#include <optional>
 #include <vector>
 
 #include "addenda/DefinicionAddenda.h"
+
+class Conexion;
 
 // The builders of the companies whose addenda carries lines, widget-free: from
 // the captured values, the capture grids' lines and what they read of the
@@ -42,4 +45,12 @@ QStringList Lineas(const ValoresAddenda& v, const FilasAddenda& ordenes, const D
 namespace AddendaAsofarma {
 // n + 4 lines, n the grid's lines.
 QStringList Lineas(const ValoresAddenda& v, const FilasAddenda& filas, const DocumentoAddenda& d);
+// The kind of a series of branch 1, compared with each series column trimmed (a
+// later column wins): the header and detail tables of an invoice or credit note
+// series, empty ones for a charge or discount note series; none when branch 1
+// has no such series.
+struct TablasSerie {
+  QString encabezado, detalle;
+};
+std::optional<TablasSerie> TablasDeSerie(Conexion& con, const QString& serie);
 }  // namespace AddendaAsofarma

@@ -121,6 +121,17 @@ QVariantList SeriesDeSucursal(Conexion& con, const QString& sucursal) {
   return l;
 }
 
+QStringList SeriesComprobantesDeSucursal(Conexion& con, const QString& sucursal) {
+  Registros r = con.Consulta(QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO "
+                                            "FROM SUCURSALES WHERE SUCURSAL = ?"),
+                             {sucursal});
+  QStringList l;
+  if (r.Siguiente())
+    for (int i = 0; i < 4; ++i)
+      if (!r.Texto(i).isEmpty()) l << r.Texto(i);
+  return l;
+}
+
 qint64 CuentaFolios(Conexion& con, const QString& tabla, const QString& serie, int desde, int hasta) {
   if (!kTablasEncabezado.contains(tabla)) return 0;
   return con

@@ -39,6 +39,10 @@ QStringList SeriesDeSucursales(Conexion& con, const QString& columna);
 // SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIERET, SERIEPAGO), a
 // NULL as an invalid value; empty when the branch has no row.
 QVariantList SeriesDeSucursal(Conexion& con, const QString& sucursal);
+// The QR regenerator's series of a branch: its invoice, credit, charge and
+// discount note columns, in that order, empty and NULL ones left out; none when
+// the branch has no row.
+QStringList SeriesComprobantesDeSucursal(Conexion& con, const QString& sucursal);
 // Header rows of a series with a folio in [desde, hasta] (`tabla` one of the
 // document header tables).
 qint64 CuentaFolios(Conexion& con, const QString& tabla, const QString& serie, int desde, int hasta);

@@ -429,6 +429,14 @@ std::optional<ArchivosSerie> ArchivosDeSerie(Conexion& con, const QString& serie
   return ArchivosSerie{f.Texto("ARCHIVOCER"), f.Texto("ARCHIVO"), f.Texto("CLAVE")};
 }
 
+QStringList SeriesFactura(Conexion& con) {
+  QStringList l;
+  Registros f = con.Consulta("SELECT SERIEFACTURA FROM SUCURSALES");
+  while (f.Siguiente())
+    if (!f.EsNulo("SERIEFACTURA")) l << f.Texto("SERIEFACTURA");
+  return l;
+}
+
 SolicitudCancelacion SolicitudCancelacionDe(Conexion& con, const QString& serie, int folio) {
   Registros f = con.Consulta(
       "SELECT UUID, RFCRECEPTOR, MOTIVO, UUIDSUSTITUYE, TOTAL FROM CANCELACION WHERE SERIE = ? AND FOLIO = ? LIMIT 1",

@@ -157,6 +157,8 @@ struct ArchivosSerie {
   QString certificado, llave, clave;
 };
 std::optional<ArchivosSerie> ArchivosDeSerie(Conexion& con, const QString& serie);
+// Every branch's invoice series (SERIEFACTURA), in the order read, NULL ones left out.
+QStringList SeriesFactura(Conexion& con);
 // The document's CANCELACION row; without one every text is empty and the total 0.
 struct SolicitudCancelacion {
   QString uuid, rfcReceptor, motivo, uuidSustituye;

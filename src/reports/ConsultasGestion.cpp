@@ -162,17 +162,50 @@ ConsultaGestion Mensaje(const QString& texto) {
   return r;
 }
 
+// Calls visita(kind index, series) for every non-NULL series column of every
+// branch, row by row and column by column.
+template <class Visita>
+void RecorreSeries(Conexion& con, Visita&& visita) {
+  Registros f = con.Consulta(
+      QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIEPAGO FROM SUCURSALES"));
+  while (f.Siguiente())
+    for (int i = 0; i < 5; ++i)
+      if (!f.EsNulo(QLatin1String(kColumnasSerie[i]))) visita(i, f.Texto(QLatin1String(kColumnasSerie[i])));
+}
+
 }  // namespace
+
+QStringList ColumnaClientesReporte(Conexion& con, bool rfc) {
+  QStringList l;
+  const QString columna = rfc ? QStringLiteral("RFC") : QStringLiteral("CONTRIBUYENTE");
+  Registros r = con.Consulta(rfc ? QStringLiteral("SELECT RFC FROM CLIENTES ORDER BY RFC")
+                                 : QStringLiteral("SELECT CONTRIBUYENTE FROM CLIENTES ORDER BY CONTRIBUYENTE"));
+  while (r.Siguiente()) l << r.Texto(columna);
+  return l;
+}
+
+std::vector<std::pair<QString, QString>> ClientesReporte(Conexion& con, const QString& valor, bool porRfc) {
+  std::vector<std::pair<QString, QString>> l;
+  Registros r = con.Consulta(porRfc ? QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE RFC = ?")
+                                    : QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE CONTRIBUYENTE = ?"),
+                             {valor});
+  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("RFC")), r.Texto(QStringLiteral("CONTRIBUYENTE")));
+  return l;
+}
+
+QStringList SeriesReporte(Conexion& con) {
+  QStringList l;
+  RecorreSeries(con, [&](int, const QString& serie) {
+    if (!serie.trimmed().isEmpty()) l << serie;
+  });
+  return l;
+}
 
 QString TablaDeSerie(Conexion& con, const QString& serie) {
   QString tabla;
-  Registros f = con.Consulta(QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIEPAGO FROM SUCURSALES"));
-  while (f.Siguiente()) {
-    for (int i = 0; i < 5; ++i) {
-      if (f.EsNulo(QLatin1String(kColumnasSerie[i]))) continue;
-      if (f.Texto(QLatin1String(kColumnasSerie[i])) == serie) tabla = kTablas[i];
-    }
-  }
+  RecorreSeries(con, [&](int i, const QString& s) {
+    if (s == serie) tabla = kTablas[i];
+  });
   return tabla;
 }
 
@@ -216,3 +249,5 @@ ConsultaGestion ConsultaReportePeriodo(const QString& tabla, int mes, int anio) 
   ConsultaGestion r = DeTabla(tabla, c);
   return r;
 }
+
+bool TieneFilas(Conexion& con, const ConsultaGestion& c) { return !con.Consulta(c.sql, c.parametros).Vacio(); }

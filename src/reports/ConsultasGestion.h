@@ -1,7 +1,10 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <utility>
+#include <vector>
 
 class Conexion;
 
@@ -26,6 +29,15 @@ struct FiltrosGeneral {
   QDate desde, hasta;
 };
 
+// The filter lists of the reports form: every client's RFC, or every client's
+// name (CONTRIBUYENTE), ascending by that column, NULL as "".
+QStringList ColumnaClientesReporte(Conexion& con, bool rfc);
+// (RFC, name) of the clients whose RFC, or name, equals `valor`, in the order read.
+std::vector<std::pair<QString, QString>> ClientesReporte(Conexion& con, const QString& valor, bool porRfc);
+// Every branch's series of the five kinds above, branch by branch in the order
+// read and, within a branch, in the columns' order; blank and NULL ones left out.
+QStringList SeriesReporte(Conexion& con);
+
 // Kind of a configured series: the document table whose series column of a
 // branch holds it (a later column and a later branch win); empty when none.
 QString TablaDeSerie(Conexion& con, const QString& serie);
@@ -36,3 +48,6 @@ ConsultaGestion ConsultaReporteGeneral(Conexion& con, const FiltrosGeneral& f);
 // The period report's statement: the documents of `tabla` ("FACTURAS",
 // "NOTASCRED", "NOTASCARGO", "NOTASDESC" or "PAGOS") dated in month `mes` of `anio`.
 ConsultaGestion ConsultaReportePeriodo(const QString& tabla, int mes, int anio);
+
+// Whether a run's statement gives at least one row.
+bool TieneFilas(Conexion& con, const ConsultaGestion& c);

@@ -877,12 +877,26 @@ TEST_F(ReciboPagoPrueba, VistaPreviaMuestraYNoDejaNadaDelRecibo) {
   p.pagos = r.pagos;
   p.Control_RP = 2;
   p.FolioTempDRPago = 9;
+  // Line taxes and customs rows of this capture's folios, of another capture and
+  // of another user: only the first go.
+  forma.FolioTempImpuestos = 7;
+  forma.FolioTempAduanas = 8;
+  for (const auto& [folio, quien] : {std::pair{7, e.sesion.sUsuario}, {3, e.sesion.sUsuario}, {7, QStringLiteral("OTRO")}})
+    Fila(e.con(), "TEMP_IMPUESTOS", {{"CONTROL", 1}, {"PARTIDA", 1}, {"FOLIO_TEMP", folio}, {"QUIEN", quien}});
+  for (const auto& [folio, quien] : {std::pair{8, e.sesion.sUsuario}, {8, QStringLiteral("OTRO")}})
+    Fila(e.con(), "TEMP_DATOSADUANALES", {{"CONTROL", 1}, {"PARTIDA", 1}, {"FOLIO_TEMP", folio}, {"QUIEN", quien}});
   forma.emision->LimpiaCaptura(true);
   ASSERT_EQ(p.PartidaPago(), 1);
   EXPECT_EQ(p.pagos[0].controlRP, 1);
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_PAGOS_DETDR").toInt() +
                 e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR").toInt(),
             0);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = 3 OR QUIEN = 'OTRO'").toInt(), 2);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS").toInt(), 2);
+  EXPECT_EQ(e.con().Escalar("SELECT QUIEN FROM TEMP_DATOSADUANALES").toString(), QStringLiteral("OTRO"));
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_DATOSADUANALES").toInt(), 1);
+  EXPECT_EQ(forma.FolioTempImpuestos, 0);
+  EXPECT_EQ(forma.FolioTempAduanas, 0);
 }
 
 // With the PAC rotation and no PAC that has an address and an account, the

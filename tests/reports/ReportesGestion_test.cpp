@@ -226,6 +226,27 @@ TEST_F(ReportesGestion, SerieDePagosEnUnaSucursalPosteriorEsDePagos) {
   EXPECT_EQ(TablaDeSerie(e.con(), QStringLiteral("nc")), QString());
 }
 
+// The form's filter lists: series branch by branch in the columns' order, blank
+// and NULL ones left out; clients sorted with a NULL one as ""; a client found
+// by its whole RFC or name only.
+TEST_F(ReportesGestion, ListasDelFormulario) {
+  Conexion& c = e.con();
+  c.Ejecuta("UPDATE SUCURSALES SET SERIENOTACARGO = ' ', SERIENOTADESCUENTO = 'ND' WHERE SUCURSAL = '1'");
+  Fila(c, "SUCURSALES", {{"SUCURSAL", "2"}, {"SERIEFACTURA", ""}, {"SERIENOTACARGO", "B"}});
+  EXPECT_EQ(SeriesReporte(c), (QStringList{"A", "NC", "ND", "P", "B"}));
+  for (const bool rfc : {true, false}) {
+    QStringList l = ColumnaClientesReporte(c, rfc);
+    ASSERT_EQ(l.size(), 3) << rfc;
+    EXPECT_EQ(l.removeAll(QString()), 1) << rfc;
+    EXPECT_EQ(l, rfc ? QStringList({"AAA010101AAA", "BBB010101BBB"}) : QStringList({"CLIENTE DOS", "CLIENTE UNO"}));
+  }
+  using Clientes = std::vector<std::pair<QString, QString>>;
+  EXPECT_EQ(ClientesReporte(c, "BBB010101BBB", true), (Clientes{{"BBB010101BBB", "CLIENTE DOS"}}));
+  EXPECT_EQ(ClientesReporte(c, "CLIENTE UNO", false), (Clientes{{"AAA010101AAA", "CLIENTE UNO"}}));
+  EXPECT_TRUE(ClientesReporte(c, "CLIENTE UNO", true).empty());
+  EXPECT_TRUE(ClientesReporte(c, "BBB", true).empty());
+}
+
 TEST_F(ReportesGestion, ReportePeriodoDiciembreEnPdf) {
   FRMREPORTES forma(e.sesion);
   forma.Form_Load();

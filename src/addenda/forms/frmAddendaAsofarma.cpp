@@ -2,29 +2,10 @@
 
 #include <QLineEdit>
 
+#include "addenda/AddendasRejilla.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-
-namespace {
-
-const QString kSucursal = QStringLiteral(
-    "SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO FROM SUCURSALES WHERE SUCURSAL = '1'");
-
-// The branch's series columns in the order they are compared (a later match wins),
-// with the tables of their kind; charge and discount notes have none here.
-const struct {
-  const char* columna;
-  const char* encabezado;
-  const char* detalle;
-} kSeries[] = {
-    {"SERIEFACTURA", "FACTURAS", "DETFAC"},
-    {"SERIENOTACREDITO", "NOTASCRED", "DETNCRED"},
-    {"SERIENOTACARGO", nullptr, nullptr},
-    {"SERIENOTADESCUENTO", nullptr, nullptr},
-};
-
-}  // namespace
 
 frmAddendaAsofarma::frmAddendaAsofarma(Sesion& sesion, QWidget* padre) : FormaCampos(sesion, DefinicionAsofarma(), padre) {}
 
@@ -32,20 +13,14 @@ DocumentoAddenda frmAddendaAsofarma::BuscaDocumento() {
   auto muestra = [&](const QString& texto) { sesion_.mensajes->Muestra(texto, kTituloAplicacion, Icono::Ninguno); };
   const QString serie = txtSerie->text().trimmed();
   DocumentoAddenda d;
-  bool reconocida = false;
   try {
-    Registros r = sesion_.oConexion->Consulta(kSucursal);
-    if (r.Siguiente())
-      for (const auto& s : kSeries)
-        if (r.Texto(QLatin1String(s.columna)).trimmed() == serie && !r.EsNulo(QLatin1String(s.columna))) {
-          reconocida = true;
-          d.sTablaDoc = QLatin1String(s.encabezado);
-          d.sTablaDetalle = QLatin1String(s.detalle);
-        }
-    if (!reconocida) {
+    const auto tablas = AddendaAsofarma::TablasDeSerie(*sesion_.oConexion, serie);
+    if (!tablas) {
       muestra(QStringLiteral("No existe esa serie"));
       return {};
     }
+    d.sTablaDoc = tablas->encabezado;
+    d.sTablaDetalle = tablas->detalle;
     if (!d.Encontrado()) {
       muestra(QStringLiteral("La Addenda ASOFARMA solo se agrega a Facturas y Notas de Crédito."));
       return {};

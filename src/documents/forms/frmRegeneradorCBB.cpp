@@ -9,14 +9,10 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "documents/AlmacenDocumentos.h"
 #include "documents/RegeneraTimbre.h"
-#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-
-namespace {
-const char* const kColumnasSerie[] = {"SERIEFACTURA", "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO"};
-}
 
 frmRegeneradorCBB::frmRegeneradorCBB(Sesion& sesion, QWidget* padre) : QWidget(padre), s_(sesion) {
   setWindowTitle(QStringLiteral("Regenerador de Documentos"));
@@ -59,8 +55,7 @@ frmRegeneradorCBB::frmRegeneradorCBB(Sesion& sesion, QWidget* padre) : QWidget(p
 }
 
 void frmRegeneradorCBB::CargaSucursales() {
-  Registros f = s_.oConexion->Consulta("SELECT SUCURSAL FROM SUCURSALES");
-  while (f.Siguiente()) cmbSucursal->addItem(f.Texto("SUCURSAL"));
+  cmbSucursal->addItems(AlmacenDocumentos::Sucursales(*s_.oConexion));
   if (cmbSucursal->count() > 0) {
     cmbSucursal->setCurrentIndex(0);
     CargaSeries();
@@ -77,12 +72,7 @@ void frmRegeneradorCBB::cmbSucursal_Click() {
 
 void frmRegeneradorCBB::CargaSeries() {
   cmbSerie->clear();
-  Registros f = s_.oConexion->Consulta("SELECT * FROM SUCURSALES WHERE SUCURSAL = ?", {cmbSucursal->currentText()});
-  if (f.Siguiente())
-    for (const char* columna : kColumnasSerie) {
-      const QString serie = f.Texto(QString::fromLatin1(columna));
-      if (!serie.isEmpty()) cmbSerie->addItem(serie);
-    }
+  cmbSerie->addItems(AlmacenDocumentos::SeriesComprobantesDeSucursal(*s_.oConexion, cmbSucursal->currentText()));
   if (cmbSerie->count() > 0) cmbSerie->setCurrentIndex(0);
 }
 
@@ -99,13 +89,12 @@ std::optional<int> frmRegeneradorCBB::Folio() {
 void frmRegeneradorCBB::CmdMostrarTimbre_Click() {
   const auto folio = Folio();
   if (!folio) return;
-  Registros f = s_.oConexion->Consulta("SELECT TIMBRADO FROM DATOSELECTRONICA WHERE FOLIO = ? AND SERIE = ?",
-                                       {*folio, cmbSerie->currentText()});
-  if (!f.Siguiente() || f.Texto("TIMBRADO").isEmpty()) {
+  const auto timbre = AlmacenDocumentos::TimbreDe(*s_.oConexion, cmbSerie->currentText(), *folio);
+  if (!timbre || timbre->timbrado.isEmpty()) {
     s_.mensajes->Muestra(QStringLiteral("No Contiene Timbrado"), kTituloAplicacion, Icono::Ninguno);
     return;
   }
-  txtTimbre->setPlainText(f.Texto("TIMBRADO"));
+  txtTimbre->setPlainText(timbre->timbrado);
 }
 
 void frmRegeneradorCBB::cmdRegTimbre_Click() {

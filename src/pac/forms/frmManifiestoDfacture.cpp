@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "company/Secretos.h"
+#include "pac/AlmacenPac.h"
 #include "pac/ArchivosPac.h"
 #include "pac/ManifiestoDfacture.h"
 #include "platform/db/Conexion.h"
@@ -164,19 +165,17 @@ void frmManifiestoDfacture::Form_Load() {
   QString archivoCer;
   try {
     Conexion& con = *sesion_.oConexion;
-    Registros sucursales = con.Consulta("SELECT SERIEFACTURA FROM SUCURSALES");
-    while (sucursales.Siguiente() && txtllave->text().isEmpty()) {
-      if (sucursales.EsNulo("SERIEFACTURA")) continue;
-      Registros serie = con.Consulta("SELECT ARCHIVOCER, ARCHIVO, CLAVE FROM CLAFIEL WHERE SERIE = ? LIMIT 1",
-                                     {sucursales.Texto("SERIEFACTURA")});
-      if (!serie.Siguiente()) continue;
-      archivoCer = serie.Texto("ARCHIVOCER");
+    for (const QString& serie : AlmacenPac::SeriesFactura(con)) {
+      if (!txtllave->text().isEmpty()) break;
+      const auto archivos = AlmacenPac::ArchivosDeSerie(con, serie);
+      if (!archivos) continue;
+      archivoCer = archivos->certificado;
       TxtArchiCerti->setText(archivoCer);
       rutaCertificado_ = RutaEnCarpetaDatos(sesion_, archivoCer).value_or(QString());
-      nombreLlave_ = serie.Texto("ARCHIVO");
+      nombreLlave_ = archivos->llave;
       txtllave->setText(nombreLlave_);
       rutaLlave_ = RutaEnCarpetaDatos(sesion_, nombreLlave_).value_or(QString());
-      txtContraseña->setText(DescifraSecreto(sesion_, serie.Texto("CLAVE")));
+      txtContraseña->setText(DescifraSecreto(sesion_, archivos->clave));
     }
   } catch (const ErrorBD& e) {
     if (sesion_.mensajes)

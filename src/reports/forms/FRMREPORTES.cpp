@@ -209,34 +209,24 @@ void FRMREPORTES::LlenaCombosFiltros() {
   txtRFC->clear();
   txtNombreCliente->clear();
   // A client without RFC or name lists as an empty entry.
-  Registros r = s_.oConexion->Consulta(QStringLiteral("SELECT RFC FROM CLIENTES ORDER BY RFC"));
-  while (r.Siguiente()) txtRFC->addItem(r.Texto(QStringLiteral("RFC")));
-  Registros n = s_.oConexion->Consulta(QStringLiteral("SELECT CONTRIBUYENTE FROM CLIENTES ORDER BY CONTRIBUYENTE"));
-  while (n.Siguiente()) txtNombreCliente->addItem(n.Texto(QStringLiteral("CONTRIBUYENTE")));
+  txtRFC->addItems(ColumnaClientesReporte(*s_.oConexion, true));
+  txtNombreCliente->addItems(ColumnaClientesReporte(*s_.oConexion, false));
   txtRFC->setEditText(QString());
   txtNombreCliente->setEditText(QString());
   TXTSERIE->clear();
-  Registros s = s_.oConexion->Consulta(
-      QStringLiteral("SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIEPAGO FROM SUCURSALES"));
-  while (s.Siguiente())
-    for (const char* c : {"SERIEFACTURA", "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO", "SERIEPAGO"}) {
-      const QString v = s.Texto(QLatin1String(c));
-      if (!v.trimmed().isEmpty()) TXTSERIE->addItem(v);
-    }
+  TXTSERIE->addItems(SeriesReporte(*s_.oConexion));
   TXTSERIE->setCurrentIndex(TXTSERIE->count() > 0 ? 0 : -1);
   if (TXTSERIE->count() == 0) TXTSERIE->setEditText(QString());
 }
 
-void FRMREPORTES::LlenaCliente(const char* columna, QComboBox* caja) {
-  Registros r = s_.oConexion->Consulta(QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE %1 = ?").arg(QLatin1String(columna)),
-                                       {caja->currentText().trimmed()});
-  while (r.Siguiente()) {
-    txtRFC->setEditText(r.Texto(QStringLiteral("RFC")));
-    txtNombreCliente->setEditText(r.Texto(QStringLiteral("CONTRIBUYENTE")));
+void FRMREPORTES::LlenaCliente(bool porRfc, QComboBox* caja) {
+  for (const auto& [rfc, nombre] : ClientesReporte(*s_.oConexion, caja->currentText().trimmed(), porRfc)) {
+    txtRFC->setEditText(rfc);
+    txtNombreCliente->setEditText(nombre);
   }
 }
-void FRMREPORTES::LlenarCampos_txtRFC(QComboBox* caja) { LlenaCliente("RFC", caja); }
-void FRMREPORTES::LlenarCampos_txtNombreCliente(QComboBox* caja) { LlenaCliente("CONTRIBUYENTE", caja); }
+void FRMREPORTES::LlenarCampos_txtRFC(QComboBox* caja) { LlenaCliente(true, caja); }
+void FRMREPORTES::LlenarCampos_txtNombreCliente(QComboBox* caja) { LlenaCliente(false, caja); }
 
 void FRMREPORTES::BorrarAutoCompletar_txtRFC(QComboBox* caja) { VaciaCajasCliente(caja, txtRFC, txtNombreCliente); }
 void FRMREPORTES::BorrarAutoCompletar_txtNombreCliente(QComboBox* caja) {
@@ -278,7 +268,7 @@ void FRMREPORTES::Ejecuta(const ConsultaGestion& c, bool detalle, bool impuestos
     return;
   }
   try {
-    if (s_.oConexion->Consulta(c.sql, c.parametros).Vacio()) return;
+    if (!TieneFilas(*s_.oConexion, c)) return;
   } catch (const ErrorBD& e) {
     s_.mensajes->Muestra(QStringLiteral("No se pudo consultar los documentos: %1").arg(e.texto), kTituloAplicacion, Icono::Critico);
     return;

@@ -56,7 +56,7 @@ protected:
 
 private:
   void LlenaCombosFiltros();
-  void LlenaCliente(const char* columna, QComboBox* caja);
+  void LlenaCliente(bool porRfc, QComboBox* caja);
   void Ejecuta(const ConsultaGestion& c, bool detalle, bool impuestos);
   Sesion& s_;
   bool bBorrando = false;

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "capture/AlmacenCaptura.h"
+#include "capture/emision/AlmacenEmision.h"
 #include "capture/emision/forms/CamposEmision.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/frmFacturar_Pagos.h"
@@ -68,11 +69,10 @@ void EmisionPagos::LimpiaCaptura(bool vistaPrevia) {
   forma_.partidaImpuesto = 0;
   Conexion& con = *sesion_.oConexion;
   try {
-    con.Ejecuta("DELETE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?",
-                {forma_.FolioTempImpuestos, sesion_.sUsuario});
+    AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_IMPUESTOS"), forma_.FolioTempImpuestos, sesion_.sUsuario);
     if (vistaPrevia)
-      con.Ejecuta("DELETE FROM TEMP_DATOSADUANALES WHERE FOLIO_TEMP = ? AND QUIEN = ?",
-                  {forma_.FolioTempAduanas, sesion_.sUsuario});
+      AlmacenEmision::BorraTemporales(con, QStringLiteral("TEMP_DATOSADUANALES"), forma_.FolioTempAduanas,
+                                      sesion_.sUsuario);
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
   }
