@@ -27,6 +27,7 @@
 #include <fstream>
 #include <map>
 
+#include "CatalogosTamanoSat.h"
 #include "Medidas.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GanchosEmision.h"
@@ -99,36 +100,6 @@ void Copia(Conexion& c, const QString& tabla, const QString& filtro, const QStri
   });
   c.Ejecuta(QStringLiteral("INSERT INTO %1 (FOLIO, SERIE, %2) SELECT %3, %4, %2 FROM %1 WHERE %5")
                 .arg(tabla, columnas.join(", "), folio, serie, filtro));
-}
-
-// The SAT's large catalogs at the size it publishes them (c_CodigoPostal about
-// 95,000 rows, c_ClaveProdServ 52,500, c_Colonia 145,000, c_Municipio 2,500,
-// c_Localidad 700): the fixtures' real rows, then made-up ones whose keys begin
-// with Z (no document writes them) up to that size, so that every read by key
-// meets a catalog of its real size.
-void CatalogosDeTamanoSat(Conexion& c) {
-  const struct {
-    const char* tabla;
-    const char* columnas;
-    const char* valores;
-    int filas;
-  } catalogos[] = {
-      {"CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL, C_ESTADO, C_MUNICIPIO", "'Z' || i, 'ZZZ', '001'", Tamano(95000)},
-      {"CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV, DESCRIPCION", "'Z' || i, 'Producto ' || i", Tamano(52500)},
-      {"CAT_COLONIA", "CLAVECOLONIA, CLAVECP, DESCOLONIA", "'Z' || (i % 10000), 'Z' || (i / 2), 'Colonia ' || i",
-       Tamano(145000)},
-      {"CAT_MUNICIPIO", "C_MUNICIPIO, C_ESTADO, C_DESCRIPCION", "'Z' || i, 'ZZZ', 'Municipio ' || i", Tamano(2500)},
-      {"CAT_LOCALIDAD", "C_LOCALIDAD, C_ESTADO, C_DESCRIPCION", "'Z' || i, 'ZZZ', 'Localidad ' || i", Tamano(700)},
-  };
-  for (const auto& k : catalogos) {
-    const QString tabla = QString::fromLatin1(k.tabla);
-    const int hay = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
-    if (hay >= k.filas) continue;
-    c.Ejecuta(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                             "FROM n WHERE i < %4) SELECT i FROM n) x")
-                  .arg(tabla, QLatin1String(k.columnas), QLatin1String(k.valores))
-                  .arg(k.filas - hay));
-  }
 }
 
 // A database with invoice A-10 (100 lines), the global invoice A-20 (2,000

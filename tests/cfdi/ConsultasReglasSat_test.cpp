@@ -35,7 +35,7 @@ public:
   explicit ClavePorClave(Conexion& con) : base_(con) {}
   bool Disponible(const CatalogoRegla& c) override { return base_.Disponible(c); }
   std::optional<FilaCatalogo> Fila(const CatalogoRegla& c, const QString& clave) override { return base_.Fila(c, clave); }
-  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla& c) override { return base_.Filas(c); }
+  std::vector<FilaCatalogo> Filas(const CatalogoRegla& c) override { return base_.Filas(c); }
 
 private:
   CatalogosEnBase base_;

@@ -68,7 +68,7 @@ public:
   // Every row of `catalogo`; nullptr, reported, when it has none.
   const std::vector<FilaCatalogo>* Filas(const CatalogoRegla& catalogo);
   // Whether `catalogo` holds rows (with its `clave` column filled); reported when not.
-  bool Importado(const CatalogoRegla& catalogo) { return !FaltaCatalogo(catalogo); }
+  bool Importado(const CatalogoRegla& catalogo) { return Disponible(catalogo, nullptr); }
 
   // What several rules read of the one document (its concepts, their sums), made
   // by `haz` the first time it is asked for under `clave` (the address of a
@@ -86,7 +86,12 @@ public:
 private:
   struct Consultas;
   Consultas& Cache();
-  bool FaltaCatalogo(const CatalogoRegla& catalogo);
+  // Whether `catalogo` holds rows, told by `fila` (a row it read, when it has
+  // the columns the availability is told by) or else asked once; a catalog
+  // without them is reported under the rule under way, once.
+  bool Disponible(const CatalogoRegla& catalogo, const FilaCatalogo* fila);
+  bool SabidoSinFilas(const CatalogoRegla& catalogo);
+  void ReportaSinFilas(const CatalogoRegla& catalogo);
   // The row of `clave`, from the rows this check has read: a key of the document
   // asked for the first time brings in, in blocks, every value written in the
   // same attribute of the same element, so that a document's keys cost a few
