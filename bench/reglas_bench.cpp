@@ -21,7 +21,6 @@
 #include "Medidas.h"
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/DocumentoCfdi.h"
-#include "cfdi/EsquemasSat.h"
 #include "cfdi/NodoCfdi.h"
 #include "cfdi/reglas/ReglasSat.h"
 #include "platform/db/Conexion.h"
@@ -108,9 +107,7 @@ QString Reglas(const QByteArray& xml) { return RechazoReglasSat(*LaBase().e.sesi
 
 // The schema check and the rules of an issue, before the document goes to a PAC.
 QString AntesDeTimbrar(const QByteArray& xml) {
-  QString r = RevisaEsquemasSat(xml);
-  if (r.isEmpty()) r = Reglas(xml);
-  return r;
+  return RechazoEsquemasYReglasSat(*LaBase().e.sesion.oConexion, xml, QStringLiteral("A"));
 }
 
 // `revisa` over the invoice of N distinct keys (proyecto) and of one key (base).

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "cfdi/EsquemasSat.h"
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
 #include "platform/db/Conexion.h"
@@ -283,8 +284,22 @@ QString MensajeReglasSat(const std::vector<FallaRegla>& fallas, const QString& d
   return lineas.join(u'\n');
 }
 
-QString RechazoReglasSat(Conexion& con, const QByteArray& xml, const QString& documento) {
+QString RechazoReglasSat(Conexion& con, const NodoXml& raiz, const QString& documento) {
   CatalogosEnBase catalogos(con);
   // The clock as an instant, which the rules read in the zone of each place of issue.
-  return MensajeReglasSat(RevisaReglasSat(xml, catalogos, con.EnSuZona(con.Ahora())), documento);
+  return MensajeReglasSat(RevisaReglasSat(raiz, catalogos, con.EnSuZona(con.Ahora())), documento);
+}
+
+QString RechazoReglasSat(Conexion& con, const QByteArray& xml, const QString& documento) {
+  DocumentoXml doc;
+  // The rules only read the tree.
+  if (!doc.CargaBytesParaLeer(xml)) return {};
+  return RechazoReglasSat(con, doc.Raiz(), documento);
+}
+
+QString RechazoEsquemasYReglasSat(Conexion& con, const QByteArray& xml, const QString& documento) {
+  DocumentoXml arbol;
+  if (QString rechazo = RevisaEsquemasSat(xml, arbol); !rechazo.isEmpty()) return rechazo;
+  // A document the schema check read otherwise (one with elements left to the PAC) is parsed here.
+  return arbol.Cargado() ? RechazoReglasSat(con, arbol.Raiz(), documento) : RechazoReglasSat(con, xml, documento);
 }

@@ -131,3 +131,9 @@ class Conexion;
 // against the catalogs stored in `con`, at its clock; the message of
 // MensajeReglasSat, or "" when the document breaks none.
 QString RechazoReglasSat(Conexion& con, const QByteArray& xml, const QString& documento);
+// The same of the document's tree `raiz`, already parsed.
+QString RechazoReglasSat(Conexion& con, const NodoXml& raiz, const QString& documento);
+// What goes before a document is sealed or sent: the SAT schemas (RevisaEsquemasSat),
+// then, when they pass, the rules on the tree that check read the document into
+// (the bytes are parsed once). Its message, or "" when the document passes both.
+QString RechazoEsquemasYReglasSat(Conexion& con, const QByteArray& xml, const QString& documento);
