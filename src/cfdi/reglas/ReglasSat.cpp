@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QStringList>
 #include <libxml/tree.h>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>

@@ -42,7 +42,9 @@ struct ConjuntoReglas {
   std::span<const ReglaSat> reglas;
 };
 
-// One document's check: its tree, the catalogs, the clock, and what broke.
+// One document's check: its tree, the catalogs, the clock, and what broke. It
+// keeps every catalog row it reads (and every key it found none for) for the
+// rest of the check: the one store of them.
 class RevisionReglas {
 public:
   RevisionReglas(NodoXml raiz, CatalogosReglas& catalogos, QDateTime ahora)
@@ -67,7 +69,7 @@ public:
   bool EnCatalogo(const CatalogoRegla& catalogo, const QString& clave);
   // Every row of `catalogo`; nullptr, reported, when it has none.
   const std::vector<FilaCatalogo>* Filas(const CatalogoRegla& catalogo);
-  // Whether `catalogo` holds rows (with its `clave` column filled); reported when not.
+  // Whether `catalogo` holds rows (with the columns its availability is told by filled); reported when not.
   bool Importado(const CatalogoRegla& catalogo) { return Disponible(catalogo, nullptr); }
 
   // What several rules read of the one document (its concepts, their sums), made
