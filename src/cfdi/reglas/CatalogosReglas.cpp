@@ -13,12 +13,20 @@ FilasDeClaves CatalogosReglas::Lee(const CatalogoRegla& catalogo, const QStringL
 
 namespace {
 
-FilaCatalogo FilaActual(const Registros& r) {
+// The statement's column names in upper case, as a row of the catalog keeps them.
+QStringList Mayusculas(const Registros& r) {
+  QStringList nombres = r.NombresColumnas();
+  for (QString& n : nombres) n = n.toUpper();
+  return nombres;
+}
+
+FilaCatalogo FilaActual(const Registros& r, const QStringList& nombres) {
   FilaCatalogo f;
-  const QStringList& nombres = r.NombresColumnas();
-  for (int i = 0; i < nombres.size(); ++i) f.insert(nombres[i].toUpper(), r.Texto(i).trimmed());
+  f.reserve(nombres.size());
+  for (int i = 0; i < nombres.size(); ++i) f.insert(nombres[i], r.Texto(i).trimmed());
   return f;
 }
+FilaCatalogo FilaActual(const Registros& r) { return FilaActual(r, Mayusculas(r)); }
 
 QString Tabla(const CatalogoRegla& c) { return QString::fromLatin1(c.tabla); }
 
@@ -99,8 +107,12 @@ FilasDeClaves CatalogosEnBase::Lee(const CatalogoRegla& catalogo, const QStringL
                                 parametros);
     const QSet<QString> pedidas(bloque.begin(), bloque.end());
     int indice = -1;
+    QStringList nombres;
     while (r.Siguiente()) {
-      if (indice < 0) indice = IndiceDe(r.NombresColumnas(), columna);
+      if (indice < 0) {
+        indice = IndiceDe(r.NombresColumnas(), columna);
+        nombres = Mayusculas(r);
+      }
       if (indice < 0) return CatalogosReglas::Lee(catalogo, claves);
       // The key as stored: a row is kept under the key it equals as written, the
       // first one of several as the single read takes it.
@@ -109,7 +121,7 @@ FilasDeClaves CatalogosEnBase::Lee(const CatalogoRegla& catalogo, const QStringL
         leidas.completa = false;  // the engine compared otherwise (a number): that key is read alone
         continue;
       }
-      leidas.filas.try_emplace(escrita, FilaActual(r));
+      if (leidas.filas.find(escrita) == leidas.filas.end()) leidas.filas.emplace(escrita, FilaActual(r, nombres));
     }
   }
   return leidas;
@@ -118,7 +130,11 @@ FilasDeClaves CatalogosEnBase::Lee(const CatalogoRegla& catalogo, const QStringL
 std::vector<FilaCatalogo> CatalogosEnBase::Filas(const CatalogoRegla& catalogo) {
   std::vector<FilaCatalogo> filas;
   if (!Existe(catalogo)) return filas;
-  for (Registros r = con_.Consulta(QStringLiteral("SELECT * FROM %1").arg(Tabla(catalogo))); r.Siguiente();)
-    filas.push_back(FilaActual(r));
+  Registros r = con_.Consulta(QStringLiteral("SELECT * FROM %1").arg(Tabla(catalogo)));
+  QStringList nombres;
+  while (r.Siguiente()) {
+    if (nombres.isEmpty()) nombres = Mayusculas(r);
+    filas.push_back(FilaActual(r, nombres));
+  }
   return filas;
 }

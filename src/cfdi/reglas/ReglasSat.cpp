@@ -1,11 +1,11 @@
 #include "cfdi/reglas/ReglasSat.h"
 
 #include <QHash>
-#include <algorithm>
-#include <array>
 #include <QSet>
 #include <QStringList>
 #include <libxml/tree.h>
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <tuple>
