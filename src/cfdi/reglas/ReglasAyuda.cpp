@@ -148,10 +148,9 @@ bool EsSi(const QString& texto) {
 
 std::optional<bool> ImpuestoAdmite(RevisionReglas& r, const QString& impuesto, bool traslado) {
   // Read by the column of its use: an import older than it leaves it NULL.
-  const CatalogoRegla& kTraslado = kImpuestoTraslado;
-  const CatalogoRegla& kRetencion = kImpuestoRetencion;
-  const auto fila = r.Fila(traslado ? kTraslado : kRetencion, impuesto.trimmed());
-  if (!fila) return r.Filas(traslado ? kTraslado : kRetencion) ? std::optional<bool>(false) : std::nullopt;
+  const CatalogoRegla& catalogo = traslado ? kImpuestoTraslado : kImpuestoRetencion;
+  const auto fila = r.Fila(catalogo, impuesto.trimmed());
+  if (!fila) return r.Filas(catalogo) ? std::optional<bool>(false) : std::nullopt;
   return EsSi(fila->value(traslado ? QStringLiteral("TRASLADO") : QStringLiteral("RETENCION")));
 }
 
