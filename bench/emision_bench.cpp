@@ -3,7 +3,8 @@
 // rows beside libxslt applying the SAT transform (compiled once, in-process) to
 // the same document's XML; the 2,000-line global invoice's string beside the
 // 100-line one's; the seal beside a bare EVP_DigestSign with the same key; the
-// issue of 2,000 lines beside 100 and of 10,000 beside 2,000; the peak memory
+// issue of 2,000 lines beside 100 and of 10,000 beside 2,000; the issue of
+// 10,000 lines of distinct product keys beside 10,000 of one key; the peak memory
 // of issuing 10,000 lines beside 100; the issue of a 1-line invoice with a
 // Carta Porte beside the same invoice without it. Each prints the CPU-time medians of both
 // sides and their ratio. The database is
@@ -27,10 +28,12 @@
 #include <fstream>
 #include <map>
 
+#include "CatalogosTamanoSat.h"
 #include "Medidas.h"
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GanchosEmision.h"
 #include "cfdi/AyudaCfdi.h"
+#include "cfdi/CatalogosPac.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/DocumentoCfdi.h"
 #include "cfdi/NodoCfdi.h"
@@ -67,12 +70,15 @@ void Par(benchmark::State& estado, P&& proyecto, B&& base) {
   estado.counters["razon"] = Mediana(b) > 0 ? Mediana(p) / Mediana(b) : 0;
 }
 
-void Partidas(Conexion& c, const QString& serie, int folio, int desde, int hasta) {
+// Lines desde..hasta of <serie>-<folio>, each of 100 with IVA at 16 %: product key
+// 43211503, or with `distintas` a key of its own (ProductoInventado of the line).
+void Partidas(Conexion& c, const QString& serie, int folio, int desde, int hasta, bool distintas = false) {
   for (int p = desde; p <= hasta; ++p) {
     Fila(c, "DETFAC", {{"FOLIO", folio}, {"SERIE", serie}, {"PARTIDA", p}, {"ARTICULO", QStringLiteral("ART-%1").arg(p)},
                        {"DESCRIPCION", QStringLiteral("Artículo número %1 del inventario").arg(p)},
                        {"CANTIDAD", D("1")}, {"UNIDAD", "Pieza"}, {"PRECIO", D("100")}, {"DESCUENTOART", D("0")},
-                       {"IMPORTE", D("100")}, {"CONTROL", p}, {"CLAVEPRODSERV", "43211503"}, {"CLAVEUNIDAD", "H87"},
+                       {"IMPORTE", D("100")}, {"CONTROL", p},
+                       {"CLAVEPRODSERV", distintas ? ProductoInventado(p) : QStringLiteral("43211503")}, {"CLAVEUNIDAD", "H87"},
                        {"OBJETOIMP", "02"}});
     Fila(c, "IMPUESTOS", {{"SERIE", serie}, {"FOLIO", folio}, {"CONTROL", p}, {"PARTIDA", p},
                           {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D("100")}, {"IMPUESTO", "002"},
@@ -99,36 +105,6 @@ void Copia(Conexion& c, const QString& tabla, const QString& filtro, const QStri
   });
   c.Ejecuta(QStringLiteral("INSERT INTO %1 (FOLIO, SERIE, %2) SELECT %3, %4, %2 FROM %1 WHERE %5")
                 .arg(tabla, columnas.join(", "), folio, serie, filtro));
-}
-
-// The SAT's large catalogs at the size it publishes them (c_CodigoPostal about
-// 95,000 rows, c_ClaveProdServ 52,500, c_Colonia 145,000, c_Municipio 2,500,
-// c_Localidad 700): the fixtures' real rows, then made-up ones whose keys begin
-// with Z (no document writes them) up to that size, so that every read by key
-// meets a catalog of its real size.
-void CatalogosDeTamanoSat(Conexion& c) {
-  const struct {
-    const char* tabla;
-    const char* columnas;
-    const char* valores;
-    int filas;
-  } catalogos[] = {
-      {"CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL, C_ESTADO, C_MUNICIPIO", "'Z' || i, 'ZZZ', '001'", Tamano(95000)},
-      {"CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV, DESCRIPCION", "'Z' || i, 'Producto ' || i", Tamano(52500)},
-      {"CAT_COLONIA", "CLAVECOLONIA, CLAVECP, DESCOLONIA", "'Z' || (i % 10000), 'Z' || (i / 2), 'Colonia ' || i",
-       Tamano(145000)},
-      {"CAT_MUNICIPIO", "C_MUNICIPIO, C_ESTADO, C_DESCRIPCION", "'Z' || i, 'ZZZ', 'Municipio ' || i", Tamano(2500)},
-      {"CAT_LOCALIDAD", "C_LOCALIDAD, C_ESTADO, C_DESCRIPCION", "'Z' || i, 'ZZZ', 'Localidad ' || i", Tamano(700)},
-  };
-  for (const auto& k : catalogos) {
-    const QString tabla = QString::fromLatin1(k.tabla);
-    const int hay = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
-    if (hay >= k.filas) continue;
-    c.Ejecuta(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                             "FROM n WHERE i < %4) SELECT i FROM n) x")
-                  .arg(tabla, QLatin1String(k.columnas), QLatin1String(k.valores))
-                  .arg(k.filas - hay));
-  }
 }
 
 // A database with invoice A-10 (100 lines), the global invoice A-20 (2,000
@@ -205,6 +181,31 @@ struct Base {
     if (c.EsPostgreSQL()) c.Ejecuta("ANALYZE");
   }
   bool con10000 = false;
+
+  // The 10,000-line invoices A-50 (one product key, 43211503, on every line) and
+  // A-51 (a key of its own on each line), with A-10's header, made the first
+  // time they are asked for; the fake PAC's catalog holds the made-up keys, as a
+  // PAC holds the SAT's whole catalog.
+  void AgregaDistintas() {
+    if (conDistintas) return;
+    conDistintas = true;
+    Conexion& c = e.con();
+    for (const int folio : {50, 51}) {
+      Transaccion t(c);
+      Copia(c, "FACTURAS", "SERIE = 'A' AND FOLIO = 10", QString::number(folio), "SERIE");
+      Partidas(c, "A", folio, 1, Tamano(10000), folio == 51);
+      t.Confirma();
+      Cuadra(c, folio);
+    }
+    if (c.EsPostgreSQL()) c.Ejecuta("ANALYZE");
+    std::vector<FilaCatalogo> filas;
+    for (int p = 1; p <= Tamano(10000); ++p)
+      filas.push_back({{"C_CLAVEPRODSERV", ProductoInventado(p)}, {"DESCRIPCION", QStringLiteral("Producto %1").arg(p)},
+                       {"IVATRASLADADO", ""}, {"IEPSTRASLADADO", ""}, {"COMPLEMENTO", ""}});
+    delPac = std::make_unique<FilasAgregadasAlPac>(QStringLiteral("CAT_CLAVEPRODSERV"), filas);
+  }
+  bool conDistintas = false;
+  std::unique_ptr<FilasAgregadasAlPac> delPac;
 
   // An unstamped copy of A-<desde> (rows, taxes, global-information row and
   // `otras` tables, such as its Carta Porte's) under a new folio, ready to issue.
@@ -384,7 +385,8 @@ BENCHMARK(BM_EmisionCartaPorte)->Arg(Tamano(1000))->Iterations(Veces(15))->Unit(
 // PAC's checks took, in ms.
 int MideEmisionEnProceso(int desde) {
   Base& b = BaseCon(0);
-  b.Agrega10000();
+  if (desde >= 50) b.AgregaDistintas();
+  else b.Agrega10000();
   Emite(b, b.NuevaCopia(10));
   const int folio = b.NuevaCopia(desde);
   const double cpu = CpuMs(), real = RealMs(), pac = b.pac.CpuAtendiendoMs();
@@ -432,6 +434,27 @@ void BM_EmisionGlobal10000(benchmark::State& s) {
   s.counters["razon_sin_pac"] = Mediana(bs) > 0 ? Mediana(ps) / Mediana(bs) : 0;
 }
 BENCHMARK(BM_EmisionGlobal10000)->Iterations(Veces(5))->Unit(benchmark::kMillisecond);
+
+// The issue of a 10,000-line invoice whose lines carry 10,000 distinct product
+// keys beside the same invoice with one key on every line, each side in its own
+// process as BM_EmisionGlobal10000 runs them: what a line costs must not grow
+// with the keys a document names.
+void BM_EmisionDistintas10000(benchmark::State& s) {
+  std::vector<double> p, b, pr, br, ps, bs;
+  bool primeroDistintas = true;
+  for (auto _ : s) {
+    for (const bool distintas : {primeroDistintas, !primeroDistintas}) {
+      const QList<double> m = MideEnProcesoNuevo("TRAMELOX_BENCH_EMISION", distintas ? 51 : 50);
+      (distintas ? p : b).push_back(m[0]);
+      (distintas ? pr : br).push_back(m[1]);
+      (distintas ? ps : bs).push_back(m[0] - m.value(2));
+    }
+    primeroDistintas = !primeroDistintas;
+  }
+  Razones(s, p, b, pr, br);
+  s.counters["razon_sin_pac"] = Mediana(bs) > 0 ? Mediana(ps) / Mediana(bs) : 0;
+}
+BENCHMARK(BM_EmisionDistintas10000)->Iterations(Veces(5))->Unit(benchmark::kMillisecond);
 
 // The process's resident size now, or its peak since the last ReiniciaPico, in kB.
 long MemoriaKb(const char* campo) {

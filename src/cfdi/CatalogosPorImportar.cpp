@@ -50,12 +50,11 @@ const DefCatalogo* DefinicionDe(const QString& tabla) {
 
 QStringList LibrosPorImportar(Conexion& con) {
   CatalogosEnBase catalogos(con);
-  // The rules' catalog record of `d`, read by `columna` (its key when null); Disponible
-  // keeps what it answers by the names' text, not by these buffers.
+  // The rules' catalog record of `d`, read by `columna` (its key when null).
   auto disponible = [&](const DefCatalogo& d, const char* columna) {
     const QByteArray tabla = d.tabla.toLatin1();
     const QByteArray clave = d.clave.value(0, d.columnas.empty() ? QString() : d.columnas.front().columna).toLatin1();
-    return catalogos.Disponible(CatalogoRegla{"", tabla.constData(), clave.constData(), columna});
+    return catalogos.Disponible(CatalogoRegla{"", tabla.constData(), {clave.constData()}, {columna}});
   };
   // A database in use: its product keys were imported.
   const DefCatalogo* productos = DefinicionDe(QStringLiteral("CAT_CLAVEPRODSERV"));

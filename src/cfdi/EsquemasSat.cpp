@@ -1,5 +1,7 @@
 #include "cfdi/EsquemasSat.h"
 
+#include "platform/xml/DocumentoXml.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -982,15 +985,22 @@ struct LecturaSinArbol {
   std::set<std::string> necesarios;
   EsquemaPorEspacio esquemas;
   bool alArbol = false;
+  bool arbol = false;  // the tree is made as the parse goes
   void AlArbol() {
     alArbol = true;
     xmlStopParser(ctxt);
   }
 };
 
-void AbreSinArbol(void* datos, const xmlChar* local, const xmlChar*, const xmlChar* uri, int, const xmlChar**, int atributos, int,
-                  const xmlChar** valores) {
-  LecturaSinArbol& l = *static_cast<LecturaSinArbol*>(datos);
+LecturaSinArbol& LecturaDe(void* ctx) {
+  return *static_cast<LecturaSinArbol*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
+// With the tree made as the parse goes (`arbol`), each handler first calls SAX2's own.
+void AbreSinArbol(void* ctx, const xmlChar* local, const xmlChar* prefijo, const xmlChar* uri, int espacios,
+                  const xmlChar** declaraciones, int atributos, int porOmision, const xmlChar** valores) {
+  LecturaSinArbol& l = LecturaDe(ctx);
+  if (l.arbol) xmlSAX2StartElementNs(ctx, local, prefijo, uri, espacios, declaraciones, atributos, porOmision, valores);
   if (l.alArbol) return;
   const char* esquema = l.esquemas.De(uri);
   // An element with no schema under one of the document's own is left out of
@@ -1013,17 +1023,20 @@ void AbreSinArbol(void* datos, const xmlChar* local, const xmlChar*, const xmlCh
   }
 }
 
-void CierraSinArbol(void* datos, const xmlChar*, const xmlChar*, const xmlChar*) {
-  LecturaSinArbol& l = *static_cast<LecturaSinArbol*>(datos);
+void CierraSinArbol(void* ctx, const xmlChar* local, const xmlChar* prefijo, const xmlChar* uri) {
+  LecturaSinArbol& l = LecturaDe(ctx);
+  if (l.arbol) xmlSAX2EndElementNs(ctx, local, prefijo, uri);
   if (!l.padresCfdi.empty()) l.padresCfdi.pop_back();
 }
 
-void ConDtd(void* datos, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<LecturaSinArbol*>(datos)->AlArbol(); }
+void ConDtd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { LecturaDe(ctx).AlArbol(); }
 
 void ConFalta(void* datos, xmlErrorPtr) { static_cast<LecturaSinArbol*>(datos)->AlArbol(); }
-}  // namespace
 
-bool ValidoAlLeer(const QByteArray& xml) {
+// ValidoAlLeer, keeping in *arbol (when given) the tree made as it reads: only
+// when it answers true.
+bool LeeValidando(const QByteArray& xml, xmlDocPtr* arbol) {
+  if (arbol) *arbol = nullptr;
   const RaizLeida leida = LeeRaiz(xml);
   if (!leida.esquemas || leida.esquemas->archivos.empty()) return false;
   const EsquemasDeRaiz& raiz = *leida.esquemas;
@@ -1040,28 +1053,49 @@ bool ValidoAlLeer(const QByteArray& xml) {
   l.ctxt = ctxt;
   l.compilado = compilado;
   l.raiz = &raiz;
+  l.arbol = arbol != nullptr;
   xmlSchemaSetValidStructuredErrors(vc, ConFalta, &l);
+  // SAX2's handlers, which make the tree, or none but the element ones.
   xmlSAXHandler sax{};
+  if (arbol) sax = *ctxt->sax;
   sax.initialized = XML_SAX2_MAGIC;
   sax.startElementNs = AbreSinArbol;
   sax.endElementNs = CierraSinArbol;
   sax.internalSubset = ConDtd;
   xmlSAXHandlerPtr propio = ctxt->sax;
   ctxt->sax = &sax;
-  ctxt->userData = &l;
+  ctxt->_private = &l;
   xmlCtxtUseOptions(ctxt, kOpcionesLectura);
   xmlSchemaSAXPlugPtr enchufe = xmlSchemaSAXPlug(vc, &ctxt->sax, &ctxt->userData);
   const bool leido = enchufe && xmlParseDocument(ctxt) == 0 && ctxt->wellFormed;
   if (enchufe) xmlSchemaSAXUnplug(enchufe);
   ctxt->sax = propio;
   ctxt->userData = ctxt;
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
   xmlFreeParserCtxt(ctxt);
   l.ctxt = nullptr;
   const bool valido = xmlSchemaIsValid(vc) == 1;
   xmlSchemaFreeValidCtxt(vc);
-  if (!leido || l.alArbol || !valido) return false;
   // The set the elements need, as the tree's check takes it, must be the one checked.
-  return l.necesarios == raiz.archivos;
+  const bool si = leido && !l.alArbol && valido && l.necesarios == raiz.archivos;
+  if (si && arbol) *arbol = doc;
+  else if (doc) xmlFreeDoc(doc);
+  return si;
+}
+}  // namespace
+
+bool ValidoAlLeer(const QByteArray& xml) { return LeeValidando(xml, nullptr); }
+
+QString RevisaEsquemasSat(const QByteArray& xml, DocumentoXml& arbol) {
+  xmlDocPtr doc = nullptr;
+  if (LeeValidando(xml, &doc)) {
+    arbol.Adopta(doc);
+    return {};
+  }
+  // The tree's check prunes what it leaves to the PAC: its tree is not handed on.
+  arbol.Adopta(nullptr);
+  return RevisaEsquemasSatEnArbol(xml);
 }
 
 QString RevisaEsquemasSat(const QByteArray& xml) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 struct _xmlDoc;
+class DocumentoXml;
 
 // Checks a CFDI 4.0 or 3.3 document (or payment receipt, or withholding document 2.0) against the SAT schemas of its
 // version and of the complements it carries, as the program ships them (compiled
@@ -13,6 +14,11 @@ struct _xmlDoc;
 // the schema's reason. A complement for which the program ships no schema is
 // left to the PAC.
 QString RevisaEsquemasSat(const QByteArray& xml);
+// The same check, leaving in `arbol` the tree the document was read into while it
+// was checked (as CargaBytesParaLeer reads it), so that what reads the document
+// next (the SAT's rules) parses it no more. `arbol` holds it only when the check
+// finds the document valid as it parses it (ValidoAlLeer); else it is left empty.
+QString RevisaEsquemasSat(const QByteArray& xml, DocumentoXml& arbol);
 // Whether that check finds `xml` valid, decided while it is parsed, with no
 // tree built: true only when no element is left to the PAC, the schemas its
 // root names are compiled already and are the ones its elements need, and

@@ -137,11 +137,10 @@ ResultadoXML Escribe(Sesion& sesion, const QString& serie, int folio, const QStr
     // PAC refuses: the user reads how to write it in today's version.
     QString invalido =
         RechazoComplementoNoVigente(bytes, QStringLiteral("%1 %2").arg(serie.trimmed()).arg(folio));
-    if (invalido.isEmpty() && !yaRevisado) invalido = RevisaEsquemasSat(bytes);
     // Nor one that breaks a rule of the SAT, which a PAC would refuse.
     if (invalido.isEmpty() && !yaRevisado)
-      invalido = RechazoReglasSat(*sesion.oConexion, bytes,
-                                  QStringLiteral("el documento %1 %2").arg(serie.trimmed()).arg(folio));
+      invalido = RechazoEsquemasYReglasSat(*sesion.oConexion, bytes,
+                                           QStringLiteral("el documento %1 %2").arg(serie.trimmed()).arg(folio));
     bytes = QByteArray();
     if (!invalido.isEmpty()) {
       r.error = invalido;
@@ -193,12 +192,10 @@ QString RevisaEsquemasAntesDeConfirmar(Sesion& sesion, const QString& serie, int
   // the scope of the save keeps them for it.
   CargaUnicaDocumento::ArchivoRevisado archivo{{}, sellado->sello, sellado->temporal, sellado->final, pago};
   archivo.bytes = BytesDelArchivo(sellado);
-  QString rechazo = RevisaEsquemasSat(archivo.bytes);
-  // The SAT's rules run on the very bytes that will be sealed and sent: a
-  // document a PAC would refuse is not kept, and its folio is not spent.
-  if (rechazo.isEmpty())
-    rechazo = RechazoReglasSat(*sesion.oConexion, archivo.bytes,
-                               QStringLiteral("este documento de la serie %1").arg(serie.trimmed()));
+  // The schemas, then the SAT's rules, on the very bytes that will be sealed and sent:
+  // a document a PAC would refuse is not kept, and its folio is not spent.
+  QString rechazo = RechazoEsquemasYReglasSat(*sesion.oConexion, archivo.bytes,
+                                              QStringLiteral("este documento de la serie %1").arg(serie.trimmed()));
   if (rechazo.isEmpty()) unaLectura.raiz->revisado = std::move(archivo);
   return rechazo;
 }

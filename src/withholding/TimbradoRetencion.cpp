@@ -25,9 +25,8 @@ QString EscribeYRevisa(Sesion& sesion, const QString& serie, int folio, const QS
   QFile f(xml.archivo);
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("No se pudo leer el archivo %1").arg(xml.archivo);
   const QByteArray bytes = f.readAll();
-  if (QString rechazo = RevisaEsquemasSat(bytes); !rechazo.isEmpty()) return rechazo;
-  // Nor one that breaks a rule of the SAT, which a PAC would refuse.
-  return RechazoReglasSat(*sesion.oConexion, bytes, documento);
+  // The schemas, then the rules of the SAT, which a PAC would refuse the document for.
+  return RechazoEsquemasYReglasSat(*sesion.oConexion, bytes, documento);
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
-// An invoice of 10,000 lines, each with its own pair of keys of c_ClaveProdServ
-// and c_ClaveUnidad (every key of the fixtures that such a line may carry), is
-// issued to the end on either engine: its rules read those catalogs in blocks of
-// keys, it is sealed, stamped by the fake PAC, which checks it by the same rules,
-// and its stamped file holds every line.
+// An invoice of 10,000 lines, each with a product key of its own (every key of
+// the fixture's slice of c_ClaveProdServ that such a line may carry, then keys
+// the test adds to the database and to the fake PAC's catalog, as the SAT's
+// 52,500 give a real invoice) and the units of c_ClaveUnidad in turn, is issued
+// to the end on either engine: its rules read those catalogs in blocks of keys,
+// it is sealed, stamped by the fake PAC, which checks it by the same rules,
+// printed, and its stamped file holds every line with its key.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
-#include <numeric>
 
 #include "capture/emision/EmiteDocumento.h"
 #include "capture/emision/GanchosEmision.h"
 #include "cfdi/AyudaCfdi.h"
+#include "cfdi/CatalogosPac.h"
 #include "cfdi/PacFalso.h"
 #include "common/PlanesConsulta.h"
 #include "pac/RotacionPacs.h"
@@ -42,15 +44,32 @@ TEST(EmisionDiezMilPartidas, SeTimbraConSusClavesLeidasEnBloques) {
   DocumentoBase(e, factura);
   Conexion& c = e.con();
   // Keys a line with IVA transferred and no complement may carry.
-  const QStringList productos = Claves(
+  QStringList productos = Claves(
       c, QStringLiteral("SELECT C_CLAVEPRODSERV FROM CAT_CLAVEPRODSERV WHERE IVATRASLADADO = 'Opcional' AND "
                         "IEPSTRASLADADO = 'Opcional' AND (COMPLEMENTO IS NULL OR COMPLEMENTO = '') AND "
                         "C_CLAVEPRODSERV <> '01010101' ORDER BY C_CLAVEPRODSERV"));
   const QStringList unidades = Claves(c, QStringLiteral("SELECT C_CLAVEUNIDAD FROM CAT_CLAVEUNIDAD ORDER BY C_CLAVEUNIDAD"));
   ASSERT_GT(productos.size(), 300);
   ASSERT_GT(unidades.size(), 2000);
-  // Whole numbers of lines of both lists never meet in the same pair twice before 10,000.
-  ASSERT_GT(std::lcm(productos.size(), unidades.size()), kPartidas);
+  // Keys of eight digits the SAT does not publish (its segments end at 95), with
+  // the marks of those above, up to one for each line.
+  std::vector<FilaCatalogo> agregadas;
+  for (int k = 1; productos.size() < kPartidas; ++k) {
+    const QString clave = QString::number(99000000 + k);
+    productos << clave;
+    agregadas.push_back({{"C_CLAVEPRODSERV", clave}, {"DESCRIPCION", QStringLiteral("Producto %1").arg(k)},
+                         {"IVATRASLADADO", "Opcional"}, {"IEPSTRASLADADO", "Opcional"}, {"COMPLEMENTO", ""}});
+  }
+  const FilasAgregadasAlPac delPac(QStringLiteral("CAT_CLAVEPRODSERV"), agregadas);
+  {
+    Transaccion t(c);
+    for (const FilaCatalogo& f : agregadas) {
+      Columnas columnas;
+      for (auto i = f.cbegin(); i != f.cend(); ++i) columnas.emplace_back(i.key(), i.value());
+      Fila(c, "CAT_CLAVEPRODSERV", columnas);
+    }
+    t.Confirma();
+  }
   {
     Transaccion t(c);
     c.Ejecuta(QStringLiteral("DELETE FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 10"));
@@ -59,7 +78,7 @@ TEST(EmisionDiezMilPartidas, SeTimbraConSusClavesLeidasEnBloques) {
       Fila(c, "DETFAC", {{"FOLIO", 10}, {"SERIE", "A"}, {"PARTIDA", p}, {"ARTICULO", QStringLiteral("ART-%1").arg(p)},
                          {"DESCRIPCION", QStringLiteral("Artículo número %1 del inventario").arg(p)},
                          {"CANTIDAD", D("1")}, {"UNIDAD", "Pieza"}, {"PRECIO", D("100")}, {"DESCUENTOART", D("0")},
-                         {"IMPORTE", D("100")}, {"CONTROL", p}, {"CLAVEPRODSERV", productos[(p - 1) % productos.size()]},
+                         {"IMPORTE", D("100")}, {"CONTROL", p}, {"CLAVEPRODSERV", productos[p - 1]},
                          {"CLAVEUNIDAD", unidades[(p - 1) % unidades.size()]}, {"OBJETOIMP", "02"}});
       Fila(c, "IMPUESTOS", {{"SERIE", "A"}, {"FOLIO", 10}, {"CONTROL", p}, {"PARTIDA", p},
                             {"RETENCIONOTRASLADO", "Traslado"}, {"BASE", D("100")}, {"IMPUESTO", "002"},
@@ -95,13 +114,10 @@ TEST(EmisionDiezMilPartidas, SeTimbraConSusClavesLeidasEnBloques) {
   const QString xml = QString::fromUtf8(archivo.readAll());
   EXPECT_TRUE(xml.contains(uuid));
   EXPECT_EQ(xml.count(QStringLiteral("<cfdi:Concepto ")), kPartidas);
-  QSet<QString> pares;
-  const QRegularExpression par(QStringLiteral("ClaveProdServ=\"([^\"]+)\"[^>]*ClaveUnidad=\"([^\"]+)\""));
-  for (auto m = par.globalMatch(xml); m.hasNext();) {
-    const auto u = m.next();
-    pares.insert(u.captured(1) + u'/' + u.captured(2));
-  }
-  EXPECT_EQ(pares.size(), kPartidas);
+  QSet<QString> claves;
+  const QRegularExpression clave(QStringLiteral("ClaveProdServ=\"([^\"]+)\""));
+  for (auto m = clave.globalMatch(xml); m.hasNext();) claves.insert(m.next().captured(1));
+  EXPECT_EQ(claves.size(), kPartidas);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CatalogosPac.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <map>
 #include <mutex>
@@ -11,6 +12,8 @@ namespace {
 
 struct Tabla {
   std::vector<FilaCatalogo> filas;
+  // Each row's number by its key, for each key's columns asked for: the first row of a key.
+  std::map<std::pair<QString, QString>, QHash<QString, size_t>> indices;
 };
 
 std::mutex candado;
@@ -19,8 +22,8 @@ std::map<QString, Tabla>& Tablas() {
   return t;
 }
 
-const Tabla& Carga(const QString& tabla) {
-  std::lock_guard<std::mutex> l(candado);
+// The table, read the first time; with `candado` held.
+Tabla& Carga(const QString& tabla) {
   auto i = Tablas().find(tabla);
   if (i != Tablas().end()) return i->second;
   Tabla t;
@@ -41,38 +44,58 @@ const Tabla& Carga(const QString& tabla) {
   return Tablas().emplace(tabla, std::move(t)).first->second;
 }
 
-// A row's key by the rules' key column, or by the columns a key of two joins
-// ("C_ESTADO || '/' || C_MUNICIPIO", as the database reads it).
-QString ClaveDe(const FilaCatalogo& f, const QString& clave) {
-  if (!clave.contains(QLatin1String("||"))) return f.value(clave);
-  QString r;
-  for (QString parte : clave.split(QStringLiteral("||"))) {
-    parte = parte.trimmed();
-    r += parte.startsWith(u'\'') ? parte.mid(1, parte.size() - 2) : f.value(parte);
-  }
-  return r;
-}
+QString Columna(const char* c) { return c ? QString::fromLatin1(c).toUpper() : QString(); }
 
-// The first column a key is read by.
-QString PrimeraColumna(const QString& clave) { return clave.split(QStringLiteral("||")).value(0).trimmed(); }
+// A row's key by the catalog's key columns, joined by '/' when two, as the rules write it.
+QString ClaveDe(const FilaCatalogo& f, const QString& primera, const QString& segunda) {
+  return segunda.isEmpty() ? f.value(primera) : f.value(primera) + u'/' + f.value(segunda);
+}
 
 }  // namespace
 
 bool CatalogosPac::Disponible(const CatalogoRegla& catalogo) {
+  std::lock_guard<std::mutex> l(candado);
   const Tabla& t = Carga(QString::fromLatin1(catalogo.tabla));
-  return !t.filas.empty() && t.filas.front().contains(PrimeraColumna(QString::fromLatin1(catalogo.Leida()).toUpper()));
+  if (t.filas.empty()) return false;
+  for (const char* c : catalogo.Disponibilidad())
+    if (c && !t.filas.front().contains(Columna(c))) return false;
+  return true;
 }
 
 std::optional<FilaCatalogo> CatalogosPac::Fila(const CatalogoRegla& catalogo, const QString& clave) {
-  const Tabla& t = Carga(QString::fromLatin1(catalogo.tabla));
-  const QString columna = QString::fromLatin1(catalogo.clave).toUpper();
-  for (const FilaCatalogo& f : t.filas)
-    if (ClaveDe(f, columna) == clave.trimmed()) return f;
-  return std::nullopt;
+  std::lock_guard<std::mutex> l(candado);
+  Tabla& t = Carga(QString::fromLatin1(catalogo.tabla));
+  const std::pair<QString, QString> columnas{Columna(catalogo.clave[0]), Columna(catalogo.clave[1])};
+  auto i = t.indices.find(columnas);
+  if (i == t.indices.end()) {
+    QHash<QString, size_t> indice;
+    // The first row of a key, as a walk from the top finds it.
+    for (size_t n = t.filas.size(); n-- > 0;) indice[ClaveDe(t.filas[n], columnas.first, columnas.second)] = n;
+    i = t.indices.emplace(columnas, std::move(indice)).first;
+  }
+  const auto fila = i->second.constFind(clave.trimmed());
+  if (fila == i->second.constEnd()) return std::nullopt;
+  return t.filas[*fila];
 }
 
-const std::vector<FilaCatalogo>& CatalogosPac::Filas(const CatalogoRegla& catalogo) {
+std::vector<FilaCatalogo> CatalogosPac::Filas(const CatalogoRegla& catalogo) {
+  std::lock_guard<std::mutex> l(candado);
   return Carga(QString::fromLatin1(catalogo.tabla)).filas;
+}
+
+FilasAgregadasAlPac::FilasAgregadasAlPac(const QString& tabla, const std::vector<FilaCatalogo>& filas) : tabla_(tabla) {
+  std::lock_guard<std::mutex> l(candado);
+  Tabla& t = Carga(tabla);
+  antes_ = t.filas.size();
+  t.filas.insert(t.filas.end(), filas.begin(), filas.end());
+  t.indices.clear();
+}
+
+FilasAgregadasAlPac::~FilasAgregadasAlPac() {
+  std::lock_guard<std::mutex> l(candado);
+  Tabla& t = Carga(tabla_);
+  t.filas.resize(antes_);
+  t.indices.clear();
 }
 
 CatalogosPac& CatalogosDelPac() {

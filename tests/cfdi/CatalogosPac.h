@@ -10,8 +10,23 @@ class CatalogosPac : public CatalogosReglas {
 public:
   bool Disponible(const CatalogoRegla& catalogo) override;
   std::optional<FilaCatalogo> Fila(const CatalogoRegla& catalogo, const QString& clave) override;
-  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla& catalogo) override;
+  std::vector<FilaCatalogo> Filas(const CatalogoRegla& catalogo) override;
 };
 
 // The one every fake shares.
 CatalogosPac& CatalogosDelPac();
+
+// While one lives, the fakes' catalog `tabla` also holds `filas`, after the
+// fixture's: the rows a test adds to its database beyond the fixture's slice of
+// the SAT's catalog (a PAC holds the SAT's whole catalog).
+class FilasAgregadasAlPac {
+public:
+  FilasAgregadasAlPac(const QString& tabla, const std::vector<FilaCatalogo>& filas);
+  ~FilasAgregadasAlPac();
+  FilasAgregadasAlPac(const FilasAgregadasAlPac&) = delete;
+  FilasAgregadasAlPac& operator=(const FilasAgregadasAlPac&) = delete;
+
+private:
+  QString tabla_;
+  size_t antes_;
+};

@@ -35,7 +35,7 @@ public:
   explicit ClavePorClave(Conexion& con) : base_(con) {}
   bool Disponible(const CatalogoRegla& c) override { return base_.Disponible(c); }
   std::optional<FilaCatalogo> Fila(const CatalogoRegla& c, const QString& clave) override { return base_.Fila(c, clave); }
-  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla& c) override { return base_.Filas(c); }
+  std::vector<FilaCatalogo> Filas(const CatalogoRegla& c) override { return base_.Filas(c); }
 
 private:
   CatalogosEnBase base_;
@@ -116,6 +116,25 @@ TEST(ConsultasReglasSat, LasClavesDeUnDocumentoSeLeenEnBloques) {
     if (t.startsWith(QLatin1String("CFDI40162 "))) conClave << t;
   ASSERT_EQ(conClave.size(), claves.size() - reales) << Textos(fallas).mid(0, 5).join(u'\n').toStdString();
   EXPECT_TRUE(conClave.front().contains(QStringLiteral("ClaveProdServ ") + claves[reales])) << conClave.front().toStdString();
+}
+
+// Whether a catalog holds rows is told by a row read by key: a valid invoice's
+// check asks it only of what no key of the document tells (a column read alone,
+// such as the postal codes' time zones).
+TEST(ConsultasReglasSat, UnaFilaLeidaDiceQueElCatalogoTieneFilas) {
+  BaseCatalogos b;
+  const QByteArray factura = FacturaConClaves({QStringLiteral("10101500")});  // its marks of taxes filled
+  BitacoraSentencias bitacora(*b.con);
+  CatalogosEnBase catalogos(*b.con);
+  EXPECT_EQ(Textos(RevisaReglasSat(factura, catalogos, RelojDeFechasPac())), QStringList{});
+  QStringList sondeos;
+  for (const auto& s : bitacora.Sentencias())
+    if (EsSondeo(s.sql)) sondeos << s.sql;
+  for (const char* leido : {"FROM CAT_CLAVEPRODSERV WHERE", "FROM CAT_CLAVEUNIDAD WHERE", "FROM CAT_MONEDA WHERE",
+                            "FROM CAT_USOCFDI WHERE", "FROM CAT_REGIMENFISCAL WHERE C_REGIMENFISCAL",
+                            "FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL", "FROM CAT_TASAOCUOTA WHERE"})
+    for (const QString& s : sondeos) EXPECT_FALSE(s.contains(QLatin1String(leido))) << s.toStdString();
+  EXPECT_LT(sondeos.size(), 4) << sondeos.join(u'\n').toStdString();
 }
 
 // Every statement the rules send over the cases of CFDI 4.0, Comercio Exterior

@@ -15,6 +15,7 @@
 
 #include "cfdi/AyudaCfdi.h"
 #include "common/Pruebas.h"
+#include "platform/xml/DocumentoXml.h"
 
 namespace {
 
@@ -205,7 +206,8 @@ TEST(EsquemasSat, LosCatalogosBuscadosDanLoQueLibxml2ConLosCatalogosCompletos) {
 // every document of the test data, every case of the tests above and the test
 // invoices changed in ways that reach the parser, the schemas and the catalogs
 // differently: whatever ValidoAlLeer finds valid the tree finds valid, and it
-// answers the program's own valid documents itself once their set is compiled.
+// answers the program's own valid documents itself once their set is compiled,
+// handing on the tree it read them into.
 TEST(EsquemasSat, LoValidoAlLeerEsLoValidoEnElArbol) {
   std::vector<std::pair<std::string, QByteArray>> documentos;
   QDirIterator datos(DatoPrueba(QString()), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
@@ -240,12 +242,24 @@ TEST(EsquemasSat, LoValidoAlLeerEsLoValidoEnElArbol) {
   for (const auto& [nombre, xml] : documentos) {
     SCOPED_TRACE(nombre);
     const QString arbol = RevisaEsquemasSatEnArbol(xml);  // compiles the document's set
-    if (ValidoAlLeer(xml)) EXPECT_EQ(arbol.toStdString(), "");
+    const bool alLeer = ValidoAlLeer(xml);
+    if (alLeer) EXPECT_EQ(arbol.toStdString(), "");
+    // The tree the check hands on is the one a parse for reading makes, and only of what it found valid as it read.
+    DocumentoXml leido, propio;
+    EXPECT_EQ(RevisaEsquemasSat(xml, leido), arbol);
+    EXPECT_EQ(leido.Cargado(), alLeer);
+    if (leido.Cargado()) {
+      ASSERT_TRUE(propio.CargaBytesParaLeer(xml));
+      EXPECT_EQ(leido.BytesUtf8(), propio.BytesUtf8());
+    }
   }
   // The program's own documents: their complements' namespaces declared on the root.
   for (const QByteArray& xml : {Factura(), FacturaConCartaPorteEnLaRaiz()}) {
     ASSERT_EQ(RevisaEsquemasSatEnArbol(xml), QString());
     EXPECT_TRUE(ValidoAlLeer(xml));
+    DocumentoXml leido;
+    EXPECT_EQ(RevisaEsquemasSat(xml, leido), QString());
+    EXPECT_TRUE(leido.Cargado());
   }
 }
 

@@ -16,8 +16,7 @@ class SinCatalogos : public CatalogosReglas {
 public:
   bool Disponible(const CatalogoRegla&) override { return false; }
   std::optional<FilaCatalogo> Fila(const CatalogoRegla&, const QString&) override { return std::nullopt; }
-  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla&) override { return ninguna; }
-  std::vector<FilaCatalogo> ninguna;
+  std::vector<FilaCatalogo> Filas(const CatalogoRegla&) override { return {}; }
 };
 
 const QDateTime kAhora = QDateTime::fromString(QStringLiteral("2026-12-28T12:00:00"), Qt::ISODate);

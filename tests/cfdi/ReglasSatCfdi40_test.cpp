@@ -176,7 +176,7 @@ public:
     }
     return f;
   }
-  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla& c) override { return CatalogosDelPac().Filas(c); }
+  std::vector<FilaCatalogo> Filas(const CatalogoRegla& c) override { return CatalogosDelPac().Filas(c); }
 
 private:
   QString clave_;

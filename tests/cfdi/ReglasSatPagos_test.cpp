@@ -189,10 +189,7 @@ class SinCatalogos : public CatalogosReglas {
  public:
   bool Disponible(const CatalogoRegla&) override { return false; }
   std::optional<FilaCatalogo> Fila(const CatalogoRegla&, const QString&) override { return std::nullopt; }
-  const std::vector<FilaCatalogo>& Filas(const CatalogoRegla&) override { return filas_; }
-
- private:
-  std::vector<FilaCatalogo> filas_;
+  std::vector<FilaCatalogo> Filas(const CatalogoRegla&) override { return {}; }
 };
 }  // namespace
 

@@ -1,110 +1,99 @@
 #include "cfdi/reglas/CatalogosReglas.h"
 
-#include <QRegularExpression>
 #include <QSet>
-#include <cctype>
 
 #include "platform/db/Conexion.h"
 
+FilasDeClaves CatalogosReglas::Lee(const CatalogoRegla& catalogo, const QStringList& claves) {
+  FilasDeClaves r;
+  for (const QString& c : claves)
+    if (auto f = Fila(catalogo, c)) r.filas.emplace(c, std::move(*f));
+  return r;
+}
+
 namespace {
 
-FilaCatalogo FilaActual(const Registros& r) {
+// The statement's column names in upper case, as a row of the catalog keeps them.
+QStringList Mayusculas(const Registros& r) {
+  QStringList nombres = r.NombresColumnas();
+  for (QString& n : nombres) n = n.toUpper();
+  return nombres;
+}
+
+FilaCatalogo FilaActual(const Registros& r, const QStringList& nombres) {
   FilaCatalogo f;
-  const QStringList& nombres = r.NombresColumnas();
-  for (int i = 0; i < nombres.size(); ++i) f.insert(nombres[i].toUpper(), r.Texto(i).trimmed());
+  f.reserve(nombres.size());
+  for (int i = 0; i < nombres.size(); ++i) f.insert(nombres[i], r.Texto(i).trimmed());
   return f;
 }
+FilaCatalogo FilaActual(const Registros& r) { return FilaActual(r, Mayusculas(r)); }
 
-// The columns of a key of several, "A || '/' || B" (each joined by '/'); empty
-// for a key of one column or any other expression.
-QStringList ColumnasDeClave(const char* clave) {
-  const QStringList partes = QString::fromLatin1(clave).split(QStringLiteral("||"));
-  if (partes.size() < 3 || partes.size() % 2 == 0) return {};
-  static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  QStringList columnas;
-  for (qsizetype i = 0; i < partes.size(); ++i) {
-    const QString p = partes[i].trimmed();
-    if (i % 2 ? p != QLatin1String("'/'") : !nombre.match(p).hasMatch()) return {};
-    if (i % 2 == 0) columnas << p;
-  }
-  return columnas;
-}
+QString Tabla(const CatalogoRegla& c) { return QString::fromLatin1(c.tabla); }
 
-bool EsColumna(const char* clave) {
-  for (const char* c = clave; *c; ++c)
-    if (!(std::isalnum(static_cast<unsigned char>(*c)) || *c == '_')) return false;
-  return *clave != 0;
-}
-
-QString Llave(const CatalogoRegla& catalogo, const QString& clave) {
-  return QLatin1String(catalogo.tabla) + u'\x1f' + QLatin1String(catalogo.clave) + u'\x1f' + clave;
+// The table's key column among those a statement returns, as the engine spells it.
+int IndiceDe(const QStringList& nombres, const QString& columna) {
+  for (int k = 0; k < nombres.size(); ++k)
+    if (nombres[k].compare(columna, Qt::CaseInsensitive) == 0) return k;
+  return -1;
 }
 
 }  // namespace
 
 // Table and column names come from the rules' own table of catalogs, never from
-// outside input; values are bound. A catalog is available by the column it is
-// read by: a column added to a table already imported stays NULL until the
-// catalog is imported again.
+// outside input; values are bound. A table the import never made has no rows:
+// it is asked for before any statement reads it (a failed statement would undo
+// the transaction a save runs the rules in).
+
+bool CatalogosEnBase::Existe(const CatalogoRegla& catalogo) {
+  const QString tabla = Tabla(catalogo);
+  if (existentes_.contains(tabla)) return true;
+  if (!con_.ExisteTabla(tabla)) return false;
+  existentes_.insert(tabla);
+  return true;
+}
+
 bool CatalogosEnBase::Disponible(const CatalogoRegla& catalogo) {
-  const QString tabla = QString::fromLatin1(catalogo.tabla);
-  const QString llave = tabla + u'\x1f' + QLatin1String(catalogo.Leida());
-  auto i = disponibles_.find(llave);
-  if (i != disponibles_.end()) return i->second;
-  bool hay = false;
   try {
+    if (!Existe(catalogo)) return false;
     // One row answers: a server would otherwise send the whole catalog.
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1");
-    hay = con_.ExisteTabla(tabla) && con_.Consulta(sql.arg(tabla, QLatin1String(catalogo.Leida()))).Siguiente();
+    const auto& columnas = catalogo.Disponibilidad();
+    QString condicion = QLatin1String(columnas[0]) + QStringLiteral(" IS NOT NULL");
+    if (columnas[1]) condicion += QStringLiteral(" AND %1 IS NOT NULL").arg(QLatin1String(columnas[1]));
+    return con_.Consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(Tabla(catalogo), condicion)).Siguiente();
   } catch (const ErrorBD&) {
-    hay = false;
+    return false;
   }
-  return disponibles_.emplace(llave, hay).first->second;
 }
 
 std::optional<FilaCatalogo> CatalogosEnBase::Fila(const CatalogoRegla& catalogo, const QString& clave) {
-  const QString llave = Llave(catalogo, clave);
-  auto i = filas_.find(llave);
-  if (i != filas_.end()) return i->second;
-  std::optional<FilaCatalogo> fila;
-  if (Disponible(catalogo)) {
-    const QString tabla = QLatin1String(catalogo.tabla), valor = clave.trimmed();
-    // A key of several columns by each of them, when the value has as many parts (a
-    // stored key never holds the '/' that joins them); otherwise as the expression.
-    const QStringList columnas = ColumnasDeClave(catalogo.clave);
-    const QStringList partes = valor.split(u'/');
-    Registros r = [&] {
-      if (columnas.isEmpty() || partes.size() != columnas.size())
-        return con_.Consulta(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabla, QLatin1String(catalogo.clave)),
-                             {valor});
-      QStringList condiciones;
-      QVariantList parametros;
-      for (qsizetype c = 0; c < columnas.size(); ++c) {
-        condiciones << columnas[c] + QStringLiteral(" = ?");
-        parametros << partes[c];
-      }
-      return con_.Consulta(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, condiciones.join(QStringLiteral(" AND "))),
-                           parametros);
-    }();
-    if (r.Siguiente()) fila = FilaActual(r);
+  if (!Existe(catalogo)) return std::nullopt;
+  const QString valor = clave.trimmed();
+  // A key of two columns by each of them; a value without as many parts (a
+  // stored key never holds the '/' that joins them) is none.
+  QStringList partes{valor};
+  if (catalogo.Columnas() == 2) {
+    partes = valor.split(u'/');
+    if (partes.size() != 2) return std::nullopt;
   }
-  return filas_.emplace(llave, std::move(fila)).first->second;
+  QStringList condiciones;
+  QVariantList parametros;
+  for (int c = 0; c < catalogo.Columnas(); ++c) {
+    condiciones << QLatin1String(catalogo.clave[size_t(c)]) + QStringLiteral(" = ?");
+    parametros << partes[c];
+  }
+  Registros r = con_.Consulta(
+      QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Tabla(catalogo), condiciones.join(QStringLiteral(" AND "))), parametros);
+  if (!r.Siguiente()) return std::nullopt;
+  return FilaActual(r);
 }
 
-void CatalogosEnBase::Anticipa(const CatalogoRegla& catalogo, const QStringList& claves) {
-  if (!EsColumna(catalogo.clave) || !Disponible(catalogo)) return;
-  QStringList faltan;
-  QSet<QString> vistas;
-  for (const QString& c : claves) {
-    const QString valor = c.trimmed();
-    if (vistas.contains(valor)) continue;
-    vistas.insert(valor);
-    // Fila trims what it is asked for: both spellings find the row read here.
-    if (filas_.find(Llave(catalogo, valor)) == filas_.end()) faltan << valor;
-  }
-  const QString columna = QString::fromLatin1(catalogo.clave);
-  for (qsizetype desde = 0; desde < faltan.size(); desde += kBloque) {
-    const QStringList bloque = faltan.mid(desde, kBloque);
+FilasDeClaves CatalogosEnBase::Lee(const CatalogoRegla& catalogo, const QStringList& claves) {
+  if (catalogo.Columnas() != 1) return CatalogosReglas::Lee(catalogo, claves);
+  FilasDeClaves leidas;
+  if (!Existe(catalogo)) return leidas;
+  const QString columna = QString::fromLatin1(catalogo.clave[0]);
+  for (qsizetype desde = 0; desde < claves.size(); desde += kBloque) {
+    const QStringList bloque = claves.mid(desde, kBloque);
     // A few block sizes only, filled with the block's last key, so that the
     // statements are prepared once.
     qsizetype tam = 8;
@@ -114,48 +103,38 @@ void CatalogosEnBase::Anticipa(const CatalogoRegla& catalogo, const QStringList&
     while (parametros.size() < tam) parametros << bloque.back();
     QString marcas = QStringLiteral("?");
     for (qsizetype k = 1; k < tam; ++k) marcas += QStringLiteral(", ?");
-    Registros r = con_.Consulta(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(QLatin1String(catalogo.tabla), QLatin1String(catalogo.clave), marcas),
-        parametros);
+    Registros r = con_.Consulta(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(Tabla(catalogo), columna, marcas),
+                                parametros);
     const QSet<QString> pedidas(bloque.begin(), bloque.end());
-    QSet<QString> halladas;
-    bool otras = false;
     int indice = -1;
+    QStringList nombres;
     while (r.Siguiente()) {
-      if (indice < 0) indice = int(r.NombresColumnas().indexOf(columna, 0));
-      if (indice < 0) indice = [&] {
-        const QStringList& n = r.NombresColumnas();
-        for (int k = 0; k < n.size(); ++k)
-          if (n[k].compare(columna, Qt::CaseInsensitive) == 0) return k;
-        return -1;
-      }();
-      if (indice < 0) return;
+      if (indice < 0) {
+        indice = IndiceDe(r.NombresColumnas(), columna);
+        nombres = Mayusculas(r);
+      }
+      if (indice < 0) return CatalogosReglas::Lee(catalogo, claves);
       // The key as stored: a row is kept under the key it equals as written, the
       // first one of several as the single read takes it.
       const QString escrita = r.Texto(indice);
       if (!pedidas.contains(escrita)) {
-        otras = true;  // the engine compared otherwise (a number): that key is read alone
+        leidas.completa = false;  // the engine compared otherwise (a number): that key is read alone
         continue;
       }
-      if (halladas.contains(escrita)) continue;
-      halladas.insert(escrita);
-      filas_.emplace(Llave(catalogo, escrita), FilaActual(r));
+      if (leidas.filas.find(escrita) == leidas.filas.end()) leidas.filas.emplace(escrita, FilaActual(r, nombres));
     }
-    // Keys no row has, known absent unless the engine matched keys not as written.
-    if (!otras)
-      for (const QString& v : bloque)
-        if (!halladas.contains(v)) filas_.emplace(Llave(catalogo, v), std::nullopt);
   }
+  return leidas;
 }
 
-const std::vector<FilaCatalogo>& CatalogosEnBase::Filas(const CatalogoRegla& catalogo) {
-  const QString tabla = QString::fromLatin1(catalogo.tabla);
-  auto i = todas_.find(tabla);
-  if (i != todas_.end()) return i->second;
+std::vector<FilaCatalogo> CatalogosEnBase::Filas(const CatalogoRegla& catalogo) {
   std::vector<FilaCatalogo> filas;
-  if (Disponible(catalogo)) {
-    Registros r = con_.Consulta(QStringLiteral("SELECT * FROM %1").arg(tabla));
-    while (r.Siguiente()) filas.push_back(FilaActual(r));
+  if (!Existe(catalogo)) return filas;
+  Registros r = con_.Consulta(QStringLiteral("SELECT * FROM %1").arg(Tabla(catalogo)));
+  QStringList nombres;
+  while (r.Siguiente()) {
+    if (nombres.isEmpty()) nombres = Mayusculas(r);
+    filas.push_back(FilaActual(r, nombres));
   }
-  return todas_.emplace(tabla, std::move(filas)).first->second;
+  return filas;
 }

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include "cfdi/HoraExpedicion.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 
 namespace reglas {
 
@@ -131,7 +132,6 @@ Decimal Arriba(const Decimal& v, int decimales) {
 
 std::optional<bool> RegimenDeSuPersona(RevisionReglas& r, const QString& regimen, const QString& rfc) {
   // Read by the column of a person: an import older than it leaves it NULL.
-  static constexpr CatalogoRegla kRegimenPersona{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "FISICA"};
   const auto* filas = r.Filas(kRegimenPersona);
   if (!filas) return std::nullopt;
   const QString clave = regimen.trimmed();
@@ -148,10 +148,9 @@ bool EsSi(const QString& texto) {
 
 std::optional<bool> ImpuestoAdmite(RevisionReglas& r, const QString& impuesto, bool traslado) {
   // Read by the column of its use: an import older than it leaves it NULL.
-  static constexpr CatalogoRegla kTraslado{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO", "TRASLADO"};
-  static constexpr CatalogoRegla kRetencion{"c_Impuesto", "CAT_IMPUESTO", "C_IMPUESTO", "RETENCION"};
-  const auto fila = r.Fila(traslado ? kTraslado : kRetencion, impuesto.trimmed());
-  if (!fila) return r.Filas(traslado ? kTraslado : kRetencion) ? std::optional<bool>(false) : std::nullopt;
+  const CatalogoRegla& catalogo = traslado ? kImpuestoTraslado : kImpuestoRetencion;
+  const auto fila = r.Fila(catalogo, impuesto.trimmed());
+  if (!fila) return r.Filas(catalogo) ? std::optional<bool>(false) : std::nullopt;
   return EsSi(fila->value(traslado ? QStringLiteral("TRASLADO") : QStringLiteral("RETENCION")));
 }
 
@@ -189,7 +188,6 @@ std::optional<bool> TasaEnCatalogo(RevisionReglas& r, const QString& impuesto, c
 namespace {
 std::optional<bool> TasaEnSuCatalogo(RevisionReglas& r, const QString& impuesto, const QString& factor,
                                      const QString& valor, bool traslado) {
-  static const CatalogoRegla kTasaOCuota{"c_TasaOCuota", "CAT_TASAOCUOTA", "RANGOOFIJO"};
   const std::vector<FilaCatalogo>* filas = r.Filas(kTasaOCuota);
   if (!filas) return std::nullopt;
   static const QMap<QString, QString> nombres = {{"001", "ISR"}, {"002", "IVA"}, {"003", "IEPS"}};
@@ -213,8 +211,6 @@ std::optional<bool> TasaEnSuCatalogo(RevisionReglas& r, const QString& impuesto,
 }  // namespace
 
 QDateTime AhoraEnLugar(RevisionReglas& r, const QString& codigoPostal) {
-  static constexpr CatalogoRegla kHusos{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "DIFERENCIAINVIERNO"};
-  static constexpr CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
   if (!r.Importado(kHusos)) return r.Ahora();
   const auto fila = r.Fila(kCodigoPostal, codigoPostal.trimmed());
   const auto huso = fila ? HusoDeCodigoPostal(*fila) : std::nullopt;

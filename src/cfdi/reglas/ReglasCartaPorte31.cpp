@@ -1,32 +1,13 @@
 // The SAT's rules of Carta Porte 3.1 (its matrix of errors and its standard) that the
 // document and the stored catalogs decide.
 #include <QStringList>
-#include <cstring>
 
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 
 namespace reglas_cp31 {
 using namespace reglas;
-
-const CatalogoRegla kPais{"c_Pais", "CAT_PAIS", "C_PAIS"};
-const CatalogoRegla kCveTransporte{"c_CveTransporte", "CAT_TRANSPORTE_CP", "C_TRANSPORTE"};
-const CatalogoRegla kRegimenAduanero{"c_RegimenAduanero", "CAT_REGIMENADUANERO_CP", "C_REGIMENADUANERO"};
-const CatalogoRegla kClaveProdServCP{"c_ClaveProdServCP", "CAT_CLAVEPRODSERVCP_CP", "C_PRODUCTO"};
-const CatalogoRegla kConfigAutotransporte{"c_ConfigAutotransporte", "CAT_CONFIGAUTOTRANSPORTE_CP", "C_NOMENCLATURA"};
-const CatalogoRegla kEstaciones{"c_Estaciones", "CAT_ESTACIONES_CP", "C_IDENTIFICACION"};
-const CatalogoRegla kEstado{"c_Estado", "CAT_ESTADOS", "C_ESTADO"};
-const CatalogoRegla kMunicipio{"c_Municipio", "CAT_MUNICIPIO", "C_MUNICIPIO"};
-const CatalogoRegla kLocalidad{"c_Localidad", "CAT_LOCALIDAD", "C_LOCALIDAD"};
-const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
-// c_Colonia is keyed by colony and postal code together.
-const CatalogoRegla kColonia{"c_Colonia", "CAT_COLONIA", "CLAVECP || '/' || CLAVECOLONIA"};
-const CatalogoRegla kTipoEstacion{"c_TipoEstacion", "CAT_TIPOESTACION_CP", "C_ESTACION"};
-// Read by its Contenedor column: rows imported before the column was stored hold none,
-// and the catalog is reported as one to import again.
-const CatalogoRegla kServicioContenedor{"c_TipoDeServicio", "CAT_TIPOSERVICIOS_CP", "CONTENEDOR"};
-const CatalogoRegla kAduana{"c_Aduana", "CAT_ADUANA", "C_ADUANA"};
-const CatalogoRegla kPatenteAduanal{"c_PatenteAduanal", "CAT_PATENTEADUANAL", "C_PATENTEADUANAL"};
 
 // The row of `catalogo` keyed `clave`; `sinCatalogo` when the catalog has no rows
 // (reported as one to import), so that nothing is decided from it.
@@ -378,34 +359,22 @@ QList<std::pair<NodoXml, QString>> Domicilios(RevisionReglas& r, bool figuras) {
     if (NodoXml dom = Hijo(n[i], "Domicilio")) d.push_back({dom, figuras ? DondeFigura(i, n[i]) : DondeUbicacion(i, n[i])});
   return d;
 }
-// Whether a catalog keyed by key and state (c_Municipio, c_Localidad) or by key and
-// country (c_Estado) holds the pair; true, reported, when it has no rows.
-// Read by both columns, as their index serves them; available by the key's own column as before.
-const CatalogoRegla kMunicipioDelEstado{"c_Municipio", "CAT_MUNICIPIO", "C_ESTADO || '/' || C_MUNICIPIO", "C_MUNICIPIO"};
-const CatalogoRegla kLocalidadDelEstado{"c_Localidad", "CAT_LOCALIDAD", "C_ESTADO || '/' || C_LOCALIDAD", "C_LOCALIDAD"};
-const CatalogoRegla kEstadoDelPais{"c_Estado", "CAT_ESTADOS", "C_PAIS || '/' || C_ESTADO", "C_ESTADO"};
-bool ConPar(RevisionReglas& r, const CatalogoRegla& c, const QString& clave, const char* columna, const QString& valor) {
-  for (const CatalogoRegla* par : {&kMunicipioDelEstado, &kLocalidadDelEstado, &kEstadoDelPais})
-    if (std::strcmp(par->tabla, c.tabla) == 0 && std::strcmp(par->Leida(), c.clave) == 0 &&
-        QLatin1String(par->clave).startsWith(QLatin1String(columna) + QLatin1String(" ||")))
-      // A value holding the '/' that joins them is no key of the pair.
-      return valor.contains(u'/') || clave.contains(u'/') ? !r.Importado(c) : r.EnCatalogo(*par, valor + u'/' + clave);
-  const auto* filas = r.Filas(c);
-  if (!filas) return true;
-  const QString k = QString::fromLatin1(c.clave), col = QString::fromLatin1(columna);
-  for (const FilaCatalogo& f : *filas)
-    if (f.value(k) == clave && f.value(col) == valor) return true;
-  return false;
+// Whether a catalog keyed by state and key (c_Municipio, c_Localidad) or by
+// country and key (c_Estado) holds the pair; true, reported, when it has no rows.
+bool ConPar(RevisionReglas& r, const CatalogoRegla& c, const QString& clave, const QString& valor) {
+  // A value holding the '/' that joins them is no key of the pair.
+  if (valor.contains(u'/') || clave.contains(u'/')) return !r.Importado(c);
+  return r.EnCatalogo(c, valor + u'/' + clave);
 }
 void ClaveDelEstado(RevisionReglas& r, bool figuras, const char* atributo, const CatalogoRegla& c) {
   for (const auto& [d, donde] : Domicilios(r, figuras))
-    if (Es(d, "Pais", "MEX") && Tiene(d, atributo) && !ConPar(r, c, A(d, atributo), "C_ESTADO", A(d, "Estado")))
+    if (Es(d, "Pais", "MEX") && Tiene(d, atributo) && !ConPar(r, c, A(d, atributo), A(d, "Estado")))
       r.Falla(QStringLiteral("%1: %2 %3, Estado %4").arg(donde, QString::fromLatin1(atributo), A(d, atributo), A(d, "Estado")));
 }
 void EstadoDelPais(RevisionReglas& r, bool figuras) {
   static const QStringList paises{"MEX", "USA", "CAN"};
   for (const auto& [d, donde] : Domicilios(r, figuras))
-    if (paises.contains(A(d, "Pais")) && !ConPar(r, kEstado, A(d, "Estado"), "C_PAIS", A(d, "Pais")))
+    if (paises.contains(A(d, "Pais")) && !ConPar(r, kEstado, A(d, "Estado"), A(d, "Pais")))
       r.Falla(QStringLiteral("%1: Estado %2, Pais %3").arg(donde, A(d, "Estado"), A(d, "Pais")));
 }
 // A Mexican postal code is a key of c_CodigoPostal of the state and, when written, the municipality and locality.

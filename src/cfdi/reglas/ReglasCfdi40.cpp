@@ -9,24 +9,10 @@
 #include "cfdi/DocumentoCfdi.h"
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 
 namespace reglas_cfdi40 {
 using namespace reglas;
-
-const CatalogoRegla kFormaPago{"c_FormaPago", "CAT_FORMAPAGO", "C_FORMAPAGO"};
-const CatalogoRegla kMoneda{"c_Moneda", "CAT_MONEDA", "C_MONEDA"};
-const CatalogoRegla kTipoDeComprobante{"c_TipoDeComprobante", "CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE"};
-const CatalogoRegla kExportacion{"c_Exportacion", "CAT_EXPORTACION", "C_EXPORTACION"};
-const CatalogoRegla kMetodoPago{"c_MetodoPago", "CAT_METODOPAGO", "C_METODOPAGO"};
-const CatalogoRegla kRegimenFiscal{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "C_REGIMENFISCAL"};
-const CatalogoRegla kPais{"c_Pais", "CAT_PAIS", "C_PAIS"};
-const CatalogoRegla kUsoCfdi{"c_UsoCFDI", "CAT_USOCFDI", "C_USOCFDI"};
-const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
-const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
-const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
-const CatalogoRegla kClaveProdServ{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV"};
-const CatalogoRegla kAduana{"c_Aduana", "CAT_ADUANA", "C_ADUANA"};
-const CatalogoRegla kPatenteAduanal{"c_PatenteAduanal", "CAT_PATENTEADUANAL", "C_PATENTEADUANAL"};
 
 // ---- Reading the document -------------------------------------------------------------------------------------
 
@@ -475,10 +461,6 @@ void ProductoDelCatalogo(RevisionReglas& r) {
     if (!r.EnCatalogo(kClaveProdServ, A(c, "ClaveProdServ"))) r.Falla(donde + QStringLiteral("; ") + remedio);
   });
 }
-// c_ClaveProdServ read by the taxes and the complement a key asks for, which imports of an earlier edition did not
-// store.
-const CatalogoRegla kProductoObligaciones{"c_ClaveProdServ", "CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "IVATRASLADADO"};
-
 // Whether the concept or its document carries a complement (the stamp aside). The catalog's column names the
 // complement in words of its own, which no published table ties to the complements' elements: a document with
 // some complement is not refused on a guess of which one the words mean, one with none lacks it for certain.

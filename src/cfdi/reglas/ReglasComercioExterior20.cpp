@@ -7,30 +7,10 @@
 #include "cfdi/comercioexterior/ComercioExterior.h"
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 
 namespace reglas_cce20 {
 using namespace reglas;
-
-// The catalogs the rules read. Country patterns and tariff validity dates are
-// read through a column of their own: a database upgraded before those columns
-// were imported holds them NULL, and is told to import the catalog again.
-constexpr CatalogoRegla kPais{"c_Pais", "CAT_PAIS", "C_PAIS"};
-constexpr CatalogoRegla kPaisFormatos{"c_Pais", "CAT_PAIS", "FORMATOCODIGOPOSTAL"};
-constexpr CatalogoRegla kFraccion{"c_FraccionArancelaria", "CAT_FRACCIONARANCELARIA", "C_FRACCIONARANCELARIA"};
-constexpr CatalogoRegla kFraccionVigencia{"c_FraccionArancelaria", "CAT_FRACCIONARANCELARIA", "INICIOVIGENCIA"};
-constexpr CatalogoRegla kFraccionUnidad{"c_FraccionArancelaria", "CAT_FRACCIONARANCELARIA", "C_FRACCIONARANCELARIA",
-                                        "C_UNIDAD"};
-// Keyed by two columns: the state and its country, the municipality or locality
-// and its state, the colony and its postal code.
-constexpr CatalogoRegla kEstado{"c_Estado", "CAT_ESTADOS", "C_PAIS || '/' || C_ESTADO"};
-constexpr CatalogoRegla kMunicipio{"c_Municipio", "CAT_MUNICIPIO", "C_ESTADO || '/' || C_MUNICIPIO"};
-constexpr CatalogoRegla kLocalidad{"c_Localidad", "CAT_LOCALIDAD", "C_ESTADO || '/' || C_LOCALIDAD"};
-constexpr CatalogoRegla kColonia{"c_Colonia", "CAT_COLONIA", "CLAVECP || '/' || CLAVECOLONIA"};
-// A country's first state, available as c_Estado is.
-constexpr CatalogoRegla kEstadosDelPais{"c_Estado", "CAT_ESTADOS", "C_PAIS", "C_PAIS || '/' || C_ESTADO"};
-constexpr CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
-constexpr CatalogoRegla kUnidadAduana{"c_UnidadAduana", "CAT_UNIDADADUANA", "C_UNIDADMEDIDA"};
-constexpr CatalogoRegla kMoneda{"c_Moneda", "CAT_MONEDA", "C_MONEDA"};
 
 // Whether a catalog holds rows (reported as one to import when not).
 bool Hay(RevisionReglas& r, const CatalogoRegla& catalogo) { return r.Importado(catalogo); }

@@ -6,16 +6,10 @@
 
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 
 namespace reglas_pagos20 {
 using namespace reglas;
-
-const CatalogoRegla kMoneda{"c_Moneda", "CAT_MONEDA", "C_MONEDA"};
-const CatalogoRegla kObjetoImp{"c_ObjetoImp", "CAT_OBJETOIMP", "C_OBJETOIMP"};
-const CatalogoRegla kTipoFactor{"c_TipoFactor", "CAT_TIPOFACTOR", "C_TIPOFACTOR"};
-// The forms of payment read by their accounts' patterns, which imports of an earlier edition did not store.
-const CatalogoRegla kPatronOrdenante{"c_FormaPago", "CAT_FORMAPAGO", "C_FORMAPAGO", "PATRONCUENTAORDENANTE"};
-const CatalogoRegla kPatronBeneficiaria{"c_FormaPago", "CAT_FORMAPAGO", "C_FORMAPAGO", "PATRONCUENTABENEFICIARIA"};
 
 QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
 bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }
@@ -310,7 +304,7 @@ void CuentaConSuPatron(RevisionReglas& r, const char* atributo, const CatalogoRe
     if (!Tiene(pago, atributo)) return;
     const auto fila = r.Fila(catalogo, A(pago, "FormaDePagoP"));
     if (!fila) return;
-    const QString patron = fila->value(QString::fromLatin1(catalogo.leida));
+    const QString patron = fila->value(QString::fromLatin1(catalogo.leidas[0]));
     if (CumplePatronCuenta(patron, A(pago, atributo)) == false)
       r.Falla(DondePago(n, pago) + QStringLiteral(", FormaDePagoP %1, %2 %3 (patrón %4)")
                                        .arg(A(pago, "FormaDePagoP"), QLatin1String(atributo), A(pago, atributo), patron));

@@ -4,15 +4,10 @@
 
 #include "cfdi/reglas/ConjuntosReglas.h"
 #include "cfdi/reglas/ReglasAyuda.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 
 namespace reglas_ret20 {
 using namespace reglas;
-
-const CatalogoRegla kTipoRelacion{"c_TipoRelacion", "CAT_TIPORELACION", "C_TIPORELACION"};
-const CatalogoRegla kRegimenFiscal{"c_RegimenFiscal", "CAT_REGIMENFISCAL", "C_REGIMENFISCAL"};
-const CatalogoRegla kCodigoPostal{"c_CodigoPostal", "CAT_CODIGOPOSTAL", "C_CODIGOPOSTAL"};
-const CatalogoRegla kCveRetenc{"c_CveRetenc", "CAT_CVERETENC", "C_CVERETENC"};
-const CatalogoRegla kTipoPagoRet{"c_TipoPagoRet", "CAT_TIPOPAGORET", "C_TIPOPAGORET"};
 
 QString A(const NodoXml& n, const char* atributo) { return n.Atributo(QLatin1String(atributo)); }
 bool Tiene(const NodoXml& n, const char* atributo) { return n.TieneAtributo(QLatin1String(atributo)); }

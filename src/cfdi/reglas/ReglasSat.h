@@ -42,7 +42,9 @@ struct ConjuntoReglas {
   std::span<const ReglaSat> reglas;
 };
 
-// One document's check: its tree, the catalogs, the clock, and what broke.
+// One document's check: its tree, the catalogs, the clock, and what broke. It
+// keeps every catalog row it reads (and every key it found none for) for the
+// rest of the check: the one store of them.
 class RevisionReglas {
 public:
   RevisionReglas(NodoXml raiz, CatalogosReglas& catalogos, QDateTime ahora)
@@ -67,8 +69,8 @@ public:
   bool EnCatalogo(const CatalogoRegla& catalogo, const QString& clave);
   // Every row of `catalogo`; nullptr, reported, when it has none.
   const std::vector<FilaCatalogo>* Filas(const CatalogoRegla& catalogo);
-  // Whether `catalogo` holds rows (with its `clave` column filled); reported when not.
-  bool Importado(const CatalogoRegla& catalogo) { return !FaltaCatalogo(catalogo); }
+  // Whether `catalogo` holds rows (with the columns its availability is told by filled); reported when not.
+  bool Importado(const CatalogoRegla& catalogo) { return Disponible(catalogo, nullptr); }
 
   // What several rules read of the one document (its concepts, their sums), made
   // by `haz` the first time it is asked for under `clave` (the address of a
@@ -86,7 +88,12 @@ public:
 private:
   struct Consultas;
   Consultas& Cache();
-  bool FaltaCatalogo(const CatalogoRegla& catalogo);
+  // Whether `catalogo` holds rows, told by `fila` (a row it read, when it has
+  // the columns the availability is told by) or else asked once; a catalog
+  // without them is reported under the rule under way, once.
+  bool Disponible(const CatalogoRegla& catalogo, const FilaCatalogo* fila);
+  bool SabidoSinFilas(const CatalogoRegla& catalogo);
+  void ReportaSinFilas(const CatalogoRegla& catalogo);
   // The row of `clave`, from the rows this check has read: a key of the document
   // asked for the first time brings in, in blocks, every value written in the
   // same attribute of the same element, so that a document's keys cost a few
@@ -126,3 +133,9 @@ class Conexion;
 // against the catalogs stored in `con`, at its clock; the message of
 // MensajeReglasSat, or "" when the document breaks none.
 QString RechazoReglasSat(Conexion& con, const QByteArray& xml, const QString& documento);
+// The same of the document's tree `raiz`, already parsed.
+QString RechazoReglasSat(Conexion& con, const NodoXml& raiz, const QString& documento);
+// What goes before a document is sealed or sent: the SAT schemas (RevisaEsquemasSat),
+// then, when they pass, the rules on the tree that check read the document into
+// (the bytes are parsed once). Its message, or "" when the document passes both.
+QString RechazoEsquemasYReglasSat(Conexion& con, const QByteArray& xml, const QString& documento);

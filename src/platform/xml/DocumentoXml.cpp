@@ -299,6 +299,13 @@ void DocumentoXml::Libera() {
   doc_ = nullptr;
 }
 
+void DocumentoXml::Adopta(_xmlDoc* arbol) {
+  Libera();
+  codigoError_ = 0;
+  razonError_.clear();
+  doc_ = arbol;
+}
+
 bool DocumentoXml::TrasCarga(_xmlDoc* doc, void* contexto) {
   auto* ctx = static_cast<xmlParserCtxt*>(contexto);
   Libera();

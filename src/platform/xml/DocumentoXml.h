@@ -84,6 +84,9 @@ public:
   // tree must not be changed.
   bool CargaBytesParaLeer(const QByteArray& bytes);
   bool CargaArchivo(const QString& ruta);
+  // Takes the tree another reader parsed (and frees it with the document): its
+  // options must be those of CargaBytesParaLeer, and it is only read.
+  void Adopta(_xmlDoc* arbol);
   // Like CargaArchivo, with the file parsed as it is read rather than held whole
   // first, for a reader that only asks whether it loaded: the error it leaves is
   // the parser's, without the separate one for an empty file.
