@@ -1,81 +1,62 @@
 #include "cfdi/CatalogosPorImportar.h"
 
-#include <QByteArray>
 #include <map>
 
 #include "catalogs/importacion/CatalogosSat.h"
 #include "cfdi/reglas/CatalogosReglas.h"
+#include "cfdi/reglas/TablaCatalogosReglas.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/settings/AlmacenUsuario.h"
 
 namespace {
 
 // The SAT's workbooks, as the import forms take them.
-enum Libro { kCfdi40, kRetenciones20, kCartaPorte31, kFracciones20 };
+enum Libro { kCfdi40, kRetenciones20, kCartaPorte31, kExterior20 };
 const char* const kLibros[] = {
     "cfdi_40 (catCFDI_V_4_ con la fecha de su edición, en Importación Catálogos 4.0)",
     "ret_20 (los catálogos de Retenciones 2.0, en Importación Catálogos 4.0)",
     "CatalogosCartaPorte31 (en Catálogos Carta Porte)",
-    "las fracciones arancelarias 2.0 (c_FraccionArancelaria de Comercio Exterior 2.0, en Importación Catálogos 4.0)",
+    "los de Comercio Exterior 2.0 (un libro por catálogo, como c_FraccionArancelaria con su fecha o c_UnidadAduana20, "
+    "en Importación Catálogos 4.0)",
 };
 
-// Catalogs the upgrade left to import beyond the columns the catalog definitions
-// mark as added after earlier editions: columns the withholding rules read, and
-// tables the upgrade creates empty (`columna` null: the table itself).
-struct Agregado {
-  const char* tabla;
-  const char* columna;
-};
-const Agregado kAgregados[] = {
-    {"CAT_CVERETENC", "NOMBRECOMPLEMENTO"}, {"CAT_TIPOPAGORET", "TIPOIMPUESTO"},
-    {"CAT_CVERETENC", nullptr},             {"CAT_TIPOPAGORET", nullptr},
-    {"CAT_REGIMENADUANERO_CP", nullptr},
-};
-
-Libro LibroDe(const DefCatalogo& d) {
-  if (d.tabla == QLatin1String("CAT_CVERETENC") || d.tabla == QLatin1String("CAT_TIPOPAGORET")) return kRetenciones20;
-  if (d.tabla == QLatin1String("CAT_FRACCIONARANCELARIA")) return kFracciones20;
-  if (d.familia == FamiliaCatalogo::CartaPorte) return kCartaPorte31;
+// The workbook a catalog table comes from.
+Libro LibroDe(const QString& tabla) {
+  if (tabla == QLatin1String("CAT_CVERETENC") || tabla == QLatin1String("CAT_TIPOPAGORET")) return kRetenciones20;
+  if (tabla == QLatin1String("CAT_FRACCIONARANCELARIA") || tabla == QLatin1String("CAT_UNIDADADUANA")) return kExterior20;
+  for (const DefCatalogo& d : CatalogosSat())
+    if (d.tabla == tabla) return d.familia == FamiliaCatalogo::CartaPorte ? kCartaPorte31 : kCfdi40;
   return kCfdi40;
 }
 
-const DefCatalogo* DefinicionDe(const QString& tabla) {
-  for (const DefCatalogo& d : CatalogosSat())
-    if (d.tabla == tabla) return &d;
-  return nullptr;
-}
+// The per-user value that keeps the list last told, so that it is told again
+// only when it changes.
+const QString kAvisados = QStringLiteral("CatalogosSatAvisados");
 
 }  // namespace
 
 QStringList LibrosPorImportar(Conexion& con) {
   CatalogosEnBase catalogos(con);
-  // The rules' catalog record of `d`, read by `columna` (its key when null).
-  auto disponible = [&](const DefCatalogo& d, const char* columna) {
-    const QByteArray tabla = d.tabla.toLatin1();
-    const QByteArray clave = d.clave.value(0, d.columnas.empty() ? QString() : d.columnas.front().columna).toLatin1();
-    return catalogos.Disponible(CatalogoRegla{"", tabla.constData(), {clave.constData()}, {columna}});
-  };
-  // A database in use: its product keys were imported.
-  const DefCatalogo* productos = DefinicionDe(QStringLiteral("CAT_CLAVEPRODSERV"));
-  const bool enUso = productos && disponible(*productos, nullptr);
-
+  // A database whose CFDI 4.0 workbook was never imported is asked for it at
+  // start-up already: its catalogs are not named again.
+  const bool cfdiPedido = !catalogos.Disponible(reglas::kExportacion);
   std::map<int, QStringList> faltan;
-  auto agrega = [&](const DefCatalogo& d) {
-    QStringList& l = faltan[LibroDe(d)];
-    const QString nombre = d.hojas.value(0).section(QStringLiteral("_Parte"), 0, 0);
-    if (!l.contains(nombre)) l << nombre;
-  };
-  auto revisa = [&](const QString& tabla, const QByteArray& columna) {
-    const DefCatalogo* d = DefinicionDe(tabla);
-    if (!d) return;
-    const bool conFilas = disponible(*d, nullptr);
-    if (columna.isEmpty() ? (!conFilas && enUso) : (conFilas && !disponible(*d, columna.constData()))) agrega(*d);
-  };
-  for (const EncabezadoSat& e : EncabezadosSat())
-    if (e.presencia == EncabezadoSat::Presencia::Nueva) revisa(e.tabla, e.columna.toLatin1());
-  for (const Agregado& a : kAgregados) revisa(QString::fromLatin1(a.tabla), QByteArray(a.columna));
-
+  QStringList nombrados;
+  for (const reglas::CatalogoLeido& c : reglas::kCatalogosLeidos) {
+    const CatalogoRegla& r = *c.catalogo;
+    const QString nombre = QString::fromLatin1(r.nombreSat);
+    const QString tabla = QString::fromLatin1(r.tabla);
+    const Libro libro = LibroDe(tabla);
+    if (nombrados.contains(nombre) || (cfdiPedido && libro == kCfdi40) || catalogos.Disponible(r)) continue;
+    nombrados << nombre;
+    QString estado;
+    if (!con.ExisteTabla(tabla)) estado = QStringLiteral("no está en la base de datos");
+    else if (!catalogos.Disponible(CatalogoRegla{r.nombreSat, r.tabla, r.clave})) estado = QStringLiteral("está vacío");
+    else estado = QStringLiteral("no tiene las columnas de su edición vigente");
+    faltan[libro] << QStringLiteral("%1 (%2; sin él no se generan %3)").arg(nombre, estado, QString::fromUtf8(c.documentos));
+  }
   QStringList lineas;
   for (const auto& [libro, nombres] : faltan)
     lineas << QStringLiteral("• %1: %2").arg(QString::fromUtf8(kLibros[libro]), nombres.join(QStringLiteral(", ")));
@@ -85,12 +66,18 @@ QStringList LibrosPorImportar(Conexion& con) {
 bool AvisaCatalogosPorImportar(Sesion& s) {
   if (!s.oConexion || !s.mensajes) return true;
   const QStringList libros = LibrosPorImportar(*s.oConexion);
+  const QString lista = libros.join(u'\n');
+  // Told once for each list: a start-up with the same catalogs missing says nothing.
+  if (s.almacen) {
+    if (s.almacen->Lee(kAvisados) == lista) return true;
+    s.almacen->Escribe(kAvisados, lista);
+  }
   if (libros.isEmpty()) return true;
   s.mensajes->Muestra(
-      QStringLiteral("La base de datos se actualizó y algunos catálogos del SAT que revisan los documentos quedaron "
-                     "sin los datos de su edición vigente. Importe de nuevo estos libros del SAT, tal como el SAT los "
-                     "publica, antes de emitir; mientras no se importen, los documentos que los usan no se generan:\n") +
-          libros.join(u'\n'),
+      QStringLiteral("Algunos catálogos del SAT con los que se revisan los documentos antes de emitirlos faltan, están "
+                     "vacíos o no tienen las columnas de su edición vigente. Importe estos libros del SAT, tal como el SAT "
+                     "los publica; mientras no se importen, los documentos que los usan no se generan:\n") +
+          lista,
       QStringLiteral("Catálogos del SAT por importar"), Icono::Exclamacion);
   return true;
 }

@@ -5,14 +5,15 @@
 class Conexion;
 struct Sesion;
 
-// The SAT workbooks a database must import again before it issues: a catalog
-// imported before the upgrade added a column the SAT's rules read (that column
-// stays empty until the catalog is imported again), or a catalog table the
-// upgrade created empty on a database already in use. Told by the rules' own
-// test of a catalog (CatalogosEnBase::Disponible). One line per workbook, with
-// the catalogs of it that need it; empty when none.
+// The SAT workbooks a database must import before it issues some documents:
+// every catalog the checks before a folio read (reglas::kCatalogosLeidos) that is
+// missing, empty or without the columns they read, each with what it holds and
+// the documents it stops, grouped by the workbook to import; those of the CFDI
+// 4.0 workbook are left to the start-up's own question while that workbook was
+// never imported. One line per workbook; empty when none.
 QStringList LibrosPorImportar(Conexion& con);
 
-// The start-up notice of LibrosPorImportar, shown once where the upgrade runs so
-// that a person learns it before the first document; nothing when none is due.
+// The start-up notice of LibrosPorImportar, shown when its list differs from the
+// one this user was last told (kept in the per-user store), so that it speaks
+// again only when something else is missing; nothing when none is.
 bool AvisaCatalogosPorImportar(Sesion& sesion);

@@ -74,5 +74,76 @@ inline constexpr CatalogoRegla kServicioContenedor{"c_TipoDeServicio", "CAT_TIPO
 // Retenciones 2.0.
 inline constexpr CatalogoRegla kCveRetenc{"c_CveRetenc", "CAT_CVERETENC", {"C_CVERETENC"}};
 inline constexpr CatalogoRegla kTipoPagoRet{"c_TipoPagoRet", "CAT_TIPOPAGORET", {"C_TIPOPAGORET"}};
+// The complement a key asks for and the tax a kind of payment is of, which the
+// withholding rules read from the rows they find.
+inline constexpr CatalogoRegla kCveRetencComplemento{"c_CveRetenc", "CAT_CVERETENC", {"C_CVERETENC"},
+                                                     {"NOMBRECOMPLEMENTO"}};
+inline constexpr CatalogoRegla kTipoPagoRetImpuesto{"c_TipoPagoRet", "CAT_TIPOPAGORET", {"C_TIPOPAGORET"},
+                                                    {"TIPOIMPUESTO"}};
+
+// The line keys the document's build checks against the stored catalogs before
+// the rules run (a line whose unit its catalog lacks is refused there).
+inline constexpr CatalogoRegla kClaveUnidad{"c_ClaveUnidad", "CAT_CLAVEUNIDAD", {"C_CLAVEUNIDAD"}};
+
+// Every catalog record above with the documents that are not issued while it is
+// missing, empty or without the columns read: the start-up notice names them. A
+// catalog's record by its key comes first, so that an empty catalog is told by it.
+struct CatalogoLeido {
+  const CatalogoRegla* catalogo;
+  const char* documentos;
+};
+inline constexpr const char* kComprobantes = "facturas, notas de crédito, traslados y recibos de pago";
+inline constexpr const char* kConConceptos = "facturas, notas de crédito y traslados";
+inline constexpr const char* kTodos = "facturas, notas de crédito, traslados, recibos de pago y retenciones";
+inline constexpr const char* kDomicilios = "facturas con Comercio Exterior y documentos con Carta Porte";
+inline constexpr const char* kExterior = "facturas con Comercio Exterior";
+inline constexpr const char* kCartaPorte = "documentos con Carta Porte";
+inline constexpr const char* kRetenciones = "retenciones";
+inline constexpr CatalogoLeido kCatalogosLeidos[] = {
+    {&kFormaPago, kComprobantes},
+    {&kPatronOrdenante, "recibos de pago"},
+    {&kPatronBeneficiaria, "recibos de pago"},
+    {&kMoneda, kComprobantes},
+    {&kTipoDeComprobante, kComprobantes},
+    {&kExportacion, kComprobantes},
+    {&kMetodoPago, kConConceptos},
+    {&kRegimenFiscal, kTodos},
+    {&kRegimenPersona, kComprobantes},
+    {&kUsoCfdi, kComprobantes},
+    {&kObjetoImp, kComprobantes},
+    {&kTipoFactor, kComprobantes},
+    {&kTipoRelacion, "documentos con CFDI relacionados"},
+    {&kImpuestoTraslado, kComprobantes},
+    {&kImpuestoRetencion, kComprobantes},
+    {&kTasaOCuota, kComprobantes},
+    {&kClaveProdServ, kComprobantes},
+    {&kProductoObligaciones, kConConceptos},
+    {&kClaveUnidad, kComprobantes},
+    {&kAduana, "documentos con pedimentos"},
+    {&kPatenteAduanal, "documentos con pedimentos"},
+    {&kPais, "documentos a un receptor extranjero, facturas con Comercio Exterior y documentos con Carta Porte"},
+    {&kPaisFormatos, "facturas con Comercio Exterior"},
+    {&kCodigoPostal, kTodos},
+    {&kHusos, kTodos},
+    {&kEstado, kDomicilios},
+    {&kMunicipio, kDomicilios},
+    {&kLocalidad, kDomicilios},
+    {&kColonia, kDomicilios},
+    {&kFraccion, kExterior},
+    {&kFraccionVigencia, kExterior},
+    {&kFraccionUnidad, kExterior},
+    {&kUnidadAduana, kExterior},
+    {&kCveTransporte, kCartaPorte},
+    {&kRegimenAduanero, kCartaPorte},
+    {&kClaveProdServCP, kCartaPorte},
+    {&kConfigAutotransporte, kCartaPorte},
+    {&kEstaciones, kCartaPorte},
+    {&kTipoEstacion, kCartaPorte},
+    {&kServicioContenedor, kCartaPorte},
+    {&kCveRetenc, kRetenciones},
+    {&kCveRetencComplemento, kRetenciones},
+    {&kTipoPagoRet, kRetenciones},
+    {&kTipoPagoRetImpuesto, kRetenciones},
+};
 
 }  // namespace reglas
