@@ -1,6 +1,8 @@
 #include "cfdi/CatalogosPorImportar.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "catalogs/importacion/CatalogosSat.h"
 #include "cfdi/reglas/CatalogosReglas.h"
@@ -37,12 +39,43 @@ const QString kAvisados = QStringLiteral("CatalogosSatAvisados");
 
 }  // namespace
 
+namespace {
+
+// Why a catalog cannot serve, said of one catalog or of several.
+enum class Estado { Falta, Vacio, SinColumnas };
+QString Dice(Estado e, bool varios) {
+  switch (e) {
+    case Estado::Falta: return varios ? QStringLiteral("no están en la base de datos") : QStringLiteral("no está en la base de datos");
+    case Estado::Vacio: return varios ? QStringLiteral("están vacíos") : QStringLiteral("está vacío");
+    case Estado::SinColumnas:
+      break;
+  }
+  return varios ? QStringLiteral("no tienen las columnas de su edición vigente")
+                : QStringLiteral("no tiene las columnas de su edición vigente");
+}
+
+// "a", "a y b", "a, b y c".
+QString Enumera(const QStringList& nombres) {
+  if (nombres.size() < 2) return nombres.value(0);
+  return nombres.mid(0, nombres.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + nombres.back();
+}
+
+// The catalogs of one workbook that cannot serve, grouped by why and by the
+// documents they stop, in the order the checks declare them.
+struct Grupo {
+  Estado estado;
+  QString documentos;
+  QStringList nombres;
+};
+
+}  // namespace
+
 QStringList LibrosPorImportar(Conexion& con) {
   CatalogosEnBase catalogos(con);
   // A database whose CFDI 4.0 workbook was never imported is asked for it at
   // start-up already: its catalogs are not named again.
   const bool cfdiPedido = !catalogos.Disponible(reglas::kExportacion);
-  std::map<int, QStringList> faltan;
+  std::map<int, std::vector<Grupo>> faltan;
   QStringList nombrados;
   for (const reglas::CatalogoLeido& c : reglas::kCatalogosLeidos) {
     const CatalogoRegla& r = *c.catalogo;
@@ -51,15 +84,27 @@ QStringList LibrosPorImportar(Conexion& con) {
     const Libro libro = LibroDe(tabla);
     if (nombrados.contains(nombre) || (cfdiPedido && libro == kCfdi40) || catalogos.Disponible(r)) continue;
     nombrados << nombre;
-    QString estado;
-    if (!con.ExisteTabla(tabla)) estado = QStringLiteral("no está en la base de datos");
-    else if (!catalogos.Disponible(CatalogoRegla{r.nombreSat, r.tabla, r.clave})) estado = QStringLiteral("está vacío");
-    else estado = QStringLiteral("no tiene las columnas de su edición vigente");
-    faltan[libro] << QStringLiteral("%1 (%2; sin él no se generan %3)").arg(nombre, estado, QString::fromUtf8(c.documentos));
+    const Estado estado = !con.ExisteTabla(tabla)                                          ? Estado::Falta
+                          : !catalogos.Disponible(CatalogoRegla{r.nombreSat, r.tabla, r.clave}) ? Estado::Vacio
+                                                                                               : Estado::SinColumnas;
+    const QString documentos = QString::fromUtf8(c.documentos);
+    std::vector<Grupo>& grupos = faltan[libro];
+    auto g = std::find_if(grupos.begin(), grupos.end(),
+                          [&](const Grupo& x) { return x.estado == estado && x.documentos == documentos; });
+    if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{estado, documentos, {}});
+    g->nombres << nombre;
   }
   QStringList lineas;
-  for (const auto& [libro, nombres] : faltan)
-    lineas << QStringLiteral("• %1: %2").arg(QString::fromUtf8(kLibros[libro]), nombres.join(QStringLiteral(", ")));
+  for (const auto& [libro, grupos] : faltan) {
+    QStringList partes;
+    for (const Grupo& g : grupos) {
+      const bool varios = g.nombres.size() > 1;
+      partes << QStringLiteral("%1 %2; sin %3 no se generan %4")
+                    .arg(Enumera(g.nombres), Dice(g.estado, varios), varios ? QStringLiteral("ellos") : QStringLiteral("él"),
+                         g.documentos);
+    }
+    lineas << QStringLiteral("• %1: %2.").arg(QString::fromUtf8(kLibros[libro]), partes.join(QStringLiteral(". ")));
+  }
   return lineas;
 }
 

@@ -77,7 +77,7 @@ TEST(CatalogosPorImportar, NombraCadaCatalogoQueFaltaUnaVezPorLista) {
 
   a.e.con->Ejecuta(QStringLiteral("DELETE FROM CAT_CLAVEUNIDAD"));
   const QString unidad = QStringLiteral(
-      "c_ClaveUnidad (está vacío; sin él no se generan facturas, notas de crédito, traslados y recibos de pago)");
+      "c_ClaveUnidad está vacío; sin él no se generan facturas, notas de crédito, traslados y recibos de pago.");
   EXPECT_EQ(a.Aviso(), QStringList{kCfdi40 + unidad});
   a.e.base.GuardaArtefacto(QStringLiteral("base-sin-c_ClaveUnidad.sqlite"));
   EXPECT_EQ(a.Aviso(), QStringList());
@@ -91,23 +91,25 @@ TEST(CatalogosPorImportar, NombraCadaCatalogoQueFaltaUnaVezPorLista) {
       "UPDATE CAT_TIPOSERVICIOS_CP SET CONTENEDOR = NULL",
       "UPDATE CAT_CVERETENC SET NOMBRECOMPLEMENTO = NULL",
       "DELETE FROM CAT_TIPOPAGORET",
+      "DELETE FROM CAT_UNIDADADUANA",
   };
   a.e.con->BorraTabla(QStringLiteral("CAT_CLAVEPRODSERV"));
   for (const char* sql : cambios) a.e.con->Ejecuta(QString::fromLatin1(sql));
   EXPECT_EQ(a.Aviso(),
             (QStringList{
-                kCfdi40 + QStringLiteral("c_FormaPago (no tiene las columnas de su edición vigente; sin él no se generan "
-                                         "recibos de pago), c_ClaveProdServ (no está en la base de datos; sin él no se "
-                                         "generan facturas, notas de crédito, traslados y recibos de pago), ") +
-                    unidad +
-                    QStringLiteral(", c_Colonia (está vacío; sin él no se generan facturas con Comercio Exterior y "
-                                   "documentos con Carta Porte)"),
-                kRet20 + QStringLiteral("c_CveRetenc (no tiene las columnas de su edición vigente; sin él no se generan "
-                                        "retenciones), c_TipoPagoRet (está vacío; sin él no se generan retenciones)"),
-                kCartaPorte31 + QStringLiteral("c_TipoDeServicio (no tiene las columnas de su edición vigente; sin él no "
-                                               "se generan documentos con Carta Porte)"),
-                kFracciones + QStringLiteral("c_FraccionArancelaria (no tiene las columnas de su edición vigente; sin él "
-                                             "no se generan facturas con Comercio Exterior)"),
+                kCfdi40 + QStringLiteral("c_FormaPago no tiene las columnas de su edición vigente; sin él no se generan "
+                                         "recibos de pago. c_ClaveProdServ no está en la base de datos; sin él no se "
+                                         "generan facturas, notas de crédito, traslados y recibos de pago. c_ClaveUnidad "
+                                         "está vacío; sin él no se generan facturas, notas de crédito, traslados y recibos "
+                                         "de pago. c_Colonia está vacío; sin él no se generan facturas con Comercio "
+                                         "Exterior y documentos con Carta Porte."),
+                kRet20 + QStringLiteral("c_CveRetenc no tiene las columnas de su edición vigente; sin él no se generan "
+                                        "retenciones. c_TipoPagoRet está vacío; sin él no se generan retenciones."),
+                kCartaPorte31 + QStringLiteral("c_TipoDeServicio no tiene las columnas de su edición vigente; sin él no se "
+                                               "generan documentos con Carta Porte."),
+                kFracciones + QStringLiteral("c_FraccionArancelaria no tiene las columnas de su edición vigente; sin él "
+                                             "no se generan facturas con Comercio Exterior. c_UnidadAduana está vacío; sin "
+                                             "él no se generan facturas con Comercio Exterior."),
             }));
   EXPECT_EQ(a.Aviso(), QStringList());
   a.e.base.GuardaArtefacto(QStringLiteral("base-con-catalogos-por-importar.sqlite"));
@@ -130,5 +132,8 @@ TEST(CatalogosPorImportar, UnaBaseNuevaNoRepiteLaPreguntaDelPrimerArranque) {
   EXPECT_TRUE(aviso[1].startsWith(kCartaPorte31)) << aviso[1].toStdString();
   EXPECT_TRUE(aviso[2].startsWith(kFracciones)) << aviso[2].toStdString();
   for (const QString& l : aviso) EXPECT_FALSE(l.contains(QStringLiteral("cfdi_40"))) << l.toStdString();
+  // The catalogs of one workbook that stop the same documents for the same reason go together.
+  EXPECT_EQ(aviso[0], kRet20 + QStringLiteral("c_CveRetenc y c_TipoPagoRet están vacíos; sin ellos no se generan "
+                                              "retenciones."));
   EXPECT_EQ(a.Aviso(), QStringList());
 }
