@@ -201,6 +201,15 @@ bool frmImportacionDatos::ValidaSeleccion() {
   return true;
 }
 
+namespace {
+// Where the template is offered: the documents folder when there is one, else
+// the home folder.
+QString CarpetaDeLibros() {
+  const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
+}
+}  // namespace
+
 void frmImportacionDatos::cmdArchivo_Click() {
   if (!ValidaSeleccion()) return;
   const QString carpeta = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -217,9 +226,7 @@ void frmImportacionDatos::cmdDescargarPlantilla_Click() {
     return;
   }
   // No template server: the program writes its own template where the user says.
-  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (carpeta.isEmpty()) carpeta = QDir::homePath();
-  const QString sugerido = QDir(carpeta).filePath(kNombrePlantillaImportacion);
+  const QString sugerido = QDir(CarpetaDeLibros()).filePath(kNombrePlantillaImportacion);
   QString destino = eligeDestino ? eligeDestino(sugerido)
                                  : QFileDialog::getSaveFileName(this, QStringLiteral("Guardar la plantilla de importación"),
                                                                 sugerido, QStringLiteral("Libro de Excel (*.xlsx)"));
