@@ -162,7 +162,7 @@ TEST(UtileriasFormas, AbreArchivoAsociado) {
 // A date typed in part and then Tab: the date keeps what was typed and the next
 // keys go to the next box, as Shift+Tab goes to the one before, from any section.
 TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
-  TabSaleDeLasFechas();
+  FechasComoSeTeclean();
   const struct {
     const char* nombre;
     const char* formato;
@@ -195,6 +195,32 @@ TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
     EXPECT_EQ(siguiente->text(), QStringLiteral("0900"));
     EXPECT_EQ(fecha->date(), c.esperada);
+  }
+}
+
+// A click in a date box selects the day, month or year clicked: the digits
+// typed then replace it, as they would after Tab, instead of being dropped.
+TEST(UtileriasFormas, ElClicEnUnaFechaSeleccionaSuParte) {
+  FechasComoSeTeclean();
+  QWidget forma;
+  auto* fecha = new QDateEdit(QDate(2026, 12, 29), &forma);
+  fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  fecha->resize(200, fecha->sizeHint().height());
+  forma.show();
+  QLineEdit* texto = fecha->findChild<QLineEdit*>();
+  ASSERT_NE(texto, nullptr);
+  const struct {
+    const char* antes;  // the text left of the click
+    const char* tecleo;
+    QDate esperada;
+  } clics[] = {{"2", "01", QDate(2026, 12, 1)}, {"01/1", "03", QDate(2026, 3, 1)}, {"01/03/20", "2025", QDate(2025, 3, 1)}};
+  for (const auto& c : clics) {
+    SCOPED_TRACE(c.antes);
+    const int x = texto->fontMetrics().horizontalAdvance(QString::fromLatin1(c.antes)) + 3;
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, texto->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(fecha, QString::fromLatin1(c.tecleo));
+    EXPECT_EQ(fecha->date(), c.esperada) << fecha->text().toStdString();
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -38,13 +40,16 @@ public:
   }
   QWidget* Ultima() const { return ultima_; }
   bool rueda = false;
-  bool tabFechas = false;
+  bool fechas = false;
 
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     if (!objeto->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(objeto);
     if (EsEntrada(evento->type())) Reparte(evento->type(), *w);
-    if (tabFechas && TabDeFecha(*w, *evento)) return true;
+    if (fechas) {
+      SeccionDelClic(*w, *evento);
+      if (TabDeFecha(*w, *evento)) return true;
+    }
     return rueda && RuedaSinFoco(*w, *evento);
   }
 
@@ -94,6 +99,18 @@ private:
     return true;
   }
 
+  // A click places the cursor inside a section, where a digit typed makes no
+  // date and Qt drops it: once the click is done, the section clicked is selected.
+  static void SeccionDelClic(QWidget& w, QEvent& evento) {
+    if (evento.type() != QEvent::MouseButtonRelease) return;
+    QDateEdit* fecha = qobject_cast<QDateEdit*>(&w);
+    if (!fecha && qobject_cast<QLineEdit*>(&w)) fecha = qobject_cast<QDateEdit*>(w.parentWidget());
+    if (!fecha || fecha->isReadOnly()) return;
+    QTimer::singleShot(0, fecha, [fecha] {
+      if (fecha->hasFocus()) fecha->setSelectedSection(fecha->currentSection());
+    });
+  }
+
   std::vector<Registro> oyentes_;
   QPointer<QWidget> ultima_;
 };
@@ -124,8 +141,8 @@ void RuedaSoloConFoco() {
   if (Filtro* f = ElFiltro()) f->rueda = true;
 }
 
-void TabSaleDeLasFechas() {
-  if (Filtro* f = ElFiltro()) f->tabFechas = true;
+void FechasComoSeTeclean() {
+  if (Filtro* f = ElFiltro()) f->fechas = true;
 }
 
 }  // namespace EntradasPersona

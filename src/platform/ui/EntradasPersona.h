@@ -32,8 +32,10 @@ QWidget* UltimaVentana();
 // box, that does not hold the focus leaves its value alone and scrolls what holds
 // the box; such a box takes the focus by click or Tab only.
 void RuedaSoloConFoco();
-// From now on, Tab and Shift+Tab in a date box leave it for the next or previous
-// control of its window, the date typed kept, instead of moving between its day,
-// month and year: what is typed next goes to the next control.
-void TabSaleDeLasFechas();
+// From now on, a date box takes typing as a person types: Tab and Shift+Tab leave
+// it for the next or previous control of its window, the date typed kept,
+// instead of moving between its day, month and year (what is typed next goes to
+// the next control); a click selects the day, month or year clicked, so that
+// what is typed replaces it instead of being refused unseen.
+void FechasComoSeTeclean();
 }  // namespace EntradasPersona

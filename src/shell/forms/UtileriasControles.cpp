@@ -161,7 +161,7 @@ void SeleccionaAlEnfocar(QWidget& caja) {
 }
 
 void RuedaSoloConFoco() { EntradasPersona::RuedaSoloConFoco(); }
-void TabSaleDeLasFechas() { EntradasPersona::TabSaleDeLasFechas(); }
+void FechasComoSeTeclean() { EntradasPersona::FechasComoSeTeclean(); }
 
 void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
   QScreen* pantalla = principal ? principal->screen() : ventana.screen();

@@ -47,9 +47,10 @@ void SeleccionaAlEnfocar(QWidget& caja);
 void RuedaSoloConFoco();
 // In every window of the program, Tab and Shift+Tab in a date box leave it for
 // the next or previous control, the date typed kept ("15", Tab, "Juárez" puts
-// the street in the next box, not in the month). Installed once, for the whole
-// program.
-void TabSaleDeLasFechas();
+// the street in the next box, not in the month), and a click selects the day,
+// month or year clicked, so that typing replaces it. Installed once, for the
+// whole program.
+void FechasComoSeTeclean();
 
 // Places a top-level window inside the screen that `principal` is on (the
 // screen of the window itself without one): at the top left of the main
