@@ -154,4 +154,27 @@ QString SinValores(int numero, const Parametros& p) {
   return QStringLiteral("El catálogo %1 no tiene valores.").arg(c ? QString::fromUtf8(c->titulo) : QString());
 }
 
+bool Importados(Sesion& s) {
+  return s.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_TRANSPORTE_CP")).toInt() > 0;
+}
+
+std::optional<QString> RemolqueDeConfiguracion(Sesion& s, const QString& nomenclatura) {
+  Registros r = s.oConexion->Consulta(
+      QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"), {nomenclatura});
+  if (!r.Siguiente()) return std::nullopt;
+  return r.Texto(QStringLiteral("REMOLQUE"));
+}
+
+QString DescripcionRegimenAduanero(Sesion& s, const QString& clave) {
+  return s.oConexion
+      ->Escalar(QStringLiteral("SELECT MIN(DESCRIPCION) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})
+      .toString();
+}
+
+QString OperacionRegimenAduanero(Sesion& s, const QString& clave) {
+  return s.oConexion
+      ->Escalar(QStringLiteral("SELECT MIN(IMPOEXPO) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})
+      .toString();
+}
+
 }  // namespace CatalogosCP
