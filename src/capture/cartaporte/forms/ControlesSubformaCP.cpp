@@ -45,12 +45,6 @@ const char* const kCatalogoClaves = "catalogoClavesCP";
 bool EnSuCatalogo(Sesion& s, const QComboBox& combo, const QString& clave) {
   if (const QVariant lista = combo.property(kListaClaves); lista.isValid())
     return CargaLista(*s.oConexion, static_cast<ListaComplemento>(lista.toInt())).claves.contains(clave);
-  if (const QString lista = combo.property("listaClavesSqlCP").toString(); !lista.isEmpty()) {
-    Registros r = s.oConexion->Consulta(lista);
-    while (r.Siguiente())
-      if (r.Valor(0).toString() == clave) return true;
-    return false;
-  }
   const QVariant numero = combo.property(kCatalogoClaves);
   return numero.isValid() && CatalogosCP::ExisteClave(s, numero.toInt(), clave);
 }
@@ -152,7 +146,6 @@ void DescartaHijas(Sesion& s, const SubformasCP::ClaveCP& k, const std::vector<S
 }
 
 void FijaListaClaves(QComboBox* combo, ListaComplemento lista) { combo->setProperty(kListaClaves, static_cast<int>(lista)); }
-void FijaListaClaves(QComboBox* combo, const QString& consulta) { combo->setProperty("listaClavesSqlCP", consulta); }
 
 void FijaCatalogoClaves(QComboBox* combo, int numero) { combo->setProperty(kCatalogoClaves, numero); }
 

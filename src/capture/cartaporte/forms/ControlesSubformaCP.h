@@ -41,7 +41,6 @@ void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muest
 // (a picker fills it, or its catalog had no rows when the form opened): the
 // catalog list that holds them, or the number of the picker's catalog.
 void FijaListaClaves(QComboBox* combo, ListaComplemento lista);
-void FijaListaClaves(QComboBox* combo, const QString& consulta);
 void FijaCatalogoClaves(QComboBox* combo, int numero);
 
 // A key combo stores a key of its catalog or nothing. Its catalog completes a
