@@ -158,13 +158,6 @@ bool Importados(Sesion& s) {
   return s.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_TRANSPORTE_CP")).toInt() > 0;
 }
 
-std::optional<QString> RemolqueDeConfiguracion(Sesion& s, const QString& nomenclatura) {
-  Registros r = s.oConexion->Consulta(
-      QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"), {nomenclatura});
-  if (!r.Siguiente()) return std::nullopt;
-  return r.Texto(QStringLiteral("REMOLQUE"));
-}
-
 QString DescripcionRegimenAduanero(Sesion& s, const QString& clave) {
   return s.oConexion
       ->Escalar(QStringLiteral("SELECT MIN(DESCRIPCION) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})

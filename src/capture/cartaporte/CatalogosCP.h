@@ -48,9 +48,6 @@ QString SinValores(int numero, const Parametros& p);
 
 // Whether the Carta Porte catalogs are imported: their transport list has rows.
 bool Importados(Sesion& s);
-// The trailer mark (REMOLQUE: "0", "1", "0, 1") of a vehicle configuration of
-// CAT_CONFIGAUTOTRANSPORTE_CP; none when the catalog lacks the key.
-std::optional<QString> RemolqueDeConfiguracion(Sesion& s, const QString& nomenclatura);
 // The description and the operation (IMPOEXPO: "Entrada", "Salida" or both,
 // comma-separated) of a customs regime of CAT_REGIMENADUANERO_CP; empty text
 // when the catalog lacks the key.

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "capture/cartaporte/CatalogosCP.h"
+#include "capture/cartaporte/SeccionesTransporte.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/RegimenesAduanerosCP.h"
@@ -889,7 +890,7 @@ void frmComplementoCartaPorte::Completa(ComboCaptura* combo, int catalogo) {
 void frmComplementoCartaPorte::ConfiguracionVehicular() {
   CmbConfiguracionVehicular->setStyleSheet(QString());
   const QString clave = ObtenerClaveComboEspacio(*CmbConfiguracionVehicular);
-  if (const auto remolque = CatalogosCP::RemolqueDeConfiguracion(sesion_, clave)) sRemolque = *remolque;
+  if (const auto remolque = SeccionesTransporte::RemolqueDeConfiguracion(sesion_, clave)) sRemolque = *remolque;
   FrameRemolques->setEnabled(sRemolque == QLatin1String("1") || sRemolque == QLatin1String("0, 1"));
   const QString antes = CmbConfiguracionVehicular->currentText();
   Completa(CmbConfiguracionVehicular, 5);
