@@ -314,8 +314,9 @@ namespace {
 using DefListaComplemento = DefListaDe<ListaComplemento>;
 using L = ListaComplemento;
 
-// Each list reads its table as its form always has: in the table's order where
-// it asks none, the transport permits of one means of transport.
+// Each list reads its table as its form always has, in the table's order where
+// it asks none. A transport's permits are those whose transports include it: the
+// SAT's TPXX00 ("Permiso no contemplado en el catálogo") is every transport's.
 constexpr DefListaComplemento kListasComplemento[] = {
     {L::ViaEntradaSalidaCP, {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", "DESCRIPCION", nullptr, "C_TRANSPORTE", "01"}, Forma::Espacio},
     {L::PaisCP, {"CAT_PAIS", "C_PAIS", "DESCRIPCION", "C_PAIS"}, Forma::Espacio},
