@@ -115,8 +115,13 @@ QString CondicionAplica(const QString& aplica) {
 
 std::vector<FilaCatalogo> AlmacenMaestros::LeeCatalogo(const ConsultaLista& q) {
   QString sql = SelectClaveDescripcion(q.tabla, q.clave, q.descripcion);
+  QVariantList p;
+  if (q.filtro) {
+    sql += QStringLiteral(" WHERE ',' || REPLACE(%1, ' ', '') || ',' LIKE ? ESCAPE '\\'").arg(QLatin1String(q.filtro));
+    p << QStringLiteral("%,") + Conexion::EscapaLike(QString::fromLatin1(q.valorFiltro)) + QStringLiteral(",%");
+  }
   if (q.orden) sql += QStringLiteral(" ORDER BY %1").arg(QLatin1String(q.orden));
-  return Filas(c_.Consulta(sql), q.descripcion != nullptr);
+  return Filas(c_.Consulta(sql, p), q.descripcion != nullptr);
 }
 
 std::optional<QString> AlmacenMaestros::BuscaClave(const char* tabla, const char* clave, const char* descripcion,

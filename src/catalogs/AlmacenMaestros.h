@@ -23,6 +23,10 @@ struct ConsultaLista {
   const char* clave;        // key column
   const char* descripcion;  // description column, nullptr for none
   const char* orden;        // ORDER BY column, nullptr for the table's order
+  // Rows whose column `filtro`, one key or a comma-separated list of keys ("01",
+  // "01,02,03"), holds the key `valorFiltro` (bound); nullptr for every row.
+  const char* filtro = nullptr;
+  const char* valorFiltro = nullptr;
 };
 
 struct Cliente {

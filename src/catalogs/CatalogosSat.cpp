@@ -33,18 +33,23 @@ constexpr DefIndice kIndices[] = {
     {"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION"},
 };
 
-enum class Forma { Catalogo, Descripcion, Clave, Tasa };
+// Catalogo "key - description"; Espacio "key description" (the blank even
+// without a description); EspacioOClave the key alone without a description;
+// Guion "key-description".
+enum class Forma { Catalogo, Descripcion, Clave, Tasa, Espacio, EspacioOClave, Guion };
 enum class Defecto { Ninguno, Primero, PorClave };
 
-struct DefLista {
-  Lista lista;
+template <class L>
+struct DefListaDe {
+  L lista;
   ConsultaLista consulta;
   Forma forma;
-  bool vaciaPrimero;
-  Defecto defecto;
-  const char* claveDefecto;
-  bool sinPorDefinir;  // leaves out rows described exactly "Por definir" or without description
+  bool vaciaPrimero = false;
+  Defecto defecto = Defecto::Ninguno;
+  const char* claveDefecto = nullptr;
+  bool sinPorDefinir = false;  // leaves out rows described exactly "Por definir" or without description
 };
+using DefLista = DefListaDe<Lista>;
 
 // Lists for which the forms ask no order are read by key, so they always come
 // out the same.
@@ -84,6 +89,9 @@ QString Item(Forma forma, const FilaCatalogo& f) {
     case Forma::Descripcion: return f.descripcion;
     case Forma::Clave: return f.clave;
     case Forma::Tasa: return TextoTasa(Decimal::De(f.clave));
+    case Forma::Espacio: return f.clave + u' ' + f.descripcion;
+    case Forma::EspacioOClave: return f.descripcion.isEmpty() ? f.clave : f.clave + u' ' + f.descripcion;
+    case Forma::Guion: return f.clave + u'-' + f.descripcion;
   }
   return {};
 }
@@ -92,6 +100,26 @@ QStringList Items(const std::vector<FilaCatalogo>& filas) {
   QStringList items;
   for (const auto& f : filas) items << ItemCatalogo(f.clave, f.descripcion);
   return items;
+}
+
+// The list `lista` of a table of lists: its rows as items and keys, and its default.
+template <class L, size_t N>
+ListaCatalogo CargaDe(Conexion& c, const DefListaDe<L> (&tabla)[N], L lista) {
+  ListaCatalogo r;
+  for (const DefListaDe<L>& d : tabla) {
+    if (d.lista != lista) continue;
+    r.vaciaPrimero = d.vaciaPrimero;
+    for (const FilaCatalogo& f : AlmacenMaestros(c).LeeCatalogo(d.consulta)) {
+      // A NULL description reads as empty text: such a row is no "Por definir".
+      if (d.sinPorDefinir && (f.descripcion.isEmpty() || f.descripcion == QLatin1String("Por definir"))) continue;
+      r.items << Item(d.forma, f);
+      r.claves << f.clave;
+    }
+    if (d.defecto == Defecto::Primero && !r.items.isEmpty()) r.defecto = 0;
+    if (d.defecto == Defecto::PorClave) r.defecto = int(r.claves.indexOf(QLatin1String(d.claveDefecto)));
+    break;
+  }
+  return r;
 }
 
 QString TraeTexto(Conexion& c, const char* tabla, const char* clave, const QString& valor) {
@@ -220,23 +248,7 @@ QString TraeTextoMetodoPago(Conexion& c, const QString& clave) {
   return TraeTexto(c, "CAT_METODOPAGO", "C_METODOPAGO", clave);
 }
 
-ListaCatalogo CargaLista(Conexion& c, Lista lista) {
-  ListaCatalogo r;
-  for (const DefLista& d : kListas) {
-    if (d.lista != lista) continue;
-    r.vaciaPrimero = d.vaciaPrimero;
-    for (const FilaCatalogo& f : AlmacenMaestros(c).LeeCatalogo(d.consulta)) {
-      // A NULL description reads as empty text: such a row is no "Por definir".
-      if (d.sinPorDefinir && (f.descripcion.isEmpty() || f.descripcion == QLatin1String("Por definir"))) continue;
-      r.items << Item(d.forma, f);
-      r.claves << f.clave;
-    }
-    if (d.defecto == Defecto::Primero && !r.items.isEmpty()) r.defecto = 0;
-    if (d.defecto == Defecto::PorClave) r.defecto = int(r.claves.indexOf(QLatin1String(d.claveDefecto)));
-    break;
-  }
-  return r;
-}
+ListaCatalogo CargaLista(Conexion& c, Lista lista) { return CargaDe(c, kListas, lista); }
 
 QStringList UsosPorRegimen(Conexion& c, const QString& regimen) { return Items(AlmacenMaestros(c).UsosConRegimen(regimen)); }
 
@@ -294,3 +306,54 @@ std::optional<CPRegimen> TraeCPRegimenSucursal(Conexion& c, const QString& sucur
 void ActualizaRegimenCliente(Conexion& c, const QString& rfc, const QString& regimen) {
   AlmacenMaestros(c).FijaRegimenCliente(rfc, regimen);
 }
+
+// ---- The lists of the Carta Porte and foreign-trade forms ----
+
+namespace {
+
+using DefListaComplemento = DefListaDe<ListaComplemento>;
+using L = ListaComplemento;
+
+// Each list reads its table as its form always has, in the table's order where
+// it asks none. A transport's permits are those whose transports include it: the
+// SAT's TPXX00 ("Permiso no contemplado en el catálogo") is every transport's.
+constexpr DefListaComplemento kListasComplemento[] = {
+    {L::ViaEntradaSalidaCP, {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", "DESCRIPCION", nullptr, "C_TRANSPORTE", "01"}, Forma::Espacio},
+    {L::PaisCP, {"CAT_PAIS", "C_PAIS", "DESCRIPCION", "C_PAIS"}, Forma::Espacio},
+    {L::NacionalidadEmbarcacionCP, {"CAT_PAIS", "C_PAIS", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::UnidadPesoCP, {"CAT_CLAVEUNIDADPESO_CP", "C_UNIDAD", "NOMBRE", nullptr}, Forma::Espacio},
+    {L::RegistroIstmoCP, {"CAT_REGISTROISTMO_CP", "CLAVE", "DESCRIPCION", "CLAVE"}, Forma::Espacio},
+    {L::PermisoAutotransporteCP, {"CAT_TIPOPERMISO_CP", "CLAVE", "DESCRIPCION", nullptr, "C_TRANSPORTE", "01"}, Forma::Espacio},
+    {L::PermisoMaritimoCP, {"CAT_TIPOPERMISO_CP", "CLAVE", "DESCRIPCION", nullptr, "C_TRANSPORTE", "02"}, Forma::Espacio},
+    {L::PermisoAereoCP, {"CAT_TIPOPERMISO_CP", "CLAVE", "DESCRIPCION", nullptr, "C_TRANSPORTE", "03"}, Forma::Espacio},
+    {L::SubtipoRemolqueCP, {"CAT_TIPOREMOLQUE_CP", "C_TIPOREMOLQUE", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::ConfigMaritimaCP, {"CAT_CONFMARITIMA_CP", "C_CONFIGMARITIMA", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::TipoCargaCP, {"CAT_TIPOCARGA_CP", "C_TIPOCARGA", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::TipoServicioCP, {"CAT_TIPOSERVICIOS_CP", "CLAVE", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::TipoTraficoCP, {"CAT_TIPODETRAFICO_CP", "CLAVE", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::RegimenAduaneroCP, {"CAT_REGIMENADUANERO_CP", "C_REGIMENADUANERO", "DESCRIPCION", "C_REGIMENADUANERO"}, Forma::Espacio},
+    {L::TipoMateriaCP, {"CAT_TIPOMATERIA_CP", "CLAVE", "DESCRIPCION", "CLAVE"}, Forma::Espacio},
+    {L::SectorCofeprisCP, {"CAT_SECTORCOFEPRIS_CP", "CLAVE", "DESCRIPCION", "CLAVE"}, Forma::Espacio},
+    {L::FormaFarmaceuticaCP, {"CAT_FORMAFARMACEUTICA_CP", "CLAVE", "DESCRIPCION", "CLAVE"}, Forma::Espacio},
+    {L::CondicionesEspecialesCP, {"CAT_CONDICIONESESPECIALES_CP", "CLAVE", "DESCRIPCION", "CLAVE"}, Forma::Espacio},
+    {L::TransporteCP, {"CAT_TRANSPORTE_CP", "C_TRANSPORTE", "DESCRIPCION", nullptr}, Forma::EspacioOClave},
+    {L::DocumentoAduaneroCP, {"CAT_DOCUMENTOADUANERO_CP", "C_DOCUMENTOADUANERO", "DESCRIPCION", nullptr}, Forma::EspacioOClave},
+    {L::AduanaCP, {"CAT_ADUANA", "C_ADUANA", "DESCRIPCION", nullptr}, Forma::EspacioOClave},
+    {L::PatenteCP, {"CAT_PATENTEADUANAL", "C_PATENTEADUANAL", nullptr, nullptr}, Forma::EspacioOClave},
+    {L::FiguraTransporteCP, {"CAT_FIGURATRANSPORTE_CP", "CLAVE", "DESCRIPCION", nullptr}, Forma::EspacioOClave},
+    {L::ParteTransporteCP, {"CAT_PARTETRANSPORTE_CP", "CLAVE", "DESCRIPCION", nullptr}, Forma::EspacioOClave},
+    {L::TipoEstacionCP, {"CAT_TIPOESTACION_CP", "C_ESTACION", "DESCRIPCION", nullptr}, Forma::EspacioOClave},
+    {L::TipoContenedorCP, {"CAT_CONTENEDOR_CP", "CLAVE", "TIPO_CONTENEDOR", nullptr}, Forma::Espacio},
+    {L::ContenedorMaritimoCP, {"CAT_CONTENEDORMARITIMO_CP", "C_CONTENEDORMARITIMO", "DESCRIPCION", nullptr}, Forma::Espacio},
+    {L::DerechoDePasoCP, {"CAT_DERECHOSDEPASO_CP", "C_DERECHOSDEPASO", "DERECHO_PASO", nullptr}, Forma::Espacio},
+    {L::TipoCarroCP, {"CAT_TIPOCARRO_CP", "CLAVE", "TIPO_CARRO", nullptr}, Forma::Espacio},
+    {L::MotivoTrasladoCE, {"CAT_MOTIVOTRASLADO", "C_MOTIVOTRASLADO", "C_DESCRIPCION", "C_MOTIVOTRASLADO"}, Forma::Guion},
+    {L::ClavePedimentoCE, {"CAT_CLAVEPEDIMENTO", "C_CLAVEPEDIMENTO", "C_DESCRIPCION", "C_CLAVEPEDIMENTO"}, Forma::Guion},
+    {L::IncotermCE, {"CAT_INCOTERM", "C_INCOTERM", "DESCRIPCION", "C_INCOTERM"}, Forma::Guion},
+    {L::FraccionArancelariaCE, {"CAT_FRACCIONARANCELARIA", "C_FRACCIONARANCELARIA", "C_DESCRIPCION", "C_FRACCIONARANCELARIA"}, Forma::Guion},
+    {L::UnidadAduanaCE, {"CAT_UNIDADADUANA", "C_UNIDADMEDIDA", "C_DESCRIPCION", "C_UNIDADMEDIDA"}, Forma::Guion},
+};
+
+}  // namespace
+
+ListaCatalogo CargaLista(Conexion& c, ListaComplemento lista) { return CargaDe(c, kListasComplemento, lista); }

@@ -102,3 +102,19 @@ struct CPRegimen {
 std::optional<CPRegimen> TraeCPRegimenSucursal(Conexion& c, const QString& sucursal);
 // Stores the regime key in every client with that RFC.
 void ActualizaRegimenCliente(Conexion& c, const QString& rfc, const QString& regimen);
+
+// The catalog lists of the Carta Porte (CP) and foreign-trade (CE) forms, read
+// like the lists above. Carta Porte items are "key description" (TransporteCP to
+// TipoEstacionCP: the key alone when the row has no description); foreign-trade
+// items are "key-description".
+enum class ListaComplemento {
+  ViaEntradaSalidaCP, PaisCP, NacionalidadEmbarcacionCP, UnidadPesoCP, RegistroIstmoCP,       // Carta Porte form
+  PermisoAutotransporteCP, PermisoMaritimoCP, PermisoAereoCP, SubtipoRemolqueCP, ConfigMaritimaCP,
+  TipoCargaCP, TipoServicioCP, TipoTraficoCP, RegimenAduaneroCP,
+  TipoMateriaCP, SectorCofeprisCP, FormaFarmaceuticaCP, CondicionesEspecialesCP,              // goods
+  TransporteCP, DocumentoAduaneroCP, AduanaCP, PatenteCP,
+  FiguraTransporteCP, ParteTransporteCP, TipoEstacionCP,                                       // figures, locations
+  TipoContenedorCP, ContenedorMaritimoCP, DerechoDePasoCP, TipoCarroCP,                        // rail and maritime
+  MotivoTrasladoCE, ClavePedimentoCE, IncotermCE, FraccionArancelariaCE, UnidadAduanaCE,       // foreign trade
+};
+ListaCatalogo CargaLista(Conexion& c, ListaComplemento lista);

@@ -168,6 +168,37 @@ TEST(FormaCartaPorte, AbreConFolioYEncabezado) {
   EXPECT_EQ(f.forma.sRemolque, QStringLiteral("0, 1"));
 }
 
+// Each transport's permit list holds the permits of c_TipoPermiso whose
+// transports include it, in the catalog's order: TPXX00 ("Permiso no
+// contemplado en el catálogo", transports "01,02,03") is in all three and
+// passes the key check.
+TEST(FormaCartaPorte, CadaTransporteOfreceSusPermisosYElNoContemplado) {
+  Forma f;
+  f.forma.Form_Load();
+  const QString otro = QString::fromUtf8("TPXX00 Permiso no contemplado en el catálogo.");
+  const struct {
+    ComboCaptura* combo;
+    int permisos;
+    const char* primero;
+  } casos[] = {{f.forma.CmbPermisoSCTFederal, 20, "TPAF01 Autotransporte Federal de carga general."},
+               {f.forma.CmbPermisoSCTMaritimo, 1, "TPTM01 Permiso temporal para navegación de cabotaje"},
+               {f.forma.CmbPermisoSCTAereo, 4,
+                "TPTA01 Concesión y/o autorización para el servicio regular nacional y/o internacional para empresas "
+                "mexicanas"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.combo->objectName().toStdString());
+    QStringList items;
+    for (int i = 0; i < c.combo->count(); ++i) items << c.combo->itemText(i);
+    ASSERT_EQ(items.size(), c.permisos + 2);
+    EXPECT_EQ(items.front(), QString());
+    EXPECT_EQ(items[1], QString::fromUtf8(c.primero));
+    EXPECT_EQ(items.back(), otro);
+    SeleccionaItemPorClaveEspacio(*c.combo, QStringLiteral("TPXX00"));
+    EXPECT_EQ(c.combo->currentText(), otro);
+    EXPECT_TRUE(SubformaCP::ClaveFueraDeCatalogo(f.sesion, *c.combo).isEmpty());
+  }
+}
+
 TEST(FormaCartaPorte, SinCatalogosPreguntaYQuedaInerte) {
   const struct {
     bool si;

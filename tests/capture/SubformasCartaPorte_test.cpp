@@ -1405,7 +1405,7 @@ TEST(ClavesCP, SinListaSeBuscaEnSuCatalogo) {
     SCOPED_TRACE(k.texto);
     ComboCaptura combo(true);
     if (k.fuente == Picker) SubformaCP::FijaCatalogoClaves(&combo, 10);
-    if (k.fuente == Lista) SubformaCP::FijaListaClaves(&combo, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP");
+    if (k.fuente == Lista) SubformaCP::FijaListaClaves(&combo, ListaComplemento::PermisoAutotransporteCP);
     combo.setEditText(QString::fromUtf8(k.texto));
     const QString rechazo = SubformaCP::ClaveFueraDeCatalogo(c.sesion, combo);
     EXPECT_EQ(rechazo.isEmpty(), k.pasa) << rechazo.toStdString();

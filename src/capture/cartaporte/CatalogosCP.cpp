@@ -154,4 +154,20 @@ QString SinValores(int numero, const Parametros& p) {
   return QStringLiteral("El catálogo %1 no tiene valores.").arg(c ? QString::fromUtf8(c->titulo) : QString());
 }
 
+bool Importados(Sesion& s) {
+  return s.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_TRANSPORTE_CP")).toInt() > 0;
+}
+
+QString DescripcionRegimenAduanero(Sesion& s, const QString& clave) {
+  return s.oConexion
+      ->Escalar(QStringLiteral("SELECT MIN(DESCRIPCION) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})
+      .toString();
+}
+
+QString OperacionRegimenAduanero(Sesion& s, const QString& clave) {
+  return s.oConexion
+      ->Escalar(QStringLiteral("SELECT MIN(IMPOEXPO) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})
+      .toString();
+}
+
 }  // namespace CatalogosCP

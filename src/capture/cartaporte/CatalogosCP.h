@@ -46,4 +46,12 @@ bool ExisteClave(Sesion& s, int numero, const QString& clave);
 // colonies of a postal code, no municipalities of a state...).
 QString SinValores(int numero, const Parametros& p);
 
+// Whether the Carta Porte catalogs are imported: their transport list has rows.
+bool Importados(Sesion& s);
+// The description and the operation (IMPOEXPO: "Entrada", "Salida" or both,
+// comma-separated) of a customs regime of CAT_REGIMENADUANERO_CP; empty text
+// when the catalog lacks the key.
+QString DescripcionRegimenAduanero(Sesion& s, const QString& clave);
+QString OperacionRegimenAduanero(Sesion& s, const QString& clave);
+
 }  // namespace CatalogosCP

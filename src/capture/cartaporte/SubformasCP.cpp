@@ -159,17 +159,6 @@ std::optional<QString> MarcaPeligroso(Sesion& s, const QString& producto) {
   return r.Texto(QStringLiteral("M_PELIGROSO"));
 }
 
-QStringList ItemsCatalogo(Sesion& s, const QString& tabla, const QString& clave, const QString& descripcion) {
-  const QString columnas = descripcion.isEmpty() ? clave : clave + QStringLiteral(", ") + descripcion;
-  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT %1 FROM %2").arg(columnas, tabla));
-  QStringList items;
-  while (r.Siguiente()) {
-    const QString d = descripcion.isEmpty() ? QString() : r.Valor(1).toString();
-    items << (d.isEmpty() ? r.Valor(0).toString() : r.Valor(0).toString() + u' ' + d);
-  }
-  return items;
-}
-
 std::optional<QString> DescripcionAduana(Sesion& s, const QString& clave) {
   Registros r = s.oConexion->Consulta(QStringLiteral("SELECT DESCRIPCION FROM CAT_ADUANA WHERE C_ADUANA = ?"), {clave});
   if (!r.Siguiente()) return std::nullopt;

@@ -80,9 +80,6 @@ inline bool MarcaDePeligroso(const QString& marca) {
 }
 // The mark "1": the key's goods are always hazardous.
 inline bool SiemprePeligroso(const QString& marca) { return marca.trimmed() == QLatin1String("1"); }
-// Every row of a catalog as "key description" texts (the key alone when the
-// second column is empty), in the table's order.
-QStringList ItemsCatalogo(Sesion& s, const QString& tabla, const QString& clave, const QString& descripcion = {});
 // Whether a location carries its address, as the SAT asks of every one but an
 // intermediate rail station (station type "02" on a rail transport), which has none.
 inline bool UbicacionLlevaDomicilio(bool ferroviario, const QString& tipoEstacion) {

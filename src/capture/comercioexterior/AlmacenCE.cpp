@@ -356,6 +356,12 @@ std::optional<FormaCE> LeeCapturaCE(Sesion& s, int claveCaptura) {
   return f;
 }
 
+std::optional<QString> RfcEmpresaCE(Conexion& con) {
+  Registros v = con.Consulta(QStringLiteral("SELECT RFC FROM VARSIS"));
+  if (!v.Siguiente()) return std::nullopt;
+  return v.Texto(QStringLiteral("RFC"));
+}
+
 PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tipoCambio, const Decimal& total,
                         const std::vector<LineaPrellenadoCE>& lineas, const QString& sucursal) {
   PrellenadoCE p;

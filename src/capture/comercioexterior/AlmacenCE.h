@@ -103,6 +103,9 @@ struct PrellenadoCE {
   Decimal tipoCambioDocumento;
   bool dolares = false;
 };
+// The company's RFC (VARSIS: the issuer's); none when there is no company record.
+std::optional<QString> RfcEmpresaCE(Conexion& con);
+
 // The issuer's address is the one of `sucursal`, the document's branch (its
 // place of issue), when it has a postal code; the company's otherwise.
 PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tipoCambio, const Decimal& total,

@@ -43,12 +43,8 @@ const char* const kCatalogoClaves = "catalogoClavesCP";
 // Whether `clave` is a key where the combo's keys come from; false when the
 // combo names no source.
 bool EnSuCatalogo(Sesion& s, const QComboBox& combo, const QString& clave) {
-  if (const QString lista = combo.property(kListaClaves).toString(); !lista.isEmpty()) {
-    Registros r = s.oConexion->Consulta(lista);
-    while (r.Siguiente())
-      if (r.Valor(0).toString() == clave) return true;
-    return false;
-  }
+  if (const QVariant lista = combo.property(kListaClaves); lista.isValid())
+    return CargaLista(*s.oConexion, static_cast<ListaComplemento>(lista.toInt())).claves.contains(clave);
   const QVariant numero = combo.property(kCatalogoClaves);
   return numero.isValid() && CatalogosCP::ExisteClave(s, numero.toInt(), clave);
 }
@@ -132,7 +128,7 @@ void DescartaHijas(Sesion& s, const SubformasCP::ClaveCP& k, const std::vector<S
   }
 }
 
-void FijaListaClaves(QComboBox* combo, const QString& consulta) { combo->setProperty(kListaClaves, consulta); }
+void FijaListaClaves(QComboBox* combo, ListaComplemento lista) { combo->setProperty(kListaClaves, static_cast<int>(lista)); }
 
 void FijaCatalogoClaves(QComboBox* combo, int numero) { combo->setProperty(kCatalogoClaves, numero); }
 

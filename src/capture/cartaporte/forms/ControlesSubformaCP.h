@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "capture/cartaporte/SubformasCP.h"
+#include "catalogs/CatalogosSat.h"
 #include "shell/forms/UtileriasControles.h"
 
 class Mensajes;
@@ -38,9 +39,8 @@ void AbreSelector(frmSeleccionCatalogoCP& selector, const MuestraSelector& muest
 
 // Where a key combo's keys come from, for the key check when its list is empty
 // (a picker fills it, or its catalog had no rows when the form opened): the
-// statement that lists them (first column: the key), or the number of the
-// picker's catalog.
-void FijaListaClaves(QComboBox* combo, const QString& consulta);
+// catalog list that holds them, or the number of the picker's catalog.
+void FijaListaClaves(QComboBox* combo, ListaComplemento lista);
 void FijaCatalogoClaves(QComboBox* combo, int numero);
 
 // A key combo stores a key of its catalog or nothing. Its catalog completes a

@@ -6,17 +6,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "capture/cartaporte/CatalogosCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
-#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-
-namespace {
-const char* const kCatalogo = "SELECT C_REGIMENADUANERO, DESCRIPCION FROM CAT_REGIMENADUANERO_CP ORDER BY C_REGIMENADUANERO";
-}
 
 RegimenesAduanerosCP::RegimenesAduanerosCP(Sesion& sesion, QWidget* padre)
     : QGroupBox(padre), sesion_(sesion) {
@@ -42,16 +38,14 @@ RegimenesAduanerosCP::RegimenesAduanerosCP(Sesion& sesion, QWidget* padre)
   fila->addWidget(CmdEliminarRegimen);
   v->addLayout(fila);
   v->addWidget(GridRegimenes);
-  SubformaCP::FijaListaClaves(CmbRegimenAduanero, QString::fromLatin1(kCatalogo));
+  SubformaCP::FijaListaClaves(CmbRegimenAduanero, ListaComplemento::RegimenAduaneroCP);
   connect(CmdAgregarRegimen, &QPushButton::clicked, this, [this] { Agrega(); });
   connect(CmdEliminarRegimen, &QPushButton::clicked, this, [this] { Elimina(); });
 }
 
 void RegimenesAduanerosCP::LlenaCatalogo() {
-  QStringList items{QString()};
-  Registros r = sesion_.oConexion->Consulta(QString::fromLatin1(kCatalogo));
-  while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();
-  if (items.size() > 1) LlenaSinElegir(*CmbRegimenAduanero, items);
+  const QStringList items = CargaLista(*sesion_.oConexion, ListaComplemento::RegimenAduaneroCP).items;
+  if (!items.isEmpty()) LlenaSinElegir(*CmbRegimenAduanero, QStringList{QString()} + items);
 }
 
 QStringList RegimenesAduanerosCP::Claves() const {
@@ -66,10 +60,7 @@ void RegimenesAduanerosCP::PonClaves(const QStringList& claves) {
   for (const QString& clave : claves) {
     const int i = GridRegimenes->rowCount();
     GridRegimenes->insertRow(i);
-    const QString descripcion =
-        sesion_.oConexion
-            ->Escalar(QStringLiteral("SELECT MIN(DESCRIPCION) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})
-            .toString();
+    const QString descripcion = CatalogosCP::DescripcionRegimenAduanero(sesion_, clave);
     GridRegimenes->setItem(i, 0, new QTableWidgetItem(clave));
     GridRegimenes->setItem(i, 1, new QTableWidgetItem(descripcion));
   }
@@ -118,10 +109,7 @@ void RegimenesAduanerosCP::Elimina() {
 QString RegimenesAduanerosCP::RegimenQueNoCorresponde(const QString& entradaSalida) const {
   if (entradaSalida.isEmpty()) return {};
   for (const QString& clave : Claves()) {
-    const QString operacion =
-        sesion_.oConexion
-            ->Escalar(QStringLiteral("SELECT MIN(IMPOEXPO) FROM CAT_REGIMENADUANERO_CP WHERE C_REGIMENADUANERO = ?"), {clave})
-            .toString();
+    const QString operacion = CatalogosCP::OperacionRegimenAduanero(sesion_, clave);
     if (operacion.isEmpty() || operacion.split(u',').contains(entradaSalida)) continue;
     return QString::fromUtf8("El Régimen Aduanero %1 es de %2 y no corresponde a la %3 de Mercancías; elimínelo de la lista "
                              "\"Regímenes Aduaneros\" o cambie \"Entrada o salida de Mercancías\".")

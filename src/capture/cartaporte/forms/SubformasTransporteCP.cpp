@@ -39,11 +39,9 @@ SubformaTransporteCP::SubformaTransporteCP(Sesion& sesion, QWidget* padre, const
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
 }
 
-void SubformaTransporteCP::LlenaLista(ComboCaptura& combo, const char* sql) {
-  SubformaCP::FijaListaClaves(&combo, QString::fromLatin1(sql));
-  QStringList items;
-  Registros r = sesion_.oConexion->Consulta(QString::fromLatin1(sql));
-  while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();
+void SubformaTransporteCP::LlenaLista(ComboCaptura& combo, ListaComplemento lista) {
+  SubformaCP::FijaListaClaves(&combo, lista);
+  const QStringList items = CargaLista(*sesion_.oConexion, lista).items;
   if (items.isEmpty()) return;
   LlenaSinElegir(combo, items);
 }

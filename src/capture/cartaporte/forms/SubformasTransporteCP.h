@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "capture/cartaporte/CapturaCartaPorte.h"
+#include "catalogs/CatalogosSat.h"
 
 class ComboCaptura;
 class QGridLayout;
@@ -34,9 +35,9 @@ public:
   void CmdCancelar_Click() { reject(); }
 
 protected:
-  // A drop-down list of "key description" items from a catalog statement; an
-  // empty catalog leaves the list as it was.
-  void LlenaLista(ComboCaptura& combo, const char* sql);
+  // A drop-down list of "key description" items of a catalog list; an empty
+  // catalog leaves the list as it was.
+  void LlenaLista(ComboCaptura& combo, ListaComplemento lista);
   // The first failing check shows its message; false then.
   bool Aviso(const QString& mensaje, const QString& titulo);
   // After a save: the opener's refill, then the dialog closes.

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "capture/cartaporte/CatalogosCP.h"
+#include "capture/cartaporte/SeccionesTransporte.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
 #include "capture/cartaporte/forms/RegimenesAduanerosCP.h"
@@ -611,7 +613,7 @@ void frmComplementoCartaPorte::Form_Load() {
 
 // The SAT's Carta Porte catalogs are imported (their transport list is the first filled).
 bool frmComplementoCartaPorte::HayCatalogos() const {
-  return sesion_.oConexion->Escalar(QStringLiteral("SELECT COUNT(*) FROM CAT_TRANSPORTE_CP")).toInt() > 0;
+  return CatalogosCP::Importados(sesion_);
 }
 
 // Without catalogs nothing can be captured; "Cancelar" stays, to leave.
@@ -647,33 +649,31 @@ void frmComplementoCartaPorte::AbreImportacionPendiente() {
 }
 
 void frmComplementoCartaPorte::LlenaCombosCartaPorte() {
+  using L = ListaComplemento;
   struct Llenado {
     std::vector<ComboCaptura*> combos;
-    const char* sql;
+    L lista;
   };
   const Llenado llenados[] = {
-      {{CmbViaEntradaOSalida}, "SELECT C_TRANSPORTE, DESCRIPCION FROM CAT_TRANSPORTE_CP WHERE C_TRANSPORTE = '01'"},
-      {{cmbPaisOrigenDestino}, "SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY C_PAIS"},
-      {{CmbUnidadPesoMercancias}, "SELECT C_UNIDAD, NOMBRE FROM CAT_CLAVEUNIDADPESO_CP"},
-      {{CmbUbicacionPoloOrigen, CmbUbicacionPoloDestino},
-       "SELECT CLAVE, DESCRIPCION FROM CAT_REGISTROISTMO_CP ORDER BY CLAVE"},
-      {{CmbPermisoSCTFederal}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '01'"},
-      {{CmbSubtipoRemolque1, CmbSubtipoRemolque2}, "SELECT C_TIPOREMOLQUE, DESCRIPCION FROM CAT_TIPOREMOLQUE_CP"},
-      {{CmbPermisoSCTMaritimo}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '02'"},
-      {{CmbTipoEmbarcacionMaritimo}, "SELECT C_CONFIGMARITIMA, DESCRIPCION FROM CAT_CONFMARITIMA_CP"},
-      {{CmbNacionalidadEmbarcacionMaritimo}, "SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS"},
-      {{CmbTipoCargaMaritimo}, "SELECT C_TIPOCARGA, DESCRIPCION FROM CAT_TIPOCARGA_CP"},
-      {{CmbPermisoSCTAereo}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOPERMISO_CP WHERE C_TRANSPORTE = '03'"},
-      {{CmbTipoDeServicio}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPOSERVICIOS_CP"},
-      {{CmbTipoDeTrafico}, "SELECT CLAVE, DESCRIPCION FROM CAT_TIPODETRAFICO_CP"},
+      {{CmbViaEntradaOSalida}, L::ViaEntradaSalidaCP},
+      {{cmbPaisOrigenDestino}, L::PaisCP},
+      {{CmbUnidadPesoMercancias}, L::UnidadPesoCP},
+      {{CmbUbicacionPoloOrigen, CmbUbicacionPoloDestino}, L::RegistroIstmoCP},
+      {{CmbPermisoSCTFederal}, L::PermisoAutotransporteCP},
+      {{CmbSubtipoRemolque1, CmbSubtipoRemolque2}, L::SubtipoRemolqueCP},
+      {{CmbPermisoSCTMaritimo}, L::PermisoMaritimoCP},
+      {{CmbTipoEmbarcacionMaritimo}, L::ConfigMaritimaCP},
+      {{CmbNacionalidadEmbarcacionMaritimo}, L::NacionalidadEmbarcacionCP},
+      {{CmbTipoCargaMaritimo}, L::TipoCargaCP},
+      {{CmbPermisoSCTAereo}, L::PermisoAereoCP},
+      {{CmbTipoDeServicio}, L::TipoServicioCP},
+      {{CmbTipoDeTrafico}, L::TipoTraficoCP},
   };
   for (const Llenado& l : llenados) {
-    for (ComboCaptura* c : l.combos) SubformaCP::FijaListaClaves(c, QString::fromLatin1(l.sql));
-    QStringList items{QString()};
-    Registros r = sesion_.oConexion->Consulta(QString::fromLatin1(l.sql));
-    while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();
-    if (items.size() == 1) continue;  // an empty catalog leaves the list as it was
-    for (ComboCaptura* c : l.combos) LlenaSinElegir(*c, items);
+    for (ComboCaptura* c : l.combos) SubformaCP::FijaListaClaves(c, l.lista);
+    const QStringList items = CargaLista(*sesion_.oConexion, l.lista).items;
+    if (items.isEmpty()) continue;  // an empty catalog leaves the list as it was
+    for (ComboCaptura* c : l.combos) LlenaSinElegir(*c, QStringList{QString()} + items);
   }
   Regimenes->LlenaCatalogo();
 }
@@ -890,9 +890,7 @@ void frmComplementoCartaPorte::Completa(ComboCaptura* combo, int catalogo) {
 void frmComplementoCartaPorte::ConfiguracionVehicular() {
   CmbConfiguracionVehicular->setStyleSheet(QString());
   const QString clave = ObtenerClaveComboEspacio(*CmbConfiguracionVehicular);
-  Registros r = sesion_.oConexion->Consulta(
-      QStringLiteral("SELECT REMOLQUE FROM CAT_CONFIGAUTOTRANSPORTE_CP WHERE C_NOMENCLATURA = ?"), {clave});
-  if (r.Siguiente()) sRemolque = r.Texto(QStringLiteral("REMOLQUE"));
+  if (const auto remolque = SeccionesTransporte::RemolqueDeConfiguracion(sesion_, clave)) sRemolque = *remolque;
   FrameRemolques->setEnabled(sRemolque == QLatin1String("1") || sRemolque == QLatin1String("0, 1"));
   const QString antes = CmbConfiguracionVehicular->currentText();
   Completa(CmbConfiguracionVehicular, 5);

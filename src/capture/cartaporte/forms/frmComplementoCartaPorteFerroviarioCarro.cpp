@@ -109,7 +109,7 @@ frmComplementoCartaPorteFerroviarioCarro::frmComplementoCartaPorteFerroviarioCar
 }
 
 void frmComplementoCartaPorteFerroviarioCarro::Form_Load() {
-  LlenaLista(*CmbTipoCarro, "SELECT CLAVE, TIPO_CARRO FROM CAT_TIPOCARRO_CP");
+  LlenaLista(*CmbTipoCarro, ListaComplemento::TipoCarroCP);
   guardado_ = false;
   nuevo_ = Partida == 0;
   cmdAgregar->setText(nuevo_ ? QStringLiteral("Agregar") : QStringLiteral("Guardar"));

@@ -37,7 +37,7 @@ frmComplementoCartaPorteFerroviarioCarroContenedor::frmComplementoCartaPorteFerr
 }
 
 void frmComplementoCartaPorteFerroviarioCarroContenedor::Form_Load() {
-  LlenaLista(*CmbTipoContenedor, "SELECT CLAVE, TIPO_CONTENEDOR FROM CAT_CONTENEDOR_CP");
+  LlenaLista(*CmbTipoContenedor, ListaComplemento::TipoContenedorCP);
   cmdAgregar->setText(QStringLiteral("Agregar"));
   if (PartidaCarroContenedor == 0) return;
   cmdAgregar->setText(QStringLiteral("Guardar"));

@@ -49,7 +49,7 @@ frmComplementoCartaPorteFerroviarioDerechosPaso::frmComplementoCartaPorteFerrovi
 }
 
 void frmComplementoCartaPorteFerroviarioDerechosPaso::Form_Load() {
-  LlenaLista(*CmbTipoDerechoDePaso, "SELECT C_DERECHOSDEPASO, DERECHO_PASO FROM CAT_DERECHOSDEPASO_CP");
+  LlenaLista(*CmbTipoDerechoDePaso, ListaComplemento::DerechoDePasoCP);
   cmdAgregar->setText(QStringLiteral("Agregar"));
   if (Partida == 0) return;
   cmdAgregar->setText(QStringLiteral("Guardar"));

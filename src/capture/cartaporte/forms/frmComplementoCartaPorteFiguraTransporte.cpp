@@ -156,12 +156,11 @@ void frmComplementoCartaPorteFiguraTransporte::Form_Load() {
   GridPartesTransporte->setColumnWidth(0, TwipsAPixeles(1100));
   GridPartesTransporte->setColumnWidth(1, TwipsAPixeles(3000));
   GridPartesTransporte->setRowCount(1);
-  const std::pair<ComboCaptura*, const char*> combos[] = {{cmbTiposFigura, "CAT_FIGURATRANSPORTE_CP"},
-                                                         {cmbPartesFigura, "CAT_PARTETRANSPORTE_CP"}};
-  for (const auto& [combo, tabla] : combos) {
-    SubformaCP::FijaListaClaves(combo, QStringLiteral("SELECT CLAVE FROM %1").arg(QLatin1String(tabla)));
-    const QStringList items =
-        SubformasCP::ItemsCatalogo(sesion_, QString::fromLatin1(tabla), QStringLiteral("CLAVE"), QStringLiteral("DESCRIPCION"));
+  const std::pair<ComboCaptura*, ListaComplemento> combos[] = {{cmbTiposFigura, ListaComplemento::FiguraTransporteCP},
+                                                               {cmbPartesFigura, ListaComplemento::ParteTransporteCP}};
+  for (const auto& [combo, lista] : combos) {
+    SubformaCP::FijaListaClaves(combo, lista);
+    const QStringList items = CargaLista(*sesion_.oConexion, lista).items;
     if (!items.isEmpty()) LlenaSinElegir(*combo, items);
   }
   nueva_ = Partida == 0;

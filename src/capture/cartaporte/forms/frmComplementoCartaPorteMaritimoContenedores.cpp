@@ -133,9 +133,9 @@ void frmComplementoCartaPorteMaritimoContenedores::TxtNumPrecinto_LostFocus() {
 }
 
 void frmComplementoCartaPorteMaritimoContenedores::Form_Load() {
-  LlenaLista(*CmbTipoContenedor, "SELECT C_CONTENEDORMARITIMO, DESCRIPCION FROM CAT_CONTENEDORMARITIMO_CP");
+  LlenaLista(*CmbTipoContenedor, ListaComplemento::ContenedorMaritimoCP);
   for (ComboCaptura* c : CmbSubTipoRemCCP) {
-    LlenaLista(*c, "SELECT C_TIPOREMOLQUE, DESCRIPCION FROM CAT_TIPOREMOLQUE_CP");
+    LlenaLista(*c, ListaComplemento::SubtipoRemolqueCP);
     if (c->count() > 0 && !c->itemText(0).isEmpty()) c->insertItem(0, QString());
   }
   cmdAgregar->setText(QStringLiteral("Agregar"));

@@ -282,7 +282,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
       "Atributo condicional para expresar el folio fiscal o UUID del comprobante de comercio exterior que se relaciona, "
       "este dato se vuelve requerido cuando el atributo “EntradaSalidaMerc” contenga el valor “Salida”."));
   CmbTipoMateria = Combo(marco, "CmbTipoMateria", false);
-  LlenaCatalogo(CmbTipoMateria, "CAT_TIPOMATERIA_CP");
+  LlenaCatalogo(CmbTipoMateria, ListaComplemento::TipoMateriaCP);
   TxtDescripcionMateria = caja("TxtDescripcionMateria", 50);
   const struct {
     const char* etiqueta;
@@ -330,12 +330,10 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
 }
 
 // A list of "key description" of a Carta Porte 3.1 catalog, led by an empty choice.
-void frmComplementoCartaPorteMercancia::LlenaCatalogo(ComboCaptura* combo, const char* tabla) {
+void frmComplementoCartaPorteMercancia::LlenaCatalogo(ComboCaptura* combo, ListaComplemento lista) {
   QStringList items{QString()};
   try {
-    Registros r = sesion_.oConexion->Consulta(
-        QStringLiteral("SELECT CLAVE, DESCRIPCION FROM %1 ORDER BY CLAVE").arg(QLatin1String(tabla)));
-    while (r.Siguiente()) items << r.Valor(0).toString() + u' ' + r.Valor(1).toString();
+    items += CargaLista(*sesion_.oConexion, lista).items;
   } catch (const ErrorBD&) {
     // A database not yet upgraded has no such catalog: the list stays empty.
   }
@@ -347,11 +345,11 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeCofepris() {
   frmCofepris = Nuevo<QGroupBox>(nullptr, "frmCofepris");
   auto* g = new QGridLayout(frmCofepris);
   CmbSectorCOFEPRIS = Combo(frmCofepris, "CmbSectorCOFEPRIS", false);
-  LlenaCatalogo(CmbSectorCOFEPRIS, "CAT_SECTORCOFEPRIS_CP");
+  LlenaCatalogo(CmbSectorCOFEPRIS, ListaComplemento::SectorCofeprisCP);
   CmbFormaFarmaceutica = Combo(frmCofepris, "CmbFormaFarmaceutica", false);
-  LlenaCatalogo(CmbFormaFarmaceutica, "CAT_FORMAFARMACEUTICA_CP");
+  LlenaCatalogo(CmbFormaFarmaceutica, ListaComplemento::FormaFarmaceuticaCP);
   CmbCondicionesEspTransp = Combo(frmCofepris, "CmbCondicionesEspTransp", false);
-  LlenaCatalogo(CmbCondicionesEspTransp, "CAT_CONDICIONESESPECIALES_CP");
+  LlenaCatalogo(CmbCondicionesEspTransp, ListaComplemento::CondicionesEspecialesCP);
   TxtFechaCaducidad = Nuevo<QLineEdit>(frmCofepris, "TxtFechaCaducidad");
   TxtFechaCaducidad->setMaxLength(10);
   TxtFechaCaducidad->setPlaceholderText(QStringLiteral("aaaa-mm-dd"));
@@ -562,23 +560,17 @@ void frmComplementoCartaPorteMercancia::Form_Load() {
     g->setRowCount(1);
   }
   // LlenaCombosMercancia.
-  const struct {
-    ComboCaptura* combo;
-    const char* tabla;
-    const char* clave;
-    const char* descripcion;
-  } combos[] = {{CmbClaveTrasporteCantidadTrasporta, "CAT_TRANSPORTE_CP", "C_TRANSPORTE", "DESCRIPCION"},
-                {CmbTipoDocumento, "CAT_DOCUMENTOADUANERO_CP", "C_DOCUMENTOADUANERO", "DESCRIPCION"},
-                {txtAduana, "CAT_ADUANA", "C_ADUANA", "DESCRIPCION"},
-                {txtPatente, "CAT_PATENTEADUANAL", "C_PATENTEADUANAL", ""}};
-  for (const auto& c : combos) {
-    SubformaCP::FijaListaClaves(c.combo,
-                                QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.clave), QLatin1String(c.tabla)));
-    const QStringList items = SubformasCP::ItemsCatalogo(sesion_, QString::fromLatin1(c.tabla), QString::fromLatin1(c.clave),
-                                                         QString::fromLatin1(c.descripcion));
+  const std::pair<ComboCaptura*, ListaComplemento> combos[] = {
+      {CmbClaveTrasporteCantidadTrasporta, ListaComplemento::TransporteCP},
+      {CmbTipoDocumento, ListaComplemento::DocumentoAduaneroCP},
+      {txtAduana, ListaComplemento::AduanaCP},
+      {txtPatente, ListaComplemento::PatenteCP}};
+  for (const auto& [combo, lista] : combos) {
+    SubformaCP::FijaListaClaves(combo, lista);
+    const QStringList items = CargaLista(*sesion_.oConexion, lista).items;
     if (items.isEmpty()) continue;
-    LlenaSinElegir(*c.combo, QStringList{QString()} + items);
-    c.combo->EligeSinEventos(0);
+    LlenaSinElegir(*combo, QStringList{QString()} + items);
+    combo->EligeSinEventos(0);
   }
   // The customs-document year starts on today's.
   DTPFecha->setDate(QDate::currentDate());

@@ -148,7 +148,7 @@ private:
   bool Falla(const QString& texto, QWidget* campo, bool foco);
   SubformasCP::ClaveCP Clave() const { return {SERIECP, FOLIOCP}; }
   SubformasCP::FiltroCP FiltroPartida() const;
-  void LlenaCatalogo(ComboCaptura* combo, const char* tabla);
+  void LlenaCatalogo(ComboCaptura* combo, ListaComplemento lista);
 
   Sesion& sesion_;
   frmSeleccionCatalogoCP& selector_;

@@ -235,9 +235,8 @@ void frmComplementoCartaPorteUbicacion::Form_Load() {
   patrones_ = CargaPatronesSAT();
   TipoTransporte = CodigoTransporte(TipoTransporte);
   HabilitaCamposEstacion();
-  SubformaCP::FijaListaClaves(CmbTipoEstacion, QStringLiteral("SELECT C_ESTACION FROM CAT_TIPOESTACION_CP"));
-  const QStringList tipos = SubformasCP::ItemsCatalogo(sesion_, QStringLiteral("CAT_TIPOESTACION_CP"),
-                                                       QStringLiteral("C_ESTACION"), QStringLiteral("DESCRIPCION"));
+  SubformaCP::FijaListaClaves(CmbTipoEstacion, ListaComplemento::TipoEstacionCP);
+  const QStringList tipos = CargaLista(*sesion_.oConexion, ListaComplemento::TipoEstacionCP).items;
   if (!tipos.isEmpty()) LlenaSinElegir(*CmbTipoEstacion, QStringList{QString()} + tipos);
   TxtFechaSalidaLlegada->setDate(QDate::currentDate());
   TxtHoraSalidaLlegada->setTime(QTime(0, 0, 0));

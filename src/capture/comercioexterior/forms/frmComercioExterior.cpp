@@ -39,18 +39,12 @@ namespace {
 const QString kValidando = QStringLiteral("Validando Complemento Comercio Exterior");
 
 // The catalog lists of the form: list, table, key column, description column.
-struct ListaCatalogoCE {
-  ComboCaptura* frmComercioExterior::*combo;
-  const char* tabla;
-  const char* clave;
-  const char* descripcion;
-};
-const ListaCatalogoCE kListas[] = {
-    {&frmComercioExterior::cmbMtraslado, "CAT_MOTIVOTRASLADO", "C_MOTIVOTRASLADO", "C_DESCRIPCION"},
-    {&frmComercioExterior::CmbCPedimento, "CAT_CLAVEPEDIMENTO", "C_CLAVEPEDIMENTO", "C_DESCRIPCION"},
-    {&frmComercioExterior::Cmbincoterm, "CAT_INCOTERM", "C_INCOTERM", "DESCRIPCION"},
-    {&frmComercioExterior::Cmbmercfrac, "CAT_FRACCIONARANCELARIA", "C_FRACCIONARANCELARIA", "C_DESCRIPCION"},
-    {&frmComercioExterior::Cmbmeruni, "CAT_UNIDADADUANA", "C_UNIDADMEDIDA", "C_DESCRIPCION"},
+const std::pair<ComboCaptura* frmComercioExterior::*, ListaComplemento> kListas[] = {
+    {&frmComercioExterior::cmbMtraslado, ListaComplemento::MotivoTrasladoCE},
+    {&frmComercioExterior::CmbCPedimento, ListaComplemento::ClavePedimentoCE},
+    {&frmComercioExterior::Cmbincoterm, ListaComplemento::IncotermCE},
+    {&frmComercioExterior::Cmbmercfrac, ListaComplemento::FraccionArancelariaCE},
+    {&frmComercioExterior::Cmbmeruni, ListaComplemento::UnidadAduanaCE},
 };
 
 const std::pair<const char*, int> kColumnasMerc[] = {{"Identificacion", 1200}, {"Frac Arancelaria", 3000},
@@ -391,26 +385,14 @@ void frmComercioExterior::Form_Load() {
   EncabezadosGridsCE();
   Reinicia();
   Conexion& con = *sesion_.oConexion;
-  for (const ListaCatalogoCE& l : kListas) {
-    QStringList items;
-    Registros r = con.Consulta(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                                   .arg(QLatin1String(l.clave), QLatin1String(l.descripcion), QLatin1String(l.tabla)));
-    while (r.Siguiente()) items << r.Texto(QLatin1String(l.clave)) + u'-' + r.Texto(QLatin1String(l.descripcion));
-    LlenaSinElegir(*(this->*l.combo), items);
-  }
+  for (const auto& [combo, lista] : kListas) LlenaSinElegir(*(this->*combo), CargaLista(con, lista).items);
   LlenaSinElegir(*CmbCerOr, {QStringLiteral("0 - No funge como certificado de origen"),
                              QStringLiteral("1 - Funge como certificado de origen")});
   // The country lists by name, Mexico preselected by its key.
-  QStringList paises;
-  QString mexico;
-  Registros r = con.Consulta(QStringLiteral("SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY DESCRIPCION"));
-  while (r.Siguiente()) {
-    paises << r.Texto(QStringLiteral("DESCRIPCION"));
-    if (r.Texto(QStringLiteral("C_PAIS")) == QLatin1String("MEX")) mexico = paises.last();
-  }
+  const ListaCatalogo paises = CargaLista(con, Lista::Pais);
   for (ComboCaptura* c : {txtEPais, txtDPais, txtPResidenciaFiscal}) {
-    LlenaSinElegir(*c, paises);
-    if (!mexico.isEmpty()) c->EligeSinEventos(paises.indexOf(mexico));
+    LlenaSinElegir(*c, paises.items);
+    if (paises.defecto >= 0) c->EligeSinEventos(paises.defecto);
   }
   for (QLineEdit* l : findChildren<QLineEdit*>())
     if (!qobject_cast<QComboBox*>(l->parentWidget())) {
@@ -450,7 +432,7 @@ void frmComercioExterior::CmbCerOr_Change() {
 }
 
 void frmComercioExterior::txtECurp_Change() {
-  const QString rfc = sesion_.oConexion->Escalar(QStringLiteral("SELECT RFC FROM VARSIS")).toString();
+  const QString rfc = RfcEmpresaCE(*sesion_.oConexion).value_or(QString());
   if (rfc.size() == 12 && !txtECurp->text().trimmed().isEmpty()) {
     Aviso(QStringLiteral("No debe de ir la CURP cuando la Longitud es de 12 Caracteres."));
     txtECurp->clear();
@@ -849,9 +831,8 @@ void frmComercioExterior::CargaFormaCEDesdeTemp() {
   if (!traslado) cmbMtraslado->setEditText(QString());
   cmbMtraslado->setEnabled(traslado);
   CheckPropietario->setEnabled(traslado);
-  Registros v = sesion_.oConexion->Consulta(QStringLiteral("SELECT RFC FROM VARSIS"));
-  if (v.Siguiente()) {
-    const bool doce = v.Texto(QStringLiteral("RFC")).size() == 12;
+  if (const auto rfc = RfcEmpresaCE(*sesion_.oConexion)) {
+    const bool doce = rfc->size() == 12;
     if (doce) txtECurp->clear();
     txtECurp->setEnabled(!doce);
   }
