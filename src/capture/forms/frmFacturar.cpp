@@ -635,9 +635,39 @@ int frmFacturar::SoloLetras(int tecla) const {
   return tecla;
 }
 
-void frmFacturar::LlenaRegimenPorNombre(const QString& regimen) {
-  txtRegimenFiscalReceptor->setEditText(regimen);
+void frmFacturar::LlenaRegimenDelCliente(const QString& regimen) {
+  // The client's item chosen, also when the box showed it already: the regime's
+  // click handling runs (the uses it allows, the client record). A regime the
+  // list lacks (narrowed by the use chosen) shows as the catalog writes it and
+  // narrows the uses all the same; none leaves the box empty and every use
+  // offered. The use shown stays: the SAT's rules judge it at "Generar".
+  const QString uso = txtUsoCFDI->currentText();
+  txtRegimenFiscalReceptor->setCurrentIndex(-1);
   SeleccionaItemPorClaveODescripcion(*txtRegimenFiscalReceptor, regimen);
+  if (txtRegimenFiscalReceptor->currentIndex() < 0) {
+    const QString catalogo = regimen.isEmpty() ? QString() : TraeTextoRegimenFiscal(*sesion_.oConexion, regimen);
+    const QString texto = catalogo.isEmpty() ? regimen : catalogo;
+    txtRegimenFiscalReceptor->setEditText(texto);
+    txtRegimenFiscalReceptor_Click(false);
+    txtRegimenFiscalReceptor->setEditText(texto);
+  }
+  if (txtUsoCFDI->currentText().isEmpty() && !uso.isEmpty()) txtUsoCFDI->setEditText(uso);
+}
+
+void frmFacturar::UsoDeRfcGenerico() {
+  // A generic receiver (regime 616) keeps a use that c_UsoCFDI allows with 616
+  // (CFDI40161: G02 for a credit note, S01); any other, or none, becomes S01,
+  // the use the SAT's guide gives it.
+  const QString s01 = QStringLiteral("S01");
+  if (const QString clave = CapturaFactura::Clave(txtUsoCFDI->currentText()); !clave.isEmpty())
+    for (const QString& item : UsosPorRegimen(*sesion_.oConexion, QStringLiteral("616")))
+      if (CapturaFactura::Clave(item) == clave) return;
+  txtUsoCFDI->setCurrentIndex(-1);
+  SeleccionaItemPorClaveODescripcion(*txtUsoCFDI, s01);
+  if (txtUsoCFDI->currentIndex() >= 0) return;
+  const QString texto = TraeTextoUsoCFDI(*sesion_.oConexion, s01);
+  txtUsoCFDI->setEditText(texto.isEmpty() ? s01 : texto);
+  txtUsoCFDI_Click();
 }
 
 // ---- Addenda and complements ----
