@@ -205,6 +205,9 @@ TEST(ReceptorSigueAlCliente, SecuenciasDeTecleoSobreLaCajaRfc) {
       EXPECT_EQ(Texto(caja), QString::fromUtf8(esperado)) << caja->objectName().toStdString();
     EXPECT_EQ(CapturaFactura::Clave(m.txtRegimenFiscalReceptor->currentText()), QString::fromLatin1(c.e.regimen));
     if (c.e.uso) EXPECT_EQ(CapturaFactura::Clave(m.txtUsoCFDI->currentText()), QString::fromLatin1(c.e.uso));
+    // Written while the person is elsewhere: shown from its start, the key in view.
+    for (ComboCaptura* caja : {m.txtRegimenFiscalReceptor, m.txtUsoCFDI})
+      if (!caja->lineEdit()->hasFocus()) EXPECT_EQ(caja->lineEdit()->cursorPosition(), 0) << caja->objectName().toStdString();
     EXPECT_TRUE(m.txtNumIdentificadorReceptor->text().isEmpty());
     EXPECT_TRUE(f.mensajes.mensajes.empty()) << f.mensajes.Textos().join(" | ").toStdString();
   }

@@ -740,7 +740,8 @@ void FormaCaptura::AplicaRfcGenerico() {
     QStringList textos;
     for (ComboCaptura* c : domicilio) textos << c->currentText();
     txtCodigoPostal->setText(lugar);
-    for (size_t i = 0; i < domicilio.size(); ++i) domicilio[i]->setEditText(textos[int(i)]);
+    for (size_t i = 0; i < domicilio.size(); ++i)
+      if (domicilio[i]->currentText() != textos[int(i)]) domicilio[i]->setEditText(textos[int(i)]);
     escritas.push_back(txtCodigoPostal);
   }
   UsoDeRfcGenerico();

@@ -31,6 +31,7 @@
 #include "capture/complementos/forms/InstalaComplementos.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
+#include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "platform/mensajes/Mensajes.h"
@@ -642,14 +643,17 @@ void frmFacturar::LlenaRegimenDelCliente(const QString& regimen) {
   // narrows the uses all the same; none leaves the box empty and every use
   // offered. The use shown stays: the SAT's rules judge it at "Generar".
   const QString uso = txtUsoCFDI->currentText();
+  QStringList items;
+  for (int i = 0; i < txtRegimenFiscalReceptor->count(); ++i) items << txtRegimenFiscalReceptor->itemText(i);
   txtRegimenFiscalReceptor->setCurrentIndex(-1);
-  SeleccionaItemPorClaveODescripcion(*txtRegimenFiscalReceptor, regimen);
-  if (txtRegimenFiscalReceptor->currentIndex() < 0) {
+  if (const int indice = IndicePorClaveODescripcion(items, regimen, QStringLiteral("-")); indice >= 0) {
+    txtRegimenFiscalReceptor->setCurrentIndex(indice);
+  } else {
     const QString catalogo = regimen.isEmpty() ? QString() : TraeTextoRegimenFiscal(*sesion_.oConexion, regimen);
     const QString texto = catalogo.isEmpty() ? regimen : catalogo;
     txtRegimenFiscalReceptor->setEditText(texto);
     txtRegimenFiscalReceptor_Click(false);
-    txtRegimenFiscalReceptor->setEditText(texto);
+    if (txtRegimenFiscalReceptor->currentText() != texto) txtRegimenFiscalReceptor->setEditText(texto);
   }
   if (txtUsoCFDI->currentText().isEmpty() && !uso.isEmpty()) txtUsoCFDI->setEditText(uso);
 }
@@ -662,9 +666,13 @@ void frmFacturar::UsoDeRfcGenerico() {
   if (const QString clave = CapturaFactura::Clave(txtUsoCFDI->currentText()); !clave.isEmpty())
     for (const QString& item : UsosPorRegimen(*sesion_.oConexion, QStringLiteral("616")))
       if (CapturaFactura::Clave(item) == clave) return;
+  QStringList items;
+  for (int i = 0; i < txtUsoCFDI->count(); ++i) items << txtUsoCFDI->itemText(i);
   txtUsoCFDI->setCurrentIndex(-1);
-  SeleccionaItemPorClaveODescripcion(*txtUsoCFDI, s01);
-  if (txtUsoCFDI->currentIndex() >= 0) return;
+  if (const int indice = IndicePorClaveODescripcion(items, s01, QStringLiteral("-")); indice >= 0) {
+    txtUsoCFDI->setCurrentIndex(indice);
+    return;
+  }
   const QString texto = TraeTextoUsoCFDI(*sesion_.oConexion, s01);
   txtUsoCFDI->setEditText(texto.isEmpty() ? s01 : texto);
   txtUsoCFDI_Click();
