@@ -251,6 +251,29 @@ TEST(ReceptorSigueAlCliente, RegimenFueraDeLaListaDelUsoLlegaConSuCliente) {
   EXPECT_EQ(f.sesion.sClaveRegimenReceptor, "601");
 }
 
+// A global invoice chosen after a client: its receiver is the public in general,
+// with nothing of that client's address, e-mail, account or term left.
+TEST(ReceptorSigueAlCliente, FacturaGlobalNoConservaAlClienteAnterior) {
+  Factura f;
+  frmFacturar& m = f.forma;
+  EligeEnLaLista(m, "AAA010101AAA");
+  const int i = m.cmbDocumento->findText("Factura Global");
+  ASSERT_GE(i, 0);
+  m.cmbDocumento->setCurrentIndex(i);
+  EXPECT_EQ(m.txtNombreCliente->currentText(), "PUBLICO EN GENERAL");
+  EXPECT_EQ(m.txtRFC->currentText(), "XAXX010101000");
+  EXPECT_TRUE(m.txtRegimenFiscalReceptor->currentText().startsWith("616"));
+  // The company record's postal code, as the kind sets it, and the state and
+  // municipality its lookup gives.
+  EXPECT_EQ(m.txtCodigoPostal->text(), "45050");
+  EXPECT_EQ(m.txtEstado->currentText(), "Jalisco");
+  EXPECT_EQ(m.txtDelegacion->currentText(), "Zapopan");
+  for (QWidget* caja : std::initializer_list<QWidget*>{m.txtColonia, m.txtPais, m.txtCorreoElectronico,
+                                                       m.txtNumCtaPag, m.txtResidenciaFiscal})
+    EXPECT_TRUE(Texto(caja).isEmpty()) << caja->objectName().toStdString() << ": " << Texto(caja).toStdString();
+  EXPECT_EQ(m.txtPlazo->text(), "0");
+}
+
 // The payment form's receiver follows its RFC box the same way.
 TEST(ReceptorSigueAlCliente, FormaDePagos) {
   EntornoReceptor e;

@@ -474,6 +474,8 @@ void frmFacturar::cmbDocumento_Click() {
     txtMetodoPago->setEditText(TraeTextoMetodoPago(c, QStringLiteral("PUE")));
     txtUsoCFDI->setEditText(TraeTextoUsoCFDI(c, QStringLiteral("S01")));
     txtRFC->setEditText(kRFCGenericoNacional);
+    // The public in general is no client: what the previous one left goes.
+    OlvidaClienteAnterior();
     txtRegimenFiscalReceptor->setEditText(TraeTextoRegimenFiscal(c, QStringLiteral("616")));
     if (const auto e = almacen_->Empresa()) {
       txtCodigoPostal->setText(e->cp);
