@@ -160,6 +160,13 @@ TEST(ReceptorSigueAlCliente, SecuenciasDeTecleoSobreLaCajaRfc) {
          Tab(f.forma.txtRFC->lineEdit());
        },
        {"XAXX010101000", "", "44100", "", "", "", "616", "0", "", "S01", ""}},
+      {"uso G02 elegido y luego el RFC genérico nacional: G02 admite el régimen 616 y se queda",
+       [](Factura& f) {
+         SeleccionaItemPorClaveODescripcion(*f.forma.txtUsoCFDI, "G02");
+         TecleaRfc(f.forma, "XAXX010101000");
+         Tab(f.forma.txtRFC->lineEdit());
+       },
+       {"XAXX010101000", "", "44100", "", "", "MEX - México", "616", "0", "", "G02", "MEX - México"}},
       {"el nombre tecleado y luego el RFC genérico nacional: el nombre se queda",
        [](Factura& f) {
          ClicYEscribe(f.forma.txtNombreCliente, "JUAN PEREZ");

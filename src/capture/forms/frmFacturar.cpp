@@ -59,6 +59,19 @@ const QStringList kAddendas = {QStringLiteral("VAZED"),   QStringLiteral("GAMESA
                                QStringLiteral("SANMINA"), QStringLiteral("PEPSICO"),  QStringLiteral("ASOFARMA"),
                                QStringLiteral("SANOFI"),  QStringLiteral("COMMSA"),   QStringLiteral("PEMEX")};
 
+// Chooses the item whose key or description is `valor` (its click handling
+// runs, also when it was the item shown); false, with the box emptied, when the
+// list has none. The choice goes by the item's index: writing its text again
+// would leave the caret at its end, the key out of view.
+bool EligeDeNuevo(QComboBox& combo, const QString& valor) {
+  QStringList items;
+  for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+  combo.setCurrentIndex(-1);
+  const int indice = IndicePorClaveODescripcion(items, valor, QStringLiteral("-"));
+  if (indice >= 0) combo.setCurrentIndex(indice);
+  return indice >= 0;
+}
+
 // Scratch rows emptied at load and at unload (the user's); the complement
 // tables go by the capture key.
 const QStringList kTemporalesCarga = {QStringLiteral("TEMP_ADDENDA")};
@@ -645,12 +658,7 @@ void frmFacturar::LlenaRegimenDelCliente(const QString& regimen) {
   // narrows the uses all the same; none leaves the box empty and every use
   // offered. The use shown stays: the SAT's rules judge it at "Generar".
   const QString uso = txtUsoCFDI->currentText();
-  QStringList items;
-  for (int i = 0; i < txtRegimenFiscalReceptor->count(); ++i) items << txtRegimenFiscalReceptor->itemText(i);
-  txtRegimenFiscalReceptor->setCurrentIndex(-1);
-  if (const int indice = IndicePorClaveODescripcion(items, regimen, QStringLiteral("-")); indice >= 0) {
-    txtRegimenFiscalReceptor->setCurrentIndex(indice);
-  } else {
+  if (!EligeDeNuevo(*txtRegimenFiscalReceptor, regimen)) {
     const QString catalogo = regimen.isEmpty() ? QString() : TraeTextoRegimenFiscal(*sesion_.oConexion, regimen);
     const QString texto = catalogo.isEmpty() ? regimen : catalogo;
     txtRegimenFiscalReceptor->setEditText(texto);
@@ -668,13 +676,7 @@ void frmFacturar::UsoDeRfcGenerico() {
   if (const QString clave = CapturaFactura::Clave(txtUsoCFDI->currentText()); !clave.isEmpty())
     for (const QString& item : UsosPorRegimen(*sesion_.oConexion, QStringLiteral("616")))
       if (CapturaFactura::Clave(item) == clave) return;
-  QStringList items;
-  for (int i = 0; i < txtUsoCFDI->count(); ++i) items << txtUsoCFDI->itemText(i);
-  txtUsoCFDI->setCurrentIndex(-1);
-  if (const int indice = IndicePorClaveODescripcion(items, s01, QStringLiteral("-")); indice >= 0) {
-    txtUsoCFDI->setCurrentIndex(indice);
-    return;
-  }
+  if (EligeDeNuevo(*txtUsoCFDI, s01)) return;
   const QString texto = TraeTextoUsoCFDI(*sesion_.oConexion, s01);
   txtUsoCFDI->setEditText(texto.isEmpty() ? s01 : texto);
   txtUsoCFDI_Click();
