@@ -215,8 +215,9 @@ TEST(FormasCaptura, ReceptorPorRFCNombreYListaDeClientes) {
   // The public fill by RFC; an apostrophe in a name is an ordinary character.
   m.CargaClientePorRFC(QStringLiteral("OHA800101AB1"));
   EXPECT_EQ(m.txtNombreCliente->currentText(), QStringLiteral("O'HARA Y ASOCIADOS"));
-  EXPECT_EQ(m.txtRegimenFiscalReceptor->currentText(), QStringLiteral("616 - Sin obligaciones fiscales").left(0) +
-                                                           m.txtRegimenFiscalReceptor->currentText());
+  // The fill by RFC brings the client's regime as the fill by name does.
+  EXPECT_TRUE(m.txtRegimenFiscalReceptor->currentText().startsWith(QStringLiteral("612")))
+      << m.txtRegimenFiscalReceptor->currentText().toStdString();
   // Picking a name fills the regime too.
   Elige(*m.txtNombreCliente, QStringLiteral("ALFA COMERCIAL"));
   EXPECT_EQ(m.txtRFC->currentText(), QStringLiteral("AAA010101AAA"));
@@ -228,14 +229,18 @@ TEST(FormasCaptura, ReceptorPorRFCNombreYListaDeClientes) {
   ASSERT_GE(indice, 0);
   m.txtRFC->setCurrentIndex(indice);
   EXPECT_EQ(m.txtNombreCliente->currentText(), QStringLiteral("MOSTRADOR SUR"));
+  // A generic receiver's fiscal postal code is the place of issue (the SAT's
+  // CFDI40149), whatever its client row holds; its regime 616.
+  EXPECT_EQ(m.txtCodigoPostal->text(), m.txtLugarExpedicion->text());
+  EXPECT_TRUE(m.txtRegimenFiscalReceptor->currentText().startsWith(QStringLiteral("616")));
 
-  // Emptying the RFC clears the receptor; the regime stays.
+  // Emptying the RFC clears the receptor, the regime its client brought with it.
   m.txtRFC->setEditText(QString());
   k = m.Captura();
   EXPECT_TRUE(k.receptor.txtNombreCliente.isEmpty());
   EXPECT_TRUE(k.receptor.txtCodigoPostal.isEmpty());
   EXPECT_EQ(k.receptor.txtPlazo, QStringLiteral("0"));
-  EXPECT_FALSE(k.receptor.txtRegimenFiscalReceptor.isEmpty());
+  EXPECT_TRUE(k.receptor.txtRegimenFiscalReceptor.isEmpty());
 
   // The client list opened by "Buscar Cliente" writes the picked client.
   m.cmdBuscar_Click();

@@ -32,6 +32,7 @@
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
 #include "catalogs/CatalogosSat.h"
+#include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmClientes.h"
@@ -61,6 +62,13 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int longitud = 0) {
 void Escribe(QWidget* caja, const QString& texto) {
   if (auto* l = qobject_cast<QLineEdit*>(caja)) l->setText(texto);
   else if (auto* c = qobject_cast<QComboBox*>(caja)) c->setEditText(texto);
+}
+
+// The shown text of a box.
+QString TextoDe(const QWidget* caja) {
+  if (auto* l = qobject_cast<const QLineEdit*>(caja)) return l->text();
+  if (auto* c = qobject_cast<const QComboBox*>(caja)) return c->currentText();
+  return {};
 }
 
 // Empties a combo and fills it with `items`, the first one shown.
@@ -359,8 +367,8 @@ void FormaCaptura::ConectaComunes() {
     c->lineEdit()->installEventFilter(this);
     c->installEventFilter(this);
   }
-  Conecta(optNacional, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoNacional); });
-  Conecta(optExtranjero, &QRadioButton::clicked, [this] { txtRFC->setEditText(kRFCGenericoExtranjero); });
+  Conecta(optNacional, &QRadioButton::clicked, [this] { EligeRfcGenerico(kRFCGenericoNacional); });
+  Conecta(optExtranjero, &QRadioButton::clicked, [this] { EligeRfcGenerico(kRFCGenericoExtranjero); });
   Conecta(cmdBuscar, &QPushButton::clicked, &FormaCaptura::cmdBuscar_Click);
 
   // Postal code: every change looks it up; leaving the box looks it up again
@@ -686,6 +694,8 @@ void FormaCaptura::BorrarAutoCompletar(ComboCaptura* vigilada) {
   if (QLineEdit* plazo = CajaPlazo(); plazo && !plazo->text().isEmpty()) plazo->setText(QStringLiteral("0"));
   txtCorreoElectronico->clear();
   txtNumCtaPag->clear();
+  // No receiver: its regime, residence and tax id go with it too.
+  OlvidaClienteAnterior();
 }
 
 void FormaCaptura::LlenarCampos(bool porNombre) {
@@ -693,11 +703,93 @@ void FormaCaptura::LlenarCampos(bool porNombre) {
   ComboCaptura* caja = porNombre ? txtNombreCliente : txtRFC;
   const int indice = caja->IndiceElegido();
   const qint64 id = indice >= 0 ? caja->itemData(indice).toLongLong() : 0;
-  for (const ClienteCaptura& c : almacen_->BuscaClientes(porNombre, caja->currentText().trimmed(), id))
-    EscribeReceptor(c, porNombre);
+  const std::vector<ClienteCaptura> clientes = almacen_->BuscaClientes(porNombre, caja->currentText().trimmed(), id);
+  if (clientes.empty()) {
+    // A name of no client changes nothing; an RFC of none is another receiver.
+    if (porNombre) return;
+    OlvidaClienteAnterior();
+    AplicaRfcGenerico();
+    return;
+  }
+  for (const ClienteCaptura& c : clientes) EscribeReceptor(c);
+  AplicaRfcGenerico();
+  escritoDelCliente_.clear();
+  RecuerdaEscrito(CajasDelCliente());
 }
 
-void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
+void FormaCaptura::EligeRfcGenerico(const QString& rfc) {
+  txtRFC->setEditText(rfc);
+  OlvidaClienteAnterior();
+  AplicaRfcGenerico();
+}
+
+void FormaCaptura::AplicaRfcGenerico() {
+  const QString rfc = txtRFC->currentText().trimmed();
+  if (rfc != kRFCGenericoNacional && rfc != kRFCGenericoExtranjero) return;
+  std::vector<QWidget*> escritas;
+  if (ObtenerClaveTexto(txtRegimenFiscalReceptor->currentText()) != QLatin1String("616")) {
+    LlenaRegimenDelCliente(QStringLiteral("616"));
+    escritas.push_back(txtRegimenFiscalReceptor);
+  }
+  // A foreign receiver's postal code box holds its ZIP abroad (the foreign-trade
+  // address); the CFDI carries the place of issue for it all the same.
+  const QString lugar = txtLugarExpedicion->text().trimmed();
+  if (rfc == kRFCGenericoNacional && !lugar.isEmpty() && txtCodigoPostal->text() != lugar) {
+    // The address texts stay as they were: only the postal code changes.
+    const std::vector<ComboCaptura*> domicilio = {txtEstado, txtDelegacion, txtCiudad, txtColonia};
+    QStringList textos;
+    for (ComboCaptura* c : domicilio) textos << c->currentText();
+    txtCodigoPostal->setText(lugar);
+    for (size_t i = 0; i < domicilio.size(); ++i)
+      if (domicilio[i]->currentText() != textos[int(i)]) domicilio[i]->setEditText(textos[int(i)]);
+    escritas.push_back(txtCodigoPostal);
+  }
+  UsoDeRfcGenerico();
+  if (!escritas.empty()) RecuerdaEscrito(escritas);
+}
+
+std::vector<QWidget*> FormaCaptura::CajasDelCliente() const {
+  std::vector<QWidget*> cajas = {txtNombreCliente, txtCodigoPostal,       txtDireccion,         txtColonia,
+                                 txtCiudad,        txtEstado,             txtDelegacion,        txtPais,
+                                 txtCorreoElectronico, txtNumCtaPag,      txtRegimenFiscalReceptor,
+                                 txtResidenciaFiscal,  txtNumIdentificadorReceptor};
+  if (QLineEdit* plazo = CajaPlazo()) cajas.push_back(plazo);
+  return cajas;
+}
+
+void FormaCaptura::RecuerdaEscrito(const std::vector<QWidget*>& cajas) {
+  rfcDelCliente_ = txtRFC->currentText().trimmed();
+  for (QWidget* caja : cajas) escritoDelCliente_.insert(caja, TextoDe(caja));
+}
+
+void FormaCaptura::OlvidaClienteAnterior() {
+  if (escritoDelCliente_.isEmpty() || txtRFC->currentText().trimmed() == rfcDelCliente_) return;
+  const QHash<QWidget*, QString> escrito = std::exchange(escritoDelCliente_, {});
+  std::vector<QWidget*> intactas;
+  for (QWidget* caja : CajasDelCliente())
+    if (const auto i = escrito.find(caja); i != escrito.end() && TextoDe(caja) == *i && !i->isEmpty())
+      intactas.push_back(caja);
+  for (QWidget* caja : intactas) {
+    if (caja == CajaPlazo()) {
+      CajaPlazo()->setText(QStringLiteral("0"));
+    } else if (caja == txtRegimenFiscalReceptor) {
+      LlenaRegimenDelCliente(QString());
+    } else if (caja == txtNombreCliente) {
+      // Emptying the name box would clear the receptor, the RFC box with it.
+      const QSignalBlocker b(txtNombreCliente);
+      txtNombreCliente->setCurrentIndex(-1);
+      txtNombreCliente->setEditText(QString());
+      txtNombreCliente->Sincroniza();
+    } else if (auto* combo = qobject_cast<QComboBox*>(caja)) {
+      combo->setCurrentIndex(-1);
+      combo->setEditText(QString());
+    } else if (auto* linea = qobject_cast<QLineEdit*>(caja)) {
+      linea->clear();
+    }
+  }
+}
+
+void FormaCaptura::EscribeReceptor(const ClienteCaptura& c) {
   txtRFC->setEditText(c.rfc);
   txtNombreCliente->setEditText(c.contribuyente);
   txtCodigoPostal->setText(c.cp);
@@ -727,11 +819,13 @@ void FormaCaptura::EscribeReceptor(const ClienteCaptura& c, bool porNombre) {
     plazo->setText(plazo->text().isEmpty() ? QStringLiteral("0") : QString::number(c.plazo));
   txtCorreoElectronico->setText(c.correo);
   txtNumCtaPag->setText(c.numCtaPag);
-  if (porNombre) LlenaRegimenPorNombre(c.regimenFiscalReceptor);
+  LlenaRegimenDelCliente(c.regimenFiscalReceptor.trimmed());
   EligeCliente(c.id);
 }
 
 void FormaCaptura::EscribeCaja(const QString& nombre, const QString& texto) {
+  // The document writes its own receiver: no client's values are left in it.
+  escritoDelCliente_.clear();
   completando_ = true;
   Escribe(Control(nombre), texto);
   completando_ = false;

@@ -1,9 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 #include "capture/CapturaFactura.h"
 
@@ -195,7 +197,12 @@ protected:
   // Each form's own pieces.
   virtual void cmbDocumento_Click() = 0;
   virtual QLineEdit* CajaPlazo() const { return nullptr; }
-  virtual void LlenaRegimenPorNombre(const QString& regimen) = 0;
+  // The receiver's regime box takes a client's regime (empty: none), as the
+  // form takes a choice in it.
+  virtual void LlenaRegimenDelCliente(const QString& regimen) = 0;
+  // A generic receiver's use of CFDI where the form's document asks one (the
+  // invoice form: S01).
+  virtual void UsoDeRfcGenerico() {}
   virtual QString TituloCuenta() const = 0;  // title of the account-number warning
 
   // Builders used by the forms' constructors: the fixed header fields (the
@@ -285,11 +292,29 @@ protected:
   // Receptor handling.
   void AutoCompletar(ComboCaptura* caja);
   void BorrarAutoCompletar(ComboCaptura* vigilada);
+  // The client the RFC box or the name box names, into the receptor boxes. The
+  // RFC box naming no stored client lets go of what the previous client left.
   void LlenarCampos(bool porNombre);
+  // A generic RFC chosen by its option: the previous client's values let go,
+  // the generic receiver's values in.
+  void EligeRfcGenerico(const QString& rfc);
+  // What the SAT fixes for a generic RFC in the RFC box (CFDI40159: regime 616;
+  // CFDI40149: the national one's fiscal postal code is the place of issue; the
+  // use as UsoDeRfcGenerico gives it).
+  void AplicaRfcGenerico();
+  // The receptor boxes a client fill writes, the RFC box aside.
+  std::vector<QWidget*> CajasDelCliente() const;
+  // What the client fill (or the generic-RFC rule) wrote, box by box, and the
+  // RFC it was written for. Once the RFC box names another receiver, the boxes
+  // that still show it are emptied; a box the user changed since keeps its text.
+  QHash<QWidget*, QString> escritoDelCliente_;
+  QString rfcDelCliente_;
+  void RecuerdaEscrito(const std::vector<QWidget*>& cajas);
+  void OlvidaClienteAnterior();
   // The client of that ID chosen in the RFC and name lists (no fill follows), so
   // both boxes show exactly its RFC and name whatever the type-ahead completed.
   void EligeCliente(qint64 id);
-  void EscribeReceptor(const struct ClienteCaptura& c, bool porNombre);
+  void EscribeReceptor(const struct ClienteCaptura& c);
   // Writes a box of the form by its name as code does, without the type-ahead
   // completing what is written.
   void EscribeCaja(const QString& nombre, const QString& texto);

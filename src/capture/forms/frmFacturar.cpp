@@ -31,6 +31,7 @@
 #include "capture/complementos/forms/InstalaComplementos.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
 #include "catalogs/CatalogosSat.h"
+#include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "platform/mensajes/Mensajes.h"
@@ -57,6 +58,19 @@ const QStringList kAddendas = {QStringLiteral("VAZED"),   QStringLiteral("GAMESA
                                QStringLiteral("DUPONT"),  QStringLiteral("PILGRIMS"), QStringLiteral("LIVERPOOL"),
                                QStringLiteral("SANMINA"), QStringLiteral("PEPSICO"),  QStringLiteral("ASOFARMA"),
                                QStringLiteral("SANOFI"),  QStringLiteral("COMMSA"),   QStringLiteral("PEMEX")};
+
+// Chooses the item whose key or description is `valor` (its click handling
+// runs, also when it was the item shown); false, with the box emptied, when the
+// list has none. The choice goes by the item's index: writing its text again
+// would leave the caret at its end, the key out of view.
+bool EligeDeNuevo(QComboBox& combo, const QString& valor) {
+  QStringList items;
+  for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+  combo.setCurrentIndex(-1);
+  const int indice = IndicePorClaveODescripcion(items, valor, QStringLiteral("-"));
+  if (indice >= 0) combo.setCurrentIndex(indice);
+  return indice >= 0;
+}
 
 // Scratch rows emptied at load and at unload (the user's); the complement
 // tables go by the capture key.
@@ -473,6 +487,8 @@ void frmFacturar::cmbDocumento_Click() {
     txtMetodoPago->setEditText(TraeTextoMetodoPago(c, QStringLiteral("PUE")));
     txtUsoCFDI->setEditText(TraeTextoUsoCFDI(c, QStringLiteral("S01")));
     txtRFC->setEditText(kRFCGenericoNacional);
+    // The public in general is no client: what the previous one left goes.
+    OlvidaClienteAnterior();
     txtRegimenFiscalReceptor->setEditText(TraeTextoRegimenFiscal(c, QStringLiteral("616")));
     if (const auto e = almacen_->Empresa()) {
       txtCodigoPostal->setText(e->cp);
@@ -635,9 +651,35 @@ int frmFacturar::SoloLetras(int tecla) const {
   return tecla;
 }
 
-void frmFacturar::LlenaRegimenPorNombre(const QString& regimen) {
-  txtRegimenFiscalReceptor->setEditText(regimen);
-  SeleccionaItemPorClaveODescripcion(*txtRegimenFiscalReceptor, regimen);
+void frmFacturar::LlenaRegimenDelCliente(const QString& regimen) {
+  // The client's item chosen, also when the box showed it already: the regime's
+  // click handling runs (the uses it allows, the client record). A regime the
+  // list lacks (narrowed by the use chosen) shows as the catalog writes it and
+  // narrows the uses all the same; none leaves the box empty and every use
+  // offered. The use shown stays: the SAT's rules judge it at "Generar".
+  const QString uso = txtUsoCFDI->currentText();
+  if (!EligeDeNuevo(*txtRegimenFiscalReceptor, regimen)) {
+    const QString catalogo = regimen.isEmpty() ? QString() : TraeTextoRegimenFiscal(*sesion_.oConexion, regimen);
+    const QString texto = catalogo.isEmpty() ? regimen : catalogo;
+    txtRegimenFiscalReceptor->setEditText(texto);
+    txtRegimenFiscalReceptor_Click(false);
+    if (txtRegimenFiscalReceptor->currentText() != texto) txtRegimenFiscalReceptor->setEditText(texto);
+  }
+  if (txtUsoCFDI->currentText().isEmpty() && !uso.isEmpty()) txtUsoCFDI->setEditText(uso);
+}
+
+void frmFacturar::UsoDeRfcGenerico() {
+  // A generic receiver (regime 616) keeps a use that c_UsoCFDI allows with 616
+  // (CFDI40161: G02 for a credit note, S01); any other, or none, becomes S01,
+  // the use the SAT's guide gives it.
+  const QString s01 = QStringLiteral("S01");
+  if (const QString clave = CapturaFactura::Clave(txtUsoCFDI->currentText()); !clave.isEmpty())
+    for (const QString& item : UsosPorRegimen(*sesion_.oConexion, QStringLiteral("616")))
+      if (CapturaFactura::Clave(item) == clave) return;
+  if (EligeDeNuevo(*txtUsoCFDI, s01)) return;
+  const QString texto = TraeTextoUsoCFDI(*sesion_.oConexion, s01);
+  txtUsoCFDI->setEditText(texto.isEmpty() ? s01 : texto);
+  txtUsoCFDI_Click();
 }
 
 // ---- Addenda and complements ----

@@ -150,7 +150,8 @@ protected:
   CajaNumero* CajaIva() const override { return tdbPorcentajeIva; }
   void CompletaCaptura(CapturaFactura& c) const override;
   QLineEdit* CajaPlazo() const override { return txtPlazo; }
-  void LlenaRegimenPorNombre(const QString& regimen) override;
+  void LlenaRegimenDelCliente(const QString& regimen) override;
+  void UsoDeRfcGenerico() override;
   QString TituloCuenta() const override { return QStringLiteral("YOQFAC"); }
   void closeEvent(QCloseEvent* e) override;
 

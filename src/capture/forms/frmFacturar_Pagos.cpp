@@ -319,7 +319,11 @@ void frmFacturar_Pagos::cmbDocumento_Click() {
   ValidaCampoDocumento();
 }
 
-void frmFacturar_Pagos::LlenaRegimenPorNombre(const QString& regimen) {
+void frmFacturar_Pagos::LlenaRegimenDelCliente(const QString& regimen) {
+  // The client's regime by its key; one the catalog lacks shows as the client
+  // has it, and none leaves the box empty: never the previous receiver's.
+  txtRegimenFiscalReceptor->setCurrentIndex(-1);
+  txtRegimenFiscalReceptor->setEditText(regimen);
   SeleccionaItemPorClaveGuion(regimen, *txtRegimenFiscalReceptor);
 }
 

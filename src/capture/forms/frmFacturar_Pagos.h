@@ -94,7 +94,7 @@ public:
   void cmbSucursal_Click();
 
 protected:
-  void LlenaRegimenPorNombre(const QString& regimen) override;
+  void LlenaRegimenDelCliente(const QString& regimen) override;
   QString TituloCuenta() const override { return QStringLiteral("TRAMELOX"); }
   QString RegimenSucursal(const QString& regimen) override;
   void closeEvent(QCloseEvent* e) override;
