@@ -9,6 +9,7 @@
 #include "platform/db/Conexion.h"
 
 struct EdicionCatalogo;
+class LecturaFilas;
 
 // The SQL of the catalog imports. Table and column names come from the catalog
 // definitions, never from a workbook; every value is a bound parameter.
@@ -32,6 +33,10 @@ public:
   // Each batch's values are released once written, while they are still at hand.
   bool Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
                const Progreso& progreso = {});
+
+  // Hands `fila` each stored row of the table, `columnas` of it at their
+  // positions, in the order the engine keeps them.
+  void LeeFilas(const QString& tabla, const QStringList& columnas, const std::function<void(const LecturaFilas&)>& fila);
 
   // The edition of the catalog last written into each table, by table name: a
   // table is absent when none is stored (never imported, or imported before

@@ -246,11 +246,9 @@ bool ImportadorCatalogos::Conserva(const DefCatalogo& def, const EdicionCatalogo
   if (edicion.legible && guardada.legible && edicion.fecha.isValid() && edicion.fecha == guardada.fecha &&
       edicion.version == guardada.version && edicion.revision == guardada.revision && s_.mensajes) {
     ClavesQueFaltan claves(def, valores);
-    if (!claves.Columnas().isEmpty()) {
-      LecturaFilas r(*s_.oConexion,
-                     QStringLiteral("SELECT %1 FROM %2").arg(claves.Columnas().join(QStringLiteral(", ")), def.tabla));
-      while (r.Siguiente()) claves.Guardada(r);
-    }
+    if (!claves.Columnas().isEmpty())
+      AlmacenCatalogosSat(*s_.oConexion).LeeFilas(def.tabla, claves.Columnas(),
+                                                  [&claves](const LecturaFilas& fila) { claves.Guardada(fila); });
     const QStringList faltan = claves.Faltan();
     if (faltan.isEmpty()) return false;
     constexpr int kMuestra = 15;
