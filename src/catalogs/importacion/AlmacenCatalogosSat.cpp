@@ -56,9 +56,9 @@ bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& colum
 }
 
 void AlmacenCatalogosSat::LeeFilas(const QString& tabla, const QStringList& columnas,
-                                   const std::function<void(const LecturaFilas&)>& fila) {
+                                   const std::function<void(LecturaFilas&)>& lee) {
   LecturaFilas r(c_, QStringLiteral("SELECT %1 FROM %2").arg(columnas.join(QStringLiteral(", ")), tabla));
-  while (r.Siguiente()) fila(r);
+  lee(r);
 }
 
 QHash<QString, EdicionCatalogo> AlmacenCatalogosSat::EdicionesGuardadas() {

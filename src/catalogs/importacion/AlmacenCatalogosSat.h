@@ -34,9 +34,9 @@ public:
   bool Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
                const Progreso& progreso = {});
 
-  // Hands `fila` each stored row of the table, `columnas` of it at their
-  // positions, in the order the engine keeps them.
-  void LeeFilas(const QString& tabla, const QStringList& columnas, const std::function<void(const LecturaFilas&)>& fila);
+  // Hands `lee` a reader of the table's stored rows, `columnas` of each at
+  // their positions, in the order the engine keeps them.
+  void LeeFilas(const QString& tabla, const QStringList& columnas, const std::function<void(LecturaFilas&)>& lee);
 
   // The edition of the catalog last written into each table, by table name: a
   // table is absent when none is stored (never imported, or imported before

@@ -68,7 +68,7 @@ ClavesQueFaltan::ClavesQueFaltan(const DefCatalogo& def, const std::vector<QVari
 // sheet's own: a stored key that is the same text as the key of the read row
 // in its place is there. From the first one that is not, each stored key is
 // looked up among all the read ones, whatever order the rest come in.
-bool ClavesQueFaltan::EnSuLugar(const LecturaFilas& r) const {
+inline bool ClavesQueFaltan::EnSuLugar(const LecturaFilas& r) const {
   if ((enOrden_ + 1) * ancho_ > valores_.size()) return false;
   for (size_t n = 0; n < indices_.size(); ++n) {
     const QVariant& v = valores_[enOrden_ * ancho_ + indices_[n]];
@@ -103,26 +103,28 @@ void ClavesQueFaltan::LlenaLeidas() {
   for (const auto& [inicio, largo] : tramos) leidas_.insert(todo.substr(inicio, largo));
 }
 
-void ClavesQueFaltan::Guardada(const LecturaFilas& r) {
+void ClavesQueFaltan::Guardadas(LecturaFilas& r) {
   if (indices_.empty()) return;
-  if (!hayLeidas_ && EnSuLugar(r)) {
-    ++enOrden_;
-    return;
+  while (r.Siguiente()) {
+    if (!hayLeidas_ && EnSuLugar(r)) {
+      ++enOrden_;
+      continue;
+    }
+    if (!hayLeidas_) LlenaLeidas();
+    clave_.clear();
+    for (size_t n = 0; n < indices_.size(); ++n) {
+      Separa(clave_, n);
+      const int i = int(n);
+      const LecturaFilas::Tipo tipo = r.TipoDe(i);
+      if (def_.columnas[indices_[n]].forma == FormaValor::Decimal)
+        AgregaTexto(clave_, Decimal::DeVariant(tipo == LecturaFilas::Tipo::Real ? QVariant(r.Real(i)) : QVariant(r.Texto(i)))
+                                .TextoMinimo());
+      else if (tipo == LecturaFilas::Tipo::Texto) AgregaBytes(clave_, r.Bytes(i));
+      else if (tipo == LecturaFilas::Tipo::Real) AgregaTexto(clave_, QVariant(r.Real(i)).toString().trimmed());
+      else AgregaTexto(clave_, r.Texto(i).trimmed());
+    }
+    if (!leidas_.contains(clave_)) faltan_ << QString::fromUtf16(clave_.data(), qsizetype(clave_.size()));
   }
-  if (!hayLeidas_) LlenaLeidas();
-  clave_.clear();
-  for (size_t n = 0; n < indices_.size(); ++n) {
-    Separa(clave_, n);
-    const int i = int(n);
-    const LecturaFilas::Tipo tipo = r.TipoDe(i);
-    if (def_.columnas[indices_[n]].forma == FormaValor::Decimal)
-      AgregaTexto(clave_, Decimal::DeVariant(tipo == LecturaFilas::Tipo::Real ? QVariant(r.Real(i)) : QVariant(r.Texto(i)))
-                              .TextoMinimo());
-    else if (tipo == LecturaFilas::Tipo::Texto) AgregaBytes(clave_, r.Bytes(i));
-    else if (tipo == LecturaFilas::Tipo::Real) AgregaTexto(clave_, QVariant(r.Real(i)).toString().trimmed());
-    else AgregaTexto(clave_, r.Texto(i).trimmed());
-  }
-  if (!leidas_.contains(clave_)) faltan_ << QString::fromUtf16(clave_.data(), qsizetype(clave_.size()));
 }
 
 QStringList ClavesQueFaltan::Faltan() const {

@@ -16,9 +16,9 @@ class LecturaFilas;
 using ClavesLeidas = std::unordered_set<std::u16string_view>;
 
 // The stored keys that the rows read lack, for the check of a sheet of the
-// same edition as the stored catalog. The stored rows come one by one
-// (Guardada), their key columns first in the order of Columnas; each is looked
-// up among the rows read (`valores`, a row after another, one value per
+// same edition as the stored catalog. The stored rows come from a reader
+// (Guardadas), their key columns first in the order of Columnas; each is
+// looked up among the rows read (`valores`, a row after another, one value per
 // catalog column), whatever order the engine gives them in.
 //
 // A key is its columns' texts joined by " / ": a decimal by its digits without
@@ -32,8 +32,8 @@ public:
 
   // The catalog's key columns; none when it has no key to compare.
   const QStringList& Columnas() const { return columnas_; }
-  // One stored row, its key columns at the positions of Columnas.
-  void Guardada(const LecturaFilas& fila);
+  // Every row of `guardadas`, its key columns at the positions of Columnas.
+  void Guardadas(LecturaFilas& guardadas);
   // The stored keys that no row read has, sorted.
   QStringList Faltan() const;
 

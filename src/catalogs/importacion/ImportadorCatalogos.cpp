@@ -13,9 +13,6 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/workbook/LibroTrabajo.h"
 
-using importacion_detalle::ClavesVistas;
-using importacion_detalle::EsClave;
-using importacion_detalle::FilasCatalogo;
 using importacion_detalle::kRenglonesTitulo;
 using importacion_detalle::PliegaEncabezado;
 
@@ -41,16 +38,6 @@ QString EdicionCatalogo::Texto() const {
   if (fecha.isValid()) partes << QStringLiteral("del ") + fecha.toString(QStringLiteral("dd/MM/yyyy"));
   return partes.isEmpty() ? QStringLiteral("edición sin datos") : partes.join(QStringLiteral(", "));
 }
-// What a reader leaves for its writer, or why it stopped.
-struct ImportadorCatalogos::Lectura {
-  // The rows' values one after another, one per catalog column.
-  std::vector<QVariant> valores;
-  enum class Estado { Bien, ErrorLectura, SinRegistros, SinHoja, SinColumna, Valor } estado = Estado::Bien;
-  QString detalle;
-  qint64 vencidas = 0;  // rows left out because their validity ended
-  EdicionCatalogo edicion;  // of its sheets: the latest date; legible when every sheet's was
-};
-
 namespace {
 
 // Reads the first rows of a sheet to tell whether one of its cells folds to
@@ -248,7 +235,7 @@ bool ImportadorCatalogos::Conserva(const DefCatalogo& def, const EdicionCatalogo
     ClavesQueFaltan claves(def, valores);
     if (!claves.Columnas().isEmpty())
       AlmacenCatalogosSat(*s_.oConexion).LeeFilas(def.tabla, claves.Columnas(),
-                                                  [&claves](const LecturaFilas& fila) { claves.Guardada(fila); });
+                                                  [&claves](LecturaFilas& guardadas) { claves.Guardadas(guardadas); });
     const QStringList faltan = claves.Faltan();
     if (faltan.isEmpty()) return false;
     constexpr int kMuestra = 15;
@@ -405,60 +392,6 @@ bool ImportadorCatalogos::Importa(FamiliaCatalogo familia, const QString& ruta, 
     Falla(ResultadoCatalogo::Estado::Error, QStringLiteral("Importación cancelada"));
   }
   return false;
-}
-
-bool ImportadorCatalogos::Lee(const DefCatalogo& def, Lectura* l) {
-  using Estado = Lectura::Estado;
-  std::vector<int> longitudes;
-  {
-    QStringList columnas;
-    for (const ColumnaCatalogo& c : def.columnas) columnas << c.columna;
-    longitudes = AlmacenCatalogosSat(*s_.oConexion).LongitudesTexto(def.tabla, columnas);
-  }
-  std::vector<int> indicesClave;
-  std::vector<bool> claves;
-  for (int i = 0; i < int(def.columnas.size()); ++i) {
-    if (def.clave.isEmpty() || def.clave.contains(def.columnas[size_t(i)].columna)) indicesClave.push_back(i);
-    claves.push_back(EsClave(def, def.columnas[size_t(i)]));
-  }
-  ClavesVistas vistas(std::move(indicesClave));
-  l->valores.clear();
-  l->vencidas = 0;
-
-  const QStringList hojas = HojasDe(def);
-  if (hojas.isEmpty()) {
-    l->estado = Estado::SinHoja;
-    return false;
-  }
-  for (qsizetype k = 0; k < hojas.size(); ++k) {
-    const QString& hoja = hojas[k];
-    FilasCatalogo filas(def, hoja.trimmed(), longitudes, claves, vistas, l->valores, corte_, size_t(hojas.size() - k));
-    if (!libro_->RecorreFilas(hoja, filas, &l->detalle)) {
-      l->estado = Estado::ErrorLectura;
-      return false;
-    }
-    switch (filas.Termina()) {
-      case FilasCatalogo::Fin::Bien: {
-        l->vencidas += qint64(filas.Vencidas());
-        const EdicionCatalogo e = filas.Edicion();
-        if (k == 0) l->edicion = e;
-        else {
-          l->edicion.legible = l->edicion.legible && e.legible;
-          l->edicion.plantilla = l->edicion.plantilla && e.plantilla;
-          if (e.fecha.isValid() && (!l->edicion.fecha.isValid() || e.fecha > l->edicion.fecha)) l->edicion.fecha = e.fecha;
-        }
-        if (!filas.SinRegistros()) continue;
-        l->estado = Estado::SinRegistros;
-        return false;
-      }
-      case FilasCatalogo::Fin::SinColumna: l->estado = Estado::SinColumna; break;
-      case FilasCatalogo::Fin::Lectura: l->estado = Estado::ErrorLectura; break;
-      case FilasCatalogo::Fin::Valor: l->estado = Estado::Valor; break;
-    }
-    l->detalle = filas.Detalle();
-    return false;
-  }
-  return true;
 }
 
 bool ImportadorCatalogos::Escribe(const DefCatalogo& def, std::vector<QVariant>&& valores,
