@@ -921,6 +921,8 @@ private:
 
 }  // namespace
 
+// The importer's other files reach the reader's own (internal, so that the
+// reader's loops take them inline) through these.
 namespace importacion_detalle {
 QString PliegaEncabezado(const QString& texto) { return ::PliegaEncabezado(texto); }
 bool EsClave(const DefCatalogo& def, const ColumnaCatalogo& col) { return ::EsClave(def, col); }
