@@ -59,6 +59,7 @@ set(TRAMELOX_OPTIMIZADOS
     platform/workbook/EscanerXml.cpp platform/workbook/LibroXlsx.cpp platform/workbook/LibroTrabajo.cpp
     platform/workbook/RegistrosBiff.cpp
     platform/db/InsercionFilas.cpp catalogs/importacion/ImportadorCatalogos.cpp
+    catalogs/importacion/FilasCatalogo.cpp catalogs/importacion/ClavesQueFaltan.cpp
     catalogs/importacion/LimpiaTextoCatalogo.cpp)
 
 # Areas compiled file by file: the capture area's files share helper names whose

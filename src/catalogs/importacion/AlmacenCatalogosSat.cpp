@@ -4,6 +4,7 @@
 
 #include "catalogs/importacion/ImportadorCatalogos.h"
 #include "platform/db/InsercionFilas.h"
+#include "platform/db/LecturaFilas.h"
 
 namespace {
 // One row per catalog table: the edition its rows come from.
@@ -52,6 +53,12 @@ bool AlmacenCatalogosSat::Inserta(const QString& tabla, const QStringList& colum
     if (progreso && !progreso(qint64(hechos), qint64(total))) return false;
   }
   return true;
+}
+
+void AlmacenCatalogosSat::LeeFilas(const QString& tabla, const QStringList& columnas,
+                                   const std::function<void(LecturaFilas&)>& lee) {
+  LecturaFilas r(c_, QStringLiteral("SELECT %1 FROM %2").arg(columnas.join(QStringLiteral(", ")), tabla));
+  lee(r);
 }
 
 QHash<QString, EdicionCatalogo> AlmacenCatalogosSat::EdicionesGuardadas() {

@@ -9,6 +9,7 @@
 #include "platform/db/Conexion.h"
 
 struct EdicionCatalogo;
+class LecturaFilas;
 
 // The SQL of the catalog imports. Table and column names come from the catalog
 // definitions, never from a workbook; every value is a bound parameter.
@@ -32,6 +33,10 @@ public:
   // Each batch's values are released once written, while they are still at hand.
   bool Inserta(const QString& tabla, const QStringList& columnas, std::vector<QVariant>&& valores,
                const Progreso& progreso = {});
+
+  // Hands `lee` a reader of the table's stored rows, `columnas` of each at
+  // their positions, in the order the engine keeps them.
+  void LeeFilas(const QString& tabla, const QStringList& columnas, const std::function<void(LecturaFilas&)>& lee);
 
   // The edition of the catalog last written into each table, by table name: a
   // table is absent when none is stored (never imported, or imported before

@@ -129,8 +129,6 @@ private:
   // when the stored edition is newer than the workbook's; true when refused.
   bool Ajena(const DefCatalogo& def, const QString& ruta);
   bool Conserva(const DefCatalogo& def, const EdicionCatalogo& edicion, const std::vector<QVariant>& valores);
-  // The stored keys that the rows read (`valores`, a row after another) lack.
-  QStringList ClavesQueFaltan(const DefCatalogo& def, const std::vector<QVariant>& valores);
   bool Lee(const DefCatalogo& def, Lectura* lectura);
   bool Escribe(const DefCatalogo& def, std::vector<QVariant>&& valores, const EdicionCatalogo& edicion);
   void Muestra(const QString& texto, const QString& titulo);
