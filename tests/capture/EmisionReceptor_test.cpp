@@ -1,6 +1,7 @@
 // The receiver the invoice form shows after a person changes the RFC box is the
 // one sealed and stamped: none of the previous client's values reaches the CFDI.
 #include "capture/FacturarPrueba.h"
+#include "capture/ListaClientesPrueba.h"
 
 #include <QAbstractItemView>
 #include <QTableView>
@@ -31,19 +32,7 @@ protected:
   }
 
   // "Buscar Cliente", the client of that RFC double-clicked in the list.
-  void EligeEnLaLista(const QString& rfc) {
-    forma->cmdBuscar_Click();
-    auto* lista = qobject_cast<frmGridClientes*>(forma->UltimaListaClientes());
-    ASSERT_NE(lista, nullptr);
-    QAbstractItemModel* modelo = lista->DataGrid1->model();
-    for (int i = 0; i < modelo->rowCount(); ++i)
-      if (modelo->index(i, 1).data().toString() == rfc) {
-        lista->DataGrid1->setCurrentIndex(modelo->index(i, 0));
-        lista->Elige();
-        return;
-      }
-    FAIL() << rfc.toStdString() << " is not in the client list";
-  }
+  void EligeEnLaLista(const QString& rfc) { ::EligeEnLaLista(*forma, rfc); }
 
   // A click into the RFC box, its text selected, `rfc` typed over it and Tab.
   void TecleaRfcYTab(const QString& rfc) {

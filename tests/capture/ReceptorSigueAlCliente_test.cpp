@@ -20,6 +20,7 @@
 #include "catalogs/forms/frmGridClientes.h"
 #include "common/TecladoPrueba.h"
 #include "EntornoCaptura.h"
+#include "ListaClientesPrueba.h"
 
 namespace {
 
@@ -53,21 +54,6 @@ struct Factura : EntornoReceptor {
 QString Texto(QWidget* caja) {
   if (auto* c = qobject_cast<QComboBox*>(caja)) return c->currentText();
   return qobject_cast<QLineEdit*>(caja)->text();
-}
-
-// "Buscar Cliente", the client of that RFC double-clicked in the list.
-void EligeEnLaLista(FormaCaptura& forma, const QString& rfc) {
-  forma.cmdBuscar_Click();
-  auto* lista = qobject_cast<frmGridClientes*>(forma.UltimaListaClientes());
-  ASSERT_NE(lista, nullptr);
-  QAbstractItemModel* modelo = lista->DataGrid1->model();
-  for (int i = 0; i < modelo->rowCount(); ++i)
-    if (modelo->index(i, 1).data().toString() == rfc) {
-      lista->DataGrid1->setCurrentIndex(modelo->index(i, 0));
-      lista->Elige();
-      return;
-    }
-  FAIL() << rfc.toStdString() << " is not in the client list";
 }
 
 // A click into the RFC box, its text selected and `rfc` typed over it key by key.
