@@ -1,13 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "common/Pruebas.h"
+#include "platform/mensajes/Mensajes.h"
 #include "platform/ui/AplicacionProtegida.h"
+
+namespace {
+// In a test, an exception that leaves an event handler fails the running test
+// with what the guard would have told, instead of passing by in the log.
+class ExcepcionEnManejador : public Mensajes {
+public:
+  void Muestra(const QString& texto, const QString&, Icono) override { ADD_FAILURE() << texto.toStdString(); }
+  bool Pregunta(const QString& texto, const QString&, Icono) override {
+    ADD_FAILURE() << texto.toStdString();
+    return false;
+  }
+};
+}  // namespace
 
 // Every test program runs inside the program's application object (widgets under
 // the offscreen platform, Qt SQL drivers, timers, the last guard of the event loop).
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   AplicacionProtegida app(argc, argv);
+  ExcepcionEnManejador excepciones;
+  app.FijaMensajes(&excepciones);
   QApplication::setOrganizationName(QStringLiteral("YOQ"));
   QApplication::setApplicationName(QStringLiteral("TRAMELOX"));
   ::testing::InitGoogleTest(&argc, argv);
