@@ -213,6 +213,15 @@ int AlmacenMaestros::FijaRegimenCliente(const QString& rfc, const QString& regim
   return c_.Ejecuta(QStringLiteral("UPDATE CLIENTES SET REGIMENFISCALRECEPTOR = ? WHERE RFC = ?"), {regimen, rfc});
 }
 
+std::vector<std::pair<QString, QString>> AlmacenMaestros::ClientesDe(const QString& valor, bool porRfc) {
+  std::vector<std::pair<QString, QString>> l;
+  Registros r = c_.Consulta(porRfc ? QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE RFC = ?")
+                                   : QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE CONTRIBUYENTE = ?"),
+                            {valor});
+  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("RFC")), r.Texto(QStringLiteral("CONTRIBUYENTE")));
+  return l;
+}
+
 std::vector<Cliente> AlmacenMaestros::Clientes(const QString& columnaBuscada, const QString& prefijo) {
   QString sql = QStringLiteral("SELECT %1 FROM CLIENTES").arg(kColumnasCliente);
   QVariantList p;

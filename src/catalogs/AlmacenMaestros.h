@@ -95,6 +95,9 @@ public:
 
   // Clients.
   std::vector<Cliente> Clientes(const QString& columnaBuscada = {}, const QString& prefijo = {});
+  // (RFC, name) of the clients whose RFC, or name (CONTRIBUYENTE), equals
+  // `valor`, in the order read.
+  std::vector<std::pair<QString, QString>> ClientesDe(const QString& valor, bool porRfc);
   qint64 InsertaCliente(const Cliente& c);
   void ActualizaCliente(const Cliente& c);
   void BorraCliente(qint64 id);

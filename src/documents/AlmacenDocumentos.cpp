@@ -31,15 +31,6 @@ QStringList ColumnaClientes(Conexion& con, bool rfc) {
                                 : QStringLiteral("SELECT COALESCE(CONTRIBUYENTE, '') AS V FROM CLIENTES ORDER BY 1")));
 }
 
-std::vector<std::pair<QString, QString>> ClientesDeCatalogo(Conexion& con, const QString& valor, bool porRfc) {
-  std::vector<std::pair<QString, QString>> l;
-  Registros r = con.Consulta(porRfc ? QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE RFC = ?")
-                                    : QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE CONTRIBUYENTE = ?"),
-                             {valor});
-  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("RFC")), r.Texto(QStringLiteral("CONTRIBUYENTE")));
-  return l;
-}
-
 QStringList SeriesDeSucursales(Conexion& con, const QString& columna) {
   static const QStringList kColumnas = {"SERIEFACTURA",  "SERIENOTACREDITO", "SERIENOTACARGO", "SERIENOTADESCUENTO",
                                         "SERIETRASLADO", "SERIERET",         "SERIEPAGO"};

@@ -27,10 +27,8 @@ std::vector<std::pair<QString, QString>> ClientesPorRfc(Conexion& con, const Tip
 std::vector<std::pair<QString, QString>> ClientesPorNombre(Conexion& con, const TipoDocumento& tipo,
                                                            const QString& nombre);
 // The clients' catalog (CLIENTES): every RFC or every name (CONTRIBUYENTE),
-// ascending, NULL as ""; and (RFC, name) of the clients whose RFC, or name,
-// equals `valor`, in the order read.
+// ascending, NULL as "".
 QStringList ColumnaClientes(Conexion& con, bool rfc);
-std::vector<std::pair<QString, QString>> ClientesDeCatalogo(Conexion& con, const QString& valor, bool porRfc);
 // The series of every branch in a SUCURSALES series column (SERIEFACTURA,
 // SERIENOTACREDITO, ...), in the order read, NULL as ""; empty for another column.
 QStringList SeriesDeSucursales(Conexion& con, const QString& columna);

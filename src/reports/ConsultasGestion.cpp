@@ -184,15 +184,6 @@ QStringList ColumnaClientesReporte(Conexion& con, bool rfc) {
   return l;
 }
 
-std::vector<std::pair<QString, QString>> ClientesReporte(Conexion& con, const QString& valor, bool porRfc) {
-  std::vector<std::pair<QString, QString>> l;
-  Registros r = con.Consulta(porRfc ? QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE RFC = ?")
-                                    : QStringLiteral("SELECT RFC, CONTRIBUYENTE FROM CLIENTES WHERE CONTRIBUYENTE = ?"),
-                             {valor});
-  while (r.Siguiente()) l.emplace_back(r.Texto(QStringLiteral("RFC")), r.Texto(QStringLiteral("CONTRIBUYENTE")));
-  return l;
-}
-
 QStringList SeriesReporte(Conexion& con) {
   QStringList l;
   RecorreSeries(con, [&](int, const QString& serie) {

@@ -32,8 +32,6 @@ struct FiltrosGeneral {
 // The filter lists of the reports form: every client's RFC, or every client's
 // name (CONTRIBUYENTE), ascending by that column, NULL as "".
 QStringList ColumnaClientesReporte(Conexion& con, bool rfc);
-// (RFC, name) of the clients whose RFC, or name, equals `valor`, in the order read.
-std::vector<std::pair<QString, QString>> ClientesReporte(Conexion& con, const QString& valor, bool porRfc);
 // Every branch's series of the five kinds above, branch by branch in the order
 // read and, within a branch, in the columns' order; blank and NULL ones left out.
 QStringList SeriesReporte(Conexion& con);

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "catalogs/AlmacenMaestros.h"
 #include "AyudaImpresion.h"
 #include "platform/db/Conexion.h"
 #include "platform/reports/ExportaReporte.h"
@@ -241,10 +242,10 @@ TEST_F(ReportesGestion, ListasDelFormulario) {
     EXPECT_EQ(l, rfc ? QStringList({"AAA010101AAA", "BBB010101BBB"}) : QStringList({"CLIENTE DOS", "CLIENTE UNO"}));
   }
   using Clientes = std::vector<std::pair<QString, QString>>;
-  EXPECT_EQ(ClientesReporte(c, "BBB010101BBB", true), (Clientes{{"BBB010101BBB", "CLIENTE DOS"}}));
-  EXPECT_EQ(ClientesReporte(c, "CLIENTE UNO", false), (Clientes{{"AAA010101AAA", "CLIENTE UNO"}}));
-  EXPECT_TRUE(ClientesReporte(c, "CLIENTE UNO", true).empty());
-  EXPECT_TRUE(ClientesReporte(c, "BBB", true).empty());
+  EXPECT_EQ(AlmacenMaestros(c).ClientesDe("BBB010101BBB", true), (Clientes{{"BBB010101BBB", "CLIENTE DOS"}}));
+  EXPECT_EQ(AlmacenMaestros(c).ClientesDe("CLIENTE UNO", false), (Clientes{{"AAA010101AAA", "CLIENTE UNO"}}));
+  EXPECT_TRUE(AlmacenMaestros(c).ClientesDe("CLIENTE UNO", true).empty());
+  EXPECT_TRUE(AlmacenMaestros(c).ClientesDe("BBB", true).empty());
 }
 
 TEST_F(ReportesGestion, ReportePeriodoDiciembreEnPdf) {

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "catalogs/AlmacenMaestros.h"
 #include "company/Permisos.h"
 #include "documents/AlmacenDocumentos.h"
 #include "documents/BusquedaDocumentos.h"
@@ -324,7 +325,7 @@ void frmCancelacionV20::LlenaCampos(QComboBox* caja, bool porRfc) {
   try {
     // The last client read wins.
     for (const auto& [rfc, nombre] :
-         AlmacenDocumentos::ClientesDeCatalogo(*sesion_.oConexion, caja->currentText().trimmed(), porRfc)) {
+         AlmacenMaestros(*sesion_.oConexion).ClientesDe(caja->currentText().trimmed(), porRfc)) {
       txtRFC->setEditText(rfc);
       txtNombreCliente->setEditText(nombre);
     }

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "catalogs/AlmacenMaestros.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/forms/VisorReporte.h"
@@ -220,7 +221,7 @@ void FRMREPORTES::LlenaCombosFiltros() {
 }
 
 void FRMREPORTES::LlenaCliente(bool porRfc, QComboBox* caja) {
-  for (const auto& [rfc, nombre] : ClientesReporte(*s_.oConexion, caja->currentText().trimmed(), porRfc)) {
+  for (const auto& [rfc, nombre] : AlmacenMaestros(*s_.oConexion).ClientesDe(caja->currentText().trimmed(), porRfc)) {
     txtRFC->setEditText(rfc);
     txtNombreCliente->setEditText(nombre);
   }
