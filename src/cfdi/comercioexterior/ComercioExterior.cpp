@@ -94,23 +94,18 @@ struct Domicilio {
 
 enum class Parte { Emisor, Receptor, Destinatario };
 
-const char* NombreParte(Parte p) {
-  switch (p) {
-    case Parte::Emisor: return "del emisor";
-    case Parte::Receptor: return "del receptor";
-    case Parte::Destinatario: return "del destinatario";
-  }
-  return "";
-}
-
-// The box in which each party's colonia is chosen.
-const char* CajaColonia(Parte p) {
-  switch (p) {
-    case Parte::Emisor: return "la lista Colonia de los Datos Emisor del Complemento de Comercio Exterior";
-    case Parte::Receptor: return "la lista Colonia de los datos del cliente";
-    case Parte::Destinatario: return "la lista Colonia de los Datos Destinatario del Complemento de Comercio Exterior";
-  }
-  return "";
+// Each party as a message names it, and the box in which its colonia is chosen.
+struct DichoParte {
+  const char* nombre;
+  const char* cajaColonia;
+};
+const DichoParte& Dicho(Parte p) {
+  static const DichoParte dichos[] = {
+      {"del emisor", "la lista Colonia de los Datos Emisor del Complemento de Comercio Exterior"},
+      {"del receptor", "la lista Colonia de los datos del cliente"},
+      {"del destinatario", "la lista Colonia de los Datos Destinatario del Complemento de Comercio Exterior"},
+  };
+  return dichos[static_cast<int>(p)];
 }
 
 // A Mexican colonia as the element carries it: its c_Colonia key within the
@@ -137,7 +132,7 @@ Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Par
   d.referencia = c("REFERENCIA");
   d.cp = c("CODIGOPOSTAL").trimmed();
   const QString nombrePais = c("PAIS");
-  const char* quien = NombreParte(parte);
+  const char* quien = Dicho(parte).nombre;
   // The country: the receiver's is stored as its key, the others by name.
   if (parte == Parte::Receptor)
     d.pais = nombrePais.trimmed().isEmpty() ? QString() : Primero(con, kPaisPorClave, {nombrePais.trimmed()});
@@ -165,7 +160,7 @@ Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Par
       if (d.colonia.isEmpty()) {
         *falta = QStringLiteral("La colonia \"%1\" %2 no es una colonia del código postal %3 en el catálogo de colonias "
                                 "del SAT: elija en %4 una de las de ese código postal, o déjela vacía.")
-                     .arg(c("COLONIA").trimmed(), QLatin1String(quien), d.cp, QLatin1String(CajaColonia(parte)));
+                     .arg(c("COLONIA").trimmed(), QLatin1String(quien), d.cp, QLatin1String(Dicho(parte).cajaColonia));
         return d;
       }
     }
