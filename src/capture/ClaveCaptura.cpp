@@ -1,5 +1,6 @@
 #include "capture/ClaveCaptura.h"
 
+#include "capture/FoliosTemp.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 
@@ -9,8 +10,6 @@ namespace {
 const QString kReserva = QStringLiteral("CAPTURA");
 
 // Statements; %1 is a table name from the fixed lists of this file.
-const QString kMaximo = QStringLiteral("SELECT MAX(FOLIO_TEMP) FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ?");
-const QString kLibera = QStringLiteral("DELETE FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ? AND FOLIO_TEMP = ?");
 const QString kBorraClave = QStringLiteral("DELETE FROM %1 WHERE QUIEN = ? AND FOLIO_TEMP = ?");
 const QString kBorraSobrantes = QStringLiteral(
     "DELETE FROM %1 WHERE QUIEN = ? AND (FOLIO_TEMP IS NULL OR FOLIO_TEMP NOT IN "
@@ -42,20 +41,7 @@ const QStringList& Tablas() {
   return t;
 }
 
-int Toma(Sesion& s) {
-  Conexion& con = *s.oConexion;
-  for (int intento = 0; intento < 50; ++intento) {
-    const int clave = con.Escalar(kMaximo, {kReserva, s.sUsuario}).toInt() + 1;
-    try {
-      con.Inserta(QStringLiteral("FOLIOS_TEMP"), {"TABLA", "QUIEN", "FOLIO_TEMP", "CUANDO"},
-                  {kReserva, s.sUsuario, clave, con.Ahora()});
-      return clave;
-    } catch (const ErrorBD&) {
-      // The unique key refused it: another program of this login took the number.
-    }
-  }
-  throw ErrorBD{QStringLiteral("No se pudo reservar un folio temporal"), QString()};
-}
+int Toma(Sesion& s) { return FoliosTemp::Reserva(*s.oConexion, s.sUsuario, kReserva); }
 
 void Suelta(Sesion& s, int& clave) {
   if (clave == 0) return;
@@ -63,7 +49,7 @@ void Suelta(Sesion& s, int& clave) {
   Transaccion t(con);
   for (const QString& tabla : Tablas())
     if (con.ExisteTabla(tabla)) con.Ejecuta(kBorraClave.arg(tabla), {s.sUsuario, clave});
-  con.Ejecuta(kLibera, {kReserva, s.sUsuario, clave});
+  FoliosTemp::Libera(con, s.sUsuario, kReserva, clave);
   t.Confirma();
   clave = 0;
 }

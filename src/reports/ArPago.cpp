@@ -760,18 +760,3 @@ ArPagos40::ArPagos40(Sesion& sesion) : sesion_(sesion) {
     PieRecibo(*this, QStringLiteral("txtMetodoPago"));
   };
 }
-
-ConsultaReporte ConsultaPagosPorLinea(Conexion& con, const QString& serie, qint32 folio) {
-  ConsultaReporte q = ArmaConsultaReporte40(con, serie, folio, QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS"));
-  // One row per concept line (the payments print from the complement): the
-  // first payment only completes the row.
-  const QString pagos = QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
-  const QString limite = QStringLiteral(", E.PARTIDA LIMIT 1");
-  if (!q.sql.startsWith(QStringLiteral("SELECT ")) || !q.sql.contains(pagos) || !q.sql.endsWith(limite))
-    throw ErrorReporte{QStringLiteral("No se pudo armar la consulta del recibo %1 %2.").arg(serie).arg(folio)};
-  q.sql.chop(limite.size());
-  q.sql.replace(pagos, QStringLiteral("LEFT JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO AND E.PARTIDA = "
-                                      "(SELECT MIN(R.PARTIDA) FROM RECEPCION_PAGOS R WHERE R.SERIE = B.SERIE AND R.FOLIO = B.FOLIO) "));
-  q.sql.insert(7, QStringLiteral("'' AS ORDENCOMPRA, "));
-  return q;
-}

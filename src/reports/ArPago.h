@@ -132,11 +132,6 @@ private:
   std::shared_ptr<Reporte> subPagos_;
 };
 
-// The rows ArPagos and ArPagos40 print for a stored 4.0 receipt: its concept
-// lines with the header, receiver and stamp columns (receipts keep no purchase
-// order: ORDENCOMPRA is empty).
-ConsultaReporte ConsultaPagosPorLinea(Conexion& con, const QString& serie, qint32 folio);
-
 // The tables a previewed payment receipt is removed from, in order.
 const QStringList& TablasVistaPreviaPago();
 

@@ -243,12 +243,21 @@ const struct {
 // The note kinds the INE printout reads besides the 4.0 pairs.
 constexpr ParTablas kParesNotas[] = {{"NOTASCARGO", "DETNCARGO", false}, {"NOTASDESC", "DETNDESC", false}};
 
+// How a payment variant reads the receipt's payments.
+enum class PagosDelRecibo {
+  PrimerPago,     // one row: the first line with the first payment
+  PorLinea,       // one row per line, the first payment completing each
+};
+
 // `rfcDado`: the stamp's provider as the caller read it (null: read here).
 ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, const ParTablas* par, bool ine,
-                           const QString* rfcDado = nullptr) {
+                           const QString* rfcDado = nullptr, PagosDelRecibo pagos = PagosDelRecibo::PrimerPago) {
   if (!par) return {};
   const QString rfc = rfcDado ? *rfcDado : ObtenRfcProvCertif(con, serie, folio);
+  const bool porLinea = par->pago && pagos == PagosDelRecibo::PorLinea;
   QStringList c;
+  // The by-line layout binds a purchase-order field that receipts do not keep.
+  if (porLinea) c << QStringLiteral("'' AS ORDENCOMPRA");
   Agrega(c, kColumnas40Inicio, "DELEG. ");
   c[c.indexOf(QStringLiteral("@CADENAORIG"))] =
       consultas_cfdi::kCadenaOriginalPrimeraPartida.arg(QLatin1String(par->detalle)) + QStringLiteral(" AS CADENAORIG");
@@ -271,9 +280,11 @@ ConsultaReporte Consulta40(Conexion& con, const QString& serie, qint32 folio, co
                                "INNER JOIN %3 C ON B.FOLIO = C.FOLIO AND B.SERIE = C.SERIE "
                                "INNER JOIN SUCURSALES D ON CAST(D.SUCURSAL AS VARCHAR(50)) = CAST(B.SUCURSAL AS VARCHAR(50)) ")
                     .arg(c.join(QStringLiteral(", ")), QLatin1String(par->encabezado), QLatin1String(par->detalle));
-  if (par->pago) sql += QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
+  sql += porLinea ? QStringLiteral("LEFT JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO AND E.PARTIDA = "
+                                   "(SELECT MIN(R.PARTIDA) FROM RECEPCION_PAGOS R WHERE R.SERIE = B.SERIE AND R.FOLIO = B.FOLIO) ")
+                  : QStringLiteral("INNER JOIN RECEPCION_PAGOS E ON E.SERIE = B.SERIE AND E.FOLIO = B.FOLIO ");
   sql += QStringLiteral("WHERE A.FOLIO = ? AND A.SERIE = ? ORDER BY C.PARTIDA");
-  if (par->pago) sql += QStringLiteral(", E.PARTIDA LIMIT 1");
+  if (!porLinea) sql += QStringLiteral(", E.PARTIDA LIMIT 1");
   return {sql, {rfc, folio, ConsultasReporte::Serie(serie)}};
 }
 
@@ -287,6 +298,11 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
 ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio, const QString& tablaEncabezado,
                                       const QString& tablaDetalle, const QString& rfcProvCertif) {
   return Consulta40(con, serie, folio, Par(tablaEncabezado, tablaDetalle), false, &rfcProvCertif);
+}
+
+ConsultaReporte ConsultaPagosPorLinea(Conexion& con, const QString& serie, qint32 folio) {
+  return Consulta40(con, serie, folio, Par(QStringLiteral("PAGOS"), QStringLiteral("DETPAGOS")), false, nullptr,
+                    PagosDelRecibo::PorLinea);
 }
 
 namespace ConsultasReporte {

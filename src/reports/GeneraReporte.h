@@ -119,6 +119,10 @@ ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint3
 // The same with the stamp's certification provider (ObtenRfcProvCertif) as the caller read it.
 ConsultaReporte ArmaConsultaReporte40(Conexion& con, const QString& serie, qint32 folio, const QString& tablaEncabezado,
                                       const QString& tablaDetalle, const QString& rfcProvCertif);
+// The rows ArPagos and ArPagos40 print for a stored 4.0 receipt: its concept
+// lines, each with the header, receiver and stamp columns and the first payment
+// (receipts keep no purchase order: ORDENCOMPRA is empty).
+ConsultaReporte ConsultaPagosPorLinea(Conexion& con, const QString& serie, qint32 folio);
 
 // What a payment-receipt layout (ArPago33 / ArPago40) is given.
 struct ImpresionPago {

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include "capture/FoliosTemp.h"
 #include "cfdi/cartaporte/CartaPorte31.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -205,31 +206,13 @@ const QStringList& Tablas() {
 }
 
 int TomaFolio(Sesion& s) {
-  Conexion& c = *s.oConexion;
-  for (int intento = 0; intento < 50; ++intento) {
-    const int enTabla = c.Escalar(QStringLiteral("SELECT MAX(FOLIO) FROM TEMP_CP2_CARTAPORTE WHERE QUIEN = ? AND SERIE = ''"),
-                                  {s.sUsuario})
-                            .toInt();
-    const int reservado =
-        c.Escalar(QStringLiteral("SELECT MAX(FOLIO_TEMP) FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ?"),
-                  {kReservaCP, s.sUsuario})
-            .toInt();
-    const int folio = std::max(enTabla, reservado) + 1;
-    try {
-      c.Inserta(QStringLiteral("FOLIOS_TEMP"), {"TABLA", "QUIEN", "FOLIO_TEMP", "CUANDO"},
-                {kReservaCP, s.sUsuario, folio, c.Ahora()});
-      return folio;
-    } catch (const ErrorBD&) {
-      // The unique key refused it: another program of this login took the number.
-    }
-  }
-  throw ErrorBD{QStringLiteral("No se pudo reservar un folio temporal para la Carta Porte"), QString()};
+  return FoliosTemp::Reserva(*s.oConexion, s.sUsuario, kReservaCP,
+                             QStringLiteral("SELECT MAX(FOLIO) FROM TEMP_CP2_CARTAPORTE WHERE QUIEN = ? AND SERIE = ''"),
+                             QStringLiteral("No se pudo reservar un folio temporal para la Carta Porte"));
 }
 
 void SueltaFolio(Sesion& s, int folio) {
-  if (folio == 0) return;
-  s.oConexion->Ejecuta(QStringLiteral("DELETE FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ? AND FOLIO_TEMP = ?"),
-                       {kReservaCP, s.sUsuario, folio});
+  if (folio != 0) FoliosTemp::Libera(*s.oConexion, s.sUsuario, kReservaCP, folio);
 }
 
 void GuardaCartaPorte(Sesion& s, const QString& serie, int folio, int folioTemp) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "capture/FoliosTemp.h"
 #include "cfdi/complementos/NodosComplementos.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
@@ -121,31 +122,14 @@ void BorraTemporales(Sesion& s, const CapturaDocumento& c) {
   }
   const std::pair<const char*, int> reservas[] = {{kReservaINE, c.folioTempINE}, {kReservaNotarios, c.folioTempNotarios}};
   for (const auto& [reserva, folio] : reservas)
-    if (folio != 0)
-      con.Ejecuta(QStringLiteral("DELETE FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ? AND FOLIO_TEMP = ?"),
-                  {QLatin1String(reserva), s.sUsuario, folio});
+    if (folio != 0) FoliosTemp::Libera(con, s.sUsuario, QLatin1String(reserva), folio);
   t.Confirma();
 }
 
 int TomaFolio(Sesion& s, const char* reserva) {
-  Conexion& con = *s.oConexion;
-  for (int intento = 0; intento < 50; ++intento) {
-    const int folio = con.Escalar(QStringLiteral("SELECT MAX(FOLIO_TEMP) FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ?"),
-                                  {QLatin1String(reserva), s.sUsuario})
-                          .toInt();
-    const int enTabla = con.Escalar(QStringLiteral("SELECT MAX(FOLIO_TEMP) FROM %1 WHERE QUIEN = ?").arg(QLatin1String(reserva)),
-                                    {s.sUsuario})
-                            .toInt();
-    const int siguiente = std::max(folio, enTabla) + 1;
-    try {
-      con.Inserta(QStringLiteral("FOLIOS_TEMP"), {"TABLA", "QUIEN", "FOLIO_TEMP", "CUANDO"},
-                  {QLatin1String(reserva), s.sUsuario, siguiente, con.Ahora()});
-      return siguiente;
-    } catch (const ErrorBD&) {
-      // Another program of this login took the number first.
-    }
-  }
-  throw ErrorBD{QStringLiteral("No se pudo reservar un folio temporal"), QString()};
+  // The reservation is named after its scratch table.
+  return FoliosTemp::Reserva(*s.oConexion, s.sUsuario, QLatin1String(reserva),
+                             QStringLiteral("SELECT MAX(FOLIO_TEMP) FROM %1 WHERE QUIEN = ?").arg(QLatin1String(reserva)));
 }
 
 }  // namespace ComplementosCaptura

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture/FoliosTemp.h"
 #include "platform/db/Conexion.h"
 
 namespace {
@@ -17,8 +18,6 @@ QString Tabla(TablaTemporal t) {
 
 // Statements on a scratch table (%1 is one of the constant names above).
 const char* const kMaximoFolio = "SELECT MAX(FOLIO_TEMP) FROM %1 WHERE QUIEN = ?";
-const char* const kMaximoReservado = "SELECT MAX(FOLIO_TEMP) FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ?";
-const char* const kLiberaFolio = "DELETE FROM FOLIOS_TEMP WHERE TABLA = ? AND QUIEN = ? AND FOLIO_TEMP = ?";
 const char* const kTieneFilas = "SELECT 1 FROM %1 WHERE FOLIO_TEMP = ? AND QUIEN = ? LIMIT 1";
 const char* const kSiguientePartida =
     "SELECT COALESCE(MAX(PARTIDA), 0) + 1 FROM %1 WHERE CONTROL = ? AND FOLIO_TEMP = ? AND QUIEN = ?";
@@ -104,23 +103,11 @@ QVariantList ValoresAduana(const AduanaPartida& a, const QString& concatenado) {
 
 }  // namespace
 
-int AlmacenPartidas::MaximoFolio(TablaTemporal t) {
-  const int enTabla = c_.Escalar(Sql(kMaximoFolio, t), {quien_}).toInt();
-  const int reservado = c_.Escalar(Sql(kMaximoReservado), {Tabla(t), quien_}).toInt();
-  return std::max(enTabla, reservado);
+int AlmacenPartidas::ReservaFolio(TablaTemporal t) {
+  return FoliosTemp::Reserva(c_, quien_, Tabla(t), Sql(kMaximoFolio, t));
 }
 
-bool AlmacenPartidas::ReservaFolio(TablaTemporal t, int folio) {
-  try {
-    c_.Inserta(QStringLiteral("FOLIOS_TEMP"), {"TABLA", "QUIEN", "FOLIO_TEMP", "CUANDO"},
-               {Tabla(t), quien_, folio, c_.Ahora()});
-    return true;
-  } catch (const ErrorBD&) {
-    return false;  // the unique key refused it: another program holds the number
-  }
-}
-
-void AlmacenPartidas::LiberaFolio(TablaTemporal t, int folio) { c_.Ejecuta(Sql(kLiberaFolio), {Tabla(t), quien_, folio}); }
+void AlmacenPartidas::LiberaFolio(TablaTemporal t, int folio) { FoliosTemp::Libera(c_, quien_, Tabla(t), folio); }
 
 bool AlmacenPartidas::TieneFilas(TablaTemporal t, int folio) {
   return c_.Escalar(Sql(kTieneFilas, t), {folio, quien_}).isValid();

@@ -49,10 +49,9 @@ class AlmacenPartidas {
 public:
   AlmacenPartidas(Conexion& c, const QString& quien) : c_(c), quien_(quien) {}
 
-  // Scratch folios: the user's highest FOLIO_TEMP in the table and among the
-  // reservations; a reservation insert fails when another program took the number.
-  int MaximoFolio(TablaTemporal t);
-  bool ReservaFolio(TablaTemporal t, int folio);
+  // Scratch folios: the user's next FOLIO_TEMP past those the table holds and
+  // those reserved (FoliosTemp), and its release.
+  int ReservaFolio(TablaTemporal t);
   void LiberaFolio(TablaTemporal t, int folio);
   bool TieneFilas(TablaTemporal t, int folio);
   int SiguientePartida(TablaTemporal t, int folio, int control);

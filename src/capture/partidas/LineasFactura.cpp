@@ -53,14 +53,7 @@ std::vector<int> Quitadas(const std::vector<Fila>& guardadas, const std::vector<
 
 }  // namespace
 
-int TomaFolioTemp(Sesion& s, TablaTemporal t) {
-  AlmacenPartidas a = Almacen(s);
-  for (int intento = 0; intento < 50; ++intento) {
-    const int folio = a.MaximoFolio(t) + 1;
-    if (a.ReservaFolio(t, folio)) return folio;
-  }
-  throw ErrorBD{QStringLiteral("No se pudo reservar un folio temporal"), QString()};
-}
+int TomaFolioTemp(Sesion& s, TablaTemporal t) { return Almacen(s).ReservaFolio(t); }
 
 void DevuelveFolioSiVacio(Sesion& s, TablaTemporal t, int& folio) {
   if (folio == 0) return;

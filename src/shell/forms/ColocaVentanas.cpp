@@ -1,4 +1,5 @@
 #include "shell/forms/ColocaVentanas.h"
+#include "shell/forms/VentanasAlFrente.h"
 
 #include <algorithm>
 
@@ -82,11 +83,9 @@ void ColocaVentanas::Coloca(QWidget& ventana, const QMainWindow& principal) {
   if (esquina != ventana.geometry().topLeft()) ventana.setGeometry(QRect(esquina, tamano));
 }
 
-// The window a new window opens over: its parent's window, else the active one,
-// else the main window.
+// The window a new window opens over: its owner's, else the main window.
 QWidget& ColocaVentanas::Referencia(const QWidget& ventana) const {
-  if (QWidget* p = ventana.parentWidget(); p && p->window()->isVisible()) return *p->window();
-  if (QWidget* a = QApplication::activeWindow(); a && a != &ventana && a->isVisible()) return *a;
+  if (QWidget* dueno = VentanaDuena(ventana)) return *dueno;
   return principal_;
 }
 

@@ -8,19 +8,6 @@
 
 namespace {
 
-// The window a window of its own belongs to: its parent's window; for one
-// opened with no parent (a report preview, a dialog of the program's own), the
-// window the person works in, else the program's main window.
-QWidget* Dueno(const QWidget& ventana) {
-  if (const QWidget* padre = ventana.parentWidget()) return padre->window();
-  if (QWidget* activa = QApplication::activeWindow();
-      activa && activa != &ventana && activa->isVisible() && activa->windowType() != Qt::Popup)
-    return activa;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != &ventana && w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
-  return nullptr;
-}
-
 // Qt names a window's transient parent from its parent widget but tells the
 // window system so only for dialogs, and names none for a dialog without a
 // parent: a window of its own is made a dialog of its owner's window before it
@@ -38,7 +25,7 @@ public:
     QWindow* ventana = w->windowHandle();
     if (!ventana) return false;
     if (!ventana->transientParent()) {
-      QWidget* dueno = Dueno(*w);
+      QWidget* dueno = VentanaDuena(*w);
       if (!dueno || !dueno->windowHandle() || dueno->windowHandle() == ventana) return false;
       ventana->setTransientParent(dueno->windowHandle());
     }
@@ -49,6 +36,16 @@ public:
 };
 
 }  // namespace
+
+QWidget* VentanaDuena(const QWidget& ventana) {
+  if (const QWidget* padre = ventana.parentWidget(); padre && padre->window()->isVisible()) return padre->window();
+  if (QWidget* activa = QApplication::activeWindow();
+      activa && activa != &ventana && activa->isVisible() && activa->windowType() != Qt::Popup)
+    return activa;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &ventana && w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+  return nullptr;
+}
 
 void VentanasDeSuDueno() {
   static DuenoDeVentanas* filtro = nullptr;

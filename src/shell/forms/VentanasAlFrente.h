@@ -9,6 +9,12 @@ class QWidget;
 // on the form never hides it behind. Installed once, for the whole program.
 void VentanasDeSuDueno();
 
+// The window a window of its own belongs to and opens over: its parent's window
+// while shown; for one opened with no parent (a report preview, a dialog of the
+// program's own) or over a hidden one, the window the person works in, else the
+// program's main window; null when none is shown.
+QWidget* VentanaDuena(const QWidget& ventana);
+
 // Shows a window opened earlier (restored when minimised) in front of the
 // others and gives it the focus: the command that opened it, pressed again,
 // brings it forward.
