@@ -339,7 +339,7 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
 // `serieEmisor` is the document's row of kSerieYEmisor, `claves` its row of
 // kClavesRevisionesEncabezado.
 QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h, const Registros& serieEmisor,
-                    const Registros& claves, const ComplementosCfdi* complementos) {
+                    const Registros& claves, const ComplementosCfdi* complementos, bool comoSellado) {
   const Encabezado e = ResuelveEncabezado(claves, h);
   // Carta Porte 1.0 belongs to CFDI 3.3; a 2.0 one missing its main rows is
   // refused before anything is built from it.
@@ -349,7 +349,7 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   std::optional<NodoCfdi> cartaPorte = (cartaPorte31 ? NodoCartaPorte31 : NodoCartaPorte20)(
       con, d.serie, d.folio, e.complemento, e.tipo, &error);
   if (!error.isEmpty()) return error;
-  std::optional<NodoCfdi> comercioExterior = NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error);
+  std::optional<NodoCfdi> comercioExterior = NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error, comoSellado);
   if (!error.isEmpty()) return error;
   const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
   const Moneda& moneda = e.moneda;
@@ -470,7 +470,7 @@ namespace {
 thread_local CargaUnicaDocumento* gCargaUnica = nullptr;
 
 std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
-                                   const ComplementosCfdi* complementos);
+                                   const ComplementosCfdi* complementos, bool comoSellado = false);
 }  // namespace
 
 CargaUnicaDocumento::CargaUnicaDocumento(Sesion& s, const QString& serie_, int folio_)
@@ -518,6 +518,11 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& s
   }
   const DocumentoCfdi* d = Guardada(*u, sesion, error, complementos);
   return d ? std::optional<DocumentoCfdi>(*d) : std::nullopt;
+}
+
+std::optional<DocumentoCfdi> CargaDocumentoCfdiComoSellado(Sesion& sesion, const QString& serie, int folio,
+                                                           QString* error, const ComplementosCfdi* complementos) {
+  return Carga(sesion, serie, folio, error, complementos, true);
 }
 
 const DocumentoCfdi* LeeDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
@@ -576,7 +581,7 @@ QString FueraDeCatalogo(Conexion& con, const QString& detalle, const QString& se
 }
 
 std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
-                                   const ComplementosCfdi* complementos) {
+                                   const ComplementosCfdi* complementos, bool comoSellado) {
   error->clear();
   Conexion& con = *sesion.oConexion;
   Registros serieR = con.Consulta(q::kSerieYEmisor, {serie});
@@ -622,7 +627,7 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                  .arg(fueras.Entero("IMPUESTO"));
     return std::nullopt;
   }
-  *error = ArmaFactura(con, d, detalle, h, serieR, fueras, complementos);
+  *error = ArmaFactura(con, d, detalle, h, serieR, fueras, complementos, comoSellado);
   if (!error->isEmpty()) return std::nullopt;
   return d;
 }
