@@ -179,7 +179,8 @@ struct ImpuestosPartida {
 };
 QHash<qint64, ImpuestosPartida> LeeImpuestos(Conexion& con, const DocumentoCfdi& d, bool comoSellado) {
   QHash<qint64, ImpuestosPartida> r;
-  Registros t = con.Consulta(comoSellado ? q::kImpuestosPartidasComoSellados : q::kImpuestosPartidas, {d.serie, d.folio});
+  Registros t =
+      con.Consulta(comoSellado ? q::kImpuestosPartidasComoSellados : q::kImpuestosPartidas, {d.serie, d.folio});
   while (t.Siguiente()) {
     if (t.EsNulo("CONTROL")) continue;  // belongs to no line
     const QString tipo = t.Texto("RETENCIONOTRASLADO");
@@ -229,7 +230,8 @@ void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detal
   const QHash<qint64, ImpuestosPartida> impuestos = LeeImpuestos(con, d, e.comoSellado);
   const QHash<qint64, QStringList> aduanas =
       !e.global && e.complemento != kComercioExterior ? LeeAduanas(con, d) : QHash<qint64, QStringList>();
-  Registros l = con.Consulta((e.comoSellado ? q::kPartidasComoSelladas : q::kPartidas).arg(detalle), {d.serie, d.folio});
+  Registros l =
+      con.Consulta((e.comoSellado ? q::kPartidasComoSelladas : q::kPartidas).arg(detalle), {d.serie, d.folio});
   while (l.Siguiente()) {
     const QString articulo = l.Texto("ARTICULO").trimmed();
     const QString objeto = l.Texto("OBJETOIMP").trimmed();
@@ -272,7 +274,8 @@ void AgregaResumenImpuestos(Conexion& con, const DocumentoCfdi& d, const Encabez
   if (!e.global && hay("RETENCIONES")) {
     impuestos.Atributo(QStringLiteral("TotalImpuestosRetenidos"), Numero(h.DecimalDe("TotalImpuestosRetenidos"), decimales));
     NodoCfdi& ret = impuestos.Hijo(QStringLiteral("cfdi:Retenciones"));
-    Registros g = con.Consulta(e.comoSellado ? q::kGruposRetencionComoSellados : q::kGruposRetencion, {d.serie, d.folio});
+    Registros g =
+        con.Consulta(e.comoSellado ? q::kGruposRetencionComoSellados : q::kGruposRetencion, {d.serie, d.folio});
     while (g.Siguiente())
       ret.Hijo(QStringLiteral("cfdi:Retencion"))
           .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(g.Texto("C_IMPUESTO")))
@@ -354,7 +357,8 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   std::optional<NodoCfdi> cartaPorte = (cartaPorte31 ? NodoCartaPorte31 : NodoCartaPorte20)(
       con, d.serie, d.folio, e.complemento, e.tipo, &error);
   if (!error.isEmpty()) return error;
-  std::optional<NodoCfdi> comercioExterior = NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error, comoSellado);
+  std::optional<NodoCfdi> comercioExterior =
+      NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error, comoSellado);
   if (!error.isEmpty()) return error;
   const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
   const Moneda& moneda = e.moneda;

@@ -133,6 +133,9 @@ protected:
     // The transfer to the issuer itself with its Carta Porte, stamped.
     DocumentoBase(e, DocumentoCartaPorte(true));
     CartaPorteBase(e.con(), "TRASLADOS");
+    // A transfer's amounts as the capture stores them.
+    e.con().Ejecuta("UPDATE TRASLADOS SET SUBTOTAL = 0, DESCUENTO = 0, TOTAL = 0, TotalImpuestosTrasladados = 0, "
+                    "TotalImpuestosRetenidos = 0");
     // The company record as the documents are issued and printed with it.
     e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
                     "DIRECCION = 'AV. 20 DE NOVIEMBRE 10', LOGOTIPO = ''");
@@ -147,6 +150,9 @@ protected:
     timbrados["E"] = Timbra(e, pac, "E", 10);
     ASSERT_FALSE(timbrados["E"].contains("Colonia=")) << timbrados["E"].toStdString();
     e.con().Ejecuta("UPDATE COMERCIOEXTERIOR SET ECOLONIA = 'CENTRO' WHERE SERIE = 'E'");
+    // The product catalog imported since, in an edition without the key of both
+    // documents' line (its validity ended).
+    e.con().Ejecuta("DELETE FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = '43211503'");
     // The clients, through the catalogs' store as it inserts them.
     for (const ClienteAnterior& k : kClientes) {
       Cliente c;
@@ -203,6 +209,7 @@ TEST_F(BaseDatosAnterior, CadaDocumentoTimbradoSeDuplicaReimprimeLlevaAddendaYSe
                                          {d.serie, d.folio}).toString();
     EXPECT_EQ(RevisaImpresion(pdf, uuid).join('\n').toStdString(), "");
     GuardaArtefacto(pdf, clave + ".pdf");
+    EXPECT_TRUE(TextoPdf(pdf).contains("43211503")) << TextoPdf(pdf).toStdString();
     EXPECT_EQ(e.mensajes.Textos(), QStringList());
 
     // An addenda after the stamp: the stamped file written again with it, its seal intact.
