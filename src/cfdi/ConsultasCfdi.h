@@ -109,6 +109,25 @@ inline const QString kGruposTraslado = QStringLiteral(
     "WHERE I.SERIE = ? AND I.FOLIO = ? AND I.RETENCIONOTRASLADO = 'Traslado' "
     "GROUP BY C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA ORDER BY C.C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA");
 
+// The same lines and tax rows with their keys as stored, for a stamped document
+// written again as it was stamped: a key that a later edition of its catalog no
+// longer lists (its validity ended) was the catalog's when the document was sealed.
+inline const QString kPartidasComoSelladas = QStringLiteral(
+    "SELECT D.PARTIDA, D.ARTICULO, D.DESCRIPCION, D.CANTIDAD, D.UNIDAD, D.PRECIO, D.DESCUENTOART, "
+    "D.IMPORTE, D.CONTROL, D.CLAVEPREDIAL, D.OBJETOIMP, D.CLAVEPRODSERV AS C_CLAVEPRODSERV, "
+    "D.CLAVEUNIDAD AS C_CLAVEUNIDAD FROM %1 D WHERE D.SERIE = ? AND D.FOLIO = ? ORDER BY D.PARTIDA");
+inline const QString kImpuestosPartidasComoSellados = QStringLiteral(
+    "SELECT I.CONTROL, I.RETENCIONOTRASLADO, I.BASE, I.IMPUESTO AS C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, I.IMPORTE "
+    "FROM IMPUESTOS I WHERE I.SERIE = ? AND I.FOLIO = ? ORDER BY I.PARTIDA");
+inline const QString kGruposRetencionComoSellados = QStringLiteral(
+    "SELECT I.IMPUESTO AS C_IMPUESTO, SUM(I.IMPORTE) AS IMPORTE FROM IMPUESTOS I "
+    "WHERE I.SERIE = ? AND I.FOLIO = ? AND I.RETENCIONOTRASLADO = 'Retencion' "
+    "GROUP BY I.IMPUESTO ORDER BY I.IMPUESTO");
+inline const QString kGruposTrasladoComoSellados = QStringLiteral(
+    "SELECT I.IMPUESTO AS C_IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA, SUM(I.BASE) AS BASE, SUM(I.IMPORTE) AS IMPORTE "
+    "FROM IMPUESTOS I WHERE I.SERIE = ? AND I.FOLIO = ? AND I.RETENCIONOTRASLADO = 'Traslado' "
+    "GROUP BY I.IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA ORDER BY I.IMPUESTO, I.TIPOFACTOR, I.TASAOCUOTA");
+
 // Catalog keys: "%1" and "%2" are a catalog table and its key column from the
 // fixed list of the loader.
 inline const QString kClaveCatalogo = QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?");

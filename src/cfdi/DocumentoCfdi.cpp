@@ -58,6 +58,9 @@ struct Encabezado {
   Moneda moneda;
   QString formaPago;
   bool global = false;
+  // A stamped document written again as it was stamped: its keys as stored, not
+  // as today's catalogs still list them.
+  bool comoSellado = false;
 };
 
 void AgregaInformacionGlobal(Conexion& con, const DocumentoCfdi& d, NodoCfdi& raiz, QString* periodicidad) {
@@ -174,9 +177,10 @@ struct ImpuestoPartida {
 struct ImpuestosPartida {
   std::vector<ImpuestoPartida> traslados, retenciones;
 };
-QHash<qint64, ImpuestosPartida> LeeImpuestos(Conexion& con, const DocumentoCfdi& d) {
+QHash<qint64, ImpuestosPartida> LeeImpuestos(Conexion& con, const DocumentoCfdi& d, bool comoSellado) {
   QHash<qint64, ImpuestosPartida> r;
-  Registros t = con.Consulta(q::kImpuestosPartidas, {d.serie, d.folio});
+  Registros t =
+      con.Consulta(comoSellado ? q::kImpuestosPartidasComoSellados : q::kImpuestosPartidas, {d.serie, d.folio});
   while (t.Siguiente()) {
     if (t.EsNulo("CONTROL")) continue;  // belongs to no line
     const QString tipo = t.Texto("RETENCIONOTRASLADO");
@@ -223,10 +227,11 @@ void AgregaConceptos(Conexion& con, const DocumentoCfdi& d, const QString& detal
                      int decimales, NodoCfdi& raiz, const ComplementosCfdi* complementos) {
   NodoCfdi& conceptos = raiz.Hijo(QStringLiteral("cfdi:Conceptos"));
   // A fixed number of statements whatever the number of lines.
-  const QHash<qint64, ImpuestosPartida> impuestos = LeeImpuestos(con, d);
+  const QHash<qint64, ImpuestosPartida> impuestos = LeeImpuestos(con, d, e.comoSellado);
   const QHash<qint64, QStringList> aduanas =
       !e.global && e.complemento != kComercioExterior ? LeeAduanas(con, d) : QHash<qint64, QStringList>();
-  Registros l = con.Consulta(q::kPartidas.arg(detalle), {d.serie, d.folio});
+  Registros l =
+      con.Consulta((e.comoSellado ? q::kPartidasComoSelladas : q::kPartidas).arg(detalle), {d.serie, d.folio});
   while (l.Siguiente()) {
     const QString articulo = l.Texto("ARTICULO").trimmed();
     const QString objeto = l.Texto("OBJETOIMP").trimmed();
@@ -269,7 +274,8 @@ void AgregaResumenImpuestos(Conexion& con, const DocumentoCfdi& d, const Encabez
   if (!e.global && hay("RETENCIONES")) {
     impuestos.Atributo(QStringLiteral("TotalImpuestosRetenidos"), Numero(h.DecimalDe("TotalImpuestosRetenidos"), decimales));
     NodoCfdi& ret = impuestos.Hijo(QStringLiteral("cfdi:Retenciones"));
-    Registros g = con.Consulta(q::kGruposRetencion, {d.serie, d.folio});
+    Registros g =
+        con.Consulta(e.comoSellado ? q::kGruposRetencionComoSellados : q::kGruposRetencion, {d.serie, d.folio});
     while (g.Siguiente())
       ret.Hijo(QStringLiteral("cfdi:Retencion"))
           .Atributo(QStringLiteral("Impuesto"), ClaveImpuesto(g.Texto("C_IMPUESTO")))
@@ -281,7 +287,7 @@ void AgregaResumenImpuestos(Conexion& con, const DocumentoCfdi& d, const Encabez
     impuestos.AtributoSi(hay("TASADOS"), QStringLiteral("TotalImpuestosTrasladados"),
                          Numero(h.DecimalDe("TotalImpuestosTrasladados"), decimales));
     NodoCfdi& tra = impuestos.Hijo(QStringLiteral("cfdi:Traslados"));
-    Registros g = con.Consulta(q::kGruposTraslado, {d.serie, d.folio});
+    Registros g = con.Consulta(e.comoSellado ? q::kGruposTrasladoComoSellados : q::kGruposTraslado, {d.serie, d.folio});
     while (g.Siguiente()) {
       const QString factor = g.Texto("TIPOFACTOR");
       tra.Hijo(QStringLiteral("cfdi:Traslado"))
@@ -310,16 +316,18 @@ QVariantList ValoresClaves(const Registros& h) {
 
 // Values that both builders resolve from the header row in the same way, from
 // its catalog keys (`k`, on its row). A value the catalog lacks stays as written
-// (the kind and the payment form then stay empty).
-Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
+// (the kind and the payment form then stay empty, except in a stamped document
+// written again as it was stamped, which keeps them as stored).
+Encabezado ResuelveEncabezado(const Registros& k, Registros& h, bool comoSellado = false) {
   Encabezado e;
   e.fila = &h;
   e.claves = &k;
+  e.comoSellado = comoSellado;
   const QString exportacion = h.Texto("Exportacion").trimmed();
   auto claveO = [&](const char* columna, const QString& valor) {
     return k.EsNulo(QLatin1String(columna)) ? valor : k.Texto(QLatin1String(columna));
   };
-  e.tipo = k.Texto("TIPO");
+  e.tipo = comoSellado ? claveO("TIPO", h.Texto("TipoDeComprobante")) : k.Texto("TIPO");
   e.metodoPago = claveO("METODOPAGO", h.Texto("METODOPAGO")).trimmed();
   // The place of issue the document was captured, checked and printed with;
   // the branch's postal code only for a header that holds none.
@@ -329,7 +337,7 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
   e.regimen = claveO("REGIMEN", h.Texto("REGIMEN"));
   e.exportacion = claveO("EXPORTACION", exportacion).trimmed();
   e.moneda = k.EsNulo("MONEDA") ? Moneda{h.Texto("MONEDA"), -1} : Moneda{k.Texto("MONEDA"), int(k.Entero("DECIMALES"))};
-  e.formaPago = k.Texto("FORMAPAGO").trimmed();
+  e.formaPago = (comoSellado ? claveO("FORMAPAGO", h.Texto("FORMAPAGO")) : k.Texto("FORMAPAGO")).trimmed();
   e.complemento = h.Texto("COMPLEMENTO");
   e.global = ReceptorGlobal(h.Texto("RFC"), h.Texto("NOMBRE"));
   return e;
@@ -339,8 +347,8 @@ Encabezado ResuelveEncabezado(const Registros& k, Registros& h) {
 // `serieEmisor` is the document's row of kSerieYEmisor, `claves` its row of
 // kClavesRevisionesEncabezado.
 QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Registros& h, const Registros& serieEmisor,
-                    const Registros& claves, const ComplementosCfdi* complementos) {
-  const Encabezado e = ResuelveEncabezado(claves, h);
+                    const Registros& claves, const ComplementosCfdi* complementos, bool comoSellado) {
+  const Encabezado e = ResuelveEncabezado(claves, h, comoSellado);
   // Carta Porte 1.0 belongs to CFDI 3.3; a 2.0 one missing its main rows is
   // refused before anything is built from it.
   if (e.complemento == QLatin1String("CPorte")) return QStringLiteral("La Carta Porte 1.0 no se admite en un CFDI 4.0.");
@@ -349,7 +357,8 @@ QString ArmaFactura(Conexion& con, DocumentoCfdi& d, const QString& detalle, Reg
   std::optional<NodoCfdi> cartaPorte = (cartaPorte31 ? NodoCartaPorte31 : NodoCartaPorte20)(
       con, d.serie, d.folio, e.complemento, e.tipo, &error);
   if (!error.isEmpty()) return error;
-  std::optional<NodoCfdi> comercioExterior = NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error);
+  std::optional<NodoCfdi> comercioExterior =
+      NodoComercioExterior(con, d.serie, d.folio, e.complemento, e.tipo, &error, comoSellado);
   if (!error.isEmpty()) return error;
   const bool tp = e.tipo == QLatin1String("T") || e.tipo == QLatin1String("P");
   const Moneda& moneda = e.moneda;
@@ -470,7 +479,7 @@ namespace {
 thread_local CargaUnicaDocumento* gCargaUnica = nullptr;
 
 std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
-                                   const ComplementosCfdi* complementos);
+                                   const ComplementosCfdi* complementos, bool comoSellado = false);
 }  // namespace
 
 CargaUnicaDocumento::CargaUnicaDocumento(Sesion& s, const QString& serie_, int folio_)
@@ -518,6 +527,11 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& s
   }
   const DocumentoCfdi* d = Guardada(*u, sesion, error, complementos);
   return d ? std::optional<DocumentoCfdi>(*d) : std::nullopt;
+}
+
+std::optional<DocumentoCfdi> CargaDocumentoCfdiComoSellado(Sesion& sesion, const QString& serie, int folio,
+                                                           QString* error, const ComplementosCfdi* complementos) {
+  return Carga(sesion, serie, folio, error, complementos, true);
 }
 
 const DocumentoCfdi* LeeDocumentoCfdi(Sesion& sesion, const QString& serie, int folio, QString* error,
@@ -576,7 +590,7 @@ QString FueraDeCatalogo(Conexion& con, const QString& detalle, const QString& se
 }
 
 std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int folio, QString* error,
-                                   const ComplementosCfdi* complementos) {
+                                   const ComplementosCfdi* complementos, bool comoSellado) {
   error->clear();
   Conexion& con = *sesion.oConexion;
   Registros serieR = con.Consulta(q::kSerieYEmisor, {serie});
@@ -612,17 +626,18 @@ std::optional<DocumentoCfdi> Carga(Sesion& sesion, const QString& serie, int fol
                                   ValoresClaves(h) + QVariantList{serie, folio, serie, folio, serie, folio, serie, folio,
                                                                   serie, folio, serie, folio, serie, folio});
   fueras.Siguiente();
-  if (!fueras.EsNulo("PARTIDA")) {
+  // A stamped document written as it was stamped keeps the keys it was sealed with.
+  if (!comoSellado && !fueras.EsNulo("PARTIDA")) {
     *error = FueraDeCatalogo(con, detalle, serie, folio, fueras.Entero("PARTIDA"), ReceptorGlobal(h.Texto("RFC"), h.Texto("NOMBRE")));
     return std::nullopt;
   }
-  if (!fueras.EsNulo("IMPUESTO")) {
+  if (!comoSellado && !fueras.EsNulo("IMPUESTO")) {
     *error = QStringLiteral("La partida %1 tiene un impuesto que no está en el catálogo c_Impuesto del SAT guardado: "
                             "corrija el impuesto de la partida.")
                  .arg(fueras.Entero("IMPUESTO"));
     return std::nullopt;
   }
-  *error = ArmaFactura(con, d, detalle, h, serieR, fueras, complementos);
+  *error = ArmaFactura(con, d, detalle, h, serieR, fueras, complementos, comoSellado);
   if (!error->isEmpty()) return std::nullopt;
   return d;
 }

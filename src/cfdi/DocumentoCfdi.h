@@ -138,6 +138,16 @@ std::optional<DocumentoCfdi> CargaDocumentoCfdi(Sesion& sesion, const QString& s
                                                 QString* error,
                                                 const ComplementosCfdi* complementos = nullptr);
 
+// The document of a stamped CFDI as the writer of its day built it, where today's
+// checks of a new document refuse its rows: a Mexican colonia of the foreign-trade
+// element that its postal code lacks is left out, as that writer left it out; its
+// keys are written as stored, whether or not today's catalogs still list them.
+// Never kept by a CargaUnicaDocumento. The caller checks it against the stored
+// original string.
+std::optional<DocumentoCfdi> CargaDocumentoCfdiComoSellado(Sesion& sesion, const QString& serie, int folio,
+                                                           QString* error,
+                                                           const ComplementosCfdi* complementos = nullptr);
+
 // The document as CargaDocumentoCfdi reads it, for a reader that does not change
 // it: the load a CargaUnicaDocumento keeps (made there first when missing), or
 // else one made into *propio; nullptr, with *error as CargaDocumentoCfdi leaves

@@ -257,18 +257,35 @@ std::optional<DocumentoSellado> CargaDocumentoSellado(Sesion& sesion, const QStr
       return d;
     }
   }
-  auto documento = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
-  if (!documento)
-    return falla(error->isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : *error);
-  d.documento = std::move(*documento);
-  NodoCfdi& raiz = d.documento.comprobante;
-  if (AtributoCfdi* n = raiz.Busca(QStringLiteral("NoCertificado"))) n->valor = noCertificado;
   // The XML carries the sealed values or nothing: rows changed after sealing
   // would give a document whose seal the PAC rejects.
-  if (CadenaOriginal40(d.documento) != cadena)
+  auto daLaCadena = [&](std::optional<DocumentoCfdi>& documento) {
+    if (!documento) return false;
+    if (AtributoCfdi* n = documento->comprobante.Busca(QStringLiteral("NoCertificado"))) n->valor = noCertificado;
+    return CadenaOriginal40(*documento) == cadena;
+  };
+  auto documento = CargaDocumentoCfdi(sesion, serie, folio, error, complementos);
+  bool sellada = daLaCadena(documento);
+  // A stamped document is written as it was stamped: what today's checks of a
+  // new document refuse and the writer of its day left out (a colonia its postal
+  // code lacks) stays out, while its rows still give the sealed string.
+  if (!sellada && !d.uuid.isEmpty()) {
+    QString errorComoSellado;
+    auto comoSellado = CargaDocumentoCfdiComoSellado(sesion, serie, folio, &errorComoSellado, complementos);
+    if (comoSellado) {
+      sellada = daLaCadena(comoSellado);
+      documento = std::move(comoSellado);
+    }
+  }
+  if (!documento)
+    return falla(error->isEmpty() ? QStringLiteral("No se pudo leer el documento %1").arg(clave) : *error);
+  if (!sellada)
     return falla(QStringLiteral("Los datos del documento %1 ya no corresponden a su cadena original sellada; "
                                 "no se escribe su XML")
                      .arg(clave));
+  error->clear();
+  d.documento = std::move(*documento);
+  NodoCfdi& raiz = d.documento.comprobante;
   raiz.InsertaDespues(QStringLiteral("Fecha"), QStringLiteral("Sello"), d.sello);
   raiz.InsertaDespues(QStringLiteral("NoCertificado"), QStringLiteral("Certificado"), d.certificado);
   return d;

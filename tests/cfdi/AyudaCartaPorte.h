@@ -40,3 +40,16 @@ inline QString CadenaGuardadaA10(EntornoCfdi& e) {
 // a document saved before 3.1 stores it: federal, two locations, one goods line, trucking
 // with its vehicle and insurance, one driver; with the catalog rows it reads.
 void CartaPorte20A10(Conexion& c, const QString& encabezado);
+
+// The IdCCP of CartaPorte31A10.
+inline constexpr const char* kIdCCPA10 = "CCCBCD94-870A-4332-A52A-A52AA52AA52A";
+// The catalog rows a Carta Porte 3.1 of the tests reads: hazard marks of goods
+// keys of the SAT's c_ClaveProdServCP, vehicle configurations, rail services,
+// stations and station types, as published, and the states, municipalities and
+// localities its addresses are checked against.
+void CatalogosCartaPorte31(Conexion& c);
+// The Carta Porte 3.1 of document A 10 in `encabezado` (its COMPLEMENTO
+// "CPorte3.1"), with CatalogosCartaPorte31: road transport, one origin, one
+// destination, two goods (the second a hazardous material), the vehicle with its
+// gross weight, its insurance, one driver.
+void CartaPorteBase(Conexion& c, const QString& encabezado);

@@ -509,12 +509,14 @@ void Linea(Conexion& c, int partida, const char* descripcion, const char* import
 
 }  // namespace
 
-void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso) {
-  const QString serie = QStringLiteral("A");
+void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso, const QString& serie) {
   const QString encabezado = QString::fromLatin1(caso.encabezado);
   const QString detalle = QString::fromLatin1(caso.detalle);
-  Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
-  Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "20000"}, {"REGIMEN", "601"}});
+  // The company and its branch once, for the first document of the database.
+  if (e.con().Escalar("SELECT COUNT(*) FROM VARSIS").toInt() == 0) {
+    Fila(e.con(), "VARSIS", {{"RFC", "EKU9003173C9"}, {"Denominacion", "ESCUELA KEMPER URGATE"}});
+    Fila(e.con(), "SUCURSALES", {{"SUCURSAL", "1"}, {"CP", "20000"}, {"REGIMEN", "601"}});
+  }
   e.AgregaSerie(serie, caso.tipoDocumento, "30001000000500003416");
   Fila(e.con(), encabezado,
        {{"SUCURSAL", "1"}, {"SERIE", serie}, {"FOLIO", 10}, {"MONEDA", "MXN"}, {"TIPOCAMBIO", D("1")},
@@ -557,13 +559,15 @@ void CargaCatalogosComercioExterior(Conexion& c) {
   }
 }
 
-void SiembraComercioExterior(Conexion& c, const char* version) {
+void SiembraComercioExterior(Conexion& c, const char* version, const QString& serie) {
   const bool v20 = QLatin1String(version) == QLatin1String("2.0");
   c.Ejecuta("UPDATE FACTURAS SET COMPLEMENTO = 'CExterior', RFC = 'XEXX010101000', NOMBRE = 'ACME INC', "
-            "ResidenciaFiscal = 'USA', NumRegIdTrib = '123456789', UsoCFDI = 'S01', Exportacion = '02'");
+            "ResidenciaFiscal = 'USA', NumRegIdTrib = '123456789', UsoCFDI = 'S01', Exportacion = '02' "
+            "WHERE SERIE = ? AND FOLIO = 10",
+            {serie});
   CargaCatalogosComercioExterior(c);
   Fila(c, "COMERCIOEXTERIOR",
-       {{"SERIE", "A"}, {"FOLIO", 10}, {"VERSION", version}, {"MOTIVOTRASLADO", ""},
+       {{"SERIE", serie}, {"FOLIO", 10}, {"VERSION", version}, {"MOTIVOTRASLADO", ""},
         {"TIPOOPERACION", v20 ? QVariant() : QVariant("2")}, {"CLAVEDEPEDIMENTO", "A1"}, {"CERTIFICADOORIGEN", "0"},
         {"INCOTERM", "FOB"}, {"SUBDIVISION", v20 ? QVariant() : QVariant("0")}, {"OBSERVACIONES", ""},
         {"TIPOCAMBIOUSD", D("20.5")}, {"TOTALUSD", D("48.78")}, {"ECALLE", "Av. Reforma 10"}, {"EESTADO", "Jalisco"},
@@ -571,7 +575,7 @@ void SiembraComercioExterior(Conexion& c, const char* version) {
         {"RESTADO", "TX"},
         {"RPAIS", "USA"}, {"RCODIGOPOSTAL", "77001"}});
   Fila(c, "COMERCIOEXTERIORMERCANCIA",
-       {{"SERIE", "A"}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
+       {{"SERIE", serie}, {"FOLIO", 10}, {"PARTIDA", 1}, {"NOIDENTIFICACION", "ART-1"},
         {"FRACCIONARANCELARIA", v20 ? "8471300199" : "84713001"}, {"CANTIDADADUANA", D("2")}, {"UNIDADADUANA", "06"},
         {"VALORUNITARIOADUANA", D("24.39")}, {"VALORDOLARES", D("48.78")}});
 }

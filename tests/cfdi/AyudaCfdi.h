@@ -80,15 +80,17 @@ struct CasoDocumento {
 };
 inline void PrintTo(const CasoDocumento& c, std::ostream* os) { *os << c.nombre; }
 const std::vector<CasoDocumento>& CasosDocumento();
-void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso);
-// The invoice A 10 of DocumentoBase as an export to a receiver in Houston with a
+// The document is of `serie`; the first of a database also writes the company
+// (VARSIS) and its branch.
+void DocumentoBase(EntornoCfdi& e, const CasoDocumento& caso, const QString& serie = QStringLiteral("A"));
+// The invoice `serie` 10 of DocumentoBase as an export to a receiver in Houston with a
 // foreign-trade element of `version` ("2.0", or "1.1" as a document stamped
 // before it stored it): its general row, one good, and the catalog rows they need.
 // The foreign-trade catalog fixtures of tests/data/comercioexterior (countries with their
 // patterns, states, municipalities, localities, colonies, postal codes, tariff
 // fractions, customs units) in place of those tables' rows.
 void CargaCatalogosComercioExterior(Conexion& c);
-void SiembraComercioExterior(Conexion& c, const char* version);
+void SiembraComercioExterior(Conexion& c, const char* version, const QString& serie = QStringLiteral("A"));
 
 // The SAT's CFDI 4.0 original-string transform applied to an XML text (libxslt).
 QString CadenaSat(const QByteArray& xml);

@@ -2,6 +2,8 @@
 
 #include "AyudaCfdi33.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -100,6 +102,35 @@ int PacFalso::Peticiones() const {
 
 QString PacFalso::CadenaTimbre(const Timbre& t) { return t.Cadena(); }
 
+QString PacFalso::Cancelacion(const SolicitudDfacture& solicitud) {
+  const QString uuid = solicitud.Valor("uuid").trimmed();
+  std::lock_guard<std::mutex> l(candado_);
+  const auto timbre = std::find_if(timbres_.begin(), timbres_.end(), [&](const Timbre& t) {
+    return t.uuid.compare(uuid, Qt::CaseInsensitive) == 0;
+  });
+  // Only a document this service stamped, of the issuer that sealed it.
+  if (timbre == timbres_.end() ||
+      AtributoXml(timbre->xml.mid(timbre->xml.indexOf("<cfdi:Emisor")), "Rfc") != solicitud.Valor("rfcEmisor").trimmed())
+    return QStringLiteral("<a:codigo>205</a:codigo><a:mensaje>UUID No encontrado</a:mensaje>");
+  if (solicitud.Es(ContratoDfacture::Op::CancelarCFDI)) {
+    if (!cancelados_.contains(timbre->uuid)) cancelados_ << timbre->uuid;
+    return QStringLiteral("<a:codigo>201</a:codigo><a:mensaje>Comprobante cancelado</a:mensaje>");
+  }
+  // The SAT's acknowledgement of a cancellation it took.
+  if (!cancelados_.contains(timbre->uuid))
+    return QStringLiteral("<a:codigo>205</a:codigo><a:mensaje>UUID sin solicitud de cancelación</a:mensaje>");
+  const QString acuse = QStringLiteral("<Acuse Fecha=\"%1\" RfcEmisor=\"%2\"><Folios><UUID>%3</UUID><EstatusUUID>201"
+                                       "</EstatusUUID></Folios></Acuse>")
+                            .arg(AhoraPacComoDocumento(), solicitud.Valor("rfcEmisor").trimmed(), timbre->uuid);
+  return QStringLiteral("<a:acuse>%1</a:acuse><a:codigo>201</a:codigo><a:mensaje>Acuse</a:mensaje>")
+      .arg(QString::fromLatin1(acuse.toUtf8().toBase64()));
+}
+
+QStringList PacFalso::Cancelados() const {
+  std::lock_guard<std::mutex> l(candado_);
+  return cancelados_;
+}
+
 void PacFalso::Atiende(const httplib::Request& req, int* status, std::string* respuesta, std::string* tipo) {
   {
     std::lock_guard<std::mutex> l(candado_);
@@ -123,6 +154,10 @@ void PacFalso::Atiende(const httplib::Request& req, int* status, std::string* re
   }
   using ContratoDfacture::Op;
   const ContratoDfacture::Operacion& operacion = *solicitud.operacion;
+  if (solicitud.Es(Op::CancelarCFDI) || solicitud.Es(Op::AcuseCancelacion)) {
+    *respuesta = Respuesta(operacion, Cancelacion(solicitud));
+    return;
+  }
   if (!solicitud.Es(Op::TimbrarCFDI33) && !solicitud.Es(Op::TimbrarCFDI40) && !solicitud.Es(Op::TimbrarRetenciones)) {
     *respuesta = Respuesta(operacion, QStringLiteral("<a:codigo>300</a:codigo><a:mensaje>Operación no disponible en "
                                                      "este servicio de pruebas</a:mensaje>"));

@@ -16,6 +16,7 @@ namespace httplib {
 struct Request;
 }
 class Conexion;
+struct SolicitudDfacture;
 
 // A stamping service on 127.0.0.1 that speaks the Dfacture protocol and checks
 // what a real PAC checks before it stamps (RevisaComoPac: the SAT schemas, the
@@ -23,7 +24,9 @@ class Conexion;
 // code and text. It stamps what passes with a TimbreFiscalDigital 1.1 made as a
 // PAC makes it (TimbreSat) and answers code 100 with the stamp's members and the
 // stamped document; a document it already stamped (same seal) gets code 506 with
-// the stamped document, as Dfacture answers. Withholding 2.0 documents
+// the stamped document, as Dfacture answers. It cancels (CancelarCFDI, code
+// 201, and its AcuseCancelacion) only a document it stamped, of the issuer that
+// sealed it; any other UUID gets code 205. Withholding 2.0 documents
 // (operation TimbrarRetenciones) get a TimbreFiscalDigital 1.0 once they pass
 // what a PAC checks of them (RevisaRetencionComoPac). A request is taken as the service takes
 // it (LeeSolicitudDfacture, RechazoDfacture): a CFDI 4.0 through TimbrarCFDI40
@@ -50,6 +53,8 @@ public:
   // kills the issuing process there).
   void AlTimbrar(std::function<void()> accion);
   int Peticiones() const;
+  // The UUIDs it cancelled, in order.
+  QStringList Cancelados() const;
   // The CPU time its handlers have spent answering so far, in ms (on their own
   // threads): what a bench takes away to count the program's time alone.
   double CpuAtendiendoMs() const { return double(cpuNs_.load()) / 1e6; }
@@ -68,10 +73,12 @@ public:
   static QString CadenaTimbre(const Timbre& t);
 
 private:
+  QString Cancelacion(const SolicitudDfacture& solicitud);
   void Atiende(const httplib::Request& req, int* status, std::string* respuesta, std::string* tipo);
   std::unique_ptr<ServidorHttpPrueba> servidor_;
   mutable std::mutex candado_;
   std::vector<Timbre> timbres_;
+  QStringList cancelados_;
   int peticiones_ = 0;
   int falla_ = 0;
   bool sinResultado_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
@@ -117,6 +119,69 @@ TEST(XmlTimbrado40, ComercioExterior11NoSeEnviaAlPac) {
             "documento de nuevo con el Complemento de Comercio Exterior: ábralo, revise sus datos y dé click en "
             "Guardar, que lo guarda en la versión 2.0.");
   EXPECT_EQ(e.sesion.sErrorPAC, r.error);
+}
+
+// A stamped document is written again as it was stamped, whatever today's checks
+// of a new document say of its rows. A foreign-trade invoice stamped by an older
+// version whose issuer's colonia is free text its postal code lacks: that
+// version's writer left the colonia out of the seal and kept the text in the
+// row. A key its catalog lists no more (a later edition leaves out the rows whose
+// validity ended). Its stamped file comes out the same bytes, the seal verifying;
+// a colonia of the code stored after the stamp would change what was sealed, and
+// nothing is written.
+TEST(XmlTimbrado40, TimbradoSeEscribeComoSeTimbro) {
+  const struct {
+    const char* nombre;
+    const char* cp;
+    const char* estado;
+    std::vector<const char*> despues;  // what the database holds once it was stamped
+    bool escrito;
+  } casos[] = {
+      {"colonia_libre_codigo_sin_colonias", "44100", "Jalisco", {"UPDATE COMERCIOEXTERIOR SET ECOLONIA = 'CENTRO'"}, true},
+      {"colonia_libre_que_el_codigo_no_tiene", "20000", "Aguascalientes",
+       {"UPDATE COMERCIOEXTERIOR SET ECOLONIA = 'CENTRO'"}, true},
+      {"claves_que_el_catalogo_ya_no_tiene", "44100", "Jalisco",
+       {"DELETE FROM CAT_CLAVEPRODSERV WHERE C_CLAVEPRODSERV = '43211503'",
+        "DELETE FROM CAT_CLAVEUNIDAD WHERE C_CLAVEUNIDAD = 'H87'", "DELETE FROM CAT_IMPUESTO WHERE C_IMPUESTO = '002'",
+        "DELETE FROM CAT_FORMAPAGO WHERE C_FORMAPAGO = '99'",
+        "DELETE FROM CAT_TIPODECOMPROBANTE WHERE C_TIPODECOMPROBANTE = 'I'"},
+       true},
+      {"colonia_del_codigo_guardada_despues", "20000", "Aguascalientes",
+       {"UPDATE COMERCIOEXTERIOR SET ECOLONIA = 'Zona Centro'"}, false},
+  };
+  const CasoDocumento& base = *std::find_if(CasosDocumento().begin(), CasosDocumento().end(), [](const auto& c) {
+    return QLatin1String(c.nombre) == QLatin1String("comercio_exterior_20");
+  });
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    EntornoCfdi e;
+    PacFalso pac;
+    pac.ConfiguraDfacture(e.sesion);
+    DocumentoBase(e, base);
+    e.con().Ejecuta("UPDATE COMERCIOEXTERIOR SET ECODIGOPOSTAL = ?, EESTADO = ?, ECOLONIA = NULL",
+                    {caso.cp, caso.estado});
+    Sella(e, "A", 10);
+    const ResultadoXML emitido = Emite(e, "A", 10);
+    RevisaTimbrado(e, "A", 10, emitido, pac);
+    const QByteArray timbrado = LeeArchivo(emitido.archivo);
+    ASSERT_FALSE(timbrado.contains("Colonia=")) << timbrado.toStdString();
+    for (const char* sql : caso.despues) e.con().Ejecuta(QString::fromLatin1(sql));
+    e.mensajes.mensajes.clear();
+    // Written again in place, and as a copy elsewhere ("Duplicar XML").
+    const QString copia = e.sesion.sCarpetaDatos + "/Duplicado.xml";
+    for (const QString& archivo : {QString(), copia}) {
+      const ResultadoXML r = GeneraXMLTimbrado40(e.sesion, "A", 10, archivo);
+      EXPECT_EQ(r.escrito, caso.escrito) << r.error.toStdString();
+      if (!caso.escrito) {
+        EXPECT_TRUE(r.error.startsWith("Los datos del documento A 10 ya no corresponden")) << r.error.toStdString();
+        continue;
+      }
+      RevisaTimbrado(e, "A", 10, r, pac);
+      EXPECT_EQ(LeeArchivo(r.archivo).toStdString(), timbrado.toStdString());
+    }
+    if (caso.escrito) EXPECT_EQ(e.mensajes.Textos(), QStringList());
+    EXPECT_EQ(LeeArchivo(emitido.archivo).toStdString(), timbrado.toStdString());
+  }
 }
 
 TEST(XmlTimbrado40, DocumentosReales) {

@@ -118,9 +118,16 @@ QString ClaveColoniaMexicana(Conexion& con, const QString& cp, const QString& co
   return clave.isEmpty() ? PorNombre(con, kColonia, QStringLiteral("DESCOLONIA"), {cp}, t) : clave;
 }
 
+// How an element is built: for a new document, or as a stamped document was
+// sealed. A stamped one was sealed by the writer of its day, which left out a
+// Mexican colonia its postal code lacks; it is written again as it was sealed
+// (the stored original string then decides whether the rows still give it).
+enum class Armado { Nuevo, ComoSellado };
+
 // The address of a party from its columns (prefix E, R or D); *falta names a
 // required value that is missing.
-Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Parte parte, QString* falta) {
+Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Parte parte, Armado armado,
+                            QString* falta) {
   const QString p = parte == Parte::Emisor ? QStringLiteral("E") : parte == Parte::Receptor ? QStringLiteral("R")
                                                                                             : QStringLiteral("D");
   auto c = [&](const char* sufijo) { return g.texto.value(p + QLatin1String(sufijo)); };
@@ -154,10 +161,11 @@ Domicilio ResuelveDomicilio(Conexion& con, const GeneralComercioExterior& g, Par
     if (!c("LOCALIDAD").trimmed().isEmpty())
       d.localidad = emisor ? Primero(con, kLocalidadDelCodigo, {d.cp, d.estado})
                            : PorNombre(con, kLocalidad, QStringLiteral("C_DESCRIPCION"), {d.estado}, c("LOCALIDAD"));
-    // A colonia typed is never left out: one its code lacks is refused, naming its box.
+    // A colonia typed is never left out of a new document: one its code lacks is
+    // refused, naming its box.
     if (!c("COLONIA").trimmed().isEmpty()) {
       d.colonia = ClaveColoniaMexicana(con, d.cp, c("COLONIA"));
-      if (d.colonia.isEmpty()) {
+      if (d.colonia.isEmpty() && armado == Armado::Nuevo) {
         *falta = QStringLiteral("La colonia \"%1\" %2 no es una colonia del código postal %3 en el catálogo de colonias "
                                 "del SAT: elija en %4 una de las de ese código postal, o déjela vacía.")
                      .arg(c("COLONIA").trimmed(), QLatin1String(quien), d.cp, QLatin1String(Dicho(parte).cajaColonia));
@@ -221,7 +229,7 @@ struct Resuelto {
 };
 
 QString Resuelve(Conexion& con, const GeneralComercioExterior& g, const QString& tipoComprobante, bool version20,
-                 Resuelto* r) {
+                 Armado armado, Resuelto* r) {
   QString falta;
   if (version20) {
     // The values 2.0 requires of every element.
@@ -236,7 +244,7 @@ QString Resuelve(Conexion& con, const GeneralComercioExterior& g, const QString&
     return QStringLiteral("El Total USD del Complemento de Comercio Exterior es requerido para el tipo de operación %1")
         .arg(TipoOperacion(g));
   }
-  r->emisor = ResuelveDomicilio(con, g, Parte::Emisor, &falta);
+  r->emisor = ResuelveDomicilio(con, g, Parte::Emisor, armado, &falta);
   if (!falta.isEmpty()) return falta;
   if (ConPropietario(g, tipoComprobante)) {
     r->residencia = PaisPorNombre(con, g.T("PRESIDENCIAFISCAL"));
@@ -245,11 +253,11 @@ QString Resuelve(Conexion& con, const GeneralComercioExterior& g, const QString&
           .arg(g.T("PRESIDENCIAFISCAL").trimmed());
   }
   if (!g.T("RCALLE").isEmpty()) {
-    r->receptor = ResuelveDomicilio(con, g, Parte::Receptor, &falta);
+    r->receptor = ResuelveDomicilio(con, g, Parte::Receptor, armado, &falta);
     if (!falta.isEmpty()) return falta;
   }
   if (!g.T("DCALLE").isEmpty()) {
-    r->destinatario = ResuelveDomicilio(con, g, Parte::Destinatario, &falta);
+    r->destinatario = ResuelveDomicilio(con, g, Parte::Destinatario, armado, &falta);
     if (!falta.isEmpty()) return falta;
   }
   return {};
@@ -355,7 +363,7 @@ GeneralComercioExterior GeneralComercioExterior::De(const Registros& fila) {
 
 QString FaltaEnComercioExterior(Conexion& con, const GeneralComercioExterior& g, const QString& tipoComprobante) {
   Resuelto r;
-  return Resuelve(con, g, tipoComprobante, EsVersion20(g), &r);
+  return Resuelve(con, g, tipoComprobante, EsVersion20(g), Armado::Nuevo, &r);
 }
 
 bool ComercioExteriorVigente(const GeneralComercioExterior& g) { return EsVersion20(g); }
@@ -363,7 +371,7 @@ bool ComercioExteriorVigente(const GeneralComercioExterior& g) { return EsVersio
 namespace {
 
 std::optional<NodoCfdi> Nodo(Conexion& con, const QString& serie, int folio, const QString& complemento,
-                             const QString& tipoComprobante, bool admite20, QString* error) {
+                             const QString& tipoComprobante, bool admite20, Armado armado, QString* error) {
   error->clear();
   if (complemento != kComplemento) return std::nullopt;
   Registros fila = con.Consulta(kGeneral, {serie, folio});
@@ -373,7 +381,7 @@ std::optional<NodoCfdi> Nodo(Conexion& con, const QString& serie, int folio, con
   const GeneralComercioExterior g = GeneralComercioExterior::De(fila);
   const bool v20 = admite20 && EsVersion20(g);
   Resuelto r;
-  *error = Resuelve(con, g, tipoComprobante, v20, &r);
+  *error = Resuelve(con, g, tipoComprobante, v20, armado, &r);
   if (!error->isEmpty()) return std::nullopt;
 
   const QString prefijo = v20 ? QStringLiteral("cce20") : QStringLiteral("cce11");
@@ -432,14 +440,16 @@ std::optional<NodoCfdi> Nodo(Conexion& con, const QString& serie, int folio, con
 
 std::optional<NodoCfdi> NodoComercioExterior(Conexion& con, const QString& serie, int folio,
                                              const QString& complemento, const QString& tipoComprobante,
-                                             QString* error) {
-  return Nodo(con, serie, folio, complemento, tipoComprobante, true, error);
+                                             QString* error, bool comoSellado) {
+  return Nodo(con, serie, folio, complemento, tipoComprobante, true, comoSellado ? Armado::ComoSellado : Armado::Nuevo,
+              error);
 }
 
 std::optional<NodoCfdi> NodoComercioExterior11(Conexion& con, const QString& serie, int folio,
                                                const QString& complemento, const QString& tipoComprobante,
                                                QString* error) {
-  return Nodo(con, serie, folio, complemento, tipoComprobante, false, error);
+  // A CFDI 3.3 is never written anew: only as it was stamped.
+  return Nodo(con, serie, folio, complemento, tipoComprobante, false, Armado::ComoSellado, error);
 }
 
 QString CadenaComercioExterior(Conexion& con, const QString& serie, int folio, const QString& complemento,

@@ -71,11 +71,14 @@ bool ComercioExteriorVigente(const GeneralComercioExterior& g);
 // both come from it, so each value is looked up once. Nothing, with *error empty,
 // for any other kind or a document without its general row; nothing, with
 // *error set, when a value above is missing (FaltaEnComercioExterior). Database
-// errors throw ErrorBD.
+// errors throw ErrorBD. `comoSellado`: the element of a stamped document as the
+// writer of its day sealed it, which left out a Mexican colonia its postal code
+// lacks instead of refusing it (the caller checks the result against the stored
+// original string).
 std::optional<NodoCfdi> NodoComercioExterior(Conexion& con, const QString& serie, int folio,
                                              const QString& complemento, const QString& tipoComprobante,
-                                             QString* error);
-// The same for a CFDI 3.3, which takes only the 1.1 element.
+                                             QString* error, bool comoSellado = false);
+// The same for a CFDI 3.3, which takes only the 1.1 element, always as stamped.
 std::optional<NodoCfdi> NodoComercioExterior11(Conexion& con, const QString& serie, int folio,
                                                const QString& complemento, const QString& tipoComprobante,
                                                QString* error);
