@@ -25,6 +25,43 @@ int IndicePorClaveODescripcion(const QStringList& items, const QString& valor, c
   return -1;
 }
 
+namespace {
+
+// A text as the key boxes compare it: trimmed, capitals, accents dropped.
+QString Pliegue(const QString& texto) {
+  QString r;
+  for (const QChar c : texto.trimmed().normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) r += c.toUpper();
+  return r;
+}
+
+struct PartesItem {
+  QString clave, descripcion;
+};
+
+PartesItem Partes(const QString& texto) {
+  const int pos = texto.indexOf(kSeparadorItem);
+  if (pos < 0) return {Pliegue(texto), Pliegue(texto)};
+  return {Pliegue(texto.left(pos)), Pliegue(texto.mid(pos + kSeparadorItem.size()))};
+}
+
+}  // namespace
+
+int IndiceItemCatalogo(const QStringList& items, const QString& texto) {
+  const QString entero = Pliegue(texto);
+  if (entero.isEmpty()) return -1;
+  const QString clave = Partes(texto).clave;
+  // The whole text first, then the key, then the description: a key that is
+  // also another item's description ("Tasa") names its own item.
+  for (int i = 0; i < items.size(); ++i)
+    if (!items[i].isEmpty() && Pliegue(items[i]) == entero) return i;
+  for (int i = 0; i < items.size(); ++i)
+    if (!items[i].isEmpty() && Partes(items[i]).clave == clave) return i;
+  for (int i = 0; i < items.size(); ++i)
+    if (!items[i].isEmpty() && Partes(items[i]).descripcion == entero) return i;
+  return -1;
+}
+
 std::vector<int> IndicesPorClaveGuion(const QStringList& items, const QString& clave) {
   std::vector<int> indices;
   for (int i = 0; i < items.size(); ++i)
