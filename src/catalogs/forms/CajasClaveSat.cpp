@@ -11,6 +11,7 @@
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "platform/mensajes/Mensajes.h"
+#include "shell/forms/CamposNoGuardables.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void Refusa(Mensajes& m, const QString& texto) { m.Muestra(texto, kTituloAplicac
 void TomaDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c, int indice) {
   const QString texto = combo.currentText();
   if (texto.trimmed().isEmpty() || combo.findText(texto, Qt::MatchExactly) >= 0) return;
+  if (!AvisoNoGuardable(combo).isEmpty()) return;  // the form's own check names the character
   QStringList items;
   for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
   const int elegido = IndiceItemCatalogo(items, texto);
@@ -59,7 +61,7 @@ void TomaDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion*
 
 void TomaDeCatalogo(QLineEdit& caja, Conexion& c, int indice, Mensajes& m, const QString& nombre) {
   const QString texto = caja.text();
-  if (texto.trimmed().isEmpty()) return;
+  if (texto.trimmed().isEmpty() || !AvisoNoGuardable(caja).isEmpty()) return;
   const QString clave = ObtenerClaveCatalogo(c, texto.trimmed(), indice);
   if (clave.isEmpty()) return Refusa(m, TextoNoEsClaveDeCatalogo(texto.trimmed(), nombre));
   if (clave != texto) caja.setText(clave);

@@ -13,7 +13,8 @@ class QWidget;
 // "KEY - Description" or the description. A text that names an item is shown as
 // the catalog writes it, before the box's own leave handling runs; one that
 // names none stays as typed and a message names it and the box (`nombre`, as the
-// form's caption writes it: "Uso CFDI"). An empty box is left alone.
+// form's caption writes it: "Uso CFDI"). An empty box is left alone, and so is
+// one holding a character no database stores: the form's own check names it.
 
 // An editable combo of catalog items: the text becomes the item it names,
 // chosen as if the user had picked it. A list that another box narrows (the
