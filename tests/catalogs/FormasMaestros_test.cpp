@@ -742,3 +742,50 @@ TEST(FormasMaestros, CaracterPegadoEnUnaClaveDelArticuloSeNombra) {
       EXPECT_FALSE(e->isVisible());
     }
 }
+
+// An article's SAT keys written in any case, whole as the list writes them or by
+// their description, are stored as the catalog writes its key, also when
+// "Aceptar" is pressed without leaving the box; a text that is no key is refused
+// and nothing is stored.
+TEST(FormasMaestros, ClavesDelArticuloSeGuardanComoLasDelCatalogo) {
+  SesionFormas s;
+  frmGridArticulos lista(s.sesion);
+  lista.show();
+  const struct {
+    const char* nombre;
+    const char* prodServ;
+    const char* unidad;
+    const char* guardadaProdServ;  // nullptr: refused
+    const char* guardadaUnidad;
+  } casos[] = {
+      {"minúsculas", "43211503", "h87", "43211503", "H87"},
+      {"item de la lista", "43211503 - Computadores portátiles", "e48 - unidad de servicio", "43211503", "E48"},
+      {"descripción", "43211503", "pieza", "43211503", "H87"},
+      {"no es clave", "43211503", "h8", nullptr, nullptr},
+  };
+  int guardados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    s.mensajes.mensajes.clear();
+    lista.cmdAgregar->click();
+    frmArticulos* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    Escribe(e->txtArticulo, QStringLiteral("art-%1").arg(guardados));
+    Teclea(e->txtDescripcion, QStringLiteral("laptop"));
+    e->txtClaveProdServ->setText(QString::fromUtf8(c.prodServ));
+    e->txtClaveUnidad->setText(QString::fromUtf8(c.unidad));
+    SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("01"));
+    QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+    if (!c.guardadaUnidad) {
+      EXPECT_EQ(s.mensajes.Textos(), QStringList{QStringLiteral("La Clave Unidad no es válida.")});
+      EXPECT_EQ(e->txtClaveUnidad->text(), QString::fromUtf8(c.unidad));
+      e->close();
+      continue;
+    }
+    EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join(QLatin1Char('|')).toStdString();
+    const Articulo a = AlmacenMaestros(*s.con).Articulos().at(guardados++);
+    EXPECT_EQ(a.clavePRODSERV, QString::fromUtf8(c.guardadaProdServ));
+    EXPECT_EQ(a.claveUnidad, QString::fromUtf8(c.guardadaUnidad));
+  }
+  EXPECT_EQ(s.con->Escalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).toInt(), guardados);
+}
