@@ -39,26 +39,27 @@ struct PartesItem {
   QString clave, descripcion;
 };
 
-PartesItem Partes(const QString& texto) {
-  const int pos = texto.indexOf(kSeparadorItem);
-  if (pos < 0) return {Pliegue(texto), Pliegue(texto)};
-  return {Pliegue(texto.left(pos)), Pliegue(texto.mid(pos + kSeparadorItem.size()))};
+PartesItem Partes(const QString& texto, const QString& separador) {
+  const QString t = texto.trimmed();
+  const int pos = t.indexOf(separador);
+  if (pos < 0) return {Pliegue(t), Pliegue(t)};
+  return {Pliegue(t.left(pos)), Pliegue(t.mid(pos + separador.size()))};
 }
 
 }  // namespace
 
-int IndiceItemCatalogo(const QStringList& items, const QString& texto) {
+int IndiceItemCatalogo(const QStringList& items, const QString& texto, const QString& separador) {
   const QString entero = Pliegue(texto);
   if (entero.isEmpty()) return -1;
-  const QString clave = Partes(texto).clave;
+  const QString clave = Partes(texto, separador).clave;
   // The whole text first, then the key, then the description: a key that is
   // also another item's description ("Tasa") names its own item.
   for (int i = 0; i < items.size(); ++i)
     if (!items[i].isEmpty() && Pliegue(items[i]) == entero) return i;
   for (int i = 0; i < items.size(); ++i)
-    if (!items[i].isEmpty() && Partes(items[i]).clave == clave) return i;
+    if (!items[i].isEmpty() && Partes(items[i], separador).clave == clave) return i;
   for (int i = 0; i < items.size(); ++i)
-    if (!items[i].isEmpty() && Partes(items[i]).descripcion == entero) return i;
+    if (!items[i].isEmpty() && Partes(items[i], separador).descripcion == entero) return i;
   return -1;
 }
 

@@ -83,4 +83,12 @@ TEST(ItemsCatalogo, IndiceItemCatalogoTomaLaClaveEnCualquierCaja) {
   };
   for (const auto& c : casos) EXPECT_EQ(IndiceItemCatalogo(items, QString::fromUtf8(c.texto)), c.indice) << c.nombre;
   EXPECT_EQ(IndiceItemCatalogo({}, QStringLiteral("G03")), -1);
+
+  // Picker items: key, one blank, description.
+  const QStringList picker = {QStringLiteral("C2 Camión Unitario"), QStringLiteral("T3S2 Tractocamión Articulado"),
+                              QStringLiteral("VL ")};
+  const std::pair<const char*, int> blancos[] = {
+      {"c2", 0}, {"t3s2", 1}, {"vl", 2}, {"camion unitario", 0}, {"T3S2 otra cosa", 1}, {"T3", -1}, {"C", -1}};
+  for (const auto& [texto, indice] : blancos)
+    EXPECT_EQ(IndiceItemCatalogo(picker, QString::fromUtf8(texto), QStringLiteral(" ")), indice) << texto;
 }
