@@ -13,8 +13,9 @@ class Conexion;
 
 // ObtenerClaveCatalogo: the key, as the catalog spells it, of the first row of
 // catalog `indice` (0 to 14) whose key or description equals the value without
-// regard to case and accents (index 9, postal codes: the key alone), or whose key
-// is the key of a list item "KEY - Description" typed whole. Empty text for no match or an index outside 0..14 (no query).
+// regard to case and accents (index 9, postal codes: the key alone), or whose
+// key is the key of a list item "KEY - Description" typed whole. Empty text for
+// no match or an index outside 0..14 (no query).
 QString ObtenerClaveCatalogo(Conexion& c, const QString& valor, int indice);
 bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice);
 // The list item "KEY - Description" of the row ObtenerClaveCatalogo finds (the
