@@ -40,7 +40,11 @@ struct PartesItem {
 };
 
 PartesItem Partes(const QString& texto, const QString& separador) {
-  const QString t = texto.trimmed();
+  // Blanks before the key are no separator; those at the end belong to an item
+  // without description ("01 - ").
+  qsizetype inicio = 0;
+  while (inicio < texto.size() && texto.at(inicio).isSpace()) ++inicio;
+  const QString t = texto.mid(inicio);
   const int pos = t.indexOf(separador);
   if (pos < 0) return {Pliegue(t), Pliegue(t)};
   return {Pliegue(t.left(pos)), Pliegue(t.mid(pos + separador.size()))};

@@ -2317,7 +2317,7 @@ TEST_F(EmisionFacturarPrueba, ClavesSatEnMinusculasSeSellanComoLasDelCatalogo) {
   ASSERT_EQ(partidas->Captura().oPartidas.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
   d->close();
 
-  // The test database's c_RegimenFiscal and c_Exportacion hold keys without descriptions.
+  // The test database's c_RegimenFiscal holds keys without descriptions.
   const struct {
     QComboBox* combo;
     const char* tecleado;
@@ -2327,7 +2327,6 @@ TEST_F(EmisionFacturarPrueba, ClavesSatEnMinusculasSeSellanComoLasDelCatalogo) {
       {forma->txtUsoCFDI, "g03", QStringLiteral("G03 - Gastos en general.")},
       {forma->txtMetodoPago, "pue", QStringLiteral("PUE - Pago en una sola exhibición")},
       {forma->txtFormaPago, "01", QStringLiteral("01 - Efectivo")},
-      {forma->txtExportacion, "01", QStringLiteral("01 - ")},
   };
   for (const auto& c : cajas) {
     TecleaYSale(c.combo, QString::fromUtf8(c.tecleado));
@@ -2344,7 +2343,6 @@ TEST_F(EmisionFacturarPrueba, ClavesSatEnMinusculasSeSellanComoLasDelCatalogo) {
   EXPECT_EQ(receptor.Atributo("UsoCFDI"), "G03");
   EXPECT_EQ(comprobante.Atributo("MetodoPago"), "PUE");
   EXPECT_EQ(comprobante.Atributo("FormaPago"), "01");
-  EXPECT_EQ(comprobante.Atributo("Exportacion"), "01");
   EXPECT_EQ(concepto.Atributo("ClaveUnidad"), "H87");
   EXPECT_EQ(concepto.Atributo("ObjetoImp"), "01");
   Registros h = e.con().Consulta("SELECT USOCFDI, METODOPAGO FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1");

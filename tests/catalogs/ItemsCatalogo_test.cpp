@@ -61,7 +61,8 @@ TEST(ItemsCatalogo, IndiceItemCatalogoTomaLaClaveEnCualquierCaja) {
                              QString(),
                              QStringLiteral("01 - Efectivo"),
                              QStringLiteral("Tasa"),
-                             QStringLiteral("Exento")};
+                             QStringLiteral("Exento"),
+                             QStringLiteral("S02 - ")};
   const struct {
     const char* nombre;
     const char* texto;
@@ -80,6 +81,7 @@ TEST(ItemsCatalogo, IndiceItemCatalogoTomaLaClaveEnCualquierCaja) {
       {"prefijo de una clave", "G0", -1},
       {"vacío", "", -1},
       {"solo blancos", "   ", -1},
+      {"item sin descripción", "s02 - otra", 8},
   };
   for (const auto& c : casos) EXPECT_EQ(IndiceItemCatalogo(items, QString::fromUtf8(c.texto)), c.indice) << c.nombre;
   EXPECT_EQ(IndiceItemCatalogo({}, QStringLiteral("G03")), -1);

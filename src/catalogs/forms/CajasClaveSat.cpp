@@ -38,13 +38,14 @@ private:
 
 void Refusa(Mensajes& m, const QString& texto) { m.Muestra(texto, kTituloAplicacion, Icono::Exclamacion); }
 
-void TomaDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c, int indice) {
+void TomaDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c, int indice,
+                 const QString& separador) {
   const QString texto = combo.currentText();
   if (texto.trimmed().isEmpty() || combo.findText(texto, Qt::MatchExactly) >= 0) return;
   if (!AvisoNoGuardable(combo).isEmpty()) return;  // the form's own check names the character
   QStringList items;
   for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
-  const int elegido = IndiceItemCatalogo(items, texto);
+  const int elegido = IndiceItemCatalogo(items, texto, separador);
   if (elegido < 0) {
     const QString item = c ? ItemDeCatalogo(*c, texto.trimmed(), indice) : QString();
     if (item.isEmpty()) return Refusa(m, TextoNoEsClaveDeLista(texto.trimmed(), nombre));
@@ -80,8 +81,11 @@ QString TextoNoEsClaveDeCatalogo(const QString& texto, const QString& nombre) {
       .arg(texto, nombre);
 }
 
-void TomaClaveDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c, int indice) {
-  new AlSalir(&combo, [&combo, &m, nombre, c, indice](Qt::FocusReason) { TomaDeLista(combo, m, nombre, c, indice); });
+void TomaClaveDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c, int indice,
+                      const QString& separador) {
+  new AlSalir(&combo, [&combo, &m, nombre, c, indice, separador](Qt::FocusReason) {
+    TomaDeLista(combo, m, nombre, c, indice, separador);
+  });
 }
 
 void TomaClaveDeCatalogo(QLineEdit& caja, Conexion& c, int indice, Mensajes& m, const QString& nombre,

@@ -20,8 +20,9 @@ class QWidget;
 // chosen as if the user had picked it. A list that another box narrows (the
 // uses of a regime) names its catalog (`c`, `indice`): a key of the catalog that
 // the list lacks then shows as the catalog writes it, for the form's own checks
-// to judge.
-void TomaClaveDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c = nullptr, int indice = -1);
+// to judge. `separador` stands between key and description in the list's items.
+void TomaClaveDeLista(QComboBox& combo, Mensajes& m, const QString& nombre, Conexion* c = nullptr, int indice = -1,
+                      const QString& separador = QStringLiteral(" - "));
 // A box of one key of catalog `indice` (IndiceCatalogo): the text becomes the
 // catalog's key. A click on the box's search button (`buscar`) leaves the text
 // for the search.

@@ -147,7 +147,9 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
                                                           {Cmbincoterm, "Clave INCOTERM"},
                                                           {Cmbmercfrac, "Fracción Arancelaria"},
                                                           {Cmbmeruni, "Unidad Aduana"}};
-  for (const auto& [combo, nombre] : claves) TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre));
+  // Their items join key and description with a hyphen ("FOB-FRANCO A BORDO").
+  for (const auto& [combo, nombre] : claves)
+    TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre), nullptr, -1, QStringLiteral("-"));
 
   CheckPropietario = Nuevo<QCheckBox>(this, "CheckPropietario");
   CheckPropietario->setText(QStringLiteral("Propietario"));
