@@ -142,12 +142,12 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
   SSTab2 = Nuevo<QTabWidget>(this, "SSTab2");
   SSTab2->addTab(ConstruyeMercancias(), QStringLiteral("Mercancia - Comercio Exterior (4)"));
   SSTab2->addTab(ConstruyeDescripciones(), QStringLiteral("Descripciones Especificas - Comercio Exterior (5)"));
+  // Their items join key and description with a hyphen ("FOB-FRANCO A BORDO"). The
+  // customs unit keeps its own rule: its digits, two of them ("6" is 06).
   const std::pair<ComboCaptura*, const char*> claves[] = {{cmbMtraslado, "Motivo Traslado"},
                                                           {CmbCPedimento, "Clave de Pedimento"},
                                                           {Cmbincoterm, "Clave INCOTERM"},
-                                                          {Cmbmercfrac, "Fracción Arancelaria"},
-                                                          {Cmbmeruni, "Unidad Aduana"}};
-  // Their items join key and description with a hyphen ("FOB-FRANCO A BORDO").
+                                                          {Cmbmercfrac, "Fracción Arancelaria"}};
   for (const auto& [combo, nombre] : claves)
     TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre), nullptr, -1, QStringLiteral("-"));
 
