@@ -1,4 +1,3 @@
-#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/forms/frmClientes.h"
 
 #include <QAbstractItemView>
@@ -17,6 +16,7 @@
 
 #include <limits>
 
+#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/Maestros.h"
 #include "catalogs/forms/ControlesMaestros.h"
