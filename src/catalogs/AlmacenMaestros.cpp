@@ -127,11 +127,22 @@ std::vector<FilaCatalogo> AlmacenMaestros::LeeCatalogo(const ConsultaLista& q) {
 std::optional<QString> AlmacenMaestros::BuscaClave(const char* tabla, const char* clave, const char* descripcion,
                                                    const QString& valor) {
   const QString k = QLatin1String(clave);
-  const QString condicion = descripcion
-      ? QStringLiteral("%1 = ? OR %2 = %3").arg(k, c_.Pliega(QLatin1String(descripcion)), c_.Pliega(QStringLiteral("?")))
-      : QStringLiteral("%1 = %2").arg(c_.Pliega(k), c_.Pliega(QStringLiteral("?")));
-  const QVariantList p = descripcion ? QVariantList{valor, valor} : QVariantList{valor};
-  auto r = c_.Consulta(QStringLiteral("SELECT %1 AS CLAVE FROM %2 WHERE %3 LIMIT 1").arg(k, QLatin1String(tabla), condicion), p);
+  const QString t = QLatin1String(tabla);
+  // The key as the catalog spells it, first by the index, then in any case
+  // ("h87" is H87); the description in any case and without accents.
+  auto r = c_.Consulta(QStringLiteral("SELECT %1 AS CLAVE FROM %2 WHERE %1 = ? LIMIT 1").arg(k, t), {valor});
+  if (r.Siguiente()) return r.Texto(QStringLiteral("CLAVE"));
+  const QString clavePlegada = QStringLiteral("%1 = %2").arg(c_.Pliega(k), c_.Pliega(QStringLiteral("?")));
+  if (!descripcion) {
+    r = c_.Consulta(QStringLiteral("SELECT %1 AS CLAVE FROM %2 WHERE %3 LIMIT 1").arg(k, t, clavePlegada), {valor});
+  } else {
+    // A key in any case comes before a description that happens to read the same.
+    const QString condicion =
+        QStringLiteral("%1 OR %2 = %3").arg(clavePlegada, c_.Pliega(QLatin1String(descripcion)), c_.Pliega(QStringLiteral("?")));
+    r = c_.Consulta(QStringLiteral("SELECT %1 AS CLAVE FROM %2 WHERE %3 ORDER BY CASE WHEN %4 THEN 0 ELSE 1 END LIMIT 1")
+                        .arg(k, t, condicion, clavePlegada),
+                    {valor, valor, valor});
+  }
   if (!r.Siguiente()) return std::nullopt;
   return r.Texto(QStringLiteral("CLAVE"));
 }

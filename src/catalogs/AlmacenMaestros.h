@@ -65,9 +65,9 @@ public:
 
   // Catalogs.
   std::vector<FilaCatalogo> LeeCatalogo(const ConsultaLista& consulta);
-  // Key of the first row whose key equals the value or whose description equals
-  // it without regard to case and accents (`descripcion` nullptr: the key is
-  // compared that way instead).
+  // The catalog's own spelling of the key of the row whose key equals the value,
+  // exactly or else without regard to case and accents, or else whose
+  // description equals it so (`descripcion` nullptr: the key alone).
   std::optional<QString> BuscaClave(const char* tabla, const char* clave, const char* descripcion,
                                     const QString& valor);
   std::optional<FilaCatalogo> FilaPorClave(const char* tabla, const char* clave, const char* descripcion,

@@ -132,7 +132,21 @@ QString TraeTexto(Conexion& c, const char* tabla, const char* clave, const QStri
 QString ObtenerClaveCatalogo(Conexion& c, const QString& valor, int indice) {
   if (indice < 0 || indice >= int(std::size(kIndices))) return {};
   const DefIndice& d = kIndices[indice];
-  return AlmacenMaestros(c).BuscaClave(d.tabla, d.clave, d.descripcion, valor).value_or(QString());
+  AlmacenMaestros almacen(c);
+  if (auto clave = almacen.BuscaClave(d.tabla, d.clave, d.descripcion, valor)) return *clave;
+  // A list item typed or pasted whole, "KEY - Description", names its key.
+  const int separador = valor.indexOf(kSeparadorItem);
+  if (separador <= 0) return {};
+  return almacen.BuscaClave(d.tabla, d.clave, nullptr, valor.left(separador).trimmed()).value_or(QString());
+}
+
+QString ItemDeCatalogo(Conexion& c, const QString& valor, int indice) {
+  const QString clave = ObtenerClaveCatalogo(c, valor, indice);
+  if (clave.isEmpty()) return {};
+  const DefIndice& d = kIndices[indice];
+  if (!d.descripcion) return clave;
+  const auto fila = AlmacenMaestros(c).FilaPorClave(d.tabla, d.clave, d.descripcion, clave);
+  return fila ? ItemCatalogo(fila->clave, fila->descripcion) : clave;
 }
 
 bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice) {

@@ -11,12 +11,16 @@ class Conexion;
 // Catalog lookups: the key of a value in a SAT catalog table, the item text of a
 // key, and the contents of every catalog list the forms fill.
 
-// ObtenerClaveCatalogo: the key of the first row of catalog `indice` (0 to 14)
-// whose key equals the value or whose description equals it without regard to
-// case and accents (index 9, postal codes: the key compared that way, no
-// description). Empty text for no match or an index outside 0..14 (no query).
+// ObtenerClaveCatalogo: the key, as the catalog spells it, of the first row of
+// catalog `indice` (0 to 14) whose key or description equals the value without
+// regard to case and accents (index 9, postal codes: the key alone), or whose
+// key is the key of a list item "KEY - Description" typed whole. Empty text for
+// no match or an index outside 0..14 (no query).
 QString ObtenerClaveCatalogo(Conexion& c, const QString& valor, int indice);
 bool ExisteClaveCatalogo(Conexion& c, const QString& valor, int indice);
+// The list item "KEY - Description" of the row ObtenerClaveCatalogo finds (the
+// key alone for a catalog without descriptions); empty text for none.
+QString ItemDeCatalogo(Conexion& c, const QString& valor, int indice);
 
 // The c_Pais key that a country's text names: a list item "KEY - Name" or a key
 // in any case; else a name as the catalog writes it, or one of the names people

@@ -25,6 +25,48 @@ int IndicePorClaveODescripcion(const QStringList& items, const QString& valor, c
   return -1;
 }
 
+namespace {
+
+// A text as the key boxes compare it: trimmed, capitals, accents dropped.
+QString Pliegue(const QString& texto) {
+  QString r;
+  for (const QChar c : texto.trimmed().normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) r += c.toUpper();
+  return r;
+}
+
+struct PartesItem {
+  QString clave, descripcion;
+};
+
+PartesItem Partes(const QString& texto, const QString& separador) {
+  // Blanks before the key are no separator; those at the end belong to an item
+  // without description ("01 - ").
+  qsizetype inicio = 0;
+  while (inicio < texto.size() && texto.at(inicio).isSpace()) ++inicio;
+  const QString t = texto.mid(inicio);
+  const int pos = t.indexOf(separador);
+  if (pos < 0) return {Pliegue(t), Pliegue(t)};
+  return {Pliegue(t.left(pos)), Pliegue(t.mid(pos + separador.size()))};
+}
+
+}  // namespace
+
+int IndiceItemCatalogo(const QStringList& items, const QString& texto, const QString& separador) {
+  const QString entero = Pliegue(texto);
+  if (entero.isEmpty()) return -1;
+  const QString clave = Partes(texto, separador).clave;
+  // The whole text first, then the key, then the description: a key that is
+  // also another item's description ("Tasa") names its own item.
+  for (int i = 0; i < items.size(); ++i)
+    if (!items[i].isEmpty() && Pliegue(items[i]) == entero) return i;
+  for (int i = 0; i < items.size(); ++i)
+    if (!items[i].isEmpty() && Partes(items[i], separador).clave == clave) return i;
+  for (int i = 0; i < items.size(); ++i)
+    if (!items[i].isEmpty() && Partes(items[i], separador).descripcion == entero) return i;
+  return -1;
+}
+
 std::vector<int> IndicesPorClaveGuion(const QStringList& items, const QString& clave) {
   std::vector<int> indices;
   for (int i = 0; i < items.size(); ++i)

@@ -28,6 +28,14 @@ QString DescripcionDeItem(const QString& texto, const QString& delimitador = QSt
 // value; -1 when none.
 int IndicePorClaveODescripcion(const QStringList& items, const QString& valor,
                                const QString& delimitador = QStringLiteral("-"));
+// The item a person's text names, the rule of every box that takes a SAT key:
+// the item's whole text, its key (before the first `separador`: catalog items
+// " - ", picker items one blank) or its description (after it), each compared
+// without regard to case, accents or blanks at the ends; a typed "KEY - anything"
+// is taken by its key. Keys are compared as texts, so "01" is not "1". -1 for an
+// empty text or one that names no item.
+int IndiceItemCatalogo(const QStringList& items, const QString& texto, const QString& separador = kSeparadorItem);
+
 // Indexes of every item whose key (before the first "-") equals the key, in order.
 std::vector<int> IndicesPorClaveGuion(const QStringList& items, const QString& clave);
 

@@ -2,6 +2,7 @@
 
 #include "capture/emision/ChequeosDocumento.h"
 #include "capture/emision/ClasesDocumento.h"
+#include "catalogs/ItemsCatalogo.h"
 #include "platform/sesion/Sesion.h"
 
 class ChequeosDocumento : public EntornoEmision {
@@ -67,6 +68,29 @@ TEST_F(ChequeosDocumento, UnaCapturaCompletaPasaYFijaLaSerie) {
   EXPECT_EQ(serie, "A");
   EXPECT_EQ(e.sesion.iOpcionCaptura, 1);
   EXPECT_EQ(c.Texto("txtDireccion"), QStringLiteral("av. juárez 12"));  // cleaned, kept on the form
+}
+
+// A header key written in another case, or by its description, passes the checks
+// and reaches the document as the catalog's item, whose key is what is stored.
+TEST_F(ChequeosDocumento, ClavesEnOtraCajaQuedanComoLasDelCatalogo) {
+  const struct {
+    const char* control;
+    const char* escrito;
+    const char* clave;
+  } casos[] = {
+      {"txtUsoCFDI", "g03", "G03"},
+      {"txtMetodoPago", "pue", "PUE"},
+      {"txtMetodoPago", "pago en una sola exhibicion", "PUE"},
+      {"txtFormaPago", "efectivo", "01"},
+      {"txtMoneda", "mxn - peso", "MXN"},
+  };
+  for (const auto& k : casos) {
+    CapturaDocumento c = Captura();
+    c.textos[k.control] = QString::fromUtf8(k.escrito);
+    e.mensajes.mensajes.clear();
+    ASSERT_TRUE(Chequea(c)) << k.escrito << ": " << e.mensajes.Textos().join("|").toStdString();
+    EXPECT_EQ(ObtenerClaveTexto(c.Texto(k.control)), QString::fromLatin1(k.clave)) << k.escrito;
+  }
 }
 
 // Each fault alone stops the checks with its own message, mark and focus.

@@ -31,6 +31,7 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/emision/forms/EmisionFacturar.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "company/Permisos.h"
 #include "company/forms/frmDatosSucursales.h"
 #include "capture/emision/PacConfigurado.h"
@@ -2269,5 +2270,126 @@ TEST_F(EmisionFacturarPrueba, SinPacConfiguradoNombraLoQueFalta) {
     for (const char* t : caso.noNombra) EXPECT_FALSE(textos[0].contains(QString::fromUtf8(t))) << t << "\n" << textos[0].toStdString();
     EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toInt(), 0);
     EXPECT_EQ(partidas->Captura().oPartidas.size(), 1u);
+  }
+}
+
+namespace {
+
+// A person's Tab out of the box that has the focus.
+void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+
+// A box's text typed anew by a person, key by key, into its window made active
+// (the old text removed first), then Tab.
+void TecleaYSale(QWidget* caja, const QString& texto) {
+  QWidget* ventana = caja->window();
+  if (!ventana->isVisible()) ventana->show();
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+  if (auto* combo = qobject_cast<QComboBox*>(caja)) combo->setEditText(QString());
+  if (auto* linea = qobject_cast<QLineEdit*>(caja)) linea->clear();
+  caja->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(QApplication::focusWidget(), texto);
+  Tab();
+}
+
+}  // namespace
+
+// SAT keys typed in lower case, key by key with Tab out of each box, as a person
+// types them: every box shows the catalog's item, and the stored invoice and the
+// stamped XML (checked against the SAT's schema and seal) carry H87, G03 and PUE.
+TEST_F(EmisionFacturarPrueba, ClavesSatEnMinusculasSeSellanComoLasDelCatalogo) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTest::mouseClick(forma->cmdAgregar, Qt::LeftButton);
+  frmDetFactura* d = partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  ClicYEscribe(d->txtDescripcion, QStringLiteral("SERVICIO DE INSTALACIÓN"));
+  ClicYEscribe(d->tdbCantidad, QStringLiteral("1"));
+  ClicYEscribe(d->tdbPrecio, QStringLiteral("100"));
+  ClicYEscribe(d->txtClaveProdServ, QStringLiteral("01010101"));
+  TecleaYSale(d->txtClaveUnidad, QStringLiteral("h87"));
+  EXPECT_EQ(d->txtClaveUnidad->text(), QStringLiteral("H87"));
+  // The test database's c_ObjetoImp holds the keys without descriptions.
+  TecleaYSale(d->txtObjetoImp, QStringLiteral("01"));
+  EXPECT_EQ(d->txtObjetoImp->currentText(), QStringLiteral("01 - "));
+  QTest::mouseClick(d->cmdAceptar, Qt::LeftButton);
+  ASSERT_EQ(partidas->Captura().oPartidas.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+  d->close();
+
+  // The test database's c_RegimenFiscal holds keys without descriptions.
+  const struct {
+    QComboBox* combo;
+    const char* tecleado;
+    QString mostrado;
+  } cajas[] = {
+      {forma->txtRegimenFiscalReceptor, "603", TraeTextoRegimenFiscal(e.con(), QStringLiteral("603"))},
+      {forma->txtUsoCFDI, "g03", QStringLiteral("G03 - Gastos en general.")},
+      {forma->txtMetodoPago, "pue", QStringLiteral("PUE - Pago en una sola exhibición")},
+      {forma->txtFormaPago, "01", QStringLiteral("01 - Efectivo")},
+  };
+  for (const auto& c : cajas) {
+    TecleaYSale(c.combo, QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(c.combo->currentText(), c.mostrado) << c.tecleado;
+  }
+  EXPECT_TRUE(e.mensajes.Textos().filter(QStringLiteral("no es una clave")).isEmpty())
+      << e.mensajes.Textos().join("|").toStdString();
+
+  DocumentoXml x;
+  ASSERT_TRUE(x.CargaBytes(GeneraYRevisa(pac, 1, "claves-en-minusculas.xml")));
+  const NodoXml receptor = x.ElementosPorNombre("cfdi:Receptor").front();
+  const NodoXml comprobante = x.ElementosPorNombre("cfdi:Comprobante").front();
+  const NodoXml concepto = x.ElementosPorNombre("cfdi:Concepto").front();
+  EXPECT_EQ(receptor.Atributo("UsoCFDI"), "G03");
+  EXPECT_EQ(comprobante.Atributo("MetodoPago"), "PUE");
+  EXPECT_EQ(comprobante.Atributo("FormaPago"), "01");
+  EXPECT_EQ(concepto.Atributo("ClaveUnidad"), "H87");
+  EXPECT_EQ(concepto.Atributo("ObjetoImp"), "01");
+  Registros h = e.con().Consulta("SELECT USOCFDI, METODOPAGO FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 1");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.Texto("USOCFDI"), "G03");
+  EXPECT_EQ(h.Texto("METODOPAGO"), "PUE");
+  EXPECT_EQ(e.con().Escalar("SELECT CLAVEUNIDAD FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 1").toString(), "H87");
+  e.GuardaBaseDatos("claves-en-minusculas.sqlite");
+}
+
+// A text that is no key of its box's list is refused as the focus leaves the
+// box: one message names the text and the box, and the box keeps what was typed.
+TEST_F(EmisionFacturarPrueba, UnTextoQueNoEsClaveSeRechazaEnSuCajaSinBorrarlo) {
+  CapturaEncabezado("MCI7306249Y1");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTest::mouseClick(forma->cmdAgregar, Qt::LeftButton);
+  frmDetFactura* d = partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  const std::pair<QLineEdit*, const char*> lineas[] = {{d->txtClaveUnidad, "Clave Unidad"},
+                                                       {d->txtClaveProdServ, "Clave Producto/Servicio"}};
+  for (const auto& [caja, nombre] : lineas) {
+    e.mensajes.mensajes.clear();
+    TecleaYSale(caja, QStringLiteral("xq7"));
+    EXPECT_EQ(e.mensajes.Textos(),
+              QStringList{TextoNoEsClaveDeCatalogo(QStringLiteral("xq7"), QString::fromUtf8(nombre))});
+    EXPECT_EQ(caja->text(), QStringLiteral("xq7"));
+  }
+  d->close();
+
+  const struct {
+    QComboBox* combo;
+    const char* tecleado;
+    const char* caja;
+  } casos[] = {
+      {forma->txtUsoCFDI, "g3", "Uso CFDI"},
+      {forma->txtMetodoPago, "PUX", "Método de Pago"},
+      {forma->txtFormaPago, "1", "Forma de Pago"},
+      {forma->txtRegimenFiscalReceptor, "6O1", "Régimen Fiscal Receptor"},
+      {forma->txtExportacion, "09", "Exportación"},
+      {forma->txtMoneda, "PESO", "Moneda"},
+  };
+  for (const auto& c : casos) {
+    e.mensajes.mensajes.clear();
+    TecleaYSale(c.combo, QString::fromUtf8(c.tecleado));
+    const QString esperado = TextoNoEsClaveDeLista(QString::fromUtf8(c.tecleado), QString::fromUtf8(c.caja));
+    EXPECT_EQ(e.mensajes.Textos().count(esperado), 1) << c.caja << ": " << e.mensajes.Textos().join("|").toStdString();
+    EXPECT_TRUE(esperado.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.tecleado))));
+    EXPECT_EQ(c.combo->currentText(), QString::fromUtf8(c.tecleado)) << c.caja;
   }
 }

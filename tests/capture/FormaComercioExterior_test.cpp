@@ -12,6 +12,7 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "common/TecladoPrueba.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -621,4 +622,41 @@ TEST_F(FormaComercioExterior, CaracterPegadoSeNombraYLaFormaSigue) {
       EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR"), 0);
       e.mensajes.mensajes.clear();
     }
+}
+
+// The complement's keys typed in lower case, key by key with Tab out of each box:
+// a text that is no key is refused at its box and kept as typed; a key shows as
+// the catalog's item ("fob" is "FOB-FRANCO A BORDO ...") and is stored as its key.
+TEST_F(FormaComercioExterior, ClavesTecleadasEnMinusculasSonLasDelCatalogo) {
+  Valida();
+  forma->show();
+  forma->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+  const auto teclea = [](ComboCaptura* combo, const char* texto) {
+    combo->setEditText(QString());
+    combo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(combo, QString::fromLatin1(texto));
+    QTest::keyClick(combo, Qt::Key_Tab);
+  };
+  teclea(forma->Cmbincoterm, "fobx");
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{TextoNoEsClaveDeLista("fobx", "Clave INCOTERM")});
+  EXPECT_EQ(forma->Cmbincoterm->currentText(), "fobx");
+  e.mensajes.mensajes.clear();
+
+  const struct {
+    ComboCaptura* combo;
+    const char* tecleado;
+    const char* clave;  // its item is the list's "KEY-..."
+  } casos[] = {{forma->Cmbincoterm, "fob", "FOB"}, {forma->CmbCPedimento, "a1", "A1"}};
+  for (const auto& c : casos) {
+    const int item = c.combo->findText(QString::fromLatin1(c.clave) + u'-', Qt::MatchStartsWith);
+    ASSERT_GE(item, 0) << c.clave;
+    teclea(c.combo, c.tecleado);
+    EXPECT_EQ(c.combo->currentText(), c.combo->itemText(item)) << c.tecleado;
+  }
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join("|").toStdString();
+  forma->cmdAlmacenar_Click();
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+  EXPECT_EQ(Columna("INCOTERM"), "FOB");
+  EXPECT_EQ(Columna("CLAVEDEPEDIMENTO"), "A1");
 }

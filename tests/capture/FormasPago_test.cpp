@@ -25,6 +25,7 @@
 #include "capture/pagos/forms/frmBuscarFacPago.h"
 #include "capture/pagos/forms/frmDetPago.h"
 #include "capture/pagos/forms/frmPago20PagosListaPagos.h"
+#include "catalogs/forms/CajasClaveSat.h"
 
 
 namespace {
@@ -106,6 +107,43 @@ TEST_F(FormasPagoTest, DejarUnPagoSinFormaDePagoNombraSuNumero) {
   EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 1).data().toString(), "A");
   EXPECT_EQ(f.forma->MSFGDR->model()->index(0, 4).data().toString(), "$1,000.00");
   EXPECT_EQ(f.p().lista->TDBNMontoTotalPagos->Valor(), D("3000"));
+  f.forma->close();
+}
+
+// The payment's form and currency typed key by key, in lower case or by their
+// description, with Tab out of each box: the boxes and the payment's row hold the
+// catalog's items; a text that is no key is refused at its box and kept.
+TEST_F(FormasPagoTest, FormaYMonedaDelPagoTecleadasSonLasDelCatalogo) {
+  FormaPagos f;
+  f.forma->show();
+  f.forma->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.forma.get()));
+  const auto teclea = [](QComboBox* combo, const QString& texto) {
+    combo->setEditText(QString());
+    combo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(combo, texto);
+    QTest::keyClick(combo, Qt::Key_Tab);
+  };
+  const struct {
+    QComboBox* combo;
+    const char* tecleado;
+    const char* mostrado;
+    int columna;  // of the payment's row
+  } casos[] = {{f.forma->txtFormaDePagoP, "transferencia electronica de fondos",
+                "03 - Transferencia electrónica de fondos", 3},
+               {f.forma->txtMonedaP, "usd", "USD - Dólar americano", 4}};
+  QAbstractItemModel* lista = f.p().lista->MSFGPagos->model();
+  for (const auto& c : casos) {
+    teclea(c.combo, QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(c.combo->currentText(), QString::fromUtf8(c.mostrado)) << c.tecleado;
+    EXPECT_EQ(lista->index(0, c.columna).data().toString(), QString::fromUtf8(c.mostrado)) << c.tecleado;
+  }
+  EXPECT_TRUE(f.mensajes.Textos().filter(QStringLiteral("no es una clave")).isEmpty())
+      << f.mensajes.Textos().join("|").toStdString();
+  f.mensajes.mensajes.clear();
+  teclea(f.forma->txtFormaDePagoP, QStringLiteral("3"));
+  EXPECT_EQ(f.mensajes.Textos(), QStringList{TextoNoEsClaveDeLista(QStringLiteral("3"), QStringLiteral("Forma de Pago"))});
+  EXPECT_EQ(f.forma->txtFormaDePagoP->currentText(), QStringLiteral("3"));
   f.forma->close();
 }
 

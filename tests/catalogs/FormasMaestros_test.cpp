@@ -18,6 +18,7 @@
 #include "catalogs/CatalogosPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "catalogs/Maestros.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/frmArticulos.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
@@ -292,6 +293,53 @@ TEST(FormasMaestros, RFCGenericoPreguntaAntesDeReemplazarElTecleado) {
       EXPECT_EQ(s.mensajes.preguntas[0].texto,
                 QStringLiteral("¿Desea reemplazar el RFC %1 por el RFC genérico %2?").arg(QLatin1String(c.antes), rfcOpcion));
     EXPECT_EQ(opcion->isChecked(), e->txtRFC->text() != QLatin1String("AAA010101AAA"));
+  }
+}
+
+// The client's payment form typed, key in any case or description, and never
+// picked from the list: the box shows the catalog's item as the focus leaves it
+// and the client keeps its key; a text that is no key is refused at the box.
+TEST(FormasMaestros, FormaDePagoTecleadaSeGuardaConSuClave) {
+  SesionFormas s;
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  const struct {
+    const char* tecleado;
+    const char* mostrado;
+    const char* guardado;  // nullptr: refused at the box
+  } casos[] = {{"03", "03 - Transferencia electrónica de fondos", "03"},
+               {"efectivo", "01 - Efectivo", "01"},
+               {"TARJETA", nullptr, nullptr}};  // the start of three descriptions: no key
+  int guardados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    s.mensajes.mensajes.clear();
+    lista.cmdAgregar->click();
+    frmClientes* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    Escribe(e->txtNombreCliente, QStringLiteral("cliente %1").arg(guardados));
+    Escribe(e->txtRFC, QStringLiteral("CPE010101%1A1").arg(guardados));
+    for (QLineEdit* caja : {e->txtDireccion, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("x"));
+    Escribe(e->txtColonia, QStringLiteral("centro"));
+    Escribe(e->txtCodigoPostal, QStringLiteral("44100"));
+    Elige(e->txtRegimenFiscalReceptor, QStringLiteral("601 "));
+    e->txtMetodoPago->setFocus();
+    Escribe(e->txtMetodoPago, QString::fromUtf8(c.tecleado));
+    e->txtNumCtaPag->setFocus(Qt::TabFocusReason);
+    if (!c.guardado) {
+      EXPECT_EQ(s.mensajes.Textos(), QStringList{TextoNoEsClaveDeLista(QString::fromUtf8(c.tecleado),
+                                                                       QStringLiteral("Forma de Pago"))});
+      EXPECT_EQ(e->txtMetodoPago->currentText(), QString::fromUtf8(c.tecleado));
+      e->close();
+      continue;
+    }
+    EXPECT_EQ(e->txtMetodoPago->currentText(), QString::fromUtf8(c.mostrado));
+    e->cmdAceptar->click();
+    EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(AlmacenMaestros(*s.con).Clientes().at(guardados++).metodoPago, QString::fromUtf8(c.guardado));
   }
 }
 
@@ -741,4 +789,51 @@ TEST(FormasMaestros, CaracterPegadoEnUnaClaveDelArticuloSeNombra) {
       e->close();
       EXPECT_FALSE(e->isVisible());
     }
+}
+
+// An article's SAT keys written in any case, whole as the list writes them or by
+// their description, are stored as the catalog writes its key, also when
+// "Aceptar" is pressed without leaving the box; a text that is no key is refused
+// and nothing is stored.
+TEST(FormasMaestros, ClavesDelArticuloSeGuardanComoLasDelCatalogo) {
+  SesionFormas s;
+  frmGridArticulos lista(s.sesion);
+  lista.show();
+  const struct {
+    const char* nombre;
+    const char* prodServ;
+    const char* unidad;
+    const char* guardadaProdServ;  // nullptr: refused
+    const char* guardadaUnidad;
+  } casos[] = {
+      {"minúsculas", "43211503", "h87", "43211503", "H87"},
+      {"item de la lista", "43211503 - Computadores portátiles", "e48 - unidad de servicio", "43211503", "E48"},
+      {"descripción", "43211503", "pieza", "43211503", "H87"},
+      {"no es clave", "43211503", "h8", nullptr, nullptr},
+  };
+  int guardados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    s.mensajes.mensajes.clear();
+    lista.cmdAgregar->click();
+    frmArticulos* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    Escribe(e->txtArticulo, QStringLiteral("art-%1").arg(guardados));
+    Teclea(e->txtDescripcion, QStringLiteral("laptop"));
+    e->txtClaveProdServ->setText(QString::fromUtf8(c.prodServ));
+    e->txtClaveUnidad->setText(QString::fromUtf8(c.unidad));
+    SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("01"));
+    QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+    if (!c.guardadaUnidad) {
+      EXPECT_EQ(s.mensajes.Textos(), QStringList{QStringLiteral("La Clave Unidad no es válida.")});
+      EXPECT_EQ(e->txtClaveUnidad->text(), QString::fromUtf8(c.unidad));
+      e->close();
+      continue;
+    }
+    EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join(QLatin1Char('|')).toStdString();
+    const Articulo a = AlmacenMaestros(*s.con).Articulos().at(guardados++);
+    EXPECT_EQ(a.clavePRODSERV, QString::fromUtf8(c.guardadaProdServ));
+    EXPECT_EQ(a.claveUnidad, QString::fromUtf8(c.guardadaUnidad));
+  }
+  EXPECT_EQ(s.con->Escalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).toInt(), guardados);
 }

@@ -50,3 +50,47 @@ TEST(ItemsCatalogo, MayusculaTecla) {
   const std::pair<char16_t, char16_t> casos[] = {{u'a', u'A'}, {u'ñ', u'Ñ'}, {u'é', u'É'}, {u'1', u'1'}, {8, 8}, {u'Ñ', u'Ñ'}};
   for (const auto& [entra, sale] : casos) EXPECT_EQ(MayusculaTecla(entra), sale) << int(entra);
 }
+
+// What a person types in a box of SAT keys names the catalog's item: its key in
+// any case, "KEY - Description" or the description; anything else names none.
+TEST(ItemsCatalogo, IndiceItemCatalogoTomaLaClaveEnCualquierCaja) {
+  const QStringList items = {QStringLiteral("G01 - Adquisición de mercancías."),
+                             QStringLiteral("G03 - Gastos en general."),
+                             QStringLiteral("CP01 - Pagos"),
+                             QStringLiteral("S01 - Sin efectos fiscales."),
+                             QString(),
+                             QStringLiteral("01 - Efectivo"),
+                             QStringLiteral("Tasa"),
+                             QStringLiteral("Exento"),
+                             QStringLiteral("S02 - ")};
+  const struct {
+    const char* nombre;
+    const char* texto;
+    int indice;
+  } casos[] = {
+      {"clave en minúsculas", "g03", 1},
+      {"clave mixta en minúsculas", "cp01", 2},
+      {"clave con blancos", "  s01 ", 3},
+      {"clave numérica", "01", 5},
+      {"la clave numérica es texto", "1", -1},
+      {"item entero en otra caja", "g03 - gastos en general.", 1},
+      {"clave con otra descripción", "G03 - lo que sea", 1},
+      {"descripción sin acentos", "adquisicion de mercancias.", 0},
+      {"item sin clave", "tasa", 6},
+      {"texto que no es clave", "g3", -1},
+      {"prefijo de una clave", "G0", -1},
+      {"vacío", "", -1},
+      {"solo blancos", "   ", -1},
+      {"item sin descripción", "s02 - otra", 8},
+  };
+  for (const auto& c : casos) EXPECT_EQ(IndiceItemCatalogo(items, QString::fromUtf8(c.texto)), c.indice) << c.nombre;
+  EXPECT_EQ(IndiceItemCatalogo({}, QStringLiteral("G03")), -1);
+
+  // Picker items: key, one blank, description.
+  const QStringList picker = {QStringLiteral("C2 Camión Unitario"), QStringLiteral("T3S2 Tractocamión Articulado"),
+                              QStringLiteral("VL ")};
+  const std::pair<const char*, int> blancos[] = {
+      {"c2", 0}, {"t3s2", 1}, {"vl", 2}, {"camion unitario", 0}, {"T3S2 otra cosa", 1}, {"T3", -1}, {"C", -1}};
+  for (const auto& [texto, indice] : blancos)
+    EXPECT_EQ(IndiceItemCatalogo(picker, QString::fromUtf8(texto), QStringLiteral(" ")), indice) << texto;
+}

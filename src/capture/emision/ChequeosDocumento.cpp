@@ -151,15 +151,19 @@ bool Requeridos(Mensajes& m, const CapturaDocumento& c, EstadoCampos& e, const c
   return alguno;
 }
 
-bool CodigosSat(Sesion& s, const CapturaDocumento& c, EstadoCampos& e) {
+// A key found in another case or by its description becomes the catalog's item:
+// the document stores and seals the catalog's own key.
+bool CodigosSat(Sesion& s, CapturaDocumento& c, EstadoCampos& e) {
   for (const auto& r : kCodigosSat) {
     const QString control = QString::fromLatin1(r.control);
     if (r.conRelacion && !c.Marca(QStringLiteral("chkTipoRelacion"))) continue;
     if (EsBlanco(c.Texto(control))) continue;
     const QString codigo = r.textoEntero ? c.Texto(control) : Clave(c, control);
-    if (!ExisteClaveCatalogo(*s.oConexion, codigo, r.catalogo))
+    const QString clave = ObtenerClaveCatalogo(*s.oConexion, codigo, r.catalogo);
+    if (clave.isEmpty())
       return Rechaza(*s.mensajes, e, control,
                      r.mensaje ? QString::fromUtf8(r.mensaje) : LugarExpedicionFueraDeCatalogo(codigo), kTitulo);
+    if (!r.textoEntero && clave != codigo) c.textos[control] = ItemDeCatalogo(*s.oConexion, clave, r.catalogo);
   }
   return false;
 }
@@ -261,7 +265,10 @@ bool ChequeaCaptura(Sesion& sesion, CapturaDocumento& c, bool vistaPrevia, const
     for (const auto& [caja, texto] : r.cajas) c.textos[caja] = texto;
   }
   // A foreign currency's rate is typed: an empty box, or the pesos' 1 left in it, is no rate.
-  const QString moneda = Clave(c, QStringLiteral("txtMoneda"));
+  // The currency as its catalog writes it ("mxn" is MXN); one it lacks is refused with the other keys below.
+  const QString escrita = Clave(c, QStringLiteral("txtMoneda"));
+  const QString delCatalogo = escrita.isEmpty() ? QString() : ObtenerClaveCatalogo(*sesion.oConexion, escrita, kCatMoneda);
+  const QString moneda = delCatalogo.isEmpty() ? escrita : delCatalogo;
   const Decimal tipoCambio = c.Valor(QStringLiteral("tdbTipoCambio"));
   if (moneda.isEmpty() && tipoCambio == Decimal() &&
       ValidaRequeridoFactura(m, QStringLiteral("tdbTipoCambio"), {}, e))

@@ -34,6 +34,7 @@
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
@@ -152,6 +153,19 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
   QWidget* rel = frameRelacionados->Cuerpo();
   lblTipoRelacion = Nuevo<QLabel>(rel, "lblTipoRelacion", QStringLiteral("Tipo Relación:"));
   txtTipoRelacion = Combo(rel, "txtTipoRelacion");
+  // The use and the regime narrow each other's list: each takes any key of its catalog.
+  const struct {
+    ComboCaptura* combo;
+    const char* nombre;
+    int catalogo;
+  } claves[] = {{txtTipoDeComprobante, "Tipo Comprobante", -1},
+                {txtUsoCFDI, "Uso CFDI", kCatUsoCFDI},
+                {txtRegimenFiscalReceptor, "Régimen Fiscal Receptor", kCatRegimenFiscal},
+                {txtExportacion, "Exportación", -1},
+                {txtTipoRelacion, "Tipo Relación", -1}};
+  for (const auto& k : claves)
+    TomaClaveDeLista(*k.combo, *sesion.mensajes, QString::fromUtf8(k.nombre), k.catalogo < 0 ? nullptr : sesion.oConexion,
+                     k.catalogo);
   frmTipoRel = Nuevo<QGroupBox>(rel, "frmTipoRel", QStringLiteral("Comprobantes Relacionados "));
   const QString enter = QStringLiteral("Presione Enter para agregar el documento.");
   txtSerieRelacionado = Caja(frmTipoRel, "txtSerieRelacionado");

@@ -1,6 +1,7 @@
 #include "capture/forms/frmFacturar.h"
 
 #include "capture/forms/AddendasFacturar.h"
+#include "catalogs/forms/CajasClaveSat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +270,12 @@ void frmFacturar::ConstruyeDetalle() {
 
   frameTotales = Nuevo<QWidget>(frameMovilDetalle, "frameTotales");
   txtMoneda = Combo(frameTotales, "txtMoneda");
+  const std::pair<ComboCaptura*, const char*> claves[] = {{txtMetodoPago, "Método de Pago"},
+                                                          {txtFormaPago, "Forma de Pago"},
+                                                          {txtPeriodicidad, "Periodicidad"},
+                                                          {txtMeses, "Meses"},
+                                                          {txtMoneda, "Moneda"}};
+  for (const auto& [combo, nombre] : claves) TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre));
   // The currency list holds long descriptions: the box keeps a usual width and
   // its list opens as wide as they need.
   txtMoneda->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -19,6 +19,7 @@
 
 #include "capture/AlmacenCaptura.h"
 #include "capture/forms/CajaNumero.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "capture/forms/ControlesCaptura.h"
 #include "capture/forms/PanelPlegable.h"
 #include "capture/pagos/forms/EmisionPagos.h"
@@ -183,6 +184,9 @@ void frmFacturar_Pagos::ConstruyePagos() {
   framePagoSPEI = new PanelPlegable(QStringLiteral("framePagoSPEI"), lblFramePagoSPEI, QStringLiteral("cmdVerPagoSPEI"),
                                     true, frameMovilPagos);
   txtTipoCadPago = Combo(this, "txtTipoCadPago");
+  const std::pair<ComboCaptura*, const char*> claves[] = {
+      {txtFormaDePagoP, "Forma de Pago"}, {txtMonedaP, "Moneda"}, {txtTipoCadPago, "Tipo Cadena Pago"}};
+  for (const auto& [combo, nombre] : claves) TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre));
   lblCertPago = Nuevo<QLabel>(this, "lblCertPago", QStringLiteral("Cert Pago:"));
   lblCadPago = Nuevo<QLabel>(this, "lblCadPago", QStringLiteral("Cad Pago:"));
   lblSelloPago = Nuevo<QLabel>(this, "lblSelloPago", QStringLiteral("Sello Pago"));

@@ -407,11 +407,14 @@ bool ChequeaRecibo(Sesion& s, ReciboCapturado& recibo, bool vistaPrevia, QString
     const QString control = QString::fromLatin1(r.control);
     if ((r.conRelacion && !relacion) || EsBlanco(c.Texto(control))) continue;
     const QString codigo = r.textoEntero ? c.Texto(control) : Clave(c, control);
-    if (!ExisteClaveCatalogo(*s.oConexion, codigo, r.catalogo)) {
+    const QString clave = ObtenerClaveCatalogo(*s.oConexion, codigo, r.catalogo);
+    if (clave.isEmpty()) {
       Rechaza(m, e, control, r.mensaje ? QString::fromUtf8(r.mensaje) : LugarExpedicionFueraDeCatalogo(codigo),
               kTitulo);
       return false;
     }
+    // A key in another case or by its description: the receipt stores the catalog's key.
+    if (!r.textoEntero && clave != codigo) c.textos[control] = ItemDeCatalogo(*s.oConexion, clave, r.catalogo);
   }
   for (const auto& l : kLimpiezas) {
     const QString control = QString::fromLatin1(l.control);

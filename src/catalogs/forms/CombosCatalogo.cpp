@@ -52,10 +52,14 @@ void MuestraTexto(QComboBox& combo, const QString& texto) {
   }
 }
 
+// A remembered key that is no catalog key leaves its box as typed: the box's own
+// check names it, and nothing typed goes without a word.
 void ReMuestraClaves(Sesion& s, QComboBox& uso, QComboBox& regimen) {
-  if (!s.sClaveUsoCFDI.isEmpty()) MuestraTexto(uso, TraeTextoUsoCFDI(*s.oConexion, s.sClaveUsoCFDI));
-  if (!s.sClaveRegimenReceptor.isEmpty())
-    MuestraTexto(regimen, TraeTextoRegimenFiscal(*s.oConexion, s.sClaveRegimenReceptor));
+  const auto muestra = [](QComboBox& combo, const QString& texto) {
+    if (!texto.isEmpty()) MuestraTexto(combo, texto);
+  };
+  if (!s.sClaveUsoCFDI.isEmpty()) muestra(uso, TraeTextoUsoCFDI(*s.oConexion, s.sClaveUsoCFDI));
+  if (!s.sClaveRegimenReceptor.isEmpty()) muestra(regimen, TraeTextoRegimenFiscal(*s.oConexion, s.sClaveRegimenReceptor));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
 #include "catalogs/Maestros.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
@@ -120,6 +121,11 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   cmdModificaImpuesto = Boton(fraImpuestos, "cmdModificaImpuesto", 30, "Modificar");
   cmdAgregaImpuesto = Boton(fraImpuestos, "cmdAgregaImpuesto", 31, "Agregar");
   txtObjetoImp = Combo(this, "txtObjetoImp", 32, true);
+  TomaClaveDeCatalogo(*txtClaveProdServ, *sesion_.oConexion, kCatClaveProdServ, *sesion_.mensajes,
+                      QStringLiteral("Clave Producto/Servicio"), cmdBuscarClaveProdServ);
+  TomaClaveDeCatalogo(*txtClaveUnidad, *sesion_.oConexion, kCatClaveUnidad, *sesion_.mensajes,
+                      QStringLiteral("Clave Unidad"), cmdBuscarClaveUnidad);
+  TomaClaveDeLista(*txtObjetoImp, *sesion_.mensajes, QStringLiteral("Objeto de Impuesto"));
   txtTasaOCuota = Combo(fraImpuestos, "txtTasaOCuota", 33, true);
   txtTipoFactor = Combo(fraImpuestos, "txtTipoFactor", 34, true);
   cmdAceptar = Boton(this, "cmdAceptar", 35, "Aceptar");
@@ -422,11 +428,20 @@ void frmArticulos::cmdAceptar_Click() {
     txtClaveProdServ->setText(txtClaveProdServ->text().trimmed());
     txtClaveUnidad->setText(txtClaveUnidad->text().trimmed());
     if (ValidaCampoRequerido(m, *txtDescripcion) || ValidaCampoRequerido(m, *txtClaveProdServ) || ValidaCampoRequerido(m, *txtClaveUnidad)) return;
+    // Each box then holds the catalog's own key, whatever the case or the
+    // description typed: the article keeps what a line seals.
     Conexion& c = *sesion_.oConexion;
-    if (!ExisteClaveCatalogo(c, txtClaveProdServ->text(), kCatClaveProdServ))
-      return void(Falla(txtClaveProdServ, QStringLiteral("La Clave Producto/Servicio no es válida.")));
-    if (!ExisteClaveCatalogo(c, txtClaveUnidad->text(), kCatClaveUnidad))
-      return void(Falla(txtClaveUnidad, QStringLiteral("La Clave Unidad no es válida.")));
+    const struct {
+      QLineEdit* caja;
+      int catalogo;
+      const char* mensaje;
+    } claves[] = {{txtClaveProdServ, kCatClaveProdServ, "La Clave Producto/Servicio no es válida."},
+                  {txtClaveUnidad, kCatClaveUnidad, "La Clave Unidad no es válida."}};
+    for (const auto& k : claves) {
+      const QString clave = ObtenerClaveCatalogo(c, k.caja->text(), k.catalogo);
+      if (clave.isEmpty()) return void(Falla(k.caja, QString::fromUtf8(k.mensaje)));
+      k.caja->setText(clave);
+    }
     if (txtObjetoImp->currentText().isEmpty())
       return void(Falla(txtObjetoImp, QStringLiteral("El campo ObjetoImp es requerido"),
                         QStringLiteral("TRAMELOX (Validando  el campo ObjetoImp)")));

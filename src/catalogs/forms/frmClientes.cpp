@@ -16,6 +16,7 @@
 
 #include <limits>
 
+#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/Maestros.h"
 #include "catalogs/forms/ControlesMaestros.h"
@@ -160,6 +161,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
                         {"txtNumReg", "NUMREGIDTRIB"}});
 
   connect(txtMetodoPago, &QComboBox::activated, this, [this](int i) { METODOPAGO = clavesFormaPago_.value(i); });
+  TomaClaveDeLista(*txtMetodoPago, *sesion_.mensajes, QStringLiteral("Forma de Pago"));
   connect(txtRegimenFiscalReceptor, &QComboBox::activated, this,
           [this](int i) { RegimenFiscalReceptorC = clavesRegimen_.value(i); });
   // A generic RFC takes the box at once when it is empty or holds the other
@@ -374,7 +376,9 @@ Cliente frmClientes::ClienteCapturado() const {
   c.pais = pais.isEmpty() ? txtPais->currentText().trimmed() : pais;
   c.plazo = tdbPlazo->value();
   c.correo = txtCorreoElectronico->text();
-  c.metodoPago = METODOPAGO;
+  // The payment form the box shows: a key typed, never picked from the list, is kept too.
+  const int forma = int(itemsFormaPago_.indexOf(txtMetodoPago->currentText()));
+  c.metodoPago = forma >= 0 ? clavesFormaPago_.value(forma) : METODOPAGO;
   c.numCtaPag = txtNumCtaPag->text();
   c.nacionalidad = opttnacional->isChecked() ? QStringLiteral("Nacional")
                    : opttextranjero->isChecked() ? QStringLiteral("Extranjero") : QString();

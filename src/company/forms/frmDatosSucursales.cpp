@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "catalogs/forms/CajasClaveSat.h"
 #include "company/Sucursales.h"
 #include "company/forms/FiltroTeclas.h"
 #include "platform/mensajes/Mensajes.h"
@@ -63,6 +64,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   CmbRegimen->setObjectName("CmbRegimen");
   CmbRegimen->setEditable(true);
   InstalaFiltro(CmbRegimen, {}, true);
+  TomaClaveDeLista(*CmbRegimen, *sesion_.mensajes, QStringLiteral("Régimen Fiscal"));
   rejillaDatos->addWidget(new QLabel("Régimen Fiscal:"), fd, 0);
   rejillaDatos->addWidget(CmbRegimen, fd, 1);
   TDBNImpuesto = new QSpinBox;

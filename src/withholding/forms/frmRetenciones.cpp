@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "shell/forms/GuardiaCambios.h"
+#include "catalogs/forms/CajasClaveSat.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -195,6 +196,14 @@ void frmRetenciones::CreaControles() {
   SSTab1->addTab(Desplazable(PestanaRelacionados()), QStringLiteral("Relacionados"));
   v->addWidget(SSTab1, 1);
   v->addWidget(PanelInferior());
+  // The boxes of SAT keys that take typing.
+  const std::pair<const char*, const char*> claves[] = {
+      {"txtClavRet", "Clave Retención"},
+      {"txtClaveDiv", "Clave Dividendos"},
+      {"cmbConceptoPagoNoBeneficiario", "Concepto de Pago"},
+      {"cmbConceptoPagoBeneficiario", "Concepto de Pago"}};
+  for (const auto& [nombre, caja] : claves)
+    TomaClaveDeLista(*Hijo<ComboCaptura>(nombre), *sesion_.mensajes, QString::fromUtf8(caja));
 }
 
 QWidget* frmRetenciones::PestanaRetenciones() {

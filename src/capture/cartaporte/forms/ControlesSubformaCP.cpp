@@ -146,11 +146,10 @@ QString ClaveFueraDeCatalogo(Sesion& sesion, QComboBox& combo) {
       return e.texto;
     }
   }
-  for (int i = 0; i < items.size(); ++i)
-    if (ClaveEspacio(items[i]).compare(texto, Qt::CaseInsensitive) == 0) {
-      combo.setCurrentIndex(i);
-      return {};
-    }
+  if (const int i = IndiceItemCatalogo(items, texto, QStringLiteral(" ")); i >= 0) {
+    combo.setCurrentIndex(i);
+    return {};
+  }
   const QString campo = EtiquetaVisible(combo);
   if (campo.isEmpty())
     return QStringLiteral("El valor \"%1\" no es una clave de su catálogo; elija un valor de la lista").arg(texto);

@@ -45,7 +45,8 @@ void FijaCatalogoClaves(QComboBox* combo, int numero);
 
 // A key combo stores a key of its catalog or nothing. Its catalog completes a
 // typed key to "key description" (or the combo lists its items): a key of its
-// list typed alone, in any case, takes its item; a "key description" text with
+// list typed alone or its description, in any case (IndiceItemCatalogo), takes
+// its item; a "key description" text with
 // no list is looked up where the combo's keys come from; any other text is
 // refused, since it would be stored empty or as a key its catalog lacks, and so
 // is a text no database stores. "" when the combo holds a key or nothing; else

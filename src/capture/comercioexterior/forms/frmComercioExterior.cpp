@@ -1,6 +1,7 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 
 #include "shell/forms/CamposNoGuardables.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QCheckBox>
@@ -141,6 +142,14 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
   SSTab2 = Nuevo<QTabWidget>(this, "SSTab2");
   SSTab2->addTab(ConstruyeMercancias(), QStringLiteral("Mercancia - Comercio Exterior (4)"));
   SSTab2->addTab(ConstruyeDescripciones(), QStringLiteral("Descripciones Especificas - Comercio Exterior (5)"));
+  // Their items join key and description with a hyphen ("FOB-FRANCO A BORDO"). The
+  // customs unit keeps its own rule: its digits, two of them ("6" is 06).
+  const std::pair<ComboCaptura*, const char*> claves[] = {{cmbMtraslado, "Motivo Traslado"},
+                                                          {CmbCPedimento, "Clave de Pedimento"},
+                                                          {Cmbincoterm, "Clave INCOTERM"},
+                                                          {Cmbmercfrac, "Fracción Arancelaria"}};
+  for (const auto& [combo, nombre] : claves)
+    TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre), nullptr, -1, QStringLiteral("-"));
 
   CheckPropietario = Nuevo<QCheckBox>(this, "CheckPropietario");
   CheckPropietario->setText(QStringLiteral("Propietario"));

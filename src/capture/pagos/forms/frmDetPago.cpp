@@ -22,6 +22,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -88,6 +89,8 @@ frmDetPago::frmDetPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), 
   txtImpuesto = Combo(impuestos, "txtImpuesto");
   txtTipoFactor = Combo(impuestos, "txtTipoFactor");
   txtTasaOCuota = Combo(impuestos, "txtTasaOCuota");
+  for (auto [combo, nombre] : {std::pair{txtImpuesto, "Impuesto"}, std::pair{txtTipoFactor, "Tipo Factor"}})
+    TomaClaveDeLista(*combo, *s.mensajes, QString::fromUtf8(nombre));
   tdbRangoTasaOCuota = Nuevo<CajaNumero>(impuestos, "tdbRangoTasaOCuota");
   tdbRangoTasaOCuota->setFormato(QStringLiteral("###0.000000"));
   lblRangoTasaOCuota = Nuevo<QLabel>(impuestos, "lblRangoTasaOCuota", QStringLiteral("- - -"));

@@ -26,6 +26,7 @@
 #include "capture/partidas/forms/CajaNumerica.h"
 #include "capture/partidas/forms/RejillasPartidas.h"
 #include "catalogs/CatalogosSat.h"
+#include "catalogs/forms/CajasClaveSat.h"
 #include "catalogs/Maestros.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
@@ -227,6 +228,11 @@ QWidget* frmDetFactura::CreaArticulo() {
   txtClaveUnidad = Caja(QStringLiteral("txtClaveUnidad"), marco);
   CmdBuscarClaveUnidad = Boton(QStringLiteral("CmdBuscarClaveUnidad"), QStringLiteral("..."), marco);
   txtObjetoImp = Combo(QStringLiteral("txtObjetoImp"), true, marco);
+  TomaClaveDeCatalogo(*txtClaveProdServ, *sesion_.oConexion, kCatClaveProdServ, *sesion_.mensajes,
+                      QStringLiteral("Clave Producto/Servicio"), cmdBuscarClaveProdServ);
+  TomaClaveDeCatalogo(*txtClaveUnidad, *sesion_.oConexion, kCatClaveUnidad, *sesion_.mensajes,
+                      QStringLiteral("Clave Unidad"), CmdBuscarClaveUnidad);
+  TomaClaveDeLista(*txtObjetoImp, *sesion_.mensajes, QStringLiteral("Objeto de Impuesto"));
   txtCuentaPredial = Caja(QStringLiteral("txtCuentaPredial"), marco);
 
   auto fila = [marco](std::initializer_list<QWidget*> controles) {
@@ -270,6 +276,8 @@ QWidget* frmDetFactura::CreaImpuestos() {
   txtImpuesto = Combo(QStringLiteral("txtImpuesto"), true, marco);
   txtTipoFactor = Combo(QStringLiteral("txtTipoFactor"), true, marco);
   txtTasaOCuota = Combo(QStringLiteral("txtTasaOCuota"), true, marco);
+  for (auto [combo, nombre] : {std::pair{txtImpuesto, "Impuesto"}, std::pair{txtTipoFactor, "Tipo Factor"}})
+    TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre));
   tdbBaseImpuesto = new CajaNumerica(QStringLiteral("tdbBaseImpuesto"), kMascaraImporte, marco);
   tdbImporteImpuesto = new CajaNumerica(QStringLiteral("tdbImporteImpuesto"), kMascaraImporte, marco);
   tdbRangoTasaOCuota = new QDoubleSpinBox(marco);
@@ -311,6 +319,7 @@ QWidget* frmDetFactura::CreaAduana() {
   DTPFecha->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
   txtAduana = Combo(QStringLiteral("txtAduana"), true, marco);
   txtPatente = Combo(QStringLiteral("txtPatente"), true, marco);
+  TomaClaveDeLista(*txtPatente, *sesion_.mensajes, QStringLiteral("Patente"));
   cmdAgregarAduana = Boton(QStringLiteral("cmdAgregarAduana"), QStringLiteral("Agregar"), marco);
   cmdModificarAduana = Boton(QStringLiteral("cmdModificarAduana"), QStringLiteral("Modificar"), marco);
   cmdEliminarAduana = Boton(QStringLiteral("cmdEliminarAduana"), QStringLiteral("Eliminar"), marco);
