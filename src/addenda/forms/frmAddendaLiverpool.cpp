@@ -15,6 +15,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ frmAddendaLiverpool::frmAddendaLiverpool(Sesion& sesion, QWidget* padre)
       sesion_(sesion) {
   using namespace AddendaLiverpool;
   setObjectName(QStringLiteral("frmAddendaLiverpool"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Addenda Liverpol"));
   auto* columna = new QVBoxLayout(this);
   auto* f = new QFormLayout;

@@ -49,6 +49,7 @@
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ bool SoloRaton(const QString& nombre) {
 FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     : QWidget(padre), sesion_(sesion), almacen_(std::make_unique<AlmacenCaptura>(*sesion.oConexion)) {
   setWindowTitle(QStringLiteral("Insertar un documento"));
+  OrdenTabulador::SigueLaPantalla(*this);
   guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes);
   TabControl = Nuevo<QTabWidget>(this, "TabControl");
 

@@ -38,6 +38,7 @@
 #include "shell/forms/CuerpoDesplazable.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void PonTexto(QComboBox* c, const QString& t) {
 frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget* padre)
     : QWidget(padre, Qt::Window), ACTION(accion), ClaveArt(claveArt), sesion_(sesion) {
   setObjectName(QStringLiteral("frmArticulos"));
+  OrdenTabulador::SigueLaPantalla(*this);
   tdbClave = Control<QSpinBox>(this, "tdbClave", 0);
   tdbClave->setRange(0, std::numeric_limits<int>::max());
   txtArticulo = Control<QLineEdit>(this, "txtArticulo", 1);

@@ -29,6 +29,7 @@
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int tab, int largo) {
 frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWidget* padre)
     : QDialog(padre), Accion(accion), sesion_(sesion), lista_(lista) {
   setObjectName(QStringLiteral("frmClientes"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setModal(true);
   tdbCliente = Control<QSpinBox>(this, "tdbCliente", 0);
   tdbCliente->setRange(0, std::numeric_limits<int>::max());

@@ -17,6 +17,7 @@
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 // Captions of the boxes, by control.
@@ -39,6 +40,7 @@ const char* const kCajasConCambios[] = {"txtSucursalSuc", "txtEmpresaSuc", "txtD
 
 frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog(padre), sesion_(sesion) {
   setObjectName("frmDatosSucursales");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("  Datos Sucursales");
   auto* datos = new QGroupBox(" Datos de Sucursal");
   auto* series = new QGroupBox("  Datos para Configurar el Formato de la Factura para Sucursal");

@@ -30,6 +30,7 @@
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/CuerpoDesplazable.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 enum class Tipo { Linea, Clave, Texto, Opcion, Combo, Lista, Boton, Etiqueta };
@@ -173,6 +174,7 @@ const char* const kOcultos[] = {"txtLimiteDia", "txtLimiteDiaFolio", "txtMensaje
 
 frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmEmpresasuc");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("Datos del Contribuyente");
   auto* tab = new QTabWidget(this);
   tab->setObjectName("TabContribuyente");

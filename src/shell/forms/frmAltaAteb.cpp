@@ -22,6 +22,7 @@
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/Espera.h"
 #include "shell/forms/GuardiaCambios.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 const QString kCapturaFrame1 = QStringLiteral("Conexión a Base Datos");
@@ -64,6 +65,7 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
     : QDialog(padre), sesion_(sesion), registro_(registro), conexion_(conexion) {
   GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmAltaAteb"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral(" Registro Datos de Alta de Usuario"));
   setModal(true);
   auto* raiz = new QVBoxLayout(this);

@@ -17,6 +17,7 @@
 #include "shell/RegistroModulos.h"
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar, bool derecha = true) {
@@ -33,6 +34,7 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
     : QWidget(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       sesion_(sesion), registro_(registro) {
   setObjectName(QStringLiteral("frmSplash"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("TRAMELOX"));
   setFixedSize(TwipsAPixeles(4905), TwipsAPixeles(3015));
   setAutoFillBackground(true);

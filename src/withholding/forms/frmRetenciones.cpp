@@ -35,6 +35,7 @@
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/MIDYOQ.h"
 #include "withholding/AlmacenRetencion.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ Decimal ValorCelda(const QTableWidget* g, int fila, int columna) {
 
 frmRetenciones::frmRetenciones(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion) {
   setObjectName(QStringLiteral("frmRetenciones"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Retenciones"));
   CreaControles();
   guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);

@@ -20,9 +20,11 @@
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/forms/frmAyuda.h"
+#include "platform/ui/OrdenTabulador.h"
 
 frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), captura_(captura) {
   setObjectName(QStringLiteral("frmBuscarFacPago"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Buscar Documentos"));
   setModal(false);
   LblRfcCliente = Nuevo<QLabel>(this, "LblRfcCliente");

@@ -25,6 +25,7 @@
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
 #include "shell/forms/GuardiaCambios.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void Fila(QGridLayout* g, int fila, int col, const QString& etiqueta, QWidget* w
 frmDetPago::frmDetPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), detalle(captura), captura_(captura) {
   GuardiaCambios::Protege(*this, captura.sesion().mensajes);
   setObjectName(QStringLiteral("frmDetPago"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Detalle de Documento"));
   setModal(false);
   Sesion& s = captura.sesion();

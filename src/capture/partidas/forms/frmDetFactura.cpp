@@ -42,6 +42,7 @@
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ public:
 frmDetFactura::frmDetFactura(Sesion& sesion, AnfitrionPartidas& anfitrion, QWidget* padre)
     : QWidget(padre, Qt::Window), sesion_(sesion), anfitrion_(anfitrion) {
   setObjectName(QStringLiteral("frmDetFactura"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Partida del documento"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* raiz = new QVBoxLayout(this);
