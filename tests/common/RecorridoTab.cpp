@@ -63,6 +63,10 @@ std::vector<QWidget*> RecorridoTab(QWidget& forma, QWidget* desde, bool atras) {
     if (!foco || !forma.isAncestorOf(foco)) break;
     QWidget* control = ControlDe(foco);
     if (!recorrido.empty() && control == recorrido.front()) break;
+    if (!recorrido.empty() && control == recorrido.back()) {
+      ADD_FAILURE() << "Tab no sale de " << control->objectName().toStdString();
+      break;
+    }
     recorrido.push_back(control);
     QTest::keyClick(foco, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
     QApplication::processEvents();

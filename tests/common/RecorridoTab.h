@@ -7,7 +7,7 @@
 // The controls a person goes through in `forma` pressing Tab (or Shift+Tab when
 // `atras`) from `desde`, its window made active: each key goes to the widget
 // holding the focus, and the walk ends when the focus comes back to where it
-// started or leaves the form. The inner box of a list, number or date box
+// started or leaves the form. A control that Tab does not leave fails the test. The inner box of a list, number or date box
 // counts as its box.
 std::vector<QWidget*> RecorridoTab(QWidget& forma, QWidget* desde, bool atras = false);
 // The object names of the controls.

@@ -1,6 +1,7 @@
 #include "platform/ui/OrdenTabulador.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -101,6 +102,11 @@ std::vector<QWidget*> Orden(QWidget& forma, const std::vector<QWidget*>& finales
 
 void Aplica(QWidget& forma, const std::vector<QWidget*>& finales) {
   const std::vector<QWidget*> orden = Orden(forma, finales);
+  // A grid that is only read (a list of rows) is left by Tab like any other
+  // control; one whose cells are typed into keeps Tab for its cells.
+  for (QWidget* w : orden)
+    if (auto* vista = qobject_cast<QAbstractItemView*>(w); vista && vista->editTriggers() == QAbstractItemView::NoEditTriggers)
+      vista->setTabKeyNavigation(false);
   for (size_t i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 
