@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 #include "catalogs/CatalogosPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "catalogs/Maestros.h"
@@ -741,4 +743,30 @@ TEST(FormasMaestros, CaracterPegadoEnUnaClaveDelArticuloSeNombra) {
       e->close();
       EXPECT_FALSE(e->isVisible());
     }
+}
+
+// Tab follows the screen in the client and article editors.
+TEST(FormasMaestros, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  SesionFormas s;
+  frmGridClientes clientes(s.sesion);
+  clientes.show();
+  clientes.cmdAgregar->click();
+  frmGridArticulos articulos(s.sesion);
+  articulos.show();
+  articulos.cmdAgregar->click();
+  const std::pair<QWidget*, QStringList> casos[] = {
+      {clientes.Editor(),
+       {"txtNombreCliente", "txtRFC", "txtDireccion", "txtColonia", "txtCodigoPostal", "txtPais", "txtCorreoElectronico",
+        "txtRegimenFiscalReceptor", "cmdAceptar"}},
+      {articulos.Editor(),
+       {"txtArticulo", "cmbUnidad", "txtClaveProdServ", "txtClaveUnidad", "txtDescripcion", "tdbPrecio", "txtObjetoImp",
+        "tdbPorcentajeDscto", "txtTipoImpuesto", "txtImpuesto", "txtTipoFactor", "txtTasaOCuota", "cmdAgregaImpuesto",
+        "cmdAceptar"}},
+  };
+  for (const auto& [editor, esperados] : casos) {
+    ASSERT_NE(editor, nullptr);
+    SCOPED_TRACE(editor->objectName().toStdString());
+    RevisaQueSigueLaPantalla(*editor, RecorridoTab(*editor), esperados, {"cmdAceptar"});
+  }
 }

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "platform/ui/OrdenTabulador.h"
+
 namespace {
 QWidget* ControlDe(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget())
@@ -72,6 +74,13 @@ std::vector<QWidget*> RecorridoTab(QWidget& forma, QWidget* desde, bool atras) {
     QApplication::processEvents();
   }
   return recorrido;
+}
+
+std::vector<QWidget*> RecorridoTab(QWidget& forma) {
+  for (QWidget* w : OrdenTabulador::Orden(forma))
+    if (EnVista(*w)) return RecorridoTab(forma, w);
+  ADD_FAILURE() << "ningún control en vista";
+  return {};
 }
 
 QStringList NombresDe(const std::vector<QWidget*>& controles) {

@@ -10,6 +10,9 @@
 // started or leaves the form. A control that Tab does not leave fails the test. The inner box of a list, number or date box
 // counts as its box.
 std::vector<QWidget*> RecorridoTab(QWidget& forma, QWidget* desde, bool atras = false);
+// The walk from the form's first control in view (the top left one, as the
+// form orders them).
+std::vector<QWidget*> RecorridoTab(QWidget& forma);
 // The object names of the controls.
 QStringList NombresDe(const std::vector<QWidget*>& controles);
 // Where the control stands in its window.

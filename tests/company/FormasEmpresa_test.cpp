@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/RecorridoTab.h"
 #include "EmpresaPrueba.h"
 #include "company/forms/frmDatosSucursales.h"
 #include "company/forms/frmEmpresasuc.h"
@@ -177,4 +178,35 @@ TEST(FormasEmpresa, EditorDeSucursales) {
   forma.EliminaSucursal_Click();
   EXPECT_EQ(p.mensajes.preguntas.back().texto, "¿Está seguro de Eliminar la Sucursal: -- 01 --");
   EXPECT_EQ(grid->rowCount(), 0);
+}
+
+// Tab follows the screen in the company form and the branch editor.
+TEST(FormasEmpresa, TabSigueLaPantalla) {
+  EmpresaPrueba p;
+  frmEmpresasuc forma(p.sesion);
+  forma.Carga();
+  forma.resize(1300, 740);
+  forma.show();
+  frmDatosSucursales editor(p.sesion);
+  editor.opcion = "NUEVO";
+  editor.Carga();
+  editor.show();
+  struct Caso {
+    QWidget* forma;
+    QStringList esperados, finales;
+  };
+  const Caso casos[] = {
+      {&forma,
+       {"txtEmpresa", "txtDenominacion", "txtDireccion", "txtColonia", "txtCiudad", "txtDelegacion", "txtEstado", "txtPais",
+        "txtCP", "txtTelefono", "txtFax", "CmdGuardar", "CmdCancelar"},
+       {"CmdGuardar", "CmdCancelar"}},
+      {&editor,
+       {"txtSucursalSuc", "txtEmpresaSuc", "txtDireccionSuc", "txtCPSuc", "CmbRegimen", "txtSerieFactura",
+        "txtSeriePago", "TDBNImpuesto", "cmdGuardarSuc", "cmdCancelarSuc"},
+       {"cmdGuardarSuc", "cmdCancelarSuc"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.forma->objectName().toStdString());
+    RevisaQueSigueLaPantalla(*c.forma, RecorridoTab(*c.forma), c.esperados, c.finales);
+  }
 }

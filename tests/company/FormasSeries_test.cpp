@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/RecorridoTab.h"
 #include "EmpresaPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "company/forms/frmFiel.h"
@@ -224,7 +225,11 @@ TEST(FormasSeries, LasCajasDeArchivosMuestranYTomanRutasCompletas) {
   EXPECT_EQ(llave->text(), otraLlave);
   QApplication::clipboard()->setText(otroCertificado);
   llave->setFocus(Qt::OtherFocusReason);
+  // Tab goes as the screen reads: the key's "..." beside its box, then the
+  // certificate's box.
   QTest::keyClick(llave, Qt::Key_Tab);
+  ASSERT_TRUE(Control<QPushButton>(*fiel, "Command1")->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_TRUE(certificado->hasFocus());
   QTest::keyClick(certificado, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(certificado->text(), otroCertificado);
@@ -285,4 +290,21 @@ TEST(FormasSeries, ArchivosDeSelloInserviblesDicenQueLesFalta) {
     EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM CLAFIEL").toInt(), 0);
     if (fiel->isVisible()) fiel->close();
   }
+}
+
+// Tab follows the screen in the series editor: the boxes top to bottom, each
+// "..." beside its box, the ending buttons last.
+TEST(FormasSeries, TabSigueLaPantalla) {
+  SeriesFormas p;
+  frmfoliacion lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
+  frmFiel* fiel = lista.Fiel();
+  ASSERT_NE(fiel, nullptr);
+  RevisaQueSigueLaPantalla(*fiel, RecorridoTab(*fiel),
+                           {"cmbSucursal", "cmbTipoDocumento", "Txtserie", "txtUbicacion", "cmdBrowser", "txtllave",
+                            "Command1", "TxtArchiCerti", "Command2", "TxtCertificado", "txtContraseña", "cmdGuardar",
+                            "cmdCancel"},
+                           {"cmdGuardar", "cmdCancel"});
 }

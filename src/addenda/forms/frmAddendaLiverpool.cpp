@@ -1,6 +1,7 @@
 #include "addenda/forms/frmAddendaLiverpool.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -42,8 +43,9 @@ QDoubleSpinBox* Numero(QWidget* padre, const char* nombre, double limite) {
   return n;
 }
 
+// A date box (a QDateEdit, as every date box of the program: Tab leaves it).
 QDateTimeEdit* Fecha(QWidget* padre, const char* nombre) {
-  auto* d = Control<QDateTimeEdit>(padre, nombre);
+  auto* d = Control<QDateEdit>(padre, nombre);
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   d->setDateTime(QDateTime::currentDateTime());

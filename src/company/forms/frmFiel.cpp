@@ -17,9 +17,11 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/OrdenTabulador.h"
 
 frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmFiel");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("CSD Certificados Sellos Digitales");
   setAttribute(Qt::WA_DeleteOnClose);
   auto* rejilla = new QGridLayout(this);

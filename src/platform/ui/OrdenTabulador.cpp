@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -103,10 +105,14 @@ std::vector<QWidget*> Orden(QWidget& forma, const std::vector<QWidget*>& finales
 void Aplica(QWidget& forma, const std::vector<QWidget*>& finales) {
   const std::vector<QWidget*> orden = Orden(forma, finales);
   // A grid that is only read (a list of rows) is left by Tab like any other
-  // control; one whose cells are typed into keeps Tab for its cells.
-  for (QWidget* w : orden)
+  // control; one whose cells are typed into keeps Tab for its cells. A box of
+  // several lines is left by Tab too: no value here takes a tab character.
+  for (QWidget* w : orden) {
     if (auto* vista = qobject_cast<QAbstractItemView*>(w); vista && vista->editTriggers() == QAbstractItemView::NoEditTriggers)
       vista->setTabKeyNavigation(false);
+    if (auto* texto = qobject_cast<QPlainTextEdit*>(w)) texto->setTabChangesFocus(true);
+    if (auto* texto = qobject_cast<QTextEdit*>(w)) texto->setTabChangesFocus(true);
+  }
   for (size_t i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 

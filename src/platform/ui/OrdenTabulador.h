@@ -16,7 +16,8 @@ namespace OrdenTabulador {
 // The controls of `forma` that take the focus by Tab, in that order.
 std::vector<QWidget*> Orden(QWidget& forma, const std::vector<QWidget*>& finales = {});
 // Puts the focus chain of `forma` in that order. A grid that is only read
-// (no cell is typed into) is left by Tab as any control is.
+// (no cell is typed into) and a box of several lines are left by Tab as any
+// control is.
 void Aplica(QWidget& forma, const std::vector<QWidget*>& finales = {});
 // From now on, the order is taken again each time the form is shown and before
 // each key pressed in it, Tab and Shift+Tab among them (a panel unfolded or a box shown since
