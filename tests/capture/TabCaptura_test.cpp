@@ -16,6 +16,7 @@
 #include "capture/forms/PanelPlegable.h"
 #include "capture/forms/frmFacturar_Pagos.h"
 #include "common/RecorridoTab.h"
+#include "common/TecladoPrueba.h"
 #include "platform/ui/EntradasPersona.h"
 
 namespace {
@@ -110,4 +111,55 @@ TEST_F(EmisionFacturarPrueba, TabSigueLaPantalla) {
     const std::vector<QWidget*> recorrido = RecorridoTab(*ventana, desde);
     RevisaQueSigueLaPantalla(*ventana, recorrido, c.esperados, c.finales);
   }
+}
+
+// Enter in any control of the invoice form, reached by Tab, never issues or
+// previews a document; Esc over something typed asks before the form is left,
+// and answered no the form stays with what was typed; Esc with nothing typed
+// leaves at once.
+TEST_F(EmisionFacturarPrueba, EnterNoEmiteYEscPreguntaAntesDeSalir) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  frmFacturar& m = *forma;
+  m.resize(1300, 740);
+  m.show();
+  int emitidos = 0;
+  for (QPushButton* b : {m.cmdGenerar, m.cmdPreview}) QObject::connect(b, &QPushButton::clicked, [&] { ++emitidos; });
+  for (int pestana : {0, 1}) {
+    m.TabControl->setCurrentIndex(pestana);
+    QApplication::processEvents();
+    for (QWidget* w : RecorridoTab(m)) {
+      if (!w->isVisible() || !w->isEnabled()) continue;
+      w->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      // A message a box's Enter showed (a required UUID) is no issue.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  EXPECT_EQ(emitidos, 0);
+  EXPECT_TRUE(m.isVisible());
+
+  m.TabControl->setCurrentIndex(0);
+  e.mensajes.preguntas.clear();
+  ClicYEscribe(m.txtObservaciones, QStringLiteral("ENTREGA EN ALMACEN"));
+  e.mensajes.Responde({false});
+  QTest::keyClick(m.txtObservaciones, Qt::Key_Escape);
+  ASSERT_EQ(e.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(e.mensajes.preguntas[0].texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(m.txtObservaciones->text(), QStringLiteral("ENTREGA EN ALMACEN"));
+  e.mensajes.Responde({true});
+  QTest::keyClick(m.txtObservaciones, Qt::Key_Escape);
+  EXPECT_EQ(e.mensajes.preguntas.size(), 2u);
+  EXPECT_FALSE(m.isVisible());
+
+  frmFacturar otra(e.sesion);
+  otra.Form_Load();
+  otra.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  otra.txtObservaciones->setFocus();
+  QTest::keyClick(otra.txtObservaciones, Qt::Key_Escape);
+  EXPECT_EQ(e.mensajes.preguntas.size(), 2u);
+  EXPECT_FALSE(otra.isVisible());
 }

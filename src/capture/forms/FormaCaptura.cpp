@@ -96,7 +96,8 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     : QWidget(padre), sesion_(sesion), almacen_(std::make_unique<AlmacenCaptura>(*sesion.oConexion)) {
   setWindowTitle(QStringLiteral("Insertar un documento"));
   OrdenTabulador::SigueLaPantalla(*this);
-  guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes);
+  // Esc leaves as "Salir" does, asking first when something was typed.
+  guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes, [this] { cmdSalir->click(); });
   TabControl = Nuevo<QTabWidget>(this, "TabControl");
 
   // Header fields.

@@ -39,6 +39,7 @@
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/UtileriasControles.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "platform/ui/BotonPredeterminado.h"
 
 namespace {
 
@@ -246,8 +247,10 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   connect(cmdBuscarClaveUnidad, &QPushButton::clicked, this, [this] { AbreClaves(QStringLiteral("ClaveUnidad")); });
   connect(cmdAceptar, &QPushButton::clicked, this, &frmArticulos::cmdAceptar_Click);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
-  // "Salir" and the close button ask before dropping what was typed.
-  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
+  // "Salir", Esc and the close button ask before dropping what was typed;
+  // Enter accepts.
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { close(); });
+  BotonPredeterminado(*this, *cmdAceptar);
 }
 
 void frmArticulos::closeEvent(QCloseEvent* e) {

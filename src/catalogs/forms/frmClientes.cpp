@@ -30,6 +30,7 @@
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "platform/ui/BotonPredeterminado.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
     if (!guardia_ || guardia_->ConfirmaSalida()) reject();
   });
   if (sesion_.mensajes) guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { reject(); });
+  BotonPredeterminado(*this, *cmdAceptar);
 }
 
 void frmClientes::showEvent(QShowEvent* e) {

@@ -18,6 +18,7 @@
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "platform/ui/BotonPredeterminado.h"
 
 namespace {
 // Captions of the boxes, by control.
@@ -78,6 +79,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   auto* cmdGuardarSuc = new QPushButton("Gua&rdar Sucursal");
   auto* cmdCancelarSuc = new QPushButton("&Salir");
   cmdGuardarSuc->setObjectName("cmdGuardarSuc");
+  BotonPredeterminado(*this, *cmdGuardarSuc);
   cmdCancelarSuc->setObjectName("cmdCancelarSuc");
   auto* todo = new QGridLayout(this);
   todo->addWidget(new QLabel("Registro de Sucursal"), 0, 0);

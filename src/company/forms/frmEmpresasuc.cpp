@@ -31,6 +31,8 @@
 #include "shell/forms/CuerpoDesplazable.h"
 #include "shell/forms/UtileriasControles.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "platform/ui/BotonPredeterminado.h"
+#include "shell/forms/GuardiaCambios.h"
 
 namespace {
 enum class Tipo { Linea, Clave, Texto, Opcion, Combo, Lista, Boton, Etiqueta };
@@ -286,6 +288,9 @@ frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt
   CmdCancelar->setObjectName("CmdCancelar");
   cmdNotariosPublicos->setObjectName("cmdNotariosPublicos");
   connect(CmdGuardar, &QPushButton::clicked, this, &frmEmpresasuc::cmdGuardar_Click);
+  // Enter saves; Esc and the close button ask before dropping what was typed.
+  BotonPredeterminado(*this, *CmdGuardar);
+  GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { close(); });
   connect(CmdCancelar, &QPushButton::clicked, this, &QWidget::close);
   connect(cmdNotariosPublicos, &QPushButton::clicked, this, [this] {
     auto* notario = new frmDatosNotario(sesion_, this);

@@ -152,7 +152,8 @@ frmRetenciones::frmRetenciones(Sesion& sesion, QWidget* padre) : QWidget(padre),
   OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Retenciones"));
   CreaControles();
-  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
+  // Esc leaves as "Salir" does, asking first when something was typed.
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { cmdSalir_Click(); });
   LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("RETENCIONES"), *this,
                        {{"txtLugarExpedicion", "LUGAREXPRETENC"}, {"txtNombreCliente", "NOMBDENRAZSOCR"},
                         {"txtRFC", "RFCRECEP"}, {"txtCurp", "CURP"}, {"txtNumReg", "NUMREGIDTRIB"},
