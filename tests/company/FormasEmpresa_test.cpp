@@ -210,3 +210,53 @@ TEST(FormasEmpresa, TabSigueLaPantalla) {
     RevisaQueSigueLaPantalla(*c.forma, RecorridoTab(*c.forma), c.esperados, c.finales);
   }
 }
+
+// Enter in a box of the company form or the branch editor presses its save
+// button; Esc over something typed in the company form asks before leaving,
+// and answered no the form stays with it.
+TEST(FormasEmpresa, EnterGuardaYEscPregunta) {
+  EmpresaPrueba p;
+  frmEmpresasuc forma(p.sesion);
+  forma.Carga();
+  forma.show();
+  frmDatosSucursales editor(p.sesion);
+  editor.opcion = "NUEVO";
+  editor.Carga();
+  editor.show();
+  const std::tuple<QWidget*, const char*, const char*> casos[] = {
+      {&forma, "txtEmpresa", "CmdGuardar"},
+      {&forma, "txtTelefono", "CmdGuardar"},
+      {&editor, "txtSucursalSuc", "cmdGuardarSuc"},
+      {&editor, "txtFaxSuc", "cmdGuardarSuc"},
+  };
+  for (const auto& [ventana, caja, boton] : casos) {
+    SCOPED_TRACE(caja);
+    int pulsado = 0;
+    const auto con = QObject::connect(ventana->findChild<QPushButton*>(QString::fromLatin1(boton)), &QPushButton::clicked,
+                                      [&] { ++pulsado; });
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    auto* w = ventana->findChild<QWidget*>(QString::fromLatin1(caja));
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    QObject::disconnect(con);
+    EXPECT_EQ(pulsado, 1);
+  }
+  editor.close();
+  auto* empresa = forma.findChild<QLineEdit*>(QStringLiteral("txtEmpresa"));
+  forma.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+  empresa->setFocus();
+  QTest::keyClicks(empresa, QStringLiteral("NUEVA"));
+  p.mensajes.preguntas.clear();
+  p.mensajes.Responde({false});
+  QTest::keyClick(empresa, Qt::Key_Escape);
+  ASSERT_EQ(p.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(p.mensajes.preguntas[0].texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  EXPECT_TRUE(forma.isVisible());
+  EXPECT_TRUE(empresa->text().endsWith(QStringLiteral("NUEVA")));
+  p.mensajes.Responde({true});
+  QTest::keyClick(empresa, Qt::Key_Escape);
+  EXPECT_FALSE(forma.isVisible());
+}

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTest>
 
 #include "common/RecorridoTab.h"
@@ -307,4 +308,50 @@ TEST(FormasSeries, TabSigueLaPantalla) {
                             "Command1", "TxtArchiCerti", "Command2", "TxtCertificado", "txtContraseña", "cmdGuardar",
                             "cmdCancel"},
                            {"cmdGuardar", "cmdCancel"});
+}
+
+// Enter in a box of the series editor presses "Guardar" (which names what is
+// missing); Esc over a series typed asks before leaving; Enter in the list's
+// search box searches.
+TEST(FormasSeries, EnterGuardaYEscPregunta) {
+  SeriesFormas p;
+  frmfoliacion lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  int buscado = 0;
+  QObject::connect(Control<QPushButton>(lista, "cmdBuscar"), &QPushButton::clicked, [&] { ++buscado; });
+  auto* busqueda = lista.findChild<QLineEdit*>();
+  ASSERT_NE(busqueda, nullptr);
+  busqueda->setFocus();
+  QTest::keyClick(busqueda, Qt::Key_Return);
+  EXPECT_EQ(buscado, 1);
+
+  QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
+  QPointer<frmFiel> fiel = lista.Fiel();
+  ASSERT_TRUE(fiel);
+  fiel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fiel));
+  int guardado = 0;
+  QObject::connect(Control<QPushButton>(*fiel, "cmdGuardar"), &QPushButton::clicked, [&] { ++guardado; });
+  auto* serie = Control<QLineEdit>(*fiel, "Txtserie");
+  serie->setFocus();
+  QTest::keyClicks(serie, "fb");
+  p.mensajes.mensajes.clear();
+  QTest::keyClick(serie, Qt::Key_Return);
+  EXPECT_EQ(guardado, 1);
+  EXPECT_FALSE(p.mensajes.mensajes.empty());  // no key nor certificate yet
+  ASSERT_TRUE(fiel && fiel->isVisible());
+  fiel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fiel));
+  serie->setFocus();
+  p.mensajes.preguntas.clear();
+  p.mensajes.Responde({false});
+  QTest::keyClick(serie, Qt::Key_Escape);
+  ASSERT_EQ(p.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(p.mensajes.preguntas[0].texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  ASSERT_TRUE(fiel && fiel->isVisible());
+  EXPECT_EQ(serie->text(), "FB");
+  p.mensajes.Responde({true});
+  QTest::keyClick(serie, Qt::Key_Escape);
+  EXPECT_TRUE(!fiel || !fiel->isVisible());
 }
