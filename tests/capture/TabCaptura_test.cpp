@@ -163,3 +163,17 @@ TEST_F(EmisionFacturarPrueba, EnterNoEmiteYEscPreguntaAntesDeSalir) {
   EXPECT_EQ(e.mensajes.preguntas.size(), 2u);
   EXPECT_FALSE(otra.isVisible());
 }
+
+// The line dialog opens with the focus in its article box, where a line begins,
+// though the search of stored articles stands above it.
+TEST_F(EmisionFacturarPrueba, LaPartidaAbreEnElArticulo) {
+  frmFacturar& m = *forma;
+  m.show();
+  m.TabControl->setCurrentIndex(1);
+  QTest::mouseClick(m.cmdAgregar, Qt::LeftButton);
+  frmDetFactura* d = partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  EXPECT_EQ(QApplication::focusWidget(), d->txtArticulo);
+}

@@ -103,6 +103,10 @@ std::vector<QWidget*> Orden(QWidget& forma, const std::vector<QWidget*>& finales
 }
 
 void Aplica(QWidget& forma, const std::vector<QWidget*>& finales) {
+  // A scroll column that holds the form's boxes is no stop of its own: Tab goes
+  // to its boxes, and the column scrolls to the one that takes the focus.
+  for (QScrollArea* columna : forma.findChildren<QScrollArea*>())
+    if (columna->widget() && TomaTab(*columna)) columna->setFocusPolicy(Qt::ClickFocus);
   const std::vector<QWidget*> orden = Orden(forma, finales);
   // A grid that is only read (a list of rows) is left by Tab like any other
   // control; one whose cells are typed into keeps Tab for its cells. A box of

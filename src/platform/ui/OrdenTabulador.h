@@ -17,7 +17,7 @@ namespace OrdenTabulador {
 std::vector<QWidget*> Orden(QWidget& forma, const std::vector<QWidget*>& finales = {});
 // Puts the focus chain of `forma` in that order. A grid that is only read
 // (no cell is typed into) and a box of several lines are left by Tab as any
-// control is.
+// control is; a scroll column that holds boxes takes the focus by click only.
 void Aplica(QWidget& forma, const std::vector<QWidget*>& finales = {});
 // From now on, the order is taken again each time the form is shown and before
 // each key pressed in it, Tab and Shift+Tab among them (a panel unfolded or a box shown since

@@ -163,6 +163,8 @@ frmDetFactura::frmDetFactura(Sesion& sesion, AnfitrionPartidas& anfitrion, QWidg
   Carga();
   // Esc is "Atrás", after a question when something was typed.
   guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { CmdCancelar_Click(); });
+  // Typing starts in the line's article box, not in the search above it.
+  txtArticulo->setFocus();
 }
 
 void frmDetFactura::showEvent(QShowEvent* e) {
