@@ -15,8 +15,8 @@
 #include "addenda/MarcoAddenda.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "shell/forms/UtileriasControles.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "shell/forms/UtileriasControles.h"
 
 namespace {
 

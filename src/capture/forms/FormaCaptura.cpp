@@ -37,6 +37,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/LimpiezaTexto.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
@@ -49,7 +50,6 @@
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
-#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 
 #include "shell/forms/CamposNoGuardables.h"
+#include "platform/ui/BotonPredeterminado.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QCheckBox>
@@ -38,8 +40,6 @@
 #include "shell/forms/CuerpoDesplazable.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/UtileriasControles.h"
-#include "platform/ui/OrdenTabulador.h"
-#include "platform/ui/BotonPredeterminado.h"
 
 namespace {
 

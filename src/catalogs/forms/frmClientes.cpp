@@ -24,13 +24,13 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
-#include "platform/ui/OrdenTabulador.h"
-#include "platform/ui/BotonPredeterminado.h"
 
 namespace {
 

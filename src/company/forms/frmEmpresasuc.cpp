@@ -26,13 +26,13 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/CuerpoDesplazable.h"
-#include "shell/forms/UtileriasControles.h"
-#include "platform/ui/OrdenTabulador.h"
-#include "platform/ui/BotonPredeterminado.h"
 #include "shell/forms/GuardiaCambios.h"
+#include "shell/forms/UtileriasControles.h"
 
 namespace {
 enum class Tipo { Linea, Clave, Texto, Opcion, Combo, Lista, Boton, Etiqueta };

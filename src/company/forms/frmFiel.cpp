@@ -15,11 +15,11 @@
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/ui/LargoColumnas.h"
-#include "shell/forms/UtileriasControles.h"
-#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/BotonPredeterminado.h"
+#include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/GuardiaCambios.h"
+#include "shell/forms/UtileriasControles.h"
 
 frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmFiel");

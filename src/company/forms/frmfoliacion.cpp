@@ -16,9 +16,9 @@
 #include "company/forms/Rejillas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/ui/Twips.h"
-#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/BotonPredeterminado.h"
+#include "platform/ui/OrdenTabulador.h"
+#include "platform/ui/Twips.h"
 
 frmfoliacion::frmfoliacion(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmfoliacion");

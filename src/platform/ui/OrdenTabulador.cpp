@@ -5,16 +5,14 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 
@@ -46,7 +44,6 @@ void OrdenaComoSeLee(std::vector<QWidget*>& widgets) {
   std::stable_sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) {
     return a->geometry().top() < b->geometry().top();
   });
-  std::vector<QWidget*> leido;
   for (size_t inicio = 0; inicio < widgets.size();) {
     const QRect primero = widgets[inicio]->geometry();
     size_t fin = inicio + 1;

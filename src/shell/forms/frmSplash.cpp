@@ -10,6 +10,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "schema/Contrasenas.h"
 #include "shell/Acceso.h"
@@ -17,7 +18,6 @@
 #include "shell/RegistroModulos.h"
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/UtileriasControles.h"
-#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar, bool derecha = true) {
@@ -97,7 +97,6 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   connect(cmdCancel, &QPushButton::clicked, this, &frmSplash::Salir);
   connect(lblCancelar, &EtiquetaBoton::apuntado, this, [this] { zonaPuntero_ = 2; });
   txtUserName_->installEventFilter(this);
-  setTabOrder(txtUserName_, txtPassword_);
 }
 
 void frmSplash::IniciarProyecto() {

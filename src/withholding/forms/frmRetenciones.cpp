@@ -30,12 +30,12 @@
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/ErroresFormas.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/MIDYOQ.h"
 #include "withholding/AlmacenRetencion.h"
-#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 

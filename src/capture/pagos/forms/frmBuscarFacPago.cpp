@@ -19,8 +19,8 @@
 #include "capture/pagos/forms/RejillaModelo.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
-#include "shell/forms/frmAyuda.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "shell/forms/frmAyuda.h"
 
 frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), captura_(captura) {
   setObjectName(QStringLiteral("frmBuscarFacPago"));

@@ -22,10 +22,10 @@
 #include "platform/db/Conexion.h"
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
 #include "shell/forms/GuardiaCambios.h"
-#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 

@@ -36,13 +36,13 @@
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LetrasEspanol.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
-#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -253,14 +253,6 @@ QWidget* frmDetFactura::CreaArticulo() {
   f->addRow(QStringLiteral("ClaveUnidad:"), fila({txtClaveUnidad, CmdBuscarClaveUnidad}));
   f->addRow(QStringLiteral("Objeto de Imp.:"), txtObjetoImp);
   f->addRow(QStringLiteral("Cuenta Predial "), txtCuentaPredial);
-  // Tab follows the rows top to bottom; the rows built of several controls
-  // would otherwise put theirs at the end.
-  QWidget* const orden[] = {txtArticulo,      txtDescripcion,  CmbUnidad,          tdbCantidad,    tdbPrecio,
-                            tdbPorcentajeIva, tdbImpuesto,     tdbPorcentajeDscto, tdbDescuentoArt, tdbImporte,
-                            ChkGrabado,       txtClaveProdServ, cmdBuscarClaveProdServ, txtClaveUnidad,
-                            CmdBuscarClaveUnidad, txtObjetoImp, txtCuentaPredial};
-  for (size_t i = 0; i + 1 < std::size(orden); ++i)
-    setTabOrder(orden[i], orden[i + 1]);
   return marco;
 }
 
