@@ -100,7 +100,9 @@ TEST_F(EmisionFacturarPrueba, TabSigueLaPantalla) {
          pagos->TabControl->setCurrentIndex(1);
          return std::pair<QWidget*, QWidget*>{pagos.get(), pagos->TabControl->findChild<QTabBar*>()};
        },
-       {"cmdGenerar"},
+       {"txtSerieDR", "txtFolioDR", "CmdBuscarDR", "MSFGDR", "DTPFechaPago", "txtFormaDePagoP", "txtMonedaP",
+        "TDBTipoCambioP", "TDBMontoP", "txtNumOperacion", "cmdNuevoPago", "MSFGPagos", "TDBNMontoTotalPagos",
+        "cmdGenerar"},
        kFinales},
   };
   for (const Caso& c : casos) {
