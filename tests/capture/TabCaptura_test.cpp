@@ -79,8 +79,8 @@ TEST_F(EmisionFacturarPrueba, TabSigueLaPantalla) {
          return std::pair<QWidget*, QWidget*>{d, d ? d->findChild<QWidget*>(QStringLiteral("cmbBuscar")) : nullptr};
        },
        // The search of stored articles stands above the line's boxes.
-       {"cmbBuscar", "cmbBuscarFiltros", "TxtBusqueda", "CmdNuevo", "DataGridPartidas", "txtArticulo", "txtDescripcion", "CmbUnidad", "tdbCantidad", "tdbPrecio", "tdbPorcentajeIva", "tdbImpuesto",
-        "tdbPorcentajeDscto", "tdbDescuentoArt", "tdbImporte", "ChkGrabado", "txtClaveProdServ",
+       {"cmbBuscar", "cmbBuscarFiltros", "TxtBusqueda", "CmdNuevo", "DataGridPartidas", "txtArticulo",
+        "txtDescripcion", "CmbUnidad", "tdbCantidad", "tdbPrecio", "tdbPorcentajeIva", "tdbImpuesto", "tdbPorcentajeDscto", "tdbDescuentoArt", "tdbImporte", "ChkGrabado", "txtClaveProdServ",
         "cmdBuscarClaveProdServ", "txtClaveUnidad", "CmdBuscarClaveUnidad", "txtObjetoImp", "txtCuentaPredial",
         "cmdAceptar"},
        {"cmdAceptar"}},
@@ -133,8 +133,6 @@ TEST_F(EmisionFacturarPrueba, EnterNoEmiteYEscPreguntaAntesDeSalir) {
       if (!w->isVisible() || !w->isEnabled()) continue;
       w->setFocus(Qt::TabFocusReason);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      // A message a box's Enter showed (a required UUID) is no issue.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
   }
   EXPECT_EQ(emitidos, 0);

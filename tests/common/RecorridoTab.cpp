@@ -47,10 +47,6 @@ bool PasadaPorTab(const QWidget& w) {
 }
 }  // namespace
 
-QRect EnLaVentana(const QWidget& control) {
-  return QRect(control.mapTo(control.window(), QPoint(0, 0)), control.size());
-}
-
 std::vector<QWidget*> RecorridoTab(QWidget& forma, QWidget* desde, bool atras) {
   std::vector<QWidget*> recorrido;
   forma.activateWindow();

@@ -311,21 +311,12 @@ TEST(FormasSeries, TabSigueLaPantalla) {
 }
 
 // Enter in a box of the series editor presses "Guardar" (which names what is
-// missing); Esc over a series typed asks before leaving; Enter in the list's
-// search box searches.
+// missing); Esc over a series typed asks before leaving.
 TEST(FormasSeries, EnterGuardaYEscPregunta) {
   SeriesFormas p;
   frmfoliacion lista(p.sesion);
   lista.show();
   lista.Activa();
-  int buscado = 0;
-  QObject::connect(Control<QPushButton>(lista, "cmdBuscar"), &QPushButton::clicked, [&] { ++buscado; });
-  auto* busqueda = lista.findChild<QLineEdit*>();
-  ASSERT_NE(busqueda, nullptr);
-  busqueda->setFocus();
-  QTest::keyClick(busqueda, Qt::Key_Return);
-  EXPECT_EQ(buscado, 1);
-
   QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
   QPointer<frmFiel> fiel = lista.Fiel();
   ASSERT_TRUE(fiel);

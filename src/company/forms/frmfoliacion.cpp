@@ -16,7 +16,6 @@
 #include "company/forms/Rejillas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
@@ -44,7 +43,6 @@ frmfoliacion::frmfoliacion(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::
   rejilla->addWidget(cmbTipoDocumento, 0, 2);
   auto* cmdBuscar = new QPushButton("Buscar");
   cmdBuscar->setObjectName("cmdBuscar");
-  BotonPredeterminado(*this, *cmdBuscar);  // Enter in the search box searches
   rejilla->addWidget(cmdBuscar, 0, 3);
   rejilla->addWidget(FIELES, 1, 0, 1, 4);
   const char* botones[][2] = {{"cmdAgregar", "&Agregar"}, {"cmdModificar", "&Modificar"}, {"cmdEliminar", "&Eliminar"}, {"cmdSalir", "&Salir"}};
