@@ -1,6 +1,8 @@
 // The addenda forms of a stamped document on the real stamped invoice: the
 // search and its messages, the store with the file rewrite, and what a store
 // that cannot finish leaves.
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 #include "addenda/AddendaPrueba.h"
 
 #include <QLineEdit>
@@ -409,4 +411,14 @@ TEST(AddendaCfdi33, SeGuardaYElArchivoSeReescribe) {
   EXPECT_EQ(ErroresEsquema33(sinAddenda), "");
   EXPECT_EQ(CadenaSat33(sinAddenda),
             e.con().Escalar("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 10").toString());
+}
+
+// Tab follows the screen in each addenda form: every box in view is reached,
+// in the order it reads, before its buttons.
+TEST_P(FormasAddenda, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  auto f = Abre();
+  f->show();
+  RevisaQueSigueLaPantalla(*f, RecorridoTab(*f), {"txtSerie", "txtFolio", "cmdBuscar", "cmdAlmacenar"},
+                           {"cmdAlmacenar", "cmdSalir"});
 }

@@ -1,6 +1,8 @@
 // The Liverpool detallista from "Guardar" on the form to the stamped invoice:
 // parked under the user's capture key, moved by the invoice's save, sealed with
 // the document and stamped by the fake PAC.
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 #include "capture/EmisionPrueba.h"
 
 #include <QComboBox>
@@ -137,4 +139,16 @@ TEST_F(LiverpoolEmision, SinEstatusOTrasladoNoParquea) {
     EXPECT_FALSE(guardado);
     EXPECT_EQ(Parqueadas("ADMIN"), 0);
   }
+}
+
+// Tab follows the screen in the Liverpool form: its boxes top to bottom, each
+// date box left by Tab as any box, "Guardar" and "Salir" last.
+TEST_F(LiverpoolEmision, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  frmAddendaLiverpool f(e.sesion);
+  f.show();
+  RevisaQueSigueLaPantalla(f, RecorridoTab(f),
+                           {"cmbfac", "TxtOrden", "DTFecRef", "CMBTOKEN", "TXTTOKEN", "TxtContraRecibo", "DTPCRecibo",
+                            "cmdGuardar"},
+                           {"cmdGuardar", "cmdCancelar"});
 }

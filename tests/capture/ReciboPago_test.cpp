@@ -1,3 +1,4 @@
+#include "common/RecorridoTab.h"
 #include "capture/EmisionPrueba.h"
 #include "capture/EntornoCaptura.h"
 #include "capture/ReciboPrueba.h"
@@ -1039,4 +1040,28 @@ TEST_F(ReciboPagoPrueba, GenerarSinLaClaveDelReciboEnElCatalogoPideElCatalogo) {
   e.mensajes.mensajes.clear();
   EXPECT_TRUE(GeneraReciboPago(e.sesion, r, ganchos, estado).emitido) << e.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(e.con().Escalar("SELECT MAX(FOLIO) FROM PAGOS WHERE SERIE = 'P'").toInt(), 1);
+}
+
+// Tab follows the screen in a related document's editor: its boxes top to
+// bottom and left to right, the taxes' section where it stands, "Aceptar" last.
+TEST_F(ReciboPagoPrueba, TabSigueLaPantallaEnElDetalleDeDocumento) {
+  frmFacturar_Pagos forma(e.sesion);
+  AbreConUnPago(forma);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* rejilla = forma.findChild<QTableView*>(QStringLiteral("MSFGDR"));
+  ASSERT_NE(rejilla, nullptr);
+  const QModelIndex pagado = rejilla->model()->index(0, 5);
+  rejilla->scrollTo(pagado);
+  const QPoint celda = rejilla->visualRect(pagado).center();
+  QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, celda);
+  QTest::mouseDClick(rejilla->viewport(), Qt::LeftButton, {}, celda);
+  QPointer<frmDetPago> editor = forma.pagos->editor;
+  ASSERT_TRUE(editor && editor->isVisible());
+  RevisaQueSigueLaPantalla(*editor, RecorridoTab(*editor),
+                           {"txtNumParcialidad", "TDBImpSaldoAnt", "TDBImpPagado", "TDBImpSaldoInsoluto", "txtMonedaDR",
+                            "txtObjetoImp", "txtTipoImpuesto", "txtImpuesto", "txtTipoFactor", "txtTasaOCuota",
+                            "tdbBaseImpuesto", "tdbImporteImpuesto", "cmdAgregaImpuesto", "MSFGDetImpuestos",
+                            "cmdAgregarPartidaDR"},
+                           {"cmdAgregarPartidaDR"});
+  editor->reject();
 }

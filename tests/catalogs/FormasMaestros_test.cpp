@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 #include "catalogs/CatalogosPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "catalogs/Maestros.h"
@@ -836,4 +838,83 @@ TEST(FormasMaestros, ClavesDelArticuloSeGuardanComoLasDelCatalogo) {
     EXPECT_EQ(a.claveUnidad, QString::fromUtf8(c.guardadaUnidad));
   }
   EXPECT_EQ(s.con->Escalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).toInt(), guardados);
+}
+
+// Tab follows the screen in the client and article editors.
+TEST(FormasMaestros, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  SesionFormas s;
+  frmGridClientes clientes(s.sesion);
+  clientes.show();
+  clientes.cmdAgregar->click();
+  frmGridArticulos articulos(s.sesion);
+  articulos.show();
+  articulos.cmdAgregar->click();
+  const std::pair<QWidget*, QStringList> casos[] = {
+      {clientes.Editor(),
+       {"txtNombreCliente", "txtRFC", "txtDireccion", "txtColonia", "txtCodigoPostal", "txtPais", "txtCorreoElectronico",
+        "txtRegimenFiscalReceptor", "cmdAceptar"}},
+      {articulos.Editor(),
+       {"txtArticulo", "cmbUnidad", "txtClaveProdServ", "txtClaveUnidad", "txtDescripcion", "tdbPrecio", "txtObjetoImp",
+        "tdbPorcentajeDscto", "txtTipoImpuesto", "txtImpuesto", "txtTipoFactor", "txtTasaOCuota", "cmdAgregaImpuesto",
+        "cmdAceptar"}},
+  };
+  for (const auto& [editor, esperados] : casos) {
+    ASSERT_NE(editor, nullptr);
+    SCOPED_TRACE(editor->objectName().toStdString());
+    RevisaQueSigueLaPantalla(*editor, RecorridoTab(*editor), esperados, {"cmdAceptar"});
+  }
+}
+
+// Enter in a box of the client or article editor presses its "Aceptar" (which
+// names the first box missing); a push button holding the focus takes Enter
+// itself; a box of several lines keeps Enter for its text.
+TEST(FormasMaestros, EnterAceptaElEditor) {
+  SesionFormas s;
+  frmGridClientes clientes(s.sesion);
+  clientes.show();
+  clientes.cmdAgregar->click();
+  frmGridArticulos articulos(s.sesion);
+  articulos.show();
+  articulos.cmdAgregar->click();
+  struct Caso {
+    QWidget* editor;
+    const char* caja;   // where Enter is pressed
+    const char* boton;  // what it presses
+  };
+  const Caso casos[] = {
+      {clientes.Editor(), "txtNombreCliente", "cmdAceptar"},
+      {clientes.Editor(), "txtCorreoElectronico", "cmdAceptar"},
+      {articulos.Editor(), "txtArticulo", "cmdAceptar"},
+      {articulos.Editor(), "cmdAgregaImpuesto", "cmdAgregaImpuesto"},
+      {articulos.Editor(), "txtDescripcion", nullptr},
+  };
+  for (const Caso& c : casos) {
+    ASSERT_NE(c.editor, nullptr);
+    SCOPED_TRACE(c.caja);
+    std::map<QString, int> pulsados;
+    std::vector<QMetaObject::Connection> conexiones;
+    for (QPushButton* b : c.editor->findChildren<QPushButton*>())
+      conexiones.push_back(QObject::connect(b, &QPushButton::clicked, [&pulsados, b] { ++pulsados[b->objectName()]; }));
+    c.editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.editor));
+    auto* caja = c.editor->findChild<QWidget*>(QString::fromLatin1(c.caja));
+    ASSERT_NE(caja, nullptr);
+    caja->setFocus();
+    s.mensajes.mensajes.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (const auto& con : conexiones) QObject::disconnect(con);
+    if (c.boton) {
+      EXPECT_EQ(pulsados, (std::map<QString, int>{{QString::fromLatin1(c.boton), 1}}));
+    } else {
+      EXPECT_TRUE(pulsados.empty());
+    }
+    EXPECT_TRUE(c.editor->isVisible());
+  }
+  // The client's "Aceptar" pressed by Enter said what is missing.
+  frmClientes* e = clientes.Editor();
+  e->txtNombreCliente->setFocus();
+  s.mensajes.mensajes.clear();
+  QTest::keyClick(e->txtNombreCliente, Qt::Key_Return);
+  EXPECT_FALSE(s.mensajes.mensajes.empty());
 }

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/RecorridoTab.h"
 #include "EmpresaPrueba.h"
 #include "company/forms/frmDatosSucursales.h"
 #include "company/forms/frmEmpresasuc.h"
@@ -177,4 +178,85 @@ TEST(FormasEmpresa, EditorDeSucursales) {
   forma.EliminaSucursal_Click();
   EXPECT_EQ(p.mensajes.preguntas.back().texto, "¿Está seguro de Eliminar la Sucursal: -- 01 --");
   EXPECT_EQ(grid->rowCount(), 0);
+}
+
+// Tab follows the screen in the company form and the branch editor.
+TEST(FormasEmpresa, TabSigueLaPantalla) {
+  EmpresaPrueba p;
+  frmEmpresasuc forma(p.sesion);
+  forma.Carga();
+  forma.resize(1300, 740);
+  forma.show();
+  frmDatosSucursales editor(p.sesion);
+  editor.opcion = "NUEVO";
+  editor.Carga();
+  editor.show();
+  struct Caso {
+    QWidget* forma;
+    QStringList esperados, finales;
+  };
+  const Caso casos[] = {
+      {&forma,
+       {"txtEmpresa", "txtDenominacion", "txtDireccion", "txtColonia", "txtCiudad", "txtDelegacion", "txtEstado", "txtPais",
+        "txtCP", "txtTelefono", "txtFax", "CmdGuardar", "CmdCancelar"},
+       {"CmdGuardar", "CmdCancelar"}},
+      {&editor,
+       {"txtSucursalSuc", "txtEmpresaSuc", "txtDireccionSuc", "txtCPSuc", "CmbRegimen", "txtSerieFactura",
+        "txtSeriePago", "TDBNImpuesto", "cmdGuardarSuc", "cmdCancelarSuc"},
+       {"cmdGuardarSuc", "cmdCancelarSuc"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.forma->objectName().toStdString());
+    RevisaQueSigueLaPantalla(*c.forma, RecorridoTab(*c.forma), c.esperados, c.finales);
+  }
+}
+
+// Enter in a box of the company form or the branch editor presses its save
+// button; Esc over something typed in the company form asks before leaving,
+// and answered no the form stays with it.
+TEST(FormasEmpresa, EnterGuardaYEscPregunta) {
+  EmpresaPrueba p;
+  frmEmpresasuc forma(p.sesion);
+  forma.Carga();
+  forma.show();
+  frmDatosSucursales editor(p.sesion);
+  editor.opcion = "NUEVO";
+  editor.Carga();
+  editor.show();
+  const std::tuple<QWidget*, const char*, const char*> casos[] = {
+      {&forma, "txtEmpresa", "CmdGuardar"},
+      {&forma, "txtTelefono", "CmdGuardar"},
+      {&editor, "txtSucursalSuc", "cmdGuardarSuc"},
+      {&editor, "txtFaxSuc", "cmdGuardarSuc"},
+  };
+  for (const auto& [ventana, caja, boton] : casos) {
+    SCOPED_TRACE(caja);
+    int pulsado = 0;
+    const auto con = QObject::connect(ventana->findChild<QPushButton*>(QString::fromLatin1(boton)), &QPushButton::clicked,
+                                      [&] { ++pulsado; });
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    auto* w = ventana->findChild<QWidget*>(QString::fromLatin1(caja));
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    QObject::disconnect(con);
+    EXPECT_EQ(pulsado, 1);
+  }
+  editor.close();
+  auto* empresa = forma.findChild<QLineEdit*>(QStringLiteral("txtEmpresa"));
+  forma.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+  empresa->setFocus();
+  QTest::keyClicks(empresa, QStringLiteral("NUEVA"));
+  p.mensajes.preguntas.clear();
+  p.mensajes.Responde({false});
+  QTest::keyClick(empresa, Qt::Key_Escape);
+  ASSERT_EQ(p.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(p.mensajes.preguntas[0].texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  EXPECT_TRUE(forma.isVisible());
+  EXPECT_TRUE(empresa->text().endsWith(QStringLiteral("NUEVA")));
+  p.mensajes.Responde({true});
+  QTest::keyClick(empresa, Qt::Key_Escape);
+  EXPECT_FALSE(forma.isVisible());
 }

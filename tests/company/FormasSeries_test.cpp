@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTest>
 
+#include "common/RecorridoTab.h"
 #include "EmpresaPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "company/forms/frmFiel.h"
@@ -224,7 +226,11 @@ TEST(FormasSeries, LasCajasDeArchivosMuestranYTomanRutasCompletas) {
   EXPECT_EQ(llave->text(), otraLlave);
   QApplication::clipboard()->setText(otroCertificado);
   llave->setFocus(Qt::OtherFocusReason);
+  // Tab goes as the screen reads: the key's "..." beside its box, then the
+  // certificate's box.
   QTest::keyClick(llave, Qt::Key_Tab);
+  ASSERT_TRUE(Control<QPushButton>(*fiel, "Command1")->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_TRUE(certificado->hasFocus());
   QTest::keyClick(certificado, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(certificado->text(), otroCertificado);
@@ -285,4 +291,58 @@ TEST(FormasSeries, ArchivosDeSelloInserviblesDicenQueLesFalta) {
     EXPECT_EQ(p.con->Escalar("SELECT COUNT(*) FROM CLAFIEL").toInt(), 0);
     if (fiel->isVisible()) fiel->close();
   }
+}
+
+// Tab follows the screen in the series editor: the boxes top to bottom, each
+// "..." beside its box, the ending buttons last.
+TEST(FormasSeries, TabSigueLaPantalla) {
+  SeriesFormas p;
+  frmfoliacion lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
+  frmFiel* fiel = lista.Fiel();
+  ASSERT_NE(fiel, nullptr);
+  RevisaQueSigueLaPantalla(*fiel, RecorridoTab(*fiel),
+                           {"cmbSucursal", "cmbTipoDocumento", "Txtserie", "txtUbicacion", "cmdBrowser", "txtllave",
+                            "Command1", "TxtArchiCerti", "Command2", "TxtCertificado", "txtContraseña", "cmdGuardar",
+                            "cmdCancel"},
+                           {"cmdGuardar", "cmdCancel"});
+}
+
+// Enter in a box of the series editor presses "Guardar" (which names what is
+// missing); Esc over a series typed asks before leaving.
+TEST(FormasSeries, EnterGuardaYEscPregunta) {
+  SeriesFormas p;
+  frmfoliacion lista(p.sesion);
+  lista.show();
+  lista.Activa();
+  QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
+  QPointer<frmFiel> fiel = lista.Fiel();
+  ASSERT_TRUE(fiel);
+  fiel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fiel));
+  int guardado = 0;
+  QObject::connect(Control<QPushButton>(*fiel, "cmdGuardar"), &QPushButton::clicked, [&] { ++guardado; });
+  auto* serie = Control<QLineEdit>(*fiel, "Txtserie");
+  serie->setFocus();
+  QTest::keyClicks(serie, "fb");
+  p.mensajes.mensajes.clear();
+  QTest::keyClick(serie, Qt::Key_Return);
+  EXPECT_EQ(guardado, 1);
+  EXPECT_FALSE(p.mensajes.mensajes.empty());  // no key nor certificate yet
+  ASSERT_TRUE(fiel && fiel->isVisible());
+  fiel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fiel));
+  serie->setFocus();
+  p.mensajes.preguntas.clear();
+  p.mensajes.Responde({false});
+  QTest::keyClick(serie, Qt::Key_Escape);
+  ASSERT_EQ(p.mensajes.preguntas.size(), 1u);
+  EXPECT_EQ(p.mensajes.preguntas[0].texto, QStringLiteral("¿Está seguro de salir sin Guardar Cambios?"));
+  ASSERT_TRUE(fiel && fiel->isVisible());
+  EXPECT_EQ(serie->text(), "FB");
+  p.mensajes.Responde({true});
+  QTest::keyClick(serie, Qt::Key_Escape);
+  EXPECT_TRUE(!fiel || !fiel->isVisible());
 }

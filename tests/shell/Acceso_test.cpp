@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/RecorridoTab.h"
 #include "ArranquePrueba.h"
 #include "schema/CreaBaseDatos.h"
 #include "shell/Acceso.h"
@@ -76,4 +77,17 @@ TEST_F(AccesoTest, LaSesionLlevaElLoginGuardado) {
   ASSERT_EQ(iniciada.count(), 1) << mensajes.Textos().join('|').toStdString();
   EXPECT_TRUE(forma.OK);
   EXPECT_EQ(sesion.sUsuario, "pepe");
+}
+
+// Tab goes from the user to the password and back; the keyboard-only buttons
+// outside the window come after them.
+TEST_F(AccesoTest, TabVaDelUsuarioALaContrasena) {
+  frmSplash forma(sesion, registro);
+  forma.show();
+  auto* usuario = forma.findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+  QTest::keyClicks(usuario, QStringLiteral("admin"));  // a known user: the box is left
+  const QStringList nombres = NombresDe(RecorridoTab(forma, usuario));
+  ASSERT_GE(nombres.size(), 2);
+  EXPECT_EQ(nombres.mid(0, 2), QStringList({"txtUserName", "txtPassword"}));
+  EXPECT_TRUE(nombres.mid(2).isEmpty() || nombres.mid(2) == QStringList{"cmdAccept"}) << nombres.join(' ').toStdString();
 }

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 #include "EntornoRetencion.h"
 #include "catalogs/CatalogosPrueba.h"
 #include "common/Pruebas.h"
@@ -844,4 +846,17 @@ TEST_F(FormaRetenciones, CabeEnUnaPantallaDe1366x768) {
   const QString archivo = CarpetaTemporal() + "/frmRetenciones-1366x768.png";
   f->grab().save(archivo);
   GuardaArtefacto(archivo, "frmRetenciones-1366x768.png");
+}
+
+// Tab follows the screen: the header row by row, the receptor, the lines and
+// the totals where they stand, the ending buttons last.
+TEST_F(FormaRetenciones, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  const std::vector<QWidget*> recorrido = RecorridoTab(*f);
+  RevisaQueSigueLaPantalla(*f, recorrido,
+                           {"cmbSucursal", "txtSerie", "txtLugarExpedicion", "txtClavRet", "txtNombreCliente",
+                            "DTPInicial", "DTPFinal", "DTPAnio", "tdbBaseRet", "txtTipoImpuesto", "tdbmontoRet",
+                            "txttipopagret", "cmdAgregarPartida", "MSFGRetencion", "tdbmontototop", "tdbmontototret",
+                            "cmdGenerar"},
+                           {"cmdPreview", "cmdGenerar", "cmdSalir"});
 }

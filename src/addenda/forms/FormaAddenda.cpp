@@ -9,6 +9,7 @@
 
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
 #include "shell/forms/CuerpoDesplazable.h"
@@ -29,6 +30,7 @@ FormaAddenda::FormaAddenda(Sesion& sesion, const char* objeto, const QString& ti
     : QWidget(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       sesion_(sesion) {
   setObjectName(QLatin1String(objeto));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(titulo);
   auto* columna = new QVBoxLayout(this);
   // The search and the company's controls scroll; the buttons stay in view.

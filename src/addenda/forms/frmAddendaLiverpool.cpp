@@ -1,6 +1,7 @@
 #include "addenda/forms/frmAddendaLiverpool.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 #include "addenda/MarcoAddenda.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -41,8 +43,9 @@ QDoubleSpinBox* Numero(QWidget* padre, const char* nombre, double limite) {
   return n;
 }
 
+// A date box (a QDateEdit, as every date box of the program: Tab leaves it).
 QDateTimeEdit* Fecha(QWidget* padre, const char* nombre) {
-  auto* d = Control<QDateTimeEdit>(padre, nombre);
+  auto* d = Control<QDateEdit>(padre, nombre);
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   d->setDateTime(QDateTime::currentDateTime());
@@ -58,6 +61,7 @@ frmAddendaLiverpool::frmAddendaLiverpool(Sesion& sesion, QWidget* padre)
       sesion_(sesion) {
   using namespace AddendaLiverpool;
   setObjectName(QStringLiteral("frmAddendaLiverpool"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Addenda Liverpol"));
   auto* columna = new QVBoxLayout(this);
   auto* f = new QFormLayout;

@@ -38,6 +38,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmClientes.h"
 #include "catalogs/forms/frmGridClientes.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/LimpiezaTexto.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
@@ -95,7 +96,9 @@ bool SoloRaton(const QString& nombre) {
 FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
     : QWidget(padre), sesion_(sesion), almacen_(std::make_unique<AlmacenCaptura>(*sesion.oConexion)) {
   setWindowTitle(QStringLiteral("Insertar un documento"));
-  guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes);
+  OrdenTabulador::SigueLaPantalla(*this);
+  // Esc leaves as "Salir" does, asking first when something was typed.
+  guardiaSalida_ = GuardiaCambios::ProtegeSalida(*this, sesion.mensajes, [this] { cmdSalir->click(); });
   TabControl = Nuevo<QTabWidget>(this, "TabControl");
 
   // Header fields.

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 
 #include "shell/forms/CamposNoGuardables.h"
+#include "platform/ui/BotonPredeterminado.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QCheckBox>
@@ -79,6 +81,7 @@ void PonTexto(QComboBox* c, const QString& t) {
 frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget* padre)
     : QWidget(padre, Qt::Window), ACTION(accion), ClaveArt(claveArt), sesion_(sesion) {
   setObjectName(QStringLiteral("frmArticulos"));
+  OrdenTabulador::SigueLaPantalla(*this);
   tdbClave = Control<QSpinBox>(this, "tdbClave", 0);
   tdbClave->setRange(0, std::numeric_limits<int>::max());
   txtArticulo = Control<QLineEdit>(this, "txtArticulo", 1);
@@ -250,8 +253,10 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   connect(cmdBuscarClaveUnidad, &QPushButton::clicked, this, [this] { AbreClaves(QStringLiteral("ClaveUnidad")); });
   connect(cmdAceptar, &QPushButton::clicked, this, &frmArticulos::cmdAceptar_Click);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
-  // "Salir" and the close button ask before dropping what was typed.
-  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
+  // "Salir", Esc and the close button ask before dropping what was typed;
+  // Enter accepts.
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { close(); });
+  BotonPredeterminado(*this, *cmdAceptar);
 }
 
 void frmArticulos::closeEvent(QCloseEvent* e) {

@@ -25,7 +25,9 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -54,6 +56,7 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int tab, int largo) {
 frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWidget* padre)
     : QDialog(padre), Accion(accion), sesion_(sesion), lista_(lista) {
   setObjectName(QStringLiteral("frmClientes"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setModal(true);
   tdbCliente = Control<QSpinBox>(this, "tdbCliente", 0);
   tdbCliente->setRange(0, std::numeric_limits<int>::max());
@@ -231,6 +234,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
     if (!guardia_ || guardia_->ConfirmaSalida()) reject();
   });
   if (sesion_.mensajes) guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { reject(); });
+  BotonPredeterminado(*this, *cmdAceptar);
 }
 
 void frmClientes::showEvent(QShowEvent* e) {

@@ -14,7 +14,9 @@
 #include "company/forms/FiltroTeclas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
@@ -40,6 +42,7 @@ const char* const kCajasConCambios[] = {"txtSucursalSuc", "txtEmpresaSuc", "txtD
 
 frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog(padre), sesion_(sesion) {
   setObjectName("frmDatosSucursales");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("  Datos Sucursales");
   auto* datos = new QGroupBox(" Datos de Sucursal");
   auto* series = new QGroupBox("  Datos para Configurar el Formato de la Factura para Sucursal");
@@ -78,6 +81,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   auto* cmdGuardarSuc = new QPushButton("Gua&rdar Sucursal");
   auto* cmdCancelarSuc = new QPushButton("&Salir");
   cmdGuardarSuc->setObjectName("cmdGuardarSuc");
+  BotonPredeterminado(*this, *cmdGuardarSuc);
   cmdCancelarSuc->setObjectName("cmdCancelarSuc");
   auto* todo = new QGridLayout(this);
   todo->addWidget(new QLabel("Registro de Sucursal"), 0, 0);

@@ -26,9 +26,12 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/CuerpoDesplazable.h"
+#include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -173,6 +176,7 @@ const char* const kOcultos[] = {"txtLimiteDia", "txtLimiteDiaFolio", "txtMensaje
 
 frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmEmpresasuc");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("Datos del Contribuyente");
   auto* tab = new QTabWidget(this);
   tab->setObjectName("TabContribuyente");
@@ -284,6 +288,9 @@ frmEmpresasuc::frmEmpresasuc(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt
   CmdCancelar->setObjectName("CmdCancelar");
   cmdNotariosPublicos->setObjectName("cmdNotariosPublicos");
   connect(CmdGuardar, &QPushButton::clicked, this, &frmEmpresasuc::cmdGuardar_Click);
+  // Enter saves; Esc and the close button ask before dropping what was typed.
+  BotonPredeterminado(*this, *CmdGuardar);
+  GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { close(); });
   connect(CmdCancelar, &QPushButton::clicked, this, &QWidget::close);
   connect(cmdNotariosPublicos, &QPushButton::clicked, this, [this] {
     auto* notario = new frmDatosNotario(sesion_, this);

@@ -15,11 +15,15 @@
 #include "platform/archivos/RutaEnCarpeta.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
+#include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
 
 frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmFiel");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("CSD Certificados Sellos Digitales");
   setAttribute(Qt::WA_DeleteOnClose);
   auto* rejilla = new QGridLayout(this);
@@ -98,6 +102,9 @@ frmFiel::frmFiel(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), s
   connect(txtllave, &QLineEdit::editingFinished, this, &frmFiel::TomaLlaveTecleada);
   connect(TxtArchiCerti, &QLineEdit::editingFinished, this, &frmFiel::TomaCertificadoTecleado);
   connect(cmdGuardar, &QPushButton::clicked, this, &frmFiel::cmdGuardar_Click);
+  // Enter saves; Esc and the close button ask before dropping what was typed.
+  BotonPredeterminado(*this, *cmdGuardar);
+  GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { close(); });
   connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
   // The password's column holds its encrypted form, longer than what is typed;
   // the file boxes take a whole path typed, of which the bare name is stored.

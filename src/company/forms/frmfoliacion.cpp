@@ -16,10 +16,12 @@
 #include "company/forms/Rejillas.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 frmfoliacion::frmfoliacion(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
   setObjectName("frmfoliacion");
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle("Registro de Folios de Hacienda");
   setFixedSize(TwipsAPixeles(8865), TwipsAPixeles(5400));
   cmbBusqueda = new QComboBox;

@@ -72,9 +72,9 @@ void GuardiaCambios::Protege(QDialog& dialogo, Mensajes* mensajes) {
   guardia->marcaAlMostrar_ = true;
 }
 
-GuardiaCambios* GuardiaCambios::ProtegeSalida(QWidget& forma, Mensajes* mensajes) {
+GuardiaCambios* GuardiaCambios::ProtegeSalida(QWidget& forma, Mensajes* mensajes, std::function<void()> salir) {
   if (!mensajes) return nullptr;
-  auto* guardia = new GuardiaCambios(forma, *mensajes, {});
+  auto* guardia = new GuardiaCambios(forma, *mensajes, std::move(salir));
   guardia->marcaAlMostrar_ = true;
   return guardia;
 }

@@ -35,8 +35,9 @@ public:
   static void Protege(QDialog& dialogo, Mensajes* mensajes);
   // The guard of a form that has no Esc of its own (a capture window): its exit
   // command and its close button ask; the state it shows with is the unchanged
-  // one until the form marks its own. Null without a message sink.
-  static GuardiaCambios* ProtegeSalida(QWidget& forma, Mensajes* mensajes);
+  // one until the form marks its own. With `salir` (the form's exit command) Esc
+  // asks too, and leaves by it. Null without a message sink.
+  static GuardiaCambios* ProtegeSalida(QWidget& forma, Mensajes* mensajes, std::function<void()> salir = {});
   // Takes the present state as the unchanged one (after the load, after a store).
   void Marca();
   bool HayCambios() const;

@@ -12,6 +12,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "schema/CreaBaseDatos.h"
 #include "shell/AltaAteb.h"
@@ -64,6 +65,7 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
     : QDialog(padre), sesion_(sesion), registro_(registro), conexion_(conexion) {
   GuardiaCambios::Protege(*this, sesion_.mensajes);
   setObjectName(QStringLiteral("frmAltaAteb"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral(" Registro Datos de Alta de Usuario"));
   setModal(true);
   auto* raiz = new QVBoxLayout(this);
@@ -131,17 +133,6 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(lblAceptar, &EtiquetaBoton::clicked, this, &frmAltaAteb::Acepta);
   connect(lblCancelar, &EtiquetaBoton::clicked, this, &frmAltaAteb::Cancela);
-  // Tab follows the boxes in reading order; moving the RFC box into its row put
-  // it at the end of the chain.
-  QWidget* anterior = nullptr;
-  const auto encadena = [&](const auto& campos) {
-    for (const Campo& c : campos) {
-      if (anterior) setTabOrder(anterior, Caja(c.nombre));
-      anterior = Caja(c.nombre);
-    }
-  };
-  encadena(kCamposConexion);
-  encadena(kCamposDatos);
   rfc->setFocus();
 }
 

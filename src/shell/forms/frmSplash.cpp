@@ -10,6 +10,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "schema/Contrasenas.h"
 #include "shell/Acceso.h"
@@ -33,6 +34,7 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
     : QWidget(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       sesion_(sesion), registro_(registro) {
   setObjectName(QStringLiteral("frmSplash"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("TRAMELOX"));
   setFixedSize(TwipsAPixeles(4905), TwipsAPixeles(3015));
   setAutoFillBackground(true);
@@ -95,7 +97,6 @@ frmSplash::frmSplash(Sesion& sesion, const RegistroModulos& registro, QWidget* p
   connect(cmdCancel, &QPushButton::clicked, this, &frmSplash::Salir);
   connect(lblCancelar, &EtiquetaBoton::apuntado, this, [this] { zonaPuntero_ = 2; });
   txtUserName_->installEventFilter(this);
-  setTabOrder(txtUserName_, txtPassword_);
 }
 
 void frmSplash::IniciarProyecto() {

@@ -31,6 +31,7 @@
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/ErroresFormas.h"
 #include "shell/ValidacionCampos.h"
@@ -149,9 +150,11 @@ Decimal ValorCelda(const QTableWidget* g, int fila, int columna) {
 
 frmRetenciones::frmRetenciones(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion) {
   setObjectName(QStringLiteral("frmRetenciones"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Retenciones"));
   CreaControles();
-  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes);
+  // Esc leaves as "Salir" does, asking first when something was typed.
+  guardia_ = GuardiaCambios::ProtegeSalida(*this, sesion_.mensajes, [this] { cmdSalir_Click(); });
   LimitaCajasAColumnas(sesion_.oConexion, QStringLiteral("RETENCIONES"), *this,
                        {{"txtLugarExpedicion", "LUGAREXPRETENC"}, {"txtNombreCliente", "NOMBDENRAZSOCR"},
                         {"txtRFC", "RFCRECEP"}, {"txtCurp", "CURP"}, {"txtNumReg", "NUMREGIDTRIB"},

@@ -19,10 +19,12 @@
 #include "capture/pagos/forms/RejillaModelo.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/frmAyuda.h"
 
 frmBuscarFacPago::frmBuscarFacPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), captura_(captura) {
   setObjectName(QStringLiteral("frmBuscarFacPago"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Buscar Documentos"));
   setModal(false);
   LblRfcCliente = Nuevo<QLabel>(this, "LblRfcCliente");

@@ -23,6 +23,7 @@
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
 #include "catalogs/forms/CajasClaveSat.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -42,6 +43,7 @@ void Fila(QGridLayout* g, int fila, int col, const QString& etiqueta, QWidget* w
 frmDetPago::frmDetPago(CapturaPagos& captura, QWidget* padre) : QDialog(padre), detalle(captura), captura_(captura) {
   GuardiaCambios::Protege(*this, captura.sesion().mensajes);
   setObjectName(QStringLiteral("frmDetPago"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Detalle de Documento"));
   setModal(false);
   Sesion& s = captura.sesion();

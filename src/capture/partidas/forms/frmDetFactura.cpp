@@ -37,6 +37,7 @@
 #include "platform/numeros/Formato.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LetrasEspanol.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/ValidacionCampos.h"
@@ -133,6 +134,7 @@ public:
 frmDetFactura::frmDetFactura(Sesion& sesion, AnfitrionPartidas& anfitrion, QWidget* padre)
     : QWidget(padre, Qt::Window), sesion_(sesion), anfitrion_(anfitrion) {
   setObjectName(QStringLiteral("frmDetFactura"));
+  OrdenTabulador::SigueLaPantalla(*this);
   setWindowTitle(QStringLiteral("Partida del documento"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* raiz = new QVBoxLayout(this);
@@ -162,6 +164,8 @@ frmDetFactura::frmDetFactura(Sesion& sesion, AnfitrionPartidas& anfitrion, QWidg
   Carga();
   // Esc is "Atrás", after a question when something was typed.
   guardia_ = new GuardiaCambios(*this, *sesion_.mensajes, [this] { CmdCancelar_Click(); });
+  // Typing starts in the line's article box, not in the search above it.
+  txtArticulo->setFocus();
 }
 
 void frmDetFactura::showEvent(QShowEvent* e) {
@@ -255,14 +259,6 @@ QWidget* frmDetFactura::CreaArticulo() {
   f->addRow(QStringLiteral("ClaveUnidad:"), fila({txtClaveUnidad, CmdBuscarClaveUnidad}));
   f->addRow(QStringLiteral("Objeto de Imp.:"), txtObjetoImp);
   f->addRow(QStringLiteral("Cuenta Predial "), txtCuentaPredial);
-  // Tab follows the rows top to bottom; the rows built of several controls
-  // would otherwise put theirs at the end.
-  QWidget* const orden[] = {txtArticulo,      txtDescripcion,  CmbUnidad,          tdbCantidad,    tdbPrecio,
-                            tdbPorcentajeIva, tdbImpuesto,     tdbPorcentajeDscto, tdbDescuentoArt, tdbImporte,
-                            ChkGrabado,       txtClaveProdServ, cmdBuscarClaveProdServ, txtClaveUnidad,
-                            CmdBuscarClaveUnidad, txtObjetoImp, txtCuentaPredial};
-  for (size_t i = 0; i + 1 < std::size(orden); ++i)
-    setTabOrder(orden[i], orden[i + 1]);
   return marco;
 }
 
