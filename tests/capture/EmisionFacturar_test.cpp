@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,7 @@
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/xml/DocumentoXml.h"
+#include "platform/ui/AplicacionProtegida.h"
 #include "reports/AyudaImpresion.h"
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/EstadoDocumento.h"
@@ -125,6 +127,33 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoGuardaConFolios1Y2) {
     EXPECT_EQ(e.con().Escalar("SELECT IMPUESTO FROM IMPUESTOS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString(),
               "002");
   }
+}
+
+// An exception that leaves "Generar Documento" (not a database error, so that
+// nothing on the way catches it) is told by the last guard and the form goes
+// on: nothing of the failed try is kept, and the next click issues the document.
+TEST_F(EmisionFacturarPrueba, TrasUnaExcepcionAlGenerarElSiguienteClicEmite) {
+  AplicacionProtegida* app = AplicacionProtegida::Actual();
+  ASSERT_NE(app, nullptr);
+  Mensajes* anteriores = app->MensajesFijados();
+  MensajesGrabados guardia;
+  app->FijaMensajes(&guardia);
+  const auto restaura = qScopeGuard([&] { app->FijaMensajes(anteriores); });
+  Captura("MCI7306249Y1");
+  bool lanza = true;
+  emision->ganchos.trasEncabezado = [&](Sesion&, const QString&, int) {
+    if (std::exchange(lanza, false)) throw std::runtime_error("falla inesperada");
+  };
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_EQ(guardia.Textos(), QStringList{AplicacionProtegida::TextoDelError("falla inesperada")});
+  EXPECT_FALSE(forma->bGenerando);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toInt(), 0);
+  EXPECT_FALSE(partidas->Captura().oPartidas.empty());
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(emision->ultimo.guardado.folio, 1);
+  EXPECT_EQ(guardia.Textos().size(), 1);
 }
 
 // The "IVA" box shows the transferred IVA the stamped XML carries: an exempt

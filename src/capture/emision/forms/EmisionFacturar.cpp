@@ -14,6 +14,7 @@
 #include "capture/forms/frmFacturar.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/EnCurso.h"
 #include "shell/forms/UtileriasControles.h"
 
 EmisionFacturar::EmisionFacturar(Sesion& sesion, frmFacturar& forma, PartidasFacturar* partidas)
@@ -86,7 +87,7 @@ void EmisionFacturar::LimpiaCaptura() {
 
 void EmisionFacturar::Ejecuta(bool vistaPrevia) {
   if (forma_.bGenerando) return;
-  forma_.bGenerando = true;
+  const EnCurso generando(&forma_.bGenerando);
   CapturaDocumento captura = LeeCaptura();
   EstadoCampos estado;
   ultimo = vistaPrevia ? VistaPreviaDocumento(sesion_, captura, ganchos, estado)
@@ -94,7 +95,6 @@ void EmisionFacturar::Ejecuta(bool vistaPrevia) {
   forma_.sSerieDocumento = ultimo.serieDocumento;
   Muestra(captura, estado);
   if (ultimo.limpiaCaptura) LimpiaCaptura();
-  forma_.bGenerando = false;
 }
 
 EmisionFacturar* InstalaEmision(Sesion& sesion, frmFacturar& forma) {
