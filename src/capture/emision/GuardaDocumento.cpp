@@ -217,6 +217,14 @@ void ReportaError(Sesion& s, const ErrorBD& e) { ReportaGuardadoFallido(s, QStri
 
 }  // namespace
 
+std::vector<std::pair<QString, QString>> CajasDelEncabezado() {
+  std::vector<std::pair<QString, QString>> cajas;
+  for (const ColumnaEncabezado& c : kEncabezado)
+    if ((c.fuente == Fuente::Texto || c.fuente == Fuente::Mayusculas) && QLatin1String(c.dato).startsWith(QLatin1String("txt")))
+      cajas.push_back({QString::fromLatin1(c.dato), QString::fromLatin1(c.columna)});
+  return cajas;
+}
+
 QString CONVERTIRMAY(const QString& texto) {
   QString r = texto;
   const std::pair<QChar, QChar> acentos[] = {

@@ -15,6 +15,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/EnCurso.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 EmisionPagos::EmisionPagos(Sesion& sesion, frmFacturar_Pagos& forma)
@@ -97,6 +98,9 @@ void EmisionPagos::LimpiaCaptura(bool vistaPrevia) {
 void EmisionPagos::Ejecuta(bool vistaPrevia) {
   if (forma_.bGenerando) return;
   const EnCurso generando(&forma_.bGenerando);
+  // A box holding a character no database stores is named by its caption
+  // before any check or save.
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, forma_)) return;
   if (forma_.pagos) forma_.pagos->captura.QuitaPagosVacios();
   ReciboCapturado recibo = LeeRecibo();
   EstadoCampos estado;
