@@ -1,10 +1,12 @@
 #include "shell/ErroresFormas.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
+#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/LimpiezaTexto.h"
@@ -22,6 +24,45 @@ void ReportaErrorInsercion(Sesion& sesion, const QString& contexto, const QStrin
   sesion.mensajes->Muestra(QStringLiteral("Ha ocurrido un error, inténtelo nuevamente ") + numero +
                                QStringLiteral(": ") + descripcion,
                            kTituloAplicacion, Icono::Exclamacion);
+}
+
+namespace {
+// The engine's text as a sentence: trimmed, with its closing stop.
+QString Causa(const ErrorBD& e) {
+  QString causa = e.texto.trimmed();
+  if (causa.isEmpty()) causa = QStringLiteral("la base de datos no aceptó la escritura");
+  if (!causa.endsWith(u'.')) causa += u'.';
+  return causa;
+}
+
+void RegistraError(const char* donde, const ErrorBD& e) {
+  qWarning().noquote() << donde << "- código del motor:" << (e.codigo.isEmpty() ? QStringLiteral("(ninguno)") : e.codigo)
+                       << "-" << e.texto;
+}
+}  // namespace
+
+void ReportaGuardadoFallido(Sesion& sesion, const QString& que, const ErrorBD& e) {
+  RegistraError("No se guardó", e);
+  if (e.codigo == kErrorInsercion) {
+    ReportaErrorInsercion(sesion, e.codigo, e.codigo, e.texto);
+    return;
+  }
+  if (ConexionPerdida(e)) {
+    sesion.mensajes->Muestra(e.texto + QStringLiteral(" No se guardó nada."), kTituloAplicacion, Icono::Critico);
+    return;
+  }
+  sesion.mensajes->Muestra(QStringLiteral("No se guardó %1: %2\n\nNo quedó nada guardado y no se usó ningún folio; lo "
+                                          "capturado sigue en la forma. Corrija lo indicado, o inténtelo nuevamente "
+                                          "si no se indica nada que corregir.")
+                               .arg(que, Causa(e)),
+                           kTituloAplicacion, Icono::Exclamacion);
+}
+
+QString TextoEmisionInterrumpida(const QString& clave, const ErrorBD& e) {
+  RegistraError("Emisión interrumpida", e);
+  return QStringLiteral("El documento %1 quedó guardado, pero su emisión no terminó: %2 No lo capture de nuevo: "
+                        "búsquelo en \"Documentos\", que termina su emisión.")
+      .arg(clave, Causa(e));
 }
 
 int AbreArchivoAsociado(Mensajes& mensajes, const QString& ruta, int /*modoVentana*/, const QString& programa) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+struct ErrorBD;
 struct Sesion;
 class Mensajes;
 
@@ -13,6 +14,17 @@ inline const QString kErrorInsercion = QStringLiteral("-2147217900");
 // sets sesion.sErrorInsercion, which stops the capture forms' generate and preview.
 void ReportaErrorInsercion(Sesion& sesion, const QString& contexto, const QString& numero,
                            const QString& descripcion);
+
+// The one box of a save that failed and kept nothing (its transaction undone,
+// no folio spent): what failed, in words, that nothing was kept and what to do.
+// `que` names what was being saved ("el documento", "el recibo de pago"). The
+// engine's code goes to the log, not to the box. A lost server is told as such;
+// kErrorInsercion keeps its own report (ReportaErrorInsercion).
+void ReportaGuardadoFallido(Sesion& sesion, const QString& que, const ErrorBD& error);
+// The word for a document that is saved but whose issue (seal, stamp, file,
+// marks) stopped on a database error, `clave` its series and folio; the engine's
+// code goes to the log.
+QString TextoEmisionInterrumpida(const QString& clave, const ErrorBD& error);
 
 // Opens a file or an address with the program the desktop associates with it
 // (xdg-open, or `programa` in its place). Returns -1 when it was opened; otherwise

@@ -10,6 +10,7 @@
 #include "platform/settings/ConfiguracionInstalacion.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,7 +44,7 @@ TEST_F(ComandosEmision, DesenlaceAddendaPemexYLimpieza) {
        true, false},
       {"sin timbre", "Factura", "A", false, false, false, {"PAC fuera de servicio"}, true, false},
       {"guardado fallido", "Factura", "A", true, true, false,
-       {"Ha ocurrido un error, inténtelo nuevamente 7: sin espacio", "sin espacio"}, false, false},
+       {QStringLiteral("No se guardó el documento: sin espacio.\n\nNo quedó nada guardado y no se usó ningún folio; lo capturado sigue en la forma. Corrija lo indicado, o inténtelo nuevamente si no se indica nada que corregir.")}, false, false},
       {"vista previa", "Factura", "A", true, false, true, {}, false, false},
   };
   e.sesion.sRFCEmisor = "TVA981122PX4";
@@ -86,6 +87,48 @@ TEST_F(ComandosEmision, DesenlaceAddendaPemexYLimpieza) {
     // The next case issues folio 1 again: none of this one's rows stays, its lines and taxes neither.
     for (const char* t : {"FACTURAS", "NOTASCRED", "DATOSELECTRONICA", "DETFAC", "IMPUESTOS"})
       e.con().Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+  }
+}
+
+// One failure, one box, in words: a save the server refuses (a trigger's
+// P0001) and a database error while stamping each end "Generar Documento" with
+// a single box that says what happened and what to do, and no engine code.
+TEST_F(ComandosEmision, UnaFallaDeLaBaseEsUnaSolaCaja) {
+  const struct {
+    const char* nombre;
+    bool alGuardar;  // else while stamping
+    QString caja;
+  } casos[] = {
+      {"al guardar", true,
+       QStringLiteral("No se guardó el documento: El folio ya está cerrado.\n\nNo quedó nada guardado y no se usó "
+                      "ningún folio; lo capturado sigue en la forma. Corrija lo indicado, o inténtelo nuevamente si "
+                      "no se indica nada que corregir.")},
+      {"al timbrar", false,
+       QStringLiteral("El documento A1 quedó guardado, pero su emisión no terminó: El folio ya está cerrado. No lo "
+                      "capture de nuevo: búsquelo en \"Documentos\", que termina su emisión.")},
+  };
+  e.sesion.sRFCEmisor = "TVA981122PX4";
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    for (const char* t : {"FACTURAS", "DATOSELECTRONICA", "DETFAC", "IMPUESTOS", "TEMP_IMPUESTOS", "TEMP_DATOSADUANALES"})
+      e.con().Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    TemporalesDe("ADMIN");
+    const ErrorBD falla{QStringLiteral("El folio ya está cerrado"), QStringLiteral("P0001")};
+    ganchos.trasEncabezado = [&](Sesion&, const QString&, int) {
+      if (caso.alGuardar) throw falla;
+    };
+    ganchos.timbra = [&](Sesion&, const QString&, const QString&, int) -> bool { throw falla; };
+    CapturaDocumento c = Captura();
+    EstadoCampos estado;
+    e.mensajes.mensajes.clear();
+    const ResultadoComando r = GeneraDocumento(e.sesion, c, ganchos, estado);
+    QStringList cajas = e.mensajes.Textos();
+    cajas.erase(std::remove_if(cajas.begin(), cajas.end(), [](const QString& m) { return m.contains("Certificado"); }),
+                cajas.end());
+    EXPECT_EQ(cajas, QStringList{caso.caja});
+    EXPECT_FALSE(cajas.join("|").contains("P0001"));
+    EXPECT_EQ(r.guardado.guardado, !caso.alGuardar);
+    EXPECT_FALSE(r.emitido);
   }
 }
 

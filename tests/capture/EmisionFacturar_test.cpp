@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,9 @@
 #include "capture/partidas/forms/frmDetFactura.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/xml/DocumentoXml.h"
+#include "platform/ui/AplicacionProtegida.h"
+#include "platform/ui/LargoColumnas.h"
+#include "capture/emision/GuardaDocumento.h"
 #include "reports/AyudaImpresion.h"
 #include "cfdi/ConsultasCfdi.h"
 #include "cfdi/EstadoDocumento.h"
@@ -126,6 +130,70 @@ TEST_F(EmisionFacturarPrueba, GenerarDocumentoGuardaConFolios1Y2) {
     EXPECT_EQ(e.con().Escalar("SELECT IMPUESTO FROM IMPUESTOS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString(),
               "002");
   }
+}
+
+// An exception that leaves "Generar Documento" (not a database error, so that
+// nothing on the way catches it) is told by the last guard and the form goes
+// on: nothing of the failed try is kept, and the next click issues the document.
+TEST_F(EmisionFacturarPrueba, TrasUnaExcepcionAlGenerarElSiguienteClicEmite) {
+  AplicacionProtegida* app = AplicacionProtegida::Actual();
+  ASSERT_NE(app, nullptr);
+  Mensajes* anteriores = app->MensajesFijados();
+  MensajesGrabados guardia;
+  app->FijaMensajes(&guardia);
+  const auto restaura = qScopeGuard([&] { app->FijaMensajes(anteriores); });
+  Captura("MCI7306249Y1");
+  bool lanza = true;
+  emision->ganchos.trasEncabezado = [&](Sesion&, const QString&, int) {
+    if (std::exchange(lanza, false)) throw std::runtime_error("falla inesperada");
+  };
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_EQ(guardia.Textos(), QStringList{AplicacionProtegida::TextoDelError("falla inesperada")});
+  EXPECT_FALSE(forma->bGenerando);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toInt(), 0);
+  EXPECT_FALSE(partidas->Captura().oPartidas.empty());
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+  EXPECT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(emision->ultimo.guardado.folio, 1);
+  EXPECT_EQ(guardia.Textos().size(), 1);
+}
+
+// "Generar Documento" names by its caption a box holding a character no
+// database stores, before any check or save, never the column it goes to; and
+// each box the save writes as typed takes no more than its column holds.
+TEST_F(EmisionFacturarPrueba, UnaCajaSeNombraPorSuEtiquetaYNoExcedeSuColumna) {
+  const struct {
+    const char* caja;
+    const char* etiqueta;
+  } casos[] = {{"txtObservaciones", "Observaciones"}, {"txtDireccion", "Dirección"}, {"txtCodigoPostal", "Código Postal"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caja);
+    Captura("MCI7306249Y1");
+    forma->show();
+    auto* caja = forma->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+    ASSERT_NE(caja, nullptr);
+    const QString antes = caja->text();
+    caja->setText(QStringLiteral("AB") + QChar(0x0001) + QStringLiteral("C"));
+    e.mensajes.mensajes.clear();
+    QTest::mouseClick(forma->cmdGenerar, Qt::LeftButton);
+    EXPECT_EQ(e.mensajes.Textos(),
+              QStringList{QStringLiteral("El campo %1 contiene un carácter de control (código 1) que no se puede "
+                                         "guardar. Bórrelo y escriba el texto de nuevo.")
+                              .arg(QString::fromUtf8(c.etiqueta))});
+    EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM FACTURAS").toInt(), 0);
+    caja->setText(antes);
+  }
+  int limitadas = 0;
+  for (const auto& [nombre, columna] : CajasDelEncabezado()) {
+    auto* caja = forma->findChild<QLineEdit*>(nombre);
+    if (!caja || qobject_cast<CajaNumero*>(caja)) continue;
+    const int largo = LargoDeColumna(e.con(), QStringLiteral("FACTURAS"), columna);
+    if (largo <= 0) continue;
+    ++limitadas;
+    EXPECT_LE(caja->maxLength(), largo) << nombre.toStdString();
+  }
+  EXPECT_GE(limitadas, 5);
 }
 
 // The "IVA" box shows the transferred IVA the stamped XML carries: an exempt

@@ -182,8 +182,11 @@ TEST_F(EmiteDocumentoPrueba, UnaFallaTrasElTimbreNoLoDeshace) {
   EXPECT_EQ(Columna("DATOSELECTRONICA", "UUID"), Uuid());
   EXPECT_EQ(Columna("FACTURAS", "GENFACTURA"), "S");
   EXPECT_TRUE(impresiones.empty());
-  EXPECT_EQ(e.mensajes.Textos().mid(e.mensajes.Textos().size() - 2),
-            QStringList({"Ha ocurrido un error, inténtelo nuevamente 28: disco lleno", "disco lleno"}));
+  // The save shows no box of its own: the command's one box tells this word,
+  // without the engine's code.
+  EXPECT_FALSE(e.mensajes.Textos().join("|").contains("disco lleno")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(r.emision.error, QStringLiteral("El documento A1 quedó guardado, pero su emisión no terminó: disco lleno. No "
+                                            "lo capture de nuevo: búsquelo en \"Documentos\", que termina su emisión."));
 }
 
 TEST_F(EmiteDocumentoPrueba, VistaPreviaNoEscribeXmlNiTimbra) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <QTabWidget>
@@ -14,6 +16,8 @@
 #include "capture/forms/ComboCaptura.h"
 #include "catalogs/forms/CajasClaveSat.h"
 #include "common/TecladoPrueba.h"
+#include "platform/ui/LargoColumnas.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -659,4 +663,76 @@ TEST_F(FormaComercioExterior, ClavesTecleadasEnMinusculasSonLasDelCatalogo) {
   EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
   EXPECT_EQ(Columna("INCOTERM"), "FOB");
   EXPECT_EQ(Columna("CLAVEDEPEDIMENTO"), "A1");
+}
+
+// Every box the store writes names its caption in each refusal, never its column
+// or its object name: a character no database stores, pasted into it, is refused
+// on the box's own button; a line box takes no more than its column holds (a
+// 10,000-character paste keeps that many), and a list, which takes its catalog's
+// names, is refused on "Guardar" with its caption and the column's length.
+TEST_F(FormaComercioExterior, CadaRechazoNombraLaEtiquetaDeSuCaja) {
+  QStringList columnas;
+  for (const CajaDeColumnaCE& c : CajasDeColumnasCE()) columnas << QString::fromLatin1(c.columna);
+  const auto nombraSoloLaEtiqueta = [&](const QString& texto, const QWidget& caja) {
+    const QString etiqueta = EtiquetaVisible(caja);
+    EXPECT_FALSE(etiqueta.isEmpty()) << caja.objectName().toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("El campo ") + etiqueta + u' ')) << texto.left(500).toStdString();
+    for (const QString& columna : columnas)
+      EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(columna)))) << texto.toStdString();
+    if (etiqueta != caja.objectName().mid(3)) EXPECT_FALSE(texto.contains(caja.objectName().mid(3))) << texto.toStdString();
+  };
+  const QString largo(10000, u'A');
+  int revisadas = 0;
+  for (const CajaDeColumnaCE& c : CajasDeColumnasCE()) {
+    SCOPED_TRACE(c.caja);
+    Valida();
+    forma->show();
+    QWidget* caja = forma->findChild<QWidget*>(QString::fromLatin1(c.caja));
+    ASSERT_NE(caja, nullptr);
+    for (int i = 0; i < forma->SSTab1->count(); ++i)
+      if (forma->SSTab1->widget(i)->isAncestorOf(caja)) forma->SSTab1->setCurrentIndex(i);
+    for (int i = 0; i < forma->SSTab2->count(); ++i)
+      if (forma->SSTab2->widget(i)->isAncestorOf(caja)) forma->SSTab2->setCurrentIndex(i);
+    // A box the form does not show now (another kind of operation's) is not typed into.
+    if (!caja->isEnabled() || !caja->isVisible()) continue;
+    ++revisadas;
+    // The box gets its text back for the next one's refusals.
+    const QString antes = TextoDeControl(*caja);
+    const auto restaura = qScopeGuard([&] { Escribe(caja, antes); });
+    const QString tabla = QString::fromLatin1(c.tabla);
+    QPushButton* boton = tabla == "TEMP_CE_MERCANCIA"         ? forma->cmdAgregaDetCe
+                         : tabla == "TEMP_CE_DESCESPECIFICAS" ? forma->AgregaDesc
+                                                              : forma->cmdAlmacenar;
+    const int limite = LargoDeColumna(e.con(), tabla, QString::fromLatin1(c.columna));
+    ASSERT_GT(limite, 0);
+
+    ASSERT_NO_FATAL_FAILURE(Pega(caja, QStringLiteral("AB") + QChar(0x0001) + QStringLiteral("C")));
+    e.mensajes.mensajes.clear();
+    QTest::mouseClick(boton, Qt::LeftButton);
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+    nombraSoloLaEtiqueta(e.mensajes.Textos().front(), *caja);
+    EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR"), 0);
+
+    // A colonia is refused, as it is left, as none of its postal code's.
+    if (!c.talCual) continue;
+    e.mensajes.mensajes.clear();
+    ASSERT_NO_FATAL_FAILURE(Pega(caja, largo));
+    if (auto* lista = qobject_cast<ComboCaptura*>(caja)) {
+      EXPECT_EQ(lista->currentText(), largo);
+      QTest::mouseClick(forma->cmdAlmacenar, Qt::LeftButton);
+      ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << e.mensajes.Textos().join("|").left(500).toStdString();
+      EXPECT_EQ(e.mensajes.Textos().front(), QStringLiteral("El campo %1 admite como máximo %2 caracteres y el valor "
+                                                            "capturado tiene 10000.")
+                                                 .arg(EtiquetaVisible(*caja))
+                                                 .arg(limite));
+      nombraSoloLaEtiqueta(e.mensajes.Textos().front(), *caja);
+      EXPECT_EQ(Filas("TEMP_COMERCIOEXTERIOR"), 0);
+    } else {
+      auto* linea = qobject_cast<QLineEdit*>(caja);
+      ASSERT_NE(linea, nullptr);
+      EXPECT_LE(linea->maxLength(), limite);
+      EXPECT_LE(linea->text().size(), limite);
+    }
+  }
+  EXPECT_GT(revisadas, 20);
 }

@@ -85,9 +85,9 @@ TEST_F(GuardaDocumentoPrueba, UnaFallaTrasElEncabezadoNoDejaNadaNiGastaElFolio) 
   EXPECT_EQ(r.folio, 0);
   for (const char* tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSADUANALES", "DATOSELECTRONICA", "ADDENDA"})
     EXPECT_EQ(Cuenta(tabla), 0) << tabla;
-  // The save's two messages; the scratch rows stay for another try.
-  EXPECT_EQ(e.mensajes.Textos(),
-            QStringList({"Ha ocurrido un error, inténtelo nuevamente 99: falla inyectada", "falla inyectada"}));
+  // One box, in words: what failed, that nothing was kept and what to do (the
+  // engine's code goes to the log); the scratch rows stay for another try.
+  EXPECT_EQ(e.mensajes.Textos(), QStringList{QStringLiteral("No se guardó el documento: falla inyectada.\n\nNo quedó nada guardado y no se usó ningún folio; lo capturado sigue en la forma. Corrija lo indicado, o inténtelo nuevamente si no se indica nada que corregir.")});
   EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM TEMP_IMPUESTOS").toInt(), 1);
 
   ganchos.trasEncabezado = nullptr;

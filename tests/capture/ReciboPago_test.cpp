@@ -24,6 +24,8 @@
 #include "capture/pagos/forms/EmisionPagos.h"
 #include "capture/pagos/forms/PagosEnFacturar.h"
 #include "capture/pagos/forms/frmDetPago.h"
+#include "platform/ui/AplicacionProtegida.h"
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -345,7 +347,7 @@ TEST_F(ReciboPagoPrueba, UnaFallaNoDejaNadaDelReciboNiGastaElFolio) {
        [](GanchosEmision& g) {
          g.trasEncabezado = [](Sesion&, const QString&, int) { throw ErrorBD{"sin espacio", "28"}; };
        },
-       nullptr, {"Ha ocurrido un error, inténtelo nuevamente 28: sin espacio"}},
+       nullptr, {QStringLiteral("No se guardó el recibo de pago: sin espacio.\n\nNo quedó nada guardado y no se usó ningún folio; lo capturado sigue en la forma. Corrija lo indicado, o inténtelo nuevamente si no se indica nada que corregir.")}},
       {"tras el primer pago",
        [](GanchosEmision& g) {
          g.trasPago = [](Sesion&, const QString&, int, int partida) {
@@ -679,6 +681,37 @@ TEST_F(ReciboPagoPrueba, TipoUnoSoloEnElPagoEnPesos) {
   EXPECT_EQ(r.pagos[0].tipoCambio, Decimal(1));
   EXPECT_EQ(r.pagos[1].tipoCambio, Decimal(20));
   EXPECT_TRUE(estado.colores.empty());
+}
+
+// An exception that leaves the receipt's "Generar Documento" is told by the
+// last guard; the form goes on and its next click issues the receipt.
+TEST_F(ReciboPagoPrueba, TrasUnaExcepcionAlGenerarElSiguienteClicEmite) {
+  AplicacionProtegida* app = AplicacionProtegida::Actual();
+  ASSERT_NE(app, nullptr);
+  Mensajes* anteriores = app->MensajesFijados();
+  MensajesGrabados guardia;
+  app->FijaMensajes(&guardia);
+  const auto restaura = qScopeGuard([&] { app->FijaMensajes(anteriores); });
+  FacturasDelRecibo();
+  frmFacturar_Pagos forma(e.sesion);
+  AbreForma(forma);
+  ASSERT_FALSE(HasFatalFailure());
+  CapturaDosPagos(forma);
+  ASSERT_FALSE(HasFatalFailure());
+  bool lanza = true;
+  forma.emision->ganchos.trasPago = [&](Sesion&, const QString&, int, int) {
+    if (std::exchange(lanza, false)) throw std::runtime_error("falla inesperada");
+  };
+  auto* generar = forma.findChild<QPushButton*>(QStringLiteral("cmdGenerar"));
+  QTest::mouseClick(generar, Qt::LeftButton);
+  EXPECT_EQ(guardia.Textos(), QStringList{AplicacionProtegida::TextoDelError("falla inesperada")});
+  EXPECT_FALSE(forma.bGenerando);
+  EXPECT_EQ(e.con().Escalar("SELECT COUNT(*) FROM PAGOS").toInt(), 0);
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(generar, Qt::LeftButton);
+  ASSERT_FALSE(e.mensajes.Textos().isEmpty());
+  EXPECT_EQ(e.mensajes.Textos().last(), "Recibo de Pago 1 GENERADA EXITOSAMENTE") << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(Columna("PAGOS", "GENFACTURA"), "A");
 }
 
 // Through the form: a peso payment and a dollar one being edited at 20,

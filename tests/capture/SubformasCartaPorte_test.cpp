@@ -1,5 +1,6 @@
 // The location, goods and transport-figure sub-forms of the Carta Porte
 // capture with their address block, offscreen.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,6 +33,7 @@
 #include "capture/forms/ControlesCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "shell/forms/CajaHora.h"
+#include "shell/forms/CamposNoGuardables.h"
 
 namespace {
 
@@ -1988,4 +1990,72 @@ TEST(MercanciaCP, CaracterPegadoEnUnaClaveSeNombraYLaFormaSigue) {
       EXPECT_EQ(c.Filas(QStringLiteral("TEMP_CP2_M_MERCANCIA")), 0);
     }
   }
+}
+
+// A character no database stores, pasted into any box of a goods row's customs
+// document, identification guide or quantity transported, is refused on that
+// list's "Agregar" in one box naming the caption the person sees (never its
+// column or object name); nothing of the row is written and the form stays open.
+TEST(MercanciaCP, CaracterPegadoEnUnaListaDeLaMercanciaNombraSuEtiqueta) {
+  using Hija = frmComplementoCartaPorteMercancia::Hija;
+  const struct {
+    Hija hija;
+    const char* marco;
+    const char* tabla;
+  } listas[] = {
+      {Hija::Documentos, "frmDocumentos", "TEMP_CP2_M_MERCANCIADOCUMENTACIONADUANERA"},
+      {Hija::Guias, "frmGuias", "TEMP_CP2_M_MERCANCIAGUIASIDENTIFICACION"},
+      {Hija::Cantidades, "FrmCantidadTransporta", "TEMP_CP2_M_MERCANCIACANTIDADTRANSPORTA"},
+  };
+  const QStringList columnas = {"TIPODOCUMENTO", "NUMPEDIMENTO", "IDENTDOCADUANERO", "RFCIMPO",
+                                "NUMEROGUIAIDENTIFICACION", "DESCRIPGUIAIDENTIFICACION", "PESOGUIAIDENTIFICACION",
+                                "CANTIDAD", "IDORIGEN", "IDDESTINO", "CVETRANSPORTE"};
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.TipoComprobante = QStringLiteral("T");
+  c.forma.CmbTrasporteInternacional->setCurrentIndex(0);
+  c.forma.CmbEntradaOSalidaMercancia->setCurrentIndex(1);
+  int revisadas = 0;
+  for (const auto& l : listas)
+    // A pedimento's boxes, then another document's identifier.
+    for (const char* tipo : l.hija == Hija::Documentos ? std::vector<const char*>{"01", "02"}
+                                                       : std::vector<const char*>{""}) {
+      c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+        auto* marco = m.findChild<QWidget*>(QString::fromLatin1(l.marco));
+        ASSERT_NE(marco, nullptr);
+        for (int t = 0; t < m.SSTMercancias->count(); ++t)
+          if (m.SSTMercancias->widget(t)->isAncestorOf(marco)) m.SSTMercancias->setCurrentIndex(t);
+        if (*tipo) SeleccionaItemPorClaveEspacio(*m.CmbTipoDocumento, QString::fromLatin1(tipo));
+        QList<QWidget*> cajas;
+        for (QWidget* w : marco->findChildren<QWidget*>()) {
+          auto* linea = qobject_cast<QLineEdit*>(w);
+          const bool propia = linea && !linea->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                              !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<CajaNumero*>(w);
+          auto* combo = qobject_cast<QComboBox*>(w);
+          if ((propia || (combo && combo->isEditable())) && w->isEnabled()) cajas << w;
+        }
+        for (QWidget* caja : cajas) {
+          SCOPED_TRACE(caja->objectName().toStdString());
+          ++revisadas;
+          const QString antes = TextoDeControl(*caja);
+          ASSERT_NO_FATAL_FAILURE(Pega(caja, QStringLiteral("AB") + QChar(0x0001) + QStringLiteral("C")));
+          c.mensajes.mensajes.clear();
+          QTest::mouseClick(m.BotonAgregar(l.hija), Qt::LeftButton);
+          ASSERT_EQ(c.mensajes.mensajes.size(), 1u) << c.mensajes.Textos().join("|").toStdString();
+          const QString texto = c.mensajes.Textos().front();
+          const QString etiqueta = EtiquetaVisible(*caja);
+          EXPECT_FALSE(etiqueta.isEmpty());
+          EXPECT_TRUE(texto.startsWith(QStringLiteral("El campo ") + etiqueta + u' ')) << texto.toStdString();
+          for (const QString& columna : columnas) EXPECT_FALSE(texto.contains(columna)) << texto.toStdString();
+          if (etiqueta != caja->objectName().mid(3))
+            EXPECT_FALSE(texto.contains(caja->objectName().mid(3))) << texto.toStdString();
+          EXPECT_TRUE(m.isVisible());
+          EXPECT_EQ(c.Filas(QString::fromLatin1(l.tabla)), 0);
+          if (auto* combo = qobject_cast<QComboBox*>(caja)) combo->setEditText(antes);
+          else qobject_cast<QLineEdit*>(caja)->setText(antes);
+        }
+        m.reject();
+      });
+    }
+  EXPECT_GE(revisadas, 8);
 }

@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
+
+#include <stdexcept>
+#include <utility>
 
 #include "catalogs/ImportaLibrosPrueba.h"
 #include "catalogs/ImportaPrueba.h"
@@ -18,6 +23,7 @@
 #include "catalogs/importacion/forms/frmImportaCatalogos33.h"
 #include "catalogs/importacion/forms/frmImportaCatalogos40.h"
 #include "catalogs/importacion/forms/frmImportaCatalogosCartaPorte.h"
+#include "platform/ui/AplicacionProtegida.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -387,3 +393,48 @@ TEST(ImportaFormas, ImportaCatalogosCartaPorte) {
 }
 
 }  // namespace
+
+// An exception that leaves "Importar" (here from the run's summary box) is told
+// by the last guard, and the form goes on: its buttons are back, its bars
+// hidden, it is no longer importing, and the next "Importar" runs to its end.
+TEST(ImportaFormas, TrasUnaExcepcionLaFormaSigue) {
+  AplicacionProtegida* app = AplicacionProtegida::Actual();
+  ASSERT_NE(app, nullptr);
+  Mensajes* anteriores = app->MensajesFijados();
+  MensajesGrabados guardia;
+  app->FijaMensajes(&guardia);
+  const auto restaura = qScopeGuard([&] { app->FijaMensajes(anteriores); });
+  EntornoImportacion e;
+  // The first box of the run throws; the later ones are recorded.
+  struct FallaUnaVez : Mensajes {
+    MensajesGrabados* resto = nullptr;
+    bool falla = true;
+    void Muestra(const QString& texto, const QString& titulo, Icono icono) override {
+      if (std::exchange(falla, false)) throw std::runtime_error("no se pudo mostrar el resumen");
+      resto->Muestra(texto, titulo, icono);
+    }
+    bool Pregunta(const QString& texto, const QString& titulo, Icono icono) override {
+      return resto->Pregunta(texto, titulo, icono);
+    }
+  } mensajes;
+  mensajes.resto = &e.mensajes;
+  e.sesion.mensajes = &mensajes;
+  QPointer<frmImportaCatalogos40> f = new frmImportaCatalogos40(e.sesion);
+  f->show();
+  Hijo<QLineEdit>(f, "txtArchivoExcel")->setText(LibroPlantilla("plantilla_cfdi40.json", "xls"));
+  Hijo<QComboBox>(f, "cmbCatalogos40")->setEditText("Moneda");
+  auto* importar = Hijo<QPushButton>(f, "cmdImportar");
+  QTest::mouseClick(importar, Qt::LeftButton);
+  EXPECT_EQ(guardia.Textos(), QStringList{AplicacionProtegida::TextoDelError("no se pudo mostrar el resumen")});
+  EXPECT_FALSE(f->Importando());
+  for (const char* boton : {"cmdImportar", "cmdSalir", "cmdCargar"}) EXPECT_TRUE(Hijo<QPushButton>(f, boton)->isEnabled()) << boton;
+  EXPECT_FALSE(Hijo<QProgressBar>(f, "PBStatus")->isVisible());
+  EXPECT_NE(Hijo<QComboBox>(f, "cmbCatalogos40")->lineEdit()->completer(), nullptr);
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(importar, Qt::LeftButton);
+  EXPECT_FALSE(e.mensajes.Textos().isEmpty());
+  EXPECT_EQ(guardia.Textos().size(), 1);
+  EXPECT_FALSE(f->Importando());
+  f->close();
+  delete f;
+}

@@ -358,3 +358,37 @@ TEST(ReglasSatCfdi40, NombraLasReglasQueOtraRevisionAdelanta) {
     EXPECT_FALSE(codigos.contains(QString::fromLatin1(c.codigo))) << c.documento;
   }
 }
+
+// A postal code outside c_CodigoPostal is the client's to correct, except when
+// the receiver is the issuer itself (a transfer's): then the remedy names the
+// company's fiscal postal code and where it is typed, never the client.
+TEST(ReglasSatCfdi40, ElDomicilioDelReceptorDiceDondeSeCorrige) {
+  BaseMaestros b;
+  const CasoReglaPac* caso = nullptr;
+  for (const CasoReglaPac& c : CasosReglasCfdi40())
+    if (QLatin1String(c.caso) == QLatin1String("domicilio del receptor fuera de c_CodigoPostal")) caso = &c;
+  ASSERT_NE(caso, nullptr);
+  const struct {
+    const char* nombre;
+    const char* receptor;
+    const char* dice;
+    const char* noDice;
+  } casos[] = {
+      {"un cliente", "MCI7306249Y1", "escriba en el cliente", "Contribuyente"},
+      {"la propia empresa", "EKU9003173C9",
+       "captúrelo en «Contribuyente» (ventana «Datos del Contribuyente», pestaña «Datos Fiscales de Contribuyente», "
+       "casilla «CP»)",
+       "cliente"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QByteArray xml = PreparaCaso(*caso);
+    xml.replace("<cfdi:Receptor Rfc=\"MCI7306249Y1\"", QByteArray("<cfdi:Receptor Rfc=\"") + c.receptor + "\"");
+    std::vector<FallaRegla> fallas = FallasCfdi40(*b.con, xml);
+    std::erase_if(fallas, [](const FallaRegla& f) { return f.codigo != QLatin1String("CFDI40147"); });
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_EQ(fallas[0].detalle, "DomicilioFiscalReceptor 00500");
+    EXPECT_TRUE(fallas[0].aviso.contains(QString::fromUtf8(c.dice))) << fallas[0].aviso.toStdString();
+    EXPECT_FALSE(fallas[0].aviso.contains(QString::fromUtf8(c.noDice))) << fallas[0].aviso.toStdString();
+  }
+}

@@ -2,9 +2,11 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "common/Pruebas.h"
@@ -25,6 +27,23 @@ public:
 private:
   std::function<void()> lanza_;
 };
+
+// Runs the events posted so far, and those they post, in a loop of its own.
+void AtiendeEventos() {
+  QEventLoop bucle;
+  QTimer::singleShot(0, &bucle, &QEventLoop::quit);
+  bucle.exec();
+}
+
+// Clicks `boton` with the mouse, as events through the application.
+void Clic(QPushButton& boton) {
+  QMouseEvent presiona(QEvent::MouseButtonPress, QPointF(5, 5), boton.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&boton, &presiona);
+  QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(5, 5), boton.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                     Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&boton, &suelta);
+}
 
 }  // namespace
 
@@ -94,4 +113,73 @@ TEST(AplicacionProtegida, BotonQueFallaSigueRespondiendo) {
   EXPECT_EQ(clics, 2);
   EXPECT_EQ(mensajes.Textos(),
             QStringList{AplicacionProtegida::TextoDelError(QStringLiteral("Se perdió la conexión con el servidor de la base de datos."))});
+}
+
+// A handler that fails on every event it gets (a paint, a timer, a queued call)
+// is told once, not once per event; another fault is told in its own box, and a
+// button that fails on each click is told on each click.
+TEST(AplicacionProtegida, FallaRepetidaSeDiceUnaSolaVez) {
+  AplicacionProtegida* app = AplicacionProtegida::Actual();
+  ASSERT_NE(app, nullptr);
+  Mensajes* anteriores = app->MensajesFijados();
+  const auto restaura = qScopeGuard([&] {
+    app->FijaMensajes(anteriores);
+    app->FijaTerminacion(nullptr);
+  });
+  app->FijaTerminacion(nullptr);
+  MensajesGrabados mensajes;
+  app->FijaMensajes(&mensajes);
+  int eventos = 0;
+  Lanza siempre([&] {
+    ++eventos;
+    throw std::runtime_error("la vista no se puede dibujar");
+  });
+  for (int i = 0; i < 5; ++i) QCoreApplication::postEvent(&siempre, new QEvent(QEvent::User));
+  AtiendeEventos();
+  EXPECT_EQ(eventos, 5);
+  EXPECT_EQ(mensajes.Textos(), QStringList{AplicacionProtegida::TextoDelError("la vista no se puede dibujar")});
+
+  Lanza otra([] { throw std::runtime_error("otra falla"); });
+  QCoreApplication::postEvent(&otra, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&siempre, new QEvent(QEvent::User));
+  AtiendeEventos();
+  EXPECT_EQ(mensajes.Textos(), (QStringList{AplicacionProtegida::TextoDelError("la vista no se puede dibujar"),
+                                            AplicacionProtegida::TextoDelError("otra falla")}));
+
+  mensajes.mensajes.clear();
+  QPushButton boton(QStringLiteral("Aceptar"));
+  QObject::connect(&boton, &QPushButton::clicked, [] { throw std::runtime_error("no se pudo aceptar"); });
+  boton.show();
+  Clic(boton);
+  Clic(boton);
+  EXPECT_EQ(mensajes.Textos(), (QStringList{AplicacionProtegida::TextoDelError("no se pudo aceptar"),
+                                            AplicacionProtegida::TextoDelError("no se pudo aceptar")}));
+}
+
+// Out of memory is not "the program goes on": it is told once, whatever fails
+// after it, no transaction commits from then on, and the program ends once.
+TEST(AplicacionProtegida, SinMemoriaSeDiceUnaVezYElProgramaTermina) {
+  AplicacionProtegida* app = AplicacionProtegida::Actual();
+  ASSERT_NE(app, nullptr);
+  Mensajes* anteriores = app->MensajesFijados();
+  const auto restaura = qScopeGuard([&] {
+    app->FijaMensajes(anteriores);
+    app->FijaTerminacion(nullptr);
+    Conexion::SinConfirmar(false);
+  });
+  MensajesGrabados mensajes;
+  app->FijaMensajes(&mensajes);
+  int terminaciones = 0;
+  app->FijaTerminacion([&] { ++terminaciones; });
+  Lanza sinMemoria([] { throw std::bad_alloc(); });
+  Lanza otra([] { throw std::runtime_error("falla tras quedarse sin memoria"); });
+  QCoreApplication::postEvent(&sinMemoria, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&sinMemoria, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&otra, new QEvent(QEvent::User));
+  AtiendeEventos();
+  EXPECT_EQ(terminaciones, 1);
+  ASSERT_EQ(mensajes.mensajes.size(), 1u) << mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(mensajes.mensajes[0].texto, AplicacionProtegida::TextoSinMemoria());
+  EXPECT_FALSE(mensajes.mensajes[0].texto.contains("sigue abierto"));
+  EXPECT_EQ(mensajes.mensajes[0].icono, Icono::Critico);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <malloc.h>
 
 #include <atomic>
@@ -270,6 +272,26 @@ TEST_F(ConexionTest, TransaccionSinConfirmarSeRevierte) {
     t.Confirma();
   } catch (const ErrorBD&) {
   }
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 1);
+}
+
+// Once the program ends for want of memory no transaction commits: the rows it
+// wrote go back, and the next run of the program commits again.
+TEST_F(ConexionTest, TrasSinConfirmarNadaSeConfirma) {
+  ASSERT_TRUE(c->CreaTabla(TablaPrueba()));
+  const auto libera = qScopeGuard([] { Conexion::SinConfirmar(false); });
+  {
+    Transaccion t(*c);
+    c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"A medias"});
+    Conexion::SinConfirmar();
+    EXPECT_THROW(t.Confirma(), ErrorBD);
+  }
+  EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 0);
+  EXPECT_FALSE(c->EnTransaccion());
+  Conexion::SinConfirmar(false);
+  Transaccion t(*c);
+  c->Inserta("CLIENTES_PRUEBA", {"NOMBRE"}, {"Guardado"});
+  t.Confirma();
   EXPECT_EQ(c->Escalar("SELECT COUNT(*) FROM CLIENTES_PRUEBA").toInt(), 1);
 }
 

@@ -3,6 +3,8 @@
 #include "capture/comercioexterior/ModComplementoCE.h"
 
 #include <QSet>
+#include <string_view>
+
 #include "cfdi/comercioexterior/ComercioExterior.h"
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
@@ -155,6 +157,27 @@ const std::pair<const char*, const char*> kCajasGenerales[] = {
     {"INCOTERM", "Cmbincoterm"},        {"OBSERVACIONES", "Txtobscom"}};
 
 }  // namespace
+
+const std::vector<CajaDeColumnaCE>& CajasDeColumnasCE() {
+  static const std::vector<CajaDeColumnaCE> cajas = [] {
+    std::vector<CajaDeColumnaCE> r;
+    const char* general = "TEMP_COMERCIOEXTERIOR";
+    for (const char* caja : {"Txtncer", "Txtnconf", "Txtobscom"})
+      for (const auto& [columna, suya] : kCajasGenerales)
+        if (std::string_view(suya) == caja) r.push_back({caja, general, columna, true});
+    for (const auto& [columna, caja] : kCajas) {
+      const std::string_view c(columna);
+      r.push_back({caja, general, columna, c != "ECOLONIA" && c != "DCOLONIA"});
+    }
+    r.push_back({"TxtMerIden", "TEMP_CE_MERCANCIA", "NOIDENTIFICACION", true});
+    for (const auto& [caja, columna] : {std::pair{"TxtDEIden", "NOIDENTIFICACION"}, {"Txtmermarca", "MARCA"},
+                                        {"Txtmermodelo", "MODELO"}, {"Txtmersubmodelo", "SUBMODELO"},
+                                        {"Txtmerserie", "NUMEROSERIE"}})
+      r.push_back({caja, "TEMP_CE_DESCESPECIFICAS", columna, true});
+    return r;
+  }();
+  return cajas;
+}
 
 std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f) {
   const bool certificado1 = ClaveDe(f.T("CmbCerOr")) == QLatin1String("1");

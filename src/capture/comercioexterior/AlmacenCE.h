@@ -52,6 +52,17 @@ struct RechazoCE {
   int pestana = -1;
 };
 
+// A box of the form whose text the store writes to a column, with its table and
+// column: the column's length bounds what the box takes. `talCual`: the text is
+// written as it is (a colonia of its list is written as its catalog key).
+struct CajaDeColumnaCE {
+  const char* caja;
+  const char* tabla;
+  const char* columna;
+  bool talCual;
+};
+const std::vector<CajaDeColumnaCE>& CajasDeColumnasCE();
+
 // The store's rules in their order; the first that fails, or nothing.
 std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f);
 

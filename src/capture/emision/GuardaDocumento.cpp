@@ -212,27 +212,18 @@ void EscribeDocumento(Conexion& con, const Contexto& x, const ClaseDocumento& ti
   else ComplementosCaptura::Guarda(x.sesion, x.captura, x.complemento, x.serie, x.folio);
 }
 
-// The save's error report: the common report of the error number, then the
-// error's description alone.
-void ReportaError(Sesion& s, const ErrorBD& e) {
-  // A lost server is one box in Spanish: the document's write was undone.
-  if (ConexionPerdida(e)) {
-    s.mensajes->Muestra(e.texto + QStringLiteral(" No se guardó nada."), kTituloAplicacion, Icono::Critico);
-    return;
-  }
-  // A value the connection's own check refused (a character it cannot keep, a
-  // text longer than its column) names its field: one box, as a client's save.
-  if (e.codigo == kCodigoValorRechazado || e.codigo == kCodigoValorLargo) {
-    s.mensajes->Muestra(QStringLiteral("No se guardó el documento: ") + e.texto, kTituloAplicacion,
-                        Icono::Exclamacion);
-    return;
-  }
-  const QString numero = e.codigo.isEmpty() ? QStringLiteral("0") : e.codigo;
-  ReportaErrorInsercion(s, numero, numero, e.texto);
-  s.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Ninguno);
-}
+// The save's error report: one box, nothing of the document was kept.
+void ReportaError(Sesion& s, const ErrorBD& e) { ReportaGuardadoFallido(s, QStringLiteral("el documento"), e); }
 
 }  // namespace
+
+std::vector<std::pair<QString, QString>> CajasDelEncabezado() {
+  std::vector<std::pair<QString, QString>> cajas;
+  for (const ColumnaEncabezado& c : kEncabezado)
+    if ((c.fuente == Fuente::Texto || c.fuente == Fuente::Mayusculas) && QLatin1String(c.dato).startsWith(QLatin1String("txt")))
+      cajas.push_back({QString::fromLatin1(c.dato), QString::fromLatin1(c.columna)});
+  return cajas;
+}
 
 QString CONVERTIRMAY(const QString& texto) {
   QString r = texto;
@@ -318,9 +309,9 @@ ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, con
     r.emision = EmiteDocumento(sesion, encabezado, detalle, serieDocumento, r.folio,
                                captura.Marca(QStringLiteral("chkAddendaPdf")), ganchos);
   } catch (const ErrorBD& e) {
-    // The document is saved: the issue's own message tells a lost server, once.
-    if (!ConexionPerdida(e)) ReportaError(sesion, e);
-    r.emision.error = e.texto;
+    // The document is saved: the command's one box tells why its issue stopped.
+    r.emision.error =
+        ConexionPerdida(e) ? e.texto : TextoEmisionInterrumpida(serieDocumento.trimmed() + QString::number(r.folio), e);
   }
   return r;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <vector>
 #include <QString>
 
 #include "capture/emision/CapturaDocumento.h"
@@ -32,5 +34,10 @@ struct ResultadoGuardado {
 // failure leaves nothing of the document and consumes no folio. Errors are
 // reported with the save's two messages. In preview (iOpcionCaptura 2) the
 // scratch addenda rows stay for the next save.
+// The capture's boxes whose text the save writes to a header column as typed
+// (or in capitals), each with its column: the column's length bounds what the
+// box takes.
+std::vector<std::pair<QString, QString>> CajasDelEncabezado();
+
 ResultadoGuardado GuardaDocumento(Sesion& sesion, CapturaDocumento& captura, const QString& serieDocumento,
                                   const GanchosEmision& ganchos);

@@ -51,6 +51,7 @@
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
+#include "platform/ui/EnCurso.h"
 
 namespace {
 
@@ -695,9 +696,10 @@ void FormaCaptura::AutoCompletar(ComboCaptura* caja) {
     if (!item.startsWith(texto, Qt::CaseInsensitive)) continue;
     QLineEdit* l = caja->lineEdit();
     const int inicio = l->cursorPosition();
-    completando_ = true;
-    caja->setEditText(item);
-    completando_ = false;
+    {
+      const EnCurso completando(&completando_);
+      caja->setEditText(item);
+    }
     l->setSelection(int(item.size()), inicio - int(item.size()));
     return;
   }
@@ -843,9 +845,8 @@ void FormaCaptura::EscribeReceptor(const ClienteCaptura& c) {
 void FormaCaptura::EscribeCaja(const QString& nombre, const QString& texto) {
   // The document writes its own receiver: no client's values are left in it.
   escritoDelCliente_.clear();
-  completando_ = true;
+  const EnCurso completando(&completando_);
   Escribe(Control(nombre), texto);
-  completando_ = false;
 }
 
 void FormaCaptura::EligeCliente(qint64 id) {

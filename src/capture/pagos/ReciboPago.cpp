@@ -297,10 +297,7 @@ void EscribeRecibo(Conexion& con, const Contexto& x, const GanchosEmision& g, bo
   InsertaTotales(con, x);
 }
 
-void ReportaError(Sesion& s, const ErrorBD& e) {
-  const QString numero = e.codigo.isEmpty() ? QStringLiteral("0") : e.codigo;
-  ReportaErrorInsercion(s, numero, numero, e.texto);
-}
+void ReportaError(Sesion& s, const ErrorBD& e) { ReportaGuardadoFallido(s, QStringLiteral("el recibo de pago"), e); }
 
 // The common part of both commands: flags cleared, then the checks.
 bool Chequea(Sesion& s, ReciboCapturado& recibo, bool vistaPrevia, ResultadoComando& r, EstadoCampos& e) {
@@ -485,8 +482,9 @@ ResultadoGuardado GuardaReciboPago(Sesion& sesion, ReciboCapturado& recibo, cons
   try {
     r.emision = EmiteReciboPago(sesion, serie, r.folio, ganchos);
   } catch (const ErrorBD& e) {
-    ReportaError(sesion, e);
-    r.emision.error = e.texto;
+    // The receipt is saved: the command's one box tells why its issue stopped.
+    r.emision.error =
+        ConexionPerdida(e) ? e.texto : TextoEmisionInterrumpida(serie.trimmed() + QString::number(r.folio), e);
   }
   return r;
 }

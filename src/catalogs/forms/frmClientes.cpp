@@ -32,6 +32,7 @@
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/EnCurso.h"
 
 namespace {
 
@@ -305,11 +306,10 @@ bool frmClientes::RechazaColonia() {
     ColoreaControl(*txtColonia, kColorValido);
     return false;
   }
-  rechazandoColonia_ = true;
+  const EnCurso rechazando(&rechazandoColonia_);
   ColoreaControl(*txtColonia, kColorAviso);
   sesion_.mensajes->Muestra(rechazo, QStringLiteral("YOQFAC (validando Colonia)"), Icono::Exclamacion);
   txtColonia->setFocus();
-  rechazandoColonia_ = false;
   return true;
 }
 

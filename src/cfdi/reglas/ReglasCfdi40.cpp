@@ -375,8 +375,17 @@ void AnioDeLaGlobal(RevisionReglas& r) {
 void LugarDelCatalogo(RevisionReglas& r) { ClaveEnCatalogo(r, r.Raiz(), "LugarExpedicion", kCodigoPostal); }
 // The receiver's postal code is matched by the PAC against the SAT's register;
 // one that is no key of c_CodigoPostal can never match it.
+// A receiver with the issuer's own RFC (a transfer's) takes the company's fiscal
+// postal code, not a client's: the remedy names where that one is kept.
+bool ReceptorConRfcDelEmisor(const RevisionReglas& r) {
+  const QString rfc = A(Receptor(r), "Rfc");
+  return !rfc.isEmpty() && rfc == A(Emisor(r), "Rfc");
+}
 void DomicilioDelCatalogo(RevisionReglas& r) {
-  ClaveEnCatalogo(r, Receptor(r), "DomicilioFiscalReceptor", kCodigoPostal);
+  if (!ReceptorConRfcDelEmisor(r)) ClaveEnCatalogo(r, Receptor(r), "DomicilioFiscalReceptor", kCodigoPostal);
+}
+void DomicilioDelEmisorEnCatalogo(RevisionReglas& r) {
+  if (ReceptorConRfcDelEmisor(r)) ClaveEnCatalogo(r, Receptor(r), "DomicilioFiscalReceptor", kCodigoPostal);
 }
 void RegimenDelEmisor(RevisionReglas& r) { ClaveEnCatalogo(r, Emisor(r), "RegimenFiscal", kRegimenFiscal); }
 // The regime of the issuer's or the receiver's kind of person (its RFC's length).
@@ -928,6 +937,12 @@ const ReglaSat kReglas[] = {
      "El código postal del domicilio fiscal del receptor no es del catálogo c_CodigoPostal del SAT: escriba en el "
      "cliente el de su constancia de situación fiscal.",
      DomicilioDelCatalogo},
+    {"CFDI40147", "El campo DomicilioFiscalReceptor del receptor, debe encontrarse en la lista de RFC inscritos no "
+                  "cancelados en el SAT.",
+     "El receptor es la propia empresa emisora, y su código postal fiscal no es del catálogo c_CodigoPostal del SAT: "
+     "captúrelo en «Contribuyente» (ventana «Datos del Contribuyente», pestaña «Datos Fiscales de Contribuyente», "
+     "casilla «CP») como dice su constancia de situación fiscal y genere el documento de nuevo.",
+     DomicilioDelEmisorEnCatalogo},
     {"CFDI40149", "El campo DomicilioFiscalReceptor, no es igual al valor del campo LugarExpedicion.",
      "Con un RFC genérico (XAXX010101000 o XEXX010101000), el domicilio fiscal del receptor es el código postal del "
      "lugar de expedición.",

@@ -22,6 +22,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/EnCurso.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ void frmConsultaCancelacion::CmdConsultar_Click() {
     return;
   }
   try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EnCurso espera(nullptr, {}, true);
     if (tipo == kPendientes) {
       if (ConsultaPendientesMultiPac(sesion_, CmbRfc->currentText(), operaciones)) VisualizarGridDBPeticiones();
     } else if (tipo == kRelacionados) {
@@ -253,9 +254,7 @@ void frmConsultaCancelacion::CmdConsultar_Click() {
     } else {
       TraerConsultaARechazo();
     }
-    QApplication::restoreOverrideCursor();
   } catch (const ErrorBD& e) {
-    QApplication::restoreOverrideCursor();
     Aviso(QStringLiteral("Ocurrió un error al consultar la base de datos: ") + e.texto);
   }
 }
@@ -276,7 +275,7 @@ void frmConsultaCancelacion::cmdAceptar_Click() {
     if (MSFPeticiones->item(f, 0) && MSFPeticiones->item(f, 0)->text() == kMarcada)
       marcadas << MSFPeticiones->item(f, 1)->text();
   try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EnCurso espera(nullptr, {}, true);
     // Every marked request gets the same answer; the answers of this batch
     // replace what the answers grid showed.
     bool primera = true;
@@ -289,9 +288,7 @@ void frmConsultaCancelacion::cmdAceptar_Click() {
     }
     RenglonesAR = 0;
     VisualizarGridDBPeticiones();
-    QApplication::restoreOverrideCursor();
   } catch (const ErrorBD& e) {
-    QApplication::restoreOverrideCursor();
     Aviso(QStringLiteral("Ocurrió un error al consultar la base de datos: ") + e.texto);
   }
 }

@@ -1,6 +1,8 @@
 #include "platform/db/Conexion.h"
 #include "platform/db/ConsultaContinua.h"
 
+#include <atomic>
+
 #include <QAtomicInt>
 #include <QCryptographicHash>
 #include <QDebug>
@@ -1188,9 +1190,19 @@ void Conexion::EnTransaccionReintentada(const std::function<void()>& trabajo, in
   }
 }
 
+namespace {
+std::atomic<bool> gSinConfirmar{false};
+}  // namespace
+
+void Conexion::SinConfirmar(bool sinConfirmar) { gSinConfirmar = sinConfirmar; }
+
 void Conexion::Confirma() {
   if (nivel_ <= 0) return;
   if (--nivel_ == 0) {
+    if (gSinConfirmar) {
+      Bd().rollback();
+      throw ErrorBD{QStringLiteral("El programa se está cerrando: no se guardó lo que estaba a medio escribir.")};
+    }
     if (revertida_) {
       Bd().rollback();
       throw ErrorBD{QStringLiteral("La transacción fue revertida por un paso anterior")};

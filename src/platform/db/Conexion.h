@@ -192,6 +192,11 @@ public:
   void Confirma();
   void Revierte();
   bool EnTransaccion() const { return nivel_ > 0; }
+  // From now on no transaction of any connection of the program commits: the
+  // outermost Confirma rolls back and throws (the program is ending after a
+  // failure that left it unsound, and nothing written halfway may be kept).
+  // `false` lifts it (tests).
+  static void SinConfirmar(bool sinConfirmar = true);
 
   // Inside a transaction: waits for, and holds until the transaction ends, the
   // lock of a name that every connection takes before it draws the next number

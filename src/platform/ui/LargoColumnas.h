@@ -9,6 +9,10 @@
 class Conexion;
 class QWidget;
 
+// The declared length in characters of `columna` of `tabla`; 0 when it has none
+// (MAX, numbers, a missing column or table).
+int LargoDeColumna(Conexion& con, const QString& tabla, const QString& columna);
+
 // Capture boxes stop typing at their column's length: each box (a line box, or
 // an editable combo's line) gets as its maximum the declared length in
 // characters of its column of `tabla`. A column without a length (MAX, numbers,

@@ -69,6 +69,19 @@ bool EsCaja(const QWidget& w) {
   return qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w);
 }
 
+// Colours the box, brings its tab forward, tells `aviso` and, with `enfoca`,
+// puts the focus back into it.
+void Avisa(Mensajes& mensajes, QWidget& campo, const QString& aviso, bool enfoca) {
+  ColoreaControl(campo, kColorAviso);
+  for (QWidget* w = &campo; enfoca && w && !w->isWindow(); w = w->parentWidget())
+    if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+        pestanas && pestanas->indexOf(w) >= 0)
+      pestanas->setCurrentWidget(w);
+  mensajes.Muestra(aviso, QStringLiteral("TRAMELOX (Validando el campo %1)").arg(EtiquetaDeCampo(campo)),
+                   Icono::Exclamacion);
+  if (enfoca) campo.setFocus();
+}
+
 }  // namespace
 
 QString EtiquetaDeCampo(const QWidget& campo) {
@@ -99,15 +112,15 @@ QString AvisoNoGuardable(const QWidget& campo) {
 bool AvisaNoGuardable(Mensajes& mensajes, QWidget& campo, bool enfoca) {
   const QString aviso = AvisoNoGuardable(campo);
   if (aviso.isEmpty()) return false;
-  ColoreaControl(campo, kColorAviso);
-  // Its tab comes forward, so that the box named is in view.
-  for (QWidget* w = &campo; enfoca && w && !w->isWindow(); w = w->parentWidget())
-    if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
-        pestanas && pestanas->indexOf(w) >= 0)
-      pestanas->setCurrentWidget(w);
-  mensajes.Muestra(aviso, QStringLiteral("TRAMELOX (Validando el campo %1)").arg(EtiquetaDeCampo(campo)),
-                   Icono::Exclamacion);
-  if (enfoca) campo.setFocus();
+  Avisa(mensajes, campo, aviso, enfoca);
+  return true;
+}
+
+bool AvisaCampoDemasiadoLargo(Mensajes& mensajes, QWidget& campo, int largo) {
+  const QString texto = TextoDeControl(campo);
+  const qsizetype caracteres = CaracteresDe(texto);
+  if (largo <= 0 || caracteres <= largo) return false;
+  Avisa(mensajes, campo, TextoDemasiadoLargo(EtiquetaDeCampo(campo), largo, caracteres), true);
   return true;
 }
 

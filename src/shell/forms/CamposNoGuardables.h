@@ -32,6 +32,12 @@ bool AvisaNoGuardable(Mensajes& mensajes, QWidget& campo, bool enfoca);
 // stored (`aviso` gets its word); null when none.
 QWidget* PrimerCampoNoGuardable(QWidget& forma, QString* aviso);
 
+// A box whose text is longer than `largo` characters, the length of the column
+// it is saved to (a list that takes a catalog's names, whose box cannot be held
+// to it), is told the same way, naming its caption: "El campo Estado admite como
+// máximo 50 caracteres y el valor capturado tiene 61." True when told.
+bool AvisaCampoDemasiadoLargo(Mensajes& mensajes, QWidget& campo, int largo);
+
 // For a form's save: tells the first such box (coloured and focused). True
 // when one was told, and the save must stop.
 bool AvisaCampoNoGuardable(Mensajes& mensajes, QWidget& forma);

@@ -434,10 +434,14 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeDetalle() {
   return frmDetalleMercancia;
 }
 
+namespace {
+// The frame of each child list's boxes, by Hija.
+const char* const kMarcosHijas[] = {"frmDocumentos", "frmGuias", "FrmCantidadTransporta"};
+}  // namespace
+
 QWidget* frmComplementoCartaPorteMercancia::ConstruyeLista(Hija h) {
   const DefHija& d = Def(h);
-  const char* marcos[] = {"frmDocumentos", "frmGuias", "FrmCantidadTransporta"};
-  auto* marco = Nuevo<QGroupBox>(nullptr, marcos[static_cast<int>(h)]);
+  auto* marco = Nuevo<QGroupBox>(nullptr, kMarcosHijas[static_cast<int>(h)]);
   auto* v = new QVBoxLayout(marco);
   auto* g = new QGridLayout;
   std::vector<std::pair<const char*, QWidget*>> campos;
@@ -1028,6 +1032,14 @@ bool frmComplementoCartaPorteMercancia::ValidaCantidadTrasporta() {
 }
 
 void frmComplementoCartaPorteMercancia::Agrega(Hija h) {
+  // A box of the row holding a character no database stores is named by its
+  // caption before any check or write.
+  QString aviso;
+  if (auto* marco = findChild<QWidget*>(QString::fromLatin1(kMarcosHijas[static_cast<int>(h)])))
+    if (QWidget* campo = PrimerCampoNoGuardable(*marco, &aviso)) {
+      Falla(aviso, campo, true);
+      return;
+    }
   if (h == Hija::Documentos && !ValidaDocumento()) return;
   if (h == Hija::Cantidades && !ValidaCantidadTrasporta()) return;
   const DefHija& d = Def(h);

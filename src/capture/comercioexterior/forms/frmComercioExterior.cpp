@@ -34,6 +34,8 @@
 #include "platform/sesion/Sesion.h"
 #include "shell/LimpiezaTexto.h"
 #include "shell/forms/UtileriasControles.h"
+#include "platform/ui/EnCurso.h"
+#include "platform/ui/LargoColumnas.h"
 
 namespace {
 
@@ -188,7 +190,9 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
   for (const bool emisor : {true, false}) {
     ComboCaptura* c = emisor ? txtEColonia : txtDColonia;
     CompletaPorContenido(*c);
-    connect(c, &ComboCaptura::perdioFoco, this, [this, emisor] {
+    connect(c, &ComboCaptura::perdioFoco, this, [this, emisor, c] {
+      // A text that cannot be stored is no colonia to look up: "Guardar" names it.
+      if (!AvisoNoGuardable(*c).isEmpty()) return;
       try {
         if (!revisandoColonia_ && !RevisaColonia(emisor)) MuestraColoniaDe(emisor);
       } catch (const ErrorBD& e) {
@@ -219,6 +223,11 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
       connect(l, &QLineEdit::textEdited, this, [l] { ColoreaControl(*l, kColorValido); });
     }
   }
+  // Each box the store writes as typed takes no more than its column holds.
+  if (sesion_.oConexion)
+    for (const CajaDeColumnaCE& c : CajasDeColumnasCE())
+      if (auto* l = findChild<QLineEdit*>(QString::fromLatin1(c.caja)); l && !qobject_cast<CajaNumero*>(l))
+        LimitaCajasAColumnas(*sesion_.oConexion, QString::fromLatin1(c.tabla), {{l, QString::fromLatin1(c.columna)}});
   resize(TwipsAPixeles(15000), TwipsAPixeles(10500));
 }
 
@@ -631,6 +640,16 @@ FormaCE frmComercioExterior::Contenido() const {
 
 void frmComercioExterior::cmdAlmacenar_Click() {
   if (AvisaCampoNoGuardable(*sesion_.mensajes, *this)) return;
+  // A list takes its catalog's names, so its box is not held to its column: a
+  // text longer than the column is named by the list's caption (a colonia of
+  // its list is written as its key).
+  for (const CajaDeColumnaCE& c : CajasDeColumnasCE())
+    if (auto* lista = findChild<ComboCaptura*>(QString::fromLatin1(c.caja));
+        lista && (c.talCual || lista->findText(lista->currentText()) < 0))
+      if (AvisaCampoDemasiadoLargo(*sesion_.mensajes, *lista,
+                                   LargoDeColumna(*sesion_.oConexion, QString::fromLatin1(c.tabla),
+                                                  QString::fromLatin1(c.columna))))
+        return;
   const FormaCE f = Contenido();
   try {
     if (const auto rechazo = ReglasAlmacenCE(*sesion_.oConexion, f)) {
@@ -695,12 +714,11 @@ bool frmComercioExterior::RevisaColonia(bool emisor) {
     rechazo = e.texto;
   }
   if (rechazo.isEmpty()) return false;
-  revisandoColonia_ = true;
+  const EnCurso revisando(&revisandoColonia_);
   SSTab1->setCurrentIndex(emisor ? 1 : 2);
   ColoreaControl(*c, kColorAviso);
   Aviso(rechazo);
   c->setFocus();
-  revisandoColonia_ = false;
   return true;
 }
 

@@ -14,12 +14,22 @@
 #include "capture/forms/frmFacturar.h"
 #include "capture/partidas/forms/PartidasFacturar.h"
 #include "platform/sesion/Sesion.h"
+#include "capture/emision/GuardaDocumento.h"
+#include "platform/ui/EnCurso.h"
+#include "platform/ui/LargoColumnas.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 EmisionFacturar::EmisionFacturar(Sesion& sesion, frmFacturar& forma, PartidasFacturar* partidas)
     : QObject(&forma), sesion_(sesion), forma_(forma), partidas_(partidas) {
   forma_.ganchos.GeneraDocumento = [this](frmFacturar&) { cmdGenerar_Click(); };
   forma_.ganchos.VistaPreviaDocumento = [this](frmFacturar&) { cmdPreview_Click(); };
+  // Each box the save writes as typed takes no more than its column holds.
+  if (!sesion_.oConexion) return;
+  QList<QPair<QWidget*, QString>> cajas;
+  for (const auto& [caja, columna] : CajasDelEncabezado())
+    if (auto* l = forma_.findChild<QLineEdit*>(caja); l && !qobject_cast<CajaNumero*>(l)) cajas.append({l, columna});
+  LimitaCajasAColumnas(*sesion_.oConexion, QStringLiteral("FACTURAS"), cajas);
 }
 
 void EmisionFacturar::cmdGenerar_Click() { Ejecuta(false); }
@@ -86,7 +96,10 @@ void EmisionFacturar::LimpiaCaptura() {
 
 void EmisionFacturar::Ejecuta(bool vistaPrevia) {
   if (forma_.bGenerando) return;
-  forma_.bGenerando = true;
+  const EnCurso generando(&forma_.bGenerando);
+  // A box holding a character no database stores is named by its caption
+  // before any check or save.
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, forma_)) return;
   CapturaDocumento captura = LeeCaptura();
   EstadoCampos estado;
   ultimo = vistaPrevia ? VistaPreviaDocumento(sesion_, captura, ganchos, estado)
@@ -94,7 +107,6 @@ void EmisionFacturar::Ejecuta(bool vistaPrevia) {
   forma_.sSerieDocumento = ultimo.serieDocumento;
   Muestra(captura, estado);
   if (ultimo.limpiaCaptura) LimpiaCaptura();
-  forma_.bGenerando = false;
 }
 
 EmisionFacturar* InstalaEmision(Sesion& sesion, frmFacturar& forma) {

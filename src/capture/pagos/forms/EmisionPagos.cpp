@@ -14,6 +14,8 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/EnCurso.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 EmisionPagos::EmisionPagos(Sesion& sesion, frmFacturar_Pagos& forma)
@@ -95,7 +97,10 @@ void EmisionPagos::LimpiaCaptura(bool vistaPrevia) {
 
 void EmisionPagos::Ejecuta(bool vistaPrevia) {
   if (forma_.bGenerando) return;
-  forma_.bGenerando = true;
+  const EnCurso generando(&forma_.bGenerando);
+  // A box holding a character no database stores is named by its caption
+  // before any check or save.
+  if (AvisaCampoNoGuardable(*sesion_.mensajes, forma_)) return;
   if (forma_.pagos) forma_.pagos->captura.QuitaPagosVacios();
   ReciboCapturado recibo = LeeRecibo();
   EstadoCampos estado;
@@ -104,7 +109,6 @@ void EmisionPagos::Ejecuta(bool vistaPrevia) {
   forma_.sSerieDocumento = ultimo.serieDocumento;
   Muestra(recibo, estado);
   if (ultimo.limpiaCaptura) LimpiaCaptura(vistaPrevia);
-  forma_.bGenerando = false;
 }
 
 EmisionPagos* InstalaEmisionPagos(Sesion& sesion, frmFacturar_Pagos& forma) { return new EmisionPagos(sesion, forma); }

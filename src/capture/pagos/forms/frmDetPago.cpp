@@ -27,6 +27,7 @@
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/frmAyuda.h"
 #include "shell/forms/GuardiaCambios.h"
+#include "platform/ui/EnCurso.h"
 
 namespace {
 
@@ -196,27 +197,28 @@ bool frmDetPago::Abre(int fila) {
   if (!detalle.Abre(fila)) return false;
   fila_ = fila;
   const DocumentoPago& d = detalle.documento;
-  llenando_ = true;
-  txtSerieDR->setText(d.serieF);
-  tdbFolioDR->setValor(Decimal(static_cast<long long>(d.folioF)));
-  lblUUID->setText(d.idDocumento);
-  txtMetodoPagoDR->setCurrentIndex(-1);
-  SeleccionaItemPorClaveODescripcion(*txtMetodoPagoDR, d.metodoPagoDR);
-  // An empty or unknown currency selects nothing: the store then refuses it.
-  txtMonedaDR->setCurrentIndex(-1);
-  if (!d.monedaDR.isEmpty()) SeleccionaItemPorClaveODescripcion(*txtMonedaDR, d.monedaDR);
-  TDBTCambioDR->setValor(d.tipoCambioDR);
-  txtNumParcialidad->setText(QString::number(d.numParcialidad));
-  TDBImpSaldoAnt->setValor(d.impSaldoAnt);
-  TDBImpPagado->setValor(d.impPagado);
-  TDBImpSaldoInsoluto->setValor(d.impSaldoInsoluto);
-  TDBEquivalenciaDR->setValor(d.equivalenciaDR);
-  txtObjetoImp->setCurrentIndex(-1);
-  SeleccionaItemPorClaveODescripcion(*txtObjetoImp, d.objetoImpDR);
-  const bool externo = d.estaEnElSistema == 0;
-  txtSerieDR->setEnabled(externo);
-  tdbFolioDR->setEnabled(externo);
-  llenando_ = false;
+  {
+    const EnCurso llenando(&llenando_);
+    txtSerieDR->setText(d.serieF);
+    tdbFolioDR->setValor(Decimal(static_cast<long long>(d.folioF)));
+    lblUUID->setText(d.idDocumento);
+    txtMetodoPagoDR->setCurrentIndex(-1);
+    SeleccionaItemPorClaveODescripcion(*txtMetodoPagoDR, d.metodoPagoDR);
+    // An empty or unknown currency selects nothing: the store then refuses it.
+    txtMonedaDR->setCurrentIndex(-1);
+    if (!d.monedaDR.isEmpty()) SeleccionaItemPorClaveODescripcion(*txtMonedaDR, d.monedaDR);
+    TDBTCambioDR->setValor(d.tipoCambioDR);
+    txtNumParcialidad->setText(QString::number(d.numParcialidad));
+    TDBImpSaldoAnt->setValor(d.impSaldoAnt);
+    TDBImpPagado->setValor(d.impPagado);
+    TDBImpSaldoInsoluto->setValor(d.impSaldoInsoluto);
+    TDBEquivalenciaDR->setValor(d.equivalenciaDR);
+    txtObjetoImp->setCurrentIndex(-1);
+    SeleccionaItemPorClaveODescripcion(*txtObjetoImp, d.objetoImpDR);
+    const bool externo = d.estaEnElSistema == 0;
+    txtSerieDR->setEnabled(externo);
+    tdbFolioDR->setEnabled(externo);
+  }
   MuestraImpuestos();
   return true;
 }

@@ -22,6 +22,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/EnCurso.h"
 #include "platform/ui/TextoCompleto.h"
 #include "platform/ui/Twips.h"
 #include "shell/MantenimientoInicio.h"
@@ -174,22 +175,22 @@ void FormaImportacion::cmdImportar_Click() {
   if (importando_) return;
   txtArchivoExcel->setText(txtArchivoExcel->text().trimmed());
   if (lista_->isEditable()) lista_->setEditText(lista_->currentText().trimmed());
-  importando_ = true;
-  cancelar_ = false;
-  pintado_.invalidate();
-  posicion_ = posicionVista_ = 0;
-  Importa();
-  // The run has ended: the window shows the bars at their end once before
-  // they hide.
-  if (PBStatus->isVisible() || PBRegistros->isVisible()) AtiendeVentana();
-  PBStatus->hide();
-  PBRegistros->hide();
-  importando_ = false;
+  {
+    // However the run ends, the buttons come back and the bars hide.
+    EnCurso importando(&importando_, {cmdImportar, cmdSalir, cmdCargar});
+    importando.AlTerminar([this] {
+      PBStatus->hide();
+      PBRegistros->hide();
+    });
+    cancelar_ = false;
+    pintado_.invalidate();
+    posicion_ = posicionVista_ = 0;
+    Importa();
+    // The run has ended: the window shows the bars at their end once before
+    // they hide.
+    if (PBStatus->isVisible() || PBRegistros->isVisible()) AtiendeVentana();
+  }
   if (cerrarAlTerminar_) close();
-}
-
-void FormaImportacion::Ocupada(bool ocupada) {
-  for (QPushButton* b : {cmdImportar, cmdSalir, cmdCargar}) b->setEnabled(!ocupada);
 }
 
 void FormaImportacion::Avanza(int posicion, int total) {

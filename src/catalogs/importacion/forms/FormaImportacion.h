@@ -43,10 +43,9 @@ public:
   bool Importando() const { return importando_; }
 
 protected:
-  // The form's own import, after the path and list texts were trimmed.
+  // The form's own import, after the path and list texts were trimmed, with the
+  // buttons an import must not retrigger disabled.
   virtual void Importa() = 0;
-  // Disables or enables the buttons an import must not retrigger.
-  void Ocupada(bool ocupada);
   // Shows the position of a run in PBStatus (the catalog that starts). What
   // else the form shows of it (MuestraPosicion) waits until the window catches
   // up: laying out a text for every catalog would cost more than painting.

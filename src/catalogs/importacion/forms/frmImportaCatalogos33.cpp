@@ -25,11 +25,9 @@ frmImportaCatalogos33::frmImportaCatalogos33(Sesion& sesion, QWidget* padre)
 }
 
 void frmImportaCatalogos33::Importa() {
-  Ocupada(true);
   ImportacionCatalogos33 importacion(s_, *importador_);
   importacion.Importa(txtArchivoExcel->text(), cmbCatalogos33->currentText(), chkTodos->isChecked());
   // After a run the list shows its last name, as the run went through the list.
   if (chkTodos->isChecked() && !txtArchivoExcel->text().isEmpty())
     cmbCatalogos33->setCurrentIndex(int(ImportacionCatalogos33::Catalogos().size()) - 1);
-  Ocupada(false);
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "catalogs/importacion/ImportacionCatalogos40.h"
+#include "platform/ui/EnCurso.h"
 #include "shell/MantenimientoInicio.h"
 
 frmImportaCatalogos40::frmImportaCatalogos40(Sesion& sesion, QWidget* padre)
@@ -23,16 +24,23 @@ frmImportaCatalogos40::frmImportaCatalogos40(Sesion& sesion, QWidget* padre)
 }
 
 void frmImportaCatalogos40::Importa() {
-  Ocupada(true);
   // While a run shows the catalog under way in the list, its completer (which
   // would match the names again for each one shown) is set aside, held by the
   // list meanwhile: the line edit deletes a completer of its own that it drops.
   QLineEdit* texto = cmbCatalogos40->lineEdit();
   QCompleter* completer = texto ? texto->completer() : nullptr;
   QObject* dueno = completer ? completer->parent() : nullptr;
+  EnCurso apartado(nullptr);
   if (completer) {
     completer->setParent(cmbCatalogos40);
     texto->setCompleter(nullptr);
+    // It comes back however the run ends.
+    apartado.AlTerminar([this, texto, completer, dueno] {
+      texto->setCompleter(completer);
+      completer->setParent(dueno);
+      completer->setWidget(cmbCatalogos40);
+      completer->setCompletionPrefix(cmbCatalogos40->currentText());
+    });
   }
   ImportacionCatalogos40 importacion(s_, *importador_);
   importacion.Importa(txtArchivoExcel->text(), cmbCatalogos40->currentText(), chkTodos->isChecked(),
@@ -40,13 +48,6 @@ void frmImportaCatalogos40::Importa() {
                         Avanza(posicion, int(ImportacionCatalogos40::Catalogos().size()));
                       });
   MuestraPendiente();  // the list ends the run at the last catalog it reached
-  if (completer) {
-    texto->setCompleter(completer);
-    completer->setParent(dueno);
-    completer->setWidget(cmbCatalogos40);
-    completer->setCompletionPrefix(cmbCatalogos40->currentText());
-  }
-  Ocupada(false);
 }
 
 void frmImportaCatalogos40::MuestraPosicion(int posicion) { cmbCatalogos40->setCurrentIndex(posicion - 1); }

@@ -42,11 +42,9 @@ void frmImportaCatalogosCartaPorte::Importa() {
                          titulo, Icono::Informacion);
     return;
   }
-  Ocupada(true);
   ImportacionCartaPorte importacion(s_, *importador_);
   importacion.Importa(ruta, cmbCatalogosCartaPorte->currentText(), chkTodos->isChecked(),
                       [this](int posicion, const QString&) {
                         Avanza(posicion, int(ImportacionCartaPorte::Catalogos().size()));
                       });
-  Ocupada(false);
 }

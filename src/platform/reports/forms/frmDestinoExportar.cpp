@@ -17,9 +17,12 @@
 #include <cmath>
 #include <limits>
 
+#include <optional>
+
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/Reporte.h"
+#include "platform/ui/EnCurso.h"
 
 namespace {
 QPointer<frmDestinoExportar> gAbierto;
@@ -317,7 +320,8 @@ void frmDestinoExportar::btnOK_Click() {
   const QString archivo = Archivo(f->indice)->text();
   if (archivo.isEmpty()) return;
   const QString destino = f->extension ? ChangeFileExtension(archivo, QString::fromUtf8(f->extension), true) : archivo;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The wait cursor goes back however the export ends, before its word is shown.
+  std::optional<EnCurso> espera(std::in_place, nullptr, std::initializer_list<QWidget*>{}, true);
   ResultadoExportacion r;
   if (f->indice == kPdf) {
     static constexpr int kCalidades[] = {25, 50, 75, 100};
@@ -361,7 +365,7 @@ void frmDestinoExportar::btnOK_Click() {
     o.quitaLineasVacias = Marcada("chkTXTSupressEmptyLines");
     r = ExportaTexto(*paginas, destino, o);
   }
-  QApplication::restoreOverrideCursor();
+  espera.reset();
   if (!r.ok) {
     const QString texto = QStringLiteral("%1 - %2").arg(r.codigo).arg(r.texto);
     const QString titulo = QStringLiteral("Error al Exportar el Documento");
