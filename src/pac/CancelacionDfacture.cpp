@@ -193,7 +193,11 @@ bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const 
   // Every code the SAT publishes is told from its table: 201 and 202 as the
   // document cancelled, a refusal by its meaning.
   const QString aviso = ContratoSat::AvisoCancelacion(codigo, true);
-  if (codigo != QLatin1String("201") && codigo != QLatin1String("202")) DejaCodigoDelPac(s, codigo, mensaje, aviso);
+  if (codigo != QLatin1String("201") && codigo != QLatin1String("202")) {
+    // A refusal, but for Dfacture's own codes of a request in process.
+    if (!AlmacenPac::CodigoEnProceso(codigo)) s.sCodigoRechazo = codigo;
+    DejaCodigoDelPac(s, codigo, mensaje, aviso);
+  }
   try {
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, acuse);
@@ -314,6 +318,10 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
   const QString avisoSat = aviso ? QString() : ContratoSat::AvisoCancelacion(codigo, false);
   if (codigo != QLatin1String("201") && codigo != QLatin1String("202"))
     DejaCodigoDelPac(s, codigo, mensaje, aviso ? QString::fromUtf8(aviso->texto) : avisoSat);
+  // Every code but those that take the request (201, 202, and Dfacture's own
+  // 211 and 214 of a request waiting for the receiver) is a refusal.
+  if (codigo != QLatin1String("201") && codigo != QLatin1String("202") && !AlmacenPac::CodigoEnProceso(codigo))
+    s.sCodigoRechazo = codigo;
   try {
     const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
