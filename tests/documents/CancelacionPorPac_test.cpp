@@ -683,6 +683,52 @@ TEST_P(CancelacionPorPac, CadaCodigoDelSatDiceSuSignificadoYElDocumentoSigueTimb
   }
 }
 
+// The codes of the SAT's withholding cancellation service through every PAC:
+// 1202 cancels the withholding document; each refusal is told in one box and
+// the document stays stamped.
+TEST_P(CancelacionPorPac, CadaCodigoDeRetencionesDiceSuSignificadoYElDocumentoSigueTimbrado) {
+  const ContratoPac& c = GetParam();
+  const bool dfacture = QLatin1String(c.pac) == QLatin1String("DFACTURE");
+  struct Caso {
+    const char* codigo;
+    const char* significado;  // as the SAT publishes it; nullptr: the document is cancelled
+  };
+  const Caso casos[] = {
+      {"1202", nullptr},
+      {"1203", "UUID No encontrado o no corresponde en el emisor"},
+      {"1204", "UUID No aplicable para cancelación"},
+      {"1205", "UUID No existe"},
+      {"1308", "Certificado revocado o caduco"},
+  };
+  e.mensajes.Responde({false});
+  frmDocumentos f(e.sesion);
+  f.show();
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(c.pac) + " " + k.codigo);
+    e.con().Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '', ACUSECANCELACION = '' WHERE SERIE = 'R' AND FOLIO = 1");
+    e.con().Ejecuta("UPDATE RETENCIONES SET CANCELADA = 0 WHERE SERIE = 'R' AND FOLIO = 1");
+    pac.Responde({k.codigo, QString::fromUtf8("Respuesta del SAT")});
+    e.mensajes.Responde({true});
+    frmCancelacionMotivoV20* motivo = AbreCancelacion(f, "Retenciones", "R", 1);
+    ASSERT_TRUE(motivo);
+    Envia(*motivo, 1);
+    f.findChild<QPushButton*>("cmdbuscar")->click();
+    const QString textos = e.mensajes.Textos().join(" | ");
+    if (!k.significado) {
+      EXPECT_EQ(Cancelada("RETENCIONES", "R", 1), 1) << textos.toStdString();
+      continue;
+    }
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << textos.toStdString();
+    EXPECT_TRUE(textos.startsWith(QString::fromUtf8("No se pudo Cancelar el Documento: el documento no se canceló")))
+        << textos.toStdString();
+    EXPECT_TRUE(textos.contains(dfacture ? QStringLiteral("Respuesta del SAT") : QString::fromUtf8(k.significado)))
+        << textos.toStdString();
+    EXPECT_FALSE(textos.contains("500")) << textos.toStdString();
+    EXPECT_EQ(Cancelada("RETENCIONES", "R", 1), 0);
+    EXPECT_EQ(Status(f, "R", 1), "Timbrada");
+  }
+}
+
 // The PAC takes the request (201) and the SAT's status service is down: every PAC
 // leaves the document in process with code 211, not cancelled, and one message
 // says that the PAC took it, that the SAT could not be asked and that "Estatus SAT"
