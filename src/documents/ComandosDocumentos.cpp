@@ -85,9 +85,17 @@ void Envia(Sesion& s, const ContextoComando& c, const ServiciosDocumentos& sv) {
   const bool completos = AjustesCorreoCompletos(*s.oConexion);
   if (!c.fila) return;
   const FilaDocumento& f = *c.fila;
-  if (f.status != QLatin1String("Timbrada") || f.correo.isEmpty()) {
-    s.mensajes->Muestra(QStringLiteral("No se puede enviar el Documento, ya que no cuenta con un correo o no está "
-                                       "Timbrado el CFDI."),
+  // Each reason told by itself, the document's state first.
+  if (f.status != QLatin1String("Timbrada")) {
+    s.mensajes->Muestra(QStringLiteral("No se puede enviar el Documento, ya que el CFDI no está Timbrado (su estado es "
+                                       "\"%1\").")
+                            .arg(f.status.trimmed()),
+                        kTituloAplicacion, Icono::Ninguno);
+    return;
+  }
+  if (f.correo.isEmpty()) {
+    s.mensajes->Muestra(QStringLiteral("No se puede enviar el Documento, ya que el cliente no cuenta con un correo; "
+                                       "regístrelo en su ficha de cliente."),
                         kTituloAplicacion, Icono::Ninguno);
     return;
   }

@@ -210,15 +210,15 @@ void Generacion::Prepara(const Documento& doc) {
   const int primera = doc.filas.front();
   for (int col : {5, 6, 12, 16, 18, 19}) b.Fija(primera, col, importacion::CONVERTIRMAY(Texto(b.Valor(primera, col))));
   AjustaDescuento(doc);
-  if (Texto(b.Valor(primera, 46)).isEmpty()) {
-    const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed().toUpper();
-    static const QHash<QString, QString> palabras{
-        {QStringLiteral("MXN"), QStringLiteral("PESOS")},
-        {QStringLiteral("USD"), QStringLiteral("DOLARES")},
-        {QStringLiteral("EUR"), QStringLiteral("EUROS")}};
-    if (palabras.contains(moneda))
-      b.Fija(primera, 46, ConvierteImporteALetra(Decimal::DeVariant(b.Valor(primera, 26)), palabras.value(moneda)));
-  }
+  // The amount in words is that of the total stamped, whatever the cell says;
+  // the cell's words stand only for a currency without words.
+  const QString moneda = ObtenerClaveCatalogo(c_, Texto(b.Valor(primera, 21)), kCatMoneda).trimmed().toUpper();
+  static const QHash<QString, QString> palabras{
+      {QStringLiteral("MXN"), QStringLiteral("PESOS")},
+      {QStringLiteral("USD"), QStringLiteral("DOLARES")},
+      {QStringLiteral("EUR"), QStringLiteral("EUROS")}};
+  if (palabras.contains(moneda))
+    b.Fija(primera, 46, ConvierteImporteALetra(Decimal::DeVariant(b.Valor(primera, 26)), palabras.value(moneda)));
   for (int r : doc.filas) {
     for (int col : {28, 29, 38}) b.Fija(r, col, importacion::CONVERTIRMAY(Texto(b.Valor(r, col))));
     for (int col : {31, 28, 29, 38, 31, 36, 38}) b.Fija(r, col, LimpiaTexto(Texto(b.Valor(r, col))));

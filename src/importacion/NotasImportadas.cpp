@@ -214,14 +214,14 @@ void Generacion::Prepara(const Nota& n) {
   const int p = n.filas.front();
   for (int col : {5, 6, 7, 8, 9, 10, 12, 13, 16, 18, 19})
     b.Fija(p, col, importacion::CONVERTIRMAY(Texto(b.Valor(p, col))));
-  if (Texto(b.Valor(p, 46)).isEmpty()) {
-    static const std::pair<QChar, const char*> kPalabras[] = {
-        {u'P', "PESOS"}, {u'D', "DOLARES"}, {u'U', "USD"}, {u'E', "EUROS"}};
-    const QString inicial = Texto(b.Valor(p, 21)).left(1).toUpper();
-    const QChar letra = inicial.isEmpty() ? QChar() : inicial.at(0);
-    for (const auto& [l, palabra] : kPalabras)
-      if (letra == l) b.Fija(p, 46, ConvierteImporteALetra(Decimal::DeVariant(b.Valor(p, 26)), QLatin1String(palabra)));
-  }
+  // The amount in words is that of the note's total, whatever the cell says;
+  // the cell's words stand only for a currency without words.
+  static const std::pair<QChar, const char*> kPalabras[] = {
+      {u'P', "PESOS"}, {u'D', "DOLARES"}, {u'U', "USD"}, {u'E', "EUROS"}};
+  const QString inicial = Texto(b.Valor(p, 21)).left(1).toUpper();
+  const QChar letra = inicial.isEmpty() ? QChar() : inicial.at(0);
+  for (const auto& [l, palabra] : kPalabras)
+    if (letra == l) b.Fija(p, 46, ConvierteImporteALetra(Decimal::DeVariant(b.Valor(p, 26)), QLatin1String(palabra)));
   for (int r : n.filas) {
     for (int col : {28, 29, 38}) b.Fija(r, col, importacion::CONVERTIRMAY(Texto(b.Valor(r, col))));
     for (int col : {31, 28, 29, 38, 31, 36, 38}) b.Fija(r, col, LimpiaTexto(Texto(b.Valor(r, col))));

@@ -253,9 +253,9 @@ QString VALIDARFC(const QString& rfc) {
 }
 
 QString importacion::CONVERTIRMAY(const QString& texto) {
+  // The letters stay as the cell has them: capitalising the accented vowels
+  // alone sealed "consultorÍa" for "consultoría".
   QString r = texto;
-  const std::pair<char16_t, char16_t> vocales[] = {{u'á', u'Á'}, {u'é', u'É'}, {u'í', u'Í'}, {u'ó', u'Ó'}, {u'ú', u'Ú'}};
-  for (const auto& [de, a] : vocales) r.replace(QChar(de), QChar(a));
   r.replace(QChar(0x00A0), QLatin1Char(' '));
   for (int i = 0; i < 4; ++i) r.replace(QStringLiteral("  "), QStringLiteral(" "));
   return r;

@@ -23,8 +23,8 @@ QString ValidaInformacionGlobal(Conexion& c, const TablaVariante& REGINFOGLOBAL,
 // The RFC without separators when it is an RFC (EsRFCValido, letters read as
 // capitals), the generic RFC for an empty one, else "No es un RFC válido".
 QString VALIDARFC(const QString& rfc);
-// Accented small vowels to capitals, no-break spaces to blanks, runs of up to
-// 16 blanks to one.
+// No-break spaces to blanks, runs of up to 16 blanks to one; every letter as
+// the cell has it (never some of them in capitals).
 // In its own namespace: the document capture has its own CONVERTIRMAY, which
 // also upper-cases every letter.
 namespace importacion {

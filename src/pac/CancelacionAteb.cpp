@@ -28,7 +28,6 @@ const QString kSinConexion = QStringLiteral("Sin conexión a internet");
 const QString kErrorDatos = QStringLiteral("Error al obtener los datos del timbre");
 const QString kYoqfac = QStringLiteral("YOQFAC");
 const QString kErrorProcesar = QStringLiteral("Error al procesar la cancelación: Detalles: ");
-const QString kSoporte = QStringLiteral("Error al procesar la cancelación, consulte a soporte técnico YOQ: Detalles: ");
 
 void Muestra(Sesion& s, const QString& texto, const QString& titulo, Icono icono) {
   if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
@@ -98,8 +97,10 @@ void GuardaAceptada(Sesion& s, const QString& serie, int folio, const QString& c
     Muestra(s, aviso, kTituloAplicacion, Icono::Ninguno);
 }
 
-// Shows the refusal's notice, then stores its code only.
+// Shows the refusal's notice, then stores its code only and marks the answer a
+// refusal for the dispatcher.
 void GuardaRechazada(Sesion& s, const QString& serie, int folio, const QString& codigo, const QString& aviso) {
+  s.sCodigoRechazo = codigo;
   Muestra(s, aviso, kTituloAplicacion, Icono::Ninguno);
   AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, std::nullopt);
 }
@@ -128,6 +129,7 @@ bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QSt
   }
   const QString texto = QString::fromUtf8(cuerpo);
   if (!codigo->isEmpty()) {
+    s.sCodigoRechazo = *codigo;
     s.sErrorPAC = mensaje->trimmed();  // Ateb's text, which the form shows beside the stored code
     Muestra(s, kErrorProcesar + *codigo + QStringLiteral(" Mensaje: ") + *mensaje, kYoqfac, Icono::Critico);
     AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, *codigo, DesescapaXMLAcuse(texto));
@@ -144,8 +146,8 @@ bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QSt
   }
   const QString guardado = QString(*acuse).remove(QLatin1Char('\n'));
   // A request the SAT took stays in process until its status settles it; the
-  // form that asked tells the outcome.
-  static const QStringList kRechazos = {QStringLiteral("203"), QStringLiteral("204"), QStringLiteral("205")};
+  // form that asked tells the outcome. Every other code of the SAT's table is
+  // its refusal, told by its meaning.
   if (*estatus == QLatin1String("201")) {
     // The SAT received the request: it is told by the SAT's meaning of 201, with
     // the request in process; Ateb's own words of it go to the log.
@@ -153,19 +155,20 @@ bool ProcesaCancelacionATEB(Sesion& s, const RespuestaHttp& respuesta, const QSt
       qInfo().noquote() << QStringLiteral("Ateb, cancelación de %1%2: %3").arg(serie).arg(folio).arg(*mensaje);
     s.sErrorPAC = ContratoSat::CodigoYAviso(*estatus, false);
     GuardaAceptada(s, serie, folio, QStringLiteral("211"), guardado, QString());
-  }
-  else if (*estatus == QLatin1String("202"))
+  } else if (*estatus == QLatin1String("202")) {
     GuardaAceptada(s, serie, folio, QStringLiteral("202"), guardado, ContratoSat::AvisoCancelacion(*estatus, false));
-  else if (kRechazos.contains(*estatus))
+  } else if (ContratoSat::EsRechazo(*estatus, false)) {
     GuardaRechazada(s, serie, folio, *estatus, ContratoSat::AvisoCancelacion(*estatus, false));
-  else {
-    // An acknowledgement of no known status: its status and Ateb's text, for the form.
+  } else {
+    // An acknowledgement of a status the SAT does not publish: its status and
+    // Ateb's text for the form, the whole answer in the log. Stored as this
+    // answer's code and read as a refusal, so that the code of an earlier
+    // request in process does not read as this one's.
     s.sErrorPAC = mensaje->trimmed().isEmpty()
                       ? QStringLiteral("El SAT respondió el estatus %1, que no es de una cancelación.").arg(*estatus)
                       : QStringLiteral("Estatus %1: %2").arg(*estatus, mensaje->trimmed());
-    Muestra(s, kSoporte + texto, kYoqfac, Icono::Critico);
-    // Stored as this answer's code, so that the code of an earlier request in
-    // process does not read as this one's.
+    qWarning().noquote() << QStringLiteral("Ateb, cancelación de %1%2, estatus %3: %4").arg(serie).arg(folio).arg(*estatus, texto);
+    s.sCodigoRechazo = *estatus;
     AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, *estatus, std::nullopt);
   }
   return true;
@@ -183,30 +186,33 @@ QString EntreMarcas(const QString& texto, const QString& abre, const QString& ci
 bool ProcesaCancelacionRetencionATEB(Sesion& s, const RespuestaHttp& respuesta, const QString& serie, int folio) {
   const QByteArray& cuerpo = respuesta.cuerpo;
   const QString restaurada = DesescapaXMLAcuseRet(QString::fromUtf8(cuerpo));
-  const QString estatus = ExtraeCodEstatus(restaurada);
-  auto es = [&estatus](const char* codigo) {
-    return estatus == QLatin1Char(';') + QLatin1String(codigo) || estatus == QLatin1String(";1") + QLatin1String(codigo);
-  };
-  if (es("201")) {
-    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, ContratoSat::AvisoCancelacion("1201", true));
-  } else if (es("202")) {
-    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, ContratoSat::AvisoCancelacion("1202", true));
-  } else if (es("203") || es("205")) {
-    const QString codigo = estatus.right(3);
-    GuardaRechazada(s, serie, folio, codigo, ContratoSat::AvisoCancelacion(codigo, true));
+  // The service writes its code after a ";" ("<CodEstatus>;1201"); a PAC may
+  // relay the 12xx codes by their last three digits.
+  const QString leido = ExtraeCodEstatus(restaurada);
+  const QString estatus = (leido.startsWith(QLatin1Char(';')) ? leido.mid(1) : leido).trimmed();
+  const QString clave = estatus.size() == 3 && estatus.startsWith(QLatin1Char('2')) ? QLatin1Char('1') + estatus : estatus;
+  if (clave == QLatin1String("1201")) {
+    GuardaAceptada(s, serie, folio, QStringLiteral("201"), restaurada, ContratoSat::AvisoCancelacion(clave, true));
+  } else if (clave == QLatin1String("1202")) {
+    GuardaAceptada(s, serie, folio, QStringLiteral("202"), restaurada, ContratoSat::AvisoCancelacion(clave, true));
+  } else if (ContratoSat::EsRechazo(clave, true)) {
+    // Stored as the CFDI's codes are (1203 as "203"); the 13xx as they came.
+    const QString guardado = clave.startsWith(QLatin1String("12")) ? clave.right(3) : clave;
+    GuardaRechazada(s, serie, folio, guardado, ContratoSat::AvisoCancelacion(clave, true));
+  } else if (estatus.isEmpty()) {
+    // Not the operation's answer (an error page, a SOAP fault, an HTTP error):
+    // told by its HTTP status or Ateb's fault code and text, the whole answer
+    // in the log; the attempt failed and nothing is stored.
+    s.sErrorPAC =
+        RespuestaPac::TextoRespuestaInesperada(kPacAteb, respuesta.iStatus == 200 ? 0 : respuesta.iStatus, cuerpo);
+    return false;
   } else {
-    const QString resultado = ExtraeResultadoCancelacionSimple(restaurada);
-    if (resultado.trimmed().isEmpty()) {
-      // Not the operation's answer (an error page, a SOAP fault, an HTTP error):
-      // told by its HTTP status or Ateb's fault code and text, the whole answer
-      // in the log; the attempt failed and nothing is stored.
-      s.sErrorPAC = RespuestaPac::TextoRespuestaInesperada(kPacAteb, respuesta.iStatus == 200 ? 0 : respuesta.iStatus,
-                                                           cuerpo);
-      return false;
-    } else {
-      Muestra(s, kErrorProcesar + resultado, kYoqfac, Icono::Critico);
-      AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, QStringLiteral("500"), restaurada);
-    }
+    // A code the SAT does not publish: told with the code, the whole answer in
+    // the log; read as a refusal and stored as it came.
+    s.sErrorPAC = QStringLiteral("El SAT respondió el código %1, que no es de una cancelación.").arg(estatus);
+    qWarning().noquote() << QStringLiteral("Ateb, cancelación de %1%2, código %3: %4").arg(serie).arg(folio).arg(estatus, restaurada);
+    s.sCodigoRechazo = estatus;
+    AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, estatus, std::nullopt);
   }
   return true;
 }

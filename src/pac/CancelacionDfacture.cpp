@@ -64,6 +64,13 @@ MotivoPedido MotivoDe(Sesion& s, const QString& serie, int folio) {
   return {motivo, motivo == QLatin1String("01") ? pedida.uuidSustituye.trimmed() : QString()};
 }
 
+// The SAT's withholding codes 1201 and 1202, relayed as the SAT gives them,
+// take the request as Dfacture's 201 and 202 do; every other code as it came.
+QString CodigoRetencion(const QString& codigo) {
+  if (codigo == QLatin1String("1201") || codigo == QLatin1String("1202")) return codigo.mid(1);
+  return codigo;
+}
+
 // A refusal or a pending answer leaves the PAC's code and text (or, without a
 // text, the one the user is shown) for the form that asked.
 void DejaCodigoDelPac(Sesion& s, const QString& codigo, const QString& mensaje, const QString& aviso) {
@@ -178,7 +185,7 @@ bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const 
         return !ServicioDfacture::Miembro(r, op, "codigo").trimmed().isEmpty();
       }))
     return false;
-  const QString codigo = ServicioDfacture::Miembro(d, op, "codigo");
+  const QString codigo = CodigoRetencion(ServicioDfacture::Miembro(d, op, "codigo"));
   const QString mensaje = ServicioDfacture::Miembro(d, op, "mensaje");
   QString acuse;
   if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) ConsultaAcuseDfacture(s, serie, folio, acuse);
@@ -186,14 +193,19 @@ bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const 
 }
 
 bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const QString& serie, int folio,
-                                         const QString& codigo, const QString& mensaje) {
+                                         const QString& respondido, const QString& mensaje) {
+  const QString codigo = CodigoRetencion(respondido);
   auto muestra = [&](const QString& texto, const QString& titulo, Icono icono) {
     if (s.mensajes) s.mensajes->Muestra(texto, titulo, icono);
   };
   // Every code the SAT publishes is told from its table: 201 and 202 as the
   // document cancelled, a refusal by its meaning.
   const QString aviso = ContratoSat::AvisoCancelacion(codigo, true);
-  if (codigo != QLatin1String("201") && codigo != QLatin1String("202")) DejaCodigoDelPac(s, codigo, mensaje, aviso);
+  if (codigo != QLatin1String("201") && codigo != QLatin1String("202")) {
+    // A refusal, but for Dfacture's own codes of a request in process.
+    if (!AlmacenPac::CodigoEnProceso(codigo)) s.sCodigoRechazo = codigo;
+    DejaCodigoDelPac(s, codigo, mensaje, aviso);
+  }
   try {
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {
       AlmacenPac::GuardaCancelacion(*s.oConexion, serie, folio, codigo, acuse);
@@ -314,6 +326,10 @@ bool RegistraCodigoCancelacionDfacture(Sesion& s, const std::optional<QString>& 
   const QString avisoSat = aviso ? QString() : ContratoSat::AvisoCancelacion(codigo, false);
   if (codigo != QLatin1String("201") && codigo != QLatin1String("202"))
     DejaCodigoDelPac(s, codigo, mensaje, aviso ? QString::fromUtf8(aviso->texto) : avisoSat);
+  // Every code but those that take the request (201, 202, and Dfacture's own
+  // 211 and 214 of a request waiting for the receiver) is a refusal.
+  if (codigo != QLatin1String("201") && codigo != QLatin1String("202") && !AlmacenPac::CodigoEnProceso(codigo))
+    s.sCodigoRechazo = codigo;
   try {
     const QString carpeta = AlmacenPac::RutaSerie(*s.oConexion, serie).value_or(QString());
     if (codigo == QLatin1String("201") || codigo == QLatin1String("202")) {

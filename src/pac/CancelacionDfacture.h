@@ -32,8 +32,8 @@ bool SubePFXDfacture(Sesion& s, const QString& serie, int folio, const ArchivoPF
 // for reason 01, the replacing UUID that the request form recorded) at the post
 // URL given, with the operation's SOAP action of the contract (`soapAction` is
 // not used); stores the code and the acknowledgement and tells the user the
-// outcome. A code other than 201 and 202 leaves "Código <code>: <PAC's text>" in
-// sErrorPAC.
+// outcome. The SAT's 1201 and 1202, relayed as they are, count as 201 and 202.
+// A code other than those leaves "Código <code>: <PAC's text>" in sErrorPAC.
 bool CancelaRetencionDfacture(Sesion& s, const QString& serie, int folio, const QString& soapAction,
                               const QString& url);
 bool ProcesaCancelacionRetencionDfacture(Sesion& s, const QString& acuse, const QString& serie, int folio,

@@ -106,7 +106,11 @@ ResultadoCancelacion Cancela(Sesion& s, const ClaseCancelacion& clase, const QSt
     const AlmacenPac::EstadoCancelacion previo = AlmacenPac::LeeEstadoCancelacion(*s.oConexion, serie, folio);
     const QString antes = previo.codigo.toString().trimmed();
     AvisosDelPac avisos(s.mensajes);
+    s.sCodigoRechazo.clear();
     const bool sigue = operacion(s, rutaSolicitud, serie, folio, tabla, direccion.soap, r.url);
+    // A refusal is told by the adapter, never by the stored code: the SAT's 211
+    // refuses the request, while a stored "211" is a request in process.
+    const QString rechazo = std::exchange(s.sCodigoRechazo, QString()).trimmed();
     // The adapter's text of the PAC's answer, before the SAT status query
     // replaces it.
     r.texto = s.sErrorPAC.trimmed();
@@ -116,12 +120,16 @@ ResultadoCancelacion Cancela(Sesion& s, const ClaseCancelacion& clase, const QSt
       r.texto = avisos.Junta(r.texto);
       return termina(estado);
     };
-    if (!sigue || !(CodigoCancelado(r.pac, respuesta, !clase.consultaSAT) || AlmacenPac::CodigoEnProceso(respuesta))) {
+    if (!sigue || !rechazo.isEmpty() ||
+        !(CodigoCancelado(r.pac, respuesta, !clase.consultaSAT) || AlmacenPac::CodigoEnProceso(respuesta))) {
       // Refused, or no answer (unreachable, an HTTP error, a time-out): the
       // document stays as it was, with the code and acknowledgement of an
       // earlier request the PAC took.
       AlmacenPac::RestauraEstadoCancelacion(*s.oConexion, serie, folio, previo);
-      if (respuesta != antes) r.codigo = respuesta;
+      if (!rechazo.isEmpty())
+        r.codigo = rechazo;
+      else if (respuesta != antes)
+        r.codigo = respuesta;
       r.texto = avisos.Junta(r.texto);
       s.sErrorPAC = r.texto;
       return termina(ResultadoCancelacion::Estado::NoCancelada);

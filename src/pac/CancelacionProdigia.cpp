@@ -20,7 +20,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Error al Cancelar");
-const QString kNoSePudo = QStringLiteral("No se pudo cancelar");
 const QString kErrorRespuesta = QStringLiteral("Ocurrió un error al procesar la respuesta XML del Web Service Error");
 
 QString ErrorCancelacion(const QString& codigo, const QString& separador, const QString& mensaje) {
@@ -64,19 +63,25 @@ QString GuardaAcuse(const QString& base64, const QString& archivo) {
 ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& errorPost, const QString& carpeta,
                           const QString& serie, int folio, bool retencion) {
   Conexion& con = *s.oConexion;
+  // A refusal stores its code (none when the answer gave none) and marks the
+  // answer a refusal for the dispatcher; an answer that is not Prodigia's
+  // stores nothing. Either is told once: the text goes to sErrorPAC and its box.
   const auto falla = [&](const QString& codigo, const QString& texto, Icono icono) {
-    AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, QString());
+    if (!codigo.isEmpty()) {
+      s.sCodigoRechazo = codigo;
+      AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, QString());
+    }
+    s.sErrorPAC = texto;
     if (s.mensajes) s.mensajes->Muestra(texto, kTitulo, icono);
     return ResultadoProdigia::Rechazada;
   };
-  if (!errorPost.isEmpty() && respuesta.isEmpty())
-    return falla(kNoSePudo, QStringLiteral("No se pudo Cancelar: ") + errorPost, Icono::Exclamacion);
+  if (!errorPost.isEmpty() && respuesta.isEmpty()) return falla(QString(), errorPost, Icono::Exclamacion);
   DocumentoXml d;
   // An answer that came and is not the operation's is told as what came.
   if (!d.Carga(respuesta))
-    return falla(kNoSePudo, RespuestaPac::TextoRespuestaInesperada(kPacProdigia, 0, respuesta.toUtf8()), Icono::Critico);
+    return falla(QString(), RespuestaPac::TextoRespuestaInesperada(kPacProdigia, 0, respuesta.toUtf8()), Icono::Critico);
   if (const auto fallaSoap = RespuestaPac::LeeFallaSoap(d))
-    return falla(kNoSePudo, RespuestaPac::TextoFallaSoap(kPacProdigia, *fallaSoap), Icono::Critico);
+    return falla(QString(), RespuestaPac::TextoFallaSoap(kPacProdigia, *fallaSoap), Icono::Critico);
   const QString rutaRetorno =
       retencion ? QStringLiteral("S:Envelope/S:Body/") +
                       ServicioProdigia::ElementoRespuestaProdigia(QStringLiteral("CANCELACIONRETENCIONES")) +
@@ -84,24 +89,25 @@ ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& er
                 : ContratoProdigia::kRetorno;
   const auto retorno = d.TextoDe(rutaRetorno);
   if (!retorno)
-    return falla(kNoSePudo, RespuestaPac::TextoRespuestaInesperada(kPacProdigia, 0, respuesta.toUtf8()),
+    return falla(QString(), RespuestaPac::TextoRespuestaInesperada(kPacProdigia, 0, respuesta.toUtf8()),
                  Icono::Critico);
   DocumentoXml interno;
   const auto statusOk = interno.Carga(*retorno) ? interno.TextoDe(ContratoProdigia::kCancelStatusOk) : std::nullopt;
   if (!statusOk)
-    return falla(kNoSePudo, kErrorRespuesta + QStringLiteral(": La respuesta no contiene el estado de la cancelación"),
+    return falla(QString(), kErrorRespuesta + QStringLiteral(": La respuesta no contiene el estado de la cancelación"),
                  Icono::Critico);
 
   if (*statusOk != QLatin1String("true")) {
     const QString codigo = interno.TextoDe(ContratoProdigia::kCancelCodigo).value_or(QString());
-    s.sErrorPAC = ErrorCancelacion(codigo, retencion ? QString() : QStringLiteral(" "),
-                                   interno.TextoDe(ContratoProdigia::kCancelMensaje).value_or(QString()));
-    return falla(codigo, s.sErrorPAC, Icono::Critico);
+    return falla(codigo,
+                 ErrorCancelacion(codigo, retencion ? QString() : QStringLiteral(" "),
+                                  interno.TextoDe(ContratoProdigia::kCancelMensaje).value_or(QString())),
+                 Icono::Critico);
   }
 
   const auto codigoSAT = interno.TextoDe(ContratoProdigia::kCancelCodigoUUID);
   if (!codigoSAT)
-    return falla(kNoSePudo, kErrorRespuesta + QStringLiteral(": La respuesta no contiene el código de la cancelación"),
+    return falla(QString(), kErrorRespuesta + QStringLiteral(": La respuesta no contiene el código de la cancelación"),
                  Icono::Critico);
   QString codigo = codigoSAT->trimmed();
   const QString acuse =
@@ -113,6 +119,9 @@ ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& er
     // 98) as the dispatcher reads it.
     const QString respondido = codigo;
     codigo = ContratoProdigia::CodigoGuardado(codigo);
+    // The SAT's refusals (its 211 among them) are refusals, whatever the code
+    // stored for them reads as.
+    if (ContratoSat::EsRechazo(respondido, false)) s.sCodigoRechazo = respondido;
     AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, acuse);
     // A code that does not cancel (in process, or refused) is told for the
     // form: a code the SAT publishes by the SAT's meaning (its 201, a request
@@ -130,6 +139,7 @@ ResultadoProdigia Procesa(Sesion& s, const QString& respuesta, const QString& er
   }
   AlmacenPac::GuardaCodigoCancelacion(con, serie, folio, codigo, acuse);
   if (codigo == QLatin1String("1201") || codigo == QLatin1String("1202")) return ResultadoProdigia::Aceptada;
+  s.sCodigoRechazo = codigo;
   s.sErrorPAC = ErrorCancelacion(codigo, QString(), ContratoSat::AvisoCancelacion(codigo, true));
   if (s.mensajes) s.mensajes->Muestra(s.sErrorPAC, kTitulo, Icono::Critico);
   return ResultadoProdigia::Rechazada;

@@ -103,6 +103,12 @@ const std::vector<CodigoCancelacion>& CodigosCancelacion() {
       {"204", "UUID No aplicable para cancelación", nullptr, nullptr},
       {"205", "UUID No existe", nullptr, nullptr},
       {"206", "UUID no corresponde a un CFDI del Sector Primario", nullptr, nullptr},
+      {"207", "No se especificó el motivo de cancelación o el motivo no es válido", nullptr, nullptr},
+      {"208", "Folio Sustitución inválido", nullptr, nullptr},
+      {"209", "Folio Sustitución no requerido", nullptr, nullptr},
+      {"210", "La fecha de solicitud de cancelación es mayor a la fecha de declaración", nullptr, nullptr},
+      {"211", "La fecha de solicitud de cancelación límite para factura global", nullptr, nullptr},
+      {"212", "Relación no válida o inexistente", nullptr, nullptr},
       {"1201", "UUID Cancelado", nullptr, kCancelado},
       {"1202", "UUID Previamente cancelado", nullptr, kPrevio},
       {"1203", "UUID No encontrado o no corresponde en el emisor", kRevisaEmisor, nullptr},
@@ -110,9 +116,13 @@ const std::vector<CodigoCancelacion>& CodigosCancelacion() {
       {"1205", "UUID No existe", nullptr, nullptr},
       {"1301", "XML mal formado", nullptr, nullptr},
       {"1302", "Estructura de folios no válida", nullptr, nullptr},
+      {"1303", "Estructura de RFC no válida", nullptr, nullptr},
+      {"1304", "Estructura de fecha no válida", nullptr, nullptr},
+      {"1305", "Certificado no corresponde al emisor", kRevisaEmisor, nullptr},
       {"1306", "Certificado no vigente", nullptr, nullptr},
       {"1307", "Uso de FIEL no permitido", nullptr, nullptr},
       {"1308", "Certificado revocado o caduco", nullptr, nullptr},
+      {"1309", "Firma mal formada o inválida", nullptr, nullptr},
   };
   return k;
 }
@@ -128,6 +138,15 @@ const CodigoCancelacion* BuscaCodigoCancelacion(const QString& codigo, bool rete
       return &r;
     }
   return nullptr;
+}
+
+bool EsRechazo(const QString& codigo, bool retencion) {
+  const CodigoCancelacion* r = BuscaCodigoCancelacion(codigo, retencion);
+  if (!r) return false;
+  static const char* const kTomadas[] = {"201", "202", "1201", "1202"};
+  for (const char* t : kTomadas)
+    if (qstrcmp(r->codigo, t) == 0) return false;
+  return true;
 }
 
 QString AvisoCancelacion(const QString& codigo, bool retencion) {

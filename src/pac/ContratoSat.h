@@ -77,9 +77,13 @@ enum class Desenlace { Cancelado, EsperaReceptor, Rechazada, SinReflejar, SinEst
 Desenlace DesenlaceDe(const EstatusCfdi& e);
 
 // The SAT's cancellation codes: EstatusUUID of its acknowledgement for a CFDI
-// (201 to 206) and the codes of its withholding cancellation service (1201 to
-// 1308), with their meaning as the SAT publishes it and, where it asks
+// (201 to 212) and the codes of its withholding cancellation service (1201 to
+// 1309), with their meaning as the SAT publishes it and, where it asks
 // something of the person, what they must do. Every adapter and fake reads it.
+// Only 201 (received) and 202 (cancelled before), 1201 and 1202, take the
+// request; every other code is the SAT's refusal, and the document stays as it
+// was. The SAT's 211 is such a refusal: it is not the "211" the program stores
+// for a request in process (AlmacenPac::CodigoEnProceso).
 struct CodigoCancelacion {
   const char* codigo;
   const char* significado;
@@ -91,6 +95,9 @@ const std::vector<CodigoCancelacion>& CodigosCancelacion();
 // 1201 as 201, and such a code is read as its 12xx row. nullptr when the SAT
 // publishes no such code.
 const CodigoCancelacion* BuscaCodigoCancelacion(const QString& codigo, bool retencion);
+// Whether the code is one of the SAT's refusals of the request (a code of the
+// table other than 201 and 202, 1201 and 1202).
+bool EsRechazo(const QString& codigo, bool retencion);
 // What the person is told of a code: the notice of a cancelled document, or
 // the code's meaning and, with one, ". <indication>."; empty for a code the
 // table lacks.

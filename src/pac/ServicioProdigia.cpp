@@ -5,6 +5,7 @@
 #include "pac/AjustesPac.h"
 #include "pac/ContratoProdigia.h"
 #include "pac/EsperaPac.h"
+#include "pac/RespuestaPac.h"
 #include "pac/RotacionPacs.h"
 #include "platform/sesion/Sesion.h"
 
@@ -83,7 +84,9 @@ QString EnviaSolicitudProdigia(Sesion& s, const QString& url, const QString& soa
     return {};
   }
   if (r.iStatus != 200) {
-    *error = r.TextoErrorEstado() + QStringLiteral(" , Respuesta recibida: ") + r.Texto();
+    // Told by its HTTP status, or its SOAP fault, as every PAC's; the page that
+    // came goes to the log.
+    *error = RespuestaPac::TextoRespuestaInesperada(kPacProdigia, r.iStatus, r.cuerpo);
     return {};
   }
   return r.Texto();

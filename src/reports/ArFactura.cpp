@@ -1,4 +1,6 @@
 #include "reports/ArFactura.h"
+
+#include "reports/LetraImpresa.h"
 #include "reports/VarianteDiseno.h"
 
 #include <QFile>
@@ -607,9 +609,12 @@ void ArFactura::Detalle() {
     // A caption left blank (NULL or empty) keeps the designed one: an amount never prints without its label.
     if (!Texto(QStringLiteral("DESCRIPDESCUENTO")).trimmed().isEmpty() && TieneControl(QStringLiteral("Label40")))
       ControlDe(QStringLiteral("Label40")).texto = Texto(QStringLiteral("DESCRIPDESCUENTO"));
-    // A transfer's words are those of its XML's total, never the stored ones.
-    if (!EsTablaTraslados(tablaEncabezado) && !Texto(QStringLiteral("LETRA")).trimmed().isEmpty())
-      ControlDe(QStringLiteral("lblLetra")).texto = Texto(QStringLiteral("LETRA"));
+    // The words are those of the document's total, as the layout was given
+    // them; the stored ones only stand in for a currency without words (a
+    // transfer's, those of its XML's total, never).
+    Control& letra = ControlDe(QStringLiteral("lblLetra"));
+    if (!EsTablaTraslados(tablaEncabezado) && LetraPorFijar(letra.texto))
+      letra.texto = Texto(QStringLiteral("LETRA"));
   });
   const qint64 control = FinDeDatos() ? 0 : Valor(QStringLiteral("control")).toLongLong();
   // Each per-line sub-report shows this line's rows or nothing: an instance left

@@ -1,5 +1,7 @@
 #include "reports/ArFacturaComplemento.h"
 
+#include "reports/LetraImpresa.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -260,10 +262,15 @@ void ArFacturaComplemento::Detalle() {
   const bool traslado = EsTablaTraslados(tablaEncabezado_);
   for (const auto& [control, columna] : captions) {
     if (nota_ && QLatin1String(control) == QLatin1String("Label69")) break;  // a note copies only the first two
-    // A transfer's words are those of its XML's total, never the stored ones.
-    if (traslado && QLatin1String(control) == QLatin1String("lblLetra")) continue;
+    // The words are those of the document's total, as the layout was given
+    // them; the stored ones only stand in for a currency without words (a
+    // transfer's, those of its XML's total, never).
+    const bool letra = QLatin1String(control) == QLatin1String("lblLetra");
+    if (traslado && letra) continue;
     paso([&] {
-      if (!Texto(QLatin1String(columna)).trimmed().isEmpty()) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
+      Control& c = ControlDe(QLatin1String(control));
+      if (letra && !LetraPorFijar(c.texto)) return;
+      if (!Texto(QLatin1String(columna)).trimmed().isEmpty()) c.texto = Texto(QLatin1String(columna));
     });
   }
   if (!nota_ && !anterior_) paso([&] { ReglaLineaTotal(); });

@@ -1,5 +1,7 @@
 #include "reports/ArNotas.h"
 
+#include "reports/LetraImpresa.h"
+
 #include <cmath>
 
 #include "platform/db/Conexion.h"
@@ -251,7 +253,11 @@ void ARFACTURA::Detalle() {
   for (const auto& [control, columna] : captions)
     paso([&, control = control, columna = columna] {
       // A blank caption keeps the designed one: no amount prints without its label.
-      if (!Texto(QLatin1String(columna)).trimmed().isEmpty()) ControlDe(QLatin1String(control)).texto = Texto(QLatin1String(columna));
+      // The words are those of the note's total, as the layout was given them;
+      // the stored ones only stand in for a currency without words.
+      Control& c = ControlDe(QLatin1String(control));
+      if (QLatin1String(control) == QLatin1String("lblLetra") && !LetraPorFijar(c.texto)) return;
+      if (!Texto(QLatin1String(columna)).trimmed().isEmpty()) c.texto = Texto(QLatin1String(columna));
     });
   paso([&] {
     ReglaLineaTotal();

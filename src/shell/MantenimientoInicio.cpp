@@ -52,6 +52,23 @@ RegistroModulos::Paso BuscaPaso(const QString& nombre, const RegistroModulos& re
   return f == registro.pasos.end() ? RegistroModulos::Paso() : f->second;
 }
 
+const QString kPasoAvisoCatalogos = QStringLiteral("AvisaCatalogosPorImportar");
+
+// Whether the CFDI 4.0 catalogs were never imported (a new database).
+bool Catalogos40Pendientes(Sesion& s) {
+  return s.oConexion && !s.oConexion->Consulta(QStringLiteral("SELECT * FROM CAT_EXPORTACION LIMIT 1")).Siguiente();
+}
+
+// Whether the company's name without its corporate regime is still empty.
+bool FaltaDenominacion(Sesion& s) {
+  if (!s.oConexion) return false;
+  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT COALESCE(DENOMINACION, '') AS DENOMINACION FROM VARSIS"));
+  return r.Siguiente() && r.Texto(QStringLiteral("DENOMINACION")).isEmpty();
+}
+
+const QString kAvisoDenominacion =
+    QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin Régimen Societario.");
+
 // Step 21: the taxpayer's PAC accounts, fetched when none is stored.
 void CuentasPac(Sesion& s, const RegistroModulos& registro) {
   const auto descarga = registro.pasos.find(QStringLiteral("DescargaUsuariosPacs"));
@@ -93,17 +110,28 @@ QStringList EjecutaMantenimientoInicio(Sesion& s, const RegistroModulos& registr
         CuentasPac(s, registro);
       } else if (paso == kEmisor) {
         Emisor(s);
+      } else if (paso == kPasoAvisoCatalogos && Catalogos40Pendientes(s)) {
+        // A new database: the CFDI 4.0 question that follows says what to do
+        // first; the other workbooks are told at a later start, once it is done.
       } else if (paso == kPreparacion40) {
         // Every notice shows before the forms they name open: a notice never
-        // comes over a form the user is already clicking in.
+        // comes over a form the user is already clicking in. On a new database
+        // one box says what to do: import the catalogs, then the name.
         QStringList formas;
         const AbreFormaPorNombre despues = [&formas](const QString& forma) { formas << forma; };
+        bool preguntado = false;
         try {
-          VerificaPlantillaCatalogos40(s, despues);
+          preguntado = Catalogos40Pendientes(s);
+          if (preguntado) {
+            if (registro.cargaPermisos) registro.cargaPermisos(s);
+            const bool sinNombre = FaltaDenominacion(s);
+            VerificaPlantillaCatalogos40(s, despues, sinNombre);
+            if (sinNombre) despues(QStringLiteral("frmEmpresasuc"));
+          }
         } catch (...) {
         }
         try {
-          VerificaDenominacionEmpresa(s, registro, despues);
+          if (!preguntado) VerificaDenominacionEmpresa(s, registro, despues);
         } catch (...) {
           for (const QString& forma : formas) abreForma(forma);
           throw;
@@ -122,22 +150,25 @@ QStringList EjecutaMantenimientoInicio(Sesion& s, const RegistroModulos& registr
   return ejecutados;
 }
 
-void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma) {
-  if (!s.oConexion) return;
-  const bool vacio = !s.oConexion->Consulta(QStringLiteral("SELECT * FROM CAT_EXPORTACION LIMIT 1")).Siguiente();
-  if (!vacio) return;
+void VerificaPlantillaCatalogos40(Sesion& s, const AbreFormaPorNombre& abreForma, bool tambienDenominacion) {
+  if (!Catalogos40Pendientes(s)) return;
   // A question with its answers: "No" leaves the import for later (the toolbar's
-  // "Importación Catálogos 4.0").
-  if (!s.mensajes->Pregunta(
-          QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario realizar la Importación Completa de la "
-                         "Plantilla de Importación CFDI 4.0 con los Catálogos que el SAT está indicando, ¿Desea descargar e "
-                         "Importar la Plantilla?"),
-          QStringLiteral("Descargar Plantilla"), Icono::Pregunta))
-    return;
+  // "Importación Catálogos 4.0"). Without a template server the question itself
+  // says which workbook of the SAT to import, and how; the company's name, when
+  // it is missing too, is the step after it.
+  QString pregunta = HayServidorPlantillas(s)
+                         ? QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario realizar la Importación "
+                                          "Completa de la Plantilla de Importación CFDI 4.0 con los Catálogos que el SAT "
+                                          "está indicando, ¿Desea descargar e Importar la Plantilla?")
+                         : QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario importar los Catálogos "
+                                          "que el SAT está indicando. ") +
+                               GuiaLibroCatalogosSat(kLibroSatCfdi) +
+                               QStringLiteral(" ¿Desea abrir ahora la importación de catálogos?");
+  if (tambienDenominacion)
+    pregunta += QStringLiteral("\n\nDespués ingrese el Nombre sin Régimen Societario en la forma de la empresa, que "
+                               "también se abre.");
+  if (!s.mensajes->Pregunta(pregunta, QStringLiteral("Descargar Plantilla"), Icono::Pregunta)) return;
   abreForma(QStringLiteral("frmImportaCatalogos40"));
-  if (!HayServidorPlantillas(s))
-    s.mensajes->Muestra(GuiaLibroCatalogosSat(kLibroSatCfdi), QStringLiteral("Descargar Plantilla"),
-                        Icono::Informacion);
 }
 
 bool HayServidorPlantillas(const Sesion& s) {
@@ -161,11 +192,8 @@ bool VerificaDenominacionEmpresa(Sesion& s, const RegistroModulos& registro, con
   if (!s.oConexion) return true;
   // The company form's save reads the flags.
   if (registro.cargaPermisos) registro.cargaPermisos(s);
-  Registros r = s.oConexion->Consulta(QStringLiteral("SELECT COALESCE(DENOMINACION, '') AS DENOMINACION FROM VARSIS"));
-  if (!r.Siguiente() || !r.Texto(QStringLiteral("DENOMINACION")).isEmpty()) return true;
-  s.mensajes->Muestra(QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin "
-                                     "Régimen Societario."),
-                      QStringLiteral("Denominación sin Régimen Societario"), Icono::Exclamacion);
+  if (!FaltaDenominacion(s)) return true;
+  s.mensajes->Muestra(kAvisoDenominacion, QStringLiteral("Denominación sin Régimen Societario"), Icono::Exclamacion);
   abreForma(QStringLiteral("frmEmpresasuc"));
   return false;
 }

@@ -28,10 +28,12 @@ inline const QString kErrorAlterTable =
 // Readiness prompts: the CFDI 4.0 catalogs imported, the company's name without
 // its corporate regime saved. Each shows its message and opens its form. A
 // missing table or a failing query ends it without a message (ErrorBD passes).
-// With no template server configured (setting ServidorPlantillas), the import
-// form is opened pointed at a local workbook and the user is told which workbook
-// of the SAT to import.
-void VerificaPlantillaCatalogos40(Sesion& sesion, const AbreFormaPorNombre& abreForma);
+// With no template server configured (setting ServidorPlantillas), the question
+// itself tells which workbook of the SAT to import, and the import form opens
+// pointed at a local workbook. `tambienDenominacion`: the question adds that the
+// company's name is the next step (a new database shows one box, not two).
+void VerificaPlantillaCatalogos40(Sesion& sesion, const AbreFormaPorNombre& abreForma,
+                                  bool tambienDenominacion = false);
 
 // Whether the installation names a template server to download from.
 bool HayServidorPlantillas(const Sesion& sesion);

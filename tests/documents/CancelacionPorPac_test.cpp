@@ -515,9 +515,12 @@ TEST_P(CancelacionPorPac, RespuestaDesconocidaDejaElDocumentoComoEstaba) {
       EXPECT_FALSE(m.texto.contains(k.noMuestra)) << m.texto.toStdString();
       EXPECT_FALSE(m.texto.contains(QString::fromUtf8("Sin conexión"))) << m.texto.toStdString();
       EXPECT_FALSE(m.texto.contains(QString::fromUtf8("Código :"))) << m.texto.toStdString();
-      // (Prodigia's post still quotes the page of an HTTP error as it came.)
-      if (QLatin1String(c.pac) != QLatin1String("PRODIGIA") || k.guion.status == 200)
-        EXPECT_FALSE(m.texto.contains("<html", Qt::CaseInsensitive)) << m.texto.toStdString();
+      // Every PAC's failure is told once: never the page as it came, never a
+      // code the PAC did not give.
+      EXPECT_FALSE(m.texto.contains("<html", Qt::CaseInsensitive)) << m.texto.toStdString();
+      EXPECT_FALSE(m.texto.contains(QString::fromUtf8("Código No se pudo"), Qt::CaseInsensitive)) << m.texto.toStdString();
+      EXPECT_EQ(m.texto.count(QString::fromUtf8("Service Unavailable")), k.guion.status == 200 ? 0 : 1)
+          << m.texto.toStdString();
       EXPECT_EQ(Cancelada(d.tabla, d.serie, 1), 0);
       EXPECT_EQ(Status(f, d.serie, 1), "Timbrada");
     }
@@ -610,6 +613,120 @@ TEST_P(CancelacionPorPac, Un203DiceQueElUuidNoEsDelEmisor) {
   EXPECT_FALSE(e.mensajes.Textos().join(' ').contains(QString::fromUtf8("No aplicable")));
   EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 0);
   EXPECT_EQ(Status(f, "A", 1), "Timbrada");
+}
+
+// Every code the SAT's cancellation service answers for a CFDI, through every
+// PAC: 202 cancels the document; each other is the SAT's refusal, told by the
+// SAT's published meaning in one box, and the document stays stamped. The
+// SAT's 211 (the deadline to cancel a global invoice passed) is a refusal, not
+// the request in process the program stores as "211"; only Dfacture's own
+// contract gives 211 that meaning. The SAT's status would say "Vigente": a
+// refusal read as a request taken would show the document in process.
+TEST_P(CancelacionPorPac, CadaCodigoDelSatDiceSuSignificadoYElDocumentoSigueTimbrado) {
+  const ContratoPac& c = GetParam();
+  const bool dfacture = QLatin1String(c.pac) == QLatin1String("DFACTURE");
+  struct Caso {
+    const char* codigo;
+    const char* significado;  // as the SAT publishes it; nullptr: the document is cancelled
+  };
+  const Caso casos[] = {
+      {"202", nullptr},
+      {"203", "UUID No encontrado o no corresponde en el emisor"},
+      {"204", "UUID No aplicable para cancelación"},
+      {"205", "UUID No existe"},
+      {"206", "UUID no corresponde a un CFDI del Sector Primario"},
+      {"207", "No se especificó el motivo de cancelación o el motivo no es válido"},
+      {"208", "Folio Sustitución inválido"},
+      {"209", "Folio Sustitución no requerido"},
+      {"210", "La fecha de solicitud de cancelación es mayor a la fecha de declaración"},
+      {"211", "La fecha de solicitud de cancelación límite para factura global"},
+      {"212", "Relación no válida o inexistente"},
+  };
+  sat.estado = "Vigente";
+  sat.estatus = "";
+  e.mensajes.Responde({false});
+  frmDocumentos f(e.sesion);
+  f.show();
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(c.pac) + " " + k.codigo);
+    e.con().Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '', ACUSECANCELACION = '' WHERE SERIE = 'A' AND FOLIO = 1");
+    e.con().Ejecuta("UPDATE FACTURAS SET CANCELADA = 0 WHERE SERIE = 'A' AND FOLIO = 1");
+    pac.Responde({k.codigo, QString::fromUtf8("Respuesta del SAT")});
+    e.mensajes.Responde({true});
+    frmCancelacionMotivoV20* motivo = AbreCancelacion(f, "Facturas", "A", 1);
+    ASSERT_TRUE(motivo);
+    Envia(*motivo, 1);
+    f.findChild<QPushButton*>("cmdbuscar")->click();
+    const QString textos = e.mensajes.Textos().join(" | ");
+    if (!k.significado) {
+      EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 1) << textos.toStdString();
+      EXPECT_EQ(Status(f, "A", 1), "Cancelada");
+      continue;
+    }
+    if (dfacture && QLatin1String(k.codigo) == QLatin1String("211")) {
+      EXPECT_EQ(Status(f, "A", 1), QString::fromUtf8("En Proceso De Cancelación")) << textos.toStdString();
+      continue;
+    }
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << textos.toStdString();
+    EXPECT_TRUE(textos.startsWith(QString::fromUtf8("No se pudo Cancelar el Documento: el documento no se canceló")))
+        << textos.toStdString();
+    // Dfacture's boxes give its text of the code; the others, the SAT's meaning.
+    const QString dice = QStringLiteral("Código %1: %2")
+                             .arg(QLatin1String(k.codigo), dfacture ? QStringLiteral("Respuesta del SAT")
+                                                                    : QString::fromUtf8(k.significado));
+    EXPECT_TRUE(textos.contains(dice)) << textos.toStdString();
+    EXPECT_FALSE(textos.contains("soporte")) << textos.toStdString();
+    EXPECT_EQ(Cancelada("FACTURAS", "A", 1), 0);
+    EXPECT_EQ(Status(f, "A", 1), "Timbrada");
+    EXPECT_EQ(e.con().Escalar("SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 1").toString(),
+              "");
+  }
+}
+
+// The codes of the SAT's withholding cancellation service through every PAC:
+// 1202 cancels the withholding document; each refusal is told in one box and
+// the document stays stamped.
+TEST_P(CancelacionPorPac, CadaCodigoDeRetencionesDiceSuSignificadoYElDocumentoSigueTimbrado) {
+  const ContratoPac& c = GetParam();
+  const bool dfacture = QLatin1String(c.pac) == QLatin1String("DFACTURE");
+  struct Caso {
+    const char* codigo;
+    const char* significado;  // as the SAT publishes it; nullptr: the document is cancelled
+  };
+  const Caso casos[] = {
+      {"1202", nullptr},
+      {"1203", "UUID No encontrado o no corresponde en el emisor"},
+      {"1204", "UUID No aplicable para cancelación"},
+      {"1205", "UUID No existe"},
+      {"1308", "Certificado revocado o caduco"},
+  };
+  e.mensajes.Responde({false});
+  frmDocumentos f(e.sesion);
+  f.show();
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(c.pac) + " " + k.codigo);
+    e.con().Ejecuta("UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '', ACUSECANCELACION = '' WHERE SERIE = 'R' AND FOLIO = 1");
+    e.con().Ejecuta("UPDATE RETENCIONES SET CANCELADA = 0 WHERE SERIE = 'R' AND FOLIO = 1");
+    pac.Responde({k.codigo, QString::fromUtf8("Respuesta del SAT")});
+    e.mensajes.Responde({true});
+    frmCancelacionMotivoV20* motivo = AbreCancelacion(f, "Retenciones", "R", 1);
+    ASSERT_TRUE(motivo);
+    Envia(*motivo, 1);
+    f.findChild<QPushButton*>("cmdbuscar")->click();
+    const QString textos = e.mensajes.Textos().join(" | ");
+    if (!k.significado) {
+      EXPECT_EQ(Cancelada("RETENCIONES", "R", 1), 1) << textos.toStdString();
+      continue;
+    }
+    ASSERT_EQ(e.mensajes.mensajes.size(), 1u) << textos.toStdString();
+    EXPECT_TRUE(textos.startsWith(QString::fromUtf8("No se pudo Cancelar el Documento: el documento no se canceló")))
+        << textos.toStdString();
+    EXPECT_TRUE(textos.contains(dfacture ? QStringLiteral("Respuesta del SAT") : QString::fromUtf8(k.significado)))
+        << textos.toStdString();
+    EXPECT_FALSE(textos.contains("500")) << textos.toStdString();
+    EXPECT_EQ(Cancelada("RETENCIONES", "R", 1), 0);
+    EXPECT_EQ(Status(f, "R", 1), "Timbrada");
+  }
 }
 
 // The PAC takes the request (201) and the SAT's status service is down: every PAC

@@ -213,8 +213,13 @@ TEST_F(Comandos, EstatusSatNoRefrescaLaLista) {
 }
 
 TEST_F(Comandos, TextosDelCorreoEnOrden) {
+  // Each reason told by itself: the document's state, or the client's address.
+  const auto sinTimbre = [](const char* estado) {
+    return QStringLiteral("No se puede enviar el Documento, ya que el CFDI no está Timbrado (su estado es \"%1\").")
+        .arg(QString::fromUtf8(estado));
+  };
   const QString sinCorreo = QStringLiteral(
-      "No se puede enviar el Documento, ya que no cuenta con un correo o no está Timbrado el CFDI.");
+      "No se puede enviar el Documento, ya que el cliente no cuenta con un correo; regístrelo en su ficha de cliente.");
   const QString sinAjustes = QStringLiteral(
       "Primero debe configurar el envío de correos en \"Contribuyente\", pestaña \"Configuración de Correo\": "
       "servidor SMTP, correo remitente y puerto, y usuario y contraseña si el servidor requiere autenticación.");
@@ -228,7 +233,8 @@ TEST_F(Comandos, TextosDelCorreoEnOrden) {
   Ejecuta(ComandoDocumento::Enviar, sinDireccion);
   // Stamped with an address, settings incomplete.
   Ejecuta(ComandoDocumento::Enviar, Contexto("A", 1));
-  EXPECT_EQ(e.mensajes.Textos(), (QStringList{sinCorreo, sinCorreo, sinCorreo, sinAjustes}));
+  EXPECT_EQ(e.mensajes.Textos(),
+            (QStringList{sinTimbre("Sin Timbrar"), sinTimbre("En Proceso De Cancelación"), sinCorreo, sinAjustes}));
   EXPECT_TRUE(sv.llamadas.isEmpty());
 
   // The account counts only when the server requires authentication.

@@ -7,12 +7,17 @@
 #include <chrono>
 #include <thread>
 
+// The printout first: the import's test helpers name a "Control" of their own.
+#include "reports/ArFactura.h"
+#include "reports/GeneraReporte.h"
+
 #include "ImportacionPrueba.h"
 #include "cfdi/AyudaCfdi.h"
 #include "cfdi/PacFalso.h"
 #include "importacion/GeneraDocumentosImportados.h"
 #include "pac/AjustesPac.h"
 #include "pac/RotacionPacs.h"
+#include "platform/ReportePruebas.h"
 #include "platform/db/Conexion.h"
 
 namespace {
@@ -421,6 +426,49 @@ TEST_F(EmisionImportados, LosImportesSeSellanComoLosTieneElLibroYUnoQueNoEsNumer
   EXPECT_EQ(e.con().EscalarDecimal("SELECT PRECIO FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 8"), Decimal::De("33.33"));
   EXPECT_EQ(e.con().EscalarDecimal("SELECT IMPORTE FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 8"), Decimal::De("99.99"));
   EXPECT_EQ(pac.Timbres().size(), 1u);
+}
+
+// A row whose IMPORTELETRA does not say its TOTAL (1160 with the words of 2)
+// and whose description has an accented vowel: the stamped document carries
+// the description as the cell has it, the amount in words is that of its
+// total, and the printout, read with pdftotext, shows both under its Total.
+TEST_F(EmisionImportados, LaLetraEsLaDeSuTotalYLaDescripcionLaDeLaCelda) {
+  const Valores fila{{"FOLIO", 1},
+                     {"CP", "01000"},
+                     {"SUBTOTAL", 1000},
+                     {"TOTAL", 1160},
+                     {"PRECIO", 1000},
+                     {"IMPORTE", 1000},
+                     {"DESCRIPCION", QString::fromUtf8("Servicio de consultoría")},
+                     {"IMPORTELETRA", "(DOS PESOS 00/100 M.N.)"},
+                     {"TOTALIMPUESTOSTRASLADADOS", 160},
+                     {"TOTALIMPUESTOSRETENIDOS", 0}};
+  ImportacionDatos d(e.sesion);
+  Importa(d, GeneraLibro(QJsonArray{Hoja_("FACTURA", ImportacionDatos::ColumnasDocumento(), {FilaDocumento(fila)}),
+                                    Hoja_("IMPUESTOS", ColumnasImpuestos(),
+                                          {QJsonArray{"W", 1, 1, "ART-1", "TRASLADO", 1000, "IVA", "Tasa", 0.16, 160}})},
+                         "letra_de_su_total.xlsx"));
+  const QString todo = estatus.join('\n') + '\n' + d.Mensaje + '\n' + e.mensajes.Textos().join('\n');
+  ASSERT_EQ(estatus, QStringList{"Documento Timbrado OK! Serie:A Folio:8"}) << todo.toStdString();
+  const QString archivo = e.sesion.sCarpetaDatos + "/A8.xml";
+  GuardaArtefacto(archivo, "importado_letra_A8.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_EQ(ErroresEsquema(SinAddenda(xml)).toStdString(), "");
+  EXPECT_EQ(AtributoXml(xml, "Total"), "1160.00");
+  EXPECT_TRUE(xml.contains(QString::fromUtf8("Descripcion=\"Servicio de consultoría\"").toUtf8())) << xml.toStdString();
+  const QString letra = QStringLiteral("(UN MIL CIENTO SESENTA PESOS 00/100 M.N.)");
+  EXPECT_EQ(Dato("SELECT LETRA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 8"), letra);
+
+  auto layout = PreparaReporteFactura(e.sesion, QStringLiteral("4.0"), QStringLiteral("A"), 8, 1, 0, 0, false, false);
+  layout->Ejecuta();
+  const QString pdf = RutaPdfImpresion(e.sesion, QStringLiteral("A"), 8);
+  ASSERT_TRUE(QFile::exists(pdf)) << e.mensajes.Textos().join('|').toStdString();
+  GuardaArtefacto(pdf, "importado_letra_A8.PDF");
+  const QString texto = reporte_pruebas::TextoPagina(pdf, 1);
+  EXPECT_TRUE(texto.contains(letra)) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("DOS PESOS")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QString::fromUtf8("Servicio de consultoría"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("1,160.00")) << texto.toStdString();
 }
 
 // W-1 in two runs of the sheet (rows 1 and 3); W-2 with the unit text of the real

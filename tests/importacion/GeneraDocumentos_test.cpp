@@ -102,8 +102,9 @@ TEST(GeneraDocumentos, GuardaLosDocumentosDelLibro) {
             (QList<QStringList>{{"8", "1", "W", "A", "1", "MXN", "EKU9003173C9"},
                                  {"9", "2", "W", "A", "1", "MXN", "EKU9003173C9"},
                                  {"10", "3", "W", "A", "1", "MXN", "EKU9003173C9"}}));
+  // The name as the cell has it: never its accented vowel alone in capitals.
   EXPECT_EQ(b.Filas("SELECT NOMBRE, LETRA FROM FACTURAS WHERE FOLIO = 10"),
-            (QList<QStringList>{{"PÚblico en general", "(CIENTO DIECISEIS PESOS 00/100 M.N.)"}}));
+            (QList<QStringList>{{"Público en general", "(CIENTO DIECISEIS PESOS 00/100 M.N.)"}}));
   EXPECT_EQ(b.Filas("SELECT FOLIO, PARTIDA, ARTICULO, CONTROL, CLAVEUNIDAD FROM DETFAC ORDER BY FOLIO, PARTIDA"),
             (QList<QStringList>{{"8", "1", "ART-1", "1", "H87"},
                                  {"8", "2", "ART-2", "2", "H87"},

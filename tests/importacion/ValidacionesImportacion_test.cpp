@@ -258,8 +258,9 @@ TEST(ValidacionesImportacion, TextosDelRfcYMayusculas) {
   for (const auto& [rfc, esperado] : rfcs) EXPECT_EQ(VALIDARFC(rfc), esperado) << rfc.toStdString();
 
   const std::pair<QString, QString> textos[] = {
-      {QString::fromUtf8("Camión    rojo"), QString::fromUtf8("CamiÓn rojo")},
-      {QString::fromUtf8("áéíóú ñ"), QString::fromUtf8("ÁÉÍÓÚ ñ")},
+      // The letters as the cell has them: never an accented vowel alone in capitals.
+      {QString::fromUtf8("Camión    rojo"), QString::fromUtf8("Camión rojo")},
+      {QString::fromUtf8("áéíóú ñ ÁÉ"), QString::fromUtf8("áéíóú ñ ÁÉ")},
       {QString("a") + QChar(0xA0) + "b" + QString(16, ' ') + "c", "a b c"},
       {QString("a") + QString(17, ' ') + "b", "a  b"},
   };

@@ -145,10 +145,9 @@ TEST_F(CancelacionAteb, CFDIRespuestasDeAtebYDelSAT) {
        {"Error al procesar la cancelación: Detalles: 305 Mensaje: Certificado revocado & 'caduco'"}, 1,
        "Certificado revocado & 'caduco'"},
       // Stored as this answer's code: an earlier request's 211 must not read as this one's.
+      // Its whole answer goes to the log, not to a box.
       {"estatus desconocido", 200, RespuestaCFDI("", "", QString(kAcuse).arg("299")), true, "299", "previo", false,
-       {"Error al procesar la cancelación, consulte a soporte técnico YOQ: Detalles: " +
-        QString::fromStdString(RespuestaCFDI("", "", QString(kAcuse).arg("299")))},
-       1, QString::fromUtf8("El SAT respondió el estatus 299, que no es de una cancelación.")},
+       {}, 1, QString::fromUtf8("El SAT respondió el estatus 299, que no es de una cancelación.")},
       // Answers that came are told as what came, never as a lost connection.
       {"falla SOAP", 500, kFalla, false, "", "previo", false, {}, 3,
        "El PAC ATEB respondió con una falla SOAP: Server was unable to process request. (código soap:Server)."},
@@ -206,9 +205,9 @@ TEST_F(CancelacionAteb, RetencionLeeElEstatusEscapadoDelTexto) {
        "UUID No encontrado o no corresponde en el emisor. Revise que el certificado (CSD) de la serie y el RFC del "
        "emisor sean los del documento."},
       {"205", 200, RespuestaRetencion(sat("205")), "205", false, false, "UUID No existe"},
-      {"1204 con resultado", 200, RespuestaRetencion(sat("1204")), "500", true, false,
-       "Error al procesar la cancelación: Detalles: <Acuse>;<CodEstatus>;1204</CodEstatus>;<Folios>;<UUID>;" + kUuidR7 +
-           "</UUID>;</Folios>;</Acuse>;"},
+      // Every refusal of the SAT's table is told by its meaning, stored as its code.
+      {"1204", 200, RespuestaRetencion(sat("1204")), "204", false, false, "UUID No aplicable para cancelación"},
+      {"1308", 200, RespuestaRetencion(sat("1308")), "1308", false, false, "Certificado revocado o caduco"},
       // Answers that are not the operation's are named by Ateb's fault or the
       // HTTP status, never shown raw; nothing is stored and they are tried again.
       {"falla SOAP", 500, kFalla, "", false, false, "", false, 3,
@@ -379,8 +378,8 @@ TEST_F(CancelacionAteb, AtebYElSatRevisanLaSolicitud) {
        "Error al procesar la cancelación: Detalles: 301 Mensaje: XML mal formado: la fecha de la solicitud no es la de "
        "su envío",
        1},
-      {"retención con firma alterada", true, "02", "", cambia("Motivo=\"02\"", "Motivo=\"04\""), "", "", true, "500",
-       "Error al procesar la cancelación: Detalles: ...", 1},
+      {"retención con firma alterada", true, "02", "", cambia("Motivo=\"02\"", "Motivo=\"04\""), "", "", true, "1309",
+       "Firma mal formada o inválida", 1},
       {"acción SOAP ajena", false, "02", "", {}, "urn:CancelaCFDIs", "", false, "", "", 3},
       {"espacio ajeno", false, "02", "", {}, "", "https://ateb.invalid/otro", false, "", "", 3},
   };

@@ -76,18 +76,19 @@ TEST_F(CancelacionProdigia, RespuestasSeGuardanEnAmbasTablas) {
       {"CFDI 205", false, 200, Respuesta("cancelarResponse", Aceptada("205")), true, "205", true, "", Icono::Ninguno},
       {"CFDI rechazo", false, 200, Respuesta("cancelarResponse", kRechazada), false, " 305 ", false, refusal,
        Icono::Critico},
-      {"CFDI falla HTTP", false, 500, "<fault/>", false, "No se pudo cancelar", false,
-       "No se pudo Cancelar: Error Código de Estado Web Service Status: 500: Internal Server Error , Respuesta "
-       "recibida: <fault/>",
+      // An answer that is not Prodigia's stores no code: it is told once, by its HTTP status.
+      {"CFDI falla HTTP", false, 500, "<fault/>", false, "", false,
+       "El PAC PRODIGIA respondió algo inesperado (HTTP 500), que no es la respuesta de su servicio: una respuesta "
+       "sin texto",
        Icono::Exclamacion},
-      {"CFDI mal formada", false, 200, "<S:Envelope", false, "No se pudo cancelar", false, "", Icono::Critico},
+      {"CFDI mal formada", false, 200, "<S:Envelope", false, "", false, "", Icono::Critico},
       {"CFDI sin return", false, 200, "<S:Envelope xmlns:S=\"urn:s\"><S:Body/></S:Envelope>", false,
-       "No se pudo cancelar", false,
+       "", false,
        "El PAC PRODIGIA respondió algo inesperado, que no es la respuesta de su servicio: una respuesta sin texto",
        Icono::Critico},
       {"CFDI return que no es XML", false, 200,
        "<S:Envelope xmlns:S=\"urn:s\"><S:Body><return>no es xml</return></S:Body></S:Envelope>", false,
-       "No se pudo cancelar", false,
+       "", false,
        "Ocurrió un error al procesar la respuesta XML del Web Service Error: La respuesta no contiene el estado de la "
        "cancelación",
        Icono::Critico},
@@ -104,6 +105,8 @@ TEST_F(CancelacionProdigia, RespuestasSeGuardanEnAmbasTablas) {
     const QString serie = c.retencion ? "R" : "A";
     const int folio = c.retencion ? 7 : 5;
     QFile::remove(salida + "CancelXMLAcuse" + serie + QString::number(folio) + ".xml");
+    for (const char* tabla : {"DATOSELECTRONICA", "CANCELACION"})
+      con->Ejecuta(QString("UPDATE %1 SET CODIGOCANCELACION = '', ACUSECANCELACION = ''").arg(tabla));
     mensajes.mensajes.clear();
     prodigia.recibidas.clear();
     prodigia.status = c.status;

@@ -171,15 +171,16 @@ TEST_F(TimbradoProdigia, FallasQuedanEnElErrorYNuncaEnTimbrado) {
        "Error al timbrar\r\nCódigo de respuesta: 301.\r\n Mensaje de respuesta: Sello inválido", true},
       // A status but 200 is Prodigia's own refusal only with its SOAP fault; a
       // gateway's status or another page leaves the outcome unknown.
-      {"500 con falla SOAP", 500, kFallaSoap,
-       "Error Código de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: " +
-           QString::fromStdString(kFallaSoap),
-       false},
+      // Told by the fault's text or the HTTP status, once; the page goes to the log.
+      {"500 con falla SOAP", 500, kFallaSoap, "El PAC PRODIGIA respondió con una falla SOAP: x...", false},
       {"500 con otra página", 500, "<fault/>",
-       "Error Código de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: <fault/>...", false,
-       true},
+       "El PAC PRODIGIA respondió algo inesperado (HTTP 500), que no es la respuesta de su servicio: una respuesta "
+       "sin texto...",
+       false, true},
       {"504 de la pasarela", 504, "<html>Gateway Time-out</html>",
-       "Error Código de Estado Web Service Status: 504: ...", false, true},
+       "El PAC PRODIGIA respondió algo inesperado (HTTP 504), que no es la respuesta de su servicio: \"Gateway "
+       "Time-out\"...",
+       false, true},
       {"no es XML", 200, "Service Unavailable",
        "Ocurrió un error al procesar la respuesta XML del Web Service Error Code: ...", false, true},
       {"200 sin cuerpo", 200, "", "Ocurrió un error al procesar la respuesta XML del Web Service Error Code: ...", false,

@@ -481,17 +481,21 @@ TEST(Arranque, AccesoYVentanaPrincipal) {
   // A new database: the upkeep reported no error; the readiness prompts showed.
   const QStringList textos = inst.mensajes.Textos();
   EXPECT_FALSE(textos.contains(QStringLiteral("Hubo un error al crear el AlterTable, Consulte con Soporte Tenico por favor")));
-  // The catalog import is a question with its answers.
-  EXPECT_TRUE(std::any_of(inst.mensajes.preguntas.begin(), inst.mensajes.preguntas.end(), [](const auto& p) {
-    return p.texto.startsWith("Para el uso del Sistema CFDI Versión 4.0, es necesario realizar");
-  }));
+  // The catalog import is a question with its answers, and on a new database
+  // it is the one box: it also says that the company's name comes next.
+  ASSERT_EQ(inst.mensajes.preguntas.size(), 1u);
+  EXPECT_TRUE(inst.mensajes.preguntas[0].texto.startsWith("Para el uso del Sistema CFDI Versión 4.0, es necesario importar"));
+  EXPECT_TRUE(inst.mensajes.preguntas[0].texto.contains("Nombre sin Régimen Societario"));
   // "Formulario" opens its list wherever it is clicked: it has no action of its own.
   auto* formulario = barra->findChild<QToolButton*>(QStringLiteral("Toolbar1_4"));
   ASSERT_NE(formulario, nullptr);
   EXPECT_EQ(formulario->popupMode(), QToolButton::InstantPopup);
   ASSERT_NE(formulario->menu(), nullptr);
   EXPECT_EQ(formulario->menu()->actions().size(), 3);
-  EXPECT_TRUE(textos.contains(QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin Régimen Societario.")));
+  // No box of its own for the name, nor the catalogs' notice over the question
+  // (this registry lacks the two forms, and says so).
+  EXPECT_FALSE(textos.join('|').contains("Para el uso")) << textos.join('|').toStdString();
+  EXPECT_FALSE(textos.join('|').contains("Algunos catálogos")) << textos.join('|').toStdString();
   EXPECT_EQ(inst.sesion.sRFCEmisor, "EKU9003173C9");
   EXPECT_EQ(inst.sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
   principal.resize(1024, 700);

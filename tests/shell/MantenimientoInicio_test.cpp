@@ -42,6 +42,13 @@ const QString kPlantilla = QStringLiteral(
     "Importación CFDI 4.0 con los Catálogos que el SAT está indicando, ¿Desea descargar e Importar la Plantilla?");
 const QString kDenominacion =
     QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario Ingresar El Nombre sin Régimen Societario.");
+// Without a template server the question names the SAT's workbook itself.
+const QString kPlantillaLocal =
+    QStringLiteral("Para el uso del Sistema CFDI Versión 4.0, es necesario importar los Catálogos que el SAT está "
+                   "indicando. ") +
+    GuiaLibroCatalogosSat(kLibroSatCfdi) + QStringLiteral(" ¿Desea abrir ahora la importación de catálogos?");
+const QString kDespuesDenominacion = QStringLiteral(
+    "\n\nDespués ingrese el Nombre sin Régimen Societario en la forma de la empresa, que también se abre.");
 
 }  // namespace
 
@@ -49,21 +56,19 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   CreaEsquema();
   Varsis();
   const QStringList corridos = Corre();
-  // No template server is configured: the question answered yes, the user is
-  // told to import the SAT's catalog workbook.
+  // A new database, no template server: one box says what to do first, the
+  // SAT's catalog workbook to import and then the company's name; no other box.
   ASSERT_EQ(mensajes.preguntas.size(), 1u);
-  EXPECT_EQ(mensajes.preguntas[0].texto, kPlantilla);
+  EXPECT_EQ(mensajes.preguntas[0].texto, kPlantillaLocal + kDespuesDenominacion);
   EXPECT_EQ(mensajes.preguntas[0].titulo, "Descargar Plantilla");
-  EXPECT_EQ(mensajes.Textos(), (QStringList{GuiaLibroCatalogosSat("catCFDI.xls"), kDenominacion}));
+  EXPECT_EQ(mensajes.Textos(), QStringList());
   // The workbook named is the SAT's CFDI 4.0 one, not its 3.3 catCFDI.xls.
-  EXPECT_TRUE(mensajes.Textos().value(0).contains(QStringLiteral("(catCFDI_V_4_ con la fecha de su edición, el de CFDI 4.0, "
-                                                                 "en la página de catálogos del Anexo 20 del SAT)")))
-      << mensajes.Textos().value(0).toStdString();
-  EXPECT_FALSE(mensajes.Textos().value(0).contains(QStringLiteral("catCFDI.xls")));
-  EXPECT_EQ(mensajes.mensajes[1].titulo, QStringLiteral("Denominación sin Régimen Societario"));
+  EXPECT_TRUE(mensajes.preguntas[0].texto.contains(QStringLiteral(
+      "(catCFDI_V_4_ con la fecha de su edición, el de CFDI 4.0, en la página de catálogos del Anexo 20 del SAT)")));
+  EXPECT_FALSE(mensajes.preguntas[0].texto.contains(QStringLiteral("catCFDI.xls")));
   EXPECT_EQ(formas, (QStringList{"frmImportaCatalogos40", "frmEmpresasuc"}));
-  // Both forms open once the notices were shown: none comes over the import form.
-  EXPECT_EQ(avisosAlAbrir, (QList<int>{2, 2}));
+  // Both forms open once the box was answered: none comes over the import form.
+  EXPECT_EQ(avisosAlAbrir, (QList<int>{0, 0}));
   EXPECT_EQ(sesion.sRFCEmisor, "EKU9003173C9");
   EXPECT_EQ(sesion.sNombreEmisor, "ESCUELA KEMPER URGATE");
   // The fixed order: the later areas' steps between the schema's own, and the PAC
@@ -72,7 +77,8 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   const QStringList esperado = {"RegistraVersionInstalada", "CreaTablasMultiPac", "ActualizaConfiguracionPacs",
                                  "CreaTablasCancelacionReceptor", "DepuraTablasCancelacionReceptor",
                                  "CreaTablasCancelacionReceptor", "DescargaUsuariosPacs", "CreaTablaCancelacion",
-                                 "ActualizaTablaRetenciones", "AvisaCatalogosPorImportar"};
+                                 "ActualizaTablaRetenciones"};
+  // The notice of the other catalogs waits for a later start: the question says what to do first.
   EXPECT_EQ(llamados, esperado);
   EXPECT_EQ(corridos.first(), "CreaTablasFaltantes");
   EXPECT_TRUE(corridos.contains("RecreaTablaUsuarios"));
@@ -95,6 +101,15 @@ TEST_F(MantenimientoTest, BaseNuevaSinErroresYConLosAvisos) {
   Corre();
   EXPECT_FALSE(llamados.contains("DescargaUsuariosPacs"));
   EXPECT_TRUE(mensajes.mensajes.empty()) << mensajes.Textos().join('|').toStdString();
+  // The catalogs imported and the name still missing: the notice that matters
+  // now, its box alone, and the company form; the other catalogs are told again.
+  con->Ejecuta(QStringLiteral("UPDATE VARSIS SET DENOMINACION = NULL"));
+  llamados.clear();
+  formas.clear();
+  Corre();
+  EXPECT_EQ(mensajes.Textos(), QStringList{kDenominacion});
+  EXPECT_EQ(formas, QStringList{"frmEmpresasuc"});
+  EXPECT_TRUE(llamados.contains("AvisaCatalogosPorImportar"));
   base->GuardaArtefacto(QStringLiteral("KESTRALIM.db"));
 }
 
@@ -107,11 +122,11 @@ TEST_F(MantenimientoTest, AvisoDeCatalogosSegunElServidorDePlantillas) {
   EXPECT_TRUE(guia.contains(QStringLiteral("Anexo 20")));
   // The question, answered yes, opens the import form (with the guide when no
   // template server is set); answered no, opens nothing and says nothing more.
-  struct Caso { const char* nombre; QString servidor; bool si; QStringList mensajes; };
-  const Caso casos[] = {
-      {"sin servidor", QString(), true, {guia}},
-      {"con servidor", QStringLiteral("https://plantillas.ejemplo.mx"), true, {}},
-      {"no por ahora", QString(), false, {}},
+  struct CasoPregunta { const char* nombre; QString servidor; bool si; QString pregunta; };
+  const CasoPregunta casos[] = {
+      {"sin servidor", QString(), true, kPlantillaLocal},
+      {"con servidor", QStringLiteral("https://plantillas.ejemplo.mx"), true, kPlantilla},
+      {"no por ahora", QString(), false, kPlantillaLocal},
   };
   for (const auto& c : casos) {
     QTemporaryDir carpeta;
@@ -124,8 +139,9 @@ TEST_F(MantenimientoTest, AvisoDeCatalogosSegunElServidorDePlantillas) {
     formas.clear();
     VerificaPlantillaCatalogos40(sesion, [this](const QString& f) { formas << f; });
     ASSERT_EQ(mensajes.preguntas.size(), 1u) << c.nombre;
-    EXPECT_EQ(mensajes.preguntas[0].texto, kPlantilla);
-    EXPECT_EQ(mensajes.Textos(), c.mensajes) << c.nombre;
+    EXPECT_EQ(mensajes.preguntas[0].texto, c.pregunta) << c.nombre;
+    // The question is the one box: the guide is in it, not after it.
+    EXPECT_EQ(mensajes.Textos(), QStringList()) << c.nombre;
     EXPECT_EQ(formas, c.si ? QStringList{"frmImportaCatalogos40"} : QStringList{}) << c.nombre;
     sesion.instalacion = nullptr;
   }

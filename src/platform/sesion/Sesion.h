@@ -68,6 +68,12 @@ struct Sesion {
   bool bTimbrado = false;
   bool bTimbradoRet = false;
   QString sRutaAcuse;
+  // The code of the refusal a PAC just answered to a cancellation request (the
+  // SAT's, relayed, or the PAC's own); empty when the request was taken or no
+  // answer came. The cancellation dispatcher reads it rather than the stored
+  // code, so that a refusal (the SAT's 211 among them) never reads as the "211"
+  // stored for a request in process.
+  QString sCodigoRechazo;
 
   // Services of the session.
   Mensajes* mensajes = nullptr;
