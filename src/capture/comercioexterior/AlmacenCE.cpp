@@ -191,7 +191,7 @@ std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f) {
     if (falla)
       return RechazoCE{r.numero, r.numero == 8 ? QString() : QLatin1String(r.control),
                        r.prueba == Prueba::ColoniaFueraDelCodigo
-                           ? TextoColoniaFuera(texto, f.T(r.columna), QString::fromUtf8(r.mensaje))
+                           ? TextoColoniaRechazada(con, f.T(r.columna), texto, QString::fromUtf8(r.mensaje))
                            : QString::fromUtf8(r.mensaje),
                        r.titulo ? *r.titulo : kTituloB, r.titulo ? Icono::Exclamacion : Icono::Ninguno, r.pestana};
     // The recipient is in Mexico by its country's key.
