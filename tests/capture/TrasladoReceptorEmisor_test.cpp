@@ -107,6 +107,8 @@ TEST_F(TrasladoReceptorEmisor, ElReceptorEsElEmisorEnCualquierOrden) {
       {"cliente después de Traslado y la Carta Porte al final", {Paso::Traslado, Paso::Cliente, Paso::CartaPorte}},
       {"cliente de la lista ya abierta con la Carta Porte elegida",
        {Paso::ListaAbierta, Paso::Traslado, Paso::CartaPorte, Paso::ClienteDeLaLista}},
+      {"Carta Porte capturada en una factura y luego Traslado", {Paso::CartaPorte, Paso::Traslado}},
+      {"cliente y Carta Porte en una factura y luego Traslado", {Paso::Cliente, Paso::CartaPorte, Paso::Traslado}},
   };
   int folio = 0;
   for (const auto& k : casos) {

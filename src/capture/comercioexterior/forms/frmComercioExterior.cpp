@@ -894,9 +894,10 @@ void LlenaDomicilioReceptorCE(frmFacturar& f) {
   Rellena(*f.txtDelegacion, l.municipios);
   Rellena(*f.txtCiudad, l.localidades);
   // The receiver's colonia stays: as the list's entry when it names one, else as
-  // typed, for "Generar" to name its box.
+  // typed, for "Generar" to name its box; none is chosen for it but the code's only one.
   const QString colonia = f.txtColonia->currentText();
-  Rellena(*f.txtColonia, l.colonias);
+  LlenaSinElegir(*f.txtColonia, l.colonias);
+  if (l.colonias.size() == 1) f.txtColonia->setEditText(l.colonias.first());
   if (!colonia.trimmed().isEmpty()) {
     const QString clave = ClaveColonia(con, f.txtCodigoPostal->text(), colonia);
     const QString nombre = clave.isEmpty() ? QString() : LimpiaTexto(NombreColonia(con, f.txtCodigoPostal->text(), clave));
