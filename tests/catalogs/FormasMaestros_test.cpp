@@ -573,7 +573,10 @@ TEST(FormasMaestros, ColoniaDeNombreCompartidoSeEligeEntreLasDelNombre) {
     ofrecidas << completa->currentCompletion();
   }
   EXPECT_EQ(ofrecidas, (QStringList{QStringLiteral("5802 - El Aguaje"), QStringLiteral("5803 - El Aguaje")}));
-  completa->popup()->hide();
+  // Left again as it is, the name is not offered a second time.
+  Sale(e->txtColonia);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(completa->popup()->isVisible());
   e->txtColonia->setCurrentIndex(e->txtColonia->findText(QStringLiteral("5803 - El Aguaje")));
   Sale(e->txtColonia);
   EXPECT_TRUE(e->lblColonia->isHidden());

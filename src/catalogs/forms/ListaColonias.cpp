@@ -87,6 +87,7 @@ void OfreceColoniasDelNombre(QComboBox& combo) {
   QTimer::singleShot(0, &combo, [&combo] {
     QCompleter* completa = combo.completer();
     if (!completa || !combo.isVisible()) return;
+    combo.setFocus(Qt::OtherFocusReason);
     completa->setCompletionPrefix(combo.currentText().trimmed());
     completa->complete();
   });

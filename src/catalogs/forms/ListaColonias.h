@@ -38,6 +38,7 @@ QString ColoniasDelNuevoCodigo(Conexion& c, QComboBox& combo, const QString& cp,
 // of its code's colonias (or the catalog lists none for the code); else that it
 // is none of them and is kept as written, or the colonias a shared name stands for.
 QString NotaColonia(Conexion& c, const QString& cp, const QString& texto);
-// A name several colonias of the code share: the list of those opens under the
-// box to choose one (after the event that asked it, so that the focus moves first).
+// A name several colonias of the code share: the focus comes back to the box and
+// the list of those opens under it to choose one (after the event that asked it,
+// so that no key typed into another box reaches the list).
 void OfreceColoniasDelNombre(QComboBox& combo);

@@ -248,9 +248,13 @@ bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
       static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
       QApplication::activePopupWidget() != txtColonia->view()->window() && !txtColonia->view()->isVisible()) {
     MuestraColonia();
-    if (NotaDeColonia() && EnMexico() &&
-        ColoniasDelNombre(*sesion_.oConexion, txtCodigoPostal->text(), txtColonia->currentText()).size() > 1)
+    // A shared name is offered once: left again as it is, it stays as written.
+    const QString texto = txtColonia->currentText();
+    if (NotaDeColonia() && EnMexico() && texto != coloniaOfrecida_ &&
+        ColoniasDelNombre(*sesion_.oConexion, txtCodigoPostal->text(), texto).size() > 1) {
+      coloniaOfrecida_ = texto;
       OfreceColoniasDelNombre(*txtColonia);
+    }
   }
   return QDialog::eventFilter(objeto, evento);
 }

@@ -66,6 +66,7 @@ private:
   // postal code's colonias, or several; true when there is one.
   bool NotaDeColonia();
   void Nota(const QString& texto);
+  QString coloniaOfrecida_;  // the shared name whose colonias were last offered
   Sesion& sesion_;
   GuardiaCambios* guardia_ = nullptr;  // Esc asks before dropping what was typed
   bool nacionalidadAlPresionar_ = false;  // the option pressed was already the chosen one
