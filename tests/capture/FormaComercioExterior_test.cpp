@@ -620,6 +620,36 @@ TEST_F(FormaComercioExterior, CodigoPostalCambiadoNoEligeColoniaPorNadie) {
   }
 }
 
+// A colonia of another postal code, then the postal code's box: nothing is refused
+// on the way there, and the corrected code keeps the colonia that is its own.
+TEST_F(FormaComercioExterior, ColoniaYCodigoPostalSeCorrigenEnCualquierOrden) {
+  Valida();
+  forma->show();
+  forma->SSTab1->setCurrentIndex(2);
+  for (const auto& [w, t] : {std::pair<QWidget*, const char*>{forma->TxtDNombre, "Almacenes del Norte"},
+                             {forma->txtDPais, "México"}, {forma->TxtDDireccion, "Padre Mier 200"},
+                             {forma->TxtDCodigoPostal, "64103"}})
+    Escribe(w, QString::fromUtf8(t));
+  forma->TxtDCodigoPostal_LostFocus();
+  ClicYEscribe(forma->txtDColonia, QStringLiteral("San Angel"));
+  e.mensajes.mensajes.clear();
+  // A click into the postal code, which is typed anew.
+  ClicYEscribe(forma->TxtDCodigoPostal, QString());
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join("|").toStdString();
+  SeleccionaTodo(forma->TxtDCodigoPostal);
+  QTest::keyClicks(forma->TxtDCodigoPostal, QStringLiteral("01000"));
+  forma->TxtDCodigoPostal_LostFocus();
+  EXPECT_EQ(forma->txtDColonia->currentText(), QString::fromUtf8("0001 - San Ángel"));
+  // Left for any other box, a colonia the code lacks is still refused there.
+  ClicYEscribe(forma->txtDColonia, QString());
+  SeleccionaTodo(forma->txtDColonia->lineEdit());
+  QTest::keyClicks(forma->txtDColonia->lineEdit(), QStringLiteral("Periodistas"));
+  if (QWidget* lista = QApplication::activePopupWidget()) lista->hide();
+  QTest::mouseClick(forma->TxtDDireccion, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(forma->txtDColonia->hasFocus());
+}
+
 // A name two colonias of the recipient's postal code share completes to neither:
 // leaving the box names both and opens the list of the two.
 TEST_F(FormaComercioExterior, ColoniaDeNombreCompartidoOfreceAmbas) {

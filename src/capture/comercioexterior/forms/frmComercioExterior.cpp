@@ -3,6 +3,7 @@
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -192,6 +193,9 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
     connect(c, &ComboCaptura::perdioFoco, this, [this, emisor] {
       try {
         if (revisandoColonia_) return;
+        // Going to the address's postal code corrects that first: its lookup then
+        // keeps the colonia or lets it go, so the boxes are mended in any order.
+        if (QApplication::focusWidget() == (emisor ? txtECodigoPostal : TxtDCodigoPostal)) return;
         if (!RevisaColonia(emisor)) MuestraColoniaDe(emisor);
         NotaColoniaDe(emisor, QString());
       } catch (const ErrorBD& e) {
