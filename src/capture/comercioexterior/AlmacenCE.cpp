@@ -437,10 +437,6 @@ ListasDomicilioCE ListasPorCodigoPostal(Conexion& con, const QString& cp, bool e
     l.localidades = lista(QStringLiteral("SELECT C_DESCRIPCION FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND C_LOCALIDAD = ? "
                                          "ORDER BY C_DESCRIPCION"),
                           {estadoEncontrado, localidad}, "C_DESCRIPCION");
-  // Each colonia as its list item, key and name: the key is what the complement carries.
-  for (const ColoniaSat& c : ColoniasDelCodigoPostal(con, cp)) {
-    l.colonias << LimpiaTexto(c.nombre);
-    l.itemsColonias << ItemCatalogo(c.clave, l.colonias.back());
-  }
+  for (const ColoniaSat& c : ColoniasDelCodigoPostal(con, cp)) l.colonias << LimpiaTexto(c.nombre);
   return l;
 }

@@ -1,7 +1,5 @@
 #include "capture/cartaporte/forms/DomicilioCP.h"
 
-#include "catalogs/CatalogosSat.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
