@@ -236,10 +236,35 @@ QString ClaveColonia(Conexion& c, const QString& cp, const QString& texto) {
   const QString clave = ObtenerClaveTexto(t, QStringLiteral("-"), -1);
   for (const ColoniaSat& f : colonias)
     if (f.clave == t || (t.contains(kSeparadorItem) && f.clave == clave)) return f.clave;
+  // A name two settlements of the code share names neither: the person chooses.
+  const auto delNombre = ColoniasDelNombre(colonias, t);
+  return delNombre.size() == 1 ? delNombre.front().clave : QString();
+}
+
+std::vector<ColoniaSat> ColoniasDelNombre(const std::vector<ColoniaSat>& colonias, const QString& texto) {
+  const QString t = texto.trimmed();
   const QString nombre = FormaColonia(t.contains(kSeparadorItem) ? t.mid(t.indexOf(kSeparadorItem) + 3) : t);
+  std::vector<ColoniaSat> r;
+  if (nombre.isEmpty()) return r;
   for (const ColoniaSat& f : colonias)
-    if (FormaColonia(f.nombre) == nombre) return f.clave;
-  return {};
+    if (FormaColonia(f.nombre) == nombre) r.push_back(f);
+  return r;
+}
+
+std::vector<ColoniaSat> ColoniasDelNombre(Conexion& c, const QString& cp, const QString& texto) {
+  return texto.trimmed().isEmpty() ? std::vector<ColoniaSat>{} : ColoniasDelNombre(ColoniasDelCodigoPostal(c, cp), texto);
+}
+
+QString TextoColoniaRechazada(Conexion& c, const QString& cp, const QString& texto, const QString& caja) {
+  const auto delNombre = ColoniasDelNombre(c, cp, texto);
+  if (delNombre.size() < 2) return TextoColoniaFuera(texto, cp, caja);
+  QStringList items;
+  for (const ColoniaSat& f : delNombre) items << ItemCatalogo(f.clave, f.nombre);
+  return QStringLiteral("\"%1\" es el nombre de %2 colonias del código postal %3 en el catálogo de colonias del SAT (%4): "
+                        "elija en %5 la que corresponda.")
+      .arg(texto.trimmed())
+      .arg(delNombre.size())
+      .arg(cp.trimmed(), items.join(QStringLiteral(", ")), caja);
 }
 
 QString TextoColoniaFuera(const QString& colonia, const QString& cp, const QString& caja) {

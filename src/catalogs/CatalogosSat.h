@@ -40,8 +40,16 @@ struct ColoniaSat {
 std::vector<ColoniaSat> ColoniasDelCodigoPostal(Conexion& c, const QString& cp);
 // The c_Colonia key that a text names within a postal code: the key itself, a
 // list item "KEY - Name", or the name without regard to case, accents or
-// doubled blanks. Empty text when it names none of that code's colonias.
+// doubled blanks. Empty text when it names none of that code's colonias, or
+// when its name is that of several (settlements of one code may share a name).
 QString ClaveColonia(Conexion& c, const QString& cp, const QString& texto);
+// The colonias of a postal code whose name a text is (a list item's name part
+// counts), compared as ClaveColonia compares: more than one where they share it.
+std::vector<ColoniaSat> ColoniasDelNombre(Conexion& c, const QString& cp, const QString& texto);
+std::vector<ColoniaSat> ColoniasDelNombre(const std::vector<ColoniaSat>& colonias, const QString& texto);
+// The refusal of a text that names no one colonia of its postal code: the
+// colonias a shared name stands for, to choose one, or else TextoColoniaFuera.
+QString TextoColoniaRechazada(Conexion& c, const QString& cp, const QString& texto, const QString& caja);
 // The refusal of a colonia that is none of its postal code's, naming it, the code
 // and the box (`caja`, "la lista Colonia ...") in which to choose one.
 QString TextoColoniaFuera(const QString& colonia, const QString& cp, const QString& caja);

@@ -100,6 +100,42 @@ TEST(DomicilioCP, CambiarElCodigoPostalQuitaLoDelAnteriorYPoneLoDelNuevo) {
   }
 }
 
+// A colonia typed by a name two colonias of its postal code share (33593 has "El
+// Aguaje" as 5802 and 5803): leaving the box opens the picker with those two, and
+// the one chosen there is its key.
+TEST(DomicilioCP, ColoniaDeNombreCompartidoSeEligeEnElSelector) {
+  Entorno e;
+  for (const char* clave : {"5802", "5803"})
+    e.con->Inserta("CAT_COLONIA", {"CLAVECOLONIA", "CLAVECP", "DESCOLONIA"}, {clave, "33593", "El Aguaje"});
+  DomicilioCP d(e.sesion, *e.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+  Mexicana(d, "CHH", "33593");
+  QString parametro;
+  QStringList ofrecidas;
+  d.muestraSelector = [&](frmSeleccionCatalogoCP& s) {
+    parametro = s.ParameterCodigoPostal;
+    s.Form_Load();
+    for (int r = 0; r < s.DataGrid->rowCount(); ++r)
+      ofrecidas << s.DataGrid->item(r, 0)->text() + " - " + s.DataGrid->item(r, 1)->text();
+    for (int r = 0; r < s.DataGrid->rowCount(); ++r)
+      if (s.DataGrid->item(r, 0)->text() == QLatin1String("5803")) s.DataGrid->setCurrentCell(r, 0);
+    s.cmdAceptar_Click();
+  };
+  d.TxtColoniaDomicilio->setFocus();
+  QTest::keyClicks(d.TxtColoniaDomicilio, QStringLiteral("el aguaje"));
+  QTest::keyClick(d.TxtColoniaDomicilio, Qt::Key_Return);
+  EXPECT_EQ(parametro, QStringLiteral("33593"));
+  EXPECT_EQ(ofrecidas, (QStringList{QStringLiteral("5802 - El Aguaje"), QStringLiteral("5803 - El Aguaje")}));
+  EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("5803"));
+  // A key of the code, or a name no colonia of it has, opens nothing.
+  ofrecidas.clear();
+  for (const char* tecleado : {"5802", "San Angel"}) {
+    d.TxtColoniaDomicilio->clear();
+    QTest::keyClicks(d.TxtColoniaDomicilio, QString::fromLatin1(tecleado));
+    QTest::keyClick(d.TxtColoniaDomicilio, Qt::Key_Return);
+  }
+  EXPECT_TRUE(ofrecidas.isEmpty()) << ofrecidas.join(u'|').toStdString();
+}
+
 // What the code filled is corrected in its box or with its picker, each always at hand.
 TEST(DomicilioCP, LoQueElCodigoPostalLlenaSeCorrige) {
   Entorno e;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QLabel>
 #include <QTest>
 #include <QTimeZone>
 #include <QUrl>
@@ -1980,6 +1981,49 @@ TEST_F(ComercioExteriorDesdeLaForma, ColoniaTecleadaPorSuNombreSeSellaConSuClave
   const QString impreso = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
   for (const char* t : {"DATOS DESTINATARIO", "ALMACENES DEL NORTE", "5803 - Periodistas"})
     EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << "\n" << impreso.toStdString();
+}
+
+// A recipient of the goods in Mexico whose postal code is retyped after its
+// colonia was chosen: the colonia of the first code goes (no colonia of the new
+// one is chosen for the person), and the one then picked from the new code's
+// list is the one stamped.
+TEST_F(ComercioExteriorDesdeLaForma, CodigoPostalCambiadoSellaLaColoniaQueSeElige) {
+  PacFalso pac;
+  TimbraConPacFalso(pac);
+  e.con().Ejecuta("UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE', CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+                  "DIRECCION = 'AV. REFORMA 10', COLONIA = 'CENTRO', LOGOTIPO = ''");
+  frmComercioExterior* ce = CapturaFactura("KS");
+  ASSERT_TRUE(ce);
+  ce->SSTab1->setCurrentIndex(2);
+  ce->txtDPais->setEditText(QStringLiteral("México"));
+  ce->TxtDNombre->setText(QStringLiteral("ALMACENES DEL NORTE"));
+  ce->TxtDDireccion->setText(QStringLiteral("Padre Mier 200"));
+  QTest::keyClicks(ce->TxtDCodigoPostal, QStringLiteral("20000"));
+  ce->TxtDCodigoPostal_LostFocus();
+  // 20000 has one colonia: it is filled, and the form says so.
+  EXPECT_EQ(ce->txtDColonia->currentText(), "0001 - Zona Centro");
+  EXPECT_FALSE(ce->lblDColonia->isHidden());
+  ce->TxtDCodigoPostal->selectAll();
+  QTest::keyClicks(ce->TxtDCodigoPostal, QStringLiteral("64103"));
+  ce->TxtDCodigoPostal_LostFocus();
+  EXPECT_EQ(ce->txtDColonia->currentText(), QString());
+  EXPECT_EQ(ce->lblDColonia->text(), QStringLiteral("La colonia \"0001 - Zona Centro\" no es del código postal 64103: se "
+                                                    "quitó; elija en la lista una de las de ese código postal."));
+  const int i = ce->txtDColonia->findText(QString::fromUtf8("5802 - Mejía Barrón"));
+  ASSERT_GE(i, 0);
+  ce->txtDColonia->setCurrentIndex(i);
+  emit ce->txtDColonia->activated(i);
+  EXPECT_TRUE(ce->lblDColonia->isHidden());
+  ASSERT_NO_FATAL_FAILURE(GuardaYGenera(ce));
+  ASSERT_TRUE(e.mensajes.Textos().contains("Factura 1 GENERADA EXITOSAMENTE")) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT DCOLONIA FROM COMERCIOEXTERIOR WHERE SERIE = 'A' AND FOLIO = 1").toString(), "5802");
+  const QString archivo = e.sesion.sCarpetaDatos + "/A1.xml";
+  RevisaArchivoTimbrado(e.con(), "A", 1, archivo, pac);
+  GuardaArtefacto(archivo, "factura-comercio-exterior-colonia-tras-codigo-postal.xml");
+  const QByteArray xml = LeeArchivo(archivo);
+  EXPECT_TRUE(xml.contains("Calle=\"Padre Mier 200\" Colonia=\"5802\"")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("Estado=\"NLE\" Pais=\"MEX\" CodigoPostal=\"64103\"")) << xml.toStdString();
+  EXPECT_FALSE(xml.contains("Colonia=\"0001\"")) << xml.toStdString();
 }
 
 // A Mexican receiver whose colonia the client keeps as free text that is none of

@@ -2,6 +2,9 @@
 // titles, its writes, the postal-code rules, the two fills and its tabs.
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -44,7 +47,7 @@ protected:
         {forma->CmbCPedimento, "A1-IMPORTACION O EXPORTACION DEFINITIVA"},
         {forma->CmbCerOr, "0 - No funge como certificado de origen"}, {forma->Cmbincoterm, "FOB-FRANCO A BORDO"},
         {forma->txtEDireccion, "Av. Patria 1"},
-        {forma->txtEPais, "México"}, {forma->txtECodigoPostal, "64103"}};
+        {forma->txtEPais, "México"}, {forma->txtECodigoPostal, "64103"}, {forma->txtEColonia, "5801 - Ignacio Altamirano"}};
     for (const auto& [w, t] : textos) Escribe(w, t);
     forma->TDBNcambio->setValor(Decimal::De("20.5"));
     forma->TDBNTUSD->setValor(Decimal::De("1000"));  // the goods' sum
@@ -400,7 +403,8 @@ TEST_F(FormaComercioExterior, DomicilioPorCodigoPostal) {
     else
       EXPECT_GT(Items(forma->txtDCiudad).size(), 10);  // every locality of Jalisco
     EXPECT_EQ(Items(forma->txtDColonia), caso.colonias);
-    EXPECT_EQ(forma->txtDColonia->currentText(), caso.colonias.value(0));
+    // A Mexican code's lookup keeps no colonia of another code and chooses none.
+    EXPECT_EQ(forma->txtDColonia->currentText(), caso.colonias == previo ? QStringLiteral("previo") : QString());
   }
   // A Mexican code missing from the catalog changes nothing.
   forma->txtDPais->setEditText(QStringLiteral("México"));
@@ -570,6 +574,120 @@ TEST_F(FormaComercioExterior, ColoniaDelDestinatarioEsDeSuCodigoPostal) {
     if (!*caso.mensaje) EXPECT_EQ(forma->SSTab1->currentIndex(), 0);
     else EXPECT_EQ(forma->SSTab1->currentIndex(), 2);
   }
+}
+
+// A recipient's postal code retyped after its colonia was chosen: a colonia the
+// new code lacks goes, told under the address, and none is chosen in its place;
+// one the new code has stays; a code of one colonia takes it and says so. What
+// "Guardar" stores is what the box then shows.
+TEST_F(FormaComercioExterior, CodigoPostalCambiadoNoEligeColoniaPorNadie) {
+  const struct {
+    const char* caso;
+    const char* cp;
+    const char* elegida;  // from the first code's list
+    const char* nuevo;    // the code retyped
+    const char* mostrada;
+    const char* nota;     // under the address ("": hidden)
+    const char* guardada;
+  } casos[] = {
+      {"otra colonia del nuevo código", "20000", "0001 - Zona Centro", "64103", "",
+       "La colonia \"0001 - Zona Centro\" no es del código postal 64103: se quitó; elija en la lista una de las de ese "
+       "código postal.",
+       ""},
+      {"el mismo código tecleado de nuevo", "64103", "5803 - Periodistas", "64103", "5803 - Periodistas", "", "5803"},
+      {"un código de una sola colonia", "64103", "5803 - Periodistas", "20000", "0001 - Zona Centro",
+       "El código postal 20000 tiene una sola colonia en el catálogo del SAT: se llenó con 0001 - Zona Centro.", "0001"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    Valida();
+    for (const auto& [w, t] : {std::pair<QWidget*, const char*>{forma->TxtDNombre, "Almacenes del Norte"},
+                               {forma->txtDPais, "México"}, {forma->TxtDDireccion, "Padre Mier 200"}})
+      Escribe(w, QString::fromUtf8(t));
+    forma->TxtDCodigoPostal->clear();
+    QTest::keyClicks(forma->TxtDCodigoPostal, QString::fromLatin1(k.cp));
+    forma->TxtDCodigoPostal_LostFocus();
+    const int i = forma->txtDColonia->findText(QString::fromUtf8(k.elegida));
+    ASSERT_GE(i, 0);
+    forma->txtDColonia->setCurrentIndex(i);
+    emit forma->txtDColonia->activated(i);
+    // Retyped key by key, then left with Tab.
+    forma->TxtDCodigoPostal->selectAll();
+    QTest::keyClicks(forma->TxtDCodigoPostal, QString::fromLatin1(k.nuevo));
+    forma->TxtDCodigoPostal_LostFocus();
+    EXPECT_EQ(forma->txtDColonia->currentText(), QString::fromUtf8(k.mostrada));
+    EXPECT_EQ(forma->lblDColonia->isHidden(), !*k.nota);
+    EXPECT_EQ(forma->lblDColonia->text(), QString::fromUtf8(k.nota));
+    e.mensajes.mensajes.clear();
+    forma->cmdAlmacenar_Click();
+    EXPECT_EQ(e.mensajes.Textos(), QStringList{"Información de Comercio Exterior Almacenada."});
+    EXPECT_EQ(Columna("DCOLONIA"), QString::fromUtf8(k.guardada));
+  }
+}
+
+// A colonia of another postal code, then the postal code's box: nothing is refused
+// on the way there, and the corrected code keeps the colonia that is its own.
+TEST_F(FormaComercioExterior, ColoniaYCodigoPostalSeCorrigenEnCualquierOrden) {
+  Valida();
+  forma->show();
+  forma->SSTab1->setCurrentIndex(2);
+  for (const auto& [w, t] : {std::pair<QWidget*, const char*>{forma->TxtDNombre, "Almacenes del Norte"},
+                             {forma->txtDPais, "México"}, {forma->TxtDDireccion, "Padre Mier 200"},
+                             {forma->TxtDCodigoPostal, "64103"}})
+    Escribe(w, QString::fromUtf8(t));
+  forma->TxtDCodigoPostal_LostFocus();
+  ClicYEscribe(forma->txtDColonia, QStringLiteral("San Angel"));
+  e.mensajes.mensajes.clear();
+  // A click into the postal code, which is typed anew.
+  ClicYEscribe(forma->TxtDCodigoPostal, QString());
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join("|").toStdString();
+  SeleccionaTodo(forma->TxtDCodigoPostal);
+  QTest::keyClicks(forma->TxtDCodigoPostal, QStringLiteral("01000"));
+  forma->TxtDCodigoPostal_LostFocus();
+  EXPECT_EQ(forma->txtDColonia->currentText(), QString::fromUtf8("0001 - San Ángel"));
+  // Left for any other box, a colonia the code lacks is still refused there.
+  ClicYEscribe(forma->txtDColonia, QString());
+  SeleccionaTodo(forma->txtDColonia->lineEdit());
+  QTest::keyClicks(forma->txtDColonia->lineEdit(), QStringLiteral("Periodistas"));
+  if (QWidget* lista = QApplication::activePopupWidget()) lista->hide();
+  QTest::mouseClick(forma->TxtDDireccion, Qt::LeftButton);
+  EXPECT_EQ(e.mensajes.Textos().size(), 1);
+  EXPECT_TRUE(forma->txtDColonia->hasFocus());
+}
+
+// A name two colonias of the recipient's postal code share completes to neither:
+// leaving the box names both and opens the list of the two.
+TEST_F(FormaComercioExterior, ColoniaDeNombreCompartidoOfreceAmbas) {
+  for (const char* clave : {"5802", "5803"})
+    e.con().Inserta("CAT_COLONIA", {"CLAVECOLONIA", "CLAVECP", "DESCOLONIA"}, {clave, "33593", "El Aguaje"});
+  e.con().Inserta("CAT_CODIGOPOSTAL", {"C_CODIGOPOSTAL", "C_ESTADO", "C_MUNICIPIO", "C_LOCALIDAD"}, {"33593", "CHH", "", ""});
+  Valida();
+  forma->show();
+  forma->SSTab1->setCurrentIndex(2);
+  forma->txtDPais->setEditText(QStringLiteral("México"));
+  forma->TxtDNombre->setText(QStringLiteral("Agrícola del Valle"));
+  forma->TxtDDireccion->setText(QStringLiteral("Camino Real 5"));
+  forma->TxtDCodigoPostal->setText(QStringLiteral("33593"));
+  forma->TxtDCodigoPostal_LostFocus();
+  ASSERT_EQ(Items(forma->txtDColonia), (QStringList{"5802 - El Aguaje", "5803 - El Aguaje"}));
+  forma->txtDColonia->setEditText(QStringLiteral("el aguaje"));
+  e.mensajes.mensajes.clear();
+  QFocusEvent f(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(forma->txtDColonia, &f);
+  EXPECT_EQ(forma->txtDColonia->currentText(), QStringLiteral("el aguaje"));
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{"\"el aguaje\" es el nombre de 2 colonias del código postal 33593 en el catálogo de colonias del "
+                        "SAT (5802 - El Aguaje, 5803 - El Aguaje): elija en la lista Colonia de los Datos Destinatario la "
+                        "que corresponda."});
+  QApplication::processEvents();
+  QCompleter* completa = forma->txtDColonia->completer();
+  EXPECT_TRUE(completa->popup()->isVisible());
+  EXPECT_EQ(completa->completionCount(), 2);
+  completa->popup()->hide();
+  // "Guardar" refuses it the same way, naming both.
+  e.mensajes.mensajes.clear();
+  forma->cmdAlmacenar_Click();
+  EXPECT_TRUE(e.mensajes.Textos().value(0).startsWith("\"el aguaje\" es el nombre de 2 colonias")) << e.mensajes.Textos().join("|").toStdString();
 }
 
 // The form's tabs as the user sees them, for review.

@@ -359,7 +359,8 @@ TEST(FormasCaptura, CodigoPostalLlenaEstadoMunicipioYColonias) {
   EXPECT_EQ(m.txtDelegacion->currentText(), QStringLiteral("Monterrey"));
   EXPECT_EQ(Items(*m.txtColonia),
             (QStringList{"Ignacio Altamirano", QString::fromUtf8("Mejía Barrón"), "Periodistas", QString::fromUtf8("Unión Antorchista")}));
-  EXPECT_EQ(m.txtColonia->currentText(), QStringLiteral("Ignacio Altamirano"));
+  // None of them is chosen for the person.
+  EXPECT_EQ(m.txtColonia->currentText(), QString());
   m.txtCodigoPostal->setFocus();
   m.txtColonia->setCurrentIndex(2);
   m.txtCiudad->setFocus();

@@ -129,6 +129,23 @@ TEST(ReceptorSigueAlCliente, SecuenciasDeTecleoSobreLaCajaRfc) {
          Tab(f.forma.txtRFC->lineEdit());
        },
        {"GOMJ7001019A1", "", "", "", "", "", "", "0", "", nullptr, ""}},
+      {"cliente 601 por su RFC tecleado, luego un RFC de ningún cliente tecleado y Tab",
+       [](Factura& f) {
+         TecleaRfc(f.forma, "AAA010101AAA");
+         Tab(f.forma.txtRFC->lineEdit());
+         ASSERT_TRUE(f.forma.txtRegimenFiscalReceptor->currentText().startsWith("601"));
+         TecleaRfc(f.forma, "GOMJ7001019A1");
+         Tab(f.forma.txtRFC->lineEdit());
+       },
+       {"GOMJ7001019A1", "", "", "", "", "", "", "0", "", nullptr, ""}},
+      {"cliente 601 de la lista y su uso elegido, luego un RFC de ningún cliente tecleado y Enter",
+       [](Factura& f) {
+         EligeEnLaLista(f.forma, "AAA010101AAA");
+         SeleccionaItemPorClaveODescripcion(*f.forma.txtUsoCFDI, "G03");
+         TecleaRfc(f.forma, "GOMJ7001019A1");
+         QTest::keyClick(f.forma.txtRFC->lineEdit(), Qt::Key_Return);
+       },
+       {"GOMJ7001019A1", "", "", "", "", "", "", "0", "", nullptr, ""}},
       {"cliente de la lista, luego lo tecleado a mano y un RFC de ningún cliente: lo tecleado se queda",
        [](Factura& f) {
          EligeEnLaLista(f.forma, "OHA800101AB1");

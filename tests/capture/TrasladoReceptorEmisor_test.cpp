@@ -98,7 +98,7 @@ TEST_F(TrasladoReceptorEmisor, ElReceptorEsElEmisorEnCualquierOrden) {
   ASSERT_NO_FATAL_FAILURE(capturacp::CargaCatalogos(e.con()));
   PacFalso pac;
   TimbraConPacFalso(pac);
-  enum class Paso { Cliente, Traslado, CartaPorte, ListaAbierta, ClienteDeLaLista };
+  enum class Paso { Cliente, Traslado, CartaPorte, ListaAbierta, ClienteDeLaLista, HandlerDelTipo };
   const struct {
     const char* caso;
     std::vector<Paso> pasos;
@@ -107,6 +107,12 @@ TEST_F(TrasladoReceptorEmisor, ElReceptorEsElEmisorEnCualquierOrden) {
       {"cliente después de Traslado y la Carta Porte al final", {Paso::Traslado, Paso::Cliente, Paso::CartaPorte}},
       {"cliente de la lista ya abierta con la Carta Porte elegida",
        {Paso::ListaAbierta, Paso::Traslado, Paso::CartaPorte, Paso::ClienteDeLaLista}},
+      {"Carta Porte capturada en una factura y luego Traslado", {Paso::CartaPorte, Paso::Traslado}},
+      {"cliente y Carta Porte en una factura y luego Traslado", {Paso::Cliente, Paso::CartaPorte, Paso::Traslado}},
+      // With the SAT's own voucher types the kind's list is filled as the kind
+      // changes, and the voucher type's handler runs before the kind's own.
+      {"Carta Porte en una factura, Traslado, y el tipo de documento atendido después del tipo de comprobante",
+       {Paso::CartaPorte, Paso::Traslado, Paso::HandlerDelTipo, Paso::Traslado}},
   };
   int folio = 0;
   for (const auto& k : casos) {
@@ -117,6 +123,7 @@ TEST_F(TrasladoReceptorEmisor, ElReceptorEsElEmisorEnCualquierOrden) {
         case Paso::Traslado: ASSERT_NO_FATAL_FAILURE(EligeTraslado()); break;
         case Paso::CartaPorte: ASSERT_NO_FATAL_FAILURE(EligeCartaPorte()); break;
         case Paso::ListaAbierta: forma->cmdBuscar->click(); break;
+        case Paso::HandlerDelTipo: forma->cmbDocumento_Click(); break;
         case Paso::ClienteDeLaLista: {
           // The client double-clicked in the list opened before.
           auto* lista = qobject_cast<frmGridClientes*>(forma->UltimaListaClientes());
@@ -191,11 +198,34 @@ TEST_F(TrasladoReceptorEmisor, SinCartaPorteOSinTrasladoElClienteSeElige) {
   EXPECT_TRUE(forma->txtRFC->isEnabled());
   EXPECT_TRUE(forma->txtCodigoPostal->isEnabled());
   EXPECT_TRUE(forma->lblReceptorEmisor->isHidden());
+  // Open again, no box keeps the issuer's values as if it were a client.
+  for (const auto& [caja, emisor] : {std::pair<QWidget*, const char*>{forma->txtRFC, "EKU9003173C9"},
+                                    {forma->txtNombreCliente, "ESCUELA KEMPER URGATE"},
+                                    {forma->txtCodigoPostal, "86000"}, {forma->txtDireccion, "AV. PASEO TABASCO 1203"},
+                                    {forma->txtColonia, "LINDAVISTA"}}) {
+    const QString texto = qobject_cast<QComboBox*>(caja) ? qobject_cast<QComboBox*>(caja)->currentText()
+                                                         : qobject_cast<QLineEdit*>(caja)->text();
+    EXPECT_NE(texto, QString::fromUtf8(emisor)) << caja->objectName().toStdString();
+  }
   ASSERT_NO_FATAL_FAILURE(EligeCliente());
   EXPECT_EQ(forma->txtRFC->currentText(), kRfcCliente);
   ASSERT_NO_FATAL_FAILURE(EligeConClic(forma->cmbDocumento, "Factura"));
   EXPECT_TRUE(forma->txtRFC->isEnabled());
   EXPECT_TRUE(forma->cmdBuscar->isEnabled());
+  // The kind changed back from a transfer with Carta Porte: the receiver boxes
+  // open and let go of the issuer.
+  ASSERT_NO_FATAL_FAILURE(EligeTraslado());
+  forma->chkComplemento->click();
+  Elige(forma->txtComplementos, "CARTA PORTE");
+  ASSERT_NO_FATAL_FAILURE(RevisaFormaConEmisor());
+  ASSERT_NO_FATAL_FAILURE(EligeConClic(forma->cmbDocumento, "Factura"));
+  for (QWidget* w : std::initializer_list<QWidget*>{forma->txtRFC, forma->txtNombreCliente, forma->cmdBuscar,
+                                                   forma->txtCodigoPostal, forma->txtDireccion})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(forma->txtRFC->currentText().isEmpty()) << forma->txtRFC->currentText().toStdString();
+  EXPECT_TRUE(forma->txtNombreCliente->currentText().isEmpty());
+  EXPECT_NE(forma->txtDireccion->text(), "AV. PASEO TABASCO 1203");
+  EXPECT_TRUE(forma->lblReceptorEmisor->isHidden());
 }
 
 // The save's own check, whatever the boxes hold: a transfer with Carta Porte

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -442,15 +445,17 @@ TEST(FormasMaestros, PaisDelClienteEsDelCatalogo) {
 }
 
 // Leaves a box as Tab does.
+// Leaves a box as Tab does: a completer's list open over it closes first.
 void Sale(QWidget* caja) {
+  if (QWidget* lista = QApplication::activePopupWidget()) lista->hide();
   QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(caja, &e);
 }
 
 // A Mexican client's colonia is one of its postal code's c_Colonia rows: typed by
 // its name it is kept as its key and reopens as its item; one of another code is
-// refused at the box and at "Aceptar", naming it; the list follows the postal
-// code. Abroad the colonia is free text.
+// told beside the box, not refused (no CFDI 4.0 receiver seals it); the list
+// follows the postal code. Abroad the colonia is free text.
 TEST(FormasMaestros, ColoniaDelClienteEsDeSuCodigoPostal) {
   SesionFormas s;
   const DefTabla* t = BuscaTabla(QStringLiteral("CAT_COLONIA"));
@@ -474,25 +479,23 @@ TEST(FormasMaestros, ColoniaDelClienteEsDeSuCodigoPostal) {
     return r;
   };
   EXPECT_EQ(items(), (QStringList{QStringLiteral("5802 - Mejía Barrón"), QStringLiteral("5803 - Periodistas")}));
-  // Another code's colonia: refused on leaving the box and at "Aceptar", naming it.
-  const QString rechazo = QStringLiteral(
-      "La colonia \"SAN ANGEL\" no es una colonia del código postal 64103 en el catálogo de colonias del SAT: elija en la "
-      "lista Colonia una de las de ese código postal, o déjela vacía.");
+  // Another code's colonia: told beside the box on leaving it, with no box to close.
   Escribe(e->txtColonia, QStringLiteral("san angel"));
   s.mensajes.mensajes.clear();
   Sale(e->txtColonia);
-  EXPECT_EQ(s.mensajes.Textos(), QStringList{rechazo});
-  s.mensajes.mensajes.clear();
-  e->cmdAceptar->click();
-  EXPECT_EQ(s.mensajes.Textos(), QStringList{rechazo});
-  EXPECT_TRUE(e->isVisible());
-  EXPECT_TRUE(AlmacenMaestros(*s.con).Clientes().empty());
+  EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
+  EXPECT_FALSE(e->lblColonia->isHidden());
+  EXPECT_EQ(e->lblColonia->text(),
+            QStringLiteral("\"SAN ANGEL\" no es una colonia del código postal 64103 en el catálogo de colonias del SAT: "
+                           "se guarda como está escrita (Comercio Exterior y Carta Porte piden una de las de la lista)."));
+  EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("SAN ANGEL"));
   // Its name typed in capitals, without its accents: its item, kept as its key.
   Escribe(e->txtColonia, QStringLiteral("mejia barron"));
   s.mensajes.mensajes.clear();
   Sale(e->txtColonia);
   EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("5802 - Mejía Barrón"));
+  EXPECT_TRUE(e->lblColonia->isHidden());
   e->cmdAceptar->click();
   EXPECT_FALSE(e->isVisible()) << s.mensajes.Textos().join("|").toStdString();
   ASSERT_EQ(AlmacenMaestros(*s.con).Clientes().size(), 1u);
@@ -517,6 +520,121 @@ TEST(FormasMaestros, ColoniaDelClienteEsDeSuCodigoPostal) {
   EXPECT_FALSE(e->isVisible()) << s.mensajes.Textos().join("|").toStdString();
   EXPECT_EQ(AlmacenMaestros(*s.con).Clientes().at(0).colonia, QStringLiteral("DOWNTOWN"));
   s.bd.GuardaArtefacto(QStringLiteral("clientes-colonias.db"));
+}
+
+// The c_Colonia rows of the colonia tests: a code's own colonias and a name two
+// settlements of one code share (33593 has "El Aguaje" as 5802 and 5803).
+void CreaColonias(SesionFormas& s, std::initializer_list<std::tuple<const char*, const char*, const char*>> filas) {
+  const DefTabla* t = BuscaTabla(QStringLiteral("CAT_COLONIA"));
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(s.con->CreaTabla(*t));
+  for (const auto& [clave, cp, nombre] : filas)
+    s.con->Inserta("CAT_COLONIA", {"CLAVECOLONIA", "CLAVECP", "DESCOLONIA"}, {clave, cp, QString::fromUtf8(nombre)});
+}
+
+// A client stored by an older version with a colonia typed by hand ("CENTRO",
+// which 21000's catalog colonias do not include) is edited and saved whatever
+// is done to its colonia: kept as it was (told beside the box), emptied, or
+// corrected after its postal code, leaving the colonia box for the code first.
+TEST(FormasMaestros, ClienteConColoniaDeTextoLibreSeModificaYSeGuarda) {
+  SesionFormas s;
+  ASSERT_NO_FATAL_FAILURE(CreaColonias(s, {{"0001", "21000", "Centro Cívico"}, {"0001", "20000", "Zona Centro"}}));
+  const struct {
+    const char* caso;
+    std::function<void(frmClientes&)> cambia;  // after the e-mail typed anew
+    const char* colonia;                       // stored
+    const char* cp;
+  } casos[] = {
+      {"solo el correo", [](frmClientes&) {}, "CENTRO", "21000"},
+      {"la colonia vaciada", [](frmClientes& e) { Escribe(e.txtColonia, QString()); Sale(e.txtColonia); }, "", "21000"},
+      {"el código postal primero y luego la colonia",
+       [](frmClientes& e) {
+         e.txtColonia->setFocus();
+         Sale(e.txtColonia);
+         Escribe(e.txtCodigoPostal, QStringLiteral("20000"));
+         Escribe(e.txtColonia, QStringLiteral("zona centro"));
+         Sale(e.txtColonia);
+         EXPECT_EQ(e.txtColonia->currentText(), QStringLiteral("0001 - Zona Centro"));
+         EXPECT_TRUE(e.lblColonia->isHidden());
+       },
+       "0001", "20000"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    s.con->Ejecuta("DELETE FROM CLIENTES");
+    s.con->Inserta("CLIENTES",
+                   {"CONTRIBUYENTE", "RFC", "DIRECCION", "COLONIA", "CIUDAD", "DELEGACION", "CP", "ESTADO", "PAIS",
+                    "PLAZO", "CORREO", "REGIMENFISCALRECEPTOR"},
+                   {"FERRETERA DEL PACIFICO", "FPA010101AB1", "AV. REFORMA 100", "CENTRO", "MEXICALI", "MEXICALI",
+                    "21000", "BAJA CALIFORNIA", "MEXICO", 0, "antes@ferretera.mx", "601"});
+    frmGridClientes lista(s.sesion);
+    lista.show();
+    lista.cmdModificar->click();
+    frmClientes* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("CENTRO"));
+    EXPECT_FALSE(e->lblColonia->isHidden());
+    EXPECT_TRUE(e->lblColonia->text().startsWith(QStringLiteral("\"CENTRO\" no es una colonia del código postal 21000")))
+        << e->lblColonia->text().toStdString();
+    Escribe(e->txtCorreoElectronico, QStringLiteral("pagos@ferretera.mx"));
+    k.cambia(*e);
+    s.mensajes.mensajes.clear();
+    e->cmdAceptar->click();
+    EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
+    EXPECT_FALSE(e->isVisible());
+    const auto guardados = AlmacenMaestros(*s.con).Clientes();
+    ASSERT_EQ(guardados.size(), 1u);
+    EXPECT_EQ(guardados[0].correo, QStringLiteral("pagos@ferretera.mx"));
+    EXPECT_EQ(guardados[0].colonia, QString::fromUtf8(k.colonia));
+    EXPECT_EQ(guardados[0].cp, QString::fromUtf8(k.cp));
+  }
+  s.bd.GuardaArtefacto(QStringLiteral("clientes-colonia-libre.db"));
+}
+
+// A name two colonias of the postal code share is completed to neither: leaving
+// the box keeps it, names both beside it and opens the list of the two; the one
+// chosen there is stored as its key.
+TEST(FormasMaestros, ColoniaDeNombreCompartidoSeEligeEntreLasDelNombre) {
+  SesionFormas s;
+  ASSERT_NO_FATAL_FAILURE(
+      CreaColonias(s, {{"5802", "33593", "El Aguaje"}, {"5803", "33593", "El Aguaje"}, {"5801", "33593", "Bajío de Enmedio"}}));
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  lista.cmdAgregar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  const std::pair<QLineEdit*, const char*> cajas[] = {
+      {e->txtNombreCliente, "AGRICOLA DEL VALLE"}, {e->txtRFC, "AVA010101AB1"}, {e->txtDireccion, "CAMINO REAL 5"},
+      {e->txtCiudad, "TEPIC"}, {e->txtEstado, "NAYARIT"}, {e->txtCodigoPostal, "33593"}};
+  for (const auto& [caja, texto] : cajas) Escribe(caja, QString::fromUtf8(texto));
+  Escribe(e->txtColonia, QStringLiteral("el aguaje"));
+  Sale(e->txtColonia);
+  EXPECT_EQ(e->txtColonia->currentText(), QStringLiteral("EL AGUAJE"));
+  EXPECT_EQ(e->lblColonia->text(),
+            QStringLiteral("\"EL AGUAJE\" es el nombre de 2 colonias del código postal 33593 en el catálogo de colonias "
+                           "del SAT (5802 - El Aguaje, 5803 - El Aguaje): elija en la lista la que corresponda."));
+  QCoreApplication::processEvents();
+  QCompleter* completa = e->txtColonia->completer();
+  ASSERT_TRUE(completa);
+  EXPECT_TRUE(completa->popup()->isVisible());
+  QStringList ofrecidas;
+  for (int i = 0; i < completa->completionCount(); ++i) {
+    completa->setCurrentRow(i);
+    ofrecidas << completa->currentCompletion();
+  }
+  EXPECT_EQ(ofrecidas, (QStringList{QStringLiteral("5802 - El Aguaje"), QStringLiteral("5803 - El Aguaje")}));
+  // Left again as it is, the name is not offered a second time.
+  Sale(e->txtColonia);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(completa->popup()->isVisible());
+  e->txtColonia->setCurrentIndex(e->txtColonia->findText(QStringLiteral("5803 - El Aguaje")));
+  Sale(e->txtColonia);
+  EXPECT_TRUE(e->lblColonia->isHidden());
+  s.mensajes.mensajes.clear();
+  e->cmdAceptar->click();
+  EXPECT_FALSE(e->isVisible()) << s.mensajes.Textos().join("|").toStdString();
+  ASSERT_EQ(AlmacenMaestros(*s.con).Clientes().size(), 1u);
+  EXPECT_EQ(AlmacenMaestros(*s.con).Clientes().at(0).colonia, QStringLiteral("5803"));
 }
 
 TEST(FormasMaestros, ArticuloConImpuestosSeGuardaYSeReabreIgual) {

@@ -214,7 +214,7 @@ std::optional<RechazoCE> ReglasAlmacenCE(Conexion& con, const FormaCE& f) {
     if (falla)
       return RechazoCE{r.numero, r.numero == 8 ? QString() : QLatin1String(r.control),
                        r.prueba == Prueba::ColoniaFueraDelCodigo
-                           ? TextoColoniaFuera(texto, f.T(r.columna), QString::fromUtf8(r.mensaje))
+                           ? TextoColoniaRechazada(con, f.T(r.columna), texto, QString::fromUtf8(r.mensaje))
                            : QString::fromUtf8(r.mensaje),
                        r.titulo ? *r.titulo : kTituloB, r.titulo ? Icono::Exclamacion : Icono::Ninguno, r.pestana};
     // The recipient is in Mexico by its country's key.
@@ -460,10 +460,6 @@ ListasDomicilioCE ListasPorCodigoPostal(Conexion& con, const QString& cp, bool e
     l.localidades = lista(QStringLiteral("SELECT C_DESCRIPCION FROM CAT_LOCALIDAD WHERE C_ESTADO = ? AND C_LOCALIDAD = ? "
                                          "ORDER BY C_DESCRIPCION"),
                           {estadoEncontrado, localidad}, "C_DESCRIPCION");
-  // Each colonia as its list item, key and name: the key is what the complement carries.
-  for (const ColoniaSat& c : ColoniasDelCodigoPostal(con, cp)) {
-    l.colonias << LimpiaTexto(c.nombre);
-    l.itemsColonias << ItemCatalogo(c.clave, l.colonias.back());
-  }
+  for (const ColoniaSat& c : ColoniasDelCodigoPostal(con, cp)) l.colonias << LimpiaTexto(c.nombre);
   return l;
 }

@@ -124,11 +124,11 @@ PrellenadoCE PrellenaCE(Conexion& con, const QString& moneda, const Decimal& tip
 
 // The address lists of a postal code: what the postal-code rules put into the
 // state, municipality, locality and colony lists (each cleaned by LimpiaTexto, in
-// the catalog's order; the colonies by name, and as the items "KEY - Name" of the
-// foreign-trade form's lists, whose key the complement carries). `encontrado` false: the code is not in the catalog.
+// the catalog's order; the colonies by name, as the invoice's receiver list shows
+// them). `encontrado` false: the code is not in the catalog.
 struct ListasDomicilioCE {
   bool encontrado = false;
-  QStringList estados, municipios, localidades, colonias, itemsColonias;
+  QStringList estados, municipios, localidades, colonias;
 };
 // `estado`: the state step runs; `mexico`: the municipality, locality and
 // colony steps run; `todasLasLocalidades`: every locality of the state (form B),

@@ -192,7 +192,7 @@ bool DireccionExtranjero(Sesion& s, const CapturaDocumento& c, EstadoCampos& e) 
     if (falla) {
       e.pestanaReceptor = true;
       const QString mensaje = r.regla == Regla::ColoniaDelCodigo
-                                  ? TextoColoniaFuera(texto, cp, QStringLiteral("la lista Colonia de los datos del cliente"))
+                                  ? TextoColoniaRechazada(*s.oConexion, cp, texto, QStringLiteral("la lista Colonia de los datos del cliente"))
                                   : QString::fromUtf8(r.mensaje);
       return Rechaza(*s.mensajes, e, control, mensaje, QString::fromLatin1(r.titulo));
     }

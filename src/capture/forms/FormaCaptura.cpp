@@ -82,6 +82,21 @@ void LlenaLista(ComboCaptura* combo, const QStringList& items) {
   combo->setEditText(items.value(0));
 }
 
+// The colonias of a postal code into their list: the colonia shown stays where
+// the list holds it and goes otherwise, never for one nobody chose (the code's
+// only colonia is that one).
+void LlenaColoniasDelCodigo(ComboCaptura* combo, const QStringList& colonias) {
+  const QString texto = combo->currentText().trimmed();
+  int i = -1;
+  for (int n = 0; n < colonias.size() && i < 0 && !texto.isEmpty(); ++n)
+    if (colonias[n].compare(texto, Qt::CaseInsensitive) == 0) i = n;
+  if (i < 0 && colonias.size() == 1) i = 0;
+  combo->clear();
+  combo->addItems(colonias);
+  combo->setCurrentIndex(i);
+  combo->setEditText(colonias.value(i));
+}
+
 const QString kPrefijoAyuda = QStringLiteral("FRMFACTURAR_");
 
 // Controls that ask for help on the mouse only (no focus help).
@@ -910,7 +925,7 @@ void FormaCaptura::BuscaCodigoPostal() {
   LlenaLista(txtEstado, d->estados);
   LlenaLista(txtDelegacion, d->municipios);
   LlenaLista(txtCiudad, d->localidades);
-  LlenaLista(txtColonia, d->colonias);
+  LlenaColoniasDelCodigo(txtColonia, d->colonias);
 }
 
 void FormaCaptura::OlvidaDomicilioMexicano() {

@@ -537,6 +537,7 @@ void frmFacturar::AplicaReceptorTraslado() {
   if (fijo) {
     const ReceptorDelEmisor r = ReceptorDeTraslado(*sesion_.oConexion, txtRegimen->text());
     for (const auto& [caja, texto] : r.cajas) EscribeCaja(caja, texto);
+    receptorDelEmisor_ = r.cajas;
     lblReceptorEmisor->setText(r.falta.isEmpty()
                                    ? QStringLiteral("Traslado con Carta Porte: el receptor es la propia empresa emisora "
                                                     "(regla CP107 del SAT), con su RFC, nombre, régimen fiscal y código "
@@ -544,13 +545,28 @@ void frmFacturar::AplicaReceptorTraslado() {
                                    : r.falta);
   }
   lblReceptorEmisor->setVisible(fijo);
-  if (fijo == receptorFijo_) return;
+  const bool cambio = fijo != receptorFijo_;
   receptorFijo_ = fijo;
+  // A fixed receiver's boxes are closed on every call: another handler of the
+  // same change of kind (the document's own, run after this one) may have opened
+  // some of them.
+  if (!fijo && !cambio) return;
   for (QWidget* w : std::initializer_list<QWidget*>{txtRFC, txtNombreCliente, cmdBuscar, frameRFC,
                                                    txtRegimenFiscalReceptor, txtCodigoPostal, txtDireccion,
                                                    txtColonia, txtCiudad, txtEstado, txtDelegacion, txtPais,
                                                    txtResidenciaFiscal, txtNumIdentificadorReceptor})
     w->setEnabled(!fijo);
+  // Open again, the boxes let go of the issuer's values they still hold: the
+  // next receiver is chosen, not left over.
+  if (!fijo) {
+    for (const auto& [nombre, texto] : std::exchange(receptorDelEmisor_, {})) {
+      QWidget* caja = Control(nombre);
+      auto* linea = qobject_cast<QLineEdit*>(caja);
+      auto* combo = qobject_cast<QComboBox*>(caja);
+      const QString actual = linea ? linea->text() : combo ? combo->currentText() : QString();
+      if (!texto.isEmpty() && actual == texto) EscribeCaja(nombre, QString());
+    }
+  }
   // A global invoice keeps its fixed receiver's name and RFC closed.
   if (!fijo && cmbDocumento->currentText() == kGlobal)
     for (QWidget* w : std::initializer_list<QWidget*>{txtRFC, txtNombreCliente}) w->setEnabled(false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <vector>
 #include <QDate>
 #include <QPointer>
 
@@ -164,5 +166,6 @@ private:
   int SoloLetras(int tecla) const;
   bool descargada_ = false;
   bool receptorFijo_ = false;
+  std::vector<std::pair<QString, QString>> receptorDelEmisor_;  // what the fixed receiver wrote, box by box
   std::map<QString, QPointer<QWidget>> abiertas_;
 };

@@ -85,7 +85,8 @@ QString CeldaActual(const QTableView& grid, int columna) {
 
 void AgregaFila(QGridLayout& rejilla, const QString& etiqueta, QWidget* control) {
   const int fila = rejilla.rowCount();
-  rejilla.addWidget(new QLabel(etiqueta), fila, 0);
+  // A row without caption takes no room of its own while its control is hidden.
+  if (!etiqueta.isEmpty()) rejilla.addWidget(new QLabel(etiqueta), fila, 0);
   rejilla.addWidget(control, fila, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "catalogs/CatalogosSat.h"
 #include "catalogs/ItemsCatalogo.h"
@@ -41,5 +42,53 @@ void MuestraColonia(QComboBox& combo, const QString& clave, const QString& texto
 QString RechazoColonia(Conexion& c, const QString& cp, const QString& texto, const QString& caja) {
   if (texto.trimmed().isEmpty() || ColoniasDelCodigoPostal(c, cp).empty()) return {};
   if (!ClaveColonia(c, cp, texto).isEmpty()) return {};
-  return TextoColoniaFuera(texto, cp, caja);
+  return TextoColoniaRechazada(c, cp, texto, caja);
+}
+
+QString ColoniasDelNuevoCodigo(Conexion& c, QComboBox& combo, const QString& cp, bool soloDelCodigo) {
+  const QString texto = combo.currentText().trimmed();
+  const bool deLaLista = combo.findText(combo.currentText()) >= 0;
+  const auto colonias = ColoniasDelCodigoPostal(c, cp);
+  LlenaColonias(combo, colonias);
+  QString nota;
+  if (!texto.isEmpty()) {
+    const QString clave = ClaveColonia(c, cp, texto);
+    if (!clave.isEmpty()) {
+      MuestraColonia(combo, clave, texto);
+      return {};
+    }
+    if (!soloDelCodigo && !deLaLista) return {};
+    // A name the new code's colonias share is kept for the person to choose.
+    if (ColoniasDelNombre(colonias, texto).size() > 1) return {};
+    combo.setEditText(QString());
+    if (!colonias.empty())
+      nota = QStringLiteral("La colonia \"%1\" no es del código postal %2: se quitó; elija en la lista una de las de ese "
+                            "código postal.")
+                 .arg(texto, cp.trimmed());
+  }
+  if (soloDelCodigo && colonias.size() == 1 && combo.isEditable()) {
+    combo.setCurrentIndex(0);
+    nota = QStringLiteral("El código postal %1 tiene una sola colonia en el catálogo del SAT: se llenó con %2.")
+               .arg(cp.trimmed(), combo.itemText(0));
+  }
+  return nota;
+}
+
+QString NotaColonia(Conexion& c, const QString& cp, const QString& texto) {
+  if (texto.trimmed().isEmpty() || ColoniasDelCodigoPostal(c, cp).empty() || !ClaveColonia(c, cp, texto).isEmpty())
+    return {};
+  if (ColoniasDelNombre(c, cp, texto).size() > 1) return TextoColoniaRechazada(c, cp, texto, QStringLiteral("la lista"));
+  return QStringLiteral("\"%1\" no es una colonia del código postal %2 en el catálogo de colonias del SAT: se guarda como "
+                        "está escrita (Comercio Exterior y Carta Porte piden una de las de la lista).")
+      .arg(texto.trimmed(), cp.trimmed());
+}
+
+void OfreceColoniasDelNombre(QComboBox& combo) {
+  QTimer::singleShot(0, &combo, [&combo] {
+    QCompleter* completa = combo.completer();
+    if (!completa || !combo.isVisible()) return;
+    combo.setFocus(Qt::OtherFocusReason);
+    completa->setCompletionPrefix(combo.currentText().trimmed());
+    completa->complete();
+  });
 }

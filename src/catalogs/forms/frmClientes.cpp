@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +33,6 @@
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
-#include "platform/ui/EnCurso.h"
 
 namespace {
 
@@ -68,6 +68,10 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   txtColonia->setEditable(true);
   txtColonia->setInsertPolicy(QComboBox::NoInsert);
   txtColonia->lineEdit()->setMaxLength(190);
+  lblColonia = new QLabel(this);
+  lblColonia->setObjectName(QStringLiteral("lblColonia"));
+  lblColonia->setWordWrap(true);
+  lblColonia->hide();
   txtCiudad = Caja(this, "txtCiudad", 5, 190);
   txtDelegacion = Caja(this, "txtDelegacion", 6, 100);
   txtEstado = Caja(this, "txtEstado", 7, 100);
@@ -112,7 +116,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   auto* rejilla = new QGridLayout;
   const std::pair<const char*, QWidget*> filas[] = {
       {"Cliente:", tdbCliente}, {"Nombre/Razón Social:", txtNombreCliente}, {"RFC: (???*######??\?)", txtRFC},
-      {"", fraGenerico}, {"Dirección:", txtDireccion}, {"Colonia:", txtColonia}, {"Ciudad:", txtCiudad},
+      {"", fraGenerico}, {"Dirección:", txtDireccion}, {"Colonia:", txtColonia}, {"", lblColonia}, {"Ciudad:", txtCiudad},
       {"Delegación:", txtDelegacion}, {"Estado:", txtEstado}, {"Código Postal:", txtCodigoPostal}, {"País:", txtPais},
       {"Plazo: (Dias)", tdbPlazo}, {"Correo Electrónico:", txtCorreoElectronico}, {"Forma Pago:", txtMetodoPago},
       {"Num. de Cuenta:", txtNumCtaPag}, {"", fraNacionalidad}, {"Curp:", txtCurp},
@@ -225,8 +229,8 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
       ColoreaControl(*txtNumCtaPag, kColorValido);
     }
   });
-  // In Mexico the colonia is one of its postal code's: the list follows the
-  // code and the country, and a colonia the code lacks is refused on leaving.
+  // In Mexico the list holds the postal code's colonias and follows the code and
+  // the country; a colonia the code lacks is told beside the box on leaving it.
   connect(txtCodigoPostal, &QLineEdit::textChanged, this, [this] { ColoniasDelCodigo(); });
   connect(txtPais, &QComboBox::currentTextChanged, this, [this] { ColoniasDelCodigo(); });
   txtColonia->installEventFilter(this);
@@ -246,11 +250,18 @@ void frmClientes::showEvent(QShowEvent* e) {
 
 bool frmClientes::eventFilter(QObject* objeto, QEvent* evento) {
   // Opening the list (or its completer's) is no leaving: it is a popup window.
-  if (objeto == txtColonia && evento->type() == QEvent::FocusOut && !rechazandoColonia_ && isVisible() &&
+  if (objeto == txtColonia && evento->type() == QEvent::FocusOut && isVisible() &&
       static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
-      QApplication::activePopupWidget() != txtColonia->view()->window() && !txtColonia->view()->isVisible() &&
-      !RechazaColonia())
+      QApplication::activePopupWidget() != txtColonia->view()->window() && !txtColonia->view()->isVisible()) {
     MuestraColonia();
+    // A shared name is offered once: left again as it is, it stays as written.
+    const QString texto = txtColonia->currentText();
+    if (NotaDeColonia() && EnMexico() && texto != coloniaOfrecida_ &&
+        ColoniasDelNombre(*sesion_.oConexion, txtCodigoPostal->text(), texto).size() > 1) {
+      coloniaOfrecida_ = texto;
+      OfreceColoniasDelNombre(*txtColonia);
+    }
+  }
   return QDialog::eventFilter(objeto, evento);
 }
 
@@ -271,14 +282,12 @@ bool frmClientes::EnMexico() const {
 void frmClientes::ColoniasDelCodigo() {
   try {
     const QString cp = txtCodigoPostal->text().trimmed();
-    const QString texto = txtColonia->currentText();
-    // A colonia chosen from the list of another code does not stay with this one.
-    const bool elegida = txtColonia->findText(texto) >= 0;
-    LlenaColonias(*txtColonia, EnMexico() && cp.size() == 5 ? ColoniasDelCodigoPostal(*sesion_.oConexion, cp)
-                                                            : std::vector<ColoniaSat>{});
-    if (elegida && (!EnMexico() || ClaveColonia(*sesion_.oConexion, cp, texto).isEmpty()))
-      txtColonia->setEditText(QString());
-    else MuestraColonia();
+    // A code being typed keeps the list of the last whole one.
+    if (EnMexico() && !cp.isEmpty() && cp.size() != 5) return;
+    // A colonia chosen from the list of another code does not stay with this one;
+    // a text as an older version stored it does.
+    const QString nota = ColoniasDelNuevoCodigo(*sesion_.oConexion, *txtColonia, EnMexico() ? cp : QString(), false);
+    if (!NotaDeColonia() && !nota.isEmpty()) Nota(nota);
   } catch (const ErrorBD& e) {
     if (sesion_.mensajes) sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Critico);
   }
@@ -293,24 +302,21 @@ void frmClientes::MuestraColonia() {
   }
 }
 
-bool frmClientes::RechazaColonia() {
-  if (!EnMexico() || !sesion_.mensajes) return false;
-  QString rechazo;
+bool frmClientes::NotaDeColonia() {
+  QString nota;
   try {
-    rechazo = RechazoColonia(*sesion_.oConexion, txtCodigoPostal->text(), txtColonia->currentText(),
-                             QStringLiteral("la lista Colonia"));
+    if (EnMexico()) nota = NotaColonia(*sesion_.oConexion, txtCodigoPostal->text(), txtColonia->currentText());
   } catch (const ErrorBD& e) {
-    rechazo = e.texto;
+    nota = e.texto;
   }
-  if (rechazo.isEmpty()) {
-    ColoreaControl(*txtColonia, kColorValido);
-    return false;
-  }
-  const EnCurso rechazando(&rechazandoColonia_);
-  ColoreaControl(*txtColonia, kColorAviso);
-  sesion_.mensajes->Muestra(rechazo, QStringLiteral("YOQFAC (validando Colonia)"), Icono::Exclamacion);
-  txtColonia->setFocus();
-  return true;
+  Nota(nota);
+  ColoreaControl(*txtColonia, nota.isEmpty() ? kColorValido : kColorAviso);
+  return !nota.isEmpty();
+}
+
+void frmClientes::Nota(const QString& texto) {
+  lblColonia->setText(texto);
+  lblColonia->setVisible(!texto.isEmpty());
 }
 
 void frmClientes::DespliegaCampos() {
@@ -339,7 +345,9 @@ bool frmClientes::CamposValidos() {
     return false;
   }
   ColoreaControl(*txtRFC, kColorValido);
-  for (QWidget* c : std::initializer_list<QWidget*>{txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
+  // The colonia may stay empty: no CFDI 4.0 receiver carries it, and the
+  // documents that seal one ask for it at their own box.
+  for (QWidget* c : std::initializer_list<QWidget*>{txtDireccion, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
     if (ValidaCampoRequerido(m, *c)) return false;
   // A country the documents can carry: one of the SAT's (when its catalog is imported).
   if (!clavesPais_.isEmpty() && ClavePais(*sesion_.oConexion, txtPais->currentText()).isEmpty()) {
@@ -351,7 +359,6 @@ bool frmClientes::CamposValidos() {
     return false;
   }
   ColoreaControl(*txtPais, kColorValido);
-  if (RechazaColonia()) return false;
   // A CURP belongs to a person: asked of a national whose RFC is a person's
   // (13 characters), never of a company's (12).
   if (opttnacional->isChecked() && txtRFC->text().trimmed().size() == 13 && ValidaCampoRequerido(m, *txtCurp))
@@ -367,7 +374,8 @@ Cliente frmClientes::ClienteCapturado() const {
   c.rfc = txtRFC->text();
   c.direccion = txtDireccion->text();
   c.colonia = txtColonia->currentText().trimmed();
-  // A Mexican address keeps its colonia's key; a name its code lacks stays as typed (refused on Aceptar).
+  // A Mexican address keeps its colonia's key; a name its code lacks (or shares
+  // among several) stays as typed, as older versions stored every colonia.
   if (EnMexico()) {
     const QString clave = ClaveColonia(*sesion_.oConexion, txtCodigoPostal->text(), c.colonia);
     if (!clave.isEmpty()) c.colonia = clave;
@@ -407,6 +415,7 @@ void frmClientes::cmdAceptar_Click() {
     MuestraPais(c.pais);
     txtColonia->setEditText(c.colonia);
     MuestraColonia();
+    NotaDeColonia();
   }
   try {
     if (!GuardaCliente(sesion_, static_cast<ModoEdicion>(Accion), c)) return;

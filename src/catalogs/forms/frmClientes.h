@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +42,9 @@ public:
   // The colonia: in Mexico, one of its postal code's c_Colonia rows ("5803 -
   // PERIODISTAS"), typed by key or name, stored as its key; abroad, free text.
   QComboBox* txtColonia;
+  // What the colonia is when it is none of its code's (kept as written), or
+  // what changed in it with the postal code.
+  QLabel* lblColonia;
   // The country, chosen from the SAT's c_Pais ("USA - Estados Unidos (los)") and stored as its key.
   QComboBox *txtPais, *txtMetodoPago, *txtRegimenFiscalReceptor;
   QRadioButton *optNacional, *optExtranjero, *opttnacional, *opttextranjero;
@@ -49,7 +53,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* e) override;
-  // Leaving the colonia box (not into its own list) checks it.
+  // Leaving the colonia box (not into its own list) shows it as its item, or
+  // tells beside it that it is none of its code's.
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -57,10 +62,11 @@ private:
   bool EnMexico() const;
   // The postal code's colonias into the list, when the address is in Mexico.
   void ColoniasDelCodigo();
-  // A colonia typed for a Mexican address that its postal code does not have is
-  // refused at the box, naming it; true when it is refused.
-  bool RechazaColonia();
-  bool rechazandoColonia_ = false;
+  // The word beside the colonia of a Mexican address that names none of its
+  // postal code's colonias, or several; true when there is one.
+  bool NotaDeColonia();
+  void Nota(const QString& texto);
+  QString coloniaOfrecida_;  // the shared name whose colonias were last offered
   Sesion& sesion_;
   GuardiaCambios* guardia_ = nullptr;  // Esc asks before dropping what was typed
   bool nacionalidadAlPresionar_ = false;  // the option pressed was already the chosen one

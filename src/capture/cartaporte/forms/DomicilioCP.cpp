@@ -9,6 +9,7 @@
 #include "capture/cartaporte/forms/frmSeleccionCatalogoCP.h"
 #include "capture/forms/ComboCaptura.h"
 #include "capture/forms/ControlesCaptura.h"
+#include "catalogs/CatalogosSat.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
@@ -132,6 +133,18 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
           [this] { Busca(TxtLocalidadDomicilio, 16, TxtEstadoDomicilio->text()); });
   connect(CmdBuscarColonia, &QPushButton::clicked, this,
           [this] { Busca(TxtColoniaDomicilio, 17, CodigoPostalDomicilio->text()); });
+  connect(TxtColoniaDomicilio, &QLineEdit::editingFinished, this,
+          [this] { Protegido([this] { ColoniaDeNombreCompartido(); }); });
+}
+
+void DomicilioCP::ColoniaDeNombreCompartido() {
+  const QString texto = TxtColoniaDomicilio->text().trimmed();
+  const QString codigo = CodigoPostalDomicilio->text().trimmed();
+  if (!EsMexico() || texto.isEmpty() || SubformasCP::ColoniaDelCodigoPostal(sesion_, texto, codigo)) return;
+  const auto colonias = ColoniasDelNombre(*sesion_.oConexion, codigo, texto);
+  if (colonias.size() < 2) return;
+  selector_.DescripcionBuscada = colonias.front().nombre;
+  Busca(TxtColoniaDomicilio, 17, codigo);
 }
 
 void DomicilioCP::Busca(QWidget* target, int catalogo, const QString& parametro) {

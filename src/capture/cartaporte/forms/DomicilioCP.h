@@ -72,6 +72,9 @@ private:
   // A state typed in small letters becomes its c_Estado key.
   void CompletaEstado();
   QString ClavesFueraDeCatalogo(QLineEdit*& caja);
+  // A colonia typed by a name several colonias of the postal code share: the
+  // picker opens with those, to choose one by its key.
+  void ColoniaDeNombreCompartido();
   void Protegido(const std::function<void()>& accion);
   void Busca(QWidget* target, int catalogo, const QString& parametro);
 

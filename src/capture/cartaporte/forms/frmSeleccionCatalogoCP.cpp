@@ -91,6 +91,11 @@ void frmSeleccionCatalogoCP::Form_Load() {
   if (c)
     for (const auto& col : c->columnas) CmbBuscarPor->addItem(QString::fromUtf8(col.titulo));
   CmbBuscarPor->setCurrentIndex(0);
+  if (!DescripcionBuscada.isEmpty() && CmbBuscarPor->count() > 1) {
+    CmbBuscarPor->setCurrentIndex(1);
+    CmbCondiciones->setCurrentIndex(int(CatalogosCP::Condicion::Contiene));
+    TxtValor->setText(DescripcionBuscada);
+  }
   cargado_ = true;
   Busca();
 }
@@ -148,6 +153,7 @@ void frmSeleccionCatalogoCP::done(int r) {
   ParameterPais.clear();
   ParameterEstado.clear();
   ParameterCodigoPostal.clear();
+  DescripcionBuscada.clear();
   QDialog::done(r);
 }
 

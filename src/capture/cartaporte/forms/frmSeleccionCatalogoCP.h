@@ -20,6 +20,9 @@ public:
   short CATALOGO = 0;
   QWidget* Target = nullptr;  // a combo box or a text box
   QString ParameterTipoTransporte, ParameterPais, ParameterEstado, ParameterCodigoPostal;
+  // A description the dialog opens searching for (rows whose description holds
+  // it); cleared on closing, as the parameters are.
+  QString DescripcionBuscada;
 
   // Prepares the dialog for CATALOGO and shows it modally.
   int exec() override;

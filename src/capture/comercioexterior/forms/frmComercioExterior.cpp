@@ -4,6 +4,7 @@
 #include "catalogs/forms/CajasClaveSat.h"
 #include "shell/forms/GuardiaCambios.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -125,6 +126,14 @@ void Rellena(ComboCaptura& c, const QStringList& items) {
   c.setEditText(items.first());
 }
 
+// The word under an address about its colonia, hidden while there is none.
+QLabel* EtiquetaNota(QWidget* padre, const char* nombre) {
+  auto* l = Nuevo<QLabel>(padre, nombre);
+  l->setWordWrap(true);
+  l->hide();
+  return l;
+}
+
 // A foreign address's state list (OfreceEstadosDelPais).
 void LlenaEstadoExtranjero(Conexion& con, ComboCaptura& estado, const QString& pais) {
   AlmacenCaptura almacen(con);
@@ -190,11 +199,18 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
   for (const bool emisor : {true, false}) {
     ComboCaptura* c = emisor ? txtEColonia : txtDColonia;
     CompletaPorContenido(*c);
+    // A colonia chosen from the list ends what the word under the address told.
+    connect(c, &QComboBox::activated, this, [this, emisor] { NotaColoniaDe(emisor, QString()); });
     connect(c, &ComboCaptura::perdioFoco, this, [this, emisor, c] {
       // A text that cannot be stored is no colonia to look up: "Guardar" names it.
       if (!AvisoNoGuardable(*c).isEmpty()) return;
       try {
-        if (!revisandoColonia_ && !RevisaColonia(emisor)) MuestraColoniaDe(emisor);
+        if (revisandoColonia_) return;
+        // Going to the address's postal code corrects that first: its lookup then
+        // keeps the colonia or lets it go, so the boxes are mended in any order.
+        if (QApplication::focusWidget() == (emisor ? txtECodigoPostal : TxtDCodigoPostal)) return;
+        if (!RevisaColonia(emisor)) MuestraColoniaDe(emisor);
+        NotaColoniaDe(emisor, QString());
       } catch (const ErrorBD& e) {
         Aviso(e.texto);
       }
@@ -279,6 +295,8 @@ QWidget* frmComercioExterior::ConstruyeDomicilio(bool emisor) {
                  {"Dirección:", txtEDireccion}, {"Num. Int.:", TxtENumInt}, {"Num. Ext.:", TxtENumExt},
                  {"Colonia:", txtEColonia}, {"Localidad:", txtECiudad}, {"Referencia:", TxtERef},
                  {"Municipio:", txtEDelegacion}, {"Estado:", txtEEstado}});
+    lblEColonia = EtiquetaNota(p, "lblEColonia");
+    g->addWidget(lblEColonia, g->rowCount(), 0, 1, g->columnCount());
   } else {
     TxtDNumRegIdTrib = Caja(p, "TxtDNumRegIdTrib");
     TxtDNumRegIdTrib->setToolTip(QStringLiteral("Requerido en caso de que el receptor sea extranjero."));
@@ -302,6 +320,8 @@ QWidget* frmComercioExterior::ConstruyeDomicilio(bool emisor) {
     cmdDestinatarioCliente->setToolTip(
         QStringLiteral("Llena el destinatario con el nombre, el número de registro y el domicilio del receptor de la factura"));
     g->addWidget(cmdDestinatarioCliente, 4, 0, 1, 2);
+    lblDColonia = EtiquetaNota(p, "lblDColonia");
+    g->addWidget(lblDColonia, g->rowCount(), 0, 1, g->columnCount());
   }
   for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
   return p;
@@ -395,6 +415,7 @@ void frmComercioExterior::Reinicia() {
   }
   PartidaCE = DescEspeCE = 0;
   cambiandoMerc_ = cambiandoDesc_ = false;
+  for (const bool emisor : {true, false}) NotaColoniaDe(emisor, QString());
   filaMerc_ = filaDesc_ = 0;
 }
 
@@ -692,7 +713,20 @@ void frmComercioExterior::LlenaDomicilio(bool emisor, bool estado, bool mexico, 
   Rellena(*(emisor ? txtEEstado : txtDEstado), l.estados);
   Rellena(*(emisor ? txtEDelegacion : txtDDelegacion), l.municipios);
   Rellena(*(emisor ? txtECiudad : txtDCiudad), l.localidades);
-  Rellena(*(emisor ? txtEColonia : txtDColonia), l.itemsColonias);
+  // The colonia stays where it is one of the new code's, and is never one nobody chose.
+  ComboCaptura& colonia = *(emisor ? txtEColonia : txtDColonia);
+  const QString antes = colonia.currentText();
+  const QString nota = ColoniasDelNuevoCodigo(*sesion_.oConexion, colonia, cp->text(), true);
+  colonia.Sincroniza();
+  // The word stays while the box holds what it tells of (the code's lookup runs
+  // again as its box is left).
+  if (!nota.isEmpty() || colonia.currentText() != antes) NotaColoniaDe(emisor, nota);
+}
+
+void frmComercioExterior::NotaColoniaDe(bool emisor, const QString& texto) {
+  QLabel* l = emisor ? lblEColonia : lblDColonia;
+  l->setText(texto);
+  l->setVisible(!texto.isEmpty());
 }
 
 void frmComercioExterior::MuestraColoniaDe(bool emisor) {
@@ -714,11 +748,17 @@ bool frmComercioExterior::RevisaColonia(bool emisor) {
     rechazo = e.texto;
   }
   if (rechazo.isEmpty()) return false;
-  const EnCurso revisando(&revisandoColonia_);
-  SSTab1->setCurrentIndex(emisor ? 1 : 2);
-  ColoreaControl(*c, kColorAviso);
-  Aviso(rechazo);
-  c->setFocus();
+  {
+    const EnCurso revisando(&revisandoColonia_);
+    SSTab1->setCurrentIndex(emisor ? 1 : 2);
+    ColoreaControl(*c, kColorAviso);
+    Aviso(rechazo);
+    c->setFocus();
+  }
+  // A name the code's colonias share: the list of those, to choose one.
+  if (ColoniasDelNombre(*sesion_.oConexion, (emisor ? txtECodigoPostal : TxtDCodigoPostal)->text(), c->currentText())
+          .size() > 1)
+    OfreceColoniasDelNombre(*c);
   return true;
 }
 
@@ -784,7 +824,7 @@ void frmComercioExterior::cmdDestinatarioCliente_Click() {
     if (colonia.isEmpty()) {
       SSTab1->setCurrentIndex(2);
       ColoreaControl(*txtDColonia, kColorAviso);
-      Aviso(TextoColoniaFuera(d.colonia, d.codigoPostal, QStringLiteral("la lista Colonia de los datos del cliente")));
+      Aviso(TextoColoniaRechazada(con, d.codigoPostal, d.colonia, QStringLiteral("la lista Colonia de los datos del cliente")));
     } else {
       MuestraColonia(*txtDColonia, colonia, d.colonia);
     }
@@ -887,9 +927,10 @@ void LlenaDomicilioReceptorCE(frmFacturar& f) {
   Rellena(*f.txtDelegacion, l.municipios);
   Rellena(*f.txtCiudad, l.localidades);
   // The receiver's colonia stays: as the list's entry when it names one, else as
-  // typed, for "Generar" to name its box.
+  // typed, for "Generar" to name its box; none is chosen for it but the code's only one.
   const QString colonia = f.txtColonia->currentText();
-  Rellena(*f.txtColonia, l.colonias);
+  LlenaSinElegir(*f.txtColonia, l.colonias);
+  if (l.colonias.size() == 1) f.txtColonia->setEditText(l.colonias.first());
   if (!colonia.trimmed().isEmpty()) {
     const QString clave = ClaveColonia(con, f.txtCodigoPostal->text(), colonia);
     const QString nombre = clave.isEmpty() ? QString() : LimpiaTexto(NombreColonia(con, f.txtCodigoPostal->text(), clave));

@@ -110,6 +110,8 @@ public:
   QTableWidget* MSFlexDet;
   QCheckBox* CheckPropietario;
   QLabel *lblResidenciaFiscal, *lblRegIdReceptor;
+  // What a changed postal code did to the issuer's and the recipient's colonia.
+  QLabel *lblEColonia, *lblDColonia;
   ComboCaptura* txtPResidenciaFiscal;
   QLineEdit* TxtPNumRegIdTrib;
   QPushButton *cmdAlmacenar, *cmdSalir;
@@ -127,6 +129,8 @@ private:
   // at its box, naming it, when the code lacks it (true).
   bool RevisaColonia(bool emisor);
   void MuestraColoniaDe(bool emisor);
+  // The word under the address of what its postal code did to its colonia.
+  void NotaColoniaDe(bool emisor, const QString& texto);
   bool revisandoColonia_ = false;
   void EscribeFila(QTableWidget& grid, int fila, const QStringList& celdas);
   void EliminaFila(QTableWidget& grid, int& contador, bool& cambiando, int& filaCambio);
