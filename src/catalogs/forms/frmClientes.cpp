@@ -25,6 +25,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "shell/forms/CajaRfc.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -126,6 +127,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
                                                     txtEstado})
     FiltraTeclas(c, FiltraCaracteres, true);
   FiltraTeclas(txtRFC, FiltraCaracteresRFC, true);
+  CajaRfc(*txtRFC);  // pasted as typed: capitals, no blanks around, never cut
   FiltraTeclas(txtCodigoPostal, FiltraNumeros, false);
   FiltraTeclas(txtMetodoPago, SoloLetrasCliente, true);
   FiltraTeclas(txtCurp, nullptr, true);
@@ -338,8 +340,10 @@ bool frmClientes::CamposValidos() {
   // A country the documents can carry: one of the SAT's (when its catalog is imported).
   if (!clavesPais_.isEmpty() && ClavePais(*sesion_.oConexion, txtPais->currentText()).isEmpty()) {
     ColoreaControl(*txtPais, kColorAviso);
-    m.Muestra(QStringLiteral("El País \"%1\" no está en el catálogo de países del SAT: elíjalo de la lista.")
-                  .arg(txtPais->currentText().trimmed()),
+    const QStringList varios = PaisesQueComparten(*sesion_.oConexion, txtPais->currentText());
+    m.Muestra(!varios.isEmpty() ? AvisoPaisAmbiguo(txtPais->currentText(), varios)
+                                : QStringLiteral("El País \"%1\" no está en el catálogo de países del SAT: elíjalo de la lista.")
+                                      .arg(txtPais->currentText().trimmed()),
               QStringLiteral("YOQFAC (validando País)"), Icono::Exclamacion);
     txtPais->setFocus();
     return false;

@@ -25,6 +25,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
+#include "platform/numeros/LecturaNumero.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/numeros/Formato.h"
@@ -139,9 +140,7 @@ public:
 Decimal ValorCelda(const QTableWidget* g, int fila, int columna) {
   const QTableWidgetItem* i = g->item(fila, columna);
   if (!i) return {};
-  QString t = i->text();
-  t.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-  return Decimal::Analiza(t.trimmed()).value_or(Decimal());
+  return LeeNumero(i->text()).valor.value_or(Decimal());
 }
 
 }  // namespace
