@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <tuple>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,9 @@
 #include "PartidasPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/forms/CajaNumero.h"
+#include "common/Pruebas.h"
+#include "platform/ui/EntradasPersona.h"
 #include "catalogs/forms/CombosCatalogo.h"
 
 namespace {
@@ -310,4 +314,60 @@ TEST(PartidasFacturar, CaracterPegadoEnUnaClaveSeNombraYElDialogoSigue) {
       EXPECT_EQ((d->*caja)->text(), pegado);
       EXPECT_EQ(p.Captura().Partida(), 0);
     }
+}
+
+// Both number boxes read what is typed by one rule, whatever their mask: a comma
+// groups three digits of the whole part only; any other text that is no number
+// is refused when the box is left, naming it, the text kept and the focus back
+// in the box, and the value it held stays.
+TEST(CajasNumericas, LaComaSoloAgrupaMilesAlSalirDeLaCaja) {
+  QWidget forma;
+  auto* rejilla = new QFormLayout(&forma);
+  auto* cantidad = new CajaNumerica(QStringLiteral("tdbCantidad"), QStringLiteral("#########.######"), &forma);
+  auto* tipoCambio = new CajaNumero(&forma);
+  tipoCambio->setFormato(QStringLiteral("$##,###,###,##0.00####"));
+  auto* despues = new QLineEdit(&forma);
+  rejilla->addRow(QStringLiteral("Cantidad:"), cantidad);
+  rejilla->addRow(QStringLiteral("Tipo de Cambio:"), tipoCambio);
+  rejilla->addRow(QStringLiteral("Otra:"), despues);
+  MensajesGrabados mensajes;
+  Mensajes* sumidero = &mensajes;
+  EntradasPersona::AvisosEn(forma, sumidero);
+  forma.show();
+  const struct {
+    const char* tecleado;
+    const char* valor;  // null: refused, the value before kept
+  } casos[] = {
+      {"1,234.50", "1234.50"}, {"1.5", "1.5"}, {"$2,000", "2000"}, {"17", "17"},
+      {"1,5", nullptr},        {"12,3456", nullptr}, {"1.234,5", nullptr}, {"uno", nullptr},
+  };
+  const Decimal antes = Decimal::De("3");
+  for (QLineEdit* caja : {static_cast<QLineEdit*>(cantidad), static_cast<QLineEdit*>(tipoCambio)}) {
+    const QString campo = caja == cantidad ? QStringLiteral("Cantidad") : QStringLiteral("Tipo de Cambio");
+    for (const auto& c : casos) {
+      SCOPED_TRACE(campo.toStdString() + " " + c.tecleado);
+      FijaValorDe(caja, antes);
+      mensajes.mensajes.clear();
+      ClicYEscribe(caja, QString());
+      SeleccionaTodo(caja);
+      QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+      QTest::keyClick(caja, Qt::Key_Tab);
+      QApplication::processEvents();
+      if (c.valor) {
+        EXPECT_EQ(ValorDe(caja), Decimal::De(QString::fromLatin1(c.valor)));
+        EXPECT_TRUE(mensajes.Textos().isEmpty()) << mensajes.Textos().join("|").toStdString();
+        EXPECT_FALSE(caja->hasFocus());
+        continue;
+      }
+      EXPECT_EQ(ValorDe(caja), antes);
+      EXPECT_EQ(caja->text(), QString::fromLatin1(c.tecleado));
+      EXPECT_TRUE(caja->hasFocus());
+      ASSERT_EQ(mensajes.Textos().size(), 1);
+      EXPECT_TRUE(mensajes.Textos().front().startsWith(
+          QStringLiteral("El valor \"%1\" del campo %2 no es un número: ").arg(QString::fromLatin1(c.tecleado), campo)))
+          << mensajes.Textos().front().toStdString();
+    }
+    // A box holding a refused text says so at every leave: set, it lets go.
+    FijaValorDe(caja, antes);
+  }
 }

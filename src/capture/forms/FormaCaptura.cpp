@@ -191,7 +191,7 @@ FormaCaptura::FormaCaptura(Sesion& sesion, QWidget* padre)
   // Typing stops at the stored column's length, or the SAT attribute's where it
   // is shorter (issue place: a postal code; foreign tax id: 40).
   const std::pair<QWidget*, int> largos[] = {
-      {txtLugarExpedicion, 5}, {txtObservaciones, 5000},   {txtNombreCliente, 200},
+      {txtLugarExpedicion, 5}, {txtObservaciones, 5000},   {txtRFC, 13},      {txtNombreCliente, 200},
       {txtColonia, 200},       {txtCiudad, 200},           {txtEstado, 100},  {txtDelegacion, 100},
       {txtPais, 150},          {txtNumIdentificadorReceptor, 40}, {txtSerieRelacionado, 10}};
   for (const auto& [control, largo] : largos) LimitaLargo(control, largo);

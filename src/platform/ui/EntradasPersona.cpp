@@ -124,6 +124,8 @@ private:
   static void VigilaCaja(QWidget& w, QEvent::Type tipo, const std::function<QString(const QWidget&)>& nombre) {
     if (tipo != QEvent::Polish && tipo != QEvent::FocusIn && tipo != QEvent::DragEnter) return;
     auto* linea = qobject_cast<QLineEdit*>(&w);
+    // An editable list takes the focus itself for its box.
+    if (auto* lista = qobject_cast<QComboBox*>(&w)) linea = lista->lineEdit();
     if (!linea || linea->property(kVigilada).toBool() || qobject_cast<QAbstractSpinBox*>(linea->parentWidget())) return;
     linea->setProperty(kVigilada, true);
     QObject::connect(linea, &QLineEdit::textEdited, linea,

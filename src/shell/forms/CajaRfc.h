@@ -8,7 +8,9 @@ class QWidget;
 QString RfcEscrito(const QString& texto);
 
 // Makes `caja` (a line box, or an editable list whose box is typed into) an RFC
-// box: whatever is typed or pasted shows in capitals and without blanks around
-// it, so that the RFC checked and saved is the one in view; nothing is cut, an
-// RFC longer than 13 characters showing whole for the check to refuse.
+// box: whatever is typed or pasted (Ctrl+V, Shift+Insert, the middle button, the
+// menu's "Pegar") shows in capitals and without blanks around it, so that the
+// RFC checked and saved is the one in view. A paste is trimmed before the box's
+// length limit applies, so the blanks never push the RFC's end out; one that
+// still does not fit is refused in words, never cut.
 void CajaRfc(QWidget& caja);
