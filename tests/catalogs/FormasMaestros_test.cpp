@@ -809,3 +809,43 @@ TEST(FormasMaestros, LoPegadoEnElClienteSeGuardaComoSeVe) {
   EXPECT_EQ(guardados[0].direccion, QStringLiteral("AV. JUÁREZ 100"));
   EXPECT_EQ(guardados[0].ciudad, QStringLiteral("CUAUTITLÁN IZCALLI"));
 }
+
+// The article's price typed with a comma: one that groups thousands ("1,234.50")
+// is the price; any other ("1,5") stays in the box as typed and is refused at
+// "Aceptar" with a word, never saved as 15.
+TEST(FormasMaestros, PrecioDelArticuloConComa) {
+  const struct {
+    const char* tecleado;
+    const char* guardado;  // null: refused
+  } casos[] = {{"1,234.50", "1234.50"}, {"1,5", nullptr}, {"1500", "1500"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    SesionFormas s;
+    frmGridArticulos lista(s.sesion);
+    lista.show();
+    lista.cmdAgregar->click();
+    frmArticulos* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    Escribe(e->txtArticulo, QStringLiteral("lap-14"));
+    Teclea(e->txtDescripcion, QStringLiteral("laptop de 14 pulgadas"));
+    e->txtClaveProdServ->setText(QStringLiteral("43211503"));
+    e->txtClaveUnidad->setText(QStringLiteral("H87"));
+    SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("01"));
+    ClicYEscribe(e->tdbPrecio, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(e->tdbPrecio->text(), QString::fromLatin1(c.tecleado));  // no key dropped
+    s.mensajes.mensajes.clear();
+    QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+    if (!c.guardado) {
+      EXPECT_EQ(s.mensajes.Textos(),
+                QStringList{QStringLiteral("El valor \"1,5\" del campo Precio no es un número: use el punto para los "
+                                           "decimales (1.5); la coma solo separa los miles en grupos de tres cifras "
+                                           "(1,234.50). Corríjalo; la caja conserva lo escrito.")});
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_TRUE(AlmacenMaestros(*s.con).Articulos().empty());
+      continue;
+    }
+    EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
+    ASSERT_EQ(AlmacenMaestros(*s.con).Articulos().size(), 1u);
+    EXPECT_EQ(AlmacenMaestros(*s.con).Articulos().at(0).precio, Decimal::De(QString::fromLatin1(c.guardado)));
+  }
+}

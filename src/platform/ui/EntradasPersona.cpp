@@ -223,7 +223,7 @@ TextoUnaLinea TextoDeUnaLinea(const QString& texto) {
         punto == 0x2028 || punto == 0x2029) {
       r.texto += u' ';
     } else if (QChar::category(punto) == QChar::Other_Format) {
-      const QString nombre = QStringLiteral("U+") + QStringLiteral("%1").arg(static_cast<uint>(punto), 4, 16, QLatin1Char('0')).toUpper();
+      const QString nombre = QStringLiteral("U+%1").arg(static_cast<uint>(punto), 4, 16, QLatin1Char('0')).toUpper();
       if (!r.quitados.contains(nombre)) r.quitados << nombre;
     } else {
       r.texto += texto.mid(i, largo);
