@@ -21,6 +21,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "common/Pruebas.h"
 #include "platform/ui/EntradasPersona.h"
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "catalogs/forms/CombosCatalogo.h"
 
 namespace {
@@ -369,5 +370,54 @@ TEST(CajasNumericas, LaComaSoloAgrupaMilesAlSalirDeLaCaja) {
     }
     // A box holding a refused text says so at every leave: set, it lets go.
     FijaValorDe(caja, antes);
+  }
+}
+
+// A rate's spin box reads as the number boxes do, and drops no key: "0,5" and a
+// rate out of its range stay in view and are told when the box is left, the
+// rate it held kept; "0.3" is the rate.
+TEST(CajasNumericas, LaTasaGiratoriaNoSueltaTeclas) {
+  QWidget forma;
+  auto* rejilla = new QFormLayout(&forma);
+  auto* tasa = new CajaDecimalGiratoria(&forma);
+  tasa->setDecimals(6);
+  tasa->setRange(0, 0.35);
+  tasa->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  rejilla->addRow(QStringLiteral("Tasa o Cuota:"), tasa);
+  rejilla->addRow(QStringLiteral("Otra:"), new QLineEdit(&forma));
+  MensajesGrabados mensajes;
+  Mensajes* sumidero = &mensajes;
+  EntradasPersona::AvisosEn(forma, sumidero);
+  forma.show();
+  const struct {
+    const char* tecleado;
+    double valor;
+    const char* motivo;  // null: taken
+  } casos[] = {
+      {"0.3", 0.3, nullptr},
+      {"0,5", 0.1, "use el punto para los decimales"},
+      {"0.5", 0.1, "el campo admite de 0.000000 a 0.350000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    tasa->setValue(0.1);
+    mensajes.mensajes.clear();
+    ClicYEscribe(tasa, QString());
+    tasa->selectAll();
+    QTest::keyClicks(tasa, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(tasa->text(), QString::fromLatin1(c.tecleado));
+    QTest::keyClick(tasa, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(tasa->value(), c.valor);
+    if (!c.motivo) {
+      EXPECT_TRUE(mensajes.Textos().isEmpty()) << mensajes.Textos().join("|").toStdString();
+      EXPECT_EQ(tasa->text(), QStringLiteral("0.300000"));
+      continue;
+    }
+    EXPECT_EQ(tasa->text(), QString::fromLatin1(c.tecleado));
+    EXPECT_TRUE(tasa->hasFocus());
+    ASSERT_EQ(mensajes.Textos().size(), 1);
+    EXPECT_TRUE(mensajes.Textos().front().contains(QString::fromUtf8(c.motivo))) << mensajes.Textos().front().toStdString();
+    EXPECT_TRUE(mensajes.Textos().front().contains(QStringLiteral("del campo Tasa o Cuota"))) << mensajes.Textos().front().toStdString();
   }
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "addenda/MarcoAddenda.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -34,7 +35,7 @@ QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& entradas
 }
 
 QDoubleSpinBox* Numero(QWidget* padre, const char* nombre, double limite) {
-  auto* n = Control<QDoubleSpinBox>(padre, nombre);
+  auto* n = Control<CajaDecimalGiratoria>(padre, nombre);
   n->setRange(-limite, limite);
   n->setDecimals(2);
   SeleccionaAlEnfocar(*n);  // typing replaces the "0.00" shown

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 
@@ -133,7 +134,7 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
                        {{"txtArticulo", "ARTICULO"}, {"cmbUnidad", "UNIDAD"}, {"txtClaveProdServ", "CLAVEPRODSERV"},
                         {"txtClaveUnidad", "CLAVEUNIDAD"}, {"txtDescuento", "DESCRIPDESCUENTO"}});
   MSFGImpuestosArticulo = Control<QTableWidget>(fraImpuestos, "MSFGImpuestosArticulo", 38);
-  tdbRangoTasaOCuota = Control<QDoubleSpinBox>(fraImpuestos, "tdbRangoTasaOCuota", 43);
+  tdbRangoTasaOCuota = Control<CajaDecimalGiratoria>(fraImpuestos, "tdbRangoTasaOCuota", 43);
   tdbRangoTasaOCuota->setLocale(QLocale::c());
   tdbRangoTasaOCuota->setDecimals(6);
   tdbRangoTasaOCuota->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "pac/AlmacenCancelacion.h"
 #include "pac/AlmacenPac.h"
@@ -137,7 +138,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
   txtSucursal = linea("txtSucursal");
   txtSerie = linea("txtSerie");
   TDBFolio = numero("TDBFolio");
-  TDBTotalFac = new QDoubleSpinBox(this);
+  TDBTotalFac = new CajaDecimalGiratoria(this);
   TDBTotalFac->setObjectName(QStringLiteral("TDBTotalFac"));
   TDBTotalFac->setRange(0, 1e15);
   TDBTotalFac->setDecimals(2);

@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "capture/partidas/ReglasPartida.h"
 #include "capture/partidas/forms/CajaNumerica.h"
 #include "capture/partidas/forms/RejillasPartidas.h"
@@ -272,7 +273,7 @@ QWidget* frmDetFactura::CreaImpuestos() {
   txtTasaOCuota = Combo(QStringLiteral("txtTasaOCuota"), true, marco);
   tdbBaseImpuesto = new CajaNumerica(QStringLiteral("tdbBaseImpuesto"), kMascaraImporte, marco);
   tdbImporteImpuesto = new CajaNumerica(QStringLiteral("tdbImporteImpuesto"), kMascaraImporte, marco);
-  tdbRangoTasaOCuota = new QDoubleSpinBox(marco);
+  tdbRangoTasaOCuota = new CajaDecimalGiratoria(marco);
   tdbRangoTasaOCuota->setObjectName(QStringLiteral("tdbRangoTasaOCuota"));
   tdbRangoTasaOCuota->setDecimals(6);
   tdbRangoTasaOCuota->setButtonSymbols(QAbstractSpinBox::NoButtons);
