@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/forms/CajaDecimalGiratoria.h"
 #include "addenda/MarcoAddenda.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {

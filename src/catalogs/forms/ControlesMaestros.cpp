@@ -33,12 +33,9 @@ bool FiltroTeclasCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
   if (codigo == 0) return true;  // dropped
   if (codigo == texto[0].unicode()) return false;
   const QString nuevo{QChar(char16_t(codigo))};
-  // An editable list takes the keys itself and hands them to its box, which
-  // then tells the typing as edited.
-  if (auto* combo = qobject_cast<QComboBox*>(objeto); combo && combo->lineEdit()) {
-    combo->lineEdit()->insert(nuevo);
-    emit combo->lineEdit()->textEdited(combo->lineEdit()->text());
-  } else if (auto* l = qobject_cast<QLineEdit*>(objeto)) l->insert(nuevo);
+  // An editable list takes the keys itself and hands them to its box.
+  if (auto* combo = qobject_cast<QComboBox*>(objeto); combo && combo->lineEdit()) objeto = combo->lineEdit();
+  if (auto* l = qobject_cast<QLineEdit*>(objeto)) l->insert(nuevo);
   else if (auto* p = qobject_cast<QPlainTextEdit*>(objeto)) p->insertPlainText(nuevo);
   else return false;
   return true;

@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "shell/forms/CajaDecimalGiratoria.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "pac/AlmacenCancelacion.h"
 #include "pac/AlmacenPac.h"
@@ -22,6 +21,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "shell/forms/GuardiaCambios.h"
 
 namespace {

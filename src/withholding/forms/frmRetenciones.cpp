@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "shell/forms/CajaRfc.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QApplication>
@@ -232,6 +233,7 @@ QWidget* frmRetenciones::PestanaRetenciones() {
   hn->addWidget(optExtranjero);
   gr->addWidget(nacionalidad, 1, 0, 2, 1);
   auto* txtRFC = Combo("txtRFC", true);
+  CajaRfc(*txtRFC);  // typed or pasted: capitals, no blanks around, never cut
   auto* txtCurp = Nuevo<QLineEdit>("txtCurp");
   auto* txtNumReg = Nuevo<QLineEdit>("txtNumReg");
   auto* txtDomicilio = Nuevo<QLineEdit>("txtDomicilioFiscalReceptor");

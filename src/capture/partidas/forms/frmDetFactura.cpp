@@ -22,7 +22,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shell/forms/CajaDecimalGiratoria.h"
 #include "capture/partidas/ReglasPartida.h"
 #include "capture/partidas/forms/CajaNumerica.h"
 #include "capture/partidas/forms/RejillasPartidas.h"
@@ -38,6 +37,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/Twips.h"
+#include "shell/forms/CajaDecimalGiratoria.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
