@@ -43,20 +43,24 @@ TEST(CajasDeUnaLinea, LoInvisibleSeVuelveBlancoOSeQuita) {
 
 namespace {
 
-// A form with a captioned line box, an editable list and an RFC box of 13.
+// A form with a captioned line box, an editable list, an RFC box of 13 and a
+// password box.
 struct FormaPegado : QWidget {
   QLineEdit* direccion = new QLineEdit(this);
   QComboBox* colonia = new QComboBox(this);
   QLineEdit* rfc = new QLineEdit(this);
+  QLineEdit* clave = new QLineEdit(this);
   MensajesGrabados mensajes;
   Mensajes* sumidero = &mensajes;
   FormaPegado() {
     colonia->setEditable(true);
     rfc->setMaxLength(13);
+    clave->setEchoMode(QLineEdit::Password);
     auto* f = new QFormLayout(this);
     f->addRow(QStringLiteral("Dirección:"), direccion);
     f->addRow(QStringLiteral("Colonia:"), colonia);
     f->addRow(QStringLiteral("RFC:"), rfc);
+    f->addRow(QStringLiteral("Contraseña:"), clave);
     CajaRfc(*rfc);
     TextoVisibleEnCajas();
     EntradasPersona::AvisosEn(*this, sumidero);
@@ -79,6 +83,8 @@ TEST(CajasDeUnaLinea, LoPegadoSeMuestraComoSeGuarda) {
        "Del texto del campo Dirección se quitaron caracteres que no se ven (U+200F): el campo guarda el texto tal como lo "
        "muestra."},
       {f.colonia->lineEdit(), QStringLiteral("CENTRO\tNORTE"), QStringLiteral("CENTRO NORTEX"), nullptr},
+      // A password is taken as pasted: it shows nothing to match.
+      {f.clave, QStringLiteral("se\tcreta"), QStringLiteral("se\tcretaX"), nullptr},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.pegado.toStdString());

@@ -133,6 +133,8 @@ private:
   }
 
   static void Visible(QLineEdit& linea, const QString& texto, const std::function<QString(const QWidget&)>& nombre) {
+    // A password shows nothing: it is taken as typed.
+    if (linea.echoMode() != QLineEdit::Normal) return;
     const TextoUnaLinea limpio = TextoDeUnaLinea(texto);
     if (limpio.texto == texto) return;
     // The cursor stays after what was typed before it.

@@ -40,8 +40,8 @@ void RuedaSoloConFoco();
 // the next control); a click selects the day, month or year clicked, so that
 // what is typed replaces it instead of being refused unseen.
 void FechasComoSeTeclean();
-// From now on, what a person types, pastes or drops into a one-line box is what
-// the box shows and keeps: a tab or a line break becomes one blank, and format
+// From now on, what a person types, pastes or drops into a one-line box (a
+// password box aside) is what the box shows and keeps: a tab or a line break becomes one blank, and format
 // characters (zero-width ones, direction marks, the byte-order mark), which show
 // nothing, are taken out with a word naming the box by `nombreDeCaja`
 // (TextoDeUnaLinea).
