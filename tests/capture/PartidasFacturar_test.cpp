@@ -21,7 +21,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "common/Pruebas.h"
 #include "platform/ui/EntradasPersona.h"
-#include "shell/forms/CajaDecimalGiratoria.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "catalogs/forms/CombosCatalogo.h"
 
 namespace {
@@ -419,5 +419,53 @@ TEST(CajasNumericas, LaTasaGiratoriaNoSueltaTeclas) {
     ASSERT_EQ(mensajes.Textos().size(), 1);
     EXPECT_TRUE(mensajes.Textos().front().contains(QString::fromUtf8(c.motivo))) << mensajes.Textos().front().toStdString();
     EXPECT_TRUE(mensajes.Textos().front().contains(QStringLiteral("del campo Tasa o Cuota"))) << mensajes.Textos().front().toStdString();
+  }
+}
+
+// A box of whole numbers (a percentage, a term in days) reads "1,5" as no
+// number, never 15, and a decimal as none of its values; "1,000" groups
+// thousands. Each refusal names the box and keeps what it held.
+TEST(CajasNumericas, LaCajaEnteraNoLeeLaComaComoMiles) {
+  QWidget forma;
+  auto* rejilla = new QFormLayout(&forma);
+  auto* plazo = new CajaEnteraGiratoria(&forma);
+  plazo->setRange(0, 5000);
+  rejilla->addRow(QStringLiteral("Plazo:"), plazo);
+  rejilla->addRow(QStringLiteral("Otra:"), new QLineEdit(&forma));
+  MensajesGrabados mensajes;
+  Mensajes* sumidero = &mensajes;
+  EntradasPersona::AvisosEn(forma, sumidero);
+  forma.show();
+  const struct {
+    const char* tecleado;
+    int valor;
+    const char* motivo;  // null: taken
+  } casos[] = {
+      {"12", 12, nullptr},
+      {"1,000", 1000, nullptr},
+      {"1,5", 30, "use el punto para los decimales"},
+      {"1.5", 30, "el campo lleva números enteros, sin decimales"},
+      {"6000", 30, "el campo admite de 0 a 5000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    plazo->setValue(30);
+    mensajes.mensajes.clear();
+    ClicYEscribe(plazo, QString());
+    plazo->selectAll();
+    QTest::keyClicks(plazo, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(plazo->text(), QString::fromLatin1(c.tecleado));
+    QTest::keyClick(plazo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(plazo->value(), c.valor);
+    if (!c.motivo) {
+      EXPECT_TRUE(mensajes.Textos().isEmpty()) << mensajes.Textos().join("|").toStdString();
+      continue;
+    }
+    EXPECT_EQ(plazo->text(), QString::fromLatin1(c.tecleado));
+    ASSERT_EQ(mensajes.Textos().size(), 1);
+    EXPECT_TRUE(mensajes.Textos().front().contains(QString::fromUtf8(c.motivo))) << mensajes.Textos().front().toStdString();
+    EXPECT_TRUE(mensajes.Textos().front().contains(QStringLiteral("del campo Plazo"))) << mensajes.Textos().front().toStdString();
+    plazo->setValue(30);  // set, the box lets go of the refused text
   }
 }

@@ -14,7 +14,7 @@
 #include "addenda/MarcoAddenda.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
-#include "shell/forms/CajaDecimalGiratoria.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {

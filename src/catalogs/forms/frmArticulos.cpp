@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "shell/forms/CajaDecimalGiratoria.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 
@@ -105,13 +105,13 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   auto* fraDescuento = Control<QGroupBox>(this, "fraDescuento", 17);
   fraDescuento->setTitle(QStringLiteral("Descuento"));
   fraDescuento->setToolTip(QStringLiteral("Descuento Aplica al Facturar"));
-  tdbPorcentajeDscto = Control<QSpinBox>(fraDescuento, "tdbPorcentajeDscto", 18);
+  tdbPorcentajeDscto = Control<CajaEnteraGiratoria>(fraDescuento, "tdbPorcentajeDscto", 18);
   tdbPorcentajeDscto->setRange(0, 99);
   SeleccionaAlEnfocar(*tdbPorcentajeDscto);
   txtDescuento = Control<QLineEdit>(fraDescuento, "txtDescuento", 20);
   txtDescuento->setMaxLength(45);
   txtDescuento->setText(QStringLiteral("Descuento:"));
-  tdbPorcentajeIva = Control<QSpinBox>(this, "tdbPorcentajeIva", 21);
+  tdbPorcentajeIva = Control<CajaEnteraGiratoria>(this, "tdbPorcentajeIva", 21);
   tdbPorcentajeIva->setRange(0, 99);
   tdbPorcentajeIva->hide();
   cmdBuscarClaveProdServ = Boton(this, "cmdBuscarClaveProdServ", 25, "...");

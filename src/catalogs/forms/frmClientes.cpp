@@ -27,6 +27,7 @@
 #include "platform/ui/LargoColumnas.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CajaRfc.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
@@ -70,7 +71,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   txtCodigoPostal = Caja(this, "txtCodigoPostal", 8, 5);
   txtPais = Control<QComboBox>(this, "txtPais", 9);
   txtPais->setEditable(true);
-  tdbPlazo = Control<QSpinBox>(this, "tdbPlazo", 10);
+  tdbPlazo = Control<CajaEnteraGiratoria>(this, "tdbPlazo", 10);
   tdbPlazo->setRange(-99999, 99999);
   txtCorreoElectronico = Caja(this, "txtCorreoElectronico", 11, 400);
   txtMetodoPago = Control<QComboBox>(this, "txtMetodoPago", 12);

@@ -14,6 +14,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
@@ -65,7 +66,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   InstalaFiltro(CmbRegimen, {}, true);
   rejillaDatos->addWidget(new QLabel("Régimen Fiscal:"), fd, 0);
   rejillaDatos->addWidget(CmbRegimen, fd, 1);
-  TDBNImpuesto = new QSpinBox;
+  TDBNImpuesto = new CajaEnteraGiratoria;
   TDBNImpuesto->setObjectName("TDBNImpuesto");
   TDBNImpuesto->setRange(0, 99);
   TDBNImpuesto->setToolTip("Impuesto IVA");

@@ -21,7 +21,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
-#include "shell/forms/CajaDecimalGiratoria.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/GuardiaCambios.h"
 
 namespace {
@@ -124,7 +124,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
     return l;
   };
   auto numero = [this](const char* nombre) {
-    auto* n = new QSpinBox(this);
+    auto* n = new CajaEnteraGiratoria(this);
     n->setObjectName(QLatin1String(nombre));
     n->setRange(0, 999999999);
     n->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -37,7 +37,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/Twips.h"
-#include "shell/forms/CajaDecimalGiratoria.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
