@@ -189,6 +189,19 @@ QString FormaColonia(const QString& texto) {
 
 const ConsultaLista kPaises{"CAT_PAIS", "C_PAIS", "DESCRIPCION", "C_PAIS"};
 
+// The countries whose catalog name is `texto`: the whole name first, then
+// without its brackets ("Corea" is "Corea (la República de)" and "Corea (la
+// República Popular Democrática de)").
+std::vector<FilaCatalogo> PaisesDelNombre(const std::vector<FilaCatalogo>& paises, const QString& texto) {
+  for (const bool conParentesis : {true, false}) {
+    std::vector<FilaCatalogo> r;
+    for (const FilaCatalogo& f : paises)
+      if (FormaPais(f.descripcion, conParentesis) == FormaPais(texto, conParentesis)) r.push_back(f);
+    if (!r.empty()) return r;
+  }
+  return {};
+}
+
 }  // namespace
 
 QString ClavePais(Conexion& c, const QString& texto) {
@@ -205,16 +218,29 @@ QString ClavePais(Conexion& c, const QString& texto) {
   if (esClave(buscado)) return buscado;
   // The catalog's whole name first ("Congo"), then without its brackets; a name
   // two countries share that way ("Corea") names neither.
-  for (const bool conParentesis : {true, false}) {
-    QStringList claves;
-    for (const FilaCatalogo& f : paises)
-      if (FormaPais(f.descripcion, conParentesis) == FormaPais(t, conParentesis)) claves << f.clave.trimmed();
-    if (claves.size() == 1) return claves.front();
-    if (claves.size() > 1) return {};
-  }
+  const std::vector<FilaCatalogo> nombrados = PaisesDelNombre(paises, t);
+  if (nombrados.size() == 1) return nombrados.front().clave.trimmed();
+  if (nombrados.size() > 1) return {};
   for (const auto& [nombre, clave] : kNombresPais)
     if (buscado == QLatin1String(nombre) && esClave(QLatin1String(clave))) return QLatin1String(clave);
   return {};
+}
+
+QStringList PaisesQueComparten(Conexion& c, const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || FormaPais(t, false).isEmpty()) return {};
+  const std::vector<FilaCatalogo> nombrados = PaisesDelNombre(AlmacenMaestros(c).LeeCatalogo(kPaises), t);
+  if (nombrados.size() < 2) return {};
+  QStringList r;
+  for (const FilaCatalogo& f : nombrados) r << f.clave.trimmed() + kSeparadorItem + f.descripcion.trimmed();
+  return r;
+}
+
+QString AvisoPaisAmbiguo(const QString& texto, const QStringList& paises) {
+  QString lista = paises.mid(0, paises.size() - 1).join(QStringLiteral(", "));
+  lista += (paises.size() > 1 ? QStringLiteral(" y ") : QString()) + paises.value(paises.size() - 1);
+  return QStringLiteral("El País \"%1\" nombra a %2 países del catálogo del SAT: %3. Elija de la lista el que corresponda.")
+      .arg(texto.trimmed(), paises.size() == 2 ? QStringLiteral("dos") : QString::number(paises.size()), lista);
 }
 
 QString NombrePais(Conexion& c, const QString& clave) {

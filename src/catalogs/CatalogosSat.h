@@ -30,6 +30,12 @@ QString ItemDeCatalogo(Conexion& c, const QString& valor, int indice);
 // typed by hand hold it. Empty text when it names none: a country that matches
 // nothing is no country at all, never Mexico.
 QString ClavePais(Conexion& c, const QString& texto);
+// The countries of c_Pais a name shared by several of them names ("Corea": the
+// two Koreas), as list items "KOR - Corea (la República de)"; empty when it
+// names one country or none.
+QStringList PaisesQueComparten(Conexion& c, const QString& texto);
+// The word for such a name: it names these countries, and the person chooses one.
+QString AvisoPaisAmbiguo(const QString& texto, const QStringList& paises);
 // The catalog's description of a c_Pais key; empty text when the key is absent.
 QString NombrePais(Conexion& c, const QString& clave);
 

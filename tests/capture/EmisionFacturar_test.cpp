@@ -69,6 +69,7 @@
 #include "platform/ServidorHttpPrueba.h"
 #include "cfdi/XmlTimbrado40.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/EntradasPersona.h"
 #include "platform/xml/DocumentoXml.h"
 #include "reports/AyudaImpresion.h"
 #include "shell/forms/UtileriasControles.h"
@@ -322,6 +323,79 @@ TEST_F(EmisionFacturarPrueba, ElDescuentoDelDocumentoEsLaSumaDeLosDescuentosEscr
   ASSERT_TRUE(h.Siguiente());
   EXPECT_EQ(h.DecimalDe("DESCUENTO").Texto(2), "24.70");
   EXPECT_EQ(h.DecimalDe("TOTAL").Texto(2), "175.30");
+}
+
+// What the form shows is what is sealed, whatever keys a person uses: a quantity
+// typed "1,5" is refused at its box with a word (the comma groups thousands
+// only) and kept there to be corrected, never read as 15; "1,234.50" is 1234.50.
+// The receiver's RFC typed in small letters with the keys, and pasted with
+// blanks around it, shows and is stamped as MCI7306249Y1.
+TEST_F(EmisionFacturarPrueba, LoTecleadoYPegadoSeSellaComoSeVe) {
+  PacFalso pac;
+  CapturaParaTimbrar(pac);
+  QObject dueno;
+  EntradasPersona::AvisosEn(dueno, e.sesion.mensajes);
+  // The line typed into its dialog, before the invoice form is in front.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTest::mouseClick(forma->cmdAgregar, Qt::LeftButton);
+  frmDetFactura* d = partidas->Dialogo();
+  ASSERT_NE(d, nullptr);
+  ClicYEscribe(d->txtDescripcion, QStringLiteral("CORTESIA"));
+  e.mensajes.mensajes.clear();
+  ClicYEscribe(d->tdbCantidad, QStringLiteral("1,5"));
+  ClicYEscribe(d->tdbPrecio, QString());
+  QApplication::processEvents();
+  EXPECT_EQ(e.mensajes.Textos(),
+            QStringList{QStringLiteral("El valor \"1,5\" del campo Cantidad no es un número: use el punto para los "
+                                       "decimales (1.5); la coma solo separa los miles en grupos de tres cifras "
+                                       "(1,234.50). Corríjalo; la caja conserva lo escrito.")});
+  EXPECT_EQ(d->tdbCantidad->text(), QStringLiteral("1,5"));
+  EXPECT_TRUE(d->tdbCantidad->hasFocus());
+  EXPECT_NE(d->tdbCantidad->Valor(), Decimal::De("15"));
+  // Corrected in the box itself, its text selected for it.
+  EXPECT_EQ(d->tdbCantidad->selectedText(), QStringLiteral("1,5"));
+  QTest::keyClicks(d->tdbCantidad, QStringLiteral("1,234.50"));
+  e.mensajes.mensajes.clear();
+  ClicYEscribe(d->tdbPrecio, QStringLiteral("2"));
+  EXPECT_TRUE(e.mensajes.Textos().isEmpty()) << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(d->tdbCantidad->Valor(), Decimal::De("1234.50"));
+  ClicYEscribe(d->txtClaveProdServ, QStringLiteral("01010101"));
+  ClicYEscribe(d->txtClaveUnidad, QStringLiteral("H87"));
+  SeleccionaItemPorClaveODescripcion(*d->txtObjetoImp, QStringLiteral("01"));
+  QTest::mouseClick(d->cmdAceptar, Qt::LeftButton);
+  d->close();
+  ASSERT_EQ(partidas->Captura().oPartidas.size(), 1u) << e.mensajes.Textos().join("|").toStdString();
+
+  const struct {
+    const char* caso;
+    bool pegado;
+    const char* rfc;
+  } receptores[] = {{"tecleado", false, "mci7306249y1"}, {"pegado", true, "  mci7306249y1 "}};
+  int folio = 0;
+  for (const auto& r : receptores) {
+    SCOPED_TRACE(r.caso);
+    if (++folio > 1) {
+      CapturaEncabezado("MCI7306249Y1");
+      AgregaLineaSinImpuestos(QStringLiteral("CORTESIA"), "1234.50", "2");
+    }
+    ClicYEscribe(forma->txtRFC, QString());
+    SeleccionaTodo(forma->txtRFC->lineEdit());
+    if (r.pegado) ASSERT_NO_FATAL_FAILURE(Pega(forma->txtRFC->lineEdit(), QString::fromLatin1(r.rfc)));
+    else QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(r.rfc));
+    EXPECT_EQ(forma->txtRFC->currentText(), QStringLiteral("MCI7306249Y1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();  // the receiver follows the RFC left
+    EXPECT_EQ(forma->txtRFC->currentText(), QStringLiteral("MCI7306249Y1"));
+
+    const QByteArray xml = GeneraYRevisa(pac, folio, QStringLiteral("factura-rfc-%1.xml").arg(QLatin1String(r.caso)));
+    EXPECT_TRUE(xml.contains("Cantidad=\"1234.500000\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("Importe=\"2469.000000\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<cfdi:Receptor Rfc=\"MCI7306249Y1\"")) << xml.toStdString();
+    EXPECT_EQ(e.con().Escalar("SELECT RFC FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?", {folio}).toString(),
+              QStringLiteral("MCI7306249Y1"));
+    EXPECT_EQ(e.con().EscalarDecimal("SELECT CANTIDAD FROM DETFAC WHERE SERIE = 'A' AND FOLIO = ?", {folio}),
+              Decimal::De("1234.5"));
+  }
 }
 
 // A click into a numeric box and typing replace the value it shows, in every

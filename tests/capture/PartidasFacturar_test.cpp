@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <tuple>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,10 @@
 #include "PartidasPrueba.h"
 #include "common/TecladoPrueba.h"
 #include "capture/partidas/forms/CajaNumerica.h"
+#include "capture/forms/CajaNumero.h"
+#include "common/Pruebas.h"
+#include "platform/ui/EntradasPersona.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "catalogs/forms/CombosCatalogo.h"
 
 namespace {
@@ -310,4 +315,157 @@ TEST(PartidasFacturar, CaracterPegadoEnUnaClaveSeNombraYElDialogoSigue) {
       EXPECT_EQ((d->*caja)->text(), pegado);
       EXPECT_EQ(p.Captura().Partida(), 0);
     }
+}
+
+// Both number boxes read what is typed by one rule, whatever their mask: a comma
+// groups three digits of the whole part only; any other text that is no number
+// is refused when the box is left, naming it, the text kept and the focus back
+// in the box, and the value it held stays.
+TEST(CajasNumericas, LaComaSoloAgrupaMilesAlSalirDeLaCaja) {
+  QWidget forma;
+  auto* rejilla = new QFormLayout(&forma);
+  auto* cantidad = new CajaNumerica(QStringLiteral("tdbCantidad"), QStringLiteral("#########.######"), &forma);
+  auto* tipoCambio = new CajaNumero(&forma);
+  tipoCambio->setFormato(QStringLiteral("$##,###,###,##0.00####"));
+  auto* despues = new QLineEdit(&forma);
+  rejilla->addRow(QStringLiteral("Cantidad:"), cantidad);
+  rejilla->addRow(QStringLiteral("Tipo de Cambio:"), tipoCambio);
+  rejilla->addRow(QStringLiteral("Otra:"), despues);
+  MensajesGrabados mensajes;
+  Mensajes* sumidero = &mensajes;
+  EntradasPersona::AvisosEn(forma, sumidero);
+  forma.show();
+  const struct {
+    const char* tecleado;
+    const char* valor;  // null: refused, the value before kept
+  } casos[] = {
+      {"1,234.50", "1234.50"}, {"1.5", "1.5"}, {"$2,000", "2000"}, {"17", "17"},
+      {"1,5", nullptr},        {"12,3456", nullptr}, {"1.234,5", nullptr}, {"uno", nullptr},
+  };
+  const Decimal antes = Decimal::De("3");
+  for (QLineEdit* caja : {static_cast<QLineEdit*>(cantidad), static_cast<QLineEdit*>(tipoCambio)}) {
+    const QString campo = caja == cantidad ? QStringLiteral("Cantidad") : QStringLiteral("Tipo de Cambio");
+    for (const auto& c : casos) {
+      SCOPED_TRACE(campo.toStdString() + " " + c.tecleado);
+      FijaValorDe(caja, antes);
+      mensajes.mensajes.clear();
+      ClicYEscribe(caja, QString());
+      SeleccionaTodo(caja);
+      QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+      QTest::keyClick(caja, Qt::Key_Tab);
+      QApplication::processEvents();
+      if (c.valor) {
+        EXPECT_EQ(ValorDe(caja), Decimal::De(QString::fromLatin1(c.valor)));
+        EXPECT_TRUE(mensajes.Textos().isEmpty()) << mensajes.Textos().join("|").toStdString();
+        EXPECT_FALSE(caja->hasFocus());
+        continue;
+      }
+      EXPECT_EQ(ValorDe(caja), antes);
+      EXPECT_EQ(caja->text(), QString::fromLatin1(c.tecleado));
+      EXPECT_TRUE(caja->hasFocus());
+      ASSERT_EQ(mensajes.Textos().size(), 1);
+      EXPECT_TRUE(mensajes.Textos().front().startsWith(
+          QStringLiteral("El valor \"%1\" del campo %2 no es un número: ").arg(QString::fromLatin1(c.tecleado), campo)))
+          << mensajes.Textos().front().toStdString();
+    }
+    // A box holding a refused text says so at every leave: set, it lets go.
+    FijaValorDe(caja, antes);
+  }
+}
+
+// A rate's spin box reads as the number boxes do, and drops no key: "0,5" and a
+// rate out of its range stay in view and are told when the box is left, the
+// rate it held kept; "0.3" is the rate.
+TEST(CajasNumericas, LaTasaGiratoriaNoSueltaTeclas) {
+  QWidget forma;
+  auto* rejilla = new QFormLayout(&forma);
+  auto* tasa = new CajaDecimalGiratoria(&forma);
+  tasa->setDecimals(6);
+  tasa->setRange(0, 0.35);
+  tasa->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  rejilla->addRow(QStringLiteral("Tasa o Cuota:"), tasa);
+  rejilla->addRow(QStringLiteral("Otra:"), new QLineEdit(&forma));
+  MensajesGrabados mensajes;
+  Mensajes* sumidero = &mensajes;
+  EntradasPersona::AvisosEn(forma, sumidero);
+  forma.show();
+  const struct {
+    const char* tecleado;
+    double valor;
+    const char* motivo;  // null: taken
+  } casos[] = {
+      {"0.3", 0.3, nullptr},
+      {"0,5", 0.1, "use el punto para los decimales"},
+      {"0.5", 0.1, "el campo admite de 0.000000 a 0.350000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    tasa->setValue(0.1);
+    mensajes.mensajes.clear();
+    ClicYEscribe(tasa, QString());
+    tasa->selectAll();
+    QTest::keyClicks(tasa, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(tasa->text(), QString::fromLatin1(c.tecleado));
+    QTest::keyClick(tasa, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(tasa->value(), c.valor);
+    if (!c.motivo) {
+      EXPECT_TRUE(mensajes.Textos().isEmpty()) << mensajes.Textos().join("|").toStdString();
+      EXPECT_EQ(tasa->text(), QStringLiteral("0.300000"));
+      continue;
+    }
+    EXPECT_EQ(tasa->text(), QString::fromLatin1(c.tecleado));
+    EXPECT_TRUE(tasa->hasFocus());
+    ASSERT_EQ(mensajes.Textos().size(), 1);
+    EXPECT_TRUE(mensajes.Textos().front().contains(QString::fromUtf8(c.motivo))) << mensajes.Textos().front().toStdString();
+    EXPECT_TRUE(mensajes.Textos().front().contains(QStringLiteral("del campo Tasa o Cuota"))) << mensajes.Textos().front().toStdString();
+  }
+}
+
+// A box of whole numbers (a percentage, a term in days) reads "1,5" as no
+// number, never 15, and a decimal as none of its values; "1,000" groups
+// thousands. Each refusal names the box and keeps what it held.
+TEST(CajasNumericas, LaCajaEnteraNoLeeLaComaComoMiles) {
+  QWidget forma;
+  auto* rejilla = new QFormLayout(&forma);
+  auto* plazo = new CajaEnteraGiratoria(&forma);
+  plazo->setRange(0, 5000);
+  rejilla->addRow(QStringLiteral("Plazo:"), plazo);
+  rejilla->addRow(QStringLiteral("Otra:"), new QLineEdit(&forma));
+  MensajesGrabados mensajes;
+  Mensajes* sumidero = &mensajes;
+  EntradasPersona::AvisosEn(forma, sumidero);
+  forma.show();
+  const struct {
+    const char* tecleado;
+    int valor;
+    const char* motivo;  // null: taken
+  } casos[] = {
+      {"12", 12, nullptr},
+      {"1,000", 1000, nullptr},
+      {"1,5", 30, "use el punto para los decimales"},
+      {"1.5", 30, "el campo lleva números enteros, sin decimales"},
+      {"6000", 30, "el campo admite de 0 a 5000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    plazo->setValue(30);
+    mensajes.mensajes.clear();
+    ClicYEscribe(plazo, QString());
+    plazo->selectAll();
+    QTest::keyClicks(plazo, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(plazo->text(), QString::fromLatin1(c.tecleado));
+    QTest::keyClick(plazo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(plazo->value(), c.valor);
+    if (!c.motivo) {
+      EXPECT_TRUE(mensajes.Textos().isEmpty()) << mensajes.Textos().join("|").toStdString();
+      continue;
+    }
+    EXPECT_EQ(plazo->text(), QString::fromLatin1(c.tecleado));
+    ASSERT_EQ(mensajes.Textos().size(), 1);
+    EXPECT_TRUE(mensajes.Textos().front().contains(QString::fromUtf8(c.motivo))) << mensajes.Textos().front().toStdString();
+    EXPECT_TRUE(mensajes.Textos().front().contains(QStringLiteral("del campo Plazo"))) << mensajes.Textos().front().toStdString();
+    plazo->setValue(30);  // set, the box lets go of the refused text
+  }
 }

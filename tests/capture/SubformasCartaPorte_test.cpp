@@ -1704,6 +1704,11 @@ TEST(UbicacionCP, LaHoraSeTeclea) {
         {"10{Home}20", QTime(20, 0)},
         {"10{Left}7", QTime(7, 0)},
         {"25", conserva, "La hora \"25\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        // An hour of one digit with one more after it and no separator reads as an hour of two.
+        {"99", conserva, "La hora \"99\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        {"35", conserva, "La hora \"35\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        {"9:9", QTime(9, 9)},
+        {"9{Right}9", QTime(9, 9)},
         {"24:00", conserva, "La hora \"24\" no es válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
         {"18:61", conserva,
          "La hora \"18:61\" no es válida: los minutos van de 00 a 59. La caja conserva la hora 18:30:15."},
@@ -1832,6 +1837,8 @@ TEST(UbicacionCP, LaHoraSePega) {
         {"0945", QTime(9, 45)},
         {"24:00", QTime(18, 30, 15),
          "El texto pegado \"24:00\" no es una hora válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
+        {"99", QTime(18, 30, 15),
+         "El texto pegado \"99\" no es una hora válida: las horas van de 00 a 23. La caja conserva la hora 18:30:15."},
         {"hola", QTime(18, 30, 15),
          "El texto pegado \"hola\" no es una hora válida: una hora se escribe con números, como 18:30:15. La caja "
          "conserva la hora 18:30:15."},

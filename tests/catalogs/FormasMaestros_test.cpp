@@ -31,6 +31,7 @@
 #include "catalogs/forms/frmGridArticulos.h"
 #include "catalogs/forms/frmGridClientes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/EntradasPersona.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -1035,4 +1036,110 @@ TEST(FormasMaestros, EnterAceptaElEditor) {
   s.mensajes.mensajes.clear();
   QTest::keyClick(e->txtNombreCliente, Qt::Key_Return);
   EXPECT_FALSE(s.mensajes.mensajes.empty());
+}
+
+// What a person pastes into the client editor is stored as the boxes show it:
+// a tab or line break as one blank, a direction mark or zero-width character
+// taken out with a word naming the box, an RFC in capitals without the blanks
+// around it and never cut; a country name two countries share is told with both.
+TEST(FormasMaestros, LoPegadoEnElClienteSeGuardaComoSeVe) {
+  SesionFormas s;
+  TextoVisibleEnCajas();
+  QObject dueno;
+  EntradasPersona::AvisosEn(dueno, s.sesion.mensajes);
+  frmGridClientes lista(s.sesion);
+  lista.show();
+  lista.cmdAgregar->click();
+  frmClientes* e = lista.Editor();
+  ASSERT_NE(e, nullptr);
+  const struct {
+    QLineEdit* caja;
+    QString pegado, mostrado;
+    const char* aviso;  // the word, when characters were taken out
+  } pegados[] = {
+      {e->txtNombreCliente, QStringLiteral("CLIENTE\tCON TAB"), QStringLiteral("CLIENTE CON TAB"), nullptr},
+      {e->txtRFC, QStringLiteral("  mci7306249y1 "), QStringLiteral("MCI7306249Y1"), nullptr},
+      {e->txtDireccion, QStringLiteral("AV. JUÁREZ \u200F100"), QStringLiteral("AV. JUÁREZ 100"),
+       "Del texto del campo Dirección se quitaron caracteres que no se ven (U+200F): el campo guarda el texto tal como lo "
+       "muestra."},
+      {e->txtCiudad, QStringLiteral("\uFEFFCUAUTITLÁN\r\nIZCALLI\u200B"), QStringLiteral("CUAUTITLÁN IZCALLI"),
+       "Del texto del campo Ciudad se quitaron caracteres que no se ven (U+FEFF, U+200B): el campo guarda el texto tal "
+       "como lo muestra."},
+      {e->txtEstado, QStringLiteral("MÉXICO\n"), QStringLiteral("MÉXICO "), nullptr},
+      {e->txtCodigoPostal, QStringLiteral("54700"), QStringLiteral("54700"), nullptr},
+  };
+  for (const auto& p : pegados) {
+    SCOPED_TRACE(p.caja->objectName().toStdString());
+    s.mensajes.mensajes.clear();
+    ASSERT_NO_FATAL_FAILURE(Pega(p.caja, p.pegado));
+    QApplication::processEvents();  // the word comes once the paste is over
+    EXPECT_EQ(p.caja->text(), p.mostrado);
+    EXPECT_EQ(s.mensajes.Textos(), p.aviso ? QStringList{QString::fromUtf8(p.aviso)} : QStringList{});
+    // The typing goes on where the paste ended.
+    EXPECT_EQ(p.caja->cursorPosition(), p.mostrado.size());
+  }
+  e->txtColonia->setEditText(QStringLiteral("CENTRO"));
+  Elige(e->txtRegimenFiscalReceptor, QStringLiteral("603 "));
+
+  // "Corea" names two countries of c_Pais: both are named and nothing is saved.
+  e->txtPais->setEditText(QStringLiteral("Corea"));
+  s.mensajes.mensajes.clear();
+  QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+  EXPECT_EQ(s.mensajes.Textos(),
+            QStringList{QStringLiteral("El País \"Corea\" nombra a dos países del catálogo del SAT: KOR - Corea (la República "
+                                       "de) y PRK - Corea (la República Democrática Popular de). Elija de la lista el que "
+                                       "corresponda.")});
+  EXPECT_TRUE(AlmacenMaestros(*s.con).Clientes().empty());
+
+  e->txtPais->setCurrentIndex(e->txtPais->findText(QStringLiteral("MEX"), Qt::MatchStartsWith));
+  s.mensajes.mensajes.clear();
+  QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+  ASSERT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
+  s.bd.GuardaArtefacto(QStringLiteral("clientes-pegados.db"));
+  const auto guardados = AlmacenMaestros(*s.con).Clientes();
+  ASSERT_EQ(guardados.size(), 1u);
+  EXPECT_EQ(guardados[0].contribuyente, QStringLiteral("CLIENTE CON TAB"));
+  EXPECT_EQ(guardados[0].rfc, QStringLiteral("MCI7306249Y1"));
+  EXPECT_EQ(guardados[0].direccion, QStringLiteral("AV. JUÁREZ 100"));
+  EXPECT_EQ(guardados[0].ciudad, QStringLiteral("CUAUTITLÁN IZCALLI"));
+}
+
+// The article's price typed with a comma: one that groups thousands ("1,234.50")
+// is the price; any other ("1,5") stays in the box as typed and is refused at
+// "Aceptar" with a word, never saved as 15.
+TEST(FormasMaestros, PrecioDelArticuloConComa) {
+  const struct {
+    const char* tecleado;
+    const char* guardado;  // null: refused
+  } casos[] = {{"1,234.50", "1234.50"}, {"1,5", nullptr}, {"1500", "1500"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    SesionFormas s;
+    frmGridArticulos lista(s.sesion);
+    lista.show();
+    lista.cmdAgregar->click();
+    frmArticulos* e = lista.Editor();
+    ASSERT_NE(e, nullptr);
+    Escribe(e->txtArticulo, QStringLiteral("lap-14"));
+    Teclea(e->txtDescripcion, QStringLiteral("laptop de 14 pulgadas"));
+    e->txtClaveProdServ->setText(QStringLiteral("43211503"));
+    e->txtClaveUnidad->setText(QStringLiteral("H87"));
+    SeleccionaItemPorClaveODescripcion(*e->txtObjetoImp, QStringLiteral("01"));
+    ClicYEscribe(e->tdbPrecio, QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(e->tdbPrecio->text(), QString::fromLatin1(c.tecleado));  // no key dropped
+    s.mensajes.mensajes.clear();
+    QTest::mouseClick(e->cmdAceptar, Qt::LeftButton);
+    if (!c.guardado) {
+      EXPECT_EQ(s.mensajes.Textos(),
+                QStringList{QStringLiteral("El valor \"1,5\" del campo Precio no es un número: use el punto para los "
+                                           "decimales (1.5); la coma solo separa los miles en grupos de tres cifras "
+                                           "(1,234.50). Corríjalo; la caja conserva lo escrito.")});
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_TRUE(AlmacenMaestros(*s.con).Articulos().empty());
+      continue;
+    }
+    EXPECT_TRUE(s.mensajes.Textos().isEmpty()) << s.mensajes.Textos().join("|").toStdString();
+    ASSERT_EQ(AlmacenMaestros(*s.con).Articulos().size(), 1u);
+    EXPECT_EQ(AlmacenMaestros(*s.con).Articulos().at(0).precio, Decimal::De(QString::fromLatin1(c.guardado)));
+  }
 }

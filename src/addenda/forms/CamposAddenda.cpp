@@ -9,16 +9,20 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/numeros/Formato.h"
+#include "platform/numeros/LecturaNumero.h"
+#include "platform/ui/EntradasPersona.h"
+#include "shell/forms/CamposNoGuardables.h"
 
 namespace {
 
 using Tipo = CampoFormaAddenda::Tipo;
 
-// A number box's text as its mask writes it; grouping commas are read back.
+// A number box's text as its mask writes it; grouping commas are read back. A
+// text that is no number ("1,5") stays as typed, to be told and corrected.
 QString ConMascara(const QString& texto, const char* mascara) {
-  const QString t = QString(texto).remove(u',').trimmed();
-  if (t.isEmpty() || !mascara) return texto;
-  return FormatoMascara(Decimal::De(t), QLatin1String(mascara));
+  if (!mascara) return texto;
+  const LecturaNumero l = LeeNumero(texto);
+  return l.valor ? FormatoMascara(*l.valor, QLatin1String(mascara)) : texto;
 }
 
 }  // namespace
@@ -50,10 +54,12 @@ QWidget* CreaCampo(const CampoFormaAddenda& c, QWidget* padre) {
       auto* l = new QLineEdit(padre);
       l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[\\d,]*\\.?\\d*")), l));
       l->setAlignment(Qt::AlignRight);
-      // The box shows its number as its mask writes it once the user leaves it.
-      if (c.mascara)
-        QObject::connect(l, &QLineEdit::editingFinished, l,
-                         [l, m = c.mascara] { l->setText(ConMascara(l->text(), m)); });
+      // The box shows its number as its mask writes it once the user leaves it;
+      // a text that is no number is told there and kept.
+      QObject::connect(l, &QLineEdit::editingFinished, l, [l, m = c.mascara] {
+        if (const QString aviso = AvisoNumeroIlegible(*l); !aviso.isEmpty()) return EntradasPersona::Avisa(aviso);
+        l->setText(ConMascara(l->text(), m));
+      });
       w = l;
       break;
     }
@@ -68,6 +74,11 @@ QWidget* CreaCampo(const CampoFormaAddenda& c, QWidget* padre) {
   if (c.tip) w->setToolTip(QString::fromUtf8(c.tip));
   ReiniciaCampo(c, w);
   return w;
+}
+
+QString AvisoNumeroIlegible(const QLineEdit& caja) {
+  const LecturaNumero l = LeeNumero(caja.text());
+  return l.motivo.isEmpty() ? QString() : AvisoNumeroRechazado(EtiquetaDeCampo(caja), caja.text(), l.motivo);
 }
 
 QString TextoCampo(const CampoFormaAddenda& c, const QWidget* w) {

@@ -5,6 +5,7 @@
 
 #include "addenda/DefinicionAddenda.h"
 
+class QLineEdit;
 class QWidget;
 
 // The inputs of the addenda forms, made and read from their definitions.
@@ -13,6 +14,9 @@ class QWidget;
 QWidget* CreaCampo(const CampoFormaAddenda& campo, QWidget* padre);
 // Its text as the builders take it (a number with mask written with it, "" when emptied).
 QString TextoCampo(const CampoFormaAddenda& campo, const QWidget* w);
+// The word for a number field whose text is no number ("1,5"), naming it; empty
+// when it reads.
+QString AvisoNumeroIlegible(const QLineEdit& caja);
 void FijaTextoCampo(QWidget* w, const QString& valor);
 // Back to its starting text.
 void ReiniciaCampo(const CampoFormaAddenda& campo, QWidget* w);

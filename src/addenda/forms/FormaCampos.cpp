@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <QLineEdit>
+
 #include "addenda/forms/CamposAddenda.h"
 #include "addenda/forms/RejillaAddenda.h"
 #include "addenda/forms/frmAddendaAsofarma.h"
@@ -156,6 +158,13 @@ bool FormaCampos::TrasBuscar() {
 bool FormaCampos::ValidaPropios() {
   using Tipo = CampoFormaAddenda::Tipo;
   for (const CampoFormaAddenda& c : def_.campos) {
+    if (c.tipo == Tipo::Numero)
+      if (auto* l = qobject_cast<QLineEdit*>(Control(QLatin1String(c.objeto))))
+        if (const QString aviso = AvisoNumeroIlegible(*l); !aviso.isEmpty()) {
+          Avisa(aviso);
+          l->setFocus();
+          return false;
+        }
     if (!c.requerido) continue;
     bool vacio = false;
     if (c.tipo == Tipo::Rejilla) {

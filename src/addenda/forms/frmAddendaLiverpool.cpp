@@ -16,6 +16,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -36,7 +37,7 @@ QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& entradas
 }
 
 QDoubleSpinBox* Numero(QWidget* padre, const char* nombre, double limite) {
-  auto* n = Control<QDoubleSpinBox>(padre, nombre);
+  auto* n = Control<CajaDecimalGiratoria>(padre, nombre);
   n->setRange(-limite, limite);
   n->setDecimals(2);
   SeleccionaAlEnfocar(*n);  // typing replaces the "0.00" shown

@@ -79,7 +79,9 @@ bool VerificaTempCEVacio(Sesion& s, int claveCaptura) {
   return s.oConexion->Escalar(kCuentaGeneral, {s.sUsuario, claveCaptura}).toLongLong() == 0;
 }
 
-QString TextoPaisFuera(const QString& pais) {
+QString TextoPaisFuera(const QString& pais, const QStringList& varios) {
+  if (!varios.isEmpty())
+    return AvisoPaisAmbiguo(pais, varios) + QStringLiteral(" (lista País de los datos del cliente)");
   return QStringLiteral("El País \"%1\" de los datos del cliente no es ninguno del catálogo de países del SAT: elíjalo "
                         "de la lista País de los datos del cliente.")
       .arg(pais.trimmed());
@@ -175,7 +177,7 @@ bool ValidaCapturaCE(Sesion& s, const CapturaDocumento& c) {
       {"RPAIS", rc.pais},                 {"RCODIGOPOSTAL", rc.codigoPostal}};
   for (const auto& [columna, valor] : receptor) g.texto[QLatin1String(columna)] = valor;
   if (!c.Texto(QStringLiteral("txtPais")).trimmed().isEmpty() && rc.pais.isEmpty())
-    return Falla(s, TextoPaisFuera(c.Texto(QStringLiteral("txtPais"))));
+    return Falla(s, TextoPaisFuera(c.Texto(QStringLiteral("txtPais")), PaisesQueComparten(con, c.Texto(QStringLiteral("txtPais")))));
   const QString falta = FaltaEnComercioExterior(con, g, tipo);
   if (!falta.isEmpty()) return Falla(s, falta);
   // The SAT takes TipoCambioUSD as the day's published rate of the dollar; in an

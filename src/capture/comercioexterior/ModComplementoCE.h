@@ -29,7 +29,9 @@ bool VerificaTempCEVacio(Sesion& s, int claveCaptura);
 QString ClavePaisReceptor(Sesion& s, const QString& textoPais);
 // The refusal of a receiver's country that names no catalog country (the copy's
 // and "Generar"'s): it names the client's País box and asks to choose from it.
-QString TextoPaisFuera(const QString& pais);
+// With `varios` (PaisesQueComparten), the name is one several countries share:
+// it says which and asks to choose one.
+QString TextoPaisFuera(const QString& pais, const QStringList& varios = {});
 // The receiver of the invoice form's texts.
 ReceptorCE ReceptorDeCaptura(Sesion& s, const CapturaDocumento& c);
 

@@ -1,9 +1,14 @@
 #include "capture/forms/CajaNumero.h"
 
 #include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/numeros/Formato.h"
+#include "platform/numeros/LecturaNumero.h"
+#include "platform/ui/EntradasPersona.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 CajaNumero::CajaNumero(QWidget* padre) : QLineEdit(padre) {
@@ -45,12 +50,33 @@ void CajaNumero::Muestra() { setText(Formatea(valor_, formato_)); }
 
 void CajaNumero::focusOutEvent(QFocusEvent* e) {
   if (isModified()) {
-    QString t = text();
-    t.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-    if (const auto v = Decimal::Analiza(t.trimmed())) valor_ = *v;
-    Muestra();
-    setModified(false);
-    emit valorCambiado();
+    bool rechazado = false;
+    const auto v = LeeCajaNumero(*this, SaleDeLaCaja(e->reason()), &rechazado);
+    if (!rechazado) {
+      if (v) valor_ = *v;
+      Muestra();
+      setModified(false);
+      emit valorCambiado();
+    }
   }
   QLineEdit::focusOutEvent(e);
+}
+
+bool SaleDeLaCaja(Qt::FocusReason razon) {
+  return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+}
+
+std::optional<Decimal> LeeCajaNumero(QLineEdit& caja, bool avisa, bool* rechazado) {
+  const QString texto = caja.text();
+  const LecturaNumero l = LeeNumero(texto);
+  if (rechazado) *rechazado = !l.valor && !l.motivo.isEmpty();
+  if (l.valor || l.motivo.isEmpty() || !avisa) return l.valor;
+  EntradasPersona::Avisa(AvisoNumeroRechazado(EtiquetaDeCampo(caja), texto, l.motivo));
+  // Back into the box, its text selected, once the focus change that left it is done.
+  QTimer::singleShot(0, &caja, [c = QPointer<QLineEdit>(&caja)] {
+    if (!c || !c->isVisible() || !c->isEnabled()) return;
+    c->setFocus(Qt::OtherFocusReason);
+    c->selectAll();
+  });
+  return std::nullopt;
 }

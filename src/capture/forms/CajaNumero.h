@@ -1,11 +1,15 @@
 #pragma once
 #include <QLineEdit>
 
+#include <optional>
+
 #include "platform/numeros/Decimal.h"
 
 // A number box: holds a decimal value and shows it with a display format such as
 // "$##,###,###,##0.00" (currency sign, thousands separators, as many decimals as
-// zeros after the point). Typing is taken as a plain number when the box is left.
+// zeros after the point). Typing is taken as a number when the box is left, as
+// LeeNumero reads it: a text that is no number ("1,5") is told and kept, the
+// value held before staying, and the focus goes back into the box.
 class CajaNumero : public QLineEdit {
   Q_OBJECT
 public:
@@ -32,3 +36,13 @@ private:
   Decimal valor_;
   QString formato_;
 };
+
+// The number the text of `caja` gives, as LeeNumero reads it; no value for an
+// empty box. A text that is no number is told through the boxes' sink, naming
+// the box by its caption, the text kept and the focus sent back to the box (with
+// `avisa` false nothing is told); the result then is no value and `*rechazado`
+// true.
+std::optional<Decimal> LeeCajaNumero(QLineEdit& caja, bool avisa, bool* rechazado);
+// Whether a focus change of this reason is a person leaving the box (not a
+// window or a list opened over it).
+bool SaleDeLaCaja(Qt::FocusReason razon);

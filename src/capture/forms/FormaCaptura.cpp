@@ -1,5 +1,6 @@
 #include "capture/forms/FormaCaptura.h"
 
+#include "shell/forms/CajaRfc.h"
 #include "shell/forms/VentanasAlFrente.h"
 #include "shell/forms/GuardiaCambios.h"
 
@@ -471,6 +472,7 @@ void FormaCaptura::ConectaComunes() {
   FiltraTeclas(txtFolioAnterior, FiltraNumeros, false);
   FiltraTeclas(txtIngresoPor, nullptr, true);
   FiltraTeclas(txtRFC, FiltraCaracteresRFC, true);
+  CajaRfc(*txtRFC);  // pasted as typed: capitals, no blanks around, never cut
   FiltraTeclas(txtNombreCliente, FiltraCaracteres, true);
 }
 

@@ -33,6 +33,8 @@ bool FiltroTeclasCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
   if (codigo == 0) return true;  // dropped
   if (codigo == texto[0].unicode()) return false;
   const QString nuevo{QChar(char16_t(codigo))};
+  // An editable list takes the keys itself and hands them to its box.
+  if (auto* combo = qobject_cast<QComboBox*>(objeto); combo && combo->lineEdit()) objeto = combo->lineEdit();
   if (auto* l = qobject_cast<QLineEdit*>(objeto)) l->insert(nuevo);
   else if (auto* p = qobject_cast<QPlainTextEdit*>(objeto)) p->insertPlainText(nuevo);
   else return false;
@@ -42,7 +44,10 @@ bool FiltroTeclasCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
 void FiltraTeclas(QWidget* caja, std::function<int(int)> filtro, bool mayusculas) {
   QWidget* destino = caja;
   if (auto* combo = qobject_cast<QComboBox*>(caja); combo && combo->lineEdit()) destino = combo->lineEdit();
-  destino->installEventFilter(new FiltroTeclasCatalogo(destino, std::move(filtro), mayusculas));
+  auto* f = new FiltroTeclasCatalogo(destino, std::move(filtro), mayusculas);
+  destino->installEventFilter(f);
+  // The keys typed into an editable list reach the list, not its box.
+  if (destino != caja) caja->installEventFilter(f);
 }
 
 void CargaGrid(QTableView& grid, QStandardItemModel& modelo, const std::vector<ColumnaGrid>& columnas,

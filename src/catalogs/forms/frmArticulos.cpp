@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/OrdenTabulador.h"
@@ -32,6 +33,7 @@
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
 #include "catalogs/forms/frmCatalogoClaves33.h"
+#include "platform/numeros/LecturaNumero.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -96,7 +98,10 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   txtDescripcion = Control<QPlainTextEdit>(this, "txtDescripcion", 5);
   txtDescripcion->setToolTip(QStringLiteral("Describa la Descripción del Artículo"));
   tdbPrecio = Control<QLineEdit>(this, "tdbPrecio", 6);
-  tdbPrecio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,13}(\\.\\d{0,2})?")), tdbPrecio));
+  // Up to 13 whole digits (with or without grouping commas) and two decimals; a
+  // comma is taken as typed, so that one that is no grouping ("1,5") is told at
+  // "Aceptar" instead of being dropped unseen.
+  tdbPrecio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?(?!(?:,*\\d){14})[\\d,]*(\\.\\d{0,2})?")), tdbPrecio));
   tdbPrecio->setText(QStringLiteral("0.00"));
   SeleccionaAlEnfocar(*tdbPrecio);  // typing replaces the "0.00" shown
   ChkGrabado = Control<QCheckBox>(this, "ChkGrabado", 16);
@@ -104,13 +109,13 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
   auto* fraDescuento = Control<QGroupBox>(this, "fraDescuento", 17);
   fraDescuento->setTitle(QStringLiteral("Descuento"));
   fraDescuento->setToolTip(QStringLiteral("Descuento Aplica al Facturar"));
-  tdbPorcentajeDscto = Control<QSpinBox>(fraDescuento, "tdbPorcentajeDscto", 18);
+  tdbPorcentajeDscto = Control<CajaEnteraGiratoria>(fraDescuento, "tdbPorcentajeDscto", 18);
   tdbPorcentajeDscto->setRange(0, 99);
   SeleccionaAlEnfocar(*tdbPorcentajeDscto);
   txtDescuento = Control<QLineEdit>(fraDescuento, "txtDescuento", 20);
   txtDescuento->setMaxLength(45);
   txtDescuento->setText(QStringLiteral("Descuento:"));
-  tdbPorcentajeIva = Control<QSpinBox>(this, "tdbPorcentajeIva", 21);
+  tdbPorcentajeIva = Control<CajaEnteraGiratoria>(this, "tdbPorcentajeIva", 21);
   tdbPorcentajeIva->setRange(0, 99);
   tdbPorcentajeIva->hide();
   cmdBuscarClaveProdServ = Boton(this, "cmdBuscarClaveProdServ", 25, "...");
@@ -138,7 +143,7 @@ frmArticulos::frmArticulos(Sesion& sesion, int accion, qint64 claveArt, QWidget*
                        {{"txtArticulo", "ARTICULO"}, {"cmbUnidad", "UNIDAD"}, {"txtClaveProdServ", "CLAVEPRODSERV"},
                         {"txtClaveUnidad", "CLAVEUNIDAD"}, {"txtDescuento", "DESCRIPDESCUENTO"}});
   MSFGImpuestosArticulo = Control<QTableWidget>(fraImpuestos, "MSFGImpuestosArticulo", 38);
-  tdbRangoTasaOCuota = Control<QDoubleSpinBox>(fraImpuestos, "tdbRangoTasaOCuota", 43);
+  tdbRangoTasaOCuota = Control<CajaDecimalGiratoria>(fraImpuestos, "tdbRangoTasaOCuota", 43);
   tdbRangoTasaOCuota->setLocale(QLocale::c());
   tdbRangoTasaOCuota->setDecimals(6);
   tdbRangoTasaOCuota->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -410,7 +415,7 @@ Articulo frmArticulos::ArticuloCapturado() const {
   a.articulo = txtArticulo->text();
   a.descripcion = txtDescripcion->toPlainText();
   a.unidad = cmbUnidad->currentText();
-  a.precio = Decimal::De(tdbPrecio->text());
+  a.precio = LeeNumero(tdbPrecio->text()).valor.value_or(Decimal());
   a.gravado = ChkGrabado->isChecked() ? 1 : 0;
   a.pGravado = Decimal(tdbPorcentajeIva->value());
   a.descripDescuento = txtDescuento->text();
@@ -430,6 +435,8 @@ void frmArticulos::cmdAceptar_Click() {
     Mensajes& m = *sesion_.mensajes;
     // A box holding a character no database stores is named before any look-up.
     if (AvisaCampoNoGuardable(m, *this)) return;
+    if (const LecturaNumero precio = LeeNumero(tdbPrecio->text()); !precio.motivo.isEmpty())
+      return void(Falla(tdbPrecio, AvisoNumeroRechazado(EtiquetaDeCampo(*tdbPrecio), tdbPrecio->text(), precio.motivo)));
     txtClaveProdServ->setText(txtClaveProdServ->text().trimmed());
     txtClaveUnidad->setText(txtClaveUnidad->text().trimmed());
     if (ValidaCampoRequerido(m, *txtDescripcion) || ValidaCampoRequerido(m, *txtClaveProdServ) || ValidaCampoRequerido(m, *txtClaveUnidad)) return;

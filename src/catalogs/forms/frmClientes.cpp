@@ -30,6 +30,8 @@
 #include "platform/ui/LargoColumnas.h"
 #include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/CajaRfc.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
@@ -78,7 +80,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
   txtCodigoPostal = Caja(this, "txtCodigoPostal", 8, 5);
   txtPais = Control<QComboBox>(this, "txtPais", 9);
   txtPais->setEditable(true);
-  tdbPlazo = Control<QSpinBox>(this, "tdbPlazo", 10);
+  tdbPlazo = Control<CajaEnteraGiratoria>(this, "tdbPlazo", 10);
   tdbPlazo->setRange(-99999, 99999);
   txtCorreoElectronico = Caja(this, "txtCorreoElectronico", 11, 400);
   txtMetodoPago = Control<QComboBox>(this, "txtMetodoPago", 12);
@@ -135,6 +137,7 @@ frmClientes::frmClientes(Sesion& sesion, int accion, frmGridClientes* lista, QWi
                                                     txtEstado})
     FiltraTeclas(c, FiltraCaracteres, true);
   FiltraTeclas(txtRFC, FiltraCaracteresRFC, true);
+  CajaRfc(*txtRFC);  // pasted as typed: capitals, no blanks around, never cut
   FiltraTeclas(txtCodigoPostal, FiltraNumeros, false);
   FiltraTeclas(txtMetodoPago, SoloLetrasCliente, true);
   FiltraTeclas(txtCurp, nullptr, true);
@@ -352,8 +355,10 @@ bool frmClientes::CamposValidos() {
   // A country the documents can carry: one of the SAT's (when its catalog is imported).
   if (!clavesPais_.isEmpty() && ClavePais(*sesion_.oConexion, txtPais->currentText()).isEmpty()) {
     ColoreaControl(*txtPais, kColorAviso);
-    m.Muestra(QStringLiteral("El País \"%1\" no está en el catálogo de países del SAT: elíjalo de la lista.")
-                  .arg(txtPais->currentText().trimmed()),
+    const QStringList varios = PaisesQueComparten(*sesion_.oConexion, txtPais->currentText());
+    m.Muestra(!varios.isEmpty() ? AvisoPaisAmbiguo(txtPais->currentText(), varios)
+                                : QStringLiteral("El País \"%1\" no está en el catálogo de países del SAT: elíjalo de la lista.")
+                                      .arg(txtPais->currentText().trimmed()),
               QStringLiteral("YOQFAC (validando País)"), Icono::Exclamacion);
     txtPais->setFocus();
     return false;

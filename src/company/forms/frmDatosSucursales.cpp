@@ -17,6 +17,7 @@
 #include "platform/ui/BotonPredeterminado.h"
 #include "platform/ui/LargoColumnas.h"
 #include "platform/ui/OrdenTabulador.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "shell/forms/UtileriasControles.h"
@@ -70,7 +71,7 @@ frmDatosSucursales::frmDatosSucursales(Sesion& sesion, QWidget* padre) : QDialog
   TomaClaveDeLista(*CmbRegimen, *sesion_.mensajes, QStringLiteral("Régimen Fiscal"));
   rejillaDatos->addWidget(new QLabel("Régimen Fiscal:"), fd, 0);
   rejillaDatos->addWidget(CmbRegimen, fd, 1);
-  TDBNImpuesto = new QSpinBox;
+  TDBNImpuesto = new CajaEnteraGiratoria;
   TDBNImpuesto->setObjectName("TDBNImpuesto");
   TDBNImpuesto->setRange(0, 99);
   TDBNImpuesto->setToolTip("Impuesto IVA");

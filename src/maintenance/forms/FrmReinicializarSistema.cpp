@@ -13,6 +13,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/CajaRfc.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -47,6 +48,7 @@ FrmReinicializarSistema::FrmReinicializarSistema(Sesion& sesion, QWidget* padre)
   superior->setFont(negrita);
   txtContribuyente = Caja(superior, "txtContribuyente", QStringLiteral("*Contribuyente:"), 240, 420, 6000);
   txtRFC = Caja(superior, "txtRFC", QStringLiteral("*RFC:"), 240, 840, 2400);
+  CajaRfc(*txtRFC);  // typed or pasted: capitals, no blanks around, never cut
   auto* aviso = new QLabel(kAviso, superior);
   aviso->setGeometry(RectTwips(240, 1320, 7800, 285));
   auto* actualizar = new QPushButton(QStringLiteral("Actualizar"), superior);

@@ -21,6 +21,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ValidacionCampos.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/GuardiaCambios.h"
 
 namespace {
@@ -123,7 +124,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
     return l;
   };
   auto numero = [this](const char* nombre) {
-    auto* n = new QSpinBox(this);
+    auto* n = new CajaEnteraGiratoria(this);
     n->setObjectName(QLatin1String(nombre));
     n->setRange(0, 999999999);
     n->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -137,7 +138,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
   txtSucursal = linea("txtSucursal");
   txtSerie = linea("txtSerie");
   TDBFolio = numero("TDBFolio");
-  TDBTotalFac = new QDoubleSpinBox(this);
+  TDBTotalFac = new CajaDecimalGiratoria(this);
   TDBTotalFac->setObjectName(QStringLiteral("TDBTotalFac"));
   TDBTotalFac->setRange(0, 1e15);
   TDBTotalFac->setDecimals(2);

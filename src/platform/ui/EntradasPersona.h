@@ -1,9 +1,11 @@
 #pragma once
 #include <QEvent>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
+class Mensajes;
 class QObject;
 
 // What a person does anywhere in the program (keys, clicks, wheel turns, focus
@@ -38,4 +40,27 @@ void RuedaSoloConFoco();
 // the next control); a click selects the day, month or year clicked, so that
 // what is typed replaces it instead of being refused unseen.
 void FechasComoSeTeclean();
+// From now on, what a person types, pastes or drops into a one-line box (a
+// password box aside) is what the box shows and keeps: a tab or a line break becomes one blank, and format
+// characters (zero-width ones, direction marks, the byte-order mark), which show
+// nothing, are taken out with a word naming the box by `nombreDeCaja`
+// (TextoDeUnaLinea).
+void TextoVisibleEnCajas(std::function<QString(const QWidget&)> nombreDeCaja);
+// The sink a box's own word goes to (a number it cannot read, invisible
+// characters taken out of a paste) while `dueno` lives: the one `mensajes`
+// points to at the time, as the session's may be swapped for a while.
+void AvisosEn(QObject& dueno, Mensajes*& mensajes);
+// Tells `texto` through that sink; without one, a beep.
+void Avisa(const QString& texto);
 }  // namespace EntradasPersona
+
+// A text as a one-line box keeps it: each tab, line break ("\r\n" counts as one)
+// or paragraph separator made one blank, format characters (Unicode class Cf)
+// taken out; `quitados` names those taken out ("U+200F"), once each.
+struct TextoUnaLinea {
+  QString texto;
+  QStringList quitados;
+};
+TextoUnaLinea TextoDeUnaLinea(const QString& texto);
+// The word for a box whose text lost the format characters `quitados`.
+QString AvisoCaracteresInvisibles(const QString& campo, const QStringList& quitados);

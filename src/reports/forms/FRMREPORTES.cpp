@@ -23,6 +23,7 @@
 #include "reports/ArRepCobranzaPag.h"
 #include "reports/ArRepDoc.h"
 #include "reports/ArRepDocDetalle.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/TeclaCliente.h"
 
 namespace {
@@ -100,8 +101,8 @@ FRMREPORTES::FRMREPORTES(Sesion& sesion, QWidget* padre) : QWidget(padre), s_(se
   TXTSERIE->setMinimumContentsLength(8);
   g1->addWidget(TXTSERIE, 0, 1);
   g1->addWidget(new QLabel(QStringLiteral("Folio Inicial:")), 1, 0);
-  TDBFOLIO = new QSpinBox;
-  TDBFOLIOF = new QSpinBox;
+  TDBFOLIO = new CajaEnteraGiratoria;
+  TDBFOLIOF = new CajaEnteraGiratoria;
   for (QSpinBox* s : {TDBFOLIO, TDBFOLIOF}) s->setRange(0, 2147483647);
   g1->addWidget(TDBFOLIO, 1, 1);
   g1->addWidget(new QLabel(QStringLiteral("Folio Final:")), 1, 2);

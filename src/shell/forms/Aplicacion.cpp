@@ -6,6 +6,7 @@
 
 #include "platform/mensajes/Mensajes.h"
 #include "platform/settings/AlmacenUsuario.h"
+#include "platform/ui/EntradasPersona.h"
 #include "shell/BaseDanada.h"
 #include "shell/ConexionSesion.h"
 #include "shell/forms/MIDYOQ.h"
@@ -21,6 +22,9 @@ Aplicacion::Aplicacion(Sesion& sesion, RegistroModulos registro) : sesion_(sesio
   // From the first window on (login, first run), a passing wheel changes no box.
   RuedaSoloConFoco();
   FechasComoSeTeclean();
+  TextoVisibleEnCajas();
+  // The boxes' own words (a number they cannot read) go to the session's sink.
+  EntradasPersona::AvisosEn(*this, sesion_.mensajes);
   VentanasDeSuDueno();
   splash_ = std::make_unique<frmSplash>(sesion_, registro_);
   connect(splash_.get(), &frmSplash::sesionIniciada, this, &Aplicacion::IniciaSesion);

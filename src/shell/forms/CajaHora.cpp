@@ -34,6 +34,9 @@ LecturaHora LeeHora(const QString& tecleo) {
   int partes[3] = {0, 0, 0};
   int parte = 0;    // the section being typed
   int digitos = 0;  // digits typed into it
+  // The hour ended by itself with one digit and the minutes follow it with no
+  // separator: "945" is 09:45, but "99" reads as the hour 99.
+  bool minutosPegados = false;
   auto falla = [](const char* motivo) { return LecturaHora{std::nullopt, 0, QString::fromUtf8(motivo)}; };
   for (const QChar c : tecleo) {
     if (c >= u'0' && c <= u'9') {
@@ -43,10 +46,12 @@ LecturaHora LeeHora(const QString& tecleo) {
       partes[parte] = valor;
       // A section is whole with two digits; the hour with one too when no second
       // digit can follow it ("945" is 09:45).
-      if (++digitos == 2 || (parte == 0 && valor * 10 > kMaximo[0])) {
+      const bool horaDeUnDigito = parte == 0 && digitos == 0 && valor * 10 > kMaximo[0];
+      if (++digitos == 2 || horaDeUnDigito) {
         ++parte;
         digitos = 0;
       }
+      minutosPegados = horaDeUnDigito || (minutosPegados && parte == 1);
     } else if (EsSeparador(c)) {
       // A separator ends a section begun; after one that ended by itself it is the
       // separator a person types anyway ("18:30"), and changes nothing.
@@ -54,11 +59,14 @@ LecturaHora LeeHora(const QString& tecleo) {
         ++parte;
         digitos = 0;
       }
+      minutosPegados = false;
     } else {
       return falla("una hora se escribe con números, como 18:30:15");
     }
   }
-  return {QTime(partes[0], partes[1], partes[2]), parte, {}};
+  LecturaHora l{QTime(partes[0], partes[1], partes[2]), parte, {}};
+  if (minutosPegados && parte == 1 && digitos == 1) l.motivo = QString::fromUtf8(kFueraDeRango[0]);
+  return l;
 }
 
 CajaHora::CajaHora(Mensajes*& mensajes, QWidget* padre) : QTimeEdit(padre), mensajes_(mensajes) {
@@ -94,7 +102,11 @@ bool CajaHora::Atiende(QEvent& evento) {
       break;
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:
+      CierraTecleo();
       Reinicia();
+      break;
+    case QEvent::FocusOut:
+      CierraTecleo();
       break;
     case QEvent::MouseButtonRelease:
       // The middle button pastes the text selected elsewhere, as X11 does.
@@ -148,6 +160,7 @@ bool CajaHora::Tecla(const QKeyEvent& k) {
   if (tab && !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
     // The box leaves for the next or previous control, not for its next section;
     // the time typed stays.
+    CierraTecleo();
     tecleo_.clear();
     QWidget::focusNextPrevChild(k.key() == Qt::Key_Tab && !(k.modifiers() & Qt::ShiftModifier));
     return true;
@@ -188,6 +201,7 @@ bool CajaHora::Tecla(const QKeyEvent& k) {
   if (!escrito) {
     // Any other key (Enter, Escape, Left, Home, End, up and down) ends the typing;
     // the box handles it as usual.
+    CierraTecleo();
     tecleo_.clear();
     rechazado_ = false;
     return false;
@@ -206,6 +220,16 @@ bool CajaHora::Tecla(const QKeyEvent& k) {
   return true;
 }
 
+bool CajaHora::CierraTecleo() {
+  if (tecleo_.isEmpty() || rechazado_) return false;
+  const LecturaHora l = LeeHora(tecleo_);
+  if (l.motivo.isEmpty()) return false;
+  const QString tecleado = tecleo_;  // Rechaza lets go of the typing
+  Rechaza(tecleado, l.motivo, false);
+  rechazado_ = false;  // the typing is over
+  return true;
+}
+
 void CajaHora::Muestra(const LecturaHora& l) {
   setTime(l.hora.value_or(QTime(0, 0)));
   // The section the next digit goes into shows selected.
@@ -221,7 +245,7 @@ void CajaHora::Pega(const QString& texto) {
   tecleo_.clear();
   rechazado_ = false;
   const LecturaHora l = LeeHora(limpio);
-  if (!l.hora) {
+  if (!l.hora || !l.motivo.isEmpty()) {
     Rechaza(limpio, l.motivo, true);
     return;
   }

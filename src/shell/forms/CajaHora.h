@@ -11,7 +11,9 @@ class QMenu;
 // whatever the box held: hours, minutes and seconds in that order, each of one or
 // two digits (one when a second digit could not fit: "7" is 07, "945" is 09:45),
 // ended early by a separator (":", ".", blank); what is not typed is 0. Without a
-// time, `motivo` says why in words ("25": the hours go from 00 to 23).
+// time, `motivo` says why in words ("25": the hours go from 00 to 23). With a
+// time, a `motivo` says the typing cannot end there: an hour of one digit with
+// one digit after it and no separator ("99", "35") reads as an hour of two.
 struct LecturaHora {
   std::optional<QTime> hora;
   int siguiente = 0;  // the section (0 hours, 1 minutes, 2 seconds) the next digit goes into
@@ -28,7 +30,7 @@ LecturaHora LeeHora(const QString& tecleo);
 // Tab and Shift+Tab leave the box for the next or previous control of its window,
 // the time typed kept. A paste (Ctrl+V, Shift+Insert, the menu's "Pegar", the
 // middle button) of a time sets it. What cannot be a time, typed or pasted (an
-// hour from 24, minutes or seconds from 60, a fourth part, a letter), is refused
+// hour from 24, "99" included, minutes or seconds from 60, a fourth part, a letter), is refused
 // in words through the sink `mensajes` points to at the time (the session's,
 // which a step may swap for a while) and the box keeps the time it held before.
 class CajaHora : public QTimeEdit {
@@ -42,6 +44,9 @@ protected:
 private:
   bool Atiende(QEvent& evento);
   bool Tecla(const QKeyEvent& k);
+  // The typing ends: one that cannot end where it stands ("99") is refused. True
+  // when it was.
+  bool CierraTecleo();
   void Reinicia();
   void Muestra(const LecturaHora& l);
   void Pega(const QString& texto);

@@ -47,6 +47,7 @@ MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
   setWindowTitle(QStringLiteral("TRAMELOX - FACTURACIÓN"));
   RuedaSoloConFoco();
   FechasComoSeTeclean();
+  TextoVisibleEnCajas();
   VentanasDeSuDueno();
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("logotipo"));

@@ -1,5 +1,7 @@
 #include "shell/forms/UtileriasControles.h"
 
+#include "shell/forms/CamposNoGuardables.h"
+
 #include <algorithm>
 
 #include <QAbstractSpinBox>
@@ -162,6 +164,7 @@ void SeleccionaAlEnfocar(QWidget& caja) {
 
 void RuedaSoloConFoco() { EntradasPersona::RuedaSoloConFoco(); }
 void FechasComoSeTeclean() { EntradasPersona::FechasComoSeTeclean(); }
+void TextoVisibleEnCajas() { EntradasPersona::TextoVisibleEnCajas([](const QWidget& caja) { return EtiquetaDeCampo(caja); }); }
 
 void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
   QScreen* pantalla = principal ? principal->screen() : ventana.screen();

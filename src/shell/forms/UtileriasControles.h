@@ -51,6 +51,11 @@ void RuedaSoloConFoco();
 // month or year clicked, so that typing replaces it. Installed once, for the
 // whole program.
 void FechasComoSeTeclean();
+// In every window of the program, a one-line box keeps what it shows: a tab or
+// line break typed, pasted or dropped becomes one blank, and characters that
+// show nothing (zero-width, direction marks, byte-order mark) are taken out, the
+// box named by its caption in a word. Installed once, for the whole program.
+void TextoVisibleEnCajas();
 
 // Places a top-level window inside the screen that `principal` is on (the
 // screen of the window itself without one): at the top left of the main

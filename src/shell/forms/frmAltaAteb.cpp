@@ -1,4 +1,5 @@
 #include "shell/forms/frmAltaAteb.h"
+#include "shell/forms/CajaRfc.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -89,6 +90,7 @@ frmAltaAteb::frmAltaAteb(Sesion& sesion, const RegistroModulos& registro, Conexi
   }
   // The RFC search button beside the RFC box.
   QLineEdit* rfc = Caja("txtRFC");
+  CajaRfc(*rfc);  // pasted as typed: capitals, no blanks around, never cut
   auto* filaRfc = new QWidget(Frame2_);
   auto* hRfc = new QHBoxLayout(filaRfc);
   hRfc->setContentsMargins(0, 0, 0, 0);

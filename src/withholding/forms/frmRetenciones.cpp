@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "shell/forms/CajaRfc.h"
 #include "shell/forms/GuardiaCambios.h"
 #include "catalogs/forms/CajasClaveSat.h"
 
@@ -26,6 +27,7 @@
 #include "capture/forms/ComboCaptura.h"
 #include "company/forms/frmFiel.h"
 #include "company/forms/frmfoliacion.h"
+#include "platform/numeros/LecturaNumero.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/numeros/Formato.h"
@@ -141,9 +143,7 @@ public:
 Decimal ValorCelda(const QTableWidget* g, int fila, int columna) {
   const QTableWidgetItem* i = g->item(fila, columna);
   if (!i) return {};
-  QString t = i->text();
-  t.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-  return Decimal::Analiza(t.trimmed()).value_or(Decimal());
+  return LeeNumero(i->text()).valor.value_or(Decimal());
 }
 
 }  // namespace
@@ -245,6 +245,7 @@ QWidget* frmRetenciones::PestanaRetenciones() {
   hn->addWidget(optExtranjero);
   gr->addWidget(nacionalidad, 1, 0, 2, 1);
   auto* txtRFC = Combo("txtRFC", true);
+  CajaRfc(*txtRFC);  // typed or pasted: capitals, no blanks around, never cut
   auto* txtCurp = Nuevo<QLineEdit>("txtCurp");
   auto* txtNumReg = Nuevo<QLineEdit>("txtNumReg");
   auto* txtDomicilio = Nuevo<QLineEdit>("txtDomicilioFiscalReceptor");

@@ -18,6 +18,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "catalogs/forms/CombosCatalogo.h"
+#include "platform/numeros/LecturaNumero.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -128,7 +129,7 @@ bool Vacio(const frmComplementoCartaPorte& f, const char* nombre) { return Texto
 
 Decimal NumeroDe(const frmComplementoCartaPorte& f, const char* nombre) {
   if (auto* n = f.findChild<CajaNumero*>(QString::fromUtf8(nombre))) return n->Valor();
-  return Decimal::De(TextoDe(f, nombre).trimmed().isEmpty() ? QStringLiteral("0") : TextoDe(f, nombre).trimmed());
+  return LeeNumero(TextoDe(f, nombre)).valor.value_or(Decimal());
 }
 
 void Marca(QWidget* control) {

@@ -32,6 +32,7 @@
 #include "catalogs/forms/ListaColonias.h"
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/LecturaNumero.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/LimpiezaTexto.h"
 #include "shell/forms/UtileriasControles.h"
@@ -520,13 +521,9 @@ void frmComercioExterior::cmdAgregaDetCe_Click() {
 
 namespace {
 
-// The value a number box holds as typed so far (it takes the value when left).
-Decimal Tecleado(const CajaNumero& caja) {
-  QString t;
-  for (const QChar c : caja.text())
-    if (c.isDigit() || c == u'.' || c == u'-') t += c;
-  return t.isEmpty() ? caja.Valor() : Decimal::De(t);
-}
+// The value a number box holds as typed so far (it takes the value when left):
+// a text that is no number yet counts as the value it held.
+Decimal Tecleado(const CajaNumero& caja) { return LeeNumero(caja.text()).valor.value_or(caja.Valor()); }
 
 }  // namespace
 
@@ -804,7 +801,7 @@ void frmComercioExterior::cmdDestinatarioCliente_Click() {
   // A client's country that names no catalog country is no country, never
   // Mexico: nothing is copied until it is chosen from the list.
   if (d.pais.isEmpty() && !c.pais.trimmed().isEmpty()) {
-    Aviso(ModComplementoCE::TextoPaisFuera(c.pais));
+    Aviso(ModComplementoCE::TextoPaisFuera(c.pais, PaisesQueComparten(con, c.pais)));
     return;
   }
   const QString pais = d.pais.isEmpty() ? QString() : NombrePais(con, d.pais);

@@ -5,13 +5,12 @@
 
 #include "capture/forms/CajaNumero.h"
 #include "platform/numeros/Formato.h"
+#include "platform/numeros/LecturaNumero.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
-Decimal DeTexto(QString t) {
-  t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-  return Decimal::De(t);
-}
+// A text box's amount as LeeNumero reads it; 0 when it holds none.
+Decimal DeTexto(const QString& t) { return LeeNumero(t).valor.value_or(Decimal()); }
 }  // namespace
 
 CajaNumerica::CajaNumerica(const QString& nombre, const QString& mascara, QWidget* padre)
@@ -35,25 +34,31 @@ void CajaNumerica::FijaMascara(const QString& mascara) {
 
 void CajaNumerica::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  setText(valor_.TextoMinimo());
+  // A text refused on leaving stays to be corrected.
+  if (!rechazado_) setText(valor_.TextoMinimo());
 }
 
 void CajaNumerica::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  TomaTexto();
-  emit validar();
+  if (TomaTexto(SaleDeLaCaja(e->reason()))) emit validar();
 }
 
-void CajaNumerica::TomaTexto() {
-  const Decimal v = DeTexto(text());
+bool CajaNumerica::TomaTexto(bool avisa) {
+  bool rechazado = false;
+  // An emptied box holds 0.
+  const Decimal v = LeeCajaNumero(*this, avisa, &rechazado).value_or(Decimal());
+  rechazado_ = rechazado;
+  if (rechazado) return false;  // told, and kept as typed
   if (!(v == valor_)) {
     valor_ = v;
     emit valorCambiado();
   }
   Muestra();
+  return true;
 }
 
 void CajaNumerica::Muestra() {
+  rechazado_ = false;
   setText(hasFocus() ? valor_.TextoMinimo() : FormatoMascara(valor_, mascara_));
 }
 

@@ -7,7 +7,8 @@
 // A numeric box: holds a Decimal, shows it in its display mask while the focus is
 // elsewhere and as plain text while it is edited. A value set by code raises the
 // same change signal as a typed one; leaving the box raises `validar` (the
-// box's validation event) after the value is taken.
+// box's validation event) after the value is taken. A text that is no number
+// ("1,5") is told and kept, as a CajaNumero does, and raises nothing.
 class CajaNumerica : public QLineEdit {
   Q_OBJECT
 public:
@@ -25,10 +26,11 @@ protected:
   void focusOutEvent(QFocusEvent* e) override;
 
 private:
-  void TomaTexto();
+  bool TomaTexto(bool avisa);
   void Muestra();
   Decimal valor_;
   QString mascara_;
+  bool rechazado_ = false;  // the text shown is one refused, kept to be corrected
 };
 
 // The up-down spinner of a box: reports each step (+1 up, -1 down).

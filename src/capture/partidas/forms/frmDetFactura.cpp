@@ -39,6 +39,7 @@
 #include "platform/ui/LetrasEspanol.h"
 #include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
+#include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/ControlesShell.h"
@@ -276,7 +277,7 @@ QWidget* frmDetFactura::CreaImpuestos() {
     TomaClaveDeLista(*combo, *sesion_.mensajes, QString::fromUtf8(nombre));
   tdbBaseImpuesto = new CajaNumerica(QStringLiteral("tdbBaseImpuesto"), kMascaraImporte, marco);
   tdbImporteImpuesto = new CajaNumerica(QStringLiteral("tdbImporteImpuesto"), kMascaraImporte, marco);
-  tdbRangoTasaOCuota = new QDoubleSpinBox(marco);
+  tdbRangoTasaOCuota = new CajaDecimalGiratoria(marco);
   tdbRangoTasaOCuota->setObjectName(QStringLiteral("tdbRangoTasaOCuota"));
   tdbRangoTasaOCuota->setDecimals(6);
   tdbRangoTasaOCuota->setButtonSymbols(QAbstractSpinBox::NoButtons);
