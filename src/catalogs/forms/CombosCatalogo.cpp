@@ -52,6 +52,20 @@ void MuestraTexto(QComboBox& combo, const QString& texto) {
   }
 }
 
+// The list narrowed by another box keeps the value it shows (filled from a client,
+// chosen or typed): the item where the new list holds it, else the text as it
+// stood, which the SAT's rules judge at "Generar". Nothing shown is dropped.
+void RellenaConservando(QComboBox& combo, const QStringList& items) {
+  const QString mostrado = combo.currentText();
+  Rellena(combo, items);
+  if (mostrado.isEmpty()) return;
+  // What the box showed comes back without a new choice: no handler runs again.
+  const QSignalBlocker bloqueo(combo);
+  const int i = combo.findText(mostrado);
+  if (i >= 0) combo.setCurrentIndex(i);
+  else MuestraTexto(combo, mostrado);
+}
+
 // A remembered key that is no catalog key leaves its box as typed: the box's own
 // check names it, and nothing typed goes without a word.
 void ReMuestraClaves(Sesion& s, QComboBox& uso, QComboBox& regimen) {
@@ -195,12 +209,12 @@ void LlenaComboUsoCFDI(Sesion& s, QComboBox& combo, const QString& regimen) {
 
 void FiltraUsoCFDIPorRegimen(Sesion& s, QComboBox& txtUsoCFDI, QComboBox& txtRegimenFiscalReceptor, const QString& regimen) {
   if (!s.sClaveRegimenReceptor.isEmpty() || txtRegimenFiscalReceptor.currentText().isEmpty())
-    Rellena(txtUsoCFDI, UsosPorRegimen(*s.oConexion, regimen));
+    RellenaConservando(txtUsoCFDI, UsosPorRegimen(*s.oConexion, regimen));
   ReMuestraClaves(s, txtUsoCFDI, txtRegimenFiscalReceptor);
 }
 
 void FiltraRegimenPorUsoCFDI(Sesion& s, QComboBox& txtUsoCFDI, QComboBox& txtRegimenFiscalReceptor, const QString& uso) {
   if (!s.sClaveUsoCFDI.isEmpty() || txtUsoCFDI.currentText().isEmpty())
-    Rellena(txtRegimenFiscalReceptor, RegimenesPorUso(*s.oConexion, uso));
+    RellenaConservando(txtRegimenFiscalReceptor, RegimenesPorUso(*s.oConexion, uso));
   ReMuestraClaves(s, txtUsoCFDI, txtRegimenFiscalReceptor);
 }
