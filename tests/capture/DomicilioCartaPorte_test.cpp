@@ -142,6 +142,33 @@ TEST(DomicilioCP, LaColoniaQueNadieEligioSeDiceBajoSuCaja) {
       QTest::keyClicks(d.TxtColoniaDomicilio, QStringLiteral("9"));
       EXPECT_FALSE(d.lblNotaColonia->isVisibleTo(&d));
     }
+  // Typed key by key the code passes through codes of no colonia: the word names
+  // the code at its end, and the colonia chosen comes back with its own code.
+  {
+    DomicilioCP d(e.sesion, *e.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+    Mexicana(d, "TAB", "86930");
+    d.TxtColoniaDomicilio->setText(QStringLiteral("1808"));
+    const struct {
+      const char* tecleado;
+      const char* queda;
+      QString nota;
+    } pasos[] = {
+        {"86967", "",
+         QStringLiteral("La colonia \"1808\" no es del código postal 86967: se quitó; elija en la lista una de las de "
+                        "ese código postal.")},
+        {"86930", "1808", QString()},
+    };
+    for (const auto& p : pasos) {
+      SCOPED_TRACE(p.tecleado);
+      d.CodigoPostalDomicilio->setFocus();
+      d.CodigoPostalDomicilio->selectAll();
+      QTest::keyClicks(d.CodigoPostalDomicilio, QString::fromLatin1(p.tecleado));
+      QTest::keyClick(d.CodigoPostalDomicilio, Qt::Key_Tab);
+      EXPECT_EQ(d.TxtColoniaDomicilio->text(), QString::fromLatin1(p.queda));
+      EXPECT_EQ(d.lblNotaColonia->text(), p.nota);
+      EXPECT_EQ(d.lblNotaColonia->isVisibleTo(&d), !p.nota.isEmpty());
+    }
+  }
   // A stored address put back is no change to tell, even where its code has one colonia.
   DomicilioCP d(e.sesion, *e.forma.Selector(), DomicilioCP::Variante::Figura);
   d.Carga({{"PAIS", "MEX"}, {"ESTADO", "AGU"}, {"CODIGOPOSTAL", "20000"}, {"COLONIA", "0001"}});

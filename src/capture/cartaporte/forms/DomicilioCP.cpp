@@ -116,7 +116,9 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
   for (QLineEdit* c : {TxtMunicipioDomicilio, TxtLocalidadDomicilio, TxtColoniaDomicilio})
     connect(c, &QLineEdit::textChanged, this, [c] { Blanquea(c); });
   connect(TxtColoniaDomicilio, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (t != coloniaDeLaNota_) NotaColonia(QString());
+    if (t == coloniaDeLaNota_) return;
+    coloniaQuitada_.clear();
+    NotaColonia(QString());
   });
   if (checkConsiderarDomicilio)
     connect(checkConsiderarDomicilio, &QCheckBox::toggled, this, [this](bool marcado) { setEnabled(marcado); });
@@ -218,7 +220,9 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
       conservaEstado && !cp.isEmpty() && (!mexico || SubformasCP::CodigoPostalDelEstado(sesion_, cp, estado));
   if (!conservaEstado) TxtEstadoDomicilio->clear();
   if (!conservaCp) CodigoPostalDomicilio->clear();
+  coloniaQuitada_.clear();
   TxtColoniaDomicilio->clear();
+  NotaColonia(QString());
   TxtLocalidadDomicilio->clear();
   TxtMunicipioDomicilio->clear();
   // A kept postal code fills municipality, locality and colony again.
@@ -244,9 +248,15 @@ void DomicilioCP::CodigoPostalDomicilio_Change() {
     TxtLocalidadDomicilio->setText(cp->localidad);
   else if (!localidad.isEmpty() && !SubformasCP::LocalidadDelEstado(sesion_, localidad, cp->estado))
     TxtLocalidadDomicilio->clear();
-  const QString colonia = TxtColoniaDomicilio->text().trimmed();
+  // A code typed key by key passes through codes that are not its own: the
+  // colonia they took out is still the one the person chose, told and put back
+  // once the code is one of its own again.
+  const QString escrita = TxtColoniaDomicilio->text().trimmed();
+  const QString colonia = escrita.isEmpty() ? coloniaQuitada_ : escrita;
   // A colonia the new code also has stays, and the word of an earlier code goes.
   if (!colonia.isEmpty() && cp && SubformasCP::ColoniaDelCodigoPostal(sesion_, colonia, codigo)) {
+    if (escrita.isEmpty()) TxtColoniaDomicilio->setText(colonia);
+    coloniaQuitada_.clear();
     NotaColonia(QString());
     return;
   }
@@ -255,8 +265,10 @@ void DomicilioCP::CodigoPostalDomicilio_Change() {
   if (colonias.size() == 1) {
     TxtColoniaDomicilio->setText(colonias.front().clave);
     nota = TextoColoniaUnica(codigo, colonias.front());
+    coloniaQuitada_.clear();
   } else {
     TxtColoniaDomicilio->clear();
+    coloniaQuitada_ = colonia;
   }
   NotaColonia(nota);
 }
@@ -398,6 +410,7 @@ SubformasCP::FilaCP DomicilioCP::Fila() const {
 
 void DomicilioCP::Carga(const SubformasCP::FilaCP& f) {
   auto t = [&f](const char* c) { return f.value(QString::fromLatin1(c)).toString(); };
+  coloniaQuitada_.clear();
   SubformaCP::SeleccionaClave(*CmbPaisDomicilio, t("PAIS"));
   if (variante_ == Variante::Ubicacion) {
     TxtEstadoDomicilio->setText(t("ESTADO"));

@@ -87,4 +87,6 @@ private:
   frmSeleccionCatalogoCP& selector_;
   Variante variante_;
   QString coloniaDeLaNota_;
+  // The colonia the postal code being typed took out, while its box stays empty.
+  QString coloniaQuitada_;
 };
