@@ -299,6 +299,17 @@ QString TextoColoniaFuera(const QString& colonia, const QString& cp, const QStri
       .arg(colonia.trimmed(), cp.trimmed(), caja);
 }
 
+QString TextoColoniaQuitada(const QString& colonia, const QString& cp, bool hayColonias) {
+  return QStringLiteral("La colonia \"%1\" no es del código postal %2: se quitó%3.")
+      .arg(colonia.trimmed(), cp.trimmed(),
+           hayColonias ? QStringLiteral("; elija en la lista una de las de ese código postal") : QString());
+}
+
+QString TextoColoniaUnica(const QString& cp, const ColoniaSat& colonia) {
+  return QStringLiteral("El código postal %1 tiene una sola colonia en el catálogo del SAT: se llenó con %2.")
+      .arg(cp.trimmed(), ItemCatalogo(colonia.clave, colonia.nombre));
+}
+
 QString NombreColonia(Conexion& c, const QString& cp, const QString& clave) {
   for (const ColoniaSat& f : ColoniasDelCodigoPostal(c, cp))
     if (f.clave == clave.trimmed()) return f.nombre;

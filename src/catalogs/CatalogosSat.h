@@ -59,6 +59,12 @@ QString TextoColoniaRechazada(Conexion& c, const QString& cp, const QString& tex
 // The refusal of a colonia that is none of its postal code's, naming it, the code
 // and the box (`caja`, "la lista Colonia ...") in which to choose one.
 QString TextoColoniaFuera(const QString& colonia, const QString& cp, const QString& caja);
+// The words of an address box after its postal code changed with no one
+// choosing its colonia: the colonia of another code was taken out (and, where
+// the code has colonias to choose, where to choose one), or the new code's only
+// colonia was filled in.
+QString TextoColoniaQuitada(const QString& colonia, const QString& cp, bool hayColonias = true);
+QString TextoColoniaUnica(const QString& cp, const ColoniaSat& colonia);
 // The name of a colonia of a postal code by its key (empty text when the code
 // has no colonia of that key).
 QString NombreColonia(Conexion& c, const QString& cp, const QString& clave);

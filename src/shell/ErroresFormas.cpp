@@ -58,11 +58,13 @@ void ReportaGuardadoFallido(Sesion& sesion, const QString& que, const ErrorBD& e
                            kTituloAplicacion, Icono::Exclamacion);
 }
 
-QString TextoEmisionInterrumpida(const QString& clave, const ErrorBD& e) {
+QString TextoEmisionInterrumpida(const QString& clave, const ErrorBD& e, const QString& que, bool femenino) {
   RegistraError("Emisión interrumpida", e);
-  return QStringLiteral("El documento %1 quedó guardado, pero su emisión no terminó: %2 No lo capture de nuevo: "
-                        "búsquelo en \"Documentos\", que termina su emisión.")
-      .arg(clave, Causa(e));
+  const QString vocal = femenino ? QStringLiteral("a") : QStringLiteral("o");
+  const QString pronombre = femenino ? QStringLiteral("la") : QStringLiteral("lo");
+  return QStringLiteral("%1 %2 quedó guardad%3, pero su emisión no terminó: %4 No %5 capture de nuevo: "
+                        "búsquel%3 en \"Documentos\", que termina su emisión.")
+      .arg(que, clave, vocal, Causa(e), pronombre);
 }
 
 int AbreArchivoAsociado(Mensajes& mensajes, const QString& ruta, int /*modoVentana*/, const QString& programa) {

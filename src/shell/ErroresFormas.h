@@ -23,8 +23,10 @@ void ReportaErrorInsercion(Sesion& sesion, const QString& contexto, const QStrin
 void ReportaGuardadoFallido(Sesion& sesion, const QString& que, const ErrorBD& error);
 // The word for a document that is saved but whose issue (seal, stamp, file,
 // marks) stopped on a database error, `clave` its series and folio; the engine's
-// code goes to the log.
-QString TextoEmisionInterrumpida(const QString& clave, const ErrorBD& error);
+// code goes to the log. `que` names the document with its article ("El
+// documento", "La retención"); `femenino` makes the rest of the words agree.
+QString TextoEmisionInterrumpida(const QString& clave, const ErrorBD& error,
+                                 const QString& que = QStringLiteral("El documento"), bool femenino = false);
 
 // Opens a file or an address with the program the desktop associates with it
 // (xdg-open, or `programa` in its place). Returns -1 when it was opened; otherwise

@@ -178,11 +178,8 @@ bool BuscaClave(Sesion& s, const QString& tabla, const QString& descripcion, QSt
   }
 }
 
-// The save's error report: the common report of the error number and text.
-void ReportaError(Sesion& s, const ErrorBD& e) {
-  const QString numero = e.codigo.isEmpty() ? QStringLiteral("0") : e.codigo;
-  ReportaErrorInsercion(s, numero, numero, e.texto);
-}
+// The save's error report: one box, nothing of the document was kept.
+void ReportaError(Sesion& s, const ErrorBD& e) { ReportaGuardadoFallido(s, QStringLiteral("la retención"), e); }
 
 QVariant Dec(const Decimal& d) { return QVariant::fromValue(d); }
 
@@ -392,13 +389,27 @@ ResultadoRetencion GuardaRetencion(Sesion& s, CapturaRetencion& c, const QString
     r.error = e.error;
     sinMarcas = e.sinMarcas;
   } catch (const ErrorBD& e) {
-    ReportaError(s, e);
-    r.error = e.texto;
+    // One box: a preview whose rows are gone again kept nothing; otherwise the
+    // document is saved and its issue is finished from the documents' list.
+    bool quitada = false;
     if (c.iOpcionRetencion == 2) {
       try {
-        BorraVistaPreviaRetencion(con, serie, r.folio);
+        quitada = BorraVistaPreviaRetencion(con, serie, r.folio);
       } catch (const ErrorBD&) {
       }
+    }
+    if (quitada) {
+      r.guardado = false;
+      ReportaError(s, e);
+      r.error = e.texto;
+    } else {
+      r.error = ConexionPerdida(e) ? e.texto
+                                   : TextoEmisionInterrumpida(serie.trimmed() + QString::number(r.folio), e,
+                                                              QStringLiteral("La retención"), true);
+      s.mensajes->Muestra(r.error, kTituloAplicacion, Icono::Exclamacion);
+      // Saved, as after a refused stamp: the form starts afresh so that the
+      // document is not captured twice.
+      r.reinicia = r.reiniciaComplementos = c.iOpcionRetencion == 1;
     }
     return r;
   }

@@ -100,6 +100,82 @@ TEST(DomicilioCP, CambiarElCodigoPostalQuitaLoDelAnteriorYPoneLoDelNuevo) {
   }
 }
 
+// What a changed postal code does to the colonia with no one choosing is said
+// under its box: the only colonia of the code filled in, a colonia of another
+// code taken out; a colonia the new code also has, or one typed, says nothing.
+TEST(DomicilioCP, LaColoniaQueNadieEligioSeDiceBajoSuCaja) {
+  const struct {
+    const char* nombre;
+    const char* cp;
+    const char* colonia;  // chosen for `cp`
+    const char* nuevo;
+    const char* queda;
+    QString nota;
+  } casos[] = {
+      {"código con una sola colonia", "", "", "20000", "0001",
+       QStringLiteral("El código postal 20000 tiene una sola colonia en el catálogo del SAT: se llenó con 0001 - Zona "
+                      "Centro.")},
+      {"colonia de otro código en uno con una sola", "86930", "1808", "86974", "1807",
+       QStringLiteral("El código postal 86974 tiene una sola colonia en el catálogo del SAT: se llenó con 1807 - San "
+                      "Marcos.")},
+      {"colonia de otro código en uno con varias", "86930", "1808", "86967", "",
+       QStringLiteral("La colonia \"1808\" no es del código postal 86967: se quitó; elija en la lista una de las de ese "
+                      "código postal.")},
+      {"colonia de otro código en uno que el catálogo no tiene", "86930", "1808", "44199", "",
+       QStringLiteral("La colonia \"1808\" no es del código postal 44199: se quitó.")},
+      {"colonia que también es del nuevo código", "01000", "0001", "20000", "0001", QString()},
+      {"sin colonia en un código con varias", "", "", "86967", "", QString()},
+  };
+  Entorno e;
+  for (const auto variante : {DomicilioCP::Variante::Ubicacion, DomicilioCP::Variante::Figura})
+    for (const auto& k : casos) {
+      SCOPED_TRACE(k.nombre);
+      DomicilioCP d(e.sesion, *e.forma.Selector(), variante);
+      Mexicana(d, "", k.cp);
+      d.TxtColoniaDomicilio->setText(QString::fromLatin1(k.colonia));
+      d.CodigoPostalDomicilio->setText(QString::fromLatin1(k.nuevo));
+      EXPECT_EQ(d.TxtColoniaDomicilio->text(), QString::fromLatin1(k.queda));
+      EXPECT_EQ(d.lblNotaColonia->text(), k.nota);
+      EXPECT_EQ(d.lblNotaColonia->isVisibleTo(&d), !k.nota.isEmpty());
+      // The word goes once the person puts another colonia in the box.
+      d.TxtColoniaDomicilio->setFocus();
+      QTest::keyClicks(d.TxtColoniaDomicilio, QStringLiteral("9"));
+      EXPECT_FALSE(d.lblNotaColonia->isVisibleTo(&d));
+    }
+  // Typed key by key the code passes through codes of no colonia: the word names
+  // the code at its end, and the colonia chosen comes back with its own code.
+  {
+    DomicilioCP d(e.sesion, *e.forma.Selector(), DomicilioCP::Variante::Ubicacion);
+    Mexicana(d, "TAB", "86930");
+    d.TxtColoniaDomicilio->setText(QStringLiteral("1808"));
+    const struct {
+      const char* tecleado;
+      const char* queda;
+      QString nota;
+    } pasos[] = {
+        {"86967", "",
+         QStringLiteral("La colonia \"1808\" no es del código postal 86967: se quitó; elija en la lista una de las de "
+                        "ese código postal.")},
+        {"86930", "1808", QString()},
+    };
+    for (const auto& p : pasos) {
+      SCOPED_TRACE(p.tecleado);
+      d.CodigoPostalDomicilio->setFocus();
+      d.CodigoPostalDomicilio->selectAll();
+      QTest::keyClicks(d.CodigoPostalDomicilio, QString::fromLatin1(p.tecleado));
+      QTest::keyClick(d.CodigoPostalDomicilio, Qt::Key_Tab);
+      EXPECT_EQ(d.TxtColoniaDomicilio->text(), QString::fromLatin1(p.queda));
+      EXPECT_EQ(d.lblNotaColonia->text(), p.nota);
+      EXPECT_EQ(d.lblNotaColonia->isVisibleTo(&d), !p.nota.isEmpty());
+    }
+  }
+  // A stored address put back is no change to tell, even where its code has one colonia.
+  DomicilioCP d(e.sesion, *e.forma.Selector(), DomicilioCP::Variante::Figura);
+  d.Carga({{"PAIS", "MEX"}, {"ESTADO", "AGU"}, {"CODIGOPOSTAL", "20000"}, {"COLONIA", "0001"}});
+  EXPECT_EQ(d.TxtColoniaDomicilio->text(), QStringLiteral("0001"));
+  EXPECT_FALSE(d.lblNotaColonia->isVisibleTo(&d));
+}
+
 // A colonia typed by a name two colonias of its postal code share (33593 has "El
 // Aguaje" as 5802 and 5803): leaving the box opens the picker with those two, and
 // the one chosen there is its key.

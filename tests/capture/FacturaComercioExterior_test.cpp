@@ -181,6 +181,49 @@ TEST_F(FacturaComercioExterior, CapturaGuardadaSeEditaOSeConserva) {
   ce->cmdSalir_Click();
 }
 
+// The complement chooses "02" in "Exportación" as it opens; closed with no
+// complement stored for the capture, the invoice shows the choice made before
+// it again, as the document would seal it. A stored complement keeps "02".
+TEST_F(FacturaComercioExterior, ExportacionVuelveAlCerrarSinGuardar) {
+  const int clave = forma->FolioTempCaptura;
+  const struct {
+    const char* nombre;
+    const char* antes;  // the key chosen before opening
+    bool guardado;      // a complement is stored for the capture
+    bool salir;         // "Salir", else the window closed
+    const char* despues;
+  } casos[] = {
+      {"Salir sin guardar", "01", false, true, "01"},
+      {"ventana cerrada sin guardar", "03", false, false, "03"},
+      {"complemento guardado", "01", true, true, "02"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    int i = 0;
+    while (i < forma->txtExportacion->count() && !forma->txtExportacion->itemText(i).startsWith(caso.antes)) ++i;
+    ASSERT_LT(i, forma->txtExportacion->count());
+    forma->txtExportacion->setCurrentIndex(i);
+    const QString antes = forma->txtExportacion->currentText();
+    e.con->Ejecuta("DELETE FROM TEMP_COMERCIOEXTERIOR");
+    if (caso.guardado)
+      e.con->Inserta("TEMP_COMERCIOEXTERIOR", {"SERIE", "FOLIO", "TIPOOPERACION", "TOTALUSD", "QUIEN", "FOLIO_TEMP"},
+                     {"", 0, "2", "777", e.sesion.sUsuario, clave});
+    e.mensajes.Responde({true});
+    frmComercioExterior* ce = Abre();
+    ASSERT_NE(ce, nullptr);
+    EXPECT_TRUE(forma->txtExportacion->currentText().startsWith(QStringLiteral("02")));
+    if (caso.salir)
+      ce->cmdSalir_Click();
+    else
+      ce->close();
+    QApplication::processEvents();
+    EXPECT_EQ(forma->findChild<frmComercioExterior*>(), nullptr);
+    EXPECT_TRUE(forma->txtExportacion->currentText().startsWith(QString::fromLatin1(caso.despues)))
+        << forma->txtExportacion->currentText().toStdString();
+    if (!caso.guardado) EXPECT_EQ(forma->txtExportacion->currentText(), antes);
+  }
+}
+
 // "Copiar los datos del cliente" fills the recipient of the goods from the
 // invoice's receiver: name, tax number, address (a ZIP+4 code whole), country and
 // its state.

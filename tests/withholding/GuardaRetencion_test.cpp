@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
 #include <thread>
 
 #include "EntornoRetencion.h"
@@ -437,6 +438,74 @@ TEST_F(GuardaRetencionPrueba, UnaFallaDelGuardadoNoDejaNadaNiGastaFolio) {
   ASSERT_FALSE(x.e.mensajes.Textos().isEmpty());
   EXPECT_TRUE(x.e.mensajes.Textos().join('\n').contains("se cayó la conexión"));
   EXPECT_EQ(TraeFolio(x.e.con(), "R"), 1);
+}
+
+// One failure, one box, in words: a save the server refuses (a trigger on the
+// header's table), a database error while stamping and one while previewing
+// each end with a single box that says what happened and what to do, and
+// without the engine's code.
+TEST_F(GuardaRetencionPrueba, UnaFallaDeLaBaseEsUnaSolaCaja) {
+  const QString pie = QStringLiteral("\n\nNo quedó nada guardado y no se usó ningún folio; lo capturado sigue en la "
+                                     "forma. Corrija lo indicado, o inténtelo nuevamente si no se indica nada que "
+                                     "corregir.");
+  enum class Donde { Guardado, Timbrado, VistaPrevia };
+  const struct {
+    const char* nombre;
+    Donde donde;
+    QString caja;
+    bool guardada;
+    bool reinicia;
+  } casos[] = {
+      {"al guardar", Donde::Guardado, "No se guardó la retención: El folio ya está cerrado." + pie, false, false},
+      {"al timbrar", Donde::Timbrado,
+       QStringLiteral("La retención R1 quedó guardada, pero su emisión no terminó: El folio ya está cerrado. No la "
+                      "capture de nuevo: búsquela en \"Documentos\", que termina su emisión."),
+       true, true},
+      {"en la vista previa", Donde::VistaPrevia, "No se guardó la retención: El folio ya está cerrado." + pie, false,
+       false},
+  };
+  const ErrorBD falla{QStringLiteral("El folio ya está cerrado"), QStringLiteral("P0001")};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    for (const QString& t : kTablasDocumento) x.e.con().Ejecuta(QStringLiteral("DELETE FROM ") + t);
+    if (caso.donde == Donde::Guardado) {
+      // The server's own refusal, as a rule kept in the database would raise it.
+      if (x.e.con().EsPostgreSQL()) {
+        x.e.con().Ejecuta("CREATE FUNCTION cierra_folio() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                          "EXCEPTION 'El folio ya está cerrado'; END $$");
+        x.e.con().Ejecuta("CREATE TRIGGER cierra_folio BEFORE INSERT ON RETENCIONES FOR EACH ROW EXECUTE FUNCTION "
+                          "cierra_folio()");
+      } else {
+        x.e.con().Ejecuta("CREATE TRIGGER cierra_folio BEFORE INSERT ON RETENCIONES BEGIN SELECT RAISE(ABORT, "
+                          "'El folio ya está cerrado'); END");
+      }
+    }
+    GanchosRetencion g = SinImpresion();
+    if (caso.donde == Donde::Timbrado) g.timbra = [&](Sesion&, const QString&, int) -> bool { throw falla; };
+    if (caso.donde == Donde::VistaPrevia)
+      g.imprime = [&](Sesion&, const ConsultaRetencion&, const QString&, int, int, bool, bool, const QString&) {
+        throw falla;
+      };
+    CapturaRetencion c = EntornoRetencion::CapturaValida();
+    c.iOpcionRetencion = caso.donde == Donde::VistaPrevia ? 2 : 1;
+    x.e.mensajes.mensajes.clear();
+    const ResultadoRetencion r = GeneraRetencion(x.e.sesion, c, g);
+    if (caso.donde == Donde::Guardado) {
+      x.e.con().Ejecuta("DROP TRIGGER cierra_folio" + QString(x.e.con().EsPostgreSQL() ? " ON RETENCIONES" : ""));
+      if (x.e.con().EsPostgreSQL()) x.e.con().Ejecuta("DROP FUNCTION cierra_folio()");
+    }
+    QStringList cajas = x.e.mensajes.Textos();
+    // A certificate close to its end may add a warning before the save.
+    cajas.erase(std::remove_if(cajas.begin(), cajas.end(), [](const QString& m) { return m.contains("Certificado"); }),
+                cajas.end());
+    EXPECT_EQ(cajas.join("|").toStdString(), caso.caja.toStdString());
+    EXPECT_FALSE(cajas.join("|").contains("P0001"));
+    EXPECT_EQ(r.guardado, caso.guardada);
+    EXPECT_EQ(r.reinicia, caso.reinicia);
+    EXPECT_FALSE(r.exito);
+    EXPECT_EQ(x.Dato("SELECT COUNT(*) FROM RETENCIONES").toInt(), caso.guardada ? 1 : 0);
+    EXPECT_EQ(TraeFolio(x.e.con(), "R"), caso.guardada ? 2 : 1);
+  }
 }
 
 // Another workstation holding the database past every retry of the mark after

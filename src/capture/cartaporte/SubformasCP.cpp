@@ -122,13 +122,6 @@ bool ColoniaDelCodigoPostal(Sesion& s, const QString& colonia, const QString& co
   return Hay(s, "SELECT COUNT(*) FROM CAT_COLONIA WHERE CLAVECP = ? AND CLAVECOLONIA = ?", {codigo, colonia});
 }
 
-QString ColoniaUnica(Sesion& s, const QString& codigo) {
-  Registros r = s.oConexion->Consulta(
-      QStringLiteral("SELECT COUNT(*), MIN(CLAVECOLONIA) FROM CAT_COLONIA WHERE CLAVECP = ?"), {codigo});
-  if (!r.Siguiente() || r.Valor(0).toLongLong() != 1) return {};
-  return r.Texto(1).trimmed();
-}
-
 bool CatalogoConFilas(Sesion& s, CatalogoDomicilio catalogo) {
   // The first column of each table's index: its least value is read from the index.
   const char* sql[] = {"SELECT MIN(C_PAIS) FROM CAT_ESTADOS", "SELECT MIN(C_CODIGOPOSTAL) FROM CAT_CODIGOPOSTAL",

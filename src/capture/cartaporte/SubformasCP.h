@@ -63,9 +63,6 @@ bool CodigoPostalDelEstado(Sesion& s, const QString& codigo, const QString& esta
 bool MunicipioDelEstado(Sesion& s, const QString& municipio, const QString& estado);
 bool LocalidadDelEstado(Sesion& s, const QString& localidad, const QString& estado);
 bool ColoniaDelCodigoPostal(Sesion& s, const QString& colonia, const QString& codigo);
-// The colony of a postal code that has only one in CAT_COLONIA; empty when it
-// has none or several.
-QString ColoniaUnica(Sesion& s, const QString& codigo);
 // The catalogs of an address, and whether one holds any row (one not yet imported
 // decides nothing: the SAT's rules report it).
 enum class CatalogoDomicilio { Estados, CodigosPostales, Municipios, Localidades, Colonias };

@@ -28,6 +28,7 @@
 #include "capture/forms/PanelPlegable.h"
 #include "capture/emision/forms/EmisionEnFacturar.h"
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
+#include "capture/comercioexterior/ModComplementoCE.h"
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 #include "capture/complementos/forms/InstalaComplementos.h"
 #include "capture/partidas/forms/PartidasEnFacturar.h"
@@ -35,6 +36,7 @@
 #include "catalogs/ItemsCatalogo.h"
 #include "catalogs/forms/CombosCatalogo.h"
 #include "catalogs/forms/ControlesMaestros.h"
+#include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/Twips.h"
@@ -753,8 +755,37 @@ void frmFacturar::txtComplementos_Click() {
   const QString entrada = txtComplementos->currentText();
   AplicaReceptorTraslado();
   if (!kComplementos.contains(entrada)) return;
-  if (entrada == kComercioExterior) SeleccionaItemPorClaveODescripcion(*txtExportacion, QStringLiteral("02"));
+  if (entrada != kComercioExterior) {
+    AbreDe(formasComplemento, entrada);
+    return;
+  }
+  // The foreign-trade complement asks for "02"; the choice before it comes back
+  // when the form closes with no complement stored for the capture.
+  const bool yaAbierta = !abiertas_[entrada].isNull();
+  const QString exportacion = txtExportacion->currentText();
+  SeleccionaItemPorClaveODescripcion(*txtExportacion, QStringLiteral("02"));
   AbreDe(formasComplemento, entrada);
+  if (yaAbierta) return;
+  QWidget* abierta = abiertas_[entrada].data();
+  if (!abierta) {
+    DevuelveExportacion(exportacion);
+    return;
+  }
+  auto* ce = qobject_cast<frmComercioExterior*>(abierta);
+  if (!ce) return;
+  ce->alCerrar = [this, exportacion] {
+    try {
+      if (ModComplementoCE::VerificaTempCEVacio(sesion_, FolioTempCaptura)) DevuelveExportacion(exportacion);
+    } catch (const ErrorBD& e) {
+      sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
+    }
+  };
+}
+
+void frmFacturar::DevuelveExportacion(const QString& texto) {
+  const int i = txtExportacion->findText(texto);
+  txtExportacion->setCurrentIndex(i);
+  if (i < 0 && txtExportacion->isEditable()) txtExportacion->setEditText(texto);
 }
 
 void frmFacturar::txtTitulo_Click() {

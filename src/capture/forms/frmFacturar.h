@@ -162,6 +162,8 @@ private:
   void ConstruyeAddendasComplementos(QVBoxLayout* columna);
   void Form_Unload();
   void AbreDe(std::map<QString, AbreModulo>& tabla, const QString& entrada);
+  // Shows `texto` in "Exportación" again (the choice before the foreign-trade form).
+  void DevuelveExportacion(const QString& texto);
   void ContraerSecciones();
   int SoloLetras(int tecla) const;
   bool descargada_ = false;

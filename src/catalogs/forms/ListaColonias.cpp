@@ -61,15 +61,11 @@ QString ColoniasDelNuevoCodigo(Conexion& c, QComboBox& combo, const QString& cp,
     // A name the new code's colonias share is kept for the person to choose.
     if (ColoniasDelNombre(colonias, texto).size() > 1) return {};
     combo.setEditText(QString());
-    if (!colonias.empty())
-      nota = QStringLiteral("La colonia \"%1\" no es del código postal %2: se quitó; elija en la lista una de las de ese "
-                            "código postal.")
-                 .arg(texto, cp.trimmed());
+    if (!colonias.empty()) nota = TextoColoniaQuitada(texto, cp);
   }
   if (soloDelCodigo && colonias.size() == 1 && combo.isEditable()) {
     combo.setCurrentIndex(0);
-    nota = QStringLiteral("El código postal %1 tiene una sola colonia en el catálogo del SAT: se llenó con %2.")
-               .arg(cp.trimmed(), combo.itemText(0));
+    nota = TextoColoniaUnica(cp, colonias.front());
   }
   return nota;
 }

@@ -85,11 +85,15 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
       {"Núm. Interior:", TxtNumInteriorDomicilio, nullptr},
       {"Referencia:", TxtReferenciaDomicilio, nullptr},
   };
+  lblNotaColonia = Nuevo<QLabel>(this, "lblNotaColonia");
+  lblNotaColonia->setWordWrap(true);
+  lblNotaColonia->hide();
   for (const auto& f : filas) {
     g->addWidget(new QLabel(QString::fromUtf8(f.etiqueta), this), fila, 0);
     g->addWidget(f.campo, fila, 1);
     if (f.boton) g->addWidget(f.boton, fila, 2);
     ++fila;
+    if (f.campo == TxtColoniaDomicilio) g->addWidget(lblNotaColonia, fila++, 1, 1, 2);
   }
   g->setColumnStretch(1, 1);
 
@@ -111,6 +115,11 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
   // A key the address check refused turns white again once it is typed over, picked or cleared.
   for (QLineEdit* c : {TxtMunicipioDomicilio, TxtLocalidadDomicilio, TxtColoniaDomicilio})
     connect(c, &QLineEdit::textChanged, this, [c] { Blanquea(c); });
+  connect(TxtColoniaDomicilio, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (t == coloniaDeLaNota_) return;
+    coloniaQuitada_.clear();
+    NotaColonia(QString());
+  });
   if (checkConsiderarDomicilio)
     connect(checkConsiderarDomicilio, &QCheckBox::toggled, this, [this](bool marcado) { setEnabled(marcado); });
   // The location sub-form whitens the target of the first three buttons first.
@@ -145,6 +154,12 @@ void DomicilioCP::ColoniaDeNombreCompartido() {
   if (colonias.size() < 2) return;
   selector_.DescripcionBuscada = colonias.front().nombre;
   Busca(TxtColoniaDomicilio, 17, codigo);
+}
+
+void DomicilioCP::NotaColonia(const QString& texto) {
+  coloniaDeLaNota_ = TxtColoniaDomicilio->text();
+  lblNotaColonia->setText(texto);
+  lblNotaColonia->setVisible(!texto.isEmpty());
 }
 
 void DomicilioCP::Busca(QWidget* target, int catalogo, const QString& parametro) {
@@ -205,7 +220,9 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
       conservaEstado && !cp.isEmpty() && (!mexico || SubformasCP::CodigoPostalDelEstado(sesion_, cp, estado));
   if (!conservaEstado) TxtEstadoDomicilio->clear();
   if (!conservaCp) CodigoPostalDomicilio->clear();
+  coloniaQuitada_.clear();
   TxtColoniaDomicilio->clear();
+  NotaColonia(QString());
   TxtLocalidadDomicilio->clear();
   TxtMunicipioDomicilio->clear();
   // A kept postal code fills municipality, locality and colony again.
@@ -217,6 +234,7 @@ void DomicilioCP::CmbPaisDomicilio_Change() {
 // not belong to the new code goes (a colony of another code, a locality of another
 // state, anything of a code the catalog lacks), so that a changed code never keeps
 // the values of the old one. A colony that is the code's only one is filled.
+// What the code did to the colony with no one choosing is told under its box.
 void DomicilioCP::CodigoPostalDomicilio_Change() {
   if (!EsMexico()) return;
   const QString codigo = CodigoPostalDomicilio->text().trimmed();
@@ -230,9 +248,29 @@ void DomicilioCP::CodigoPostalDomicilio_Change() {
     TxtLocalidadDomicilio->setText(cp->localidad);
   else if (!localidad.isEmpty() && !SubformasCP::LocalidadDelEstado(sesion_, localidad, cp->estado))
     TxtLocalidadDomicilio->clear();
-  const QString colonia = TxtColoniaDomicilio->text().trimmed();
-  if (colonia.isEmpty() || !cp || !SubformasCP::ColoniaDelCodigoPostal(sesion_, colonia, codigo))
-    TxtColoniaDomicilio->setText(cp ? SubformasCP::ColoniaUnica(sesion_, codigo) : QString());
+  // A code typed key by key passes through codes that are not its own: the
+  // colonia they took out is still the one the person chose, told and put back
+  // once the code is one of its own again.
+  const QString escrita = TxtColoniaDomicilio->text().trimmed();
+  const QString colonia = escrita.isEmpty() ? coloniaQuitada_ : escrita;
+  // A colonia the new code also has stays, and the word of an earlier code goes.
+  if (!colonia.isEmpty() && cp && SubformasCP::ColoniaDelCodigoPostal(sesion_, colonia, codigo)) {
+    if (escrita.isEmpty()) TxtColoniaDomicilio->setText(colonia);
+    coloniaQuitada_.clear();
+    NotaColonia(QString());
+    return;
+  }
+  const auto colonias = cp ? ColoniasDelCodigoPostal(*sesion_.oConexion, codigo) : std::vector<ColoniaSat>{};
+  QString nota = colonia.isEmpty() ? QString() : TextoColoniaQuitada(colonia, codigo, !colonias.empty());
+  if (colonias.size() == 1) {
+    TxtColoniaDomicilio->setText(colonias.front().clave);
+    nota = TextoColoniaUnica(codigo, colonias.front());
+    coloniaQuitada_.clear();
+  } else {
+    TxtColoniaDomicilio->clear();
+    coloniaQuitada_ = colonia;
+  }
+  NotaColonia(nota);
 }
 
 namespace {
@@ -372,6 +410,7 @@ SubformasCP::FilaCP DomicilioCP::Fila() const {
 
 void DomicilioCP::Carga(const SubformasCP::FilaCP& f) {
   auto t = [&f](const char* c) { return f.value(QString::fromLatin1(c)).toString(); };
+  coloniaQuitada_.clear();
   SubformaCP::SeleccionaClave(*CmbPaisDomicilio, t("PAIS"));
   if (variante_ == Variante::Ubicacion) {
     TxtEstadoDomicilio->setText(t("ESTADO"));
@@ -394,4 +433,6 @@ void DomicilioCP::Carga(const SubformasCP::FilaCP& f) {
     TxtEstadoDomicilio->setText(t("ESTADO"));
     CodigoPostalDomicilio->setText(t("CODIGOPOSTAL"));
   }
+  // A stored colonia put back as it was is no change to tell.
+  if (TxtColoniaDomicilio->text() == t("COLONIA")) NotaColonia(QString());
 }

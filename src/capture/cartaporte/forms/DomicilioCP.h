@@ -62,6 +62,9 @@ public:
   QPushButton* CmdBuscarMunicipio;
   QPushButton* CmdBuscarLocalidad;
   QPushButton* CmdBuscarColonia;
+  // The word under the colonia that tells what a changed postal code did to it
+  // with no one choosing (hidden while there is none).
+  QLabel* lblNotaColonia;
   // Inside the block in the figure sub-form; the location sub-form has its own.
   QCheckBox* checkConsiderarDomicilio = nullptr;
 
@@ -75,10 +78,15 @@ private:
   // A colonia typed by a name several colonias of the postal code share: the
   // picker opens with those, to choose one by its key.
   void ColoniaDeNombreCompartido();
+  // Shows the word under the colonia; it goes once the box holds something else.
+  void NotaColonia(const QString& texto);
   void Protegido(const std::function<void()>& accion);
   void Busca(QWidget* target, int catalogo, const QString& parametro);
 
   Sesion& sesion_;
   frmSeleccionCatalogoCP& selector_;
   Variante variante_;
+  QString coloniaDeLaNota_;
+  // The colonia the postal code being typed took out, while its box stays empty.
+  QString coloniaQuitada_;
 };

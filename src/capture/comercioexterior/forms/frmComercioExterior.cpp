@@ -5,6 +5,7 @@
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -690,6 +691,11 @@ void frmComercioExterior::cmdAlmacenar_Click() {
                             Icono::Ninguno);
   Reinicia();
   close();
+}
+
+void frmComercioExterior::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (e->isAccepted() && alCerrar) alCerrar();
 }
 
 void frmComercioExterior::MarcaSinCambios() {

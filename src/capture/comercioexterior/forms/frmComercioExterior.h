@@ -49,6 +49,8 @@ public:
     std::vector<ConceptoCE> conceptos;
   };
   std::function<Factura()> factura;
+  // Run as the form closes (after "Salir", the close button or a store).
+  std::function<void()> alCerrar;
 
   int PartidaCE = 0;
   int DescEspeCE = 0;
@@ -115,6 +117,9 @@ public:
   ComboCaptura* txtPResidenciaFiscal;
   QLineEdit* TxtPNumRegIdTrib;
   QPushButton *cmdAlmacenar, *cmdSalir;
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
 
 private:
   void SumaTotalUsd();
