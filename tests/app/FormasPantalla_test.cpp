@@ -192,21 +192,6 @@ QStringList Revisa(QWidget& ventana, const MIDYOQ& principal) {
   return faltas;
 }
 
-bool ConManejadorDeVentanas() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-
-// Under a window manager a window is shown, framed, activated and placed again
-// a moment after the program shows it; offscreen all of it comes at once. Waits
-// for that, so that the walk measures the same window either way: until the
-// program no longer waits for the window's frame to place it.
-void EsperaManejador(QWidget& ventana) {
-  const QPointer<QWidget> w = &ventana;
-  QApplication::processEvents();
-  if (!w || !w->isWindow() || !ConManejadorDeVentanas()) return;
-  if (w) (void)QTest::qWaitForWindowExposed(w, 3000);
-  if (w) (void)QTest::qWaitForWindowActive(w, 3000);
-  (void)QTest::qWaitFor([&] { return !w || !w->property("esperaMarco").toBool(); }, 6000);
-}
-
 // A window's frame: the widget's, or when that has none yet (it is brought up
 // to date only when the window moves or is resized) the one the window system
 // tells around the widget's place.

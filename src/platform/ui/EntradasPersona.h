@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+class Mensajes;
 class QObject;
 
 // What a person does anywhere in the program (keys, clicks, wheel turns, focus
@@ -32,10 +33,14 @@ QWidget* UltimaVentana();
 // box, that does not hold the focus leaves its value alone and scrolls what holds
 // the box; such a box takes the focus by click or Tab only.
 void RuedaSoloConFoco();
-// From now on, a date box takes typing as a person types: Tab and Shift+Tab leave
-// it for the next or previous control of its window, the date typed kept,
-// instead of moving between its day, month and year (what is typed next goes to
-// the next control); a click selects the day, month or year clicked, so that
-// what is typed replaces it instead of being refused unseen.
-void FechasComoSeTeclean();
+// From now on, a date box takes typing as a person types: a whole date typed
+// ("05/03/2024", "5-3-24", "05032024") is that date, whatever part of the box
+// the cursor was in; fewer parts typed replace the part clicked and those after
+// it ("15" over the day); what cannot be read as a date is refused in words
+// through the sink `mensajes` points to at the time (while `dueno` lives; the
+// last owner alive is heard), the box back to the date it held. Tab and Shift+Tab leave the box for the next or previous control of its
+// window, the date typed kept, instead of moving between its day, month and
+// year; a click selects the part clicked. Date-time boxes that show a date only
+// count as date boxes.
+void FechasComoSeTeclean(QObject& dueno, Mensajes*& mensajes);
 }  // namespace EntradasPersona

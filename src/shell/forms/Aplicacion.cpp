@@ -20,7 +20,7 @@ Aplicacion::Aplicacion(Sesion& sesion, RegistroModulos registro) : sesion_(sesio
   if (sesion_.sCarpetaDatos.isEmpty()) sesion_.sCarpetaDatos = CarpetaDatosEmbebidos();
   // From the first window on (login, first run), a passing wheel changes no box.
   RuedaSoloConFoco();
-  FechasComoSeTeclean();
+  FechasComoSeTeclean(*this, sesion_.mensajes);
   VentanasDeSuDueno();
   splash_ = std::make_unique<frmSplash>(sesion_, registro_);
   connect(splash_.get(), &frmSplash::sesionIniciada, this, &Aplicacion::IniciaSesion);

@@ -161,7 +161,7 @@ void SeleccionaAlEnfocar(QWidget& caja) {
 }
 
 void RuedaSoloConFoco() { EntradasPersona::RuedaSoloConFoco(); }
-void FechasComoSeTeclean() { EntradasPersona::FechasComoSeTeclean(); }
+void FechasComoSeTeclean(QObject& dueno, Mensajes*& mensajes) { EntradasPersona::FechasComoSeTeclean(dueno, mensajes); }
 
 void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
   QScreen* pantalla = principal ? principal->screen() : ventana.screen();
