@@ -322,6 +322,9 @@ struct Programa {
     principalPropio->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     principalPropio->showMaximized();
     EsperaManejador(*principalPropio);
+    // Its forms open as the active child window only while it is the active
+    // window, as a person finds it on starting.
+    ActivaVentana(*principalPropio);
   }
 };
 
@@ -676,6 +679,7 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   MIDYOQ& principal = programa.principal();
   ASSERT_TRUE(Activa(principal, QStringLiteral("Generación de Documentos")));
   QApplication::processEvents();
+  ASSERT_NE(principal.Area()->activeSubWindow(), nullptr);
   auto* factura = qobject_cast<frmFacturar*>(principal.Area()->activeSubWindow()->widget());
   ASSERT_NE(factura, nullptr);
   factura->txtObservaciones->setText(QStringLiteral("entrega en almacén"));
@@ -683,6 +687,7 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
 
   ASSERT_TRUE(Activa(principal, QStringLiteral("Clientes")));
   QApplication::processEvents();
+  ASSERT_NE(principal.Area()->activeSubWindow(), nullptr);
   auto* lista = qobject_cast<frmGridClientes*>(principal.Area()->activeSubWindow()->widget());
   ASSERT_NE(lista, nullptr);
   lista->cmdAgregar->click();
