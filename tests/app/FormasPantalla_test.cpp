@@ -692,8 +692,9 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   ASSERT_NE(lista, nullptr);
   lista->cmdAgregar->click();
   QApplication::processEvents();
-  frmClientes* editor = lista->Editor();
-  ASSERT_NE(editor, nullptr);
+  // The editor deletes itself once closed.
+  const QPointer<frmClientes> editor = lista->Editor();
+  ASSERT_TRUE(editor);
   const std::pair<QLineEdit*, const char*> cajas[] = {
       {editor->txtNombreCliente, "COMERCIAL BETA"}, {editor->txtRFC, "CBE010101AB1"}, {editor->txtDireccion, "REFORMA 1"},
       {editor->txtCiudad, "GUADALAJARA"}, {editor->txtEstado, "JALISCO"}, {editor->txtCodigoPostal, "44100"}};
@@ -703,7 +704,7 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   editor->txtPais->setEditText(QStringLiteral("MEXICO"));
   editor->cmdAceptar->click();
   QApplication::processEvents();
-  ASSERT_FALSE(editor->isVisible()) << programa.mensajes.Textos().join("|").toStdString();
+  ASSERT_FALSE(editor && editor->isVisible()) << programa.mensajes.Textos().join("|").toStdString();
 
   principal.Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(factura->parentWidget()));
   ClicYEscribe(factura->txtNombreCliente, {});
