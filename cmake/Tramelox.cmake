@@ -72,7 +72,8 @@ set(TRAMELOX_ENCABEZADOS_COMUNES <QString> <QStringList> <QVariant> <QList> <QMa
 
 # tramelox_test(NAME SOURCES f.cpp ... [LIBS lib ...])
 # One GoogleTest executable registered as one CTest test, run with the
-# offscreen Qt platform.
+# offscreen Qt platform (or the one TRAMELOX_TEST_PLATAFORMA names, see
+# tests/common/main.cpp).
 function(tramelox_test NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   # QtTest linked here would bring its definitions of the test's build and source
@@ -94,6 +95,9 @@ function(tramelox_test NAME)
   tramelox_coste(${NAME})
   if(NAME IN_LIST TRAMELOX_PRUEBAS_TEXTOS)
     set_tests_properties(${NAME} PROPERTIES LABELS textos)
+  endif()
+  if(NAME IN_LIST TRAMELOX_PRUEBAS_TECLEO)
+    set_property(TEST ${NAME} APPEND PROPERTY LABELS tecleo)
   endif()
   if(NAME IN_LIST TRAMELOX_PRUEBAS_SIN_BASE)
     set_property(TEST ${NAME} APPEND PROPERTY LABELS sin_base)

@@ -5,17 +5,21 @@
 #include "platform/ui/EntradasPersona.h"
 #include "capture/EmisionPrueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QTest>
 
 #include "addenda/forms/frmAddendaLiverpool.h"
 #include "capture/emision/ComandosEmision.h"
 #include "cfdi/CadenaOriginal40.h"
 #include "cfdi/DocumentoCfdi.h"
 #include "cfdi/PacFalso.h"
+#include "common/TecladoPrueba.h"
 #include "pac/RotacionPacs.h"
 #include "platform/sesion/Sesion.h"
+#include "shell/forms/UtileriasControles.h"
 
 namespace {
 
@@ -24,8 +28,11 @@ protected:
   qint64 Parqueadas(const QString& quien) {
     return e.con().Escalar("SELECT COUNT(*) FROM TEMP_ADDENDA WHERE SERIE = 'TEMPO' AND QUIEN = ?", {quien}).toLongLong();
   }
-  // "Guardar" on the form over the capture's invoice, as `quien`.
-  bool Guarda(const QString& quien, qint32 folioTemp, const QString& orden, qint32* folio = nullptr) {
+  // "Guardar" on the form over the capture's invoice, as `quien`; with
+  // `tecleada`, the order's date typed whole over the day of the date shown, as
+  // a person types it, instead of set.
+  bool Guarda(const QString& quien, qint32 folioTemp, const QString& orden, qint32* folio = nullptr,
+              bool tecleada = false) {
     const QString usuario = e.sesion.sUsuario;
     e.sesion.sUsuario = quien;
     frmAddendaLiverpool f(e.sesion);
@@ -48,7 +55,19 @@ protected:
     };
     f.cmbfac->setCurrentText("ORIGINAL");
     f.TxtOrden->setText(orden);
-    f.DTFecRef->setDate(QDate(2024, 3, 5));
+    if (tecleada) {
+      FechasComoSeTeclean(f, e.sesion.mensajes);
+      f.DTFecRef->setDate(QDate(2026, 12, 30));
+      ActivaVentana(f);
+      if (HasFatalFailure()) return false;
+      ClicEnFecha(*f.DTFecRef, "3");
+      QTest::keyClicks(f.DTFecRef, QStringLiteral("05/03/2024"));
+      QTest::keyClick(f.DTFecRef, Qt::Key_Tab);
+      EXPECT_EQ(f.DTFecRef->text(), "05/03/2024");
+      EXPECT_EQ(QApplication::focusWidget(), f.CMBTOKEN);
+    } else {
+      f.DTFecRef->setDate(QDate(2024, 3, 5));
+    }
     f.TxtglnVendedor->setText("123");
     f.Text1->setText("PROV-9");
     f.CMBTOKEN->setCurrentIndex(4);
@@ -76,8 +95,9 @@ TEST_F(LiverpoolEmision, DelFormularioAlCfdiTimbrado) {
   ASSERT_TRUE(Guarda("OTRO", 0, "999"));
   qint32 folioTemp = 0;
   ASSERT_TRUE(Guarda("ADMIN", 0, "1"));
-  // A second "Guardar" replaces the first, under the folio drawn then.
-  ASSERT_TRUE(Guarda("ADMIN", 7, "4500 & 12", &folioTemp));
+  // A second "Guardar" replaces the first, under the folio drawn then; its
+  // order's date typed.
+  ASSERT_TRUE(Guarda("ADMIN", 7, "4500 & 12", &folioTemp, true));
   EXPECT_EQ(folioTemp, 7);
   EXPECT_EQ(Parqueadas("ADMIN"), 47 + 24);
   EXPECT_EQ(Parqueadas("OTRO"), 47 + 24);

@@ -192,21 +192,6 @@ QStringList Revisa(QWidget& ventana, const MIDYOQ& principal) {
   return faltas;
 }
 
-bool ConManejadorDeVentanas() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-
-// Under a window manager a window is shown, framed, activated and placed again
-// a moment after the program shows it; offscreen all of it comes at once. Waits
-// for that, so that the walk measures the same window either way: until the
-// program no longer waits for the window's frame to place it.
-void EsperaManejador(QWidget& ventana) {
-  const QPointer<QWidget> w = &ventana;
-  QApplication::processEvents();
-  if (!w || !w->isWindow() || !ConManejadorDeVentanas()) return;
-  if (w) (void)QTest::qWaitForWindowExposed(w, 3000);
-  if (w) (void)QTest::qWaitForWindowActive(w, 3000);
-  (void)QTest::qWaitFor([&] { return !w || !w->property("esperaMarco").toBool(); }, 6000);
-}
-
 // A window's frame: the widget's, or when that has none yet (it is brought up
 // to date only when the window moves or is resized) the one the window system
 // tells around the widget's place.
@@ -337,6 +322,9 @@ struct Programa {
     principalPropio->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     principalPropio->showMaximized();
     EsperaManejador(*principalPropio);
+    // Its forms open as the active child window only while it is the active
+    // window, as a person finds it on starting.
+    ActivaVentana(*principalPropio);
   }
 };
 
@@ -691,6 +679,7 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   MIDYOQ& principal = programa.principal();
   ASSERT_TRUE(Activa(principal, QStringLiteral("Generación de Documentos")));
   QApplication::processEvents();
+  ASSERT_NE(principal.Area()->activeSubWindow(), nullptr);
   auto* factura = qobject_cast<frmFacturar*>(principal.Area()->activeSubWindow()->widget());
   ASSERT_NE(factura, nullptr);
   factura->txtObservaciones->setText(QStringLiteral("entrega en almacén"));
@@ -698,12 +687,14 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
 
   ASSERT_TRUE(Activa(principal, QStringLiteral("Clientes")));
   QApplication::processEvents();
+  ASSERT_NE(principal.Area()->activeSubWindow(), nullptr);
   auto* lista = qobject_cast<frmGridClientes*>(principal.Area()->activeSubWindow()->widget());
   ASSERT_NE(lista, nullptr);
   lista->cmdAgregar->click();
   QApplication::processEvents();
-  frmClientes* editor = lista->Editor();
-  ASSERT_NE(editor, nullptr);
+  // The editor deletes itself once closed.
+  const QPointer<frmClientes> editor = lista->Editor();
+  ASSERT_TRUE(editor);
   const std::pair<QLineEdit*, const char*> cajas[] = {
       {editor->txtNombreCliente, "COMERCIAL BETA"}, {editor->txtRFC, "CBE010101AB1"}, {editor->txtDireccion, "REFORMA 1"},
       {editor->txtCiudad, "GUADALAJARA"}, {editor->txtEstado, "JALISCO"}, {editor->txtCodigoPostal, "44100"}};
@@ -713,7 +704,7 @@ TEST(FormasPantalla, ClienteNuevoLlegaALaFacturaAbierta) {
   editor->txtPais->setEditText(QStringLiteral("MEXICO"));
   editor->cmdAceptar->click();
   QApplication::processEvents();
-  ASSERT_FALSE(editor->isVisible()) << programa.mensajes.Textos().join("|").toStdString();
+  ASSERT_FALSE(editor && editor->isVisible()) << programa.mensajes.Textos().join("|").toStdString();
 
   principal.Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(factura->parentWidget()));
   ClicYEscribe(factura->txtNombreCliente, {});

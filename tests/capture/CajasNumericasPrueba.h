@@ -35,12 +35,10 @@ inline void VaYVuelve(QWidget& ventana) {
   QWidget otra;
   otra.setObjectName(QStringLiteral("otraVentana"));
   otra.resize(200, 100);
-  otra.show();
-  otra.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  ActivaVentana(otra);
+  if (::testing::Test::HasFatalFailure()) return;
   otra.hide();
-  ventana.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  ActivaVentana(ventana);
   QApplication::processEvents();
 }
 

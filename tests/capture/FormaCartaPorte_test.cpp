@@ -264,7 +264,9 @@ TEST(FormaCartaPorte, SinCatalogosLaImportacionQuedaAlFrente) {
   EXPECT_TRUE(importa->isVisible());
   EXPECT_TRUE(importa->isWindow());
   EXPECT_TRUE(importa->isEnabled());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(importa, 2000));
+  // Active as the program counts it (a window of the form counts as active for
+  // QTest while the form is): under a window manager a while after it shows.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == importa; }, 2000));
   EXPECT_EQ(QApplication::activeWindow(), importa);
   const QString ruta = CarpetaTemporal() + QStringLiteral("/ImportacionPrimerUso.png");
   ASSERT_TRUE(importa->grab().save(ruta, "PNG"));

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QTableView>
 #include "common/TecladoPrueba.h"
+#include "shell/forms/UtileriasControles.h"
 #include "pac/EntornoPac.h"
 #include "pac/ImagenQRTimbre.h"
 #include "pac/TablasMultiPac.h"
@@ -802,6 +803,39 @@ TEST_F(ReciboPagoPrueba, DobleClicEnImportePagadoYTeclearQuinientosSeSellaAsi) {
   EXPECT_TRUE(xml.contains("NumParcialidad=\"1\"")) << xml.toStdString();
   EXPECT_TRUE(xml.contains("ImpSaldoAnt=\"1160.00\" ImpPagado=\"500.00\" ImpSaldoInsoluto=\"660.00\""));
   EXPECT_TRUE(xml.contains("Monto=\"500.00\""));
+}
+
+// A click on the day of "Fecha de Pago" and a whole date typed over it, then
+// Tab: the payment's date is the date typed (not the typed day in the month and
+// year shown), stored that day at 12:00 and sealed so, valid against the SAT's
+// schema.
+TEST_F(ReciboPagoPrueba, UnaFechaDePagoTecleadaSobreSuDiaSeSellaAsi) {
+  frmFacturar_Pagos forma(e.sesion);
+  FechasComoSeTeclean(forma, e.sesion.mensajes);
+  AbreConUnPago(forma);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* fecha = forma.findChild<QDateEdit*>(QStringLiteral("DTPFechaPago"));
+  ASSERT_NE(fecha, nullptr);
+  fecha->setDate(QDate(2026, 12, 30));
+  ASSERT_EQ(fecha->text(), "30/12/2026");
+  ClicEnFecha(*fecha, "3");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(fecha->hasFocus());
+  QTest::keyClicks(fecha, QStringLiteral("05/03/2024"));
+  QTest::keyClick(fecha, Qt::Key_Tab);
+  EXPECT_FALSE(fecha->hasFocus());
+  EXPECT_EQ(fecha->text(), "05/03/2024");
+  e.mensajes.mensajes.clear();
+  QTest::mouseClick(forma.findChild<QPushButton*>(QStringLiteral("cmdGenerar")), Qt::LeftButton);
+  ASSERT_FALSE(e.mensajes.Textos().isEmpty());
+  EXPECT_EQ(e.mensajes.Textos().last(), "Recibo de Pago 1 GENERADA EXITOSAMENTE") << e.mensajes.Textos().join("|").toStdString();
+  EXPECT_EQ(e.con().Escalar("SELECT FECHAPAGO FROM RECEPCION_PAGOS").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
+  QFile f(e.sesion.sCarpetaDatos + QStringLiteral("/P1.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray xml = f.readAll();
+  GuardaArtefacto(f.fileName(), "P1-fecha-de-pago-tecleada.xml");
+  EXPECT_EQ(ErroresEsquema(xml), "");
+  EXPECT_TRUE(xml.contains("FechaPago=\"2024-03-05T12:00:00\"")) << xml.toStdString();
 }
 
 // "Nuevo Pago" pressed after the last payment adds an empty one. "Eliminar

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,8 +52,7 @@ struct FacturaEnPrincipal {
     registro.formas[QStringLiteral("frmfoliacion")] = FormaHija<frmfoliacion>();
     m = std::make_unique<MIDYOQ>(b.sesion, registro);
     m->resize(tamano);
-    m->show();
-    QApplication::setActiveWindow(m.get());
+    ActivaVentana(*m);
     f = new frmFacturar(b.sesion);
     ventana = m->MuestraHija(f, true);
     f->cmbDocumento->setCurrentIndex(f->cmbDocumento->findText(QStringLiteral("Factura")));
@@ -189,7 +189,8 @@ TEST(VentanaFactura, NumerosTecleadosReemplazanElCero) {
   f.cmdAgregar->click();
   frmDetFactura* d = f.partidas->Dialogo();
   ASSERT_NE(d, nullptr);
-  QApplication::setActiveWindow(d);
+  ActivaVentana(*d);
+  ASSERT_FALSE(HasFatalFailure());
   for (CajaNumerica* c : {d->tdbCantidad, d->tdbPrecio, d->tdbDescuentoArt, d->tdbPorcentajeDscto, d->tdbPorcentajeIva}) {
     SCOPED_TRACE(c->objectName().toStdString());
     c->FijaValor(Decimal(0));
@@ -199,7 +200,8 @@ TEST(VentanaFactura, NumerosTecleadosReemplazanElCero) {
   d->close();
 
   // The invoice form's own: the exchange rate and the term in days.
-  QApplication::setActiveWindow(x.m.get());
+  ActivaVentana(*x.m);
+  ASSERT_FALSE(HasFatalFailure());
   f.TabControl->setCurrentWidget(f.frameFondoDetalle);
   f.tdbTipoCambio->setValor(Decimal(0));
   TecleaDosTrasClic(f.tdbTipoCambio, f.txtImporteLetra);
@@ -244,7 +246,8 @@ TEST(VentanaFactura, EscEnLaPartidaPreguntaSiHayCambios) {
     x.f->cmdAgregar->click();
     QPointer<frmDetFactura> d = x.f->partidas->Dialogo();
     ASSERT_NE(d, nullptr);
-    QApplication::setActiveWindow(d);
+    ActivaVentana(*d);
+    ASSERT_FALSE(HasFatalFailure());
     d->txtArticulo->setFocus();
     if (c.teclea) QTest::keyClicks(d->txtArticulo, QStringLiteral("ART-1"));
     x.b.mensajes.Responde(c.respuestas);
@@ -264,13 +267,14 @@ TEST(VentanaFactura, PartidaDentroDeLaPantallaBajoLaBarra) {
   registro.formas[QStringLiteral("frmfoliacion")] = FormaHija<frmfoliacion>();
   MIDYOQ m(b.sesion, registro);
   m.showMaximized();
-  QCoreApplication::processEvents();
+  // As a person sees them: the main window maximized, the dialog placed.
+  EsperaManejador(m);
   auto* f = new frmFacturar(b.sesion);
   m.MuestraHija(f, true);
   f->cmdAgregar->click();
   frmDetFactura* d = f->partidas->Dialogo();
   ASSERT_NE(d, nullptr);
-  QCoreApplication::processEvents();
+  EsperaManejador(*d);
   const QRect pantalla = m.screen()->availableGeometry();
   EXPECT_TRUE(pantalla.contains(d->frameGeometry())) << d->frameGeometry().y() << " " << d->frameGeometry().height();
   // Below the toolbar when the screen leaves room for the whole dialog there.
@@ -297,10 +301,11 @@ TEST(VentanaFactura, LaPartidaQuedaDelanteDeLaFacturaYVuelveAlFrente) {
   EXPECT_FALSE(ventana->flags() & Qt::WindowMinimizeButtonHint);
   QTest::mouseClick(d->txtArticulo, Qt::LeftButton);
   QTest::keyClicks(d->txtArticulo, QStringLiteral("ART-1"));
-  // A click on the invoice form makes the main window the active one.
-  x.m->activateWindow();
-  QTest::mouseClick(x.f->txtImporteLetra, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == x.m.get(); }));
+  // A click on the main window (on its status bar, which the dialog leaves in
+  // view) makes it the active one.
+  ClicComoPersona(x.m->statusBar());
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(QApplication::activeWindow(), x.m.get());
   QTest::mouseClick(x.f->cmdAgregar, Qt::LeftButton);
   ASSERT_EQ(x.f->partidas->Dialogo(), d.data());
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.data(); }));

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,13 +18,63 @@ void SeleccionaTodo(QWidget* caja) {
   QApplication::sendEvent(caja, &suelta);
 }
 
-void ClicYEscribe(QWidget* caja, const QString& texto, QPoint donde) {
-  QWidget* ventana = caja->window();
-  if (!ventana->isVisible()) ventana->show();
-  if (!ventana->isActiveWindow()) {
+bool ConManejadorDeVentanas() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+void EsperaManejador(QWidget& ventana) {
+  const QPointer<QWidget> w = &ventana;
+  QApplication::processEvents();
+  if (!w || !w->isWindow() || !ConManejadorDeVentanas()) return;
+  if (w) (void)QTest::qWaitForWindowExposed(w, 3000);
+  if (w) (void)QTest::qWaitForWindowActive(w, 3000);
+  (void)QTest::qWaitFor([&] { return !w || !w->property("esperaMarco").toBool(); }, 6000);
+}
+
+void Redimensiona(QWidget& ventana, QSize tamano) {
+  // Asked before the window manager has shown the window, a new size would be
+  // lost to the one the window was shown with.
+  if (ventana.isVisible()) (void)QTest::qWaitForWindowExposed(&ventana);
+  ventana.resize(tamano);
+  (void)QTest::qWaitFor([&] { return ventana.size() == tamano; }, 3000);
+  QApplication::processEvents();
+}
+
+void ActivaVentana(QWidget& ventana) {
+  if (!ventana.isVisible()) ventana.show();
+  // The window the program counts as active: under a window manager the
+  // activation arrives a while after it is asked for, and a click before it gives
+  // the focus to no box. (QTest's wait would not do: a dialog counts there as
+  // active while the window it belongs to is.)
+  if (QApplication::activeWindow() == &ventana) return;
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ventana; }))
+      << ventana.objectName().toStdString() << " did not become the active window";
+}
+
+void ClicComoPersona(QWidget* destino, QPoint donde) {
+  if (donde.isNull()) donde = destino->rect().center();
+  QWidget* ventana = destino->window();
+  if (!ConManejadorDeVentanas()) {
     ventana->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana)) << ventana->objectName().toStdString();
+    QTest::mouseClick(destino, Qt::LeftButton, Qt::NoModifier, donde);
+  } else {
+    // The click of the pointer itself, which the window manager sees and answers
+    // by making the window clicked the active one (an activation asked by the
+    // program may come later than the window manager's own choice, and lose).
+    const QPoint punto = destino->mapToGlobal(donde);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(punto.x()),
+                                                           QString::number(punto.y()), QStringLiteral("click"),
+                                                           QStringLiteral("1")}),
+              0)
+        << "xdotool";
   }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == ventana; }))
+      << ventana->objectName().toStdString() << " did not become the active window";
+  QApplication::processEvents();
+}
+
+void ClicYEscribe(QWidget* caja, const QString& texto, QPoint donde) {
+  ActivaVentana(*caja->window());
+  if (::testing::Test::HasFatalFailure()) return;
   if (donde.isNull()) donde = caja->rect().center();
   QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, donde);
   QWidget* foco = QApplication::focusWidget();
@@ -31,12 +84,8 @@ void ClicYEscribe(QWidget* caja, const QString& texto, QPoint donde) {
 }
 
 void ClicTemblorosoYEscribe(QWidget* caja, const QString& texto) {
-  QWidget* ventana = caja->window();
-  if (!ventana->isVisible()) ventana->show();
-  if (!ventana->isActiveWindow()) {
-    ventana->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana)) << ventana->objectName().toStdString();
-  }
+  ActivaVentana(*caja->window());
+  if (::testing::Test::HasFatalFailure()) return;
   // The point a person aims at: the middle of the box (of its inner line box
   // for a spin box), to the left of a short right-aligned value.
   QWidget* destino = caja;
@@ -53,8 +102,18 @@ void ClicTemblorosoYEscribe(QWidget* caja, const QString& texto) {
   QApplication::processEvents();
   QWidget* foco = QApplication::focusWidget();
   ASSERT_TRUE(foco == caja || caja->isAncestorOf(foco) || (foco && foco->isAncestorOf(caja)))
-      << caja->objectName().toStdString() << " did not take the focus";
+      << caja->objectName().toStdString() << " did not take the focus; it is in "
+      << (foco ? foco->objectName().toStdString() + " of " + foco->window()->objectName().toStdString() : std::string("none"))
+      << ", active " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
   QTest::keyClicks(foco, texto);
+}
+
+void ClicEnFecha(QDateTimeEdit& fecha, const char* antes) {
+  QLineEdit* texto = fecha.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(texto, nullptr);
+  const int x = antes ? texto->fontMetrics().horizontalAdvance(QString::fromLatin1(antes)) + 3 : texto->width() - 4;
+  QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, texto->height() / 2));
+  QApplication::processEvents();
 }
 
 void RevisaCtrlA(QWidget& forma, const std::function<bool(const QLineEdit&)>& revisar) {

@@ -5,6 +5,31 @@
 #include <functional>
 #include <vector>
 
+class QDateTimeEdit;
+
+// True under a window manager (any platform but offscreen).
+bool ConManejadorDeVentanas();
+// Under a window manager a window is shown, framed, activated and placed again
+// a moment after the program shows it; offscreen all of it comes at once. Waits
+// for that, so that a test sees the same window either way: until the program
+// no longer waits for the window's frame to place it.
+void EsperaManejador(QWidget& ventana);
+
+// A shown window resized, waiting for the window manager to resize it (offscreen
+// at once).
+void Redimensiona(QWidget& ventana, QSize tamano);
+
+// The window shown and active as the program counts it (QApplication's active
+// window), waiting for the window manager as a person waits to see it in front.
+void ActivaVentana(QWidget& ventana);
+
+// A click of a person on `destino` (at `donde`, its middle when not given; a
+// point no other window covers) in a window that is not the active one: under a
+// window manager the pointer's own click (xdotool), which the window manager
+// answers by activating the window; offscreen the window activated and the
+// click sent. Waits for the window to be the active one.
+void ClicComoPersona(QWidget* destino, QPoint donde = {});
+
 // A person's click into a box with the left button (at `donde`, the box's middle
 // when not given) in its window made active, then `texto` typed key by key
 // into the control that took the focus.
@@ -14,6 +39,10 @@ void ClicYEscribe(QWidget* caja, const QString& texto, QPoint donde = {});
 // moved by one pixel with the button still down, the release and another turn;
 // then `texto` typed key by key into the control that took the focus.
 void ClicTemblorosoYEscribe(QWidget* caja, const QString& texto);
+
+// A click into a date box's text just past `antes` (past the whole text when
+// null): "3" of "30/12/2026" is its day, "30/1" its month.
+void ClicEnFecha(QDateTimeEdit& fecha, const char* antes);
 
 // Ctrl+A as the keyboard sends it (text "\x01").
 void SeleccionaTodo(QWidget* caja);

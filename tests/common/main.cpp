@@ -20,7 +20,12 @@ public:
 // Every test program runs inside the program's application object (widgets under
 // the offscreen platform, Qt SQL drivers, timers, the last guard of the event loop).
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  // TRAMELOX_TEST_PLATAFORMA takes the place of the offscreen platform that ctest
+  // sets: the typing pass of scripts/test runs its programs under xcb, on a
+  // display with a window manager.
+  QByteArray plataforma = qgetenv("TRAMELOX_TEST_PLATAFORMA");
+  if (plataforma.isEmpty()) plataforma = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", plataforma.isEmpty() ? QByteArray("offscreen") : plataforma);
   AplicacionProtegida app(argc, argv);
   ExcepcionEnManejador excepciones;
   app.FijaMensajes(&excepciones);

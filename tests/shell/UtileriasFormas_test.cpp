@@ -1,6 +1,8 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFormLayout>
 #include <QFrame>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Pruebas.h"
+#include "common/TecladoPrueba.h"
 #include "platform/sesion/Sesion.h"
 #include "shell/ErroresFormas.h"
 #include "shell/forms/CamposNoGuardables.h"
@@ -20,6 +23,17 @@
 
 namespace {
 QColor Fondo(const QWidget& w) { return w.palette().color(QPalette::Base); }
+
+// The program's date rule, installed as the program installs it; what it
+// refuses is recorded here.
+MensajesGrabados& FechasDeLaPrueba() {
+  static QObject dueno;
+  static MensajesGrabados grabados;
+  static Mensajes* sumidero = &grabados;
+  FechasComoSeTeclean(dueno, sumidero);
+  grabados.mensajes.clear();
+  return grabados;
+}
 }  // namespace
 
 TEST(UtileriasFormas, CampoRequerido) {
@@ -162,7 +176,7 @@ TEST(UtileriasFormas, AbreArchivoAsociado) {
 // A date typed in part and then Tab: the date keeps what was typed and the next
 // keys go to the next box, as Shift+Tab goes to the one before, from any section.
 TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
-  FechasComoSeTeclean();
+  FechasDeLaPrueba();
   const struct {
     const char* nombre;
     const char* formato;
@@ -185,7 +199,8 @@ TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
     antes->move(0, 0);
     fecha->move(0, 40);
     despues->move(0, 80);
-    forma.show();
+    ActivaVentana(forma);
+    ASSERT_FALSE(HasFatalFailure());
     fecha->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     QTest::keyClicks(fecha, QString::fromLatin1(c.tecleo));
@@ -201,12 +216,13 @@ TEST(UtileriasFormas, TabSaleDeLaCajaDeFecha) {
 // A click in a date box selects the day, month or year clicked: the digits
 // typed then replace it, as they would after Tab, instead of being dropped.
 TEST(UtileriasFormas, ElClicEnUnaFechaSeleccionaSuParte) {
-  FechasComoSeTeclean();
+  FechasDeLaPrueba();
   QWidget forma;
   auto* fecha = new QDateEdit(QDate(2026, 12, 29), &forma);
   fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   fecha->resize(200, fecha->sizeHint().height());
-  forma.show();
+  ActivaVentana(forma);
+  ASSERT_FALSE(HasFatalFailure());
   QLineEdit* texto = fecha->findChild<QLineEdit*>();
   ASSERT_NE(texto, nullptr);
   const struct {
@@ -221,6 +237,110 @@ TEST(UtileriasFormas, ElClicEnUnaFechaSeleccionaSuParte) {
     QApplication::processEvents();
     QTest::keyClicks(fecha, QString::fromLatin1(c.tecleo));
     EXPECT_EQ(fecha->date(), c.esperada) << fecha->text().toStdString();
+  }
+}
+
+// A whole date typed is that date, in a date box and in a date-time box that
+// shows a date only, whether the click left the cursor in the day, the month,
+// the year or past the text, with separators or without; the box shows what is
+// typed while it is typed, and the date once Tab, Enter or a click ends it.
+TEST(UtileriasFormas, UnaFechaEnteraTecleadaEsEsaFecha) {
+  MensajesGrabados& mensajes = FechasDeLaPrueba();
+  enum Fin { Tab, Enter, ClicFuera };
+  const struct {
+    bool conHora;  // a QDateTimeEdit
+    const char* clic;
+    const char* tecleo;
+    Fin fin;
+  } casos[] = {
+      {false, "3", "05/03/2024", Tab},        {false, "30/1", "05/03/2024", Tab},
+      {false, "30/12/20", "05/03/2024", Tab}, {false, nullptr, "05/03/2024", Tab},
+      {false, "3", "05032024", Enter},        {false, nullptr, "5-3-24", ClicFuera},
+      {true, "3", "05/03/2024", Tab},         {true, nullptr, "05.03.2024", Enter},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.conHora ? "fecha y hora, " : "fecha, ") + (c.clic ? c.clic : "tras el texto") + ", " +
+                 c.tecleo);
+    QWidget forma;
+    auto* fecha = c.conHora ? new QDateTimeEdit(QDateTime(QDate(2026, 12, 30), QTime(9, 15)), &forma)
+                            : new QDateEdit(QDate(2026, 12, 30), &forma);
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha->resize(200, fecha->sizeHint().height());
+    auto* despues = new QLineEdit(&forma);
+    despues->move(0, 60);
+    ActivaVentana(forma);
+    ASSERT_FALSE(HasFatalFailure());
+    ClicEnFecha(*fecha, c.clic);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fecha->hasFocus());
+    const QString tecleo = QString::fromLatin1(c.tecleo);
+    QTest::keyClicks(fecha, tecleo.left(4));
+    EXPECT_EQ(fecha->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->text(), tecleo.left(4));
+    QTest::keyClicks(fecha, tecleo.mid(4));
+    if (c.fin == ClicFuera)
+      QTest::mouseClick(despues, Qt::LeftButton);
+    else
+      QTest::keyClick(fecha, c.fin == Tab ? Qt::Key_Tab : Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fecha->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(fecha->text(), QStringLiteral("05/03/2024"));
+    if (c.fin != Enter) EXPECT_TRUE(despues->hasFocus());
+    EXPECT_TRUE(mensajes.mensajes.empty()) << mensajes.mensajes.front().texto.toStdString();
+  }
+}
+
+// What cannot be read as a date, typed or pasted, is refused in words; the box
+// keeps the date it held and, when Tab or Enter ended the typing, the focus.
+TEST(UtileriasFormas, UnaFechaQueNoSeLeeSeRechazaConUnaPalabra) {
+  MensajesGrabados& mensajes = FechasDeLaPrueba();
+  enum Entrada { Tecleada, TecleadaYClicFuera, Pegada };
+  const struct {
+    const char* texto;
+    Entrada entrada;
+    const char* aviso;
+  } casos[] = {
+      {"31/02/2024", Tecleada, "La fecha \"31/02/2024\" no se puede leer: febrero de 2024 no tiene día 31. "
+                               "Escríbala como 05/03/2024; la caja conserva 30/12/2026."},
+      {"32/01/2024", TecleadaYClicFuera, "La fecha \"32/01/2024\" no se puede leer: el día va de 1 a 31. "
+                                         "Escríbala como 05/03/2024; la caja conserva 30/12/2026."},
+      {"mañana", Pegada, "La fecha \"mañana\" no se puede leer: una fecha se escribe con números. "
+                         "Escríbala como 05/03/2024; la caja conserva 30/12/2026."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    mensajes.mensajes.clear();
+    QWidget forma;
+    auto* fecha = new QDateEdit(QDate(2026, 12, 30), &forma);
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha->resize(200, fecha->sizeHint().height());
+    auto* despues = new QLineEdit(&forma);
+    despues->move(0, 60);
+    ActivaVentana(forma);
+    ASSERT_FALSE(HasFatalFailure());
+    ClicEnFecha(*fecha, "3");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString texto = QString::fromUtf8(c.texto);
+    if (c.entrada == Pegada) {
+      QApplication::clipboard()->setText(texto);
+      QTest::keyClick(fecha, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(fecha, texto);
+      if (c.entrada == TecleadaYClicFuera)
+        QTest::mouseClick(despues, Qt::LeftButton);
+      else
+        QTest::keyClick(fecha, Qt::Key_Tab);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(mensajes.mensajes.size(), 1u);
+    EXPECT_EQ(mensajes.mensajes[0].texto.toStdString(), c.aviso);
+    EXPECT_EQ(mensajes.mensajes[0].icono, Icono::Exclamacion);
+    EXPECT_EQ(fecha->date(), QDate(2026, 12, 30));
+    EXPECT_EQ(fecha->text(), QStringLiteral("30/12/2026"));
+    EXPECT_TRUE(fecha->hasFocus());
+    // The form goes on: the date typed next is taken.
+    QTest::keyClicks(fecha, QStringLiteral("05/03/2024"));
+    QTest::keyClick(fecha, Qt::Key_Tab);
+    EXPECT_EQ(fecha->date(), QDate(2024, 3, 5));
   }
 }
 

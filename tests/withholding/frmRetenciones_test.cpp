@@ -449,7 +449,7 @@ TEST_F(FormaRetenciones, BuscaElUuidRelacionado) {
 // where the detail section is, the form shows it (scrolled into a window of a
 // short screen) with its base box taking the typing, and nothing is saved.
 TEST_F(FormaRetenciones, ElDetalleSinPartidasDiceDondeEstaYLoMuestra) {
-  f->resize(1200, 500);
+  Redimensiona(*f, QSize(1200, 500));
   LlenaValida();
   W<QCheckBox>("chckDetalle")->setChecked(true);
   f->SSTab1->setCurrentIndex(0);
@@ -833,8 +833,7 @@ TEST_F(FormaRetenciones, CabeEnUnaPantallaDe1366x768) {
   const QSize area(1366, 560);
   EXPECT_LE(f->minimumSizeHint().height(), area.height());
   EXPECT_LE(f->minimumSizeHint().width(), area.width());
-  f->resize(area);
-  QApplication::processEvents();
+  Redimensiona(*f, area);
   EXPECT_LE(f->height(), area.height());
   for (const char* nombre :
        {"cmdPreview", "cmdGenerar", "cmdSalir", "tdbmontototop", "tdbmontototret", "tdbISRCorrespondiente"}) {

@@ -2,13 +2,19 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <optional>
+
+#include "platform/mensajes/Mensajes.h"
+#include "platform/ui/LecturaFecha.h"
 
 #include "platform/mensajes/Mensajes.h"
 
@@ -33,6 +39,47 @@ bool EsEntrada(QEvent::Type tipo) {
   }
 }
 
+// The shape of a box that shows a date and no time: its day, month and year.
+std::optional<FormaFecha> FormaDe(const QDateTimeEdit& caja) {
+  const auto partes = caja.displayedSections();
+  if (!(partes & QDateTimeEdit::DateSections_Mask) || (partes & QDateTimeEdit::TimeSections_Mask) ||
+      caja.displayFormat().contains(QLatin1String("ddd")))  // a weekday's name is no part to type
+    return std::nullopt;
+  FormaFecha forma{{}, caja.locale()};
+  for (int i = 0; i < caja.sectionCount(); ++i) {
+    switch (caja.sectionAt(i)) {
+      case QDateTimeEdit::DaySection: forma.secciones.push_back(SeccionFecha::Dia); break;
+      case QDateTimeEdit::MonthSection: forma.secciones.push_back(SeccionFecha::Mes); break;
+      case QDateTimeEdit::YearSection: forma.secciones.push_back(SeccionFecha::Anio); break;
+      default: return std::nullopt;
+    }
+  }
+  return forma;
+}
+
+// The date box an event reached: the box, or its inner line box. Date-time
+// boxes that show a date only count (the Liverpool addenda's); time boxes not.
+QDateTimeEdit* CajaDeFecha(QWidget& w) {
+  auto* caja = qobject_cast<QDateTimeEdit*>(&w);
+  if (!caja && qobject_cast<QLineEdit*>(&w)) caja = qobject_cast<QDateTimeEdit*>(w.parentWidget());
+  return caja && FormaDe(*caja) ? caja : nullptr;
+}
+
+// The box's inner line box, not the year box of its calendar.
+QLineEdit* LineaDe(QDateTimeEdit& caja) { return caja.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
+
+// A key that types a character: printable, without Ctrl, Alt or Meta.
+bool Escribe(const QKeyEvent& k) {
+  return k.text().size() == 1 && k.text()[0].isPrint() &&
+         !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// A key that may be a window's shortcut: with Ctrl, Alt or Meta, or F1 to F35.
+bool Atajo(const QKeyEvent& k) {
+  return (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+         (k.key() >= Qt::Key_F1 && k.key() <= Qt::Key_F35);
+}
+
 class Filtro : public QObject {
 public:
   using QObject::QObject;
@@ -45,8 +92,8 @@ public:
   bool fechas = false;
   bool visibles = false;
   std::function<QString(const QWidget&)> nombreDeCaja;
-  QPointer<QObject> duenoAvisos;
-  Mensajes** avisos = nullptr;
+  // Where a box's own word is told: the sink of the last owner still alive.
+  std::vector<std::pair<QPointer<QObject>, Mensajes* const*>> sumideros;
 
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     if (!objeto->isWidgetType()) return false;
@@ -54,6 +101,7 @@ public:
     if (EsEntrada(evento->type())) Reparte(evento->type(), *w);
     if (visibles) VigilaCaja(*w, evento->type(), nombreDeCaja);
     if (fechas) {
+      if (FechaTecleada(*w, *evento)) return true;
       SeccionDelClic(*w, *evento);
       if (TabDeFecha(*w, *evento)) return true;
     }
@@ -97,7 +145,8 @@ private:
   // A date box steps through its sections on Tab: the key is handed to the
   // widget that holds it, whose Tab goes to the next control of the window.
   static bool TabDeFecha(QWidget& w, QEvent& evento) {
-    if (evento.type() != QEvent::KeyPress || !qobject_cast<QDateEdit*>(&w) || !w.parentWidget()) return false;
+    if (evento.type() != QEvent::KeyPress || !qobject_cast<QDateTimeEdit*>(&w) || !CajaDeFecha(w) || !w.parentWidget())
+      return false;
     const auto& k = static_cast<const QKeyEvent&>(evento);
     if ((k.key() != Qt::Key_Tab && k.key() != Qt::Key_Backtab) || (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
       return false;
@@ -110,8 +159,7 @@ private:
   // date and Qt drops it: once the click is done, the section clicked is selected.
   static void SeccionDelClic(QWidget& w, QEvent& evento) {
     if (evento.type() != QEvent::MouseButtonRelease) return;
-    QDateEdit* fecha = qobject_cast<QDateEdit*>(&w);
-    if (!fecha && qobject_cast<QLineEdit*>(&w)) fecha = qobject_cast<QDateEdit*>(w.parentWidget());
+    QDateTimeEdit* fecha = CajaDeFecha(w);
     if (!fecha || fecha->isReadOnly()) return;
     QTimer::singleShot(0, fecha, [fecha] {
       if (fecha->hasFocus()) fecha->setSelectedSection(fecha->currentSection());
@@ -151,8 +199,148 @@ private:
   }
 
   static constexpr const char* kVigilada = "tramelox_texto_visible";
+
+  // A date typed into a date box is read whole (LeeFecha), whatever part of it the
+  // cursor was in: the box shows what is typed, takes the date as soon as the
+  // typing reads as one, and once the typing ends (Tab, Enter, another key, a
+  // click, the focus gone) shows the date read; a date that cannot be read is
+  // refused in words and the box goes back to the date it held.
+  struct Tecleo {
+    QPointer<QDateTimeEdit> caja;
+    QString texto;
+    QDate antes;  // the date the box held when the typing began
+    int desde = 0;  // the part the cursor was in
+  };
+
+  bool FechaTecleada(QWidget& w, QEvent& evento) {
+    const bool enCurso = tecleo_.caja && tecleo_.caja == CajaDeFecha(w);
+    switch (evento.type()) {
+      case QEvent::KeyPress:
+        return Tecla(w, static_cast<QKeyEvent&>(evento));
+      case QEvent::ShortcutOverride:
+        // A shortcut of the window (Alt+letter, F-keys) first ends the typing;
+        // a refused one runs no shortcut over the date the box went back to.
+        if (!enCurso || !Atajo(static_cast<QKeyEvent&>(evento)) || Termina(false)) return false;
+        evento.accept();
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return enCurso && !Termina(false);
+      case QEvent::FocusOut:
+        if (enCurso) Termina(true);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  bool Tecla(QWidget& w, const QKeyEvent& k) {
+    QDateTimeEdit* caja = CajaDeFecha(w);
+    if (!caja || caja->isReadOnly()) return false;
+    const bool enCurso = tecleo_.caja == caja;
+    if (k.matches(QKeySequence::Paste)) {
+      // A paste is a typing of its own, read at once.
+      const QString texto = QGuiApplication::clipboard()->text().trimmed();
+      if (texto.isEmpty()) return true;
+      if (!enCurso) Empieza(*caja);
+      tecleo_.texto = texto;
+      Termina(false);
+      return true;
+    }
+    if (Escribe(k)) {
+      if (!enCurso) Empieza(*caja);
+      tecleo_.texto += k.text();
+      Muestra();
+      return true;
+    }
+    if (!enCurso) return false;
+    switch (k.key()) {
+      case Qt::Key_Shift:
+      case Qt::Key_Control:
+      case Qt::Key_Alt:
+      case Qt::Key_AltGr:
+      case Qt::Key_Meta:
+      case Qt::Key_CapsLock:
+      case Qt::Key_NumLock:
+        return false;  // pressed alone, part of the typing
+      case Qt::Key_Backspace:
+        tecleo_.texto.chop(1);
+        if (tecleo_.texto.isEmpty())
+          Vuelve();
+        else
+          Muestra();
+        return true;
+      case Qt::Key_Escape:
+        Vuelve();
+        return false;
+      default:
+        // Tab, Enter and the rest end the typing; refused, the key goes nowhere.
+        return !Termina(false);
+    }
+  }
+
+  void Empieza(QDateTimeEdit& caja) { tecleo_ = {&caja, {}, caja.date(), std::max(0, caja.currentSectionIndex())}; }
+
+  LecturaFecha Lee(const Tecleo& t) const {
+    LecturaFecha l = LeeFecha(t.texto, *FormaDe(*t.caja), t.desde, t.antes);
+    if (l.fecha && (*l.fecha < t.caja->minimumDate() || *l.fecha > t.caja->maximumDate())) {
+      const QString formato = t.caja->displayFormat();
+      l.motivo = QStringLiteral("la caja admite del %1 al %2")
+                     .arg(t.caja->locale().toString(t.caja->minimumDate(), formato),
+                          t.caja->locale().toString(t.caja->maximumDate(), formato));
+      l.fecha.reset();
+    }
+    return l;
+  }
+
+  // The text typed so far, in the box as typed; the date it reads as, in the box.
+  void Muestra() {
+    const QPointer<QDateTimeEdit> caja = tecleo_.caja;
+    if (const LecturaFecha l = Lee(tecleo_); l.fecha && *l.fecha != caja->date()) caja->setDate(*l.fecha);
+    QLineEdit* linea = caja ? LineaDe(*caja) : nullptr;
+    if (!linea || tecleo_.caja != caja) return;
+    // The box's own check would put back its date, or cut what does not read yet.
+    const QSignalBlocker bloqueo(linea);
+    const QValidator* revisa = linea->validator();
+    linea->setValidator(nullptr);
+    linea->setText(tecleo_.texto);
+    linea->setValidator(revisa);
+  }
+
+  // The typing abandoned: the box shows again the date it held.
+  void Vuelve() {
+    const Tecleo t = std::exchange(tecleo_, {});
+    if (t.caja) t.caja->setDate(t.antes);
+  }
+
+  // The typing ended: true when it reads as a date, which the box shows; false
+  // when it is refused. `diferido`: the refusal is told once the focus has settled.
+  bool Termina(bool diferido) {
+    const Tecleo t = std::exchange(tecleo_, {});
+    if (!t.caja || t.texto.trimmed().isEmpty()) return true;
+    const LecturaFecha l = Lee(t);
+    t.caja->setDate(l.fecha.value_or(t.antes));
+    if (l.fecha) return true;
+    const QString formato = t.caja->displayFormat();
+    const QString aviso = QStringLiteral("La fecha \"%1\" no se puede leer: %2. Escríbala como %3; la caja conserva %4.")
+                              .arg(t.texto.left(40), l.motivo, t.caja->locale().toString(QDate(2024, 3, 5), formato),
+                                   t.caja->locale().toString(t.antes, formato));
+    auto avisa = [aviso, caja = t.caja, diferido] {
+      EntradasPersona::Avisa(aviso);
+      // Told after the person left the box, the box takes the focus back.
+      if (diferido && caja && caja->isActiveWindow()) caja->setFocus(Qt::OtherFocusReason);
+    };
+    if (diferido)
+      QTimer::singleShot(0, this, avisa);
+    else
+      avisa();
+    return false;
+  }
+
   std::vector<Registro> oyentes_;
   QPointer<QWidget> ultima_;
+  Tecleo tecleo_;
 };
 
 Filtro* ElFiltro() {
@@ -185,6 +373,11 @@ void FechasComoSeTeclean() {
   if (Filtro* f = ElFiltro()) f->fechas = true;
 }
 
+void FechasComoSeTeclean(QObject& dueno, Mensajes*& mensajes) {
+  FechasComoSeTeclean();
+  AvisosEn(dueno, mensajes);
+}
+
 void TextoVisibleEnCajas(std::function<QString(const QWidget&)> nombreDeCaja) {
   if (Filtro* f = ElFiltro()) {
     f->visibles = true;
@@ -194,15 +387,19 @@ void TextoVisibleEnCajas(std::function<QString(const QWidget&)> nombreDeCaja) {
 
 void AvisosEn(QObject& dueno, Mensajes*& mensajes) {
   if (Filtro* f = ElFiltro()) {
-    f->duenoAvisos = &dueno;
-    f->avisos = &mensajes;
+    std::erase_if(f->sumideros, [&](const auto& s) { return !s.first || (s.first == &dueno && s.second == &mensajes); });
+    f->sumideros.emplace_back(&dueno, &mensajes);
   }
 }
 
 void Avisa(const QString& texto) {
-  Filtro* f = ElFiltro();
-  if (f && f->duenoAvisos && f->avisos && *f->avisos)
-    (*f->avisos)->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
+  Mensajes* const* sumidero = nullptr;
+  if (Filtro* f = ElFiltro()) {
+    std::erase_if(f->sumideros, [](const auto& s) { return !s.first; });
+    if (!f->sumideros.empty()) sumidero = f->sumideros.back().second;
+  }
+  if (sumidero && *sumidero)
+    (*sumidero)->Muestra(texto, kTituloAplicacion, Icono::Exclamacion);
   else
     QApplication::beep();
 }

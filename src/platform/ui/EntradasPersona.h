@@ -34,21 +34,28 @@ QWidget* UltimaVentana();
 // box, that does not hold the focus leaves its value alone and scrolls what holds
 // the box; such a box takes the focus by click or Tab only.
 void RuedaSoloConFoco();
-// From now on, a date box takes typing as a person types: Tab and Shift+Tab leave
-// it for the next or previous control of its window, the date typed kept,
-// instead of moving between its day, month and year (what is typed next goes to
-// the next control); a click selects the day, month or year clicked, so that
-// what is typed replaces it instead of being refused unseen.
+// From now on, a date box takes typing as a person types: a whole date typed
+// ("05/03/2024", "5-3-24", "05032024") is that date, whatever part of the box
+// the cursor was in; fewer parts typed replace the part clicked and those after
+// it ("15" over the day); what cannot be read as a date is refused in words
+// through the boxes' sink (AvisosEn), the box back to the date it held. Tab and
+// Shift+Tab leave the box for the next or previous control of its window, the
+// date typed kept, instead of moving between its day, month and year; a click
+// selects the part clicked. Date-time boxes that show a date only count as date
+// boxes.
 void FechasComoSeTeclean();
+// The same, with `mensajes` as the boxes' sink while `dueno` lives (AvisosEn).
+void FechasComoSeTeclean(QObject& dueno, Mensajes*& mensajes);
 // From now on, what a person types, pastes or drops into a one-line box (a
 // password box aside) is what the box shows and keeps: a tab or a line break becomes one blank, and format
 // characters (zero-width ones, direction marks, the byte-order mark), which show
 // nothing, are taken out with a word naming the box by `nombreDeCaja`
 // (TextoDeUnaLinea).
 void TextoVisibleEnCajas(std::function<QString(const QWidget&)> nombreDeCaja);
-// The sink a box's own word goes to (a number it cannot read, invisible
+// The sink a box's own word goes to (a number or a date it cannot read, invisible
 // characters taken out of a paste) while `dueno` lives: the one `mensajes`
-// points to at the time, as the session's may be swapped for a while.
+// points to at the time, as the session's may be swapped for a while; of several
+// owners alive, the last one named.
 void AvisosEn(QObject& dueno, Mensajes*& mensajes);
 // Tells `texto` through that sink; without one, a beep.
 void Avisa(const QString& texto);

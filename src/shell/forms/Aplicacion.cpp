@@ -21,10 +21,9 @@ Aplicacion::Aplicacion(Sesion& sesion, RegistroModulos registro) : sesion_(sesio
   if (sesion_.sCarpetaDatos.isEmpty()) sesion_.sCarpetaDatos = CarpetaDatosEmbebidos();
   // From the first window on (login, first run), a passing wheel changes no box.
   RuedaSoloConFoco();
-  FechasComoSeTeclean();
+  // The boxes' own words (a number or a date they cannot read) go to the session's sink.
+  FechasComoSeTeclean(*this, sesion_.mensajes);
   TextoVisibleEnCajas();
-  // The boxes' own words (a number they cannot read) go to the session's sink.
-  EntradasPersona::AvisosEn(*this, sesion_.mensajes);
   VentanasDeSuDueno();
   splash_ = std::make_unique<frmSplash>(sesion_, registro_);
   connect(splash_.get(), &frmSplash::sesionIniciada, this, &Aplicacion::IniciaSesion);

@@ -46,7 +46,7 @@ MIDYOQ::MIDYOQ(Sesion& sesion, const RegistroModulos& registro, QWidget* padre)
   setObjectName(QStringLiteral("MIDYOQ"));
   setWindowTitle(QStringLiteral("TRAMELOX - FACTURACIÓN"));
   RuedaSoloConFoco();
-  FechasComoSeTeclean();
+  FechasComoSeTeclean(*this, sesion_.mensajes);
   TextoVisibleEnCajas();
   VentanasDeSuDueno();
   area_ = new QMdiArea(this);

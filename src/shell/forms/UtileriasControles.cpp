@@ -163,8 +163,8 @@ void SeleccionaAlEnfocar(QWidget& caja) {
 }
 
 void RuedaSoloConFoco() { EntradasPersona::RuedaSoloConFoco(); }
-void FechasComoSeTeclean() { EntradasPersona::FechasComoSeTeclean(); }
 void TextoVisibleEnCajas() { EntradasPersona::TextoVisibleEnCajas([](const QWidget& caja) { return EtiquetaDeCampo(caja); }); }
+void FechasComoSeTeclean(QObject& dueno, Mensajes*& mensajes) { EntradasPersona::FechasComoSeTeclean(dueno, mensajes); }
 
 void ColocaEnPantalla(QWidget& ventana, const QWidget* principal) {
   QScreen* pantalla = principal ? principal->screen() : ventana.screen();

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QDateTimeEdit;
+class QObject;
 class QWidget;
 class Mensajes;
 
@@ -45,12 +46,16 @@ void SeleccionaAlEnfocar(QWidget& caja);
 // into "TON" and no "diciembre" into "abril"). Installed once, for the whole
 // program.
 void RuedaSoloConFoco();
-// In every window of the program, Tab and Shift+Tab in a date box leave it for
-// the next or previous control, the date typed kept ("15", Tab, "Juárez" puts
-// the street in the next box, not in the month), and a click selects the day,
-// month or year clicked, so that typing replaces it. Installed once, for the
-// whole program.
-void FechasComoSeTeclean();
+// In every window of the program, a whole date typed in a date box is that
+// date, from whatever part the click left the cursor in ("05/03/2024" over the
+// day is 05/03/2024, not the 5th of some other month); a date that cannot be read
+// is refused in words through the sink `mensajes` points to at the time, while
+// `dueno` lives. Tab and
+// Shift+Tab leave the box for the next or previous control, the date typed kept
+// ("15", Tab, "Juárez" puts the street in the next box, not in the month), and a
+// click selects the day, month or year clicked, so that typing replaces it.
+// Installed once, for the whole program.
+void FechasComoSeTeclean(QObject& dueno, Mensajes*& mensajes);
 // In every window of the program, a one-line box keeps what it shows: a tab or
 // line break typed, pasted or dropped becomes one blank, and characters that
 // show nothing (zero-width, direction marks, byte-order mark) are taken out, the
