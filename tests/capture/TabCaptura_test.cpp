@@ -156,8 +156,7 @@ TEST_F(EmisionFacturarPrueba, EnterNoEmiteYEscPreguntaAntesDeSalir) {
   otra.Form_Load();
   otra.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
-  otra.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  ASSERT_NO_FATAL_FAILURE(ActivaVentana(otra));
   otra.txtObservaciones->setFocus();
   QTest::keyClick(otra.txtObservaciones, Qt::Key_Escape);
   EXPECT_EQ(e.mensajes.preguntas.size(), 2u);
@@ -173,7 +172,6 @@ TEST_F(EmisionFacturarPrueba, LaPartidaAbreEnElArticulo) {
   QTest::mouseClick(m.cmdAgregar, Qt::LeftButton);
   frmDetFactura* d = partidas->Dialogo();
   ASSERT_NE(d, nullptr);
-  d->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  ASSERT_NO_FATAL_FAILURE(ActivaVentana(*d));
   EXPECT_EQ(QApplication::focusWidget(), d->txtArticulo);
 }

@@ -323,8 +323,7 @@ TEST(FormasMaestros, FormaDePagoTecleadaSeGuardaConSuClave) {
     lista.cmdAgregar->click();
     frmClientes* e = lista.Editor();
     ASSERT_NE(e, nullptr);
-    e->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    ASSERT_NO_FATAL_FAILURE(ActivaVentana(*e));
     Escribe(e->txtNombreCliente, QStringLiteral("cliente %1").arg(guardados));
     Escribe(e->txtRFC, QStringLiteral("CPE010101%1A1").arg(guardados));
     for (QLineEdit* caja : {e->txtDireccion, e->txtCiudad, e->txtEstado}) Escribe(caja, QStringLiteral("x"));
@@ -1015,8 +1014,7 @@ TEST(FormasMaestros, EnterAceptaElEditor) {
     std::vector<QMetaObject::Connection> conexiones;
     for (QPushButton* b : c.editor->findChildren<QPushButton*>())
       conexiones.push_back(QObject::connect(b, &QPushButton::clicked, [&pulsados, b] { ++pulsados[b->objectName()]; }));
-    c.editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(c.editor));
+    ASSERT_NO_FATAL_FAILURE(ActivaVentana(*c.editor));
     auto* caja = c.editor->findChild<QWidget*>(QString::fromLatin1(c.caja));
     ASSERT_NE(caja, nullptr);
     caja->setFocus();

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "TecladoPrueba.h"
 #include "platform/ui/OrdenTabulador.h"
 
 namespace {
@@ -49,11 +50,9 @@ bool PasadaPorTab(const QWidget& w) {
 
 std::vector<QWidget*> RecorridoTab(QWidget& forma, QWidget* desde, bool atras) {
   std::vector<QWidget*> recorrido;
-  forma.activateWindow();
-  if (!QTest::qWaitForWindowActive(&forma)) {
-    ADD_FAILURE() << "la ventana no se activó";
-    return recorrido;
-  }
+  // The window in front as a person sees it: under a window manager a while after it shows.
+  ActivaVentana(forma);
+  if (QApplication::activeWindow() != &forma) return recorrido;
   desde->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   for (int i = 0; i < 500; ++i) {

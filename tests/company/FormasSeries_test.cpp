@@ -320,8 +320,7 @@ TEST(FormasSeries, EnterGuardaYEscPregunta) {
   QTest::mouseClick(Control<QPushButton>(lista, "cmdAgregar"), Qt::LeftButton);
   QPointer<frmFiel> fiel = lista.Fiel();
   ASSERT_TRUE(fiel);
-  fiel->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fiel));
+  ASSERT_NO_FATAL_FAILURE(ActivaVentana(*fiel));
   int guardado = 0;
   QObject::connect(Control<QPushButton>(*fiel, "cmdGuardar"), &QPushButton::clicked, [&] { ++guardado; });
   auto* serie = Control<QLineEdit>(*fiel, "Txtserie");
