@@ -23,6 +23,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -211,6 +212,7 @@ frmComplementoCartaPorteMercancia::frmComplementoCartaPorteMercancia(Sesion& ses
   connect(cmdAgregar, &QPushButton::clicked, this, [this] { cmdAgregar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
   resize(TwipsAPixeles(12500), TwipsAPixeles(7500));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
