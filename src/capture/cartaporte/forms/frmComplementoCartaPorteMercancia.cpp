@@ -325,6 +325,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
   for (const auto& fila : filas)
     if (fila.boton) orden.push_back(fila.boton);
   for (size_t i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+  OrdenTabulador::ConservaSuOrden(*marco);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(4, 1);
   connect(txtCantidad, &QLineEdit::editingFinished, this, [this] { txtCantidad_Validate(); });
