@@ -18,6 +18,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/forms/ComboCaptura.h"
 #include "catalogs/forms/CajasClaveSat.h"
+#include "common/RecorridoTab.h"
 #include "common/TecladoPrueba.h"
 #include "platform/ui/LargoColumnas.h"
 #include "shell/forms/CamposNoGuardables.h"
@@ -700,6 +701,35 @@ TEST_F(FormaComercioExterior, PestanasDeLaForma) {
     const QString png = CarpetaTemporal() + QStringLiteral("/comercio-exterior-%1.png").arg(i + 1);
     ASSERT_TRUE(forma->grab().toImage().save(png));
     GuardaArtefacto(png, QStringLiteral("comercio-exterior-%1.png").arg(i + 1));
+  }
+}
+
+// Tab follows the screen on each pair of tabs shown: the upper tab's boxes top
+// to bottom and left to right, then the lower tab's, the ending buttons last.
+TEST_F(FormaComercioExterior, TabSigueLaPantalla) {
+  Valida();
+  forma->show();
+  const QStringList mercancias = {"TxtMerIden", "Cmbmercfrac", "Cmbmeruni", "TDBNmercan", "TDBNmervalun",
+                                  "TDBNmervausd", "cmdAgregaDetCe", "MSFlexMerc"};
+  const struct {
+    int arriba, abajo;  // the tabs shown
+    QStringList esperados;
+  } casos[] = {
+      {0, 0, QStringList{"CmbCPedimento", "CmbCerOr", "Txtncer", "Txtnconf", "Cmbincoterm", "TDBNcambio", "TDBNTUSD",
+                         "Txtobscom", "txtVersion"} + mercancias},
+      {1, 0, QStringList{"txtEPais", "txtECodigoPostal", "txtEDireccion", "TxtENumInt", "TxtENumExt", "txtEColonia",
+                         "txtECiudad", "TxtERef", "txtEDelegacion", "txtEEstado"} + mercancias},
+      {2, 1, {"TxtDNumRegIdTrib", "TxtDNombre", "txtDPais", "TxtDCodigoPostal", "TxtDDireccion", "TxtDNumInt",
+              "TxtDNumExt", "txtDColonia", "txtDCiudad", "TxtDRef", "txtDDelegacion", "txtDEstado",
+              "cmdDestinatarioCliente", "TxtDEIden", "Txtmermarca", "Txtmermodelo", "Txtmersubmodelo", "Txtmerserie",
+              "AgregaDesc", "MSFlexDet"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arriba);
+    forma->SSTab1->setCurrentIndex(c.arriba);
+    forma->SSTab2->setCurrentIndex(c.abajo);
+    RevisaQueSigueLaPantalla(*forma, RecorridoTab(*forma), c.esperados + QStringList{"cmdAlmacenar", "cmdSalir"},
+                             {"cmdAlmacenar", "cmdSalir"});
   }
 }
 

@@ -20,9 +20,11 @@
 #include "capture/complementos/forms/frmNotariosPublicos.h"
 #include "capture/complementos/forms/frmServParConstruccion.h"
 #include "capture/forms/CajaNumero.h"
+#include "common/RecorridoTab.h"
 #include "common/TecladoPrueba.h"
 #include "company/forms/frmDatosNotario.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/EntradasPersona.h"
 
 namespace {
 
@@ -642,6 +644,49 @@ TEST_F(Notarios, ListasYLargos) {
       {f->txtCalle, 150}, {f->txtNoExterior, 55}, {f->txtNoInterior, 30}, {f->txtCodigoPostal, 5},
       {f->txtAdscripcion, 255}, {f->txtCURP, 18}, {f->enajenantes.txtNombre, 254}, {f->adquirientes.txtRfc, 50}};
   for (const auto& [caja, largo] : largos) EXPECT_EQ(caja->maxLength(), largo) << caja->objectName().toStdString();
+}
+
+// Tab follows the screen on each complement's form: every box in view reached
+// where it stands, the ending buttons last.
+TEST_F(Notarios, TabSigueLaPantallaEnCadaComplemento) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  frmComplementoINE ine(e.sesion);
+  frmComplementoIEDU iedu(e.sesion, 7);
+  frmServParConstruccion construccion(e.sesion, 7);
+  frmDatosNotario notario(e.sesion);
+  auto notarios = Abre();
+  const struct {
+    QWidget* forma;
+    QStringList esperados, finales;
+  } casos[] = {
+      {&ine,
+       {"cmboperacion", "cmbcomite", "txtcontabilidad", "cmbentidad", "cmbambito", "txtclaveContabilidad",
+        "cmdRegistrar", "cmdElimina", "MSFlexGridINE", "cmdAceptar", "CmdCancelar"},
+       {"cmdAceptar", "CmdCancelar"}},
+      {&iedu,
+       {"TxtNomAlm", "txtCurp", "CmbNEducativo", "TxtAutRtvoe", "TxtRfcPago", "txtVersion", "cmdAceptar", "CmdCancelar"},
+       {"cmdAceptar", "CmdCancelar"}},
+      {&construccion,
+       {"txtVersion", "txtNumPerLicoAut", "txtImbDireccion", "TxtImbNumExt", "TxtImbNumInt", "txtImbColonia",
+        "TxtImbLocalidad", "TxtImbMunicipio", "TxtImbEstado", "TxtImbRef", "TxtImbCodigoPostal", "cmdAlmacenar",
+        "cmdSalir"},
+       {"cmdAlmacenar", "cmdSalir"}},
+      {&notario,
+       {"txtCURP", "txtNumNotaria", "txtEntidadFederativa", "txtAdscripcion", "cmdAceptar", "cmdCancelar"},
+       {"cmdAceptar", "cmdCancelar"}},
+      {notarios.get(),
+       {"txtVersion", "txtTipoInmueble", "txtCalle", "txtNoExterior", "txtNoInterior", "txtColonia", "txtLocalidad",
+        "txtReferencia", "txtMunicipio", "txtEstado", "txtPais", "txtCodigoPostal", "cmdAgregaInmueble",
+        "MSFGInmuebles", "txtNumInstNotarial", "dtpFechaInsNotarial", "tdbMontoOperacion", "tdbSubtotal", "tdbIVA",
+        "txtCURP", "txtNumNotaria", "txtEntidadFederativa", "txtAdscripcion", "cmdAceptar", "cmdCancelar"},
+       {"cmdAceptar", "cmdCancelar"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.forma->objectName().toStdString());
+    c.forma->show();
+    RevisaQueSigueLaPantalla(*c.forma, RecorridoTab(*c.forma), c.esperados, c.finales);
+    c.forma->close();
+  }
 }
 
 class ImpLocales : public FormasComplementos {

@@ -19,6 +19,8 @@
 
 #include "capture/CapturaCartaPorte.h"
 #include "capture/CartaPortePrueba.h"
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 #include "common/TecladoPrueba.h"
 #include "capture/cartaporte/forms/AbreSubformasCP.h"
 #include "capture/cartaporte/forms/ControlesSubformaCP.h"
@@ -2065,4 +2067,52 @@ TEST(MercanciaCP, CaracterPegadoEnUnaListaDeLaMercanciaNombraSuEtiqueta) {
       });
     }
   EXPECT_GE(revisadas, 8);
+}
+
+// Tab follows the screen on the Carta Porte form and its sub-forms: each box in
+// view reached where it stands, the address's and the goods' "B" buttons after
+// their boxes, the ending buttons last.
+TEST(SubformasCP, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  Captura c;
+  c.forma.TipoCartaPorte = QStringLiteral("Federal");
+  c.forma.show();
+  RevisaQueSigueLaPantalla(c.forma, RecorridoTab(c.forma),
+                           {"CmbTrasporteInternacional", "CmbEntradaOSalidaMercancia", "CmbViaEntradaOSalida",
+                            "cmbPaisOrigenDestino", "CmbRegimenAduanero", "CmdAgregarRegimen", "GridRegimenes",
+                            "TxtTotalDistanciaRecorrida", "CmbRegistroISTMO", "TxtSeriePlantilla", "TxtFolioPlantilla",
+                            "CmdCargarPlantilla", "cmdGuardar", "cmdCancelar"},
+                           {"cmdGuardar", "cmdCancelar"});
+  const QStringList ubicacion = {
+      "cbTipoUbicacion", "txtIDUbicaciones", "TxtRFCRemitenteDestinatarios", "TxtNombreRemitenteDestinatario",
+      "txtNumRegIdTrib", "CmdBuscarResidenciaFiscal", "CmbNavegacionTrafico", "TxtFechaSalidaLlegada",
+      "TxtHoraSalidaLlegada", "txtDistanciaRecorrida", "ChkConsiderarDomicilio", "CmbPaisDomicilio",
+      "TxtEstadoDomicilio", "CodigoPostalDomicilio", "TxtMunicipioDomicilio", "TxtLocalidadDomicilio",
+      "TxtColoniaDomicilio", "TxtCalleDomicilio", "TxtNumExteriorDomicilio", "TxtNumInteriorDomicilio",
+      "TxtReferenciaDomicilio", "CmdBuscarPais", "CmdBuscarEstado", "CmdBuscarCodigoPostal", "CmdBuscarMunicipio",
+      "CmdBuscarLocalidad", "CmdBuscarColonia", "cmdAgregar", "CmdCancelar"};
+  // The goods' boxes down one column, then down the other, then their "B" buttons.
+  const QStringList mercancia = {
+      "qt_tabwidget_tabbar", "CmbBienesTransp", "txtDescripcion", "txtCantidad", "CmbClaveUnidad", "CmbUnidad",
+      "txtDimensiones", "txtPesoEnKg", "TxtValorMencancia", "CmbMoneda", "CmbFraccionArancelaria",
+      "TxtUUIDComercioExterior", "CmdBuscarClavePordServ", "CmdBuscarClaveUnidad", "CmdBuscarMoneda",
+      "CmdBuscarFraccionArancelaria", "cmdAgregar", "CmdCancelar"};
+  const QStringList figura = {"cmbTiposFigura", "txtRFCFigura", "TxtNumeroLicenciaFigura", "txtNombreFigura",
+                              "TxtNumRegIdTribFigura", "CmdBuscarResidenciaFiscalFigura", "CmdAgregar", "CmdCancelar"};
+  c.Abre<frmComplementoCartaPorteUbicacion>(ListaCP::Ubicaciones, 0, [&](frmComplementoCartaPorteUbicacion& u) {
+    u.show();
+    EXPECT_EQ(NombresDe(RecorridoTab(u)), ubicacion);
+    u.reject();
+  });
+  c.Abre<frmComplementoCartaPorteMercancia>(ListaCP::Mercancias, 0, [&](frmComplementoCartaPorteMercancia& m) {
+    m.show();
+    EXPECT_EQ(NombresDe(RecorridoTab(m)), mercancia);
+    m.reject();
+  });
+  c.Abre<frmComplementoCartaPorteFiguraTransporte>(ListaCP::TiposFigura, 0,
+                                                    [&](frmComplementoCartaPorteFiguraTransporte& f) {
+                                                      f.show();
+                                                      EXPECT_EQ(NombresDe(RecorridoTab(f)), figura);
+                                                      f.reject();
+                                                    });
 }

@@ -27,6 +27,8 @@
 #include "documents/TiposDocumento.h"
 #include "documents/forms/frmDocumentos.h"
 #include "platform/db/Conexion.h"
+#include "common/RecorridoTab.h"
+#include "platform/ui/EntradasPersona.h"
 
 namespace {
 
@@ -103,6 +105,20 @@ TEST_F(FormaDocumentos, CargaTipoSucursalYBusqueda) {
 
 // "Buscar" right after the form opens: the first kind is chosen, and so is the
 // branch of a company with one; what is missing is told in one message.
+// Tab follows the screen in the documents browser: the search boxes row by row,
+// the grid, then the commands under it, "Salir" last.
+TEST_F(FormaDocumentos, TabSigueLaPantalla) {
+  EntradasPersona::FechasComoSeTeclean();  // as the program runs
+  e.mensajes.Responde({false});
+  frmDocumentos f(e.sesion);
+  f.show();
+  RevisaQueSigueLaPantalla(f, RecorridoTab(f),
+                           {"cmbDocumento", "cmbSucursal", "txtRFC", "txtNombreCliente", "txtSerie", "TDBFolio",
+                            "CHKFECHA", "dtpfecha", "dtpfechafin", "cmdbuscar", "GridDocumentos", "cmdCancelarXML",
+                            "cmdStatusXML", "cmdDuplicadoXML", "cmdVisualizarPDF", "cmdEnviarDocto", "cmdSalir"},
+                           {"cmdSalir"});
+}
+
 TEST_F(FormaDocumentos, BuscarConLaUnicaSucursalYElPrimerTipo) {
   const struct {
     const char* nombre;

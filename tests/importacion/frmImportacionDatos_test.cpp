@@ -6,6 +6,7 @@
 
 #include "ImportacionPrueba.h"
 #include "importacion/forms/frmImportacionDatos.h"
+#include "common/RecorridoTab.h"
 
 namespace {
 
@@ -100,6 +101,20 @@ TEST(frmImportacionDatos, CargaDeLaForma) {
   Control<QCheckBox>(v.f, "ChkDesgloce")->setChecked(true);
   EXPECT_EQ(v.f.Datos().PDESGLOCE, 1);
   Captura(v.f, "frmImportacionDatos.png");
+}
+
+// Tab follows the screen in the spreadsheet import form: the boxes and checks
+// row by row, the list of results, then "Generar" and the closing button.
+TEST(frmImportacionDatos, TabSigueLaPantalla) {
+  FormaPrueba p;
+  Forma v(p);
+  v.f.show();
+  RevisaQueSigueLaPantalla(v.f, RecorridoTab(v.f),
+                           {"cmbsucursal", "cmdDescargarPlantilla", "cmbDocumento", "txtSerie", "txtNomArchivo",
+                            "cmdArchivo", "chkgarantia", "CHKSERVICIO", "CHKPROMOCION", "CHKCUPON", "CHKPAGARE",
+                            "ChkDesgloce", "chkDesgloceIva", "chkAddendaPdf", "chkReporteDetallado", "ListStatus",
+                            "cmdGenerar", "Command2"},
+                           {"cmdGenerar", "Command2"});
 }
 
 TEST(frmImportacionDatos, BuscarPideSucursalDocumentoYSerie) {

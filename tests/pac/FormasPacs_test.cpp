@@ -10,6 +10,7 @@
 #include "pac/EntornoPac.h"
 #include "pac/forms/frmGridPacs.h"
 #include "pac/forms/frmPacs.h"
+#include "common/RecorridoTab.h"
 
 namespace {
 
@@ -95,6 +96,24 @@ TEST_F(FormasPacs, UsuarioPacGuardaLaContrasenaCifradaYNuncaLaMuestra) {
   EXPECT_EQ(filas, 2);
   EXPECT_EQ(Guardado("ATEB"), "plana");  // other PACs untouched
   bd.GuardaArtefacto("usuariospacs.db");
+}
+
+// Tab follows the screen in the PAC account and PAC address forms, their
+// ending buttons last.
+TEST_F(FormasPacs, TabSigueLaPantalla) {
+  frmUsuariosPacs agrega(s);
+  agrega.Accion = 1;
+  agrega.show();
+  RevisaQueSigueLaPantalla(agrega, RecorridoTab(agrega),
+                           {"cmbPac", "txtUserPac", "txtPasswordPac", "txtContrato", "CmdGuardar", "cmdCancelar"},
+                           {"CmdGuardar", "cmdCancelar"});
+  frmPacs pacs(s);
+  pacs.show();
+  RevisaQueSigueLaPantalla(pacs, RecorridoTab(pacs),
+                           {"TDBNID", "TDBNPartida", "TDBNPrincipal", "cmbPac", "txtURLSoap", "txtUrlPost",
+                            "txtUrlSoapCancelacion", "txtUrlPostCancelacion", "txtUrlSoapRet", "txtUrlPostRet",
+                            "txtUrlSoapRetCancelacion", "txtUrlPostRetCancelacion", "cmdAceptar", "cmdCancelar"},
+                           {"cmdAceptar", "cmdCancelar"});
 }
 
 TEST_F(FormasPacs, PacsAgregaYModifica) {

@@ -1,7 +1,8 @@
 // Tab follows the screen on forms built here for the purpose: boxes in a grid
 // of two columns created in another order, a section beside boxes, tab pages,
 // a panel shown later, a keyboard-only button outside the window, ending
-// buttons at the side, and a date box, which Tab leaves as it does elsewhere.
+// buttons at the side, a date box, which Tab leaves as it does elsewhere, and
+// a section that keeps the order its form gave it.
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -78,6 +79,32 @@ void BotonesAlLado(QWidget& f) {
   oculto->setGeometry(-200, -200, 10, 10);
 }
 
+// A section of two columns that keeps the order its form gave it: down the
+// left column, down the right one, then the search buttons beside the boxes.
+void SeccionEnSuOrden(QWidget& f) {
+  auto* v = new QVBoxLayout(&f);
+  v->addWidget(Nombrado<QLineEdit>(&f, "arriba"));
+  auto* grupo = Nombrado<QGroupBox>(&f, "grupo");
+  auto* g = new QGridLayout(grupo);
+  const char* cajas[] = {"i1", "i2", "d1", "d2"};
+  std::vector<QWidget*> orden;
+  for (int i = 0; i < 4; ++i) {
+    auto* caja = Nombrado<QLineEdit>(grupo, cajas[i]);
+    g->addWidget(caja, i % 2, i < 2 ? 0 : 2);
+    orden.push_back(caja);
+  }
+  auto* b1 = Nombrado<QPushButton>(grupo, "b1");
+  auto* b2 = Nombrado<QPushButton>(grupo, "b2");
+  g->addWidget(b1, 0, 1);
+  g->addWidget(b2, 0, 3);
+  orden.push_back(b1);
+  orden.push_back(b2);
+  for (size_t i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+  OrdenTabulador::ConservaSuOrden(*grupo);
+  v->addWidget(grupo);
+  v->addWidget(Nombrado<QPushButton>(&f, "fin"));
+}
+
 struct Caso {
   const char* nombre;
   std::function<void(QWidget&)> construye;
@@ -114,6 +141,21 @@ TEST(OrdenTabulador, SigueLaPantalla) {
     std::reverse(vuelta.begin() + 1, vuelta.end());
     EXPECT_EQ(NombresDe(vuelta), NombresDe(ida));
   }
+}
+
+// A section that keeps its own order is read as its form ordered it, in its
+// place among the others; Shift+Tab walks it backwards.
+TEST(OrdenTabulador, SeccionEnSuOrden) {
+  QWidget forma;
+  SeccionEnSuOrden(forma);
+  OrdenTabulador::SigueLaPantalla(forma);
+  forma.show();
+  auto* arriba = forma.findChild<QWidget*>("arriba");
+  const QStringList esperado = {"arriba", "i1", "i2", "d1", "d2", "b1", "b2", "fin"};
+  EXPECT_EQ(NombresDe(RecorridoTab(forma, arriba)), esperado);
+  std::vector<QWidget*> vuelta = RecorridoTab(forma, arriba, true);
+  std::reverse(vuelta.begin() + 1, vuelta.end());
+  EXPECT_EQ(NombresDe(vuelta), esperado);
 }
 
 // A section shown after the form (a panel unfolded) takes its place on screen

@@ -17,6 +17,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 
 ListaMaestros::ListaMaestros(Sesion& sesion, const QStringList& columnasBusqueda, QWidget* padre)
     : QWidget(padre, Qt::Window), sesion_(sesion), modelo_(new QStandardItemModel(this)) {
@@ -78,6 +79,7 @@ ListaMaestros::ListaMaestros(Sesion& sesion, const QStringList& columnasBusqueda
     if (!GridVacio()) AbreEditor(3);
   });
   connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 bool ListaMaestros::GridVacio() const { return EsGridVacio(*modelo_); }

@@ -12,6 +12,7 @@
 #include "catalogs/forms/ControlesMaestros.h"
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -80,6 +81,7 @@ frmCatalogoClaves33::frmCatalogoClaves33(Sesion& sesion, const QString& catalogo
   connect(cmdAceptar, &QPushButton::clicked, this, &frmCatalogoClaves33::cmdAceptar_Click);
   connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
   Busca(QString(), true);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmCatalogoClaves33::Busca(const QString& texto, bool todo) {

@@ -13,6 +13,7 @@
 #include "company/Usuarios.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -92,6 +93,7 @@ FrmUsuarios::FrmUsuarios(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Wi
   todo->addLayout(datos);
   todo->addWidget(Frame1);
   todo->addLayout(botones);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void FrmUsuarios::Carga() {

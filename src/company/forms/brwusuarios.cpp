@@ -15,6 +15,7 @@
 #include "company/forms/FrmUsuarios.h"
 #include "company/forms/Rejillas.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 brwusuarios::brwusuarios(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Window), sesion_(sesion) {
@@ -58,6 +59,7 @@ brwusuarios::brwusuarios(Sesion& sesion, QWidget* padre) : QWidget(padre, Qt::Wi
   }
   connect(Combo1, &QComboBox::activated, this, [this] { Consulta(Combo1->currentText()); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Consulta(Combo1->currentText()); });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 bool brwusuarios::event(QEvent* evento) {

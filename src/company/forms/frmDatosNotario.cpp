@@ -11,6 +11,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/UtileriasControles.h"
 
 frmDatosNotario::frmDatosNotario(Sesion& sesion, QWidget* padre)
@@ -65,6 +66,7 @@ frmDatosNotario::frmDatosNotario(Sesion& sesion, QWidget* padre)
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
   }
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void MuestraDatosNotario(const DatosNotario& d, QLineEdit& curp, QLineEdit& numNotaria, QComboBox& entidadFederativa,

@@ -26,6 +26,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/TeclaCliente.h"
@@ -196,6 +197,7 @@ frmCancelacionV20::frmCancelacionV20(Sesion& sesion, QWidget* padre) : QWidget(p
       if (lista) lista->cmdbuscar_Click();
     });
   };
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmCancelacionV20::ReportaError(const QString& que, const QString& texto) {

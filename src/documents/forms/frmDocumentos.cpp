@@ -29,6 +29,7 @@
 #include "pac/ConsultaEstatusSAT.h"
 #include "pac/forms/frmCancelacionMotivoV20.h"
 #include "platform/db/Conexion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/TeclaCliente.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
@@ -206,6 +207,7 @@ frmDocumentos::frmDocumentos(Sesion& sesion, QWidget* padre)
     ReportaError(QStringLiteral("cargar las sucursales"), e.texto);
   }
   BarridoEstatusCancelacion(sesion_, servicios);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmDocumentos::PonServiciosPredeterminados() {

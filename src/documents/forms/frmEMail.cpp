@@ -13,6 +13,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 frmEMail::frmEMail(Sesion& sesion, QWidget* padre) : QDialog(padre), sesion_(sesion) {
@@ -43,6 +44,7 @@ frmEMail::frmEMail(Sesion& sesion, QWidget* padre) : QDialog(padre), sesion_(ses
   l->addWidget(lblProgress);
   connect(Command1, &QPushButton::clicked, this, &frmEMail::Command1_Click);
   resize(TwipsAPixeles(6600), TwipsAPixeles(4200));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 frmEMail::~frmEMail() = default;

@@ -18,6 +18,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 frmRegenerador::frmRegenerador(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesion), modulo_(sesion) {
@@ -106,6 +107,7 @@ frmRegenerador::frmRegenerador(Sesion& sesion, QWidget* padre) : QWidget(padre),
   connect(ChkExportar, &QCheckBox::toggled, this, [this](bool marcada) {
     if (marcada) chkRegenera->setChecked(false);
   });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmRegenerador::Aviso(const QString& texto) {

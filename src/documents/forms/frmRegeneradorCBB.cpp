@@ -13,6 +13,7 @@
 #include "documents/RegeneraTimbre.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 
 frmRegeneradorCBB::frmRegeneradorCBB(Sesion& sesion, QWidget* padre) : QWidget(padre), s_(sesion) {
   setWindowTitle(QStringLiteral("Regenerador de Documentos"));
@@ -52,6 +53,7 @@ frmRegeneradorCBB::frmRegeneradorCBB(Sesion& sesion, QWidget* padre) : QWidget(p
   connect(cmbSucursal, qOverload<int>(&QComboBox::activated), this, [this] { cmbSucursal_Click(); });
   connect(CmdMostrarTimbre, &QToolButton::clicked, this, [this] { CmdMostrarTimbre_Click(); });
   connect(cmdRegTimbre, &QPushButton::clicked, this, [this] { cmdRegTimbre_Click(); });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmRegeneradorCBB::CargaSucursales() {

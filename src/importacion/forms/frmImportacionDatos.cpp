@@ -21,6 +21,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/TextoCompleto.h"
 #include "platform/ui/Twips.h"
 
@@ -116,6 +117,7 @@ frmImportacionDatos::frmImportacionDatos(Sesion& sesion, QWidget* padre)
 
   Form_Load();
   MuestraTextosCompletos(this);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmImportacionDatos::Form_Load() {

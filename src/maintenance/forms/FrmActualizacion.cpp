@@ -8,6 +8,7 @@
 
 #include "platform/db/Conexion.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 FrmActualizacion::FrmActualizacion(Sesion& sesion, const OfertaActualizacion& oferta, QWidget* padre)
@@ -73,6 +74,7 @@ FrmActualizacion::FrmActualizacion(Sesion& sesion, const OfertaActualizacion& of
   }
   connect(cmdPosponer, &QPushButton::clicked, this, &FrmActualizacion::Posponer);
   connect(cmdDescargar, &QPushButton::clicked, this, &FrmActualizacion::Descargar);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void FrmActualizacion::Posponer() {

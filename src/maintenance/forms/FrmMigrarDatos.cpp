@@ -13,6 +13,7 @@
 
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -146,6 +147,7 @@ FrmMigrarDatos::FrmMigrarDatos(Sesion& sesion, QWidget* padre)
   connect(desconectar, &QPushButton::clicked, this, &FrmMigrarDatos::Desconectar);
   connect(CmbBDYoqfac, qOverload<int>(&QComboBox::activated), this, &FrmMigrarDatos::EligeBase);
   connect(copiar, &QPushButton::clicked, this, &FrmMigrarDatos::Copiar);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 FrmMigrarDatos::~FrmMigrarDatos() = default;

@@ -11,6 +11,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CajaRfc.h"
@@ -89,6 +90,7 @@ FrmReinicializarSistema::FrmReinicializarSistema(Sesion& sesion, QWidget* padre)
   connect(actualizarEmpresa, &QPushButton::clicked, this, &FrmReinicializarSistema::ActualizarMultiContribuyente);
   connect(DGEmpresas, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { EligeEmpresa(fila); });
   MostrarBD();
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 FrmReinicializarSistema::~FrmReinicializarSistema() = default;

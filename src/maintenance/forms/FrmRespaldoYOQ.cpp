@@ -14,6 +14,7 @@
 #include "maintenance/Respaldo.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -95,6 +96,7 @@ FrmRespaldoYOQ::FrmRespaldoYOQ(Sesion& sesion, QWidget* padre) : QWidget(padre),
   eligeOrigen = [this] {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Restaurar respaldo"), QDir::homePath(), kFiltro);
   };
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 FrmRespaldoYOQ::~FrmRespaldoYOQ() {

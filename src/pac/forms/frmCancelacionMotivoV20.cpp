@@ -20,6 +20,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CajasGiratorias.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -216,6 +217,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(Sesion& sesion, QWidget* padre)
   connect(cmdEnviarCancelacion, &QPushButton::clicked, this, [this] { cmdEnviarCancelacion_Click(); });
   connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
   for (QLineEdit* l : {txtSerieBuscar, txtUUIDSustituye}) l->installEventFilter(this);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 bool frmCancelacionMotivoV20::eventFilter(QObject* objeto, QEvent* evento) {

@@ -21,6 +21,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/EnCurso.h"
 
@@ -187,6 +188,7 @@ frmConsultaCancelacion::frmConsultaCancelacion(Sesion& sesion, QWidget* padre) :
   connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
   connect(MSFPeticiones, &QTableWidget::cellClicked, this, [this](int f, int c) { MSFPeticiones_Click(f, c); });
   MSFPeticiones->installEventFilter(this);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmConsultaCancelacion::Aviso(const QString& texto) {

@@ -19,6 +19,7 @@
 #include "platform/pki/Pki.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/ErroresFormas.h"
 #include "shell/forms/UtileriasControles.h"
@@ -132,6 +133,7 @@ frmManifiestoDfacture::frmManifiestoDfacture(Sesion& sesion, QWidget* padre) : Q
     FirmoManifiesto = false;
     hide();
   });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmManifiestoDfacture::showEvent(QShowEvent* e) {

@@ -16,6 +16,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -124,6 +125,7 @@ frmPacs::frmPacs(Sesion& sesion, QWidget* padre) : QWidget(padre), sesion_(sesio
 
   connect(cmdAceptar, &QPushButton::clicked, this, &frmPacs::Aceptar);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmPacs::showEvent(QShowEvent* e) {
@@ -220,6 +222,7 @@ frmUsuariosPacs::frmUsuariosPacs(Sesion& sesion, QWidget* padre) : QWidget(padre
 
   connect(CmdGuardar, &QPushButton::clicked, this, &frmUsuariosPacs::Guardar);
   connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmUsuariosPacs::showEvent(QShowEvent* e) {

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr char kOrdenPropio[] = "tramelox_ordenTabPropio";
+
 bool TomaTab(const QWidget& w) { return (w.focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
 
 // A control whose inner widgets are its own business: Tab takes it whole.
@@ -62,11 +64,16 @@ struct Recorrido {
 
   void Agrega(QWidget& w, bool fueraDeVista) {
     if (std::find(finales.begin(), finales.end(), &w) != finales.end()) return;
-    if (TomaTab(w)) (fueraDeVista ? fuera : orden).push_back(&w);
+    // A tab control gives the focus to its tab bar, a stop of its own: ordering
+    // both would split the focus chain (Qt moves a control and what it holds as
+    // one block).
+    const bool cedeFoco = w.focusProxy() && w.isAncestorOf(w.focusProxy()) && !EsControlCompuesto(w);
+    if (TomaTab(w) && !cedeFoco) (fueraDeVista ? fuera : orden).push_back(&w);
     if (!EsControlCompuesto(w)) Seccion(w, fueraDeVista);
   }
 
   void Seccion(QWidget& contenedor, bool fueraDeVista) {
+    if (contenedor.property(kOrdenPropio).toBool()) return SeccionEnSuOrden(contenedor, fueraDeVista);
     std::vector<QWidget*> hijos;
     for (QObject* o : contenedor.children()) {
       auto* w = qobject_cast<QWidget*>(o);
@@ -83,6 +90,24 @@ struct Recorrido {
     const QRect area = contenedor.rect();
     // A moving frame of a scroll column lies partly outside its viewport, not wholly.
     for (QWidget* w : hijos) Agrega(*w, fueraDeVista || (!area.isEmpty() && !area.intersects(w->geometry())));
+  }
+
+  // The controls of a section that keeps its own order, as its focus chain
+  // holds them (the chain is circular over the window: from the section on,
+  // each widget is met once).
+  void SeccionEnSuOrden(QWidget& contenedor, bool fueraDeVista) {
+    for (QWidget* w = contenedor.nextInFocusChain(); w && w != &contenedor; w = w->nextInFocusChain()) {
+      if (!contenedor.isAncestorOf(w) || !TomaTab(*w) || DentroDeUnControl(*w, contenedor)) continue;
+      if (std::find(finales.begin(), finales.end(), w) != finales.end()) continue;
+      (fueraDeVista ? fuera : orden).push_back(w);
+    }
+  }
+
+  // The inner box of a list or number box, or a widget of an opened window.
+  static bool DentroDeUnControl(const QWidget& w, const QWidget& contenedor) {
+    for (const QWidget* p = w.parentWidget(); p && p != &contenedor; p = p->parentWidget())
+      if (p->isWindow() || EsControlCompuesto(*p)) return true;
+    return w.isWindow();
   }
 };
 
@@ -154,6 +179,8 @@ private:
   std::vector<QPointer<QWidget>> finales_;
 };
 }  // namespace
+
+void ConservaSuOrden(QWidget& seccion) { seccion.setProperty(kOrdenPropio, true); }
 
 void SigueLaPantalla(QWidget& forma, std::vector<QWidget*> finales) {
   new Seguidor(forma, std::move(finales));

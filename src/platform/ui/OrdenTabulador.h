@@ -19,6 +19,10 @@ std::vector<QWidget*> Orden(QWidget& forma, const std::vector<QWidget*>& finales
 // (no cell is typed into) and a box of several lines are left by Tab as any
 // control is; a scroll column that holds boxes takes the focus by click only.
 void Aplica(QWidget& forma, const std::vector<QWidget*>& finales = {});
+// A section whose controls keep the order the form gave them (two columns of
+// boxes read one after the other, search buttons after the boxes they serve):
+// the section still takes its place on screen among the others.
+void ConservaSuOrden(QWidget& seccion);
 // From now on, the order is taken again each time the form is shown and before
 // each key pressed in it, Tab and Shift+Tab among them (a panel unfolded or a box shown since
 // takes its place on screen). Needs the application.

@@ -20,6 +20,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/forms/VisorReporte.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "reports/ArRepCobranzaPag.h"
 #include "reports/ArRepDoc.h"
 #include "reports/ArRepDocDetalle.h"
@@ -166,6 +167,7 @@ FRMREPORTES::FRMREPORTES(Sesion& sesion, QWidget* padre) : QWidget(padre), s_(se
   connect(CmdExportarPDF, &QPushButton::clicked, this, [this] { CmdExportarPDF_Click(); });
   connect(cmdsalir, &QPushButton::clicked, this, &QWidget::close);
   connect(CmdSalirReporte, &QPushButton::clicked, this, &QWidget::close);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 bool FRMREPORTES::eventFilter(QObject* objeto, QEvent* evento) {

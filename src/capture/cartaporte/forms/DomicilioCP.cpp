@@ -15,6 +15,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 
 using SubformaCP::Blanquea;
 using SubformaCP::Marca;
@@ -96,6 +97,8 @@ DomicilioCP::DomicilioCP(Sesion& sesion, frmSeleccionCatalogoCP& selector, Varia
     if (f.campo == TxtColoniaDomicilio) g->addWidget(lblNotaColonia, fila++, 1, 1, 2);
   }
   g->setColumnStretch(1, 1);
+  // Tab goes down the boxes, then to the "B" buttons beside them.
+  OrdenTabulador::ConservaSuOrden(*this);
 
   connect(CmbPaisDomicilio, &ComboCaptura::cambio, this, [this] { Protegido([this] { CmbPaisDomicilio_Change(); }); });
   connect(CodigoPostalDomicilio, &QLineEdit::textChanged, this,

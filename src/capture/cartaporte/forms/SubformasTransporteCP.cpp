@@ -16,6 +16,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/GuardiaCambios.h"
 
 SubformaTransporteCP::SubformaTransporteCP(Sesion& sesion, QWidget* padre, const QString& titulo)
@@ -37,6 +38,7 @@ SubformaTransporteCP::SubformaTransporteCP(Sesion& sesion, QWidget* padre, const
   botones->addWidget(CmdCancelar);
   v->addLayout(botones);
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void SubformaTransporteCP::LlenaLista(ComboCaptura& combo, ListaComplemento lista) {

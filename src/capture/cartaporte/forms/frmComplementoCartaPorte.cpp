@@ -1,5 +1,6 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorte.h"
 
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/GuardiaCambios.h"
 
 #include <QCheckBox>
@@ -160,6 +161,7 @@ frmComplementoCartaPorte::frmComplementoCartaPorte(Sesion& sesion, QWidget* padr
   connect(cmdGuardar, &QPushButton::clicked, this, [this] { cmdGuardar_Click(); });
   connect(cmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
   resize(TwipsAPixeles(16000), TwipsAPixeles(9500));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 frmComplementoCartaPorte::~frmComplementoCartaPorte() {

@@ -20,6 +20,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
 #include "platform/ui/LargoColumnas.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/GuardiaCambios.h"
 
 using SubformaCP::Blanquea;
@@ -146,6 +147,7 @@ frmComplementoCartaPorteFiguraTransporte::frmComplementoCartaPorteFiguraTranspor
   connect(CmdAgregar, &QPushButton::clicked, this, [this] { cmdAgregar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
   resize(TwipsAPixeles(13000), TwipsAPixeles(7000));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmComplementoCartaPorteFiguraTransporte::Form_Load() {

@@ -23,6 +23,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/ValidacionCampos.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -211,6 +212,7 @@ frmComplementoCartaPorteMercancia::frmComplementoCartaPorteMercancia(Sesion& ses
   connect(cmdAgregar, &QPushButton::clicked, this, [this] { cmdAgregar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
   resize(TwipsAPixeles(12500), TwipsAPixeles(7500));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
@@ -323,6 +325,7 @@ QWidget* frmComplementoCartaPorteMercancia::ConstruyeMercancia() {
   for (const auto& fila : filas)
     if (fila.boton) orden.push_back(fila.boton);
   for (size_t i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+  OrdenTabulador::ConservaSuOrden(*marco);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(4, 1);
   connect(txtCantidad, &QLineEdit::editingFinished, this, [this] { txtCantidad_Validate(); });

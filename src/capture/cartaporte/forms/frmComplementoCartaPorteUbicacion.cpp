@@ -1,5 +1,6 @@
 #include "capture/cartaporte/forms/frmComplementoCartaPorteUbicacion.h"
 
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/UtileriasControles.h"
 #include "shell/forms/CajaHora.h"
 
@@ -228,6 +229,7 @@ frmComplementoCartaPorteUbicacion::frmComplementoCartaPorteUbicacion(Sesion& ses
     });
   connect(cmdAgregar, &QPushButton::clicked, this, [this] { cmdAgregar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmComplementoCartaPorteUbicacion::Form_Load() {

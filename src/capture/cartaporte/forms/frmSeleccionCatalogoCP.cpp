@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "capture/cartaporte/CatalogosCP.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -73,6 +74,7 @@ frmSeleccionCatalogoCP::frmSeleccionCatalogoCP(Sesion& sesion, QWidget* padre)
   connect(DataGrid, &QTableWidget::cellDoubleClicked, this, [this] { cmdAceptar_Click(); });
   connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
   connect(cmdCerrar, &QPushButton::clicked, this, [this] { reject(); });
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 int frmSeleccionCatalogoCP::exec() {

@@ -1,5 +1,6 @@
 #include "capture/comercioexterior/forms/frmComercioExterior.h"
 
+#include "platform/ui/OrdenTabulador.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "catalogs/forms/CajasClaveSat.h"
 #include "shell/forms/GuardiaCambios.h"
@@ -247,6 +248,7 @@ frmComercioExterior::frmComercioExterior(Sesion& sesion, QWidget* padre) : QWidg
       if (auto* l = findChild<QLineEdit*>(QString::fromLatin1(c.caja)); l && !qobject_cast<CajaNumero*>(l))
         LimitaCajasAColumnas(*sesion_.oConexion, QString::fromLatin1(c.tabla), {{l, QString::fromLatin1(c.columna)}});
   resize(TwipsAPixeles(15000), TwipsAPixeles(10500));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 QWidget* frmComercioExterior::ConstruyeGenerales() {

@@ -12,6 +12,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ frmComplementoIEDU::frmComplementoIEDU(Sesion& sesion, int claveCaptura, QWidget
   rejilla->addWidget(CmdCancelar, 2, 1);
   connect(cmdAceptar, &QPushButton::clicked, this, &frmComplementoIEDU::cmdAceptar_Click);
   connect(CmdCancelar, &QPushButton::clicked, this, &frmComplementoIEDU::CmdCancelar_Click);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 // The checks test the texts trimmed: a name of blanks is no name.

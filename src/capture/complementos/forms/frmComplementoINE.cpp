@@ -14,6 +14,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -120,6 +121,7 @@ frmComplementoINE::frmComplementoINE(Sesion& sesion, QWidget* padre)
   connect(cmdElimina, &QPushButton::clicked, this, &frmComplementoINE::cmdElimina_Click);
   connect(cmdAceptar, &QPushButton::clicked, this, &frmComplementoINE::cmdAceptar_Click);
   connect(CmdCancelar, &QPushButton::clicked, this, &frmComplementoINE::CmdCancelar_Click);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmComplementoINE::cmboperacion_Click() {

@@ -14,6 +14,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/ImporteLetra.h"
 
@@ -154,6 +155,7 @@ frmImpLocales::frmImpLocales(Sesion& sesion, int claveCaptura, FacturaImpLocales
   }
   dTrasladosLocales = TDBNTotalTraslados->Valor();
   dRetencionesLocales = TDBNTotalRetencion->Valor();
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmImpLocales::MuestraLinea(int fila, const AlmacenComplementos::LineaLocal& l) {

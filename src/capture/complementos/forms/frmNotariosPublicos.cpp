@@ -19,6 +19,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -287,6 +288,7 @@ frmNotariosPublicos::frmNotariosPublicos(Sesion& sesion, int folioTempNotarios, 
   } catch (const ErrorBD& e) {
     sesion_.mensajes->Muestra(e.texto, kTituloAplicacion, Icono::Exclamacion);
   }
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmNotariosPublicos::ConstruyeLado(Lado& l, QWidget* padre, const QString& nombre) {

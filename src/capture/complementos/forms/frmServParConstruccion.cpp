@@ -12,6 +12,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/mensajes/Mensajes.h"
 #include "platform/sesion/Sesion.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/Twips.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -94,6 +95,7 @@ frmServParConstruccion::frmServParConstruccion(Sesion& sesion, int claveCaptura,
   setMinimumWidth(TwipsAPixeles(6000));
   connect(cmdAlmacenar, &QPushButton::clicked, this, &frmServParConstruccion::cmdAlmacenar_Click);
   connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmServParConstruccion::cmdAlmacenar_Click() {

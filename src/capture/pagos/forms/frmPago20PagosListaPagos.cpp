@@ -10,6 +10,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "capture/pagos/CapturaPagos.h"
 #include "capture/pagos/forms/RejillaModelo.h"
+#include "platform/ui/OrdenTabulador.h"
 
 frmPago20PagosListaPagos::frmPago20PagosListaPagos(CapturaPagos& captura, QWidget* padre)
     : QWidget(padre), captura_(captura) {
@@ -61,6 +62,7 @@ frmPago20PagosListaPagos::frmPago20PagosListaPagos(CapturaPagos& captura, QWidge
   connect(cmdEliminarPago, &QPushButton::clicked, this, [this] { if (EliminarPago) EliminarPago(); });
   connect(MSFGPagos, &QTableView::clicked, this, [this](const QModelIndex& i) { if (ClicPago) ClicPago(i.row() + 1); });
   MuestraTotales();
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void frmPago20PagosListaPagos::InicializarGrid() {

@@ -23,6 +23,7 @@
 #include "platform/sesion/Sesion.h"
 #include "platform/settings/ConfiguracionInstalacion.h"
 #include "platform/ui/EnCurso.h"
+#include "platform/ui/OrdenTabulador.h"
 #include "platform/ui/TextoCompleto.h"
 #include "platform/ui/Twips.h"
 #include "shell/MantenimientoInicio.h"
@@ -116,6 +117,7 @@ FormaImportacion::FormaImportacion(Sesion& sesion, const Disposicion& d, QWidget
     setFixedHeight(std::max(height(), PBRegistros->geometry().bottom() + 8));
   }
   if (!HayServidorPlantillas(s_)) ApuntaLibroLocal();
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 void FormaImportacion::ApuntaLibroLocal() {

@@ -26,6 +26,7 @@
 #include "platform/mensajes/Mensajes.h"
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/forms/frmDestinoExportar.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 constexpr int kZooms[] = {25, 50, 75, 100, 150, 200, 300, 400};
@@ -194,6 +195,7 @@ VisorReporte::VisorReporte(std::shared_ptr<Reporte> reporte, Mensajes* mensajes,
   // manager's title bar and border.
   const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
   resize(QSize(1040, 780).boundedTo(pantalla->availableGeometry().size() - QSize(8, 34)));
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 VisorReporte::~VisorReporte() {

@@ -23,6 +23,7 @@
 #include "platform/reports/ExportaReporte.h"
 #include "platform/reports/Reporte.h"
 #include "platform/ui/EnCurso.h"
+#include "platform/ui/OrdenTabulador.h"
 
 namespace {
 QPointer<frmDestinoExportar> gAbierto;
@@ -136,6 +137,7 @@ frmDestinoExportar::frmDestinoExportar(Mensajes* mensajes) : QDialog(nullptr), m
   connect(btnOK, &QPushButton::clicked, this, &frmDestinoExportar::btnOK_Click);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);  // Escape closes it as well
   cboExportFormat_Click();
+  OrdenTabulador::SigueLaPantalla(*this);
 }
 
 QWidget* frmDestinoExportar::CreaPanel(int indice) {
