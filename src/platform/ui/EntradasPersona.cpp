@@ -254,16 +254,8 @@ private:
       Muestra();
       return true;
     }
-    if (!enCurso) return false;
+    if (!enCurso || SoloModifica(k.key())) return false;
     switch (k.key()) {
-      case Qt::Key_Shift:
-      case Qt::Key_Control:
-      case Qt::Key_Alt:
-      case Qt::Key_AltGr:
-      case Qt::Key_Meta:
-      case Qt::Key_CapsLock:
-      case Qt::Key_NumLock:
-        return false;  // pressed alone, part of the typing
       case Qt::Key_Backspace:
         tecleo_.texto.chop(1);
         if (tecleo_.texto.isEmpty())
@@ -405,6 +397,21 @@ void Avisa(const QString& texto) {
 }
 
 }  // namespace EntradasPersona
+
+bool SoloModifica(int tecla) {
+  switch (tecla) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
 
 TextoUnaLinea TextoDeUnaLinea(const QString& texto) {
   TextoUnaLinea r;

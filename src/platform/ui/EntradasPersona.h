@@ -69,5 +69,9 @@ struct TextoUnaLinea {
   QStringList quitados;
 };
 TextoUnaLinea TextoDeUnaLinea(const QString& texto);
+
+// A key that only modifies the next one (Shift, Control, Alt, AltGr, Meta, the
+// locks): pressed alone, part of what is being typed in a box.
+bool SoloModifica(int tecla);
 // The word for a box whose text lost the format characters `quitados`.
 QString AvisoCaracteresInvisibles(const QString& campo, const QStringList& quitados);

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "platform/mensajes/Mensajes.h"
+#include "platform/ui/EntradasPersona.h"
 
 namespace {
 const char* const kFueraDeRango[] = {"las horas van de 00 a 23", "los minutos van de 00 a 59",
@@ -166,16 +167,9 @@ bool CajaHora::Tecla(const QKeyEvent& k) {
     return true;
   }
   if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  // A modifier pressed alone (Shift for ":") is part of the typing.
+  if (SoloModifica(k.key())) return false;
   switch (k.key()) {
-    // A modifier pressed alone (Shift for ":") is part of the typing.
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-      return false;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
       // Takes back the last character typed, and with the last one the box shows
