@@ -1,13 +1,10 @@
 #include "capture/forms/CajaNumero.h"
 
 #include <QFocusEvent>
-#include <QPointer>
-#include <QTimer>
 #include <algorithm>
 
 #include "platform/numeros/Formato.h"
 #include "platform/numeros/LecturaNumero.h"
-#include "platform/ui/EntradasPersona.h"
 #include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
@@ -62,21 +59,11 @@ void CajaNumero::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
 }
 
-bool SaleDeLaCaja(Qt::FocusReason razon) {
-  return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
-}
-
 std::optional<Decimal> LeeCajaNumero(QLineEdit& caja, bool avisa, bool* rechazado) {
   const QString texto = caja.text();
   const LecturaNumero l = LeeNumero(texto);
   if (rechazado) *rechazado = !l.valor && !l.motivo.isEmpty();
   if (l.valor || l.motivo.isEmpty() || !avisa) return l.valor;
-  EntradasPersona::Avisa(AvisoNumeroRechazado(EtiquetaDeCampo(caja), texto, l.motivo));
-  // Back into the box, its text selected, once the focus change that left it is done.
-  QTimer::singleShot(0, &caja, [c = QPointer<QLineEdit>(&caja)] {
-    if (!c || !c->isVisible() || !c->isEnabled()) return;
-    c->setFocus(Qt::OtherFocusReason);
-    c->selectAll();
-  });
+  RechazaNumero(caja, texto, l.motivo);
   return std::nullopt;
 }

@@ -43,6 +43,3 @@ private:
 // `avisa` false nothing is told); the result then is no value and `*rechazado`
 // true.
 std::optional<Decimal> LeeCajaNumero(QLineEdit& caja, bool avisa, bool* rechazado);
-// Whether a focus change of this reason is a person leaving the box (not a
-// window or a list opened over it).
-bool SaleDeLaCaja(Qt::FocusReason razon);

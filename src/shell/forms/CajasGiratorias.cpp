@@ -2,17 +2,13 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 
 #include "platform/numeros/LecturaNumero.h"
-#include "platform/ui/EntradasPersona.h"
 #include "shell/forms/CamposNoGuardables.h"
 
 namespace {
 
-QString SinAdornos(const QAbstractSpinBox& caja, const QString& prefijo, const QString& sufijo, QString texto) {
-  Q_UNUSED(caja);
+QString SinAdornos(const QString& prefijo, const QString& sufijo, QString texto) {
   if (!prefijo.isEmpty() && texto.startsWith(prefijo)) texto = texto.mid(prefijo.size());
   if (!sufijo.isEmpty() && texto.endsWith(sufijo)) texto.chop(sufijo.size());
   return texto.trimmed();
@@ -47,13 +43,7 @@ bool RechazaAlSalir(QAbstractSpinBox& caja, const QString& texto, int decimales,
                     const QFocusEvent& e) {
   const LecturaGiratoria l = Lee(texto, decimales, minimo, maximo);
   if (l.valor || l.motivo.isEmpty()) return false;
-  if (e.reason() == Qt::ActiveWindowFocusReason || e.reason() == Qt::PopupFocusReason) return true;
-  EntradasPersona::Avisa(AvisoNumeroRechazado(EtiquetaDeCampo(caja), texto, l.motivo));
-  QTimer::singleShot(0, &caja, [c = QPointer<QAbstractSpinBox>(&caja)] {
-    if (!c || !c->isVisible() || !c->isEnabled()) return;
-    c->setFocus(Qt::OtherFocusReason);
-    c->selectAll();
-  });
+  if (SaleDeLaCaja(e.reason())) RechazaNumero(caja, texto, l.motivo);
   return true;
 }
 
@@ -65,11 +55,11 @@ CajaDecimalGiratoria::CajaDecimalGiratoria(QWidget* padre) : QDoubleSpinBox(padr
 }
 
 QValidator::State CajaDecimalGiratoria::validate(QString& texto, int&) const {
-  return Estado(SinAdornos(*this, prefix(), suffix(), texto), decimals(), minimum(), maximum());
+  return Estado(SinAdornos(prefix(), suffix(), texto), decimals(), minimum(), maximum());
 }
 
 double CajaDecimalGiratoria::valueFromText(const QString& texto) const {
-  const LecturaNumero l = LeeNumero(SinAdornos(*this, prefix(), suffix(), texto));
+  const LecturaNumero l = LeeNumero(SinAdornos(prefix(), suffix(), texto));
   return l.valor ? l.valor->ADouble() : value();
 }
 
@@ -81,7 +71,7 @@ void CajaDecimalGiratoria::fixup(QString&) const {
 
 void CajaDecimalGiratoria::focusOutEvent(QFocusEvent* e) {
   // The text stays as typed when refused: the spin box would put back its value unseen.
-  if (RechazaAlSalir(*this, SinAdornos(*this, prefix(), suffix(), lineEdit()->text()), decimals(), minimum(), maximum(), *e))
+  if (RechazaAlSalir(*this, SinAdornos(prefix(), suffix(), lineEdit()->text()), decimals(), minimum(), maximum(), *e))
     return QWidget::focusOutEvent(e);
   QDoubleSpinBox::focusOutEvent(e);
 }
@@ -89,11 +79,11 @@ void CajaDecimalGiratoria::focusOutEvent(QFocusEvent* e) {
 CajaEnteraGiratoria::CajaEnteraGiratoria(QWidget* padre) : QSpinBox(padre) { setKeyboardTracking(false); }
 
 QValidator::State CajaEnteraGiratoria::validate(QString& texto, int&) const {
-  return Estado(SinAdornos(*this, prefix(), suffix(), texto), 0, minimum(), maximum());
+  return Estado(SinAdornos(prefix(), suffix(), texto), 0, minimum(), maximum());
 }
 
 int CajaEnteraGiratoria::valueFromText(const QString& texto) const {
-  const LecturaNumero l = LeeNumero(SinAdornos(*this, prefix(), suffix(), texto));
+  const LecturaNumero l = LeeNumero(SinAdornos(prefix(), suffix(), texto));
   return l.valor ? static_cast<int>(l.valor->Redondea(0).ParteEntera()) : value();
 }
 
@@ -102,7 +92,7 @@ QString CajaEnteraGiratoria::textFromValue(int valor) const { return QString::nu
 void CajaEnteraGiratoria::fixup(QString&) const {}
 
 void CajaEnteraGiratoria::focusOutEvent(QFocusEvent* e) {
-  if (RechazaAlSalir(*this, SinAdornos(*this, prefix(), suffix(), lineEdit()->text()), 0, minimum(), maximum(), *e))
+  if (RechazaAlSalir(*this, SinAdornos(prefix(), suffix(), lineEdit()->text()), 0, minimum(), maximum(), *e))
     return QWidget::focusOutEvent(e);
   QSpinBox::focusOutEvent(e);
 }

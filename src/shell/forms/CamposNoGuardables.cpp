@@ -6,13 +6,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "platform/db/CamposSentencia.h"
 #include "platform/mensajes/Mensajes.h"
+#include "platform/numeros/LecturaNumero.h"
+#include "platform/ui/EntradasPersona.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
@@ -154,4 +158,18 @@ bool AvisaCampoNoGuardable(Mensajes& mensajes, std::initializer_list<QWidget*> c
 bool AvisaCampoNoGuardable(Mensajes& mensajes, QWidget& forma) {
   QWidget* campo = PrimerCampoNoGuardable(forma, nullptr);
   return campo && AvisaNoGuardable(mensajes, *campo, true);
+}
+
+bool SaleDeLaCaja(Qt::FocusReason razon) {
+  return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+}
+
+void RechazaNumero(QWidget& caja, const QString& texto, const QString& motivo) {
+  EntradasPersona::Avisa(AvisoNumeroRechazado(EtiquetaDeCampo(caja), texto, motivo));
+  QTimer::singleShot(0, &caja, [c = QPointer<QWidget>(&caja)] {
+    if (!c || !c->isVisible() || !c->isEnabled()) return;
+    c->setFocus(Qt::OtherFocusReason);
+    if (auto* linea = qobject_cast<QLineEdit*>(c.data())) linea->selectAll();
+    else if (auto* giratoria = qobject_cast<QAbstractSpinBox*>(c.data())) giratoria->selectAll();
+  });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <qnamespace.h>
 
 #include <initializer_list>
 
@@ -44,3 +45,11 @@ bool AvisaCampoNoGuardable(Mensajes& mensajes, QWidget& forma);
 // The same over the boxes a button takes (a row added to a grid): the first of
 // `cajas` that holds such a text.
 bool AvisaCampoNoGuardable(Mensajes& mensajes, std::initializer_list<QWidget*> cajas);
+
+// Whether a focus change of this reason is a person leaving the box (not a
+// window or a list opened over it).
+bool SaleDeLaCaja(Qt::FocusReason razon);
+// A number box left holding `texto`, which `motivo` says is no number it takes:
+// told through the boxes' sink naming the box by its caption, and the focus sent
+// back into the box, its text selected, once the focus change that left it is done.
+void RechazaNumero(QWidget& caja, const QString& texto, const QString& motivo);

@@ -6,6 +6,7 @@
 #include "capture/forms/CajaNumero.h"
 #include "platform/numeros/Formato.h"
 #include "platform/numeros/LecturaNumero.h"
+#include "shell/forms/CamposNoGuardables.h"
 #include "shell/forms/UtileriasControles.h"
 
 namespace {
