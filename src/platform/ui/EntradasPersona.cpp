@@ -98,7 +98,7 @@ public:
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     if (!objeto->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(objeto);
-    if (EsEntrada(evento->type())) Reparte(evento->type(), *w);
+    if (EsEntrada(evento->type())) Reparte(*evento, *w);
     if (visibles) VigilaCaja(*w, evento->type(), nombreDeCaja);
     if (fechas) {
       if (FechaTecleada(*w, *evento)) return true;
@@ -114,8 +114,9 @@ private:
     EntradasPersona::Oyente oyente;
   };
 
-  void Reparte(QEvent::Type tipo, QWidget& receptor) {
-    EntradaPersona e{tipo, &receptor, {}, nullptr};
+  void Reparte(const QEvent& evento, QWidget& receptor) {
+    EntradaPersona e{evento.type(), &receptor, {}, nullptr};
+    if (evento.type() == QEvent::KeyPress) e.tecla = static_cast<const QKeyEvent&>(evento).key();
     for (QWidget* w = &receptor; w; w = w->parentWidget()) e.cadena.push_back(w);
     e.ventana = receptor.window();
     while (e.ventana->windowType() == Qt::Popup && e.ventana->parentWidget())

@@ -22,6 +22,8 @@ struct EntradaPersona {
   std::vector<QWidget*> cadena;
   // The window the input counts for: a list's drop-down counts as its box's.
   QWidget* ventana;
+  // The key of a key press (Qt::Key); 0 for any other input.
+  int tecla = 0;
 };
 
 namespace EntradasPersona {

@@ -148,13 +148,15 @@ public:
   Seguidor(QWidget& forma, std::vector<QWidget*> finales) : QObject(&forma), forma_(forma) {
     for (QWidget* w : finales) finales_.emplace_back(w);
     forma.installEventFilter(this);
+    // Only Tab and Shift+Tab walk the focus chain: the order is put in place
+    // before them, not at every key typed.
     EntradasPersona::Escucha(*this, [this](const EntradaPersona& e) {
-      if (e.tipo == QEvent::KeyPress && EsDeLaForma(e.cadena)) Aplica(forma_, Finales());
+      if (e.tipo == QEvent::KeyPress && (e.tecla == Qt::Key_Tab || e.tecla == Qt::Key_Backtab) && EsDeLaForma(e.cadena))
+        Aplica(forma_, Finales());
     });
   }
 
-  // A key typed in the form itself, not in a window it opened. (Any key: the
-  // listener is not told which; an order already in place costs a walk.)
+  // A key typed in the form itself, not in a window it opened.
   bool EsDeLaForma(const std::vector<QWidget*>& cadena) const {
     for (QWidget* w : cadena) {
       if (w == &forma_) return true;
